@@ -18,7 +18,6 @@
 #include "engine/base/item_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
-#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/view_plot.h"
@@ -35,9 +34,12 @@
 #include "engine/plot_output/view_marks.h"
 #include "engine/sections/section_names.h"
 #include "engine/session/engine_globals.h"
+#include "fold/scene/scene3d.h"
 #include "platform/status_codes.h"
 
 namespace engine {
+
+using fold::Scene3D;
 
 namespace {
 
@@ -343,7 +345,7 @@ int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* a
 
 int32_t drawFlatDisplay(EngineContext* workspace, EngineView* view, DeviceArea* area) {
   if (!workspace || !workspace->scene3d || !view || !areaUsable(area)) return 0;
-  const uint32_t rgb = workspace->scene3d->backgroundColour;
+  const uint32_t rgb = fold::sceneOf(workspace)->backgroundColour;
   const pal::RECT all{0, 0, area->width, area->height};
   area->dc->FillRect(all, pal::CreateSolidBrush(pal::RGB(static_cast<pal::BYTE>((rgb >> 16) & 0xFF),
                                                          static_cast<pal::BYTE>((rgb >> 8) & 0xFF),

@@ -2,14 +2,16 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/device_area.h"
-#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/device_entries.h"
 #include "frontend/exception_log.h"
+#include "fold/scene/scene3d.h"
 #include "platform/status_codes.h"
 
 namespace engine {
+
+using fold::Scene3D;
 
 namespace {
 constexpr int16_t kFlatDisplayMode = 2;
@@ -17,7 +19,7 @@ constexpr int16_t kFlatDisplayMode = 2;
 
 int32_t Draw3D(EngineContext* workspace, EngineView* view, DeviceArea* area) {
   if (!workspace || !workspace->scene3d || !view || !area) return 0;
-  Scene3D* scene = workspace->scene3d;
+  Scene3D* scene = fold::sceneOf(workspace);
   CommandCrashRecord record;
   return runGuardedEntry(
       record, kDraw3D,
@@ -31,9 +33,9 @@ int32_t Draw3D(EngineContext* workspace, EngineView* view, DeviceArea* area) {
           // edition does not have: say so rather than draw nothing silently.
           engineStatus().statusCode.set(status::UICSYS);
         }
-        if (scene->redrawPending != 0) {
+        if (scene->redrawRequested != 0) {
           scene->drawFlags = 1;
-          scene->redrawPending = 0;
+          scene->redrawRequested = 0;
         }
         return drawn;
       },

@@ -5,52 +5,54 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/bridge_layout.h"
 #include "engine/base/colour_model.h"
 #include "engine/command_params/dimension_options.h"
 #include "engine/command_params/option_groups.h"
 #include "engine/command_params/parsed_command.h"
-#include "engine/session/builtin_names.h"
+#include "engine/context/scene3d.h"
+#include "engine/context/workspace_globals.h"
+#include "engine/design_geometry/overlap_check.h"
+#include "engine/dimensions/dimension_explode.h"
+#include "engine/dimensions/text_fit.h"
+#include "engine/dispatch/number_text_evaluation.h"
+#include "engine/dispatch/statement_runner.h"
+#include "engine/drawing/line_types.h"
+#include "engine/drivers/plot_drivers.h"
+#include "engine/drivers/punch_drivers.h"
 #include "engine/expressions/expression_tree.h"
 #include "engine/files/compiler_reset.h"
 #include "engine/files/interpreter_reset.h"
-#include "engine/dimensions/dimension_explode.h"
-#include "engine/dimensions/text_fit.h"
-#include "engine/drawing/line_types.h"
-#include "engine/dispatch/number_text_evaluation.h"
-#include "engine/dispatch/statement_runner.h"
-#include "engine/drivers/plot_drivers.h"
-#include "engine/drivers/punch_drivers.h"
 #include "engine/files/item_stream.h"
 #include "engine/files/stroke_font_file.h"
 #include "engine/files/stroke_glyph_file.h"
 #include "engine/filters/filter_options.h"
-#include "engine/plot/font_metrics.h"
-#include "frontend/command_runner.h"
-#include "engine/report_commands/file_channels.h"
-#include "engine/import/drawing_import.h"
+#include "engine/geometry/transform.h"
 #include "engine/geometry_commands/geometry_commands.h"
+#include "engine/import/drawing_import.h"
 #include "engine/item_commands/item_commands.h"
+#include "engine/kernel/chains.h"
+#include "engine/parser/parser_state.h"
+#include "engine/plot/font_metrics.h"
+#include "engine/plot_output/style_sets.h"
 #include "engine/program_commands/program_commands.h"
+#include "engine/report_commands/file_channels.h"
 #include "engine/report_commands/report_commands.h"
-#include "engine/workspace_commands/restore_command.h"
-#include "engine/workspace_commands/tiff_read_command.h"
-#include "engine/workspace_commands/system_commands.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
-#include "engine/walks/item_walk.h"
-#include "engine/plot_output/style_sets.h"
-#include "engine/undo/undo_records.h"
-#include "engine/design_geometry/overlap_check.h"
-#include "engine/undo_commands/undo_commands.h"
-#include "engine/geometry/transform.h"
+#include "engine/session/builtin_names.h"
 #include "engine/session/engine_defaults.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
-#include "engine/context/scene3d.h"
-#include "engine/context/workspace_globals.h"
 #include "engine/session/text_output.h"
-#include "engine/parser/parser_state.h"
 #include "engine/session/text_screen.h"
+#include "engine/undo/undo_records.h"
+#include "engine/undo_commands/undo_commands.h"
+#include "engine/walks/item_walk.h"
+#include "engine/workspace_commands/restore_command.h"
+#include "engine/workspace_commands/system_commands.h"
+#include "engine/workspace_commands/tiff_read_command.h"
+#include "frontend/command_runner.h"
 #include "pal/display.h"
 #include "pal/message_box.h"
 #include "platform/search_path.h"
@@ -105,6 +107,7 @@ void initEngine() {
   EngineGlobals& g = engineGlobals();
   g.engineVersionNumber = programVersionFromText(versionText(), g.engineVersionNumber);
   initLineTypeClasses();
+  clearBridgeSetTable();
   initIdentityTransform();
   initBuiltinNames();
   initInkPrimaries();
@@ -185,6 +188,8 @@ void stopEngine() {
   freeFontRecords(fontRecords());
   freeFontEntryPool();
   purgeSceneRecordLists();
+  freeBridgeSetPools();
+  purgeChainRecords();
 }
 
 int engineStart(const char* versionText) {

@@ -4,6 +4,7 @@
 #include "engine/context/workspace.h"
 #include "frontend/command_runner.h"
 #include "engine/layers/parts_table.h"
+#include "fold/scene/scene3d.h"
 
 namespace engine {
 
@@ -11,14 +12,14 @@ EntryFrame::EntryFrame(const EntryForm& form, EngineContext* workspace, EngineVi
     : form_(form), restore_(restore), lock_(lockEngine()) {
   switch (form_.context) {
     case EntryContext::kSet:
-      scene_ = setCurrentContext(workspace, view);
+      scene_ = fold::sceneOf(setCurrentContext(workspace, view));
       break;
     case EntryContext::kStack:
       pushCurrentContext(workspace, view);
-      scene_ = currentFoldState();
+      scene_ = fold::sceneOf(currentFoldState());
       break;
     case EntryContext::kNone:
-      scene_ = workspace ? workspace->scene3d : nullptr;
+      scene_ = fold::sceneOf(workspace);
       break;
   }
 }

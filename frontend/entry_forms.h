@@ -31,11 +31,14 @@
 
 #include "engine/base/engine_lock.h"
 
+namespace fold {
+struct Scene3D;
+}  // namespace fold
+
 namespace engine {
 
 struct EngineContext;
 struct EngineView;
-struct Scene3D;
 
 // What an entry makes current around its target.
 enum class EntryContext : uint8_t {
@@ -69,13 +72,13 @@ class EntryFrame {
 
   // The 3D scene of the entry's workspace (the cached fold state for the
   // forms with a context), null when it has none.
-  Scene3D* scene() const { return scene_; }
+  fold::Scene3D* scene() const { return scene_; }
 
  private:
   EntryForm form_;
   bool restore_;
   EngineLockHolder lock_;
-  Scene3D* scene_ = nullptr;
+  fold::Scene3D* scene_ = nullptr;
 };
 
 // Runs the target inside the form's frame and returns what it returns.

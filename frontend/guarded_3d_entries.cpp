@@ -8,7 +8,6 @@
 #include "engine/base/item_filter.h"
 #include "engine/context/current_context.h"
 #include "engine/context/device_area.h"
-#include "engine/context/scene3d.h"
 #include "engine/context/scene_operations.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -18,9 +17,12 @@
 #include "frontend/view_entries.h"
 #include "engine/sections/section_names.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/scene3d.h"
 #include "platform/status_codes.h"
 
 namespace engine {
+
+using fold::Scene3D;
 
 namespace {
 
@@ -41,6 +43,7 @@ void releaseAddedDesigns(Scene3D* scene, int32_t kept) {
   } else if (fold::SceneDesign* last = fold::sceneDesignAt(scene, kept)) {
     releaseDesignList(&last->nextDesign);
   }
+  scene->designCount = fold::countSceneDesigns(scene);
 }
 
 }  // namespace
@@ -65,7 +68,7 @@ fold::SceneDesign* iaddunfolded(EngineContext* workspace, EngineContext* design,
                                 int32_t* resultCode) {
   if (resultCode) *resultCode = 0;
   if (!workspace || !workspace->scene3d) return nullptr;
-  Scene3D* scene = workspace->scene3d;
+  Scene3D* scene = fold::sceneOf(workspace);
   // What the scene held before the call, so that a failed call can put its
   // design list back.
   const int32_t designsBefore = fold::countSceneDesigns(scene);
@@ -142,7 +145,7 @@ int32_t irestorefolded(EngineContext* workspace) {
   return runGuardedEntry(
       record, kRestoreFoldedEntry,
       [&]() -> int32_t {
-        newScene3D(&workspace->scene3d);
+        fold::newScene3D(&workspace->scene3d);
         CurrentContextScope scope(workspace, nullptr);
         restoreFoldedState(workspace);
         takeEngineErrorCode();
@@ -166,7 +169,7 @@ void isavefoldvars(EngineContext* workspace, EngineView* view) {
 
 void iscaleToFit3D2(EngineContext* workspace, EngineView* view, DeviceArea* area, float zoom) {
   if (!workspace || !workspace->scene3d || !area) return;
-  Scene3D* scene = workspace->scene3d;
+  Scene3D* scene = fold::sceneOf(workspace);
   CurrentContextScope scope(workspace, view);
   CommandCrashRecord record;
   runGuardedEntry(

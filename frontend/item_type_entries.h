@@ -10,15 +10,15 @@ namespace engine {
 
 struct EngineContext;
 
-// Writes the list as the workspace's "TYPES.I<n>." groups (n from 1, in list
-// order: ID, NAME$ and the overlay list OV$), replacing every old group, and
-// the count into "TYPES.NITEM2" when the design keeps that form, else
-// "TYPES.NITEMS". False for a null workspace or when a write fails; the
-// status is then left in the status word.
+// Writes the list as the workspace's item types (writeItemTypes: the groups
+// "TYPES.I<n>." from 1 in list order, the count, the groups above it up to
+// the old count deleted, the first id made current when the current one is
+// not among them). False for a null workspace, a workspace whose variables
+// are nearly full or when a write fails.
 [[nodiscard]] bool engineStoreItemTypes(EngineContext* workspace, const std::vector<ItemTypeEntry>& list);
 
-// Makes type the workspace's current item type: "TYPES.CITEM2" when the
-// design keeps that form, else "TYPES.CITEM". Nothing for a null workspace.
+// Makes type the workspace's current item type ("TYPES.CITEM", above 100
+// with "TYPES.CITEM2"). Nothing for a null workspace.
 void engineSetCurrentItemType(EngineContext* workspace, int type);
 
 // Whether the engine holds a status set aside by an earlier step that has not

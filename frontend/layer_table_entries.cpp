@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kNoLayer = -1;
 
-std::string typeVariable(int n, const char* field) { return "TYPES.I" + std::to_string(n) + "." + field; }
-
 }  // namespace
 
 void engineSetLayerTable(EngineContext* workspace, EngineView* view, const LayerTable& table) {
@@ -29,16 +27,13 @@ int engineListItemTypes(EngineContext* workspace, std::vector<ItemTypeEntry>* li
   if (list) list->clear();
   if (!workspace) return 0;
   EngineLockGuard lock(engineLock());
-  const int count = itemTypeCount(workspace);
-  for (int n = 1; list && n <= count; ++n) {
-    ItemTypeEntry entry;
-    float id = 0.0f;
-    getNumberVariable(&workspace->variables.store, typeVariable(n, "ID"), id);
-    entry.id = static_cast<int32_t>(id);
-    getStringVariableStd(&workspace->variables.store, typeVariable(n, "NAME$"), entry.name);
-    itemTypeOverlay(workspace, n, entry.overlay);
-    list->push_back(std::move(entry));
+  ItemTypeEntry* types = nullptr;
+  const int count = readItemTypes(workspace, &types);
+  for (const ItemTypeEntry* type = types; list && type; type = type->next) {
+    list->push_back(*type);
+    list->back().next = nullptr;
   }
+  freeItemTypeList(&types);
   return count;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/layers/item_types.h"
 #include "engine/layers/layer_table.h"
 
 namespace engine {
@@ -21,17 +22,11 @@ struct EngineView;
 // layer selects nothing). Nothing without a workspace.
 void engineSetLayerTable(EngineContext* workspace, EngineView* view, const LayerTable& table);
 
-// One item type of a workspace: "TYPES.I<n>.ID", "TYPES.I<n>.NAME$" and
-// its overlay list "TYPES.I<n>.OV$".
-struct ItemTypeEntry {
-  int32_t id = 0;
-  std::string name;
-  std::string overlay;
-};
 
 // The number of item types of the workspace ("TYPES.NITEM2", else
-// "TYPES.NITEMS"); the list gets the id, the name and the overlay list of
-// each, in order.
+// "TYPES.NITEMS"); the list gets the id, the name (cut to 60 characters) and
+// the overlay list of each, in order (readItemTypes). The entries' links
+// are null.
 int engineListItemTypes(EngineContext* workspace, std::vector<ItemTypeEntry>* list);
 
 // The layer list of the current item type ("TYPES.I<n>.OV$" of the type

@@ -3,15 +3,17 @@
 #include "engine/base/engine_lock.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
-#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/command_runner.h"
 #include "engine/sections/folded_section.h"
 #include "engine/sections/scene_sections.h"
+#include "fold/scene/scene3d.h"
 #include "platform/status_codes.h"
 
 namespace engine {
+
+using fold::Scene3D;
 
 int32_t engineNewDesignDocument(EngineContext* workspace) {
   if (!workspace) return 0;
@@ -38,7 +40,7 @@ int32_t engineNew3DDocument(EngineContext* workspace) {
     CurrentContextScope scope(workspace, view.get());
     enterFoldedSection(workspace, view.get());
   }
-  newScene3D(&workspace->scene3d);
+  fold::newScene3D(&workspace->scene3d);
   build3DSectionTree(workspace, false);
   return 1;
 }

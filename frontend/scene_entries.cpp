@@ -7,7 +7,6 @@
 
 #include "engine/context/current_context.h"
 #include "engine/context/hole_selection.h"
-#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/scene_entry_support.h"
@@ -17,8 +16,11 @@
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/scene3d.h"
 
 namespace engine {
+
+using fold::Scene3D;
 
 namespace {
 
@@ -255,7 +257,7 @@ void engineClearHighlightedFolds(EngineContext* workspace, EngineView* view) {
 
 void engineFreeFoldSelection(EngineContext* workspace) {
   query(kContext, workspace, 0, [](Scene3D* s) {
-    s->foldSelection.clear();
+    s->toolFoldSelection.clear();
     return 0;
   });
 }
@@ -303,7 +305,7 @@ int32_t engineBendPanelAngle(EngineContext* w, float* degrees, float* limit) {
 void engineEndBendPanel(EngineContext* workspace) {
   query(kLocked, workspace, 0, [](Scene3D* s) {
     s->selectedFoldGroup = 0;
-    s->foldSelection.clear();
+    s->toolFoldSelection.clear();
     s->hasPanelBend = false;
     s->changed = true;
     return 0;

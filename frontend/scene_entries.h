@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace fold {
+struct Scene3D;
 struct SceneDesign;
 struct SolidModel;
 }  // namespace fold
@@ -24,7 +25,6 @@ namespace engine {
 
 struct EngineContext;
 struct EngineView;
-struct Scene3D;
 
 // ---- scene state ----
 
@@ -114,7 +114,7 @@ int32_t engineBendPanelAngle(EngineContext* workspace, float* degrees, float* li
 // Ends a panel bend: the selection is cleared and the bend record freed.
 void engineEndBendPanel(EngineContext* workspace);
 // Clears the mark of every face of every design; nothing for a null scene.
-void engineClearFaceMarks(Scene3D* scene);
+void engineClearFaceMarks(fold::Scene3D* scene);
 // Stores the scene switch and clears every face mark.
 void engineSetSceneFaceMark(EngineContext* workspace, int32_t value);
 int32_t engineFoldedOutlineLength(EngineContext* workspace, float* length);

@@ -6,15 +6,21 @@
 
 #include "engine/context/current_context.h"
 #include "engine/context/device_area.h"
-#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/scene_entry_support.h"
 #include "frontend/view_entries.h"
 #include "frontend/zoom_entries.h"
 #include "engine/variables/variable_access.h"
+#include "fold/scene/scene3d.h"
 
 namespace engine {
+
+using fold::Scene3D;
+using fold::SceneLight;
+using fold::SceneRenderState;
+using fold::SceneTextStyle;
+using fold::kMaxSceneLights;
 
 namespace {
 
@@ -27,19 +33,20 @@ bool readNumber(EngineContext* workspace, const std::string& name, float& value)
   return false;
 }
 
-// Runs a camera entry: the target gets the scene and the view's camera;
-// without a scene or view the answer is `none`.
+// Runs a camera entry: the target gets the scene and the view's 3D
+// settings with its camera; without a scene or view the answer is `none`.
 template <typename Result, typename Target>
 Result withCamera(const EntryForm& form, EngineContext* workspace, EngineView* view, Result none, Target&& target) {
   return callSceneEntry(form, workspace, view, none, [&](Scene3D* scene) -> Result {
-    SceneCamera* camera = sceneCameraOf(scene, view);
-    if (!camera) return none;
-    return target(scene, *camera);
+    if (!view) return none;
+    return target(scene, view->view3d);
   });
 }
 
-void saveCameraAngles(Scene3D* scene, SceneCamera& camera) {
-  camera.savedAngles = {camera.azimuth, camera.elevation, camera.roll};
+// Saves the camera's angles with the view and ends a bitmap drag.
+void saveCameraAngles(Scene3D* scene, View3DSettings& settings) {
+  const Camera& camera = settings.camera;
+  settings.savedAngles = {camera.azimuth, camera.elevation, camera.roll};
   scene->render.bitmapDragActive = false;
 }
 
@@ -63,15 +70,15 @@ Vector3 unrotate(const Vector3& v, double azimuth, double elevation) {
 
 // Carries a light through a camera turn so that it keeps its place relative
 // to the eye. The stored angle is a full turn minus the light's angle.
-void carryLight(SceneLight& light, const SceneCamera& before, float azimuth, float elevation) {
-  const double angle = kFullTurn - light.angle;
+void carryLight(SceneLight& light, const Camera& before, float azimuth, float elevation) {
+  const double angle = kFullTurn - light.azimuth;
   const Vector3 world{std::cos(light.elevation) * std::cos(angle), std::cos(light.elevation) * std::sin(angle),
                       std::sin(light.elevation)};
   const Vector3 eye = rotate(world, before.azimuth, before.elevation);
   const Vector3 turned = unrotate(eye, azimuth, elevation);
   double newAngle = std::atan2(turned.y, turned.x);
   if (newAngle < 0) newAngle += kFullTurn;
-  light.angle = static_cast<float>(kFullTurn - newAngle);
+  light.azimuth = static_cast<float>(kFullTurn - newAngle);
   light.elevation = static_cast<float>(std::asin(std::clamp(turned.z, -1.0, 1.0)));
 }
 
@@ -89,12 +96,13 @@ bool flatDisplay(const Scene3D* scene) { return scene->mode == 2; }
 // ---- camera and view ----
 
 bool enginePanSceneView(EngineContext* workspace, EngineView* view, int32_t x, int32_t y) {
-  return withCamera(kContext, workspace, view, false, [&](Scene3D*, SceneCamera& camera) {
-    if (camera.lastDragX < 0) return false;  // no drag to measure from
-    camera.panX += static_cast<float>(x - camera.lastDragX);
-    camera.panY += static_cast<float>(y - camera.lastDragY);
-    camera.lastDragX = x;
-    camera.lastDragY = y;
+  return withCamera(kContext, workspace, view, false, [&](Scene3D*, View3DSettings& settings) {
+    ViewZoomRecord& zoom = settings.zoom;
+    if (zoom.lastDragX < 0) return false;  // no drag to measure from
+    zoom.panX += static_cast<float>(x - zoom.lastDragX);
+    zoom.panY += static_cast<float>(y - zoom.lastDragY);
+    zoom.lastDragX = x;
+    zoom.lastDragY = y;
     return true;
   });
 }
@@ -123,20 +131,25 @@ bool engineLevelSceneDesigns(EngineContext* workspace, EngineView* view) {
   return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
 }
 
+void setViewRoll(EngineContext* workspace, EngineView* view, float degrees) {
+  Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene || !view) return;
+  View3DSettings& settings = view->view3d;
+  settings.camera.roll = degrees * kRadiansPerDegree;
+  updateCameraMatrix(&settings.camera);
+  saveCameraAngles(scene, settings);
+  settings.zoom.dragReference = -1;
+}
+
 void engineSetViewRollAngle(EngineContext* workspace, EngineView* view, float degrees) {
-  withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, SceneCamera& camera) {
-    camera.roll = radiansFromDegrees(degrees);
-    saveCameraAngles(scene, camera);
-    camera.dragReference = -1;
-    return 0;
-  });
+  callEntry(kContext, workspace, view, [&] { setViewRoll(workspace, view, degrees); });
 }
 
 bool engineZoomSceneView(EngineContext* workspace, EngineView* view, DeviceArea* area, float factor) {
   if (!workspace || !workspace->scene3d || !std::isfinite(factor) || factor <= 0.0f) return false;
-  if (flatDisplay(workspace->scene3d)) return engineZoomViewByFactor(workspace, view, area, factor);
-  return withCamera(kContext, workspace, view, false, [&](Scene3D*, SceneCamera& camera) {
-    camera.zoom *= factor;
+  if (flatDisplay(fold::sceneOf(workspace))) return engineZoomViewByFactor(workspace, view, area, factor);
+  return withCamera(kContext, workspace, view, false, [&](Scene3D*, View3DSettings& settings) {
+    settings.zoom.zoomFactor *= factor;
     return true;
   });
 }
@@ -151,7 +164,7 @@ bool engineZoomSceneViewStep(EngineContext* workspace, EngineView* view, DeviceA
 bool engineZoomToScreenBox(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t x1, int32_t y1,
                            int32_t x2, int32_t y2) {
   if (!workspace || !workspace->scene3d) return false;
-  if (flatDisplay(workspace->scene3d)) return engineZoomViewToPixelRect(workspace, view, area, x1, y1, x2, y2);
+  if (flatDisplay(fold::sceneOf(workspace))) return engineZoomViewToPixelRect(workspace, view, area, x1, y1, x2, y2);
   return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
 }
 
@@ -162,12 +175,15 @@ bool engineZoomAtPoint(EngineContext* workspace, EngineView* view, DeviceArea* a
 }
 
 bool engineTurnSceneView(EngineContext* workspace, EngineView* view, float azimuth, float elevation) {
-  return withCamera(kContextErrorCode, workspace, view, false, [&](Scene3D* scene, SceneCamera& camera) {
+  return withCamera(kContextErrorCode, workspace, view, false, [&](Scene3D* scene, View3DSettings& settings) {
+    Camera& camera = settings.camera;
     const float a = radiansFromDegrees(azimuth), e = radiansFromDegrees(elevation);
     for (int i = 0; i < scene->lightCount; ++i) carryLight(scene->lights[static_cast<size_t>(i)], camera, a, e);
     camera.azimuth = a;
     camera.elevation = e;
-    saveCameraAngles(scene, camera);
+    updateCameraEye(&camera);
+    updateCameraMatrix(&camera);
+    saveCameraAngles(scene, settings);
     return true;
   });
 }
@@ -178,38 +194,38 @@ bool engineRestoreSceneView(EngineContext* workspace, EngineView* view, EngineCo
 }
 
 void engineClearDragAngle(EngineContext* workspace, EngineView* view) {
-  withCamera(kContextErrorCode, workspace, view, 0, [](Scene3D*, SceneCamera& camera) {
-    camera.dragReference = 0;
+  withCamera(kContextErrorCode, workspace, view, 0, [](Scene3D*, View3DSettings& settings) {
+    settings.zoom.dragReference = 0;
     return 0;
   });
 }
 
 bool engineGetViewAngles(EngineContext* workspace, EngineView* view, float* azimuth, float* elevation) {
-  return withCamera(kContextErrorCode, workspace, view, false, [&](Scene3D*, SceneCamera& camera) {
-    float a = camera.azimuth;
+  return withCamera(kContextErrorCode, workspace, view, false, [&](Scene3D*, View3DSettings& settings) {
+    float a = settings.camera.azimuth;
     if (a < 0.0f) a += kFullTurn;
     if (azimuth) *azimuth = degreesFromRadians(a);
-    if (elevation) *elevation = degreesFromRadians(camera.elevation);
+    if (elevation) *elevation = degreesFromRadians(settings.camera.elevation);
     return true;
   });
 }
 
 float engineGetViewRollAngle(EngineContext* workspace, EngineView* view) {
   return withCamera(kLocked, workspace, view, 0.0f,
-                    [](Scene3D*, SceneCamera& camera) { return degreesFromRadians(camera.roll); });
+                    [](Scene3D*, View3DSettings& settings) { return degreesFromRadians(settings.camera.roll); });
 }
 
 float engineGetViewPerspective(EngineContext* workspace, EngineView* view, int32_t* on) {
-  return withCamera(kContextErrorCode, workspace, view, 0.0f, [&](Scene3D*, SceneCamera& camera) {
-    if (on) *on = camera.perspective ? 1 : 0;
-    return camera.perspectiveAmount < 1e-5f ? 0.0f : camera.perspectiveAmount;
+  return withCamera(kContextErrorCode, workspace, view, 0.0f, [&](Scene3D*, View3DSettings& settings) {
+    if (on) *on = settings.camera.perspectiveOn ? 1 : 0;
+    return settings.perspectiveAmount < 1e-5f ? 0.0f : settings.perspectiveAmount;
   });
 }
 
 void engineSetViewPerspective(EngineContext* workspace, EngineView* view, int32_t on, float amount) {
-  withCamera(kContextErrorCode, workspace, view, 0, [&](Scene3D*, SceneCamera& camera) {
-    camera.perspective = on != 0;
-    camera.perspectiveAmount = amount;
+  withCamera(kContextErrorCode, workspace, view, 0, [&](Scene3D*, View3DSettings& settings) {
+    settings.camera.perspectiveOn = on != 0 ? 1 : 0;
+    settings.perspectiveAmount = amount;
     return 0;
   });
 }
@@ -221,9 +237,9 @@ const std::array<const char*, 3>& foldDisplayVariableNames() {
 
 namespace {
 
-// Reads the fold display variables under the prefix into the camera; whether
-// any was found.
-bool readFoldDisplay(EngineContext* source, const char* prefix, SceneCamera& camera) {
+// Reads the fold display variables under the prefix into the view's 3D
+// settings; whether any was found.
+bool readFoldDisplay(EngineContext* source, const char* prefix, View3DSettings& settings) {
   bool found = false;
   const auto& names = foldDisplayVariableNames();
   for (size_t i = 0; i < names.size(); ++i) {
@@ -231,7 +247,7 @@ bool readFoldDisplay(EngineContext* source, const char* prefix, SceneCamera& cam
     std::snprintf(name, sizeof name, names[i], prefix);
     float value = 0.0f;
     if (!readNumber(source, name, value)) continue;
-    camera.displayFlags[i] = static_cast<int16_t>(value);
+    settings.displayFlags[i] = static_cast<int16_t>(value);
     found = true;
   }
   return found;
@@ -240,16 +256,16 @@ bool readFoldDisplay(EngineContext* source, const char* prefix, SceneCamera& cam
 }  // namespace
 
 void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height) {
-  withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, SceneCamera& camera) {
-    readFoldDisplay(workspace, "FOLD.", camera);
-    camera.perspectiveAmount = 0.5f;
-    camera.pixelWidth = width;
-    camera.pixelHeight = height;
+  withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, View3DSettings& settings) {
+    readFoldDisplay(workspace, "FOLD.", settings);
+    settings.perspectiveAmount = 0.5f;
+    settings.camera.pictureWidth = width;
+    settings.camera.pictureHeight = height;
     // An empty scene has nothing to fit; fitting designs needs the renderer.
     if (scene->designs) refuseSceneWork(kContext);
-    saveCameraAngles(scene, camera);
-    camera.lastDragX = -1;
-    camera.lastDragY = -1;
+    saveCameraAngles(scene, settings);
+    settings.zoom.lastDragX = -1;
+    settings.zoom.lastDragY = -1;
     return 0;
   });
 }
@@ -272,26 +288,26 @@ bool engineSceneItemsBox(EngineContext* workspace, EngineView* view, float*) {
 
 int32_t engineApplyFoldDisplay(EngineContext* workspace, EngineView* view, EngineContext* other) {
   if (!other) return 0;
-  return withCamera(kContext, workspace, view, 0, [&](Scene3D*, SceneCamera& camera) {
-    return readFoldDisplay(other, other == workspace ? "FOLD." : "FOLDA.", camera) ? 1 : 0;
+  return withCamera(kContext, workspace, view, 0, [&](Scene3D*, View3DSettings& settings) {
+    return readFoldDisplay(other, other == workspace ? "FOLD." : "FOLDA.", settings) ? 1 : 0;
   });
 }
 
 bool engineGet3DViewSettings(EngineContext* workspace, EngineView* view, std::array<int16_t, 12>* switches,
                              float* value1, float* value2) {
-  return withCamera(kLocked, workspace, view, false, [&](Scene3D*, SceneCamera& camera) {
-    if (switches) *switches = camera.displayFlags;
-    if (value1) *value1 = camera.displayValues[0];
-    if (value2) *value2 = camera.displayValues[1];
+  return withCamera(kLocked, workspace, view, false, [&](Scene3D*, View3DSettings& settings) {
+    if (switches) *switches = settings.displayFlags;
+    if (value1) *value1 = settings.displayValues[0];
+    if (value2) *value2 = settings.displayValues[1];
     return true;
   });
 }
 
 void engineSet3DDisplay(EngineContext* workspace, EngineView* view, int32_t storeMode, int16_t mode,
                         const std::array<int16_t, 12>& switches) {
-  withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, SceneCamera& camera) {
+  withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, View3DSettings& settings) {
     if (storeMode) scene->displayMode = mode;
-    camera.displayFlags = switches;
+    settings.displayFlags = switches;
     if (switches[3] == 0) scene->hasDisplayNode = false;
     return 0;
   });
@@ -331,8 +347,8 @@ void engineSetEditLineDisplay(EngineContext* workspace, EngineView* view, int32_
 }
 
 bool engineSetHighResolutionMode(EngineContext* workspace, EngineView* view, int32_t on) {
-  return withCamera(kContext, workspace, view, false, [&](Scene3D* scene, SceneCamera& camera) {
-    camera.highResolution = on != 0;
+  return withCamera(kContext, workspace, view, false, [&](Scene3D* scene, View3DSettings& settings) {
+    settings.highResolution = on != 0;
     if (on && workspace->mode == 2 && scene->editLineLevel <= 0) {
       scene->editLineLevel = 1;
       scene->displayDataValid = false;
@@ -376,7 +392,7 @@ bool engineGetLightAngles(EngineContext* workspace, EngineView* view, int32_t li
   return callSceneEntry(kContextErrorCode, workspace, view, false, [&](Scene3D* scene) {
     if (!validLight(scene, light)) return false;
     const SceneLight& l = scene->lights[static_cast<size_t>(light)];
-    float a = kFullTurn - l.angle;
+    float a = kFullTurn - l.azimuth;
     if (a > kFullTurn) a -= kFullTurn;
     if (a < 0.0f) a += kFullTurn;
     if (angle) *angle = degreesFromRadians(a);
@@ -390,7 +406,7 @@ void engineSetLightAngles(EngineContext* workspace, EngineView* view, int32_t li
   callSceneEntry(kContext, workspace, view, 0, [&](Scene3D* scene) {
     if (!validLight(scene, light)) return 0;
     SceneLight& l = scene->lights[static_cast<size_t>(light)];
-    l.angle = kFullTurn - radiansFromDegrees(angle);
+    l.azimuth = kFullTurn - radiansFromDegrees(angle);
     l.elevation = radiansFromDegrees(elevation);
     scene->currentLight = light;
     return 0;
@@ -451,19 +467,19 @@ void engineSetLightCount(EngineContext* workspace, int32_t count) {
 
 bool engineGetFloorShadow(EngineContext* workspace, float* value1, float* value2) {
   return callSceneEntry(kLocked, workspace, nullptr, false, [&](Scene3D* scene) {
-    if (value1) *value1 = scene->floorShadowValues[0];
-    if (value2) *value2 = scene->floorShadowValues[1];
-    return scene->floorShadow;
+    if (value1) *value1 = scene->shadowIntensity;
+    if (value2) *value2 = scene->shadowSize;
+    return scene->shadowOn != 0;
   });
 }
 
 void engineSetFloorShadow(EngineContext* workspace, int32_t on, float value1, float value2) {
   callSceneEntry(kLocked, workspace, nullptr, 0, [&](Scene3D* scene) {
-    const bool changed = scene->floorShadow != (on != 0) ||
-                         std::fabs(scene->floorShadowValues[0] - value1) > 0.1f ||
-                         std::fabs(scene->floorShadowValues[1] - value2) > 0.1f;
-    scene->floorShadow = on != 0;
-    scene->floorShadowValues = {value1, value2};
+    const bool changed = (scene->shadowOn != 0) != (on != 0) || std::fabs(scene->shadowIntensity - value1) > 0.1f ||
+                         std::fabs(scene->shadowSize - value2) > 0.1f;
+    scene->shadowOn = on != 0 ? 1 : 0;
+    scene->shadowIntensity = value1;
+    scene->shadowSize = value2;
     if (changed) scene->hasShadowImage = false;
     return 0;
   });
@@ -606,7 +622,7 @@ bool engineSetSceneFont(EngineContext* workspace, std::string_view fontName) {
 
 void engineSet3DDimensionStyle(EngineContext* workspace, const std::vector<uint8_t>& style) {
   callSceneEntry(kContext, workspace, nullptr, 0, [&](Scene3D* scene) {
-    scene->dimensionStyle = style;
+    scene->dimensionStyleBytes = style;
     return 0;
   });
 }
@@ -649,7 +665,7 @@ SceneRenderState* engineRenderStateRecord(EngineContext* workspace) {
 }
 
 SceneRenderState* engineRenderStateOf() {
-  Scene3D* scene = currentFoldState();
+  Scene3D* scene = fold::sceneOf(currentFoldState());
   return scene ? &scene->render : nullptr;
 }
 

@@ -18,13 +18,16 @@
 
 #include "engine/base/point2d.h"
 
+namespace fold {
+struct SceneRenderState;
+struct SceneTextStyle;
+}  // namespace fold
+
 namespace engine {
 
 struct DeviceArea;
 struct EngineContext;
 struct EngineView;
-struct SceneRenderState;
-struct SceneTextStyle;
 
 // ---- camera and view ----
 
@@ -38,8 +41,12 @@ bool engineRotateSceneDown(EngineContext* workspace, EngineView* view);
 bool engineRotateSceneRight(EngineContext* workspace, EngineView* view);
 bool engineFitSceneOrthogonal(EngineContext* workspace, EngineView* view, int32_t which);
 bool engineLevelSceneDesigns(EngineContext* workspace, EngineView* view);
-// Sets the camera's roll (degrees), saves the camera angles and marks the
-// drag reference as none (-1).
+// Sets the roll of the view's camera (degrees x 0.01745329), rebuilds its
+// view frame, saves the camera angles (ending a bitmap drag) and sets the
+// first word of the view's zoom record, its drag reference, to -1. Nothing
+// without a scene or view.
+void setViewRoll(EngineContext* workspace, EngineView* view, float degrees);
+// setViewRoll with workspace and view current.
 void engineSetViewRollAngle(EngineContext* workspace, EngineView* view, float degrees);
 // Zooms by the factor: the flat display (scene mode 2) scales the view
 // description's transform about the window centre (scale floor 0.0001);
@@ -162,10 +169,10 @@ bool engineGetDragOffsets(EngineContext* workspace, float* x, float* y);
 // ---- text, dimensions and pictures ----
 
 void engineSetSceneDisplayValues(EngineContext* workspace, int16_t first, int16_t second, float value);
-bool engineGetSceneTextStyle(EngineContext* workspace, SceneTextStyle* style);
+bool engineGetSceneTextStyle(EngineContext* workspace, fold::SceneTextStyle* style);
 // Stores the style, finds or adds its font in the workspace's font table and
 // sets the style's text; false without a scene or font name.
-bool engineApplySceneTextStyle(EngineContext* workspace, const SceneTextStyle& style, std::string_view fontName,
+bool engineApplySceneTextStyle(EngineContext* workspace, const fold::SceneTextStyle& style, std::string_view fontName,
                                std::string_view text);
 // Sets the font of the 3D text style. The scene's undo steps are snapshots
 // of the fold state, which this edition does not build: no step is recorded.
@@ -183,8 +190,8 @@ bool engineMakeFaceImage(EngineContext* workspace, EngineView* view);
 
 // ---- render state and drags ----
 
-SceneRenderState* engineRenderStateRecord(EngineContext* workspace);
-SceneRenderState* engineRenderStateOf();
+fold::SceneRenderState* engineRenderStateRecord(EngineContext* workspace);
+fold::SceneRenderState* engineRenderStateOf();
 // A bitmap drag needs the renderer's saved picture: refused.
 bool engineSetBitmapDrag(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 // End a bitmap drag; a redraw is forced when one was active.

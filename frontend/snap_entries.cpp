@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/context/hint_record.h"
-#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/entry_forms.h"
@@ -24,8 +23,11 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/walks/item_walk.h"
+#include "fold/scene/scene3d.h"
 
 namespace engine {
+
+using fold::Scene3D;
 
 namespace {
 
@@ -269,7 +271,7 @@ bool splitReference(const std::string& text, std::string* path, int16_t* number)
 
 int16_t workspace3DMode(const EngineContext* workspace) {
   if (!workspace || !workspace->scene3d) return 0;
-  return workspace->scene3d->mode;
+  return fold::sceneOf(workspace)->mode;
 }
 
 SnapResult engineSnapPoint(EngineContext* workspace, EngineView* view, const DeviceArea* drawState, Point2D point,

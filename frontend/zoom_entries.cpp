@@ -5,15 +5,18 @@
 #include <ctime>
 
 #include "engine/base/transform2d.h"
-#include "engine/context/scene3d.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/entry_forms.h"
 #include "frontend/scene_view_entries.h"
 #include "frontend/snap_entries.h"
 #include "frontend/view_entries.h"
 #include "engine/geometry/transform.h"
+#include "fold/scene/scene3d.h"
 
 namespace engine {
+
+using fold::Scene3D;
 
 namespace {
 
@@ -97,16 +100,16 @@ bool engineZoomViewAboutPoint(EngineContext* workspace, EngineView* view, Device
 // Records where and when the drag began: the pixel, or the window centre
 // for a negative x; false without a scene or view.
 bool engineBegin3DViewDrag(EngineContext* workspace, EngineView* view, int x, int y) {
-  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D* scene) {
-    SceneCamera* camera = sceneCameraOf(scene, view);
-    if (!camera) return false;
+  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D*) {
+    if (!view) return false;
+    View3DSettings& settings = view->view3d;
     if (x < 0) {
-      x = camera->pixelWidth / 2;
-      y = camera->pixelHeight / 2;
+      x = settings.camera.pictureWidth / 2;
+      y = settings.camera.pictureHeight / 2;
     }
-    camera->lastDragX = x;
-    camera->lastDragY = y;
-    camera->dragStartTime = static_cast<int64_t>(std::time(nullptr));
+    settings.zoom.lastDragX = x;
+    settings.zoom.lastDragY = y;
+    settings.zoom.dragStartTime = static_cast<int64_t>(std::time(nullptr));
     return true;
   });
 }
@@ -121,14 +124,16 @@ bool engine3DViewPan(EngineContext* workspace, EngineView* view, int /*windowHei
 }
 
 bool engine3DViewDragZoom(EngineContext* workspace, EngineView* view, int windowHeight, int /*recentre*/, int y) {
-  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D* scene) {
-    SceneCamera* camera = sceneCameraOf(scene, view);
-    if (!camera || camera->lastDragY < 0 || windowHeight <= 0) return false;
-    const float rise = static_cast<float>(camera->lastDragY - y) / static_cast<float>(windowHeight);
+  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D*) {
+    if (!view) return false;
+    ViewZoomRecord& zoom = view->view3d.zoom;
+    if (zoom.lastDragY < 0 || windowHeight <= 0) return false;
+    const float rise = static_cast<float>(zoom.lastDragY - y) / static_cast<float>(windowHeight);
     const float factor = std::exp(rise * 4.0f);
-    if (!std::isfinite(factor) || !std::isfinite(camera->zoom * factor) || camera->zoom * factor <= 0.0f) return false;
-    camera->zoom *= factor;
-    camera->lastDragY = y;
+    const float zoomed = zoom.zoomFactor * factor;
+    if (!std::isfinite(factor) || !std::isfinite(zoomed) || zoomed <= 0.0f) return false;
+    zoom.zoomFactor = zoomed;
+    zoom.lastDragY = y;
     return true;
   });
 }

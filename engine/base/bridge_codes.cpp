@@ -33,6 +33,79 @@ int removeDuplicateBridge(BridgeLayout& l) {
   return 0;
 }
 
+void makeBridgePositionsExplicit(float length, BridgeLayout& l) {
+  if (l.mode == 3) return;
+  int n = std::clamp<int>(l.bridgeCount, 0, kMaxLayoutBridges);
+  if (l.mode <= 0 || l.mode > 3) n = 0;
+  if (n == 1) {
+    l.bridgePositions[0] = length / 2.0f;
+  } else if (n > 1 && l.mode == 1) {
+    const float step = length / float(n);
+    for (int i = 0; i < n; ++i) l.bridgePositions[size_t(i)] = step / 2.0f + float(i) * step;
+  } else if (n > 1) {
+    const float p = l.bridgePositions[0];
+    const float step = (length - 2.0f * p) / float(n - 1);
+    for (int i = 0; i < n; ++i) l.bridgePositions[size_t(i)] = p + float(i) * step;
+  }
+  std::fill_n(l.bridgeWidths.begin(), n, l.bridgeWidth);
+  l.bridgeCount = static_cast<std::int16_t>(n);
+  l.mode = 3;
+}
+
+namespace {
+
+// Template positions less the offset that fall on a line of the length: the
+// negative ones skipped, the rest up to the first at or beyond the length.
+int positionsOnLine(const float* from, int count, float offset, float length, float* to, int capacity) {
+  int n = 0;
+  for (int i = 0; i < count && n < capacity; ++i) {
+    const float p = from[i] - offset;
+    if (p < 0.0f) continue;
+    if (p >= length) break;
+    to[n++] = p;
+  }
+  return n;
+}
+
+}  // namespace
+
+void setBridgesFromTemplate(LineItem& line, const BridgeLayout& from, float offset) {
+  BridgeLayout l;
+  lineBridgeLayout(&line, l);
+  l.mode = from.mode;
+  l.bridgeWidth = from.bridgeWidth;
+  l.bridgeCount = static_cast<std::int16_t>(positionsOnLine(from.bridgePositions.data(),
+                                                            std::clamp<int>(from.bridgeCount, 0, kMaxLayoutBridges),
+                                                            offset, line.geometry.length, l.bridgePositions.data(),
+                                                            kMaxLayoutBridges));
+  l.perWidth = 0;
+  setLineBridges(&l, &line);
+}
+
+void setNicksFromTemplate(LineItem& line, const BridgeLayout& from, float offset) {
+  BridgeLayout l;
+  lineBridgeLayout(&line, l);
+  l.nickWidth = from.nickWidth;
+  l.nickSide = from.nickSide;
+  l.nickCount = static_cast<std::int16_t>(positionsOnLine(from.nickPositions.data(),
+                                                          std::clamp<int>(from.nickCount, 0, kMaxLayoutNicks), offset,
+                                                          line.geometry.length, l.nickPositions.data(),
+                                                          kMaxLayoutNicks));
+  l.perWidth = 0;
+  setLineBridges(&l, &line);
+}
+
+void removeListNicks(Item* list) {
+  for (Item* item = list; item; item = item->next) {
+    LineItem* line = asLine(item);
+    if (!line || !line->bridges || line->bridges->nickCount <= 0) continue;
+    BridgeLayout l;
+    lineBridgeLayout(line, l);
+    l.nickCount = 0;
+    setLineBridges(&l, line);
+  }
+}
+
 void applyEndBridgeCode(LineItem& line, BridgeLayout& l) {
   const int code = l.bridgeCount;
   if (code < 252 || code > 254) return;

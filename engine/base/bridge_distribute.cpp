@@ -1,6 +1,7 @@
 // Keeping a line's bridges and nicks valid when its length changes.
 #include <cmath>
 
+#include "engine/base/bridge_codes.h"
 #include "engine/base/bridge_layout.h"
 
 namespace engine {
@@ -33,18 +34,6 @@ void dropLeadingBridges(BridgeLayout& l, int count) {
 
 void dropLeadingNicks(BridgeLayout& l, int count) {
   for (int i = 0; i < count; ++i) removeNick(l, 0);
-}
-
-// The last explicit bridge lying on the one before it goes.
-bool removeDuplicate(BridgeLayout& l) {
-  if (l.mode != 3 || l.bridgeCount < 2) return false;
-  for (int i = l.bridgeCount - 1; i >= 1; --i) {
-    if (std::fabs(l.bridgePositions[i] - l.bridgePositions[i - 1]) < kTol) {
-      removeBridge(l, i);
-      return true;
-    }
-  }
-  return false;
 }
 
 bool explicitBridgesBad(const BridgeLayout& l, float length, float c, float f, float h) {
@@ -208,7 +197,7 @@ void distributeBridges(int code, float previousLength, LineItem& line) {
     return;
   }
   const int g = code == 6 ? 1 : code;
-  bool changed = removeDuplicate(l);
+  bool changed = removeDuplicateBridge(l) == 1;
   const float c = l.bridgeWidth;
   const int k = l.sideCode;
   float f = 1.25f * c;
@@ -225,6 +214,25 @@ void distributeBridges(int code, float previousLength, LineItem& line) {
             changed;
   changed = distributeLayoutNicks(l, code, g, length, previousLength, lengthChanged) || changed;
   if (changed) setLineBridges(&l, &line);
+}
+
+void revalidateListBridges(Item* list) {
+  for (Item* item = list; item; item = item->next) {
+    if (LineItem* line = asLine(item)) distributeBridges(1, line->geometry.length, *line);
+  }
+}
+
+float bridgeWidthForSideKind(int kind, float width) {
+  if (kind == 0) return width;
+  if (kind == 4) return 1.8229166f * width;
+  double angle = 0.0;
+  if (kind == 2) {
+    angle = 0.5235987156629562;
+  } else if (kind >= 3) {
+    angle = 0.7853980734944344;
+  }
+  const double x = width;
+  return float(x + 2.0 * x * std::tan(angle));
 }
 
 }  // namespace engine

@@ -106,7 +106,8 @@ bool setMatches(const BridgeSet& s, const BridgeLayout& l) {
 }
 
 BridgeSet* newStoredSet(const BridgeLayout& l) {
-  auto* s = new BridgeSet;
+  const int values = (l.nickCount + storedBridgePositions(l.mode, l.bridgeCount)) * (l.perWidth ? 2 : 1);
+  BridgeSet* s = takeBridgeSet(values);
   s->bridgeMode = l.mode;
   s->sideCode = l.sideCode;
   s->bridgeCount = l.bridgeCount;
@@ -129,16 +130,16 @@ BridgeSet* newStoredSet(const BridgeLayout& l) {
 }  // namespace
 
 // Called by releaseBridgeSet when the last reference goes.
+// A set taken out of the table by clearBridgeSetTable is in no bucket.
 void unlinkStoredBridgeSet(BridgeSet* set) {
-  for (BridgeSet*& head : gTable) {
-    for (BridgeSet** link = &head; *link; link = &(*link)->link) {
-      if (*link == set) {
-        *link = set->link;
-        set->link = nullptr;
-        return;
-      }
+  for (BridgeSet** link = &gTable[size_t(bridgeSetHash(*set))]; *link; link = &(*link)->link) {
+    if (*link == set) {
+      *link = set->link;
+      set->link = nullptr;
+      return;
     }
   }
+  set->link = nullptr;
 }
 
 int storedBridgePositions(int mode, int bridgeCount) {
@@ -252,7 +253,7 @@ BridgeSet* setLineCountedBridges(int bridgeCount, float bridgeWidth, Item* item)
     set = set->link;
   }
   if (!set) {
-    set = new BridgeSet;
+    set = takeBridgeSet(0);
     set->bridgeMode = 1;
     set->bridgeCount = static_cast<int16_t>(count);
     set->bridgeWidth = bridgeWidth;
@@ -288,9 +289,15 @@ void clearBridgeSetTable() {
     while (BridgeSet* set = head) {
       head = set->link;
       set->link = nullptr;
-      if (set->refCount <= 0) delete set;  // no line holds it
+      // A set no line holds goes; one that lines still hold stays with them
+      // and goes to its free list when their last reference does.
+      if (set->refCount <= 0) {
+        set->refCount = 1;
+        releaseBridgeSet(set);
+      }
     }
   }
+  freeBridgeSetPools();
 }
 
 }  // namespace engine

@@ -51,7 +51,9 @@ BridgeSet* setLineCountedBridges(int bridgeCount, float bridgeWidth, Item* line)
 // Bucket 0..39 of a layout or stored set in the sharing table.
 int bridgeSetHash(const BridgeLayout& layout);
 int bridgeSetHash(const BridgeSet& set);
-// Empties the sharing table; sets that no line holds are freed.
+// Empties the sharing table and the free lists (engine start): sets that no
+// line holds are freed, sets that lines still hold stay with them outside
+// the table.
 void clearBridgeSetTable();
 // Takes a set out of the sharing table (releaseBridgeSet, when its last
 // reference goes).
@@ -62,5 +64,12 @@ void unlinkStoredBridgeSet(BridgeSet* set);
 // at its start, 4 and 5 as 2 and 3 for a piece cut from a longer line, 6 as 1
 // without the nick clean-up at the ends.
 void distributeBridges(int code, float previousLength, LineItem& line);
+// distributeBridges(1, its own length) for every LINE item of the list.
+void revalidateListBridges(Item* list);
+// The length a bridge of the width takes along the line for the edge kind
+// (units digit of the side code): 0 the width, 4 1.8229166 times it, else
+// the width plus twice the width times tan a, a = 0 for kinds up to 1, 30
+// degrees for 2, 45 degrees from 3 on.
+float bridgeWidthForSideKind(int kind, float width);
 
 }  // namespace engine

@@ -21,17 +21,6 @@ Point3D rowTimesTransposed(const Point3D& p, const Rotation3D& r) {
           p.x * r[2][0] + p.y * r[2][1] + p.z * r[2][2]};
 }
 
-// Row 0 takes row 1, row 1 row 2, row 2 row 0 (up), or the other way (down).
-void cycleRows(Rotation3D& r, bool up) {
-  if (up) {
-    std::swap(r[0], r[1]);
-    std::swap(r[1], r[2]);
-  } else {
-    std::swap(r[0], r[2]);
-    std::swap(r[1], r[2]);
-  }
-}
-
 }  // namespace
 
 float& frameValue(Frame3D& frame, int index) {
@@ -43,14 +32,35 @@ float frameValue(const Frame3D& frame, int index) { return frameValue(const_cast
 
 void setIdentity3D(Frame3D* frame) { *frame = Frame3D{}; }
 
+void initBox3D(Box3D* box) { *box = Box3D{}; }
+
 float normalize3D(Point3D* v) {
   const float length = std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z);
-  if (length > 1e-7f) {
+  if (static_cast<double>(length) > 1e-7) {
     v->x /= length;
     v->y /= length;
     v->z /= length;
   }
   return length;
+}
+
+void subtractPoints3D(const Point3D& a, const Point3D& b, Point3D* out) { *out = {b.x - a.x, b.y - a.y, b.z - a.z}; }
+
+float unitVectorBetween3D(const Point3D& a, const Point3D& b, Point3D* out) {
+  subtractPoints3D(a, b, out);
+  const float length = std::sqrt(out->x * out->x + out->y * out->y + out->z * out->z);
+  if (static_cast<double>(length) >= 1e-6) {
+    out->x /= length;
+    out->y /= length;
+    out->z /= length;
+  }
+  return length;
+}
+
+void negateVector3D(Point3D* v) { *v = {-v->x, -v->y, -v->z}; }
+
+bool pointsCoincide3D(const Point3D& a, const Point3D& b) {
+  return std::fabs(a.x - b.x) < 0.005f && std::fabs(a.y - b.y) < 0.005f && std::fabs(a.z - b.z) < 0.005f;
 }
 
 void composeRotations3D(const Rotation3D& a, const Rotation3D& b, Rotation3D* out) {
@@ -81,6 +91,39 @@ void transformPoint3D(const Point3D& p, const Frame3D& f, Point3D* out) {
   *out = {r.x + f.translation.x, r.y + f.translation.y, r.z + f.translation.z};
 }
 
+void transformPoint2DTo3D(const Point2D& p, const Frame3D& f, Point3D* out) {
+  transformPoint3D({p.x, p.y, 0.0f}, f, out);
+}
+
+void transformVector3D(const Point3D& v, const Frame3D& f, Point3D* out) { *out = rowTimes(v, f.rotation); }
+
+void transformVector2D(const Point2D& v, const Transform2D& t, Point2D* out) {
+  *out = {t.a * v.x + t.b * v.y, t.c * v.x + t.d * v.y};
+}
+
+void rotateFrameAboutX(const Frame3D& f, float angle, bool negateCosine, Frame3D* out) {
+  float c = std::cos(angle);
+  if (negateCosine) c = -c;
+  const float s = std::sin(angle);
+  const Rotation3D r = f.rotation;
+  for (size_t i = 0; i < 3; ++i) {
+    out->rotation[i][0] = r[i][0];
+    out->rotation[i][1] = c * r[i][1] + s * r[i][2];
+    out->rotation[i][2] = c * r[i][2] - s * r[i][1];
+  }
+}
+
+void cycleFrameRows(int kind, Frame3D* f) {
+  Rotation3D& r = f->rotation;
+  if (kind == 1) {
+    std::swap(r[0], r[1]);
+    std::swap(r[1], r[2]);
+  } else if (kind == 2) {
+    std::swap(r[0], r[2]);
+    std::swap(r[1], r[2]);
+  }
+}
+
 void makeAxisRotation(const Point3D& axis, float angle, Frame3D* out) {
   const float x = axis.x, y = axis.y, z = axis.z;
   const float d = std::sqrt(x * x + z * z);
@@ -109,14 +152,13 @@ void makeAxisRotation(const Point3D& axis, float angle, Frame3D* out) {
 void orthonormalize3D(Frame3D* frame) {
   Rotation3D& r = frame->rotation;
   const float c0 = std::fabs(r[0][0]), c1 = std::fabs(r[1][0]), c2 = std::fabs(r[2][0]);
-  int cycled = 0;  // 1 up, 2 down
+  int cycled = 0;  // the kind of row cycle applied
   if (c1 > c0 && c2 > c0) {
-    cycleRows(r, true);
     cycled = 1;
   } else if (c1 <= c0 && c2 > c1) {
-    cycleRows(r, false);
     cycled = 2;
   }
+  cycleFrameRows(cycled, frame);
   const float length = std::sqrt(r[0][0] * r[0][0] + r[1][0] * r[1][0] + r[2][0] * r[2][0]);
   const float f = r[0][0] / length, g = r[1][0] / length, h = r[2][0] / length;
   r[0][0] = f;
@@ -131,8 +173,7 @@ void orthonormalize3D(Frame3D* frame) {
   r[0][2] = t * gp - h * u * fp;
   r[1][1] = u * fp - h * t * gp;
   r[1][2] = -u * h * gp - t * fp;
-  if (cycled == 1) cycleRows(r, false);
-  if (cycled == 2) cycleRows(r, true);
+  cycleFrameRows(cycled == 1 ? 2 : cycled == 2 ? 1 : 0, frame);
 }
 
 void crossProduct3D(const Point3D& a, const Point3D& b, Point3D* out) {
@@ -161,6 +202,21 @@ void combinePoint3D(const Point3D& p, const Point3D& u, const Point3D& v, float 
 
 void lerpPoint3D(const Point3D& a, const Point3D& b, float t, Point3D* out) {
   *out = {t * a.x + (1 - t) * b.x, t * a.y + (1 - t) * b.y, t * a.z + (1 - t) * b.z};
+}
+
+void directionAboutAxis3D(const Point3D& a, const Point3D& b, const Point2D& p, const Point2D& q, float angle,
+                          Point3D* out) {
+  const float j = p.x * q.x + p.y * q.y;
+  const float k = q.x * p.y - q.y * p.x;
+  Point3D n, u;
+  crossProduct3D(a, b, &n);
+  normalize3D(&n);
+  crossProduct3D(n, b, &u);
+  normalize3D(&u);
+  const Point3D d{j * b.x + k * u.x, j * b.y + k * u.y, j * b.z + k * u.z};
+  Frame3D turn;
+  makeAxisRotation(b, angle, &turn);
+  transformVector3D(d, turn, out);
 }
 
 void extendBox3D(const Point3D& p, Box3D* box) {

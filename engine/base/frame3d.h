@@ -8,6 +8,9 @@
 // and the frame turns by (angle − π) about the axis in the right-hand sense.
 #include <array>
 
+#include "engine/base/point2d.h"
+#include "engine/base/transform2d.h"
+
 namespace engine {
 
 struct Point3D {
@@ -42,8 +45,20 @@ float& frameValue(Frame3D& frame, int index);
 float frameValue(const Frame3D& frame, int index);
 
 void setIdentity3D(Frame3D* frame);
-// Divides v by its length when that exceeds 1e-7; returns the length.
+// Makes the box empty (minima 1e11, maxima -1e11).
+void initBox3D(Box3D* box);
+// Divides v by its length when that exceeds 1e-7 (the single-precision
+// length compared in double precision); returns the length.
 float normalize3D(Point3D* v);
+// out = b − a, the vector from a to b.
+void subtractPoints3D(const Point3D& a, const Point3D& b, Point3D* out);
+// out = the unit vector from a to b, or the raw difference when the points
+// lie less than 1e-6 apart; returns the distance. out may be a or b.
+float unitVectorBetween3D(const Point3D& a, const Point3D& b, Point3D* out);
+void negateVector3D(Point3D* v);
+// Whether every coordinate differs by less than 0.005 (false when a
+// difference is not a number).
+bool pointsCoincide3D(const Point3D& a, const Point3D& b);
 
 // out = a then b. out must not be a or b.
 void composeTransforms3D(const Frame3D& a, const Frame3D& b, Frame3D* out);
@@ -55,6 +70,19 @@ void invertTransform3D(const Frame3D& f, Frame3D* out);
 void inverseTransformPoint3D(const Point3D& p, const Frame3D& f, Point3D* out);
 // p·f.rotation + f.translation; out may be &p.
 void transformPoint3D(const Point3D& p, const Frame3D& f, Point3D* out);
+// (x, y, 0)·f.rotation + f.translation.
+void transformPoint2DTo3D(const Point2D& p, const Frame3D& f, Point3D* out);
+// v·f.rotation, without the translation; out may be &v.
+void transformVector3D(const Point3D& v, const Frame3D& f, Point3D* out);
+// The linear part of t applied to v: (a x + b y, c x + d y); out may be &v.
+void transformVector2D(const Point2D& v, const Transform2D& t, Point2D* out);
+// Turns each rotation row (x, y, z) of f into (x, c y + s z, c z − s y) with
+// c = cos(angle) (negated when negateCosine is set) and s = sin(angle); only
+// the rotation of out is written. out may be &f.
+void rotateFrameAboutX(const Frame3D& f, float angle, bool negateCosine, Frame3D* out);
+// Kind 1: the rotation rows (r0, r1, r2) become (r1, r2, r0); kind 2: (r2,
+// r0, r1); any other kind leaves the frame alone. The translation stays.
+void cycleFrameRows(int kind, Frame3D* f);
 // The rotation about a unit axis through the origin by (angle − π).
 void makeAxisRotation(const Point3D& axis, float angle, Frame3D* out);
 // Rebuilds the rotation as the nearest orthonormal frame that keeps the
@@ -73,6 +101,13 @@ void offsetPoint3D(const Point3D& p, const Point3D& v, float t, Point3D* out);
 void combinePoint3D(const Point3D& p, const Point3D& u, const Point3D& v, float s, float t, Point3D* out);
 // t·a + (1 − t)·b.
 void lerpPoint3D(const Point3D& a, const Point3D& b, float t, Point3D* out);
+// The direction q, measured from p (2D, unit for a proper result), placed
+// in the plane of a and the axis b and turned about b by the fold angle:
+// with J = p·q, K = q.x p.y − q.y p.x, n = a × b and u = n × b (each
+// normalised when longer than 1e-7), out = (J b + K u)·R, where R is the
+// axis rotation about b by the angle (makeAxisRotation).
+void directionAboutAxis3D(const Point3D& a, const Point3D& b, const Point2D& p, const Point2D& q, float angle,
+                          Point3D* out);
 // Grows the box to hold p (minimum and maximum tested independently).
 void extendBox3D(const Point3D& p, Box3D* box);
 

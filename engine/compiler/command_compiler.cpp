@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string>
 
+#include "engine/compiler/compiled_lines.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/statement.h"
 #include "engine/session/engine_globals.h"
@@ -195,13 +196,16 @@ void parseArguments(IcodeCompiler& c, bool repeated) {
   if (!repeated) c.check.userNames.swap(callerNames);
 }
 
-// Whether the buffer holds "[" outside quoted texts.
+// Whether the buffer holds "[" outside quoted texts (positions past the
+// statement read as blanks).
 bool holdsBracket(int length) {
-  for (int p = 1; p <= length; ++p) {
-    const char ch = commandLineCharAt(p);
+  const EngineGlobals& g = globals();
+  const int last = std::min({length, static_cast<int>(g.lineLength), kCommandLineSize});
+  for (int p = 1; p <= last; ++p) {
+    const char ch = g.commandLine[static_cast<size_t>(p)];
     if (ch == '"' || ch == '\'') {
       int q = p + 1;
-      while (q <= length && commandLineCharAt(q) != ch) ++q;
+      while (q <= last && g.commandLine[static_cast<size_t>(q)] != ch) ++q;
       p = q;
     } else if (ch == '[') {
       return true;
@@ -289,37 +293,54 @@ namespace {
 
 // Compiles the line in the buffer into a page of its own, so that the code
 // starts at offset 0, and puts the program's pages back afterwards whatever
-// happens. Code longer than one page is refused rather than cut.
-bool compileToBytes(IcodeCompiler& c, ExpressionKind kind, bool computedAllowed, std::vector<uint8_t>& out) {
+// happens. Code longer than one page is refused rather than cut. The code is
+// closed by the end code and zero-filled to 80 bytes; it stays valid until
+// the next compilation. A line compiled before is taken from the store of
+// compiled lines.
+const std::vector<uint8_t>* compileToCode(IcodeCompiler& c, ExpressionKind kind, bool computedAllowed) {
+  static std::vector<uint8_t> out;
   EngineGlobals& g = globals();
+  if (kind == kCommandLineKind) c.check.userNames.clear();
+  LineCompilation line(c, kind, computedAllowed);
+  if (line.found() != nullptr) return line.found();
+  line.begin();
   out.clear();
   IcodeWriter saved = std::move(c.writer);
   c.writer = IcodeWriter{};
   c.writer.pages.resize(1);
-  if (kind == kCommandLineKind) c.check.userNames.clear();
   bool computed = false;
   bool done = compileLineOfKind(c, kind, computedAllowed, computed);
   if (done && c.writer.page > 1) done = failAtColumn(status::EXPLNG, g.lineLength);
   if (done) out.assign(c.writer.pages[0].begin(), c.writer.pages[0].begin() + c.writer.position);
   c.writer = std::move(saved);
-  if (!done) {
+  if (done) {
+    out.push_back(static_cast<uint8_t>(icode::kEnd));
+    if (out.size() < static_cast<size_t>(kMinimumCompiledBytes)) out.resize(kMinimumCompiledBytes, 0);
+  }
+  line.end(done, out);
+  return done ? &out : nullptr;
+}
+
+bool compileToBytes(IcodeCompiler& c, ExpressionKind kind, bool computedAllowed, std::vector<uint8_t>& out) {
+  const std::vector<uint8_t>* code = compileToCode(c, kind, computedAllowed);
+  if (code == nullptr) {
     out.clear();
     return false;
   }
-  out.push_back(static_cast<uint8_t>(icode::kEnd));
-  if (out.size() < static_cast<size_t>(kMinimumCompiledBytes)) out.resize(kMinimumCompiledBytes, 0);
+  out = *code;
   return true;
 }
 
 }  // namespace
 
 bool compileCommandText(IcodeCompiler& c, std::string_view text, std::vector<uint8_t>& out, ExpressionKind kind) {
-  EngineGlobals& g = globals();
-  out.clear();
-  if (text.size() > static_cast<size_t>(kCommandLineSize)) return failAtColumn(status::UITBUF, kCommandLineSize);
-  setCommandLine(text);
-  if (holdsBracket(g.lineLength)) return failAtColumn(status::UITUSE, 1);
-  return compileToBytes(c, kind, false, out);
+  const std::vector<uint8_t>* code = compileTextCode(c, text, kind);
+  if (code == nullptr) {
+    out.clear();
+    return false;
+  }
+  out = *code;
+  return true;
 }
 
 bool compileStatementBytes(IcodeCompiler& c, std::vector<uint8_t>& out) {
@@ -332,6 +353,20 @@ bool compileLineBytes(IcodeCompiler& c, ExpressionKind kind, bool computedAllowe
   // then the end code.
   computed = computedAllowed && holdsBracket(globals().lineLength);
   return compileToBytes(c, kind, computedAllowed, out);
+}
+
+const std::vector<uint8_t>* compileLineCode(IcodeCompiler& c, ExpressionKind kind, bool computedAllowed,
+                                            bool& computed) {
+  computed = computedAllowed && holdsBracket(globals().lineLength);
+  return compileToCode(c, kind, computedAllowed);
+}
+
+const std::vector<uint8_t>* compileTextCode(IcodeCompiler& c, std::string_view text, ExpressionKind kind) {
+  EngineGlobals& g = globals();
+  if (text.size() > static_cast<size_t>(kCommandLineSize)) return failAtColumn(status::UITBUF, kCommandLineSize), nullptr;
+  setCommandLine(text);
+  if (holdsBracket(g.lineLength)) return failAtColumn(status::UITUSE, 1), nullptr;
+  return compileToCode(c, kind, false);
 }
 
 }  // namespace engine

@@ -40,6 +40,9 @@ struct OptionOccurrences {
 // the status word (and error column).
 void parseCommandArguments(IcodeCompiler& c);
 
+// A line compiled before in the compiler's plain state is taken from the
+// store of compiled lines (compiled_lines.h) with what its compilation left.
+
 // The kind of compileCommandText that compiles a whole command line.
 inline constexpr ExpressionKind kCommandLineKind = 316;
 // The shortest output of compileCommandText; the rest is zero-filled.
@@ -62,6 +65,11 @@ inline constexpr int kMinimumCompiledBytes = 80;
 // computed text, and `computed` tells that this happened.
 [[nodiscard]] bool compileLineBytes(IcodeCompiler& c, ExpressionKind kind, bool computedAllowed,
                                     std::vector<uint8_t>& out, bool& computed);
+// The same two without a copy: the code, or null on failure, valid until the
+// next compilation.
+const std::vector<uint8_t>* compileLineCode(IcodeCompiler& c, ExpressionKind kind, bool computedAllowed,
+                                            bool& computed);
+const std::vector<uint8_t>* compileTextCode(IcodeCompiler& c, std::string_view text, ExpressionKind kind);
 
 // Compiles the line in the buffer as a command (kind 316) or an expression of
 // the kind. With `computedAllowed`, a line holding "[" outside quotes is

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 EngineContext* workspaceRegister = nullptr;
-Scene3D* foldStateRegister = nullptr;
+Scene3DCore* foldStateRegister = nullptr;
 EngineView* viewRegister = nullptr;
 
 struct SavedContext {
@@ -21,7 +21,7 @@ std::vector<SavedContext>& contextStack() {
   return stack;
 }
 
-Scene3D* deriveFoldState() {
+Scene3DCore* deriveFoldState() {
   foldStateRegister = workspaceRegister ? workspaceRegister->scene3d : nullptr;
   return foldStateRegister;
 }
@@ -29,13 +29,13 @@ Scene3D* deriveFoldState() {
 }  // namespace
 
 EngineContext* currentWorkspace() { return workspaceRegister; }
-Scene3D* currentFoldState() { return foldStateRegister; }
+Scene3DCore* currentFoldState() { return foldStateRegister; }
 EngineView* currentView() { return viewRegister; }
 void setCurrentWorkspace(EngineContext* workspace) { workspaceRegister = workspace; }
-void setCurrentFoldState(Scene3D* scene) { foldStateRegister = scene; }
+void setCurrentFoldState(Scene3DCore* scene) { foldStateRegister = scene; }
 void setCurrentView(EngineView* view) { viewRegister = view; }
 
-Scene3D* setCurrentContext(EngineContext* workspace, EngineView* view) {
+Scene3DCore* setCurrentContext(EngineContext* workspace, EngineView* view) {
   workspaceRegister = workspace;
   viewRegister = view;
   return deriveFoldState();

@@ -13,21 +13,21 @@ namespace engine {
 
 struct EngineContext;
 struct EngineView;
-struct Scene3D;
+struct Scene3DCore;
 
 EngineContext* currentWorkspace();
-Scene3D* currentFoldState();
+Scene3DCore* currentFoldState();
 EngineView* currentView();
 
 // Each sets its register alone; the fold state is not derived.
 void setCurrentWorkspace(EngineContext* workspace);
-void setCurrentFoldState(Scene3D* scene);
+void setCurrentFoldState(Scene3DCore* scene);
 void setCurrentView(EngineView* view);
 
 // Sets workspace and view, and the fold state from the workspace's scene
 // (null without a workspace); two nulls clear all three. Returns the new
 // fold state.
-Scene3D* setCurrentContext(EngineContext* workspace, EngineView* view);
+Scene3DCore* setCurrentContext(EngineContext* workspace, EngineView* view);
 
 // Saves the current workspace and view on the stack, makes the given pair
 // current and derives the fold state. The stack has no fixed depth.
@@ -56,7 +56,7 @@ class CurrentContextScope {
  private:
   EngineContext* savedWorkspace_;
   EngineView* savedView_;
-  Scene3D* savedFoldState_;
+  Scene3DCore* savedFoldState_;
 };
 
 }  // namespace engine

@@ -16,7 +16,7 @@ int select3DHole(EngineContext* workspace, EngineView* view, float x, float y, f
   (void)mode;
   (void)toggle;
   (void)designIndex;
-  Scene3D* scene = workspace ? workspace->scene3d : nullptr;
+  Scene3DCore* scene = workspace ? workspace->scene3d : nullptr;
   if (!scene) return kHoleNothingChanged;
   if (design) {
     if (!sceneHoldsDesign(scene, design)) return kHoleNothingChanged;

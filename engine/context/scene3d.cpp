@@ -1,5 +1,6 @@
 #include "engine/context/scene3d.h"
 
+#include "engine/context/current_context.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
 
@@ -10,6 +11,11 @@ namespace {
 SceneDesignServices& services() {
   static SceneDesignServices installed;
   return installed;
+}
+
+int32_t& liveScenes() {
+  static int32_t count = 0;
+  return count;
 }
 
 }  // namespace
@@ -27,43 +33,44 @@ void releaseDesignList(fold::SceneDesign** first) {
   *first = nullptr;
 }
 
-void releaseSceneDesigns(Scene3D* scene) {
+void releaseSceneDesigns(Scene3DCore* scene) {
   if (!scene) return;
   scene->currentDesign = nullptr;
   releaseDesignList(&scene->designs);
+  scene->designCount = 0;
 }
 
-bool sceneHoldsDesign(const Scene3D* scene, const fold::SceneDesign* design) {
+bool sceneHoldsDesign(const Scene3DCore* scene, const fold::SceneDesign* design) {
   if (!scene || !design) return false;
   for (const fold::SceneDesign* d = scene->designs; d; d = services().nextDesign(d))
     if (d == design) return true;
   return false;
 }
 
-void newScene3D(Scene3D** scene) {
-  if (!scene) return;
-  freeScene3D(scene);
-  *scene = new Scene3D();
+void adoptScene3D(Scene3DCore** slot, Scene3DCore* scene) {
+  if (!slot) return;
+  freeScene3D(slot);
+  *slot = scene;
+  if (scene) ++liveScenes();
 }
 
-void freeScene3D(Scene3D** scene) {
-  if (!scene || !*scene) return;
-  freeScene3DLists(&(*scene)->restored);
-  releaseSceneDesigns(*scene);
-  delete *scene;
-  *scene = nullptr;
+void freeScene3D(Scene3DCore** slot) {
+  if (!slot || !*slot) return;
+  Scene3DCore* scene = *slot;
+  *slot = nullptr;
+  if (currentFoldState() == scene) setCurrentFoldState(nullptr);
+  // The lists the fold library hung on the scene go before the designs they
+  // point into.
+  if (services().releaseSceneLists) services().releaseSceneLists(scene);
+  releaseSceneDesigns(scene);
+  freeScene3DLists(&scene->restored);
+  --liveScenes();
+  scene->destroy(scene);
 }
 
-SceneCamera* sceneCameraOf(Scene3D* scene, const EngineView* view) {
-  if (!scene || !view) return nullptr;
-  for (SceneCamera& camera : scene->cameras)
-    if (camera.view == view) return &camera;
-  scene->cameras.emplace_back();
-  scene->cameras.back().view = view;
-  return &scene->cameras.back();
-}
+int32_t liveScene3DCount() { return liveScenes(); }
 
-SceneAnimation* currentSceneAnimation(Scene3D* scene) {
+SceneAnimation* currentSceneAnimation(Scene3DCore* scene) {
   if (!scene || scene->currentAnimation < 0) return nullptr;
   if (scene->currentAnimation >= static_cast<int32_t>(scene->animations.size())) return nullptr;
   return &scene->animations[static_cast<size_t>(scene->currentAnimation)];
@@ -78,14 +85,14 @@ bool isConfigName(const std::string& name) {
 
 }  // namespace
 
-SceneAnimation* findAnimation(Scene3D* scene, bool wantConfig) {
+SceneAnimation* findAnimation(Scene3DCore* scene, bool wantConfig) {
   if (!scene) return nullptr;
   for (auto a = scene->animations.rbegin(); a != scene->animations.rend(); ++a)
     if (isConfigName(a->name) == wantConfig) return &*a;
   return nullptr;
 }
 
-void selectCurrentAnimation(Scene3D* scene) {
+void selectCurrentAnimation(Scene3DCore* scene) {
   if (!scene) return;
   SceneAnimation* chosen = findAnimation(scene, true);
   if (!chosen || static_cast<int>(chosen->value) != 1) chosen = findAnimation(scene, false);
@@ -93,7 +100,7 @@ void selectCurrentAnimation(Scene3D* scene) {
 }
 
 int32_t getAnimationFrameCount(EngineContext* workspace, int32_t* frame) {
-  Scene3D* scene = workspace ? workspace->scene3d : nullptr;
+  Scene3DCore* scene = workspace ? workspace->scene3d : nullptr;
   if (!scene) return 0;
   const SceneAnimation* a = findAnimation(scene, false);
   if (!a || a->frameCount == 0) {

@@ -37,7 +37,7 @@ void freeScene3DLists(Scene3DLists** lists) {
 
 int loadFoldedState(EngineContext* workspace) {
   if (!workspace || !workspace->scene3d || !workspace->sceneLists) return 0;
-  Scene3D* scene = workspace->scene3d;
+  Scene3DCore* scene = workspace->scene3d;
   Scene3DLists* lists = workspace->sceneLists;
   workspace->sceneLists = nullptr;
 

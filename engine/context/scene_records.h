@@ -19,7 +19,7 @@
 namespace engine {
 
 struct EngineContext;
-struct Scene3D;
+struct Scene3DCore;
 
 // Material colours: the C, M, Y, K percentages and the four packed colours
 // (shaded, base, highlight, fourth) with the shininess.
@@ -308,7 +308,7 @@ void freeScene3DLists(Scene3DLists** lists);
 
 // Hands what the workspace's lists hold to its scene: the animations become
 // the scene's when it has none, everything else, the designs' records among
-// it, is kept with the scene (Scene3D::restored) for the fold model, which
+// it, is kept with the scene (Scene3DCore::restored) for the fold model, which
 // makes the scene's designs from them (interim: the restore of a 3D file's
 // designs is not part of this edition, so the scene gets none), the loader's
 // count grows by the designs handed over and the scene's current design is

@@ -91,6 +91,7 @@ void resetEngineView(EngineView* view) {
   view->readableTexts = 0;
   view->name.clear();
   view->scale = 0.0f;
+  view->view3d = View3DSettings{};
 }
 
 void initEngineView(EngineView* view) {
@@ -160,7 +161,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // the view it was made in, and so do the items picked for extension, the
   // part highlight loops, the die overlays and the layout record.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4808, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 5016, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;
@@ -196,6 +197,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->detailedDrawing = source.detailedDrawing;
   destination->drawingMode = source.drawingMode;
   destination->options = source.options;
+  destination->view3d = source.view3d;
   // The snap points stay with the view they were made in.
   // The highlight set and the overlay belong to the window that set them on
   // the source (not owned): the copy keeps its own.

@@ -12,6 +12,7 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/transform2d.h"
+#include "engine/context/camera.h"
 #include "engine/context/canvas_sheets.h"
 #include "engine/context/cursor.h"
 #include "engine/context/display_switches.h"
@@ -241,6 +242,8 @@ struct EngineView {
   // The labelled snap points of SNAPPOINT: text items, owned by the view and
   // kept with the view they were made in.
   Item* snapPoints = nullptr;
+  // The view's 3D settings with its camera, for a workspace with a 3D scene.
+  View3DSettings view3d;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

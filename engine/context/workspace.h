@@ -32,7 +32,7 @@ namespace engine {
 
 struct ItemTreeNode;
 struct StyleSet;
-struct Scene3D;  // the 3D scene of a folded design or 3D file
+struct Scene3DCore;  // the 3D scene of a folded design or 3D file (the core's part of it)
 struct Scene3DLists;  // the 3D part of a design file as read
 
 constexpr int kMaxParts = 250;
@@ -160,7 +160,7 @@ struct EngineContext {
   FrontEndRecord frontEndState;
   TextDefaults textDefaults;
   int32_t serial = 0;     // 1 for the first workspace of the process, then 2, 3...
-  Scene3D* scene3d = nullptr;  // the workspace's 3D scene; none for a 2D design
+  Scene3DCore* scene3d = nullptr;  // the workspace's 3D scene; none for a 2D design
   // The 3D part of the design file last read, until the scene takes it
   // (loadFoldedState); owned.
   Scene3DLists* sceneLists = nullptr;

@@ -229,25 +229,6 @@ Item* sectionElementOutline(EngineContext* workspace, const ItemTreeNode* sectio
   return outline;
 }
 
-bool interiorPointOfList(const Item* list, Point2D* out) {
-  const BoundingBox box = listBox(list);
-  if (boxIsVoid(box)) return false;
-  // The box's middle first, then points of ever finer grids over the box.
-  for (int n = 1; n <= 33; n = n * 2 + 1) {
-    for (int i = 0; i < n; ++i) {
-      for (int j = 0; j < n; ++j) {
-        const Point2D p{box.xmin + (box.xmax - box.xmin) * (static_cast<float>(i) + 0.5f) / static_cast<float>(n),
-                        box.ymin + (box.ymax - box.ymin) * (static_cast<float>(j) + 0.5f) / static_cast<float>(n)};
-        if (classifyPointInList(p, list, kBoardPointTolerance) == 1) {
-          *out = p;
-          return true;
-        }
-      }
-    }
-  }
-  return false;
-}
-
 bool isMostlyInside(const Item* list, const ItemTreeNode* section) {
   const float length = itemListLength(list);
   Item* region = copyItemsBelow(section);

@@ -29,9 +29,6 @@ Item* elementOutline(EngineContext* workspace, const Item* items, float minimumT
 Item* sectionElementOutline(EngineContext* workspace, const ItemTreeNode* section, float minimumThickness,
                             float extraOffset);
 
-// A point inside the closed list; false when none was found.
-bool interiorPointOfList(const Item* list, Point2D* out);
-
 // Whether the part of the list inside the closed outline of the section's
 // items is longer than 0.3 times the list's length, or longer than 1.
 bool isMostlyInside(const Item* list, const ItemTreeNode* section);

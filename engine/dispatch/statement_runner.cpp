@@ -127,8 +127,8 @@ void compileAndRunText(EngineGlobals& g, int kind, bool lateEvaluation, uint8_t&
   }
   stop = 1;
   bool computed = false;
-  std::vector<uint8_t> code;
-  const bool compiled = compileLineBytes(icodeCompiler(), kind, lateEvaluation, code, computed);
+  const std::vector<uint8_t>* code = compileLineCode(icodeCompiler(), kind, lateEvaluation, computed);
+  const bool compiled = code != nullptr;
   if (kind != kCommandTextKind && !computed) stop = 0;
   if (compiled && g.interpreter.systemVariables.pendingSystemVariableCount > 0) {
     // System variables are defined by the programs that QNVAREXE runs, never
@@ -136,7 +136,7 @@ void compileAndRunText(EngineGlobals& g, int kind, bool lateEvaluation, uint8_t&
     g.statusCode.set(status::UIDINV);
   } else if (compiled) {
     int32_t position = 0;
-    runCompiled(g, code, position);
+    runCompiled(g, *code, position);
     if (!computed && g.interpreter.currentOpcode == kOpcodeEnded) {
       // The machine passed the end code: the whole text ran.
       g.interpreter.currentOpcode = 0;
@@ -147,9 +147,9 @@ void compileAndRunText(EngineGlobals& g, int kind, bool lateEvaluation, uint8_t&
 }
 
 void compileAndRunText(EngineGlobals& g, std::string_view text, int kind) {
-  std::vector<uint8_t> code;
-  if (!compileCommandText(icodeCompiler(), text, code, kind)) return;
-  runCompiled(g, code);
+  const std::vector<uint8_t>* code = compileTextCode(icodeCompiler(), text, kind);
+  if (code == nullptr) return;
+  runCompiled(g, *code);
 }
 
 void expandCommandMacros(EngineGlobals& g) {

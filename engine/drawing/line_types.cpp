@@ -260,6 +260,18 @@ int builtinLineTypeAttr(int code) {
   return gClassTable[size_t(code)];
 }
 
+int lineTypeCategory(int code) {
+  const int attr = builtinLineTypeAttr(code);
+  if (attr == 1) return 1;
+  if (attr >= 2 && attr <= 4) return 2;
+  return attr == 8 ? 3 : 0;
+}
+
+int lineTypeGapCategory(int code) {
+  const int attr = builtinLineTypeAttr(code);
+  return attr == 0 || attr == 3 || attr == 4 ? 2 : 0;
+}
+
 int16_t baseLineType(int16_t code) {
   switch (code) {
     case 267:

@@ -20,6 +20,12 @@ struct Item;
 
 // Class 0..8 of a built-in code 0..272; 0 outside.
 int builtinLineTypeAttr(int code);
+// The bridging category of a code: 1 for class 1 (cutting), 2 for classes
+// 2..4, 3 for class 8, else 0.
+int lineTypeCategory(int code);
+// 2 for the classes 0, 3 and 4 (every code outside the built-in ones too),
+// else 0.
+int lineTypeGapCategory(int code);
 // Fills the class table; the table is also filled on first use.
 void initLineTypeClasses();
 // Generic type of a bevel code 267..270 (2, 1, 8, 1); other codes themselves.

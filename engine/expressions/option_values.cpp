@@ -278,7 +278,7 @@ bool compileSpecialOption(IcodeCompiler& c, int option, int start, int end, int&
       if (isCommand("DRAG")) break;
       return compileAxisSelector(c, start, end);
     case 15:
-      if (takesNoValue(optionFormFor(option, command))) break;
+      if (takesNoValue(optionFormView(option, command))) break;
       return compileBridgeValue(c, start, end);
     case 52:
     case 181:
@@ -340,7 +340,7 @@ bool compileOptionValue(IcodeCompiler& c, int option, int start, int end, int& c
   g.errorColumn = kNoErrorColumn;
   end = lastNonBlank(start, end);
   chosen = option;
-  const std::string form = optionFormFor(option, g.commandCode);
+  const std::string_view form = optionFormView(option, g.commandCode);
   bool handled = false;
   bool done = compileSpecialOption(c, option, start, end, chosen, handled);
   if (!handled) {

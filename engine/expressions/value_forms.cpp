@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/parser/keywords.h"
@@ -305,7 +306,11 @@ std::string_view optionFormCell(int option) {
   return {};
 }
 
-std::string optionFormFor(int option, CommandCode command) {
+namespace {
+
+// The form of the option for the command, read from the table: a piece of
+// the option's cell, or "none".
+std::string_view readOptionForm(int option, CommandCode command) {
   const std::string_view cell = optionFormCell(option);
   if (cell.empty()) return "none";
   const std::string name = commandName(command);
@@ -323,12 +328,27 @@ std::string optionFormFor(int option, CommandCode command) {
     byCommand = true;
     if (head == "others") others = piece.substr(colon + 2);
     else if (command == kImpliedDrawCommand && head == "the implied drawing command")
-      return std::string(piece.substr(colon + 2));
-    else if (!name.empty() && namesCommand(head, name)) return std::string(piece.substr(colon + 2));
+      return piece.substr(colon + 2);
+    else if (!name.empty() && namesCommand(head, name)) return piece.substr(colon + 2);
   }
-  if (!byCommand) return std::string(cell);
-  return others.empty() ? "none" : std::string(others);
+  if (!byCommand) return cell;
+  return others.empty() ? std::string_view("none") : others;
 }
+
+}  // namespace
+
+std::string_view optionFormView(int option, CommandCode command) {
+  // The answer depends on the option and the command only: each pair is read
+  // from the table once.
+  static std::unordered_map<int64_t, std::string_view> known;
+  const int64_t key = static_cast<int64_t>(option) * 65536 + command;
+  if (const auto found = known.find(key); found != known.end()) return found->second;
+  const std::string_view form = readOptionForm(option, command);
+  known.emplace(key, form);
+  return form;
+}
+
+std::string optionFormFor(int option, CommandCode command) { return std::string(optionFormView(option, command)); }
 
 namespace {
 
@@ -366,17 +386,36 @@ const LeadingFormRow* leadingRow(CommandCode command, bool& nonEmpty) {
   return nullptr;
 }
 
+// The row of the command as leadingRow finds it, read once for each command
+// code (the others are looked up each time).
+const LeadingFormRow* knownLeadingRow(CommandCode command, bool& nonEmpty) {
+  struct Known {
+    bool read = false;
+    bool nonEmpty = false;
+    const LeadingFormRow* row = nullptr;
+  };
+  static std::array<Known, kNoCommand + 1> known{};
+  if (command < 0 || command > kNoCommand) return leadingRow(command, nonEmpty);
+  Known& k = known[static_cast<size_t>(command)];
+  if (!k.read) {
+    k.row = leadingRow(command, k.nonEmpty);
+    k.read = true;
+  }
+  nonEmpty = k.nonEmpty;
+  return k.row;
+}
+
 }  // namespace
 
 std::string_view leadingArgumentForm(CommandCode command) {
   bool nonEmpty = false;
-  const LeadingFormRow* row = leadingRow(command, nonEmpty);
+  const LeadingFormRow* row = knownLeadingRow(command, nonEmpty);
   return row ? row->form : std::string_view("(non-empty) list(reference)");
 }
 
 bool leadingArgumentMayBeEmpty(CommandCode command) {
   bool nonEmpty = false;
-  const LeadingFormRow* row = leadingRow(command, nonEmpty);
+  const LeadingFormRow* row = knownLeadingRow(command, nonEmpty);
   // A form that names its commands before its description ("EXIt and HELp:
   // (non-empty) ...") carries the mark after the names.
   if (row != nullptr && std::string_view(row->form).find(": (non-empty) ") != std::string_view::npos) return true;

@@ -3,6 +3,8 @@
 // commands differ) and of every command's leading argument. A form is kept as
 // the text of its table cell ("number", "list(reference)", "pair(integer)",
 // "coordinates(2)", "none" ...); the line compiler runs the form it names.
+// Each answer depends on the option and the command alone and is read from
+// the tables once.
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,8 @@ std::string_view optionFormCell(int option);
 // command, else its "others" part, else the whole cell; "none" when the
 // option takes no value.
 std::string optionFormFor(int option, CommandCode command);
+// The same as a view of the table's text (or of "none").
+std::string_view optionFormView(int option, CommandCode command);
 // The form of a command's leading argument; the default "(non-empty)
 // list(reference)" for a command the table does not list.
 std::string_view leadingArgumentForm(CommandCode command);

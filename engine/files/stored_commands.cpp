@@ -245,13 +245,6 @@ uint32_t commandCodeOfLine(std::string_view text) {
   return code;
 }
 
-bool hasNativeExtension(std::string_view name) {
-  if (name.size() < 4) return false;
-  std::string tail(name.substr(name.size() - 4));
-  for (char& c : tail) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return tail == ".XRQ" || tail == ".MFG";
-}
-
 bool isStoredCommentLine(std::string_view line) {
   for (char c : line) {
     if (static_cast<unsigned char>(c) <= ' ') continue;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/native_names.h"
 #include "engine/files/codepage.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/workspace_file.h"
@@ -59,9 +60,6 @@ inline constexpr int kMaxStoredLine = 4095;
 [[nodiscard]] int readWorkspaceTextFile(EngineContext* workspace, FileLayer& fl, WorkspaceFile& file,
                                         const std::string& name, std::string& message);
 
-// Whether a workspace file name ends with the native design extension
-// ".XRQ" or ".MFG" (either case).
-bool hasNativeExtension(std::string_view name);
 // Mends a line that failed with "UIKNAM" or "UIDSUR": from the end of the
 // word at the error column less two, the words up to the next option keyword
 // (a quoted text counting as one word) are cut and the line parsed again,

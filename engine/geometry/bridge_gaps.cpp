@@ -1,5 +1,7 @@
 #include "engine/geometry/bridge_gaps.h"
 
+#include <array>
+
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 
@@ -22,7 +24,7 @@ float bridgeWidthOf(const BridgeLayout& layout, int i) {
   return layout.bridgeWidth;
 }
 
-float bridgeGapPoints(const BridgeLayout& layout, int i, const SegmentGeom& s, Point2D& gapStart, Point2D& gapEnd,
+float bridgeGapPoints(const SegmentGeom& s, const BridgeLayout& layout, int i, Point2D& gapStart, Point2D& gapEnd,
                       bool endFlag) {
   const float length = s.length;
   if (i <= 0) {
@@ -46,6 +48,21 @@ float bridgeGapPoints(const BridgeLayout& layout, int i, const SegmentGeom& s, P
   if (endFlag && pointsCoincide(gapStart, s.start)) return c + h;
   if (endFlag && pointsCoincide(gapEnd, s.end)) return c - h;
   return c;
+}
+
+void explicitBridgeLayout(const LineItem& line, BridgeLayout& out) {
+  lineBridgeLayout(&line, out);
+  if (out.mode != 1 && out.mode != 2) return;
+  const float length = line.geometry.length;
+  const int n = out.bridgeCount;
+  // Centres first: mode 2 reads its first position from the array.
+  std::array<float, kMaxLayoutBridges> centres{};
+  for (int i = 1; i <= n; ++i) centres[size_t(i - 1)] = bridgeCentre(out, i, length);
+  for (int i = 0; i < n; ++i) {
+    out.bridgePositions[size_t(i)] = centres[size_t(i)];
+    out.bridgeWidths[size_t(i)] = out.bridgeWidth;
+  }
+  out.mode = 3;
 }
 
 }  // namespace engine

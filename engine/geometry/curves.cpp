@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 
 namespace engine {
@@ -11,17 +12,10 @@ namespace {
 
 // Start and end of the items that have them as their first two points.
 void curveEnds(const Item& item, Point2D& start, Point2D& end) {
-  if (const LineItem* line = asLine(&item)) {
-    start = line->geometry.start;
-    end = line->geometry.end;
-  } else if (const BezierItem* curve = asBezier(&item)) {
-    start = curve->start;
-    end = curve->end;
-  } else if (const ArrowItem* arrow = asArrow(&item)) {
-    start = arrow->start;
-    end = arrow->end;
-  } else {
-    start = end = Point2D{};
+  start = end = Point2D{};
+  if (isPathItem(&item) || item.kind == ItemKind::Arrow) {
+    itemStartPoint(&item, &start);
+    lineEndPoint(&item, &end);
   }
 }
 
@@ -200,15 +194,9 @@ double bezierLength(const BezierItem& z) {
 
 }  // namespace
 
-Point2D curveItemStart(const Item& item) {
-  if (const BezierItem* curve = asBezier(const_cast<Item*>(&item))) return curve->start;
-  return static_cast<const LineItem&>(item).geometry.start;
-}
+Point2D curveItemStart(const Item& item) { return itemStartPointValue(&item); }
 
-Point2D curveItemEnd(const Item& item) {
-  if (const BezierItem* curve = asBezier(const_cast<Item*>(&item))) return curve->end;
-  return static_cast<const LineItem&>(item).geometry.end;
-}
+Point2D curveItemEnd(const Item& item) { return lineEndPointValue(&item); }
 
 float itemLength(const Item* item) {
   if (const LineItem* line = asLine(item)) return line->geometry.length;

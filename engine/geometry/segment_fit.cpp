@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+
 namespace engine {
 
 namespace {
@@ -117,21 +120,13 @@ int circleCircle(Point2D c1, double r1, Point2D c2, double r2, Point2D out[2], f
 
 SegmentGeom segmentWithSweep(Point2D a, Point2D b, float sweep) {
   SegmentGeom s;
-  s.start = a;
-  s.end = b;
-  const double chord = dist(a, b);
-  if (std::fabs(sweep) < 1e-5f || chord <= 0.0) {
-    s.length = float(chord);
+  if (dist(a, b) <= 0.0) {
+    s.start = a;
+    s.end = b;
+    s.length = 0.0f;
     return s;
   }
-  const double half = 0.5 * double(sweep);
-  const double r = chord / (2.0 * std::fabs(std::sin(half)));
-  const double toCentre = 0.5 * chord / std::tan(half);
-  const double nx = -(double(b.y) - a.y) / chord, ny = (double(b.x) - a.x) / chord;
-  s.centre = {float(0.5 * (a.x + b.x) + nx * toCentre), float(0.5 * (a.y + b.y) + ny * toCentre)};
-  s.radius = float(r);
-  s.sweep = sweep;
-  s.length = float(r * std::fabs(double(sweep)));
+  segmentFromSweep(a, b, sweep, &s);
   return s;
 }
 
@@ -147,49 +142,51 @@ Point2D segmentTangentAt(const SegmentGeom& s, float d) {
   return {float(-std::sin(a) * sign), float(std::cos(a) * sign)};
 }
 
-void refitArc(SegmentGeom& s) {
-  const double r = 0.5 * (dist(s.centre, s.start) + dist(s.centre, s.end));
-  const double chord = dist(s.start, s.end);
-  if (chord <= 0.0 || r <= 0.0) return;
-  const double mx = 0.5 * (s.start.x + s.end.x), my = 0.5 * (s.start.y + s.end.y);
-  const double nx = -(double(s.end.y) - s.start.y) / chord, ny = (double(s.end.x) - s.start.x) / chord;
-  const double side = (double(s.centre.x) - mx) * nx + (double(s.centre.y) - my) * ny;
-  const double radius = std::max(r, 0.5 * chord);
-  const double h = std::sqrt(std::max(0.0, radius * radius - 0.25 * chord * chord));
-  const double k = side >= 0.0 ? h : -h;
-  s.centre = {float(mx + nx * k), float(my + ny * k)};
-  s.radius = float(radius);
-  const double a0 = std::atan2(double(s.start.y) - s.centre.y, double(s.start.x) - s.centre.x);
-  const double a1 = std::atan2(double(s.end.y) - s.centre.y, double(s.end.x) - s.centre.x);
-  double sweep = a1 - a0;
-  if (s.sweep >= 0.0f) {
-    while (sweep <= 0.0) sweep += 2.0 * kPi;
+float refitArc(SegmentGeom& s) {
+  // The direction along which the centre may move: the chord, or for an arc
+  // whose ends meet the tangent at its start.
+  Point2D w;
+  float d = 0.0f;
+  if (pointsCoincide(s.start, s.end)) {
+    Point2D u;
+    unitVectorBetween(s.centre, s.start, u, d);
+    w = Point2D{u.y, -u.x};
   } else {
-    while (sweep >= 0.0) sweep -= 2.0 * kPi;
+    unitVectorBetween(s.start, s.end, w, d);
   }
-  s.sweep = float(sweep);
-  s.length = float(std::fabs(sweep) * radius);
+  const Point2D toEnd{s.end.x - s.centre.x, s.end.y - s.centre.y};
+  const Point2D toStart{s.start.x - s.centre.x, s.start.y - s.centre.y};
+  const float shift = (dotProduct(w, toEnd) + dotProduct(w, toStart)) / 2.0f;
+  s.centre = Point2D{s.centre.x + w.x * shift, s.centre.y + w.y * shift};
+  s.radius = pointDistance(s.centre, s.start);
+  const bool counterclockwise = s.sweep > 0.0f;
+  float sweep = normalizeAngle(double(angleAboutCentre(s.centre, s.end)) - angleAboutCentre(s.centre, s.start));
+  if (counterclockwise && sweep < 0.0f) sweep += kFullTurn;
+  if (!counterclockwise && sweep > 0.0f) sweep -= kFullTurn;
+  s.sweep = sweep;
+  s.length = std::fabs(sweep) * s.radius;
+  return s.length;
 }
 
-void normaliseSegment(SegmentGeom& s) {
-  if (straight(s)) {
+float normaliseSegment(SegmentGeom& s) {
+  if (s.radius <= 0.0f) {
     s.radius = -1.0f;
     s.sweep = 0.0f;
-    s.length = float(dist(s.start, s.end));
-    return;
+    s.length = pointDistance(s.start, s.end);
+    return s.length;
   }
-  if (dist(s.start, s.end) > 0.0) {
-    refitArc(s);
-    return;
-  }
+  if (!pointsCoincide(s.start, s.end)) return refitArc(s);
   if (std::fabs(s.sweep) < 0.1f) {
     s.radius = -1.0f;
     s.sweep = 0.0f;
-    s.length = 0.0f;
-    return;
+    s.length = pointDistance(s.start, s.end);
+    return s.length;
   }
-  s.sweep = float(s.sweep >= 0.0f ? 2.0 * kPi : -2.0 * kPi);
-  s.length = float(2.0 * kPi * s.radius);
+  s.radius = pointDistance(s.centre, s.start);
+  s.sweep = s.sweep > 0.0f ? kFullTurn : -kFullTurn;
+  s.end = s.start;
+  s.length = s.radius * kFullTurn;
+  return s.length;
 }
 
 int intersectSegmentsBounded(const SegmentGeom& a, const SegmentGeom& b, float tolerance,

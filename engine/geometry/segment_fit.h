@@ -9,18 +9,23 @@
 namespace engine {
 
 // The segment from a to b turning by sweep (radians, positive
-// counterclockwise); straight when |sweep| is below 1e-5 or the ends meet.
+// counterclockwise), as segmentFromSweep gives it; straight when |sweep| is
+// below 1e-5 or the ends meet.
 SegmentGeom segmentWithSweep(Point2D a, Point2D b, float sweep);
 // The unit direction of travel at distance d from the start.
 Point2D segmentTangentAt(const SegmentGeom& s, float d);
-// The centre moves onto the perpendicular bisector of the chord, at the mean
-// of its distances to the two ends and on the side it was on; the sweep is
-// taken again from the points with its sign kept and the length follows.
-void refitArc(SegmentGeom& s);
-// Recomputes the length: straight when the radius is 0 or less; an arc with
-// different ends is refitted; an arc whose ends meet becomes a full circle
-// (sweep +-2 pi), or straight when its sweep is below 0.1 in size.
-void normaliseSegment(SegmentGeom& s);
+// The centre moves along the chord (for ends that meet: along the tangent at
+// the start) onto the perpendicular bisector of the chord; the radius is its
+// distance to the start, the sweep is taken again from the points with the
+// old sweep's turning sense (counterclockwise only when it was positive) and
+// the length follows. Returns the new length.
+float refitArc(SegmentGeom& s);
+// Recomputes the length: straight (radius -1) when the radius is 0 or less;
+// an arc whose ends do not coincide is refitted; an arc whose ends coincide
+// becomes straight when its sweep is below 0.1 in size, else a full circle
+// (sweep +-2 pi by the old sweep's sign, end = start, radius the distance of
+// the centre to the start). Returns the new length.
+float normaliseSegment(SegmentGeom& s);
 // Crossings of the two segments within the bounds of both (tolerance along
 // each added at the ends): count 0, 1 or 2 and the points; -1 for straight
 // segments lying on one line and overlapping by more than the tolerance

@@ -19,6 +19,7 @@
 #include "engine/interpreter/form_choice.h"
 #include "engine/interpreter/menu_forms.h"
 #include "engine/interpreter/program_variables.h"
+#include "engine/interpreter/statement_index.h"
 #include "engine/interpreter/statement_completion.h"
 #include "engine/session/dictionary_files.h"
 #include "engine/session/text_output.h"
@@ -45,13 +46,6 @@ constexpr CommandCode kCmdKeepVariables = 187;  // QNVAREXE
 constexpr int kCmdReturnCode = 311;
 // A control level whose end is not known yet (an action's menu block).
 constexpr int32_t kOpenEnd = 2147483646;
-
-ProgramText* programTextOfCode(EngineGlobals& g, int code) {
-  const int k = code - kFirstTextProgramCode;
-  if (k < 0 || k >= kTextProgramCount) return nullptr;
-  ProgramText& t = g.interpreter.calls.programTexts[static_cast<size_t>(k)];
-  return t.users > 0 ? &t : nullptr;
-}
 
 // Opens a program file for reading. Only a regular file is read: a device
 // or a FIFO would be read without end or be waited on for ever, so it is
@@ -222,30 +216,7 @@ void readProgramTextStatement(ParserState& p, uint8_t channel) {
     g.statusCode.set(status::UFROPN);
     return;
   }
-  while (t->rawPosition >= static_cast<int>(t->current.size()) || t->linesRead == 0) {
-    // Lines are read by the rules of program files: continuations joined,
-    // control bytes reported, empty lines skipped.
-    t->rawPosition = 0;
-    if (!takeProgramLine(t->lines, t->linesRead, t->current, t->currentLine, g.statusCode) ||
-        !g.statusCode.isBlank()) {
-      p.lineLength = 0;
-      return;
-    }
-  }
-  g.interpreter.calls.errorLine = static_cast<int16_t>(t->currentLine > 0 ? t->currentLine : t->linesRead);
-  const int16_t savedPosition = p.rawPosition;
-  const int16_t savedStart = p.statementStart;
-  std::vector<char> line(t->current.begin(), t->current.end());
-  line.resize(std::max<size_t>(line.size(), 1));
-  int16_t length = static_cast<int16_t>(t->current.size());
-  p.rawPosition = t->rawPosition;
-  takeNextStatement(p, std::span<char>(line.data(), line.size()), length);
-  t->current.assign(line.data(), static_cast<size_t>(std::max<int16_t>(length, 0)));
-  t->rawPosition = p.rawPosition;
-  t->statementStart = p.statementStart;
-  p.errorColumn = t->statementStart;
-  p.rawPosition = savedPosition;
-  p.statementStart = savedStart;
+  takeTextStatement(g, p, *t);
 }
 
 int32_t nextFreeCell() {
@@ -254,6 +225,13 @@ int32_t nextFreeCell() {
 }
 
 }  // namespace
+
+ProgramText* programTextOfCode(EngineGlobals& g, int code) {
+  const int k = code - kFirstTextProgramCode;
+  if (k < 0 || k >= kTextProgramCount) return nullptr;
+  ProgramText& t = g.interpreter.calls.programTexts[static_cast<size_t>(k)];
+  return t.users > 0 ? &t : nullptr;
+}
 
 LevelRecord& runningLevel(EngineGlobals& g) {
   CallLevels& c = g.interpreter.calls;
@@ -518,6 +496,7 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
       t = ProgramText{};
       t.name = own->name;
       t.lines = own->lines;
+      shareStatementIndex(*own, t);
       t.users = 1;
       next.fileCode = static_cast<uint8_t>(kFirstTextProgramCode + L + 1);
       const int32_t start = position < 0 ? -position : position;
@@ -692,6 +671,7 @@ void repositionTextFile(EngineGlobals& g, int line, int column) {
   if (t == nullptr) return;
   const int target = std::clamp(line, 0, static_cast<int>(t->lines.size()));
   t->linesRead = target;
+  t->indexedLine = -1;
   t->current = target > 0 ? t->lines[static_cast<size_t>(target - 1)] : std::string();
   t->currentLine = target;
   t->rawPosition = static_cast<int16_t>(target > 0 ? column : 0);

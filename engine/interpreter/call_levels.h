@@ -30,6 +30,9 @@ namespace engine {
 inline constexpr int32_t kProgramTablePosition = kPage1TablePosition;
 
 LevelRecord& runningLevel(EngineGlobals& g);
+// The command-text file behind a text program code (a level's fileCode), or
+// null when no level runs one under that code.
+ProgramText* programTextOfCode(EngineGlobals& g, int code);
 // The command-text file a level runs, or null when it runs none.
 ProgramText* levelProgramText(EngineGlobals& g, int level);
 

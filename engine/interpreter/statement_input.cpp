@@ -19,6 +19,7 @@
 #include "engine/session/menu_focus.h"
 #include "engine/session/text_screen.h"
 #include "engine/interpreter/statement_completion.h"
+#include "engine/interpreter/statement_index.h"
 #include "engine/parser/statement.h"
 #include "engine/parser/word_checks.h"
 #include "engine/session/text_screen.h"
@@ -576,8 +577,19 @@ void nextStatement(EngineGlobals& g, bool& ready) {
   }
   const uint8_t channel = level > 0 ? runningLevel(g).fileCode : 0;
   while (true) {
-    readNextStatement(g, channel);
-    if (level > 0 && g.statusCode == status::UIFEOF) {
+    ProgramText* reading = level > 0 ? programTextOfCode(g, channel) : nullptr;
+    if (reading == nullptr) {
+      readNextStatement(g, channel);
+    } else {
+      // Skipped statements that are plain commands are passed a run of lines
+      // at a time.
+      if (skipState(g) != kExecute && skipPlainLines(g, *reading)) {
+        LevelRecord& running = runningLevel(g);
+        running.position = (static_cast<int32_t>(g.interpreter.calls.errorLine) << 16) | (running.position & 0xFFFF);
+      }
+      readTextStatement(g, *reading);
+    }
+    if (level > 0 && !g.statusCode.isBlank() && g.statusCode == status::UIFEOF) {
       g.statusCode.clear();
       return endLevel(g, ready);
     }

@@ -301,6 +301,26 @@ int16_t classifyPointInList(Point2D p, const Item* list, float tolerance) {
   return classifyItems(p, items, tolerance, nullptr, nullptr);
 }
 
+bool interiorPointOfList(const Item* list, Point2D* out) {
+  BoundingBox box;
+  itemListBox(list, &box);
+  if (boxIsVoid(box)) return false;
+  // The box's middle first, then points of ever finer grids over the box.
+  for (int n = 1; n <= 33; n = n * 2 + 1) {
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) {
+        const Point2D p{box.xmin + (box.xmax - box.xmin) * (static_cast<float>(i) + 0.5f) / static_cast<float>(n),
+                        box.ymin + (box.ymax - box.ymin) * (static_cast<float>(j) + 0.5f) / static_cast<float>(n)};
+        if (classifyPointInList(p, list, 0.005f) == 1) {
+          *out = p;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 bool itemsEqualGeometry(const Item& a, const Item& b) {
   if (a.kind != b.kind) return false;
   if (a.kind == ItemKind::Line) {

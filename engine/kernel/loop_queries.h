@@ -46,6 +46,10 @@ int16_t classifyPointInSection(Point2D p, const ItemTreeNode* tree, float tolera
 int16_t classifyPointInSectionTol(Point2D p, const ItemTreeNode* tree, float tolerance);
 // The same against a plain item list in path order.
 int16_t classifyPointInList(Point2D p, const Item* list, float tolerance);
+// A point inside the closed list: the middle of its box, else the first
+// point of ever finer grids over the box that lies inside (tolerance 0.005).
+// False when none was found.
+bool interiorPointOfList(const Item* list, Point2D* out);
 
 // True when b is a traversed backwards: same kind; lines and arcs: a's start
 // on b's end, equal radii and opposite sweeps; Beziers: the control points

@@ -1,4 +1,4 @@
-// Chains, loop records and the loop finder.
+// Loop records and the loop finder.
 #include "engine/kernel/loops.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
@@ -74,55 +75,7 @@ float tangentAngle(const Item& item, float t) {
 // Nearest point of a line, arc or Bezier to p (clamped to the item), its
 // distance along the item and its distance from p.
 void nearestOnItem(const Item& item, Point2D p, Point2D& foot, float& along, float& distance) {
-  const float length = itemLength(&item);
-  if (const LineItem* line = asLine(const_cast<Item*>(&item))) {
-    float offset = 0.0f;
-    projectPointOnSegment(p, line->geometry, foot, along, offset);
-    if (along < 0.0f || along > length) {
-      const float toStart = pointDistance(p, line->geometry.start);
-      const float toEnd = pointDistance(p, line->geometry.end);
-      if (toStart <= toEnd) {
-        foot = line->geometry.start;
-        along = 0.0f;
-      } else {
-        foot = line->geometry.end;
-        along = length;
-      }
-    }
-    distance = pointDistance(p, foot);
-    return;
-  }
-  CurveForm form;
-  itemToCurve(item, form);
-  constexpr int kSamples = 32;
-  float bestT = 0.0f, best = 1e30f;
-  for (int i = 0; i <= kSamples; ++i) {
-    Point2D q;
-    const float t = static_cast<float>(i) / kSamples;
-    evalCurvePoint(form, t, q);
-    const float d = pointDistance(p, q);
-    if (d < best) {
-      best = d;
-      bestT = t;
-    }
-  }
-  float step = 1.0f / kSamples;
-  for (int round = 0; round < 20; ++round) {
-    step /= 2.0f;
-    for (const float t : {bestT - step, bestT + step}) {
-      if (t < 0.0f || t > 1.0f) continue;
-      Point2D q;
-      evalCurvePoint(form, t, q);
-      const float d = pointDistance(p, q);
-      if (d < best) {
-        best = d;
-        bestT = t;
-      }
-    }
-  }
-  evalCurvePoint(form, bestT, foot);
-  distance = best;
-  along = bestT * length;
+  nearestPointOnItem(p, item, &foot, &along, &distance);
 }
 
 // The item is cut at the point: the item keeps the part up to it and the
@@ -192,232 +145,6 @@ float nearestPointOnList(const Item* list, Point2D p, Point2D* foot, float* alon
 }
 Item* cutPathItemAt(Item& item, Point2D p) { return cutItemAt(item, p); }
 float pathTangentAngle(const Item& item, float t) { return tangentAngle(item, t); }
-
-// ---------------------------------------------------------------- chains
-
-Chain* newChain() { return new Chain(); }
-
-void freeChain(Chain** chain) {
-  if (!chain || !*chain) return;
-  delete *chain;
-  *chain = nullptr;
-}
-
-void freeChainList(Chain* first) {
-  while (first) {
-    Chain* next = first->next;
-    freeItemList(&first->items);
-    delete first;
-    first = next;
-  }
-}
-
-void appendChainList(Chain* list, Chain** head) {
-  if (!list) return;
-  Chain** slot = head;
-  while (*slot) slot = &(*slot)->next;
-  *slot = list;
-}
-
-int countChains(const Chain* first) {
-  int n = 0;
-  for (; first; first = first->next) ++n;
-  return n;
-}
-
-void unlinkChainFrom(Chain* chain, Chain** head) {
-  for (Chain** slot = head; *slot; slot = &(*slot)->next) {
-    if (*slot == chain) {
-      *slot = chain->next;
-      chain->next = nullptr;
-      return;
-    }
-  }
-}
-
-void unlinkChain(Chain* chain, Chain** head) {
-  if (!head || !*head) return;
-  unlinkChainFrom(chain, head);
-}
-
-Item* collectChainItems(const Chain* first) {
-  Item* out = nullptr;
-  for (; first; first = first->next) appendItemChain(copyItemList(first->items), &out);
-  return out;
-}
-
-Item* mergeChainsToList(Chain** head) {
-  Item* out = nullptr;
-  Chain* chain = *head;
-  while (chain) {
-    Chain* next = chain->next;
-    appendItemChain(chain->items, &out);
-    delete chain;
-    chain = next;
-  }
-  *head = nullptr;
-  return out;
-}
-
-void refreshChainBox(Chain* chain) { itemListBox(chain->items, &chain->box); }
-
-void keepLargestChain(Chain** head) {
-  if (!*head || !(*head)->next) return;
-  Chain* best = nullptr;
-  float bestSize = -1.0f;
-  for (Chain* c = *head; c; c = c->next) {
-    const float size = (c->box.xmax - c->box.xmin) + (c->box.ymax - c->box.ymin);
-    if (!best || size > bestSize) {
-      best = c;
-      bestSize = size;
-    }
-  }
-  Chain* c = *head;
-  while (c) {
-    Chain* next = c->next;
-    if (c != best) {
-      freeItemList(&c->items);
-      delete c;
-    }
-    c = next;
-  }
-  best->next = nullptr;
-  *head = best;
-}
-
-namespace {
-
-bool keepsWithoutLength(const Item* items, bool degenerateRule) {
-  for (const Item* item = items; item; item = item->next) {
-    const int kind = static_cast<int>(item->kind);
-    if (kind >= 3 && kind <= 8) return true;
-    if (degenerateRule && isPathItem(item)) {
-      const int t = item->typeCode;
-      if ((t >= 100 && t <= 113) || t == 137 || (t >= 140 && t <= 169) || t == 172) return true;
-    }
-  }
-  return false;
-}
-
-void removeShortChains(Chain** head, bool degenerateRule) {
-  Chain** slot = head;
-  while (*slot) {
-    Chain* c = *slot;
-    bool keep = false;
-    if (c->items) {
-      keep = itemLength(c->items) >= kTol || itemListLength(c->items) >= kTol ||
-             keepsWithoutLength(c->items, degenerateRule);
-    }
-    if (keep) {
-      slot = &c->next;
-      continue;
-    }
-    *slot = c->next;
-    delete c;  // the items stay with the caller
-  }
-}
-
-}  // namespace
-
-void removeDegenerateChains(Chain** head) { removeShortChains(head, true); }
-void removeZeroLengthChains(Chain** head) { removeShortChains(head, false); }
-
-void dropShortChains(float minimumLength, Chain** head) {
-  Chain** slot = head;
-  while (*slot) {
-    Chain* c = *slot;
-    if (itemListLength(c->items) >= minimumLength) {
-      slot = &c->next;
-      continue;
-    }
-    *slot = c->next;
-    freeItemList(&c->items);
-    delete c;
-  }
-}
-
-void removeOpenOrThinChains(Chain** head) {
-  Chain** slot = head;
-  while (*slot) {
-    Chain* c = *slot;
-    bool drop = !c->items;
-    if (!drop) {
-      const double length = itemListLength(c->items);
-      const Item* last = lastOf(c->items);
-      drop = static_cast<double>(pointDistance(startOf(*c->items), endOf(*last))) > 0.02 ||
-             length * 0.015 > std::fabs(itemListSignedArea(c->items));
-    }
-    if (!drop) {
-      slot = &c->next;
-      continue;
-    }
-    *slot = c->next;
-    freeItemList(&c->items);
-    delete c;
-  }
-}
-
-namespace {
-void setMarker(Item* item, uint8_t value) {
-  if (LineItem* line = asLine(item)) line->marker = value;
-  if (BezierItem* curve = asBezier(item)) curve->marker = value;
-}
-}  // namespace
-
-bool splitChainAtPointInPlace(Point2D p, Chain* chain, bool mark) {
-  if (!chain || !chain->items) return false;
-  Item* found = nullptr;
-  Point2D nearest;
-  float bestDistance = 1e30f, listAlong = 0.0f, before = 0.0f;
-  for (Item* item = chain->items; item; item = item->next) {
-    if (isPathItem(item)) {
-      Point2D foot;
-      float along = 0.0f, distance = 0.0f;
-      nearestOnItem(*item, p, foot, along, distance);
-      if (distance < bestDistance) {
-        bestDistance = distance;
-        found = item;
-        nearest = foot;
-        listAlong = before + along;
-      }
-    }
-    before += itemLength(item);
-  }
-  const float total = itemListLength(chain->items);
-  if (!found || !pointsCoincide(p, nearest) || listAlong <= 0.01f || listAlong >= total - 0.01f) return false;
-  Item* second = nullptr;
-  bool cut = false;
-  if (pointsCoincide(nearest, startOf(*found))) {
-    second = found;
-  } else if (pointsCoincide(nearest, endOf(*found))) {
-    second = found->next;
-  } else {
-    Item* rest = cutItemAt(*found, nearest);
-    rest->next = found->next;
-    found->next = rest;
-    second = rest;
-    cut = true;
-  }
-  if (!second || second == chain->items) return false;
-  Item* last = chain->items;
-  while (last->next != second) last = last->next;
-  last->next = nullptr;
-  if (mark) {
-    if (cut) {
-      setMarker(found, 2);
-      setMarker(second, 2);
-    } else {
-      setMarker(found, 2);
-    }
-  }
-  Chain* rest = newChain();
-  rest->items = second;
-  rest->next = chain->next;
-  chain->next = rest;
-  refreshChainBox(chain);
-  refreshChainBox(rest);
-  return true;
-}
 
 // ----------------------------------------------------------------- loops
 
@@ -813,12 +540,6 @@ void keepContinuousLoops(Loop** head) {
     *slot = loop->next;
     freeLoopAndContents(&loop);
   }
-}
-
-Item* freeChainItems(Chain** head) {
-  Item* list = mergeChainsToList(head);
-  snapListEnds(list);
-  return list;
 }
 
 namespace {

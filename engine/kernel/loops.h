@@ -1,11 +1,8 @@
 #pragma once
-// Chains and loops: the working records of the closed-outline algorithms.
-//
-// A Chain is one connected run of items (an open path or a closed loop) with
-// its box, kept in singly linked lists. A Loop is how the loop finder hands a
-// run of items to its users: the item list, usually closed, its kind (outer,
-// hole, not a loop) and its rank (a top-level loop, or a member of the loop
-// before it). Both lists are owned by whoever holds their head; each record
+// Loops: with chains (chains.h) the working records of the closed-outline
+// algorithms. A Loop is how the loop finder hands a run of items to its
+// users: the item list, usually closed, its kind (outer, hole, not a loop)
+// and its rank (a top-level loop, or a member of the loop before it). A loop list is owned by whoever holds its head; each record
 // owns its item list.
 //
 // findLoops turns a set of lines, arcs and Beziers into closed loops: the
@@ -23,6 +20,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/transform2d.h"
+#include "engine/kernel/chains.h"
 
 namespace engine {
 
@@ -34,7 +32,8 @@ struct ItemTreeNode;
 Point2D pathStart(const Item& item);
 Point2D pathEnd(const Item& item);
 // Nearest point of a line, arc or Bezier to p (clamped to the item), its
-// distance along the item and its distance from p.
+// distance along the item and its distance from p: nearestPointOnItem
+// (engine/geometry/item_measures) in the argument order of the path code.
 void nearestPointOnPath(const Item& item, Point2D p, Point2D& foot, float& along, float& distance);
 // Nearest point of a list's lines, arcs and Beziers to p: returns its distance
 // (1e30 when the list has none) and, where asked, the foot, the distance
@@ -45,74 +44,6 @@ float nearestPointOnList(const Item* list, Point2D p, Point2D* foot, float* alon
 Item* cutPathItemAt(Item& item, Point2D p);
 // Polar angle in [0, 2 pi) of the direction of travel at parameter t.
 float pathTangentAngle(const Item& item, float t);
-
-// ---------------------------------------------------------------- chains
-
-// Chains and loops own their item lists: neither can be copied or moved (a
-// copy would free the items twice). They are made by newChain and newLoop.
-struct Chain {
-  Chain() = default;
-  Chain(const Chain&) = delete;
-  Chain& operator=(const Chain&) = delete;
-
-  Item* items = nullptr;  // owned while the chain is alive
-  BoundingBox box;
-  Transform2D placement;  // zero on creation
-  // Reserved for the algorithms that use chains; zero on creation.
-  void* userPointer = nullptr;
-  int64_t userWord = 0;
-  void* userLinks[2] = {nullptr, nullptr};
-  int32_t userInts[2] = {0, 0};
-  int64_t userWord2 = 0;
-  int32_t userInt = 0;
-  uint16_t mark = 0;
-  int16_t code = 0;
-  uint8_t flag = 0;
-  float value = 0.0f;
-  Chain* next = nullptr;
-};
-
-// A record with every field zero; null only when allocation fails.
-Chain* newChain();
-// The record is released and the pointer cleared; its items are not freed.
-void freeChain(Chain** chain);
-// Every chain's items freed and its record released.
-void freeChainList(Chain* first);
-// Links the list after the last chain of *head (or makes it the list).
-void appendChainList(Chain* list, Chain** head);
-int countChains(const Chain* first);
-// Removes the chain from the list and clears its link; an empty list is left
-// alone. The chain must be in the list.
-void unlinkChain(Chain* chain, Chain** head);
-void unlinkChainFrom(Chain* chain, Chain** head);
-// Copies of every chain's items in chain order; null for an empty list.
-Item* collectChainItems(const Chain* first);
-// All chains' items joined in chain order; every record released and the
-// head cleared.
-Item* mergeChainsToList(Chain** head);
-// The chain's box from its items.
-void refreshChainBox(Chain* chain);
-// Keeps the first chain of greatest box width + height; the others are freed
-// with their items.
-void keepLargestChain(Chain** head);
-// A chain is kept when it has items and its first item, or all its items
-// together, are at least 0.005 long, or when it holds a text, arrow or
-// dimension (and, for removeDegenerateChains, a line or Bezier of line type
-// 100..113, 137, 140..169 or 172). Dropped records are released; their
-// items are not freed (the caller keeps them).
-void removeDegenerateChains(Chain** head);
-void removeZeroLengthChains(Chain** head);
-// Chains shorter than the minimum are freed with their items.
-void dropShortChains(float minimumLength, Chain** head);
-// Chains whose ends lie more than 0.02 apart (open) or whose enclosed area is
-// below 0.015 times their length (thin) are freed with their items.
-void removeOpenOrThinChains(Chain** head);
-// Splits the chain where its nearest point to p coincides with p, more than
-// 0.01 from either end of the chain: the chain keeps the first part, a new
-// chain with the rest follows it. With mark the items on either side of the
-// cut get marker byte 2 (the found item when no item was cut). False when
-// nothing was split.
-bool splitChainAtPointInPlace(Point2D p, Chain* chain, bool mark);
 
 // ----------------------------------------------------------------- loops
 
@@ -208,8 +139,6 @@ Item* collectLoopItems(Loop** head);
 // Keeps the loops whose items form one continuous closed run; the others
 // are freed with their items.
 void keepContinuousLoops(Loop** head);
-// mergeChainsToList, then the small gaps inside the joined list closed.
-Item* freeChainItems(Chain** head);
 // Orients and nests: every loop becomes kind 1 (area >= 0) or 2; then the
 // loop reaching farthest right is taken as an outer loop, the loops inside it
 // that are not inside one another become its holes (sequence numbers 1000 x

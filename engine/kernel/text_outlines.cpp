@@ -171,7 +171,7 @@ int bridgedPieceCount(int n, int b) {
 
 // One bridge of the arc's layout on a piece, at most 0.8 times its length.
 void giveOneBridge(const BridgeSet& from, LineItem* piece) {
-  auto* set = new BridgeSet;
+  BridgeSet* set = takeBridgeSet(0);
   set->bridgeMode = from.bridgeMode;
   set->sideCode = from.sideCode;
   set->bridgeCount = 1;

@@ -121,6 +121,14 @@ struct LevelRecord {
 
 // A command-text file a level runs: its lines, read once when it is opened,
 // and the place of the statement reader in them.
+//
+// The statements of the lines, once read, are kept in a statement index
+// (engine/interpreter/statement_index.h) that the copies of a program share:
+// a statement read again (a loop, a GOTo) is taken from it. The index holds
+// for the lines it was made from (`indexedLines`, `indexedLineCount`);
+// `indexedLine` is the line of the index that `current` holds as the reader
+// took it (-1: none, the reader reads the line itself).
+struct StatementIndex;
 struct ProgramText {
   std::string name;
   std::vector<std::string> lines;
@@ -130,6 +138,10 @@ struct ProgramText {
   int16_t statementStart = 0;
   int32_t currentLine = 0;   // the line the current line begins with (continuations joined)
   int16_t users = 0;         // levels that run it
+  std::shared_ptr<StatementIndex> index;
+  const std::string* indexedLines = nullptr;
+  size_t indexedLineCount = 0;
+  int32_t indexedLine = -1;
 };
 // Text programs have file codes of their own, above the engine's file codes.
 inline constexpr int kFirstTextProgramCode = 200;

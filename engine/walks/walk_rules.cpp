@@ -8,6 +8,9 @@
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_ranges.h"
 #include "engine/filters/filter_services.h"
+#include "engine/kernel/loop_storage.h"
+#include "engine/layers/item_types.h"
+#include "engine/layers/overlay_lists.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/section_names.h"
@@ -78,6 +81,28 @@ int partNumberOfNode(const ItemTreeNode* node) {
   size_t index = isStandardLayer(path[1]) ? 3 : 2;
   if (path.size() <= index) return -1;
   return letterNumber(path[index], 'P');
+}
+
+bool itemsInDifferentTypes(EngineContext* workspace, ItemTreeNode* node1, ItemTreeNode* node2) {
+  if (!workspace || workspace->mode != 1) return false;
+  ItemTreeNode* named1 = namedAncestor(node1);
+  ItemTreeNode* named2 = namedAncestor(node2);
+  if (!named1 || !named2) return false;
+  ItemTreeNode* top1 = topLevelSection(named1);
+  ItemTreeNode* top2 = topLevelSection(named2);
+  const int types = itemTypeCount(workspace);
+  if (top1 && top2 && top1 != top2 && types >= 2) {
+    bool differ = false;
+    for (int t = 1; t <= types; ++t) {
+      const bool has1 = itemTypeHasNumber(workspace, top1->firstNumber, t);
+      const bool has2 = itemTypeHasNumber(workspace, top2->firstNumber, t);
+      if (has1 && has2) return false;
+      if (has1 != has2) differ = true;
+    }
+    if (differ) return true;
+  }
+  if (workspace->partCount > 0) return partNumberOfNode(named1) != partNumberOfNode(named2);
+  return false;
 }
 
 bool isPartSectionNode(const ItemTreeNode* node) {

@@ -22,6 +22,12 @@ bool isCommonSection(const ItemTreeNode* node);
 bool isPartSectionNode(const ItemTreeNode* node);
 // The number of the "P<n>" section the node lies in; -1 when none.
 int partNumberOfNode(const ItemTreeNode* node);
+// Whether the items of two nodes of a workspace in mode 1 belong to
+// different item types or parts: their named sections' top-level sections
+// differ and some type lists one of them but not the other, with no type
+// listing both; else, in a workspace with parts, whether the named sections
+// lie in different parts. False otherwise.
+bool itemsInDifferentTypes(EngineContext* workspace, ItemTreeNode* node1, ItemTreeNode* node2);
 
 // Part selection of a walk.
 void setWalkPart(int part, ItemWalk* walk, bool withCommon);

@@ -68,7 +68,7 @@ void clearWorkspaceCommand(EngineContext* workspace, EngineView* view) {
   workspace->load.baseSection = SectionCursor{};
   // The current 3D scene lets go of its designs: they were made from the
   // design just cleared.
-  if (Scene3D* scene = currentFoldState()) releaseSceneDesigns(scene);
+  if (Scene3DCore* scene = currentFoldState()) releaseSceneDesigns(scene);
   if (!view) return;
   view->sectionCursor = SectionCursor{};
   view->targetCursor = SectionCursor{};

@@ -97,6 +97,10 @@ struct FaceCurveData {
   uint8_t singleEntry = 0;                // the whole face is one entry
   std::array<uint8_t, 3> mappingFlags{};  // read by the point mapping
   engine::Point3D referenceNormal;
+  // The curve's axis in the face plane: a point of it and its direction;
+  // the bend zones of the face are measured from it.
+  engine::Point2D axisPoint;
+  engine::Point2D axisDirection;
   FaceCurveData* next = nullptr;  // the free-list link
 };
 

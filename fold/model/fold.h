@@ -30,6 +30,7 @@ struct Loop;
 namespace fold {
 
 struct Face;
+struct Mesh;
 struct SceneDesign;
 // The hinge data of a hinge fold (the fold model construction's record).
 struct HingeRecord;
@@ -75,7 +76,9 @@ struct Fold {
   engine::Point2D middle;                            // half-way along the line items
   engine::Point2D direction;                         // unit, start to end
   engine::Frame3D axisFrame = engine::kZeroFrame3D;  // the fold axis in design coordinates
-  int16_t broken = 0;                                // 1: "BROKEN", skipped by the fold walk and by picking
+  // The fold's state ("BROKEN"): 0 a fold of the fold tree, 1 broken
+  // (skipped by the fold walk and by picking), 2 a closing fold.
+  int16_t broken = 0;
   int16_t locked = 0;                                // 1: kept out of the fold-stack walk
   // 5 made by the face finder, 2 restored as a bend, 6 and 9 hinges, 99
   // dropped as a duplicate; kinds 2, 5 and 9 ask for a re-solve.
@@ -83,7 +86,7 @@ struct Fold {
   int16_t marked = 0;
   int16_t hingeSet = 0;
   uint8_t reversed = 0;      // 1: "REVCRE"
-  int16_t sourceNumber = 0;  // "ORIG": its number in the flat design
+  int16_t sourceNumber = 0;  // "ORIG": its order number; 0 none
   int16_t bendType = 0;      // 0 plain; 1 to 4 bend folds
   int16_t bendFlag = 0;
   int16_t closureMode = 0;
@@ -92,6 +95,8 @@ struct Fold {
   int16_t hingeFace2Number = 0;
   uint8_t solveFlag = 0;
   int16_t splitDone = 0;
+  float presetAngle = 0.0f;      // radians: the angle the fold's crease asks for (0 none)
+  int16_t straightOverride = 0;  // set: the fold counts as straight whatever its items
   Fold* nextInOrder = nullptr;  // next in the design's folding order
   Fold* nextFold = nullptr;     // next in the design's fold list; the free-list link
 };
@@ -104,6 +109,7 @@ struct FoldSelectionEntry {
   SceneDesign* design = nullptr;
   int64_t value = 0;  // a value kept with the entry
   Fold* fold = nullptr;
+  Mesh* mesh = nullptr;  // for a solid model's design: the mesh selected; null the whole model
   FoldSelectionEntry* nextGroup = nullptr;   // on a group's first entry; the free-list link
   FoldSelectionEntry* nextMember = nullptr;  // the next entry of the same group
 };

@@ -120,6 +120,7 @@ void freeOneDesign(SceneDesign* design, int mode, const SectionRecords& sections
   freeBuffer(&design->fiveFoldClosure);
   freeBuffer(&design->bagClosure);
   freeFoldList(&design->hingeFolds);
+  freeFoldList(&design->mateFolds);
   freeMateList(&design->mates);
   engine::freeChainList(design->outlineChains);
   design->outlineChains = nullptr;

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/chained_string.h"
 #include "engine/base/frame3d.h"
@@ -107,6 +108,11 @@ struct ClosureData {
   void* buffer = nullptr;  // owned general-allocator block
 };
 
+// A flute layer of a corrugated board.
+struct FluteLayer {
+  float period = 0.0f;
+};
+
 inline constexpr int kDesignStateWords = 22;
 // Indexes of the state words the scene relies on.
 inline constexpr int kStateHidden = 5;
@@ -154,6 +160,7 @@ struct SceneDesign {
   Fold* foldStack = nullptr;           // ref: the folds in fold-stack order
   Fold* foldOrder = nullptr;           // ref: the folds in folding order, through nextInOrder
   Fold* hingeFolds = nullptr;          // owned, linked through nextFold
+  Fold* mateFolds = nullptr;           // owned: the folds the design's mates add, linked through nextFold
   Mate* mates = nullptr;               // owned, linked through nextInDesign
   engine::Item* lockLines = nullptr;   // ref: lines of the source design kept with the fold state
   engine::Item* extraItems = nullptr;  // owned
@@ -164,12 +171,18 @@ struct SceneDesign {
   uint8_t stackDone = 0;
   uint8_t facesPlaced = 0;
   uint8_t skipClosures = 0;
+  int16_t curvedFolds = 0;  // non-zero when the design has curved folds
+  uint8_t boardSide = 0;    // set: the design is shown from the other side of its board
   int16_t outlineMode = 0;
   int16_t bendMode = 0;
   std::array<int16_t, kDesignStateWords> state{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDefaultGrain};
   float caliper = 0.0f;                   // mm ("CAL")
   float linerThickness = 0.0f;            // mm ("IL")
+  // The flute layers of the board, layer 1 first: each with the period after
+  // which its corrugation repeats (mm).
+  std::vector<FluteLayer> fluteLayers;
   std::array<float, 3> hardwareAngles{};  // degrees about x, y, z
+  std::array<float, 3> bendAngles{};      // degrees of a bendable hardware design's three bends
   float holeSize = 0.0f;
   uint32_t holeKind = 0;
   uint32_t textureOption = 0;
@@ -180,6 +193,14 @@ struct SceneDesign {
   std::string workspaceName;                         // empty for the scene's own workspace
   engine::EngineContext* sourceWorkspace = nullptr;  // ref; cleared when it goes away
   uint8_t displayFlag = 0;
+  // How the renderer shows the design: faded (ghosted), highlighted as a
+  // design being copied (copyMark, the highlight code), with its glue areas,
+  // and the texture scale of its carton textures.
+  int16_t ghosted = 0;
+  int16_t copyMark = 0;
+  int16_t glueShown = 0;
+  uint32_t glueColour = 0;
+  float textureScale = 0.0f;
   int32_t designId = 0;
   SceneDesign* masterDesign = nullptr;        // ref
   SolidModel* solidModel = nullptr;           // ref
@@ -199,6 +220,7 @@ struct SceneDesign {
   FiveFoldClosureData* fiveFoldClosure = nullptr;  // owned general-allocator block
   BagClosureData* bagClosure = nullptr;            // owned general-allocator block
   engine::Frame3D frame;                           // placement in the scene; identity
+  engine::Frame3D modelFrame;                      // placement of the solid model; identity
   SceneDesign* hostDesign = nullptr;               // ref: the design a hardware design is fitted to
   int16_t hostFaceNumber = 0;
   std::string attachName;
@@ -226,7 +248,7 @@ inline constexpr int kFreeFaceSections = 2;   // the faces' print, back-print an
 // go of them); its faces' inside items; its faces (in mode 2 after their
 // print, back-print and outline sections, which a copy leaves to its master);
 // in mode 1 its section; its fold groups, closure data, closure blocks, hinge
-// folds, mates and outline chains; last the design.
+// folds, mate folds, mates and outline chains; last the design.
 void freeDesignList(SceneDesign* first, int mode);
 // Frees the design's closure data with its buffer and clears the field;
 // nothing for a null design or one without closure data.

@@ -3,6 +3,7 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "fold/model/record_lists.h"
+#include "fold/scene/scene3d.h"
 
 namespace fold {
 
@@ -22,23 +23,27 @@ SceneDesign* nextDesign(const SceneDesign* design) {
   return design->nextDesign;
 }
 
+void releaseLists(engine::Scene3DCore* scene) { releaseSceneLists(sceneOf(scene)); }
+
 }  // namespace
 
 void installSceneDesignServices() {
   engine::SceneDesignServices services;
   services.releaseDesigns = &releaseDesigns;
   services.nextDesign = &nextDesign;
+  services.releaseSceneLists = &releaseLists;
   services.purgeRecordLists = &purgeRecordLists;
   engine::installSceneDesignServices(services);
 }
 
 void appendSceneDesign(engine::EngineContext* workspace, SceneDesign* design) {
-  engine::Scene3D* scene = workspace ? workspace->scene3d : nullptr;
+  engine::Scene3DCore* scene = workspace ? workspace->scene3d : nullptr;
   if (!scene || !design) return;
   installSceneDesignServices();
   SceneDesign** slot = &scene->designs;
   while (*slot) slot = &(*slot)->nextDesign;
   *slot = design;
+  ++scene->designCount;
 }
 
 }  // namespace fold

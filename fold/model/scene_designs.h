@@ -2,9 +2,10 @@
 // The designs of a workspace's 3D scene as one list: the scene
 // (engine/context/scene3d.h) holds the first design, the others follow
 // through nextDesign in the order they were added, and a design's number is
-// its 1-based position. The scene releases and walks its designs through the
+// its 1-based position. The scene releases and walks its designs, and the
+// other lists this library hangs on it (fold/scene/scene3d.h), through the
 // services this library installs (installSceneDesignServices), which the
-// list operations here install before they hang a design on a scene.
+// operations that hang anything on a scene install first.
 //
 // The queries are inline, for the front end's entries that read the list.
 #include <cstdint>
@@ -18,29 +19,29 @@ struct EngineContext;
 
 namespace fold {
 
-// Gives the scene its release (freeDesignList, mode 0), its step and the
-// purges of the free lists for the engine's stop. Called at start-up;
-// appendSceneDesign makes sure of it too.
+// Gives the scene its release of designs (freeDesignList, mode 0) and of its
+// other lists (releaseSceneLists), its step and the purges of the free lists
+// for the engine's stop. appendSceneDesign makes sure of it.
 void installSceneDesignServices();
 
-// Appends the design at the end of the workspace's scene's design list;
-// nothing without a scene.
+// Appends the design at the end of the workspace's scene's design list and
+// counts it; nothing without a scene.
 void appendSceneDesign(engine::EngineContext* workspace, SceneDesign* design);
 // The number of designs of the scene (0 for null).
-inline int32_t countSceneDesigns(const engine::Scene3D* scene) {
+inline int32_t countSceneDesigns(const engine::Scene3DCore* scene) {
   int32_t count = 0;
   for (const SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign) ++count;
   return count;
 }
 // The design at a 1-based position; null below 1 or past the end.
-inline SceneDesign* sceneDesignAt(const engine::Scene3D* scene, int32_t number) {
+inline SceneDesign* sceneDesignAt(const engine::Scene3DCore* scene, int32_t number) {
   if (number < 1) return nullptr;
   SceneDesign* design = scene ? scene->designs : nullptr;
   for (int32_t i = 1; design && i < number; ++i) design = design->nextDesign;
   return design;
 }
 // The 1-based position of the design in the scene; 0 when absent.
-inline int32_t sceneDesignNumber(const engine::Scene3D* scene, const SceneDesign* design) {
+inline int32_t sceneDesignNumber(const engine::Scene3DCore* scene, const SceneDesign* design) {
   int32_t number = 1;
   for (const SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign, ++number)
     if (d == design) return number;

@@ -6,9 +6,18 @@
 // so a slot's texture is the renderer's record.
 //
 // The first slot and the second image belong to one side of the board, the
-// second and third slots and the first image to the other side. A set is
-// made zeroed; what it points to is owned by it, and each release nulls
-// the pointer it frees.
+// second and third slots and the first image to the other side: slot 0 holds
+// the outside (print side) texture and the second image is the outside
+// picture; slot 1 holds the inside texture, slot 2 the board edge's
+// corrugation texture, and the first image is the inside picture.
+//
+// Beside the textures a set keeps what a design drawn as one carton shares
+// with its copies: the vertex count of one side and of one edge side (the
+// edge buffer holds twice as many), the board edge's texture coordinates,
+// and the renderer's index buffers of the outside, inside, edge and glue
+// parts (indexBuffers); the vertex buffers belong to the design's display
+// node. A set is made zeroed; what it points to is owned by it, and each
+// release nulls the pointer it frees.
 #include <array>
 #include <cstdint>
 
@@ -17,6 +26,7 @@ struct ImageItem;
 }  // namespace engine
 
 namespace render {
+struct CartonBuffers;
 struct Texture;
 }  // namespace render
 
@@ -27,10 +37,18 @@ struct TextureSlot {
   render::Texture* texture = nullptr;
 };
 
+inline constexpr int kOutsideSlot = 0;
+inline constexpr int kInsideSlot = 1;
+inline constexpr int kEdgeSlot = 2;
+
 struct TextureSet {
   std::array<TextureSlot, 3> slots{};
-  engine::ImageItem* firstImage = nullptr;
-  engine::ImageItem* secondImage = nullptr;
+  engine::ImageItem* firstImage = nullptr;   // the inside picture
+  engine::ImageItem* secondImage = nullptr;  // the outside picture
+  std::uint32_t vertexCount = 0;             // of one side
+  std::uint32_t edgeVertexCount = 0;         // of one edge side
+  float* edgeTextureCoordinates = nullptr;   // two a vertex, or null; owned (new[])
+  render::CartonBuffers* indexBuffers = nullptr;  // the renderer's
 };
 
 }  // namespace fold

@@ -1,8 +1,7 @@
 #include "render/buffers/coloured_pairs.h"
 
 #include "engine/base/colour_model.h"
-#include "engine/context/scene3d.h"
-#include "engine/context/workspace.h"
+#include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
 #include "pal/gl/gl_state.h"
 #include "render/buffers/vertex_buffers.h"
@@ -18,7 +17,7 @@ constexpr int kNearestFilter = 1;
 constexpr int kLinearFilter = 2;
 constexpr float kTextureAnisotropy = 8.0f;
 
-// The scene's switches the colours depend on; all 0 without a scene.
+// The scene's switches the colours depend on.
 struct SceneLook {
   int showTextures = 0;
   int smoothTextures = 0;
@@ -26,10 +25,8 @@ struct SceneLook {
   int copyMode = 0;
 };
 
-SceneLook lookOf(const engine::EngineContext* workspace) {
-  const engine::Scene3D* scene = workspace ? workspace->scene3d : nullptr;
-  if (!scene) return {};
-  return SceneLook{scene->showTextures, scene->smoothTextures, scene->wireMode, scene->copyMode};
+SceneLook lookOf(const fold::Scene3D& scene) {
+  return SceneLook{scene.graphicsMode, scene.filterMode, scene.wireMode, scene.copyMode};
 }
 
 // Each channel of the colour averaged with 255.
@@ -78,10 +75,10 @@ void bindOrSwitchOff(const Texture* texture, bool applies, const SceneLook& look
 
 }  // namespace
 
-void drawVertexBufferColored(engine::EngineContext* workspace, int style, const VertexBufferPair& pair,
+void drawVertexBufferColored(const fold::Scene3D& scene, int style, const VertexBufferPair& pair,
                              const Texture* texture, const fold::MaterialColours& colours, int highlight,
                              const Texture* selectionTexture) {
-  const SceneLook look = lookOf(workspace);
+  const SceneLook look = lookOf(scene);
   const bool applies = texture && look.showTextures && (highlight <= 0 || texture == selectionTexture);
   float opacity = 1.0f;
   const fold::MaterialColours material = highlight <= 0

@@ -10,23 +10,24 @@
 // highlight, emission or shininess.
 #include "fold/model/material_colours.h"
 
-namespace engine {
-struct EngineContext;
-}  // namespace engine
+namespace fold {
+struct Scene3D;
+}  // namespace fold
 
 namespace render {
 
 struct Texture;
 struct VertexBufferPair;
 
-// The texture applies when one is given, the scene shows textures, and the
-// highlight is 0 or the texture is the selection texture; it is bound with
-// nearest filtering (linear while the scene smooths textures), anisotropy
+// The texture applies when one is given, the scene shows textures (its
+// graphics mode), and the highlight is 0 or the texture is the selection
+// texture; it is bound with nearest filtering (linear while the scene's
+// texture filter is on), anisotropy
 // 8, and 2D texturing is off when it does not apply or cannot be bound. In
 // the own colours a textured surface is greyed (render/lights/materials.h),
 // and for styles up to 2 in wire-frame modes above 2 its shaded colour is
 // white (mode 4) or the base colour halfway to white.
-void drawVertexBufferColored(engine::EngineContext* workspace, int style, const VertexBufferPair& pair,
+void drawVertexBufferColored(const fold::Scene3D& scene, int style, const VertexBufferPair& pair,
                              const Texture* texture, const fold::MaterialColours& colours, int highlight,
                              const Texture* selectionTexture);
 

@@ -1,7 +1,7 @@
 #include "render/lights/materials.h"
 
-#include "engine/context/scene3d.h"
-#include "engine/context/workspace.h"
+#include "engine/context/view.h"
+#include "fold/scene/scene3d.h"
 #include "pal/gl/gl_state.h"
 
 namespace render {
@@ -26,40 +26,38 @@ std::uint32_t greyLevel(std::uint32_t colour) {
   return ((colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF)) / 3;
 }
 
-std::uint32_t ambientFor(const engine::Scene3D& scene) {
+std::uint32_t ambientFor(const fold::Scene3D& scene) {
   if (scene.wireMode >= 0 && scene.wireMode <= 2) return scene.ambientColour;
   return scene.wireMode == 4 ? kWhite : kOutlineGrey;
 }
 
-void lightScene(const engine::Scene3D& scene) {
+void lightScene(const fold::Scene3D& scene) {
   const std::uint32_t ambient = ambientFor(scene);
   pal::initLighting(channel(ambient, 0), channel(ambient, 8), channel(ambient, 16));
-  const int count = scene.lightCount < engine::kMaxSceneLights ? scene.lightCount : engine::kMaxSceneLights;
+  const int count = scene.lightCount < fold::kMaxSceneLights ? scene.lightCount : fold::kMaxSceneLights;
   for (int i = 0; i < count; ++i) {
-    const engine::SceneLight& light = scene.lights[static_cast<size_t>(i)];
+    const fold::SceneLight& light = scene.lights[static_cast<size_t>(i)];
     pal::setLight(i, channel(light.colour, 0), channel(light.colour, 8), channel(light.colour, 16),
-                  light.angle, light.elevation);
+                  light.azimuth, light.elevation);
   }
 }
 
 }  // namespace
 
-void applySceneLights(engine::EngineContext* workspace) {
-  if (workspace && workspace->scene3d) lightScene(*workspace->scene3d);
+void applySceneLights(const fold::Scene3D& scene) {
+  lightScene(scene);
 }
 
-void applyCameraLights(engine::EngineContext* workspace, engine::EngineView* view) {
-  if (!workspace || !workspace->scene3d) return;
-  engine::Scene3D& scene = *workspace->scene3d;
-  const engine::SceneCamera* camera = engine::sceneCameraOf(&scene, view);
+void applyCameraLights(fold::Scene3D& scene, const engine::EngineView* view) {
+  const engine::Camera* camera = view ? &view->view3d.camera : nullptr;
   const float azimuth = camera ? camera->azimuth : 0.0f;
   const float elevation = (camera ? camera->elevation : 0.0f) + kCameraLightLift;
   // The scene's light block for the length of one lighting.
   const auto savedLights = scene.lights;
   const std::int32_t savedCount = scene.lightCount;
   const std::uint32_t savedAmbient = scene.ambientColour;
-  scene.lights[0] = engine::SceneLight{azimuth - kCameraLightTurn, elevation, kCameraLightColour};
-  scene.lights[1] = engine::SceneLight{azimuth + kCameraLightTurn, elevation, kCameraLightColour};
+  scene.lights[0] = fold::SceneLight{azimuth - kCameraLightTurn, elevation, 0.0f, 0.0f, kCameraLightColour};
+  scene.lights[1] = fold::SceneLight{azimuth + kCameraLightTurn, elevation, 0.0f, 0.0f, kCameraLightColour};
   scene.lightCount = 2;
   scene.ambientColour = kWhite;
   lightScene(scene);

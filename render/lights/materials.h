@@ -15,21 +15,23 @@
 #include "fold/model/material_colours.h"
 
 namespace engine {
-struct EngineContext;
 struct EngineView;
 }  // namespace engine
+
+namespace fold {
+struct Scene3D;
+}  // namespace fold
 
 namespace render {
 
 // The ambient light: the scene's ambient colour for wire-frame modes 0 to
 // 2, white for mode 4, grey 150 for mode 3 and any other value; then every
-// light of the scene's light count from its angle and elevation. Nothing
-// without a scene.
-void applySceneLights(engine::EngineContext* workspace);
+// light of the scene's light count from its azimuth and elevation.
+void applySceneLights(const fold::Scene3D& scene);
 // Two lights of 0xF0F0F0 at the view camera's azimuth -40 and +40 degrees,
-// its elevation +12 degrees, with white ambient light, for one drawing; the
-// scene keeps its own lights.
-void applyCameraLights(engine::EngineContext* workspace, engine::EngineView* view);
+// its elevation +12 degrees (both 0 without a view), with white ambient
+// light, for one drawing; the scene keeps its own lights.
+void applyCameraLights(fold::Scene3D& scene, const engine::EngineView* view);
 
 // Colour material off; ambient and diffuse with the alpha, highlight and
 // emission opaque, the shininess; then the current colour white.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <new>
 
-#include "engine/context/scene3d.h"
+#include "engine/context/camera.h"
 #include "render/state/render_state.h"
 
 namespace render {
@@ -38,8 +38,8 @@ engine::Point3D through(const engine::Point3D& p, const engine::Frame3D* frame) 
   return out;
 }
 
-float pixelSize(const engine::SceneCamera& camera, float distance) {
-  return std::tan(camera.fieldOfView / 2.0f) * 2.0f * distance / static_cast<float>(camera.pixelHeight);
+float pixelSize(const engine::Camera& camera, float distance) {
+  return std::tan(camera.fieldOfView / 2.0f) * 2.0f * distance / static_cast<float>(camera.pictureHeight);
 }
 
 // Queues the line with its side vector and answers its length; a line
@@ -90,17 +90,16 @@ engine::Point3D lineSideVector(const engine::Point3D& direction) {
   return side;
 }
 
-float pixelSizeAtTarget(const engine::SceneCamera& camera) {
+float pixelSizeAtTarget(const engine::Camera& camera) {
   return pixelSize(camera, camera.distance);
 }
 
-float pixelSizeAt(const engine::SceneCamera& camera, const engine::Point3D& point) {
-  if (!camera.perspective) return pixelSize(camera, camera.distance);
-  const engine::Point3D eye{camera.eye[0], camera.eye[1], camera.eye[2]};
-  return pixelSize(camera, engine::pointDistance3D(eye, point));
+float pixelSizeAt(const engine::Camera& camera, const engine::Point3D& point) {
+  if (!camera.perspectiveOn) return pixelSize(camera, camera.distance);
+  return pixelSize(camera, engine::pointDistance3D(camera.eye, point));
 }
 
-float addScreenLine(RenderState& state, const engine::SceneCamera& camera, const engine::Point3D& start,
+float addScreenLine(RenderState& state, const engine::Camera& camera, const engine::Point3D& start,
                     const engine::Point3D& end, float pixels, std::uint32_t colour, std::int32_t kind) {
   return addMeasuredLine(state, start, end, pixelSizeAtTarget(camera) * pixels, colour, kind);
 }
@@ -111,13 +110,13 @@ float addModelLine(RenderState& state, const engine::Point3D& start, const engin
                          kThinLine);
 }
 
-void addPointMarker(RenderState& state, const engine::SceneCamera& camera, float x, float y, float z,
+void addPointMarker(RenderState& state, const engine::Camera& camera, float x, float y, float z,
                     const engine::Frame3D* frame, std::uint32_t colour) {
   const engine::Point3D p = through(engine::Point3D{x, y, z}, frame);
   addMarker(state, p, pixelSizeAt(camera, p) * kPointMarkerPixels, colour);
 }
 
-void addPointMarkerAt(RenderState& state, const engine::SceneCamera& camera, const engine::Point3D& point,
+void addPointMarkerAt(RenderState& state, const engine::Camera& camera, const engine::Point3D& point,
                       std::uint32_t colour) {
   addMarker(state, point, pixelSizeAt(camera, point) * kPointMarkerPixels, colour);
 }

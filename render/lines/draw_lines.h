@@ -18,7 +18,7 @@
 #include "engine/base/frame3d.h"
 
 namespace engine {
-struct SceneCamera;
+struct Camera;
 }  // namespace engine
 
 namespace render {
@@ -63,12 +63,12 @@ engine::Point3D lineSideVector(const engine::Point3D& direction);
 // Model size of one pixel at the camera's distance, and at a point (the
 // eye-to-point distance for a perspective camera, the camera distance
 // otherwise).
-float pixelSizeAtTarget(const engine::SceneCamera& camera);
-float pixelSizeAt(const engine::SceneCamera& camera, const engine::Point3D& point);
+float pixelSizeAtTarget(const engine::Camera& camera);
+float pixelSizeAt(const engine::Camera& camera, const engine::Point3D& point);
 
 // A line whose width and height are `pixels` at the camera's distance;
 // answers its length, and queues nothing when that is below 0.005.
-float addScreenLine(RenderState& state, const engine::SceneCamera& camera, const engine::Point3D& start,
+float addScreenLine(RenderState& state, const engine::Camera& camera, const engine::Point3D& start,
                     const engine::Point3D& end, float pixels, std::uint32_t colour, std::int32_t kind);
 // A thin line between the points, carried through the frame when one is
 // given; answers its length, and queues nothing when that is below 0.005.
@@ -76,10 +76,10 @@ float addModelLine(RenderState& state, const engine::Point3D& start, const engin
                    const engine::Frame3D* frame, std::uint32_t colour);
 // A dot of 4.2 pixels at a point (carried through the frame when given),
 // drawn in front of everything: a zero-length entry across x.
-void addPointMarker(RenderState& state, const engine::SceneCamera& camera, float x, float y, float z,
+void addPointMarker(RenderState& state, const engine::Camera& camera, float x, float y, float z,
                     const engine::Frame3D* frame, std::uint32_t colour);
 // The same at a point, sized by the camera's pixel size there.
-void addPointMarkerAt(RenderState& state, const engine::SceneCamera& camera, const engine::Point3D& point,
+void addPointMarkerAt(RenderState& state, const engine::Camera& camera, const engine::Point3D& point,
                       std::uint32_t colour);
 
 }  // namespace render

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "engine/base/colour_model.h"
-#include "engine/context/scene3d.h"
-#include "engine/context/workspace.h"
+#include "fold/scene/scene3d.h"
 #include "pal/gl/gl_drawing.h"
 #include "pal/gl/gl_state.h"
 #include "render/lights/materials.h"
@@ -85,7 +84,7 @@ BoxFrame boxFrameOf(const DrawLine& line) {
 
 // Draws the vertices as one lit, untextured batch; false when its buffers
 // could not be made.
-bool drawBoxes(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
+bool drawBoxes(RenderState& state, fold::Scene3D& scene, const engine::EngineView* view,
                const std::vector<RenderVertex>& vertices, const std::vector<std::uint16_t>& indices,
                std::uint32_t colour, std::int32_t kind) {
   VertexBufferPair pair;
@@ -93,7 +92,7 @@ bool drawBoxes(RenderState& state, engine::EngineContext* workspace, engine::Eng
   setVertexBuffer2(&pair, vertices.data(), indices.data(), false, static_cast<std::uint32_t>(vertices.size()),
                    static_cast<std::uint32_t>(indices.size()), &outOfMemory);
   if (pair.vertexData == 0) return false;
-  applyCameraLights(workspace, view);
+  applyCameraLights(scene, view);
   pal::beginDrawState(kind == kBoxWithDepth);
   pal::enableVertexArrays(false);
   fold::MaterialColours material;
@@ -103,10 +102,6 @@ bool drawBoxes(RenderState& state, engine::EngineContext* workspace, engine::Eng
   drawVertexBuffer(pair, false);
   freeVertexBufferPair(state, &pair);
   return true;
-}
-
-void setRenderOutOfMemory(engine::EngineContext* workspace) {
-  if (workspace && workspace->scene3d) workspace->scene3d->renderOutOfMemory = 1;
 }
 
 }  // namespace
@@ -134,7 +129,7 @@ void drawThinLines(RenderState& state, std::uint32_t colour) {
                         channel(colour, 8), channel(colour, 16));
 }
 
-void drawLineBoxes(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
+void drawLineBoxes(RenderState& state, fold::Scene3D& scene, const engine::EngineView* view,
                    std::uint32_t colour, std::int32_t kind) {
   const std::uint32_t taken = std::min(countUndrawn(state, colour, kind), kBoxesPerCall);
   if (taken == 0) return;
@@ -145,7 +140,7 @@ void drawLineBoxes(RenderState& state, engine::EngineContext* workspace, engine:
     indices.resize(static_cast<size_t>(taken) * kBoxIndices);
   } catch (const std::bad_alloc&) {
     reportRenderStatus(kRenderOutOfMemory, __FILE__, "drawLineBoxes", __LINE__);
-    setRenderOutOfMemory(workspace);
+    scene.renderOutOfMemory = 1;
     return;
   }
   std::uint32_t vertexCount = 0;
@@ -156,7 +151,37 @@ void drawLineBoxes(RenderState& state, engine::EngineContext* workspace, engine:
     setVertexBox(line, vertices.data(), indices.data(), &vertexCount, &indexCount);
     line.kind = kLineDrawn;
   }
-  if (!drawBoxes(state, workspace, view, vertices, indices, colour, kind)) setRenderOutOfMemory(workspace);
+  if (!drawBoxes(state, scene, view, vertices, indices, colour, kind)) scene.renderOutOfMemory = 1;
+}
+
+void flushDrawLines(RenderState& state, fold::Scene3D& scene, const engine::EngineView* view) {
+  if (state.drawLineCount == 0) return;
+  for (;;) {
+    DrawLine* next = nullptr;
+    for (std::int32_t i = 0; i < state.drawLineCount && !next; ++i)
+      if (state.drawLines[i].kind != kLineDrawn) next = &state.drawLines[i];
+    if (!next) break;
+    const std::uint32_t colour = next->colour;
+    const std::int32_t kind = next->kind;
+    if (kind == kThinLine) {
+      drawThinLines(state, colour);
+    } else if (kind == kBoxInFront || kind == kBoxWithDepth) {
+      drawLineBoxes(state, scene, view, colour, kind);
+    } else {
+      next->kind = kLineDrawn;  // a kind that draws nothing
+      continue;
+    }
+    // An entry still undrawn found no memory: the rest of the list is
+    // dropped rather than tried again forever.
+    if (next->kind != kLineDrawn) break;
+  }
+  state.drawLineCount = 0;
+  pal::enableDepthTest(true);
+  pal::enableVertexArray(false);
+  pal::enableNormalArray(false);
+  pal::enableColorMaterial(false);
+  pal::enableLighting(true);
+  applySceneLights(scene);
 }
 
 void setVertexBox(const DrawLine& line, RenderVertex* vertices, std::uint16_t* indices,

@@ -13,9 +13,12 @@
 #include "render/buffers/vertex_buffers.h"
 
 namespace engine {
-struct EngineContext;
 struct EngineView;
 }  // namespace engine
+
+namespace fold {
+struct Scene3D;
+}  // namespace fold
 
 namespace render {
 
@@ -38,8 +41,14 @@ void drawThinLines(RenderState& state, std::uint32_t colour);
 // camera's lights and a material of the colour shaded at 30 percent. When
 // the boxes' buffers cannot be made, nothing is drawn, the taken entries
 // stay marked and the scene's render-out-of-memory flag is set.
-void drawLineBoxes(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
+void drawLineBoxes(RenderState& state, fold::Scene3D& scene, const engine::EngineView* view,
                    std::uint32_t colour, std::int32_t kind);
+
+// Draws and empties the list: the first undrawn entry's colour and kind are
+// drawn (thin lines or boxes) until every entry is drawn; then the depth
+// test is on, the vertex and normal arrays and colour material off, the
+// lighting on with the scene's lights. Nothing for an empty list.
+void flushDrawLines(RenderState& state, fold::Scene3D& scene, const engine::EngineView* view);
 
 // Appends the box of one entry (24 vertices, 36 indices): from start to end
 // across the side vector with the entry's width and height, or, when start

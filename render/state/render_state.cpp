@@ -64,6 +64,7 @@ void releaseRenderStateBuffers(RenderState& state) {
   state.drawLineCount = 0;
   freeArray(state.normalVertices);
   freeArray(state.normalSums);
+  freeArray(state.normalImageCoords);
   state.normalCapacity = 0;
   freeArray(state.cornerIndices);
   state.cornerCapacity = 0;

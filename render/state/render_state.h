@@ -95,8 +95,9 @@ struct RenderState {
   std::int32_t drawLineCount;
   // --- scratch arrays of the mesh normals, grown in steps of 500 ---
   float* normalVertices;        // triples
-  std::int32_t normalCapacity;  // of normalVertices and normalSums
+  std::int32_t normalCapacity;  // of normalVertices, normalSums and normalImageCoords
   float* normalSums;            // triples
+  float* normalImageCoords;     // pairs
   std::int32_t faceNormalCapacity;
   std::int32_t* cornerIndices;
   std::int32_t cornerCapacity;

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/scene/scene3d.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -16,7 +16,7 @@ namespace {
 
 class SceneLists : public ::testing::Test {
  protected:
-  void SetUp() override { engine::newScene3D(&workspace->scene3d); }
+  void SetUp() override { fold::newScene3D(&workspace->scene3d); }
   SceneDesign* add() {
     SceneDesign* design = newDesign3D();
     testing::appendNewFace(&design->faces)->innerItems = testing::lines(1);
@@ -29,10 +29,11 @@ class SceneLists : public ::testing::Test {
 TEST_F(SceneLists, DesignsAreAppendedInOrderAndNumberedByPosition) {
   SceneDesign* first = add();
   SceneDesign* second = add();
-  engine::Scene3D* scene = workspace->scene3d;
+  engine::Scene3DCore* scene = workspace->scene3d;
   EXPECT_EQ(scene->designs, first);
   EXPECT_EQ(first->nextDesign, second);
   EXPECT_EQ(countSceneDesigns(scene), 2);
+  EXPECT_EQ(scene->designCount, 2);
   EXPECT_EQ(sceneDesignAt(scene, 2), second);
   for (int n : {0, 3, -1}) EXPECT_EQ(sceneDesignAt(scene, n), nullptr) << n;
   EXPECT_EQ(sceneDesignNumber(scene, second), 2);
@@ -51,6 +52,7 @@ TEST_F(SceneLists, TheSceneReleasesItsDesignsWhenFreedOrWhenItLetsThemGo) {
   engine::releaseSceneDesigns(workspace->scene3d);
   EXPECT_EQ(workspace->scene3d->designs, nullptr);
   EXPECT_EQ(workspace->scene3d->currentDesign, nullptr);
+  EXPECT_EQ(workspace->scene3d->designCount, 0);
   EXPECT_EQ(faceFreeList().inUse(), faces);
   add();
   engine::freeScene3D(&workspace->scene3d);

@@ -9,7 +9,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
-#include "engine/context/scene3d.h"
+#include "fold/scene/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/command_runner.h"
@@ -183,7 +183,7 @@ TEST_F(CanvasSheetEntries, TheDesignSideIsSetAndAFoldedDisplayIsRefusedItsRefres
   workspace.root = newNamedSectionNode("");
   ItemTreeNode* node = nullptr;
   insertItemInSection(&workspace, newNamedSectionItem("FOLDED", 200), workspace.root, &node);
-  newScene3D(&workspace.scene3d);
+  fold::newScene3D(&workspace.scene3d);
   engineSetDesignSide(&workspace, 1.0f);
   EXPECT_EQ(number("SIDE"), 1);
   EXPECT_EQ(std::string(engineLastErrorCode().data(), 6), "UICSYS");

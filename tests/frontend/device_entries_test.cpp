@@ -15,7 +15,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/current_context.h"
-#include "engine/context/scene3d.h"
+#include "fold/scene/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/app_entries.h"
@@ -186,11 +186,11 @@ TEST_F(DeviceEntries, AFoldedThreeDimensionalDesignGoesToTheThreeDimensionalDraw
   workspace.root = newNamedSectionNode("");
   setSectionCursor(&workspace, workspace.root, &workspace.currentSection);
   ItemTreeNode* folded = defineSection(newNamedSectionNode(""), "FOLDED", 200, workspace.root);
-  newScene3D(&workspace.scene3d);
-  workspace.scene3d->redrawPending = 1;
+  fold::newScene3D(&workspace.scene3d);
+  fold::sceneOf(&workspace)->redrawRequested = 1;
   EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 0), 0);
-  EXPECT_EQ(workspace.scene3d->drawFlags, 1);  // the pending redraw was taken
-  EXPECT_EQ(workspace.scene3d->redrawPending, 0);
+  EXPECT_EQ(fold::sceneOf(&workspace)->drawFlags, 1);  // the pending redraw was taken
+  EXPECT_EQ(fold::sceneOf(&workspace)->redrawRequested, 0);
   EXPECT_EQ(view->sectionCursor.section, folded);  // the view without a section entered it
   EXPECT_EQ(view->displayWidth, 400);  // no size in the area: the view takes the area's
   area.surfaceSize = 1;
@@ -201,7 +201,7 @@ TEST_F(DeviceEntries, AFoldedThreeDimensionalDesignGoesToTheThreeDimensionalDraw
   // No 3D renderer here: the drawing says so in the status it leaves.
   const platform::StatusWord& left = engineStatus().statusCode;
   EXPECT_EQ(std::string(left.text.data(), left.text.size()), "UICSYS");
-  EXPECT_EQ(workspace.scene3d->drawFlags, 0);  // cleared by the next draw
+  EXPECT_EQ(fold::sceneOf(&workspace)->drawFlags, 0);  // cleared by the next draw
   // With the 2D-only flag the folded section is plotted in 2D.
   EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 1), 1);
   // A view on another section is plotted in 2D as well.
@@ -214,15 +214,15 @@ TEST_F(DeviceEntries, AFlatDisplayFillsTheAreaAndPlotsTheBackgroundPicture) {
   workspace.root = newNamedSectionNode("");
   setSectionCursor(&workspace, workspace.root, &workspace.currentSection);
   defineSection(newNamedSectionNode(""), "FOLDED", 200, workspace.root);
-  newScene3D(&workspace.scene3d);
-  workspace.scene3d->mode = 2;
-  workspace.scene3d->backgroundColour = 0x102030;
-  workspace.scene3d->drawFlags = 5;
+  fold::newScene3D(&workspace.scene3d);
+  fold::sceneOf(&workspace)->mode = 2;
+  fold::sceneOf(&workspace)->backgroundColour = 0x102030;
+  fold::sceneOf(&workspace)->drawFlags = 5;
   // Without "BACKGRD" only the fill is drawn, and nothing is refused.
   EXPECT_EQ(Draw3D(&workspace, view.get(), &area), 0);
   ASSERT_FALSE(dc.calls.empty());
   EXPECT_EQ(dc.calls.front().rfind("FillRect 0,0 400,300", 0), 0u) << dc.calls.front();
-  EXPECT_EQ(workspace.scene3d->drawFlags, 0);
+  EXPECT_EQ(fold::sceneOf(&workspace)->drawFlags, 0);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   // A background picture section with a line across it.
   ItemTreeNode* background = defineSection(newNamedSectionNode(""), "BACKGRD", 300, workspace.root);

@@ -13,6 +13,7 @@
 #include "engine/layers/parts_table.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
+#include "fold/scene/scene3d.h"
 
 namespace engine {
 namespace {
@@ -87,17 +88,17 @@ TEST_F(EntryFormsTest, TheLockIsReleasedAndTheDefaultContextRestoredWhenAnExcept
 
 TEST_F(EntryFormsTest, ASceneEntryWithoutASceneAnswersNoneAndLeavesTheDefaultContext) {
   bool called = false;
-  EXPECT_EQ(callSceneEntry(kContext, &workspace, view.get(), 0, [&](Scene3D*) { return called = true, 5; }), 0);
+  EXPECT_EQ(callSceneEntry(kContext, &workspace, view.get(), 0, [&](fold::Scene3D*) { return called = true, 5; }), 0);
   EXPECT_FALSE(called);
   EXPECT_EQ(currentWorkspace(), nullptr);
   EXPECT_TRUE(lockIsFree());
 
-  int sceneStandIn = 0;  // never dereferenced: the frame only passes the pointer on
-  workspace.scene3d = reinterpret_cast<Scene3D*>(&sceneStandIn);
-  Scene3D* given = nullptr;
-  EXPECT_EQ(callSceneEntry(kContext, &workspace, view.get(), 0, [&](Scene3D* s) { return given = s, 5; }), 5);
-  EXPECT_EQ(given, workspace.scene3d);
+  fold::newScene3D(&workspace.scene3d);
+  fold::Scene3D* given = nullptr;
+  EXPECT_EQ(callSceneEntry(kContext, &workspace, view.get(), 0, [&](fold::Scene3D* s) { return given = s, 5; }), 5);
+  EXPECT_EQ(given, fold::sceneOf(&workspace));
   EXPECT_EQ(currentFoldState(), nullptr);
+  freeScene3D(&workspace.scene3d);
 }
 
 TEST_F(EntryFormsTest, TheKeepFlagLeavesThePairCurrentUntilTheCallerRestoresIt) {

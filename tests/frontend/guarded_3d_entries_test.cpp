@@ -11,7 +11,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/device_area.h"
-#include "engine/context/scene3d.h"
+#include "fold/scene/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/command_runner.h"
@@ -35,7 +35,7 @@ class Guarded3DEntries : public ::testing::Test {
     clearEngineLastError();
     constructWorkspace(&workspace);
     workspace.root = newNamedSectionNode("");
-    newScene3D(&workspace.scene3d);
+    fold::newScene3D(&workspace.scene3d);
     view.reset(newEngineView());
     initEngineView(view.get());
   }
@@ -73,11 +73,10 @@ TEST_F(Guarded3DEntries, BaseFacesAndAddedDesignsReportTheRefusal) {
 }
 
 TEST_F(Guarded3DEntries, RestoringAFoldedDesignGivesANewSceneAndAnswersTheStatus) {
-  Scene3D* old = workspace.scene3d;
-  old->mode = 2;
+  fold::sceneOf(&workspace)->mode = 2;
   EXPECT_EQ(irestorefolded(&workspace), 0);
   ASSERT_NE(workspace.scene3d, nullptr);
-  EXPECT_EQ(workspace.scene3d->mode, 0);  // a new scene
+  EXPECT_EQ(fold::sceneOf(&workspace)->mode, 0);  // a new scene
   EXPECT_EQ(lastError(), "UICSYS");
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   EXPECT_EQ(irestorefolded(nullptr), 0);
@@ -112,7 +111,7 @@ TEST_F(Guarded3DEntries, AFlatDisplayFitsItsBackgroundPicture) {
   EXPECT_EQ(status(), "UICSYS");  // not flat: the camera fit needs the renderer
   EXPECT_EQ(area.m11, 5.0f);
   engineStatus().statusCode.clear();
-  workspace.scene3d->mode = 2;
+  fold::sceneOf(&workspace)->mode = 2;
   iscaleToFit3D2(&workspace, view.get(), &area, 1.0f);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   EXPECT_NE(area.m11, 5.0f);  // refitted to the picture

@@ -47,21 +47,28 @@ TEST(ItemTypeEntries, ListAndStoreRoundTripReplacingTheOldTypes) {
   EXPECT_FALSE(isVariableDefined(ws.variables(), "TYPES.I3."));
 }
 
-TEST(ItemTypeEntries, TheNewerCountAndCurrentFormsAreKept) {
+// Counts and current types up to 100 stand in the first variable alone; the
+// "...2" forms hold only larger values.
+TEST(ItemTypeEntries, CountAndCurrentTypeTakeTheSplitForms) {
   ItemTypes ws;
   ws.setNumber("TYPES.NITEM2", 3);
   ws.setNumber("TYPES.CITEM2", 1);
   std::vector<ItemTypeEntry> list(1);
   list[0].id = 7;
   ASSERT_TRUE(engineStoreItemTypes(&ws.workspace, list));
-  engineSetCurrentItemType(&ws.workspace, 1);
   float value = 0.0f;
-  getNumberVariable(ws.variables(), "TYPES.NITEM2", value);
-  EXPECT_EQ(value, 1.0f);
+  EXPECT_FALSE(getNumberVariable(ws.variables(), "TYPES.NITEM2", value));
   getNumberVariable(ws.variables(), "TYPES.NITEMS", value);
-  EXPECT_EQ(value, 3.0f);  // the older form is not the one in use
+  EXPECT_EQ(value, 1.0f);
   EXPECT_EQ(itemTypeCount(&ws.workspace), 1);
+  EXPECT_EQ(currentItemType(&ws.workspace), 7);  // the old current type is no id of the list
+  engineSetCurrentItemType(&ws.workspace, 1);
+  EXPECT_FALSE(getNumberVariable(ws.variables(), "TYPES.CITEM2", value));
   EXPECT_EQ(currentItemType(&ws.workspace), 1);
+  engineSetCurrentItemType(&ws.workspace, 140);
+  getNumberVariable(ws.variables(), "TYPES.CITEM", value);
+  EXPECT_EQ(value, 100.0f);
+  EXPECT_EQ(currentItemType(&ws.workspace), 140);
 }
 
 TEST(ItemTypeEntries, CurrentTypeWithoutTypesGroupAndNullWorkspace) {

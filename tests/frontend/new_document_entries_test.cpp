@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/context/current_context.h"
-#include "engine/context/scene3d.h"
+#include "fold/scene/scene3d.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "engine/dispatch/dispatcher.h"
@@ -79,7 +79,7 @@ TEST_F(NewDocumentEntries, AThreeDimensionalDocumentGetsASceneAndItsSections) {
   EXPECT_TRUE(isVariableDefined(&workspace.variables.store, "KEEP"));
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   // A second new document replaces the scene; the workspace's release frees it.
-  Scene3D* first = workspace.scene3d;
+  Scene3DCore* first = workspace.scene3d;
   EXPECT_EQ(engineNew3DDocument(&workspace), 1);
   EXPECT_NE(workspace.scene3d, nullptr);
   (void)first;

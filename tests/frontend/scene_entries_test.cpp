@@ -16,6 +16,7 @@
 #include "frontend/entry_forms.h"
 #include "frontend/scene_view_entries.h"
 #include "frontend/zoom_entries.h"
+#include "fold/scene/scene3d.h"
 #include "engine/geometry/transform.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
@@ -34,9 +35,9 @@ class SceneEntries : public DrawingFixture {
     DrawingFixture::SetUp();
     clearEngineLastError();
   }
-  Scene3D& scene() {
-    if (!workspace.scene3d) newScene3D(&workspace.scene3d);
-    return *workspace.scene3d;
+  fold::Scene3D& scene() {
+    if (!workspace.scene3d) fold::newScene3D(&workspace.scene3d);
+    return *fold::sceneOf(&workspace);
   }
   // A design at the end of the scene's list; freed with the scene.
   fold::SceneDesign* addDesign() {
@@ -191,8 +192,8 @@ TEST_F(SceneEntries, MateKindGroups) {
 }
 
 TEST_F(SceneEntries, LightsAreAddedUpToEightAndReadBack) {
-  scene();
-  for (int i = 1; i < kMaxSceneLights; ++i) EXPECT_EQ(engineAddSceneLight(&workspace, view.get()), 1);
+  EXPECT_EQ(scene().lightCount, 3);  // a new scene has its three lights
+  for (int i = 3; i < fold::kMaxSceneLights; ++i) EXPECT_EQ(engineAddSceneLight(&workspace, view.get()), 1);
   EXPECT_EQ(engineAddSceneLight(&workspace, view.get()), 0);  // a ninth is refused
   int32_t count = 0;
   EXPECT_EQ(engineGetSceneLightPair(&workspace, &count), 7);
@@ -210,7 +211,7 @@ TEST_F(SceneEntries, LightsAreAddedUpToEightAndReadBack) {
   EXPECT_EQ(count, 7);
 
   // Stored as a full turn minus the angle: a stored 0 reads 360 degrees.
-  scene().lights[0].angle = 0.0f;
+  scene().lights[0].azimuth = 0.0f;
   float angle = 0, elevation = 0;
   ASSERT_TRUE(engineGetLightAngles(&workspace, view.get(), 0, &angle, &elevation));
   EXPECT_NEAR(angle, 360.0f, 1e-3f);
@@ -231,7 +232,7 @@ TEST_F(SceneEntries, TurningTheViewCarriesTheLightsWithTheEye) {
   EXPECT_NEAR(elevation, 25.0f, 1e-3f);
   engineGetLightAngles(&workspace, view.get(), 0, &angle, &lightElevation);
   EXPECT_GT(std::fabs(angle - 30.0f) + std::fabs(lightElevation - 20.0f), 1.0f);  // it moved
-  engineTurnSceneView(&workspace, view.get(), 0.0f, 0.0f);
+  engineTurnSceneView(&workspace, view.get(), 30.0f, 30.0f);  // where a new camera looks from
   engineGetLightAngles(&workspace, view.get(), 0, &angle, &lightElevation);
   EXPECT_NEAR(angle, 30.0f, 1e-2f);  // and came back with the camera
   EXPECT_NEAR(lightElevation, 20.0f, 1e-2f);
@@ -242,11 +243,21 @@ TEST_F(SceneEntries, TurningTheViewCarriesTheLightsWithTheEye) {
 
   engineSetViewRollAngle(&workspace, view.get(), 15.0f);
   EXPECT_NEAR(engineGetViewRollAngle(&workspace, view.get()), 15.0f, 1e-3f);
-  SceneCamera* camera = sceneCameraOf(&scene(), view.get());
-  EXPECT_EQ(camera->dragReference, -1);
-  EXPECT_NEAR(camera->savedAngles[2], radiansFromDegrees(15.0f), 1e-6f);
+  View3DSettings& settings = view->view3d;
+  EXPECT_EQ(settings.zoom.dragReference, -1);
+  EXPECT_NEAR(settings.savedAngles[2], radiansFromDegrees(15.0f), 1e-6f);
+  // The roll rebuilt the view frame: a rotation taking the eye to the origin.
+  Point3D eye;
+  transformPoint3D(settings.camera.eye, settings.camera.viewFrame, &eye);
+  EXPECT_NEAR(std::fabs(eye.x) + std::fabs(eye.y) + std::fabs(eye.z), 0.0f, 1e-4f);
+  // Looking along -x (azimuth -90 degrees, level), rolled by 15 degrees: the
+  // world's y axis is the view's x turned towards its z.
+  const auto& y = settings.camera.viewFrame.rotation[1];
+  EXPECT_NEAR(y[0], std::cos(radiansFromDegrees(15.0f)), 1e-5f);
+  EXPECT_NEAR(y[1], 0.0f, 1e-5f);
+  EXPECT_NEAR(y[2], std::sin(radiansFromDegrees(15.0f)), 1e-5f);
   engineClearDragAngle(&workspace, view.get());
-  EXPECT_EQ(camera->dragReference, 0);
+  EXPECT_EQ(settings.zoom.dragReference, 0);
 
   engineSetViewPerspective(&workspace, view.get(), 1, 0.000001f);
   int32_t on = 0;
@@ -256,8 +267,9 @@ TEST_F(SceneEntries, TurningTheViewCarriesTheLightsWithTheEye) {
 
 TEST_F(SceneEntries, FloorShadowKeepsItsImageForSmallChanges) {
   scene().hasShadowImage = true;
-  scene().floorShadow = true;
-  scene().floorShadowValues = {1.0f, 2.0f};
+  scene().shadowOn = 1;
+  scene().shadowIntensity = 1.0f;
+  scene().shadowSize = 2.0f;
   engineSetFloorShadow(&workspace, 1, 1.05f, 2.05f);
   EXPECT_TRUE(scene().hasShadowImage);
   engineSetFloorShadow(&workspace, 1, 1.2f, 2.05f);
@@ -316,7 +328,7 @@ TEST_F(SceneEntries, FlatDisplayZoomKeepsTheScaleFloor) {
   scene().mode = 0;
   ASSERT_TRUE(engineZoomSceneView(&workspace, view.get(), &area, 2.0f));
   EXPECT_FLOAT_EQ(area.m11, 0.0001f);
-  EXPECT_FLOAT_EQ(sceneCameraOf(&scene(), view.get())->zoom, 2.0f);
+  EXPECT_FLOAT_EQ(view->view3d.zoom.zoomFactor, 2.0f);
 }
 
 TEST_F(SceneEntries, CameraDragsPanByThePixelsMovedAndZoomByTheRise) {
@@ -325,8 +337,7 @@ TEST_F(SceneEntries, CameraDragsPanByThePixelsMovedAndZoomByTheRise) {
   ASSERT_TRUE(engineBegin3DViewDrag(&workspace, view.get(), 100, 200));
   ASSERT_TRUE(engine3DViewPan(&workspace, view.get(), 600, 130, 180));
   ASSERT_TRUE(engine3DViewPan(&workspace, view.get(), 600, 140, 230));
-  SceneCamera* camera = sceneCameraOf(&scene(), view.get());
-  ASSERT_NE(camera, nullptr);
+  ViewZoomRecord* camera = &view->view3d.zoom;
   EXPECT_FLOAT_EQ(camera->panX, 40.0f);
   EXPECT_FLOAT_EQ(camera->panY, 30.0f);
 
@@ -335,9 +346,9 @@ TEST_F(SceneEntries, CameraDragsPanByThePixelsMovedAndZoomByTheRise) {
   ASSERT_TRUE(engineBegin3DViewDrag(&workspace, view.get(), 100, 600));
   ASSERT_TRUE(engine3DViewDragZoom(&workspace, view.get(), 600, 0, 250));
   ASSERT_TRUE(engine3DViewDragZoom(&workspace, view.get(), 600, 0, 0));
-  EXPECT_NEAR(camera->zoom, std::exp(4.0f), 1e-3);
+  EXPECT_NEAR(camera->zoomFactor, std::exp(4.0f), 1e-3);
   ASSERT_TRUE(engine3DViewDragZoom(&workspace, view.get(), 600, 0, 600));
-  EXPECT_NEAR(camera->zoom, 1.0f, 1e-5);
+  EXPECT_NEAR(camera->zoomFactor, 1.0f, 1e-5);
   EXPECT_FALSE(engine3DViewDragZoom(&workspace, view.get(), 0, 0, 10));  // no window height
   EXPECT_EQ(lastError()[0], ' ');
 }

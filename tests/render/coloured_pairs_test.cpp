@@ -8,9 +8,9 @@
 #include <array>
 #include <cmath>
 
-#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "fold/scene/scene3d.h"
 #include "render/buffers/vertex_buffers.h"
 #include "render/lights/materials.h"
 #include "render/textures/textures.h"
@@ -38,8 +38,8 @@ class ColouredPairs : public pal_gl_test::GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
-    engine::newScene3D(&workspace.scene3d);
-    scene = workspace.scene3d;
+    fold::newScene3D(&workspace.scene3d);
+    scene = fold::sceneOf(&workspace);
     colours.baseColour = 0x606060;
     colours.shadedColour = 0x303030;
     colours.highlightColour = 0x101010;
@@ -55,7 +55,7 @@ class ColouredPairs : public pal_gl_test::GLTest {
     GLTest::TearDown();
   }
   void draw(int style, const Texture* with, int highlight) {
-    drawVertexBufferColored(&workspace, style, VertexBufferPair{}, with, colours, highlight, &selection);
+    drawVertexBufferColored(*scene, style, VertexBufferPair{}, with, colours, highlight, &selection);
   }
   static GLint boundTexture() {
     GLint name = 0;
@@ -64,7 +64,7 @@ class ColouredPairs : public pal_gl_test::GLTest {
   }
 
   engine::EngineContext workspace;
-  engine::Scene3D* scene = nullptr;
+  fold::Scene3D* scene = nullptr;
   fold::MaterialColours colours;
   Texture texture;
   Texture selection;
@@ -124,22 +124,22 @@ TEST_F(ColouredPairs, ATextureAppliesOnlyWhenShownAndNotHighlightedUnlessItIsThe
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << "shown " << k.shown << ", highlight " << k.highlight);
-    scene->showTextures = k.shown;
+    scene->graphicsMode = k.shown;
     draw(1, k.texture, k.highlight);
     EXPECT_EQ(boundTexture(), static_cast<GLint>(k.bound));
   }
   // In its own colours a textured face is greyed: the brighter base turns
   // white, the shaded colour the grey 48 x 255 / 96 = 127.
-  scene->showTextures = 1;
+  scene->graphicsMode = 1;
   draw(1, &texture, 0);
   expectColour(material(GL_DIFFUSE), rgba(0xFFFFFF, 1.0f));
   expectColour(material(GL_AMBIENT), rgba(0x7F7F7F, 1.0f));
 }
 
 TEST_F(ColouredPairs, TexturesAreFilteredToTheNearestTexelUnlessTheSceneSmoothsThem) {
-  scene->showTextures = 1;
+  scene->graphicsMode = 1;
   for (const auto& [smooth, filter] : {std::pair{0, GL_NEAREST}, {1, GL_LINEAR}}) {
-    scene->smoothTextures = static_cast<std::int16_t>(smooth);
+    scene->filterMode = static_cast<std::int16_t>(smooth);
     draw(1, &texture, 0);
     GLint min = 0, mag = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
@@ -157,7 +157,7 @@ TEST_F(ColouredPairs, TheAmbientLightFollowsTheWireFrameMode) {
   } cases[] = {{0, 0x204080}, {2, 0x204080}, {3, 0x969696}, {4, 0xFFFFFF}, {5, 0x969696}, {-1, 0x969696}};
   for (const Case& k : cases) {
     scene->wireMode = static_cast<std::int16_t>(k.wireMode);
-    applySceneLights(&workspace);
+    applySceneLights(*scene);
     std::array<float, 4> ambient{};
     glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient.data());
     SCOPED_TRACE(k.wireMode);
@@ -171,9 +171,11 @@ TEST_F(ColouredPairs, CameraLightsAreTwoLightsAboutTheCameraAndLeaveTheScenesLig
   engine::EngineView view;
   scene->lightCount = 3;
   scene->lights[2].colour = 0x123456;
+  scene->ambientColour = 0x404040;
   const auto lightsBefore = scene->lights;
-  engine::sceneCameraOf(scene, &view)->elevation = 0.3f;
-  applyCameraLights(&workspace, &view);
+  view.view3d.camera.azimuth = 0.0f;
+  view.view3d.camera.elevation = 0.3f;
+  applyCameraLights(*scene, &view);
   EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
   EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
   EXPECT_FALSE(glIsEnabled(GL_LIGHT2));
@@ -191,7 +193,7 @@ TEST_F(ColouredPairs, CameraLightsAreTwoLightsAboutTheCameraAndLeaveTheScenesLig
   expectColour(ambient, rgba(0xFFFFFF, 1.0f));
   EXPECT_EQ(scene->lightCount, 3);
   EXPECT_EQ(scene->lights[2].colour, lightsBefore[2].colour);
-  EXPECT_EQ(scene->lights[0].angle, lightsBefore[0].angle);
+  EXPECT_EQ(scene->lights[0].azimuth, lightsBefore[0].azimuth);
   EXPECT_EQ(scene->ambientColour, 0x404040u);
 }
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "engine/context/scene3d.h"
+#include "engine/context/camera.h"
 #include "render/state/render_state.h"
 
 namespace render {
@@ -20,12 +20,12 @@ class DrawLines : public ::testing::Test {
 
   // A camera whose pixel measures 0.5 at its distance of 100: tan of half
   // the field of view is 0.5, and the picture is 200 pixels high.
-  static engine::SceneCamera camera(bool perspective) {
-    engine::SceneCamera c;
+  static engine::Camera camera(bool perspective) {
+    engine::Camera c;
     c.fieldOfView = 2.0f * std::atan(0.5f);
     c.distance = 100.0f;
-    c.pixelHeight = 200;
-    c.perspective = perspective;
+    c.pictureHeight = 200;
+    c.perspectiveOn = perspective;
     c.eye = {0.0f, -50.0f, 0.0f};
     return c;
   }
@@ -79,7 +79,7 @@ TEST_F(DrawLines, TheSideVectorLiesAcrossTheLineAndIsHorizontalForAVerticalLine)
       {{0, 0, -10}, {0, 1, 0}},  // vertical downwards
       {{3, 0, 4}, {0, 1, 0}},    // |d . z| = 0.8: still z x d, normalised
   };
-  const engine::SceneCamera c = camera(false);
+  const engine::Camera c = camera(false);
   for (const Case& k : cases) {
     addScreenLine(state, c, {0, 0, 0}, k.end, 1.0f, 0xFF, kBoxWithDepth);
     expectPoint(last().side, k.side.x, k.side.y, k.side.z);
@@ -87,7 +87,7 @@ TEST_F(DrawLines, TheSideVectorLiesAcrossTheLineAndIsHorizontalForAVerticalLine)
 }
 
 TEST_F(DrawLines, ScreenLinesAreSizedInPixelsAtTheTargetAndTooShortOnesAreNotQueued) {
-  const engine::SceneCamera c = camera(true);
+  const engine::Camera c = camera(true);
   EXPECT_FLOAT_EQ(addScreenLine(state, c, {1, 2, 3}, {1, 2, 8}, 3.0f, 0x00FF00, kBoxInFront), 5.0f);
   ASSERT_EQ(state.drawLineCount, 1);
   EXPECT_NEAR(last().width, 1.5f, 1e-5);  // 3 pixels of 0.5

@@ -10,9 +10,9 @@
 #include <set>
 #include <tuple>
 
-#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "fold/scene/scene3d.h"
 #include "render/lines/draw_lines.h"
 #include "render/state/render_state.h"
 #include "tests/pal/gl/gl_fixture.h"
@@ -38,7 +38,8 @@ class QueuedLines : public pal_gl_test::GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
-    engine::newScene3D(&workspace.scene3d);
+    fold::newScene3D(&workspace.scene3d);
+    scene = fold::sceneOf(&workspace);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
@@ -54,6 +55,7 @@ class QueuedLines : public pal_gl_test::GLTest {
   }
   RenderState state{};
   engine::EngineContext workspace;
+  fold::Scene3D* scene = nullptr;
   engine::EngineView view;
 };
 
@@ -68,6 +70,25 @@ TEST_F(QueuedLines, ThinLinesOfOneColourGoInBatchesOf4096AndOtherColoursWait) {
   EXPECT_EQ(state.drawLines[5000].kind, kThinLine);  // the green line waits for its own call
   drawThinLines(state, 0xFF);                        // none left of this colour
   EXPECT_EQ(countKind(state, kLineDrawn), 5000);
+}
+
+TEST_F(QueuedLines, FlushingDrawsEveryColourAndKindAndEmptiesTheList) {
+  for (int i = 0; i < 100; ++i) queue(state, {0, 0, 0}, {1, float(i), 0}, 1, 0xFF, i % 2 ? kBoxInFront : kThinLine);
+  queue(state, {0, 0, 0}, {1, 0, 0}, 1, 0xFF00, kBoxWithDepth);
+  // An entry of a kind that draws nothing is passed over, not waited for
+  // forever, and the lines after it are drawn.
+  queue(state, {0, 0, 0}, {1, 0, 0}, 1, 0xFF0000, 7);
+  queue(state, {-1, 0, 0}, {1, 0, 0}, 1, 0xFF0000, kThinLine);
+  glClear(GL_COLOR_BUFFER_BIT);
+  flushDrawLines(state, *scene, &view);
+  const auto rgb = readRGB(kWidth, kHeight);
+  EXPECT_EQ(pixel(rgb, 0, 1), (std::tuple{0, 0, 255})) << "the last line, across the middle row";
+  EXPECT_EQ(state.drawLineCount, 0);
+  EXPECT_GT(state.drawLineCapacity, 0) << "the list keeps its size";
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+  flushDrawLines(state, *scene, &view);  // nothing queued
 }
 
 // A line at the scene's height z = 0.6 lies in the top row of the picture
@@ -89,12 +110,12 @@ TEST_F(QueuedLines, ThinLinesReachOpenGLWithTheScenesZAsItsY) {
 TEST_F(QueuedLines, BoxesOfOneColourAndKindGoInBatchesOf220) {
   for (int i = 0; i < 300; ++i) queue(state, {0, 0, 0}, {1, 0, float(i)}, 0.5f, 0x80, kBoxWithDepth);
   queue(state, {0, 0, 0}, {1, 0, 0}, 0.5f, 0x80, kBoxInFront);
-  drawLineBoxes(state, &workspace, &view, 0x80, kBoxWithDepth);
+  drawLineBoxes(state, *scene, &view, 0x80, kBoxWithDepth);
   EXPECT_EQ(countKind(state, kLineDrawn), 220);
-  drawLineBoxes(state, &workspace, &view, 0x80, kBoxWithDepth);
+  drawLineBoxes(state, *scene, &view, 0x80, kBoxWithDepth);
   EXPECT_EQ(countKind(state, kLineDrawn), 300);
   EXPECT_EQ(countKind(state, kBoxInFront), 1);
-  EXPECT_EQ(workspace.scene3d->renderOutOfMemory, 0);
+  EXPECT_EQ(scene->renderOutOfMemory, 0);
 }
 
 // Depth cleared to 0.2: anything drawn with the depth test at depth 0.5 is
@@ -110,12 +131,12 @@ TEST_F(QueuedLines, BoxesInFrontIgnoreTheDepthBufferAndBoxesWithDepthHideBehindI
     DrawLine line{{-2, 0, 0}, {2, 0, 0}, {0, 0, 1}, 4.0f, 0.2f, 0x0000FF, kind};
     addDrawLine1(state, line.start, line.end, line.side, line.width, line.height, line.colour, line.kind);
   }
-  drawLineBoxes(state, &workspace, &view, 0x0000FF, kBoxWithDepth);
+  drawLineBoxes(state, *scene, &view, 0x0000FF, kBoxWithDepth);
   glFinish();
   EXPECT_EQ(readRGB(kWidth, kHeight), solid(kWidth * kHeight, 0, 0, 0));
   EXPECT_EQ(state.drawLines[1].kind, kBoxInFront);
 
-  drawLineBoxes(state, &workspace, &view, 0x0000FF, kBoxInFront);
+  drawLineBoxes(state, *scene, &view, 0x0000FF, kBoxInFront);
   glFinish();
   const std::vector<std::uint8_t> rgb = readRGB(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y)

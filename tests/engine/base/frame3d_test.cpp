@@ -153,5 +153,104 @@ TEST(Frame3D, VectorsAndBoxes) {
   expectPoint(box.max, 1, -2, 3);
 }
 
+TEST(Frame3D, LengthThresholdsAndTheCoincidenceTolerance) {
+  // Normalising: zero and tiny vectors stay as they are, the length comes back.
+  Point3D v{0, 0, 0};
+  EXPECT_EQ(normalize3D(&v), 0.0f);
+  expectPoint(v, 0, 0, 0, 0);
+  v = {1e-8f, 0, 0};
+  EXPECT_FLOAT_EQ(normalize3D(&v), 1e-8f);
+  EXPECT_EQ(v.x, 1e-8f);
+  v = {3, 4, 0};
+  EXPECT_FLOAT_EQ(normalize3D(&v), 5.0f);
+  expectPoint(v, 0.6f, 0.8f, 0, 1e-7f);
+  // The threshold is 1e-7 in double precision: the float nearest 1e-7 lies
+  // just above it and normalises, although it does not exceed 1e-7f.
+  v = {1e-7f, 0, 0};
+  normalize3D(&v);
+  EXPECT_FLOAT_EQ(v.x, 1.0f);
+
+  Point3D out;
+  EXPECT_NEAR(unitVectorBetween3D({1, 1, 1}, {1, 1, 1 + 5e-7f}, &out), 5e-7f, 1e-7f);
+  EXPECT_LT(out.z, 1e-6f);  // left as the raw difference
+  EXPECT_FLOAT_EQ(unitVectorBetween3D({0, 0, 0}, {0, 0, 2}, &out), 2.0f);
+  expectPoint(out, 0, 0, 1, 0);
+  subtractPoints3D({1, 2, 3}, {0, 0, 0}, &out);
+  expectPoint(out, -1, -2, -3, 0);
+  negateVector3D(&out);
+  expectPoint(out, 1, 2, 3, 0);
+
+  EXPECT_TRUE(pointsCoincide3D({0, 0, 0}, {0.004f, -0.004f, 0.0049f}));
+  EXPECT_FALSE(pointsCoincide3D({0, 0, 0}, {0.005f, 0, 0}));
+  EXPECT_FALSE(pointsCoincide3D({0, 0, 0}, {0, 0, std::nanf("")}));
+}
+
+TEST(Frame3D, PointsVectorsAndPlanePointsThroughAFrame) {
+  Frame3D shifted;
+  shifted.translation = {1, 2, 3};
+  Point3D out;
+  transformPoint3D({4, 5, 6}, Frame3D{}, &out);
+  expectPoint(out, 4, 5, 6, 0);
+  transformPoint3D({4, 5, 6}, shifted, &out);
+  expectPoint(out, 5, 7, 9, 0);
+  transformVector3D({4, 5, 6}, shifted, &out);
+  expectPoint(out, 4, 5, 6, 0);
+  Frame3D quarter;
+  quarter.rotation = {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
+  transformPoint2DTo3D({2, 3}, quarter, &out);
+  expectPoint(out, -3, 2, 0, 0);
+  Point2D w;
+  transformVector2D({1, 2}, Transform2D{10, 20, 1, 2, 3, 4}, &w);  // the offset is not applied
+  EXPECT_FLOAT_EQ(w.x, 5.0f);
+  EXPECT_FLOAT_EQ(w.y, 11.0f);
+}
+
+TEST(Frame3D, TurningAboutXAndCyclingRows) {
+  Frame3D f;
+  f.translation = {7, 8, 9};
+  Frame3D out;
+  out.translation = {1, 1, 1};
+  rotateFrameAboutX(f, kPi / 2, false, &out);
+  Frame3D expected;
+  expected.rotation = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}};
+  expected.translation = {1, 1, 1};  // only the rotation is written
+  expectFrame(out, expected, 1e-6f);
+  rotateFrameAboutX(f, 0.0f, true, &f);  // in place, the cosine negated
+  expected.rotation = {{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+  expected.translation = {7, 8, 9};
+  expectFrame(f, expected, 0);
+
+  const Frame3D original = sampleFrame();
+  Frame3D g = original;
+  cycleFrameRows(1, &g);
+  EXPECT_EQ(g.rotation[0], original.rotation[1]);
+  EXPECT_EQ(g.rotation[1], original.rotation[2]);
+  EXPECT_EQ(g.rotation[2], original.rotation[0]);
+  cycleFrameRows(2, &g);
+  expectFrame(g, original, 0);
+  cycleFrameRows(3, &g);
+  expectFrame(g, original, 0);
+
+  Box3D box;
+  extendBox3D({5, 5, 5}, &box);
+  initBox3D(&box);
+  extendBox3D({1, 2, 3}, &box);
+  expectPoint(box.min, 1, 2, 3, 0);
+  expectPoint(box.max, 1, 2, 3, 0);
+}
+
+TEST(Frame3D, DirectionAboutAnAxis) {
+  // q a quarter turn from p, in the plane of a = y and the axis b = x: flat
+  // (pi) it stays along y; at pi/2 the fold turns it by -pi/2 about x.
+  Point3D out;
+  directionAboutAxis3D({0, 1, 0}, {1, 0, 0}, {1, 0}, {0, 1}, kPi, &out);
+  expectPoint(out, 0, 1, 0);
+  directionAboutAxis3D({0, 1, 0}, {1, 0, 0}, {1, 0}, {0, 1}, kPi / 2, &out);
+  expectPoint(out, 0, 0, -1);
+  // q along p: the axis direction itself, which no turn about it moves.
+  directionAboutAxis3D({0, 1, 0}, {1, 0, 0}, {0.6f, 0.8f}, {0.6f, 0.8f}, 1.0f, &out);
+  expectPoint(out, 1, 0, 0);
+}
+
 }  // namespace
 }  // namespace engine

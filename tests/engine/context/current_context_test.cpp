@@ -2,17 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 
 namespace engine {
 
-// The 3D engine gives the scene its contents; here only its address counts.
-struct Scene3D {
+namespace {
+
+// The fold library gives the scene its contents; here only its address counts.
+struct TestScene : Scene3DCore {
+  explicit TestScene(int n) : id(n) {}
   int id = 0;
 };
-
-namespace {
 
 class CurrentContextTest : public ::testing::Test {
  protected:
@@ -24,12 +26,12 @@ class CurrentContextTest : public ::testing::Test {
     while (currentContextDepth() > 0) popCurrentContext();
     setCurrentContext(nullptr, nullptr);
   }
-  void expectCurrent(EngineContext* workspace, EngineView* view, Scene3D* scene) {
+  void expectCurrent(EngineContext* workspace, EngineView* view, Scene3DCore* scene) {
     EXPECT_EQ(currentWorkspace(), workspace);
     EXPECT_EQ(currentView(), view);
     EXPECT_EQ(currentFoldState(), scene);
   }
-  Scene3D sceneA{1}, sceneB{2};
+  TestScene sceneA{1}, sceneB{2};
   EngineContext a, b;
   EngineView v, w;
 };

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/base/engine_status.h"
-#include "engine/context/scene3d.h"
+#include "fold/scene/scene3d.h"
 #include "engine/context/workspace.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
@@ -25,7 +25,7 @@ TEST(HoleSelection, NothingIsFoundWithoutASceneOrForADesignOfAnotherScene) {
   EXPECT_EQ(select3DHole(nullptr, nullptr, 1, 1, 5, 1, nullptr, true, &index), kHoleNothingChanged);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 
-  newScene3D(&workspace->scene3d);
+  fold::newScene3D(&workspace->scene3d);
   fold::DesignListPtr stranger(fold::newDesign3D());
   fold::appendSceneDesign(workspace.get(), fold::newDesign3D());
   EXPECT_EQ(select3DHole(workspace.get(), nullptr, 1, 1, 5, 1, stranger.get(), true, &index), kHoleNothingChanged);
@@ -36,7 +36,7 @@ TEST(HoleSelection, NothingIsFoundWithoutASceneOrForADesignOfAnotherScene) {
 
 TEST(HoleSelection, WorkThatNeedsFacesOrTheRenderersPickIsRefused) {
   WorkspacePtr workspace = makeWorkspace();
-  newScene3D(&workspace->scene3d);
+  fold::newScene3D(&workspace->scene3d);
   fold::appendSceneDesign(workspace.get(), fold::newDesign3D());
   fold::SceneDesign* design = fold::newDesign3D();
   fold::appendSceneDesign(workspace.get(), design);  // the second: found along the list

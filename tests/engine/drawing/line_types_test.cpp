@@ -16,6 +16,25 @@
 namespace engine {
 namespace {
 
+// Codes of the classes 0..8 (and one beyond the built-in codes) and their
+// bridging categories.
+TEST(LineTypes, BridgingCategoriesOfTheClasses) {
+  struct Case {
+    int code;
+    int lineClass;
+    int category;
+    int gapCategory;
+  };
+  for (const Case& c : {Case{10, 0, 0, 2}, Case{1, 1, 1, 0}, Case{12, 2, 2, 0}, Case{171, 3, 2, 2},
+                        Case{170, 4, 2, 2}, Case{18, 5, 0, 0}, Case{100, 6, 0, 0}, Case{120, 7, 0, 0},
+                        Case{140, 8, 3, 0}, Case{300, 0, 0, 2}}) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(builtinLineTypeAttr(c.code), c.lineClass);
+    EXPECT_EQ(lineTypeCategory(c.code), c.category);
+    EXPECT_EQ(lineTypeGapCategory(c.code), c.gapCategory);
+  }
+}
+
 TEST(BuiltinLineTypes, ClassTableBoundariesAndSizes) {
   const std::vector<std::pair<int, int>> codes = {
       {-1, 0},  {0, 0},   {1, 1},   {9, 1},   {10, 0},  {12, 2},  {13, 1},  {14, 0},  {18, 5},

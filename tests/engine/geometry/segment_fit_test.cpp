@@ -23,31 +23,57 @@ TEST(SegmentFit, ArcFromChordAndSweep) {
 }
 
 TEST(SegmentFit, RefitMovesTheCentreOntoTheBisector) {
+  // The centre (0.1, -1) moves along the chord to (0, -1); the radius is its
+  // distance to the start, sqrt 2. The angles of the ends about it are 135
+  // and 45 degrees: the difference -90 degrees, with the old positive sweep
+  // taken the long way round, 270 degrees.
   SegmentGeom s;
   s.start = {-1, 0};
   s.end = {1, 0};
   s.centre = {0.1f, -1.0f};
   s.radius = 1.0f;
   s.sweep = 1.0f;
+  EXPECT_NEAR(refitArc(s), 1.5f * 3.14159265f * std::sqrt(2.0f), 1e-5);
+  EXPECT_NEAR(s.centre.x, 0.0f, 1e-6);
+  EXPECT_NEAR(s.centre.y, -1.0f, 1e-6);
+  EXPECT_NEAR(s.radius, std::sqrt(2.0f), 1e-6);
+  EXPECT_NEAR(s.sweep, 1.5f * 3.14159265f, 1e-5);
+  // A clockwise arc keeps the short way: -90 degrees.
+  s.sweep = -1.0f;
   refitArc(s);
-  EXPECT_NEAR(s.centre.x, 0.0f, 1e-5);
-  EXPECT_LT(s.centre.y, 0.0f);
-  EXPECT_NEAR(std::hypot(s.start.x - s.centre.x, s.start.y - s.centre.y), s.radius, 1e-5);
-  EXPECT_GT(s.sweep, 0.0f);
-  EXPECT_NEAR(s.length, s.radius * s.sweep, 1e-5);
+  EXPECT_NEAR(s.sweep, -0.5f * 3.14159265f, 1e-5);
 }
 
 TEST(SegmentFit, NormaliseClosedAndShortArcs) {
-  SegmentGeom s;
-  s.start = s.end = {1, 0};
-  s.centre = {0, 0};
-  s.radius = 1.0f;
-  s.sweep = -6.0f;
-  normaliseSegment(s);
-  EXPECT_NEAR(s.sweep, -6.2831853f, 1e-5);
-  s.sweep = 0.05f;
-  normaliseSegment(s);
-  EXPECT_LT(s.radius, 0.0f);
+  struct Case {
+    float sweep;
+    float radius;  // after normalising; -1 straight
+    float newSweep;
+  };
+  for (const Case& c : {Case{0.05f, -1, 0}, Case{-0.05f, -1, 0}, Case{-3, 2, -6.2831855f}, Case{3, 2, 6.2831855f}}) {
+    SCOPED_TRACE(c.sweep);
+    SegmentGeom s;
+    s.start = {2, 0};
+    s.end = {2.003f, 0};  // the ends coincide within the point tolerance
+    s.centre = {0, 0};
+    s.radius = 1.0f;  // a stale radius: the centre's distance to the start counts
+    s.sweep = c.sweep;
+    const float length = normaliseSegment(s);
+    EXPECT_FLOAT_EQ(s.radius, c.radius);
+    EXPECT_FLOAT_EQ(s.sweep, c.newSweep);
+    if (c.radius > 0) {
+      EXPECT_EQ(s.end.x, s.start.x);
+      EXPECT_FLOAT_EQ(length, 2 * 6.2831855f);
+    } else {
+      EXPECT_NEAR(length, 0.003f, 1e-6);
+    }
+  }
+  SegmentGeom line;
+  line.start = {0, 0};
+  line.end = {3, 4};
+  line.radius = 0;  // no radius: straight
+  EXPECT_FLOAT_EQ(normaliseSegment(line), 5.0f);
+  EXPECT_LT(line.radius, 0.0f);
 }
 
 TEST(SegmentFit, BoundedCrossings) {

@@ -537,5 +537,31 @@ TEST_F(ProgramTest, SubroutineDefinitionsCompileTheirLineAndSkipTheirBody) {
   }
 }
 
+// A line that [ ] substitution changes is compiled again on each pass; more
+// distinct lines than the compiler keeps still run as written on every pass.
+TEST_F(ProgramTest, LoopsRunWhatTheirLinesSayOnEveryPass) {
+  const std::string path = file("names.cmd", {
+      "SET N=0; SET V$='P'",
+      "LABEL 1",
+      "SET N=N+1",
+      "SET [V$]=N*10",
+      "SET V$='Q'",
+      "IF N<2",
+      "GOTO 1",
+      "ENDIF",
+  });
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("P"), 10);
+  EXPECT_FLOAT_EQ(number("Q"), 20);
+
+  std::vector<std::string> lines{"SET N=0", "LABEL 1", "SET N=N+1", "SET S=0"};
+  constexpr int kDistinct = 5000;
+  for (int k = 1; k <= kDistinct; ++k) lines.push_back("SET S=S+N+0*" + std::to_string(k));
+  lines.insert(lines.end(), {"IF N<3", "GOTO 1", "ENDIF"});
+  EXPECT_EQ(run("EXE '" + file("many.cmd", lines) + "'"), "");
+  EXPECT_FLOAT_EQ(number("N"), 3);
+  EXPECT_FLOAT_EQ(number("S"), 3 * kDistinct);
+}
+
 }  // namespace
 }  // namespace engine

@@ -472,5 +472,58 @@ TEST_F(CompletionTest, TheCommandEchoAbbreviatesTheVerbAndListsTheOptions) {
   g.commandCode = kNoCommand;
 }
 
+// A statement that a loop comes back to is taken from what was read and
+// compiled before; it fails, reports and traces as it does when it is read
+// for the first time. Each case fails on line 4 on a later pass of the loop
+// and, in a file that starts where that pass starts, on its first pass: the
+// reports are the same. The [ ]-substituted line only fails once its name has
+// changed.
+TEST_F(CompletionTest, AStatementALoopComesBackToFailsAsWhenFirstRead) {
+  struct Case {
+    const char* failing;
+    const char* loopStart;  // the loop fails on the pass with N = failingPass
+    const char* onceStart;  // the file that fails at once
+    float failingPass;
+    const char* status;
+  } cases[] = {
+      {"SET X=1/(3-N)", "SET N=0", "SET N=2", 3, "UIDIVZ"},
+      {"SET [V$]=1; SET V$='1'", "SET N=0; SET V$='P'", "SET N=1; SET V$='1'", 2, "UIVNAM"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines{c.onceStart, "LABEL 1", "SET N=N+1", c.failing, "IF N<5", "GOTO 1", "ENDIF"};
+    window.lines = {""};
+    const std::string first = runFile(lines);
+    const std::string firstReport = window.all();
+    const int firstLine = g.interpreter.recovery.errorTextLine;
+    lines[0] = c.loopStart;
+    window.lines = {""};
+    const std::string again = runFile(lines);
+    EXPECT_EQ(first, c.status) << c.failing << "\n" << firstReport;
+    EXPECT_EQ(again, first) << c.failing;
+    EXPECT_EQ(window.all(), firstReport) << c.failing;
+    EXPECT_EQ(g.interpreter.recovery.errorTextLine, firstLine) << c.failing;
+    EXPECT_EQ(firstLine, 4) << c.failing;
+    EXPECT_FLOAT_EQ(number("N"), c.failingPass) << c.failing;
+  }
+}
+
+TEST_F(CompletionTest, EveryPassOfALoopIsTracedWithItsLines) {
+  TraceSwitches& t = g.interpreter.trace;
+  t.traceCommands = 1;
+  for (const char* word : {"SET", "IF", "GOTo", "LABel"}) t.tracedCommands.set(static_cast<size_t>(commandCodeOf(word)));
+  EXPECT_EQ(runFile({"SET N=0", "LABEL 1", "SET N=N+1", "IF N<3", "GOTO 1", "ENDIF"}), "");
+  const std::string out = window.all();
+  const auto count = [&](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("   1: SET N=0\n"), 1u) << out;
+  EXPECT_EQ(count("   2: LABEL 1\n"), 3u) << out;
+  EXPECT_EQ(count("   3: SET N=N+1\n"), 3u) << out;
+  EXPECT_EQ(count("   4: IF N<3\n"), 3u) << out;
+  EXPECT_EQ(count("   5: GOTO 1\n"), 2u) << out;
+}
+
 }  // namespace
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/engine_status.h"
-#include "engine/context/scene3d.h"
+#include "fold/scene/scene3d.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
@@ -72,12 +72,12 @@ class SceneLoadTest : public ::testing::Test {
 };
 
 TEST_F(SceneLoadTest, ReadSceneGoesToTheWorkspaceScene) {
-  engine::newScene3D(&workspace.scene3d);  // a 3D document
+  fold::newScene3D(&workspace.scene3d);  // a 3D document
   ASSERT_EQ(load(sceneFile()), "");
   ASSERT_EQ(loaded, &workspace);
   ASSERT_NE(workspace.scene3d, nullptr);
   EXPECT_EQ(workspace.sceneLists, nullptr);
-  engine::Scene3D& scene = *workspace.scene3d;
+  fold::Scene3D& scene = *fold::sceneOf(&workspace);
   // The fold model makes the scene designs from the kept records.
   EXPECT_EQ(scene.designs, nullptr);
   EXPECT_EQ(scene.firstCounter, 2);
@@ -96,7 +96,7 @@ TEST_F(SceneLoadTest, WithoutSceneTheRecordsStayOnTheWorkspace) {
   EXPECT_EQ(workspace.scene3d, nullptr);
   ASSERT_NE(workspace.sceneLists, nullptr);
   EXPECT_EQ(workspace.sceneLists->designs.size(), 2u);
-  engine::newScene3D(&workspace.scene3d);
+  fold::newScene3D(&workspace.scene3d);
   EXPECT_EQ(engine::loadFoldedState(&workspace), 2);
   EXPECT_EQ(workspace.sceneLists, nullptr);
   ASSERT_NE(workspace.scene3d->restored, nullptr);
@@ -106,7 +106,7 @@ TEST_F(SceneLoadTest, WithoutSceneTheRecordsStayOnTheWorkspace) {
 // A second load into a workspace with a scene keeps its designs and adds the
 // records read to those kept.
 TEST_F(SceneLoadTest, ALaterLoadKeepsTheDesignsThere) {
-  engine::newScene3D(&workspace.scene3d);
+  fold::newScene3D(&workspace.scene3d);
   ASSERT_EQ(load(sceneFile()), "");
   fold::SceneDesign* design = fold::newDesign3D();
   fold::appendSceneDesign(&workspace, design);
@@ -129,7 +129,7 @@ TEST_F(SceneLoadTest, SceneNotWantedLeavesNoRecords) {
 TEST_F(SceneLoadTest, UnreadableSceneFailsTheLoadWithItsProblem) {
   SceneSpec spec = twoDesigns();
   spec.designCountOverride = 5;
-  engine::newScene3D(&workspace.scene3d);
+  fold::newScene3D(&workspace.scene3d);
   EXPECT_EQ(load(sceneFile(spec)), "CICODE");
   EXPECT_EQ(loaded, nullptr);
   EXPECT_EQ(result.resultCode, engine::kLoadSceneUnreadable);

@@ -11,7 +11,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
 #include "engine/context/current_context.h"
-#include "engine/context/scene3d.h"
+#include "fold/scene/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
@@ -164,7 +164,7 @@ TEST_F(ViewState, ClearingLetsTheCurrentSceneGoOfItsDesigns) {
   // A workspace holding a design: only then is there anything to clear.
   workspace->load.hasDesign = 1;
   workspace->load.loadCount = 1;
-  newScene3D(&workspace->scene3d);
+  fold::newScene3D(&workspace->scene3d);
   fold::appendSceneDesign(workspace.get(), fold::newDesign3D());
   workspace->scene3d->currentDesign = workspace->scene3d->designs;
   LineWindow window;

@@ -364,14 +364,14 @@ TEST_F(WorkspaceVariables, ItemTypesAreStoredAndSelectedUnlessAnErrorIsPending) 
   EXPECT_EQ(engine::engineListItemTypes(workspace.get(), nullptr), 0);
   engine::engineStatus().pendingStatusCode.clear();
 
-  ASSERT_TRUE(SetWorkspaceItemTypes(workspace.get(), types, 2));
+  ASSERT_TRUE(SetWorkspaceItemTypes(workspace.get(), types, 9));
   std::vector<engine::ItemTypeEntry> stored;
   ASSERT_EQ(engine::engineListItemTypes(workspace.get(), &stored), 2);
   EXPECT_EQ(stored[1].name, "PRINT");
-  EXPECT_EQ(engine::currentItemType(workspace.get()), 2);
-  // A negative current type keeps the selection.
+  EXPECT_EQ(engine::currentItemType(workspace.get()), 9);
+  // A negative current type keeps the selection (an id of the list).
   ASSERT_TRUE(SetWorkspaceItemTypes(workspace.get(), types, -1));
-  EXPECT_EQ(engine::currentItemType(workspace.get()), 2);
+  EXPECT_EQ(engine::currentItemType(workspace.get()), 9);
   EXPECT_FALSE(SetWorkspaceItemTypes(nullptr, types, 1));
 }
 

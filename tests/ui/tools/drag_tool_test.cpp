@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/context/scene3d.h"
+#include "fold/scene/scene3d.h"
 #include "engine/context/view.h"
 #include "frontend/command_runner.h"
 #include "pal/gdi/recording_dc.h"
@@ -848,7 +848,7 @@ class ScreenView3D : public ScreenView {
 };
 
 TEST_F(DragTool, InA3DViewAMoveAsksForTheHighlightAndDrawsNoSnapMarkers) {
-  engine::newScene3D(&design.workspace.scene3d);
+  fold::newScene3D(&design.workspace.scene3d);
   ScreenView3D view3D;
   view3D.workspace = &design.workspace;
   view3D.plotContext = &output;

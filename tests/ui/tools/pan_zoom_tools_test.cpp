@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/context/scene3d.h"
+#include "fold/scene/scene3d.h"
 #include "engine/context/view.h"
 #include "pal/gdi/recording_dc.h"
 #include "pal/qt_gdi/raster_dc.h"
@@ -591,7 +591,7 @@ class NavView3D : public NavView {
   NavView3D() {
     workspace = &design.workspace;
     plotContext = &output;
-    engine::newScene3D(&design.workspace.scene3d);
+    fold::newScene3D(&design.workspace.scene3d);
     window.CreateEx(0, nullptr, "3D", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0);
   }
   ~NavView3D() override {
@@ -607,7 +607,7 @@ class NavView3D : public NavView {
   }
   void RecordCameraHistory() override { ++cameraRecords; }
   int DiscardRenderCaches() override { return ++discards; }
-  const engine::SceneCamera& camera() { return *engine::sceneCameraOf(design.workspace.scene3d, &output); }
+  const engine::ViewZoomRecord& camera() { return output.view3d.zoom; }
 
   engine::testing::TreeWorkspace design;
   engine::EngineView output;
@@ -650,7 +650,7 @@ TEST_F(PanZoomTools, In3DTheCameraPansAndZoomsWithFullDrawingWhileItMoves) {
   press(*tool, view, 200, 400);
   move(*tool, view, 200, 250);
   move(*tool, view, 200, 100);
-  EXPECT_NEAR(view.camera().zoom, std::exp(2.0f), 1e-3);
+  EXPECT_NEAR(view.camera().zoomFactor, std::exp(2.0f), 1e-3);
   release(*tool, view, 200, 100);
   EXPECT_EQ(view.motionMode, 1);
   EXPECT_EQ(tool->state, kZoomReady);

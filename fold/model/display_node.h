@@ -1,0 +1,149 @@
+#pragma once
+// The display records of the folded model: what a face and a design are
+// drawn from.
+//
+// FaceTessellation: the tessellation of one source face that does not
+// depend on how it is folded: its outline points in the face plane, the
+// triangles over them, and the primitives the renderer draws: runs of
+// vertex indices with a kind (top and bottom triangles, the edge quads
+// across the board's thickness, bend quads), closed by an entry whose first
+// index is the total index count. An edge quad of outline item k holds the
+// vertices k, k + 1, k + 1 + n, k + n, n being the points of one surface:
+// its start vertex, its end vertex, the end's partner on the second surface
+// and the start's partner. The bend lines of the face (start vertex, end
+// vertex, line type) come with the bend tessellation. One record is shared
+// by every display node of the face and by the same face of every copy of
+// the design.
+//
+// FaceDisplayNode: one variant of the drawing of a face, for one set of
+// fold angles, thickness and highlight: the 3D vertices and normals of its
+// first surface (vertices 0 .. n - 1) and, for a board shown with its
+// thickness, of its second (n .. 2n - 1, vertex n + i behind vertex i), its
+// bounding sphere, and the renderer's handles (the display list, the edge
+// data). Copies folded alike share a node, each holding one reference.
+//
+// DesignDisplayNode: the display node of a whole design drawn as one carton,
+// shared like the face nodes; the renderer's vertex buffers of its four
+// parts hang from it.
+//
+// HardwareItem: an entry of the scene's hardware list: a fitted hardware
+// design (or one face of a design that carries hardware) with the buffers
+// the renderer draws it from.
+//
+// Ownership: a node owns its vertex and normal arrays and a tessellation its
+// arrays and outline copy (general-allocator blocks); the renderer's records
+// they point to are released by the renderer before the node is freed.
+// Records come zeroed from their free lists.
+#include <array>
+#include <cstdint>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/point2d.h"
+#include "fold/model/record_lists.h"
+
+namespace engine {
+struct Item;
+}  // namespace engine
+
+namespace render {
+struct CartonBuffers;
+struct FaceEdgeData;
+struct HardwareBuffers;
+}  // namespace render
+
+namespace fold {
+
+struct Face;
+struct SceneDesign;
+struct TextureSet;
+
+// Kinds of a primitive.
+inline constexpr int32_t kTopTriangle = 0;
+inline constexpr int32_t kBottomTriangle = 1;
+inline constexpr int32_t kEdgeQuad = 2;  // an outline edge across the thickness
+inline constexpr int32_t kBendQuadUp = 3;
+inline constexpr int32_t kBendQuadDown = 4;
+
+struct FacePrimitive {
+  int32_t firstIndex;
+  int32_t kind;
+};
+
+struct BendLine {
+  int32_t start;  // vertices of the first surface
+  int32_t end;
+  int16_t lineType;
+};
+
+struct FaceTessellation {
+  int16_t vertexCount;     // n, or 2n with the second surface
+  int16_t pointsPerLayer;  // n
+  int16_t triangleCount;
+  int16_t primitiveCount;
+  int16_t outlineCount;  // outline items
+  int16_t bendLineCount;
+  SceneDesign* owner;            // the source design
+  engine::Point2D* points;       // pointsPerLayer points in the face plane
+  int32_t* triangles;            // triangleCount x 3 point indices
+  int32_t* indices;              // the vertex indices of all primitives
+  FacePrimitive* primitives;     // primitiveCount + 1
+  BendLine* bendLines;           // bendLineCount
+  engine::Item* outline;         // owned copy of the face's outline
+  engine::BoundingBox box;       // of the outline
+  FaceTessellation* next;        // the free-list link
+};
+
+struct FaceDisplayNode {
+  float* vertices;  // tessellation->vertexCount x 3
+  float* normals;
+  FaceTessellation* tessellation;  // shared
+  float thickness;                 // used; 0 for one surface
+  int16_t highlightMode;
+  int16_t greyFlag;
+  int32_t referenceCount;
+  uint32_t displayList;           // the renderer's; 0 none
+  render::FaceEdgeData* edgeData;  // the renderer's; null none
+  std::array<float, 3> centre;
+  float radius;
+  FaceDisplayNode* next;  // the next node of the source face; the free-list link
+};
+
+struct DesignDisplayNode {
+  SceneDesign* sourceDesign;
+  SceneDesign* design;
+  TextureSet* textures;
+  render::CartonBuffers* buffers;  // the renderer's vertex data of the four parts
+  DesignDisplayNode* next;         // the next node of the source design; the free-list link
+};
+
+struct HardwareItem {
+  SceneDesign* design;
+  Face* face;                         // null for a whole hardware design
+  uint8_t ownColours;                 // drawn in the design's colours, not the model's
+  render::HardwareBuffers* buffers;   // the renderer's; null none
+  HardwareItem* next;                 // the next entry of the scene's list; the free-list link
+};
+
+// Zeroed records from their free lists.
+FaceTessellation* newFaceTessellation();
+FaceDisplayNode* newFaceDisplayNode();
+DesignDisplayNode* newDesignDisplayNode();
+HardwareItem* newHardwareItem();
+// Free the record's own arrays (and a tessellation's outline copy), return
+// it to its list and clear the slot. The renderer's records must be
+// released before.
+void freeFaceTessellation(FaceTessellation** slot);
+void freeFaceDisplayNode(FaceDisplayNode** slot);
+void freeDesignDisplayNode(DesignDisplayNode** slot);
+void freeHardwareItem(HardwareItem** slot);
+
+// The vertex count of one surface (the offset to a vertex's partner) and
+// of both; 0 without a tessellation.
+inline int32_t surfaceVertexCount(const FaceDisplayNode& node) {
+  return node.tessellation ? node.tessellation->pointsPerLayer : 0;
+}
+inline int32_t nodeVertexCount(const FaceDisplayNode& node) {
+  return node.tessellation ? node.tessellation->vertexCount : 0;
+}
+
+}  // namespace fold

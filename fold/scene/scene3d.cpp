@@ -1,0 +1,65 @@
+#include "fold/scene/scene3d.h"
+
+#include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
+#include "fold/model/display_node.h"
+#include "fold/model/fold.h"
+#include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
+
+namespace fold {
+
+namespace {
+
+constexpr int16_t kSelectedThroughGroup = 7;
+
+template <class Entry>
+void freeEntryList(Entry** slot) {
+  while (Entry* entry = *slot) {
+    *slot = entry->next;
+    freeBuffer(&entry);
+  }
+}
+
+}  // namespace
+
+void clearTemporarySelectionMarks(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !scene->selectionMarksPending) return;
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign)
+    if (design->state[kStateSelection] == kSelectedThroughGroup) design->state[kStateSelection] = 0;
+  scene->selectionMarksPending = 0;
+}
+
+void freeEdgePaths(EdgePath** slot) {
+  if (!slot) return;
+  while (EdgePath* path = *slot) {
+    *slot = path->next;
+    while (EdgePathNode* node = path->first) {
+      path->first = node->next;
+      engine::freeItem(&node->screenLine);
+      delete node;
+    }
+    delete path;
+  }
+}
+
+void releaseSceneLists(Scene3D* scene) {
+  if (!scene) return;
+  releaseSelectionEntries(&scene->foldSelection);
+  releaseSelectionEntries(&scene->selectedDesigns);
+  for (GlueMark*& list : scene->glueLists) freeEntryList(&list);
+  freeEntryList(&scene->gluedFacePairs);
+  engine::freeItemList(&scene->curvedFoldFailure.outline);
+  scene->curvedFoldFailure = CurvedFoldFailure{};
+  engine::freeItemList(&scene->dragElements);
+  scene->configurations.clear();
+  freeEdgePaths(&scene->edgePaths);
+  while (HardwareItem* item = scene->hardwareItems) {
+    scene->hardwareItems = item->next;
+    freeHardwareItem(&item);
+  }
+  scene->hardwareSelection.clear();
+}
+
+}  // namespace fold

@@ -1,0 +1,460 @@
+#pragma once
+// The 3D scene of a workspace: the designs loaded into 3D with their folded
+// models, the solid models, the selections, the display settings and
+// lights, the scene box, the dimension style, the undo and redo steps, the
+// animations and configurations, and the working state the renderer and the
+// 3D tools keep between calls. Every operation of the folding engine works
+// on the scene of the current workspace.
+//
+// A workspace holds at most one scene, through its scene slot
+// (EngineContext::scene3d), which points to the record's core part
+// (engine/context/scene3d.h: the designs, the animations, the file records
+// handed over, and how the record is destroyed); sceneOf gives the whole
+// record back. A new record holds the initial state of every field (the
+// defaults below); newScene3D makes one and stores it in a slot, and
+// engine::freeScene3D releases it with everything it owns.
+//
+// Angles are radians, lengths in the workspace's units, colours 0x00BBGGRR
+// words (red in the low byte). The keys in the comments name the fold
+// variables under which a setting is saved ("FOLD." for the workspace's own
+// settings, "FOLDA." in another workspace).
+//
+// Ownership: the scene owns every list it points to (designs, selections,
+// glue lists and glued face pairs, the copy of a failed curved face's
+// outline, the drag elements, the edge paths, the hardware list, the
+// configurations but their thumbnails). The pointers into designs kept by
+// the selections, the hardware selection, the repaired designs, the
+// mated-group cache and the transparent design do not own them. Lists of
+// records that nothing of this edition puts on a scene (the solid models of
+// the model builder and the file reader, design groups, 3D dimensions, undo
+// snapshots, the shelf record, the tools' pending records) stay null here.
+//
+// newScene3D and sceneOf are inline so that the front end's entries, which
+// make scenes and read them, need nothing else of this library.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
+#include "engine/context/scene3d.h"
+#include "engine/context/workspace.h"
+
+namespace engine {
+struct Item;
+struct ItemTreeNode;
+}  // namespace engine
+
+namespace fold {
+
+struct Face;
+struct FoldSelectionEntry;
+struct HardwareItem;
+struct SceneDesign;
+// Records of the parts still to come.
+struct SolidModel;
+struct DesignGroup;
+struct Dimension3D;
+struct StateSnapshot;
+struct ShelfDisplay;
+struct MatedGroupCache;
+struct PendingPlacement;
+struct PendingMatePick;
+
+inline constexpr int kMaxSceneLights = 8;
+
+// A light: its world azimuth (stored as a full turn minus the azimuth the
+// user sees) and elevation, the same two relative to the camera (kept while
+// the lights follow the camera), and its colour.
+struct SceneLight {
+  float azimuth = 0.0f;
+  float elevation = 0.0f;
+  float viewAzimuth = 0.0f;
+  float viewElevation = 0.0f;
+  uint32_t colour = 0;
+};
+
+// The three lights of a new scene; lights 4 to 8 are zero.
+inline constexpr std::array<SceneLight, kMaxSceneLights> kDefaultSceneLights{{
+    {0.5235988f, 0.5235988f, 0.0f, 0.0f, 0xE6E6E6},   // 30 degrees round, 30 up
+    {3.6651917f, 0.5235988f, 0.0f, 0.0f, 0xAAAAAA},   // 210 degrees round, 30 up
+    {0.5235988f, -1.2217305f, 0.0f, 0.0f, 0x8C8C8C},  // 30 degrees round, 70 down
+}};
+
+// The style of the scene's 3D dimensions (the group "FOLD.DIM."); the 3D
+// view's units-and-format command edits the format letter and the decimals.
+struct DimensionStyle3D {
+  int16_t type = 20;
+  char fontName[32] = "Corvanta";  // at most 31 characters; the engine's own font
+  char fontStyle[22] = "";         // at most 21 characters
+  float textSize = 4.572f;
+  char format = 'D';
+  int16_t decimals = 3;
+  int16_t positionType = 0;
+  int16_t headSize = 3;
+  int16_t headWidth = 3;
+  int16_t lineWidth = 3;
+  int16_t automatic = 1;
+};
+
+// A glue mark on a face: the design, the face and its number, the mark's two
+// points on the face and its code word. Glue marks and glued face pairs are
+// blocks of the general allocator (newBlock, record_lists.h).
+struct GlueMark {
+  SceneDesign* design = nullptr;
+  Face* face = nullptr;
+  engine::Point2D first;
+  engine::Point2D second;
+  int32_t code = 0;
+  int16_t faceNumber = 0;
+  GlueMark* next = nullptr;
+};
+// The three glue lists: the marks of kinds other than 'm' read from a 3D
+// file, those of kind 'm', and those of the erect tools.
+inline constexpr int kGlueListCount = 3;
+
+// Two faces of a design glued together.
+struct GluedFacePair {
+  SceneDesign* design = nullptr;
+  Face* first = nullptr;
+  Face* second = nullptr;
+  GluedFacePair* next = nullptr;
+};
+
+// The first failure of the curved-face placement: its code (1 to 6, by the
+// step that failed; 0 while empty), the design, the face and a copy of the
+// face's outline (owned). While it is set the placement of further curved
+// faces stops and face display nodes are not refreshed.
+struct CurvedFoldFailure {
+  int32_t code = 0;
+  SceneDesign* design = nullptr;
+  Face* face = nullptr;
+  engine::Item* outline = nullptr;
+};
+
+// A named folded state of a design: its snapshot (may be null), its name and
+// its thumbnail image item (not owned by the scene).
+struct NamedConfiguration {
+  StateSnapshot* snapshot = nullptr;
+  std::string name;
+  engine::Item* thumbnail = nullptr;
+};
+// The configurations of one design.
+struct DesignConfigurations {
+  SceneDesign* design = nullptr;
+  std::vector<NamedConfiguration> configurations;
+};
+
+// An edge path of the edges picture: a run of segments drawn in one colour
+// number (its number). A node holds its two 3D points and the segment's
+// line item on the screen (owned).
+struct EdgePathNode {
+  engine::Point3D start;
+  engine::Point3D end;
+  engine::Item* screenLine = nullptr;
+  EdgePathNode* next = nullptr;
+};
+struct EdgePath {
+  EdgePathNode* first = nullptr;  // owned
+  int32_t nodeCount = 0;
+  int32_t number = 0;
+  EdgePath* next = nullptr;
+};
+// Frees every path of the list with its nodes and their lines; the slot is
+// cleared.
+void freeEdgePaths(EdgePath** slot);
+
+// A selected hardware design with the bends its bend panel works on.
+struct SceneHardwareSelection {
+  SceneDesign* design = nullptr;
+  int16_t bendIndex = 0;
+  int16_t secondBendIndex = 0;
+};
+
+// One group of the array placement of copies: its items, columns, rows and
+// offset.
+struct SceneArrayGroup {
+  int32_t itemCount = 0;
+  int32_t columns = 1;
+  int32_t rows = 1;
+  engine::Point3D offset;
+};
+// The array placement of copies (copy mode 6): items per layer in columns
+// and rows (or in groups), pitched along two axes and stacked in layers.
+struct SceneArrayState {
+  int32_t itemsPerLayer = 1;
+  bool keepFirst = false;  // the first item stays in place
+  int32_t columns = 1;
+  int32_t rows = 1;
+  float columnPitch = 0.0f;
+  float rowPitch = 0.0f;
+  float columnScale = 1.0f;
+  float rowScale = 1.0f;
+  float layerHeight = 0.0f;
+  engine::Point3D firstAxis{1.0f, 0.0f, 0.0f};
+  engine::Point3D secondAxis{0.0f, 1.0f, 0.0f};
+  engine::Point3D stackAxis{0.0f, 0.0f, 1.0f};
+  engine::Point3D anchor;
+  engine::Point3D firstReference;       // the first design's reference point
+  std::vector<SceneArrayGroup> groups;  // empty: one group of columns x rows
+};
+// Where the copy tools place the copies of a dragged design.
+struct SceneCopyState {
+  engine::Point3D dragAnchor;
+  engine::Point3D dragDirection{1.0f, 0.0f, 0.0f};  // unit
+  float step = 0.0f;
+  SceneArrayState array;
+  engine::Frame3D snapResult;  // the snap tool's result frame
+  bool hasMateToolFrame = false;
+  engine::Frame3D mateToolFrame;  // the mate tool's, when it has one
+  int32_t copyBufferCount = 0;
+  bool copyBufferActive = false;
+};
+
+// The render state of the scene: whether bitmap drags are allowed and one is
+// active, the multisampling switch and the 3D dimension record.
+struct SceneRenderState {
+  bool bitmapDragsAllowed = true;
+  bool bitmapDragActive = false;
+  bool forceFullRedraw = false;
+  bool noMultisampling = false;
+  int32_t dimensionRecord = 0;
+};
+
+// The 3D text style: 13 blocks of 16 bytes and one more word.
+struct SceneTextStyle {
+  std::array<std::array<uint8_t, 16>, 13> blocks{};
+  int32_t word = 0;
+};
+
+struct Scene3D : engine::Scene3DCore {
+  // ---- display settings ----
+  int16_t wireMode = 0;           // wire frame, 0 off; 3 grey and 4 white ambient light ("WIRE")
+  int16_t appliedWireMode = 0;    // wireMode as the view settings were last read
+  int16_t thickMode = 1;          // faces drawn with their caliper ("THICK")
+  int16_t graphicsMode = 1;       // display quality; a 2 read from a variable is stored as 1 ("GRAPH")
+  int16_t imageDetail = 1;        // detail of the face images
+  int16_t cpinkMode = 0;          // "CPINK"
+  int16_t outlineDetail = 1;      // set: stored outlines keep their glue elements
+  int16_t dimensionsVisible = 0;  // "DIMVIS"
+  int16_t showInvisible = 1;      // "SHINV"
+  int16_t backgroundOn = 0;       // a background picture ("BACKGRD") is shown ("BACKGD")
+  int16_t backgroundMode = 0;     // 2: the renderer's second drawing path ("BGMODE")
+  int16_t shadowOn = 0;           // "SHADOW"
+  float shadowIntensity = 40.0f;  // "SHADWI"
+  float shadowSize = 80.0f;       // "SHADWS"
+  int16_t axesOn = 0;             // "AXES"
+  // Set by the renderer's edge picture for one draw in wire mode 4; cleared
+  // after that draw, with wireMode 0 and a redraw requested.
+  int16_t temporaryWireMode = 0;
+  int16_t redrawRequested = 0;  // a full redraw is wanted; the draw entry clears it
+  int16_t lightSwitch1 = 0;     // set with lightsFollowCamera by the front end
+  int16_t lightSwitch2 = 0;
+  int16_t lightsFollowCamera = 0;  // the lights keep their angles relative to the camera
+  int16_t showMates = 0;           // "SMATES"
+  uint32_t ambientColour = 0xC8C8C8;
+  // "LANGLE", "LELEV", "L1COL"; "L%dANG", "L%dELE", "L%dCOL" for lights 2 and on
+  std::array<SceneLight, kMaxSceneLights> lights = kDefaultSceneLights;
+  int32_t lightCount = 3;    // "NLIGHT"
+  int32_t currentLight = 0;  // the light the light tool works on
+  int16_t smoothEdges = 0;   // "SMEDGE"
+  int16_t filterMode = 0;    // texture filtering ("FILTER")
+
+  // ---- content, options and working state ----
+  int32_t viewSettingsRead = 0;                  // 1 once the view settings were read from variables
+  float tessellationResolution = -1.0f;          // of solid models ("FOLDA.TRES"); 0.5 used while negative
+  float fixGapValue = 0.0f;                      // "FOLDA.FIXGAP"
+  float extCrValue = 0.0f;                       // "FOLDA.EXTCR"
+  engine::ItemTreeNode* sceneSection = nullptr;  // the workspace's "UNFOLDED" section; "D%d" below it
+  SolidModel* models = nullptr;
+  SolidModel* hardwareModels = nullptr;
+  DesignGroup* designGroups = nullptr;            // ranges of design numbers shown as groups
+  FoldSelectionEntry* foldSelection = nullptr;    // the selected folds, a group per design; owned
+  FoldSelectionEntry* selectedDesigns = nullptr;  // design entries; owned
+  int16_t toolPlacementMode = 0;                  // of the erect and hardware tools
+  int16_t hardwareTypeFound = 0;                  // 1 when the workspace defines a hardware type
+  PendingPlacement* pendingPlacement = nullptr;
+  MatedGroupCache* matedGroupCache = nullptr;  // while a fold is dragged
+  PendingMatePick* pendingMatePick = nullptr;
+  ShelfDisplay* shelves = nullptr;
+  int16_t highlightSelection = 0;            // the selected designs are shown highlighted
+  int16_t boundingBoxOn = 0;                 // "BBOX"
+  int16_t sceneBoxValid = 0;                 // cleared when designs are added, copied or moved
+  int16_t selectionMarksPending = 0;         // marks 7 spread through mates (clearTemporarySelectionMarks)
+  engine::Box3D sceneBox;                    // of all designs; empty
+  int16_t altEdges = 0;                      // "ALTEDG"
+  SceneDesign* transparentDesign = nullptr;  // shown transparent by itself
+  int16_t transparentDesignMode = 0;         // 2 while transparentDesign is set
+  std::array<int16_t, 2> placementAxes{};    // axes 1 to 3; the third is 6 minus both
+  DimensionStyle3D dimensionStyle;
+  Dimension3D* dimensions = nullptr;
+  std::array<GlueMark*, kGlueListCount> glueLists{};       // owned
+  GluedFacePair* gluedFacePairs = nullptr;                 // owned
+  engine::EngineContext* foldVariableWorkspace = nullptr;  // whose fold variables describe design 1
+  CurvedFoldFailure curvedFoldFailure;
+  StateSnapshot* undoSteps = nullptr;  // newest first
+  StateSnapshot* redoSteps = nullptr;
+  int32_t undoRecordingMode = 0;  // 0 none; 3 after a step was opened while one was open
+  int32_t keepFoldModels = 0;     // 1 while the designs' fold models stay in place
+  StateSnapshot* animationWorkingState = nullptr;
+  int32_t dragMode = 0;                           // 0 none, 3 a full redraw after a bitmap drag
+  std::array<SceneDesign*, 4> repairedDesigns{};  // designs whose degenerate faces were repaired
+  int16_t repairedDesignCount = 0;
+  engine::Item* dragElements = nullptr;  // the screen drag outline; owned
+  uint8_t displayListsBuilt = 0;         // the renderer's display lists are current
+  int16_t sceneDrawn = 0;                // 1 once the scene has been drawn
+  int16_t matesRestored = 0;             // 1 once a 3D file's mate records are bound
+  StateSnapshot* animationClosureState = nullptr;
+  std::vector<DesignConfigurations> configurations;
+
+  // ---- the front end's working state of the renderer and the tools ----
+  int16_t mode = 0;  // 2: the flat display
+  // The flat display fills the area with this colour before it plots the
+  // background picture section "BACKGRD".
+  uint32_t backgroundColour = 0xFFFFFF;
+  // Cleared before each draw; 1 after a draw that found a redraw requested.
+  int16_t drawFlags = 0;
+  int16_t buildSwitch = 0;
+  bool modelExtentsBuilt = false;
+  bool busy = false;
+  bool changed = false;
+  bool rebuildCheckRunning = false;
+  bool rebuildNeeded = false;
+  bool hasHardwareModel = false;
+  bool hardwareModelBusy = false;
+  // Records of work in progress (set by the tools; present or not).
+  bool hasDragRecord = false;
+  std::array<float, 2> dragOffsets{};
+  bool hasPlaybackRecord = false;
+  bool hasShadowImage = false;
+  bool hasPanelBend = false;
+  int32_t selectedFoldGroup = 0;  // 0: none
+  std::vector<int32_t> highlightedFolds;
+  bool hasHighlightedFoldList = false;
+  std::vector<int32_t> toolFoldSelection;  // the folds the bend-panel tool works on
+  std::vector<int32_t> glueSelection;
+  std::vector<int32_t> panelMateSelection;
+  std::vector<int32_t> baseFaceList;
+  bool hasOverlay = false;  // the memory block of the delete-mate tool
+  // Edit-line display.
+  int16_t editLineLevel = 0;
+  int16_t editLineMode = 0;
+  bool displayDataValid = false;
+  bool hasDisplayNode = false;
+  int16_t displayMode = 0;
+  // The 3D text style, and the user interface's record of the dimension
+  // style with the dimension mode.
+  SceneTextStyle textStyle;
+  std::string textFontName;
+  std::string textStyleText;
+  std::vector<uint8_t> dimensionStyleBytes;
+  int16_t dimensionMode = 0;
+  int16_t dimensionCompanion = 0;
+  // Display switches of the renderer and the tools, stored and returned
+  // unchanged.
+  int32_t showConstrainedAreas = 0;
+  int32_t showRuler = 0;
+  int32_t switchA = 0;
+  int16_t switchB = 0;
+  int32_t switchC = 0;
+  int32_t switchD = 0;
+  int16_t switchE = 0;
+  std::array<int16_t, 3> viewSwitches{};
+  int16_t flagA = 0;
+  int16_t flagB = 0;
+  int32_t boardGreyLevel = 0;  // 0..255
+  std::array<int16_t, 2> displayShorts{};
+  float displayValue = 0.0f;
+  int32_t faceMarkSwitch = 0;
+  // Undo steps as counts: the snapshots the scene would keep, the current
+  // position (steps before it can be undone, after it redone) and a pending
+  // snapshot waiting to be merged.
+  int32_t snapshotCount = 0;
+  int32_t snapshotPosition = 0;
+  bool hasPendingSnapshot = false;
+  // Animation playback.
+  int16_t playbackSwitch = 0;
+  std::array<int32_t, 2> playbackCounters{};
+  SceneRenderState render;
+
+  // ---- the renderer's working state ----
+  // What the renderer's drawers read and keep between draws beyond the
+  // display settings above (graphicsMode says whether print textures are
+  // shown, filterMode whether they are smoothed, shadowOn is the shadow
+  // setting, a negative one turning textures off). The copy mode of the
+  // copy tools (7 while the mate tool previews a pair); the flag any maker
+  // of a buffer or texture sets when memory or the driver ran out (textures
+  // are then made for one drawing only); whether creases are drawn in wire
+  // frames; the scene's transparency switch (every solid part at half its
+  // opacity, like the camera's); the one-shot edges-picture request (0 to
+  // 2), the flag set while the edges picture is drawn and its edge style;
+  // the path counter and the paths drawn so far (newest first); the
+  // colour-number counter of the edge pieces; the mate preview, copy
+  // highlight, hardware display and whole-model selection switches; the
+  // hardware list and the hardware selection; and the tool, mate group and
+  // copy states the copies are placed by.
+  int16_t copyMode = 0;
+  uint8_t renderOutOfMemory = 0;
+  int16_t showCreases = 0;
+  int16_t transparency = 0;
+  int16_t edgesBitmapRequest = 0;
+  int16_t makingEdgesBitmap = 0;
+  int16_t edgeStyle = 0;
+  int32_t edgePathCounter = 0;
+  EdgePath* edgePaths = nullptr;  // owned
+  int32_t colourNumberCounter = 0;
+  int16_t matePreviewOn = 0;
+  int16_t copyHighlight = 0;
+  int16_t hardwareShown = 0;
+  bool wholeModelSelected = false;
+  HardwareItem* hardwareItems = nullptr;  // owned; what the renderer hung on them is the renderer's
+  std::vector<SceneHardwareSelection> hardwareSelection;
+  bool hasToolRecord = false;
+  int16_t toolRecordState = 0;
+  bool hasMateGroup = false;
+  int16_t mateGroupState = 0;
+  SceneCopyState copies;
+};
+
+// The whole record of a scene's core part (null for null).
+inline Scene3D* sceneOf(engine::Scene3DCore* scene) {
+  return static_cast<Scene3D*>(scene);
+}
+inline const Scene3D* sceneOf(const engine::Scene3DCore* scene) {
+  return static_cast<const Scene3D*>(scene);
+}
+// The workspace's scene, null for a null workspace or one without a scene.
+inline Scene3D* sceneOf(const engine::EngineContext* workspace) {
+  return workspace ? sceneOf(workspace->scene3d) : nullptr;
+}
+
+// Destroys a record made by newScene3D (engine::freeScene3D calls it once
+// the scene's lists are released).
+inline void destroyScene3D(engine::Scene3DCore* scene) {
+  delete sceneOf(scene);
+}
+
+// A new scene with the initial state of every field, stored in the slot (a
+// workspace's scene slot); a scene already there is freed first. The scene
+// is counted among the live scenes until it is freed.
+inline void newScene3D(engine::Scene3DCore** slot) {
+  if (!slot) return;
+  Scene3D* scene = new Scene3D();
+  scene->destroy = &destroyScene3D;
+  engine::adoptScene3D(slot, scene);
+}
+
+// Gives every design whose selection state is 7 (selected as a member of a
+// design group spread through mates) the state 0 and clears
+// selectionMarksPending, when that is set; nothing without a scene.
+void clearTemporarySelectionMarks(engine::EngineContext* workspace);
+
+// Releases the lists the scene owns besides its designs: the selections,
+// the glue lists, the glued face pairs, the copy of the failed curved face's
+// outline, the drag elements, the configurations, the edge paths and the
+// hardware list (whose renderer records the renderer released before).
+// engine::freeScene3D runs it through the installed services.
+void releaseSceneLists(Scene3D* scene);
+
+}  // namespace fold

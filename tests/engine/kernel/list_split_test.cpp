@@ -1,0 +1,59 @@
+#include "engine/kernel/list_split.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/bridge_layout.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+
+namespace engine {
+namespace {
+
+// Up, along a line with bridges at 20 and 80, and up again.
+Item* bridgedPath() {
+  LineItem* bridged = makeLine({0, 0}, {100, 0});
+  BridgeLayout layout;
+  layout.mode = 3;
+  layout.bridgeWidth = 2;
+  layout.bridgeCount = 2;
+  layout.bridgePositions[0] = 20;
+  layout.bridgePositions[1] = 80;
+  setLineBridges(&layout, bridged);
+  Item* list = makeLine({0, -10}, {0, 0});
+  appendItem(&list, bridged);
+  appendItem(&list, makeLine({100, 0}, {100, 10}));
+  return list;
+}
+
+TEST(ListSplit, CutLinesKeepTheirBridgesOnTheirPieces) {
+  Item* list = bridgedPath();
+  Item* second = splitListAtPoint({50, 0.5f}, &list);  // nearest point (50, 0)
+  ASSERT_EQ(countItems(list), 2);
+  ASSERT_EQ(countItems(second), 2);
+  const LineItem* before = asLine(list->next);
+  const LineItem* after = asLine(second);
+  EXPECT_FLOAT_EQ(before->geometry.end.x, 50);
+  EXPECT_FLOAT_EQ(before->geometry.length, 50);
+  EXPECT_FLOAT_EQ(after->geometry.start.x, 50);
+  BridgeLayout out;
+  lineBridgeLayout(before, out);
+  ASSERT_EQ(out.bridgeCount, 1);
+  EXPECT_FLOAT_EQ(out.bridgePositions[0], 20);
+  lineBridgeLayout(after, out);
+  ASSERT_EQ(out.bridgeCount, 1);
+  EXPECT_FLOAT_EQ(out.bridgePositions[0], 30);  // measured from the cut
+  freeItemList(&list);
+  freeItemList(&second);
+
+  // At the list's start the first part is empty and the second holds it all.
+  list = bridgedPath();
+  second = splitListAtPoint({0, -10}, &list);
+  EXPECT_EQ(list, nullptr);
+  EXPECT_EQ(countItems(second), 3);
+  freeItemList(&second);
+  EXPECT_EQ(splitListAtPoint({0, 0}, nullptr), nullptr);
+  clearBridgeSetTable();
+}
+
+}  // namespace
+}  // namespace engine

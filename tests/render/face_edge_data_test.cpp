@@ -1,0 +1,203 @@
+// The edge data of a face: regions per display triangle, regions merged
+// along one long outline edge, extra regions placed in the main region that
+// holds them, and the corner kinds and groups where the outline breaks.
+#include "render/meshes/face_edge_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "fold/model/display_node.h"
+#include "fold/model/record_lists.h"
+#include "render/state/render_state.h"
+
+namespace render {
+namespace {
+
+struct Seg {
+  float x1, y1, x2, y2;
+};
+
+engine::Item* lines(const std::vector<Seg>& segs, int16_t type = 1) {
+  engine::Item* list = nullptr;
+  for (const Seg& s : segs) {
+    engine::LineItem* line = engine::makeLine({s.x1, s.y1}, {s.x2, s.y2});
+    line->typeCode = type;
+    engine::appendItem(&list, line);
+  }
+  return list;
+}
+
+// A half circle about the centre from angle a counterclockwise.
+engine::Item* halfCircle(float cx, float cy, float r, float a) {
+  engine::LineItem* arc = engine::makeLine({cx + r * std::cos(a), cy + r * std::sin(a)},
+                                           {cx - r * std::cos(a), cy - r * std::sin(a)});
+  arc->geometry.radius = r;
+  arc->geometry.centre = {cx, cy};
+  arc->geometry.sweep = float(M_PI);
+  arc->geometry.length = float(M_PI) * r;
+  arc->typeCode = 1;
+  return arc;
+}
+
+// The squares of the two regions, each outline starting with its top edge.
+const std::vector<Seg> kLeftSquare = {{10, 10, 0, 10}, {0, 10, 0, 0}, {0, 0, 10, 0}, {10, 0, 10, 10}};
+const std::vector<Seg> kRightSquare = {{20, 10, 10, 10}, {10, 10, 10, 0}, {10, 0, 20, 0}, {20, 0, 20, 10}};
+
+class FaceEdgeDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    node = fold::newFaceDisplayNode();
+    node->tessellation = fold::newFaceTessellation();
+    node->edgeData = new FaceEdgeData();
+  }
+  void TearDown() override {
+    freeFaceEdgeData(state, &node->edgeData);
+    fold::freeFaceTessellation(&node->tessellation);
+    fold::freeFaceDisplayNode(&node);
+  }
+  FaceEdgeData& data() { return *node->edgeData; }
+  void addRegion(std::vector<EdgeRegion>& to, engine::Item* outline) {
+    to.push_back(EdgeRegion{});
+    to.back().outline = outline;
+  }
+  // The six points of the two squares and two triangles in each.
+  void twoSquareTriangles() {
+    fold::FaceTessellation& t = *node->tessellation;
+    const engine::Point2D points[6] = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 10}};
+    const std::int32_t triangles[12] = {0, 1, 4, 0, 4, 5, 1, 2, 3, 1, 3, 4};
+    t.points = fold::newArray<engine::Point2D>(6);
+    std::copy(points, points + 6, t.points);
+    t.triangles = fold::newArray<std::int32_t>(12);
+    std::copy(triangles, triangles + 12, t.triangles);
+    t.pointsPerLayer = 6;
+    t.triangleCount = 4;
+  }
+  std::vector<int> kinds() const {
+    std::vector<int> out;
+    for (const OutlineEdgeMark& m : node->edgeData->marks) out.push_back(m.cornerKind);
+    return out;
+  }
+  std::vector<int> regions() const {
+    std::vector<int> out;
+    for (const OutlineEdgeMark& m : node->edgeData->marks) out.push_back(m.region);
+    return out;
+  }
+  std::vector<int> triangleRegions() const {
+    std::vector<int> out;
+    for (int i = 0; i < node->tessellation->triangleCount; ++i) out.push_back(node->edgeData->regionPerTriangle[i]);
+    return out;
+  }
+
+  RenderState state{};
+  fold::FaceDisplayNode* node = nullptr;
+};
+
+TEST_F(FaceEdgeDataTest, TwoRegionsSplitTheTrianglesAndTheStraightEdgeBetweenThemChangesRegion) {
+  twoSquareTriangles();
+  addRegion(data().mainRegions, lines(kLeftSquare));
+  addRegion(data().mainRegions, lines(kRightSquare));
+  data().outline = lines({{0, 0, 10, 0}, {10, 0, 20, 0}, {20, 0, 20, 10}, {20, 10, 10, 10}, {10, 10, 0, 10},
+                          {0, 10, 0, 0}});
+  calcFaceEdgeData(node);
+  ASSERT_NE(data().regionPerTriangle, nullptr);
+  EXPECT_EQ(data().regionCount, 2);
+  EXPECT_EQ(triangleRegions(), (std::vector<int>{0, 0, 1, 1}));
+  EXPECT_EQ(regions(), (std::vector<int>{0, 1, 1, 1, 0, 0}));
+  // Straight on into the other region: 2; quarter turns: 1.
+  EXPECT_EQ(kinds(), (std::vector<int>{1, 2, 1, 1, 2, 1}));
+  EXPECT_EQ(data().cornerCount, 6);
+  std::vector<int> groups;
+  for (const OutlineEdgeMark& m : data().marks) groups.push_back(m.cornerGroup);
+  EXPECT_EQ(groups, (std::vector<int>{1, 2, 3, 4, 5, 0}));
+}
+
+TEST_F(FaceEdgeDataTest, ALongEdgeAlongBothRegionsMergesTheSecondIntoTheFirst) {
+  twoSquareTriangles();
+  addRegion(data().mainRegions, lines(kLeftSquare));
+  addRegion(data().mainRegions, lines(kRightSquare));
+  // The top is one edge of length 20 beside both squares.
+  data().outline = lines({{0, 0, 10, 0}, {10, 0, 20, 0}, {20, 0, 20, 10}, {20, 10, 0, 10}, {0, 10, 0, 0}});
+  calcFaceEdgeData(node);
+  EXPECT_EQ(data().mainRegions[1].index, 0);
+  EXPECT_EQ(data().regionCount, 2);
+  EXPECT_EQ(triangleRegions(), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(regions(), (std::vector<int>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(kinds(), (std::vector<int>{1, 0, 1, 1, 1}));
+}
+
+TEST_F(FaceEdgeDataTest, CornerKindsFollowTheTurnBetweenEdges) {
+  // 30 degrees (dot 0.866, below 0.9) is a corner; 20 degrees (0.940) is not.
+  struct Case {
+    float degrees;
+    int kind;
+  } cases[] = {{30, 1}, {20, 0}};
+  bool first = true;
+  for (const Case& c : cases) {
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    const float a = c.degrees * float(M_PI) / 180;
+    data().outline = lines({{0, 0, 10, 0}, {10, 0, 10 + 10 * std::cos(a), 10 * std::sin(a)}});
+    calcFaceEdgeData(node);
+    EXPECT_EQ(data().marks[1].cornerKind, c.kind) << c.degrees;
+    // The second edge's end meets nothing: the first edge starts a corner.
+    EXPECT_EQ(data().marks[0].cornerKind, 1) << c.degrees;
+    EXPECT_EQ(data().regionCount, 1);
+  }
+}
+
+TEST_F(FaceEdgeDataTest, ALoopClosingSmoothlyOntoAnEarlierEdgeIsAJump) {
+  addRegion(data().mainRegions, lines({{30, 30, -10, 30}, {-10, 30, -10, -10}, {-10, -10, 30, -10},
+                                       {30, -10, 30, 30}}));
+  engine::Item* outline = lines({{0, 0, 20, 0}, {20, 0, 20, 20}, {20, 20, 0, 20}, {0, 20, 0, 0}});
+  // A hole: a circle of two half arcs after the square.
+  engine::appendItem(&outline, halfCircle(10, 10, 5, 0));
+  engine::appendItem(&outline, halfCircle(10, 10, 5, float(M_PI)));
+  data().outline = outline;
+  calcFaceEdgeData(node);
+  // The square's corners, the arcs' smooth joint (0) and the circle's end
+  // jumping back to its own start (3).
+  EXPECT_EQ(kinds(), (std::vector<int>{1, 1, 1, 1, 3, 0}));
+  EXPECT_EQ(data().cornerCount, 5);
+}
+
+TEST_F(FaceEdgeDataTest, ExtraRegionsTakeTheMainRegionThatHoldsTheirMarkedItems) {
+  twoSquareTriangles();
+  addRegion(data().mainRegions, lines(kLeftSquare));
+  addRegion(data().mainRegions, lines(kRightSquare));
+  // A mark of line type 14 inside the right square, and one of another type.
+  addRegion(data().extraRegions, lines({{12, 2, 14, 2}, {14, 2, 16, 2}, {16, 2, 16, 4}}, 14));
+  addRegion(data().extraRegions, lines({{2, 2, 4, 2}}, 1));
+  data().extraRegions[1].index = 7;
+  data().outline = lines({{0, 0, 10, 0}, {10, 0, 20, 0}, {20, 0, 20, 10}, {20, 10, 10, 10}, {10, 10, 0, 10},
+                          {0, 10, 0, 0}});
+  calcFaceEdgeData(node);
+  EXPECT_EQ(data().extraRegions[0].index, 1);
+  EXPECT_EQ(data().extraRegions[1].index, 0);
+  // The two continuing pieces became one line.
+  EXPECT_EQ(engine::countItems(data().extraRegions[0].outline), 2);
+}
+
+TEST_F(FaceEdgeDataTest, EdgeDataIsMadeOnceAndNotWithoutARecord) {
+  twoSquareTriangles();
+  data().outline = lines({{0, 0, 20, 0}});
+  calcFaceEdgeData(node);
+  std::int16_t* made = data().regionPerTriangle;
+  EXPECT_EQ(data().regionCount, 1);
+  EXPECT_EQ(triangleRegions(), (std::vector<int>{0, 0, 0, 0}));
+  calcFaceEdgeData(node);
+  EXPECT_EQ(data().regionPerTriangle, made);
+  fold::FaceDisplayNode bare{};
+  calcFaceEdgeData(&bare);  // no edge data: nothing to do
+  calcFaceEdgeData(nullptr);
+}
+
+}  // namespace
+}  // namespace render
