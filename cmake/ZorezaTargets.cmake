@@ -1,5 +1,68 @@
 # Helpers shared by the folders' CMakeLists.
 
+# zoreza_unity_sources(<out-var> <target> <sources>...)
+# The files to compile for <target>'s sources. With ZOREZA_UNITY on, the
+# sources are compiled a few at a time: scripts/unity-batches groups them into
+# batches that keep each file's own names apart (see that script), and the
+# build writes each batch as one file that includes its members. Configuring
+# asks how many batches the sources make now and leaves room for a few more;
+# the build writes the batches from the sources as they are then, and
+# configures again when they need more room. Without ZOREZA_UNITY (or with a
+# single source) the sources stand as they are.
+function(zoreza_unity_sources out target)
+  set(srcs ${ARGN})
+  list(LENGTH srcs count)
+  if(NOT ZOREZA_UNITY OR count LESS 2)
+    set(${out} ${srcs} PARENT_SCOPE)
+    return()
+  endif()
+  set(script ${CMAKE_SOURCE_DIR}/scripts/unity-batches)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
+  set(room ${dir}/room.txt)
+  file(MAKE_DIRECTORY ${dir})
+  list(SORT srcs)
+  # The sources go to the script in a file: a long target would pass the
+  # command line's limit.
+  string(REPLACE ";" "\n" listing "${srcs}")
+  file(CONFIGURE OUTPUT ${dir}/sources.txt CONTENT "${listing}\n")
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${script} plan --root ${CMAKE_SOURCE_DIR}
+                          --lines ${ZOREZA_UNITY_LINES} --sources-from ${dir}/sources.txt
+                  OUTPUT_VARIABLE needed OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "scripts/unity-batches could not group the sources of ${target}")
+  endif()
+  math(EXPR slots "${needed} + ${needed} / 8 + 2")
+  # Touched by the build when the batches outgrow their room: configuring
+  # depends on it.
+  if(NOT EXISTS ${room})
+    file(WRITE ${room} "${target}: room for the batches of its sources\n")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${room})
+  set(batches "")
+  foreach(k RANGE 1 ${slots})
+    if(k LESS 10)
+      list(APPEND batches ${dir}/batch_0${k}.cpp)
+    else()
+      list(APPEND batches ${dir}/batch_${k}.cpp)
+    endif()
+  endforeach()
+  add_custom_command(OUTPUT ${dir}/batches.stamp ${batches}
+                     COMMAND ${Python3_EXECUTABLE} ${script} write --root ${CMAKE_SOURCE_DIR}
+                             --lines ${ZOREZA_UNITY_LINES} --out ${dir} --slots ${slots} --title ${target}
+                             --depfile ${dir}/batches.d --stamp ${dir}/batches.stamp --configure ${room}
+                             --sources-from ${dir}/sources.txt
+                     DEPENDS ${script} ${dir}/sources.txt ${srcs}
+                     DEPFILE ${dir}/batches.d
+                     COMMENT "Grouping the sources of ${target}"
+                     VERBATIM)
+  # The sources stay in the target for editors, compiled through the batches.
+  set_source_files_properties(${srcs} PROPERTIES HEADER_FILE_ONLY ON)
+  # The compiler takes a source a batch includes for a header, and would warn
+  # of every test whose fixture lies in the source's anonymous namespace.
+  set_source_files_properties(${batches} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  set(${out} ${batches} ${srcs} PARENT_SCOPE)
+endfunction()
+
 # zoreza_library(<target> DIR <folder> [DEPS <libs>...])
 # One static library from every .cpp below <folder>, except the subfolders
 # that are targets of their own (they hold a CMakeLists.txt). Public include
@@ -14,7 +77,8 @@ function(zoreza_library target)
     list(FILTER srcs EXCLUDE REGEX "^${own_dir}/")
   endforeach()
   if(srcs)
-    add_library(${target} STATIC ${srcs})
+    zoreza_unity_sources(compiled ${target} ${srcs})
+    add_library(${target} STATIC ${compiled})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   else()
@@ -25,13 +89,61 @@ function(zoreza_library target)
   endif()
 endfunction()
 
-# zoreza_test(<name> [DEPS <libs>...])
-# One test executable from every .cpp in the calling folder, registered with CTest.
+# zoreza_test(<name> [DEPS <libs>...]
+#             [VARIANT <name2> PREFIX <prefix> VARIANT_SOURCES <files>...])
+# One test executable from every .cpp in the calling folder, registered with
+# CTest (one CTest test per test, named as GoogleTest names it).
+# VARIANT: a second executable from the same compiled tests, linked with
+# VARIANT_SOURCES as well (which may replace weak definitions of the
+# libraries), its tests registered with <prefix> before their names. The
+# tests are then compiled into an object library, <name>_tests; compile
+# definitions belong on that target.
 function(zoreza_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "VARIANT;PREFIX" "DEPS;VARIANT_SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "ZOREZA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  zoreza_unity_sources(compiled ${name} ${srcs})
+  set(env "ZOREZA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  if(NOT ARG_VARIANT)
+    add_executable(${name} ${compiled})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+    return()
+  endif()
+  add_library(${name}_tests OBJECT ${compiled})
+  target_link_libraries(${name}_tests PUBLIC ${ARG_DEPS} GTest::gmock GTest::gtest)
+  add_executable(${name})
+  target_link_libraries(${name} PRIVATE ${name}_tests ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  add_executable(${ARG_VARIANT} ${ARG_VARIANT_SOURCES})
+  target_link_libraries(${ARG_VARIANT} PRIVATE ${name}_tests ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${ARG_VARIANT} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${ARG_PREFIX}"
+                       PROPERTIES ENVIRONMENT "${env}")
+endfunction()
+
+# zoreza_build_paths(<target> <MACRO> <path> [<MACRO> <path>]...)
+# Paths of the source and build trees that <target>'s code names through a
+# macro (MACRO stands for a const char array). The paths themselves live in
+# one generated source of the target and the macros name its arrays, so that
+# no other object of the target depends on where the trees lie: a compiler
+# cache keyed on paths relative to the tree then serves a fresh clone.
+# A path may be a generator expression ($<TARGET_FILE:...>).
+function(zoreza_build_paths target)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths)
+  set(decls "")
+  set(defs "")
+  set(args ${ARGN})
+  while(args)
+    list(POP_FRONT args macro path)
+    string(TOLOWER ${macro} array)
+    string(APPEND decls "extern const char ${array}[];\n")
+    string(APPEND defs "const char ${array}[] = \"${path}\";\n")
+    target_compile_definitions(${target} PRIVATE "${macro}=zoreza_build_paths::${array}")
+  endwhile()
+  set(intro "// Generated by zoreza_build_paths (cmake/ZorezaTargets.cmake). Do not edit.\n")
+  file(GENERATE OUTPUT ${dir}/build_paths.h
+       CONTENT "${intro}#pragma once\nnamespace zoreza_build_paths {\n${decls}}\n")
+  file(GENERATE OUTPUT ${dir}/build_paths.cpp
+       CONTENT "${intro}#include \"build_paths.h\"\nnamespace zoreza_build_paths {\n${defs}}\n")
+  target_sources(${target} PRIVATE ${dir}/build_paths.cpp)
+  target_compile_options(${target} PRIVATE -include ${dir}/build_paths.h)
 endfunction()

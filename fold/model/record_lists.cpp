@@ -12,7 +12,10 @@ FreeListBase* gLists = nullptr;
 
 }  // namespace
 
-bool recordsReallyFreed() {
+// The build's choice. A weak definition: a program that links
+// tests/fold/real_free/records_freed.cpp (the fold tests' run against
+// records that are really freed) gets that file's answer instead.
+__attribute__((weak)) bool recordsReallyFreed() {
 #if defined(ZOREZA_REAL_FREE)
   return true;
 #else

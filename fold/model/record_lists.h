@@ -14,6 +14,9 @@
 // A build with ZOREZA_REAL_FREE hands every released record back to the
 // general allocator at once, so that the sanitizers see a use after release;
 // the lists then stay empty (recordsReallyFreed says which build this is).
+// A program can make the same choice at link time: the fold tests' second
+// run links tests/fold/real_free/records_freed.cpp, whose definition of
+// recordsReallyFreed replaces the library's.
 //
 // Larger records (a scene design, the closure blocks) and the records' texts
 // and arrays come from the general allocator directly and are freed at once:

@@ -25,7 +25,7 @@ class CartonApp : public CQNApp {
 void CartonView::SetUp() {
   pal_test::App::SetUp();
   setenv("GUIROOTDIR", ZOREZA_SOURCE_DIR, 1);
-  setenv("CRVSEARCH", ZOREZA_SOURCE_DIR "/resources/install", 1);
+  setenv("CRVSEARCH", (std::string(ZOREZA_SOURCE_DIR) + "/resources/install").c_str(), 1);
   // What the test changes goes to an overlay of its own.
   pal::setRegistryFiles(folder_ + "/registry-user.json", machineRegistry_, folder_ + "/registry-overlay.json");
   defaults::resetResolvedDefaultsPaths();

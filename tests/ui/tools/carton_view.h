@@ -33,7 +33,7 @@ class CartonView : public pal_test::App {
   std::string folder_ = testkit::testScratchFolder("zrz-tools-").string();
   // The machine's registry file: the one the build installs beside the
   // program, unless a test names another.
-  std::string machineRegistry_ = ZOREZA_DATA_FOLDER "/registry-machine.json";
+  std::string machineRegistry_ = std::string(ZOREZA_DATA_FOLDER) + "/registry-machine.json";
   // The design the program opens: the sample carton unless a test writes
   // another.
   std::string designFile_ = ZOREZA_SAMPLE_FILE;
