@@ -236,6 +236,8 @@ struct LineTypePensTest : pal_test::App {
         dialog.SetScale(0.5);
         dialog.OnValueEntered(CPrintDlg::kScaleEdit, 0);
         dialog.m_printToFile = 1;
+        // OK reads the check box, as a user leaves it.
+        dialog.CheckDlgButton(CPrintDlg::kPrintToFileCheck, BST_CHECKED);
         dialog.OnOK();
         return dialog.ended() ? dialog.result() : IDCANCEL;
       }
