@@ -142,6 +142,36 @@ std::string PrintBackend::defaultPrinter() {
 
 std::shared_ptr<PrintBackend> makeCupsPrintBackend() { return std::make_shared<CupsPrintBackend>(); }
 
+bool IsPdfFilePrinter(std::string_view name) { return sameNameNoCase(name, kPdfFilePrinter); }
+
+PlatformPrintBackend::PlatformPrintBackend(std::shared_ptr<PrintBackend> spooler) : spooler_(std::move(spooler)) {}
+
+bool PlatformPrintBackend::listPrinters(std::vector<PrinterInfo>& out) {
+  if (!spooler_->listPrinters(out)) out.clear();
+  // A spooler queue of the same name is hidden behind the platform's printer.
+  std::erase_if(out, [](const PrinterInfo& p) { return p.serverName.empty() && IsPdfFilePrinter(p.printerName); });
+  out.push_back({"", std::string(kPdfFilePrinter), ""});
+  return true;
+}
+
+std::string PlatformPrintBackend::defaultPrinter() {
+  std::string name = spooler_->defaultPrinter();
+  return name.empty() || IsPdfFilePrinter(name) ? std::string(kPdfFilePrinter) : name;
+}
+
+bool PlatformPrintBackend::hasPrinter(const std::string& server, const std::string& printer) {
+  if (server.empty() && IsPdfFilePrinter(printer)) return true;
+  return spooler_->hasPrinter(server, printer);
+}
+
+bool PlatformPrintBackend::submit(const RawJob& job) {
+  if (job.server.empty() && IsPdfFilePrinter(job.printer)) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return false;
+  }
+  return spooler_->submit(job);
+}
+
 FileSinkPrintBackend::FileSinkPrintBackend(std::string folder, std::vector<PrinterInfo> printers)
     : folder_(std::move(folder)), printers_(std::move(printers)) {}
 
@@ -190,11 +220,13 @@ std::shared_ptr<PrintBackend> printBackend() {
   std::lock_guard lock(g_backendMutex);
   if (!g_backend) {
     const char* sink = std::getenv("ZOREZA_PRINT_SINK");
+    std::shared_ptr<PrintBackend> spooler;
     if (sink && *sink) {
-      g_backend = std::make_shared<FileSinkPrintBackend>(sink, printersFromList(std::getenv("ZOREZA_PRINTERS")));
+      spooler = std::make_shared<FileSinkPrintBackend>(sink, printersFromList(std::getenv("ZOREZA_PRINTERS")));
     } else {
-      g_backend = makeCupsPrintBackend();
+      spooler = makeCupsPrintBackend();
     }
+    g_backend = std::make_shared<PlatformPrintBackend>(std::move(spooler));
   }
   return g_backend;
 }
@@ -237,7 +269,8 @@ DWORD StartDocPrinter(HANDLE printer, const DOC_INFO_1& doc) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  if (!doc.outputFile.empty()) {
+  // The PDF file printer's documents are written to the file they name.
+  if (!doc.outputFile.empty() || (p->server.empty() && IsPdfFilePrinter(p->printer))) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return 0;
   }

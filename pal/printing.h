@@ -12,6 +12,11 @@
 // library, without starting a program); tests use a FileSinkPrintBackend
 // with a configured printer list. Setting ZOREZA_PRINT_SINK (a folder) and
 // ZOREZA_PRINTERS (names separated by ';') selects the file sink for a run.
+//
+// Whichever back end a run selects, its list ends with the platform's own
+// printer, kPdfFilePrinter, always there: its jobs are PDF files that the
+// print dialog asks the user to name (a printed document started with an
+// output file). It is the default printer only where no other is listed.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -82,7 +87,30 @@ class FileSinkPrintBackend : public PrintBackend {
   bool listFails_ = false;
 };
 
+// The platform's printer that writes each job into a PDF file the user names.
+inline constexpr std::string_view kPdfFilePrinter = "Print to PDF File";
+// Whether the name (any case, no server) is the PDF file printer's.
+bool IsPdfFilePrinter(std::string_view name);
+
+// A spooler back end with the PDF file printer last in its list: listing
+// always succeeds (a spooler that cannot be asked adds no printers), the
+// default is the spooler's own unless it has none, and a job without its
+// own file is refused for the PDF file printer (ERROR_NOT_SUPPORTED).
+class PlatformPrintBackend : public PrintBackend {
+ public:
+  explicit PlatformPrintBackend(std::shared_ptr<PrintBackend> spooler);
+  bool listPrinters(std::vector<PrinterInfo>& out) override;
+  std::string defaultPrinter() override;
+  bool hasPrinter(const std::string& server, const std::string& printer) override;
+  bool submit(const RawJob& job) override;
+
+ private:
+  std::shared_ptr<PrintBackend> spooler_;
+};
+
 // The back end used by the calls below; set it at start-up or in a test.
+// Unless one was set, the first call chooses it from the environment (the
+// file sink or CUPS) with the PDF file printer added.
 std::shared_ptr<PrintBackend> printBackend();
 void setPrintBackend(std::shared_ptr<PrintBackend> backend);
 
@@ -93,7 +121,8 @@ struct DOC_INFO_1 {
 };
 
 BOOL OpenPrinter(std::string_view name, HANDLE* printer);
-// The job's number (> 0), or 0 on failure.
+// The job's number (> 0), or 0 on failure; the PDF file printer takes no
+// spooled job (ERROR_NOT_SUPPORTED): its documents are written to a file.
 DWORD StartDocPrinter(HANDLE printer, const DOC_INFO_1& doc);
 BOOL StartPagePrinter(HANDLE printer);
 BOOL WritePrinter(HANDLE printer, const void* data, DWORD count, DWORD* written);

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -76,7 +77,47 @@ int connectTo(const std::string& path) {
   return fd;
 }
 
+// The X display without its screen: ":0.1" and ":0" are one display.
+std::string withoutScreen(std::string display) {
+  const size_t colon = display.rfind(':');
+  const size_t dot = display.rfind('.');
+  if (colon != std::string::npos && dot != std::string::npos && dot > colon) display.resize(dot);
+  return display;
+}
+
+// The name written with letters, digits and '-' only (no two names alike),
+// or a hash of it when it would make too long a socket path.
+std::string fileNamePart(const std::string& name) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const unsigned char c : name) {
+    if (std::isalnum(c) != 0 || c == '-') {
+      out += static_cast<char>(c);
+    } else {
+      out += '_';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  constexpr size_t kLongest = 40;
+  if (out.size() <= kLongest) return out;
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+  std::string hashed = "h";
+  for (int shift = 60; shift >= 0; shift -= 4) hashed += kHex[(hash >> shift) & 15];
+  return hashed;
+}
+
 }  // namespace
+
+std::string singleInstanceSocketName(const std::string& base) {
+  std::string name = base;
+  if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland != nullptr && *wayland != '\0')
+    name += ".w" + fileNamePart(wayland);
+  if (const char* x11 = std::getenv("DISPLAY"); x11 != nullptr && *x11 != '\0')
+    name += ".x" + fileNamePart(withoutScreen(x11));
+  return name;
+}
 
 std::string singleInstanceFolder() {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/') {

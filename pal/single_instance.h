@@ -29,6 +29,16 @@ inline constexpr size_t kOpenRequestWireSize = 4 + kOpenRequestPayload;
 // with the same properties. Empty when neither can be had.
 std::string singleInstanceFolder();
 
+// The socket's file name for a program called `base`: one per user (the
+// folder's) and display, so that a start on one display never hands its
+// files to a program shown on another. The display is the Wayland display
+// ($WAYLAND_DISPLAY) and the X display ($DISPLAY, without its screen
+// number), put in as ".w" and ".x" each followed by the display's name with
+// every byte other than a letter, a digit and '-' written as '_' and two hex
+// digits ("Zoreza.open.x_3a1" for ":1.0"); a name too long for a socket's
+// path is shortened to a hash of it. Just `base` where neither is set.
+std::string singleInstanceSocketName(const std::string& base);
+
 // The request bytes for a path; empty when the path does not fit (259 bytes
 // at most) or is empty.
 std::vector<char> encodeOpenRequest(const std::string& path, int32_t tag);

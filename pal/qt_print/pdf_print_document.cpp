@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "pal/printing.h"
+#include "pal/win_error.h"
+
 namespace pal {
 
 PdfPrintDocument::PdfPrintDocument(std::string printer, std::string pdfPath, int dotsPerInch, double widthMm,
@@ -18,6 +21,11 @@ Dc& PdfPrintDocument::dc() { return *dc_; }
 int PdfPrintDocument::StartDoc(std::string_view docName, std::string_view outputFile) {
   docName_ = std::string(docName);
   toFile_ = !outputFile.empty();
+  // The PDF file printer has no spooler to take the pages: it needs the file.
+  if (!toFile_ && IsPdfFilePrinter(printer_)) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return 0;
+  }
   // The PDF is written where it is to stay; a new context takes the path.
   if (toFile_) dc_ = std::make_unique<PrinterDc>(std::string(outputFile), dotsPerInch_, widthMm_, heightMm_);
   return dc_->StartDoc(docName);

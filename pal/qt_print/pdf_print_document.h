@@ -2,7 +2,8 @@
 // A printed document over the PDF printer device context: the pages are
 // written into a PDF file, and when the document ends the file goes to the
 // named printer as one job through the spooler calls (spoolPdf), unless the
-// document was started with an output file, which then keeps it.
+// document was started with an output file, which then keeps it. A
+// document for the PDF file printer must be started with its file.
 #include <memory>
 #include <string>
 

@@ -85,6 +85,52 @@ TEST_F(Printing, EnumerationFailureGivesAnEmptyList) {
   EXPECT_TRUE(list.empty());
 }
 
+// The platform's PDF file printer ends every list, whatever the spooler
+// answers, and is the default only where the spooler has no printer of its
+// own; it takes no spooled job (its documents go to the file they name).
+TEST_F(Printing, ThePdfFilePrinterIsAlwaysListedLastAndDefaultOnlyAlone) {
+  struct Case {
+    std::vector<pal::PrinterInfo> spooled;
+    bool listFails;
+    std::vector<std::string> listed;
+    std::string defaultName;
+  };
+  const std::string pdf(pal::kPdfFilePrinter);
+  const Case cases[] = {
+      {{{"", "Cutter", ""}, {"", "Plotter", ""}}, false, {"Cutter", "Plotter", pdf}, "Cutter"},
+      {{}, false, {pdf}, pdf},
+      {{{"", "Cutter", ""}}, true, {pdf}, pdf},  // the spooler cannot be asked
+      {{{"", "print to pdf file", ""}}, false, {pdf}, pdf},  // one printer of that name
+  };
+  for (const Case& c : cases) {
+    auto spooler = std::make_shared<pal::FileSinkPrintBackend>(dir.string(), c.spooled);
+    spooler->setListFails(c.listFails);
+    pal::setPrintBackend(std::make_shared<pal::PlatformPrintBackend>(spooler));
+    std::vector<pal::PrinterInfo> list;
+    EXPECT_TRUE(pal::EnumPrinters(list));
+    std::vector<std::string> names;
+    for (const auto& p : list) names.push_back(p.printerName);
+    EXPECT_EQ(names, c.listed);
+    std::string name;
+    EXPECT_TRUE(pal::GetDefaultPrinter(name));
+    EXPECT_EQ(name, c.defaultName);
+  }
+
+  auto spooler = std::make_shared<pal::FileSinkPrintBackend>(dir.string(), std::vector<pal::PrinterInfo>{{"", "Cutter", ""}});
+  pal::setPrintBackend(std::make_shared<pal::PlatformPrintBackend>(spooler));
+  pal::HANDLE p = nullptr;
+  ASSERT_TRUE(pal::OpenPrinter("PRINT TO PDF FILE", &p));
+  EXPECT_EQ(pal::StartDocPrinter(p, {"d", "", "PDF"}), 0u);
+  EXPECT_EQ(pal::GetLastError(), pal::ERROR_NOT_SUPPORTED);
+  EXPECT_TRUE(pal::ClosePrinter(p));
+  EXPECT_FALSE(pal::OpenPrinter("\\\\srv\\Print to PDF File", &p));  // only on this computer
+  // The spooler's own printers are its own.
+  ASSERT_TRUE(pal::OpenPrinter("Cutter", &p));
+  EXPECT_GT(pal::StartDocPrinter(p, {"d", "", "RAW"}), 0u);
+  EXPECT_TRUE(pal::ClosePrinter(p));
+  EXPECT_EQ(spooler->jobs().size(), 1u);
+}
+
 TEST(Process, RunsWithoutAShellAndReportsTheExitStatus) {
   std::string out;
   // A shell would expand the variable and split the words; here they arrive as one argument.

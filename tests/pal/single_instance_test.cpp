@@ -19,11 +19,11 @@
 
 namespace {
 
-// Sets an environment variable for its lifetime.
+// Sets (or, for null, removes) an environment variable for its lifetime.
 struct ScopedEnv {
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    ::setenv(name, value, 1);
+    value != nullptr ? (void)::setenv(name, value, 1) : (void)::unsetenv(name);
   }
   ~ScopedEnv() { had_ ? (void)::setenv(name_.c_str(), old_.c_str(), 1) : (void)::unsetenv(name_.c_str()); }
   std::string name_, old_;
@@ -172,6 +172,67 @@ TEST_F(SingleInstanceTest, EveryNamedFileIsHandedOverInItsOrderAsAWholePath) {
   // Without a running program nothing is handed over.
   EXPECT_FALSE(pal::handOverFiles((folder / "none.sock").string(), {"/d/A.XRQ"}, missed));
   EXPECT_FALSE(pal::handOverFiles(socketPath, {}, missed));
+}
+
+// The socket is one per display: the Wayland and the X display (without its
+// screen) are in its name, written so that no two displays share one.
+TEST_F(SingleInstanceTest, TheSocketNameCarriesTheDisplay) {
+  struct Case {
+    const char* wayland;
+    const char* x11;
+    const char* name;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "Zoreza.open"},
+      {"", "", "Zoreza.open"},
+      {nullptr, ":1", "Zoreza.open.x_3a1"},
+      {nullptr, ":1.0", "Zoreza.open.x_3a1"},
+      {nullptr, ":12", "Zoreza.open.x_3a12"},
+      {nullptr, "host.example:0.1", "Zoreza.open.xhost_2eexample_3a0"},
+      {"wayland-0", nullptr, "Zoreza.open.wwayland-0"},
+      {"/run/a b/w_1", nullptr, "Zoreza.open.w_2frun_2fa_20b_2fw_5f1"},
+      {"wayland-0", ":0", "Zoreza.open.wwayland-0.x_3a0"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv wayland{"WAYLAND_DISPLAY", c.wayland};
+    ScopedEnv x11{"DISPLAY", c.x11};
+    EXPECT_EQ(pal::singleInstanceSocketName("Zoreza.open"), c.name)
+        << (c.wayland ? c.wayland : "-") << " " << (c.x11 ? c.x11 : "-");
+  }
+  // A name too long for a socket path becomes a short hash of it, one per name.
+  const std::string longName(200, 'w');
+  ScopedEnv x11{"DISPLAY", nullptr};
+  ScopedEnv first{"WAYLAND_DISPLAY", longName.c_str()};
+  const std::string hashed = pal::singleInstanceSocketName("Zoreza.open");
+  EXPECT_LT(hashed.size(), 40u);
+  ScopedEnv second{"WAYLAND_DISPLAY", (longName + "x").c_str()};
+  EXPECT_NE(pal::singleInstanceSocketName("Zoreza.open"), hashed);
+}
+
+// A start on another X display finds no program to hand its file to; one on
+// the same display (another screen of it) does.
+TEST_F(SingleInstanceTest, AStartOnAnotherDisplayHandsNothingOver) {
+  ScopedEnv wayland{"WAYLAND_DISPLAY", nullptr};
+  std::string socketOn1;
+  {
+    ScopedEnv x11{"DISPLAY", ":1"};
+    socketOn1 = (folder / pal::singleInstanceSocketName("Zoreza.open")).string();
+  }
+  pal::SingleInstanceServer server;
+  ASSERT_TRUE(server.listen(socketOn1));
+  std::vector<std::string> missed;
+  {
+    ScopedEnv x11{"DISPLAY", ":2"};
+    EXPECT_FALSE(pal::handOverFiles((folder / pal::singleInstanceSocketName("Zoreza.open")).string(), {"/d/A.XRQ"},
+                                    missed));
+  }
+  ScopedEnv x11{"DISPLAY", ":1.1"};
+  const std::string sameDisplay = (folder / pal::singleInstanceSocketName("Zoreza.open")).string();
+  EXPECT_EQ(sameDisplay, socketOn1);
+  std::vector<std::string> seen;
+  EXPECT_TRUE(serve(
+      server, [&] { return pal::handOverFiles(sameDisplay, {"/d/A.XRQ"}, missed); }, seen, [](int32_t tag) { return tag; }));
+  EXPECT_EQ(seen, std::vector<std::string>{"/d/A.XRQ"});
 }
 
 }  // namespace

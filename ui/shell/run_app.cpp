@@ -66,7 +66,7 @@ std::deque<std::vector<char>>* g_waiting = nullptr;
 
 std::string handOverSocket() {
   const std::string folder = pal::singleInstanceFolder();
-  return folder.empty() ? std::string() : folder + "/Zoreza.open";
+  return folder.empty() ? std::string() : folder + "/" + pal::singleInstanceSocketName("Zoreza.open");
 }
 
 CWnd* readyMainWindow() {

@@ -100,7 +100,9 @@ std::string number(double value, int decimals) { return FormatNumber(value, 'D',
 
 // ---- print jobs ----
 
-bool IsPdfWriterPrinter(const std::string& name) { return lowerText(name) == "acrobat pdfwriter"; }
+bool IsPdfWriterPrinter(const std::string& name) {
+  return lowerText(name) == "acrobat pdfwriter" || pal::IsPdfFilePrinter(name);
+}
 
 int StartWindowsPrintJob(pal::CPrintDialog* setup, const std::string& outputFile, bool /*pdfWriter*/) {
   if (setup == nullptr) return 0;

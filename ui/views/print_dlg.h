@@ -31,7 +31,8 @@ namespace views {
 
 class CQNView;
 
-// Whether a printer is the PDF writer ("Acrobat PDFWriter", any case).
+// Whether a printer is a PDF writer, whose jobs go into a file the user
+// names: "Acrobat PDFWriter" (any case) or the platform's PDF file printer.
 bool IsPdfWriterPrinter(const std::string& name);
 // Starts the job of one sheet: without a set-up object nothing (0). Makes
 // the printer device context when the set-up has none and starts the

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -98,6 +100,57 @@ TEST_F(PrintSetupTest, WithoutPrintersThereIsNoDefaultAndNoDeviceContext) {
   EXPECT_EQ(setup.GetDevMode(), nullptr);
   EXPECT_FALSE(setup.CreatePrinterDC());
   EXPECT_NE(setup.m_pd.Flags & PD_PRINTSETUP, 0u);
+}
+
+// Without a printer of the spooler the platform's PDF file printer is the
+// default, and the dialog offers it with its OK open; beside real printers
+// it comes last.
+TEST_F(PrintSetupTest, ThePdfFilePrinterIsOfferedWhereTheSpoolerHasNone) {
+  auto spooler = std::make_shared<FileSinkPrintBackend>(folder.string(), std::vector<PrinterInfo>{});
+  setPrintBackend(std::make_shared<PlatformPrintBackend>(spooler));
+  CPrintDialog setup(TRUE, kSetupFlags);
+  ASSERT_TRUE(setup.GetDefaults());
+  EXPECT_EQ(setup.GetDeviceName(), kPdfFilePrinter);
+  ASSERT_TRUE(setup.CreatePrinterDC());
+  EXPECT_EQ(setup.GetPrinterDC()->dc().GetDeviceCaps(HORZSIZE), 210);
+
+  auto offered = [](CDialog& d) {
+    std::vector<std::string> names;
+    auto* window = static_cast<QWidget*>(d.nativeWidget());
+    const QList<QComboBox*> combos = window->findChildren<QComboBox*>();
+    if (combos.isEmpty()) return names;
+    EXPECT_TRUE(combos[0]->isEnabled());
+    for (int i = 0; i < combos[0]->count(); ++i) names.push_back(combos[0]->itemText(i).toStdString());
+    const QList<QDialogButtonBox*> boxes = window->findChildren<QDialogButtonBox*>();
+    EXPECT_EQ(boxes.size(), 1);
+    if (!boxes.isEmpty()) {
+      EXPECT_TRUE(boxes[0]->button(QDialogButtonBox::Ok)->isEnabled());
+    }
+    return names;
+  };
+  std::vector<std::string> names;
+  pal_test::ModalScript script;
+  script.expectDialogClass("CPrintDialog", [&](CDialog& d) -> INT_PTR {
+    names = offered(d);
+    d.SendMessage(WM_COMMAND, IDOK, 0);
+    return d.result();
+  });
+  EXPECT_EQ(setup.DoModal(), IDOK);
+  EXPECT_EQ(names, std::vector<std::string>{std::string(kPdfFilePrinter)});
+  EXPECT_EQ(setup.GetDeviceName(), kPdfFilePrinter);
+
+  setPrintBackend(std::make_shared<PlatformPrintBackend>(std::make_shared<FileSinkPrintBackend>(
+      folder.string(), std::vector<PrinterInfo>{{"", "Office", ""}, {"", "Plotter", ""}})));
+  CPrintDialog withPrinters(TRUE, kSetupFlags);
+  ASSERT_TRUE(withPrinters.GetDefaults());
+  EXPECT_EQ(withPrinters.GetDeviceName(), "Office");
+  script.expectDialogClass("CPrintDialog", [&](CDialog& d) -> INT_PTR {
+    names = offered(d);
+    return IDCANCEL;
+  });
+  EXPECT_EQ(withPrinters.DoModal(), IDCANCEL);
+  EXPECT_EQ(names, (std::vector<std::string>{"Office", "Plotter", std::string(kPdfFilePrinter)}));
+  EXPECT_EQ(script.pending(), 0u);
 }
 
 }  // namespace

@@ -201,6 +201,9 @@ INT_PTR answer(pal::ModalRequest& request) {
       return showDialog(request);
     case pal::ModalKind::MessageBox:
       std::printf("session: answered a box: %s\n", request.text.c_str());
+      // A new user's profile is empty, but the installation is there: its
+      // registry key names the shared defaults (the measure tool asks).
+      if (request.text.rfind("Unable to open registry key", 0) == 0) fail("the installation's registry is not found");
       return IDOK;
     case pal::ModalKind::FileDialog:
       return IDCANCEL;

@@ -267,6 +267,55 @@ TEST_F(PrintOutputTest, FilePrintOfTheCartonToAPdfFileGivesItsPageAtTheScaleChos
   expectHalfSizeCarton(page);
 }
 
+// A machine whose spooler has no printer (or cannot be asked, as where no
+// print system runs) still prints: the print dialog opens on the platform's
+// PDF file printer, whose job asks for its file and keeps the page there.
+TEST_F(PrintOutputTest, WithoutASpoolerPrinterTheCartonPrintsToAPdfFile) {
+  if (!onPath("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed (Debian package poppler-utils)";
+  printers->setListFails(true);
+  pal::setPrintBackend(std::make_shared<pal::PlatformPrintBackend>(printers));
+  CQNView* view = openCarton();
+  ASSERT_NE(view, nullptr);
+  const fs::path pdf = folder / "CARTON.PDF";
+  std::vector<std::string> proposals;
+  std::vector<std::string> boxes;
+  bool shown = false;
+  pal::ModalHandler previous = pal::setModalHandler([&](pal::ModalRequest& request) -> pal::INT_PTR {
+    if (request.kind == pal::ModalKind::FileDialog) {
+      proposals.push_back(request.fileDialog->fileName);
+      request.fileDialog->paths = {pdf.string()};
+      return IDOK;
+    }
+    if (request.kind == pal::ModalKind::MessageBox) {
+      boxes.push_back(request.text);
+      return IDOK;
+    }
+    if (request.kind == pal::ModalKind::Dialog && request.templateId == CPrintDlg::IDD) {
+      auto& dialog = dynamic_cast<CPrintDlg&>(*request.dialog);
+      shown = true;
+      EXPECT_EQ(dialog.m_printerText, pal::kPdfFilePrinter);
+      EXPECT_EQ(dialog.m_paperSize.x, 210.0f);
+      dialog.SetScale(0.5);
+      dialog.OnValueEntered(CPrintDlg::kScaleEdit, 0);
+      dialog.OnOK();
+      return dialog.ended() ? dialog.result() : IDCANCEL;
+    }
+    ADD_FAILURE() << "unexpected modal " << request.className << request.text;
+    return IDCANCEL;
+  });
+  view->SendMessage(WM_COMMAND, views::kPrintCommand, 0);
+  pal::setModalHandler(previous);
+
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_EQ(proposals, std::vector<std::string>{"CARTON.PDF"});
+  EXPECT_TRUE(printers->jobs().empty());
+  ASSERT_EQ(fileBytes(pdf).rfind("%PDF", 0), 0u);
+  Page page;
+  ASSERT_TRUE(renderPage(pdf, page));
+  expectHalfSizeCarton(page);
+}
+
 // Without print to file every copy is a job for the printer: the spooler
 // gets the page as a PDF (the file back end stands in for the print
 // system; the product hands it to CUPS with "lp", which converts it).
