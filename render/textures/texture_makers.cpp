@@ -175,12 +175,17 @@ Texture* makeTexture(fold::Scene3D* scene, const engine::ImageItem* image, int s
     return nullptr;
   }
   const engine::ImagePixels* decoded = rgb.get() ? decodedPixels(*rgb.get()) : nullptr;
+  if (!decoded) {
+    // A picture without pixels is bad input, not a lack of memory.
+    reportRenderStatus(kRenderInvalidInput, __FILE__, "makeTexture", __LINE__);
+    return nullptr;
+  }
   TexturePixels pixels;
-  if (pixelSize < 0.0f && pixelSize != kOwnPixelCount && decoded) {
+  if (pixelSize < 0.0f && pixelSize != kOwnPixelCount) {
     pixels.data = decoded->pixels.data();
     pixels.rows = decoded->height;
     pixels.columns = decoded->width;
-  } else if (decoded) {
+  } else {
     pixels = getImageItemData(scene, sizeClass, pixelSize, rgb.get());
   }
   if (!pixels.data) {

@@ -218,6 +218,11 @@ TEST_F(TextureMakersWithOpenGL, TexturesTakeTheirSizeFromThePixelSize) {
   EXPECT_EQ(grey.image->pixels->colourModel, 3);
   freeTexture(state, &fromGrey);
 
+  // A picture without pixels is refused without blocking further textures.
+  ImageOwner empty{engine::newRasterImageHeader(4, 4, (4 << 8) | 24, 100, 2)};
+  EXPECT_EQ(makeTexture(&scene, empty.image, 2, 0.0f, false), nullptr);
+  EXPECT_EQ(scene.renderOutOfMemory, 0);
+
   scene.renderOutOfMemory = 1;  // unforced requests make nothing now
   EXPECT_EQ(makeTexture(&scene, picture.image, 2, 0.1f, false), nullptr);
   EXPECT_EQ(makeGLtexture2(&scene, picture.image), nullptr);
