@@ -20,6 +20,7 @@
 // release nulls the pointer it frees.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 struct ImageItem;
@@ -48,6 +49,10 @@ struct TextureSet {
   std::uint32_t vertexCount = 0;             // of one side
   std::uint32_t edgeVertexCount = 0;         // of one edge side
   float* edgeTextureCoordinates = nullptr;   // two a vertex, or null; owned (new[])
+  // (s, t) pairs of every outline vertex of the faces for the outside and
+  // the inside picture; empty until made.
+  std::vector<float> outsideTextureCoordinates;
+  std::vector<float> insideTextureCoordinates;
   render::CartonBuffers* indexBuffers = nullptr;  // the renderer's
 };
 

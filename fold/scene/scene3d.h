@@ -416,6 +416,9 @@ struct Scene3D : engine::Scene3DCore {
   // copy states the copies are placed by.
   int16_t copyMode = 0;
   uint8_t renderOutOfMemory = 0;
+  // Texture quality: 1 or 2 low, 3 medium, 4 and above high; it chooses the
+  // pixel sizes and the largest side of the print textures.
+  int16_t textureQuality = 1;
   int16_t showCreases = 0;
   int16_t transparency = 0;
   int16_t edgesBitmapRequest = 0;

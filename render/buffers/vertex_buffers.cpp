@@ -96,6 +96,57 @@ void setVertexBuffer2(VertexBufferPair* pair, const RenderVertex* vertices, cons
   pair->triangleCount = static_cast<std::int32_t>(indexCount / 3);
 }
 
+std::uint64_t makeVertexBuffer(const float* positions, const float* normals, const float* textureCoordinates,
+                               std::uint32_t count, bool flip, bool* outOfMemory, VertexStorage storage) {
+  if (!positions || !normals || count == 0) {
+    reportRenderStatus(kRenderInvalidInput, __FILE__, "makeVertexBuffer", __LINE__);
+    return 0;
+  }
+  bool driverOutOfMemory = false;
+  std::uint64_t handle = 0;
+  if (storage == VertexStorage::kBufferObjects) {
+    handle = textureCoordinates
+                 ? pal::makeVBOTextCoord(positions, normals, textureCoordinates, count, flip, &driverOutOfMemory)
+                 : pal::makeVBO(positions, normals, count, flip, &driverOutOfMemory);
+  } else {
+    const std::vector<float> array =
+        textureCoordinates
+            ? pal::makeInterleavedArrayTextCoord(positions, normals, textureCoordinates, count, flip,
+                                                 &driverOutOfMemory)
+            : pal::makeInterleavedArray(positions, normals, count, flip, &driverOutOfMemory);
+    float* block = array.empty() ? nullptr : copyBlock(array.data(), array.size());
+    if (!array.empty() && !block) driverOutOfMemory = true;
+    handle = handleOf(block);
+  }
+  if (driverOutOfMemory && outOfMemory) *outOfMemory = true;
+  return handle;
+}
+
+std::uint64_t makeIndexBuffer(const pal::TriangleRecord* triangles, std::uint32_t count, bool reverse,
+                              VertexStorage storage) {
+  if (!triangles || count == 0) {
+    reportRenderStatus(kRenderInvalidInput, __FILE__, "makeIndexBuffer", __LINE__);
+    return 0;
+  }
+  if (storage == VertexStorage::kBufferObjects) {
+    const pal::GLName name = pal::makeIBO(triangles, count, reverse);
+    if (name == 0) reportRenderStatus(kRenderOutOfMemory, __FILE__, "makeIndexBuffer", __LINE__);
+    return name;
+  }
+  std::uint16_t* block = new (std::nothrow) std::uint16_t[3 * static_cast<size_t>(count)];
+  if (!block) {
+    reportRenderStatus(kRenderOutOfMemory, __FILE__, "makeIndexBuffer", __LINE__);
+    return 0;
+  }
+  for (std::uint32_t t = 0; t < count; ++t) {
+    for (int i = 0; i < 3; ++i) {
+      const std::uint32_t v = triangles[t].vertices[reverse ? 2 - i : i];
+      block[3 * static_cast<size_t>(t) + static_cast<size_t>(i)] = static_cast<std::uint16_t>(v & 0xFFFF);
+    }
+  }
+  return handleOf(block);
+}
+
 void addQuad(const engine::Point3D& p0, const engine::Point3D& p1, const engine::Point3D& p2,
              const engine::Point3D& p3, RenderVertex* vertices, std::uint16_t* indices,
              std::uint32_t* vertexCount, std::uint32_t* indexCount) {

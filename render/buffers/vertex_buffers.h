@@ -64,6 +64,23 @@ void setVertexBuffer2(VertexBufferPair* pair, const RenderVertex* vertices, cons
                       bool textured, std::uint32_t vertexCount, std::uint32_t indexCount, bool* outOfMemory,
                       VertexStorage storage = vertexStorageInUse());
 
+// The vertex handle of count vertices from separate arrays of positions and
+// normals (three floats each in the fold model's axes, stored as (x, z,
+// -y)) and optional texture coordinates
+// (two floats each) in the form given: a buffer object name or a client
+// interleaved array. flip negates the normals (back sides). 0 for a count of
+// 0 or missing positions or normals (render status 2); 0 with outOfMemory
+// set when memory ran out.
+std::uint64_t makeVertexBuffer(const float* positions, const float* normals, const float* textureCoordinates,
+                               std::uint32_t count, bool flip, bool* outOfMemory,
+                               VertexStorage storage = vertexStorageInUse());
+// The index handle of count triangles (each vertex number's low 16 bits):
+// an element buffer name or a client array of 3 x count indices; reverse
+// writes each triangle as (third, second, first). 0 for no triangles
+// (status 2) or no memory (status 1).
+std::uint64_t makeIndexBuffer(const pal::TriangleRecord* triangles, std::uint32_t count, bool reverse,
+                              VertexStorage storage = vertexStorageInUse());
+
 // Appends a flat quadrilateral of four model points: four vertices in
 // OpenGL axes with the unit normal of the plane through the first three,
 // texture coordinates 0, and the triangles (v, v+1, v+2), (v, v+2, v+3)

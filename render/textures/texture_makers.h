@@ -10,14 +10,15 @@
 // so a scene that exhausted the graphics memory is drawn without further
 // textures instead of failing on every redraw.
 //
-// This edition uploads an image at its own pixel size (each side halved
-// while it exceeds the driver's largest texture); the texture sizes that
-// the scene's texture quality would choose are not made.
+// Texture sizes follow the scene's texture quality (texture_sizes.h):
+// powers of two within the quality's and the driver's limits.
 //
 // Every operation runs with the render context current. Callers own the
 // Texture records made here (freeTexture, render/textures/textures.h).
 #include <cstdint>
 #include <vector>
+
+#include "render/textures/texture_sizes.h"
 
 namespace engine {
 struct ImageItem;
@@ -43,15 +44,43 @@ std::vector<std::uint8_t> getImageDataAs24Bit(const engine::ImageItem* image, st
 // refuses (its running out of memory sets the flag).
 Texture* makeGLtexture1(fold::Scene3D* scene, const std::uint8_t* pixels, std::int32_t height,
                         std::int32_t width, bool force);
-// A texture of the image: null while the flag is set and retry is off, and
-// for no image. With retry, a failure halves the larger side (the width on
-// a tie) and tries again, forced, until it succeeds or a side is 1 pixel.
-// The mode and scale say which kind of drawing and texel size the texture
-// is for; this edition uses the image's own size for every scale.
-Texture* makeTexture(fold::Scene3D* scene, const engine::ImageItem* image, int mode, float scale, bool retry);
-// A texture of a copy of the image faded towards white: every byte becomes
-// byte x p + (1 - p) x 255 with p = percentage / 100. Null while the
+// A texture of the whole 24-bit image (other colour models through a 24-bit
+// copy, freed afterwards) at its own size; null for no image, while the
+// flag is set, or when the upload fails.
+Texture* makeGLtexture2(fold::Scene3D* scene, const engine::ImageItem* image);
+// A texture of the image at the texture size its pixel size gives for the
+// draw target (sizeClass; getImageItemData): 0 the quality's default pixel
+// size, kOwnPixelCount the picture's own pixel count, any other negative
+// value the decoded pixels as they are. Null at once while the flag is set
+// and force is off, and for no image. With force, an upload the driver
+// refuses for memory halves the larger side (the width on a tie) and tries
+// again, forced, until it succeeds or the side to halve is 1 pixel.
+Texture* makeTexture(fold::Scene3D* scene, const engine::ImageItem* image, int sizeClass, float pixelSize,
+                     bool force);
+// A texture of the whole image faded towards white: every byte becomes
+// (int)(byte x f + (1 - f) x 255) with f = percent / 100. Null while the
 // scene's flag is set or when memory runs out (the flag is then set).
-Texture* makeBackTexture(fold::Scene3D* scene, const engine::ImageItem* image, float percentage);
+Texture* makeBackTexture(fold::Scene3D* scene, const engine::ImageItem* image, float percent);
+
+// A texture of tightly packed 8-bit alpha values; the rules of makeGLtexture1.
+Texture* makeGLalphaTexture(fold::Scene3D* scene, const std::uint8_t* alpha, std::int32_t height,
+                            std::int32_t width, bool force);
+
+// The ground shadow of the scene: rows x columns coverage bytes (0 no
+// shadow) and the alpha texture made of them (the caller's to free).
+struct ShadowImage {
+  std::int32_t rows = 0;
+  std::int32_t columns = 0;
+  std::vector<std::uint8_t> coverage;
+  Texture* texture = nullptr;
+};
+// Stores in the shadow the alpha texture of its inverted coverage (255 -
+// value); forced while the scene's flag is set, so that the shadow is tried
+// even after a texture-memory failure. Null stored when it cannot be made.
+void makeShadowTexture(fold::Scene3D* scene, ShadowImage* shadow);
+
+// A new 64 x 64 24-bit picture of one 0x00BBGGRR colour (bytes red, green,
+// blue), resolution 100; null when memory is short.
+engine::ImageItem* makeColorImage(std::uint32_t colour);
 
 }  // namespace render

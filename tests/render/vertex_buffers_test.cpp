@@ -173,5 +173,65 @@ TEST(VertexBufferPairs, TheBackSideTurnsTheNormalsAndTheWinding) {
   }
 }
 
+// Buffers from the fold model's own arrays in main memory: the interleaved
+// layout (s, t, normal, position: 32 bytes a vertex), flipped normals for
+// back sides, and index arrays with their winding turned on request.
+TEST(ClientArrayBuffers, SeparateArraysInterleaveAndTrianglesKeepOrReverseTheirWinding) {
+  RenderState state{};
+  const float positions[] = {1, 2, 3, 4, 5, 6};
+  const float normals[] = {0, 0, 1, 0, 1, 0};
+  const float st[] = {0.25f, 0.75f, 1, 0};
+  bool outOfMemory = false;
+  const std::uint64_t textured =
+      makeVertexBuffer(positions, normals, st, 2, true, &outOfMemory, VertexStorage::kClientArrays);
+  ASSERT_NE(textured, 0u);
+  EXPECT_FALSE(outOfMemory);
+  const float* v = reinterpret_cast<const float*>(static_cast<std::uintptr_t>(textured));
+  const std::vector<float> first(v, v + 8);
+  // Fold-model axes reach OpenGL as (x, z, -y); the normal (0, 0, 1) is flipped.
+  EXPECT_EQ(first, (std::vector<float>{0.25f, 0.75f, 0, -1, 0, 1, 3, -2}));
+  EXPECT_EQ(v[8 + 6], 6.0f);  // the second vertex's position follows its s, t and normal
+  freeVertexBuffer(state, textured, VertexStorage::kClientArrays);
+  EXPECT_EQ(makeVertexBuffer(positions, nullptr, nullptr, 2, false, &outOfMemory, VertexStorage::kClientArrays), 0u);
+  EXPECT_EQ(makeVertexBuffer(positions, normals, nullptr, 0, false, &outOfMemory, VertexStorage::kClientArrays), 0u);
+
+  pal::TriangleRecord triangles[2];
+  triangles[0].vertices[0] = 3;
+  triangles[0].vertices[1] = 7;
+  triangles[0].vertices[2] = 9;
+  triangles[1].vertices[0] = 65536 + 1;  // the low 16 bits are kept
+  triangles[1].vertices[1] = 2;
+  triangles[1].vertices[2] = 4;
+  for (auto [reverse, expected] : {std::pair{false, std::vector<std::uint16_t>{3, 7, 9, 1, 2, 4}},
+                                   std::pair{true, std::vector<std::uint16_t>{9, 7, 3, 4, 2, 1}}}) {
+    const std::uint64_t handle = makeIndexBuffer(triangles, 2, reverse, VertexStorage::kClientArrays);
+    ASSERT_NE(handle, 0u);
+    const std::uint16_t* i = reinterpret_cast<const std::uint16_t*>(static_cast<std::uintptr_t>(handle));
+    EXPECT_EQ(std::vector<std::uint16_t>(i, i + 6), expected) << reverse;
+    freeIndexBuffer(state, handle, VertexStorage::kClientArrays);
+  }
+  EXPECT_EQ(makeIndexBuffer(triangles, 0, false, VertexStorage::kClientArrays), 0u);
+  EXPECT_EQ(makeIndexBuffer(nullptr, 2, false, VertexStorage::kClientArrays), 0u);
+}
+
+TEST_F(VertexBuffers, SeparateArraysBecomeBufferObjectsWithTheDriversSupport) {
+  if (!pal::getVBOSupport()) GTEST_SKIP() << "no buffer objects";
+  const float positions[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const float normals[] = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+  bool outOfMemory = false;
+  const std::uint64_t vbo = makeVertexBuffer(positions, normals, nullptr, 3, false, &outOfMemory);
+  pal::TriangleRecord triangle;
+  triangle.vertices[1] = 1;
+  triangle.vertices[2] = 2;
+  const std::uint64_t ibo = makeIndexBuffer(&triangle, 1, false);
+  ASSERT_NE(vbo, 0u);
+  ASSERT_NE(ibo, 0u);
+  EXPECT_TRUE(glIsBuffer(static_cast<GLuint>(vbo)));
+  EXPECT_TRUE(glIsBuffer(static_cast<GLuint>(ibo)));
+  freeVertexBuffer(state, vbo);
+  freeIndexBuffer(state, ibo);
+  EXPECT_FALSE(glIsBuffer(static_cast<GLuint>(vbo)));
+}
+
 }  // namespace
 }  // namespace render

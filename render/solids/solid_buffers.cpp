@@ -1,0 +1,135 @@
+#include "render/solids/solid_buffers.h"
+
+#include <algorithm>
+#include <new>
+
+#include "fold/model/scene_design.h"
+#include "fold/model/solid_model.h"
+#include "fold/scene/scene3d.h"
+#include "render/solids/colour_lists.h"
+#include "render/solids/solid_drawing.h"
+#include "render/solids/solid_parts.h"
+#include "render/state/render_state.h"
+#include "render/textures/textures.h"
+
+namespace render {
+
+namespace {
+
+// The colour lists, parts and scratch space of one build.
+struct SolidBuild {
+  std::int32_t capacity = 0;
+  ColorList* lists = nullptr;
+  VertexBufferList* parts = nullptr;
+  RenderVertex* scratchVertices = nullptr;
+  std::uint16_t* scratchIndices = nullptr;
+};
+
+void freeScratch(SolidBuild& b) {
+  delete[] b.scratchVertices;
+  delete[] b.scratchIndices;
+  b.scratchVertices = nullptr;
+  b.scratchIndices = nullptr;
+}
+
+// Everything of a failed build: the parts with their textures, then each
+// list's texture that no part took, the lists' arrays and the records.
+void releaseFailedBuild(RenderState& state, SolidBuild& b) {
+  freeAllVertexData3(state, b.parts, b.capacity, true);
+  for (std::int32_t i = 0; i < b.capacity; ++i) {
+    Texture*& texture = b.lists[i].texture;
+    if (!texture) continue;
+    const bool taken = std::any_of(b.parts, b.parts + b.capacity, [&](const VertexBufferList& p) {
+      return p.texture == texture;
+    });
+    if (!taken) freeTexture(state, &texture);
+    texture = nullptr;
+  }
+  freeAllVertexData4(state, b.lists, b.capacity, false);
+  delete[] b.lists;
+  delete[] b.parts;
+  b.lists = nullptr;
+  b.parts = nullptr;
+  freeScratch(b);
+}
+
+}  // namespace
+
+bool solidTexturesUsed(const fold::Scene3D& scene) {
+  return scene.graphicsMode != 0 && scene.shadowOn >= 0 && scene.makingEdgesBitmap == 0 && scene.wireMode != 4;
+}
+
+bool solidModelInUse(const fold::Scene3D& scene, const fold::SolidModel* model) {
+  if (!model) return false;
+  for (const fold::SceneDesign* d = scene.designs; d; d = d->nextDesign) {
+    const fold::SolidModel* shown = d->overrideModel ? d->overrideModel : d->solidModel;
+    if (shown == model && d->state[fold::kStateHidden] == 0) return true;
+  }
+  return false;
+}
+
+bool makeSolidVertexBuffers(RenderState& state, fold::Scene3D& scene, const engine::Camera* camera,
+                            int drawingKind, fold::SolidModel* model) {
+  if (!model) {
+    reportRenderStatus(kRenderInvalidInput, __FILE__, "makeSolidVertexBuffers", __LINE__);
+    return false;
+  }
+  freeSolidDisplayData(state, model);
+  const bool textured = solidTexturesUsed(scene);
+  const bool inUse = solidModelInUse(scene, model);
+  std::int32_t meshCount = 0;
+  std::int32_t largest = 0;
+  for (const fold::Mesh* m = model->meshes; m; m = m->nextMesh) {
+    ++meshCount;
+    largest = std::max(largest, m->vertexCount);
+  }
+  if (meshCount == 0) return true;
+  const std::int32_t chunk = colourListChunkSize(largest);
+
+  // Each mesh may need a front list and a second one: the back side of a
+  // two-sided model, or a textured mesh's own list.
+  SolidBuild b;
+  b.capacity = 2 * meshCount;
+  b.lists = new (std::nothrow) ColorList[static_cast<size_t>(b.capacity)];
+  b.parts = new (std::nothrow) VertexBufferList[static_cast<size_t>(b.capacity)];
+  b.scratchVertices = new (std::nothrow) RenderVertex[3 * static_cast<size_t>(chunk)];
+  b.scratchIndices = new (std::nothrow) std::uint16_t[3 * static_cast<size_t>(chunk)];
+  bool made = b.lists && b.parts && b.scratchVertices && b.scratchIndices;
+
+  std::int32_t count = 0;
+  std::int32_t total = 0;
+  if (made) {
+    std::int32_t texturedCount = 0;
+    buildColorLists(scene, camera, drawingKind, model, b.lists, meshCount, &count, &texturedCount,
+                    textured && inUse, textured, true);
+    total = count;
+    made = allocVertexDataForColorList(b.lists, b.parts, count, chunk) &&
+           copyVertexDataForColorList(scene, model, b.lists, b.parts, b.capacity, count, &total, chunk,
+                                      model->twoSided == 0);
+  }
+  if (made && model->twoSided) {
+    made = addBackSideToColorList(scene, model, b.lists, b.parts, b.capacity, count, drawingKind, chunk) == 1;
+    total = 2 * count;
+  }
+  if (made)
+    made = createColorListVertexBuffer(scene, model, b.lists, b.parts, b.scratchVertices, b.scratchIndices, total,
+                                       chunk) == 1;
+  if (!made) {
+    if (b.lists) releaseFailedBuild(state, b);
+    else {
+      delete[] b.parts;
+      freeScratch(b);
+    }
+    scene.renderOutOfMemory = 1;
+    reportRenderStatus(kRenderOutOfMemory, __FILE__, "makeSolidVertexBuffers", __LINE__);
+    return false;
+  }
+  freeAllVertexData4(state, b.lists, b.capacity, false);
+  delete[] b.lists;
+  freeScratch(b);
+  model->partBuffers = b.parts;
+  model->partBufferCount = total;
+  return true;
+}
+
+}  // namespace render
