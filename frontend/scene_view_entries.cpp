@@ -12,6 +12,7 @@
 #include "frontend/view_entries.h"
 #include "frontend/zoom_entries.h"
 #include "engine/variables/variable_access.h"
+#include "fold/scene/camera_view.h"
 #include "fold/scene/scene3d.h"
 
 namespace engine {
@@ -48,38 +49,6 @@ void saveCameraAngles(Scene3D* scene, View3DSettings& settings) {
   const Camera& camera = settings.camera;
   settings.savedAngles = {camera.azimuth, camera.elevation, camera.roll};
   scene->render.bitmapDragActive = false;
-}
-
-// The camera's rotation: about z by the azimuth, then about x by the
-// elevation. Applied to a direction, and its inverse.
-struct Vector3 {
-  double x, y, z;
-};
-Vector3 rotate(const Vector3& v, double azimuth, double elevation) {
-  const double ca = std::cos(azimuth), sa = std::sin(azimuth);
-  const Vector3 r{ca * v.x - sa * v.y, sa * v.x + ca * v.y, v.z};
-  const double ce = std::cos(elevation), se = std::sin(elevation);
-  return {r.x, ce * r.y - se * r.z, se * r.y + ce * r.z};
-}
-Vector3 unrotate(const Vector3& v, double azimuth, double elevation) {
-  const double ce = std::cos(elevation), se = std::sin(elevation);
-  const Vector3 r{v.x, ce * v.y + se * v.z, -se * v.y + ce * v.z};
-  const double ca = std::cos(azimuth), sa = std::sin(azimuth);
-  return {ca * r.x + sa * r.y, -sa * r.x + ca * r.y, r.z};
-}
-
-// Carries a light through a camera turn so that it keeps its place relative
-// to the eye. The stored angle is a full turn minus the light's angle.
-void carryLight(SceneLight& light, const Camera& before, float azimuth, float elevation) {
-  const double angle = kFullTurn - light.azimuth;
-  const Vector3 world{std::cos(light.elevation) * std::cos(angle), std::cos(light.elevation) * std::sin(angle),
-                      std::sin(light.elevation)};
-  const Vector3 eye = rotate(world, before.azimuth, before.elevation);
-  const Vector3 turned = unrotate(eye, azimuth, elevation);
-  double newAngle = std::atan2(turned.y, turned.x);
-  if (newAngle < 0) newAngle += kFullTurn;
-  light.azimuth = static_cast<float>(kFullTurn - newAngle);
-  light.elevation = static_cast<float>(std::asin(std::clamp(turned.z, -1.0, 1.0)));
 }
 
 bool validLight(const Scene3D* scene, int32_t light) { return light >= 0 && light < scene->lightCount; }
@@ -175,15 +144,8 @@ bool engineZoomAtPoint(EngineContext* workspace, EngineView* view, DeviceArea* a
 }
 
 bool engineTurnSceneView(EngineContext* workspace, EngineView* view, float azimuth, float elevation) {
-  return withCamera(kContextErrorCode, workspace, view, false, [&](Scene3D* scene, View3DSettings& settings) {
-    Camera& camera = settings.camera;
-    const float a = radiansFromDegrees(azimuth), e = radiansFromDegrees(elevation);
-    for (int i = 0; i < scene->lightCount; ++i) carryLight(scene->lights[static_cast<size_t>(i)], camera, a, e);
-    camera.azimuth = a;
-    camera.elevation = e;
-    updateCameraEye(&camera);
-    updateCameraMatrix(&camera);
-    saveCameraAngles(scene, settings);
+  return withCamera(kContextErrorCode, workspace, view, false, [&](Scene3D*, View3DSettings&) {
+    fold::setViewAngles(workspace, view, azimuth, elevation);
     return true;
   });
 }
@@ -224,8 +186,8 @@ float engineGetViewPerspective(EngineContext* workspace, EngineView* view, int32
 
 void engineSetViewPerspective(EngineContext* workspace, EngineView* view, int32_t on, float amount) {
   withCamera(kContextErrorCode, workspace, view, 0, [&](Scene3D*, View3DSettings& settings) {
-    settings.camera.perspectiveOn = on != 0 ? 1 : 0;
     settings.perspectiveAmount = amount;
+    fold::setCameraPerspective(workspace, &settings.camera, on != 0, amount);
     return 0;
   });
 }

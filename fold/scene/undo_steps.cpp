@@ -79,13 +79,6 @@ void keepHeavySteps(Scene3D* scene) {
   }
 }
 
-void mergeIntoPendingFrame(Scene3D* scene, const StateSnapshot* step) {
-  const engine::SceneAnimation* animation = engine::currentSceneAnimation(scene);
-  if (!animation || animation->frameCount < 1 || !hasStateEntries(step)) return;
-  scene->pendingFrameFlag =
-      scene->pendingFrame && step->mateStates && scene->pendingFrame->foldStates ? int16_t(1) : int16_t(0);
-  mergeSnapshot(step, &scene->pendingFrame);
-}
 
 // Appends the models of `from` to `to`, freeing those whose design `to`
 // names already; `from` is emptied.
@@ -243,9 +236,11 @@ const SceneDesign* masterOf(const SceneDesign* design) {
   return design->masterDesign ? design->masterDesign : design;
 }
 
+}  // namespace
+
 // The face of the design whose outline holds the point, else the one whose
 // outline lies nearest.
-Face* faceAtPoint(SceneDesign* design, engine::Point2D point) {
+Face* faceHoldingPoint(SceneDesign* design, engine::Point2D point) {
   Face* nearest = nullptr;
   float nearestDistance = std::numeric_limits<float>::max();
   for (Face* face = design->faces; face; face = face->nextFace) {
@@ -261,7 +256,13 @@ Face* faceAtPoint(SceneDesign* design, engine::Point2D point) {
   return nearest;
 }
 
-}  // namespace
+void mergeIntoPendingFrame(Scene3D* scene, const StateSnapshot* step) {
+  const engine::SceneAnimation* animation = engine::currentSceneAnimation(scene);
+  if (!animation || animation->frameCount < 1 || !hasStateEntries(step)) return;
+  scene->pendingFrameFlag =
+      scene->pendingFrame && step->mateStates && scene->pendingFrame->foldStates ? int16_t(1) : int16_t(0);
+  mergeSnapshot(step, &scene->pendingFrame);
+}
 
 // ---- the steps ----
 
@@ -566,7 +567,7 @@ void reanchorFaceAnchors(engine::EngineContext* workspace, SceneDesign* design) 
       if (!anchor->design || masterOf(anchor->design) != master) continue;
       const engine::BoundingBox& box = anchor->anchorBox;
       const engine::Point2D centre{(box.xmin + box.xmax) * 0.5f, (box.ymin + box.ymax) * 0.5f};
-      anchor->face = faceAtPoint(anchor->design, centre);
+      anchor->face = faceHoldingPoint(anchor->design, centre);
       anchor->faceNumber = static_cast<int16_t>(getFaceIndex(anchor->design, anchor->face));
     }
 }

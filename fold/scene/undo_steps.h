@@ -24,12 +24,15 @@
 // number of lighter steps newer than the tenth.
 #include <cstdint>
 
+#include "engine/base/point2d.h"
+
 namespace engine {
 struct EngineContext;
 }  // namespace engine
 
 namespace fold {
 
+struct Face;
 struct Fold;
 struct FoldState;
 struct Mate;
@@ -149,6 +152,16 @@ void recordDesignState(engine::EngineContext* workspace, SceneDesign* design, St
 // snapshot into the target (made when the slot is empty), skipping entries
 // for designs, folds, mates and meshes the target holds already.
 void mergeSnapshot(const StateSnapshot* snapshot, StateSnapshot** target);
+
+// While an animation with frames is current, merges a step with placements,
+// fold, face or mate states into the scene's pending frame (made when
+// missing); the frame's flag is set when the frame existed, the step has
+// mate states and the frame fold states.
+void mergeIntoPendingFrame(Scene3D* scene, const StateSnapshot* step);
+
+// The face of the design whose outline holds the point (within 0.005),
+// else the one whose outline lies nearest; null without faces.
+Face* faceHoldingPoint(SceneDesign* design, engine::Point2D point);
 
 // ---- after a design's model was rebuilt ----
 

@@ -222,20 +222,25 @@ TEST_F(SceneEntries, LightsAreAddedUpToEightAndReadBack) {
   EXPECT_EQ(engineGetSceneLightPair(&workspace, nullptr), 1);  // made current
 }
 
-TEST_F(SceneEntries, TurningTheViewCarriesTheLightsWithTheEye) {
+TEST_F(SceneEntries, TurningTheViewCarriesTheLightsThatFollowTheEye) {
   scene();
   engineSetLightAngles(&workspace, view.get(), 0, 30.0f, 20.0f);
+  updateCameraMatrix(&view->view3d.camera);
   ASSERT_TRUE(engineTurnSceneView(&workspace, view.get(), 50.0f, 25.0f));
   float azimuth = 0, elevation = 0, angle = 0, lightElevation = 0;
   ASSERT_TRUE(engineGetViewAngles(&workspace, view.get(), &azimuth, &elevation));
   EXPECT_NEAR(azimuth, 50.0f, 1e-3f);
   EXPECT_NEAR(elevation, 25.0f, 1e-3f);
   engineGetLightAngles(&workspace, view.get(), 0, &angle, &lightElevation);
-  EXPECT_GT(std::fabs(angle - 30.0f) + std::fabs(lightElevation - 20.0f), 1.0f);  // it moved
-  engineTurnSceneView(&workspace, view.get(), 30.0f, 30.0f);  // where a new camera looks from
+  EXPECT_NEAR(angle, 30.0f, 1e-3f);  // fixed in the scene
+  EXPECT_NEAR(lightElevation, 20.0f, 1e-3f);
+  // Lights that follow the eye turn with it, about z by the azimuth's change.
+  scene().lightsFollowCamera = 1;
+  engineTurnSceneView(&workspace, view.get(), 50.0f, 25.0f);
+  engineTurnSceneView(&workspace, view.get(), 80.0f, 25.0f);
   engineGetLightAngles(&workspace, view.get(), 0, &angle, &lightElevation);
-  EXPECT_NEAR(angle, 30.0f, 1e-2f);  // and came back with the camera
-  EXPECT_NEAR(lightElevation, 20.0f, 1e-2f);
+  EXPECT_GT(std::fabs(angle - 30.0f) + std::fabs(lightElevation - 20.0f), 1.0f);  // it moved
+  scene().lightsFollowCamera = 0;
   // A negative azimuth is reported with a turn added.
   engineTurnSceneView(&workspace, view.get(), -90.0f, 0.0f);
   engineGetViewAngles(&workspace, view.get(), &azimuth, &elevation);
