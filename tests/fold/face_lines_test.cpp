@@ -1,0 +1,125 @@
+// Face outlines rebuilt into loops, gaps bridged and face groups kept.
+#include "fold/faces/face_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/solver/fold_check.h"
+#include "tests/fold/model_fixture.h"
+
+namespace fold {
+namespace {
+
+using engine::Point2D;
+
+engine::LineItem* cut(Point2D p, Point2D q, int16_t type = 1) {
+  engine::LineItem* line = engine::makeLine(p, q);
+  line->typeCode = type;
+  return line;
+}
+
+engine::Item* chain(std::vector<engine::LineItem*> lines) {
+  for (size_t i = 0; i + 1 < lines.size(); ++i) lines[i]->next = lines[i + 1];
+  return lines.empty() ? nullptr : lines.front();
+}
+
+double shoelace(const engine::Item* list) {
+  double area = 0.0;
+  for (const engine::Item* i = list; i; i = i->next) {
+    const auto* l = engine::asLine(i);
+    area += double(l->geometry.start.x) * l->geometry.end.y - double(l->geometry.end.x) * l->geometry.start.y;
+  }
+  return area / 2.0;
+}
+
+TEST(FaceOutline, GapsAreClosedIntoOneCounterclockwiseLoop) {
+  // A 10 x 5 rectangle, clockwise, with a gap of 0.02 and a construction line.
+  engine::Item* list = chain({cut({0, 0}, {0, 5}), cut({0, 5}, {10, 5}), cut({10, 5}, {10, 0}),
+                              cut({10, 0}, {0.02f, 0}), cut({3, 1}, {4, 1}, 99)});
+  buildFaceOutline(&list);
+  ASSERT_NE(list, nullptr);
+  EXPECT_NEAR(shoelace(list), 50.0, 0.05);
+  for (engine::Item* i = list; i; i = i->next) EXPECT_NE(i->typeCode, 99);
+  engine::freeItemList(&list);
+}
+
+TEST(FaceOutline, NoLoopRaisesFaceout) {
+  engine::Item* list = chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 5})});
+  try {
+    buildFaceOutline(&list);
+    ADD_FAILURE() << "an open run made an outline";
+  } catch (const FoldFault& fault) {
+    EXPECT_STREQ(fault.label(), "faceout");
+  }
+  EXPECT_EQ(list, nullptr);
+}
+
+TEST(BridgeItemGaps, BridgeTypeFollowsTheLinesItJoins) {
+  struct Case {
+    int16_t second;
+    int16_t bridge;
+  };
+  for (Case c : {Case{1, 105}, Case{2, 102}}) {
+    engine::Item* list = chain({cut({0, 0}, {5, 0}), cut({5, 1}, {5, 6}, c.second)});
+    bridgeItemGaps(list);
+    ASSERT_EQ(engine::countItems(list), 3);
+    const auto* bridge = engine::asLine(list->next);
+    EXPECT_EQ(bridge->typeCode, c.bridge);
+    EXPECT_NEAR(bridge->geometry.length, 1.0f, 1e-5);
+    engine::freeItemList(&list);
+  }
+}
+
+TEST(BridgeItemGaps, AGapMeetingASideIsBridgedSquareToIt) {
+  // The second line passes 1 below the first's end: the bridge drops onto it.
+  engine::Item* list = chain({cut({0, 0}, {5, 0}), cut({3, -1}, {9, -1})});
+  bridgeItemGaps(list);
+  const auto* bridge = engine::asLine(list->next);
+  EXPECT_NEAR(bridge->geometry.start.x, 5.0f, 1e-5);
+  EXPECT_NEAR(bridge->geometry.end.x, 5.0f, 1e-4);
+  EXPECT_NEAR(bridge->geometry.end.y, -1.0f, 1e-5);
+  engine::freeItemList(&list);
+}
+
+TEST(FaceGroups, AVNotchFoldSeparatesGroupsAndTheSmallerGoes) {
+  SceneDesign* design = newDesign3D();
+  std::vector<engine::Item*> outlines = {
+      chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}), cut({0, 10}, {0, 0})}),
+      chain({cut({10, 0}, {12, 0}), cut({12, 0}, {12, 10}), cut({12, 10}, {10, 10}), cut({10, 10}, {10, 0})}),
+      chain({cut({12, 0}, {14, 0}), cut({14, 0}, {14, 10}), cut({14, 10}, {12, 10}), cut({12, 10}, {12, 0})})};
+  std::vector<Face*> faces;
+  for (engine::Item* o : outlines) {
+    faces.push_back(testing::appendNewFace(&design->faces));
+    faces.back()->outline = o;
+  }
+  // 0 -v-notch- 1 -plain- 2: groups {0} (100) and {1, 2} (40).
+  Fold* notch = newFold();
+  notch->face1 = faces[0];
+  notch->face2 = faces[1];
+  notch->vNotch = 1;
+  Fold* plain = newFold();
+  plain->face1 = faces[1];
+  plain->face2 = faces[2];
+  notch->nextFold = plain;
+  design->folds = notch;
+  keepLargestFaceGroup(design);
+  EXPECT_EQ(design->faces, faces[0]);
+  EXPECT_EQ(design->faces->nextFace, nullptr);
+  EXPECT_EQ(design->faceCount, 1);
+  ASSERT_EQ(design->folds, notch);
+  EXPECT_EQ(notch->face2, nullptr);
+  EXPECT_EQ(notch->nextFold, nullptr);
+  EXPECT_EQ(design->foldCount, 1);
+  for (engine::Item* o : outlines) engine::freeItemList(&o);
+  freeDesignList(design, kFreeDesignsOnly);
+}
+
+}  // namespace
+}  // namespace fold
