@@ -8,7 +8,12 @@
 #include "engine/geometry/arc_pieces.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/segments.h"
+#include "engine/sections/section_tree.h"
+#include "engine/geometry/item_merging.h"
+#include "engine/kernel/chains.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/tree_build.h"
 #include "fold/faces/fold_order.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -34,32 +39,11 @@ float distance(engine::Point2D a, engine::Point2D b) {
   return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// Closes each gap of at most `limit` between consecutive lines (the list
-// taken as closed) by moving the shorter item's end onto the longer one's
-// point; the current item's end moves when both are equally long.
-void closeListGaps(engine::Item* items, float limit) {
-  std::vector<engine::LineItem*> lines;
-  for (engine::Item* item = items; item; item = item->next)
-    if (engine::LineItem* line = lineOf(item)) lines.push_back(line);
-  const size_t n = lines.size();
-  if (n < 2) return;
-  for (size_t i = 0; i < n; ++i) {
-    engine::LineItem* a = lines[i];
-    engine::LineItem* b = lines[(i + 1) % n];
-    const float gap = distance(a->geometry.end, b->geometry.start);
-    if (gap <= kPointTolerance / 10.0f || gap > limit) continue;
-    if (b->geometry.length > a->geometry.length)
-      engine::moveItemEnd(engine::kMoveEnd, b->geometry.start, *a);
-    else
-      engine::moveItemEnd(engine::kMoveStart, a->geometry.end, *b);
-  }
-}
-
 // The loops of a copy of the list with gaps up to `gap` closed, joined.
 engine::Item* findFaceLoops(const engine::Item* outline, float gap) {
   engine::Item* work = engine::copyItemList(outline);
   engine::deleteLinesOfType(kConstructionLineType, &work);
-  closeListGaps(work, gap);
+  closeListGaps(work, gap);  // what stays open the loop finder may still bridge
   engine::LoopSearch search;
   engine::findLoops(kFaceLoopMode, kPointTolerance, &work, &search);
   engine::freeItemList(&search.gapLines);
@@ -80,6 +64,30 @@ float outlineArea(const Face* face) {
 }
 
 }  // namespace
+
+int closeListGaps(engine::Item* items, float tolerance) {
+  std::vector<engine::LineItem*> lines;
+  for (engine::Item* item = items; item; item = item->next)
+    if (engine::LineItem* line = lineOf(item)) lines.push_back(line);
+  const size_t n = lines.size();
+  int open = 0;
+  for (size_t i = 0; n > 1 && i < n; ++i) {
+    engine::LineItem* a = lines[i];
+    engine::LineItem* b = lines[(i + 1) % n];
+    const engine::Point2D p = a->geometry.end;
+    const engine::Point2D q = b->geometry.start;
+    if (std::fabs(p.x - q.x) < kPointTolerance && std::fabs(p.y - q.y) < kPointTolerance) continue;
+    if (distance(p, q) > tolerance) {
+      open = 1;
+      continue;
+    }
+    if (a->geometry.length <= b->geometry.length)
+      engine::moveItemEnd(engine::kMoveEnd, q, *a);
+    else
+      engine::moveItemEnd(engine::kMoveStart, p, *b);
+  }
+  return open;
+}
 
 void buildFaceOutline(engine::Item** slot) {
   engine::Item* loops = findFaceLoops(*slot, kFirstGap);
@@ -134,6 +142,182 @@ void dropEmptyLoops(engine::Loop** slot) {
     *slot = loop->next;
     engine::freeLoop(&loop);
   }
+}
+
+engine::Loop* cutPinchedLoops(engine::Item** items, bool keep99, bool keepLoops) {
+  constexpr float kReturnDistance = 0.035f;
+  constexpr float kLengthPassed = 0.2f;
+  constexpr float kContinuing = 0.92f;
+  constexpr float kAreaShare = 0.01f;
+  std::vector<engine::Item*> list;
+  for (engine::Item* i = *items; i; i = i->next) list.push_back(i);
+  auto lengthOf = [](const engine::Item* i) {
+    const engine::LineItem* l = engine::asLine(i);
+    return l ? l->geometry.length : 0.0f;
+  };
+  auto tangent = [](const engine::Item* i, float t) {
+    engine::Point2D d{};
+    engine::itemTangentAt(*i, t, d);
+    return d;
+  };
+  engine::Loop* result = nullptr;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const engine::LineItem* a = engine::asLine(list[i]);
+    if (!a) continue;
+    size_t back = 0;
+    float passed = 0.0f;
+    for (size_t j = i + 1; j < list.size(); ++j) {
+      passed += lengthOf(list[j]);
+      const engine::LineItem* b = engine::asLine(list[j]);
+      if (b && passed > kLengthPassed && distance(b->geometry.end, a->geometry.end) <= kReturnDistance) back = j;
+    }
+    if (!back) continue;
+    if (!keep99 && list[back]->typeCode == kConstructionLineType) continue;
+    if (back + 1 < list.size()) {
+      const engine::Point2D u = tangent(list[i], 1.0f);
+      const engine::Point2D v = tangent(list[back + 1], 0.0f);
+      if (u.x * v.x + u.y * v.y <= kContinuing) continue;
+    }
+    float length = 0.0f;
+    double area = 0.0;
+    for (size_t k = i + 1; k <= back; ++k) {
+      length += lengthOf(list[k]);
+      if (const engine::LineItem* l = engine::asLine(list[k]))
+        area += double(l->geometry.start.x) * l->geometry.end.y - double(l->geometry.end.x) * l->geometry.start.y;
+    }
+    const bool sliver = std::fabs(area / 2.0) < kAreaShare * length;
+    if (!sliver && !keepLoops) {
+      i = back;  // they stay; the scan goes on after them
+      continue;
+    }
+    engine::Item* run = nullptr;
+    engine::Item** tail = &run;
+    for (size_t k = i + 1; k <= back; ++k) {
+      *tail = list[k];
+      tail = &list[k]->next;
+    }
+    *tail = nullptr;
+    list.erase(list.begin() + long(i + 1), list.begin() + long(back + 1));
+    if (sliver) {
+      engine::freeItemList(&run);
+    } else {
+      engine::Loop* loop = engine::newLoop();
+      loop->items = run;
+      engine::appendLoop(loop, &result);
+    }
+  }
+  *items = nullptr;
+  engine::Item** tail = items;
+  for (engine::Item* i : list) {
+    *tail = i;
+    tail = &i->next;
+  }
+  *tail = nullptr;
+  return result;
+}
+
+engine::Loop* moveChainsIntoLoops(engine::Chain* chains, bool withTrees) {
+  engine::Loop* first = nullptr;
+  engine::Loop** tail = &first;
+  while (engine::Chain* chain = chains) {
+    chains = chain->next;
+    engine::Loop* loop = engine::newLoop();
+    loop->items = chain->items;
+    chain->items = nullptr;
+    if (withTrees && loop->items) {
+      engine::Item* items = loop->items;
+      engine::buildItemTree(&items, 0, &loop->tree);
+      engine::collectItemNodes(loop->tree, &loop->items);
+    }
+    engine::freeChain(&chain);
+    *tail = loop;
+    tail = &loop->next;
+  }
+  return first;
+}
+
+engine::Loop* copyChainsToLoops(const engine::Chain* chains) {
+  constexpr float kMergeTolerance = 0.01f;
+  engine::Loop* first = nullptr;
+  engine::Loop** tail = &first;
+  for (const engine::Chain* chain = chains; chain; chain = chain->next) {
+    if (!chain->items) continue;
+    engine::Loop* loop = engine::newLoop();
+    loop->items = engine::copyItemList(chain->items);
+    engine::mergeContinuingItems(loop->items, kMergeTolerance, 0);
+    *tail = loop;
+    tail = &loop->next;
+  }
+  return first;
+}
+
+engine::Item* sublistBetweenPoints(const engine::Item* items, engine::Point2D q, engine::Point2D r) {
+  if (!items) return nullptr;
+  // Positions along the list: lengths before each item.
+  std::vector<const engine::LineItem*> lines;
+  for (const engine::Item* i = items; i; i = i->next)
+    if (const engine::LineItem* l = engine::asLine(i)) lines.push_back(l);
+  if (lines.empty()) return nullptr;
+  float total = 0.0f;
+  for (const engine::LineItem* l : lines) total += l->geometry.length;
+  auto locate = [&](engine::Point2D p) {
+    float best = 1e30f;
+    float at = 0.0f;
+    float before = 0.0f;
+    for (const engine::LineItem* l : lines) {
+      engine::Point2D foot{};
+      float along = 0.0f;
+      float d = 0.0f;
+      engine::nearestPointOnItem(p, *l, &foot, &along, &d);
+      if (d < best) {
+        best = d;
+        at = before + along;
+      }
+      before += l->geometry.length;
+    }
+    return at;
+  };
+  const engine::Point2D end = lines.back()->geometry.end;
+  const engine::Point2D start = lines.front()->geometry.start;
+  float from = locate(q);
+  if (distance(q, end) < kPointTolerance) from = total;
+  else if (distance(q, start) < kPointTolerance) from = 0.0f;
+  const float to = locate(r);
+  // The pieces of [a, b] along the list, as copies cut at both ends.
+  engine::Item* out = nullptr;
+  engine::Item** tail = &out;
+  auto take = [&](float a, float b) {
+    float before = 0.0f;
+    for (const engine::LineItem* l : lines) {
+      const float s = before;
+      const float e = before + l->geometry.length;
+      before = e;
+      const float lo = std::max(a, s);
+      const float hi = std::min(b, e);
+      if (hi - lo < kPointTolerance) continue;
+      auto* piece = static_cast<engine::LineItem*>(engine::copyItem(l));
+      piece->next = nullptr;
+      engine::Point2D p = l->geometry.start;
+      engine::Point2D pe = l->geometry.end;
+      if (hi < e - kPointTolerance) {
+        engine::pointAtDistanceOnSegment(l->geometry, hi - s, pe);
+        engine::moveItemEnd(engine::kMoveEnd, pe, *piece);
+      }
+      if (lo > s + kPointTolerance) {
+        engine::pointAtDistanceOnSegment(l->geometry, lo - s, p);
+        engine::moveItemEnd(engine::kMoveStart, p, *piece);
+      }
+      *tail = piece;
+      tail = &piece->next;
+    }
+  };
+  if (to >= from) {
+    take(from, to);
+  } else {
+    take(from, total);
+    take(0.0f, to);
+  }
+  return out;
 }
 
 void keepLargestFaceGroup(SceneDesign* design) {

@@ -17,7 +17,10 @@
 // they free.
 #include <cstdint>
 
+#include "engine/base/point2d.h"
+
 namespace engine {
+struct Chain;
 struct Item;
 struct Loop;
 }  // namespace engine
@@ -34,6 +37,12 @@ inline constexpr int16_t kLineBridgeLineType = 102;
 // (gaps up to 0.025 closed; when that finds no loop, up to 0.1). Raises
 // "faceout" when nothing is left; the slot's list is freed then.
 void buildFaceOutline(engine::Item** slot);
+// Treats the list as a ring and closes each joint that does not coincide
+// (within 0.005) by stretching the shorter item: the item's end moves onto
+// its successor's start when it is not longer, else the successor's start
+// onto the item's end. Gaps above the tolerance stay open; returns 1 when
+// one does, else 0.
+int closeListGaps(engine::Item* items, float tolerance);
 // Closes each gap above 0.005 between consecutive items with a straight
 // item (a copy of the first): line type 105 when both are cuts, else 102.
 // Ends are first moved onto the nearer item points, as a gap that meets an
@@ -41,6 +50,25 @@ void buildFaceOutline(engine::Item** slot);
 void bridgeItemGaps(engine::Item* items);
 // Removes and frees every loop of the list whose item list is empty.
 void dropEmptyLoops(engine::Loop** slot);
+// Cuts off the sub-loops where a closed outline comes back to a point it
+// passed (within 0.035, after more than 0.2 of length) and runs on in the
+// direction it came (unit tangents' dot product above 0.92). Runs of
+// construction lines (type 99) do not count as returns unless keep99 is
+// set. A cut-off run enclosing less than 1% of its length in area is
+// freed; others become loops of the result when keepLoops is set, else
+// they stay in the list. Returns the loops cut off, or null.
+engine::Loop* cutPinchedLoops(engine::Item** items, bool keep99, bool keepLoops);
+// Moves each chain's items into a new loop (the chains are freed), with
+// the flag also building each loop's item tree; returns the first loop.
+engine::Loop* moveChainsIntoLoops(engine::Chain* chains, bool withTrees);
+// A new loop for each chain with items, holding a copy of them with
+// continuing items merged (tolerance 0.01); the chains stay.
+engine::Loop* copyChainsToLoops(const engine::Chain* chains);
+// A new list: the part of the list (taken as closed) from its point nearest
+// q forward to its point nearest r, round past the end when r lies before
+// q. A q within 0.005 of the list's end counts as at the end, within 0.005
+// of its start as at the start.
+engine::Item* sublistBetweenPoints(const engine::Item* items, engine::Point2D q, engine::Point2D r);
 // Keeps only the largest group of faces connected by folds that are not
 // v-notches; folds that lost both faces are freed, the faces they lost
 // cleared, and the fold order and counts are taken again.

@@ -355,6 +355,13 @@ FaceDisplayNode* getFaceDisplayNode(SceneDesign* designs, SceneDesign* design, F
   return makeFaceDisplayNode(designs, design, face, options, kFaceNodeHighlight);
 }
 
+void refreshCurvedFaceNodes(SceneDesign* designs, bool curvedDisplay, const FaceNodeOptions& options) {
+  if (!curvedDisplay) return;
+  for (SceneDesign* d = designs; d; d = d->nextDesign)
+    for (Face* f = d->faces; f; f = f->nextFace)
+      if (f->curved) makeFaceDisplayNode(designs, d, f, options, kFaceNodeHighlight);
+}
+
 void releaseFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* face) {
   FaceDisplayNode* node = face ? face->displayNode : nullptr;
   if (!node) return;

@@ -68,6 +68,9 @@ FaceDisplayNode* makeFaceDisplayNode(SceneDesign* designs, SceneDesign* design, 
 // makeFaceDisplayNode with mode kFaceNodeHighlight.
 FaceDisplayNode* getFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* face,
                                     const FaceNodeOptions& options);
+// With the scene's curved-face display on, makes the node of every curved
+// face of every design of the list.
+void refreshCurvedFaceNodes(SceneDesign* designs, bool curvedDisplay, const FaceNodeOptions& options);
 // Drops the face's reference: at zero the node leaves its source face's
 // list (a new head is given to the same face of every copy) and is freed.
 // The face's node pointer is cleared in any case.

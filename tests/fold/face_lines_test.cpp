@@ -8,6 +8,8 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/chains.h"
+#include "engine/kernel/loops.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -119,6 +121,125 @@ TEST(FaceGroups, AVNotchFoldSeparatesGroupsAndTheSmallerGoes) {
   EXPECT_EQ(design->foldCount, 1);
   for (engine::Item* o : outlines) engine::freeItemList(&o);
   freeDesignList(design, kFreeDesignsOnly);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+TEST(CloseListGaps, StretchesTheShorterItemAndReportsWideGaps) {
+  auto square = [](float gap) {
+    return chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}), cut({0, 10 - gap}, {0, 0})});
+  };
+  engine::Item* closed = square(0.0f);
+  EXPECT_EQ(closeListGaps(closed, 0.025f), 0);
+  EXPECT_EQ(engine::asLine(closed->next->next)->geometry.end.y, 10.0f);
+  engine::freeItemList(&closed);
+
+  engine::Item* wide = square(0.03f);
+  EXPECT_EQ(closeListGaps(wide, 0.025f), 1);
+  EXPECT_NEAR(engine::asLine(wide->next->next->next)->geometry.start.y, 9.97f, 1e-5);
+  engine::freeItemList(&wide);
+
+  // The last side (9.98 long) is shorter than the one before: its start moves.
+  engine::Item* narrow = square(0.02f);
+  EXPECT_EQ(closeListGaps(narrow, 0.025f), 0);
+  const auto* last = engine::asLine(narrow->next->next->next);
+  EXPECT_NEAR(last->geometry.start.y, 10.0f, 1e-6);
+  EXPECT_NEAR(last->geometry.length, 10.0f, 1e-5);
+  EXPECT_EQ(engine::asLine(narrow->next->next)->geometry.end.x, 0.0f);
+  engine::freeItemList(&narrow);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+TEST(SublistBetweenPoints, RunsForwardRoundTheEnd) {
+  engine::Item* square =
+      chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}), cut({0, 10}, {0, 0})});
+  // From the third side to the first: third, fourth and first pieces.
+  engine::Item* part = sublistBetweenPoints(square, {5, 10}, {5, 0});
+  ASSERT_EQ(engine::countItems(part), 3);
+  const auto* a = engine::asLine(part);
+  const auto* b = engine::asLine(part->next);
+  const auto* c = engine::asLine(part->next->next);
+  EXPECT_NEAR(a->geometry.start.x, 5.0f, 1e-5);
+  EXPECT_NEAR(a->geometry.end.x, 0.0f, 1e-5);
+  EXPECT_NEAR(b->geometry.length, 10.0f, 1e-5);
+  EXPECT_NEAR(c->geometry.start.x, 0.0f, 1e-5);
+  EXPECT_NEAR(c->geometry.end.x, 5.0f, 1e-5);
+  engine::freeItemList(&part);
+  // Forward within the list.
+  part = sublistBetweenPoints(square, {10, 2}, {4, 10});
+  ASSERT_EQ(engine::countItems(part), 2);
+  EXPECT_NEAR(engine::asLine(part)->geometry.length, 8.0f, 1e-5);
+  EXPECT_NEAR(engine::asLine(part->next)->geometry.length, 6.0f, 1e-5);
+  engine::freeItemList(&part);
+  engine::freeItemList(&square);
+}
+
+TEST(ChainLoops, ChainsMoveOrCopyIntoLoops) {
+  engine::Chain* first = engine::newChain();
+  first->items = chain({cut({0, 0}, {5, 0}), cut({5, 0}, {10, 0})});
+  first->next = engine::newChain();  // empty
+  engine::Loop* copies = copyChainsToLoops(first);
+  ASSERT_NE(copies, nullptr);
+  EXPECT_EQ(copies->next, nullptr);
+  EXPECT_EQ(engine::countItems(copies->items), 1);  // merged into one line
+  engine::freeLoopList(&copies);
+  EXPECT_EQ(engine::countItems(first->items), 2);
+
+  engine::Loop* moved = moveChainsIntoLoops(first, false);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(engine::countItems(moved->items), 2);
+  ASSERT_NE(moved->next, nullptr);
+  EXPECT_EQ(moved->next->items, nullptr);
+  dropEmptyLoops(&moved);
+  EXPECT_EQ(moved->next, nullptr);
+  engine::freeLoopList(&moved);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+// A 20 x 10 outline with a diamond lobe pinched off at (10, 0); the lobe's
+// diagonals are `size` and 2 x size.
+engine::Item* pinchedOutline(float size) {
+  const float h = size / 2.0f;
+  return chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10 + h, -h}), cut({10 + h, -h}, {10 + 2 * h, 0}),
+                cut({10 + 2 * h, 0}, {10 + h, h}), cut({10 + h, h}, {10, 0}), cut({10, 0}, {20, 0}),
+                cut({20, 0}, {20, 10}), cut({20, 10}, {0, 10}), cut({0, 10}, {0, 0})});
+}
+
+TEST(CutPinchedLoops, LobesAreCutOffOrKept) {
+  engine::Item* list = pinchedOutline(4.0f);
+  engine::Loop* loops = cutPinchedLoops(&list, false, true);
+  ASSERT_NE(loops, nullptr);
+  EXPECT_EQ(engine::countItems(loops->items), 4);
+  EXPECT_EQ(loops->next, nullptr);
+  EXPECT_EQ(engine::countItems(list), 5);
+  engine::freeLoopList(&loops);
+  engine::freeItemList(&list);
+
+  // Without the keep flag the lobe stays.
+  list = pinchedOutline(4.0f);
+  EXPECT_EQ(cutPinchedLoops(&list, false, false), nullptr);
+  EXPECT_EQ(engine::countItems(list), 9);
+  engine::freeItemList(&list);
+
+  // A lobe 0.15 round is too short to count as a return.
+  list = pinchedOutline(0.15f / (4.0f * 0.7071068f));
+  EXPECT_EQ(cutPinchedLoops(&list, false, true), nullptr);
+  EXPECT_EQ(engine::countItems(list), 9);
+  engine::freeItemList(&list);
 }
 
 }  // namespace
