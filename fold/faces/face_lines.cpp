@@ -216,6 +216,102 @@ engine::Loop* cutPinchedLoops(engine::Item** items, bool keep99, bool keepLoops)
   return result;
 }
 
+namespace {
+
+engine::Point2D midpointOf(const engine::LineItem& line) {
+  engine::Point2D m = line.geometry.start;
+  engine::pointAtDistanceOnSegment(line.geometry, line.geometry.length / 2.0f, m);
+  return m;
+}
+
+engine::Point2D unitTangentAt(const engine::Item& item, engine::Point2D at) {
+  engine::Point2D t{};
+  engine::itemTangentAtPoint(item, at, t);
+  const float n = std::hypot(t.x, t.y);
+  return n > 0.0f ? engine::Point2D{t.x / n, t.y / n} : t;
+}
+
+// The item of the list nearest the point, and its distance.
+const engine::Item* nearestItem(const engine::Item* list, engine::Point2D p, float* best) {
+  const engine::Item* found = nullptr;
+  *best = 1e30f;
+  for (const engine::Item* i = list; i; i = i->next) {
+    if (!engine::asLine(i)) continue;
+    engine::Point2D foot{};
+    float along = 0.0f;
+    float d = 0.0f;
+    engine::nearestPointOnItem(p, *i, &foot, &along, &d);
+    if (d < *best) {
+      *best = d;
+      found = i;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+bool dropLinesAlongOutline(const SceneDesign* design, const engine::Item* outline, engine::Item** slot) {
+  constexpr float kThickCaliper = 6.5f;
+  constexpr float kParallel = 0.99f;
+  const float limit = design->caliper > kThickCaliper ? 0.75f : 0.1f * design->caliper + 0.1f;
+  bool removed = false;
+  while (*slot) {
+    engine::Item* item = *slot;
+    const engine::LineItem* line = engine::asLine(item);
+    bool drop = false;
+    if (line) {
+      const engine::Point2D m = midpointOf(*line);
+      float d = 0.0f;
+      if (const engine::Item* near = nearestItem(outline, m, &d); near && d < limit) {
+        const engine::Point2D u = unitTangentAt(*item, m);
+        const engine::Point2D v = unitTangentAt(*near, m);
+        drop = std::fabs(u.x * v.x + u.y * v.y) > kParallel;
+      }
+    }
+    if (!drop) {
+      slot = &item->next;
+      continue;
+    }
+    *slot = item->next;
+    engine::freeItem(&item);
+    removed = true;
+  }
+  return removed;
+}
+
+bool dropItemsOnLoops(engine::Loop* loops, engine::Item** slot) {
+  constexpr int16_t kCrease = 2;
+  constexpr int16_t kKeptMark = 103;
+  bool removed = false;
+  while (*slot) {
+    engine::Item* item = *slot;
+    const engine::LineItem* line = engine::asLine(item);
+    engine::Item* on = nullptr;
+    if (line) {
+      const engine::Point2D m = midpointOf(*line);
+      for (engine::Loop* loop = loops; loop && !on; loop = loop->next) {
+        const engine::BoundingBox box = engine::loopBox(*loop);
+        if (m.x < box.xmin - kPointTolerance || m.x > box.xmax + kPointTolerance ||
+            m.y < box.ymin - kPointTolerance || m.y > box.ymax + kPointTolerance)
+          continue;
+        float d = 0.0f;
+        const engine::Item* near = nearestItem(loop->items, m, &d);
+        if (near && d <= kPointTolerance) on = const_cast<engine::Item*>(near);
+      }
+    }
+    if (!on) {
+      slot = &item->next;
+      continue;
+    }
+    if (on->typeCode != kCrease && on->typeCode != kKeptMark) on->typeCode = kCutLineType;
+    *slot = item->next;
+    engine::freeItem(&item);
+    removed = true;
+  }
+  return removed;
+}
+
 engine::Loop* moveChainsIntoLoops(engine::Chain* chains, bool withTrees) {
   engine::Loop* first = nullptr;
   engine::Loop** tail = &first;

@@ -58,6 +58,16 @@ void dropEmptyLoops(engine::Loop** slot);
 // freed; others become loops of the result when keepLoops is set, else
 // they stay in the list. Returns the loops cut off, or null.
 engine::Loop* cutPinchedLoops(engine::Item** items, bool keep99, bool keepLoops);
+// Removes every item of the list whose midpoint lies nearer the outline
+// than the design's limit (0.75 for a caliper above 6.5, else 0.1 x
+// caliper + 0.1) and runs parallel to it there (unit tangents' dot product
+// above 0.99 in size). True when an item was removed.
+bool dropLinesAlongOutline(const SceneDesign* design, const engine::Item* outline, engine::Item** slot);
+// Removes every item of the list whose midpoint lies on a loop (within its
+// box widened by 0.005, and within 0.005 of its items); the loop item found
+// there becomes a cut unless it is a crease (2) or type 103. True when an
+// item was removed.
+bool dropItemsOnLoops(engine::Loop* loops, engine::Item** slot);
 // Moves each chain's items into a new loop (the chains are freed), with
 // the flag also building each loop's item tree; returns the first loop.
 engine::Loop* moveChainsIntoLoops(engine::Chain* chains, bool withTrees);

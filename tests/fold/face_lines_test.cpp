@@ -244,3 +244,35 @@ TEST(CutPinchedLoops, LobesAreCutOffOrKept) {
 
 }  // namespace
 }  // namespace fold
+
+namespace fold {
+namespace {
+
+TEST(InsideLines, LinesAlongTheOutlineGoAndLinesOnLoopsMarkThem) {
+  engine::Item* outline =
+      chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}), cut({0, 10}, {0, 0})});
+  SceneDesign* design = newDesign3D();
+  design->caliper = 0.5f;  // limit 0.15
+  // Parallel at 0.1: goes; parallel at 0.2: stays; across at 0.1: stays.
+  engine::Item* inside = chain({cut({2, 0.1f}, {8, 0.1f}), cut({2, 0.2f}, {8, 0.2f}), cut({5, 0.1f}, {5, 4})});
+  EXPECT_TRUE(dropLinesAlongOutline(design, outline, &inside));
+  EXPECT_EQ(engine::countItems(inside), 2);
+  EXPECT_FALSE(dropLinesAlongOutline(design, outline, &inside));
+  engine::freeItemList(&inside);
+
+  engine::Loop* loop = engine::newLoop();
+  loop->items = outline;
+  outline->next->typeCode = 2;  // a crease keeps its type
+  outline->next->next->typeCode = 5;
+  engine::Item* onLoop = chain({cut({10, 3}, {10, 6}, 4), cut({3, 10}, {6, 10}, 4), cut({3, 5}, {6, 5}, 4)});
+  EXPECT_TRUE(dropItemsOnLoops(loop, &onLoop));
+  EXPECT_EQ(engine::countItems(onLoop), 1);
+  EXPECT_EQ(outline->next->typeCode, 2);
+  EXPECT_EQ(outline->next->next->typeCode, 1);
+  engine::freeItemList(&onLoop);
+  engine::freeLoopList(&loop);
+  freeDesignList(design, kFreeDesignsOnly);
+}
+
+}  // namespace
+}  // namespace fold
