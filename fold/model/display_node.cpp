@@ -49,6 +49,7 @@ void freeFaceTessellation(FaceTessellation** slot) {
   freeBuffer(&t->indices);
   freeBuffer(&t->primitives);
   freeBuffer(&t->bendLines);
+  freeBuffer(&t->folds);
   engine::freeItemList(&t->outline);
   tessellations().release(t);
   *slot = nullptr;
@@ -59,6 +60,8 @@ void freeFaceDisplayNode(FaceDisplayNode** slot) {
   if (!node) return;
   freeBuffer(&node->vertices);
   freeBuffer(&node->normals);
+  freeBuffer(&node->foldAngles);
+  freeBuffer(&node->curveCopy);
   faceNodes().release(node);
   *slot = nullptr;
 }

@@ -53,7 +53,9 @@ struct HardwareBuffers;
 
 namespace fold {
 
+struct CurveParams;
 struct Face;
+struct Fold;
 struct SceneDesign;
 struct TextureSet;
 
@@ -82,7 +84,9 @@ struct FaceTessellation {
   int16_t primitiveCount;
   int16_t outlineCount;  // outline items
   int16_t bendLineCount;
+  int16_t foldCount;             // the folds that bound the face
   SceneDesign* owner;            // the source design
+  Fold** folds;                  // foldCount folds of the owner, in its fold-list order
   engine::Point2D* points;       // pointsPerLayer points in the face plane
   int32_t* triangles;            // triangleCount x 3 point indices
   int32_t* indices;              // the vertex indices of all primitives
@@ -100,6 +104,11 @@ struct FaceDisplayNode {
   float thickness;                 // used; 0 for one surface
   int16_t highlightMode;
   int16_t greyFlag;
+  uint8_t edgeFlag;     // the design's edge switch, for faces bounded by a kind-9 fold
+  int16_t angleCapacity;
+  int16_t angleCount;
+  float* foldAngles;    // the angles of the tessellation's folds when the node was made
+  CurveParams* curveCopy;  // the face's curve parameters then; null for a flat face
   int32_t referenceCount;
   uint32_t displayList;           // the renderer's; 0 none
   render::FaceEdgeData* edgeData;  // the renderer's; null none

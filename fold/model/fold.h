@@ -83,6 +83,8 @@ struct Fold {
   // 5 made by the face finder, 2 restored as a bend, 6 and 9 hinges, 99
   // dropped as a duplicate; kinds 2, 5 and 9 ask for a re-solve.
   int16_t kind = 0;
+  int16_t vNotch = 0;  // a v-notch fold: it does not hold its faces together
+  int16_t curvedFace = 0;  // 1: the fold bounds a face curved by partial cuts
   int16_t marked = 0;
   int16_t hingeSet = 0;
   uint8_t reversed = 0;      // 1: "REVCRE"

@@ -203,6 +203,9 @@ struct SceneDesign {
   float textureScale = 0.0f;
   int32_t designId = 0;
   SceneDesign* masterDesign = nullptr;        // ref
+  // ref: the design whose faces hold the display nodes this design shares;
+  // null until first drawn, the design itself for a source.
+  SceneDesign* sourceDesign = nullptr;
   SolidModel* solidModel = nullptr;           // ref
   SolidModel* overrideModel = nullptr;        // ref: shown instead of solidModel
   TextureSet* textures = nullptr;             // the renderer's, released with the display data

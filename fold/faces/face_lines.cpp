@@ -1,0 +1,484 @@
+#include "fold/faces/face_lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/geometry/arc_pieces.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/segments.h"
+#include "engine/sections/section_tree.h"
+#include "engine/geometry/item_merging.h"
+#include "engine/kernel/chains.h"
+#include "engine/kernel/loops.h"
+#include "engine/sections/tree_build.h"
+#include "fold/faces/fold_order.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/solver/fold_check.h"
+
+namespace fold {
+
+namespace {
+
+constexpr float kPointTolerance = 0.005f;
+constexpr float kFirstGap = 0.025f;
+constexpr float kSecondGap = 0.1f;
+constexpr int kFaceLoopMode = 7;
+constexpr int16_t kConstructionLineType = 99;
+constexpr int16_t kCutLineType = 1;
+
+engine::LineItem* lineOf(engine::Item* item) {
+  return item && item->kind == engine::ItemKind::Line ? static_cast<engine::LineItem*>(item) : nullptr;
+}
+
+float distance(engine::Point2D a, engine::Point2D b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// The loops of a copy of the list with gaps up to `gap` closed, joined.
+engine::Item* findFaceLoops(const engine::Item* outline, float gap) {
+  engine::Item* work = engine::copyItemList(outline);
+  engine::deleteLinesOfType(kConstructionLineType, &work);
+  closeListGaps(work, gap);  // what stays open the loop finder may still bridge
+  engine::LoopSearch search;
+  engine::findLoops(kFaceLoopMode, kPointTolerance, &work, &search);
+  engine::freeItemList(&search.gapLines);
+  engine::freeItemList(&work);
+  return engine::collectLoopItems(&search.loops);
+}
+
+// Signed area of the face's outline by its item chords.
+float outlineArea(const Face* face) {
+  float area = 0.0f;
+  for (engine::Item* item = face->outline; item; item = item->next)
+    if (const engine::LineItem* line = lineOf(item)) {
+      const engine::Point2D& p = line->geometry.start;
+      const engine::Point2D& q = line->geometry.end;
+      area += p.x * q.y - q.x * p.y;
+    }
+  return area / 2.0f;
+}
+
+}  // namespace
+
+int closeListGaps(engine::Item* items, float tolerance) {
+  std::vector<engine::LineItem*> lines;
+  for (engine::Item* item = items; item; item = item->next)
+    if (engine::LineItem* line = lineOf(item)) lines.push_back(line);
+  const size_t n = lines.size();
+  int open = 0;
+  for (size_t i = 0; n > 1 && i < n; ++i) {
+    engine::LineItem* a = lines[i];
+    engine::LineItem* b = lines[(i + 1) % n];
+    const engine::Point2D p = a->geometry.end;
+    const engine::Point2D q = b->geometry.start;
+    if (std::fabs(p.x - q.x) < kPointTolerance && std::fabs(p.y - q.y) < kPointTolerance) continue;
+    if (distance(p, q) > tolerance) {
+      open = 1;
+      continue;
+    }
+    if (a->geometry.length <= b->geometry.length)
+      engine::moveItemEnd(engine::kMoveEnd, q, *a);
+    else
+      engine::moveItemEnd(engine::kMoveStart, p, *b);
+  }
+  return open;
+}
+
+void buildFaceOutline(engine::Item** slot) {
+  engine::Item* loops = findFaceLoops(*slot, kFirstGap);
+  if (!loops) loops = findFaceLoops(*slot, kSecondGap);
+  if (!loops) {
+    engine::freeItemList(slot);
+    foldCheck(true, "faceout");
+  }
+  engine::freeItemList(slot);
+  *slot = loops;
+}
+
+void bridgeItemGaps(engine::Item* items) {
+  for (engine::Item* item = items; item && item->next; item = item->next) {
+    engine::LineItem* a = lineOf(item);
+    engine::LineItem* b = lineOf(item->next);
+    if (!a || !b) continue;
+    engine::Point2D from = a->geometry.end;
+    engine::Point2D to = b->geometry.start;
+    if (std::fabs(from.x - to.x) <= kPointTolerance && std::fabs(from.y - to.y) <= kPointTolerance) continue;
+    float reference = distance(from, to);
+    engine::Point2D onB{};
+    float along = 0.0f;
+    float d = 0.0f;
+    engine::nearestPointOnItem(from, *b, &onB, &along, &d);
+    if (d < reference / 2.0f) {
+      to = onB;
+      reference = d;
+    }
+    engine::Point2D onA{};
+    engine::nearestPointOnItem(to, *a, &onA, &along, &d);
+    if (d < reference / 2.0f) from = onA;
+    engine::moveItemEnd(engine::kMoveEnd, from, *a);
+    engine::moveItemEnd(engine::kMoveStart, to, *b);
+    auto* bridge = static_cast<engine::LineItem*>(engine::copyItem(a));
+    bridge->geometry = engine::SegmentGeom{distance(from, to), -1.0f, from, to, {}, 0.0f};
+    bridge->typeCode = a->typeCode == kCutLineType && b->typeCode == kCutLineType ? kCutBridgeLineType
+                                                                                  : kLineBridgeLineType;
+    bridge->next = b;
+    a->next = bridge;
+    item = bridge;
+  }
+}
+
+void dropEmptyLoops(engine::Loop** slot) {
+  while (*slot) {
+    engine::Loop* loop = *slot;
+    if (loop->items) {
+      slot = &loop->next;
+      continue;
+    }
+    *slot = loop->next;
+    engine::freeLoop(&loop);
+  }
+}
+
+engine::Loop* cutPinchedLoops(engine::Item** items, bool keep99, bool keepLoops) {
+  constexpr float kReturnDistance = 0.035f;
+  constexpr float kLengthPassed = 0.2f;
+  constexpr float kContinuing = 0.92f;
+  constexpr float kAreaShare = 0.01f;
+  std::vector<engine::Item*> list;
+  for (engine::Item* i = *items; i; i = i->next) list.push_back(i);
+  auto lengthOf = [](const engine::Item* i) {
+    const engine::LineItem* l = engine::asLine(i);
+    return l ? l->geometry.length : 0.0f;
+  };
+  auto tangent = [](const engine::Item* i, float t) {
+    engine::Point2D d{};
+    engine::itemTangentAt(*i, t, d);
+    return d;
+  };
+  engine::Loop* result = nullptr;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const engine::LineItem* a = engine::asLine(list[i]);
+    if (!a) continue;
+    size_t back = 0;
+    float passed = 0.0f;
+    for (size_t j = i + 1; j < list.size(); ++j) {
+      passed += lengthOf(list[j]);
+      const engine::LineItem* b = engine::asLine(list[j]);
+      if (b && passed > kLengthPassed && distance(b->geometry.end, a->geometry.end) <= kReturnDistance) back = j;
+    }
+    if (!back) continue;
+    if (!keep99 && list[back]->typeCode == kConstructionLineType) continue;
+    if (back + 1 < list.size()) {
+      const engine::Point2D u = tangent(list[i], 1.0f);
+      const engine::Point2D v = tangent(list[back + 1], 0.0f);
+      if (u.x * v.x + u.y * v.y <= kContinuing) continue;
+    }
+    float length = 0.0f;
+    double area = 0.0;
+    for (size_t k = i + 1; k <= back; ++k) {
+      length += lengthOf(list[k]);
+      if (const engine::LineItem* l = engine::asLine(list[k]))
+        area += double(l->geometry.start.x) * l->geometry.end.y - double(l->geometry.end.x) * l->geometry.start.y;
+    }
+    const bool sliver = std::fabs(area / 2.0) < kAreaShare * length;
+    if (!sliver && !keepLoops) {
+      i = back;  // they stay; the scan goes on after them
+      continue;
+    }
+    engine::Item* run = nullptr;
+    engine::Item** tail = &run;
+    for (size_t k = i + 1; k <= back; ++k) {
+      *tail = list[k];
+      tail = &list[k]->next;
+    }
+    *tail = nullptr;
+    list.erase(list.begin() + long(i + 1), list.begin() + long(back + 1));
+    if (sliver) {
+      engine::freeItemList(&run);
+    } else {
+      engine::Loop* loop = engine::newLoop();
+      loop->items = run;
+      engine::appendLoop(loop, &result);
+    }
+  }
+  *items = nullptr;
+  engine::Item** tail = items;
+  for (engine::Item* i : list) {
+    *tail = i;
+    tail = &i->next;
+  }
+  *tail = nullptr;
+  return result;
+}
+
+namespace {
+
+engine::Point2D midpointOf(const engine::LineItem& line) {
+  engine::Point2D m = line.geometry.start;
+  engine::pointAtDistanceOnSegment(line.geometry, line.geometry.length / 2.0f, m);
+  return m;
+}
+
+engine::Point2D unitTangentAt(const engine::Item& item, engine::Point2D at) {
+  engine::Point2D t{};
+  engine::itemTangentAtPoint(item, at, t);
+  const float n = std::hypot(t.x, t.y);
+  return n > 0.0f ? engine::Point2D{t.x / n, t.y / n} : t;
+}
+
+// The item of the list nearest the point, and its distance.
+const engine::Item* nearestItem(const engine::Item* list, engine::Point2D p, float* best) {
+  const engine::Item* found = nullptr;
+  *best = 1e30f;
+  for (const engine::Item* i = list; i; i = i->next) {
+    if (!engine::asLine(i)) continue;
+    engine::Point2D foot{};
+    float along = 0.0f;
+    float d = 0.0f;
+    engine::nearestPointOnItem(p, *i, &foot, &along, &d);
+    if (d < *best) {
+      *best = d;
+      found = i;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+bool dropLinesAlongOutline(const SceneDesign* design, const engine::Item* outline, engine::Item** slot) {
+  constexpr float kThickCaliper = 6.5f;
+  constexpr float kParallel = 0.99f;
+  const float limit = design->caliper > kThickCaliper ? 0.75f : 0.1f * design->caliper + 0.1f;
+  bool removed = false;
+  while (*slot) {
+    engine::Item* item = *slot;
+    const engine::LineItem* line = engine::asLine(item);
+    bool drop = false;
+    if (line) {
+      const engine::Point2D m = midpointOf(*line);
+      float d = 0.0f;
+      if (const engine::Item* near = nearestItem(outline, m, &d); near && d < limit) {
+        const engine::Point2D u = unitTangentAt(*item, m);
+        const engine::Point2D v = unitTangentAt(*near, m);
+        drop = std::fabs(u.x * v.x + u.y * v.y) > kParallel;
+      }
+    }
+    if (!drop) {
+      slot = &item->next;
+      continue;
+    }
+    *slot = item->next;
+    engine::freeItem(&item);
+    removed = true;
+  }
+  return removed;
+}
+
+bool dropItemsOnLoops(engine::Loop* loops, engine::Item** slot) {
+  constexpr int16_t kCrease = 2;
+  constexpr int16_t kKeptMark = 103;
+  bool removed = false;
+  while (*slot) {
+    engine::Item* item = *slot;
+    const engine::LineItem* line = engine::asLine(item);
+    engine::Item* on = nullptr;
+    if (line) {
+      const engine::Point2D m = midpointOf(*line);
+      for (engine::Loop* loop = loops; loop && !on; loop = loop->next) {
+        const engine::BoundingBox box = engine::loopBox(*loop);
+        if (m.x < box.xmin - kPointTolerance || m.x > box.xmax + kPointTolerance ||
+            m.y < box.ymin - kPointTolerance || m.y > box.ymax + kPointTolerance)
+          continue;
+        float d = 0.0f;
+        const engine::Item* near = nearestItem(loop->items, m, &d);
+        if (near && d <= kPointTolerance) on = const_cast<engine::Item*>(near);
+      }
+    }
+    if (!on) {
+      slot = &item->next;
+      continue;
+    }
+    if (on->typeCode != kCrease && on->typeCode != kKeptMark) on->typeCode = kCutLineType;
+    *slot = item->next;
+    engine::freeItem(&item);
+    removed = true;
+  }
+  return removed;
+}
+
+engine::Loop* moveChainsIntoLoops(engine::Chain* chains, bool withTrees) {
+  engine::Loop* first = nullptr;
+  engine::Loop** tail = &first;
+  while (engine::Chain* chain = chains) {
+    chains = chain->next;
+    engine::Loop* loop = engine::newLoop();
+    loop->items = chain->items;
+    chain->items = nullptr;
+    if (withTrees && loop->items) {
+      engine::Item* items = loop->items;
+      engine::buildItemTree(&items, 0, &loop->tree);
+      engine::collectItemNodes(loop->tree, &loop->items);
+    }
+    engine::freeChain(&chain);
+    *tail = loop;
+    tail = &loop->next;
+  }
+  return first;
+}
+
+engine::Loop* copyChainsToLoops(const engine::Chain* chains) {
+  constexpr float kMergeTolerance = 0.01f;
+  engine::Loop* first = nullptr;
+  engine::Loop** tail = &first;
+  for (const engine::Chain* chain = chains; chain; chain = chain->next) {
+    if (!chain->items) continue;
+    engine::Loop* loop = engine::newLoop();
+    loop->items = engine::copyItemList(chain->items);
+    engine::mergeContinuingItems(loop->items, kMergeTolerance, 0);
+    *tail = loop;
+    tail = &loop->next;
+  }
+  return first;
+}
+
+engine::Item* sublistBetweenPoints(const engine::Item* items, engine::Point2D q, engine::Point2D r) {
+  if (!items) return nullptr;
+  // Positions along the list: lengths before each item.
+  std::vector<const engine::LineItem*> lines;
+  for (const engine::Item* i = items; i; i = i->next)
+    if (const engine::LineItem* l = engine::asLine(i)) lines.push_back(l);
+  if (lines.empty()) return nullptr;
+  float total = 0.0f;
+  for (const engine::LineItem* l : lines) total += l->geometry.length;
+  auto locate = [&](engine::Point2D p) {
+    float best = 1e30f;
+    float at = 0.0f;
+    float before = 0.0f;
+    for (const engine::LineItem* l : lines) {
+      engine::Point2D foot{};
+      float along = 0.0f;
+      float d = 0.0f;
+      engine::nearestPointOnItem(p, *l, &foot, &along, &d);
+      if (d < best) {
+        best = d;
+        at = before + along;
+      }
+      before += l->geometry.length;
+    }
+    return at;
+  };
+  const engine::Point2D end = lines.back()->geometry.end;
+  const engine::Point2D start = lines.front()->geometry.start;
+  float from = locate(q);
+  if (distance(q, end) < kPointTolerance) from = total;
+  else if (distance(q, start) < kPointTolerance) from = 0.0f;
+  const float to = locate(r);
+  // The pieces of [a, b] along the list, as copies cut at both ends.
+  engine::Item* out = nullptr;
+  engine::Item** tail = &out;
+  auto take = [&](float a, float b) {
+    float before = 0.0f;
+    for (const engine::LineItem* l : lines) {
+      const float s = before;
+      const float e = before + l->geometry.length;
+      before = e;
+      const float lo = std::max(a, s);
+      const float hi = std::min(b, e);
+      if (hi - lo < kPointTolerance) continue;
+      auto* piece = static_cast<engine::LineItem*>(engine::copyItem(l));
+      piece->next = nullptr;
+      engine::Point2D p = l->geometry.start;
+      engine::Point2D pe = l->geometry.end;
+      if (hi < e - kPointTolerance) {
+        engine::pointAtDistanceOnSegment(l->geometry, hi - s, pe);
+        engine::moveItemEnd(engine::kMoveEnd, pe, *piece);
+      }
+      if (lo > s + kPointTolerance) {
+        engine::pointAtDistanceOnSegment(l->geometry, lo - s, p);
+        engine::moveItemEnd(engine::kMoveStart, p, *piece);
+      }
+      *tail = piece;
+      tail = &piece->next;
+    }
+  };
+  if (to >= from) {
+    take(from, to);
+  } else {
+    take(from, total);
+    take(0.0f, to);
+  }
+  return out;
+}
+
+void keepLargestFaceGroup(SceneDesign* design) {
+  std::vector<Face*> faces;
+  for (Face* f = design->faces; f; f = f->nextFace) faces.push_back(f);
+  if (faces.size() < 2) return;
+  auto indexOf = [&](const Face* face) -> int {
+    for (size_t i = 0; i < faces.size(); ++i)
+      if (faces[i] == face) return static_cast<int>(i);
+    return -1;
+  };
+  std::vector<int> label(faces.size());
+  for (size_t i = 0; i < faces.size(); ++i) label[i] = static_cast<int>(i);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
+      const int a = indexOf(fold->face1);
+      const int b = indexOf(fold->face2);
+      if (a < 0 || b < 0 || fold->vNotch || label[a] == label[b]) continue;
+      const int keep = std::min(label[a], label[b]);
+      const int gone = std::max(label[a], label[b]);
+      for (int& l : label) l = l == gone ? keep : (l > gone ? l - 1 : l);
+      changed = true;
+    }
+  }
+  int groups = 0;
+  for (int l : label) groups = std::max(groups, l + 1);
+  if (groups < 2) return;
+  std::vector<float> total(size_t(groups), 0.0f);
+  for (size_t i = 0; i < faces.size(); ++i) total[size_t(label[i])] += outlineArea(faces[i]);
+  int winner = 0;
+  for (int g = 1; g < groups; ++g)
+    if (total[size_t(g)] > total[size_t(winner)]) winner = g;
+
+  auto lost = [&](const Face* face) { return face && label[size_t(indexOf(face))] != winner; };
+  for (Fold** slot = &design->folds; *slot;) {
+    Fold* fold = *slot;
+    const bool lost1 = !fold->face1 || lost(fold->face1);
+    const bool lost2 = !fold->face2 || lost(fold->face2);
+    if (lost1 && lost2) {
+      *slot = fold->nextFold;
+      freeFold(&fold);
+      design->foldStack = nullptr;  // rebuilt by the face finder
+      continue;
+    }
+    if (lost1) fold->face1 = nullptr;
+    if (lost2) fold->face2 = nullptr;
+    if (lost(fold->nearFace)) fold->nearFace = nullptr;
+    if (lost(fold->farFace)) fold->farFace = nullptr;
+    slot = &fold->nextFold;
+  }
+  if (lost(design->baseFace)) design->baseFace = nullptr;
+  design->faces = nullptr;
+  Face** tail = &design->faces;
+  for (size_t i = 0; i < faces.size(); ++i) {
+    faces[i]->nextFace = nullptr;
+    if (label[i] == winner) {
+      *tail = faces[i];
+      tail = &faces[i]->nextFace;
+    } else {
+      freeFace(&faces[i]);
+    }
+  }
+  resetFoldOrder(design);
+  design->faceCount = static_cast<int16_t>(std::count_if(faces.begin(), faces.end(), [](Face* f) { return f; }));
+}
+
+}  // namespace fold

@@ -1,0 +1,403 @@
+#include "fold/mesh/face_display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/segments.h"
+#include "fold/mesh/triangulation.h"
+#include "fold/model/display_node.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/solver/fold_check.h"
+
+namespace fold {
+
+namespace {
+
+constexpr int kSourceFaceLimit = 10000;
+constexpr float kThickCaliper = 0.1f;
+constexpr float kThicknessTolerance = 0.005f;
+constexpr float kAngleTolerance = 0.00001f;
+constexpr float kCurvePartTolerance = 0.005f;
+constexpr int16_t kClosureFoldKind = 9;
+constexpr int16_t kSlitLineType = 99;
+constexpr int32_t kMaxCount16 = 32767;
+// Arc pieces turn through at most this angle when an arc is drawn.
+constexpr float kArcStep = 0.0872665f;  // 5 degrees
+
+const engine::LineItem* lineOf(const engine::Item* item) {
+  return item && item->kind == engine::ItemKind::Line ? static_cast<const engine::LineItem*>(item) : nullptr;
+}
+
+// Throws the fold fault when the count does not fit a 16-bit field.
+int16_t count16(int64_t count, const char* label) {
+  foldCheck(count < 0 || count > kMaxCount16, label);
+  return static_cast<int16_t>(count);
+}
+
+// The outline as drawn: one point per piece (arcs cut into short lines),
+// with the line type of the item each piece comes from.
+struct OutlinePoints {
+  std::vector<engine::Point2D> points;
+  std::vector<int16_t> lineTypes;
+};
+
+OutlinePoints outlinePoints(const engine::Item* outline) {
+  OutlinePoints out;
+  for (const engine::Item* item = outline; item; item = item->next) {
+    const engine::LineItem* line = lineOf(item);
+    if (!line) continue;
+    const engine::SegmentGeom& g = line->geometry;
+    int pieces = 1;
+    if (g.radius > 0.0f) pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(g.sweep) / kArcStep)));
+    for (int k = 0; k < pieces; ++k) {
+      engine::Point2D p = g.start;
+      if (k > 0) engine::pointAtDistanceOnSegment(g, g.length * static_cast<float>(k) / pieces, p);
+      out.points.push_back(p);
+      out.lineTypes.push_back(line->typeCode);
+    }
+  }
+  return out;
+}
+
+engine::BoundingBox pointBox(const std::vector<engine::Point2D>& points) {
+  engine::BoundingBox box;
+  for (const engine::Point2D& p : points) {
+    box.xmin = std::min(box.xmin, p.x);
+    box.xmax = std::max(box.xmax, p.x);
+    box.ymin = std::min(box.ymin, p.y);
+    box.ymax = std::max(box.ymax, p.y);
+  }
+  return box;
+}
+
+bool boundedByClosureFold(const FaceTessellation& t) {
+  for (int i = 0; i < t.foldCount; ++i)
+    if (t.folds[i] && t.folds[i]->kind == kClosureFoldKind) return true;
+  return false;
+}
+
+bool sameCurve(const CurveParams* a, const CurveParams* b) {
+  if (!a || !b) return !a && !b;
+  return std::fabs(a->part1Angle - b->part1Angle) <= kAngleTolerance &&
+         std::fabs(a->part2Angle - b->part2Angle) <= kAngleTolerance &&
+         std::fabs(a->part3Angle - b->part3Angle) <= kAngleTolerance &&
+         std::fabs(a->part1End - b->part1End) <= kCurvePartTolerance &&
+         std::fabs(a->part2End - b->part2End) <= kCurvePartTolerance;
+}
+
+// Whether the node draws the face of this design as it stands now.
+bool nodeMatches(FaceDisplayNode* node, const FaceTessellation& t, const SceneDesign* design, const Face* face,
+                 float thickness, int16_t highlight, const FaceNodeOptions& options) {
+  if (std::fabs(node->thickness - thickness) >= kThicknessTolerance) return false;
+  if (node->highlightMode != highlight || node->greyFlag != design->ghosted) return false;
+  if (node->angleCount < t.foldCount && !node->foldAngles) captureBendTessellation(node, t, design);
+  foldCheck(node->angleCount < t.foldCount, "rnangles");
+  for (int i = 0; i < t.foldCount; ++i) {
+    const Fold* fold = mapFaceFold(t, design, i);
+    if (!fold || std::fabs(node->foldAngles[i] - fold->angle) > kAngleTolerance) return false;
+  }
+  if (face->curved && !sameCurve(node->curveCopy, face->curveParams)) return false;
+  if (boundedByClosureFold(t) && node->edgeFlag != options.edgeSwitch) return false;
+  return true;
+}
+
+// Every other design of the list that is a copy of the same source.
+template <class Visit>
+void forEachCopy(SceneDesign* designs, const SceneDesign* source, const SceneDesign* except, Visit visit) {
+  for (SceneDesign* d = designs; d; d = d->nextDesign)
+    if (d != except && d->sourceDesign == source) visit(d);
+}
+
+// The face of the copy with the same outline section.
+Face* sameFaceOf(const SceneDesign* copy, const Face* face) {
+  for (Face* f = copy->faces; f; f = f->nextFace)
+    if (f->outlineSection == face->outlineSection) return f;
+  return nullptr;
+}
+
+// Gives the source face's tessellation and node-list head to the same face
+// of every copy.
+void shareFaceDisplayNode(SceneDesign* designs, SceneDesign* source, const Face* sourceFace) {
+  forEachCopy(designs, source, source, [&](SceneDesign* copy) {
+    if (Face* f = sameFaceOf(copy, sourceFace)) {
+      f->tessellation = sourceFace->tessellation;
+      f->displayNodes = sourceFace->displayNodes;
+    }
+  });
+}
+
+// The points, triangles, primitives and indices of a new tessellation.
+void fillTessellation(FaceTessellation* t, const OutlinePoints& outline, bool thick, bool allEdges) {
+  const int32_t n = count16(static_cast<int64_t>(outline.points.size()), "makerefn");
+  foldCheck(n < 3, "faceout");
+  t->points = newArray<engine::Point2D>(n);
+  std::copy(outline.points.begin(), outline.points.end(), t->points);
+  t->pointsPerLayer = static_cast<int16_t>(n);
+  t->vertexCount = count16(thick ? 2 * int64_t{n} : n, "makerefn");
+  t->outlineCount = static_cast<int16_t>(n);
+
+  const std::vector<TriangleIndices> triangles = triangulatePolygon(t->points, n, 0);
+  const int32_t tc = count16(static_cast<int64_t>(triangles.size()), "makerefk");
+  t->triangleCount = static_cast<int16_t>(tc);
+  t->triangles = newArray<int32_t>(3 * size_t(tc));
+  for (int32_t i = 0; i < tc; ++i) std::copy(triangles[i].begin(), triangles[i].end(), t->triangles + 3 * i);
+
+  std::vector<int32_t> edges;
+  if (thick)
+    for (int32_t k = 0; k < n; ++k) {
+      const int16_t type = outline.lineTypes[k];
+      const bool counted = allEdges ? type != kSlitLineType : (type == 1 || type == 105 || type == 107 || type == 261);
+      if (counted) edges.push_back(k);
+    }
+  const int64_t primitives = 2 * int64_t{tc} + static_cast<int64_t>(edges.size());
+  const int64_t indexCount = 6 * int64_t{tc} + 4 * static_cast<int64_t>(edges.size());
+  t->primitiveCount = count16(primitives, "makerefl");
+  foldCheck(indexCount > INT32_MAX, "makerefm");
+  t->primitives = newArray<FacePrimitive>(size_t(primitives) + 1);
+  t->indices = newArray<int32_t>(size_t(indexCount));
+
+  int32_t at = 0;
+  int32_t p = 0;
+  auto put = [&](int32_t index) {
+    indexCheck(at, indexCount, "makerefm");
+    indexCheck(index, t->vertexCount, "makerefu");
+    t->indices[at++] = index;
+  };
+  auto open = [&](int32_t kind) {
+    indexCheck(p, primitives, "makerefl");
+    t->primitives[p++] = FacePrimitive{at, kind};
+  };
+  for (int32_t i = 0; i < tc; ++i) {
+    const int32_t* tri = t->triangles + 3 * i;
+    open(kTopTriangle);
+    put(tri[2]);
+    put(tri[1]);
+    put(tri[0]);
+  }
+  const int32_t second = thick ? n : 0;
+  for (int32_t i = 0; i < tc; ++i) {
+    const int32_t* tri = t->triangles + 3 * i;
+    open(kBottomTriangle);
+    put(second + tri[0]);
+    put(second + tri[1]);
+    put(second + tri[2]);
+  }
+  for (int32_t k : edges) {
+    const int32_t k1 = (k + 1) % n;
+    open(kEdgeQuad);
+    put(k);
+    put(k1);
+    put(k1 + n);
+    put(k + n);
+  }
+  t->primitives[p] = FacePrimitive{at, 0};
+}
+
+// A new tessellation of the face's outline, owned by the source design.
+FaceTessellation* makeTessellation(SceneDesign* source, const Face* face, bool thick, bool allEdges) {
+  FaceTessellation* t = newFaceTessellation();
+  try {
+    t->owner = source;
+    t->outline = engine::copyItemList(face->outline);
+    const OutlinePoints outline = outlinePoints(t->outline);
+    t->box = pointBox(outline.points);
+    fillTessellation(t, outline, thick, allEdges);
+  } catch (...) {
+    freeFaceTessellation(&t);
+    throw;
+  }
+  return t;
+}
+
+// The vertices and normals of the node: layer 1 at z = -t/2 facing down,
+// layer 2 (thick faces) at z = +t/2 facing up.
+void fillVertices(FaceDisplayNode* node, const FaceTessellation& t) {
+  const int32_t n = t.pointsPerLayer;
+  const int32_t count = t.vertexCount;
+  node->vertices = newArray<float>(3 * size_t(count));
+  node->normals = newArray<float>(3 * size_t(count));
+  for (int32_t i = 0; i < count; ++i) {
+    const bool upper = i >= n;
+    const engine::Point2D& q = t.points[i % n];
+    node->vertices[3 * i] = q.x;
+    node->vertices[3 * i + 1] = q.y;
+    node->vertices[3 * i + 2] = upper ? node->thickness / 2.0f : -node->thickness / 2.0f;
+    node->normals[3 * i + 2] = upper ? 1.0f : -1.0f;
+  }
+  const float w = t.box.xmax - t.box.xmin;
+  const float h = t.box.ymax - t.box.ymin;
+  const float d = 2.0f * node->thickness;
+  node->centre = {(t.box.xmin + t.box.xmax) / 2.0f, (t.box.ymin + t.box.ymax) / 2.0f, 0.0f};
+  node->radius = std::sqrt(w * w + h * h + d * d) / 2.0f;
+}
+
+struct NodeDeleter {
+  void operator()(FaceDisplayNode* node) const { freeFaceDisplayNode(&node); }
+};
+
+// Resolves the source design and face; the design becomes its own source
+// when it has none or its face is missing there.
+Face* resolveSource(SceneDesign* design, Face* face) {
+  if (!design->sourceDesign) design->sourceDesign = design;
+  if (design->sourceDesign == design) return face;
+  if (Face* found = findSourceFace(design, face)) return found;
+  design->sourceDesign = design;
+  return face;
+}
+
+}  // namespace
+
+Face* findSourceFace(const SceneDesign* design, const Face* face) {
+  if (!design || !face || !design->sourceDesign) return nullptr;
+  int seen = 0;
+  for (Face* f = design->sourceDesign->faces; f && seen < kSourceFaceLimit; f = f->nextFace, ++seen)
+    if (f->outlineSection == face->outlineSection) return f;
+  return nullptr;
+}
+
+void listFaceFolds(FaceTessellation* tessellation, const Face* sourceFace) {
+  if (!tessellation || tessellation->folds || !tessellation->owner) return;
+  std::vector<Fold*> folds;
+  for (Fold* fold = tessellation->owner->folds; fold; fold = fold->nextFold)
+    if (fold->face1 == sourceFace || fold->face2 == sourceFace) folds.push_back(fold);
+  tessellation->foldCount = count16(static_cast<int64_t>(folds.size()), "makerefun");
+  tessellation->folds = newArray<Fold*>(folds.size());
+  std::copy(folds.begin(), folds.end(), tessellation->folds);
+}
+
+Fold* mapFaceFold(const FaceTessellation& tessellation, const SceneDesign* design, int index) {
+  if (index < 0 || index >= tessellation.foldCount || !tessellation.owner || !design) return nullptr;
+  const Fold* wanted = tessellation.folds[index];
+  if (tessellation.owner == design) return const_cast<Fold*>(wanted);
+  Fold* mine = design->folds;
+  for (const Fold* theirs = tessellation.owner->folds; theirs && mine;
+       theirs = theirs->nextFold, mine = mine->nextFold)
+    if (theirs == wanted) return mine;
+  return nullptr;
+}
+
+void captureBendTessellation(FaceDisplayNode* node, const FaceTessellation& tessellation,
+                             const SceneDesign* design) {
+  if (node->angleCapacity < tessellation.foldCount) {
+    freeBuffer(&node->foldAngles);
+    node->foldAngles = newArray<float>(size_t(tessellation.foldCount));
+    node->angleCapacity = tessellation.foldCount;
+  }
+  for (int i = 0; i < tessellation.foldCount; ++i) {
+    const Fold* fold = mapFaceFold(tessellation, design, i);
+    node->foldAngles[i] = fold ? fold->angle : 0.0f;
+  }
+  node->angleCount = tessellation.foldCount;
+}
+
+FaceDisplayNode* makeFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* face,
+                                     const FaceNodeOptions& options, int mode) {
+  if (face->displayNode) return face->displayNode;
+  const bool thick = options.showThickness && design->caliper > kThickCaliper;
+  const float thickness = thick ? design->caliper : 0.0f;
+  const int16_t highlight = mode == kFaceNodeHighlight ? options.highlight : 0;
+  Face* sourceFace = resolveSource(design, face);
+  SceneDesign* source = design->sourceDesign;
+
+  FaceTessellation* t = sourceFace->tessellation;
+  if (t) {
+    listFaceFolds(t, sourceFace);
+    for (FaceDisplayNode* node = sourceFace->displayNodes; node; node = node->next) {
+      if (!nodeMatches(node, *t, design, face, thickness, highlight, options)) continue;
+      face->displayNode = node;
+      face->tessellation = t;
+      ++node->referenceCount;
+      return node;
+    }
+  }
+
+  // A new variant. The tessellation is made once per source face; a new
+  // node is released again when anything after fails.
+  const bool newMesh = !t || t->triangleCount == 0;
+  if (newMesh) {
+    FaceTessellation* made = makeTessellation(source, sourceFace, thick, options.allEdges);
+    if (t) freeFaceTessellation(&sourceFace->tessellation);
+    sourceFace->tessellation = t = made;
+    listFaceFolds(t, sourceFace);
+  }
+  std::unique_ptr<FaceDisplayNode, NodeDeleter> node(newFaceDisplayNode());
+  node->tessellation = t;
+  node->thickness = thickness;
+  node->highlightMode = highlight;
+  node->greyFlag = design->ghosted;
+  node->edgeFlag = boundedByClosureFold(*t) ? options.edgeSwitch : 0;
+  if (face->curved && face->curveParams) {
+    node->curveCopy = newBlock<CurveParams>();
+    *node->curveCopy = *face->curveParams;
+  }
+  captureBendTessellation(node.get(), *t, design);
+  foldCheck(node->angleCount < t->foldCount, "rnangles");
+  fillVertices(node.get(), *t);
+  node->referenceCount = 1;
+
+  FaceDisplayNode** tail = &sourceFace->displayNodes;
+  while (*tail) tail = &(*tail)->next;
+  *tail = node.release();
+  face->displayNode = *tail;
+  face->tessellation = t;
+  shareFaceDisplayNode(designs, source, sourceFace);
+  return face->displayNode;
+}
+
+FaceDisplayNode* getFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* face,
+                                    const FaceNodeOptions& options) {
+  return makeFaceDisplayNode(designs, design, face, options, kFaceNodeHighlight);
+}
+
+void refreshCurvedFaceNodes(SceneDesign* designs, bool curvedDisplay, const FaceNodeOptions& options) {
+  if (!curvedDisplay) return;
+  for (SceneDesign* d = designs; d; d = d->nextDesign)
+    for (Face* f = d->faces; f; f = f->nextFace)
+      if (f->curved) makeFaceDisplayNode(designs, d, f, options, kFaceNodeHighlight);
+}
+
+void releaseFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* face) {
+  FaceDisplayNode* node = face ? face->displayNode : nullptr;
+  if (!node) return;
+  face->displayNode = nullptr;
+  if (--node->referenceCount > 0) return;
+  SceneDesign* source = design->sourceDesign ? design->sourceDesign : design;
+  Face* sourceFace = source == design ? face : findSourceFace(design, face);
+  if (!sourceFace) sourceFace = face;
+  for (FaceDisplayNode** slot = &sourceFace->displayNodes; *slot; slot = &(*slot)->next) {
+    if (*slot != node) continue;
+    const bool head = slot == &sourceFace->displayNodes;
+    *slot = node->next;
+    if (head) shareFaceDisplayNode(designs, source, sourceFace);
+    break;
+  }
+  freeFaceDisplayNode(&node);
+}
+
+void freeFaceDisplayData(SceneDesign* designs, SceneDesign* design) {
+  for (Face* f = design->faces; f; f = f->nextFace) releaseFaceDisplayNode(designs, design, f);
+  if (design->sourceDesign != design) {
+    for (Face* f = design->faces; f; f = f->nextFace) {
+      f->tessellation = nullptr;
+      f->displayNodes = nullptr;
+    }
+    return;
+  }
+  for (Face* f = design->faces; f; f = f->nextFace) {
+    if (f->displayNodes) continue;  // a copy still draws from it
+    FaceTessellation* t = f->tessellation;
+    forEachCopy(designs, design, design, [&](SceneDesign* copy) {
+      if (Face* same = sameFaceOf(copy, f)) same->tessellation = nullptr;
+    });
+    freeFaceTessellation(&t);
+    f->tessellation = nullptr;
+  }
+}
+
+}  // namespace fold

@@ -1,0 +1,82 @@
+#pragma once
+// Building the display node of a face (fold/model/display_node.h).
+//
+// A face of a folded design is drawn from a FaceDisplayNode. Most designs
+// of a scene are copies of one source design folded to their own angles, so
+// nodes are cached on the face of the source design, in its node list, keyed
+// by what changes the drawing (thickness, highlight, grey display, the
+// angles of the folds that bound the face, the curve parameters, the edge
+// switch), and shared between copies, each face holding one reference. The
+// tessellation that does not depend on the variant (outline copy, box, 2D
+// points, triangles, primitives, the bounding folds) is the source face's
+// FaceTessellation, shared by the same face of every copy.
+//
+// The same face of two copies is the face with the same outline section.
+// A design is a copy when its source link names another design; a design
+// whose face cannot be found in its source becomes its own source.
+//
+// Broken state stops the operation with the fold fault (fold_check.h):
+// "rnangles" when a node cannot hold the angles of its folds; "makerefn",
+// "makerefk", "makerefl", "makerefm", "makerefu", "makerefun" when a count
+// would overflow its 16-bit field or an index leaves its array. The records
+// taken on the way are released before the fault leaves.
+//
+// The designs are passed as the scene's design list (linked through
+// nextDesign); nothing here reads a global.
+#include <cstdint>
+
+namespace fold {
+
+struct Face;
+struct FaceDisplayNode;
+struct FaceTessellation;
+struct Fold;
+struct SceneDesign;
+
+// What the scene asks of the drawing, read by the caller from the scene
+// and the 3D view.
+struct FaceNodeOptions {
+  bool showThickness = false;  // the scene's thickness switch
+  bool allEdges = false;       // the engine's or the design's all-edges setting
+  // The highlight mode 1 computes: 0 normal, 1 selected, 2 a curved face
+  // shown curved, 3 the curved face that is the scene's current face.
+  int16_t highlight = 0;
+  uint8_t edgeSwitch = 0;  // the design's edge switch (closure byte), for kind-9 folds
+};
+
+inline constexpr int kFaceNodeHighlight = 1;  // mode: use the options' highlight
+
+// The face of the design's source with the face's outline section; null
+// when there is none among the first 10,000 faces.
+Face* findSourceFace(const SceneDesign* design, const Face* face);
+// Fills the tessellation's fold list, when empty, with the folds of its
+// owner whose either side is the face, in fold-list order.
+void listFaceFolds(FaceTessellation* tessellation, const Face* sourceFace);
+// The fold of the design that stands where the tessellation's fold number
+// `index` stands in the owner's fold list (null when the design has fewer).
+Fold* mapFaceFold(const FaceTessellation& tessellation, const SceneDesign* design, int index);
+// Captures the current angles of the design's folds mapped from the
+// tessellation into the node (the array grows as needed).
+void captureBendTessellation(FaceDisplayNode* node, const FaceTessellation& tessellation,
+                             const SceneDesign* design);
+
+// The face's display node, found in or added to its source face's list;
+// the face holds one reference to it. Mode kFaceNodeHighlight takes the
+// options' highlight, any other mode highlight 0.
+FaceDisplayNode* makeFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* face,
+                                     const FaceNodeOptions& options, int mode);
+// makeFaceDisplayNode with mode kFaceNodeHighlight.
+FaceDisplayNode* getFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* face,
+                                    const FaceNodeOptions& options);
+// With the scene's curved-face display on, makes the node of every curved
+// face of every design of the list.
+void refreshCurvedFaceNodes(SceneDesign* designs, bool curvedDisplay, const FaceNodeOptions& options);
+// Drops the face's reference: at zero the node leaves its source face's
+// list (a new head is given to the same face of every copy) and is freed.
+// The face's node pointer is cleared in any case.
+void releaseFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* face);
+// Releases every face's node of the design, then, for a source design,
+// frees its faces' tessellations and clears them on every copy.
+void freeFaceDisplayData(SceneDesign* designs, SceneDesign* design);
+
+}  // namespace fold

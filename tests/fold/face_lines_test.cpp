@@ -1,0 +1,278 @@
+// Face outlines rebuilt into loops, gaps bridged and face groups kept.
+#include "fold/faces/face_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/chains.h"
+#include "engine/kernel/loops.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/solver/fold_check.h"
+#include "tests/fold/model_fixture.h"
+
+namespace fold {
+namespace {
+
+using engine::Point2D;
+
+engine::LineItem* cut(Point2D p, Point2D q, int16_t type = 1) {
+  engine::LineItem* line = engine::makeLine(p, q);
+  line->typeCode = type;
+  return line;
+}
+
+engine::Item* chain(std::vector<engine::LineItem*> lines) {
+  for (size_t i = 0; i + 1 < lines.size(); ++i) lines[i]->next = lines[i + 1];
+  return lines.empty() ? nullptr : lines.front();
+}
+
+double shoelace(const engine::Item* list) {
+  double area = 0.0;
+  for (const engine::Item* i = list; i; i = i->next) {
+    const auto* l = engine::asLine(i);
+    area += double(l->geometry.start.x) * l->geometry.end.y - double(l->geometry.end.x) * l->geometry.start.y;
+  }
+  return area / 2.0;
+}
+
+TEST(FaceOutline, GapsAreClosedIntoOneCounterclockwiseLoop) {
+  // A 10 x 5 rectangle, clockwise, with a gap of 0.02 and a construction line.
+  engine::Item* list = chain({cut({0, 0}, {0, 5}), cut({0, 5}, {10, 5}), cut({10, 5}, {10, 0}),
+                              cut({10, 0}, {0.02f, 0}), cut({3, 1}, {4, 1}, 99)});
+  buildFaceOutline(&list);
+  ASSERT_NE(list, nullptr);
+  EXPECT_NEAR(shoelace(list), 50.0, 0.05);
+  for (engine::Item* i = list; i; i = i->next) EXPECT_NE(i->typeCode, 99);
+  engine::freeItemList(&list);
+}
+
+TEST(FaceOutline, NoLoopRaisesFaceout) {
+  engine::Item* list = chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 5})});
+  try {
+    buildFaceOutline(&list);
+    ADD_FAILURE() << "an open run made an outline";
+  } catch (const FoldFault& fault) {
+    EXPECT_STREQ(fault.label(), "faceout");
+  }
+  EXPECT_EQ(list, nullptr);
+}
+
+TEST(BridgeItemGaps, BridgeTypeFollowsTheLinesItJoins) {
+  struct Case {
+    int16_t second;
+    int16_t bridge;
+  };
+  for (Case c : {Case{1, 105}, Case{2, 102}}) {
+    engine::Item* list = chain({cut({0, 0}, {5, 0}), cut({5, 1}, {5, 6}, c.second)});
+    bridgeItemGaps(list);
+    ASSERT_EQ(engine::countItems(list), 3);
+    const auto* bridge = engine::asLine(list->next);
+    EXPECT_EQ(bridge->typeCode, c.bridge);
+    EXPECT_NEAR(bridge->geometry.length, 1.0f, 1e-5);
+    engine::freeItemList(&list);
+  }
+}
+
+TEST(BridgeItemGaps, AGapMeetingASideIsBridgedSquareToIt) {
+  // The second line passes 1 below the first's end: the bridge drops onto it.
+  engine::Item* list = chain({cut({0, 0}, {5, 0}), cut({3, -1}, {9, -1})});
+  bridgeItemGaps(list);
+  const auto* bridge = engine::asLine(list->next);
+  EXPECT_NEAR(bridge->geometry.start.x, 5.0f, 1e-5);
+  EXPECT_NEAR(bridge->geometry.end.x, 5.0f, 1e-4);
+  EXPECT_NEAR(bridge->geometry.end.y, -1.0f, 1e-5);
+  engine::freeItemList(&list);
+}
+
+TEST(FaceGroups, AVNotchFoldSeparatesGroupsAndTheSmallerGoes) {
+  SceneDesign* design = newDesign3D();
+  std::vector<engine::Item*> outlines = {
+      chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}), cut({0, 10}, {0, 0})}),
+      chain({cut({10, 0}, {12, 0}), cut({12, 0}, {12, 10}), cut({12, 10}, {10, 10}), cut({10, 10}, {10, 0})}),
+      chain({cut({12, 0}, {14, 0}), cut({14, 0}, {14, 10}), cut({14, 10}, {12, 10}), cut({12, 10}, {12, 0})})};
+  std::vector<Face*> faces;
+  for (engine::Item* o : outlines) {
+    faces.push_back(testing::appendNewFace(&design->faces));
+    faces.back()->outline = o;
+  }
+  // 0 -v-notch- 1 -plain- 2: groups {0} (100) and {1, 2} (40).
+  Fold* notch = newFold();
+  notch->face1 = faces[0];
+  notch->face2 = faces[1];
+  notch->vNotch = 1;
+  Fold* plain = newFold();
+  plain->face1 = faces[1];
+  plain->face2 = faces[2];
+  notch->nextFold = plain;
+  design->folds = notch;
+  keepLargestFaceGroup(design);
+  EXPECT_EQ(design->faces, faces[0]);
+  EXPECT_EQ(design->faces->nextFace, nullptr);
+  EXPECT_EQ(design->faceCount, 1);
+  ASSERT_EQ(design->folds, notch);
+  EXPECT_EQ(notch->face2, nullptr);
+  EXPECT_EQ(notch->nextFold, nullptr);
+  EXPECT_EQ(design->foldCount, 1);
+  for (engine::Item* o : outlines) engine::freeItemList(&o);
+  freeDesignList(design, kFreeDesignsOnly);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+TEST(CloseListGaps, StretchesTheShorterItemAndReportsWideGaps) {
+  auto square = [](float gap) {
+    return chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}), cut({0, 10 - gap}, {0, 0})});
+  };
+  engine::Item* closed = square(0.0f);
+  EXPECT_EQ(closeListGaps(closed, 0.025f), 0);
+  EXPECT_EQ(engine::asLine(closed->next->next)->geometry.end.y, 10.0f);
+  engine::freeItemList(&closed);
+
+  engine::Item* wide = square(0.03f);
+  EXPECT_EQ(closeListGaps(wide, 0.025f), 1);
+  EXPECT_NEAR(engine::asLine(wide->next->next->next)->geometry.start.y, 9.97f, 1e-5);
+  engine::freeItemList(&wide);
+
+  // The last side (9.98 long) is shorter than the one before: its start moves.
+  engine::Item* narrow = square(0.02f);
+  EXPECT_EQ(closeListGaps(narrow, 0.025f), 0);
+  const auto* last = engine::asLine(narrow->next->next->next);
+  EXPECT_NEAR(last->geometry.start.y, 10.0f, 1e-6);
+  EXPECT_NEAR(last->geometry.length, 10.0f, 1e-5);
+  EXPECT_EQ(engine::asLine(narrow->next->next)->geometry.end.x, 0.0f);
+  engine::freeItemList(&narrow);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+TEST(SublistBetweenPoints, RunsForwardRoundTheEnd) {
+  engine::Item* square =
+      chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}), cut({0, 10}, {0, 0})});
+  // From the third side to the first: third, fourth and first pieces.
+  engine::Item* part = sublistBetweenPoints(square, {5, 10}, {5, 0});
+  ASSERT_EQ(engine::countItems(part), 3);
+  const auto* a = engine::asLine(part);
+  const auto* b = engine::asLine(part->next);
+  const auto* c = engine::asLine(part->next->next);
+  EXPECT_NEAR(a->geometry.start.x, 5.0f, 1e-5);
+  EXPECT_NEAR(a->geometry.end.x, 0.0f, 1e-5);
+  EXPECT_NEAR(b->geometry.length, 10.0f, 1e-5);
+  EXPECT_NEAR(c->geometry.start.x, 0.0f, 1e-5);
+  EXPECT_NEAR(c->geometry.end.x, 5.0f, 1e-5);
+  engine::freeItemList(&part);
+  // Forward within the list.
+  part = sublistBetweenPoints(square, {10, 2}, {4, 10});
+  ASSERT_EQ(engine::countItems(part), 2);
+  EXPECT_NEAR(engine::asLine(part)->geometry.length, 8.0f, 1e-5);
+  EXPECT_NEAR(engine::asLine(part->next)->geometry.length, 6.0f, 1e-5);
+  engine::freeItemList(&part);
+  engine::freeItemList(&square);
+}
+
+TEST(ChainLoops, ChainsMoveOrCopyIntoLoops) {
+  engine::Chain* first = engine::newChain();
+  first->items = chain({cut({0, 0}, {5, 0}), cut({5, 0}, {10, 0})});
+  first->next = engine::newChain();  // empty
+  engine::Loop* copies = copyChainsToLoops(first);
+  ASSERT_NE(copies, nullptr);
+  EXPECT_EQ(copies->next, nullptr);
+  EXPECT_EQ(engine::countItems(copies->items), 1);  // merged into one line
+  engine::freeLoopList(&copies);
+  EXPECT_EQ(engine::countItems(first->items), 2);
+
+  engine::Loop* moved = moveChainsIntoLoops(first, false);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(engine::countItems(moved->items), 2);
+  ASSERT_NE(moved->next, nullptr);
+  EXPECT_EQ(moved->next->items, nullptr);
+  dropEmptyLoops(&moved);
+  EXPECT_EQ(moved->next, nullptr);
+  engine::freeLoopList(&moved);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+// A 20 x 10 outline with a diamond lobe pinched off at (10, 0); the lobe's
+// diagonals are `size` and 2 x size.
+engine::Item* pinchedOutline(float size) {
+  const float h = size / 2.0f;
+  return chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10 + h, -h}), cut({10 + h, -h}, {10 + 2 * h, 0}),
+                cut({10 + 2 * h, 0}, {10 + h, h}), cut({10 + h, h}, {10, 0}), cut({10, 0}, {20, 0}),
+                cut({20, 0}, {20, 10}), cut({20, 10}, {0, 10}), cut({0, 10}, {0, 0})});
+}
+
+TEST(CutPinchedLoops, LobesAreCutOffOrKept) {
+  engine::Item* list = pinchedOutline(4.0f);
+  engine::Loop* loops = cutPinchedLoops(&list, false, true);
+  ASSERT_NE(loops, nullptr);
+  EXPECT_EQ(engine::countItems(loops->items), 4);
+  EXPECT_EQ(loops->next, nullptr);
+  EXPECT_EQ(engine::countItems(list), 5);
+  engine::freeLoopList(&loops);
+  engine::freeItemList(&list);
+
+  // Without the keep flag the lobe stays.
+  list = pinchedOutline(4.0f);
+  EXPECT_EQ(cutPinchedLoops(&list, false, false), nullptr);
+  EXPECT_EQ(engine::countItems(list), 9);
+  engine::freeItemList(&list);
+
+  // A lobe 0.15 round is too short to count as a return.
+  list = pinchedOutline(0.15f / (4.0f * 0.7071068f));
+  EXPECT_EQ(cutPinchedLoops(&list, false, true), nullptr);
+  EXPECT_EQ(engine::countItems(list), 9);
+  engine::freeItemList(&list);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+TEST(InsideLines, LinesAlongTheOutlineGoAndLinesOnLoopsMarkThem) {
+  engine::Item* outline =
+      chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}), cut({0, 10}, {0, 0})});
+  SceneDesign* design = newDesign3D();
+  design->caliper = 0.5f;  // limit 0.15
+  // Parallel at 0.1: goes; parallel at 0.2: stays; across at 0.1: stays.
+  engine::Item* inside = chain({cut({2, 0.1f}, {8, 0.1f}), cut({2, 0.2f}, {8, 0.2f}), cut({5, 0.1f}, {5, 4})});
+  EXPECT_TRUE(dropLinesAlongOutline(design, outline, &inside));
+  EXPECT_EQ(engine::countItems(inside), 2);
+  EXPECT_FALSE(dropLinesAlongOutline(design, outline, &inside));
+  engine::freeItemList(&inside);
+
+  engine::Loop* loop = engine::newLoop();
+  loop->items = outline;
+  outline->next->typeCode = 2;  // a crease keeps its type
+  outline->next->next->typeCode = 5;
+  engine::Item* onLoop = chain({cut({10, 3}, {10, 6}, 4), cut({3, 10}, {6, 10}, 4), cut({3, 5}, {6, 5}, 4)});
+  EXPECT_TRUE(dropItemsOnLoops(loop, &onLoop));
+  EXPECT_EQ(engine::countItems(onLoop), 1);
+  EXPECT_EQ(outline->next->typeCode, 2);
+  EXPECT_EQ(outline->next->next->typeCode, 1);
+  engine::freeItemList(&onLoop);
+  engine::freeLoopList(&loop);
+  freeDesignList(design, kFreeDesignsOnly);
+}
+
+}  // namespace
+}  // namespace fold
