@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/geometry/arc_pieces.h"
+#include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -581,6 +582,14 @@ int16_t chainsToLoops(bool orient, bool splitAtClosure, Item** items, Loop** loo
   }
   int16_t counter = 0;
   nestLoops(loops, &counter);
+  return count;
+}
+
+int16_t chainsToLoops(bool mergeHoles, bool orient, bool splitAtClosure, Item** items, Loop** loops) {
+  if (!mergeHoles || !orient) return chainsToLoops(orient, splitAtClosure, items, loops);
+  const int16_t count = chainsToLoops(false, splitAtClosure, items, loops);
+  int16_t counter = 0;
+  nestLoops(kNestAndBridge, loops, &counter);
   return count;
 }
 
@@ -1565,9 +1574,35 @@ Item* halfEdgeCopy(const LoopGraph& graph, int h) {
   return graph.edges[h].reversed ? reverseList(out) : out;
 }
 
+// True when two items of the closed list that do not follow each other
+// cross: a hit inside both items where their directions differ (items
+// running along each other do not count).
+bool crossesItself(const Item* loop) {
+  std::vector<const Item*> items;
+  for (const Item* item = loop; item; item = item->next) items.push_back(item);
+  const size_t n = items.size();
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      int16_t count = 0;
+      CurveHit hits[kMaxCurveHits];
+      intersectItems(*items[i], *items[j], count, hits);
+      for (int k = 0; k < count; ++k) {
+        const CurveHit& hit = hits[k];
+        if (hit.t1 <= 0.001f || hit.t1 >= 0.999f || hit.t2 <= 0.001f || hit.t2 >= 0.999f) continue;
+        const float turn = normalizeAngle(static_cast<double>(tangentAngle(*items[i], hit.t1)) -
+                                          tangentAngle(*items[j], hit.t2));
+        if (std::fabs(std::sin(turn)) > 0.01f) return true;
+      }
+    }
+  }
+  return false;
+}
+
 // Of two edges between the same two vertices that run along each other
-// (lengths within 0.005, enclosing less than 0.005 times their length, boxes
-// within 0.005) the second is taken out of the graph. Returns how many.
+// (lengths within 0.005, enclosing less than 0.005 times their length
+// without crossing each other, boxes within 0.005) the second is taken out
+// of the graph. Returns how many.
 int removeDuplicateEdges(LoopGraph& graph) {
   int removed = 0;
   for (auto& vertex : graph.vertices) {
@@ -1587,7 +1622,8 @@ int removeDuplicateEdges(LoopGraph& graph) {
         const bool sameBox = std::fabs(boxA.xmin - boxB.xmin) < kTol && std::fabs(boxA.xmax - boxB.xmax) < kTol &&
                              std::fabs(boxA.ymin - boxB.ymin) < kTol && std::fabs(boxA.ymax - boxB.ymax) < kTol;
         appendItemChain(reverseList(second), &first);
-        const bool sliver = std::fabs(itemListSignedArea(first)) < static_cast<double>(kTol) * la;
+        const bool sliver = std::fabs(itemListSignedArea(first)) < static_cast<double>(kTol) * la &&
+                            !(sameBox && crossesItself(first));
         freeItemList(&first);
         if (!sameBox || !sliver) continue;
         graph.removeEdge(b);

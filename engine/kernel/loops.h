@@ -144,6 +144,10 @@ Loop* addLoopFromList(Item* list, int mode, Loop** loops, int16_t* count);
 // is made counterclockwise, and several are nested as nestLoops does.
 // Returns the number of loops.
 int16_t chainsToLoops(bool orient, bool splitAtClosure, Item** items, Loop** loops);
+// chainsToLoops; with mergeHoles (and orient) each outer loop's holes are
+// then spliced into it by bridge lines as nestLoops(kNestAndBridge) does,
+// each outer loop followed by its holes and pieces of rank below 1000.
+int16_t chainsToLoops(bool mergeHoles, bool orient, bool splitAtClosure, Item** items, Loop** loops);
 // Every item whose end lies more than 0 and less than 0.01 from the start of
 // the next item (the first for the last) has its end moved there; full
 // circles are left alone.

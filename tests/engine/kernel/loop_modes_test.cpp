@@ -255,6 +255,48 @@ TEST(GapClosingTest, AGapLineCrossingAnotherItemIsCutThere) {
   EXPECT_EQ(found.areas(), "0.4");
 }
 
+TEST(GapClosingTest, StubLyingAlongAnItemIsMarked) {
+  // A stub 0.5 long 0.1 beside the square's bottom edge (within 0.3 x 0.5 +
+  // 0.005 of it along its whole length) gets no gap line and is marked
+  // (line type 0, pen 99); one running away from the edge is not marked.
+  for (const bool along : {true, false}) {
+    Item* stub = along ? polyline({{1, 0.1f}, {1.5f, 0.1f}}, false) : polyline({{1, 0.1f}, {1.5f, 0.8f}}, false);
+    stub->pen = 3;
+    stub->typeCode = 2;
+    Item* items = join({square(0, 0, 4), stub});
+    Found found;
+    ASSERT_TRUE(findLoops(8, 1.0f, &items, &found.search));
+    int marked = 0, kept = 0;
+    for (const Loop* loop = found.search.loops; loop; loop = loop->next) {
+      for (const Item* item = loop->items; item; item = item->next) {
+        marked += item->pen == 99 && item->typeCode == 0;
+        kept += item->pen == 3 && item->typeCode == 2;
+      }
+    }
+    EXPECT_EQ(marked, along ? 1 : 0) << along;
+    EXPECT_EQ(kept, along ? 0 : 1) << along;
+  }
+}
+
+TEST(DuplicateEdgesTest, OnlyChainsRunningAlongEachOtherCount) {
+  // Between (0, 0) and (3, 0): a chain drawn twice (the second with its
+  // middle vertex elsewhere on the line) counts once; two chains of equal
+  // length and box that cross each other in a figure eight enclose no net
+  // area but are both kept.
+  Item* twice = join({square(0, -2, 3), polyline({{0, -2}, {1, -2}}, false), polyline({{1, -2}, {3, -2}}, false)});
+  Found found;
+  ASSERT_TRUE(findLoops(8, 0.005f, &twice, &found.search));
+  EXPECT_EQ(found.describe(), "1/0/1");
+  // Mode 11 keeps the crossing items whole: kept, the two chains close one
+  // cycle of six items.
+  Item* again = join({polyline({{0, 0}, {1, 1}, {2, -1}, {3, 0}}, false),
+                      polyline({{0, 0}, {1, -1}, {2, 1}, {3, 0}}, false)});
+  Found traced;
+  ASSERT_TRUE(findLoops(11, 0.005f, &again, &traced.search));
+  ASSERT_NE(traced.search.loops, nullptr);
+  EXPECT_EQ(countItems(traced.search.loops->items), 6);
+}
+
 // ----------------------------------------------------------- repairing kinds
 
 Loop* loopOf(Item* items, int16_t kind) {
@@ -300,6 +342,22 @@ TEST(RepairLoopKindsTest, KindsFollowContainment) {
     EXPECT_EQ(kindsOf(head), c.kinds) << c.what;
     freeLoopList(&head);
   }
+}
+
+TEST(ChainsToLoopsTest, MergingHolesGivesOneOutlinePerOuterLoop) {
+  // A square with a hole, and a square apart:
+  // merged, each outer loop with its holes is one closed outline.
+  Item* items = join({square(0, 0, 10), square(3, 3, 4), square(20, 0, 2)});
+  Loop* loops = nullptr;
+  EXPECT_EQ(chainsToLoops(true, true, false, &items, &loops), 3);
+  mergeFollowingLoops(loops);
+  std::vector<double> areas;
+  for (const Loop* loop = loops; loop; loop = loop->next) areas.push_back(itemListSignedArea(loop->items));
+  ASSERT_EQ(areas.size(), 2u);
+  // Rightmost outline first: the small square (4), then the ring (100 - 16).
+  EXPECT_NEAR(areas[0], 4.0, 1e-3);
+  EXPECT_NEAR(areas[1], 84.0, 1e-3);
+  freeLoopList(&loops);
 }
 
 TEST(AddLoopFromListTest, Mode1DropsPairedBridgesAndRanksZero) {
