@@ -174,6 +174,19 @@ INSTANTIATE_TEST_SUITE_P(Drawings, LoopModes, ::testing::ValuesIn(kCases),
                                   std::to_string(info.index);
                          });
 
+TEST(LoopModesTest, Mode6SumsEveryRingAndJoinsAllLoopItems) {
+  // Two rings side by side: 2 x 100 outer, 2 x (100 - 16) net; the items of
+  // all four loops come back in one list.
+  Item* items = join({squareWithHole(), square(20, 0, 10), square(23, 3, 4)});
+  Found found;
+  ASSERT_TRUE(findLoops(6, 0.005f, &items, &found.search));
+  EXPECT_EQ(found.search.loops, nullptr);
+  EXPECT_EQ(found.search.loopCount, 0);
+  EXPECT_NEAR(found.search.outerArea, 200.0, 1e-3);
+  EXPECT_NEAR(found.search.netArea, 168.0, 1e-3);
+  EXPECT_EQ(countItems(found.search.gapLines), 16);
+}
+
 // Three hundred concentric squares, half-sizes 0.1, 0.2, ... 30: mode 7
 // nests them by depth, mode 5 only one level (the outermost against all
 // others).
