@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/geometry/arc_pieces.h"
+#include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -20,6 +21,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loop_queries.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
@@ -433,6 +435,111 @@ bool loopInsideLoop(const Loop& inner, const Loop& outer) {
   return false;
 }
 
+namespace {
+
+// True when a point inside `candidate` lies inside `container`.
+bool interiorPointInside(const Loop& candidate, const Loop& container) {
+  Point2D p;
+  if (!candidate.items || !interiorPointOfList(candidate.items, &p)) return false;
+  return classifyPointInOutlines(p, container.items, kTol) == 1;
+}
+
+constexpr int16_t kLoopMarkedForRemoval = 99;
+
+}  // namespace
+
+void repairLoopKinds(Loop** head) {
+  dropThinLoops(head, 0.1f);
+  std::vector<Loop*> loops;
+  for (Loop* loop = *head; loop; loop = loop->next) loops.push_back(loop);
+  for (size_t i = 0; i < loops.size(); ++i) {
+    Loop& hole = *loops[i];
+    if (hole.kind != kLoopHole) continue;
+    const BoundingBox hb = loopBox(hole);
+    bool placed = false;
+    for (size_t j = i + 1; j < loops.size(); ++j) {
+      Loop& other = *loops[j];
+      if (other.kind >= kLoopOpen) continue;
+      const BoundingBox ob = loopBox(other);
+      if (!boxesOverlap(hb, ob)) continue;
+      const float hw = hb.xmax - hb.xmin, hh = hb.ymax - hb.ymin;
+      const float ow = ob.xmax - ob.xmin, oh = ob.ymax - ob.ymin;
+      Loop* container = nullptr;
+      Loop* candidate = nullptr;
+      if (hw > ow && hh > oh) {
+        container = &hole;
+        candidate = &other;
+      } else if (ow > hw && oh > hh) {
+        container = &other;
+        candidate = &hole;
+      } else {
+        continue;
+      }
+      if (!interiorPointInside(*candidate, *container)) continue;
+      placed = true;
+      if (container->kind == kLoopHole && candidate->kind == kLoopHole) {
+        container->kind = kLoopOuter;
+      } else if (container->kind == kLoopHole && candidate->kind == kLoopOuter) {
+        candidate->kind = kLoopMarkedForRemoval;
+      }
+    }
+    if (!placed && hole.kind == kLoopHole) hole.kind = kLoopOuter;
+  }
+  dropThinLoops(head, 0.1f);
+  for (Loop** slot = head; *slot;) {
+    Loop* loop = *slot;
+    if (loop->kind == kLoopMarkedForRemoval) {
+      *slot = loop->next;
+      freeLoopAndContents(&loop);
+      continue;
+    }
+    slot = &loop->next;
+  }
+  bool anyOuter = false;
+  for (const Loop* loop = *head; loop; loop = loop->next) anyOuter = anyOuter || loop->kind == kLoopOuter;
+  if (!anyOuter) {
+    for (Loop* loop = *head; loop; loop = loop->next) {
+      if (loop->kind == kLoopHole) loop->kind = kLoopOuter;
+    }
+  }
+  for (Loop* a = *head; a; a = a->next) {
+    if (a->kind != kLoopOuter) continue;
+    for (Loop* b = a->next; b; b = b->next) {
+      if (b->kind != kLoopOuter || a->kind != kLoopOuter) continue;
+      const BoundingBox ab = loopBox(*a), bb = loopBox(*b);
+      if (!boxesOverlap(ab, bb)) continue;
+      const float aw = ab.xmax - ab.xmin, ah = ab.ymax - ab.ymin;
+      const float bw = bb.xmax - bb.xmin, bh = bb.ymax - bb.ymin;
+      if (aw < bw && ah < bh) {
+        if (interiorPointInside(*a, *b)) a->kind = kLoopHole;
+      } else if (bw < aw && bh < ah) {
+        if (interiorPointInside(*b, *a)) b->kind = kLoopHole;
+      }
+    }
+  }
+}
+
+Loop* addLoopFromList(Item* list, int mode, Loop** loops, int16_t* count) {
+  if (mode == 1) {
+    for (Item** slot = &list; *slot;) {
+      if ((*slot)->pen == 32767) {
+        Item* dropped = *slot;
+        *slot = dropped->next;
+        freeItem(&dropped);
+      } else {
+        slot = &(*slot)->next;
+      }
+    }
+  }
+  if (!list) return nullptr;
+  if (count && *count < 32767) ++*count;
+  Loop* loop = newLoop();
+  loop->items = list;
+  loop->rank = mode == 1 ? 0 : kLoopTopRank;
+  appendLoop(loop, loops);
+  return loop;
+}
+
 int16_t chainsToLoops(bool orient, bool splitAtClosure, Item** items, Loop** loops) {
   *loops = nullptr;
   Loop** slot = loops;
@@ -475,6 +582,14 @@ int16_t chainsToLoops(bool orient, bool splitAtClosure, Item** items, Loop** loo
   }
   int16_t counter = 0;
   nestLoops(loops, &counter);
+  return count;
+}
+
+int16_t chainsToLoops(bool mergeHoles, bool orient, bool splitAtClosure, Item** items, Loop** loops) {
+  if (!mergeHoles || !orient) return chainsToLoops(orient, splitAtClosure, items, loops);
+  const int16_t count = chainsToLoops(false, splitAtClosure, items, loops);
+  int16_t counter = 0;
+  nestLoops(kNestAndBridge, loops, &counter);
   return count;
 }
 
@@ -1266,6 +1381,50 @@ bool gapLineExists(const Item* lines, Point2D a, Point2D b) {
   return false;
 }
 
+// The gap line joining the two points in either direction, or null.
+Item* gapLineFrom(Item* lines, Point2D a, Point2D b) {
+  for (Item* line = lines; line; line = line->next) {
+    const Point2D s = startOf(*line), e = endOf(*line);
+    if ((pointsCoincide(s, a) && pointsCoincide(e, b)) || (pointsCoincide(s, b) && pointsCoincide(e, a))) return line;
+  }
+  return nullptr;
+}
+
+// Distance of p from the item and how far p's foot lies beyond the item's
+// ends, measured along it (0 inside).
+void distanceAndOverhang(const Item& item, Point2D p, float* distance, float* overhang) {
+  Point2D foot;
+  float along = 0.0f;
+  nearestOnItem(item, p, foot, along, *distance);
+  *overhang = 0.0f;
+  if (item.kind != ItemKind::Line) return;
+  const SegmentGeom& g = asLine(const_cast<Item*>(&item))->geometry;
+  if (g.radius >= 0.0f || g.length <= 0.0f) return;
+  const float t = ((p.x - g.start.x) * (g.end.x - g.start.x) + (p.y - g.start.y) * (g.end.y - g.start.y)) / g.length;
+  *overhang = t < 0.0f ? -t : (t > g.length ? t - g.length : 0.0f);
+}
+
+// True when the chain lies along the item: both its ends within `reach` of
+// it and no more than 0.1 beyond its ends, and the middle and end of every
+// item of the chain within `reach` too.
+bool stubAlongItem(const std::vector<Item*>& chain, const Item& item, float reach) {
+  if (chain.empty()) return false;
+  float distance = 0.0f, overhang = 0.0f;
+  for (const Point2D end : {startOf(*chain.front()), endOf(*chain.back())}) {
+    distanceAndOverhang(item, end, &distance, &overhang);
+    if (distance > reach || overhang > 0.1f) return false;
+  }
+  for (const Item* piece : chain) {
+    Point2D middle;
+    itemMidpoint(*piece, middle);
+    for (const Point2D p : {middle, endOf(*piece)}) {
+      distanceAndOverhang(item, p, &distance, &overhang);
+      if (distance > reach) return false;
+    }
+  }
+  return true;
+}
+
 // Joins each dangling chain end to the nearest item within the gap, cutting
 // items where the join lands in their middle. Returns true when anything
 // changed (the graph must then be built again from `items`).
@@ -1300,6 +1459,10 @@ bool closeLoopGaps(int mode, float gap, LoopGraph& graph, std::vector<Item*>& it
       return sum;
     }();
     const bool fromStoredStart = !graph.edges[h].reversed;
+    // The chain's other end, and whether it dangles too.
+    const int farVertex = graph.edges[h].to;
+    const Point2D otherEnd = graph.vertices[farVertex].p;
+    const bool otherDangles = farVertex != static_cast<int>(v) && graph.vertices[farVertex].degree == 1;
     Item* target = nullptr;
     float targetAlong = 0.0f;
     Point2D targetPoint;
@@ -1356,14 +1519,36 @@ bool closeLoopGaps(int mode, float gap, LoopGraph& graph, std::vector<Item*>& it
       changed = true;
     }
     // A chain shorter than the gap whose dangling end lies close to the
-    // target item is a stub on it: no gap line.
+    // target item is a stub on it: no gap line. When the whole chain lies
+    // along the item it is marked (line type 0, pen 99) and the graph is
+    // built again.
     if (chainLength < gap) {
+      const float reach = 0.3f * chainLength + kTol;
       Point2D foot;
       float along = 0.0f, distance = 0.0f;
       nearestOnItem(*target, e, foot, along, distance);
-      if (distance <= 0.3f * chainLength + kTol) continue;
+      if (distance <= reach) {
+        if (stubAlongItem(graph.chains[chain], *target, reach)) {
+          for (Item* item : graph.chains[chain]) {
+            item->typeCode = 0;
+            item->pen = 99;
+          }
+          changed = true;
+        }
+        continue;
+      }
     }
     if (pointsCoincide(e, targetPoint) || gapLineExists(added, e, targetPoint)) continue;
+    if (otherDangles) {
+      // The chain's other end already reaches the target: one gap line, from
+      // the nearer end.
+      if (Item* from = gapLineFrom(added, otherEnd, targetPoint)) {
+        if (pointDistance(e, targetPoint) < pointDistance(otherEnd, targetPoint)) {
+          setStraight(asLine(from)->geometry, e, targetPoint);
+        }
+        continue;
+      }
+    }
     LineItem* line = makeLine(e, targetPoint);
     line->typeCode = 0;
     appendItem(&added, line);
@@ -1389,9 +1574,35 @@ Item* halfEdgeCopy(const LoopGraph& graph, int h) {
   return graph.edges[h].reversed ? reverseList(out) : out;
 }
 
+// True when two items of the closed list that do not follow each other
+// cross: a hit inside both items where their directions differ (items
+// running along each other do not count).
+bool crossesItself(const Item* loop) {
+  std::vector<const Item*> items;
+  for (const Item* item = loop; item; item = item->next) items.push_back(item);
+  const size_t n = items.size();
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      int16_t count = 0;
+      CurveHit hits[kMaxCurveHits];
+      intersectItems(*items[i], *items[j], count, hits);
+      for (int k = 0; k < count; ++k) {
+        const CurveHit& hit = hits[k];
+        if (hit.t1 <= 0.001f || hit.t1 >= 0.999f || hit.t2 <= 0.001f || hit.t2 >= 0.999f) continue;
+        const float turn = normalizeAngle(static_cast<double>(tangentAngle(*items[i], hit.t1)) -
+                                          tangentAngle(*items[j], hit.t2));
+        if (std::fabs(std::sin(turn)) > 0.01f) return true;
+      }
+    }
+  }
+  return false;
+}
+
 // Of two edges between the same two vertices that run along each other
-// (lengths within 0.005, enclosing less than 0.005 times their length, boxes
-// within 0.005) the second is taken out of the graph. Returns how many.
+// (lengths within 0.005, enclosing less than 0.005 times their length
+// without crossing each other, boxes within 0.005) the second is taken out
+// of the graph. Returns how many.
 int removeDuplicateEdges(LoopGraph& graph) {
   int removed = 0;
   for (auto& vertex : graph.vertices) {
@@ -1411,7 +1622,8 @@ int removeDuplicateEdges(LoopGraph& graph) {
         const bool sameBox = std::fabs(boxA.xmin - boxB.xmin) < kTol && std::fabs(boxA.xmax - boxB.xmax) < kTol &&
                              std::fabs(boxA.ymin - boxB.ymin) < kTol && std::fabs(boxA.ymax - boxB.ymax) < kTol;
         appendItemChain(reverseList(second), &first);
-        const bool sliver = std::fabs(itemListSignedArea(first)) < static_cast<double>(kTol) * la;
+        const bool sliver = std::fabs(itemListSignedArea(first)) < static_cast<double>(kTol) * la &&
+                            !(sameBox && crossesItself(first));
         freeItemList(&first);
         if (!sameBox || !sliver) continue;
         graph.removeEdge(b);
@@ -2085,24 +2297,9 @@ void combineCycles(int mode, std::vector<Item*> closed, std::vector<Item*> open,
   }
   double outerArea = 0.0, holeArea = 0.0, loopLength = 0.0;
   Loop* loops = nullptr;
+  int16_t count = 0;
   auto addLoop = [&](Item* list, int16_t kind) {
-    if (mode == 1) {
-      for (Item** slot = &list; *slot;) {
-        if ((*slot)->pen == 32767) {
-          Item* dropped = *slot;
-          *slot = dropped->next;
-          freeItem(&dropped);
-        } else {
-          slot = &(*slot)->next;
-        }
-      }
-    }
-    if (!list) return;
-    Loop* loop = newLoop();
-    loop->items = list;
-    loop->kind = kind;
-    loop->rank = mode == 1 ? 0 : kLoopTopRank;
-    appendLoop(loop, &loops);
+    if (Loop* loop = addLoopFromList(list, mode, &loops, &count)) loop->kind = kind;
   };
   auto kindOf = [](const Item* list) { return itemListSignedArea(list) >= 0.0 ? kLoopOuter : kLoopHole; };
   auto openLoop = [&](Item* path) {
@@ -2235,6 +2432,32 @@ bool runSelfOverlapCheck(ItemTreeNode* tree, float tolerance) {
   return true;
 }
 
+namespace {
+
+// The items cut where they cross one another (they stay in `items`).
+void splitListCrossings(std::vector<Item*>& items) {
+  Item* list = nullptr;
+  Item* tail = nullptr;
+  for (Item* item : items) {
+    item->next = nullptr;
+    appendWithTail(item, &list, &tail);
+  }
+  items.clear();
+  (void)splitAtSelfCrossings(&list, kCrossingLimit);
+  for (Item* item = list; item;) {
+    Item* nextItem = item->next;
+    item->next = nullptr;
+    if (itemLength(item) > kTol) {
+      items.push_back(item);
+    } else {
+      freeItem(&item);
+    }
+    item = nextItem;
+  }
+}
+
+}  // namespace
+
 bool findLoops(int mode, float gap, Item** items, LoopSearch* out) {
   return findLoopsRanked(mode, gap, kLoopTopRank, items, out);
 }
@@ -2288,6 +2511,9 @@ bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch
   if (!graph.edges.empty() && mode != 11) {
     std::vector<Item*> rebuilt;
     if (closeLoopGaps(mode, gap, graph, rebuilt, &out->gapLines)) {
+      // Gap lines and moved ends may cross other items: they are cut there
+      // (except in mode 12, which keeps items whole).
+      if (mode != 12) splitListCrossings(rebuilt);
       graph.build(rebuilt, mode == 1);
     }
   }

@@ -123,12 +123,31 @@ int16_t splitAndRejoinLoops(Loop** head);
 // inside it.
 bool loopInsideLoop(const Loop& inner, const Loop& outer);
 
+// Re-derives the outer and hole kinds of a loop list by containment (the
+// kinds face finding gives can be wrong): thin loops (|area| below 0.1 x
+// length) are dropped; a hole containing another hole becomes outer, an
+// outer loop inside a hole is released, and a hole no later loop places
+// becomes outer; with no outer loop left every hole becomes outer; finally
+// of two overlapping outer loops the one smaller in both width and height
+// becomes a hole when a point inside it lies inside the other. Orientations
+// are not changed.
+void repairLoopKinds(Loop** head);
+
+// Appends a loop holding the list (consumed) at the end of *loops and counts
+// it; in mode 1 items with pen 32767 are freed first and the rank is 0, else
+// 1000. Returns the new loop, or null (nothing added) when no item is left.
+Loop* addLoopFromList(Item* list, int mode, Loop** loops, int16_t* count);
+
 // Cuts the list (consumed) into runs of connected items (with
 // splitAtClosure also where a run returns to its start), one loop of rank
 // 1000 per run; runs whose ends meet are joined. With orient a single loop
 // is made counterclockwise, and several are nested as nestLoops does.
 // Returns the number of loops.
 int16_t chainsToLoops(bool orient, bool splitAtClosure, Item** items, Loop** loops);
+// chainsToLoops; with mergeHoles (and orient) each outer loop's holes are
+// then spliced into it by bridge lines as nestLoops(kNestAndBridge) does,
+// each outer loop followed by its holes and pieces of rank below 1000.
+int16_t chainsToLoops(bool mergeHoles, bool orient, bool splitAtClosure, Item** items, Loop** loops);
 // Every item whose end lies more than 0 and less than 0.01 from the start of
 // the next item (the first for the last) has its end moved there; full
 // circles are left alone.

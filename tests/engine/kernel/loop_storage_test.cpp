@@ -163,6 +163,52 @@ TEST(FindAndStoreLoopsTest, ModeNotBuiltLeavesTheSection) {
   EXPECT_EQ(groups[0].rfind("OUTSIDE@", 0), 0u) << groups[0];
 }
 
+// The names and numbers of found loops: a keyhole (a hole joined to its
+// square by a slit) in mode 8, and an outline with an open corner.
+TEST(FindAndStoreLoopsTest, KeyholeAndOpenOutlineInMode8) {
+  {
+    TreeWorkspace ws;
+    ItemTreeNode* section = ws.addSection("S1", 100);
+    Item* items = polyline({{0, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}}, true);
+    appendItemChain(polyline({{3, 3}, {7, 3}, {7, 5}, {7, 7}, {3, 7}}, true), &items);
+    appendItemChain(polyline({{7, 5}, {10, 5}}, false), &items);
+    addAll(ws, items, section);
+    LoopSearch search;
+    bool built = false;
+    findAndStoreLoops(8, 0.005f, section, &search, &built);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(search.openFlag, 0);
+    // The items now live in the loops, so numbering starts afresh: step
+    // (29900 - 10) / 3 rounded down to 100; groups in the list order: hole,
+    // slit, outline.
+    EXPECT_EQ(namedChildren(section), (std::vector<std::string>{"INSIDE@100", "NONLOOPS@200", "OUTSIDE@300"}));
+    for (const auto& [group, member] : {std::pair{"INSIDE", "H1@100"}, {"NONLOOPS", "N1@100"}, {"OUTSIDE", "F1@100"}}) {
+      ItemTreeNode* node = childNamed(section, group);
+      ASSERT_NE(node, nullptr) << group;
+      EXPECT_EQ(namedChildren(node), std::vector<std::string>{member}) << group;
+    }
+    freeItemList(&search.gapLines);
+  }
+  {
+    // The outline stops 0.5 short of its corner, beyond the gap limit: the
+    // open run is the largest record and, open, becomes an outer loop with
+    // the open flag set, stored under "OUTSIDEN".
+    TreeWorkspace ws;
+    ItemTreeNode* section = ws.addSection("S1", 100);
+    addAll(ws, polyline({{0.5f, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, false), section);
+    LoopSearch search;
+    bool built = false;
+    findAndStoreLoops(8, 0.49f, section, &search, &built);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(search.openFlag, 1);
+    EXPECT_EQ(namedChildren(section), std::vector<std::string>{"OUTSIDEN@100"});
+    ItemTreeNode* node = childNamed(section, "OUTSIDEN");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(namedChildren(node), std::vector<std::string>{"F1@100"});
+    freeItemList(&search.gapLines);
+  }
+}
+
 TEST(Mode0Test, HoleIsSplicedIntoItsOuterLoopByBridgeLines) {
   Item* items = square(0, 0, 10);
   appendItemChain(square(3, 3, 4), &items);
