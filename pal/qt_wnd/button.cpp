@@ -1,5 +1,7 @@
 #include "pal/qt_wnd/button.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QImage>
 #include <QPainter>
@@ -349,7 +351,10 @@ void CButton::applyState(BOOL bHighlight) {
   if (auto* button = m_impl ? qobject_cast<QAbstractButton*>(m_impl->widget.data()) : nullptr) button->setDown(pushed_);
 }
 
-UINT CButton::GetState() const { return static_cast<UINT>(check_) | (pushed_ ? BST_PUSHED : 0); }
+UINT CButton::GetState() const {
+  const bool focused = m_hWnd != nullptr && CWnd::GetFocus() == this;
+  return static_cast<UINT>(check_) | (pushed_ ? BST_PUSHED : 0) | (focused ? BST_FOCUS : 0);
+}
 
 void CButton::SetButtonStyle(UINT nStyle, BOOL) {
   if (!m_impl) return;
@@ -361,7 +366,13 @@ void CButton::SetIcon(const HICON& icon) {
   if (auto* button = m_impl ? qobject_cast<QAbstractButton*>(m_impl->widget.data()) : nullptr) {
     const QPixmap picture = pixmapOfIcon(icon);
     button->setIcon(QIcon(picture));
-    button->setIconSize(picture.size());
+    // A few pixels stay free for the button's edge.
+    constexpr int kEdge = 3;
+    const QSize room(std::max(button->width() - 2 * kEdge, 1), std::max(button->height() - 2 * kEdge, 1));
+    QSize size = picture.size();
+    if (!size.isEmpty() && (size.width() > room.width() || size.height() > room.height()))
+      size = size.scaled(room, Qt::KeepAspectRatio);
+    button->setIconSize(size);
   }
 }
 

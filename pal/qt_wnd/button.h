@@ -32,6 +32,7 @@ inline constexpr int BST_UNCHECKED = 0;
 inline constexpr int BST_CHECKED = 1;
 inline constexpr int BST_INDETERMINATE = 2;
 inline constexpr int BST_PUSHED = 4;
+inline constexpr int BST_FOCUS = 8;
 
 // The text a control shows for a caption with '&' marks: "&&" is an
 // ampersand, a single '&' marks the next letter and is not shown.
@@ -45,7 +46,8 @@ class CButton : public CWnd {
   BOOL Create(const std::string& caption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   int GetCheck() const { return check_; }
   void SetCheck(int nCheck);
-  // The pushed look of a push button (BM_SETSTATE), and BST_PUSHED in GetState.
+  // The pushed look of a push button (BM_SETSTATE), and BST_PUSHED in GetState
+  // (with BST_FOCUS while the button holds the keyboard focus).
   void SetState(BOOL bHighlight);
   UINT GetState() const;
   UINT GetButtonStyle() const { return static_cast<UINT>(GetStyle() & BS_TYPEMASK); }
@@ -54,7 +56,8 @@ class CButton : public CWnd {
   bool IsRadio() const;
   bool IsCheckBox() const;
   bool IsPushButton() const;
-  // The picture of an icon or bitmap button (BS_ICON, BS_BITMAP).
+  // The picture of an icon or bitmap button (BS_ICON, BS_BITMAP); one larger
+  // than the button is shown shrunk to fit, keeping its proportions.
   void SetIcon(const HICON& icon);
   void SetBitmap(const HBITMAP& bitmap);
 

@@ -44,6 +44,13 @@ class ControlHook : public QObject {
         if (!control->handlesMessage(WM_MOUSEMOVE)) return false;
         forwardMouse(control, WM_MOUSEMOVE, static_cast<QMouseEvent*>(event));
         return false;
+      case QEvent::MouseButtonRelease:
+        // A class that handles the left-button release hears of it before
+        // the control's own release handling (the click) runs.
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !control->handlesMessage(WM_LBUTTONUP))
+          return false;
+        forwardMouse(control, WM_LBUTTONUP, static_cast<QMouseEvent*>(event));
+        return false;
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -160,6 +160,33 @@ TEST_F(Buttons, ThePressedLookOfTheStandardButtonIsTheHighlightFace) {
   button.DestroyWindow();
 }
 
+TEST_F(Buttons, OnlyTheNoKillFocusButtonKeepsItsPushedLookWhenTheFocusLeaves) {
+  CTrvxButton plain;
+  CTrvxButtonNoKillFocus sticky;
+  make(plain, 109);
+  make(sticky, 110);
+  for (CTrvxButton* button : {static_cast<CTrvxButton*>(&plain), static_cast<CTrvxButton*>(&sticky)}) {
+    button->SetPressedLook(TRUE);
+    (void)button->SetFocus();
+    EXPECT_EQ(button->SendMessage(BM_GETSTATE) & (BST_PUSHED | BST_FOCUS), BST_PUSHED | BST_FOCUS);
+    (void)button->SendMessage(WM_KILLFOCUS);
+  }
+  EXPECT_FALSE(plain.GetState() & BST_PUSHED);
+  EXPECT_TRUE(sticky.GetState() & BST_PUSHED);
+  // A click as the user makes it tells the parent.
+  auto* widget = static_cast<QWidget*>(sticky.nativeWidget());
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &press);
+  QCoreApplication::sendEvent(widget, &release);
+  ASSERT_FALSE(host.clicks.empty());
+  EXPECT_EQ(host.clicks.back(), 110u);
+  plain.DestroyWindow();
+  sticky.DestroyWindow();
+}
+
 TEST_F(Buttons, TheGreyPictureBackgroundTakesTheButtonFace) {
   CToolTipBitmapButton button;
   make(button, 105, 4);

@@ -5,6 +5,7 @@
 #include "pal/resources/resource_chain.h"
 
 IMPLEMENT_DYNAMIC(CTrvxButton, CMFCButton)
+IMPLEMENT_DYNAMIC(CTrvxButtonNoKillFocus, CTrvxButton)
 IMPLEMENT_DYNAMIC(CScaledImageButton, CMFCButton)
 IMPLEMENT_DYNAMIC(CToolTipBitmapButton, CBitmapButton)
 IMPLEMENT_DYNAMIC(CToolTipEdit, CEdit)
@@ -69,6 +70,14 @@ void CTrvxButton::SetPressedLook(BOOL pressed) {
   SetState(pressed);
   SetFaceColor(pressed ? GetSysColor(COLOR_BTNHIGHLIGHT) : kDefaultFaceColour);
 }
+
+// ---- CTrvxButtonNoKillFocus ----
+
+BEGIN_MESSAGE_MAP(CTrvxButtonNoKillFocus, CTrvxButton)
+  ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+void CTrvxButtonNoKillFocus::OnKillFocus(CWnd*) {}
 
 // ---- CScaledImageButton ----
 

@@ -2,6 +2,8 @@
 // The program's own buttons and the controls that carry their own tool tip:
 // - CTrvxButton, the standard button, drawn without the desktop's theming
 //   and without a focus frame;
+// - CTrvxButtonNoKillFocus, a standard button that swallows the loss of the
+//   keyboard focus, so its pushed look stays when the focus moves on;
 // - CScaledImageButton, a picture button whose bitmap or "PNG" pictures are
 //   stretched to its client area (keeping their proportions) whenever they
 //   are set, and which can be a sticky toggle;
@@ -24,6 +26,14 @@ class CTrvxButton : public CMFCButton {
   CTrvxButton();
   // The pushed look, its face in the button-highlight colour while set.
   virtual void SetPressedLook(BOOL pressed);
+};
+
+class CTrvxButtonNoKillFocus : public CTrvxButton {
+  DECLARE_DYNAMIC(CTrvxButtonNoKillFocus)
+
+ protected:
+  void OnKillFocus(CWnd* newWindow);
+  DECLARE_MESSAGE_MAP()
 };
 
 class CScaledImageButton : public CMFCButton {

@@ -12,6 +12,7 @@
 #include "frontend/hint_entries.h"
 #include "frontend/selection_entries.h"
 #include "frontend/zoom_entries.h"
+#include "pal/qt_wnd/icon_resources.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/viewcore/cad_view.h"
@@ -736,7 +737,7 @@ void CSelectTool::UpdateStretchIcon() {
   const bool noStretch = !WorkView() || !selection || (!selection->IsEmpty() && lassoCommand_.empty());
   stretchIconId_ = static_cast<int32_t>(noStretch ? kNoStretchIcon : kStretchIcon);
   if (CTrvxButton* button = controls_->Button(kStretchNudgeButton))
-    button->SetIcon(static_cast<UINT>(stretchIconId_));
+    button->SetIcon(pal::LoadIconResource(static_cast<UINT>(stretchIconId_)));
 }
 
 // ---- the prompt and the cursor ----

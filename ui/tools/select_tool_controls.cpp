@@ -9,6 +9,7 @@
 #include "engine/layers/layer_table.h"
 #include "frontend/filter_choice_entries.h"
 #include "frontend/layer_entries.h"
+#include "pal/qt_wnd/icon_resources.h"
 #include "pal/qt_wnd/paint_dc.h"
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
@@ -166,13 +167,9 @@ void CPaneLabel::paintWindow() {
 
 // ---- the select-all button ----
 
-void CSelectAllButton::Release(UINT flags) {
-  keyFlags_ = flags;
-  Click(flags);
-}
-
 void CSelectAllButton::OnLButtonUp(UINT flags, CPoint) {
-  Release(flags);
+  keyFlags_ = flags;
+  Default();
 }
 
 // ---- the pane ----
@@ -221,11 +218,12 @@ int CSelectToolControls::CreateControls() {
     else
       button = std::make_unique<CTrvxButton>();
     const RECT rect{x, half, x + c, half + c};
-    if (!button->CreateButton("", kButtonIconStyle, rect, this, spec.id, spec.icon)) {
+    if (!button->Create("", WS_CHILD | BS_ICON, rect, this, spec.id)) {
       (void)AfxMessageBox(buttons_.empty() ? "CToolTipButton failed" : "CBitmapButton failed", MB_OK);
       return false;
     }
-    button->SetToolTipText(FirstLine(LoadResourceString(spec.id)));
+    button->SetIcon(pal::LoadIconResource(spec.icon));
+    button->SetTooltip(FirstLine(LoadResourceString(spec.id)));
     right = rect.right;
     x = rect.right + half;
     buttons_.push_back(std::move(button));
@@ -283,7 +281,7 @@ void CSelectToolControls::EnableControls(int enable) {
   }
   if (CTrvxButton* button = Button(kFixedNudgeButton)) {
     button->ShowWindow(showNudges && fixedAvailable ? SW_SHOW : SW_HIDE);
-    button->SetToolTipText(FixedNudgeTip());
+    button->SetTooltip(FixedNudgeTip());
     button->SetPressedLook(fixed);
   }
   if (CTrvxButton* button = Button(kAlongLineNudgeButton)) {
@@ -317,8 +315,8 @@ void CSelectToolControls::PressOne(std::initializer_list<UINT> group, UINT chose
 void CSelectToolControls::TrackClick(UINT id, const char* value) {
   CTrvxButton* button = Button(id);
   if (button == nullptr || view == nullptr) return;
-  const LRESULT state = button->SendMessage(kButtonGetState);
-  if ((state & kButtonStatePushed) && (state & kButtonStateFocus))
+  const LRESULT state = button->SendMessage(BM_GETSTATE);
+  if ((state & BST_PUSHED) && (state & BST_FOCUS))
     TrackToolStart(view, 0, {{"ec_s@ToolData", value}});
 }
 
@@ -328,6 +326,7 @@ void CSelectToolControls::FocusView() {
 
 BOOL CSelectToolControls::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
+  if (HIWORD(wParam) != BN_CLICKED) return CControlsWindow::OnCommand(wParam, lParam);
   switch (id) {
     case kStretchNudgeButton:
     case kFixedNudgeButton:

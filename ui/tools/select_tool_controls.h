@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "ui/controls/dialog_bar.h"
-#include "ui/controls/trvx_button.h"
+#include "ui/controls/trvx_buttons.h"
 #include "ui/viewcore/cad_view.h"
 
 class CSelectTool;
@@ -57,13 +57,11 @@ inline constexpr UINT kNoStretchIcon = 13128;
 SelectionKindFlags KindFlagsOfMode(int kindMode);
 
 // The select-all button: it keeps the key flags of the last left-button
-// release on it, stored before the click is handled.
+// release on it, stored before the button's own release handling clicks it.
 class CSelectAllButton : public CTrvxButton {
   DECLARE_DYNAMIC(CSelectAllButton)
  public:
   UINT GetKeyFlags() const { return keyFlags_; }
-  // A release as the user makes it, with its key flags.
-  void Release(UINT flags);
 
  protected:
   void OnLButtonUp(UINT flags, CPoint point);

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -198,14 +202,14 @@ TEST_F(SelectOnCarton, ThePaneShowsItsButtonsAndKeepsTheGroupModeInTheDocument) 
     EXPECT_GT(r.left, lastRight - 1) << id;
     lastRight = r.right;
   }
-  for (UINT id : {5340u, 7002u, 7033u}) EXPECT_TRUE(pane->Button(id)->HasPressedLook()) << id;
+  for (UINT id : {5340u, 7002u, 7033u}) EXPECT_TRUE(pane->Button(id)->GetState() & BST_PUSHED) << id;
   EXPECT_FALSE(pane->Button(kUndoPolygonLineButton)->IsWindowEnabled());
   // Choosing "groups ignored" presses it alone and writes the document.
   pane->OnGroupMode(5341);
   EXPECT_EQ(pane->groupMode, 1);
   EXPECT_EQ(view_->GetSelectionScope(), 1);
-  EXPECT_TRUE(pane->Button(5341)->HasPressedLook());
-  EXPECT_FALSE(pane->Button(5340)->HasPressedLook());
+  EXPECT_TRUE(pane->Button(5341)->GetState() & BST_PUSHED);
+  EXPECT_FALSE(pane->Button(5340)->GetState() & BST_PUSHED);
   // The fixed-nudge tip names the four distances.
   const std::string tip = pane->Button(kFixedNudgeButton)->GetToolTipText();
   EXPECT_EQ(tip.rfind("Arrow keys nudge by fixed steps (", 0), 0u) << tip;
@@ -214,6 +218,22 @@ TEST_F(SelectOnCarton, ThePaneShowsItsButtonsAndKeepsTheGroupModeInTheDocument) 
   // Select all picks every entry; 7127 does nothing while no polygon runs.
   pane->OnUndoPolygonLine();
   pane->OnSelectAll();
+  EXPECT_EQ(selected(), "1.00..3.00");
+}
+
+TEST_F(SelectOnCarton, AShiftClickOnSelectAllKeepsItsKeysAndPicksEverything) {
+  CSelectTool* tool = startSelect();
+  ASSERT_NE(tool, nullptr);
+  auto* button = dynamic_cast<CSelectAllButton*>(tool->GetControls()->Button(kSelectAllButtonId));
+  ASSERT_NE(button, nullptr);
+  auto* widget = static_cast<QWidget*>(button->nativeWidget());
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
+                    Qt::ShiftModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::NoButton,
+                      Qt::ShiftModifier);
+  QCoreApplication::sendEvent(widget, &press);
+  QCoreApplication::sendEvent(widget, &release);
+  EXPECT_EQ(button->GetKeyFlags(), static_cast<UINT>(MK_SHIFT));
   EXPECT_EQ(selected(), "1.00..3.00");
 }
 
@@ -330,7 +350,7 @@ TEST_F(SelectOnCarton, APolygonSelectsWhatItCrossesAndRefusesTwoPoints) {
   CSelectTool* tool = startSelect();
   tool->GetControls()->OnPolygon();
   EXPECT_EQ(tool->GetSelectMode(), kSelectPolygon);
-  EXPECT_TRUE(tool->GetControls()->Button(kPolygonButton)->HasPressedLook());
+  EXPECT_TRUE(tool->GetControls()->Button(kPolygonButton)->GetState() & BST_PUSHED);
   EXPECT_EQ(status(0), "Pick a point of the polygon.");
   // The first point clicked again closes a polygon of two points: refused,
   // the first point kept.
@@ -345,7 +365,7 @@ TEST_F(SelectOnCarton, APolygonSelectsWhatItCrossesAndRefusesTwoPoints) {
   click(pixelOf(60, -5));
   click(pixelOf(-10, -30));
   EXPECT_EQ(tool->GetSelectMode(), kSelectIdle);
-  EXPECT_FALSE(tool->GetControls()->Button(kPolygonButton)->HasPressedLook());
+  EXPECT_FALSE(tool->GetControls()->Button(kPolygonButton)->GetState() & BST_PUSHED);
   EXPECT_EQ(selected(), "1.00");
   // Switched off from the pane before it closes: nothing is selected.
   tool->GetControls()->OnPolygon();
