@@ -236,6 +236,7 @@ struct LineTypePensTest : pal_test::App {
         dialog.SetScale(0.5);
         dialog.OnValueEntered(CPrintDlg::kScaleEdit, 0);
         dialog.m_printToFile = 1;
+        dialog.CheckDlgButton(CPrintDlg::kPrintToFileCheck, BST_CHECKED);
         dialog.OnOK();
         return dialog.ended() ? dialog.result() : IDCANCEL;
       }
