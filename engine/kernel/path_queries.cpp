@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/bridge_layout.h"
+#include "engine/base/bridge_set.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -11,6 +12,7 @@
 #include "engine/drawing/tool_sorting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/line_bridges.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/transform.h"
@@ -570,6 +572,43 @@ Item* followPathBetween(const ItemTreeNode* tree, Point2D p, Point2D q, float an
   return nullptr;
 }
 
+namespace {
+
+// Line type of cutting-rule items whose traced copies keep their bridges.
+constexpr int16_t kBridgedRuleType = 174;
+
+// Each traced line takes over the bridge layout of the tree's line with the
+// same ends (either way round; a reversed copy is turned to match and back).
+void takeOverBridgeLayouts(const ItemTreeNode* tree, Item* traced) {
+  for (Item* i = traced; i; i = i->next) {
+    LineItem* line = asLine(i);
+    if (!line) continue;
+    const LineItem* source = nullptr;
+    bool reversed = false;
+    forEachItemBelow(tree, [&](const Item* candidate) {
+      const LineItem* c = asLine(candidate);
+      if (source || !c) return;
+      if (pointsCoincide(c->geometry.start, line->geometry.start) &&
+          pointsCoincide(c->geometry.end, line->geometry.end)) {
+        source = c;
+      } else if (pointsCoincide(c->geometry.start, line->geometry.end) &&
+                 pointsCoincide(c->geometry.end, line->geometry.start)) {
+        source = c;
+        reversed = true;
+      }
+    });
+    if (!source) continue;
+    if (reversed) reverseLineItem(*line);
+    retainBridgeSet(source->bridges);
+    releaseBridgeSet(line->bridges);
+    line->bridges = source->bridges;
+    line->bridgeMode = source->bridgeMode;
+    if (reversed) reverseLineItem(*line);
+  }
+}
+
+}  // namespace
+
 Item* followPathAlongItem(const ItemTreeNode* tree, const Item& item, int turnSide, bool merge) {
   const LineItem* line = asLine(&item);
   if (!line || line->geometry.length <= kTol) return nullptr;
@@ -608,6 +647,7 @@ Item* followPathAlongItem(const ItemTreeNode* tree, const Item& item, int turnSi
       deleteLastItem(&traced);
     }
   }
+  if (merge && item.typeCode == kBridgedRuleType) takeOverBridgeLayouts(tree, traced);
   return traced;
 }
 

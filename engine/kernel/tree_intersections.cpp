@@ -30,6 +30,8 @@ constexpr float kTol = 0.005f;
 constexpr int16_t kTypeMark = 30000;
 // Collinear items sharing less than this only meet end to end.
 constexpr float kMinStretch = 0.001f;
+// An end of a crossing item lies off the other item by more than this.
+constexpr float kCrossingOffset = 0.0005f;
 
 // ----------------------------------------------------- pair intersection
 
@@ -302,13 +304,19 @@ int overlapStretch(const Item& a, const Item& b, CurveHit hits[kMaxPairHits]) {
   };
   End ends[2];
   const Point2D bEnds[2] = {lb->geometry.start, lb->geometry.end};
+  float offsets[2] = {0.0f, 0.0f};
   for (int k = 0; k < 2; ++k) {
     Point2D foot;
-    float along = 0.0f, offset = 0.0f;
-    projectPointOnSegment(bEnds[k], la->geometry, foot, along, offset);
-    if (std::fabs(offset) > kTol) return -1;
+    float along = 0.0f;
+    projectPointOnSegment(bEnds[k], la->geometry, foot, along, offsets[k]);
+    if (std::fabs(offsets[k]) > kTol) return -1;
     ends[k] = {along, bEnds[k], static_cast<float>(k)};
   }
+  // Ends on either side of the first item, off it: the second cuts through
+  // it rather than running along it.
+  if (offsets[0] * offsets[1] < 0.0f && std::fabs(offsets[0]) > kCrossingOffset &&
+      std::fabs(offsets[1]) > kCrossingOffset)
+    return -1;
   if (ends[0].along > ends[1].along) std::swap(ends[0], ends[1]);
   const float lengthA = la->geometry.length;
   const float lo = std::clamp(ends[0].along, 0.0f, lengthA);

@@ -440,6 +440,13 @@ TEST(OverlapCheckTest, TwoIncludesOfOneDesignAtOnePlace) {
   EXPECT_EQ(overlapSettings().resultCode, 4);
   EXPECT_FALSE(overlapSettings().overlapped);
   expectSpans(lid->root, {{0, 0, 10, 0}});  // a placed design is never changed
+  // With an overlap as well, both verdicts share one line.
+  t.add(line(0, 50, 10, 50));
+  t.add(line(10, 50, 0, 50));
+  Captured both;
+  checkOverlapCrossing(t.root(), t.root(), 0.005f);
+  EXPECT_EQ(both.text(), "Two includes in the same position, Overlapped\n");
+  EXPECT_EQ(overlapSettings().resultCode, 5);
 }
 
 TEST(OverlapCheckTest, ResultLimitBoundsTheWork) {

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
+#include "engine/base/bridge_layout.h"
 #include "engine/base/engine_status.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/geometry/transform.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/transform_items.h"
@@ -125,6 +129,33 @@ TEST(PathQueries, TheGapLadderClimbsUntilTheOutlineCloses) {
   // An isolated line never closes.
   Item* lone = makeLine({0, 0}, {10, 0});
   EXPECT_EQ(followPathWithGapLadder(nullptr, &lone, {5, 5}), nullptr);
+}
+
+TEST(PathQueries, TheLadderBridgesUpToItsLastRungAndNoFarther) {
+  // Each rung bridges gaps a little above its size; the last rung is 3.
+  struct Case {
+    float gap;
+    bool closes;
+  };
+  for (const Case& c : {Case{0.004f, true}, Case{0.1f, true}, Case{1.0f, true}, Case{3.8f, true},
+                        Case{4.5f, false}}) {
+    SCOPED_TRACE(c.gap);
+    Item* list = square(40, c.gap);
+    Owned traced;
+    traced.list = followPathWithGapLadder(nullptr, &list, {20, 20});
+    EXPECT_EQ(list, nullptr);
+    ASSERT_EQ(traced.list != nullptr, c.closes);
+    if (!c.closes) continue;
+    // Closed through a straight bridge over the gap: the square's area.
+    EXPECT_NEAR(std::fabs(itemListSignedArea(traced.list)), 1600.0, 0.5 * 40 * c.gap + 1e-2);
+    Item* last = nullptr;
+    lastItem(traced.list, &last);
+    EXPECT_TRUE(pointsCoincide(pathStart(*traced.list), pathEnd(*last)));
+  }
+  // A single rung that is too small fails where the ladder succeeds.
+  Tree t(square(40, 0.1f));
+  Point2D from{20, 20}, to{20, 20};
+  EXPECT_EQ(followPathInTree(t.root, from, kUp, to, 0, 1, 0.0127f), nullptr);
 }
 
 TEST(PathQueries, ClockwiseOutlinesAreRefusedByTheLoopVariant) {
@@ -261,6 +292,44 @@ TEST(PathQueries, PathsBetweenPointsAndAlongAnItem) {
   Tree l(copyItem(lone));
   EXPECT_EQ(followPathAlongItem(l.root, *lone, 0, true), nullptr);
   owned = lone;
+  freeItem(&owned);
+}
+
+TEST(PathQueries, CuttingRulesTracedAlongAnItemKeepTheirBridges) {
+  // A square of cutting rules whose left side is drawn upwards with bridges
+  // at 2 and 7 from its start. The trace runs down that side, so its copy
+  // holds them at 3 and 8 from its own start.
+  Item* list = square(10);
+  for (Item* i = list; i; i = i->next) i->typeCode = 174;
+  LineItem* left = asLine(list->next->next->next);
+  reverseSegment(left->geometry);
+  BridgeLayout layout;
+  layout.mode = 3;
+  layout.bridgeCount = 2;
+  layout.bridgeWidth = 0.25f;
+  layout.bridgePositions[0] = 2.0f;
+  layout.bridgePositions[1] = 7.0f;
+  ASSERT_NE(setLineBridges(&layout, left), nullptr);
+  Tree t(list);
+  LineItem* bottom = makeLine({0, 0}, {10, 0});
+  bottom->typeCode = 174;
+  Owned along;
+  along.list = followPathAlongItem(t.root, *bottom, 0, true);
+  ASSERT_NE(along.list, nullptr);
+  const LineItem* traced = nullptr;
+  for (Item* i = along.list; i; i = i->next) {
+    const LineItem* l = asLine(i);
+    if (l && pointsCoincide(l->geometry.start, {0, 10}) && pointsCoincide(l->geometry.end, {0, 0})) traced = l;
+  }
+  ASSERT_NE(traced, nullptr);
+  BridgeLayout got;
+  lineBridgeLayout(traced, got);
+  ASSERT_EQ(got.bridgeCount, 2);
+  float at[2] = {got.bridgePositions[0], got.bridgePositions[1]};
+  if (at[0] > at[1]) std::swap(at[0], at[1]);
+  EXPECT_NEAR(at[0], 3.0f, 1e-4);
+  EXPECT_NEAR(at[1], 8.0f, 1e-4);
+  Item* owned = bottom;
   freeItem(&owned);
 }
 

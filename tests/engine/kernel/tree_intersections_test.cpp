@@ -164,6 +164,13 @@ TEST_F(TreeIntersectionsTest, CollinearStretchesGiveTheirEndsFromAHalfToleranceO
   p = tree({{0, 0, 1, 0}});
   q = tree({{0.5f, 0, 3, 0}});
   EXPECT_EQ(countTreeIntersections(100, p, q), 0);
+  freeItemTree(&p);
+  freeItemTree(&q);
+  // A short line that crosses with both ends near the other is a crossing
+  // (one point), not a shared stretch.
+  p = tree({{0, 0, 10, 0}});
+  q = tree({{5, -0.004f, 5.01f, 0.004f}});
+  EXPECT_EQ(countTreeIntersectionsWithOverlaps(100, p, q), 1);
 }
 
 TEST_F(TreeIntersectionsTest, LineTypeRulesSplitOnlyTheSecondTreesItemsOfTheirTypes) {
