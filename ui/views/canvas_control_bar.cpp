@@ -19,6 +19,7 @@ std::unique_ptr<CTrvxDockablePane> makeCanvasControlBar() { return std::make_uni
 
 BEGIN_MESSAGE_MAP(CCanvasControlWnd, CWnd)
   ON_NOTIFY(TVN_SELCHANGED, kPartsTreeId, &CCanvasControlWnd::OnTreeSelChanged)
+  ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 int CCanvasControlWnd::margin() const {
@@ -68,6 +69,14 @@ void CCanvasControlWnd::FillControlWindow(CCanvasView* view) {
   tree_.Invalidate(TRUE);
 }
 
+BOOL CCanvasControlWnd::OnEraseBkgnd(CDC* dc) {
+  if (dc == nullptr) return TRUE;
+  CRect client;
+  GetClientRect(&client);
+  dc->FillRect(client, pal::CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
+  return TRUE;
+}
+
 void CCanvasControlWnd::OnTreeSelChanged(NMHDR*, LRESULT* result) {
   tree_.OnSelectionChanged();
   if (result != nullptr) *result = 0;
@@ -93,6 +102,7 @@ HICON CCanvasControlBar::GetCaptionIcon() {
 
 int CCanvasControlBar::OnCreate(CREATESTRUCT* cs) {
   if (CTrvxDockablePane::OnCreate(cs) == -1) return -1;
+  SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
   auto window = std::make_unique<CCanvasControlWnd>();
   CRect client;
   GetClientRect(&client);

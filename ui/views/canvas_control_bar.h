@@ -40,6 +40,8 @@ class CCanvasControlWnd : public CWnd {
 
  protected:
   void OnTreeSelChanged(NMHDR* header, LRESULT* result);
+  // The window's face in the system's button colour.
+  BOOL OnEraseBkgnd(CDC* dc);
   DECLARE_MESSAGE_MAP()
 
  private:
