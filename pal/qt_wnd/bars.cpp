@@ -783,6 +783,12 @@ void CDockablePane::SetBackgroundColor(COLORREF colour) {
   client->setAutoFillBackground(true);
 }
 
+void CDockablePane::SetMinSize(const CSize& size) {
+  minSize_ = size;
+  if (QWidget* client = m_impl ? m_impl->client.data() : nullptr)
+    client->setMinimumSize(std::max<int>(size.cx, 1), std::max<int>(size.cy, 1));
+}
+
 void CDockablePane::SetDockedHeight(int height) {
   if (QWidget* w = m_impl ? m_impl->widget.data() : nullptr; w != nullptr && height > 0) w->setFixedHeight(height);
 }

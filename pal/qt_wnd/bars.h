@@ -280,7 +280,8 @@ class CDockablePane : public CPane {
   BOOL Create(const std::string& caption, CWnd* pParentWnd, const RECT& rect, BOOL bHasGripper, UINT nID,
               DWORD dwStyle, DWORD dwTabbedStyle = AFX_CBRS_REGULAR_TABS,
               DWORD dwControlBarStyle = AFX_DEFAULT_DOCKING_PANE_STYLE);
-  void SetMinSize(const CSize& size) { minSize_ = size; }
+  // The least size of the pane's client area while it is docked.
+  void SetMinSize(const CSize& size);
   CSize GetMinSize() const { return minSize_; }
   virtual BOOL CanBeResized() const { return TRUE; }
   virtual BOOL CanBeClosed() const { return TRUE; }

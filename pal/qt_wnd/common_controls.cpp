@@ -4,6 +4,7 @@
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 
 #include "pal/qt_wnd/control_widgets.h"
@@ -28,6 +29,7 @@ W* widgetAs(const WndImpl* impl) {
 }
 
 constexpr int kDataRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -381,6 +383,59 @@ BOOL CTreeCtrl::SetCheck(HTREEITEM hItem, BOOL fCheck) {
   if (special(hItem)) return FALSE;
   itemOf(hItem)->setCheckState(0, fCheck ? Qt::Checked : Qt::Unchecked);
   return TRUE;
+}
+
+BOOL CTreeCtrl::IsExpanded(HTREEITEM hItem) const { return !special(hItem) && itemOf(hItem)->isExpanded(); }
+
+BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem) {
+  auto* tree = widgetAs<QTreeWidget>(m_impl.get());
+  if (tree == nullptr || special(hItem)) return FALSE;
+  for (QTreeWidgetItem* up = itemOf(hItem)->parent(); up != nullptr; up = up->parent()) up->setExpanded(true);
+  tree->scrollToItem(itemOf(hItem));
+  return TRUE;
+}
+
+BOOL CTreeCtrl::SetItemBold(HTREEITEM hItem, BOOL bold) {
+  if (special(hItem)) return FALSE;
+  QFont font = itemOf(hItem)->font(0);
+  font.setBold(bold != FALSE);
+  itemOf(hItem)->setFont(0, font);
+  return TRUE;
+}
+
+BOOL CTreeCtrl::IsItemBold(HTREEITEM hItem) const { return !special(hItem) && itemOf(hItem)->font(0).bold(); }
+
+void CTreeCtrl::SetImageList(const std::vector<HICON>& icons) {
+  images_ = icons;
+  auto* tree = widgetAs<QTreeWidget>(m_impl.get());
+  if (tree == nullptr) return;
+  // Items keep their indices; their pictures follow the new list.
+  QTreeWidgetItemIterator it(tree);
+  for (; *it != nullptr; ++it) (void)SetItemImage(handleOf(*it), GetItemImage(handleOf(*it)));
+}
+
+BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage) {
+  if (special(hItem)) return FALSE;
+  QTreeWidgetItem* item = itemOf(hItem);
+  item->setData(0, kImageRole, nImage);
+  if (nImage >= 0 && nImage < static_cast<int>(images_.size()))
+    item->setIcon(0, QIcon(pixmapOfIcon(images_[static_cast<size_t>(nImage)])));
+  else
+    item->setIcon(0, QIcon());
+  return TRUE;
+}
+
+int CTreeCtrl::GetItemImage(HTREEITEM hItem) const {
+  if (special(hItem)) return -1;
+  const QVariant image = itemOf(hItem)->data(0, kImageRole);
+  return image.isValid() ? image.toInt() : -1;
+}
+
+void CTreeCtrl::EnableRedraw(BOOL enable) {
+  if (auto* tree = widgetAs<QTreeWidget>(m_impl.get())) {
+    tree->setUpdatesEnabled(enable != FALSE);
+    if (enable) tree->viewport()->update();
+  }
 }
 
 // ---- CTabCtrl ----

@@ -78,11 +78,25 @@ class CTreeCtrl : public CWnd {
   UINT GetCount() const;
   BOOL GetCheck(HTREEITEM hItem) const;
   BOOL SetCheck(HTREEITEM hItem, BOOL fCheck = TRUE);
+  BOOL IsExpanded(HTREEITEM hItem) const;
+  BOOL EnsureVisible(HTREEITEM hItem);
+  BOOL SetItemBold(HTREEITEM hItem, BOOL bold);
+  BOOL IsItemBold(HTREEITEM hItem) const;
+  // The tree's pictures (its image list), and an item's picture by its index
+  // there (-1: none). An index outside the list shows no picture.
+  void SetImageList(const std::vector<HICON>& icons);
+  int GetImageCount() const { return static_cast<int>(images_.size()); }
+  BOOL SetItemImage(HTREEITEM hItem, int nImage);
+  int GetItemImage(HTREEITEM hItem) const;
+  // Redraw switched off holds back the painting of the tree until it is
+  // switched on again.
+  void EnableRedraw(BOOL enable);
 
   void createNativeWindow(CREATESTRUCT& cs, CWnd* parent) override;
 
  private:
   bool programChange_ = false;
+  std::vector<HICON> images_;
 };
 
 class CTabCtrl : public CWnd {

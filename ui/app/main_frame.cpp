@@ -469,7 +469,19 @@ void CMainFrame::OnClose() {
   CMDIFrameWndEx::OnClose();
 }
 
-CMainFrame::CMainFrame(bool showRevision) : showRevision_(showRevision) {}
+namespace {
+CMainFrame::CanvasControlBarMaker& canvasControlBarMaker() {
+  static CMainFrame::CanvasControlBarMaker maker = nullptr;
+  return maker;
+}
+}  // namespace
+
+void CMainFrame::SetCanvasControlBarMaker(CanvasControlBarMaker maker) { canvasControlBarMaker() = maker; }
+
+CMainFrame::CMainFrame(bool showRevision) : showRevision_(showRevision) {
+  if (canvasControlBarMaker() != nullptr) canvasControlBar_ = canvasControlBarMaker()();
+  if (!canvasControlBar_) canvasControlBar_ = std::make_unique<CTrvxDockablePane>();
+}
 
 CMainFrame::~CMainFrame() = default;
 
@@ -675,7 +687,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
   // Files dropped on the frame open in the program.
   (void)dropTarget_.RegisterTarget(this, LoadResourceString(kOpenFilesText), true, false);
   EnableAutoHidePanes(CBRS_ALIGN_ANY);
-  if (!createSidePane(canvasControlBar_, kCanvasPartsCaption, kCanvasControlBarId) ||
+  if (!createSidePane(*canvasControlBar_, kCanvasPartsCaption, kCanvasControlBarId) ||
       !createSidePane(scenePartsBar_, kSceneListCaption, kScenePartsBarId))
     return -1;
   EnableDocking(CBRS_ALIGN_LEFT);

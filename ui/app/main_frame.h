@@ -243,10 +243,15 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   // panes of the canvas parts and of the 3D scene list (hidden at first).
   CTrvxMenuBar& MenuBar() { return menuBar_; }
   CTrvxDialogBar& DialogBar() { return dialogBar_; }
-  CTrvxDockablePane* GetCanvasControlBar() { return &canvasControlBar_; }
+  CTrvxDockablePane* GetCanvasControlBar() { return canvasControlBar_.get(); }
   CTrvxDockablePane* GetScenePartsBar() { return &scenePartsBar_; }
   void ShowBar(CBasePane* bar, BOOL show);
-  void ShowCanvasControlBar(BOOL show) { ShowBar(&canvasControlBar_, show); }
+  void ShowCanvasControlBar(BOOL show) { ShowBar(canvasControlBar_.get(), show); }
+  // What makes the canvas control bar of the frames made after the call
+  // (the canvas views' own pane, which lives above this library); null
+  // puts back the plain pane.
+  using CanvasControlBarMaker = std::unique_ptr<CTrvxDockablePane> (*)();
+  static void SetCanvasControlBarMaker(CanvasControlBarMaker maker);
   void ShowScenePartsBar(BOOL show) { ShowBar(&scenePartsBar_, show); }
 
   CWnd* GetMessageBar() override { return &statusBar_; }
@@ -367,7 +372,7 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   CTrvxMenuBar menuBar_;
   CMFCStatusBar statusBar_;
   CTrvxDialogBar dialogBar_;
-  CTrvxDockablePane canvasControlBar_;
+  std::unique_ptr<CTrvxDockablePane> canvasControlBar_;
   CTrvxDockablePane scenePartsBar_;
   std::unique_ptr<defaults::CSpecialRuleTable> specialRules_;
   CFrameToolbarDockHost dockHost_{this};

@@ -17,6 +17,7 @@
 #include "ui/controls/child_frame.h"
 #include "ui/documents/doc_app.h"
 #include "ui/documents/canvas_doc.h"
+#include "ui/views/canvas_control_bar.h"
 #include "ui/views/canvas_view.h"
 #include "ui/views/des_view.h"
 #include "ui/shell/modes.h"
@@ -148,6 +149,8 @@ int runApplication(const std::vector<std::string>& arguments) {
   // Without a file the bundled sample design is shown.
   if (app.m_start.files.empty()) app.m_start.files.emplace_back(ZOREZA_SAMPLE_FILE);
   app.SetTemplateRegistrar(&registerTemplates);
+  // The canvas views show their parts tree in the main frame's canvas bar.
+  views::InstallCanvasControlBar();
   app.m_resourceLibraryFolder = resourceLibraryFolder();
   // Later starts hand their files over from now on, also while the start-up
   // shows a dialog.

@@ -10,7 +10,9 @@
 #include "frontend/canvas_sheet_entries.h"
 #include "frontend/part_entries.h"
 #include "pal/clock.h"
+#include "ui/app/main_frame.h"
 #include "ui/app/usage_tracking.h"
+#include "ui/views/canvas_control_bar.h"
 #include "ui/views/canvas_queries.h"
 
 namespace views {
@@ -27,12 +29,24 @@ bool ShowAllLayoutsFromSummary(int summary) { return summary == 0 || summary == 
 
 CCanvasStage::CCanvasStage(CQNView* owner) : CStage(owner), owner_(owner) {}
 
+void CCanvasStage::UpdateCanvasBar() {
+  CCanvasControlBar* bar = FindCanvasControlBar(owner_);
+  auto* view = dynamic_cast<CCanvasView*>(owner_);
+  if (bar == nullptr || view == nullptr || bar->GetSafeHwnd() == nullptr) {
+    CStage::UpdateCanvasBar();
+    return;
+  }
+  if (CMainFrame* frame = CQNView::GetMainFrame(owner_)) frame->ShowCanvasControlBar(TRUE);
+  bar->AttachView(view);
+}
+
 IMPLEMENT_DYNCREATE(CCanvasView, CDesView)
 
 BEGIN_MESSAGE_MAP(CCanvasView, CDesView)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_MOUSEMOVE()
+  ON_WM_DESTROY()
   ON_COMMAND(kFlipKnifeSideAllParts, &CCanvasView::OnFlipKnifeSideAll)
   ON_COMMAND_RANGE(kAllPartsKnifeDown, kAllPartsKnifeUp, &CCanvasView::OnAllPartsKnifeSide)
   ON_COMMAND(kIsolationMode, &CCanvasView::OnIsolationMode)
@@ -51,7 +65,14 @@ END_MESSAGE_MAP()
 
 CCanvasView::CCanvasView() = default;
 
-CCanvasView::~CCanvasView() = default;
+CCanvasView::~CCanvasView() {
+  if (CCanvasControlBar* bar = FindCanvasControlBar(nullptr)) bar->DetachView(this);
+}
+
+void CCanvasView::OnDestroy() {
+  if (CCanvasControlBar* bar = FindCanvasControlBar(this)) bar->DetachView(this);
+  CDesView::OnDestroy();
+}
 
 CStage* CCanvasView::CreateStage() { return new CCanvasStage(this); }
 
@@ -80,6 +101,7 @@ void CCanvasView::RefreshLayoutVisibility() {
 void CCanvasView::RefreshParts() {
   (void)engine::engineShowAllLayouts(GetWorkspace(), GetPlotContext());
   if (CDocument* document = GetDocument()) document->UpdateAllViews(nullptr, 0, nullptr);
+  if (CCanvasControlBar* bar = FindCanvasControlBar(this); bar != nullptr && bar->GetView() == this) bar->RefreshTree();
 }
 
 void CCanvasView::DeleteLayoutPart(int ordinal) {
@@ -90,6 +112,8 @@ void CCanvasView::DeleteLayoutPart(int ordinal) {
       document->UpdateAllViews(nullptr, 0, nullptr);
     }
     RefreshLayoutVisibility();
+    if (CCanvasControlBar* bar = FindCanvasControlBar(this); bar != nullptr && bar->GetView() == this)
+      bar->RefreshTree();
   }
   TrackFeatureStart(this, "Delete Layout Part", kDeleteLayoutPart);
 }
@@ -97,6 +121,8 @@ void CCanvasView::DeleteLayoutPart(int ordinal) {
 void CCanvasView::SelectPartInControlBar(int ordinal) {
   // The canvas's part list follows the current part; the views show it.
   if (ordinal < 0) return;
+  if (CCanvasControlBar* bar = FindCanvasControlBar(this); bar != nullptr && bar->GetView() == this)
+    bar->SelectPart(ordinal);
   if (CDocument* document = GetDocument()) document->UpdateAllViews(nullptr, 0, nullptr);
 }
 

@@ -54,6 +54,8 @@ class CCanvasStage : public CStage {
   int* GetToolIdCell() override { return &savedToolId_; }
   std::string GetLayoutText() const { return "0 1 2"; }
   CQNView* GetOwner() const { return owner_; }
+  // The frame's canvas control bar is shown and bound to the view.
+  void UpdateCanvasBar() override;
 
  private:
   CQNView* owner_;
@@ -77,11 +79,12 @@ class CCanvasView : public CDesView {
 
   // The show-all-layouts flag from the layouts of the canvas.
   void RefreshLayoutVisibility();
-  // Rebuilds the display of every layout and redraws the views.
+  // Rebuilds the display of every layout, redraws the views and brings the
+  // canvas control bar's parts tree up to date.
   void RefreshParts();
   // Deletes the layout part with the ordinal (above 0) and redraws.
   void DeleteLayoutPart(int ordinal);
-  // The part the canvas's part list shows as selected; the views follow.
+  // The canvas control bar's parts tree selects the part; the views follow.
   void SelectPartInControlBar(int ordinal);
 
   bool ShowsAllLayouts() const { return showAllLayouts_; }
@@ -101,6 +104,8 @@ class CCanvasView : public CDesView {
   void OnLButtonDown(UINT nFlags, CPoint point);
   void OnLButtonUp(UINT nFlags, CPoint point);
   void OnMouseMove(UINT nFlags, CPoint point);
+  // The canvas control bar lets go of the view first.
+  void OnDestroy();
   void OnUpdateCurrentPartNotSpecial(CCmdUI* pCmdUI);
   void OnUpdateGeometryInformation(CCmdUI* pCmdUI);
   void OnUpdateIsolationMode(CCmdUI* pCmdUI);

@@ -175,7 +175,8 @@ void PartsTreeModel::SetPartItemData(PartsTreeNode* node, PartsTreeNodeKind kind
   node->data->part = std::make_unique<PartNodeRecord>(record);
 }
 
-PartsTreeNode* PartsTreeModel::InsertPartNode(PartsTreeNode* parent, const PartNodeRecord& record, bool underLayout) {
+PartsTreeNode* PartsTreeModel::InsertPartNode(PartsTreeNode* parent, const PartNodeRecord& record, bool underLayout,
+                                              int position) {
   if (!root_) return nullptr;
   auto node = std::make_unique<PartsTreeNode>();
   node->text = FormatPartLabel(record.name, record.copyCount);
@@ -183,7 +184,7 @@ PartsTreeNode* PartsTreeModel::InsertPartNode(PartsTreeNode* parent, const PartN
   PartNodeRecord own = record;
   if (underLayout) own.partType = 4;
   SetPartItemData(node.get(), kPartNode, own);
-  return attach(parent ? parent : root_.get(), std::move(node), -1);
+  return attach(parent ? parent : root_.get(), std::move(node), position);
 }
 
 PartsTreeNode* PartsTreeModel::InsertLayoutNode(PartsTreeNode* parent, const LayoutNodeRecord& record) {
@@ -196,6 +197,18 @@ PartsTreeNode* PartsTreeModel::InsertLayoutNode(PartsTreeNode* parent, const Lay
   node->data->layout = std::make_unique<LayoutNodeRecord>(record);
   ++layoutCounter_;
   return attach(parent ? parent : root_.get(), std::move(node), -1);
+}
+
+void PartsTreeModel::DeleteNode(PartsTreeNode* node) {
+  if (node == nullptr) return;
+  if (node == root_.get() || node->parent == nullptr) {
+    ClearTree();
+    return;
+  }
+  if (GetNodeKind(node) == kLayoutNode && layoutCounter_ > 0) --layoutCounter_;
+  auto& list = node->parent->children;
+  const auto at = std::find_if(list.begin(), list.end(), [node](const auto& child) { return child.get() == node; });
+  if (at != list.end()) list.erase(at);
 }
 
 void PartsTreeModel::ClearTree() {

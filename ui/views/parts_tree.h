@@ -117,13 +117,18 @@ class PartsTreeModel {
   // The board node before the root's first child that is not a board node
   // (last when every child is one); null without a root.
   PartsTreeNode* InsertBoardNodeInOrder(const engine::BoardRecord* board);
-  // A part node (kind 1) last under the parent with its record.
-  PartsTreeNode* InsertPartNode(PartsTreeNode* parent, const PartNodeRecord& record, bool underLayout);
+  // A part node (kind 1) under the parent with its record, at a position
+  // among the parent's children (-1 last).
+  PartsTreeNode* InsertPartNode(PartsTreeNode* parent, const PartNodeRecord& record, bool underLayout,
+                                int position = -1);
   // A layout node last under the parent; the layout counter counts it.
   PartsTreeNode* InsertLayoutNode(PartsTreeNode* parent, const LayoutNodeRecord& record);
   // Attaches a part record of the kind (1, or 0 for the canvas node).
   static void SetPartItemData(PartsTreeNode* node, PartsTreeNodeKind kind, const PartNodeRecord& record);
 
+  // Deletes the node with everything below it (the root: the whole tree);
+  // the layout counter counts a deleted layout node off.
+  void DeleteNode(PartsTreeNode* node);
   // Deletes every node; the layout counter starts again.
   void ClearTree();
   int LayoutCount() const { return layoutCounter_; }

@@ -2,7 +2,8 @@
 // canvas view through the application's open path, the queries tell a parts
 // layout from other workspaces, the press-and-hold gesture switches to the
 // move-part tool only after more than 100 ms over the pressed part, and the
-// parts tree model labels, groups and finds its nodes.
+// parts tree model labels, groups and finds its nodes, and the canvas control
+// bar shows the canvas's parts tree and makes the part picked in it current.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "ui/controls/child_frame.h"
 #include "ui/documents/canvas_doc.h"
 #include "ui/documents/document_open.h"
+#include "ui/views/canvas_control_bar.h"
 #include "ui/views/canvas_queries.h"
 #include "ui/views/canvas_view.h"
 #include "ui/views/parts_tree.h"
@@ -73,6 +75,7 @@ struct CanvasViewTest : pal_test::App {
     pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
                           (folder / "registry-overlay.json").string());
     app = std::make_unique<CWinAppEx>();
+    views::InstallCanvasControlBar();
     frame = new CMainFrame;
     ASSERT_TRUE(frame->LoadFrame(112, WS_OVERLAPPEDWINDOW));
     app->m_pMainWnd = frame;
@@ -91,6 +94,7 @@ struct CanvasViewTest : pal_test::App {
     if (frame != nullptr) frame->DestroyWindow();
     pal_test::pump();
     app.reset();
+    CMainFrame::SetCanvasControlBarMaker(nullptr);
     engine::clearCommandHandlers();
     std::filesystem::remove_all(folder);
     pal_test::App::TearDown();
@@ -262,6 +266,98 @@ TEST_F(CanvasViewTest, UniquePartNamesTakeASuffixFromTwo) {
   EXPECT_EQ(views::MakeUniquePartName(nullptr, 0, "Tray"), "Tray");
   // Layout names are compared only among layout parts with parts on them.
   EXPECT_EQ(views::MakeUniqueLayoutName(doc, 0, "Tray"), "Tray");
+}
+
+
+// The items of the tree below an item: "text/icon id" in order, children
+// after their parent.
+void listItems(views::CPartsTreeCtrl& tree, HTREEITEM item, int depth, std::vector<std::string>& out) {
+  for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+    const int image = tree.GetItemImage(item);
+    out.push_back(std::string(static_cast<size_t>(depth) * 2, ' ') + tree.GetItemText(item) + "/" +
+                  std::to_string(image >= 0 && image < 11 ? views::kPartsTreeIcons[image] : -1));
+    listItems(tree, tree.GetChildItem(item), depth + 1, out);
+  }
+}
+
+TEST_F(CanvasViewTest, TheControlBarShowsTheSampleCanvasPartsTreeAndPickingAPartMakesItCurrent) {
+  auto* view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "SAMPLE.XCQ"));
+  ASSERT_NE(view, nullptr);
+  views::CCanvasControlBar* bar = views::FindCanvasControlBar(view);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->GetControlWindow(), nullptr);
+  // Activating the canvas stage shows the bar bound to the view.
+  ASSERT_NE(view->GetOrCreateStage(), nullptr);
+  view->GetOrCreateStage()->UpdateCanvasBar();
+  pal_test::pump();
+  EXPECT_EQ(bar->GetView(), view);
+  EXPECT_TRUE(bar->IsVisible());
+  views::CPartsTreeCtrl& tree = bar->GetControlWindow()->Tree();
+  std::vector<std::string> items;
+  listItems(tree, tree.GetRootItem(), 0, items);
+  // The canvas node (bold), its board with both manufacturing parts in
+  // ordinal order under it.
+  const std::string label = view->GetQNDocument()->GetDisplayName(2);
+  ASSERT_FALSE(label.empty());
+  const std::vector<std::string> expected = {label + "/140", "  (UNKNOWN)/13163", "    Carton/13159", "    Tray/13159"};
+  EXPECT_EQ(items, expected);
+  EXPECT_TRUE(tree.IsItemBold(tree.GetRootItem()));
+  EXPECT_TRUE(tree.IsExpanded(tree.GetRootItem()));
+  HTREEITEM board = tree.GetChildItem(tree.GetRootItem());
+  HTREEITEM carton = tree.GetChildItem(board);
+  HTREEITEM tray = tree.GetNextSiblingItem(carton);
+  ASSERT_NE(tray, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  // The current part's node is selected after the build.
+  EXPECT_EQ(tree.GetSelectedItem(),
+            engine::engineCurrentPartOrdinal(workspace) == 2 ? tray : carton);
+
+  // The user picks the tray: the tree tells its window, the tray becomes current.
+  (void)tree.SelectItem(tray);
+  pal::NMHDR header;
+  header.hwndFrom = tree.GetSafeHwnd();
+  header.idFrom = views::kPartsTreeId;
+  header.code = pal::TVN_SELCHANGED;
+  (void)bar->GetControlWindow()->SendMessage(0x004E, views::kPartsTreeId, reinterpret_cast<LPARAM>(&header));
+  EXPECT_EQ(engine::engineCurrentPartOrdinal(workspace), 2);
+  // Making the carton current in the view selects its node; the canvas, the root.
+  EXPECT_EQ(views::SetViewCurrentPart(view, 1, true), 2);
+  EXPECT_EQ(tree.GetSelectedItem(), carton);
+  EXPECT_EQ(engine::engineCurrentPartOrdinal(workspace), 1);
+  bar->SelectPart(0);
+  EXPECT_EQ(tree.GetSelectedItem(), tree.GetRootItem());
+
+  // A refresh keeps the tree as it is for an unchanged canvas.
+  view->RefreshParts();
+  std::vector<std::string> again;
+  listItems(tree, tree.GetRootItem(), 0, again);
+  EXPECT_EQ(again, expected);
+  EXPECT_TRUE(tree.IsExpanded(tree.GetChildItem(tree.GetRootItem())));
+
+  // Another view is no business of the bar; its own view empties the tree.
+  bar->DetachView(nullptr);
+  EXPECT_EQ(bar->GetView(), view);
+  bar->DetachView(view);
+  EXPECT_EQ(bar->GetView(), nullptr);
+  EXPECT_EQ(tree.GetCount(), 0u);
+}
+
+TEST_F(CanvasViewTest, TheTreeListsPartsAndBoardsOfTheWorkspace) {
+  auto* view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "LISTS.XCQ"));
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  std::vector<int> list = {9};
+  EXPECT_EQ(views::ListPartsOfType(workspace, 1, list), 2);
+  EXPECT_EQ(list, (std::vector<int>{1, 2}));
+  EXPECT_EQ(views::ListPartsOfType(workspace, 5, list), 0);
+  EXPECT_EQ(views::ListLayoutParts(workspace, list), 0);
+  EXPECT_EQ(views::ListPartsOfType(nullptr, 1, list), 0);
+  EXPECT_TRUE(list.empty());
+  std::vector<engine::BoardRecord> boards;
+  EXPECT_EQ(views::ListDistinctBoards(workspace, boards), 1);
+  EXPECT_EQ(views::ListBoardsWithCanvas(workspace, boards), 1);
+  EXPECT_EQ(views::ListBoardsWithCanvas(nullptr, boards), 0);
+
 }
 
 }  // namespace
