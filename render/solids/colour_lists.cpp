@@ -190,17 +190,31 @@ std::int32_t colourListChunkSize(std::int32_t largest) {
   return chunk;
 }
 
+namespace {
+
+// Whether a member of the entry's group has the mesh as its element.
+bool groupNamesMesh(const fold::FoldSelectionEntry* group, const fold::Mesh* mesh) {
+  for (const fold::FoldSelectionEntry* e = group; e; e = e->nextMember)
+    if (e->mesh && e->mesh == mesh) return true;
+  return false;
+}
+
+}  // namespace
+
 int isSolidSelected(const fold::Scene3D& scene, const fold::SolidModel* model, const fold::Mesh* mesh) {
   if (!model) return 0;
-  int found = 0;
+  int answer = 0;
   for (const fold::FoldSelectionEntry* group = scene.foldSelection; group; group = group->nextGroup) {
     for (const fold::FoldSelectionEntry* e = group; e; e = e->nextMember) {
-      if (!e->design || fold::getDesignModel(e->design) != model) continue;
-      if (e->mesh && e->mesh == mesh) return 2;
-      if (!e->mesh) found = 1;
+      if (!e->design) continue;
+      if (e->design->solidModel != model && e->design->overrideModel != model) continue;
+      if (!e->mesh)
+        answer = 1;
+      else if (groupNamesMesh(group, mesh))
+        answer = 2;
     }
   }
-  return found;
+  return answer;
 }
 
 void buildColorLists(fold::Scene3D& scene, const engine::Camera* camera, int drawingKind,

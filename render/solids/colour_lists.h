@@ -49,8 +49,10 @@ namespace render {
 // 16384: how many triangles one buffer pair of a model holds.
 std::int32_t colourListChunkSize(std::int32_t largest);
 
-// 0 when the model does not stand in the scene's fold selection, 1 when an
-// entry names its design without a mesh, 2 when an entry names this mesh.
+// How the mesh stands in the scene's fold selection. Every entry whose
+// design has the model as its own or its override model answers: 1 when it
+// names no mesh (the whole model), 2 when it or a member of its group names
+// this mesh. The last entry that answers decides; 0 when none does.
 int isSolidSelected(const fold::Scene3D& scene, const fold::SolidModel* model, const fold::Mesh* mesh);
 
 // Groups the model's meshes with polygons into colour lists (from *listCount

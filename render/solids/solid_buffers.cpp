@@ -56,7 +56,7 @@ void releaseFailedBuild(RenderState& state, SolidBuild& b) {
 }  // namespace
 
 bool solidTexturesUsed(const fold::Scene3D& scene) {
-  return scene.graphicsMode != 0 && scene.shadowOn >= 0 && scene.makingEdgesBitmap == 0 && scene.wireMode != 4;
+  return texturesShown(scene);
 }
 
 bool solidModelInUse(const fold::Scene3D& scene, const fold::SolidModel* model) {

@@ -33,7 +33,7 @@ constexpr float kAnisotropy = 8.0f;
 
 // Whether print textures apply to solids now.
 bool texturesApply(const fold::Scene3D& scene) {
-  return scene.graphicsMode && scene.shadowOn >= 0 && !scene.makingEdgesBitmap && scene.wireMode != 4;
+  return texturesShown(scene);
 }
 
 fold::MaterialColours highlightMaterial(std::uint32_t colour) {

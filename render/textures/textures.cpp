@@ -3,11 +3,16 @@
 #include "engine/images/image_release.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/texture_set.h"
+#include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
 #include "render/solids/solid_parts.h"
 #include "render/state/render_state.h"
 
 namespace render {
+
+bool texturesShown(const fold::Scene3D& scene) {
+  return scene.graphicsMode != 0 && scene.shadowOn >= 0 && scene.makingEdgesBitmap == 0 && scene.wireMode != 4;
+}
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 namespace fold {
+struct Scene3D;
 struct SceneDesign;
 }  // namespace fold
 
@@ -23,6 +24,11 @@ namespace render {
 struct ColorList;
 struct RenderState;
 struct VertexBufferList;
+
+// Whether print textures are shown now: the print-graphics switch is on,
+// the shadow setting is not negative, the edges picture is not being drawn
+// and the wire-frame mode is not 4. Every maker of a print texture asks it.
+bool texturesShown(const fold::Scene3D& scene);
 
 // An OpenGL texture; allocated with new by its maker, owned by whoever
 // holds the pointer.

@@ -160,6 +160,33 @@ TEST_F(ColourLists, ASelectedMeshIsOpaqueMagentaWhateverItsMaterial) {
   EXPECT_EQ(isSolidSelected(*scene, model, other), 1);
 }
 
+TEST_F(ColourLists, TheLastSelectionEntryOfTheModelDecidesAndAGroupNamesItsMembersMeshes) {
+  fold::Mesh* chosen = square(0x00FF00);
+  fold::Mesh* other = square(0x00FF00);
+  fold::Mesh* third = square(0x00FF00);
+  model = render_test::makeModel({chosen, other, third});
+  fold::SceneDesign design;
+  design.overrideModel = model;  // a model shown instead of the design's own counts too
+  fold::SceneDesign stranger;
+  fold::FoldSelectionEntry* first = fold::newSelectionEntry();
+  first->design = &design;
+  first->mesh = chosen;
+  fold::FoldSelectionEntry* second = fold::newSelectionEntry();
+  second->design = &design;  // the whole model
+  first->nextGroup = second;
+  scene->foldSelection = first;
+  EXPECT_EQ(isSolidSelected(*scene, model, chosen), 1) << "the later whole-model entry wins";
+  // An entry of another design is passed over; a member names its group's meshes.
+  second->design = &stranger;
+  fold::FoldSelectionEntry* member = fold::newSelectionEntry();
+  member->design = &design;
+  member->mesh = other;
+  first->nextMember = member;
+  EXPECT_EQ(isSolidSelected(*scene, model, chosen), 2);
+  EXPECT_EQ(isSolidSelected(*scene, model, other), 2);
+  EXPECT_EQ(isSolidSelected(*scene, model, third), 0);
+}
+
 TEST_F(ColourLists, TransparencyHalvesTheOpacityOfDrawingKindOneAndWireModeThreeLightensTheShade) {
   struct Case {
     int kind;

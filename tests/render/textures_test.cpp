@@ -9,6 +9,7 @@
 #include "engine/images/image_release.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/texture_set.h"
+#include "fold/scene/scene3d.h"
 #include "render/solids/solid_parts.h"
 #include "render/state/render_state.h"
 #include "tests/pal/gl/gl_fixture.h"
@@ -22,6 +23,24 @@ engine::ImageItem* picture() {
 }
 
 using TextureReleasesWithOpenGL = pal_gl_test::GLTest;
+
+TEST(TexturesShown, PrintNeedsGraphicsNoNegativeShadowNoEdgesPictureAndNotWireModeFour) {
+  struct Case {
+    int16_t graphics, shadow, edgesPicture, wire;
+    bool shown;
+  } cases[] = {
+      {1, 0, 0, 0, true}, {1, 1, 0, 3, true}, {0, 0, 0, 0, false},
+      {1, -1, 0, 0, false}, {1, 0, 1, 0, false}, {1, 0, 0, 4, false},
+  };
+  for (const Case& c : cases) {
+    fold::Scene3D scene;
+    scene.graphicsMode = c.graphics;
+    scene.shadowOn = c.shadow;
+    scene.makingEdgesBitmap = c.edgesPicture;
+    scene.wireMode = c.wire;
+    EXPECT_EQ(texturesShown(scene), c.shown) << c.graphics << c.shadow << c.edgesPicture << c.wire;
+  }
+}
 
 TEST_F(TextureReleasesWithOpenGL, ATexturesOpenGLObjectIsDeletedWithItsRecord) {
   RenderState state{};
