@@ -1,0 +1,100 @@
+#include "fold/faces/fold_queries.h"
+
+#include <cmath>
+
+#include "engine/base/item.h"
+#include "engine/geometry/curve_intersection.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/chains.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+
+namespace fold {
+
+namespace {
+
+constexpr int16_t kBridgeLineTypeA = 101;
+constexpr int16_t kBridgeLineTypeB = 102;
+
+bool touches(const Fold* fold, const Face* face) {
+  return fold->face1 == face || fold->face2 == face;
+}
+
+bool beginsWithBridge(const Fold* fold) {
+  if (!fold->lineItems) return false;
+  const int16_t type = engine::itemLineType(fold->lineItems);
+  return type == kBridgeLineTypeA || type == kBridgeLineTypeB;
+}
+
+}  // namespace
+
+engine::Chain* findLongestChain(engine::Chain* chains) {
+  engine::Chain* best = nullptr;
+  float bestLength = 0.0f;
+  for (engine::Chain* c = chains; c; c = c->next) {
+    const float length = engine::itemListLength(c->items);
+    if (!best || length > bestLength) {
+      best = c;
+      bestLength = length;
+    }
+  }
+  return best;
+}
+
+bool hasGapsOver(const engine::Item* items, float distance) {
+  for (const engine::Item* i = items; i && i->next; i = i->next) {
+    engine::Point2D s{}, e{}, ns{}, ne{};
+    if (!engine::itemEndPoints(i, &s, &e) || !engine::itemEndPoints(i->next, &ns, &ne)) continue;
+    if (std::hypot(ns.x - e.x, ns.y - e.y) > distance) return true;
+  }
+  return false;
+}
+
+bool hasGaps(const engine::Item* items) {
+  return hasGapsOver(items, kItemGapTolerance);
+}
+
+Fold* otherFoldOfFace(const SceneDesign* design, const Face* face, const Fold* a, const Fold* b) {
+  Fold* found = nullptr;
+  for (Fold* f = design ? design->folds : nullptr; f; f = f->nextFold)
+    if (f != a && f != b && touches(f, face) && !beginsWithBridge(f)) found = f;
+  return found;
+}
+
+float spanAlongLine(const engine::Item* items, engine::Point2D point, engine::Point2D direction,
+                    engine::Point2D* first, engine::Point2D* last) {
+  const float reach = engine::itemListLength(items);
+  engine::Item* probe = engine::makeLine({point.x - reach * direction.x, point.y - reach * direction.y},
+                                             {point.x + reach * direction.x, point.y + reach * direction.y});
+  bool any = false;
+  float low = 0.0f, high = 0.0f;
+  engine::Point2D lowPoint{}, highPoint{};
+  for (const engine::Item* i = items; i; i = i->next) {
+    int16_t count = 0;
+    engine::CurveHit hits[engine::kMaxCurveHits];
+    engine::intersectItems(*probe, *i, count, hits);
+    for (int16_t h = 0; h < count; ++h) {
+      // Projection onto the line, measured from the point.
+      const float along = (hits[h].point.x - point.x) * direction.x + (hits[h].point.y - point.y) * direction.y;
+      if (!any || along < low) {
+        low = along;
+        lowPoint = hits[h].point;
+      }
+      if (!any || along > high) {
+        high = along;
+        highPoint = hits[h].point;
+      }
+      any = true;
+    }
+  }
+  engine::freeItem(&probe);
+  if (!any) return kNoSpan;
+  *first = lowPoint;
+  *last = highPoint;
+  return high - low;
+}
+
+}  // namespace fold

@@ -1,0 +1,46 @@
+#pragma once
+// Small queries on the chains, item lists, faces and folds of a folded
+// design, shared by the fold model's builders. They keep no state and
+// change nothing they are given.
+//
+// findLongestChain picks the chain with the greatest item-list length;
+// hasGaps / hasGapsOver tell whether a run of items breaks somewhere;
+// otherFoldOfFace finds a further fold on a face; spanAlongLine measures how
+// far a line through a point crosses an item list.
+#include "engine/base/point2d.h"
+
+namespace engine {
+struct Chain;
+struct Item;
+}  // namespace engine
+
+namespace fold {
+
+struct Face;
+struct Fold;
+struct SceneDesign;
+
+// The gap between consecutive items that hasGaps allows.
+inline constexpr float kItemGapTolerance = 0.01f;
+// The result of spanAlongLine when the line crosses nothing.
+inline constexpr float kNoSpan = -2e10f;
+
+// The chain with the greatest item-list length (the first of equals); null
+// for an empty list.
+engine::Chain* findLongestChain(engine::Chain* chains);
+// True when the end of some item lies farther than the distance (0.01 for
+// hasGaps) from the start of the next; a single item has none.
+bool hasGapsOver(const engine::Item* items, float distance);
+bool hasGaps(const engine::Item* items);
+// The last fold of the design's fold list that touches the face (as one of its
+// two sides), is neither a nor b, and whose fold line does not begin with
+// a bridge (line type 101 or 102); null when there is none.
+Fold* otherFoldOfFace(const SceneDesign* design, const Face* face, const Fold* a, const Fold* b);
+// The distance between the first and last crossing of the list's items with
+// the line through the point along the unit direction (reaching the list's
+// length either way); the two crossings go to *first and *last. kNoSpan,
+// with the outs untouched, when nothing crosses.
+float spanAlongLine(const engine::Item* items, engine::Point2D point, engine::Point2D direction,
+                    engine::Point2D* first, engine::Point2D* last);
+
+}  // namespace fold

@@ -1,0 +1,102 @@
+// Longest chains, gaps in item runs, further folds of a face and the span
+// of a line across an item list.
+#include "fold/faces/fold_queries.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/chains.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "tests/fold/model_fixture.h"
+
+namespace fold {
+namespace {
+
+engine::Item* run(std::initializer_list<engine::Point2D> points) {
+  engine::Item* list = nullptr;
+  const engine::Point2D* p = points.begin();
+  for (const engine::Point2D* q = p + 1; q != points.end(); ++p, ++q) engine::appendItem(&list, engine::makeLine(*p, *q));
+  return list;
+}
+
+TEST(FindLongestChain, TakesTheLongestAndTheFirstOfEquals) {
+  EXPECT_EQ(findLongestChain(nullptr), nullptr);
+  engine::Chain* a = engine::newChain();
+  engine::Chain* b = engine::newChain();
+  engine::Chain* c = engine::newChain();
+  a->items = run({{0, 0}, {3, 0}});
+  b->items = run({{0, 0}, {3, 0}, {3, 2}});  // 5
+  c->items = run({{0, 0}, {0, 5}});          // 5, after b
+  a->next = b;
+  b->next = c;
+  EXPECT_EQ(findLongestChain(a), b);
+  engine::freeChainList(a);
+}
+
+TEST(HasGaps, MeasuresEachJointAgainstTheTolerance) {
+  struct Case {
+    const char* name;
+    float gap;
+    float distance;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"closed joint", 0.0f, 0.01f, false},
+      {"gap at the default", 0.009f, 0.01f, false},
+      {"gap above the default", 0.02f, 0.01f, true},
+      {"gap below a wider limit", 0.3f, 0.5f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Item* list = run({{0, 0}, {10, 0}});
+    engine::appendItem(&list, engine::makeLine({10, c.gap}, {10, 10}));
+    EXPECT_EQ(hasGapsOver(list, c.distance), c.expected);
+    if (c.distance == kItemGapTolerance) {
+      EXPECT_EQ(hasGaps(list), c.expected);
+    }
+    engine::freeItemList(&list);
+  }
+  engine::Item* single = run({{0, 0}, {10, 0}});
+  EXPECT_FALSE(hasGaps(single));
+  engine::freeItemList(&single);
+}
+
+TEST(OtherFoldOfFace, LastTouchingFoldThatIsNeitherGivenNorABridge) {
+  SceneDesign* design = newDesign3D();
+  Face* face = testing::appendNewFace(&design->faces);
+  Face* other = testing::appendNewFace(&design->faces);
+  Fold* folds[4];
+  for (Fold*& f : folds) f = newFold();
+  for (int i = 0; i < 3; ++i) folds[i]->nextFold = folds[i + 1];
+  design->folds = folds[0];
+  folds[0]->face1 = face;   // touching
+  folds[1]->face2 = face;   // touching, the last plain one
+  folds[2]->face1 = other;  // not touching
+  folds[3]->face2 = face;   // touching, but a bridge line
+  folds[3]->lineItems = engine::makeLine({0, 0}, {1, 0});
+  folds[3]->lineItems->typeCode = 102;
+  EXPECT_EQ(otherFoldOfFace(design, face, nullptr, nullptr), folds[1]);
+  EXPECT_EQ(otherFoldOfFace(design, face, folds[1], nullptr), folds[0]);
+  EXPECT_EQ(otherFoldOfFace(design, face, folds[0], folds[1]), nullptr);
+  freeDesignList(design, kFreeDesignsOnly);
+}
+
+TEST(SpanAlongLine, FirstAndLastCrossingOfAnOpenU) {
+  // A U open at the top: the horizontal line y = 2 crosses both arms.
+  engine::Item* u = run({{0, 10}, {0, 0}, {6, 0}, {6, 10}});
+  engine::Point2D first{-1, -1}, last{-1, -1};
+  EXPECT_NEAR(spanAlongLine(u, {3, 2}, {1, 0}, &first, &last), 6.0f, 1e-4f);
+  EXPECT_NEAR(first.x, 0.0f, 0.005f);
+  EXPECT_NEAR(last.x, 6.0f, 0.005f);
+  EXPECT_NEAR(first.y, 2.0f, 0.005f);
+  // A line that misses leaves the outs alone.
+  engine::Point2D keep{7, 7};
+  EXPECT_EQ(spanAlongLine(u, {3, 20}, {1, 0}, &keep, &keep), kNoSpan);
+  EXPECT_EQ(keep.x, 7.0f);
+  engine::freeItemList(&u);
+}
+
+}  // namespace
+}  // namespace fold
