@@ -1,6 +1,8 @@
 #include "fold/faces/fold_queries.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/item.h"
 #include "engine/geometry/curve_intersection.h"
@@ -8,6 +10,7 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/fill_clip.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -18,6 +21,9 @@ namespace {
 
 constexpr int16_t kBridgeLineTypeA = 101;
 constexpr int16_t kBridgeLineTypeB = 102;
+constexpr std::size_t kMaxChordCrossings = 50;
+constexpr float kChordTolerance = 0.005f;
+constexpr int kInside = 1;
 
 bool touches(const Fold* fold, const Face* face) {
   return fold->face1 == face || fold->face2 == face;
@@ -95,6 +101,43 @@ float spanAlongLine(const engine::Item* items, engine::Point2D point, engine::Po
   *first = lowPoint;
   *last = highPoint;
   return high - low;
+}
+
+void innerChordThroughList(const engine::Item* items, const engine::SegmentGeom& line, engine::Point2D* p1,
+                           engine::Point2D* p2) {
+  engine::Item* probe = engine::makeLine(line.start, line.end);
+  struct Crossing {
+    float along;
+    engine::Point2D point;
+  };
+  std::vector<Crossing> crossings;
+  for (const engine::Item* i = items; i && crossings.size() < kMaxChordCrossings; i = i->next) {
+    int16_t count = 0;
+    engine::CurveHit hits[engine::kMaxCurveHits];
+    engine::intersectItems(*probe, *i, count, hits);
+    for (int16_t h = 0; h < count && crossings.size() < kMaxChordCrossings; ++h)
+      crossings.push_back({std::hypot(hits[h].point.x - line.start.x, hits[h].point.y - line.start.y),
+                           hits[h].point});
+  }
+  engine::freeItem(&probe);
+  std::stable_sort(crossings.begin(), crossings.end(),
+                   [](const Crossing& a, const Crossing& b) { return a.along < b.along; });
+  if (crossings.empty()) return;
+  if (crossings.size() <= 2) {
+    *p1 = crossings.front().point;
+    *p2 = crossings.back().point;
+    return;
+  }
+  for (std::size_t k = 0; k + 1 < crossings.size(); ++k) {
+    const engine::Point2D a = crossings[k].point, b = crossings[k + 1].point;
+    if (std::hypot(b.x - a.x, b.y - a.y) <= kChordTolerance) continue;
+    const engine::Point2D mid{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f};
+    if (engine::classifyPointInOutlines(mid, items, kChordTolerance) == kInside) {
+      *p1 = a;
+      *p2 = b;
+      return;
+    }
+  }
 }
 
 }  // namespace fold

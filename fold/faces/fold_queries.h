@@ -6,8 +6,10 @@
 // findLongestChain picks the chain with the greatest item-list length;
 // hasGaps / hasGapsOver tell whether a run of items breaks somewhere;
 // otherFoldOfFace finds a further fold on a face; spanAlongLine measures how
-// far a line through a point crosses an item list.
+// far a line through a point crosses an item list; innerChordThroughList
+// finds where a line runs inside a closed list.
 #include "engine/base/point2d.h"
+#include "engine/base/segment_geom.h"
 
 namespace engine {
 struct Chain;
@@ -42,5 +44,13 @@ Fold* otherFoldOfFace(const SceneDesign* design, const Face* face, const Fold* a
 // with the outs untouched, when nothing crosses.
 float spanAlongLine(const engine::Item* items, engine::Point2D point, engine::Point2D direction,
                     engine::Point2D* first, engine::Point2D* last);
+
+// The chord of the line inside the closed list: the crossings of the line
+// segment with the items are sorted along it (the first 50 kept); with more
+// than two, the first consecutive pair more than 0.005 apart whose midpoint
+// lies inside the list, else the first and last crossing. With no such pair
+// the outs are left as they were.
+void innerChordThroughList(const engine::Item* items, const engine::SegmentGeom& line, engine::Point2D* p1,
+                           engine::Point2D* p2);
 
 }  // namespace fold

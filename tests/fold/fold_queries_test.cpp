@@ -98,5 +98,32 @@ TEST(SpanAlongLine, FirstAndLastCrossingOfAnOpenU) {
   engine::freeItemList(&u);
 }
 
+TEST(InnerChordThroughList, TakesTheFirstPairThatRunsInside) {
+  // A U: its notch between x = 3 and 6 reaches down to y = 3.
+  engine::Item* u = run({{0, 0}, {9, 0}, {9, 10}, {6, 10}, {6, 3}, {3, 3}, {3, 10}, {0, 10}, {0, 0}});
+  struct Case {
+    const char* name;
+    engine::Point2D from, to;
+    float x1, x2;
+  };
+  const Case cases[] = {
+      // Crossings at 3, 6, 9: the pair 3-6 lies in the notch, 6-9 inside.
+      {"from inside the left arm", {1.5f, 5}, {20, 5}, 6, 9},
+      // Crossings at 6 and 9 only: first and last.
+      {"two crossings", {4.5f, 5}, {20, 5}, 6, 9},
+      // Below the notch: crossings at 0 and 9.
+      {"under the notch", {-1, 1}, {20, 1}, 0, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Point2D p1{-100, -100}, p2{-100, -100};
+    innerChordThroughList(u, engine::SegmentGeom{0, -1, c.from, c.to, {}, 0}, &p1, &p2);
+    EXPECT_NEAR(p1.x, c.x1, 0.005f);
+    EXPECT_NEAR(p2.x, c.x2, 0.005f);
+    EXPECT_NEAR(p1.y, c.from.y, 0.005f);
+  }
+  engine::freeItemList(&u);
+}
+
 }  // namespace
 }  // namespace fold
