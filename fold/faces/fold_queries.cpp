@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/geometry/arc_pieces.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
@@ -24,6 +25,10 @@ constexpr int16_t kBridgeLineTypeB = 102;
 constexpr std::size_t kMaxChordCrossings = 50;
 constexpr float kChordTolerance = 0.005f;
 constexpr int kInside = 1;
+constexpr float kPartnerReach = 0.005f;
+constexpr float kPartnerParallel = 0.995f;
+constexpr float kPartnerLow = 0.4f;
+constexpr float kPartnerHigh = 0.6f;
 
 bool touches(const Fold* fold, const Face* face) {
   return fold->face1 == face || fold->face2 == face;
@@ -138,6 +143,36 @@ void innerChordThroughList(const engine::Item* items, const engine::SegmentGeom&
       return;
     }
   }
+}
+
+float nearestParallelItem(const engine::Item* const* lists, int count, float limit, const engine::LineItem& line,
+                          engine::SegmentGeom* out) {
+  *out = line.geometry;
+  engine::Point2D t{};
+  const engine::Point2D mid = engine::itemTangentAt(line, 0.5f, t);
+  float nearest = limit + kPartnerReach;
+  float result = 0.0f;
+  bool seen = false;
+  for (int k = 0; k < count; ++k)
+    for (const engine::Item* i = lists[k]; i; i = i->next) {
+      if (i == &line) continue;
+      engine::Point2D at{};
+      float along = 0.0f, d = 0.0f;
+      engine::nearestPointOnItem(mid, *i, &at, &along, &d);
+      if (d > limit + kPartnerReach || (seen && d >= nearest)) continue;
+      seen = true;
+      nearest = d;
+      const engine::LineItem* other = engine::asLine(i);
+      if (!other || other->geometry.length <= 0.0f) continue;
+      engine::Point2D u{};
+      engine::itemTangentAtPoint(*i, at, u);
+      const float share = along / other->geometry.length;
+      if (t.x * u.x + t.y * u.y > kPartnerParallel && share >= kPartnerLow && share <= kPartnerHigh) {
+        *out = other->geometry;
+        result = d;
+      }
+    }
+  return result;
 }
 
 }  // namespace fold

@@ -14,6 +14,7 @@
 namespace engine {
 struct Chain;
 struct Item;
+struct LineItem;
 }  // namespace engine
 
 namespace fold {
@@ -45,6 +46,16 @@ Fold* otherFoldOfFace(const SceneDesign* design, const Face* face, const Fold* a
 float spanAlongLine(const engine::Item* items, engine::Point2D point, engine::Point2D direction,
                     engine::Point2D* first, engine::Point2D* last);
 
+// The distance from the line's midpoint to its partner among the items of
+// the lists: walking them in order, an item within limit + 0.005 of the
+// midpoint and nearer than every item seen so far becomes the nearest; it
+// is the partner when it runs with the line there (tangents' dot product
+// above 0.995) and the nearest point lies between 0.4 and 0.6 of its
+// length, and then its geometry goes to *out. *out starts as the line's own
+// geometry; 0 when no partner is found (a nearer item met later that is no
+// partner leaves the earlier answer). The line itself is passed over.
+float nearestParallelItem(const engine::Item* const* lists, int count, float limit, const engine::LineItem& line,
+                          engine::SegmentGeom* out);
 // The chord of the line inside the closed list: the crossings of the line
 // segment with the items are sorted along it (the first 50 kept); with more
 // than two, the first consecutive pair more than 0.005 apart whose midpoint

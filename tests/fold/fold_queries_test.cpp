@@ -125,5 +125,39 @@ TEST(InnerChordThroughList, TakesTheFirstPairThatRunsInside) {
   engine::freeItemList(&u);
 }
 
+TEST(NearestParallelItem, FindsTheParallelPartnerAtTheMidpoint) {
+  struct Case {
+    const char* name;
+    bool crossingFirst;
+    engine::Point2D p, q;
+    float expected;
+  };
+  const Case cases[] = {
+      {"partner", false, {0, 2}, {10, 2}, 2.0f},
+      {"a nearer crossing item comes first", true, {0, 2}, {10, 2}, 0.0f},
+      {"beyond the limit", false, {0, 4}, {10, 4}, 0.0f},
+      {"met off its middle", false, {4, 2}, {14, 2}, 0.0f},
+      {"running the other way", false, {10, 2}, {0, 2}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LineItem* line = engine::makeLine({0, 0}, {10, 0});
+    engine::Item* partner = engine::makeLine(c.p, c.q);
+    engine::Item* list = nullptr;
+    if (c.crossingFirst) engine::appendItem(&list, engine::makeLine({5, -1}, {5, 1}));
+    engine::appendItem(&list, partner);
+    const engine::Item* lists[] = {nullptr, list};
+    engine::SegmentGeom out{};
+    EXPECT_NEAR(nearestParallelItem(lists, 2, 3.0f, *line, &out), c.expected, 1e-5f);
+    const engine::SegmentGeom& want = c.expected > 0 ? engine::asLine(partner)->geometry : line->geometry;
+    EXPECT_EQ(out.start.x, want.start.x);
+    EXPECT_EQ(out.start.y, want.start.y);
+    EXPECT_EQ(out.end.x, want.end.x);
+    engine::freeItemList(&list);
+    engine::Item* own = line;
+    engine::freeItem(&own);
+  }
+}
+
 }  // namespace
 }  // namespace fold
