@@ -11,6 +11,7 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -38,6 +39,24 @@ bool beginsWithBridge(const Fold* fold) {
   if (!fold->lineItems) return false;
   const int16_t type = engine::itemLineType(fold->lineItems);
   return type == kBridgeLineTypeA || type == kBridgeLineTypeB;
+}
+
+bool joined(const SceneDesign* design, const Face* a, const Face* b) {
+  for (const Fold* f = design->folds; f; f = f->nextFold)
+    if (touches(f, a) && touches(f, b)) return true;
+  return false;
+}
+
+float outlineDistance(const Face* face, engine::Point2D point) {
+  float best = 1e30f;
+  for (const engine::Item* i = face->outline; i; i = i->next) best = std::min(best, engine::distanceToItem(point, *i));
+  return best;
+}
+
+engine::BoundingBox outlineBox(const Face* face) {
+  engine::BoundingBox box;
+  engine::itemListBox(face->outline, &box);
+  return box;
 }
 
 }  // namespace
@@ -173,6 +192,32 @@ float nearestParallelItem(const engine::Item* const* lists, int count, float lim
       }
     }
   return result;
+}
+
+Face* nearestOtherFace(const Face* face, engine::Point2D point, float limit, const SceneDesign* design) {
+  Face* best = nullptr;
+  float bestDistance = 0.0f;
+  for (Face* f = design ? design->faces : nullptr; f; f = f->nextFace) {
+    if (f == face || !f->outline) continue;
+    const float d = outlineDistance(f, point);
+    if (!best || d < bestDistance) {
+      best = f;
+      bestDistance = d;
+    }
+  }
+  if (!best || bestDistance >= limit || joined(design, face, best)) return nullptr;
+  return best;
+}
+
+bool faceInsideOtherFaceBox(const SceneDesign* design, const Face* face) {
+  if (!design || !face->outline) return false;
+  const engine::BoundingBox inner = outlineBox(face);
+  for (const Face* f = design->faces; f; f = f->nextFace) {
+    if (f == face || !f->outline) continue;
+    const engine::BoundingBox b = outlineBox(f);
+    if (b.xmin < inner.xmin && b.xmax > inner.xmax && b.ymin < inner.ymin && b.ymax > inner.ymax) return true;
+  }
+  return false;
 }
 
 }  // namespace fold

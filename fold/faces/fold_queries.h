@@ -46,6 +46,13 @@ Fold* otherFoldOfFace(const SceneDesign* design, const Face* face, const Fold* a
 float spanAlongLine(const engine::Item* items, engine::Point2D point, engine::Point2D direction,
                     engine::Point2D* first, engine::Point2D* last);
 
+// Among the design's other faces, the one whose outline comes nearest the
+// point; null unless that is below the limit and no fold of the design
+// joins it to the face.
+Face* nearestOtherFace(const Face* face, engine::Point2D point, float limit, const SceneDesign* design);
+// True when the outline box of another face of the design holds the face's
+// outline box strictly inside it.
+bool faceInsideOtherFaceBox(const SceneDesign* design, const Face* face);
 // The distance from the line's midpoint to its partner among the items of
 // the lists: walking them in order, an item within limit + 0.005 of the
 // midpoint and nearer than every item seen so far becomes the nearest; it

@@ -159,5 +159,53 @@ TEST(NearestParallelItem, FindsTheParallelPartnerAtTheMidpoint) {
   }
 }
 
+engine::Item* square(float x0, float y0, float side) {
+  return run({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}, {x0, y0}});
+}
+
+TEST(NearestOtherFace, NearestUnjoinedFaceWithinTheLimit) {
+  SceneDesign* design = newDesign3D();
+  Face* face = testing::appendNewFace(&design->faces);
+  Face* near = testing::appendNewFace(&design->faces);
+  Face* far = testing::appendNewFace(&design->faces);
+  face->outline = square(0, 0, 10);
+  near->outline = square(11, 0, 10);  // 1 from the point (10, 5)
+  far->outline = square(13, 12, 10);
+  EXPECT_EQ(nearestOtherFace(face, {10, 5}, 2.0f, design), near);
+  EXPECT_EQ(nearestOtherFace(face, {10, 5}, 1.0f, design), nullptr);
+  Fold* fold = newFold();
+  fold->face1 = near;
+  fold->face2 = face;
+  design->folds = fold;
+  EXPECT_EQ(nearestOtherFace(face, {10, 5}, 2.0f, design), nullptr);
+  for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
+  freeDesignList(design, kFreeDesignsOnly);
+}
+
+TEST(FaceInsideOtherFaceBox, OnlyStrictlyInside) {
+  struct Case {
+    const char* name;
+    float x0, y0, side;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"well inside", 2, 2, 3, true},
+      {"touching the edge", 0, 2, 3, false},
+      {"overlapping", 8, 2, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneDesign* design = newDesign3D();
+    Face* big = testing::appendNewFace(&design->faces);
+    Face* small = testing::appendNewFace(&design->faces);
+    big->outline = square(0, 0, 10);
+    small->outline = square(c.x0, c.y0, c.side);
+    EXPECT_EQ(faceInsideOtherFaceBox(design, small), c.inside);
+    EXPECT_FALSE(faceInsideOtherFaceBox(design, big));
+    for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
+    freeDesignList(design, kFreeDesignsOnly);
+  }
+}
+
 }  // namespace
 }  // namespace fold
