@@ -1,0 +1,74 @@
+#pragma once
+// Small queries on the chains, item lists, faces and folds of a folded
+// design, shared by the fold model's builders. They keep no state and
+// change nothing they are given.
+//
+// findLongestChain picks the chain with the greatest item-list length;
+// hasGaps / hasGapsOver tell whether a run of items breaks somewhere;
+// otherFoldOfFace finds a further fold on a face; spanAlongLine measures how
+// far a line through a point crosses an item list; innerChordThroughList
+// finds where a line runs inside a closed list.
+#include "engine/base/point2d.h"
+#include "engine/base/segment_geom.h"
+
+namespace engine {
+struct Chain;
+struct Item;
+struct LineItem;
+}  // namespace engine
+
+namespace fold {
+
+struct Face;
+struct Fold;
+struct SceneDesign;
+
+// The gap between consecutive items that hasGaps allows.
+inline constexpr float kItemGapTolerance = 0.01f;
+// The result of spanAlongLine when the line crosses nothing.
+inline constexpr float kNoSpan = -2e10f;
+
+// The chain with the greatest item-list length (the first of equals); null
+// for an empty list.
+engine::Chain* findLongestChain(engine::Chain* chains);
+// True when the end of some item lies farther than the distance (0.01 for
+// hasGaps) from the start of the next; a single item has none.
+bool hasGapsOver(const engine::Item* items, float distance);
+bool hasGaps(const engine::Item* items);
+// The last fold of the design's fold list that touches the face (as one of its
+// two sides), is neither a nor b, and whose fold line does not begin with
+// a bridge (line type 101 or 102); null when there is none.
+Fold* otherFoldOfFace(const SceneDesign* design, const Face* face, const Fold* a, const Fold* b);
+// The distance between the first and last crossing of the list's items with
+// the line through the point along the unit direction (reaching the list's
+// length either way); the two crossings go to *first and *last. kNoSpan,
+// with the outs untouched, when nothing crosses.
+float spanAlongLine(const engine::Item* items, engine::Point2D point, engine::Point2D direction,
+                    engine::Point2D* first, engine::Point2D* last);
+
+// Among the design's other faces, the one whose outline comes nearest the
+// point; null unless that is below the limit and no fold of the design
+// joins it to the face.
+Face* nearestOtherFace(const Face* face, engine::Point2D point, float limit, const SceneDesign* design);
+// True when the outline box of another face of the design holds the face's
+// outline box strictly inside it.
+bool faceInsideOtherFaceBox(const SceneDesign* design, const Face* face);
+// The distance from the line's midpoint to its partner among the items of
+// the lists: walking them in order, an item within limit + 0.005 of the
+// midpoint and nearer than every item seen so far becomes the nearest; it
+// is the partner when it runs with the line there (tangents' dot product
+// above 0.995) and the nearest point lies between 0.4 and 0.6 of its
+// length, and then its geometry goes to *out. *out starts as the line's own
+// geometry; 0 when no partner is found (a nearer item met later that is no
+// partner leaves the earlier answer). The line itself is passed over.
+float nearestParallelItem(const engine::Item* const* lists, int count, float limit, const engine::LineItem& line,
+                          engine::SegmentGeom* out);
+// The chord of the line inside the closed list: the crossings of the line
+// segment with the items are sorted along it (the first 50 kept); with more
+// than two, the first consecutive pair more than 0.005 apart whose midpoint
+// lies inside the list, else the first and last crossing. With no such pair
+// the outs are left as they were.
+void innerChordThroughList(const engine::Item* items, const engine::SegmentGeom& line, engine::Point2D* p1,
+                           engine::Point2D* p2);
+
+}  // namespace fold

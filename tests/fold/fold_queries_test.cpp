@@ -1,0 +1,211 @@
+// Longest chains, gaps in item runs, further folds of a face and the span
+// of a line across an item list.
+#include "fold/faces/fold_queries.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/chains.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "tests/fold/model_fixture.h"
+
+namespace fold {
+namespace {
+
+engine::Item* run(std::initializer_list<engine::Point2D> points) {
+  engine::Item* list = nullptr;
+  const engine::Point2D* p = points.begin();
+  for (const engine::Point2D* q = p + 1; q != points.end(); ++p, ++q) engine::appendItem(&list, engine::makeLine(*p, *q));
+  return list;
+}
+
+TEST(FindLongestChain, TakesTheLongestAndTheFirstOfEquals) {
+  EXPECT_EQ(findLongestChain(nullptr), nullptr);
+  engine::Chain* a = engine::newChain();
+  engine::Chain* b = engine::newChain();
+  engine::Chain* c = engine::newChain();
+  a->items = run({{0, 0}, {3, 0}});
+  b->items = run({{0, 0}, {3, 0}, {3, 2}});  // 5
+  c->items = run({{0, 0}, {0, 5}});          // 5, after b
+  a->next = b;
+  b->next = c;
+  EXPECT_EQ(findLongestChain(a), b);
+  engine::freeChainList(a);
+}
+
+TEST(HasGaps, MeasuresEachJointAgainstTheTolerance) {
+  struct Case {
+    const char* name;
+    float gap;
+    float distance;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"closed joint", 0.0f, 0.01f, false},
+      {"gap at the default", 0.009f, 0.01f, false},
+      {"gap above the default", 0.02f, 0.01f, true},
+      {"gap below a wider limit", 0.3f, 0.5f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Item* list = run({{0, 0}, {10, 0}});
+    engine::appendItem(&list, engine::makeLine({10, c.gap}, {10, 10}));
+    EXPECT_EQ(hasGapsOver(list, c.distance), c.expected);
+    if (c.distance == kItemGapTolerance) {
+      EXPECT_EQ(hasGaps(list), c.expected);
+    }
+    engine::freeItemList(&list);
+  }
+  engine::Item* single = run({{0, 0}, {10, 0}});
+  EXPECT_FALSE(hasGaps(single));
+  engine::freeItemList(&single);
+}
+
+TEST(OtherFoldOfFace, LastTouchingFoldThatIsNeitherGivenNorABridge) {
+  SceneDesign* design = newDesign3D();
+  Face* face = testing::appendNewFace(&design->faces);
+  Face* other = testing::appendNewFace(&design->faces);
+  Fold* folds[4];
+  for (Fold*& f : folds) f = newFold();
+  for (int i = 0; i < 3; ++i) folds[i]->nextFold = folds[i + 1];
+  design->folds = folds[0];
+  folds[0]->face1 = face;   // touching
+  folds[1]->face2 = face;   // touching, the last plain one
+  folds[2]->face1 = other;  // not touching
+  folds[3]->face2 = face;   // touching, but a bridge line
+  folds[3]->lineItems = engine::makeLine({0, 0}, {1, 0});
+  folds[3]->lineItems->typeCode = 102;
+  EXPECT_EQ(otherFoldOfFace(design, face, nullptr, nullptr), folds[1]);
+  EXPECT_EQ(otherFoldOfFace(design, face, folds[1], nullptr), folds[0]);
+  EXPECT_EQ(otherFoldOfFace(design, face, folds[0], folds[1]), nullptr);
+  freeDesignList(design, kFreeDesignsOnly);
+}
+
+TEST(SpanAlongLine, FirstAndLastCrossingOfAnOpenU) {
+  // A U open at the top: the horizontal line y = 2 crosses both arms.
+  engine::Item* u = run({{0, 10}, {0, 0}, {6, 0}, {6, 10}});
+  engine::Point2D first{-1, -1}, last{-1, -1};
+  EXPECT_NEAR(spanAlongLine(u, {3, 2}, {1, 0}, &first, &last), 6.0f, 1e-4f);
+  EXPECT_NEAR(first.x, 0.0f, 0.005f);
+  EXPECT_NEAR(last.x, 6.0f, 0.005f);
+  EXPECT_NEAR(first.y, 2.0f, 0.005f);
+  // A line that misses leaves the outs alone.
+  engine::Point2D keep{7, 7};
+  EXPECT_EQ(spanAlongLine(u, {3, 20}, {1, 0}, &keep, &keep), kNoSpan);
+  EXPECT_EQ(keep.x, 7.0f);
+  engine::freeItemList(&u);
+}
+
+TEST(InnerChordThroughList, TakesTheFirstPairThatRunsInside) {
+  // A U: its notch between x = 3 and 6 reaches down to y = 3.
+  engine::Item* u = run({{0, 0}, {9, 0}, {9, 10}, {6, 10}, {6, 3}, {3, 3}, {3, 10}, {0, 10}, {0, 0}});
+  struct Case {
+    const char* name;
+    engine::Point2D from, to;
+    float x1, x2;
+  };
+  const Case cases[] = {
+      // Crossings at 3, 6, 9: the pair 3-6 lies in the notch, 6-9 inside.
+      {"from inside the left arm", {1.5f, 5}, {20, 5}, 6, 9},
+      // Crossings at 6 and 9 only: first and last.
+      {"two crossings", {4.5f, 5}, {20, 5}, 6, 9},
+      // Below the notch: crossings at 0 and 9.
+      {"under the notch", {-1, 1}, {20, 1}, 0, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Point2D p1{-100, -100}, p2{-100, -100};
+    innerChordThroughList(u, engine::SegmentGeom{0, -1, c.from, c.to, {}, 0}, &p1, &p2);
+    EXPECT_NEAR(p1.x, c.x1, 0.005f);
+    EXPECT_NEAR(p2.x, c.x2, 0.005f);
+    EXPECT_NEAR(p1.y, c.from.y, 0.005f);
+  }
+  engine::freeItemList(&u);
+}
+
+TEST(NearestParallelItem, FindsTheParallelPartnerAtTheMidpoint) {
+  struct Case {
+    const char* name;
+    bool crossingFirst;
+    engine::Point2D p, q;
+    float expected;
+  };
+  const Case cases[] = {
+      {"partner", false, {0, 2}, {10, 2}, 2.0f},
+      {"a nearer crossing item comes first", true, {0, 2}, {10, 2}, 0.0f},
+      {"beyond the limit", false, {0, 4}, {10, 4}, 0.0f},
+      {"met off its middle", false, {4, 2}, {14, 2}, 0.0f},
+      {"running the other way", false, {10, 2}, {0, 2}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LineItem* line = engine::makeLine({0, 0}, {10, 0});
+    engine::Item* partner = engine::makeLine(c.p, c.q);
+    engine::Item* list = nullptr;
+    if (c.crossingFirst) engine::appendItem(&list, engine::makeLine({5, -1}, {5, 1}));
+    engine::appendItem(&list, partner);
+    const engine::Item* lists[] = {nullptr, list};
+    engine::SegmentGeom out{};
+    EXPECT_NEAR(nearestParallelItem(lists, 2, 3.0f, *line, &out), c.expected, 1e-5f);
+    const engine::SegmentGeom& want = c.expected > 0 ? engine::asLine(partner)->geometry : line->geometry;
+    EXPECT_EQ(out.start.x, want.start.x);
+    EXPECT_EQ(out.start.y, want.start.y);
+    EXPECT_EQ(out.end.x, want.end.x);
+    engine::freeItemList(&list);
+    engine::Item* own = line;
+    engine::freeItem(&own);
+  }
+}
+
+engine::Item* square(float x0, float y0, float side) {
+  return run({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}, {x0, y0}});
+}
+
+TEST(NearestOtherFace, NearestUnjoinedFaceWithinTheLimit) {
+  SceneDesign* design = newDesign3D();
+  Face* face = testing::appendNewFace(&design->faces);
+  Face* near = testing::appendNewFace(&design->faces);
+  Face* far = testing::appendNewFace(&design->faces);
+  face->outline = square(0, 0, 10);
+  near->outline = square(11, 0, 10);  // 1 from the point (10, 5)
+  far->outline = square(13, 12, 10);
+  EXPECT_EQ(nearestOtherFace(face, {10, 5}, 2.0f, design), near);
+  EXPECT_EQ(nearestOtherFace(face, {10, 5}, 1.0f, design), nullptr);
+  Fold* fold = newFold();
+  fold->face1 = near;
+  fold->face2 = face;
+  design->folds = fold;
+  EXPECT_EQ(nearestOtherFace(face, {10, 5}, 2.0f, design), nullptr);
+  for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
+  freeDesignList(design, kFreeDesignsOnly);
+}
+
+TEST(FaceInsideOtherFaceBox, OnlyStrictlyInside) {
+  struct Case {
+    const char* name;
+    float x0, y0, side;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"well inside", 2, 2, 3, true},
+      {"touching the edge", 0, 2, 3, false},
+      {"overlapping", 8, 2, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneDesign* design = newDesign3D();
+    Face* big = testing::appendNewFace(&design->faces);
+    Face* small = testing::appendNewFace(&design->faces);
+    big->outline = square(0, 0, 10);
+    small->outline = square(c.x0, c.y0, c.side);
+    EXPECT_EQ(faceInsideOtherFaceBox(design, small), c.inside);
+    EXPECT_FALSE(faceInsideOtherFaceBox(design, big));
+    for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
+    freeDesignList(design, kFreeDesignsOnly);
+  }
+}
+
+}  // namespace
+}  // namespace fold
