@@ -4,7 +4,7 @@
 Runs the table program given as the argument (see region_boolean_table.cpp).
 Both input regions are sampled densely (arcs at 4001 points) into shapely
 polygons; the expected area of type 0 is their intersection, 1 A minus B,
-2 B minus A, 3 their union. The engine's loops are sampled the same way and
+2 B minus A, 3 their union, 4 (the union of many) also their union. The engine's loops are sampled the same way and
 their areas summed with the shoelace formula (a loop with a bridged-in hole
 counts the hole negatively by its winding). Exits 1 when any case is off by
 more than 1e-3 (plus 1e-5 of the area).
@@ -55,12 +55,12 @@ def main():
         groups = " ".join(fields[2:-1]).split("|")
         a = Polygon(sample_run(groups[0].split())).buffer(0)
         b = Polygon(sample_run(groups[1].split())).buffer(0)
-        expected = [a.intersection(b), a.difference(b), b.difference(a), a.union(b)][kind].area
+        expected = [a.intersection(b), a.difference(b), b.difference(a), a.union(b), a.union(b)][kind].area
         got = sum(shoelace(sample_run(g.split())) for g in groups[2:] if g.split())
         if abs(abs(got) - expected) > BOUND + 1e-5 * expected:
             failures += 1
             print(f"type {kind}: engine {got:.6f}, shapely {expected:.6f}: {line[:200]}")
-    if cases < 24:
+    if cases < 30:
         print(f"only {cases} cases")
         return 1
     print(f"{cases} cases, {failures} off")

@@ -3,6 +3,7 @@
 // their areas with shapely's Boolean operations on the sampled inputs. One
 // line per case:
 //   R <type> <region A> | <region B> | <loop> | <loop> ... | .
+// Type 4 is uniteRegions of the two, nested.
 // A region or loop is a run of "L x0 y0 x1 y1 ;" and "A cx cy r a0 sweep ;".
 #include <cmath>
 #include <cstdio>
@@ -74,7 +75,12 @@ void combine(Item* (*makeA)(), Item* (*makeB)(), int16_t type) {
   ItemTreeNode* bTree = nullptr;
   buildItemTree(&bCursor, 0, &bTree);
   Loop* loops = nullptr;
-  combineRegions(a, aTree, b, bTree, type, &loops);
+  if (type < 4) {
+    combineRegions(a, aTree, b, bTree, type, &loops);
+  } else {
+    releaseItemTree(&bTree);
+    uniteRegions({copyItemList(a), b}, true, &loops);
+  }
   std::printf("R %d", type);
   printList(a);
   std::printf(" |");
@@ -102,7 +108,7 @@ Item* circleAcross() { return circle(0.5f, 0.5f, 0.6f); }
 }  // namespace
 
 int main() {
-  for (int16_t type = 0; type < 4; ++type) {
+  for (int16_t type = 0; type < 5; ++type) {
     combine(unitSquare, shiftedSquare, type);
     combine(bigSquare, cornerSquare, type);
     combine(bigSquare, circleOnCorner, type);
