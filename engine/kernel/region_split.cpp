@@ -480,4 +480,66 @@ void combineRegions(const Item* aItems, const ItemTreeNode* aTree, Item* bItems,
   *result = loops;
 }
 
+int uniteRegions(std::vector<Item*> regions, bool nest, Loop** result) {
+  *result = nullptr;
+  for (Item* region : regions) cancelPairedBridges(region);
+  for (size_t i = 0; i < regions.size(); ++i) {
+    for (size_t j = i + 1; j < regions.size(); ++j) {
+      BoundingBox a, b;
+      itemListBox(regions[i], &a);
+      itemListBox(regions[j], &b);
+      if (boxesMeet(a, b, kTol)) splitItemsAtCrossings(&regions[i], &regions[j], kTol);
+    }
+  }
+  // Every piece against every other region: once inside one it stays
+  // inside, else on an outline when it lies on one.
+  std::vector<std::vector<int16_t>> classes(regions.size());
+  for (size_t i = 0; i < regions.size(); ++i) {
+    for (const Item* piece = regions[i]; piece; piece = piece->next)
+      classes[i].push_back(piece->typeCode == 32767 ? kPieceConnector : kPieceOutside);
+    for (size_t j = 0; j < regions.size(); ++j) {
+      if (j == i) continue;
+      Item* marked = copyItemList(regions[i]);
+      markPieces(marked, regions[j]);
+      size_t k = 0;
+      for (const Item* piece = marked; piece; piece = piece->next, ++k) {
+        int16_t& c = classes[i][k];
+        if (c == kPieceConnector || c == kPieceInside) continue;
+        if (piece->number == kPieceInside || piece->number == kPieceOnOutline) c = piece->number;
+      }
+      freeItemList(&marked);
+    }
+  }
+  std::vector<Item*> wanted, outline;
+  for (size_t i = 0; i < regions.size(); ++i) {
+    size_t k = 0;
+    for (Item* piece = regions[i]; piece; ++k) {
+      Item* next = piece->next;
+      piece->next = nullptr;
+      if (isPathItem(piece) && classes[i][k] == kPieceOutside) {
+        reverseItemList(&piece);
+        wanted.push_back(piece);
+      } else if (isPathItem(piece) && classes[i][k] == kPieceOnOutline) {
+        outline.push_back(piece);
+      } else {
+        freeItem(&piece);
+      }
+      piece = next;
+    }
+    regions[i] = nullptr;
+  }
+  Loop* loops = joinPiecesIntoLoops(std::move(wanted), outline);
+  for (Item*& piece : outline) freeItem(&piece);
+  for (Loop* loop = loops; loop; loop = loop->next) {
+    for (Item* item = loop->items; item; item = item->next) item->number = 0;
+  }
+  const int count = countLoops(loops);
+  if (nest) {
+    bridgeNestedLoops(&loops);
+    mergeFollowingLoops(loops);
+  }
+  *result = loops;
+  return nest ? 0 : count;
+}
+
 }  // namespace engine

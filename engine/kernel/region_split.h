@@ -80,4 +80,13 @@ struct Loop;
 void combineRegions(const Item* aItems, const ItemTreeNode* aTree, Item* bItems, ItemTreeNode* bTree, int16_t type,
                     Loop** result);
 
+// Unites many regions (closed item lists, consumed) into the loops of their
+// outline: the regions whose boxes meet are split where they cross, and the
+// pieces outside every other region are joined into closed loops, going
+// along pieces shared by two outlines where they must. Connectors (line
+// type 32767) are never kept. With nest the loops are nested and each outer
+// loop takes its holes in, and the count is 0; else the count is the number
+// of loops made.
+int uniteRegions(std::vector<Item*> regions, bool nest, Loop** result);
+
 }  // namespace engine

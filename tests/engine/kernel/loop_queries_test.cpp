@@ -403,4 +403,27 @@ TEST(CombineRegionsTest, MissingInputsGiveNothing) {
   freeItemList(&b);
 }
 
+TEST(UniteRegionsTest, OverlappingAndSeparateRegions) {
+  // Three squares in a row, each overlapping the next by half: one outline
+  // of 20 x 10.
+  Loop* loops = nullptr;
+  EXPECT_EQ(uniteRegions({square(0, 0, 10), square(5, 0, 10), square(10, 0, 10)}, false, &loops), 1);
+  ASSERT_EQ(countLoops(loops), 1);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 200.0, 1e-3);
+  EXPECT_FALSE(chainHasGap(loops->items));
+  freeLoopList(&loops);
+  // Regions that do not meet keep both outlines.
+  EXPECT_EQ(uniteRegions({square(0, 0, 1), square(5, 5, 2)}, false, &loops), 2);
+  ASSERT_EQ(countLoops(loops), 2);
+  double total = 0.0;
+  for (const Loop* loop = loops; loop; loop = loop->next) total += std::fabs(itemListSignedArea(loop->items));
+  EXPECT_NEAR(total, 5.0, 1e-4);
+  freeLoopList(&loops);
+  // Nested: the count is 0; a square inside another leaves the outer one.
+  EXPECT_EQ(uniteRegions({square(0, 0, 10), square(2, 2, 3)}, true, &loops), 0);
+  ASSERT_EQ(countLoops(loops), 1);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 100.0, 1e-3);
+  freeLoopList(&loops);
+}
+
 }  // namespace
