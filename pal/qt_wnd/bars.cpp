@@ -684,10 +684,23 @@ void CMFCStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
 
 // ---- CDockablePane ----
 
+namespace {
+// A pane's client area: it has no layout, so it asks to be docked at the
+// size of the rectangle the pane was made with.
+class PaneClient : public QWidget {
+ public:
+  PaneClient(QWidget* parent, QSize preferred) : QWidget(parent), preferred_(preferred) {}
+  QSize sizeHint() const override { return preferred_.isValid() ? preferred_ : QWidget::sizeHint(); }
+
+ private:
+  QSize preferred_;
+};
+}  // namespace
+
 void CDockablePane::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   (void)parent;
   auto* dock = new NativeForwarding<QDockWidget>(this, QString::fromStdString(cs.lpszName));
-  auto* client = new QWidget(dock);
+  auto* client = new PaneClient(dock, cs.cx > 0 && cs.cy > 0 ? QSize(cs.cx, cs.cy) : QSize());
   client->setMinimumSize(1, 1);  // the pane's children are placed by hand: no layout to ask
   dock->setWidget(client);
   dock->setObjectName(QString::number(static_cast<UINT>(reinterpret_cast<std::uintptr_t>(cs.hMenu))));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pal/qt_wnd/icon_resources.h"
+#include "pal/qt_wnd/paint_dc.h"
 #include "ui/app/main_frame.h"
 #include "ui/viewcore/screen.h"
 #include "ui/views/canvas_view.h"
@@ -20,6 +21,7 @@ std::unique_ptr<CTrvxDockablePane> makeCanvasControlBar() { return std::make_uni
 BEGIN_MESSAGE_MAP(CCanvasControlWnd, CWnd)
   ON_NOTIFY(TVN_SELCHANGED, kPartsTreeId, &CCanvasControlWnd::OnTreeSelChanged)
   ON_WM_ERASEBKGND()
+  ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 int CCanvasControlWnd::margin() const {
@@ -76,6 +78,8 @@ BOOL CCanvasControlWnd::OnEraseBkgnd(CDC* dc) {
   dc->FillRect(client, pal::CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
   return TRUE;
 }
+
+void CCanvasControlWnd::OnPaint() { pal::CPaintDC dc(this); }
 
 void CCanvasControlWnd::OnTreeSelChanged(NMHDR*, LRESULT* result) {
   tree_.OnSelectionChanged();

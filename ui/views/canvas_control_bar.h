@@ -42,6 +42,8 @@ class CCanvasControlWnd : public CWnd {
   void OnTreeSelChanged(NMHDR* header, LRESULT* result);
   // The window's face in the system's button colour.
   BOOL OnEraseBkgnd(CDC* dc);
+  // Begins and ends a paint, which erases the background between the controls.
+  void OnPaint();
   DECLARE_MESSAGE_MAP()
 
  private:
