@@ -7,7 +7,7 @@
 #include "engine/drawing/constructed_patterns.h"
 #include "engine/drawing/line_type_patterns.h"
 #include "engine/drawing/tool_sorting.h"
-#include "engine/geometry/arc_pieces.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"

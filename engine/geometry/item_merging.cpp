@@ -5,7 +5,7 @@
 
 #include "engine/base/bridge_codes.h"
 #include "engine/base/bridge_layout.h"
-#include "engine/geometry/arc_pieces.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/bridge_gaps.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/points.h"

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/geometry/arc_pieces.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
 #include "engine/kernel/path_follow.h"

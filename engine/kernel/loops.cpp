@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/geometry/arc_pieces.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"

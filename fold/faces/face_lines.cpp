@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
-#include "engine/geometry/arc_pieces.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/segments.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
-#include "engine/geometry/arc_pieces.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"

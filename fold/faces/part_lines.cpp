@@ -5,7 +5,7 @@
 
 #include "engine/base/item.h"
 #include "engine/command_params/type_params.h"
-#include "engine/geometry/arc_pieces.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 
 namespace fold {

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/geometry/arc_pieces.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"

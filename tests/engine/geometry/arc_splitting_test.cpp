@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/geometry/arc_pieces.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 

@@ -1,4 +1,4 @@
-#include "engine/geometry/arc_pieces.h"
+#include "engine/geometry/arc_splitting.h"
 
 #include <cmath>
 
