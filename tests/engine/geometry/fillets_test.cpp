@@ -94,6 +94,27 @@ TEST_F(Fillets, FailuresLeaveTheLinesAsTheyWere) {
   }
 }
 
+// A line running on tangentially into an arc, or two arcs continuing each
+// other (an S bend), need no blend; both are left as they were.
+TEST_F(Fillets, TangentContinuationsNeedNoBlend) {
+  SegmentGeom line = straightSegment({0, 0}, {10, 0});
+  SegmentGeom onward = arc({10, 5}, 5.0f, -kQuarterTurn, kQuarterTurn);
+  const SegmentGeom lineBefore = line;
+  SegmentGeom blend;
+  filletLineArc(1.0f, line, onward, blend);
+  EXPECT_EQ(status(), "WILNBL");
+  expectSame(line, lineBefore);
+
+  engineStatus().statusCode.clear();
+  SegmentGeom a1 = arc({0, 0}, 5.0f, -kQuarterTurn, kQuarterTurn);
+  SegmentGeom a2 = arc({10, 0}, 5.0f, kHalfTurn, -kQuarterTurn);
+  const SegmentGeom a1Before = a1, a2Before = a2;
+  filletArcs(1.0f, a1, a2, blend);
+  EXPECT_EQ(status(), "WILNBL");
+  expectSame(a1, a1Before);
+  expectSame(a2, a2Before);
+}
+
 // A construction does nothing while the status word holds a code.
 TEST_F(Fillets, PendingStatusStopsTheConstruction) {
   engineStatus().statusCode.set(status::UILCON);

@@ -187,6 +187,20 @@ TEST(ListEditing, TrimProfileEnds) {
   freeItemList(&profile);
 }
 
+// A profile running on to the right only loses its short ends and, merged,
+// its collinear joints.
+TEST(ListEditing, MonotoneProfileThatNeverTurnsBack) {
+  Item* profile = polyline({{-1, 0}, {0, 0}, {3, 0}, {6, 0}, {8, 2}, {12, 2}});
+  makeMonotoneProfile(&profile, true, true, 0.0f, 10.0f);
+  ASSERT_EQ(countItems(profile), 3);
+  expectPoint(itemStartPointValue(profile), {0, 0});
+  expectPoint(lineEndPointValue(profile), {6, 0});
+  Item* last = profile->next->next;
+  expectPoint(lineEndPointValue(last), {10, 2});
+  EXPECT_FALSE(chainHasGap(profile));
+  freeItemList(&profile);
+}
+
 TEST(ListEditing, ScaledRotation) {
   Transform2D t;
   scaledRotationTransform(2.0f, kQuarterTurn, false, t);
