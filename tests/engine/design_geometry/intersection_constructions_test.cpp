@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -114,6 +116,53 @@ TEST_F(IntersectionConstructions, ModesChooseByBoundsAndDistance) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   EXPECT_NEAR(std::fabs(p4.x), 4.0f, 1e-3f);
   EXPECT_NEAR(p4.x, -p5.x, 1e-3f);
+}
+
+// A line running past a circle without meeting it: only a workspace that
+// allows it answers with the circle's point facing the line, and marks it.
+TEST_F(IntersectionConstructions, NearestPointFallbackOnlyWhereAllowed) {
+  const SegmentGeom ring = circle({0, 0}, 2.0f, 0.0f, kFullTurn);
+  const SegmentGeom line = straightSegment({-5, 3}, {5, 3});
+  WorkspacePtr owned = makeWorkspace();
+  setCurrentWorkspace(owned.get());
+  Point2D p{9, 9};
+  segmentIntersectionOrNearest(ring, line, false, false, 0, p);
+  EXPECT_TRUE(failed());
+  expectPoint(p, {9, 9});
+  EXPECT_EQ(owned->markState.marks.get(), nullptr);
+
+  engineStatus().statusCode.clear();
+  owned->status = static_cast<int16_t>(owned->status | 0x100);
+  segmentIntersectionOrNearest(ring, line, false, false, 0, p);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  expectPoint(p, {0, 2});
+  ASSERT_NE(owned->markState.marks.get(), nullptr);
+  EXPECT_EQ(owned->markState.marks->typeCode, 2);
+
+  // Two lines have no nearest point: the failure stands.
+  engineStatus().statusCode.clear();
+  segmentIntersectionOrNearest(straightSegment({0, 0}, {1, 0}), line, false, false, 0, p);
+  EXPECT_TRUE(failed());
+  setCurrentWorkspace(nullptr);
+}
+
+// The unbounded line y = 0 through the circle of radius 5 about (0, 3):
+// two hits, x = -4 and x = 4; the side argument picks one of them.
+TEST_F(IntersectionConstructions, UnboundedIntersectionBySide) {
+  const SegmentGeom line = straightSegment({-1, 0}, {1, 0});
+  const SegmentGeom arc = circle({0, 3}, 5.0f, 0.0f, kFullTurn);
+  Point2D p0, p1;
+  const int flag = unboundedIntersectionSide(line, arc, 0, p0);
+  unboundedIntersectionSide(line, arc, 1, p1);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  EXPECT_NEAR(std::fabs(p0.x), 4.0f, 1e-3f);
+  EXPECT_NEAR(p0.x, -p1.x, 1e-3f);
+  EXPECT_TRUE(flag == 0 || flag == 1);
+  Point2D one;
+  EXPECT_EQ(unboundedIntersectionSide(straightSegment({-1, 0}, {1, 0}), straightSegment({3, -1}, {3, 1}), 0, one), 1);
+  expectPoint(one, {3, 0});
+  EXPECT_EQ(unboundedIntersectionSide(line, straightSegment({-1, 1}, {1, 1}), 0, one), 0);
+  EXPECT_TRUE(failed());
 }
 
 TEST_F(IntersectionConstructions, ExtendLineOverBoxNeverShortens) {
