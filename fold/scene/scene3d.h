@@ -60,6 +60,7 @@ struct Face;
 struct FaceAnchor;
 struct FoldSelectionEntry;
 struct HardwareItem;
+struct Mate;
 struct SceneDesign;
 struct SolidModel;
 struct StateSnapshot;
@@ -327,6 +328,11 @@ struct Scene3D : engine::Scene3DCore {
   int16_t matesRestored = 0;             // 1 once a 3D file's mate records are bound
   StateSnapshot* animationClosureState = nullptr;
   std::vector<DesignConfigurations> configurations;
+  // The table of temporary mates the erect operations make for one step:
+  // temporaryMateCount slots (general-allocator array, owned); its mates of
+  // kind 100 are owned with it, others belong to their designs.
+  Mate** temporaryMates = nullptr;
+  int32_t temporaryMateCount = 0;
 
   // ---- the front end's working state of the renderer and the tools ----
   int16_t mode = 0;  // 2: the flat display
@@ -479,9 +485,10 @@ void clearTemporarySelectionMarks(engine::EngineContext* workspace);
 // materials, meshes and texts; not the renderer's records on them), the
 // selections, the 3D dimensions, the links and face-anchored items, the glue
 // lists, the glued face pairs, the copy of the failed curved face's outline,
-// the drag elements, the edge paths and the hardware list (whose renderer
-// records the renderer released before). engine::freeScene3D runs it
-// through the installed services, before the designs go.
+// the drag elements, the edge paths, the hardware list (whose renderer
+// records the renderer released before) and the temporary mate table.
+// engine::freeScene3D runs it through the installed services, before the
+// designs go.
 void releaseSceneLists(Scene3D* scene);
 
 }  // namespace fold
