@@ -69,4 +69,30 @@ void freeTemporaryMates(engine::EngineContext* workspace) {
   freeTemporaryMateTable(sceneOf(workspace));
 }
 
+namespace {
+
+void releaseTextureOf(SceneShadowImage* shadow) {
+  if (!shadow || !shadow->texture) return;
+  if (shadow->releaseTexture) shadow->releaseTexture(shadow->texture);
+  shadow->texture = nullptr;
+}
+
+}  // namespace
+
+void releaseShadowTexture(engine::EngineContext* workspace) {
+  const Scene3D* scene = sceneOf(workspace);
+  if (scene) releaseTextureOf(scene->shadow);
+}
+
+void freeShadowImage(Scene3D* scene) {
+  if (!scene || !scene->shadow) return;
+  releaseTextureOf(scene->shadow);
+  freeBuffer(&scene->shadow->pixels);
+  freeBuffer(&scene->shadow);
+}
+
+void freeSceneShadow(engine::EngineContext* workspace) {
+  freeShadowImage(sceneOf(workspace));
+}
+
 }  // namespace fold

@@ -1,7 +1,8 @@
 #pragma once
 // Releasing what a design's folded model and the scene build up between
 // operations: the display data and bend records a rebuild replaces, the
-// redo steps, and the erect operations' temporary mates.
+// redo steps, the erect operations' temporary mates and the scene's shadow
+// image.
 //
 // Each routine frees what its owner holds and clears the owner's pointer, so
 // a second call does nothing. The designs are the workspace's scene's.
@@ -33,5 +34,14 @@ void clearRedoSteps(Scene3D* scene);
 void freeTemporaryMates(engine::EngineContext* workspace);
 // The same on the scene itself (its release).
 void freeTemporaryMateTable(Scene3D* scene);
+// Frees the texture of the scene's shadow image through the release the
+// renderer left with it and clears it; the image stays. Nothing without a
+// shadow image or texture.
+void releaseShadowTexture(engine::EngineContext* workspace);
+// releaseShadowTexture, then frees the image's pixels and the image and
+// clears the scene's shadow; the renderer makes a new one when it needs it.
+void freeSceneShadow(engine::EngineContext* workspace);
+// The same on the scene itself (its release).
+void freeShadowImage(Scene3D* scene);
 
 }  // namespace fold

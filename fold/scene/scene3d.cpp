@@ -78,6 +78,7 @@ void releaseSceneLists(Scene3D* scene) {
   }
   scene->hardwareSelection.clear();
   freeTemporaryMateTable(scene);
+  freeShadowImage(scene);
 }
 
 }  // namespace fold

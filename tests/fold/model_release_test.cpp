@@ -77,6 +77,35 @@ TEST_F(ModelRelease, RedoStepsAndTemporaryMates) {
   scene().temporaryMateCount = 1;
 }
 
+int texturesReleased = 0;
+void countRelease(void* texture) {
+  ++texturesReleased;
+  freeBuffer(&texture);
+}
+
+TEST_F(ModelRelease, TheShadowsTextureGoesFirstThenTheImage) {
+  releaseShadowTexture(ws());  // no shadow image
+  freeSceneShadow(ws());
+  scene().shadow = newBlock<SceneShadowImage>();
+  scene().shadow->pixels = newArray<uint8_t>(16);
+  scene().shadow->texture = newArray<uint8_t>(4);
+  scene().shadow->releaseTexture = &countRelease;
+  texturesReleased = 0;
+  releaseShadowTexture(ws());
+  releaseShadowTexture(ws());
+  EXPECT_EQ(texturesReleased, 1);
+  ASSERT_NE(scene().shadow, nullptr);
+  EXPECT_EQ(scene().shadow->texture, nullptr);
+  EXPECT_NE(scene().shadow->pixels, nullptr);
+  scene().shadow->texture = newArray<uint8_t>(4);
+  freeSceneShadow(ws());
+  EXPECT_EQ(texturesReleased, 2);
+  EXPECT_EQ(scene().shadow, nullptr);
+  // One still held when the scene goes is released with it.
+  scene().shadow = newBlock<SceneShadowImage>();
+  scene().shadow->pixels = newArray<uint8_t>(16);
+}
+
 TEST(FoldSolveWork, FreeingEmptiesBothArrays) {
   FoldSolveWork work;
   work.targets = newArray<FoldTarget>(12);
