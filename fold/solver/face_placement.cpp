@@ -141,18 +141,17 @@ void placeBothCurved(const Placement& p) {
 bool choosePlacement(const SceneDesign* design, Fold* fold, Placement* out) {
   out->fold = fold;
   out->line = fold;
-  out->nearFace = fold->nearFace;
-  out->farFace = fold->farFace;
+  out->nearFace = placedFace(design, fold->nearFace);
+  out->farFace = placedFace(design, fold->farFace);
   if (fold->groupRole == 4) {
     Fold* main = getParentFold(design, fold);
     out->line = main;
-    if (main->nearFace != fold->nearFace && foldComesBefore(design, main, fold)) {
-      out->nearFace = main->nearFace;
-      out->farFace = main->farFace;
+    Face* mainNear = placedFace(design, main->nearFace);
+    if (mainNear != out->nearFace && foldComesBefore(design, main, fold)) {
+      out->nearFace = mainNear;
+      out->farFace = placedFace(design, main->farFace);
     }
   }
-  out->nearFace = placedFace(design, out->nearFace);
-  out->farFace = placedFace(design, out->farFace);
   const Fold* line = out->line;
   out->bend = line->kind == kBendFold && !(line->groupRole > 0 && line->groupRole != 3 && line == fold);
   return out->farFace != nullptr;

@@ -141,6 +141,28 @@ TEST_F(Placement, SubFacesTakeTheirParentsFrame) {
   expectPoint(n, {0, -1, 0});
 }
 
+TEST_F(Placement, ASubFoldAfterItsMainFoldPlacesTheMainFoldsFaces) {
+  Face* base = face();
+  Face* flap = face();
+  Face* other = face();
+  Face* untouched = face();
+  Fold* main = fold(base, flap, {0, 1}, {2, 1}, kHalfPi);
+  main->groupRole = 3;
+  main->joinedLine = engine::makeLine({0, 1}, {2, 1});
+  other->frame.translation = {0, 0, 9};
+  Fold* member = fold(other, untouched, {0.5f, 1}, {1, 1}, 1.0f);
+  member->groupRole = 4;
+  placeFaceAcrossFold(nullptr, design, member, false);
+  expectPoint(placed(flap, 0.5f, 2), {0.5f, 1, -1});  // the main fold's line and angle, from the base
+  expectPoint(placed(untouched, 0, 0), {0, 0, 0});
+  // Before its main fold in the fold order, it places its own faces.
+  design->foldOrder = member;
+  member->nextInOrder = main;
+  main->nextInOrder = nullptr;
+  placeFaceAcrossFold(nullptr, design, member, false);
+  expectPoint(placed(untouched, 0.5f, 2), {0.5f, 1, 8});
+}
+
 TEST_F(Placement, ABendBetweenCurvedFacesNeedsBothFrames) {
   Face* a = face();
   Face* b = face();
