@@ -203,6 +203,73 @@ bool curvedFaceTangent(const SceneDesign* design, const Face* face, engine::Poin
   return true;
 }
 
+namespace {
+
+// The turn of a bend part from its stored angle: a half turn (with the
+// angle's sign) for an angle of 0, none for a flat part, else pi minus the
+// angle wrapped into (-pi, pi].
+float partTurn(float angle) {
+  if (std::fabs(angle) <= 1e-6f) return angle < 0.0f ? -kFlatFoldAngle : kFlatFoldAngle;
+  if (std::fabs(angle) > 3.1415827f) return 0.0f;
+  float b = kFlatFoldAngle - angle;
+  while (b > kFlatFoldAngle) b -= 2.0f * kFlatFoldAngle;
+  while (b <= -kFlatFoldAngle) b += 2.0f * kFlatFoldAngle;
+  return b;
+}
+
+Point3D plus(const Point3D& p, const Point3D& v, float t) { return Point3D{p.x + t * v.x, p.y + t * v.y, p.z + t * v.z}; }
+
+}  // namespace
+
+bool mapBendFacePoint(const SceneDesign* design, const Face* face, engine::Point2D uv, Point3D* point,
+                      Point3D* normal) {
+  const Face* bent = face ? placedFace(design, const_cast<Face*>(face)) : nullptr;
+  if (!bent || !bent->curveData || !bent->curveParams) return false;
+  const FaceCurveData& curve = *bent->curveData;
+  const CurveParams& parts = *bent->curveParams;
+  engine::Point2D d = curve.axisDirection;
+  const float length = std::sqrt(d.x * d.x + d.y * d.y);
+  if (length > 0.0f) d = {d.x / length, d.y / length};
+  const engine::Point2D offset{uv.x - curve.axisPoint.x, uv.y - curve.axisPoint.y};
+  const float along = offset.x * d.x + offset.y * d.y;
+  const float across = -(offset.x * d.y - offset.y * d.x);  // the second direction is (dy, -dx)
+  const float breaks[2] = {parts.part1End, parts.part2End};
+  int pieces = 3;
+  if (breaks[0] < 0.005f || across <= breaks[0]) pieces = 1;
+  else if (breaks[1] < 0.005f || across <= breaks[1]) pieces = 2;
+  const float angles[3] = {parts.part1Angle, parts.part2Angle, parts.part3Angle};
+  const float caliper = design ? design->caliper : 0.0f;
+  Point3D p{curve.axisPoint.x + along * d.x, curve.axisPoint.y + along * d.y, 0.0f};
+  Point3D axis{-d.y, d.x, 0.0f};  // across the curve axis, to its left
+  Point3D up{0.0f, 0.0f, 1.0f};
+  // Part i runs from starts[i] to ends[i] across the axis; the point lies in
+  // the last part walked.
+  const float starts[3] = {0.0f, breaks[0], breaks[1]};
+  const float ends[2] = {breaks[0], breaks[1]};
+  for (int i = 0; i < pieces; ++i) {
+    const float s = i == pieces - 1 ? across - starts[i] : ends[i] - starts[i];
+    const float b = partTurn(angles[i]);
+    // The last part has no end: it runs on straight.
+    const float partLength = i < 2 ? ends[i] - starts[i] : 0.0f;
+    if (std::fabs(b) < 1e-4f || partLength <= 0.0f) {
+      p = plus(p, axis, s);
+      continue;
+    }
+    const float r = partLength / b;
+    const float widened = std::copysign(std::fabs(r) + caliper / 2.0f, r);
+    const float phi = s / r;
+    const float c = std::cos(phi);
+    const float sn = std::sin(phi);
+    p = plus(plus(p, axis, widened * sn), up, widened * (1.0f - c));
+    const Point3D turnedAxis{axis.x * c + up.x * sn, axis.y * c + up.y * sn, axis.z * c + up.z * sn};
+    up = Point3D{up.x * c - axis.x * sn, up.y * c - axis.y * sn, up.z * c - axis.z * sn};
+    axis = turnedAxis;
+  }
+  if (point) *point = p;
+  if (normal) *normal = Point3D{-up.x, -up.y, -up.z};
+  return true;
+}
+
 void frameFromPointDirection(engine::Point2D point, engine::Point2D direction, const Point3D& point3D,
                              const Point3D& tangent, const Point3D& normal, Frame3D* out) {
   if (!out) return;

@@ -53,6 +53,17 @@ void placeFaceByFoldFrame(engine::EngineContext* workspace, Fold* fold);
 // sections, which this edition does not have: false, out unchanged.
 bool curvedFaceTangent(const SceneDesign* design, const Face* face, engine::Point2D uv, engine::Frame3D* out);
 
+// The point (u, v) of a face bent with a radius about its curve axis
+// (FaceCurveData's axis point and direction) and its normal, in the face's
+// own space: the distance across the axis (positive to its left) is rolled
+// over the bend's parts (CurveParams: the ends of parts 1 and 2 and the
+// angle of each, pi flat), parts 1 and 2 each bent over the radius its
+// length and turn give, widened by half the caliper; beyond part 2 the face
+// runs on straight. The normal is (0, 0, -1) where the face is flat. False
+// for a face without curve data or curve parameters (outputs unchanged).
+bool mapBendFacePoint(const SceneDesign* design, const Face* face, engine::Point2D uv, engine::Point3D* point,
+                      engine::Point3D* normal);
+
 // The frame that carries the 2D point to the 3D point, the direction
 // (dx, dy, 0) to the tangent, (dy, -dx, 0) to normal x tangent and (0, 0, 1)
 // to minus the normal.

@@ -216,6 +216,42 @@ TEST(FaceMapping, FlatFacesMapInTheirPlaneWithTheOutsideNormal) {
   freeFace(&face);
 }
 
+TEST(BendFacePoints, RollOverEachPartsRadius) {
+  // The curve axis along x through the origin; part 1 ends 2 across it and
+  // turns a quarter (angle pi/2): radius 2 / (pi/2) = 4/pi; no part 2.
+  Face* face = newFace();
+  SceneDesign* design = newDesign3D();
+  Point3D p;
+  Point3D n;
+  EXPECT_FALSE(mapBendFacePoint(design, face, {0.5f, 2}, &p, &n));
+  face->curveData = newFaceCurve();
+  face->curveData->axisDirection = {2, 0};
+  ensureCurveParams(face);
+  face->curveParams->part1End = 2;
+  face->curveParams->part1Angle = kHalfPi;
+  const float r = 4 / 3.1415927f;
+  ASSERT_TRUE(mapBendFacePoint(design, face, {0.5f, 2}, &p, &n));
+  expectPoint(p, {0.5f, r, r});
+  expectPoint(n, {0, 1, 0});
+  // Half way round the part: an eighth turn.
+  ASSERT_TRUE(mapBendFacePoint(design, face, {0.5f, 1}, &p, &n));
+  expectPoint(p, {0.5f, r * std::sin(0.7853982f), r * (1 - std::cos(0.7853982f))});
+  // Beyond the part the face runs on straight, standing up.
+  ASSERT_TRUE(mapBendFacePoint(design, face, {0.5f, 3}, &p, &n));
+  expectPoint(p, {0.5f, r, r + 1});
+  // The board's thickness widens the radius by half the caliper.
+  design->caliper = 0.2f;
+  ASSERT_TRUE(mapBendFacePoint(design, face, {0.5f, 2}, &p, &n));
+  expectPoint(p, {0.5f, r + 0.1f, r + 0.1f});
+  // A flat part: the plane, with the outside normal.
+  face->curveParams->part1Angle = kFlatFoldAngle;
+  ASSERT_TRUE(mapBendFacePoint(design, face, {0.5f, 3}, &p, &n));
+  expectPoint(p, {0.5f, 3, 0});
+  expectPoint(n, {0, 0, -1});
+  freeFace(&face);
+  freeDesign3D(&design);
+}
+
 TEST(FrameConstructions, CarryPointsAndDirectionsWhereTheySay) {
   // The 2D point (1, 0) along (0, 1) onto the 3D point (5, 5, 5) along +x
   // with the normal +z.
