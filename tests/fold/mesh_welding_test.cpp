@@ -220,6 +220,22 @@ TEST_F(MeshWelding, TheNarrowerFaceOfABridgeFoldSnapsOntoTheOther) {
   engine::freeItemList(&narrow->outline);
 }
 
+TEST_F(MeshWelding, AVertexNamedTwiceMovesOnce) {
+  // Face 1 has two entries at the corner on its one vertex 0: the mean
+  // counts the three members, and the shared vertex moves there once (not
+  // twice past it).
+  giveTable(faceAt(1), {{{1, 1}, 1}, {{1, 1}, 1}});
+  faceAt(1)->edgeTable->entries[1].pointIndex = 0;
+  giveTable(faceAt(2), {{{1, 1}, 1}});
+  giveVertices(faceAt(1), {{1, 1, 0}, {9, 9, 0}});
+  giveVertices(faceAt(2), {{1, 1, 0.3f}});
+  buildWeldGroups(design);
+  ASSERT_EQ(design->weldGroups[0].memberCount, 3);
+  weldFaceVertices(ws(), design);
+  expectPoint(world(faceAt(1), 0), {1, 1, 0.1f});
+  expectPoint(world(faceAt(2), 0), {1, 1, 0.1f});
+}
+
 TEST_F(MeshWelding, AMemberBeyondItsMeshIsAFault) {
   for (int n = 1; n <= 2; ++n) giveTable(faceAt(n), {{{1, 1}, 1}, {{2, 2}, -1}});
   giveVertices(faceAt(1), {{1, 1, 0}, {2, 2, 0}});
