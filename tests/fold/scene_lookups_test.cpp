@@ -206,6 +206,9 @@ TEST(CreaseEdgeProfile, FollowsTheBeadAndTheSlopeOfTheFold) {
   // A flat top starts at the board's face; a thin board counts as 0.2.
   creaseEdgeProfile(1.0f, 0.7853982f, true, &p);
   EXPECT_FLOAT_EQ(p.points[0].y, -0.5f);
+  // An angle of 0 has no slope to divide by: the profile stays finite.
+  creaseEdgeProfile(1.0f, 0.0f, false, &p);
+  for (const engine::Point2D& q : p.points) EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
   CreaseProfile thin;
   CreaseProfile floor;
   creaseEdgeProfile(0.1f, 1.2f, false, &thin);
