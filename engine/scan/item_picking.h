@@ -1,0 +1,87 @@
+#pragma once
+// Item picking: which item a point in a design means. The distance from a
+// point to an item of every kind, the scan of the items around the point
+// that keeps the best and the second candidate (with the rules for lines
+// and construction items lying on each other), and the picked point made
+// precise: snapped to an end, to the middle or to where the two candidates
+// cross, or kept on the item with its relative position.
+//
+// Distances are squared unless a name says otherwise; r is the pick radius
+// and r x r the tolerance within which an item is taken. The picked items
+// are copies held by the PickResult (engine/scan/loop_table.h).
+#include <cstdint>
+
+#include "engine/base/item.h"
+#include "engine/base/item_filter.h"
+#include "engine/base/point2d.h"
+#include "engine/base/segment_geom.h"
+#include "engine/scan/item_refs.h"
+#include "engine/scan/loop_table.h"
+#include "engine/sections/section_cursor.h"
+
+namespace engine {
+
+// --- distances from the point p ---
+// A line: to the start or end when p projects beyond them, else across.
+// An arc: (radius - |p - centre|) squared within its angular span, else to
+// the nearer end.
+float segmentDistanceSq(Point2D p, const SegmentGeom& g);
+// Not squared: to the nearer of a and b, or across when |b - a| > 0.005 and
+// the foot lies strictly between them.
+float pointSegmentDistance(Point2D p, Point2D a, Point2D b);
+// To the text block (anchor, angle, width and height of the placement, the
+// justification: vertical x 3 + horizontal); 0 inside it.
+float textDistanceSq(Point2D p, const TextPlacement& placement, int justification);
+// To the mask's rectangle: width along its direction, height across.
+float maskDistanceSq(Point2D p, const MaskItem& mask);
+// To the sides through the image's four corners (first, second, fourth,
+// third); imageDistance is not squared.
+float imageDistance(Point2D p, const ImageItem& image);
+float imageDistanceSq(Point2D p, const ImageItem& image);
+// A construction circle: (|p - centre| - |vector|) squared; a construction
+// line: the squared cross product of p - point with its unit direction.
+float conDistanceSq(Point2D p, const ConItem& con);
+// Not squared: to the sides of the file window's box.
+float fileWindowDistance(Point2D p, const FileWinItem& window);
+
+// Both straight or both arcs, radii within 0.005, and both ends of a lying
+// on b within 0.005.
+bool segmentsCoincide(const SegmentGeom& a, const SegmentGeom& b);
+// The side flag of an intersection pick: which of the two hits was taken
+// (secondHit), the two segments' sweeps and the hits' distances along them.
+int intersectionSideFlag(bool secondHit, const SegmentGeom& a, const SegmentGeom& b, float alongA1, float alongA2,
+                         float alongB1, float alongB2);
+
+// Pick modes: what the pick takes as line candidates (measured as a
+// segment) and as other candidates (measured by their own distance).
+struct PickKinds {
+  bool line = false;
+  bool other = false;
+};
+PickKinds pickKindFlags(int mode, ItemKind kind);
+
+// Picks the item nearest the point within r among the cursor's items that
+// pass the filter (and the selection, when given): the best and the second
+// candidate, then, for modes up to 6, the point snapped to an end of the
+// best (or of a second lying nearer), to its middle (snapMiddles) or to the
+// crossing of the two (refine), and where along the best the point lies.
+// The refinements that depend on the gate run when gate is 0 or equals
+// refine. The result's part and line-type preferences are kept. Line type
+// 99 is never picked.
+struct PickSettings {
+  bool snapEnds = true;
+  bool snapMiddles = false;
+  float endDistance = 0.0f;  // > 0: the position is this far from the nearer end
+};
+void pickItemsNear(const SectionCursor& cursor, const ItemFilter* filter, Point2D point, int refine, int gate,
+                   int mode, float r, PickResult* result, const PickSettings& settings = {},
+                   const ItemListEntry* selection = nullptr);
+
+// The two items nearest the point within r (of every kind; lines shorter
+// than 0.6 r count nearer). With bothWanted a single item is no pick; with
+// unambiguous two items at nearly the same distance are no pick, unless
+// exactly one of them is a construction item: the other is kept.
+void pickNearestTwoItems(const SectionCursor& cursor, const ItemFilter* filter, Point2D point, float r,
+                         bool bothWanted, bool unambiguous, PickResult* result);
+
+}  // namespace engine
