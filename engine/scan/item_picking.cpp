@@ -75,6 +75,17 @@ bool preferredLineType(const Candidate& c) { return c.item->typeCode == 1 || c.i
 // Of two lines lying on each other, whether the current one wins.
 bool currentLineWins(const PickState& s, const Candidate& current) {
   const Candidate& best = s.best;
+  const int preference = s.preferences ? s.preferences->partPreference : 0;
+  if (preference == 3 || preference == 4) {
+    const ItemTreeNode* node = nullptr;
+    int a = 0, b = 0;
+    bool lowA = false, lowB = false;
+    findEnclosingPart(current.cursor.section, preference, &node, &a, &lowA);
+    findEnclosingPart(best.cursor.section, preference, &node, &b, &lowB);
+    if ((a > 0) != (b > 0)) return a > 0;
+    if (lowA && !lowB) return true;
+    return current.segment.length < best.segment.length;
+  }
   if (s.preferences && s.preferences->lineTypePreference) {
     const bool a = preferredLineType(current), b = preferredLineType(best);
     if (a != b) return a;
@@ -308,6 +319,44 @@ void takeInto(Candidate& c, ItemListPtr& item, std::string& path, SegmentGeom& s
 }
 
 }  // namespace
+
+bool findEnclosingPart(const ItemTreeNode* node, int preference, const ItemTreeNode** part, int* partNumber,
+                       bool* lowMode) {
+  *part = nullptr;
+  *partNumber = 0;
+  *lowMode = false;
+  for (const ItemTreeNode* n = node; n && n->record; n = n->record->parentSection) {
+    const SectionRecord& record = *n->record;
+    if (record.sectionClass < 900 || record.sectionClass > 1999) continue;
+    if (record.marginMode < 10) *lowMode = true;
+    const int number = record.sectionClass <= 1000 ? 0 : record.sectionClass % 1000;
+    bool counts = false;
+    if (preference == 3) {
+      counts = record.marginMode > 9;
+      if (counts && record.marginMode == 20) {
+        const ItemTreeNode* parent = record.parentSection;
+        counts = parent && parent->record && parent->record->marginMode > 9;
+      }
+    } else {
+      counts = record.marginMode % 10 > 0;
+    }
+    if (counts && number > 0) {
+      *part = n;
+      *partNumber = number;
+      return true;
+    }
+  }
+  return false;
+}
+
+const ItemTreeNode* enclosingPartSection(const ItemTreeNode* node) {
+  const ItemTreeNode* n = node;
+  while (n && n->record && (n->record->marginMode == 0 || n->record->marginMode == 20) &&
+         n->record->parentSection)
+    n = n->record->parentSection;
+  if (n && n->record && n->record->sectionClass >= 1000 && n->record->sectionClass <= 1999) return n;
+  return node;
+}
 
 float segmentDistanceSq(Point2D p, const SegmentGeom& g) {
   if (isStraight(g)) {

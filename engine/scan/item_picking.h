@@ -52,6 +52,19 @@ bool segmentsCoincide(const SegmentGeom& a, const SegmentGeom& b);
 int intersectionSideFlag(bool secondHit, const SegmentGeom& a, const SegmentGeom& b, float alongA1, float alongA2,
                          float alongB1, float alongB2);
 
+// The part section enclosing the node: climbing from it, the first section
+// of class 1001..1999 that counts for the preference (3: margin mode above
+// 9, and for mode 20 its parent's above 9 too; 4: the margin mode's last
+// digit above 0). lowMode tells whether a section met on the way (a part
+// section of class 900..1999) had a margin mode below 10. False with part 0
+// when there is none.
+struct ItemTreeNode;
+bool findEnclosingPart(const ItemTreeNode* node, int preference, const ItemTreeNode** part, int* partNumber,
+                       bool* lowMode);
+// Climbing from the node through sections of margin mode 0 or 20: the
+// section reached when its class is 1000..1999, else the node itself.
+const ItemTreeNode* enclosingPartSection(const ItemTreeNode* node);
+
 // Pick modes: what the pick takes as line candidates (measured as a
 // segment) and as other candidates (measured by their own distance).
 struct PickKinds {
@@ -66,8 +79,9 @@ PickKinds pickKindFlags(int mode, ItemKind kind);
 // best (or of a second lying nearer), to its middle (snapMiddles) or to the
 // crossing of the two (refine), and where along the best the point lies.
 // The refinements that depend on the gate run when gate is 0 or equals
-// refine. The result's part and line-type preferences are kept. Line type
-// 99 is never picked.
+// refine. The result's part and line-type preferences are kept: of two
+// lines lying on each other the one in a part (findEnclosingPart) or of
+// line type 1 or 102 wins, else the shorter. Line type 99 is never picked.
 struct PickSettings {
   bool snapEnds = true;
   bool snapMiddles = false;

@@ -155,6 +155,32 @@ TEST(ItemPick, TheShorterOfCoincidingLinesFarItemsAndType99) {
   EXPECT_EQ(t.pick({5, 5.0f}, 1).best, nullptr);  // line type 99
 }
 
+TEST(ItemPick, APartPreferenceTakesTheLineInAPart) {
+  PickTree t;
+  ItemTreeNode* part = t.addSection("P5", 400);
+  part->record->sectionClass = 1005;
+  part->record->marginMode = 10;
+  t.add(lineItem(100, {0, 0}, {10, 0}), part);
+  t.add(lineItem(200, {2, 0}, {8, 0}));
+  const ItemTreeNode* found = nullptr;
+  int number = 0;
+  bool low = false;
+  EXPECT_TRUE(findEnclosingPart(part, 3, &found, &number, &low));
+  EXPECT_EQ(found, part);
+  EXPECT_EQ(number, 5);
+  EXPECT_FALSE(findEnclosingPart(part, 4, &found, &number, &low));  // margin mode 10 ends in 0
+  EXPECT_EQ(enclosingPartSection(part), part);
+  PickResult result;
+  pickItemsNear(t.cursor(), nullptr, {5, 0.1f}, 0, 1, 1, 0.5f, &result);
+  ASSERT_NE(result.best, nullptr);
+  EXPECT_EQ(result.best->number, 200);  // the shorter
+  result.partPreference = 3;
+  pickItemsNear(t.cursor(), nullptr, {5, 0.1f}, 0, 1, 1, 0.5f, &result);
+  ASSERT_NE(result.best, nullptr);
+  EXPECT_EQ(result.best->number, 100);  // the one in the part
+  EXPECT_EQ(result.bestCursor.section, part);
+}
+
 TEST(ItemPick, EndsMiddlesCrossingsAndThePositionAlong) {
   PickTree t;
   t.add(lineItem(100, {0, 0}, {10, 0}));
