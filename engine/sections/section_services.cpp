@@ -3,10 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/boxes.h"
@@ -36,9 +40,11 @@ std::vector<int16_t> entryNumbers(const ItemTreeNode* section) {
   return numbers;
 }
 
-std::vector<ItemTreeNode*> subSections(const ItemTreeNode* section) {
-  std::vector<ItemTreeNode*> out;
-  forEachSectionEntry(section, [&](ItemTreeNode* node) { out.push_back(node); });
+// The numbers of the sub-section entries. Deleting an entry may move the
+// nodes of others, so callers find each again by its number.
+std::vector<int16_t> subSectionNumbers(const ItemTreeNode* section) {
+  std::vector<int16_t> out;
+  forEachSectionEntry(section, [&](ItemTreeNode* node) { out.push_back(node->firstNumber); });
   return out;
 }
 
@@ -116,34 +122,109 @@ int deleteSectionByPath(EngineContext* workspace, std::string_view path) {
   return 1;
 }
 
+namespace {
+
+SectionCursor currentStartCursor() {
+  const EngineView* view = currentView();
+  if (view && view->targetCursor.section) return view->targetCursor;
+  EngineContext* workspace = currentWorkspace();
+  SectionCursor start = workspace ? workspace->currentSection : SectionCursor{};
+  if (!start.workspace) start.workspace = workspace;
+  return start;
+}
+
+// The name abbreviates the section's ten-character name.
+bool abbreviates(std::string_view word, const ItemTreeNode* section) {
+  if (!section->record || word.empty() || word.size() > size_t(kSectionNameLength)) return false;
+  const auto& name = section->record->name;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(word[i])) != std::toupper(static_cast<unsigned char>(name[i])))
+      return false;
+  if (word.size() == size_t(kSectionNameLength)) return true;
+  const char after = name[word.size()];
+  return after == ' ' || (after >= 'a' && after <= 'z');
+}
+
+}  // namespace
+
+int deleteSectionAtPath(std::string_view path) {
+  SectionCursor found;
+  resolveSectionPath(path.data(), static_cast<int>(path.size()), currentStartCursor(), &found);
+  if (!engineStatus().statusCode.isBlank()) return 0;
+  ItemTreeNode* node = found.section;
+  ItemTreeNode* parent = node && node->record ? node->record->parentSection : nullptr;
+  if (!parent) return 0;
+  deleteItemByNumber(parent, node->firstNumber);
+  return 1;
+}
+
+int deleteSectionsByName(std::string_view text) {
+  int deleted = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    size_t end = at;
+    while (end < text.size() && text[end] != ' ') ++end;
+    if (end == at) break;
+    const std::string_view token = text.substr(at, end - at);
+    at = end;
+    const size_t colon = token.rfind(':');
+    std::string_view path = colon == std::string_view::npos ? std::string_view() : token.substr(0, colon);
+    const std::string_view name = colon == std::string_view::npos ? token : token.substr(colon + 1);
+    if (colon == 0) path = ":";
+    SectionCursor found;
+    resolveSectionPath(path.data(), static_cast<int>(path.size()), currentStartCursor(), &found);
+    if (!engineStatus().statusCode.isBlank()) return deleted;
+    for (int16_t n : subSectionNumbers(found.section))
+      if (ItemTreeNode* sub = findSectionNode(found.section, n); sub && abbreviates(name, sub)) {
+        deleteItemByNumber(found.section, n);
+        ++deleted;
+      }
+  }
+  return deleted;
+}
+
+Item* getItemByPath(std::string_view path, int16_t number, SectionCursor* cursor) {
+  SectionCursor found;
+  findSectionByName(path.data(), static_cast<int>(path.size()), &found);
+  if (!engineStatus().statusCode.isBlank()) return nullptr;
+  Item* item = nullptr;
+  if (!getItemByNumber(found, number, &item).isBlank()) return nullptr;
+  if (cursor) *cursor = found;
+  return item;
+}
+
 void removeClass99Sections(ItemTreeNode* node, int depth) {
-  for (ItemTreeNode* sub : subSections(node)) {
-    if (sub->kind == kExternalNode) continue;
+  for (int16_t n : subSectionNumbers(node)) {
+    ItemTreeNode* sub = findSectionNode(node, n);
+    if (!sub || sub->kind == kExternalNode) continue;
     if (classOf(sub) != 99) {
       removeClass99Sections(sub, depth + 1);
     } else if (depth <= 0) {
       sub->record->sectionClass = 0;
       removeClass99Sections(sub, depth + 1);
     } else {
-      deleteItemByNumber(node, sub->firstNumber);
+      deleteItemByNumber(node, n);
     }
   }
 }
 
 void collapseSingleSection(ItemTreeNode* section) {
   if (!section || !section->record) return;
-  for (ItemTreeNode* sub : subSections(section)) {
-    if (sub->kind == kExternalNode) continue;
+  for (int16_t n : subSectionNumbers(section)) {
+    ItemTreeNode* sub = findSectionNode(section, n);
+    if (!sub || sub->kind == kExternalNode) continue;
     if (isBoxEmpty(sub->box)) {
-      deleteItemByNumber(section, sub->firstNumber);
+      deleteItemByNumber(section, n);
       continue;
     }
     if (!keptClass(classOf(sub), 2000)) collapseSingleSection(sub);
-    if (!hasContent(sub)) deleteItemByNumber(section, sub->firstNumber);
+    sub = findSectionNode(section, n);
+    if (sub && !hasContent(sub)) deleteItemByNumber(section, n);
   }
-  const std::vector<ItemTreeNode*> left = subSections(section);
+  const std::vector<int16_t> left = subSectionNumbers(section);
   if (left.size() != 1 || entryNumbers(section).size() != 1) return;
-  ItemTreeNode* sub = left.front();
+  ItemTreeNode* sub = findSectionNode(section, left.front());
   if (sub->kind == kExternalNode || !sub->record) return;
   const int16_t subClass = classOf(sub), ownClass = classOf(section);
   bool absorb = false;
@@ -212,8 +293,8 @@ bool treeRightmostLine(const ItemTreeNode* node, Point2D* point, SegmentGeom* se
 
 int countExternalSections(const ItemTreeNode* section) {
   int count = 0;
-  for (ItemTreeNode* sub : subSections(section))
-    count += sub->kind == kExternalNode ? 1 : countExternalSections(sub);
+  forEachSectionEntry(section,
+                      [&](ItemTreeNode* sub) { count += sub->kind == kExternalNode ? 1 : countExternalSections(sub); });
   return count;
 }
 

@@ -28,6 +28,21 @@ struct ItemTreeNode;
 // for the root (which has no enclosing section).
 [[nodiscard]] int deleteSectionByPath(EngineContext* workspace, std::string_view path);
 
+// As deleteSectionByPath from the current view's target cursor (else the
+// current workspace's current section); a path error stays in the status.
+[[nodiscard]] int deleteSectionAtPath(std::string_view path);
+// For each blank-separated token "path:name" (a name alone: the current
+// section; ":name" the root) deletes the sub-sections directly in that
+// section whose names the name abbreviates (equal without regard to case
+// up to its length, the section's name going on with a blank or a
+// lower-case letter). Returns how many were deleted; a path error stays in
+// the status and ends the work.
+int deleteSectionsByName(std::string_view text);
+// A new copy (the caller frees it) of the item of that number directly in
+// the section the path names from the current view or workspace, and the
+// section's cursor; null with the status set when there is none.
+Item* getItemByPath(std::string_view path, int16_t number, SectionCursor* cursor);
+
 // The sub-sections of the node in number order: those of class 99 at depth
 // 0 or below get class 0, deeper ones are deleted with their content; every
 // section kept is handled the same way one level deeper.

@@ -56,6 +56,39 @@ TEST(SectionServices, DeletingByPathAndClass99Sections) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+TEST(SectionServices, DeletingByNameAndReadingByPath) {
+  ServiceTree t;
+  ItemTreeNode* l1 = t.section("L1", 100, 0);
+  t.section("STRIP", 100, 0, l1);
+  t.section("STR2", 200, 0, l1);
+  t.section("LAYOUT", 200, 0);
+  t.section("LAYER", 300, 0);
+  t.add(segmentItem(400, {0, 0}, {1, 0}));
+  // Names in either case; "LAY" and "STR" abbreviate none of them (the
+  // names go on with a capital or a digit).
+  EXPECT_EQ(deleteSectionsByName("LAY L1:STR"), 0);
+  EXPECT_EQ(deleteSectionsByName("LAYOUT  layer :L1:strip"), 3);
+  EXPECT_EQ(directNumbers(t.root()), (std::vector<int>{100, 400}));
+  l1 = findSectionNode(t.root(), 100);  // deleting entries may move other sections' nodes
+  EXPECT_EQ(directNumbers(l1), std::vector<int>{200});
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  EXPECT_EQ(deleteSectionsByName("NOPE:X"), 0);
+  EXPECT_FALSE(engineStatus().statusCode.isBlank());  // the path error stays
+  engineStatus().statusCode.clear();
+  SectionCursor cursor;
+  Item* item = getItemByPath(":", 400, &cursor);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(cursor.section, t.root());
+  freeItem(&item);
+  EXPECT_EQ(getItemByPath("L1", 400, &cursor), nullptr);
+  engineStatus().statusCode.clear();
+  EXPECT_EQ(deleteSectionAtPath("L1"), 1);
+  EXPECT_EQ(directNumbers(t.root()), std::vector<int>{400});
+  EXPECT_EQ(deleteSectionAtPath("L1"), 0);
+  EXPECT_FALSE(engineStatus().statusCode.isBlank());
+  engineStatus().statusCode.clear();
+}
+
 TEST(SectionServices, ALoneSubSectionIsTakenInByItsClass) {
   struct Case {
     const char* outer;
