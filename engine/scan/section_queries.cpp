@@ -1,0 +1,150 @@
+#include "engine/scan/section_queries.h"
+
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/drawing/bezier_arcs.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/segments.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
+#include "engine/walks/item_walk.h"
+
+namespace engine {
+namespace {
+
+constexpr float kTol = 0.005f;
+constexpr float kLongSegment = 0.022f;
+
+// Copies of every item below the section (SECTION and END items dropped),
+// in outer coordinates.
+template <typename Take>
+void walkCopies(const SectionCursor& cursor, Take&& take) {
+  if (!cursor.section) return;
+  ItemWalk* walk = nullptr;
+  const Transform2D t = cursor.hasTransform ? cursor.transform : identityTransform();
+  startItemWalk(cursor, nullptr, kTol, nullptr, false, t, true, &walk);
+  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    if (item->kind == ItemKind::Section || item->kind == ItemKind::End) freeItem(&item);
+    else take(item);
+  }
+  if (walk) endItemWalk(&walk);
+  engineStatus().statusCode.clear();
+}
+
+// The segment's point farthest right.
+Point2D rightmostOf(const SegmentGeom& g) {
+  Point2D p = g.end.x > g.start.x ? g.end : g.start;
+  if (!isStraight(g)) {
+    BoundingBox box;
+    segmentBox(g, &box);
+    if (box.xmax > p.x + kTol) p = {g.centre.x + g.radius, g.centre.y};
+  }
+  return p;
+}
+
+struct Rightmost {
+  bool found = false;
+  Point2D point{};
+  SegmentGeom segment{};
+  bool fallbackFound = false;
+  Point2D fallback{};
+  SegmentGeom fallbackSegment{};
+
+  void consider(const SegmentGeom& g, bool anyLength) {
+    const Point2D p = rightmostOf(g);
+    if (anyLength || g.length > kLongSegment) {
+      if (!found || p.x > point.x) {
+        found = true;
+        point = p;
+        segment = g;
+      }
+    } else if (!fallbackFound || p.x > fallback.x) {
+      fallbackFound = true;
+      fallback = p;
+      fallbackSegment = g;
+    }
+  }
+};
+
+}  // namespace
+
+Item* collectLinesAndBeziers(const SectionCursor& cursor) {
+  Item* list = nullptr;
+  Item* tail = nullptr;
+  walkCopies(cursor, [&](Item* item) {
+    if (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) appendWithTail(item, &list, &tail);
+    else freeItem(&item);
+  });
+  return list;
+}
+
+bool rightmostPoint(const SectionCursor& cursor, Point2D* point, SegmentGeom* segment) {
+  Rightmost r;
+  walkCopies(cursor, [&](Item* item) {
+    if (const LineItem* line = asLine(item)) {
+      r.consider(line->geometry, false);
+    } else if (item->kind == ItemKind::Bezier) {
+      BoundingBox box;
+      itemBox(item, &box);
+      if (!r.found || box.xmax > r.point.x) {
+        Item* arcs = copyItem(item);
+        arcs->next = nullptr;
+        approximateBeziersTol(nullptr, kBezierToleranceFixed, kBezierArcTolerance, &arcs);
+        for (const Item* arc = arcs; arc; arc = arc->next)
+          if (const LineItem* piece = asLine(arc)) r.consider(piece->geometry, true);
+        freeItemList(&arcs);
+      }
+    }
+    freeItem(&item);
+  });
+  engineStatus().statusCode.clear();
+  if (r.fallbackFound && (!r.found || r.fallback.x > r.point.x + kLongSegment)) {
+    r.found = true;
+    r.point = r.fallback;
+    r.segment = r.fallbackSegment;
+  }
+  if (!r.found) return false;
+  *point = r.point;
+  *segment = r.segment;
+  return true;
+}
+
+bool isItemInListEntries(const ItemListEntry* list, const SectionCursor& cursor, int16_t number) {
+  for (const ItemListEntry* entry = list; entry; entry = entry->next) {
+    const ItemTreeNode* target = entry->cursor.section;
+    const int depth = entry->cursor.depth;
+    if (!target || depth > cursor.depth) continue;
+    bool sameWay = true;
+    for (int i = 0; i < depth; ++i)
+      if (entry->cursor.stack[static_cast<size_t>(i)] != cursor.stack[static_cast<size_t>(i)]) sameWay = false;
+    if (!sameWay) continue;
+    // Climb from the cursor's section to the entry's: the number is the
+    // item's own there, else that of the sub-section passed last.
+    int16_t n = number;
+    const ItemTreeNode* node = cursor.section;
+    int level = cursor.depth;
+    bool reached = node == target && level == depth;
+    while (!reached && node) {
+      const ItemTreeNode* parent = node->record ? node->record->parentSection : nullptr;
+      if (!parent && level > 0) {  // the top of an external section's content: its section node
+        --level;
+        node = cursor.stack[static_cast<size_t>(level)];
+        if (!node) break;
+        n = node->firstNumber;
+        parent = node && node->record ? node->record->parentSection : nullptr;
+      } else {
+        n = node->firstNumber;
+      }
+      node = parent;
+      reached = node == target && level == depth;
+    }
+    if (!reached) continue;
+    for (const NumberRange* range = entry->ranges; range; range = range->next)
+      if (n >= range->first && n <= range->last) return true;
+  }
+  return false;
+}
+
+}  // namespace engine
