@@ -14,7 +14,9 @@
 #include "engine/geometry/segments.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
+#include "engine/kernel/loop_queries.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/walk_rules.h"
 
@@ -347,6 +349,111 @@ bool findEnclosingPart(const ItemTreeNode* node, int preference, const ItemTreeN
     }
   }
   return false;
+}
+
+namespace {
+
+bool partSectionClass(const SectionItem& section, int16_t lowest) {
+  return section.typeCode >= lowest && section.typeCode <= 1999 && !section.external && section.marginMode > 9;
+}
+
+// Whether the outline (consumed) holds the point, inside or on it.
+bool outlineHolds(Item** outline, Point2D point) {
+  if (!*outline) return false;
+  ItemTreeNode* tree = nullptr;
+  buildItemTree(outline, 1, &tree);
+  *outline = nullptr;
+  const int16_t c = tree ? classifyPointInSectionTol(point, tree, kTol) : 3;
+  freeItemTree(&tree);
+  return c == 0 || c == 1;
+}
+
+}  // namespace
+
+bool pointPartInSection(const SectionCursor& cursor, Point2D point, const ItemTreeNode** part, int* partNumber) {
+  *part = nullptr;
+  *partNumber = 0;
+  if (!cursor.section) return false;
+  ItemWalk* walk = nullptr;
+  const Transform2D t = cursor.hasTransform ? cursor.transform : identityTransform();
+  startItemWalk(cursor, nullptr, kTol, nullptr, false, t, true, &walk);
+  Item* outline = nullptr;
+  Item* tail = nullptr;
+  const ItemTreeNode* current = nullptr;
+  int number = 0, level = 0, partLevel = 0;
+  bool found = false;
+  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    if (const SectionItem* section = asSection(item)) {
+      ++level;
+      if (partSectionClass(*section, 1001)) {
+        freeItemList(&outline);
+        tail = nullptr;
+        current = walkCurrentSection(walk);
+        number = section->typeCode % 1000;
+        partLevel = level;
+      }
+      freeItem(&item);
+    } else if (item->kind == ItemKind::End) {
+      if (current && level <= partLevel) {
+        if (outlineHolds(&outline, point)) {
+          *part = current;
+          *partNumber = number;
+          found = true;
+        }
+        tail = nullptr;
+        current = nullptr;
+      }
+      --level;
+      freeItem(&item);
+      if (found) break;
+    } else if (current && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier)) {
+      appendWithTail(item, &outline, &tail);
+    } else {
+      freeItem(&item);
+    }
+  }
+  if (walk) endItemWalk(&walk);
+  freeItemList(&outline);
+  engineStatus().statusCode.clear();
+  return found;
+}
+
+bool findPartSectionAt(const SectionCursor& cursor, const ItemFilter* filter, Point2D point, SectionCursor* part,
+                       int* partNumber) {
+  *partNumber = 0;
+  if (!cursor.section) return false;
+  MaskItem window;
+  window.kind = ItemKind::Mask;
+  window.position = point;
+  window.direction = {1.0f, 0.0f};
+  window.width = kTol;
+  window.length = kTol;
+  ItemWalk* walk = nullptr;
+  const Transform2D t = cursor.hasTransform ? cursor.transform : identityTransform();
+  startItemWalk(cursor, &window, kTol, filter, false, t, true, &walk);
+  bool found = false;
+  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
+    const SectionItem* section = asSection(item);
+    if (section && partSectionClass(*section, 1000)) {
+      SectionCursor at = walk->cursor;
+      at.section = walkCurrentSection(walk);
+      const ItemTreeNode* node = nullptr;
+      int number = 0;
+      if (at.section && pointPartInSection(at, point, &node, &number)) {
+        *part = at;
+        part->section = const_cast<ItemTreeNode*>(node);
+        *partNumber = number;
+        found = true;
+      }
+      walkSkipCurrent(walk);
+    }
+    freeItem(&item);
+    if (found) break;
+  }
+  if (walk) endItemWalk(&walk);
+  engineStatus().statusCode.clear();
+  return found;
 }
 
 const ItemTreeNode* enclosingPartSection(const ItemTreeNode* node) {

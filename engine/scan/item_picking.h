@@ -65,6 +65,20 @@ bool findEnclosingPart(const ItemTreeNode* node, int preference, const ItemTreeN
 // section reached when its class is 1000..1999, else the node itself.
 const ItemTreeNode* enclosingPartSection(const ItemTreeNode* node);
 
+// The part of the cursor's section under the point (in the cursor's outer
+// coordinates): walking the section, each section of class 1001..1999 with
+// a margin mode above 9 starts a part whose lines and curves, at the end of
+// its section, are its outline; the first part whose outline holds the
+// point (inside or on it) is the answer: its node and number (class
+// - 1000). False when none holds it.
+bool pointPartInSection(const SectionCursor& cursor, Point2D point, const ItemTreeNode** part, int* partNumber);
+// The part section under the point among the cursor's sections of class
+// 1000..1999 with a margin mode above 9 that meet a 0.005 square at the
+// point (through the filter): the cursor on it (with its transform) and
+// the part number. False when no part lies under the point.
+bool findPartSectionAt(const SectionCursor& cursor, const ItemFilter* filter, Point2D point, SectionCursor* part,
+                       int* partNumber);
+
 // Pick modes: what the pick takes as line candidates (measured as a
 // segment) and as other candidates (measured by their own distance).
 struct PickKinds {

@@ -181,6 +181,37 @@ TEST(ItemPick, APartPreferenceTakesTheLineInAPart) {
   EXPECT_EQ(result.bestCursor.section, part);
 }
 
+TEST(ItemPick, ThePartUnderAPoint) {
+  PickTree t;
+  auto partWith = [&](const char* name, int16_t n, int16_t sectionClass, float x) {
+    ItemTreeNode* part = t.addSection(name, n);
+    part->record->sectionClass = sectionClass;
+    part->record->marginMode = 10;
+    t.add(lineItem(100, {x, 0}, {x + 10, 0}), part);
+    t.add(lineItem(200, {x + 10, 0}, {x + 10, 10}), part);
+    t.add(lineItem(300, {x + 10, 10}, {x, 10}), part);
+    t.add(lineItem(400, {x, 10}, {x, 0}), part);
+  };
+  partWith("P1", 100, 1001, 0);
+  partWith("P2", 200, 1002, 20);
+  t.add(lineItem(300, {-5, -5}, {40, -5}));
+  struct Case {
+    Point2D p;
+    int part;  // 0: none
+  };
+  for (const Case& k : {Case{{5, 5}, 1}, Case{{25, 5}, 2}, Case{{30, 5}, 2}, Case{{15, 5}, 0}, Case{{5, -5}, 0}}) {
+    SectionCursor part;
+    int number = -1;
+    EXPECT_EQ(findPartSectionAt(t.cursor(), nullptr, k.p, &part, &number), k.part > 0) << k.p.x;
+    EXPECT_EQ(number, k.part) << k.p.x;
+    if (k.part) EXPECT_EQ(part.section, findSectionNode(t.root(), int16_t(100 * k.part))) << k.p.x;
+    const ItemTreeNode* node = nullptr;
+    EXPECT_EQ(pointPartInSection(t.cursor(), k.p, &node, &number), k.part > 0) << k.p.x;
+    EXPECT_EQ(number, k.part) << k.p.x;
+  }
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
 TEST(ItemPick, EndsMiddlesCrossingsAndThePositionAlong) {
   PickTree t;
   t.add(lineItem(100, {0, 0}, {10, 0}));
