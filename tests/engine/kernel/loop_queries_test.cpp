@@ -467,7 +467,9 @@ TEST(UniteRegionsTest, PenInsideClosingNearlyClosedRunsAndTheLoopName) {
     o.closeAlways = k.closeAlways;
     o.strict = k.strict;
     EXPECT_EQ(unite({gapped(k.gap)}, o, &area), k.loops) << k.gap << k.closeAlways;
-    if (k.loops) EXPECT_NEAR(area, 16.0, 0.05) << k.gap;
+    if (k.loops) {
+      EXPECT_NEAR(area, 16.0, 0.05) << k.gap;
+    }
   }
   // The pre-test changes nothing but the work done.
   options = UniteRegionsOptions{};

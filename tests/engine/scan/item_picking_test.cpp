@@ -204,7 +204,9 @@ TEST(ItemPick, ThePartUnderAPoint) {
     int number = -1;
     EXPECT_EQ(findPartSectionAt(t.cursor(), nullptr, k.p, &part, &number), k.part > 0) << k.p.x;
     EXPECT_EQ(number, k.part) << k.p.x;
-    if (k.part) EXPECT_EQ(part.section, findSectionNode(t.root(), int16_t(100 * k.part))) << k.p.x;
+    if (k.part) {
+      EXPECT_EQ(part.section, findSectionNode(t.root(), int16_t(100 * k.part))) << k.p.x;
+    }
     const ItemTreeNode* node = nullptr;
     EXPECT_EQ(pointPartInSection(t.cursor(), k.p, &node, &number), k.part > 0) << k.p.x;
     EXPECT_EQ(number, k.part) << k.p.x;
