@@ -3,18 +3,48 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
+#include "engine/scan/item_scan.h"
 #include "engine/walks/item_walk.h"
+#include "engine/walks/walk_rules.h"
 
 namespace engine {
 namespace {
 
 constexpr float kTol = 0.005f;
 constexpr float kLongSegment = 0.022f;
+constexpr int16_t kFirstTopNumber = 100;
+constexpr int16_t kLastTopNumber = 25100;
+
+void limitToTopNumbers(ItemWalk* walk) {
+  walk->ranges.count = 1;
+  walk->ranges.low[0] = kFirstTopNumber;
+  walk->ranges.high[0] = kLastTopNumber;
+}
+
+// The lines and Beziers of the line type a walk over the root yields.
+int countLinesOfType(EngineContext* workspace, int16_t lineType, bool activeParts) {
+  SectionCursor cursor;
+  cursor.workspace = workspace;
+  cursor.section = workspace->root;
+  ItemWalk* walk = nullptr;
+  startItemWalk(cursor, nullptr, kTol, nullptr, false, identityTransform(), true, &walk);
+  if (!walk) return 0;
+  limitToTopNumbers(walk);
+  if (activeParts) setWalkWorkspacePartMode(workspace, walk);
+  int count = 0;
+  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
+    if ((item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) && item->typeCode == lineType) ++count;
+    freeItem(&item);
+  }
+  if (walk) endItemWalk(&walk);
+  return count;
+}
 
 // Copies of every item below the section (SECTION and END items dropped),
 // in outer coordinates.
@@ -109,6 +139,49 @@ bool rightmostPoint(const SectionCursor& cursor, Point2D* point, SegmentGeom* se
   *point = r.point;
   *segment = r.segment;
   return true;
+}
+
+SectionClassSearch::~SectionClassSearch() {
+  if (scan) endItemScan(&scan);
+}
+
+void startClassSearch(const SectionCursor& cursor, const ItemFilter* filter, const ItemListEntry* list,
+                      int16_t wantedClass, SectionClassSearch* search) {
+  if (search->scan) endItemScan(&search->scan);
+  search->wanted = wantedClass;
+  startItemScan(cursor, filter, list, false, identityTransform(), list ? 2 : 0, &search->scan);
+  if (!search->scan) {
+    engineStatus().statusCode.clear();
+    return;
+  }
+  if (!filter && !list && search->scan->walk) limitToTopNumbers(search->scan->walk);
+}
+
+bool findNextSectionOfClass(SectionClassSearch* search, SectionCursor* out) {
+  while (search->scan) {
+    Item* item = nullptr;
+    nextScanItem(&search->scan, &item);
+    if (!item) break;
+    const SectionItem* section = asSection(item);
+    ItemWalk* walk = search->scan ? search->scan->walk : nullptr;
+    const bool wanted = section && section->typeCode == search->wanted && walk && walk->top > 1;
+    freeItem(&item);
+    if (!wanted) continue;
+    *out = walk->cursor;
+    out->section = walkCurrentSection(walk);
+    walkSkipCurrent(walk);
+    return true;
+  }
+  engineStatus().statusCode.clear();
+  return false;
+}
+
+bool lineTypeInActiveParts(EngineContext* workspace, int16_t lineType) {
+  if (!workspace || !workspace->root) return true;
+  const int all = countLinesOfType(workspace, lineType, false);
+  const int inParts = countLinesOfType(workspace, lineType, true);
+  engineStatus().statusCode.clear();
+  return all == inParts;
 }
 
 bool isItemInListEntries(const ItemListEntry* list, const SectionCursor& cursor, int16_t number) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/base/item.h"
+#include "engine/base/item_filter.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/scan/item_refs.h"
@@ -11,6 +12,8 @@
 
 namespace engine {
 
+struct EngineContext;
+struct ItemScan;
 struct ItemTreeNode;
 
 // Copies of the LINE and BEZIER items of the section and the sections below
@@ -31,5 +34,27 @@ bool rightmostPoint(const SectionCursor& cursor, Point2D* point, SegmentGeom* se
 // and its ranges hold the item's number, or, for a section lying deeper,
 // the number of the sub-section of the entry's section it lies in.
 bool isItemInListEntries(const ItemListEntry* list, const SectionCursor& cursor, int16_t number);
+
+// A search for the sections of one class among a section's items (through
+// the filter and the item list when given; without either, the items
+// numbered 1.00..251.00 directly in the section). Owns its scan.
+struct SectionClassSearch {
+  SectionClassSearch() = default;
+  SectionClassSearch(const SectionClassSearch&) = delete;
+  SectionClassSearch& operator=(const SectionClassSearch&) = delete;
+  ~SectionClassSearch();
+  ItemScan* scan = nullptr;
+  int16_t wanted = 0;
+};
+void startClassSearch(const SectionCursor& cursor, const ItemFilter* filter, const ItemListEntry* list,
+                      int16_t wantedClass, SectionClassSearch* search);
+// The next section of the class: the cursor on it (it is not entered) and
+// true; false at the end.
+bool findNextSectionOfClass(SectionClassSearch* search, SectionCursor* out);
+
+// Whether every line and Bezier of the line type in the workspace's root
+// section (items 1.00..251.00 at the top, no part rule) lies in the
+// workspace's active part set.
+bool lineTypeInActiveParts(EngineContext* workspace, int16_t lineType);
 
 }  // namespace engine

@@ -368,6 +368,14 @@ void parseLayerList(std::string_view text, std::array<uint8_t, 251>* flags) {
   take();
 }
 
+void initSubWorkspace(EngineContext* workspace, const char* fileName) {
+  if (!workspace) return;
+  setWorkspaceFileName(workspace, fileName);
+  workspace->useCount = 1;
+  workspace->root = nullptr;
+  workspace->nextWorkspace = nullptr;
+}
+
 std::string partWorkspaceName(int part) {
   char text[32];
   std::snprintf(text, sizeof text, "-PartNumber-%d", part);

@@ -103,6 +103,9 @@ bool sectionPartInfo(const SectionCursor& cursor, SectionPartInfo* info);
 // Flags of the layers 1..250 a blank-separated list of numbers names; flag
 // 0 is always set.
 void parseLayerList(std::string_view text, std::array<uint8_t, 251>* flags);
+// A workspace opened for an external section: its file name, one use, no
+// root section and no next workspace.
+void initSubWorkspace(EngineContext* workspace, const char* fileName);
 // "-PartNumber-<n>".
 std::string partWorkspaceName(int part);
 // A new MASK item over the box: its centre, the box's width along x and its

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
@@ -76,6 +78,26 @@ TEST(SectionQueries, ListEntriesSelectItemsAndTheSectionsHoldingThem) {
   list->ranges->last = 200;
   EXPECT_FALSE(isItemInListEntries(list, t.at(sub), 100));  // SUB is 3.00, outside 1..2
   releaseItemList(&list);
+}
+
+TEST(SectionQueries, SectionsOfAClass) {
+  QueryTree t;
+  for (auto [name, n, c] : {std::tuple{"A", 100, 5}, std::tuple{"B", 200, 7}, std::tuple{"C", 300, 5}}) {
+    ItemTreeNode* s = t.addSection(name, int16_t(n));
+    s->record->sectionClass = int16_t(c);
+  }
+  ItemTreeNode* inner = t.addSection("D", 100, findSectionNode(t.root(), 100));
+  inner->record->sectionClass = 5;  // inside a section found: not entered
+  t.add(segmentItem(400, {0, 0}, {1, 0}));
+  SectionClassSearch search;
+  startClassSearch(t.at(t.root()), nullptr, nullptr, 5, &search);
+  std::vector<int> found;
+  SectionCursor at;
+  while (findNextSectionOfClass(&search, &at)) found.push_back(at.section->firstNumber);
+  EXPECT_EQ(found, (std::vector<int>{100, 300}));
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  // A design without parts has every line in its active parts.
+  EXPECT_TRUE(lineTypeInActiveParts(&t.workspace, 1));
 }
 
 }  // namespace

@@ -210,6 +210,12 @@ TEST(SectionServices, LayerListsPartNamesAndMasks) {
     if (flags[i]) set.push_back(static_cast<int>(i));
   EXPECT_EQ(set, (std::vector<int>{0, 3, 7, 250}));
   EXPECT_EQ(partWorkspaceName(12), "-PartNumber-12");
+  WorkspacePtr sub = makeWorkspace();
+  sub->useCount = 4;
+  initSubWorkspace(sub.get(), "/designs/lid.dsn");
+  EXPECT_EQ(sub->filePath, "/designs/lid.dsn");
+  EXPECT_EQ(sub->useCount, 1);
+  EXPECT_EQ(sub->root, nullptr);
   MaskItem* mask = maskItemFromBox(BoundingBox{1, 5, 2, 3});
   EXPECT_FLOAT_EQ(mask->position.x, 3.0f);
   EXPECT_FLOAT_EQ(mask->position.y, 2.5f);
