@@ -7,10 +7,14 @@
 #include "engine/context/current_context.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
+#include "engine/filters/built_filters.h"
 #include "engine/kernel/unequal_scale.h"
+#include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/folded_section.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
+#include "engine/variables/variable_copy.h"
 #include "engine/walks/item_walk.h"
 
 namespace engine {
@@ -18,6 +22,9 @@ namespace {
 
 constexpr float kTol = 0.005f;
 constexpr float kArcPieceTolerance = 0.025f;
+constexpr int32_t kPartWorkspaceMode = 5;
+constexpr const char* kPartClasses = "0..2,1000..";
+constexpr const char* kPartLineTypes = "1..9,13,15,16,41..79,223..224,251..256,261,267..270";
 
 bool isDimension(const Item* item) {
   return item->kind == ItemKind::Distance || item->kind == ItemKind::Angle || item->kind == ItemKind::Radius ||
@@ -145,6 +152,44 @@ ItemTreeNode* copySectionTransformed(const SectionCursor& cursor, const Transfor
   if (walk) endItemWalk(&walk);
   engineStatus().statusCode.clear();
   return root;
+}
+
+ItemTreeNode* collectSectionItems(const SectionCursor& cursor, const ItemFilter* filter) {
+  ItemScan* scan = nullptr;
+  startItemScan(cursor, filter, nullptr, false, identityTransform(), 0, &scan);
+  ItemTreeNode* tree = nullptr;
+  if (scan) collectScanItems(ScanCollectMode::Everything, &scan, &tree);
+  engineStatus().statusCode.clear();
+  return tree;
+}
+
+WorkspacePtr makePartWorkspace(EngineContext* workspace, const ItemFilter* filter, const std::string& name,
+                               int part) {
+  if (!workspace || !workspace->root) return nullptr;
+  ItemFilter own;
+  if (!filter) {
+    initRangeFilter(kPartClasses, kPartLineTypes, &own);
+    filter = &own;
+  }
+  SectionCursor cursor;
+  cursor.workspace = workspace;
+  cursor.section = workspace->root;
+  ItemScan* scan = nullptr;
+  startItemScan(cursor, filter, nullptr, false, identityTransform(), 0, &scan);
+  if (scan) setScanPart(scan, static_cast<int16_t>(part));
+  ItemTreeNode* tree = nullptr;
+  if (scan) collectScanItems(ScanCollectMode::Everything, &scan, &tree);
+  if (filter == &own) resetItemFilter(&own);
+  engineStatus().statusCode.clear();
+  WorkspacePtr made = makeWorkspace();
+  setWorkspaceFileName(made.get(), name.c_str());
+  made->parentWorkspace = workspace;
+  made->root = tree;
+  resetToFoldedSection(made.get(), nullptr);
+  copyAllVariables(&workspace->variables.store, &made->variables.store);
+  made->mode = kPartWorkspaceMode;
+  made->unitFactor = workspace->unitFactor;
+  return made;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -113,6 +114,49 @@ TEST(SectionCopies, UnderATransform) {
     EXPECT_NEAR(std::pow((p.x - 20) / 2, 2) + p.y * p.y, 1.0, 1e-3) << n;
   }
   freeItemTree(&stretched);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(SectionCopies, CollectedSectionsAndAPartAsAWorkspace) {
+  CopyTree t;
+  t.workspace.partCount = 2;
+  t.workspace.unitFactor = 25.4f;
+  t.addSection("O1", 100);
+  for (int16_t p : {1, 2}) {
+    const std::string name = "P" + std::to_string(p);
+    ItemTreeNode* part = t.addSection(name.c_str(), int16_t(100 * p), findSectionNode(t.root(), 100));
+    LineItem* rule = segmentItem(100, {float(p), 0}, {float(p) + 1, 0});
+    rule->typeCode = 1;  // a cutting rule: among the rule work's line types
+    t.add(rule, part);
+  }
+  auto* con = newItemOf<ConItem>();
+  con->number = 900;
+  t.add(con);
+  // Everything is collected, construction items and empty sections too.
+  t.addSection("EMPTY", 800);
+  ItemTreeNode* all = collectSectionItems(t.at(t.root()));
+  ASSERT_NE(all, nullptr);
+  EXPECT_EQ(directNumbers(all), (std::vector<int>{100, 800, 900}));
+  freeItemTree(&all);
+  // Part 2 alone.
+  WorkspacePtr part = makePartWorkspace(&t.workspace, nullptr, "-PartNumber-2", 2);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->filePath, "-PartNumber-2");
+  EXPECT_EQ(part->parentWorkspace, &t.workspace);
+  EXPECT_EQ(part->mode, 5);
+  EXPECT_FLOAT_EQ(part->unitFactor, 25.4f);
+  ASSERT_NE(part->root, nullptr);
+  EXPECT_EQ(part->currentSection.section, part->root);
+  ItemTreeNode* o1 = findSectionNode(part->root, 100);
+  ASSERT_NE(o1, nullptr);
+  EXPECT_EQ(directNumbers(o1), std::vector<int>{200});  // P1 left out
+  EXPECT_EQ(directNumbers(findSectionNode(o1, 200)), std::vector<int>{100});
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
 }  // namespace
