@@ -7,10 +7,12 @@
 #include "engine/base/bridge_set.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
+#include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
@@ -166,22 +168,27 @@ LineItem* tracedCopy(const Piece& piece, const SegmentGeom& g) {
 // A traced line reached through a gap bridge and the line type it had.
 using ReachedItem = std::pair<LineItem*, int16_t>;
 
-// The two straight items on either side of a run of gap bridges meet where
-// their lines cross, when that lies within the reach of both their ends.
+// The two items on either side of a run of gap bridges meet where their
+// lines or circles cross, at the crossing nearest the gap, when that lies
+// within the reach of both their ends.
 bool joinAtCrossing(LineItem& before, LineItem& after, float reach) {
-  if (!isStraight(before.geometry) || !isStraight(after.geometry)) return false;
-  const Point2D a = before.geometry.start;
-  const Point2D u{before.geometry.end.x - a.x, before.geometry.end.y - a.y};
-  const Point2D b = after.geometry.start;
-  const Point2D v{after.geometry.end.x - b.x, after.geometry.end.y - b.y};
-  const double cross = double(u.x) * v.y - double(u.y) * v.x;
-  if (std::fabs(cross) <= 1e-6 * std::hypot(u.x, u.y) * std::hypot(v.x, v.y)) return false;  // parallel
-  const double t = ((double(b.x) - a.x) * v.y - (double(b.y) - a.y) * v.x) / cross;
-  const Point2D x{static_cast<float>(a.x + t * u.x), static_cast<float>(a.y + t * u.y)};
+  SegmentIntersection cross;
+  cross.segA = before.geometry;
+  cross.segB = after.geometry;
+  cross.unboundedA = cross.unboundedB = 1;
+  computeSegmentIntersection(cross);
+  if (cross.count <= 0) return false;  // parallel, concentric or apart
+  Point2D x = cross.hitA1;
+  if (cross.count > 1 && pointDistance(cross.hitA2, before.geometry.end) < pointDistance(x, before.geometry.end))
+    x = cross.hitA2;
   if (pointDistance(x, before.geometry.end) > reach || pointDistance(x, after.geometry.start) > reach) return false;
-  if (pointDistance(a, x) <= kTol || pointDistance(x, after.geometry.end) <= kTol) return false;
-  segmentFromPoints(a, x, &before.geometry);
-  segmentFromPoints(x, after.geometry.end, &after.geometry);
+  if (pointDistance(before.geometry.start, x) <= kTol || pointDistance(x, after.geometry.end) <= kTol) return false;
+  SegmentGeom a = before.geometry, b = after.geometry;
+  moveSegmentEnd(kMoveEnd, x, a);
+  moveSegmentEnd(kMoveStart, x, b);
+  if (a.length <= kTol || b.length <= kTol) return false;
+  before.geometry = a;
+  after.geometry = b;
   return true;
 }
 

@@ -3,9 +3,11 @@
 // item tree the way a pen follows an outline. From a start point and a
 // direction the trace walks from item to item; at every junction it takes the
 // item that turns farthest to its turn side (side 0: the leftmost turn, side
-// 1: the rightmost), bridges gaps up to 1.3 x the gap with straight lines,
-// cuts the last item where it reaches the end point and hands back the traced
-// pieces as a new list of copies (each keeping its source's number, line type
+// 1: the rightmost), bridges gaps up to 1.3 x the gap with straight lines
+// (dropped again where the items on either side, carried on, meet within
+// 0.2 x the gap + 0.005 of their ends), follows construction items as the
+// lines they stand for, cuts the last item where it reaches the end point
+// and hands back the traced pieces as a new list of copies (each keeping its source's number, line type
 // and pointage).
 //
 // Items are split where they cross or touch each other, so a junction may lie

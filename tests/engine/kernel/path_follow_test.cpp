@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/context/current_context.h"
@@ -315,6 +316,31 @@ TEST_F(PathFollowTest, ItemsEitherSideOfAGapMeetWhereTheirLinesCross) {
     EXPECT_EQ(bridge, k.bridgeKept) << k.gap;
     EXPECT_EQ(corner, !k.bridgeKept) << k.gap;
     EXPECT_NEAR(itemListSignedArea(traced), k.bridgeKept ? 1600.0 - 0.0002 : 1600.0, 2e-3) << k.gap;
+  }
+}
+
+TEST_F(PathFollowTest, AnArcAndALineEitherSideOfAGapMeetOnTheCircle) {
+  // A half circle of radius 10 right of the origin, closed by a line down
+  // the y axis that stops 0.02 above the arc's start.
+  for (auto [gap, items] : {std::pair{0.05f, 4}, std::pair{0.1f, 3}}) {
+    freeItemTree(&tree);
+    auto* arc = newItemOf<LineItem>();
+    arc->typeCode = 1;
+    arc->geometry.start = {0, -10};
+    arc->geometry.end = {0, 10};
+    arc->geometry.centre = {0, 0};
+    arc->geometry.radius = 10.0f;
+    arc->geometry.sweep = 3.1415927f;
+    arc->geometry.length = 10 * 3.1415927f;
+    appendNumberedItem(arc, &tree, &counter);
+    line({0, 10}, {0, -9.98f});
+    ASSERT_NE(trace({10, 0}, 1.5707964f, 0, gap), nullptr) << gap;
+    EXPECT_EQ(countItems(traced), items) << gap;  // with the bridge, or met on the circle
+    EXPECT_NEAR(itemListSignedArea(traced), 50 * 3.1415927, 0.05) << gap;
+    if (items == 3) {
+      const LineItem* down = asLine(traced->next);
+      EXPECT_NEAR(down->geometry.end.y, -10.0f, 1e-4f);
+    }
   }
 }
 
