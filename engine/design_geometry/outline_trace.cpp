@@ -29,9 +29,10 @@ constexpr float kProbeTolerance = 0.01f;
 constexpr float kHalfPi = 1.5707964f;
 constexpr int kMostComparisons = 8;
 
-// Copies of the items of the cursor's section that pass the filter, in
-// outer coordinates, limited to a part when one is given.
-Item* walkedCopies(const SectionCursor& cursor, const ItemFilter* filter, int part) {
+// Copies of the lines and curves (and, when asked, the construction items)
+// of the cursor's section that pass the filter, in outer coordinates,
+// limited to a part when one is given.
+Item* walkedCopies(const SectionCursor& cursor, const ItemFilter* filter, int part, bool constructions) {
   if (!cursor.section) return nullptr;
   ItemWalk* walk = nullptr;
   const Transform2D t = cursor.hasTransform ? cursor.transform : identityTransform();
@@ -41,7 +42,9 @@ Item* walkedCopies(const SectionCursor& cursor, const ItemFilter* filter, int pa
   Item* tail = nullptr;
   while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
     item->next = nullptr;
-    if (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) appendWithTail(item, &copies, &tail);
+    if (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier ||
+        (constructions && item->kind == ItemKind::Con))
+      appendWithTail(item, &copies, &tail);
     else freeItem(&item);
   }
   if (walk) endItemWalk(&walk);
@@ -53,7 +56,7 @@ Item* walkedCopies(const SectionCursor& cursor, const ItemFilter* filter, int pa
 const ItemTreeNode* traceTree(const SectionCursor& cursor, const ItemFilter* filter, ItemTreeNode** owned) {
   *owned = nullptr;
   if (!filter && !cursor.hasTransform) return cursor.section;
-  Item* copies = walkedCopies(cursor, filter, 0);
+  Item* copies = walkedCopies(cursor, filter, 0, true);
   engineStatus().statusCode.clear();
   if (!copies) return nullptr;
   buildItemTreeIn(cursor.workspace, &copies, 0, owned);
@@ -188,7 +191,7 @@ Item* findGapItems(EngineContext* workspace, ItemTreeNode* tree, int part, const
   if (!tree) return nullptr;
   SectionCursor cursor;
   setSectionCursor(workspace, tree, &cursor);
-  Item* items = walkedCopies(cursor, filter, part);
+  Item* items = walkedCopies(cursor, filter, part, false);
   engineStatus().statusCode.clear();
   if (!items) return nullptr;
   LoopSearch search;

@@ -4,9 +4,15 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/bridge_set.h"
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
+#include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
@@ -33,9 +39,29 @@ struct Directed {
   bool reversed = false;
 };
 
-void collectLines(const ItemTreeNode* node, std::vector<const LineItem*>& out) {
+// Lines made from the construction items of the tree for one trace.
+struct ConstructionLines {
+  std::vector<Item*> lines;
+  ConstructionLines() = default;
+  ConstructionLines(const ConstructionLines&) = delete;
+  ConstructionLines& operator=(const ConstructionLines&) = delete;
+  ~ConstructionLines() {
+    for (Item*& line : lines) freeItem(&line);
+  }
+};
+
+// The lines and arcs of the tree longer than 0.005; construction items take
+// part as the lines they stand for.
+void collectLines(const ItemTreeNode* node, std::vector<const LineItem*>& out, ConstructionLines& made) {
   if (!node || node->kind == kExternalNode) return;
   forEachItemBelow(node, [&](const Item* item) {
+    if (item->kind == ItemKind::Con) {
+      Item* copy = copyItem(item);
+      copy->next = nullptr;
+      conToLineItem(&copy);
+      made.lines.push_back(copy);
+      item = copy;
+    }
     const LineItem* line = asLine(item);
     if (line && line->geometry.length > kTol) out.push_back(line);
   });
@@ -139,19 +165,71 @@ LineItem* tracedCopy(const Piece& piece, const SegmentGeom& g) {
   return copy;
 }
 
-// Gap bridges become straight connectors with the attributes of the item
-// before them.
-void joinGapBridges(Item* list) {
-  const LineItem* previous = nullptr;
-  for (Item* i = list; i; i = i->next) {
-    auto* line = asLine(i);
-    if (!line) continue;
-    if (line->typeCode == kGapBridgeType && previous) {
-      line->typeCode = previous->typeCode;
-      line->pointage = previous->pointage;
+// A traced line reached through a gap bridge and the line type it had.
+using ReachedItem = std::pair<LineItem*, int16_t>;
+
+// The two items on either side of a run of gap bridges meet where their
+// lines or circles cross, at the crossing nearest the gap, when that lies
+// within the reach of both their ends.
+bool joinAtCrossing(LineItem& before, LineItem& after, float reach) {
+  SegmentIntersection cross;
+  cross.segA = before.geometry;
+  cross.segB = after.geometry;
+  cross.unboundedA = cross.unboundedB = 1;
+  computeSegmentIntersection(cross);
+  if (cross.count <= 0) return false;  // parallel, concentric or apart
+  Point2D x = cross.hitA1;
+  if (cross.count > 1 && pointDistance(cross.hitA2, before.geometry.end) < pointDistance(x, before.geometry.end))
+    x = cross.hitA2;
+  if (pointDistance(x, before.geometry.end) > reach || pointDistance(x, after.geometry.start) > reach) return false;
+  if (pointDistance(before.geometry.start, x) <= kTol || pointDistance(x, after.geometry.end) <= kTol) return false;
+  SegmentGeom a = before.geometry, b = after.geometry;
+  moveSegmentEnd(kMoveEnd, x, a);
+  moveSegmentEnd(kMoveStart, x, b);
+  if (a.length <= kTol || b.length <= kTol) return false;
+  before.geometry = a;
+  after.geometry = b;
+  return true;
+}
+
+// Each run of gap bridges between two items is dropped when the two meet
+// at the crossing of their lines within 0.2 x gap + 0.005 of their ends;
+// otherwise the bridges take the line type and pointage of the item before
+// them (after them at the head of the list). The items reached through a
+// bridge take their own line types back.
+void joinPathAcrossGaps(Item** list, float gap, const std::vector<ReachedItem>& reached) {
+  const float reach = 0.2f * gap + kTol;
+  LineItem* previous = nullptr;
+  Item** link = list;
+  while (Item* item = *link) {
+    LineItem* line = asLine(item);
+    if (!line || line->typeCode != kGapBridgeType) {
+      if (line) previous = line;
+      link = &item->next;
+      continue;
     }
-    previous = line;
+    Item* after = item;
+    while (after && asLine(after) && asLine(after)->typeCode == kGapBridgeType) after = after->next;
+    LineItem* next = asLine(after);
+    if (previous && next && joinAtCrossing(*previous, *next, reach)) {
+      while (*link != after) {
+        Item* bridge = *link;
+        *link = bridge->next;
+        freeItem(&bridge);
+      }
+      continue;
+    }
+    const LineItem* model = previous ? previous : next;
+    for (Item* b = item; b != after; b = b->next) {
+      LineItem* bridge = asLine(b);
+      if (!model) continue;
+      bridge->typeCode = model->typeCode;
+      bridge->pointage = model->pointage;
+    }
+    while (*link != after) link = &(*link)->next;
   }
+  for (const auto& [item, type] : reached)
+    if (item->typeCode == kBridgedReachType) item->typeCode = type;
 }
 
 float listLength(const Item* list) {
@@ -168,9 +246,67 @@ Point2D pathEndOfList(const Item* list) {
   return line ? line->geometry.end : Point2D{};
 }
 
+// Two traced pieces that lie on each other the same way round.
+bool sameTracedGeometry(const SegmentGeom& a, const SegmentGeom& b) {
+  if (!pointsWithin(a.start, b.start, kTol) || !pointsWithin(a.end, b.end, kTol)) return false;
+  if (std::fabs(a.radius - b.radius) > kTol) return false;
+  return isStraight(a) || std::fabs(a.sweep - b.sweep) <= 1e-5f;
+}
+
 }  // namespace
 
 float currentFollowGap() { return followGap; }
+
+bool pathRepeats(const Item* traced, const Item* current) {
+  const LineItem* now = asLine(current);
+  if (!now) return false;
+  int run = 0;
+  for (const Item* i = traced; i && i != current; i = i->next) {
+    run = i->typeCode == kNoRepeatType ? run + 1 : 0;
+    const LineItem* earlier = asLine(i);
+    if (earlier && sameTracedGeometry(earlier->geometry, now->geometry)) return true;
+  }
+  if (current->typeCode == kNoRepeatType) ++run;
+  return run > 10;
+}
+
+void conToLineItem(Item** item) {
+  if (!*item || (*item)->kind != ItemKind::Con) return;
+  const auto* con = static_cast<const ConItem*>(*item);
+  LineItem* line = newItemOf<LineItem>();
+  conToSegment(*con, &line->geometry);
+  const EngineContext* workspace = currentWorkspace();
+  line->typeCode = workspace ? workspace->textDefaults.lineType : int16_t(1);
+  line->pointage = workspace ? workspace->textDefaults.pointage : int16_t(2);
+  line->number = con->number;
+  line->subtype = con->subtype;
+  line->next = con->next;
+  freeItem(item);
+  *item = line;
+}
+
+void addGapBridge(PathGapStep& step) {
+  Item* copy = copyItem(step.current);
+  copy->next = nullptr;
+  conToLineItem(&copy);
+  LineItem* line = asLine(copy);
+  if (!line) {  // a curve: a plain line with its attributes
+    line = newItemOf<LineItem>();
+    line->number = copy->number;
+    line->subtype = copy->subtype;
+    if (copy->kind == ItemKind::Bezier) line->pointage = static_cast<const BezierItem*>(copy)->pointage;
+    freeItem(&copy);
+  }
+  releaseBridgeSet(line->bridges);
+  line->bridges = nullptr;
+  line->bridgeMode = 0;
+  segmentFromPoints(step.from, step.to, &line->geometry);
+  line->typeCode = kGapBridgeType;
+  appendWithTail(line, step.traced, step.tail);
+  if (LineItem* reached = asLine(step.reached); reached && reached->typeCode < kBridgedReachType)
+    reached->typeCode = kBridgedReachType;
+}
+
 void setCurrentFollowGap(float gap) { followGap = gap; }
 
 float pseudoAngle(float c, float s) {
@@ -195,7 +331,8 @@ Item* followPathFromSectionMode(const ItemTreeNode* tree, Point2D& start, float 
   const bool untilFirst = mode == kFollowUntilFirst;
   const bool untilRepeat = mode == kFollowUntilRepeat;
   std::vector<const LineItem*> lines;
-  collectLines(tree, lines);
+  ConstructionLines made;
+  collectLines(tree, lines, made);
   if (lines.empty()) return nullptr;
   const float join = 1.3f * gap;
   const Point2D heading{std::cos(normalizeAngle(angle)), std::sin(normalizeAngle(angle))};
@@ -259,7 +396,20 @@ Item* followPathFromSectionMode(const ItemTreeNode* tree, Point2D& start, float 
 
   Item* traced = nullptr;
   Item* tail = nullptr;
-  auto append = [&](Item* item) { appendWithTail(item, &traced, &tail); };
+  std::vector<ReachedItem> reached;
+  bool bridging = false;  // a gap bridge leads to the next traced item
+  Point2D bridgeFrom{}, bridgeTo{};
+  // The traced copy goes after the gap bridge that leads to it.
+  auto append = [&](LineItem* item) {
+    if (bridging && tail) {
+      PathGapStep step{&traced, &tail, tail, bridgeFrom, bridgeTo, item};
+      const int16_t type = item->typeCode;
+      addGapBridge(step);
+      if (item->typeCode != type) reached.push_back({item, type});
+    }
+    bridging = false;
+    appendWithTail(item, &traced, &tail);
+  };
   std::vector<Directed> visited;
   std::vector<uint8_t> seen(2 * pieces.size(), 0);  // by piece and direction
   const size_t limit = 2 * pieces.size() + 2;
@@ -291,7 +441,18 @@ Item* followPathFromSectionMode(const ItemTreeNode* tree, Point2D& start, float 
       complete = true;
       break;
     }
-    append(tracedCopy(pieces[current.piece], g));
+    LineItem* copy = tracedCopy(pieces[current.piece], g);
+    if (!untilFirst && pathRepeats(traced, copy)) {
+      Item* dropped = copy;
+      freeItem(&dropped);
+      if (untilRepeat) {
+        complete = true;
+        break;
+      }
+      freeItemList(&traced);
+      return nullptr;
+    }
+    append(copy);
     // The next piece: the one turning farthest to the turn side, measured
     // from the direction back along the piece just traced.
     startsAt(g.end, kTol, candidates);
@@ -321,9 +482,9 @@ Item* followPathFromSectionMode(const ItemTreeNode* tree, Point2D& start, float 
     }
     const SegmentGeom ng = directedGeometry(pieces, next);
     if (!pointsCoincide(ng.start, g.end)) {
-      LineItem* bridge = tracedCopy(pieces[current.piece], straightSegment(g.end, ng.start));
-      bridge->typeCode = kGapBridgeType;
-      append(bridge);
+      bridging = true;
+      bridgeFrom = g.end;
+      bridgeTo = ng.start;
     }
     current = next;
   }
@@ -338,7 +499,7 @@ Item* followPathFromSectionMode(const ItemTreeNode* tree, Point2D& start, float 
     freeItemList(&traced);
     return nullptr;
   }
-  joinGapBridges(traced);
+  joinPathAcrossGaps(&traced, gap, reached);
   return traced;
 }
 

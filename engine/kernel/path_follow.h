@@ -3,9 +3,11 @@
 // item tree the way a pen follows an outline. From a start point and a
 // direction the trace walks from item to item; at every junction it takes the
 // item that turns farthest to its turn side (side 0: the leftmost turn, side
-// 1: the rightmost), bridges gaps up to 1.3 x the gap with straight lines,
-// cuts the last item where it reaches the end point and hands back the traced
-// pieces as a new list of copies (each keeping its source's number, line type
+// 1: the rightmost), bridges gaps up to 1.3 x the gap with straight lines
+// (dropped again where the items on either side, carried on, meet within
+// 0.2 x the gap + 0.005 of their ends), follows construction items as the
+// lines they stand for, cuts the last item where it reaches the end point
+// and hands back the traced pieces as a new list of copies (each keeping its source's number, line type
 // and pointage).
 //
 // Items are split where they cross or touch each other, so a junction may lie
@@ -22,6 +24,11 @@ struct ItemTreeNode;
 
 // Line type of a gap-bridge line while the trace runs.
 inline constexpr int16_t kGapBridgeType = 32764;
+// Line type of a traced line reached through a gap bridge while the trace
+// runs (it takes its own type back when the bridges are joined).
+inline constexpr int16_t kBridgedReachType = 32766;
+// Line type of items the trace may not pass more than ten times in a row.
+inline constexpr int16_t kNoRepeatType = 32767;
 
 // The follow gap the engine's path-following commands use when they give
 // none of their own.
@@ -35,6 +42,37 @@ float pseudoAngle(float c, float s);
 // else 1 / r, negated for a clockwise arc, times 0.1 for turn side 1 and
 // -0.1 for side 0. Straight lines give 0.
 float curvatureKey(const SegmentGeom& g, int turnSide);
+
+// True when the trace has come back on itself at `current`: an item of the
+// traced list before it has the same start and end (within 0.005), the same
+// radius (within 0.005) and, for arcs, the same sweep (within 1e-5); or the
+// run of consecutive items of line type kNoRepeatType ending at it is longer
+// than ten. `current` is the last item walked (the whole list when it is not
+// in it).
+bool pathRepeats(const Item* traced, const Item* current);
+
+// One gap crossed by the trace: from the end of the current traced item to
+// the start of the next one.
+struct PathGapStep {
+  Item** traced = nullptr;  // the traced list and its last item
+  Item** tail = nullptr;
+  const Item* current = nullptr;  // the item the bridge leaves
+  Point2D from;                   // where it leaves it
+  Point2D to;                     // where the next item starts
+  Item* reached = nullptr;        // the next item, marked when given
+};
+// Appends a gap-bridge line from `from` to `to` to the traced list: a copy
+// of the current item (a construction item first becomes a line) made
+// straight (radius -1, length the distance), without bridges, of line type
+// kGapBridgeType. A reached line of a lower type gets kBridgedReachType.
+void addGapBridge(PathGapStep& step);
+
+// Replaces a construction item by a line item of its geometry (a line gives
+// a piece of length 100 from its point along its direction, a circle the
+// full circle), with the current workspace's default line type and pointage
+// (1 and 2 without a workspace), its number, subtype and link. The
+// construction item is freed. Other items are left as they are.
+void conToLineItem(Item** item);
 
 // Traces from the start point in the direction (radians) until the path
 // reaches the end point (which may be the start point: a closed path).

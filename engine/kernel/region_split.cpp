@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/drawing/bevel_lines.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -480,7 +481,194 @@ void combineRegions(const Item* aItems, const ItemTreeNode* aTree, Item* bItems,
   *result = loops;
 }
 
-int uniteRegions(std::vector<Item*> regions, bool nest, Loop** result) {
+namespace {
+
+// A run of pieces of one class, in path order.
+struct PieceRun {
+  Item* items = nullptr;
+  Point2D start{};
+  Point2D end{};
+};
+
+PieceRun runOf(Item* items) {
+  Item* last = items;
+  while (last->next) last = last->next;
+  return {items, pathStart(*items), pathEnd(*last)};
+}
+
+// The pieces of the list of the wanted class, and those on an outline
+// (class 0), gathered into runs of consecutive pieces that continue each
+// other; every run is reversed when asked. The list is consumed.
+void gatherRuns(Item** list, const std::vector<int16_t>& classes, int16_t wanted, bool reverse,
+                std::vector<PieceRun>& wantedRuns, std::vector<PieceRun>& boundaryRuns) {
+  Item* run = nullptr;
+  Item* tail = nullptr;
+  int16_t runClass = -1;
+  auto close = [&] {
+    if (!run) return;
+    if (reverse) reverseItemList(&run);
+    (runClass == wanted ? wantedRuns : boundaryRuns).push_back(runOf(run));
+    run = tail = nullptr;
+  };
+  size_t k = 0;
+  for (Item* piece = *list; piece; ++k) {
+    Item* next = piece->next;
+    piece->next = nullptr;
+    const int16_t c = k < classes.size() ? classes[k] : kPieceConnector;
+    if (!isPathItem(piece) || (c != wanted && c != kPieceOnOutline && c != kPieceNoLength)) {
+      freeItem(&piece);
+      close();
+    } else if (c == kPieceNoLength) {
+      // A piece without length never changes the running class.
+      if (run) appendWithTail(piece, &run, &tail);
+      else freeItem(&piece);
+    } else {
+      if (run && (c != runClass || !pointsCoincide(pathEnd(*tail), pathStart(*piece)))) close();
+      if (!run) runClass = c;
+      appendWithTail(piece, &run, &tail);
+    }
+    piece = next;
+  }
+  close();
+  *list = nullptr;
+}
+
+// The first item of the run starts exactly at the point.
+void startRunAt(PieceRun& run, Point2D point) {
+  if (run.start.x != point.x || run.start.y != point.y) moveItemEnd(kMoveStart, point, *run.items);
+  run.start = point;
+}
+
+bool doublesBack(const Item& last, const Item& first) {
+  const LineItem* a = asLine(&last);
+  const LineItem* b = asLine(&first);
+  if (!a || !b) return false;
+  if (!pointsCoincide(a->geometry.start, b->geometry.end) || !pointsCoincide(a->geometry.end, b->geometry.start))
+    return false;
+  if (isStraight(a->geometry) != isStraight(b->geometry)) return false;
+  return isStraight(a->geometry) ||
+         (std::fabs(a->geometry.radius - b->geometry.radius) <= kTol && a->geometry.sweep * b->geometry.sweep < 0);
+}
+
+// Closes the gaps below 0.01 between consecutive items by moving the later
+// item's start.
+void closeSmallGaps(Item* items) {
+  for (Item* i = items; i && i->next; i = i->next) {
+    const Point2D e = pathEnd(*i);
+    const Point2D s = pathStart(*i->next);
+    if (!pointsCoincide(e, s) && pointDistance(e, s) < 0.01f) moveItemEnd(kMoveStart, e, *i->next);
+  }
+}
+
+// The index of the run whose start is nearest the point within the
+// distance, among those not used; -1 when none.
+int nearestRunStart(const std::vector<PieceRun>& runs, const std::vector<bool>& used, Point2D p, float within) {
+  int best = -1;
+  float bestDistance = within;
+  for (size_t k = 0; k < runs.size(); ++k) {
+    if (used[k]) continue;
+    const float d = pointDistance(runs[k].start, p);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = static_cast<int>(k);
+    }
+  }
+  return best;
+}
+
+// The outline run that continues the loop at its end.
+int boundaryContinuation(const std::vector<PieceRun>& boundary, const std::vector<bool>& boundaryUsed,
+                         const std::vector<PieceRun>& wanted, const std::vector<bool>& wantedUsed, Point2D end,
+                         Point2D loopStart, bool strict) {
+  if (strict) {
+    const int k = nearestRunStart(boundary, boundaryUsed, end, 0.02f);
+    if (k >= 0) return k;
+  }
+  auto nearAnyStart = [](const std::vector<PieceRun>& runs, const std::vector<bool>& used, Point2D p, float d) {
+    for (size_t j = 0; j < runs.size(); ++j)
+      if (!used[j] && pointDistance(runs[j].start, p) <= d) return true;
+    return false;
+  };
+  for (int pass = 0; pass < 2; ++pass)
+    for (float d : {0.01f, 0.02f, 0.03f})
+      for (size_t k = 0; k < boundary.size(); ++k) {
+        if (boundaryUsed[k] || pointDistance(boundary[k].start, end) > d) continue;
+        const Point2D e = boundary[k].end;
+        const bool back = pointDistance(e, loopStart) <= d ||
+                          (pass == 0 ? nearAnyStart(wanted, wantedUsed, e, d) : nearAnyStart(boundary, boundaryUsed, e, d));
+        if (back) return static_cast<int>(k);
+      }
+  return -1;
+}
+
+// Joins the wanted runs into closed loops, going along outline runs where
+// no wanted run continues a loop.
+Loop* joinRunsIntoLoops(std::vector<PieceRun>& wanted, std::vector<PieceRun>& boundary, bool closeAlways,
+                        bool strict) {
+  Loop* loops = nullptr;
+  std::vector<bool> wantedUsed(wanted.size(), false), boundaryUsed(boundary.size(), false);
+  const size_t budget = wanted.size() + boundary.size() + 6;
+  for (size_t first = 0; first < wanted.size(); ++first) {
+    if (wantedUsed[first]) continue;
+    wantedUsed[first] = true;
+    Item* items = wanted[first].items;
+    wanted[first].items = nullptr;
+    Item* tail = items;
+    while (tail->next) tail = tail->next;
+    const Point2D start = wanted[first].start;
+    Point2D end = wanted[first].end;
+    bool closed = pointsCoincide(end, start);
+    for (size_t steps = 0; !closed && steps < budget; ++steps) {
+      PieceRun* next = nullptr;
+      int k = nearestRunStart(wanted, wantedUsed, end, 0.02f);
+      if (k >= 0) {
+        wantedUsed[static_cast<size_t>(k)] = true;
+        next = &wanted[static_cast<size_t>(k)];
+      } else if ((k = boundaryContinuation(boundary, boundaryUsed, wanted, wantedUsed, end, start, strict)) >= 0) {
+        boundaryUsed[static_cast<size_t>(k)] = true;
+        next = &boundary[static_cast<size_t>(k)];
+      } else {
+        break;
+      }
+      startRunAt(*next, end);
+      tail->next = next->items;
+      while (tail->next) tail = tail->next;
+      next->items = nullptr;
+      end = next->end;
+      closed = pointsCoincide(end, start);
+    }
+    const bool nearlyClosed = std::fabs(end.x - start.x) <= 0.015f && std::fabs(end.y - start.y) <= 0.015f;
+    if (!closed && !(closeAlways && nearlyClosed)) {
+      freeItemList(&items);
+      continue;
+    }
+    if (items != tail && doublesBack(*tail, *items)) {
+      Item* second = items->next;
+      items->next = nullptr;
+      freeItem(&items);
+      items = second;
+      deleteLastItem(&items);
+    } else if (closeAlways && items) {
+      moveItemEnd(kMoveStart, end, *items);
+    }
+    if (!items || std::fabs(itemListSignedArea(items)) < 0.75 * kTol * itemListLength(items)) {
+      freeItemList(&items);
+      continue;
+    }
+    if (strict) closeSmallGaps(items);
+    Loop* loop = oneLoop(items);
+    const char name[] = "H         ";
+    std::copy(name, name + loop->name.size(), loop->name.begin());
+    appendLoop(loop, &loops);
+  }
+  for (PieceRun& run : wanted) freeItemList(&run.items);
+  for (PieceRun& run : boundary) freeItemList(&run.items);
+  return loops;
+}
+
+}  // namespace
+
+int uniteRegions(std::vector<Item*> regions, const UniteRegionsOptions& options, Loop** result) {
   *result = nullptr;
   for (Item* region : regions) cancelPairedBridges(region);
   for (size_t i = 0; i < regions.size(); ++i) {
@@ -488,15 +676,21 @@ int uniteRegions(std::vector<Item*> regions, bool nest, Loop** result) {
       BoundingBox a, b;
       itemListBox(regions[i], &a);
       itemListBox(regions[j], &b);
-      if (boxesMeet(a, b, kTol)) splitItemsAtCrossings(&regions[i], &regions[j], kTol);
+      if (!boxesMeet(a, b, kTol)) continue;
+      if (options.preTest && !listsCross(regions[i], regions[j])) continue;
+      splitItemsAtCrossings(&regions[i], &regions[j], kTol);
     }
   }
   // Every piece against every other region: once inside one it stays
   // inside, else on an outline when it lies on one.
   std::vector<std::vector<int16_t>> classes(regions.size());
   for (size_t i = 0; i < regions.size(); ++i) {
-    for (const Item* piece = regions[i]; piece; piece = piece->next)
-      classes[i].push_back(piece->typeCode == 32767 ? kPieceConnector : kPieceOutside);
+    for (const Item* piece = regions[i]; piece; piece = piece->next) {
+      int16_t c = kPieceOutside;
+      if (piece->typeCode == 32767) c = kPieceConnector;
+      else if (options.penInside && piece->pen == 32767) c = kPieceInside;
+      classes[i].push_back(c);
+    }
     for (size_t j = 0; j < regions.size(); ++j) {
       if (j == i) continue;
       Item* marked = copyItemList(regions[i]);
@@ -504,42 +698,34 @@ int uniteRegions(std::vector<Item*> regions, bool nest, Loop** result) {
       size_t k = 0;
       for (const Item* piece = marked; piece; piece = piece->next, ++k) {
         int16_t& c = classes[i][k];
-        if (c == kPieceConnector || c == kPieceInside) continue;
-        if (piece->number == kPieceInside || piece->number == kPieceOnOutline) c = piece->number;
+        if (c == kPieceConnector || c == kPieceInside || c == kPieceNoLength) continue;
+        if (piece->number == kPieceNoLength) c = kPieceNoLength;
+        else if (piece->number == kPieceInside || piece->number == kPieceOnOutline) c = piece->number;
       }
       freeItemList(&marked);
     }
   }
-  std::vector<Item*> wanted, outline;
-  for (size_t i = 0; i < regions.size(); ++i) {
-    size_t k = 0;
-    for (Item* piece = regions[i]; piece; ++k) {
-      Item* next = piece->next;
-      piece->next = nullptr;
-      if (isPathItem(piece) && classes[i][k] == kPieceOutside) {
-        reverseItemList(&piece);
-        wanted.push_back(piece);
-      } else if (isPathItem(piece) && classes[i][k] == kPieceOnOutline) {
-        outline.push_back(piece);
-      } else {
-        freeItem(&piece);
-      }
-      piece = next;
-    }
-    regions[i] = nullptr;
-  }
-  Loop* loops = joinPiecesIntoLoops(std::move(wanted), outline);
-  for (Item*& piece : outline) freeItem(&piece);
+  std::vector<PieceRun> wanted, boundary;
+  for (size_t i = 0; i < regions.size(); ++i) gatherRuns(&regions[i], classes[i], kPieceOutside, true, wanted, boundary);
+  Loop* loops = joinRunsIntoLoops(wanted, boundary, options.closeAlways, options.strict);
   for (Loop* loop = loops; loop; loop = loop->next) {
     for (Item* item = loop->items; item; item = item->next) item->number = 0;
   }
   const int count = countLoops(loops);
+  const bool nest = options.closeAlways && options.nest;
   if (nest) {
     bridgeNestedLoops(&loops);
     mergeFollowingLoops(loops);
   }
   *result = loops;
   return nest ? 0 : count;
+}
+
+int uniteRegions(std::vector<Item*> regions, bool nest, Loop** result) {
+  UniteRegionsOptions options;
+  options.closeAlways = nest;
+  options.nest = nest;
+  return uniteRegions(std::move(regions), options, result);
 }
 
 }  // namespace engine

@@ -80,13 +80,32 @@ struct Loop;
 void combineRegions(const Item* aItems, const ItemTreeNode* aTree, Item* bItems, ItemTreeNode* bTree, int16_t type,
                     Loop** result);
 
+// How uniteRegions joins its pieces.
+struct UniteRegionsOptions {
+  bool penInside = false;    // items of pen 32767 count as inside: never kept
+  bool closeAlways = false;  // a run that stops within 0.015 of its start is closed
+  bool nest = false;         // with closeAlways: loops nested, each outer one taking its holes in
+  bool preTest = false;      // regions whose items do not cross are not split
+  bool strict = false;       // gaps below 0.01 between the items of a loop are closed
+};
+
 // Unites many regions (closed item lists, consumed) into the loops of their
-// outline: the regions whose boxes meet are split where they cross, and the
-// pieces outside every other region are joined into closed loops, going
-// along pieces shared by two outlines where they must. Connectors (line
-// type 32767) are never kept. With nest the loops are nested and each outer
-// loop takes its holes in, and the count is 0; else the count is the number
-// of loops made.
+// outline: the regions whose boxes meet (grown by 0.005) are split where
+// they cross, every piece is classed against every other region (once
+// inside one it stays inside), and the pieces outside every other region,
+// reversed, are gathered into runs and joined into closed loops named
+// "H         " of rank 1000. A loop goes on from its end with the wanted run
+// starting nearest (within 0.02), else with a run along another outline
+// starting within 0.01, 0.02 or 0.03 whose end comes back near the loop's
+// start or a wanted run's start (failing that, near any outline run's
+// start); it gives up after the number of runs + 6 steps. A loop that does
+// not close is dropped (with closeAlways: closed when it stops within
+// 0.015 of its start); a loop whose last item doubles back on its first
+// loses both; one enclosing less than 0.00375 x its length is dropped.
+// Connectors (line type 32767) are never kept. Returns the number of loops
+// made, 0 when they were nested.
+int uniteRegions(std::vector<Item*> regions, const UniteRegionsOptions& options, Loop** result);
+// The same with closeAlways and nest both set by nest.
 int uniteRegions(std::vector<Item*> regions, bool nest, Loop** result);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/drawing/bevel_lines.h"
 #include "engine/filters/built_filters.h"
 #include "engine/filters/range_lists.h"
 #include "engine/layers/parts_table.h"
@@ -235,12 +236,28 @@ bool isSpecialClass(int16_t sectionClass) {
   return sectionClass == 991 || sectionClass == 903 || (sectionClass >= 1001 && sectionClass <= 1999);
 }
 
-bool keepsItem(ScanCollectMode mode, ItemKind kind) {
+bool clearsLowClasses(ScanCollectMode mode) {
+  return mode == ScanCollectMode::LinesOnly || mode == ScanCollectMode::AllButConstruction ||
+         mode == ScanCollectMode::SpecialContent;
+}
+
+bool dropsTinyTexts(ScanCollectMode mode) {
+  return mode == ScanCollectMode::AllButConstruction || mode == ScanCollectMode::SpecialContent ||
+         mode == ScanCollectMode::KeepLowClasses || mode == ScanCollectMode::BaseLineTypes;
+}
+
+bool keepsItem(ScanCollectMode mode, ItemKind kind, bool inSpecial) {
   switch (mode) {
     case ScanCollectMode::LinesOnly:
       return kind == ItemKind::Line || kind == ItemKind::Bezier;
+    case ScanCollectMode::SpecialContent:
+      if (!inSpecial) return kind == ItemKind::Image;
+      return kind != ItemKind::Con && kind != ItemKind::Mask;
     case ScanCollectMode::AllButConstruction:
+    case ScanCollectMode::KeepLowClasses:
+    case ScanCollectMode::BaseLineTypes:
     case ScanCollectMode::SkipLowClasses:
+    case ScanCollectMode::BaseLineTypesExternal:
       return kind != ItemKind::Con && kind != ItemKind::Mask;
     case ScanCollectMode::Everything:
       return true;
@@ -265,7 +282,7 @@ bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out)
     if (!item) break;
     if (SectionItem* section = asSection(item)) {
       numbers.push_back(item->number);
-      const bool staysExternal = everything && section->external;
+      const bool staysExternal = (everything || mode == ScanCollectMode::BaseLineTypesExternal) && section->external;
       if (staysExternal) {
         if (*scan) walkSkipCurrent((*scan)->walk);
       } else {
@@ -275,7 +292,7 @@ bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out)
         const bool lowClass = section->typeCode >= 1 && section->typeCode <= 99;
         if (mode == ScanCollectMode::SkipLowClasses) {
           if (lowClass && section->typeCode != 9 && *scan) walkSkipCurrent((*scan)->walk);
-        } else if (!everything && lowClass) {
+        } else if (clearsLowClasses(mode) && lowClass) {
           section->typeCode = 0;
         }
         if (isSpecialClass(section->typeCode)) specialLevel = int(numbers.size());
@@ -302,11 +319,16 @@ bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out)
       if (!everything && w && boxIsVoid(closed->box)) deleteItemByNumber(w, number);
       continue;
     }
-    const bool tinyText = specialLevel >= 0 && mode == ScanCollectMode::AllButConstruction && asText(item) &&
+    const bool tinyText = specialLevel >= 0 && dropsTinyTexts(mode) && asText(item) &&
                           asText(item)->placement.size < 0.005f;
-    if (!w || !keepsItem(mode, item->kind) || tinyText) {
+    if (!w || !keepsItem(mode, item->kind, specialLevel >= 0) || tinyText) {
       freeItem(&item);
       continue;
+    }
+    if ((mode == ScanCollectMode::BaseLineTypes || mode == ScanCollectMode::BaseLineTypesExternal) &&
+        (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier)) {
+      item->next = nullptr;
+      resolveLineTypeCodes(scanWorkspace ? scanWorkspace : currentWorkspace(), item);
     }
     insertItemNode(makeItemNode(everything ? scanWorkspace : currentWorkspace(), item), w);
     placed = true;

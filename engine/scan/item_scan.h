@@ -94,15 +94,27 @@ enum class ScanCollectMode : int32_t {
   LinesOnly = 0,           // LINE and BEZIER items; sections kept
   AllButConstruction = 2,  // every item but CON and MASK
   Everything = 3,          // every item; external sections stay external; empty sections kept
+  // Outside special sections only sections and images; inside them every
+  // item but CON and MASK.
+  SpecialContent = 4,
+  // As AllButConstruction, section classes 1..99 kept.
+  KeepLowClasses = 5,
+  // As KeepLowClasses, lines and Beziers with their line types' base codes.
+  BaseLineTypes = 6,
   // As AllButConstruction, but outside special sections a section of class
   // 1..99 other than 9 is not entered and keeps its class.
   SkipLowClasses = 8,
+  // As BaseLineTypes; external sections stay external.
+  BaseLineTypesExternal = 10,
 };
 
 // Consumes the scan into a new tree of copies with the section nesting kept
 // (the caller frees it with freeItemTree). Section classes 1..99 are cleared
-// outside special sections (classes 991, 903, 1001..1999) except in
-// Everything and SkipLowClasses; sections left empty are dropped except in Everything. Returns
+// outside special sections (classes 991, 903, 1001..1999) in LinesOnly,
+// AllButConstruction and SpecialContent; texts lower than 0.005 inside
+// special sections are dropped in all but LinesOnly, Everything,
+// SkipLowClasses and BaseLineTypesExternal; sections left empty are dropped
+// except in Everything. Returns
 // whether anything was placed; when nothing was, *out stays null.
 bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out);
 

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "engine/base/point2d.h"
+#include "engine/base/segment_geom.h"
 #include "engine/geometry/item_list.h"
+#include "engine/sections/section_cursor.h"
 
 namespace engine {
 
@@ -53,6 +55,16 @@ struct PickResult {
   uint8_t centre = 0;
   float relativePosition = 0.0f;
   std::string markerText;
+  // The segments the best and the second item were measured by (a
+  // construction item's segment stands for it; length 1e10 while there is
+  // no best), and the section the best lies in.
+  SegmentGeom bestSegment{};
+  SegmentGeom secondSegment{};
+  SectionCursor bestCursor{};
+  // Asked by the caller: of two coinciding lines the one in a part (3 or
+  // 4, by the part sections' margin modes) or of the preferred line types.
+  uint8_t partPreference = 0;
+  uint8_t lineTypePreference = 0;
 };
 
 // Hit flag 0, both item slots empty, flags and counters 0, end flag 1.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/geometry/curves.h"
@@ -424,6 +425,57 @@ TEST(UniteRegionsTest, OverlappingAndSeparateRegions) {
   ASSERT_EQ(countLoops(loops), 1);
   EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 100.0, 1e-3);
   freeLoopList(&loops);
+}
+
+TEST(UniteRegionsTest, PenInsideClosingNearlyClosedRunsAndTheLoopName) {
+  auto unite = [](std::vector<Item*> regions, const UniteRegionsOptions& options, double* area) {
+    Loop* loops = nullptr;
+    const int count = uniteRegions(std::move(regions), options, &loops);
+    *area = 0.0;
+    for (const Loop* loop = loops; loop; loop = loop->next) {
+      *area += std::fabs(itemListSignedArea(loop->items));
+      EXPECT_EQ(std::string(loop->name.data(), loop->name.size()), "H         ");
+      EXPECT_EQ(loop->rank, 1000);
+    }
+    freeLoopList(&loops);
+    return count;
+  };
+  double area = 0.0;
+  // Items of pen 32767 count as inside: with penInside they are never kept.
+  auto penned = [] {
+    Item* region = square(0, 0, 2);
+    for (Item* i = region; i; i = i->next) i->pen = 32767;
+    return region;
+  };
+  UniteRegionsOptions options;
+  EXPECT_EQ(unite({penned(), square(5, 0, 1)}, options, &area), 2);
+  EXPECT_NEAR(area, 5.0, 1e-4);
+  options.penInside = true;
+  EXPECT_EQ(unite({penned(), square(5, 0, 1)}, options, &area), 1);
+  EXPECT_NEAR(area, 1.0, 1e-4);
+  // A square whose last side stops short of its start: dropped, unless
+  // closeAlways is set and the gap is at most 0.015 in x and y.
+  auto gapped = [](float gap) { return polyline({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, gap}}, false); };
+  struct Case {
+    float gap;
+    bool closeAlways, strict;
+    int loops;
+  };
+  for (const Case& k : {Case{0.01f, false, false, 0}, Case{0.01f, true, false, 1}, Case{0.01f, true, true, 1},
+                        Case{0.02f, true, false, 0}}) {
+    UniteRegionsOptions o;
+    o.closeAlways = k.closeAlways;
+    o.strict = k.strict;
+    EXPECT_EQ(unite({gapped(k.gap)}, o, &area), k.loops) << k.gap << k.closeAlways;
+    if (k.loops) {
+      EXPECT_NEAR(area, 16.0, 0.05) << k.gap;
+    }
+  }
+  // The pre-test changes nothing but the work done.
+  options = UniteRegionsOptions{};
+  options.preTest = true;
+  EXPECT_EQ(unite({square(0, 0, 10), square(5, 0, 10), square(40, 0, 1)}, options, &area), 2);
+  EXPECT_NEAR(area, 151.0, 1e-3);
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // Tracing a path through the items of a tree: junction choice by turn side,
-// items crossing in their middles, gaps bridged up to 1.3 x the gap, dead
-// ends and slivers.
+// items crossing in their middles, gaps bridged up to 1.3 x the gap and
+// joined where the items on either side meet, dead ends, slivers, repeats,
+// and construction items traced as lines.
 #include "engine/kernel/path_follow.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/numbering.h"
@@ -38,6 +42,12 @@ class PathFollowTest : public ::testing::Test {
     line({size, 0}, {size, size});
     line({size, size}, {0, size});
     line({0, size}, {0, gap});
+  }
+  void con(Point2D point, Point2D vector) {
+    auto* item = newItemOf<ConItem>();
+    item->point = point;
+    item->vector = vector;
+    appendNumberedItem(item, &tree, &counter);
   }
   Item* trace(Point2D from, float angle, int side, float gap) { return traceTo(from, from, angle, side, gap); }
   Item* traceTo(Point2D from, Point2D to, float angle, int side, float gap) {
@@ -129,6 +139,234 @@ TEST_F(PathFollowTest, ASliverClosesButIsDropped) {
   line({10, 0}, {0, 0.05f});
   line({0, 0.05f}, {0, 0});
   EXPECT_EQ(trace({5, 0}, 0.0f, 0, 0.005f), nullptr);
+}
+
+LineItem* straight(Point2D a, Point2D b, int16_t type = 1) {
+  auto* item = newItemOf<LineItem>();
+  item->typeCode = type;
+  item->geometry.start = a;
+  item->geometry.end = b;
+  item->geometry.radius = -1.0f;
+  item->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
+  return item;
+}
+
+TEST(PathRepeats, SameGeometryOrALongRunOfTheNoRepeatType) {
+  Item* list = nullptr;
+  Item* tail = nullptr;
+  appendWithTail(straight({0, 0}, {1, 0}), &list, &tail);
+  appendWithTail(straight({1, 0}, {1, 1}), &list, &tail);
+  LineItem* again = straight({0.003f, 0}, {1, 0.003f});  // the first one within 0.005
+  LineItem* backwards = straight({1, 0}, {0, 0});
+  EXPECT_TRUE(pathRepeats(list, again));
+  EXPECT_FALSE(pathRepeats(list, backwards));
+  // An arc over the same ends is another item unless its sweep agrees.
+  LineItem* arc = straight({0, 0}, {1, 0});
+  arc->geometry.radius = 0.5f;
+  arc->geometry.sweep = 3.1415927f;
+  EXPECT_FALSE(pathRepeats(list, arc));
+  LineItem* other = straight({0, 0}, {1, 0});
+  other->geometry.radius = 0.5f;
+  other->geometry.sweep = -3.1415927f;
+  appendWithTail(other, &list, &tail);
+  EXPECT_FALSE(pathRepeats(list, arc));
+  other->geometry.sweep = 3.1415927f;
+  EXPECT_TRUE(pathRepeats(list, arc));
+  EXPECT_FALSE(pathRepeats(list, tail));  // the item itself is not an earlier one
+  // Ten items of the no-repeat type in a row pass, the eleventh repeats;
+  // another type between them starts the count again.
+  Item* run = nullptr;
+  Item* runTail = nullptr;
+  for (int k = 0; k < 10; ++k)
+    appendWithTail(straight({float(k), 5}, {float(k + 1), 5}, kNoRepeatType), &run, &runTail);
+  EXPECT_FALSE(pathRepeats(run, runTail));
+  LineItem* eleventh = straight({10, 5}, {11, 5}, kNoRepeatType);
+  EXPECT_TRUE(pathRepeats(run, eleventh));
+  asLine(run->next)->typeCode = 1;
+  EXPECT_FALSE(pathRepeats(run, eleventh));
+  for (LineItem* item : {again, backwards, arc, eleventh}) {
+    Item* i = item;
+    freeItem(&i);
+  }
+  freeItemList(&list);
+  freeItemList(&run);
+}
+
+TEST(PathGapBridges, ABridgeIsAPlainStraightCopyAndMarksTheLineItReaches) {
+  Item* traced = nullptr;
+  Item* tail = nullptr;
+  LineItem* current = straight({0, 0}, {10, 0}, 5);
+  current->pointage = 3;
+  current->number = 700;
+  appendWithTail(current, &traced, &tail);
+  LineItem* reached = straight({10.1f, 0.1f}, {20, 0}, 7);
+  PathGapStep step{&traced, &tail, current, {10, 0}, {10.1f, 0.1f}, reached};
+  addGapBridge(step);
+  const LineItem* bridge = asLine(current->next);
+  ASSERT_NE(bridge, nullptr);
+  EXPECT_EQ(tail, bridge);
+  EXPECT_EQ(bridge->typeCode, kGapBridgeType);
+  EXPECT_EQ(bridge->pointage, 3);
+  EXPECT_EQ(bridge->number, 700);
+  EXPECT_EQ(bridge->bridges, nullptr);
+  EXPECT_FLOAT_EQ(bridge->geometry.radius, -1.0f);
+  EXPECT_NEAR(bridge->geometry.length, 0.141421f, 1e-5f);
+  EXPECT_EQ(reached->typeCode, kBridgedReachType);
+  // A reached line of the no-repeat type keeps it; a construction item the
+  // bridge leaves is a line first.
+  reached->typeCode = kNoRepeatType;
+  auto* cons = newItemOf<ConItem>();
+  cons->vector = {1, 0};
+  PathGapStep fromCon{&traced, &tail, cons, {100, 0}, {100, 3}, reached};
+  addGapBridge(fromCon);
+  EXPECT_EQ(reached->typeCode, kNoRepeatType);
+  EXPECT_EQ(tail->kind, ItemKind::Line);
+  EXPECT_EQ(tail->typeCode, kGapBridgeType);
+  EXPECT_FLOAT_EQ(asLine(tail)->geometry.length, 3.0f);
+  Item* c = cons;
+  freeItem(&c);
+  Item* r = reached;
+  freeItem(&r);
+  freeItemList(&traced);
+}
+
+TEST(PathConstructionItems, BecomeLinesWithTheWorkspaceDefaults) {
+  auto makeCon = [](int16_t form, Point2D point, Point2D vector) {
+    auto* item = newItemOf<ConItem>();
+    item->form = form;
+    item->point = point;
+    item->vector = vector;
+    item->number = 300;
+    return item;
+  };
+  // Without a workspace: line type 1, pointage 2; a line is a piece of 100.
+  Item* item = makeCon(0, {1, 2}, {0, 1});
+  Item* follower = makeCon(0, {0, 0}, {1, 0});
+  item->next = follower;
+  conToLineItem(&item);
+  const LineItem* line = asLine(item);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->typeCode, 1);
+  EXPECT_EQ(line->pointage, 2);
+  EXPECT_EQ(line->number, 300);
+  EXPECT_EQ(line->next, follower);
+  EXPECT_FLOAT_EQ(line->geometry.end.y, 102.0f);
+  EXPECT_FLOAT_EQ(line->geometry.length, 100.0f);
+  freeItemList(&item);
+  // With one: its defaults; a circle is the full circle.
+  EngineContext workspace;
+  workspace.textDefaults.lineType = 9;
+  workspace.textDefaults.pointage = 4;
+  CurrentContextScope scope(&workspace, nullptr);
+  Item* circle = makeCon(1, {0, 0}, {2, 0});
+  conToLineItem(&circle);
+  ASSERT_EQ(circle->kind, ItemKind::Line);
+  EXPECT_EQ(circle->typeCode, 9);
+  EXPECT_EQ(asLine(circle)->pointage, 4);
+  EXPECT_NEAR(asLine(circle)->geometry.length, 4 * 3.1415927f, 1e-4f);
+  freeItemList(&circle);
+}
+
+TEST_F(PathFollowTest, ConstructionLinesAreTracedAsLines) {
+  // Three sides of a square; a construction line closes it along the bottom.
+  line({40, 0}, {40, 40});
+  line({40, 40}, {0, 40});
+  line({0, 40}, {0, 0});
+  con({-30, 0}, {1, 0});  // from (-30, 0) to (70, 0)
+  ASSERT_NE(trace({40, 20}, 1.5707964f, 0, 0.005f), nullptr);
+  EXPECT_NEAR(itemListSignedArea(traced), 1600.0, 0.01);
+  int fromCon = 0;
+  for (const Item* i = traced; i; i = i->next)
+    if (std::fabs(asLine(i)->geometry.start.y) < 1e-4f && std::fabs(asLine(i)->geometry.end.y) < 1e-4f) {
+      ++fromCon;
+      EXPECT_EQ(i->typeCode, 1);
+      EXPECT_EQ(asLine(i)->pointage, 2);
+    }
+  EXPECT_EQ(fromCon, 1);
+}
+
+TEST_F(PathFollowTest, ItemsEitherSideOfAGapMeetWhereTheirLinesCross) {
+  // Both sides at the origin corner stop 0.02 short of it: the bridge is
+  // 0.028 long; the corner lies 0.02 from both ends.
+  struct Case {
+    float gap;
+    int items;         // traced items, the start's item in two
+    bool bridgeKept;
+  };
+  for (const Case& k : {Case{0.02f, 0, false}, Case{0.05f, 6, true}, Case{0.1f, 5, false}}) {
+    freeItemTree(&tree);
+    line({0.02f, 0}, {40, 0});
+    line({40, 0}, {40, 40});
+    line({40, 40}, {0, 40});
+    line({0, 40}, {0, 0.02f});
+    Item* result = trace({40, 20}, 1.5707964f, 0, k.gap);
+    if (k.items == 0) {
+      EXPECT_EQ(result, nullptr) << k.gap;  // 0.026 does not reach
+      continue;
+    }
+    ASSERT_NE(result, nullptr) << k.gap;
+    EXPECT_EQ(countItems(traced), k.items) << k.gap;
+    bool corner = false, bridge = false;
+    for (const Item* i = traced; i; i = i->next) {
+      const LineItem* l = asLine(i);
+      EXPECT_EQ(l->typeCode, 1) << k.gap;  // bridges and reached items in their neighbours' types
+      if (std::fabs(l->geometry.length - 0.0282843f) < 1e-4f) bridge = true;
+      if (std::hypot(l->geometry.start.x, l->geometry.start.y) < 1e-5f) corner = true;
+    }
+    EXPECT_EQ(bridge, k.bridgeKept) << k.gap;
+    EXPECT_EQ(corner, !k.bridgeKept) << k.gap;
+    EXPECT_NEAR(itemListSignedArea(traced), k.bridgeKept ? 1600.0 - 0.0002 : 1600.0, 2e-3) << k.gap;
+  }
+}
+
+TEST_F(PathFollowTest, AnArcAndALineEitherSideOfAGapMeetOnTheCircle) {
+  // A half circle of radius 10 right of the origin, closed by a line down
+  // the y axis that stops 0.02 above the arc's start.
+  for (auto [gap, items] : {std::pair{0.05f, 4}, std::pair{0.1f, 3}}) {
+    freeItemTree(&tree);
+    auto* arc = newItemOf<LineItem>();
+    arc->typeCode = 1;
+    arc->geometry.start = {0, -10};
+    arc->geometry.end = {0, 10};
+    arc->geometry.centre = {0, 0};
+    arc->geometry.radius = 10.0f;
+    arc->geometry.sweep = 3.1415927f;
+    arc->geometry.length = 10 * 3.1415927f;
+    appendNumberedItem(arc, &tree, &counter);
+    line({0, 10}, {0, -9.98f});
+    ASSERT_NE(trace({10, 0}, 1.5707964f, 0, gap), nullptr) << gap;
+    EXPECT_EQ(countItems(traced), items) << gap;  // with the bridge, or met on the circle
+    EXPECT_NEAR(itemListSignedArea(traced), 50 * 3.1415927, 0.05) << gap;
+    if (items == 3) {
+      const LineItem* down = asLine(traced->next);
+      EXPECT_NEAR(down->geometry.end.y, -10.0f, 1e-4f);
+    }
+  }
+}
+
+TEST_F(PathFollowTest, AlongRunOfNoRepeatItemsEndsTheTrace) {
+  // A staircase of steps of the no-repeat type, then a line of type 1.
+  auto stairs = [&](int steps) {
+    freeItemTree(&tree);
+    for (int k = 0; k < steps; ++k) line({float(k), 0}, {float(k + 1), 0}, kNoRepeatType);
+    line({float(steps), 0}, {float(steps + 5), 0});
+  };
+  stairs(10);
+  Point2D from{0, 0}, to{float(10 + 5), 0};
+  traced = followPathFromSection(tree, from, 0.0f, to, 0, 0.005f);
+  ASSERT_NE(traced, nullptr);  // ten in a row pass
+  EXPECT_EQ(countItems(traced), 11);
+  freeItemList(&traced);
+  stairs(11);
+  from = {0, 0};
+  to = {16, 0};
+  EXPECT_EQ(followPathFromSection(tree, from, 0.0f, to, 0, 0.005f), nullptr);
+  from = {0, 0};
+  to = {16, 0};
+  traced = followPathFromSectionMode(tree, from, 0.0f, to, 0, 0.005f, kFollowUntilRepeat);
+  ASSERT_NE(traced, nullptr);  // stops before the eleventh
+  EXPECT_EQ(countItems(traced), 10);
+  EXPECT_FLOAT_EQ(to.x, 10.0f);
 }
 
 }  // namespace

@@ -196,6 +196,54 @@ TEST(ItemScan, CollectedTreesKeepTheNesting) {
   EXPECT_EQ(tree, nullptr);
 }
 
+TEST(ItemScan, CollectModesBySectionClassAndLineType) {
+  StatusGuard guard;
+  // A section of class 7 with a folding-bend line (type 267); a part
+  // section (class 1005) with a line and a text lower than 0.005; an image
+  // and a line at the top.
+  TreeWorkspace t;
+  ItemTreeNode* classed = t.addSection("C7", 100);
+  classed->record->sectionClass = 7;
+  t.add(typedLine(100, 267), classed);
+  ItemTreeNode* part = t.addSection("P5", 200);
+  part->record->sectionClass = 1005;
+  t.add(typedLine(100), part);
+  auto* tiny = newItemOf<TextItem>();
+  tiny->number = 200;
+  tiny->placement.size = 0.004f;
+  t.add(tiny, part);
+  auto* image = newItemOf<ImageItem>();
+  image->number = 300;
+  image->corners = {Point2D{0, 0}, Point2D{1, 0}, Point2D{0, 1}, Point2D{1, 1}};
+  t.add(image);
+  t.add(typedLine(400));
+  SectionCursor c;
+  setSectionCursor(&t.workspace, t.root(), &c);
+  struct Case {
+    ScanCollectMode mode;
+    std::vector<int> top;   // the tree's top entries
+    int16_t classAfter;     // of the class-7 section (0 when dropped)
+    int16_t lineType;       // of its line
+    std::vector<int> inPart;
+  };
+  for (const Case& k : {Case{ScanCollectMode::AllButConstruction, {100, 200, 300, 400}, 0, 267, {100}},
+                        Case{ScanCollectMode::KeepLowClasses, {100, 200, 300, 400}, 7, 267, {100}},
+                        Case{ScanCollectMode::BaseLineTypes, {100, 200, 300, 400}, 7, 2, {100}},
+                        Case{ScanCollectMode::SpecialContent, {200, 300}, 0, 0, {100}},
+                        Case{ScanCollectMode::Everything, {100, 200, 300, 400}, 7, 267, {100, 200}}}) {
+    ItemScan* scan = scanOf(c, nullptr, 0);
+    ItemTreeNode* tree = nullptr;
+    ASSERT_TRUE(collectScanItems(k.mode, &scan, &tree)) << int(k.mode);
+    EXPECT_EQ(testing::directNumbers(tree), k.top) << int(k.mode);
+    ItemTreeNode* seven = findSectionNode(tree, 100);
+    EXPECT_EQ(seven ? seven->record->sectionClass : 0, k.classAfter) << int(k.mode);
+    const Item* bend = seven ? findItem(seven, 100) : nullptr;
+    EXPECT_EQ(bend ? bend->typeCode : 0, k.lineType) << int(k.mode);
+    EXPECT_EQ(testing::directNumbers(findSectionNode(tree, 200)), k.inPart) << int(k.mode);
+    freeItemTree(&tree);
+  }
+}
+
 TEST(ItemScan, ConstructionOutsideTheWindowIsDropped) {
   StatusGuard guard;
   TreeWorkspace t;

@@ -1,0 +1,60 @@
+#pragma once
+// Queries that walk a section: the lines and curves below it, its rightmost
+// point, and whether an item list selects an item where it lies.
+#include <cstdint>
+
+#include "engine/base/item.h"
+#include "engine/base/item_filter.h"
+#include "engine/base/point2d.h"
+#include "engine/base/segment_geom.h"
+#include "engine/scan/item_refs.h"
+#include "engine/sections/section_cursor.h"
+
+namespace engine {
+
+struct EngineContext;
+struct ItemScan;
+struct ItemTreeNode;
+
+// Copies of the LINE and BEZIER items of the section and the sections below
+// it, in outer coordinates, in walk order; the caller frees the list.
+Item* collectLinesAndBeziers(const SectionCursor& cursor);
+
+// The rightmost point of the lines, arcs and Beziers below the section: of
+// the segments longer than 0.022 the one whose end (or an arc's point at
+// centre x + radius, where its box reaches more than 0.005 beyond its ends)
+// lies farthest right, unless a shorter one lies more than 0.022 farther
+// right still; a Bezier reaching beyond the best is taken as its arcs. The
+// point and the winning segment; false when there is none.
+bool rightmostPoint(const SectionCursor& cursor, Point2D* point, SegmentGeom* segment);
+
+// Whether an entry of the list selects the item of that number in the
+// cursor's section: the entry's section is the cursor's section or one it
+// lies in (through the same external sections as far as the entry goes),
+// and its ranges hold the item's number, or, for a section lying deeper,
+// the number of the sub-section of the entry's section it lies in.
+bool isItemInListEntries(const ItemListEntry* list, const SectionCursor& cursor, int16_t number);
+
+// A search for the sections of one class among a section's items (through
+// the filter and the item list when given; without either, the items
+// numbered 1.00..251.00 directly in the section). Owns its scan.
+struct SectionClassSearch {
+  SectionClassSearch() = default;
+  SectionClassSearch(const SectionClassSearch&) = delete;
+  SectionClassSearch& operator=(const SectionClassSearch&) = delete;
+  ~SectionClassSearch();
+  ItemScan* scan = nullptr;
+  int16_t wanted = 0;
+};
+void startClassSearch(const SectionCursor& cursor, const ItemFilter* filter, const ItemListEntry* list,
+                      int16_t wantedClass, SectionClassSearch* search);
+// The next section of the class: the cursor on it (it is not entered) and
+// true; false at the end.
+bool findNextSectionOfClass(SectionClassSearch* search, SectionCursor* out);
+
+// Whether every line and Bezier of the line type in the workspace's root
+// section (items 1.00..251.00 at the top, no part rule) lies in the
+// workspace's active part set.
+bool lineTypeInActiveParts(EngineContext* workspace, int16_t lineType);
+
+}  // namespace engine

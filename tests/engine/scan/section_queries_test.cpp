@@ -1,0 +1,104 @@
+// Walking a section for its lines and curves and its rightmost point, and
+// whether an item list selects an item where it lies.
+#include "engine/scan/section_queries.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
+#include "engine/geometry/item_list.h"
+#include "../sections/tree_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::TreeWorkspace;
+
+LineItem* segmentItem(int16_t n, Point2D a, Point2D b) {
+  auto* line = newItemOf<LineItem>();
+  line->number = n;
+  line->geometry.start = a;
+  line->geometry.end = b;
+  line->geometry.radius = -1.0f;
+  line->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
+  return line;
+}
+
+struct QueryTree : TreeWorkspace {
+  CurrentContextScope scope{&workspace, nullptr};
+  SectionCursor at(ItemTreeNode* section) {
+    SectionCursor c;
+    c.workspace = &workspace;
+    c.section = section;
+    return c;
+  }
+};
+
+TEST(SectionQueries, LinesCurvesAndTheRightmostPoint) {
+  QueryTree t;
+  ItemTreeNode* sub = t.addSection("SUB", 500);
+  t.add(segmentItem(100, {0, 0}, {10, 0}));
+  t.add(segmentItem(100, {3, 3}, {10.015f, 3}), sub);  // farther right, long
+  t.add(segmentItem(200, {10.03f, 5}, {10.03f, 5.01f}), sub);  // short: not farther by 0.022
+  auto* text = newItemOf<TextItem>();
+  text->number = 300;
+  t.add(text);
+  Item* list = collectLinesAndBeziers(t.at(t.root()));
+  EXPECT_EQ(countItems(list), 3);
+  freeItemList(&list);
+  Point2D p;
+  SegmentGeom g;
+  ASSERT_TRUE(rightmostPoint(t.at(t.root()), &p, &g));
+  EXPECT_FLOAT_EQ(p.x, 10.015f);
+  EXPECT_FLOAT_EQ(g.start.y, 3.0f);
+  // A short segment more than 0.022 farther right wins.
+  t.add(segmentItem(300, {10.05f, 7}, {10.05f, 7.01f}), sub);
+  ASSERT_TRUE(rightmostPoint(t.at(t.root()), &p, &g));
+  EXPECT_FLOAT_EQ(p.x, 10.05f);
+  QueryTree empty;
+  EXPECT_FALSE(rightmostPoint(empty.at(empty.root()), &p, &g));
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+TEST(SectionQueries, ListEntriesSelectItemsAndTheSectionsHoldingThem) {
+  QueryTree t;
+  ItemTreeNode* l1 = t.addSection("L1", 500);
+  ItemTreeNode* sub = t.addSection("SUB", 300, l1);
+  t.add(segmentItem(100, {0, 0}, {1, 0}), sub);
+  ItemListEntry* list = newItemListEntryFor(t.at(l1), 300);  // L1's sub-section 3.00
+  EXPECT_TRUE(isItemInListEntries(list, t.at(sub), 100));    // inside it
+  EXPECT_TRUE(isItemInListEntries(list, t.at(l1), 300));
+  EXPECT_FALSE(isItemInListEntries(list, t.at(l1), 100));
+  EXPECT_FALSE(isItemInListEntries(list, t.at(t.root()), 300));  // another section
+  list->ranges->first = 100;
+  list->ranges->last = 200;
+  EXPECT_FALSE(isItemInListEntries(list, t.at(sub), 100));  // SUB is 3.00, outside 1..2
+  releaseItemList(&list);
+}
+
+TEST(SectionQueries, SectionsOfAClass) {
+  QueryTree t;
+  for (auto [name, n, c] : {std::tuple{"A", 100, 5}, std::tuple{"B", 200, 7}, std::tuple{"C", 300, 5}}) {
+    ItemTreeNode* s = t.addSection(name, int16_t(n));
+    s->record->sectionClass = int16_t(c);
+  }
+  ItemTreeNode* inner = t.addSection("D", 100, findSectionNode(t.root(), 100));
+  inner->record->sectionClass = 5;  // inside a section found: not entered
+  t.add(segmentItem(400, {0, 0}, {1, 0}));
+  SectionClassSearch search;
+  startClassSearch(t.at(t.root()), nullptr, nullptr, 5, &search);
+  std::vector<int> found;
+  SectionCursor at;
+  while (findNextSectionOfClass(&search, &at)) found.push_back(at.section->firstNumber);
+  EXPECT_EQ(found, (std::vector<int>{100, 300}));
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  // A design without parts has every line in its active parts.
+  EXPECT_TRUE(lineTypeInActiveParts(&t.workspace, 1));
+}
+
+}  // namespace
+}  // namespace engine
