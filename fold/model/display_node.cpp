@@ -1,6 +1,7 @@
 #include "fold/model/display_node.h"
 
 #include "engine/geometry/item_list.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 
@@ -41,6 +42,16 @@ HardwareItem* newHardwareItem() {
   return hardwareItems().take();
 }
 
+const FreeList<FaceTessellation, &FaceTessellation::next>& faceTessellationFreeList() {
+  return tessellations();
+}
+const FreeList<FaceDisplayNode, &FaceDisplayNode::next>& faceDisplayNodeFreeList() {
+  return faceNodes();
+}
+const FreeList<DesignDisplayNode, &DesignDisplayNode::next>& designDisplayNodeFreeList() {
+  return designNodes();
+}
+
 void freeFaceTessellation(FaceTessellation** slot) {
   FaceTessellation* t = slot ? *slot : nullptr;
   if (!t) return;
@@ -58,6 +69,8 @@ void freeFaceTessellation(FaceTessellation** slot) {
 void freeFaceDisplayNode(FaceDisplayNode** slot) {
   FaceDisplayNode* node = slot ? *slot : nullptr;
   if (!node) return;
+  if (node->displayList || node->edgeData)
+    if (auto release = displayReleaseServices().releaseFaceNodeRecords) release(node);
   freeBuffer(&node->vertices);
   freeBuffer(&node->normals);
   freeBuffer(&node->foldAngles);
@@ -68,12 +81,16 @@ void freeFaceDisplayNode(FaceDisplayNode** slot) {
 
 void freeDesignDisplayNode(DesignDisplayNode** slot) {
   if (!slot || !*slot) return;
+  if ((*slot)->buffers)
+    if (auto release = displayReleaseServices().releaseDesignNodeBuffers) release(*slot);
   designNodes().release(*slot);
   *slot = nullptr;
 }
 
 void freeHardwareItem(HardwareItem** slot) {
   if (!slot || !*slot) return;
+  if ((*slot)->buffers)
+    if (auto release = displayReleaseServices().releaseHardwareBuffers) release(*slot);
   hardwareItems().release(*slot);
   *slot = nullptr;
 }

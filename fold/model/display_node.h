@@ -139,12 +139,18 @@ FaceDisplayNode* newFaceDisplayNode();
 DesignDisplayNode* newDesignDisplayNode();
 HardwareItem* newHardwareItem();
 // Free the record's own arrays (and a tessellation's outline copy), return
-// it to its list and clear the slot. The renderer's records must be
-// released before.
+// it to its list and clear the slot. The renderer's records still on a node,
+// a design node or a hardware entry go first, through the installed display
+// services (display_services.h).
 void freeFaceTessellation(FaceTessellation** slot);
 void freeFaceDisplayNode(FaceDisplayNode** slot);
 void freeDesignDisplayNode(DesignDisplayNode** slot);
 void freeHardwareItem(HardwareItem** slot);
+
+// The lists, for checks.
+const FreeList<FaceTessellation, &FaceTessellation::next>& faceTessellationFreeList();
+const FreeList<FaceDisplayNode, &FaceDisplayNode::next>& faceDisplayNodeFreeList();
+const FreeList<DesignDisplayNode, &DesignDisplayNode::next>& designDisplayNodeFreeList();
 
 // The vertex count of one surface (the offset to a vertex's partner) and
 // of both; 0 without a tessellation.

@@ -2,6 +2,7 @@
 
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
+#include "fold/mesh/display_release.h"
 #include "fold/model/display_node.h"
 #include "fold/model/fold.h"
 #include "fold/model/record_lists.h"
@@ -49,6 +50,7 @@ void freeEdgePaths(EdgePath** slot) {
 
 void releaseSceneLists(Scene3D* scene) {
   if (!scene) return;
+  releaseSceneDisplayData(scene, true);
   freeSnapshotList(&scene->undoSteps);
   freeSnapshotList(&scene->redoSteps);
   freeSnapshot(&scene->pendingFrame);

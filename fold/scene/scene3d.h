@@ -241,6 +241,7 @@ struct Scene3D : engine::Scene3DCore {
   int16_t wireMode = 0;           // wire frame, 0 off; 3 grey and 4 white ambient light ("WIRE")
   int16_t appliedWireMode = 0;    // wireMode as the view settings were last read
   int16_t thickMode = 1;          // faces drawn with their caliper ("THICK")
+  int16_t curvedFaceDisplay = 0;  // curved faces drawn curved (the bend-panel tool's switch)
   int16_t graphicsMode = 1;       // display quality; a 2 read from a variable is stored as 1 ("GRAPH")
   int16_t imageDetail = 1;        // detail of the face images
   int16_t cpinkMode = 0;          // "CPINK"
@@ -473,7 +474,9 @@ inline void newScene3D(engine::Scene3DCore** slot) {
 // selectionMarksPending, when that is set; nothing without a scene.
 void clearTemporarySelectionMarks(engine::EngineContext* workspace);
 
-// Releases the lists the scene owns besides its designs: the undo and redo
+// Releases the lists the scene owns besides its designs: first the display
+// data of every design (face nodes, meshes, design nodes, texture sets:
+// fold/mesh/display_release.h), then the undo and redo
 // steps, the pending frame and the animations' working states, the
 // configurations with their snapshots, the solid models (their parts,
 // materials, meshes and texts; not the renderer's records on them), the
