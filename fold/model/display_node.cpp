@@ -62,6 +62,7 @@ void freeFaceTessellation(FaceTessellation** slot) {
   freeBuffer(&t->bendLines);
   freeBuffer(&t->folds);
   engine::freeItemList(&t->outline);
+  engine::freeItemList(&t->fitOutline);
   tessellations().release(t);
   *slot = nullptr;
 }

@@ -93,6 +93,7 @@ struct FaceTessellation {
   FacePrimitive* primitives;     // primitiveCount + 1
   BendLine* bendLines;           // bendLineCount
   engine::Item* outline;         // owned copy of the face's outline
+  engine::Item* fitOutline;      // owned: the coarse outline a large face is measured by; null until made
   engine::BoundingBox box;       // of the outline
   FaceTessellation* next;        // the free-list link
 };

@@ -292,6 +292,8 @@ struct Scene3D : engine::Scene3DCore {
   int16_t sceneBoxValid = 0;                 // cleared when designs are added, copied or moved
   int16_t selectionMarksPending = 0;         // marks 7 spread through mates (clearTemporarySelectionMarks)
   engine::Box3D sceneBox;                    // of all designs; empty
+  engine::Box3D sceneBoxCopy;                // the box as it was last computed
+  int16_t extentsMark = 0;                   // 1 once a box was taken over invisible designs only
   int16_t altEdges = 0;                      // "ALTEDG"
   SceneDesign* transparentDesign = nullptr;  // shown transparent by itself
   int16_t transparentDesignMode = 0;         // 2 while transparentDesign is set
