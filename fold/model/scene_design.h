@@ -142,6 +142,9 @@ struct SceneDesign {
   int16_t designNumber = 0;     // in its source workspace; 0 none
   int16_t savedStateCount = 0;
   int16_t partNumber = 0;  // canvas part it came from; 0 a single design
+  // The design group it stands for with the others of the same number; 0 or
+  // less none. Copies in a copy group carry state[kStateCopyGroup] above 0.
+  int16_t groupNumber = 0;
   // For side s (1 outside, 2 inside, 3 edge): bit 4+s-1 once its image
   // section was looked up, bit s-1 when it has one.
   uint32_t imageSideFlags = 0;
@@ -191,6 +194,9 @@ struct SceneDesign {
   std::string boardName;                             // "BRD$"
   std::string fileName;                              // "FOLD.E%d$"
   std::string workspaceName;                         // empty for the scene's own workspace
+  // The names of the design's named nodes ("(path,number)" texts), as its
+  // saved fold state keeps them ("LI%d$").
+  std::vector<std::string> nodeNames;
   engine::EngineContext* sourceWorkspace = nullptr;  // ref; cleared when it goes away
   uint8_t displayFlag = 0;
   // How the renderer shows the design: faded (ghosted), highlighted as a
