@@ -98,6 +98,7 @@ struct Fold {
   uint8_t solveFlag = 0;
   int16_t splitDone = 0;
   float presetAngle = 0.0f;      // radians: the angle the fold's crease asks for (0 none)
+  float secondLineValue = 0.0f;  // the recomposed line type's second value under the fold (0 none)
   int16_t straightOverride = 0;  // set: the fold counts as straight whatever its items
   Fold* nextInOrder = nullptr;  // next in the design's folding order
   Fold* nextFold = nullptr;     // next in the design's fold list; the free-list link
