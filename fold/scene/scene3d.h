@@ -303,6 +303,7 @@ struct Scene3D : engine::Scene3DCore {
   std::array<GlueMark*, kGlueListCount> glueLists{};       // owned
   GluedFacePair* gluedFacePairs = nullptr;                 // owned
   engine::EngineContext* foldVariableWorkspace = nullptr;  // whose fold variables describe design 1
+  int32_t sourceWorkspaceCount = 0;  // distinct workspaces the designs come from (countSourceWorkspaces)
   CurvedFoldFailure curvedFoldFailure;
   StateSnapshot* undoSteps = nullptr;  // newest first
   StateSnapshot* redoSteps = nullptr;  // newest first
