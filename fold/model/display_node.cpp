@@ -52,9 +52,20 @@ const FreeList<DesignDisplayNode, &DesignDisplayNode::next>& designDisplayNodeFr
   return designNodes();
 }
 
+void freeSideWallTables(SideWallTables** slot) {
+  SideWallTables* tables = slot ? *slot : nullptr;
+  if (!tables) return;
+  freeBuffer(&tables->edgeKinds);
+  freeBuffer(&tables->vertexPoints);
+  freeBuffer(&tables->vertexSeconds);
+  freeBuffer(&tables->edgeVertices);
+  freeBuffer(slot);
+}
+
 void freeFaceTessellation(FaceTessellation** slot) {
   FaceTessellation* t = slot ? *slot : nullptr;
   if (!t) return;
+  freeSideWallTables(&t->sideWalls);
   freeBuffer(&t->points);
   freeBuffer(&t->triangles);
   freeBuffer(&t->indices);

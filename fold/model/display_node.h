@@ -77,6 +77,22 @@ struct BendLine {
   int16_t lineType;
 };
 
+// The side walls of a face shown with its thickness, in the order of its
+// side-wall edges (the outline edges drawn across the board): each edge's
+// kind (1 a plain end, 2 a smooth joint with the next edge, 3 a smooth
+// joint across the grain, 4 a corner, 5 an edge of its own), the vertices
+// along the walls (each an outline point and its partner on the second
+// surface), and each edge's two vertices. Arrays are owned
+// general-allocator blocks.
+struct SideWallTables {
+  int16_t edgeCount;
+  int16_t vertexCount;
+  int16_t* edgeKinds;      // edgeCount
+  int16_t* vertexPoints;   // vertexCount
+  int16_t* vertexSeconds;  // vertexCount
+  int16_t* edgeVertices;   // 2 x edgeCount
+};
+
 struct FaceTessellation {
   int16_t vertexCount;     // n, or 2n with the second surface
   int16_t pointsPerLayer;  // n
@@ -94,6 +110,7 @@ struct FaceTessellation {
   BendLine* bendLines;           // bendLineCount
   engine::Item* outline;         // owned copy of the face's outline
   engine::Item* fitOutline;      // owned: the coarse outline a large face is measured by; null until made
+  SideWallTables* sideWalls;     // owned; null until made
   engine::BoundingBox box;       // of the outline
   FaceTessellation* next;        // the free-list link
 };
@@ -133,6 +150,9 @@ struct HardwareItem {
   render::HardwareBuffers* buffers;   // the renderer's; null none
   HardwareItem* next;                 // the next entry of the scene's list; the free-list link
 };
+
+// Frees the tables' arrays and the tables; the slot is cleared.
+void freeSideWallTables(SideWallTables** slot);
 
 // Zeroed records from their free lists.
 FaceTessellation* newFaceTessellation();

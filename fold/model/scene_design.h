@@ -180,6 +180,11 @@ struct SceneDesign {
   int16_t bendMode = 0;
   std::array<int16_t, kDesignStateWords> state{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDefaultGrain};
   float caliper = 0.0f;                   // mm ("CAL")
+  // How the board edge's texture runs along the side walls: modes 0 and 1
+  // along the grain, higher modes along the face outline; it repeats after
+  // edgeTextureLength (mm).
+  int16_t edgeTextureMode = 0;
+  float edgeTextureLength = 0.0f;
   float linerThickness = 0.0f;            // mm ("IL")
   // The flute layers of the board, layer 1 first: each with the period after
   // which its corrugation repeats (mm).
