@@ -5,8 +5,8 @@
 #include "engine/base/item.h"
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
-#include "engine/geometry/item_merging.h"
 #include "engine/sections/boxes.h"
+#include "fold/mesh/edge_strips.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
@@ -19,10 +19,6 @@ namespace fold {
 
 namespace {
 
-// A face whose mesh has more vertices than this is measured by its fit
-// outline at both board surfaces instead of by every vertex.
-constexpr int32_t kVertexMeasureLimit = 100;
-constexpr float kFitTolerance = 0.1f;
 constexpr float kAnchorBeyond = 0.05f;
 constexpr float kViewDistanceFactor = 1.4f;
 
@@ -54,19 +50,6 @@ void addModel(const SolidModel& model, const SceneDesign& design, const BoxBuild
     }
 }
 
-// The coarse outline of a large flat face (its outline merged within 0.1,
-// as cut lines), made once on its mesh; null for a small or curved face.
-const engine::Item* fitOutlineOf(const Face& face) {
-  FaceTessellation* mesh = face.tessellation;
-  if (!mesh || mesh->vertexCount <= kVertexMeasureLimit || face.curved) return nullptr;
-  if (!mesh->fitOutline && face.outline) {
-    mesh->fitOutline = engine::copyItemList(face.outline);
-    for (engine::Item* item = mesh->fitOutline; item; item = item->next) item->typeCode = 1;
-    engine::mergeContinuingItemsFlag(mesh->fitOutline, kFitTolerance, 0);
-  }
-  return mesh->fitOutline;
-}
-
 bool startPoint(const engine::Item* item, engine::Point2D* out) {
   if (item->kind != engine::ItemKind::Line) return false;
   *out = static_cast<const engine::LineItem*>(item)->geometry.start;
@@ -77,7 +60,8 @@ void addFace(SceneDesign* designs, SceneDesign& design, Face& face, const FaceNo
              const BoxBuilder& builder) {
   FaceDisplayNode* node = face.displayNode;
   if (!node) node = makeFaceDisplayNode(designs, &design, &face, options, kFaceNodeHighlight);
-  if (const engine::Item* outline = fitOutlineOf(face)) {
+  if (makeFaceFitOutline(&face)) {
+    const engine::Item* outline = face.tessellation->fitOutline;
     const float half = design.caliper / 2.0f;
     for (const engine::Item* item = outline; item; item = item->next) {
       engine::Point2D p;
