@@ -6,6 +6,8 @@
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
+#include "fold/faces/crease_lines.h"
 #include "fold/mesh/edge_strips.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
@@ -20,6 +22,7 @@ namespace fold {
 namespace {
 
 constexpr float kAnchorBeyond = 0.05f;
+constexpr int16_t kInsideBendType = 101;
 constexpr float kViewDistanceFactor = 1.4f;
 
 bool isInvisible(const SceneDesign* design) {
@@ -242,6 +245,20 @@ void faceBox3D(const SceneDesign* design, const Face* face, engine::Box3D* out) 
     builder.add({p.x, p.y, -half}, face->frame, design->frame);
     builder.add({p.x, p.y, half}, face->frame, design->frame);
   }
+}
+
+bool enclosesOtherFace(const SceneDesign* design, const Face* face) {
+  if (!design || !face || !face->outlineSection) return false;
+  const engine::BoundingBox& outer = face->outlineSection->box;
+  for (const Face* other = design->faces; other; other = other->nextFace) {
+    if (other == face || !other->outlineSection) continue;
+    if (!hasLineType(other->innerItems, kInsideBendType) && !hasLineType(other->insideItems, kInsideBendType))
+      continue;
+    const engine::BoundingBox& inner = other->outlineSection->box;
+    if (inner.xmin >= outer.xmin && inner.xmax <= outer.xmax && inner.ymin >= outer.ymin && inner.ymax <= outer.ymax)
+      return true;
+  }
+  return false;
 }
 
 engine::Item* copyFaceOutline(const Face* face) {

@@ -80,6 +80,10 @@ engine::Point3D getFaceCentre3D(const Face* face);
 // (z = -caliper/2 and +caliper/2), through the face's and the design's
 // frames.
 void faceBox3D(const SceneDesign* design, const Face* face, engine::Box3D* out);
+// Whether another face of the design that holds bend lines inside it (items
+// of line type 101) has an outline-section box within the face's box (the
+// bounds included).
+bool enclosesOtherFace(const SceneDesign* design, const Face* face);
 // A new copy of the face's outline (owned by the caller; null for none).
 engine::Item* copyFaceOutline(const Face* face);
 // Takes the fold out of the fold list in the slot (linked through nextFold)

@@ -13,6 +13,7 @@
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/sections/section_tree.h"
 #include "fold/model/display_node.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -213,6 +214,26 @@ TEST_F(SceneExtents, AttachmentsFaceBoxesAndSlots) {
   EXPECT_EQ(slot->part3Angle, 5.0f);
   setOptionalBox(nullptr, &slot);
   EXPECT_EQ(slot, nullptr);
+}
+
+TEST_F(SceneExtents, AFaceEnclosesAnotherWithBendLinesInside) {
+  SceneDesign* a = addDesign(2);
+  Face* outer = a->faces;
+  Face* inner = a->faces->nextFace;
+  engine::ItemTreeNode outerSection, innerSection;
+  outerSection.box = {0, 10, 0, 10};
+  innerSection.box = {2, 10, 0, 5};  // touching the outer box counts
+  outer->outlineSection = &outerSection;
+  inner->outlineSection = &innerSection;
+  EXPECT_FALSE(enclosesOtherFace(a, outer));  // no bend lines in the inner face
+  engine::ItemListPtr bends(engine::makeLine({3, 1}, {4, 1}));
+  bends->typeCode = 101;
+  inner->innerItems = bends.get();
+  EXPECT_TRUE(enclosesOtherFace(a, outer));
+  EXPECT_FALSE(enclosesOtherFace(a, inner));
+  innerSection.box.xmax = 10.5f;
+  EXPECT_FALSE(enclosesOtherFace(a, outer));
+  inner->innerItems = nullptr;
 }
 
 }  // namespace
