@@ -145,6 +145,7 @@ struct SceneDesign {
   // The design group it stands for with the others of the same number; 0 or
   // less none. Copies in a copy group carry state[kStateCopyGroup] above 0.
   int16_t groupNumber = 0;
+  uint8_t groupMark = 0;  // the design is marked as a group of its own
   // For side s (1 outside, 2 inside, 3 edge): bit 4+s-1 once its image
   // section was looked up, bit s-1 when it has one.
   uint32_t imageSideFlags = 0;

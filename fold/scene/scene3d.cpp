@@ -62,6 +62,7 @@ void releaseSceneLists(Scene3D* scene) {
   freeSolidModelList(&scene->hardwareModels);
   freeDimensionList(&scene->dimensions);
   freeDesignLinkList(&scene->designLinks);
+  freeDesignGroupList(&scene->designGroups);
   for (FaceAnchor*& list : scene->faceAnchors) freeFaceAnchorList(&list);
   scene->pendingDesign = nullptr;
   releaseSelectionEntries(&scene->foldSelection);

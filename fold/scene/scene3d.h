@@ -31,8 +31,9 @@
 // the renderer hangs on the solid models and the hardware items (display
 // lists, vertex buffers, textures) is not freed with the scene: the
 // renderer releases it (render/solids/solid_drawing.h) before the scene goes.
-// Lists of records whose makers are not part of this edition (design
-// groups, the shelf record, the tools' pending records) stay null here.
+// Lists of records whose makers are not part of this edition (the shelf
+// record, the tools' pending records) stay null here; the design groups are
+// freed with the scene.
 //
 // newScene3D and sceneOf are inline so that the front end's entries, which
 // make scenes and read them, need nothing else of this library.
@@ -63,8 +64,8 @@ struct HardwareItem;
 struct SceneDesign;
 struct SolidModel;
 struct StateSnapshot;
-// Records of the parts still to come.
 struct DesignGroup;
+// Records of the parts still to come.
 struct ShelfDisplay;
 struct MatedGroupCache;
 struct PendingPlacement;
@@ -483,7 +484,7 @@ void clearTemporarySelectionMarks(engine::EngineContext* workspace);
 // steps, the pending frame and the animations' working states, the
 // configurations with their snapshots, the solid models (their parts,
 // materials, meshes and texts; not the renderer's records on them), the
-// selections, the 3D dimensions, the links and face-anchored items, the glue
+// selections, the 3D dimensions, the links, design groups and face-anchored items, the glue
 // lists, the glued face pairs, the copy of the failed curved face's outline,
 // the drag elements, the edge paths and the hardware list (whose renderer
 // records the renderer released before). engine::freeScene3D runs it

@@ -1,8 +1,10 @@
 #include "fold/scene/scene_extents.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/base/item.h"
+#include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/boxes.h"
@@ -14,6 +16,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/scene3d.h"
 
@@ -135,6 +138,35 @@ int32_t countDesignCopies(engine::EngineContext* workspace, const SceneDesign* d
   for (const SceneDesign* d = scene->designs; d; d = d->nextDesign)
     if (d == design || (d->sourceDesign ? d->sourceDesign : d) == source) ++count;
   return count;
+}
+
+DesignGroup* findSceneGroup(engine::EngineContext* workspace, int32_t n) {
+  Scene3D* scene = sceneOf(workspace);
+  DesignGroup* best = nullptr;
+  for (DesignGroup* g = scene ? scene->designGroups : nullptr; g; g = g->next) {
+    const int32_t span = g->lastDesign - g->firstDesign;
+    if (span <= 0 || n < g->firstDesign || n > g->lastDesign) continue;
+    if (!best || span > best->lastDesign - best->firstDesign) best = g;
+  }
+  return best;
+}
+
+void clearGroupMark(const char* text) {
+  engine::EngineContext* workspace = engine::currentWorkspace();
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !text) return;
+  int n = 0;
+  char rest = 0;
+  const char* format = text[0] == '(' ? "(D%d%c" : "D%d%c";
+  const int read = std::sscanf(text, format, &n, &rest);
+  if (read < 1 || (text[0] == '(' && (read < 2 || rest != ')'))) return;
+  SceneDesign* design = getNthDesign(scene->designs, n);
+  if (!design) return;
+  if (design->groupMark) {
+    design->groupMark = 0;
+    return;
+  }
+  if (DesignGroup* group = findSceneGroup(workspace, n)) group->mark = 0;
 }
 
 void getSceneExtents(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last, bool includeInvisible,

@@ -8,13 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/display_node.h"
+#include "fold/model/scene_lists.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -214,6 +217,38 @@ TEST_F(SceneExtents, AttachmentsFaceBoxesAndSlots) {
   EXPECT_EQ(slot->part3Angle, 5.0f);
   setOptionalBox(nullptr, &slot);
   EXPECT_EQ(slot, nullptr);
+}
+
+TEST_F(SceneExtents, GroupsByTheirWidestSpanAndTheirMarks) {
+  for (int i = 0; i < 4; ++i) addDesign(1);
+  DesignGroup** tail = &scene().designGroups;
+  for (auto [first, last] : {std::pair{1, 3}, {2, 2}, {1, 4}, {2, 5}}) {
+    *tail = newDesignGroup();
+    (*tail)->firstDesign = int16_t(first);
+    (*tail)->lastDesign = int16_t(last);
+    (*tail)->mark = 1;
+    tail = &(*tail)->next;
+  }
+  DesignGroup* wide = scene().designGroups->next->next;
+  EXPECT_EQ(findSceneGroup(ws(), 2), wide);  // spans 3 and 3: the earlier
+  EXPECT_EQ(findSceneGroup(ws(), 5), wide->next);
+  EXPECT_EQ(findSceneGroup(ws(), 6), nullptr);
+  scene().designGroups->next->firstDesign = 7;  // a group of one number: never chosen
+  scene().designGroups->next->lastDesign = 7;
+  EXPECT_EQ(findSceneGroup(ws(), 7), nullptr);
+
+  engine::setCurrentWorkspace(ws());
+  SceneDesign* second = getNthDesign(scene().designs, 2);
+  second->groupMark = 1;
+  clearGroupMark("D2");  // the design's own mark only
+  EXPECT_EQ(second->groupMark, 0);
+  EXPECT_EQ(wide->mark, 1);
+  clearGroupMark("(D2)");
+  EXPECT_EQ(wide->mark, 0);
+  clearGroupMark("(D5");  // does not parse
+  clearGroupMark("D9");   // no such design
+  EXPECT_EQ(wide->next->mark, 1);
+  engine::setCurrentWorkspace(nullptr);
 }
 
 TEST_F(SceneExtents, AFaceEnclosesAnotherWithBendLinesInside) {
