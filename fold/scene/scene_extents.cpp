@@ -7,6 +7,9 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/segments.h"
+#include "engine/kernel/loop_queries.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "fold/faces/crease_lines.h"
@@ -291,6 +294,67 @@ bool enclosesOtherFace(const SceneDesign* design, const Face* face) {
       return true;
   }
   return false;
+}
+
+namespace {
+
+constexpr float kOnOutline = 0.005f;
+constexpr float kNearOutline = 0.15f;
+
+// The share of the face's outline length whose items have their midpoint
+// within the distance of the list (in x and in y).
+float shareOnList(const Face& face, const engine::Item* list, float within) {
+  float on = 0.0f, total = 0.0f;
+  for (const engine::Item* item = face.outline; item; item = item->next) {
+    if (item->kind != engine::ItemKind::Line) continue;
+    const engine::SegmentGeom& g = static_cast<const engine::LineItem*>(item)->geometry;
+    total += g.length;
+    engine::Point2D mid = g.start;
+    engine::pointAtDistanceOnSegment(g, g.length / 2.0f, mid);
+    engine::Point2D nearest;
+    float along = 0.0f;
+    if (engine::nearestItemInList(list, mid, &nearest, &along) && std::fabs(nearest.x - mid.x) <= within &&
+        std::fabs(nearest.y - mid.y) <= within)
+      on += g.length;
+  }
+  return total > 0.0f ? on / total : 0.0f;
+}
+
+bool holdsPoint(const Face& face, engine::Point2D p) {
+  if (face.outlineSection) {
+    const engine::BoundingBox& b = face.outlineSection->box;
+    if (p.x >= b.xmin - kOnOutline && p.x <= b.xmax + kOnOutline && p.y >= b.ymin - kOnOutline &&
+        p.y <= b.ymax + kOnOutline && engine::classifyPointInSectionTol(p, face.outlineSection, kOnOutline) == 1)
+      return true;
+  }
+  return engine::classifyPointInList(p, face.outline, kOnOutline) == 1;
+}
+
+}  // namespace
+
+Face* findMatchingFace(const SceneDesign* design, const engine::Item* outline) {
+  if (!design || !design->faces) return nullptr;
+  engine::Point2D inside;
+  const bool hasPoint = outline && engine::interiorPointOfList(outline, &inside);
+  Face* best = nullptr;
+  float bestShare = -1.0f;
+  for (Face* f = design->faces; hasPoint && f; f = f->nextFace) {
+    if (!holdsPoint(*f, inside)) continue;
+    const float share = shareOnList(*f, outline, kOnOutline);
+    if (share > bestShare) {
+      best = f;
+      bestShare = share;
+    }
+  }
+  if (best) return best;
+  for (Face* f = design->faces; f; f = f->nextFace) {
+    const float share = outline ? shareOnList(*f, outline, kNearOutline) : 0.0f;
+    if (share > bestShare) {
+      best = f;
+      bestShare = share;
+    }
+  }
+  return best;
 }
 
 engine::Item* copyFaceOutline(const Face* face) {

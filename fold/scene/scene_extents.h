@@ -95,6 +95,12 @@ void faceBox3D(const SceneDesign* design, const Face* face, engine::Box3D* out);
 // of line type 101) has an outline-section box within the face's box (the
 // bounds included).
 bool enclosesOtherFace(const SceneDesign* design, const Face* face);
+// The face of the design whose outline matches the given outline best: among
+// the faces holding an interior point of it, the one with the largest share
+// of its outline length lying on the given outline (midpoints within 0.005);
+// when none holds the point, the largest share within 0.15. The first of
+// equals; null without faces.
+Face* findMatchingFace(const SceneDesign* design, const engine::Item* outline);
 // A new copy of the face's outline (owned by the caller; null for none).
 engine::Item* copyFaceOutline(const Face* face);
 // Takes the fold out of the fold list in the slot (linked through nextFold)

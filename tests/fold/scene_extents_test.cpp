@@ -251,6 +251,30 @@ TEST_F(SceneExtents, GroupsByTheirWidestSpanAndTheirMarks) {
   engine::setCurrentWorkspace(nullptr);
 }
 
+TEST_F(SceneExtents, TheFaceMatchingAnOutline) {
+  SceneDesign* a = addDesign(3);  // squares from x = 0, 1 and 2
+  Face* second = a->faces->nextFace;
+  Face* third = second->nextFace;
+  struct Case {
+    float x, size;
+    Face* face;
+  };
+  for (const Case& c : {Case{1, 1, second},          // the same square
+                        Case{1.2f, 0.5f, second},    // inside it, no edge shared
+                        Case{3.1f, 1, third},        // beside it: its edge within 0.15
+                        Case{10, 1, a->faces}}) {    // nowhere near: the first
+    engine::ItemListPtr outline(squareAt(0));
+    for (engine::Item* item = outline.get(); item; item = item->next) {
+      engine::SegmentGeom& g = static_cast<engine::LineItem*>(item)->geometry;
+      g.start = {c.x + c.size * g.start.x, c.size * g.start.y};
+      g.end = {c.x + c.size * g.end.x, c.size * g.end.y};
+      g.length *= c.size;
+    }
+    EXPECT_EQ(findMatchingFace(a, outline.get()), c.face) << c.x;
+  }
+  EXPECT_EQ(findMatchingFace(nullptr, nullptr), nullptr);
+}
+
 TEST_F(SceneExtents, AFaceEnclosesAnotherWithBendLinesInside) {
   SceneDesign* a = addDesign(2);
   Face* outer = a->faces;
