@@ -1,11 +1,14 @@
 // The renderer's side of the fold library's display releases
 // (fold/model/display_services.h): the OpenGL objects and records that hang
 // from face display nodes, design display nodes, texture sets, solid models
-// and hardware entries, released on the program's one render state.
+// and hardware entries, and those of a whole scene, released on the
+// program's one render state.
 #include "fold/model/display_node.h"
 #include "fold/model/display_services.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/solid_model.h"
 #include "fold/model/texture_set.h"
+#include "fold/scene/scene3d.h"
 #include "pal/gl/gl_state.h"
 #include "render/designs/display_buffers.h"
 #include "render/meshes/face_edge_data.h"
@@ -45,6 +48,18 @@ void releaseHardwareBuffers(fold::HardwareItem* item) {
   freeHardwareBuffers(*getRenderState(), &item->buffers);
 }
 
+// The hardware entries' buffers and the solid models' display data of the
+// scene.
+void freeSceneObjects(engine::EngineContext* workspace) {
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene) return;
+  RenderState& state = *getRenderState();
+  for (fold::HardwareItem* item = scene->hardwareItems; item; item = item->next)
+    freeHardwareBuffers(state, &item->buffers);
+  for (fold::SolidModel* list : {scene->models, scene->hardwareModels})
+    for (fold::SolidModel* model = list; model; model = model->nextModel) freeSolidDisplayData(state, model);
+}
+
 }  // namespace
 
 void installDisplayReleaseServices() {
@@ -54,6 +69,7 @@ void installDisplayReleaseServices() {
   services.releaseTextureObjects = &releaseTextureObjects;
   services.freeModelDisplayList = &freeModelDisplayList;
   services.releaseHardwareBuffers = &releaseHardwareBuffers;
+  services.freeSceneObjects = &freeSceneObjects;
   fold::installDisplayReleaseServices(services);
 }
 

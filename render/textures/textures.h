@@ -66,7 +66,8 @@ void freeDesignTextures(RenderState& state, fold::SceneDesign* design, int selec
 // Gives the fold library the renderer's releases of what hangs from its
 // display records (fold/model/display_services.h: display lists and edge
 // data of face nodes, carton buffers of design nodes, textures and index
-// buffers of texture sets, solid models' display data, hardware buffers),
+// buffers of texture sets, solid models' display data, hardware buffers, and
+// a whole scene's hardware buffers and solid models' display data),
 // on the program's render state (display_releases.cpp). Run at start-up.
 void installDisplayReleaseServices();
 

@@ -4,9 +4,12 @@
 // OpenGL objects go all the same; the sanitizers see one left behind.
 #include <gtest/gtest.h>
 
+#include "engine/context/workspace.h"
 #include "fold/model/display_node.h"
 #include "fold/model/display_services.h"
+#include "fold/model/scene_designs.h"
 #include "fold/model/texture_set.h"
+#include "fold/scene/scene3d.h"
 #include "render/designs/display_buffers.h"
 #include "render/textures/textures.h"
 
@@ -34,6 +37,16 @@ TEST(DisplayReleases, TheRenderersRecordsGoWithTheFoldRecords) {
   fold::HardwareItem* item = fold::newHardwareItem();
   item->buffers = new HardwareBuffers();
   fold::freeHardwareItem(&item);
+
+  // A scene's own: its hardware entries' buffers.
+  fold::installSceneDesignServices();  // the scene's release frees its lists
+  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  fold::newScene3D(&workspace->scene3d);
+  fold::Scene3D* scene = fold::sceneOf(workspace.get());
+  scene->hardwareItems = fold::newHardwareItem();
+  scene->hardwareItems->buffers = new HardwareBuffers();
+  fold::displayReleaseServices().freeSceneObjects(workspace.get());
+  EXPECT_EQ(scene->hardwareItems->buffers, nullptr);
 
   fold::installDisplayReleaseServices(fold::DisplayReleaseServices{});
 }
