@@ -158,6 +158,7 @@ struct SceneDesign {
   float corrugationDepth = 0.0f;
   engine::ImageItem* faceImage = nullptr;  // owned texture images
   engine::ImageItem* regImage = nullptr;
+  engine::ImageItem* tornEdgeImage = nullptr;  // owned: the torn board liner's picture, loaded on first need
   std::array<int16_t, 2> textureState{};
   Fold* folds = nullptr;               // owned, linked through nextFold
   Face* faces = nullptr;               // owned, linked through nextFace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/context/current_context.h"
+#include "engine/geometry/line_items.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
 #include "fold/solver/fold_check.h"
@@ -159,6 +160,36 @@ TEST_F(SideWallDesigns, DesignsFoldedAlikeShareDisplayData) {
   b->faces->curveParams->part1End = 0.0f;
   b->baseFaceNumber = 2;
   EXPECT_FALSE(sameFoldState(a, b));
+}
+
+engine::ImageItem* loadPicture(engine::EngineContext*, SceneDesign*) {
+  return testing::picture();
+}
+
+TEST_F(SideWallDesigns, TornLinerFoldsOnThePrintedSideNeedTheirPicture) {
+  SceneDesign* design = addDesign(3);
+  Fold* fold = foldAt(design, 1);
+  fold->lineItems = engine::makeLine({1, 0}, {1, 1});
+  fold->lineItems->typeCode = 108;
+  design->imageSideFlags = 1;  // the first side printed
+  design->facesPlaced = 1;
+  const engine::BoundingBox near{0.9f, 1.1f, 0.4f, 0.6f}, far{5, 6, 5, 6};
+  installTornEdgeImageLoader(nullptr);
+  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 0, &near));  // no picture to show it with
+  installTornEdgeImageLoader(&loadPicture);
+  EXPECT_TRUE(hasTornEdgeFold(ws(), design, nullptr, 0, &near));
+  EXPECT_NE(design->tornEdgeImage, nullptr);
+  EXPECT_TRUE(hasTornEdgeFold(ws(), design, design->faces, 0, &near));
+  EXPECT_FALSE(hasTornEdgeFold(ws(), design, getNthFace(design->faces, 3), 0, &near));  // not its fold
+  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 0, &far));
+  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 1, &near));  // the second side is not printed
+  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 0, nullptr));
+  design->boardSide = 1;  // seen from its other side: the first side's liner is 109
+  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 0, &near));
+  design->facesPlaced = 0;
+  design->boardSide = 0;
+  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 0, &near));
+  installTornEdgeImageLoader(nullptr);
 }
 
 TEST(SideWalls, PointTreeLookup) {
