@@ -58,6 +58,7 @@
 #include "platform/search_path.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "render/textures/textures.h"
 
 namespace engine {
 
@@ -122,6 +123,7 @@ void initEngine() {
   installPictureCommandHandlers();
   installUndoCommandHandlers();
   installProgramCommandHandlers();
+  render::installDisplayReleaseServices();
   resetUndoPools();
   installStrokeFontReader();
   installStrokeGlyphLoader();

@@ -9,6 +9,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "fold/faces/scene_lookups.h"
+#include "fold/mesh/display_release.h"
 #include "fold/mesh/triangulation.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr float kThickCaliper = 0.1f;
 constexpr float kThicknessTolerance = 0.005f;
 constexpr float kAngleTolerance = 0.00001f;
-constexpr float kCurvePartTolerance = 0.005f;
 constexpr int16_t kClosureFoldKind = 9;
 constexpr int16_t kSlitLineType = 99;
 constexpr int32_t kMaxCount16 = 32767;
@@ -82,15 +82,6 @@ bool boundedByClosureFold(const FaceTessellation& t) {
   return false;
 }
 
-bool sameCurve(const CurveParams* a, const CurveParams* b) {
-  if (!a || !b) return !a && !b;
-  return std::fabs(a->part1Angle - b->part1Angle) <= kAngleTolerance &&
-         std::fabs(a->part2Angle - b->part2Angle) <= kAngleTolerance &&
-         std::fabs(a->part3Angle - b->part3Angle) <= kAngleTolerance &&
-         std::fabs(a->part1End - b->part1End) <= kCurvePartTolerance &&
-         std::fabs(a->part2End - b->part2End) <= kCurvePartTolerance;
-}
-
 // Whether the node draws the face of this design as it stands now.
 bool nodeMatches(FaceDisplayNode* node, const FaceTessellation& t, const SceneDesign* design, const Face* face,
                  float thickness, int16_t highlight, const FaceNodeOptions& options) {
@@ -102,7 +93,7 @@ bool nodeMatches(FaceDisplayNode* node, const FaceTessellation& t, const SceneDe
     const Fold* fold = mapFaceFold(t, design, i);
     if (!fold || std::fabs(node->foldAngles[i] - fold->angle) > kAngleTolerance) return false;
   }
-  if (face->curved && !sameCurve(node->curveCopy, face->curveParams)) return false;
+  if (face->curved && !curveParamsEqual(node->curveCopy, face->curveParams)) return false;
   if (boundedByClosureFold(t) && node->edgeFlag != options.edgeSwitch) return false;
   return true;
 }
@@ -359,14 +350,19 @@ void refreshCurvedFaceNodes(SceneDesign* designs, bool curvedDisplay, const Face
       if (f->curved) makeFaceDisplayNode(designs, d, f, options, kFaceNodeHighlight);
 }
 
-void releaseFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* face) {
+FaceDisplayNode* releaseFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* face) {
   FaceDisplayNode* node = face ? face->displayNode : nullptr;
-  if (!node) return;
+  if (!node) return nullptr;
   face->displayNode = nullptr;
-  if (--node->referenceCount > 0) return;
+  if (--node->referenceCount > 0) return node;
   SceneDesign* source = design->sourceDesign ? design->sourceDesign : design;
   Face* sourceFace = source == design ? face : findSourceFace(design, face);
-  if (!sourceFace) sourceFace = face;
+  if (!sourceFace) {
+    // The list that holds the node cannot be reached: the node stays on the
+    // face (the release of the design's display data frees it).
+    face->displayNode = node;
+    return nullptr;
+  }
   for (FaceDisplayNode** slot = &sourceFace->displayNodes; *slot; slot = &(*slot)->next) {
     if (*slot != node) continue;
     const bool head = slot == &sourceFace->displayNodes;
@@ -375,6 +371,7 @@ void releaseFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* fac
     break;
   }
   freeFaceDisplayNode(&node);
+  return nullptr;
 }
 
 void freeFaceDisplayData(SceneDesign* designs, SceneDesign* design) {

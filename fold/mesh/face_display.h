@@ -73,8 +73,10 @@ FaceDisplayNode* getFaceDisplayNode(SceneDesign* designs, SceneDesign* design, F
 void refreshCurvedFaceNodes(SceneDesign* designs, bool curvedDisplay, const FaceNodeOptions& options);
 // Drops the face's reference: at zero the node leaves its source face's
 // list (a new head is given to the same face of every copy) and is freed.
-// The face's node pointer is cleared in any case.
-void releaseFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* face);
+// The face's node pointer is cleared, and the node answered, while other
+// faces still refer to it; null once it is freed. A node whose source face
+// cannot be found stays on the face with no reference counted (null).
+FaceDisplayNode* releaseFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* face);
 // Releases every face's node of the design, then, for a source design,
 // frees its faces' tessellations and clears them on every copy.
 void freeFaceDisplayData(SceneDesign* designs, SceneDesign* design);

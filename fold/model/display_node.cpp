@@ -1,6 +1,7 @@
 #include "fold/model/display_node.h"
 
 #include "engine/geometry/item_list.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 
@@ -41,9 +42,30 @@ HardwareItem* newHardwareItem() {
   return hardwareItems().take();
 }
 
+const FreeList<FaceTessellation, &FaceTessellation::next>& faceTessellationFreeList() {
+  return tessellations();
+}
+const FreeList<FaceDisplayNode, &FaceDisplayNode::next>& faceDisplayNodeFreeList() {
+  return faceNodes();
+}
+const FreeList<DesignDisplayNode, &DesignDisplayNode::next>& designDisplayNodeFreeList() {
+  return designNodes();
+}
+
+void freeSideWallTables(SideWallTables** slot) {
+  SideWallTables* tables = slot ? *slot : nullptr;
+  if (!tables) return;
+  freeBuffer(&tables->edgeKinds);
+  freeBuffer(&tables->vertexPoints);
+  freeBuffer(&tables->vertexSeconds);
+  freeBuffer(&tables->edgeVertices);
+  freeBuffer(slot);
+}
+
 void freeFaceTessellation(FaceTessellation** slot) {
   FaceTessellation* t = slot ? *slot : nullptr;
   if (!t) return;
+  freeSideWallTables(&t->sideWalls);
   freeBuffer(&t->points);
   freeBuffer(&t->triangles);
   freeBuffer(&t->indices);
@@ -51,6 +73,7 @@ void freeFaceTessellation(FaceTessellation** slot) {
   freeBuffer(&t->bendLines);
   freeBuffer(&t->folds);
   engine::freeItemList(&t->outline);
+  engine::freeItemList(&t->fitOutline);
   tessellations().release(t);
   *slot = nullptr;
 }
@@ -58,6 +81,8 @@ void freeFaceTessellation(FaceTessellation** slot) {
 void freeFaceDisplayNode(FaceDisplayNode** slot) {
   FaceDisplayNode* node = slot ? *slot : nullptr;
   if (!node) return;
+  if (node->displayList || node->edgeData)
+    if (auto release = displayReleaseServices().releaseFaceNodeRecords) release(node);
   freeBuffer(&node->vertices);
   freeBuffer(&node->normals);
   freeBuffer(&node->foldAngles);
@@ -68,12 +93,16 @@ void freeFaceDisplayNode(FaceDisplayNode** slot) {
 
 void freeDesignDisplayNode(DesignDisplayNode** slot) {
   if (!slot || !*slot) return;
+  if ((*slot)->buffers)
+    if (auto release = displayReleaseServices().releaseDesignNodeBuffers) release(*slot);
   designNodes().release(*slot);
   *slot = nullptr;
 }
 
 void freeHardwareItem(HardwareItem** slot) {
   if (!slot || !*slot) return;
+  if ((*slot)->buffers)
+    if (auto release = displayReleaseServices().releaseHardwareBuffers) release(*slot);
   hardwareItems().release(*slot);
   *slot = nullptr;
 }

@@ -77,6 +77,22 @@ struct BendLine {
   int16_t lineType;
 };
 
+// The side walls of a face shown with its thickness, in the order of its
+// side-wall edges (the outline edges drawn across the board): each edge's
+// kind (1 a plain end, 2 a smooth joint with the next edge, 3 a smooth
+// joint across the grain, 4 a corner, 5 an edge of its own), the vertices
+// along the walls (each an outline point and its partner on the second
+// surface), and each edge's two vertices. Arrays are owned
+// general-allocator blocks.
+struct SideWallTables {
+  int16_t edgeCount;
+  int16_t vertexCount;
+  int16_t* edgeKinds;      // edgeCount
+  int16_t* vertexPoints;   // vertexCount
+  int16_t* vertexSeconds;  // vertexCount
+  int16_t* edgeVertices;   // 2 x edgeCount
+};
+
 struct FaceTessellation {
   int16_t vertexCount;     // n, or 2n with the second surface
   int16_t pointsPerLayer;  // n
@@ -93,6 +109,8 @@ struct FaceTessellation {
   FacePrimitive* primitives;     // primitiveCount + 1
   BendLine* bendLines;           // bendLineCount
   engine::Item* outline;         // owned copy of the face's outline
+  engine::Item* fitOutline;      // owned: the coarse outline a large face is measured by; null until made
+  SideWallTables* sideWalls;     // owned; null until made
   engine::BoundingBox box;       // of the outline
   FaceTessellation* next;        // the free-list link
 };
@@ -133,18 +151,27 @@ struct HardwareItem {
   HardwareItem* next;                 // the next entry of the scene's list; the free-list link
 };
 
+// Frees the tables' arrays and the tables; the slot is cleared.
+void freeSideWallTables(SideWallTables** slot);
+
 // Zeroed records from their free lists.
 FaceTessellation* newFaceTessellation();
 FaceDisplayNode* newFaceDisplayNode();
 DesignDisplayNode* newDesignDisplayNode();
 HardwareItem* newHardwareItem();
 // Free the record's own arrays (and a tessellation's outline copy), return
-// it to its list and clear the slot. The renderer's records must be
-// released before.
+// it to its list and clear the slot. The renderer's records still on a node,
+// a design node or a hardware entry go first, through the installed display
+// services (display_services.h).
 void freeFaceTessellation(FaceTessellation** slot);
 void freeFaceDisplayNode(FaceDisplayNode** slot);
 void freeDesignDisplayNode(DesignDisplayNode** slot);
 void freeHardwareItem(HardwareItem** slot);
+
+// The lists, for checks.
+const FreeList<FaceTessellation, &FaceTessellation::next>& faceTessellationFreeList();
+const FreeList<FaceDisplayNode, &FaceDisplayNode::next>& faceDisplayNodeFreeList();
+const FreeList<DesignDisplayNode, &DesignDisplayNode::next>& designDisplayNodeFreeList();
 
 // The vertex count of one surface (the offset to a vertex's partner) and
 // of both; 0 without a tessellation.

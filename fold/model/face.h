@@ -138,6 +138,8 @@ struct Face {
   int16_t curveCount = 0;  // 0 flat, 1 or 2 with curve segments
   int16_t bendFlag = 0;
   int16_t curved = 0;
+  int16_t recompute = 0;  // 1: the face is placed and drawn again
+  int16_t wallNormals = 0;  // 1: its side walls take the face's own normal
   FaceCurveData* curveData = nullptr;  // owned, from its own free list
   Mate* mates = nullptr;               // linked through the mate's nextInFace
   CurveParams* curveParams = nullptr;  // owned

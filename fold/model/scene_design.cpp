@@ -157,6 +157,7 @@ void freeDesign3D(SceneDesign** slot) {
   freeImage(&design->corrugationImage);
   freeImage(&design->faceImage);
   freeImage(&design->regImage);
+  freeImage(&design->tornEdgeImage);
   engine::freeItemList(&design->extraItems);
   freeBuffer(&design->designText);
   design->~SceneDesign();

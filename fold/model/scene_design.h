@@ -143,6 +143,10 @@ struct SceneDesign {
   int16_t designNumber = 0;     // in its source workspace; 0 none
   int16_t savedStateCount = 0;
   int16_t partNumber = 0;  // canvas part it came from; 0 a single design
+  // The design group it stands for with the others of the same number; 0 or
+  // less none. Copies in a copy group carry state[kStateCopyGroup] above 0.
+  int16_t groupNumber = 0;
+  uint8_t groupMark = 0;  // the design is marked as a group of its own
   // For side s (1 outside, 2 inside, 3 edge): bit 4+s-1 once its image
   // section was looked up, bit s-1 when it has one.
   uint32_t imageSideFlags = 0;
@@ -155,6 +159,7 @@ struct SceneDesign {
   float corrugationDepth = 0.0f;
   engine::ImageItem* faceImage = nullptr;  // owned texture images
   engine::ImageItem* regImage = nullptr;
+  engine::ImageItem* tornEdgeImage = nullptr;  // owned: the torn board liner's picture, loaded on first need
   std::array<int16_t, 2> textureState{};
   Fold* folds = nullptr;               // owned, linked through nextFold
   Face* faces = nullptr;               // owned, linked through nextFace
@@ -178,6 +183,11 @@ struct SceneDesign {
   int16_t bendMode = 0;
   std::array<int16_t, kDesignStateWords> state{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDefaultGrain};
   float caliper = 0.0f;                   // mm ("CAL")
+  // How the board edge's texture runs along the side walls: modes 0 and 1
+  // along the grain, higher modes along the face outline; it repeats after
+  // edgeTextureLength (mm).
+  int16_t edgeTextureMode = 0;
+  float edgeTextureLength = 0.0f;
   float linerThickness = 0.0f;            // mm ("IL")
   // The flute layers of the board, layer 1 first: each with the period after
   // which its corrugation repeats (mm).
@@ -192,6 +202,9 @@ struct SceneDesign {
   std::string boardName;                             // "BRD$"
   std::string fileName;                              // "FOLD.E%d$"
   std::string workspaceName;                         // empty for the scene's own workspace
+  // The names of the design's named nodes ("(path,number)" texts), as its
+  // saved fold state keeps them ("LI%d$").
+  std::vector<std::string> nodeNames;
   engine::EngineContext* sourceWorkspace = nullptr;  // ref; cleared when it goes away
   uint8_t displayFlag = 0;
   // How the renderer shows the design: faded (ghosted), highlighted as a

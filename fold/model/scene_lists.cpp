@@ -32,6 +32,17 @@ void releaseList(FreeList<T, Link>& list, T** slot) {
 
 }  // namespace
 
+DesignGroup* newDesignGroup() {
+  return newBlock<DesignGroup>();
+}
+
+void freeDesignGroupList(DesignGroup** slot) {
+  while (DesignGroup* group = *slot) {
+    *slot = group->next;
+    freeBuffer(&group);
+  }
+}
+
 const FreeList<DesignLink, &DesignLink::next>& designLinkFreeList() {
   return links();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The smaller records the 3D scene keeps in lists of its own: links between
-// two of its designs, items anchored on a face of a design, and 3D
-// dimensions.
+// two of its designs, items anchored on a face of a design, 3D dimensions,
+// and design groups (a run of design numbers shown as one group, with the
+// group's mark).
 //
 // A DesignLink names two designs of the scene by their numbers (from 1); the
 // scene keeps its links in one list. A FaceAnchor ties an item of the scene
@@ -79,6 +80,17 @@ struct Dimension3D {
   int16_t cachedState = 0;      // cleared when the dimension's contents change
   Dimension3D* next = nullptr;  // the free-list link
 };
+
+struct DesignGroup {
+  int16_t firstDesign = 0;  // design numbers, from 1
+  int16_t lastDesign = 0;
+  uint8_t mark = 0;
+  DesignGroup* next = nullptr;
+};
+// A zeroed group from the general allocator.
+DesignGroup* newDesignGroup();
+// Frees every group of the list; the slot is cleared.
+void freeDesignGroupList(DesignGroup** slot);
 
 // Zeroed records from their lists.
 DesignLink* newDesignLink();

@@ -16,8 +16,9 @@
 // edge buffer holds twice as many), the board edge's texture coordinates,
 // and the renderer's index buffers of the outside, inside, edge and glue
 // parts (indexBuffers); the vertex buffers belong to the design's display
-// node. A set is made zeroed; what it points to is owned by it, and each
-// release nulls the pointer it frees.
+// node. A set is made zeroed (newTextureSet); what it points to is owned by
+// it, and each release nulls the pointer it frees. The record itself goes
+// with freeTextureSet, once, after every design that shared it let go of it.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -55,5 +56,15 @@ struct TextureSet {
   std::vector<float> insideTextureCoordinates;
   render::CartonBuffers* indexBuffers = nullptr;  // the renderer's
 };
+
+// A zeroed set from the general allocator.
+[[nodiscard]] TextureSet* newTextureSet();
+// Releases the renderer's textures and index buffers of the set (through the
+// installed display services, display_services.h); with withData also the
+// pixels of the three slots, both pictures and the texture coordinates. The
+// record stays.
+void releaseTextureSet(TextureSet* set, bool withData);
+// releaseTextureSet with its data, then the record; the slot is cleared.
+void freeTextureSet(TextureSet** slot);
 
 }  // namespace fold

@@ -235,8 +235,7 @@ void restoreFoldStates(engine::EngineContext* workspace, StateSnapshot* snapshot
     const float angle = fold->angle, offset = fold->layerOffset, depth = fold->layerDepth;
     const bool solved = services.solveFold && services.solveFold(workspace, state->design, fold, state->angle);
     if (!solved) {
-      releaseFaceDisplayNode(fold->face1);
-      releaseFaceDisplayNode(fold->face2);
+      releaseFoldFaceNodes(workspace, state->design, fold);
       fold->angle = state->angle;
     }
     fold->layerOffset = state->layerOffset;

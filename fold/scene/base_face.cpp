@@ -23,6 +23,7 @@
 #include "fold/scene/design_placements.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/scene_extents.h"
 #include "fold/scene/undo_steps.h"
 
 namespace fold {
@@ -339,7 +340,7 @@ void refitCamera(engine::EngineContext* workspace, engine::EngineView* view) {
   engine::View3DSettings& settings = view->view3d;
   engine::Camera& camera = settings.camera;
   const bool perspective = camera.perspectiveOn != 0;
-  const float sceneDistance = sceneViewDistance(scene);
+  const float sceneDistance = calcSceneViewDistance(workspace);
   camera.distance = perspective ? static_cast<float>(sceneDistance * perspectiveFactor(0.5f)) : sceneDistance;
   camera.zoomBaseDistance = 0.0f;
   if (camera.distance > 0.0f && sceneDistance > 0.0f) adjustFieldOfView(sceneDistance, &camera);

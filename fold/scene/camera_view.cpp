@@ -10,6 +10,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/scene_extents.h"
 
 namespace fold {
 
@@ -54,42 +55,11 @@ void lightViewAngles(Scene3D* scene, const engine::Rotation3D& view) {
   }
 }
 
-void extendByFace(const Face* face, const engine::Frame3D& design, engine::Box3D* box) {
-  engine::BoundingBox outline;
-  engine::itemListBox(face->outline, &outline);
-  if (engine::isBoxEmpty(outline)) return;
-  const float xs[2] = {outline.xmin, outline.xmax};
-  const float ys[2] = {outline.ymin, outline.ymax};
-  for (float x : xs)
-    for (float y : ys) {
-      engine::Point3D onFace, inScene;
-      engine::transformPoint2DTo3D({x, y}, face->frame, &onFace);
-      engine::transformPoint3D(onFace, design, &inScene);
-      engine::extendBox3D(inScene, box);
-    }
-}
-
 }  // namespace
 
 double perspectiveFactor(float amount) {
   const double power = amount < 1e-5f ? 0.0 : std::pow(static_cast<double>(amount), 0.5875930190086365);
   return 1.0 / (power + static_cast<double>(0.0969782f)) - 0.31159600615501404;
-}
-
-void sceneDesignsBox(const Scene3D* scene, engine::Box3D* out) {
-  *out = engine::Box3D{};
-  if (!scene) return;
-  for (const SceneDesign* design = scene->designs; design; design = design->nextDesign) {
-    if (!design->faces) engine::extendBox3D(design->frame.translation, out);
-    for (const Face* face = design->faces; face; face = face->nextFace) extendByFace(face, design->frame, out);
-  }
-}
-
-float sceneViewDistance(const Scene3D* scene) {
-  engine::Box3D box;
-  sceneDesignsBox(scene, &box);
-  if (box.max.x < box.min.x) return 0.0f;
-  return 1.4f * engine::pointDistance3D(box.min, box.max);
 }
 
 float adjustFieldOfView(float oldDistance, engine::Camera* camera) {
@@ -105,9 +75,9 @@ void setCameraPerspective(engine::EngineContext* workspace, engine::Camera* came
   Scene3D* scene = sceneOf(workspace);
   const float before = camera->distance;
   if (perspective) {
-    camera->distance = static_cast<float>(sceneViewDistance(scene) * perspectiveFactor(amount));
+    camera->distance = static_cast<float>(calcSceneViewDistance(workspace) * perspectiveFactor(amount));
   } else if (before == 0.0f) {
-    camera->distance = sceneViewDistance(scene);
+    camera->distance = calcSceneViewDistance(workspace);
   }
   camera->zoomBaseDistance = 0.0f;
   adjustFieldOfView(before, camera);

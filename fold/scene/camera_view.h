@@ -6,7 +6,8 @@
 //
 // The perspective amount x (0 to 1) sets the camera distance as a multiple
 // of the scene view distance D (1.4 times the diagonal of the box around
-// every design of the scene): d = D·f(x), with f(0) = 10, f(0.5) = 1 and
+// every visible design of the scene, calcSceneViewDistance of
+// scene_extents.h): d = D·f(x), with f(0) = 10, f(0.5) = 1 and
 // f(1) = 0.6. When the distance changes, the field of view is rescaled so
 // that the picture of the target plane keeps its size, then clamped to 0.82
 // radians; amounts up to one half also keep it within 30 degrees.
@@ -34,13 +35,6 @@ struct Scene3D;
 
 // The perspective factor f(x) for an amount between 0 and 1.
 double perspectiveFactor(float amount);
-
-// The box of every design of the scene: the corners of each face's outline
-// box carried through the face's frame and the design's frame (a design
-// without faces counts with its frame's origin). Empty without designs.
-void sceneDesignsBox(const Scene3D* scene, engine::Box3D* out);
-// 1.4 times the diagonal of sceneDesignsBox; 0 for an empty box.
-float sceneViewDistance(const Scene3D* scene);
 
 // Sets the camera for a perspective amount: with the flag the distance
 // becomes D·f(amount); without it the distance stays, or becomes D when it

@@ -1,6 +1,7 @@
 #include "fold/scene/fold_angles.h"
 
 #include "fold/model/face.h"
+#include "fold/mesh/display_release.h"
 #include "fold/model/fold.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
@@ -13,8 +14,7 @@ void setFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* f
   const Scene3D* scene = sceneOf(workspace);
   if (scene && (scene->undoRecordingMode == kUndoRecording || scene->undoRecordingMode == kUndoRecordingAll))
     recordFoldState(scene->undoSteps, design, fold);
-  releaseFaceDisplayNode(fold->face1);
-  releaseFaceDisplayNode(fold->face2);
+  releaseFoldFaceNodes(workspace, design, fold);
   fold->angle = angle;
   if (clearLayers) {
     fold->layerOffset = 0.0f;
@@ -22,8 +22,16 @@ void setFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* f
   }
 }
 
-void releaseFaceDisplayNode(Face* face) {
-  if (face) face->displayNode = nullptr;
+void releaseFoldFaceNodes(engine::EngineContext* workspace, SceneDesign* design, Fold* fold) {
+  if (!fold) return;
+  SceneDesign* owner = fold->design ? fold->design : design;
+  for (Face* face : {fold->face1, fold->face2}) {
+    if (!face) continue;
+    if (owner)
+      releaseFaceDisplayNode(workspace, owner, face);
+    else
+      face->displayNode = nullptr;
+  }
 }
 
 }  // namespace fold

@@ -21,8 +21,9 @@ struct SceneDesign;
 // nodes are released; with clearLayers the layer offset and depth become 0.
 void setFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float angle,
                   bool clearLayers);
-// Drops the face's reference to its display node (the renderer's record,
-// which builds it again on the next draw).
-void releaseFaceDisplayNode(Face* face);
+// Drops the references of the fold's two faces to their display nodes
+// (releaseFaceDisplayNode over the scene's designs; the fold's design, else
+// the one given), so that the next draw builds them again.
+void releaseFoldFaceNodes(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
 
 }  // namespace fold

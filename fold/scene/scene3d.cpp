@@ -2,6 +2,7 @@
 
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
+#include "fold/mesh/display_release.h"
 #include "fold/model/display_node.h"
 #include "fold/model/fold.h"
 #include "fold/model/record_lists.h"
@@ -50,6 +51,7 @@ void freeEdgePaths(EdgePath** slot) {
 
 void releaseSceneLists(Scene3D* scene) {
   if (!scene) return;
+  releaseSceneDisplayData(scene, true);
   freeSnapshotList(&scene->undoSteps);
   freeSnapshotList(&scene->redoSteps);
   freeSnapshot(&scene->pendingFrame);
@@ -61,6 +63,7 @@ void releaseSceneLists(Scene3D* scene) {
   freeSolidModelList(&scene->hardwareModels);
   freeDimensionList(&scene->dimensions);
   freeDesignLinkList(&scene->designLinks);
+  freeDesignGroupList(&scene->designGroups);
   for (FaceAnchor*& list : scene->faceAnchors) freeFaceAnchorList(&list);
   scene->pendingDesign = nullptr;
   releaseSelectionEntries(&scene->foldSelection);

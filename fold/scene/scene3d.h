@@ -31,8 +31,9 @@
 // the renderer hangs on the solid models and the hardware items (display
 // lists, vertex buffers, textures) is not freed with the scene: the
 // renderer releases it (render/solids/solid_drawing.h) before the scene goes.
-// Lists of records whose makers are not part of this edition (design
-// groups, the shelf record, the tools' pending records) stay null here.
+// Lists of records whose makers are not part of this edition (the shelf
+// record, the tools' pending records) stay null here; the design groups are
+// freed with the scene.
 //
 // newScene3D and sceneOf are inline so that the front end's entries, which
 // make scenes and read them, need nothing else of this library.
@@ -64,8 +65,8 @@ struct Mate;
 struct SceneDesign;
 struct SolidModel;
 struct StateSnapshot;
-// Records of the parts still to come.
 struct DesignGroup;
+// Records of the parts still to come.
 struct ShelfDisplay;
 struct MatedGroupCache;
 struct PendingPlacement;
@@ -254,6 +255,7 @@ struct Scene3D : engine::Scene3DCore {
   int16_t wireMode = 0;           // wire frame, 0 off; 3 grey and 4 white ambient light ("WIRE")
   int16_t appliedWireMode = 0;    // wireMode as the view settings were last read
   int16_t thickMode = 1;          // faces drawn with their caliper ("THICK")
+  int16_t curvedFaceDisplay = 0;  // curved faces drawn curved (the bend-panel tool's switch)
   int16_t graphicsMode = 1;       // display quality; a 2 read from a variable is stored as 1 ("GRAPH")
   int16_t imageDetail = 1;        // detail of the face images
   int16_t cpinkMode = 0;          // "CPINK"
@@ -304,6 +306,8 @@ struct Scene3D : engine::Scene3DCore {
   int16_t sceneBoxValid = 0;                 // cleared when designs are added, copied or moved
   int16_t selectionMarksPending = 0;         // marks 7 spread through mates (clearTemporarySelectionMarks)
   engine::Box3D sceneBox;                    // of all designs; empty
+  engine::Box3D sceneBoxCopy;                // the box as it was last computed
+  int16_t extentsMark = 0;                   // 1 once a box was taken over invisible designs only
   int16_t altEdges = 0;                      // "ALTEDG"
   SceneDesign* transparentDesign = nullptr;  // shown transparent by itself
   int16_t transparentDesignMode = 0;         // 2 while transparentDesign is set
@@ -313,6 +317,7 @@ struct Scene3D : engine::Scene3DCore {
   std::array<GlueMark*, kGlueListCount> glueLists{};       // owned
   GluedFacePair* gluedFacePairs = nullptr;                 // owned
   engine::EngineContext* foldVariableWorkspace = nullptr;  // whose fold variables describe design 1
+  int32_t sourceWorkspaceCount = 0;  // distinct workspaces the designs come from (countSourceWorkspaces)
   CurvedFoldFailure curvedFoldFailure;
   StateSnapshot* undoSteps = nullptr;  // newest first
   StateSnapshot* redoSteps = nullptr;  // newest first
@@ -492,11 +497,13 @@ inline void newScene3D(engine::Scene3DCore** slot) {
 // selectionMarksPending, when that is set; nothing without a scene.
 void clearTemporarySelectionMarks(engine::EngineContext* workspace);
 
-// Releases the lists the scene owns besides its designs: the undo and redo
+// Releases the lists the scene owns besides its designs: first the display
+// data of every design (face nodes, meshes, design nodes, texture sets:
+// fold/mesh/display_release.h), then the undo and redo
 // steps, the pending frame and the animations' working states, the
 // configurations with their snapshots, the solid models (their parts,
 // materials, meshes and texts; not the renderer's records on them), the
-// selections, the 3D dimensions, the links and face-anchored items, the glue
+// selections, the 3D dimensions, the links, design groups and face-anchored items, the glue
 // lists, the glued face pairs, the copy of the failed curved face's outline,
 // the drag elements, the edge paths, the hardware list (whose renderer
 // records the renderer released before), the temporary mate table and the

@@ -8,6 +8,7 @@
 
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
+#include "fold/scene/scene_extents.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold::testing {
@@ -36,7 +37,7 @@ TEST_F(CameraViewTest, FactorPinsTheCurve) {
   EXPECT_NEAR(perspectiveFactor(0.1f), 2.50, 0.01);
   EXPECT_NEAR(perspectiveFactor(0.25f), 1.54, 0.01);
   EXPECT_NEAR(perspectiveFactor(5e-6f), 10.0, 1e-5);  // below 1e-5 counts as 0
-  EXPECT_NEAR(sceneViewDistance(&scene()), sceneDistance, 1e-5);
+  EXPECT_NEAR(calcSceneViewDistance(ws()), sceneDistance, 1e-5);
 }
 
 TEST_F(CameraViewTest, PerspectiveAmountSetsTheDistance) {

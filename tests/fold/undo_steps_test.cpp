@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/context/view.h"
+#include "fold/mesh/face_display.h"
 #include "fold/model/animation.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_lists.h"
@@ -258,7 +259,7 @@ TEST_F(UndoSteps, SettingAFoldTwiceInOneStepKeepsTheAngleFromBeforeTheFirstChang
   SceneDesign* design = addDesign(3);
   Fold* second = foldAt(design, 2);
   second->layerOffset = 2.0f;
-  second->face1->displayNode = reinterpret_cast<FaceDisplayNode*>(second);
+  ASSERT_NE(getFaceDisplayNode(scene().designs, design, second->face1, FaceNodeOptions{}), nullptr);
   setFoldAngle(ws(), design, second, 2.0f, false);  // no step: nothing recorded
   EXPECT_EQ(second->angle, 2.0f);
   EXPECT_EQ(second->face1->displayNode, nullptr);

@@ -1,0 +1,258 @@
+#include "fold/mesh/edge_strips.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_merging.h"
+#include "fold/mesh/side_walls.h"
+#include "fold/model/display_node.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
+
+namespace fold {
+
+namespace {
+
+constexpr int32_t kVertexMeasureLimit = 100;
+constexpr float kFitTolerance = 0.1f;
+constexpr float kJointTolerance = 0.005f;
+constexpr float kShortNormal = 0.81f;
+constexpr float kDegenerateSpan = 0.0004f;
+constexpr float kDegenerateSide = 0.005f;
+constexpr float kLowerV = 0.976f;
+constexpr int16_t kSmoothJoint = 2;
+constexpr int16_t kGrainJoint = 3;
+constexpr int16_t kOwnEdge = 5;
+
+using engine::Point3D;
+
+Point3D at(const float* array, int32_t i) {
+  return {array[3 * i], array[3 * i + 1], array[3 * i + 2]};
+}
+void put(float* array, int32_t i, const Point3D& p) {
+  array[3 * i] = p.x;
+  array[3 * i + 1] = p.y;
+  array[3 * i + 2] = p.z;
+}
+Point3D scaled(const Point3D& p, float k) {
+  return {p.x * k, p.y * k, p.z * k};
+}
+Point3D sum(const Point3D& a, const Point3D& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Point3D unit(Point3D p) {
+  engine::normalize3D(&p);
+  return p;
+}
+
+// One side-wall segment: its two strip points and their first-surface
+// vertices.
+struct Segment {
+  int32_t start;
+  int32_t end;
+  Point3D a;
+  Point3D b;
+  float length;
+};
+
+float fraction(float u) {
+  return u - std::floor(u);
+}
+
+// The outline point of a vertex number (numbers on the second surface count
+// as the first-surface point behind them).
+int32_t outlinePoint(const FaceTessellation& mesh, int32_t number) {
+  const int32_t total = mesh.vertexCount > 0 ? mesh.vertexCount : 1;
+  number %= total;
+  if (number < 0) number += total;
+  return mesh.pointsPerLayer > 0 ? number % mesh.pointsPerLayer : 0;
+}
+
+// Cumulative outline length at each outline point.
+std::vector<float> cumulativeLengths(const FaceTessellation& mesh) {
+  const int32_t n = mesh.pointsPerLayer;
+  std::vector<float> out(size_t(n) + 1, 0.0f);
+  for (int32_t k = 0; k < n; ++k) {
+    const engine::Point2D p = mesh.points[k], q = mesh.points[(k + 1) % n];
+    out[size_t(k) + 1] = out[size_t(k)] + std::hypot(q.x - p.x, q.y - p.y);
+  }
+  return out;
+}
+
+// The side-wall point whose first-surface vertex is the number; -1 none.
+int32_t stripPoint(const SideWallTables& t, int32_t number) {
+  for (int32_t k = 0; k < t.vertexCount; ++k)
+    if (t.vertexPoints[k] == number) return k;
+  return -1;
+}
+
+}  // namespace
+
+bool makeFaceEdgeStrip(const Face* face, const FaceDisplayNode* node, const float* designVertices,
+                       const float* extraVertices, const engine::Frame3D* frame, float* vertices, float* normals) {
+  const FaceTessellation* mesh = node ? node->tessellation : nullptr;
+  const SideWallTables* t = mesh ? mesh->sideWalls : nullptr;
+  if (!t || t->edgeCount == 0 || !designVertices) return false;
+  const int32_t n = mesh->pointsPerLayer;
+  const int32_t m = t->vertexCount;
+  auto vertex = [&](int32_t number) {
+    return number < n || !extraVertices ? at(designVertices, number) : at(extraVertices, number - n);
+  };
+  for (int32_t k = 0; k < m; ++k) {
+    put(vertices, k, vertex(t->vertexPoints[k]));
+    put(vertices, k + m, vertex(t->vertexSeconds[k]));
+  }
+  std::vector<Segment> segments;
+  for (int32_t i = 0; i < t->edgeCount; ++i) {
+    Segment s{t->edgeVertices[2 * i], t->edgeVertices[2 * i + 1], {}, {}, 0.0f};
+    s.a = at(vertices, s.start);
+    s.b = at(vertices, s.end);
+    s.length = engine::pointDistance3D(s.a, s.b);
+    segments.push_back(s);
+  }
+  const bool faceNormal = face && face->wallNormals != 0;
+  for (int32_t k = 0; k < 2 * m; ++k) put(normals, k, {});
+  const int32_t count = t->edgeCount;
+  for (int32_t i = 0; i < count; ++i) {
+    const Segment& s = segments[size_t(i)];
+    const Segment& next = segments[size_t((i + 1) % count)];
+    Point3D along, nextAlong, n1, n2;
+    engine::unitVectorBetween3D(s.a, s.b, &along);
+    engine::unitVectorBetween3D(next.a, next.b, &nextAlong);
+    engine::crossProduct3D(at(node->normals, t->vertexPoints[s.end]), along, &n1);
+    engine::crossProduct3D(at(node->normals, t->vertexPoints[next.start]), nextAlong, &n2);
+    n1 = unit(n1);
+    n2 = unit(n2);
+    const int16_t kind = t->edgeKinds[i];
+    int32_t secondAt = next.start;
+    if (kind == kSmoothJoint || kind == kGrainJoint) {
+      const float total = s.length + next.length;
+      const float w = total < kJointTolerance ? 0.0f : s.length / total;
+      n1 = n2 = unit(sum(scaled(n1, w), scaled(n2, 1.0f - w)));
+    } else if (kind == kOwnEdge || faceNormal) {
+      n1 = n2 = at(node->normals, t->vertexPoints[s.end]);
+      secondAt = s.start;
+    }
+    if (frame) {
+      engine::transformVector3D(n1, *frame, &n1);
+      engine::transformVector3D(n2, *frame, &n2);
+    }
+    for (int32_t layer : {0, m}) {
+      put(normals, s.end + layer, n1);
+      put(normals, secondAt + layer, n2);
+    }
+  }
+  for (int32_t layer : {0, m}) {
+    if (m > 1) put(normals, layer, at(normals, layer + 1));
+    for (int32_t k = 1; k < m; ++k) {
+      const Point3D p = at(normals, layer + k);
+      if (p.x * p.x + p.y * p.y + p.z * p.z < kShortNormal) put(normals, layer + k, at(normals, layer + k - 1));
+    }
+  }
+  return true;
+}
+
+int32_t edgeTextureSpan(const SceneDesign* design, const FaceTessellation* mesh, int32_t quadKind, int32_t index,
+                        int32_t nextIndex, bool wrap, float* u0, float* u1) {
+  *u0 = 0.0f;
+  *u1 = kDegenerateSpan;
+  const float length = design ? design->edgeTextureLength : 0.0f;
+  if (!mesh || mesh->pointsPerLayer < 1 || length <= 0.0f) return 1;
+  const int32_t i = outlinePoint(*mesh, index), j = outlinePoint(*mesh, nextIndex);
+  const engine::Point2D a = mesh->points[i], b = mesh->points[j];
+  const float span = std::hypot(b.x - a.x, b.y - a.y);
+  if (span < kDegenerateSide) return 1;
+  if (design->edgeTextureMode <= 1) {
+    float l = 0.0f, direction = 0.0f, u = 0.0f;
+    sideWallTexCoord(design, mesh, a, b, &l, &direction, &u);
+    const float scale = design->textureScale > 0.0f ? design->textureScale : 1.0f;
+    *u0 = wrap ? fraction(u) : u;
+    *u1 = *u0 + span / std::fabs(length / scale);
+    return 0;
+  }
+  float start = 0.0f, end = span;
+  if (quadKind == kEdgeQuad) {
+    const std::vector<float> lengths = cumulativeLengths(*mesh);
+    start = lengths[size_t(i)];
+    end = lengths[size_t(i) + 1];
+  }
+  *u0 = wrap ? fraction(start / length) : start / length;
+  *u1 = *u0 + (end - start) / length;
+  return 0;
+}
+
+void fillEdgeTextureCoords(const SceneDesign* design, const FaceDisplayNode* node, int32_t offset,
+                           float* coordinates) {
+  const FaceTessellation* mesh = node ? node->tessellation : nullptr;
+  const SideWallTables* t = mesh ? mesh->sideWalls : nullptr;
+  if (!design || !t || !coordinates) return;
+  const int32_t m = t->vertexCount;
+  const bool corrugated = !design->fluteLayers.empty();
+  const float caliper = design->caliper;
+  int32_t wall = 0;  // the side-wall edge of the next edge quad
+  for (int32_t p = 0; p < mesh->primitiveCount; ++p) {
+    const int32_t kind = mesh->primitives[p].kind;
+    if (kind != kEdgeQuad && kind != kBendQuadUp && kind != kBendQuadDown) continue;
+    const int32_t* k = mesh->indices + mesh->primitives[p].firstIndex;
+    float u0 = 0.0f, u1 = 0.0f;
+    edgeTextureSpan(design, mesh, kind, k[0], k[1], false, &u0, &u1);
+    float vA = 1.0f, vB = 0.0f;
+    if (kind != kEdgeQuad && caliper > 0.0f) {
+      float b = caliper - engine::pointDistance3D(at(node->vertices, k[1]), at(node->vertices, k[2]));
+      if (b < 0.3f) b = std::fmin(0.1f * caliper, 0.3f);
+      float share = b / caliper;
+      if (share > 0.3f) share = 0.024f;
+      if (kind == kBendQuadUp) {
+        vA = share;
+        vB = 1.0f;
+      } else {
+        vA = 1.0f - share;
+        vB = 0.0f;
+      }
+    }
+    int32_t first = -1, second = -1;
+    if (kind == kEdgeQuad && wall < t->edgeCount) {
+      first = t->edgeVertices[2 * wall];
+      second = t->edgeVertices[2 * wall + 1];
+      ++wall;
+    } else {
+      first = stripPoint(*t, outlinePoint(*mesh, k[0]));
+      second = stripPoint(*t, outlinePoint(*mesh, k[1]));
+    }
+    if (first < 0 || second < 0) continue;
+    // A quad of corrugated board with a side that vanishes keeps the board's
+    // v by the side of the surface each corner lies on.
+    bool degenerate = false;
+    if (corrugated)
+      for (int c = 0; c < 4; ++c)
+        degenerate = degenerate ||
+                     engine::pointDistance3D(at(node->vertices, k[c]), at(node->vertices, k[(c + 1) % 4])) <
+                         kDegenerateSide;
+    auto vOf = [&](int32_t number, float v) {
+      return degenerate ? (at(node->vertices, number).z < 0.0f ? kLowerV : 0.0f) : v;
+    };
+    auto write = [&](int32_t slot, float u, float v) {
+      coordinates[2 * (offset + slot)] = u;
+      coordinates[2 * (offset + slot) + 1] = v;
+    };
+    write(first, u0, vOf(k[0], vA));
+    write(first + m, u0, vOf(k[3], vB));
+    write(second, u1, vOf(k[1], vA));
+    write(second + m, u1, vOf(k[2], vB));
+  }
+}
+
+bool makeFaceFitOutline(Face* face) {
+  FaceTessellation* mesh = face ? face->tessellation : nullptr;
+  if (!mesh || mesh->vertexCount <= kVertexMeasureLimit || face->curved) return false;
+  if (mesh->fitOutline) return true;
+  if (!face->outline) return false;
+  mesh->fitOutline = engine::copyItemList(face->outline);
+  for (engine::Item* item = mesh->fitOutline; item; item = item->next) item->typeCode = 1;
+  engine::mergeContinuingItemsFlag(mesh->fitOutline, kFitTolerance, 0);
+  return mesh->fitOutline != nullptr;
+}
+
+}  // namespace fold

@@ -1,0 +1,281 @@
+#include "fold/mesh/side_walls.h"
+
+#include <cmath>
+
+#include "engine/base/item.h"
+#include "engine/context/current_context.h"
+#include "engine/geometry/points.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
+#include "fold/model/display_node.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
+#include "fold/solver/fold_check.h"
+
+namespace fold {
+
+namespace {
+
+constexpr int16_t kPlainEnd = 1;
+constexpr int16_t kSmoothJoint = 2;
+constexpr int16_t kGrainJoint = 3;
+constexpr int16_t kCorner = 4;
+constexpr int16_t kOwnEdge = 5;
+constexpr float kCornerTurn = 0.25f;
+constexpr float kCornerReach = 0.4f;
+constexpr float kAcrossGrain = 0.1f;
+constexpr float kAngleTolerance = 0.00001f;
+constexpr float kPointTolerance = 0.005f;
+constexpr int16_t kPrintEntry = 5;  // 0.05
+constexpr int16_t kLastNumber = 30000;
+
+engine::Point2D grainAxis(int16_t grain) {
+  return grain == 2 ? engine::Point2D{0.0f, 1.0f} : engine::Point2D{1.0f, 0.0f};
+}
+
+struct Direction {
+  engine::Point2D unit;
+  float length = 0.0f;
+};
+
+Direction directionOf(const engine::Point2D* points, const PolygonEdge& e) {
+  const engine::Point2D d{points[e.end].x - points[e.start].x, points[e.end].y - points[e.start].y};
+  Direction out;
+  out.length = std::sqrt(d.x * d.x + d.y * d.y);
+  out.unit = out.length > 0.0f ? engine::Point2D{d.x / out.length, d.y / out.length} : d;
+  return out;
+}
+
+bool acrossGrain(const Direction& d, engine::Point2D axis) {
+  return std::fabs(d.unit.x * axis.x + d.unit.y * axis.y) < kAcrossGrain;
+}
+
+int16_t jointKind(const Direction& u, const Direction& v, int16_t edgeMode, engine::Point2D axis) {
+  const float cross = std::fabs(u.unit.x * v.unit.y - u.unit.y * v.unit.x);
+  if (cross > kCornerTurn || (cross * v.length > kCornerReach && cross * u.length > kCornerReach)) return kCorner;
+  if (edgeMode <= 1 && acrossGrain(u, axis) != acrossGrain(v, axis)) return kGrainJoint;
+  return kSmoothJoint;
+}
+
+// The polygon of a tessellation: its edge quads, as class-2 edges.
+std::vector<PolygonEdge> quadEdges(const FaceTessellation& t) {
+  std::vector<PolygonEdge> edges;
+  for (int32_t p = 0; p < t.primitiveCount; ++p) {
+    if (t.primitives[p].kind != kEdgeQuad) continue;
+    const int32_t* k = t.indices + t.primitives[p].firstIndex;
+    edges.push_back(PolygonEdge{k[0], k[1], k[3], k[2], 2});
+  }
+  return edges;
+}
+
+float distance(engine::Point2D a, engine::Point2D b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// The distance along the segment from p to the foot of q, clamped to it,
+// and the distance of q from that foot.
+void project(engine::Point2D p, engine::Point2D r, engine::Point2D q, float* along, float* off) {
+  const float dx = r.x - p.x, dy = r.y - p.y;
+  const float len2 = dx * dx + dy * dy;
+  float t = len2 > 0.0f ? ((q.x - p.x) * dx + (q.y - p.y) * dy) / len2 : 0.0f;
+  t = std::fmax(0.0f, std::fmin(1.0f, t));
+  const engine::Point2D foot{p.x + t * dx, p.y + t * dy};
+  *along = t * std::sqrt(len2);
+  *off = distance(q, foot);
+}
+
+bool curvesAlike(const CurveParams* a, const CurveParams* b) {
+  if (!a || !b) return !a && !b;
+  return std::fabs(a->part1Angle - b->part1Angle) < kAngleTolerance &&
+         std::fabs(a->part2Angle - b->part2Angle) < kAngleTolerance &&
+         std::fabs(a->part3Angle - b->part3Angle) < kAngleTolerance &&
+         std::fabs(a->part1End - b->part1End) < kPointTolerance &&
+         std::fabs(a->part2End - b->part2End) < kPointTolerance;
+}
+
+bool showsImage(engine::ItemTreeNode* section, const engine::ImageItem* image) {
+  bool found = false;
+  engine::forEachEntry(section, [&](const engine::SectionEntry& entry) {
+    if (entry.number() > kLastNumber) return false;
+    const engine::Item* item = entry.item;
+    if (item && item->kind == engine::ItemKind::Image &&
+        static_cast<const engine::ImageItem*>(item)->pixels == image->pixels)
+      found = true;
+    return !found;
+  });
+  return found;
+}
+
+TornEdgeImageLoader& tornEdgeLoader() {
+  static TornEdgeImageLoader loader = nullptr;
+  return loader;
+}
+
+constexpr int16_t kTornLinerType = 108;
+constexpr float kBoxTolerance = 0.005f;
+
+bool boxesMeet(const engine::BoundingBox& a, const engine::BoundingBox& b) {
+  return a.xmin <= b.xmax + kBoxTolerance && b.xmin <= a.xmax + kBoxTolerance && a.ymin <= b.ymax + kBoxTolerance &&
+         b.ymin <= a.ymax + kBoxTolerance;
+}
+
+}  // namespace
+
+void installTornEdgeImageLoader(TornEdgeImageLoader loader) {
+  tornEdgeLoader() = loader;
+}
+
+bool hasTornEdgeFold(engine::EngineContext* workspace, SceneDesign* design, const Face* face, int32_t side,
+                     const engine::BoundingBox* box) {
+  if (!design || !box || side < 0 || side > 1) return false;
+  if (!(design->imageSideFlags & (1u << side)) || !design->facesPlaced) return false;
+  const int16_t torn = static_cast<int16_t>(kTornLinerType + (side ^ (design->boardSide > 0 ? 1 : 0)));
+  bool found = false;
+  for (const Fold* fold = design->folds; fold && !found; fold = fold->nextFold) {
+    if (face && fold->face1 != face && fold->face2 != face) continue;
+    if (!fold->lineItems || fold->lineItems->typeCode != torn) continue;
+    engine::BoundingBox lineBox;
+    engine::itemListBox(fold->lineItems, &lineBox);
+    found = boxesMeet(lineBox, *box);
+  }
+  if (!found) return false;
+  if (!design->tornEdgeImage && tornEdgeLoader()) design->tornEdgeImage = tornEdgeLoader()(workspace, design);
+  return design->tornEdgeImage != nullptr;
+}
+
+SideWallTables* makeSideWallTables(const engine::Point2D* points, int32_t pointCount,
+                                   const std::vector<PolygonEdge>& edges, int16_t edgeMode, int16_t grain) {
+  std::vector<const PolygonEdge*> walls;
+  for (const PolygonEdge& e : edges) {
+    indexCheck(e.start, pointCount, "edgeptd");
+    indexCheck(e.end, pointCount, "edgepte");
+    if (e.edgeClass >= 2) walls.push_back(&e);
+  }
+  const int32_t m = static_cast<int32_t>(walls.size());
+  foldCheck(m > INT16_MAX / 2, "edgeptf");
+  SideWallTables* tables = newBlock<SideWallTables>();
+  try {
+    tables->edgeCount = static_cast<int16_t>(m);
+    tables->edgeKinds = newArray<int16_t>(size_t(m));
+    tables->edgeVertices = newArray<int16_t>(2 * size_t(m));
+    tables->vertexPoints = newArray<int16_t>(2 * size_t(m));
+    tables->vertexSeconds = newArray<int16_t>(2 * size_t(m));
+    const engine::Point2D axis = grainAxis(grain);
+    for (int32_t i = 0; i < m; ++i) {
+      const PolygonEdge& e = *walls[size_t(i)];
+      const PolygonEdge& next = *walls[size_t((i + 1) % m)];
+      int16_t kind = kPlainEnd;
+      if (e.edgeClass >= 3) kind = kOwnEdge;
+      else if (e.end == next.start && m > 1)
+        kind = jointKind(directionOf(points, e), directionOf(points, next), edgeMode, axis);
+      tables->edgeKinds[i] = kind;
+    }
+    int32_t count = 0;
+    auto addVertex = [&](int32_t point, int32_t second, const char* label) {
+      indexCheck(count, 2 * int64_t{m}, label);
+      indexCheck(point, pointCount, "edgepth");
+      tables->vertexPoints[count] = static_cast<int16_t>(point);
+      tables->vertexSeconds[count] = static_cast<int16_t>(second);
+      return count++;
+    };
+    for (int32_t i = 0; i < m; ++i) {
+      const PolygonEdge& e = *walls[size_t(i)];
+      const int16_t kind = tables->edgeKinds[i];
+      const int32_t opened = addVertex(e.start, e.startSecond, "edgeptg");
+      int32_t closed = 0;
+      if (kind != kSmoothJoint) closed = addVertex(e.end, e.endSecond, "edgepti");
+      else if (i + 1 < m) closed = count;  // the next edge opens it
+      indexCheck(2 * i + 1, 2 * int64_t{m}, "edgeptj");
+      tables->edgeVertices[2 * i] = static_cast<int16_t>(opened);
+      tables->edgeVertices[2 * i + 1] = static_cast<int16_t>(closed);
+    }
+    for (int32_t i = 0; i < 2 * m; ++i) indexCheck(tables->edgeVertices[i], count, "edgeptk");
+    tables->vertexCount = static_cast<int16_t>(count);
+  } catch (...) {
+    freeSideWallTables(&tables);
+    throw;
+  }
+  return tables;
+}
+
+void buildSideWallTables(engine::EngineContext* /*workspace*/, SceneDesign* design) {
+  if (!design || !design->faces) return;
+  if (design->faces->tessellation && design->faces->tessellation->sideWalls) return;
+  for (Face* f = design->faces; f; f = f->nextFace) {
+    FaceTessellation* t = f->tessellation;
+    if (!t || t->sideWalls) continue;
+    t->sideWalls = makeSideWallTables(t->points, t->pointsPerLayer, quadEdges(*t), design->edgeTextureMode,
+                                      design->state[kStateGrain]);
+  }
+}
+
+bool sideWallTexCoord(const SceneDesign* design, const FaceTessellation* polygon, engine::Point2D a,
+                      engine::Point2D b, float* length, float* direction, float* u) {
+  *length = distance(a, b);
+  *direction = 1.0f;
+  *u = 0.0f;
+  const float repeat = design->edgeTextureLength;
+  if (design->edgeTextureMode > 1) {
+    const int32_t n = polygon ? polygon->pointsPerLayer : 0;
+    float before = 0.0f, best = -1.0f;
+    for (int32_t k = 0; k < n; ++k) {
+      const engine::Point2D p = polygon->points[k], r = polygon->points[(k + 1) % n];
+      float alongA, offA, alongB, offB;
+      project(p, r, a, &alongA, &offA);
+      project(p, r, b, &alongB, &offB);
+      if (best < 0.0f || offA + offB < best) {
+        best = offA + offB;
+        *u = repeat > 0.0f ? (alongA + before) / repeat : 0.0f;
+        *direction = alongA > alongB ? -1.0f : 1.0f;
+      }
+      before += distance(p, r);
+    }
+    return false;
+  }
+  const engine::Point2D axis = grainAxis(design->state[kStateGrain]);
+  *direction = *length > 0.0f ? ((b.x - a.x) * axis.x + (b.y - a.y) * axis.y) / *length : 0.0f;
+  *u = repeat > 0.0f ? (a.x * axis.x + a.y * axis.y) / repeat : 0.0f;
+  if (*direction < 0.0f) *u = -*u;
+  return std::fabs(*direction) < kAcrossGrain;
+}
+
+bool sameFoldState(const SceneDesign* design, const SceneDesign* other) {
+  if (!design || !other) return false;
+  for (const Fold *f = design->folds, *g = other->folds; f && g; f = f->nextFold, g = g->nextFold)
+    if (std::fabs(f->angle - g->angle) > kAngleTolerance) return false;
+  for (const Face *f = design->faces, *g = other->faces; f && g; f = f->nextFace, g = g->nextFace)
+    if ((f->curved || g->curved) && !curvesAlike(f->curveParams, g->curveParams)) return false;
+  return design->baseFaceNumber == other->baseFaceNumber;
+}
+
+int32_t pointTreeLookup(PointBoxTree* tree, int32_t node, engine::Point2D point) {
+  if (!tree || node < 0 || node >= static_cast<int32_t>(tree->nodes.size())) return -1;
+  const PointBoxTree::Node& n = tree->nodes[size_t(node)];
+  if (n.point >= 0) {
+    if (!tree->points || !engine::pointsCoincide(tree->points[n.point], point)) return -1;
+    if (tree->hits[0] < 0) tree->hits[0] = n.point;
+    else if (tree->hits[1] < 0) tree->hits[1] = n.point;
+    return n.point;
+  }
+  const engine::BoundingBox& box = n.box;
+  if (point.x < box.xmin || point.x > box.xmax || point.y < box.ymin || point.y > box.ymax) return -1;
+  const int32_t first = pointTreeLookup(tree, n.first, point);
+  if (first >= 0 && !tree->allHits) return first;
+  const int32_t second = pointTreeLookup(tree, n.second, point);
+  return first >= 0 ? first : second;
+}
+
+bool isImageUsedIn3D(const engine::ImageItem* image) {
+  const Scene3D* scene = sceneOf(engine::currentWorkspace());
+  if (!scene || !image || !image->pixels) return false;
+  for (const SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if (d->sourceDesign && d->sourceDesign != d) continue;
+    engine::ItemTreeNode* prints = d->section ? engine::findSectionNode(d->section, kPrintEntry) : nullptr;
+    if (prints && showsImage(prints, image)) return true;
+  }
+  return false;
+}
+
+}  // namespace fold

@@ -1,0 +1,100 @@
+#pragma once
+// What the renderer needs beyond a face's polygon to draw the board's
+// thickness: the side-wall tables of every face of a design (which outline
+// edges meet smoothly and which at corners, and the vertices along the
+// walls), the texture coordinate along a side wall, whether two designs are
+// folded alike so that they may share display data, the point lookup in the
+// box tree of an outline's points, and whether a picture is still used as
+// print artwork by the 3D scene.
+//
+// The side walls are the edges drawn across the board (the edge quads of a
+// face's tessellation, each with its two outline points and their partners
+// on the second surface). The grain runs along y for a design whose grain
+// word is 2, else along x.
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/point2d.h"
+
+namespace engine {
+struct EngineContext;
+struct ImageItem;
+}  // namespace engine
+
+namespace fold {
+
+struct Face;
+struct FaceTessellation;
+struct SceneDesign;
+struct SideWallTables;
+
+// One edge of a face polygon: its outline points, their partners on the
+// second surface, and its class (2 and above are side-wall edges; 3 and
+// above stand alone).
+struct PolygonEdge {
+  int32_t start;
+  int32_t end;
+  int32_t startSecond;
+  int32_t endSecond;
+  int32_t edgeClass;
+};
+
+// The tables of a polygon of `pointCount` points (and as many partners);
+// edgeMode and grain as the design's. An index outside its table raises the
+// fold fault ("edgeptd" .. "edgeptm").
+SideWallTables* makeSideWallTables(const engine::Point2D* points, int32_t pointCount,
+                                   const std::vector<PolygonEdge>& edges, int16_t edgeMode, int16_t grain);
+// Fills the side-wall tables of every face of the design that has a
+// tessellation (its edge quads as class-2 edges); nothing when the first
+// face's tessellation has them already.
+void buildSideWallTables(engine::EngineContext* workspace, SceneDesign* design);
+
+// The texture coordinate along the side wall from a to b of a face of the
+// design: the length |ab|, the direction along the texture and u (in texture
+// repeats). Above edge mode 1, u runs along the face outline (false);
+// otherwise along the grain, true when the edge runs across it.
+bool sideWallTexCoord(const SceneDesign* design, const FaceTessellation* polygon, engine::Point2D a,
+                      engine::Point2D b, float* length, float* direction, float* u);
+
+// Whether two designs are folded alike: paired folds within 1e-5 of each
+// other's angle, paired curved faces with equal curve data (angles within
+// 1e-5, part ends within 0.005), and the same base face.
+bool sameFoldState(const SceneDesign* design, const SceneDesign* other);
+
+// A box tree over 2D points: inner nodes with two children, leaves with a
+// point; the lookup records up to two hits.
+struct PointBoxTree {
+  struct Node {
+    engine::BoundingBox box;
+    int32_t point = -1;  // -1 for an inner node
+    int32_t first = -1;
+    int32_t second = -1;
+  };
+  const engine::Point2D* points = nullptr;
+  std::vector<Node> nodes;
+  bool allHits = false;  // search the second child even after a hit
+  int32_t hits[2] = {-1, -1};
+};
+// The index of a point of the tree that coincides with the given one, from
+// the node down; -1 when none.
+int32_t pointTreeLookup(PointBoxTree* tree, int32_t node, engine::Point2D point);
+
+// The loader of the torn liner's picture ("reboardtorntop.png") that the
+// print pictures' code installs; without one no picture is loaded.
+using TornEdgeImageLoader = engine::ImageItem* (*)(engine::EngineContext* workspace, SceneDesign* design);
+void installTornEdgeImageLoader(TornEdgeImageLoader loader);
+// Whether a fold of the design with a torn liner on the printed side (line
+// type 108, or 109 for the other side; swapped for a design shown from its
+// other side) lies in the box within 0.005, and is one of the face's when a
+// face is given; the torn liner's picture is loaded then, and the answer is
+// true only when there is one. False unless that side is printed, the
+// design's faces are placed and a box is given.
+bool hasTornEdgeFold(engine::EngineContext* workspace, SceneDesign* design, const Face* face, int32_t side,
+                     const engine::BoundingBox* box);
+
+// Whether a design of the current workspace's scene (a source design) shows
+// the picture among the print images of its section's entry 0.05.
+bool isImageUsedIn3D(const engine::ImageItem* image);
+
+}  // namespace fold

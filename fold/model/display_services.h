@@ -1,0 +1,49 @@
+#pragma once
+// What the release of the folded model's display data needs of the renderer:
+// the OpenGL objects and the renderer's records that hang from face display
+// nodes (display list, edge data), design display nodes (the carton's vertex
+// buffers), texture sets (textures, index buffers), solid models (display
+// lists) and hardware entries (bend vertex buffers), and the objects the
+// renderer keeps for the whole scene. The renderer installs them at start-up
+// (render::installDisplayReleaseServices); the fold library calls whatever is
+// installed.
+//
+// Without an installed entry nothing of the renderer's is released: a record
+// made by the fold library alone (as in the fold tests) holds none, so the
+// fold library's own records are still freed whole.
+namespace engine {
+struct EngineContext;
+}  // namespace engine
+
+namespace fold {
+
+struct DesignDisplayNode;
+struct FaceDisplayNode;
+struct HardwareItem;
+struct SceneDesign;
+struct TextureSet;
+
+struct DisplayReleaseServices {
+  // The node's display list and edge data; their fields are cleared.
+  void (*releaseFaceNodeRecords)(FaceDisplayNode* node) = nullptr;
+  // The node's carton buffers; the field is cleared.
+  void (*releaseDesignNodeBuffers)(DesignDisplayNode* node) = nullptr;
+  // The set's three textures and its index buffers; the fields are cleared.
+  void (*releaseTextureObjects)(TextureSet* set) = nullptr;
+  // The display list of the design's solid model.
+  void (*freeModelDisplayList)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
+  // The entry's bend vertex buffer; the field is cleared.
+  void (*releaseHardwareBuffers)(HardwareItem* item) = nullptr;
+  // Builds the bend vertex buffer of a hardware entry.
+  void (*makeBendVertexBuffer)(engine::EngineContext* workspace, HardwareItem* item) = nullptr;
+  // Every OpenGL object the renderer keeps for the scene beyond the
+  // designs' records (hardware part buffers and the rest).
+  void (*freeSceneObjects)(engine::EngineContext* workspace) = nullptr;
+};
+
+// Installs the services (each entry may be null); the last installation
+// holds.
+void installDisplayReleaseServices(const DisplayReleaseServices& services);
+const DisplayReleaseServices& displayReleaseServices();
+
+}  // namespace fold

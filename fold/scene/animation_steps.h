@@ -1,0 +1,50 @@
+#pragma once
+// Stepping the scene's current animation for the 3D view, the view offsets
+// that keep the animation's steadiest design in place while it plays, and
+// the point beside the scene where a design added to it is placed.
+//
+// An animation stands at step k + 1 when k of its frames have been played
+// (its played list); its steps run from 1 to its frame count plus one. A
+// step forward applies the next frame, a step back the last played one;
+// while the scene holds a pending frame (changes made since the last step)
+// a step applies that instead and ends there. Each frame carries the view
+// offset of its step, exchanged with the animation's stored one as the frame
+// is stepped over.
+#include <cstdint>
+
+#include "engine/base/frame3d.h"
+
+namespace engine {
+struct EngineContext;
+struct EngineView;
+}  // namespace engine
+
+namespace fold {
+
+// What gotoAnimationStep answers.
+inline constexpr int32_t kStepNothing = 0;    // no scene, no current animation or no frames
+inline constexpr int32_t kStepUnchanged = 1;  // it stood there already
+inline constexpr int32_t kStepMoved = 2;      // the scene changed
+
+// The point beside the box of the scene's designs on the camera's side (the
+// view's azimuth; 0 without a view): 5 percent beyond the box, at its lowest
+// z; (0, 0, 0) without designs.
+engine::Point3D initSceneView(engine::EngineContext* workspace, const engine::EngineView* view);
+// When the configuration list is current, its configuration 0 is applied
+// and the list rewound; then the last ordinary animation becomes current.
+void syncCurrentAnimation(engine::EngineContext* workspace);
+// Moves the current animation to the step (stopping at its first and last).
+int32_t gotoAnimationStep(engine::EngineContext* workspace, int32_t step);
+// The 3D view's entry: synchronises, goes to the step and clears the view's
+// zoom flag; a step that moved while the camera's perspective amount is above
+// 1.01 sets it to 1 and goes there again. The view may be null.
+int32_t showAnimationStep(engine::EngineContext* workspace, engine::EngineView* view, int32_t step);
+// One step of the current animation; false when there is nothing to step.
+bool stepAnimationForward(engine::EngineContext* workspace);
+bool stepAnimationBack(engine::EngineContext* workspace);
+// Chooses the anchor design of the current animation (the one that moves
+// least, then folds least, weighed against its size) and stores in every
+// frame the view offset that keeps the anchor's centre in place.
+void computeAnimationViewOffsets(engine::EngineContext* workspace);
+
+}  // namespace fold

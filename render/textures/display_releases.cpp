@@ -1,0 +1,76 @@
+// The renderer's side of the fold library's display releases
+// (fold/model/display_services.h): the OpenGL objects and records that hang
+// from face display nodes, design display nodes, texture sets, solid models
+// and hardware entries, and those of a whole scene, released on the
+// program's one render state.
+#include "fold/model/display_node.h"
+#include "fold/model/display_services.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/solid_model.h"
+#include "fold/model/texture_set.h"
+#include "fold/scene/scene3d.h"
+#include "pal/gl/gl_state.h"
+#include "render/designs/display_buffers.h"
+#include "render/meshes/face_edge_data.h"
+#include "render/solids/solid_drawing.h"
+#include "render/state/render_state.h"
+#include "render/textures/textures.h"
+
+namespace render {
+
+namespace {
+
+void releaseFaceNodeRecords(fold::FaceDisplayNode* node) {
+  RenderState& state = *getRenderState();
+  if (node->displayList) {
+    makeRenderContextCurrent(state);
+    if (renderContextIsCurrent()) pal::deleteList(node->displayList);
+    node->displayList = 0;
+  }
+  freeFaceEdgeData(state, &node->edgeData);
+}
+
+void releaseDesignNodeBuffers(fold::DesignDisplayNode* node) {
+  freeCartonBuffers(*getRenderState(), &node->buffers);
+}
+
+void releaseTextureObjects(fold::TextureSet* set) {
+  RenderState& state = *getRenderState();
+  for (fold::TextureSlot& slot : set->slots) freeTexture(state, &slot.texture);
+  freeCartonBuffers(state, &set->indexBuffers);
+}
+
+void freeModelDisplayList(engine::EngineContext* /*workspace*/, fold::SceneDesign* design) {
+  if (fold::SolidModel* model = fold::getDesignModel(design)) freeSolidDisplayData(*getRenderState(), model);
+}
+
+void releaseHardwareBuffers(fold::HardwareItem* item) {
+  freeHardwareBuffers(*getRenderState(), &item->buffers);
+}
+
+// The hardware entries' buffers and the solid models' display data of the
+// scene.
+void freeSceneObjects(engine::EngineContext* workspace) {
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene) return;
+  RenderState& state = *getRenderState();
+  for (fold::HardwareItem* item = scene->hardwareItems; item; item = item->next)
+    freeHardwareBuffers(state, &item->buffers);
+  for (fold::SolidModel* list : {scene->models, scene->hardwareModels})
+    for (fold::SolidModel* model = list; model; model = model->nextModel) freeSolidDisplayData(state, model);
+}
+
+}  // namespace
+
+void installDisplayReleaseServices() {
+  fold::DisplayReleaseServices services;
+  services.releaseFaceNodeRecords = &releaseFaceNodeRecords;
+  services.releaseDesignNodeBuffers = &releaseDesignNodeBuffers;
+  services.releaseTextureObjects = &releaseTextureObjects;
+  services.freeModelDisplayList = &freeModelDisplayList;
+  services.releaseHardwareBuffers = &releaseHardwareBuffers;
+  services.freeSceneObjects = &freeSceneObjects;
+  fold::installDisplayReleaseServices(services);
+}
+
+}  // namespace render

@@ -1,0 +1,144 @@
+// The board edge of thick faces: the side-wall strip's vertices and outward
+// normals (shared and weighted by length at smooth joints), the texture span
+// of an edge and the texture coordinates of a face's edge quads. Normals and
+// spans are worked out by hand.
+#include "fold/mesh/edge_strips.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "fold/mesh/face_display.h"
+#include "fold/mesh/side_walls.h"
+#include "fold/model/display_node.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+using engine::Point2D;
+using testing::SceneFixture;
+
+class EdgeStrips : public SceneFixture {
+ protected:
+  // A design of one thick unit square, drawn with every edge across the
+  // board, with its side-wall tables.
+  FaceDisplayNode* thickSquare() {
+    design = addDesign(1);
+    design->caliper = 1.0f;
+    FaceNodeOptions options;
+    options.showThickness = true;
+    options.allEdges = true;
+    FaceDisplayNode* node = getFaceDisplayNode(scene().designs, design, design->faces, options);
+    buildSideWallTables(ws(), design);
+    return node;
+  }
+  SceneDesign* design = nullptr;
+};
+
+TEST_F(EdgeStrips, EachWallOfASquareFacesOutward) {
+  FaceDisplayNode* node = thickSquare();
+  const SideWallTables& t = *node->tessellation->sideWalls;
+  ASSERT_EQ(t.vertexCount, 8);
+  std::vector<float> vertices(3 * 16), normals(3 * 16);
+  ASSERT_TRUE(makeFaceEdgeStrip(design->faces, node, node->vertices, nullptr, nullptr, vertices.data(),
+                                normals.data()));
+  const float outward[4][3] = {{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};  // walls along y=0, x=1, y=1, x=0
+  for (int wall = 0; wall < 4; ++wall)
+    for (int layer : {0, 8})
+      for (int end : {0, 1}) {
+        const float* n = normals.data() + 3 * (layer + 2 * wall + end);
+        EXPECT_NEAR(n[0], outward[wall][0], 1e-6) << wall << " " << layer << " " << end;
+        EXPECT_NEAR(n[1], outward[wall][1], 1e-6);
+        EXPECT_NEAR(n[2], 0.0, 1e-6);
+      }
+  EXPECT_FLOAT_EQ(vertices[3 * 1], 1.0f);       // the end of the first wall, first surface
+  EXPECT_FLOAT_EQ(vertices[3 * 1 + 2], -0.5f);
+  EXPECT_FLOAT_EQ(vertices[3 * 9 + 2], 0.5f);   // behind it on the second
+}
+
+TEST(EdgeStrip, ASmoothJointSharesOneNormalWeightedByLength) {
+  // Walls 0 -> 1 (10 long) and 1 -> 2 (about 2.01) meet smoothly at point 1.
+  const Point2D points[] = {{0, 0}, {10, 0}, {12, 0.2f}};
+  std::vector<PolygonEdge> edges{{0, 1, 3, 4, 2}, {1, 2, 4, 5, 2}};
+  FaceTessellation mesh{};
+  mesh.pointsPerLayer = 3;
+  mesh.vertexCount = 6;
+  mesh.sideWalls = makeSideWallTables(points, 3, edges, 2, 2);
+  ASSERT_EQ(mesh.sideWalls->edgeKinds[0], 2);
+  ASSERT_EQ(mesh.sideWalls->vertexCount, 3);
+  std::vector<float> vertexArray, normalArray;
+  for (int layer : {0, 1})
+    for (const Point2D& p : points) {
+      vertexArray.insert(vertexArray.end(), {p.x, p.y, layer ? 0.5f : -0.5f});
+      normalArray.insert(normalArray.end(), {0.0f, 0.0f, layer ? 1.0f : -1.0f});
+    }
+  FaceDisplayNode node{};
+  node.tessellation = &mesh;
+  node.vertices = vertexArray.data();
+  node.normals = normalArray.data();
+  std::vector<float> vertices(18), normals(18);
+  ASSERT_TRUE(makeFaceEdgeStrip(nullptr, &node, node.vertices, nullptr, nullptr, vertices.data(), normals.data()));
+  // By hand: wall normals (0, -1) and (0.2, -2)/|..|, weighted 10 : 2.01.
+  const double second = std::hypot(2.0, 0.2);
+  const double w = 10.0 / (10.0 + second);
+  double nx = (1 - w) * 0.2 / second, ny = -w - (1 - w) * 2.0 / second;
+  const double len = std::hypot(nx, ny);
+  nx /= len;
+  ny /= len;
+  EXPECT_NEAR(normals[3 * 1], nx, 1e-5);
+  EXPECT_NEAR(normals[3 * 1 + 1], ny, 1e-5);
+  EXPECT_NEAR(normals[3 * 4 + 1], ny, 1e-5);  // the same on the second surface
+  freeSideWallTables(&mesh.sideWalls);
+}
+
+TEST_F(EdgeStrips, TextureSpansWrapAndRunAlongTheOutline) {
+  SceneDesign* d = addDesign(1);
+  d->edgeTextureLength = 10.0f;
+  d->state[kStateGrain] = 1;
+  const Point2D line[] = {{23, 0}, {30, 0}};
+  FaceTessellation mesh{};
+  mesh.points = const_cast<Point2D*>(line);
+  mesh.pointsPerLayer = 2;
+  mesh.vertexCount = 4;
+  float u0 = 0, u1 = 0;
+  EXPECT_EQ(edgeTextureSpan(d, &mesh, kEdgeQuad, 0, 1, true, &u0, &u1), 0);
+  EXPECT_NEAR(u0, 0.3, 1e-5);
+  EXPECT_NEAR(u1, 1.0, 1e-5);
+  EXPECT_EQ(edgeTextureSpan(d, &mesh, kEdgeQuad, 2, 3, false, &u0, &u1), 0);  // the second surface's numbers
+  EXPECT_NEAR(u0, 2.3, 1e-5);
+  EXPECT_EQ(edgeTextureSpan(d, &mesh, kEdgeQuad, 1, 3, false, &u0, &u1), 1);  // one point: degenerate
+  EXPECT_EQ(u0, 0.0f);
+  EXPECT_EQ(u1, 0.0004f);
+
+  const Point2D square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  mesh.points = const_cast<Point2D*>(square);
+  mesh.pointsPerLayer = 4;
+  mesh.vertexCount = 8;
+  d->edgeTextureMode = 2;
+  d->edgeTextureLength = 4.0f;
+  EXPECT_EQ(edgeTextureSpan(d, &mesh, kEdgeQuad, 1, 2, false, &u0, &u1), 0);
+  EXPECT_NEAR(u0, 2.5, 1e-5);
+  EXPECT_NEAR(u1, 5.0, 1e-5);
+  edgeTextureSpan(d, &mesh, kEdgeQuad, 1, 2, true, &u0, &u1);
+  EXPECT_NEAR(u0, 0.5, 1e-5);
+}
+
+TEST_F(EdgeStrips, EdgeQuadsRunFromOneToZeroThroughTheBoard) {
+  FaceDisplayNode* node = thickSquare();
+  design->edgeTextureLength = 1.0f;
+  design->state[kStateGrain] = 1;
+  const int32_t m = node->tessellation->sideWalls->vertexCount;
+  std::vector<float> coords(2 * (3 + 2 * m), -9.0f);
+  fillEdgeTextureCoords(design, node, 3, coords.data());
+  // The first wall, (0, 0) to (1, 0): u 0 to 1; v 1 on the first surface.
+  EXPECT_FLOAT_EQ(coords[2 * 3], 0.0f);
+  EXPECT_FLOAT_EQ(coords[2 * 3 + 1], 1.0f);
+  EXPECT_FLOAT_EQ(coords[2 * (3 + 1)], 1.0f);
+  EXPECT_FLOAT_EQ(coords[2 * (3 + m) + 1], 0.0f);
+  EXPECT_FLOAT_EQ(coords[0], -9.0f);  // before the offset: untouched
+}
+
+}  // namespace
+}  // namespace fold
