@@ -124,6 +124,10 @@ TEST(RenderState, DrawsNeverRunWhileAnotherThreadHasDrawingSuspended) {
     if (drawsRunning.load() != 0) overlaps.fetch_add(1);
     suspensionRunning.store(false);
   }
+  // On a loaded machine the drawer may not have been scheduled between the
+  // suspensions: let it draw once with nothing suspended before it stops.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (draws.load() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   stop.store(true);
   drawer.join();
 
