@@ -71,6 +71,9 @@ inline constexpr int kMaxInsideImages = 4;
 // use are owned: the outside entries below outsideImageCount, the inside
 // entries and inside pairs below insideImageCount, and the edge entry.
 struct PrintImageBlock {
+  // The board pictures' measures: per side the length of a picture along
+  // the flutes and the number of flutes it covers, and the flute layers
+  // the edge picture spans.
   float oimhValue = 0.0f;         // stored under "OIMH"
   float iimhValue = 0.0f;         // "IIMH"
   int16_t onpValue = 0;           // "ONP"
@@ -108,9 +111,11 @@ struct ClosureData {
   void* buffer = nullptr;  // owned general-allocator block
 };
 
-// A flute layer of a corrugated board.
+// A flute layer of a corrugated board: the period after which its
+// corrugation repeats (its pitch) and its height (mm).
 struct FluteLayer {
   float period = 0.0f;
+  float height = 0.0f;
 };
 
 inline constexpr int kDesignStateWords = 22;
@@ -181,6 +186,15 @@ struct SceneDesign {
   // The flute layers of the board, layer 1 first: each with the period after
   // which its corrugation repeats (mm).
   std::vector<FluteLayer> fluteLayers;
+  // The board's flute pitches (mm; 0 until computed): the base pitch and the
+  // pitches fitted to a whole number of flutes across the design on the
+  // outside and the inside; the direction of the flutes (2: turned by a
+  // quarter turn) and the height the edge board picture was sized to.
+  float basePitch = 0.0f;
+  float outsidePitch = 0.0f;
+  float insidePitch = 0.0f;
+  int16_t fluteDirection = 0;
+  float edgePictureHeight = 0.0f;
   std::array<float, 3> hardwareAngles{};  // degrees about x, y, z
   std::array<float, 3> bendAngles{};      // degrees of a bendable hardware design's three bends
   float holeSize = 0.0f;
