@@ -195,6 +195,9 @@ struct SceneDesign {
   float insidePitch = 0.0f;
   int16_t fluteDirection = 0;
   float edgePictureHeight = 0.0f;
+  // The length along a cut edge over which the edge texture repeats once;
+  // 0 or below: the flute layers' repeat length.
+  float edgeTextureLength = 0.0f;
   std::array<float, 3> hardwareAngles{};  // degrees about x, y, z
   std::array<float, 3> bendAngles{};      // degrees of a bendable hardware design's three bends
   float holeSize = 0.0f;
