@@ -15,7 +15,9 @@
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
 #include "pal/gl/gl_state.h"
+#include "render/designs/design_buffers.h"
 #include "render/lights/materials.h"
+#include "render/solids/solid_buffers.h"
 #include "render/state/render_state.h"
 #include "render/textures/board_pictures.h"
 #include "render/textures/texture_coords.h"
@@ -302,6 +304,35 @@ void makeFaceDisplayList(RenderState& state, engine::EngineContext* workspace, f
   for (engine::ImageItem*& picture : colourPictures)
     if (picture) engine::freeImageItemAndData(picture);
   (void)state;
+}
+
+void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
+                      const engine::Camera* camera, int drawTarget) {
+  const std::uint8_t failure = scene.renderOutOfMemory;
+  const auto failed = [&] { return scene.renderOutOfMemory != failure; };
+  for (fold::SolidModel* list : {scene.models, scene.hardwareModels}) {
+    for (fold::SolidModel* model = list; model && !failed(); model = model->nextModel)
+      if (!model->partBuffers) (void)makeSolidVertexBuffers(state, scene, camera, 0, model);
+  }
+  fold::FaceNodeOptions options;
+  options.showThickness = scene.thickMode > 0;
+  const int edgePass = scene.makingEdgesBitmap ? (scene.altEdges ? 2 : 1) : 0;
+  for (fold::SceneDesign* design = scene.designs; design && !failed(); design = design->nextDesign) {
+    if (!design->faces) continue;
+    for (fold::Face* face = design->faces; face; face = face->nextFace)
+      if (!face->displayNode) fold::getFaceDisplayNode(scene.designs, design, face, options);
+    if (isHidden(design) && !isHiddenDesignDrawn(scene, design)) continue;
+    if (edgePass == 2) {
+      makeFaceEdgeVertexBuffers(state, scene, design);
+    } else {
+      for (fold::Face* face = design->faces; face && !failed(); face = face->nextFace)
+        if (face->displayNode && face->displayNode->displayList == 0)
+          makeFaceDisplayList(state, workspace, scene, camera, drawTarget, design, face);
+    }
+    const fold::SceneDesign* source = design->sourceDesign;
+    if (!design->fluteName.empty() && design->fluteDirection == 0 && source && source != design)
+      design->fluteDirection = source->fluteDirection;
+  }
 }
 
 void releaseFaceDisplayList(RenderState& state, fold::FaceDisplayNode* node) {

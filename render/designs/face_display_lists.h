@@ -63,6 +63,18 @@ bool bendSelectionHasHardware(const fold::Scene3D& scene);
 void makeFaceDisplayList(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
                          const engine::Camera* camera, int drawTarget, fold::SceneDesign* design, fold::Face* face);
 
+// What each design of the scene is drawn from, made where missing: the
+// parts of every solid model that has none (the scene's models, then its
+// hardware models); for every design with faces the display node of
+// each face, then, unless it is a hidden design that is not drawn, its
+// faces' region buffers while the edges picture is made with the other
+// edge method, else the display list of each face that has none; a fluted
+// design without a flute direction takes its source's. Every loop stops
+// once a buffer or texture ran out of memory during the pass. Designs are
+// drawn face by face here: this edition makes no carton buffers.
+void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
+                      const engine::Camera* camera, int drawTarget);
+
 // Deletes the node's display list and frees its three textures.
 void releaseFaceDisplayList(RenderState& state, fold::FaceDisplayNode* node);
 

@@ -110,6 +110,32 @@ TEST_F(FaceDisplayLists, EachPassGetsTheTextureOfItsPicture) {
   EXPECT_EQ(node().textures[2], nullptr);
 }
 
+TEST_F(FaceDisplayLists, ThePassCompilesTheFacesOfEveryDrawnDesign) {
+  fold::SceneDesign* source = fold::newDesign3D();  // without faces: not compiled
+  source->fluteDirection = 2;
+  fold::SceneDesign* ownSource = design->sourceDesign;
+  design->sourceDesign = source;
+  design->fluteName = "C";
+  source->nextDesign = design;
+  scene->designs = source;
+  design->state[fold::kStateHidden] = 1;
+  scene->showInvisible = 0;
+  makeDisplayLists(state, nullptr, *scene, nullptr, 1);
+  EXPECT_EQ(node().displayList, 0u) << "a hidden design that is not drawn";
+  EXPECT_EQ(design->fluteDirection, 0);
+  design->state[fold::kStateHidden] = 0;
+  makeDisplayLists(state, nullptr, *scene, nullptr, 1);
+  const std::uint32_t list = node().displayList;
+  EXPECT_NE(list, 0u);
+  EXPECT_EQ(design->fluteDirection, 2) << "taken from the source";
+  makeDisplayLists(state, nullptr, *scene, nullptr, 1);
+  EXPECT_EQ(node().displayList, list) << "made once";
+  scene->designs = nullptr;
+  source->nextDesign = nullptr;
+  design->sourceDesign = ownSource;
+  fold::freeDesignList(source, fold::kFreeDesignsOnly);
+}
+
 TEST_F(FaceDisplayLists, HiddenDesignsAreDrawnOnlyWhileShownAndNotBesideAShownGroup) {
   fold::SceneDesign* other = fold::newDesign3D();
   design->nextDesign = other;
@@ -126,9 +152,10 @@ TEST_F(FaceDisplayLists, HiddenDesignsAreDrawnOnlyWhileShownAndNotBesideAShownGr
   other->state[fold::kStateHidden] = 1;
   EXPECT_TRUE(isHiddenDesignDrawn(*scene, design));
   other->state[fold::kStateHidden] = 0;
+  fold::SceneDesign* ownSource = design->sourceDesign;
   design->sourceDesign = other;  // a copy: the group does not count
   EXPECT_TRUE(isHiddenDesignDrawn(*scene, design));
-  design->sourceDesign = nullptr;
+  design->sourceDesign = ownSource;
   scene->designs = nullptr;
   design->nextDesign = nullptr;
   fold::freeDesignList(other, fold::kFreeDesignsOnly);
