@@ -16,6 +16,7 @@
 #include "pal/gl/gl_buffers.h"
 #include "pal/gl/gl_state.h"
 #include "render/designs/design_buffers.h"
+#include "render/designs/face_pictures.h"
 #include "render/lights/materials.h"
 #include "render/solids/solid_buffers.h"
 #include "render/state/render_state.h"
@@ -256,7 +257,7 @@ void makeFaceDisplayList(RenderState& state, engine::EngineContext* workspace, f
   const fold::FaceTessellation& t = *node.tessellation;
   if (!t.primitives || !t.indices) return;
   fold::SceneDesign* source = design->sourceDesign ? design->sourceDesign : design;
-  const fold::Face* sourceFace = fold::findSourceFace(design, face);
+  fold::Face* sourceFace = fold::findSourceFace(design, face);
   if (!sourceFace) sourceFace = face;
   const bool hidden = isHidden(design);
   const bool highlighted = node.highlightMode != 0;
@@ -266,7 +267,7 @@ void makeFaceDisplayList(RenderState& state, engine::EngineContext* workspace, f
   const engine::ImageItem* backPrint = nullptr;
   engine::ImageItem* colourPictures[2] = {nullptr, nullptr};
   if (texturesShown(scene) && !highlighted && !hidden) {
-    print = sourceFace->printImage;
+    print = makeFaceImage(workspace, nullptr, source, sourceFace, drawTarget, scene.textureQuality, true);
     backPrint = sourceFace->backPrintImage;
     if (scene.wireMode == 3) {
       if (!print) print = colourPictures[0] = makeColorImage(design->outsideMaterial.baseColour);

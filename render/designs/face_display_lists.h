@@ -54,7 +54,8 @@ bool bendSelectionHasHardware(const fold::Scene3D& scene);
 
 // Compiles the face's display list (the face must have a display node)
 // and names it in the node. Pictures: the print and back-print pictures
-// of the same face of the design's source, the source's corrugation
+// of the same face of the design's source (made where needed, see
+// face_pictures.h), the source's corrugation
 // picture for a fluted board or one with an edge board picture; in wire
 // mode 3 a missing side picture is a 64 x 64 picture of the side's colour,
 // made for the call. Alpha: 1 - transparency / 100, halved on screen (draw

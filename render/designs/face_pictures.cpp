@@ -1,0 +1,263 @@
+#include "render/designs/face_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/item.h"
+#include "engine/design_plot/view_images.h"
+#include "engine/images/image_placement.h"
+#include "engine/images/image_registry.h"
+#include "engine/images/image_release.h"
+#include "engine/images/raster_image.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/texture_set.h"
+#include "fold/scene/fold_utilities.h"
+#include "fold/scene/scene3d.h"
+#include "pal/gl/gl_capabilities.h"
+#include "render/state/render_state.h"
+#include "render/textures/board_pictures.h"
+#include "render/textures/texture_coords.h"
+#include "render/textures/texture_sizes.h"
+
+namespace render {
+
+namespace {
+
+constexpr std::int16_t kLeftOutClass = 99;
+constexpr int kPictureMode = 5;
+constexpr std::int32_t kLeastBoardSide = 256;
+constexpr float kCoverTolerance = 0.005f;
+
+fold::SceneDesign* masterOf(fold::SceneDesign* design) {
+  return design->masterDesign ? design->masterDesign : design;
+}
+
+engine::ItemTreeNode* sideSection(const fold::Face* face, int side) {
+  return side == 0 ? face->printSection : face->backPrintSection;
+}
+
+engine::BoundingBox faceBox(const fold::Face* face) {
+  engine::BoundingBox box;
+  if (face->outline) engine::itemListBox(face->outline, &box);
+  else if (face->outlineSection) box = face->outlineSection->box;
+  return box;
+}
+
+bool covers(const engine::BoundingBox& outer, const engine::BoundingBox& inner) {
+  return outer.xmin <= inner.xmin + kCoverTolerance && outer.ymin <= inner.ymin + kCoverTolerance &&
+         outer.xmax >= inner.xmax - kCoverTolerance && outer.ymax >= inner.ymax - kCoverTolerance;
+}
+
+// The print sections of the other side of every face of the design, left
+// out of rendering (class 99) or shown again (class 0).
+void setOtherSideClass(fold::SceneDesign* design, int side, std::int16_t sectionClass) {
+  for (fold::Face* face = design->faces; face; face = face->nextFace) {
+    engine::ItemTreeNode* other = sideSection(face, 1 - side);
+    if (other && other->record) other->record->sectionClass = sectionClass;
+  }
+}
+
+float& sidePixelSize(fold::SceneDesign* design, int side) {
+  return side == 0 ? design->outsideTextureValue : design->insideTextureValue;
+}
+
+engine::ImageItem*& facePicture(fold::Face* face, int side) {
+  return side == 0 ? face->printImage : face->backPrintImage;
+}
+
+std::uint32_t sideColour(const fold::SceneDesign* design, int side) {
+  return side == 0 ? design->outsideMaterial.baseColour : design->insideMaterial.baseColour;
+}
+
+// Renders the section over the box at columns x rows; null when nothing
+// came back.
+engine::ImageItem* renderSide(engine::EngineContext* workspace, engine::ItemTreeNode* section,
+                              const engine::BoundingBox& box, const FacePictureSize& size, int side,
+                              std::uint32_t background) {
+  engine::ViewImageRequest request;
+  request.document.workspace = workspace;
+  request.document.section = section;
+  const engine::Transform2D identity = engine::identityTransform();
+  request.transform = &identity;
+  request.box = box;
+  request.mode = kPictureMode;
+  request.width = size.columns;
+  request.height = size.rows;
+  request.mirror = side == 0 ? 1 : 0;
+  request.background = background;
+  engine::ImageItem* picture = engine::renderViewToImage(request);
+  if (picture && (!picture->pixels || picture->pixels->pixels.empty())) engine::freeImageItemAndData(picture);
+  return picture;
+}
+
+}  // namespace
+
+int getFacePrintStatus(engine::EngineContext* workspace, fold::SceneDesign* design, const fold::Face* face, int side,
+                       engine::ImageItem** picture) {
+  if (picture) *picture = nullptr;
+  if (!design || !face) return kPrintNothing;
+  int items = 0;
+  engine::ImageItem* only = nullptr;
+  if (engine::ItemTreeNode* section = sideSection(face, side)) {
+    engine::forEachItemBelow(section, [&](engine::Item* item) {
+      ++items;
+      if (items == 1) only = engine::asImage(item);
+    });
+  }
+  if (items == 1 && only) {
+    engine::BoundingBox box;
+    engine::itemBox(only, &box);
+    if (covers(box, faceBox(face))) {
+      if (picture) *picture = only;
+      return kPrintOnePicture;
+    }
+  }
+  if (items > 0) return kPrintArtwork;
+  return findBoardImage(workspace, design, side + 1) ? kPrintBoardOnly : kPrintNothing;
+}
+
+bool takeBoardImages(engine::EngineContext* workspace, fold::SceneDesign* design, BoardPictures* out) {
+  *out = BoardPictures{};
+  if (!design) return false;
+  fold::SceneDesign* master = masterOf(design);
+  out->section = boardSection(workspace, master);
+  if (!out->section) return false;
+  const bool own = design->section == master->section;
+  for (int slot = 1; slot <= 3; ++slot) {
+    const std::int16_t number = boardPictureNumber(slot);
+    out->slots[slot - 1] =
+        engine::asImage(own ? engine::detachItem(out->section, number) : engine::findItem(out->section, number));
+  }
+  out->taken = own;
+  return own;
+}
+
+void putBackBoardImages(engine::EngineContext* workspace, BoardPictures* pictures) {
+  if (!pictures->taken || !pictures->section) return;
+  for (engine::ImageItem*& picture : pictures->slots) {
+    if (!picture) continue;
+    picture->next = nullptr;
+    engine::insertItemInSection(workspace, picture, pictures->section, nullptr);
+    picture = nullptr;
+  }
+  pictures->taken = false;
+}
+
+FacePictureSize facePictureSize(const engine::BoundingBox& box, float pixelSize, int quality, int drawTarget,
+                                bool boardOnly) {
+  FacePictureSize size;
+  size.box = box;
+  const float w = box.xmax - box.xmin;
+  const float h = box.ymax - box.ymin;
+  if (!(pixelSize > 0.0f) || !(w > 0.0f) || !(h > 0.0f)) return size;
+  const std::int32_t limit = textureSideLimit(quality, drawTarget, pal::getMaxTexture());
+  const auto side = [&](float extent) {
+    std::int32_t n = std::min(roundUpToPowerOfTwo(std::trunc(extent / pixelSize + 0.5f)), limit);
+    return boardOnly ? std::max(n, kLeastBoardSide) : n;
+  };
+  size.rows = side(h);
+  size.columns = side(w);
+  const float texelHeight = h / static_cast<float>(size.rows);
+  const float texelWidth = w / static_cast<float>(size.columns);
+  if (texelWidth > texelHeight) {
+    const float centre = (box.ymin + box.ymax) / 2.0f;
+    const float half = static_cast<float>(size.rows) * texelWidth / 2.0f;
+    size.box.ymin = centre - half;
+    size.box.ymax = centre + half;
+  } else if (texelHeight > texelWidth) {
+    const float centre = (box.xmin + box.xmax) / 2.0f;
+    const float half = static_cast<float>(size.columns) * texelHeight / 2.0f;
+    size.box.xmin = centre - half;
+    size.box.xmax = centre + half;
+  }
+  return size;
+}
+
+engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine::EngineView* /*view*/,
+                                 fold::SceneDesign* design, fold::Face* face, int drawTarget, int quality,
+                                 bool boardPictureAllowed) {
+  if (!design) return nullptr;
+  if (!face) return design->textures ? design->textures->secondImage : nullptr;
+  engine::ImageItem* related[2] = {nullptr, nullptr};
+  int status[2] = {kPrintNothing, kPrintNothing};
+  for (int side = 0; side < 2; ++side)
+    if (!(facePicture(face, side) && quality <= 1))
+      status[side] = getFacePrintStatus(workspace, design, face, side, &related[side]);
+  if (status[0] == kPrintNothing && status[1] == kPrintNothing) return face->printImage;
+
+  fold::SceneDesign* master = masterOf(design);
+  engine::ItemTreeNode* root = master->section;
+  if (!root) return face->printImage;
+  BoardPictures board;
+  takeBoardImages(workspace, design, &board);
+  const engine::BoundingBox rootBox = root->box;
+  const engine::BoundingBox outline = faceBox(face);
+
+  for (int side = 0; side < 2; ++side) {
+    if (status[side] == kPrintNothing) continue;
+    float& pixelSize = sidePixelSize(design, side);
+    if (!(pixelSize > 0.0f)) {
+      engine::BoundingBox designBox;
+      fold::designFacesBox(master, &designBox);
+      bool own = false;
+      pixelSize = getSidePixelSize(related[side], designBox, quality, &own);
+      if (!(pixelSize > 0.0f)) pixelSize = defaultTexelSizeForBox(designBox, quality);
+    }
+    float pixel = pixelSize;
+    const engine::ImageItem* boardPicture = board.slots[side];
+    if (!boardPicture && !board.taken) boardPicture = findBoardImage(workspace, design, side + 1);
+    int kind = status[side] == kPrintOnePicture ? kPrintArtwork : status[side];
+    engine::BoundingBox box = outline;
+    if (kind == kPrintBoardOnly) {
+      if (boardPictureAllowed && boardPicture) box = pictureBox(*boardPicture);
+      else kind = kPrintArtwork;
+    }
+    if (related[side] && related[side]->pixels && related[side]->pixels->width > 0) {
+      const engine::BoundingBox pb = pictureBox(*related[side]);
+      pixel = std::max(pixel, (pb.xmax - pb.xmin) / static_cast<float>(related[side]->pixels->width));
+    }
+    const FacePictureSize size = facePictureSize(box, pixel, quality, drawTarget, kind == kPrintBoardOnly);
+    if (size.rows <= 0 || size.columns <= 0) continue;
+    engine::ImageItem*& slot = facePicture(face, side);
+    if (slot && slot->pixels && slot->pixels->height == size.rows && slot->pixels->width == size.columns) continue;
+
+    // What is rendered: the design's section, or for a board picture a
+    // section of its own holding a copy of it.
+    engine::ItemTreeNode* temporary = nullptr;
+    engine::ItemTreeNode* rendered = root;
+    if (kind == kPrintBoardOnly) {
+      temporary = engine::newNamedSectionNode("A");
+      engine::Item* copy = engine::copyItem(boardPicture);
+      copy->next = nullptr;
+      copy->number = 100;
+      engine::insertItemInSection(workspace, copy, temporary, nullptr);
+      rendered = temporary;
+    }
+    setOtherSideClass(master, side, kLeftOutClass);
+    engine::ImageItem* picture =
+        renderSide(workspace, rendered, size.box, size, side, sideColour(design, side));
+    setOtherSideClass(master, side, 0);
+    if (temporary) engine::freeItemTree(&temporary);
+    if (!picture) {
+      reportRenderStatus(kRenderOutOfMemory, __FILE__, "makeFaceImage", __LINE__);
+    } else {
+      picture->pixels->pinned = 1;
+      const engine::BoundingBox& b = size.box;
+      picture->corners = {engine::Point2D{b.xmin, b.ymin}, engine::Point2D{b.xmax, b.ymin},
+                          engine::Point2D{b.xmin, b.ymax}, engine::Point2D{b.xmax, b.ymax}};
+      picture->cornerSwitch = 1;
+      engine::placementFromCorners(*picture);
+    }
+    if (slot) engine::freeImageItemAndData(slot);
+    slot = picture;
+  }
+  putBackBoardImages(workspace, &board);
+  root->box = rootBox;
+  return face->printImage;
+}
+
+}  // namespace render

@@ -1,0 +1,153 @@
+// Pictures of a face's print artwork: sizes in powers of two with square
+// texels, the outside mirrored, the other side's sections left out only
+// while a side is rendered, a picture of the right size kept, and a face
+// that shows only a board picture.
+#include "render/designs/face_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/images/image_release.h"
+#include "engine/images/raster_image.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/scene3d.h"
+#include "render/textures/board_pictures.h"
+
+namespace render {
+namespace {
+
+TEST(FacePictureSizes, PowersOfTwoWithSquareTexels) {
+  struct Case {
+    float w, h;
+    std::int32_t columns, rows;
+    float ymin, ymax;
+  } const cases[] = {
+      {100, 60, 1024, 1024, -20, 80},  // 1,000 x 600 pixels: the y range widened to 100 about its centre
+      {100, 50, 1024, 512, 0, 50},     // square already
+  };
+  for (const Case& c : cases) {
+    const FacePictureSize size = facePictureSize({0, c.w, 0, c.h}, 0.1f, 2, 0, false);
+    EXPECT_EQ(size.columns, c.columns);
+    EXPECT_EQ(size.rows, c.rows);
+    EXPECT_NEAR(size.box.ymin, c.ymin, 1e-3f);
+    EXPECT_NEAR(size.box.ymax, c.ymax, 1e-3f);
+    EXPECT_NEAR(size.box.xmax - size.box.xmin, c.w, 1e-3f);
+  }
+  const FacePictureSize board = facePictureSize({0, 10, 0, 5}, 1.0f, 2, 0, true);
+  EXPECT_EQ(board.columns, 256);  // at least 256 for a board picture
+  EXPECT_EQ(board.rows, 256);
+  EXPECT_EQ(facePictureSize({0, 10, 0, 5}, 0.0f, 2, 0, false).rows, 0);
+}
+
+class FacePictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fold::installSceneDesignServices();
+    ws.root = engine::newNamedSectionNode("");
+    ws.currentSection.workspace = &ws;
+    ws.currentSection.section = ws.root;
+    design = fold::newDesign3D();
+    design->section = engine::defineSection(engine::newNamedSectionNode("D1"), "D1", 10, ws.root);
+    engine::ItemTreeNode* faceSection =
+        engine::defineSection(engine::newNamedSectionNode("FACE1"), "FACE1", 10, design->section);
+    face = fold::newFace();
+    design->faces = face;
+    face->faceSection = faceSection;
+    face->printSection = engine::defineSection(engine::newNamedSectionNode("PRINT"), "PRINT", 300, faceSection);
+    face->backPrintSection =
+        engine::defineSection(engine::newNamedSectionNode("BACKPRINT"), "BACKPRINT", 400, faceSection);
+    const engine::Point2D p[4] = {{0, 0}, {100, 0}, {100, 60}, {0, 60}};
+    for (int i = 0; i < 4; ++i) engine::appendItem(&face->outline, engine::makeLine(p[i], p[(i + 1) % 4]));
+    design->outsideTextureValue = 0.1f;
+    design->insideTextureValue = 0.1f;
+    design->outsideMaterial.baseColour = 0xFFFFFF;
+    design->insideMaterial.baseColour = 0xFFFFFF;
+  }
+  void TearDown() override {
+    engine::freeItemList(&face->outline);
+    fold::freeDesignList(design, fold::kFreeDesignsOnly);
+  }
+  void artwork(engine::ItemTreeNode* section, engine::Point2D a, engine::Point2D b) {
+    engine::Item* line = engine::makeLine(a, b);
+    line->typeCode = 1;
+    line->number = 100;
+    engine::insertItemInSection(&ws, line, section, nullptr);
+  }
+  // The columns of the picture's dark pixels.
+  static std::vector<int> darkColumns(const engine::ImageItem* picture) {
+    std::vector<int> columns;
+    const engine::ImagePixels& px = *picture->pixels;
+    for (int r = 0; r < px.height; ++r)
+      for (int c = 0; c < px.width; ++c) {
+        const std::uint8_t* rgb = &px.pixels[size_t(r) * size_t(px.bytesPerRow) + 3 * size_t(c)];
+        if (rgb[0] + rgb[1] + rgb[2] < 384) columns.push_back(c);
+      }
+    return columns;
+  }
+  engine::WorkspacePtr owned = engine::makeWorkspace();
+  engine::EngineContext& ws = *owned;
+  fold::SceneDesign* design = nullptr;
+  fold::Face* face = nullptr;
+};
+
+TEST_F(FacePictures, BothSidesAreRenderedTheOutsideMirroredAndKeptWhenNothingChanged) {
+  artwork(face->printSection, {10, 5}, {10, 55});  // near the left edge
+  artwork(face->backPrintSection, {40, 5}, {40, 55});
+  EXPECT_EQ(getFacePrintStatus(&ws, design, face, 0, nullptr), kPrintArtwork);
+  engine::ImageItem* print = makeFaceImage(&ws, nullptr, design, face, 0, 2, true);
+  ASSERT_NE(print, nullptr);
+  ASSERT_EQ(print, face->printImage);
+  ASSERT_NE(face->backPrintImage, nullptr);
+  EXPECT_EQ(print->pixels->width, 1024);
+  EXPECT_EQ(print->pixels->height, 1024);
+  EXPECT_NEAR(print->corners[0].y, -20.0f, 1e-3f);
+  EXPECT_NEAR(print->corners[3].y, 80.0f, 1e-3f);
+  // The outside is seen from the other side: its line lies near the right
+  // (column 921 of 1,024); each picture shows its own side's line only.
+  const std::vector<int> outside = darkColumns(print);
+  const std::vector<int> inside = darkColumns(face->backPrintImage);
+  ASSERT_FALSE(outside.empty());
+  ASSERT_FALSE(inside.empty());
+  for (int c : outside) EXPECT_NEAR(c, 921, 4);
+  for (int c : inside) EXPECT_NEAR(c, 410, 4);
+  // Both sections are shown again.
+  EXPECT_EQ(face->printSection->record->sectionClass, 0);
+  EXPECT_EQ(face->backPrintSection->record->sectionClass, 0);
+  const engine::ImageItem* back = face->backPrintImage;
+  EXPECT_EQ(makeFaceImage(&ws, nullptr, design, face, 0, 2, true), print);  // nothing rendered again
+  EXPECT_EQ(face->backPrintImage, back);
+}
+
+TEST_F(FacePictures, AFaceWithOnlyABoardPictureShowsOneTileOfIt) {
+  engine::ItemTreeNode* board = engine::defineSection(engine::newNamedSectionNode("BOARD"), "BOARD",
+                                                      kBoardSectionNumber, design->section);
+  const std::vector<std::uint8_t> grey(8 * 8 * 3, 90);
+  engine::ImageItem* tile = engine::wrapRgbPixels(8, 8, grey.data());
+  tile->corners = {engine::Point2D{0, 0}, engine::Point2D{16, 0}, engine::Point2D{0, 16},
+                   engine::Point2D{16, 16}};
+  tile->number = boardPictureNumber(kOutsideBoardPicture);
+  engine::insertItemInSection(&ws, tile, board, nullptr);
+  EXPECT_EQ(getFacePrintStatus(&ws, design, face, 0, nullptr), kPrintBoardOnly);
+  EXPECT_EQ(getFacePrintStatus(&ws, design, face, 1, nullptr), kPrintNothing);
+  engine::ImageItem* print = makeFaceImage(&ws, nullptr, design, face, 0, 2, true);
+  ASSERT_NE(print, nullptr);
+  EXPECT_GE(print->pixels->width, 256);
+  EXPECT_GE(print->pixels->height, 256);
+  EXPECT_NEAR(print->corners[3].x - print->corners[0].x, 16.0f, 1e-3f);  // the tile's own box
+  EXPECT_EQ(face->backPrintImage, nullptr);
+  EXPECT_EQ(engine::findItem(board, tile->number), tile) << "the board picture is back in place";
+  engine::Item* item = engine::detachItem(board, tile->number);
+  engine::releaseImageItems(&item);
+}
+
+}  // namespace
+}  // namespace render
