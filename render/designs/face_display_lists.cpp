@@ -276,7 +276,7 @@ void makeFaceDisplayList(RenderState& state, engine::EngineContext* workspace, f
   }
   const engine::ImageItem* corrugation = nullptr;
   if (fold::boardHasFlutes(source) || findBoardImage(workspace, source, kEdgeBoardPicture))
-    corrugation = source->corrugationImage;
+    corrugation = makeCorrugationImage(workspace, &scene, drawTarget, source);
 
   ListPass p{scene, design, node, t};
   p.perVertexNormals = node.normals != nullptr;

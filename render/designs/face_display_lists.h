@@ -56,7 +56,7 @@ bool bendSelectionHasHardware(const fold::Scene3D& scene);
 // and names it in the node. Pictures: the print and back-print pictures
 // of the same face of the design's source (made where needed, see
 // face_pictures.h), the source's corrugation
-// picture for a fluted board or one with an edge board picture; in wire
+// picture (made once) for a fluted board or one with an edge board picture; in wire
 // mode 3 a missing side picture is a 64 x 64 picture of the side's colour,
 // made for the call. Alpha: 1 - transparency / 100, halved on screen (draw
 // target 1) while the camera's transparency or the scene's highlighting is

@@ -15,11 +15,13 @@
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/texture_set.h"
+#include "fold/scene/board_profile.h"
 #include "fold/scene/fold_utilities.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_capabilities.h"
 #include "render/state/render_state.h"
 #include "render/textures/board_pictures.h"
+#include "render/textures/section_transforms.h"
 #include "render/textures/texture_coords.h"
 #include "render/textures/texture_sizes.h"
 
@@ -258,6 +260,94 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
   putBackBoardImages(workspace, &board);
   root->box = rootBox;
   return face->printImage;
+}
+
+engine::ImageItem* makeCorrugationImage(engine::EngineContext* workspace, fold::Scene3D* scene, int drawTarget,
+                                        fold::SceneDesign* design) {
+  if (!design) return nullptr;
+  const bool uncached = drawTarget == kUncachedCorrugation;
+  if (!uncached && design->corrugationImage) return design->corrugationImage;
+  if (!(design->basePitch > 0.0f)) fold::computeFlutePitch(design);
+  engine::ImageItem* edgePicture = findBoardImage(workspace, design, kEdgeBoardPicture);
+  if (uncached && edgePicture) return edgePicture;
+
+  // The drawing, in a section of its own.
+  engine::Item* drawing = nullptr;
+  if (edgePicture) {
+    drawing = engine::copyItem(edgePicture);
+    drawing->next = nullptr;
+  } else {
+    drawing = fold::drawBoardProfile(design);
+  }
+  if (!drawing) return nullptr;
+  engine::ItemTreeNode* temp = engine::newNamedSectionNode("TEMP");
+  std::int16_t number = 100;
+  while (drawing) {
+    engine::Item* item = drawing;
+    drawing = drawing->next;
+    item->next = nullptr;
+    item->number = number++;
+    engine::insertItemInSection(workspace, item, temp, nullptr);
+  }
+  const engine::BoundingBox box = temp->box;
+  const float W = box.xmax - box.xmin;
+  const float H = box.ymax - box.ymin;
+  engine::ImageItem* picture = nullptr;
+  if (W > 0.0f && H > 0.0f) {
+    const int layers = static_cast<int>(design->fluteLayers.size());
+    const float K = layers < 2 ? 64.0f : 64.0f * static_cast<float>(layers);
+    const int quality = scene ? scene->textureQuality : 1;
+    const std::int32_t limit = textureSideLimit(quality, 0, pal::getMaxTexture());
+    const std::int32_t columns = std::min(roundUpToPowerOfTwo(std::trunc(K * W / H)), limit);
+    const std::int32_t rows =
+        std::max<std::int32_t>(roundUpToPowerOfTwo(std::trunc(0.8f * static_cast<float>(columns) * H / W)), 128);
+    // Stretched to the picture's shape, then grown by one pixel's worth
+    // about a corner so that the drawing's edges fall inside the picture.
+    const float k = static_cast<float>(rows) * W / (static_cast<float>(columns) * H);
+    const float g = static_cast<float>(columns + 1) / static_cast<float>(columns);
+    engine::Transform2D t{0.0f, 0.0f, 1.0f, 0.0f, 0.0f, uncached ? -k : k};
+    const engine::Point2D corner = uncached ? engine::Point2D{box.xmax, box.ymin * t.d}
+                                            : engine::Point2D{box.xmin, box.ymax * t.d};
+    engine::Transform2D grow{corner.x * (1.0f - g), corner.y * (1.0f - g), g, 0.0f, 0.0f, g};
+    if (uncached) {
+      grow.ox /= 2.0f;
+      grow.oy = -grow.oy / 2.0f;
+    }
+    transformSectionItems(workspace, t, temp);
+    transformSectionItems(workspace, grow, temp);
+    engine::BoundingBox shown{box.xmin, box.xmax, std::min(box.ymin * t.d, box.ymax * t.d),
+                              std::max(box.ymin * t.d, box.ymax * t.d)};
+    engine::ViewImageRequest request;
+    request.document.workspace = workspace;
+    request.document.section = temp;
+    const engine::Transform2D identity = engine::identityTransform();
+    request.transform = &identity;
+    request.box = shown;
+    request.mode = kPictureMode;
+    request.width = columns;
+    request.height = rows;
+    request.background = 0xFFFFFF;
+    picture = engine::renderViewToImage(request);
+    if (picture) {
+      const float c = static_cast<float>(columns);
+      const float r = static_cast<float>(rows);
+      picture->corners = {engine::Point2D{0, 0}, engine::Point2D{c, 0}, engine::Point2D{0, r},
+                          engine::Point2D{c, r}};
+      picture->cornerSwitch = 1;
+      engine::placementFromCorners(*picture);
+    }
+  }
+  engine::freeItemTree(&temp);
+  if (!picture) {
+    reportRenderStatus(kRenderOutOfMemory, __FILE__, "makeCorrugationImage", __LINE__);
+    return nullptr;
+  }
+  if (uncached) {
+    picture->typeCode = kCorrugationPictureType;
+    return picture;
+  }
+  design->corrugationImage = picture;
+  return picture;
 }
 
 }  // namespace render

@@ -66,6 +66,22 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
                                  fold::SceneDesign* design, fold::Face* face, int drawTarget, int quality,
                                  bool boardPictureAllowed);
 
+// The draw target whose corrugation picture is made anew for the caller.
+inline constexpr int kUncachedCorrugation = 10;
+// The type code of such a picture.
+inline constexpr std::int16_t kCorrugationPictureType = 21;
+
+// The picture of the board's edge: a copy of the edge board picture, else
+// the board's cross section, rendered on white at K x W / H columns (K 64,
+// or 64 a flute layer with two layers or more; W and H the drawing's
+// width and height) rounded up to a power of two within the quality's
+// limit, and 0.8 x columns x H / W rows (a power of two, at least 128),
+// placed in pixel units. The design keeps it (made once) except for draw
+// target 10, which gets a new picture of type 21 (or the design's edge
+// board picture when it has one). Null when nothing could be drawn.
+engine::ImageItem* makeCorrugationImage(engine::EngineContext* workspace, fold::Scene3D* scene, int drawTarget,
+                                        fold::SceneDesign* design);
+
 // The render box of a side: rows and columns from the box and pixel size
 // (+ 0.5, rounded up to powers of two, capped by the quality's limit; at
 // least 256 for a board picture), and the box widened about its centre so

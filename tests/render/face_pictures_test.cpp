@@ -149,5 +149,38 @@ TEST_F(FacePictures, AFaceWithOnlyABoardPictureShowsOneTileOfIt) {
   engine::releaseImageItems(&item);
 }
 
+TEST_F(FacePictures, TheCorrugationPictureIsSizedFromTheBoardsCrossSection) {
+  struct Case {
+    const char* flute;
+    std::int32_t columns, rows;
+  } const cases[] = {
+      // One layer of height 4, pitch 10: 10 x 4, 64 x 10 / 4 = 160 -> 256, 0.8 x 256 x 4 / 10 = 81 -> 128.
+      {"B", 256, 128},
+      // Two layers (pitches 4 and 6, repeating over 12): 128 x 12 / 4 = 384 -> 512, 136 -> 256.
+      {"BC", 512, 256},
+  };
+  for (const Case& c : cases) {
+    design->caliper = 4.0f;
+    design->fluteName = c.flute;
+    design->fluteLayers.clear();
+    design->basePitch = 0.0f;
+    engine::ImageItem* picture = makeCorrugationImage(&ws, nullptr, 1, design);
+    ASSERT_NE(picture, nullptr) << c.flute;
+    EXPECT_EQ(picture->pixels->width, c.columns) << c.flute;
+    EXPECT_EQ(picture->pixels->height, c.rows) << c.flute;
+    EXPECT_FLOAT_EQ(picture->corners[3].x, float(c.columns));
+    EXPECT_FLOAT_EQ(picture->corners[3].y, float(c.rows));
+    EXPECT_FALSE(darkColumns(picture).empty()) << "the liners and flutes are drawn";
+    EXPECT_EQ(makeCorrugationImage(&ws, nullptr, 1, design), picture) << "made once";
+    engine::ImageItem* fresh = makeCorrugationImage(&ws, nullptr, kUncachedCorrugation, design);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, picture);
+    EXPECT_EQ(fresh->typeCode, kCorrugationPictureType);
+    EXPECT_EQ(design->corrugationImage, picture);
+    engine::freeImageItemAndData(fresh);
+    engine::freeImageItemAndData(design->corrugationImage);
+  }
+}
+
 }  // namespace
 }  // namespace render
