@@ -153,8 +153,12 @@ struct SceneDesign {
   int16_t outsideTextureCode = 0;
   int16_t insideTextureCode = 0;
   int16_t stateCode = 0;
-  float outsideTextureValue = 0.0f;  // 0 until computed
+  // Per side (outside, inside): the size of a pixel of its pictures (0
+  // until computed), and whether its print picture is used at its own
+  // resolution.
+  float outsideTextureValue = 0.0f;
   float insideTextureValue = 0.0f;
+  std::array<uint8_t, 2> ownResolution{};
   engine::ImageItem* corrugationImage = nullptr;  // owned
   float corrugationDepth = 0.0f;
   engine::ImageItem* faceImage = nullptr;  // owned texture images

@@ -22,6 +22,7 @@
 #include "render/state/render_state.h"
 #include "render/textures/board_pictures.h"
 #include "render/textures/section_transforms.h"
+#include "render/textures/side_pictures.h"
 #include "render/textures/texture_coords.h"
 #include "render/textures/texture_sizes.h"
 
@@ -203,11 +204,13 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
     if (status[side] == kPrintNothing) continue;
     float& pixelSize = sidePixelSize(design, side);
     if (!(pixelSize > 0.0f)) {
-      engine::BoundingBox designBox;
-      fold::designFacesBox(master, &designBox);
-      bool own = false;
-      pixelSize = getSidePixelSize(related[side], designBox, quality, &own);
-      if (!(pixelSize > 0.0f)) pixelSize = defaultTexelSizeForBox(designBox, quality);
+      remakeAllSideImages(workspace, quality);
+      if (!(pixelSize > 0.0f)) remakeSideImage(workspace, quality, design, side);
+      if (!(pixelSize > 0.0f)) {
+        engine::BoundingBox designBox;
+        fold::designFacesBox(master, &designBox);
+        pixelSize = defaultTexelSizeForBox(designBox, quality);
+      }
     }
     float pixel = pixelSize;
     const engine::ImageItem* boardPicture = board.slots[side];

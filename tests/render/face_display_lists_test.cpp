@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/images/image_release.h"
+#include "engine/sections/section_names.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
@@ -19,6 +21,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/scene/scene3d.h"
 #include "render/state/render_state.h"
+#include "render/textures/side_pictures.h"
 #include "render/textures/textures.h"
 #include "tests/fold/model_fixture.h"
 #include "tests/pal/gl/gl_fixture.h"
@@ -40,8 +43,11 @@ class FaceDisplayLists : public pal_gl_test::GLTest {
     GLTest::SetUp();
     if (IsSkipped()) return;
     fold::installSceneDesignServices();
-    fold::newScene3D(&scene3d);
-    scene = fold::sceneOf(scene3d);
+    ws.root = engine::newNamedSectionNode("");
+    ws.currentSection.workspace = &ws;
+    ws.currentSection.section = ws.root;
+    fold::newScene3D(&ws.scene3d);
+    scene = fold::sceneOf(ws.scene3d);
     design = fold::newDesign3D();
     design->caliper = 2.0f;
     face = fold::testing::appendNewFace(&design->faces);
@@ -64,7 +70,7 @@ class FaceDisplayLists : public pal_gl_test::GLTest {
       if (design->corrugationImage) engine::freeImageItemAndData(design->corrugationImage);
       fold::freeDesignList(design, fold::kFreeDesignsOnly);
     }
-    engine::freeScene3D(&scene3d);
+    engine::freeScene3D(&ws.scene3d);
     releaseRenderStateBuffers(state);
     GLTest::TearDown();
   }
@@ -78,7 +84,8 @@ class FaceDisplayLists : public pal_gl_test::GLTest {
     return {node().textures[0] != nullptr, node().textures[1] != nullptr, node().textures[2] != nullptr};
   }
 
-  engine::Scene3DCore* scene3d = nullptr;
+  engine::WorkspacePtr owned = engine::makeWorkspace();
+  engine::EngineContext& ws = *owned;
   fold::Scene3D* scene = nullptr;
   fold::SceneDesign* design = nullptr;
   fold::Face* face = nullptr;
@@ -134,6 +141,35 @@ TEST_F(FaceDisplayLists, ThePassCompilesTheFacesOfEveryDrawnDesign) {
   source->nextDesign = nullptr;
   design->sourceDesign = ownSource;
   fold::freeDesignList(source, fold::kFreeDesignsOnly);
+}
+
+TEST_F(FaceDisplayLists, ANewTextureQualityFreesTexturesAndPicturesOrAfterAFailureAllDisplayData) {
+  scene->designs = design;
+  scene->textureQuality = 2;
+  design->fluteName = "B";
+  design->corrugationImage = redPicture(0, 0, 8, 8);
+  makeDisplayLists(state, &ws, *scene, nullptr, 1);
+  ASSERT_NE(node().displayList, 0u);
+  ASSERT_NE(node().textures[2], nullptr);
+  EXPECT_EQ(setTextureQuality(state, &ws, nullptr, 2), 2);  // the same level: nothing
+  EXPECT_NE(node().displayList, 0u);
+
+  EXPECT_EQ(setTextureQuality(state, &ws, nullptr, 3), 2);
+  EXPECT_EQ(scene->textureQuality, 3);
+  EXPECT_EQ(node().displayList, 0u) << "compiled again with new textures";
+  EXPECT_EQ(node().textures[2], nullptr);
+  EXPECT_EQ(design->corrugationImage, nullptr);
+  EXPECT_EQ(face->printImage, nullptr);
+
+  face->printImage = redPicture(0, 0, 10, 4);
+  makeDisplayLists(state, &ws, *scene, nullptr, 1);
+  ASSERT_NE(node().displayList, 0u);
+  scene->renderOutOfMemory = 1;
+  EXPECT_EQ(setTextureQuality(state, &ws, nullptr, 1), 3);
+  EXPECT_EQ(scene->renderOutOfMemory, 0) << "lowered after a failure";
+  EXPECT_EQ(node().displayList, 0u);
+  EXPECT_EQ(node().textures[0], nullptr);
+  scene->designs = nullptr;
 }
 
 TEST_F(FaceDisplayLists, HiddenDesignsAreDrawnOnlyWhileShownAndNotBesideAShownGroup) {

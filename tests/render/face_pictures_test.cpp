@@ -21,6 +21,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/scene/scene3d.h"
 #include "render/textures/board_pictures.h"
+#include "render/textures/side_pictures.h"
 
 namespace render {
 namespace {
@@ -147,6 +148,26 @@ TEST_F(FacePictures, AFaceWithOnlyABoardPictureShowsOneTileOfIt) {
   EXPECT_EQ(engine::findItem(board, tile->number), tile) << "the board picture is back in place";
   engine::Item* item = engine::detachItem(board, tile->number);
   engine::releaseImageItems(&item);
+}
+
+TEST_F(FacePictures, SidePixelSizesComeFromTheLargestPrintAndTheQuality) {
+  fold::Face* small = fold::newFace();
+  face->nextFace = small;
+  small->printSection = engine::newNamedSectionNode("P2");
+  artwork(small->printSection, {0, 0}, {1, 1});
+  artwork(face->printSection, {0, 0}, {90, 50});
+  EXPECT_EQ(findSidePrintPicture(&ws, design, 0, nullptr), face);
+  EXPECT_EQ(findSidePrintPicture(&ws, design, 1, nullptr), nullptr) << "an empty section is no print";
+  design->outsideTextureValue = 0.0f;
+  remakeSideImage(&ws, 1, design, 0);  // artwork, no covering picture: the budget rule
+  const float low = design->outsideTextureValue;
+  remakeSideImage(&ws, 4, design, 0);
+  EXPECT_GT(low, 0.0f);
+  EXPECT_LT(design->outsideTextureValue, low) << "finer pixels at a higher quality";
+  EXPECT_EQ(design->ownResolution[0], 0);
+  face->nextFace = nullptr;
+  engine::freeItemTree(&small->printSection);
+  fold::freeFaceList(&small);
 }
 
 TEST_F(FacePictures, TheCorrugationPictureIsSizedFromTheBoardsCrossSection) {
