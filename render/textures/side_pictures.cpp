@@ -1,6 +1,8 @@
 #include "render/textures/side_pictures.h"
 
 #include "engine/base/item.h"
+#include "engine/design_plot/view_images.h"
+#include "engine/images/raster_image.h"
 #include "engine/images/image_release.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/display_node.h"
@@ -107,6 +109,50 @@ void freeSceneDisplayData(RenderState& state, fold::Scene3D& scene) {
     for (fold::Face* face = design->faces; face; face = face->nextFace) releaseFaceDisplayList(state, face->displayNode);
   for (fold::SolidModel* list : {scene.models, scene.hardwareModels})
     for (fold::SolidModel* model = list; model; model = model->nextModel) freeSolidDisplayData(state, model);
+}
+
+void copyOpaquePixelsMirrored(const engine::ImageItem& onWhite, const engine::ImageItem& onBlack,
+                              engine::ImageItem* picture) {
+  if (!picture || !picture->pixels || !onWhite.pixels || !onBlack.pixels) return;
+  engine::ImagePixels& out = *picture->pixels;
+  const engine::ImagePixels& w = *onWhite.pixels;
+  const engine::ImagePixels& b = *onBlack.pixels;
+  if (w.width != out.width || w.height != out.height || b.width != out.width || b.height != out.height) return;
+  if (out.bitsPerPixel != 24 || w.bitsPerPixel != 24 || b.bitsPerPixel != 24) return;
+  for (std::int32_t r = 0; r < out.height; ++r)
+    for (std::int32_t c = 0; c < out.width; ++c) {
+      const std::uint8_t* pw = &w.pixels[size_t(r) * size_t(w.bytesPerRow) + 3 * size_t(c)];
+      const std::uint8_t* pb = &b.pixels[size_t(r) * size_t(b.bytesPerRow) + 3 * size_t(c)];
+      if (pw[0] != pb[0] || pw[1] != pb[1] || pw[2] != pb[2]) continue;
+      std::uint8_t* po = &out.pixels[size_t(r) * size_t(out.bytesPerRow) + 3 * size_t(out.width - 1 - c)];
+      po[0] = pw[0];
+      po[1] = pw[1];
+      po[2] = pw[2];
+    }
+}
+
+bool overlayReboardEdges(engine::EngineContext* workspace, engine::ItemTreeNode* edges, engine::ImageItem* picture,
+                         const engine::BoundingBox& box) {
+  if (!edges || !picture || !picture->pixels) return false;
+  engine::ImageItem* renders[2] = {nullptr, nullptr};
+  const std::uint32_t backgrounds[2] = {0xFFFFFF, 0x000000};
+  for (int i = 0; i < 2; ++i) {
+    engine::ViewImageRequest request;
+    request.document.workspace = workspace;
+    request.document.section = edges;
+    const engine::Transform2D identity = engine::identityTransform();
+    request.transform = &identity;
+    request.box = box;
+    request.mode = 5;
+    request.width = picture->pixels->width;
+    request.height = picture->pixels->height;
+    request.background = backgrounds[i];
+    renders[i] = engine::renderViewToImage(request);
+  }
+  const bool drawn = renders[0] && renders[1];
+  if (drawn) copyOpaquePixelsMirrored(*renders[0], *renders[1], picture);
+  for (engine::ImageItem*& render : renders) freePicture(&render);
+  return drawn;
 }
 
 int setTextureQuality(RenderState& state, engine::EngineContext* workspace, const engine::EngineView* /*view*/,

@@ -8,10 +8,13 @@
 // pictures and makes the side measures and the solid models' texture-part
 // pictures again; lowering it after textures ran out of memory frees all
 // display data instead, so that the next drawing builds it afresh.
+#include "engine/base/bounding_box.h"
+
 namespace engine {
 struct EngineContext;
 struct EngineView;
 struct ImageItem;
+struct ItemTreeNode;
 }  // namespace engine
 
 namespace fold {
@@ -45,6 +48,17 @@ void freeSceneTextures(RenderState& state, fold::Scene3D& scene);
 // Frees the scene's display data: every face's display list with its
 // textures and every solid model's parts (with their textures).
 void freeSceneDisplayData(RenderState& state, fold::Scene3D& scene);
+
+// Torn board edges drawn into a face picture: the section holding them is
+// rendered over the picture's box at the picture's size twice, on white and
+// on black; where both renders agree an opaque item was drawn, and that
+// pixel is copied into the picture in the same row at the mirrored column.
+// False (picture unchanged) when a render fails or sizes differ.
+bool overlayReboardEdges(engine::EngineContext* workspace, engine::ItemTreeNode* edges, engine::ImageItem* picture,
+                         const engine::BoundingBox& box);
+// The pixel rule of overlayReboardEdges on two renders of the picture's size.
+void copyOpaquePixelsMirrored(const engine::ImageItem& onWhite, const engine::ImageItem& onBlack,
+                              engine::ImageItem* picture);
 
 // Sets the scene's texture quality and answers the previous level: the
 // same level changes nothing; a lower level while the texture-failure flag

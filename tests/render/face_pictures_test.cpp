@@ -170,6 +170,35 @@ TEST_F(FacePictures, SidePixelSizesComeFromTheLargestPrintAndTheQuality) {
   fold::freeFaceList(&small);
 }
 
+TEST(ReboardEdges, OnlyPixelsBothRendersAgreeOnAreCopiedToTheMirroredColumn) {
+  // One row of four pixels: background, opaque grey, a half-transparent
+  // pixel, background.
+  const std::uint8_t onWhite[12] = {255, 255, 255, 90, 90, 90, 200, 120, 120, 255, 255, 255};
+  const std::uint8_t onBlack[12] = {0, 0, 0, 90, 90, 90, 150, 20, 20, 0, 0, 0};
+  const std::uint8_t face[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  engine::ImageItem* w = engine::wrapRgbPixels(4, 1, onWhite);
+  engine::ImageItem* b = engine::wrapRgbPixels(4, 1, onBlack);
+  engine::ImageItem* picture = engine::wrapRgbPixels(4, 1, face);
+  copyOpaquePixelsMirrored(*w, *b, picture);
+  const std::vector<std::uint8_t> got(picture->pixels->pixels.begin(), picture->pixels->pixels.begin() + 12);
+  EXPECT_EQ(got, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 90, 90, 90, 10, 11, 12}));
+  for (engine::ImageItem* image : {w, b, picture}) engine::freeImageItemAndData(image);
+}
+
+TEST_F(FacePictures, TornEdgesAreDrawnIntoTheFacePictureMirrored) {
+  engine::ItemTreeNode* edges = engine::newNamedSectionNode("G");
+  artwork(edges, {10, 0}, {10, 50});  // near the left of the box
+  const std::vector<std::uint8_t> white(64 * 32 * 3, 255);
+  engine::ImageItem* picture = engine::wrapRgbPixels(64, 32, white.data());
+  ASSERT_TRUE(overlayReboardEdges(&ws, edges, picture, {0, 100, 0, 50}));
+  const std::vector<int> columns = darkColumns(picture);
+  ASSERT_FALSE(columns.empty());
+  for (int c : columns) EXPECT_NEAR(c, 57, 2);  // 64 - 1 - 6.4
+  EXPECT_FALSE(overlayReboardEdges(&ws, nullptr, picture, {0, 100, 0, 50}));
+  engine::freeImageItemAndData(picture);
+  engine::freeItemTree(&edges);
+}
+
 TEST_F(FacePictures, TheCorrugationPictureIsSizedFromTheBoardsCrossSection) {
   struct Case {
     const char* flute;
