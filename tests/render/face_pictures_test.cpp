@@ -146,6 +146,9 @@ TEST_F(FacePictures, AFaceWithOnlyABoardPictureShowsOneTileOfIt) {
   EXPECT_NEAR(print->corners[3].x - print->corners[0].x, 16.0f, 1e-3f);  // the tile's own box
   EXPECT_EQ(face->backPrintImage, nullptr);
   EXPECT_EQ(engine::findItem(board, tile->number), tile) << "the board picture is back in place";
+  ASSERT_TRUE(tile->pixels);
+  EXPECT_TRUE(tile->pixels->pixelsValid) << "with its pixels";
+  EXPECT_EQ(tile->pixels->pixels.size(), 8u * 8u * 3u);
   engine::Item* item = engine::detachItem(board, tile->number);
   engine::releaseImageItems(&item);
 }
