@@ -118,6 +118,7 @@ struct Mesh {
   // The renderer's values.
   float transparency = 0.0f;                 // percent
   float backTextureLevel = 0.0f;             // show-through percentage of the back side
+  int16_t backingKind = 0;                   // above 0: the back shows the print faded by that percentage
   ModelMaterial* displayMaterial = nullptr;  // ref
   engine::ImageItem* image = nullptr;        // ref: the print image; null without
   int32_t texCoordsStored = 0;

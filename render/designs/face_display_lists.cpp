@@ -194,6 +194,12 @@ void drawSide(const ListPass& p, int kind, const std::int32_t* index, std::int32
   pal::endPrimitive();
 }
 
+bool hasPrintedMesh(const fold::SolidModel& model) {
+  for (const fold::Mesh* mesh = model.meshes; mesh; mesh = mesh->nextMesh)
+    if (mesh->vertexCount > 0 && mesh->vertices && mesh->image) return true;
+  return false;
+}
+
 bool bandKind(std::int32_t kind) {
   return kind == fold::kEdgeQuad || kind == fold::kBendQuadUp || kind == fold::kBendQuadDown;
 }
@@ -311,10 +317,16 @@ void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold
                       const engine::Camera* camera, int drawTarget) {
   const std::uint8_t failure = scene.renderOutOfMemory;
   const auto failed = [&] { return scene.renderOutOfMemory != failure; };
-  for (fold::SolidModel* list : {scene.models, scene.hardwareModels}) {
-    for (fold::SolidModel* model = list; model && !failed(); model = model->nextModel)
-      if (!model->partBuffers) (void)makeSolidVertexBuffers(state, scene, camera, 0, model);
+  for (fold::SolidModel* model = scene.models; model && !failed(); model = model->nextModel) {
+    if (model->partBuffers) {
+      if (scene.graphicsMode && texturesShown(scene) && solidModelInUse(scene, model) && hasPrintedMesh(*model))
+        makeSolidTextures(scene, model);
+    } else {
+      (void)makeSolidVertexBuffers(state, scene, camera, 0, model);
+    }
   }
+  for (fold::SolidModel* model = scene.hardwareModels; model && !failed(); model = model->nextModel)
+    if (!model->partBuffers) (void)makeSolidVertexBuffers(state, scene, camera, 0, model);
   fold::FaceNodeOptions options;
   options.showThickness = scene.thickMode > 0;
   const int edgePass = scene.makingEdgesBitmap ? (scene.altEdges ? 2 : 1) : 0;

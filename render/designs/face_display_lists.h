@@ -66,7 +66,8 @@ void makeFaceDisplayList(RenderState& state, engine::EngineContext* workspace, f
 
 // What each design of the scene is drawn from, made where missing: the
 // parts of every solid model that has none (the scene's models, then its
-// hardware models); for every design with faces the display node of
+// hardware models), and for a shown model's printed meshes the textures
+// its parts lack; for every design with faces the display node of
 // each face, then, unless it is a hidden design that is not drawn, its
 // faces' region buffers while the edges picture is made with the other
 // edge method, else the display list of each face that has none; a fluted
