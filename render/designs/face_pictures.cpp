@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
+#include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/design_plot/view_images.h"
 #include "engine/images/image_placement.h"
@@ -95,6 +99,15 @@ engine::ImageItem* renderSide(engine::EngineContext* workspace, engine::ItemTree
   engine::ImageItem* picture = engine::renderViewToImage(request);
   if (picture && (!picture->pixels || picture->pixels->pixels.empty())) engine::freeImageItemAndData(picture);
   return picture;
+}
+
+// A picture placed from a file that is still there: the plotting reads it
+// again at full resolution, so its own pixel size does not bound the face's.
+bool isFoundLinkedFile(const engine::ImageItem& picture) {
+  if (picture.origin != 1) return false;
+  const std::string name = engine::stringToStd(picture.name);
+  std::error_code error;
+  return !name.empty() && std::filesystem::exists(name, error);
 }
 
 }  // namespace
@@ -221,7 +234,8 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
       if (boardPictureAllowed && boardPicture) box = pictureBox(*boardPicture);
       else kind = kPrintArtwork;
     }
-    if (related[side] && related[side]->pixels && related[side]->pixels->width > 0) {
+    if (related[side] && related[side]->pixels && related[side]->pixels->width > 0 &&
+        !isFoundLinkedFile(*related[side])) {
       const engine::BoundingBox pb = pictureBox(*related[side]);
       pixel = std::max(pixel, (pb.xmax - pb.xmin) / static_cast<float>(related[side]->pixels->width));
     }

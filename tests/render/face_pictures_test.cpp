@@ -6,13 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/images/image_release.h"
+#include "engine/images/image_placement.h"
+#include "engine/images/image_registry.h"
 #include "engine/images/raster_image.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -22,6 +28,7 @@
 #include "fold/scene/scene3d.h"
 #include "render/textures/board_pictures.h"
 #include "render/textures/side_pictures.h"
+#include "testkit/scratch_folder.h"
 
 namespace render {
 namespace {
@@ -126,6 +133,38 @@ TEST_F(FacePictures, BothSidesAreRenderedTheOutsideMirroredAndKeptWhenNothingCha
   const engine::ImageItem* back = face->backPrintImage;
   EXPECT_EQ(makeFaceImage(&ws, nullptr, design, face, 0, 2, true), print);  // nothing rendered again
   EXPECT_EQ(face->backPrintImage, back);
+}
+
+TEST_F(FacePictures, ACoveringPictureBoundsThePixelSizeUnlessItsFileIsThere) {
+  const std::vector<std::uint8_t> grey(10 * 6 * 3, 90);
+  engine::ImageItem* cover = engine::wrapRgbPixels(10, 6, grey.data());
+  cover->corners = {engine::Point2D{0, 0}, engine::Point2D{100, 0}, engine::Point2D{0, 60},
+                    engine::Point2D{100, 60}};
+  cover->cornerSwitch = 1;
+  engine::placementFromCorners(*cover);
+  cover->number = 100;
+  engine::insertItemInSection(&ws, cover, face->printSection, nullptr);
+  engine::ImageItem* found = nullptr;
+  EXPECT_EQ(getFacePrintStatus(&ws, design, face, 0, &found), kPrintOnePicture);
+  EXPECT_EQ(found, cover);
+  // 10 units a pixel: 10 x 6 pixels, rounded up to 16 x 8.
+  engine::ImageItem* print = makeFaceImage(&ws, nullptr, design, face, 0, 2, true);
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(print->pixels->width, 16);
+  EXPECT_EQ(print->pixels->height, 8);
+
+  const std::filesystem::path dir = testkit::testScratchFolder("zoreza-cover-");
+  const std::string file = (dir / "cover.png").string();
+  { std::ofstream(file) << "x"; }
+  engine::packStdString(file, &cover->name);
+  cover->origin = 1;  // read again from its file: the side's own pixel size holds
+  engine::freeImageItemAndData(face->printImage);
+  print = makeFaceImage(&ws, nullptr, design, face, 0, 2, true);
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(print->pixels->width, 1024);
+  std::filesystem::remove_all(dir);
+  engine::Item* item = engine::detachItem(face->printSection, 100);
+  engine::releaseImageItems(&item);
 }
 
 TEST_F(FacePictures, AFaceWithOnlyABoardPictureShowsOneTileOfIt) {
