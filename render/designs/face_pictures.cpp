@@ -72,10 +72,6 @@ float& sidePixelSize(fold::SceneDesign* design, int side) {
   return side == 0 ? design->outsideTextureValue : design->insideTextureValue;
 }
 
-engine::ImageItem*& facePicture(fold::Face* face, int side) {
-  return side == 0 ? face->printImage : face->backPrintImage;
-}
-
 std::uint32_t sideColour(const fold::SceneDesign* design, int side) {
   return side == 0 ? design->outsideMaterial.baseColour : design->insideMaterial.baseColour;
 }
@@ -193,28 +189,56 @@ FacePictureSize facePictureSize(const engine::BoundingBox& box, float pixelSize,
   return size;
 }
 
+int getDesignPrintStatus(engine::EngineContext* workspace, fold::SceneDesign* design, int side) {
+  if (!design) return kPrintNothing;
+  for (const fold::Face* face = design->faces; face; face = face->nextFace) {
+    const engine::ItemTreeNode* section = sideSection(face, side);
+    bool any = false;
+    if (section) engine::forEachItemBelow(section, [&](engine::Item*) { any = true; });
+    if (any) return kPrintArtwork;
+  }
+  return findBoardImage(workspace, design, side + 1) ? kPrintBoardOnly : kPrintNothing;
+}
+
 engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine::EngineView* /*view*/,
                                  fold::SceneDesign* design, fold::Face* face, int drawTarget, int quality,
                                  bool boardPictureAllowed) {
   if (!design) return nullptr;
-  if (!face) return design->textures ? design->textures->secondImage : nullptr;
+  fold::TextureSet* set = design->textures;
+  if (!face && !set) return nullptr;
+  // The pictures of the two sides: the face's, or the design's carton
+  // pictures in its texture set (outside: the second picture).
+  engine::ImageItem** slots[2] = {face ? &face->printImage : &set->secondImage,
+                                  face ? &face->backPrintImage : &set->firstImage};
   engine::ImageItem* related[2] = {nullptr, nullptr};
   int status[2] = {kPrintNothing, kPrintNothing};
-  for (int side = 0; side < 2; ++side)
-    if (!(facePicture(face, side) && quality <= 1))
-      status[side] = getFacePrintStatus(workspace, design, face, side, &related[side]);
-  if (status[0] == kPrintNothing && status[1] == kPrintNothing) return face->printImage;
+  for (int side = 0; side < 2; ++side) {
+    if (face) {
+      if (!(*slots[side] && quality <= 1))
+        status[side] = getFacePrintStatus(workspace, design, face, side, &related[side]);
+    } else {
+      status[side] = getDesignPrintStatus(workspace, design, side);
+    }
+  }
+  if (status[1] == kPrintNothing) {
+    if (status[0] == kPrintNothing) return *slots[0];
+    if (!face && status[0] == kPrintArtwork && *slots[0]) return *slots[0];
+  }
 
   fold::SceneDesign* master = masterOf(design);
   engine::ItemTreeNode* root = master->section;
-  if (!root) return face->printImage;
+  if (!root) return *slots[0];
   BoardPictures board;
   takeBoardImages(workspace, design, &board);
   const engine::BoundingBox rootBox = root->box;
-  const engine::BoundingBox outline = faceBox(face);
+  engine::BoundingBox outline;
+  if (face) outline = faceBox(face);
+  else fold::designFacesBox(master, &outline);
+  // Carton pictures may take twice the quality's side from level 2.
+  const int sizeClass = face ? drawTarget : kOnScreenView;
 
   for (int side = 0; side < 2; ++side) {
-    if (status[side] == kPrintNothing) continue;
+    if (status[side] == kPrintNothing || (!face && *slots[side])) continue;
     float& pixelSize = sidePixelSize(design, side);
     if (!(pixelSize > 0.0f)) {
       remakeAllSideImages(workspace, quality);
@@ -239,9 +263,9 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
       const engine::BoundingBox pb = pictureBox(*related[side]);
       pixel = std::max(pixel, (pb.xmax - pb.xmin) / static_cast<float>(related[side]->pixels->width));
     }
-    const FacePictureSize size = facePictureSize(box, pixel, quality, drawTarget, kind == kPrintBoardOnly);
+    const FacePictureSize size = facePictureSize(box, pixel, quality, sizeClass, kind == kPrintBoardOnly);
     if (size.rows <= 0 || size.columns <= 0) continue;
-    engine::ImageItem*& slot = facePicture(face, side);
+    engine::ImageItem*& slot = *slots[side];
     if (slot && slot->pixels && slot->pixels->height == size.rows && slot->pixels->width == size.columns) continue;
 
     // What is rendered: the design's section, or for a board picture a
@@ -276,7 +300,7 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
   }
   putBackBoardImages(workspace, &board);
   root->box = rootBox;
-  return face->printImage;
+  return *slots[0];
 }
 
 engine::ImageItem* makeCorrugationImage(engine::EngineContext* workspace, fold::Scene3D* scene, int drawTarget,

@@ -57,11 +57,18 @@ struct BoardPictures {
 bool takeBoardImages(engine::EngineContext* workspace, fold::SceneDesign* design, BoardPictures* out);
 void putBackBoardImages(engine::EngineContext* workspace, BoardPictures* pictures);
 
+// The print status of a whole design's side: 2 when a face's section of
+// that side holds artwork, 4 when none does but the design has a board
+// picture for the side, else 0.
+int getDesignPrintStatus(engine::EngineContext* workspace, fold::SceneDesign* design, int side);
+
 // The print picture of the face, both sides made when needed (see above);
 // with quality 1 or less a face side that has its picture keeps it. The
 // view gives the output-style name (none without a view). Without a face
-// the design's carton pictures are answered as they are: this edition does
-// not make them.
+// the design's carton pictures (in its texture set: the outside as its
+// second picture, the inside as its first) are made over the box of all
+// its faces where missing, up to twice the quality's side from level 2;
+// the outside picture is answered. No texture set and no face: null.
 engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine::EngineView* view,
                                  fold::SceneDesign* design, fold::Face* face, int drawTarget, int quality,
                                  bool boardPictureAllowed);

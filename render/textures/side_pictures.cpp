@@ -16,6 +16,7 @@
 #include "render/designs/face_pictures.h"
 #include "render/solids/solid_drawing.h"
 #include "render/solids/texture_parts.h"
+#include "render/textures/texture_coords.h"
 #include "render/textures/texture_sizes.h"
 #include "render/textures/textures.h"
 
@@ -155,7 +156,7 @@ bool overlayReboardEdges(engine::EngineContext* workspace, engine::ItemTreeNode*
   return drawn;
 }
 
-int setTextureQuality(RenderState& state, engine::EngineContext* workspace, const engine::EngineView* /*view*/,
+int setTextureQuality(RenderState& state, engine::EngineContext* workspace, const engine::EngineView* view,
                       int level) {
   fold::Scene3D* scene = workspace ? fold::sceneOf(workspace) : nullptr;
   if (!scene) return 0;
@@ -171,6 +172,13 @@ int setTextureQuality(RenderState& state, engine::EngineContext* workspace, cons
   freeSceneTextures(state, *scene);
   remakeAllSideImages(workspace, level);
   remakeSolidPartImages(state, workspace);
+  // Designs drawn as cartons get their pictures and coordinates again.
+  for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    if (!fold::isOwnMaster(design) || !design->textures) continue;
+    if (!design->textures->secondImage || !design->textures->firstImage)
+      makeFaceImage(workspace, view, design, nullptr, kOnScreenView, level, true);
+    makeureftextcoords(workspace, design);
+  }
   return previous;
 }
 

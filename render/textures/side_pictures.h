@@ -64,7 +64,8 @@ void copyOpaquePixelsMirrored(const engine::ImageItem& onWhite, const engine::Im
 // same level changes nothing; a lower level while the texture-failure flag
 // is set frees the display data and clears the flag; any other change frees
 // the textures and pictures, makes the side measures at the new level and
-// the texture-part pictures again.
+// the texture-part pictures again, and for each master design that has a
+// texture set its missing carton pictures and its texture coordinates.
 int setTextureQuality(RenderState& state, engine::EngineContext* workspace, const engine::EngineView* view,
                       int level);
 

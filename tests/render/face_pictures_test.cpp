@@ -25,7 +25,9 @@
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/texture_set.h"
 #include "fold/scene/scene3d.h"
+#include "render/state/render_state.h"
 #include "render/textures/board_pictures.h"
 #include "render/textures/side_pictures.h"
 #include "testkit/scratch_folder.h"
@@ -133,6 +135,38 @@ TEST_F(FacePictures, BothSidesAreRenderedTheOutsideMirroredAndKeptWhenNothingCha
   const engine::ImageItem* back = face->backPrintImage;
   EXPECT_EQ(makeFaceImage(&ws, nullptr, design, face, 0, 2, true), print);  // nothing rendered again
   EXPECT_EQ(face->backPrintImage, back);
+}
+
+TEST_F(FacePictures, CartonPicturesCoverTheWholeDesignInItsTextureSet) {
+  EXPECT_EQ(makeFaceImage(&ws, nullptr, design, nullptr, 1, 2, true), nullptr) << "no texture set";
+  fold::TextureSet set;
+  design->textures = &set;
+  EXPECT_EQ(makeFaceImage(&ws, nullptr, design, nullptr, 1, 2, true), nullptr) << "no print";
+  artwork(face->printSection, {10, 5}, {10, 55});
+  EXPECT_EQ(getDesignPrintStatus(&ws, design, 0), kPrintArtwork);
+  EXPECT_EQ(getDesignPrintStatus(&ws, design, 1), kPrintNothing);
+  engine::ImageItem* outside = makeFaceImage(&ws, nullptr, design, nullptr, 1, 2, true);
+  ASSERT_NE(outside, nullptr);
+  EXPECT_EQ(set.secondImage, outside);
+  EXPECT_EQ(set.firstImage, nullptr);
+  EXPECT_EQ(face->printImage, nullptr) << "the face's own pictures are not touched";
+  // 1,000 x 600 pixels at quality 2 fit twice the 1,024 side: 1,024 x 1,024.
+  EXPECT_EQ(outside->pixels->width, 1024);
+  EXPECT_EQ(makeFaceImage(&ws, nullptr, design, nullptr, 1, 2, true), outside) << "made once";
+
+  // A new texture quality frees the carton pictures and makes them again.
+  fold::newScene3D(&ws.scene3d);
+  fold::Scene3D* scene = fold::sceneOf(ws.scene3d);
+  scene->designs = design;
+  scene->textureQuality = 2;
+  RenderState state{};
+  EXPECT_EQ(setTextureQuality(state, &ws, nullptr, 3), 2);
+  ASSERT_NE(set.secondImage, nullptr);
+  EXPECT_EQ(set.firstImage, nullptr) << "the inside has no print";
+  scene->designs = nullptr;
+  engine::freeScene3D(&ws.scene3d);
+  engine::freeImageItemAndData(set.secondImage);
+  design->textures = nullptr;
 }
 
 TEST_F(FacePictures, ACoveringPictureBoundsThePixelSizeUnlessItsFileIsThere) {
