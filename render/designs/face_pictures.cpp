@@ -29,6 +29,7 @@
 #include "render/textures/side_pictures.h"
 #include "render/textures/texture_coords.h"
 #include "render/textures/texture_sizes.h"
+#include "render/textures/texture_makers.h"
 
 namespace render {
 
@@ -92,9 +93,7 @@ engine::ImageItem* renderSide(engine::EngineContext* workspace, engine::ItemTree
   request.height = size.rows;
   request.mirror = side == 0 ? 1 : 0;
   request.background = background;
-  engine::ImageItem* picture = engine::renderViewToImage(request);
-  if (picture && (!picture->pixels || picture->pixels->pixels.empty())) engine::freeImageItemAndData(picture);
-  return picture;
+  return renderSectionPicture(request);
 }
 
 // A picture placed from a file that is still there: the plotting reads it
@@ -368,7 +367,7 @@ engine::ImageItem* makeCorrugationImage(engine::EngineContext* workspace, fold::
     request.width = columns;
     request.height = rows;
     request.background = 0xFFFFFF;
-    picture = engine::renderViewToImage(request);
+    picture = renderSectionPicture(request);
     if (picture) {
       const float c = static_cast<float>(columns);
       const float r = static_cast<float>(rows);

@@ -17,6 +17,7 @@
 #include "render/solids/solid_drawing.h"
 #include "render/state/render_state.h"
 #include "render/textures/texture_sizes.h"
+#include "render/textures/texture_makers.h"
 
 namespace render {
 
@@ -77,7 +78,7 @@ engine::ImageItem* renderTexturePartImage(engine::EngineContext* workspace, cons
   request.mode = kPictureMode;
   request.width = std::min(static_cast<int>(w / pixel) + 1, kLargestSide);
   request.height = std::min(static_cast<int>(h / pixel) + 1, kLargestSide);
-  engine::ImageItem* picture = engine::renderViewToImage(request);
+  engine::ImageItem* picture = renderSectionPicture(request);
   if (!picture) return nullptr;
   picture->corners = {engine::Point2D{box.xmin, box.ymin}, engine::Point2D{box.xmax, box.ymin},
                       engine::Point2D{box.xmin, box.ymax}, engine::Point2D{box.xmax, box.ymax}};

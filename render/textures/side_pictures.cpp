@@ -19,6 +19,7 @@
 #include "render/textures/texture_coords.h"
 #include "render/textures/texture_sizes.h"
 #include "render/textures/textures.h"
+#include "render/textures/texture_makers.h"
 
 namespace render {
 
@@ -148,7 +149,7 @@ bool overlayReboardEdges(engine::EngineContext* workspace, engine::ItemTreeNode*
     request.width = picture->pixels->width;
     request.height = picture->pixels->height;
     request.background = backgrounds[i];
-    renders[i] = engine::renderViewToImage(request);
+    renders[i] = renderSectionPicture(request);
   }
   const bool drawn = renders[0] && renders[1];
   if (drawn) copyOpaquePixelsMirrored(*renders[0], *renders[1], picture);

@@ -119,6 +119,7 @@ TEST_F(FacePictures, BothSidesAreRenderedTheOutsideMirroredAndKeptWhenNothingCha
   ASSERT_NE(face->backPrintImage, nullptr);
   EXPECT_EQ(print->pixels->width, 1024);
   EXPECT_EQ(print->pixels->height, 1024);
+  EXPECT_TRUE(print->pixels->pixelsValid) << "readable by the texture makers";
   EXPECT_NEAR(print->corners[0].y, -20.0f, 1e-3f);
   EXPECT_NEAR(print->corners[3].y, 80.0f, 1e-3f);
   // The outside is seen from the other side: its line lies near the right
