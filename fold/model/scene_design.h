@@ -178,12 +178,13 @@ struct SceneDesign {
   int16_t faceCount = 0;               // "NFACES"
   uint8_t firstFaces = 0;
   uint8_t stackDone = 0;
-  uint8_t facesPlaced = 0;
+  uint8_t facesPlaced = 0;  // the folded model is built: its faces placed across their folds
   uint8_t skipClosures = 0;
   int16_t curvedFolds = 0;  // non-zero when the design has curved folds
   uint8_t boardSide = 0;    // set: the design is shown from the other side of its board
   int16_t outlineMode = 0;
   int16_t bendMode = 0;
+  int16_t drawnAsCarton = 0;  // the renderer draws the design as one carton
   std::array<int16_t, kDesignStateWords> state{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDefaultGrain};
   float caliper = 0.0f;                   // mm ("CAL")
   float linerThickness = 0.0f;            // mm ("IL")

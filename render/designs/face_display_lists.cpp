@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/sections/boxes.h"
 #include "engine/context/camera.h"
 #include "engine/images/image_release.h"
 #include "fold/mesh/edge_texture_coords.h"
@@ -12,15 +13,19 @@
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/fold_utilities.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
+#include "pal/gl/gl_capabilities.h"
 #include "pal/gl/gl_state.h"
+#include "render/designs/carton_buffers.h"
 #include "render/designs/design_buffers.h"
 #include "render/designs/face_pictures.h"
 #include "render/lights/materials.h"
 #include "render/solids/solid_buffers.h"
 #include "render/state/render_state.h"
 #include "render/textures/board_pictures.h"
+#include "render/textures/side_pictures.h"
 #include "render/textures/texture_coords.h"
 #include "render/textures/texture_makers.h"
 #include "render/textures/textures.h"
@@ -313,6 +318,29 @@ void makeFaceDisplayList(RenderState& state, engine::EngineContext* workspace, f
   (void)state;
 }
 
+bool isDrawnAsCarton(engine::EngineContext* workspace, const fold::Scene3D& scene, const engine::Camera* camera,
+                     fold::SceneDesign* design) {
+  if (!design || !design->facesPlaced || isHidden(design) || scene.makingEdgesBitmap) return false;
+  if (camera && camera->transparencyMode) return false;
+  if (!(design->transparency < 0.1f)) return false;
+  int faces = 0;
+  for (const fold::Face* face = design->faces; face; face = face->nextFace, ++faces)
+    if (face->curveData && face->curved) return false;
+  if (!texturesShown(scene) || scene.textureQuality <= 1 || faces <= 1) return true;
+  fold::SceneDesign* source = design->sourceDesign ? design->sourceDesign : design;
+  engine::ImageItem* picture = nullptr;
+  const fold::Face* largest = findSidePrintPicture(workspace, source, 0, &picture);
+  if (!largest || !picture || !picture->pixels || picture->pixels->width <= 0) return true;
+  engine::BoundingBox faceBox;
+  engine::itemListBox(largest->outline, &faceBox);
+  engine::BoundingBox designBox;
+  fold::designFacesBox(source, &designBox);
+  const float pixel = (faceBox.xmax - faceBox.xmin) / static_cast<float>(picture->pixels->width);
+  const float larger = std::max(designBox.xmax - designBox.xmin, designBox.ymax - designBox.ymin);
+  const float side = static_cast<float>(std::min(scene.textureQuality > 2 ? 4096 : 2048, pal::getMaxTexture()));
+  return pixel > 0.8f * larger / side;
+}
+
 void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
                       const engine::Camera* camera, int drawTarget) {
   const std::uint8_t failure = scene.renderOutOfMemory;
@@ -335,7 +363,15 @@ void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold
     for (fold::Face* face = design->faces; face; face = face->nextFace)
       if (!face->displayNode) fold::getFaceDisplayNode(scene.designs, design, face, options);
     if (isHidden(design) && !isHiddenDesignDrawn(scene, design)) continue;
-    if (edgePass == 2) {
+    // A carton that cannot be made (too many vertices, no memory) is drawn
+    // face by face; what it made stays for the next frame.
+    design->drawnAsCarton = isDrawnAsCarton(workspace, scene, camera, design) &&
+                                    makeCartonVertexBuffers(state, workspace, scene, drawTarget, design)
+                                ? 1
+                                : 0;
+    if (design->drawnAsCarton) {
+      // Drawn from its carton buffers.
+    } else if (edgePass == 2) {
       makeFaceEdgeVertexBuffers(state, scene, design);
     } else {
       for (fold::Face* face = design->faces; face && !failed(); face = face->nextFace)

@@ -64,16 +64,28 @@ bool bendSelectionHasHardware(const fold::Scene3D& scene);
 void makeFaceDisplayList(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
                          const engine::Camera* camera, int drawTarget, fold::SceneDesign* design, fold::Face* face);
 
+// Whether the design is drawn as one carton: its folded model is built;
+// the camera's transparency, the edges picture and the design's hidden
+// state are off; no face is curved; it is less than 0.1 percent
+// transparent; and, while textures are shown at a quality above 1 for a
+// design of more than one face, the picture of its source's largest
+// outside print is coarse enough for one carton texture (its pixel size
+// above 0.8 x the design's larger side / L, L 4,096 above quality 2 and
+// 2,048 otherwise, within the driver's largest texture).
+bool isDrawnAsCarton(engine::EngineContext* workspace, const fold::Scene3D& scene, const engine::Camera* camera,
+                     fold::SceneDesign* design);
+
 // What each design of the scene is drawn from, made where missing: the
 // parts of every solid model that has none (the scene's models, then its
 // hardware models), and for a shown model's printed meshes the textures
 // its parts lack; for every design with faces the display node of
 // each face, then, unless it is a hidden design that is not drawn, its
+// carton buffers when it is drawn as a carton (isDrawnAsCarton; one of
+// 32,767 vertices or more is drawn face by face after all), else its
 // faces' region buffers while the edges picture is made with the other
 // edge method, else the display list of each face that has none; a fluted
 // design without a flute direction takes its source's. Every loop stops
-// once a buffer or texture ran out of memory during the pass. Designs are
-// drawn face by face here: this edition makes no carton buffers.
+// once a buffer or texture ran out of memory during the pass.
 void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
                       const engine::Camera* camera, int drawTarget);
 

@@ -12,6 +12,8 @@
 #include "fold/model/texture_set.h"
 #include "fold/scene/fold_utilities.h"
 #include "fold/scene/scene3d.h"
+#include "render/designs/carton_buffers.h"
+#include "render/designs/display_buffers.h"
 #include "render/designs/face_display_lists.h"
 #include "render/designs/face_pictures.h"
 #include "render/solids/solid_drawing.h"
@@ -92,7 +94,9 @@ void freeSceneTextures(RenderState& state, fold::Scene3D& scene) {
         freePicture(&face->backPrintImage);
       }
     }
-    if (design->textures) {
+    // A carton's vertices carry its texture coordinates: made again with them.
+    if (design->displayNode) freeCartonBuffers(state, &design->displayNode->buffers);
+    if (design->textures && fold::isOwnMaster(design)) {
       freeDesignTextures(state, design, 2);
       design->textures->outsideTextureCoordinates.clear();
       design->textures->insideTextureCoordinates.clear();
@@ -109,6 +113,10 @@ void freeSceneTextures(RenderState& state, fold::Scene3D& scene) {
 void freeSceneDisplayData(RenderState& state, fold::Scene3D& scene) {
   for (fold::SceneDesign* design = scene.designs; design; design = design->nextDesign)
     for (fold::Face* face = design->faces; face; face = face->nextFace) releaseFaceDisplayList(state, face->displayNode);
+  // Copies let go of the shared texture sets before their masters free them.
+  for (bool masters : {false, true})
+    for (fold::SceneDesign* design = scene.designs; design; design = design->nextDesign)
+      if (fold::isOwnMaster(design) == masters) freeCartonData(state, design);
   for (fold::SolidModel* list : {scene.models, scene.hardwareModels})
     for (fold::SolidModel* model = list; model; model = model->nextModel) freeSolidDisplayData(state, model);
 }

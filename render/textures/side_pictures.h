@@ -41,12 +41,14 @@ void remakeSideImage(engine::EngineContext* workspace, int quality, fold::SceneD
 void remakeAllSideImages(engine::EngineContext* workspace, int quality);
 
 // Frees what the scene's textures and pictures hold: every face display
-// list's textures, the faces' print pictures, the designs' texture sets'
-// textures and pictures and their corrugation pictures, the solid models'
-// part textures.
+// list's textures (with the list), the faces' print pictures, the masters'
+// texture sets' textures, pictures and coordinates (with the cartons'
+// vertex buffers, which carry the coordinates), the corrugation pictures,
+// the solid models' part textures.
 void freeSceneTextures(RenderState& state, fold::Scene3D& scene);
 // Frees the scene's display data: every face's display list with its
-// textures and every solid model's parts (with their textures).
+// textures, every design's carton with its texture set (copies first), and
+// every solid model's parts (with their textures).
 void freeSceneDisplayData(RenderState& state, fold::Scene3D& scene);
 
 // Torn board edges drawn into a face picture: the section holding them is

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/context/camera.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -20,6 +21,8 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/scene3d.h"
+#include "render/designs/carton_buffers.h"
+#include "render/designs/display_buffers.h"
 #include "render/state/render_state.h"
 #include "render/textures/side_pictures.h"
 #include "render/textures/textures.h"
@@ -64,6 +67,7 @@ class FaceDisplayLists : public pal_gl_test::GLTest {
   }
   void TearDown() override {
     if (design) {
+      freeCartonData(state, design);
       releaseFaceDisplayList(state, face->displayNode);
       fold::freeFaceDisplayData(design, design);
       engine::freeItemList(&face->outline);
@@ -169,6 +173,36 @@ TEST_F(FaceDisplayLists, ANewTextureQualityFreesTexturesAndPicturesOrAfterAFailu
   EXPECT_EQ(scene->renderOutOfMemory, 0) << "lowered after a failure";
   EXPECT_EQ(node().displayList, 0u);
   EXPECT_EQ(node().textures[0], nullptr);
+  scene->designs = nullptr;
+}
+
+TEST_F(FaceDisplayLists, ABuiltOpaqueDesignIsDrawnAsOneCarton) {
+  EXPECT_FALSE(isDrawnAsCarton(&ws, *scene, nullptr, design)) << "its folded model is not built";
+  design->facesPlaced = 1;
+  EXPECT_TRUE(isDrawnAsCarton(&ws, *scene, nullptr, design));
+  engine::Camera camera;
+  camera.transparencyMode = 1;
+  EXPECT_FALSE(isDrawnAsCarton(&ws, *scene, &camera, design)) << "a see-through camera";
+  design->transparency = 0.1f;
+  EXPECT_FALSE(isDrawnAsCarton(&ws, *scene, nullptr, design)) << "0.1 percent transparent";
+  design->transparency = 0.0f;
+  scene->makingEdgesBitmap = 1;
+  EXPECT_FALSE(isDrawnAsCarton(&ws, *scene, nullptr, design)) << "while the edges picture is made";
+  scene->makingEdgesBitmap = 0;
+
+  scene->designs = design;
+  makeDisplayLists(state, &ws, *scene, nullptr, 1);
+  EXPECT_EQ(design->drawnAsCarton, 1);
+  ASSERT_NE(design->displayNode, nullptr);
+  EXPECT_NE(design->displayNode->buffers->outside.vertexData, 0u);
+  EXPECT_EQ(node().displayList, 0u) << "no face lists for a carton";
+  design->transparency = 0.5f;
+  makeDisplayLists(state, &ws, *scene, nullptr, 1);
+  EXPECT_EQ(design->drawnAsCarton, 0);
+  EXPECT_NE(node().displayList, 0u) << "drawn face by face again";
+  freeSceneDisplayData(state, *scene);
+  EXPECT_EQ(design->displayNode, nullptr);
+  EXPECT_EQ(design->textures, nullptr);
   scene->designs = nullptr;
 }
 
