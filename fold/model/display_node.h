@@ -49,6 +49,7 @@ namespace render {
 struct CartonBuffers;
 struct FaceEdgeData;
 struct HardwareBuffers;
+struct Texture;
 }  // namespace render
 
 namespace fold {
@@ -129,6 +130,8 @@ struct FaceDisplayNode {
   CurveParams* curveCopy;  // the face's curve parameters then; null for a flat face
   int32_t referenceCount;
   uint32_t displayList;           // the renderer's; 0 none
+  // The renderer's textures of the list: print, back print, corrugation.
+  std::array<render::Texture*, 3> textures;
   render::FaceEdgeData* edgeData;  // the renderer's; null none
   std::array<float, 3> centre;
   float radius;

@@ -72,6 +72,9 @@ inline constexpr int kMaxInsideImages = 4;
 // use are owned: the outside entries below outsideImageCount, the inside
 // entries and inside pairs below insideImageCount, and the edge entry.
 struct PrintImageBlock {
+  // The board pictures' measures: per side the length of a picture along
+  // the flutes and the number of flutes it covers, and the flute layers
+  // the edge picture spans.
   float oimhValue = 0.0f;         // stored under "OIMH"
   float iimhValue = 0.0f;         // "IIMH"
   int16_t onpValue = 0;           // "ONP"
@@ -109,9 +112,11 @@ struct ClosureData {
   void* buffer = nullptr;  // owned general-allocator block
 };
 
-// A flute layer of a corrugated board.
+// A flute layer of a corrugated board: the period after which its
+// corrugation repeats (its pitch) and its height (mm).
 struct FluteLayer {
   float period = 0.0f;
+  float height = 0.0f;
 };
 
 inline constexpr int kDesignStateWords = 22;
@@ -153,8 +158,12 @@ struct SceneDesign {
   int16_t outsideTextureCode = 0;
   int16_t insideTextureCode = 0;
   int16_t stateCode = 0;
-  float outsideTextureValue = 0.0f;  // 0 until computed
+  // Per side (outside, inside): the size of a pixel of its pictures (0
+  // until computed), and whether its print picture is used at its own
+  // resolution.
+  float outsideTextureValue = 0.0f;
   float insideTextureValue = 0.0f;
+  std::array<uint8_t, 2> ownResolution{};
   engine::ImageItem* corrugationImage = nullptr;  // owned
   float corrugationDepth = 0.0f;
   engine::ImageItem* faceImage = nullptr;  // owned texture images
@@ -175,12 +184,13 @@ struct SceneDesign {
   int16_t faceCount = 0;               // "NFACES"
   uint8_t firstFaces = 0;
   uint8_t stackDone = 0;
-  uint8_t facesPlaced = 0;
+  uint8_t facesPlaced = 0;  // the folded model is built: its faces placed across their folds
   uint8_t skipClosures = 0;
   int16_t curvedFolds = 0;  // non-zero when the design has curved folds
   uint8_t boardSide = 0;    // set: the design is shown from the other side of its board
   int16_t outlineMode = 0;
   int16_t bendMode = 0;
+  int16_t drawnAsCarton = 0;  // the renderer draws the design as one carton
   std::array<int16_t, kDesignStateWords> state{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDefaultGrain};
   float caliper = 0.0f;                   // mm ("CAL")
   // How the board edge's texture runs along the side walls: modes 0 and 1
@@ -192,6 +202,18 @@ struct SceneDesign {
   // The flute layers of the board, layer 1 first: each with the period after
   // which its corrugation repeats (mm).
   std::vector<FluteLayer> fluteLayers;
+  // The board's flute pitches (mm; 0 until computed): the base pitch and the
+  // pitches fitted to a whole number of flutes across the design on the
+  // outside and the inside; the direction of the flutes (2: turned by a
+  // quarter turn) and the height the edge board picture was sized to.
+  float basePitch = 0.0f;
+  float outsidePitch = 0.0f;
+  float insidePitch = 0.0f;
+  int16_t fluteDirection = 0;
+  float edgePictureHeight = 0.0f;
+  // The length along a cut edge over which the edge texture repeats once;
+  // 0 or below: the flute layers' repeat length.
+  float edgeTextureLength = 0.0f;
   std::array<float, 3> hardwareAngles{};  // degrees about x, y, z
   std::array<float, 3> bendAngles{};      // degrees of a bendable hardware design's three bends
   float holeSize = 0.0f;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/geometry/item_list.h"
+#include "engine/sections/section_tree.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/scene3d.h"
 
@@ -78,6 +79,7 @@ void freeSolidModel(SolidModel** slot) {
   SolidModel* model = slot ? *slot : nullptr;
   if (!model) return;
   freeModelPartList(&model->parts);
+  freeTexturePartList(&model->textureParts);
   freeMaterialList(&model->materials);
   if (model->buffer1) {
     freeBuffer(&model->buffer1);
@@ -91,6 +93,20 @@ void freeSolidModel(SolidModel** slot) {
   freeBuffer(&model->fileName);
   delete model;
   *slot = nullptr;
+}
+
+TexturePart* newTexturePart() { return new TexturePart; }
+
+void freeTexturePartList(TexturePart** slot) {
+  if (!slot) return;
+  TexturePart* part = *slot;
+  *slot = nullptr;
+  while (part) {
+    TexturePart* next = part->next;
+    engine::freeItemTree(&part->section);
+    delete part;
+    part = next;
+  }
 }
 
 void freeSolidModelList(SolidModel** slot) {

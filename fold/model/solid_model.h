@@ -17,8 +17,9 @@
 // and a display flag cleared when its normals are made.
 //
 // Ownership: a model owns its meshes (linked through nextMesh), its parts
-// (each owning an item list), its materials, its two buffers, the extra
-// buffer, the flat vertex array and its three texts; a mesh owns its five
+// (each owning an item list), its texture parts (each owning its section),
+// its materials, its two buffers, the extra buffer, the flat vertex array
+// and its three texts; a mesh owns its five
 // arrays (general-allocator blocks, newArray / freeBuffer). The renderer's
 // display data of a model (partBuffers: one material group ready to draw
 // each; the display list and partTextures) and the meshes' print images are
@@ -41,6 +42,7 @@ namespace engine {
 struct EngineContext;
 struct ImageItem;
 struct Item;
+struct ItemTreeNode;
 }  // namespace engine
 
 namespace render {
@@ -64,6 +66,22 @@ struct ModelPart {
   engine::Item* items = nullptr;  // owned
   int32_t value = 0;
   ModelPart* next = nullptr;  // the free-list link
+};
+
+// A texture part of a model: artwork placed on some of its meshes. Its
+// section holds the artwork (item 90), the outline the picture is made
+// over (item 100) and the rendered picture (item 200); the picture below
+// is that item 200, or null while there is none. Meshes name their part by
+// number (Mesh::texturePartNumber).
+struct TexturePart {
+  TexturePart() = default;
+  TexturePart(const TexturePart&) = delete;
+  TexturePart& operator=(const TexturePart&) = delete;
+  int32_t kind = 0;
+  int32_t number = 0;
+  engine::ItemTreeNode* section = nullptr;  // owned, outside the workspace's tree
+  engine::ImageItem* picture = nullptr;     // ref: item 200 of the section
+  TexturePart* next = nullptr;
 };
 
 // A material entry of a model.
@@ -100,6 +118,7 @@ struct Mesh {
   // The renderer's values.
   float transparency = 0.0f;                 // percent
   float backTextureLevel = 0.0f;             // show-through percentage of the back side
+  int16_t backingKind = 0;                   // above 0: the back shows the print faded by that percentage
   ModelMaterial* displayMaterial = nullptr;  // ref
   engine::ImageItem* image = nullptr;        // ref: the print image; null without
   int32_t texCoordsStored = 0;
@@ -110,6 +129,8 @@ struct Mesh {
   int32_t colourList = 0;    // index of the colour list it joined
   int32_t vertexBuffer = 0;  // index of its own textured list; -1 none once the lists are made
   uint8_t displayFlag = 0;   // cleared when the normals are made
+  int32_t texturePartNumber = 0;         // 0: no texture part
+  TexturePart* texturePart = nullptr;    // ref: the model's part of that number, once linked
   Mesh* nextMesh = nullptr;  // the next mesh of the model; the free-list link
   // 1 for a mesh made at run time; a mesh read from a file starts at 0 until
   // the file's mesh-state section sets it.
@@ -136,6 +157,7 @@ struct SolidModel {
   float buffer2Value = 0.0f;
   ModelPart* parts = nullptr;          // owned
   ModelMaterial* materials = nullptr;  // owned
+  TexturePart* textureParts = nullptr;  // owned, each with its section
   std::array<float, 6> box{};          // of the model
   int32_t boxValue = 0;
   Mesh* meshes = nullptr;       // owned, through nextMesh
@@ -196,6 +218,11 @@ void copyMeshGeometry(const Mesh& source, bool withNormals, Mesh* target);
 // copyMeshGeometry, then the material and the active value; the target's
 // link and the renderer's values are kept.
 void copyMesh(const Mesh& source, bool withNormals, Mesh* target);
+
+// A texture part from the general allocator, and the release of a list of
+// them with their sections (the slot is cleared).
+TexturePart* newTexturePart();
+void freeTexturePartList(TexturePart** slot);
 
 // Zeroed parts and materials from their free lists.
 ModelPart* newModelPart();

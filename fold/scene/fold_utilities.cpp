@@ -176,6 +176,62 @@ float fluteRepeatLength(const SceneDesign* design) {
   return best;
 }
 
+namespace {
+
+bool twoLetterFluteName(const SceneDesign* design) {
+  std::string_view name = design->fluteName;
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  return name.size() == 2;
+}
+
+constexpr float kFluteTolerance = 0.005f;
+constexpr float kPitchPerHeight = 2.5f;
+
+// The pitch fitted to a whole number (at least 1) of flutes across w.
+float fitPitch(float pitch, float w) {
+  if (!(pitch > 0.0f) || !(w > kFluteTolerance)) return pitch;
+  const float k = std::max(1.0f, std::trunc(w / pitch + 0.5f));
+  return w / k;
+}
+
+}  // namespace
+
+void ensureFluteLayers(SceneDesign* design) {
+  if (!design) return;
+  bool complete = !design->fluteLayers.empty();
+  for (const FluteLayer& layer : design->fluteLayers) complete = complete && layer.height >= kFluteTolerance;
+  if (complete) return;
+  const bool two = twoLetterFluteName(design) || design->fluteLayers.size() > 1;
+  const float c = design->caliper;
+  design->fluteLayers.clear();
+  if (two) {
+    design->fluteLayers.push_back({kPitchPerHeight * 0.4f * c, 0.4f * c});
+    design->fluteLayers.push_back({kPitchPerHeight * 0.6f * c, 0.6f * c});
+    design->basePitch = 3.0f * design->fluteLayers.front().period;
+  } else {
+    design->fluteLayers.push_back({kPitchPerHeight * c, c});
+    design->basePitch = design->fluteLayers.front().period;
+  }
+}
+
+void computeFlutePitch(SceneDesign* design) {
+  if (!design) return;
+  float first = kPitchPerHeight * design->caliper * (twoLetterFluteName(design) ? 0.6f : 1.0f);
+  float last = first;
+  if (!design->fluteLayers.empty() && design->fluteLayers.front().period > 0.0f)
+    first = design->fluteLayers.front().period;
+  if (!design->fluteLayers.empty() && design->fluteLayers.back().period > 0.0f)
+    last = design->fluteLayers.back().period;
+  if (!(design->basePitch > 0.0f)) design->basePitch = first;
+  engine::BoundingBox box;
+  designFacesBox(design, &box);
+  const bool hasBox = box.xmax >= box.xmin && box.ymax >= box.ymin;
+  const float across = !hasBox ? 0.0f : design->fluteDirection == 2 ? box.ymax - box.ymin : box.xmax - box.xmin;
+  design->outsidePitch = fitPitch(first, across);
+  design->insidePitch = fitPitch(last, across);
+}
+
 void formatHardwareAngles(const SceneDesign* design, std::string* text) {
   const std::array<float, 3>& angles = design->hardwareAngles;
   *text = angleText(angles[0]) + " " + angleText(angles[1]) + " " + angleText(angles[2]);

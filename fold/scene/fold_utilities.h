@@ -53,6 +53,19 @@ float maxFlutePeriod(const SceneDesign* design);
 // relative miss of a layer) is smallest (the first on ties); 0 without
 // flute layers.
 float fluteRepeatLength(const SceneDesign* design);
+// Makes the flute layers complete: when there are none or one of them is
+// lower than 0.005, one layer as high as the caliper, or two of 0.4 and 0.6
+// of it for a two-letter flute name or a board that had more than one
+// layer, each with a pitch of 2.5 times its height; the base pitch becomes
+// the first layer's pitch (three times it with two layers). Complete layers
+// are left alone.
+void ensureFluteLayers(SceneDesign* design);
+// The base pitch when still unknown (the first layer's pitch, else 2.5 x
+// caliper, x 0.6 for a two-letter flute name), and the outside and inside
+// pitches fitted to a whole number of flutes across the design's faces
+// (the first and the last layer's pitch, across x, or across y when the
+// flutes are turned); a design without faces keeps the layers' pitches.
+void computeFlutePitch(SceneDesign* design);
 // "%s %s %s" of the design's three hardware angles, each as "%5.3f" without
 // trailing zeros and point; "0" for "0 0 0" when the kind of the design's
 // solid model (none: 0) is below 24.

@@ -10,6 +10,7 @@
 #include "render/solids/solid_drawing.h"
 #include "render/solids/solid_parts.h"
 #include "render/state/render_state.h"
+#include "render/textures/texture_makers.h"
 #include "render/textures/textures.h"
 
 namespace render {
@@ -130,6 +131,37 @@ bool makeSolidVertexBuffers(RenderState& state, fold::Scene3D& scene, const engi
   model->partBuffers = b.parts;
   model->partBufferCount = total;
   return true;
+}
+
+void makeSolidTextures(fold::Scene3D& scene, fold::SolidModel* model) {
+  if (!model || !model->partBuffers) {
+    reportRenderStatus(kRenderInvalidInput, __FILE__, "makeSolidTextures", __LINE__);
+    return;
+  }
+  const bool inUse = solidModelInUse(scene, model);
+  bool seeThrough = false;
+  if (model->textureParts && inUse)
+    for (const fold::Mesh* m = model->meshes; m; m = m->nextMesh) seeThrough = seeThrough || m->transparency > 0.01f;
+  const auto partAt = [model](std::int32_t index) -> VertexBufferList* {
+    return index >= 0 && index < model->partBufferCount ? &model->partBuffers[index] : nullptr;
+  };
+  int counted = 0;
+  for (fold::Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh) {
+    if (mesh->vertexCount <= 0 || !mesh->vertices || !mesh->image || !scene.graphicsMode || !inUse) continue;
+    if (seeThrough) ++counted;
+    VertexBufferList* part = partAt(mesh->colourList);
+    if (!part || part->texture) continue;
+    if (!scene.renderOutOfMemory) part->texture = makeTexture(&scene, mesh->image, 1, 0.0f, false);
+    part->image = mesh->image;
+  }
+  if (counted == 0) return;
+  for (fold::Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh) {
+    VertexBufferList* back = partAt(mesh->vertexBuffer);
+    if (mesh->vertexCount <= 0 || !back || !mesh->image || mesh->backTextureLevel < 0.5f) continue;
+    if (back->texture || scene.renderOutOfMemory) continue;
+    back->texture = mesh->backingKind > 0 ? makeBackTexture(&scene, mesh->image, mesh->backTextureLevel)
+                                          : makeTexture(&scene, mesh->image, 1, 0.0f, false);
+  }
 }
 
 }  // namespace render

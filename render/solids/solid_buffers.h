@@ -39,4 +39,15 @@ bool solidModelInUse(const fold::Scene3D& scene, const fold::SolidModel* model);
 [[nodiscard]] bool makeSolidVertexBuffers(RenderState& state, fold::Scene3D& scene, const engine::Camera* camera,
                                           int drawingKind, fold::SolidModel* model);
 
+// The textures the model's parts still lack (after their release): for
+// each mesh with vertices and a print picture, while print graphics are on
+// and a design showing the model is not hidden, its front part's texture
+// (the part records the picture also when no texture could be made); then,
+// when a mesh of a see-through model (a mesh more than 0.01 percent
+// transparent, with texture parts) was met, each mesh's own back part with
+// a show-through of at least 0.5 percent gets its texture: the faded print
+// for a positive backing kind, else the print. Nothing while the scene's
+// texture-failure flag is set; "Invalid input" for a model without parts.
+void makeSolidTextures(fold::Scene3D& scene, fold::SolidModel* model);
+
 }  // namespace render

@@ -1,5 +1,7 @@
 #include "render/state/scene_queries.h"
 
+#include "engine/geometry/points.h"
+
 namespace render {
 
 engine::Point3D axisUnitVector(std::int32_t axis) {
@@ -15,6 +17,10 @@ bool boxesOverlapWithin(const engine::Box3D& box, const engine::Box3D& other, fl
   return along(box.min.x, box.max.x, other.min.x, other.max.x) &&
          along(box.min.y, box.max.y, other.min.y, other.max.y) &&
          along(box.min.z, box.max.z, other.min.z, other.max.z);
+}
+
+bool samePick(const fold::ToolPick& pick, const fold::ToolPick& other) {
+  return pick.face == other.face && pick.kind == other.kind && engine::pointsCoincide(pick.facePoint, other.facePoint);
 }
 
 fold::FaceDisplayNode* rebuildFaceDisplayNode(fold::SceneDesign* designs, fold::SceneDesign* design,

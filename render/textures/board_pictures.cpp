@@ -4,9 +4,17 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/context/workspace.h"
 #include "engine/images/image_placement.h"
+#include "engine/images/image_registry.h"
 #include "engine/images/raster_image.h"
+#include "engine/layers/picture_paste.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/face_sections.h"
+#include "fold/scene/fold_utilities.h"
+#include "fold/scene/scene3d.h"
 
 namespace render {
 
@@ -27,6 +35,27 @@ float aspectOf(const engine::ImageItem& picture) {
   const float length = std::hypot(dx, dy);
   const bool alongX = length > 0.0f && std::fabs(dx / length) > 0.5f;
   return alongX ? h / w : w / h;
+}
+
+fold::SceneDesign* masterOf(fold::SceneDesign* design) {
+  return design->masterDesign ? design->masterDesign : design;
+}
+const fold::SceneDesign* masterOf(const fold::SceneDesign* design) {
+  return design->masterDesign ? design->masterDesign : design;
+}
+
+bool validSlot(int slot) { return slot >= kOutsideBoardPicture && slot <= kEdgeBoardPicture; }
+
+fold::SceneDesign* sceneDesigns(engine::EngineContext* workspace) {
+  fold::Scene3D* scene = workspace ? fold::sceneOf(workspace) : nullptr;
+  return scene ? scene->designs : nullptr;
+}
+
+// Takes an item out of the section and frees it; the picture data it
+// showed stay with whoever else shows them.
+void dropBoardItem(engine::ItemTreeNode* section, std::int16_t number) {
+  engine::Item* item = engine::detachItem(section, number);
+  if (item) engine::releaseImageItems(&item);
 }
 
 }  // namespace
@@ -84,6 +113,103 @@ float placeBoardImage(const BoardPictureMeasures& board, int slot, engine::Image
   for (engine::Point2D& p : picture->corners) p = engine::Point2D{p.x - xmin, p.y - ymin};
   engine::placementFromCorners(*picture);
   return d;
+}
+
+BoardPictureMeasures boardPictureMeasures(fold::SceneDesign* design, int slot) {
+  BoardPictureMeasures board;
+  if (!design) return board;
+  if (slot == kOutsideBoardPicture || slot == kInsideBoardPicture) fold::ensureFluteLayers(design);
+  board.caliper = design->caliper;
+  board.basePitch = design->basePitch;
+  board.outsidePitch = design->outsidePitch;
+  board.insidePitch = design->insidePitch;
+  for (const fold::FluteLayer& layer : design->fluteLayers) board.layerPitches.push_back(layer.period);
+  board.outsideLength = design->printImages.oimhValue;
+  board.outsideFlutes = design->printImages.onpValue;
+  board.insideLength = design->printImages.iimhValue;
+  board.insideFlutes = design->printImages.inpValue;
+  board.edgeLayers = design->printImages.enpValue;
+  board.fluteDirection = design->fluteDirection;
+  return board;
+}
+
+float placeBoardImage(engine::EngineContext* workspace, fold::SceneDesign* design, int slot,
+                      engine::ImageItem* picture) {
+  if (!design || !picture || !validSlot(slot)) return 0.0f;
+  const float d = placeBoardImage(boardPictureMeasures(design, slot), slot, picture);
+  if (slot == kEdgeBoardPicture) {
+    design->edgePictureHeight = d;
+    const fold::SceneDesign* master = masterOf(design);
+    for (fold::SceneDesign* other = sceneDesigns(workspace); other; other = other->nextDesign)
+      if (masterOf(other) == master) other->edgePictureHeight = d;
+  }
+  return d;
+}
+
+engine::ItemTreeNode* boardSection(engine::EngineContext* workspace, const fold::SceneDesign* design) {
+  if (!design) return nullptr;
+  engine::ItemTreeNode* root = masterOf(design)->section;
+  return root ? engine::lookupSection(workspace, root, "BOARD") : nullptr;
+}
+
+int setBoardImage(engine::EngineContext* workspace, fold::SceneDesign* design, int slot, const std::string& path) {
+  if (!workspace || !design || !validSlot(slot)) return 0;
+  engine::ImageItem* picture = nullptr;
+  if (!path.empty()) {
+    const int result = engine::takeImageItemFromFile(workspace, path, &picture);
+    if (result != 1) return result;
+  }
+  fold::SceneDesign* master = masterOf(design);
+  engine::ItemTreeNode* board = boardSection(workspace, master);
+  if (!board && picture && master->section) {
+    board = engine::defineSection(engine::newNamedSectionNode("BOARD"), "BOARD", kBoardSectionNumber, master->section);
+    fold::rebindCopiesFaceSections(workspace, sceneDesigns(workspace), master);
+    fold::rebindFaceSections(workspace, master);
+    if (design != master) fold::rebindFaceSections(workspace, design);
+  }
+  if (!board && picture) {  // a design without a section has nowhere to keep it
+    engine::Item* item = picture;
+    engine::releaseImageItems(&item);
+    return 0;
+  }
+  const std::int16_t number = boardPictureNumber(slot);
+  if (board) {
+    const engine::ImageItem* shown = engine::asImage(engine::findItem(board, number));
+    if (picture && shown && shown->pixels && shown->pixels == picture->pixels) {
+      engine::Item* item = picture;
+      engine::releaseImageItems(&item);
+      setBoardImageFlag(master, slot, true);
+      return 1;
+    }
+    dropBoardItem(board, number);
+  }
+  if (!picture) {
+    setBoardImageFlag(master, slot, false);
+    return 0;
+  }
+  fold::computeFlutePitch(master);
+  placeBoardImage(workspace, master, slot, picture);
+  picture->number = number;
+  engine::insertItemInSection(workspace, picture, board, nullptr);
+  setBoardImageFlag(master, slot, true);
+  return 1;
+}
+
+engine::ImageItem* findBoardImage(engine::EngineContext* workspace, fold::SceneDesign* design, int slot) {
+  if (!design || !validSlot(slot)) return nullptr;
+  fold::SceneDesign* master = masterOf(design);
+  engine::ItemTreeNode* board = boardSection(workspace, master);
+  engine::ImageItem* picture = board ? engine::asImage(engine::findItem(board, boardPictureNumber(slot))) : nullptr;
+  const int state = getBoardImageState(master, slot);
+  if (state == 2 || (state == 1 && !picture)) setBoardImageFlag(master, slot, picture != nullptr);
+  return picture;
+}
+
+int getBoardImageState(const fold::SceneDesign* design, int slot) {
+  if (!design || !validSlot(slot)) return 0;
+  const std::uint32_t flags = masterOf(design)->imageSideFlags;
+  if (!(flags & (0x10u << (slot - 1)))) return 2;
+  return (flags & (1u << (slot - 1))) ? 1 : 0;
 }
 
 }  // namespace render

@@ -5,11 +5,18 @@
 // its length, turned with the flute direction and mirrored for the side it
 // is seen from, with its lower left corner at the origin; the design keeps
 // one flag pair per slot (known, present) so that a slot is looked up once.
+//
+// The pictures are kept in the master design's section "BOARD" (number 5)
+// as the items 100 (outside), 200 (inside) and 300 (edge); copies of the
+// design share them through their master.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
+struct EngineContext;
 struct ImageItem;
+struct ItemTreeNode;
 }  // namespace engine
 
 namespace fold {
@@ -53,5 +60,39 @@ struct BoardPictureMeasures {
 // the origin. Answers d, the picture's extent across the flutes (the edge
 // picture's height); 0 for bad input.
 float placeBoardImage(const BoardPictureMeasures& board, int slot, engine::ImageItem* picture);
+
+// The measures of the design's board for a slot; for the outside and the
+// inside the design's flute layers are made complete first.
+BoardPictureMeasures boardPictureMeasures(fold::SceneDesign* design, int slot);
+// placeBoardImage with the design's measures; an edge picture's height is
+// written to the design and to every design of the workspace's scene with
+// the same master.
+float placeBoardImage(engine::EngineContext* workspace, fold::SceneDesign* design, int slot,
+                      engine::ImageItem* picture);
+
+// The section number of the board pictures and the item number of a slot.
+inline constexpr std::int16_t kBoardSectionNumber = 5;
+constexpr std::int16_t boardPictureNumber(int slot) { return static_cast<std::int16_t>(slot * 100); }
+
+// The master's "BOARD" section, or null.
+engine::ItemTreeNode* boardSection(engine::EngineContext* workspace, const fold::SceneDesign* design);
+
+// Installs the picture file as the slot's board picture of the design's
+// master, or with an empty path clears the slot. 1 installed, 0 cleared,
+// else the picture import's failure code (nothing changed then). A picture
+// that the slot already shows is kept as it is; a replaced or cleared item
+// leaves its picture data to whoever else shows it. The "BOARD" section is
+// made on the first picture, and the faces of the master and its copies
+// are bound to their sections again.
+[[nodiscard]] int setBoardImage(engine::EngineContext* workspace, fold::SceneDesign* design, int slot,
+                                const std::string& path);
+
+// The master's board picture of the slot (in its "BOARD" section), or null;
+// a slot not yet known is recorded as known, present or absent, and so is
+// a slot found missing.
+engine::ImageItem* findBoardImage(engine::EngineContext* workspace, fold::SceneDesign* design, int slot);
+// 1 when the master's board picture of the slot is known and present, 0
+// known and absent, 2 unknown.
+int getBoardImageState(const fold::SceneDesign* design, int slot);
 
 }  // namespace render

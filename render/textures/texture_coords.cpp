@@ -11,12 +11,15 @@
 #include "engine/images/image_registry.h"
 #include "engine/images/image_release.h"
 #include "engine/images/raster_image.h"
+#include "fold/mesh/edge_texture_coords.h"
+#include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/texture_set.h"
 #include "fold/scene/scene3d.h"
 #include "render/state/render_state.h"
+#include "render/textures/board_pictures.h"
 
 namespace render {
 
@@ -123,6 +126,39 @@ void writeEntryCoords(const AtlasEntry& entry, bool inside, float W, float H, st
   }
 }
 
+// The edge coordinates of the master's faces, two pairs an edge vertex,
+// for a board with flutes or an edge picture; the scene's failure flag is
+// set when they cannot be held.
+void makeEdgeTextureCoords(engine::EngineContext* workspace, fold::SceneDesign* master, fold::TextureSet* set) {
+  if (!fold::boardHasFlutes(master) && !findBoardImage(workspace, master, kEdgeBoardPicture)) return;
+  fold::Scene3D* scene = workspace ? fold::sceneOf(workspace) : nullptr;
+  fold::FaceNodeOptions options;
+  options.showThickness = scene && scene->thickMode > 0;
+  std::vector<fold::FaceDisplayNode*> nodes;
+  std::int64_t total = 0;
+  for (fold::Face* face = master->faces; face; face = face->nextFace) {
+    fold::FaceDisplayNode* node = face->displayNode;
+    if (!node && scene) node = fold::getFaceDisplayNode(scene->designs, master, face, options);
+    nodes.push_back(node);
+    if (node && node->tessellation) total += fold::faceEdgeVertexCount(*node->tessellation);
+  }
+  if (total == 0) return;
+  float* coords = new (std::nothrow) float[static_cast<size_t>(4 * total)];
+  if (!coords) {
+    reportRenderStatus(kRenderOutOfMemory, __FILE__, "makeureftextcoords", __LINE__);
+    if (scene) scene->renderOutOfMemory = 1;
+    return;
+  }
+  std::int32_t offset = 0;
+  for (fold::FaceDisplayNode* node : nodes) {
+    if (!node || !node->tessellation) continue;
+    fold::fillEdgeTextureCoords(master, node, offset, coords);
+    offset += 2 * fold::faceEdgeVertexCount(*node->tessellation);
+  }
+  set->edgeTextureCoordinates = coords;
+  set->edgeVertexCount = static_cast<std::uint32_t>(total);
+}
+
 }  // namespace
 
 engine::BoundingBox pictureBox(const engine::ImageItem& picture) {
@@ -157,7 +193,7 @@ std::vector<float> makeTextCoords(const fold::SceneDesign& design, const engine:
   return out;
 }
 
-void makeureftextcoords(engine::EngineContext* /*workspace*/, fold::SceneDesign* design) {
+void makeureftextcoords(engine::EngineContext* workspace, fold::SceneDesign* design) {
   if (!design) return;
   fold::SceneDesign* master = design->masterDesign ? design->masterDesign : design;
   fold::TextureSet* set = master->textures;
@@ -169,6 +205,7 @@ void makeureftextcoords(engine::EngineContext* /*workspace*/, fold::SceneDesign*
   if (inside && set->insideTextureCoordinates.empty())
     set->insideTextureCoordinates = makeTextCoords(*master, pictureBox(*inside), true);
   set->vertexCount = static_cast<std::uint32_t>(outlineVertexCount(*master));
+  if (!set->edgeTextureCoordinates) makeEdgeTextureCoords(workspace, master, set);
 }
 
 void mapSparseTextureCoords(engine::EngineContext* workspace, AtlasLayout* layout, bool inside,

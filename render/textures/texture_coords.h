@@ -68,7 +68,12 @@ engine::BoundingBox pictureBox(const engine::ImageItem& picture);
 
 // Fills the outside and inside coordinates of the design's master that are
 // still missing from the pictures of its texture set (no set, no picture:
-// nothing); `vertexCount` of the set becomes the number of pairs.
+// nothing); `vertexCount` of the set becomes the number of pairs. The edge
+// coordinates, when missing, are made for a board with flutes or an edge
+// board picture: two pairs an edge vertex of every face, face after face
+// (fold/mesh/edge_texture_coords.h), with the set's edge vertex count; when
+// they cannot be held the scene's texture-failure flag is set and they
+// stay missing.
 void makeureftextcoords(engine::EngineContext* workspace, fold::SceneDesign* design);
 
 // The side's coordinates against the atlas layout (written to `coords`,

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/base/item.h"
+#include "engine/design_plot/view_images.h"
 #include "engine/images/image_release.h"
 #include "engine/images/raster_image.h"
 #include "fold/scene/scene3d.h"
@@ -264,6 +265,19 @@ engine::ImageItem* makeColorImage(std::uint32_t colour) {
     rgb[i + 2] = static_cast<std::uint8_t>((colour >> 16) & 0xFF);
   }
   return engine::wrapRgbPixels(kSide, kSide, rgb.data());
+}
+
+engine::ImageItem* renderSectionPicture(const engine::ViewImageRequest& request) {
+  engine::ImageItem* picture = engine::renderViewToImage(request);
+  engine::ImagePixels* p = picture ? picture->pixels.get() : nullptr;
+  const bool full = p && p->width > 0 && p->height > 0 && p->bytesPerRow > 0 &&
+                    p->pixels.size() >= static_cast<size_t>(p->bytesPerRow) * static_cast<size_t>(p->height);
+  if (!full) {
+    if (picture) engine::freeImageItemAndData(picture);
+    return nullptr;
+  }
+  p->pixelsValid = true;
+  return picture;
 }
 
 }  // namespace render

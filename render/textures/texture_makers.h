@@ -22,6 +22,8 @@
 
 namespace engine {
 struct ImageItem;
+struct ViewImageRequest;
+struct ViewImageRequest;
 }  // namespace engine
 
 namespace fold {
@@ -82,5 +84,12 @@ void makeShadowTexture(fold::Scene3D* scene, ShadowImage* shadow);
 // A new 64 x 64 24-bit picture of one 0x00BBGGRR colour (bytes red, green,
 // blue), resolution 100; null when memory is short.
 engine::ImageItem* makeColorImage(std::uint32_t colour);
+
+// A section rendered by the engine's plotting into a new 24-bit picture
+// the texture makers can read: the engine fills the pixel rows of its
+// pictures without marking them decoded, so a picture whose buffer holds
+// every row is marked so here. Null when nothing was drawn or the buffer is
+// short.
+engine::ImageItem* renderSectionPicture(const engine::ViewImageRequest& request);
 
 }  // namespace render

@@ -192,7 +192,13 @@ float getSidePixelSize(const engine::ImageItem* picture, const engine::BoundingB
                        std::int32_t quality, bool* ownResolution) {
   if (ownResolution) *ownResolution = false;
   if (!picture) return 0.0f;
-  const engine::ImagePixels* p = picture->pixels.get();
+  return printPixelSize(picture, designBox, quality, ownResolution);
+}
+
+float printPixelSize(const engine::ImageItem* picture, const engine::BoundingBox& designBox, std::int32_t quality,
+                     bool* ownResolution) {
+  if (ownResolution) *ownResolution = false;
+  const engine::ImagePixels* p = picture ? picture->pixels.get() : nullptr;
   if (p && p->width > 0 && p->height > 0 && p->width + p->height < 1100 && quality <= 1 &&
       picture->origin != 1) {
     if (ownResolution) *ownResolution = true;

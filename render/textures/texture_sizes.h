@@ -86,6 +86,11 @@ engine::ImageItem* newImageItemWithPixels(const engine::ImageItem* image, std::i
 // design's extent is shared out within the quality's pixel budget.
 float getSidePixelSize(const engine::ImageItem* picture, const engine::BoundingBox& designBox,
                        std::int32_t quality, bool* ownResolution);
+// The same rule for a side known to have print: `picture` is the picture
+// covering the largest print's face, or null when that print is artwork
+// (then the design's extent is shared out within the budget).
+float printPixelSize(const engine::ImageItem* picture, const engine::BoundingBox& designBox, std::int32_t quality,
+                     bool* ownResolution);
 
 // The background picture's placement in the view: value 1 the vertical
 // offset with flipped rows, value 2 one minus the vertical offset

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -150,6 +151,56 @@ TEST(FoldUtilities, FluteRepeatLengths) {
   EXPECT_FLOAT_EQ(fluteRepeatLength(design.get()), 12.0f);
   design->fluteLayers = {{8.0f}, {3.5f}};  // 7 x 8 is 16 periods of 3.5
   EXPECT_FLOAT_EQ(fluteRepeatLength(design.get()), 56.0f);
+}
+
+TEST(FoldUtilities, MissingFluteLayersAreDerivedFromTheCaliper) {
+  struct Case {
+    const char* fluteName;
+    std::vector<FluteLayer> layers;
+    std::vector<float> heights;  // expected; each pitch is 2.5 times its height
+    float basePitch;
+  } const cases[] = {
+      {"B", {}, {4.0f}, 10.0f},
+      {"BC", {}, {1.6f, 2.4f}, 12.0f},                         // 0.4 and 0.6 of the caliper, 3 x the first pitch
+      {"", {{5.0f, 2.0f}, {3.0f, 0.001f}}, {1.6f, 2.4f}, 12.0f},  // one layer too thin, two layers before
+      {"", {{5.0f, 2.0f}}, {2.0f}, 0.0f},                      // complete: left alone
+  };
+  for (const Case& c : cases) {
+    DesignListPtr design(newDesign3D());
+    design->caliper = 4.0f;
+    design->fluteName = c.fluteName;
+    design->fluteLayers = c.layers;
+    ensureFluteLayers(design.get());
+    ASSERT_EQ(design->fluteLayers.size(), c.heights.size()) << c.fluteName;
+    for (size_t i = 0; i < c.heights.size(); ++i) {
+      EXPECT_FLOAT_EQ(design->fluteLayers[i].height, c.heights[i]);
+      if (c.basePitch > 0.0f) {
+        EXPECT_FLOAT_EQ(design->fluteLayers[i].period, 2.5f * c.heights[i]);
+      }
+    }
+    EXPECT_FLOAT_EQ(design->basePitch, c.basePitch);
+  }
+}
+
+TEST(FoldUtilities, FlutePitchesFitAWholeNumberOfFlutesAcrossTheDesign) {
+  DesignListPtr design(newDesign3D());
+  rectangleFace(&design->faces, 0.0f, 0.0f, 100.0f, 40.0f);
+  design->fluteLayers = {{7.0f, 2.8f}, {3.0f, 1.2f}};
+  computeFlutePitch(design.get());
+  EXPECT_FLOAT_EQ(design->basePitch, 7.0f);
+  EXPECT_FLOAT_EQ(design->outsidePitch, 100.0f / 14.0f);  // 100 / 7 = 14.3 flutes
+  EXPECT_FLOAT_EQ(design->insidePitch, 100.0f / 33.0f);   // 33.3
+  design->fluteDirection = 2;                             // flutes turned: across y
+  computeFlutePitch(design.get());
+  EXPECT_FLOAT_EQ(design->outsidePitch, 40.0f / 6.0f);  // 5.7
+  freeOutlines(design.get());
+
+  DesignListPtr bare(newDesign3D());  // no layers, no faces: 2.5 x caliper x 0.6 for "BC"
+  bare->caliper = 2.0f;
+  bare->fluteName = "BC";
+  computeFlutePitch(bare.get());
+  EXPECT_FLOAT_EQ(bare->basePitch, 3.0f);
+  EXPECT_FLOAT_EQ(bare->outsidePitch, 3.0f);
 }
 
 TEST(FoldUtilities, HardwareAngleTexts) {

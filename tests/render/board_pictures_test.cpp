@@ -6,10 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 #include "engine/base/item.h"
+#include "engine/context/workspace.h"
+#include "engine/images/image_registry.h"
 #include "engine/images/image_release.h"
+#include "engine/images/raster_image.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/scene3d.h"
+#include "testkit/scratch_folder.h"
+#include "tests/engine/images/pillow.h"
 
 namespace render {
 namespace {
@@ -104,6 +116,120 @@ TEST(BoardPictures, SlotFlagsRecordKnownAndPresentOnTheMaster) {
   setBoardImageFlag(&master, kInsideBoardPicture, false);  // absent: bits above 7 go
   EXPECT_EQ(master.imageSideFlags, 0x60u);
   EXPECT_EQ(copy.imageSideFlags, 0u);
+}
+
+// A scene of one master design (section "D1" with "FACE1" and "OUTSIDE"
+// below it) and a copy of it, and picture files made by Pillow.
+class BoardPictureFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = testkit::testScratchFolder("zoreza-board-");
+    imagetest::runPillow(dir, "Image.new('RGB', (4, 2), (200, 10, 30)).save('red.png')\n"
+                              "Image.new('RGB', (2, 6), (0, 0, 255)).save('blue.png')\n");
+    fold::installSceneDesignServices();
+    ws.root = engine::newNamedSectionNode("");
+    ws.currentSection.workspace = &ws;
+    ws.currentSection.section = ws.root;
+    fold::newScene3D(&ws.scene3d);
+    master = fold::newDesign3D();
+    copy = fold::newDesign3D();
+    copy->masterDesign = master;
+    master->nextDesign = copy;
+    master->section = engine::defineSection(engine::newNamedSectionNode("D1"), "D1", 10, ws.root);
+    engine::ItemTreeNode* face = engine::defineSection(engine::newNamedSectionNode("FACE1"), "FACE1", 10, master->section);
+    engine::defineSection(engine::newNamedSectionNode("OUTSIDE"), "OUTSIDE", 100, face);
+    for (fold::SceneDesign* d : {master, copy}) {
+      d->faces = fold::newFace();
+      d->faces->faceSection = reinterpret_cast<engine::ItemTreeNode*>(0x10);  // stale until bound again
+    }
+    master->caliper = 4.0f;
+    master->fluteLayers = {{8.0f, 3.2f}};
+    master->basePitch = 8.0f;
+    master->printImages.onpValue = 2;
+    master->printImages.oimhValue = 12.0f;
+    master->printImages.enpValue = 3;
+    fold::sceneOf(&ws)->designs = master;
+  }
+  void TearDown() override {
+    if (engine::ItemTreeNode* board = boardSection(&ws, master)) {
+      for (int slot = 1; slot <= 3; ++slot) {
+        engine::Item* item = engine::detachItem(board, boardPictureNumber(slot));
+        if (item) engine::releaseImageItems(&item);
+      }
+    }
+    fold::sceneOf(&ws)->designs = nullptr;
+    fold::freeDesignList(master, fold::kFreeDesignsOnly);
+    engine::freeScene3D(&ws.scene3d);
+    std::filesystem::remove_all(dir);
+  }
+  std::string path(const char* name) const { return (dir / name).string(); }
+  engine::ImageItem* slotItem(int slot) {
+    engine::ItemTreeNode* board = boardSection(&ws, master);
+    return board ? engine::asImage(engine::findItem(board, boardPictureNumber(slot))) : nullptr;
+  }
+
+  engine::WorkspacePtr owned = engine::makeWorkspace();
+  engine::EngineContext& ws = *owned;
+  std::filesystem::path dir;
+  fold::SceneDesign* master = nullptr;
+  fold::SceneDesign* copy = nullptr;
+};
+
+TEST_F(BoardPictureFiles, APictureIsInstalledInTheBoardSectionOfTheMasterAndTheFacesAreBoundAgain) {
+  EXPECT_EQ(boardSection(&ws, master), nullptr);
+  ASSERT_EQ(setBoardImage(&ws, copy, kOutsideBoardPicture, path("red.png")), 1);
+  engine::ItemTreeNode* board = boardSection(&ws, master);
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->firstNumber, kBoardSectionNumber);
+  engine::ImageItem* picture = slotItem(kOutsideBoardPicture);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(getBoardImageState(copy, kOutsideBoardPicture), 1);
+  EXPECT_EQ(master->imageSideFlags, 0x11u);
+  // Placed from the master's board: 2 flutes of the fitted pitch (no faces
+  // to fit to: the layer's 8) across, 12 along, mirrored for the outside.
+  EXPECT_FLOAT_EQ(master->outsidePitch, 8.0f);
+  float xmax = 0.0f, ymax = 0.0f;
+  for (const engine::Point2D& p : picture->corners) xmax = std::max(xmax, p.x), ymax = std::max(ymax, p.y);
+  EXPECT_NEAR(xmax, 16.0f, 1e-4f);
+  EXPECT_NEAR(ymax, 12.0f, 1e-4f);
+  engine::ItemTreeNode* faceSection = engine::lookupSection(&ws, master->section, "FACE1");
+  EXPECT_EQ(master->faces->faceSection, faceSection);
+  EXPECT_EQ(copy->faces->faceSection, faceSection);
+  EXPECT_EQ(copy->faces->outlineSection, engine::lookupSection(&ws, faceSection, "OUTSIDE"));
+
+  // The same picture again keeps the one item; another replaces it.
+  EXPECT_EQ(setBoardImage(&ws, master, kOutsideBoardPicture, path("red.png")), 1);
+  EXPECT_EQ(slotItem(kOutsideBoardPicture), picture);
+  ASSERT_EQ(setBoardImage(&ws, master, kOutsideBoardPicture, path("blue.png")), 1);
+  ASSERT_NE(slotItem(kOutsideBoardPicture), nullptr);
+  EXPECT_EQ(slotItem(kOutsideBoardPicture)->pixels->height, 6);
+  EXPECT_EQ(findBoardImage(&ws, copy, kOutsideBoardPicture), slotItem(kOutsideBoardPicture));
+
+  // Cleared: the slot is known and absent.
+  EXPECT_EQ(setBoardImage(&ws, master, kOutsideBoardPicture, ""), 0);
+  EXPECT_EQ(slotItem(kOutsideBoardPicture), nullptr);
+  EXPECT_EQ(getBoardImageState(master, kOutsideBoardPicture), 0);
+}
+
+TEST_F(BoardPictureFiles, EdgePictureHeightsReachEveryDesignOfTheMaster) {
+  ASSERT_EQ(setBoardImage(&ws, master, kEdgeBoardPicture, path("blue.png")), 1);
+  EXPECT_FLOAT_EQ(master->edgePictureHeight, 3 * 8.0f);  // 3 layers of the base pitch
+  EXPECT_FLOAT_EQ(copy->edgePictureHeight, 3 * 8.0f);
+  EXPECT_EQ(master->imageSideFlags, 0x44u);
+}
+
+TEST_F(BoardPictureFiles, UnreadableFilesAndEmptySlotsChangeNothingButTheRecordedState) {
+  EXPECT_EQ(getBoardImageState(master, kInsideBoardPicture), 2);
+  EXPECT_NE(setBoardImage(&ws, master, kInsideBoardPicture, path("missing.png")), 1);
+  EXPECT_EQ(setBoardImage(&ws, master, kInsideBoardPicture, path("notes.txt")), 14);
+  EXPECT_EQ(boardSection(&ws, master), nullptr);
+  EXPECT_EQ(master->imageSideFlags, 0u);
+  EXPECT_EQ(setBoardImage(&ws, master, kInsideBoardPicture, ""), 0);  // nothing to clear
+  EXPECT_EQ(boardSection(&ws, master), nullptr);
+  EXPECT_EQ(getBoardImageState(master, kInsideBoardPicture), 0);
+  // An unknown slot is looked up once and recorded.
+  EXPECT_EQ(findBoardImage(&ws, master, kEdgeBoardPicture), nullptr);
+  EXPECT_EQ(getBoardImageState(master, kEdgeBoardPicture), 0);
 }
 
 }  // namespace

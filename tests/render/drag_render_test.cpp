@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "fold/model/face.h"
 #include "pal/gl/gl_drawing.h"
 #include "pal/gl/gl_state.h"
 #include "render/state/scene_queries.h"
@@ -88,6 +89,21 @@ TEST(SceneQueries, AxisVectorsAndBoxesOverlappingWithinATolerance) {
   EXPECT_TRUE(boxesOverlapWithin(beside, unit, 0.01f));
   EXPECT_FALSE(boxesOverlapWithin(unit, above, 0.4f)) << "apart in z alone";
   EXPECT_TRUE(boxesOverlapWithin(unit, above, 0.6f));
+}
+
+TEST(SceneQueries, PicksAreTheSameOnOneFaceOfOneKindAtOnePoint) {
+  fold::Face face, other;
+  const fold::ToolPick pick{nullptr, &face, 2, {10.0f, 5.0f}, {1, 2, 3}};
+  struct Case {
+    fold::ToolPick second;
+    bool same;
+  } const cases[] = {
+      {{nullptr, &face, 2, {10.004f, 4.996f}, {9, 9, 9}}, true},  // within 0.005; the scene point does not count
+      {{nullptr, &face, 2, {10.006f, 5.0f}, {1, 2, 3}}, false},
+      {{nullptr, &face, 3, {10.0f, 5.0f}, {1, 2, 3}}, false},
+      {{nullptr, &other, 2, {10.0f, 5.0f}, {1, 2, 3}}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(samePick(pick, c.second), c.same) << c.second.facePoint.x;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "render/solids/solid_drawing.h"
 #include "render/solids/solid_parts.h"
 #include "render/state/render_state.h"
+#include "render/textures/textures.h"
 #include "tests/pal/gl/gl_fixture.h"
 #include "tests/render/mesh_fixture.h"
 
@@ -75,6 +76,26 @@ TEST_F(SolidBuffers, NoTexturesWhileHiddenOrWhileTheSceneShowsNone) {
     EXPECT_FALSE(solidTexturesUsed(plain));
   }
   EXPECT_TRUE(solidTexturesUsed(scene));
+}
+
+TEST_F(SolidBuffers, TexturesReleasedFromThePartsAreMadeAgainForAShownModel) {
+  clearRenderStatusReport();
+  makeSolidTextures(scene, model);
+  EXPECT_EQ(lastRenderStatusReport().status, kRenderInvalidInput) << "no parts yet";
+  ASSERT_TRUE(makeSolidVertexBuffers(state, scene, nullptr, 1, model));
+  freeSolidTextures(state, model->partBuffers, model->partBufferCount);
+  ASSERT_EQ(model->partBuffers[0].texture, nullptr);
+  design.state[fold::kStateHidden] = 1;
+  makeSolidTextures(scene, model);
+  EXPECT_EQ(model->partBuffers[0].texture, nullptr) << "not while the model is hidden";
+  design.state[fold::kStateHidden] = 0;
+  scene.renderOutOfMemory = 1;
+  makeSolidTextures(scene, model);
+  EXPECT_EQ(model->partBuffers[0].texture, nullptr) << "not after a texture failure";
+  EXPECT_EQ(model->partBuffers[0].image, image) << "the picture is recorded all the same";
+  scene.renderOutOfMemory = 0;
+  makeSolidTextures(scene, model);
+  EXPECT_NE(model->partBuffers[0].texture, nullptr);
 }
 
 TEST_F(SolidBuffers, ATwoSidedModelAddsItsBackLists) {

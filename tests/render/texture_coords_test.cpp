@@ -81,6 +81,35 @@ TEST(TextureCoordinates, TheMasterGetsTheMissingSideCoordinates) {
   engine::freeImageItemAndData(set.secondImage);
 }
 
+TEST(TextureCoordinates, EdgeCoordinatesOnlyForFlutedBoardsOrAnEdgePicture) {
+  // A thick square with edge quads on two of its sides.
+  FlatFace a(square(0, 4, 0, 2));
+  a.tessellation.vertexCount = 8;
+  std::int32_t indices[8] = {0, 1, 5, 4, 1, 2, 6, 5};
+  fold::FacePrimitive primitives[3] = {{0, fold::kEdgeQuad}, {4, fold::kEdgeQuad}, {8, 0}};
+  a.tessellation.indices = indices;
+  a.tessellation.primitives = primitives;
+  a.tessellation.primitiveCount = 2;
+  fold::SceneDesign master;
+  master.faces = &a.face;
+  fold::TextureSet set;
+  master.textures = &set;
+  makeureftextcoords(nullptr, &master);
+  EXPECT_EQ(set.edgeTextureCoordinates, nullptr);  // plain board, no edge picture
+  EXPECT_EQ(set.edgeVertexCount, 0u);
+
+  master.fluteLayers = {{8.0f, 3.2f}};
+  master.edgeTextureLength = 2.0f;
+  makeureftextcoords(nullptr, &master);
+  ASSERT_NE(set.edgeTextureCoordinates, nullptr);
+  EXPECT_EQ(set.edgeVertexCount, 4u);
+  // The second quad's end on the second surface: (4 + 2) / 2 along, v 0.
+  EXPECT_FLOAT_EQ(set.edgeTextureCoordinates[2 * 7], 3.0f);
+  EXPECT_FLOAT_EQ(set.edgeTextureCoordinates[2 * 7 + 1], 0.0f);
+  delete[] set.edgeTextureCoordinates;
+  master.faces = nullptr;
+}
+
 class Atlas : public ::testing::Test {
  protected:
   void TearDown() override { engine::freeImageItemAndData(side); }

@@ -1,0 +1,42 @@
+#pragma once
+// Vertex and index buffers made from geometry the fold model and the frame
+// drawing have already computed: the faces of a design drawn region by
+// region for the alternative edge method, and the triangles of a 3D
+// dimension. Each maker fills only what is still missing.
+#include <cstdint>
+
+#include "render/buffers/vertex_buffers.h"
+
+namespace fold {
+struct Scene3D;
+struct SceneDesign;
+}  // namespace fold
+
+namespace render {
+
+struct RenderState;
+
+// The most triangles a dimension's buffer indexes.
+inline constexpr std::uint32_t kMostDimensionTriangles = 3000;
+
+// For every face of the design with a display node: its edge data
+// completed (calcFaceEdgeData); when the index buffers are missing, one per
+// region from the triangles of that region (for a face shown with its
+// thickness, also the same triangles on the back vertices with reversed
+// winding, then per outline piece the side band of each outline edge of
+// the piece, two triangles (c, d, n + d) and (n + d, n + c, c)); a group
+// without triangles keeps an empty buffer. When the vertex buffer is
+// missing: the node's positions and normals (for two surfaces, the second
+// half of the normals negated). A buffer that runs out of memory sets the
+// scene's texture-failure flag and ends the call.
+void makeFaceEdgeVertexBuffers(RenderState& state, fold::Scene3D& scene, fold::SceneDesign* design);
+
+// The buffer of a dimension's triangles: consecutive vertex triples, at
+// most 3,000 triangles indexed while the vertex buffer keeps every vertex.
+// Missing arrays or record or no vertices: "Invalid input", nothing made;
+// more than 3,000 triangles: "Invalid input" and the count cut. Memory
+// running out sets the scene's texture-failure flag.
+void makeDimVBO(fold::Scene3D* scene, const float* positions, const float* normals, std::uint32_t vertexCount,
+                VertexBufferPair* out);
+
+}  // namespace render

@@ -1,0 +1,194 @@
+#include "render/textures/side_pictures.h"
+
+#include "engine/base/item.h"
+#include "engine/design_plot/view_images.h"
+#include "engine/images/raster_image.h"
+#include "engine/images/image_release.h"
+#include "engine/sections/section_tree.h"
+#include "fold/model/display_node.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/solid_model.h"
+#include "fold/model/texture_set.h"
+#include "fold/scene/fold_utilities.h"
+#include "fold/scene/scene3d.h"
+#include "render/designs/carton_buffers.h"
+#include "render/designs/display_buffers.h"
+#include "render/designs/face_display_lists.h"
+#include "render/designs/face_pictures.h"
+#include "render/solids/solid_drawing.h"
+#include "render/solids/texture_parts.h"
+#include "render/textures/texture_coords.h"
+#include "render/textures/texture_sizes.h"
+#include "render/textures/textures.h"
+#include "render/textures/texture_makers.h"
+
+namespace render {
+
+namespace {
+
+float boxArea(const engine::BoundingBox& box) {
+  if (box.xmax < box.xmin || box.ymax < box.ymin) return -1.0f;
+  return (box.xmax - box.xmin) * (box.ymax - box.ymin);
+}
+
+void freePicture(engine::ImageItem** slot) {
+  if (*slot) engine::freeImageItemAndData(*slot);
+  *slot = nullptr;
+}
+
+}  // namespace
+
+fold::Face* findSidePrintPicture(engine::EngineContext* workspace, fold::SceneDesign* design, int side,
+                                 engine::ImageItem** picture) {
+  if (picture) *picture = nullptr;
+  if (!design) return nullptr;
+  fold::Face* best = nullptr;
+  float bestArea = -1.0f;
+  for (fold::Face* face = design->faces; face; face = face->nextFace) {
+    const engine::ItemTreeNode* section = side == 0 ? face->printSection : face->backPrintSection;
+    if (!section) continue;
+    const float area = boxArea(section->box);
+    if (area > bestArea) {
+      bestArea = area;
+      best = face;
+    }
+  }
+  if (best && picture) {
+    engine::ImageItem* covering = nullptr;
+    if (getFacePrintStatus(workspace, design, best, side, &covering) == kPrintOnePicture) *picture = covering;
+  }
+  return best;
+}
+
+void remakeSideImage(engine::EngineContext* workspace, int quality, fold::SceneDesign* design, int side) {
+  if (!design || side < 0 || side > 1) return;
+  engine::ImageItem* picture = nullptr;
+  if (!findSidePrintPicture(workspace, design, side, &picture)) return;
+  engine::BoundingBox box;
+  fold::designFacesBox(design, &box);
+  bool own = false;
+  const float size = printPixelSize(picture, box, quality, &own);
+  if (!(size > 0.0f)) return;
+  (side == 0 ? design->outsideTextureValue : design->insideTextureValue) = size;
+  design->ownResolution[static_cast<size_t>(side)] = own ? 1 : 0;
+}
+
+void remakeAllSideImages(engine::EngineContext* workspace, int quality) {
+  fold::Scene3D* scene = workspace ? fold::sceneOf(workspace) : nullptr;
+  if (!scene) return;
+  for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    if (!design->faces || !fold::isOwnMaster(design)) continue;
+    remakeSideImage(workspace, quality, design, 0);
+    remakeSideImage(workspace, quality, design, 1);
+  }
+}
+
+void freeSceneTextures(RenderState& state, fold::Scene3D& scene) {
+  for (fold::SceneDesign* design = scene.designs; design; design = design->nextDesign) {
+    for (fold::Face* face = design->faces; face; face = face->nextFace) {
+      // A list names its textures: it goes with them and is compiled again.
+      releaseFaceDisplayList(state, face->displayNode);
+      if (fold::isOwnMaster(design)) {
+        freePicture(&face->printImage);
+        freePicture(&face->backPrintImage);
+      }
+    }
+    // A carton's vertices carry its texture coordinates: made again with them.
+    if (design->displayNode) freeCartonBuffers(state, &design->displayNode->buffers);
+    if (design->textures && fold::isOwnMaster(design)) {
+      freeDesignTextures(state, design, 2);
+      design->textures->outsideTextureCoordinates.clear();
+      design->textures->insideTextureCoordinates.clear();
+      delete[] design->textures->edgeTextureCoordinates;
+      design->textures->edgeTextureCoordinates = nullptr;
+    }
+    freePicture(&design->corrugationImage);
+  }
+  for (fold::SolidModel* list : {scene.models, scene.hardwareModels})
+    for (fold::SolidModel* model = list; model; model = model->nextModel)
+      freeSolidTextures(state, model->partBuffers, model->partBufferCount);
+}
+
+void freeSceneDisplayData(RenderState& state, fold::Scene3D& scene) {
+  for (fold::SceneDesign* design = scene.designs; design; design = design->nextDesign)
+    for (fold::Face* face = design->faces; face; face = face->nextFace) releaseFaceDisplayList(state, face->displayNode);
+  // Copies let go of the shared texture sets before their masters free them.
+  for (bool masters : {false, true})
+    for (fold::SceneDesign* design = scene.designs; design; design = design->nextDesign)
+      if (fold::isOwnMaster(design) == masters) freeCartonData(state, design);
+  for (fold::SolidModel* list : {scene.models, scene.hardwareModels})
+    for (fold::SolidModel* model = list; model; model = model->nextModel) freeSolidDisplayData(state, model);
+}
+
+void copyOpaquePixelsMirrored(const engine::ImageItem& onWhite, const engine::ImageItem& onBlack,
+                              engine::ImageItem* picture) {
+  if (!picture || !picture->pixels || !onWhite.pixels || !onBlack.pixels) return;
+  engine::ImagePixels& out = *picture->pixels;
+  const engine::ImagePixels& w = *onWhite.pixels;
+  const engine::ImagePixels& b = *onBlack.pixels;
+  if (w.width != out.width || w.height != out.height || b.width != out.width || b.height != out.height) return;
+  if (out.bitsPerPixel != 24 || w.bitsPerPixel != 24 || b.bitsPerPixel != 24) return;
+  for (std::int32_t r = 0; r < out.height; ++r)
+    for (std::int32_t c = 0; c < out.width; ++c) {
+      const std::uint8_t* pw = &w.pixels[size_t(r) * size_t(w.bytesPerRow) + 3 * size_t(c)];
+      const std::uint8_t* pb = &b.pixels[size_t(r) * size_t(b.bytesPerRow) + 3 * size_t(c)];
+      if (pw[0] != pb[0] || pw[1] != pb[1] || pw[2] != pb[2]) continue;
+      std::uint8_t* po = &out.pixels[size_t(r) * size_t(out.bytesPerRow) + 3 * size_t(out.width - 1 - c)];
+      po[0] = pw[0];
+      po[1] = pw[1];
+      po[2] = pw[2];
+    }
+}
+
+bool overlayReboardEdges(engine::EngineContext* workspace, engine::ItemTreeNode* edges, engine::ImageItem* picture,
+                         const engine::BoundingBox& box) {
+  if (!edges || !picture || !picture->pixels) return false;
+  engine::ImageItem* renders[2] = {nullptr, nullptr};
+  const std::uint32_t backgrounds[2] = {0xFFFFFF, 0x000000};
+  for (int i = 0; i < 2; ++i) {
+    engine::ViewImageRequest request;
+    request.document.workspace = workspace;
+    request.document.section = edges;
+    const engine::Transform2D identity = engine::identityTransform();
+    request.transform = &identity;
+    request.box = box;
+    request.mode = 5;
+    request.width = picture->pixels->width;
+    request.height = picture->pixels->height;
+    request.background = backgrounds[i];
+    renders[i] = renderSectionPicture(request);
+  }
+  const bool drawn = renders[0] && renders[1];
+  if (drawn) copyOpaquePixelsMirrored(*renders[0], *renders[1], picture);
+  for (engine::ImageItem*& render : renders) freePicture(&render);
+  return drawn;
+}
+
+int setTextureQuality(RenderState& state, engine::EngineContext* workspace, const engine::EngineView* view,
+                      int level) {
+  fold::Scene3D* scene = workspace ? fold::sceneOf(workspace) : nullptr;
+  if (!scene) return 0;
+  const int previous = scene->textureQuality;
+  scene->textureQuality = static_cast<std::int16_t>(level);
+  if (level == previous) return previous;
+  if (level < previous && scene->renderOutOfMemory) {
+    freeSceneTextures(state, *scene);
+    freeSceneDisplayData(state, *scene);
+    scene->renderOutOfMemory = 0;
+    return previous;
+  }
+  freeSceneTextures(state, *scene);
+  remakeAllSideImages(workspace, level);
+  remakeSolidPartImages(state, workspace);
+  // Designs drawn as cartons get their pictures and coordinates again.
+  for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    if (!fold::isOwnMaster(design) || !design->textures) continue;
+    if (!design->textures->secondImage || !design->textures->firstImage)
+      makeFaceImage(workspace, view, design, nullptr, kOnScreenView, level, true);
+    makeureftextcoords(workspace, design);
+  }
+  return previous;
+}
+
+}  // namespace render

@@ -1,0 +1,74 @@
+#pragma once
+// What the pictures of a design's two sides are made at, and the scene's
+// texture quality. Each master design keeps per side (0 outside, 1 inside)
+// the size of a pixel of its pictures and whether its print picture is used
+// at its own resolution; both come from the side's print picture (that of
+// the face with the largest print on the side) and the design's extent at
+// the quality level. Changing the quality frees the scene's textures and
+// pictures and makes the side measures and the solid models' texture-part
+// pictures again; lowering it after textures ran out of memory frees all
+// display data instead, so that the next drawing builds it afresh.
+#include "engine/base/bounding_box.h"
+
+namespace engine {
+struct EngineContext;
+struct EngineView;
+struct ImageItem;
+struct ItemTreeNode;
+}  // namespace engine
+
+namespace fold {
+struct Face;
+struct Scene3D;
+struct SceneDesign;
+}  // namespace fold
+
+namespace render {
+
+struct RenderState;
+
+// The face of the design with the largest print section on the side (by
+// the area of the section's box), with in *picture the single picture of
+// that section when it covers the face (else null); null without print.
+fold::Face* findSidePrintPicture(engine::EngineContext* workspace, fold::SceneDesign* design, int side,
+                                 engine::ImageItem** picture);
+
+// The side's pixel size and own-resolution byte at the quality level (a
+// positive size only; a side without print keeps its values).
+void remakeSideImage(engine::EngineContext* workspace, int quality, fold::SceneDesign* design, int side);
+// remakeSideImage for the outside and then the inside of every design of
+// the scene that has faces and is its own master.
+void remakeAllSideImages(engine::EngineContext* workspace, int quality);
+
+// Frees what the scene's textures and pictures hold: every face display
+// list's textures (with the list), the faces' print pictures, the masters'
+// texture sets' textures, pictures and coordinates (with the cartons'
+// vertex buffers, which carry the coordinates), the corrugation pictures,
+// the solid models' part textures.
+void freeSceneTextures(RenderState& state, fold::Scene3D& scene);
+// Frees the scene's display data: every face's display list with its
+// textures, every design's carton with its texture set (copies first), and
+// every solid model's parts (with their textures).
+void freeSceneDisplayData(RenderState& state, fold::Scene3D& scene);
+
+// Torn board edges drawn into a face picture: the section holding them is
+// rendered over the picture's box at the picture's size twice, on white and
+// on black; where both renders agree an opaque item was drawn, and that
+// pixel is copied into the picture in the same row at the mirrored column.
+// False (picture unchanged) when a render fails or sizes differ.
+bool overlayReboardEdges(engine::EngineContext* workspace, engine::ItemTreeNode* edges, engine::ImageItem* picture,
+                         const engine::BoundingBox& box);
+// The pixel rule of overlayReboardEdges on two renders of the picture's size.
+void copyOpaquePixelsMirrored(const engine::ImageItem& onWhite, const engine::ImageItem& onBlack,
+                              engine::ImageItem* picture);
+
+// Sets the scene's texture quality and answers the previous level: the
+// same level changes nothing; a lower level while the texture-failure flag
+// is set frees the display data and clears the flag; any other change frees
+// the textures and pictures, makes the side measures at the new level and
+// the texture-part pictures again, and for each master design that has a
+// texture set its missing carton pictures and its texture coordinates.
+int setTextureQuality(RenderState& state, engine::EngineContext* workspace, const engine::EngineView* view,
+                      int level);
+
+}  // namespace render

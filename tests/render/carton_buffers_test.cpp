@@ -1,0 +1,117 @@
+// A design drawn as one carton: one vertex buffer a side and one for the
+// board edges in the design's frame, the inside taken from the outside
+// turned over for a face shown as one surface, textures while they are
+// shown, and everything released with the carton.
+#include "render/designs/carton_buffers.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/images/image_release.h"
+#include "engine/sections/section_names.h"
+#include "fold/mesh/face_display.h"
+#include "fold/model/display_node.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/model/texture_set.h"
+#include "fold/scene/scene3d.h"
+#include "render/designs/display_buffers.h"
+#include "render/state/render_state.h"
+#include "tests/fold/model_fixture.h"
+#include "tests/pal/gl/gl_fixture.h"
+
+namespace render {
+namespace {
+
+class CartonBuffersTest : public pal_gl_test::GLTest {
+ protected:
+  void SetUp() override {
+    GLTest::SetUp();
+    if (IsSkipped()) return;
+    fold::installSceneDesignServices();
+    ws.root = engine::newNamedSectionNode("");
+    ws.currentSection.workspace = &ws;
+    ws.currentSection.section = ws.root;
+    fold::newScene3D(&ws.scene3d);
+    scene = fold::sceneOf(ws.scene3d);
+    design = fold::newDesign3D();
+    design->caliper = 2.0f;
+    face = fold::testing::appendNewFace(&design->faces);
+    const engine::Point2D p[4] = {{0, 0}, {10, 0}, {10, 4}, {0, 4}};
+    for (int i = 0; i < 4; ++i) {
+      engine::LineItem* line = engine::makeLine(p[i], p[(i + 1) % 4]);
+      line->typeCode = 1;
+      engine::appendItem(&face->outline, line);
+    }
+  }
+  void TearDown() override {
+    if (design) {
+      freeCartonData(state, design);
+      fold::freeFaceDisplayData(design, design);
+      engine::freeItemList(&face->outline);
+      if (design->corrugationImage) engine::freeImageItemAndData(design->corrugationImage);
+      fold::freeDesignList(design, fold::kFreeDesignsOnly);
+    }
+    engine::freeScene3D(&ws.scene3d);
+    releaseRenderStateBuffers(state);
+    GLTest::TearDown();
+  }
+  void node(bool thick) {
+    fold::FaceNodeOptions options;
+    options.showThickness = thick;
+    ASSERT_NE(fold::getFaceDisplayNode(design, design, face, options), nullptr);
+  }
+  const CartonBuffers& vertices() const { return *design->displayNode->buffers; }
+  const CartonBuffers& indices() const { return *design->textures->indexBuffers; }
+
+  engine::WorkspacePtr owned = engine::makeWorkspace();
+  engine::EngineContext& ws = *owned;
+  fold::Scene3D* scene = nullptr;
+  fold::SceneDesign* design = nullptr;
+  fold::Face* face = nullptr;
+  RenderState state{};
+};
+
+TEST_F(CartonBuffersTest, AThickFaceGivesBothSurfacesAndItsEdges) {
+  node(true);
+  design->fluteName = "B";
+  ASSERT_TRUE(makeCartonVertexBuffers(state, &ws, *scene, 1, design));
+  EXPECT_EQ(vertices().outside.vertexCount, 4u);
+  EXPECT_EQ(vertices().inside.vertexCount, 4u);
+  EXPECT_EQ(indices().outside.triangleCount, 2);
+  EXPECT_EQ(indices().inside.triangleCount, 2);
+  // Four edge quads of two points a surface: 16 vertices, 8 triangles,
+  // textured from the corrugation picture.
+  EXPECT_EQ(design->textures->edgeVertexCount, 8u);
+  EXPECT_EQ(vertices().edge.vertexCount, 16u);
+  EXPECT_EQ(indices().edge.triangleCount, 8);
+  EXPECT_EQ(vertices().edge.kind, kTexturedPair);
+  EXPECT_NE(design->corrugationImage, nullptr);
+  EXPECT_EQ(scene->renderOutOfMemory, 0);
+  EXPECT_NE(design->textures->slots[fold::kEdgeSlot].texture, nullptr);
+  EXPECT_EQ(vertices().outside.kind, kUntexturedPair) << "no print";
+  const std::uint64_t made = vertices().outside.vertexData;
+  ASSERT_TRUE(makeCartonVertexBuffers(state, &ws, *scene, 1, design));
+  EXPECT_EQ(vertices().outside.vertexData, made) << "only what is missing is made";
+}
+
+TEST_F(CartonBuffersTest, OneSurfaceIsTurnedOverForTheInside) {
+  node(false);
+  ASSERT_TRUE(makeCartonVertexBuffers(state, &ws, *scene, 1, design));
+  EXPECT_EQ(vertices().inside.vertexCount, 4u);
+  EXPECT_EQ(indices().inside.triangleCount, 2);
+  EXPECT_EQ(vertices().edge.vertexData, 0u) << "no edges without the thickness";
+
+  fold::SceneDesign* copy = fold::newDesign3D();
+  copy->masterDesign = design;
+  copy->faces = nullptr;
+  EXPECT_FALSE(makeCartonVertexBuffers(state, &ws, *scene, 1, copy)) << "nothing to draw";
+  freeCartonData(state, copy);
+  fold::freeDesignList(copy, fold::kFreeDesignsOnly);
+}
+
+}  // namespace
+}  // namespace render
