@@ -81,7 +81,7 @@ bool edgeTextureSpan(const SceneDesign* design, const FaceTessellation& t, int32
   return false;
 }
 
-void fillEdgeTextureCoords(const SceneDesign* design, const FaceDisplayNode* node, int32_t offset, float* coords) {
+void fillEdgeQuadTextureCoords(const SceneDesign* design, const FaceDisplayNode* node, int32_t offset, float* coords) {
   if (!design || !node || !node->tessellation || !coords) return;
   const FaceTessellation& t = *node->tessellation;
   const int32_t m = faceEdgeVertexCount(t);

@@ -42,6 +42,6 @@ bool edgeTextureSpan(const SceneDesign* design, const FaceTessellation& tessella
 // Writes the (u, v) pairs of the face's 2m edge texture points into coords
 // (pairs of floats) from pair number `offset` on: the first surface's m
 // points, then the second's.
-void fillEdgeTextureCoords(const SceneDesign* design, const FaceDisplayNode* node, int32_t offset, float* coords);
+void fillEdgeQuadTextureCoords(const SceneDesign* design, const FaceDisplayNode* node, int32_t offset, float* coords);
 
 }  // namespace fold

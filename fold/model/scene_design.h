@@ -195,7 +195,7 @@ struct SceneDesign {
   float caliper = 0.0f;                   // mm ("CAL")
   // How the board edge's texture runs along the side walls: modes 0 and 1
   // along the grain, higher modes along the face outline; it repeats after
-  // edgeTextureLength (mm).
+  // edgeTextureLength (mm; 0 or below: the flute layers' repeat length).
   int16_t edgeTextureMode = 0;
   float edgeTextureLength = 0.0f;
   float linerThickness = 0.0f;            // mm ("IL")
@@ -211,9 +211,6 @@ struct SceneDesign {
   float insidePitch = 0.0f;
   int16_t fluteDirection = 0;
   float edgePictureHeight = 0.0f;
-  // The length along a cut edge over which the edge texture repeats once;
-  // 0 or below: the flute layers' repeat length.
-  float edgeTextureLength = 0.0f;
   std::array<float, 3> hardwareAngles{};  // degrees about x, y, z
   std::array<float, 3> bendAngles{};      // degrees of a bendable hardware design's three bends
   float holeSize = 0.0f;

@@ -152,7 +152,7 @@ void makeEdgeTextureCoords(engine::EngineContext* workspace, fold::SceneDesign* 
   std::int32_t offset = 0;
   for (fold::FaceDisplayNode* node : nodes) {
     if (!node || !node->tessellation) continue;
-    fold::fillEdgeTextureCoords(master, node, offset, coords);
+    fold::fillEdgeQuadTextureCoords(master, node, offset, coords);
     offset += 2 * fold::faceEdgeVertexCount(*node->tessellation);
   }
   set->edgeTextureCoordinates = coords;

@@ -52,7 +52,7 @@ TEST(EdgeTextureCoords, EachEdgeQuadRunsOnAlongTheOutlineOnBothSurfaces) {
   ASSERT_EQ(faceEdgeVertexCount(*f.node->tessellation), 8);  // 4 quads, 2 points each
   f.design->edgeTextureLength = 4.0f;
   std::vector<float> coords(2 * 2 * 8 + 4, -1.0f);  // one pair before, one after
-  fillEdgeTextureCoords(f.design, f.node, 1, coords.data());
+  fillEdgeQuadTextureCoords(f.design, f.node, 1, coords.data());
   EXPECT_EQ(coords[0], -1.0f);
   EXPECT_EQ(coords[coords.size() - 1], -1.0f);
   // The outline's lengths 10, 4, 10, 4 in texture lengths of 4.
