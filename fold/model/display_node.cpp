@@ -50,6 +50,7 @@ void freeFaceTessellation(FaceTessellation** slot) {
   freeBuffer(&t->primitives);
   freeBuffer(&t->bendLines);
   freeBuffer(&t->folds);
+  freeBuffer(&t->edgeSegments);
   engine::freeItemList(&t->outline);
   tessellations().release(t);
   *slot = nullptr;
@@ -68,6 +69,10 @@ void freeFaceDisplayNode(FaceDisplayNode** slot) {
 
 void freeDesignDisplayNode(DesignDisplayNode** slot) {
   if (!slot || !*slot) return;
+  DesignDisplayNode* node = *slot;
+  for (float** a : {&node->vertices, &node->normals, &node->secondVertices, &node->secondNormals,
+                    &node->stripVertices, &node->stripNormals, &node->bandVertices, &node->bandNormals})
+    freeBuffer(a);
   designNodes().release(*slot);
   *slot = nullptr;
 }

@@ -156,6 +156,7 @@ void freeDesign3D(SceneDesign** slot) {
   freeImage(&design->faceImage);
   freeImage(&design->regImage);
   engine::freeItemList(&design->extraItems);
+  engine::freeItemList(&design->edgeProfile);
   freeBuffer(&design->designText);
   design->~SceneDesign();
   ::operator delete(design);
