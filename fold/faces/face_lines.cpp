@@ -9,7 +9,9 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/segments.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/geometry/item_merging.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/loops.h"
@@ -28,6 +30,7 @@ constexpr float kPointTolerance = 0.005f;
 constexpr float kFirstGap = 0.025f;
 constexpr float kSecondGap = 0.1f;
 constexpr int kFaceLoopMode = 7;
+constexpr int kMaxFaceLoops = 101;
 constexpr int16_t kConstructionLineType = 99;
 constexpr int16_t kCutLineType = 1;
 
@@ -39,8 +42,9 @@ float distance(engine::Point2D a, engine::Point2D b) {
   return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// The loops of a copy of the list with gaps up to `gap` closed, joined.
-engine::Item* findFaceLoops(const engine::Item* outline, float gap) {
+// The loops of a copy of the list with gaps up to `gap` closed (outer
+// loops counterclockwise, holes clockwise).
+engine::Loop* findFaceLoops(const engine::Item* outline, float gap) {
   engine::Item* work = engine::copyItemList(outline);
   engine::deleteLinesOfType(kConstructionLineType, &work);
   closeListGaps(work, gap);  // what stays open the loop finder may still bridge
@@ -48,7 +52,135 @@ engine::Item* findFaceLoops(const engine::Item* outline, float gap) {
   engine::findLoops(kFaceLoopMode, kPointTolerance, &work, &search);
   engine::freeItemList(&search.gapLines);
   engine::freeItemList(&work);
-  return engine::collectLoopItems(&search.loops);
+  return search.loops;
+}
+
+// Unlinks the loop from the list and frees it with its items.
+void dropLoop(engine::Loop** head, engine::Loop* loop) {
+  for (engine::Loop** slot = head; *slot; slot = &(*slot)->next)
+    if (*slot == loop) {
+      *slot = loop->next;
+      loop->next = nullptr;
+      engine::freeLoopAndContents(&loop);
+      return;
+    }
+}
+
+// While more than kMaxFaceLoops loops remain, drops every loop whose area
+// is at most 1.3 times the smallest.
+void dropSmallestLoops(engine::Loop** head) {
+  while (engine::countLoops(*head) > kMaxFaceLoops) {
+    double smallest = 1e30;
+    for (engine::Loop* l = *head; l; l = l->next)
+      smallest = std::min(smallest, std::fabs(engine::itemListSignedArea(l->items)));
+    for (engine::Loop* l = *head; l;) {
+      engine::Loop* next = l->next;
+      if (std::fabs(engine::itemListSignedArea(l->items)) <= 1.3 * smallest) dropLoop(head, l);
+      l = next;
+    }
+  }
+}
+
+float boxSpan(const engine::Item* items) {
+  engine::BoundingBox box;
+  engine::itemListBox(items, &box);
+  return (box.xmax - box.xmin) + (box.ymax - box.ymin);
+}
+
+// Keeps the largest loop (by box width plus height; any within 0.9999 of
+// it stays too).
+void keepLargestLoops(engine::Loop** head) {
+  float largest = 0.0f;
+  for (engine::Loop* l = *head; l; l = l->next) largest = std::max(largest, boxSpan(l->items));
+  for (engine::Loop* l = *head; l;) {
+    engine::Loop* next = l->next;
+    if (boxSpan(l->items) < 0.9999f * largest) dropLoop(head, l);
+    l = next;
+  }
+}
+
+// Rotates the closed list to start at the point, which lies within the
+// tolerance of one of its items (split there when it lies inside it); the
+// construction lines are dropped first. False when no item passes there.
+bool rotateLoopTo(engine::Item** list, engine::Point2D at) {
+  engine::deleteLinesOfType(kConstructionLineType, list);
+  engine::Item* before = nullptr;
+  for (engine::Item* item = *list; item; before = item, item = item->next) {
+    engine::LineItem* line = lineOf(item);
+    if (!line) continue;
+    engine::Point2D near{};
+    float along = 0.0f, d = 0.0f;
+    engine::nearestPointOnItem(at, *line, &near, &along, &d);
+    if (d > kPointTolerance) continue;
+    engine::Item* first = item;
+    if (distance(near, line->geometry.end) <= kPointTolerance) {
+      before = item;
+      first = item->next;
+    } else if (distance(near, line->geometry.start) > kPointTolerance) {
+      // The point lies inside the item: its second part starts the loop.
+      auto* rest = static_cast<engine::LineItem*>(engine::copyItem(line));
+      engine::moveItemEnd(engine::kMoveStart, near, *rest);
+      engine::moveItemEnd(engine::kMoveEnd, near, *line);
+      rest->next = line->next;
+      line->next = rest;
+      before = line;
+      first = rest;
+    }
+    if (!first || first == *list) return true;
+    engine::Item* last = first;
+    while (last->next) last = last->next;
+    last->next = *list;
+    before->next = nullptr;
+    *list = first;
+    return true;
+  }
+  return false;
+}
+
+// The point where an outer loop ends (its last item's end).
+bool loopEnd(const engine::Item* items, engine::Point2D* at) {
+  const engine::Item* last = nullptr;
+  for (const engine::Item* i = items; i; i = i->next)
+    if (i->kind == engine::ItemKind::Line) last = i;
+  if (!last) return false;
+  *at = static_cast<const engine::LineItem*>(last)->geometry.end;
+  return true;
+}
+
+// Whether the hole passes within the tolerance of the point at an item
+// that is not a construction line.
+bool holeTouches(const engine::Item* hole, engine::Point2D at) {
+  for (const engine::Item* i = hole; i; i = i->next)
+    if (i->kind == engine::ItemKind::Line && i->typeCode != kConstructionLineType &&
+        engine::distanceToItem(at, *i) <= kPointTolerance)
+      return true;
+  return false;
+}
+
+// Each hole that touches the end point of an outer loop is taken into
+// that loop: turned to start at the point and appended to its items.
+void joinTouchingHoles(engine::Loop** head) {
+  for (engine::Loop* outer = *head; outer; outer = outer->next) {
+    if (outer->kind != engine::kLoopOuter) continue;
+    engine::Point2D end{};
+    if (!loopEnd(outer->items, &end)) continue;
+    for (engine::Loop* hole = *head; hole;) {
+      engine::Loop* next = hole->next;
+      if (hole->kind == engine::kLoopHole && holeTouches(hole->items, end)) {
+        engine::releaseItemTree(&hole->tree);
+        engine::Item* items = hole->items;
+        hole->items = nullptr;
+        if (rotateLoopTo(&items, end)) {
+          engine::releaseItemTree(&outer->tree);
+          engine::appendItemChain(items, &outer->items);
+          dropLoop(head, hole);
+        } else {
+          hole->items = items;
+        }
+      }
+      hole = next;
+    }
+  }
 }
 
 // Signed area of the face's outline by its item chords.
@@ -89,15 +221,24 @@ int closeListGaps(engine::Item* items, float tolerance) {
   return open;
 }
 
-void buildFaceOutline(engine::Item** slot) {
-  engine::Item* loops = findFaceLoops(*slot, kFirstGap);
+void buildFaceOutline(engine::Item** slot, bool largestOnly) {
+  engine::Loop* loops = findFaceLoops(*slot, kFirstGap);
   if (!loops) loops = findFaceLoops(*slot, kSecondGap);
-  if (!loops) {
+  dropSmallestLoops(&loops);
+  engine::Item* joined = nullptr;
+  if (loops) {
+    if (largestOnly) keepLargestLoops(&loops);
+    joinTouchingHoles(&loops);
+    for (engine::Loop* l = loops; l; l = l->next) engine::releaseItemTree(&l->tree);
+    joined = engine::collectLoopItems(&loops);
+  }
+  if (!joined) {
     engine::freeItemList(slot);
     foldCheck(true, "faceout");
   }
   engine::freeItemList(slot);
-  *slot = loops;
+  engine::mergeContinuingItemsFlag(joined, kPointTolerance, 0);
+  *slot = joined;
 }
 
 void bridgeItemGaps(engine::Item* items) {

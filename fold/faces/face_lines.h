@@ -34,9 +34,13 @@ inline constexpr int16_t kCutBridgeLineType = 105;  // between two cuts
 inline constexpr int16_t kLineBridgeLineType = 102;
 
 // Replaces the list in the slot by the cleaned loops of a face outline
-// (gaps up to 0.025 closed; when that finds no loop, up to 0.1). Raises
-// "faceout" when nothing is left; the slot's list is freed then.
-void buildFaceOutline(engine::Item** slot);
+// (gaps up to 0.025 closed; when that finds no loop, up to 0.1): of more
+// than 101 loops the smallest are dropped; with largestOnly only the loop
+// of the largest box stays; a hole touching the point where an outer loop
+// ends is joined to that loop (turned to start there and appended to its
+// items); continuing items of one line type are merged. Raises "faceout"
+// when nothing is left; the slot's list is freed then.
+void buildFaceOutline(engine::Item** slot, bool largestOnly = false);
 // Treats the list as a ring and closes each joint that does not coincide
 // (within 0.005) by stretching the shorter item: the item's end moves onto
 // its successor's start when it is not longer, else the successor's start

@@ -52,6 +52,42 @@ TEST(FaceOutline, GapsAreClosedIntoOneCounterclockwiseLoop) {
   engine::freeItemList(&list);
 }
 
+// Whether every item ends where the next starts, the last where the first
+// starts.
+bool continuousRing(const engine::Item* list) {
+  for (const engine::Item* i = list; i; i = i->next) {
+    const Point2D end = engine::asLine(i)->geometry.end;
+    const Point2D next = engine::asLine(i->next ? i->next : list)->geometry.start;
+    if (std::hypot(end.x - next.x, end.y - next.y) > 0.005f) return false;
+  }
+  return true;
+}
+
+TEST(FaceOutline, LoopsAreJoinedTrimmedAndMerged) {
+  // A 10 x 10 square whose bottom is cut in two pieces, and a diamond hole
+  // touching its corner (0, 0) from inside: one ring going round the square
+  // and then round the hole, area 100 - 2.
+  {
+    engine::Item* list = chain({cut({0, 0}, {4, 0}), cut({4, 0}, {10, 0}), cut({10, 0}, {10, 10}),
+                                cut({10, 10}, {0, 10}), cut({0, 10}, {0, 0}), cut({0, 0}, {1, 2}),
+                                cut({1, 2}, {2, 2}), cut({2, 2}, {2, 1}), cut({2, 1}, {0, 0})});
+    buildFaceOutline(&list);
+    EXPECT_NEAR(shoelace(list), 100.0 - 2.0, 1e-3);
+    EXPECT_TRUE(continuousRing(list));
+    EXPECT_EQ(countItems(list), 4 + 4);  // the two bottom pieces merged
+    engine::freeItemList(&list);
+  }
+  // Two separate squares: with largestOnly only the larger stays.
+  for (bool largestOnly : {false, true}) {
+    engine::Item* list = chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}),
+                                cut({0, 10}, {0, 0}), cut({20, 0}, {22, 0}), cut({22, 0}, {22, 2}),
+                                cut({22, 2}, {20, 2}), cut({20, 2}, {20, 0})});
+    buildFaceOutline(&list, largestOnly);
+    EXPECT_NEAR(shoelace(list), largestOnly ? 100.0 : 104.0, 1e-3);
+    engine::freeItemList(&list);
+  }
+}
+
 TEST(FaceOutline, NoLoopRaisesFaceout) {
   engine::Item* list = chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 5})});
   try {
