@@ -623,3 +623,132 @@ void keepLargestFaceGroup(SceneDesign* design) {
 }
 
 }  // namespace fold
+
+namespace fold {
+
+namespace {
+
+// A point of the outline at a distance along it, with the outline's unit
+// normal there (clamped to the outline's ends).
+struct OutlinePlace {
+  engine::Point2D at;
+  engine::Point2D normal;
+};
+
+OutlinePlace placeAlong(const engine::Item* outline, float along) {
+  OutlinePlace place{};
+  const engine::LineItem* last = nullptr;
+  for (const engine::Item* i = outline; i; i = i->next) {
+    const engine::LineItem* line = engine::asLine(i);
+    if (!line) continue;
+    last = line;
+    if (along <= line->geometry.length || !i->next) break;
+    along -= line->geometry.length;
+  }
+  if (!last) return place;
+  const float d = std::clamp(along, 0.0f, last->geometry.length);
+  engine::pointAtDistanceOnSegment(last->geometry, d, place.at);
+  engine::segmentNormalAt(last->geometry, place.at, place.normal);
+  return place;
+}
+
+// Where the straight line crosses the segment from a to b (within it);
+// false for an arc, parallel lines or no crossing.
+bool crossSegment(const engine::LineItem& line, engine::Point2D a, engine::Point2D b, engine::Point2D* at) {
+  const engine::SegmentGeom& g = line.geometry;
+  if (g.radius >= 0.0f) return false;
+  const float ux = g.end.x - g.start.x, uy = g.end.y - g.start.y;
+  const float vx = b.x - a.x, vy = b.y - a.y;
+  const float den = ux * vy - uy * vx;
+  if (std::fabs(den) < 1e-9f) return false;
+  const float wx = a.x - g.start.x, wy = a.y - g.start.y;
+  const float t = (wx * uy - wy * ux) / den;
+  if (t < 0.0f || t > 1.0f) return false;
+  *at = engine::Point2D{a.x + t * vx, a.y + t * vy};
+  return true;
+}
+
+engine::LineItem* straightPiece(const engine::LineItem& like, engine::Point2D p, engine::Point2D q, int16_t type) {
+  auto* piece = static_cast<engine::LineItem*>(engine::copyItem(&like));
+  piece->next = nullptr;
+  piece->geometry = engine::SegmentGeom{distance(p, q), -1.0f, p, q, {}, 0.0f};
+  piece->typeCode = type;
+  return piece;
+}
+
+}  // namespace
+
+engine::Item* bridgeGapsAlongOutline(engine::Item* items, const engine::Item* outline, int16_t lineType) {
+  constexpr float kLeastSpan = 1.0f;
+  constexpr float kNormalReach = 50.0f;  // half the cutting normal's length
+  engine::Item* pieces = nullptr;
+  int made = 0;
+  bool offsetsAgree = true;
+  float firstOffset = 0.0f;
+  const bool straightOnly = outline && outline->pen == 3;
+  for (engine::Item* item = items; item && item->next; item = item->next) {
+    engine::LineItem* a = lineOf(item);
+    engine::LineItem* b = lineOf(item->next);
+    if (!a || !b || !outline) continue;
+    engine::Point2D p = a->geometry.end;
+    engine::Point2D q = b->geometry.start;
+    if (std::fabs(p.x - q.x) <= kPointTolerance && std::fabs(p.y - q.y) <= kPointTolerance) continue;
+    std::vector<engine::LineItem*> inserted;
+    if (straightOnly) {
+      inserted.push_back(straightPiece(*a, p, q, kCutLineType));
+      engine::appendItem(&pieces, straightPiece(*a, p, q, lineType));
+    } else {
+      engine::Point2D near{};
+      float dp = 0.0f, dq = 0.0f;
+      engine::nearestItemInList(outline, p, &near, &dp);
+      engine::nearestItemInList(outline, q, &near, &dq);
+      OutlinePlace pp = placeAlong(outline, dp);
+      OutlinePlace qq = placeAlong(outline, dq);
+      const float h = ((p.x - pp.at.x) * pp.normal.x + (p.y - pp.at.y) * pp.normal.y +
+                       (q.x - qq.at.x) * qq.normal.x + (q.y - qq.at.y) * qq.normal.y) /
+                      2.0f;
+      if (dq - dp < kLeastSpan) {
+        const float push = (kLeastSpan - (dq - dp)) / 2.0f;
+        pp = placeAlong(outline, dp - push);
+        qq = placeAlong(outline, dq + push);
+        engine::Point2D cut{};
+        const engine::Point2D pn{pp.normal.x * kNormalReach, pp.normal.y * kNormalReach};
+        const engine::Point2D qn{qq.normal.x * kNormalReach, qq.normal.y * kNormalReach};
+        if (crossSegment(*a, {pp.at.x - pn.x, pp.at.y - pn.y}, {pp.at.x + pn.x, pp.at.y + pn.y}, &cut)) {
+          engine::moveItemEnd(engine::kMoveEnd, cut, *a);
+          p = cut;
+        }
+        if (crossSegment(*b, {qq.at.x - qn.x, qq.at.y - qn.y}, {qq.at.x + qn.x, qq.at.y + qn.y}, &cut)) {
+          engine::moveItemEnd(engine::kMoveStart, cut, *b);
+          q = cut;
+        }
+      }
+      const engine::Point2D l{pp.at.x + h * pp.normal.x, pp.at.y + h * pp.normal.y};
+      const engine::Point2D m{qq.at.x + h * qq.normal.x, qq.at.y + h * qq.normal.y};
+      if (made == 0) firstOffset = h;
+      if (std::fabs(h - firstOffset) > kPointTolerance) offsetsAgree = false;
+      engine::LineItem* parallel = straightPiece(*a, l, m, lineType);
+      engine::appendItem(&pieces, engine::copyItem(parallel));
+      for (engine::LineItem* piece : {straightPiece(*a, p, l, kCutLineType), parallel,
+                                      straightPiece(*a, m, q, kCutLineType)}) {
+        if (piece->geometry.length < kPointTolerance) {
+          engine::Item* dropped = piece;
+          engine::freeItem(&dropped);
+          continue;
+        }
+        inserted.push_back(piece);
+      }
+    }
+    ++made;
+    engine::Item* after = item->next;
+    for (engine::LineItem* piece : inserted) {
+      item->next = piece;
+      item = piece;
+    }
+    item->next = after;
+  }
+  if (made < 2 || !offsetsAgree) engine::freeItemList(&pieces);
+  return pieces;
+}
+
+}  // namespace fold

@@ -52,6 +52,16 @@ int closeListGaps(engine::Item* items, float tolerance);
 // Ends are first moved onto the nearer item points, as a gap that meets an
 // item's side is bridged square to it.
 void bridgeItemGaps(engine::Item* items);
+// Closes each gap of the list (above 0.005 in x or y) with a detour
+// parallel to the outline: a cut to the parallel piece, the piece (of the
+// given line type) at the mean offset of the gap's two ends from the
+// outline, and a cut back; a gap spanning less than 1 along the outline is
+// widened to 1, the items on either side cut back square to it. With an
+// outline whose first item lies on layer 3 the gap is closed by one
+// straight item of the line type. Returns copies of the parallel pieces;
+// null when fewer than two were made or their offsets differ by more than
+// 0.005.
+engine::Item* bridgeGapsAlongOutline(engine::Item* items, const engine::Item* outline, int16_t lineType);
 // Removes and frees every loop of the list whose item list is empty.
 void dropEmptyLoops(engine::Loop** slot);
 // Cuts off the sub-loops where a closed outline comes back to a point it

@@ -99,6 +99,60 @@ TEST(FaceOutline, NoLoopRaisesFaceout) {
   EXPECT_EQ(list, nullptr);
 }
 
+// Lines 1 inside the bottom of a 20 x 20 square outline (counterclockwise,
+// so its normal points out): the gaps are closed at the lines' offset, a
+// gap shorter than 1 along the outline widened to 1.
+TEST(BridgeGapsAlongOutline, DetoursFollowTheOutline) {
+  struct Piece {
+    float x0, y0, x1, y1;
+    int16_t type;
+  };
+  struct Case {
+    const char* name;
+    int16_t outlineLayer;
+    std::vector<engine::LineItem*> lines;
+    std::vector<Piece> list;      // the list afterwards
+    std::vector<Piece> returned;  // the copies handed back
+  };
+  std::vector<Case> cases = {
+      {"two gaps", 0, {cut({1, 1}, {5, 1}), cut({8, 1}, {12, 1}), cut({12.5f, 1}, {19, 1})},
+       {{1, 1, 5, 1, 1}, {5, 1, 8, 1, 7}, {8, 1, 11.75f, 1, 1}, {11.75f, 1, 12.75f, 1, 7}, {12.75f, 1, 19, 1, 1}},
+       {{5, 1, 8, 1, 7}, {11.75f, 1, 12.75f, 1, 7}}},
+      {"one gap returns nothing", 0, {cut({1, 1}, {5, 1}), cut({8, 1}, {12, 1})},
+       {{1, 1, 5, 1, 1}, {5, 1, 8, 1, 7}, {8, 1, 12, 1, 1}},
+       {}},
+      {"layer 3: straight joins", 3, {cut({1, 1}, {5, 1}), cut({8, 2}, {12, 2}), cut({13, 3}, {19, 3})},
+       {{1, 1, 5, 1, 1}, {5, 1, 8, 2, 1}, {8, 2, 12, 2, 1}, {12, 2, 13, 3, 1}, {13, 3, 19, 3, 1}},
+       {{5, 1, 8, 2, 7}, {12, 2, 13, 3, 7}}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Item* outline = chain({cut({0, 0}, {20, 0}), cut({20, 0}, {20, 20}), cut({20, 20}, {0, 20}),
+                                   cut({0, 20}, {0, 0})});
+    outline->pen = c.outlineLayer;
+    engine::Item* list = chain(c.lines);
+    engine::Item* returned = bridgeGapsAlongOutline(list, outline, 7);
+    auto expectPieces = [](const engine::Item* items, const std::vector<Piece>& want) {
+      size_t k = 0;
+      for (const engine::Item* i = items; i; i = i->next, ++k) {
+        ASSERT_LT(k, want.size());
+        const engine::SegmentGeom& g = engine::asLine(i)->geometry;
+        EXPECT_NEAR(g.start.x, want[k].x0, 0.005) << k;
+        EXPECT_NEAR(g.start.y, want[k].y0, 0.005) << k;
+        EXPECT_NEAR(g.end.x, want[k].x1, 0.005) << k;
+        EXPECT_NEAR(g.end.y, want[k].y1, 0.005) << k;
+        EXPECT_EQ(i->typeCode, want[k].type) << k;
+      }
+      EXPECT_EQ(k, want.size());
+    };
+    expectPieces(list, c.list);
+    expectPieces(returned, c.returned);
+    engine::freeItemList(&returned);
+    engine::freeItemList(&list);
+    engine::freeItemList(&outline);
+  }
+}
+
 TEST(BridgeItemGaps, BridgeTypeFollowsTheLinesItJoins) {
   struct Case {
     int16_t second;
