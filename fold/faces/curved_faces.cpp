@@ -7,9 +7,9 @@
 #include "engine/geometry/item_measures.h"
 #include "fold/mesh/design_display.h"
 #include "fold/mesh/face_display.h"
-#include "fold/model/fold_group.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
 
 namespace fold {

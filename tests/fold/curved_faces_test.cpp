@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/geometry/item_list.h"
 #include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
