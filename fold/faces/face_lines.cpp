@@ -5,14 +5,17 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/item_merging.h"
+#include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
+#include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
@@ -749,6 +752,151 @@ engine::Item* bridgeGapsAlongOutline(engine::Item* items, const engine::Item* ou
   }
   if (made < 2 || !offsetsAgree) engine::freeItemList(&pieces);
   return pieces;
+}
+
+}  // namespace fold
+
+namespace fold {
+
+namespace {
+
+constexpr float kCreaseReferenceLength = 0.015f;
+constexpr float kSnapReach = 0.015f;
+constexpr float kSnapLeastLength = 1.0f;
+constexpr float kSnapLeastRadius = 4.0f;
+constexpr float kFlatArcRadius = 100.0f;
+constexpr float kFlatArcLength = 10.0f;
+constexpr float kFlatArcEnd = 3.0f;
+constexpr float kFullTurn = 6.2831853f;
+
+bool isFoldType(int16_t t) {
+  return (t >= 2 && t <= 6) || t == 8 || t == 9 || t == 15 || t == 206 || t == 223 || t == 224 ||
+         (t >= 251 && t <= 256) || t == 267 || t == 269;
+}
+
+// The line types of the lines that bound faces.
+bool boundsFaces(int16_t t, bool cutOnly) {
+  if (cutOnly) return t == 1;
+  return (t >= 1 && t <= 6) || t == 8 || t == 9 || t == 15 || t == 100 || t == 108 || t == 109 || t == 205 ||
+         t == 206 || t == 223 || t == 224 || (t >= 251 && t <= 256) || t == 261 || (t >= 267 && t <= 270);
+}
+
+bool isFullCircle(const engine::SegmentGeom& g) {
+  return g.radius > 0.0f && std::fabs(std::fabs(g.sweep) - kFullTurn) < 1e-4f;
+}
+
+engine::LineItem* pieceOf(const engine::LineItem& like, const engine::SegmentGeom& g) {
+  auto* piece = static_cast<engine::LineItem*>(engine::copyItem(&like));
+  piece->next = nullptr;
+  piece->geometry = g;
+  return piece;
+}
+
+engine::Point2D pointAt(const engine::SegmentGeom& g, float d) {
+  engine::Point2D p = g.start;
+  engine::pointAtDistanceOnSegment(g, d, p);
+  return p;
+}
+
+// The pieces a long flat crease arc or a full circle is cut into; empty
+// when the item stays whole.
+std::vector<engine::LineItem*> splitForLoops(const engine::LineItem& item) {
+  const engine::SegmentGeom& g = item.geometry;
+  std::vector<engine::LineItem*> pieces;
+  if (isFullCircle(g)) {
+    const float l = g.length;
+    engine::SegmentGeom a, b;
+    engine::arcThroughThreePoints(g.start, pointAt(g, l / 4.0f), pointAt(g, l / 2.0f), a);
+    engine::arcThroughThreePoints(pointAt(g, l / 2.0f), pointAt(g, 3.0f * l / 4.0f), g.end, b);
+    pieces = {pieceOf(item, a), pieceOf(item, b)};
+  } else if ((isFoldType(item.typeCode) || item.typeCode == 108 || item.typeCode == 109) &&
+             g.radius > kFlatArcRadius && g.length > kFlatArcLength) {
+    const engine::Point2D p = pointAt(g, kFlatArcEnd);
+    const engine::Point2D q = pointAt(g, g.length - kFlatArcEnd);
+    engine::SegmentGeom first, middle, last;
+    engine::segmentFromPoints(g.start, p, &first);
+    engine::arcThroughThreePoints(p, pointAt(g, g.length / 2.0f), q, middle);
+    engine::segmentFromPoints(q, g.end, &last);
+    pieces = {pieceOf(item, first), pieceOf(item, middle), pieceOf(item, last)};
+  }
+  return pieces;
+}
+
+// Moves the nearer end of each long cut-side line or gentle arc that ends
+// within reach of a crease end onto that end. True when one moved.
+bool snapOntoCreaseEnds(engine::Item* items, const engine::Item* creases) {
+  bool moved = false;
+  for (const engine::Item* c = creases; c; c = c->next) {
+    const engine::SegmentGeom& cg = engine::asLine(c)->geometry;
+    for (const engine::Point2D end : {cg.start, cg.end})
+      for (engine::Item* i = items; i; i = i->next) {
+        engine::LineItem* l = lineOf(i);
+        if (!l || isFoldType(l->typeCode) || l->geometry.length <= kSnapLeastLength) continue;
+        if (l->geometry.radius >= 0.0f && l->geometry.radius <= kSnapLeastRadius) continue;
+        const float ds = distance(l->geometry.start, end);
+        const float de = distance(l->geometry.end, end);
+        if (std::min(ds, de) > kSnapReach || std::min(ds, de) < 1e-6f) continue;
+        engine::moveItemEnd(ds <= de ? engine::kMoveStart : engine::kMoveEnd, end, *l);
+        moved = true;
+      }
+  }
+  return moved;
+}
+
+}  // namespace
+
+engine::ItemTreeNode* buildFaceLineTree(engine::EngineContext* workspace, const engine::SectionCursor& section,
+                                        bool cutOnly) {
+  engine::ItemScan* scan = nullptr;
+  engine::startItemScan(section, nullptr, nullptr, true, engine::identityTransform(), 0, &scan);
+  engine::Item* items = nullptr;
+  engine::Item** tail = &items;
+  engine::Item* creases = nullptr;
+  while (scan) {
+    engine::Item* copy = nullptr;
+    engine::nextScanItem(&scan, &copy);
+    if (!copy) break;
+    copy->next = nullptr;
+    const bool path = copy->kind == engine::ItemKind::Line || copy->kind == engine::ItemKind::Bezier;
+    if (!path || !boundsFaces(copy->typeCode, cutOnly)) {
+      engine::freeItem(&copy);
+      continue;
+    }
+    engine::LineItem* line = lineOf(copy);
+    if (line && (isFoldType(line->typeCode) || line->typeCode == 108 || line->typeCode == 109) &&
+        line->geometry.length > kCreaseReferenceLength)
+      engine::appendItem(&creases, engine::copyItem(line));
+    std::vector<engine::LineItem*> pieces = line ? splitForLoops(*line) : std::vector<engine::LineItem*>{};
+    if (pieces.empty()) {
+      *tail = copy;
+      tail = &copy->next;
+      continue;
+    }
+    engine::freeItem(&copy);
+    for (engine::LineItem* p : pieces) {
+      *tail = p;
+      tail = &p->next;
+    }
+  }
+  engine::endItemScan(&scan);
+  engine::approximateBeziers(workspace, &items);
+  if (snapOntoCreaseEnds(items, creases)) {
+    for (engine::Item** slot = &items; *slot;) {
+      engine::LineItem* l = lineOf(*slot);
+      if (l && l->geometry.radius < 0.0f && l->geometry.length < kPointTolerance) {
+        engine::Item* dropped = *slot;
+        *slot = dropped->next;
+        dropped->next = nullptr;
+        engine::freeItem(&dropped);
+      } else {
+        slot = &(*slot)->next;
+      }
+    }
+  }
+  engine::freeItemList(&creases);
+  engine::ItemTreeNode* tree = nullptr;
+  if (items) engine::buildItemTreeIn(workspace, &items, 0, &tree);
+  return tree;
 }
 
 }  // namespace fold

@@ -21,8 +21,11 @@
 
 namespace engine {
 struct Chain;
+struct EngineContext;
 struct Item;
+struct ItemTreeNode;
 struct Loop;
+struct SectionCursor;
 }  // namespace engine
 
 namespace fold {
@@ -33,6 +36,14 @@ struct SceneDesign;
 inline constexpr int16_t kCutBridgeLineType = 105;  // between two cuts
 inline constexpr int16_t kLineBridgeLineType = 102;
 
+// A new item tree (null for none) of copies of the section's lines that
+// bound faces (with cutOnly only cuts): Beziers become arcs, full circles
+// two half circles, a crease arc flatter than radius 100 and longer than 10
+// a line of 3, an arc and a line of 3; a line longer than 1 (or an arc of
+// radius above 4) that is not a fold line and ends within 0.015 of a
+// crease end has that end moved onto it.
+engine::ItemTreeNode* buildFaceLineTree(engine::EngineContext* workspace, const engine::SectionCursor& section,
+                                        bool cutOnly);
 // Replaces the list in the slot by the cleaned loops of a face outline
 // (gaps up to 0.025 closed; when that finds no loop, up to 0.1): of more
 // than 101 loops the smallest are dropped; with largestOnly only the loop

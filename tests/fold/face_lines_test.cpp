@@ -9,11 +9,15 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/loop_storage.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/solver/fold_check.h"
+#include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -362,6 +366,62 @@ TEST(InsideLines, LinesAlongTheOutlineGoAndLinesOnLoopsMarkThem) {
   engine::freeItemList(&onLoop);
   engine::freeLoopList(&loop);
   freeDesignList(design, kFreeDesignsOnly);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+// Copies of the tree's items in number order.
+std::vector<engine::SegmentGeom> treeLines(engine::ItemTreeNode* tree) {
+  engine::Item* items = nullptr;
+  engine::Item* tail = nullptr;
+  engine::collectPathItemCopies(tree, &items, &tail);
+  std::vector<engine::SegmentGeom> out;
+  for (engine::Item* i = items; i; i = i->next) out.push_back(engine::asLine(i)->geometry);
+  engine::freeItemList(&items);
+  return out;
+}
+
+TEST(FaceLineTree, FlatArcsSplitCircleHalvedCutsSnappedOntoCreaseEnds) {
+  engine::testing::TreeWorkspace ws;
+  // A crease along y = 0 from 0 to 10, a cut of 2 ending 0.01 short of its
+  // start and one of 0.8 ending 0.01 short of its end; a line type not
+  // bounding faces (7).
+  ws.add(cut({0, 0}, {10, 0}, 2));
+  ws.add(cut({-2, 0.01f}, {0, 0.01f}));
+  ws.add(cut({10.8f, 0.01f}, {10, 0.01f}));
+  ws.add(cut({0, 5}, {4, 5}, 7));
+  // A crease arc of radius 150 and length 20, and a full circle of cut.
+  engine::LineItem* arc = engine::makeLine({0, 0}, {0, 0});
+  const float sweep = 20.0f / 150.0f;
+  arc->geometry = engine::SegmentGeom{20.0f, 150.0f, {100, 0}, {100 + 150 * std::sin(sweep), 150 - 150 * std::cos(sweep)},
+                                      {100, 150}, sweep};
+  arc->typeCode = 2;
+  ws.add(arc);
+  ws.add(engine::makeCircle({50, 50}, 4.0f, 1));
+  engine::SectionCursor section;
+  engine::setSectionCursor(&ws.workspace, ws.root(), &section);
+  engine::ItemTreeNode* tree = buildFaceLineTree(&ws.workspace, section, false);
+  ASSERT_NE(tree, nullptr);
+  const std::vector<engine::SegmentGeom> lines = treeLines(tree);
+  // crease, two cuts, three pieces of the arc, two half circles.
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_NEAR(lines[1].end.y, 0.0f, 1e-5f);   // the cut of 2 was snapped
+  EXPECT_NEAR(lines[2].end.y, 0.01f, 1e-5f);  // the cut of 0.8 was not
+  EXPECT_NEAR(lines[3].length, 3.0f, 0.005f);
+  EXPECT_LT(lines[3].radius, 0.0f);
+  EXPECT_NEAR(lines[4].length, 14.0f, 0.01f);
+  EXPECT_NEAR(lines[4].radius, 150.0f, 0.5f);
+  EXPECT_NEAR(lines[5].length, 3.0f, 0.005f);
+  EXPECT_NEAR(lines[6].length + lines[7].length, 3.14159265f * 4.0f, 0.01f);
+  engine::freeItemTree(&tree);
+  // Cuts only: the crease and the crease arc stay out.
+  tree = buildFaceLineTree(&ws.workspace, section, true);
+  EXPECT_EQ(treeLines(tree).size(), 4u);
+  engine::freeItemTree(&tree);
 }
 
 }  // namespace
