@@ -20,6 +20,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "fold/faces/fold_order.h"
+#include "fold/faces/list_cleanup.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -240,7 +241,7 @@ void buildFaceOutline(engine::Item** slot, bool largestOnly) {
     foldCheck(true, "faceout");
   }
   engine::freeItemList(slot);
-  engine::mergeContinuingItemsFlag(joined, kPointTolerance, 0);
+  mergeContinuingPairs(0.0f, joined, false);
   *slot = joined;
 }
 

@@ -49,7 +49,8 @@ engine::ItemTreeNode* buildFaceLineTree(engine::EngineContext* workspace, const 
 // than 101 loops the smallest are dropped; with largestOnly only the loop
 // of the largest box stays; a hole touching the point where an outer loop
 // ends is joined to that loop (turned to start there and appended to its
-// items); continuing items of one line type are merged. Raises "faceout"
+// items); continuing items of one line type are merged (creases stay
+// apart). Raises "faceout"
 // when nothing is left; the slot's list is freed then.
 void buildFaceOutline(engine::Item** slot, bool largestOnly = false);
 // Treats the list as a ring and closes each joint that does not coincide

@@ -18,6 +18,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/design_file.h"
+#include "fold/faces/list_cleanup.h"
 
 namespace fold {
 
@@ -150,42 +151,8 @@ namespace {
 
 constexpr float kProfileTolerance = 0.005f;
 constexpr float kProfileBand = 0.2f;
-constexpr float kArcPieceAngle = 0.0872665f;  // 5 degrees
 constexpr float kCornerCross = 0.5f;
 constexpr float kCornerSpan = 0.4f;
-
-// The list with every arc cut into straight pieces of at most 5 degrees.
-void cutArcsIntoLines(engine::Item** list) {
-  for (engine::Item** slot = list; *slot;) {
-    engine::LineItem* arc = engine::asLine(*slot);
-    if (!arc || arc->geometry.radius < 0.0f) {
-      slot = &(*slot)->next;
-      continue;
-    }
-    const engine::SegmentGeom g = arc->geometry;
-    const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(g.sweep) / kArcPieceAngle)));
-    engine::Item* after = arc->next;
-    engine::Point2D from = g.start;
-    engine::Item* first = nullptr;
-    engine::Item** tail = &first;
-    for (int k = 1; k <= pieces; ++k) {
-      engine::Point2D to = g.end;
-      if (k < pieces) engine::pointAtDistanceOnSegment(g, g.length * static_cast<float>(k) / pieces, to);
-      auto* piece = static_cast<engine::LineItem*>(engine::copyItem(arc));
-      piece->next = nullptr;
-      piece->geometry = engine::SegmentGeom{distanceTo(from, to), -1.0f, from, to, {}, 0.0f};
-      *tail = piece;
-      tail = &piece->next;
-      from = to;
-    }
-    *tail = after;
-    engine::Item* old = *slot;
-    old->next = nullptr;
-    engine::freeItem(&old);
-    *slot = first;
-    slot = tail;
-  }
-}
 
 // Moves the profile so that x = 0 is the middle of its box and y = 0 the
 // lowest bottom of the items crossing the band around that middle.
@@ -273,7 +240,7 @@ engine::Item* loadLineTypeProfile(engine::EngineContext* workspace, int lineType
   engine::freeChain(&chains);
   if (engine::itemListSignedArea(profile) < 0.0) engine::reverseItemList(&profile);
   placeProfile(profile);
-  cutArcsIntoLines(&profile);
+  tessellateArcs(&profile);
   markProfileCorners(&profile);
   return profile;
 }
