@@ -1,0 +1,99 @@
+// The lines of a design part sorted for folding: creases cut into their
+// items with the cut lines snapped onto them, tear lines kept apart and
+// bridges turned into bend pieces.
+#include "fold/faces/part_creases.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/base/bridge_layout.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/chains.h"
+#include "tests/engine/sections/tree_fixture.h"
+
+namespace fold {
+namespace {
+
+using engine::Point2D;
+
+engine::LineItem* line(Point2D p, Point2D q, int16_t type) {
+  engine::LineItem* l = engine::makeLine(p, q);
+  l->typeCode = type;
+  return l;
+}
+
+struct ChainView {
+  std::vector<int16_t> types;
+  std::vector<engine::SegmentGeom> lines;
+};
+
+std::vector<ChainView> view(const engine::Chain* chains) {
+  std::vector<ChainView> out;
+  for (const engine::Chain* c = chains; c; c = c->next) {
+    ChainView v;
+    for (const engine::Item* i = c->items; i; i = i->next) {
+      v.types.push_back(i->typeCode);
+      v.lines.push_back(engine::asLine(i)->geometry);
+    }
+    out.push_back(v);
+  }
+  return out;
+}
+
+TEST(PartCreases, CreasesCarryTheCutsAlongThemTearsAndBridgesApart) {
+  // The part: two cuts running 0.004 beside a crease along y = 0, and one far
+  // away; the pending lines: the crease in two items and a tear line.
+  engine::testing::TreeWorkspace part;
+  part.add(line({2, 0.004f}, {6, 0.004f}, 1));
+  part.add(line({12, 0.004f}, {18, 0.004f}, 1));
+  part.add(line({0, 30}, {20, 30}, 1));
+  PartLines lines;
+  lines.pending = line({0, 0}, {10, 0}, 2);
+  lines.pending->next = line({10, 0}, {20, 0}, 2);
+  lines.pending->next->next = line({0, 5}, {20, 5}, 205);
+  // A bridged cut chain: one bridge of width 1 in the middle of (0, -10)..(10, -10).
+  engine::Chain* bridged = engine::newChain();
+  bridged->items = line({0, -10}, {10, -10}, 1);
+  engine::setLineCountedBridges(1, 1.0f, bridged->items);
+
+  engine::Chain* result = preparePartCreases(&part.workspace, &part.workspace, part.root(), bridged, &lines, {});
+  const std::vector<ChainView> chains = view(result);
+  ASSERT_EQ(chains.size(), 4u);
+  // In the order of the working list: the tear line, the crease, the bend
+  // piece of the bridge (width 1 and 0.3 to spare) last.
+  EXPECT_EQ(chains[0].types, (std::vector<int16_t>{205}));
+  EXPECT_EQ(chains[3].types, (std::vector<int16_t>{206}));
+  EXPECT_NEAR(chains[3].lines[0].length, 1.3f, 0.005f);
+  EXPECT_NEAR(chains[3].lines[0].start.x, 4.35f, 0.005f);
+  // Each crease item followed by the cut snapped onto it.
+  for (size_t k : {1u, 2u}) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(chains[k].types, (std::vector<int16_t>{2, 1}));
+    EXPECT_NEAR(chains[k].lines[1].start.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(chains[k].lines[1].end.y, 0.0f, 1e-4f);
+  }
+  EXPECT_NEAR(chains[1].lines[1].start.x, 2.0f, 0.005f);
+  EXPECT_NEAR(chains[2].lines[1].end.x, 18.0f, 0.005f);
+  EXPECT_EQ(lines.pending, nullptr);
+  EXPECT_EQ(lines.extraCount, 0);
+  engine::freeChainList(result);
+  engine::freeChainList(bridged);
+}
+
+TEST(PartCreases, ALoneCutAlongACreaseIsNotFiled) {
+  engine::testing::TreeWorkspace part;
+  part.add(line({2, 0.004f}, {6, 0.004f}, 1));
+  PartLines lines;
+  lines.pending = line({0, 0}, {10, 0}, 2);
+  engine::Chain* result = preparePartCreases(&part.workspace, &part.workspace, part.root(), nullptr, &lines, {});
+  const std::vector<ChainView> chains = view(result);
+  ASSERT_EQ(chains.size(), 1u);
+  EXPECT_EQ(chains[0].types, (std::vector<int16_t>{2}));
+  engine::freeChainList(result);
+}
+
+}  // namespace
+}  // namespace fold
