@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/base/bridge_layout.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "engine/workspace/design_file.h"
+#include "testkit/icode_writer.h"
+#include "testkit/sample_designs.h"
+#include "testkit/scratch_folder.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -92,6 +99,52 @@ TEST(PartCreases, ALoneCutAlongACreaseIsNotFiled) {
   const std::vector<ChainView> chains = view(result);
   ASSERT_EQ(chains.size(), 1u);
   EXPECT_EQ(chains[0].types, (std::vector<int16_t>{2}));
+  engine::freeChainList(result);
+}
+
+// The sample carton: its cut lines are the part, its three creases (60,
+// 100 and 160 along x, from y 40 to 120) the pending lines. Each crease
+// becomes a chain of its own; no cut runs along one.
+TEST(PartCreases, TheSampleCarton) {
+  const std::filesystem::path folder = testkit::testScratchFolder("carton-");
+  const std::string path = (folder / "carton.xrq").string();
+  ASSERT_TRUE(testkit::writeFileBytes(path, testkit::writeSampleCarton()));
+  engine::Item* items = engine::openDesignFile(path.c_str(), engine::kDesignLinesAndArcs);
+  std::filesystem::remove_all(folder);
+  ASSERT_NE(items, nullptr);
+  engine::testing::TreeWorkspace part;
+  PartLines lines;
+  float creaseLength = 0.0f;
+  int creaseCount = 0;
+  while (engine::Item* item = items) {
+    items = item->next;
+    item->next = nullptr;
+    if (item->typeCode == 2) {
+      creaseLength += engine::asLine(item)->geometry.length;
+      ++creaseCount;
+      engine::appendItem(&lines.pending, item);
+    } else {
+      part.add(item);
+    }
+  }
+  ASSERT_EQ(creaseCount, 3);
+  engine::Chain* result = preparePartCreases(&part.workspace, &part.workspace, part.root(), nullptr, &lines, {});
+  const std::vector<ChainView> chains = view(result);
+  ASSERT_EQ(chains.size(), 3u);
+  float total = 0.0f;
+  std::vector<float> xs;
+  for (const ChainView& c : chains) {
+    ASSERT_EQ(c.types, (std::vector<int16_t>{2}));
+    total += c.lines[0].length;
+    xs.push_back(c.lines[0].start.x);
+    EXPECT_NEAR(std::fabs(c.lines[0].end.y - c.lines[0].start.y), 80.0f, 0.005f);
+  }
+  std::sort(xs.begin(), xs.end());
+  EXPECT_NEAR(total, 240.0f, 0.01f);
+  EXPECT_NEAR(total, creaseLength, 0.01f);
+  EXPECT_NEAR(xs[0], 60.0f, 0.005f);
+  EXPECT_NEAR(xs[1], 100.0f, 0.005f);
+  EXPECT_NEAR(xs[2], 160.0f, 0.005f);
   engine::freeChainList(result);
 }
 
