@@ -18,6 +18,7 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/item_merging.h"
 #include "engine/geometry/line_bridges.h"
+#include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segment_parts.h"
@@ -29,6 +30,7 @@
 #include "engine/scan/item_scan.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/walks/pattern_expansion.h"
+#include "fold/faces/chain_repairs.h"
 #include "fold/faces/item_splitting.h"
 #include "fold/faces/list_cleanup.h"
 
@@ -494,7 +496,7 @@ Chain* preparePartCreases(engine::EngineContext* workspace, engine::EngineContex
   engine::appendChainList(merged, &result);
   engine::appendChainList(paired, &result);
   engine::appendChainList(specialChains, &result);
-  if (steps.joinCreaseChains) steps.joinCreaseChains(workspace, lines->creases, &result);
+  joinCreaseChains(source ? source : workspace, part, {}, &result);
   return result;
 }
 

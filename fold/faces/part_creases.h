@@ -13,10 +13,11 @@
 // chains are sorted out; and every crease is cut into its items, each a
 // chain followed by the cut lines snapped onto it.
 //
-// The tear-strip search, the pairing of reverse partial cuts, the merge of
-// chains with a reference, the attachment to special rules and the join of
-// the part's crease chains are passed in (PartLineSteps); a step not given
-// leaves its lists as they are.
+// Last, crease chains that continue each other are joined into runs
+// (joinCreaseChains). The tear-strip search, the pairing of reverse
+// partial cuts, the merge of chains with a reference and the attachment to
+// special rules are passed in (PartLineSteps); a step not given leaves its
+// lists as they are.
 //
 // Ownership: the pending list is taken over; the chains returned and the
 // lists written belong to the caller.
@@ -44,8 +45,6 @@ struct PartLineSteps {
   engine::Chain* (*mergeChainsWithReference)(engine::Item** list, engine::Chain* reference) = nullptr;
   // Moves the chains into the special-rule chains they lie nearest.
   void (*attachChainsToSpecialRules)(engine::Chain** specialChains, engine::Chain** chains) = nullptr;
-  // Joins the crease chains of the part's crease list into the result.
-  void (*joinCreaseChains)(engine::EngineContext* workspace, engine::Item* creases, engine::Chain** result) = nullptr;
 };
 
 // The lists of one part: pending lines (taken over), the part's crease

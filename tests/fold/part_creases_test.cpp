@@ -69,21 +69,22 @@ TEST(PartCreases, CreasesCarryTheCutsAlongThemTearsAndBridgesApart) {
   engine::Chain* result = preparePartCreases(&part.workspace, &part.workspace, part.root(), bridged, &lines, {});
   const std::vector<ChainView> chains = view(result);
   ASSERT_EQ(chains.size(), 4u);
-  // In the order of the working list: the tear line, the crease, the bend
-  // piece of the bridge (width 1 and 0.3 to spare) last.
+  // In the order of the working list: the tear line, the bend piece of the
+  // bridge (width 1 and 0.3 to spare); the crease items carrying cuts are
+  // joined into one run at the end.
   EXPECT_EQ(chains[0].types, (std::vector<int16_t>{205}));
-  EXPECT_EQ(chains[3].types, (std::vector<int16_t>{206}));
-  EXPECT_NEAR(chains[3].lines[0].length, 1.3f, 0.005f);
-  EXPECT_NEAR(chains[3].lines[0].start.x, 4.35f, 0.005f);
+  EXPECT_EQ(chains[1].types, (std::vector<int16_t>{206}));
+  EXPECT_NEAR(chains[1].lines[0].length, 1.3f, 0.005f);
+  EXPECT_NEAR(chains[1].lines[0].start.x, 4.35f, 0.005f);
   // Each crease item followed by the cut snapped onto it.
-  for (size_t k : {1u, 2u}) {
+  for (size_t k : {2u, 3u}) {
     SCOPED_TRACE(k);
     ASSERT_EQ(chains[k].types, (std::vector<int16_t>{2, 1}));
     EXPECT_NEAR(chains[k].lines[1].start.y, 0.0f, 1e-4f);
     EXPECT_NEAR(chains[k].lines[1].end.y, 0.0f, 1e-4f);
   }
-  EXPECT_NEAR(chains[1].lines[1].start.x, 2.0f, 0.005f);
-  EXPECT_NEAR(chains[2].lines[1].end.x, 18.0f, 0.005f);
+  EXPECT_NEAR(chains[2].lines[1].start.x, 2.0f, 0.005f);
+  EXPECT_NEAR(chains[3].lines[1].end.x, 18.0f, 0.005f);
   EXPECT_EQ(lines.pending, nullptr);
   EXPECT_EQ(lines.extraCount, 0);
   engine::freeChainList(result);
