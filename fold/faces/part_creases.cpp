@@ -31,8 +31,10 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/walks/pattern_expansion.h"
 #include "fold/faces/chain_repairs.h"
+#include "fold/faces/crease_chains.h"
 #include "fold/faces/item_splitting.h"
 #include "fold/faces/list_cleanup.h"
+#include "fold/faces/tear_strips.h"
 
 namespace fold {
 
@@ -471,18 +473,17 @@ Chain* preparePartCreases(engine::EngineContext* workspace, engine::EngineContex
   // 8. Chains.
   Chain* cutChains =
       engine::collectSectionChains(workspace, cutLines, engine::kChainMatchingWithinTurn, kPartCornerAngle, kTolerance);
-  Chain* paired = steps.pairReversePartialCuts ? steps.pairReversePartialCuts(&working) : nullptr;
+  Chain* paired = pairReversePartialCuts(&working);
   Item* special = takeItems(&working, [](const Item* i) { return i->pen == kSpecialLayer; });
   Chain* merged = steps.mergeChainsWithReference ? steps.mergeChainsWithReference(&working, cutChains) : nullptr;
   Chain* creaseChains =
       engine::collectSectionChains(workspace, working, engine::kChainMatchingWithinTurn, kCreaseChainAngle, kTolerance);
   Chain* specialRuleChains = takeChains(&creaseChains, [](const Item* i) { return i->typeCode == kSpecialRule; });
   Chain* partialCutChains = takeChains(&cutChains, [](const Item* i) { return i->pen == kPartialCutLayer; });
-  if (steps.attachChainsToSpecialRules) {
-    steps.attachChainsToSpecialRules(&specialRuleChains, &partialCutChains);
-  } else {
+  if (specialRuleChains)
+    attachChainsToSpecialRules(&specialRuleChains, &partialCutChains);
+  else
     engine::appendChainList(partialCutChains, &specialRuleChains);
-  }
   Chain* specialChains = engine::collectSectionChains(workspace, special, engine::kChainMatching, 0.0f, kTolerance);
 
   // 9-10. Creases cut into their items with the cuts along them.

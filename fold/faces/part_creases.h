@@ -14,10 +14,11 @@
 // chain followed by the cut lines snapped onto it.
 //
 // Last, crease chains that continue each other are joined into runs
-// (joinCreaseChains). The tear-strip search, the pairing of reverse
-// partial cuts, the merge of chains with a reference and the attachment to
-// special rules are passed in (PartLineSteps); a step not given leaves its
-// lists as they are.
+// (joinCreaseChains). Reverse partial cuts beside partial cuts are paired
+// (pairReversePartialCuts) and partial-cut chains attached to the special
+// rules (attachChainsToSpecialRules). The tear-strip search and the merge
+// of chains with a reference are passed in (PartLineSteps); a step not
+// given leaves its lists as they are.
 //
 // Ownership: the pending list is taken over; the chains returned and the
 // lists written belong to the caller.
@@ -37,14 +38,9 @@ struct PartLineSteps {
   int (*findTearStrips)(engine::EngineContext* workspace, engine::ItemTreeNode* part, engine::Item** creases,
                         engine::Item** tears, engine::Item** others, engine::Item** specialRules,
                         engine::Item** strips) = nullptr;
-  // Chains (line type 107) of reverse partial cuts paired with partial
-  // cuts, taken out of the lines.
-  engine::Chain* (*pairReversePartialCuts)(engine::Item** lines) = nullptr;
   // Rebuilds the chains of the list against the reference chains; the
   // list receives their items.
   engine::Chain* (*mergeChainsWithReference)(engine::Item** list, engine::Chain* reference) = nullptr;
-  // Moves the chains into the special-rule chains they lie nearest.
-  void (*attachChainsToSpecialRules)(engine::Chain** specialChains, engine::Chain** chains) = nullptr;
 };
 
 // The lists of one part: pending lines (taken over), the part's crease

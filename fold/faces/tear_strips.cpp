@@ -1,0 +1,161 @@
+#include "fold/faces/tear_strips.h"
+
+#include <cmath>
+
+#include "engine/base/item.h"
+#include "engine/drawing/bevel_lines.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/geometry/segments.h"
+#include "engine/kernel/chains.h"
+#include "engine/kernel/section_chains.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Chain;
+using engine::Item;
+using engine::LineItem;
+using engine::Point2D;
+
+constexpr float kTolerance = 0.005f;
+constexpr float kLeastLength = 5.0f;
+constexpr float kLengthRatio = 0.6f;
+constexpr int16_t kPartialCut = 4;
+constexpr int16_t kReversePartialCut = 9;
+
+Point2D startOf(const Item* list) {
+  Point2D p{};
+  engine::itemStartPoint(list, &p);
+  return p;
+}
+
+Point2D endOf(const Item* list) {
+  Point2D p{};
+  for (const Item* i = list; i; i = i->next)
+    if (i->kind == engine::ItemKind::Line) p = static_cast<const LineItem*>(i)->geometry.end;
+  return p;
+}
+
+Point2D middleOf(const Item* list) {
+  float half = engine::itemListLength(list) / 2.0f;
+  for (const Item* i = list; i; i = i->next) {
+    if (i->kind != engine::ItemKind::Line) continue;
+    const auto& g = static_cast<const LineItem*>(i)->geometry;
+    if (g.length >= half) {
+      Point2D p = g.start;
+      engine::pointAtDistanceOnSegment(g, half, p);
+      return p;
+    }
+    half -= g.length;
+  }
+  return endOf(list);
+}
+
+// Every item's start, middle and end lies within reach of the other list.
+bool everywhereNear(const Item* list, const Item* other) {
+  for (const Item* i = list; i; i = i->next) {
+    if (i->kind != engine::ItemKind::Line) continue;
+    const auto& g = static_cast<const LineItem*>(i)->geometry;
+    Point2D m{};
+    engine::itemMidpoint(*i, m);
+    for (Point2D p : {g.start, m, g.end})
+      if (engine::distanceToList(p, other) >= kPartialCutPairReach) return false;
+  }
+  return true;
+}
+
+// Takes out of the lines the item joining the two points (either way).
+Item* takeJoiner(Item** lines, Point2D a, Point2D b) {
+  for (Item** slot = lines; *slot; slot = &(*slot)->next) {
+    const LineItem* l = (*slot)->kind == engine::ItemKind::Line ? static_cast<const LineItem*>(*slot) : nullptr;
+    if (!l) continue;
+    const bool forward = engine::pointsCoincide(l->geometry.start, a) && engine::pointsCoincide(l->geometry.end, b);
+    const bool backward = engine::pointsCoincide(l->geometry.start, b) && engine::pointsCoincide(l->geometry.end, a);
+    if (!forward && !backward) continue;
+    Item* item = *slot;
+    *slot = item->next;
+    item->next = nullptr;
+    return item;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Chain* pairReversePartialCuts(Item** lines) {
+  Item* partial = nullptr;
+  for (const Item* i = *lines; i; i = i->next)
+    if (i->typeCode == kPartialCut) {
+      Item* copy = engine::copyItem(i);
+      copy->next = nullptr;
+      copy->pen = 0;
+      engine::appendItem(&partial, copy);
+    }
+  Item* reverse = nullptr;
+  for (Item** slot = lines; *slot;) {
+    if ((*slot)->typeCode == kReversePartialCut) {
+      Item* item = *slot;
+      *slot = item->next;
+      item->next = nullptr;
+      engine::appendItem(&reverse, item);
+    } else {
+      slot = &(*slot)->next;
+    }
+  }
+  if (!partial || !reverse) {
+    engine::freeItemList(&partial);
+    engine::appendItemChain(reverse, lines);
+    return nullptr;
+  }
+  Chain* partialChains = engine::collectSectionChains(nullptr, partial, engine::kChainMatching, 0.0f, kTolerance);
+  Chain* reverseChains = engine::collectSectionChains(nullptr, reverse, engine::kChainMatching, 0.0f, kTolerance);
+  Chain* paired = nullptr;
+  while (Chain* r = reverseChains) {
+    reverseChains = r->next;
+    r->next = nullptr;
+    const float length = engine::itemListLength(r->items);
+    const Point2D middle = middleOf(r->items);
+    Chain* nearest = nullptr;
+    float best = 0.0f;
+    for (Chain* p = partialChains; p; p = p->next) {
+      const float d = engine::distanceToList(middle, p->items);
+      if (!nearest || d < best) {
+        nearest = p;
+        best = d;
+      }
+    }
+    bool pairs = nearest && best < kPartialCutPairReach && best < length;
+    if (pairs) {
+      const float other = engine::itemListLength(nearest->items);
+      pairs = length > kLeastLength && other > kLeastLength && length > kLengthRatio * other &&
+              other > kLengthRatio * length && everywhereNear(r->items, nearest->items) &&
+              everywhereNear(nearest->items, r->items);
+    }
+    if (!pairs) {
+      engine::appendItemChain(r->items, lines);
+      r->items = nullptr;
+      engine::freeChain(&r);
+      continue;
+    }
+    const Point2D rs = startOf(r->items), re = endOf(r->items);
+    Point2D ps = startOf(nearest->items), pe = endOf(nearest->items);
+    if ((re.x - rs.x) * (pe.x - ps.x) + (re.y - rs.y) * (pe.y - ps.y) < 0.0f) std::swap(ps, pe);
+    if (Item* front = takeJoiner(lines, rs, ps)) {
+      front->next = r->items;
+      r->items = front;
+    }
+    if (Item* back = takeJoiner(lines, re, pe)) engine::appendItem(&r->items, back);
+    for (Item* i = r->items; i; i = i->next) i->typeCode = kPairedPartialCutType;
+    engine::refreshChainBox(r);
+    engine::appendChainList(r, &paired);
+  }
+  engine::freeChainList(partialChains);
+  return paired;
+}
+
+}  // namespace fold

@@ -1,0 +1,26 @@
+#pragma once
+// Lines of a part that are torn or cut through in pairs: reverse partial
+// cuts running beside a partial cut of about their length are paired into
+// one chain of line type 107, with the lines that join the two at their
+// ends.
+#include <cstdint>
+
+namespace engine {
+struct Chain;
+struct Item;
+}  // namespace engine
+
+namespace fold {
+
+inline constexpr int16_t kPairedPartialCutType = 107;
+// How far a partial cut may lie from the reverse partial cut it pairs with.
+inline constexpr float kPartialCutPairReach = 12.71f;
+
+// Chains of the reverse partial cuts (type 9) of the lines paired with a
+// partial cut (type 4): within 12.71 of it everywhere, both longer than 5
+// and each longer than 0.6 times the other. The paired reverse partial
+// cuts and the lines joining the pair's ends leave the list; the others
+// go back. Null when the list lacks either kind.
+engine::Chain* pairReversePartialCuts(engine::Item** lines);
+
+}  // namespace fold
