@@ -17,8 +17,9 @@
 // (joinCreaseChains). Reverse partial cuts beside partial cuts are paired
 // (pairReversePartialCuts) and partial-cut chains attached to the special
 // rules (attachChainsToSpecialRules). The tear-strip search and the merge
-// of chains with a reference are passed in (PartLineSteps); a step not
-// given leaves its lists as they are.
+// of the lines with the cut chains as reference (mergeChainsWithReference
+// of loop_merging.h fits the second) are passed in (PartLineSteps); a step
+// not given leaves its lists as they are.
 //
 // Ownership: the pending list is taken over; the chains returned and the
 // lists written belong to the caller.
