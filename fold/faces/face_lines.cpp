@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -15,8 +17,10 @@
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
+#include "engine/kernel/region_split.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "fold/faces/fold_order.h"
@@ -771,8 +775,7 @@ constexpr float kFlatArcEnd = 3.0f;
 constexpr float kFullTurn = 6.2831853f;
 
 bool isFoldType(int16_t t) {
-  return (t >= 2 && t <= 6) || t == 8 || t == 9 || t == 15 || t == 206 || t == 223 || t == 224 ||
-         (t >= 251 && t <= 256) || t == 267 || t == 269;
+  return engine::isFoldableLineType(t);
 }
 
 // The line types of the lines that bound faces.
@@ -898,6 +901,67 @@ engine::ItemTreeNode* buildFaceLineTree(engine::EngineContext* workspace, const 
   engine::ItemTreeNode* tree = nullptr;
   if (items) engine::buildItemTreeIn(workspace, &items, 0, &tree);
   return tree;
+}
+
+}  // namespace fold
+
+namespace fold {
+
+namespace {
+
+constexpr float kOverlapMargin = 0.005f;
+constexpr int16_t kFaceSectionNumberBase = 99;
+
+bool overlapsWithin(const engine::BoundingBox& a, const engine::BoundingBox& b) {
+  return a.xmin - kOverlapMargin <= b.xmax && b.xmin - kOverlapMargin <= a.xmax && a.ymin - kOverlapMargin <= b.ymax &&
+         b.ymin - kOverlapMargin <= a.ymax;
+}
+
+std::string trimmedName(const engine::ItemTreeNode* section) {
+  std::string name(section->record->name.begin(), section->record->name.end());
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+// Copies into `to` the entries of `from` that overlap the box: items one by
+// one, sub-sections recursively; the face sections ("F<n>") renumbered in
+// order as F1, F2, ... at 1.00, 1.01, ...
+void copyOverlapping(const engine::ItemTreeNode* from, const engine::BoundingBox& box, engine::ItemTreeNode* to) {
+  int faces = 0;
+  engine::forEachEntry(from, [&](const engine::SectionEntry& entry) {
+    if (entry.item) {
+      engine::BoundingBox b;
+      engine::itemBox(entry.item, &b);
+      if (!overlapsWithin(b, box)) return;
+      engine::Item* copy = engine::copyItem(entry.item);
+      copy->next = nullptr;
+      engine::ItemTreeNode* at = nullptr;
+      engine::addItemToSection(copy, to, &at);
+      return;
+    }
+    if (!entry.section->record || !overlapsWithin(entry.section->box, box)) return;
+    engine::ItemTreeNode* child = engine::newNamedSectionNode("");
+    copyOverlapping(entry.section, box, child);
+    std::string name = trimmedName(entry.section);
+    int16_t number = entry.number();
+    int n = 0;
+    char rest = 0;
+    if (std::sscanf(name.c_str(), "F%d%c", &n, &rest) == 1) {
+      ++faces;
+      name = "F" + std::to_string(faces);
+      number = static_cast<int16_t>(faces + kFaceSectionNumberBase);
+    }
+    engine::defineSection(child, name.c_str(), number, to);
+  });
+}
+
+}  // namespace
+
+engine::ItemTreeNode* copyOverlappingSections(const engine::ItemTreeNode* section, const engine::BoundingBox& box) {
+  if (!section) return nullptr;
+  engine::ItemTreeNode* copy = engine::newNamedSectionNode(section->record ? trimmedName(section).c_str() : "");
+  copyOverlapping(section, box, copy);
+  return copy;
 }
 
 }  // namespace fold

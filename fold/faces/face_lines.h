@@ -17,6 +17,7 @@
 // they free.
 #include <cstdint>
 
+#include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
 
 namespace engine {
@@ -44,6 +45,11 @@ inline constexpr int16_t kLineBridgeLineType = 102;
 // crease end has that end moved onto it.
 engine::ItemTreeNode* buildFaceLineTree(engine::EngineContext* workspace, const engine::SectionCursor& section,
                                         bool cutOnly);
+// A new copy of the section tree (null for null) holding the items and
+// sub-sections whose boxes overlap the box (within 0.005); face sections
+// ("F<n>") are renamed F1, F2, ... in order and numbered 1.00, 1.01, ...,
+// others keep their names and numbers.
+engine::ItemTreeNode* copyOverlappingSections(const engine::ItemTreeNode* section, const engine::BoundingBox& box);
 // Replaces the list in the slot by the cleaned loops of a face outline
 // (gaps up to 0.025 closed; when that finds no loop, up to 0.1): of more
 // than 101 loops the smallest are dropped; with largestOnly only the loop

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/geometry/item_list.h"
@@ -422,6 +423,49 @@ TEST(FaceLineTree, FlatArcsSplitCircleHalvedCutsSnappedOntoCreaseEnds) {
   tree = buildFaceLineTree(&ws.workspace, section, true);
   EXPECT_EQ(treeLines(tree).size(), 4u);
   engine::freeItemTree(&tree);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+TEST(CopyOverlappingSections, KeepsWhatOverlapsAndRenumbersFaceSections) {
+  engine::testing::TreeWorkspace ws;
+  // Items inside and outside the box (0..10, 0..10); face sections, one
+  // outside, and a section of another name.
+  auto numbered = [](engine::LineItem* l, int16_t n) {
+    l->number = n;
+    return l;
+  };
+  ws.add(numbered(cut({1, 1}, {2, 2}), 100));
+  ws.add(numbered(cut({50, 50}, {60, 60}), 200));
+  engine::ItemTreeNode* f7 = ws.addSection("F7", 500);
+  ws.add(numbered(cut({3, 3}, {4, 3}), 100), f7);
+  engine::ItemTreeNode* f3 = ws.addSection("F3", 300);
+  ws.add(numbered(cut({5, 5}, {6, 5}), 100), f3);
+  engine::ItemTreeNode* f9 = ws.addSection("F9", 600);
+  ws.add(numbered(cut({40, 40}, {41, 40}), 100), f9);
+  engine::ItemTreeNode* x1 = ws.addSection("X1", 700);
+  ws.add(numbered(cut({9, 9}, {9, 12}), 100), x1);
+  const engine::BoundingBox box{0, 10, 0, 10};
+  engine::ItemTreeNode* copy = copyOverlappingSections(ws.root(), box);
+  ASSERT_NE(copy, nullptr);
+  std::vector<std::string> entries;
+  engine::forEachEntry(copy, [&](const engine::SectionEntry& e) {
+    if (e.section) {
+      std::string name = engine::testing::nameOf(e.section);
+      name.erase(name.find_last_not_of(' ') + 1);
+      entries.push_back(name + "@" + std::to_string(e.number()) + ":" +
+                        std::to_string(engine::testing::directNumbers(e.section).size()));
+    } else {
+      entries.push_back("item@" + std::to_string(e.number()));
+    }
+  });
+  EXPECT_EQ(entries, (std::vector<std::string>{"item@100", "F1@100:1", "F2@101:1", "X1@700:1"}));
+  engine::freeItemTree(&copy);
+  EXPECT_EQ(copyOverlappingSections(nullptr, box), nullptr);
 }
 
 }  // namespace
