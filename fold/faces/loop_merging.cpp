@@ -20,9 +20,12 @@
 #include "engine/kernel/section_chains.h"
 #include "engine/kernel/tree_intersections.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/numbering.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "fold/faces/list_cleanup.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
 
 namespace fold {
 
@@ -437,6 +440,69 @@ void buildPointBoxTree(const Point2D* points, int32_t count, PointBoxTree* tree)
   tree->nodes.clear();
   tree->nodes.reserve(size_t(std::max(0, 2 * count)));
   tree->root = count > 0 ? buildRange(tree, 0, count) : -1;
+}
+
+}  // namespace fold
+
+namespace fold {
+
+bool extendFoldEndToCut(engine::EngineContext* workspace, engine::ItemTreeNode* section, const SceneDesign* design,
+                        const Fold* fold, Point2D end, Point2D otherEnd) {
+  constexpr float kReach = 2.0f;
+  constexpr float kSameWay = 0.98f;
+  constexpr int16_t kExtensionLayer = 29999;
+  constexpr int16_t kLastFreeNumber = 29999;
+  if (!section || !fold) return false;
+  // The nearest point of a cut line within reach.
+  Point2D best{};
+  float bestDistance = kReach;
+  engine::forEachItemBelow(section, [&](Item* item) {
+    const LineItem* l = lineOf(item);
+    if (!l || (l->typeCode != 1 && l->typeCode != 261)) return;
+    Point2D near{};
+    float along = 0.0f, d = 0.0f;
+    engine::nearestPointOnItem(end, *l, &near, &along, &d);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = near;
+    }
+  });
+  if (bestDistance <= kTolerance || bestDistance >= kReach) return false;
+  // Another fold running on from this end.
+  const float dl = std::hypot(end.x - otherEnd.x, end.y - otherEnd.y);
+  const Point2D dir = dl > 0.0f ? Point2D{(end.x - otherEnd.x) / dl, (end.y - otherEnd.y) / dl} : Point2D{};
+  for (const Fold* f = design ? design->folds : nullptr; f; f = f->nextFold) {
+    if (f == fold) continue;
+    for (int k = 0; k < 2; ++k) {
+      const Point2D at = k == 0 ? f->start : f->end;
+      const Point2D from = k == 0 ? f->end : f->start;
+      if (!engine::pointsCoincide(at, end)) continue;
+      const float l = std::hypot(at.x - from.x, at.y - from.y);
+      if (l > 0.0f && ((at.x - from.x) * dir.x + (at.y - from.y) * dir.y) / l > kSameWay) return false;
+    }
+  }
+  int16_t number = static_cast<int16_t>(engine::lastItemNumber(section) + 1);
+  if (engine::lastItemNumber(section) > kLastFreeNumber - 1) {
+    number = 0;
+    for (int16_t n = kLastFreeNumber; n > 0 && number == 0; --n)
+      if (!engine::hasEntry(section, n)) number = n;
+    if (number == 0) return false;
+  }
+  LineItem* line = engine::makeLine(end, best);
+  line->typeCode = 1;
+  line->pen = kExtensionLayer;
+  line->number = number;
+  engine::ItemTreeNode* at = nullptr;
+  engine::insertItemInSection(workspace, line, section, &at);
+  return true;
+}
+
+void extendFoldsToCuts(engine::EngineContext* workspace, engine::ItemTreeNode* section, const SceneDesign* design) {
+  if (!design) return;
+  for (const Fold* f = design->folds; f; f = f->nextFold) {
+    extendFoldEndToCut(workspace, section, design, f, f->start, f->end);
+    extendFoldEndToCut(workspace, section, design, f, f->end, f->start);
+  }
 }
 
 }  // namespace fold

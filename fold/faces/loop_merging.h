@@ -11,11 +11,16 @@
 
 namespace engine {
 struct Chain;
+struct EngineContext;
+struct ItemTreeNode;
 struct Item;
 struct Loop;
 }  // namespace engine
 
 namespace fold {
+
+struct Fold;
+struct SceneDesign;
 
 // Every loop without an item tree gets one over its items.
 void buildLoopTrees(engine::Loop* loops);
@@ -35,6 +40,17 @@ void extendChainsAlongContinuations(engine::Chain* chains, engine::Chain** other
 // continued or covered by a reference chain take its items. The list
 // receives copies of all the chains' items; the chains are returned.
 engine::Chain* mergeChainsWithReference(engine::Item** list, engine::Chain* reference);
+
+// Where a fold stops short of a cut line (types 1, 261) of the section by
+// more than 0.005 and less than 2, and no other fold of the design runs on
+// from that end, a cut line (layer 29999) from the end to the nearest
+// point of the cut is added to the section, numbered after its last item
+// (or the highest free number below 300.00; none when there is none).
+// True when a line was added.
+bool extendFoldEndToCut(engine::EngineContext* workspace, engine::ItemTreeNode* section, const SceneDesign* design,
+                        const Fold* fold, engine::Point2D end, engine::Point2D otherEnd);
+// extendFoldEndToCut at both ends of every fold of the design.
+void extendFoldsToCuts(engine::EngineContext* workspace, engine::ItemTreeNode* section, const SceneDesign* design);
 
 // A box tree over points: leaves of one point grown by 0.005, inner nodes
 // the union of their two children, built over halves of index ranges;

@@ -13,6 +13,11 @@
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_tree.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
 namespace {
@@ -116,6 +121,41 @@ TEST(PointBoxTree, ChildrenBeforeTheirParentRootLast) {
     EXPECT_LT(size_t(n.second), k);
   }
   EXPECT_EQ(tree.nodes[0].point, 0);  // the first leaf made first
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+TEST(ExtendFoldsToCuts, ShortGapsAreClosedTinyOnesLeft) {
+  struct Case {
+    float gap;
+    bool extended;
+  };
+  const Case cases[] = {{0.004f, false}, {1.5f, true}, {2.5f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gap);
+    engine::testing::TreeWorkspace ws;
+    engine::LineItem* cut = engine::makeLine({0, 10}, {20, 10});
+    cut->typeCode = 1;
+    cut->number = 100;
+    ws.add(cut);
+    SceneDesign* design = newDesign3D();
+    design->folds = newFold();
+    design->folds->start = {10, 0};
+    design->folds->end = {10, 10 - c.gap};
+    extendFoldsToCuts(&ws.workspace, ws.root(), design);
+    EXPECT_EQ(engine::lastItemNumber(ws.root()), c.extended ? 101 : 100);
+    if (c.extended) {
+      const engine::LineItem* added = engine::asLine(engine::findItem(ws.root(), 101));
+      ASSERT_NE(added, nullptr);
+      EXPECT_NEAR(added->geometry.end.y, 10.0f, 0.005f);
+      EXPECT_EQ(added->pen, 29999);
+    }
+    freeDesignList(design, kFreeDesignsOnly);
+  }
 }
 
 }  // namespace

@@ -5,9 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "testkit/design_writer.h"
+#include "testkit/icode_writer.h"
+#include "testkit/line_type_defs.h"
+#include "testkit/scratch_folder.h"
+#include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
 namespace {
@@ -73,19 +84,6 @@ TEST(CutCornerBetween, EachLineStopsAtTheOthersOffset) {
 
 }  // namespace
 }  // namespace fold
-
-#include <filesystem>
-#include <string>
-
-#include "engine/sections/boxes.h"
-#include "engine/sections/numbering.h"
-#include "engine/sections/section_tree.h"
-#include "engine/sections/tree_build.h"
-#include "testkit/design_writer.h"
-#include "testkit/icode_writer.h"
-#include "testkit/line_type_defs.h"
-#include "testkit/scratch_folder.h"
-#include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
 namespace {
