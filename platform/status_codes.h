@@ -187,6 +187,7 @@ inline constexpr platform::StatusCode VLARGE{"VLARGE"};
 inline constexpr platform::StatusCode VSHORT{"VSHORT"};
 inline constexpr platform::StatusCode VSMALL{"VSMALL"};
 inline constexpr platform::StatusCode WIJOFF{"WIJOFF"};
+inline constexpr platform::StatusCode WILNBL{"WILNBL"};
 inline constexpr platform::StatusCode WILNON{"WILNON"};
 inline constexpr platform::StatusCode WILNUM{"WILNUM"};
 inline constexpr platform::StatusCode WIVSEL{"WIVSEL"};

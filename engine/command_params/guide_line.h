@@ -22,4 +22,13 @@ namespace engine {
                                       const SegmentGeom& segment, bool construction, bool rebuilding,
                                       Point2D& out);
 
+// The point on the target reached from start along the guide of the current
+// command's options, in the engine's global block: intersectGuideLine with a
+// bounded target met only on the piece itself, and with pointTarget a target
+// shorter than 0.005 answered by the foot of its start on the guide.
+[[nodiscard]] inline bool pointOnSegmentFrom(float factor, Point2D start, float angle, const SegmentGeom& target,
+                                             bool bounded, bool pointTarget, Point2D& out) {
+  return intersectGuideLine(engineGlobals(), factor, start, angle, target, !bounded, pointTarget, out);
+}
+
 }  // namespace engine

@@ -24,7 +24,11 @@
 #include "engine/sections/boxes.h"
 #include "engine/kernel/chain_corners.h"
 #include "engine/kernel/chain_joining.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_offsets.h"
 #include "engine/kernel/loop_queries.h"
+#include "engine/kernel/region_split.h"
+#include "engine/geometry/curve_intersection.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
@@ -320,9 +324,231 @@ void moveClosedChains(float tolerance, Chain** working, Chain** closed) {
   }
 }
 
+// ------------------------------------------------------- overlap division
+
+constexpr int16_t kRegionOverlap = 0;
+constexpr int16_t kRegionWithout = 1;
+constexpr int16_t kStripOffsetType = 19;
+constexpr float kFirstOffset = 0.015f;
+constexpr float kCutReach = 10.0f;
+// Overlaps smaller than this are the touching of two outlines, not an overlap.
+constexpr double kSmallestOverlap = 1e-6;
+
+double areaOf(const Item* items) { return std::fabs(itemListSignedArea(items)); }
+
+// Takes the largest loop's items out of the list; the rest is freed.
+Item* takeLargest(Loop** loops) {
+  Loop* best = nullptr;
+  double bestArea = -1.0;
+  for (Loop* loop = *loops; loop; loop = loop->next) {
+    const double area = areaOf(loop->items);
+    if (area > bestArea) {
+      best = loop;
+      bestArea = area;
+    }
+  }
+  Item* items = nullptr;
+  if (best) {
+    if (best->tree) {
+      collectItemNodes(best->tree, &items);
+      items = copyItemList(items);
+    } else {
+      items = best->items;
+      best->items = nullptr;
+    }
+  }
+  freeLoopList(loops);
+  return items;
+}
+
+// The region operation of two closed lists (0 overlap, 1 a without b); the
+// lists are not changed. Returns the largest resulting loop's items.
+Item* combineLargest(const Item* a, const Item* b, int16_t type) {
+  if (!a || !b) return nullptr;
+  Item* aItems = copyItemList(a);
+  Item* aTreeItems = copyItemList(a);
+  ItemTreeNode* aTree = nullptr;
+  buildItemTree(&aTreeItems, 0, &aTree);
+  Item* bItems = copyItemList(b);
+  Item* bTreeItems = bItems;
+  ItemTreeNode* bTree = nullptr;
+  buildItemTree(&bTreeItems, 0, &bTree);
+  Loop* loops = nullptr;
+  combineRegions(aItems, aTree, bItems, bTree, type, &loops);
+  freeItemTree(&aTree);
+  freeItemList(&aItems);
+  return takeLargest(&loops);
+}
+
+// A loop's items in path order (a loop with a tree keeps its list head too).
+const Item* loopItemsOf(const Loop& loop, Item** scratch) {
+  *scratch = nullptr;
+  return loop.items;
+}
+
+void replaceLoopItems(Loop* loop, Item* items) {
+  if (loop->tree) {
+    freeItemTree(&loop->tree);
+    loop->items = nullptr;
+  }
+  freeItemList(&loop->items);
+  loop->items = items;
+}
+
+// Where a's cut items moved by ta into a meet b's moved by tb inside r.
+bool meetingInside(const Item* aCuts, float ta, const Item* bCuts, float tb, const Item* r, Point2D* out) {
+  Item* aMoved = offsetItemList(nullptr, aCuts, ta, true, 0.0f);
+  Item* bMoved = offsetItemList(nullptr, bCuts, tb, true, 0.0f);
+  bool found = false;
+  for (const Item* x = aMoved; x && !found; x = x->next) {
+    for (const Item* y = bMoved; y && !found; y = y->next) {
+      int16_t count = 0;
+      CurveHit hits[kMaxCurveHits];
+      intersectCurves(*x, *y, kContactTolerance, count, hits);
+      for (int i = 0; i < count && !found; ++i) {
+        if (classifyPointInList(hits[i].point, r, kContactTolerance) != 1) continue;
+        *out = hits[i].point;
+        found = true;
+      }
+    }
+  }
+  freeItemList(&aMoved);
+  freeItemList(&bMoved);
+  return found;
+}
+
+// The side of travel a closed loop's inside lies on, as an offset sign
+// (offsets are positive to the right).
+float inwardSign(const Item* items) { return itemListSignedArea(items) > 0.0 ? -1.0f : 1.0f; }
+
+// Searches from the offset `from` toward `to` for a meeting point.
+bool findMeeting(const Item* aCuts, float aSign, const Item* bCuts, float bSign, float scale, float from, float to,
+                 float stop, const Item* r, Point2D* out) {
+  float t = from;
+  while (true) {
+    if (meetingInside(aCuts, aSign * t, bCuts, bSign * t * scale, r, out)) return true;
+    if (std::fabs(to - t) < stop) return false;
+    t = 0.5f * (t + to);
+  }
+}
+
+// The closed rectangle on the left of the line p-q, reach wide.
+Item* leftHalfPlane(Point2D p, Point2D q, float reach) {
+  Point2D u;
+  float length = 0.0f;
+  unitVectorBetween(p, q, u, length);
+  const Point2D s{p.x - u.x * reach, p.y - u.y * reach};
+  const Point2D e{q.x + u.x * reach, q.y + u.y * reach};
+  const Point2D n{-u.y * 2.0f * reach, u.x * 2.0f * reach};
+  Item* list = nullptr;
+  const Point2D corners[4] = {s, e, {e.x + n.x, e.y + n.y}, {s.x + n.x, s.y + n.y}};
+  for (int i = 0; i < 4; ++i) appendItem(&list, makeLine(corners[i], corners[(i + 1) % 4]));
+  return list;
+}
+
+float distanceToInterior(const Item* piece, Point2D from) {
+  Point2D inside;
+  if (!interiorPointOfList(piece, &inside)) return 1e30f;
+  return distanceOf(inside, from);
+}
+
+// Two loops overlap when their items cross or touch and the overlap has area.
+bool loopsMayOverlap(const Loop& a, const Loop& b) {
+  BoundingBox boxA, boxB;
+  itemListBox(a.items, &boxA);
+  itemListBox(b.items, &boxB);
+  if (!boxesMeet(boxA, boxB, kBoxMargin)) return false;
+  for (const Item* x = a.items; x; x = x->next) {
+    for (const Item* y = b.items; y; y = y->next) {
+      int16_t count = 0;
+      CurveHit hits[kMaxCurveHits];
+      if (intersectCurves(*x, *y, kContactTolerance, count, hits) > 0) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------- entries
+
+float loopCutGap(const Loop& loop, Item** cutItems) {
+  Item* scratch = nullptr;
+  const Item* items = loopItemsOf(loop, &scratch);
+  std::vector<Point2D> cutEnds, offsetEnds;
+  for (const Item* item = items; item; item = item->next) {
+    if (!isPathItem(item)) continue;
+    if (item->typeCode <= 2) {
+      cutEnds.push_back(pathStart(*item));
+      cutEnds.push_back(pathEnd(*item));
+      if (cutItems) appendItem(cutItems, copyItem(item));
+    } else if (item->typeCode == kStripOffsetType) {
+      offsetEnds.push_back(pathStart(*item));
+      offsetEnds.push_back(pathEnd(*item));
+    }
+  }
+  freeItemList(&scratch);
+  if (cutEnds.empty() || offsetEnds.empty()) return 0.0f;
+  // Where the closing lines join the two sides the ends coincide; the gap is
+  // measured across the strip.
+  float best = 0.0f;
+  for (Point2D c : cutEnds)
+    for (Point2D o : offsetEnds)
+      if (const float d = distanceOf(c, o); d >= kContactTolerance && (best == 0.0f || d < best)) best = d;
+  return best;
+}
+
+void separateOverlappingLoops(Loop* a, Loop* b) {
+  if (!a || !b) return;
+  Item* scratchA = nullptr;
+  Item* scratchB = nullptr;
+  const Item* itemsA = loopItemsOf(*a, &scratchA);
+  const Item* itemsB = loopItemsOf(*b, &scratchB);
+  ItemListPtr overlap(combineLargest(itemsA, itemsB, kRegionOverlap));
+  Item* cutsA = nullptr;
+  Item* cutsB = nullptr;
+  const float gapA = loopCutGap(*a, &cutsA);
+  const float gapB = loopCutGap(*b, &cutsB);
+  ItemListPtr ownCutsA(cutsA), ownCutsB(cutsB);
+  if (!overlap || areaOf(overlap.get()) < kSmallestOverlap || !cutsA || !cutsB || gapA <= 0.0f || gapB <= 0.0f) {
+    freeItemList(&scratchA);
+    freeItemList(&scratchB);
+    return;
+  }
+  const float signA = inwardSign(itemsA);
+  const float signB = inwardSign(itemsB);
+  const float scale = gapB / gapA;
+  const float stop = std::max(kContactTolerance, 0.02f * gapA);
+  const float far = std::max(kFirstOffset, gapA - kFirstOffset);
+  Point2D p, q;
+  const bool found =
+      findMeeting(cutsA, signA, cutsB, signB, scale, kFirstOffset, far, stop, overlap.get(), &p) &&
+      findMeeting(cutsA, signA, cutsB, signB, scale, far, kFirstOffset, stop, overlap.get(), &q);
+  Item* newA = nullptr;
+  Item* newB = nullptr;
+  if (found && distanceOf(p, q) > kContactTolerance) {
+    ItemListPtr half(leftHalfPlane(p, q, kCutReach * (gapA + gapB)));
+    ItemListPtr left(combineLargest(overlap.get(), half.get(), kRegionOverlap));
+    ItemListPtr right(combineLargest(overlap.get(), half.get(), kRegionWithout));
+    Point2D insideA;
+    if (left && right && interiorPointOfList(itemsA, &insideA)) {
+      const bool leftFarther = distanceToInterior(left.get(), insideA) > distanceToInterior(right.get(), insideA);
+      const Item* fromA = leftFarther ? left.get() : right.get();
+      const Item* fromB = leftFarther ? right.get() : left.get();
+      newA = combineLargest(itemsA, fromA, kRegionWithout);
+      newB = combineLargest(itemsB, fromB, kRegionWithout);
+    }
+  }
+  freeItemList(&scratchA);
+  freeItemList(&scratchB);
+  if (newA && newB) {
+    replaceLoopItems(a, newA);
+    replaceLoopItems(b, newB);
+  } else {
+    freeItemList(&newA);
+    freeItemList(&newB);
+  }
+}
 
 void allowanceWalkFilter(const ItemFilter* filter, ItemFilter* out) {
   if (filter) {
@@ -527,6 +753,9 @@ Loop* buildAllowanceOutlines(EngineContext* workspace, const ItemFilter* filter,
     finishPart(workspace, part, &result, bendLoops);
     resetItemFilter(&walkFilter);
   }
+  for (Loop* x = result; x; x = x->next)
+    for (Loop* y = x->next; y; y = y->next)
+      if (loopsMayOverlap(*x, *y)) separateOverlappingLoops(x, y);
   if (workspace) workspace->outlineState = 1;
   if (anyAllowance) *anyAllowance = any;
   return result;

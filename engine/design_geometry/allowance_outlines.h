@@ -57,4 +57,18 @@ void joinBendChains(EngineContext* workspace, Chain* cuts, Chain** bends, Chain*
 Loop* chainsToOutlineLoops(EngineContext* workspace, float largestAllowance, const Chain* bends,
                            const Chain* extra, const Chain* cuts, Loop** bendLoops);
 
+// Divides the overlap of two outline loops between them: where both have
+// cut items, the overlap is cut along the line through the points where their
+// cut items, moved into the loops, meet (the mitre of their corner); the part
+// farther from a's inside is taken from a and the other from b. Each loop
+// keeps its largest remaining piece. Nothing changes when the loops do not
+// overlap, either has no cut items or no such line is found.
+void separateOverlappingLoops(Loop* a, Loop* b);
+
+// The width of a strip loop: the smallest distance between an end of the
+// loop's cut items (line type 2 or less) and an end of its items of line type
+// 19, leaving out the ends where the two meet (within 0.005). 0 when it has
+// none of either. cutItems (optional) receives copies of the cut items.
+float loopCutGap(const Loop& loop, Item** cutItems);
+
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/filters/built_filters.h"
 #include "engine/filters/range_lists.h"
 #include "engine/geometry/curves.h"
+#include "engine/geometry/element_offsets.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_parts.h"
@@ -117,6 +118,19 @@ float alongLoop(const Item* loop, Point2D p, float* distance, const Item** neare
   return bestAlong;
 }
 
+// Each line and arc of the list (consumed) moved to the right of travel by
+// the offset, on its own; the pieces keep their marks.
+Item* offsetPieces(Item* pieces, float offset) {
+  Item* out = nullptr;
+  for (Item* piece = pieces; piece; piece = piece->next) {
+    const LineItem* line = asLine(piece);
+    if (!line) continue;
+    if (LineItem* moved = offsetElement(*line, offset, false, kTolerance, nullptr, nullptr)) appendItem(&out, moved);
+  }
+  freeItemList(&pieces);
+  return out;
+}
+
 }  // namespace
 
 bool cutLineNearGrooveGap(EngineContext* workspace, const Item& a, const Item& b, const Item* loopItems,
@@ -202,10 +216,7 @@ Item* allowanceBridgeLines(EngineContext* workspace, int n, ItemTreeNode* tree, 
       }
       const float offset = allowanceOf(workspace, *pieces, caliper);
       const bool reversed = asLine(pieces) && asLine(pieces)->marker == 1;
-      if (std::fabs(offset) > kTolerance) {
-        // Moved to the right of travel by the offset.
-        if (offsetPath(-offset, true, &pieces)) freeItemList(&pieces);
-      }
+      if (std::fabs(offset) > kTolerance) pieces = offsetPieces(pieces, offset);
       if (reversed) reverseItemList(&pieces);
       appendItemChain(pieces, &ordered);
     }

@@ -217,4 +217,10 @@ void analyseTransform(const Transform2D& t, TransformAnalysis& out) {
   }
 }
 
+void scaledRotationTransform(float k, float angle, bool mirror, Transform2D& out) {
+  const float c = k * static_cast<float>(std::cos(static_cast<double>(angle)));
+  const float s = k * static_cast<float>(std::sin(static_cast<double>(angle)));
+  out = mirror ? Transform2D{0.0f, 0.0f, -c, s, s, c} : Transform2D{0.0f, 0.0f, c, -s, s, c};
+}
+
 }  // namespace engine

@@ -36,6 +36,10 @@ void rotationAboutPoint(float angle, float s, Point2D p, Transform2D& out);
 void mirrorTransform(int mode, Transform2D& out);
 void mirrorXTransform(Transform2D& out);
 void mirrorYTransform(Transform2D& out);
+// A turn by the angle scaled by k, without offset: {0, 0, c, -s, s, c} with
+// c = k cos(angle) and s = k sin(angle) (cos and sin in double); mirrored in x
+// with the flag: {0, 0, -c, s, s, c}.
+void scaledRotationTransform(float k, float angle, bool mirror, Transform2D& out);
 // Multiplies the 2 by 2 part by k; the offset stays.
 void scaleTransform(float k, Transform2D& t);
 // out = outer after inner (out may be either argument).

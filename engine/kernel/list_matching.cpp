@@ -6,6 +6,7 @@
 
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_merging.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/transform_items.h"
@@ -18,6 +19,9 @@ constexpr float kTwinDistance = 0.02f;
 constexpr float kNearDistance = 0.025f;
 constexpr float kLengthSlack = 0.09f;
 constexpr float kLongItem = 1.0f;
+constexpr float kEqualLengthSlack = 0.06f;
+constexpr float kMergeTolerance = 0.005f;
+constexpr int kMergeMode = 1;
 
 bool isPath(const Item& item) { return item.kind == ItemKind::Line || item.kind == ItemKind::Bezier; }
 
@@ -70,6 +74,18 @@ bool itemsCoincide(const Item& a, const Item& b, float x) {
   return pointDistance(am, bm) < x;
 }
 
+bool sameElementPath(const Item& a, const Item& b) {
+  if (a.kind != b.kind || !isPath(a)) return false;
+  const Point2D as = pathStart(a), ae = pathEnd(a), bs = pathStart(b), be = pathEnd(b);
+  const bool forward = pointsCoincide(as, bs) && pointsCoincide(ae, be);
+  const bool backward = pointsCoincide(as, be) && pointsCoincide(ae, bs);
+  if (!forward && !backward) return false;
+  Point2D am, bm;
+  itemMidpoint(a, am);
+  itemMidpoint(b, bm);
+  return pointsCoincide(am, bm);
+}
+
 bool listsMatchShape(const Item* p, const Item* q, bool* sameTypes) {
   if (sameTypes) *sameTypes = false;
   const int a = countItems(p), b = countItems(q);
@@ -116,6 +132,48 @@ bool transformedListMatchesEx(const Item* p, const Transform2D& t, const Item* q
   const bool match = listsMatchShape(copy, q, sameTypes);
   freeItemList(&copy);
   return match;
+}
+
+bool transformedListEquals(const Item* p, const Transform2D& t, const Item* q) {
+  if (countItems(p) != countItems(q)) return false;
+  if (!p) return true;
+  ItemListPtr copy(copyItemList(p));
+  transformItemList(t, copy.get());
+  if (std::fabs(totalLength(copy.get()) - totalLength(q)) > kEqualLengthSlack) return false;
+  for (const Item* item = copy.get(); item; item = item->next) {
+    bool found = false;
+    for (const Item* other = q; other && !found; other = other->next)
+      found = other->typeCode == item->typeCode && itemsCoincide(*item, *other, kTwinDistance);
+    if (!found) return false;
+  }
+  return true;
+}
+
+bool transformedItemsMatchInOrder(const Item* p, const Transform2D& t, const Item* q) {
+  if (countItems(p) != countItems(q)) return false;
+  ItemListPtr copy(copyItemList(p));
+  transformItemList(t, copy.get());
+  for (const Item *a = copy.get(), *b = q; a && b; a = a->next, b = b->next)
+    if (!sameElementPath(*a, *b)) return false;
+  return true;
+}
+
+bool mergedListsMatch(const Item* p, float x, const Item* q) {
+  ItemListPtr mp(copyItemList(p));
+  ItemListPtr mq(copyItemList(q));
+  mergeContinuingItems(mp.get(), kMergeTolerance, kMergeMode);
+  mergeContinuingItems(mq.get(), kMergeTolerance, kMergeMode);
+  if (std::abs(countItems(mp.get()) - countItems(mq.get())) > 1) return false;
+  if (std::fabs(totalLength(mp.get()) - totalLength(mq.get())) > x) return false;
+  bool anyLong = false;
+  for (const Item* item = mp.get(); item; item = item->next) {
+    if (!isPath(*item) || !(lengthOf(*item) > x)) continue;
+    anyLong = true;
+    bool found = false;
+    for (const Item* other = mq.get(); other && !found; other = other->next) found = itemsCoincide(*item, *other, x);
+    if (!found) return false;
+  }
+  return anyLong;
 }
 
 }  // namespace engine

@@ -74,6 +74,9 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   // The grain highlight of canvas layouts: while it is set, a placement
   // turned against its part's grain is marked as faulty.
   uint8_t grainHighlight = 0;
+  // The length below which wide arcs are not split: splitWideArcs splits
+  // only arcs longer than a fifth of it.
+  float splitLength = 0.0f;
   EngineOptionSwitches options;
   PickUpReference pickUp;
 };

@@ -9,6 +9,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "fold/faces/face_lines.h"
+#include "fold/faces/scene_lookups.h"
 #include "fold/mesh/triangulation.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
@@ -20,7 +21,6 @@ namespace fold {
 
 namespace {
 
-constexpr int kSourceFaceLimit = 10000;
 constexpr float kThickCaliper = 0.1f;
 constexpr float kThicknessTolerance = 0.005f;
 constexpr float kAngleTolerance = 0.00001f;
@@ -257,11 +257,8 @@ Face* resolveSource(SceneDesign* design, Face* face) {
 }  // namespace
 
 Face* findSourceFace(const SceneDesign* design, const Face* face) {
-  if (!design || !face || !design->sourceDesign) return nullptr;
-  int seen = 0;
-  for (Face* f = design->sourceDesign->faces; f && seen < kSourceFaceLimit; f = f->nextFace, ++seen)
-    if (f->outlineSection == face->outlineSection) return f;
-  return nullptr;
+  if (!design || !design->sourceDesign) return nullptr;
+  return sourceFaceOf(design, face);
 }
 
 void listFaceFolds(FaceTessellation* tessellation, const Face* sourceFace) {

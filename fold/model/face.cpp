@@ -4,6 +4,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/images/image_release.h"
 #include "engine/sections/section_tree.h"
+#include "fold/model/edge_table.h"
 #include "fold/model/record_lists.h"
 
 namespace fold {
@@ -83,6 +84,7 @@ void freeFace(Face** slot) {
   if (!face) return;
   freeCurveRecord(&face->curveData);
   freeBuffer(&face->curveParams);
+  freeFaceEdgeTable(&face->edgeTable);
   freeImage(&face->backPrintImage);
   freeImage(&face->printImage);
   engine::freeItemList(&face->innerItems);

@@ -44,6 +44,7 @@ struct Rib;
 // Display records of the renderer.
 struct FaceDisplayNode;
 struct FaceTessellation;
+struct FaceEdgeTable;
 
 // One area of a curved face bounded by a bend end and, usually, a partner
 // bend end.
@@ -143,6 +144,7 @@ struct Face {
   FaceDisplayNode* displayNode = nullptr;
   FaceDisplayNode* displayNodes = nullptr;  // built for this face, shared by the copies' faces
   FaceTessellation* tessellation = nullptr;
+  FaceEdgeTable* edgeTable = nullptr;            // owned: the outline's points and corner entries
   engine::ImageItem* printImage = nullptr;       // owned
   engine::ImageItem* backPrintImage = nullptr;   // owned
   engine::Frame3D frame = engine::kZeroFrame3D;  // placement in design coordinates; the maker sets identity
@@ -151,8 +153,8 @@ struct Face {
 
 // A zeroed face from the face free list; callers set its frame to identity.
 Face* newFace();
-// Frees the curve record, the curve parameters, both print images (picture
-// first, then item) and the inner items, pushes the face onto its free list
+// Frees the curve record, the curve parameters, the edge table, both print
+// images (picture first, then item) and the inner items, pushes the face onto its free list
 // and clears the slot. The sections it names are left to their tree.
 void freeFace(Face** slot);
 // Frees only the curve record (as freeFace does) and clears curveData.

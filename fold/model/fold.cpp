@@ -43,6 +43,7 @@ void freeFold(Fold** slot) {
   engine::freeItemList(&fold->lineItems);
   engine::freeItemList(&fold->splitItems);
   engine::freeItemList(&fold->bendItems);
+  engine::freeItemList(&fold->joinedLine);
   engine::freeLoopList(&fold->loops);
   engine::freeLoopList(&fold->moreLoops);
   freeBendCurve(&fold->curveData);

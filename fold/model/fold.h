@@ -52,6 +52,7 @@ struct Fold {
   engine::Item* lineItems = nullptr;     // the fold line in the flat design; freed with the fold
   engine::Item* splitItems = nullptr;    // owned: the line clipped to a curved or bent panel
   engine::Item* bendItems = nullptr;     // owned: bend lines (bend types 1 and 3)
+  engine::Item* joinedLine = nullptr;    // owned: the joined line of a group's main fold
   BendCurve* curveData = nullptr;        // owned
   engine::Loop* loops = nullptr;         // owned
   engine::Loop* moreLoops = nullptr;     // owned
@@ -99,6 +100,10 @@ struct Fold {
   int16_t splitDone = 0;
   float presetAngle = 0.0f;      // radians: the angle the fold's crease asks for (0 none)
   int16_t straightOverride = 0;  // set: the fold counts as straight whatever its items
+  // Its place in a group of folds joined along one line: 0 none, 1 and 3 the
+  // group's main fold, 2 and 4 a member (4: a sub-fold placed through its
+  // main fold).
+  int16_t groupRole = 0;
   Fold* nextInOrder = nullptr;  // next in the design's folding order
   Fold* nextFold = nullptr;     // next in the design's fold list; the free-list link
 };
@@ -118,7 +123,7 @@ struct FoldSelectionEntry {
 
 // A zeroed fold from the fold free list.
 Fold* newFold();
-// Frees the fold's line, split and bend items, releases its two loop lists,
+// Frees the fold's line, split, bend and joined items, releases its two loop lists,
 // frees its curve record and name, and pushes it onto the fold free list.
 // The slot keeps its value.
 void freeFold(Fold** slot);

@@ -60,15 +60,18 @@ T* copyValues(const T* from, int count) {
   return to;
 }
 
-// Unlinks the mate from a list linked through the given field.
-bool unlinkFrom(Mate** slot, Mate* mate, Mate* Mate::*link) {
-  for (; *slot; slot = &((*slot)->*link)) {
+// Unlinks the mate from a list linked through the given field and clears its
+// link there: the mate when it was first, else its predecessor; null when it
+// is not in the list.
+Mate* unlinkFrom(Mate** head, Mate* mate, Mate* Mate::*link) {
+  Mate* before = nullptr;
+  for (Mate** slot = head; *slot; before = *slot, slot = &((*slot)->*link)) {
     if (*slot != mate) continue;
     *slot = mate->*link;
     mate->*link = nullptr;
-    return true;
+    return before ? before : mate;
   }
-  return false;
+  return nullptr;
 }
 
 }  // namespace
@@ -92,10 +95,19 @@ Mate* copyMate(const Mate& source) {
   return copy;
 }
 
-void appendMate(SceneDesign* design, Mate* mate) {
-  Mate** slot = &design->mates;
-  while (*slot) slot = &(*slot)->nextInDesign;
+Mate* appendMate(Mate* mate, Mate** head) {
+  Mate* last = nullptr;
+  Mate** slot = head;
+  while (*slot) {
+    last = *slot;
+    slot = &last->nextInDesign;
+  }
   *slot = mate;
+  return last;
+}
+
+void appendMate(SceneDesign* design, Mate* mate) {
+  appendMate(mate, &design->mates);
 }
 
 void addMateToFace(Face* face, Mate* mate) {
@@ -105,11 +117,15 @@ void addMateToFace(Face* face, Mate* mate) {
 }
 
 bool removeMateFromDesign(SceneDesign* design, Mate* mate) {
-  return design && unlinkFrom(&design->mates, mate, &Mate::nextInDesign);
+  return design && removeMate(mate, &design->mates);
 }
 
-bool removeMateFromFace(Face* face, Mate* mate) {
-  return face && unlinkFrom(&face->mates, mate, &Mate::nextInFace);
+Mate* removeMate(Mate* mate, Mate** head) {
+  return head ? unlinkFrom(head, mate, &Mate::nextInDesign) : nullptr;
+}
+
+Mate* removeMateFromFace(Face* face, Mate* mate) {
+  return face ? unlinkFrom(&face->mates, mate, &Mate::nextInFace) : nullptr;
 }
 
 void setMateName(Mate* mate, const char* name) {

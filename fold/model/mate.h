@@ -113,14 +113,21 @@ void setMateName(Mate* mate, const char* name);
 // A new mate with the mate's values and copies of its own item lists, texts
 // and element values; its two list links are null.
 Mate* copyMate(const Mate& source);
-// Appends the mate at the end of the design's list (through nextInDesign)
-// or of the face's list (through nextInFace).
+// Appends the mate at the end of a design's mate list (through
+// nextInDesign) held in *head; returns the mate that was last before, null
+// when the list was empty. The mate's own link is left as it is.
+Mate* appendMate(Mate* mate, Mate** head);
+// The same at the end of the design's list, or of the face's list (through
+// nextInFace).
 void appendMate(SceneDesign* design, Mate* mate);
 void addMateToFace(Face* face, Mate* mate);
-// Unlinks the mate from the design's or the face's list and clears its link
-// there; false when it is not in the list.
+// Unlinks the mate from a design's mate list held in *head, or from the
+// face's list, and clears its link there: the mate when it was first, else
+// the mate before it; null when it is not in the list (nothing changes).
+Mate* removeMate(Mate* mate, Mate** head);
+Mate* removeMateFromFace(Face* face, Mate* mate);
+// removeMate on the design's list; false when the mate is not in it.
 bool removeMateFromDesign(SceneDesign* design, Mate* mate);
-bool removeMateFromFace(Face* face, Mate* mate);
 
 // The part of a linked element (a record of the mate tools, held in a mate's
 // slotRefs) that the undo code reads: its four fold slots.

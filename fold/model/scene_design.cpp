@@ -14,6 +14,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
+#include "fold/model/weld_groups.h"
 
 namespace fold {
 
@@ -116,6 +117,7 @@ void freeOneDesign(SceneDesign* design, int mode, const SectionRecords& sections
   freeDesignFaces(design);
   if (mode == kFreeDesignSection) releaseSections(sections);
   freeFoldGroupList(&design->foldGroups);
+  freeWeldGroups(design);
   freeClosureData(design);
   freeBuffer(&design->fiveFoldClosure);
   freeBuffer(&design->bagClosure);

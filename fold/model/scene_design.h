@@ -48,6 +48,7 @@ struct Face;
 struct Fold;
 struct FoldGroup;
 struct Mate;
+struct WeldGroup;
 // Records of the parts still to come: solid models and the renderer's
 // display records and textures, the closure recognisers' blocks.
 struct SolidModel;
@@ -220,6 +221,16 @@ struct SceneDesign {
   int16_t edgeTableCount = 0;
   int16_t edgeTableSize = 0;
   FoldGroup* foldGroups = nullptr;                 // owned
+  // The mesh vertices welded after folding (fold/model/weld_groups.h):
+  // weldGroupCount groups, the first vertexWeldCount of them vertex groups;
+  // weldState 2 while built. Owned.
+  WeldGroup* weldGroups = nullptr;
+  int16_t weldGroupCount = 0;
+  int16_t vertexWeldCount = 0;
+  int16_t weldState = 0;
+  // Set once the folded model is built (its faces placed); cleared when the
+  // model must be rebuilt.
+  int16_t built = 0;
   void* outlineLinks = nullptr;                    // owned general-allocator array
   engine::Chain* outlineChains = nullptr;          // owned
   Face* referenceFace = nullptr;                   // ref
@@ -255,7 +266,7 @@ inline constexpr int kFreeFaceSections = 2;   // the faces' print, back-print an
 // hole loops of its faces when it is its own master (a copy's faces only let
 // go of them); its faces' inside items; its faces (in mode 2 after their
 // print, back-print and outline sections, which a copy leaves to its master);
-// in mode 1 its section; its fold groups, closure data, closure blocks, hinge
+// in mode 1 its section; its fold groups, weld groups, closure data, closure blocks, hinge
 // folds, mate folds, mates and outline chains; last the design.
 void freeDesignList(SceneDesign* first, int mode);
 // Frees the design's closure data with its buffer and clears the field;

@@ -15,6 +15,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
+#include "fold/model/model_lists.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
@@ -161,14 +162,6 @@ void freeDetachedFaces(Face** faces, bool ownMaster) {
     engine::freeItemList(&face->insideItems);
   }
   freeFaceList(faces);
-}
-
-void countFoldsAndFaces(SceneDesign* design) {
-  int16_t faces = 0, folds = 0;
-  for (const Face* f = design->faces; f; f = f->nextFace) ++faces;
-  for (const Fold* f = design->folds; f; f = f->nextFold) ++folds;
-  design->faceCount = faces;
-  design->foldCount = folds;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/model_release.h"
 
 namespace fold {
 
@@ -76,6 +77,8 @@ void releaseSceneLists(Scene3D* scene) {
     freeHardwareItem(&item);
   }
   scene->hardwareSelection.clear();
+  freeTemporaryMateTable(scene);
+  freeShadowImage(scene);
 }
 
 }  // namespace fold

@@ -60,6 +60,7 @@ struct Face;
 struct FaceAnchor;
 struct FoldSelectionEntry;
 struct HardwareItem;
+struct Mate;
 struct SceneDesign;
 struct SolidModel;
 struct StateSnapshot;
@@ -220,6 +221,18 @@ struct SceneCopyState {
   bool copyBufferActive = false;
 };
 
+// The scene's ground shadow image: rows x columns coverage bytes (owned, a
+// general-allocator block) and, once the renderer has uploaded it, its
+// texture with the release the renderer left for it (which also gives back
+// the texture's slot). The record is a general-allocator block.
+struct SceneShadowImage {
+  int32_t rows;
+  int32_t columns;
+  uint8_t* pixels;
+  void* texture;
+  void (*releaseTexture)(void* texture);
+};
+
 // The render state of the scene: whether bitmap drags are allowed and one is
 // active, the multisampling switch and the 3D dimension record.
 struct SceneRenderState {
@@ -327,6 +340,11 @@ struct Scene3D : engine::Scene3DCore {
   int16_t matesRestored = 0;             // 1 once a 3D file's mate records are bound
   StateSnapshot* animationClosureState = nullptr;
   std::vector<DesignConfigurations> configurations;
+  // The table of temporary mates the erect operations make for one step:
+  // temporaryMateCount slots (general-allocator array, owned); its mates of
+  // kind 100 are owned with it, others belong to their designs.
+  Mate** temporaryMates = nullptr;
+  int32_t temporaryMateCount = 0;
 
   // ---- the front end's working state of the renderer and the tools ----
   int16_t mode = 0;  // 2: the flat display
@@ -348,6 +366,7 @@ struct Scene3D : engine::Scene3DCore {
   std::array<float, 2> dragOffsets{};
   bool hasPlaybackRecord = false;
   bool hasShadowImage = false;
+  SceneShadowImage* shadow = nullptr;  // owned; remade by the renderer when it needs one
   bool hasPanelBend = false;
   int32_t selectedFoldGroup = 0;  // 0: none
   std::vector<int32_t> highlightedFolds;
@@ -479,9 +498,11 @@ void clearTemporarySelectionMarks(engine::EngineContext* workspace);
 // materials, meshes and texts; not the renderer's records on them), the
 // selections, the 3D dimensions, the links and face-anchored items, the glue
 // lists, the glued face pairs, the copy of the failed curved face's outline,
-// the drag elements, the edge paths and the hardware list (whose renderer
-// records the renderer released before). engine::freeScene3D runs it
-// through the installed services, before the designs go.
+// the drag elements, the edge paths, the hardware list (whose renderer
+// records the renderer released before), the temporary mate table and the
+// shadow image.
+// engine::freeScene3D runs it through the installed services, before the
+// designs go.
 void releaseSceneLists(Scene3D* scene);
 
 }  // namespace fold

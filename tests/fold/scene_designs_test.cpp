@@ -42,7 +42,7 @@ TEST_F(SceneLists, DesignsAreAppendedInOrderAndNumberedByPosition) {
   EXPECT_TRUE(engine::sceneHoldsDesign(scene, second));
   EXPECT_FALSE(engine::sceneHoldsDesign(scene, stranger.get()));
   appendSceneDesign(nullptr, stranger.get());  // no workspace: nothing done
-  EXPECT_EQ(countSceneDesigns(nullptr), 0);
+  EXPECT_EQ(countSceneDesigns(static_cast<const engine::Scene3DCore*>(nullptr)), 0);
 }
 
 TEST_F(SceneLists, TheSceneReleasesItsDesignsWhenFreedOrWhenItLetsThemGo) {

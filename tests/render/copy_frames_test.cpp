@@ -178,20 +178,21 @@ class FacePoints : public ::testing::Test {
 TEST_F(FacePoints, SurfacePointsLieOnTheAskedSideOfTheBoard) {
   Point3D normal;
   Point3D out;
-  // No point given: the outline's first start; a thin face: 0.0001 off.
-  EXPECT_FLOAT_EQ(visibleSurfacePoint(camera, &design, face, 1, nullptr, &normal, &out), 0.0001f);
+  // No point given: the outline's first start; a thin face: 0.0001 off,
+  // toward the eye, against the face's outside normal (0, 0, -1).
+  EXPECT_FLOAT_EQ(visibleSurfacePoint(camera, &design, face, 1, nullptr, &normal, &out), -0.0001f);
   expectPoint(out, {2, 3, 0.0001f});
-  expectPoint(normal, {0, 0, 1});
-  EXPECT_FLOAT_EQ(visibleSurfacePoint(camera, &design, face, -1, nullptr, nullptr, &out), -0.0001f);
+  expectPoint(normal, {0, 0, -1});
+  EXPECT_FLOAT_EQ(visibleSurfacePoint(camera, &design, face, -1, nullptr, nullptr, &out), 0.0001f);
   // Both surfaces drawn: half the caliper, toward the eye below the face too.
   face->displayNode = fold::newFaceDisplayNode();
   face->displayNode->thickness = 2;
   design.caliper = 2;
   camera.eye = {0, 0, -10};
   const engine::Point2D at{1, 1};
-  EXPECT_FLOAT_EQ(visibleSurfacePoint(camera, &design, face, 1, &at, nullptr, &out), -1.0f);
+  EXPECT_FLOAT_EQ(visibleSurfacePoint(camera, &design, face, 1, &at, nullptr, &out), 1.0f);
   expectPoint(out, {1, 1, -1});
-  EXPECT_FLOAT_EQ(visibleSurfacePoint(camera, nullptr, face, 1, &at, nullptr, &out), -0.0001f);
+  EXPECT_FLOAT_EQ(visibleSurfacePoint(camera, nullptr, face, 1, &at, nullptr, &out), 0.0001f);
 }
 
 TEST_F(FacePoints, AnchorPointsMoveTheSecondPointLikeTheFirstUnlessPlain) {
@@ -202,11 +203,13 @@ TEST_F(FacePoints, AnchorPointsMoveTheSecondPointLikeTheFirstUnlessPlain) {
   anchor.second = {4, 1};
   Point3D out;
   Point3D out2;
+  // The outside normal (0, 0, -1) faces away from the view direction +z:
+  // the second point's offset is negated.
   anchorPoints(camera, anchor, &out, &out2, {0, 0, 1});
   expectPoint(out, {1, 1, 0.0001f});
-  expectPoint(out2, {4, 1, 0.0001f});
+  expectPoint(out2, {4, 1, -0.0001f});
   anchorPoints(camera, anchor, &out, &out2, {0, 0, -1});
-  expectPoint(out2, {4, 1, -0.0001f});  // the normal faces away from the view direction
+  expectPoint(out2, {4, 1, 0.0001f});
   anchor.kind = 99;
   anchorPoints(camera, anchor, &out, &out2, {0, 0, 1});
   expectPoint(out, {1, 1, 0});

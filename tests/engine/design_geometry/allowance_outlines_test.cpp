@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -19,6 +20,8 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/numbering.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/kernel/region_split.h"
+#include "engine/sections/tree_build.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
@@ -217,6 +220,63 @@ TEST_F(AllowanceOutlines, BendChainsJoinOntoTheChainThatContinuesThem) {
   EXPECT_EQ(tee->flag, 1);
   freeChainList(bends);
   freeChainList(copies);
+}
+
+// Two bevelled sides meeting at the corner (10, 5): their strips, 0.5 wide,
+// overlap in the square (9.5..10, 4.5..5), which is divided along its
+// diagonal: each strip keeps a triangle of 0.125.
+TEST_F(AllowanceOutlines, StripsMeetingAtACornerShareTheOverlap) {
+  number("CAL", 0.5f);
+  line(1, {0, 0}, {10, 0});
+  line(268, {10, 0}, {10, 5}, kBevel45);
+  line(268, {10, 5}, {0, 5}, kBevel45);
+  line(1, {0, 5}, {0, 0});
+  Loop* loops = buildAllowanceOutlines(&workspace, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_EQ(countLoops(loops), 2);
+  std::vector<double> areas;
+  for (Loop* l = loops; l; l = l->next) areas.push_back(std::fabs(itemListSignedArea(l->items)));
+  std::sort(areas.begin(), areas.end());
+  EXPECT_NEAR(areas[0], 2.5 - 0.125, 1e-3);
+  EXPECT_NEAR(areas[1], 5.0 - 0.125, 1e-3);
+  // The two pieces only touch now: no overlap is left between them.
+  Item* side = loops->items;
+  Item* top = loops->next->items;
+  ItemTreeNode* sideTree = nullptr;
+  ItemTreeNode* topTree = nullptr;
+  Item* sideCopy = copyItemList(side);
+  Item* topCopy = copyItemList(top);
+  Item* sideTreeItems = copyItemList(side);
+  buildItemTree(&sideTreeItems, 0, &sideTree);
+  Item* topTreeItems = topCopy;
+  buildItemTree(&topTreeItems, 0, &topTree);
+  Loop* overlap = nullptr;
+  combineRegions(sideCopy, sideTree, topCopy, topTree, 0, &overlap);
+  double shared = 0.0;
+  for (Loop* l = overlap; l; l = l->next) shared += std::fabs(itemListSignedArea(l->items));
+  EXPECT_LT(shared, 1e-4);
+  freeLoopList(&overlap);
+  freeItemTree(&sideTree);
+  freeItemList(&sideCopy);
+  freeLoopList(&loops);
+}
+
+// The width of a strip: from the ends of its cut side across to those of its
+// offset copy.
+TEST_F(AllowanceOutlines, CutGapOfAStrip) {
+  number("CAL", 0.5f);
+  boxWithRightSide(268);
+  Loop* loops = buildAllowanceOutlines(&workspace, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_EQ(countLoops(loops), 1);
+  Item* cuts = nullptr;
+  EXPECT_NEAR(loopCutGap(*loops, &cuts), 0.5f, 1e-3f);
+  // The cut side and the closing line that takes its type.
+  EXPECT_NEAR(itemListLength(cuts), 5.5f, 1e-3f);
+  freeItemList(&cuts);
+  Loop* plain = newLoop();
+  appendItem(&plain->items, makeLine({0, 0}, {1, 0}));
+  EXPECT_EQ(loopCutGap(*plain, nullptr), 0.0f);
+  freeLoopAndContents(&plain);
+  freeLoopList(&loops);
 }
 
 }  // namespace

@@ -117,5 +117,55 @@ TEST(ListsMatch, UnderATransform) {
   EXPECT_FLOAT_EQ(static_cast<LineItem*>(l.p)->geometry.start.x, 0);
 }
 
+// Equality under a transform asks for equal counts and line types; the
+// in-order test also for the same order.
+TEST(ListsMatch, EqualsAndInOrderUnderATransform) {
+  Lists l{square(0, 0), square(5, 7)};
+  Transform2D t = identityTransform();
+  t.ox = 5;
+  t.oy = 7;
+  EXPECT_TRUE(transformedListEquals(l.p, t, l.q));
+  EXPECT_TRUE(transformedItemsMatchInOrder(l.p, t, l.q));
+  EXPECT_TRUE(transformedListEquals(nullptr, t, nullptr));
+  // Another line type on one side: not equal, though still the same path.
+  l.q->next->typeCode = 2;
+  EXPECT_FALSE(transformedListEquals(l.p, t, l.q));
+  EXPECT_TRUE(transformedItemsMatchInOrder(l.p, t, l.q));
+  l.q->next->typeCode = l.p->typeCode;
+  // The same square starting at another corner: equal, but not in order.
+  Item* second = l.q->next;
+  Item* last = second;
+  while (last->next) last = last->next;
+  last->next = l.q;
+  l.q->next = nullptr;
+  l.q = second;
+  EXPECT_TRUE(transformedListEquals(l.p, t, l.q));
+  EXPECT_FALSE(transformedItemsMatchInOrder(l.p, t, l.q));
+  // One item fewer.
+  Lists shorter{square(0, 0), polyline({{5, 7}, {15, 7}, {15, 17}, {5, 17}})};
+  EXPECT_FALSE(transformedListEquals(shorter.p, t, shorter.q));
+  EXPECT_FALSE(transformedItemsMatchInOrder(shorter.p, t, shorter.q));
+}
+
+TEST(SameElementPath, WithinThePointTolerance) {
+  ItemPtrOf<LineItem> a(makeLine({0, 0}, {10, 0}));
+  ItemPtrOf<LineItem> close(makeLine({10.004f, 0}, {0, 0.004f}));
+  ItemPtrOf<LineItem> apart(makeLine({10.006f, 0}, {0, 0}));
+  EXPECT_TRUE(sameElementPath(*a, *close));
+  EXPECT_FALSE(sameElementPath(*a, *apart));
+}
+
+// Lists merged first: a side cut in three matches the whole side.
+TEST(ListsMatch, AfterMerging) {
+  Lists l{square(0, 0, 3), square(0, 0)};
+  EXPECT_TRUE(mergedListsMatch(l.p, 0.01f, l.q));
+  EXPECT_TRUE(mergedListsMatch(l.q, 0.01f, l.p));
+  Lists moved{square(0, 0), square(0, 0.5f)};
+  EXPECT_FALSE(mergedListsMatch(moved.p, 0.01f, moved.q));
+  // Nothing longer than the distance: no evidence, no match.
+  Lists tiny{polyline({{0, 0}, {0.005f, 0}}), polyline({{0, 0}, {0.005f, 0}})};
+  EXPECT_FALSE(mergedListsMatch(tiny.p, 0.01f, tiny.q));
+}
+
 }  // namespace
 }  // namespace engine

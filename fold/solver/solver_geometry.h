@@ -1,0 +1,83 @@
+#pragma once
+// Geometric questions of the fold solvers about folds and faces: which folds
+// border a face, where a fold's line lies in 3D, which end of a curved
+// face's folds is nearest a point, how far a point is from a triangle, which
+// faces a fold joins for grouping, where a fold's middle is, the tangent of
+// a fold's arc, and the closed loops of an item list.
+//
+// Lengths are design units, angles radians; nothing here keeps state.
+// Broken state stops the operation with the fold fault: "foldln3d" when a
+// fold is looked up in curve data that does not list it.
+#include <cstdint>
+
+#include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
+#include "engine/base/transform2d.h"
+
+namespace engine {
+struct Item;
+struct Loop;
+}  // namespace engine
+
+namespace fold {
+
+struct Face;
+struct FaceCurveData;
+struct Fold;
+struct SceneDesign;
+
+inline constexpr int kMaxFaceFolds = 300;
+
+// The folds bordering the face into out (room for kMaxFaceFolds): the
+// design's folds that have the face on a side (a fold out of the fold walk
+// does not count for a sub-face unless it is a sub-fold) or lie along its
+// outline (an element's middle within 0.1 of it; without elements both
+// ends), then its hinge folds whose first face it is. A shorter fold lying
+// on a longer one is left out, and a bridge fold (first element of line type
+// 101) far longer than every other fold stands alone. Returns the count.
+int32_t foldsOfFace(const SceneDesign* design, const Face* face, Fold** out);
+
+// The fold line's two ends in 3D: the fold's start and end in the plane,
+// through the fold's frame in the curve data when it is given (a fold it
+// does not list is a fault), else as they are. swap exchanges the ends.
+void foldLinePoint3D(const SceneDesign* design, const FaceCurveData* curve, const Fold* fold, bool swap,
+                     engine::Point3D* start, engine::Point3D* end);
+// Which of the curve data's first three folds has the end nearest to the
+// point (0, 1 or 2; -1 when none is tested): mode 0 tests the second and
+// third, 1 the first and third, 2 the first and second, others all three;
+// the earlier wins a tie. The end's 3D and 2D points go to end3D and end2D,
+// and endFlag says which end (0 start, 1 end).
+int32_t nearestCurveFoldEnd(const SceneDesign* design, const FaceCurveData* curve, int32_t mode,
+                            const engine::Point3D& point, engine::Point3D* end3D, engine::Point2D* end2D,
+                            int32_t* endFlag);
+
+// The distance of the point from the triangle: its height over the plane
+// when that exceeds the limit; otherwise combined with how far its foot lies
+// beyond the farthest edge (0 inside).
+float pointTriangleDistance(const engine::Point3D& point, const engine::Point3D& a, const engine::Point3D& b,
+                            const engine::Point3D& c, float limit);
+
+// The two faces a fold joins for grouping: a mirrored pair's (fold group of
+// kind 4) two faces; else its own two sides, each replaced by the partner's
+// face of a connected mate (state 1) bound to the fold that lies on it.
+void foldSideFaces(const SceneDesign* design, const Fold* fold, Face** first, Face** second);
+
+// Stores the fold's middle: the point half-way along its elements, snapped
+// to an element's start within 0.05 of it (a later start may snap it again).
+void recomputeFoldMidPoint(Fold* fold);
+
+// The unit tangent at the point of the arc through the fold's start, middle
+// and end carried by the transform, running from start to end; negated when
+// the point lies nearer the arc's end than its start.
+void foldArcTangentAt(const Fold* fold, engine::Point2D point, const engine::Transform2D& transform,
+                      engine::Point2D* direction);
+
+// The loops of a copy of the items (tolerance 0.005): with closedOnly, only
+// the closed counterclockwise ones, else all of them nested and merged. The
+// caller owns the loops and their items.
+engine::Loop* findItemLoops(const engine::Item* items, bool closedOnly);
+// Copies of the items of the closed loops of the items, joined into one
+// list; the caller owns it.
+engine::Item* rejoinChains(const engine::Item* items);
+
+}  // namespace fold

@@ -1,0 +1,249 @@
+// The solvers' questions about folds and faces: the folds of a face, fold
+// lines in 3D, nearest fold ends, point-to-triangle distances, the faces a
+// fold joins, fold middles and arc tangents, and loops of item lists.
+#include "fold/solver/solver_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/loops.h"
+#include "fold/faces/scene_lookups.h"
+#include "fold/model/fold_group.h"
+#include "fold/model/mate.h"
+#include "fold/solver/fold_check.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+using engine::Point2D;
+using engine::Point3D;
+
+engine::Item* run(std::initializer_list<Point2D> points) {
+  engine::Item* list = nullptr;
+  const Point2D* p = points.begin();
+  for (const Point2D* q = p + 1; q != points.end(); ++p, ++q) engine::appendItem(&list, engine::makeLine(*p, *q));
+  return list;
+}
+
+void setLine(Fold* fold, Point2D start, Point2D end) {
+  engine::freeItemList(&fold->lineItems);
+  fold->lineItems = engine::makeLine(start, end);
+  fold->start = start;
+  fold->end = end;
+  const float dx = end.x - start.x, dy = end.y - start.y, l = std::sqrt(dx * dx + dy * dy);
+  fold->direction = {dx / l, dy / l};
+  fold->middle = {(start.x + end.x) / 2, (start.y + end.y) / 2};
+}
+
+class SolverGeometry : public testing::SceneFixture {};
+
+TEST_F(SolverGeometry, TheFoldsOfAFace) {
+  // Faces 1 to 3 in a row; fold 1 at x = 1 (reaching past the faces), fold
+  // 2 at x = 2. The middle face's outline is cut but for its crease at x = 1.
+  SceneDesign* design = addDesign(3);
+  design->caliper = 0.5f;
+  Face* middle = design->faces->nextFace;
+  int16_t types[] = {1, 1, 1, 2};
+  int i = 0;
+  for (engine::Item* item = middle->outline; item; item = item->next) item->typeCode = types[i++];
+  setLine(foldAt(design, 1), {1, -0.5f}, {1, 1.5f});
+  setLine(foldAt(design, 2), {2, 0}, {2, 1});
+  Fold* out[kMaxFaceFolds];
+  EXPECT_EQ(foldsOfFace(design, middle, out), 2);
+  EXPECT_EQ(foldsOfFace(design, design->faces, out), 1);
+  // A shorter fold on fold 1: the overlap tolerance is the face's area over
+  // its outline's length, 0.25.
+  struct Case {
+    const char* name;
+    Point2D start;
+    Point2D end;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"along it from cut to cut", {1, 0}, {1, 1}, false},
+      {"beside it and parallel", {1.15f, 0.3f}, {1.15f, 0.6f}, false},
+      {"along it between the cuts", {1, 0.3f}, {1, 0.6f}, true},
+      {"beside it but across", {1.15f, 0.3f}, {1.3f, 0.3f}, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Fold* part = newFold();
+    setLine(part, k.start, k.end);
+    part->face1 = middle;
+    part->nextFold = design->folds;
+    design->folds = part;
+    const int32_t n = foldsOfFace(design, middle, out);
+    EXPECT_EQ(n, k.kept ? 3 : 2);
+    EXPECT_EQ(std::count(out, out + n, part), k.kept ? 1 : 0);
+    design->folds = part->nextFold;
+    freeFold(&part);
+  }
+  // A fold naming no face that runs along the outline counts; a fold out of
+  // the walk does not count for a sub-face.
+  Fold* along = foldAt(design, 2);
+  along->face1 = along->face2 = nullptr;
+  EXPECT_EQ(foldsOfFace(design, middle, out), 2);
+  foldAt(design, 1)->broken = 1;
+  middle->kind = kSubFace;
+  EXPECT_EQ(foldsOfFace(design, middle, out), 1);
+  EXPECT_EQ(out[0], along);
+}
+
+TEST(PointTriangleDistance, HeightInsideGrowingPastAnEdge) {
+  const Point3D a{0, 0, 0}, b{4, 0, 0}, c{0, 4, 0};
+  struct Case {
+    const char* name;
+    Point3D point;
+    float limit;
+    float expected;
+  };
+  const Case cases[] = {
+      {"above the inside", {1, 1, 2}, 5, 2},
+      {"beyond the bottom edge", {1, -3, 0}, 5, 3},
+      {"above and beyond", {1, -3, 4}, 5, 5},
+      {"beyond the slanted edge", {3, 3, 0}, 5, std::sqrt(2.0f)},
+      {"higher than the limit", {1, -3, 4}, 2, 4},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_NEAR(pointTriangleDistance(k.point, a, b, c, k.limit), k.expected, 1e-5f);
+    // The corners' order does not change it.
+    EXPECT_NEAR(pointTriangleDistance(k.point, a, c, b, k.limit), k.expected, 1e-5f);
+  }
+}
+
+TEST(FoldLines3D, ThroughTheFoldsFrameInTheCurveData) {
+  Fold a;
+  Fold b;
+  Fold c;
+  setLine(&a, {0, 0}, {1, 0});
+  setLine(&b, {0, 2}, {0, 5});
+  setLine(&c, {3, 3}, {4, 4});
+  Fold* folds[] = {&a, &b, &c};
+  engine::Frame3D frames[3];
+  frames[1].translation = {0, 0, 1};
+  FaceCurveData curve;
+  curve.folds = folds;
+  curve.foldFrames = frames;
+  curve.foldCount = 3;
+  Point3D s;
+  Point3D e;
+  foldLinePoint3D(nullptr, &curve, &b, true, &s, &e);
+  EXPECT_FLOAT_EQ(e.y, 2);
+  EXPECT_FLOAT_EQ(e.z, 1);
+  EXPECT_FLOAT_EQ(s.y, 5);
+  Fold stranger;
+  EXPECT_THROW(foldLinePoint3D(nullptr, &curve, &stranger, false, &s, &e), FoldFault);
+  foldLinePoint3D(nullptr, nullptr, &stranger, false, &s, &e);  // no curve data: as it is
+  // Nearest ends: all three, then without the second.
+  Point3D end3D;
+  Point2D end2D;
+  int32_t flag = -1;
+  EXPECT_EQ(nearestCurveFoldEnd(nullptr, &curve, 3, {0, 4.9f, 1}, &end3D, &end2D, &flag), 1);
+  EXPECT_EQ(flag, 1);
+  EXPECT_FLOAT_EQ(end2D.y, 5);
+  EXPECT_EQ(nearestCurveFoldEnd(nullptr, &curve, 1, {0, 4.9f, 1}, &end3D, &end2D, &flag), 2);
+  EXPECT_EQ(flag, 0);
+  for (Fold* f : folds) engine::freeItemList(&f->lineItems);
+  curve.folds = nullptr;
+  curve.foldFrames = nullptr;
+}
+
+TEST_F(SolverGeometry, TheFacesAFoldJoins) {
+  SceneDesign* design = addDesign(3);
+  Fold* fold = foldAt(design, 1);
+  Face* first = nullptr;
+  Face* second = nullptr;
+  foldSideFaces(design, fold, &first, &second);
+  EXPECT_EQ(first, design->faces);
+  EXPECT_EQ(second, design->faces->nextFace);
+  // A connected mate bound to the fold on its second face: its partner's
+  // face stands there.
+  SceneDesign* other = addDesign(2);
+  Mate* mate = newMate();
+  Mate* partner = newMate();
+  mate->face = design->faces->nextFace;
+  mate->state = 1;
+  mate->boundToFold = 1;
+  mate->boundFold = fold;
+  mate->partner = partner;
+  partner->partner = mate;
+  partner->face = other->faces;
+  appendMate(design, mate);
+  appendMate(other, partner);
+  foldSideFaces(design, fold, &first, &second);
+  EXPECT_EQ(first, design->faces);
+  EXPECT_EQ(second, other->faces);
+  // A mirrored pair: the group's faces.
+  FoldGroup* pair = newFoldGroup();
+  pair->kind = 4;
+  pair->foldCount = 2;
+  pair->folds[0] = foldAt(design, 2);
+  pair->folds[1] = fold;
+  pair->faces[0] = other->faces->nextFace;
+  pair->faces[1] = design->faces->nextFace->nextFace;
+  design->foldGroups = pair;
+  foldSideFaces(design, fold, &first, &second);
+  EXPECT_EQ(first, other->faces->nextFace);
+  EXPECT_EQ(second, design->faces->nextFace->nextFace);
+}
+
+TEST(FoldMiddles, HalfWayAlongSnappedToAnElementStart) {
+  Fold fold;
+  fold.lineItems = run({{0, 0}, {1.98f, 0}, {4, 0}});
+  recomputeFoldMidPoint(&fold);
+  EXPECT_FLOAT_EQ(fold.middle.x, 1.98f);  // 2 is within 0.05 of the second start
+  engine::freeItemList(&fold.lineItems);
+  fold.lineItems = run({{0, 0}, {1, 0}, {4, 0}});
+  recomputeFoldMidPoint(&fold);
+  EXPECT_FLOAT_EQ(fold.middle.x, 2.0f);
+  engine::freeItemList(&fold.lineItems);
+}
+
+TEST(FoldArcTangent, AlongTheArcFromStartToEnd) {
+  Fold fold;
+  // A half circle of radius 1 about the origin, counterclockwise from
+  // (1, 0) over (0, 1) to (-1, 0).
+  fold.start = {1, 0};
+  fold.middle = {0, 1};
+  fold.end = {-1, 0};
+  const engine::Transform2D identity = engine::identityTransform();
+  Point2D t;
+  const float s = std::sqrt(0.5f);
+  foldArcTangentAt(&fold, {s, s}, identity, &t);  // nearer the start
+  EXPECT_NEAR(t.x, -s, 1e-5f);
+  EXPECT_NEAR(t.y, s, 1e-5f);
+  foldArcTangentAt(&fold, {-s, s}, identity, &t);  // nearer the end: negated
+  EXPECT_NEAR(t.x, s, 1e-5f);
+  EXPECT_NEAR(t.y, s, 1e-5f);
+  // Straight: the line's direction, moved by the transform.
+  fold.middle = {0, 0};
+  engine::Transform2D shift = identity;
+  shift.ox = 10;
+  foldArcTangentAt(&fold, {10.5f, 0}, shift, &t);
+  EXPECT_NEAR(t.x, -1, 1e-5f);
+  EXPECT_NEAR(t.y, 0, 1e-5f);
+}
+
+TEST(ItemLoops, ClosedLoopsOnlyOrAllNested) {
+  engine::Item* items = run({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}});
+  engine::appendItem(&items, engine::makeLine({5, 5}, {6, 6}));  // open
+  engine::Loop* closed = findItemLoops(items, true);
+  EXPECT_EQ(engine::countLoops(closed), 1);
+  engine::freeLoopList(&closed);
+  engine::Item* joined = rejoinChains(items);
+  EXPECT_EQ(engine::countItems(joined), 4);
+  engine::freeItemList(&joined);
+  engine::Loop* all = findItemLoops(items, false);
+  EXPECT_GE(engine::countLoops(all), 1);
+  engine::freeLoopList(&all);
+  engine::freeItemList(&items);
+}
+
+}  // namespace
+}  // namespace fold
