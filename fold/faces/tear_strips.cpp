@@ -1,8 +1,10 @@
 #include "fold/faces/tear_strips.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/command_params/type_params.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -156,6 +158,113 @@ Chain* pairReversePartialCuts(Item** lines) {
   }
   engine::freeChainList(partialChains);
   return paired;
+}
+
+}  // namespace fold
+
+namespace fold {
+
+namespace {
+
+constexpr float kBesideReach = 6.5f;
+constexpr float kParallel = 0.9f;
+constexpr float kUnderReach = 0.02f;
+constexpr int16_t kStripMark = 6;
+
+bool isPartialCutBase(int16_t base) {
+  return base == kPartialCut || base == kReversePartialCut;
+}
+
+// The point at distance d along the list and the unit tangent there.
+void placeAlong(const Item* list, float d, Point2D* at, Point2D* tangent) {
+  for (const Item* i = list; i; i = i->next) {
+    if (i->kind != engine::ItemKind::Line) continue;
+    const auto& g = static_cast<const LineItem*>(i)->geometry;
+    if (d <= g.length || !i->next) {
+      *at = g.start;
+      engine::pointAtDistanceOnSegment(g, std::clamp(d, 0.0f, g.length), *at);
+      engine::segmentTangentAt(g, *at, *tangent);
+      return;
+    }
+    d -= g.length;
+  }
+}
+
+// The item of the list whose nearest point to p coincides with it.
+Item* itemAt(Item* list, Point2D p) {
+  for (Item* i = list; i; i = i->next) {
+    if (i->kind != engine::ItemKind::Line) continue;
+    if (engine::distanceToItem(p, *i) <= kTolerance) return i;
+  }
+  return nullptr;
+}
+
+void unlink(Item** list, Item* item) {
+  for (Item** slot = list; *slot; slot = &(*slot)->next)
+    if (*slot == item) {
+      *slot = item->next;
+      item->next = nullptr;
+      return;
+    }
+}
+
+// The creases and other lines under the chain's items become strip lines.
+void markUnder(const Item* chainItems, Item** creases, Item** others) {
+  for (const Item* i = chainItems; i; i = i->next) {
+    Point2D m{};
+    engine::itemMidpoint(*i, m);
+    if (Item* crease = itemAt(*creases, m)) {
+      unlink(creases, crease);
+      if (engine::distanceToList(m, *others) <= kUnderReach) {
+        engine::freeItem(&crease);
+      } else {
+        crease->pen = kStripMark;
+        engine::appendItem(others, crease);
+      }
+    }
+    if (Item* other = itemAt(*others, m); other && (other->pen == 0 || other->pen == 3 || other->pen == 5))
+      other->pen = kStripMark;
+  }
+}
+
+}  // namespace
+
+void markPartialCutPairs(engine::EngineContext* workspace, Item** creases, Item** others) {
+  Item* copies = nullptr;
+  for (const Item* i = *creases; i; i = i->next) {
+    Item* c = engine::copyItem(i);
+    c->next = nullptr;
+    c->pen = 0;
+    engine::appendItem(&copies, c);
+  }
+  engine::appendItemChain(engine::copyItemList(*others), &copies);
+  Chain* chains = engine::collectSectionChains(workspace, copies, engine::kChainMatching, 0.0f, kTolerance);
+  for (Chain* a = chains; a; a = a->next) {
+    const Item* fa = a->items;
+    if (!fa || (fa->pen != 3 && fa->pen != 4) || !isPartialCutBase(engine::itemBaseLineType(workspace, fa))) continue;
+    for (Chain* b = chains; b; b = b->next) {
+      const Item* fb = b->items;
+      if (b == a || !fb || (fb->pen != 0 && fb->pen != 3 && fb->pen != 5) ||
+          !isPartialCutBase(engine::itemBaseLineType(workspace, fb)))
+        continue;
+      const Point2D as = startOf(a->items), ae = endOf(a->items);
+      const Point2D bs = startOf(b->items), be = endOf(b->items);
+      const bool aStart = engine::pointsCoincide(as, bs) || engine::pointsCoincide(as, be);
+      const bool aEnd = engine::pointsCoincide(ae, bs) || engine::pointsCoincide(ae, be);
+      if (!aStart && !aEnd) continue;
+      const Point2D shared = aStart ? as : ae;
+      const float la = engine::itemListLength(a->items), lb = engine::itemListLength(b->items);
+      const float m = std::min(la, lb) / 2.0f;
+      Point2D pa{}, ta{}, pb{}, tb{};
+      placeAlong(a->items, aStart ? m : la - m, &pa, &ta);
+      placeAlong(b->items, engine::pointsCoincide(bs, shared) ? m : lb - m, &pb, &tb);
+      if (std::fabs(ta.x * tb.x + ta.y * tb.y) <= kParallel) continue;
+      if (engine::distanceToList(pa, b->items) >= kBesideReach) continue;
+      for (Item* i = b->items; i; i = i->next) i->pen = kStripMark;
+      markUnder(b->items, creases, others);
+    }
+  }
+  engine::freeChainList(chains);
 }
 
 }  // namespace fold

@@ -8,6 +8,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
 namespace {
@@ -60,6 +61,25 @@ TEST(PairReversePartialCuts, PairedWithinReachWithTheirJoiningLines) {
   EXPECT_EQ(pairReversePartialCuts(&lines), nullptr);
   EXPECT_EQ(types(lines), (std::vector<int16_t>{9}));
   engine::freeItemList(&lines);
+}
+
+TEST(MarkPartialCutPairs, APartialCutBesideAMarkedOneBecomesAStripLine) {
+  engine::testing::TreeWorkspace ws;
+  for (bool rightAngle : {false, true}) {
+    SCOPED_TRACE(rightAngle);
+    const Point2D far = rightAngle ? Point2D{0, 20} : Point2D{20, 3};
+    // A marked partial cut, another meeting it at its start, and a crease
+    // lying under the second.
+    engine::Item* others = line({0, 0}, {20, 0}, 4);
+    others->pen = 3;
+    engine::appendItem(&others, line({0, 0}, far, 4));
+    engine::Item* creases = line({0, 0}, far, 2);
+    markPartialCutPairs(&ws.workspace, &creases, &others);
+    EXPECT_EQ(others->next->pen, rightAngle ? 0 : 6);
+    EXPECT_EQ(creases == nullptr, !rightAngle);  // dropped: the cut lies on it
+    engine::freeItemList(&others);
+    engine::freeItemList(&creases);
+  }
 }
 
 }  // namespace
