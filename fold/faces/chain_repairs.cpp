@@ -5,6 +5,7 @@
 
 #include "engine/base/item.h"
 #include "engine/command_params/type_params.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -211,6 +212,107 @@ void joinCreaseChains(engine::EngineContext* workspace, engine::ItemTreeNode* se
     }
   }
   for (Item* c : cuts) engine::freeItem(&c);
+}
+
+}  // namespace fold
+
+namespace fold {
+
+namespace {
+
+LineItem* lineAt(Item* i) {
+  return i && i->kind == engine::ItemKind::Line ? static_cast<LineItem*>(i) : nullptr;
+}
+
+float gapBetween(Point2D a, Point2D b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+Point2D midOf(Point2D a, Point2D b) {
+  return {(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f};
+}
+
+Point2D direction(const SegmentGeom& g) {
+  const float l = gapBetween(g.start, g.end);
+  return l > 0.0f ? Point2D{(g.end.x - g.start.x) / l, (g.end.y - g.start.y) / l} : Point2D{};
+}
+
+void dropAfter(Item* item) {
+  Item* gone = item->next;
+  item->next = gone->next;
+  gone->next = nullptr;
+  engine::freeItem(&gone);
+}
+
+void moveEnd(LineItem* l, bool atStart, Point2D p) {
+  engine::moveItemEnd(atStart ? engine::kMoveStart : engine::kMoveEnd, p, *l);
+}
+
+}  // namespace
+
+void mergeNearCollinearPairs(Item* list) {
+  constexpr float kShare = 0.4f;
+  constexpr float kOffLimit = 0.4f;
+  constexpr float kOffShare = 0.07f;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (Item* i = list; i && i->next; i = i->next) {
+      LineItem* a = lineAt(i);
+      LineItem* b = lineAt(i->next);
+      if (!a || !b) continue;
+      const float lb = a->geometry.length, lc = b->geometry.length;
+      const float total = lb + lc;
+      if (lb <= kShare * total || lc <= kShare * total) continue;
+      SegmentGeom chord;
+      engine::segmentFromPoints(a->geometry.start, b->geometry.end, &chord);
+      const Point2D d = direction(chord);
+      const Point2D p = a->geometry.end;
+      const float off = std::fabs((p.x - chord.start.x) * d.y - (p.y - chord.start.y) * d.x);
+      if (off >= kOffLimit || off >= kOffShare * total) continue;
+      a->geometry = chord;
+      dropAfter(a);
+      changed = true;
+    }
+  }
+}
+
+void tidyChainJoints(Item** list) {
+  constexpr float kSliver = 0.012f;
+  constexpr float kReach = 0.015f;
+  constexpr float kLeastGap = 0.003f;
+  constexpr float kShort = 0.3f;
+  for (Item* i = *list; i && i->next; i = i->next) {
+    LineItem* a = lineAt(i);
+    LineItem* b = lineAt(i->next);
+    if (!a || !b) continue;
+    LineItem* c = lineAt(b->next);
+    if (b->geometry.length < kSliver && c && gapBetween(a->geometry.end, c->geometry.start) <= kReach) {
+      const Point2D m = midOf(a->geometry.end, c->geometry.start);
+      dropAfter(a);
+      moveEnd(a, false, m);
+      moveEnd(c, true, m);
+      continue;
+    }
+    const float gap = gapBetween(a->geometry.end, b->geometry.start);
+    if (gap > kLeastGap && gap < kReach) {
+      const Point2D m = midOf(a->geometry.end, b->geometry.start);
+      moveEnd(a, false, m);
+      moveEnd(b, true, m);
+    }
+  }
+  for (Item* i = *list; i && i->next && i->next->next; i = i->next) {
+    LineItem* a = lineAt(i);
+    LineItem* s = lineAt(i->next);
+    LineItem* c = lineAt(i->next->next);
+    if (!a || !s || !c) continue;
+    if (s->geometry.length >= kShort || a->geometry.length <= kShort || c->geometry.length <= kShort) continue;
+    const Point2D da = direction(a->geometry), ds = direction(s->geometry), dc = direction(c->geometry);
+    if (da.x * dc.x + da.y * dc.y <= 0.9f || da.x * ds.x + da.y * ds.y >= 0.6f) continue;
+    const Point2D m = midOf(a->geometry.end, c->geometry.start);
+    dropAfter(a);
+    moveEnd(a, false, m);
+    moveEnd(c, true, m);
+  }
 }
 
 }  // namespace fold

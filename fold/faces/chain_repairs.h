@@ -15,6 +15,7 @@
 namespace engine {
 struct Chain;
 struct EngineContext;
+struct Item;
 struct ItemTreeNode;
 }  // namespace engine
 
@@ -24,5 +25,18 @@ namespace fold {
 // into runs appended at the end of *chains.
 void joinCreaseChains(engine::EngineContext* workspace, engine::ItemTreeNode* section,
                       const std::vector<engine::SegmentGeom>& limits, engine::Chain** chains);
+
+// Replaces each pair of consecutive items of lengths b and c (each above
+// 0.4 x (b + c)) whose shared point lies less than 0.4 and less than
+// 0.07 x (b + c) off the straight line between their outer ends by that
+// line, until nothing changes.
+void mergeNearCollinearPairs(engine::Item* list);
+// Tidies the joints of a run: a successor shorter than 0.012 after which
+// the run goes on within 0.015 is dropped and the neighbours meet at the
+// middle; other gaps of 0.003 to 0.015 close at their middle; a short item
+// (below 0.3) between two longer ones that continue each other (dot above
+// 0.9) while it turns away (dot below 0.6) goes, the neighbours meeting at
+// the middle of their facing ends.
+void tidyChainJoints(engine::Item** list);
 
 }  // namespace fold

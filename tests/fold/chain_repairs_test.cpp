@@ -64,3 +64,50 @@ TEST(JoinCreaseChains, ContinuingChainsRunTogetherAwayFromCuts) {
 
 }  // namespace
 }  // namespace fold
+
+namespace fold {
+namespace {
+
+int countOf(const engine::Item* list) {
+  int n = 0;
+  for (; list; list = list->next) ++n;
+  return n;
+}
+
+TEST(ChainRepairs, NearCollinearPairsBecomeOneLine) {
+  struct Case {
+    float bend;  // how far the shared point lies off the chord
+    int items;
+  };
+  // Two lines of 5: off by 0.3 (< 0.4 and < 0.7) merges; by 0.5 does not.
+  for (const Case& c : {Case{0.3f, 1}, Case{0.5f, 2}}) {
+    SCOPED_TRACE(c.bend);
+    engine::Item* list = engine::makeLine({0, 0}, {5, c.bend});
+    engine::appendItem(&list, engine::makeLine({5, c.bend}, {10, 0}));
+    mergeNearCollinearPairs(list);
+    EXPECT_EQ(countOf(list), c.items);
+    engine::freeItemList(&list);
+  }
+}
+
+TEST(ChainRepairs, SliversGapsAndSpikesAreTidied) {
+  // A gap of 0.01 closed at its middle; a sliver of 0.01 dropped; a short
+  // spike between two lines running on removed.
+  engine::Item* list = engine::makeLine({0, 0}, {5, 0});
+  engine::appendItem(&list, engine::makeLine({5.01f, 0}, {10, 0}));
+  engine::appendItem(&list, engine::makeLine({10, 0}, {10.01f, 0}));
+  engine::appendItem(&list, engine::makeLine({10.01f, 0}, {15, 0}));
+  engine::appendItem(&list, engine::makeLine({15, 0}, {15, 0.2f}));
+  engine::appendItem(&list, engine::makeLine({15, 0.2f}, {20, 0.2f}));
+  tidyChainJoints(&list);
+  ASSERT_EQ(countOf(list), 4);
+  EXPECT_NEAR(engine::asLine(list)->geometry.end.x, 5.005f, 1e-4f);
+  EXPECT_NEAR(engine::asLine(list->next)->geometry.start.x, 5.005f, 1e-4f);
+  const engine::SegmentGeom& third = engine::asLine(list->next->next)->geometry;
+  EXPECT_NEAR(third.end.x, 15.0f, 1e-4f);
+  EXPECT_NEAR(third.end.y, 0.1f, 1e-4f);  // met the last line half way
+  engine::freeItemList(&list);
+}
+
+}  // namespace
+}  // namespace fold
