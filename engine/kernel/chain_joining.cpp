@@ -172,4 +172,122 @@ bool closeChainGap(float tolerance, float ratio, Chain* chain) {
   return gap > 0.5f;
 }
 
+bool joinClosestChains(float tolerance, Chain** chains) {
+  constexpr float kSingleChainTolerance = 10.0f;
+  constexpr float kGapRatio = 0.1f;
+  Chain* bestA = nullptr;
+  Chain* bestB = nullptr;
+  float best = 0.0f;
+  for (Chain* a = chains ? *chains : nullptr; a; a = a->next) {
+    if (!a->items || chainClosed(*a)) continue;
+    for (Chain* b = a->next; b; b = b->next) {
+      if (!b->items || chainClosed(*b)) continue;
+      const Point2D as = chainStart(*a), ae = chainEnd(*a), bs = chainStart(*b), be = chainEnd(*b);
+      const float d = std::min({distance(as, bs), distance(as, be), distance(ae, bs), distance(ae, be)});
+      if (!bestA || d < best) {
+        bestA = a;
+        bestB = b;
+        best = d;
+      }
+    }
+  }
+  bool joined = false;
+  if (bestA && best < tolerance) {
+    Chain* a = bestA;
+    Chain* b = bestB;
+    const Point2D as = chainStart(*a), ae = chainEnd(*a), bs = chainStart(*b), be = chainEnd(*b);
+    const float d1 = distance(as, bs), d2 = distance(as, be), d3 = distance(ae, bs), d4 = distance(ae, be);
+    const float m1 = std::min(d1, d2), m2 = std::min(d3, d4);
+    if (m1 < m2) reverseChain(a);
+    if (m1 < m2 ? d1 > d2 : d3 > d4) reverseChain(b);
+    const Point2D from = chainEnd(*a), to = chainStart(*b);
+    if (!pointsCoincide(from, to)) appendItem(&a->items, straightLineLike(lastOf(a->items), from, to, 1));
+    appendItemChain(b->items, &a->items);
+    b->items = nullptr;
+    refreshChainBox(a);
+    unlinkChainFrom(b, chains);
+    freeChain(&b);
+    joined = true;
+  }
+  if (tolerance < kSingleChainTolerance) {
+    for (Chain* c = chains ? *chains : nullptr; c; c = c->next)
+      if (c->items) closeChainGap(tolerance, kGapRatio, c);
+  } else if (chains && *chains && !(*chains)->next && (*chains)->items) {
+    closeChainGap(tolerance, kGapRatio, *chains);
+  }
+  return joined;
+}
+
+namespace {
+
+float lineLength(const Item* item) {
+  const LineItem* l = asLine(item);
+  return l ? l->geometry.length : 0.0f;
+}
+
+}  // namespace
+
+bool findNearEndPoints(float tolerance, bool flag, Item** list) {
+  constexpr size_t kLeastItems = 6;
+  constexpr int16_t kCut = 1;
+  constexpr int16_t kFlagType = 14;
+  std::vector<Item*> items;
+  for (Item* i = *list; i; i = i->next) items.push_back(i);
+  if (items.size() < kLeastItems) return false;
+  for (Item* i : items)
+    if (!asLine(i)) return false;
+  const float shortLimit = flag ? 0.5f : std::max(1.65f * tolerance + kTol, 0.7f);
+  const float longLimit = flag ? 3.0f : 0.1f;
+  const float hitTolerance = flag ? 0.5f : 0.082f;
+  const float reach = flag ? 0.5f : 0.025f;
+  bool removed = false;
+  for (size_t i = 0; i < items.size() && items.size() >= kLeastItems;) {
+    const size_t n = items.size();
+    const size_t iq = (i + 1) % n, ir = (i + 2) % n, is = (i + 3) % n;
+    LineItem* p = asLine(items[i]);
+    LineItem* q = asLine(items[iq]);
+    LineItem* r = asLine(items[ir]);
+    LineItem* s = asLine(items[is]);
+    const bool types = flag ? p->typeCode == kFlagType && s->typeCode == kFlagType
+                            : (p->typeCode == kCut) != (s->typeCode == kCut);
+    if (!types || lineLength(q) >= shortLimit || lineLength(r) >= shortLimit || lineLength(p) <= longLimit ||
+        lineLength(s) <= longLimit) {
+      ++i;
+      continue;
+    }
+    Point2D hits[2];
+    Point2D joint{};
+    if (intersectSegmentsBounded(p->geometry, s->geometry, hitTolerance, hits) <= 0) {
+      joint = !flag && p->typeCode != kCut ? p->geometry.end : (flag ? p->geometry.end : s->geometry.start);
+      if (distance(p->geometry.end, s->geometry.start) >= reach) {
+        ++i;
+        continue;
+      }
+    } else {
+      joint = hits[0];
+      if (distance(joint, q->geometry.end) >= reach && distance(joint, p->geometry.end) >= reach &&
+          distance(joint, r->geometry.end) >= reach) {
+        ++i;
+        continue;
+      }
+    }
+    movePathEnd(*p, false, joint);
+    movePathEnd(*s, true, joint);
+    const bool wrapped = iq < i || ir < i || is < i;
+    // The two short items leave the list.
+    for (size_t k : {std::max(iq, ir), std::min(iq, ir)}) {
+      Item* gone = items[k];
+      items.erase(items.begin() + static_cast<std::ptrdiff_t>(k));
+      gone->next = nullptr;
+      freeItem(&gone);
+    }
+    removed = true;
+    for (size_t k = 0; k < items.size(); ++k) items[k]->next = k + 1 < items.size() ? items[k + 1] : nullptr;
+    *list = items.empty() ? nullptr : items.front();
+    if (wrapped) return true;
+    i = std::find(items.begin(), items.end(), s) - items.begin();
+  }
+  return removed;
+}
+
 }  // namespace engine

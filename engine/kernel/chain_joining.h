@@ -37,6 +37,25 @@ bool joinOpenChains(float tolerance, int mode, Chain** chains);
 // when a line closed a gap above 0.5.
 bool closeChainGap(float tolerance, float ratio, Chain* chain);
 
+// Joins the two open chains with the nearest pair of ends when that
+// distance is below the tolerance (the earlier pair on ties; no line-type
+// test), turned as joinNearestChains turns them and bridged by a cut line
+// (line type 1) when the ends do not coincide. Afterwards each chain's gap
+// is closed by closeChainGap (ratio 0.1) when the tolerance is below 10,
+// otherwise only the gap of a single remaining chain. True when two chains
+// were joined.
+bool joinClosestChains(float tolerance, Chain** chains);
+
+// Removes a jog of two short items between two long ones from a closed
+// list of at least 6 items: the long items meet at their crossing (or the
+// one's end meets the other's start) and the two short ones are freed.
+// Without the flag one of the long items is a cut (line type 1) and the
+// other is not, the short ones are below max(1.65 x tolerance + 0.005,
+// 0.7) and the long ones above 0.1; with it both long ones are of line type
+// 14, the short ones below 0.5 and the long ones above 3. True when a jog
+// was removed.
+bool findNearEndPoints(float tolerance, bool flag, Item** list);
+
 // Makes each item's end meet the next item's start (the last item's end the
 // first item's start) where they lie within the tolerance.
 void snapChainJoints(Item* items, float tolerance);

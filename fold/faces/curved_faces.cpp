@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "engine/base/item.h"
+#include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
+#include "fold/mesh/design_display.h"
+#include "fold/mesh/face_display.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
 
 namespace fold {
@@ -131,6 +135,122 @@ void shareFaceOutlinesWithCopies(SceneDesign* designs, const SceneDesign* design
       to->outlineSection = from->outlineSection;
     }
   }
+}
+
+namespace {
+
+constexpr int kBendStateMode = 1;
+constexpr int16_t kClosureGroupKind = 1;
+constexpr float kDegree = 0.01745329f;
+
+void run(void (*step)(SceneDesign*), SceneDesign* design) {
+  if (step) step(design);
+}
+
+bool failed(const CurveFaceSteps& steps) {
+  return steps.stepsFailed && steps.stepsFailed();
+}
+
+bool fluted(const CurveFaceSteps& steps, const SceneDesign* design) {
+  return steps.isFluted ? steps.isFluted(design) : !design->fluteLayers.empty();
+}
+
+// Drops what the design is drawn from: a solid model's display list, or
+// every face's node and the design's node (the textures stay).
+void dropDisplayData(SceneDesign* scene, SceneDesign* design, const CurveFaceSteps& steps) {
+  if (design->solidModel) {
+    run(steps.releaseModelDisplay, design);
+    return;
+  }
+  for (Face* f = design->faces; f; f = f->nextFace) releaseFaceDisplayNode(scene, design, f);
+  releaseDesignDisplayNode(scene, design);
+}
+
+void prepareDesign(SceneDesign* scene, SceneDesign* design, const CurveFaceSteps& steps) {
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold)
+    if (fold->kind == 3 || fold->kind == 4) fold->marked = 0;
+  dropDisplayData(scene, design, steps);
+  if (design->solidModel) {
+    run(steps.replaceFoldLines, design);
+  } else {
+    recogniseCurvedFaces(design, fluted(steps, design));
+    run(steps.replaceFoldLines, design);
+  }
+  shareFaceOutlinesWithCopies(scene, design);
+  run(steps.solveCurvedFaces, design);
+  run(steps.bendDivisions, design);
+}
+
+}  // namespace
+
+void initCurveFaces(const std::vector<SceneDesign*>& designs, SceneDesign* scene, int copyOption,
+                    bool refreshCopies, const CurveFaceSteps& steps) {
+  const std::vector<SceneDesign*> work = curveFaceWorkList(designs);
+  for (SceneDesign* d : work) prepareDesign(scene, d, steps);
+  if (steps.bendStates) {
+    bool changed = true;
+    while (changed) {
+      changed = false;
+      for (SceneDesign* d : work) changed = steps.bendStates(d, kBendStateMode) || changed;
+    }
+  }
+  bool stopped = false;
+  for (SceneDesign* d : work) {
+    run(steps.prepareCurvedFolds, d);
+    shareFaceOutlinesWithCopies(scene, d);
+    run(steps.bendGeometry, d);
+    if ((stopped = failed(steps))) break;
+  }
+  if (!stopped) {
+    for (SceneDesign* d : work) run(steps.placeHingeFolds, d);
+    for (SceneDesign* d : work) {
+      run(steps.solveClosures, d);
+      if (failed(steps)) break;
+      run(steps.rebuildFaces, d);
+      if (d->closureData && steps.isSolved && steps.isSolved(d)) run(steps.placeClosureAttachments, d);
+    }
+  }
+  if (!refreshCopies || !steps.copyFoldModel) return;
+  for (SceneDesign* d = scene; d; d = d->nextDesign)
+    if (d->sourceDesign && d->sourceDesign != d) steps.copyFoldModel(d, d->sourceDesign, copyOption);
+}
+
+void initCopiesCurveFaces(SceneDesign* scene, SceneDesign* design, bool sourcesOnly, int copyOption,
+                          const CurveFaceSteps& steps) {
+  std::vector<SceneDesign*> designs;
+  if (design && (!sourcesOnly || design->sourceDesign == design)) designs.push_back(design);
+  initCurveFaces(designs, scene, copyOption, sourcesOnly, steps);
+}
+
+void initSceneCurveFaces(SceneDesign* scene, bool sourcesOnly, const CurveFaceSteps& steps) {
+  std::vector<SceneDesign*> designs;
+  for (SceneDesign* d = scene; d; d = d->nextDesign)
+    if (!sourcesOnly || d->sourceDesign == d) designs.push_back(d);
+  initCurveFaces(designs, scene, 1, sourcesOnly, steps);
+  if (!failed(steps)) refoldLongestClosureFolds(scene, steps);
+}
+
+void refoldLongestClosureFolds(SceneDesign* scene, const CurveFaceSteps& steps) {
+  bool any = false;
+  for (SceneDesign* d = scene; d; d = d->nextDesign)
+    for (FoldGroup* g = d->foldGroups; g; g = g->next) {
+      if (g->kind != kClosureGroupKind) continue;
+      any = true;
+      Fold* chosen = nullptr;
+      float longest = 0.0f;
+      for (int i = 0; i < 4 && i < kFoldGroupSlots; ++i) {
+        Fold* fold = g->folds[size_t(i)];
+        const float length = fold ? engine::itemListLength(fold->lineItems) : 0.0f;
+        if (fold && length > longest) {
+          chosen = fold;
+          longest = length;
+        }
+      }
+      if (!chosen || !steps.refoldClosureFold) continue;
+      const float degrees = (chosen->reversed ? -chosen->angle : chosen->angle) / kDegree;
+      steps.refoldClosureFold(d, chosen, degrees);
+    }
+  if (any && steps.markSceneForRecompute) steps.markSceneForRecompute();
 }
 
 }  // namespace fold

@@ -17,12 +17,16 @@
 // they free.
 #include <cstdint>
 
+#include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
 
 namespace engine {
 struct Chain;
+struct EngineContext;
 struct Item;
+struct ItemTreeNode;
 struct Loop;
+struct SectionCursor;
 }  // namespace engine
 
 namespace fold {
@@ -33,10 +37,28 @@ struct SceneDesign;
 inline constexpr int16_t kCutBridgeLineType = 105;  // between two cuts
 inline constexpr int16_t kLineBridgeLineType = 102;
 
+// A new item tree (null for none) of copies of the section's lines that
+// bound faces (with cutOnly only cuts): Beziers become arcs, full circles
+// two half circles, a crease arc flatter than radius 100 and longer than 10
+// a line of 3, an arc and a line of 3; a line longer than 1 (or an arc of
+// radius above 4) that is not a fold line and ends within 0.015 of a
+// crease end has that end moved onto it.
+engine::ItemTreeNode* buildFaceLineTree(engine::EngineContext* workspace, const engine::SectionCursor& section,
+                                        bool cutOnly);
+// A new copy of the section tree (null for null) holding the items and
+// sub-sections whose boxes overlap the box (within 0.005); face sections
+// ("F<n>") are renamed F1, F2, ... in order and numbered 1.00, 1.01, ...,
+// others keep their names and numbers.
+engine::ItemTreeNode* copyOverlappingSections(const engine::ItemTreeNode* section, const engine::BoundingBox& box);
 // Replaces the list in the slot by the cleaned loops of a face outline
-// (gaps up to 0.025 closed; when that finds no loop, up to 0.1). Raises
-// "faceout" when nothing is left; the slot's list is freed then.
-void buildFaceOutline(engine::Item** slot);
+// (gaps up to 0.025 closed; when that finds no loop, up to 0.1): of more
+// than 101 loops the smallest are dropped; with largestOnly only the loop
+// of the largest box stays; a hole touching the point where an outer loop
+// ends is joined to that loop (turned to start there and appended to its
+// items); continuing items of one line type are merged (creases stay
+// apart). Raises "faceout"
+// when nothing is left; the slot's list is freed then.
+void buildFaceOutline(engine::Item** slot, bool largestOnly = false);
 // Treats the list as a ring and closes each joint that does not coincide
 // (within 0.005) by stretching the shorter item: the item's end moves onto
 // its successor's start when it is not longer, else the successor's start
@@ -48,6 +70,16 @@ int closeListGaps(engine::Item* items, float tolerance);
 // Ends are first moved onto the nearer item points, as a gap that meets an
 // item's side is bridged square to it.
 void bridgeItemGaps(engine::Item* items);
+// Closes each gap of the list (above 0.005 in x or y) with a detour
+// parallel to the outline: a cut to the parallel piece, the piece (of the
+// given line type) at the mean offset of the gap's two ends from the
+// outline, and a cut back; a gap spanning less than 1 along the outline is
+// widened to 1, the items on either side cut back square to it. With an
+// outline whose first item lies on layer 3 the gap is closed by one
+// straight item of the line type. Returns copies of the parallel pieces;
+// null when fewer than two were made or their offsets differ by more than
+// 0.005.
+engine::Item* bridgeGapsAlongOutline(engine::Item* items, const engine::Item* outline, int16_t lineType);
 // Removes and frees every loop of the list whose item list is empty.
 void dropEmptyLoops(engine::Loop** slot);
 // Cuts off the sub-loops where a closed outline comes back to a point it

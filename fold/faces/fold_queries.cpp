@@ -4,15 +4,21 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/colour_model.h"
 #include "engine/base/item.h"
+#include "engine/command_params/type_params.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/geometry/segment_intersection.h"
+#include "engine/geometry/segments.h"
 #include "engine/kernel/chains.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loops.h"
+#include "engine/sections/boxes.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -218,6 +224,173 @@ bool faceInsideOtherFaceBox(const SceneDesign* design, const Face* face) {
     if (b.xmin < inner.xmin && b.xmax > inner.xmax && b.ymin < inner.ymin && b.ymax > inner.ymax) return true;
   }
   return false;
+}
+
+}  // namespace fold
+
+namespace fold {
+
+namespace {
+
+constexpr int16_t kCutType = 1;
+constexpr int16_t kNameToolType = 107;
+constexpr float kCutParallel = 0.9985f;
+constexpr float kOtherParallel = 0.999f;
+constexpr float kSweepMerge = 0.005f;
+
+const engine::LineItem* asLineItem(const engine::Item* i) {
+  return i && i->kind == engine::ItemKind::Line ? static_cast<const engine::LineItem*>(i) : nullptr;
+}
+
+engine::Point2D unitTangent(const engine::SegmentGeom& s, engine::Point2D at) {
+  engine::Point2D t{};
+  engine::segmentTangentAt(s, at, t);
+  return t;
+}
+
+float alongReference(const engine::Item* reference, engine::Point2D p) {
+  engine::Point2D near{};
+  float along = 0.0f;
+  engine::nearestItemInList(reference, p, &near, &along);
+  return along;
+}
+
+}  // namespace
+
+void crossingsAroundDistance(float x, const engine::Item* reference, const engine::Item* a, const engine::Item* b,
+                             const engine::Item* d, const engine::Item* e, const engine::LineItem& item,
+                             std::array<float, 4>* out) {
+  const bool cut = item.typeCode == kCutType;
+  const float parallel = cut ? kCutParallel : kOtherParallel;
+  std::vector<const engine::Item*> lists{a, b, reference};
+  if (!cut) {
+    lists.push_back(d);
+    lists.push_back(e);
+  }
+  for (const engine::Item* list : lists)
+    for (const engine::Item* i = list; i; i = i->next) {
+      const engine::LineItem* other = asLineItem(i);
+      if (!other || other == &item) continue;
+      engine::Point2D h1{}, h2{};
+      if (engine::intersectSegments(item.geometry, other->geometry, h1, h2) <= 0) continue;
+      const engine::Point2D t1 = unitTangent(item.geometry, h1), t2 = unitTangent(other->geometry, h1);
+      if (std::fabs(t1.x * t2.x + t1.y * t2.y) > parallel) continue;
+      const float along = alongReference(reference, h1);
+      float& slot = (*out)[size_t((along > x ? 0 : 2) + (cut ? 0 : 1))];
+      slot = along > x ? std::min(slot, along) : std::max(slot, along);
+    }
+}
+
+bool nameToolEndNearest(const Face* face, engine::Point2D point, engine::Point2D* out) {
+  bool found = false;
+  float best = 0.0f;
+  for (const engine::Item* i = face ? face->insideItems : nullptr; i; i = i->next) {
+    const engine::LineItem* l = asLineItem(i);
+    if (!l || l->typeCode != kNameToolType) continue;
+    const engine::Point2D t = unitTangent(l->geometry, l->geometry.start);
+    for (const engine::Point2D end : {l->geometry.start, l->geometry.end}) {
+      const float dx = end.x - point.x, dy = end.y - point.y;
+      const float score = std::fabs(dx * t.y - dy * t.x) + 3.0f * std::fabs(dx * t.x + dy * t.y);
+      if (!found || score < best) {
+        found = true;
+        best = score;
+        *out = end;
+      }
+    }
+  }
+  return found;
+}
+
+int16_t colourNumberForRgb(engine::EngineContext* workspace, uint32_t rgb) {
+  constexpr int kColourNumberBase = 1000;
+  const engine::InkPercent inks = engine::rgbToCmyk(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+  const int n = engine::findOrAddColour(workspace, float(inks.cyan), float(inks.magenta), float(inks.yellow),
+                                        float(inks.black));
+  return static_cast<int16_t>(n + kColourNumberBase);
+}
+
+int chooseSweepPositions(const engine::Loop* loops, int axis, std::vector<float>* out) {
+  out->clear();
+  std::vector<std::pair<float, int>> edges;
+  int count = 0;
+  for (const engine::Loop* l = loops; l; l = l->next) {
+    const engine::BoundingBox box = engine::loopBox(*l);
+    edges.emplace_back(axis == 0 ? box.xmin : box.ymin, 1);
+    edges.emplace_back(axis == 0 ? box.xmax : box.ymax, -1);
+    ++count;
+  }
+  if (edges.empty()) return 0;
+  std::stable_sort(edges.begin(), edges.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+  std::vector<std::pair<float, int>> merged;
+  for (const auto& e : edges) {
+    if (!merged.empty() && e.first - merged.back().first <= kSweepMerge)
+      merged.back().second += e.second;
+    else
+      merged.push_back(e);
+  }
+  // Intervals between consecutive edges with the number of loops over them.
+  struct Interval {
+    float middle;
+    int cover;
+  };
+  std::vector<Interval> intervals;
+  int cover = 0;
+  for (size_t k = 0; k + 1 < merged.size(); ++k) {
+    cover += merged[k].second;
+    intervals.push_back({(merged[k].first + merged[k + 1].first) / 2.0f, cover});
+  }
+  int level = 0;
+  for (const Interval& i : intervals) level = std::max(level, i.cover);
+  const size_t wanted = size_t(std::min(count / 5, 50));
+  std::vector<float> positions;
+  for (; level >= 1; --level) {
+    positions.clear();
+    for (size_t k = 0; k < intervals.size(); ++k) {
+      const int next = k + 1 < intervals.size() ? intervals[k + 1].cover : 0;
+      if (intervals[k].cover >= level && intervals[k].cover >= next) positions.push_back(intervals[k].middle);
+    }
+    if (positions.size() >= wanted || level == 1) break;
+  }
+  std::sort(positions.begin(), positions.end());
+  // Thinning: the inner position whose neighbours lie closest together
+  // goes; the two ends stay.
+  const size_t keep = size_t(std::min(count / 10, 25));
+  while (positions.size() > keep && positions.size() > 2) {
+    size_t worst = 1;
+    for (size_t k = 1; k + 1 < positions.size(); ++k)
+      if (positions[k + 1] - positions[k - 1] < positions[worst + 1] - positions[worst - 1]) worst = k;
+    positions.erase(positions.begin() + std::ptrdiff_t(worst));
+  }
+  *out = positions;
+  return static_cast<int>(positions.size());
+}
+
+bool pairedListsBulge(const engine::Chain* first, const engine::Chain* second) {
+  for (const engine::Chain* a = first; a; a = a->next, second = second->next) {
+    if (!second || !a->items || !second->items) return false;
+    engine::Point2D as{}, bs{};
+    engine::itemStartPoint(a->items, &as);
+    engine::itemStartPoint(second->items, &bs);
+    engine::Point2D ae{}, be{};
+    for (const engine::Item* i = a->items; i; i = i->next)
+      if (const engine::LineItem* l = asLineItem(i)) ae = l->geometry.end;
+    for (const engine::Item* i = second->items; i; i = i->next)
+      if (const engine::LineItem* l = asLineItem(i)) be = l->geometry.end;
+    if (!engine::pointsCoincide(as, bs) || !engine::pointsCoincide(ae, be)) return false;
+    float half = engine::itemListLength(a->items) / 2.0f;
+    engine::Point2D middle = as;
+    for (const engine::Item* i = a->items; i; i = i->next) {
+      const engine::LineItem* l = asLineItem(i);
+      if (!l) continue;
+      if (l->geometry.length >= half) {
+        engine::pointAtDistanceOnSegment(l->geometry, half, middle);
+        break;
+      }
+      half -= l->geometry.length;
+    }
+    if (engine::distanceToList(middle, second->items) <= 0.005f) return false;
+  }
+  return true;
 }
 
 }  // namespace fold

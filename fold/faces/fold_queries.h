@@ -8,13 +8,19 @@
 // otherFoldOfFace finds a further fold on a face; spanAlongLine measures how
 // far a line through a point crosses an item list; innerChordThroughList
 // finds where a line runs inside a closed list.
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 
 namespace engine {
 struct Chain;
+struct EngineContext;
 struct Item;
 struct LineItem;
+struct Loop;
 }  // namespace engine
 
 namespace fold {
@@ -70,5 +76,29 @@ float nearestParallelItem(const engine::Item* const* lists, int count, float lim
 // the outs are left as they were.
 void innerChordThroughList(const engine::Item* items, const engine::SegmentGeom& line, engine::Point2D* p1,
                            engine::Point2D* p2);
+
+// Where an item crosses the lists around a distance x along the reference
+// list: for a cut (line type 1) the lists A and B and the reference are
+// searched, for another item also D and E; a crossing (not parallel: the
+// tangents' |dot| at most 0.9985 for cuts, 0.999 for others) at distance d
+// along the reference lowers out[0] (cuts) or out[1] (others) when d > x,
+// else raises out[2] (cuts) or out[3] (others). The caller sets out.
+void crossingsAroundDistance(float x, const engine::Item* reference, const engine::Item* a, const engine::Item* b,
+                             const engine::Item* d, const engine::Item* e, const engine::LineItem& item,
+                             std::array<float, 4>* out);
+// The end of the face's name-tool lines (inside items of line type 107)
+// nearest the point, scored across the line's direction plus three times
+// along it; false when the face has none.
+bool nameToolEndNearest(const Face* face, engine::Point2D point, engine::Point2D* out);
+// The workspace colour of the screen colour 0xBBGGRR (found or added by its
+// inks) plus 1000; 1000 when no colour could be had.
+int16_t colourNumberForRgb(engine::EngineContext* workspace, uint32_t rgb);
+// Positions along the axis (0 x, 1 y) between the loops' boxes where most
+// loops overlap, for sweeps across them: sorted, at most
+// min(count / 10, 25) kept (the ends always stay).
+int chooseSweepPositions(const engine::Loop* loops, int axis, std::vector<float>* out);
+// Whether each pair of chains of the two lists (as far as the first
+// reaches) shares its start and end but differs in the middle.
+bool pairedListsBulge(const engine::Chain* first, const engine::Chain* second);
 
 }  // namespace fold

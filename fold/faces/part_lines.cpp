@@ -5,8 +5,20 @@
 
 #include "engine/base/item.h"
 #include "engine/command_params/type_params.h"
+#include "engine/context/workspace.h"
+#include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/segments.h"
+#include "engine/kernel/chains.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/section_chains.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_names.h"
+#include "engine/variables/variable_access.h"
+#include "engine/workspace/design_file.h"
+#include "fold/faces/list_cleanup.h"
 
 namespace fold {
 
@@ -127,6 +139,110 @@ bool cutCornerBetween(engine::Point2D corner, engine::Item* first, float firstDi
   link->pen = kCornerLayer;
   engine::appendItem(out, link);
   return true;
+}
+
+void attachNamedSection(engine::ItemTreeNode* parent, engine::ItemTreeNode* tree, const char* name) {
+  constexpr int kSectionStep = 10;
+  if (!tree || !parent) return;
+  engine::defineSection(tree, name, static_cast<int16_t>(engine::lastItemNumber(parent) + kSectionStep), parent);
+}
+
+namespace {
+
+constexpr float kProfileTolerance = 0.005f;
+constexpr float kProfileBand = 0.2f;
+constexpr float kCornerCross = 0.5f;
+constexpr float kCornerSpan = 0.4f;
+
+// Moves the profile so that x = 0 is the middle of its box and y = 0 the
+// lowest bottom of the items crossing the band around that middle.
+void placeProfile(engine::Item* list) {
+  engine::BoundingBox box;
+  engine::itemListBox(list, &box);
+  const float e = (box.xmin + box.xmax) / 2.0f;
+  const float f = kProfileBand * (box.xmax - box.xmin);
+  float g = box.ymax;
+  for (engine::Item* i = list; i; i = i->next) {
+    engine::BoundingBox b;
+    engine::itemBox(i, &b);
+    if (b.xmax >= e - f && b.xmin <= e + f) g = std::min(g, b.ymin);
+  }
+  if (g >= box.ymax) g = box.ymin;
+  for (engine::Item* i = list; i; i = i->next)
+    if (engine::LineItem* l = engine::asLine(i)) {
+      engine::SegmentGeom& s = l->geometry;
+      s.start = {s.start.x - e, s.start.y - g};
+      s.end = {s.end.x - e, s.end.y - g};
+      s.centre = {s.centre.x - e, s.centre.y - g};
+    }
+}
+
+// Marks the corners (marker 1 on the line before one) and turns the list
+// to start after the first corner.
+void markProfileCorners(engine::Item** list) {
+  std::vector<engine::LineItem*> lines;
+  for (engine::Item* i = *list; i; i = i->next)
+    if (engine::LineItem* l = engine::asLine(i)) lines.push_back(l);
+  const size_t n = lines.size();
+  size_t firstAfterCorner = n;
+  for (size_t k = 0; k < n; ++k) {
+    engine::LineItem* prev = lines[(k + n - 1) % n];
+    engine::LineItem* cur = lines[k];
+    const engine::SegmentGeom& a = prev->geometry;
+    const engine::SegmentGeom& b = cur->geometry;
+    const float ax = (a.end.x - a.start.x) / a.length, ay = (a.end.y - a.start.y) / a.length;
+    const float bx = (b.end.x - b.start.x) / b.length, by = (b.end.y - b.start.y) / b.length;
+    const float cross = std::fabs(ax * by - ay * bx);
+    const bool corner = cross > kCornerCross || (cross * a.length > kCornerSpan && cross * b.length > kCornerSpan);
+    prev->marker = corner ? 1 : 0;
+    if (corner && firstAfterCorner == n) firstAfterCorner = k;
+  }
+  if (firstAfterCorner == 0 || firstAfterCorner >= n) return;
+  lines[n - 1]->next = lines[0];
+  lines[firstAfterCorner - 1]->next = nullptr;
+  *list = lines[firstAfterCorner];
+}
+
+}  // namespace
+
+engine::Item* loadLineTypeProfile(engine::EngineContext* workspace, int lineType, int32_t* colour) {
+  constexpr int kUserTypeBase = 40;
+  if (lineType <= 0 || !workspace) return nullptr;
+  const int n = lineType > kUserTypeBase ? lineType - kUserTypeBase : lineType;
+  const std::string group = "TYPES.TP" + std::to_string(n) + ".";
+  std::string fileName;
+  engine::getStringVariableStd(&workspace->variables.store, group + "WNAME$", fileName);
+  if (fileName.empty()) return nullptr;
+  float value = 0.0f;
+  if (colour && engine::getNumberVariable(&workspace->variables.store, group + "COLOR", value))
+    *colour = static_cast<int32_t>(value);
+  engine::Item* items = engine::openDesignFile(fileName.c_str(), engine::kDesignLinesAndArcs);
+  if (!items) return nullptr;
+  for (engine::Item** slot = &items; *slot;) {
+    engine::LineItem* l = engine::asLine(*slot);
+    if (l && l->geometry.length < kProfileTolerance) {
+      engine::Item* dropped = *slot;
+      *slot = dropped->next;
+      dropped->next = nullptr;
+      engine::freeItem(&dropped);
+    } else {
+      slot = &(*slot)->next;
+    }
+  }
+  engine::Chain* chains =
+      engine::collectSectionChains(workspace, items, engine::kChainMatching, 0.0f, kProfileTolerance);
+  if (!chains || chains->next) {
+    engine::freeChainList(chains);
+    return nullptr;
+  }
+  engine::Item* profile = chains->items;
+  chains->items = nullptr;
+  engine::freeChain(&chains);
+  if (engine::itemListSignedArea(profile) < 0.0) engine::reverseItemList(&profile);
+  placeProfile(profile);
+  tessellateArcs(&profile);
+  markProfileCorners(&profile);
+  return profile;
 }
 
 }  // namespace fold

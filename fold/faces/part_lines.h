@@ -10,6 +10,10 @@
 // cutCornerBetween cuts a corner between two items that meet: each item
 // stops where the other, offset towards it, crosses it, and a cut line
 // (type 1, layer 1) joins the two ends.
+//
+// attachNamedSection files a list prepared for folding as a named section
+// of its part; loadLineTypeProfile reads the closed cross-section design of
+// a line type (the profile an edge band sweeps along its lines).
 #include <cstdint>
 
 #include "engine/base/point2d.h"
@@ -17,6 +21,7 @@
 namespace engine {
 struct EngineContext;
 struct Item;
+struct ItemTreeNode;
 }  // namespace engine
 
 namespace fold {
@@ -30,5 +35,19 @@ void joinCrossingEnds(engine::EngineContext* workspace, engine::Item* items);
 // the offset lines do not cross the items.
 [[nodiscard]] bool cutCornerBetween(engine::Point2D corner, engine::Item* first, float firstDistance,
                                     engine::Item* second, float secondDistance, engine::Item** out);
+
+// Makes the tree (when there is one) the section `name` of the parent,
+// numbered 10 hundredths after the parent's last item.
+void attachNamedSection(engine::ItemTreeNode* parent, engine::ItemTreeNode* tree, const char* name);
+
+// The profile design of a user line type (group "TYPES.TP<n>.", n the
+// type's definition number, code 40 + n): the one closed chain of the
+// design named by its WNAME$, counterclockwise, moved so that x = 0 is the
+// middle of its box and y = 0 the bottom of the items across that middle,
+// arcs cut into lines, each line's marker set to 1 where a corner follows
+// it, and the list turned to start after a corner. *colour takes COLOR.
+// Null for a type of 0 or less, without a design name, when the design
+// cannot be read or holds other than one chain. The caller owns the list.
+engine::Item* loadLineTypeProfile(engine::EngineContext* workspace, int lineType, int32_t* colour);
 
 }  // namespace fold

@@ -8,6 +8,7 @@
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
+#include "fold/faces/face_lines.h"
 #include "fold/faces/scene_lookups.h"
 #include "fold/mesh/display_release.h"
 #include "fold/mesh/triangulation.h"
@@ -196,6 +197,8 @@ FaceTessellation* makeTessellation(SceneDesign* source, const Face* face, bool t
   try {
     t->owner = source;
     t->outline = engine::copyItemList(face->outline);
+    // A thick face with inside lines is drawn from its largest outline loop.
+    if (thick && face->insideItems) buildFaceOutline(&t->outline, true);
     const OutlinePoints outline = outlinePoints(t->outline);
     t->box = pointBox(outline.points);
     fillTessellation(t, outline, thick, allEdges);

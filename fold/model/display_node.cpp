@@ -72,6 +72,7 @@ void freeFaceTessellation(FaceTessellation** slot) {
   freeBuffer(&t->primitives);
   freeBuffer(&t->bendLines);
   freeBuffer(&t->folds);
+  freeBuffer(&t->edgeSegments);
   engine::freeItemList(&t->outline);
   engine::freeItemList(&t->fitOutline);
   tessellations().release(t);
@@ -93,8 +94,12 @@ void freeFaceDisplayNode(FaceDisplayNode** slot) {
 
 void freeDesignDisplayNode(DesignDisplayNode** slot) {
   if (!slot || !*slot) return;
-  if ((*slot)->buffers)
-    if (auto release = displayReleaseServices().releaseDesignNodeBuffers) release(*slot);
+  DesignDisplayNode* node = *slot;
+  if (node->buffers)
+    if (auto release = displayReleaseServices().releaseDesignNodeBuffers) release(node);
+  for (float** a : {&node->vertices, &node->normals, &node->secondVertices, &node->secondNormals,
+                    &node->stripVertices, &node->stripNormals, &node->bandVertices, &node->bandNormals})
+    freeBuffer(a);
   designNodes().release(*slot);
   *slot = nullptr;
 }

@@ -72,6 +72,15 @@ struct FacePrimitive {
   int32_t kind;
 };
 
+// A stretch of a face's side wall between two edge texture points, with the
+// kind of its end joint (2 and 3 smooth, 4 a corner, 5 along the face
+// normal). The side-wall tables are filled by the side-wall step.
+struct EdgeSegment {
+  int32_t first;
+  int32_t second;
+  int16_t joint;
+};
+
 struct BendLine {
   int32_t start;  // vertices of the first surface
   int32_t end;
@@ -102,6 +111,9 @@ struct FaceTessellation {
   int16_t outlineCount;  // outline items
   int16_t bendLineCount;
   int16_t foldCount;             // the folds that bound the face
+  int16_t edgeTexturePointCount;  // side-wall points, set with the side-wall tables
+  int16_t edgeSegmentCount;
+  EdgeSegment* edgeSegments;      // edgeSegmentCount, indices below edgeTexturePointCount
   SceneDesign* owner;            // the source design
   Fold** folds;                  // foldCount folds of the owner, in its fold-list order
   engine::Point2D* points;       // pointsPerLayer points in the face plane
@@ -138,10 +150,28 @@ struct FaceDisplayNode {
   FaceDisplayNode* next;  // the next node of the source face; the free-list link
 };
 
+// The vertices of a design drawn as one carton, in the frame of its base
+// face: both surfaces of every face (face after face in the design's face
+// order), the side-wall strips, and the band swept along edge-band lines.
+// Each array holds its count of (x, y, z) entries.
 struct DesignDisplayNode {
   SceneDesign* sourceDesign;
-  SceneDesign* design;
+  SceneDesign* design;  // the design the node was made for
   TextureSet* textures;
+  float* vertices;  // first surface
+  float* normals;
+  int32_t vertexCount;
+  float* secondVertices;  // second surface (boards with side walls); vertexCount entries
+  float* secondNormals;
+  int32_t secondCount;
+  float* stripVertices;  // 2 per edge texture point, plus 2
+  float* stripNormals;
+  int32_t stripCount;
+  float* bandVertices;  // the edge band; null without one
+  float* bandNormals;
+  int32_t bandCount;
+  int16_t hasEdgeBand;
+  int32_t referenceCount;          // designs drawing from the node
   render::CartonBuffers* buffers;  // the renderer's vertex data of the four parts
   DesignDisplayNode* next;         // the next node of the source design; the free-list link
 };

@@ -159,6 +159,7 @@ void freeDesign3D(SceneDesign** slot) {
   freeImage(&design->regImage);
   freeImage(&design->tornEdgeImage);
   engine::freeItemList(&design->extraItems);
+  engine::freeItemList(&design->edgeProfile);
   freeBuffer(&design->designText);
   design->~SceneDesign();
   ::operator delete(design);

@@ -244,6 +244,11 @@ struct SceneDesign {
   TextureSet* textures = nullptr;             // the renderer's, released with the display data
   DesignDisplayNode* displayNode = nullptr;   // ref
   DesignDisplayNode* displayNodes = nullptr;  // ref
+  // The cross-section of the board's cut edge swept along edge-band lines:
+  // x out of the edge, y along the face normal; a line's marker 1 when its
+  // end is a profile point of its own. Owned; null for a plain edge.
+  engine::Item* edgeProfile = nullptr;
+  int32_t edgeBandValue = 0;
   EdgeTableEntry* edgeTable = nullptr;        // built and released by the edge-table code
   int16_t edgeTableCount = 0;
   int16_t edgeTableSize = 0;

@@ -16,11 +16,13 @@
 // edge buffer holds twice as many), the board edge's texture coordinates,
 // and the renderer's index buffers of the outside, inside, edge and glue
 // parts (indexBuffers); the vertex buffers belong to the design's display
-// node. A set is made zeroed (newTextureSet); what it points to is owned by
+// node. The carton's triangle lists are kept here too (topTriangles and
+// after). A set is made zeroed (newTextureSet); what it points to is owned by
 // it, and each release nulls the pointer it frees. The record itself goes
 // with freeTextureSet, once, after every design that shared it let go of it.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -43,6 +45,18 @@ inline constexpr int kOutsideSlot = 0;
 inline constexpr int kInsideSlot = 1;
 inline constexpr int kEdgeSlot = 2;
 
+using TriangleTriple = std::array<int32_t, 3>;
+
+// The triangles of the band swept along a design's edge-band lines: indices
+// into the band vertices of the design's display node.
+struct EdgeBand {
+  std::vector<TriangleTriple> triangles;
+  int32_t vertexCount = 0;
+  int32_t designValue = 0;  // the design's edge-band value, kept unchanged
+  int32_t reserved = 0;
+  int16_t kind = 2;
+};
+
 struct TextureSet {
   std::array<TextureSlot, 3> slots{};
   engine::ImageItem* firstImage = nullptr;   // the inside picture
@@ -55,6 +69,14 @@ struct TextureSet {
   std::vector<float> outsideTextureCoordinates;
   std::vector<float> insideTextureCoordinates;
   render::CartonBuffers* indexBuffers = nullptr;  // the renderer's
+  // The design-wide triangles of the carton: point indices numbered face
+  // after face (vertexCount points a surface), and two triangles per side
+  // wall segment over the edge texture points.
+  std::vector<TriangleTriple> topTriangles;
+  std::vector<TriangleTriple> bottomTriangles;
+  std::vector<TriangleTriple> edgeTriangles;
+  std::unique_ptr<EdgeBand> edgeBand;  // null without an edge profile
+  int16_t hasEdgeBand = 0;
 };
 
 // A zeroed set from the general allocator.

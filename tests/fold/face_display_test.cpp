@@ -208,6 +208,25 @@ TEST(FaceDisplayNode, ThicknessAndMissingSourceFace) {
   EXPECT_EQ(stray.design->sourceDesign, stray.design);
 }
 
+// A thick face with inside lines is drawn from the largest loop of its
+// outline: a stray small square beside it stays out of the mesh.
+TEST(FaceDisplayNode, AThickFaceWithInsideLinesKeepsItsLargestLoop) {
+  engine::Item* outline = rectangle(0, 0, 10, 10);
+  engine::appendItemChain(rectangle(20, 0, 22, 2), &outline);
+  Model model({outline});
+  model.design->caliper = 0.5f;
+  Face* face = model.design->faces;
+  face->insideItems = engine::makeLine({2, 2}, {4, 4});
+  SceneList scene({model.design});
+  FaceNodeOptions options;
+  options.showThickness = true;
+  FaceDisplayNode* node = getFaceDisplayNode(scene.head(), model.design, face, options);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->tessellation->pointsPerLayer, 4);
+  expectSoundMesh(*node, 100.0);
+  engine::freeItemList(&face->insideItems);
+}
+
 TEST(FaceDisplayNode, OutlinesThatCannotBeDrawnRaiseTheFault) {
   // Too many points for the 16-bit counts, and too few for a face.
   std::vector<Point2D> many;

@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/loop_storage.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/solver/fold_check.h"
+#include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -52,6 +57,42 @@ TEST(FaceOutline, GapsAreClosedIntoOneCounterclockwiseLoop) {
   engine::freeItemList(&list);
 }
 
+// Whether every item ends where the next starts, the last where the first
+// starts.
+bool continuousRing(const engine::Item* list) {
+  for (const engine::Item* i = list; i; i = i->next) {
+    const Point2D end = engine::asLine(i)->geometry.end;
+    const Point2D next = engine::asLine(i->next ? i->next : list)->geometry.start;
+    if (std::hypot(end.x - next.x, end.y - next.y) > 0.005f) return false;
+  }
+  return true;
+}
+
+TEST(FaceOutline, LoopsAreJoinedTrimmedAndMerged) {
+  // A 10 x 10 square whose bottom is cut in two pieces, and a diamond hole
+  // touching its corner (0, 0) from inside: one ring going round the square
+  // and then round the hole, area 100 - 2.
+  {
+    engine::Item* list = chain({cut({0, 0}, {4, 0}), cut({4, 0}, {10, 0}), cut({10, 0}, {10, 10}),
+                                cut({10, 10}, {0, 10}), cut({0, 10}, {0, 0}), cut({0, 0}, {1, 2}),
+                                cut({1, 2}, {2, 2}), cut({2, 2}, {2, 1}), cut({2, 1}, {0, 0})});
+    buildFaceOutline(&list);
+    EXPECT_NEAR(shoelace(list), 100.0 - 2.0, 1e-3);
+    EXPECT_TRUE(continuousRing(list));
+    EXPECT_EQ(countItems(list), 4 + 4);  // the two bottom pieces merged
+    engine::freeItemList(&list);
+  }
+  // Two separate squares: with largestOnly only the larger stays.
+  for (bool largestOnly : {false, true}) {
+    engine::Item* list = chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}),
+                                cut({0, 10}, {0, 0}), cut({20, 0}, {22, 0}), cut({22, 0}, {22, 2}),
+                                cut({22, 2}, {20, 2}), cut({20, 2}, {20, 0})});
+    buildFaceOutline(&list, largestOnly);
+    EXPECT_NEAR(shoelace(list), largestOnly ? 100.0 : 104.0, 1e-3);
+    engine::freeItemList(&list);
+  }
+}
+
 TEST(FaceOutline, NoLoopRaisesFaceout) {
   engine::Item* list = chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 5})});
   try {
@@ -61,6 +102,60 @@ TEST(FaceOutline, NoLoopRaisesFaceout) {
     EXPECT_STREQ(fault.label(), "faceout");
   }
   EXPECT_EQ(list, nullptr);
+}
+
+// Lines 1 inside the bottom of a 20 x 20 square outline (counterclockwise,
+// so its normal points out): the gaps are closed at the lines' offset, a
+// gap shorter than 1 along the outline widened to 1.
+TEST(BridgeGapsAlongOutline, DetoursFollowTheOutline) {
+  struct Piece {
+    float x0, y0, x1, y1;
+    int16_t type;
+  };
+  struct Case {
+    const char* name;
+    int16_t outlineLayer;
+    std::vector<engine::LineItem*> lines;
+    std::vector<Piece> list;      // the list afterwards
+    std::vector<Piece> returned;  // the copies handed back
+  };
+  std::vector<Case> cases = {
+      {"two gaps", 0, {cut({1, 1}, {5, 1}), cut({8, 1}, {12, 1}), cut({12.5f, 1}, {19, 1})},
+       {{1, 1, 5, 1, 1}, {5, 1, 8, 1, 7}, {8, 1, 11.75f, 1, 1}, {11.75f, 1, 12.75f, 1, 7}, {12.75f, 1, 19, 1, 1}},
+       {{5, 1, 8, 1, 7}, {11.75f, 1, 12.75f, 1, 7}}},
+      {"one gap returns nothing", 0, {cut({1, 1}, {5, 1}), cut({8, 1}, {12, 1})},
+       {{1, 1, 5, 1, 1}, {5, 1, 8, 1, 7}, {8, 1, 12, 1, 1}},
+       {}},
+      {"layer 3: straight joins", 3, {cut({1, 1}, {5, 1}), cut({8, 2}, {12, 2}), cut({13, 3}, {19, 3})},
+       {{1, 1, 5, 1, 1}, {5, 1, 8, 2, 1}, {8, 2, 12, 2, 1}, {12, 2, 13, 3, 1}, {13, 3, 19, 3, 1}},
+       {{5, 1, 8, 2, 7}, {12, 2, 13, 3, 7}}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Item* outline = chain({cut({0, 0}, {20, 0}), cut({20, 0}, {20, 20}), cut({20, 20}, {0, 20}),
+                                   cut({0, 20}, {0, 0})});
+    outline->pen = c.outlineLayer;
+    engine::Item* list = chain(c.lines);
+    engine::Item* returned = bridgeGapsAlongOutline(list, outline, 7);
+    auto expectPieces = [](const engine::Item* items, const std::vector<Piece>& want) {
+      size_t k = 0;
+      for (const engine::Item* i = items; i; i = i->next, ++k) {
+        ASSERT_LT(k, want.size());
+        const engine::SegmentGeom& g = engine::asLine(i)->geometry;
+        EXPECT_NEAR(g.start.x, want[k].x0, 0.005) << k;
+        EXPECT_NEAR(g.start.y, want[k].y0, 0.005) << k;
+        EXPECT_NEAR(g.end.x, want[k].x1, 0.005) << k;
+        EXPECT_NEAR(g.end.y, want[k].y1, 0.005) << k;
+        EXPECT_EQ(i->typeCode, want[k].type) << k;
+      }
+      EXPECT_EQ(k, want.size());
+    };
+    expectPieces(list, c.list);
+    expectPieces(returned, c.returned);
+    engine::freeItemList(&returned);
+    engine::freeItemList(&list);
+    engine::freeItemList(&outline);
+  }
 }
 
 TEST(BridgeItemGaps, BridgeTypeFollowsTheLinesItJoins) {
@@ -272,6 +367,105 @@ TEST(InsideLines, LinesAlongTheOutlineGoAndLinesOnLoopsMarkThem) {
   engine::freeItemList(&onLoop);
   engine::freeLoopList(&loop);
   freeDesignList(design, kFreeDesignsOnly);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+// Copies of the tree's items in number order.
+std::vector<engine::SegmentGeom> treeLines(engine::ItemTreeNode* tree) {
+  engine::Item* items = nullptr;
+  engine::Item* tail = nullptr;
+  engine::collectPathItemCopies(tree, &items, &tail);
+  std::vector<engine::SegmentGeom> out;
+  for (engine::Item* i = items; i; i = i->next) out.push_back(engine::asLine(i)->geometry);
+  engine::freeItemList(&items);
+  return out;
+}
+
+TEST(FaceLineTree, FlatArcsSplitCircleHalvedCutsSnappedOntoCreaseEnds) {
+  engine::testing::TreeWorkspace ws;
+  // A crease along y = 0 from 0 to 10, a cut of 2 ending 0.01 short of its
+  // start and one of 0.8 ending 0.01 short of its end; a line type not
+  // bounding faces (7).
+  ws.add(cut({0, 0}, {10, 0}, 2));
+  ws.add(cut({-2, 0.01f}, {0, 0.01f}));
+  ws.add(cut({10.8f, 0.01f}, {10, 0.01f}));
+  ws.add(cut({0, 5}, {4, 5}, 7));
+  // A crease arc of radius 150 and length 20, and a full circle of cut.
+  engine::LineItem* arc = engine::makeLine({0, 0}, {0, 0});
+  const float sweep = 20.0f / 150.0f;
+  arc->geometry = engine::SegmentGeom{20.0f, 150.0f, {100, 0}, {100 + 150 * std::sin(sweep), 150 - 150 * std::cos(sweep)},
+                                      {100, 150}, sweep};
+  arc->typeCode = 2;
+  ws.add(arc);
+  ws.add(engine::makeCircle({50, 50}, 4.0f, 1));
+  engine::SectionCursor section;
+  engine::setSectionCursor(&ws.workspace, ws.root(), &section);
+  engine::ItemTreeNode* tree = buildFaceLineTree(&ws.workspace, section, false);
+  ASSERT_NE(tree, nullptr);
+  const std::vector<engine::SegmentGeom> lines = treeLines(tree);
+  // crease, two cuts, three pieces of the arc, two half circles.
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_NEAR(lines[1].end.y, 0.0f, 1e-5f);   // the cut of 2 was snapped
+  EXPECT_NEAR(lines[2].end.y, 0.01f, 1e-5f);  // the cut of 0.8 was not
+  EXPECT_NEAR(lines[3].length, 3.0f, 0.005f);
+  EXPECT_LT(lines[3].radius, 0.0f);
+  EXPECT_NEAR(lines[4].length, 14.0f, 0.01f);
+  EXPECT_NEAR(lines[4].radius, 150.0f, 0.5f);
+  EXPECT_NEAR(lines[5].length, 3.0f, 0.005f);
+  EXPECT_NEAR(lines[6].length + lines[7].length, 3.14159265f * 4.0f, 0.01f);
+  engine::freeItemTree(&tree);
+  // Cuts only: the crease and the crease arc stay out.
+  tree = buildFaceLineTree(&ws.workspace, section, true);
+  EXPECT_EQ(treeLines(tree).size(), 4u);
+  engine::freeItemTree(&tree);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+TEST(CopyOverlappingSections, KeepsWhatOverlapsAndRenumbersFaceSections) {
+  engine::testing::TreeWorkspace ws;
+  // Items inside and outside the box (0..10, 0..10); face sections, one
+  // outside, and a section of another name.
+  auto numbered = [](engine::LineItem* l, int16_t n) {
+    l->number = n;
+    return l;
+  };
+  ws.add(numbered(cut({1, 1}, {2, 2}), 100));
+  ws.add(numbered(cut({50, 50}, {60, 60}), 200));
+  engine::ItemTreeNode* f7 = ws.addSection("F7", 500);
+  ws.add(numbered(cut({3, 3}, {4, 3}), 100), f7);
+  engine::ItemTreeNode* f3 = ws.addSection("F3", 300);
+  ws.add(numbered(cut({5, 5}, {6, 5}), 100), f3);
+  engine::ItemTreeNode* f9 = ws.addSection("F9", 600);
+  ws.add(numbered(cut({40, 40}, {41, 40}), 100), f9);
+  engine::ItemTreeNode* x1 = ws.addSection("X1", 700);
+  ws.add(numbered(cut({9, 9}, {9, 12}), 100), x1);
+  const engine::BoundingBox box{0, 10, 0, 10};
+  engine::ItemTreeNode* copy = copyOverlappingSections(ws.root(), box);
+  ASSERT_NE(copy, nullptr);
+  std::vector<std::string> entries;
+  engine::forEachEntry(copy, [&](const engine::SectionEntry& e) {
+    if (e.section) {
+      std::string name = engine::testing::nameOf(e.section);
+      name.erase(name.find_last_not_of(' ') + 1);
+      entries.push_back(name + "@" + std::to_string(e.number()) + ":" +
+                        std::to_string(engine::testing::directNumbers(e.section).size()));
+    } else {
+      entries.push_back("item@" + std::to_string(e.number()));
+    }
+  });
+  EXPECT_EQ(entries, (std::vector<std::string>{"item@100", "F1@100:1", "F2@101:1", "X1@700:1"}));
+  engine::freeItemTree(&copy);
+  EXPECT_EQ(copyOverlappingSections(nullptr, box), nullptr);
 }
 
 }  // namespace

@@ -4,11 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/loops.h"
+#include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -205,6 +213,102 @@ TEST(FaceInsideOtherFaceBox, OnlyStrictlyInside) {
     for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
     freeDesignList(design, kFreeDesignsOnly);
   }
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+engine::LineItem* typedLine(engine::Point2D p, engine::Point2D q, int16_t type) {
+  engine::LineItem* l = engine::makeLine(p, q);
+  l->typeCode = type;
+  return l;
+}
+
+TEST(CrossingsAroundDistance, CrossingsBeforeAndAfterFallIntoTheirSlots) {
+  engine::Item* reference = typedLine({0, 0}, {100, 0}, 2);
+  engine::Item* a = typedLine({40, 1}, {60, 1}, 1);
+  engine::Item* d = typedLine({45, -2}, {55, -2}, 1);
+  for (int16_t type : {int16_t(1), int16_t(2)}) {
+    engine::LineItem* item = typedLine({50, -5}, {50, 5}, type);
+    for (float x : {40.0f, 60.0f}) {
+      SCOPED_TRACE(std::to_string(type) + " at " + std::to_string(x));
+      std::array<float, 4> out{1e9f, 1e9f, -1e9f, -1e9f};
+      crossingsAroundDistance(x, reference, a, nullptr, d, nullptr, *item, &out);
+      const size_t slot = (x < 50.0f ? 0 : 2) + (type == 1 ? 0 : 1);
+      for (size_t k = 0; k < 4; ++k) {
+        if (k == slot)
+          EXPECT_NEAR(out[k], 50.0f, 0.005f) << k;
+        else
+          EXPECT_EQ(std::fabs(out[k]), 1e9f) << k;
+      }
+    }
+    engine::Item* it = item;
+    engine::freeItemList(&it);
+  }
+  engine::freeItemList(&reference);
+  engine::freeItemList(&a);
+  engine::freeItemList(&d);
+}
+
+TEST(NameToolEnd, ScoredAlongTheLineThreeTimes) {
+  Face face;
+  face.insideItems = typedLine({0, 0}, {10, 0}, 107);
+  engine::appendItem(&face.insideItems, typedLine({0, 5}, {0, 9}, 1));  // not a name-tool line
+  engine::Point2D end{};
+  ASSERT_TRUE(nameToolEndNearest(&face, {9, 1}, &end));
+  EXPECT_NEAR(end.x, 10.0f, 0.005f);
+  EXPECT_FALSE(nameToolEndNearest(nullptr, {9, 1}, &end));
+  engine::freeItemList(&face.insideItems);
+}
+
+TEST(SweepPositions, WhereMostLoopsOverlap) {
+  // Ten squares over 0..10 and ten over 20..30 along x.
+  engine::Loop* loops = nullptr;
+  for (int k = 0; k < 20; ++k) {
+    const float x = k < 10 ? 0.0f : 20.0f;
+    engine::Loop* l = engine::newLoop();
+    l->items = typedLine({x, float(k)}, {x + 10, float(k)}, 1);
+    engine::appendItem(&l->items, typedLine({x + 10, float(k)}, {x, float(k) + 1}, 1));
+    l->next = loops;
+    loops = l;
+  }
+  std::vector<float> positions;
+  EXPECT_EQ(chooseSweepPositions(loops, 0, &positions), 2);
+  ASSERT_EQ(positions.size(), 2u);
+  EXPECT_NEAR(positions[0], 5.0f, 0.005f);
+  EXPECT_NEAR(positions[1], 25.0f, 0.005f);
+  engine::freeLoopList(&loops);
+  EXPECT_EQ(chooseSweepPositions(nullptr, 1, &positions), 0);
+}
+
+TEST(PairedListsBulge, SameEndsDifferentMiddles) {
+  auto chainOf = [](engine::Item* items) {
+    engine::Chain* c = engine::newChain();
+    c->items = items;
+    return c;
+  };
+  engine::Chain* straight = chainOf(typedLine({0, 0}, {10, 0}, 1));
+  engine::Item* bent = typedLine({0, 0}, {5, 2}, 1);
+  engine::appendItem(&bent, typedLine({5, 2}, {10, 0}, 1));
+  engine::Chain* bulge = chainOf(bent);
+  engine::Chain* same = chainOf(typedLine({0, 0}, {10, 0}, 1));
+  EXPECT_TRUE(pairedListsBulge(straight, bulge));
+  EXPECT_FALSE(pairedListsBulge(straight, same));
+  EXPECT_FALSE(pairedListsBulge(straight, nullptr));
+  engine::freeChainList(straight);
+  engine::freeChainList(bulge);
+  engine::freeChainList(same);
+}
+
+TEST(ColourNumberForRgb, FoundOrAddedOnce) {
+  engine::testing::TreeWorkspace ws;
+  const int16_t white = colourNumberForRgb(&ws.workspace, 0xFFFFFF);
+  EXPECT_GT(white, 1000);
+  EXPECT_EQ(colourNumberForRgb(&ws.workspace, 0xFFFFFF), white);
+  EXPECT_NE(colourNumberForRgb(&ws.workspace, 0x0000FF), white);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -104,6 +105,59 @@ TEST(ChainJoining, CloseChainGapAddsALineOnlyInItsRange) {
   EXPECT_TRUE(closeChainGap(10.0f, 0.5f, c.head));  // 9 < 0.5 x 30.05, and above 0.5
   EXPECT_EQ(countItems(c.head->items), 4);
   EXPECT_TRUE(closed(*c.head));
+}
+
+Chain* chainOf(Item* items) {
+  Chain* c = newChain();
+  c->items = items;
+  refreshChainBox(c);
+  return c;
+}
+
+TEST(ChainJoining, ClosestChainsJoinWhateverTheirLineTypes) {
+  // Three open runs: the crease's start lies 0.3 from the cut's end, the
+  // third run farther away.
+  Chains chains;
+  chains.head = chainOf(line({0, 0}, {10, 0}));
+  appendChainList(chainOf(line({10.3f, 0}, {20, 0}, 2)), &chains.head);
+  appendChainList(chainOf(line({0, 30}, {10, 30})), &chains.head);
+  EXPECT_TRUE(joinClosestChains(1.0f, &chains.head));
+  ASSERT_EQ(countChains(chains.head), 2);
+  std::vector<int16_t> types;
+  for (const Item* i = chains.head->items; i; i = i->next) types.push_back(i->typeCode);
+  EXPECT_EQ(types, (std::vector<int16_t>{1, 1, 2}));  // bridged by a cut
+  EXPECT_FALSE(joinClosestChains(1.0f, &chains.head));
+
+  // With a tolerance of 10 or more only a lone chain's gap is closed.
+  Chains one;
+  one.head = chainOf(listOf({line({0, 0}, {10, 0}), line({10, 0}, {10, 10}), line({10, 10}, {0, 10}),
+                             line({0, 10}, {0, 0.4f})}));
+  EXPECT_FALSE(joinClosestChains(12.0f, &one.head));
+  EXPECT_TRUE(closed(*one.head));
+}
+
+TEST(ChainJoining, AJogBetweenACutAndACreaseIsRemoved) {
+  // A cut along y = 0, a jog of two short items, a crease up x = 9.95 that
+  // starts 0.02 above the cut, and the rest of the ring.
+  auto ring = [](bool full) {
+    Item* list = listOf({line({0, 0}, {10, 0}, 1), line({10, 0}, {10.1f, 0.1f}, 2), line({10.1f, 0.1f}, {9.95f, 0.02f}, 2),
+                         line({9.95f, 0.02f}, {9.95f, 10}, 2), line({9.95f, 10}, {0, 10}, 2)});
+    if (full) appendItem(&list, line({0, 10}, {0, 0}, 2));
+    return list;
+  };
+  Item* list = ring(true);
+  EXPECT_TRUE(findNearEndPoints(0.005f, false, &list));
+  std::vector<Point2D> starts;
+  for (const Item* i = list; i; i = i->next) starts.push_back(pathStart(*i));
+  ASSERT_EQ(starts.size(), 4u);
+  EXPECT_NEAR(starts[1].x, 9.95f, 0.005f);
+  EXPECT_NEAR(starts[1].y, 0.0f, 0.005f);
+  EXPECT_NEAR(pathEnd(*list).x, 9.95f, 0.005f);
+  freeItemList(&list);
+  // Five items are too few.
+  list = ring(false);
+  EXPECT_FALSE(findNearEndPoints(0.005f, false, &list));
+  freeItemList(&list);
 }
 
 }  // namespace

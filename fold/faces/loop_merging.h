@@ -1,0 +1,73 @@
+#pragma once
+// Loops and chains merged for the face finder: item trees given to loops,
+// loops sharing part of an edge or crossing each other united, chains
+// rebuilt against a reference set, and a box tree over 2D points for
+// nearest-point searches.
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/point2d.h"
+
+namespace engine {
+struct Chain;
+struct EngineContext;
+struct ItemTreeNode;
+struct Item;
+struct Loop;
+}  // namespace engine
+
+namespace fold {
+
+struct Fold;
+struct SceneDesign;
+
+// Every loop without an item tree gets one over its items.
+void buildLoopTrees(engine::Loop* loops);
+// Unites loops that share part of an edge (a middle of one's items lying
+// on the other) when the union is one loop of about their summed area; at
+// most three passes.
+void mergeAdjacentLoops(engine::Loop** loops);
+// Unites loops whose items cross when the union is one loop (one pass).
+void mergeCrossingLoops(engine::Loop** loops);
+
+// Extends each chain at its start and end by the first item of a
+// reference chain passing through that end and running on straight (the
+// tangents' dot product above 0.95, the other way below); the reference
+// chain gives the item up, the rest of it becoming a chain of its own.
+void extendChainsAlongContinuations(engine::Chain* chains, engine::Chain** others);
+// Rebuilds the chains of the list against the reference chains: chains
+// continued or covered by a reference chain take its items. The list
+// receives copies of all the chains' items; the chains are returned.
+engine::Chain* mergeChainsWithReference(engine::Item** list, engine::Chain* reference);
+
+// Where a fold stops short of a cut line (types 1, 261) of the section by
+// more than 0.005 and less than 2, and no other fold of the design runs on
+// from that end, a cut line (layer 29999) from the end to the nearest
+// point of the cut is added to the section, numbered after its last item
+// (or the highest free number below 300.00; none when there is none).
+// True when a line was added.
+bool extendFoldEndToCut(engine::EngineContext* workspace, engine::ItemTreeNode* section, const SceneDesign* design,
+                        const Fold* fold, engine::Point2D end, engine::Point2D otherEnd);
+// extendFoldEndToCut at both ends of every fold of the design.
+void extendFoldsToCuts(engine::EngineContext* workspace, engine::ItemTreeNode* section, const SceneDesign* design);
+
+// A box tree over points: leaves of one point grown by 0.005, inner nodes
+// the union of their two children, built over halves of index ranges;
+// children are stored before their parent, the root last.
+struct PointBoxNode {
+  engine::BoundingBox box;
+  int32_t point = -1;  // -1 for inner nodes
+  int32_t first = -1;  // children; -1 for leaves
+  int32_t second = -1;
+  int32_t count = 0;  // points below
+};
+struct PointBoxTree {
+  const engine::Point2D* points = nullptr;  // not owned
+  int32_t pointCount = 0;
+  std::vector<PointBoxNode> nodes;
+  int32_t root = -1;
+};
+void buildPointBoxTree(const engine::Point2D* points, int32_t count, PointBoxTree* tree);
+
+}  // namespace fold

@@ -1,0 +1,137 @@
+#include "fold/faces/model_queries.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/item.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/model_lists.h"
+#include "fold/model/scene_design.h"
+#include "fold/solver/face_mapping.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Point2D;
+using engine::Point3D;
+
+constexpr float kTolerance = 0.005f;
+constexpr int kMapSteps = 10;
+constexpr int16_t kCollectableKind = 99;
+
+engine::BoundingBox faceBox(const Face& face) {
+  if (face.outlineSection) return face.outlineSection->box;
+  engine::BoundingBox box;
+  engine::itemListBox(face.outline, &box);
+  return box;
+}
+
+float dot(const Point3D& a, const Point3D& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Point3D unitFrom(const Point3D& from, const Point3D& to) {
+  const Point3D d{to.x - from.x, to.y - from.y, to.z - from.z};
+  const float l = std::sqrt(dot(d, d));
+  return l > 0.0f ? Point3D{d.x / l, d.y / l, d.z / l} : d;
+}
+
+Point3D toWorld(const SceneDesign* design, const Face* face, Point2D p) {
+  Point3D w;
+  if (!mapFacePointToWorld(design, face, p, &w, nullptr)) engine::transformPoint2DTo3D(p, face->frame, &w);
+  return w;
+}
+
+template <class T>
+bool takeFrom(std::vector<T*>& v, T* item) {
+  auto it = std::find(v.begin(), v.end(), item);
+  if (it == v.end()) return false;
+  v.erase(it);
+  return true;
+}
+
+}  // namespace
+
+bool foldFaceNested(const Fold* fold) {
+  if (!fold || !fold->nearFace || !fold->farFace) return false;
+  engine::BoundingBox a = faceBox(*fold->nearFace);
+  engine::BoundingBox b = faceBox(*fold->farFace);
+  if (a.xmax - a.xmin > b.xmax - b.xmin) std::swap(a, b);
+  return a.xmin > b.xmin && a.xmax < b.xmax && a.ymin > b.ymin && a.ymax < b.ymax;
+}
+
+bool selectionHasFold(const FoldSelectionEntry* selection) {
+  for (const FoldSelectionEntry* e = selection; e; e = e->nextGroup)
+    if (e->fold) return true;
+  return false;
+}
+
+int snapToAxis(float* x, float* y, float* z) {
+  const float limit = std::cos(0.0541052f);
+  for (float* c : {x, y, z}) {
+    if (std::fabs(*c) < limit) continue;
+    const float sign = *c < 0.0f ? -1.0f : 1.0f;
+    *x = *y = *z = 0.0f;
+    *c = sign;
+    return 1;
+  }
+  return 0;
+}
+
+Point2D mapWorldPointToFace(const SceneDesign* design, const Face* face, const Point3D& world) {
+  const engine::BoundingBox box = faceBox(*face);
+  Point2D p{(box.xmin + box.xmax) / 2.0f, (box.ymin + box.ymax) / 2.0f};
+  for (int step = 0; step < kMapSteps; ++step) {
+    const Point3D at = toWorld(design, face, p);
+    const Point3D miss{world.x - at.x, world.y - at.y, world.z - at.z};
+    if (std::sqrt(dot(miss, miss)) <= kTolerance) break;
+    const Point3D u = unitFrom(at, toWorld(design, face, Point2D{p.x + 1.0f, p.y}));
+    const Point3D v = unitFrom(at, toWorld(design, face, Point2D{p.x, p.y + 1.0f}));
+    p.x += dot(miss, u);
+    p.y += dot(miss, v);
+  }
+  return p;
+}
+
+Fold* moveFoldToList(Fold* fold, SceneDesign* design, Fold** target) {
+  Fold** slot = &design->folds;
+  while (*slot && *slot != fold) slot = &(*slot)->nextFold;
+  if (!*slot) return nullptr;
+  const bool first = slot == &design->folds;
+  Fold** order = &design->foldOrder;
+  while (*order && *order != fold) order = &(*order)->nextInOrder;
+  if (!*order) {
+    if (first) {
+      *slot = fold->nextFold;
+      fold->nextFold = nullptr;
+    }
+    return nullptr;
+  }
+  *slot = fold->nextFold;
+  fold->nextFold = nullptr;
+  *order = fold->nextInOrder;
+  fold->nextInOrder = nullptr;
+  return appendFold(fold, target);
+}
+
+void collectConnectedFaces(FaceCollector* collector, const std::vector<Face*>* excluded, Face* face) {
+  if (!face) return;
+  if (excluded ? std::find(excluded->begin(), excluded->end(), face) != excluded->end()
+               : face->faceMark != kCollectableKind)
+    return;
+  if (!takeFrom(collector->toVisit, face)) return;
+  collector->faces.push_back(face);
+  for (Fold* fold = collector->design ? collector->design->folds : nullptr; fold; fold = fold->nextFold) {
+    if (fold->nearFace != face && fold->farFace != face) continue;
+    if (!takeFrom(collector->foldsToVisit, fold)) continue;
+    collector->folds.push_back(fold);
+    collectConnectedFaces(collector, excluded, fold->nearFace);
+    collectConnectedFaces(collector, excluded, fold->farFace);
+  }
+}
+
+}  // namespace fold

@@ -1,0 +1,51 @@
+#pragma once
+// Small tests and edits of the folded model asked many times by the fold,
+// erect and drawing code: nested fold faces, folds in a selection, vectors
+// snapped to an axis, a world point mapped back onto a face, a fold moved
+// to another list and the faces reached from a face across its folds.
+#include <vector>
+
+#include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
+
+namespace fold {
+
+struct Face;
+struct Fold;
+struct FoldSelectionEntry;
+struct SceneDesign;
+
+// Whether the fold has both faces and the narrower one's box lies strictly
+// inside the wider one's.
+bool foldFaceNested(const Fold* fold);
+// Whether an entry of the selection (through the group links) names a fold.
+bool selectionHasFold(const FoldSelectionEntry* selection);
+// Snaps the vector to the axis its first component of size at least
+// cos(0.0541052) lies along (that component +-1, the others 0); 1 when it
+// did, else 0 and the vector unchanged.
+int snapToAxis(float* x, float* y, float* z);
+// The point of the face that the face's mapping sends to the world point,
+// found by up to ten steps from the middle of its outside section's box.
+engine::Point2D mapWorldPointToFace(const SceneDesign* design, const Face* face, const engine::Point3D& world);
+// Takes the fold off the design's fold list and folding order and appends
+// it to the target list; returns what appendFold returns. Null (the fold
+// where it was) when the fold list does not hold it; null too when the
+// folding order does not, the fold then having left the fold list only
+// when it was its first.
+Fold* moveFoldToList(Fold* fold, SceneDesign* design, Fold** target);
+
+// The faces and folds still to visit and those collected by
+// collectConnectedFaces.
+struct FaceCollector {
+  SceneDesign* design = nullptr;
+  std::vector<Face*> toVisit;
+  std::vector<Face*> faces;
+  std::vector<Fold*> foldsToVisit;
+  std::vector<Fold*> folds;
+};
+// Collects the face (unless excluded, or, without an excluded list, unless
+// its kind is not 99) and, across every fold still to visit that bounds it,
+// the fold's near face and then its far face.
+void collectConnectedFaces(FaceCollector* collector, const std::vector<Face*>* excluded, Face* face);
+
+}  // namespace fold

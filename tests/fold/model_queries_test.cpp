@@ -1,0 +1,99 @@
+// Small tests and edits of the folded model: nested fold faces, vectors
+// snapped to axes, world points mapped back onto faces, folds moved
+// between lists and faces collected across their folds.
+#include "fold/faces/model_queries.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "tests/fold/model_fixture.h"
+
+namespace fold {
+namespace {
+
+using engine::Point2D;
+
+engine::Item* square(float x0, float y0, float x1, float y1) {
+  engine::Item* list = engine::makeLine({x0, y0}, {x1, y0});
+  engine::appendItem(&list, engine::makeLine({x1, y0}, {x1, y1}));
+  engine::appendItem(&list, engine::makeLine({x1, y1}, {x0, y1}));
+  engine::appendItem(&list, engine::makeLine({x0, y1}, {x0, y0}));
+  return list;
+}
+
+TEST(ModelQueries, SnapToAxis) {
+  struct Case {
+    float x, y, z;
+    int snapped;
+    float sx, sy, sz;
+  };
+  const Case cases[] = {{0.9990f, 0.0447f, 0.0f, 1, 1, 0, 0},
+                        {0.99f, 0.141f, 0.0f, 0, 0.99f, 0.141f, 0},
+                        {0.0f, 0.0f, -0.9999f, 1, 0, 0, -1}};
+  for (const Case& c : cases) {
+    float x = c.x, y = c.y, z = c.z;
+    EXPECT_EQ(snapToAxis(&x, &y, &z), c.snapped);
+    EXPECT_FLOAT_EQ(x, c.sx);
+    EXPECT_FLOAT_EQ(y, c.sy);
+    EXPECT_FLOAT_EQ(z, c.sz);
+  }
+}
+
+TEST(ModelQueries, NestedFacesWorldPointsAndMovedFolds) {
+  SceneDesign* design = newDesign3D();
+  Face* big = testing::appendNewFace(&design->faces);
+  big->outline = square(0, 0, 20, 20);
+  Face* small = testing::appendNewFace(&design->faces);
+  small->outline = square(5, 5, 10, 10);
+  Face* side = testing::appendNewFace(&design->faces);
+  side->outline = square(20, 0, 30, 20);
+  Fold* inner = newFold();
+  inner->nearFace = small;
+  inner->farFace = big;
+  Fold* edge = newFold();
+  edge->nearFace = big;
+  edge->farFace = side;
+  design->folds = inner;
+  inner->nextFold = edge;
+  design->foldOrder = edge;
+  EXPECT_TRUE(foldFaceNested(inner));
+  EXPECT_FALSE(foldFaceNested(edge));
+
+  // A face moved by its frame: the world point (13, 4, 0) is face point (3, 4).
+  side->frame.translation = {10, 0, 0};
+  const Point2D back = mapWorldPointToFace(design, side, {13, 4, 0});
+  EXPECT_NEAR(back.x, 3.0f, 0.005f);
+  EXPECT_NEAR(back.y, 4.0f, 0.005f);
+
+  // Faces reached from the big face across the folds still to visit.
+  FaceCollector collector;
+  collector.design = design;
+  collector.toVisit = {big, small, side};
+  collector.foldsToVisit = {inner, edge};
+  const std::vector<Face*> none;
+  collectConnectedFaces(&collector, &none, big);
+  EXPECT_EQ(collector.faces, (std::vector<Face*>{big, small, side}));
+  EXPECT_EQ(collector.folds, (std::vector<Fold*>{inner, edge}));
+
+  // The first fold is not in the folding order: it leaves the fold list only.
+  Fold* target = nullptr;
+  EXPECT_EQ(moveFoldToList(inner, design, &target), nullptr);
+  EXPECT_EQ(design->folds, edge);
+  EXPECT_EQ(moveFoldToList(edge, design, &target), nullptr);  // appended to an empty list
+  EXPECT_EQ(target, edge);
+  EXPECT_EQ(design->folds, nullptr);
+  EXPECT_EQ(design->foldOrder, nullptr);
+  freeFold(&inner);
+  freeFold(&target);
+  for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
+  freeDesignList(design, kFreeDesignsOnly);
+}
+
+}  // namespace
+}  // namespace fold
