@@ -13,6 +13,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/session/engine_globals.h"
 #include "engine/undo_commands/undo_commands.h"
+#include "engine/variables/variable_access.h"
 #include "frontend/part_entries.h"
 #include "pal/clock.h"
 #include "pal/qt_test/app_fixture.h"
@@ -131,7 +132,7 @@ TEST_F(CanvasViewTest, TheSampleCanvasOpensInTheCanvasViewAsAPartsLayout) {
   EXPECT_EQ(stage->GetBarId(), 152);
   EXPECT_EQ(stage->GetDefaultLayoutName(), "Toolbars Canvas\\Toolbars Canvas");
   delete stage;
-  EXPECT_TRUE(view->ShowsAllLayouts());  // a canvas without layouts
+  EXPECT_TRUE(view->ShowsAllLayouts());  // its one layout is shown
 
   // Making part 2 current answers the one before; again, the same ordinal.
   const int before = views::GetCurrentPartNumber(workspace);
@@ -266,7 +267,10 @@ TEST_F(CanvasViewTest, UniquePartNamesTakeASuffixFromTwo) {
   EXPECT_EQ(views::MakeUniquePartName(nullptr, 0, "Tray"), "Tray");
   // Layout names are compared only among layout parts with parts on them.
   EXPECT_EQ(views::MakeUniqueLayoutName(doc, 0, "Tray"), "Tray");
+  EXPECT_EQ(views::MakeUniqueLayoutName(doc, 0, "Layout 1"), "Layout 1(2)");
+  EXPECT_EQ(views::MakeUniqueLayoutName(doc, 3, "Layout 1"), "Layout 1");
 }
+
 
 
 // The items of the tree below an item: "text/icon id" in order, children
@@ -295,11 +299,13 @@ TEST_F(CanvasViewTest, TheControlBarShowsTheSampleCanvasPartsTreeAndPickingAPart
   views::CPartsTreeCtrl& tree = bar->GetControlWindow()->Tree();
   std::vector<std::string> items;
   listItems(tree, tree.GetRootItem(), 0, items);
-  // The canvas node (bold), its board with both manufacturing parts in
-  // ordinal order under it.
+  // The canvas node (bold), the board with both manufacturing parts in
+  // ordinal order under it, then the layout with the parts on its sheet.
   const std::string label = view->GetQNDocument()->GetDisplayName(2);
   ASSERT_FALSE(label.empty());
-  const std::vector<std::string> expected = {label + "/140", "  (UNKNOWN)/13163", "    Carton/13159", "    Tray/13159"};
+  const std::vector<std::string> expected = {
+      label + "/140",       "  WLC 450 (White-lined chipboard)/13163", "    Carton/13159", "    Tray/13159",
+      "    Layout 1/13165", "      Carton/13164",                      "      Tray/13164"};
   EXPECT_EQ(items, expected);
   EXPECT_TRUE(tree.IsItemBold(tree.GetRootItem()));
   EXPECT_TRUE(tree.IsExpanded(tree.GetRootItem()));
@@ -307,6 +313,19 @@ TEST_F(CanvasViewTest, TheControlBarShowsTheSampleCanvasPartsTreeAndPickingAPart
   HTREEITEM carton = tree.GetChildItem(board);
   HTREEITEM tray = tree.GetNextSiblingItem(carton);
   ASSERT_NE(tray, nullptr);
+  // The layout node knows its part and that its sheet is shown; its members
+  // are part-number records of type 4.
+  const views::PartsTreeNode* layoutNode = tree.NodeOfItem(tree.GetNextSiblingItem(tray));
+  const views::LayoutNodeRecord* layoutRecord = views::PartsTreeModel::GetNodeLayout(layoutNode);
+  ASSERT_NE(layoutRecord, nullptr);
+  EXPECT_EQ(layoutRecord->partNumber, 3);
+  EXPECT_TRUE(layoutRecord->shown);
+  ASSERT_EQ(layoutNode->children.size(), 2u);
+  const views::PartNodeRecord* member = views::PartsTreeModel::GetNodePart(layoutNode->children[1].get());
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(member->partNumber, 2);
+  EXPECT_EQ(member->partType, 4);
+  EXPECT_EQ(member->boardName, "WLC 450");
   engine::EngineContext* workspace = view->GetWorkspace();
   // The current part's node is selected after the build.
   EXPECT_EQ(tree.GetSelectedItem(),
@@ -350,14 +369,48 @@ TEST_F(CanvasViewTest, TheTreeListsPartsAndBoardsOfTheWorkspace) {
   EXPECT_EQ(views::ListPartsOfType(workspace, 1, list), 2);
   EXPECT_EQ(list, (std::vector<int>{1, 2}));
   EXPECT_EQ(views::ListPartsOfType(workspace, 5, list), 0);
-  EXPECT_EQ(views::ListLayoutParts(workspace, list), 0);
+  EXPECT_EQ(views::ListLayoutParts(workspace, list), 1);
+  EXPECT_EQ(list, (std::vector<int>{3}));
+  EXPECT_EQ(views::ListViewParts(workspace, list), 0);
   EXPECT_EQ(views::ListPartsOfType(nullptr, 1, list), 0);
   EXPECT_TRUE(list.empty());
   std::vector<engine::BoardRecord> boards;
+  // The designs and the layout share one board; the canvas has none of its own.
   EXPECT_EQ(views::ListDistinctBoards(workspace, boards), 1);
-  EXPECT_EQ(views::ListBoardsWithCanvas(workspace, boards), 1);
+  EXPECT_EQ(views::ListBoardsWithCanvas(workspace, boards), 2);
   EXPECT_EQ(views::ListBoardsWithCanvas(nullptr, boards), 0);
 
+}
+
+// A plain part with 3D views hangs in the views group, after the board; the
+// refresh moves it there when it gets them.
+TEST_F(CanvasViewTest, APlainPartWith3DViewsGoesToTheViewsGroup) {
+  setString(20714, "Views");
+  auto* view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "VIEWS.XCQ"));
+  ASSERT_NE(view, nullptr);
+  views::CCanvasControlBar* bar = views::FindCanvasControlBar(view);
+  ASSERT_NE(bar, nullptr);
+  view->GetOrCreateStage()->UpdateCanvasBar();
+  pal_test::pump();
+  engine::VariableWorkspace* variables = &view->GetWorkspace()->variables.store;
+  ASSERT_EQ(engine::setNumberVariable(variables, "STDR.P2.TYPE", 0.0f), 1);
+  ASSERT_EQ(engine::defineVariable(variables, "STDR.P2.V3D"), 1);
+  ASSERT_EQ(engine::setNumberVariable(variables, "STDR.P2.V3D", 2.0f), 1);
+  std::vector<int> list;
+  EXPECT_EQ(views::ListViewParts(view->GetWorkspace(), list), 1);
+  EXPECT_EQ(list, (std::vector<int>{2}));
+  views::CPartsTreeCtrl& tree = bar->GetControlWindow()->Tree();
+  const auto viewsGroup = [&tree] {
+    std::vector<std::string> items;
+    for (HTREEITEM item = tree.GetChildItem(tree.GetRootItem()); item != nullptr; item = tree.GetNextSiblingItem(item))
+      if (tree.GetItemText(item) == "Views") listItems(tree, tree.GetChildItem(item), 0, items);
+    return items;
+  };
+  tree.RefreshTree();
+  EXPECT_EQ(viewsGroup(), (std::vector<std::string>{"Tray/13160"}));
+  tree.ClearTree();
+  tree.BuildTree(view);
+  EXPECT_EQ(viewsGroup(), (std::vector<std::string>{"Tray/13160"}));
 }
 
 }  // namespace
