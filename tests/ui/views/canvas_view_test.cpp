@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/dispatch/dispatcher.h"
@@ -14,6 +15,7 @@
 #include "engine/session/engine_globals.h"
 #include "engine/undo_commands/undo_commands.h"
 #include "engine/variables/variable_access.h"
+#include "frontend/canvas_sheet_entries.h"
 #include "frontend/part_entries.h"
 #include "pal/clock.h"
 #include "pal/qt_test/app_fixture.h"
@@ -26,6 +28,7 @@
 #include "ui/app/main_frame.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/canvas_doc.h"
+#include "ui/tools/canvas_tool_mgr.h"
 #include "ui/documents/document_open.h"
 #include "ui/views/canvas_control_bar.h"
 #include "ui/views/canvas_queries.h"
@@ -167,22 +170,24 @@ TEST_F(CanvasViewTest, PressAndHoldOnAPartSwitchesToTheMovePartToolOnlyAfterTheH
     int tool;
     LPARAM press;
     ULONGLONG held;
+    bool isolated;
     bool moves;
   };
   const Case cases[] = {
-      {views::kSelectTool, onPart, 100, false},
-      {views::kSelectTool, onPart, 101, true},
-      {views::kSelectTool, offPart, 500, false},
-      {views::kNullTool, onPart, 500, false},
+      {views::kSelectTool, onPart, 100, false, false}, {views::kSelectTool, onPart, 101, false, true},
+      {views::kSelectTool, offPart, 500, false, false}, {views::kNullTool, onPart, 500, false, false},
+      {views::kSelectTool, onPart, 500, true, false},
   };
   for (const Case& c : cases) {
+    engine::engineSetIsolationMode(view->GetWorkspace(), c.isolated);
     view->SelectTool(c.tool, 1);
     ASSERT_EQ(view->GetCurrentToolId(), c.tool);
     g_now = 10000;
     (void)view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, c.press);
     g_now += c.held;
     (void)view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, c.press);
-    EXPECT_EQ(view->GetCurrentToolId() == views::kMovePartTool, c.moves) << c.tool << " held " << c.held;
+    EXPECT_EQ(view->GetCurrentToolId() == views::kMovePartTool, c.moves)
+        << c.tool << " held " << c.held << (c.isolated ? " isolated" : "");
     (void)view->SendMessage(WM_LBUTTONUP, 0, c.press);
     EXPECT_EQ(view->PressedPart(), 0);
   }
@@ -411,6 +416,99 @@ TEST_F(CanvasViewTest, APlainPartWith3DViewsGoesToTheViewsGroup) {
   tree.ClearTree();
   tree.BuildTree(view);
   EXPECT_EQ(viewsGroup(), (std::vector<std::string>{"Tray/13160"}));
+}
+
+// The canvas view's tools are the design view's, made by its own manager.
+TEST_F(CanvasViewTest, ACanvasViewOffersTheDesignToolsThroughItsOwnToolManager) {
+  auto* view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "TOOLS.XCQ"));
+  ASSERT_NE(view, nullptr);
+  auto* tools = dynamic_cast<CCanvasToolMgr*>(view->GetToolManager());
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(view->GetToolMgr(), tools);
+  CDesToolMgr design(view);
+  for (int id : {25603, 25569, 25866, 25520, 1}) {
+    std::unique_ptr<CTool> mine(tools->CreateTool(id));
+    std::unique_ptr<CTool> theirs(design.CreateTool(id));
+    EXPECT_EQ(mine != nullptr, theirs != nullptr) << id;
+    if (mine != nullptr) EXPECT_EQ(typeid(*mine), typeid(*theirs)) << id;
+  }
+}
+
+// Isolation is the workspace's switch: the command turns it on and off with
+// its check mark, makes the active part current and, going on, selects the
+// stage's default tool.
+TEST_F(CanvasViewTest, IsolationModeIsTheWorkspacesSwitch) {
+  auto* view = dynamic_cast<HoldView*>(open(testkit::writeSampleCanvas(), "ISOLATE.XCQ"));
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  const auto checked = [view] {
+    CCmdUI ui;
+    ui.m_nID = views::kIsolationMode;
+    (void)ui.DoUpdate(view, TRUE);
+    return ui.check;
+  };
+  engine::engineSetPartSelectionMode(workspace, 0, 2);
+  view->tool = views::kSelectTool;
+  EXPECT_TRUE(view->OnCmdMsg(views::kIsolationMode, CN_COMMAND, nullptr, nullptr));
+  EXPECT_TRUE(engine::engineIsolationMode(workspace));
+  EXPECT_EQ(workspace->isolateCurrentPart, 1);
+  EXPECT_EQ(engine::engineCurrentPartOrdinal(workspace), 2);
+  EXPECT_EQ(view->tool, view->GetOrCreateStage()->GetDefaultToolId());
+  EXPECT_EQ(checked(), 1);
+  view->tool = views::kSelectTool;
+  EXPECT_TRUE(view->OnCmdMsg(views::kIsolationMode, CN_COMMAND, nullptr, nullptr));
+  EXPECT_FALSE(view->IsIsolated());
+  EXPECT_EQ(view->tool, views::kSelectTool);
+  EXPECT_EQ(checked(), 0);
+}
+
+// The parts list command shows and hides the canvas control bar; the
+// command states follow the current part and the bar.
+TEST_F(CanvasViewTest, ThePartsListCommandTogglesTheBarAndTheCommandStatesFollowThePart) {
+  auto* view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "STATES.XCQ"));
+  ASSERT_NE(view, nullptr);
+  views::CCanvasControlBar* bar = views::FindCanvasControlBar(view);
+  ASSERT_NE(bar, nullptr);
+  view->GetOrCreateStage()->UpdateCanvasBar();
+  pal_test::pump();
+  const auto update = [view](int id) {
+    CCmdUI ui;
+    ui.m_nID = static_cast<UINT>(id);
+    (void)ui.DoUpdate(view, TRUE);
+    return ui;
+  };
+  ASSERT_TRUE(bar->IsVisible());
+  EXPECT_EQ(update(views::kPartsList).check, 1);
+  EXPECT_TRUE(view->OnCmdMsg(views::kPartsList, CN_COMMAND, nullptr, nullptr));
+  pal_test::pump();
+  EXPECT_FALSE(bar->IsVisible());
+  EXPECT_EQ(update(views::kPartsList).check, 0);
+  EXPECT_TRUE(view->OnCmdMsg(views::kPartsList, CN_COMMAND, nullptr, nullptr));
+  pal_test::pump();
+  EXPECT_TRUE(bar->IsVisible());
+
+  engine::EngineContext* workspace = view->GetWorkspace();
+  engine::VariableWorkspace* variables = &workspace->variables.store;
+  struct Case {
+    int ordinal;
+    int type;
+    bool geometryInfo, convert;
+  };
+  // The design parts lack items on the layout layer, so they may be
+  // converted; the layout part has no geometry information; a remainder
+  // part (type 2) is never converted.
+  const Case cases[] = {{1, 1, true, true}, {3, 4, false, true}, {2, 2, true, false}};
+  for (const Case& c : cases) {
+    (void)views::SetViewCurrentPart(view, c.ordinal, false);
+    const std::string type = "STDR.P" + std::to_string(c.ordinal) + ".TYPE";
+    ASSERT_EQ(engine::setNumberVariable(variables, type, static_cast<float>(c.type)), 1);
+    EXPECT_EQ(update(views::kGeometryInformation).enabled, c.geometryInfo) << c.ordinal;
+    EXPECT_EQ(update(views::kConvertToManufacturing).enabled, c.convert) << c.ordinal;
+  }
+  // The layout part's section holds items on the layout layer only.
+  EXPECT_FALSE(engine::enginePartHasLayerContent(workspace, 3));
+  EXPECT_FALSE(engine::enginePartHasLayerContent(workspace, 0));
+  EXPECT_FALSE(engine::enginePartHasLayerContent(nullptr, 1));
 }
 
 }  // namespace
