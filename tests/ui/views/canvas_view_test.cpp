@@ -35,6 +35,10 @@
 #include "ui/views/canvas_view.h"
 #include "ui/views/parts_tree.h"
 
+// After the engine headers: Qt defines "slots".
+#include <QImage>
+#include <QWidget>
+
 namespace views_test {
 namespace {
 
@@ -430,7 +434,9 @@ TEST_F(CanvasViewTest, ACanvasViewOffersTheDesignToolsThroughItsOwnToolManager) 
     std::unique_ptr<CTool> mine(tools->CreateTool(id));
     std::unique_ptr<CTool> theirs(design.CreateTool(id));
     EXPECT_EQ(mine != nullptr, theirs != nullptr) << id;
-    if (mine != nullptr) EXPECT_EQ(typeid(*mine), typeid(*theirs)) << id;
+    if (mine != nullptr) {
+      EXPECT_EQ(typeid(*mine), typeid(*theirs)) << id;
+    }
   }
 }
 
@@ -509,6 +515,40 @@ TEST_F(CanvasViewTest, ThePartsListCommandTogglesTheBarAndTheCommandStatesFollow
   EXPECT_FALSE(engine::enginePartHasLayerContent(workspace, 3));
   EXPECT_FALSE(engine::enginePartHasLayerContent(workspace, 0));
   EXPECT_FALSE(engine::enginePartHasLayerContent(nullptr, 1));
+}
+
+// Shown, the pane docks at the width the frame made it with (200), and its
+// control window shows the button face round the tree.
+TEST_F(CanvasViewTest, TheControlBarDocksAtItsMadeWidthOnTheButtonFace) {
+  auto* view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "PANE.XCQ"));
+  ASSERT_NE(view, nullptr);
+  views::CCanvasControlBar* bar = views::FindCanvasControlBar(view);
+  ASSERT_NE(bar, nullptr);
+  view->GetOrCreateStage()->UpdateCanvasBar();
+  pal_test::pump();
+  ASSERT_TRUE(bar->IsVisible());
+  CRect pane;
+  bar->GetWindowRect(&pane);
+  EXPECT_EQ(pane.Width(), 200);
+  views::CCanvasControlWnd* window = bar->GetControlWindow();
+  ASSERT_NE(window, nullptr);
+  CRect client;
+  window->GetClientRect(&client);
+  CRect tree;
+  window->Tree().GetWindowRect(&tree);
+  POINT corner{tree.left, tree.top};
+  window->ScreenToClient(&corner);
+  tree = CRect(corner.x, corner.y, corner.x + tree.Width(), corner.y + tree.Height());
+  // The tree is inset; the margin above it is the window's own face.
+  ASSERT_GT(tree.top, 2);
+  EXPECT_GT(tree.Width(), client.Width() / 2);
+  auto* widget = static_cast<QWidget*>(window->nativeWidget());
+  ASSERT_NE(widget, nullptr);
+  const QImage shot = widget->grab().toImage();
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const QColor expected(GetRValue(face), GetGValue(face), GetBValue(face));
+  EXPECT_EQ(shot.pixelColor(client.Width() / 2, tree.top / 2), expected);
+  EXPECT_EQ(shot.pixelColor(1, client.Height() - 1), expected);
 }
 
 }  // namespace
