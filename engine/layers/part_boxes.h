@@ -1,6 +1,8 @@
 #pragma once
 // Where the items of a canvas lie: the box of each part and the single part
-// that a list of lines and arcs lies on.
+// that a list of lines and arcs lies on; the boxes measured from the parts'
+// sections, the cached boxes kept up to date with the areas that changed
+// pushed into a view's change region.
 //
 // A part's box is its cached box when that is current (boxStale 0 and not
 // void); otherwise it is taken from the tree: the union of the boxes of the
@@ -26,8 +28,53 @@ int partUnderItems(EngineContext* workspace, const Item* list);
 
 namespace engine {
 
+struct EngineView;
+
 // Recomputes the cached box of every part 1..the part count from the tree
 // and marks it current.
 void updatePartBoxes(EngineContext* workspace);
+
+// ---- boxes from the part sections ----
+// "layers" is the highest layer visited (0..250; normally the layer count):
+// layer 0 is ":S:U", layer k the root section ":O<k>".
+
+inline constexpr int kPartBoxFromItems = 0;
+inline constexpr int kPartBoxFromSize = 1;  // the size section's box, or none
+inline constexpr int kPartBoxDeleted = 2;
+inline constexpr int kPartBoxBadArguments = 3;
+// The room of a part's name label above its box, divided by the view scale.
+inline constexpr float kPartLabelBand = 5.8f;
+
+// The union of part n's "P<n>" sections on layers 0..layers, leaving out
+// sections of class 99 and, with skipContainer, the parts container's (a
+// layer of class 98); when that is empty the box of its size section
+// "P<n>SIZE" (result 1, also without one). With a view a box that is not
+// empty is raised at the top by the label band. 3 for bad arguments (the box
+// untouched), 2 (empty box) for a deleted part, 0 from the items.
+int getPartBoxEx(EngineContext* workspace, EngineView* view, int layers, int n, bool skipContainer,
+                 BoundingBox* box);
+int getPartBox(EngineContext* workspace, EngineView* view, int layers, int n, BoundingBox* box);
+// The box the cache keeps: getPartBoxEx without view for a part that is no
+// layout; for a layout part its sheet's edge box joined with its boxes
+// outside the parts container (0), or 2 when it has no valid edge (the box
+// emptied when emptyWhenMissing).
+int getPartBoxForUpdate(EngineContext* workspace, EngineView* view, int layers, int n, bool emptyWhenMissing,
+                        BoundingBox* box);
+// The size section's box when there is one (1); else the union of part n's
+// sections on the layers whose class is 2 or less (0).
+int getPartBoxFromSections(EngineContext* workspace, int layers, int n, BoundingBox* box);
+
+// Brings the cached boxes of slots 0..250 up to date (slot 0 is left alone)
+// and pushes every changed area into the view's change region. A part that
+// lost its items keeps its last box as its size section (not an output or
+// layout part); the second time it is found without items the size section
+// is written again only in mode 2. A part whose items came back loses its
+// size section. Nothing without a workspace, a view or parts.
+void updatePartBoxes(EngineContext* workspace, EngineView* view, int mode);
+// Pushes cached box n (1..250) into the view's change region and raises the
+// region's redraw level to at least 6.
+void addPartRedrawBox(EngineContext* workspace, EngineView* view, int n);
+// Pushes the box into the view's change region (no level change).
+void addRedrawBox(EngineContext* workspace, EngineView* view, const BoundingBox& box);
 
 }  // namespace engine
