@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/context/view.h"
+#include "engine/dimensions/text_fit.h"
+#include "engine/plot/text_measure.h"
 #include "engine/geometry/line_items.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_sizes.h"
@@ -200,6 +204,53 @@ TEST_F(PartBoxes, ADeletedPartsBoxEmptiesWithoutARedrawAndSmallMovesAreNotPushed
   addPartRedrawBox(&ws(), &plain, 1);
   addRedrawBox(&ws(), &plain, BoundingBox{0, 1, 0, 1});
   EXPECT_EQ(plain.changeRegion, nullptr);
+}
+
+// The name is measured at 6.38 and scaled down into the area; a long name
+// that cannot be legible loses four characters at a time for "...".
+TEST_F(PartBoxes, APartsNameIsFittedIntoAnAreaAndShortenedWhenTooLong) {
+  int fontNumber = 0;
+  const FontMetrics* font = currentFontMetrics(&ws(), fontNumber);
+  const auto measured = [font](const std::string& text) {
+    float width = 0.0f, height = 0.0f;
+    measureText(font, 0.0f, text, kPartNameHeight, width, height);
+    return std::pair<float, float>{width, height};
+  };
+  std::string name;
+  PartNameLabel label;
+  BoundingBox text;
+  EXPECT_FALSE(fitPartNameLabel(&ws(), 1, &name, &label, &text, BoundingBox{0, 1000, 0, 1000}));
+
+  w.setText("STDR.P1.NAME$", "Carton");
+  const auto [width, height] = measured("Carton");
+  ASSERT_GT(width, 0.0f);
+  ASSERT_TRUE(fitPartNameLabel(&ws(), 1, &name, &label, &text, BoundingBox{0, 1000, 0, 1000}));
+  EXPECT_EQ(name, "Carton");
+  EXPECT_FLOAT_EQ(label.height, kPartNameHeight);
+  EXPECT_EQ(label.fontNumber, fontNumber);
+  expectBox(text, 500 - width / 2, 500 + width / 2, 500 - height / 2, 500 + height / 2);
+  // Half as wide as the name: half as high.
+  ASSERT_TRUE(fitPartNameLabel(&ws(), 1, &name, &label, &text, BoundingBox{10, 10 + width / 2, 0, 100}));
+  EXPECT_NEAR(label.height, kPartNameHeight / 2, 0.005);
+  EXPECT_NEAR(text.xmax - text.xmin, width / 2, 0.005);
+
+  // 40 characters that do not fit at 2.61 while their 36-character
+  // shortening does: 29 characters and "..." remain.
+  const std::string forty = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";
+  const std::string thirtySix = forty.substr(0, 33) + "...";
+  const float area = 0.43f * measured(thirtySix).first;
+  ASSERT_LT(area / measured(forty).first, kPartNameLeastHeight / kPartNameHeight);
+  w.setText("STDR.P1.NAME$", forty);
+  ASSERT_TRUE(fitPartNameLabel(&ws(), 1, &name, &label, &text, BoundingBox{0, area, 0, 1000}));
+  EXPECT_EQ(name, forty.substr(0, 29) + "...");
+  EXPECT_NEAR(label.width, area, 0.01);
+  EXPECT_NEAR(label.height, kPartNameHeight * area / measured(thirtySix).first, 0.005);
+
+  // A short name that cannot be legible is not shown.
+  const std::string twenty = forty.substr(0, 20);
+  w.setText("STDR.P1.NAME$", twenty);
+  EXPECT_FALSE(fitPartNameLabel(&ws(), 1, &name, &label, &text,
+                                BoundingBox{0, 0.3f * measured(twenty).first, 0, 1000}));
 }
 
 }  // namespace
