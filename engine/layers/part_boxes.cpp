@@ -183,6 +183,27 @@ int getPartBoxFromSections(EngineContext* workspace, int layers, int n, Bounding
   return kPartBoxFromItems;
 }
 
+bool getVisiblePartsBox(EngineContext* workspace, EngineView* view, const Transform2D& transform,
+                        BoundingBox* box) {
+  (void)view;
+  if (!workspace || !box || workspace->partCount <= 0) return false;
+  *box = emptyBox();
+  const int layers = std::min(layerCount(workspace), kMaxBoxLayers);
+  const float scale = transformScale(transform);
+  const int count = std::min(workspace->partCount, kMaxPartNumber);
+  for (int n = 1; n <= count; ++n) {
+    if (boxIsVoid(workspace->parts[size_t(n)].box) || !isPartLive(workspace, n) || isPartHidden(workspace, n))
+      continue;
+    if (!partInActiveSet(workspace, n)) continue;
+    if (workspace->selectionMode == 0 && workspace->selectedPart == n) continue;
+    BoundingBox part;
+    if (getPartBoxEx(workspace, nullptr, layers, n, false, &part) >= kPartBoxDeleted || boxIsVoid(part)) continue;
+    if (scale > 0.0f) part.ymax += kPartLabelBand / scale;
+    addBox(*box, part);
+  }
+  return !boxIsVoid(*box);
+}
+
 void addRedrawBox(EngineContext* workspace, EngineView* view, const BoundingBox& box) {
   if (!workspace || !view || !view->changeRegion || boxIsVoid(box)) return;
   ViewChangeRegion& region = *view->changeRegion;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/transform2d.h"
 
 namespace engine {
 
@@ -75,6 +76,13 @@ int getPartBoxFromSections(EngineContext* workspace, int layers, int n, Bounding
 // is written again only in mode 2. A part whose items came back loses its
 // size section. Nothing without a workspace, a view or parts.
 void updatePartBoxes(EngineContext* workspace, EngineView* view, int mode);
+// The union of the boxes of the shown parts, each raised by the label band
+// of the transform: parts with a cached box, live, not hidden in the parts
+// container, in the active part set when there is one, and not the part the
+// user interface selected while the selection mode is 0. Whether the union
+// is not empty.
+bool getVisiblePartsBox(EngineContext* workspace, EngineView* view, const Transform2D& transform,
+                        BoundingBox* box);
 // Pushes cached box n (1..250) into the view's change region and raises the
 // region's redraw level to at least 6.
 void addPartRedrawBox(EngineContext* workspace, EngineView* view, int n);

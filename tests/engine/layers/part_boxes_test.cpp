@@ -253,5 +253,26 @@ TEST_F(PartBoxes, APartsNameIsFittedIntoAnAreaAndShortenedWhenTooLong) {
                                 BoundingBox{0, 0.3f * measured(twenty).first, 0, 1000}));
 }
 
+// The shown parts' boxes, each raised by the label band; a hidden layout
+// part and the part selected by the user interface are left out.
+TEST_F(PartBoxes, TheVisiblePartsBoxJoinsTheShownParts) {
+  EngineView view;
+  view.changeRegion = std::make_unique<ViewChangeRegion>();
+  updatePartBoxes(&ws(), &view, 1);
+  const Transform2D half{0, 0, 0.5f, 0, 0, 0.5f};
+  BoundingBox box;
+  ASSERT_TRUE(getVisiblePartsBox(&ws(), nullptr, half, &box));
+  expectBox(box, 0, 600, -300, 80 + 11.6f);
+  w.section(":O2:P3")->record->sectionClass = kHiddenPartClass;
+  ws().selectedPart = 1;
+  ASSERT_TRUE(getVisiblePartsBox(&ws(), nullptr, half, &box));
+  expectBox(box, 400, 450, 0, 30 + 11.6f);
+  ws().selectionMode = 1;
+  ASSERT_TRUE(getVisiblePartsBox(&ws(), nullptr, half, &box));
+  expectBox(box, 0, 450, 0, 80 + 11.6f);
+  ws().partCount = 0;
+  EXPECT_FALSE(getVisiblePartsBox(&ws(), nullptr, half, &box));
+}
+
 }  // namespace
 }  // namespace engine
