@@ -17,6 +17,7 @@
 #include "engine/layers/layer_table.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
+#include "engine/layers/part_names.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/geometry/item_list.h"
@@ -263,9 +264,7 @@ void engineSelectPartInView(EngineContext* workspace, EngineView* view, int32_t 
     const int old = currentPartIndex(workspace);
     const int part = partOfOrdinal(workspace, ordinal);
     if (part <= 0 || part > workspace->partCount) return;
-    writeNumber(workspace, "STDR.IPART", static_cast<float>(part));
-    workspace->currentPartNumber = part;
-    workspace->selectedPart = -1;
+    (void)selectPart(workspace, view, ordinal);
     if (!redraw) return;
     for (int n : {old, part}) {
       if (n <= 0 || getPartType(workspace, n) != 4) continue;
