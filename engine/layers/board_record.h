@@ -14,6 +14,7 @@
 namespace engine {
 
 struct EngineContext;
+struct EngineView;
 
 struct BoardLayer {
   std::string description;  // "BDD$"
@@ -83,6 +84,22 @@ int getPartBoard(EngineContext* workspace, int part, BoardRecord* board);
 // value reads as 0. 1 when the caliper exists.
 int getBoardAllowances(EngineContext* workspace, int part, BoardRecord* board);
 
+// getPartBoard with the caliper, inside loss and outside gain in millimetres
+// (times the workspace's unit scale); a caliper below 0.1 becomes 0.1 and an
+// inside loss above the caliper becomes the caliper. For the 3D loaders.
+int getPartBoardScaled(EngineContext* workspace, int part, BoardRecord* board);
+// getBoardAllowances with the three values times the unit scale.
+int getBoardAllowancesScaled(EngineContext* workspace, int part, BoardRecord* board);
+// Writes the record as the board of the design (part 0) or of part n: the
+// board variables (the code also as the grade "GRD$", the cost per weight
+// "CSTWGH" derived), the appearance (colours, images and settings that are
+// negative are deleted), the liners and mediums present (the others'
+// groups deleted) and, when the die side is missing or the board changes
+// between fluted and unfluted, the die side derived again. A part's outline
+// is marked for an update at once. The view is for the redraw of what the
+// board changes; views here are redrawn whole.
+void setPartBoard(EngineContext* workspace, EngineView* view, int part, const BoardRecord& board);
+
 // The die side variable of the design (part 0: "DSIDE") or of part n
 // ("DB<n>.BOARD.DSIDE"); it holds +1 or -1.
 std::string dieSideVariable(int part);
@@ -95,5 +112,11 @@ int boardSideCode(EngineContext* workspace, int part);
 // Sets the die side of the design or part to +1 (positive) or -1; only in
 // workspace mode 1 (a 2D design or canvas).
 void setDieSide(EngineContext* workspace, int part, bool positive);
+// setDieSide (part 0 or less: the design) with the die side's old value kept
+// in the current undo group when the workspace records undo.
+void setDieSideUndoable(EngineContext* workspace, int part, bool positive);
+// In workspace mode 1: setDieSideUndoable for the part; for the design of a
+// canvas (part 0) also for every part of type 1, in part order.
+void setDieSideWithParts(EngineContext* workspace, int part, bool positive);
 
 }  // namespace engine
