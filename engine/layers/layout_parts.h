@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/point2d.h"
 
 namespace engine {
 
