@@ -112,11 +112,5 @@ int boardSideCode(EngineContext* workspace, int part);
 // Sets the die side of the design or part to +1 (positive) or -1; only in
 // workspace mode 1 (a 2D design or canvas).
 void setDieSide(EngineContext* workspace, int part, bool positive);
-// setDieSide (part 0 or less: the design) with the die side's old value kept
-// in the current undo group when the workspace records undo.
-void setDieSideUndoable(EngineContext* workspace, int part, bool positive);
-// In workspace mode 1: setDieSideUndoable for the part; for the design of a
-// canvas (part 0) also for every part of type 1, in part order.
-void setDieSideWithParts(EngineContext* workspace, int part, bool positive);
 
 }  // namespace engine

@@ -8,17 +8,14 @@
 #include "engine/base/item.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/dimensions/text_fit.h"
 #include "engine/geometry/transform.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
-#include "engine/plot/text_measure.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "engine/undo/undo_replay.h"
 
 namespace engine {
 
@@ -219,106 +216,6 @@ void addPartRedrawBox(EngineContext* workspace, EngineView* view, int n) {
   view->changeRegion->level = std::max(view->changeRegion->level, kLowestLevelPush);
 }
 
-void updatePartBoxes(EngineContext* workspace, EngineView* view, int mode) {
-  if (!workspace || !view || workspace->partCount <= 0) return;
-  const int layers = std::min(layerCount(workspace), kMaxBoxLayers);
-  std::array<BoundingBox, kMaxPartNumber + 1> fresh;
-  std::array<bool, kMaxPartNumber + 1> changed{};
-  for (int i = 0; i <= kMaxPartNumber; ++i) {
-    PartEntry& entry = workspace->parts[static_cast<size_t>(i)];
-    fresh[size_t(i)] = emptyBox();
-    if (i > workspace->partCount) {
-      entry.boxStale = 1;
-      continue;
-    }
-    if (i == 0) continue;
-    const int r = getPartBoxForUpdate(workspace, nullptr, layers, i, true, &fresh[size_t(i)]);
-    if (r == kPartBoxDeleted || r == kPartBoxBadArguments) {
-      entry.box = emptyBox();
-      entry.boxStale = 1;
-    } else if (r == kPartBoxFromItems) {
-      if (ItemTreeNode* size = getPartSizeSection(workspace, i); size && size->record && size->record->parentSection) {
-        deleteItemByNumber(size->record->parentSection, size->firstNumber);
-        changed[size_t(i)] = true;
-      }
-      entry.boxStale = 0;
-    } else if (entry.boxStale && mode != 2) {
-      entry.boxStale = 1;
-    } else {
-      const int type = getPartType(workspace, i);
-      if (type == kPartTypeOutput || type == kPartTypeLayout) {
-        fresh[size_t(i)] = emptyBox();
-      } else {
-        setPartSizeSection(workspace, i, entry.box);
-        fresh[size_t(i)] = entry.box;
-      }
-      changed[size_t(i)] = true;
-      entry.boxStale = 1;
-    }
-  }
-  for (int i = 0; i <= kMaxPartNumber; ++i) {
-    PartEntry& entry = workspace->parts[static_cast<size_t>(i)];
-    if (changed[size_t(i)]) setUndoFlag(1);
-    else if (boxesEqual(fresh[size_t(i)], entry.box)) continue;
-    addPartRedrawBox(workspace, view, i);
-    if (boxIsVoid(fresh[size_t(i)])) continue;
-    entry.box = fresh[size_t(i)];
-    addPartRedrawBox(workspace, view, i);
-  }
-  engineStatus().statusCode.clear();
-}
-
-namespace {
-
-// Cuts 7 characters off the end and appends "...".
-void shortenName(std::string& name) {
-  name.resize(name.size() > 7 ? name.size() - 7 : 0);
-  name += "...";
-}
-
-void placeLabel(const std::string& name, const FontMetrics* font, const BoundingBox& area, PartNameLabel* label,
-                BoundingBox* textBox) {
-  float width = 0.0f, height = 0.0f;
-  measureText(font, 0.0f, name, kPartNameHeight, width, height);
-  label->height = kPartNameHeight;
-  const float s = width > 0.0f && height > 0.0f
-                      ? std::min((area.ymax - area.ymin) / height, (area.xmax - area.xmin) / width)
-                      : 1.0f;
-  if (s < 1.0f) {
-    label->height = kPartNameHeight * s;
-    width *= s;
-    height *= s;
-  }
-  label->cx = (area.xmin + area.xmax) / 2.0f;
-  label->cy = (area.ymin + area.ymax) / 2.0f;
-  label->width = width;
-  label->textHeight = height;
-  *textBox = BoundingBox{label->cx - width / 2.0f, label->cx + width / 2.0f, label->cy - height / 2.0f,
-                         label->cy + height / 2.0f};
-}
-
-}  // namespace
-
-bool fitPartNameLabel(EngineContext* workspace, int n, std::string* name, PartNameLabel* label,
-                      BoundingBox* textBox, const BoundingBox& area) {
-  if (!workspace || !name || !label || !textBox) return false;
-  if (!getPartName(workspace, n, *name) || name->empty()) return false;
-  engineStatus().statusCode.clear();
-  int fontNumber = 0;
-  const FontMetrics* font = currentFontMetrics(workspace, fontNumber);
-  *label = PartNameLabel{};
-  label->fontNumber = fontNumber;
-  bool shortened = false;
-  for (;;) {
-    placeLabel(*name, font, area, label, textBox);
-    if (label->height >= kPartNameLeastHeight) break;
-    if (name->size() <= kPartNameShortLength) return false;
-    shortenName(*name);
-    shortened = true;
-  }
-  if (shortened && name->size() > kPartNameShortLength) shortenName(*name);
-  return true;
-}
 
 void updatePartBoxes(EngineContext* workspace) {
   if (!workspace) return;

@@ -1,17 +1,13 @@
 #pragma once
 // Where the items of a canvas lie: the box of each part and the single part
 // that a list of lines and arcs lies on; the boxes measured from the parts'
-// sections, the cached boxes kept up to date with the areas that changed
-// pushed into a view's change region.
+// sections, and the areas that change pushed into a view's change region
+// (engine/layouts/part_box_updates keeps the cache up to date with them).
 //
 // A part's box is its cached box when that is current (boxStale 0 and not
 // void); otherwise it is taken from the tree: the union of the boxes of the
 // part's "P<n>" sections in the work section of every layer (":S:U" for
 // layer 0, ":O<k>" for the others). Nothing is cached here.
-#include <cstddef>
-#include <cstdint>
-#include <string>
-
 #include "engine/base/bounding_box.h"
 #include "engine/base/transform2d.h"
 
@@ -69,13 +65,6 @@ int getPartBoxForUpdate(EngineContext* workspace, EngineView* view, int layers, 
 // sections on the layers whose class is 2 or less (0).
 int getPartBoxFromSections(EngineContext* workspace, int layers, int n, BoundingBox* box);
 
-// Brings the cached boxes of slots 0..250 up to date (slot 0 is left alone)
-// and pushes every changed area into the view's change region. A part that
-// lost its items keeps its last box as its size section (not an output or
-// layout part); the second time it is found without items the size section
-// is written again only in mode 2. A part whose items came back loses its
-// size section. Nothing without a workspace, a view or parts.
-void updatePartBoxes(EngineContext* workspace, EngineView* view, int mode);
 // The union of the boxes of the shown parts, each raised by the label band
 // of the transform: parts with a cached box, live, not hidden in the parts
 // container, in the active part set when there is one, and not the part the
@@ -89,30 +78,5 @@ void addPartRedrawBox(EngineContext* workspace, EngineView* view, int n);
 // Pushes the box into the view's change region (no level change).
 void addRedrawBox(EngineContext* workspace, EngineView* view, const BoundingBox& box);
 
-// ---- the name label of a part ----
-
-inline constexpr float kPartNameHeight = 6.38f;
-inline constexpr float kPartNameLeastHeight = 2.61f;
-// Names longer than this are shortened with "..." when they do not fit.
-inline constexpr size_t kPartNameShortLength = 32;
-
-// A part name fitted into an area: the font, the text height, the centre and
-// the measured width and height, in this order.
-struct PartNameLabel {
-  int32_t fontNumber = 0;
-  float height = 0.0f;
-  float cx = 0.0f, cy = 0.0f;
-  float width = 0.0f, textHeight = 0.0f;
-};
-
-// Part n's name measured in the current font at 6.38 high and scaled down to
-// fit the area, centred in it (textBox). A name that would have to be lower
-// than 2.61 loses 4 characters at a time for a "..." ending while it is
-// longer than 32 characters; a name that fits after shortening and is still
-// longer than 32 is cut once more (the label keeps the measures before that
-// cut). False without a name, or when a name of 32 characters or fewer
-// cannot be made legible.
-bool fitPartNameLabel(EngineContext* workspace, int n, std::string* name, PartNameLabel* label,
-                      BoundingBox* textBox, const BoundingBox& area);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/context/workspace.h"
 #include "engine/layers/board_record.h"
 #include "engine/layers/parts_table.h"
+#include "engine/layouts/board_sides.h"
 #include "tests/engine/layers/layers_fixture.h"
 
 namespace engine {

@@ -9,12 +9,14 @@
 #include <utility>
 
 #include "engine/context/view.h"
+#include "engine/design_plot/part_name_labels.h"
 #include "engine/dimensions/text_fit.h"
-#include "engine/plot/text_measure.h"
 #include "engine/geometry/line_items.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
+#include "engine/layouts/part_box_updates.h"
+#include "engine/plot/text_measure.h"
 #include "engine/sections/section_tree.h"
 #include "engine/undo/undo_replay.h"
 #include "tests/engine/layers/layers_fixture.h"
