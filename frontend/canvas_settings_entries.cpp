@@ -13,6 +13,7 @@
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "frontend/entry_forms.h"
@@ -172,19 +173,41 @@ std::vector<int> layoutPartsWithBox(EngineContext* workspace) {
 
 }  // namespace
 
-int32_t engineLayoutSheetParts(EngineContext* workspace, int32_t ordinal) {
+int32_t engineLayoutSheetParts(EngineContext* workspace, int32_t ordinal, std::vector<int32_t>* ordinals) {
+  if (ordinals != nullptr) ordinals->clear();
   if (workspace == nullptr || ordinal <= 0) return 0;
   return callLockedEntry(workspace, [&] {
-    const int master = getPartMaster(workspace, partNumberOfLiveIndex(workspace, ordinal));
-    ItemTreeNode* container = master > 0 ? findPartsContainer(workspace) : nullptr;
+    const int part = partNumberOfLiveIndex(workspace, ordinal);
+    float sheets = 0.0f;
+    const std::string name = "STDR.P" + std::to_string(part) + ".NSHEET";
+    ItemTreeNode* container = nullptr;
+    if (part > 0 && readInto(workspace, name.c_str(), sheets) && std::lround(sheets) != 0)
+      container = findPartsContainer(workspace);
     if (container == nullptr) return int32_t{0};
-    int32_t placements = 0;
-    for (int sheet : listMasterSheets(workspace, master)) {
-      for (ItemTreeNode* child : childSections(findPartSectionIn(workspace, container, sheet)))
-        if (nodeName(child) == "LAYOUT") placements += static_cast<int32_t>(listPlacementSections(child).size());
+    std::vector<int32_t> placed;
+    for (int sheet : listMasterSheets(workspace, part)) {
+      ItemTreeNode* section = findPartSectionIn(workspace, container, sheet);
+      ItemTreeNode* layout = section ? lookupSection(workspace, section, "LAYOUT") : nullptr;
+      if (layout == nullptr) continue;
+      for (const ItemTreeNode* placement : listPlacementSections(layout)) {
+        const int live = liveIndexOfPart(workspace, placementPartNumber(placement));
+        if (live > 0 && std::find(placed.begin(), placed.end(), live) == placed.end()) placed.push_back(live);
+      }
     }
-    return placements;
+    if (ordinals != nullptr) *ordinals = placed;
+    return static_cast<int32_t>(placed.size());
   });
+}
+
+bool engineLayoutShown(EngineContext* workspace, int32_t ordinal) {
+  if (workspace == nullptr || ordinal <= 0) return false;
+  return callLockedEntry(workspace,
+                         [&] { return isMasterPartShown(workspace, partNumberOfLiveIndex(workspace, ordinal)); });
+}
+
+int32_t enginePartViewCount(EngineContext* workspace, int32_t partNumber) {
+  if (workspace == nullptr || partNumber <= 0) return 0;
+  return callLockedEntry(workspace, [&] { return static_cast<int32_t>(getPartV3D(workspace, partNumber)); });
 }
 
 int32_t engineSyncPartsCache(EngineContext* workspace) {

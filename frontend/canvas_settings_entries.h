@@ -7,6 +7,7 @@
 //
 // A null workspace answers false or an empty group and changes nothing.
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -47,10 +48,18 @@ CanvasNesting normalisedCanvasNesting(const CanvasNesting& nesting);
 // other than 31 and 35.
 bool engineNeedsPartReferenceUpgrade(EngineContext* workspace);
 
-// The placements on the sheets of the job of the part with the ordinal:
-// the "N<i>P<j>" sections of the "LAYOUT" section of every sheet of its
-// master; 0 without a master or parts container.
-int32_t engineLayoutSheetParts(EngineContext* workspace, int32_t ordinal);
+// The parts placed on the sheets of the layout part with the ordinal, as
+// ordinals, each once, in the order of their first placement (sheet by
+// sheet, each sheet's "N<i>P<j>" sections in item-number order); their
+// number. 0, with the list emptied, when the part's "STDR.P<n>.NSHEET" is 0
+// or undefined or there is no parts container. The list may be null.
+int32_t engineLayoutSheetParts(EngineContext* workspace, int32_t ordinal, std::vector<int32_t>* ordinals = nullptr);
+// The sheets of the job of the part with the ordinal are shown: its master's
+// part section stands in the parts container below the hidden class.
+bool engineLayoutShown(EngineContext* workspace, int32_t ordinal);
+// The number of 3D views of the part with the number ("STDR.P<n>.V3D"); 0
+// when undefined.
+int32_t enginePartViewCount(EngineContext* workspace, int32_t partNumber);
 
 // Brings the workspace's parts cache up to the parts table it was loaded
 // with: the part count ("STDR.NPARTS"), the current part ("STDR.IPART") and

@@ -17,6 +17,7 @@
 #include "engine/layers/layer_table.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
+#include "engine/layers/part_names.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/geometry/item_list.h"
@@ -263,15 +264,60 @@ void engineSelectPartInView(EngineContext* workspace, EngineView* view, int32_t 
     const int old = currentPartIndex(workspace);
     const int part = partOfOrdinal(workspace, ordinal);
     if (part <= 0 || part > workspace->partCount) return;
-    writeNumber(workspace, "STDR.IPART", static_cast<float>(part));
-    workspace->currentPartNumber = part;
-    workspace->selectedPart = -1;
+    (void)selectPart(workspace, view, ordinal);
     if (!redraw) return;
     for (int n : {old, part}) {
       if (n <= 0 || getPartType(workspace, n) != 4) continue;
       const BoundingBox box = partBox(workspace, n);
       unionBox(box, redraw);
     }
+  });
+}
+
+bool engineIsolationMode(EngineContext* workspace) {
+  return workspace != nullptr && callLockedEntry(workspace, [&] { return workspace->isolateCurrentPart != 0; });
+}
+
+void engineSetIsolationMode(EngineContext* workspace, bool on) {
+  if (workspace == nullptr) return;
+  callLockedEntry(workspace, [&] { workspace->isolateCurrentPart = on ? 1 : 0; });
+}
+
+namespace {
+
+// Part n's section "P<n>" holds items on layer k.
+bool partHasItemsOnLayer(EngineContext* workspace, int part, int k) {
+  ItemTreeNode* layer = findLayerWorkSection(workspace, k);
+  ItemTreeNode* section =
+      layer != nullptr ? lookupSection(workspace, layer, ("P" + std::to_string(part)).c_str()) : nullptr;
+  engineStatus().statusCode.clear();
+  return section != nullptr && !isNodeEmpty(section);
+}
+
+}  // namespace
+
+bool enginePartHasLayerContent(EngineContext* workspace, int32_t ordinal) {
+  if (workspace == nullptr) return false;
+  return callLockedEntry(workspace, [&] {
+    const int layers = layerCount(workspace);
+    if (ordinal > 0) {
+      const int part = partOfOrdinal(workspace, ordinal);
+      if (part <= 0) return false;
+      for (int k = 0; k <= layers; ++k)
+        if (!partHasItemsOnLayer(workspace, part, k)) return false;
+      return true;
+    }
+    for (int k = 0; k <= layers; ++k) {
+      ItemTreeNode* layer = findLayerWorkSection(workspace, k);
+      engineStatus().statusCode.clear();
+      if (layer == nullptr || isNodeEmpty(layer)) return false;
+    }
+    for (int part = 1; part <= workspace->partCount; ++part) {
+      if (!isPartLive(workspace, part) || getPartType(workspace, part) != kPartTypeOrdinary) continue;
+      for (int k = 0; k <= layers; ++k)
+        if (!partHasItemsOnLayer(workspace, part, k)) return false;
+    }
+    return true;
   });
 }
 

@@ -74,6 +74,15 @@ void engineStampPartTime(EngineContext* workspace, int32_t both);
 // selection; the boxes of the old and new part are added to the redraw
 // region when they are layout parts (type 4).
 void engineSelectPartInView(EngineContext* workspace, EngineView* view, int32_t ordinal, BoundingBox* redraw);
+// The workspace's isolation of its current part: while it is on, walks and
+// picks keep to the current part. False for a null workspace.
+bool engineIsolationMode(EngineContext* workspace);
+void engineSetIsolationMode(EngineContext* workspace, bool on);
+// For a part (ordinal above 0): its section "P<n>" holds items on every
+// layer of the workspace (layer 0 ":S:U", the others ":O<k>"). For 0: every
+// layer section holds items and no part of type 1 lacks its section on a
+// layer. False for a null workspace.
+bool enginePartHasLayerContent(EngineContext* workspace, int32_t ordinal);
 // The ordinal of the undeleted part whose cached box holds the point (the
 // last such part), with its name and file name; 0 when none.
 int32_t enginePartOrdinalAtPoint(EngineContext* workspace, Point2D point, std::string* name,

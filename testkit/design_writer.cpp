@@ -43,8 +43,8 @@ DesignWriter& DesignWriter::open(const std::string& name, int number, std::array
 }
 
 DesignWriter& DesignWriter::openExternal(const std::string& name, int number, int fileRef,
-                                         std::array<float, 6> placement) {
-  open(name, number);
+                                         std::array<float, 6> placement, std::array<float, 4> box) {
+  open(name, number, box);
   RecordBytes r;
   r.u8(253).u8(fileRef);
   for (float v : placement) r.f32(v);

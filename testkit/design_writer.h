@@ -30,9 +30,11 @@ class DesignWriter {
   // ymax).
   DesignWriter& open(const std::string& name, int number, std::array<float, 4> box = {0, 0, 0, 0});
   // Opens an external section: its first record refers to external file
-  // fileRef (from 1) placed by (ox, oy, a, b, c, d).
+  // fileRef (from 1) placed by (ox, oy, a, b, c, d); the box is the placed
+  // content's, as the section table keeps it.
   DesignWriter& openExternal(const std::string& name, int number, int fileRef,
-                             std::array<float, 6> placement = {0, 0, 1, 0, 0, 1});
+                             std::array<float, 6> placement = {0, 0, 1, 0, 0, 1},
+                             std::array<float, 4> box = {0, 0, 0, 0});
   // Ends the innermost open section here.
   DesignWriter& close();
   // The names of the external files (entry 18).

@@ -1,5 +1,7 @@
 #include "testkit/sample_designs.h"
 
+#include <array>
+
 #include "testkit/design_writer.h"
 
 namespace testkit {
@@ -78,22 +80,40 @@ void trayBlank(DesignWriter& d, float x, float y) {
   d.items().lineTo(x + 30, y + 30);
 }
 
-StoredVariable partEntry(int part, const std::string& name, const std::string& file) {
-  return groupVariable("P" + std::to_string(part) + ".",
-                       {textVariable("NAME$", name), numberVariable("TYPE", 1.0f), textVariable("FNAME$", file),
-                        numberVariable("NCOPY", 1.0f)});
+StoredVariable partEntry(int part, const std::string& name, int type, std::vector<StoredVariable> more) {
+  std::vector<StoredVariable> members{textVariable("NAME$", name), numberVariable("TYPE", static_cast<float>(type)),
+                                      numberVariable("NCOPY", 1.0f)};
+  for (StoredVariable& v : more) members.push_back(std::move(v));
+  return groupVariable("P" + std::to_string(part) + ".", std::move(members));
+}
+
+// The board of part n's design: white-lined chipboard of 0.5.
+StoredVariable partBoard(int part) {
+  return groupVariable("DB" + std::to_string(part) + ".",
+                       {groupVariable("BOARD.", {textVariable("BRD$", "WLC 450"),
+                                                 textVariable("BDD$", "White-lined chipboard"),
+                                                 numberVariable("CAL", 0.5f), numberVariable("IL", 0.0f),
+                                                 numberVariable("OG", 0.0f)})});
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> writeSampleCanvas() {
-  // Line type of the sheet's edge.
+  // Line type of a sheet's edge; the class of the layer that holds the
+  // layout parts' sections, and the class base of a placement's part
+  // reference (the placed part number is added to it).
   constexpr int kSheetEdgeLineType = 98;
+  constexpr int kSectionClassRecord = 236;
+  constexpr int kPartsContainerClass = 98;
+  constexpr int kPartReferenceClass = 2000;
+  // The sheet lies below the designs; the layout places each design on it
+  // 250 lower than the design itself.
+  constexpr float kSheetShift = -250.0f;
   DesignWriter d("CANVAS");
-  d.open("S", 100, {20, 420, 20, 180});
+  d.open("S", 100, {20, 420, 20, 160});
   d.open("D", 100);
   d.close();
-  d.open("U", 200, {20, 420, 20, 180});
+  d.open("U", 200, {20, 420, 20, 160});
   d.open("P1", 100, {20, 220, 40, 160});
   d.number(100);
   cartonBlank(d, 20, 40);
@@ -104,20 +124,40 @@ std::vector<std::uint8_t> writeSampleCanvas() {
   d.close();
   d.close();
   d.close();
-  d.open("SHEET", 200, {0, 450, 0, 200});
+  d.items().shortAttr(kSectionClassRecord, kPartsContainerClass);
+  d.open("O1", 200, {0, 450, -240, -40});
+  d.open("P3", 100, {0, 450, -240, -40});
+  d.open("EDGE", 100, {0, 450, -240, -40});
   d.number(100);
   d.items().shortAttr(kLineTypeRecord, kSheetEdgeLineType);
-  d.items().moveTo(0, 0).lineTo(450, 0).lineTo(450, 200).lineTo(0, 200).lineTo(0, 0);
+  d.items().moveTo(0, -240).lineTo(450, -240).lineTo(450, -40).lineTo(0, -40).lineTo(0, -240);
+  d.close();
+  d.open("LAYOUT", 200, {20, 420, -230, -90});
+  const std::array<float, 4> placedBoxes[] = {{20, 220, 40 + kSheetShift, 160 + kSheetShift},
+                                              {260, 420, 20 + kSheetShift, 160 + kSheetShift}};
+  for (int part = 1; part <= 2; ++part) {
+    d.items().shortAttr(kSectionClassRecord, kPartReferenceClass + part);
+    d.openExternal("N1P" + std::to_string(part), part * 100, 1, {0, kSheetShift, 1, 0, 0, 1},
+                   placedBoxes[part - 1]);
+    d.close();
+  }
+  d.close();
+  d.close();
   d.close();
   const StoredVariable table = groupVariable(
-      "STDR.", {numberVariable("NPARTS", 2.0f), numberVariable("IPART", 1.0f), numberVariable("SSIZEX", 450.0f),
-                numberVariable("SSIZEY", 200.0f), numberVariable("MARL", 10.0f), numberVariable("MARR", 10.0f),
-                numberVariable("MART", 10.0f), numberVariable("MARB", 10.0f), numberVariable("SGUT", 10.0f),
-                numberVariable("GUTX", 40.0f), numberVariable("GUTY", 40.0f), numberVariable("ESIZEX", 254.0f),
-                numberVariable("ESIZEY", 254.0f), partEntry(1, "Carton", "carton.xrq"),
-                partEntry(2, "Tray", "tray.xrq")});
-  return writeDesignWorkspace(d, {variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f),
-                                                    textVariable("UNI$", "M"), table})});
+      "STDR.",
+      {numberVariable("NPARTS", 3.0f), numberVariable("IPART", 1.0f), numberVariable("NSHEET", 1.0f),
+       numberVariable("SSIZEX", 450.0f), numberVariable("SSIZEY", 200.0f), numberVariable("MARL", 10.0f),
+       numberVariable("MARR", 10.0f), numberVariable("MART", 10.0f), numberVariable("MARB", 10.0f),
+       numberVariable("SGUT", 10.0f), numberVariable("GUTX", 40.0f), numberVariable("GUTY", 40.0f),
+       numberVariable("ESIZEX", 254.0f), numberVariable("ESIZEY", 254.0f),
+       partEntry(1, "Carton", 1, {textVariable("FNAME$", "carton.xrq")}),
+       partEntry(2, "Tray", 1, {textVariable("FNAME$", "tray.xrq")}),
+       partEntry(3, "Sheet 1", 4, {numberVariable("NSHEET", 1.0f), textVariable("LNAME$", "Layout 1")})});
+  return writeDesignWorkspace(
+      d, {variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f), textVariable("UNI$", "M"),
+                            numberVariable("ZNOL", 1.0f), textVariable("O1N$", "LAYOUT"), partBoard(1), partBoard(2),
+                            partBoard(3), table})});
 }
 
 std::vector<std::uint8_t> writeGeneratedDesign(int items) {

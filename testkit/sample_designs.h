@@ -15,11 +15,15 @@ std::vector<std::uint8_t> writeSampleCarton();
 // opening it asks for the side and grain.
 std::vector<std::uint8_t> writeCartonWithoutSideAndGrain();
 
-// A canvas of two parts on one sheet: the tuck-end carton as part 1 and a
-// tray blank as part 2, each in its own part section ("P1", "P2") of the
-// main layer's user section (":S:U"), with the parts table ("STDR.NPARTS",
-// "STDR.IPART", "STDR.P<n>.NAME$", "TYPE", "FNAME$", "NCOPY"), the canvas
-// sheet ("STDR.SSIZEX"...) and its edge drawn in the ":SHEET" section.
+// A canvas of two designs laid out on a sheet: the tuck-end carton as part 1
+// and a tray blank as part 2, each in its own part section ("P1", "P2") of
+// the main layer's user section (":S:U"), both on the board "WLC 450"; part
+// 3 is the layout of one 450 x 200 sheet below them, its section "P3" in the
+// parts container (layer 1, class 98) holding the sheet's edge ("EDGE") and
+// the placements of parts 1 and 2 on it ("LAYOUT": "N1P1", "N1P2", each 250
+// lower than its part). With the parts table ("STDR.NPARTS", "STDR.IPART",
+// "STDR.P<n>.NAME$", "TYPE", "FNAME$", "NCOPY", the layout's "NSHEET" and
+// "LNAME$") and the canvas sheet settings ("STDR.SSIZEX"...).
 std::vector<std::uint8_t> writeSampleCanvas();
 
 // A design of `items` lines and arcs in sections of 250 items each below

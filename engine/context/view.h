@@ -121,6 +121,14 @@ struct PartHighlightLoop {
   Item* items = nullptr;
 };
 
+// The areas of a view to redraw: boxes, the latest first; a full region
+// redraws the whole view and takes no more boxes; the redraw level.
+struct ViewChangeRegion {
+  std::vector<BoundingBox> boxes;
+  uint8_t full = 0;
+  int16_t level = 0;
+};
+
 // A highlighted redraw: the display state the view is plotted with while the
 // set is held (frontend/device_entries).
 struct ViewHighlightSet {
@@ -231,6 +239,9 @@ struct EngineView {
   // owned, freed with the view's output. They stay with the view they were
   // made in.
   std::vector<PartHighlightLoop> partHighlightLoops;
+  // The areas that changed, for views that redraw by area; none for a view
+  // that is redrawn whole.
+  std::unique_ptr<ViewChangeRegion> changeRegion;
   // The markers, rule crossings and stripping areas the die-making commands
   // leave for the screen; they stay with the view they were made in.
   ViewDieOverlays dieOverlays;

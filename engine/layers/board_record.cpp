@@ -1,15 +1,21 @@
 #include "engine/layers/board_record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {
 
 namespace {
+
+constexpr float kLeastScaledCaliper = 0.1f;
 
 VariableWorkspace* storeOf(EngineContext* workspace) { return &workspace->variables.store; }
 
@@ -156,6 +162,161 @@ int boardSideCode(EngineContext* workspace, int part) {
   setDieSide(workspace, part, reversed == emptyFlute);
   getPrefixedNumber(workspace, dieSideVariable(part), "", side);
   return side >= 0.0f ? 1 : 0;
+}
+
+int getPartBoardScaled(EngineContext* workspace, int part, BoardRecord* board) {
+  const int complete = getPartBoard(workspace, part, board);
+  if (!workspace || !board) return complete;
+  const float scale = workspaceUnitScale(*storeOf(workspace));
+  board->caliper *= scale;
+  board->insideLoss *= scale;
+  board->outsideGain *= scale;
+  if (board->caliper < kLeastScaledCaliper) board->caliper = kLeastScaledCaliper;
+  if (board->insideLoss > board->caliper) board->insideLoss = board->caliper;
+  return complete;
+}
+
+int getBoardAllowancesScaled(EngineContext* workspace, int part, BoardRecord* board) {
+  const int found = getBoardAllowances(workspace, part, board);
+  if (!workspace || !board) return found;
+  const float scale = workspaceUnitScale(*storeOf(workspace));
+  board->caliper *= scale;
+  board->insideLoss *= scale;
+  board->outsideGain *= scale;
+  return found;
+}
+
+namespace {
+
+void defineGroups(EngineContext* workspace, const std::string& name) {
+  for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
+    defineVariable(storeOf(workspace), name.substr(0, dot + 1));
+}
+
+void writeNumber(EngineContext* workspace, const std::string& name, float value) {
+  defineGroups(workspace, name);
+  defineVariable(storeOf(workspace), name);
+  setNumberVariable(storeOf(workspace), name, value);
+  engineStatus().statusCode.clear();
+}
+
+void writeText(EngineContext* workspace, const std::string& name, const std::string& text) {
+  defineGroups(workspace, name);
+  defineVariable(storeOf(workspace), name);
+  setStringVariable(storeOf(workspace), name, text);
+  engineStatus().statusCode.clear();
+}
+
+void removeVariable(EngineContext* workspace, const std::string& name) {
+  deleteVariable(storeOf(workspace), name);
+  engineStatus().statusCode.clear();
+}
+
+// A number that stands for "none" when negative: deleted then.
+void writeUnlessNegative(EngineContext* workspace, const std::string& name, float value) {
+  if (value < 0.0f) removeVariable(workspace, name);
+  else writeNumber(workspace, name, value);
+}
+
+// Cost per weight: an inch workspace gives its cost and weight per square
+// foot and per square inch in pounds.
+float costPerWeight(const BoardRecord& board, bool metric) {
+  float cost = board.basisCost;
+  float weight = board.basisWeight;
+  if (!metric) {
+    cost *= 10.76391f;
+    weight *= 4882.4277f;
+  }
+  float value = weight > 0.00001f ? cost / weight * 1000.0f * 1000.0f : 0.0f;
+  if (!metric) value /= 1.1023114f;
+  return value;
+}
+
+void writeLayer(EngineContext* workspace, const std::string& prefix, const BoardLayer& layer) {
+  writeText(workspace, prefix + "BDD$", layer.description);
+  writeText(workspace, prefix + "BRD$", layer.code);
+  writeNumber(workspace, prefix + "CAL", layer.caliper);
+  writeUnlessNegative(workspace, prefix + "COLOR", static_cast<float>(layer.color));
+}
+
+}  // namespace
+
+void setPartBoard(EngineContext* workspace, EngineView* view, int part, const BoardRecord& board) {
+  (void)view;
+  if (!workspace || part < 0) return;
+  const bool metric = workspaceUnitScale(*storeOf(workspace)) - 1.0f <= 0.005f;
+  const std::string b = boardPrefix(part);
+  const std::string a = appearancePrefix(part);
+  std::string oldFlute;
+  readText(workspace, b + "FLU$", oldFlute);
+  if (part == 0) {
+    defineGroups(workspace, a);
+  } else {
+    defineGroups(workspace, b);
+    writeNumber(workspace, b + "KEYID", static_cast<float>(board.keyId));
+  }
+  writeText(workspace, b + "BRD$", board.code);
+  writeText(workspace, b + "GRD$", board.code);
+  writeText(workspace, b + "BDD$", board.description);
+  writeNumber(workspace, b + "CAL", board.caliper);
+  writeNumber(workspace, b + "IL", board.insideLoss);
+  writeNumber(workspace, b + "OG", board.outsideGain);
+  writeText(workspace, b + "FLU$", board.flute);
+  writeText(workspace, b + "TST$", board.testCode);
+  writeNumber(workspace, b + "TEST", board.testValue);
+  writeNumber(workspace, b + "CRRV", board.roundingValue);
+  writeNumber(workspace, b + "WGHARA", board.basisWeight);
+  writeNumber(workspace, b + "CSTARA", board.basisCost);
+  writeNumber(workspace, b + "CSTWGH", costPerWeight(board, metric));
+  if (part == 0) {
+    writeNumber(workspace, "DBREC.BOARD.KEYID", static_cast<float>(board.keyId));
+  } else {
+    defineGroups(workspace, a);
+    if (part <= kMaxParts) workspace->parts[size_t(part)].outlineStale = 1;
+  }
+  float side = 0.0f;
+  const bool hadDieSide = getPrefixedNumber(workspace, dieSideVariable(part), "", side) == 1;
+
+  writeNumber(workspace, a + "ADCST", board.adCost);
+  writeNumber(workspace, a + "ADWHT", board.adWeight);
+  const std::pair<const char*, int32_t> colours[] = {{"ICOL", board.insideColor},     {"OCOL", board.outsideColor},
+                                                     {"IAMB", board.insideAmbient},   {"OAMB", board.outsideAmbient},
+                                                     {"ISPEC", board.insideSpecular}, {"OSPEC", board.outsideSpecular}};
+  for (const auto& [name, value] : colours) writeUnlessNegative(workspace, a + name, static_cast<float>(value));
+  writeText(workspace, a + "EIMG$", board.edgeImage);
+  writeText(workspace, a + "IIMG$", board.insideImage);
+  writeText(workspace, a + "OIMG$", board.outsideImage);
+  writeNumber(workspace, a + "IIMH", board.insideImageHeight);
+  const std::pair<const char*, float> settings[] = {
+      {"OIMH", board.outsideImageHeight}, {"ENP", board.edgeNp}, {"INP", board.insideNp},
+      {"ONP", board.outsideNp},           {"WOPT", board.wopt},  {"TRANSP", board.transparency}};
+  for (const auto& [name, value] : settings) writeUnlessNegative(workspace, a + name, value);
+
+  for (int k = 1; k <= 5; ++k) {
+    const std::string prefix = a + "LIN" + std::to_string(k) + ".";
+    if (k > board.linerCount) removeVariable(workspace, prefix);
+    else writeLayer(workspace, prefix, board.liners[size_t(k - 1)]);
+  }
+  for (int k = 1; k <= 4; ++k) {
+    const std::string prefix = a + "MED" + std::to_string(k) + ".";
+    if (k > board.mediumCount) {
+      removeVariable(workspace, prefix);
+      continue;
+    }
+    writeLayer(workspace, prefix, board.mediums[size_t(k - 1)]);
+    const BoardFlute& flute = board.mediumFlutes[size_t(k - 1)];
+    writeText(workspace, prefix + "FLU$", flute.flute);
+    writeNumber(workspace, prefix + "FLUH", flute.fluteHeight);
+    writeNumber(workspace, prefix + "FLUP", flute.flutePitch);
+  }
+  if (board.hasLiner3B) writeLayer(workspace, a + "LIN3B.", board.liner3B);
+  else removeVariable(workspace, a + "LIN3B.");
+
+  if (!hadDieSide || oldFlute.empty() != board.flute.empty()) {
+    float designSide = 0.0f;
+    const bool reversed = getPrefixedNumber(workspace, "SIDE", "", designSide) == 1 && designSide < 0.0f;
+    setDieSide(workspace, part, reversed == board.flute.empty());
+  }
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 namespace engine {
 
 struct EngineContext;
+struct EngineView;
 
 struct BoardLayer {
   std::string description;  // "BDD$"
@@ -82,6 +83,22 @@ int getPartBoard(EngineContext* workspace, int part, BoardRecord* board);
 // ("CAL", "IL", "OG") of the design (part 0 or less) or of part n; a missing
 // value reads as 0. 1 when the caliper exists.
 int getBoardAllowances(EngineContext* workspace, int part, BoardRecord* board);
+
+// getPartBoard with the caliper, inside loss and outside gain in millimetres
+// (times the workspace's unit scale); a caliper below 0.1 becomes 0.1 and an
+// inside loss above the caliper becomes the caliper. For the 3D loaders.
+int getPartBoardScaled(EngineContext* workspace, int part, BoardRecord* board);
+// getBoardAllowances with the three values times the unit scale.
+int getBoardAllowancesScaled(EngineContext* workspace, int part, BoardRecord* board);
+// Writes the record as the board of the design (part 0) or of part n: the
+// board variables (the code also as the grade "GRD$", the cost per weight
+// "CSTWGH" derived), the appearance (colours, images and settings that are
+// negative are deleted), the liners and mediums present (the others'
+// groups deleted) and, when the die side is missing or the board changes
+// between fluted and unfluted, the die side derived again. A part's outline
+// is marked for an update at once. The view is for the redraw of what the
+// board changes; views here are redrawn whole.
+void setPartBoard(EngineContext* workspace, EngineView* view, int part, const BoardRecord& board);
 
 // The die side variable of the design (part 0: "DSIDE") or of part n
 // ("DB<n>.BOARD.DSIDE"); it holds +1 or -1.

@@ -10,6 +10,7 @@
 #include "engine/layers/layer_table.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
@@ -18,6 +19,11 @@
 namespace engine {
 
 namespace {
+
+constexpr int16_t kFirstEntryNumber = 100;
+constexpr float kAlignedSheetTolerance = 0.02f;
+constexpr float kRowTolerance = 0.005f;
+constexpr int16_t kInPlaceLayerClass = 5;
 
 constexpr int16_t kFirstContainerNumber = 100;   // 1.00
 constexpr int16_t kLastContainerNumber = 28999;  // 289.99
@@ -72,6 +78,88 @@ std::vector<int> listMasterSheets(EngineContext* workspace, int master) {
     if (value > 0.0f && static_cast<int>(value) == master && !isPartDeleted(workspace, s)) sheets.push_back(s);
   }
   return sheets;
+}
+
+namespace {
+
+bool isJob(EngineContext* workspace, int p) {
+  return !isPartDeleted(workspace, p) && getPartType(workspace, p) == kPartTypeLayout &&
+         getPartMaster(workspace, p) == p;
+}
+
+}  // namespace
+
+int findMasterPart(EngineContext* workspace, int k) {
+  if (!workspace || k < 1) return 0;
+  int count = 0;
+  for (int p = 1; p <= std::min(workspace->partCount, kMaxPartNumber); ++p)
+    if (isJob(workspace, p) && ++count == k) return p;
+  return 0;
+}
+
+int countMasterParts(EngineContext* workspace) {
+  if (!workspace || workspace->partCount <= 0) return 0;
+  int count = 0;
+  for (int p = 1; p <= std::min(workspace->partCount, kMaxPartNumber); ++p)
+    if (isJob(workspace, p)) ++count;
+  return count;
+}
+
+bool locatePartInJob(EngineContext* workspace, int n, int* jobIndex, int* sheetPosition) {
+  if (jobIndex) *jobIndex = 0;
+  if (sheetPosition) *sheetPosition = 0;
+  if (!workspace || workspace->partCount <= 0 || n < 1) return false;
+  const int master = getPartMaster(workspace, n);
+  if (master <= 0) return false;
+  int count = 0;
+  for (int p = 1; p <= std::min(workspace->partCount, kMaxPartNumber); ++p) {
+    if (!isJob(workspace, p)) continue;
+    ++count;
+    if (p != master) continue;
+    if (jobIndex) *jobIndex = count;
+    if (sheetPosition && std::lround(numberOr(workspace, partVariable(master, "NSHEET"), 0.0f)) != 0) {
+      const std::vector<int> sheets = listMasterSheets(workspace, master);
+      const auto at = std::find(sheets.begin(), sheets.end(), n);
+      if (at != sheets.end()) *sheetPosition = static_cast<int>(at - sheets.begin()) + 1;
+    }
+    return true;
+  }
+  return false;
+}
+
+std::string getJobLayoutName(EngineContext* workspace, int n) {
+  std::string name;
+  const int master = getPartMaster(workspace, n);
+  if (master <= 0) return name;
+  if (getStringVariableStd(&workspace->variables.store, partVariable(master, "LNAME$"), name) != 1) name.clear();
+  engineStatus().statusCode.clear();
+  return name;
+}
+
+std::vector<int> listSheetLiveNumbers(EngineContext* workspace, int liveNumber) {
+  std::vector<int> live;
+  if (!workspace || liveNumber < 1) return live;
+  const int part = partNumberOfLiveIndex(workspace, liveNumber);
+  if (part < 1 || std::lround(numberOr(workspace, partVariable(part, "NSHEET"), 0.0f)) == 0) return live;
+  for (int sheet : listMasterSheets(workspace, part)) live.push_back(liveIndexOfPart(workspace, sheet));
+  return live;
+}
+
+bool sheetsAlignedAtFirstItem(EngineContext* workspace, int n, std::vector<Point2D>* corners) {
+  if (corners) corners->clear();
+  const int master = getPartMaster(workspace, n);
+  if (master <= 0 || std::lround(numberOr(workspace, partVariable(master, "NSHEET"), 0.0f)) == 0) return false;
+  const std::vector<int> sheets = listMasterSheets(workspace, master);
+  if (sheets.size() < 2) return false;
+  std::vector<Point2D> found;
+  for (int sheet : sheets) {
+    ItemTreeNode* section = findPartSection(workspace, sheet);
+    ItemTreeNode* entry = section ? findItemByNumber(section, kFirstEntryNumber) : nullptr;
+    if (!entry) return false;
+    found.push_back(Point2D{entry->box.xmin, entry->box.ymin});
+  }
+  if (corners) *corners = found;
+  return std::fabs(found.back().x - found.front().x) <= kAlignedSheetTolerance;
 }
 
 // ---- sections ----
@@ -163,6 +251,63 @@ std::vector<ItemTreeNode*> listPlacementSections(ItemTreeNode* layout) {
     if (placementPartNumber(child) > 0) placements.push_back(child);
   }
   return placements;
+}
+
+std::vector<ItemTreeNode*> listPlacementSections(ItemTreeNode* layout, bool sorted, size_t max) {
+  std::vector<ItemTreeNode*> remaining = listPlacementSections(layout);
+  if (!sorted) {
+    if (remaining.size() > max) remaining.resize(max);
+    return remaining;
+  }
+  std::vector<ItemTreeNode*> ordered;
+  while (!remaining.empty()) {
+    const auto lowest = std::min_element(remaining.begin(), remaining.end(), [](const auto* a, const auto* b) {
+      return a->box.ymax < b->box.ymax;
+    });
+    const float limit = ((*lowest)->box.ymin + (*lowest)->box.ymax) / 2.0f + kRowTolerance;
+    std::vector<ItemTreeNode*> row;
+    std::vector<ItemTreeNode*> rest;
+    for (ItemTreeNode* node : remaining) (node->box.ymin <= limit ? row : rest).push_back(node);
+    std::stable_sort(row.begin(), row.end(), [](const auto* a, const auto* b) {
+      const float ca = (a->box.xmin + a->box.xmax) / 2.0f;
+      const float cb = (b->box.xmin + b->box.xmax) / 2.0f;
+      return ca < cb - kRowTolerance;
+    });
+    ordered.insert(ordered.end(), row.begin(), row.end());
+    remaining = std::move(rest);
+  }
+  if (ordered.size() > max) ordered.resize(max);
+  return ordered;
+}
+
+BoundingBox visibleLayerSectionsBox(EngineContext* workspace, int16_t entryNumber) {
+  BoundingBox box = emptyBox();
+  ItemTreeNode* entry = workspace && workspace->root ? findItemByNumber(workspace->root, entryNumber) : nullptr;
+  if (!entry) return box;
+  for (ItemTreeNode* child : childSections(entry)) {
+    if (child->firstNumber > kLastPlacementNumber) break;
+    if (child->record && child->record->sectionClass == kHiddenPartClass) continue;
+    unionBox(child->box, &box);
+  }
+  return box;
+}
+
+bool containsNumber(const int16_t* values, int count, int16_t v) {
+  if (!values) return false;
+  for (int i = 0; i < count; ++i)
+    if (values[i] == v) return true;
+  return false;
+}
+
+bool layerHoldsInPlaceReplacement(EngineContext* workspace) {
+  if (!workspace) return false;
+  for (int j = 1; j <= layerCount(workspace); ++j) {
+    ItemTreeNode* layer = findLayerSection(workspace, j);
+    engineStatus().statusCode.clear();
+    if (!layer || !layer->record || layer->record->sectionClass != kInPlaceLayerClass || isNodeEmpty(layer)) continue;
+    if (holdsSectionNamed(layer, "INPLACEREP")) return true;
+  }
+  return false;
 }
 
 std::vector<ItemTreeNode*> listPartLayerSections(EngineContext* workspace, int part) {

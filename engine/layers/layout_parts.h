@@ -16,9 +16,11 @@
 // parts or a part number below 1 gives 0, false or an empty list, with no
 // status.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/point2d.h"
 
 namespace engine {
 
@@ -39,6 +41,25 @@ int32_t getPartMaster(EngineContext* workspace, int32_t part);
 // "STDR.P<s>.MASTER" is above 0 and whose whole part is m; at most
 // kMaxJobSheets.
 std::vector<int> listMasterSheets(EngineContext* workspace, int master);
+
+// The part number of job k (from 1): jobs are the undeleted layout parts
+// that are their own master, in part order; 0 when there are fewer.
+int findMasterPart(EngineContext* workspace, int k);
+// The number of jobs.
+int countMasterParts(EngineContext* workspace);
+// For part n with a master: the master's job number and n's 1-based place
+// in the master's sheet list (0 when not in it). False, both 0, when n has
+// no master or the master is no job.
+bool locatePartInJob(EngineContext* workspace, int n, int* jobIndex, int* sheetPosition);
+// The layout name ("STDR.P<m>.LNAME$") of part n's master; empty when none.
+std::string getJobLayoutName(EngineContext* workspace, int n);
+// The live numbers of the sheets of the master with the live number, in
+// sheet order; empty when that part's "NSHEET" is 0.
+std::vector<int> listSheetLiveNumbers(EngineContext* workspace, int liveNumber);
+// With at least two sheets in n's job: each sheet's entry 1.00 lower left
+// corner in corners (sheet order); whether the last sheet's lies within
+// 0.02 in x of the first's. False when a sheet lacks its section or entry.
+bool sheetsAlignedAtFirstItem(EngineContext* workspace, int n, std::vector<Point2D>* corners);
 
 // ---- sections ----
 
@@ -68,6 +89,19 @@ int placementPartNumber(const ItemTreeNode* section);
 // The placement sections directly under a "LAYOUT" section, in item-number
 // order, up to 300.00.
 std::vector<ItemTreeNode*> listPlacementSections(ItemTreeNode* layout);
+// The same, at most max of them; sorted, in rows from the bottom up, each
+// row left to right (a row: the lowest-topped box left and every box whose
+// bottom lies at most 0.005 above that box's middle).
+std::vector<ItemTreeNode*> listPlacementSections(ItemTreeNode* layout, bool sorted, size_t max);
+// The union of the sections directly under the root entry with the item
+// number (hundredths), leaving out those of class 99; empty when the entry
+// does not exist.
+BoundingBox visibleLayerSectionsBox(EngineContext* workspace, int16_t entryNumber);
+// Whether v is among the first count values.
+bool containsNumber(const int16_t* values, int count, int16_t v);
+// Whether a layer section (":O<k>", 1..the layer count) that is not empty and
+// has class 5 holds, at any depth, a section "INPLACEREP".
+bool layerHoldsInPlaceReplacement(EngineContext* workspace);
 // The layer sections of n that count for it: "P<n>" under the layers
 // ":O<j>" (not of class 98), not empty, for a layout part; for a part of
 // type 1, 5 or 7 only those holding an in-place replacement "INPLACEREP".

@@ -2,13 +2,14 @@
 // A canvas part's name read together with its file name and board, for the
 // canvas user interface: a named layout part (type 4) answers the
 // manufacturing file it is made into ("<canvas>_<part>.MFG") in place of its
-// own file name.
+// own file name. Selecting the current part of a canvas in a view.
 #include <string>
 
 namespace engine {
 
 struct BoardRecord;
 struct EngineContext;
+struct EngineView;
 
 // "%s_%s.MFG" of the workspace's file name without its native extension and
 // the name of layout part n; false (out unchanged) for a null workspace,
@@ -19,5 +20,13 @@ bool mfgFileNameOfPart(EngineContext* workspace, int part, std::string& out);
 // its "STDR.P<n>.FNAME$", or for a named layout part its manufacturing file
 // name; with board, the part's board (emptied first).
 bool getPartNames(EngineContext* workspace, int part, std::string& name, BoardRecord* board, std::string* file);
+
+// Makes the part with live index k current ("STDR.IPART", the selection
+// cleared). The sheets of the job of a layout part that stops or starts
+// being current are pushed into the view's change region; for any other
+// part the region becomes a full redraw. Whether a document-plot layer was
+// made visible (never in this edition: document plots keep no layers of
+// their own).
+bool selectPart(EngineContext* workspace, EngineView* view, int k);
 
 }  // namespace engine

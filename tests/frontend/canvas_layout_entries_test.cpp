@@ -337,15 +337,35 @@ TEST(BoardRecords, ThePartsBoardIsReadFromItsVariablesWhenComplete) {
 namespace engine {
 namespace {
 
-// Ordinals 1, 2, 3, 4, 5 are parts 1, 3, 4, 5, 6: the job of part 4 holds
-// its two placements; part 6 has no "LAYOUT", a design no master.
-TEST_F(CanvasLayouts, TheSheetPartsOfAJobAreItsPlacements) {
+// Ordinals 1, 2, 3, 4, 5 are parts 1, 3, 4, 5, 6: the job of part 4 places
+// parts 1 and 3 (part 1 twice: listed once); part 6 has no "LAYOUT", a
+// design no master. Part 4's sheets are shown, part 6's hidden.
+TEST_F(CanvasLayouts, TheSheetPartsOfAJobAreThePartsPlacedOnIt) {
   EngineContext* w = &t.workspace;
-  EXPECT_EQ(engineLayoutSheetParts(w, 3), 2);
-  EXPECT_EQ(engineLayoutSheetParts(w, 5), 0);
-  EXPECT_EQ(engineLayoutSheetParts(w, 1), 0);
-  EXPECT_EQ(engineLayoutSheetParts(w, 0), 0);
+  (void)placement("N3P1", 300, 1, {1700, 1900, 100, 300});
+  std::vector<int32_t> placed = {9};
+  EXPECT_EQ(engineLayoutSheetParts(w, 3, &placed), 2);
+  EXPECT_EQ(placed, (std::vector<int32_t>{1, 2}));
+  for (int ordinal : {5, 1, 0}) {
+    EXPECT_EQ(engineLayoutSheetParts(w, ordinal, &placed), 0) << ordinal;
+    EXPECT_TRUE(placed.empty()) << ordinal;
+  }
   EXPECT_EQ(engineLayoutSheetParts(nullptr, 3), 0);
+  EXPECT_TRUE(engineLayoutShown(w, 3));
+  EXPECT_FALSE(engineLayoutShown(w, 1));
+  EXPECT_FALSE(engineLayoutShown(nullptr, 3));
+  set("STDR.P6.NSHEET", 1);
+  EXPECT_FALSE(engineLayoutShown(w, 5));
+  // Without "NSHEET" a layout part has no sheets to list.
+  set("STDR.P4.NSHEET", 0);
+  EXPECT_EQ(engineLayoutSheetParts(w, 3), 0);
+}
+
+TEST_F(CanvasLayouts, APartsViewCountIsItsStoredNumberOf3DViews) {
+  set("STDR.P3.V3D", 2);
+  EXPECT_EQ(enginePartViewCount(&t.workspace, 3), 2);
+  EXPECT_EQ(enginePartViewCount(&t.workspace, 1), 0);
+  EXPECT_EQ(enginePartViewCount(nullptr, 3), 0);
 }
 
 }  // namespace

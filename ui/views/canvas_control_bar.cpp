@@ -64,8 +64,7 @@ void CCanvasControlWnd::FillControlWindow(CCanvasView* view) {
   tree_.SetView(view);
   if (view != nullptr) {
     tree_.BuildTree(view);
-    // The view keeps no list of expanded nodes in this edition.
-    tree_.RestoreExpansion({});
+    tree_.RestoreExpansion(view->SavedExpansion());
   }
   tree_.EnableRedraw(TRUE);
   tree_.Invalidate(TRUE);

@@ -52,6 +52,10 @@ int SetViewCurrentPart(CQNView* view, int ordinal, bool redraw) {
   if (ordinal != current) {
     engine::BoundingBox region;
     engine::engineSelectPartInView(workspace, view->GetPlotContext(), ordinal, &region);
+    // An isolated part fills the window.
+    if (auto* canvas = dynamic_cast<CCanvasView*>(view); redraw && canvas != nullptr &&
+                                                         engine::engineIsolationMode(workspace))
+      canvas->FitToWindow();
     if (redraw && view->GetDocument() != nullptr) view->GetDocument()->UpdateAllViews(nullptr, 0, nullptr);
     if (CMainFrame* frame = CQNView::GetMainFrame(view)) {
       if (CStageBar* bar = frame->GetActiveStageBar()) (void)bar->UpdateSideAndGrainButtons();

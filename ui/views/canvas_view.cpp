@@ -12,6 +12,7 @@
 #include "pal/clock.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/usage_tracking.h"
+#include "ui/tools/canvas_tool_mgr.h"
 #include "ui/views/canvas_control_bar.h"
 #include "ui/views/canvas_queries.h"
 
@@ -28,6 +29,14 @@ bool PressHeldLongEnough(uint32_t pressTime, uint32_t now) {
 bool ShowAllLayoutsFromSummary(int summary) { return summary == 0 || summary == 2; }
 
 CCanvasStage::CCanvasStage(CQNView* owner) : CStage(owner), owner_(owner) {}
+
+void CCanvasStage::Activate() {
+  CCanvasControlBar* bar = FindCanvasControlBar(owner_);
+  if (auto* view = dynamic_cast<CCanvasView*>(owner_); view != nullptr && bar != nullptr &&
+                                                       bar->GetSafeHwnd() != nullptr && bar->IsVisible())
+    view->ClearSavedExpansion();
+  CStage::Activate();
+}
 
 void CCanvasStage::UpdateCanvasBar() {
   CCanvasControlBar* bar = FindCanvasControlBar(owner_);
@@ -47,6 +56,7 @@ BEGIN_MESSAGE_MAP(CCanvasView, CDesView)
   ON_WM_LBUTTONUP()
   ON_WM_MOUSEMOVE()
   ON_WM_DESTROY()
+  ON_WM_SIZE()
   ON_COMMAND(kFlipKnifeSideAllParts, &CCanvasView::OnFlipKnifeSideAll)
   ON_COMMAND_RANGE(kAllPartsKnifeDown, kAllPartsKnifeUp, &CCanvasView::OnAllPartsKnifeSide)
   ON_COMMAND(kIsolationMode, &CCanvasView::OnIsolationMode)
@@ -54,6 +64,9 @@ BEGIN_MESSAGE_MAP(CCanvasView, CDesView)
   ON_COMMAND(kDeleteLayoutPart, &CCanvasView::OnDeleteLayoutPart)
   ON_COMMAND(kPartFrames, &CCanvasView::OnPartFrames)
   ON_COMMAND(kConvertToManufacturing, &CCanvasView::OnConvertToManufacturing)
+  ON_COMMAND(kPartsList, &CCanvasView::OnPartsList)
+  ON_UPDATE_COMMAND_UI(kPartsList, &CCanvasView::OnUpdatePartsList)
+  ON_UPDATE_COMMAND_UI(kConvertToManufacturing, &CCanvasView::OnUpdateConvertToManufacturing)
   ON_UPDATE_COMMAND_UI(kBoardInformation, &CCanvasView::OnUpdateCurrentPartNotSpecial)
   ON_UPDATE_COMMAND_UI(kGeometryInformation, &CCanvasView::OnUpdateGeometryInformation)
   ON_UPDATE_COMMAND_UI(kIsolationMode, &CCanvasView::OnUpdateIsolationMode)
@@ -63,10 +76,34 @@ BEGIN_MESSAGE_MAP(CCanvasView, CDesView)
   ON_UPDATE_COMMAND_UI(kDeleteLayoutPart, &CCanvasView::OnUpdateNever)
 END_MESSAGE_MAP()
 
-CCanvasView::CCanvasView() = default;
+CCanvasView::CCanvasView() { ReplaceToolManager(std::make_unique<CCanvasToolMgr>(this)); }
 
 CCanvasView::~CCanvasView() {
+  ClearSavedExpansion();
   if (CCanvasControlBar* bar = FindCanvasControlBar(nullptr)) bar->DetachView(this);
+}
+
+std::vector<const PartsTreeItemData*> CCanvasView::SavedExpansion() const {
+  std::vector<const PartsTreeItemData*> list;
+  for (const auto& record : savedExpansion_) list.push_back(record.get());
+  return list;
+}
+
+CCanvasControlBar* CCanvasView::shownBar() {
+  CCanvasControlBar* bar = FindCanvasControlBar(this);
+  if (bar == nullptr || bar->GetSafeHwnd() == nullptr || !bar->IsVisible() || bar->GetView() != this) return nullptr;
+  return bar;
+}
+
+void CCanvasView::RefreshCanvasControlBar() {
+  if (CCanvasControlBar* bar = shownBar()) bar->RefreshTree();
+}
+
+bool CCanvasView::IsIsolated() { return engine::engineIsolationMode(GetWorkspace()); }
+
+void CCanvasView::OnSize(UINT nType, int cx, int cy) {
+  CDesView::OnSize(nType, cx, cy);
+  if (CCanvasControlBar* bar = shownBar()) bar->AdjustLayout();
 }
 
 void CCanvasView::OnDestroy() {
@@ -106,15 +143,17 @@ void CCanvasView::RefreshParts() {
 
 void CCanvasView::DeleteLayoutPart(int ordinal) {
   if (ordinal <= 0) return;
+  BeginWaitCursor();
+  ResetSelection(0);
   if (engine::engineDeletePart(GetWorkspace(), GetPlotContext(), ordinal) != 0) {
     if (CDocument* document = GetDocument()) {
       document->SetModifiedFlag(TRUE);
       document->UpdateAllViews(nullptr, 0, nullptr);
     }
     RefreshLayoutVisibility();
-    if (CCanvasControlBar* bar = FindCanvasControlBar(this); bar != nullptr && bar->GetView() == this)
-      bar->RefreshTree();
+    RefreshCanvasControlBar();
   }
+  EndWaitCursor();
   TrackFeatureStart(this, "Delete Layout Part", kDeleteLayoutPart);
 }
 
@@ -153,12 +192,17 @@ void CCanvasView::OnIsolationMode() {
   (void)engine::engineCountLiveParts(workspace, &current);
   const int active = engine::engineActivePartOrdinal(workspace);
   if (active != current) (void)SetViewCurrentPart(this, active, true);
-  if (!isolated_) {
+  const bool isolated = engine::engineIsolationMode(workspace);
+  if (!isolated) {
     if (CStage* stage = GetOrCreateStage()) SelectTool(stage->GetDefaultToolId(), 1);
   }
-  isolated_ = !isolated_;
+  engine::engineSetIsolationMode(workspace, !isolated);
   zoomToExtents();
   OnUpdate(nullptr, 0, nullptr);
+  if (CCanvasControlBar* bar = shownBar()) {
+    bar->RefreshTree();
+    if (CCanvasControlWnd* window = bar->GetControlWindow()) window->Tree().SetFocus();
+  }
   TrackFeatureStart(this, "Isolation Mode", kIsolationMode);
 }
 
@@ -178,11 +222,12 @@ void CCanvasView::OnShowAllLayouts() {
       ReselectTool();
     }
   }
-  if (isolated_) zoomToExtents();
+  if (IsIsolated()) zoomToExtents();
   if (CDocument* document = GetDocument()) {
     document->SetModifiedFlag(TRUE);
     document->UpdateAllViews(nullptr, 0, nullptr);
   }
+  RefreshCanvasControlBar();
   TrackFeatureStart(this, "Show All Layout Parts", kShowAllLayouts);
 }
 
@@ -199,6 +244,30 @@ void CCanvasView::OnPartFrames() {
   if (CDocument* document = GetDocument()) document->UpdateAllViews(nullptr, 0, nullptr);
 }
 
+void CCanvasView::OnPartsList() {
+  CMainFrame* frame = CQNView::GetMainFrame(this);
+  CCanvasControlBar* bar = FindCanvasControlBar(this);
+  if (frame == nullptr || bar == nullptr || bar->GetSafeHwnd() == nullptr) return;
+  frame->ShowCanvasControlBar(bar->IsVisible() ? FALSE : TRUE);
+}
+
+void CCanvasView::OnUpdatePartsList(CCmdUI* pCmdUI) {
+  CCanvasControlBar* bar = FindCanvasControlBar(this);
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetCheck(bar != nullptr && bar->GetSafeHwnd() != nullptr && bar->IsVisible() ? 1 : 0);
+}
+
+void CCanvasView::OnUpdateConvertToManufacturing(CCmdUI* pCmdUI) {
+  engine::EngineContext* workspace = GetWorkspace();
+  const int current = engine::engineCurrentPartOrdinal(workspace);
+  if (current > 0) {
+    const int type = GetCanvasPartType(workspace, current);
+    pCmdUI->Enable((type == 1 || type == 4) && !engine::enginePartHasLayerContent(workspace, current));
+  } else {
+    pCmdUI->Enable(!engine::enginePartHasLayerContent(workspace, 0));
+  }
+}
+
 void CCanvasView::OnUpdateCurrentPartNotSpecial(CCmdUI* pCmdUI) {
   const int type = GetCanvasPartType(GetWorkspace(), engine::engineCurrentPartOrdinal(GetWorkspace()));
   pCmdUI->Enable(type != 5 && type != 7);
@@ -210,7 +279,7 @@ void CCanvasView::OnUpdateGeometryInformation(CCmdUI* pCmdUI) {
 
 void CCanvasView::OnUpdateIsolationMode(CCmdUI* pCmdUI) {
   pCmdUI->Enable(TRUE);
-  pCmdUI->SetCheck(isolated_ ? 1 : 0);
+  pCmdUI->SetCheck(IsIsolated() ? 1 : 0);
 }
 
 void CCanvasView::OnUpdateShowAllLayouts(CCmdUI* pCmdUI) {
@@ -253,7 +322,7 @@ void CCanvasView::OnLButtonUp(UINT nFlags, CPoint point) {
 }
 
 void CCanvasView::OnMouseMove(UINT nFlags, CPoint point) {
-  if (pressedPart_ > 0 && GetCurrentToolId() == kSelectTool && !isolated_) {
+  if (pressedPart_ > 0 && GetCurrentToolId() == kSelectTool && !IsIsolated()) {
     const CCoord at = DeviceToDesign(CCoord(point.x, point.y));
     const int part = engine::enginePartOrdinalAtPoint(
         GetWorkspace(), engine::Point2D{static_cast<float>(at.x), static_cast<float>(at.y)}, nullptr, nullptr);

@@ -8,14 +8,22 @@
 // switches to the move-part tool.
 //
 // CCanvasStage is the view's tool stage (the canvas toolbars); it is made on
-// first demand and lives as long as the view. Everything runs on the
-// user-interface thread.
+// first demand and lives as long as the view. The view's tool manager is a
+// CCanvasToolMgr, which offers the design view's tools. The view owns the
+// records of the parts tree's expanded nodes that the canvas control bar
+// restores when it shows the view. Everything runs on the user-interface
+// thread.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/views/des_view.h"
+#include "ui/views/parts_tree.h"
 
 namespace views {
+
+class CCanvasControlBar;
 
 inline constexpr int kSelectTool = 25520;
 inline constexpr int kMovePartTool = 25932;
@@ -33,6 +41,7 @@ inline constexpr int kConvertToManufacturing = 26542;
 inline constexpr int kTransformCommand = 27795;
 inline constexpr int kBoardInformation = 26121;
 inline constexpr int kGeometryInformation = 29753;
+inline constexpr int kPartsList = 28390;
 
 // The press that may turn into a move of a part: more than 100 ms after the
 // press (unsigned 32-bit time, so the clock may wrap).
@@ -54,6 +63,9 @@ class CCanvasStage : public CStage {
   int* GetToolIdCell() override { return &savedToolId_; }
   std::string GetLayoutText() const { return "0 1 2"; }
   CQNView* GetOwner() const { return owner_; }
+  // While the frame's canvas control bar shows, the view's saved tree
+  // expansion is dropped first; then as every stage.
+  void Activate() override;
   // The frame's canvas control bar is shown and bound to the view.
   void UpdateCanvasBar() override;
 
@@ -86,9 +98,19 @@ class CCanvasView : public CDesView {
   void DeleteLayoutPart(int ordinal);
   // The canvas control bar's parts tree selects the part; the views follow.
   void SelectPartInControlBar(int ordinal);
+  // When the canvas control bar shows this view, its parts tree is brought
+  // up to date with the canvas.
+  void RefreshCanvasControlBar();
+  // Fits the canvas to the window.
+  void FitToWindow() { OnZoomToFit(); }
+
+  // The parts tree's expanded nodes kept for the control bar (owned).
+  std::vector<const PartsTreeItemData*> SavedExpansion() const;
+  void ClearSavedExpansion() { savedExpansion_.clear(); }
 
   bool ShowsAllLayouts() const { return showAllLayouts_; }
-  bool IsIsolated() const { return isolated_; }
+  // The workspace isolates its current part.
+  bool IsIsolated();
   int PressedPart() const { return pressedPart_; }
 
   // Commands.
@@ -98,6 +120,8 @@ class CCanvasView : public CDesView {
   void OnShowAllLayouts();
   void OnDeleteLayoutPart();
   void OnPartFrames();
+  // Shows the canvas control bar when it is hidden, hides it when it shows.
+  void OnPartsList();
   void OnConvertToManufacturing() {}
 
  protected:
@@ -112,19 +136,23 @@ class CCanvasView : public CDesView {
   void OnUpdateShowAllLayouts(CCmdUI* pCmdUI);
   void OnUpdatePartFrames(CCmdUI* pCmdUI);
   void OnUpdateNever(CCmdUI* pCmdUI);
+  void OnUpdatePartsList(CCmdUI* pCmdUI);
+  void OnUpdateConvertToManufacturing(CCmdUI* pCmdUI);
+  // The control bar lays its window out again when the view changes size.
+  void OnSize(UINT nType, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 
  private:
   void clearPress();
   void afterSideChange(int commandId);
   void zoomToExtents();
+  // The frame's canvas control bar when it is visible and shows this view.
+  CCanvasControlBar* shownBar();
 
   uint32_t pressTime_ = 0;
   int32_t pressedPart_ = 0;
   bool showAllLayouts_ = true;
-  // The view's isolation of the current part (the workspace keeps no such
-  // switch in this edition).
-  bool isolated_ = false;
+  std::vector<std::unique_ptr<PartsTreeItemData>> savedExpansion_;
 };
 
 }  // namespace views

@@ -279,6 +279,11 @@ CDesView::~CDesView() = default;
 
 std::unique_ptr<CToolMgr> CDesView::CreateToolManager() { return std::make_unique<CDesToolMgr>(this); }
 
+void CDesView::ReplaceToolManager(std::unique_ptr<CToolMgr> tools) {
+  ownedToolMgr_ = std::move(tools);
+  toolMgr_ = ownedToolMgr_.get();
+}
+
 PlottingStyleSettings PlottingStyleFromDefaults(const defaults::CStartupDefaultPlottingStyle& group) {
   using namespace defaults;
   PlottingStyleSettings style;

@@ -283,6 +283,9 @@ class CDesView : public CQNView {
   // Disabled while the workspace is a layout of several parts.
   void OnUpdateSharedRule(CCmdUI* pCmdUI);
   void OnUpdateCurrentSide(CCmdUI* pCmdUI);
+  // Puts the tool manager in place of the one the view made (which is
+  // freed): for derived views whose kind has a tool manager of its own.
+  void ReplaceToolManager(std::unique_ptr<CToolMgr> tools);
   DECLARE_MESSAGE_MAP()
 
  private:

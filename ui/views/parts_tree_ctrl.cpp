@@ -34,8 +34,9 @@ engine::BoardRecord boardOf(engine::EngineContext* workspace, int ordinal) {
   return board;
 }
 
-// This edition keeps no 3D views of parts: every part has none.
-int partViewCount(engine::EngineContext*, int) { return 0; }
+int partViewCount(engine::EngineContext* workspace, int partNumber) {
+  return engine::enginePartViewCount(workspace, partNumber);
+}
 
 bool listsBoard(const std::vector<engine::BoardRecord>& list, const engine::BoardRecord& board) {
   return std::any_of(list.begin(), list.end(), [&board](const auto& b) { return IsSameBoard(b, board); });
@@ -213,10 +214,20 @@ void CPartsTreeCtrl::addLayoutNode(int ordinal) {
   }
   LayoutNodeRecord record;
   record.name = name;
-  // The workspace keeps no per-layout shown switch that the tree can read.
-  record.shown = true;
+  record.shown = engine::engineLayoutShown(ws, ordinal);
   record.partNumber = engine::enginePartNumberOfOrdinal(ws, ordinal);
-  (void)model_.InsertLayoutNode(parent ? parent : model_.Root(), record);
+  if (PartsTreeNode* node = model_.InsertLayoutNode(parent ? parent : model_.Root(), record))
+    addLayoutMembers(node, ordinal);
+}
+
+void CPartsTreeCtrl::addLayoutMembers(PartsTreeNode* layout, int ordinal) {
+  std::vector<int32_t> members;
+  (void)engine::engineLayoutSheetParts(workspace(), ordinal, &members);
+  for (int member : members) {
+    PartNodeRecord record = readPart(member, 4);
+    record.copyCountText.clear();
+    (void)model_.InsertPartNode(layout, record, true);
+  }
 }
 
 void CPartsTreeCtrl::BuildTree(CCanvasView* view) {
@@ -327,9 +338,10 @@ void CPartsTreeCtrl::refreshLayouts() {
     node->children.clear();
     if (LayoutNodeRecord* record = PartsTreeModel::GetNodeLayout(node)) {
       if (record->name != name) record->name = node->text = name;
-      record->shown = true;
+      record->shown = engine::engineLayoutShown(ws, ordinal);
       record->partNumber = engine::enginePartNumberOfOrdinal(ws, ordinal);
     }
+    addLayoutMembers(node, ordinal);
   }
 }
 

@@ -5,8 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
+#include "engine/sections/section_names.h"
 #include "restore_fixture.h"
 #include "testkit/sample_designs.h"
 
@@ -56,17 +58,19 @@ TEST(Sample, BundledCanvasIsTheWrittenCanvas) {
   EXPECT_TRUE(bundled == written) << "samples/canvas.xcq differs from the sample writer";
 }
 
-// Each part's box is the box of its drawn blank: the carton from (20, 40),
-// 200 x 120 wide; the tray from (260, 20), 160 x 140.
-TEST_F(RestoreTest, SampleCanvasRestoresTwoPartsWithTheirBoxes) {
+// Each design part's box is the box of its drawn blank: the carton from
+// (20, 40), 200 x 120 wide; the tray from (260, 20), 160 x 140. The layout
+// part's box is its sheet's edge, 450 x 200 from (0, -240), and its sheet
+// holds one placement of each design.
+TEST_F(RestoreTest, SampleCanvasRestoresItsPartsWithTheirBoxes) {
   ASSERT_EQ(restore(testkit::writeSampleCanvas()), "");
   int current = 0;
-  ASSERT_EQ(engine::readPartCount(&workspace, current), 2);
+  ASSERT_EQ(engine::readPartCount(&workspace, current), 3);
   struct Box {
     float xmin, xmax, ymin, ymax;
   };
-  const Box expected[] = {{20, 220, 40, 160}, {260, 420, 20, 160}};
-  for (int part = 1; part <= 2; ++part) {
+  const Box expected[] = {{20, 220, 40, 160}, {260, 420, 20, 160}, {0, 450, -240, -40}};
+  for (int part = 1; part <= 3; ++part) {
     const engine::BoundingBox box = engine::partBox(&workspace, part);
     const Box& e = expected[part - 1];
     EXPECT_NEAR(box.xmin, e.xmin, 0.005) << part;
@@ -74,6 +78,19 @@ TEST_F(RestoreTest, SampleCanvasRestoresTwoPartsWithTheirBoxes) {
     EXPECT_NEAR(box.ymin, e.ymin, 0.005) << part;
     EXPECT_NEAR(box.ymax, e.ymax, 0.005) << part;
   }
+  engine::BoundingBox edge;
+  EXPECT_EQ(engine::getPartEdgeBox(&workspace, 3, &edge), 1);
+  EXPECT_NEAR(edge.xmax - edge.xmin, 450, 0.005);
+  EXPECT_NEAR(edge.ymax - edge.ymin, 200, 0.005);
+  EXPECT_EQ(engine::getPartMaster(&workspace, 3), 3);
+  engine::ItemTreeNode* section = engine::findPartSection(&workspace, 3);
+  ASSERT_NE(section, nullptr);
+  engine::ItemTreeNode* layout = engine::lookupSection(&workspace, section, "LAYOUT");
+  ASSERT_NE(layout, nullptr);
+  std::vector<int> placed;
+  for (const engine::ItemTreeNode* placement : engine::listPlacementSections(layout))
+    placed.push_back(engine::placementPartNumber(placement));
+  EXPECT_EQ(placed, (std::vector<int>{1, 2}));
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/session/engine_globals.h"
 #include "engine/undo_commands/undo_commands.h"
+#include "engine/variables/variable_access.h"
+#include "frontend/canvas_sheet_entries.h"
 #include "frontend/part_entries.h"
 #include "pal/clock.h"
 #include "pal/qt_test/app_fixture.h"
@@ -25,11 +28,16 @@
 #include "ui/app/main_frame.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/canvas_doc.h"
+#include "ui/tools/canvas_tool_mgr.h"
 #include "ui/documents/document_open.h"
 #include "ui/views/canvas_control_bar.h"
 #include "ui/views/canvas_queries.h"
 #include "ui/views/canvas_view.h"
 #include "ui/views/parts_tree.h"
+
+// After the engine headers: Qt defines "slots".
+#include <QImage>
+#include <QWidget>
 
 namespace views_test {
 namespace {
@@ -131,7 +139,7 @@ TEST_F(CanvasViewTest, TheSampleCanvasOpensInTheCanvasViewAsAPartsLayout) {
   EXPECT_EQ(stage->GetBarId(), 152);
   EXPECT_EQ(stage->GetDefaultLayoutName(), "Toolbars Canvas\\Toolbars Canvas");
   delete stage;
-  EXPECT_TRUE(view->ShowsAllLayouts());  // a canvas without layouts
+  EXPECT_TRUE(view->ShowsAllLayouts());  // its one layout is shown
 
   // Making part 2 current answers the one before; again, the same ordinal.
   const int before = views::GetCurrentPartNumber(workspace);
@@ -166,22 +174,24 @@ TEST_F(CanvasViewTest, PressAndHoldOnAPartSwitchesToTheMovePartToolOnlyAfterTheH
     int tool;
     LPARAM press;
     ULONGLONG held;
+    bool isolated;
     bool moves;
   };
   const Case cases[] = {
-      {views::kSelectTool, onPart, 100, false},
-      {views::kSelectTool, onPart, 101, true},
-      {views::kSelectTool, offPart, 500, false},
-      {views::kNullTool, onPart, 500, false},
+      {views::kSelectTool, onPart, 100, false, false}, {views::kSelectTool, onPart, 101, false, true},
+      {views::kSelectTool, offPart, 500, false, false}, {views::kNullTool, onPart, 500, false, false},
+      {views::kSelectTool, onPart, 500, true, false},
   };
   for (const Case& c : cases) {
+    engine::engineSetIsolationMode(view->GetWorkspace(), c.isolated);
     view->SelectTool(c.tool, 1);
     ASSERT_EQ(view->GetCurrentToolId(), c.tool);
     g_now = 10000;
     (void)view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, c.press);
     g_now += c.held;
     (void)view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, c.press);
-    EXPECT_EQ(view->GetCurrentToolId() == views::kMovePartTool, c.moves) << c.tool << " held " << c.held;
+    EXPECT_EQ(view->GetCurrentToolId() == views::kMovePartTool, c.moves)
+        << c.tool << " held " << c.held << (c.isolated ? " isolated" : "");
     (void)view->SendMessage(WM_LBUTTONUP, 0, c.press);
     EXPECT_EQ(view->PressedPart(), 0);
   }
@@ -266,7 +276,10 @@ TEST_F(CanvasViewTest, UniquePartNamesTakeASuffixFromTwo) {
   EXPECT_EQ(views::MakeUniquePartName(nullptr, 0, "Tray"), "Tray");
   // Layout names are compared only among layout parts with parts on them.
   EXPECT_EQ(views::MakeUniqueLayoutName(doc, 0, "Tray"), "Tray");
+  EXPECT_EQ(views::MakeUniqueLayoutName(doc, 0, "Layout 1"), "Layout 1(2)");
+  EXPECT_EQ(views::MakeUniqueLayoutName(doc, 3, "Layout 1"), "Layout 1");
 }
+
 
 
 // The items of the tree below an item: "text/icon id" in order, children
@@ -295,11 +308,13 @@ TEST_F(CanvasViewTest, TheControlBarShowsTheSampleCanvasPartsTreeAndPickingAPart
   views::CPartsTreeCtrl& tree = bar->GetControlWindow()->Tree();
   std::vector<std::string> items;
   listItems(tree, tree.GetRootItem(), 0, items);
-  // The canvas node (bold), its board with both manufacturing parts in
-  // ordinal order under it.
+  // The canvas node (bold), the board with both manufacturing parts in
+  // ordinal order under it, then the layout with the parts on its sheet.
   const std::string label = view->GetQNDocument()->GetDisplayName(2);
   ASSERT_FALSE(label.empty());
-  const std::vector<std::string> expected = {label + "/140", "  (UNKNOWN)/13163", "    Carton/13159", "    Tray/13159"};
+  const std::vector<std::string> expected = {
+      label + "/140",       "  WLC 450 (White-lined chipboard)/13163", "    Carton/13159", "    Tray/13159",
+      "    Layout 1/13165", "      Carton/13164",                      "      Tray/13164"};
   EXPECT_EQ(items, expected);
   EXPECT_TRUE(tree.IsItemBold(tree.GetRootItem()));
   EXPECT_TRUE(tree.IsExpanded(tree.GetRootItem()));
@@ -307,6 +322,19 @@ TEST_F(CanvasViewTest, TheControlBarShowsTheSampleCanvasPartsTreeAndPickingAPart
   HTREEITEM carton = tree.GetChildItem(board);
   HTREEITEM tray = tree.GetNextSiblingItem(carton);
   ASSERT_NE(tray, nullptr);
+  // The layout node knows its part and that its sheet is shown; its members
+  // are part-number records of type 4.
+  const views::PartsTreeNode* layoutNode = tree.NodeOfItem(tree.GetNextSiblingItem(tray));
+  const views::LayoutNodeRecord* layoutRecord = views::PartsTreeModel::GetNodeLayout(layoutNode);
+  ASSERT_NE(layoutRecord, nullptr);
+  EXPECT_EQ(layoutRecord->partNumber, 3);
+  EXPECT_TRUE(layoutRecord->shown);
+  ASSERT_EQ(layoutNode->children.size(), 2u);
+  const views::PartNodeRecord* member = views::PartsTreeModel::GetNodePart(layoutNode->children[1].get());
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(member->partNumber, 2);
+  EXPECT_EQ(member->partType, 4);
+  EXPECT_EQ(member->boardName, "WLC 450");
   engine::EngineContext* workspace = view->GetWorkspace();
   // The current part's node is selected after the build.
   EXPECT_EQ(tree.GetSelectedItem(),
@@ -350,14 +378,177 @@ TEST_F(CanvasViewTest, TheTreeListsPartsAndBoardsOfTheWorkspace) {
   EXPECT_EQ(views::ListPartsOfType(workspace, 1, list), 2);
   EXPECT_EQ(list, (std::vector<int>{1, 2}));
   EXPECT_EQ(views::ListPartsOfType(workspace, 5, list), 0);
-  EXPECT_EQ(views::ListLayoutParts(workspace, list), 0);
+  EXPECT_EQ(views::ListLayoutParts(workspace, list), 1);
+  EXPECT_EQ(list, (std::vector<int>{3}));
+  EXPECT_EQ(views::ListViewParts(workspace, list), 0);
   EXPECT_EQ(views::ListPartsOfType(nullptr, 1, list), 0);
   EXPECT_TRUE(list.empty());
   std::vector<engine::BoardRecord> boards;
+  // The designs and the layout share one board; the canvas has none of its own.
   EXPECT_EQ(views::ListDistinctBoards(workspace, boards), 1);
-  EXPECT_EQ(views::ListBoardsWithCanvas(workspace, boards), 1);
+  EXPECT_EQ(views::ListBoardsWithCanvas(workspace, boards), 2);
   EXPECT_EQ(views::ListBoardsWithCanvas(nullptr, boards), 0);
 
+}
+
+// A plain part with 3D views hangs in the views group, after the board; the
+// refresh moves it there when it gets them.
+TEST_F(CanvasViewTest, APlainPartWith3DViewsGoesToTheViewsGroup) {
+  setString(20714, "Views");
+  auto* view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "VIEWS.XCQ"));
+  ASSERT_NE(view, nullptr);
+  views::CCanvasControlBar* bar = views::FindCanvasControlBar(view);
+  ASSERT_NE(bar, nullptr);
+  view->GetOrCreateStage()->UpdateCanvasBar();
+  pal_test::pump();
+  engine::VariableWorkspace* variables = &view->GetWorkspace()->variables.store;
+  ASSERT_EQ(engine::setNumberVariable(variables, "STDR.P2.TYPE", 0.0f), 1);
+  ASSERT_EQ(engine::defineVariable(variables, "STDR.P2.V3D"), 1);
+  ASSERT_EQ(engine::setNumberVariable(variables, "STDR.P2.V3D", 2.0f), 1);
+  std::vector<int> list;
+  EXPECT_EQ(views::ListViewParts(view->GetWorkspace(), list), 1);
+  EXPECT_EQ(list, (std::vector<int>{2}));
+  views::CPartsTreeCtrl& tree = bar->GetControlWindow()->Tree();
+  const auto viewsGroup = [&tree] {
+    std::vector<std::string> items;
+    for (HTREEITEM item = tree.GetChildItem(tree.GetRootItem()); item != nullptr; item = tree.GetNextSiblingItem(item))
+      if (tree.GetItemText(item) == "Views") listItems(tree, tree.GetChildItem(item), 0, items);
+    return items;
+  };
+  tree.RefreshTree();
+  EXPECT_EQ(viewsGroup(), (std::vector<std::string>{"Tray/13160"}));
+  tree.ClearTree();
+  tree.BuildTree(view);
+  EXPECT_EQ(viewsGroup(), (std::vector<std::string>{"Tray/13160"}));
+}
+
+// The canvas view's tools are the design view's, made by its own manager.
+TEST_F(CanvasViewTest, ACanvasViewOffersTheDesignToolsThroughItsOwnToolManager) {
+  auto* view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "TOOLS.XCQ"));
+  ASSERT_NE(view, nullptr);
+  auto* tools = dynamic_cast<CCanvasToolMgr*>(view->GetToolManager());
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(view->GetToolMgr(), tools);
+  CDesToolMgr design(view);
+  for (int id : {25603, 25569, 25866, 25520, 1}) {
+    std::unique_ptr<CTool> mine(tools->CreateTool(id));
+    std::unique_ptr<CTool> theirs(design.CreateTool(id));
+    EXPECT_EQ(mine != nullptr, theirs != nullptr) << id;
+    if (mine != nullptr) {
+      EXPECT_EQ(typeid(*mine), typeid(*theirs)) << id;
+    }
+  }
+}
+
+// Isolation is the workspace's switch: the command turns it on and off with
+// its check mark, makes the active part current and, going on, selects the
+// stage's default tool.
+TEST_F(CanvasViewTest, IsolationModeIsTheWorkspacesSwitch) {
+  auto* view = dynamic_cast<HoldView*>(open(testkit::writeSampleCanvas(), "ISOLATE.XCQ"));
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  const auto checked = [view] {
+    CCmdUI ui;
+    ui.m_nID = views::kIsolationMode;
+    (void)ui.DoUpdate(view, TRUE);
+    return ui.check;
+  };
+  engine::engineSetPartSelectionMode(workspace, 0, 2);
+  view->tool = views::kSelectTool;
+  EXPECT_TRUE(view->OnCmdMsg(views::kIsolationMode, CN_COMMAND, nullptr, nullptr));
+  EXPECT_TRUE(engine::engineIsolationMode(workspace));
+  EXPECT_EQ(workspace->isolateCurrentPart, 1);
+  EXPECT_EQ(engine::engineCurrentPartOrdinal(workspace), 2);
+  EXPECT_EQ(view->tool, view->GetOrCreateStage()->GetDefaultToolId());
+  EXPECT_EQ(checked(), 1);
+  view->tool = views::kSelectTool;
+  EXPECT_TRUE(view->OnCmdMsg(views::kIsolationMode, CN_COMMAND, nullptr, nullptr));
+  EXPECT_FALSE(view->IsIsolated());
+  EXPECT_EQ(view->tool, views::kSelectTool);
+  EXPECT_EQ(checked(), 0);
+}
+
+// The parts list command shows and hides the canvas control bar; the
+// command states follow the current part and the bar.
+TEST_F(CanvasViewTest, ThePartsListCommandTogglesTheBarAndTheCommandStatesFollowThePart) {
+  auto* view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "STATES.XCQ"));
+  ASSERT_NE(view, nullptr);
+  views::CCanvasControlBar* bar = views::FindCanvasControlBar(view);
+  ASSERT_NE(bar, nullptr);
+  view->GetOrCreateStage()->UpdateCanvasBar();
+  pal_test::pump();
+  const auto update = [view](int id) {
+    CCmdUI ui;
+    ui.m_nID = static_cast<UINT>(id);
+    (void)ui.DoUpdate(view, TRUE);
+    return ui;
+  };
+  ASSERT_TRUE(bar->IsVisible());
+  EXPECT_EQ(update(views::kPartsList).check, 1);
+  EXPECT_TRUE(view->OnCmdMsg(views::kPartsList, CN_COMMAND, nullptr, nullptr));
+  pal_test::pump();
+  EXPECT_FALSE(bar->IsVisible());
+  EXPECT_EQ(update(views::kPartsList).check, 0);
+  EXPECT_TRUE(view->OnCmdMsg(views::kPartsList, CN_COMMAND, nullptr, nullptr));
+  pal_test::pump();
+  EXPECT_TRUE(bar->IsVisible());
+
+  engine::EngineContext* workspace = view->GetWorkspace();
+  engine::VariableWorkspace* variables = &workspace->variables.store;
+  struct Case {
+    int ordinal;
+    int type;
+    bool geometryInfo, convert;
+  };
+  // The design parts lack items on the layout layer, so they may be
+  // converted; the layout part has no geometry information; a remainder
+  // part (type 2) is never converted.
+  const Case cases[] = {{1, 1, true, true}, {3, 4, false, true}, {2, 2, true, false}};
+  for (const Case& c : cases) {
+    (void)views::SetViewCurrentPart(view, c.ordinal, false);
+    const std::string type = "STDR.P" + std::to_string(c.ordinal) + ".TYPE";
+    ASSERT_EQ(engine::setNumberVariable(variables, type, static_cast<float>(c.type)), 1);
+    EXPECT_EQ(update(views::kGeometryInformation).enabled, c.geometryInfo) << c.ordinal;
+    EXPECT_EQ(update(views::kConvertToManufacturing).enabled, c.convert) << c.ordinal;
+  }
+  // The layout part's section holds items on the layout layer only.
+  EXPECT_FALSE(engine::enginePartHasLayerContent(workspace, 3));
+  EXPECT_FALSE(engine::enginePartHasLayerContent(workspace, 0));
+  EXPECT_FALSE(engine::enginePartHasLayerContent(nullptr, 1));
+}
+
+// Shown, the pane docks at the width the frame made it with (200), and its
+// control window shows the button face round the tree.
+TEST_F(CanvasViewTest, TheControlBarDocksAtItsMadeWidthOnTheButtonFace) {
+  auto* view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "PANE.XCQ"));
+  ASSERT_NE(view, nullptr);
+  views::CCanvasControlBar* bar = views::FindCanvasControlBar(view);
+  ASSERT_NE(bar, nullptr);
+  view->GetOrCreateStage()->UpdateCanvasBar();
+  pal_test::pump();
+  ASSERT_TRUE(bar->IsVisible());
+  CRect pane;
+  bar->GetWindowRect(&pane);
+  EXPECT_EQ(pane.Width(), 200);
+  views::CCanvasControlWnd* window = bar->GetControlWindow();
+  ASSERT_NE(window, nullptr);
+  CRect client;
+  window->GetClientRect(&client);
+  CRect tree;
+  window->Tree().GetWindowRect(&tree);
+  POINT corner{tree.left, tree.top};
+  window->ScreenToClient(&corner);
+  tree = CRect(corner.x, corner.y, corner.x + tree.Width(), corner.y + tree.Height());
+  // The tree is inset; the margin above it is the window's own face.
+  ASSERT_GT(tree.top, 2);
+  EXPECT_GT(tree.Width(), client.Width() / 2);
+  auto* widget = static_cast<QWidget*>(window->nativeWidget());
+  ASSERT_NE(widget, nullptr);
+  const QImage shot = widget->grab().toImage();
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const QColor expected(GetRValue(face), GetGValue(face), GetBValue(face));
+  EXPECT_EQ(shot.pixelColor(client.Width() / 2, tree.top / 2), expected);
+  EXPECT_EQ(shot.pixelColor(1, client.Height() - 1), expected);
 }
 
 }  // namespace
