@@ -64,7 +64,7 @@ function(zoreza_unity_sources out target)
 endfunction()
 
 # zoreza_library(<target> DIR <folder> [DEPS <libs>...])
-# One static library from every .cpp below <folder>, except the subfolders
+# One library (ZOREZA_LIBRARY_TYPE: shared or static) from every .cpp below <folder>, except the subfolders
 # that are targets of their own (they hold a CMakeLists.txt). Public include
 # root is the source tree, so headers are included as "engine/base/item.h".
 function(zoreza_library target)
@@ -78,7 +78,7 @@ function(zoreza_library target)
   endforeach()
   if(srcs)
     zoreza_unity_sources(compiled ${target} ${srcs})
-    add_library(${target} STATIC ${compiled})
+    add_library(${target} ${ZOREZA_LIBRARY_TYPE} ${compiled})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   else()
