@@ -92,7 +92,8 @@ endfunction()
 # zoreza_test(<name> [DEPS <libs>...]
 #             [VARIANT <name2> PREFIX <prefix> VARIANT_SOURCES <files>...])
 # One test executable from every .cpp in the calling folder, registered with
-# CTest (one CTest test per test, named as GoogleTest names it).
+# CTest (one CTest test per test, named as GoogleTest names it), its sources
+# compiled with ZOREZA_TEST_OPTIMIZE.
 # VARIANT: a second executable from the same compiled tests, linked with
 # VARIANT_SOURCES as well (which may replace weak definitions of the
 # libraries), its tests registered with <prefix> before their names. The
@@ -106,10 +107,12 @@ function(zoreza_test name)
   if(NOT ARG_VARIANT)
     add_executable(${name} ${compiled})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    target_compile_options(${name} PRIVATE ${ZOREZA_TEST_OPTIMIZE})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
     return()
   endif()
   add_library(${name}_tests OBJECT ${compiled})
+  target_compile_options(${name}_tests PRIVATE ${ZOREZA_TEST_OPTIMIZE})
   target_link_libraries(${name}_tests PUBLIC ${ARG_DEPS} GTest::gmock GTest::gtest)
   add_executable(${name})
   target_link_libraries(${name} PRIVATE ${name}_tests ${ARG_DEPS} GTest::gmock GTest::gtest_main)
