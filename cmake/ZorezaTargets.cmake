@@ -64,7 +64,7 @@ function(zoreza_unity_sources out target)
 endfunction()
 
 # zoreza_library(<target> DIR <folder> [DEPS <libs>...])
-# One static library from every .cpp below <folder>, except the subfolders
+# One library (ZOREZA_LIBRARY_TYPE: shared or static) from every .cpp below <folder>, except the subfolders
 # that are targets of their own (they hold a CMakeLists.txt). Public include
 # root is the source tree, so headers are included as "engine/base/item.h".
 function(zoreza_library target)
@@ -78,7 +78,7 @@ function(zoreza_library target)
   endforeach()
   if(srcs)
     zoreza_unity_sources(compiled ${target} ${srcs})
-    add_library(${target} STATIC ${compiled})
+    add_library(${target} ${ZOREZA_LIBRARY_TYPE} ${compiled})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   else()
@@ -92,7 +92,8 @@ endfunction()
 # zoreza_test(<name> [DEPS <libs>...]
 #             [VARIANT <name2> PREFIX <prefix> VARIANT_SOURCES <files>...])
 # One test executable from every .cpp in the calling folder, registered with
-# CTest (one CTest test per test, named as GoogleTest names it).
+# CTest (one CTest test per test, named as GoogleTest names it), its sources
+# compiled with ZOREZA_TEST_OPTIMIZE.
 # VARIANT: a second executable from the same compiled tests, linked with
 # VARIANT_SOURCES as well (which may replace weak definitions of the
 # libraries), its tests registered with <prefix> before their names. The
@@ -106,10 +107,12 @@ function(zoreza_test name)
   if(NOT ARG_VARIANT)
     add_executable(${name} ${compiled})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    target_compile_options(${name} PRIVATE ${ZOREZA_TEST_OPTIMIZE})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
     return()
   endif()
   add_library(${name}_tests OBJECT ${compiled})
+  target_compile_options(${name}_tests PRIVATE ${ZOREZA_TEST_OPTIMIZE})
   target_link_libraries(${name}_tests PUBLIC ${ARG_DEPS} GTest::gmock GTest::gtest)
   add_executable(${name})
   target_link_libraries(${name} PRIVATE ${name}_tests ${ARG_DEPS} GTest::gmock GTest::gtest_main)
