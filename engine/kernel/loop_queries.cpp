@@ -445,9 +445,35 @@ bool pointWithinItem(const Item& p, const Item& q, float x) {
 
 // ------------------------------------------------------------ piece chains
 
+namespace {
+
+// Idle piece records, linked through their next field; never returned to
+// the heap.
+PieceChain* idlePieces = nullptr;
+
+}  // namespace
+
+PathPiece* newPathPiece() {
+  PieceChain* piece = idlePieces;
+  if (piece) idlePieces = piece->next;
+  else piece = new PieceChain();
+  piece->next = nullptr;
+  return piece;
+}
+
+void freePathPiece(PathPiece** piece) {
+  if (!*piece) return;
+  (*piece)->items = nullptr;
+  (*piece)->next = idlePieces;
+  idlePieces = *piece;
+  *piece = nullptr;
+}
+
 PieceChain* newPieceChain(Item* items) {
-  PieceChain* chain = new PieceChain();
+  PieceChain* chain = newPathPiece();
   chain->items = items;
+  chain->start = {};
+  chain->end = {};
   if (items) {
     const Item* last = items;
     while (last->next) last = last->next;
@@ -461,7 +487,7 @@ void freePieceChains(PieceChain** head) {
   while (*head) {
     PieceChain* next = (*head)->next;
     freeItemList(&(*head)->items);
-    delete *head;
+    freePathPiece(head);
     *head = next;
   }
 }

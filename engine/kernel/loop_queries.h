@@ -87,6 +87,14 @@ struct PieceChain {
   Point2D end;
   PieceChain* next = nullptr;
 };
+// The record of one open path piece: records come from a process-wide free
+// list (never returned to the heap). newPathPiece leaves the items and the
+// points to the caller; freePathPiece puts the record back (its items are
+// not freed) and clears the pointer.
+using PathPiece = PieceChain;
+PathPiece* newPathPiece();
+void freePathPiece(PathPiece** piece);
+// A piece holding the items, with their start and end points.
 PieceChain* newPieceChain(Item* items);
 // Frees the records with their items; the head becomes null.
 void freePieceChains(PieceChain** head);
