@@ -389,9 +389,9 @@ void mergeOverlappingPieces(float x, PathPiece** pieces) {
   while (changed) {
     changed = false;
     for (PathPiece* c = *pieces; c && !changed; c = c->next) {
-      BoundingBox grown{c->start.x - x, c->start.y - x, c->end.x + x, c->end.y + x};
+      BoundingBox grown{c->start.x - x, c->end.x + x, c->start.y - x, c->end.y + x};
       for (PathPiece* n = c->next; n; n = n->next) {
-        BoundingBox nBox{n->start.x, n->start.y, n->end.x, n->end.y};
+        BoundingBox nBox{n->start.x, n->end.x, n->start.y, n->end.y};
         if (!boxesOverlap(grown, nBox) || !mergePair(x, *c, *n)) continue;
         for (PathPiece** slot = pieces; *slot; slot = &(*slot)->next) {
           if (*slot == n) {
