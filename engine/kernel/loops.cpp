@@ -2683,7 +2683,6 @@ void orderLoopsForNesting(Loop** head, bool releaseTrees) {
     if (!loop->tree) {
       Item* list = loop->items;
       buildItemTree(&list, 0, &loop->tree);
-      loop->items = list;
     }
   }
   for (bool swapped = true; swapped;) {
@@ -2735,7 +2734,11 @@ void orderLoopsForNesting(Loop** head, bool releaseTrees) {
     l = following;
   }
   if (!releaseTrees) return;
-  for (Loop* loop = *head; loop; loop = loop->next) releaseItemTree(&loop->tree);
+  for (Loop* loop = *head; loop; loop = loop->next) {
+    if (!loop->tree) continue;
+    collectItemNodes(loop->tree, &loop->items);
+    releaseItemTree(&loop->tree);
+  }
 }
 
 }  // namespace engine
