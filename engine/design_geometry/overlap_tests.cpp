@@ -3,9 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/design_geometry/overlap_check.h"
+#include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/segment_fit.h"
+#include "engine/kernel/list_matching.h"
 #include "engine/geometry/segments.h"
 
 namespace engine {
@@ -143,6 +150,83 @@ bool segmentMidNearSegment(const SegmentGeom& a, const SegmentGeom& b) {
   if (r.along < -kSideTolerance || r.along > b.length + kSideTolerance)
     distance = std::min(pointDistance(middle, b.start), pointDistance(middle, b.end));
   return distance < kSideTolerance || distance < 0.25f * pointDistance(a.start, a.end);
+}
+
+namespace {
+
+OverlapHintSink hintSink = nullptr;
+OverlapHighlightSink highlightSink = nullptr;
+
+// The copy cut to run from a to b (points on it).
+void cutCopy(Item& copy, Point2D a, Point2D b) {
+  if (LineItem* line = asLine(&copy)) {
+    line->geometry.start = a;
+    line->geometry.end = b;
+    normaliseSegment(line->geometry);
+    return;
+  }
+  moveItemEnd(kMoveStart, a, copy);
+  moveItemEnd(kMoveEnd, b, copy);
+}
+
+}  // namespace
+
+void installOverlapSinks(OverlapHintSink hints, OverlapHighlightSink highlight) {
+  hintSink = hints;
+  highlightSink = highlight;
+}
+
+void recordOverlapPiece(const Item& p, const Item& q, Point2D u, Point2D v, int kind, OverlapPieces& record) {
+  if (!record.asHints && !record.inList) {
+    if (record.highlight) {
+      drawItemHighlight(p, record.highlightStyle);
+      drawItemHighlight(q, record.highlightStyle);
+    }
+    return;
+  }
+  const Item& source = kind == kOverlapAtEnd || itemLength(&q) >= itemLength(&p) ? q : p;
+  Item* copy = copyItem(&source);
+  copy->next = nullptr;
+  const float length = itemLength(copy);
+  if (length > kSideTolerance) {
+    Point2D foot;
+    float alongU = 0.0f;
+    float alongV = 0.0f;
+    float distance = 0.0f;
+    nearestPointOnItem(u, *copy, &foot, &alongU, &distance);
+    nearestPointOnItem(v, *copy, &foot, &alongV, &distance);
+    if (alongV < alongU) {
+      std::swap(u, v);
+      std::swap(alongU, alongV);
+    }
+    Point2D start;
+    Point2D end;
+    itemEndPoints(copy, &start, &end);
+    if (kind == kOverlapAtEnd) {
+      if (alongU < kSideTolerance) cutCopy(*copy, v, end);
+      else cutCopy(*copy, start, u);
+    } else {
+      cutCopy(*copy, u, v);
+    }
+  }
+  if (record.asHints) {
+    if (hintSink) hintSink(copy);
+    else freeItem(&copy);
+  } else {
+    bool known = false;
+    for (const Item* i = record.list; i && !known; i = i->next) known = i->kind == copy->kind && itemsCoincide(*i, *copy, kSideTolerance);
+    if (known) {
+      freeItem(&copy);
+    } else {
+      appendItem(&record.list, copy);
+      record.itemCount = countItems(record.list);
+    }
+  }
+  ++record.overlaps;
+}
+
+void drawItemHighlight(const Item& item, int16_t style) {
+  if (style != 0 && highlightSink) highlightSink(item, style);
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/item.h"
+#include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 
 namespace engine {
@@ -43,5 +45,35 @@ void segmentsSideBySide(uint8_t mode, const SegmentGeom& a, const SegmentGeom& b
 // True when the point halfway along A lies within 0.005 of B, or closer to
 // B than a quarter of the distance between A's ends.
 bool segmentMidNearSegment(const SegmentGeom& a, const SegmentGeom& b);
+
+// What a check does with the overlaps it finds: collect the overlap pieces
+// as hint items (handed to the hint sink) or in a list, or highlight both
+// items (through the highlight sink, in the style); the count of overlaps
+// recorded. The sinks are installed by the layers that show hints and draw
+// in views; without a sink that part is skipped.
+struct OverlapPieces {
+  bool asHints = false;
+  bool inList = false;
+  bool highlight = false;
+  Item* list = nullptr;  // the collected pieces, the caller's
+  int16_t itemCount = 0;
+  int overlaps = 0;
+  int16_t highlightStyle = 0;
+};
+using OverlapHintSink = void (*)(Item* piece);
+using OverlapHighlightSink = void (*)(const Item& item, int16_t style);
+void installOverlapSinks(OverlapHintSink hints, OverlapHighlightSink highlight);
+
+// Overlap kinds of recordOverlapPiece.
+inline constexpr int kOverlapWhole = 1;
+inline constexpr int kOverlapAtEnd = 2;
+inline constexpr int kOverlapInside = 3;
+// Records the overlap of P and Q between the points u and v: the piece of
+// the longer item (always Q at an end) between the points (at an end: the
+// part outside the overlap) is collected; or both items are highlighted.
+void recordOverlapPiece(const Item& p, const Item& q, Point2D u, Point2D v, int kind, OverlapPieces& record);
+// Draws the item highlighted in the style through the highlight sink (no
+// style or no sink: nothing).
+void drawItemHighlight(const Item& item, int16_t style);
 
 }  // namespace engine

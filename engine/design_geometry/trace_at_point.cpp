@@ -1,6 +1,7 @@
 // Tracing from a bare point (see trace_at_point.h).
 #include "engine/design_geometry/trace_at_point.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/engine_status.h"
@@ -10,15 +11,18 @@
 #include "engine/design_geometry/outline_trace.h"
 #include "engine/design_geometry/overlap_check.h"
 #include "engine/filters/built_filters.h"
+#include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/item_merging.h"
+#include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_building.h"
 #include "engine/kernel/loop_storage.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -30,6 +34,7 @@ constexpr float kTraceThinFactor = 0.01f;
 constexpr float kTraceCheckTolerance = 0.015f;
 constexpr float kTraceUp = 1.5707964f;
 constexpr float kTracePi = 3.14159265f;
+constexpr float kTraceLeftBias = 0.1f;
 
 const LineItem* arcOf(const Item* item) {
   const LineItem* line = item && item->kind == ItemKind::Line ? static_cast<const LineItem*>(item) : nullptr;
@@ -76,14 +81,43 @@ void dropCircles(Item** path) {
   }
 }
 
+// Where a ray up from p first meets the section's lines, arcs and Beziers;
+// p itself when it meets none.
+Point2D firstItemAbove(ItemTreeNode* section, Point2D p) {
+  Item* copies = nullptr;
+  Item* tail = nullptr;
+  collectPathItemCopies(section, &copies, &tail);
+  LineItem* ray = makeLine(p, {p.x, std::max(section->box.ymax, p.y) + 1.0f});
+  Point2D best = p;
+  float lowest = 1e30f;
+  CurveHit hits[kMaxCurveHits];
+  for (const Item* item = copies; item; item = item->next) {
+    int16_t count = 0;
+    intersectItems(*item, *ray, count, hits);
+    for (int k = 0; k < count; ++k) {
+      if (hits[k].point.y >= p.y && hits[k].point.y < lowest) {
+        lowest = hits[k].point.y;
+        best = hits[k].point;
+      }
+    }
+  }
+  Item* r = ray;
+  freeItem(&r);
+  freeItemList(&copies);
+  return best;
+}
+
 Item* traceInTree(EngineContext* workspace, ItemTreeNode* section, Point2D& start, const ItemFilter* filter,
                   float gap, bool closureCheck) {
+  // The trace heads up from the point to the outline above it and turns
+  // left there, so that it runs counterclockwise round the point.
+  start = firstItemAbove(section, start);
   SectionCursor cursor;
   setSectionCursor(workspace, section, &cursor);
   auto& status = engineStatus().statusCode;
   status.clear();
   Point2D end = start;
-  Item* path = followPath(cursor, filter, start, kTraceUp, end, 0, 0, gap);
+  Item* path = followPath(cursor, filter, start, kTraceUp + kTraceLeftBias, end, 0, 0, gap);
   if (!status.isBlank()) {
     freeItemList(&path);
     status.clear();
@@ -151,6 +185,7 @@ Item* traceLoopAtPoint(EngineContext* workspace, ItemTreeNode* section, Point2D 
         result = traceInTree(nullptr, scratch, start, &generic, gap, !singleCircle);
         if (result) break;
       }
+      resetItemFilter(&generic);
       freeItemTree(&scratch);
     }
   }
