@@ -23,7 +23,6 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "engine/sections/tree_build.h"
-#include "engine/walks/item_walk.h"
 
 namespace engine {
 
@@ -351,55 +350,6 @@ void listBandOutline(EngineContext* workspace, float width, Item** list) {
   Loop* loops = nullptr;
   uniteRegions(std::move(outlines), true, &loops);
   *list = collectLoopItems(&loops);
-}
-
-void shortenConnector(EngineContext* workspace, ItemTreeNode* section, Item& connector) {
-  LineItem* c = asLine(&connector);
-  if (!c || !section) return;
-  Point2D s = c->geometry.start;
-  Point2D e = c->geometry.end;
-  float best = c->geometry.length;
-  ItemWalk* walk = nullptr;
-  startItemWalkDefault(workspace, section, &connector, kBuildTolerance, identityTransform(), &walk);
-  while (Item* w = nextWalkItem(&walk)) {
-    if (w == &connector || (w->kind != ItemKind::Line && w->kind != ItemKind::Bezier)) continue;
-    if (distanceToItem(c->geometry.start, *w) < kBuildTolerance && distanceToItem(c->geometry.end, *w) < kBuildTolerance) {
-      if (walk) endItemWalk(&walk);
-      return;
-    }
-    Point2D foot;
-    float along = 0.0f;
-    float d = 0.0f;
-    if (distanceToItem(s, *w) < kBuildTolerance) {
-      nearestPointOnItem(e, *w, &foot, &along, &d);
-      if (d < best) {
-        s = foot;
-        best = d;
-      }
-    }
-    if (distanceToItem(e, *w) < kBuildTolerance) {
-      nearestPointOnItem(s, *w, &foot, &along, &d);
-      if (d < best) {
-        e = foot;
-        best = d;
-      }
-    }
-  }
-  if (best >= c->geometry.length) return;
-  c->geometry.start = s;
-  c->geometry.end = e;
-  normaliseSegment(c->geometry);
-}
-
-Item* nextCurveWalkItem(ItemWalk** walk) {
-  while (*walk) {
-    Item* item = nextWalkItem(walk);
-    if (!item) return nullptr;
-    bool curve = item->kind == ItemKind::Line || item->kind == ItemKind::Bezier;
-    if (curve && itemLength(item) > kBuildTolerance) return item;
-    freeItem(&item);
-  }
-  return nullptr;
 }
 
 Item* lastListNode(Item* first) {

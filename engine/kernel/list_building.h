@@ -2,9 +2,8 @@
 // Small builders and tidiers of item lists: rectangles and boxes as closed
 // lists of four lines, the removal of back-and-forth pairs, rotating a closed
 // list to a corner or to a run of one line type, closed ribbons around items
-// and the band outline of a whole list, shortening a connector between the
-// items it joins, the walk step that passes only usable curves, the last
-// node of a linked list and the box of an item tree under a transform.
+// and the band outline of a whole list, the last node of a linked list and
+// the box of an item tree under a transform.
 //
 // Lists are the caller's; every new list is the caller's to free. Engine
 // thread only.
@@ -19,7 +18,6 @@ namespace engine {
 
 struct EngineContext;
 struct ItemTreeNode;
-struct ItemWalk;
 
 // Closed list of four straight items of line type 14: (a,b) to (c,b), to
 // (c,d), to (a,d), back to (a,b).
@@ -74,14 +72,6 @@ Item* itemRibbonRound(const Item& item, float x);
 // Replaces the list's items by the outline of the band of the width round
 // them (Beziers as arcs first; short items and full circles by circles).
 void listBandOutline(EngineContext* workspace, float width, Item** list);
-
-// Moves the connector's ends along the section's items they lie on so that
-// it becomes the shortest link between them.
-void shortenConnector(EngineContext* workspace, ItemTreeNode* section, Item& connector);
-
-// Advances a walk in copy mode to its next line, arc or Bezier longer than
-// 0.005; the copies passed over are freed. Null at the end.
-Item* nextCurveWalkItem(ItemWalk** walk);
 
 // The last item of a list (null for an empty one).
 Item* lastListNode(Item* first);
