@@ -147,5 +147,25 @@ TEST(ItemSplitting, OverlappingPiecesMerge) {
   freePieceChains(&pieces);
 }
 
+TEST(ItemSplitting, StretchOfAPieceBetweenTwoPoints) {
+  PathPiece* pieces = newPieceChain(makeLine({0, 0}, {10, 0}));
+  bool found = false;
+  PathPiece* piece = nullptr;
+  PathPiece* previous = nullptr;
+  extractPieceStretch(nullptr, pieces, {7, 0}, {2, 0}, &found, &piece, &previous);
+  ASSERT_TRUE(found);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(previous, pieces);
+  EXPECT_EQ(pieces->next, piece);
+  EXPECT_NEAR(piece->start.x, 2, 1e-4);
+  EXPECT_NEAR(piece->end.x, 7, 1e-4);
+  // Q far from every piece: no match, the last piece passed over.
+  extractPieceStretch(nullptr, pieces, {7, 0}, {2, 5}, &found, &piece, &previous);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(piece, nullptr);
+  EXPECT_EQ(previous, pieces->next);
+  freePieceChains(&pieces);
+}
+
 }  // namespace
 }  // namespace engine

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 
 namespace engine {
 namespace {
@@ -109,6 +112,62 @@ TEST(ListBuilding, RibbonsCloseAroundTheirItem) {
   freeItemList(&ribbon);
   Item* l = line;
   freeItem(&l);
+}
+
+TEST(ListBuilding, BandOutlineOfAnLShape) {
+  // A band 2 wide round an L of two lines 10 long, by hand: two 10 x 2
+  // strips sharing a 1 x 1 square (the first strip ends flat at the corner),
+  // half circles at the two free ends and the quarter circle of the second
+  // line's round start outside the first strip: 39 + pi + pi / 4.
+  Item* list = makeLine({0, 0}, {10, 0});
+  appendItem(&list, makeLine({10, 0}, {10, 10}));
+  listBandOutline(nullptr, 2, &list);
+  ASSERT_NE(list, nullptr);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(list)), 39 + 1.25 * M_PI, 0.05);
+  freeItemList(&list);
+}
+
+TEST(ListBuilding, CheckedBacktracksMarkLongEnoughRuns) {
+  // Two runs of removed pairs: one of two pairs 2 long, one of one pair 1
+  // long; only the first reaches two pairs and length 1.5.
+  Item* list = chain({{0, 0}, {1, 0}, {2, 0}, {1, 0}, {0, 0}});
+  appendItem(&list, makeLine({0, 0}, {0, 5}));
+  appendItem(&list, makeLine({0, 5}, {0, 6}));
+  appendItem(&list, makeLine({0, 6}, {0, 5}));
+  appendItem(&list, makeLine({0, 5}, {3, 5}));
+  Item* head = makeLine({-1, 0}, {0, 0});
+  head->next = list;
+  std::vector<Point2D> marks;
+  BacktrackCheck check;
+  check.given = true;
+  check.minimumPairs = 2;
+  check.minimumLength = 1.5f;
+  check.context = &marks;
+  check.mark = [](Point2D p, void* context) { static_cast<std::vector<Point2D>*>(context)->push_back(p); };
+  removeBacktracksChecked(head, check);
+  EXPECT_EQ(countItems(head), 3);  // the lead-in, up to (0,5) and across
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].x, 2);  // where the first run turned back
+  EXPECT_EQ(marks[0].y, 0);
+  freeItemList(&head);
+}
+
+TEST(ListBuilding, TreeBoxUnderATransformSkipsConstructionItems) {
+  Item* list = makeRectangle(0, 0, 4, 2);
+  ConItem* con = newItemOf<ConItem>();
+  con->point = {100, 100};
+  con->vector = {1, 0};
+  appendItem(&list, con);
+  ItemTreeNode* tree = nullptr;
+  buildItemTree(&list, 0, &tree);
+  Transform2D t = identityTransform();
+  t.ox = 10;
+  BoundingBox box;
+  itemTreeBox(tree, t, &box);
+  EXPECT_FLOAT_EQ(box.xmin, 10);
+  EXPECT_FLOAT_EQ(box.xmax, 14);
+  EXPECT_FLOAT_EQ(box.ymax, 2);
+  freeItemTree(&tree);
 }
 
 }  // namespace
