@@ -20,6 +20,8 @@
 #include "engine/kernel/region_split.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "engine/sections/transform_items.h"
+#include "engine/geometry/transform.h"
 
 namespace engine {
 
@@ -303,24 +305,37 @@ int16_t classifyPointInList(Point2D p, const Item* list, float tolerance) {
   return classifyItems(p, items, tolerance, nullptr, nullptr);
 }
 
-bool interiorPointOfList(const Item* list, Point2D* out) {
-  BoundingBox box;
-  itemListBox(list, &box);
-  if (boxIsVoid(box)) return false;
-  // The box's middle first, then points of ever finer grids over the box.
-  for (int n = 1; n <= 33; n = n * 2 + 1) {
-    for (int i = 0; i < n; ++i) {
-      for (int j = 0; j < n; ++j) {
-        const Point2D p{box.xmin + (box.xmax - box.xmin) * (static_cast<float>(i) + 0.5f) / static_cast<float>(n),
-                        box.ymin + (box.ymax - box.ymin) * (static_cast<float>(j) + 0.5f) / static_cast<float>(n)};
-        if (classifyPointInList(p, list, 0.005f) == 1) {
-          *out = p;
-          return true;
-        }
-      }
-    }
+namespace {
+
+// interiorPoint over a tree of copies of the list.
+Point2D interiorPointOfCopy(Item* copy) {
+  ItemTreeNode* tree = nullptr;
+  buildItemTree(&copy, 0, &tree);
+  Point2D p;
+  interiorPointOfSection(tree, &p);
+  freeItemTree(&tree);
+  return p;
+}
+
+}  // namespace
+
+bool interiorPointOfList(const Item* list, Point2D* out, float* distance) {
+  if (!list) return false;
+  Point2D p = interiorPointOfCopy(copyItemList(list));
+  const float d = distanceToList(p, list);
+  if (d < kInteriorClearance) {
+    // Too close to the outline (a thin shape scanned along its length): the
+    // outline turned by a quarter turn is scanned across instead.
+    Transform2D turn;
+    rotationTransform(1.5707963267948966, turn);
+    Item* turned = copyItemList(list);
+    transformItemList(turn, turned);
+    const Point2D q = interiorPointOfCopy(turned);
+    untransformPoint(q, turn, p);
   }
-  return false;
+  *out = p;
+  if (distance) *distance = d;
+  return classifyPointInList(p, list, kTol) == 1;
 }
 
 int16_t classifyListInSection(const Item* list, const ItemTreeNode* tree) {

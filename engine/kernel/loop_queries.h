@@ -73,10 +73,13 @@ bool listRunsAlongItem(float limit, const Item& item, const Item* list, bool* al
 // 0.005 along the segment, in radians of an arc or as a fraction of a line's
 // length, plus 0.00001, never below 0.00013.
 float segmentTolerance(const SegmentGeom& s);
-// A point inside the closed list: the middle of its box, else the first
-// point of ever finer grids over the box that lies inside (tolerance 0.005).
-// False when none was found.
-bool interiorPointOfList(const Item* list, Point2D* out);
+// A point inside the closed list: interiorPoint over a tree of copies of it;
+// when that point lies within 0.02 of the list, the point found the same way
+// in the list turned by a quarter turn (mapped back). distance (may be null)
+// receives the first point's distance from the list. True when the point
+// lies inside the list.
+inline constexpr float kInteriorClearance = 0.02f;
+bool interiorPointOfList(const Item* list, Point2D* out, float* distance = nullptr);
 
 // True when b is a traversed backwards: same kind; lines and arcs: a's start
 // on b's end, equal radii and opposite sweeps; Beziers: the control points

@@ -68,6 +68,27 @@ TEST(InteriorPoints, CShapeWithItsCentreOutsideGetsAPointInside) {
   freeItemTree(&square);
 }
 
+TEST(InteriorPoints, PointsOfListsReportTheirClearance) {
+  Item* square = makeRectangle(0, 0, 10, 10);
+  Point2D p;
+  float distance = 0;
+  EXPECT_TRUE(interiorPointOfList(square, &p, &distance));
+  EXPECT_NEAR(p.x, 5, 1e-4);
+  EXPECT_NEAR(p.y, 5, 1e-4);
+  EXPECT_NEAR(distance, 5, 1e-4);
+  freeItemList(&square);
+
+  // A strip 0.03 high: the first point lies 0.015 from it, so the turned
+  // strip is scanned; the point still lies inside.
+  Item* strip = makeRectangle(0, 0, 10, 0.03f);
+  EXPECT_TRUE(interiorPointOfList(strip, &p, &distance));
+  EXPECT_NEAR(distance, 0.015f, 1e-4);
+  EXPECT_GT(p.y, 0);
+  EXPECT_LT(p.y, 0.03f);
+  freeItemList(&strip);
+  EXPECT_FALSE(interiorPointOfList(nullptr, &p));
+}
+
 TEST(InteriorPoints, FullCrossingTableKeepsItsLowestEntries) {
   // 30 stacked strips: a vertical scan meets 60 crossings, more than the
   // table holds; the result still comes from the two lowest.
