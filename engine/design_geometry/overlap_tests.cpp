@@ -12,8 +12,8 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
-#include "engine/kernel/list_matching.h"
 #include "engine/geometry/segments.h"
+#include "engine/kernel/list_matching.h"
 
 namespace engine {
 
@@ -23,7 +23,9 @@ constexpr float kSideTolerance = 0.005f;
 constexpr float kSideShared = 0.015f;
 constexpr float kSideShort = 0.02f;
 
-bool isArc(const SegmentGeom& s) { return s.radius > 0.0f; }
+bool isArc(const SegmentGeom& s) {
+  return s.radius > 0.0f;
+}
 
 struct Projection {
   float offset = 0.0f;  // absolute
@@ -87,8 +89,8 @@ bool linesSideBySide(float x, SideBySideTest& test) {
   test.alongDifference = std::fabs(p1.along - p2.along);
   const float high = std::max(p1.along, p2.along);
   const float low = std::min(p1.along, p2.along);
-  return std::max(o1, o2) < x && high > t && low < b.length - t && (high - low) > factor * std::fabs(o1 - o2) &&
-         (high - low) > kSideTolerance;
+  return std::max(o1, o2) < x && high > t && low < b.length - t &&
+         (high - low) > factor * std::fabs(o1 - o2) && (high - low) > kSideTolerance;
 }
 
 bool curvesSideBySide(float x, SideBySideTest& test) {
@@ -124,7 +126,8 @@ bool curvesSideBySide(float x, SideBySideTest& test) {
   return true;
 }
 
-void segmentsSideBySide(uint8_t mode, const SegmentGeom& a, const SegmentGeom& b, bool* together, float* gap) {
+void segmentsSideBySide(uint8_t mode, const SegmentGeom& a, const SegmentGeom& b, bool* together,
+                        float* gap) {
   const OverlapSettings& s = overlapSettings();
   *gap = 0.0f;
   *together = false;
@@ -203,18 +206,23 @@ void recordOverlapPiece(const Item& p, const Item& q, Point2D u, Point2D v, int 
     Point2D end;
     itemEndPoints(copy, &start, &end);
     if (kind == kOverlapAtEnd) {
-      if (alongU < kSideTolerance) cutCopy(*copy, v, end);
-      else cutCopy(*copy, start, u);
+      if (alongU < kSideTolerance)
+        cutCopy(*copy, v, end);
+      else
+        cutCopy(*copy, start, u);
     } else {
       cutCopy(*copy, u, v);
     }
   }
   if (record.asHints) {
-    if (hintSink) hintSink(copy);
-    else freeItem(&copy);
+    if (hintSink)
+      hintSink(copy);
+    else
+      freeItem(&copy);
   } else {
     bool known = false;
-    for (const Item* i = record.list; i && !known; i = i->next) known = i->kind == copy->kind && itemsCoincide(*i, *copy, kSideTolerance);
+    for (const Item* i = record.list; i && !known; i = i->next)
+      known = i->kind == copy->kind && itemsCoincide(*i, *copy, kSideTolerance);
     if (known) {
       freeItem(&copy);
     } else {

@@ -48,7 +48,8 @@ bool completesCircle(const Item* item) {
   if (!a || !b) return false;
   const SegmentGeom& g = a->geometry;
   const SegmentGeom& h = b->geometry;
-  return std::fabs(g.radius - h.radius) < kTraceTolerance && std::fabs(g.centre.x - h.centre.x) < kTraceTolerance &&
+  return std::fabs(g.radius - h.radius) < kTraceTolerance &&
+         std::fabs(g.centre.x - h.centre.x) < kTraceTolerance &&
          std::fabs(g.centre.y - h.centre.y) < kTraceTolerance &&
          g.length + h.length > 2.0f * kTracePi * g.radius - kTraceTolerance;
 }
@@ -157,14 +158,15 @@ ItemTreeNode* checkedCopies(ItemTreeNode* section, bool* singleCircle) {
 
 }  // namespace
 
-Item* followPathAtPoint(EngineContext* workspace, ItemTreeNode* section, Point2D& start, const ItemFilter* filter,
-                        float gap, bool closureCheck) {
+Item* followPathAtPoint(EngineContext* workspace, ItemTreeNode* section, Point2D& start,
+                        const ItemFilter* filter, float gap, bool closureCheck) {
   if (!section && workspace) section = workspace->currentSection.section;
   if (!section) return nullptr;
   return traceInTree(workspace, section, start, filter, gap, closureCheck);
 }
 
-Item* traceLoopAtPoint(EngineContext* workspace, ItemTreeNode* section, Point2D point, const ItemFilter* filter) {
+Item* traceLoopAtPoint(EngineContext* workspace, ItemTreeNode* section, Point2D point,
+                       const ItemFilter* filter) {
   if (!section && workspace) section = workspace->currentSection.section;
   Item* result = nullptr;
   for (float gap : kLoopTraceGaps) {

@@ -25,7 +25,8 @@ void shortenConnector(EngineContext* workspace, ItemTreeNode* section, Item& con
   startItemWalkDefault(workspace, section, &connector, kWalkedTolerance, identityTransform(), &walk);
   while (Item* w = nextWalkItem(&walk)) {
     if (w == &connector || (w->kind != ItemKind::Line && w->kind != ItemKind::Bezier)) continue;
-    if (distanceToItem(c->geometry.start, *w) < kWalkedTolerance && distanceToItem(c->geometry.end, *w) < kWalkedTolerance) {
+    if (distanceToItem(c->geometry.start, *w) < kWalkedTolerance &&
+        distanceToItem(c->geometry.end, *w) < kWalkedTolerance) {
       if (walk) endItemWalk(&walk);
       return;
     }

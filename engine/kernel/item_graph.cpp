@@ -26,17 +26,25 @@ constexpr int kGraphHalvesPerSection = 20000;
 GraphEdge* freeEdges = nullptr;
 GraphNode* freeNodes = nullptr;
 
-bool isCurve(const Item* item) { return item->kind == ItemKind::Line || item->kind == ItemKind::Bezier; }
+bool isCurve(const Item* item) {
+  return item->kind == ItemKind::Line || item->kind == ItemKind::Bezier;
+}
 
-bool isLoopClass(int16_t c) { return c > kGraphBaseClass && c < 2000; }
+bool isLoopClass(int16_t c) {
+  return c > kGraphBaseClass && c < 2000;
+}
 
 void clearMark(Item* item) {
   if (item->typeCode > kGraphMarkedTypes && item->typeCode != 32767)
     item->typeCode = static_cast<int16_t>(item->typeCode - kGraphTypeMark);
 }
 
-bool visited(const Item* item) { return item->number == 0; }
-void markVisited(Item* item) { item->number = 0; }
+bool visited(const Item* item) {
+  return item->number == 0;
+}
+void markVisited(Item* item) {
+  item->number = 0;
+}
 
 // The section's stored items in number order, sub-sections included;
 // loop-section classes reported on the way.
@@ -47,7 +55,8 @@ void gatherItems(ItemTreeNode* node, std::vector<Item*>* items, int16_t* section
     return;
   }
   if (node->kind == kExternalNode) return;
-  if (node->record && sectionClass && isLoopClass(node->record->sectionClass)) *sectionClass = node->record->sectionClass;
+  if (node->record && sectionClass && isLoopClass(node->record->sectionClass))
+    *sectionClass = node->record->sectionClass;
   gatherItems(node->first, items, sectionClass);
   gatherItems(node->second, items, sectionClass);
 }
@@ -174,8 +183,10 @@ void toFreeList(GraphEdge* half) {
 
 GraphEdge* newGraphEdge() {
   GraphEdge* e = freeEdges;
-  if (e) freeEdges = e->next;
-  else e = new GraphEdge;
+  if (e)
+    freeEdges = e->next;
+  else
+    e = new GraphEdge;
   e->items = nullptr;
   e->nextAtNode = nullptr;
   e->next = nullptr;
@@ -186,8 +197,10 @@ GraphEdge* newGraphEdge() {
 
 GraphNode* newGraphNode() {
   GraphNode* n = freeNodes;
-  if (n) freeNodes = n->next;
-  else n = new GraphNode;
+  if (n)
+    freeNodes = n->next;
+  else
+    n = new GraphNode;
   n->edges = nullptr;
   n->spare = 0;
   n->degree = 0;
@@ -290,9 +303,12 @@ void buildItemGraph(ItemTreeNode* section, bool keepGoing, int16_t* sectionClass
     h0->next = h1;
     *edges = h0;
     joinComponents(n0, n1, *nodes, &components);
-    if (forwardLeft && !visited(forwardLeft)) builder.current = forwardLeft;
-    else if (backwardLeft && !visited(backwardLeft)) builder.current = backwardLeft;
-    else nextGraphStart(&builder);
+    if (forwardLeft && !visited(forwardLeft))
+      builder.current = forwardLeft;
+    else if (backwardLeft && !visited(backwardLeft))
+      builder.current = backwardLeft;
+    else
+      nextGraphStart(&builder);
   }
 }
 

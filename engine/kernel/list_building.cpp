@@ -163,7 +163,9 @@ LineItem* fullCircle(const LineItem& tmpl, Point2D centre, float radius) {
 
 }  // namespace
 
-Item* makeRectangle(float a, float b, float c, float d) { return closedFour({a, b}, {c, b}, {c, d}, {a, d}, 14); }
+Item* makeRectangle(float a, float b, float c, float d) {
+  return closedFour({a, b}, {c, b}, {c, d}, {a, d}, 14);
+}
 
 Item* boxToItemList(const BoundingBox& box, int16_t lineType) {
   return closedFour({box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmax, box.ymax}, {box.xmin, box.ymax},
@@ -182,7 +184,8 @@ ItemTreeNode* boxToItemTree(const BoundingBox& box) {
 }
 
 void removeRetracingPairs(Item* first) {
-  unwindPairs(first, [](const Item&, bool) {}, [] {});
+  unwindPairs(
+      first, [](const Item&, bool) {}, [] {});
 }
 
 void removeBacktracks(Item** list) {
@@ -326,7 +329,9 @@ Item* itemRibbon(const Item& item, float x, bool flatEnd) {
   return head;
 }
 
-Item* itemRibbonRound(const Item& item, float x) { return itemRibbon(item, x, false); }
+Item* itemRibbonRound(const Item& item, float x) {
+  return itemRibbon(item, x, false);
+}
 
 void listBandOutline(EngineContext* workspace, float width, Item** list) {
   approximateBeziers(workspace, list);

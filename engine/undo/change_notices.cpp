@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 
-bool undoRecording(const EngineContext* workspace) { return workspace && workspace->undo.recording != 0; }
+bool undoRecording(const EngineContext* workspace) {
+  return workspace && workspace->undo.recording != 0;
+}
 
 void record(EngineContext* workspace, ItemTreeNode* section, int16_t first, int16_t last, bool old) {
   if (!undoRecording(workspace) || !section) return;

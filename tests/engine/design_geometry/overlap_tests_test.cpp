@@ -28,7 +28,7 @@ TEST(OverlapTests, BoxTestsUseTheCheckMargin) {
   ToleranceScope scope;
   EXPECT_FLOAT_EQ(setOverlapTolerance(0.1f), 0.105f);
   const BoundingBox a{0, 1, 0, 1};
-  EXPECT_TRUE(boxesOverlapCheckTol(a, BoundingBox{1.1f, 2, 0, 1}));   // 0.1 apart
+  EXPECT_TRUE(boxesOverlapCheckTol(a, BoundingBox{1.1f, 2, 0, 1}));  // 0.1 apart
   EXPECT_FALSE(boxesOverlapCheckTol(a, BoundingBox{1.2f, 2, 0, 1}));
   const BoundingBox touching{1, 2, 0, 1};
   EXPECT_TRUE(boxesOverlapCheckTol(a, touching));

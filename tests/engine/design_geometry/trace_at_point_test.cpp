@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "engine/base/engine_status.h"
-#include "platform/status_codes.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
+#include "platform/status_codes.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {

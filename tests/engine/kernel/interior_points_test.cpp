@@ -17,7 +17,8 @@ namespace {
 
 Item* polygon(std::vector<Point2D> points) {
   Item* list = nullptr;
-  for (size_t k = 0; k < points.size(); ++k) appendItem(&list, makeLine(points[k], points[(k + 1) % points.size()]));
+  for (size_t k = 0; k < points.size(); ++k)
+    appendItem(&list, makeLine(points[k], points[(k + 1) % points.size()]));
   return list;
 }
 

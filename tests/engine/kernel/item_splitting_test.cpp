@@ -10,7 +10,9 @@
 namespace engine {
 namespace {
 
-const SegmentGeom& geom(const Item* item) { return static_cast<const LineItem*>(item)->geometry; }
+const SegmentGeom& geom(const Item* item) {
+  return static_cast<const LineItem*>(item)->geometry;
+}
 
 LineItem* halfCircle() {
   // Counterclockwise from (1, 0) over the top to (-1, 0).

@@ -15,7 +15,9 @@
 namespace engine {
 namespace {
 
-const SegmentGeom& geom(const Item* item) { return static_cast<const LineItem*>(item)->geometry; }
+const SegmentGeom& geom(const Item* item) {
+  return static_cast<const LineItem*>(item)->geometry;
+}
 
 TEST(ListBuilding, BoxListRunsCounterclockwiseFromTheLowerLeft) {
   Item* list = boxToItemList(BoundingBox{0, 10, 0, 5}, 7);
