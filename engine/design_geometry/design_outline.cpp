@@ -1,4 +1,5 @@
 #include "engine/design_geometry/design_outline.h"
+#include "engine/kernel/list_building.h"
 
 #include <algorithm>
 #include <iterator>
@@ -419,16 +420,7 @@ bool collectPartElements(EngineContext* workspace, int part, float gapTolerance,
   return false;
 }
 
-Item* boxToItemList(const BoundingBox& box) {
-  const Point2D corners[] = {{box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmax, box.ymax}, {box.xmin, box.ymax}};
-  Item* list = nullptr;
-  for (int i = 0; i < 4; ++i) {
-    LineItem* line = makeLine(corners[i], corners[(i + 1) % 4]);
-    line->typeCode = 1;
-    appendItem(&list, line);
-  }
-  return list;
-}
+Item* boxToItemList(const BoundingBox& box) { return boxToItemList(box, 1); }
 
 void ensurePartOutline(EngineContext* workspace, int part, bool boxFallback) {
   PartEntry* slot = slotOf(workspace, part);

@@ -14,15 +14,14 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
-#include "engine/undo/undo_records.h"
+#include "engine/undo/change_notices.h"
 
 namespace engine {
 namespace {
 
-bool recording(const EngineContext* workspace) { return workspace && workspace->undo.recording != 0; }
-
 void note(EngineContext* workspace, ItemTreeNode* section, int16_t first, int16_t last, bool old) {
-  if (recording(workspace)) recordUndoItemOf(workspace, section, first, last, old, false);
+  if (old) recordUndoSectionOld(workspace, section, first, last);
+  else recordUndoSectionRange(workspace, section, first, last);
 }
 
 // The item's piece between the parameters, in place.
@@ -138,8 +137,10 @@ void splitSectionItem(EngineContext* workspace, ItemTreeNode* section, int16_t n
   keepPiece(piece, tr, 1.0f);
   piece->number = wanted;
   refreshItemEntry(section, number);
+  noteElementReplaced(workspace, section, *item);
   if (underSplit && workspace && isRubberRunSection(section)) {
     renumberWithPiece(workspace, section, item, piece);
+    noteElementChanged(workspace, section, number);
     return;
   }
   insertItemNode(newItemLeaf(piece), section);

@@ -8,7 +8,9 @@
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
+#include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -18,6 +20,8 @@
 #include "engine/kernel/region_split.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "engine/sections/transform_items.h"
+#include "engine/geometry/transform.h"
 
 namespace engine {
 
@@ -301,24 +305,178 @@ int16_t classifyPointInList(Point2D p, const Item* list, float tolerance) {
   return classifyItems(p, items, tolerance, nullptr, nullptr);
 }
 
-bool interiorPointOfList(const Item* list, Point2D* out) {
-  BoundingBox box;
-  itemListBox(list, &box);
-  if (boxIsVoid(box)) return false;
-  // The box's middle first, then points of ever finer grids over the box.
-  for (int n = 1; n <= 33; n = n * 2 + 1) {
-    for (int i = 0; i < n; ++i) {
-      for (int j = 0; j < n; ++j) {
-        const Point2D p{box.xmin + (box.xmax - box.xmin) * (static_cast<float>(i) + 0.5f) / static_cast<float>(n),
-                        box.ymin + (box.ymax - box.ymin) * (static_cast<float>(j) + 0.5f) / static_cast<float>(n)};
-        if (classifyPointInList(p, list, 0.005f) == 1) {
-          *out = p;
-          return true;
-        }
-      }
+namespace {
+
+// interiorPoint over a tree of copies of the list.
+Point2D interiorPointOfCopy(Item* copy) {
+  ItemTreeNode* tree = nullptr;
+  buildItemTree(&copy, 0, &tree);
+  Point2D p;
+  interiorPointOfSection(tree, &p);
+  freeItemTree(&tree);
+  return p;
+}
+
+}  // namespace
+
+bool interiorPointOfList(const Item* list, Point2D* out, float* distance) {
+  if (!list) return false;
+  Point2D p = interiorPointOfCopy(copyItemList(list));
+  const float d = distanceToList(p, list);
+  if (d < kInteriorClearance) {
+    // Too close to the outline (a thin shape scanned along its length): the
+    // outline turned by a quarter turn is scanned across instead.
+    Transform2D turn;
+    rotationTransform(1.5707963267948966, turn);
+    Item* turned = copyItemList(list);
+    transformItemList(turn, turned);
+    const Point2D q = interiorPointOfCopy(turned);
+    untransformPoint(q, turn, p);
+  }
+  *out = p;
+  if (distance) *distance = d;
+  return classifyPointInList(p, list, kTol) == 1;
+}
+
+int16_t classifyListInSection(const Item* list, const ItemTreeNode* tree) {
+  if (!list) return 0;
+  const Item* last = list;
+  for (const Item* item = list; item; item = item->next) {
+    last = item;
+    int16_t c = classifyPointInSectionTol(itemStartPointValue(item), tree, kTol);
+    if (c == 0) {
+      Point2D middle;
+      itemMidpoint(*item, middle);
+      c = classifyPointInSectionTol(middle, tree, kTol);
+    }
+    if (c != 0) return c;
+  }
+  return classifyPointInSectionTol(lineEndPointValue(last), tree, kTol);
+}
+
+namespace {
+
+// The crossings of a scratch line with the outline's items.
+template <typename Visit>
+void scanCrossings(const std::vector<const Item*>& items, const Item& probe, Visit visit) {
+  CurveHit hits[kMaxCurveHits];
+  for (const Item* item : items) {
+    int16_t count = 0;
+    intersectItems(*item, probe, count, hits);
+    for (int k = 0; k < count; ++k) visit(hits[k].point);
+  }
+}
+
+// Inserts v into the sorted table unless it lies within 0.005 of a
+// neighbour; a full table keeps its lowest entries. False when a value was
+// dropped because the table was full.
+bool insertScanValue(float v, float* table, int* count) {
+  int at = 0;
+  while (at < *count && table[at] < v) ++at;
+  if (at > 0 && v - table[at - 1] < kTol) return true;
+  if (at < *count && table[at] - v < kTol) return true;
+  if (at >= kInteriorScanCapacity) return false;
+  const bool full = *count == kInteriorScanCapacity;
+  const int last = full ? kInteriorScanCapacity - 1 : *count;
+  for (int k = last; k > at; --k) table[k] = table[k - 1];
+  table[at] = v;
+  if (!full) ++*count;
+  return !full;
+}
+
+}  // namespace
+
+int interiorPoint(const ItemTreeNode* tree, int flag, Point2D* out) {
+  const BoundingBox box = tree ? tree->box : BoundingBox{};
+  const float f = flag == 0 ? 0.5f * (box.xmin + box.xmax) : 0.7f * box.xmax + 0.3f * box.xmin;
+  const float e = flag == 0 ? 0.5f * (box.ymin + box.ymax) : 0.7f * box.ymax + 0.3f * box.ymin;
+  *out = {f, e};
+  if (!tree || boxIsVoid(box)) return kInteriorScanDone;
+  std::vector<const Item*> items;
+  leavesInOrder(tree, items);
+  LineItem* probe = makeLine({box.xmin, e}, {box.xmax, e});
+  float lo = box.xmax - f;
+  float hi = box.xmin - f;
+  scanCrossings(items, *probe, [&](Point2D q) {
+    lo = std::min(lo, q.x - f);
+    hi = std::max(hi, q.x - f);
+  });
+  const float k = flag == 0 ? 0.5f : 0.7f;
+  float t = f + k * (lo + hi);
+  float table[kInteriorScanCapacity];
+  int count = 0;
+  int status = kInteriorScanDone;
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    probe->geometry.start = {t, box.ymin - 0.1f};
+    probe->geometry.end = {t, box.ymax + 0.1f};
+    probe->geometry.length = box.ymax - box.ymin + 0.2f;
+    count = 0;
+    scanCrossings(items, *probe, [&](Point2D q) {
+      if (!insertScanValue(q.y - e, table, &count)) status = kInteriorScanTableFull;
+    });
+    if (count >= 2) break;
+    const float step = 0.01f * (box.xmax - box.xmin);
+    t += flag == 0 ? step : -step;
+  }
+  freeItem(reinterpret_cast<Item**>(&probe));
+  if (count < 2) return status;
+  *out = {t, e + 0.5f * (table[0] + table[1])};
+  for (int k2 = 1; count > 2 && k2 < count; ++k2) {
+    const Point2D middle{t, e + 0.5f * (table[k2 - 1] + table[k2])};
+    if (classifyPointInSectionTol(middle, tree, kTol) == 1) {
+      *out = middle;
+      break;
     }
   }
-  return false;
+  return status;
+}
+
+void interiorPointOfSection(const ItemTreeNode* tree, Point2D* out) { (void)interiorPoint(tree, 0, out); }
+
+bool listRunsAlongItem(float limit, const Item& item, const Item* list, bool* along) {
+  *along = false;
+  const float length = itemListLength(list);
+  if (!list || length >= limit) return false;
+  Point2D start;
+  Point2D end;
+  itemListEndPoints(list, &start, &end);
+  float startAlong = 0.0f;
+  float endAlong = 0.0f;
+  auto measure = [&](Point2D p, float* at) {
+    float distance = 0.0f;
+    if (const LineItem* line = asLine(const_cast<Item*>(&item))) {
+      Point2D foot;
+      float offset = 0.0f;
+      projectPointOnSegment(p, line->geometry, foot, *at, offset);
+      distance = std::fabs(offset);
+    } else {
+      Point2D foot;
+      nearestPointOnItem(p, item, &foot, at, &distance);
+    }
+    return distance;
+  };
+  const float dStart = measure(start, &startAlong);
+  const float dEnd = measure(end, &endAlong);
+  const float h = 0.3f * length + kTol;
+  const bool result = dStart < h;
+  if (dStart >= h || dEnd >= h) return result;
+  const float itemLen = itemLength(&item);
+  float far = dStart > dEnd ? startAlong : endAlong;
+  if (far > 0.5f * itemLen) far = itemLen - far;  // folded to the nearer end
+  if (far <= -0.1f) return result;
+  for (const Item* p = list; p; p = p->next) {
+    Point2D middle;
+    itemMidpoint(*p, middle);
+    if (distanceToItem(middle, item) >= h || distanceToItem(lineEndPointValue(p), item) >= h) return result;
+  }
+  *along = true;
+  return result;
+}
+
+float segmentTolerance(const SegmentGeom& s) {
+  const float measure = s.radius > 0.0f ? s.radius : s.length;
+  const float t = (measure > 0.0f ? kTol / measure : 1.0f) + 0.00001f;
+  return std::max(t, 0.00013f);
 }
 
 bool itemsEqualGeometry(const Item& a, const Item& b) {
@@ -445,9 +603,35 @@ bool pointWithinItem(const Item& p, const Item& q, float x) {
 
 // ------------------------------------------------------------ piece chains
 
+namespace {
+
+// Idle piece records, linked through their next field; never returned to
+// the heap.
+PieceChain* idlePieces = nullptr;
+
+}  // namespace
+
+PathPiece* newPathPiece() {
+  PieceChain* piece = idlePieces;
+  if (piece) idlePieces = piece->next;
+  else piece = new PieceChain();
+  piece->next = nullptr;
+  return piece;
+}
+
+void freePathPiece(PathPiece** piece) {
+  if (!*piece) return;
+  (*piece)->items = nullptr;
+  (*piece)->next = idlePieces;
+  idlePieces = *piece;
+  *piece = nullptr;
+}
+
 PieceChain* newPieceChain(Item* items) {
-  PieceChain* chain = new PieceChain();
+  PieceChain* chain = newPathPiece();
   chain->items = items;
+  chain->start = {};
+  chain->end = {};
   if (items) {
     const Item* last = items;
     while (last->next) last = last->next;
@@ -461,7 +645,7 @@ void freePieceChains(PieceChain** head) {
   while (*head) {
     PieceChain* next = (*head)->next;
     freeItemList(&(*head)->items);
-    delete *head;
+    freePathPiece(head);
     *head = next;
   }
 }
@@ -557,7 +741,7 @@ const Item* middleOfList(const Item* list, Point2D* out) {
   return nullptr;
 }
 
-const Item* longestItem(const Item* list) {
+const Item* longestOfList(const Item* list) {
   const Item* best = nullptr;
   float longest = -1.0f;
   for (const Item* item = list; item; item = item->next) {
@@ -613,7 +797,7 @@ void loopFromTwoPaths(Item* p, Item* q, const Loop* loops, int16_t kind, bool sw
       if (r == 3) r = 0;
       if (r > 0 && swap == (found->kind == kLoopHole)) r = static_cast<int16_t>(3 - r);
       if (r > 0) {
-        const Item* longest = longestItem(p);
+        const Item* longest = longestOfList(p);
         Point2D lm;
         itemMidpoint(*longest, lm);
         const Point2D t1 = tangentAtPoint(*longest, lm);

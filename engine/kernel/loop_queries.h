@@ -12,6 +12,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/segment_geom.h"
 #include "engine/kernel/loops.h"
 
 namespace engine {
@@ -46,10 +47,39 @@ int16_t classifyPointInSection(Point2D p, const ItemTreeNode* tree, float tolera
 int16_t classifyPointInSectionTol(Point2D p, const ItemTreeNode* tree, float tolerance);
 // The same against a plain item list in path order.
 int16_t classifyPointInList(Point2D p, const Item* list, float tolerance);
-// A point inside the closed list: the middle of its box, else the first
-// point of ever finer grids over the box that lies inside (tolerance 0.005).
-// False when none was found.
-bool interiorPointOfList(const Item* list, Point2D* out);
+// The class of a list against the outline: the first non-zero class of its
+// items' starts (an item whose start lies on the outline by its midpoint),
+// else the class of the last item's end. 0 for an empty list.
+int16_t classifyListInSection(const Item* list, const ItemTreeNode* tree);
+// Entries of the crossing table of one vertical scan of interiorPoint, and
+// its answers: done, or the table filled (its lowest crossings were kept,
+// which are the ones the result is taken from).
+inline constexpr int kInteriorScanCapacity = 48;
+inline constexpr int kInteriorScanDone = 0;
+inline constexpr int kInteriorScanTableFull = 1;
+// A point inside the outline: a horizontal scan through the reference point
+// (flag 0 the box centre, 1 at 0.7 of the box towards its upper right)
+// finds where the outline spans, a vertical scan there (moved by 1% of the
+// width up to 30 times until it meets two crossings) takes the middle of
+// its two lowest crossings, or the first middle of a pair of neighbours
+// that lies inside. The reference point when fewer than two crossings were
+// found.
+int interiorPoint(const ItemTreeNode* tree, int flag, Point2D* out);
+void interiorPointOfSection(const ItemTreeNode* tree, Point2D* out);
+// True when the list (shorter than the limit) starts within 0.3 x its length
+// + 0.005 of the item; along: the whole list runs along the item within that
+// band and does not reach more than 0.1 past its nearer end.
+bool listRunsAlongItem(float limit, const Item& item, const Item* list, bool* along);
+// 0.005 along the segment, in radians of an arc or as a fraction of a line's
+// length, plus 0.00001, never below 0.00013.
+float segmentTolerance(const SegmentGeom& s);
+// A point inside the closed list: interiorPoint over a tree of copies of it;
+// when that point lies within 0.02 of the list, the point found the same way
+// in the list turned by a quarter turn (mapped back). distance (may be null)
+// receives the first point's distance from the list. True when the point
+// lies inside the list.
+inline constexpr float kInteriorClearance = 0.02f;
+bool interiorPointOfList(const Item* list, Point2D* out, float* distance = nullptr);
 
 // True when b is a traversed backwards: same kind; lines and arcs: a's start
 // on b's end, equal radii and opposite sweeps; Beziers: the control points
@@ -87,6 +117,14 @@ struct PieceChain {
   Point2D end;
   PieceChain* next = nullptr;
 };
+// The record of one open path piece: records come from a process-wide free
+// list (never returned to the heap). newPathPiece leaves the items and the
+// points to the caller; freePathPiece puts the record back (its items are
+// not freed) and clears the pointer.
+using PathPiece = PieceChain;
+PathPiece* newPathPiece();
+void freePathPiece(PathPiece** piece);
+// A piece holding the items, with their start and end points.
 PieceChain* newPieceChain(Item* items);
 // Frees the records with their items; the head becomes null.
 void freePieceChains(PieceChain** head);

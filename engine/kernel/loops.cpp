@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/bridge_codes.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
@@ -21,6 +22,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_editing.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/section_tree.h"
@@ -2609,6 +2611,134 @@ bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch
   out->loops = loops;
   out->loopCount = static_cast<int16_t>(std::min(countLoops(loops), 32767));
   return true;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+// ------------------------------------------------------- loop list upkeep
+
+void resetLoopItems(Loop* first) {
+  for (Loop* loop = first; loop; loop = loop->next) {
+    for (Item* item = loop->items; item; item = item->next) {
+      if (item->typeCode != kHoleBridgeLineType) item->typeCode = 14;
+      item->pen = 0;
+      if (LineItem* line = asLine(item)) {
+        line->marker = 0;
+        setLineBridgesPlain(nullptr, item);
+      } else if (BezierItem* curve = asBezier(item)) {
+        curve->marker = 0;
+      }
+    }
+  }
+}
+
+namespace {
+
+// The crossings of a loop's items with the horizontal segment from a to b.
+template <typename Visit>
+void crossingsWithSegment(const Loop& loop, Point2D a, Point2D b, Visit visit) {
+  LineItem* probe = makeLine(a, b);
+  CurveHit hits[kMaxCurveHits];
+  for (const Item* item = loop.items; item; item = item->next) {
+    int16_t count = 0;
+    intersectItems(*item, *probe, count, hits);
+    for (int k = 0; k < count; ++k) visit(hits[k].point);
+  }
+  Item* p = probe;
+  freeItem(&p);
+}
+
+BoundingBox treeOrItemsBox(const Loop& loop) { return loopBox(loop); }
+
+}  // namespace
+
+Loop* findSeparatingLoop(Point2D v, const Loop& l) {
+  const BoundingBox lb = treeOrItemsBox(l);
+  float crossing = -1e30f;
+  bool found = false;
+  crossingsWithSegment(l, {lb.xmin, v.y}, v, [&](Point2D q) {
+    if (q.x > crossing) crossing = q.x;
+    found = true;
+  });
+  if (!found) return nullptr;
+  Loop* separating = nullptr;
+  for (Loop* m = l.next; m; m = m->next) {
+    const BoundingBox b = treeOrItemsBox(*m);
+    if (!(v.x > b.xmin && crossing < b.xmax && v.y > b.ymin && v.y < b.ymax)) continue;
+    const float lo = std::min(crossing, v.x);
+    const float hi = std::max(crossing, v.x);
+    bool between = false;
+    crossingsWithSegment(*m, {lb.xmin, v.y}, v, [&](Point2D q) {
+      if (q.x > lo && q.x < hi) between = true;
+    });
+    if (between) separating = m;
+  }
+  return separating;
+}
+
+void orderLoopsForNesting(Loop** head, bool releaseTrees) {
+  for (Loop* loop = *head; loop; loop = loop->next) {
+    if (!loop->tree) {
+      Item* list = loop->items;
+      buildItemTree(&list, 0, &loop->tree);
+    }
+  }
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (Loop** slot = head; *slot && (*slot)->next; slot = &(*slot)->next) {
+      Loop* a = *slot;
+      Loop* b = a->next;
+      if (b->tree->box.xmax > a->tree->box.xmax) {
+        a->next = b->next;
+        b->next = a;
+        *slot = b;
+        swapped = true;
+      }
+    }
+  }
+  std::vector<Loop*> before;
+  for (Loop* l = *head; l;) {
+    Loop* following = l->next;
+    if (!before.empty()) {
+      const BoundingBox& lb = l->tree->box;
+      float best = 1e10f;
+      bool haveV = false;
+      Point2D v;
+      for (auto it = before.rbegin(); it != before.rend(); ++it) {
+        const BoundingBox& b = (*it)->tree->box;
+        if (!(lb.ymax > b.ymin && b.ymax > lb.ymin) || b.xmin >= best) continue;
+        for (const Item* item = (*it)->items; item; item = item->next) {
+          const Point2D e = lineEndPointValue(item);
+          if (e.y > lb.ymin && e.y < lb.ymax && e.x < best) {
+            best = e.x;
+            v = e;
+            haveV = true;
+          }
+        }
+      }
+      if (haveV) {
+        Loop* m = findSeparatingLoop(v, *l);
+        if (m) {
+          unlinkLoop(m, head);
+          Loop** slot = head;
+          while (*slot != l) slot = &(*slot)->next;
+          m->next = l;
+          *slot = m;
+          before.push_back(m);
+        }
+      }
+    }
+    before.push_back(l);
+    l = following;
+  }
+  if (!releaseTrees) return;
+  for (Loop* loop = *head; loop; loop = loop->next) {
+    if (!loop->tree) continue;
+    collectItemNodes(loop->tree, &loop->items);
+    releaseItemTree(&loop->tree);
+  }
 }
 
 }  // namespace engine

@@ -117,6 +117,20 @@ void dropThinLoops(Loop** head, float factor);
 // number of loops left.
 int16_t splitAndRejoinLoops(Loop** head);
 
+// Every item of every loop gets line type 14 (bridge lines, type 99, keep
+// theirs), pen 0, flag byte 0 and a plain bridge layout.
+void resetLoopItems(Loop* first);
+// The loop after l in its list that separates l from the point v: of the
+// loops whose box spans the horizontal segment from l's left edge to v, the
+// last whose items cross it between l's rightmost crossing of it and v.
+// Null when l does not cross the segment or no loop separates.
+Loop* findSeparatingLoop(Point2D v, const Loop& l);
+// Orders the loops for nesting: each gets a tree, the list is sorted by the
+// right edge of the boxes (largest first, stable), and a loop that separates
+// a loop from the nearest item end to its left among the loops before it is
+// moved in front of it. With releaseTrees the trees are released at the end.
+void orderLoopsForNesting(Loop** head, bool releaseTrees);
+
 // True when `inner` lies inside `outer`: its box lies within the other's
 // (0.005 margin), its start point is not outside, and the first of its
 // rightmost point and its item ends that is not on the other's outline lies
