@@ -1,0 +1,168 @@
+#include "fold/scene/fold_sections.h"
+
+#include <cstdio>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/points.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
+#include "fold/solver/fold_check.h"
+
+namespace fold {
+
+namespace {
+
+using engine::EngineContext;
+using engine::Item;
+using engine::ItemTreeNode;
+
+constexpr int16_t kFoldedNumber = 200;
+constexpr int16_t kUnfoldedNumber = 300;
+constexpr int16_t kFirstDesignNumber = 10;
+constexpr int16_t kOpenElementType = 99;
+
+ItemTreeNode* makeSection(const char* name, int16_t number, ItemTreeNode* parent) {
+  return engine::defineSection(engine::newNamedSectionNode(""), name, number, parent);
+}
+
+ItemTreeNode* childSection(EngineContext* workspace, ItemTreeNode* parent, const char* format, int32_t n) {
+  if (!parent) return nullptr;
+  char name[24];
+  std::snprintf(name, sizeof name, format, n);
+  return engine::lookupSection(workspace, parent, name);
+}
+
+int32_t positionOf(const Scene3D* scene, const SceneDesign* design) {
+  int32_t n = 1;
+  for (const SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign, ++n)
+    if (d == design) return n;
+  return 0;
+}
+
+void defineKept(EngineContext* workspace, const char* name) {
+  if (engine::defineVariable(&workspace->variables.store, name) == 0) engine::engineStatus().statusCode.clear();
+}
+
+int16_t outlineStateOf(const Item* outline) {
+  const Item* previous = nullptr;
+  for (const Item* item = outline; item; item = item->next) {
+    if (!engine::isPathItem(item)) continue;
+    if (previous && (item->typeCode == kOpenElementType ||
+                     !engine::pointsCoincide(engine::curveItemEnd(*previous), engine::curveItemStart(*item))))
+      return 2;
+    previous = item;
+  }
+  return 1;
+}
+
+}  // namespace
+
+bool initFoldSectionTree(EngineContext* workspace, bool firstDesign) {
+  if (!workspace || workspace->root) return false;
+  ItemTreeNode* root = engine::newNamedSectionNode("");
+  makeSection("FOLDED", kFoldedNumber, root);
+  ItemTreeNode* unfolded = makeSection("UNFOLDED", kUnfoldedNumber, root);
+  if (firstDesign) makeSection("D1", kFirstDesignNumber, unfolded);
+  workspace->root = root;
+  workspace->currentSection = engine::SectionCursor{};
+  workspace->currentSection.workspace = workspace;
+  workspace->currentSection.section = root;
+  workspace->status = 1;
+  defineKept(workspace, "FOLD.");
+  defineKept(workspace, "FOLD.NBASES");
+  bindUnfoldedSection(workspace);
+  return true;
+}
+
+void bindUnfoldedSection(EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  scene->sceneSection = workspace->root ? engine::lookupSection(workspace, workspace->root, "UNFOLDED") : nullptr;
+}
+
+void bindDesignSection(EngineContext* workspace, SceneDesign* design) {
+  Scene3D* scene = sceneOf(workspace);
+  const int32_t n = positionOf(scene, design);
+  if (n < 1) return;
+  design->section = childSection(workspace, scene->sceneSection, "D%d", n);
+}
+
+void bindDesignSections(EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  bindUnfoldedSection(workspace);
+  int32_t n = 1;
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign, ++n)
+    design->section = childSection(workspace, scene->sceneSection, "D%d", n);
+}
+
+ItemTreeNode* getDesignSection(SceneDesign* design) {
+  if (!design) return nullptr;
+  SceneDesign* master = design->masterDesign;
+  if (master && master != design && master->section && !engine::isNodeEmpty(master->section))
+    return master->section;
+  return design->section;
+}
+
+void rebindFaceSections(EngineContext* workspace, SceneDesign* design) {
+  if (!design || !design->faces) return;
+  if (!design->section || engine::isNodeEmpty(design->section)) bindDesignSections(workspace);
+  ItemTreeNode* root = getDesignSection(design);
+  int32_t k = 1;
+  for (Face* face = design->faces; face; face = face->nextFace, ++k)
+    face->faceSection = childSection(workspace, root, "FACE%d", k);
+}
+
+void bindFaceSections(EngineContext* workspace, SceneDesign* design) {
+  if (!design || design->solidModel) return;
+  if (!design->section || engine::isNodeEmpty(design->section)) {
+    bindDesignSections(workspace);
+  }
+  ItemTreeNode* root = getDesignSection(design);
+  foldCheck(!root, "bindface");
+  int32_t k = 1;
+  for (Face* face = design->faces; face; face = face->nextFace, ++k) {
+    face->faceSection = childSection(workspace, root, "FACE%d", k);
+    foldCheck(!face->faceSection, "bindface");
+    face->outlineSection = engine::lookupSection(workspace, face->faceSection, "OUTSIDE");
+    foldCheck(!face->outlineSection, "bindface");
+    face->outline = nullptr;
+    engine::collectItemNodes(face->outlineSection, &face->outline);
+    face->outlineState = outlineStateOf(face->outline);
+    face->insideSection = engine::lookupSection(workspace, face->faceSection, "INSIDE");
+    face->insideItems = nullptr;
+    if (face->insideSection) engine::collectItemNodes(face->insideSection, &face->insideItems);
+    face->printSection = engine::lookupSection(workspace, face->faceSection, "PRINT");
+    face->backPrintSection = engine::lookupSection(workspace, face->faceSection, "BACKPRINT");
+  }
+}
+
+int16_t nextDesignSectionNumber(const ItemTreeNode* unfolded) {
+  const int16_t last = unfolded ? engine::lastEntryNumber(unfolded) : 0;
+  const int16_t lowest = unfolded ? engine::entryNumberAtOrAfter(unfolded, 0) : engine::kNoItemNumber;
+  return static_cast<int16_t>(last + (lowest == 1 ? 1 : 10));
+}
+
+ItemTreeNode* addDesignSection(EngineContext* workspace, SceneDesign* design) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !design) return nullptr;
+  bindUnfoldedSection(workspace);
+  const int32_t n = positionOf(scene, design);
+  if (!scene->sceneSection || n < 1) return nullptr;
+  char name[24];
+  std::snprintf(name, sizeof name, "D%d", n);
+  ItemTreeNode* node = engine::lookupSection(workspace, scene->sceneSection, name);
+  if (!node)
+    node = engine::defineSection(engine::newNamedSectionNode(""), name, nextDesignSectionNumber(scene->sceneSection),
+                                 scene->sceneSection);
+  design->section = node;
+  return design->section;
+}
+
+}  // namespace fold
