@@ -59,6 +59,12 @@ bool tangentNear(const Item* list, Point2D p, Point2D* tangent, float* distance)
   return true;
 }
 
+// Boxes that overlap or touch (within the point tolerance) meet.
+bool boxesMeet(const engine::BoundingBox& a, const engine::BoundingBox& b) {
+  return a.xmax + 0.005f >= b.xmin && b.xmax + 0.005f >= a.xmin && a.ymax + 0.005f >= b.ymin &&
+         b.ymax + 0.005f >= a.ymin;
+}
+
 float sideOf(Point2D p, Point2D a, Point2D b) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
 }  // namespace
@@ -133,7 +139,7 @@ bool faceMostlyInside(const Face* face, const Face* other) {
 
 bool facesShareEdge(const Face* first, const Face* second) {
   if (!first || !second || !first->outline || !second->outline) return false;
-  if (!engine::boxesOverlap(outlineBox(first), outlineBox(second))) return false;
+  if (!boxesMeet(outlineBox(first), outlineBox(second))) return false;
   for (const Item* item = first->outline; item; item = item->next) {
     if (!engine::isPathItem(item)) continue;
     if (!engine::isFoldableLineType(item->typeCode) && engine::itemLength(item) <= 6.0f) continue;
