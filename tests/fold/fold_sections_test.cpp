@@ -1,0 +1,151 @@
+// The section tree of the folded model, and designs and faces bound to
+// their sections by name.
+#include "fold/scene/fold_sections.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include "fold/model/scene_designs.h"
+#include "fold/solver/fold_check.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+using engine::ItemTreeNode;
+using engine::Point2D;
+
+class FoldSections : public testing::SceneFixture {
+ protected:
+  ItemTreeNode* find(ItemTreeNode* section, const char* path) {
+    return engine::lookupSection(ws(), section, path);
+  }
+  ItemTreeNode* make(const char* name, int16_t number, ItemTreeNode* parent) {
+    return engine::defineSection(engine::newNamedSectionNode(""), name, number, parent);
+  }
+  // A face section with an OUTSIDE holding the polygon's lines, numbered
+  // from 1.00.
+  void addFaceSection(ItemTreeNode* design, int k, const std::vector<Point2D>& points, int16_t lastType = 1) {
+    char name[16];
+    std::snprintf(name, sizeof name, "FACE%d", k);
+    ItemTreeNode* face = make(name, int16_t(10 * k), design);
+    ItemTreeNode* outside = make("OUTSIDE", 100, face);
+    for (size_t i = 1; i < points.size(); ++i) {
+      engine::Item* line = engine::makeLine(points[i - 1], points[i]);
+      line->number = int16_t(100 + i);
+      line->typeCode = i + 1 == points.size() ? lastType : 1;
+      engine::insertItemInSection(ws(), line, outside, nullptr);
+    }
+    make("PRINT", 300, face);
+  }
+};
+
+TEST_F(FoldSections, NewTreeHasFoldedAndUnfolded) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), true));
+  ItemTreeNode* root = ws()->root;
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(ws()->currentSection.section, root);
+  EXPECT_EQ(ws()->status, 1);
+  EXPECT_EQ(engine::sectionNumberByPath(ws(), "FOLDED"), 200);
+  EXPECT_EQ(engine::sectionNumberByPath(ws(), "UNFOLDED"), 300);
+  EXPECT_EQ(engine::sectionNumberByPath(ws(), "UNFOLDED:D1"), 10);
+  EXPECT_EQ(scene().sceneSection, find(root, "UNFOLDED"));
+  EXPECT_TRUE(engine::isVariableDefined(&ws()->variables.store, "FOLD.NBASES"));
+  EXPECT_FALSE(initFoldSectionTree(ws(), false));  // a tree is there already
+  EXPECT_EQ(ws()->root, root);
+}
+
+TEST_F(FoldSections, DesignSectionsFollowThePositionsInTheScene) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  SceneDesign* designs[3];
+  for (SceneDesign*& d : designs) {
+    d = addDesign(1);
+    ASSERT_NE(addDesignSection(ws(), d), nullptr);
+  }
+  EXPECT_EQ(engine::sectionNumberByPath(ws(), "UNFOLDED:D1"), 10);
+  EXPECT_EQ(engine::sectionNumberByPath(ws(), "UNFOLDED:D2"), 20);
+  EXPECT_EQ(engine::sectionNumberByPath(ws(), "UNFOLDED:D3"), 30);
+  // The middle design leaves the scene: the third is second now and binds
+  // to "D2".
+  ItemTreeNode* d2 = designs[1]->section;
+  scene().designs->nextDesign = designs[2];
+  designs[1]->nextDesign = nullptr;
+  freeDesignList(designs[1], kFreeDesignsOnly);
+  designs[2]->section = nullptr;
+  scene().sceneSection = nullptr;
+  bindDesignSections(ws());
+  EXPECT_EQ(scene().sceneSection, find(ws()->root, "UNFOLDED"));
+  EXPECT_EQ(designs[2]->section, d2);
+  bindDesignSection(ws(), designs[0]);
+  EXPECT_EQ(designs[0]->section, find(scene().sceneSection, "D1"));
+}
+
+TEST_F(FoldSections, NextDesignNumberByTheLowestNumber) {
+  ItemTreeNode* root = engine::newNamedSectionNode("");
+  ItemTreeNode* tenths = make("UNFOLDED", 300, root);
+  make("D1", 10, tenths);
+  make("D2", 20, tenths);
+  EXPECT_EQ(nextDesignSectionNumber(tenths), 30);
+  ItemTreeNode* hundredths = make("OTHER", 400, root);
+  make("D1", 1, hundredths);
+  make("D2", 2, hundredths);
+  EXPECT_EQ(nextDesignSectionNumber(hundredths), 3);
+  EXPECT_EQ(nextDesignSectionNumber(nullptr), 10);
+  engine::freeItemTree(&root);
+}
+
+TEST_F(FoldSections, FaceSectionsBoundWithOutlineStates) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), true));
+  SceneDesign* design = addDesign(2);
+  ItemTreeNode* d1 = find(scene().sceneSection, "D1");
+  addFaceSection(d1, 1, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+  addFaceSection(d1, 2, {{1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0}}, 99);  // closes with an open element
+  bindFaceSections(ws(), design);
+  EXPECT_EQ(design->section, d1);
+  Face* first = design->faces;
+  Face* second = first->nextFace;
+  EXPECT_EQ(first->faceSection, find(d1, "FACE1"));
+  EXPECT_EQ(first->outlineSection, find(d1, "FACE1:OUTSIDE"));
+  EXPECT_EQ(engine::countItems(first->outline), 4);
+  EXPECT_EQ(first->outlineState, 1);
+  EXPECT_EQ(second->outlineState, 2);
+  EXPECT_NE(first->printSection, nullptr);
+  EXPECT_EQ(first->insideSection, nullptr);
+  EXPECT_EQ(first->backPrintSection, nullptr);
+  // A gap between two elements also gives state 2.
+  engine::asLine(engine::findItem(find(d1, "FACE1:OUTSIDE"), 103))->geometry.start = {1.5f, 1};
+  bindFaceSections(ws(), design);
+  EXPECT_EQ(first->outlineState, 2);
+  second->faceSection = nullptr;
+  rebindFaceSections(ws(), design);
+  EXPECT_EQ(second->faceSection, find(d1, "FACE2"));
+}
+
+TEST_F(FoldSections, MissingFaceSectionIsAFoldFault) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), true));
+  SceneDesign* design = addDesign(2);
+  addFaceSection(find(scene().sceneSection, "D1"), 1, {{0, 0}, {1, 0}, {1, 1}, {0, 0}});
+  try {
+    bindFaceSections(ws(), design);
+    ADD_FAILURE() << "no fault for a missing FACE2";
+  } catch (const FoldFault& fault) {
+    EXPECT_STREQ(fault.label(), "bindface");
+  }
+  // A design without its "D%d" section faults as well.
+  SceneDesign* lost = addDesign(1);
+  try {
+    bindFaceSections(ws(), lost);
+    ADD_FAILURE() << "no fault for a missing design section";
+  } catch (const FoldFault& fault) {
+    EXPECT_STREQ(fault.label(), "bindface");
+  }
+}
+
+}  // namespace
+}  // namespace fold
