@@ -87,6 +87,7 @@ TEST_F(FaceComparisons, InsideSharedEdgeAndAcross) {
   EXPECT_TRUE(faceMostlyInside(&inner, first));
   EXPECT_FALSE(faceMostlyInside(first, &inner));
   engine::freeItemList(&inner.outline);
+  engine::reverseItemList(&second->outline);  // back to the list the fixture frees
 }
 
 }  // namespace
