@@ -9,7 +9,9 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/curve_intersection.h"
 #include "engine/kernel/chains.h"
+#include "engine/sections/section_tree.h"
 
 namespace fold {
 
@@ -118,7 +120,161 @@ void dropShort(Chain** list) {
   }
 }
 
+bool isStraightLine(const Item* item) {
+  const engine::LineItem* line = engine::asLine(item);
+  return line && line->geometry.radius < 0.0f;
+}
+
+bool crosses(const Item& a, const Item& b) {
+  int16_t count = 0;
+  engine::CurveHit hits[engine::kMaxCurveHits];
+  return engine::intersectCurves(a, b, 0.005f, count, hits) > 0;
+}
+
+void reverseLine(engine::LineItem* line) { setStraight(line, line->geometry.end, line->geometry.start); }
+
+// What the section's lines near a gap do to it.
+struct GapFinding {
+  bool blocked = false;
+  Item* bridge = nullptr;
+};
+
+GapFinding examineGap(const engine::ItemTreeNode* section, const engine::LineItem& gap) {
+  GapFinding finding;
+  if (!section) return finding;
+  const Point2D a = gap.geometry.start;
+  const Point2D b = gap.geometry.end;
+  const engine::BoundingBox window{std::fmin(a.x, b.x) - 1.5f, std::fmax(a.x, b.x) + 1.5f,
+                                   std::fmin(a.y, b.y) - 1.5f, std::fmax(a.y, b.y) + 1.5f};
+  const float length = gap.geometry.length;
+  engine::forEachItemMeeting(section, window, [&](const Item* item) {
+    const engine::LineItem* line = engine::asLine(item);
+    if (!line || finding.blocked) return;
+    float s0 = 0.0f, s1 = 0.0f;
+    const float d0 = distanceFromLine(line->geometry.start, a, b, &s0);
+    const float d1 = distanceFromLine(line->geometry.end, a, b, &s1);
+    if (d0 <= 0.02f && d1 <= 0.02f) {
+      // Along the gap's line: a bridge when both ends project onto the gap.
+      if (s0 >= -0.02f && s0 <= length + 0.02f && s1 >= -0.02f && s1 <= length + 0.02f)
+        finding.bridge = const_cast<Item*>(item);
+      return;
+    }
+    if (crosses(gap, *item)) finding.blocked = true;
+  });
+  return finding;
+}
+
+// Whether an element of the list other than P and R crosses the gap (for a
+// short gap: crosses P within 1.5 of the gap's start).
+bool listBlocksGap(Item* list, const Item* p, const Item* r, const engine::LineItem& gap) {
+  for (Item* item = list; item; item = item->next) {
+    if (item == p || item == r || !engine::asLine(item) || engine::asLine(item)->geometry.radius > 0.0f) continue;
+    if (gap.geometry.length > 1.5f) {
+      if (crosses(gap, *item)) return true;
+      continue;
+    }
+    int16_t count = 0;
+    engine::CurveHit hits[engine::kMaxCurveHits];
+    engine::intersectCurves(*p, *item, 0.005f, count, hits);
+    for (int16_t h = 0; h < count; ++h)
+      if (engine::pointDistance(hits[h].point, gap.geometry.start) <= 1.5f) return true;
+  }
+  return false;
+}
+
+float sectionMarkDiameter(const engine::ItemTreeNode* section) {
+  if (!section) return 0.0f;
+  const engine::BoundingBox& box = section->box;
+  return 0.028f * std::fmax(box.xmax - box.xmin, box.ymax - box.ymin);
+}
+
+// Tries to close the gap between P and R; true when they were merged.
+bool closeGap(const engine::ItemTreeNode* section, Item** list, engine::LineItem* p, engine::LineItem* r,
+              float gapLimit, Item** marks) {
+  const Point2D a = p->geometry.start;
+  const Point2D b = p->geometry.end;
+  for (Point2D q : {r->geometry.start, r->geometry.end, engine::midPoint(r->geometry.start, r->geometry.end)})
+    if (distanceFromLine(q, a, b, nullptr) > 0.005f) return false;
+  float along = 0.0f;
+  distanceFromLine(engine::midPoint(r->geometry.start, r->geometry.end), a, b, &along);
+  if (along < 0.0f) reverseLine(p);
+  if (engine::dotProduct({p->geometry.end.x - p->geometry.start.x, p->geometry.end.y - p->geometry.start.y},
+                         {r->geometry.end.x - r->geometry.start.x, r->geometry.end.y - r->geometry.start.y}) < 0.0f)
+    reverseLine(r);
+  float endAlong = 0.0f, startAlong = 0.0f;
+  distanceFromLine(p->geometry.end, p->geometry.start, p->geometry.end, &endAlong);
+  distanceFromLine(r->geometry.start, p->geometry.start, p->geometry.end, &startAlong);
+  const float gapLength = startAlong - endAlong;
+  if (gapLength <= 0.0f || gapLength > 10.0f) return false;
+  const float length = p->geometry.length;
+  const Point2D u{(p->geometry.end.x - p->geometry.start.x) / length,
+                  (p->geometry.end.y - p->geometry.start.y) / length};
+  engine::LineItem* gap = engine::makeLine({p->geometry.end.x - 0.005f * u.x, p->geometry.end.y - 0.005f * u.y},
+                                           {r->geometry.start.x + 0.005f * u.x, r->geometry.start.y + 0.005f * u.y});
+  const GapFinding finding = examineGap(section, *gap);
+  const bool blocked = finding.blocked || listBlocksGap(*list, p, r, *gap);
+  const Point2D middle = engine::midPoint(p->geometry.end, r->geometry.start);
+  Item* owned = gap;
+  engine::freeItem(&owned);
+  if (blocked) return false;
+  bool closed = false;
+  if (finding.bridge) {
+    finding.bridge->typeCode = 14;
+    closed = true;
+  } else if (gapLength <= 25.4f && gapLength < gapLimit) {
+    Item* mark = engine::makeCircle(middle, sectionMarkDiameter(section), 4);
+    engine::appendItem(marks, mark);
+    closed = true;
+  }
+  if (!closed || p->typeCode != r->typeCode) return false;
+  setStraight(p, p->geometry.start, r->geometry.end);
+  Item* gone = r;
+  engine::deleteItem(list, &gone);
+  return true;
+}
+
 }  // namespace
+
+void markCollinearGaps(const engine::ItemTreeNode* section, Item** list, float gapLimit, Item** marks) {
+  if (!list || !marks) return;
+  for (Item* item = *list; item; item = item->next) {
+    if (!isStraightLine(item)) continue;
+    for (Item* later = item->next; later;) {
+      Item* next = later->next;
+      if (isStraightLine(later) && closeGap(section, list, engine::asLine(item), engine::asLine(later), gapLimit, marks))
+        break;
+      later = next;
+    }
+  }
+}
+
+void mergeStraightCutPairs(float tolerance, Item** list) {
+  if (!list || !*list) return;
+  const float total = engine::itemListLength(*list);
+  float cuts = 0.0f;
+  for (const Item* item = *list; item; item = item->next)
+    if (item->typeCode == 1) cuts += engine::itemLength(item);
+  if (cuts > 0.2f * total) return;
+  for (Item* item = *list; item && item->next;) {
+    engine::LineItem* first = engine::asLine(item);
+    engine::LineItem* second = engine::asLine(item->next);
+    const bool pair = first && second && first->typeCode == 1 && second->typeCode == 1 &&
+                      first->geometry.radius < 0.0f && second->geometry.radius < 0.0f;
+    if (pair) {
+      Point2D t1, t2;
+      engine::segmentTangentAt(first->geometry, first->geometry.end, t1);
+      engine::segmentTangentAt(second->geometry, second->geometry.start, t2);
+      if (engine::dotProduct(t1, t2) > 0.9f &&
+          distanceToSegment(first->geometry.end, first->geometry.start, second->geometry.end) <= tolerance) {
+        setStraight(first, first->geometry.start, second->geometry.end);
+        Item* gone = second;
+        engine::deleteItem(list, &gone);
+        continue;
+      }
+    }
+    item = item->next;
+  }
+}
 
 void joinChainsIntoLoops(Chain** list, Chain** closed) {
   if (!list || !closed) return;

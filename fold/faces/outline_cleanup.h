@@ -8,7 +8,8 @@
 
 namespace engine {
 struct Chain;
-}
+struct ItemTreeNode;
+}  // namespace engine
 
 namespace fold {
 
@@ -32,6 +33,27 @@ void joinChainsIntoLoops(engine::Chain** list, engine::Chain** closed);
 // successor's end: the element becomes that segment. Zero-length lines are
 // then dropped.
 void mergeShortJogs(engine::Item** list, float gapTolerance, float shortLength);
+
+// Closes small gaps between collinear straight elements of the list: for an
+// element P and a later element R on P's line (both turned to run the same
+// way), the gap from P's end to R's start (when not longer than 10) is
+// blocked by a line of the section that crosses it or by another element of
+// the list that crosses it (for a gap of at most 1.5: that crosses P within
+// 1.5 of the gap), and bridged by a line of the section lying along it. An
+// unblocked gap that is bridged turns the bridge into line type 14; an
+// unblocked gap of at most 25.4 shorter than the gap limit is marked by a
+// circle of line type 4 at its middle (diameter 0.028 times the larger side
+// of the section's box) appended to *marks. In either case P and R of the
+// same line type become one element: P runs on to R's end and R is freed.
+void markCollinearGaps(const engine::ItemTreeNode* section, engine::Item** list, float gapLimit,
+                       engine::Item** marks);
+
+// Nothing when the list's cut lines (line type 1) make up more than a fifth
+// of its length. Otherwise each two consecutive straight cut lines whose
+// tangents agree at the joint (dot above 0.9) and whose joint lies within
+// the tolerance of the segment from the first's start to the second's end
+// become that one segment.
+void mergeStraightCutPairs(float tolerance, engine::Item** list);
 
 // With d = max(tolerance, 0.2) and e = 1.5 d: the list is turned to start at
 // its longest cut or slit; then each cut element followed by cut elements

@@ -10,6 +10,9 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "tests/fold/scene_fixture.h"
 
 namespace fold {
 namespace {
@@ -122,6 +125,82 @@ TEST(OutlineCleanup, CutSpursByLengthAndReturn) {
   out->typeCode = 2;
   EXPECT_FALSE(isCutSpur(0.1f, list, out));  // not a cut
   engine::freeItemList(&list);
+}
+
+class CollinearGaps : public testing::SceneFixture {
+ protected:
+  // A section holding a 100 x 40 frame of cut lines and the extra lines.
+  engine::ItemTreeNode* section(const std::vector<std::pair<Point2D, Point2D>>& extra) {
+    ws()->root = engine::newNamedSectionNode("");
+    engine::ItemTreeNode* node = engine::defineSection(engine::newNamedSectionNode(""), "P1", 100, ws()->root);
+    int16_t number = 100;
+    auto add = [&](Point2D a, Point2D b) {
+      Item* line = engine::makeLine(a, b);
+      line->number = number++;
+      engine::insertItemInSection(ws(), line, node, nullptr);
+    };
+    add({0, -20}, {100, -20});
+    add({100, -20}, {100, 20});
+    for (const auto& [a, b] : extra) add(a, b);
+    return node;
+  }
+};
+
+TEST_F(CollinearGaps, GapsMarkedBridgedOrBlocked) {
+  struct Case {
+    float gap;
+    bool crossing;  // a section line crosses the gap
+    bool bridge;    // a section line lies along the gap
+    int items;      // left in the list
+    int marks;
+  };
+  const Case cases[] = {
+      {0.3f, false, false, 1, 1},  // merged, a circle marks the gap
+      {0.3f, true, false, 2, 0},   // blocked
+      {0.3f, false, true, 1, 0},   // bridged: merged without a mark
+      {0.6f, false, false, 2, 0},  // not below the limit: left open
+      {12.0f, false, false, 2, 0}, // longer than 10
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<Point2D, Point2D>> extra;
+    if (c.crossing) extra.push_back({{10 + c.gap / 2, -1}, {10 + c.gap / 2, 1}});
+    if (c.bridge) extra.push_back({{10, 0}, {10 + c.gap, 0}});
+    engine::ItemTreeNode* node = section(extra);
+    Item* list = path({{0, 0}, {10, 0}}, 2);
+    Item* r = engine::makeLine({20 + c.gap, 0}, {10 + c.gap, 0});  // runs against P
+    r->typeCode = 2;
+    engine::appendItem(&list, r);
+    Item* marks = nullptr;
+    markCollinearGaps(node, &list, 0.5f, &marks);
+    EXPECT_EQ(engine::countItems(list), c.items) << c.gap << c.crossing << c.bridge;
+    EXPECT_EQ(engine::countItems(marks), c.marks) << c.gap << c.crossing << c.bridge;
+    if (c.items == 1) EXPECT_FLOAT_EQ(engine::curveItemEnd(*list).x, 20 + c.gap);
+    if (c.marks == 1) {
+      const auto* circle = engine::asLine(marks);
+      EXPECT_EQ(circle->typeCode, 4);
+      EXPECT_NEAR(circle->geometry.radius, 0.014f * 100.0f, 1e-4);  // 0.028 x the box's 100 wide side
+      EXPECT_NEAR(circle->geometry.centre.x, 10 + c.gap / 2, 1e-4);
+    }
+    if (c.bridge) EXPECT_EQ(engine::findItem(node, 102)->typeCode, 14);
+    engine::freeItemList(&list);
+    engine::freeItemList(&marks);
+    engine::freeItemTree(&ws()->root);
+  }
+}
+
+TEST(OutlineCleanup, StraightCutPairsMergeInMostlyCreasedLists) {
+  // Two cuts of 1 making a slight bend, in a list of 20 of creases.
+  Item* list = path({{0, 0}, {1, 0.001f}, {2, 0}}, 1);
+  engine::appendItemChain(path({{2, 0}, {2, 10}, {0, 10}}, 2), &list);
+  mergeStraightCutPairs(0.01f, &list);
+  EXPECT_EQ(engine::countItems(list), 3);
+  EXPECT_FLOAT_EQ(engine::curveItemEnd(*list).x, 2.0f);
+  engine::freeItemList(&list);
+  // Mostly cuts: nothing.
+  Item* cuts = path({{0, 0}, {1, 0.001f}, {2, 0}}, 1);
+  mergeStraightCutPairs(0.01f, &cuts);
+  EXPECT_EQ(engine::countItems(cuts), 2);
+  engine::freeItemList(&cuts);
 }
 
 }  // namespace
