@@ -1,11 +1,15 @@
 #include "fold/scene/fold_sections.h"
 
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
@@ -61,7 +65,46 @@ int16_t outlineStateOf(const Item* outline) {
   return 1;
 }
 
+constexpr int16_t kThumbNumber = 29300;
+constexpr int16_t kThumbClass = 99;
+constexpr int kMaxFaceSections = 300;
+
+// Whether the items of the list leave a gap larger than the tolerance
+// between one element's end and the next element's start.
+bool hasGap(const Item* items, float tolerance) {
+  const Item* previous = nullptr;
+  for (const Item* item = items; item; item = item->next) {
+    if (!engine::isPathItem(item)) continue;
+    if (previous && engine::pointDistance(engine::curveItemEnd(*previous), engine::curveItemStart(*item)) > tolerance)
+      return true;
+    previous = item;
+  }
+  return false;
+}
+
+bool nameIs(const ItemTreeNode* node, const char* name) {
+  if (!node || !node->record) return false;
+  size_t i = 0;
+  for (; name[i] && i < node->record->name.size(); ++i)
+    if (node->record->name[i] != name[i]) return false;
+  return name[i] == '\0' && (i == node->record->name.size() || node->record->name[i] == ' ');
+}
+
+bool nameStartsWith(const ItemTreeNode* node, char letter) {
+  return node && node->record && node->record->name[0] == letter;
+}
+
 }  // namespace
+
+ItemTreeNode* childNamed(ItemTreeNode* parent, const char* name) {
+  ItemTreeNode* found = nullptr;
+  engine::forEachSectionEntry(parent, [&](ItemTreeNode* child) {
+    if (!nameIs(child, name)) return true;
+    found = child;
+    return false;
+  });
+  return found;
+}
 
 bool initFoldSectionTree(EngineContext* workspace, bool firstDesign) {
   if (!workspace || workspace->root) return false;
@@ -163,6 +206,85 @@ ItemTreeNode* addDesignSection(EngineContext* workspace, SceneDesign* design) {
                                  scene->sceneSection);
   design->section = node;
   return design->section;
+}
+
+ItemTreeNode* storeThumbnailItems(EngineContext* workspace, EngineContext* sceneWorkspace, int32_t n,
+                                  const SceneDesign* design, const std::vector<const Item*>& entries) {
+  const Scene3D* scene = sceneOf(sceneWorkspace);
+  if (!workspace || !scene || scene->configurations.empty() || entries.empty() || !design ||
+      design->sourceWorkspace != workspace)
+    return nullptr;
+  ItemTreeNode* current = workspace->currentSection.section ? workspace->currentSection.section : workspace->root;
+  if (!current) return nullptr;
+  ItemTreeNode* thumb = childNamed(current, "THUMB");
+  if (!thumb) {
+    thumb = makeSection("THUMB", kThumbNumber, current);
+    thumb->record->sectionClass = kThumbClass;
+  }
+  char name[24];
+  std::snprintf(name, sizeof name, "D%d", n);
+  // The copies go into the section before it joins THUMB.
+  ItemTreeNode* target = childNamed(thumb, name);
+  int16_t sectionNumber = static_cast<int16_t>(n + 99);
+  if (target) {
+    sectionNumber = target->firstNumber;
+    ItemTreeNode* old = engine::detachSectionNode(thumb, sectionNumber);
+    engine::freeItemTree(&old);
+  }
+  target = engine::newNamedSectionNode("");
+  int16_t number = 100;
+  for (const Item* entry : entries) {
+    if (!entry) continue;
+    Item* copy = engine::copyItem(entry);
+    copy->next = nullptr;
+    copy->number = number++;
+    engine::insertItemInSection(workspace, copy, target, nullptr);
+  }
+  return engine::defineSection(target, name, sectionNumber, thumb);
+}
+
+bool keepLargestFaceSection(ItemTreeNode* section, float gapTolerance) {
+  if (!section) return false;
+  std::vector<ItemTreeNode*> faces;
+  const int16_t lowest = engine::entryNumberAtOrAfter(section, 0);
+  const bool firstIsSection = lowest != engine::kNoItemNumber && engine::findSectionNode(section, lowest);
+  if (firstIsSection)
+    engine::forEachSectionEntry(section, [&](ItemTreeNode* member) {
+      if (nameStartsWith(member, 'F') && faces.size() < kMaxFaceSections) faces.push_back(member);
+    });
+  bool result = false;
+  std::vector<ItemTreeNode*> recorded;
+  double largest = -1e30, second = -1e30;
+  ItemTreeNode* keep = nullptr;
+  for (ItemTreeNode* face : faces) {
+    Item* items = nullptr;
+    engine::collectItemNodes(face, &items);
+    if (hasGap(items, gapTolerance)) {
+      result = true;
+      continue;
+    }
+    const double area = engine::itemListSignedArea(items);
+    recorded.push_back(face);
+    if (area > largest) {
+      second = largest;
+      largest = area;
+      keep = face;
+    } else if (area > second) {
+      second = area;
+    }
+  }
+  if (second > 0.02) return true;
+  if (recorded.size() > 1) {
+    for (ItemTreeNode* face : recorded) {
+      if (face == keep) continue;
+      ItemTreeNode* old = engine::detachSectionNode(section, face->firstNumber);
+      engine::freeItemTree(&old);
+    }
+    return result;
+  }
+  Item* items = nullptr;
+  engine::collectItemNodes(section, &items);
+  return hasGap(items, gapTolerance);
 }
 
 }  // namespace fold

@@ -19,9 +19,11 @@
 // do. A missing section leaves its pointer null, except in
 // bindFaceSections, where it is a fold fault.
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 struct EngineContext;
+struct Item;
 struct ItemTreeNode;
 }  // namespace engine
 
@@ -36,6 +38,10 @@ struct SceneDesign;
 // variables stay) and binds the scene's UNFOLDED section. False when the
 // workspace already holds a tree (nothing changes) or has none to make.
 [[nodiscard]] bool initFoldSectionTree(engine::EngineContext* workspace, bool firstDesign);
+
+// The direct sub-section of that exact name (names such as "D-3" that a
+// section path cannot spell are found as well); null when there is none.
+engine::ItemTreeNode* childNamed(engine::ItemTreeNode* parent, const char* name);
 
 // The scene's sceneSection = the root's "UNFOLDED" (null when missing).
 void bindUnfoldedSection(engine::EngineContext* workspace);
@@ -71,5 +77,26 @@ int16_t nextDesignSectionNumber(const engine::ItemTreeNode* unfolded);
 // kept as it is), and binds it.
 // Null without a scene, UNFOLDED or a position.
 engine::ItemTreeNode* addDesignSection(engine::EngineContext* workspace, SceneDesign* design);
+
+// Copies the thumbnail items of design n into "THUMB:D" followed by n (a
+// negative n written with its minus sign) below the workspace's current
+// section: "THUMB" (293.00, class 99) and "D%d" (stored number n + 99) are
+// made when missing, an existing "D%d" is emptied first, and the copies are
+// numbered 1.00, 1.01 ... in entry order (null entries are passed over).
+// Nothing when the scene's workspace has no scene or no configurations,
+// there are no entries, the design is missing or comes from another
+// workspace. Returns the section filled, or null.
+engine::ItemTreeNode* storeThumbnailItems(engine::EngineContext* workspace, engine::EngineContext* sceneWorkspace,
+                                          int32_t n, const SceneDesign* design,
+                                          const std::vector<const engine::Item*>& entries);
+
+// Of the face sections (names starting with "F") of a section whose first
+// member is a section, keeps the one whose items enclose the largest signed
+// area and frees the others (at most 300 are looked at); a member whose
+// items have a gap larger than the tolerance is passed over and makes the
+// answer true. A second largest area above 0.02 returns true before
+// anything is freed. With one face section or none (or a section of plain
+// items) the answer is whether the whole section's items have such a gap.
+[[nodiscard]] bool keepLargestFaceSection(engine::ItemTreeNode* section, float gapTolerance);
 
 }  // namespace fold

@@ -147,5 +147,74 @@ TEST_F(FoldSections, MissingFaceSectionIsAFoldFault) {
   }
 }
 
+TEST_F(FoldSections, ThumbnailItemsCopiedIntoTheirDesignSection) {
+  ws()->root = engine::newNamedSectionNode("");
+  ws()->currentSection.workspace = ws();
+  ws()->currentSection.section = ws()->root;
+  SceneDesign* design = addDesign(1);
+  design->sourceWorkspace = ws();
+  engine::Item* a = engine::makeLine({0, 0}, {1, 0});
+  engine::Item* b = engine::makeLine({0, 0}, {0, 1});
+  // Without configurations nothing is stored.
+  EXPECT_EQ(storeThumbnailItems(ws(), ws(), -3, design, {a, b}), nullptr);
+  scene().configurations.push_back(DesignConfigurations{design, {}});
+  ItemTreeNode* section = storeThumbnailItems(ws(), ws(), -3, design, {a, nullptr, b});
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(section, childNamed(find(ws()->root, "THUMB"), "D-3"));
+  EXPECT_EQ(engine::sectionNumberByPath(ws(), "THUMB"), 29300);
+  EXPECT_EQ(find(ws()->root, "THUMB")->record->sectionClass, 99);
+  EXPECT_EQ(section->firstNumber, 96);
+  EXPECT_NE(engine::findItem(section, 100), nullptr);
+  EXPECT_NE(engine::findItem(section, 101), nullptr);
+  EXPECT_EQ(engine::findItem(section, 102), nullptr);
+  // Stored again: emptied first.
+  section = storeThumbnailItems(ws(), ws(), -3, design, {b});
+  EXPECT_EQ(section, childNamed(find(ws()->root, "THUMB"), "D-3"));
+  EXPECT_EQ(section->firstNumber, 96);
+  EXPECT_NE(engine::findItem(section, 100), nullptr);
+  EXPECT_EQ(engine::findItem(section, 101), nullptr);
+  section = storeThumbnailItems(ws(), ws(), 1, design, {b});
+  EXPECT_EQ(section, childNamed(find(ws()->root, "THUMB"), "D1"));
+  EXPECT_EQ(section->firstNumber, 100);
+  // A design from another workspace is left alone.
+  design->sourceWorkspace = nullptr;
+  EXPECT_EQ(storeThumbnailItems(ws(), ws(), 2, design, {b}), nullptr);
+  engine::freeItem(&a);
+  engine::freeItem(&b);
+}
+
+TEST_F(FoldSections, OnlyTheLargestFaceSectionIsKept) {
+  ws()->root = engine::newNamedSectionNode("");
+  auto square = [&](ItemTreeNode* parent, const char* name, int16_t number, float size, float gap) {
+    ItemTreeNode* node = make(name, number, parent);
+    const Point2D corners[] = {{0, 0}, {size, 0}, {size, size}, {0, size}};
+    for (int i = 0; i < 4; ++i) {
+      Point2D end = corners[(i + 1) % 4];
+      if (i == 1) end.y -= gap;  // the third side does not start there
+      engine::Item* line = engine::makeLine(corners[i], end);
+      line->number = int16_t(100 + i);
+      engine::insertItemInSection(ws(), line, node, nullptr);
+    }
+  };
+  ItemTreeNode* part = make("P1", 100, ws()->root);
+  square(part, "F1", 10, 1.0f, 0);
+  square(part, "F2", 20, 0.1f, 0);   // area 0.01
+  square(part, "F3", 30, 2.0f, 0.5f);  // a gap of 0.5: passed over
+  EXPECT_TRUE(keepLargestFaceSection(part, 0.1f));
+  EXPECT_NE(find(part, "F1"), nullptr);
+  EXPECT_EQ(find(part, "F2"), nullptr);
+  EXPECT_NE(find(part, "F3"), nullptr);
+  // Two real faces: both stay.
+  ItemTreeNode* two = make("P2", 200, ws()->root);
+  square(two, "F1", 10, 1.0f, 0);
+  square(two, "F2", 20, 0.5f, 0);
+  EXPECT_TRUE(keepLargestFaceSection(two, 0.1f));
+  EXPECT_NE(find(two, "F2"), nullptr);
+  // Plain items: whether they leave a gap.
+  ItemTreeNode* plain = make("P3", 300, ws()->root);
+  square(plain, "G1", 10, 1.0f, 0);
+  EXPECT_FALSE(keepLargestFaceSection(find(plain, "G1"), 0.1f));
+}
+
 }  // namespace
 }  // namespace fold
