@@ -9,6 +9,7 @@
 #include "engine/geometry/points.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 
@@ -152,6 +153,28 @@ bool cutListIsStraight(const Item* list) {
     if (distanceToSegment(middle, a, b) > 0.01f) return false;
   }
   return true;
+}
+
+bool sectionItemRunsReversed(const engine::ItemTreeNode* section, const Item* item) {
+  if (!section || !engine::isPathItem(item)) return false;
+  // The box of this one item (a copy, so that its followers stay out).
+  engine::BoundingBox box;
+  Item* alone = engine::copyItem(item);
+  engine::itemListBox(alone, &box);
+  engine::freeItem(&alone);
+  box = {box.xmin - 0.005f, box.xmax + 0.005f, box.ymin - 0.005f, box.ymax + 0.005f};
+  const Point2D start = engine::curveItemStart(*item);
+  const Point2D end = engine::curveItemEnd(*item);
+  bool reversed = false;
+  engine::forEachItemMeeting(section, box, [&](const Item* other) {
+    if (!engine::isPathItem(other) || other->typeCode != item->typeCode) return;
+    Point2D middle;
+    engine::itemMidpoint(*other, middle);
+    if (engine::distanceToItem(middle, *item) > 0.005f) return;
+    const Point2D otherStart = engine::curveItemStart(*other);
+    reversed = engine::pointDistance(otherStart, end) < engine::pointDistance(otherStart, start);
+  });
+  return reversed;
 }
 
 bool isSameFaceOutline(const Face* face, const Item* list, const engine::BoundingBox& box) {

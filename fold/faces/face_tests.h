@@ -16,6 +16,14 @@ namespace fold {
 struct Face;
 struct Fold;
 
+}  // namespace fold
+
+namespace engine {
+struct ItemTreeNode;
+}
+
+namespace fold {
+
 // Answers of trimFoldEnds.
 inline constexpr int32_t kTrimKept = 0;       // nothing to trim, or trimmed by less than 0.005
 inline constexpr int32_t kTrimTooCurved = 1;  // the fold turns too much to be trimmed
@@ -46,6 +54,13 @@ bool isKind5Type101Fold(const Fold* fold);
 // 0.01 of the segment from the list's first start to its last end. False
 // without cut lines.
 bool cutListIsStraight(const engine::Item* list);
+
+// Whether the section holds the item the other way round: of the section's
+// items inside the item's box (grown by 0.005), each line or curve of the
+// item's line type whose midpoint lies within 0.005 of the item decides,
+// the last one found: true when its start is nearer to the item's end than
+// to its start. False when none does.
+bool sectionItemRunsReversed(const engine::ItemTreeNode* section, const engine::Item* item);
 
 // Whether the list is the same face as the face's outline: the boxes agree
 // within 0.5 on each side; when their length-weighted centres lie 1.0 or

@@ -9,6 +9,9 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "tests/fold/scene_fixture.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 
@@ -16,6 +19,7 @@ namespace fold {
 namespace {
 
 using engine::Item;
+using engine::ItemTreeNode;
 using engine::Point2D;
 
 Item* line(Point2D a, Point2D b, int16_t type = 2) {
@@ -169,6 +173,28 @@ TEST(FaceTests, SameFaceOutlineByBoxAndAreaRatio) {
   EXPECT_FALSE(isSameFaceOutline(&face, big, box));
   engine::freeItemList(&big);
   engine::freeItemList(&face.outline);
+}
+
+class SectionDirections : public testing::SceneFixture {};
+
+TEST_F(SectionDirections, TheLastMatchingItemInTheWindowDecides) {
+  ws()->root = engine::newNamedSectionNode("");
+  ItemTreeNode* section = engine::defineSection(engine::newNamedSectionNode(""), "P1", 100, ws()->root);
+  int16_t number = 100;
+  auto add = [&](Point2D a, Point2D b, int16_t type) {
+    Item* item = line(a, b, type);
+    item->number = number++;
+    engine::insertItemInSection(ws(), item, section, nullptr);
+  };
+  Item* probe = line({0, 0}, {10, 0}, 2);
+  EXPECT_FALSE(sectionItemRunsReversed(section, probe));  // nothing there
+  add({10, 0}, {0, 0}, 2);  // the only item of the section, reversed: the first the walk returns
+  EXPECT_TRUE(sectionItemRunsReversed(section, probe));
+  add({0, 0}, {10, 0}, 1);  // another line type: ignored
+  EXPECT_TRUE(sectionItemRunsReversed(section, probe));
+  add({0, 0.001f}, {10, 0.001f}, 2);  // a later one the same way decides
+  EXPECT_FALSE(sectionItemRunsReversed(section, probe));
+  engine::freeItem(&probe);
 }
 
 }  // namespace
