@@ -7,7 +7,9 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
+#include "fold/model/scene_design.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 
@@ -67,7 +69,63 @@ float distanceToFoldLine(Point2D p, const Fold& fold) {
   return std::fabs((p.x - fold.start.x) * dy - (p.y - fold.start.y) * dx) / length;
 }
 
+Point2D unitDirection(const Fold& fold) {
+  const float length = engine::pointDistance(fold.start, fold.end);
+  if (length <= 0.0f) return {0.0f, 0.0f};
+  return {(fold.end.x - fold.start.x) / length, (fold.end.y - fold.start.y) / length};
+}
+
+bool isEdgeFoldOfBendLine(const Fold& fold) {
+  return fold.kind == 5 && fold.lineItems && fold.lineItems->typeCode == 101;
+}
+
+bool isSliver(const Face* face) {
+  if (!face || !face->outline) return true;
+  const float perimeter = engine::itemListLength(face->outline);
+  if (!(perimeter > 0.0f)) return true;
+  return 2.0 * engine::itemListSignedArea(face->outline) / perimeter < 1.005;
+}
+
 }  // namespace
+
+bool foldsOnFewLines(const SceneDesign* design, const Face* face, const Fold* const* folds, int32_t n,
+                     FoldLines* lines) {
+  FoldLines found;
+  if (lines) *lines = found;
+  if (n > 4 || n < 0 || (n > 0 && !folds)) return false;
+  if (n <= 2 && isSliver(face)) return false;
+  if (n < 2) {
+    if (n == 1 && lines) *lines = FoldLines{1, {folds[0], nullptr, nullptr, nullptr}};
+    return true;
+  }
+  if (n == 2 && isEdgeFoldOfBendLine(*folds[0]) != isEdgeFoldOfBendLine(*folds[1]) &&
+      std::fabs(engine::dotProduct(unitDirection(*folds[0]), unitDirection(*folds[1]))) < 0.98f)
+    return false;
+  const float limit = (design ? design->caliper : 0.0f) + 1.5f;
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = i + 1; j < n; ++j)
+      for (Point2D p : {folds[i]->start, folds[i]->end})
+        for (Point2D q : {folds[j]->start, folds[j]->end})
+          if (engine::pointDistance(p, q) < limit) return false;
+  std::array<int32_t, 4> perLine{};
+  for (int32_t i = 0; i < n; ++i) {
+    const Fold& fold = *folds[i];
+    int32_t line = -1;
+    for (int32_t k = 0; k < found.count && line < 0; ++k) {
+      const Fold& first = *found.first[static_cast<size_t>(k)];
+      const Point2D u = unitDirection(first);
+      const float offset = std::fabs(engine::crossProduct(u, {fold.start.x - first.start.x, fold.start.y - first.start.y}));
+      if (std::fabs(engine::dotProduct(u, unitDirection(fold))) > 0.999f && offset < 0.01f) line = k;
+    }
+    if (line < 0) {
+      line = found.count++;
+      found.first[static_cast<size_t>(line)] = &fold;
+    }
+    if (++perLine[static_cast<size_t>(line)] >= 3) return false;
+  }
+  if (lines) *lines = found;
+  return found.count < 3;
+}
 
 bool foldsCollinear(const Fold* fold, const Fold* other, float tolerance) {
   if (!fold || !other) return false;

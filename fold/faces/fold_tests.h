@@ -4,11 +4,35 @@
 // one line, whether an outline touches itself, whether an outline line is
 // met by another at its end, and on which side of a fold its faces lie.
 // Design coordinates; points coincide within 0.005.
+#include <array>
+#include <cstdint>
+
 #include "engine/base/item.h"
 
 namespace fold {
 
+struct Face;
 struct Fold;
+struct SceneDesign;
+
+// The lines folds lie on: how many, and the first fold of each.
+struct FoldLines {
+  int32_t count = 0;
+  std::array<const Fold*, 4> first{};
+};
+
+// Whether the face's n folds (at most 4) lie on at most two lines with room
+// between them: false for more than 4 folds; with up to 2 folds, false for
+// a sliver face (twice its signed area over its perimeter below 1.005), and
+// true for fewer than 2 after that; false for two non-parallel folds
+// (absolute cosine below 0.98) of which exactly one is an edge fold of a
+// bend line (kind 5, line type 101), there being no side lock; false when
+// an end of one fold lies nearer than the design's caliper + 1.5 (1.5
+// without a design) to an end of another; the folds are grouped by line
+// (absolute cosine above 0.999, sideways offset below 0.01) into *lines, and
+// a third fold on one line or a third line makes the answer false.
+bool foldsOnFewLines(const SceneDesign* design, const Face* face, const Fold* const* folds, int32_t n,
+                     FoldLines* lines);
 
 // True when both folds are main or member folds of joined groups (groupRole
 // 1 or more), whatever their geometry; otherwise whether the start, middle

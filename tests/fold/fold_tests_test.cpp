@@ -95,6 +95,68 @@ TEST(FoldTests, LineMetAtItsEndByAnotherLine) {
   engine::freeItemList(&outline);
 }
 
+TEST(FoldTests, FoldsOnFewLines) {
+  Face square;
+  square.outline = path({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  Face sliver;
+  sliver.outline = path({{0, 0}, {10, 0}, {10, 0.2f}, {0, 0.2f}, {0, 0}});  // 2 x 2 / 20.4 below 1.005
+  auto fold = [](Point2D a, Point2D b, int16_t kind = 0, int16_t type = 2) {
+    auto* f = new Fold;
+    f->start = a;
+    f->end = b;
+    f->kind = kind;
+    f->lineItems = engine::makeLine(a, b);
+    f->lineItems->typeCode = type;
+    return f;
+  };
+  struct Case {
+    const char* what;
+    const Face* face;
+    std::vector<Fold*> folds;
+    bool answer;
+    int lines;
+  };
+  std::vector<Case> cases = {
+      {"one fold", &square, {fold({0, 5}, {4, 5})}, true, 1},
+      {"one fold on a sliver", &sliver, {fold({0, 5}, {4, 5})}, false, 0},
+      {"two lines", &square, {fold({0, 2}, {4, 2}), fold({0, 8}, {4, 8})}, true, 2},
+      {"two on one line", &square, {fold({0, 5}, {3, 5}), fold({6, 5}, {10, 5})}, true, 1},
+      {"ends too near", &square, {fold({0, 5}, {3, 5}), fold({4, 5}, {10, 5})}, false, 0},
+      {"three on one line", &square, {fold({0, 5}, {2, 5}), fold({4, 5}, {6, 5}), fold({8, 5}, {10, 5})}, false, 0},
+      {"three lines", &square, {fold({0, 1}, {3, 1}), fold({0, 5}, {3, 5}), fold({0, 9}, {3, 9})}, false, 0},
+      {"edge fold across", &square, {fold({0, 1}, {3, 1}, 5, 101), fold({6, 4}, {6, 9})}, false, 0},
+      {"five", &square,
+       {fold({0, 1}, {1, 1}), fold({0, 3}, {1, 3}), fold({0, 5}, {1, 5}), fold({0, 7}, {1, 7}), fold({0, 9}, {1, 9})},
+       false, 0},
+  };
+  for (Case& c : cases) {
+    std::vector<const Fold*> list(c.folds.begin(), c.folds.end());
+    FoldLines lines;
+    EXPECT_EQ(foldsOnFewLines(nullptr, c.face, list.data(), int32_t(list.size()), &lines), c.answer) << c.what;
+    if (c.answer) EXPECT_EQ(lines.count, c.lines) << c.what;
+    if (c.answer) EXPECT_EQ(lines.first[0], list[0]) << c.what;
+    for (Fold* f : c.folds) {
+      engine::freeItemList(&f->lineItems);
+      delete f;
+    }
+  }
+  // The gap limit grows with the caliper.
+  SceneDesign design;
+  design.caliper = 3;
+  Fold* a = fold({0, 2}, {4, 2});
+  Fold* b = fold({0, 5}, {4, 5});
+  const Fold* pair[] = {a, b};
+  FoldLines lines;
+  EXPECT_TRUE(foldsOnFewLines(nullptr, &square, pair, 2, &lines));
+  EXPECT_FALSE(foldsOnFewLines(&design, &square, pair, 2, &lines));  // 3 apart, limit 4.5
+  for (Fold* f : {a, b}) {
+    engine::freeItemList(&f->lineItems);
+    delete f;
+  }
+  engine::freeItemList(&square.outline);
+  engine::freeItemList(&sliver.outline);
+}
+
 class FoldSides : public testing::SceneFixture {};
 
 TEST_F(FoldSides, FacesTheOtherWayRound) {
