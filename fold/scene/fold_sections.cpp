@@ -186,6 +186,19 @@ void bindFaceSections(EngineContext* workspace, SceneDesign* design) {
   }
 }
 
+void attachPrintSections(EngineContext* workspace, Face* face) {
+  if (!face || !face->faceSection) return;
+  struct Side {
+    ItemTreeNode* node;
+    const char* name;
+    int16_t number;
+  };
+  for (const Side& side : {Side{face->printSection, "PRINT", 300}, Side{face->backPrintSection, "BACKPRINT", 400}}) {
+    if (!side.node || side.node->parent || engine::lookupSection(workspace, face->faceSection, side.name)) continue;
+    engine::defineSection(side.node, side.name, side.number, face->faceSection);
+  }
+}
+
 int16_t nextDesignSectionNumber(const ItemTreeNode* unfolded) {
   const int16_t last = unfolded ? engine::lastEntryNumber(unfolded) : 0;
   const int16_t lowest = unfolded ? engine::entryNumberAtOrAfter(unfolded, 0) : engine::kNoItemNumber;

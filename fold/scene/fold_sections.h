@@ -29,6 +29,7 @@ struct ItemTreeNode;
 
 namespace fold {
 
+struct Face;
 struct SceneDesign;
 
 // Builds the root with FOLDED and UNFOLDED (and "D1" in UNFOLDED with the
@@ -68,6 +69,11 @@ void rebindFaceSections(engine::EngineContext* workspace, SceneDesign* design);
 // where the one before it ends, else 1), and INSIDE, PRINT and BACKPRINT
 // where present.
 void bindFaceSections(engine::EngineContext* workspace, SceneDesign* design);
+
+// Puts the face's print node back under its FACE section as "PRINT" (3.00)
+// and its back-print node as "BACKPRINT" (4.00), each only when the FACE
+// section has no section of that name and the node hangs in no section.
+void attachPrintSections(engine::EngineContext* workspace, Face* face);
 
 // The item number a new design section takes in UNFOLDED: the last number
 // plus 0.01 when the lowest number is 0.01, else plus 0.10.

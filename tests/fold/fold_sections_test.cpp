@@ -127,6 +127,31 @@ TEST_F(FoldSections, FaceSectionsBoundWithOutlineStates) {
   EXPECT_EQ(second->faceSection, find(d1, "FACE2"));
 }
 
+TEST_F(FoldSections, PrintNodesGoBackUnderTheirFace) {
+  ws()->root = engine::newNamedSectionNode("");
+  Face face;
+  face.faceSection = make("FACE1", 10, ws()->root);
+  face.printSection = engine::newNamedSectionNode("");
+  face.backPrintSection = engine::newNamedSectionNode("");
+  attachPrintSections(ws(), &face);
+  EXPECT_EQ(find(face.faceSection, "PRINT"), face.printSection);
+  EXPECT_EQ(find(face.faceSection, "BACKPRINT"), face.backPrintSection);
+  EXPECT_EQ(face.printSection->firstNumber, 300);
+  EXPECT_EQ(face.backPrintSection->firstNumber, 400);
+  // Already there: nothing changes.
+  attachPrintSections(ws(), &face);
+  EXPECT_EQ(find(face.faceSection, "PRINT"), face.printSection);
+  // A FACE section that has its own PRINT keeps it; the spare node stays out.
+  Face other;
+  other.faceSection = make("FACE2", 20, ws()->root);
+  ItemTreeNode* own = make("PRINT", 300, other.faceSection);
+  other.printSection = engine::newNamedSectionNode("");
+  attachPrintSections(ws(), &other);
+  EXPECT_EQ(find(other.faceSection, "PRINT"), own);
+  EXPECT_EQ(other.printSection->parent, nullptr);
+  engine::freeItemTree(&other.printSection);
+}
+
 TEST_F(FoldSections, MissingFaceSectionIsAFoldFault) {
   ASSERT_TRUE(initFoldSectionTree(ws(), true));
   SceneDesign* design = addDesign(2);
