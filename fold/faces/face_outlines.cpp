@@ -10,6 +10,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/loop_queries.h"
+#include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/boxes.h"
 #include "fold/model/face.h"
@@ -120,6 +121,40 @@ int32_t removeOutlineDetours(SceneDesign* design) {
   for (Face* face = design->faces; face; face = face->nextFace)
     if (!face->outlineSection) total += removeDetoursFromOutline(&face->outline);
   return total;
+}
+
+engine::Loop* extractDetourLoops(Item** outline) {
+  if (!outline || !*outline) return nullptr;
+  const float limit = 0.4f * engine::itemListLength(*outline);
+  engine::Loop* loops = nullptr;
+  engine::Loop** tail = &loops;
+  for (Item* fold = *outline; fold; fold = fold->next) {
+    if (!engine::isPathItem(fold) || !engine::isFoldableLineType(fold->typeCode)) continue;
+    if (!fold->next || fold->next->typeCode != kCutType) continue;
+    const Point2D foldEnd = engine::curveItemEnd(*fold);
+    Point2D foldTangent;
+    float unused = 0.0f;
+    tangentNear(fold, foldEnd, &foldTangent, &unused);
+    float length = 0.0f;
+    for (Item* cut = fold->next; cut && cut->typeCode == kCutType && engine::isPathItem(cut); cut = cut->next) {
+      length += engine::itemLength(cut);
+      if (length >= limit) break;
+      if (!engine::pointsCoincide(engine::curveItemEnd(*cut), foldEnd)) continue;
+      Item* after = cut->next;
+      if (!engine::isPathItem(after) || after->typeCode != fold->typeCode) break;
+      Point2D afterTangent;
+      tangentNear(after, engine::curveItemStart(*after), &afterTangent, &unused);
+      if (engine::dotProduct(foldTangent, afterTangent) <= 0.99f) break;
+      engine::Loop* loop = engine::newLoop();
+      loop->items = fold->next;
+      cut->next = nullptr;
+      fold->next = after;
+      *tail = loop;
+      tail = &loop->next;
+      break;
+    }
+  }
+  return loops;
 }
 
 bool faceMostlyInside(const Face* face, const Face* other) {

@@ -8,6 +8,10 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 
+namespace engine {
+struct Loop;
+}
+
 namespace fold {
 
 struct Face;
@@ -29,6 +33,14 @@ int32_t removeDetoursFromOutline(engine::Item** outline);
 // own list (not yet filed in an OUTSIDE section). Returns the detours
 // removed.
 int32_t removeOutlineDetours(SceneDesign* design);
+
+// Cuts the loops of cut lines that hang from a fold line out of the
+// outline: after an element F of a fold line type, cut lines that come back
+// to F's end before their length reaches 0.4 of the outline's, followed by
+// an element of F's line type that carries on in F's direction (tangent dot
+// above 0.99), become a loop of their own and F is linked to that element.
+// The loops are returned in outline order; the caller owns them.
+[[nodiscard]] engine::Loop* extractDetourLoops(engine::Item** outline);
 
 // The midpoints of the face's outline elements classified against the other
 // face's outline (tolerance 0.005): the length inside exceeds the length

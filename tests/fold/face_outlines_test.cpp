@@ -9,6 +9,7 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/loops.h"
 #include "fold/model/face.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -61,6 +62,31 @@ TEST(FaceOutlines, SmallDetoursOfCutsAreRemoved) {
   creased->next->next->typeCode = 2;
   EXPECT_EQ(removeDetoursFromOutline(&creased), 0);
   engine::freeItemList(&creased);
+}
+
+TEST(FaceOutlines, CutLoopsHangingFromAFoldAreCutOut) {
+  // A crease along y = 0 with a small cut triangle at x = 5, then the
+  // crease goes on; the rest of the outline is a 10 x 10 square.
+  Item* outline = path({{0, 0}, {5, 0}}, 2);
+  engine::appendItemChain(path({{5, 0}, {6, -1}, {4, -1}, {5, 0}}, 1), &outline);
+  engine::appendItemChain(path({{5, 0}, {10, 0}}, 2), &outline);
+  engine::appendItemChain(path({{10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1), &outline);
+  engine::Loop* loops = extractDetourLoops(&outline);
+  ASSERT_NE(loops, nullptr);
+  EXPECT_EQ(loops->next, nullptr);
+  EXPECT_EQ(engine::countItems(loops->items), 3);
+  EXPECT_EQ(engine::countItems(outline), 5);
+  EXPECT_EQ(engine::curveItemStart(*outline->next).x, 5.0f);  // the crease goes on at once
+  EXPECT_EQ(outline->next->typeCode, 2);
+  engine::freeLoopAndContents(&loops);
+  engine::freeItemList(&outline);
+  // The crease turning after the loop keeps it.
+  Item* turning = path({{0, 0}, {5, 0}}, 2);
+  engine::appendItemChain(path({{5, 0}, {6, -1}, {4, -1}, {5, 0}}, 1), &turning);
+  engine::appendItemChain(path({{5, 0}, {5, 10}, {0, 10}, {0, 0}}, 2), &turning);
+  EXPECT_EQ(extractDetourLoops(&turning), nullptr);
+  EXPECT_EQ(engine::countItems(turning), 7);
+  engine::freeItemList(&turning);
 }
 
 class FaceComparisons : public testing::SceneFixture {};
