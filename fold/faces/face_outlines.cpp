@@ -1,0 +1,215 @@
+#include "fold/faces/face_outlines.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/kernel/loop_queries.h"
+#include "engine/kernel/loops.h"
+#include "engine/kernel/region_split.h"
+#include "engine/sections/boxes.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Item;
+using engine::Point2D;
+
+constexpr int16_t kCutType = 1;
+constexpr int16_t kRemovedType = 0;
+constexpr int16_t kInside = 1;
+constexpr int16_t kOutside = 2;
+
+bool endsNear(Point2D p, Point2D q) { return std::fabs(p.x - q.x) < 0.012f && std::fabs(p.y - q.y) < 0.012f; }
+
+engine::BoundingBox outlineBox(const Face* face) {
+  engine::BoundingBox box;
+  engine::itemListBox(face->outline, &box);
+  return box;
+}
+
+// The tangent of the list where it passes nearest to p.
+bool tangentNear(const Item* list, Point2D p, Point2D* tangent, float* distance) {
+  Point2D nearest;
+  float along = 0.0f;
+  const Item* item = engine::nearestItemInList(list, p, &nearest, &along);
+  if (!item) return false;
+  *distance = engine::pointDistance(p, nearest);
+  if (const engine::LineItem* line = engine::asLine(item)) {
+    engine::segmentTangentAt(line->geometry, nearest, *tangent);
+  } else {
+    engine::CurveForm form;
+    engine::itemToCurve(*item, form);
+    float t = 0.0f;
+    Point2D point;
+    const auto* curve = static_cast<const engine::BezierItem*>(item);
+    const Point2D controls[4] = {curve->start, curve->control1, curve->control2, curve->end};
+    engine::nearestPointOnBezier(p, 0.001f, controls, &t, &point);
+    engine::CurveFrame frame;
+    engine::evalCurveFrame(form, t, frame);
+    *tangent = frame.tangent;
+  }
+  return true;
+}
+
+// Boxes that overlap or touch (within the point tolerance) meet.
+bool boxesMeet(const engine::BoundingBox& a, const engine::BoundingBox& b) {
+  return a.xmax + 0.005f >= b.xmin && b.xmax + 0.005f >= a.xmin && a.ymax + 0.005f >= b.ymin &&
+         b.ymax + 0.005f >= a.ymin;
+}
+
+float sideOf(Point2D p, Point2D a, Point2D b) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+
+}  // namespace
+
+int32_t removeDetoursFromOutline(Item** outline) {
+  if (!outline || !*outline) return 0;
+  const float outlineLength = engine::itemListLength(*outline);
+  int32_t detours = 0;
+  for (Item* a = *outline; a && a->next && detours < kMaxDetoursPerOutline; a = a->next) {
+    if (!engine::isPathItem(a) || a->typeCode == kRemovedType) continue;
+    const Point2D anchor = engine::curveItemEnd(*a);
+    float length = 0.0f;
+    bool allCuts = true;
+    Item* last = nullptr;
+    for (Item* item = a->next; item && length < 3.0f; item = item->next) {
+      if (!engine::isPathItem(item)) break;
+      allCuts = allCuts && item->typeCode == kCutType;
+      length += engine::itemLength(item);
+      if (endsNear(engine::curveItemEnd(*item), anchor)) {
+        last = item;
+        break;
+      }
+    }
+    if (!last || !allCuts || length >= 3.0f) continue;
+    const float gap = engine::pointDistance(anchor, engine::curveItemEnd(*last));
+    if (!(length > 0.02f && length < 4.0f && length < 0.1f * outlineLength && gap < 0.012f && gap < 0.2f * length))
+      continue;
+    Item* first = a->next;
+    for (Item* item = first;; item = item->next) {
+      item->typeCode = kRemovedType;
+      if (item == last) break;
+    }
+    if (gap >= 0.005f) {
+      const Point2D end = engine::curveItemEnd(*last);
+      Item* bridge = engine::makeLine(anchor, end);
+      bridge->typeCode = kCutType;
+      bridge->subtype = first->subtype;
+      bridge->next = first;
+      a->next = bridge;
+      a = bridge;
+    }
+    ++detours;
+    // Carry on after the detour.
+    while (a->next && a->next->typeCode == kRemovedType) a = a->next;
+  }
+  if (detours > 0) engine::deleteLinesOfType(kRemovedType, outline);
+  return detours;
+}
+
+int32_t removeOutlineDetours(SceneDesign* design) {
+  if (!design) return 0;
+  int32_t total = 0;
+  for (Face* face = design->faces; face; face = face->nextFace)
+    if (!face->outlineSection) total += removeDetoursFromOutline(&face->outline);
+  return total;
+}
+
+engine::Loop* extractDetourLoops(Item** outline) {
+  if (!outline || !*outline) return nullptr;
+  const float limit = 0.4f * engine::itemListLength(*outline);
+  engine::Loop* loops = nullptr;
+  engine::Loop** tail = &loops;
+  for (Item* fold = *outline; fold; fold = fold->next) {
+    if (!engine::isPathItem(fold) || !engine::isFoldableLineType(fold->typeCode)) continue;
+    if (!fold->next || fold->next->typeCode != kCutType) continue;
+    const Point2D foldEnd = engine::curveItemEnd(*fold);
+    Point2D foldTangent;
+    float unused = 0.0f;
+    tangentNear(fold, foldEnd, &foldTangent, &unused);
+    float length = 0.0f;
+    for (Item* cut = fold->next; cut && cut->typeCode == kCutType && engine::isPathItem(cut); cut = cut->next) {
+      length += engine::itemLength(cut);
+      if (length >= limit) break;
+      if (!engine::pointsCoincide(engine::curveItemEnd(*cut), foldEnd)) continue;
+      Item* after = cut->next;
+      if (!engine::isPathItem(after) || after->typeCode != fold->typeCode) break;
+      Point2D afterTangent;
+      tangentNear(after, engine::curveItemStart(*after), &afterTangent, &unused);
+      if (engine::dotProduct(foldTangent, afterTangent) <= 0.99f) break;
+      engine::Loop* loop = engine::newLoop();
+      loop->items = fold->next;
+      cut->next = nullptr;
+      fold->next = after;
+      *tail = loop;
+      tail = &loop->next;
+      break;
+    }
+  }
+  return loops;
+}
+
+bool faceMostlyInside(const Face* face, const Face* other) {
+  if (!face || !other || !face->outline || !other->outline) return false;
+  float inside = 0.0f;
+  float outside = 0.0f;
+  for (const Item* item = face->outline; item; item = item->next) {
+    if (!engine::isPathItem(item)) continue;
+    Point2D middle;
+    engine::itemMidpoint(*item, middle);
+    const int16_t where = engine::classifyPointInList(middle, other->outline, 0.005f);
+    if (where == kInside) inside += engine::itemLength(item);
+    if (where == kOutside) outside += engine::itemLength(item);
+  }
+  return inside > outside + 1.0f;
+}
+
+bool facesShareEdge(const Face* first, const Face* second) {
+  if (!first || !second || !first->outline || !second->outline) return false;
+  if (!boxesMeet(outlineBox(first), outlineBox(second))) return false;
+  for (const Item* item = first->outline; item; item = item->next) {
+    if (!engine::isPathItem(item)) continue;
+    if (!engine::isFoldableLineType(item->typeCode) && engine::itemLength(item) <= 6.0f) continue;
+    Point2D middle;
+    engine::itemMidpoint(*item, middle);
+    Point2D other;
+    float distance = 0.0f;
+    if (!tangentNear(second->outline, middle, &other, &distance) || distance > 0.02f) continue;
+    Point2D own;
+    float ownDistance = 0.0f;
+    if (tangentNear(item, middle, &own, &ownDistance) && engine::dotProduct(own, other) > 0.999f) return true;
+  }
+  return false;
+}
+
+Face* findFaceAcrossSegment(const SceneDesign* design, Point2D start, Point2D end, const Face* face) {
+  if (!design || !face || !face->outline) return nullptr;
+  const Point2D middle = engine::midPoint(start, end);
+  Point2D near;
+  float along = 0.0f;
+  if (!engine::nearestItemInList(face->outline, middle, &near, &along)) return nullptr;
+  Point2D own;
+  if (!engine::interiorPointOfList(face->outline, &own)) return nullptr;
+  const float ownSide = sideOf(own, start, end);
+  const engine::BoundingBox segmentBox{std::fmin(start.x, end.x) - 0.005f, std::fmax(start.x, end.x) + 0.005f,
+                                       std::fmin(start.y, end.y) - 0.005f, std::fmax(start.y, end.y) + 0.005f};
+  for (Face* other = design->faces; other; other = other->nextFace) {
+    if (other == face || !other->outline) continue;
+    if (!engine::boxesOverlap(outlineBox(other), segmentBox)) continue;
+    if (engine::distanceToList(near, other->outline) > 0.1f) continue;
+    Point2D inside;
+    if (engine::interiorPointOfList(other->outline, &inside) && sideOf(inside, start, end) * ownSide < 0.0f)
+      return other;
+  }
+  return nullptr;
+}
+
+}  // namespace fold

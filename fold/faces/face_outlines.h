@@ -1,0 +1,62 @@
+#pragma once
+// Tidying face outlines after faces are found, and the tests that compare
+// faces with each other: small detours of cut lines removed from outlines,
+// whether a face lies mostly inside another, whether two faces share an
+// edge, and the face on the other side of a segment. Design units.
+#include <cstdint>
+
+#include "engine/base/item.h"
+#include "engine/base/point2d.h"
+
+namespace engine {
+struct Loop;
+}
+
+namespace fold {
+
+struct Face;
+struct SceneDesign;
+
+// At most this many detours are taken out of one outline.
+inline constexpr int32_t kMaxDetoursPerOutline = 11;
+
+// Removes the detours of the closed outline: after an element A, the
+// following elements (while they add up to less than 3) up to the first
+// that ends within 0.012 of A's end in x and y form a detour when all are
+// cut lines (line type 1), their length is above 0.02, below 4 and below a
+// tenth of the outline's, and the remaining gap is below 0.012 and below a
+// fifth of their length. A detour's elements are removed; when the gap is
+// 0.005 or more its first element stays, as a cut from A's end to the
+// detour's last end. Returns the number of detours removed.
+int32_t removeDetoursFromOutline(engine::Item** outline);
+// removeDetoursFromOutline on each face of the design whose outline is its
+// own list (not yet filed in an OUTSIDE section). Returns the detours
+// removed.
+int32_t removeOutlineDetours(SceneDesign* design);
+
+// Cuts the loops of cut lines that hang from a fold line out of the
+// outline: after an element F of a fold line type, cut lines that come back
+// to F's end before their length reaches 0.4 of the outline's, followed by
+// an element of F's line type that carries on in F's direction (tangent dot
+// above 0.99), become a loop of their own and F is linked to that element.
+// The loops are returned in outline order; the caller owns them.
+[[nodiscard]] engine::Loop* extractDetourLoops(engine::Item** outline);
+
+// The midpoints of the face's outline elements classified against the other
+// face's outline (tolerance 0.005): the length inside exceeds the length
+// outside by more than 1.0.
+bool faceMostlyInside(const Face* face, const Face* other);
+
+// Their boxes meet and an outline element of the first face, of a fold line
+// type or longer than 6, has its midpoint within 0.02 of the second face's
+// outline with both tangents there agreeing (dot product above 0.999).
+bool facesShareEdge(const Face* first, const Face* second);
+
+// The face of the design, other than the given one, on the other side of
+// the segment: the first whose box meets the segment's (grown by 0.005),
+// whose outline passes within 0.1 of the point where the given face's
+// outline comes nearest to the segment's middle, and whose interior point
+// lies on the other side of the segment's line than the given face's.
+Face* findFaceAcrossSegment(const SceneDesign* design, engine::Point2D start, engine::Point2D end, const Face* face);
+
+}  // namespace fold

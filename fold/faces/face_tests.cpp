@@ -1,0 +1,196 @@
+#include "fold/faces/face_tests.h"
+
+#include <cmath>
+
+#include "engine/geometry/curve_intersection.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/points.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Item;
+using engine::ItemKind;
+using engine::Point2D;
+
+constexpr int16_t kCurvedFoldKind = 2;
+constexpr int16_t kEdgeFoldKind = 5;
+constexpr int16_t kCutLineType = 1;
+
+
+Point2D tangentAt(const Item& item, float t) {
+  engine::CurveForm form;
+  engine::itemToCurve(item, form);
+  engine::CurveFrame frame;
+  engine::evalCurveFrame(form, t, frame);
+  return frame.tangent;
+}
+
+float distanceToSegment(Point2D p, Point2D a, Point2D b) {
+  const float dx = b.x - a.x;
+  const float dy = b.y - a.y;
+  const float length2 = dx * dx + dy * dy;
+  float t = length2 > 0.0f ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0f;
+  t = std::fmax(0.0f, std::fmin(1.0f, t));
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+bool runsAlong(const Item& item, Point2D direction) {
+  return std::fabs(engine::dotProduct(tangentAt(item, 0.0f), direction)) > 0.573f &&
+         std::fabs(engine::dotProduct(tangentAt(item, 1.0f), direction)) > 0.573f;
+}
+
+// The weighted centre of a list: each element's start and end, times its
+// length, over twice the total length.
+Point2D weightedCentre(const Item* list) {
+  double x = 0.0, y = 0.0, total = 0.0;
+  for (const Item* item = list; item; item = item->next) {
+    if (!engine::isPathItem(item)) continue;
+    const float length = engine::itemLength(item);
+    const Point2D s = engine::curveItemStart(*item);
+    const Point2D e = engine::curveItemEnd(*item);
+    x += (s.x + e.x) * length;
+    y += (s.y + e.y) * length;
+    total += length;
+  }
+  if (total <= 0.0) return {};
+  return {static_cast<float>(x / (2.0 * total)), static_cast<float>(y / (2.0 * total))};
+}
+
+bool liesOn(const Item* list, const Item* other) {
+  for (const Item* item = list; item; item = item->next)
+    if (engine::isPathItem(item) && engine::distanceToList(engine::curveItemStart(*item), other) > 0.025f) return false;
+  return true;
+}
+
+}  // namespace
+
+int32_t trimFoldEnds(Fold* fold) {
+  if (!fold || !fold->lineItems || fold->kind == kCurvedFoldKind) return kTrimKept;
+  const float length = engine::itemListLength(fold->lineItems);
+  const float chord = engine::pointDistance(fold->start, fold->end);
+  if (0.65f * length > chord) return kTrimTooCurved;
+  Point2D direction{0.0f, 0.0f};
+  if (chord > 0.0f) direction = {(fold->end.x - fold->start.x) / chord, (fold->end.y - fold->start.y) / chord};
+  Item* firstAlong = nullptr;
+  Item* lastAlong = nullptr;
+  for (Item* item = fold->lineItems; item; item = item->next) {
+    if (!engine::isPathItem(item)) continue;
+    if (item->next && engine::isPathItem(item->next) &&
+        engine::dotProduct(tangentAt(*item, 1.0f), tangentAt(*item->next, 0.0f)) < 0.6f)
+      return kTrimTooCurved;
+    if (const engine::LineItem* line = engine::asLine(item)) {
+      const float r = line->geometry.radius;
+      if (r > 0.0f && r < 20.0f && std::fabs(line->geometry.sweep) > 0.52359873f) return kTrimTooCurved;
+    }
+    if (runsAlong(*item, direction)) {
+      if (!firstAlong) firstAlong = item;
+      lastAlong = item;
+    }
+  }
+  if (!firstAlong) return kTrimTooCurved;
+  // Drop what lies outside the run along the line.
+  while (fold->lineItems != firstAlong) engine::deleteFirstItem(&fold->lineItems);
+  engine::freeItemList(&lastAlong->next);
+  Point2D start = engine::curveItemStart(*firstAlong);
+  Point2D end = engine::curveItemEnd(*lastAlong);
+  if (engine::dotProduct({end.x - start.x, end.y - start.y}, direction) < 0.0f) std::swap(start, end);
+  fold->start = start;
+  fold->end = end;
+  fold->middle = engine::midPoint(start, end);
+  return engine::pointDistance(start, end) < chord - 0.005f ? kTrimShortened : kTrimKept;
+}
+
+bool segmentBlockedByItems(Point2D first, Point2D second, int end, Point2D point, const Item* items) {
+  const Point2D from = end == 1 ? second : first;
+  const float length = engine::pointDistance(from, point);
+  if (length < 0.005f) return false;
+  engine::LineItem* probe = engine::makeLine(from, point);
+  float nearest = 1e10f;
+  for (const Item* item = items; item; item = item->next) {
+    if (!engine::isPathItem(item) || engine::itemLength(item) < 0.005f) continue;
+    int16_t count = 0;
+    engine::CurveHit hits[engine::kMaxCurveHits];
+    engine::intersectCurves(*probe, *item, 0.005f, count, hits);
+    for (int16_t h = 0; h < count; ++h) nearest = std::fmin(nearest, engine::pointDistance(from, hits[h].point));
+  }
+  Item* owned = probe;
+  engine::freeItem(&owned);
+  return nearest < length - 0.005f;
+}
+
+bool isKind5Type101Fold(const Fold* fold) {
+  return fold && fold->kind == kEdgeFoldKind && fold->lineItems && fold->lineItems->typeCode == 101;
+}
+
+bool cutListIsStraight(const Item* list) {
+  float cutLength = 0.0f;
+  bool anyCut = false;
+  const Item* last = nullptr;
+  for (const Item* item = list; item; item = item->next) {
+    if (!engine::isPathItem(item)) continue;
+    last = item;
+    if (item->typeCode == kCutLineType) {
+      anyCut = true;
+      cutLength += engine::itemLength(item);
+    }
+  }
+  if (!anyCut || cutLength <= 0.01f) return false;
+  const Point2D a = engine::curveItemStart(*list);
+  const Point2D b = engine::curveItemEnd(*last);
+  for (const Item* item = list; item; item = item->next) {
+    if (!engine::isPathItem(item) || item->typeCode == kCutLineType) continue;
+    Point2D middle;
+    engine::itemMidpoint(*item, middle);
+    if (distanceToSegment(middle, a, b) > 0.01f) return false;
+  }
+  return true;
+}
+
+bool sectionItemRunsReversed(const engine::ItemTreeNode* section, const Item* item) {
+  if (!section || !engine::isPathItem(item)) return false;
+  // The box of this one item (a copy, so that its followers stay out).
+  engine::BoundingBox box;
+  Item* alone = engine::copyItem(item);
+  engine::itemListBox(alone, &box);
+  engine::freeItem(&alone);
+  box = {box.xmin - 0.005f, box.xmax + 0.005f, box.ymin - 0.005f, box.ymax + 0.005f};
+  const Point2D start = engine::curveItemStart(*item);
+  const Point2D end = engine::curveItemEnd(*item);
+  bool reversed = false;
+  engine::forEachItemMeeting(section, box, [&](const Item* other) {
+    if (!engine::isPathItem(other) || other->typeCode != item->typeCode) return;
+    Point2D middle;
+    engine::itemMidpoint(*other, middle);
+    if (engine::distanceToItem(middle, *item) > 0.005f) return;
+    const Point2D otherStart = engine::curveItemStart(*other);
+    reversed = engine::pointDistance(otherStart, end) < engine::pointDistance(otherStart, start);
+  });
+  return reversed;
+}
+
+bool isSameFaceOutline(const Face* face, const Item* list, const engine::BoundingBox& box) {
+  if (!face || !face->outline || !list) return false;
+  engine::BoundingBox own;
+  engine::itemListBox(face->outline, &own);
+  if (std::fabs(own.xmin - box.xmin) > 0.5f || std::fabs(own.xmax - box.xmax) > 0.5f ||
+      std::fabs(own.ymin - box.ymin) > 0.5f || std::fabs(own.ymax - box.ymax) > 0.5f)
+    return false;
+  if (engine::pointDistance(weightedCentre(face->outline), weightedCentre(list)) >= 1.0f &&
+      !liesOn(face->outline, list) && !liesOn(list, face->outline))
+    return false;
+  const double outlineArea = engine::itemListSignedArea(face->outline);
+  if (outlineArea == 0.0) return false;
+  const double ratio = engine::itemListSignedArea(list) / outlineArea;
+  return ratio > 0.25 && ratio < 4.0;
+}
+
+}  // namespace fold

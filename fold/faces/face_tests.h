@@ -1,0 +1,72 @@
+#pragma once
+// Small decisions that face finding, fold building and the curved-face code
+// ask of a fold, a path or an outline: whether a fold's ends must be
+// trimmed, whether a straight path is blocked by items, whether a run of cut
+// lines is straight, whether a fold is an edge fold of a bend line, and
+// whether an outline is the same face as a face's outline. Design units;
+// points coincide within 0.005.
+#include <cstdint>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/item.h"
+#include "engine/base/point2d.h"
+
+namespace fold {
+
+struct Face;
+struct Fold;
+
+}  // namespace fold
+
+namespace engine {
+struct ItemTreeNode;
+}
+
+namespace fold {
+
+// Answers of trimFoldEnds.
+inline constexpr int32_t kTrimKept = 0;       // nothing to trim, or trimmed by less than 0.005
+inline constexpr int32_t kTrimTooCurved = 1;  // the fold turns too much to be trimmed
+inline constexpr int32_t kTrimShortened = 2;  // its ends moved in
+
+// A curved fold (kind 2) gives kTrimKept. A fold whose elements are more
+// than 1 / 0.65 times as long as its ends are apart, that turns between
+// elements (tangent dot below 0.6), that holds an arc of radius below 20
+// sweeping more than 30 degrees, or that has no element running along its
+// line (both end tangents with an absolute dot above 0.573) is too curved.
+// Otherwise the elements before the first and after the last element along
+// the line are dropped and the fold's ends are taken from the rest (its
+// direction keeps its sense); kTrimShortened when the ends came more than
+// 0.005 closer.
+int32_t trimFoldEnds(Fold* fold);
+
+// The segment from the record's first point (second for end 1) to the point
+// is blocked when an item of the list at least 0.005 long crosses it more
+// than 0.005 before the point; a segment shorter than 0.005 never is.
+bool segmentBlockedByItems(engine::Point2D first, engine::Point2D second, int end, engine::Point2D point,
+                           const engine::Item* items);
+
+// The fold is an edge fold (kind 5) whose first element is a bend line 101.
+bool isKind5Type101Fold(const Fold* fold);
+
+// Whether the cut lines (line type 1) of the list, when longer than 0.01 in
+// total, make a straight run: every other element's midpoint lies within
+// 0.01 of the segment from the list's first start to its last end. False
+// without cut lines.
+bool cutListIsStraight(const engine::Item* list);
+
+// Whether the section holds the item the other way round: of the section's
+// items inside the item's box (grown by 0.005), each line or curve of the
+// item's line type whose midpoint lies within 0.005 of the item decides,
+// the last one found: true when its start is nearer to the item's end than
+// to its start. False when none does.
+bool sectionItemRunsReversed(const engine::ItemTreeNode* section, const engine::Item* item);
+
+// Whether the list is the same face as the face's outline: the boxes agree
+// within 0.5 on each side; when their length-weighted centres lie 1.0 or
+// more apart one list must lie on the other (every start within 0.025); and
+// the list's signed area is between 0.25 and 4 times the outline's
+// (exclusive).
+bool isSameFaceOutline(const Face* face, const engine::Item* list, const engine::BoundingBox& box);
+
+}  // namespace fold

@@ -1,0 +1,199 @@
+#include "fold/faces/fold_tests.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/points.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loop_queries.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Item;
+using engine::Point2D;
+
+constexpr float kTwoPi = 6.2831853f;
+constexpr int16_t kInside = 1;
+constexpr int16_t kOutside = 2;
+
+Point2D tangentOf(const Item& item, float t) {
+  engine::CurveForm form;
+  engine::itemToCurve(item, form);
+  engine::CurveFrame frame;
+  engine::evalCurveFrame(form, t, frame);
+  return frame.tangent;
+}
+
+// The angle of v measured from the reference direction, in [0, 2 pi).
+float angleFrom(Point2D reference, Point2D v) {
+  float angle = std::atan2(engine::crossProduct(reference, v), engine::dotProduct(reference, v));
+  if (angle < 0.0f) angle += kTwoPi;
+  return angle >= kTwoPi ? 0.0f : angle;
+}
+
+Point2D reversed(Point2D v) { return {-v.x, -v.y}; }
+
+bool crossesAtTouch(const Item& a, const Item& afterA, const Item& b, const Item& afterB) {
+  const Point2D reference = reversed(tangentOf(a, 0.95f));
+  const float through = angleFrom(reference, tangentOf(afterA, 0.05f));
+  const float first = angleFrom(reference, reversed(tangentOf(b, 0.95f)));
+  const float second = angleFrom(reference, tangentOf(afterB, 0.05f));
+  const float low = std::min(first, second);
+  const float high = std::max(first, second);
+  return low > 1e-5f && through > low + 1e-5f && through < high - 1e-5f;
+}
+
+bool followsPath(const Item* item, const Item* path, float tolerance) {
+  if (!item || !path || item == path) return item == path;
+  Point2D middle;
+  engine::itemMidpoint(*item, middle);
+  return engine::distanceToItem(engine::curveItemStart(*item), *path) <= tolerance &&
+         engine::distanceToItem(engine::curveItemEnd(*item), *path) <= tolerance &&
+         engine::distanceToItem(middle, *path) <= tolerance;
+}
+
+float distanceToFoldLine(Point2D p, const Fold& fold) {
+  if (fold.lineItems) return engine::distanceToList(p, fold.lineItems);
+  const float dx = fold.end.x - fold.start.x;
+  const float dy = fold.end.y - fold.start.y;
+  const float length = std::hypot(dx, dy);
+  if (length <= 0.0f) return engine::pointDistance(p, fold.start);
+  return std::fabs((p.x - fold.start.x) * dy - (p.y - fold.start.y) * dx) / length;
+}
+
+Point2D unitDirection(const Fold& fold) {
+  const float length = engine::pointDistance(fold.start, fold.end);
+  if (length <= 0.0f) return {0.0f, 0.0f};
+  return {(fold.end.x - fold.start.x) / length, (fold.end.y - fold.start.y) / length};
+}
+
+bool isEdgeFoldOfBendLine(const Fold& fold) {
+  return fold.kind == 5 && fold.lineItems && fold.lineItems->typeCode == 101;
+}
+
+bool isSliver(const Face* face) {
+  if (!face || !face->outline) return true;
+  const float perimeter = engine::itemListLength(face->outline);
+  if (!(perimeter > 0.0f)) return true;
+  return 2.0 * engine::itemListSignedArea(face->outline) / perimeter < 1.005;
+}
+
+}  // namespace
+
+bool foldsOnFewLines(const SceneDesign* design, const Face* face, const Fold* const* folds, int32_t n,
+                     FoldLines* lines) {
+  FoldLines found;
+  if (lines) *lines = found;
+  if (n > 4 || n < 0 || (n > 0 && !folds)) return false;
+  if (n <= 2 && isSliver(face)) return false;
+  if (n < 2) {
+    if (n == 1 && lines) *lines = FoldLines{1, {folds[0], nullptr, nullptr, nullptr}};
+    return true;
+  }
+  if (n == 2 && isEdgeFoldOfBendLine(*folds[0]) != isEdgeFoldOfBendLine(*folds[1]) &&
+      std::fabs(engine::dotProduct(unitDirection(*folds[0]), unitDirection(*folds[1]))) < 0.98f)
+    return false;
+  const float limit = (design ? design->caliper : 0.0f) + 1.5f;
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = i + 1; j < n; ++j)
+      for (Point2D p : {folds[i]->start, folds[i]->end})
+        for (Point2D q : {folds[j]->start, folds[j]->end})
+          if (engine::pointDistance(p, q) < limit) return false;
+  std::array<int32_t, 4> perLine{};
+  for (int32_t i = 0; i < n; ++i) {
+    const Fold& fold = *folds[i];
+    int32_t line = -1;
+    for (int32_t k = 0; k < found.count && line < 0; ++k) {
+      const Fold& first = *found.first[static_cast<size_t>(k)];
+      const Point2D u = unitDirection(first);
+      const float offset = std::fabs(engine::crossProduct(u, {fold.start.x - first.start.x, fold.start.y - first.start.y}));
+      if (std::fabs(engine::dotProduct(u, unitDirection(fold))) > 0.999f && offset < 0.01f) line = k;
+    }
+    if (line < 0) {
+      line = found.count++;
+      found.first[static_cast<size_t>(line)] = &fold;
+    }
+    if (++perLine[static_cast<size_t>(line)] >= 3) return false;
+  }
+  if (lines) *lines = found;
+  return found.count < 3;
+}
+
+bool foldsCollinear(const Fold* fold, const Fold* other, float tolerance) {
+  if (!fold || !other) return false;
+  if (fold->groupRole >= 1 && other->groupRole >= 1) return true;
+  const float first = engine::pointDistance(fold->start, fold->end);
+  const float second = engine::pointDistance(other->start, other->end);
+  const Fold& shorter = first <= second ? *fold : *other;
+  const Fold& longer = first <= second ? *other : *fold;
+  for (Point2D p : {shorter.start, engine::midPoint(shorter.start, shorter.end), shorter.end})
+    if (distanceToFoldLine(p, longer) > tolerance) return false;
+  return true;
+}
+
+bool freeIfSelfCrossing(bool angleFlag, Item** list) {
+  if (!list || !*list) return false;
+  for (const Item* a = *list; a; a = a->next) {
+    if (!engine::isPathItem(a) || !a->next) continue;
+    for (const Item* b = a->next->next; b && b->next; b = b->next) {
+      if (!engine::isPathItem(b)) continue;
+      if (!engine::pointsCoincide(engine::curveItemEnd(*a), engine::curveItemEnd(*b))) continue;
+      if (angleFlag && !(engine::isPathItem(a->next) && engine::isPathItem(b->next) &&
+                         crossesAtTouch(*a, *a->next, *b, *b->next)))
+        continue;
+      engine::freeItemList(list);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool crossedByOtherLine(const Item* outline, float tolerance, const Item* a, const Item* b, const Item* c,
+                        const Item* d) {
+  if (!engine::asLine(a) || (a == c && b == d)) return false;
+  if (followsPath(a, c, tolerance) || followsPath(b, d, tolerance)) return false;
+  const Point2D end = engine::curveItemEnd(*a);
+  for (const Item* item = outline; item; item = item->next) {
+    if (!engine::asLine(item) || item == a || item == b || item == c || item == d) continue;
+    if (engine::pointDistance(engine::curveItemEnd(*item), end) > tolerance) continue;
+    bool follows = false;
+    for (const Item* path : {a, b, c, d}) follows = follows || (path && followsPath(item, path, tolerance));
+    if (!follows) return true;
+  }
+  return false;
+}
+
+bool foldSidesSplit(Fold* fold) {
+  if (!fold || !fold->face1 || !fold->face2) return false;
+  const float length = engine::pointDistance(fold->start, fold->end);
+  if (length > 0.0f)
+    fold->direction = {(fold->end.x - fold->start.x) / length, (fold->end.y - fold->start.y) / length};
+  Point2D probe = fold->middle;
+  for (const Item* item = fold->lineItems; item; item = item->next) {
+    if (!engine::isPathItem(item)) continue;
+    Point2D middle;
+    engine::itemMidpoint(*item, middle);
+    if (engine::distanceToList(middle, fold->face1->outline) <= 0.05f &&
+        engine::distanceToList(middle, fold->face2->outline) <= 0.05f)
+      probe = middle;
+  }
+  const Point2D left{-fold->direction.y, fold->direction.x};
+  for (float step : {1.0f, 0.1f}) {
+    const Point2D p{probe.x + left.x * step, probe.y + left.y * step};
+    const int16_t nearSide = engine::classifyPointInList(p, fold->face1->outline, 0.005f);
+    const int16_t farSide = engine::classifyPointInList(p, fold->face2->outline, 0.005f);
+    if (nearSide == kOutside && farSide == kInside) return true;
+    if (nearSide == kInside && farSide == kOutside) return false;
+  }
+  return false;
+}
+
+}  // namespace fold

@@ -1,0 +1,303 @@
+#include "fold/scene/fold_sections.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/points.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
+#include "fold/solver/fold_check.h"
+
+namespace fold {
+
+namespace {
+
+using engine::EngineContext;
+using engine::Item;
+using engine::ItemTreeNode;
+
+constexpr int16_t kFoldedNumber = 200;
+constexpr int16_t kUnfoldedNumber = 300;
+constexpr int16_t kFirstDesignNumber = 10;
+constexpr int16_t kOpenElementType = 99;
+
+ItemTreeNode* makeSection(const char* name, int16_t number, ItemTreeNode* parent) {
+  return engine::defineSection(engine::newNamedSectionNode(""), name, number, parent);
+}
+
+ItemTreeNode* childSection(EngineContext* workspace, ItemTreeNode* parent, const char* format, int32_t n) {
+  if (!parent) return nullptr;
+  char name[24];
+  std::snprintf(name, sizeof name, format, n);
+  return engine::lookupSection(workspace, parent, name);
+}
+
+int32_t positionOf(const Scene3D* scene, const SceneDesign* design) {
+  int32_t n = 1;
+  for (const SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign, ++n)
+    if (d == design) return n;
+  return 0;
+}
+
+void defineKept(EngineContext* workspace, const char* name) {
+  if (engine::defineVariable(&workspace->variables.store, name) == 0) engine::engineStatus().statusCode.clear();
+}
+
+int16_t outlineStateOf(const Item* outline) {
+  const Item* previous = nullptr;
+  for (const Item* item = outline; item; item = item->next) {
+    if (!engine::isPathItem(item)) continue;
+    if (previous && (item->typeCode == kOpenElementType ||
+                     !engine::pointsCoincide(engine::curveItemEnd(*previous), engine::curveItemStart(*item))))
+      return 2;
+    previous = item;
+  }
+  return 1;
+}
+
+constexpr int16_t kThumbNumber = 29300;
+constexpr int16_t kThumbClass = 99;
+constexpr int kMaxFaceSections = 300;
+
+// Whether the items of the list leave a gap larger than the tolerance
+// between one element's end and the next element's start.
+bool hasGap(const Item* items, float tolerance) {
+  const Item* previous = nullptr;
+  for (const Item* item = items; item; item = item->next) {
+    if (!engine::isPathItem(item)) continue;
+    if (previous && engine::pointDistance(engine::curveItemEnd(*previous), engine::curveItemStart(*item)) > tolerance)
+      return true;
+    previous = item;
+  }
+  return false;
+}
+
+bool nameIs(const ItemTreeNode* node, const char* name) {
+  if (!node || !node->record) return false;
+  size_t i = 0;
+  for (; name[i] && i < node->record->name.size(); ++i)
+    if (node->record->name[i] != name[i]) return false;
+  return name[i] == '\0' && (i == node->record->name.size() || node->record->name[i] == ' ');
+}
+
+bool nameStartsWith(const ItemTreeNode* node, char letter) {
+  return node && node->record && node->record->name[0] == letter;
+}
+
+}  // namespace
+
+ItemTreeNode* childNamed(ItemTreeNode* parent, const char* name) {
+  ItemTreeNode* found = nullptr;
+  engine::forEachSectionEntry(parent, [&](ItemTreeNode* child) {
+    if (!nameIs(child, name)) return true;
+    found = child;
+    return false;
+  });
+  return found;
+}
+
+bool initFoldSectionTree(EngineContext* workspace, bool firstDesign) {
+  if (!workspace || workspace->root) return false;
+  ItemTreeNode* root = engine::newNamedSectionNode("");
+  makeSection("FOLDED", kFoldedNumber, root);
+  ItemTreeNode* unfolded = makeSection("UNFOLDED", kUnfoldedNumber, root);
+  if (firstDesign) makeSection("D1", kFirstDesignNumber, unfolded);
+  workspace->root = root;
+  workspace->currentSection = engine::SectionCursor{};
+  workspace->currentSection.workspace = workspace;
+  workspace->currentSection.section = root;
+  workspace->status = 1;
+  defineKept(workspace, "FOLD.");
+  defineKept(workspace, "FOLD.NBASES");
+  bindUnfoldedSection(workspace);
+  return true;
+}
+
+void bindUnfoldedSection(EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  scene->sceneSection = workspace->root ? engine::lookupSection(workspace, workspace->root, "UNFOLDED") : nullptr;
+}
+
+void bindDesignSection(EngineContext* workspace, SceneDesign* design) {
+  Scene3D* scene = sceneOf(workspace);
+  const int32_t n = positionOf(scene, design);
+  if (n < 1) return;
+  design->section = childSection(workspace, scene->sceneSection, "D%d", n);
+}
+
+void bindDesignSections(EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  bindUnfoldedSection(workspace);
+  int32_t n = 1;
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign, ++n)
+    design->section = childSection(workspace, scene->sceneSection, "D%d", n);
+}
+
+ItemTreeNode* getDesignSection(SceneDesign* design) {
+  if (!design) return nullptr;
+  SceneDesign* master = design->masterDesign;
+  if (master && master != design && master->section && !engine::isNodeEmpty(master->section))
+    return master->section;
+  return design->section;
+}
+
+void rebindFaceSections(EngineContext* workspace, SceneDesign* design) {
+  if (!design || !design->faces) return;
+  if (!design->section || engine::isNodeEmpty(design->section)) bindDesignSections(workspace);
+  ItemTreeNode* root = getDesignSection(design);
+  int32_t k = 1;
+  for (Face* face = design->faces; face; face = face->nextFace, ++k)
+    face->faceSection = childSection(workspace, root, "FACE%d", k);
+}
+
+void bindFaceSections(EngineContext* workspace, SceneDesign* design) {
+  if (!design || design->solidModel) return;
+  if (!design->section || engine::isNodeEmpty(design->section)) {
+    bindDesignSections(workspace);
+  }
+  ItemTreeNode* root = getDesignSection(design);
+  foldCheck(!root, "bindface");
+  int32_t k = 1;
+  for (Face* face = design->faces; face; face = face->nextFace, ++k) {
+    face->faceSection = childSection(workspace, root, "FACE%d", k);
+    foldCheck(!face->faceSection, "bindface");
+    face->outlineSection = engine::lookupSection(workspace, face->faceSection, "OUTSIDE");
+    foldCheck(!face->outlineSection, "bindface");
+    face->outline = nullptr;
+    engine::collectItemNodes(face->outlineSection, &face->outline);
+    face->outlineState = outlineStateOf(face->outline);
+    face->insideSection = engine::lookupSection(workspace, face->faceSection, "INSIDE");
+    face->insideItems = nullptr;
+    if (face->insideSection) engine::collectItemNodes(face->insideSection, &face->insideItems);
+    face->printSection = engine::lookupSection(workspace, face->faceSection, "PRINT");
+    face->backPrintSection = engine::lookupSection(workspace, face->faceSection, "BACKPRINT");
+  }
+}
+
+void attachPrintSections(EngineContext* workspace, Face* face) {
+  if (!face || !face->faceSection) return;
+  struct Side {
+    ItemTreeNode* node;
+    const char* name;
+    int16_t number;
+  };
+  for (const Side& side : {Side{face->printSection, "PRINT", 300}, Side{face->backPrintSection, "BACKPRINT", 400}}) {
+    if (!side.node || side.node->parent || engine::lookupSection(workspace, face->faceSection, side.name)) continue;
+    engine::defineSection(side.node, side.name, side.number, face->faceSection);
+  }
+}
+
+int16_t nextDesignSectionNumber(const ItemTreeNode* unfolded) {
+  const int16_t last = unfolded ? engine::lastEntryNumber(unfolded) : 0;
+  const int16_t lowest = unfolded ? engine::entryNumberAtOrAfter(unfolded, 0) : engine::kNoItemNumber;
+  return static_cast<int16_t>(last + (lowest == 1 ? 1 : 10));
+}
+
+ItemTreeNode* addDesignSection(EngineContext* workspace, SceneDesign* design) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !design) return nullptr;
+  bindUnfoldedSection(workspace);
+  const int32_t n = positionOf(scene, design);
+  if (!scene->sceneSection || n < 1) return nullptr;
+  char name[24];
+  std::snprintf(name, sizeof name, "D%d", n);
+  ItemTreeNode* node = engine::lookupSection(workspace, scene->sceneSection, name);
+  if (!node)
+    node = engine::defineSection(engine::newNamedSectionNode(""), name, nextDesignSectionNumber(scene->sceneSection),
+                                 scene->sceneSection);
+  design->section = node;
+  return design->section;
+}
+
+ItemTreeNode* storeThumbnailItems(EngineContext* workspace, EngineContext* sceneWorkspace, int32_t n,
+                                  const SceneDesign* design, const std::vector<const Item*>& entries) {
+  const Scene3D* scene = sceneOf(sceneWorkspace);
+  if (!workspace || !scene || scene->configurations.empty() || entries.empty() || !design ||
+      design->sourceWorkspace != workspace)
+    return nullptr;
+  ItemTreeNode* current = workspace->currentSection.section ? workspace->currentSection.section : workspace->root;
+  if (!current) return nullptr;
+  ItemTreeNode* thumb = childNamed(current, "THUMB");
+  if (!thumb) {
+    thumb = makeSection("THUMB", kThumbNumber, current);
+    thumb->record->sectionClass = kThumbClass;
+  }
+  char name[24];
+  std::snprintf(name, sizeof name, "D%d", n);
+  // The copies go into the section before it joins THUMB.
+  ItemTreeNode* target = childNamed(thumb, name);
+  int16_t sectionNumber = static_cast<int16_t>(n + 99);
+  if (target) {
+    sectionNumber = target->firstNumber;
+    ItemTreeNode* old = engine::detachSectionNode(thumb, sectionNumber);
+    engine::freeItemTree(&old);
+  }
+  target = engine::newNamedSectionNode("");
+  int16_t number = 100;
+  for (const Item* entry : entries) {
+    if (!entry) continue;
+    Item* copy = engine::copyItem(entry);
+    copy->next = nullptr;
+    copy->number = number++;
+    engine::insertItemInSection(workspace, copy, target, nullptr);
+  }
+  return engine::defineSection(target, name, sectionNumber, thumb);
+}
+
+bool keepLargestFaceSection(ItemTreeNode* section, float gapTolerance) {
+  if (!section) return false;
+  std::vector<ItemTreeNode*> faces;
+  const int16_t lowest = engine::entryNumberAtOrAfter(section, 0);
+  const bool firstIsSection = lowest != engine::kNoItemNumber && engine::findSectionNode(section, lowest);
+  if (firstIsSection)
+    engine::forEachSectionEntry(section, [&](ItemTreeNode* member) {
+      if (nameStartsWith(member, 'F') && faces.size() < kMaxFaceSections) faces.push_back(member);
+    });
+  bool result = false;
+  std::vector<ItemTreeNode*> recorded;
+  double largest = -1e30, second = -1e30;
+  ItemTreeNode* keep = nullptr;
+  for (ItemTreeNode* face : faces) {
+    Item* items = nullptr;
+    engine::collectItemNodes(face, &items);
+    if (hasGap(items, gapTolerance)) {
+      result = true;
+      continue;
+    }
+    const double area = engine::itemListSignedArea(items);
+    recorded.push_back(face);
+    if (area > largest) {
+      second = largest;
+      largest = area;
+      keep = face;
+    } else if (area > second) {
+      second = area;
+    }
+  }
+  if (second > 0.02) return true;
+  if (recorded.size() > 1) {
+    for (ItemTreeNode* face : recorded) {
+      if (face == keep) continue;
+      ItemTreeNode* old = engine::detachSectionNode(section, face->firstNumber);
+      engine::freeItemTree(&old);
+    }
+    return result;
+  }
+  Item* items = nullptr;
+  engine::collectItemNodes(section, &items);
+  return hasGap(items, gapTolerance);
+}
+
+}  // namespace fold

@@ -1,0 +1,108 @@
+#pragma once
+// The section tree that holds the folded model of a workspace's 3D scene,
+// and the binding of designs and faces to their sections by name. The
+// records of the folded model do not own these sections; their pointers go
+// stale whenever sections are renumbered, deleted, restored or undone, and
+// are found again here.
+//
+// The tree (item numbers in hundredths):
+//   root (blank name)
+//     "FOLDED"    2.00   sections of the folded scene
+//     "UNFOLDED"  3.00   one section per design (the scene's sceneSection)
+//       "D%d"            the design at that 1-based position in the scene;
+//                        0.10 after the last, 0.01 after it when UNFOLDED's
+//                        lowest number is 0.01
+//         "FACE%d" 0.10 x k   face k of the design
+//           "OUTSIDE" 1.00, "INSIDE" 2.00, "PRINT" 3.00, "BACKPRINT" 4.00
+//
+// Binding never makes sections; initFoldSectionTree and addDesignSection
+// do. A missing section leaves its pointer null, except in
+// bindFaceSections, where it is a fold fault.
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+struct EngineContext;
+struct Item;
+struct ItemTreeNode;
+}  // namespace engine
+
+namespace fold {
+
+struct Face;
+struct SceneDesign;
+
+// Builds the root with FOLDED and UNFOLDED (and "D1" in UNFOLDED with the
+// first-design flag) when the workspace has no section tree yet, makes the
+// root the workspace's tree with its current section there, sets the
+// workspace's status to 1, defines "FOLD." and "FOLD.NBASES" (existing
+// variables stay) and binds the scene's UNFOLDED section. False when the
+// workspace already holds a tree (nothing changes) or has none to make.
+[[nodiscard]] bool initFoldSectionTree(engine::EngineContext* workspace, bool firstDesign);
+
+// The direct sub-section of that exact name (names such as "D-3" that a
+// section path cannot spell are found as well); null when there is none.
+engine::ItemTreeNode* childNamed(engine::ItemTreeNode* parent, const char* name);
+
+// The scene's sceneSection = the root's "UNFOLDED" (null when missing).
+void bindUnfoldedSection(engine::EngineContext* workspace);
+// The design's section = "D%d" with its position, in UNFOLDED; nothing for a
+// design not in the scene's list.
+void bindDesignSection(engine::EngineContext* workspace, SceneDesign* design);
+// bindUnfoldedSection, then every design of the list gets "D%d" with its
+// position.
+void bindDesignSections(engine::EngineContext* workspace);
+
+// The section the design's faces live in: its own for a source design; for
+// a copy (a master other than itself) the master's, falling back to its own
+// when the master's is missing or empty.
+engine::ItemTreeNode* getDesignSection(SceneDesign* design);
+
+// Each face k of the design gets "FACE%d" with k under the design's section
+// (binding the design sections first when it has none or an empty one).
+void rebindFaceSections(engine::EngineContext* workspace, SceneDesign* design);
+
+// The full binding of a design's faces (nothing for a solid-model design):
+// the design section, each face's FACE%d and OUTSIDE (a missing one is a
+// fold fault), the outline as OUTSIDE's items in one list, the outline state
+// (2 when an element after the first has line type 99 or does not start
+// where the one before it ends, else 1), and INSIDE, PRINT and BACKPRINT
+// where present.
+void bindFaceSections(engine::EngineContext* workspace, SceneDesign* design);
+
+// Puts the face's print node back under its FACE section as "PRINT" (3.00)
+// and its back-print node as "BACKPRINT" (4.00), each only when the FACE
+// section has no section of that name and the node hangs in no section.
+void attachPrintSections(engine::EngineContext* workspace, Face* face);
+
+// The item number a new design section takes in UNFOLDED: the last number
+// plus 0.01 when the lowest number is 0.01, else plus 0.10.
+int16_t nextDesignSectionNumber(const engine::ItemTreeNode* unfolded);
+// Makes the section "D%d" for the design at its position in UNFOLDED,
+// numbered by nextDesignSectionNumber (an existing section of that name is
+// kept as it is), and binds it.
+// Null without a scene, UNFOLDED or a position.
+engine::ItemTreeNode* addDesignSection(engine::EngineContext* workspace, SceneDesign* design);
+
+// Copies the thumbnail items of design n into "THUMB:D" followed by n (a
+// negative n written with its minus sign) below the workspace's current
+// section: "THUMB" (293.00, class 99) and "D%d" (stored number n + 99) are
+// made when missing, an existing "D%d" is emptied first, and the copies are
+// numbered 1.00, 1.01 ... in entry order (null entries are passed over).
+// Nothing when the scene's workspace has no scene or no configurations,
+// there are no entries, the design is missing or comes from another
+// workspace. Returns the section filled, or null.
+engine::ItemTreeNode* storeThumbnailItems(engine::EngineContext* workspace, engine::EngineContext* sceneWorkspace,
+                                          int32_t n, const SceneDesign* design,
+                                          const std::vector<const engine::Item*>& entries);
+
+// Of the face sections (names starting with "F") of a section whose first
+// member is a section, keeps the one whose items enclose the largest signed
+// area and frees the others (at most 300 are looked at); a member whose
+// items have a gap larger than the tolerance is passed over and makes the
+// answer true. A second largest area above 0.02 returns true before
+// anything is freed. With one face section or none (or a section of plain
+// items) the answer is whether the whole section's items have such a gap.
+[[nodiscard]] bool keepLargestFaceSection(engine::ItemTreeNode* section, float gapTolerance);
+
+}  // namespace fold

@@ -1,0 +1,120 @@
+// Detours removed from face outlines and the tests that compare faces.
+#include "fold/faces/face_outlines.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/drawing/bevel_lines.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/loops.h"
+#include "fold/model/face.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+using engine::Item;
+using engine::Point2D;
+
+Item* path(const std::vector<Point2D>& points, int16_t type = 1) {
+  Item* first = nullptr;
+  for (size_t i = 1; i < points.size(); ++i) {
+    Item* item = engine::makeLine(points[i - 1], points[i]);
+    item->typeCode = type;
+    engine::appendItem(&first, item);
+  }
+  return first;
+}
+
+// A 10 x 10 square whose bottom side has a detour out of (5, 0) of the
+// given depth, coming back to (5 + gap, 0).
+Item* squareWithDetour(float depth, float gap) {
+  return path({{0, 0}, {5, 0}, {5, -depth}, {5 + gap, -depth}, {5 + gap, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+}
+
+TEST(FaceOutlines, SmallDetoursOfCutsAreRemoved) {
+  struct Case {
+    float depth, gap;
+    int detours;
+    int items;
+  };
+  const Case cases[] = {
+      {0.02f, 0.008f, 1, 6},  // 0.048 long, back within 0.01: a cut bridges the gap
+      {0.02f, 0.0f, 1, 5},    // back at its start: gone
+      {2.5f, 0.0f, 0, 8},     // 5 long
+  };
+  for (const Case& c : cases) {
+    Item* outline = squareWithDetour(c.depth, c.gap);
+    EXPECT_EQ(removeDetoursFromOutline(&outline), c.detours) << c.depth;
+    EXPECT_EQ(engine::countItems(outline), c.items) << c.depth;
+    // The outline stays closed: each element starts where the one before ends.
+    for (Item* item = outline; item && item->next; item = item->next) {
+      EXPECT_NEAR(engine::curveItemEnd(*item).x, engine::curveItemStart(*item->next).x, 1e-6);
+      EXPECT_NEAR(engine::curveItemEnd(*item).y, engine::curveItemStart(*item->next).y, 1e-6);
+    }
+    engine::freeItemList(&outline);
+  }
+  // A detour of another line type stays.
+  Item* creased = squareWithDetour(0.02f, 0.0f);
+  creased->next->next->typeCode = 2;
+  EXPECT_EQ(removeDetoursFromOutline(&creased), 0);
+  engine::freeItemList(&creased);
+}
+
+TEST(FaceOutlines, CutLoopsHangingFromAFoldAreCutOut) {
+  // A crease along y = 0 with a small cut triangle at x = 5, then the
+  // crease goes on; the rest of the outline is a 10 x 10 square.
+  Item* outline = path({{0, 0}, {5, 0}}, 2);
+  engine::appendItemChain(path({{5, 0}, {6, -1}, {4, -1}, {5, 0}}, 1), &outline);
+  engine::appendItemChain(path({{5, 0}, {10, 0}}, 2), &outline);
+  engine::appendItemChain(path({{10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1), &outline);
+  engine::Loop* loops = extractDetourLoops(&outline);
+  ASSERT_NE(loops, nullptr);
+  EXPECT_EQ(loops->next, nullptr);
+  EXPECT_EQ(engine::countItems(loops->items), 3);
+  EXPECT_EQ(engine::countItems(outline), 5);
+  EXPECT_EQ(engine::curveItemStart(*outline->next).x, 5.0f);  // the crease goes on at once
+  EXPECT_EQ(outline->next->typeCode, 2);
+  engine::freeLoopAndContents(&loops);
+  engine::freeItemList(&outline);
+  // The crease turning after the loop keeps it.
+  Item* turning = path({{0, 0}, {5, 0}}, 2);
+  engine::appendItemChain(path({{5, 0}, {6, -1}, {4, -1}, {5, 0}}, 1), &turning);
+  engine::appendItemChain(path({{5, 0}, {5, 10}, {0, 10}, {0, 0}}, 2), &turning);
+  EXPECT_EQ(extractDetourLoops(&turning), nullptr);
+  EXPECT_EQ(engine::countItems(turning), 7);
+  engine::freeItemList(&turning);
+}
+
+class FaceComparisons : public testing::SceneFixture {};
+
+TEST_F(FaceComparisons, InsideSharedEdgeAndAcross) {
+  SceneDesign* design = addDesign(3);  // unit squares side by side along x
+  Face* first = design->faces;
+  Face* second = first->nextFace;
+  Face* third = second->nextFace;
+  // A face sharing a crease with the first.
+  EXPECT_FALSE(facesShareEdge(first, second));  // their shared side is a plain line 1 long
+  first->outline->next->typeCode = 2;           // x = 1, a fold line
+  // The two outlines run opposite ways along the shared side.
+  EXPECT_FALSE(facesShareEdge(first, second));
+  engine::reverseItemList(&second->outline);
+  EXPECT_TRUE(facesShareEdge(first, second));
+  EXPECT_FALSE(facesShareEdge(first, third));  // boxes do not meet
+  // The face across the shared side from the first is the second.
+  EXPECT_EQ(findFaceAcrossSegment(design, {1, 0}, {1, 1}, first), second);
+  EXPECT_EQ(findFaceAcrossSegment(design, {0, 0}, {0, 1}, first), nullptr);
+
+  Face inner;
+  inner.outline = path({{0.1f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}, {0.1f, 0.1f}});  // 3.2 inside
+  EXPECT_TRUE(faceMostlyInside(&inner, first));
+  EXPECT_FALSE(faceMostlyInside(first, &inner));
+  engine::freeItemList(&inner.outline);
+  engine::reverseItemList(&second->outline);  // back to the list the fixture frees
+}
+
+}  // namespace
+}  // namespace fold

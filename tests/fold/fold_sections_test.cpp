@@ -1,0 +1,245 @@
+// The section tree of the folded model, and designs and faces bound to
+// their sections by name.
+#include "fold/scene/fold_sections.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include "fold/model/scene_designs.h"
+#include "fold/solver/fold_check.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+using engine::ItemTreeNode;
+using engine::Point2D;
+
+class FoldSections : public testing::SceneFixture {
+ protected:
+  ItemTreeNode* find(ItemTreeNode* section, const char* path) {
+    return engine::lookupSection(ws(), section, path);
+  }
+  ItemTreeNode* make(const char* name, int16_t number, ItemTreeNode* parent) {
+    return engine::defineSection(engine::newNamedSectionNode(""), name, number, parent);
+  }
+  // A face section with an OUTSIDE holding the polygon's lines, numbered
+  // from 1.00.
+  void addFaceSection(ItemTreeNode* design, int k, const std::vector<Point2D>& points, int16_t lastType = 1) {
+    char name[16];
+    std::snprintf(name, sizeof name, "FACE%d", k);
+    ItemTreeNode* face = make(name, int16_t(10 * k), design);
+    ItemTreeNode* outside = make("OUTSIDE", 100, face);
+    for (size_t i = 1; i < points.size(); ++i) {
+      engine::Item* line = engine::makeLine(points[i - 1], points[i]);
+      line->number = int16_t(100 + i);
+      line->typeCode = i + 1 == points.size() ? lastType : 1;
+      engine::insertItemInSection(ws(), line, outside, nullptr);
+    }
+    make("PRINT", 300, face);
+  }
+};
+
+TEST_F(FoldSections, NewTreeHasFoldedAndUnfolded) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), true));
+  ItemTreeNode* root = ws()->root;
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(ws()->currentSection.section, root);
+  EXPECT_EQ(ws()->status, 1);
+  EXPECT_EQ(engine::sectionNumberByPath(ws(), "FOLDED"), 200);
+  EXPECT_EQ(engine::sectionNumberByPath(ws(), "UNFOLDED"), 300);
+  EXPECT_EQ(engine::sectionNumberByPath(ws(), "UNFOLDED:D1"), 10);
+  EXPECT_EQ(scene().sceneSection, find(root, "UNFOLDED"));
+  EXPECT_TRUE(engine::isVariableDefined(&ws()->variables.store, "FOLD.NBASES"));
+  EXPECT_FALSE(initFoldSectionTree(ws(), false));  // a tree is there already
+  EXPECT_EQ(ws()->root, root);
+}
+
+TEST_F(FoldSections, DesignSectionsFollowThePositionsInTheScene) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  SceneDesign* designs[3];
+  for (SceneDesign*& d : designs) {
+    d = addDesign(1);
+    ASSERT_NE(addDesignSection(ws(), d), nullptr);
+  }
+  EXPECT_EQ(engine::sectionNumberByPath(ws(), "UNFOLDED:D1"), 10);
+  EXPECT_EQ(engine::sectionNumberByPath(ws(), "UNFOLDED:D2"), 20);
+  EXPECT_EQ(engine::sectionNumberByPath(ws(), "UNFOLDED:D3"), 30);
+  // The middle design leaves the scene: the third is second now and binds
+  // to "D2".
+  ItemTreeNode* d2 = designs[1]->section;
+  scene().designs->nextDesign = designs[2];
+  designs[1]->nextDesign = nullptr;
+  freeDesignList(designs[1], kFreeDesignsOnly);
+  designs[2]->section = nullptr;
+  scene().sceneSection = nullptr;
+  bindDesignSections(ws());
+  EXPECT_EQ(scene().sceneSection, find(ws()->root, "UNFOLDED"));
+  EXPECT_EQ(designs[2]->section, d2);
+  bindDesignSection(ws(), designs[0]);
+  EXPECT_EQ(designs[0]->section, find(scene().sceneSection, "D1"));
+}
+
+TEST_F(FoldSections, NextDesignNumberByTheLowestNumber) {
+  ItemTreeNode* root = engine::newNamedSectionNode("");
+  ItemTreeNode* tenths = make("UNFOLDED", 300, root);
+  make("D1", 10, tenths);
+  make("D2", 20, tenths);
+  EXPECT_EQ(nextDesignSectionNumber(tenths), 30);
+  ItemTreeNode* hundredths = make("OTHER", 400, root);
+  make("D1", 1, hundredths);
+  make("D2", 2, hundredths);
+  EXPECT_EQ(nextDesignSectionNumber(hundredths), 3);
+  EXPECT_EQ(nextDesignSectionNumber(nullptr), 10);
+  engine::freeItemTree(&root);
+}
+
+TEST_F(FoldSections, FaceSectionsBoundWithOutlineStates) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), true));
+  SceneDesign* design = addDesign(2);
+  ItemTreeNode* d1 = find(scene().sceneSection, "D1");
+  addFaceSection(d1, 1, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+  addFaceSection(d1, 2, {{1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0}}, 99);  // closes with an open element
+  bindFaceSections(ws(), design);
+  EXPECT_EQ(design->section, d1);
+  Face* first = design->faces;
+  Face* second = first->nextFace;
+  EXPECT_EQ(first->faceSection, find(d1, "FACE1"));
+  EXPECT_EQ(first->outlineSection, find(d1, "FACE1:OUTSIDE"));
+  EXPECT_EQ(engine::countItems(first->outline), 4);
+  EXPECT_EQ(first->outlineState, 1);
+  EXPECT_EQ(second->outlineState, 2);
+  EXPECT_NE(first->printSection, nullptr);
+  EXPECT_EQ(first->insideSection, nullptr);
+  EXPECT_EQ(first->backPrintSection, nullptr);
+  // A gap between two elements also gives state 2.
+  engine::asLine(engine::findItem(find(d1, "FACE1:OUTSIDE"), 103))->geometry.start = {1.5f, 1};
+  bindFaceSections(ws(), design);
+  EXPECT_EQ(first->outlineState, 2);
+  second->faceSection = nullptr;
+  rebindFaceSections(ws(), design);
+  EXPECT_EQ(second->faceSection, find(d1, "FACE2"));
+}
+
+TEST_F(FoldSections, PrintNodesGoBackUnderTheirFace) {
+  ws()->root = engine::newNamedSectionNode("");
+  Face face;
+  face.faceSection = make("FACE1", 10, ws()->root);
+  face.printSection = engine::newNamedSectionNode("");
+  face.backPrintSection = engine::newNamedSectionNode("");
+  attachPrintSections(ws(), &face);
+  EXPECT_EQ(find(face.faceSection, "PRINT"), face.printSection);
+  EXPECT_EQ(find(face.faceSection, "BACKPRINT"), face.backPrintSection);
+  EXPECT_EQ(face.printSection->firstNumber, 300);
+  EXPECT_EQ(face.backPrintSection->firstNumber, 400);
+  // Already there: nothing changes.
+  attachPrintSections(ws(), &face);
+  EXPECT_EQ(find(face.faceSection, "PRINT"), face.printSection);
+  // A FACE section that has its own PRINT keeps it; the spare node stays out.
+  Face other;
+  other.faceSection = make("FACE2", 20, ws()->root);
+  ItemTreeNode* own = make("PRINT", 300, other.faceSection);
+  other.printSection = engine::newNamedSectionNode("");
+  attachPrintSections(ws(), &other);
+  EXPECT_EQ(find(other.faceSection, "PRINT"), own);
+  EXPECT_EQ(other.printSection->parent, nullptr);
+  engine::freeItemTree(&other.printSection);
+}
+
+TEST_F(FoldSections, MissingFaceSectionIsAFoldFault) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), true));
+  SceneDesign* design = addDesign(2);
+  addFaceSection(find(scene().sceneSection, "D1"), 1, {{0, 0}, {1, 0}, {1, 1}, {0, 0}});
+  try {
+    bindFaceSections(ws(), design);
+    ADD_FAILURE() << "no fault for a missing FACE2";
+  } catch (const FoldFault& fault) {
+    EXPECT_STREQ(fault.label(), "bindface");
+  }
+  // A design without its "D%d" section faults as well.
+  SceneDesign* lost = addDesign(1);
+  try {
+    bindFaceSections(ws(), lost);
+    ADD_FAILURE() << "no fault for a missing design section";
+  } catch (const FoldFault& fault) {
+    EXPECT_STREQ(fault.label(), "bindface");
+  }
+}
+
+TEST_F(FoldSections, ThumbnailItemsCopiedIntoTheirDesignSection) {
+  ws()->root = engine::newNamedSectionNode("");
+  ws()->currentSection.workspace = ws();
+  ws()->currentSection.section = ws()->root;
+  SceneDesign* design = addDesign(1);
+  design->sourceWorkspace = ws();
+  engine::Item* a = engine::makeLine({0, 0}, {1, 0});
+  engine::Item* b = engine::makeLine({0, 0}, {0, 1});
+  // Without configurations nothing is stored.
+  EXPECT_EQ(storeThumbnailItems(ws(), ws(), -3, design, {a, b}), nullptr);
+  scene().configurations.push_back(DesignConfigurations{design, {}});
+  ItemTreeNode* section = storeThumbnailItems(ws(), ws(), -3, design, {a, nullptr, b});
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(section, childNamed(find(ws()->root, "THUMB"), "D-3"));
+  EXPECT_EQ(engine::sectionNumberByPath(ws(), "THUMB"), 29300);
+  EXPECT_EQ(find(ws()->root, "THUMB")->record->sectionClass, 99);
+  EXPECT_EQ(section->firstNumber, 96);
+  EXPECT_NE(engine::findItem(section, 100), nullptr);
+  EXPECT_NE(engine::findItem(section, 101), nullptr);
+  EXPECT_EQ(engine::findItem(section, 102), nullptr);
+  // Stored again: emptied first.
+  section = storeThumbnailItems(ws(), ws(), -3, design, {b});
+  EXPECT_EQ(section, childNamed(find(ws()->root, "THUMB"), "D-3"));
+  EXPECT_EQ(section->firstNumber, 96);
+  EXPECT_NE(engine::findItem(section, 100), nullptr);
+  EXPECT_EQ(engine::findItem(section, 101), nullptr);
+  section = storeThumbnailItems(ws(), ws(), 1, design, {b});
+  EXPECT_EQ(section, childNamed(find(ws()->root, "THUMB"), "D1"));
+  EXPECT_EQ(section->firstNumber, 100);
+  // A design from another workspace is left alone.
+  design->sourceWorkspace = nullptr;
+  EXPECT_EQ(storeThumbnailItems(ws(), ws(), 2, design, {b}), nullptr);
+  engine::freeItem(&a);
+  engine::freeItem(&b);
+}
+
+TEST_F(FoldSections, OnlyTheLargestFaceSectionIsKept) {
+  ws()->root = engine::newNamedSectionNode("");
+  auto square = [&](ItemTreeNode* parent, const char* name, int16_t number, float size, float gap) {
+    ItemTreeNode* node = make(name, number, parent);
+    const Point2D corners[] = {{0, 0}, {size, 0}, {size, size}, {0, size}};
+    for (int i = 0; i < 4; ++i) {
+      Point2D end = corners[(i + 1) % 4];
+      if (i == 1) end.y -= gap;  // the third side does not start there
+      engine::Item* line = engine::makeLine(corners[i], end);
+      line->number = int16_t(100 + i);
+      engine::insertItemInSection(ws(), line, node, nullptr);
+    }
+  };
+  ItemTreeNode* part = make("P1", 100, ws()->root);
+  square(part, "F1", 10, 1.0f, 0);
+  square(part, "F2", 20, 0.1f, 0);   // area 0.01
+  square(part, "F3", 30, 2.0f, 0.5f);  // a gap of 0.5: passed over
+  EXPECT_TRUE(keepLargestFaceSection(part, 0.1f));
+  EXPECT_NE(find(part, "F1"), nullptr);
+  EXPECT_EQ(find(part, "F2"), nullptr);
+  EXPECT_NE(find(part, "F3"), nullptr);
+  // Two real faces: both stay.
+  ItemTreeNode* two = make("P2", 200, ws()->root);
+  square(two, "F1", 10, 1.0f, 0);
+  square(two, "F2", 20, 0.5f, 0);
+  EXPECT_TRUE(keepLargestFaceSection(two, 0.1f));
+  EXPECT_NE(find(two, "F2"), nullptr);
+  // Plain items: whether they leave a gap.
+  ItemTreeNode* plain = make("P3", 300, ws()->root);
+  square(plain, "G1", 10, 1.0f, 0);
+  EXPECT_FALSE(keepLargestFaceSection(find(plain, "G1"), 0.1f));
+}
+
+}  // namespace
+}  // namespace fold

@@ -1,0 +1,122 @@
+// The alignment frame of a mate and its partner, glue strip bands and the
+// 2D placement of a frame, against values worked out by hand.
+#include "fold/solver/mate_frames.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "fold/model/face.h"
+#include "fold/model/mate.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+using engine::Frame3D;
+using engine::Point2D;
+
+void expectFrame(const Frame3D& f, const engine::Rotation3D& rotation, engine::Point3D t) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(f.rotation[r][c], rotation[r][c], 1e-5) << r << "," << c;
+  EXPECT_NEAR(f.translation.x, t.x, 1e-5);
+  EXPECT_NEAR(f.translation.y, t.y, 1e-5);
+  EXPECT_NEAR(f.translation.z, t.z, 1e-5);
+}
+
+class MateFrames : public testing::SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    mine = addDesign(1);
+    theirs = addDesign(1);
+    mine->caliper = 1;
+    theirs->caliper = 2;
+    for (SceneDesign* d : {mine, theirs}) engine::setIdentity3D(&d->faces->frame);
+    mate.design = mine;
+    mate.face = mine->faces;
+    partner.design = theirs;
+    partner.face = theirs->faces;
+  }
+  SceneDesign* mine = nullptr;
+  SceneDesign* theirs = nullptr;
+  Mate mate;
+  Mate partner;
+};
+
+TEST_F(MateFrames, IdentityWithoutBothMatesOrDesigns) {
+  const engine::Transform2D anchor{3, 4, 0, 1, -1, 0};
+  const engine::Rotation3D identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  expectFrame(mateAlignmentFrame(&mate, nullptr, anchor, 1), identity, {0, 0, 0});
+  partner.design = nullptr;
+  expectFrame(mateAlignmentFrame(&mate, &partner, anchor, 1), identity, {0, 0, 0});
+}
+
+TEST_F(MateFrames, AnchorLiftedBetweenTheTwoFaceFrames) {
+  // A quarter turn anchor at (3, 4): rows (a, c, 0), (b, d, 0), (0, 0, 1),
+  // height half the calipers (1.5), negated on the inner side.
+  const engine::Transform2D turn{3, 4, 0, 1, -1, 0};
+  expectFrame(mateAlignmentFrame(&mate, &partner, turn, 1), {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, {3, 4, 1.5f});
+  expectFrame(mateAlignmentFrame(&mate, &partner, turn, kMateInnerSide), {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
+              {3, 4, -1.5f});
+  // The partner's face 5 up: first undone (p - (0, 0, 5)), then the anchor;
+  // the mate's face moved by (10, 0, 0) last.
+  theirs->faces->frame.translation = {0, 0, 5};
+  mine->faces->frame.translation = {10, 0, 0};
+  expectFrame(mateAlignmentFrame(&mate, &partner, turn, 1), {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
+              {13, 4, 1.5f - 5});
+}
+
+TEST_F(MateFrames, MirroredAnchorTurnsTheThirdAxis) {
+  const engine::Transform2D mirror{0, 0, 1, 0, 0, -1};
+  const Frame3D f = mateAlignmentFrame(&mate, &partner, mirror, 1);
+  EXPECT_NEAR(f.rotation[1][1], -1, 1e-5);
+  EXPECT_NEAR(f.rotation[2][2], -1, 1e-5);
+}
+
+TEST(MateStrip, BandOfUPiecesHasFourUPlusFourVerticesAndSixUTriangles) {
+  engine::Item* first = engine::makeLine({0, 0}, {2, 0});
+  first->next = engine::makeLine({2, 0}, {4, 0});
+  engine::Item* second = engine::makeLine({4, 1}, {0, 1});
+  MateStripMesh mesh;
+  addStripBand(first, second, &mesh);
+  ASSERT_EQ(mesh.vertices.size(), 12u);
+  ASSERT_EQ(mesh.triangleCount(), 12);
+  // Sample 1 at s = 2 meets the second side 2 from its start: (2, 1).
+  const Point2D expected[] = {{0, 0}, {0, 1 / 3.0f}, {0, 2 / 3.0f}, {0, 1}, {2, 0}, {2, 1 / 3.0f},
+                              {2, 2 / 3.0f}, {2, 1}, {4, 0}, {4, 1 / 3.0f}, {4, 2 / 3.0f}, {4, 1}};
+  for (size_t i = 0; i < 12; ++i) {
+    EXPECT_NEAR(mesh.vertices[i].x, expected[i].x, 1e-5) << i;
+    EXPECT_NEAR(mesh.vertices[i].y, expected[i].y, 1e-5) << i;
+  }
+  const int32_t firstStep[] = {0, 4, 1, 1, 4, 5, 1, 5, 2, 2, 5, 6, 2, 6, 3, 3, 6, 7};
+  for (size_t i = 0; i < 18; ++i) EXPECT_EQ(mesh.triangles[i], firstStep[i]) << i;
+  EXPECT_EQ(mesh.triangles[18], 4);  // the second step starts at sample 1
+  // A second band continues the numbering.
+  addStripBand(first, second, &mesh);
+  EXPECT_EQ(mesh.vertices.size(), 24u);
+  EXPECT_EQ(mesh.triangles[36], 12);
+  engine::freeItemList(&first);
+  engine::freeItemList(&second);
+}
+
+TEST(MateStrip, FrameTo2DKeepsTheSignsOfARotationAboutZ) {
+  for (float degrees : {30.0f, 150.0f, -60.0f}) {
+    const float t = degrees * 3.14159265f / 180.0f;
+    Frame3D f;
+    f.rotation = {{{std::cos(t), std::sin(t), 0}, {-std::sin(t), std::cos(t), 0}, {0, 0, 1}}};
+    f.translation = {7, -2, 9};
+    const engine::Transform2D r = frameTo2DTransform(f);
+    EXPECT_EQ(r.ox, 7);
+    EXPECT_EQ(r.oy, -2);
+    EXPECT_NEAR(r.a, std::cos(t), 1e-5) << degrees;
+    EXPECT_NEAR(r.b, -std::sin(t), 1e-5) << degrees;
+    EXPECT_NEAR(r.c, std::sin(t), 1e-5) << degrees;
+    EXPECT_NEAR(r.d, std::cos(t), 1e-5) << degrees;
+  }
+}
+
+}  // namespace
+}  // namespace fold
