@@ -200,6 +200,23 @@ SideWallTables* makeSideWallTables(const engine::Point2D* points, int32_t pointC
   return tables;
 }
 
+namespace {
+
+// The mesh's edge texture points and segments as its side-wall tables give
+// them: one segment a side-wall edge.
+void setEdgeSegments(FaceTessellation* t) {
+  const SideWallTables& w = *t->sideWalls;
+  freeBuffer(&t->edgeSegments);
+  t->edgeTexturePointCount = w.vertexCount;
+  t->edgeSegmentCount = w.edgeCount;
+  if (w.edgeCount == 0) return;
+  t->edgeSegments = newArray<EdgeSegment>(size_t(w.edgeCount));
+  for (int32_t i = 0; i < w.edgeCount; ++i)
+    t->edgeSegments[i] = {w.edgeVertices[2 * i], w.edgeVertices[2 * i + 1], w.edgeKinds[i]};
+}
+
+}  // namespace
+
 void buildSideWallTables(engine::EngineContext* /*workspace*/, SceneDesign* design) {
   if (!design || !design->faces) return;
   if (design->faces->tessellation && design->faces->tessellation->sideWalls) return;
@@ -208,6 +225,7 @@ void buildSideWallTables(engine::EngineContext* /*workspace*/, SceneDesign* desi
     if (!t || t->sideWalls) continue;
     t->sideWalls = makeSideWallTables(t->points, t->pointsPerLayer, quadEdges(*t), design->edgeTextureMode,
                                       design->state[kStateGrain]);
+    setEdgeSegments(t);
   }
 }
 
