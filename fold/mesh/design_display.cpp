@@ -25,8 +25,6 @@ namespace {
 using engine::Point2D;
 using engine::Point3D;
 
-constexpr float kAngleTolerance = 0.00001f;
-constexpr float kCurvePartTolerance = 0.005f;
 
 const engine::LineItem* lineOf(const engine::Item* item) {
   return item && item->kind == engine::ItemKind::Line ? static_cast<const engine::LineItem*>(item) : nullptr;
@@ -50,33 +48,6 @@ void put3(float* at, const Point3D& p) {
   at[0] = p.x;
   at[1] = p.y;
   at[2] = p.z;
-}
-
-// Whether two designs show the same shape: folds paired in list order with
-// their angle and layer placement, curved faces paired with their curve
-// parameters, and the same base face.
-bool showsSameShape(const SceneDesign* a, const SceneDesign* b) {
-  if (!a || !b) return false;
-  for (const Fold *f = a->folds, *g = b->folds; f && g; f = f->nextFold, g = g->nextFold)
-    if (std::fabs(f->angle - g->angle) > kAngleTolerance || std::fabs(f->layerOffset - g->layerOffset) > kAngleTolerance ||
-        std::fabs(f->layerDepth - g->layerDepth) > kAngleTolerance)
-      return false;
-  for (const Face *f = a->faces, *g = b->faces; f && g; f = f->nextFace, g = g->nextFace) {
-    if (!f->curved && !g->curved) continue;
-    const CurveParams* p = f->curveParams;
-    const CurveParams* q = g->curveParams;
-    if (!p || !q) {
-      if (p || q) return false;
-      continue;
-    }
-    if (std::fabs(p->part1Angle - q->part1Angle) > kAngleTolerance ||
-        std::fabs(p->part2Angle - q->part2Angle) > kAngleTolerance ||
-        std::fabs(p->part3Angle - q->part3Angle) > kAngleTolerance ||
-        std::fabs(p->part1End - q->part1End) > kCurvePartTolerance ||
-        std::fabs(p->part2End - q->part2End) > kCurvePartTolerance)
-      return false;
-  }
-  return a->baseFaceNumber == b->baseFaceNumber;
 }
 
 // The inverse of the base face's frame (the identity without faces).
@@ -443,7 +414,7 @@ DesignDisplayNode* getDesignDisplayNode(SceneDesign* designs, SceneDesign* desig
   if (!design->textures) design->textures = source->textures;
 
   for (DesignDisplayNode* node = source->displayNodes; node; node = node->next) {
-    if (!showsSameShape(node->design, design)) continue;
+    if (!sameFoldState(node->design, design)) continue;
     foldCheck(!node->vertices, "prefcartona");
     design->displayNode = node;
     ++node->referenceCount;

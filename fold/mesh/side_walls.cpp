@@ -7,6 +7,7 @@
 #include "engine/geometry/points.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
+#include "fold/mesh/display_release.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -27,7 +28,6 @@ constexpr float kCornerTurn = 0.25f;
 constexpr float kCornerReach = 0.4f;
 constexpr float kAcrossGrain = 0.1f;
 constexpr float kAngleTolerance = 0.00001f;
-constexpr float kPointTolerance = 0.005f;
 constexpr int16_t kPrintEntry = 5;  // 0.05
 constexpr int16_t kLastNumber = 30000;
 
@@ -84,15 +84,6 @@ void project(engine::Point2D p, engine::Point2D r, engine::Point2D q, float* alo
   const engine::Point2D foot{p.x + t * dx, p.y + t * dy};
   *along = t * std::sqrt(len2);
   *off = distance(q, foot);
-}
-
-bool curvesAlike(const CurveParams* a, const CurveParams* b) {
-  if (!a || !b) return !a && !b;
-  return std::fabs(a->part1Angle - b->part1Angle) < kAngleTolerance &&
-         std::fabs(a->part2Angle - b->part2Angle) < kAngleTolerance &&
-         std::fabs(a->part3Angle - b->part3Angle) < kAngleTolerance &&
-         std::fabs(a->part1End - b->part1End) < kPointTolerance &&
-         std::fabs(a->part2End - b->part2End) < kPointTolerance;
 }
 
 bool showsImage(engine::ItemTreeNode* section, const engine::ImageItem* image) {
@@ -262,9 +253,12 @@ bool sideWallTexCoord(const SceneDesign* design, const FaceTessellation* polygon
 bool sameFoldState(const SceneDesign* design, const SceneDesign* other) {
   if (!design || !other) return false;
   for (const Fold *f = design->folds, *g = other->folds; f && g; f = f->nextFold, g = g->nextFold)
-    if (std::fabs(f->angle - g->angle) > kAngleTolerance) return false;
+    if (std::fabs(f->angle - g->angle) > kAngleTolerance ||
+        std::fabs(f->layerOffset - g->layerOffset) > kAngleTolerance ||
+        std::fabs(f->layerDepth - g->layerDepth) > kAngleTolerance)
+      return false;
   for (const Face *f = design->faces, *g = other->faces; f && g; f = f->nextFace, g = g->nextFace)
-    if ((f->curved || g->curved) && !curvesAlike(f->curveParams, g->curveParams)) return false;
+    if ((f->curved || g->curved) && !curveParamsEqual(f->curveParams, g->curveParams)) return false;
   return design->baseFaceNumber == other->baseFaceNumber;
 }
 

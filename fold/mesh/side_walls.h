@@ -57,9 +57,10 @@ void buildSideWallTables(engine::EngineContext* workspace, SceneDesign* design);
 bool sideWallTexCoord(const SceneDesign* design, const FaceTessellation* polygon, engine::Point2D a,
                       engine::Point2D b, float* length, float* direction, float* u);
 
-// Whether two designs are folded alike: paired folds within 1e-5 of each
-// other's angle, paired curved faces with equal curve data (angles within
-// 1e-5, part ends within 0.005), and the same base face.
+// Whether two designs are folded alike, so that they may share display
+// data: folds paired in list order within 1e-5 of each other's angle and
+// layer placement, paired curved faces with equal curve data
+// (curveParamsEqual of display_release.h), and the same base face.
 bool sameFoldState(const SceneDesign* design, const SceneDesign* other);
 
 // A box tree over 2D points: inner nodes with two children, leaves with a
