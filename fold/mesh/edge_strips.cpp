@@ -158,7 +158,7 @@ int32_t edgeTextureSpan(const SceneDesign* design, const FaceTessellation* mesh,
                         int32_t nextIndex, bool wrap, float* u0, float* u1) {
   *u0 = 0.0f;
   *u1 = kDegenerateSpan;
-  const float length = design ? design->edgeTextureLength : 0.0f;
+  const float length = edgeTextureRepeat(design);
   if (!mesh || mesh->pointsPerLayer < 1 || length <= 0.0f) return 1;
   const int32_t i = outlinePoint(*mesh, index), j = outlinePoint(*mesh, nextIndex);
   const engine::Point2D a = mesh->points[i], b = mesh->points[j];

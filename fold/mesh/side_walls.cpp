@@ -12,6 +12,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/fold_utilities.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_check.h"
 
@@ -220,12 +221,18 @@ void buildSideWallTables(engine::EngineContext* /*workspace*/, SceneDesign* desi
   }
 }
 
+float edgeTextureRepeat(const SceneDesign* design) {
+  if (!design) return 0.0f;
+  if (design->edgeTextureLength > 0.0f) return design->edgeTextureLength;
+  return fluteRepeatLength(design);
+}
+
 bool sideWallTexCoord(const SceneDesign* design, const FaceTessellation* polygon, engine::Point2D a,
                       engine::Point2D b, float* length, float* direction, float* u) {
   *length = distance(a, b);
   *direction = 1.0f;
   *u = 0.0f;
-  const float repeat = design->edgeTextureLength;
+  const float repeat = edgeTextureRepeat(design);
   if (design->edgeTextureMode > 1) {
     const int32_t n = polygon ? polygon->pointsPerLayer : 0;
     float before = 0.0f, best = -1.0f;

@@ -50,6 +50,11 @@ SideWallTables* makeSideWallTables(const engine::Point2D* points, int32_t pointC
 // face's tessellation has them already.
 void buildSideWallTables(engine::EngineContext* workspace, SceneDesign* design);
 
+// The length after which the design's edge texture repeats: its own edge
+// texture length, else the repeat length of its flute layers; 0 when it has
+// neither.
+float edgeTextureRepeat(const SceneDesign* design);
+
 // The texture coordinate along the side wall from a to b of a face of the
 // design: the length |ab|, the direction along the texture and u (in texture
 // repeats). Above edge mode 1, u runs along the face outline (false);
