@@ -74,11 +74,9 @@ void handOnDesignNode(SceneDesign* designs, SceneDesign* design, DesignDisplayNo
     }
 }
 
-// Frees a node no design holds any more: the renderer's buffers, every
-// pointer and list entry of the designs, then the record.
+// Frees a node no design holds any more: every pointer and list entry of
+// the designs goes first, then the record with the renderer's buffers.
 void freeUnheldDesignNode(SceneDesign* designs, DesignDisplayNode* node) {
-  if (node->buffers)
-    if (auto release = displayReleaseServices().releaseDesignNodeBuffers) release(node);
   detachDesignNode(designs, node);
   if (node->sourceDesign) detachDesignNode(node->sourceDesign, node);
   freeDesignDisplayNode(&node);

@@ -10,12 +10,12 @@
 // and referenced by the same face of every copy, one reference per face; the
 // face tessellation (its mesh) is the source face's, shared the same way. A
 // design display node is listed on its source design, names the design that
-// owns it and is held by every copy drawn alike, one reference each; the texture set
-// belongs to the source design and is shared by pointer. Each record is
-// freed once, by the release of its last holder; the releases of a whole
-// set of copies first drop every reference and only then free what is left
-// over and the shared records, clearing every pointer to a record before it
-// is freed, so no record is ever reached after it went.
+// owns it and is held by every copy drawn alike, one reference each; the
+// texture set belongs to the source design and is shared by pointer. Each
+// record is freed once, by the release of its last holder; the releases of
+// a whole set of copies first drop every reference and only then free what
+// is left over and the shared records, clearing every pointer to a record
+// before it is freed, so no record is ever reached after it went.
 //
 // Every operation takes the workspace whose scene holds the designs; the
 // renderer's records hanging from what is freed go through the installed
