@@ -5,7 +5,7 @@
 #include "engine/base/item.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
-#include "fold/mesh/design_display.h"
+#include "fold/mesh/display_release.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -163,7 +163,7 @@ void dropDisplayData(SceneDesign* scene, SceneDesign* design, const CurveFaceSte
     return;
   }
   for (Face* f = design->faces; f; f = f->nextFace) releaseFaceDisplayNode(scene, design, f);
-  releaseDesignDisplayNode(scene, design);
+  freeDesignDisplayData(scene, design, false);
 }
 
 void prepareDesign(SceneDesign* scene, SceneDesign* design, const CurveFaceSteps& steps) {

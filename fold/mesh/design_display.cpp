@@ -7,7 +7,9 @@
 #include "engine/base/item.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "fold/mesh/edge_strips.h"
 #include "fold/mesh/face_display.h"
+#include "fold/mesh/side_walls.h"
 #include "fold/mesh/triangulation.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
@@ -23,8 +25,6 @@ namespace {
 using engine::Point2D;
 using engine::Point3D;
 
-constexpr float kAngleTolerance = 0.00001f;
-constexpr float kCurvePartTolerance = 0.005f;
 
 const engine::LineItem* lineOf(const engine::Item* item) {
   return item && item->kind == engine::ItemKind::Line ? static_cast<const engine::LineItem*>(item) : nullptr;
@@ -48,33 +48,6 @@ void put3(float* at, const Point3D& p) {
   at[0] = p.x;
   at[1] = p.y;
   at[2] = p.z;
-}
-
-// Whether two designs show the same shape: folds paired in list order with
-// their angle and layer placement, curved faces paired with their curve
-// parameters, and the same base face.
-bool showsSameShape(const SceneDesign* a, const SceneDesign* b) {
-  if (!a || !b) return false;
-  for (const Fold *f = a->folds, *g = b->folds; f && g; f = f->nextFold, g = g->nextFold)
-    if (std::fabs(f->angle - g->angle) > kAngleTolerance || std::fabs(f->layerOffset - g->layerOffset) > kAngleTolerance ||
-        std::fabs(f->layerDepth - g->layerDepth) > kAngleTolerance)
-      return false;
-  for (const Face *f = a->faces, *g = b->faces; f && g; f = f->nextFace, g = g->nextFace) {
-    if (!f->curved && !g->curved) continue;
-    const CurveParams* p = f->curveParams;
-    const CurveParams* q = g->curveParams;
-    if (!p || !q) {
-      if (p || q) return false;
-      continue;
-    }
-    if (std::fabs(p->part1Angle - q->part1Angle) > kAngleTolerance ||
-        std::fabs(p->part2Angle - q->part2Angle) > kAngleTolerance ||
-        std::fabs(p->part3Angle - q->part3Angle) > kAngleTolerance ||
-        std::fabs(p->part1End - q->part1End) > kCurvePartTolerance ||
-        std::fabs(p->part2End - q->part2End) > kCurvePartTolerance)
-      return false;
-  }
-  return a->baseFaceNumber == b->baseFaceNumber;
 }
 
 // The inverse of the base face's frame (the identity without faces).
@@ -293,7 +266,7 @@ int makeDesignTextureSet(SceneDesign* designs, SceneDesign* design, const FaceNo
   }
   TextureSet& set = *design->textures;
   for (Face* f = design->faces; f; f = f->nextFace) makeFaceDisplayNode(designs, design, f, options, kFaceNodeHighlight);
-  if (services.buildSideWallTables) services.buildSideWallTables(designs, design);
+  buildSideWallTables(nullptr, design);
 
   size_t triangles = 0, segments = 0;
   uint32_t points = 0, edgePoints = 0;
@@ -368,7 +341,8 @@ struct DesignNodeDeleter {
 
 // Every face's vertices and normals brought into the base face's frame,
 // then the side-wall strips.
-void fillDesignNode(DesignDisplayNode* node, SceneDesign* designs, SceneDesign* design, const FaceNodeOptions& options, const DesignDisplayServices& services) {
+void fillDesignNode(DesignDisplayNode* node, SceneDesign* designs, SceneDesign* design,
+                    const FaceNodeOptions& options) {
   const engine::Frame3D inverse = inverseBaseFrame(design);
   const int32_t total = node->vertexCount;
   const int32_t stripTotal = node->stripCount;
@@ -393,10 +367,10 @@ void fillDesignNode(DesignDisplayNode* node, SceneDesign* designs, SceneDesign* 
       }
     }
     const int32_t fc = t.edgeTexturePointCount;
-    if (fc > 0 && node->stripVertices && services.makeFaceEdgeStrip) {
+    if (fc > 0 && node->stripVertices) {
       foldCheck(strip + 2 * fc > stripTotal, "prefstrip");
-      services.makeFaceEdgeStrip(*f, *faceNode, node->vertices + 3 * base, node->secondVertices + 3 * base, &m,
-                                 node->stripVertices + 3 * strip, node->stripNormals + 3 * strip);
+      makeFaceEdgeStrip(f, faceNode, node->vertices + 3 * base, node->secondVertices + 3 * base, &m,
+                        node->stripVertices + 3 * strip, node->stripNormals + 3 * strip);
     }
     strip += 2 * fc;
     base += n;
@@ -433,14 +407,14 @@ DesignDisplayNode* getDesignDisplayNode(SceneDesign* designs, SceneDesign* desig
   if (!source) return nullptr;
   if (!source->textures || source->textures->topTriangles.empty()) {
     makeDesignTextureSet(designs, source, options, services);
-  } else if (services.buildSideWallTables) {
-    services.buildSideWallTables(designs, source);
+  } else {
+    buildSideWallTables(nullptr, source);
   }
   TextureSet& set = *source->textures;
   if (!design->textures) design->textures = source->textures;
 
   for (DesignDisplayNode* node = source->displayNodes; node; node = node->next) {
-    if (!showsSameShape(node->design, design)) continue;
+    if (!sameFoldState(node->design, design)) continue;
     foldCheck(!node->vertices, "prefcartona");
     design->displayNode = node;
     ++node->referenceCount;
@@ -462,7 +436,7 @@ DesignDisplayNode* getDesignDisplayNode(SceneDesign* designs, SceneDesign* desig
     node->stripVertices = newArray<float>(3 * size_t(node->stripCount));
     node->stripNormals = newArray<float>(3 * size_t(node->stripCount));
   }
-  fillDesignNode(node.get(), designs, design, options, services);
+  fillDesignNode(node.get(), designs, design, options);
   if (set.hasEdgeBand && set.edgeBand) fillEdgeBand(node.get(), design, set, services);
   node->referenceCount = 1;
   node->next = source->displayNodes;
@@ -475,30 +449,8 @@ void makeCopyDisplayNodes(SceneDesign* designs, SceneDesign* design, const FaceN
                           const DesignDisplayServices& services) {
   if (!design || !design->sourceDesign) return;
   for (Face* f = design->faces; f; f = f->nextFace) makeFaceDisplayNode(designs, design, f, options, kFaceNodeHighlight);
-  if (services.buildSideWallTables) services.buildSideWallTables(designs, design->sourceDesign);
+  buildSideWallTables(nullptr, design->sourceDesign);
   getDesignDisplayNode(designs, design, options, services);
-}
-
-void releaseDesignDisplayNode(SceneDesign* designs, SceneDesign* design) {
-  DesignDisplayNode* node = design ? design->displayNode : nullptr;
-  if (!node) return;
-  design->displayNode = nullptr;
-  if (--node->referenceCount > 0) {
-    if (node->design == design)
-      for (SceneDesign* d = designs; d; d = d->nextDesign)
-        if (d != design && d->displayNode == node) {
-          node->design = d;
-          break;
-        }
-    return;
-  }
-  SceneDesign* source = node->sourceDesign;
-  for (DesignDisplayNode** slot = source ? &source->displayNodes : nullptr; slot && *slot; slot = &(*slot)->next)
-    if (*slot == node) {
-      *slot = node->next;
-      break;
-    }
-  freeDesignDisplayNode(&node);
 }
 
 }  // namespace fold

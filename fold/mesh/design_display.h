@@ -13,16 +13,17 @@
 // getDesignDisplayNode then finds, among the source's nodes, one whose
 // design shows the same shape (the same fold angles, curve parameters and
 // base face) or builds a new one at the head of the source's list. Each
-// design drawing from a node holds one reference; releaseDesignDisplayNode
-// drops it and frees the node with the last.
+// design drawing from a node holds one reference; freeDesignDisplayData
+// (display_release.h) drops it and frees the node with the last.
 //
 // The points of the faces are numbered face after face in the design's face
 // order, each face's block starting at the sum of the points a surface of
 // the faces before it.
 //
-// The side-wall tables, the side-wall strips and the edge-band runs of a
-// face come from services passed in (DesignDisplayServices); without them a
-// face has no side-wall segments, no strip and no edge band.
+// The side-wall tables (side_walls.h) and the side-wall strips
+// (edge_strips.h) are made here; the edge-band runs of a face and the
+// renderer's textures come from services passed in (DesignDisplayServices):
+// without them a face has no edge band and no textures are made.
 //
 // Broken state stops the operation with the fold fault: "pouttris" when a
 // triangle falls outside the design-wide lists, "prefcartona" when a shared
@@ -48,15 +49,6 @@ struct FaceNodeOptions;
 struct SceneDesign;
 
 struct DesignDisplayServices {
-  // Fills the side-wall tables (edge segments, edge texture points) of the
-  // tessellations of the design's faces.
-  void (*buildSideWallTables)(SceneDesign* designs, SceneDesign* design) = nullptr;
-  // Writes 2m vertices and normals for the face's m edge texture points,
-  // the first-surface vertices taken from `vertices`, the second-surface
-  // ones from `secondVertices`; normals rotated by the frame.
-  void (*makeFaceEdgeStrip)(const Face& face, const FaceDisplayNode& node, const float* vertices,
-                            const float* secondVertices, const engine::Frame3D* frame, float* stripVertices,
-                            float* stripNormals) = nullptr;
   // The face's edge-band runs (chains of copies of edge-band items, holes
   // first); null when it has none. The caller frees them.
   engine::Chain* (*collectEdgeBandRuns)(const SceneDesign* design, const Face* face,
@@ -84,12 +76,6 @@ DesignDisplayNode* getDesignDisplayNode(SceneDesign* designs, SceneDesign* desig
 // side-wall tables of the source's faces, then the design's node.
 void makeCopyDisplayNodes(SceneDesign* designs, SceneDesign* design, const FaceNodeOptions& options,
                           const DesignDisplayServices& services);
-// Drops the design's reference to its node; with the last the node leaves
-// its source's list and is freed. The design's pointer is cleared.
-// Another design of the list drawing from the node becomes the one the
-// node was made for. The renderer's buffers must have been released.
-void releaseDesignDisplayNode(SceneDesign* designs, SceneDesign* design);
-
 // The edge band of one face: writes its vertices and normals (in the frame
 // whose inverse is given) and the cap points' scratch (two points a profile
 // item), and returns how many vertices it wrote. Nothing for a face without

@@ -61,19 +61,24 @@ void detachDesignNode(SceneDesign* designs, DesignDisplayNode* node) {
   }
 }
 
-void freeDesignDisplayDataIn(SceneDesign* designs, SceneDesign* design, bool withTextures) {
-  if (withTextures) releaseTextureSet(design->textures, true);
-  DesignDisplayNode* node = design->displayNode;
-  if (!node) return;
-  design->displayNode = nullptr;
-  if (node->design && node->design != design) return;
+// Gives the node to another design of the list that draws from it; none
+// found, it names no design, so that no later match reads a design that
+// may have gone.
+void handOnDesignNode(SceneDesign* designs, SceneDesign* design, DesignDisplayNode* node) {
+  if (node->design != design) return;
+  node->design = nullptr;
   for (SceneDesign* d = designs; d; d = d->nextDesign)
-    if (d->displayNode == node) {
+    if (d != design && d->displayNode == node) {
       node->design = d;
       return;
     }
+}
+
+// Frees a node no design holds any more: every pointer and list entry of
+// the designs goes first, then the record with the renderer's buffers.
+void freeUnheldDesignNode(SceneDesign* designs, DesignDisplayNode* node) {
   detachDesignNode(designs, node);
-  if (node->sourceDesign && node->sourceDesign != designs) detachDesignNode(node->sourceDesign, node);
+  if (node->sourceDesign) detachDesignNode(node->sourceDesign, node);
   freeDesignDisplayNode(&node);
 }
 
@@ -108,7 +113,7 @@ void freeDisplayDataOf(engine::EngineContext* workspace, SceneDesign* designs,
   for (SceneDesign* d : set) {
     if (freeMeshes) freeFaceMeshesIn(designs, d);
     for (Face* f = d->faces; f; f = f->nextFace) releaseFaceDisplayNode(designs, d, f);
-    freeDesignDisplayDataIn(designs, d, true);
+    freeDesignDisplayData(designs, d, true);
   }
 
   // Nodes no face holds a counted reference to any more: those still on a
@@ -194,8 +199,22 @@ void dropFaceDisplayNode(engine::EngineContext* workspace, SceneDesign* design, 
   releaseFaceDisplayNode(designs, design, face);
 }
 
+void freeDesignDisplayData(SceneDesign* designs, SceneDesign* design, bool withTextures) {
+  if (!design) return;
+  if (withTextures) releaseTextureSet(design->textures, true);
+  DesignDisplayNode* node = design->displayNode;
+  if (!node) return;
+  design->displayNode = nullptr;
+  if (node->referenceCount > 0) --node->referenceCount;
+  if (node->referenceCount > 0) {
+    handOnDesignNode(designs, design, node);
+    return;
+  }
+  freeUnheldDesignNode(designs, node);
+}
+
 void freeDesignDisplayData(engine::EngineContext* workspace, SceneDesign* design, bool withTextures) {
-  if (design) freeDesignDisplayDataIn(designsOf(workspace, design), design, withTextures);
+  if (design) freeDesignDisplayData(designsOf(workspace, design), design, withTextures);
 }
 
 void releaseDesignDisplayNode(engine::EngineContext* workspace, DesignDisplayNode* node, bool detach) {
@@ -281,7 +300,7 @@ void invalidateDesignDisplay(engine::EngineContext* workspace, SceneDesign* desi
   }
   SceneDesign* designs = designsOf(workspace, design);
   for (Face* f = design->faces; f; f = f->nextFace) releaseFaceDisplayNode(designs, design, f);
-  freeDesignDisplayDataIn(designs, design, false);
+  freeDesignDisplayData(designs, design, false);
 }
 
 void freeFaceMeshes(engine::EngineContext* workspace, SceneDesign* design) {

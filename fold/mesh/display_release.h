@@ -10,12 +10,12 @@
 // and referenced by the same face of every copy, one reference per face; the
 // face tessellation (its mesh) is the source face's, shared the same way. A
 // design display node is listed on its source design, names the design that
-// owns it and is pointed to by every copy drawn alike; the texture set
-// belongs to the source design and is shared by pointer. Each record is
-// freed once, by the release of its last holder; the releases of a whole
-// set of copies first drop every reference and only then free what is left
-// over and the shared records, clearing every pointer to a record before it
-// is freed, so no record is ever reached after it went.
+// owns it and is held by every copy drawn alike, one reference each; the
+// texture set belongs to the source design and is shared by pointer. Each
+// record is freed once, by the release of its last holder; the releases of
+// a whole set of copies first drop every reference and only then free what
+// is left over and the shared records, clearing every pointer to a record
+// before it is freed, so no record is ever reached after it went.
 //
 // Every operation takes the workspace whose scene holds the designs; the
 // renderer's records hanging from what is freed go through the installed
@@ -49,10 +49,14 @@ FaceDisplayNode* releaseFaceDisplayNode(engine::EngineContext* workspace, SceneD
 void dropFaceDisplayNode(engine::EngineContext* workspace, SceneDesign* design, Face* face);
 
 // With withTextures, releases the design's print textures and their data
-// (the set itself stays, shared by the copies). Then clears the design's
-// pointer to its display node; the node is freed when no other design of
-// the scene points to it and the design owned it, and handed on to a design
-// that still points to it when the owner lets go.
+// (the set itself stays, shared by the copies). Then drops the design's
+// reference to its display node (each design drawing from a node holds
+// one) and clears its pointer: while others hold the node it stays, handed
+// to one of them when the design it was made for lets go; with the last
+// reference the renderer's buffers go, every design of the list lets go of
+// the node and it is freed.
+void freeDesignDisplayData(SceneDesign* designs, SceneDesign* design, bool withTextures);
+// The same over the designs of the workspace's scene.
 void freeDesignDisplayData(engine::EngineContext* workspace, SceneDesign* design, bool withTextures);
 // Releases the renderer's buffers of a design display node; with detach the
 // node is also taken from every design of the scene (their pointers and

@@ -158,7 +158,7 @@ int32_t edgeTextureSpan(const SceneDesign* design, const FaceTessellation* mesh,
                         int32_t nextIndex, bool wrap, float* u0, float* u1) {
   *u0 = 0.0f;
   *u1 = kDegenerateSpan;
-  const float length = design ? design->edgeTextureLength : 0.0f;
+  const float length = edgeTextureRepeat(design);
   if (!mesh || mesh->pointsPerLayer < 1 || length <= 0.0f) return 1;
   const int32_t i = outlinePoint(*mesh, index), j = outlinePoint(*mesh, nextIndex);
   const engine::Point2D a = mesh->points[i], b = mesh->points[j];
@@ -189,7 +189,8 @@ void fillEdgeTextureCoords(const SceneDesign* design, const FaceDisplayNode* nod
   const SideWallTables* t = mesh ? mesh->sideWalls : nullptr;
   if (!design || !t || !coordinates) return;
   const int32_t m = t->vertexCount;
-  const bool corrugated = !design->fluteLayers.empty();
+  // Without the node's vertices the board's v stays as the quad kind gives it.
+  const bool corrugated = !design->fluteLayers.empty() && node->vertices;
   const float caliper = design->caliper;
   int32_t wall = 0;  // the side-wall edge of the next edge quad
   for (int32_t p = 0; p < mesh->primitiveCount; ++p) {
@@ -199,7 +200,7 @@ void fillEdgeTextureCoords(const SceneDesign* design, const FaceDisplayNode* nod
     float u0 = 0.0f, u1 = 0.0f;
     edgeTextureSpan(design, mesh, kind, k[0], k[1], false, &u0, &u1);
     float vA = 1.0f, vB = 0.0f;
-    if (kind != kEdgeQuad && caliper > 0.0f) {
+    if (kind != kEdgeQuad && caliper > 0.0f && node->vertices) {
       float b = caliper - engine::pointDistance3D(at(node->vertices, k[1]), at(node->vertices, k[2]));
       if (b < 0.3f) b = std::fmin(0.1f * caliper, 0.3f);
       float share = b / caliper;

@@ -8,7 +8,7 @@
 //
 // The strip follows the face's side-wall tables (side_walls.h): its m
 // points are the tables' vertices, first on the first surface, then on the
-// second. Texture lengths are the design's edgeTextureLength; mapping modes
+// second. Texture lengths are the design's (edgeTextureRepeat); mapping modes
 // 0 and 1 run along the grain, higher modes along the outline.
 #include <cstdint>
 

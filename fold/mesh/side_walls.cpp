@@ -7,10 +7,12 @@
 #include "engine/geometry/points.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
+#include "fold/mesh/display_release.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/fold_utilities.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_check.h"
 
@@ -27,7 +29,6 @@ constexpr float kCornerTurn = 0.25f;
 constexpr float kCornerReach = 0.4f;
 constexpr float kAcrossGrain = 0.1f;
 constexpr float kAngleTolerance = 0.00001f;
-constexpr float kPointTolerance = 0.005f;
 constexpr int16_t kPrintEntry = 5;  // 0.05
 constexpr int16_t kLastNumber = 30000;
 
@@ -84,15 +85,6 @@ void project(engine::Point2D p, engine::Point2D r, engine::Point2D q, float* alo
   const engine::Point2D foot{p.x + t * dx, p.y + t * dy};
   *along = t * std::sqrt(len2);
   *off = distance(q, foot);
-}
-
-bool curvesAlike(const CurveParams* a, const CurveParams* b) {
-  if (!a || !b) return !a && !b;
-  return std::fabs(a->part1Angle - b->part1Angle) < kAngleTolerance &&
-         std::fabs(a->part2Angle - b->part2Angle) < kAngleTolerance &&
-         std::fabs(a->part3Angle - b->part3Angle) < kAngleTolerance &&
-         std::fabs(a->part1End - b->part1End) < kPointTolerance &&
-         std::fabs(a->part2End - b->part2End) < kPointTolerance;
 }
 
 bool showsImage(engine::ItemTreeNode* section, const engine::ImageItem* image) {
@@ -200,6 +192,23 @@ SideWallTables* makeSideWallTables(const engine::Point2D* points, int32_t pointC
   return tables;
 }
 
+namespace {
+
+// The mesh's edge texture points and segments as its side-wall tables give
+// them: one segment a side-wall edge.
+void setEdgeSegments(FaceTessellation* t) {
+  const SideWallTables& w = *t->sideWalls;
+  freeBuffer(&t->edgeSegments);
+  t->edgeTexturePointCount = w.vertexCount;
+  t->edgeSegmentCount = w.edgeCount;
+  if (w.edgeCount == 0) return;
+  t->edgeSegments = newArray<EdgeSegment>(size_t(w.edgeCount));
+  for (int32_t i = 0; i < w.edgeCount; ++i)
+    t->edgeSegments[i] = {w.edgeVertices[2 * i], w.edgeVertices[2 * i + 1], w.edgeKinds[i]};
+}
+
+}  // namespace
+
 void buildSideWallTables(engine::EngineContext* /*workspace*/, SceneDesign* design) {
   if (!design || !design->faces) return;
   if (design->faces->tessellation && design->faces->tessellation->sideWalls) return;
@@ -208,7 +217,14 @@ void buildSideWallTables(engine::EngineContext* /*workspace*/, SceneDesign* desi
     if (!t || t->sideWalls) continue;
     t->sideWalls = makeSideWallTables(t->points, t->pointsPerLayer, quadEdges(*t), design->edgeTextureMode,
                                       design->state[kStateGrain]);
+    setEdgeSegments(t);
   }
+}
+
+float edgeTextureRepeat(const SceneDesign* design) {
+  if (!design) return 0.0f;
+  if (design->edgeTextureLength > 0.0f) return design->edgeTextureLength;
+  return fluteRepeatLength(design);
 }
 
 bool sideWallTexCoord(const SceneDesign* design, const FaceTessellation* polygon, engine::Point2D a,
@@ -216,7 +232,7 @@ bool sideWallTexCoord(const SceneDesign* design, const FaceTessellation* polygon
   *length = distance(a, b);
   *direction = 1.0f;
   *u = 0.0f;
-  const float repeat = design->edgeTextureLength;
+  const float repeat = edgeTextureRepeat(design);
   if (design->edgeTextureMode > 1) {
     const int32_t n = polygon ? polygon->pointsPerLayer : 0;
     float before = 0.0f, best = -1.0f;
@@ -244,9 +260,12 @@ bool sideWallTexCoord(const SceneDesign* design, const FaceTessellation* polygon
 bool sameFoldState(const SceneDesign* design, const SceneDesign* other) {
   if (!design || !other) return false;
   for (const Fold *f = design->folds, *g = other->folds; f && g; f = f->nextFold, g = g->nextFold)
-    if (std::fabs(f->angle - g->angle) > kAngleTolerance) return false;
+    if (std::fabs(f->angle - g->angle) > kAngleTolerance ||
+        std::fabs(f->layerOffset - g->layerOffset) > kAngleTolerance ||
+        std::fabs(f->layerDepth - g->layerDepth) > kAngleTolerance)
+      return false;
   for (const Face *f = design->faces, *g = other->faces; f && g; f = f->nextFace, g = g->nextFace)
-    if ((f->curved || g->curved) && !curvesAlike(f->curveParams, g->curveParams)) return false;
+    if ((f->curved || g->curved) && !curveParamsEqual(f->curveParams, g->curveParams)) return false;
   return design->baseFaceNumber == other->baseFaceNumber;
 }
 

@@ -50,6 +50,11 @@ SideWallTables* makeSideWallTables(const engine::Point2D* points, int32_t pointC
 // face's tessellation has them already.
 void buildSideWallTables(engine::EngineContext* workspace, SceneDesign* design);
 
+// The length after which the design's edge texture repeats: its own edge
+// texture length, else the repeat length of its flute layers; 0 when it has
+// neither.
+float edgeTextureRepeat(const SceneDesign* design);
+
 // The texture coordinate along the side wall from a to b of a face of the
 // design: the length |ab|, the direction along the texture and u (in texture
 // repeats). Above edge mode 1, u runs along the face outline (false);
@@ -57,9 +62,10 @@ void buildSideWallTables(engine::EngineContext* workspace, SceneDesign* design);
 bool sideWallTexCoord(const SceneDesign* design, const FaceTessellation* polygon, engine::Point2D a,
                       engine::Point2D b, float* length, float* direction, float* u);
 
-// Whether two designs are folded alike: paired folds within 1e-5 of each
-// other's angle, paired curved faces with equal curve data (angles within
-// 1e-5, part ends within 0.005), and the same base face.
+// Whether two designs are folded alike, so that they may share display
+// data: folds paired in list order within 1e-5 of each other's angle and
+// layer placement, paired curved faces with equal curve data
+// (curveParamsEqual of display_release.h), and the same base face.
 bool sameFoldState(const SceneDesign* design, const SceneDesign* other);
 
 // A box tree over 2D points: inner nodes with two children, leaves with a

@@ -155,6 +155,13 @@ float maxFlutePeriod(const SceneDesign* design) {
   return largest;
 }
 
+bool boardHasFlutes(const SceneDesign* design) {
+  if (!design) return false;
+  std::string_view name = design->fluteName;
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return !name.empty() || !design->fluteLayers.empty();
+}
+
 float fluteRepeatLength(const SceneDesign* design) {
   const float m = maxFlutePeriod(design);
   if (!(m > 0.0f)) return 0.0f;

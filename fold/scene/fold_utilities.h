@@ -2,8 +2,8 @@
 // Small measures of the folding engine's designs, faces and folds: the half
 // angle of a fold, a face's frame, the box of a design's faces, a segment
 // stretched over the folds between two faces, the mirror across a fold
-// line, the nearest and farthest fold of a closure, the repeat length of a
-// board's flute layers, the text of a hardware design's angles, coded glue
+// line, the nearest and farthest fold of a closure, whether a board has
+// flutes and the repeat length of its flute layers, the text of a hardware design's angles, coded glue
 // entries and the words of a text.
 #include <cstdint>
 #include <string>
@@ -53,6 +53,8 @@ float maxFlutePeriod(const SceneDesign* design);
 // relative miss of a layer) is smallest (the first on ties); 0 without
 // flute layers.
 float fluteRepeatLength(const SceneDesign* design);
+// Whether the design's board has flutes (a flute name or flute layers).
+bool boardHasFlutes(const SceneDesign* design);
 // Makes the flute layers complete: when there are none or one of them is
 // lower than 0.005, one layer as high as the caliper, or two of 0.4 and 0.6
 // of it for a two-letter flute name or a board that had more than one

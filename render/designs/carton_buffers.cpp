@@ -1,10 +1,13 @@
 #include "render/designs/carton_buffers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/base/frame3d.h"
-#include "fold/mesh/edge_texture_coords.h"
+#include "fold/mesh/display_release.h"
+#include "fold/mesh/edge_strips.h"
+#include "fold/mesh/side_walls.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
@@ -45,10 +48,6 @@ struct CartonGeometry {
 
 void push(std::vector<float>& to, const engine::Point3D& p) { to.insert(to.end(), {p.x, p.y, p.z}); }
 
-bool sideQuad(std::int32_t kind) {
-  return kind == fold::kEdgeQuad || kind == fold::kBendQuadUp || kind == fold::kBendQuadDown;
-}
-
 CartonGeometry cartonGeometry(const fold::SceneDesign& design) {
   CartonGeometry g;
   engine::Frame3D toDesign;
@@ -83,44 +82,35 @@ CartonGeometry cartonGeometry(const fold::SceneDesign& design) {
         push(g.backNormals, at(n + i, true));
       }
     }
-    // Edge texture points: per face its first surface's points, then its second's.
-    const std::uint32_t m = static_cast<std::uint32_t>(fold::faceEdgeVertexCount(t));
-    const std::uint32_t edgeBase = 2 * g.edgeVertexCount;
-    std::vector<engine::Point3D> firstSurface, secondSurface;
     for (std::int32_t p = 0; p < t.primitiveCount; ++p) {
       const std::int32_t kind = t.primitives[p].kind;
       const std::int32_t* idx = t.indices + t.primitives[p].firstIndex;
       const auto local = [&](std::int32_t i) { return static_cast<std::uint32_t>(thick ? i % n : i) + base; };
-      if (kind == fold::kTopTriangle) {
+      if (kind == fold::kTopTriangle)
         g.front.push_back(record(local(idx[0]), local(idx[1]), local(idx[2])));
-      } else if (kind == fold::kBottomTriangle) {
+      else if (kind == fold::kBottomTriangle)
         g.back.push_back(record(local(idx[0]), local(idx[1]), local(idx[2])));
-      } else if (sideQuad(kind) && m > 0) {
-        firstSurface.push_back(at(idx[0], false));
-        firstSurface.push_back(at(idx[1], false));
-        secondSurface.push_back(at(idx[3], false));
-        secondSurface.push_back(at(idx[2], false));
+    }
+    // The side walls: per face its side-wall points on the first surface,
+    // then on the second, two triangles a side-wall edge.
+    const std::uint32_t m =
+        thick && t.sideWalls ? static_cast<std::uint32_t>(std::max<std::int32_t>(t.edgeTexturePointCount, 0)) : 0;
+    std::vector<float> strip(6 * size_t(m)), stripNormals(6 * size_t(m));
+    if (m > 0 && fold::makeFaceEdgeStrip(face, node, node->vertices, nullptr, &frame, strip.data(),
+                                          stripNormals.data())) {
+      for (std::uint32_t k = 0; k < 2 * m; ++k) {
+        engine::Point3D p{strip[3 * k], strip[3 * k + 1], strip[3 * k + 2]};
+        engine::transformPoint3D(p, frame, &p);
+        push(g.edgePositions, p);
       }
-    }
-    for (const auto* surface : {&firstSurface, &secondSurface})
-      for (const engine::Point3D& p : *surface) push(g.edgePositions, p);
-    for (std::uint32_t q = 0; 2 * q < m; ++q) {
-      const std::uint32_t a = edgeBase + 2 * q, b = a + 1, c = edgeBase + m + 2 * q + 1, d = edgeBase + m + 2 * q;
-      g.edge.push_back(record(a, b, c));
-      g.edge.push_back(record(a, c, d));
-    }
-    for (std::uint32_t k = 0; k < 2 * m; ++k) {
-      // Each edge vertex takes the normal of its quad's face.
-      const std::uint32_t q = (k % m) / 2;
-      const float* pa = &g.edgePositions[3 * (edgeBase + 2 * q)];
-      const float* pb = &g.edgePositions[3 * (edgeBase + 2 * q + 1)];
-      const float* pd = &g.edgePositions[3 * (edgeBase + m + 2 * q)];
-      engine::Point3D u{pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
-      engine::Point3D w{pd[0] - pa[0], pd[1] - pa[1], pd[2] - pa[2]};
-      engine::Point3D normal;
-      engine::crossProduct3D(u, w, &normal);
-      engine::normalize3D(&normal);
-      push(g.edgeNormals, normal);
+      g.edgeNormals.insert(g.edgeNormals.end(), stripNormals.begin(), stripNormals.end());
+      const std::uint32_t e = 2 * g.edgeVertexCount;
+      for (std::int32_t s = 0; s < t.edgeSegmentCount; ++s) {
+        const std::uint32_t a = static_cast<std::uint32_t>(t.edgeSegments[s].first);
+        const std::uint32_t b = static_cast<std::uint32_t>(t.edgeSegments[s].second);
+        g.edge.push_back(record(e + a, e + b, e + m + a));
+        g.edge.push_back(record(e + m + b, e + m + a, e + b));
+      }
     }
     g.vertexCount += static_cast<std::uint32_t>(n);
     g.edgeVertexCount += m;
@@ -135,6 +125,7 @@ void ensureTextureSet(fold::SceneDesign* master, fold::SceneDesign* design) {
     design->displayNode = fold::newDesignDisplayNode();
     design->displayNode->design = design;
     design->displayNode->textures = master->textures;
+    design->displayNode->referenceCount = 1;
   }
   if (!design->displayNode->buffers) design->displayNode->buffers = new CartonBuffers();
   if (!master->textures->indexBuffers) master->textures->indexBuffers = new CartonBuffers();
@@ -171,6 +162,7 @@ bool makeCartonVertexBuffers(RenderState& /*state*/, engine::EngineContext* work
                              int drawTarget, fold::SceneDesign* design) {
   if (!design || !design->faces) return false;
   fold::SceneDesign* master = design->masterDesign ? design->masterDesign : design;
+  fold::buildSideWallTables(workspace, design);
   const CartonGeometry g = cartonGeometry(*design);
   if (g.vertexCount == 0 || g.vertexCount >= kMostCartonVertices || 2 * g.edgeVertexCount >= kMostCartonVertices)
     return false;
@@ -238,7 +230,7 @@ void freeCartonData(RenderState& state, fold::SceneDesign* design) {
   if (!design) return;
   if (design->displayNode) {
     freeCartonBuffers(state, &design->displayNode->buffers);
-    fold::freeDesignDisplayNode(&design->displayNode);
+    fold::freeDesignDisplayData(design, design, false);
   }
   fold::TextureSet* set = design->textures;
   const bool master = !design->masterDesign || design->masterDesign == design;

@@ -9,8 +9,8 @@
 // Vertex order follows the faces of the design and, within a face, its
 // tessellation's points, as the texture coordinates of the design's
 // texture set do (render/textures/texture_coords.h); the edges hold per
-// face its edge texture points, first surface then second
-// (fold/mesh/edge_texture_coords.h).
+// face its side-wall strip, first surface then second, with two triangles
+// a side-wall edge (fold/mesh/edge_strips.h, fold/mesh/side_walls.h).
 //
 // Ownership: the design's display node holds the vertex buffers; the
 // texture set, shared by the design's copies and kept by its master, holds

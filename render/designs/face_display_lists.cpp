@@ -7,7 +7,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/context/camera.h"
 #include "engine/images/image_release.h"
-#include "fold/mesh/edge_texture_coords.h"
+#include "fold/mesh/edge_strips.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
@@ -147,7 +147,7 @@ void drawBand(const ListPass& p, int kind, const std::int32_t* index, std::int32
   if (length > 0.0f) glNormal(normal[0] / length, normal[1] / length, normal[2] / length);
   float s0 = 0.0f, s1 = 0.0f, ta = 1.0f, tb = 0.0f;
   if (textured) {
-    fold::edgeTextureSpan(p.design, p.t, index[0], index[1], false, &s0, &s1);
+    fold::edgeTextureSpan(p.design, &p.t, kind, index[0], index[1], false, &s0, &s1);
     const float K = p.design->caliper;
     if (kind != fold::kEdgeQuad && K > 0.0f && count > 2) {
       const float* b = at(index[1]);

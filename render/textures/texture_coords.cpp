@@ -11,12 +11,14 @@
 #include "engine/images/image_registry.h"
 #include "engine/images/image_release.h"
 #include "engine/images/raster_image.h"
-#include "fold/mesh/edge_texture_coords.h"
+#include "fold/mesh/edge_strips.h"
 #include "fold/mesh/face_display.h"
+#include "fold/mesh/side_walls.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/texture_set.h"
+#include "fold/scene/fold_utilities.h"
 #include "fold/scene/scene3d.h"
 #include "render/state/render_state.h"
 #include "render/textures/board_pictures.h"
@@ -126,8 +128,9 @@ void writeEntryCoords(const AtlasEntry& entry, bool inside, float W, float H, st
   }
 }
 
-// The edge coordinates of the master's faces, two pairs an edge vertex,
-// for a board with flutes or an edge picture; the scene's failure flag is
+// The edge coordinates of the master's faces along their side walls, one
+// pair a side-wall point on either surface, for a board with flutes or an
+// edge picture; the scene's failure flag is
 // set when they cannot be held.
 void makeEdgeTextureCoords(engine::EngineContext* workspace, fold::SceneDesign* master, fold::TextureSet* set) {
   if (!fold::boardHasFlutes(master) && !findBoardImage(workspace, master, kEdgeBoardPicture)) return;
@@ -140,8 +143,10 @@ void makeEdgeTextureCoords(engine::EngineContext* workspace, fold::SceneDesign* 
     fold::FaceDisplayNode* node = face->displayNode;
     if (!node && scene) node = fold::getFaceDisplayNode(scene->designs, master, face, options);
     nodes.push_back(node);
-    if (node && node->tessellation) total += fold::faceEdgeVertexCount(*node->tessellation);
   }
+  fold::buildSideWallTables(workspace, master);
+  for (fold::FaceDisplayNode* node : nodes)
+    if (node && node->tessellation) total += node->tessellation->edgeTexturePointCount;
   if (total == 0) return;
   float* coords = new (std::nothrow) float[static_cast<size_t>(4 * total)];
   if (!coords) {
@@ -152,8 +157,8 @@ void makeEdgeTextureCoords(engine::EngineContext* workspace, fold::SceneDesign* 
   std::int32_t offset = 0;
   for (fold::FaceDisplayNode* node : nodes) {
     if (!node || !node->tessellation) continue;
-    fold::fillEdgeQuadTextureCoords(master, node, offset, coords);
-    offset += 2 * fold::faceEdgeVertexCount(*node->tessellation);
+    fold::fillEdgeTextureCoords(master, node, offset, coords);
+    offset += 2 * node->tessellation->edgeTexturePointCount;
   }
   set->edgeTextureCoordinates = coords;
   set->edgeVertexCount = static_cast<std::uint32_t>(total);

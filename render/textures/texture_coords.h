@@ -70,8 +70,9 @@ engine::BoundingBox pictureBox(const engine::ImageItem& picture);
 // still missing from the pictures of its texture set (no set, no picture:
 // nothing); `vertexCount` of the set becomes the number of pairs. The edge
 // coordinates, when missing, are made for a board with flutes or an edge
-// board picture: two pairs an edge vertex of every face, face after face
-// (fold/mesh/edge_texture_coords.h), with the set's edge vertex count; when
+// board picture: per face its side-wall points on the first surface, then
+// on the second (fold/mesh/edge_strips.h), face after face, with the set's
+// edge vertex count (the side-wall points of all faces); when
 // they cannot be held the scene's texture-failure flag is set and they
 // stay missing.
 void makeureftextcoords(engine::EngineContext* workspace, fold::SceneDesign* design);

@@ -13,6 +13,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "fold/mesh/display_release.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
@@ -83,7 +84,7 @@ struct Scene {
     for (size_t i = 0; i + 1 < all.size(); ++i) all[i]->nextDesign = all[i + 1];
   }
   ~Scene() {
-    for (SceneDesign* d : all) releaseDesignDisplayNode(head(), d);
+    for (SceneDesign* d : all) freeDesignDisplayData(head(), d, false);
     for (auto it = all.rbegin(); it != all.rend(); ++it) freeFaceDisplayData(head(), *it);
     for (SceneDesign* d : all)
       if (d->sourceDesign != d) d->textures = nullptr;
@@ -163,65 +164,48 @@ TEST(DesignDisplayNode, FoldedCartonInTheBaseFaceFrame) {
   }
 }
 
-// Side-wall tables as the side-wall step leaves them: four edge texture
-// points a face, segments round the face.
-void sideWalls(SceneDesign*, SceneDesign* design) {
-  for (Face* f = design->faces; f; f = f->nextFace) {
-    FaceTessellation* t = f->tessellation;
-    if (t->edgeSegments) continue;
-    t->edgeTexturePointCount = 4;
-    t->edgeSegmentCount = 2;
-    t->edgeSegments = newArray<EdgeSegment>(2);
-    t->edgeSegments[0] = {0, 1, 2};
-    t->edgeSegments[1] = {1, 2, 4};
-  }
-}
-
+// A thick carton's side walls: two triangles a wall edge, each with a
+// corner on either surface of its face's block of edge texture points, and
+// a strip of two points an edge texture point plus two.
 TEST(DesignDisplayNode, SideWallTrianglesSpanBothSurfaces) {
   Carton carton;
   carton.design->sourceDesign = carton.design;
+  carton.design->caliper = 0.5f;
   Scene scene({carton.design});
-  DesignDisplayServices services;
-  services.buildSideWallTables = sideWalls;
-  DesignDisplayNode* node = getDesignDisplayNode(scene.head(), carton.design, {}, services);
+  FaceNodeOptions options;
+  options.showThickness = true;
+  DesignDisplayNode* node = getDesignDisplayNode(scene.head(), carton.design, options, {});
   ASSERT_NE(node, nullptr);
-  const std::vector<TriangleTriple> expected = {{0, 1, 4}, {5, 4, 1}, {1, 2, 5}, {6, 5, 2},
-                                                {8, 9, 12}, {13, 12, 9}, {9, 10, 13}, {14, 13, 10}};
-  EXPECT_EQ(carton.design->textures->edgeTriangles, expected);
-  EXPECT_EQ(carton.design->textures->edgeVertexCount, 8u);
-  EXPECT_EQ(node->stripCount, 18);
+  const TextureSet& set = *carton.design->textures;
+  uint32_t points = 0;
+  size_t segments = 0;
+  for (const Face* f = carton.design->faces; f; f = f->nextFace) {
+    ASSERT_NE(f->tessellation->sideWalls, nullptr);
+    points += uint32_t(f->tessellation->sideWalls->vertexCount);
+    segments += size_t(f->tessellation->sideWalls->edgeCount);
+  }
+  ASSERT_GT(segments, 0u);
+  EXPECT_EQ(set.edgeVertexCount, points);
+  EXPECT_EQ(set.edgeTriangles.size(), 2 * segments);
+  EXPECT_EQ(node->stripCount, int32_t(2 * points + 2));
   EXPECT_EQ(node->secondCount, node->vertexCount);
-}
-
-TEST(DesignDisplayNode, CopiesFoldedAlikeShareOneNode) {
-  Carton source, copy, other;
-  source.design->sourceDesign = source.design;
-  copy.design->sourceDesign = source.design;
-  other.design->sourceDesign = source.design;
-  other.design->folds->angle = 2.0f;
-  Carton never;  // never drawn: no source link
-  Scene scene({source.design, copy.design, other.design, never.design});
-
-  DesignDisplayNode* a = getDesignDisplayNode(scene.head(), source.design, {}, {});
-  DesignDisplayNode* b = getDesignDisplayNode(scene.head(), copy.design, {}, {});
-  DesignDisplayNode* c = getDesignDisplayNode(scene.head(), other.design, {}, {});
-  EXPECT_EQ(a, b);
-  EXPECT_EQ(a->referenceCount, 2);
-  EXPECT_NE(c, a);
-  EXPECT_EQ(source.design->displayNodes, c);  // new nodes go to the head
-  EXPECT_EQ(c->next, a);
-  EXPECT_EQ(copy.design->textures, source.design->textures);
-  EXPECT_EQ(getDesignDisplayNode(scene.head(), never.design, {}, {}), nullptr);
-
-  // Releasing the design the node was made for passes it to the copy; the
-  // last release frees it once and unlinks it.
-  releaseDesignDisplayNode(scene.head(), source.design);
-  EXPECT_EQ(a->referenceCount, 1);
-  EXPECT_EQ(a->design, copy.design);
-  releaseDesignDisplayNode(scene.head(), copy.design);
-  EXPECT_EQ(source.design->displayNodes, c);
-  EXPECT_EQ(c->next, nullptr);
-  EXPECT_EQ(copy.design->displayNode, nullptr);
+  int32_t blockStart = 0;
+  size_t t = 0;
+  for (const Face* f = carton.design->faces; f; f = f->nextFace) {
+    const int32_t m = f->tessellation->sideWalls->vertexCount;
+    for (int32_t s = 0; s < 2 * f->tessellation->sideWalls->edgeCount; ++s, ++t) {
+      int first = 0, second = 0;
+      for (int32_t k : set.edgeTriangles[t]) {
+        ASSERT_GE(k, blockStart);
+        ASSERT_LT(k, blockStart + 2 * m);
+        (k < blockStart + m ? first : second)++;
+      }
+      EXPECT_GT(first, 0);
+      EXPECT_GT(second, 0);
+    }
+    blockStart += 2 * m;
+  }
+  expectUnitNormals(node->stripNormals, node->stripCount - 2);
 }
 
 // The edge band of a 20-long edge-band line swept with a square profile of

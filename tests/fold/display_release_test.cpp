@@ -48,6 +48,7 @@ class DisplayRelease : public SceneFixture {
     node->sourceDesign = source;
     node->design = source;
     source->displayNodes = node;
+    node->referenceCount = 3;
     TextureSet* set = newTextureSet();
     set->firstImage = testing::picture();
     set->slots[kOutsideSlot].pixels = new uint8_t[12]();

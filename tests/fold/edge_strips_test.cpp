@@ -123,6 +123,17 @@ TEST_F(EdgeStrips, TextureSpansWrapAndRunAlongTheOutline) {
   EXPECT_NEAR(u1, 5.0, 1e-5);
   edgeTextureSpan(d, &mesh, kEdgeQuad, 1, 2, true, &u0, &u1);
   EXPECT_NEAR(u0, 0.5, 1e-5);
+
+  // Without a length of its own the texture repeats with the flute layers
+  // (one layer of period 5: 10 / 5 and 20 / 5 along); without either the
+  // span is degenerate.
+  d->edgeTextureLength = 0.0f;
+  d->fluteLayers = {{5.0f, 2.0f}};
+  EXPECT_EQ(edgeTextureSpan(d, &mesh, kEdgeQuad, 1, 2, false, &u0, &u1), 0);
+  EXPECT_NEAR(u0, 2.0, 1e-5);
+  EXPECT_NEAR(u1, 4.0, 1e-5);
+  d->fluteLayers.clear();
+  EXPECT_EQ(edgeTextureSpan(d, &mesh, kEdgeQuad, 1, 2, false, &u0, &u1), 1);
 }
 
 TEST_F(EdgeStrips, EdgeQuadsRunFromOneToZeroThroughTheBoard) {

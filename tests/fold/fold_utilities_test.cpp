@@ -153,6 +153,19 @@ TEST(FoldUtilities, FluteRepeatLengths) {
   EXPECT_FLOAT_EQ(fluteRepeatLength(design.get()), 56.0f);
 }
 
+TEST(FoldUtilities, FlutesComeFromTheNameOrTheLayers) {
+  DesignListPtr design(newDesign3D());
+  EXPECT_FALSE(boardHasFlutes(design.get()));
+  EXPECT_FALSE(boardHasFlutes(nullptr));
+  design->fluteName = "  ";
+  EXPECT_FALSE(boardHasFlutes(design.get())) << "blanks name no flute";
+  design->fluteName = "B ";
+  EXPECT_TRUE(boardHasFlutes(design.get()));
+  design->fluteName.clear();
+  design->fluteLayers = {{6.0f, 2.4f}};
+  EXPECT_TRUE(boardHasFlutes(design.get()));
+}
+
 TEST(FoldUtilities, MissingFluteLayersAreDerivedFromTheCaliper) {
   struct Case {
     const char* fluteName;

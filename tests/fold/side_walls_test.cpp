@@ -151,6 +151,9 @@ TEST_F(SideWallDesigns, DesignsFoldedAlikeShareDisplayData) {
     EXPECT_EQ(sameFoldState(a, b), c.same) << c.turn;
   }
   foldAt(b, 2)->angle = kFlatFoldAngle;
+  foldAt(b, 2)->layerOffset = 1e-4f;  // placed on another layer
+  EXPECT_FALSE(sameFoldState(a, b));
+  foldAt(b, 2)->layerOffset = 0.0f;
   ensureCurveParams(a->faces);
   ensureCurveParams(b->faces);
   a->faces->curved = b->faces->curved = 1;

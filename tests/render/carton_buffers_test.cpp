@@ -83,8 +83,8 @@ TEST_F(CartonBuffersTest, AThickFaceGivesBothSurfacesAndItsEdges) {
   EXPECT_EQ(vertices().inside.vertexCount, 4u);
   EXPECT_EQ(indices().outside.triangleCount, 2);
   EXPECT_EQ(indices().inside.triangleCount, 2);
-  // Four edge quads of two points a surface: 16 vertices, 8 triangles,
-  // textured from the corrugation picture.
+  // Four side walls meeting at corners, two points of their own a surface:
+  // 16 vertices, 8 triangles, textured from the corrugation picture.
   EXPECT_EQ(design->textures->edgeVertexCount, 8u);
   EXPECT_EQ(vertices().edge.vertexCount, 16u);
   EXPECT_EQ(indices().edge.triangleCount, 8);

@@ -27,7 +27,15 @@ struct FlatFace {
     tessellation.pointsPerLayer = static_cast<std::int16_t>(points.size());
     node.tessellation = &tessellation;
     face.displayNode = &node;
+    face.tessellation = &tessellation;
   }
+  ~FlatFace() {
+    fold::freeSideWallTables(&tessellation.sideWalls);
+    fold::freeBuffer(&tessellation.edgeSegments);
+    face.tessellation = nullptr;
+  }
+  FlatFace(const FlatFace&) = delete;
+  FlatFace& operator=(const FlatFace&) = delete;
   std::vector<engine::Point2D> points;
   fold::FaceTessellation tessellation{};
   fold::FaceDisplayNode node{};
@@ -100,12 +108,18 @@ TEST(TextureCoordinates, EdgeCoordinatesOnlyForFlutedBoardsOrAnEdgePicture) {
 
   master.fluteLayers = {{8.0f, 3.2f}};
   master.edgeTextureLength = 2.0f;
+  master.state[fold::kStateGrain] = 0;  // the grain along x
   makeureftextcoords(nullptr, &master);
   ASSERT_NE(set.edgeTextureCoordinates, nullptr);
   EXPECT_EQ(set.edgeVertexCount, 4u);
-  // The second quad's end on the second surface: (4 + 2) / 2 along, v 0.
+  // Two side walls meeting at a corner, two points of their own a surface.
+  // The second wall runs across the grain from x = 4: its end on the second
+  // surface (point 3 + 4) is 4 / 2 + 2 / 2 along, v 0; the first wall's
+  // start on the first surface is at 0, v 1.
   EXPECT_FLOAT_EQ(set.edgeTextureCoordinates[2 * 7], 3.0f);
   EXPECT_FLOAT_EQ(set.edgeTextureCoordinates[2 * 7 + 1], 0.0f);
+  EXPECT_FLOAT_EQ(set.edgeTextureCoordinates[0], 0.0f);
+  EXPECT_FLOAT_EQ(set.edgeTextureCoordinates[1], 1.0f);
   delete[] set.edgeTextureCoordinates;
   master.faces = nullptr;
 }
