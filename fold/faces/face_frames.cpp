@@ -46,23 +46,6 @@ engine::Frame3D frameOfRows(const Point3D& x, const Point3D& y, const Point3D& z
   return f;
 }
 
-// The matches of the point in the tree below the node, first and second.
-void search(const PointBoxTree& index, int32_t node, Point2D p, bool all, int32_t* first, int32_t* second) {
-  if (node < 0) return;
-  const PointBoxNode& n = index.nodes[size_t(node)];
-  if (p.x < n.box.xmin || p.x > n.box.xmax || p.y < n.box.ymin || p.y > n.box.ymax) return;
-  if (n.point >= 0) {
-    if (!engine::pointsCoincide(index.points[n.point], p)) return;
-    if (*first < 0)
-      *first = n.point;
-    else if (*second < 0)
-      *second = n.point;
-    return;
-  }
-  search(index, n.first, p, all, first, second);
-  if (*first < 0 || all) search(index, n.second, p, all, first, second);
-}
-
 }  // namespace
 
 void faceLocalFrame(const SceneDesign* design, const Face* face, const Point3D& direction, engine::Frame3D* out) {
@@ -96,14 +79,14 @@ void frameAtFacePoint(const SceneDesign* design, const Face* face, Point2D point
 
 int32_t findPointIndex(const PointBoxTree& index, Point2D point) {
   int32_t first = -1, second = -1;
-  search(index, index.root, point, false, &first, &second);
+  searchPointBoxTree(index, index.root, point, false, &first, &second);
   return first;
 }
 
 int32_t findPointIndexPair(const PointBoxTree& index, Point2D point, int32_t* second) {
   int32_t first = -1;
   *second = -1;
-  search(index, index.root, point, true, &first, second);
+  searchPointBoxTree(index, index.root, point, true, &first, second);
   return first;
 }
 

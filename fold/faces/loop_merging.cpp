@@ -442,6 +442,24 @@ void buildPointBoxTree(const Point2D* points, int32_t count, PointBoxTree* tree)
   tree->root = count > 0 ? buildRange(tree, 0, count) : -1;
 }
 
+void searchPointBoxTree(const PointBoxTree& tree, int32_t node, Point2D point, bool all, int32_t* first,
+                        int32_t* second) {
+  if (node < 0 || node >= static_cast<int32_t>(tree.nodes.size())) return;
+  const PointBoxNode& n = tree.nodes[size_t(node)];
+  if (n.point >= 0) {
+    if (!tree.points || !engine::pointsCoincide(tree.points[n.point], point)) return;
+    if (*first < 0)
+      *first = n.point;
+    else if (*second < 0)
+      *second = n.point;
+    return;
+  }
+  const engine::BoundingBox& box = n.box;
+  if (point.x < box.xmin || point.x > box.xmax || point.y < box.ymin || point.y > box.ymax) return;
+  searchPointBoxTree(tree, n.first, point, all, first, second);
+  if (*first < 0 || all) searchPointBoxTree(tree, n.second, point, all, first, second);
+}
+
 }  // namespace fold
 
 namespace fold {

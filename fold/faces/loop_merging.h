@@ -67,7 +67,16 @@ struct PointBoxTree {
   int32_t pointCount = 0;
   std::vector<PointBoxNode> nodes;
   int32_t root = -1;
+  // The record of pointTreeLookup (side_walls.h): with allHits the second
+  // child is searched even after a hit; the first two hits.
+  bool allHits = false;
+  int32_t hits[2] = {-1, -1};
 };
 void buildPointBoxTree(const engine::Point2D* points, int32_t count, PointBoxTree* tree);
+// The points of the tree below the node that coincide with the given one:
+// the first found, and with `all` the second (-1 where there is none); a
+// leaf is tested by its point, an inner node by its box.
+void searchPointBoxTree(const PointBoxTree& tree, int32_t node, engine::Point2D point, bool all, int32_t* first,
+                        int32_t* second);
 
 }  // namespace fold

@@ -270,20 +270,17 @@ bool sameFoldState(const SceneDesign* design, const SceneDesign* other) {
 }
 
 int32_t pointTreeLookup(PointBoxTree* tree, int32_t node, engine::Point2D point) {
-  if (!tree || node < 0 || node >= static_cast<int32_t>(tree->nodes.size())) return -1;
-  const PointBoxTree::Node& n = tree->nodes[size_t(node)];
-  if (n.point >= 0) {
-    if (!tree->points || !engine::pointsCoincide(tree->points[n.point], point)) return -1;
-    if (tree->hits[0] < 0) tree->hits[0] = n.point;
-    else if (tree->hits[1] < 0) tree->hits[1] = n.point;
-    return n.point;
+  if (!tree) return -1;
+  int32_t first = -1, second = -1;
+  searchPointBoxTree(*tree, node, point, tree->allHits, &first, &second);
+  for (const int32_t hit : {first, second}) {
+    if (hit < 0) continue;
+    if (tree->hits[0] < 0)
+      tree->hits[0] = hit;
+    else if (tree->hits[1] < 0)
+      tree->hits[1] = hit;
   }
-  const engine::BoundingBox& box = n.box;
-  if (point.x < box.xmin || point.x > box.xmax || point.y < box.ymin || point.y > box.ymax) return -1;
-  const int32_t first = pointTreeLookup(tree, n.first, point);
-  if (first >= 0 && !tree->allHits) return first;
-  const int32_t second = pointTreeLookup(tree, n.second, point);
-  return first >= 0 ? first : second;
+  return first;
 }
 
 bool isImageUsedIn3D(const engine::ImageItem* image) {

@@ -16,6 +16,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
+#include "fold/faces/loop_merging.h"
 
 namespace engine {
 struct EngineContext;
@@ -68,22 +69,10 @@ bool sideWallTexCoord(const SceneDesign* design, const FaceTessellation* polygon
 // (curveParamsEqual of display_release.h), and the same base face.
 bool sameFoldState(const SceneDesign* design, const SceneDesign* other);
 
-// A box tree over 2D points: inner nodes with two children, leaves with a
-// point; the lookup records up to two hits.
-struct PointBoxTree {
-  struct Node {
-    engine::BoundingBox box;
-    int32_t point = -1;  // -1 for an inner node
-    int32_t first = -1;
-    int32_t second = -1;
-  };
-  const engine::Point2D* points = nullptr;
-  std::vector<Node> nodes;
-  bool allHits = false;  // search the second child even after a hit
-  int32_t hits[2] = {-1, -1};
-};
-// The index of a point of the tree that coincides with the given one, from
-// the node down; -1 when none.
+// The index of a point of the tree (loop_merging.h) that coincides with the
+// given one, from the node down; -1 when none. The hits are recorded in the
+// tree's first two free hit places; with the tree's allHits both children
+// are searched.
 int32_t pointTreeLookup(PointBoxTree* tree, int32_t node, engine::Point2D point);
 
 // The loader of the torn liner's picture ("reboardtorntop.png") that the

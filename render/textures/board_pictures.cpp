@@ -13,6 +13,7 @@
 #include "engine/sections/section_tree.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/face_sections.h"
+#include "fold/scene/fold_sections.h"
 #include "fold/scene/fold_utilities.h"
 #include "fold/scene/scene3d.h"
 
