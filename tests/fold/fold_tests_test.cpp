@@ -157,9 +157,9 @@ TEST(FoldTests, FoldsOnFewLines) {
   engine::freeItemList(&sliver.outline);
 }
 
-class FoldSides : public testing::SceneFixture {};
+class FoldSideSplits : public testing::SceneFixture {};
 
-TEST_F(FoldSides, FacesTheOtherWayRound) {
+TEST_F(FoldSideSplits, FacesTheOtherWayRound) {
   SceneDesign* design = addDesign(2);  // faces [0, 1] and [1, 2] x [0, 1]
   Fold* fold = design->foldOrder;
   fold->lineItems = engine::makeLine({1, 0}, {1, 1});

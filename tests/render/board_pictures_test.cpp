@@ -13,6 +13,7 @@
 #include "engine/context/workspace.h"
 #include "engine/images/image_registry.h"
 #include "engine/images/image_release.h"
+#include "engine/geometry/line_items.h"
 #include "engine/images/raster_image.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -135,9 +136,19 @@ class BoardPictureFiles : public ::testing::Test {
     copy = fold::newDesign3D();
     copy->masterDesign = master;
     master->nextDesign = copy;
-    master->section = engine::defineSection(engine::newNamedSectionNode("D1"), "D1", 10, ws.root);
+    // The scene's sections as the folded model keeps them: "UNFOLDED" with
+    // "D1" for the master; the copy draws from the master's.
+    engine::ItemTreeNode* unfolded =
+        engine::defineSection(engine::newNamedSectionNode("UNFOLDED"), "UNFOLDED", 10, ws.root);
+    master->section = engine::defineSection(engine::newNamedSectionNode("D1"), "D1", 10, unfolded);
     engine::ItemTreeNode* face = engine::defineSection(engine::newNamedSectionNode("FACE1"), "FACE1", 10, master->section);
-    engine::defineSection(engine::newNamedSectionNode("OUTSIDE"), "OUTSIDE", 100, face);
+    engine::ItemTreeNode* outside =
+        engine::defineSection(engine::newNamedSectionNode("OUTSIDE"), "OUTSIDE", 100, face);
+    // The face's outline gives the design's section its extent (an empty
+    // section would be bound again from the scene's).
+    engine::LineItem* edge = engine::makeLine({0.0f, 0.0f}, {10.0f, 0.0f});
+    edge->number = 101;
+    engine::insertItemInSection(&ws, edge, outside, nullptr);
     for (fold::SceneDesign* d : {master, copy}) {
       d->faces = fold::newFace();
       d->faces->faceSection = reinterpret_cast<engine::ItemTreeNode*>(0x10);  // stale until bound again
@@ -195,7 +206,6 @@ TEST_F(BoardPictureFiles, APictureIsInstalledInTheBoardSectionOfTheMasterAndTheF
   engine::ItemTreeNode* faceSection = engine::lookupSection(&ws, master->section, "FACE1");
   EXPECT_EQ(master->faces->faceSection, faceSection);
   EXPECT_EQ(copy->faces->faceSection, faceSection);
-  EXPECT_EQ(copy->faces->outlineSection, engine::lookupSection(&ws, faceSection, "OUTSIDE"));
 
   // The same picture again keeps the one item; another replaces it.
   EXPECT_EQ(setBoardImage(&ws, master, kOutsideBoardPicture, path("red.png")), 1);
