@@ -1,0 +1,42 @@
+#pragma once
+// Clean-ups of a design's fold list after its folds were made from creases,
+// and the fold that lies under an item.
+//
+// The fold list (`folds`, through nextFold) owns the folds; after a fold is
+// removed the fold order is the fold list again and the fold count (and,
+// where said, the face count) is recounted. A fold's elements are its line
+// items; its middle point is `middle`; its state is `broken` and its saved
+// order number `sourceNumber`.
+namespace engine {
+struct Item;
+}  // namespace engine
+
+namespace fold {
+
+struct Fold;
+struct SceneDesign;
+
+// The fold whose line items pass nearest the point half-way along the item
+// (the first one on ties), when that distance is below the limit; else null.
+Fold* findFoldNearItem(const SceneDesign* design, const engine::Item* item, float limit);
+
+// Folds without line items are freed.
+void dropEmptyFolds(SceneDesign* design);
+
+// Over the fold order, of two folds where the middle of the shorter (by
+// the length of its line items; the earlier of equals) lies within 0.1 of the
+// longer's items, the shorter is freed, unless both folds have both faces and
+// none of those faces is thin (the absolute area of its outline below 0.1
+// times the outline's length).
+void dropOverlappingFolds(SceneDesign* design);
+
+// Two folds are duplicates when their starts, ends and middles coincide
+// (0.005), or, when either has a first item of line type 1, when they join
+// the same two faces and the middle of one lies within 0.02 of the other's
+// items. Of a pair the one with the larger state goes (the later on a tie);
+// when that one carries a preset angle it stays and the search ends. The
+// search starts again from the head after each removal; the face count is
+// recounted.
+void dropDuplicateFolds(SceneDesign* design);
+
+}  // namespace fold
