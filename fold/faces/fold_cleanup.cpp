@@ -7,7 +7,12 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/item_list.h"
+#include "engine/kernel/chain_joining.h"
+#include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/sections/boxes.h"
 #include "engine/kernel/list_measures.h"
 #include "fold/faces/fold_order.h"
 #include "fold/model/face.h"
@@ -86,7 +91,110 @@ DuplicateStep removeOneDuplicate(SceneDesign* design) {
   return DuplicateStep::None;
 }
 
+constexpr float kFaceSearch = 0.1f;
+constexpr float kOnOutline = 0.02f;
+constexpr float kSameWay = 0.8f;
+constexpr float kChainNearFold = 0.025f;
+
+engine::Point2D unitBetween(engine::Point2D from, engine::Point2D to) {
+  const float dx = to.x - from.x, dy = to.y - from.y;
+  const float length = std::sqrt(dx * dx + dy * dy);
+  if (length <= 0.0f) return {0.0f, 0.0f};
+  return {dx / length, dy / length};
+}
+
+// The last face whose outline runs the given way through the point.
+Face* faceAlong(const SceneDesign* design, engine::Point2D point, engine::Point2D direction) {
+  Face* found = nullptr;
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    if (!face->outline) continue;
+    engine::BoundingBox box;
+    engine::itemListBox(face->outline, &box);
+    if (!engine::pointInBox(point, box, kFaceSearch)) continue;
+    float parameter = 0.0f;
+    engine::Point2D nearest;
+    const engine::Item* item = engine::nearestItemAndParameter(face->outline, point, &parameter, &nearest);
+    if (!item || engine::pointDistance(point, nearest) > kOnOutline) continue;
+    engine::Point2D tangent;
+    engine::itemTangentAt(*item, parameter, tangent);
+    if (tangent.x * direction.x + tangent.y * direction.y > kSameWay) found = face;
+  }
+  return found;
+}
+
+// The caller's items as chains, made on first need.
+struct LooseChains {
+  engine::Item** items;
+  engine::Chain* chains = nullptr;
+  bool made = false;
+
+  void make() {
+    if (made) return;
+    made = true;
+    engine::Item* list = *items;
+    *items = nullptr;
+    while (list) {
+      engine::Item* item = list;
+      list = list->next;
+      item->next = nullptr;
+      engine::Chain* chain = engine::newChain();
+      chain->items = item;
+      engine::refreshChainBox(chain);
+      engine::appendChainList(chain, &chains);
+    }
+    while (engine::joinOpenChains(kPointTolerance, 0, &chains)) {
+    }
+  }
+  void dropLastNear(engine::Point2D point) {
+    make();
+    engine::Chain* last = nullptr;
+    for (engine::Chain* c = chains; c; c = c->next)
+      if (engine::distanceToList(point, c->items) <= kChainNearFold) last = c;
+    if (!last) return;
+    engine::unlinkChainFrom(last, &chains);
+    engine::freeItemList(&last->items);
+    engine::freeChain(&last);
+  }
+  int32_t giveBack() {
+    const int32_t count = engine::countChains(chains);
+    engine::Item** tail = items;
+    while (*tail) tail = &(*tail)->next;
+    *tail = engine::mergeChainsToList(&chains);
+    return count;
+  }
+};
+
 }  // namespace
+
+void attachLooseFolds(SceneDesign* design, Fold** loose, int32_t* chainCount, engine::Item** items) {
+  *chainCount = 0;
+  if (!design) return;
+  LooseChains chains{items};
+  Fold** looseTail = loose;
+  while (*looseTail) looseTail = &(*looseTail)->nextFold;
+  for (Fold** slot = &design->folds; *slot;) {
+    Fold* fold = *slot;
+    if (!fold->face1) {
+      fold->face1 = faceAlong(design, fold->middle, unitBetween(fold->start, fold->end));
+      if (fold->face1) chains.dropLastNear(fold->middle);
+    }
+    if (!fold->face2) {
+      fold->face2 = faceAlong(design, fold->middle, unitBetween(fold->end, fold->start));
+      if (fold->face2) chains.dropLastNear(fold->middle);
+    }
+    if (fold->face1 || fold->face2) {
+      slot = &fold->nextFold;
+      continue;
+    }
+    *slot = fold->nextFold;
+    fold->nextFold = nullptr;
+    *looseTail = fold;
+    looseTail = &fold->nextFold;
+  }
+  resetFoldOrder(design);
+  for (Fold* f = *loose; f; f = f->nextFold) f->nextInOrder = f->nextFold;
+  *chainCount = chains.giveBack();
+}
 
 Fold* findFoldNearItem(const SceneDesign* design, const engine::Item* item, float limit) {
   if (!design || !item) return nullptr;

@@ -7,6 +7,8 @@
 // where said, the face count) is recounted. A fold's elements are its line
 // items; its middle point is `middle`; its state is `broken` and its saved
 // order number `sourceNumber`.
+#include <cstdint>
+
 namespace engine {
 struct Item;
 }  // namespace engine
@@ -19,6 +21,18 @@ struct SceneDesign;
 // The fold whose line items pass nearest the point half-way along the item
 // (the first one on ties), when that distance is below the limit; else null.
 Fold* findFoldNearItem(const SceneDesign* design, const engine::Item* item, float limit);
+
+// Faces for the folds face finding left without them: a fold without its
+// first face takes the last face whose outline box holds its middle (grown by
+// 0.1) and whose outline passes within 0.02 of the middle running the way the
+// fold runs (dot product above 0.8); a missing second face likewise with the
+// fold's direction reversed. Each time a face is found, the caller's item
+// list is made into chains (once; the list is emptied) and the last chain
+// passing within 0.025 of the fold's middle is freed. Folds left with neither
+// face move from the fold list to the end of *loose. At the end the fold
+// order follows the fold list, the remaining chains' items go back into
+// *items and their number into *chainCount.
+void attachLooseFolds(SceneDesign* design, Fold** loose, int32_t* chainCount, engine::Item** items);
 
 // Folds without line items are freed.
 void dropEmptyFolds(SceneDesign* design);

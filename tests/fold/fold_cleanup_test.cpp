@@ -136,3 +136,48 @@ TEST_F(FoldCleanup, FoldNearAnItemWithinTheLimit) {
 
 }  // namespace
 }  // namespace fold
+
+namespace fold {
+namespace {
+
+class LooseFolds : public testing::SceneFixture {};
+
+TEST_F(LooseFolds, FoldsFindTheirFacesByTheWayTheOutlineRuns) {
+  SceneDesign* design = addDesign(3);  // folds at x = 1 and x = 2 between unit squares
+  Fold* folds[2] = {foldAt(design, 1), foldAt(design, 2)};
+  for (int n = 0; n < 2; ++n) {
+    folds[n]->face1 = folds[n]->face2 = nullptr;
+    folds[n]->start = {float(n + 1), 0};
+    folds[n]->end = {float(n + 1), 1};
+  }
+  Fold* stray = newFold();  // far from every face
+  stray->start = {10, 0};
+  stray->end = {10, 1};
+  stray->middle = {10, 0.5f};
+  folds[1]->nextFold = stray;
+  folds[1]->nextInOrder = stray;
+
+  engine::Item* items = engine::makeLine({1.01f, 0.2f}, {1.01f, 0.8f});  // along the first fold
+  items->next = engine::makeLine({5, 5}, {6, 5});
+  Fold* loose = nullptr;
+  int32_t chains = -1;
+  attachLooseFolds(design, &loose, &chains, &items);
+
+  Face* first = design->faces;
+  EXPECT_EQ(folds[0]->face1, first);  // its right side runs up with the fold
+  EXPECT_EQ(folds[0]->face2, first->nextFace);
+  EXPECT_EQ(folds[1]->face1, first->nextFace);
+  EXPECT_EQ(folds[1]->face2, first->nextFace->nextFace);
+  EXPECT_EQ(loose, stray);
+  EXPECT_EQ(folds[1]->nextFold, nullptr);
+  EXPECT_EQ(design->foldCount, 2);
+  EXPECT_EQ(chains, 1);
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ(items->next, nullptr);
+  EXPECT_FLOAT_EQ(static_cast<engine::LineItem*>(items)->geometry.start.x, 5.0f);
+  engine::freeItemList(&items);
+  freeFoldList(&loose);
+}
+
+}  // namespace
+}  // namespace fold
