@@ -3,10 +3,20 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/base/item.h"
+#include "engine/base/transform2d.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/transform.h"
+#include "engine/kernel/loop_queries.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "fold/model/face.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -150,7 +160,104 @@ bool foldNamed(const Fold* fold, std::string_view text) {
   return name == text || (cutAtLastHash(name, &cut) && cut == text);
 }
 
+constexpr size_t kMaxReferencePath = 559;
+constexpr size_t kMaxCandidates = 10;
+constexpr float kNearPiece = 0.2f;
+constexpr int16_t kInsideOutline = 1;
+
+// The line, arc or Bezier a "(path,number)" reference names in the
+// workspace; null for a missing section or item, a sub-section or another
+// kind of item.
+const engine::Item* resolveReference(engine::EngineContext* workspace, const std::string& text) {
+  if (text.size() < 3 || !workspace->root) return nullptr;
+  const size_t comma = text.find(',', 1);
+  if (comma == std::string::npos || comma < 2 || comma - 1 > kMaxReferencePath) return nullptr;
+  const std::string path = text.substr(1, comma - 1);
+  const std::string number = text.substr(comma + 1, text.size() - comma - 2);
+  char* end = nullptr;
+  const double value = std::strtod(number.c_str(), &end);
+  if (end == number.c_str() || !std::isfinite(value)) return nullptr;
+  const double hundredths = std::floor(value * 100.0 + 0.1);
+  if (hundredths < 1.0 || hundredths > 30000.0) return nullptr;
+  engine::ItemTreeNode* section = engine::lookupSection(workspace, workspace->root, path.c_str());
+  if (!section) return nullptr;
+  const engine::Item* item = engine::findItem(section, static_cast<int16_t>(hundredths));
+  if (!item || (item->kind != engine::ItemKind::Line && item->kind != engine::ItemKind::Bezier)) return nullptr;
+  return item;
+}
+
+struct Vote {
+  int32_t design = 0;
+  int32_t votes = 0;  // kept within 16 bits
+};
+
+void addVote(std::vector<Vote>* table, int32_t design, int32_t weight) {
+  for (Vote& v : *table)
+    if (v.design == design) {
+      v.votes = std::min(v.votes + weight, int32_t(INT16_MAX));
+      return;
+    }
+  if (table->size() < kMaxCandidates) table->push_back({design, weight});
+}
+
+bool pieceHolds(const Face* piece, engine::Point2D p) {
+  if (piece->outline && engine::distanceToList(p, piece->outline) < kNearPiece) return true;
+  return piece->outlineSection && engine::classifyPointInSectionTol(p, piece->outlineSection, 0.005f) == kInsideOutline;
+}
+
 }  // namespace
+
+int32_t assignSavedDesignsToFaces(engine::EngineContext* workspace, Face* pieces, const engine::Transform2D& transform) {
+  const int32_t designs = countSavedDesigns(workspace);
+  if (!workspace) return designs;
+  std::vector<Face*> list;
+  for (Face* f = pieces; f; f = f->nextFace) list.push_back(f);
+  std::vector<std::vector<Vote>> tables(list.size());
+  const struct {
+    const char* count;
+    const char* entry;
+    int32_t weight;
+  } kinds[] = {{"NFOLDS", "I", 3}, {"NLONG", "LI", 1}, {"NMATE", "MI", 1}};
+  for (int32_t k = 1; k <= designs; ++k) {
+    const std::string prefix = foldSetPrefix(k);
+    for (const auto& kind : kinds) {
+      float value = 0.0f;
+      readNumber(workspace, prefix + kind.count, &value);
+      const int32_t n = boundedCount(value);
+      for (int32_t i = 1; i <= n; ++i) {
+        std::string text;
+        if (!readText(workspace, prefix + kind.entry + std::to_string(i) + "$", &text) || text.size() <= 1) continue;
+        const engine::Item* item = resolveReference(workspace, text);
+        if (!item) continue;
+        engine::Point2D middle, mapped;
+        engine::itemMidpoint(*item, middle);
+        engine::transformPoint(middle, transform, mapped);
+        for (size_t p = 0; p < list.size(); ++p)
+          if (pieceHolds(list[p], mapped)) addVote(&tables[p], k, kind.weight);
+      }
+    }
+  }
+  for (;;) {
+    int32_t best = 0;
+    size_t bestPiece = 0, bestPair = 0;
+    for (size_t p = 0; p < list.size(); ++p)
+      for (size_t v = 0; v < tables[p].size(); ++v) {
+        const int32_t score = tables[p][v].votes * (v == 0 ? 2 : 1);
+        if (score > best) {
+          best = score;
+          bestPiece = p;
+          bestPair = v;
+        }
+      }
+    if (best <= 0) break;
+    const int32_t design = tables[bestPiece][bestPair].design;
+    if (list[bestPiece]->kind == 0) list[bestPiece]->kind = static_cast<int16_t>(design);
+    for (std::vector<Vote>& table : tables)
+      for (Vote& v : table)
+        if (v.design == design) v.votes = 0;
+  }
+  return designs;
+}
 
 int32_t countSavedFolds(engine::EngineContext* workspace, int32_t design) {
   int32_t count = 0;

@@ -21,10 +21,12 @@
 
 namespace engine {
 struct EngineContext;
+struct Transform2D;
 }  // namespace engine
 
 namespace fold {
 
+struct Face;
 struct Fold;
 struct SceneDesign;
 
@@ -65,6 +67,17 @@ int32_t foldsByOrderNumbers(const SceneDesign* design, std::string_view text, Fo
 // token and kMaxFoldNumberList in all.
 int32_t foldsBySavedEntries(engine::EngineContext* workspace, const SceneDesign* design, int32_t designNumber,
                             std::string_view text, Fold** out);
+
+// Gives each outline piece of the list (faces linked through nextFace) the
+// saved design it stands for, in its `kind` (a piece with a number keeps it),
+// and returns the number of saved designs. Every saved fold name (weight 3),
+// long item "LI<i>$" and mate reference "MI<i>$" (weight 1) that resolves in
+// the workspace to a line, arc or Bezier votes, with its middle mapped by the
+// transform, for every piece it lies within 0.2 of or inside. Pieces are then
+// given designs greedily by the highest vote (a piece's first design counting
+// double; the earlier piece and pair on ties), each design once. A piece
+// keeps at most ten candidate designs.
+int32_t assignSavedDesignsToFaces(engine::EngineContext* workspace, Face* pieces, const engine::Transform2D& transform);
 
 // The number of saved designs: 1, and one more for every "FOLDA.D<n>.NFOLDS"
 // defined from n = 2 on.

@@ -179,3 +179,75 @@ TEST_F(SavedFoldState, FoldsBySavedEntries) {
 
 }  // namespace
 }  // namespace fold
+
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/transform.h"
+#include "tests/engine/sections/tree_fixture.h"
+
+namespace fold {
+namespace {
+
+// The outline of the unit square from (x, 0).
+engine::Item* unitSquare(float x) {
+  engine::Item* first = engine::makeLine({x, 0}, {x + 1, 0});
+  first->next = engine::makeLine({x + 1, 0}, {x + 1, 1});
+  first->next->next = engine::makeLine({x + 1, 1}, {x, 1});
+  first->next->next->next = engine::makeLine({x, 1}, {x, 0});
+  return first;
+}
+
+// Saved designs given to the outline pieces of a 2D design by the votes of
+// the items their saved names refer to.
+TEST(SavedDesignsOfPieces, EachDesignGoesToThePieceWithTheHighestVote) {
+  engine::testing::TreeWorkspace tree;
+  engine::ItemTreeNode* part = tree.addSection("P1", 100);
+  auto line = [&](int16_t number, engine::Point2D p, engine::Point2D q) {
+    engine::Item* item = engine::makeLine(p, q);
+    item->number = number;
+    tree.add(item, part);
+  };
+  line(200, {0.2f, 0.1f}, {0.8f, 0.1f});  // near the outline of piece A
+  line(300, {5.2f, 0.1f}, {5.8f, 0.1f});  // near the outline of piece B
+  engine::VariableStore* store = &tree.workspace.variables.store;
+  auto set = [&](const std::string& name, float v) {
+    engine::defineVariable(store, name);
+    engine::setNumberVariable(store, name, v);
+  };
+  auto text = [&](const std::string& name, const std::string& v) {
+    engine::defineVariable(store, name);
+    engine::setStringVariable(store, name, v);
+  };
+  engine::defineVariable(store, "FOLDA.");
+  set("FOLDA.NFOLDS", 1);
+  text("FOLDA.I1$", "(P1,2.00)");  // design 1: 3 votes on A
+  engine::defineVariable(store, "FOLDA.D2.");
+  set("FOLDA.D2.NFOLDS", 2);
+  text("FOLDA.D2.I1$", "(P1,3.00)");  // design 2: 3 votes on B
+  text("FOLDA.D2.I2$", "(P1,9.00)");  // no such item
+  set("FOLDA.D2.NLONG", 1);
+  text("FOLDA.D2.LI1$", "(P1,2.00)");  // and 1 on A
+
+  Face* pieces = nullptr;
+  Face* a = testing::appendNewFace(&pieces);
+  Face* b = testing::appendNewFace(&pieces);
+  a->outline = unitSquare(0.0f);
+  b->outline = unitSquare(5.0f);
+  EXPECT_EQ(assignSavedDesignsToFaces(&tree.workspace, pieces, engine::identityTransform()), 2);
+  EXPECT_EQ(a->kind, 1);
+  EXPECT_EQ(b->kind, 2);
+
+  // Moved away by the transform, the items vote for nothing.
+  a->kind = b->kind = 0;
+  engine::Transform2D far = engine::identityTransform();
+  far.ox = 100.0f;
+  EXPECT_EQ(assignSavedDesignsToFaces(&tree.workspace, pieces, far), 2);
+  EXPECT_EQ(a->kind, 0);
+  EXPECT_EQ(b->kind, 0);
+  engine::freeItemList(&a->outline);
+  engine::freeItemList(&b->outline);
+  freeFaceList(&pieces);
+}
+
+}  // namespace
+}  // namespace fold
