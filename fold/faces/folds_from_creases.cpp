@@ -10,7 +10,7 @@
 #include "engine/kernel/chain_joining.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/region_split.h"
-#include "fold/faces/crease_chains.h"
+#include "fold/faces/crease_chain_preparation.h"
 #include "fold/faces/fold_order.h"
 #include "fold/faces/saved_fold_state.h"
 #include "fold/model/fold.h"

@@ -2,7 +2,7 @@
 // Folds made from the creases of one part of a design.
 //
 // The part's fold lines are joined into chains, made ready as one chain per
-// fold line (crease_chains.h), and each chain that counts becomes a Fold:
+// fold line (crease_chain_preparation.h), and each chain that counts becomes a Fold:
 // its line items are the chain's, it starts flat (pi) as a tree fold, and
 // when a crease copy recorded for the part lies on one of its items the
 // fold takes that crease's identity as its name and its saved state from the

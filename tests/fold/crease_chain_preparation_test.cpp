@@ -2,7 +2,7 @@
 // gaps unless another line comes near, cuts at sharp corners, chains bent
 // back on themselves dropped, and curved creases kept only when short or
 // met by a cut.
-#include "fold/faces/crease_chains.h"
+#include "fold/faces/crease_chain_preparation.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,9 @@ Item* polyline(const std::vector<Point2D>& points, int16_t type) {
   return first;
 }
 
-class CreaseChains : public ::testing::Test {
+class CreaseChainPreparation : public ::testing::Test {
  protected:
-  ~CreaseChains() override { engine::freeChainList(chains_); }
+  ~CreaseChainPreparation() override { engine::freeChainList(chains_); }
   void add(Item* items) {
     Chain* chain = engine::newChain();
     chain->items = items;
@@ -63,7 +63,7 @@ class CreaseChains : public ::testing::Test {
   Chain* chains_ = nullptr;
 };
 
-TEST_F(CreaseChains, PiecesAcrossASmallGapJoinUnlessALineComesNear) {
+TEST_F(CreaseChainPreparation, PiecesAcrossASmallGapJoinUnlessALineComesNear) {
   add(polyline({{0, 0}, {10, 0}}, 2));
   add(polyline({{20, 0}, {10.05f, 0}}, 2));  // touching with its end: reversed
   prepareCreaseChains(0.2617994f, nullptr, &chains_);
@@ -89,7 +89,7 @@ TEST_F(CreaseChains, PiecesAcrossASmallGapJoinUnlessALineComesNear) {
   EXPECT_EQ(s[2].items, 1);
 }
 
-TEST_F(CreaseChains, SharpCornersAreCutByTheCornerAngle) {
+TEST_F(CreaseChainPreparation, SharpCornersAreCutByTheCornerAngle) {
   const float a = 30.0f * 3.14159265f / 180.0f;
   const struct {
     float corner;
@@ -104,7 +104,7 @@ TEST_F(CreaseChains, SharpCornersAreCutByTheCornerAngle) {
   }
 }
 
-TEST_F(CreaseChains, ChainsBentBackOnThemselvesAreDropped) {
+TEST_F(CreaseChainPreparation, ChainsBentBackOnThemselvesAreDropped) {
   add(polyline({{0, 0}, {10, 0}, {10, 5}, {0, 5}}, 2));  // a U: ends 5 apart, length 25
   add(polyline({{0, 10}, {10, 10}}, 1));
   prepareCreaseChains(100.0f * 3.14159265f / 180.0f, nullptr, &chains_);
@@ -113,7 +113,7 @@ TEST_F(CreaseChains, ChainsBentBackOnThemselvesAreDropped) {
   EXPECT_EQ(s[0].type, 1);
 }
 
-TEST_F(CreaseChains, CurvedCreasesAreKeptWhenShortOrMetByACut) {
+TEST_F(CreaseChainPreparation, CurvedCreasesAreKeptWhenShortOrMetByACut) {
   // A half circle of radius 2 is longer than three radii; a quarter is not.
   engine::LineItem* quarter = engine::makeHalfCircle({0, 20}, {4, 20});
   engine::splitItemAtPoint(*quarter, [&] {

@@ -1,4 +1,4 @@
-#include "fold/faces/crease_chains.h"
+#include "fold/faces/crease_chain_preparation.h"
 
 #include <algorithm>
 #include <cmath>
