@@ -99,6 +99,10 @@ struct Fold {
   uint8_t solveFlag = 0;
   int16_t splitDone = 0;
   float presetAngle = 0.0f;      // radians: the angle the fold's crease asks for (0 none)
+  // The two further values kept with the angle in a saved fold state ("F"
+  // signed with the fold's direction, and "S"); 0 none.
+  float valueF = 0.0f;
+  float valueS = 0.0f;
   float secondLineValue = 0.0f;  // the recomposed line type's second value under the fold (0 none)
   int16_t straightOverride = 0;  // set: the fold counts as straight whatever its items
   // Its place in a group of folds joined along one line: 0 none, 1 and 3 the

@@ -68,6 +68,8 @@ Face* copyFace(const Face* source) {
 Fold* copyFold(const Fold* source, const Face* sourceFaces, Face* faces) {
   Fold* fold = newFold();
   fold->angle = source->angle;
+  fold->valueF = source->valueF;
+  fold->valueS = source->valueS;
   fold->layerOffset = source->layerOffset;
   fold->layerDepth = source->layerDepth;
   fold->broken = source->broken;

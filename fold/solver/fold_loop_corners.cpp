@@ -6,6 +6,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "fold/model/scene_design.h"
 #include "fold/solver/fold_solve_work.h"
 
 namespace fold {

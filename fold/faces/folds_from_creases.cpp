@@ -1,0 +1,129 @@
+#include "fold/faces/folds_from_creases.h"
+
+#include <map>
+
+#include "engine/base/item.h"
+#include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/kernel/chain_joining.h"
+#include "engine/kernel/chains.h"
+#include "engine/kernel/region_split.h"
+#include "fold/faces/crease_chain_preparation.h"
+#include "fold/faces/fold_order.h"
+#include "fold/faces/saved_fold_state.h"
+#include "fold/model/fold.h"
+#include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
+
+namespace fold {
+
+namespace {
+
+constexpr float kCornerAngle = 0.2617994f;  // 15 degrees
+constexpr float kJoin = 0.005f;
+constexpr float kShortestFold = 0.6f;
+constexpr float kOnCrease = 0.02f;
+constexpr float kShortFirst = 0.06f;
+
+// The line items of the part that fold lines are made from, as chains of
+// one item each; Beziers become straight lines where they are.
+engine::Chain* creaseChains(const engine::Item* partItems) {
+  engine::Chain* chains = nullptr;
+  for (const engine::Item* i = partItems; i; i = i->next) {
+    if (i->kind != engine::ItemKind::Line && i->kind != engine::ItemKind::Bezier) continue;
+    if (!isFoldBuildingLineType(engine::itemLineType(i))) continue;
+    engine::Item* copy = engine::copyItem(i);
+    copy->next = nullptr;
+    engine::straightenBeziersInList(&copy);
+    engine::Chain* chain = engine::newChain();
+    chain->items = copy;
+    engine::refreshChainBox(chain);
+    engine::appendChainList(chain, &chains);
+  }
+  while (engine::joinOpenChains(kJoin, 0, &chains)) {
+  }
+  return chains;
+}
+
+bool chainCounts(const engine::Chain* chain) {
+  const int16_t type = engine::itemLineType(chain->items);
+  const bool folds = engine::isFoldableLineType(type) || type == 108 || type == 109;
+  return folds && engine::itemListLength(chain->items) > kShortestFold;
+}
+
+// The recorded crease lying on the item (its middle within 0.02 of it).
+const RecordedCrease* creaseOn(const engine::Item& item, const std::vector<RecordedCrease>& creases) {
+  for (const RecordedCrease& c : creases) {
+    if (!c.copy) continue;
+    engine::Point2D middle;
+    engine::itemMidpoint(*c.copy, middle);
+    if (engine::distanceToItem(middle, item) <= kOnCrease) return &c;
+  }
+  return nullptr;
+}
+
+// The crease of the chain: the first item whose crease stands for a saved
+// fold, else the crease of the first item (of the second when the first is
+// shorter than 0.06).
+const RecordedCrease* chainCrease(const engine::Chain* chain, const std::vector<RecordedCrease>& creases) {
+  for (const engine::Item* i = chain->items; i; i = i->next)
+    if (const RecordedCrease* c = creaseOn(*i, creases); c && c->identity.design > 0) return c;
+  const engine::Item* first = chain->items;
+  if (first->next && engine::itemLength(first) < kShortFirst) first = first->next;
+  return creaseOn(*first, creases);
+}
+
+}  // namespace
+
+bool isFoldBuildingLineType(int16_t t) {
+  return (t >= 1 && t <= 6) || t == 8 || t == 9 || t == 15 || t == 100 || t == 108 || t == 109 || t == 205 ||
+         t == 206 || t == 223 || t == 224 || (t >= 251 && t <= 256) || t == 261 || (t >= 267 && t <= 270);
+}
+
+Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* partItems,
+                            const std::vector<RecordedCrease>& creases, SceneDesign* design, int32_t* foundStates) {
+  *foundStates = 0;
+  engine::Chain* chains = creaseChains(partItems);
+  prepareCreaseChains(kCornerAngle, partItems, &chains);
+  const int32_t searched = design && design->designNumber > 0 ? design->designNumber : 1;
+  const int32_t saved = countSavedFolds(source, searched);
+  Fold* first = nullptr;
+  Fold** tail = &first;
+  std::map<int32_t, int32_t> votes;
+  int32_t firstVote = 0;
+  for (engine::Chain* c = chains; c; c = c->next) {
+    if (!chainCounts(c)) continue;
+    const RecordedCrease* crease = chainCrease(c, creases);
+    Fold* fold = newFold();
+    fold->design = design;
+    fold->lineItems = c->items;
+    c->items = nullptr;
+    fold->angle = kFlatFoldAngle;
+    if (crease) {
+      int32_t matched = 0;
+      const std::string& name = crease->identity.text;
+      if (findSavedFoldStateAnyDesign(source, searched, saved, name, fold, &matched)) {
+        if (!firstVote) firstVote = matched;
+        ++votes[matched];
+        if (saved > 0) ++*foundStates;
+      }
+      fold->name = copyText(name.c_str());
+    }
+    refreshFoldData(fold);
+    *tail = fold;
+    tail = &fold->nextFold;
+  }
+  for (engine::Chain* c = chains; c; c = c->next) engine::freeItemList(&c->items);
+  engine::freeChainList(chains);
+  if (design && firstVote > 0) {
+    int32_t others = 0;
+    for (const auto& [number, count] : votes)
+      if (number != firstVote) others += count;
+    if (votes[firstVote] > 2 * others) design->designNumber = static_cast<int16_t>(firstVote);
+  }
+  return first;
+}
+
+}  // namespace fold

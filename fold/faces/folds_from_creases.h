@@ -1,0 +1,47 @@
+#pragma once
+// Folds made from the creases of one part of a design.
+//
+// The part's fold lines are joined into chains, made ready as one chain per
+// fold line (crease_chain_preparation.h), and each chain that counts becomes a Fold:
+// its line items are the chain's, it starts flat (pi) as a tree fold, and
+// when a crease copy recorded for the part lies on one of its items the
+// fold takes that crease's identity as its name and its saved state from the
+// source workspace (saved_fold_state.h). Fold kinds come from
+// refreshFoldData (0 straight, 1 several pieces, 2 curved, 5 line type 206).
+// The design whose saved folds were found most often becomes the design's
+// number when it was met more than twice as often as all others together.
+//
+// The part items are only read; the returned fold list (linked through
+// nextFold, in chain order) belongs to the caller.
+#include <cstdint>
+#include <vector>
+
+#include "fold/faces/fold_parts.h"
+
+namespace engine {
+struct EngineContext;
+struct Item;
+}  // namespace engine
+
+namespace fold {
+
+struct Fold;
+struct SceneDesign;
+
+// A crease copy recorded while the design was sorted into parts, with the
+// identity record it was given. The copy is not owned.
+struct RecordedCrease {
+  const engine::Item* copy = nullptr;
+  CreaseIdentityRecord identity;
+};
+
+// The line types a fold is made from.
+bool isFoldBuildingLineType(int16_t lineType);
+
+// The folds of the part's items; *foundStates receives the number of folds
+// whose saved state was found. The design's number is the saved design that
+// is searched first (1 when it has none).
+Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* partItems,
+                            const std::vector<RecordedCrease>& creases, SceneDesign* design, int32_t* foundStates);
+
+}  // namespace fold

@@ -1,0 +1,35 @@
+#pragma once
+// The geometry of a mate made from a mate section of a design: the closed
+// outline of its mate lines, a point inside that outline, and the edge frame
+// (point, tangent and normal) of a mate that acts along an edge.
+//
+// Items are lines and arcs in design coordinates; the lists given are only
+// read, and a returned list belongs to the caller.
+namespace engine {
+struct Item;
+struct Point2D;
+}  // namespace engine
+
+namespace fold {
+
+// A copy of the mate lines when they chain (within 0.005) into exactly one
+// closed chain whose absolute area exceeds 0.025 times its length; null when
+// they do not (the mate is then dropped by its maker).
+engine::Item* mateOutline(const engine::Item* items);
+
+// A point inside the outline: with C the middle of the items' box, A the
+// outline item middle (a full circle's centre) farthest from C and B the one
+// farthest from A, the interior point of the outline turned so that A to B
+// runs along +x. False when the outline gives none.
+[[nodiscard]] bool mateInteriorPoint(const engine::Item* items, const engine::Item* outline, engine::Point2D* out);
+
+// The edge frame from the list's first and third items (the mate's two
+// edges): the point is the third item's middle (for kinds 6, 7 and 10 the
+// middle of the two items' middles), the tangent the first item's at its
+// start, the normal (tangent y, -tangent x), turned to point from the first
+// item's middle towards the third's. False when the list has fewer than
+// three items.
+[[nodiscard]] bool mateEdgeFrame(int kind, const engine::Item* items, engine::Point2D* point,
+                                 engine::Point2D* tangent, engine::Point2D* normal);
+
+}  // namespace fold

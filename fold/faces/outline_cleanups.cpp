@@ -1,0 +1,268 @@
+#include "fold/faces/outline_cleanups.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/item.h"
+#include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/points.h"
+#include "engine/geometry/segment_intersection.h"
+#include "engine/geometry/segments.h"
+#include "engine/kernel/list_editing.h"
+#include "engine/kernel/loops.h"
+#include "engine/kernel/region_split.h"
+#include "engine/sections/boxes.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Item;
+using engine::Point2D;
+
+constexpr float kOnTolerance = 0.005f;
+constexpr float kTinyItem = 0.007f;
+constexpr float kLongCut = 25.0f;
+constexpr int kOverlaidPieces = 20;
+constexpr int16_t kCutType = 1;
+constexpr int16_t kOverlaidType = 99;
+constexpr float kSharpTurn = 0.7f;
+constexpr float kKinkLimit = 5.0f;
+constexpr float kStubLength = 0.07f;
+
+engine::LineItem* lineOf(Item* item) {
+  return item && item->kind == engine::ItemKind::Line ? static_cast<engine::LineItem*>(item) : nullptr;
+}
+const engine::LineItem* lineOf(const Item* item) {
+  return item && item->kind == engine::ItemKind::Line ? static_cast<const engine::LineItem*>(item) : nullptr;
+}
+
+Point2D startTangent(const Item& item) {
+  Point2D t;
+  engine::itemTangentAt(item, 0.0f, t);
+  return t;
+}
+Point2D endTangent(const Item& item) {
+  Point2D t;
+  engine::itemTangentAt(item, 1.0f, t);
+  return t;
+}
+float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
+Point2D midpoint(const Item& item) {
+  Point2D m;
+  engine::itemMidpoint(item, m);
+  return m;
+}
+
+float foldTypeLength(const engine::Loop* loop) {
+  float length = 0.0f;
+  for (const Item* i = loop->items; i; i = i->next)
+    if (engine::isFoldableLineType(engine::itemLineType(i))) length += engine::itemLength(i);
+  return length;
+}
+
+bool startsLieOn(const engine::Loop* a, const engine::Loop* b) {
+  for (const Item* i = a->items; i; i = i->next)
+    if (engine::distanceToList(engine::pathStart(*i), b->items) > kOnTolerance) return false;
+  return a->items != nullptr;
+}
+
+// A single item measured alone (its list link ignored).
+float distanceToOne(Point2D p, const Item& item) { return engine::distanceToItem(p, item); }
+
+bool liesOn(const Item& piece, const Item& line) {
+  return distanceToOne(midpoint(piece), line) <= kOnTolerance &&
+         distanceToOne(engine::pathStart(piece), line) <= kOnTolerance &&
+         distanceToOne(engine::pathEnd(piece), line) <= kOnTolerance;
+}
+
+// The long line itself (or a copy of it in the section) is not a piece on it.
+bool isSameLine(const Item& piece, const engine::LineItem& line) {
+  if (&piece == &line) return true;
+  const Point2D a = engine::pathStart(piece), b = engine::pathEnd(piece);
+  const auto near = [](Point2D p, Point2D q) { return engine::pointDistance(p, q) <= kOnTolerance; };
+  return (near(a, line.geometry.start) && near(b, line.geometry.end)) ||
+         (near(a, line.geometry.end) && near(b, line.geometry.start));
+}
+
+std::vector<Item*> listItems(Item* list) {
+  std::vector<Item*> items;
+  for (Item* i = list; i; i = i->next) items.push_back(i);
+  return items;
+}
+
+void relink(const std::vector<Item*>& items, Item** list) {
+  *list = items.empty() ? nullptr : items.front();
+  for (size_t i = 0; i < items.size(); ++i) items[i]->next = i + 1 < items.size() ? items[i + 1] : nullptr;
+}
+
+// One pass of trimCutStubs over the ring in its present direction; true when
+// a stub went.
+bool trimOneStub(std::vector<Item*>* ring) {
+  const size_t n = ring->size();
+  if (n < 3) return false;
+  for (size_t k = 0; k < n; ++k) {
+    engine::LineItem* fold = lineOf((*ring)[k]);
+    engine::LineItem* stub = lineOf((*ring)[(k + 1) % n]);
+    engine::LineItem* cut = lineOf((*ring)[(k + 2) % n]);
+    if (!fold || !stub || !cut || fold == cut) continue;
+    if (!engine::isFoldableLineType(fold->typeCode) || stub->typeCode != kCutType || cut->typeCode != kCutType)
+      continue;
+    if (stub->geometry.length >= kStubLength) continue;
+    Point2D hit1, hit2;
+    if (engine::intersectSegmentsEx(fold->geometry, cut->geometry, kOnTolerance, kStubLength, false, hit1, hit2) < 1)
+      continue;
+    Point2D foot;
+    float along = 0.0f, across = 0.0f;
+    engine::projectPointOnSegment(hit1, fold->geometry, foot, along, across);
+    const float length = fold->geometry.length;
+    if (std::fabs(across) > kOnTolerance || along < length - 0.025f || along > length + kOnTolerance) continue;
+    engine::moveItemEnd(engine::kMoveEnd, hit1, *fold);
+    engine::moveItemEnd(engine::kMoveStart, hit1, *cut);
+    ring->erase(ring->begin() + static_cast<long>((k + 1) % n));
+    Item* gone = stub;
+    gone->next = nullptr;
+    engine::freeItem(&gone);
+    return true;
+  }
+  return false;
+}
+
+void reverseRing(std::vector<Item*>* ring) {
+  std::reverse(ring->begin(), ring->end());
+  for (Item* item : *ring) engine::reverseItem(*item);
+}
+
+}  // namespace
+
+void dropDuplicateLoops(engine::Loop** loops) {
+  std::vector<engine::Loop*> list;
+  for (engine::Loop* l = *loops; l; l = l->next) list.push_back(l);
+  std::vector<engine::BoundingBox> boxes(list.size());
+  for (size_t i = 0; i < list.size(); ++i) engine::itemListBox(list[i]->items, &boxes[i]);
+  std::vector<char> marked(list.size(), 0);
+  for (size_t i = 0; i < list.size(); ++i)
+    for (size_t j = i + 1; j < list.size(); ++j) {
+      if (marked[i] || marked[j]) continue;
+      engine::BoundingBox grown;
+      engine::growBox(boxes[i], kOnTolerance, &grown);
+      if (!engine::boxesOverlap(grown, boxes[j]) || !startsLieOn(list[i], list[j])) continue;
+      marked[foldTypeLength(list[i]) < foldTypeLength(list[j]) ? i : j] = 1;
+    }
+  engine::Loop** slot = loops;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!marked[i]) {
+      *slot = list[i];
+      slot = &list[i]->next;
+      continue;
+    }
+    list[i]->next = nullptr;
+    engine::freeLoopAndContents(&list[i]);
+  }
+  *slot = nullptr;
+}
+
+void closeSmallGaps(Item** list, float gap) {
+  for (Item** slot = list; *slot;) {
+    Item* item = *slot;
+    if (engine::itemLength(item) >= kTinyItem) {
+      slot = &item->next;
+      continue;
+    }
+    *slot = item->next;
+    item->next = nullptr;
+    engine::freeItem(&item);
+  }
+  for (Item* item = *list; item; item = item->next) {
+    if (engine::isFullCircle(item)) continue;
+    const Item* next = item->next ? item->next : *list;
+    const Point2D start = engine::pathStart(*next);
+    const float d = engine::pointDistance(engine::pathEnd(*item), start);
+    if (d > 0.0f && d < gap) engine::moveItemEnd(engine::kMoveEnd, start, *item);
+  }
+  engine::flattenArcsInList(*list);
+}
+
+bool markOverlaidCuts(const Item* list, Item** sectionItems) {
+  bool marked = false;
+  for (const Item* i = list; i; i = i->next) {
+    const engine::LineItem* line = lineOf(i);
+    if (!line || line->geometry.length <= kLongCut) continue;
+    std::vector<Item*> near;
+    for (Item* s = *sectionItems; s; s = s->next)
+      if (!isSameLine(*s, *line) && distanceToOne(midpoint(*s), *line) <= kOnTolerance) near.push_back(s);
+    if (int(near.size()) <= kOverlaidPieces) continue;
+    for (Item* s : near)
+      if (liesOn(*s, *line) && (s->kind == engine::ItemKind::Line || s->kind == engine::ItemKind::Bezier)) {
+        s->typeCode = kOverlaidType;
+        marked = true;
+      }
+  }
+  if (!marked) return false;
+  for (Item** slot = sectionItems; *slot;) {
+    Item* s = *slot;
+    if (engine::itemLineType(s) == kCutType) {
+      slot = &s->next;
+      continue;
+    }
+    *slot = s->next;
+    s->next = nullptr;
+    engine::freeItem(&s);
+  }
+  return true;
+}
+
+void removeKinksFromList(Item** list) {
+  std::vector<Item*> items = listItems(*list);
+  const size_t n = items.size();
+  std::vector<char> marked(n, 0);
+  for (size_t k = 0; k + 1 < n; ++k) {
+    if (dot(endTangent(*items[k]), startTangent(*items[k + 1])) >= kSharpTurn) continue;
+    const float b = engine::itemLength(items[k]);
+    const float c = engine::itemLength(items[k + 1]);
+    if (std::min(3.0f * b, 0.4f * c) <= kKinkLimit && 3.0f * b <= c) marked[k] = 1;
+  }
+  std::vector<Item*> kept;
+  for (size_t k = 0; k < n; ++k) {
+    if (k == 0 || !marked[k]) {
+      kept.push_back(items[k]);
+      continue;
+    }
+    Item* previous = kept.back();
+    if (k + 1 < n) {
+      const Point2D middle = midpoint(*items[k]);
+      engine::moveItemEnd(engine::kMoveEnd, middle, *previous);
+      engine::moveItemEnd(engine::kMoveStart, middle, *items[k + 1]);
+    } else {
+      engine::moveItemEnd(engine::kMoveEnd, engine::pathEnd(*items[k]), *previous);
+    }
+    items[k]->next = nullptr;
+    engine::freeItem(&items[k]);
+  }
+  relink(kept, list);
+}
+
+void removeFoldKinks(SceneDesign* design) {
+  if (!design) return;
+  for (Fold* f = design->folds; f; f = f->nextFold) removeKinksFromList(&f->lineItems);
+}
+
+void trimCutStubs(Item** list) {
+  std::vector<Item*> ring = listItems(*list);
+  reverseRing(&ring);
+  while (trimOneStub(&ring)) {
+  }
+  reverseRing(&ring);
+  while (trimOneStub(&ring)) {
+  }
+  relink(ring, list);
+}
+
+}  // namespace fold

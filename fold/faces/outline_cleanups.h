@@ -1,0 +1,55 @@
+#pragma once
+// Small clean-ups on item lists and loop lists shared by face finding, the
+// sorting of a design into fold parts and face re-solving: duplicate loops,
+// tiny pieces and small gaps of an outline, pieces lying on long cut lines,
+// short kinks of fold lines and tiny cut stubs between a fold line and a cut.
+// Each runs with its own fixed tolerances (design units).
+//
+// Line types used: 1 cut, 99 a piece marked as lying on a long cut, and the
+// fold line types (engine::isFoldableLineType). Lists belong to the caller;
+// items removed from them are freed.
+namespace engine {
+struct Item;
+struct Loop;
+}  // namespace engine
+
+namespace fold {
+
+struct SceneDesign;
+
+// For every pair of loops (i before j) whose boxes overlap, when every start
+// point of i's items lies on j (0.005) the one with the smaller length of
+// fold-type items is freed with its items (j on a tie).
+void dropDuplicateLoops(engine::Loop** loops);
+
+// Items shorter than 0.007 are freed; then every item but a full circle has
+// its end moved onto the start of the next item (the first for the last)
+// when the gap between them is above 0 and below the gap size; nearly
+// straight arcs become lines.
+void closeSmallGaps(engine::Item** list, float gap);
+
+// For every line of the list longer than 25, the items of the section list
+// whose middle lies within 0.005 of it are counted (not the line itself or a
+// copy of it); with more than 20, those
+// whose middle and both ends lie within 0.005 of it become line type 99.
+// When any item was marked, the section list keeps only its cuts. Returns
+// whether any was marked.
+bool markOverlaidCuts(const engine::Item* list, engine::Item** sectionItems);
+
+// Short kinks of every fold's line items: at a joint turning sharply (the
+// directions' dot product below 0.7), the first item (length b) is marked
+// when min(3b, 0.4c) <= 5 and 3b <= c (c the second's length). Marked items
+// after the first are removed, the neighbours meeting at the removed item's
+// middle (a removed last item leaves the one before ending at its end).
+void removeFoldKinks(SceneDesign* design);
+// The same on one list of fold line items.
+void removeKinksFromList(engine::Item** list);
+
+// Two passes over the list read as a ring (first reversed, then in its own
+// direction): a fold item followed by a cut shorter than 0.07 and another
+// cut is made to meet that other cut where its line crosses it (at a station
+// between its length - 0.025 and length + 0.005, within 0.005 of its line);
+// the short cut is freed.
+void trimCutStubs(engine::Item** list);
+
+}  // namespace fold

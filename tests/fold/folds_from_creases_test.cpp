@@ -1,0 +1,131 @@
+// Folds made from the creases of a part: one fold per fold line, its kind,
+// its identity and saved state, short creases left out, and the vote that
+// gives the design its saved number.
+#include "fold/faces/folds_from_creases.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/variables/variable_access.h"
+#include "fold/model/fold.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+using engine::Item;
+using engine::Point2D;
+
+class FoldsFromCreases : public testing::SceneFixture {
+ protected:
+  ~FoldsFromCreases() override {
+    engine::freeItemList(&part_);
+    engine::freeItemList(&copies_);
+  }
+  void line(Point2D p, Point2D q, int16_t type) {
+    Item* item = engine::makeLine(p, q);
+    item->typeCode = type;
+    item->next = part_;
+    part_ = item;
+  }
+  // A crease copy on p..q with its identity and saved fold.
+  void record(Point2D p, Point2D q, const char* identity, int16_t design, int16_t index) {
+    Item* copy = engine::makeLine(p, q);
+    copy->next = copies_;
+    copies_ = copy;
+    recorded_.push_back({copy, {identity, design, index}});
+  }
+  void setNumber(const std::string& name, float v) {
+    engine::defineVariable(&source->variables.store, name);
+    engine::setNumberVariable(&source->variables.store, name, v);
+  }
+  void setText(const std::string& name, const std::string& v) {
+    engine::defineVariable(&source->variables.store, name);
+    engine::setStringVariable(&source->variables.store, name, v);
+  }
+  Item* part_ = nullptr;
+  Item* copies_ = nullptr;
+  std::vector<RecordedCrease> recorded_;
+  engine::WorkspacePtr source = engine::makeWorkspace();
+};
+
+TEST_F(FoldsFromCreases, OneFoldPerFoldLineWithItsKindAndSavedState) {
+  // A 30 x 10 panel row: cut outline, a crease at x = 10, one in two
+  // collinear pieces at x = 20, a crease of line type 206 at x = 25 and a
+  // crease of 0.5 that makes no fold.
+  line({0, 0}, {30, 0}, 1);
+  line({30, 0}, {30, 10}, 1);
+  line({30, 10}, {0, 10}, 1);
+  line({0, 10}, {0, 0}, 1);
+  line({10, 0}, {10, 10}, 2);
+  line({20, 0}, {20, 5}, 2);
+  line({20, 5}, {20, 10}, 2);
+  line({25, 0}, {25, 10}, 206);
+  line({5, 5}, {5, 5.5f}, 2);
+  record({10, 0}, {10, 10}, "(P1,1.00)", 1, 1);
+  engine::defineVariable(&source->variables.store, "FOLDA.");
+  setNumber("FOLDA.NFOLDS", 1);
+  setText("FOLDA.I1$", "(P1,1.00)");
+  setNumber("FOLDA.A1", 1.25f);
+  setNumber("FOLDA.O1", 3);
+
+  SceneDesign* design = addDesign(1);
+  int32_t found = -1;
+  FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found));
+  struct Seen {
+    float x;
+    int16_t kind;
+    int items;
+  };
+  std::vector<Seen> seen;
+  const Fold* named = nullptr;
+  for (const Fold* f = folds.get(); f; f = f->nextFold) {
+    int n = 0;
+    for (const Item* i = f->lineItems; i; i = i->next) ++n;
+    seen.push_back({f->middle.x, f->kind, n});
+    EXPECT_NEAR(f->middle.y, 5.0f, 0.005f);
+    if (f->name) named = f;
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.x < b.x; });
+  EXPECT_NEAR(seen[0].x, 10.0f, 0.005f);
+  EXPECT_EQ(seen[0].kind, 0);
+  EXPECT_NEAR(seen[1].x, 20.0f, 0.005f);
+  EXPECT_EQ(seen[1].kind, 1);
+  EXPECT_EQ(seen[1].items, 2);
+  EXPECT_NEAR(seen[2].x, 25.0f, 0.005f);
+  EXPECT_EQ(seen[2].kind, 5);
+
+  ASSERT_NE(named, nullptr);
+  EXPECT_STREQ(named->name, "(P1,1.00)");
+  EXPECT_FLOAT_EQ(named->angle, 1.25f);
+  EXPECT_EQ(named->sourceNumber, 3);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(design->designNumber, 1);
+  for (const Fold* f = folds.get(); f; f = f->nextFold)
+    if (f != named) {
+      EXPECT_FLOAT_EQ(f->angle, kFlatFoldAngle);
+    }
+}
+
+TEST_F(FoldsFromCreases, WithoutSavedStateTheFoldKeepsItsIdentityFlat) {
+  line({0, 0}, {10, 0}, 3);
+  record({0, 0}, {10, 0}, "(P1,2.00)", 0, 0);
+  SceneDesign* design = addDesign(1);
+  int32_t found = -1;
+  FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found));
+  ASSERT_NE(folds, nullptr);
+  EXPECT_EQ(folds->nextFold, nullptr);
+  EXPECT_STREQ(folds->name, "(P1,2.00)");
+  EXPECT_FLOAT_EQ(folds->angle, kFlatFoldAngle);
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(design->designNumber, 0);
+}
+
+}  // namespace
+}  // namespace fold

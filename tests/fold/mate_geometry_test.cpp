@@ -1,0 +1,90 @@
+// Mate geometry: the outline of mate lines, a point inside it and the edge
+// frame of an edge mate.
+#include "fold/faces/mate_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/loop_queries.h"
+
+namespace fold {
+namespace {
+
+using engine::Item;
+using engine::Point2D;
+
+Item* polyline(const std::vector<Point2D>& points, bool closed) {
+  Item* first = nullptr;
+  Item** slot = &first;
+  const size_t n = closed ? points.size() : points.size() - 1;
+  for (size_t i = 0; i < n; ++i) {
+    *slot = engine::makeLine(points[i], points[(i + 1) % points.size()]);
+    slot = &(*slot)->next;
+  }
+  return first;
+}
+
+TEST(MateGeometry, OutlineOfMateLines) {
+  // A closed rectangle comes back as it is, also with its sides out of order.
+  Item* rectangle = polyline({{0, 0}, {10, 0}, {10, 2}, {0, 2}}, true);
+  Item* third = rectangle->next->next;
+  rectangle->next->next = third->next;  // order 1, 2, 4, 3
+  third->next = nullptr;
+  rectangle->next->next->next = third;
+  Item* outline = mateOutline(rectangle);
+  ASSERT_NE(outline, nullptr);
+  int n = 0;
+  for (const Item* i = outline; i; i = i->next) ++n;
+  EXPECT_EQ(n, 4);
+  engine::freeItemList(&outline);
+  engine::freeItemList(&rectangle);
+
+  // Open lines and a sliver (area 0.1 below 0.025 x length 20.02) give none.
+  Item* open = polyline({{0, 0}, {10, 0}, {10, 2}, {0, 2}}, false);
+  EXPECT_EQ(mateOutline(open), nullptr);
+  engine::freeItemList(&open);
+  Item* sliver = polyline({{0, 0}, {10, 0}, {10, 0.01f}, {0, 0.01f}}, true);
+  EXPECT_EQ(mateOutline(sliver), nullptr);
+  engine::freeItemList(&sliver);
+}
+
+TEST(MateGeometry, InteriorPointOfATurnedLShape) {
+  // An L whose box middle lies outside it.
+  Item* shape = polyline({{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 10}, {0, 10}}, true);
+  Point2D inside;
+  ASSERT_TRUE(mateInteriorPoint(shape, shape, &inside));
+  EXPECT_EQ(engine::classifyPointInList(inside, shape, 0.005f), engine::classifyPointInList({0.5f, 0.5f}, shape, 0.005f));
+  EXPECT_TRUE((inside.x > 0 && inside.x < 10 && inside.y > 0 && inside.y < 1) ||
+              (inside.x > 0 && inside.x < 1 && inside.y > 0 && inside.y < 10))
+      << inside.x << " " << inside.y;
+  engine::freeItemList(&shape);
+}
+
+TEST(MateGeometry, EdgeFrame) {
+  // First edge along +x at y = 0, third at y = 3: the normal points up.
+  Item* items = polyline({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, false);
+  Point2D point, tangent, normal;
+  ASSERT_TRUE(mateEdgeFrame(4, items, &point, &tangent, &normal));
+  EXPECT_NEAR(point.x, 2.0f, 1e-5);
+  EXPECT_NEAR(point.y, 3.0f, 1e-5);
+  EXPECT_NEAR(tangent.x, 1.0f, 1e-5);
+  EXPECT_NEAR(tangent.y, 0.0f, 1e-5);
+  EXPECT_NEAR(normal.x, 0.0f, 1e-5);
+  EXPECT_NEAR(normal.y, 1.0f, 1e-5);  // (0, -1) turned towards the third edge
+  for (int kind : {6, 7, 10}) {
+    ASSERT_TRUE(mateEdgeFrame(kind, items, &point, &tangent, &normal));
+    EXPECT_NEAR(point.x, 2.0f, 1e-5);
+    EXPECT_NEAR(point.y, 1.5f, 1e-5);
+  }
+  Item* two = polyline({{0, 0}, {4, 0}, {4, 3}}, false);
+  EXPECT_FALSE(mateEdgeFrame(4, two, &point, &tangent, &normal));
+  engine::freeItemList(&two);
+  engine::freeItemList(&items);
+}
+
+}  // namespace
+}  // namespace fold
