@@ -1,14 +1,23 @@
 #include "engine/scan/section_tree_services.h"
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/filters/filter_services.h"
+#include "engine/geometry/item_list.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/kernel/loop_queries.h"
+#include "engine/kernel/loops.h"
 #include "engine/layers/layer_table.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "engine/walks/item_walk.h"
+#include "engine/walks/walk_rules.h"
 
 namespace engine {
 namespace {
@@ -16,6 +25,7 @@ namespace {
 constexpr int16_t kFirstNamedNumber = 100;
 constexpr int16_t kLastNamedNumber = 25100;
 constexpr int16_t kHiddenSectionClass = 98;
+constexpr float kRegionTolerance = 0.005f;
 
 bool rangesSelect(const NumberRangeTable& table, int16_t number) {
   if (table.count <= 0) return true;
@@ -115,6 +125,66 @@ int addItemToListUnlessLocked(ItemList* list, const SectionCursor& cursor, int16
     if (overlay >= 0 && overlay < kOverlaySlots && workspace->overlayLocks[static_cast<size_t>(overlay)]) return 0;
   }
   return toggleItemListElement(cursor, number, list);
+}
+
+void classifyItemsByRegion(EngineContext* workspace, const EngineView* view, const Item* region, bool linesOnly,
+                           bool currentPart, bool temporaryDimensions, const RegionItemLists& lists) {
+  for (ItemList* list : {lists.inside, lists.leaving, lists.entering})
+    if (list) releaseItemList(&list->first);
+  if (!workspace || !view || !region) return;
+  SectionCursor start = view->targetCursor.section ? view->targetCursor : view->sectionCursor;
+  const ItemFilter* filter = &view->filter;
+  ItemFilterPtr allPass;
+  if (temporaryDimensions) {
+    SectionCursor found;
+    if (!resolveFromWorkspace(workspace, ":TEMPDIMS", 9, &found)) {
+      engineStatus().statusCode.clear();
+      return;
+    }
+    start = found;
+    allPass = newItemFilter();
+    filter = allPass.get();
+  }
+  if (!start.section) return;
+  if (!start.workspace) start.workspace = workspace;
+  Item* outline = copyItemList(region);
+  BoundingBox box;
+  itemListBox(outline, &box);
+  ItemTreeNode* tree = nullptr;
+  buildItemTree(&outline, 0, &tree);
+  if (!tree) return;
+  auto* window = newItemOf<MaskItem>();
+  window->position = {(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+  window->direction = {1, 0};
+  window->width = box.xmax - box.xmin;
+  window->length = box.ymax - box.ymin;
+  ItemWalk* walk = nullptr;
+  startItemWalk(start, window, kRegionTolerance, filter, true, identityTransform(), true, &walk);
+  if (walk) {
+    if (currentPart) setWalkCurrentPart(workspace, walk);
+    else setWalkDefaultPartMode(workspace, walk);
+  }
+  while (walk) {
+    Item* item = nextWalkItem(&walk);
+    if (!item) break;
+    const ItemKind kind = item->kind;
+    const bool skipped = kind == ItemKind::End || kind == ItemKind::Section || kind == ItemKind::Con ||
+                         (linesOnly && kind != ItemKind::Line && kind != ItemKind::Bezier);
+    if (!skipped) {
+      ItemList* target = lists.inside;
+      if (isPathItem(item)) {
+        const bool startIn = classifyPointInSectionTol(pathStart(*item), tree, kRegionTolerance) <= 1;
+        const bool endIn = classifyPointInSectionTol(pathEnd(*item), tree, kRegionTolerance) <= 1;
+        target = startIn && endIn ? lists.inside : startIn ? lists.leaving : endIn ? lists.entering : nullptr;
+      }
+      if (target && walk) toggleItemListElement(walk->cursor, item->number, target);
+    }
+    freeItem(&item);
+  }
+  engineStatus().statusCode.clear();
+  Item* windowItem = window;
+  freeItem(&windowItem);
+  freeItemTree(&tree);
 }
 
 }  // namespace engine

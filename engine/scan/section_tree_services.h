@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/item.h"
 #include "engine/base/transform2d.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/section_cursor.h"
@@ -14,6 +15,7 @@
 namespace engine {
 
 struct EngineContext;
+struct EngineView;
 struct ItemTreeNode;
 
 // Transforms everything below the section in place (an external section's
@@ -38,5 +40,24 @@ int toggleItemListElement(const SectionCursor& cursor, int16_t number, ItemList*
 // toggleItemListElement unless the cursor's section is an overlay the
 // workspace has locked: then 0 and the list stays as it is.
 int addItemToListUnlessLocked(ItemList* list, const SectionCursor& cursor, int16_t number);
+
+// Sorts the items of the view's target section (else the section it shows)
+// that meet the region's box by where their ends lie against the region
+// (a closed item list, only read; tolerance 0.005): both ends inside (or
+// on it) go to *inside, only the start to *leaving, only the end to
+// *entering, neither to no list; items without ends (texts, dimensions,
+// images...) go to *inside. The walk takes the view's filter and the
+// current part (currentPart) or the workspace's default part rule; with
+// temporaryDimensions it takes every item of the root's section "TEMPDIMS"
+// instead (none when there is no such section). CON, SECTION and END items
+// are passed over, and with linesOnly all but lines and Beziers. The three
+// lists are emptied first and get the items by section and number.
+struct RegionItemLists {
+  ItemList* inside = nullptr;
+  ItemList* leaving = nullptr;
+  ItemList* entering = nullptr;
+};
+void classifyItemsByRegion(EngineContext* workspace, const EngineView* view, const Item* region, bool linesOnly,
+                           bool currentPart, bool temporaryDimensions, const RegionItemLists& lists);
 
 }  // namespace engine

@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
 #include "engine/sections/section_tree.h"
 #include "../sections/tree_fixture.h"
@@ -115,6 +120,69 @@ TEST(SectionTreeServices, ALockedOverlayIsNotAddedTo) {
   EXPECT_EQ(addItemToListUnlessLocked(&list, open, 100), 1);
   EXPECT_EQ(addItemToListUnlessLocked(&list, open, 100), 2);
   EXPECT_EQ(list.first, nullptr);
+}
+
+LineItem* segment(int16_t n, Point2D a, Point2D b) {
+  auto* line = newItemOf<LineItem>();
+  line->number = n;
+  line->geometry = straightSegment(a, b);
+  return line;
+}
+
+std::vector<int> numbersIn(const ItemList& list) {
+  std::vector<int> out;
+  for (const ItemListEntry* e = list.first; e; e = e->next)
+    for (const NumberRange* r = e->ranges; r; r = r->next)
+      for (int n = r->first; n <= r->last; ++n) out.push_back(n);
+  return out;
+}
+
+// The region is the square 0..10; items inside, leaving, entering, crossing
+// it with both ends outside, on its edge, far off, and a text and a
+// construction line inside.
+TEST(SectionTreeServices, ItemsSortedByTheirEndsAgainstARegion) {
+  TreeWorkspace t;
+  std::unique_ptr<EngineView> view(newEngineView());
+  CurrentContextScope scope(&t.workspace, view.get());
+  initItemFilter(&view->filter);
+  initSectionCursor(t.root(), &view->targetCursor);
+  view->targetCursor.workspace = &t.workspace;
+  t.add(segment(100, {1, 1}, {2, 2}));
+  t.add(segment(200, {5, 5}, {15, 5}));
+  t.add(segment(300, {15, 6}, {5, 6}));
+  t.add(segment(400, {-5, 3}, {15, 3}));
+  t.add(segment(500, {0, 0}, {0, 5}));
+  t.add(segment(600, {50, 50}, {51, 51}));
+  auto* text = newItemOf<TextItem>();
+  text->number = 700;
+  text->placement.position = {3, 3};
+  t.add(text);
+  auto* con = newItemOf<ConItem>();
+  con->number = 800;
+  con->point = {4, 4};
+  con->vector = {1, 0};
+  t.add(con);
+  Item* region = nullptr;
+  const Point2D corners[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  for (int i = 3; i >= 0; --i) {
+    Item* side = segment(0, corners[i], corners[i + 1]);
+    side->next = region;
+    region = side;
+  }
+  ItemList inside, leaving, entering;
+  const RegionItemLists lists{&inside, &leaving, &entering};
+  classifyItemsByRegion(&t.workspace, view.get(), region, false, false, false, lists);
+  EXPECT_EQ(numbersIn(inside), (std::vector<int>{100, 500, 700}));
+  EXPECT_EQ(numbersIn(leaving), std::vector<int>{200});
+  EXPECT_EQ(numbersIn(entering), std::vector<int>{300});
+  classifyItemsByRegion(&t.workspace, view.get(), region, true, false, false, lists);
+  EXPECT_EQ(numbersIn(inside), (std::vector<int>{100, 500}));  // lines only
+  // Without a section "TEMPDIMS" there is nothing to sort.
+  classifyItemsByRegion(&t.workspace, view.get(), region, false, false, true, lists);
+  EXPECT_EQ(inside.first, nullptr);
+  EXPECT_EQ(leaving.first, nullptr);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  freeItemList(&region);
 }
 
 }  // namespace
