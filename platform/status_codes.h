@@ -131,6 +131,7 @@ inline constexpr platform::StatusCode UILINV{"UILINV"};
 inline constexpr platform::StatusCode UILLDF{"UILLDF"};
 inline constexpr platform::StatusCode UILMOV{"UILMOV"};
 inline constexpr platform::StatusCode UILNEX{"UILNEX"};
+inline constexpr platform::StatusCode UILNXT{"UILNXT"};
 inline constexpr platform::StatusCode UILSEC{"UILSEC"};
 inline constexpr platform::StatusCode UILSHT{"UILSHT"};
 inline constexpr platform::StatusCode UILSIZ{"UILSIZ"};

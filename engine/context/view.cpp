@@ -159,10 +159,10 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // EngineView is copied (or kept) here too, then the size is updated. The
   // snap state (snap flags, construction lines, tracked points) stays with
   // the view it was made in, and so do the items picked for extension, the
-  // part highlight loops, the die overlays, the layout record and the change
-  // region.
+  // part highlight loops, the die overlays, the layout record, the change
+  // region and the temporary pick items and markers.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 5024, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 5072, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;

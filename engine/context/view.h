@@ -90,6 +90,16 @@ struct ConstructionMark {
   std::string text;
 };
 
+// A temporary item a view holds for picks (a construction item laid by a
+// tool, or a marker): the item (owned), its name, a second text and a flag.
+// Only named items are picked.
+struct ViewTempNode {
+  ItemPtr item;
+  std::string name;
+  std::string text;
+  uint8_t flag = 0;
+};
+
 // An item the extend tool picked: a copy of it, its number, its section and
 // the section's path text. They stay with the view they were picked in.
 struct PickedItemRecord {
@@ -226,6 +236,10 @@ struct EngineView {
   uint8_t detailedDrawing = 0;
   // The items picked for extension (engineRecordPickedItem), oldest first.
   std::vector<PickedItemRecord> extendedItems;
+  // The temporary items picks see and the marker nodes whose TEXT items name
+  // points for picks, oldest first (engine/scan/item_picking).
+  std::vector<ViewTempNode> tempItems;
+  std::vector<ViewTempNode> markerNodes;
   // Device plots (frontend/device_entries): the drawing mode, 2 while
   // a device plot draws unless the caller keeps the view's own; the highlight
   // set, whose saved display state a highlighted redraw plots with; and the

@@ -196,6 +196,18 @@ struct EngineContext {
   std::array<uint8_t, kOverlaySlots> overlayLocks{};
   int16_t currentLayer = 0;  // with "CUROL" (engine/layers/layer_table)
   int16_t logChannel = 0;    // file channel of the workspace's command log; 0 none
+  // The settings a point selection picks items with: snapping to the ends
+  // and to the middles of lines, and the end distance with its two
+  // switches (either on: a picked position lies endDistance from the nearer
+  // end of the line).
+  struct PickSettingsRecord {
+    uint8_t snapEnds = 1;
+    uint8_t snapMiddles = 0;
+    uint8_t endDistanceOn = 0;
+    uint8_t endDistanceFromEnd = 0;
+    float endDistance = 0.0f;
+  };
+  PickSettingsRecord pickSettings;
   // Automatic bridging; initWorkspace copies the engine's defaults.
   BridgeSettings bridgeSettings;
   // Workspaces with one line type each; empty when there is no table. Item

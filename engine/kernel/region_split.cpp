@@ -601,11 +601,40 @@ int boundaryContinuation(const std::vector<PieceRun>& boundary, const std::vecto
   return -1;
 }
 
+// Closed outline runs lying on each other (a region given twice) are
+// reduced first: of two running the same way one is kept as a wanted run (a
+// loop of its own), two running opposite ways cancel, and a closed run on
+// no other is dropped (nothing continues a loop along it). Open runs stay.
+void reduceCoincidentClosedRuns(std::vector<PieceRun>& wanted, std::vector<PieceRun>& boundary) {
+  PieceChain* closed = nullptr;
+  PieceChain** tail = &closed;
+  std::vector<PieceRun> open;
+  for (PieceRun& run : boundary) {
+    if (run.items && pointsCoincide(run.start, run.end)) {
+      *tail = newPieceChain(run.items);
+      tail = &(*tail)->next;
+    } else {
+      open.push_back(run);
+    }
+  }
+  if (!closed) return;
+  boundary = std::move(open);
+  PieceChain* kept = nullptr;
+  cancelCoincidentClosedChains(&kept, &closed);
+  freePieceChains(&closed);
+  for (PieceChain* chain = kept; chain; chain = chain->next) {
+    wanted.push_back(runOf(chain->items));
+    chain->items = nullptr;
+  }
+  freePieceChains(&kept);
+}
+
 // Joins the wanted runs into closed loops, going along outline runs where
 // no wanted run continues a loop.
 Loop* joinRunsIntoLoops(std::vector<PieceRun>& wanted, std::vector<PieceRun>& boundary, bool closeAlways,
                         bool strict) {
   Loop* loops = nullptr;
+  reduceCoincidentClosedRuns(wanted, boundary);
   std::vector<bool> wantedUsed(wanted.size(), false), boundaryUsed(boundary.size(), false);
   const size_t budget = wanted.size() + boundary.size() + 6;
   for (size_t first = 0; first < wanted.size(); ++first) {

@@ -5,7 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
@@ -47,6 +50,7 @@ struct Candidate {
   SegmentGeom segment{};
   bool construction = false;
   bool line = false;  // measured as a segment
+  bool centre = false;  // a construction circle's centre: the segment is that point
   std::string path;
   SectionCursor cursor{};
   bool present() const { return item != nullptr; }
@@ -100,8 +104,19 @@ bool currentLineWins(const PickState& s, const Candidate& current) {
 // or is dropped.
 void offer(PickState& s, Candidate&& c) {
   const float d = c.distance, b = s.best.distance, sd = s.second.distance;
-  if (d <= 1.05f * b + s.slack) {
-    if (c.line && s.best.present() && b < s.tolerance) {
+  if (c.centre ? d <= s.tolerance : d <= 1.05f * b + s.slack) {
+    if (c.centre) {
+      // A centre nearer than both ends of a best that was hit wins outright;
+      // with the gate only while the best lies not much nearer.
+      if (s.best.present() && b < s.tolerance &&
+          (s.best.construction || (d < distanceSq(s.point, s.best.segment.start) &&
+                                   d < distanceSq(s.point, s.best.segment.end)))) {
+        if (!s.gate || b > d - 0.75f * s.tolerance) {
+          s.best = std::move(c);
+          return;
+        }
+      }
+    } else if (c.line && s.best.present() && b < s.tolerance) {
       // Lying on each other, whichever is the longer.
       if (segmentsCoincide(c.segment, s.best.segment) || segmentsCoincide(s.best.segment, c.segment)) {
         bool wins = false;
@@ -190,7 +205,7 @@ void refinePick(PickState& s, PickResult& out, const PickSettings& settings) {
   bool useSecond = false;
   if (s.gateAllows()) {
     m = kFar;
-    if (!s.best.construction && settings.snapEnds) {
+    if (!s.best.construction && !s.best.centre && settings.snapEnds) {
       const float ds = distanceSq(s.point, s.best.segment.start), de = distanceSq(s.point, s.best.segment.end);
       m = std::min(ds, de);
       if (m < s.tolerance) {
@@ -198,7 +213,8 @@ void refinePick(PickState& s, PickResult& out, const PickSettings& settings) {
         out.endFlag = ds <= de ? 1 : 0;
       }
     }
-    if (s.second.present() && s.second.distance < s.tolerance && !s.second.construction && settings.snapEnds) {
+    if (s.second.present() && s.second.distance < s.tolerance && !s.second.construction && !s.second.centre &&
+        settings.snapEnds) {
       const float ds = distanceSq(s.point, s.second.segment.start), de = distanceSq(s.point, s.second.segment.end);
       const float n = std::min(ds, de);
       if (n < m && n < s.tolerance &&
@@ -212,7 +228,8 @@ void refinePick(PickState& s, PickResult& out, const PickSettings& settings) {
   }
   if (useSecond) std::swap(s.best, s.second);
   // The middle of a line.
-  if (s.gateAllows() && settings.snapMiddles && s.best.item->kind == ItemKind::Line && !s.best.construction) {
+  if (s.gateAllows() && settings.snapMiddles && s.best.item->kind == ItemKind::Line && !s.best.construction &&
+      !s.best.centre) {
     const Point2D middle{(s.best.segment.start.x + s.best.segment.end.x) / 2,
                          (s.best.segment.start.y + s.best.segment.end.y) / 2};
     Point2D mid = middle;
@@ -228,7 +245,7 @@ void refinePick(PickState& s, PickResult& out, const PickSettings& settings) {
   // Where the two cross.
   const bool secondUsable = s.second.present() && s.second.line &&
                             (s.second.construction || s.second.segment.length > kTol);
-  if (s.refine && secondUsable && s.best.line && m > s.best.distance && m > s.second.distance &&
+  if (s.refine && secondUsable && s.best.line && !s.best.centre && !s.second.centre && m > s.best.distance && m > s.second.distance &&
       settings.snapEnds) {
     SegmentIntersection cross;
     cross.segA = s.best.segment;
@@ -257,6 +274,12 @@ void refinePick(PickState& s, PickResult& out, const PickSettings& settings) {
 // Where along the best the point lies.
 void positionOnBest(const PickState& s, PickResult& out, const PickSettings& settings, float unitFactor) {
   if (out.midpoint) {
+    out.onItem = 0;
+    return;
+  }
+  if (s.best.centre) {
+    out.centre = 1;
+    out.hit = 1;
     out.onItem = 0;
     return;
   }
@@ -312,6 +335,56 @@ void positionOnBest(const PickState& s, PickResult& out, const PickSettings& set
   } else if (settings.endDistance <= 0.0f) {
     out.hit = 1;
   }
+}
+
+bool takesViewTempItems(int mode) { return mode == 0 || mode == 1 || (mode >= 3 && mode <= 6) || mode >= 14; }
+
+// The named construction items of the view as line candidates; a circle's
+// centre also as a centre pick when ends are snapped to.
+void offerViewTempItems(PickState& s, const EngineView& view, const PickSettings& settings) {
+  for (const ViewTempNode& node : view.tempItems) {
+    if (!node.item || node.name.empty() || node.item->kind != ItemKind::Con) continue;
+    const auto& con = static_cast<const ConItem&>(*node.item);
+    Candidate c;
+    c.line = true;
+    c.construction = true;
+    conToSegment(con, &c.segment);
+    c.distance = conDistanceSq(s.point, con);
+    c.item.reset(copyItem(&con));
+    offer(s, std::move(c));
+    if (con.form == 0 || !settings.snapEnds || !s.gateAllows()) continue;
+    Candidate centre;
+    centre.line = true;
+    centre.construction = true;
+    centre.centre = true;
+    centre.segment.start = centre.segment.end = centre.segment.centre = con.point;
+    centre.segment.radius = -1.0f;
+    centre.segment.length = 0.0f;
+    centre.distance = distanceSq(s.point, con.point);
+    centre.item.reset(copyItem(&con));
+    offer(s, std::move(centre));
+  }
+}
+
+// The marker nearest the point within the tolerance names it; with nothing
+// hit it is the hit, and the best when there is none.
+void pickMarker(const PickState& s, const EngineView& view, PickResult& out) {
+  const TextItem* nearest = nullptr;
+  float nearestDistance = s.tolerance;
+  for (const ViewTempNode& node : view.markerNodes) {
+    if (!node.item || node.item->kind != ItemKind::Text) continue;
+    const auto& text = static_cast<const TextItem&>(*node.item);
+    const float d = distanceSq(s.point, text.placement.position);
+    if (d <= nearestDistance) {
+      nearest = &text;
+      nearestDistance = d;
+    }
+  }
+  if (!nearest) return;
+  out.markerText = stringToStd(nearest->text);
+  if (out.hit) return;
+  out.hit = 1;
+  if (!out.best) out.best.reset(copyItem(nearest));
 }
 
 void takeInto(Candidate& c, ItemListPtr& item, std::string& path, SegmentGeom& segment) {
@@ -645,6 +718,8 @@ void pickItemsNear(const SectionCursor& cursor, const ItemFilter* filter, Point2
     }
   }
   engineStatus().statusCode.clear();
+  const EngineView* view = currentView();
+  if (view && takesViewTempItems(mode)) offerViewTempItems(s, *view, settings);
 
   if (!s.best.present() || s.best.distance >= s.tolerance) {
     s.best = Candidate{};
@@ -659,6 +734,50 @@ void pickItemsNear(const SectionCursor& cursor, const ItemFilter* filter, Point2
     takeInto(s.best, result->best, result->bestPath, result->bestSegment);
   }
   if (s.second.present()) takeInto(s.second, result->second, result->secondPath, result->secondSegment);
+  if (view && s.gateAllows()) pickMarker(s, *view, *result);
+}
+
+void pickItemsAtPoint(const SectionCursor& cursor, Point2D point, int refine, int gate, int mode, float r,
+                      bool pointSelection, PickResult* result) {
+  PickSettings settings;
+  if (pointSelection && cursor.workspace) {
+    const auto& own = cursor.workspace->pickSettings;
+    settings.snapEnds = own.snapEnds != 0;
+    settings.snapMiddles = own.snapMiddles != 0;
+    if (own.endDistanceOn || own.endDistanceFromEnd) {
+      settings.endDistance = own.endDistance;
+      if (gate == 0) gate = 1;
+    }
+  }
+  const EngineView* view = currentView();
+  pickItemsNear(cursor, view ? &view->filter : nullptr, point, refine, gate, mode, r, result, settings);
+}
+
+void appendViewTempItem(EngineView* view, ItemPtr item, std::string name) {
+  ViewTempNode& node = view->tempItems.emplace_back();
+  node.item = std::move(item);
+  node.name = std::move(name);
+}
+
+void appendViewMarkerNode(EngineView* view, ItemPtr item, std::string text) {
+  ViewTempNode& node = view->markerNodes.emplace_back();
+  node.item = std::move(item);
+  node.text = std::move(text);
+}
+
+void freeViewTempNode(ViewTempNode* node) {
+  node->item.reset();
+  node->name.clear();
+  node->text.clear();
+  node->flag = 0;
+}
+
+void clearDisplayEntryMarks(DisplaySettings* display) {
+  const int count = std::clamp(display->count, 0, static_cast<int>(display->entries.size()));
+  for (int i = 0; i < count; ++i) {
+    display->entries[static_cast<size_t>(i)].flag = 0;
+    display->entries[static_cast<size_t>(i)].pointer = nullptr;
+  }
 }
 
 void pickNearestTwoItems(const SectionCursor& cursor, const ItemFilter* filter, Point2D point, float r,

@@ -10,11 +10,13 @@
 // and r x r the tolerance within which an item is taken. The picked items
 // are copies held by the PickResult (engine/scan/loop_table.h).
 #include <cstdint>
+#include <string>
 
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/context/view.h"
 #include "engine/scan/item_refs.h"
 #include "engine/scan/loop_table.h"
 #include "engine/sections/section_cursor.h"
@@ -104,6 +106,25 @@ struct PickSettings {
 void pickItemsNear(const SectionCursor& cursor, const ItemFilter* filter, Point2D point, int refine, int gate,
                    int mode, float r, PickResult* result, const PickSettings& settings = {},
                    const ItemListEntry* selection = nullptr);
+
+// pickItemsNear through the current view's selection filter. With
+// pointSelection (the caller's prompt asks for a point selection) the
+// workspace's pick settings apply, and either end-distance switch turns the
+// gate on; without it ends are snapped to and nothing else.
+void pickItemsAtPoint(const SectionCursor& cursor, Point2D point, int refine, int gate, int mode, float r,
+                      bool pointSelection, PickResult* result);
+
+// The current view's temporary items, seen by picks when named: the named
+// construction items are candidates (a circle's centre too, as a centre
+// pick, when ends are snapped to), and the TEXT items of the marker nodes
+// name the point nearest their anchor. The view owns the items.
+void appendViewTempItem(EngineView* view, ItemPtr item, std::string name);
+void appendViewMarkerNode(EngineView* view, ItemPtr item, std::string text);
+// Frees the node's item and empties its texts and flag.
+void freeViewTempNode(ViewTempNode* node);
+// Clears the flag and the pointer of the record's first count style
+// entries; plotting does so before it draws.
+void clearDisplayEntryMarks(DisplaySettings* display);
 
 // The two items nearest the point within r (of every kind; lines shorter
 // than 0.6 r count nearer). With bothWanted a single item is no pick; with

@@ -10,6 +10,8 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/walks/item_walk.h"
 
 namespace engine {
 namespace {
@@ -119,6 +121,31 @@ int parseItemReference(EngineContext* workspace, const EngineView* view, std::st
   if (*item) freeItem(item);
   status.clear();
   return 0;
+}
+
+int seekWalkToReference(EngineContext* workspace, std::string_view text, ItemWalk* walk) {
+  if (!workspace || !walk || text.size() < 5 || text.front() != '(' || text.back() != ')') return 0;
+  if (text.find('(', 1) != std::string_view::npos) return 0;
+  const size_t comma = text.rfind(',');
+  if (comma == std::string_view::npos || comma < 2 || comma + 2 >= text.size()) return 0;
+  const std::string_view number = text.substr(comma + 1, text.size() - comma - 2);
+  if (number.size() > size_t(kSeekNumberTextLimit)) return 0;
+  double value = 0.0;
+  if (!leadingNumber(std::string(number), value)) return 0;
+  const std::string_view path = text.substr(1, comma - 1);
+  SectionCursor start = workspace->currentSection;
+  if (!start.workspace) start.workspace = workspace;
+  platform::StatusWord& status = engineStatus().statusCode;
+  const platform::StatusWord before = status;
+  SectionCursor found;
+  resolveSectionPath(path.data(), static_cast<int>(path.size()), start, &found);
+  if (!status.isBlank() || !found.section) {
+    status = before;
+    return 0;
+  }
+  const int16_t n = entryNumberAtOrBefore(found.section, static_cast<int>(itemNumberOf(value, 0.0)));
+  if (n <= 0) return 0;
+  return seekWalkToEntry(walk, found.section, n) ? 1 : 0;
 }
 
 int parseItemListText(EngineContext* workspace, std::string_view text, ItemListEntry** list, bool append,

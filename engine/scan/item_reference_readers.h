@@ -17,6 +17,7 @@ namespace engine {
 
 struct EngineContext;
 struct EngineView;
+struct ItemWalk;
 
 // The longest number text of a reference.
 inline constexpr int kReferenceNumberTextLimit = 255;
@@ -31,6 +32,19 @@ inline constexpr int kReferenceNumberTextLimit = 255;
 // has no such item.
 [[nodiscard]] int parseItemReference(EngineContext* workspace, const EngineView* view, std::string_view text,
                                      SectionCursor* cursor, Item** item);
+
+// The longest number text a walk is moved by.
+inline constexpr int kSeekNumberTextLimit = 131;
+
+// Moves a running walk to the item a reference with a path names: the text
+// is at least 5 characters, holds one "(" (its first character) and ends
+// with ")", and its last "," comes after its second character with the
+// number between it and the ")" (at most kSeekNumberTextLimit characters).
+// The path is resolved from the workspace's current section; the entry
+// taken is the last one numbered at or below the integer part of
+// number x 100, and the walk goes on after it (seekWalkToEntry). 1 on
+// success; 0, the walk and the status as they were, otherwise.
+[[nodiscard]] int seekWalkToReference(EngineContext* workspace, std::string_view text, ItemWalk* walk);
 
 // Appends one entry per token of the text to the list (emptied first
 // unless append is set). Tokens are runs of characters from "!" up. A token

@@ -7,11 +7,13 @@
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/filters/built_filters.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/filters/range_lists.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/walks/item_walk.h"
 #include "engine/walks/walk_rules.h"
 #include "engine/walks/window_tests.h"
 #include "platform/status_codes.h"
@@ -249,7 +251,10 @@ bool dropsTinyTexts(ScanCollectMode mode) {
 bool keepsItem(ScanCollectMode mode, ItemKind kind, bool inSpecial) {
   switch (mode) {
     case ScanCollectMode::LinesOnly:
+    case ScanCollectMode::ClippedLines:
       return kind == ItemKind::Line || kind == ItemKind::Bezier;
+    case ScanCollectMode::Clipped:
+      return kind != ItemKind::Con && kind != ItemKind::Mask;
     case ScanCollectMode::SpecialContent:
       if (!inSpecial) return kind == ItemKind::Image;
       return kind != ItemKind::Con && kind != ItemKind::Mask;
@@ -265,6 +270,24 @@ bool keepsItem(ScanCollectMode mode, ItemKind kind, bool inSpecial) {
   return false;
 }
 
+bool clips(ScanCollectMode mode) { return mode == ScanCollectMode::ClippedLines || mode == ScanCollectMode::Clipped; }
+
+// The pieces the clipping modes keep of an item (a new list; the item stays
+// the caller's): clipped to the box, a file window whole when it lies inside
+// the box and is not of file type 9.
+Item* clippedPieces(const Item& item, const BoundingBox& box) {
+  if (item.kind == ItemKind::FileWin) {
+    BoundingBox own;
+    itemBox(&item, &own);
+    const bool inside = !boxIsVoid(own) && own.xmin >= box.xmin && own.xmax <= box.xmax && own.ymin >= box.ymin &&
+                        own.ymax <= box.ymax;
+    return inside && static_cast<const FileWinItem&>(item).fileType != 9 ? copyItem(&item) : nullptr;
+  }
+  Item* pieces = nullptr;
+  clipItemToBox(item, box, &pieces);
+  return pieces;
+}
+
 }  // namespace
 
 bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out) {
@@ -274,6 +297,7 @@ bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out)
   ItemTreeNode* root = nullptr;
   ItemTreeNode* w = nullptr;  // the section being filled
   std::vector<int16_t> numbers;
+  std::vector<int16_t> lastPlaced;  // per open level: the entry placed last (clipping modes)
   int specialLevel = -1;  // nesting level of the special section entered first
   bool placed = false;
   while (*scan) {
@@ -282,6 +306,7 @@ bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out)
     if (!item) break;
     if (SectionItem* section = asSection(item)) {
       numbers.push_back(item->number);
+      lastPlaced.push_back(0);
       const bool staysExternal = (everything || mode == ScanCollectMode::BaseLineTypesExternal) && section->external;
       if (staysExternal) {
         if (*scan) walkSkipCurrent((*scan)->walk);
@@ -314,6 +339,8 @@ bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out)
       const int16_t number = numbers.back();
       if (specialLevel == int(numbers.size())) specialLevel = -1;
       numbers.pop_back();
+      lastPlaced.pop_back();
+      if (!lastPlaced.empty()) lastPlaced.back() = number;
       ItemTreeNode* closed = w;
       w = closed->record ? closed->record->parentSection : nullptr;
       if (!everything && w && boxIsVoid(closed->box)) deleteItemByNumber(w, number);
@@ -323,6 +350,26 @@ bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out)
                           asText(item)->placement.size < 0.005f;
     if (!w || !keepsItem(mode, item->kind, specialLevel >= 0) || tinyText) {
       freeItem(&item);
+      continue;
+    }
+    if (clips(mode)) {
+      const ItemWalk* walk = *scan ? (*scan)->walk : nullptr;
+      const BoundingBox box = walk && walk->windowMode == kWindowBox ? walk->windowBox : emptyBox();
+      if (boxIsVoid(box)) {  // nothing to clip to: the item as it is
+        lastPlaced.back() = item->number;
+        insertItemNode(makeItemNode(currentWorkspace(), item), w);
+        placed = true;
+        continue;
+      }
+      Item* pieces = clippedPieces(*item, box);
+      freeItem(&item);
+      while (Item* piece = pieces) {
+        pieces = piece->next;
+        piece->next = nullptr;
+        piece->number = ++lastPlaced.back();
+        insertItemNode(makeItemNode(currentWorkspace(), piece), w);
+        placed = true;
+      }
       continue;
     }
     if ((mode == ScanCollectMode::BaseLineTypes || mode == ScanCollectMode::BaseLineTypesExternal) &&

@@ -92,6 +92,9 @@ void startRulePathScan(EngineContext* workspace, const char* lineTypeText, ItemF
 // are dropped but with Everything).
 enum class ScanCollectMode : int32_t {
   LinesOnly = 0,           // LINE and BEZIER items; sections kept
+  // LINE and BEZIER items clipped to the walk's window box; other items
+  // dropped.
+  ClippedLines = 1,
   AllButConstruction = 2,  // every item but CON and MASK
   Everything = 3,          // every item; external sections stay external; empty sections kept
   // Outside special sections only sections and images; inside them every
@@ -106,6 +109,10 @@ enum class ScanCollectMode : int32_t {
   SkipLowClasses = 8,
   // As BaseLineTypes; external sections stay external.
   BaseLineTypesExternal = 10,
+  // Every item clipped to the walk's window box (what clipping gives of
+  // lines, arcs and Beziers); file windows kept whole when they lie wholly
+  // inside the box and are not of file type 9.
+  Clipped = 12,
 };
 
 // Consumes the scan into a new tree of copies with the section nesting kept
@@ -114,7 +121,10 @@ enum class ScanCollectMode : int32_t {
 // AllButConstruction and SpecialContent; texts lower than 0.005 inside
 // special sections are dropped in all but LinesOnly, Everything,
 // SkipLowClasses and BaseLineTypesExternal; sections left empty are dropped
-// except in Everything. Returns
+// except in Everything. The pieces of a clipped item are numbered one
+// hundredth apart, from the entry placed before them at their level (the
+// last piece or the last closed sub-section; 0 at the start of a section).
+// Without a window box an item is kept whole with its number. Returns
 // whether anything was placed; when nothing was, *out stays null.
 bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out);
 

@@ -16,6 +16,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
@@ -296,6 +297,35 @@ int countExternalSections(const ItemTreeNode* section) {
   forEachSectionEntry(section,
                       [&](ItemTreeNode* sub) { count += sub->kind == kExternalNode ? 1 : countExternalSections(sub); });
   return count;
+}
+
+bool nextExternalSection(int16_t number, int16_t* next, SectionCursor* cursor) {
+  ItemTreeNode* section = cursor ? cursor->section : nullptr;
+  int after = number;
+  while (section) {
+    ItemTreeNode* found = nullptr;
+    forEachSectionEntry(section, [&](ItemTreeNode* sub) {
+      if (sub->firstNumber <= after) return true;
+      found = sub;
+      return false;
+    });
+    if (found && found->kind == kExternalNode) {
+      cursor->section = section;
+      *next = found->firstNumber;
+      return true;
+    }
+    if (found) {  // searched from its start
+      section = found;
+      after = -32768;
+      continue;
+    }
+    ItemTreeNode* up = section->record ? section->record->parentSection : nullptr;
+    if (!up) break;
+    after = section->firstNumber;
+    section = up;
+  }
+  engineStatus().statusCode = platform::StatusWord(status::UILNXT);
+  return false;
 }
 
 bool findClassedAncestor(const ItemTreeNode* node, const ItemTreeNode** out, int16_t* sectionClass) {

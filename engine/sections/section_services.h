@@ -80,6 +80,15 @@ bool treeRightmostLine(const ItemTreeNode* node, Point2D* point, SegmentGeom* se
 // content is not entered).
 int countExternalSections(const ItemTreeNode* section);
 
+// The next external section after item number `number` in document order,
+// from the cursor's section: sub-sections are searched as they come, and a
+// section searched to its end is left for the one holding it, after its own
+// number. The cursor ends on the section holding the external section and
+// *next gets its number: true. False with "UILNXT" when the topmost section
+// (the one without an enclosing section) has nothing more; the cursor is then
+// left as it was.
+[[nodiscard]] bool nextExternalSection(int16_t number, int16_t* next, SectionCursor* cursor);
+
 // The outermost section on the node's chain of enclosing sections (itself
 // included) of class 700..799 or 900..1999; false when none.
 bool findClassedAncestor(const ItemTreeNode* node, const ItemTreeNode** out, int16_t* sectionClass);

@@ -1018,4 +1018,70 @@ void walkRememberLine(ItemWalk* walk, const LineItem& line) {
   }
 }
 
+namespace {
+
+// The nodes below the section down to the one holding its entry n: a
+// sub-section's node, or the leaf with the item. Empty when there is none.
+std::vector<ItemTreeNode*> pathToEntry(ItemTreeNode* section, int16_t n) {
+  std::vector<ItemTreeNode*> path;
+  ItemTreeNode* node = section;
+  while (true) {
+    ItemTreeNode* next = nullptr;
+    for (ItemTreeNode* child : {node->first, node->second}) {
+      if (!child || n < child->firstNumber || n > child->lastNumber) continue;
+      next = child;
+      break;
+    }
+    if (!next) return {};
+    path.push_back(next);
+    if (next->record) return next->firstNumber == n ? path : std::vector<ItemTreeNode*>{};
+    if (next->kind == kLeafNode) return leafIndexOf(next, n) >= 0 ? path : std::vector<ItemTreeNode*>{};
+    node = next;
+  }
+}
+
+}  // namespace
+
+bool seekWalkToEntry(ItemWalk* walk, ItemTreeNode* section, int16_t number) {
+  if (!walk || walk->ended || !section || !section->record || section->kind == kLeafNode) return false;
+  int k = 0;
+  for (int i = walk->top - 1; i >= 1; --i) {
+    if (walk->nodes[static_cast<size_t>(i)] == section) {
+      k = i;
+      break;
+    }
+  }
+  if (k == 0) return false;
+  std::vector<ItemTreeNode*> path = pathToEntry(section, number);
+  if (path.empty()) return false;
+  if (walk->runTop > 0) {
+    walk->runTop = 0;
+    walk->runNext = 0;
+    walk->runItem = 0;
+    walk->runPlain = false;
+    walk->run.clear();
+  }
+  walk->openLeaf = nullptr;
+  walk->enterNext = false;
+  walk->skipCurrent = false;
+  // Sections below the current node were entered: their levels close,
+  // innermost first.
+  for (int i = walk->top - 1; i > k; --i) {
+    ItemTreeNode* node = walk->nodes[static_cast<size_t>(i)];
+    if (node && isRealSection(walk, node)) leaveSection(walk, node);
+  }
+  walk->top = k;
+  walk->cursor.section = section;
+  for (ItemTreeNode* node : path) pushNode(walk, node);
+  ItemTreeNode* last = path.back();
+  if (last->kind == kLeafNode) {
+    const int index = leafIndexOf(last, number);
+    walk->openLeaf = last;
+    walk->currentIndex = index;
+    walk->leafNext = index + 1;
+  }
+  walk->firstStep = false;
+  return true;
+}
+
 }  // namespace engine

@@ -185,5 +185,13 @@ void setWalkFullNumberRange(ItemWalk* walk);
 // Removes one number from the range table, splitting the range holding it.
 void excludeNumberFromRanges(ItemWalk* walk, int16_t number);
 void walkRememberLine(ItemWalk* walk, const LineItem& line);
+// Moves a running walk onto the entry of that number directly in the section,
+// which must be a section the walk has entered (on its node stack below the
+// current node): the levels opened above the section are left, an open run or
+// leaf is closed, and the nodes from the section down to the entry's node
+// take their place. The entry becomes the current one, and the walk goes on
+// after it (a sub-section entry is not entered). False, with the walk as it
+// was, when the section is not on the stack or holds no such entry.
+bool seekWalkToEntry(ItemWalk* walk, ItemTreeNode* section, int16_t number);
 
 }  // namespace engine

@@ -172,7 +172,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 50872, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 50880, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;
@@ -195,6 +195,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   destination->overlayLocks = source->overlayLocks;
   destination->currentLayer = source->currentLayer;
   destination->bridgeSettings = source->bridgeSettings;
+  destination->pickSettings = source->pickSettings;
   destination->lineTypeWorkspaces = source->lineTypeWorkspaces;
   destination->lineTypes = source->lineTypes;
   cloneDimensionSettings(*source, destination);

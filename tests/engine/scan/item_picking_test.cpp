@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
+#include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
+#include "engine/context/view.h"
 #include "engine/geometry/segments.h"
 #include "../sections/tree_fixture.h"
 
@@ -250,6 +253,98 @@ TEST(ItemPick, EndsMiddlesCrossingsAndThePositionAlong) {
   result = shortLine.pick({0.3f, 0.1f}, 1, 1, 1);
   EXPECT_EQ(result.endFlag, 0);
   EXPECT_FLOAT_EQ(result.point.x, 0.4f);
+}
+
+ConItem* conCircle(Point2D centre, float radius) {
+  auto* con = newItemOf<ConItem>();
+  con->form = 1;
+  con->point = centre;
+  con->vector = {radius, 0};
+  return con;
+}
+
+// A pick tree whose current view holds temporary items and markers.
+struct ViewPickTree : TreeWorkspace {
+  std::unique_ptr<EngineView> view{newEngineView()};
+  CurrentContextScope scope{&workspace, view.get()};
+  SectionCursor cursor() {
+    SectionCursor c;
+    c.workspace = &workspace;
+    c.section = root();
+    return c;
+  }
+  PickResult pick(Point2D p, const PickSettings& settings = {}) {
+    PickResult result;
+    pickItemsNear(cursor(), nullptr, p, 1, 1, 0, 0.5f, &result, settings);
+    return result;
+  }
+};
+
+TEST(ItemPick, TheViewsConstructionItemsCentresAndMarkers) {
+  ViewPickTree t;
+  t.add(lineItem(200, {30, -5}, {30, 5}));
+  appendViewTempItem(t.view.get(), ItemPtr(conLine(0, {0, 2}, {1, 0})), "C1");
+  appendViewTempItem(t.view.get(), ItemPtr(conLine(0, {0, 4}, {1, 0})), "");  // unnamed: not picked
+  appendViewTempItem(t.view.get(), ItemPtr(conCircle({20, 0}, 3)), "C2");
+  appendViewTempItem(t.view.get(), ItemPtr(conCircle({30.3f, 0}, 2)), "C3");
+  PickResult result = t.pick({5, 2.1f});
+  ASSERT_NE(result.best, nullptr);
+  EXPECT_EQ(result.best->kind, ItemKind::Con);
+  EXPECT_EQ(t.pick({5, 4.1f}).best, nullptr);
+  // Near a circle's centre, far from the circle: the centre is picked.
+  result = t.pick({20.1f, 0.1f});
+  ASSERT_NE(result.best, nullptr);
+  EXPECT_EQ(result.centre, 1);
+  EXPECT_EQ(result.hit, 1);
+  EXPECT_FLOAT_EQ(result.point.x, 20.0f);
+  EXPECT_FLOAT_EQ(result.point.y, 0.0f);
+  // A centre nearer than the ends of a line that was hit wins over it, but
+  // only while ends are snapped to.
+  result = t.pick({30.2f, 0.05f});
+  ASSERT_NE(result.best, nullptr);
+  EXPECT_EQ(result.centre, 1);
+  EXPECT_FLOAT_EQ(result.point.x, 30.3f);
+  PickSettings noEnds;
+  noEnds.snapEnds = false;
+  result = t.pick({30.2f, 0.05f}, noEnds);
+  ASSERT_NE(result.best, nullptr);
+  EXPECT_EQ(result.best->number, 200);
+  EXPECT_EQ(result.centre, 0);
+  // A marker near the point names it; with nothing else hit it is the pick.
+  auto* marker = textItem(0, {50, 50}, 1, 1);
+  packStdString("M1", &marker->text);
+  appendViewMarkerNode(t.view.get(), ItemPtr(marker), "M1");
+  result = t.pick({50.1f, 50.2f});
+  EXPECT_EQ(result.markerText, "M1");
+  EXPECT_EQ(result.hit, 1);
+  ASSERT_NE(result.best, nullptr);
+  EXPECT_EQ(result.best->kind, ItemKind::Text);
+  EXPECT_EQ(t.pick({51, 51}).markerText, "");  // beyond r
+  freeViewTempNode(&t.view->tempItems[0]);
+  EXPECT_EQ(t.pick({5, 2.1f}).best, nullptr);
+}
+
+TEST(ItemPick, APointSelectionUsesTheWorkspacesPickSettings) {
+  ViewPickTree t;
+  initItemFilter(&t.view->filter);
+  t.add(lineItem(100, {0, 0}, {10, 0}));
+  auto pickAt = [&](Point2D p, bool pointSelection) {
+    PickResult result;
+    pickItemsAtPoint(t.cursor(), p, 1, 0, 1, 0.5f, pointSelection, &result);
+    return result;
+  };
+  EXPECT_FLOAT_EQ(pickAt({9.8f, 0.1f}, false).point.x, 10.0f);  // ends snapped to
+  t.workspace.pickSettings.snapEnds = 0;
+  EXPECT_FLOAT_EQ(pickAt({9.8f, 0.1f}, true).point.x, 0.0f);
+  EXPECT_FLOAT_EQ(pickAt({9.8f, 0.1f}, false).point.x, 10.0f);  // settings only for a point selection
+  // An end distance of 2 turns the gate on: the position lies 2 from the
+  // nearer end.
+  t.workspace.pickSettings.endDistanceOn = 1;
+  t.workspace.pickSettings.endDistance = 2.0f;
+  PickResult result = pickAt({2.5f, 0.3f}, true);
+  EXPECT_EQ(result.onItem, 1);
+  EXPECT_NEAR(result.relativePosition, 0.2f, 1e-6f);
+  EXPECT_NEAR(pickAt({8.5f, 0.3f}, true).relativePosition, 0.8f, 1e-6f);
 }
 
 TEST(ItemPick, TheNearestTwoAndTheirAmbiguity) {

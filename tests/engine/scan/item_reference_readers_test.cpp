@@ -14,6 +14,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
+#include "engine/walks/item_walk.h"
 #include "../sections/tree_fixture.h"
 
 namespace engine {
@@ -137,6 +138,73 @@ TEST(ItemListReader, AFailingPathStopsOrIsSkippedAndAppendKeepsTheList) {
   EXPECT_EQ(parseItemListText(&t.workspace, "L1,4", &list, false, false), 0);  // emptied first
   EXPECT_EQ(entriesOf(list), (std::vector<std::pair<ItemTreeNode*, Ranges>>{{t.l1, {{400, 400}}}}));
   releaseItemList(&list);
+}
+
+// The items a walk yields, as "section:number" (the top section is ""),
+// SECTION and END items left out.
+std::string yielded(ItemWalk** walk, int count = 100) {
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    Item* item = nextWalkItem(walk);
+    if (!item) break;
+    if (item->kind == ItemKind::Section || item->kind == ItemKind::End) {  // new: the caller's
+      freeItem(&item);
+      --i;
+      continue;
+    }
+    const ItemTreeNode* section = walkCurrentSection(*walk);
+    std::string name = section && section->record ? std::string(section->record->name.data(), 10) : "";
+    name.erase(name.find_last_not_of(' ') + 1);
+    out += (out.empty() ? "" : " ") + name + ":" + std::to_string(item->number);
+  }
+  return out;
+}
+
+TEST(ItemReferenceReader, SeekingMovesARunningWalk) {
+  ReferenceTree t;
+  CurrentContextScope scope(&t.workspace, nullptr);
+  SectionCursor start;
+  initSectionCursor(t.root(), &start);
+  ItemWalk* walk = nullptr;
+  auto restart = [&] {
+    if (walk) endItemWalk(&walk);
+    startItemWalk(start, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  };
+  restart();
+  EXPECT_EQ(yielded(&walk), ":200 :300 L1:100 L1:250 L1:299 SUB:100");
+
+  // Inside L1: the entry at or below 2.60 is 2.50; the walk goes on after it.
+  restart();
+  EXPECT_EQ(yielded(&walk, 3), ":200 :300 L1:100");
+  EXPECT_EQ(seekWalkToReference(&t.workspace, "(:L1,2.6)", walk), 1);
+  EXPECT_EQ(walkCurrentNumber(walk), 250);
+  EXPECT_EQ(yielded(&walk), "L1:299 SUB:100");
+
+  // From inside SUB back to L1: SUB's level is left and entered again.
+  restart();
+  EXPECT_EQ(yielded(&walk, 6), ":200 :300 L1:100 L1:250 L1:299 SUB:100");
+  EXPECT_EQ(seekWalkToReference(&t.workspace, "(:L1,1.00)", walk), 1);
+  EXPECT_EQ(yielded(&walk), "L1:250 L1:299 SUB:100");
+
+  // A sub-section entry is taken whole: the walk goes on after it.
+  restart();
+  EXPECT_EQ(yielded(&walk, 3), ":200 :300 L1:100");
+  EXPECT_EQ(seekWalkToReference(&t.workspace, "(:L1,5)", walk), 1);
+  EXPECT_EQ(yielded(&walk), "");
+
+  // Refused texts, paths, numbers and sections the walk is not in leave the
+  // walk and the status alone.
+  restart();
+  EXPECT_EQ(yielded(&walk, 3), ":200 :300 L1:100");
+  const std::string longNumber = "(:L1," + std::string(131, '1') + "1)";
+  for (const std::string text : {"(:L1,0.5)", "(L1,)", "(1.0)", ":L1,1)", "(:(L1,1)", "(:L1,1",
+                                 "(:NOPE,1)", "(:L1:SUB,1)", "(,2.0)", longNumber.c_str()}) {
+    EXPECT_EQ(seekWalkToReference(&t.workspace, text, walk), 0) << text;
+    EXPECT_TRUE(engineStatus().statusCode.isBlank()) << text;
+  }
+  EXPECT_EQ(yielded(&walk), "L1:250 L1:299 SUB:100");
+  EXPECT_EQ(walk, nullptr);
+  EXPECT_EQ(seekWalkToReference(&t.workspace, "(:L1,1)", walk), 0);  // no walk
 }
 
 TEST(ItemReferenceReader, NumberFields) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/geometry/segments.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/section_tree.h"
+#include "engine/walks/item_walk.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
@@ -194,6 +197,50 @@ TEST(ItemScan, CollectedTreesKeepTheNesting) {
   ItemTreeNode* tree = nullptr;
   EXPECT_FALSE(collectScanItems(ScanCollectMode::LinesOnly, &scan, &tree));
   EXPECT_EQ(tree, nullptr);
+}
+
+// Line 1.00 from (0,0) to (10,0) and text 4.00 at the top, SUB (2.00)
+// holding line 1.00 from (0,1) to (10,1); the window x 2..8, y -1..2.
+TEST(ItemScan, ClippingModesNumberThePiecesAfterTheEntryBefore) {
+  StatusGuard guard;
+  TreeWorkspace t;
+  CurrentContextScope scope(&t.workspace, nullptr);
+  auto line = [](int16_t n, float y) {
+    auto* item = newItemOf<LineItem>();
+    item->number = n;
+    item->geometry = straightSegment({0, y}, {10, y});
+    return item;
+  };
+  t.add(line(100, 0));
+  ItemTreeNode* sub = t.addSection("SUB", 200);
+  t.add(line(100, 1), sub);
+  auto* text = newItemOf<TextItem>();
+  text->number = 400;
+  text->placement.position = {5, 0.5f};
+  t.add(text);
+  SectionCursor c;
+  setSectionCursor(&t.workspace, t.root(), &c);
+  for (ScanCollectMode mode : {ScanCollectMode::ClippedLines, ScanCollectMode::Clipped}) {
+    ItemScan* scan = scanOf(c, nullptr, 0);
+    ASSERT_NE(scan, nullptr);
+    setWalkWindow(BoundingBox{2, 8, -1, 2}, scan->walk);
+    ItemTreeNode* tree = nullptr;
+    ASSERT_TRUE(collectScanItems(mode, &scan, &tree));
+    // The text gives no piece: it is dropped.
+    EXPECT_EQ(testing::directNumbers(tree), (std::vector<int>{1, 200})) << int(mode);
+    const LineItem* piece = asLine(findItem(tree, 1));
+    ASSERT_NE(piece, nullptr);
+    EXPECT_NEAR(std::min(piece->geometry.start.x, piece->geometry.end.x), 2.0f, 1e-5f);
+    EXPECT_NEAR(std::max(piece->geometry.start.x, piece->geometry.end.x), 8.0f, 1e-5f);
+    EXPECT_EQ(testing::directNumbers(findSectionNode(tree, 200)), std::vector<int>{1});
+    freeItemTree(&tree);
+  }
+  // Without a window the lines stay whole with their numbers.
+  ItemScan* scan = scanOf(c, nullptr, 0);
+  ItemTreeNode* tree = nullptr;
+  ASSERT_TRUE(collectScanItems(ScanCollectMode::ClippedLines, &scan, &tree));
+  EXPECT_EQ(testing::directNumbers(tree), (std::vector<int>{100, 200}));
+  freeItemTree(&tree);
 }
 
 TEST(ItemScan, CollectModesBySectionClassAndLineType) {

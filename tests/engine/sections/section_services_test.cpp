@@ -10,6 +10,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
+#include "platform/status_codes.h"
 #include "tree_fixture.h"
 
 namespace engine {
@@ -199,6 +200,42 @@ TEST(SectionServices, PartsAndClassesUpTheChain) {
   EXPECT_FALSE(isSpecialClassSection(plain));
   plain->record->marginMode = 1;
   EXPECT_TRUE(isSpecialClassSection(plain));
+}
+
+// Root: A (1.00) holding external X (2.00) and B (3.00) holding external Y
+// (1.00); external Z (2.00) at the top. Document order: X, Y, Z.
+TEST(SectionServices, NextExternalSectionInDocumentOrder) {
+  ServiceTree t;
+  ItemTreeNode* a = t.section("A", 100, 0);
+  t.section("X", 200, 0, a);
+  ItemTreeNode* b = t.section("B", 300, 0, a);
+  t.section("Y", 100, 0, b);
+  t.section("Z", 200, 0);
+  a = findSectionNode(t.root(), 100);  // inserting may move nodes
+  b = findSectionNode(a, 300);
+  for (ItemTreeNode* external : {findSectionNode(a, 200), findSectionNode(b, 100), findSectionNode(t.root(), 200)})
+    external->kind = kExternalNode;
+  SectionCursor cursor;
+  initSectionCursor(t.root(), &cursor);
+  struct Step {
+    ItemTreeNode* section;
+    int16_t number;
+  };
+  const Step expected[] = {{a, 200}, {b, 100}, {t.root(), 200}};
+  int16_t number = 0;
+  for (const Step& step : expected) {
+    int16_t next = 0;
+    ASSERT_TRUE(nextExternalSection(number, &next, &cursor));
+    EXPECT_EQ(cursor.section, step.section);
+    EXPECT_EQ(next, step.number);
+    number = next;
+  }
+  int16_t next = -1;
+  EXPECT_FALSE(nextExternalSection(number, &next, &cursor));
+  EXPECT_TRUE(engineStatus().statusCode == status::UILNXT);
+  EXPECT_EQ(cursor.section, t.root());  // left where the last one was
+  EXPECT_EQ(next, -1);
+  engineStatus().statusCode.clear();
 }
 
 TEST(SectionServices, LayerListsPartNamesAndMasks) {

@@ -116,5 +116,8 @@ int main() {
     combine(unitSquare, circleAcross, type);
     combine(bigSquare, circleInside, type);
   }
+  // A region given twice, and a circle twice, united.
+  combine(unitSquare, unitSquare, 4);
+  combine(circleAcross, circleAcross, 4);
   return 0;
 }

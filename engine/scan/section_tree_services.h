@@ -1,0 +1,63 @@
+#pragma once
+// Section services that need the layers, the filters and the line types
+// above the section tree: transforming a section with its directional lines
+// kept running the right way, the names of the sections a view selects, and
+// adding an item to an item list unless its overlay is locked. The plain tree
+// services are in engine/sections/section_services.
+#include <cstdint>
+#include <string>
+
+#include "engine/base/item.h"
+#include "engine/base/transform2d.h"
+#include "engine/scan/item_refs.h"
+#include "engine/sections/section_cursor.h"
+
+namespace engine {
+
+struct EngineContext;
+struct EngineView;
+struct ItemTreeNode;
+
+// Transforms everything below the section in place (an external section's
+// placement takes the transform, its content stays), then reverses each line
+// and Bezier of a directional line type (the bevel cuts and the V-notches
+// with a direction) outside external content.
+void transformSectionReversing(EngineContext* workspace, const Transform2D& t, ItemTreeNode* section);
+
+// The names of the sections directly in the current workspace's current
+// section, numbered 1.00..251.00, that the current view's item-number ranges
+// select (all of them when it has none), class 98 left out: each name's
+// non-blank characters, the names separated by one blank. Empty without a
+// workspace or a section.
+void sectionNamesText(std::string* out);
+
+// Adds the item of that number in the cursor's section to the list, or takes
+// it out when the list already selects it: 1 when added, 2 when taken out.
+// An entry whose last range goes is dropped; a new entry for the section
+// goes after the others, and a number joins its entry's ranges in order.
+int toggleItemListElement(const SectionCursor& cursor, int16_t number, ItemList* list);
+
+// toggleItemListElement unless the cursor's section is an overlay the
+// workspace has locked: then 0 and the list stays as it is.
+int addItemToListUnlessLocked(ItemList* list, const SectionCursor& cursor, int16_t number);
+
+// Sorts the items of the view's target section (else the section it shows)
+// that meet the region's box by where their ends lie against the region
+// (a closed item list, only read; tolerance 0.005): both ends inside (or
+// on it) go to *inside, only the start to *leaving, only the end to
+// *entering, neither to no list; items without ends (texts, dimensions,
+// images...) go to *inside. The walk takes the view's filter and the
+// current part (currentPart) or the workspace's default part rule; with
+// temporaryDimensions it takes every item of the root's section "TEMPDIMS"
+// instead (none when there is no such section). CON, SECTION and END items
+// are passed over, and with linesOnly all but lines and Beziers. The three
+// lists are emptied first and get the items by section and number.
+struct RegionItemLists {
+  ItemList* inside = nullptr;
+  ItemList* leaving = nullptr;
+  ItemList* entering = nullptr;
+};
+void classifyItemsByRegion(EngineContext* workspace, const EngineView* view, const Item* region, bool linesOnly,
+                           bool currentPart, bool temporaryDimensions, const RegionItemLists& lists);
+
+}  // namespace engine

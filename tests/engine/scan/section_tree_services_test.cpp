@@ -1,0 +1,189 @@
+// Section services above the tree: transforming a section with its
+// directional lines reversed, the names of the sections in the current
+// section, and adding to an item list by toggling, refused on a locked
+// overlay.
+#include "engine/scan/section_tree_services.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/segments.h"
+#include "engine/geometry/transform.h"
+#include "engine/sections/section_tree.h"
+#include "../sections/tree_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::numberedLine;
+using testing::TreeWorkspace;
+
+using Ranges = std::vector<std::pair<int, int>>;
+
+Ranges rangesOf(const ItemListEntry* entry) {
+  Ranges out;
+  for (const NumberRange* r = entry ? entry->ranges : nullptr; r; r = r->next) out.emplace_back(r->first, r->last);
+  return out;
+}
+
+int entryCount(const ItemList& list) {
+  int n = 0;
+  for (const ItemListEntry* e = list.first; e; e = e->next) ++n;
+  return n;
+}
+
+TEST(SectionTreeServices, TransformingReversesDirectionalLinesOnly) {
+  TreeWorkspace t;
+  ItemTreeNode* sub = t.addSection("SUB", 200);
+  Item* bevel = numberedLine(100);  // (0,0) -> (1,1)
+  bevel->typeCode = 268;
+  t.add(bevel, sub);
+  t.add(numberedLine(300, 5.0f));  // (5,0) -> (6,1)
+  Transform2D shift = identityTransform();
+  shift.ox = 10.0f;
+  transformSectionReversing(&t.workspace, shift, t.root());
+  const LineItem* moved = asLine(findItem(findSectionNode(t.root(), 200), 100));
+  ASSERT_NE(moved, nullptr);
+  EXPECT_FLOAT_EQ(moved->geometry.start.x, 11.0f);  // shifted, then run backwards
+  EXPECT_FLOAT_EQ(moved->geometry.start.y, 1.0f);
+  EXPECT_FLOAT_EQ(moved->geometry.end.x, 10.0f);
+  const LineItem* plain = asLine(findItem(t.root(), 300));
+  EXPECT_FLOAT_EQ(plain->geometry.start.x, 15.0f);  // shifted only
+  EXPECT_FLOAT_EQ(plain->geometry.end.x, 16.0f);
+  EXPECT_FLOAT_EQ(t.root()->box.xmin, 10.0f);
+  EXPECT_FLOAT_EQ(t.root()->box.xmax, 16.0f);
+}
+
+TEST(SectionTreeServices, NamesOfTheSectionsInTheCurrentSection) {
+  TreeWorkspace t;
+  CurrentContextScope scope(&t.workspace, nullptr);
+  t.addSection("L1", 100);
+  t.addSection("HIDE", 150);
+  t.addSection("DIE", 300);
+  t.addSection("LATE", 25200);  // above 251.00
+  t.add(numberedLine(200));
+  findSectionNode(t.root(), 150)->record->sectionClass = 98;
+  std::string text = "old";
+  sectionNamesText(&text);
+  EXPECT_EQ(text, "L1 DIE");
+  t.workspace.currentSection.section = findSectionNode(t.root(), 300);
+  sectionNamesText(&text);
+  EXPECT_EQ(text, "");
+}
+
+TEST(SectionTreeServices, ToggleAddsInOrderAndTakesOutSplittingRanges) {
+  TreeWorkspace t;
+  t.addSection("SUB", 500);
+  SectionCursor top, inner;
+  initSectionCursor(t.root(), &top);
+  initSectionCursor(findSectionNode(t.root(), 500), &inner);
+  ItemList list;
+  EXPECT_EQ(toggleItemListElement(top, 300, &list), 1);
+  EXPECT_EQ(toggleItemListElement(top, 100, &list), 1);
+  EXPECT_EQ(toggleItemListElement(inner, 200, &list), 1);
+  ASSERT_EQ(entryCount(list), 2);
+  EXPECT_EQ(rangesOf(list.first), (Ranges{{100, 100}, {300, 300}}));
+  EXPECT_EQ(rangesOf(list.first->next), (Ranges{{200, 200}}));
+  // Taking out of a wider range splits it, or moves its ends.
+  list.first->ranges->last = 250;
+  EXPECT_EQ(toggleItemListElement(top, 200, &list), 2);
+  EXPECT_EQ(rangesOf(list.first), (Ranges{{100, 199}, {201, 250}, {300, 300}}));
+  EXPECT_EQ(toggleItemListElement(top, 100, &list), 2);
+  EXPECT_EQ(toggleItemListElement(top, 250, &list), 2);
+  EXPECT_EQ(rangesOf(list.first), (Ranges{{101, 199}, {201, 249}, {300, 300}}));
+  // The last number of an entry takes the entry with it.
+  EXPECT_EQ(toggleItemListElement(inner, 200, &list), 2);
+  EXPECT_EQ(entryCount(list), 1);
+  releaseItemList(&list.first);
+}
+
+TEST(SectionTreeServices, ALockedOverlayIsNotAddedTo) {
+  TreeWorkspace t;
+  t.addSection("O3", 300);
+  t.addSection("O4", 400);
+  t.workspace.overlayLocks[3] = 1;
+  SectionCursor locked, open;
+  initSectionCursor(findSectionNode(t.root(), 300), &locked);
+  initSectionCursor(findSectionNode(t.root(), 400), &open);
+  locked.workspace = open.workspace = &t.workspace;
+  ItemList list;
+  EXPECT_EQ(addItemToListUnlessLocked(&list, locked, 100), 0);
+  EXPECT_EQ(list.first, nullptr);
+  EXPECT_EQ(addItemToListUnlessLocked(&list, open, 100), 1);
+  EXPECT_EQ(addItemToListUnlessLocked(&list, open, 100), 2);
+  EXPECT_EQ(list.first, nullptr);
+}
+
+LineItem* segment(int16_t n, Point2D a, Point2D b) {
+  auto* line = newItemOf<LineItem>();
+  line->number = n;
+  line->geometry = straightSegment(a, b);
+  return line;
+}
+
+std::vector<int> numbersIn(const ItemList& list) {
+  std::vector<int> out;
+  for (const ItemListEntry* e = list.first; e; e = e->next)
+    for (const NumberRange* r = e->ranges; r; r = r->next)
+      for (int n = r->first; n <= r->last; ++n) out.push_back(n);
+  return out;
+}
+
+// The region is the square 0..10; items inside, leaving, entering, crossing
+// it with both ends outside, on its edge, far off, and a text and a
+// construction line inside.
+TEST(SectionTreeServices, ItemsSortedByTheirEndsAgainstARegion) {
+  TreeWorkspace t;
+  std::unique_ptr<EngineView> view(newEngineView());
+  CurrentContextScope scope(&t.workspace, view.get());
+  initItemFilter(&view->filter);
+  initSectionCursor(t.root(), &view->targetCursor);
+  view->targetCursor.workspace = &t.workspace;
+  t.add(segment(100, {1, 1}, {2, 2}));
+  t.add(segment(200, {5, 5}, {15, 5}));
+  t.add(segment(300, {15, 6}, {5, 6}));
+  t.add(segment(400, {-5, 3}, {15, 3}));
+  t.add(segment(500, {0, 0}, {0, 5}));
+  t.add(segment(600, {50, 50}, {51, 51}));
+  auto* text = newItemOf<TextItem>();
+  text->number = 700;
+  text->placement.position = {3, 3};
+  t.add(text);
+  auto* con = newItemOf<ConItem>();
+  con->number = 800;
+  con->point = {4, 4};
+  con->vector = {1, 0};
+  t.add(con);
+  Item* region = nullptr;
+  const Point2D corners[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  for (int i = 3; i >= 0; --i) {
+    Item* side = segment(0, corners[i], corners[i + 1]);
+    side->next = region;
+    region = side;
+  }
+  ItemList inside, leaving, entering;
+  const RegionItemLists lists{&inside, &leaving, &entering};
+  classifyItemsByRegion(&t.workspace, view.get(), region, false, false, false, lists);
+  EXPECT_EQ(numbersIn(inside), (std::vector<int>{100, 500, 700}));
+  EXPECT_EQ(numbersIn(leaving), std::vector<int>{200});
+  EXPECT_EQ(numbersIn(entering), std::vector<int>{300});
+  classifyItemsByRegion(&t.workspace, view.get(), region, true, false, false, lists);
+  EXPECT_EQ(numbersIn(inside), (std::vector<int>{100, 500}));  // lines only
+  // Without a section "TEMPDIMS" there is nothing to sort.
+  classifyItemsByRegion(&t.workspace, view.get(), region, false, false, true, lists);
+  EXPECT_EQ(inside.first, nullptr);
+  EXPECT_EQ(leaving.first, nullptr);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  freeItemList(&region);
+}
+
+}  // namespace
+}  // namespace engine
