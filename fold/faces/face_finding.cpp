@@ -404,6 +404,33 @@ void addHoleLoop(Face* face, Item* items) {
   *slot = loop;
 }
 
+// With folds, the faces are the regions beside a fold, and the region inside
+// the furthest cut line when no such face reaches it.
+void keepFoldFaces(const Graph& g, const std::vector<Cycle>& cycles, const Item* furthest, std::vector<int>& role) {
+  std::vector<bool> touched(cycles.size(), false);
+  for (size_t e = 0; e < g.edges.size(); ++e) {
+    if (g.edges[e].fold < 0) continue;
+    touched[size_t(g.halves[2 * e].cycle)] = true;
+    touched[size_t(g.halves[2 * e + 1].cycle)] = true;
+  }
+  const LineItem* line = engine::asLine(furthest);
+  if (line) {
+    const Point2D mid = midpoint(line);
+    for (size_t e = 0; e < g.edges.size(); ++e) {
+      Point2D foot;
+      float along = 0.0f, distance = 0.0f;
+      engine::nearestPointOnPath(*g.edges[e].item, mid, foot, along, distance);
+      if (distance > kJoinTolerance) continue;
+      const int a = g.halves[2 * e].cycle, b = g.halves[2 * e + 1].cycle;
+      if (!touched[size_t(a)] && !touched[size_t(b)]) touched[size_t(cycles[size_t(a)].area > 0.0 ? a : b)] = true;
+      break;
+    }
+  }
+  for (size_t i = 0; i < cycles.size(); ++i) {
+    if (!touched[i] && role[i] == 1) role[i] = 0;
+  }
+}
+
 // ------------------------------------------------------------ after the search
 
 // A face bounded only by short perforation pieces (line types 2 and 3, one
@@ -544,9 +571,17 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
     }
     folds.push_back(f);
   }
+  // The cut line reaching furthest in x (the first on a tie) may bound a
+  // face no fold touches.
+  const Item* furthest = nullptr;
+  float furthestX = -1e30f;
   engine::walkSectionTree(request.section, [&](const engine::SectionEntry& entry, int) {
-    const LineItem* line = engine::asLine(entry.item);
-    if (!line || !isCutLineType(line->typeCode) || line->geometry.length <= kJoinTolerance) return;
+    const Item* item = entry.item;
+    if (!item || !engine::isLineKind(item->kind) || !isCutLineType(item->typeCode)) return;
+    const LineItem* line = engine::asLine(item);
+    const float reach = line ? boxOf(line->geometry).x1 : std::max(engine::pathStart(*item).x, engine::pathEnd(*item).x);
+    if (reach > furthestX) furthestX = reach, furthest = item;
+    if (!line || line->geometry.length <= kJoinTolerance) return;
     g.edges.push_back({static_cast<LineItem*>(engine::copyItem(line)), -1});
   });
   splitAtCrossings(g.edges);
@@ -572,6 +607,13 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
     if (c.area > 0.0) totalArea += c.area;
   }
 
+  std::vector<int> role(cycles.size(), 0);  // 1 a face, 2 a hole of holderOf
+  std::vector<int> holderOf(cycles.size(), -1);
+  for (size_t i = 0; i < cycles.size(); ++i) {
+    if (cycles[i].area > 1e-6) role[i] = 1;
+  }
+  if (!folds.empty()) keepFoldFaces(g, cycles, furthest, role);
+
   // The face cycle that holds a component, or -1: the smallest face of
   // another component around its outer cycle's first point.
   auto holder = [&](int component) {
@@ -579,17 +621,12 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
     int best = -1;
     for (size_t i = 0; i < cycles.size(); ++i) {
       const Cycle& c = cycles[i];
-      if (c.area <= 0.0 || c.component == component) continue;
+      if (role[i] != 1 || c.component == component) continue;
       if (!insidePolygon(c.polygon, o.polygon.front())) continue;
       if (best < 0 || c.area < cycles[best].area) best = int(i);
     }
     return best;
   };
-  std::vector<int> role(cycles.size(), 0);  // 1 a face, 2 a hole of holderOf
-  std::vector<int> holderOf(cycles.size(), -1);
-  for (size_t i = 0; i < cycles.size(); ++i) {
-    if (cycles[i].area > 1e-6) role[i] = 1;
-  }
   for (const auto& [component, o] : outer) {
     const int h = holder(component);
     if (h < 0) continue;

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/context/workspace.h"
+#include "engine/files/design_restore.h"
+#include "engine/files/item_stream.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_fit.h"
@@ -19,6 +22,8 @@
 #include "fold/model/fold.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
+#include "testkit/memory_stream.h"
+#include "testkit/sample_designs.h"
 
 namespace fold {
 namespace {
@@ -108,6 +113,46 @@ TEST(FaceFinding, PanelWithOneCreaseHasTwoFacesAndOneFold) {
   EXPECT_NEAR(fold->angle, kFlatFoldAngle, 1e-5);
   EXPECT_NEAR(fold->middle.x, 50.0f, 0.005f);
   EXPECT_NEAR(fold->middle.y, 25.0f, 0.005f);
+}
+
+TEST(FaceFinding, SampleCartonPanelsAndCreases) {
+  engine::resetReaderGlobals();
+  engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
+  engine::FileLayer fl;
+  engine::EngineContext workspace;
+  engine::constructWorkspace(&workspace);
+  testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
+  engine::RestoreOptions options;
+  options.fileName = "carton";
+  engine::RestoreRequest restore;
+  restore.stream = &stream;
+  engine::restoreDesign(fl, &workspace, options, restore);
+  ASSERT_EQ(fl.status.trimmed(), "");
+
+  DesignListPtr design(newDesign3D());
+  FaceFindRequest request;
+  request.scene = &workspace;
+  request.workspace = &workspace;
+  request.section = workspace.root;
+  request.design = design.get();
+  ASSERT_EQ(findFaces(request).status, kFacesFound);
+  // Four panels (the second with the thumb notch, a half disc of radius 20,
+  // cut out of it and the tuck flap below it) and the three creases between them.
+  ASSERT_EQ(design->faceCount, 4);
+  ASSERT_EQ(design->foldCount, 3);
+  const double areas[] = {4800.0, 4800.0 - 200.0 * M_PI, 4800.0, 3200.0};
+  for (int n = 1; n <= 4; ++n) EXPECT_NEAR(outlineArea(getNthFace(design->faces, n)->outline), areas[n - 1], 0.05) << n;
+  const float creaseX[] = {60, 100, 160};
+  int k = 0;
+  for (const Fold* f = design->foldOrder; f; f = f->nextInOrder, ++k) {
+    ASSERT_LT(k, 3);
+    EXPECT_NEAR(f->start.x, creaseX[k], 0.005f);
+    EXPECT_EQ(getFaceIndex(design.get(), f->face1), k + 1);
+    EXPECT_EQ(getFaceIndex(design.get(), f->face2), k + 2);
+  }
+  releaseFoundOutlines(design.get());
+  engine::releaseWorkspace(&workspace);
+  engine::resetReaderGlobals();
 }
 
 TEST(FaceFinding, CreaseCrossingUnsplitCutLinesStillPartsFaces) {
