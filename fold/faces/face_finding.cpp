@@ -18,6 +18,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
+#include "fold/faces/bend_edges.h"
 #include "fold/faces/fold_splitting.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -699,7 +700,10 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   if (request.scene) design->foldOrder = design->folds;
   design->foldCount = foldCount;
   design->faceCount = faceCount;
-  if (request.scene) shareFacePairAngles(design);
+  if (request.scene) {
+    shareFacePairAngles(design);
+    (void)readBendEdges(request.scene, request.workspace, design, design, 0);
+  }
   return result;
 }
 

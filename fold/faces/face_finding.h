@@ -15,7 +15,8 @@
 // of their own when larger than three times the other faces together); the
 // faces' outline elements then name their folds (assignFoldFaces). Folds
 // that do not part two faces are dropped. Last the limits are checked and
-// folds between the same two faces share one angle.
+// folds between the same two faces share one angle; with a scene the faces'
+// bend-edge settings are read (readBendEdges).
 //
 // Ownership: the design receives its folds and faces. Each face's outline is
 // collected from an outline tree of its own that is not yet placed in the
