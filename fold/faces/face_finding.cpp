@@ -19,6 +19,7 @@
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/bend_edges.h"
+#include "fold/faces/face_graphics.h"
 #include "fold/faces/fold_splitting.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -325,28 +326,50 @@ double segmentArea(const SegmentGeom& s, bool forward) {
   return area;
 }
 
+// Takes out the pieces a cycle runs along and straight back (lines that end
+// inside a region): consecutive half-edges that are each other's twin.
+std::vector<int> withoutBacktracks(const std::vector<int>& halves) {
+  std::vector<int> kept;
+  for (int h : halves) {
+    if (!kept.empty() && kept.back() == (h ^ 1)) kept.pop_back();
+    else kept.push_back(h);
+  }
+  size_t front = 0;
+  while (kept.size() - front >= 2 && kept[front] == (kept.back() ^ 1)) {
+    ++front;
+    kept.pop_back();
+  }
+  return std::vector<int>(kept.begin() + long(front), kept.end());
+}
+
 std::vector<Cycle> traceCycles(Graph& g) {
   std::vector<Cycle> cycles;
   for (size_t start = 0; start < g.halves.size(); ++start) {
     if (g.halves[start].cycle >= 0) continue;
-    Cycle cycle;
+    std::vector<int> traced;
     int h = int(start);
     const int index = int(cycles.size());
     size_t steps = 0;
     while (g.halves[h].cycle < 0) {
       foldCheck(++steps > g.halves.size(), "findface");
       g.halves[h].cycle = index;
-      cycle.halves.push_back(h);
-      const HalfEdge& half = g.halves[h];
+      traced.push_back(h);
+      h = nextHalf(g, h);
+    }
+    Cycle cycle;
+    cycle.halves = withoutBacktracks(traced);
+    for (int k : cycle.halves) {
+      const HalfEdge& half = g.halves[k];
       const LineItem* l = g.edges[half.edge].item;
       cycle.area += segmentArea(l->geometry, half.forward);
       const int samples = l->geometry.radius > 0.0f ? 8 : 1;
-      for (int k = 0; k < samples; ++k) {
-        const float d = l->geometry.length * float(k) / float(samples);
+      for (int i = 0; i < samples; ++i) {
+        const float d = l->geometry.length * float(i) / float(samples);
         cycle.polygon.push_back(pointOnSegment(l->geometry, half.forward ? d : l->geometry.length - d));
       }
-      h = nextHalf(g, h);
     }
+    if (traced.empty()) continue;
+    cycle.component = traced.front();  // an edge's half, until markComponents
     cycles.push_back(std::move(cycle));
   }
   return cycles;
@@ -354,6 +377,7 @@ std::vector<Cycle> traceCycles(Graph& g) {
 
 bool insidePolygon(const std::vector<Point2D>& polygon, Point2D p) {
   bool inside = false;
+  if (polygon.size() < 3) return false;
   for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
     const Point2D a = polygon[i], b = polygon[j];
     if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
@@ -370,7 +394,7 @@ void markComponents(const Graph& g, std::vector<Cycle>& cycles) {
     return v;
   };
   for (const Edge& e : g.edges) parent[find(e.from)] = find(e.to);
-  for (Cycle& c : cycles) c.component = find(g.edges[g.halves[c.halves.front()].edge].from);
+  for (Cycle& c : cycles) c.component = find(g.edges[g.halves[c.component].edge].from);
 }
 
 // The oriented copies of the cycle's pieces.
@@ -620,6 +644,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   auto holder = [&](int component) {
     const Cycle& o = cycles[outer[component]];
     int best = -1;
+    if (o.polygon.empty()) return best;
     for (size_t i = 0; i < cycles.size(); ++i) {
       const Cycle& c = cycles[i];
       if (role[i] != 1 || c.component == component) continue;
@@ -630,7 +655,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   };
   for (const auto& [component, o] : outer) {
     const int h = holder(component);
-    if (h < 0) continue;
+    if (h < 0 || cycles[o].area > -1e-6) continue;
     bool absorb = !creased[component];
     for (size_t i = 0; i < cycles.size() && absorb; ++i) {
       if (cycles[i].component == component && cycles[i].area > 0.0 && cycles[i].area > 3.0 * (totalArea - cycles[i].area))
@@ -685,6 +710,10 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
     }
   }
   retypePerforatedFaces(design);
+  if (!request.skipFaceContents) {
+    int16_t backPrintClass = 0;
+    (void)collectFaceGraphics(request.section, design->faces, kInteriorLines, &result.printClass, &backPrintClass);
+  }
 
   if (!design->faces) {
     result.status = kNoFaceFound;

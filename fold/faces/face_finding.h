@@ -14,7 +14,8 @@
 // component lying inside a face join that face as a hole loop (or stay faces
 // of their own when larger than three times the other faces together); the
 // faces' outline elements then name their folds (assignFoldFaces). Folds
-// that do not part two faces are dropped. Last the limits are checked and
+// that do not part two faces are dropped, and the lines lying inside faces
+// become their interior lines (collectFaceGraphics). Last the limits are checked and
 // folds between the same two faces share one angle; with a scene the faces'
 // bend-edge settings are read (readBendEdges).
 //
@@ -56,6 +57,7 @@ struct FaceFindRequest {
   // 0 trims a face with too many holes down; above 0 such a face fails with
   // kDesignTooComplex.
   int holeLimitMode = 0;
+  bool skipFaceContents = false;  // set: the lines inside faces are not gathered
   engine::Item** rejectedCreases = nullptr;  // out: the refused creases (status 13)
 };
 
@@ -65,6 +67,7 @@ struct FaceFindResult {
   bool noCreases = false;  // the design has no fold of its own
   int dimple = 0;          // the design's "DIMPLE", whole
   int droppedFolds = 0;    // folds that part no two faces
+  int16_t printClass = 0;  // the class of the print background section, 0 none
 };
 
 // Finds the faces and folds of the design section into the design (whose

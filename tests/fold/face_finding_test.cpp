@@ -202,6 +202,50 @@ TEST(FaceFinding, WindowBecomesAHoleOfItsPanel) {
   EXPECT_EQ(found.design->folds->face2->holes, nullptr);
 }
 
+TEST(FaceFinding, LinesInsideAFaceBecomeItsInteriorLines) {
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, 0, 50, 50, kCrease});
+  lines.push_back({10, 25, 40, 25, kCut});        // an interior cut of the left panel
+  lines.push_back({40, 10, 60, 10, kCut});        // across the fold: one piece in each panel
+  lines.push_back({70, 20, 90, 20, 7});           // line type 7 is not gathered
+  lines.push_back({70, 30, 90, 30, kStraightCreaseType});  // nor, here, 206
+  Found found(lines);
+  ASSERT_EQ(found.faces(), 2);
+  const Face* left = found.design->folds->face1;
+  const Face* right = found.design->folds->face2;
+  std::vector<float> lengths;
+  for (const Item* item = left->innerItems; item; item = item->next) lengths.push_back(engine::asLine(item)->geometry.length);
+  EXPECT_EQ(lengths.size(), 2u);
+  if (lengths.size() == 2) {
+    EXPECT_NEAR(lengths[0], 30.0f, 0.005f);
+    EXPECT_NEAR(lengths[1], 10.0f, 0.005f);
+  }
+  ASSERT_NE(right->innerItems, nullptr);
+  EXPECT_EQ(right->innerItems->next, nullptr);
+  EXPECT_NEAR(engine::asLine(right->innerItems)->geometry.start.x, 50.0f, 0.005f);
+
+  // A flat arc hugging the bottom edge within 0.1 is not gathered.
+  std::vector<Line> hugging = rectangle(0, 0, 100, 50);
+  Found bare(hugging);
+  Item* arc = engine::makeLine({20, 0.05f}, {40, 0.05f});
+  static_cast<LineItem*>(arc)->geometry = engine::segmentWithSweep({20, 0.05f}, {40, 0.05f}, 0.01f);
+  arc->typeCode = kCut;
+  SceneDesign* design = newDesign3D();
+  Item* list = itemsOf(hugging);
+  engine::appendItem(&list, arc);
+  engine::ItemTreeNode* section = nullptr;
+  engine::buildItemTree(&list, 0, &section);
+  FaceFindRequest request;
+  request.section = section;
+  request.design = design;
+  EXPECT_EQ(findFaces(request).status, kFacesFound);
+  ASSERT_NE(design->faces, nullptr);
+  EXPECT_EQ(design->faces->innerItems, nullptr);
+  releaseFoundOutlines(design);
+  freeDesignList(design, kFreeDesignsOnly);
+  engine::freeItemTree(&section);
+}
+
 TEST(FaceFinding, NoFaceWithoutClosedOutline) {
   Found found({{0, 0, 100, 0, kCut}, {100, 0, 100, 50, kCut}});
   EXPECT_EQ(found.result.status, kNoFaceFound);
