@@ -17,9 +17,11 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "fold/faces/face_finding.h"
+#include "fold/faces/face_mates.h"
 #include "fold/faces/fold_splitting.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "testkit/memory_stream.h"
@@ -323,6 +325,44 @@ TEST(FaceFinding, HoleLimits) {
   EXPECT_EQ(trimmed.result.status, kFacesFound);
   EXPECT_EQ(trimmed.face(1)->holes, nullptr);
   EXPECT_EQ(trimmed.face(1)->outlineState, 1);
+}
+
+TEST(FaceMates, MatesGoToTheFaceTheyLieOn) {
+  // Panels 0..60 and 60..100 across a crease at x = 60.
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({60, 0, 60, 50, kCrease});
+  Found found(lines);
+  ASSERT_EQ(found.faces(), 2);
+  auto mate = [](Point2D anchor, Line along) {
+    Mate* m = newMate();
+    m->anchor = anchor;
+    m->items = itemsOf({along});
+    return m;
+  };
+  Mate* inLeft = mate({20, 25}, {20, 10, 20, 40, kCut});      // along the fold: tied to it
+  Mate* across = mate({30, 25}, {25, 25, 35, 25, kCut});      // across it: not tied
+  Mate* onFold = mate({60, 25}, {60, 20, 60, 30, kCut});      // on both: the narrower face
+  Mate* outside = mate({500, 500}, {500, 500, 510, 500, kCut});
+  inLeft->nextInDesign = across;
+  across->nextInDesign = onFold;
+  onFold->nextInDesign = outside;
+  attachMatesToFaces(inLeft, found.design);
+  const Fold* fold = found.design->folds;
+  EXPECT_EQ(inLeft->face, found.face(1));
+  EXPECT_EQ(inLeft->faceNumber, 1);
+  EXPECT_EQ(inLeft->design, found.design);
+  EXPECT_EQ(inLeft->foldRef, fold);
+  EXPECT_EQ(across->face, found.face(1));
+  EXPECT_EQ(across->foldRef, nullptr);
+  EXPECT_EQ(onFold->face, found.face(2));
+  EXPECT_EQ(onFold->faceNumber, 2);
+  // The design keeps the three placed, in order; the outside one is gone.
+  EXPECT_EQ(found.design->mates, inLeft);
+  EXPECT_EQ(inLeft->nextInDesign, across);
+  EXPECT_EQ(across->nextInDesign, onFold);
+  EXPECT_EQ(onFold->nextInDesign, nullptr);
+  EXPECT_EQ(found.face(1)->mates, inLeft);
+  EXPECT_EQ(inLeft->nextInFace, across);
 }
 
 // ------------------------------------------------------------ fold splitting
