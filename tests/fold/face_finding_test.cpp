@@ -69,10 +69,12 @@ double outlineArea(const Item* list) {
 // A design built from lines, its faces found.
 struct Found {
   explicit Found(const std::vector<Line>& lines, int holeLimitMode = 0) : design(newDesign3D()) {
+    engine::constructWorkspace(&scene);
     Item* list = itemsOf(lines);
     engine::buildItemTree(&list, 0, &section);
     FaceFindRequest request;
-    request.scene = reinterpret_cast<engine::EngineContext*>(this);  // only tested for null
+    request.scene = &scene;
+    request.workspace = &scene;
     request.section = section;
     request.design = design;
     request.holeLimitMode = holeLimitMode;
@@ -84,11 +86,13 @@ struct Found {
     releaseFoundOutlines(design);
     freeDesignList(design, kFreeDesignsOnly);
     engine::freeItemTree(&section);
+    engine::releaseWorkspace(&scene);
   }
   int faces() const { return design->faceCount; }
   int folds() const { return design->foldCount; }
   Face* face(int n) const { return getNthFace(design->faces, n); }
 
+  engine::EngineContext scene;
   SceneDesign* design;
   engine::ItemTreeNode* section = nullptr;
   Item* rejected = nullptr;
