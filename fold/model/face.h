@@ -140,6 +140,10 @@ struct Face {
   int16_t curved = 0;
   int16_t recompute = 0;  // 1: the face is placed and drawn again
   int16_t wallNormals = 0;  // 1: its side walls take the face's own normal
+  // The bend-edge values of the face, D, E, A, B, C (lengths in mm, angles
+  // in radians), valid while hasBendEdge is set.
+  std::array<float, 5> bendEdge{};
+  uint8_t hasBendEdge = 0;
   FaceCurveData* curveData = nullptr;  // owned, from its own free list
   Mate* mates = nullptr;               // linked through the mate's nextInFace
   CurveParams* curveParams = nullptr;  // owned

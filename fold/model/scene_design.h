@@ -146,6 +146,8 @@ struct SceneDesign {
   PrintImageBlock printImages;
   int16_t baseFaceNumber = -1;  // 1-based; -1 none
   int16_t designNumber = 0;     // in its source workspace; 0 none
+  uint8_t ignoreConnections = 0;  // "FOLDA.IGNCON" above 0
+  int16_t style = 0;              // the design's "STYLE" of its fold variables
   int16_t savedStateCount = 0;
   int16_t partNumber = 0;  // canvas part it came from; 0 a single design
   // The design group it stands for with the others of the same number; 0 or

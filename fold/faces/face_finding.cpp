@@ -1,0 +1,747 @@
+#include "fold/faces/face_finding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/segment_fit.h"
+#include "engine/kernel/list_editing.h"
+#include "engine/kernel/loops.h"
+#include "engine/kernel/region_split.h"
+#include "engine/kernel/tree_intersections.h"
+#include "engine/files/design_restore.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "engine/variables/variable_access.h"
+#include "fold/faces/bend_edges.h"
+#include "fold/faces/face_graphics.h"
+#include "fold/faces/fold_splitting.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/solver/fold_check.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Item;
+using engine::LineItem;
+using engine::Point2D;
+using engine::SegmentGeom;
+
+constexpr float kJoinTolerance = 0.005f;
+constexpr float kFoldLengthFloor = 1.5f;
+constexpr float kCreaseDeviation = 0.01f;
+constexpr float kPerforatedElementLength = 25.41f;
+constexpr float kAngleTolerance = 1e-5f;
+
+Point2D sub(Point2D a, Point2D b) { return {a.x - b.x, a.y - b.y}; }
+float norm(Point2D a) { return std::sqrt(a.x * a.x + a.y * a.y); }
+
+bool isCutLineType(int16_t t) { return t == 1 || t == 261; }
+
+float listLength(const Item* list) {
+  float total = 0.0f;
+  for (const Item* item = list; item; item = item->next) {
+    if (const LineItem* l = engine::asLine(item)) total += l->geometry.length;
+  }
+  return total;
+}
+
+Point2D pointOnSegment(const SegmentGeom& g, float d) {
+  if (g.radius < 0.0f || g.length <= 0.0f) {
+    if (g.length <= 0.0f) return g.start;
+    const float t = d / g.length;
+    return {g.start.x + (g.end.x - g.start.x) * t, g.start.y + (g.end.y - g.start.y) * t};
+  }
+  const float a0 = std::atan2(g.start.y - g.centre.y, g.start.x - g.centre.x);
+  const float a = a0 + (g.sweep >= 0.0f ? 1.0f : -1.0f) * d / g.radius;
+  return {g.centre.x + g.radius * std::cos(a), g.centre.y + g.radius * std::sin(a)};
+}
+
+// ------------------------------------------------------------ folds
+
+// One fold per crease item of the section, in the order of the section.
+void buildCreaseFolds(engine::ItemTreeNode* section, SceneDesign* design) {
+  Fold** slot = &design->folds;
+  int16_t order = 0;
+  engine::walkSectionTree(section, [&](const engine::SectionEntry& entry, int) {
+    const LineItem* line = engine::asLine(entry.item);
+    const bool bezier = entry.item && entry.item->kind == engine::ItemKind::Bezier;
+    if (!(line || bezier) || !engine::isFoldableLineType(entry.item->typeCode)) return;
+    if (line && line->geometry.length <= kJoinTolerance) return;
+    Fold* fold = newFold();
+    fold->design = design;
+    fold->angle = kFlatFoldAngle;
+    fold->kind = 5;
+    fold->sourceNumber = ++order;
+    fold->lineItems = engine::copyItem(entry.item);
+    const Item* first = fold->lineItems;
+    fold->start = engine::pathStart(*first);
+    fold->end = engine::pathEnd(*first);
+    const float chord = norm(sub(fold->end, fold->start));
+    fold->direction = chord > 0.0f ? Point2D{(fold->end.x - fold->start.x) / chord,
+                                             (fold->end.y - fold->start.y) / chord}
+                                   : Point2D{1.0f, 0.0f};
+    fold->middle = line ? pointOnSegment(line->geometry, 0.5f * line->geometry.length)
+                        : Point2D{0.5f * (fold->start.x + fold->end.x), 0.5f * (fold->start.y + fold->end.y)};
+    *slot = fold;
+    slot = &fold->nextFold;
+  });
+}
+
+void dropShortFolds(SceneDesign* design) {
+  for (Fold** slot = &design->folds; *slot;) {
+    if (listLength((*slot)->lineItems) < kFoldLengthFloor) {
+      Fold* gone = *slot;
+      *slot = gone->nextFold;
+      freeFold(&gone);
+    } else {
+      slot = &(*slot)->nextFold;
+    }
+  }
+}
+
+// Curved pieces of the creases that must be straight, copied.
+Item* curvedStraightCreases(const SceneDesign* design) {
+  Item* refused = nullptr;
+  for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    const float span = norm(sub(fold->end, fold->start));
+    const bool deviates = listLength(fold->lineItems) > span + kCreaseDeviation;
+    for (const Item* item = fold->lineItems; item; item = item->next) {
+      if (item->typeCode != kStraightCreaseType) continue;
+      const LineItem* l = engine::asLine(item);
+      const bool curved = item->kind == engine::ItemKind::Bezier || (l && l->geometry.radius > 0.0f);
+      if (curved || deviates) engine::appendItem(&refused, engine::copyItem(item));
+    }
+  }
+  return refused;
+}
+
+// ------------------------------------------------------------ the region graph
+
+struct Edge {
+  LineItem* item = nullptr;  // owned until handed to a face
+  int fold = -1;             // index of the fold it lies on, -1 for a cut
+  int from = -1;
+  int to = -1;
+};
+
+struct HalfEdge {
+  int edge = 0;
+  bool forward = true;
+  float angle = 0.0f;  // leaving its vertex
+  int cycle = -1;
+};
+
+struct Graph {
+  std::vector<Edge> edges;
+  std::vector<Point2D> vertices;
+  std::vector<HalfEdge> halves;             // 2e forward, 2e + 1 backward
+  std::vector<std::vector<int>> outgoing;   // by vertex, sorted by angle
+  ~Graph() {
+    for (Edge& e : edges) {
+      Item* item = e.item;
+      engine::freeItem(&item);
+    }
+  }
+};
+
+Point2D itemStart(const LineItem* l) { return l->geometry.start; }
+Point2D itemEnd(const LineItem* l) { return l->geometry.end; }
+
+struct Box {
+  float x0, y0, x1, y1;
+  bool meets(const Box& o) const {
+    return x0 <= o.x1 + kJoinTolerance && o.x0 <= x1 + kJoinTolerance && y0 <= o.y1 + kJoinTolerance &&
+           o.y0 <= y1 + kJoinTolerance;
+  }
+};
+
+// A box around the piece (the whole circle for an arc).
+Box boxOf(const SegmentGeom& g) {
+  if (g.radius > 0.0f) return {g.centre.x - g.radius, g.centre.y - g.radius, g.centre.x + g.radius, g.centre.y + g.radius};
+  return {std::min(g.start.x, g.end.x), std::min(g.start.y, g.end.y), std::max(g.start.x, g.end.x),
+          std::max(g.start.y, g.end.y)};
+}
+
+// Cuts every edge where another crosses it or ends on it.
+void splitAtCrossings(std::vector<Edge>& edges) {
+  std::vector<std::vector<Point2D>> cuts(edges.size());
+  std::vector<Box> boxes;
+  for (const Edge& e : edges) boxes.push_back(boxOf(e.item->geometry));
+  engine::CurveHit hits[engine::kMaxPairHits];
+  for (size_t i = 0; i < edges.size(); ++i) {
+    for (size_t j = i + 1; j < edges.size(); ++j) {
+      if (!boxes[i].meets(boxes[j])) continue;
+      const int n = engine::intersectPathItems(*edges[i].item, *edges[j].item, kJoinTolerance, hits);
+      for (int k = 0; k < n; ++k) {
+        cuts[i].push_back(hits[k].point);
+        cuts[j].push_back(hits[k].point);
+      }
+    }
+  }
+  std::vector<Edge> out;
+  for (size_t i = 0; i < edges.size(); ++i) {
+    LineItem* item = edges[i].item;
+    std::vector<std::pair<float, Point2D>> at;
+    for (Point2D p : cuts[i]) {
+      if (norm(sub(p, itemStart(item))) <= kJoinTolerance || norm(sub(p, itemEnd(item))) <= kJoinTolerance) continue;
+      Point2D foot;
+      float along = 0.0f, distance = 0.0f;
+      engine::nearestPointOnPath(*item, p, foot, along, distance);
+      at.push_back({along, foot});
+    }
+    std::sort(at.begin(), at.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<LineItem*> tails;
+    float last = 1e30f;
+    for (const auto& [along, p] : at) {
+      if (last - along <= kJoinTolerance) continue;
+      last = along;
+      Item* tail = engine::cutPathItemAt(*item, p);
+      tail->next = nullptr;
+      tails.push_back(static_cast<LineItem*>(tail));
+    }
+    out.push_back({item, edges[i].fold});
+    for (auto t = tails.rbegin(); t != tails.rend(); ++t) out.push_back({*t, edges[i].fold});
+  }
+  edges = std::move(out);
+}
+
+Point2D midpoint(const LineItem* l) { return pointOnSegment(l->geometry, 0.5f * l->geometry.length); }
+
+// Drops pieces lying on an earlier one; a cut wins over a crease.
+void dropDuplicates(std::vector<Edge>& edges) {
+  std::vector<Edge> kept;
+  for (Edge& e : edges) {
+    bool duplicate = e.item->geometry.length <= kJoinTolerance;
+    for (Edge& k : kept) {
+      if (duplicate) break;
+      const bool same = (norm(sub(itemStart(e.item), itemStart(k.item))) <= kJoinTolerance &&
+                         norm(sub(itemEnd(e.item), itemEnd(k.item))) <= kJoinTolerance) ||
+                        (norm(sub(itemStart(e.item), itemEnd(k.item))) <= kJoinTolerance &&
+                         norm(sub(itemEnd(e.item), itemStart(k.item))) <= kJoinTolerance);
+      if (same && norm(sub(midpoint(e.item), midpoint(k.item))) <= kJoinTolerance) {
+        duplicate = true;
+        if (e.fold < 0 && k.fold >= 0) std::swap(e, k);
+      }
+    }
+    if (duplicate) {
+      Item* item = e.item;
+      engine::freeItem(&item);
+    } else {
+      kept.push_back(e);
+    }
+  }
+  edges = std::move(kept);
+}
+
+int64_t cellKey(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xffffffff); }
+
+int vertexAt(Graph& g, std::unordered_map<int64_t, std::vector<int>>& cells, Point2D p) {
+  const float size = 2.0f * kJoinTolerance;
+  const int64_t cx = int64_t(std::floor(p.x / size)), cy = int64_t(std::floor(p.y / size));
+  for (int64_t dx = -1; dx <= 1; ++dx) {
+    for (int64_t dy = -1; dy <= 1; ++dy) {
+      auto found = cells.find(cellKey(cx + dx, cy + dy));
+      if (found == cells.end()) continue;
+      for (int v : found->second) {
+        if (norm(sub(g.vertices[v], p)) <= kJoinTolerance) return v;
+      }
+    }
+  }
+  g.vertices.push_back(p);
+  cells[cellKey(cx, cy)].push_back(int(g.vertices.size()) - 1);
+  return int(g.vertices.size()) - 1;
+}
+
+// The direction leaving the vertex along the half-edge, taken a little way
+// in so that a line and an arc leaving with one tangent still differ.
+float leavingAngle(const Graph& g, const HalfEdge& h) {
+  const LineItem* l = g.edges[h.edge].item;
+  const float len = l->geometry.length;
+  const float d = std::min(0.25f * len, 0.5f);
+  const Point2D from = h.forward ? itemStart(l) : itemEnd(l);
+  const Point2D probe = pointOnSegment(l->geometry, h.forward ? d : len - d);
+  return std::atan2(probe.y - from.y, probe.x - from.x);
+}
+
+void buildGraph(Graph& g) {
+  std::unordered_map<int64_t, std::vector<int>> cells;
+  for (Edge& e : g.edges) {
+    e.from = vertexAt(g, cells, itemStart(e.item));
+    e.to = vertexAt(g, cells, itemEnd(e.item));
+  }
+  g.outgoing.assign(g.vertices.size(), {});
+  for (size_t i = 0; i < g.edges.size(); ++i) {
+    for (bool forward : {true, false}) {
+      HalfEdge h{int(i), forward};
+      h.angle = leavingAngle(g, h);
+      g.halves.push_back(h);
+      const Edge& e = g.edges[i];
+      g.outgoing[forward ? e.from : e.to].push_back(int(g.halves.size()) - 1);
+    }
+  }
+  for (auto& list : g.outgoing) {
+    std::sort(list.begin(), list.end(), [&](int a, int b) { return g.halves[a].angle < g.halves[b].angle; });
+  }
+}
+
+int headVertex(const Graph& g, int half) {
+  const HalfEdge& h = g.halves[half];
+  return h.forward ? g.edges[h.edge].to : g.edges[h.edge].from;
+}
+
+// The half-edge after h with the region kept on the left: at h's head, the
+// one just clockwise of h's twin.
+int nextHalf(const Graph& g, int half) {
+  const int twin = half ^ 1;
+  const std::vector<int>& out = g.outgoing[headVertex(g, half)];
+  const auto at = std::find(out.begin(), out.end(), twin);
+  const size_t i = size_t(at - out.begin());
+  return out[(i + out.size() - 1) % out.size()];
+}
+
+struct Cycle {
+  std::vector<int> halves;
+  double area = 0.0;
+  int component = 0;
+  std::vector<Point2D> polygon;  // arcs sampled, for containment
+};
+
+double segmentArea(const SegmentGeom& s, bool forward) {
+  const Point2D a = forward ? s.start : s.end;
+  const Point2D b = forward ? s.end : s.start;
+  double area = 0.5 * (double(a.x) * b.y - double(b.x) * a.y);
+  if (s.radius > 0.0f) {
+    const double sweep = forward ? s.sweep : -s.sweep;
+    area += 0.5 * double(s.radius) * s.radius * (sweep - std::sin(sweep));
+  }
+  return area;
+}
+
+// Takes out the pieces a cycle runs along and straight back (lines that end
+// inside a region): consecutive half-edges that are each other's twin.
+std::vector<int> withoutBacktracks(const std::vector<int>& halves) {
+  std::vector<int> kept;
+  for (int h : halves) {
+    if (!kept.empty() && kept.back() == (h ^ 1)) kept.pop_back();
+    else kept.push_back(h);
+  }
+  size_t front = 0;
+  while (kept.size() - front >= 2 && kept[front] == (kept.back() ^ 1)) {
+    ++front;
+    kept.pop_back();
+  }
+  return std::vector<int>(kept.begin() + long(front), kept.end());
+}
+
+std::vector<Cycle> traceCycles(Graph& g) {
+  std::vector<Cycle> cycles;
+  for (size_t start = 0; start < g.halves.size(); ++start) {
+    if (g.halves[start].cycle >= 0) continue;
+    std::vector<int> traced;
+    int h = int(start);
+    const int index = int(cycles.size());
+    size_t steps = 0;
+    while (g.halves[h].cycle < 0) {
+      foldCheck(++steps > g.halves.size(), "findface");
+      g.halves[h].cycle = index;
+      traced.push_back(h);
+      h = nextHalf(g, h);
+    }
+    Cycle cycle;
+    cycle.halves = withoutBacktracks(traced);
+    for (int k : cycle.halves) {
+      const HalfEdge& half = g.halves[k];
+      const LineItem* l = g.edges[half.edge].item;
+      cycle.area += segmentArea(l->geometry, half.forward);
+      const int samples = l->geometry.radius > 0.0f ? 8 : 1;
+      for (int i = 0; i < samples; ++i) {
+        const float d = l->geometry.length * float(i) / float(samples);
+        cycle.polygon.push_back(pointOnSegment(l->geometry, half.forward ? d : l->geometry.length - d));
+      }
+    }
+    if (traced.empty()) continue;
+    cycle.component = traced.front();  // an edge's half, until markComponents
+    cycles.push_back(std::move(cycle));
+  }
+  return cycles;
+}
+
+bool insidePolygon(const std::vector<Point2D>& polygon, Point2D p) {
+  bool inside = false;
+  if (polygon.size() < 3) return false;
+  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const Point2D a = polygon[i], b = polygon[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+// Connected components of the edges (union-find), numbered per cycle.
+void markComponents(const Graph& g, std::vector<Cycle>& cycles) {
+  std::vector<int> parent(g.vertices.size());
+  std::iota(parent.begin(), parent.end(), 0);
+  auto find = [&](int v) {
+    while (parent[v] != v) v = parent[v] = parent[parent[v]];
+    return v;
+  };
+  for (const Edge& e : g.edges) parent[find(e.from)] = find(e.to);
+  for (Cycle& c : cycles) c.component = find(g.edges[g.halves[c.component].edge].from);
+}
+
+// The oriented copies of the cycle's pieces.
+Item* cycleItems(const Graph& g, const Cycle& c) {
+  Item* list = nullptr;
+  Item** slot = &list;
+  for (int h : c.halves) {
+    Item* copy = engine::copyItem(g.edges[g.halves[h].edge].item);
+    if (!g.halves[h].forward) engine::reverseCurveItem(*copy);
+    *slot = copy;
+    slot = &copy->next;
+  }
+  return list;
+}
+
+Face* makeFace(const Graph& g, const Cycle& c) {
+  Face* face = newFace();
+  face->frame = engine::Frame3D{};
+  face->madeByFinder = 1;
+  Item* list = cycleItems(g, c);
+  engine::buildItemTree(&list, 0, &face->outlineSection);
+  engine::collectItemNodes(face->outlineSection, &face->outline);
+  return face;
+}
+
+void addHoleLoop(Face* face, Item* items) {
+  engine::Loop* loop = engine::newLoop();
+  loop->items = items;
+  loop->kind = 0;
+  engine::Loop** slot = &face->holes;
+  while (*slot) slot = &(*slot)->next;
+  *slot = loop;
+}
+
+// With folds, the faces are the regions beside a fold, and the region inside
+// the furthest cut line when no such face reaches it.
+void keepFoldFaces(const Graph& g, const std::vector<Cycle>& cycles, const Item* furthest, std::vector<int>& role) {
+  std::vector<bool> touched(cycles.size(), false);
+  for (size_t e = 0; e < g.edges.size(); ++e) {
+    if (g.edges[e].fold < 0) continue;
+    touched[size_t(g.halves[2 * e].cycle)] = true;
+    touched[size_t(g.halves[2 * e + 1].cycle)] = true;
+  }
+  const LineItem* line = engine::asLine(furthest);
+  if (line) {
+    const Point2D mid = midpoint(line);
+    for (size_t e = 0; e < g.edges.size(); ++e) {
+      Point2D foot;
+      float along = 0.0f, distance = 0.0f;
+      engine::nearestPointOnPath(*g.edges[e].item, mid, foot, along, distance);
+      if (distance > kJoinTolerance) continue;
+      const int a = g.halves[2 * e].cycle, b = g.halves[2 * e + 1].cycle;
+      if (!touched[size_t(a)] && !touched[size_t(b)]) touched[size_t(cycles[size_t(a)].area > 0.0 ? a : b)] = true;
+      break;
+    }
+  }
+  for (size_t i = 0; i < cycles.size(); ++i) {
+    if (!touched[i] && role[i] == 1) role[i] = 0;
+  }
+}
+
+// ------------------------------------------------------------ after the search
+
+// A face bounded only by short perforation pieces (line types 2 and 3, one
+// of each at least): its type-3 pieces become cuts.
+void retypePerforatedFaces(SceneDesign* design) {
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    bool two = false, three = false, other = false;
+    for (const Item* item = face->outline; item && !other; item = item->next) {
+      const LineItem* l = engine::asLine(item);
+      if (!l || l->geometry.length > kPerforatedElementLength) other = true;
+      else if (item->typeCode == 2) two = true;
+      else if (item->typeCode == 3) three = true;
+      else other = true;
+    }
+    if (other || !two || !three) continue;
+    for (Item* item = face->outline; item; item = item->next) {
+      if (item->typeCode == 3) item->typeCode = 1;
+    }
+  }
+}
+
+int countList(const Item* list) {
+  int n = 0;
+  for (; list; list = list->next) ++n;
+  return n;
+}
+
+int countLoopsOf(const Face* face) {
+  int n = 0;
+  for (const engine::Loop* l = face->holes; l; l = l->next) ++n;
+  return n;
+}
+
+double loopArea(const engine::Loop* loop) {
+  double area = 0.0;
+  for (const Item* item = loop->items; item; item = item->next) {
+    if (const LineItem* l = engine::asLine(item)) area += segmentArea(l->geometry, true);
+  }
+  return std::fabs(area);
+}
+
+// Drops the smallest holes (within 1.3 times the smallest) while the face
+// has more than the limit.
+void trimHoles(Face* face) {
+  while (countLoopsOf(face) > kHoleLimit) {
+    double smallest = 1e300;
+    for (const engine::Loop* l = face->holes; l; l = l->next) smallest = std::min(smallest, loopArea(l));
+    for (engine::Loop** slot = &face->holes; *slot;) {
+      if (loopArea(*slot) <= 1.3 * smallest) {
+        engine::Loop* gone = *slot;
+        *slot = gone->next;
+        gone->next = nullptr;
+        engine::freeLoopAndContents(&gone);
+      } else {
+        slot = &(*slot)->next;
+      }
+    }
+  }
+  if (!face->holes) face->outlineState = 1;
+}
+
+int checkLimits(SceneDesign* design, int holeLimitMode) {
+  int foldCount = 0;
+  for (const Fold* f = design->folds; f; f = f->nextFold) ++foldCount;
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    if (countLoopsOf(face) >= kHoleLimit) {
+      if (holeLimitMode > 0) return kDesignTooComplex;
+      trimHoles(face);
+    }
+  }
+  for (const Face* face = design->faces; face; face = face->nextFace) {
+    int elements = countList(face->outline);
+    for (const engine::Loop* l = face->holes; l; l = l->next) elements += countList(l->items);
+    if (elements > kFaceElementLimit) return kDesignTooComplex;
+  }
+  if (foldCount > kFaceFoldLimit) {
+    for (const Face* face = design->faces; face; face = face->nextFace) {
+      int n = 0;
+      for (const Fold* f = design->folds; f; f = f->nextFold) n += (f->face1 == face || f->face2 == face);
+      if (n > kFaceFoldLimit) return kDesignTooComplex;
+    }
+  }
+  return kFacesFound;
+}
+
+bool samePair(const Fold* a, const Fold* b) {
+  return (a->face1 == b->face1 && a->face2 == b->face2) || (a->face1 == b->face2 && a->face2 == b->face1);
+}
+
+// Folds between the same two faces take the angle of the last active one
+// that is not flat.
+void shareFacePairAngles(SceneDesign* design) {
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    if (fold->broken != 0 || !fold->face1 || !fold->face2) continue;
+    float angle = fold->angle;
+    for (const Fold* other = design->folds; other; other = other->nextFold) {
+      if (other->broken == 0 && samePair(fold, other) && std::fabs(other->angle - kFlatFoldAngle) > kAngleTolerance)
+        angle = other->angle;
+    }
+    for (Fold* other = design->folds; other; other = other->nextFold) {
+      if (samePair(fold, other)) other->angle = angle;
+    }
+  }
+}
+
+}  // namespace
+
+FaceFindResult findFaces(const FaceFindRequest& request) {
+  FaceFindResult result;
+  SceneDesign* design = request.design;
+  if (request.rejectedCreases) *request.rejectedCreases = nullptr;
+  design->baseFace = nullptr;
+
+  buildCreaseFolds(request.section, design);
+  if (request.workspace) {
+    float dimple = 0.0f;
+    if (engine::getNumberVariable(&request.workspace->variables.store, "DIMPLE", dimple) == 1)
+      result.dimple = int(dimple);
+  }
+  (void)splitFoldsAtCrossings(request.section, design, nullptr);
+  dropShortFolds(design);
+  if (Item* refused = curvedStraightCreases(design)) {
+    if (request.rejectedCreases) *request.rejectedCreases = refused;
+    else engine::freeItemList(&refused);
+    result.status = kCurvedCreaseRefused;
+    return result;
+  }
+  result.noCreases = design->folds == nullptr;
+
+  // The pieces of the region graph: the cut lines and the fold lines.
+  Graph g;
+  std::vector<Fold*> folds;
+  for (Fold* f = design->folds; f; f = f->nextFold) {
+    for (const Item* item = f->lineItems; item; item = item->next) {
+      if (const LineItem* l = engine::asLine(item)) {
+        g.edges.push_back({static_cast<LineItem*>(engine::copyItem(l)), int(folds.size())});
+      }
+    }
+    folds.push_back(f);
+  }
+  // The cut line reaching furthest in x (the first on a tie) may bound a
+  // face no fold touches.
+  const Item* furthest = nullptr;
+  float furthestX = -1e30f;
+  engine::walkSectionTree(request.section, [&](const engine::SectionEntry& entry, int) {
+    const Item* item = entry.item;
+    if (!item || !engine::isLineKind(item->kind) || !isCutLineType(item->typeCode)) return;
+    const LineItem* line = engine::asLine(item);
+    const float reach = line ? boxOf(line->geometry).x1 : std::max(engine::pathStart(*item).x, engine::pathEnd(*item).x);
+    if (reach > furthestX) furthestX = reach, furthest = item;
+    if (!line || line->geometry.length <= kJoinTolerance) return;
+    g.edges.push_back({static_cast<LineItem*>(engine::copyItem(line)), -1});
+  });
+  splitAtCrossings(g.edges);
+  dropDuplicates(g.edges);
+  buildGraph(g);
+  std::vector<Cycle> cycles = traceCycles(g);
+  markComponents(g, cycles);
+
+  // Components with a crease, and each component's outer cycle.
+  std::unordered_map<int, int> outer;
+  std::unordered_map<int, bool> creased;
+  for (size_t i = 0; i < cycles.size(); ++i) {
+    auto [at, fresh] = outer.try_emplace(cycles[i].component, int(i));
+    if (!fresh && cycles[i].area < cycles[at->second].area) at->second = int(i);
+  }
+  for (const Cycle& c : cycles) {
+    for (int h : c.halves) {
+      if (g.edges[g.halves[h].edge].fold >= 0) creased[c.component] = true;
+    }
+  }
+  double totalArea = 0.0;
+  for (const Cycle& c : cycles) {
+    if (c.area > 0.0) totalArea += c.area;
+  }
+
+  std::vector<int> role(cycles.size(), 0);  // 1 a face, 2 a hole of holderOf
+  std::vector<int> holderOf(cycles.size(), -1);
+  for (size_t i = 0; i < cycles.size(); ++i) {
+    if (cycles[i].area > 1e-6) role[i] = 1;
+  }
+  if (!folds.empty()) keepFoldFaces(g, cycles, furthest, role);
+
+  // The face cycle that holds a component, or -1: the smallest face of
+  // another component around its outer cycle's first point.
+  auto holder = [&](int component) {
+    const Cycle& o = cycles[outer[component]];
+    int best = -1;
+    if (o.polygon.empty()) return best;
+    for (size_t i = 0; i < cycles.size(); ++i) {
+      const Cycle& c = cycles[i];
+      if (role[i] != 1 || c.component == component) continue;
+      if (!insidePolygon(c.polygon, o.polygon.front())) continue;
+      if (best < 0 || c.area < cycles[best].area) best = int(i);
+    }
+    return best;
+  };
+  for (const auto& [component, o] : outer) {
+    const int h = holder(component);
+    if (h < 0 || cycles[o].area > -1e-6) continue;
+    bool absorb = !creased[component];
+    for (size_t i = 0; i < cycles.size() && absorb; ++i) {
+      if (cycles[i].component == component && cycles[i].area > 0.0 && cycles[i].area > 3.0 * (totalArea - cycles[i].area))
+        absorb = false;
+    }
+    if (!absorb) continue;
+    for (size_t i = 0; i < cycles.size(); ++i) {
+      if (cycles[i].component == component) role[i] = 0;
+    }
+    role[o] = 2;
+    holderOf[o] = h;
+  }
+
+  // Face order: first side then second side of each fold, then the others.
+  std::vector<int> order;
+  std::vector<bool> placed(cycles.size(), false);
+  auto place = [&](int c) {
+    if (c >= 0 && role[c] == 1 && !placed[c]) placed[c] = true, order.push_back(c);
+  };
+  for (size_t fi = 0; fi < folds.size(); ++fi) {
+    for (int side = 0; side < 2; ++side) {
+      for (size_t e = 0; e < g.edges.size(); ++e) {
+        if (g.edges[e].fold != int(fi)) continue;
+        place(g.halves[2 * e + size_t(side)].cycle);
+        break;
+      }
+    }
+  }
+  for (size_t i = 0; i < cycles.size(); ++i) place(int(i));
+
+  std::vector<Face*> faceOf(cycles.size(), nullptr);
+  Face** faceSlot = &design->faces;
+  for (int c : order) {
+    faceOf[c] = makeFace(g, cycles[c]);
+    *faceSlot = faceOf[c];
+    faceSlot = &faceOf[c]->nextFace;
+  }
+  for (size_t i = 0; i < cycles.size(); ++i) {
+    if (role[i] == 2 && faceOf[holderOf[i]]) addHoleLoop(faceOf[holderOf[i]], cycleItems(g, cycles[i]));
+  }
+  for (Face* face = design->faces; face; face = face->nextFace) assignFoldFaces(design, face);
+
+  // Folds that part no two faces are not followed.
+  for (Fold** slot = &design->folds; *slot;) {
+    Fold* fold = *slot;
+    if (!fold->face1 || !fold->face2 || fold->face1 == fold->face2) {
+      *slot = fold->nextFold;
+      freeFold(&fold);
+      ++result.droppedFolds;
+    } else {
+      slot = &fold->nextFold;
+    }
+  }
+  retypePerforatedFaces(design);
+  if (!request.skipFaceContents) {
+    int16_t backPrintClass = 0;
+    (void)collectFaceGraphics(request.section, design->faces, kInteriorLines, &result.printClass, &backPrintClass);
+  }
+
+  if (!design->faces) {
+    result.status = kNoFaceFound;
+    return result;
+  }
+  result.status = checkLimits(design, request.holeLimitMode);
+  int16_t foldCount = 0, faceCount = 0;
+  for (Fold* f = design->folds; f; f = f->nextFold) {
+    f->nextInOrder = request.scene ? f->nextFold : nullptr;
+    ++foldCount;
+  }
+  for (const Face* face = design->faces; face; face = face->nextFace) ++faceCount;
+  if (request.scene) design->foldOrder = design->folds;
+  design->foldCount = foldCount;
+  design->faceCount = faceCount;
+  if (request.scene) {
+    shareFacePairAngles(design);
+    (void)readBendEdges(request.scene, request.workspace, design, design, 0);
+  }
+  return result;
+}
+
+void releaseFoundOutlines(SceneDesign* design) {
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    engine::freeItemTree(&face->outlineSection);
+    face->outline = nullptr;
+    engine::freeLoopList(&face->holes);
+  }
+}
+
+}  // namespace fold

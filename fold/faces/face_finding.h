@@ -1,0 +1,81 @@
+#pragma once
+// Finding the faces of a flat design: its creases become folds, the regions
+// that its cut lines and followed creases enclose become faces, each fold
+// learns its two faces, the closed cut-outs inside a face become its hole
+// loops, and the design's fold order is set.
+//
+// Order: the folds are built from the creases (one fold per crease piece),
+// cut where folds and cut lines cross them (splitFoldsAtCrossings), pieces of
+// 1.5 or less in all are dropped and curved creases of line type 206 are
+// refused. The cut lines and fold lines are then cut at their crossings and
+// the regions they bound are traced, each face to the left of its outline.
+// Faces are numbered in the order the folds first meet them (first side,
+// then second side), then the faces no fold touches. Regions enclosed by a
+// component lying inside a face join that face as a hole loop (or stay faces
+// of their own when larger than three times the other faces together); the
+// faces' outline elements then name their folds (assignFoldFaces). Folds
+// that do not part two faces are dropped, and the lines lying inside faces
+// become their interior lines (collectFaceGraphics). Last the limits are checked and
+// folds between the same two faces share one angle; with a scene the faces'
+// bend-edge settings are read (readBendEdges).
+//
+// Ownership: the design receives its folds and faces. Each face's outline is
+// collected from an outline tree of its own that is not yet placed in the
+// design's section: releaseFoundOutlines frees those trees (before the
+// design's faces go). The rejected creases handed back belong to the caller.
+// The design section is only read.
+#include <cstdint>
+
+namespace engine {
+struct EngineContext;
+struct Item;
+struct ItemTreeNode;
+}  // namespace engine
+
+namespace fold {
+
+struct SceneDesign;
+
+// Answers of findFaces.
+inline constexpr int kFacesFound = 0;
+inline constexpr int kNoFaceFound = 1;
+inline constexpr int kCurvedCreaseRefused = 13;
+inline constexpr int kDesignTooComplex = 14;
+
+// The line type of creases that must be straight.
+inline constexpr int16_t kStraightCreaseType = 206;
+// Limits of one face.
+inline constexpr int kHoleLimit = 501;
+inline constexpr int kFaceElementLimit = 16000;
+inline constexpr int kFaceFoldLimit = 350;
+
+struct FaceFindRequest {
+  engine::EngineContext* scene = nullptr;      // may be null: no fold order is kept
+  engine::EngineContext* workspace = nullptr;  // the design's variables ("DIMPLE")
+  engine::ItemTreeNode* section = nullptr;     // the flat design
+  SceneDesign* design = nullptr;               // receives folds and faces
+  // 0 trims a face with too many holes down; above 0 such a face fails with
+  // kDesignTooComplex.
+  int holeLimitMode = 0;
+  bool skipFaceContents = false;  // set: the lines inside faces are not gathered
+  engine::Item** rejectedCreases = nullptr;  // out: the refused creases (status 13)
+};
+
+// What the search found beside the design's lists.
+struct FaceFindResult {
+  int status = kFacesFound;
+  bool noCreases = false;  // the design has no fold of its own
+  int dimple = 0;          // the design's "DIMPLE", whole
+  int droppedFolds = 0;    // folds that part no two faces
+  int16_t printClass = 0;  // the class of the print background section, 0 none
+};
+
+// Finds the faces and folds of the design section into the design (whose
+// fold and face lists must be empty).
+[[nodiscard]] FaceFindResult findFaces(const FaceFindRequest& request);
+
+// Frees the outline trees and hole loops findFaces gave the design's faces
+// and clears the faces' references to them.
+void releaseFoundOutlines(SceneDesign* design);
+
+}  // namespace fold

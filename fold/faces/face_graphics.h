@@ -1,0 +1,41 @@
+#pragma once
+// Handing the lines of a flat design that lie inside its faces to those
+// faces: cut and crease lines inside a face (interior cuts, the outlines of
+// cut-outs, creases that end in the face) become the face's interior lines
+// (its innerItems), which the face's holes are later made from. The walk also
+// reports the section classes of the print and back-print background
+// sections ("BG" print sections of margin mode 10).
+//
+// Order: the design section is walked once in item-number order; lines of
+// image sections and of print margin sections are passed over; the lines
+// gathered are cut where they cross a face's outline and every piece lying
+// inside a face (not on its outline) is appended to it, except flat arcs that
+// follow the outline.
+//
+// Ownership: the pieces appended to the faces are new items, owned by the
+// faces (freed with them). The design section is only read.
+#include <cstdint>
+
+namespace engine {
+struct ItemTreeNode;
+}  // namespace engine
+
+namespace fold {
+
+struct Face;
+
+// Modes of the walk: without a side (0 for face finding, 2 for the
+// collection of design parts) the interior lines are gathered; the printed
+// sides (1 and 3) are not handled here.
+inline constexpr int kInteriorLines = 0;
+inline constexpr int kInteriorPartLines = 2;
+
+// Gathers the interior lines of the section into the faces. Returns false,
+// changing nothing, for a mode with a printed side.
+[[nodiscard]] bool collectFaceGraphics(engine::ItemTreeNode* section, Face* faces, int mode, int16_t* printClass,
+                                       int16_t* backPrintClass);
+
+// Whether the line type is one of the interior lines gathered.
+bool isInteriorLineType(int16_t lineType);
+
+}  // namespace fold

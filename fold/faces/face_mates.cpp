@@ -1,0 +1,144 @@
+#include "fold/faces/face_mates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/kernel/loops.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/mate.h"
+#include "fold/model/scene_design.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Item;
+using engine::Point2D;
+
+constexpr float kBoxMargin = 0.005f;
+constexpr float kTie = 0.0001f;
+constexpr float kNoScore = 1e10f;
+
+struct Box {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  void add(Point2D p) { x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y); }
+  bool holds(Point2D p, float m) const { return p.x >= x0 - m && p.x <= x1 + m && p.y >= y0 - m && p.y <= y1 + m; }
+  bool meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+};
+
+Box boxOf(const Item* list) {
+  Box box;
+  for (const Item* item = list; item; item = item->next) {
+    if (!engine::isLineKind(item->kind)) continue;
+    box.add(engine::pathStart(*item));
+    box.add(engine::pathEnd(*item));
+    if (const engine::LineItem* l = engine::asLine(item); l && l->geometry.radius > 0.0f) {
+      box.add({l->geometry.centre.x - l->geometry.radius, l->geometry.centre.y - l->geometry.radius});
+      box.add({l->geometry.centre.x + l->geometry.radius, l->geometry.centre.y + l->geometry.radius});
+    }
+  }
+  return box;
+}
+
+// Where the point lies against the outline: 0 inside, 1 on it, 2 outside
+// (crossings of the outline's chords by a ray to +x).
+int classify(const Item* outline, Point2D p) {
+  if (engine::nearestPointOnList(outline, p, nullptr, nullptr, nullptr) <= kBoxMargin) return 1;
+  bool inside = false;
+  for (const Item* item = outline; item; item = item->next) {
+    const engine::LineItem* l = engine::asLine(item);
+    if (!l) continue;
+    const int n = l->geometry.radius > 0.0f ? 16 : 1;
+    Point2D a = l->geometry.start;
+    for (int k = 1; k <= n; ++k) {
+      Point2D b = l->geometry.end;
+      if (k < n) {
+        const float t = float(k) / float(n);
+        const float a0 = std::atan2(l->geometry.start.y - l->geometry.centre.y, l->geometry.start.x - l->geometry.centre.x);
+        const float ang = a0 + l->geometry.sweep * t;
+        b = {l->geometry.centre.x + l->geometry.radius * std::cos(ang), l->geometry.centre.y + l->geometry.radius * std::sin(ang)};
+      }
+      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+      a = b;
+    }
+  }
+  return inside ? 0 : 2;
+}
+
+Point2D directionOf(const Item* list) {
+  if (!list) return {0, 0};
+  const Point2D s = engine::pathStart(*list);
+  const Item* last = list;
+  while (last->next) last = last->next;
+  const Point2D e = engine::pathEnd(*last);
+  const float n = std::hypot(e.x - s.x, e.y - s.y);
+  return n > 0.0f ? Point2D{(e.x - s.x) / n, (e.y - s.y) / n} : Point2D{0, 0};
+}
+
+// The face's fold with the longest line, tied when it runs along the mate.
+Fold* foldForMate(SceneDesign* design, const Face* face, const Mate& mate) {
+  Fold* longest = nullptr;
+  float length = -1.0f;
+  for (Fold* f = design->folds; f; f = f->nextFold) {
+    if (f->face1 != face && f->face2 != face) continue;
+    const float l = std::hypot(f->end.x - f->start.x, f->end.y - f->start.y);
+    if (l > length) length = l, longest = f;
+  }
+  if (!longest) return nullptr;
+  const Point2D d = directionOf(mate.items);
+  return std::fabs(d.x * longest->direction.x + d.y * longest->direction.y) >= kMateFoldParallel ? longest : nullptr;
+}
+
+}  // namespace
+
+void attachMatesToFaces(Mate* first, SceneDesign* design) {
+  std::vector<Face*> faces;
+  std::vector<Box> boxes;
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    faces.push_back(face);
+    boxes.push_back(boxOf(face->outline));
+  }
+  Mate* kept = nullptr;
+  Mate** tail = &kept;
+  for (Mate* mate = first; mate;) {
+    Mate* next = mate->nextInDesign;
+    mate->nextInDesign = nullptr;
+    const Box items = boxOf(mate->items);
+    int best = -1, bestClass = 3;
+    float bestScore = kNoScore;
+    for (size_t i = 0; i < faces.size(); ++i) {
+      float score = kNoScore;
+      int cls = 2;
+      if (boxes[i].holds(mate->anchor, kBoxMargin)) cls = classify(faces[i]->outline, mate->anchor);
+      if (cls == 0) {
+        score = 0.0f;
+      } else if (boxes[i].meets(items) || cls == 1) {
+        score = engine::nearestPointOnList(faces[i]->outline, mate->anchor, nullptr, nullptr, nullptr);
+      }
+      if (!(score < kMateFaceReach && score < bestScore + kTie)) continue;
+      const bool narrower = best >= 0 && boxes[i].x1 - boxes[i].x0 < boxes[size_t(best)].x1 - boxes[size_t(best)].x0;
+      if (best < 0 || cls < bestClass || narrower || score < bestScore - kTie) {
+        best = int(i), bestClass = cls, bestScore = score;
+      }
+    }
+    if (best < 0) {
+      freeMate(&mate);
+    } else {
+      Face* face = faces[size_t(best)];
+      addMateToFace(face, mate);
+      mate->face = face;
+      mate->faceNumber = int16_t(best + 1);
+      mate->design = design;
+      mate->foldRef = foldForMate(design, face, *mate);
+      *tail = mate;
+      tail = &mate->nextInDesign;
+    }
+    mate = next;
+  }
+  design->mates = kept;
+}
+
+}  // namespace fold

@@ -1,0 +1,498 @@
+// Faces and folds found from the creases and cut lines of flat designs, and
+// the cutting and tying of folds they rest on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/context/workspace.h"
+#include "engine/files/design_restore.h"
+#include "engine/files/item_stream.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/segment_fit.h"
+#include "engine/kernel/loops.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "fold/faces/face_finding.h"
+#include "fold/faces/face_mates.h"
+#include "fold/faces/fold_splitting.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/mate.h"
+#include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
+#include "testkit/memory_stream.h"
+#include "testkit/sample_designs.h"
+
+namespace fold {
+namespace {
+
+using engine::Item;
+using engine::LineItem;
+using engine::Point2D;
+
+constexpr int16_t kCut = 1;
+constexpr int16_t kCrease = 2;
+
+struct Line {
+  float x0, y0, x1, y1;
+  int16_t type;
+};
+
+Item* itemsOf(const std::vector<Line>& lines) {
+  Item* list = nullptr;
+  for (const Line& l : lines) {
+    LineItem* item = engine::makeLine({l.x0, l.y0}, {l.x1, l.y1});
+    item->typeCode = l.type;
+    engine::appendItem(&list, item);
+  }
+  return list;
+}
+
+std::vector<Line> rectangle(float x0, float y0, float x1, float y1, int16_t type = kCut) {
+  return {{x0, y0, x1, y0, type}, {x1, y0, x1, y1, type}, {x1, y1, x0, y1, type}, {x0, y1, x0, y0, type}};
+}
+
+double outlineArea(const Item* list) {
+  double area = 0.0;
+  for (const Item* item = list; item; item = item->next) {
+    const engine::SegmentGeom& g = engine::asLine(item)->geometry;
+    area += 0.5 * (double(g.start.x) * g.end.y - double(g.end.x) * g.start.y);
+    if (g.radius > 0.0f) area += 0.5 * double(g.radius) * g.radius * (g.sweep - std::sin(g.sweep));
+  }
+  return area;
+}
+
+// A design built from lines, its faces found.
+struct Found {
+  explicit Found(const std::vector<Line>& lines, int holeLimitMode = 0) : design(newDesign3D()) {
+    engine::constructWorkspace(&scene);
+    Item* list = itemsOf(lines);
+    engine::buildItemTree(&list, 0, &section);
+    FaceFindRequest request;
+    request.scene = &scene;
+    request.workspace = &scene;
+    request.section = section;
+    request.design = design;
+    request.holeLimitMode = holeLimitMode;
+    request.rejectedCreases = &rejected;
+    result = findFaces(request);
+  }
+  ~Found() {
+    engine::freeItemList(&rejected);
+    releaseFoundOutlines(design);
+    freeDesignList(design, kFreeDesignsOnly);
+    engine::freeItemTree(&section);
+    engine::releaseWorkspace(&scene);
+  }
+  int faces() const { return design->faceCount; }
+  int folds() const { return design->foldCount; }
+  Face* face(int n) const { return getNthFace(design->faces, n); }
+
+  engine::EngineContext scene;
+  SceneDesign* design;
+  engine::ItemTreeNode* section = nullptr;
+  Item* rejected = nullptr;
+  FaceFindResult result;
+};
+
+TEST(FaceFinding, PanelWithOneCreaseHasTwoFacesAndOneFold) {
+  std::vector<Line> lines = {{0, 0, 50, 0, kCut},   {50, 0, 100, 0, kCut}, {100, 0, 100, 50, kCut},
+                             {100, 50, 50, 50, kCut}, {50, 50, 0, 50, kCut}, {0, 50, 0, 0, kCut},
+                             {50, 0, 50, 50, kCrease}};
+  Found found(lines);
+  ASSERT_EQ(found.result.status, kFacesFound);
+  EXPECT_FALSE(found.result.noCreases);
+  ASSERT_EQ(found.faces(), 2);
+  ASSERT_EQ(found.folds(), 1);
+  const Fold* fold = found.design->folds;
+  EXPECT_EQ(found.design->foldOrder, fold);
+  // The fold runs up x = 50: its first face lies to its left.
+  EXPECT_EQ(fold->face1, found.face(1));
+  EXPECT_EQ(fold->face2, found.face(2));
+  EXPECT_NEAR(outlineArea(found.face(1)->outline), 2500.0, 0.05);
+  EXPECT_NEAR(outlineArea(found.face(2)->outline), 2500.0, 0.05);
+  EXPECT_LT(engine::nearestPointOnList(found.face(1)->outline, {25, 25}, nullptr, nullptr, nullptr), 25.01f);
+  EXPECT_NEAR(fold->angle, kFlatFoldAngle, 1e-5);
+  EXPECT_NEAR(fold->middle.x, 50.0f, 0.005f);
+  EXPECT_NEAR(fold->middle.y, 25.0f, 0.005f);
+}
+
+TEST(FaceFinding, SampleCartonPanelsAndCreases) {
+  engine::resetReaderGlobals();
+  engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
+  engine::FileLayer fl;
+  engine::EngineContext workspace;
+  engine::constructWorkspace(&workspace);
+  testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
+  engine::RestoreOptions options;
+  options.fileName = "carton";
+  engine::RestoreRequest restore;
+  restore.stream = &stream;
+  engine::restoreDesign(fl, &workspace, options, restore);
+  ASSERT_EQ(fl.status.trimmed(), "");
+
+  DesignListPtr design(newDesign3D());
+  FaceFindRequest request;
+  request.scene = &workspace;
+  request.workspace = &workspace;
+  request.section = workspace.root;
+  request.design = design.get();
+  ASSERT_EQ(findFaces(request).status, kFacesFound);
+  // Four panels (the second with the thumb notch, a half disc of radius 20,
+  // cut out of it and the tuck flap below it) and the three creases between them.
+  ASSERT_EQ(design->faceCount, 4);
+  ASSERT_EQ(design->foldCount, 3);
+  const double areas[] = {4800.0, 4800.0 - 200.0 * M_PI, 4800.0, 3200.0};
+  for (int n = 1; n <= 4; ++n) EXPECT_NEAR(outlineArea(getNthFace(design->faces, n)->outline), areas[n - 1], 0.05) << n;
+  const float creaseX[] = {60, 100, 160};
+  int k = 0;
+  for (const Fold* f = design->foldOrder; f; f = f->nextInOrder, ++k) {
+    ASSERT_LT(k, 3);
+    EXPECT_NEAR(f->start.x, creaseX[k], 0.005f);
+    EXPECT_EQ(getFaceIndex(design.get(), f->face1), k + 1);
+    EXPECT_EQ(getFaceIndex(design.get(), f->face2), k + 2);
+  }
+  releaseFoundOutlines(design.get());
+  engine::releaseWorkspace(&workspace);
+  engine::resetReaderGlobals();
+}
+
+TEST(FaceFinding, CreaseCrossingUnsplitCutLinesStillPartsFaces) {
+  // The outline is four whole sides; the crease ends on the middle of two.
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, 0, 50, 50, kCrease});
+  Found found(lines);
+  ASSERT_EQ(found.result.status, kFacesFound);
+  EXPECT_EQ(found.faces(), 2);
+  EXPECT_EQ(found.folds(), 1);
+}
+
+TEST(FaceFinding, DesignsWithoutFoldsOfTheirOwn) {
+  struct Case {
+    const char* name;
+    std::vector<Line> extra;
+  };
+  const std::vector<Case> cases = {
+      {"no crease", {}},
+      {"creases all shorter than 1.5", {{50, 0, 50, 1.4f, kCrease}, {60, 50, 60, 49, kCrease}}},
+      // A crease that ends inside the panel parts nothing.
+      {"dangling crease", {{50, 0, 50, 30, kCrease}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Line> lines = rectangle(0, 0, 100, 50);
+    lines.insert(lines.end(), c.extra.begin(), c.extra.end());
+    Found found(lines);
+    EXPECT_EQ(found.result.status, kFacesFound) << c.name;
+    EXPECT_EQ(found.faces(), 1) << c.name;
+    EXPECT_EQ(found.folds(), 0) << c.name;
+    EXPECT_EQ(found.design->folds, nullptr) << c.name;
+  }
+  EXPECT_TRUE(Found(rectangle(0, 0, 100, 50)).result.noCreases);
+}
+
+TEST(FaceFinding, WindowBecomesAHoleOfItsPanel) {
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, 0, 50, 50, kCrease});
+  const std::vector<Line> window = rectangle(10, 10, 30, 20);
+  lines.insert(lines.end(), window.begin(), window.end());
+  Found found(lines);
+  ASSERT_EQ(found.faces(), 2);
+  const Face* left = found.design->folds->face1;
+  ASSERT_NE(left->holes, nullptr);
+  EXPECT_EQ(left->holes->next, nullptr);
+  EXPECT_NEAR(outlineArea(left->holes->items), -200.0, 0.05);  // clockwise
+  EXPECT_EQ(found.design->folds->face2->holes, nullptr);
+}
+
+TEST(FaceFinding, LinesInsideAFaceBecomeItsInteriorLines) {
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, 0, 50, 50, kCrease});
+  lines.push_back({10, 25, 40, 25, kCut});        // an interior cut of the left panel
+  lines.push_back({40, 10, 60, 10, kCut});        // across the fold: one piece in each panel
+  lines.push_back({70, 20, 90, 20, 7});           // line type 7 is not gathered
+  lines.push_back({70, 30, 90, 30, kStraightCreaseType});  // nor, here, 206
+  Found found(lines);
+  ASSERT_EQ(found.faces(), 2);
+  const Face* left = found.design->folds->face1;
+  const Face* right = found.design->folds->face2;
+  std::vector<float> lengths;
+  for (const Item* item = left->innerItems; item; item = item->next) lengths.push_back(engine::asLine(item)->geometry.length);
+  EXPECT_EQ(lengths.size(), 2u);
+  if (lengths.size() == 2) {
+    EXPECT_NEAR(lengths[0], 30.0f, 0.005f);
+    EXPECT_NEAR(lengths[1], 10.0f, 0.005f);
+  }
+  ASSERT_NE(right->innerItems, nullptr);
+  EXPECT_EQ(right->innerItems->next, nullptr);
+  EXPECT_NEAR(engine::asLine(right->innerItems)->geometry.start.x, 50.0f, 0.005f);
+
+  // A flat arc hugging the bottom edge within 0.1 is not gathered.
+  std::vector<Line> hugging = rectangle(0, 0, 100, 50);
+  Found bare(hugging);
+  Item* arc = engine::makeLine({20, 0.05f}, {40, 0.05f});
+  static_cast<LineItem*>(arc)->geometry = engine::segmentWithSweep({20, 0.05f}, {40, 0.05f}, 0.01f);
+  arc->typeCode = kCut;
+  SceneDesign* design = newDesign3D();
+  Item* list = itemsOf(hugging);
+  engine::appendItem(&list, arc);
+  engine::ItemTreeNode* section = nullptr;
+  engine::buildItemTree(&list, 0, &section);
+  FaceFindRequest request;
+  request.section = section;
+  request.design = design;
+  EXPECT_EQ(findFaces(request).status, kFacesFound);
+  ASSERT_NE(design->faces, nullptr);
+  EXPECT_EQ(design->faces->innerItems, nullptr);
+  releaseFoundOutlines(design);
+  freeDesignList(design, kFreeDesignsOnly);
+  engine::freeItemTree(&section);
+}
+
+TEST(FaceFinding, NoFaceWithoutClosedOutline) {
+  Found found({{0, 0, 100, 0, kCut}, {100, 0, 100, 50, kCut}});
+  EXPECT_EQ(found.result.status, kNoFaceFound);
+  EXPECT_EQ(found.design->faces, nullptr);
+}
+
+TEST(FaceFinding, CurvedStraightCreasesAreRefused) {
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, 0, 50, 50, kStraightCreaseType});
+  EXPECT_EQ(Found(lines).result.status, kFacesFound);  // a straight one passes
+
+  lines.back() = {50, 0, 50, 50, kCut};
+  Item* arc = engine::makeLine({20, 0}, {20, 50});
+  static_cast<LineItem*>(arc)->geometry = engine::segmentWithSweep({20, 0}, {20, 50}, 0.5f);
+  arc->typeCode = kStraightCreaseType;
+
+  // An arc of the type: status 13 with the arc handed back.
+  SceneDesign* design = newDesign3D();
+  Item* list = itemsOf(lines);
+  engine::appendItem(&list, arc);
+  engine::ItemTreeNode* section = nullptr;
+  engine::buildItemTree(&list, 0, &section);
+  Item* rejected = nullptr;
+  FaceFindRequest request;
+  request.section = section;
+  request.design = design;
+  request.rejectedCreases = &rejected;
+  EXPECT_EQ(findFaces(request).status, kCurvedCreaseRefused);
+  ASSERT_NE(rejected, nullptr);
+  EXPECT_EQ(rejected->next, nullptr);
+  EXPECT_GT(engine::asLine(rejected)->geometry.radius, 0.0f);
+  engine::freeItemList(&rejected);
+  releaseFoundOutlines(design);
+  freeDesignList(design, kFreeDesignsOnly);
+  engine::freeItemTree(&section);
+}
+
+TEST(FaceFinding, SmallPerforatedFaceTurnsItsTearLinesIntoCuts) {
+  // A 20 x 10 tab of tear lines (3) and a crease (2) alone.
+  std::vector<Line> lines = {{0, 0, 20, 0, 3}, {20, 0, 20, 10, 3}, {20, 10, 0, 10, 2}, {0, 10, 0, 0, 3}};
+  Found found(lines);
+  ASSERT_EQ(found.faces(), 1);
+  for (const Item* item = found.face(1)->outline; item; item = item->next) EXPECT_NE(item->typeCode, 3);
+
+  lines[0] = {0, 0, 30, 0, 3};  // one element longer than 25.41
+  lines[1] = {30, 0, 20, 10, 3};
+  Found longer(lines);
+  bool kept = false;
+  for (const Item* item = longer.face(1)->outline; item; item = item->next) kept |= item->typeCode == 3;
+  EXPECT_TRUE(kept);
+}
+
+TEST(FaceFinding, HoleLimits) {
+  // n small square holes in one panel, 30 to a row.
+  auto panel = [](int n) {
+    std::vector<Line> lines = rectangle(0, 0, 1000, 1000);
+    for (int i = 0; i < n; ++i) {
+      const float x = 10.0f + float(i % 30) * 30.0f, y = 10.0f + float(i / 30) * 30.0f;
+      const std::vector<Line> hole = rectangle(x, y, x + 5, y + 5);
+      lines.insert(lines.end(), hole.begin(), hole.end());
+    }
+    return lines;
+  };
+  const std::vector<Line> limit = panel(kHoleLimit);
+  Found kept(limit, 0);
+  EXPECT_EQ(kept.result.status, kFacesFound);
+  int holes = 0;
+  for (const engine::Loop* l = kept.face(1)->holes; l; l = l->next) ++holes;
+  EXPECT_EQ(holes, kHoleLimit);
+  EXPECT_EQ(Found(limit, 1).result.status, kDesignTooComplex);
+  EXPECT_EQ(Found(panel(kHoleLimit - 1), 1).result.status, kFacesFound);
+
+  // 600 alike in size all fall within 1.3 times the smallest.
+  Found trimmed(panel(600), 0);
+  EXPECT_EQ(trimmed.result.status, kFacesFound);
+  EXPECT_EQ(trimmed.face(1)->holes, nullptr);
+  EXPECT_EQ(trimmed.face(1)->outlineState, 1);
+}
+
+TEST(FaceMates, MatesGoToTheFaceTheyLieOn) {
+  // Panels 0..60 and 60..100 across a crease at x = 60.
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({60, 0, 60, 50, kCrease});
+  Found found(lines);
+  ASSERT_EQ(found.faces(), 2);
+  auto mate = [](Point2D anchor, Line along) {
+    Mate* m = newMate();
+    m->anchor = anchor;
+    m->items = itemsOf({along});
+    return m;
+  };
+  Mate* inLeft = mate({20, 25}, {20, 10, 20, 40, kCut});      // along the fold: tied to it
+  Mate* across = mate({30, 25}, {25, 25, 35, 25, kCut});      // across it: not tied
+  Mate* onFold = mate({60, 25}, {60, 20, 60, 30, kCut});      // on both: the narrower face
+  Mate* outside = mate({500, 500}, {500, 500, 510, 500, kCut});
+  inLeft->nextInDesign = across;
+  across->nextInDesign = onFold;
+  onFold->nextInDesign = outside;
+  attachMatesToFaces(inLeft, found.design);
+  const Fold* fold = found.design->folds;
+  EXPECT_EQ(inLeft->face, found.face(1));
+  EXPECT_EQ(inLeft->faceNumber, 1);
+  EXPECT_EQ(inLeft->design, found.design);
+  EXPECT_EQ(inLeft->foldRef, fold);
+  EXPECT_EQ(across->face, found.face(1));
+  EXPECT_EQ(across->foldRef, nullptr);
+  EXPECT_EQ(onFold->face, found.face(2));
+  EXPECT_EQ(onFold->faceNumber, 2);
+  // The design keeps the three placed, in order; the outside one is gone.
+  EXPECT_EQ(found.design->mates, inLeft);
+  EXPECT_EQ(inLeft->nextInDesign, across);
+  EXPECT_EQ(across->nextInDesign, onFold);
+  EXPECT_EQ(onFold->nextInDesign, nullptr);
+  EXPECT_EQ(found.face(1)->mates, inLeft);
+  EXPECT_EQ(inLeft->nextInFace, across);
+}
+
+// ------------------------------------------------------------ fold splitting
+
+Fold* foldAlong(SceneDesign* design, const std::vector<Line>& pieces, const char* name) {
+  Fold* fold = newFold();
+  fold->design = design;
+  fold->lineItems = itemsOf(pieces);
+  fold->start = {pieces.front().x0, pieces.front().y0};
+  fold->end = {pieces.back().x1, pieces.back().y1};
+  fold->direction = {1, 0};
+  fold->sourceNumber = 7;
+  if (name) fold->name = copyText(name);
+  fold->nextFold = design->folds;
+  design->folds = fold;
+  return fold;
+}
+
+TEST(FoldSplitting, NamedFoldCutIntoPiecesDropsTheShortOne) {
+  DesignListPtr design(newDesign3D());
+  foldAlong(design.get(), {{0, 0, 13.5f, 0, kCrease}}, "F");
+  // Cut lines across it at 4, 5.5 and 8.5: pieces 4, 1.5, 3 and 5.
+  std::vector<Line> cuts = {{4, -5, 4, 5, kCut}, {5.5f, -5, 5.5f, 5, kCut}, {8.5f, -5, 8.5f, 5, kCut}};
+  Item* list = itemsOf(cuts);
+  engine::ItemTreeNode* section = nullptr;
+  engine::buildItemTree(&list, 0, &section);
+  FoldSplitTolerance tolerance;
+  tolerance.values[0] = 0.25f;
+  tolerance.values[2] = 0.5f;
+  EXPECT_EQ(splitFoldsAtCrossings(section, design.get(), &tolerance), 3);
+  std::vector<std::string> names;
+  std::vector<float> starts;
+  for (const Fold* f = design->folds; f; f = f->nextFold) {
+    names.push_back(f->name ? f->name : "");
+    starts.push_back(f->start.x);
+    EXPECT_EQ(f->sourceNumber, 0);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"F#1", "F#2", "F#3"}));
+  ASSERT_EQ(starts.size(), 3u);
+  EXPECT_NEAR(starts[0], 0.0f, 0.005f);
+  EXPECT_NEAR(starts[1], 5.5f, 0.005f);
+  EXPECT_NEAR(starts[2], 8.5f, 0.005f);
+  EXPECT_NEAR(design->folds->nextFold->middle.x, 7.0f, 0.005f);
+  engine::freeItemTree(&section);
+}
+
+TEST(FoldSplitting, CrossingsWithinTheEndMarginAndOfFolds) {
+  DesignListPtr design(newDesign3D());
+  Fold* across = foldAlong(design.get(), {{10, -10, 10, 10, kCrease}}, nullptr);
+  across->direction = {0, 1};
+  Fold* along = foldAlong(design.get(), {{0, 0, 20, 0, kCrease}}, nullptr);
+  // A cut 0.2 from the end of the long fold: inside the margin of 0.25.
+  Item* list = itemsOf({{19.8f, -5, 19.8f, 5, kCut}});
+  engine::ItemTreeNode* section = nullptr;
+  engine::buildItemTree(&list, 0, &section);
+  FoldSplitTolerance tolerance;
+  tolerance.values[0] = 1.0f;
+  tolerance.values[2] = 0.5f;
+  // The two folds cross each other in their middles: both are cut.
+  EXPECT_EQ(splitFoldsAtCrossings(section, design.get(), &tolerance), 2);
+  int count = 0;
+  for (const Fold* f = design->folds; f; f = f->nextFold) ++count;
+  EXPECT_EQ(count, 4);
+  EXPECT_NEAR(along->end.x, 10.0f, 0.005f);
+  EXPECT_NEAR(along->nextFold->end.x, 20.0f, 0.005f);  // not cut at 19.8
+  engine::freeItemTree(&section);
+}
+
+TEST(FoldSplitting, ShortOutlineElementsNameNoFold) {
+  DesignListPtr design(newDesign3D());
+  Fold* fold = foldAlong(design.get(), {{0, 0, 1.4f, 0, kCrease}}, nullptr);
+  fold->middle = {0.7f, 0};
+  Face* face = newFace();
+  face->outline = itemsOf({{0, 0, 1.4f, 0, kCrease}, {1.4f, 0, 0, 1, kCut}, {0, 1, 0, 0, kCut}});
+  assignFoldFaces(design.get(), face);
+  EXPECT_EQ(fold->face1, nullptr);
+  EXPECT_EQ(fold->face2, nullptr);
+  engine::freeItemList(&face->outline);
+  freeFace(&face);
+}
+
+TEST(FoldSplitting, BridgesBetweenPieces) {
+  struct Case {
+    const char* name;
+    Line a, b;
+    bool smooth;
+    bool arc;
+  };
+  const std::vector<Case> cases = {
+      {"touching, tangents agree", {0, 0, 10, 0, kCrease}, {10.05f, 0, 20, 0, kCrease}, true, false},
+      {"touching, corner", {0, 0, 10, 0, kCrease}, {10.05f, 0, 10.05f, 10, kCrease}, false, false},
+      {"gap along one line", {0, 0, 10, 0, kCrease}, {12, 0, 20, 0, kCrease}, true, false},
+      {"gap across a bend", {0, 0, 10, 0, kCrease}, {12, 0, 20, 2, kCrease}, false, false},
+      {"gap between pieces turned alike", {0, 0, 10, 1.5f, kCrease}, {12, 1.5f, 22, 3, kCrease}, true, true},
+      {"gap between pieces turned apart", {0, 0, 10, 1.5f, kCrease}, {12, 1.5f, 22, 0, kCrease}, false, false},
+  };
+  for (const Case& c : cases) {
+    Item* a = itemsOf({c.a});
+    Item* b = itemsOf({c.b});
+    engine::SegmentGeom bridge;
+    EXPECT_EQ(bridgePieces(a, b, &bridge), c.smooth) << c.name;
+    EXPECT_EQ(bridge.radius > 0.0f, c.arc) << c.name;
+    EXPECT_NEAR(bridge.start.x, c.a.x1, 0.005f) << c.name;
+    EXPECT_NEAR(bridge.end.x, c.b.x0, 0.005f) << c.name;
+    engine::freeItemList(&a);
+    engine::freeItemList(&b);
+  }
+}
+
+TEST(FoldSplitting, OppositeFoldOfAFace) {
+  DesignListPtr design(newDesign3D());
+  Face* face = newFace();
+  Fold* bottom = foldAlong(design.get(), {{0, 0, 100, 0, kCrease}}, nullptr);
+  Fold* top = foldAlong(design.get(), {{0, 50, 100, 50, kCrease}}, nullptr);
+  Fold* side = foldAlong(design.get(), {{100, 0, 100, 50, kCrease}}, nullptr);
+  side->direction = {0, 1};
+  for (Fold* f : {bottom, top, side}) {
+    f->middle = {(f->start.x + f->end.x) / 2, (f->start.y + f->end.y) / 2};
+    f->face1 = face;
+  }
+  Fold* group[] = {bottom};
+  EXPECT_TRUE(hasOppositeFold(design.get(), face, group, 1));
+  top->face1 = nullptr;  // no longer of the face
+  EXPECT_FALSE(hasOppositeFold(design.get(), face, group, 1));
+  freeFace(&face);
+}
+
+}  // namespace
+}  // namespace fold
