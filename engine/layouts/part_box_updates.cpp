@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/layer_table.h"
@@ -67,6 +68,16 @@ void updatePartBoxes(EngineContext* workspace, EngineView* view, int mode) {
     addPartRedrawBox(workspace, view, i);
   }
   engineStatus().statusCode.clear();
+}
+
+void refreshPartBoxes(EngineContext* workspace, EngineView* view, int mode) {
+  if (!workspace) return;
+  if (!view && currentWorkspace() == workspace) view = currentView();
+  if (view) {
+    updatePartBoxes(workspace, view, mode);
+    return;
+  }
+  for (PartEntry& entry : workspace->parts) entry.boxStale = 1;
 }
 
 }  // namespace engine
