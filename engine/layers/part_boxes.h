@@ -34,7 +34,8 @@ struct EngineView;
 
 // The cached boxes brought up to date after a command that changed parts
 // (mode as updatePartBoxes, engine/layouts/part_box_updates, which defines
-// this): through the view, or the current view when the workspace is the
+// this), the cached part count first taken from the parts table: through
+// the view, or the current view when the workspace is the
 // current one; without a view every cached box is marked stale, so boxes are
 // measured from the tree until the next update with a view.
 void refreshPartBoxes(EngineContext* workspace, EngineView* view, int mode);

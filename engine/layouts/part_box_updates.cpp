@@ -72,6 +72,10 @@ void updatePartBoxes(EngineContext* workspace, EngineView* view, int mode) {
 
 void refreshPartBoxes(EngineContext* workspace, EngineView* view, int mode) {
   if (!workspace) return;
+  // The count is read from the parts table: a workspace just loaded has not
+  // cached it yet.
+  int current = 0;
+  workspace->partCount = std::clamp(readPartCount(workspace, current), 0, kMaxPartNumber);
   if (!view && currentWorkspace() == workspace) view = currentView();
   if (view) {
     updatePartBoxes(workspace, view, mode);
