@@ -125,6 +125,14 @@ float widestRule(EngineContext* workspace, float caliper) {
   return widest;
 }
 
+// A stored chain's box, from its items when the box was not kept.
+BoundingBox chainBox(const StoredLoop& loop) {
+  if (!isBoxEmpty(loop.box)) return loop.box;
+  BoundingBox box = emptyBox();
+  for (const Item* item = loop.items.get(); item; item = item->next) unionBox(itemBox(*item), &box);
+  return box;
+}
+
 // The joined boxes of the outline chains that reach across the box's edge
 // once grown by the width; empty when none does.
 BoundingBox crossingChainsBox(EngineContext* workspace, const BoundingBox& box, float width) {
@@ -132,12 +140,13 @@ BoundingBox crossingChainsBox(EngineContext* workspace, const BoundingBox& box, 
   engineStatus().statusCode.clear();
   BoundingBox joined = emptyBox();
   for (const StoredLoop& loop : workspace->loops) {
-    if (isBoxEmpty(loop.box)) continue;
+    const BoundingBox chain = chainBox(loop);
+    if (isBoxEmpty(chain)) continue;
     BoundingBox grown;
-    growBox(loop.box, width, &grown);
-    const bool inside = loop.box.xmin >= box.xmin && loop.box.xmax <= box.xmax && loop.box.ymin >= box.ymin &&
-                        loop.box.ymax <= box.ymax;
-    if (boxesOverlap(grown, box) && !inside) unionBox(loop.box, &joined);
+    growBox(chain, width, &grown);
+    const bool inside =
+        chain.xmin >= box.xmin && chain.xmax <= box.xmax && chain.ymin >= box.ymin && chain.ymax <= box.ymax;
+    if (boxesOverlap(grown, box) && !inside) unionBox(chain, &joined);
   }
   return joined;
 }
