@@ -303,8 +303,8 @@ TEST(PartRuleWidths, OnlyBoxesThatAnOutlineCrossesGrowByTheirRules) {
     int16_t type;
   };
   int16_t number = 100;
-  for (const Edge& e : {Edge{{0, 0}, {100, 0}, 1}, Edge{{100, 0}, {100, 50}, 267}, Edge{{100, 50}, {0, 50}, 1},
-                        Edge{{0, 50}, {0, 0}, 267}}) {
+  for (const Edge& e : {Edge{{0, 50}, {100, 50}, 1}, Edge{{100, 50}, {100, 0}, 267}, Edge{{100, 0}, {0, 0}, 1},
+                        Edge{{0, 0}, {0, 50}, 267}}) {
     LineItem* line = makeLine(e.a, e.b);
     line->number = number;
     number = int16_t(number + 10);
@@ -312,6 +312,13 @@ TEST(PartRuleWidths, OnlyBoxesThatAnOutlineCrossesGrowByTheirRules) {
     line->pointage = e.type == 267 ? 214 : 2;
     w.add(line, part);
   }
+  // Drawn clockwise, the bevels' other faces lie outside the rectangle, one
+  // caliper away. The left one's outline reaches across the edge of a box
+  // that holds only the left part: that bevel, moved by the caliper, grows
+  // the box to -2.
+  box = BoundingBox{0, 60, 0, 50};
+  extendBoxForRuleWidths(&w.workspace, nullptr, 1, &box);
+  expectBox(box, -2, 60, 0, 50);
   // A box that holds the whole outline is not grown.
   box = BoundingBox{-10, 110, -10, 60};
   extendBoxForRuleWidths(&w.workspace, nullptr, 1, &box);
