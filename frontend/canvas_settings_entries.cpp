@@ -216,7 +216,7 @@ int32_t engineSyncPartsCache(EngineContext* workspace) {
     int current = 0;
     const int count = std::min(readPartCount(workspace, current), kMaxPartNumber);
     workspace->partCount = std::max(count, 0);
-    updatePartBoxes(workspace);
+    refreshPartBoxes(workspace, nullptr, 1);
     return static_cast<int32_t>(workspace->partCount);
   });
 }

@@ -437,7 +437,7 @@ int32_t engineFitCanvasView(EngineContext* workspace, EngineView* view) {
   return callEntry(kContext, workspace, view, [&] {
     const std::vector<int> parts = listContainerParts(workspace);
     for (int part : parts) workspace->parts[size_t(part)].boxStale = 1;
-    if (!parts.empty()) updatePartBoxes(workspace);
+    if (!parts.empty()) refreshPartBoxes(workspace, view, 1);
     engineStatus().statusCode.clear();
     return static_cast<int32_t>(parts.size());
   });
@@ -458,7 +458,7 @@ int32_t engineArrangeParts(EngineContext* workspace, EngineView* view, int32_t o
     BoundingBox box;
     const bool withBox = part > 0 && (getPartEdgeBox(workspace, part, &box), !boxIsVoid(box));
     const int32_t result = moveLayoutPartsClear(workspace, withBox ? &box : nullptr, false);
-    if (result) updatePartBoxes(workspace);
+    if (result) refreshPartBoxes(workspace, view, 1);
     engineStatus().statusCode.clear();
     return result;
   });

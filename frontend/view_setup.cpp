@@ -57,7 +57,7 @@ int32_t engineOpenViewOnWorkspace(EngineContext* workspace, EngineView* view, in
       view->sectionCursor.section = workspace->root;
     }
     takeEngineErrorCode();
-    if (workspace->partCount > 0) updatePartBoxes(workspace);
+    if (workspace->partCount > 0) refreshPartBoxes(workspace, view, 1);
   }
   const char first = engineLastErrorCode()[0];
   if (first == 'W') clearEngineLastError();

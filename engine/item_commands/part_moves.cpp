@@ -376,7 +376,7 @@ void movePartCommand(const CommandCall& call) {
   if (targetPart <= 0) return;
   if (regroup > 0 && !samePart) renameRegroupedSections(workspace, targetPart, regroup);
   dropPartSizeWithUndo(workspace, targetPart);
-  updatePartBoxes(workspace);
+  refreshPartBoxes(workspace, nullptr, 1);
   (void)targetEmpty;
   if (copies > 0.0f) writeCopyCount(workspace, targetPart, static_cast<int>(std::floor(copies + 0.5f)));
 }

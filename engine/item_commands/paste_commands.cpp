@@ -425,7 +425,7 @@ void pasteSectionCommand(const CommandCall& call) {
     made->record->sectionClass = source->record->sectionClass;
   notePasted(workspace, made);
   markUndoGroupChanged(workspace);
-  updatePartBoxes(workspace);
+  refreshPartBoxes(workspace, nullptr, 0);
 }
 
 void pasteCommand(const CommandCall& call) {
@@ -513,7 +513,7 @@ void pasteCommand(const CommandCall& call) {
       if (folds > 0) convertPastedFoldAngles(workspace, folds, made);
       if (nested > 0) resetCopiedHardware(workspace, made, 0, kLastItemNumber);
       notePasted(workspace, made);
-      updatePartBoxes(workspace);
+      refreshPartBoxes(workspace, nullptr, 0);
     }
   }
   markUndoGroupChanged(workspace);

@@ -7,9 +7,13 @@
 #include <utility>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/drawing/line_types.h"
+#include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
+#include "engine/variables/variable_copy.h"
 
 namespace engine {
 
@@ -241,10 +245,40 @@ void writeLayer(EngineContext* workspace, const std::string& prefix, const Board
 
 }  // namespace
 
+namespace {
+
+constexpr float kAllowanceChange = 0.005f;
+
+// The loaded line types hold measures derived from the board's allowances:
+// they are dropped when the caliper, inside loss or outside gain moves, and
+// built again from the variables on their next use.
+void noteAllowanceChange(EngineContext* workspace, int part, const BoardRecord& board) {
+  BoardRecord stored;
+  getBoardAllowances(workspace, part, &stored);
+  engineStatus().statusCode.clear();
+  if (std::fabs(stored.caliper - board.caliper) > kAllowanceChange ||
+      std::fabs(stored.insideLoss - board.insideLoss) > kAllowanceChange ||
+      std::fabs(stored.outsideGain - board.outsideGain) > kAllowanceChange)
+    freeTypeTables(workspace);
+}
+
+// After a caliper change that moved lines: the line types and fonts are
+// built again and the view is drawn whole.
+void redrawForCaliperChange(EngineContext* workspace, EngineView* view) {
+  freeTypeTables(workspace);
+  if (view && view->changeRegion) {
+    view->changeRegion->boxes.clear();
+    view->changeRegion->full = 1;
+  }
+}
+
+}  // namespace
+
 void setPartBoard(EngineContext* workspace, EngineView* view, int part, const BoardRecord& board) {
-  (void)view;
   if (!workspace || part < 0) return;
   const bool metric = workspaceUnitScale(*storeOf(workspace)) - 1.0f <= 0.005f;
+  noteAllowanceChange(workspace, part, board);
+  const bool changed = view && addCaliperRedrawAreas(workspace, view, part, board);
   const std::string b = boardPrefix(part);
   const std::string a = appearancePrefix(part);
   std::string oldFlute;
@@ -317,6 +351,48 @@ void setPartBoard(EngineContext* workspace, EngineView* view, int part, const Bo
     const bool reversed = getPrefixedNumber(workspace, "SIDE", "", designSide) == 1 && designSide < 0.0f;
     setDieSide(workspace, part, reversed == board.flute.empty());
   }
+  if (changed) redrawForCaliperChange(workspace, view);
+}
+
+namespace {
+
+// The design-record groups a design carries of its customer, designer,
+// owner and salesperson.
+constexpr const char* kDesignInfoGroups[] = {"CUST.", "DSGNR.", "OWNER.", "SLSPN."};
+constexpr const char* kBoardNumbers[] = {"CAL", "TEST", "IL", "OG", "CRRV", "WGHARA", "CSTARA", "CSTWGH"};
+constexpr const char* kBoardTexts[] = {"BDD$", "BRD$", "GRD$", "FLU$", "TST$"};
+
+// from's group copied whole into to under the new name, when it exists.
+void copyGroupInto(EngineContext* from, EngineContext* to, const std::string& source, const std::string& target) {
+  if (!isVariableDefined(storeOf(from), source)) {
+    engineStatus().statusCode.clear();
+    return;
+  }
+  defineGroups(to, target);
+  deleteVariable(storeOf(to), target);
+  engineStatus().statusCode.clear();
+  copyVariableByNameBetween(storeOf(from), storeOf(to), source, target);
+}
+
+}  // namespace
+
+void copyPartBoardToDesign(EngineContext* canvas, EngineContext* design, int part) {
+  if (!canvas || !design || canvas == design || part < 1) return;
+  const std::string record = "DB" + std::to_string(part) + ".";
+  for (const char* group : kDesignInfoGroups) copyGroupInto(canvas, design, record + group, std::string("DBREC.") + group);
+  for (const char* group : kDesignInfoGroups) {
+    const std::string name = std::string("DBREC.") + group;
+    copyGroupInto(canvas, design, name, name);
+  }
+  const std::string board = record + "BOARD.";
+  for (const char* name : kBoardNumbers) writeNumber(design, name, number(canvas, board, name));
+  for (const char* name : kBoardTexts) {
+    std::string text;
+    readText(canvas, board + name, text);
+    writeText(design, name, text);
+  }
+  copyGroupInto(canvas, design, record + "BRD.", "BRD.");
+  engineStatus().statusCode.clear();
 }
 
 }  // namespace engine

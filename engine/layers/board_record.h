@@ -96,9 +96,19 @@ int getBoardAllowancesScaled(EngineContext* workspace, int part, BoardRecord* bo
 // negative are deleted), the liners and mediums present (the others'
 // groups deleted) and, when the die side is missing or the board changes
 // between fluted and unfluted, the die side derived again. A part's outline
-// is marked for an update at once. The view is for the redraw of what the
-// board changes; views here are redrawn whole.
+// is marked for an update at once. A change of the caliper, inside loss or
+// outside gain drops the loaded line types (they are built again from the
+// variables); with a view, the lines whose offset follows the caliper are
+// pushed into its change region first, and when there were any the view is
+// then marked to redraw whole.
 void setPartBoard(EngineContext* workspace, EngineView* view, int part, const BoardRecord& board);
+// Part n's design record and board copied from the canvas into the design
+// workspace made from that part: the customer, designer, owner and
+// salesperson groups of "DB<n>." and of the canvas's own "DBREC." into the
+// design's "DBREC.", the board numbers and texts of "DB<n>.BOARD." into the
+// design's plain names (0 or empty when missing), and "DB<n>.BRD." whole
+// into "BRD.".
+void copyPartBoardToDesign(EngineContext* canvas, EngineContext* design, int part);
 
 // The die side variable of the design (part 0: "DSIDE") or of part n
 // ("DB<n>.BOARD.DSIDE"); it holds +1 or -1.

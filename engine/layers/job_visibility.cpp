@@ -240,7 +240,7 @@ void showOrHideJob(EngineContext* workspace, EngineView* view, int part, bool sh
   }
   if (view) {
     if (currentInColumn) setCurrentPartNumber(workspace, rightCandidate > 0 ? rightCandidate : lastLive);
-    updatePartBoxes(workspace);
+    refreshPartBoxes(workspace, view, 1);
     chooseNearestCurrentPart(workspace);
   }
   engineStatus().statusCode.clear();

@@ -9,6 +9,7 @@
 #include "engine/context/workspace.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/part_boxes.h"
+#include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
@@ -224,7 +225,8 @@ int getPartEdgeBox(EngineContext* workspace, int part, BoundingBox* box) {
   if (!box) return 0;
   *box = BoundingBox{};
   if (!workspace || part < 1) return 0;
-  *box = partBox(workspace, part);
+  if (const ItemTreeNode* size = getPartSizeSection(workspace, part)) *box = size->box;
+  engineStatus().statusCode.clear();
   ItemTreeNode* section = findPartSection(workspace, part);
   if (!section) return 0;
   ItemTreeNode* edge = lookupSection(workspace, section, "EDGE");

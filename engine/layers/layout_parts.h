@@ -79,8 +79,8 @@ std::vector<int> listContainerParts(EngineContext* workspace);
 bool isMasterPartShown(EngineContext* workspace, int part);
 // Part n's part section exists and its class is 99.
 bool isPartHidden(EngineContext* workspace, int part);
-// The box of n's "EDGE" section. The box starts as the part's cached box
-// (void when none) and stays so without a part section or "EDGE" (result 0);
+// The box of n's "EDGE" section. The box starts as the box of the part's
+// size section (void when none) and stays so without a part section or "EDGE" (result 0);
 // else it is the "EDGE" box: 2 when its x range is not empty and the part
 // is hidden, 1 when not empty and shown, 0 when empty.
 int getPartEdgeBox(EngineContext* workspace, int part, BoundingBox* box);

@@ -139,6 +139,7 @@ int getPartBoxEx(EngineContext* workspace, EngineView* view, int layers, int n, 
     engineStatus().statusCode.clear();
     result = kPartBoxFromSize;
   }
+  if (!boxIsVoid(*box)) extendBoxForRuleWidths(workspace, nullptr, n, box);
   if (view && !boxIsVoid(*box)) {
     const float scale = transformScale(view->transform);
     if (scale > 0.0f) box->ymax += kPartLabelBand / scale;
@@ -214,18 +215,6 @@ void addPartRedrawBox(EngineContext* workspace, EngineView* view, int n) {
   if (boxIsVoid(box)) return;
   addRedrawBox(workspace, view, box);
   view->changeRegion->level = std::max(view->changeRegion->level, kLowestLevelPush);
-}
-
-
-void updatePartBoxes(EngineContext* workspace) {
-  if (!workspace) return;
-  const int count = std::min(workspace->partCount, kMaxParts);
-  for (int part = 1; part <= count; ++part) {
-    PartEntry& entry = workspace->parts[static_cast<size_t>(part)];
-    entry.boxStale = 1;  // take the box from the tree, not the cache
-    entry.box = partBox(workspace, part);
-    entry.boxStale = 0;
-  }
 }
 
 }  // namespace engine

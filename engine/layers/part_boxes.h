@@ -13,6 +13,7 @@
 
 namespace engine {
 
+struct BoardRecord;
 struct EngineContext;
 struct Item;
 
@@ -31,9 +32,13 @@ namespace engine {
 
 struct EngineView;
 
-// Recomputes the cached box of every part 1..the part count from the tree
-// and marks it current.
-void updatePartBoxes(EngineContext* workspace);
+// The cached boxes brought up to date after a command that changed parts
+// (mode as updatePartBoxes, engine/layouts/part_box_updates, which defines
+// this), the cached part count first taken from the parts table: through
+// the view, or the current view when the workspace is the
+// current one; without a view every cached box is marked stale, so boxes are
+// measured from the tree until the next update with a view.
+void refreshPartBoxes(EngineContext* workspace, EngineView* view, int mode);
 
 // ---- boxes from the part sections ----
 // "layers" is the highest layer visited (0..250; normally the layer count):
@@ -77,6 +82,23 @@ bool getVisiblePartsBox(EngineContext* workspace, EngineView* view, const Transf
 void addPartRedrawBox(EngineContext* workspace, EngineView* view, int n);
 // Pushes the box into the view's change region (no level change).
 void addRedrawBox(EngineContext* workspace, EngineView* view, const BoundingBox& box);
+
+// ---- rule widths (defined with the outlines, engine/design_geometry/rule_width_boxes) ----
+
+// Grows the box by the rules of part n (of the design for n of 0 or less)
+// that cut wider than their line: once the widest V-notch or bevel of the
+// design is known, every wide rule among the items that the outline chains
+// reaching across the box's edge cover is offset sideways by its width and
+// the offset copy's box joined in. A design found without wide rules keeps
+// that finding (the workspace's no-bevel flag) until one is drawn.
+void extendBoxForRuleWidths(EngineContext* workspace, EngineView* view, int n, BoundingBox* box);
+// When the board's caliper moves by 0.005 or more from part n's stored one
+// (the design's for n of 0 in a workspace without parts), pushes into the
+// view's change region every line and arc of part n whose line-type offset
+// at the larger caliper is not zero, its box grown by that offset. Whether
+// any was found; false without a view, its change region, or for n of 0 or
+// less in a workspace with parts.
+bool addCaliperRedrawAreas(EngineContext* workspace, EngineView* view, int n, const BoardRecord& board);
 
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/layer_table.h"
@@ -67,6 +68,20 @@ void updatePartBoxes(EngineContext* workspace, EngineView* view, int mode) {
     addPartRedrawBox(workspace, view, i);
   }
   engineStatus().statusCode.clear();
+}
+
+void refreshPartBoxes(EngineContext* workspace, EngineView* view, int mode) {
+  if (!workspace) return;
+  // The count is read from the parts table: a workspace just loaded has not
+  // cached it yet.
+  int current = 0;
+  workspace->partCount = std::clamp(readPartCount(workspace, current), 0, kMaxPartNumber);
+  if (!view && currentWorkspace() == workspace) view = currentView();
+  if (view) {
+    updatePartBoxes(workspace, view, mode);
+    return;
+  }
+  for (PartEntry& entry : workspace->parts) entry.boxStale = 1;
 }
 
 }  // namespace engine

@@ -233,7 +233,7 @@ void followPartTransform(EngineContext* workspace, int part, const Transform2D& 
     if (d == part || getPartType(workspace, d) != kPartTypeLayout) continue;
     if (!boxesFresh) {
       // The outline made again falls back on the part's box as it is now.
-      updatePartBoxes(workspace);
+      refreshPartBoxes(workspace, nullptr, 1);
       boxesFresh = true;
     }
     ItemTreeNode* section = findPartSection(workspace, d);

@@ -147,4 +147,20 @@ bool copyVariableByName(VariableWorkspace* ws, std::string_view from, std::strin
   return ok;
 }
 
+bool copyVariableByNameBetween(VariableWorkspace* from, VariableWorkspace* to, std::string_view fromName,
+                               std::string_view toName) {
+  if (!from || !to) return false;
+  platform::StatusWord& status = engineStatus().statusCode;
+  const platform::StatusWord before = status;
+  status.clear();
+  VariableName source;
+  VariableName target;
+  parseVariableName(fromName, 1, static_cast<int>(fromName.size()), source);
+  parseVariableName(toName, 1, static_cast<int>(toName.size()), target);
+  if (status.isBlank()) copyBetween(from, to, source, 1, target);
+  const bool ok = status.isBlank();
+  status = before;
+  return ok;
+}
+
 }  // namespace engine

@@ -22,6 +22,13 @@ void copyVariablePath(VariableWorkspace* ws, const VariableName& source, int cre
 bool copyVariableByName(VariableWorkspace* ws, std::string_view from, std::string_view to);
 void copyVariableBetweenWorkspaces(VariableWorkspace* from, VariableWorkspace* to,
                                    const VariableName& source, const VariableName& target);
+// A variable or a group with all its members and sub-groups, named as text,
+// copied from one store into another and defined there under its new name
+// (the target's parent group must exist). The status word is left as it was
+// found; false when a name is refused, the source is missing or the copy
+// fails.
+bool copyVariableByNameBetween(VariableWorkspace* from, VariableWorkspace* to, std::string_view fromName,
+                               std::string_view toName);
 // Every top-level variable and group of one store defined and copied into
 // another; the status word is left as it was found.
 void copyAllVariables(VariableWorkspace* from, VariableWorkspace* to);

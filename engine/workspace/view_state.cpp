@@ -117,7 +117,7 @@ int restoreViewState(EngineContext* workspace, EngineView* view, bool designOnly
   VariableWorkspace* variables = &workspace->variables.store;
   restoreCursor(variables, view);
   restorePlotStyle(variables, view);
-  if (workspace->partCount > 0) updatePartBoxes(workspace);
+  if (workspace->partCount > 0) refreshPartBoxes(workspace, view, 1);
   if (engineStatus().statusCode.isBlank()) return 1;
   clearStatus(engineStatus());
   return 0;

@@ -194,7 +194,7 @@ void grainCommand(const CommandCall& call) {
   }
   if (hasOption(g, "ROTate")) {
     groupOperationCommand(workspace, call.view, call.command, part);
-    updatePartBoxes(workspace);
+    refreshPartBoxes(workspace, nullptr, 1);
   }
 }
 
@@ -219,7 +219,7 @@ void sideCommand(const CommandCall& call) {
 
   if (negate) {
     groupOperationCommand(workspace, call.view, call.command, 0);
-    updatePartBoxes(workspace);
+    refreshPartBoxes(workspace, nullptr, 1);
   }
   bool flipped = false;
   if (g.statusCode.isBlank() && own > 0 && !workspace->activeParts) {
@@ -298,7 +298,7 @@ void markPartDeleted(EngineContext* workspace, int part) {
   setPartNumberWithUndo(workspace, partVariable(part, "DEL"), 1.0f);
   setPartDeleted(workspace, part, true);
   removePartSize(workspace, part);
-  updatePartBoxes(workspace);
+  refreshPartBoxes(workspace, nullptr, 1);
   int current = 0;
   const int count = readPartCount(workspace, current);
   if (current != part) return;
@@ -388,7 +388,7 @@ void copyPartCommand(const CommandCall& call) {
   int current = 0;
   if (target > readPartCount(workspace, current)) setPartCountTo(workspace, target);
   removePartSize(workspace, target);
-  updatePartBoxes(workspace);
+  refreshPartBoxes(workspace, nullptr, 1);
 }
 
 void deletePartCommand(const CommandCall& call) {
@@ -440,7 +440,7 @@ void emptyPartCommand(const CommandCall& call) {
   } else {
     setPartSizeWithUndo(workspace, part, box);
   }
-  updatePartBoxes(workspace);
+  refreshPartBoxes(workspace, nullptr, 1);
 }
 
 namespace {
@@ -525,7 +525,7 @@ void transformPartsCommand(const CommandCall& call) {
     flipSideBevelTypes(workspace, false);
     workspace->activeParts = std::move(kept);
   }
-  updatePartBoxes(workspace);
+  refreshPartBoxes(workspace, nullptr, 1);
 }
 
 void installPartCommandHandlers() {

@@ -265,7 +265,7 @@ bool syncSourceWorkspaceUndo(engine::EngineContext*, const StateSnapshot* snapsh
     engine::CurrentContextScope current(source, view);
     if (redo) engine::redoCommand(source);
     else engine::undoCommand(source, false);
-    if (source->partCount > 0) engine::updatePartBoxes(source);
+    if (source->partCount > 0) engine::refreshPartBoxes(source, view, 1);
   }
   return true;
 }

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
+#include "engine/context/view.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
@@ -91,6 +93,45 @@ TEST_F(RestoreTest, SampleCanvasRestoresItsPartsWithTheirBoxes) {
   for (const engine::ItemTreeNode* placement : engine::listPlacementSections(layout))
     placed.push_back(engine::placementPartNumber(placement));
   EXPECT_EQ(placed, (std::vector<int>{1, 2}));
+}
+
+// Through a view the cache takes every part's box, the layout's from its
+// sheet's edge; nothing more is pushed while nothing moves, and a moved
+// design pushes its old and its new area.
+TEST_F(RestoreTest, SampleCanvasKeepsItsPartBoxesThroughAViewAndAMove) {
+  ASSERT_EQ(restore(testkit::writeSampleCanvas()), "");
+  engine::EngineView view;
+  view.changeRegion = std::make_unique<engine::ViewChangeRegion>();
+  engine::refreshPartBoxes(&workspace, &view, 1);
+  const engine::BoundingBox expected[] = {{20, 220, 40, 160}, {260, 420, 20, 160}, {0, 450, -240, -40}};
+  const auto expectBox = [](const engine::BoundingBox& box, const engine::BoundingBox& e, int part) {
+    EXPECT_NEAR(box.xmin, e.xmin, 0.005) << part;
+    EXPECT_NEAR(box.xmax, e.xmax, 0.005) << part;
+    EXPECT_NEAR(box.ymin, e.ymin, 0.005) << part;
+    EXPECT_NEAR(box.ymax, e.ymax, 0.005) << part;
+  };
+  for (int part = 1; part <= 3; ++part) {
+    expectBox(workspace.parts[size_t(part)].box, expected[part - 1], part);
+    EXPECT_EQ(workspace.parts[size_t(part)].boxStale, 0) << part;
+  }
+  EXPECT_EQ(view.changeRegion->boxes.size(), 3u);
+
+  view.changeRegion->boxes.clear();
+  engine::refreshPartBoxes(&workspace, &view, 1);
+  EXPECT_TRUE(view.changeRegion->boxes.empty());
+
+  std::vector<engine::ItemTreeNode*> sections = engine::listPartLayerSections(&workspace, 1);
+  if (engine::ItemTreeNode* user = engine::lookupSection(&workspace, workspace.root, ":S:U:P1")) sections.push_back(user);
+  ASSERT_FALSE(sections.empty());
+  for (engine::ItemTreeNode* section : sections) engine::translateSection(section, 30, -10);
+  engine::refreshPartBoxes(&workspace, &view, 1);
+  const engine::BoundingBox moved{50, 250, 30, 150};
+  expectBox(workspace.parts[1].box, moved, 1);
+  expectBox(engine::partBox(&workspace, 1), moved, 1);
+  ASSERT_EQ(view.changeRegion->boxes.size(), 2u);
+  expectBox(view.changeRegion->boxes[0], moved, 1);
+  expectBox(view.changeRegion->boxes[1], expected[0], 1);
+  expectBox(workspace.parts[3].box, expected[2], 3);
 }
 
 }  // namespace

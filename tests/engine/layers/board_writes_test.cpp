@@ -2,10 +2,14 @@
 // millimetres, and the die side of a canvas and its parts.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/line_items.h"
 #include "engine/layers/board_record.h"
+#include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/layouts/board_sides.h"
 #include "tests/engine/layers/layers_fixture.h"
@@ -139,6 +143,96 @@ TEST_F(BoardWrites, TheDieSideOfACanvasTakesItsManufacturingParts) {
   w.workspace.mode = 0;
   setDieSideWithParts(&w.workspace, 0, true);
   EXPECT_EQ(number("DSIDE"), -1.0f);
+}
+
+// A design made from part 2 takes the part's design record and board under
+// the design's own names; the canvas's own record groups win over the
+// part's; a missing board value reads 0 or empty.
+TEST_F(BoardWrites, APartsBoardIsCopiedIntoItsDesign) {
+  BoardRecord board = fluted();
+  board.insideColor = 0x123456;
+  board.linerCount = 1;
+  board.liners[0].description = "Kraft liner";
+  setPartBoard(&w.workspace, nullptr, 2, board);
+  w.setText("DB2.CUST.NAME$", "Acme");
+  w.setText("DB2.DSGNR.NAME$", "From the part");
+  w.setText("DBREC.DSGNR.NAME$", "From the canvas");
+  deleteVariable(w.variables(), "DB2.BOARD.TEST");
+
+  LayerWorkspace design;
+  design.setNumber("TEST", 99);
+  copyPartBoardToDesign(&w.workspace, &design.workspace, 2);
+  const auto textOf = [&](const char* name) {
+    std::string value;
+    (void)getStringVariableStd(design.variables(), name, value);
+    return value;
+  };
+  const auto numberOf = [&](const char* name) {
+    float value = -999.0f;
+    (void)getNumberVariable(design.variables(), name, value);
+    return value;
+  };
+  EXPECT_EQ(textOf("DBREC.CUST.NAME$"), "Acme");
+  EXPECT_EQ(textOf("DBREC.DSGNR.NAME$"), "From the canvas");
+  EXPECT_EQ(textOf("BRD$"), board.code);
+  EXPECT_EQ(textOf("GRD$"), board.code);
+  EXPECT_EQ(textOf("BDD$"), board.description);
+  EXPECT_EQ(textOf("FLU$"), board.flute);
+  EXPECT_FLOAT_EQ(numberOf("CAL"), board.caliper);
+  EXPECT_FLOAT_EQ(numberOf("IL"), board.insideLoss);
+  EXPECT_FLOAT_EQ(numberOf("TEST"), 0.0f);
+  EXPECT_FLOAT_EQ(numberOf("BRD.ICOL"), float(0x123456));
+  EXPECT_EQ(textOf("BRD.LIN1.BDD$"), "Kraft liner");
+  // Read back as the design's own board.
+  BoardRecord read;
+  EXPECT_EQ(getPartBoard(&design.workspace, 0, &read), 1);
+  EXPECT_EQ(read.code, board.code);
+  EXPECT_EQ(read.linerCount, 1);
+}
+
+// A new caliper pushes the lines whose offset follows it, each grown by its
+// offset at the larger caliper: a bevel cut at 45 degrees (pointage 214)
+// moves by the caliper itself. The view is then drawn whole.
+TEST_F(BoardWrites, ACaliperChangeRedrawsTheLinesThatFollowIt) {
+  ItemTreeNode* s = w.addLayer("S", 100);
+  ItemTreeNode* user = w.addLayer("U", 200, 0, s);
+  ItemTreeNode* part = w.addLayer("P1", 100, 0, user);
+  LineItem* bevel = makeLine({0, 0}, {100, 0});
+  bevel->number = 100;
+  bevel->typeCode = 268;
+  bevel->pointage = 214;
+  w.add(bevel, part);
+  LineItem* plain = makeLine({0, 50}, {100, 50});
+  plain->number = 110;
+  plain->typeCode = 1;
+  w.add(plain, part);
+  w.workspace.partCount = 1;
+  w.setNumber("STDR.NPARTS", 1);
+  BoardRecord board = fluted();
+  board.caliper = 0.5f;
+  setPartBoard(&w.workspace, nullptr, 1, board);
+
+  EngineView view;
+  view.changeRegion = std::make_unique<ViewChangeRegion>();
+  board.caliper = 0.502f;  // within 0.005: nothing
+  EXPECT_FALSE(addCaliperRedrawAreas(&w.workspace, &view, 1, board));
+  board.caliper = 2.0f;
+  EXPECT_FALSE(addCaliperRedrawAreas(&w.workspace, &view, 0, board));  // a canvas needs its part
+  ASSERT_TRUE(addCaliperRedrawAreas(&w.workspace, &view, 1, board));
+  ASSERT_EQ(view.changeRegion->boxes.size(), 1u);
+  const BoundingBox& area = view.changeRegion->boxes[0];
+  EXPECT_NEAR(area.xmin, -2.0f, 0.005);
+  EXPECT_NEAR(area.xmax, 102.0f, 0.005);
+  EXPECT_NEAR(area.ymin, -2.0f, 0.005);
+  EXPECT_NEAR(area.ymax, 2.0f, 0.005);
+
+  view.changeRegion->boxes.clear();
+  setPartBoard(&w.workspace, &view, 1, board);
+  EXPECT_EQ(view.changeRegion->full, 1);
+  EXPECT_TRUE(view.changeRegion->boxes.empty());
+  EXPECT_FLOAT_EQ(number("DB1.BOARD.CAL"), 2.0f);
+  // The stored caliper is the new one: nothing more to redraw.
+  EXPECT_FALSE(addCaliperRedrawAreas(&w.workspace, &view, 1, board));
 }
 
 }  // namespace

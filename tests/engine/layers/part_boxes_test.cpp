@@ -276,5 +276,54 @@ TEST_F(PartBoxes, TheVisiblePartsBoxJoinsTheShownParts) {
   EXPECT_FALSE(getVisiblePartsBox(&ws(), nullptr, half, &box));
 }
 
+// A design without V-notches or bevels keeps its boxes and remembers that;
+// a box that holds a bevelled outline whole is not grown.
+TEST(PartRuleWidths, OnlyBoxesThatAnOutlineCrossesGrowByTheirRules) {
+  LayerWorkspace plain;
+  plain.workspace.partCount = 1;
+  ItemTreeNode* s = plain.addLayer("S", 100);
+  ItemTreeNode* part = plain.addLayer("P1", 100, 0, plain.addLayer("U", 200, 0, s));
+  LineItem* cut = makeLine({0, 0}, {100, 0});
+  cut->number = 100;
+  cut->typeCode = 1;
+  plain.add(cut, part);
+  BoundingBox box{0, 60, 0, 50};
+  extendBoxForRuleWidths(&plain.workspace, nullptr, 1, &box);
+  expectBox(box, 0, 60, 0, 50);
+  EXPECT_EQ(plain.workspace.noBevelOffsets, 1);
+
+  LayerWorkspace w;
+  w.workspace.partCount = 1;
+  w.setNumber("STDR.NPARTS", 1);
+  w.setNumber("DB1.BOARD.CAL", 2);
+  s = w.addLayer("S", 100);
+  part = w.addLayer("P1", 100, 0, w.addLayer("U", 200, 0, s));
+  struct Edge {
+    Point2D a, b;
+    int16_t type;
+  };
+  int16_t number = 100;
+  for (const Edge& e : {Edge{{0, 50}, {100, 50}, 1}, Edge{{100, 50}, {100, 0}, 267}, Edge{{100, 0}, {0, 0}, 1},
+                        Edge{{0, 0}, {0, 50}, 267}}) {
+    LineItem* line = makeLine(e.a, e.b);
+    line->number = number;
+    number = int16_t(number + 10);
+    line->typeCode = e.type;
+    line->pointage = e.type == 267 ? 214 : 2;
+    w.add(line, part);
+  }
+  // Drawn clockwise, the bevels' other faces lie outside the rectangle, one
+  // caliper away. The left one's outline reaches across the edge of a box
+  // that holds only the left part: that bevel, moved by the caliper, grows
+  // the box to -2.
+  box = BoundingBox{0, 60, 0, 50};
+  extendBoxForRuleWidths(&w.workspace, nullptr, 1, &box);
+  expectBox(box, -2, 60, 0, 50);
+  // A box that holds the whole outline is not grown.
+  box = BoundingBox{-10, 110, -10, 60};
+  extendBoxForRuleWidths(&w.workspace, nullptr, 1, &box);
+  expectBox(box, -10, 110, -10, 60);
+}
+
 }  // namespace
 }  // namespace engine

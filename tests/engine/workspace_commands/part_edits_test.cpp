@@ -334,7 +334,7 @@ class PartJobs : public PartEditsUndo {
     ASSERT_EQ(run("EMPTYPART 5 FROm 900,0 BY 200,100 LAYOUT"), "");
     set("STDR.P4.NSHEET", 1);
     set("STDR.P5.NSHEET", 1);
-    updatePartBoxes(&workspace);
+    refreshPartBoxes(&workspace, nullptr, 1);
   }
   BoundingBox edgeOf(int n) {
     BoundingBox box;
