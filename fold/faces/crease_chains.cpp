@@ -16,6 +16,7 @@
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/section_chains.h"
+#include "fold/faces/chain_points.h"
 #include "fold/faces/list_cleanup.h"
 #include "fold/model/fold.h"
 
@@ -32,41 +33,13 @@ constexpr float kTolerance = 0.005f;
 constexpr int16_t kSpecialRule = 13;
 constexpr int16_t kCut = 1;
 
-Point2D startOf(const Item* list) {
-  Point2D p{};
-  engine::itemStartPoint(list, &p);
-  return p;
-}
-
-Point2D endOf(const Item* list) {
-  Point2D p{};
-  for (const Item* i = list; i; i = i->next)
-    if (i->kind == engine::ItemKind::Line) p = static_cast<const LineItem*>(i)->geometry.end;
-  return p;
-}
-
-Point2D middleOf(const Item* list) {
-  float half = engine::itemListLength(list) / 2.0f;
-  for (const Item* i = list; i; i = i->next) {
-    if (i->kind != engine::ItemKind::Line) continue;
-    const auto& g = static_cast<const LineItem*>(i)->geometry;
-    if (g.length >= half) {
-      Point2D p = g.start;
-      engine::pointAtDistanceOnSegment(g, half, p);
-      return p;
-    }
-    half -= g.length;
-  }
-  return endOf(list);
-}
-
 // The smallest distance from the start, middle and end of the list to the
 // special-rule items of the chain.
 float distanceToRule(const Item* list, const Chain& special) {
   float best = 1e30f;
   for (const Item* i = special.items; i; i = i->next) {
     if (i->typeCode != kSpecialRule) continue;
-    for (Point2D p : {startOf(list), middleOf(list), endOf(list)}) best = std::min(best, engine::distanceToItem(p, *i));
+    for (Point2D p : {chainStartPoint(list), chainMiddlePoint(list), chainEndPoint(list)}) best = std::min(best, engine::distanceToItem(p, *i));
   }
   return best;
 }
@@ -93,7 +66,7 @@ void orderCutsAlongRule(Chain* special) {
   if (!cuts) return;
   const Item* rule = special->items;
   const float length = engine::itemListLength(rule);
-  const bool closed = rule && engine::pointsCoincide(startOf(rule), endOf(rule));
+  const bool closed = rule && engine::pointsCoincide(chainStartPoint(rule), chainEndPoint(rule));
   auto along = [&](Point2D p) {
     Point2D near{};
     float d = 0.0f;
@@ -103,10 +76,10 @@ void orderCutsAlongRule(Chain* special) {
   std::vector<std::pair<float, Item*>> keyed;
   Chain* chains = engine::collectSectionChains(nullptr, cuts, engine::kChainMatching, 0.0f, kTolerance);
   for (Chain* c = chains; c; c = c->next) {
-    float diff = along(endOf(c->items)) - along(startOf(c->items));
+    float diff = along(chainEndPoint(c->items)) - along(chainStartPoint(c->items));
     if (closed && std::fabs(diff) > length / 2.0f) diff = -diff;
     if (diff < 0.0f) engine::reverseItemList(&c->items);
-    keyed.emplace_back(along(middleOf(c->items)), c->items);
+    keyed.emplace_back(along(chainMiddlePoint(c->items)), c->items);
     c->items = nullptr;
   }
   engine::freeChainList(chains);

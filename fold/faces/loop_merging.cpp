@@ -23,6 +23,7 @@
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/faces/chain_points.h"
 #include "fold/faces/list_cleanup.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -47,19 +48,6 @@ constexpr int16_t kSpecialRule = 13;
 
 const LineItem* lineOf(const Item* i) {
   return i && i->kind == engine::ItemKind::Line ? static_cast<const LineItem*>(i) : nullptr;
-}
-
-Point2D startOf(const Item* list) {
-  Point2D p{};
-  engine::itemStartPoint(list, &p);
-  return p;
-}
-
-Point2D endOf(const Item* list) {
-  Point2D p{};
-  for (const Item* i = list; i; i = i->next)
-    if (const LineItem* l = lineOf(i)) p = l->geometry.end;
-  return p;
 }
 
 engine::BoundingBox listBox(const Item* list) {
@@ -223,7 +211,7 @@ Item* splitListAt(Item** list, Point2D p) {
 
 // Extends one end of the chain; atStart: the chain's start.
 void extendEnd(Chain* chain, bool atStart, Chain** others) {
-  const Point2D p = atStart ? startOf(chain->items) : endOf(chain->items);
+  const Point2D p = atStart ? chainStartPoint(chain->items) : chainEndPoint(chain->items);
   Point2D out{};
   if (atStart) {
     const Point2D t = startTangent(chain->items);
@@ -348,7 +336,7 @@ Chain* mergeChainsWithReference(Item** list, Chain* reference) {
   for (Chain* c = chains; c; c = c->next) {
     const float length = engine::itemListLength(c->items);
     const float probe = std::min(1.0f, 0.4f * length);
-    const Point2D s = startOf(c->items), e = endOf(c->items);
+    const Point2D s = chainStartPoint(c->items), e = chainEndPoint(c->items);
     const Point2D sp = pointAlong(c->items, probe), ep = pointAlong(c->items, length - probe);
     Item* copied = nullptr;
     bool coversStart = false, coversEnd = false;
@@ -360,13 +348,13 @@ Chain* mergeChainsWithReference(Item** list, Chain* reference) {
       const bool atStart = onList(r->items, s) && onList(r->items, sp);
       const bool atEnd = onList(r->items, e) && onList(r->items, ep);
       if (atStart || atEnd) {
-        const Point2D rs = startOf(r->items), re = endOf(r->items);
+        const Point2D rs = chainStartPoint(r->items), re = chainEndPoint(r->items);
         if (onList(c->items, rs) && onList(c->items, re)) engine::appendItemChain(engine::copyItemList(r->items), &copied);
         coversStart = coversStart || atStart;
         coversEnd = coversEnd || atEnd;
         continue;
       }
-      const Point2D rs = startOf(r->items), re = endOf(r->items);
+      const Point2D rs = chainStartPoint(r->items), re = chainEndPoint(r->items);
       const float span = std::hypot(re.x - rs.x, re.y - rs.y);
       if (span * 1.05f <= engine::itemListLength(r->items)) continue;
       const Point2D rd{(re.x - rs.x) / span, (re.y - rs.y) / span};

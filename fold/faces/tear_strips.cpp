@@ -14,6 +14,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/section_chains.h"
+#include "fold/faces/chain_points.h"
 
 namespace fold {
 
@@ -29,34 +30,6 @@ constexpr float kLeastLength = 5.0f;
 constexpr float kLengthRatio = 0.6f;
 constexpr int16_t kPartialCut = 4;
 constexpr int16_t kReversePartialCut = 9;
-
-Point2D startOf(const Item* list) {
-  Point2D p{};
-  engine::itemStartPoint(list, &p);
-  return p;
-}
-
-Point2D endOf(const Item* list) {
-  Point2D p{};
-  for (const Item* i = list; i; i = i->next)
-    if (i->kind == engine::ItemKind::Line) p = static_cast<const LineItem*>(i)->geometry.end;
-  return p;
-}
-
-Point2D middleOf(const Item* list) {
-  float half = engine::itemListLength(list) / 2.0f;
-  for (const Item* i = list; i; i = i->next) {
-    if (i->kind != engine::ItemKind::Line) continue;
-    const auto& g = static_cast<const LineItem*>(i)->geometry;
-    if (g.length >= half) {
-      Point2D p = g.start;
-      engine::pointAtDistanceOnSegment(g, half, p);
-      return p;
-    }
-    half -= g.length;
-  }
-  return endOf(list);
-}
 
 // Every item's start, middle and end lies within reach of the other list.
 bool everywhereNear(const Item* list, const Item* other) {
@@ -121,7 +94,7 @@ Chain* pairReversePartialCuts(Item** lines) {
     reverseChains = r->next;
     r->next = nullptr;
     const float length = engine::itemListLength(r->items);
-    const Point2D middle = middleOf(r->items);
+    const Point2D middle = chainMiddlePoint(r->items);
     Chain* nearest = nullptr;
     float best = 0.0f;
     for (Chain* p = partialChains; p; p = p->next) {
@@ -144,8 +117,8 @@ Chain* pairReversePartialCuts(Item** lines) {
       engine::freeChain(&r);
       continue;
     }
-    const Point2D rs = startOf(r->items), re = endOf(r->items);
-    Point2D ps = startOf(nearest->items), pe = endOf(nearest->items);
+    const Point2D rs = chainStartPoint(r->items), re = chainEndPoint(r->items);
+    Point2D ps = chainStartPoint(nearest->items), pe = chainEndPoint(nearest->items);
     if ((re.x - rs.x) * (pe.x - ps.x) + (re.y - rs.y) * (pe.y - ps.y) < 0.0f) std::swap(ps, pe);
     if (Item* front = takeJoiner(lines, rs, ps)) {
       front->next = r->items;
@@ -247,8 +220,8 @@ void markPartialCutPairs(engine::EngineContext* workspace, Item** creases, Item*
       if (b == a || !fb || (fb->pen != 0 && fb->pen != 3 && fb->pen != 5) ||
           !isPartialCutBase(engine::itemBaseLineType(workspace, fb)))
         continue;
-      const Point2D as = startOf(a->items), ae = endOf(a->items);
-      const Point2D bs = startOf(b->items), be = endOf(b->items);
+      const Point2D as = chainStartPoint(a->items), ae = chainEndPoint(a->items);
+      const Point2D bs = chainStartPoint(b->items), be = chainEndPoint(b->items);
       const bool aStart = engine::pointsCoincide(as, bs) || engine::pointsCoincide(as, be);
       const bool aEnd = engine::pointsCoincide(ae, bs) || engine::pointsCoincide(ae, be);
       if (!aStart && !aEnd) continue;
