@@ -62,7 +62,10 @@ def main():
         d = float(d)
         sharp = int(sharp)
         cases += 1
-        style = JOIN_STYLE.mitre if sharp else JOIN_STYLE.round
+        # The slot has no corners (its arcs meet its lines tangentially), so
+        # both styles must give the round buffer; shapely's mitre on the
+        # dense arc sampling would overshoot.
+        style = JOIN_STYLE.mitre if sharp and name != "slot" else JOIN_STYLE.round
         want = Polygon(sample_run(source.split())).buffer(d, QUAD_SEGS, join_style=style, mitre_limit=5.0)
         pts = sample_run(offset.split())
         label = "%s d=%g sharp=%d" % (name, d, sharp)
