@@ -1,0 +1,141 @@
+// Corner joins of run offsets on small open runs, with the expected points
+// worked out by hand.
+#include "engine/kernel/run_offsets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/geometry/element_offsets.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+
+namespace engine {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kTol = 0.005f;
+
+Item* chain(const std::vector<Point2D>& p) {
+  Item* list = nullptr;
+  for (size_t i = 0; i + 1 < p.size(); ++i) appendItem(&list, makeLine(p[i], p[i + 1]));
+  return list;
+}
+
+std::vector<const SegmentGeom*> segments(const Item* list) {
+  std::vector<const SegmentGeom*> out;
+  for (const Item* at = list; at; at = at->next) out.push_back(&asLine(at)->geometry);
+  return out;
+}
+
+void expectPoint(Point2D p, float x, float y) {
+  EXPECT_NEAR(p.x, x, kTol);
+  EXPECT_NEAR(p.y, y, kTol);
+}
+
+// Every item starts where the one before it ends.
+void expectConnected(const std::vector<const SegmentGeom*>& s) {
+  for (size_t i = 1; i < s.size(); ++i) expectPoint(s[i]->start, s[i - 1]->end.x, s[i - 1]->end.y);
+}
+
+// Two lines back to back: the parallel offsets never meet. Sharp corners
+// square the turn (two extensions of |d| and a half circle of radius |d|),
+// round ones put a half circle about the turning point.
+TEST(RunOffsets, ReversalIsSquaredOrRounded) {
+  struct Case {
+    uint8_t sharp;
+    size_t items;
+    float centreX;
+    float length;
+  };
+  for (const Case& c : {Case{kSharpCorners, 5, 11.0f, 22.0f + kPi}, Case{kRoundCorners, 3, 10.0f, 20.0f + kPi}}) {
+    Item* run = chain({{0, 0}, {10, 0}, {0, 0}});
+    EXPECT_EQ(offsetRun(1.0f, &run, c.sharp, 0), 0);
+    const auto s = segments(run);
+    ASSERT_EQ(s.size(), c.items) << int(c.sharp);
+    expectConnected(s);
+    expectPoint(s.front()->start, 0, -1);
+    expectPoint(s.back()->end, 0, 1);
+    const SegmentGeom& turn = *s[s.size() / 2];
+    EXPECT_NEAR(turn.radius, 1.0f, kTol);
+    expectPoint(turn.centre, c.centreX, 0);
+    EXPECT_NEAR(turn.sweep, kPi, 1e-3);
+    float length = 0;
+    for (const SegmentGeom* g : s) length += g->length;
+    EXPECT_NEAR(length, c.length, 0.01f);
+    freeItemList(&run);
+  }
+}
+
+// A shallow turn is mitred even with round corners (the mitre reaches less
+// than |d| / 4); a 60 degree turn is mitred only with sharp corners.
+TEST(RunOffsets, ShallowTurnsMitreSteepOnesRound) {
+  const float shallow = std::atan(0.2f);
+  const float steep = kPi / 3;
+  struct Case {
+    float turn;
+    uint8_t sharp;
+    size_t items;
+  };
+  for (const Case& c : {Case{shallow, kRoundCorners, 2}, Case{shallow, kSharpCorners, 2},
+                        Case{steep, kRoundCorners, 3}, Case{steep, kSharpCorners, 2}}) {
+    Item* run = chain({{0, 0}, {10, 0}, {10 + 10 * std::cos(c.turn), 10 * std::sin(c.turn)}});
+    (void)offsetRun(1.0f, &run, c.sharp, 0);
+    const auto s = segments(run);
+    ASSERT_EQ(s.size(), c.items) << c.turn << " " << int(c.sharp);
+    expectConnected(s);
+    if (c.items == 2) expectPoint(s[0]->end, 10 + std::tan(c.turn / 2), -1);
+    else EXPECT_NEAR(s[1]->radius, 1.0f, kTol);
+    freeItemList(&run);
+  }
+}
+
+// An inside corner at the start of an open run whose first offset lies
+// wholly beyond the second: the first is dropped, the second starts at the
+// crossing of their lines.
+TEST(RunOffsets, InsideCornerDropsFirstOffset) {
+  Item* run = chain({{0, 0}, {0.5f, 0}, {0.5f, 10}});
+  (void)offsetRun(-1.0f, &run, kRoundCorners, 0);
+  const auto s = segments(run);
+  ASSERT_EQ(s.size(), 1u);
+  expectPoint(s[0]->start, -0.5f, 1);
+  expectPoint(s[0]->end, -0.5f, 10);
+  freeItemList(&run);
+}
+
+// A quarter arc of radius 1 between two lines, offset inward by 1.2: the arc
+// collapses to a chord, which is cut out where the line offsets meet.
+TEST(RunOffsets, CollapsedArcChordIsCutOut) {
+  Item* run = makeLine({-5, 0}, {0, 0});
+  LineItem* arc = newItemOf<LineItem>();
+  arc->geometry = SegmentGeom{kPi / 2, 1.0f, {0, 0}, {1, 1}, {0, 1}, kPi / 2};
+  appendItem(&run, arc);
+  appendItem(&run, makeLine({1, 1}, {1, 6}));
+  (void)offsetRun(-1.2f, &run, kRoundCorners, 0);
+  const auto s = segments(run);
+  ASSERT_EQ(s.size(), 2u);
+  expectPoint(s[0]->start, -5, 1.2f);
+  expectPoint(s[0]->end, -0.2f, 1.2f);
+  expectPoint(s[1]->end, -0.2f, 6);
+  for (const Item* at = run; at; at = at->next) EXPECT_NE(asLine(at)->bridgeMode, kCollapsedArcBridgeMode);
+  freeItemList(&run);
+}
+
+// An open run whose last offset crosses its first is reported closed; one
+// that stops short is not.
+TEST(RunOffsets, OpenRunClosingOnItself) {
+  struct Case {
+    float lastY;
+    int closes;
+  };
+  for (const Case& c : {Case{0.5f, 1}, Case{3.0f, 0}}) {
+    Item* run = chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, c.lastY}});
+    EXPECT_EQ(offsetRun(-1.0f, &run, kSharpCorners, 0), c.closes) << c.lastY;
+    expectConnected(segments(run));
+    freeItemList(&run);
+  }
+}
+
+}  // namespace
+}  // namespace engine
