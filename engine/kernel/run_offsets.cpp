@@ -122,12 +122,14 @@ bool inOutput(const std::vector<LineItem*>& out, const LineItem* item) {
   return false;
 }
 
-// Cuts recorded collapsed-arc chords out where their neighbours meet.
-void removeCollapsedChords(std::vector<LineItem*>& out, const std::vector<LineItem*>& collapsed) {
+// Cuts recorded collapsed-arc chords out where their neighbours meet. The
+// neighbours of the first and last items wrap around only on a closed run.
+void removeCollapsedChords(std::vector<LineItem*>& out, const std::vector<LineItem*>& collapsed, bool closed) {
   for (LineItem* r : collapsed) {
     if (!inOutput(out, r)) continue;
     size_t at = 0;
     while (out[at] != r) ++at;
+    if (!closed && (at == 0 || at + 1 == out.size())) continue;
     LineItem* b = out[at == 0 ? out.size() - 1 : at - 1];
     LineItem* a = out[at + 1 == out.size() ? 0 : at + 1];
     if (b == r || b == a || r == a) return;
@@ -384,7 +386,18 @@ int offsetRun(float d, Item** run, uint8_t sharp, uint8_t closed) {
     Point2D h2;
     if (intersectSegments(state.currentOffset->geometry, out.front()->geometry, h1, h2) >= 1) result = 1;
   }
-  removeCollapsedChords(out, collapsed);
+  // The last offset takes part in the clean-up as the neighbour of the
+  // items before it.
+  out.push_back(state.currentOffset);
+  removeCollapsedChords(out, collapsed, closed);
+  state.currentOffset = out.back();
+  out.pop_back();
+  if (out.empty()) {
+    *run = linkOutput({state.currentOffset});
+    freeLine(&state.current);
+    freeLine(&firstCopy);
+    return result;
+  }
   if (closed) {
     state.next = firstCopy;
     state.nextOffset = out.front();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/geometry/element_offsets.h"
@@ -26,6 +27,15 @@ Item* chain(const std::vector<Point2D>& p) {
 std::vector<const SegmentGeom*> segments(const Item* list) {
   std::vector<const SegmentGeom*> out;
   for (const Item* at = list; at; at = at->next) out.push_back(&asLine(at)->geometry);
+  return out;
+}
+
+std::string describe(const std::vector<const SegmentGeom*>& s) {
+  std::string out;
+  for (const SegmentGeom* g : s) {
+    out += "(" + std::to_string(g->start.x) + "," + std::to_string(g->start.y) + ")-(" + std::to_string(g->end.x) +
+           "," + std::to_string(g->end.y) + ") r" + std::to_string(g->radius) + "; ";
+  }
   return out;
 }
 
@@ -52,6 +62,7 @@ TEST(RunOffsets, ReversalIsSquaredOrRounded) {
   for (const Case& c : {Case{kSharpCorners, 5, 11.0f, 22.0f + kPi}, Case{kRoundCorners, 3, 10.0f, 20.0f + kPi}}) {
     Item* run = chain({{0, 0}, {10, 0}, {0, 0}});
     EXPECT_EQ(offsetRun(1.0f, &run, c.sharp, 0), 0);
+    const ItemListPtr owned(run);
     const auto s = segments(run);
     ASSERT_EQ(s.size(), c.items) << int(c.sharp);
     expectConnected(s);
@@ -64,7 +75,6 @@ TEST(RunOffsets, ReversalIsSquaredOrRounded) {
     float length = 0;
     for (const SegmentGeom* g : s) length += g->length;
     EXPECT_NEAR(length, c.length, 0.01f);
-    freeItemList(&run);
   }
 }
 
@@ -82,12 +92,12 @@ TEST(RunOffsets, ShallowTurnsMitreSteepOnesRound) {
                         Case{steep, kRoundCorners, 3}, Case{steep, kSharpCorners, 2}}) {
     Item* run = chain({{0, 0}, {10, 0}, {10 + 10 * std::cos(c.turn), 10 * std::sin(c.turn)}});
     (void)offsetRun(1.0f, &run, c.sharp, 0);
+    const ItemListPtr owned(run);
     const auto s = segments(run);
     ASSERT_EQ(s.size(), c.items) << c.turn << " " << int(c.sharp);
     expectConnected(s);
     if (c.items == 2) expectPoint(s[0]->end, 10 + std::tan(c.turn / 2), -1);
     else EXPECT_NEAR(s[1]->radius, 1.0f, kTol);
-    freeItemList(&run);
   }
 }
 
@@ -97,11 +107,11 @@ TEST(RunOffsets, ShallowTurnsMitreSteepOnesRound) {
 TEST(RunOffsets, InsideCornerDropsFirstOffset) {
   Item* run = chain({{0, 0}, {0.5f, 0}, {0.5f, 10}});
   (void)offsetRun(-1.0f, &run, kRoundCorners, 0);
+  const ItemListPtr owned(run);
   const auto s = segments(run);
   ASSERT_EQ(s.size(), 1u);
   expectPoint(s[0]->start, -0.5f, 1);
   expectPoint(s[0]->end, -0.5f, 10);
-  freeItemList(&run);
 }
 
 // A quarter arc of radius 1 between two lines, offset inward by 1.2: the arc
@@ -113,13 +123,13 @@ TEST(RunOffsets, CollapsedArcChordIsCutOut) {
   appendItem(&run, arc);
   appendItem(&run, makeLine({1, 1}, {1, 6}));
   (void)offsetRun(-1.2f, &run, kRoundCorners, 0);
+  const ItemListPtr owned(run);
   const auto s = segments(run);
-  ASSERT_EQ(s.size(), 2u);
+  ASSERT_EQ(s.size(), 2u) << describe(s);
   expectPoint(s[0]->start, -5, 1.2f);
   expectPoint(s[0]->end, -0.2f, 1.2f);
   expectPoint(s[1]->end, -0.2f, 6);
   for (const Item* at = run; at; at = at->next) EXPECT_NE(asLine(at)->bridgeMode, kCollapsedArcBridgeMode);
-  freeItemList(&run);
 }
 
 // An open run whose last offset crosses its first is reported closed; one
@@ -132,8 +142,8 @@ TEST(RunOffsets, OpenRunClosingOnItself) {
   for (const Case& c : {Case{0.5f, 1}, Case{3.0f, 0}}) {
     Item* run = chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, c.lastY}});
     EXPECT_EQ(offsetRun(-1.0f, &run, kSharpCorners, 0), c.closes) << c.lastY;
+    const ItemListPtr owned(run);
     expectConnected(segments(run));
-    freeItemList(&run);
   }
 }
 
