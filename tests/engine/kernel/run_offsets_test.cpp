@@ -149,3 +149,39 @@ TEST(RunOffsets, OpenRunClosingOnItself) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A thousand random star-shaped polygons (corners turning both ways, some
+// edges nearly zero), offset both ways in both styles: every call returns
+// finite items, and the sanitizers see no fault or leak.
+TEST(RunOffsets, RandomPolygonsStayFinite) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int k = 0; k < 1000; ++k) {
+    const int n = 3 + static_cast<int>(next() * 12);
+    std::vector<Point2D> p;
+    for (int i = 0; i < n; ++i) {
+      const float a = 2 * kPi * (i + 0.8f * next()) / n;
+      const float r = 1 + 9 * next();
+      p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    p.push_back(p.front());
+    const float d = (next() - 0.5f) * 4;
+    Item* run = chain(p);
+    (void)offsetRun(d, &run, static_cast<uint8_t>(k % 2), 1);
+    const ItemListPtr owned(run);
+    for (const SegmentGeom* g : segments(run)) {
+      ASSERT_TRUE(std::isfinite(g->start.x) && std::isfinite(g->start.y) && std::isfinite(g->end.x) &&
+                  std::isfinite(g->end.y) && std::isfinite(g->length))
+          << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace engine
