@@ -1,0 +1,48 @@
+#pragma once
+// Reading the fold variables a 3D workspace keeps per design: the name
+// prefix of a design ("FOLDA." for design 1, "FOLDA.D<n>." after it), the
+// number of designs that have fold variables, the fold-key search over the
+// designs' I lists (keys "(<section path>,<number / 100>)", a stored key may
+// carry a suffix from its last '#'), the design holding a long-item key, and
+// the item a key names. A missing variable is a normal outcome: the readers
+// end their walk and leave no engine status.
+#include <string>
+#include <string_view>
+
+namespace engine {
+struct EngineContext;
+struct ItemTreeNode;
+}  // namespace engine
+
+namespace fold {
+
+// The variable-name prefix of design n.
+[[nodiscard]] std::string makeFoldVarPrefix(int n);
+// 1 plus the number of consecutive designs 2, 3, ... whose "NFOLDS" exists.
+[[nodiscard]] int countFoldDesigns(engine::EngineContext* workspace);
+// The list suffix of a link list: 1 "I", 2 "LI", others "MI".
+[[nodiscard]] const char* foldLinkSuffix(int list);
+
+// Where a fold key stands: its 1-based index k in the I list of the first
+// design holding it (0 when none), that design's number and NFOLDS, and the
+// number of the second design holding it when two matches were wanted.
+struct FoldKeyMatch {
+  int index = 0;
+  int firstDesign = 0;
+  int secondDesign = 0;
+  int foldCount = 0;
+};
+// Searches the I lists of designs 1, 2, ... (ending after the first design
+// without "NFOLDS") for the key; a searched key without '#' matches a stored
+// key up to the stored key's '#'. wanted is 1 or 2 matches.
+[[nodiscard]] FoldKeyMatch findFoldKey(engine::EngineContext* workspace, std::string_view key, int wanted);
+// The first design without folds of its own (NFOLDS below 0.1) whose LI
+// list holds exactly the text; 0 when none.
+[[nodiscard]] int findDesignByLongItem(engine::EngineContext* workspace, std::string_view text);
+// The node of the item a key names ("<c><path>,<number><c>": the path
+// between the first character and the first comma after it, the number
+// before the last character), or null when the key does not parse or names
+// nothing.
+[[nodiscard]] engine::ItemTreeNode* resolveItemKey(engine::EngineContext* workspace, std::string_view key);
+
+}  // namespace fold

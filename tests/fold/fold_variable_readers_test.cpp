@@ -1,0 +1,95 @@
+// Readers of the designs' fold variables: prefixes, the count of designs,
+// the fold-key search with stored suffixes, long-item keys and resolving a
+// key to its item.
+#include "fold/scene/fold_variable_readers.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/engine_status.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include "fold/scene/fold_sections.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+class FoldVariableReaders : public testing::SceneFixture {
+ protected:
+  engine::VariableWorkspace* store() { return &ws()->variables.store; }
+  void number(const std::string& name, float value) {
+    ASSERT_NE(engine::defineVariable(store(), name), 0) << name;
+    ASSERT_EQ(engine::setNumberVariable(store(), name, value), 1) << name;
+  }
+  void text(const std::string& name, const char* value) {
+    ASSERT_NE(engine::defineVariable(store(), name), 0) << name;
+    ASSERT_EQ(engine::setStringVariable(store(), name, value), 1) << name;
+  }
+  void group(const char* name) { ASSERT_NE(engine::defineVariable(store(), name), 0) << name; }
+};
+
+TEST_F(FoldVariableReaders, PrefixesSuffixesAndTheCountOfDesigns) {
+  EXPECT_EQ(makeFoldVarPrefix(1), "FOLDA.");
+  EXPECT_EQ(makeFoldVarPrefix(2) + "A3", "FOLDA.D2.A3");
+  EXPECT_STREQ(foldLinkSuffix(1), "I");
+  EXPECT_STREQ(foldLinkSuffix(2), "LI");
+  EXPECT_STREQ(foldLinkSuffix(7), "MI");
+  EXPECT_EQ(countFoldDesigns(ws()), 1);  // no fold variables
+  group("FOLDA.");
+  group("FOLDA.D2.");
+  group("FOLDA.D4.");
+  number("FOLDA.D2.NFOLDS", 0);
+  number("FOLDA.D4.NFOLDS", 2);  // after a gap: not counted
+  EXPECT_EQ(countFoldDesigns(ws()), 2);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+}
+
+TEST_F(FoldVariableReaders, FoldKeysMatchStoredSuffixesAndLongItemsNeedADesignWithoutFolds) {
+  group("FOLDA.");
+  group("FOLDA.D2.");
+  group("FOLDA.D3.");
+  number("FOLDA.NFOLDS", 2);
+  text("FOLDA.I1$", "(:O1,1.01)");
+  text("FOLDA.I2$", "(:O1,1.02)#4");
+  number("FOLDA.D2.NFOLDS", 3);
+  text("FOLDA.D2.I3$", "(:O1,1.02)");
+  number("FOLDA.D3.NFOLDS", 0);
+  text("FOLDA.D3.LI1$", "(:O1,2.00)");
+
+  FoldKeyMatch m = findFoldKey(ws(), "(:O1,1.02)", 2);
+  EXPECT_EQ(m.index, 2);
+  EXPECT_EQ(m.firstDesign, 1);
+  EXPECT_EQ(m.foldCount, 2);
+  EXPECT_EQ(m.secondDesign, 2);
+  m = findFoldKey(ws(), "(:O1,1.02)#9", 1);  // a suffixed key matches whole texts only
+  EXPECT_EQ(m.index, 0);
+  EXPECT_EQ(m.firstDesign, 0);
+  m = findFoldKey(ws(), "(:O1,1.02)#4", 1);
+  EXPECT_EQ(m.index, 2);
+  EXPECT_EQ(findFoldKey(ws(), "(:O1,9.99)", 1).index, 0);
+
+  EXPECT_EQ(findDesignByLongItem(ws(), "(:O1,2.00)"), 3);
+  EXPECT_EQ(findDesignByLongItem(ws(), "(:O1,1.01)"), 0);  // only in an I list
+}
+
+TEST_F(FoldVariableReaders, KeysResolveToTheirItemOrToNothing) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  SceneDesign* design = addDesign(1);
+  ASSERT_NE(addDesignSection(ws(), design), nullptr);
+  engine::Item* line = engine::makeLine({0, 0}, {1, 0});
+  line->number = 102;
+  engine::insertItemInSection(ws(), line, design->section, nullptr);
+
+  engine::ItemTreeNode* node = resolveItemKey(ws(), "(UNFOLDED:D1,1.02)");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(resolveItemKey(ws(), "(UNFOLDED:D1,1.03)"), nullptr);
+  EXPECT_EQ(resolveItemKey(ws(), "(,1.02)"), nullptr);      // comma second
+  EXPECT_EQ(resolveItemKey(ws(), "(UNFOLDED:D1)"), nullptr);  // no comma
+  EXPECT_EQ(resolveItemKey(ws(), "(UNFOLDED:D1,x)"), nullptr);
+  EXPECT_EQ(resolveItemKey(ws(), ""), nullptr);
+  EXPECT_EQ(resolveItemKey(ws(), "(" + std::string(560, 'A') + ",1.02)"), nullptr);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+}
+
+}  // namespace
+}  // namespace fold
