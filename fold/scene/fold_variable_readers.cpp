@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/layers/parts_table.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
@@ -36,7 +37,95 @@ bool storedKeyMatches(std::string_view stored, std::string_view key, bool keyHas
   return stored == key;
 }
 
+void deleteName(engine::EngineContext* workspace, const std::string& name) {
+  if (engine::deleteVariable(&workspace->variables.store, name) != 1) engine::engineStatus().statusCode.clear();
+}
+
+void storeText(engine::EngineContext* workspace, const std::string& name, const std::string& text) {
+  engine::defineVariable(&workspace->variables.store, name);
+  engine::setStringVariable(&workspace->variables.store, name, text);
+  engine::engineStatus().statusCode.clear();
+}
+
+void storeNumber(engine::EngineContext* workspace, const std::string& name, float value) {
+  engine::defineVariable(&workspace->variables.store, name);
+  engine::setNumberVariable(&workspace->variables.store, name, value);
+  engine::engineStatus().statusCode.clear();
+}
+
+// The key of a link text: from its second character when that is '(', cut
+// at a last '#' from the fourth character on.
+std::string linkKeyPart(const std::string& text) {
+  std::string key = text.size() > 1 && text[1] == '(' ? text.substr(1) : text;
+  const size_t hash = key.rfind('#');
+  if (hash != std::string::npos && hash >= 3) key.resize(hash);
+  return key;
+}
+
+int partOfKey(const std::string& key) {
+  const size_t comma = key.find(',', 1);
+  return comma == std::string::npos ? 0 : engine::partNumberOfPath(std::string_view(key).substr(1, comma - 1));
+}
+
+bool linkAlive(engine::EngineContext* workspace, int list, const std::string& text) {
+  if (list == 3) return resolveItemKey(workspace, text) != nullptr;
+  const engine::ItemTreeNode* node = resolveItemKey(workspace, linkKeyPart(text));
+  return node && !node->record && engine::leafCount(node) > 0;
+}
+
+void purgeList(engine::EngineContext* workspace, const std::string& prefix, int list, int part, bool strict) {
+  const std::string base = prefix + foldLinkSuffix(list);
+  int kept = 0;
+  for (int l = 1;; ++l) {
+    const std::string name = base + std::to_string(l) + "$";
+    std::string text;
+    if (!readText(workspace, name, &text)) return;
+    const bool alive = linkAlive(workspace, list, text);
+    const int d = part > 0 ? partOfKey(linkKeyPart(text)) : 0;
+    const bool drop = strict ? (!alive || (part > 0 && d != part)) : (!alive && part > 0 && d == part);
+    const std::string angle = prefix + "A" + std::to_string(l);
+    const std::string order = prefix + "O" + std::to_string(l);
+    if (drop) {
+      deleteName(workspace, name);
+      if (list == 1) {
+        deleteName(workspace, angle);
+        deleteName(workspace, order);
+      }
+      continue;
+    }
+    if (++kept == l) continue;
+    deleteName(workspace, name);
+    storeText(workspace, base + std::to_string(kept) + "$", text);
+    if (list != 1) continue;
+    for (const char* field : {"A", "O"}) {
+      float value = 0.0f;
+      const std::string from = prefix + field + std::to_string(l);
+      if (!readNumber(workspace, from, &value)) continue;
+      deleteName(workspace, from);
+      storeNumber(workspace, prefix + field + std::to_string(kept), value);
+    }
+  }
+}
+
 }  // namespace
+
+void purgeFoldLinks(engine::EngineContext* workspace, int part, const int* designs, int count, bool strict) {
+  if (!workspace || !designs) return;
+  for (int i = 0; i < count; ++i) {
+    const int n = designs[i];
+    const std::string prefix = makeFoldVarPrefix(n);
+    float folds = 0.0f;
+    if (!readNumber(workspace, prefix + "NFOLDS", &folds)) continue;
+    for (int list = 1; list <= 3; ++list) purgeList(workspace, prefix, list, part, strict);
+    if (n < 2) continue;
+    for (const char* kind : kFoldKindNames) {
+      deleteName(workspace, prefix + kind + ".");
+      deleteName(workspace, prefix + "N" + kind);
+    }
+    deleteName(workspace, prefix + "HIDE");
+    deleteName(workspace, prefix + "CNTRST");
+  }
+}
 
 std::string makeFoldVarPrefix(int n) { return n < 2 ? std::string("FOLDA.") : "FOLDA.D" + std::to_string(n) + "."; }
 

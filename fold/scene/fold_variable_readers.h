@@ -45,4 +45,17 @@ struct FoldKeyMatch {
 // nothing.
 [[nodiscard]] engine::ItemTreeNode* resolveItemKey(engine::EngineContext* workspace, std::string_view key);
 
+// The fold kinds in the order they are tried, 1 "KNOCK" to 6 "TEARV".
+inline constexpr const char* kFoldKindNames[] = {"KNOCK", "BREAK", "TEAR", "TEARF", "NORMC", "TEARV"};
+
+// Removes the dangling entries of the I, LI and MI lists of the listed
+// designs (those with "NFOLDS") and closes the gaps, an I entry with its
+// angle "A" and order number "O". An I or LI link is alive when its key
+// names an item, an MI link when it names a node. Without strict, a dead
+// entry goes only when part > 0 and its key lies in that part; with strict,
+// every dead entry goes and, for part > 0, every entry of another part.
+// Designs 2 and on also lose their kind groups and counts, "HIDE" and
+// "CNTRST".
+void purgeFoldLinks(engine::EngineContext* workspace, int part, const int* designs, int count, bool strict);
+
 }  // namespace fold

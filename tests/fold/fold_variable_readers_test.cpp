@@ -93,3 +93,51 @@ TEST_F(FoldVariableReaders, KeysResolveToTheirItemOrToNothing) {
 
 }  // namespace
 }  // namespace fold
+
+namespace fold {
+namespace {
+
+class FoldLinkPurge : public FoldVariableReaders {};
+
+TEST_F(FoldLinkPurge, ADeadEntryGoesAndTheOthersMoveDownWithTheirAnglesAndOrders) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  SceneDesign* design = addDesign(1);
+  ASSERT_NE(addDesignSection(ws(), design), nullptr);
+  for (int16_t n : {101, 103, 104, 105}) {
+    engine::Item* line = engine::makeLine({0, 0}, {1, 0});
+    line->number = n;
+    engine::insertItemInSection(ws(), line, design->section, nullptr);
+  }
+  group("FOLDA.");
+  group("FOLDA.D2.");
+  number("FOLDA.D2.NFOLDS", 5);
+  const char* keys[] = {"(UNFOLDED:D1,1.01)", "(UNFOLDED:D1,1.02)", "(UNFOLDED:D1,1.03)",
+                        "(UNFOLDED:D1,1.04)#2", "(UNFOLDED:D1,1.05)"};
+  for (int k = 1; k <= 5; ++k) {
+    text("FOLDA.D2.I" + std::to_string(k) + "$", keys[k - 1]);
+    number("FOLDA.D2.A" + std::to_string(k), float(10 * k));
+    number("FOLDA.D2.O" + std::to_string(k), float(k));
+  }
+  number("FOLDA.D2.HIDE", 1);
+  const int designs[] = {2};
+  purgeFoldLinks(ws(), 0, designs, 1, true);
+
+  const int kept[] = {1, 3, 4, 5};
+  for (int k = 1; k <= 4; ++k) {
+    std::string stored;
+    ASSERT_EQ(engine::getStringVariableStd(store(), "FOLDA.D2.I" + std::to_string(k) + "$", stored), 1) << k;
+    EXPECT_EQ(stored, keys[kept[k - 1] - 1]);
+    float angle = 0, order = 0;
+    EXPECT_EQ(engine::getNumberVariable(store(), "FOLDA.D2.A" + std::to_string(k), angle), 1);
+    EXPECT_EQ(engine::getNumberVariable(store(), "FOLDA.D2.O" + std::to_string(k), order), 1);
+    EXPECT_EQ(angle, float(10 * kept[k - 1]));
+    EXPECT_EQ(order, float(kept[k - 1]));
+  }
+  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.D2.I5$"));
+  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.D2.A5"));
+  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.D2.HIDE"));
+  engine::engineStatus().statusCode.clear();
+}
+
+}  // namespace
+}  // namespace fold
