@@ -2,7 +2,9 @@
 #include "fold/scene/fold_variable_readers.h"
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
@@ -108,6 +110,41 @@ void purgeList(engine::EngineContext* workspace, const std::string& prefix, int 
 }
 
 }  // namespace
+
+int getLinkedPartNumber(engine::EngineContext* workspace, int n) {
+  if (!workspace) return -1;
+  const std::string prefix = makeFoldVarPrefix(n);
+  float folds = 0.0f;
+  if (!readNumber(workspace, prefix + "NFOLDS", &folds)) return -1;
+  const int c = int(std::lround(folds));
+  const int list = c >= 1 ? 1 : 2;
+  const int limit = c >= 1 ? c : 5;
+  for (int k = 1; k <= limit; ++k) {
+    std::string text;
+    if (!readText(workspace, prefix + foldLinkSuffix(list) + std::to_string(k) + "$", &text)) return 0;
+    const engine::ItemTreeNode* node = resolveItemKey(workspace, text);
+    if (!node || node->record || engine::leafCount(node) == 0) continue;
+    const std::string_view t = text.size() > 1 && text[1] == '(' ? std::string_view(text).substr(1) : text;
+    size_t comma = t.size() > 2 ? t.find(',', 2) : std::string_view::npos;
+    if (comma == std::string_view::npos) comma = t.size();
+    const std::string_view inner = t.substr(1, comma > 1 ? comma - 1 : 0);
+    const std::string path = !inner.empty() && inner[0] == ':' ? std::string(inner) : ":" + std::string(inner);
+    if (path.size() > 255) continue;
+    const int part = engine::partNumberOfPath(path);
+    if (part > 0) return part;
+  }
+  return 0;
+}
+
+void purgeLinksToPart(engine::EngineContext* workspace, int part) {
+  std::vector<int> designs;
+  for (int n = 1;; ++n) {
+    const int linked = getLinkedPartNumber(workspace, n);
+    if (linked < 0) break;
+    if (linked == part) designs.push_back(n);
+  }
+  purgeFoldLinks(workspace, part, designs.data(), int(designs.size()), true);
+}
 
 void purgeFoldLinks(engine::EngineContext* workspace, int part, const int* designs, int count, bool strict) {
   if (!workspace || !designs) return;

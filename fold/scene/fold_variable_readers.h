@@ -48,6 +48,13 @@ struct FoldKeyMatch {
 // The fold kinds in the order they are tried, 1 "KNOCK" to 6 "TEARV".
 inline constexpr const char* kFoldKindNames[] = {"KNOCK", "BREAK", "TEAR", "TEARF", "NORMC", "TEARV"};
 
+// The part number design n's links point to: the first I entry (at most
+// NFOLDS of them; the first five LI entries for a design without folds)
+// whose key names an item and whose section path names a part above 0.
+// -1 when the design has no "NFOLDS", 0 when no link gives a part.
+[[nodiscard]] int getLinkedPartNumber(engine::EngineContext* workspace, int n);
+// Strict purgeFoldLinks for every design linked to the part.
+void purgeLinksToPart(engine::EngineContext* workspace, int part);
 // Removes the dangling entries of the I, LI and MI lists of the listed
 // designs (those with "NFOLDS") and closes the gaps, an I entry with its
 // angle "A" and order number "O". An I or LI link is alive when its key

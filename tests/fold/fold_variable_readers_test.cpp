@@ -141,3 +141,36 @@ TEST_F(FoldLinkPurge, ADeadEntryGoesAndTheOthersMoveDownWithTheirAnglesAndOrders
 
 }  // namespace
 }  // namespace fold
+
+namespace fold {
+namespace {
+
+TEST_F(FoldLinkPurge, LinksGiveTheirPartAndPurgingAPartKeepsOnlyItsLiveLinks) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  engine::ItemTreeNode* sheet = engine::defineSection(engine::newNamedSectionNode(""), "S1", 10, ws()->root);
+  engine::ItemTreeNode* part3 = engine::defineSection(engine::newNamedSectionNode(""), "P3", 30, sheet);
+  engine::ItemTreeNode* part4 = engine::defineSection(engine::newNamedSectionNode(""), "P4", 40, sheet);
+  for (engine::ItemTreeNode* section : {part3, part4}) {
+    engine::Item* line = engine::makeLine({0, 0}, {1, 0});
+    line->number = 101;
+    engine::insertItemInSection(ws(), line, section, nullptr);
+  }
+  group("FOLDA.");
+  number("FOLDA.NFOLDS", 3);
+  text("FOLDA.I1$", "(S1:P3,1.09)");  // dead: skipped
+  text("FOLDA.I2$", "(S1:P3,1.01)");
+  text("FOLDA.I3$", "(S1:P4,1.01)");
+  EXPECT_EQ(getLinkedPartNumber(ws(), 1), 3);
+  EXPECT_EQ(getLinkedPartNumber(ws(), 2), -1);
+
+  purgeLinksToPart(ws(), 3);  // strict: the dead link and part 4's go
+  std::string stored;
+  ASSERT_EQ(engine::getStringVariableStd(store(), "FOLDA.I1$", stored), 1);
+  EXPECT_EQ(stored, "(S1:P3,1.01)");
+  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.I2$"));
+  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.I3$"));
+  engine::engineStatus().statusCode.clear();
+}
+
+}  // namespace
+}  // namespace fold
