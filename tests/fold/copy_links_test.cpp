@@ -84,6 +84,35 @@ TEST_F(CopyLinks, TheFirstCopyBecomesMasterAndTakesTheDrawing) {
   EXPECT_EQ(d[0]->section, drawing(1));  // sections bound again
 }
 
+TEST_F(CopyLinks, ACopyTakesItsMastersSectionsFaceByFaceUnlessItIsASolidModel) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  SceneDesign* master = addDesign(2);
+  ASSERT_NE(addDesignSection(ws(), master), nullptr);
+  for (int k = 1; k <= 2; ++k) {
+    char name[8];
+    std::snprintf(name, sizeof name, "FACE%d", k);
+    engine::ItemTreeNode* face =
+        engine::defineSection(engine::newNamedSectionNode(""), name, int16_t(10 * k), master->section);
+    engine::ItemTreeNode* outside = engine::defineSection(engine::newNamedSectionNode(""), "OUTSIDE", 100, face);
+    engine::insertItemInSection(ws(), engine::makeLine({0, 0}, {1, 0}), outside, nullptr);
+  }
+  master->masterDesign = master;
+  SceneDesign* copy = addDesign(1);  // fewer faces than its master
+  copy->masterDesign = master;
+  shareSourceSections(ws(), copy);
+  EXPECT_EQ(copy->section, master->section);
+  ASSERT_NE(master->faces->faceSection, nullptr);
+  EXPECT_EQ(copy->faces->faceSection, master->faces->faceSection);
+  EXPECT_EQ(copy->faces->outlineSection, master->faces->outlineSection);
+  EXPECT_EQ(copy->faces->outline, master->faces->outline);
+
+  SceneDesign* solid = addDesign(1);
+  solid->masterDesign = master;
+  solid->solidModel = newSceneModel(ws());
+  shareSourceSections(ws(), solid);
+  EXPECT_EQ(solid->section, nullptr);
+}
+
 TEST_F(CopyLinks, OnlyTheFirstExactPartTokenOfAMateReferenceIsRenamed) {
   struct Case {
     const char* before;
