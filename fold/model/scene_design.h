@@ -238,6 +238,11 @@ struct SceneDesign {
   float textureScale = 0.0f;
   int32_t designId = 0;
   SceneDesign* masterDesign = nullptr;        // ref
+  // The master's 1-based position in the scene (0 none), from which the
+  // links are rebuilt after loading, and the kind a master shares with its
+  // copies.
+  int32_t masterNumber = 0;
+  int16_t copyKind = 0;
   // ref: the design whose faces hold the display nodes this design shares;
   // null until first drawn, the design itself for a source.
   SceneDesign* sourceDesign = nullptr;

@@ -1,0 +1,49 @@
+#pragma once
+// The command texts of copying a canvas part for a copied scene design: the
+// name stem of the new part, the offset of the copy (taken from the FROM
+// clause of the command that placed the source part, or written as lengths),
+// the "COPYPART" command and its logged form.
+//
+// Text taken from a workspace's command log is spliced into the new command
+// only when it is a plain coordinate expression; anything else (quotes,
+// statement separators, control codes, unbalanced brackets) is refused and
+// the numeric offset is used. The logged command goes through
+// quoteCommandText.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fold {
+
+inline constexpr int kMaxCommandLogText = 4095;
+inline constexpr int kMaxFromClause = 255;
+
+// The part file name without its native extension and trailing digits; at
+// least one character stays ("box12" gives "box", "123" gives "1").
+[[nodiscard]] std::string partNameStem(std::string_view fileName);
+// A length for command text: the magnitude divided by the unit factor with
+// three decimals below a factor of 10, else five, trailing zeros and a bare
+// point removed, the unit mark "*#M" or "*#I" appended, "-" for negative
+// values.
+[[nodiscard]] std::string formatCopyLength(float value, float unitFactor);
+// The x and y of the FROM clause of a logged command: the text between
+// "FROM (" (found beyond the tenth character) and its matching ")", split at
+// its first blank, the character before the blank (the comma) dropped. No
+// value when there is no such clause, or a part is no plain coordinate
+// expression.
+struct FromClause {
+  std::string x;
+  std::string y;
+};
+[[nodiscard]] std::optional<FromClause> fromClauseOf(std::string_view commandText);
+// The offset text of the copy of the source part: relative to the source
+// part's handle when the logged command had a usable FROM clause, else the
+// two lengths joined by a comma.
+[[nodiscard]] std::string copyOffsetText(std::string_view loggedCommand, int sourcePart, float dx, float dy,
+                                         float unitFactor);
+// "COPYPART <source> <new> BY <offset>".
+[[nodiscard]] std::string copyPartCommand(int sourcePart, int newPart, std::string_view offset);
+// "LOGGEOM " and the command as a quoted literal.
+[[nodiscard]] std::string loggedCommandLine(std::string_view command);
+
+}  // namespace fold

@@ -1,0 +1,176 @@
+// Readers of the designs' fold variables: prefixes, the count of designs,
+// the fold-key search with stored suffixes, long-item keys and resolving a
+// key to its item.
+#include "fold/scene/fold_variable_readers.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/engine_status.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include "fold/scene/fold_sections.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+class FoldVariableReaders : public testing::SceneFixture {
+ protected:
+  engine::VariableWorkspace* store() { return &ws()->variables.store; }
+  void number(const std::string& name, float value) {
+    ASSERT_NE(engine::defineVariable(store(), name), 0) << name;
+    ASSERT_EQ(engine::setNumberVariable(store(), name, value), 1) << name;
+  }
+  void text(const std::string& name, const char* value) {
+    ASSERT_NE(engine::defineVariable(store(), name), 0) << name;
+    ASSERT_EQ(engine::setStringVariable(store(), name, value), 1) << name;
+  }
+  void group(const char* name) { ASSERT_NE(engine::defineVariable(store(), name), 0) << name; }
+};
+
+TEST_F(FoldVariableReaders, PrefixesSuffixesAndTheCountOfDesigns) {
+  EXPECT_EQ(makeFoldVarPrefix(1), "FOLDA.");
+  EXPECT_EQ(makeFoldVarPrefix(2) + "A3", "FOLDA.D2.A3");
+  EXPECT_STREQ(foldLinkSuffix(1), "I");
+  EXPECT_STREQ(foldLinkSuffix(2), "LI");
+  EXPECT_STREQ(foldLinkSuffix(7), "MI");
+  EXPECT_EQ(countFoldDesigns(ws()), 1);  // no fold variables
+  group("FOLDA.");
+  group("FOLDA.D2.");
+  group("FOLDA.D4.");
+  number("FOLDA.D2.NFOLDS", 0);
+  number("FOLDA.D4.NFOLDS", 2);  // after a gap: not counted
+  EXPECT_EQ(countFoldDesigns(ws()), 2);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+}
+
+TEST_F(FoldVariableReaders, FoldKeysMatchStoredSuffixesAndLongItemsNeedADesignWithoutFolds) {
+  group("FOLDA.");
+  group("FOLDA.D2.");
+  group("FOLDA.D3.");
+  number("FOLDA.NFOLDS", 2);
+  text("FOLDA.I1$", "(:O1,1.01)");
+  text("FOLDA.I2$", "(:O1,1.02)#4");
+  number("FOLDA.D2.NFOLDS", 3);
+  text("FOLDA.D2.I3$", "(:O1,1.02)");
+  number("FOLDA.D3.NFOLDS", 0);
+  text("FOLDA.D3.LI1$", "(:O1,2.00)");
+
+  FoldKeyMatch m = findFoldKey(ws(), "(:O1,1.02)", 2);
+  EXPECT_EQ(m.index, 2);
+  EXPECT_EQ(m.firstDesign, 1);
+  EXPECT_EQ(m.foldCount, 2);
+  EXPECT_EQ(m.secondDesign, 2);
+  m = findFoldKey(ws(), "(:O1,1.02)#9", 1);  // a suffixed key matches whole texts only
+  EXPECT_EQ(m.index, 0);
+  EXPECT_EQ(m.firstDesign, 0);
+  m = findFoldKey(ws(), "(:O1,1.02)#4", 1);
+  EXPECT_EQ(m.index, 2);
+  EXPECT_EQ(findFoldKey(ws(), "(:O1,9.99)", 1).index, 0);
+
+  EXPECT_EQ(findDesignByLongItem(ws(), "(:O1,2.00)"), 3);
+  EXPECT_EQ(findDesignByLongItem(ws(), "(:O1,1.01)"), 0);  // only in an I list
+}
+
+TEST_F(FoldVariableReaders, KeysResolveToTheirItemOrToNothing) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  SceneDesign* design = addDesign(1);
+  ASSERT_NE(addDesignSection(ws(), design), nullptr);
+  engine::Item* line = engine::makeLine({0, 0}, {1, 0});
+  line->number = 102;
+  engine::insertItemInSection(ws(), line, design->section, nullptr);
+
+  engine::ItemTreeNode* node = resolveItemKey(ws(), "(UNFOLDED:D1,1.02)");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(resolveItemKey(ws(), "(UNFOLDED:D1,1.03)"), nullptr);
+  EXPECT_EQ(resolveItemKey(ws(), "(,1.02)"), nullptr);      // comma second
+  EXPECT_EQ(resolveItemKey(ws(), "(UNFOLDED:D1)"), nullptr);  // no comma
+  EXPECT_EQ(resolveItemKey(ws(), "(UNFOLDED:D1,x)"), nullptr);
+  EXPECT_EQ(resolveItemKey(ws(), ""), nullptr);
+  EXPECT_EQ(resolveItemKey(ws(), "(" + std::string(560, 'A') + ",1.02)"), nullptr);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+class FoldLinkPurge : public FoldVariableReaders {};
+
+TEST_F(FoldLinkPurge, ADeadEntryGoesAndTheOthersMoveDownWithTheirAnglesAndOrders) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  SceneDesign* design = addDesign(1);
+  ASSERT_NE(addDesignSection(ws(), design), nullptr);
+  for (int16_t n : {101, 103, 104, 105}) {
+    engine::Item* line = engine::makeLine({0, 0}, {1, 0});
+    line->number = n;
+    engine::insertItemInSection(ws(), line, design->section, nullptr);
+  }
+  group("FOLDA.");
+  group("FOLDA.D2.");
+  number("FOLDA.D2.NFOLDS", 5);
+  const char* keys[] = {"(UNFOLDED:D1,1.01)", "(UNFOLDED:D1,1.02)", "(UNFOLDED:D1,1.03)",
+                        "(UNFOLDED:D1,1.04)#2", "(UNFOLDED:D1,1.05)"};
+  for (int k = 1; k <= 5; ++k) {
+    text("FOLDA.D2.I" + std::to_string(k) + "$", keys[k - 1]);
+    number("FOLDA.D2.A" + std::to_string(k), float(10 * k));
+    number("FOLDA.D2.O" + std::to_string(k), float(k));
+  }
+  number("FOLDA.D2.HIDE", 1);
+  const int designs[] = {2};
+  purgeFoldLinks(ws(), 0, designs, 1, true);
+
+  const int kept[] = {1, 3, 4, 5};
+  for (int k = 1; k <= 4; ++k) {
+    std::string stored;
+    ASSERT_EQ(engine::getStringVariableStd(store(), "FOLDA.D2.I" + std::to_string(k) + "$", stored), 1) << k;
+    EXPECT_EQ(stored, keys[kept[k - 1] - 1]);
+    float angle = 0, order = 0;
+    EXPECT_EQ(engine::getNumberVariable(store(), "FOLDA.D2.A" + std::to_string(k), angle), 1);
+    EXPECT_EQ(engine::getNumberVariable(store(), "FOLDA.D2.O" + std::to_string(k), order), 1);
+    EXPECT_EQ(angle, float(10 * kept[k - 1]));
+    EXPECT_EQ(order, float(kept[k - 1]));
+  }
+  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.D2.I5$"));
+  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.D2.A5"));
+  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.D2.HIDE"));
+  engine::engineStatus().statusCode.clear();
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+TEST_F(FoldLinkPurge, LinksGiveTheirPartAndPurgingAPartKeepsOnlyItsLiveLinks) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  engine::ItemTreeNode* sheet = engine::defineSection(engine::newNamedSectionNode(""), "S1", 10, ws()->root);
+  engine::ItemTreeNode* part3 = engine::defineSection(engine::newNamedSectionNode(""), "P3", 30, sheet);
+  engine::ItemTreeNode* part4 = engine::defineSection(engine::newNamedSectionNode(""), "P4", 40, sheet);
+  for (engine::ItemTreeNode* section : {part3, part4}) {
+    engine::Item* line = engine::makeLine({0, 0}, {1, 0});
+    line->number = 101;
+    engine::insertItemInSection(ws(), line, section, nullptr);
+  }
+  group("FOLDA.");
+  number("FOLDA.NFOLDS", 3);
+  text("FOLDA.I1$", "(S1:P3,1.09)");  // dead: skipped
+  text("FOLDA.I2$", "(S1:P3,1.01)");
+  text("FOLDA.I3$", "(S1:P4,1.01)");
+  EXPECT_EQ(getLinkedPartNumber(ws(), 1), 3);
+  EXPECT_EQ(getLinkedPartNumber(ws(), 2), -1);
+
+  purgeLinksToPart(ws(), 3);  // strict: the dead link and part 4's go
+  std::string stored;
+  ASSERT_EQ(engine::getStringVariableStd(store(), "FOLDA.I1$", stored), 1);
+  EXPECT_EQ(stored, "(S1:P3,1.01)");
+  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.I2$"));
+  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.I3$"));
+  engine::engineStatus().statusCode.clear();
+}
+
+}  // namespace
+}  // namespace fold
