@@ -11,4 +11,11 @@ void setMaterialColours(uint32_t colour, MaterialColours* material) {
   material->fourthColour = 0;
 }
 
+void setMaterialBaseColour(uint32_t colour, MaterialColours* material) {
+  material->baseColour = colour;
+  material->shadedColour = engine::scaleColorref(colour, 0.3);
+  material->highlightColour = 0;
+  material->fourthColour = 0;
+}
+
 }  // namespace fold

@@ -22,5 +22,7 @@ struct MaterialColours {
 // base = colour; shaded = each channel x 0.3; highlight = white with each
 // channel x (shininess / 100); fourth = 0. Channels are cut to whole values.
 void setMaterialColours(uint32_t colour, MaterialColours* material);
+// base = colour; shaded = each channel x 0.3; highlight and fourth = 0.
+void setMaterialBaseColour(uint32_t colour, MaterialColours* material);
 
 }  // namespace fold

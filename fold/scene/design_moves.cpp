@@ -6,6 +6,7 @@
 #include "engine/context/workspace.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/design_placements.h"
@@ -57,6 +58,33 @@ void transformDesign3D(const engine::Frame3D& move, SceneDesign* design) {
     if (std::fabs(determinant(fold->axisFrame.rotation)) > kDegenerateDeterminant)
       moveFrame(move, &fold->axisFrame);
   for (Fold* fold = design->mateFolds; fold; fold = fold->nextFold) moveFrame(move, &fold->axisFrame);
+}
+
+void translateDesign3D(engine::EngineContext*, SceneDesign* design, float dx, float dy, float dz) {
+  const auto shift = [dx, dy, dz](engine::Frame3D& frame) {
+    frame.translation.x += dx;
+    frame.translation.y += dy;
+    frame.translation.z += dz;
+  };
+  if (design->solidModel) {
+    shift(design->modelFrame);
+  } else {
+    for (Face* face = design->faces; face; face = face->nextFace) shift(face->frame);
+  }
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) shift(fold->axisFrame);
+}
+
+void translateDesigns3D(engine::EngineContext* workspace, SceneDesign* first, float dx, float dy, float dz) {
+  for (SceneDesign* design = first; design; design = design->nextDesign)
+    translateDesign3D(workspace, design, dx, dy, dz);
+}
+
+void setMateFrameFromDesign(const SceneDesign*, const SceneDesign* attached, Mate* mate) {
+  engine::Frame3D atAnchor = mate->face->frame;
+  engine::transformPoint2DTo3D(mate->anchor, mate->face->frame, &atAnchor.translation);
+  engine::Frame3D inverse;
+  engine::invertTransform3D(atAnchor, &inverse);
+  engine::composeTransforms3D(attached->modelFrame, inverse, &mate->mateFrame);
 }
 
 void transformSelectedDesigns3D(engine::EngineContext* workspace, const engine::Frame3D& move) {

@@ -2,6 +2,9 @@
 // Moving designs of the 3D scene by a frame: a whole design, every marked
 // design of a scene, and the placements of a design stored in the scene's
 // animation frames; and a rotation expressed in a design's own coordinates.
+// Designs are also moved by a plain offset (copies, merges, placement beside
+// other designs, restores), and a solid part attached to a design records
+// where it sits against the face of its glue mate.
 //
 // A design shown as a solid model is placed by its own frame alone; a folded
 // design is placed by the frames of its faces and the axis frames of its
@@ -15,7 +18,18 @@ struct EngineContext;
 
 namespace fold {
 
+struct Mate;
 struct SceneDesign;
+
+// Adds the offset to the translation of the design's model frame when it
+// shows a solid model, else to that of every face frame; then to that of
+// every fold's axis frame. Mate frames, boxes and the render state stay.
+void translateDesign3D(engine::EngineContext* workspace, SceneDesign* design, float dx, float dy, float dz);
+// translateDesign3D for the design and every design after it in the scene.
+void translateDesigns3D(engine::EngineContext* workspace, SceneDesign* first, float dx, float dy, float dz);
+// The mate's frame becomes the attached design's model frame followed by the
+// inverse of the frame of the mate's face moved to the mate's anchor point.
+void setMateFrameFromDesign(const SceneDesign* design, const SceneDesign* attached, Mate* mate);
 
 // Moves the design by the frame: a design with a solid model only by its own
 // frame; otherwise the frame of every face, the axis frame of every fold

@@ -6,6 +6,7 @@
 #include "fold/model/material_colours.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/fold_edge_profiles.h"
 #include "fold/scene/scene3d.h"
 
 namespace fold {
@@ -48,6 +49,8 @@ void initScene3D(Scene3D* scene) {
   scene->sceneBox = engine::Box3D{};
   scene->dimensionStyle = DimensionStyle3D{};
   scene->transparentDesign = nullptr;
+  fillFlutedProfileTable(&flutedProfileTable());
+  fillSolidProfileTable(&solidProfileTable());
 }
 
 void setDefaultMaterialColours(const char* fluteName, SceneDesign* design) {

@@ -15,7 +15,8 @@ struct SceneDesign;
 // lights (the other five zero) and the light count 3, the tessellation
 // resolution -1, an empty scene box, the dimension style (type 20,
 // "Corvanta" at 4.572, format 'D', 3 decimals, heads and line 3, automatic
-// 1) and no current design. Lists are left to their owners.
+// 1) and no current design; fills the fluted and solid fold-edge profile
+// tables. Lists are left to their owners.
 void initScene3D(Scene3D* scene);
 
 // Both material records of a new design: outside 0xC8C8C8; inside made from

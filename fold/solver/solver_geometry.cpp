@@ -334,3 +334,108 @@ engine::Item* rejoinChains(const engine::Item* items) {
 }
 
 }  // namespace fold
+
+namespace fold {
+
+namespace {
+
+constexpr float kOnLine = 0.005f;
+constexpr float kShortVector = 1e-6f;
+constexpr float kTinyVector = 1e-7f;
+
+// Normalises v when it is longer than the limit; returns its length before.
+float normalizeAbove(engine::Point3D* v, float limit) {
+  const float length = std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z);
+  if (length > limit) {
+    v->x /= length;
+    v->y /= length;
+    v->z /= length;
+  }
+  return length;
+}
+
+// The part of v perpendicular to the unit vector e.
+engine::Point3D perpendicularPart(const engine::Point3D& v, const engine::Point3D& e) {
+  const float along = engine::dotProduct3D(v, e);
+  return {v.x - along * e.x, v.y - along * e.y, v.z - along * e.z};
+}
+
+void setRows(engine::Frame3D* f, const engine::Point3D& r0, const engine::Point3D& r1, const engine::Point3D& r2) {
+  f->rotation = {{{r0.x, r0.y, r0.z}, {r1.x, r1.y, r1.z}, {r2.x, r2.y, r2.z}}};
+}
+
+// The frame of the design line: rows along AB, towards p, and their normal.
+bool designLineFrame(engine::Point2D a, engine::Point2D b, engine::Point2D p, engine::Frame3D* f) {
+  engine::Point2D u;
+  float length = 0.0f;
+  engine::unitVectorBetween(a, b, u, length);
+  const float along = (p.x - a.x) * u.x + (p.y - a.y) * u.y;
+  const engine::Point2D foot{a.x + along * u.x, a.y + along * u.y};
+  engine::Point2D v;
+  float d = 0.0f;
+  engine::unitVectorBetween(foot, p, v, d);
+  const bool onLine = !(d >= kOnLine);
+  engine::Point3D r0;
+  engine::Point3D r1;
+  if (!onLine) {
+    r0 = {u.x, u.y, 0.0f};
+    r1 = {v.x, v.y, 0.0f};
+  } else {
+    engine::Point2D w;
+    engine::unitVectorBetween(b, p, w, length);
+    r0 = {w.y, -w.x, 0.0f};
+    r1 = {w.x, w.y, 0.0f};
+  }
+  engine::Point3D r2;
+  engine::crossProduct3D(r0, r1, &r2);
+  normalizeAbove(&r2, kTinyVector);
+  setRows(f, r0, r1, r2);
+  if (onLine) engine::orthonormalize3D(f);
+  f->translation = {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, 0.0f};
+  return onLine;
+}
+
+}  // namespace
+
+bool mapLineWithSideTo3D(engine::Point2D a, engine::Point2D b, engine::Point2D p, const engine::Point3D& pStart,
+                         const engine::Point3D& pEnd, const engine::Point3D& side1, const engine::Point3D& side2,
+                         engine::Frame3D* out) {
+  engine::Frame3D flat;
+  const bool onLine = designLineFrame(a, b, p, &flat);
+
+  engine::Point3D e;
+  engine::unitVectorBetween3D(pStart, pEnd, &e);
+  engine::Point3D toS;
+  engine::Point3D toT;
+  engine::subtractPoints3D(pStart, side1, &toS);
+  engine::subtractPoints3D(pStart, side2, &toT);
+  engine::Point3D sa = perpendicularPart(toS, e);
+  engine::Point3D sb = perpendicularPart(toT, e);
+  normalizeAbove(&sa, kShortVector);
+  normalizeAbove(&sb, kShortVector);
+  engine::Point3D s{sa.x + sb.x, sa.y + sb.y, sa.z + sb.z};
+  normalizeAbove(&s, kTinyVector);
+  engine::Point3D n;
+  engine::crossProduct3D(e, s, &n);
+  const float nLength = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  if (nLength >= kOnLine) {
+    normalizeAbove(&n, kTinyVector);
+  } else {
+    const engine::Point3D firstRow{flat.rotation[0][0], flat.rotation[0][1], flat.rotation[0][2]};
+    engine::crossProduct3D(e, firstRow, &s);
+    normalizeAbove(&s, kTinyVector);
+    engine::crossProduct3D(e, s, &n);
+    normalizeAbove(&n, kTinyVector);
+  }
+  engine::Frame3D spatial;
+  setRows(&spatial, e, s, n);
+  if (onLine) engine::orthonormalize3D(&spatial);
+  spatial.translation = {(pStart.x + pEnd.x) * 0.5f, (pStart.y + pEnd.y) * 0.5f, (pStart.z + pEnd.z) * 0.5f};
+
+  engine::Frame3D inverse;
+  engine::invertTransform3D(flat, &inverse);
+  engine::composeTransforms3D(inverse, spatial, out);
+  return onLine;
+}
+
+}  // namespace fold

@@ -3,7 +3,8 @@
 // border a face, where a fold's line lies in 3D, which end of a curved
 // face's folds is nearest a point, how far a point is from a triangle, which
 // faces a fold joins for grouping, where a fold's middle is, the tangent of
-// a fold's arc, and the closed loops of an item list.
+// a fold's arc, the closed loops of an item list, and the frame that lays a
+// 2D line with a side point onto a 3D line with its side points.
 //
 // Lengths are design units, angles radians; nothing here keeps state.
 // Broken state stops the operation with the fold fault: "foldln3d" when a
@@ -79,5 +80,13 @@ engine::Loop* findItemLoops(const engine::Item* items, bool closedOnly);
 // Copies of the items of the closed loops of the items, joined into one
 // list; the caller owns it.
 engine::Item* rejoinChains(const engine::Item* items);
+
+// The rigid frame that carries the design line AB onto the 3D line PQ,
+// midpoint onto midpoint, with the side of p facing the side of S and T.
+// Returns whether p lies within 0.005 of the line AB (the frame then turns
+// about B -> p instead).
+bool mapLineWithSideTo3D(engine::Point2D a, engine::Point2D b, engine::Point2D p, const engine::Point3D& pStart,
+                         const engine::Point3D& pEnd, const engine::Point3D& side1, const engine::Point3D& side2,
+                         engine::Frame3D* out);
 
 }  // namespace fold

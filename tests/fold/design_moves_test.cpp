@@ -11,6 +11,7 @@
 #include "engine/context/workspace.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
@@ -102,6 +103,46 @@ TEST(DesignMoves, AFoldedDesignMovesItsFacesAndFoldsButNotADegenerateFold) {
   }
 }
 
+TEST(DesignOffsets, ASolidDesignMovesItsModelFrameAndFoldAxesButNotItsFaces) {
+  DesignListPtr design(newDesign3D());
+  SolidModel model;
+  design->solidModel = &model;
+  Face* face = testing::appendNewFace(&design->faces);
+  face->frame = frameOf({0, 1, 0}, 0.7f, {1, 2, 3});
+  const Frame3D facePlace = face->frame;
+  Fold* fold = newFold();
+  fold->axisFrame = frameOf({1, 0, 0}, 0.3f, {2, 0, 0});
+  design->folds = fold;
+  design->modelFrame = frameOf({0, 0, 1}, 0.4f, {1, 1, 0});
+  translateDesign3D(nullptr, design.get(), 1.5f, -2, 0.25f);
+  expectPoint(design->modelFrame.translation, {2.5f, -1, 0.25f}, 0);
+  expectPoint(fold->axisFrame.translation, {3.5f, -2, 0.25f}, 0);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(engine::frameValue(face->frame, i), engine::frameValue(facePlace, i));
+  // Without a model the faces move and the model frame stays.
+  design->solidModel = nullptr;
+  translateDesign3D(nullptr, design.get(), 1, 1, 1);
+  expectPoint(face->frame.translation, {2, 3, 4}, 0);
+  expectPoint(design->modelFrame.translation, {2.5f, -1, 0.25f}, 0);
+  EXPECT_EQ(face->frame.rotation, facePlace.rotation);
+}
+
+TEST(DesignOffsets, AMateFrameIsTheAttachedModelSeenFromTheMateAnchor) {
+  DesignListPtr host(newDesign3D());
+  DesignListPtr part(newDesign3D());
+  Face* face = testing::appendNewFace(&host->faces);
+  const engine::Rotation3D quarterTurn{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
+  face->frame = Frame3D{quarterTurn, {10, 0, 0}};  // (x, y) -> (10 - y, x)
+  Mate mate;
+  mate.face = face;
+  mate.anchor = {2, 1};  // lands on (9, 2, 0)
+  part->modelFrame = Frame3D{quarterTurn, {9, 2, 5}};
+  setMateFrameFromDesign(host.get(), part.get(), &mate);
+  // The part's own origin seen from the anchor: 5 above it, no turn left.
+  expectPoint(mate.mateFrame.translation, {0, 0, 5});
+  expectPoint(through({1, 0, 0}, mate.mateFrame), {1, 0, 5});
+  mate.face = nullptr;
+}
+
 class SceneMoves : public ::testing::Test {
  protected:
   void SetUp() override { newScene3D(&workspace->scene3d); }
@@ -185,6 +226,16 @@ TEST(DesignMoves, ARotationSeenFromTheDesign) {
   EXPECT_NEAR(y.x, 0.0f, 1e-5f);
   EXPECT_NEAR(y.y, std::cos(0.5f), 1e-5f);
   EXPECT_NEAR(std::fabs(y.z), std::sin(0.5f), 1e-5f);
+}
+
+TEST_F(SceneMoves, AnOffsetFromTheSecondDesignLeavesTheFirstInPlace) {
+  SceneDesign* first = add(0);
+  SceneDesign* second = add(0);
+  SceneDesign* third = add(0);
+  translateDesigns3D(workspace.get(), second, 0, 0, 4);
+  expectPoint(first->faces->frame.translation, {0, 0, 0}, 0);
+  expectPoint(second->faces->frame.translation, {0, 0, 4}, 0);
+  expectPoint(third->faces->frame.translation, {0, 0, 4}, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/base/colour_model.h"
 #include "fold/model/mate.h"
+#include "fold/scene/fold_edge_profiles.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -22,8 +23,12 @@ TEST_F(SceneDefaults, NewSceneHasThreeLightsAnEmptyBoxAndTheDimensionStyle) {
   s.sceneBox.min = {0, 0, 0};
   s.dimensionStyle.textSize = 1;
   s.ambientColour = 0;
+  flutedProfileTable()[4].fill(0);
+  solidProfileTable()[0].fill(0);
   initScene3D(&s);
   EXPECT_EQ(s.lightCount, 3);
+  EXPECT_EQ(flutedProfileTable()[4][1], 5.0f);   // the fold-edge tables are filled
+  EXPECT_EQ(solidProfileTable()[0][0], 1.495f);
   const uint32_t colours[] = {0xE6E6E6, 0xAAAAAA, 0x8C8C8C, 0, 0, 0, 0, 0};
   for (int i = 0; i < kMaxSceneLights; ++i) EXPECT_EQ(s.lights[i].colour, colours[i]) << i;
   EXPECT_FLOAT_EQ(s.lights[1].azimuth, 3.6651917f);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -243,6 +245,49 @@ TEST(ItemLoops, ClosedLoopsOnlyOrAllNested) {
   EXPECT_GE(engine::countLoops(all), 1);
   engine::freeLoopList(&all);
   engine::freeItemList(&items);
+}
+
+// The design line AB with side point p laid onto PQ with side points S, T:
+// each case gives design points and where they must land (worked by hand).
+TEST(LineWithSide, DesignPointsLandOnTheSpatialLineOnTheSideOfItsSidePoints) {
+  struct Case {
+    Point2D a, b, p;
+    Point3D start, end, s, t;
+    bool onLine;
+    std::vector<std::pair<Point2D, Point3D>> lands;
+  };
+  const std::vector<Case> cases = {
+      {{0, 0}, {2, 0}, {1, 1}, {0, 0, 0}, {0, 0, 2}, {1, 0, 1}, {1, 0, 1}, false,
+       {{{1, 0}, {0, 0, 1}}, {{1, 1}, {1, 0, 1}}, {{0, 0}, {0, 0, 0}}, {{2, 0}, {0, 0, 2}}}},
+      // Side points on either side of the plane average to straight up.
+      {{1, 1}, {1, 4}, {0, 2}, {5, 0, 0}, {8, 0, 0}, {6, 1, 1}, {6, -1, 1}, false,
+       {{{1, 2.5f}, {6.5f, 0, 0}}, {{0, 2.5f}, {6.5f, 0, 1}}, {{1, 1}, {5, 0, 0}}}},
+  };
+  for (const Case& c : cases) {
+    engine::Frame3D frame;
+    EXPECT_EQ(mapLineWithSideTo3D(c.a, c.b, c.p, c.start, c.end, c.s, c.t, &frame), c.onLine);
+    for (const auto& [from, to] : c.lands) {
+      Point3D got;
+      engine::transformPoint2DTo3D(from, frame, &got);
+      EXPECT_NEAR(got.x, to.x, 1e-4f) << from.x << "," << from.y;
+      EXPECT_NEAR(got.y, to.y, 1e-4f) << from.x << "," << from.y;
+      EXPECT_NEAR(got.z, to.z, 1e-4f) << from.x << "," << from.y;
+    }
+  }
+}
+
+TEST(LineWithSide, ASidePointOnTheLineIsReportedAndStillGivesARigidFrame) {
+  engine::Frame3D frame;
+  EXPECT_TRUE(mapLineWithSideTo3D({0, 0}, {2, 0}, {3, 0.001f}, {0, 0, 0}, {0, 2, 0}, {1, 1, 0}, {1, 1, 0}, &frame));
+  const auto& r = frame.rotation;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const float dot = r[i][0] * r[j][0] + r[i][1] * r[j][1] + r[i][2] * r[j][2];
+      EXPECT_NEAR(dot, i == j ? 1.0f : 0.0f, 1e-5f) << i << j;
+    }
+  Point3D mid;
+  engine::transformPoint2DTo3D({1, 0}, frame, &mid);
+  EXPECT_NEAR(mid.y, 1.0f, 1e-4f);
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The passes that place the faces of folded designs again after an angle,
+// a base face or a design's geometry changed: across the folds of a list,
+// for one design with its display let go first, and for every design of the
+// scene; and the item-number step of the scene's section.
+//
+// Every pass respects the fold states of the fold walk: a broken fold places
+// nothing. A design placed by its gusset data is placed by the gusset
+// placement as a whole and the fold passes leave it alone; the closure
+// support installs that test (setGussetPlacementTest); without it no design
+// counts as placed by its gusset data.
+#include <cstdint>
+
+namespace engine {
+struct EngineContext;
+}  // namespace engine
+
+namespace fold {
+
+struct Fold;
+struct SceneDesign;
+
+// True when the gusset placement has placed the whole design.
+using GussetPlacementTest = bool (*)(engine::EngineContext* workspace, SceneDesign* design);
+void setGussetPlacementTest(GussetPlacementTest test);
+
+// Unless the design is placed by its gusset data: places the far face of
+// every fold of the list (through nextFold) that is not broken, in list
+// order, with the follow-up step.
+void placeFacesAcrossFolds(engine::EngineContext* workspace, SceneDesign* design, Fold* folds);
+// Lets go of the design's display data, then the fold pass over its fold list.
+void refreshDesignPlacement(engine::EngineContext* workspace, SceneDesign* design);
+// The fold pass over the fold list of every design of the workspace's scene.
+void placeSceneFolds(engine::EngineContext* workspace);
+// The step between the item numbers of the scene's section: 1, and true,
+// when its first item number after 0 is 1; otherwise 10, and false.
+[[nodiscard]] bool sceneItemNumberStep(engine::EngineContext* workspace, int16_t* step);
+
+}  // namespace fold

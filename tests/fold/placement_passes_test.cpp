@@ -1,0 +1,92 @@
+// The passes that place faces again across the folds of a design and of the
+// scene, and the item-number step of the scene's section.
+#include "fold/solver/placement_passes.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/frame3d.h"
+#include "fold/faces/fold_stack.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "tests/engine/sections/tree_fixture.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+constexpr float kQuarterTurn = 1.5707964f;
+
+class PlacementPasses : public testing::SceneFixture {
+ protected:
+  void TearDown() override { setGussetPlacementTest(nullptr); }
+  // Three unit faces in a row, each fold turned a quarter, the middle fold
+  // (between faces 2 and 3) broken.
+  SceneDesign* strip() {
+    SceneDesign* d = addDesign(3);
+    int n = 1;
+    for (Fold* f = d->foldOrder; f; f = f->nextInOrder, ++n) {
+      f->nearFace = f->face1;
+      f->farFace = f->face2;
+      f->start = {float(n), 0};
+      f->end = {float(n), 1};
+      f->direction = {0, 1};
+      f->angle = kQuarterTurn;
+    }
+    foldAt(d, 2)->broken = kBrokenFold;
+    return d;
+  }
+  static engine::Point3D at(const Face* face, engine::Point2D p) {
+    engine::Point3D q;
+    engine::transformPoint2DTo3D(p, face->frame, &q);
+    return q;
+  }
+};
+
+TEST_F(PlacementPasses, TheScenePassFollowsTreeFoldsAndSkipsBrokenOnes) {
+  SceneDesign* a = strip();
+  SceneDesign* b = strip();
+  placeSceneFolds(ws());
+  for (SceneDesign* d : {a, b}) {
+    Face* second = d->faces->nextFace;
+    Face* third = second->nextFace;
+    // The second face stands up from the fold line x = 1: its far edge is
+    // off the plane by one, the third face is where it was.
+    EXPECT_NEAR(std::fabs(at(second, {2, 0}).z), 1.0f, 1e-4f);
+    EXPECT_NEAR(at(second, {1, 0}).z, 0.0f, 1e-5f);
+    EXPECT_EQ(at(third, {3, 0}).x, 3.0f);
+    EXPECT_EQ(at(third, {3, 0}).z, 0.0f);
+  }
+}
+
+TEST_F(PlacementPasses, ADesignPlacedByItsGussetDataIsLeftAlone) {
+  SceneDesign* d = strip();
+  setGussetPlacementTest([](engine::EngineContext*, SceneDesign*) { return true; });
+  placeSceneFolds(ws());
+  refreshDesignPlacement(ws(), d);
+  EXPECT_EQ(at(d->faces->nextFace, {2, 0}).z, 0.0f);
+  setGussetPlacementTest(nullptr);
+  refreshDesignPlacement(ws(), d);
+  EXPECT_NEAR(std::fabs(at(d->faces->nextFace, {2, 0}).z), 1.0f, 1e-4f);
+}
+
+TEST_F(PlacementPasses, TheItemNumberStepFollowsTheFirstNumber) {
+  int16_t step = 0;
+  EXPECT_FALSE(sceneItemNumberStep(ws(), &step));  // no section
+  EXPECT_EQ(step, 10);
+  struct Case {
+    std::vector<int16_t> numbers;
+    int16_t step;
+  };
+  for (const Case& c : {Case{{1, 2, 3}, 1}, Case{{10, 20}, 10}}) {
+    engine::testing::TreeWorkspace t;
+    for (int16_t n : c.numbers) t.add(engine::testing::numberedLine(n));
+    scene().sceneSection = t.root();
+    EXPECT_EQ(sceneItemNumberStep(ws(), &step), c.step == 1);
+    EXPECT_EQ(step, c.step);
+    scene().sceneSection = nullptr;
+  }
+}
+
+}  // namespace
+}  // namespace fold
