@@ -282,6 +282,7 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   design->partNumber = static_cast<int16_t>(request.placement->partNumber);
   design->sourceWorkspace = request.designWorkspace;
   design->boardSide = numberOr(request.designWorkspace, "SIDE", 1.0f) < 0.0f ? 1 : 0;
+  design->state[kStateGrain] = static_cast<int16_t>(numberOr(request.designWorkspace, "GRAIN", kDefaultGrain));
   appendSceneDesign(workspace, design);
 
   Item* rejected = nullptr;

@@ -22,11 +22,13 @@
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/base_face.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/scene/fold_state_restore.h"
 #include "fold/scene/scene3d.h"
 #include "frontend/guarded_3d_entries.h"
 #include "testkit/memory_stream.h"
@@ -264,6 +266,58 @@ TEST(CutLinesAtCreases, DoublingCutLinesGoAndNearEndsArePulledToTheCrease) {
     }
     engine::freeItemTree(&tree);
   }
+}
+
+
+// The carton's three creases in folding order, by saved entry: the saved
+// state names entries 2 and 3 around the base face.
+TEST_F(DesignLoading, SavedBaseFaceAndFlagsComeBackOntoTheLoadedDesign) {
+  readCarton();
+  int32_t code = 0;
+  SceneDesign* design = add(&carton, &code);
+  ASSERT_NE(design, nullptr);
+  EXPECT_EQ(design->state[kStateGrain], int16_t(number(&carton, "GRAIN")));
+  engine::VariableWorkspace* store = &carton.variables.store;
+  ASSERT_EQ(engine::defineVariable(store, "FOLDA."), 1);
+  // The folds carry the identities of the creases they were made from.
+  std::vector<Fold*> order;
+  for (Fold* f = design->foldOrder; f; f = f->nextInOrder) order.push_back(f);
+  ASSERT_EQ(order.size(), 3u);
+  ASSERT_EQ(engine::setIntVariable(store, "FOLDA.NFOLDS", 3), 1);
+  for (int i = 0; i < 3; ++i) {
+    const std::string identity = "(P1," + std::to_string(i + 1) + ".00)";
+    freeBuffer(&order[i]->name);
+    order[i]->name = copyText(identity.c_str());
+    const std::string name = "FOLDA.I" + std::to_string(i + 1) + "$";
+    ASSERT_EQ(engine::setStringVariable(store, name, identity), 1) << name;
+  }
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.BASEF$", "2 3"), 1);
+  ASSERT_EQ(engine::setIntVariable(store, "FOLDA.ECRUSH", 1), 1);
+
+  Face* out = nullptr;
+  EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kFoldStateRestored);
+  // Folds 2 and 3 both touch the panel between them, and only it.
+  const Face* shared = nullptr;
+  for (const Face* f : {order[1]->face1, order[1]->face2})
+    if (f == order[2]->face1 || f == order[2]->face2) shared = f;
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(design->baseFace, shared);
+  EXPECT_EQ(out, shared);
+  EXPECT_EQ(design->state[kStateEdgeCrush], 1);
+  EXPECT_EQ(design->state[kStateHidden], 0);  // the only design hidden: it shows
+}
+
+TEST_F(DesignLoading, NoSavedStateRestoresNothing) {
+  Face* out = reinterpret_cast<Face*>(this);
+  EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kNothingRestored);  // no design
+  EXPECT_EQ(out, nullptr);
+  readCarton();
+  int32_t code = 0;
+  SceneDesign* design = add(&carton, &code);
+  ASSERT_NE(design, nullptr);
+  EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kNothingRestored);
+  setPendingDesigns(nullptr);
+  EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kNothingRestored);
 }
 
 }  // namespace
