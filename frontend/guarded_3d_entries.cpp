@@ -16,7 +16,9 @@
 #include "frontend/exception_log.h"
 #include "frontend/view_entries.h"
 #include "engine/sections/section_names.h"
+#include "engine/geometry/item_list.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/design_loading.h"
 #include "fold/scene/scene3d.h"
 #include "platform/status_codes.h"
 
@@ -78,7 +80,10 @@ fold::SceneDesign* iaddunfolded(EngineContext* workspace, EngineContext* design,
   return runGuardedEntry(
       record, kAddUnfoldedEntry,
       [&]() -> fold::SceneDesign* {
-        fold::SceneDesign* added = loadDesignInto3D(workspace, design, view);
+        fold::DesignLoadResult loaded;
+        fold::SceneDesign* added = fold::loadDesignInto3D(workspace, design, view, &loaded);
+        engine::freeItemList(&loaded.problemItems);
+        if (!added && resultCode) *resultCode = loaded.status;
         takeEngineErrorCode();
         return added;
       },

@@ -33,7 +33,8 @@ int32_t iUnGlueFaces(EngineContext* workspace, EngineView* view, int32_t mate);
 int32_t imateall(EngineContext* workspace, EngineView* view);
 
 // Loads the other workspace's design into the scene, then moves the status
-// into the last-error buffer. The added design, or null. When the guard
+// into the last-error buffer. The added design, or null with the load's
+// status in *resultCode (fold/scene/design_loading.h). When the guard
 // fires, the scene's designs are put back as they were, *resultCode becomes
 // 99 and null is answered.
 fold::SceneDesign* iaddunfolded(EngineContext* workspace, EngineContext* design, EngineView* view,

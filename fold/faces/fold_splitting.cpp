@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"

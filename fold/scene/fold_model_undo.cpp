@@ -168,6 +168,10 @@ void freeDetachedFaces(Face** faces, bool ownMaster) {
 
 }  // namespace
 
+void makeDesignFaceSections(engine::EngineContext* workspace, SceneDesign* design) {
+  makeFaceSections(workspace, design);
+}
+
 // The copy takes the master's model: faces sharing the master's sections,
 // outlines and hole loops (each with its own frame and curve record), and
 // copies of its folds.

@@ -30,6 +30,12 @@ struct SavedFoldModel;
 struct SceneDesign;
 struct StateSnapshot;
 
+// Files each face of the design in its own "FACE%d" section (10·n for face
+// n) under the design's section, with the face's outline section as
+// "OUTSIDE" and its inside section as "INSIDE"; nothing without a design
+// section.
+void makeDesignFaceSections(engine::EngineContext* workspace, SceneDesign* design);
+
 // A new saved model of the design: its base face number recomputed, copies
 // of its faces and folds (copyFoldModelLists) without display references,
 // the copied base face, copies of its mates, the hinge face numbers in its

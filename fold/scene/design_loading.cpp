@@ -1,0 +1,379 @@
+// Loading a flat design into the 3D scene: the copy of the design, the
+// clean-up of cut lines doubling creases, one scene design per part with its
+// faces and sections, the undo step, the camera fit and the pending mark.
+#include "fold/scene/design_loading.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/base/transform2d.h"
+#include "engine/base/engine_status.h"
+#include "engine/context/camera.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include "fold/faces/face_finding.h"
+#include "fold/faces/fold_line_types.h"
+#include "fold/mesh/display_release.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/model_lists.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/base_face.h"
+#include "fold/scene/camera_view.h"
+#include "fold/scene/fold_model_undo.h"
+#include "fold/scene/fold_sections.h"
+#include "fold/scene/scene3d.h"
+#include "fold/scene/undo_steps.h"
+
+namespace fold {
+
+namespace {
+
+using engine::EngineContext;
+using engine::Item;
+using engine::ItemTreeNode;
+using engine::Point2D;
+
+constexpr int16_t kUnfoldedNumber = 300;
+constexpr int16_t kLastUnfoldedNumber = 30000;
+constexpr int16_t kCutLineType = 1;
+constexpr int16_t kPerforatedCutType = 261;
+constexpr float kCameraFitPerspective = 0.3f;
+
+// ---- geometry of straight lines ----
+
+double dot(Point2D a, Point2D b) { return double(a.x) * b.x + double(a.y) * b.y; }
+Point2D minus(Point2D a, Point2D b) { return {a.x - b.x, a.y - b.y}; }
+double length(Point2D v) { return std::sqrt(dot(v, v)); }
+
+// The parameter (0..1) of the foot of p on the segment a-b.
+double footParameter(Point2D p, Point2D a, Point2D b) {
+  const Point2D d = minus(b, a);
+  const double dd = dot(d, d);
+  if (dd <= 0.0) return 0.0;
+  const double t = dot(minus(p, a), d) / dd;
+  return t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
+}
+
+Point2D pointAt(Point2D a, Point2D b, double t) {
+  return {static_cast<float>(a.x + t * (b.x - a.x)), static_cast<float>(a.y + t * (b.y - a.y))};
+}
+
+double distanceToSegment(Point2D p, Point2D a, Point2D b) { return length(minus(p, pointAt(a, b, footParameter(p, a, b)))); }
+
+struct Placed {
+  ItemTreeNode* section = nullptr;
+  engine::LineItem* line = nullptr;
+};
+
+void collectLines(ItemTreeNode* node, std::vector<Placed>& out) {
+  engine::forEachEntry(node, [&](const engine::SectionEntry& entry) {
+    if (entry.item) {
+      engine::LineItem* line = engine::asLine(entry.item);
+      if (line && line->geometry.radius < 0.0f) out.push_back({node, line});  // straight
+    } else if (entry.section->kind != engine::kExternalNode) {
+      collectLines(entry.section, out);
+    }
+  });
+}
+
+bool isCutLine(const Item* item) { return item->typeCode == kCutLineType || item->typeCode == kPerforatedCutType; }
+
+// Whether another cut line than the given one has an end or a piece within
+// the distance of the point.
+bool otherCutLineNear(const std::vector<Placed>& lines, const engine::LineItem* self, Point2D p, double within) {
+  for (const Placed& other : lines) {
+    if (other.line == self || !isCutLine(other.line)) continue;
+    if (distanceToSegment(p, other.line->geometry.start, other.line->geometry.end) <= within) return true;
+  }
+  return false;
+}
+
+// One pass over the cut lines near the crease: true when one was deleted
+// (the caller collects the lines again and repeats).
+bool trimAtCrease(ItemTreeNode* root, const engine::LineItem* crease) {
+  std::vector<Placed> lines;
+  collectLines(root, lines);
+  const Point2D c0 = crease->geometry.start, c1 = crease->geometry.end;
+  const Point2D along = minus(c1, c0);
+  const double creaseLength = length(along);
+  if (creaseLength <= 0.0) return false;
+  for (const Placed& placed : lines) {
+    engine::LineItem* cut = placed.line;
+    if (!isCutLine(cut)) continue;
+    const Point2D a = cut->geometry.start, b = cut->geometry.end;
+    const Point2D mid = pointAt(a, b, 0.5);
+    const double da = distanceToSegment(a, c0, c1), db = distanceToSegment(b, c0, c1);
+    if (da <= 0.2 && db <= 0.2 && distanceToSegment(mid, c0, c1) <= 0.2) {
+      const Point2D d = minus(b, a);
+      const double alongPart = std::fabs(dot(d, along)) / creaseLength;
+      const double acrossPart = std::fabs(double(d.x) * along.y - double(d.y) * along.x) / creaseLength;
+      const Point2D far = da >= db ? a : b;
+      if (alongPart > acrossPart && !otherCutLineNear(lines, cut, far, 0.1)) {
+        Item* item = engine::detachItem(placed.section, cut->number);
+        engine::freeItem(&item);
+        return true;
+      }
+      continue;
+    }
+    // One end on the crease, close to a crease end that lies inside the cut
+    // line: that end of the cut line moves to the foot of the crease end.
+    const bool aOn = da <= 0.01, bOn = db <= 0.01;
+    if (aOn == bOn) continue;
+    Point2D& touching = aOn ? cut->geometry.start : cut->geometry.end;
+    for (const Point2D end : {c0, c1}) {
+      const double fromEnd = length(minus(touching, end));
+      if (fromEnd <= 0.005 || fromEnd >= 0.2) continue;
+      const double t = footParameter(end, a, b);
+      const Point2D foot = pointAt(a, b, t);
+      if (length(minus(foot, end)) > 0.01) continue;
+      if (length(minus(foot, a)) <= 0.005 || length(minus(foot, b)) <= 0.005) continue;
+      touching = foot;
+      engine::refreshItemEntry(placed.section, cut->number);
+      break;
+    }
+  }
+  return false;
+}
+
+// ---- sections ----
+
+// The scene's "UNFOLDED" section, made with the workspace's section tree
+// when missing.
+ItemTreeNode* ensureUnfoldedSection(EngineContext* workspace) {
+  if (!workspace->root) (void)initFoldSectionTree(workspace, false);
+  bindUnfoldedSection(workspace);
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene->sceneSection && workspace->root) {
+    engine::defineSection(engine::newNamedSectionNode(""), "UNFOLDED", kUnfoldedNumber, workspace->root);
+    bindUnfoldedSection(workspace);
+  }
+  return scene->sceneSection;
+}
+
+// Frees the design's "D%d" section (by its number) in UNFOLDED.
+void freeDesignSection(EngineContext* workspace, SceneDesign* design) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene->sceneSection || !design->section || design->section->parent != scene->sceneSection) return;
+  ItemTreeNode* node = engine::detachSectionNode(scene->sceneSection, design->section->firstNumber);
+  engine::freeItemTree(&node);
+  design->section = nullptr;
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    face->faceSection = nullptr;
+    face->outlineSection = nullptr;
+    face->insideSection = nullptr;
+    face->outline = nullptr;
+  }
+}
+
+// Lets go of the display data of a design still in the scene's list.
+void releaseDisplayData(EngineContext* workspace, SceneDesign* design) {
+  freeCopiesDisplayData(workspace, design);
+}
+
+// Takes the design out of the scene's list and frees it with its sections
+// and display data.
+void removeLastDesign(EngineContext* workspace, SceneDesign* design) {
+  Scene3D* scene = sceneOf(workspace);
+  releaseDisplayData(workspace, design);
+  SceneDesign** slot = &scene->designs;
+  while (*slot && *slot != design) slot = &(*slot)->nextDesign;
+  if (*slot) *slot = nullptr;
+  if (design->section) freeDesignSection(workspace, design);
+  else releaseFoundOutlines(design);
+  freeDesignList(design, kFreeDesignsOnly);
+  countSceneDesigns(workspace);
+}
+
+void setFoldNumber(EngineContext* workspace, const char* name, float value) {
+  engine::VariableWorkspace* store = &workspace->variables.store;
+  if (engine::setNumberVariable(store, name, value) == 1) return;
+  engine::defineVariable(store, "FOLD.");
+  if (engine::setNumberVariable(store, name, value) != 1) engine::engineStatus().statusCode.clear();
+}
+
+float numberOr(EngineContext* workspace, const char* name, float fallback) {
+  float value = fallback;
+  if (engine::getNumberVariable(&workspace->variables.store, name, value) != 1) value = fallback;
+  return value;
+}
+
+}  // namespace
+
+bool isLoadSuccess(int32_t status) { return status == 0 || status == 8 || (status >= 16 && status <= 18); }
+
+void trimCutLinesAtCreases(ItemTreeNode* root) {
+  if (!root) return;
+  std::vector<Placed> lines;
+  collectLines(root, lines);
+  std::vector<const engine::LineItem*> creases;
+  for (const Placed& placed : lines)
+    if (isFoldOrBendType(placed.line->typeCode)) creases.push_back(placed.line);
+  for (const engine::LineItem* crease : creases)
+    while (trimAtCrease(root, crease)) {
+    }
+}
+
+void trimUnfoldedSection(EngineContext* workspace, int32_t keep) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  bindUnfoldedSection(workspace);
+  ItemTreeNode* unfolded = scene->sceneSection;
+  if (!unfolded) return;
+  const int32_t step = engine::entryNumberAtOrAfter(unfolded, 0) == 1 ? 1 : 10;
+  std::vector<int16_t> numbers;
+  engine::forEachSectionEntry(unfolded, [&](ItemTreeNode* child) {
+    if (child->firstNumber > keep * step && child->firstNumber <= kLastUnfoldedNumber)
+      numbers.push_back(child->firstNumber);
+  });
+  for (int16_t number : numbers) {
+    ItemTreeNode* node = engine::detachSectionNode(unfolded, number);
+    engine::freeItemTree(&node);
+  }
+}
+
+void dropPendingDesigns(EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  SceneDesign* mark = pendingDesigns();
+  if (!mark || !scene || !scene->designs) return;
+  SceneDesign** slot = &scene->designs;
+  while (*slot && *slot != mark) slot = &(*slot)->nextDesign;
+  if (!*slot) return;
+  for (SceneDesign* design = mark; design; design = design->nextDesign) releaseDisplayData(workspace, design);
+  *slot = nullptr;
+  bindUnfoldedSection(workspace);
+  for (SceneDesign* design = mark; design;) {
+    SceneDesign* next = design->nextDesign;
+    design->nextDesign = nullptr;
+    if (design->section) freeDesignSection(workspace, design);
+    else releaseFoundOutlines(design);
+    freeDesignList(design, kFreeDesignsOnly);
+    design = next;
+  }
+  if (scene->currentDesign && sceneDesignNumber(scene, scene->currentDesign) == 0) scene->currentDesign = nullptr;
+  countSceneDesigns(workspace);
+  setPendingDesigns(nullptr);
+}
+
+SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, Item** problemItems) {
+  *status = kDesignLoaded;
+  EngineContext* workspace = request.sceneWorkspace;
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !request.partSection || !request.placement) {
+    *status = kNoFoldablePart;
+    return nullptr;
+  }
+  scene->sceneBoxValid = 0;
+  if (!scene->designs) {
+    scene->sceneSection = nullptr;
+    scene->designCount = 0;
+  }
+  SceneDesign* design = newDesign3D();
+  design->masterDesign = design;
+  design->designNumber = static_cast<int16_t>(request.designNumber);
+  design->partNumber = static_cast<int16_t>(request.placement->partNumber);
+  design->sourceWorkspace = request.designWorkspace;
+  design->boardSide = numberOr(request.designWorkspace, "SIDE", 1.0f) < 0.0f ? 1 : 0;
+  design->state[kStateGrain] = static_cast<int16_t>(numberOr(request.designWorkspace, "GRAIN", kDefaultGrain));
+  appendSceneDesign(workspace, design);
+
+  Item* rejected = nullptr;
+  FaceFindRequest find;
+  find.scene = workspace;
+  find.workspace = request.designWorkspace;
+  find.section = request.partSection;
+  find.design = design;
+  find.rejectedCreases = &rejected;
+  const FaceFindResult found = findFaces(find);
+  *status = found.status;
+  if (found.status == kFacesFound && !design->faces) *status = kNoFaceInPart;
+  if (!isLoadSuccess(*status)) {
+    if (problemItems && rejected) engine::appendItem(problemItems, rejected);
+    else engine::freeItemList(&rejected);
+    removeLastDesign(workspace, design);
+    return nullptr;
+  }
+  engine::freeItemList(&rejected);
+
+  const int32_t position = sceneDesignNumber(scene, design);
+  ensureUnfoldedSection(workspace);
+  trimUnfoldedSection(workspace, position - 1);
+  if (!addDesignSection(workspace, design)) {
+    *status = kNoFoldablePart;
+    removeLastDesign(workspace, design);
+    return nullptr;
+  }
+  makeDesignFaceSections(workspace, design);
+  if (*status != 8 && (*status < 16 || *status > 18)) *status = kDesignLoaded;
+  return design;
+}
+
+SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* designWorkspace, engine::EngineView* view,
+                              DesignLoadResult* result) {
+  *result = DesignLoadResult{};
+  Scene3D* scene = sceneOf(sceneWorkspace);
+  if (!scene || !designWorkspace || !designWorkspace->root) {
+    result->status = kNoFoldablePart;
+    return nullptr;
+  }
+  dropPendingDesigns(sceneWorkspace);
+
+  // The design as the scene sees it: mirrored when it is seen from its
+  // other side.
+  engine::Transform2D side = engine::identityTransform();
+  if (numberOr(designWorkspace, "SIDE", 1.0f) < 0.0f) side.a = -1.0f;
+  engine::ItemTreePtr part(engine::copyItemTree(designWorkspace->root, &side));
+  trimCutLinesAtCreases(part.get());
+
+  const bool sceneHadDesigns = scene->designs != nullptr;
+  countSceneDesigns(sceneWorkspace);
+  UndoStepScope undo(sceneHadDesigns ? sceneWorkspace : nullptr, kUndoRecording);
+  if (!sceneHadDesigns) {
+    setFoldNumber(sceneWorkspace, "FOLD.LANGLE", -10.0f);
+    setFoldNumber(sceneWorkspace, "FOLD.LELEV", 55.0f);
+    setFoldNumber(sceneWorkspace, "FOLD.VANGLE", 30.0f);
+    setFoldNumber(sceneWorkspace, "FOLD.VELEV", 30.0f);
+  }
+
+  ScenePlacementRecord placement;
+  AddDesignRequest request;
+  request.sceneWorkspace = sceneWorkspace;
+  request.designWorkspace = designWorkspace;
+  request.partSection = part.get();
+  request.placement = &placement;
+  int32_t status = kDesignLoaded;
+  SceneDesign* added = addDesignToScene(request, &status, &result->problemItems);
+  part.reset();
+  result->status = status;
+  if (!added) {
+    undo.cancel();
+    return nullptr;
+  }
+
+  if (undo.step()) {
+    recordAddedDesigns(sceneWorkspace, added, undo.step(), false);
+    (void)undo.end();
+  }
+  // Each new design is its own source.
+  for (SceneDesign* design = added; design; design = design->nextDesign)
+    if (!design->sourceDesign) design->sourceDesign = design;
+  // The camera looks at the whole scene.
+  if (view) {
+    engine::Camera& camera = view->view3d.camera;
+    if (!(camera.distance >= 0.0f) || camera.distance > 1e10f) camera.distance = 0.0f;
+    setCameraPerspective(sceneWorkspace, &camera, true, kCameraFitPerspective);
+  }
+  setPendingDesigns(added);
+  setDesignsReady(0);
+  return added;
+}
+
+}  // namespace fold

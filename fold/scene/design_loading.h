@@ -1,0 +1,100 @@
+#pragma once
+// Loading a flat design into the 3D scene of another workspace.
+//
+// loadDesignInto3D is the main road: the 3D document's entry hands it the
+// scene's workspace and the workspace of the flat design. The design is
+// copied (mirrored when its "SIDE" is negative), cut lines that double its
+// creases are cleaned away (trimCutLinesAtCreases), and addDesignToScene
+// makes one SceneDesign of it: its faces and folds are found, and it is filed
+// under the scene's "UNFOLDED" section as "D%d" (its position), each face in
+// "FACE%d". A load into a scene that already holds designs is one undo step
+// (the added designs); the first load into an empty scene defines the
+// scene's light and view angles instead. With a view the camera is fitted to
+// the scene. The designs of the latest load stay marked (pendingDesigns, base_face.h)
+// until the front end has restored their saved fold state; the next load
+// first drops designs still marked (dropPendingDesigns).
+//
+// Statuses: 0, 8, 16, 17 and 18 are success (8 and 16 to 18 warnings);
+// kNoFoldablePart when the design gave nothing to fold; the face finder's
+// answers otherwise. A failing load leaves the scene's design list, its
+// sections and its undo list as they were and frees everything it made.
+//
+// Ownership: the new designs belong to the scene; the problem items handed
+// back belong to the caller. The flat design's workspace is only read.
+#include <cstdint>
+
+namespace engine {
+struct EngineContext;
+struct EngineView;
+struct Item;
+struct ItemTreeNode;
+struct Transform2D;
+}  // namespace engine
+
+namespace fold {
+
+struct SceneDesign;
+
+// Answers of the load beside those of the face finder.
+inline constexpr int32_t kDesignLoaded = 0;
+inline constexpr int32_t kNoFaceInPart = 1;
+inline constexpr int32_t kNoFoldablePart = 6;
+
+// Whether a load or face-finding status counts as success.
+bool isLoadSuccess(int32_t status);
+
+// Where a part of a load goes: its index within the load (0 for the first)
+// and its canvas part (0 for a single design).
+struct ScenePlacementRecord {
+  int32_t loadIndex = 0;
+  int32_t partNumber = 0;
+};
+
+// What addDesignToScene needs of one part.
+struct AddDesignRequest {
+  engine::EngineContext* sceneWorkspace = nullptr;
+  engine::EngineContext* designWorkspace = nullptr;  // the flat design's; only read
+  engine::ItemTreeNode* partSection = nullptr;       // the part's items; only read
+  int32_t designNumber = 1;                          // the saved design it stands for
+  const ScenePlacementRecord* placement = nullptr;
+};
+
+// Makes a design of the part at the end of the scene's list, finds its faces
+// and files it as "D%d" under "UNFOLDED" (made, as 3.00 in the root, when
+// missing). On failure the design is taken out again, its sections freed,
+// and null returned; *status gets the face finder's answer (kNoFaceInPart
+// for a part without faces). Faces the face finder refused (status 13) go to
+// *problemItems when given, else they are freed.
+[[nodiscard]] SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status,
+                                            engine::Item** problemItems);
+
+// Frees every design section of "UNFOLDED" numbered above keep steps (a
+// step is 0.01 when its first number is 0.01, else 0.10), up to 300.00.
+void trimUnfoldedSection(engine::EngineContext* workspace, int32_t keep);
+
+// Cuts the scene's list before the pending mark and frees the designs from
+// there on with their "UNFOLDED:D%d" sections; the mark is cleared. Nothing,
+// and the mark stays, when the mark is not in the scene's list.
+void dropPendingDesigns(engine::EngineContext* workspace);
+
+// Removes cut lines (types 1 and 261) that double a crease: both ends and
+// the middle within 0.2 of it, running along it, and no other cut line
+// within 0.1 of the end farther from it. A cut line ending on a crease close
+// to the crease's end (0.005 to 0.2 from it), with that end lying inside the
+// cut line, is pulled to the crease's end instead.
+void trimCutLinesAtCreases(engine::ItemTreeNode* root);
+
+// What the caller of a load is told.
+struct DesignLoadResult {
+  int32_t status = kDesignLoaded;
+  engine::Item* problemItems = nullptr;  // owned by the caller
+  bool incomplete = false;               // part of the design was left out
+};
+
+// Loads the flat design of designWorkspace into the scene of sceneWorkspace;
+// the first new design, or null (see the header comment).
+[[nodiscard]] SceneDesign* loadDesignInto3D(engine::EngineContext* sceneWorkspace,
+                                            engine::EngineContext* designWorkspace, engine::EngineView* view,
+                                            DesignLoadResult* result);
+
+}  // namespace fold

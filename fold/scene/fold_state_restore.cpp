@@ -1,0 +1,132 @@
+// The saved base faces and flags of the designs of the latest load.
+#include "fold/scene/fold_state_restore.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/context/workspace.h"
+#include "engine/variables/variable_access.h"
+#include "fold/faces/saved_fold_state.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/scene/base_face.h"
+#include "fold/scene/design_identity.h"
+#include "fold/scene/scene3d.h"
+
+namespace fold {
+
+namespace {
+
+using engine::EngineContext;
+
+bool readNumber(EngineContext* workspace, const std::string& name, float* value) {
+  return engine::getNumberVariable(&workspace->variables.store, name, *value) == 1;
+}
+
+bool readText(EngineContext* workspace, const std::string& name, std::string* text) {
+  return engine::getStringVariableStd(&workspace->variables.store, name, *text) == 1;
+}
+
+bool isCopy(const SceneDesign* design) {
+  return design->state[kStateCopyGroup] > 0 || (design->masterDesign && design->masterDesign != design);
+}
+
+int32_t voteThreshold(int32_t n) { return n >= 3 ? n / 2 + 1 : n >= 1 ? n : 1; }
+
+// The face most of the base folds touch (see the header); null when none
+// reaches the threshold.
+Face* voteBaseFace(EngineContext* source, SceneDesign* design, const std::string& prefix, Fold* const* baseFolds,
+                   int32_t n) {
+  float sideValue = 0.0f;
+  const bool hasSide = design->foldCount == 1 && readNumber(source, prefix + "BASEFR", &sideValue);
+  const int32_t threshold = voteThreshold(n);
+  int32_t best = 0, bestOthers = 100;
+  Face* candidate = nullptr;
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    int32_t hits = 0, firstHits = 0, touching = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      if (baseFolds[i]->face1 == face || baseFolds[i]->face2 == face) ++hits;
+      if (baseFolds[i]->face1 == face) ++firstHits;
+    }
+    for (const Fold* fold = design->folds; fold; fold = fold->nextFold)
+      if (fold->face1 == face || fold->face2 == face) ++touching;
+    const int32_t others = touching - hits;
+    int32_t score = hits;
+    if (hasSide && (sideValue > 0.0f) == (firstHits == 0)) ++score;
+    if (score < best || score < threshold) continue;
+    if (score == best && others >= bestOthers) continue;
+    best = score;
+    bestOthers = others;
+    candidate = face;
+  }
+  return candidate;
+}
+
+}  // namespace
+
+int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** baseFace) {
+  *baseFace = nullptr;
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !scene->designs) return kNothingRestored;
+  SceneDesign* last = scene->designs;
+  while (last->nextDesign) last = last->nextDesign;
+  if (getDesignModel(last)) return kSolidDesignLast;
+  SceneDesign* pending = pendingDesigns();
+  if (!pending) return kNothingRestored;
+  EngineContext* source = pending->sourceWorkspace ? pending->sourceWorkspace : scene->foldVariableWorkspace;
+  if (!source) return kNothingRestored;
+
+  bool eligibleAll = true;
+  for (const SceneDesign* d = pending; d; d = d->nextDesign)
+    if (d->designNumber > 0) eligibleAll = false;
+
+  int32_t savedCount = 0;
+  for (SceneDesign* design = pending; design; design = design->nextDesign) {
+    const std::string prefix = foldSetPrefix(design->designNumber);
+    const bool eligible = design->designNumber > 0 || isCopy(design) || eligibleAll;
+    Fold* baseFolds[kMaxFoldNumberList] = {};
+    int32_t n = 0;
+    if (eligible) {
+      std::string baseText;
+      float value = 0.0f;
+      const bool hasBase = readText(source, prefix + "BASEF$", &baseText);
+      if (hasBase || readNumber(source, prefix + "NFOLDS", &value)) ++savedCount;
+      if (readNumber(source, prefix + "ECRUSH", &value) && value > 0.0f) design->state[kStateEdgeCrush] = 1;
+      value = 0.0f;
+      (void)readNumber(source, prefix + "INVIS", &value);
+      design->state[kStateHidden] = value > 0.0f ? 1 : 0;
+      if (hasBase) n = foldsBySavedEntries(source, design, design->designNumber, baseText, baseFolds);
+    }
+    Face* candidate = voteBaseFace(source, design, prefix, baseFolds, n);
+    if (candidate && (design->designNumber == 1 || mode == 0 || mode == 3)) *baseFace = candidate;
+    std::string first;
+    if (isCopy(design) && design->baseFace && readText(source, prefix + "I1$", &first) && !first.empty() &&
+        first[0] == 'T')
+      candidate = design->baseFace;
+    else if (design->foldCount == 1)
+      candidate = design->faces;
+    if (!candidate && design->faces && !design->faces->nextFace) candidate = design->faces;
+    if (candidate) design->baseFace = candidate;
+  }
+
+  // Only a load into an empty scene keeps the source of design 1's state.
+  if (pending != scene->designs) scene->foldVariableWorkspace = nullptr;
+  // Every pending design hidden: they all show.
+  bool allHidden = true;
+  for (const SceneDesign* d = pending; d; d = d->nextDesign)
+    if (d->state[kStateHidden] == 0) allHidden = false;
+  if (allHidden)
+    for (SceneDesign* d = pending; d; d = d->nextDesign) d->state[kStateHidden] = 0;
+
+  if (savedCount == 0) return kNothingRestored;
+  if (!*baseFace && pending->faceCount <= 2) *baseFace = pending->faces;
+  int32_t designs = 0, withBase = 0;
+  for (const SceneDesign* d = pending; d; d = d->nextDesign) {
+    ++designs;
+    if (d->baseFace) ++withBase;
+  }
+  return withBase > 0 && withBase < designs ? kSomeBaseFacesMissing : kFoldStateRestored;
+}
+
+}  // namespace fold

@@ -1,0 +1,45 @@
+#pragma once
+// Bringing back the saved fold state of the designs the latest load added
+// (pendingDesigns, base_face.h): each design's base face (the face that
+// stays fixed while the design folds), its edge-crush and hidden flags.
+//
+// The state lives in the variables of a source workspace under the design's
+// prefix (foldSetPrefix of its design number): "BASEF$" lists the saved
+// fold entries around the base face, "NFOLDS" counts the saved folds,
+// "ECRUSH" and "INVIS" set the flags, "BASEFR" tells a one-fold design on
+// which side of its fold the base face lies. The source is the first pending
+// design's own workspace, else the scene's fold-variable workspace.
+//
+// A design takes part when it stands for a saved design (its design number
+// is above 0) or is a copy, or when no pending design stands for one. Its
+// base face is the face most of the listed folds touch (at least half of
+// them and one more from three folds on, all of them for one or two): on a
+// tie the face with fewer other folds wins, then the earlier face. A design
+// with one face takes that face when nothing was voted.
+//
+// Nothing is owned; missing variables are no error and leave the fields as
+// they were ("INVIS" reads as 0).
+#include <cstdint>
+
+namespace engine {
+struct EngineContext;
+}  // namespace engine
+
+namespace fold {
+
+struct Face;
+
+// Results of restoreDesignFoldState.
+inline constexpr int32_t kNothingRestored = 0;
+inline constexpr int32_t kFoldStateRestored = 1;
+inline constexpr int32_t kSolidDesignLast = 2;
+inline constexpr int32_t kSomeBaseFacesMissing = 3;
+
+// Restores the saved state onto the pending designs of the workspace's
+// scene. *baseFace receives the face the following fold operation should
+// keep fixed (null on entry): the voted face of design 1 (of every design
+// with mode 0 or 3), else the first face of a first design of at most two
+// faces.
+[[nodiscard]] int32_t restoreDesignFoldState(engine::EngineContext* workspace, int32_t mode, Face** baseFace);
+
+}  // namespace fold

@@ -1,0 +1,324 @@
+// Loading a flat design into the 3D scene through the front end's entry: the
+// scene design with its faces, folds and sections, the undo step of a second
+// load, the camera fit, the pending mark, failing loads that leave the scene
+// as it was, and the clean-up of cut lines doubling creases.
+#include "fold/scene/design_loading.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/item.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/files/design_restore.h"
+#include "engine/files/item_stream.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "engine/variables/variable_access.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/model/snapshot.h"
+#include "fold/scene/base_face.h"
+#include "fold/scene/fold_sections.h"
+#include "fold/scene/fold_state_restore.h"
+#include "fold/scene/scene3d.h"
+#include "frontend/guarded_3d_entries.h"
+#include "testkit/memory_stream.h"
+#include "testkit/sample_designs.h"
+
+namespace fold {
+namespace {
+
+using engine::Item;
+using engine::ItemTreeNode;
+
+constexpr int16_t kCut = 1;
+constexpr int16_t kCrease = 2;
+
+int undoStepCount(const Scene3D* scene) {
+  int n = 0;
+  for (const StateSnapshot* s = scene->undoSteps; s; s = s->next) ++n;
+  return n;
+}
+
+float number(engine::EngineContext* workspace, const char* name) {
+  float value = -999.0f;
+  (void)engine::getNumberVariable(&workspace->variables.store, name, value);
+  return value;
+}
+
+class DesignLoading : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installSceneDesignServices();
+    setPendingDesigns(nullptr);
+    engine::engineStatus().statusCode.clear();
+    engine::constructWorkspace(&scene);
+    newScene3D(&scene.scene3d);
+    view.reset(engine::newEngineView());
+    engine::initEngineView(view.get());
+    engine::constructWorkspace(&carton);
+  }
+  void TearDown() override {
+    setPendingDesigns(nullptr);
+    view.reset();
+    engine::releaseWorkspace(&scene);
+    engine::releaseWorkspace(&carton);
+    engine::engineStatus().statusCode.clear();
+  }
+  void readCarton() {
+    engine::resetReaderGlobals();
+    engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
+    engine::FileLayer fl;
+    testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
+    engine::RestoreOptions options;
+    options.fileName = "carton";
+    engine::RestoreRequest restore;
+    restore.stream = &stream;
+    engine::restoreDesign(fl, &carton, options, restore);
+    ASSERT_EQ(fl.status.trimmed(), "");
+  }
+  SceneDesign* add(engine::EngineContext* design, int32_t* code) {
+    *code = -1;
+    return engine::iaddunfolded(&scene, design, view.get(), code);
+  }
+  Scene3D* scene3d() { return sceneOf(&scene); }
+  ItemTreeNode* unfoldedChild(const char* name) {
+    ItemTreeNode* unfolded = childNamed(scene.root, "UNFOLDED");
+    return unfolded ? childNamed(unfolded, name) : nullptr;
+  }
+
+  engine::EngineContext scene;
+  engine::EngineContext carton;
+  engine::EngineViewPtr view;
+};
+
+TEST_F(DesignLoading, SampleCartonBecomesOneDesignWithFacesFoldsAndSections) {
+  readCarton();
+  int32_t code = 0;
+  SceneDesign* design = add(&carton, &code);
+  ASSERT_NE(design, nullptr);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(scene3d()->designs, design);
+  EXPECT_EQ(countSceneDesigns(scene3d()), 1);
+  EXPECT_EQ(design->faceCount, 4);
+  EXPECT_EQ(design->foldCount, 3);
+  EXPECT_EQ(design->sourceWorkspace, &carton);
+  EXPECT_EQ(design->sourceDesign, design);
+  EXPECT_EQ(pendingDesigns(), design);
+
+  // "UNFOLDED" (3.00) holds "D1" with one "FACE%d" (10·n) per face, each
+  // holding its outline as "OUTSIDE".
+  ItemTreeNode* unfolded = childNamed(scene.root, "UNFOLDED");
+  ASSERT_NE(unfolded, nullptr);
+  EXPECT_EQ(unfolded->firstNumber, 300);
+  ASSERT_EQ(design->section, unfoldedChild("D1"));
+  int n = 1;
+  for (Face* face = design->faces; face; face = face->nextFace, ++n) {
+    const std::string name = "FACE" + std::to_string(n);
+    ItemTreeNode* faceSection = childNamed(design->section, name.c_str());
+    ASSERT_NE(faceSection, nullptr) << name;
+    EXPECT_EQ(faceSection->firstNumber, 10 * n);
+    EXPECT_EQ(face->faceSection, faceSection);
+    EXPECT_NE(childNamed(faceSection, "OUTSIDE"), nullptr) << name;
+  }
+
+  // The first load of an empty scene is no undo step; it sets the scene's
+  // light and view angles, and the camera is fitted to the design.
+  EXPECT_EQ(undoStepCount(scene3d()), 0);
+  EXPECT_EQ(number(&scene, "FOLD.LANGLE"), -10.0f);
+  EXPECT_EQ(number(&scene, "FOLD.LELEV"), 55.0f);
+  EXPECT_EQ(number(&scene, "FOLD.VANGLE"), 30.0f);
+  EXPECT_EQ(number(&scene, "FOLD.VELEV"), 30.0f);
+  EXPECT_GT(view->view3d.camera.distance, 0.0f);
+  // The flat design is only read.
+  EXPECT_EQ(childNamed(carton.root, "UNFOLDED"), nullptr);
+}
+
+TEST_F(DesignLoading, ALoadIntoAFilledSceneIsOneUndoStepAndAPendingLoadIsDropped) {
+  readCarton();
+  int32_t code = 0;
+  SceneDesign* first = add(&carton, &code);
+  ASSERT_NE(first, nullptr);
+  // Still pending: the next load drops it first.
+  SceneDesign* again = add(&carton, &code);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(countSceneDesigns(scene3d()), 1);
+  EXPECT_EQ(scene3d()->designs, again);
+  EXPECT_EQ(undoStepCount(scene3d()), 0);
+
+  setPendingDesigns(nullptr);  // the fold state was restored
+  SceneDesign* second = add(&carton, &code);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(countSceneDesigns(scene3d()), 2);
+  EXPECT_EQ(sceneDesignAt(scene3d(), 2), second);
+  EXPECT_EQ(second->section, unfoldedChild("D2"));
+  EXPECT_EQ(undoStepCount(scene3d()), 1);
+  ASSERT_NE(scene3d()->undoSteps->addedDesigns, nullptr);
+  EXPECT_EQ(scene3d()->undoRecordingMode, 0);
+
+  // Dropping the pending load takes the design and its section away.
+  dropPendingDesigns(&scene);
+  EXPECT_EQ(countSceneDesigns(scene3d()), 1);
+  EXPECT_EQ(unfoldedChild("D2"), nullptr);
+  EXPECT_NE(unfoldedChild("D1"), nullptr);
+  EXPECT_EQ(pendingDesigns(), nullptr);
+}
+
+TEST_F(DesignLoading, AFailingLoadLeavesTheSceneAsItWas) {
+  readCarton();
+  int32_t code = 0;
+  ASSERT_NE(add(&carton, &code), nullptr);
+  setPendingDesigns(nullptr);
+  const int stepsBefore = undoStepCount(scene3d());
+
+  // A design of lines that enclose nothing: no face.
+  engine::EngineContext empty;
+  engine::constructWorkspace(&empty);
+  Item* list = engine::makeLine({0, 0}, {10, 0});
+  list->typeCode = kCut;
+  engine::buildItemTree(&list, 0, &empty.root);
+  EXPECT_EQ(add(&empty, &code), nullptr);
+  EXPECT_EQ(code, kNoFaceInPart);
+  // A workspace without a design.
+  engine::EngineContext blank;
+  engine::constructWorkspace(&blank);
+  EXPECT_EQ(add(&blank, &code), nullptr);
+  EXPECT_EQ(code, kNoFoldablePart);
+
+  EXPECT_EQ(countSceneDesigns(scene3d()), 1);
+  EXPECT_EQ(undoStepCount(scene3d()), stepsBefore);
+  EXPECT_EQ(scene3d()->undoRecordingMode, 0);
+  EXPECT_EQ(unfoldedChild("D2"), nullptr);
+  EXPECT_EQ(pendingDesigns(), nullptr);
+  engine::releaseWorkspace(&empty);
+  engine::releaseWorkspace(&blank);
+}
+
+TEST_F(DesignLoading, DroppingAMarkOutsideTheSceneChangesNothing) {
+  readCarton();
+  int32_t code = 0;
+  SceneDesign* design = add(&carton, &code);
+  ASSERT_NE(design, nullptr);
+  DesignListPtr stranger(newDesign3D());
+  setPendingDesigns(stranger.get());
+  dropPendingDesigns(&scene);
+  EXPECT_EQ(pendingDesigns(), stranger.get());
+  EXPECT_EQ(scene3d()->designs, design);
+}
+
+struct Line {
+  float x0, y0, x1, y1;
+  int16_t type;
+};
+
+struct TrimCase {
+  const char* what;
+  std::vector<Line> lines;
+  int survivingCuts;
+  engine::Point2D firstCutEnd;  // the end of the first surviving cut line
+};
+
+TEST(CutLinesAtCreases, DoublingCutLinesGoAndNearEndsArePulledToTheCrease) {
+  const std::vector<TrimCase> cases = {
+      {"short cut along the crease, loose far end", {{0, 0, 0, 100, kCrease}, {0.1f, 10, 0.1f, 20, kCut}}, 0, {}},
+      {"short cut along the crease, joined at its far end",
+       {{0, 0, 0, 100, kCrease}, {0.05f, 10, 0.15f, 20, kCut}, {0.15f, 20, 30, 20, kCut}},
+       2,
+       {}},
+      {"cut ending on the crease, the crease end off the cut",
+       {{0, 0, 0, 100, kCrease}, {-10, 100.1f, 0, 99.9f, kCut}},
+       1,
+       {-10.0f, 100.1f}},
+      {"cut ending on the crease close to its end, crease end inside the cut",
+       {{0, 0, 0, 100, kCrease}, {0, 99.9f, 0, 120, kCut}},
+       1,
+       {0.0f, 100.0f}},
+  };
+  for (const TrimCase& c : cases) {
+    Item* list = nullptr;
+    int16_t number = 100;
+    for (const Line& l : c.lines) {
+      engine::LineItem* item = engine::makeLine({l.x0, l.y0}, {l.x1, l.y1});
+      item->typeCode = l.type;
+      item->number = number++;
+      engine::appendItem(&list, item);
+    }
+    ItemTreeNode* tree = nullptr;
+    engine::buildItemTree(&list, 0, &tree);
+    trimCutLinesAtCreases(tree);
+    std::vector<const engine::LineItem*> cuts;
+    engine::forEachItemBelow(tree, [&](const Item* item) {
+      if (item->typeCode == kCut) cuts.push_back(engine::asLine(item));
+    });
+    EXPECT_EQ(int(cuts.size()), c.survivingCuts) << c.what;
+    if (!cuts.empty() && c.survivingCuts == int(cuts.size()) && c.survivingCuts < 2) {
+      EXPECT_NEAR(cuts[0]->geometry.start.x, c.firstCutEnd.x, 0.005f) << c.what;
+      EXPECT_NEAR(cuts[0]->geometry.start.y, c.firstCutEnd.y, 0.005f) << c.what;
+    }
+    engine::freeItemTree(&tree);
+  }
+}
+
+
+// The carton's three creases in folding order, by saved entry: the saved
+// state names entries 2 and 3 around the base face.
+TEST_F(DesignLoading, SavedBaseFaceAndFlagsComeBackOntoTheLoadedDesign) {
+  readCarton();
+  int32_t code = 0;
+  SceneDesign* design = add(&carton, &code);
+  ASSERT_NE(design, nullptr);
+  EXPECT_EQ(design->state[kStateGrain], int16_t(number(&carton, "GRAIN")));
+  engine::VariableWorkspace* store = &carton.variables.store;
+  ASSERT_EQ(engine::defineVariable(store, "FOLDA."), 1);
+  // The folds carry the identities of the creases they were made from.
+  std::vector<Fold*> order;
+  for (Fold* f = design->foldOrder; f; f = f->nextInOrder) order.push_back(f);
+  ASSERT_EQ(order.size(), 3u);
+  ASSERT_EQ(engine::setIntVariable(store, "FOLDA.NFOLDS", 3), 1);
+  for (int i = 0; i < 3; ++i) {
+    const std::string identity = "(P1," + std::to_string(i + 1) + ".00)";
+    freeBuffer(&order[i]->name);
+    order[i]->name = copyText(identity.c_str());
+    const std::string name = "FOLDA.I" + std::to_string(i + 1) + "$";
+    ASSERT_EQ(engine::setStringVariable(store, name, identity), 1) << name;
+  }
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.BASEF$", "2 3"), 1);
+  ASSERT_EQ(engine::setIntVariable(store, "FOLDA.ECRUSH", 1), 1);
+
+  Face* out = nullptr;
+  EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kFoldStateRestored);
+  // Folds 2 and 3 both touch the panel between them, and only it.
+  const Face* shared = nullptr;
+  for (const Face* f : {order[1]->face1, order[1]->face2})
+    if (f == order[2]->face1 || f == order[2]->face2) shared = f;
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(design->baseFace, shared);
+  EXPECT_EQ(out, shared);
+  EXPECT_EQ(design->state[kStateEdgeCrush], 1);
+  EXPECT_EQ(design->state[kStateHidden], 0);  // the only design hidden: it shows
+}
+
+TEST_F(DesignLoading, NoSavedStateRestoresNothing) {
+  Face* out = reinterpret_cast<Face*>(this);
+  EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kNothingRestored);  // no design
+  EXPECT_EQ(out, nullptr);
+  readCarton();
+  int32_t code = 0;
+  SceneDesign* design = add(&carton, &code);
+  ASSERT_NE(design, nullptr);
+  EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kNothingRestored);
+  setPendingDesigns(nullptr);
+  EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kNothingRestored);
+}
+
+}  // namespace
+}  // namespace fold
