@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/engine_status.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/scene/fold_sections.h"
