@@ -19,9 +19,9 @@ bool inFoldOrder(const SceneDesign* design, const Fold* fold) {
   return false;
 }
 
-// The last connected mate of the design tied to the fold, itself or through
-// its partner.
-Mate* mateTiedTo(const SceneDesign* design, const Fold* fold) {
+}  // namespace
+
+Mate* mateTiedToFold(const SceneDesign* design, const Fold* fold) {
   Mate* found = nullptr;
   for (Mate* m = design->mates; m; m = m->nextInDesign) {
     if (m->state != kMateToPartner) continue;
@@ -32,8 +32,6 @@ Mate* mateTiedTo(const SceneDesign* design, const Fold* fold) {
   }
   return found;
 }
-
-}  // namespace
 
 void allocateFoldSolveWork(FoldSolveWork* work, int32_t targets, int32_t groupEntries) {
   freeFoldSolveWork(work);
@@ -53,7 +51,7 @@ FoldTarget* findOrAddFoldTarget(std::span<SceneDesign* const> designs, Fold* fol
     if (work->targets[i].fold == fold && work->targets[i].design == owner) return &work->targets[i];
   indexCheck(work->targetCount, work->targetCapacity, "foldtarg");
   FoldTarget* target = &work->targets[work->targetCount++];
-  *target = FoldTarget{fold, owner, mateTiedTo(owner, fold), kTargetFree, fold->angle};
+  *target = FoldTarget{fold, owner, mateTiedToFold(owner, fold), kTargetFree, fold->angle};
   if (target->mate) target->design = target->mate->design;
   if (link) linkTargetToGroups(designs, target, work);
   return target;

@@ -61,6 +61,9 @@ void freeFoldSolveWork(FoldSolveWork* work);
 // fault.
 FoldTarget* findOrAddFoldTarget(std::span<SceneDesign* const> designs, Fold* fold, bool link,
                                 FoldSolveWork* work);
+// The last connected mate of the design tied to the fold (or the partner of
+// one, when the partner is the one tied); null when none is.
+Mate* mateTiedToFold(const SceneDesign* design, const Fold* fold);
 // Files the target into the entry of every group of the listed designs that
 // holds its fold (at the last position holding it), adding an entry with
 // cleared slots for a group met first; positions past the slots are not
