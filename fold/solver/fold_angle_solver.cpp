@@ -15,6 +15,7 @@
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_check.h"
 #include "fold/solver/fold_solve_work.h"
+#include "fold/solver/paired_fold_solver.h"
 
 namespace fold {
 namespace {
@@ -141,6 +142,8 @@ bool solveThreeFold(const GroupEntry& e, Output* out) {
 bool solveGroup(const GroupEntry& e, Output* out) {
   switch (e.group->kind) {
     case 0: return solveParallel(e, out);
+    case 1:
+    case 2: return solvePairedFoldGroup(e, out) == 1;
     case 3:
     case 4: return solveMirroredPairs(e, out);
     case 5: return solveThreeFold(e, out);
