@@ -16,6 +16,7 @@
 #include "fold/solver/fold_check.h"
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/paired_fold_solver.h"
+#include "fold/solver/vertex_solvers.h"
 
 namespace fold {
 namespace {
@@ -139,6 +140,33 @@ bool solveThreeFold(const GroupEntry& e, Output* out) {
   return true;
 }
 
+// The end of fold 0 nearest to an end of fold 1: where the vertex's folds meet.
+engine::Point2D vertexOf(const FoldGroup* g) {
+  const Fold *a = g->folds[0], *b = g->folds[1];
+  auto gap = [&](engine::Point2D p) {
+    return std::min(std::hypot(p.x - b->start.x, p.y - b->start.y), std::hypot(p.x - b->end.x, p.y - b->end.y));
+  };
+  return gap(a->start) <= gap(a->end) ? a->start : a->end;
+}
+
+// A four-fold vertex from its one known fold (the driver): the other three
+// by the spherical solution nearest to their flat and opposite values.
+bool solveFourFoldGroup(const GroupEntry& e, Output* out) {
+  if (slotCount(e.group) != 4) return false;
+  for (int32_t s = 0; s < 4; ++s)
+    if (!e.group->folds[s]) return false;
+  const int32_t d = driverSlot(e);
+  if (d < 0) return false;
+  std::array<Fold*, 4> folds{};
+  for (int32_t s = 0; s < 4; ++s) folds[s] = e.group->folds[s];
+  std::array<float, 4> sines{}, cosines{};
+  vertexSectorAngles(e.group->kind, folds, vertexOf(e.group), d, sines, cosines);
+  std::array<float, 4> angles{e.slots[d]->angle, 0, 0, 0};
+  if (solveFourFoldFromOne(sines, cosines, angles) != 1) return false;
+  for (int32_t k = 0; k < 4; ++k) (*out)[(d + k) % 4] = angles[k];
+  return true;
+}
+
 bool solveGroup(const GroupEntry& e, Output* out) {
   switch (e.group->kind) {
     case 0: return solveParallel(e, out);
@@ -147,7 +175,13 @@ bool solveGroup(const GroupEntry& e, Output* out) {
     case 3:
     case 4: return solveMirroredPairs(e, out);
     case 5: return solveThreeFold(e, out);
-    default: return false;  // paired, vertex and closure groups are not solved here
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case kSyntheticVertexKind: return solveFourFoldGroup(e, out);
+    default: return false;  // five-fold vertices and special closures are not solved here
   }
 }
 

@@ -10,8 +10,9 @@
 // group's new angles applied to its folds (setFoldAngle) before the next.
 //
 // Groups solved here: folds moving together (kind 0), tubes of four folds
-// (1, 2: fold/solver/paired_fold_solver), mirrored pairs (3, 4)
-// and three folds round a vertex (5, without its bend probe). A group of
+// (1, 2: fold/solver/paired_fold_solver), mirrored pairs (3, 4), three
+// folds round a vertex (5, without its bend probe) and four-fold vertices
+// (6 to 9, 11, 16) from one known fold (fold/solver/vertex_solvers). A group of
 // another kind that has unknown angles ends the solve as unsolved (result
 // kSolveFailed); angles applied by earlier groups stay.
 //

@@ -67,10 +67,28 @@ TEST_F(FoldAngleSolver, ParallelAndMirroredGroupsFollowTheRequestedFold) {
   EXPECT_FLOAT_EQ(f1->angle, -1e-7f);
 }
 
+TEST_F(FoldAngleSolver, AFourFoldVertexFollowsItsKnownFold) {
+  SceneDesign* d = addDesign(5);
+  const engine::Point2D ends[4] = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
+  std::array<Fold*, 4> f{};
+  for (int k = 0; k < 4; ++k) {
+    f[k] = foldAt(d, k + 1);
+    f[k]->start = {0, 0};
+    f[k]->end = ends[k];
+  }
+  group(d, 6, {f[0], f[1], f[2], f[3]});
+  select(d, f[1]);
+  ASSERT_EQ(calcFoldGroupAngles(ws(), 0, 90.0f, &work), kSolveDone);
+  // A square vertex: the opposite fold alike, the others flat.
+  EXPECT_NEAR(f[3]->angle, 1.5707964f, 1e-4);
+  EXPECT_NEAR(f[0]->angle, 3.1415927f, 1e-4);
+  EXPECT_NEAR(f[2]->angle, 3.1415927f, 1e-4);
+}
+
 TEST_F(FoldAngleSolver, UnsolvedGroupsFailAndFaultsRestoreTheSelection) {
   SceneDesign* d = addDesign(3);
   Fold *f1 = foldAt(d, 1), *f2 = foldAt(d, 2);
-  group(d, 6, {f1, f2});
+  group(d, 10, {f1, f2});  // a five-fold vertex kind, not solved here
   select(d, f1);
   FoldSelectionEntry* users = scene().foldSelection;
   EXPECT_EQ(calcFoldGroupAngles(ws(), 0, 45.0f, &work), kSolveFailed);
