@@ -17,6 +17,9 @@
 #include "fold/model/face.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/scene3d.h"
+#include "fold/solver/fold_angle_solver.h"
+#include "fold/solver/fold_solve_work.h"
+#include "frontend/exception_log.h"
 
 namespace engine {
 
@@ -35,6 +38,9 @@ template <typename Result, typename Target>
 Result query(const EntryForm& form, EngineContext* workspace, Result none, Target&& target) {
   return callSceneEntry(form, workspace, nullptr, none, std::forward<Target>(target));
 }
+
+// The guard of the fold-angle entry.
+constexpr GuardedEntry kSetFoldAngleEntry{"engineSetSelectedFoldAngle", 0, "Trying to fold"};
 
 // The pick radius (pixels) of the hole selection entry.
 constexpr float kEntryHolePickRadius = 5.0f;
@@ -231,8 +237,18 @@ float engineSelectedFoldAngle(EngineContext* workspace, EngineView* view) {
   });
 }
 
-int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float, int32_t) {
-  return refused(kContextErrorCode, w, v, 0);
+// The fold solver's answer (0 nothing to fold, 1 folded, 2 a group without
+// solution); a fold fault inside the solve answers 2.
+int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float degrees, int32_t kind) {
+  return callSceneEntry(kContextErrorCode, w, v, 0, [&](Scene3D*) {
+    CommandCrashRecord record;
+    fold::FoldSolveWork work;
+    const int32_t result = runGuardedEntry(
+        record, kSetFoldAngleEntry, [&] { return fold::calcFoldGroupAngles(w, kind, degrees, &work); },
+        [] { return fold::kSolveFailed; });
+    fold::freeFoldSolveWork(&work);
+    return result;
+  });
 }
 int32_t engineFoldSelectionInfo(EngineContext* w, float*, float*, float*) { return refused(kLocked, w, nullptr, 0); }
 int32_t engineChangeOneFold(EngineContext* w, EngineView* v, int32_t, int32_t, int32_t, int32_t) {

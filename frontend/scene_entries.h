@@ -84,6 +84,9 @@ int32_t engineFoldAngleAtPoint(EngineContext* workspace, EngineView* view, int32
 // 0 when nothing is selected; reading a selected fold's angle needs the fold
 // model: refused. Takes the error code.
 float engineSelectedFoldAngle(EngineContext* workspace, EngineView* view);
+// Folds every selected fold to the angle (degrees) through the fold solver,
+// kind its mode: 0 nothing to fold, 1 folded, 2 a fold group without
+// solution (also when a fold fault stopped the solve; the selection stays).
 int32_t engineSetSelectedFoldAngle(EngineContext* workspace, EngineView* view, float degrees, int32_t kind);
 int32_t engineFoldSelectionInfo(EngineContext* workspace, float* angle, float* low, float* high);
 int32_t engineChangeOneFold(EngineContext* workspace, EngineView* view, int32_t mode, int32_t kind, int32_t x,

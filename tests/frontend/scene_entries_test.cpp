@@ -20,6 +20,8 @@
 #include "engine/geometry/transform.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_designs.h"
 #include "tests/engine/geometry_commands/drawing_fixture.h"
@@ -73,7 +75,6 @@ std::vector<Case> refusedEntries() {
       {"SelectSceneFold", [](auto w, auto v) { return engineSelectSceneFold(w, v, 1, 1, 0); }, 0},
       {"PickFoldAt", [](auto w, auto v) { return enginePickFoldAt(w, v, 1, 1); }, 0},
       {"3DHighlightAt", [](auto w, auto v) { return engine3DHighlightAt(w, v, nullptr, 1, 1, 5.0f); }, 0},
-      {"SetSelectedFoldAngle", [](auto w, auto v) { return engineSetSelectedFoldAngle(w, v, 90, 0); }, 0},
       {"BendPanelAt", [](auto w, auto v) { return engineBendPanelAt(w, v, 1, 1); }, 0},
       {"MateAutoBottom", [](auto w, auto v) { return engineMateAutoBottom(w, v); }, 0},
       {"GlueFacesAt", [](auto w, auto v) { return engineGlueFacesAt(w, v, 1, 1); }, 0},
@@ -96,6 +97,7 @@ std::vector<Case> refusedEntries() {
 std::vector<Case> queryEntries() {
   return {
       {"SceneDesignCount", [](auto w, auto) { return engineSceneDesignCount(w); }, 0},
+      {"SetSelectedFoldAngle", [](auto w, auto v) { return engineSetSelectedFoldAngle(w, v, 90, 0); }, 0},
       {"Clear3DHighlight", [](auto w, auto v) { return engineClear3DHighlight(w, v); }, 0},
       {"SceneHasSingleDesign", [](auto w, auto) { return engineSceneHasSingleDesign(w); }, 0},
       {"SceneIsIdle", [](auto w, auto) { return engineSceneIsIdle(w); }, 0},
@@ -108,6 +110,33 @@ std::vector<Case> queryEntries() {
       {"SceneBoardGrey", [](auto w, auto) { return engineSceneBoardGrey(w); }, 0},
       {"GetViewAngles", [](auto w, auto v) { return int(engineGetViewAngles(w, v, nullptr, nullptr)); }, 0},
   };
+}
+
+TEST_F(SceneEntries, SettingTheSelectedFoldAngleFoldsItsGroupAndSurvivesAFault) {
+  fold::SceneDesign* design = addDesign();
+  fold::Fold* first = fold::newFold();
+  fold::Fold* second = fold::newFold();
+  for (fold::Fold* f : {first, second}) f->design = design, f->angle = fold::kFlatFoldAngle;
+  design->folds = first;
+  first->nextFold = second;
+  design->foldOrder = first;
+  first->nextInOrder = second;
+  fold::FoldGroup* group = fold::newFoldGroup();
+  group->foldCount = 2;
+  group->folds[0] = first;
+  group->folds[1] = second;
+  design->foldGroups = group;
+  fold::FoldSelectionEntry* selected = fold::newSelectionEntry();
+  selected->design = design;
+  selected->fold = first;
+  scene().foldSelection = selected;
+  EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 90.0f, 0), 1);
+  EXPECT_FLOAT_EQ(second->angle, 90.0f * 0.01745329f);
+
+  group->folds[1] = nullptr;  // a broken group: the guard answers, the selection stays
+  EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 45.0f, 0), 2);
+  EXPECT_EQ(scene().foldSelection, selected);
+  EXPECT_EQ(currentWorkspace(), nullptr);
 }
 
 TEST_F(SceneEntries, WithoutASceneEveryEntryAnswersItsEmptyValue) {

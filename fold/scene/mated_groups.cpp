@@ -1,0 +1,195 @@
+// Designs connected through mates, and the groups a fold operation moves.
+#include "fold/scene/mated_groups.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/sections/section_tree.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/mate.h"
+#include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_services.h"
+#include "fold/solver/fold_check.h"
+
+namespace fold {
+namespace {
+
+bool holds(std::span<SceneDesign* const> designs, int32_t count, const SceneDesign* design) {
+  return std::find(designs.begin(), designs.begin() + count, design) != designs.begin() + count;
+}
+
+bool isExcluded(std::span<SceneDesign* const> excluded, const SceneDesign* design) {
+  return std::find(excluded.begin(), excluded.end(), design) != excluded.end();
+}
+
+// The mate kinds the walk follows unless all kinds are asked for.
+bool walkedKind(const Mate* mate, bool allKinds) {
+  return allKinds || mate->kind < 7 || mate->kind == 8 || mate->kind == 10;
+}
+
+SceneDesign* partnerOf(const Mate* mate) {
+  return mate->partner && mate->partner->design ? mate->partner->design : mate->partnerDesign;
+}
+
+void appendMate(Mate* mate, std::span<Mate*> mates, int32_t* mateCount) {
+  if (std::find(mates.begin(), mates.begin() + *mateCount, mate) != mates.begin() + *mateCount) return;
+  indexCheck(*mateCount, static_cast<int64_t>(mates.size()), "matecoll");
+  mates[(*mateCount)++] = mate;
+}
+
+int32_t countDesigns(const Scene3D& scene) {
+  int32_t n = 0;
+  for (const SceneDesign* d = scene.designs; d; d = d->nextDesign) ++n;
+  return n;
+}
+
+}  // namespace
+
+int32_t expandMatedDesigns(std::span<SceneDesign*> designs, int32_t start, bool followAttached,
+                           int32_t maximum) {
+  maximum = std::min<int32_t>(maximum, static_cast<int32_t>(designs.size()));
+  int32_t count = start, from = 0;
+  while (from < count && count < maximum) {
+    const int32_t layerEnd = count;
+    for (int32_t i = from; i < layerEnd; ++i) {
+      for (const Mate* m = designs[i]->mates; m; m = m->nextInDesign) {
+        if (m->state <= 0 || !m->partnerDesign || m->partnerDesign == designs[i]) continue;
+        if (m->state == kMateAttached && !followAttached) continue;
+        if (count < maximum && !holds(designs, count, m->partnerDesign)) designs[count++] = m->partnerDesign;
+      }
+    }
+    if (count == layerEnd) break;
+    from = layerEnd;
+  }
+  return count;
+}
+
+int32_t collectMatedGroup(SceneDesign* design, std::span<SceneDesign*> designs, bool followAttached) {
+  indexCheck(0, static_cast<int64_t>(designs.size()), "matedgrp");
+  designs[0] = design;
+  return expandMatedDesigns(designs, 1, followAttached, kMatedGroupLimit);
+}
+
+void collectConnectedDesigns(SceneDesign* design, std::span<SceneDesign* const> excluded, bool allKinds,
+                             std::span<SceneDesign*> designs, int32_t* designCount, std::span<Mate*> mates,
+                             int32_t* mateCount) {
+  if (!design || isExcluded(excluded, design)) return;
+  addUniqueDesign(design, designs, designCount);
+  const int32_t firstAdded = *designCount;
+  for (Mate* m = design->mates; m; m = m->nextInDesign) {
+    if (m->state <= 0 || !walkedKind(m, allKinds)) continue;
+    SceneDesign* partner = partnerOf(m);
+    if (!partner || partner == design || partner->solidModel || isExcluded(excluded, partner)) continue;
+    if (addUniqueDesign(partner, designs, designCount) && mateCount) appendMate(m, mates, mateCount);
+  }
+  const int32_t lastAdded = *designCount;
+  for (int32_t i = firstAdded; i < lastAdded; ++i)
+    collectConnectedDesigns(designs[i], excluded, allKinds, designs, designCount, mates, mateCount);
+}
+
+float designDiagonal(const SceneDesign* design) {
+  if (!design || design->solidModel || !design->sourceDesign) return 0.0f;
+  engine::BoundingBox box;
+  for (const Face* f = design->faces; f; f = f->nextFace) {
+    if (!f->outlineSection) continue;
+    const engine::BoundingBox& b = f->outlineSection->box;
+    box.xmin = std::min(box.xmin, b.xmin);
+    box.ymin = std::min(box.ymin, b.ymin);
+    box.xmax = std::max(box.xmax, b.xmax);
+    box.ymax = std::max(box.ymax, b.ymax);
+  }
+  const float w = box.xmax - box.xmin, h = box.ymax - box.ymin;
+  return w > 0.0f ? std::sqrt(w * w + h * h) : 0.0f;
+}
+
+SceneDesign* pickLargestDesign(std::span<SceneDesign* const> designs, int32_t* index, float* size) {
+  *index = 0;
+  *size = 0.0f;
+  if (designs.empty()) return nullptr;
+  if (designs.size() == 1) {
+    *size = designDiagonal(designs[0]);
+    return designs[0];
+  }
+  float best = -1.0f;
+  for (size_t i = 0; i < designs.size(); ++i) {
+    const float score = designDiagonal(designs[i]);
+    if (score > best) {
+      best = score;
+      *index = static_cast<int32_t>(i);
+    }
+  }
+  *size = best;
+  return designs[*index];
+}
+
+int32_t collectMatedDesigns(Scene3D& scene, const FoldSelectionEntry* selection,
+                            const FoldSelectionEntry* designList, std::span<SceneDesign* const> excluded,
+                            SceneDesign* extra, bool includeAll, bool allKinds, SceneDesign** outDesigns,
+                            Mate** outMates, int32_t capacity, int32_t* mateCount) {
+  scene.designCount = countDesigns(scene);
+  const size_t room = static_cast<size_t>(scene.designCount + kMatedWorkMargin);
+  std::vector<SceneDesign*> seeds(room), group(room);
+  std::vector<Mate*> groupMates(room);
+  int32_t seedCount = 0;
+
+  auto seed = [&](SceneDesign* d, bool testExcluded) {
+    if (!d || (testExcluded && isExcluded(excluded, d)) || (!includeAll && d->solidModel)) return;
+    if (!addUniqueDesign(d, seeds, &seedCount)) return;
+    collectConnectedDesigns(d, testExcluded ? excluded : std::span<SceneDesign* const>{}, allKinds, seeds,
+                            &seedCount, {}, nullptr);
+  };
+  for (const FoldSelectionEntry* g = selection; g; g = g->nextGroup) seed(g->design, true);
+  for (const FoldSelectionEntry* e = designList; e; e = e->nextGroup) seed(e->design, true);
+  seed(extra, false);
+
+  std::vector<char> done(static_cast<size_t>(seedCount), 0);
+  int32_t outCount = 0, outMateCount = 0;
+  const std::span<SceneDesign*> out(outDesigns, static_cast<size_t>(std::max(capacity, 0)));
+  for (;;) {
+    const auto next = std::find(done.begin(), done.end(), 0);
+    if (next == done.end()) break;
+    SceneDesign* d = seeds[static_cast<size_t>(next - done.begin())];
+    int32_t groupCount = 0, groupMateCount = 0;
+    collectConnectedDesigns(d, excluded, allKinds, group, &groupCount, {}, nullptr);
+    int32_t leaderIndex = 0;
+    float leaderSize = 0.0f;
+    SceneDesign* leader =
+        pickLargestDesign(std::span<SceneDesign* const>(group.data(), static_cast<size_t>(groupCount)),
+                          &leaderIndex, &leaderSize);
+    groupCount = 0;
+    collectConnectedDesigns(leader, excluded, allKinds, group, &groupCount, groupMates,
+                            outMates ? &groupMateCount : nullptr);
+    for (int32_t i = 0; i < groupCount && outCount < capacity; ++i) addUniqueDesign(group[i], out, &outCount);
+    for (int32_t i = 0; outMates && i < groupMateCount && outMateCount < capacity; ++i)
+      outMates[outMateCount++] = groupMates[i];
+    *next = 1;
+    for (int32_t s = 0; s < seedCount; ++s)
+      if (holds(out, outCount, seeds[s])) done[s] = 1;
+  }
+  if (mateCount) *mateCount = outMateCount;
+  return outCount;
+}
+
+int32_t collectMatesFromDesign(SceneDesign* design, bool includeAll, std::span<SceneDesign*> designs,
+                               std::span<Mate*> mates, int32_t* mateCount) {
+  (void)includeAll;  // the walk never seeds from a solid model's design but the first
+  int32_t count = 0;
+  *mateCount = 0;
+  collectConnectedDesigns(design, {}, false, designs, &count, mates, mateCount);
+  return count;
+}
+
+void collectDesignMateSet(Scene3D& scene, SceneDesign* design, DesignMateSet* result) {
+  const size_t room = static_cast<size_t>(countDesigns(scene) + kMatedWorkMargin);
+  result->designs.assign(room, nullptr);
+  result->mates.assign(room, nullptr);
+  FoldSelectionEntry seed;  // the design's folds, as one selection group
+  seed.design = design;
+  seed.fold = design ? design->folds : nullptr;
+  result->designCount = collectMatedDesigns(scene, &seed, nullptr, {}, nullptr, true, false, result->designs.data(),
+                                            result->mates.data(), static_cast<int32_t>(room), &result->mateCount);
+}
+
+}  // namespace fold

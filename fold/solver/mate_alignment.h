@@ -1,0 +1,51 @@
+#pragma once
+// Moving the designs that hang on mates so that every mate meets its
+// partner: one mate at a time (the design on the far side moves rigidly, the
+// mate's own design stays), and the realignments after a fold, a selection
+// change or a saved mate list is applied.
+//
+// A mate's 2D placement on its face is its `anchor` point with the direction
+// of its `angle` (the second direction a quarter turn further). Mates of a
+// kind above kMatePlainKindLimit are stacked boards: they are aligned by
+// their two mate frames alone; the board layers between them are not placed.
+//
+// Ownership: temporary mates (kind kTemporaryMateKind) met in a realignment
+// are freed by it; every other record stays with its owner.
+#include <cstdint>
+#include <span>
+
+#include "engine/base/frame3d.h"
+
+namespace engine {
+struct EngineContext;
+}
+
+namespace fold {
+
+struct FoldSelectionEntry;
+struct Mate;
+
+inline constexpr int16_t kMatePlainKindLimit = 3;
+inline constexpr int16_t kTemporaryMateKind = 100;
+
+// Moves the partner mate's design (without a partner, `partnerDesign`) so
+// that it meets the mate; nothing for a null mate or a partner on the mate's
+// own design. Without a partner the target's first face takes the mate's
+// frame on its face (a design without faces takes it as its placement), and
+// an open undo step records the target first.
+void alignMatedDesign(engine::EngineContext* workspace, Mate* mate);
+// The stacked form: the partner's design moves so that the partner's mate
+// frame meets the mate's.
+void alignStackedMate(engine::EngineContext* workspace, Mate* mate);
+
+// The designs and mates connected to the selection (or the listed designs),
+// each mate aligned in turn; temporary mates met are freed.
+void realignSelectionMates(engine::EngineContext* workspace, const FoldSelectionEntry* selection,
+                           const FoldSelectionEntry* designs, bool includeAll);
+// realignSelectionMates on the scene's own fold selection, including all.
+void realignSceneSelection(engine::EngineContext* workspace);
+// Aligns each mate of a saved list in order, then frees its temporary mates
+// (their slots are cleared).
+void realignMateList(engine::EngineContext* workspace, std::span<Mate*> mates);
+
+}  // namespace fold

@@ -1,0 +1,29 @@
+#pragma once
+// Four folds whose panels close into a tube, solved end-on as a planar
+// quadrilateral: the panels are its sides, the fold angles its corners, so
+// one known angle fixes the other three.
+//
+// The quadrilateral is taken round the group from the driving fold: side k
+// is the width of the panel between fold k and fold k + 1 (the distance from
+// the middle of fold k + 1 to the line of fold k; for the panel that closes
+// the tube onto its joint, whose folds share no face, the width of the face
+// beyond fold k). Angles go to the group's
+// folds as they are (no bends held at their least angle, no mated designs
+// aligned: those groups are solved as plain tubes).
+#include <array>
+#include <cstdint>
+
+namespace fold {
+
+struct GroupEntry;
+
+// The four sides and the angle theta of corner 0 (between sides 3 and 0);
+// corners 1 to 3 are written. False (nothing written) for a side without
+// length: a zero-width panel has no shape.
+bool solveFoldTriangle(const std::array<float, 4>& sides, float theta, std::array<float, 4>* corners);
+
+// The group of the entry from its driving slot (the highest target state,
+// the first on a tie); out[i] is slot i's angle. 1 solved, 0 not.
+int32_t solvePairedFoldGroup(const GroupEntry& entry, std::array<float, 16>* out);
+
+}  // namespace fold

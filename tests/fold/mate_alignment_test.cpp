@@ -1,0 +1,119 @@
+// Designs moved so that their mates meet.
+#include "fold/solver/mate_alignment.h"
+
+#include <gtest/gtest.h>
+
+#include "fold/model/mate.h"
+#include "fold/scene/mated_groups.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+using engine::Frame3D;
+
+Frame3D placedAt(float x, float y, float z) {
+  Frame3D f;
+  engine::setIdentity3D(&f);
+  f.translation = {x, y, z};
+  return f;
+}
+
+void expectPlacement(const Frame3D& f, const engine::Rotation3D& rotation, engine::Point3D t) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(f.rotation[r][c], rotation[r][c], 1e-5) << r << "," << c;
+  EXPECT_NEAR(f.translation.x, t.x, 0.005);
+  EXPECT_NEAR(f.translation.y, t.y, 0.005);
+  EXPECT_NEAR(f.translation.z, t.z, 0.005);
+}
+
+class MateAlignment : public testing::SceneFixture {
+ protected:
+  Mate* mateOn(SceneDesign* design) {
+    Mate* m = newMate();
+    m->design = design;
+    m->face = design->faces;
+    m->state = kMateToPartner;
+    m->kind = 1;
+    m->nextInDesign = design->mates;
+    design->mates = m;
+    return m;
+  }
+  const engine::Rotation3D identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+};
+
+TEST_F(MateAlignment, WithoutPartnerTheFirstFaceTakesTheMateFrame) {
+  SceneDesign *a = addDesign(), *b = addDesign();
+  a->faces->frame = placedAt(10, 0, 0);
+  b->faces->frame = placedAt(5, 5, 5);
+  b->faces->nextFace->frame = placedAt(6, 5, 5);
+  Mate* m = mateOn(a);
+  m->partnerDesign = b;
+  m->mateFrame = placedAt(1, 2, 3);
+  m->mateFrame.rotation = {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};  // a quarter turn about z
+  alignMatedDesign(ws(), m);
+  // p·R + (1, 2, 3), then + (10, 0, 0)
+  expectPlacement(b->faces->frame, m->mateFrame.rotation, {11, 2, 3});
+  // the second face keeps its place relative to the first: (1, 0, 0) turned
+  expectPlacement(b->faces->nextFace->frame, m->mateFrame.rotation, {11, 3, 3});
+
+  SceneDesign* bare = newDesign3D();  // no faces: only its placement changes
+  m->partnerDesign = bare;
+  alignMatedDesign(ws(), m);
+  expectPlacement(bare->frame, m->mateFrame.rotation, {11, 2, 3});
+  freeDesign3D(&bare);
+
+  m->partnerDesign = a;  // onto its own design: nothing moves
+  const Frame3D before = a->faces->frame;
+  alignMatedDesign(ws(), m);
+  expectPlacement(a->faces->frame, before.rotation, {10, 0, 0});
+  alignMatedDesign(ws(), nullptr);
+}
+
+TEST_F(MateAlignment, PartnerDesignMovesOntoTheMateAtHalfTheCalipers) {
+  SceneDesign *a = addDesign(), *b = addDesign();
+  a->caliper = 1.0f;
+  b->caliper = 3.0f;
+  b->faces->frame = placedAt(0, 0, 7);
+  b->faces->nextFace->frame = placedAt(1, 0, 7);
+  Mate* m = mateOn(a);
+  Mate* p = mateOn(b);
+  m->partner = p;
+  p->partner = m;
+  m->partnerDesign = b;
+  alignMatedDesign(ws(), m);
+  expectPlacement(b->faces->frame, identity, {0, 0, 2});
+  expectPlacement(b->faces->nextFace->frame, identity, {1, 0, 2});
+  expectPlacement(a->faces->frame, identity, {0, 0, 0});  // the mate's own design stays
+
+  p->design = a;  // a partner on the mate's own design moves nothing
+  b->faces->frame = placedAt(0, 0, 7);
+  alignMatedDesign(ws(), m);
+  expectPlacement(b->faces->frame, identity, {0, 0, 7});
+}
+
+TEST_F(MateAlignment, RealignFollowsTheSelectionsGroup) {
+  SceneDesign *a = addDesign(), *b = addDesign(), *c = addDesign();
+  for (SceneDesign* d : {b, c}) d->faces->frame = placedAt(0, 0, 9);
+  Mate* ab = mateOn(a);
+  Mate* ba = mateOn(b);
+  ab->partner = ba, ba->partner = ab, ab->partnerDesign = b, ba->partnerDesign = a;
+  Mate* bc = mateOn(b);
+  Mate* cb = mateOn(c);
+  bc->partner = cb, cb->partner = bc, bc->partnerDesign = c, cb->partnerDesign = b;
+  FoldSelectionEntry selection;
+  selection.design = a;
+  realignSelectionMates(ws(), &selection, nullptr, true);
+  EXPECT_NEAR(b->faces->frame.translation.z, 0.0f, 0.005);
+  EXPECT_NEAR(c->faces->frame.translation.z, 0.0f, 0.005);
+
+  Mate* temporary = newMate();  // freed by the list's realignment (the sanitizers watch)
+  temporary->kind = kTemporaryMateKind;
+  Mate* list[] = {ab, temporary};
+  realignMateList(ws(), list);
+  EXPECT_EQ(list[1], nullptr);
+  EXPECT_EQ(list[0], ab);
+}
+
+}  // namespace
+}  // namespace fold

@@ -1,0 +1,163 @@
+// Designs gathered through mates: connected sets, groups led by their
+// largest design, the collection's bounds.
+#include "fold/scene/mated_groups.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+
+#include "engine/sections/section_tree.h"
+#include "fold/model/mate.h"
+#include "fold/solver/fold_check.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+class MatedGroups : public testing::SceneFixture {
+ protected:
+  // A mate of `from` to `to` with the given connection, at the end of its list.
+  Mate* mate(SceneDesign* from, SceneDesign* to, int16_t connection = kMateToPartner, int16_t kind = 2) {
+    Mate* m = newMate();
+    m->kind = kind;
+    m->state = connection;
+    m->design = from;
+    m->partnerDesign = to;
+    Mate** slot = &from->mates;
+    while (*slot) slot = &(*slot)->nextInDesign;
+    *slot = m;
+    return m;
+  }
+  // Two mates, one on each design, partners of each other.
+  void glue(SceneDesign* a, SceneDesign* b) {
+    Mate* ma = mate(a, b);
+    Mate* mb = mate(b, a);
+    ma->partner = mb;
+    mb->partner = ma;
+  }
+  // Gives the design a source and its first face an outline box w x h.
+  void size(SceneDesign* d, float w, float h) {
+    boxes_.emplace_back();
+    boxes_.back().box = {0.0f, w, 0.0f, h};
+    d->faces->outlineSection = &boxes_.back();
+    d->sourceDesign = d;
+  }
+  std::deque<engine::ItemTreeNode> boxes_;
+};
+
+TEST_F(MatedGroups, BreadthFirstGroupFollowsActiveMatesOnce) {
+  SceneDesign *a = addDesign(), *b = addDesign(), *c = addDesign(), *d = addDesign();
+  std::array<SceneDesign*, 8> out{};
+  EXPECT_EQ(collectMatedGroup(a, out, false), 1);  // no mates: the design alone
+
+  glue(a, b);  // a ring a-b-c-a
+  glue(b, c);
+  glue(c, a);
+  mate(c, d, kMateAttached);
+  mate(a, d, 0);  // inactive
+  EXPECT_EQ(collectMatedGroup(a, out, false), 3);
+  EXPECT_EQ(out[0], a);
+  EXPECT_EQ(out[1], b);
+  EXPECT_EQ(out[2], c);
+  EXPECT_EQ(collectMatedGroup(a, out, true), 4);  // attached mates only on request
+  EXPECT_EQ(out[3], d);
+  EXPECT_EQ(expandMatedDesigns(out, 1, true, 2), 2);  // bounded by the maximum
+}
+
+TEST_F(MatedGroups, WalkCollectsEachDesignAndMateOnceAndSkipsSolidsAndKinds) {
+  SceneDesign *a = addDesign(), *b = addDesign(), *c = addDesign(), *s = addDesign(), *k = addDesign();
+  glue(a, b);
+  glue(b, c);
+  SolidModel* solid = reinterpret_cast<SolidModel*>(&boxes_);  // only tested for presence
+  s->solidModel = solid;
+  mate(a, s);
+  mate(a, k, kMateToPartner, 9);  // a kind the walk leaves unless all kinds are asked for
+  std::array<SceneDesign*, 8> designs{};
+  std::array<Mate*, 8> mates{};
+  int32_t n = 0, m = 0;
+  collectConnectedDesigns(a, {}, false, designs, &n, mates, &m);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(designs[2], c);
+  EXPECT_EQ(m, 2);  // a->b and b->c; the mates back to a design held are not crossed
+  EXPECT_EQ(mates[0]->design, a);
+  EXPECT_EQ(mates[1]->design, b);
+  n = m = 0;
+  collectConnectedDesigns(a, {}, true, designs, &n, mates, &m);
+  EXPECT_EQ(n, 4);
+  n = m = 0;
+  std::array<SceneDesign*, 1> excluded{b};
+  collectConnectedDesigns(a, excluded, false, designs, &n, mates, &m);
+  EXPECT_EQ(n, 1);
+  s->solidModel = nullptr;
+
+  std::array<SceneDesign*, 2> small{};  // an array without room faults, never overruns
+  n = 0;
+  EXPECT_THROW(collectConnectedDesigns(a, {}, true, small, &n, {}, nullptr), FoldFault);
+  EXPECT_EQ(n, 2);
+}
+
+TEST_F(MatedGroups, DiagonalAndLeader) {
+  SceneDesign *a = addDesign(), *b = addDesign(), *c = addDesign();
+  EXPECT_EQ(designDiagonal(a), 0.0f);  // no source design
+  size(a, 3, 4);
+  size(b, 6, 8);
+  size(c, 6, 8);
+  EXPECT_FLOAT_EQ(designDiagonal(a), 5.0f);
+  std::array<SceneDesign*, 3> all{a, b, c};
+  int32_t index = -1;
+  float best = 0;
+  EXPECT_EQ(pickLargestDesign(all, &index, &best), b);  // the first of two equals
+  EXPECT_EQ(index, 1);
+  EXPECT_FLOAT_EQ(best, 10.0f);
+  SceneDesign* noSource[] = {addDesign(), addDesign()};
+  EXPECT_EQ(pickLargestDesign(noSource, &index, &best), noSource[0]);
+  EXPECT_EQ(index, 0);
+}
+
+TEST_F(MatedGroups, CollectionSplitsGroupsLeaderFirstAndStopsAtCapacity) {
+  SceneDesign *a = addDesign(), *b = addDesign(), *c = addDesign(), *d = addDesign();
+  glue(a, b);
+  glue(c, d);
+  size(a, 1, 1);
+  size(b, 5, 5);
+  size(c, 1, 1);
+  size(d, 7, 7);
+  FoldSelectionEntry second;
+  second.design = c;
+  FoldSelectionEntry first;
+  first.design = a;
+  first.nextGroup = &second;
+  std::array<SceneDesign*, 8> out{};
+  std::array<Mate*, 8> mates{};
+  int32_t m = 0;
+  ASSERT_EQ(collectMatedDesigns(scene(), &first, nullptr, {}, nullptr, false, false, out.data(), mates.data(), 8, &m),
+            4);
+  EXPECT_EQ(out[0], b);
+  EXPECT_EQ(out[1], a);
+  EXPECT_EQ(out[2], d);
+  EXPECT_EQ(out[3], c);
+  EXPECT_EQ(m, 2);
+  EXPECT_EQ(mates[0]->design, b);
+  EXPECT_EQ(scene().designCount, 4);
+
+  EXPECT_EQ(collectMatedDesigns(scene(), &first, nullptr, {}, nullptr, false, false, out.data(), mates.data(), 3, &m),
+            3);  // stops at the capacity; the loop still ends
+
+  std::array<SceneDesign*, 1> excluded{a};  // never a seed; the extra design is not tested
+  EXPECT_EQ(collectMatedDesigns(scene(), nullptr, &first, excluded, nullptr, false, false, out.data(), nullptr, 8, &m),
+            2);
+  EXPECT_EQ(out[0], d);
+  EXPECT_EQ(m, 0);
+
+  DesignMateSet set;
+  collectDesignMateSet(scene(), c, &set);
+  EXPECT_EQ(set.designCount, 2);
+  EXPECT_EQ(set.mateCount, 1);
+  EXPECT_EQ(set.designs[0], d);
+  EXPECT_EQ(set.designs.size(), 4u + kMatedWorkMargin);
+  EXPECT_EQ(scene().foldSelection, nullptr);
+}
+
+}  // namespace
+}  // namespace fold
