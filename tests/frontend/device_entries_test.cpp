@@ -28,6 +28,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "pal/gdi/recording_dc.h"
+#include "pal/gl/wgl.h"
 
 namespace engine {
 namespace {
@@ -198,15 +199,29 @@ TEST_F(DeviceEntries, AFoldedThreeDimensionalDesignGoesToTheThreeDimensionalDraw
   EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 0), 0);
   EXPECT_EQ(view->displayWidth, 400);
   area.width = 400;
-  // No 3D renderer here: the drawing says so in the status it leaves.
+  // The renderer drew the scene; where no picture can be drawn (no EGL
+  // display) the drawing says so in the status it leaves.
   const platform::StatusWord& left = engineStatus().statusCode;
-  EXPECT_EQ(std::string(left.text.data(), left.text.size()), "UICSYS");
+  EXPECT_EQ(std::string(left.text.data(), left.text.size()) == "UICSYS", !pal::wglPbuffersAvailable());
   EXPECT_EQ(fold::sceneOf(&workspace)->drawFlags, 0);  // cleared by the next draw
   // With the 2D-only flag the folded section is plotted in 2D.
   EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 1), 1);
   // A view on another section is plotted in 2D as well.
   view->sectionCursor.section = workspace.root;
   EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 0), 1);
+  freeScene3D(&workspace.scene3d);
+}
+
+// A folded scene is drawn by the renderer into a picture of the area's size,
+// which is painted into the window.
+TEST_F(DeviceEntries, AFoldedSceneIsPaintedAsThePictureTheRendererDrew) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  fold::newScene3D(&workspace.scene3d);
+  view->view3d.camera.distance = 100.0f;
+  EXPECT_EQ(Draw3D(&workspace, view.get(), &area), 1);
+  ASSERT_FALSE(dc.calls.empty());
+  EXPECT_EQ(dc.calls.back(), "SetDIBitsToDevice 0,0 400x300 bits=24");
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
   freeScene3D(&workspace.scene3d);
 }
 
