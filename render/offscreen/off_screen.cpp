@@ -7,13 +7,13 @@
 
 #include "engine/context/workspace.h"
 #include "engine/images/image_release.h"
-#include "fold/mesh/display_release.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_capabilities.h"
 #include "pal/gl/gl_drawing.h"
 #include "pal/gl/gl_state.h"
 #include "pal/gl/wgl.h"
 #include "render/state/render_state.h"
+#include "render/textures/display_data_release.h"
 #include "render/textures/textures.h"
 
 namespace render {
@@ -280,8 +280,7 @@ int freeBackgroundPixels(RenderState& state) {
 void releaseRenderContext(RenderState& state, engine::EngineContext* owner) {
   if (!renderContextIsCurrent()) makeRenderContextCurrent(state);
   freeBackgroundPixels(state);
-  if (owner && owner->scene3d) fold::freeSceneDisplayData(owner, false);
-  freeTexture(state, &state.selectTexture);
+  freeSceneGLData(state, owner);
   deleteGLFramebuffer(state);
   deleteGLPbuffer(state);
   freeTexture(state, &state.backgroundTexture);
