@@ -13,6 +13,7 @@
 #include "engine/images/image_release.h"
 #include "fold/scene/scene3d.h"
 #include "render/state/render_state.h"
+#include "render/state/render_services.h"
 #include "render/state/render_states.h"
 #include "tests/pal/gl/gl_fixture.h"
 
@@ -145,6 +146,19 @@ TEST_F(OffScreen, TilesLandInThePictureTopRowFirst) {
 TEST_F(OffScreen, WithoutABufferTheRenderTestFailsAndNoWindowIsDestroyed) {
   EXPECT_EQ(testBitmapRender(state), 0);
   EXPECT_FALSE(destroyInvisibleWindow(state));
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+TEST(DragPicture, IsSizedInWholeGroupsOfFourPixels) {
+  EXPECT_EQ(dragPictureBytes(5, 2), 48u);  // 2 x 2 x 12; the first 30 bytes hold the picture
+  EXPECT_EQ(dragPictureBytes(4, 1), 12u);
+  EXPECT_EQ(dragPictureBytes(0, 2), 0u);
+  EXPECT_EQ(dragPictureBytes(std::numeric_limits<std::int32_t>::max(), 2), 0u);
 }
 
 }  // namespace
