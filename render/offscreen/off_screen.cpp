@@ -97,7 +97,8 @@ TileSize initOffScreenRendering(RenderState& state, const fold::Scene3D& scene, 
     }
     if (state.pbuffer) tile = {state.pbuffer->width, state.pbuffer->height};
   }
-  if (!state.framebuffer && !state.pbuffer && state.invisibleWindow)
+  // The hidden device context of the call stands in for the hidden window.
+  if (!state.framebuffer && !state.pbuffer && (state.invisibleWindow || state.invisibleDC))
     tile = {state.invisibleWidth, state.invisibleHeight};
   if (tile.width <= 0 || tile.height <= 0) return {};
   return tile;

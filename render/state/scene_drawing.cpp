@@ -233,6 +233,12 @@ ScenePasses& defaultScenePasses() {
   return passes;
 }
 
+engine::ImageItem* renderScenePictureEntry(engine::EngineContext* workspace, engine::EngineView* view,
+                                           std::int32_t width, std::int32_t height, std::int32_t kind) {
+  const int type = kind == kRenderBitmapStrongShadow ? kRenderBitmapStrongShadow : kRenderBitmap;
+  return draw3dScene(*getRenderState(), workspace, view, nullptr, type, nullptr, width, height, true);
+}
+
 DepthRange sceneDepthRange(double cameraDistance, double nearestApproach, double farthest) {
   const double candidate = std::min(0.4 * cameraDistance, 0.8 * nearestApproach);
   DepthRange range;

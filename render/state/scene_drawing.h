@@ -99,6 +99,12 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
                                 std::int32_t width, std::int32_t height, bool withEdges, int shadowKind,
                                 int retry, ScenePasses& passes);
 
+// The picture entry the front end installs for the engine's picture
+// commands (engine/context/scene_pictures.h): a picture of kind 2 or 6 drawn
+// with the view's camera on the program's render state.
+engine::ImageItem* renderScenePictureEntry(engine::EngineContext* workspace, engine::EngineView* view,
+                                           std::int32_t width, std::int32_t height, std::int32_t kind);
+
 // The depth range of a draw (double precision): near from the camera
 // distance and the nearest part, never below 0.01 x far; far from the
 // farthest part, at least 1.6 x the camera distance.

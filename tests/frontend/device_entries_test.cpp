@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -29,6 +32,11 @@
 #include "engine/sections/section_tree.h"
 #include "pal/gdi/recording_dc.h"
 #include "pal/gl/wgl.h"
+#include "render/state/scene_drawing.h"
+#include "engine/context/scene_pictures.h"
+#include "engine/design_plot/view_images.h"
+#include "engine/images/image_release.h"
+#include "engine/images/raster_image.h"
 
 namespace engine {
 namespace {
@@ -362,6 +370,50 @@ TEST_F(DeviceEntries, LayerFlagsGiveTheCountAndTheInputLocks) {
   engineGetLayerFlags(&workspace, 0, &flags);
   EXPECT_EQ(flags[2], 1);
   EXPECT_EQ(flags[250], 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The engine's picture command writes the 3D scene's picture through the
+// renderer the front end installs.
+TEST(ScenePictures, TheSavedViewPictureOfAFoldedSceneIsTheRenderersPicture) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  installScenePictureRenderer(&render::renderScenePictureEntry);
+  EngineContext workspace;
+  constructWorkspace(&workspace);
+  initWorkspace(&workspace);
+  workspace.root = newNamedSectionNode("");
+  fold::newScene3D(&workspace.scene3d);
+  EngineViewPtr view(newEngineView());
+  initEngineView(view.get());
+  view->view3d.camera.distance = 100.0f;
+  view->view3d.camera.backgroundColour = 0x0000FF;  // red
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("scene_picture_" + std::to_string(::getpid()) + ".png")).string();
+  SaveViewImageRequest save;
+  save.format = kViewImagePng;
+  save.path = file;
+  save.width = 24;
+  save.height = 16;
+  int32_t w = 0, h = 0;
+  EXPECT_EQ(saveViewImage(&workspace, view.get(), save, &w, &h), 1);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  ImageItem* picture = renderWorkspaceImage(&workspace, view.get(), 24, 16, 0, false, true);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_TRUE(picture->pixels);
+  const uint8_t* first = picture->pixels->pixels.data();
+  EXPECT_EQ(first[0], 255);
+  EXPECT_EQ(first[1], 0);
+  EXPECT_EQ(first[2], 0);
+  freeImageItemAndData(picture);
+  std::filesystem::remove(file);
+  freeScene3D(&workspace.scene3d);
+  releaseWorkspace(&workspace);
+  installScenePictureRenderer(nullptr);
 }
 
 }  // namespace
