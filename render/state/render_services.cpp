@@ -39,7 +39,7 @@ engine::ImageItem* getBackgroundImageItem(engine::EngineContext* workspace) {
   if (!workspace || !workspace->root) return nullptr;
   engine::ItemTreeNode* section = engine::lookupSection(workspace, workspace->root, "BACKGRD");
   if (!section) return nullptr;
-  engine::Item* item = engine::findItem(section, section->lastNumber);
+  engine::Item* item = engine::findItem(section, engine::lastEntryNumber(section));
   if (!item || item->kind != engine::ItemKind::Image) return nullptr;
   return static_cast<engine::ImageItem*>(item);
 }

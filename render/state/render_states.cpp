@@ -2,6 +2,7 @@
 #include "render/state/render_states.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/context/camera.h"
 #include "fold/scene/scene3d.h"
@@ -10,7 +11,12 @@
 #include "pal/gl/gl_state.h"
 #include "render/lights/materials.h"
 #include "render/offscreen/off_screen.h"
+#include "engine/base/item.h"
+#include "engine/images/raster_image.h"
+#include "render/state/render_services.h"
 #include "render/state/render_state.h"
+#include "render/textures/texture_makers.h"
+#include "render/textures/textures.h"
 
 namespace render {
 
@@ -47,7 +53,43 @@ std::int32_t backgroundTextureSide(std::int32_t imageSide) {
   return side;
 }
 
-void set3DRenderStates(RenderState& state, engine::EngineContext* /*workspace*/, fold::Scene3D& scene,
+bool drawBackgroundTexture(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
+                           std::int32_t pictureWidth, std::int32_t pictureHeight, bool force,
+                           const TileFractions& tile) {
+  if (pictureWidth <= 0 || pictureHeight <= 0) return false;
+  engine::ImageItem* image = getBackgroundImage(workspace);
+  if (!image || !image->pixels) return false;
+  const engine::ImagePixels& pixels = *image->pixels;
+  if (image != state.backgroundTextureImage || force) {
+    state.backgroundTextureImage = image;
+    freeTexture(state, &state.backgroundTexture);
+    const std::int32_t width = backgroundTextureSide(pixels.width);
+    const std::int32_t height = backgroundTextureSide(pixels.height);
+    const std::vector<std::uint8_t> data = getImageDataAs24Bit(image, width, height, false);
+    if (data.empty()) {
+      state.textureFailed = 1;
+      freeBackgroundPixels(state);
+      return false;
+    }
+    state.backgroundTexture = makeGLtexture1(&scene, data.data(), height, width, false);
+  } else if (state.textureFailed) {
+    return false;
+  }
+  if (!state.backgroundTexture || pixels.height <= 0) {
+    state.textureFailed = 1;
+    freeBackgroundPixels(state);
+    return false;
+  }
+  const float w = static_cast<float>(pictureWidth), h = static_cast<float>(pictureHeight);
+  const float g = h / static_cast<float>(pixels.height) * static_cast<float>(pixels.width) / 2.0f;
+  const float cornerA[2] = {w / 2 - g - w * tile.xStart, h - h * tile.yStart};
+  const float cornerB[2] = {w / 2 + g - w * tile.xStart, -h * tile.yStart};
+  pal::drawTexturedRect(state.backgroundTexture->name, scene.filterMode != 0 ? 2 : 1, 8.0f, cornerA, cornerB, false);
+  if (scene.renderOutOfMemory) freeTexture(state, &state.backgroundTexture);
+  return true;
+}
+
+void set3DRenderStates(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
                        const engine::Camera& camera, const RenderStateRequest& request) {
   applySceneLights(scene);
   const ProjectionSides sides =
@@ -69,6 +111,9 @@ void set3DRenderStates(RenderState& state, engine::EngineContext* /*workspace*/,
                         static_cast<std::uint32_t>(camera.pictureWidth),
                         static_cast<std::uint32_t>(camera.pictureHeight), offScreen);
   pal::clearDepthBuffer();
+  if (request.backgroundWanted && !request.plain)
+    (void)drawBackgroundTexture(state, workspace, scene, camera.pictureWidth, camera.pictureHeight,
+                                request.forceNewBackground, request.tile);
 
   pal::enableLighting(!request.plain && !request.noLight);
   pal::enableDepthTest(true);

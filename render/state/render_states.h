@@ -48,6 +48,13 @@ ProjectionSides tileProjection(const engine::Camera& camera, std::int32_t pictur
 // not below the image side.
 std::int32_t backgroundTextureSide(std::int32_t imageSide);
 
+// Draws the workspace's background picture as a texture over the picture,
+// scaled to its height and centred, for the tile's share; false when it
+// cannot be textured (no picture, or the texture failed: textureFailed).
+bool drawBackgroundTexture(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
+                           std::int32_t pictureWidth, std::int32_t pictureHeight, bool force,
+                           const TileFractions& tile);
+
 struct RenderStateRequest {
   int drawingKind = 1;  // 1 on screen, 2 a picture
   std::int32_t pictureWidth = 0;

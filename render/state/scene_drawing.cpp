@@ -21,6 +21,7 @@
 #include "render/designs/designs_pass.h"
 #include "render/designs/face_display_lists.h"
 #include "render/offscreen/off_screen.h"
+#include "render/state/render_services.h"
 #include "render/state/render_state.h"
 #include "render/state/render_states.h"
 
@@ -147,6 +148,7 @@ struct PassPlan {
   bool renewed = false;
   int shadowKind = kShadowNone;
   bool withEdges = false;
+  bool background = false;
   DepthRange depth;
 };
 
@@ -157,7 +159,7 @@ void drawPass(RenderState& state, engine::EngineContext* workspace, engine::Engi
   request.drawingKind = plan.renderType;
   request.pictureWidth = width;
   request.pictureHeight = height;
-  request.backgroundWanted = false;
+  request.backgroundWanted = plan.background && !plan.closeUp && scene.edgesBitmapRequest == 0;
   request.plain = scene.edgesBitmapRequest != 0;
   request.noLight = plan.wireOnly;
   request.forceNewBackground = plan.renewed;
@@ -335,6 +337,8 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
   plan.renewed = renewing;
   plan.shadowKind = shadowKind;
   plan.withEdges = withEdges;
+  plan.background = scene.backgroundOn != 0 && getBackgroundImageItem(workspace) != nullptr &&
+                    (!bitmap || scene.graphicsMode != 0);
 
   if (!bitmap && !closeUp) {
     drawCamera.pictureWidth = width;

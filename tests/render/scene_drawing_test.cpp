@@ -20,6 +20,9 @@
 #include "engine/images/image_release.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/images/raster_image.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "fold/faces/face_finding.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -29,6 +32,7 @@
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_placement.h"
 #include "pal/gl/wgl.h"
+#include "render/state/render_services.h"
 #include "render/state/render_state.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
@@ -243,6 +247,51 @@ TEST(SceneDepthRange, NearComesFromTheNearestPartButNeverBelowAHundredthOfFar) {
     EXPECT_NEAR(range.nearPlane, c.nearPlane, 1e-9) << c.nearest;
     EXPECT_NEAR(range.farPlane, c.farPlane, 1e-9) << c.farthest;
   }
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+// A scene with its background picture shown: the picture is drawn scaled
+// to the picture's height and centred, the camera's colour beside it.
+TEST(SceneBackground, ThePictureIsDrawnScaledToTheHeightAndCentred) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  engine::EngineContext ws;
+  engine::constructWorkspace(&ws);
+  engine::initWorkspace(&ws);
+  ws.root = engine::newNamedSectionNode("");
+  engine::setSectionCursor(&ws, ws.root, &ws.currentSection);
+  engine::ItemTreeNode* section = engine::defineSection(engine::newNamedSectionNode(""), "BACKGRD", 300, ws.root);
+  std::vector<std::uint8_t> rgb(8 * 8 * 3, 0);
+  for (std::size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 255;
+  engine::ImageItem* picture = engine::wrapRgbPixels(8, 8, rgb.data());
+  picture->number = 100;
+  engine::insertItemInSection(&ws, picture, section, nullptr);
+  fold::newScene3D(&ws.scene3d);
+  fold::sceneOf(ws.scene3d)->backgroundOn = 1;
+  engine::EngineView view;
+  view.view3d.camera.distance = 100.0f;
+  view.view3d.camera.backgroundColour = 0xFF0000;  // blue
+  EXPECT_EQ(getBackgroundImageItem(&ws), picture);
+  RenderState state{};
+  engine::ImageItem* image = draw3dScene(state, &ws, &view, nullptr, kRenderBitmap, nullptr, 64, 32, false);
+  ASSERT_NE(image, nullptr);
+  const engine::ImagePixels& pixels = *image->pixels;
+  auto at = [&](int x, int y) {
+    const std::uint8_t* p = pixels.pixels.data() + std::size_t(y) * pixels.bytesPerRow + std::size_t(x) * 3;
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16;
+  };
+  EXPECT_EQ(at(32, 16), 0x0000FFu) << "the picture, 32 pixels wide, in the middle";
+  EXPECT_EQ(at(17, 5), 0x0000FFu);
+  EXPECT_EQ(at(4, 16), 0xFF0000u) << "the camera's colour beside it";
+  EXPECT_EQ(at(60, 16), 0xFF0000u);
+  engine::freeImageItemAndData(image);
+  engine::freeScene3D(&ws.scene3d);
+  engine::releaseWorkspace(&ws);
+  releaseRenderStateBuffers(state);
 }
 
 }  // namespace
