@@ -1,5 +1,7 @@
 #include "frontend/draw_3d.h"
 
+#include <vector>
+
 #include "engine/base/engine_status.h"
 #include "engine/context/device_area.h"
 #include "engine/context/view.h"
@@ -7,7 +9,14 @@
 #include "frontend/device_entries.h"
 #include "frontend/exception_log.h"
 #include "fold/scene/scene3d.h"
+#include "engine/base/item.h"
+#include "engine/images/image_release.h"
+#include "engine/images/raster_image.h"
+#include "pal/gdi/dc.h"
+#include "pal/gdi/gdi_objects.h"
 #include "platform/status_codes.h"
+#include "render/state/render_state.h"
+#include "render/state/scene_drawing.h"
 
 namespace engine {
 
@@ -15,6 +24,45 @@ using fold::Scene3D;
 
 namespace {
 constexpr int16_t kFlatDisplayMode = 2;
+
+// Paints a 24-bit picture (rows top first, red first) at the device's top
+// left as a top-down bitmap of padded blue-first rows.
+bool paintPicture(pal::Dc* dc, const ImageItem& image) {
+  if (!image.pixels) return false;
+  const ImagePixels& pixels = *image.pixels;
+  const int32_t width = pixels.width, height = pixels.height;
+  const size_t rowBytes = pal::dibRowBytes(width, 24);
+  if (rowBytes == 0 || height <= 0 || pixels.bytesPerRow < width * 3) return false;
+  if (pixels.pixels.size() < static_cast<size_t>(pixels.bytesPerRow) * static_cast<size_t>(height)) return false;
+  std::vector<uint8_t> bits(rowBytes * static_cast<size_t>(height), 0);
+  for (int32_t row = 0; row < height; ++row) {
+    const uint8_t* source = pixels.pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(pixels.bytesPerRow);
+    uint8_t* target = bits.data() + static_cast<size_t>(row) * rowBytes;
+    for (int32_t x = 0; x < width; ++x) {
+      target[x * 3] = source[x * 3 + 2];
+      target[x * 3 + 1] = source[x * 3 + 1];
+      target[x * 3 + 2] = source[x * 3];
+    }
+  }
+  pal::BITMAPINFO info;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biBitCount = 24;
+  return dc->SetDIBitsToDevice(0, 0, static_cast<pal::DWORD>(width), static_cast<pal::DWORD>(height), 0, 0, 0,
+                               static_cast<pal::UINT>(height), bits.data(), &info, pal::DIB_RGB_COLORS) > 0;
+}
+
+// Draws the folded scene into a picture of the area's size and paints it
+// into the area's device context: 1 when painted.
+int32_t drawFoldedScene(EngineContext* workspace, EngineView* view, DeviceArea* area) {
+  if (!area->dc || area->dc == DeviceArea::outsideDraw() || area->width <= 0 || area->height <= 0) return 0;
+  ImageItem* image = render::draw3dScene(*render::getRenderState(), workspace, view, nullptr, render::kRenderBitmap,
+                                         nullptr, area->width, area->height, true);
+  if (!image) return 0;
+  const bool painted = paintPicture(area->dc, *image);
+  freeImageItemAndData(image);
+  return painted ? 1 : 0;
+}
 }  // namespace
 
 int32_t Draw3D(EngineContext* workspace, EngineView* view, DeviceArea* area) {
@@ -29,9 +77,10 @@ int32_t Draw3D(EngineContext* workspace, EngineView* view, DeviceArea* area) {
         if (scene->mode == kFlatDisplayMode) {
           drawn = drawFlatDisplay(workspace, view, area);
         } else {
-          // The folded designs are drawn by the 3D renderer, which this
-          // edition does not have: say so rather than draw nothing silently.
-          engineStatus().statusCode.set(status::UICSYS);
+          // The renderer draws the folded scene off screen; the picture is
+          // read back and painted into the window.
+          drawn = drawFoldedScene(workspace, view, area);
+          if (!drawn) engineStatus().statusCode.set(status::UICSYS);
         }
         if (scene->redrawRequested != 0) {
           scene->drawFlags = 1;

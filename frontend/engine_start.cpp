@@ -11,6 +11,7 @@
 #include "engine/command_params/option_groups.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/scene3d.h"
+#include "engine/context/scene_pictures.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/design_geometry/overlap_check.h"
 #include "engine/dimensions/dimension_explode.h"
@@ -58,6 +59,7 @@
 #include "platform/search_path.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "render/state/scene_drawing.h"
 #include "render/textures/textures.h"
 
 namespace engine {
@@ -124,6 +126,7 @@ void initEngine() {
   installUndoCommandHandlers();
   installProgramCommandHandlers();
   render::installDisplayReleaseServices();
+  installScenePictureRenderer(&render::renderScenePictureEntry);
   resetUndoPools();
   installStrokeFontReader();
   installStrokeGlyphLoader();

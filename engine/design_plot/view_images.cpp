@@ -8,6 +8,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
 #include "engine/context/current_context.h"
+#include "engine/context/scene_pictures.h"
 #include "engine/context/view.h"
 #include "engine/context/view_pictures.h"
 #include "engine/context/workspace.h"
@@ -194,9 +195,9 @@ ImageItem* renderViewToImage(const ViewImageRequest& r) {
   return image;
 }
 
-ImageItem* renderWorkspaceImage(EngineContext*, EngineView*, int32_t, int32_t, int32_t, bool, bool) {
-  answerNo3dRenderer();
-  return nullptr;
+ImageItem* renderWorkspaceImage(EngineContext* workspace, EngineView* view, int32_t width, int32_t height,
+                                int32_t /*flags3d*/, bool /*alternateMode*/, bool /*finish*/) {
+  return renderScenePicture(workspace, view, width, height, kScenePicturePlain);
 }
 
 ImageItem* renderFoldViewWithBackground(EngineContext*, EngineView*, int32_t, int32_t, int32_t, uint32_t, bool) {
@@ -278,9 +279,17 @@ int saveViewImage(EngineContext* workspace, EngineView* view, const SaveViewImag
   if (finalHeight) *finalHeight = height;
   if (!workspace || !workspace->root) return 0;
   CurrentContextScope context(currentWorkspace(), currentView());
-  if (workspace->scene3d || r.format == kViewImageTransparentPng) {
-    answerNo3dRenderer();  // the 3D scene and its transparent pictures have no renderer here
+  if (r.format == kViewImageTransparentPng) {
+    answerNo3dRenderer();  // transparent pictures have no renderer here
     return 0;
+  }
+  if (workspace->scene3d) {
+    // The 3D scene as the view's camera sees it, drawn by the renderer.
+    ImageItem* image = renderScenePicture(workspace, view, width, height, kScenePicturePlain);
+    const bool saved = image && storeAndSave(*image, r);
+    Item* list = image;
+    releaseImageItems(&list);
+    return saved ? 1 : 0;
   }
   ItemFilter filter;
   savedPictureFilter(workspace, view, r.part, r.layerMask, &filter);

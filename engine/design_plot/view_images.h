@@ -60,8 +60,9 @@ struct ViewImageRequest {
 // left blank unless the 3D scene was asked for ("UICSYS").
 ImageItem* renderViewToImage(const ViewImageRequest& request);
 
-// The 3D scene's pictures: no renderer here, so each answers null (or an
-// empty buffer) with "UICSYS". The transparent picture is the scene rendered
+// The 3D scene's pictures: renderWorkspaceImage is drawn by the renderer
+// installed behind engine/context/scene_pictures.h (null with "UICSYS"
+// without one); the others answer null (or an empty buffer) with "UICSYS". The transparent picture is the scene rendered
 // on two backgrounds and combined (combineTransparentRenders); with the
 // opaque flag one render, every pixel opaque.
 ImageItem* renderWorkspaceImage(EngineContext* workspace, EngineView* view, int32_t width, int32_t height,

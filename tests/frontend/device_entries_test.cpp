@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -28,6 +31,12 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "pal/gdi/recording_dc.h"
+#include "pal/gl/wgl.h"
+#include "render/state/scene_drawing.h"
+#include "engine/context/scene_pictures.h"
+#include "engine/design_plot/view_images.h"
+#include "engine/images/image_release.h"
+#include "engine/images/raster_image.h"
 
 namespace engine {
 namespace {
@@ -198,15 +207,29 @@ TEST_F(DeviceEntries, AFoldedThreeDimensionalDesignGoesToTheThreeDimensionalDraw
   EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 0), 0);
   EXPECT_EQ(view->displayWidth, 400);
   area.width = 400;
-  // No 3D renderer here: the drawing says so in the status it leaves.
+  // The renderer drew the scene; where no picture can be drawn (no EGL
+  // display) the drawing says so in the status it leaves.
   const platform::StatusWord& left = engineStatus().statusCode;
-  EXPECT_EQ(std::string(left.text.data(), left.text.size()), "UICSYS");
+  EXPECT_EQ(std::string(left.text.data(), left.text.size()) == "UICSYS", !pal::wglPbuffersAvailable());
   EXPECT_EQ(fold::sceneOf(&workspace)->drawFlags, 0);  // cleared by the next draw
   // With the 2D-only flag the folded section is plotted in 2D.
   EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 1), 1);
   // A view on another section is plotted in 2D as well.
   view->sectionCursor.section = workspace.root;
   EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 0), 1);
+  freeScene3D(&workspace.scene3d);
+}
+
+// A folded scene is drawn by the renderer into a picture of the area's size,
+// which is painted into the window.
+TEST_F(DeviceEntries, AFoldedSceneIsPaintedAsThePictureTheRendererDrew) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  fold::newScene3D(&workspace.scene3d);
+  view->view3d.camera.distance = 100.0f;
+  EXPECT_EQ(Draw3D(&workspace, view.get(), &area), 1);
+  ASSERT_FALSE(dc.calls.empty());
+  EXPECT_EQ(dc.calls.back(), "SetDIBitsToDevice 0,0 400x300 bits=24");
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
   freeScene3D(&workspace.scene3d);
 }
 
@@ -347,6 +370,50 @@ TEST_F(DeviceEntries, LayerFlagsGiveTheCountAndTheInputLocks) {
   engineGetLayerFlags(&workspace, 0, &flags);
   EXPECT_EQ(flags[2], 1);
   EXPECT_EQ(flags[250], 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The engine's picture command writes the 3D scene's picture through the
+// renderer the front end installs.
+TEST(ScenePictures, TheSavedViewPictureOfAFoldedSceneIsTheRenderersPicture) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  installScenePictureRenderer(&render::renderScenePictureEntry);
+  EngineContext workspace;
+  constructWorkspace(&workspace);
+  initWorkspace(&workspace);
+  workspace.root = newNamedSectionNode("");
+  fold::newScene3D(&workspace.scene3d);
+  EngineViewPtr view(newEngineView());
+  initEngineView(view.get());
+  view->view3d.camera.distance = 100.0f;
+  view->view3d.camera.backgroundColour = 0x0000FF;  // red
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("scene_picture_" + std::to_string(::getpid()) + ".png")).string();
+  SaveViewImageRequest save;
+  save.format = kViewImagePng;
+  save.path = file;
+  save.width = 24;
+  save.height = 16;
+  int32_t w = 0, h = 0;
+  EXPECT_EQ(saveViewImage(&workspace, view.get(), save, &w, &h), 1);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  ImageItem* picture = renderWorkspaceImage(&workspace, view.get(), 24, 16, 0, false, true);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_TRUE(picture->pixels);
+  const uint8_t* first = picture->pixels->pixels.data();
+  EXPECT_EQ(first[0], 255);
+  EXPECT_EQ(first[1], 0);
+  EXPECT_EQ(first[2], 0);
+  freeImageItemAndData(picture);
+  std::filesystem::remove(file);
+  freeScene3D(&workspace.scene3d);
+  releaseWorkspace(&workspace);
+  installScenePictureRenderer(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// The 3D picture seam.
+#include "engine/context/scene_pictures.h"
+
+#include "engine/base/engine_status.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+
+namespace {
+ScenePictureRenderer& installed() {
+  static ScenePictureRenderer renderer = nullptr;
+  return renderer;
+}
+}  // namespace
+
+void installScenePictureRenderer(ScenePictureRenderer renderer) { installed() = renderer; }
+
+ImageItem* renderScenePicture(EngineContext* workspace, EngineView* view, int32_t width, int32_t height,
+                              int32_t kind) {
+  ImageItem* image = installed() && workspace && view ? installed()(workspace, view, width, height, kind) : nullptr;
+  if (!image) engineStatus().statusCode.set(status::UICSYS);
+  return image;
+}
+
+}  // namespace engine
