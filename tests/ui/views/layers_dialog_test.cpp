@@ -344,6 +344,8 @@ TEST_F(LayersDialogTest, PrintItemsChooseLayersByPositionAndCommitTheList) {
     script.expectMessageBox("The name cannot be empty.", IDOK);
     items.OnCreate();
     EXPECT_EQ(items.m_items.size(), 3u);
+    // Nothing made: the checks below would read past the list.
+    if (items.m_items.size() != 3u) return IDCANCEL;
     EXPECT_EQ(items.m_selected, 2);
     EXPECT_EQ(items.m_items[2].id, 5);
     EXPECT_EQ(items.m_items[2].overlay, "3 9 0 0 5 ");
