@@ -122,6 +122,9 @@ class CCanvasView : public CDesView {
   void OnPartFrames();
   // Shows the canvas control bar when it is hidden, hides it when it shows.
   void OnPartsList();
+  // Converting a part to manufacturing is not part of this edition: the
+  // command's state follows the current part, the command itself changes
+  // nothing.
   void OnConvertToManufacturing() {}
 
  protected:
