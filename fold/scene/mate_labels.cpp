@@ -53,9 +53,10 @@ bool allSafe(std::initializer_list<std::string_view> fields) {
   return true;
 }
 
+// A placeholder of a deferred record goes in as it is.
 void appendReference(Mate* mate, std::string reference) {
   if (!mate) return;
-  normaliseItemRef(&reference);
+  if (reference != "%s") normaliseItemRef(&reference);
   appendTextElement(reference.c_str(), &mate->labelItems);
 }
 
