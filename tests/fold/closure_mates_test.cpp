@@ -205,6 +205,53 @@ TEST_F(BaseMates, WhatTheServicesCannotDoIsReported) {
   }
 }
 
+TEST_F(BaseMates, AnAnalysedClosureIsErectedWithItsFlapMates) {
+  // Two more panels: flap 0 on the fourth, mated to the fifth across the
+  // folds at x = 3 and x = 4.
+  SceneDesign* d = addDesign(5);
+  for (int n = 1; n <= 4; ++n) {
+    Fold* f = foldAt(d, n);
+    f->start = {float(n), 0};
+    f->end = {float(n), 1};
+  }
+  d->closureAnalysis = newClosureAnalysis();
+  ClosureAnalysis* a = d->closureAnalysis;
+  Face* faces[5];
+  Face* face = d->faces;
+  for (Face*& f : faces) {
+    f = face;
+    face = face->nextFace;
+  }
+  a->found = 1;
+  a->panels = {faces[0], faces[2], faces[1], nullptr, nullptr};
+  a->flaps[0].face = faces[3];
+  a->flaps[0].partnerFace = faces[4];
+  a->flaps[0].fold = foldAt(d, 3);
+  a->flaps[0].referenceFold = foldAt(d, 4);
+  EXPECT_EQ(erectAnalysedAutoBottom(ws(), d, kErectTestOutlines, sizes, nullptr, false), kClosureNothing);  // no state
+  a->state = 2;
+  EXPECT_EQ(erectAnalysedAutoBottom(ws(), d, kErectTestOutlines, sizes, nullptr, false), kClosureNothing);  // no kind 4
+  ClosureServices services = closureServices();
+  services.applyClosureKind4 = [](engine::EngineContext*, SceneDesign*) { return 1; };
+  installClosureServices(services);
+  ASSERT_EQ(erectAnalysedAutoBottom(ws(), d, kErectTestOutlines, sizes, nullptr, false), kClosureDone);
+  EXPECT_EQ(a->kind4Count, 1);
+  EXPECT_EQ(a->erected, 1);
+  ASSERT_TRUE(a->baseMates[0] && a->baseMates[1]);
+  EXPECT_EQ(a->baseMates[0]->state, 1);
+  Mate* flap = a->flapMates[0];
+  Mate* partner = a->flapMates[2];
+  ASSERT_TRUE(flap && partner);
+  EXPECT_EQ(flap->face, faces[3]);
+  EXPECT_EQ(partner->face, faces[4]);
+  EXPECT_EQ(flap->stageWord, 2);
+  EXPECT_NEAR(partner->anchor.x, flap->anchor.x + 2, 0.005);
+  EXPECT_STREQ(partner->name.data(), flap->name.data());
+  ASSERT_EQ(countFoldGroups(d), 2);
+  EXPECT_EQ(d->foldGroups->next->kind, kFlapMateGroup);
+  EXPECT_EQ(flap->foldGroupLinks[0], d->foldGroups->next);
+}
+
 // A flap whose depth at angle a is a known function, so the clearance angle
 // has a closed form.
 class FormulaProbe final : public FlapDepthProbe {
@@ -301,6 +348,82 @@ TEST(ClosureMeasures, OverlapRatioFrameOffsetAndGroupCount) {
   design->foldGroups = newFoldGroup();
   design->foldGroups->next = newFoldGroup();
   EXPECT_EQ(countFoldGroups(design.get()), 2);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+TEST(ClosureLock, LockValuesFromTheFlapGroupsFoldLines) {
+  // Folds along x = 0 (y 2..6) and y = 0 (x 2..6) meet at X = (0, 0); the
+  // reference point (10, 10) lies sqrt(200) from X.
+  DesignListPtr design{newDesign3D()};
+  ClosureAnalysis* r = design->closureAnalysis = newClosureAnalysis();
+  r->referencePoint = {10, 10};
+  EXPECT_FALSE(computeClosureLockValues(design.get()));  // no flap group yet
+  Fold* a = newFold();
+  Fold* b = newFold();
+  a->start = {0, 2};
+  a->end = {0, 6};
+  b->start = {2, 0};
+  b->end = {6, 0};
+  Face* face = testing::appendNewFace(&design->faces);
+  face->outline = squareChain({1, 1}, 2);  // its middle (2, 2) lies between P and X
+  FoldGroup* group = design->foldGroups = newFoldGroup();
+  group->kind = kFlapMateGroup;
+  group->foldCount = 2;
+  group->folds = {a, b};
+  group->faceCount = 1;
+  group->faces[0] = face;
+  ASSERT_TRUE(computeClosureLockValues(design.get()));
+  EXPECT_NEAR(r->halfLengthRatio[0], 0.14142136, 1e-6);
+  EXPECT_NEAR(r->midpointRatio[0], 0.82462113, 1e-6);
+  EXPECT_NEAR(r->halfLengthRatio[1], 0.14142136, 1e-6);
+  EXPECT_NEAR(r->midpointRatio[1], 0.82462113, 1e-6);
+  // (face middle - X) . u < 0 with u from P towards X: both angles negated.
+  EXPECT_NEAR(r->lockAngles[0], -0.17235059, 1e-6);
+  EXPECT_NEAR(r->lockAngles[1], -0.17235059, 1e-6);
+  engine::freeItemList(&face->outline);
+  freeFold(&a);
+  freeFold(&b);
+}
+
+TEST(FlapDepth, TheDeepestPointBeyondTheReferencePanel) {
+  // The reference panel lies flat at z = 0 with its normal along -z; the
+  // flap's face is placed 2 beyond it and tilted so that its points reach 2
+  // and 3 deep.
+  DesignListPtr design{newDesign3D()};
+  ClosureAnalysis* r = design->closureAnalysis = newClosureAnalysis();
+  Face* panel = testing::appendNewFace(&design->faces);
+  Face* flap = testing::appendNewFace(&design->faces);
+  flap->frame.translation = {0, 0, 2};
+  flap->frame.rotation = {{{1, 0, -0.1f}, {0, 1, 0}, {0.1f, 0, 1}}};  // z falls by 0.1 per unit of x
+  r->panels[2] = panel;
+  Fold* reference = newFold();
+  Fold* flapFold = newFold();
+  reference->start = {0, 0};
+  ClosureFlap& f = r->flaps[1];
+  f.face = flap;
+  f.fold = flapFold;
+  f.referenceFold = reference;
+  f.referencePanel = 2;
+  f.pointSets[0].points[0] = {0, 5};
+  f.pointSets[0].points[1] = {-10, 5};
+  f.pointSets[0].count = 2;
+  ClosureServices services;
+  float setAngle = -1;
+  static float* seen = nullptr;
+  seen = &setAngle;
+  services.setClosureFlapAngle = [](engine::EngineContext*, SceneDesign*, int32_t, float angle) { *seen = angle; };
+  installClosureServices(services);
+  EXPECT_NEAR(measureFlapPenetration(nullptr, design.get(), 1, 1, 0.7f), 3.0f, 1e-5);
+  EXPECT_EQ(setAngle, 0.7f);
+  EXPECT_EQ(measureFlapPenetration(nullptr, design.get(), 0, 1, 0.7f), 0.0f);  // flap 0 has no folds
+  installClosureServices(ClosureServices{});
+  freeFold(&reference);
+  freeFold(&flapFold);
 }
 
 }  // namespace
