@@ -30,7 +30,9 @@
 #include "fold/scene/closure_services.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/fold_utilities.h"
+#include "fold/scene/mate_recording.h"
 #include "fold/scene/mate_queries.h"
+#include "fold/scene/undo_steps.h"
 #include "fold/solver/face_mapping.h"
 #include "fold/solver/placement_passes.h"
 
@@ -365,15 +367,23 @@ int32_t makeClosureMates(engine::EngineContext* workspace, SceneDesign* design, 
   if (a->state == 1) return kClosureDone;
   if (serviceConnectMatePair(workspace, a, b) != 1) return kClosureMissing;
   pairUp(a, b);
+  FoldGroup* group = nullptr;
   if (!design->foldGroups) {
-    FoldGroup* group = makeBaseGroup(design, *r, first, second);
+    group = makeBaseGroup(design, *r, first, second);
     linkGroup(a, group);
     linkGroup(b, group);
-    if (group->foldCount >= 3) {
-      setFoldAngle(workspace, design, group->folds[2], kHalfPi, false);
-      refreshDesignPlacement(workspace, design);
-    }
   }
+  if (StateSnapshot* step = currentUndoStep(workspace)) {
+    if (group && type == kErectRecordGroup)
+      for (int32_t i = 0; i < group->foldCount; ++i) recordFoldState(step, design, group->folds[static_cast<size_t>(i)]);
+    recordMateInSnapshot(workspace, step, a, foundA ? 2 : 0, foundA ? 2 : 3);
+    recordMateInSnapshot(workspace, step, b, foundB ? 2 : 0, foundB ? 2 : 3);
+  }
+  if (group && group->foldCount >= 3) {
+    setFoldAngle(workspace, design, group->folds[2], kHalfPi, false);
+    refreshDesignPlacement(workspace, design);
+  }
+  if (!foundA) recordMateInConfigurations(workspace, design, a);
   if (foundA || foundB) {
     if ((foundA != 0) == (foundB != 0)) return kClosureDone;
     return type == kErectProposal ? kClosurePartial : kClosureMissing;
@@ -475,6 +485,11 @@ int32_t makeFlapMates(engine::EngineContext* workspace, SceneDesign* design, Clo
     appendFoldGroup(group, design);
     linkGroup(a, group);
     linkGroup(b, group);
+    if (StateSnapshot* step = currentUndoStep(workspace)) {
+      recordMateInSnapshot(workspace, step, a, hadA ? 2 : 0, hadA ? 2 : 3);
+      recordMateInSnapshot(workspace, step, b, hadB ? 2 : 0, hadB ? 2 : 3);
+    }
+    if (!hadA) recordMateInConfigurations(workspace, design, a);
   }
   bool labelled = true;
   if (fromOtherWorkspace(workspace, design) && !hadA && !hadB)

@@ -181,7 +181,8 @@ int32_t makeMateLabels(engine::EngineContext* sceneWorkspace, LabelWorkspace& ta
     result = 0;
   }
   appendReference(first, firstRef);
-  appendReference(second, secondRef);
+  appendReference(second, !deferred && target.resolveHardwareReference ? target.resolveHardwareReference(secondRef)
+                                                                         : secondRef);
   return result;
 }
 
@@ -222,7 +223,8 @@ int32_t makeFlapLabel(engine::EngineContext* sceneWorkspace, LabelWorkspace& tar
     result = 0;
   }
   appendReference(mate, firstRef);
-  appendReference(partner, secondRef);
+  appendReference(partner, !deferred && target.resolveHardwareReference ? target.resolveHardwareReference(secondRef)
+                                                                          : secondRef);
   return result;
 }
 

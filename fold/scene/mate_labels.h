@@ -97,6 +97,10 @@ struct LabelWorkspace {
       placeBetweenLines;
   // Opens the workspace's undo group (once per operation).
   std::function<void()> beginUndo;
+  // The reference of the hardware section inside the group a reference
+  // names, when it holds one (resolveHardwareLabelRef); the second label's
+  // reference goes through it when given.
+  std::function<std::string(const std::string&)> resolveHardwareReference;
   // Runs one command line; true when it ended with a blank status.
   std::function<bool(std::string_view line)> run;
   bool changed = false;  // set once a command ran in it

@@ -18,6 +18,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/scene/closure_services.h"
+#include "fold/scene/undo_steps.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -148,6 +149,8 @@ class BaseMates : public testing::SceneFixture {
 };
 
 TEST_F(BaseMates, MissingMatesAreMadeMirroredAndConnected) {
+  StateSnapshot* step = beginUndoStep(&scene(), kUndoRecording);
+  ASSERT_NE(step, nullptr);
   ASSERT_EQ(makeClosureMates(ws(), design, 1, kErectTestOutlines, sizes, nullptr), kClosureDone);
   Mate* a = r->baseMates[0];
   Mate* b = r->baseMates[1];
@@ -175,6 +178,8 @@ TEST_F(BaseMates, MissingMatesAreMadeMirroredAndConnected) {
   EXPECT_EQ(design->foldGroups->kind, kBaseMateGroup);
   EXPECT_EQ(design->foldGroups->folds[0], foldAt(design, 1));
   EXPECT_EQ(a->foldGroupLinks[0], design->foldGroups);
+  // The made mates are kept in the undo step.
+  EXPECT_NE(step->mateStates, nullptr);
   // A second run finds them and checks them.
   EXPECT_EQ(makeClosureMates(ws(), design, 0, kErectTestOutlines, sizes, nullptr), kClosureDone);
 }
