@@ -1,3 +1,4 @@
+// The closure analysis record: making and freeing it.
 #include "fold/model/closure_analysis.h"
 
 namespace fold {

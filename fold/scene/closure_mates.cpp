@@ -210,10 +210,10 @@ bool fromOtherWorkspace(engine::EngineContext* workspace, const SceneDesign* des
 // the bound whose value has its sign; a bound kept twice in a row has its
 // value halved, so that both bounds close in. Without a crossing the bound
 // with the smaller depth is the answer.
-float searchClearance(FlapDepthProbe& probe, int32_t stage, float from, float to, float fromValue, float toValue) {
-  float lo = from, hi = to, flo = fromValue, fhi = toValue;
+float searchClearance(FlapDepthProbe& probe, int32_t stage, float clearance, float from, float to, float fromDepth,
+                      float toDepth) {
+  float lo = from, hi = to, flo = fromDepth + clearance, fhi = toDepth + clearance;
   if ((flo > 0.0f) == (fhi > 0.0f)) return flo < fhi ? lo : hi;
-  const float clearance = fromValue - probe.depth(stage, from);
   int kept = 0;  // -1 lo kept last, 1 hi kept last
   for (int step = 0; step < kFlapSearchSteps && std::fabs(hi - lo) > kFlapAngleTolerance; ++step) {
     const double g = double(fhi) / (double(fhi) - flo);
@@ -622,7 +622,7 @@ float solveFlapAngles(FlapDepthProbe& probe, float caliper) {
   const float c = probe.depth(1, 0.0f);
   if (c > 0.0f) {
     const float d = probe.depth(1, kFlapSearchEnd);
-    flapAngle = searchClearance(probe, 1, 0.0f, kFlapSearchEnd, c + clearance, d + clearance);
+    flapAngle = searchClearance(probe, 1, clearance, 0.0f, kFlapSearchEnd, c, d);
   }
   probe.setFlapAngle(flapAngle);
   if (probe.hasFoldAndHinge()) {
@@ -630,7 +630,7 @@ float solveFlapAngles(FlapDepthProbe& probe, float caliper) {
     float hinge = 0.0f;
     if (ch > 0.0f) {
       const float dh = probe.depth(2, kHingeSearchEnd);
-      hinge = searchClearance(probe, 2, kHingeSearchEnd, 0.0f, dh + clearance, ch + clearance);
+      hinge = searchClearance(probe, 2, clearance, kHingeSearchEnd, 0.0f, dh, ch);
     }
     probe.setHingeAngle(hinge);
   }

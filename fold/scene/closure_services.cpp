@@ -1,3 +1,4 @@
+// The installed closure services and their defaults.
 #include "fold/scene/closure_services.h"
 
 #include "fold/model/closure_analysis.h"
