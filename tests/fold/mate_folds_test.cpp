@@ -7,7 +7,9 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/transform.h"
+#include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "fold/scene/closure_services.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -182,6 +184,83 @@ TEST_F(MateFolds, GlueEntriesAreAppendedAtTheEnd) {
   EXPECT_EQ(first.next, &second);
   EXPECT_EQ(second.next, &third);
   EXPECT_EQ(third.next, nullptr);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+// The loop search and the group solve stand in for the solver: the group
+// closing the pair is a kind-2 group of the design's three folds.
+class MateFoldSolve : public testing::SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    scene().keepFoldModels = 1;
+    d = addDesign(4);
+    group = newFoldGroup();
+    group->kind = 2;
+    group->foldCount = 3;
+    for (int i = 0; i < 3; ++i) group->folds[static_cast<size_t>(i)] = foldAt(d, i + 1);
+    d->foldGroups = group;
+    gGroup = group;
+    ClosureServices services;
+    services.closeFoldLoops = [](SceneDesign*, SceneDesign*, Fold* const*, int32_t, FoldGroup** out, int32_t) {
+      out[0] = gGroup;
+      return 1;
+    };
+    services.solveMateFold = [](engine::EngineContext*, FoldGroup* g, Fold* fold, int32_t) {
+      gMoved = fold;
+      for (int i = 0; i < g->foldCount; ++i) g->folds[static_cast<size_t>(i)]->angle = 1.0f;
+      return gSolve;
+    };
+    services.disconnectMate = [](engine::EngineContext*, Mate* m) { m->state = 0; };
+    installClosureServices(services);
+    for (Face* f : {d->faces, d->faces->nextFace->nextFace->nextFace}) {
+      Mate* m = newMate();
+      m->kind = 2;
+      m->design = d;
+      m->face = f;
+      appendMate(d, m);
+      addMateToFace(f, m);
+    }
+    a = d->mates;
+    b = a->nextInDesign;
+    a->partner = b;
+    b->partner = a;
+    a->state = b->state = 1;
+    a->foldEntry = foldAt(d, 1);
+  }
+  void TearDown() override { installClosureServices(ClosureServices{}); }
+  static inline FoldGroup* gGroup = nullptr;
+  static inline Fold* gMoved = nullptr;
+  static inline int32_t gSolve = 1;
+  SceneDesign* d = nullptr;
+  FoldGroup* group = nullptr;
+  Mate* a = nullptr;
+  Mate* b = nullptr;
+};
+
+TEST_F(MateFoldSolve, TheFoldTwoPlacesOnIsFoldedAndAPartialSolveIsTakenBack) {
+  gSolve = 1;
+  EXPECT_EQ(foldMatedFaces(ws(), a, false, 1), kMateFoldDone);
+  EXPECT_EQ(gMoved, group->folds[2]);  // the mate sits on the first fold of the ring
+  EXPECT_EQ(a->foldGroupLinks[0], group);
+  // The folds of the two mated faces left the order; the middle one stays.
+  EXPECT_EQ(d->foldOrder, group->folds[1]);
+  EXPECT_EQ(d->foldOrder->nextInOrder, nullptr);
+
+  for (int i = 0; i < 3; ++i) group->folds[static_cast<size_t>(i)]->angle = 2.5f;
+  gSolve = 2;
+  EXPECT_EQ(foldMatedFaces(ws(), a, false, 1), kMateFoldPartial);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(group->folds[static_cast<size_t>(i)]->angle, 2.5f);
+  EXPECT_EQ(a->state, 0);  // disconnected
+  // Modes 5 and 6 find the group but fold nothing.
+  gMoved = nullptr;
+  EXPECT_EQ(foldMatedFaces(ws(), a, false, 5), kMateFoldDone);
+  EXPECT_EQ(gMoved, nullptr);
 }
 
 }  // namespace
