@@ -9,6 +9,7 @@
 #include "fold/model/closure_analysis.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "fold/scene/design_selection.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -158,6 +159,26 @@ TEST_F(MateQueries, ClosureFaceTestsAndPairMates) {
   r->found = 1;
   r->baseMates[0] = a;
   EXPECT_TRUE(isSingleClosedClosure(d));
+}
+
+TEST_F(MateQueries, SelectedClosuresReadyAndOpen) {
+  SceneDesign* d1 = addDesign(2);
+  SceneDesign* d2 = addDesign(2);
+  setDesignSelection(ws(), d1);  // both
+  EXPECT_EQ(allSelectedClosuresReady(ws()), 0);  // no analysis
+  EXPECT_EQ(allSelectedClosuresOpen(ws()), 0);
+  for (SceneDesign* d : {d1, d2}) {
+    ClosureAnalysis* r = d->closureAnalysis = newClosureAnalysis();
+    r->found = 1;
+    r->baseMates[0] = addMate(d, d->faces, 2, {0.5f, 0.5f});
+    r->baseMates[1] = addMate(d, d->faces->nextFace, 3, {1.5f, 0.5f});
+  }
+  EXPECT_EQ(allSelectedClosuresReady(ws()), 1);
+  EXPECT_EQ(allSelectedClosuresOpen(ws()), 1);  // neither is connected
+  connect(d2->closureAnalysis->baseMates[0], d2->closureAnalysis->baseMates[1]);
+  EXPECT_EQ(allSelectedClosuresOpen(ws()), 0);  // one is closed
+  d1->closureAnalysis->baseMates[1] = nullptr;
+  EXPECT_EQ(allSelectedClosuresReady(ws()), 0);
 }
 
 TEST_F(MateQueries, TheBaseFaceSwitchesToItsClosurePartnerOnly) {
