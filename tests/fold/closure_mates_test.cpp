@@ -257,6 +257,56 @@ TEST_F(BaseMates, AnAnalysedClosureIsErectedWithItsFlapMates) {
   EXPECT_EQ(flap->foldGroupLinks[0], d->foldGroups->next);
 }
 
+TEST_F(BaseMates, AFlapMateIsMadeFromItsPartnersMovedBack) {
+  SceneDesign* d = addDesign(5);
+  for (int n = 1; n <= 4; ++n) {
+    Fold* f = foldAt(d, n);
+    f->start = {float(n), 0};
+    f->end = {float(n), 1};
+  }
+  ClosureAnalysis* a = d->closureAnalysis = newClosureAnalysis();
+  Face* flapFace = d->faces->nextFace->nextFace->nextFace;
+  Face* partnerFace = flapFace->nextFace;
+  a->flaps[1].face = flapFace;
+  a->flaps[1].partnerFace = partnerFace;
+  a->flaps[1].fold = foldAt(d, 3);
+  a->flaps[1].referenceFold = foldAt(d, 4);
+  a->flaps[1].referencePanel = 1;
+  // The partner already has its mate, 2 along from the flap's middle.
+  Mate* b = newMate();
+  b->kind = kClosureDrivenMate;
+  b->design = d;
+  b->face = partnerFace;
+  b->items = squareChain({5.25f, 0.25f}, 0.5f);
+  b->anchor = {5.5f, 0.5f};
+  setMateName(b, "ab2");
+  appendMate(d, b);
+  addMateToFace(partnerFace, b);
+  ClosureServices services = closureServices();
+  services.findMateNearPoint = [](SceneDesign*, Face* face, Point2D) { return face->mates; };
+  installClosureServices(services);
+  ClosureSizes flapSizes;
+  EXPECT_EQ(makeFlapMates(ws(), d, &flapSizes, 1, 0, kErectExistingMates, "ab1", nullptr), kClosureOutlineMismatch);
+  EXPECT_EQ(makeFlapMates(ws(), d, &flapSizes, 1, 0, kErectTestOutlines, "ab1", nullptr), kClosureDone);
+  ASSERT_EQ(makeFlapMates(ws(), d, &flapSizes, 1, 1, kErectTestOutlines, "ab1", nullptr), kClosureDone);
+  Mate* made = a->flapMates[1];
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(a->flapMates[3], b);
+  EXPECT_EQ(made->face, flapFace);
+  EXPECT_EQ(made->kind, kClosureDrivingMate);
+  EXPECT_STREQ(made->name.data(), "ab2");  // the partner's name
+  EXPECT_NEAR(made->anchor.x, 3.5f, 0.005);
+  EXPECT_EQ(made->partner, b);
+  EXPECT_EQ(b->state, 1);
+  // The flap face is 1 x 1: the sizes become 0.21 x 2 x 1 / 4 and 1.05 times that.
+  EXPECT_NEAR(flapSizes.inset, 0.105f, 1e-6);
+  EXPECT_NEAR(flapSizes.second, 0.11025f, 1e-6);
+  ASSERT_EQ(countFoldGroups(d), 1);
+  EXPECT_EQ(d->foldGroups->kind, kFlapMateGroup);
+  // Checked again, the pair answers.
+  EXPECT_EQ(makeFlapMates(ws(), d, &flapSizes, 1, 0, kErectTestOutlines, "ab1", nullptr), kClosureDone);
+}
+
 // A flap whose depth at angle a is a known function, so the clearance angle
 // has a closed form.
 class FormulaProbe final : public FlapDepthProbe {
