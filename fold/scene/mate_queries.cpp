@@ -37,6 +37,17 @@ bool holds(const std::array<Face*, N>& faces, const Face* face) {
 
 bool isConnected(const Mate* mate) { return mate && mate->state == kMateToPartner && mate->partner; }
 
+// A design whose state word 20 is set is not analysed for closures here;
+// nor one of fewer than ten folds in its folding order.
+constexpr int kClosureCheckedWord = 20;
+constexpr int kClosureFoldMinimum = 9;
+
+int foldOrderLength(const SceneDesign* design) {
+  int count = 0;
+  for (const Fold* f = design->foldOrder; f; f = f->nextInOrder) ++count;
+  return count;
+}
+
 bool hasMates(const SceneDesign* design) { return design->mates != nullptr; }
 
 engine::Frame3D rows(std::array<float, 3> a, std::array<float, 3> b, std::array<float, 3> c) {
@@ -324,9 +335,10 @@ int32_t erectClosureOnMate(engine::EngineContext* workspace, Mate* mate, Mate* o
     return 1;
   mate->state = 0;
   other->state = 0;
-  if (!r->protectedFlag) r->closureCount = 0;
-  // The analysis itself runs above this library; the erection works from
-  // what the design's analysis holds.
+  if (!r->protectedFlag) {
+    r->closureCount = 0;
+    if (foldStackServices().analyseClosures) foldStackServices().analyseClosures(workspace, design);
+  }
   return erectAnalysedAutoBottom(workspace, design, option, ClosureSizes{}, nullptr, false);
 }
 
@@ -373,7 +385,10 @@ int32_t allSelectedClosuresOpen(engine::EngineContext* workspace) {
   if (!scene) return 0;
   bool open = false;
   for (FoldSelectionEntry* e = scene->selectedDesigns; e; e = e->nextGroup) {
-    const SceneDesign* d = e->design;
+    SceneDesign* d = e->design;
+    if (d && !d->closureAnalysis && d->state[kClosureCheckedWord] == 0 && foldOrderLength(d) > kClosureFoldMinimum &&
+        foldStackServices().analyseClosures)
+      foldStackServices().analyseClosures(workspace, d);
     const ClosureAnalysis* r = d ? d->closureAnalysis : nullptr;
     bool isOpen = r && r->found && !isConnected(r->baseMates[0]);
     if (isOpen && d->closureData)

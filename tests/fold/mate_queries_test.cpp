@@ -9,6 +9,7 @@
 #include "fold/model/closure_analysis.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "fold/model/record_lists.h"
 #include "fold/scene/design_selection.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -159,6 +160,20 @@ TEST_F(MateQueries, ClosureFaceTestsAndPairMates) {
   r->found = 1;
   r->baseMates[0] = a;
   EXPECT_TRUE(isSingleClosedClosure(d));
+
+  // Erecting on the pair: an erected closure is left as it is; otherwise
+  // both mates are undone and the closure erected again from its analysis
+  // (which has no state here, so nothing is erected).
+  r->closureCount = 2;
+  d->closureData = newBlock<ClosureData>();
+  d->closureData->erectFlag = 1;
+  EXPECT_EQ(erectClosureOnMate(ws(), a, b, 1), 1);
+  EXPECT_EQ(a->state, 1);
+  d->closureData->erectFlag = 0;
+  EXPECT_EQ(erectClosureOnMate(ws(), a, b, 1), 0);
+  EXPECT_EQ(a->state, 0);
+  EXPECT_EQ(b->state, 0);
+  EXPECT_EQ(r->closureCount, 0);
 }
 
 TEST_F(MateQueries, SelectedClosuresReadyAndOpen) {
