@@ -414,13 +414,11 @@ int32_t makeFlapMates(engine::EngineContext* workspace, SceneDesign* design, Clo
   Mate* a = serviceFindMateNearPoint(design, f.face, p);
   Mate* b = serviceFindMateNearPoint(design, f.partnerFace, q);
   const bool hadA = a != nullptr, hadB = b != nullptr;
-  int32_t result = kClosureDone;
   if (a && b) {
-    result = checkClosureMatePair(design, a, b, t);
-    if (result > kClosurePartial || mode == 0) return result;
+    const int32_t check = checkClosureMatePair(design, a, b, t);
+    if (check > kClosurePartial || mode == 0) return check;
   } else if (a || b) {
     if (mode == 0) return type == kErectExistingMates ? kClosureOutlineMismatch : kClosureDone;
-    result = kClosureNothing;
   } else if (mode == 0) {
     return kClosureDone;
   }
@@ -495,7 +493,6 @@ int32_t makeFlapMates(engine::EngineContext* workspace, SceneDesign* design, Clo
   if (fromOtherWorkspace(workspace, design) && !hadA && !hadB)
     labelled = serviceLabelMatePair(workspace, design, a, b) == 1;
   if ((hadA == hadB) && labelled) return kClosureDone;
-  (void)result;
   return fromOtherWorkspace(workspace, design) ? kClosureMissing : kClosureDone;
 }
 

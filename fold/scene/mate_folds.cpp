@@ -101,8 +101,9 @@ bool connectedPartnerOn(const Face* face, const Fold* fold) {
   return false;
 }
 
-// Step 4 of the fold: the folds of the design's folding order that touch the
-// face go to list A, those paired with a fold touching it are only taken out.
+// Before mated faces are folded: the folds of the design's folding order
+// that touch the face go to list A, those paired with a fold touching it are
+// only taken out.
 void takeOutTouchingFolds(SceneDesign* design, const Face* face, std::vector<Fold*>* listA) {
   std::vector<Fold*> order;
   for (Fold* f = design->foldOrder; f; f = f->nextInOrder) order.push_back(f);

@@ -329,7 +329,6 @@ class FormulaProbe final : public FlapDepthProbe {
 TEST(FlapAngles, TheFlapClearsItsNeighbourByTheClearance) {
   // Caliper 0.4: clearance k = 0.5; the angle solves depth(a) = -k.
   const float caliper = 0.4f;
-  const double k = 0.5;
   struct Case {
     const char* what;
     double (*flap)(double);
@@ -350,7 +349,6 @@ TEST(FlapAngles, TheFlapClearsItsNeighbourByTheClearance) {
     EXPECT_EQ(probe.flapAngle, angle) << c.what;
     EXPECT_EQ(probe.hingeAngle, -1.0f) << c.what;
   }
-  (void)k;
 }
 
 TEST(FlapAngles, TheHingeIsSolvedOnItsOwnRange) {
