@@ -130,6 +130,11 @@ void C3DView::OnInitialUpdate() {
   engine::engineInitSceneView(workspace, GetPlotContext(), area->width, area->height);
 }
 
+void C3DView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+  CQNView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+  SetSelectionMode(k3DSelectionMode);
+}
+
 bool C3DView::PrepareDisplay() {
   engine::EngineContext* workspace = GetWorkspace();
   engine::EngineView* view = GetPlotContext();

@@ -42,7 +42,9 @@ inline constexpr float kSameCameraTolerance = 0.005f;
 // background colour (0x00BBGGRR). An entry whose field of view is 0 is
 // empty.
 struct CameraHistoryEntry {
-  engine::Camera camera{};
+  CameraHistoryEntry() { camera.fieldOfView = 0.0f; }
+  CameraHistoryEntry(const engine::Camera& kept, uint32_t background) : camera(kept), backgroundColour(background) {}
+  engine::Camera camera;
   uint32_t backgroundColour = 0;
   bool empty() const { return camera.fieldOfView == 0.0f; }
 };
@@ -106,6 +108,8 @@ class C3DView : public CQNView {
   // The common view's first update, then the camera fitted to the client
   // area (perspective amount 0.5, the standard margin, the angles saved).
   void OnInitialUpdate() override;
+  // The common view's activation; the 3D view keeps its selection mode.
+  void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
   // Enters ":FOLDED" (a failure shows the engine error and answers false)
   // and puts the scene's background mode back to 0.
   bool PrepareDisplay() override;
