@@ -202,8 +202,16 @@ TEST_F(ThreeDViewTest, TheViewPaintsTheFoldedCartonInTheMiddleOfTheWindow) {
   CRect client;
   view->GetClientRect(&client);
   ASSERT_GT(client.Width(), 100);
+  // Fitted for another size, the camera is fitted again to the window's
+  // while its fit is pending, and left alone once something else moved it.
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  const engine::Camera fitted = camera;
+  camera.pictureWidth = 50;
+  camera.distance *= 3.0f;
   pal::RasterDc dc(client.Width(), client.Height(), kWhite);
   view->OnDraw(&dc);
+  EXPECT_EQ(camera.pictureWidth, client.Width());
+  EXPECT_LT(camera.distance, 1.5f * fitted.distance);
   int inked = 0;
   for (int y = 0; y < client.Height(); ++y)
     for (int x = 0; x < client.Width(); ++x)
@@ -212,6 +220,11 @@ TEST_F(ThreeDViewTest, TheViewPaintsTheFoldedCartonInTheMiddleOfTheWindow) {
   EXPECT_NE(dc.GetPixel(client.Width() / 2, client.Height() / 2) & 0xFFFFFF, kWhite);
   for (const auto& [x, y] : {std::pair{1, 1}, {client.Width() - 2, 1}, {1, client.Height() - 2}})
     EXPECT_EQ(dc.GetPixel(x, y) & 0xFFFFFF, kWhite) << x << "," << y;
+  view->GetPlotContext()->view3d.zoomFlag = 0;
+  camera.pictureWidth = 50;
+  camera.distance = 5.0f * fitted.distance;
+  view->OnDraw(&dc);
+  EXPECT_EQ(camera.distance, 5.0f * fitted.distance);
 }
 
 TEST_F(ThreeDViewTest, AFailedSceneRebuildRefusesTheOpen) {
