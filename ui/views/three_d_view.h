@@ -130,7 +130,8 @@ class C3DView : public CQNView {
   // The final-picture flag of every 3D view of the document.
   void SetFinalPictureFlag(int16_t value);
   int16_t FinalPictureFlag() const { return finalPicture_; }
-  // Asks every view of the document to show the wait cursor while it paints.
+  // Asks every view of the document to show the wait cursor while it paints
+  // (bit 0x1000 of the tool flag, kept by a view's tool manager).
   void RequestPaintWaitCursor();
 
   // ---- camera history ----

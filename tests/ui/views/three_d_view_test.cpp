@@ -19,6 +19,7 @@
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/session/engine_globals.h"
 #include "fold/model/fold.h"
@@ -42,6 +43,8 @@
 #include "testkit/sample_designs.h"
 #include "testkit/scratch_folder.h"
 #include "ui/app/main_frame.h"
+#include "ui/app/qn_app.h"
+#include "ui/app/ui_helpers.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/document_open.h"
 #include "ui/documents/three_d_doc.h"
@@ -104,7 +107,8 @@ struct ThreeDViewTest : pal_test::App {
     engine::SceneOperations operations;
     operations.restoreFoldedState = &foldSampleCarton;
     engine::installSceneOperations(operations);
-    app = std::make_unique<CWinAppEx>();
+    app = std::make_unique<CQNApp>();
+    (void)views::SetViewValue(*GetCadApp(), views::kCameraHistorySizeValue, 4.0f);
     frame = new CMainFrame;
     if (!frame->LoadFrame(112, WS_OVERLAPPEDWINDOW)) {
       frame = nullptr;  // the failed frame deleted itself
@@ -225,6 +229,56 @@ TEST_F(ThreeDViewTest, TheViewPaintsTheFoldedCartonInTheMiddleOfTheWindow) {
   camera.distance = 5.0f * fitted.distance;
   view->OnDraw(&dc);
   EXPECT_EQ(camera.distance, 5.0f * fitted.distance);
+}
+
+// Back brings the earlier camera's place and angles and keeps the rest;
+// forward brings the whole later record with its background colour.
+TEST_F(ThreeDViewTest, TheViewWalksItsCameraHistory) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  view->PushCameraToHistory();
+  const engine::Camera first = camera;
+  camera.azimuth += 0.5f;
+  camera.distance *= 2.0f;
+  camera.target.x += 10.0f;
+  camera.backgroundColour = 0x203040;
+  engine::updateCameraEye(&camera);
+  view->EnsureCameraInHistory();
+  view->EnsureCameraInHistory();
+  EXPECT_EQ(view->CountHistoryEntries(), 2);
+  const engine::Camera second = camera;
+
+  view->HistoryBack();
+  EXPECT_FLOAT_EQ(camera.distance, first.distance);
+  EXPECT_FLOAT_EQ(camera.azimuth, first.azimuth);
+  EXPECT_FLOAT_EQ(camera.target.x, first.target.x);
+  EXPECT_NEAR(camera.eye.x, first.eye.x, 1e-3);
+  EXPECT_EQ(camera.backgroundColour, 0x203040u);
+  EXPECT_NEAR(view->GetPlotContext()->view3d.savedAngles[0], first.azimuth, 1e-5);
+  EXPECT_EQ(view->FindCameraInHistory(camera), 0);
+
+  camera.backgroundColour = 0xFFFFFF;
+  view->HistoryForward();
+  EXPECT_FLOAT_EQ(camera.distance, second.distance);
+  EXPECT_FLOAT_EQ(camera.target.x, second.target.x);
+  EXPECT_EQ(camera.backgroundColour, 0x203040u);
+}
+
+// The cached pictures of the document's views go when the scene changes;
+// without any there is nothing to redraw.
+TEST_F(ThreeDViewTest, DiscardingTheCachesFreesTheCachedPicturesAndTheDragOutline) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  scene->dragElements = engine::makeLine({0, 0}, {1, 1});
+  view->InputArea()->cachedItems = engine::makeLine({0, 0}, {2, 2});
+  EXPECT_TRUE(view->DiscardViewCaches());
+  EXPECT_EQ(view->InputArea()->cachedItems, nullptr);
+  EXPECT_EQ(scene->dragElements, nullptr);
+  EXPECT_FALSE(view->DiscardViewCaches());
+  view->SetFinalPictureFlag(0);
+  EXPECT_EQ(view->FinalPictureFlag(), 0);
 }
 
 TEST_F(ThreeDViewTest, AFailedSceneRebuildRefusesTheOpen) {
