@@ -76,7 +76,7 @@ void faceSection(DesignWriter& d, int face, const std::vector<std::array<float, 
 
 }  // namespace
 
-std::vector<std::uint8_t> writeSampleFoldedCarton() {
+std::vector<std::uint8_t> writeSampleFoldedCarton(std::vector<SectionSpec> more, const std::string& units) {
   constexpr float kRightAngle = 1.5707964f;
   DesignWriter d("CARTON");
   d.open("FOLDED", 200);
@@ -127,8 +127,9 @@ std::vector<std::uint8_t> writeSampleFoldedCarton() {
 
   std::vector<SectionSpec> sections = d.sections();
   sections.push_back(variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f),
-                                       textVariable("UNI$", "M")}));
+                                       textVariable("UNI$", units)}));
   sections.push_back(sceneSection(scene).spec());
+  for (SectionSpec& section : more) sections.push_back(std::move(section));
   return writeWorkspace(std::move(sections), kCurrentKind, static_cast<std::int16_t>(scene.version));
 }
 
