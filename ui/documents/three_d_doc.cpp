@@ -61,7 +61,7 @@ std::string SceneUnitsText(double factor) { return factor - 1.0 < kMetricToleran
 void C3DDoc::Serialize(CArchive& ar) {
   if (!ar.IsLoading()) {
     // The scene's fold state goes into the variables the file keeps.
-    engine::isavefoldvars(&workspace, GetPlotContext());
+    engine::isavefoldvars(&workspace, GetPlotContext(), true);
     (void)engine::engineSetStringVariable(&workspace, "UNI$", SceneUnitsText(workspace.unitFactor));
   }
   CQNDoc::Serialize(ar);
