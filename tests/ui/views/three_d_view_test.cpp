@@ -22,7 +22,9 @@
 #include "engine/session/engine_globals.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/scene3d.h"
+#include "render/state/scene_drawing.h"
 #include "render/textures/textures.h"
+#include "engine/context/scene_pictures.h"
 #include "fold/scene/scene_services.h"
 #include "frontend/app_entries.h"
 #include "pal/gl/wgl.h"
@@ -43,6 +45,10 @@
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
 #include "ui/views/three_d_view.h"
+
+// After the engine headers: Qt defines "slots".
+#include <QColor>
+#include <QImage>
 
 namespace views_test {
 namespace {
@@ -79,6 +85,7 @@ struct ThreeDViewTest : pal_test::App {
                           (folder / "registry-overlay.json").string());
     fold::installFoldSceneOperations();
     render::installDisplayReleaseServices();
+    engine::installScenePictureRenderer(&render::renderScenePictureEntry);
     app = std::make_unique<CQNApp>();
     (void)views::SetViewValue(*GetCadApp(), views::kCameraHistorySizeValue, 4.0f);
     frame = new CMainFrame;
@@ -102,6 +109,7 @@ struct ThreeDViewTest : pal_test::App {
     pal_test::pump();
     app.reset();
     engine::installSceneOperations(engine::SceneOperations{});
+    engine::installScenePictureRenderer(nullptr);
     engine::clearCommandHandlers();
     std::filesystem::remove_all(folder);
     pal_test::App::TearDown();
@@ -238,6 +246,26 @@ TEST_F(ThreeDViewTest, DiscardingTheCachesFreesTheCachedPicturesAndTheDragOutlin
   EXPECT_FALSE(view->DiscardViewCaches());
   view->SetFinalPictureFlag(0);
   EXPECT_EQ(view->FinalPictureFlag(), 0);
+}
+
+// The scene as the view shows it goes into a picture file of the size asked.
+TEST_F(ThreeDViewTest, APictureOfTheSceneIsSavedAtTheSizeAsked) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  view->GetPlotContext()->view3d.camera.backgroundColour = kGround;
+  auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  const std::string path = (folder / "scene.jpg").string();
+  EXPECT_EQ(doc->SavePicture("ignored", path, 160, 120), 0);
+  QImage picture(QString::fromStdString(path));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.width(), 160);
+  EXPECT_EQ(picture.height(), 120);
+  // The ground at a corner, the carton in the middle.
+  const QColor corner = picture.pixelColor(1, 1), middle = picture.pixelColor(80, 60);
+  EXPECT_NEAR(corner.red(), 0x10, 12);
+  EXPECT_NEAR(corner.blue(), 0x40, 12);
+  EXPECT_GT(middle.red() + middle.green() + middle.blue(), corner.red() + corner.green() + corner.blue() + 60);
 }
 
 TEST_F(ThreeDViewTest, AFailedSceneRebuildRefusesTheOpen) {
