@@ -268,6 +268,27 @@ TEST_F(ThreeDViewTest, APictureOfTheSceneIsSavedAtTheSizeAsked) {
   EXPECT_GT(middle.red() + middle.green() + middle.blue(), corner.red() + corner.green() + corner.blue() + 60);
 }
 
+// Nothing is written: Save answers 0 (telling a read-only document so),
+// Save As leaves the file as it was.
+TEST_F(ThreeDViewTest, SavingWritesNothing) {
+  setString(18497, "The file is read-only and cannot be saved.");
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  const auto before = std::filesystem::last_write_time(folder / "CARTON.X3Q");
+  doc->readOnly = 0;
+  EXPECT_EQ(doc->SaveDocument(), 0);
+  doc->readOnly = 1;
+  {
+    pal_test::ModalScript script;
+    script.expectMessageBox("read-only", IDOK);
+    EXPECT_EQ(doc->SaveDocument(), 0);
+  }
+  EXPECT_TRUE(doc->OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(std::filesystem::last_write_time(folder / "CARTON.X3Q"), before);
+  EXPECT_EQ(std::filesystem::file_size(folder / "CARTON.X3Q"), testkit::writeSampleFoldedCarton().size());
+}
+
 TEST_F(ThreeDViewTest, AFailedSceneRebuildRefusesTheOpen) {
   engine::installSceneOperations(engine::SceneOperations{});  // nothing rebuilds the scene
   pal_test::ModalScript script;
