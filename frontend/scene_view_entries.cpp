@@ -47,13 +47,6 @@ Result withCamera(const EntryForm& form, EngineContext* workspace, EngineView* v
   });
 }
 
-// Saves the camera's angles with the view and ends a bitmap drag.
-void saveCameraAngles(Scene3D* scene, View3DSettings& settings) {
-  const Camera& camera = settings.camera;
-  settings.savedAngles = {camera.azimuth, camera.elevation, camera.roll};
-  scene->render.bitmapDragActive = false;
-}
-
 bool validLight(const Scene3D* scene, int32_t light) { return light >= 0 && light < scene->lightCount; }
 
 void endBitmapDrag(Scene3D* scene) {
@@ -109,7 +102,7 @@ void setViewRoll(EngineContext* workspace, EngineView* view, float degrees) {
   View3DSettings& settings = view->view3d;
   settings.camera.roll = degrees * kRadiansPerDegree;
   updateCameraMatrix(&settings.camera);
-  saveCameraAngles(scene, settings);
+  render::saveCameraAngles(workspace, view);
   settings.zoom.dragReference = -1;
 }
 
