@@ -185,6 +185,8 @@ void C3DView::ResetSelection(int redraw) {
   engine::EngineContext* workspace = GetWorkspace();
   engine::engineClearHighlightedFolds(workspace, GetPlotContext());
   engine::engineFreeFoldSelection(workspace);
+  engine::engineClearBendSelection(workspace);
+  engine::engineClearHardwareSelection(workspace);
   if (redraw) UpdateAllViews(nullptr, 0, nullptr);
 }
 

@@ -118,8 +118,8 @@ class C3DView : public CQNView {
   bool WantsScrollBars() override { return false; }
   // The common view's options, a blank and "sec :FOLDED".
   void GetPlotOptions(std::string& options, std::string& styleName) override;
-  // Clears the scene's selections (highlighted folds, fold selection); with
-  // redraw asked the views are updated.
+  // Clears the scene's selections (highlighted folds, the fold, design and
+  // hardware selections); with redraw asked the views are updated.
   void ResetSelection(int redraw) override;
 
   // ---- caches and redraw marks ----

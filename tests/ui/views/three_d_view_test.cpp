@@ -21,6 +21,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/session/engine_globals.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/design_selection.h"
 #include "fold/scene/scene3d.h"
 #include "render/state/scene_drawing.h"
 #include "render/textures/textures.h"
@@ -234,7 +235,7 @@ TEST_F(ThreeDViewTest, TheViewWalksItsCameraHistory) {
 
 // The cached pictures of the document's views go when the scene changes;
 // without any there is nothing to redraw.
-TEST_F(ThreeDViewTest, DiscardingTheCachesFreesTheCachedPicturesAndTheDragOutline) {
+TEST_F(ThreeDViewTest, DiscardingTheCachesAndClearingTheSelection) {
   views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
   ASSERT_NE(view, nullptr);
   fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
@@ -246,6 +247,15 @@ TEST_F(ThreeDViewTest, DiscardingTheCachesFreesTheCachedPicturesAndTheDragOutlin
   EXPECT_FALSE(view->DiscardViewCaches());
   view->SetFinalPictureFlag(0);
   EXPECT_EQ(view->FinalPictureFlag(), 0);
+  // Clearing the selection empties the design, fold and hardware selections.
+  fold::setDesignSelection(view->GetWorkspace(), scene->designs);
+  ASSERT_NE(scene->selectedDesigns, nullptr);
+  scene->toolFoldSelection = {1, 2};
+  scene->hardwareSelection.resize(1);
+  view->ResetSelection(1);
+  EXPECT_EQ(scene->selectedDesigns, nullptr);
+  EXPECT_TRUE(scene->toolFoldSelection.empty());
+  EXPECT_TRUE(scene->hardwareSelection.empty());
 }
 
 // The scene as the view shows it goes into a picture file of the size asked.
