@@ -53,6 +53,7 @@
 #include "engine/workspace_commands/restore_command.h"
 #include "engine/workspace_commands/system_commands.h"
 #include "engine/workspace_commands/tiff_read_command.h"
+#include "fold/scene/scene_services.h"
 #include "frontend/command_runner.h"
 #include "pal/display.h"
 #include "pal/message_box.h"
@@ -126,6 +127,7 @@ void initEngine() {
   installUndoCommandHandlers();
   installProgramCommandHandlers();
   render::installDisplayReleaseServices();
+  fold::installFoldSceneOperations();
   installScenePictureRenderer(&render::renderScenePictureEntry);
   resetUndoPools();
   installStrokeFontReader();
