@@ -1,0 +1,326 @@
+// Camera operations without drawing: angles read back from a view frame,
+// zooming at a window point, snapping to the axis views, the light-bulb
+// marker, projected lines, and the fit of the scene into a camera's picture
+// (fit box, screen scale, fitting and squaring the view up). Expected values
+// come from the camera conventions worked by hand: azimuth 0 and elevation 0
+// look along +y, a parallel camera of 200 x 200 pixels with a distance of
+// 100 / tan(fov / 2) shows one unit as one pixel.
+#include "render/camera/camera_fit.h"
+#include "render/camera/camera_operations.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/base/item.h"
+#include "engine/context/camera.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/scene3d.h"
+#include "render/camera/projection.h"
+#include "tests/render/mesh_fixture.h"
+
+namespace render {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kFov = 0.5f;
+
+// The parallel camera of one pixel per unit at the target (0, 0, 0).
+engine::Camera unitCamera() {
+  engine::Camera camera;
+  camera.pictureWidth = 200;
+  camera.pictureHeight = 200;
+  camera.perspectiveOn = 0;
+  camera.azimuth = 0.0f;
+  camera.elevation = 0.0f;
+  camera.roll = 0.0f;
+  camera.fieldOfView = kFov;
+  camera.distance = 100.0f / std::tan(kFov / 2.0f);
+  engine::updateCameraEye(&camera);
+  engine::updateCameraMatrix(&camera);
+  return camera;
+}
+
+TEST(CameraAngles, ReadBackFromTheFrame) {
+  struct Case {
+    float azimuth, elevation, roll;
+  };
+  // Round trips through the view frame, and the two special frames.
+  for (const Case c : {Case{0, 0, 0}, Case{0.7f, 0.3f, 0.2f}, Case{-2.5f, -0.9f, -1.1f}, Case{3.0f, 1.2f, 0.0f}}) {
+    engine::Camera camera = unitCamera();
+    camera.azimuth = c.azimuth;
+    camera.elevation = c.elevation;
+    camera.roll = c.roll;
+    engine::updateCameraMatrix(&camera);
+    camera.azimuth = camera.elevation = camera.roll = 9.0f;
+    cameraAnglesFromFrame(&camera);
+    EXPECT_NEAR(camera.azimuth, c.azimuth, 1e-5f);
+    EXPECT_NEAR(camera.elevation, c.elevation, 1e-5f);
+    EXPECT_NEAR(camera.roll, c.roll, 1e-5f);
+  }
+  engine::Camera identity;
+  setIdentity3D(&identity.viewFrame);
+  cameraAnglesFromFrame(&identity);
+  EXPECT_EQ(identity.azimuth, 0.0f);
+  EXPECT_EQ(identity.elevation, 0.0f);
+  EXPECT_EQ(identity.roll, 0.0f);
+  // Looking straight down: world z goes to view -y.
+  engine::Camera down;
+  down.viewFrame.rotation = {{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}};
+  cameraAnglesFromFrame(&down);
+  EXPECT_NEAR(down.elevation, kPi / 2, 1e-6f);
+  EXPECT_EQ(down.roll, 0.0f);
+  EXPECT_NEAR(down.azimuth, 0.0f, 1e-6f);
+}
+
+TEST(ZoomCameraAt, TheCentreKeepsTheDirectionAndNarrowsTheView) {
+  for (int16_t perspective : {0, 1}) {
+    engine::Camera camera = unitCamera();
+    camera.perspectiveOn = perspective;
+    camera.azimuth = 0.4f;
+    camera.elevation = 0.2f;
+    engine::updateCameraEye(&camera);
+    engine::updateCameraMatrix(&camera);
+    engine::Camera zoomed = camera;
+    zoomCameraAt(camera, 100.0f, 100.0f, 2.0f, &zoomed);
+    EXPECT_NEAR(std::tan(zoomed.fieldOfView / 2), std::tan(kFov / 2) / 2, 1e-6f);
+    EXPECT_NEAR(zoomed.azimuth, 0.4f, 1e-5f);
+    EXPECT_NEAR(zoomed.elevation, 0.2f, 1e-5f);
+    EXPECT_NEAR(zoomed.target.x, camera.target.x, 0.005f);
+    EXPECT_NEAR(zoomed.target.y, camera.target.y, 0.005f);
+    EXPECT_NEAR(zoomed.target.z, camera.target.z, 0.005f);
+  }
+}
+
+TEST(ZoomCameraAt, ThePointClickedComesToTheCentre) {
+  // A parallel camera: the point 30 units right and 20 up shows at (130, 80).
+  engine::Camera camera = unitCamera();
+  engine::Camera zoomed = camera;
+  zoomCameraAt(camera, 130.0f, 80.0f, 3.0f, &zoomed);
+  EXPECT_NEAR(zoomed.target.x, 30.0f, 0.005f);
+  EXPECT_NEAR(zoomed.target.z, 20.0f, 0.005f);
+  float x = 0, y = 0;
+  projectToScreen(zoomed, nullptr, {30, 0, 20}, &x, &y);
+  EXPECT_NEAR(x, 100.0f, 0.005f);
+  EXPECT_NEAR(y, 100.0f, 0.005f);
+  // Three times as large: a point one unit further right lies 3 pixels over.
+  projectToScreen(zoomed, nullptr, {31, 0, 20}, &x, &y);
+  EXPECT_NEAR(x, 103.0f, 0.005f);
+
+  // A perspective camera turns towards the point: the point of the target
+  // plane under (150, 100) lies on the new line of sight.
+  engine::Camera eye = unitCamera();
+  eye.perspectiveOn = 1;
+  engine::updateCameraMatrix(&eye);
+  engine::Camera turned = eye;
+  zoomCameraAt(eye, 150.0f, 100.0f, 1.0f, &turned);
+  // At depth d the half picture is d tan(fov / 2): 50 pixels off centre is
+  // a quarter of the width, x = d tan(fov / 2) / 2.
+  const float d = eye.distance;
+  const engine::Point3D under{d * std::tan(kFov / 2) / 2, 0, 0};
+  projectToScreen(turned, nullptr, under, &x, &y);
+  EXPECT_NEAR(x, 100.0f, 0.01f);
+  EXPECT_NEAR(y, 100.0f, 0.01f);
+}
+
+TEST(SnapFrameToAxes, RowsBecomeSignedAxes) {
+  engine::Frame3D frame;
+  const float c = std::cos(0.3f), s = std::sin(0.3f);
+  // A turn of 0.3 about z, then mirrored into the nearest axis frame.
+  frame.rotation = {{{0.1f, -c, s * 0.2f}, {c, 0.1f, 0.2f}, {0.0f, 0.2f, 0.98f}}};
+  frame.translation = {1, 2, 3};
+  snapFrameToAxes(&frame);
+  const engine::Rotation3D expected{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
+  EXPECT_EQ(frame.rotation, expected);
+  EXPECT_EQ(frame.translation.z, 3.0f);
+}
+
+TEST(LightBulbMesh, RingsAndPoles) {
+  std::array<engine::Point3D, kLightBulbPoints> positions{}, normals{};
+  makeLightBulbMesh({10, 20, 30}, 47.1f, false, &positions, &normals);  // twice the profile's size
+  EXPECT_NEAR(positions[432].z, 30 + 2 * 23.5472f, 1e-3f);
+  EXPECT_EQ(positions[432].x, 10.0f);
+  EXPECT_EQ(normals[432].z, 1.0f);
+  EXPECT_NEAR(positions[433].z, 30 - 2 * 55.1654f, 1e-3f);
+  EXPECT_EQ(normals[433].z, -1.0f);
+  // Ring 6 (points 120..143) is the bulb's equator: radius 23.5472 x 2.
+  EXPECT_NEAR(positions[120].x, 10 + 2 * 23.5472f, 1e-3f);
+  EXPECT_NEAR(positions[120].z, 30.0f, 1e-4f);
+  EXPECT_NEAR(positions[126].y, 20 + 2 * 23.5472f, 1e-3f);  // a quarter turn on
+  // Its normal points straight out: from (23.5472, 0) to (25.5472, 0).
+  EXPECT_NEAR(normals[120].x, 1.0f, 1e-6f);
+  EXPECT_NEAR(normals[120].z, 0.0f, 1e-6f);
+  std::array<engine::Point3D, kLightBulbPoints> outline{}, unused{};
+  makeLightBulbMesh({0, 0, 0}, 23.55f, true, &outline, &unused);
+  EXPECT_NEAR(outline[432].z, 25.5472f, 1e-4f);
+}
+
+TEST(ProjectedLine, WindowPointsOfLineType208) {
+  const engine::Camera camera = unitCamera();
+  engine::Item* list = nullptr;
+  addProjectedLine(camera, {0, 0, 0}, {10, 0, 5}, false, &list);
+  addProjectedLine(camera, {0, 0, 0}, {10, 0, 5}, true, &list);
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->next, nullptr);
+  const engine::Point2D a = engine::itemStartPointValue(list), b = engine::lineEndPointValue(list);
+  EXPECT_EQ(list->typeCode, 208);
+  EXPECT_NEAR(a.x, 100, 1e-3f);
+  EXPECT_NEAR(a.y, 100, 1e-3f);
+  EXPECT_NEAR(b.x, 110, 1e-3f);
+  EXPECT_NEAR(b.y, 95, 1e-3f);
+  EXPECT_NEAR(engine::lineEndPointValue(list->next).y, -95, 1e-3f);
+  engine::freeItemList(&list);
+}
+
+// A scene of designs holding solid models (the models are the test's).
+class FitScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fold::installSceneDesignServices();
+    engine::constructWorkspace(&ws);
+    fold::newScene3D(&ws.scene3d);
+    scene = fold::sceneOf(ws.scene3d);
+  }
+  void TearDown() override {
+    engine::freeScene3D(&ws.scene3d);
+    for (fold::SolidModel*& model : models) fold::freeSolidModel(&model);
+    engine::releaseWorkspace(&ws);
+  }
+  // A design showing the box from low to high as a solid model.
+  fold::SceneDesign* addBox(engine::Point3D low, engine::Point3D high) {
+    fold::Mesh* mesh = render_test::makeMesh(
+        {{low.x, low.y, low.z}, {high.x, low.y, low.z}, {high.x, high.y, low.z}, {low.x, high.y, low.z},
+         {low.x, low.y, high.z}, {high.x, low.y, high.z}, {high.x, high.y, high.z}, {low.x, high.y, high.z}},
+        {{0, 1, 2, 3}});
+    models.push_back(render_test::makeModel({mesh}));
+    fold::SceneDesign* design = fold::newDesign3D();
+    design->solidModel = models.back();
+    fold::appendSceneDesign(&ws, design);
+    return design;
+  }
+  engine::EngineContext ws;
+  fold::Scene3D* scene = nullptr;
+  std::vector<fold::SolidModel*> models;
+};
+
+TEST_F(FitScene, TheFitBoxHoldsTheVisibleDesigns) {
+  fold::SceneDesign* near = addBox({-10, -5, -20}, {30, 5, 40});
+  fold::SceneDesign* far = addBox({100, 0, 0}, {110, 1, 1});
+  const engine::Camera camera = unitCamera();
+  engine::BoundingBox box;
+  float nearest = 0;
+  std::array<float, 4> depths{};
+  fitCameraDistance(&ws, camera, 1, &box, &nearest, &depths);
+  EXPECT_NEAR(box.xmin, -10, 1e-3f);
+  EXPECT_NEAR(box.xmax, 110, 1e-3f);
+  EXPECT_NEAR(box.ymin, -20, 1e-3f);
+  EXPECT_NEAR(box.ymax, 40, 1e-3f);
+  EXPECT_NEAR(nearest, camera.distance - 5, 1e-2f);
+  // One visible design among ghosted ones: only that one.
+  far->ghosted = 1;
+  fitCameraDistance(&ws, camera, 1, &box, &nearest, nullptr);
+  EXPECT_NEAR(box.xmax, 30, 1e-3f);
+  // Every design ghosted: all of them again.
+  near->ghosted = 1;
+  fitCameraDistance(&ws, camera, 1, &box, &nearest, nullptr);
+  EXPECT_NEAR(box.xmax, 110, 1e-3f);
+
+  // A perspective camera at distance 0 gives the empty box and leaves the
+  // nearest depth.
+  engine::Camera unplaced = camera;
+  unplaced.perspectiveOn = 1;
+  unplaced.distance = 0.0f;
+  nearest = 123.0f;
+  depths = {1, 2, 3, 4};
+  fitCameraDistance(&ws, unplaced, 1, &box, &nearest, &depths);
+  EXPECT_GT(box.xmin, box.xmax);
+  EXPECT_EQ(nearest, 123.0f);
+  EXPECT_EQ(depths, (std::array<float, 4>{0, 0, 0, 0}));
+}
+
+TEST_F(FitScene, ScreenScaleIsPixelsPerUnit) {
+  EXPECT_EQ(sceneScreenScale(&ws, nullptr), 0.0f);
+  engine::Camera camera = unitCamera();
+  EXPECT_EQ(sceneScreenScale(&ws, &camera), 0.0f);  // no designs
+  addBox({0, 0, 0}, {10, 20, 30});
+  // Seen along +y the y edge has no length; x and z show 1 pixel per unit.
+  EXPECT_NEAR(sceneScreenScale(&ws, &camera), 1.0f, 1e-4f);
+  EXPECT_EQ(scene->sceneBoxValid, 1);
+  camera.distance /= 4;  // four times as close
+  EXPECT_NEAR(sceneScreenScale(&ws, &camera), 4.0f, 1e-3f);
+  // A 0 x 0 camera counts as 100 x 100: half the scale of 200 pixels.
+  camera.pictureWidth = camera.pictureHeight = 0;
+  EXPECT_NEAR(sceneScreenScale(&ws, &camera), 2.0f, 1e-3f);
+  EXPECT_EQ(camera.pictureHeight, 100);
+}
+
+TEST_F(FitScene, FittingFillsThePictureLessTheMargin) {
+  addBox({0, 0, 0}, {40, 10, 10});
+  addBox({-20, 30, 5}, {0, 40, 50});
+  for (int16_t perspective : {0, 1}) {
+    engine::Camera camera = unitCamera();
+    camera.perspectiveOn = perspective;
+    camera.azimuth = 0.6f;
+    camera.elevation = 0.4f;
+    camera.distance = 0.0f;
+    zoomCameraToFit(&ws, &camera, 300, 200, 1, 5.0f);
+    EXPECT_EQ(camera.pictureWidth, 300);
+    // Every corner of both boxes lands inside the picture less 5 percent,
+    // and the largest reach touches that border on one axis.
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const auto& box : {std::array<float, 6>{0, 0, 0, 40, 10, 10}, std::array<float, 6>{-20, 30, 5, 0, 40, 50}})
+      for (int corner = 0; corner < 8; ++corner) {
+        float x = 0, y = 0;
+        projectToScreen(camera, nullptr,
+                        {box[corner & 1 ? 3 : 0], box[corner & 2 ? 4 : 1], box[corner & 4 ? 5 : 2]}, &x, &y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    EXPECT_GE(left, 15 - 0.5f) << perspective;
+    EXPECT_LE(right, 285 + 0.5f);
+    EXPECT_GE(top, 10 - 0.5f);
+    EXPECT_LE(bottom, 190 + 0.5f);
+    const bool touches = std::fabs(left - 15) < 1 || std::fabs(right - 285) < 1 || std::fabs(top - 10) < 1 ||
+                         std::fabs(bottom - 190) < 1;
+    EXPECT_TRUE(touches) << left << " " << right << " " << top << " " << bottom;
+    // Centred in the picture.
+    EXPECT_NEAR((left + right) / 2, 150, 1.0f);
+    EXPECT_NEAR((top + bottom) / 2, 100, 1.0f);
+  }
+}
+
+TEST_F(FitScene, SquaringUpSnapsToAnAxisViewAndEndsTheDrag) {
+  addBox({0, 0, 0}, {40, 10, 10});
+  engine::EngineView view;
+  engine::Camera& camera = view.view3d.camera;
+  camera = unitCamera();
+  camera.perspectiveOn = 1;
+  camera.azimuth = 0.3f;   // nearest the view along +y
+  camera.elevation = -0.2f;
+  camera.roll = 0.1f;
+  view.view3d.zoom.dragStartX = 12;
+  view.view3d.zoom.lowPerspective = 1;
+  squareUpViewCamera(&ws, &view, 200, 200);
+  EXPECT_EQ(camera.perspectiveOn, 0);
+  EXPECT_NEAR(camera.azimuth, 0.0f, 1e-6f);
+  EXPECT_NEAR(camera.elevation, 0.0f, 1e-6f);
+  EXPECT_NEAR(camera.roll, 0.0f, 1e-6f);
+  EXPECT_EQ(view.view3d.savedAngles, (std::array<float, 3>{camera.azimuth, camera.elevation, camera.roll}));
+  EXPECT_EQ(view.view3d.zoom.dragStartX, -1);
+  EXPECT_EQ(view.view3d.zoom.lowPerspective, 0);
+  // Fitted: the box's 40 units span the picture less 3 percent a side.
+  float x0 = 0, x1 = 0, y = 0;
+  projectToScreen(camera, nullptr, {0, 0, 5}, &x0, &y);
+  projectToScreen(camera, nullptr, {40, 0, 5}, &x1, &y);
+  EXPECT_NEAR(x1 - x0, 200 * 0.94f, 0.5f);
+}
+
+}  // namespace
+}  // namespace render
