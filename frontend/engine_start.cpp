@@ -54,6 +54,7 @@
 #include "engine/workspace_commands/restore_command.h"
 #include "engine/workspace_commands/system_commands.h"
 #include "engine/workspace_commands/tiff_read_command.h"
+#include "fold/scene/scene_services.h"
 #include "frontend/command_runner.h"
 #include "pal/display.h"
 #include "pal/message_box.h"
@@ -88,9 +89,10 @@ extern "C" void onInterrupt(int) {
   workspaceGlobals().interruptRequested = 1;
 }
 
-// The fit of a 3D view to its scene is the renderer's camera fit.
+// The fit of a 3D view to its scene is the renderer's camera fit, added to
+// the fold library's table.
 void installViewFitOperation() {
-  SceneOperations operations;
+  SceneOperations operations = installedSceneOperations();
   operations.zoomViewToFit = &render::fitViewToScene;
   installSceneOperations(operations);
 }
@@ -135,8 +137,9 @@ void initEngine() {
   installUndoCommandHandlers();
   installProgramCommandHandlers();
   render::installDisplayReleaseServices();
-  installScenePictureRenderer(&render::renderScenePictureEntry);
+  fold::installFoldSceneOperations();
   installViewFitOperation();
+  installScenePictureRenderer(&render::renderScenePictureEntry);
   resetUndoPools();
   installStrokeFontReader();
   installStrokeGlyphLoader();

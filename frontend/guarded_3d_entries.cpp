@@ -152,7 +152,7 @@ int32_t irestorefolded(EngineContext* workspace) {
       [&]() -> int32_t {
         fold::newScene3D(&workspace->scene3d);
         CurrentContextScope scope(workspace, nullptr);
-        restoreFoldedState(workspace);
+        (void)restoreFoldedDesigns(workspace, workspace, false);
         takeEngineErrorCode();
         const char first = engineLastErrorCode()[0];
         if (first == 'W') clearEngineLastError();
@@ -165,11 +165,11 @@ int32_t irestorefolded(EngineContext* workspace) {
       });
 }
 
-void isavefoldvars(EngineContext* workspace, EngineView* view) {
+void isavefoldvars(EngineContext* workspace, EngineView* view, bool picture) {
   if (!workspace) return;
   CurrentContextScope scope(workspace, view);
   CommandCrashRecord record;
-  runGuardedEntry(record, kSaveFoldVarsEntry, [&] { saveFoldVariables(workspace, view); }, [] {});
+  runGuardedEntry(record, kSaveFoldVarsEntry, [&] { saveFoldedState(workspace, view, picture); }, [] {});
 }
 
 void iscaleToFit3D2(EngineContext* workspace, EngineView* view, DeviceArea* area, float zoom) {

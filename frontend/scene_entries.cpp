@@ -17,6 +17,7 @@
 #include "fold/model/face.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/workspace_open.h"
 #include "fold/solver/fold_angle_solver.h"
 #include "fold/solver/fold_solve_work.h"
 #include "frontend/exception_log.h"
@@ -640,6 +641,13 @@ int32_t engineSelectSceneDesignByName(EngineContext* workspace, EngineView* view
     s->currentDesign = design;
     return 1;
   });
+}
+
+EngineContext* engineOpenWorkspaceFile(EngineView* view, const char* path) {
+  CommandCrashRecord record;
+  return runGuardedEntry(
+      record, kOpenWorkspaceFileEntry, [&] { return fold::openWorkspaceFile(view, path); },
+      []() -> EngineContext* { return nullptr; });
 }
 
 }  // namespace engine

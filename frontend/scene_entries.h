@@ -211,5 +211,10 @@ void engineFreeBaseFaceList(EngineContext* workspace);
 int32_t engineBuildBaseFaceChoices(EngineContext* workspace, EngineView* view, fold::SceneDesign* design);
 // Makes the design named "(D%d)" current; false when there is none.
 int32_t engineSelectSceneDesignByName(EngineContext* workspace, EngineView* view, std::string_view name);
+// Opens a native 3D file (.X3Q) or manufacturing file (.MFG) into a
+// workspace of its own with its folded designs restored, under the guard
+// of the 3D entries; null when the file cannot be used (a fold fault
+// included). The caller owns the workspace (releaseWorkspace, then delete).
+EngineContext* engineOpenWorkspaceFile(EngineView* view, const char* path);
 
 }  // namespace engine

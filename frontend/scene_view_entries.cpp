@@ -11,10 +11,11 @@
 #include "frontend/scene_entry_support.h"
 #include "frontend/view_entries.h"
 #include "frontend/zoom_entries.h"
+#include "engine/geometry/item_list.h"
 #include "engine/variables/variable_access.h"
 #include "fold/scene/camera_view.h"
 #include "fold/scene/scene3d.h"
-#include "render/camera/camera_fit.h"
+#include "render/camera/camera_fitting.h"
 #include "render/camera/view_camera.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ using fold::kMaxSceneLights;
 namespace {
 
 constexpr float kFullTurn = 6.2831855f;
+constexpr float kStartPerspectiveAmount = 0.5f;
 
 // A number variable, or nothing: a failed read leaves no status behind.
 bool readNumber(EngineContext* workspace, const std::string& name, float& value) {
@@ -55,9 +57,6 @@ int32_t windowHeight(const EngineView& view) {
 int32_t windowWidth(const EngineView& view) {
   return view.displayWidth > 0 ? view.displayWidth : view.view3d.camera.pictureWidth;
 }
-
-// The margin (per cent a side) of the fit of a view to its scene.
-constexpr float kViewFitMargin = 5.0f;
 
 bool validLight(const Scene3D* scene, int32_t light) { return light >= 0 && light < scene->lightCount; }
 
@@ -124,7 +123,7 @@ void setViewRoll(EngineContext* workspace, EngineView* view, float degrees) {
   View3DSettings& settings = view->view3d;
   settings.camera.roll = degrees * kRadiansPerDegree;
   updateCameraMatrix(&settings.camera);
-  fold::saveCameraAngles(workspace, view);
+  render::saveCameraAngles(workspace, view);
   settings.zoom.dragStartX = -1;
 }
 
@@ -242,11 +241,15 @@ bool readFoldDisplay(EngineContext* source, const char* prefix, View3DSettings& 
 void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height) {
   withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, View3DSettings& settings) {
     readFoldDisplay(workspace, "FOLD.", settings);
-    settings.perspectiveAmount = 0.5f;
+    settings.perspectiveAmount = kStartPerspectiveAmount;
+    if (scene->designs)
+      fold::setCameraPerspective(workspace, &settings.camera, settings.camera.perspectiveOn != 0,
+                                 kStartPerspectiveAmount);
     settings.camera.pictureWidth = width;
     settings.camera.pictureHeight = height;
-    if (scene->designs) render::zoomCameraToFit(workspace, &settings.camera, width, height, 1, kViewFitMargin);
-    fold::saveCameraAngles(workspace, view);
+    // An empty scene has nothing to fit.
+    render::zoomViewToFit(workspace, view, width, height, render::kFitDesigns, render::kStandardFitMargin);
+    render::saveCameraAngles(workspace, view);
     settings.zoom.dragStartX = -1;
     return 0;
   });
@@ -255,7 +258,7 @@ void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t wid
 bool engineFitSceneCamera(EngineContext* workspace, EngineView* view) {
   return withCamera(kLocked, workspace, view, false, [&](Scene3D* scene, View3DSettings&) {
     if (!scene->designs) return false;
-    render::fitViewToScene(workspace, view, windowWidth(*view), windowHeight(*view), kViewFitMargin);
+    render::fitViewToScene(workspace, view, windowWidth(*view), windowHeight(*view), render::kStandardFitMargin);
     return true;
   });
 }
@@ -519,6 +522,19 @@ bool engineGetSceneViewSwitches(EngineContext* workspace, int16_t* first, int16_
 
 void engineSetSceneViewSwitches(EngineContext* workspace, int16_t first, int16_t second, int16_t third) {
   writeSceneField(workspace, &Scene3D::viewSwitches, std::array<int16_t, 3>{first, second, third});
+}
+
+bool engineIsEdgeDisplayMode(EngineContext* workspace) {
+  const Scene3D* scene = fold::sceneOf(workspace);
+  return scene && scene->displayMode > 1;
+}
+
+void engineFreeSceneDragOutline(EngineContext* workspace) {
+  if (Scene3D* scene = fold::sceneOf(workspace)) freeItemList(&scene->dragElements);
+}
+
+void engineSetBackgroundMode(EngineContext* workspace, int16_t mode) {
+  writeSceneField(workspace, &Scene3D::backgroundMode, mode);
 }
 
 void engineSetSceneFlagA(EngineContext* workspace, EngineView* view, int16_t value) {

@@ -103,6 +103,9 @@ struct Fold {
   // signed with the fold's direction, and "S"); 0 none.
   float valueF = 0.0f;
   float valueS = 0.0f;
+  // The fold's k and w values as a 3D file's adjustment records give them.
+  float kValue = 0.0f;
+  float wValue = 0.0f;
   float secondLineValue = 0.0f;  // the recomposed line type's second value under the fold (0 none)
   int16_t straightOverride = 0;  // set: the fold counts as straight whatever its items
   // Its place in a group of folds joined along one line: 0 none, 1 and 3 the

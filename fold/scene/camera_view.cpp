@@ -133,15 +133,4 @@ void endSceneBitmapDrag(Scene3D* scene) {
   scene->render.bitmapDragActive = false;
 }
 
-void saveCameraAngles(engine::EngineContext* workspace, engine::EngineView* view) {
-  if (!view) return;
-  engine::View3DSettings& settings = view->view3d;
-  const engine::Camera& camera = settings.camera;
-  settings.savedAngles = {camera.azimuth, camera.elevation, camera.roll};
-  Scene3D* scene = sceneOf(workspace);
-  if (!scene) return;
-  resetAnimationCache(scene);
-  endSceneBitmapDrag(scene);
-}
-
 }  // namespace fold

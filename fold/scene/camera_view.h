@@ -33,6 +33,9 @@ namespace fold {
 
 struct Scene3D;
 
+// Frees the animations' cached working state, which follows the camera.
+void resetAnimationCache(Scene3D* scene);
+
 // The perspective factor f(x) for an amount between 0 and 1.
 double perspectiveFactor(float amount);
 
@@ -63,14 +66,6 @@ void updateLightsFromView(engine::EngineContext* workspace, engine::EngineView* 
 // Ends a bitmap drag of the scene; a full redraw is asked for when one was
 // active. Nothing for a null scene.
 void endSceneBitmapDrag(Scene3D* scene);
-
-// Copies the view camera's azimuth, elevation and roll into the view's saved
-// angles; with a workspace that has a scene also clears the animations'
-// cached states and ends any bitmap drag.
-void saveCameraAngles(engine::EngineContext* workspace, engine::EngineView* view);
-
-// Clears the animations' cached states, which follow the camera.
-void resetAnimationCache(Scene3D* scene);
 
 // Turns the view's camera to the azimuth and elevation (degrees; the roll
 // stays): the lights' view-relative angles are taken from the rotation

@@ -12,7 +12,7 @@
 #include "engine/geometry/line_items.h"
 #include "fold/scene/camera_view.h"
 #include "fold/scene/scene3d.h"
-#include "render/camera/camera_fit.h"
+#include "render/camera/camera_fitting.h"
 #include "render/camera/projection.h"
 #include "render/state/scene_drawing.h"
 
@@ -23,8 +23,6 @@ namespace {
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kVertical = 0.99999f;
 constexpr float kDegenerate = 1e-5f;
-constexpr float kSquareUpMargin = 3.0f;
-constexpr int kFitWholeScene = 1;
 constexpr int16_t kLineTypeProjected = 208;
 constexpr int32_t kDragModeFullRedraw = 3;
 constexpr double kCloseUpZoomStep = 0.001;
@@ -218,42 +216,18 @@ void updateCloseUpCamera(const engine::Camera& camera, WndData* window) {
   window->closeUpLastHeight = window->height;
 }
 
-void snapFrameToAxes(engine::Frame3D* frame) {
-  auto& r = frame->rotation;
-  const auto largest = [](const std::array<float, 3>& row, int skip) {
-    int best = -1;
-    for (int i = 0; i < 3; ++i) {
-      if (i == skip) continue;
-      if (best < 0 || std::fabs(row[static_cast<size_t>(i)]) > std::fabs(row[static_cast<size_t>(best)])) best = i;
-    }
-    return best;
-  };
-  const int first = largest(r[0], -1);
-  const int second = largest(r[1], first);
-  const auto axisRow = [](int axis, float sign) {
-    std::array<float, 3> row{0.0f, 0.0f, 0.0f};
-    row[static_cast<size_t>(axis)] = sign < 0.0f ? -1.0f : 1.0f;
-    return row;
-  };
-  r[0] = axisRow(first, r[0][static_cast<size_t>(first)]);
-  r[1] = axisRow(second, r[1][static_cast<size_t>(second)]);
-  engine::Point3D third;
-  engine::crossProduct3D({r[0][0], r[0][1], r[0][2]}, {r[1][0], r[1][1], r[1][2]}, &third);
-  r[2] = {third.x, third.y, third.z};
-}
-
 void squareUpViewCamera(engine::EngineContext* workspace, engine::EngineView* view, int32_t width, int32_t height) {
   if (!view) return;
   engine::View3DSettings& settings = view->view3d;
   engine::Camera& camera = settings.camera;
   engine::updateCameraMatrix(&camera);
-  snapFrameToAxes(&camera.viewFrame);
+  snapFrameToAxes(&camera.viewFrame.rotation);
   camera.perspectiveOn = 0;
   cameraAnglesFromFrame(&camera);
-  fold::saveCameraAngles(workspace, view);
+  saveCameraAngles(workspace, view);
   engine::updateCameraEye(&camera);
   engine::updateCameraMatrix(&camera);
-  zoomCameraToFit(workspace, &camera, width, height, kFitWholeScene, kSquareUpMargin);
+  zoomCameraToFit(workspace, &camera, width, height, kFitDesigns, kAxisViewFitMargin);
   settings.zoom.lowPerspective = 0;
   settings.zoom.dragStartX = -1;
 }

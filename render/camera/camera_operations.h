@@ -71,12 +71,8 @@ void zoomCameraToRect(engine::EngineContext* workspace, WndData* window, bool se
 // camera.
 void updateCloseUpCamera(const engine::Camera& camera, WndData* window);
 
-// Turns each rotation row to plus or minus a coordinate axis: the first row
-// to the axis of its largest component, the second to the larger of the two
-// left, the third to their cross product. The translation stays.
-void snapFrameToAxes(engine::Frame3D* frame);
-
-// Squares the view up: its rotation snapped to the nearest axis view,
+// Squares the view up: its rotation snapped to the nearest axis view
+// (snapFrameToAxes, camera_fitting.h),
 // perspective off, the angles read back and saved, the eye placed and the
 // camera fitted to the scene (3 percent border) for a picture of width x
 // height; the drag record is cleared (dragStartX -1, lowPerspective 0). With

@@ -9,7 +9,7 @@
 #include "fold/scene/model_release.h"
 #include "fold/scene/scene3d.h"
 #include "pal/clock.h"
-#include "render/camera/camera_fit.h"
+#include "render/camera/camera_fitting.h"
 #include "render/camera/camera_operations.h"
 
 namespace render {
@@ -24,7 +24,6 @@ constexpr float kQuarterTurn = 1.5707964f;
 constexpr float kFullTurn = 6.2831855f;
 constexpr float kTiltLimit = 0.785398f;
 constexpr float kRotationFitMargin = 5.0f;
-constexpr int kFitWholeScene = 1;
 
 fold::Scene3D* sceneOfWorkspace(engine::EngineContext* workspace) {
   return fold::sceneOf(workspace ? workspace->scene3d : nullptr);
@@ -64,7 +63,7 @@ void settleTurnedCamera(engine::EngineContext* workspace, engine::EngineView* vi
   cameraAnglesFromFrame(&camera);
   const fold::Scene3D* scene = sceneOfWorkspace(workspace);
   if (scene && scene->lockRoll) camera.roll = 0.0f;
-  fold::saveCameraAngles(workspace, view);
+  saveCameraAngles(workspace, view);
   engine::updateCameraEye(&camera);
   engine::updateCameraMatrix(&camera);
 }
@@ -108,7 +107,7 @@ void beginViewDrag(engine::EngineContext* workspace, engine::EngineView* view, i
   drag.zoomFactor = 1.0f;
   drag.lowPerspective = 0;
   drag.dollyActive = 0;
-  fold::saveCameraAngles(workspace, view);
+  saveCameraAngles(workspace, view);
   fold::updateLightViewAngles(workspace, view);
 }
 
@@ -201,7 +200,7 @@ void rotateViewQuarterRight(engine::EngineContext* workspace, engine::EngineView
     fold::updateLightViewAngles(workspace, view);
     camera.azimuth += kQuarterTurn;
     if (camera.azimuth >= kFullTurn) camera.azimuth -= kFullTurn;
-    fold::saveCameraAngles(workspace, view);
+    saveCameraAngles(workspace, view);
     engine::updateCameraEye(&camera);
     engine::updateCameraMatrix(&camera);
     fold::updateLightsFromView(workspace, view);
@@ -219,7 +218,7 @@ void applyViewRotation(engine::EngineContext* workspace, engine::EngineView* vie
   const engine::Frame3D before = camera.viewFrame;
   turnFrame(before, rotation, &camera.viewFrame);
   settleTurnedCamera(workspace, view);
-  zoomCameraToFit(workspace, &camera, viewWidth(*view), viewHeight(*view), kFitWholeScene, kRotationFitMargin);
+  zoomCameraToFit(workspace, &camera, viewWidth(*view), viewHeight(*view), kFitDesigns, kRotationFitMargin);
   view->view3d.zoom.dragStartX = -1;
   fold::updateLightsFromView(workspace, view);
   freeShadowWhenLightsFollow(workspace);
@@ -295,7 +294,7 @@ void fitViewToScene(engine::EngineContext* workspace, engine::EngineView* view, 
                     float margin) {
   if (!view) return;
   restoreCameraAngles(view);
-  zoomCameraToFit(workspace, &view->view3d.camera, width, height, kFitWholeScene, margin);
+  zoomViewToFit(workspace, view, width, height, kFitDesigns, margin);
   view->view3d.zoom.dragStartX = -1;
 }
 

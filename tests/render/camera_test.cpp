@@ -1,12 +1,11 @@
 // Camera operations without drawing: angles read back from a view frame,
-// zooming at a window point, snapping to the axis views, the light-bulb
-// marker, projected lines, and the fit of the scene into a camera's picture
-// (fit box, screen scale, fitting and squaring the view up). Expected values
+// zooming at a window point, the light-bulb marker, projected lines, the
+// scene's screen scale and squaring the view up. Expected values
 // come from the camera conventions worked by hand: azimuth 0 and elevation 0
 // look along +y, a parallel camera of 200 x 200 pixels with a distance of
 // 100 / tan(fov / 2) shows one unit as one pixel.
-#include "render/camera/camera_fit.h"
 #include "render/camera/camera_operations.h"
+#include "render/camera/scene_scale.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +20,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/scene3d.h"
+#include "render/camera/camera_fitting.h"
 #include "render/camera/projection.h"
 #include "tests/render/mesh_fixture.h"
 
@@ -128,18 +128,6 @@ TEST(ZoomCameraAt, ThePointClickedComesToTheCentre) {
   EXPECT_NEAR(y, 100.0f, 0.01f);
 }
 
-TEST(SnapFrameToAxes, RowsBecomeSignedAxes) {
-  engine::Frame3D frame;
-  const float c = std::cos(0.3f), s = std::sin(0.3f);
-  // A turn of 0.3 about z, then mirrored into the nearest axis frame.
-  frame.rotation = {{{0.1f, -c, s * 0.2f}, {c, 0.1f, 0.2f}, {0.0f, 0.2f, 0.98f}}};
-  frame.translation = {1, 2, 3};
-  snapFrameToAxes(&frame);
-  const engine::Rotation3D expected{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
-  EXPECT_EQ(frame.rotation, expected);
-  EXPECT_EQ(frame.translation.z, 3.0f);
-}
-
 TEST(LightBulbMesh, RingsAndPoles) {
   std::array<engine::Point3D, kLightBulbPoints> positions{}, normals{};
   makeLightBulbMesh({10, 20, 30}, 47.1f, false, &positions, &normals);  // twice the profile's size
@@ -208,41 +196,6 @@ class FitScene : public ::testing::Test {
   std::vector<fold::SolidModel*> models;
 };
 
-TEST_F(FitScene, TheFitBoxHoldsTheVisibleDesigns) {
-  fold::SceneDesign* near = addBox({-10, -5, -20}, {30, 5, 40});
-  fold::SceneDesign* far = addBox({100, 0, 0}, {110, 1, 1});
-  const engine::Camera camera = unitCamera();
-  engine::BoundingBox box;
-  float nearest = 0;
-  std::array<float, 4> depths{};
-  fitCameraDistance(&ws, camera, 1, &box, &nearest, &depths);
-  EXPECT_NEAR(box.xmin, -10, 1e-3f);
-  EXPECT_NEAR(box.xmax, 110, 1e-3f);
-  EXPECT_NEAR(box.ymin, -20, 1e-3f);
-  EXPECT_NEAR(box.ymax, 40, 1e-3f);
-  EXPECT_NEAR(nearest, camera.distance - 5, 1e-2f);
-  // One visible design among ghosted ones: only that one.
-  far->ghosted = 1;
-  fitCameraDistance(&ws, camera, 1, &box, &nearest, nullptr);
-  EXPECT_NEAR(box.xmax, 30, 1e-3f);
-  // Every design ghosted: all of them again.
-  near->ghosted = 1;
-  fitCameraDistance(&ws, camera, 1, &box, &nearest, nullptr);
-  EXPECT_NEAR(box.xmax, 110, 1e-3f);
-
-  // A perspective camera at distance 0 gives the empty box and leaves the
-  // nearest depth.
-  engine::Camera unplaced = camera;
-  unplaced.perspectiveOn = 1;
-  unplaced.distance = 0.0f;
-  nearest = 123.0f;
-  depths = {1, 2, 3, 4};
-  fitCameraDistance(&ws, unplaced, 1, &box, &nearest, &depths);
-  EXPECT_GT(box.xmin, box.xmax);
-  EXPECT_EQ(nearest, 123.0f);
-  EXPECT_EQ(depths, (std::array<float, 4>{0, 0, 0, 0}));
-}
-
 TEST_F(FitScene, ScreenScaleIsPixelsPerUnit) {
   EXPECT_EQ(sceneScreenScale(&ws, nullptr), 0.0f);
   engine::Camera camera = unitCamera();
@@ -257,43 +210,6 @@ TEST_F(FitScene, ScreenScaleIsPixelsPerUnit) {
   camera.pictureWidth = camera.pictureHeight = 0;
   EXPECT_NEAR(sceneScreenScale(&ws, &camera), 2.0f, 1e-3f);
   EXPECT_EQ(camera.pictureHeight, 100);
-}
-
-TEST_F(FitScene, FittingFillsThePictureLessTheMargin) {
-  addBox({0, 0, 0}, {40, 10, 10});
-  addBox({-20, 30, 5}, {0, 40, 50});
-  for (int16_t perspective : {0, 1}) {
-    engine::Camera camera = unitCamera();
-    camera.perspectiveOn = perspective;
-    camera.azimuth = 0.6f;
-    camera.elevation = 0.4f;
-    camera.distance = 0.0f;
-    zoomCameraToFit(&ws, &camera, 300, 200, 1, 5.0f);
-    EXPECT_EQ(camera.pictureWidth, 300);
-    // Every corner of both boxes lands inside the picture less 5 percent,
-    // and the largest reach touches that border on one axis.
-    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
-    for (const auto& box : {std::array<float, 6>{0, 0, 0, 40, 10, 10}, std::array<float, 6>{-20, 30, 5, 0, 40, 50}})
-      for (int corner = 0; corner < 8; ++corner) {
-        float x = 0, y = 0;
-        projectToScreen(camera, nullptr,
-                        {box[corner & 1 ? 3 : 0], box[corner & 2 ? 4 : 1], box[corner & 4 ? 5 : 2]}, &x, &y);
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-    EXPECT_GE(left, 15 - 0.5f) << perspective;
-    EXPECT_LE(right, 285 + 0.5f);
-    EXPECT_GE(top, 10 - 0.5f);
-    EXPECT_LE(bottom, 190 + 0.5f);
-    const bool touches = std::fabs(left - 15) < 1 || std::fabs(right - 285) < 1 || std::fabs(top - 10) < 1 ||
-                         std::fabs(bottom - 190) < 1;
-    EXPECT_TRUE(touches) << left << " " << right << " " << top << " " << bottom;
-    // Centred in the picture.
-    EXPECT_NEAR((left + right) / 2, 150, 1.0f);
-    EXPECT_NEAR((top + bottom) / 2, 100, 1.0f);
-  }
 }
 
 TEST_F(FitScene, SquaringUpSnapsToAnAxisViewAndEndsTheDrag) {
@@ -315,11 +231,12 @@ TEST_F(FitScene, SquaringUpSnapsToAnAxisViewAndEndsTheDrag) {
   EXPECT_EQ(view.view3d.savedAngles, (std::array<float, 3>{camera.azimuth, camera.elevation, camera.roll}));
   EXPECT_EQ(view.view3d.zoom.dragStartX, -1);
   EXPECT_EQ(view.view3d.zoom.lowPerspective, 0);
-  // Fitted: the box's 40 units span the picture less 3 percent a side.
+  // Fitted: the box's 40 units span the picture, 3 percent of it added on
+  // each side.
   float x0 = 0, x1 = 0, y = 0;
   projectToScreen(camera, nullptr, {0, 0, 5}, &x0, &y);
   projectToScreen(camera, nullptr, {40, 0, 5}, &x1, &y);
-  EXPECT_NEAR(x1 - x0, 200 * 0.94f, 0.5f);
+  EXPECT_NEAR(x1 - x0, 200 / 1.06f, 0.5f);
 }
 
 }  // namespace

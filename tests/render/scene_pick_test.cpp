@@ -28,7 +28,7 @@
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
 #include "fold/solver/face_placement.h"
-#include "render/camera/camera_fit.h"
+#include "render/camera/camera_fitting.h"
 #include "render/camera/projection.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
@@ -100,7 +100,9 @@ class PickFoldedCarton : public ::testing::Test {
     camera.azimuth = 0.5f;
     camera.elevation = 0.6f;
     camera.fieldOfView = camera.baseFieldOfView = 0.5f;
-    zoomCameraToFit(&ws, &camera, 320, 240, 1, 5.0f);
+    camera.pictureWidth = 320;
+    camera.pictureHeight = 240;
+    zoomCameraToFit(&ws, &camera, 320, 240, kFitDesigns, 5.0f);
   }
 
   // The line of sight through the window point: origin and unit direction.
