@@ -28,6 +28,7 @@ constexpr float kLargestBackOff = 2.0f;
 constexpr float kNearMarkShare = 0.6f;
 constexpr float kUsableEdgeDepth = 0.1f;
 constexpr float kCentredDistanceShare = 0.4f;
+constexpr int32_t kFullRedrawDragMode = 3;
 
 // The world directions of camera space's x (right) and z (up): columns of
 // the view rotation, whose rows take world points to camera space.
@@ -157,6 +158,64 @@ void zoomViewToFit(engine::EngineContext* workspace, engine::EngineView* view, i
   if (!view) return;
   zoomCameraToFit(workspace, &view->view3d.camera, width, height, fitKind, margin);
   view->view3d.zoomFlag = margin <= kPendingFitMargin ? 1 : 0;
+}
+
+void zoomAboutPicturePoint(engine::Camera* camera, float x, float y, float factor) {
+  if (!camera || !(factor > 0.0f)) return;
+  int32_t width = 0, height = 0;
+  pictureSize(*camera, &width, &height);
+  const float tangent = std::tan(camera->fieldOfView / 2.0f);
+  // World units a pixel stands for in the target's plane.
+  const float unit = 2.0f * camera->distance * tangent / static_cast<float>(height);
+  const float dx = (x - static_cast<float>(width) / 2.0f) * unit;
+  const float dz = (static_cast<float>(height) / 2.0f - y) * unit;
+  engine::updateCameraMatrix(camera);
+  const engine::Point3D right = cameraAxis(*camera, 0), up = cameraAxis(*camera, 2);
+  camera->target.x += dx * right.x + dz * up.x;
+  camera->target.y += dx * right.y + dz * up.y;
+  camera->target.z += dx * right.z + dz * up.z;
+  camera->fieldOfView = 2.0f * std::atan(tangent / factor);
+  engine::updateCameraEye(camera);
+  engine::updateCameraMatrix(camera);
+}
+
+void zoomCameraToRect(engine::EngineView* view, engine::EngineContext* workspace, bool keepSize, float x0, float y0,
+                      float x1, float y1, engine::Camera* out) {
+  if (!view || !out) return;
+  constexpr float kLargestZoom = 1e11f;
+  constexpr float kClosestTangent = 0.5f;
+  const engine::Camera& start = view->view3d.camera;
+  const float f = std::fabs(x0 - x1), g = std::fabs(y0 - y1);
+  int32_t width = 0, height = 0;
+  pictureSize(start, &width, &height);
+  float scale = 1.0f;
+  if (f > 0.0f && g > 0.0f) scale = std::min(width / f, height / g);
+  else if (f > 0.0f) scale = std::min(kLargestZoom, width / f);
+  else if (g > 0.0f) scale = std::min(kLargestZoom, height / g);
+  *out = start;
+  if (keepSize) {
+    out->pictureWidth = static_cast<int32_t>(f);
+    out->pictureHeight = static_cast<int32_t>(g);
+  }
+  zoomAboutPicturePoint(out, (x0 + x1) / 2.0f, (y0 + y1) / 2.0f, scale);
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  endBitmapDrag(scene);
+  if (scene && scene->dragMode == 0) scene->dragMode = kFullRedrawDragMode;
+  const float tangent = std::tan(out->fieldOfView / 2.0f);
+  const float reference = out->zoomBaseDistance;
+  if (out->perspectiveOn && tangent <= kClosestTangent && reference > 0.0f && reference < out->distance) {
+    const float visible = 2.0f * out->distance * tangent;
+    if (reference > visible) {
+      out->zoomBaseDistance = 0.0f;
+      out->distance = reference;
+      out->fieldOfView = 2.0f * std::atan(visible / (2.0f * reference));
+    } else {
+      out->distance = visible;
+      out->fieldOfView = 2.0f * std::atan(kClosestTangent);
+    }
+    engine::updateCameraEye(out);
+    engine::updateCameraMatrix(out);
+  }
 }
 
 void adjustCameraAspect(engine::Camera* camera, int32_t width, int32_t height) {

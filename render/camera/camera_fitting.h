@@ -61,6 +61,22 @@ void zoomCameraToFit(engine::EngineContext* workspace, engine::Camera* camera, i
 void zoomViewToFit(engine::EngineContext* workspace, engine::EngineView* view, int32_t width, int32_t height,
                    int32_t fitKind, float margin);
 
+// Zooms the camera by the factor about a picture point: the scene point
+// under it (at the target's depth) becomes the target, and the tangent of
+// half the field of view is divided by the factor.
+void zoomAboutPicturePoint(engine::Camera* camera, float x, float y, float factor);
+// Zooms the view's camera into `out` so that the picture rectangle between
+// (x0, y0) and (x1, y1) fills the picture: by min(width / f, height / g) for
+// a rectangle f x g (the ratio of the one side that is not 0, at most 1e11,
+// or 1 for a point), about the rectangle's centre; with keepSize the output
+// camera's picture becomes f x g. Any bitmap drag ends and the scene redraws
+// in full. A perspective camera zoomed in closer than tan(fov / 2) = 0.5
+// with a zoom reference distance below its distance moves to that distance
+// (or to the visible height) and opens its field of view again, keeping the
+// visible height.
+void zoomCameraToRect(engine::EngineView* view, engine::EngineContext* workspace, bool keepSize, float x0, float y0,
+                      float x1, float y1, engine::Camera* out);
+
 // For a picture relatively wider than the camera's own picture (ratio
 // r = (height / width) / (camera height / camera width) below 1) the field
 // of view is multiplied by r and becomes the preferred field of view too;

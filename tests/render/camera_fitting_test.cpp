@@ -133,6 +133,76 @@ TEST_F(CameraFitting, AnEmptySceneLeavesTheCameraAsItIs) {
   EXPECT_EQ(camera().distance, 12.0f);
 }
 
+// A camera looking at the origin from 100 units, its picture 400 x 300.
+engine::Camera cameraAtOrigin(int16_t perspective, float fieldOfView) {
+  engine::Camera camera;
+  engine::resetCamera(&camera);
+  camera.perspectiveOn = perspective;
+  camera.distance = 100.0f;
+  camera.fieldOfView = fieldOfView;
+  camera.pictureWidth = 400;
+  camera.pictureHeight = 300;
+  engine::updateCameraEye(&camera);
+  engine::updateCameraMatrix(&camera);
+  return camera;
+}
+
+// What lay at the rectangle's centre comes to the picture's centre, and its
+// corners to the picture's edges.
+TEST(ZoomToRectangle, TheRectangleFillsThePicture) {
+  engine::EngineView view;
+  view.view3d.camera = cameraAtOrigin(0, 0.6f);
+  const engine::Camera& before = view.view3d.camera;
+  // The scene points in the target plane under two picture points.
+  auto underPicture = [&](float px, float py) {
+    const float unit = 2.0f * before.distance * std::tan(before.fieldOfView / 2.0f) / 300.0f;
+    const engine::Rotation3D& r = before.viewFrame.rotation;
+    const float dx = (px - 200.0f) * unit, dz = (150.0f - py) * unit;
+    return engine::Point3D{before.target.x + dx * r[0][0] + dz * r[0][2], before.target.y + dx * r[1][0] + dz * r[1][2],
+                           before.target.z + dx * r[2][0] + dz * r[2][2]};
+  };
+  const engine::Point3D centre = underPicture(250.0f, 100.0f), corner = underPicture(300.0f, 137.5f);
+  engine::Camera out;
+  zoomCameraToRect(&view, nullptr, false, 200.0f, 62.5f, 300.0f, 137.5f, &out);  // 100 x 75: zoom 4
+  float x = 0, y = 0;
+  (void)projectToPicture(out, nullptr, centre, &x, &y);
+  EXPECT_NEAR(x, 200.0f, 1e-2);
+  EXPECT_NEAR(y, 150.0f, 1e-2);
+  (void)projectToPicture(out, nullptr, corner, &x, &y);
+  EXPECT_NEAR(x, 400.0f, 2e-2);
+  EXPECT_NEAR(y, 300.0f, 2e-2);
+  EXPECT_NEAR(std::tan(out.fieldOfView / 2), std::tan(0.3f) / 4, 1e-6);
+  // Keeping the size gives the output camera the rectangle's picture.
+  zoomCameraToRect(&view, nullptr, true, 200.0f, 62.5f, 300.0f, 137.5f, &out);
+  EXPECT_EQ(out.pictureWidth, 100);
+  EXPECT_EQ(out.pictureHeight, 75);
+}
+
+// A close perspective zoom goes back to the distance it started widening
+// from (or to the visible height), keeping what the picture shows.
+TEST(ZoomToRectangle, AClosePerspectiveZoomMovesTheEyeAndKeepsTheVisibleHeight) {
+  const struct {
+    float reference;
+    float distance;
+    float tangent;
+    float kept;  // the reference distance after the zoom
+  } cases[] = {
+      {30.0f, 30.0f, 5.0f / 30.0f, 0.0f},  // visible height 10 is below the reference
+      {8.0f, 10.0f, 0.5f, 8.0f},           // the reference is below it: the height becomes the distance
+  };
+  for (const auto& c : cases) {
+    engine::EngineView view;
+    view.view3d.camera = cameraAtOrigin(1, 2.0f * std::atan(0.2f));  // visible height 40
+    view.view3d.camera.zoomBaseDistance = c.reference;
+    engine::Camera out;
+    zoomCameraToRect(&view, nullptr, false, 150.0f, 112.5f, 250.0f, 187.5f, &out);  // zoom 4: height 10
+    EXPECT_NEAR(out.distance, c.distance, 1e-3) << c.reference;
+    EXPECT_NEAR(std::tan(out.fieldOfView / 2), c.tangent, 1e-5) << c.reference;
+    EXPECT_NEAR(2.0f * out.distance * std::tan(out.fieldOfView / 2), 10.0f, 1e-3);
+    EXPECT_EQ(out.zoomBaseDistance, c.kept);
+  }
+}
+
 TEST(CameraAspect, AWiderPictureNarrowsTheFieldOfView) {
   const struct {
     int width, height;

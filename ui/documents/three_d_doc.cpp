@@ -9,9 +9,11 @@
 #include "frontend/app_entries.h"
 #include "frontend/document_entries.h"
 #include "frontend/guarded_3d_entries.h"
+#include "frontend/plot_option_entries.h"
+#include "frontend/view_picture_entries.h"
+#include "engine/plot_output/style_sets.h"
 #include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
-#include "ui/viewcore/cad_view.h"
 
 namespace documents {
 
@@ -42,14 +44,17 @@ double defaultUnitFactor() {
   return std::isfinite(factor) && factor > 0.0 ? factor : 1.0;
 }
 
-// The first view of the document that is a CAD view (the 3D view).
-CCadView* cadViewOf(CDocument& doc) {
-  for (CView* view : doc.views())
-    if (auto* cad = dynamic_cast<CCadView*>(view)) return cad;
-  return nullptr;
+SceneViewServices& viewServices() {
+  static SceneViewServices services;
+  return services;
 }
 
+// The document's view (a 3D document has one).
+CView* sceneViewOf(CDocument& doc) { return doc.views().empty() ? nullptr : doc.views().front(); }
+
 }  // namespace
+
+void SetSceneViewServices(const SceneViewServices& services) { viewServices() = services; }
 
 SceneUnits SceneUnitsOf(const std::string& units) {
   if (isInches(units)) return SceneUnits{kInchFactor, kMetricTolerance / kInchFactor};
@@ -61,7 +66,7 @@ std::string SceneUnitsText(double factor) { return factor - 1.0 < kMetricToleran
 void C3DDoc::Serialize(CArchive& ar) {
   if (!ar.IsLoading()) {
     // The scene's fold state goes into the variables the file keeps.
-    engine::isavefoldvars(&workspace, GetPlotContext());
+    engine::isavefoldvars(&workspace, GetPlotContext(), true);
     (void)engine::engineSetStringVariable(&workspace, "UNI$", SceneUnitsText(workspace.unitFactor));
   }
   CQNDoc::Serialize(ar);
@@ -97,7 +102,8 @@ int C3DDoc::AfterLoad(const std::string& path) {
   }
   SetWorkspaceMode(k3DWorkspaceMode);
   engine::engineSetWorkspaceFileName(&workspace, path);
-  if (CCadView* view = cadViewOf(*this)) view->SelectTool(kSelectDesignsTool, TRUE);
+  if (CView* view = sceneViewOf(*this); view && viewServices().selectTool)
+    viewServices().selectTool(*view, kSelectDesignsTool);
   return 1;
 }
 
@@ -115,6 +121,17 @@ BOOL C3DDoc::OpenAndUpdate(const std::string& path) {
   return TRUE;
 }
 
+int C3DDoc::SavePicture(const std::string&, const std::string& path, int width, int height) {
+  constexpr int16_t kPictureQuality = 80;
+  CView* view = sceneViewOf(*this);
+  engine::EngineView* plot = view && viewServices().plotContext ? viewServices().plotContext(*view) : nullptr;
+  if (!plot) plot = GetPlotContext();
+  const engine::StyleSet* style = engine::engineViewPlottingStyle(plot);
+  (void)engine::engineSaveViewPicture(&workspace, plot, path, style ? style->name : std::string(), width, height,
+                                      kPictureQuality);
+  return 0;
+}
+
 int C3DDoc::SaveDocument() {
   if (readOnly != 0) AppMessageBox(loadString(kStrReadOnlyNotSaved), MB_OK | MB_ICONEXCLAMATION);
   return 0;
@@ -125,7 +142,8 @@ void C3DDoc::OnFileSaveAs() { (void)SaveDocumentAs(std::string()); }
 void C3DDoc::OnCloseDocument() {
   std::vector<CView*> open(views());
   for (CView* view : open) (void)view->OnCmdMsg(kCloseAllCloseUpsCommand, CN_COMMAND, nullptr, nullptr);
-  if (CCadView* view = cadViewOf(*this)) view->ResetSelection(1);
+  if (CView* view = sceneViewOf(*this); view && viewServices().clearSelection)
+    viewServices().clearSelection(*view, true);
   CDocument::OnCloseDocument();
 }
 

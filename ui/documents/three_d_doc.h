@@ -32,6 +32,16 @@ std::string SceneUnitsText(double factor);
 // The tool a loaded scene starts with (select designs).
 inline constexpr int kSelectDesignsTool = 25570;
 
+// What the 3D document asks of its 3D view (the views install it; without
+// it the document asks nothing): select a tool, clear the scene's selection
+// (with a redraw when asked), and the view's plot context.
+struct SceneViewServices {
+  void (*selectTool)(CView& view, int toolId) = nullptr;
+  void (*clearSelection)(CView& view, bool redraw) = nullptr;
+  engine::EngineView* (*plotContext)(CView& view) = nullptr;
+};
+void SetSceneViewServices(const SceneViewServices& services);
+
 class C3DDoc : public CQNDoc {
   DECLARE_DYNCREATE(C3DDoc)
  public:
@@ -49,6 +59,12 @@ class C3DDoc : public CQNDoc {
   // file name, and the select-designs tool in the active view. A foreign
   // solid model answers 0.
   int AfterLoad(const std::string& path) override;
+
+  // Renders the scene as the document's 3D view shows it, with that view's
+  // plotting style, into a picture file of width x height (quality 80).
+  // Answers 0 whether or not a picture was written; the first text is not
+  // used.
+  virtual int SavePicture(const std::string& text, const std::string& path, int width, int height);
 
   // Opens the file as the document, then updates the workspace from it by
   // name ("restore <name> update", the name after the last "\", "/" or ":"

@@ -15,6 +15,7 @@
 #include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
+#include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
 #include "ui/views/zoom_wnd.h"
 
@@ -51,6 +52,24 @@ int historySizeOf(float value) {
   if (!std::isfinite(value) || value < 1.0f) return 0;
   return static_cast<int>(std::min(value, 10000.0f));
 }
+
+// What the 3D document asks of its view.
+C3DView* threeDView(CView& view) { return dynamic_cast<C3DView*>(&view); }
+const bool kSceneViewServicesInstalled = [] {
+  documents::SceneViewServices services;
+  services.selectTool = [](CView& view, int toolId) {
+    if (C3DView* v = threeDView(view)) v->SelectTool(toolId, TRUE);
+  };
+  services.clearSelection = [](CView& view, bool redraw) {
+    if (C3DView* v = threeDView(view)) v->ResetSelection(redraw ? 1 : 0);
+  };
+  services.plotContext = [](CView& view) -> engine::EngineView* {
+    C3DView* v = threeDView(view);
+    return v ? v->GetPlotContext() : nullptr;
+  };
+  documents::SetSceneViewServices(services);
+  return true;
+}();
 
 }  // namespace
 

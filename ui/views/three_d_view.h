@@ -119,6 +119,8 @@ class C3DView : public CQNView {
   // and puts the scene's background mode back to 0.
   bool PrepareDisplay() override;
   CStage* CreateStage() override;
+  // A 3D view has no scroll bars: the camera, not the window, moves.
+  bool WantsScrollBars() override { return false; }
   // The common view's options, a blank and "sec :FOLDED".
   void GetPlotOptions(std::string& options, std::string& styleName) override;
   // Clears the scene's selections (highlighted folds, fold selection); with

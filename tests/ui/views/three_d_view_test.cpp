@@ -16,20 +16,16 @@
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "engine/files/design_restore.h"
-#include "engine/files/item_stream.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/session/engine_globals.h"
-#include "fold/model/fold.h"
-#include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
-#include "fold/scene/base_face.h"
-#include "fold/scene/design_loading.h"
-#include "fold/scene/fold_angles.h"
 #include "fold/scene/scene3d.h"
-#include "fold/solver/face_placement.h"
+#include "render/state/scene_drawing.h"
+#include "render/textures/textures.h"
+#include "engine/context/scene_pictures.h"
+#include "fold/scene/scene_services.h"
 #include "frontend/app_entries.h"
 #include "pal/gl/wgl.h"
 #include "pal/qt_gdi/raster_dc.h"
@@ -39,7 +35,6 @@
 #include "pal/registry.h"
 #include "pal/resources/resource_chain.h"
 #include "testkit/icode_writer.h"
-#include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scratch_folder.h"
 #include "ui/app/main_frame.h"
@@ -51,36 +46,21 @@
 #include "ui/views/des_view.h"
 #include "ui/views/three_d_view.h"
 
+// After the engine headers: Qt defines "slots".
+#include <QColor>
+#include <QImage>
+
 namespace views_test {
 namespace {
 
-constexpr float kHalfPi = 1.5707964f;
 constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kGround = 0x402010;  // 0x00BBGGRR
 
 void answerCommand(const engine::CommandCall&) {}
 
 void setString(UINT id, const std::string& text) {
   pal::resourceTable().strings[id] = text;
   pal::res::resourceChain().program.strings[id] = text;
-}
-
-// The flat sample carton the scene is built from.
-engine::EngineContext* g_flatCarton = nullptr;
-
-// Stands in for the fold library's restore of a loaded scene: the flat
-// sample carton enters the scene and every fold turns to a right angle.
-void foldSampleCarton(engine::EngineContext* workspace) {
-  fold::DesignLoadResult result;
-  fold::SceneDesign* design = fold::loadDesignInto3D(workspace, g_flatCarton, nullptr, &result);
-  engine::freeItemList(&result.problemItems);
-  fold::setPendingDesigns(nullptr);
-  if (!design) return;
-  for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder) {
-    if (!f->nearFace) f->nearFace = f->face1;
-    if (!f->farFace) f->farFace = f->face2;
-    fold::setFoldAngle(workspace, design, f, kHalfPi, false);
-    fold::placeFaceAcrossFold(workspace, design, f, false);
-  }
 }
 
 struct ThreeDViewTest : pal_test::App {
@@ -103,10 +83,9 @@ struct ThreeDViewTest : pal_test::App {
     folder = testkit::testScratchFolder("zrz-3d-");
     pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
                           (folder / "registry-overlay.json").string());
-    readFlatCarton();
-    engine::SceneOperations operations;
-    operations.restoreFoldedState = &foldSampleCarton;
-    engine::installSceneOperations(operations);
+    fold::installFoldSceneOperations();
+    render::installDisplayReleaseServices();
+    engine::installScenePictureRenderer(&render::renderScenePictureEntry);
     app = std::make_unique<CQNApp>();
     (void)views::SetViewValue(*GetCadApp(), views::kCameraHistorySizeValue, 4.0f);
     frame = new CMainFrame;
@@ -130,25 +109,10 @@ struct ThreeDViewTest : pal_test::App {
     pal_test::pump();
     app.reset();
     engine::installSceneOperations(engine::SceneOperations{});
-    engine::releaseWorkspace(&flat);
-    g_flatCarton = nullptr;
+    engine::installScenePictureRenderer(nullptr);
     engine::clearCommandHandlers();
     std::filesystem::remove_all(folder);
     pal_test::App::TearDown();
-  }
-  void readFlatCarton() {
-    engine::constructWorkspace(&flat);
-    engine::resetReaderGlobals();
-    engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
-    testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
-    engine::RestoreOptions options;
-    options.fileName = "carton";
-    engine::RestoreRequest restore;
-    restore.stream = &stream;
-    engine::FileLayer fl;
-    engine::restoreDesign(fl, &flat, options, restore);
-    ASSERT_EQ(fl.status.trimmed(), "");
-    g_flatCarton = &flat;
   }
   views::C3DView* open(const std::vector<std::uint8_t>& bytes, const char* name) {
     const std::string path = (folder / name).string();
@@ -159,7 +123,6 @@ struct ThreeDViewTest : pal_test::App {
     return dynamic_cast<views::C3DView*>(doc->views().front());
   }
 
-  engine::EngineContext flat;
   std::filesystem::path folder;
   std::unique_ptr<CWinAppEx> app;
   CMainFrame* frame = nullptr;
@@ -198,11 +161,13 @@ TEST_F(ThreeDViewTest, TheSampleSceneOpensInA3DDocumentWithItsUnitsAndAFittedCam
 }
 
 // The carton painted through the renderer fills the middle of the window
-// and leaves the margins of the fit clear.
+// and leaves the margins of the fit clear. (The sample board is white: the
+// scene is drawn on a dark background to tell it from the ground.)
 TEST_F(ThreeDViewTest, TheViewPaintsTheFoldedCartonInTheMiddleOfTheWindow) {
   if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
   views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
   ASSERT_NE(view, nullptr);
+  view->GetPlotContext()->view3d.camera.backgroundColour = kGround;
   CRect client;
   view->GetClientRect(&client);
   ASSERT_GT(client.Width(), 100);
@@ -214,16 +179,18 @@ TEST_F(ThreeDViewTest, TheViewPaintsTheFoldedCartonInTheMiddleOfTheWindow) {
   camera.distance *= 3.0f;
   pal::RasterDc dc(client.Width(), client.Height(), kWhite);
   view->OnDraw(&dc);
+  const COLORREF ground = dc.GetPixel(1, 1) & 0xFFFFFF;
+  EXPECT_EQ(ground, kGround);
   EXPECT_EQ(camera.pictureWidth, client.Width());
   EXPECT_LT(camera.distance, 1.5f * fitted.distance);
   int inked = 0;
   for (int y = 0; y < client.Height(); ++y)
     for (int x = 0; x < client.Width(); ++x)
-      if ((dc.GetPixel(x, y) & 0xFFFFFF) != kWhite) ++inked;
+      if ((dc.GetPixel(x, y) & 0xFFFFFF) != ground) ++inked;
   EXPECT_GT(inked, client.Width() * client.Height() / 10);
-  EXPECT_NE(dc.GetPixel(client.Width() / 2, client.Height() / 2) & 0xFFFFFF, kWhite);
-  for (const auto& [x, y] : {std::pair{1, 1}, {client.Width() - 2, 1}, {1, client.Height() - 2}})
-    EXPECT_EQ(dc.GetPixel(x, y) & 0xFFFFFF, kWhite) << x << "," << y;
+  EXPECT_NE(dc.GetPixel(client.Width() / 2, client.Height() / 2) & 0xFFFFFF, ground);
+  for (const auto& [x, y] : {std::pair{client.Width() - 2, 1}, {1, client.Height() - 2}})
+    EXPECT_EQ(dc.GetPixel(x, y) & 0xFFFFFF, ground) << x << "," << y;
   view->GetPlotContext()->view3d.zoomFlag = 0;
   camera.pictureWidth = 50;
   camera.distance = 5.0f * fitted.distance;
@@ -279,6 +246,47 @@ TEST_F(ThreeDViewTest, DiscardingTheCachesFreesTheCachedPicturesAndTheDragOutlin
   EXPECT_FALSE(view->DiscardViewCaches());
   view->SetFinalPictureFlag(0);
   EXPECT_EQ(view->FinalPictureFlag(), 0);
+}
+
+// The scene as the view shows it goes into a picture file of the size asked.
+TEST_F(ThreeDViewTest, APictureOfTheSceneIsSavedAtTheSizeAsked) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  view->GetPlotContext()->view3d.camera.backgroundColour = kGround;
+  auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  const std::string path = (folder / "scene.jpg").string();
+  EXPECT_EQ(doc->SavePicture("ignored", path, 160, 120), 0);
+  QImage picture(QString::fromStdString(path));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.width(), 160);
+  EXPECT_EQ(picture.height(), 120);
+  // The ground at a corner, the carton in the middle.
+  const QColor corner = picture.pixelColor(1, 1), middle = picture.pixelColor(80, 60);
+  EXPECT_NEAR(corner.red(), 0x10, 12);
+  EXPECT_NEAR(corner.blue(), 0x40, 12);
+  EXPECT_GT(middle.red() + middle.green() + middle.blue(), corner.red() + corner.green() + corner.blue() + 60);
+}
+
+// Nothing is written: Save answers 0 (telling a read-only document so),
+// Save As leaves the file as it was.
+TEST_F(ThreeDViewTest, SavingWritesNothing) {
+  setString(18497, "The file is read-only and cannot be saved.");
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  const auto before = std::filesystem::last_write_time(folder / "CARTON.X3Q");
+  doc->readOnly = 0;
+  EXPECT_EQ(doc->SaveDocument(), 0);
+  doc->readOnly = 1;
+  {
+    pal_test::ModalScript script;
+    script.expectMessageBox("read-only", IDOK);
+    EXPECT_EQ(doc->SaveDocument(), 0);
+  }
+  EXPECT_TRUE(doc->OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(std::filesystem::last_write_time(folder / "CARTON.X3Q"), before);
+  EXPECT_EQ(std::filesystem::file_size(folder / "CARTON.X3Q"), testkit::writeSampleFoldedCarton().size());
 }
 
 TEST_F(ThreeDViewTest, AFailedSceneRebuildRefusesTheOpen) {
