@@ -199,7 +199,7 @@ void zoomCameraToRect(engine::EngineView* view, engine::EngineContext* workspace
   }
   zoomAboutPicturePoint(out, (x0 + x1) / 2.0f, (y0 + y1) / 2.0f, scale);
   fold::Scene3D* scene = fold::sceneOf(workspace);
-  endBitmapDrag(scene);
+  fold::endSceneBitmapDrag(scene);
   if (scene && scene->dragMode == 0) scene->dragMode = kFullRedrawDragMode;
   const float tangent = std::tan(out->fieldOfView / 2.0f);
   const float reference = out->zoomBaseDistance;
