@@ -199,16 +199,21 @@ void updateCloseUpCamera(const engine::Camera& camera, WndData* window) {
   const float zoom = window->closeUpZoom;
   const float cx = window->closeUpX + window->width / 2.0f, cy = window->closeUpY + window->height / 2.0f;
   if (closeUp.distance <= 0.0f || window->closeUpReset) {
+    // The close-up centre is a point of the view's picture.
     closeUp = camera;
     closeUp.pictureWidth = window->width;
     closeUp.pictureHeight = window->height;
-    zoomCameraAt(closeUp, cx, cy, static_cast<float>(camera.pictureHeight) * zoom / window->height, &closeUp);
+    zoomCameraAt(camera, cx, cy, static_cast<float>(camera.pictureHeight) * zoom / window->height, &closeUp);
     window->closeUpReset = false;
   } else if (std::fabs(zoom - window->closeUpLastZoom) > kCloseUpZoomStep ||
              window->width != window->closeUpLastWidth || window->height != window->closeUpLastHeight) {
+    // Again about the middle of the close-up's own picture.
     const engine::Camera copy = closeUp;
     const float old = window->closeUpLastZoom > 0.0f ? window->closeUpLastZoom : 1.0f;
-    zoomCameraAt(copy, cx, cy, static_cast<float>(copy.pictureHeight) * zoom / (old * window->height), &closeUp);
+    zoomCameraAt(copy, copy.pictureWidth / 2.0f, copy.pictureHeight / 2.0f,
+                 static_cast<float>(copy.pictureHeight) * zoom / (old * window->height), &closeUp);
+    closeUp.pictureWidth = window->width;
+    closeUp.pictureHeight = window->height;
     closeUp.backgroundColour = camera.backgroundColour;
   }
   window->closeUpLastZoom = zoom;

@@ -65,10 +65,12 @@ void zoomCameraToRect(engine::EngineContext* workspace, WndData* window, bool se
                       int32_t y0, int32_t x1, int32_t y1, engine::Camera* camera);
 
 // Keeps the close-up camera of the window in step with the view camera:
-// copied from it and zoomed at the close-up centre when it is not valid yet
-// (distance 0 or below) or the window asks for a reset, zoomed again when
-// the close-up zoom or the window size changed. Nothing without a close-up
-// camera.
+// copied from it and zoomed at the close-up centre (a point of the view's
+// picture: the close-up's corner plus half its size) by the view's height
+// times the zoom over the window's when it is not valid yet (distance 0 or
+// below) or the window asks for a reset; zoomed again about its own middle
+// when the close-up zoom or the window size changed. Nothing without a
+// close-up camera.
 void updateCloseUpCamera(const engine::Camera& camera, WndData* window);
 
 // Squares the view up: its rotation snapped to the nearest axis view

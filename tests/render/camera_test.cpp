@@ -22,6 +22,7 @@
 #include "fold/scene/scene3d.h"
 #include "render/camera/camera_fitting.h"
 #include "render/camera/projection.h"
+#include "render/state/scene_drawing.h"
 #include "tests/render/mesh_fixture.h"
 
 namespace render {
@@ -126,6 +127,68 @@ TEST(ZoomCameraAt, ThePointClickedComesToTheCentre) {
   projectToScreen(turned, nullptr, under, &x, &y);
   EXPECT_NEAR(x, 100.0f, 0.01f);
   EXPECT_NEAR(y, 100.0f, 0.01f);
+}
+
+TEST(ZoomCameraFieldOfView, NarrowsTheViewOrDolliesTheEye) {
+  // Whatever moves, the half picture at the target becomes k x b: the
+  // tangent of the half opening times the distance.
+  struct Case {
+    int16_t perspective;
+    bool drag;
+    float dolly;  // the camera's dolly distance before
+    double k;
+    bool movesEye;
+    float distance, dollyAfter;
+  };
+  const Case cases[] = {
+      {0, false, 0, 0.2, false, 100, 0},   // parallel: the opening alone
+      {1, false, 0, 0.3, false, 100, 0},   // no dolly to come back to
+      {1, true, 0, 0.8, true, 160, 100},   // past 0.5 during a drag: the eye moves back, the dolly is kept
+      {1, false, 50, 0.3, true, 60, 50},   // back from a dolly nearer than 2 k b
+      {1, false, 80, 0.3, true, 80, 0},    // back to the dolly distance, which is used up
+  };
+  for (const Case& c : cases) {
+    engine::Camera camera = unitCamera();
+    camera.perspectiveOn = c.perspective;
+    camera.distance = 100.0f;
+    camera.zoomBaseDistance = c.dolly;
+    engine::updateCameraEye(&camera);
+    engine::updateCameraMatrix(&camera);
+    engine::ViewZoomRecord drag;
+    drag.dragEye = camera.eye;
+    drag.dragTarget = camera.target;
+    const bool moved = zoomCameraFieldOfView(nullptr, c.k, c.drag ? &drag : nullptr, &camera);
+    EXPECT_EQ(moved, c.movesEye) << c.k << " " << c.dolly;
+    EXPECT_NEAR(camera.distance, c.distance, 1e-3f) << c.k << " " << c.dolly;
+    EXPECT_NEAR(camera.zoomBaseDistance, c.dollyAfter, 1e-3f);
+    EXPECT_NEAR(std::tan(camera.fieldOfView / 2) * camera.distance, c.k * 100, 1e-3f);
+  }
+}
+
+TEST(CloseUpCamera, FollowsTheViewCameraAndItsZoom) {
+  const engine::Camera view = unitCamera();  // 200 x 200 pixels
+  engine::Camera closeUp;
+  WndData window;
+  window.closeUpCamera = &closeUp;
+  window.width = 100;
+  window.height = 80;
+  window.closeUpX = 50;  // the close-up's centre is the view's centre
+  window.closeUpY = 60;
+  window.closeUpZoom = 1.0f;
+  updateCloseUpCamera(view, &window);
+  EXPECT_EQ(closeUp.pictureWidth, 100);
+  EXPECT_NEAR(closeUp.target.x, 0.0f, 1e-3f);
+  // Zoomed by the view's height over the window's: 200 / 80.
+  EXPECT_NEAR(std::tan(closeUp.fieldOfView / 2), std::tan(kFov / 2) / 2.5f, 1e-6f);
+  updateCloseUpCamera(view, &window);  // nothing changed: nothing moves
+  EXPECT_NEAR(std::tan(closeUp.fieldOfView / 2), std::tan(kFov / 2) / 2.5f, 1e-6f);
+  window.closeUpZoom = 2.0f;  // twice the zoom: twice as narrow
+  updateCloseUpCamera(view, &window);
+  EXPECT_NEAR(std::tan(closeUp.fieldOfView / 2), std::tan(kFov / 2) / 5.0f, 1e-6f);
+  window.closeUpReset = true;  // a reset copies the view camera afresh
+  updateCloseUpCamera(view, &window);
+  EXPECT_NEAR(std::tan(closeUp.fieldOfView / 2), std::tan(kFov / 2) / 5.0f, 1e-6f);
+  EXPECT_FALSE(window.closeUpReset);
 }
 
 TEST(LightBulbMesh, RingsAndPoles) {
