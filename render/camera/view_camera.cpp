@@ -238,6 +238,7 @@ void zoomViewBy(engine::EngineContext* workspace, engine::EngineView* view, floa
 void zoomViewDrag(engine::EngineContext* workspace, engine::EngineView* view, int32_t height, int32_t aboutPointer,
                   int32_t y) {
   if (!view || height <= 0) return;
+  ensureDragRecord(workspace, view);
   const double rise = static_cast<double>(view->view3d.zoom.dragStartY - y) / height;
   zoomViewAbout(workspace, view, aboutPointer, rise);
 }

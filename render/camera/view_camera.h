@@ -66,11 +66,13 @@ void applyViewRotation(engine::EngineContext* workspace, engine::EngineView* vie
 // Zooms by the factor times the drag's zoom so far, about the drag's start
 // point (the window centre when no drag runs, which starts one there).
 void zoomViewBy(engine::EngineContext* workspace, engine::EngineView* view, float factor);
-// Zooms by e^(4 x the rise since the drag's start / height).
+// Zooms by e^(4 x the rise since the drag's start / height); without a
+// drag one is started at the window centre first.
 void zoomViewDrag(engine::EngineContext* workspace, engine::EngineView* view, int32_t height, int32_t aboutPointer,
                   int32_t y);
-// Zooms by e^(4 x exponent) about the drag's start point; with aboutPointer
-// the target is drawn faster towards that point when zooming in.
+// Zooms by e^(4 x exponent) about the drag's start point (the window centre,
+// starting a drag, when none runs); with aboutPointer the target is drawn
+// faster towards that point when zooming in.
 void zoomViewAbout(engine::EngineContext* workspace, engine::EngineView* view, int32_t aboutPointer, double exponent);
 // Zooms so that the window rectangle fills the view.
 void zoomViewToRect(engine::EngineContext* workspace, engine::EngineView* view, WndData* window, int32_t x0,

@@ -197,6 +197,13 @@ TEST(PickPolygon, TheVertexBufferGrowsForLargePolygons) {
   }
   const PickPolygon polygon = polygonOf(circle, kPickRegion, 1);
   EXPECT_EQ(polygon.vertexCount, 500);
+  // A polygon given more vertices than it was begun for keeps them all.
+  PickPolygon grown;
+  beginPickPolygon(&grown, unitCamera(), 1, engine::Frame3D{}, kPickRegion, 2);
+  for (const engine::Point3D& p : circle) addPickPolygonVertex(&grown, p);
+  ASSERT_EQ(grown.vertexCount, 500);
+  EXPECT_NEAR(pickPolygonVertices()[499].worldZ, circle[499].z, 1e-6f);
+  EXPECT_NEAR(pickPolygonVertices()[0].worldX, 40.0f, 1e-6f);
   PickHit hit;
   EXPECT_EQ(test(polygon, 100, 100, &hit), 0.0f);
   // Inside the box, beside the rim: the distance to the circle.

@@ -209,6 +209,17 @@ TEST_F(ViewCamera, DragZoomKeepsTheStartPointUnderThePointer) {
   EXPECT_NEAR(start.y, 100, 0.01f);
 }
 
+TEST_F(ViewCamera, ADragZoomWithoutADragStartsOneAtTheCentre) {
+  // No drag record: the zoom measures from the window centre instead of
+  // taking the unset record's field of view of 0.
+  ASSERT_EQ(view.view3d.zoom.dragStartX, -1);
+  zoomViewDrag(&ws, &view, 200, 0, 50);  // 50 pixels above the centre
+  EXPECT_NEAR(std::tan(camera().fieldOfView / 2), std::tan(kFov / 2) / std::exp(1.0f), 1e-6f);
+  const engine::Point2D origin = screenOf({0, 0, 0});
+  EXPECT_NEAR(origin.x, 100, 0.01f);
+  EXPECT_NEAR(origin.y, 100, 0.01f);
+}
+
 TEST_F(ViewCamera, ZoomToARectangle) {
   zoomViewToRect(&ws, &view, nullptr, 120, 60, 160, 80);  // 40 x 20 pixels: factor 5
   EXPECT_NEAR(std::tan(camera().fieldOfView / 2), std::tan(kFov / 2) / 5, 1e-6f);
