@@ -11,6 +11,7 @@
 #include "engine/command_params/option_groups.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/scene3d.h"
+#include "engine/context/scene_operations.h"
 #include "engine/context/scene_pictures.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/design_geometry/overlap_check.h"
@@ -60,6 +61,7 @@
 #include "platform/search_path.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "render/camera/view_camera.h"
 #include "render/state/scene_drawing.h"
 #include "render/textures/textures.h"
 
@@ -85,6 +87,14 @@ constexpr const char* kFewColoursMessage = "Trevalnix requires the default monit
 extern "C" void onInterrupt(int) {
   std::signal(SIGINT, onInterrupt);
   workspaceGlobals().interruptRequested = 1;
+}
+
+// The fit of a 3D view to its scene is the renderer's camera fit, added to
+// the fold library's table.
+void installViewFitOperation() {
+  SceneOperations operations = installedSceneOperations();
+  operations.zoomViewToFit = &render::fitViewToScene;
+  installSceneOperations(operations);
 }
 
 }  // namespace
@@ -128,6 +138,7 @@ void initEngine() {
   installProgramCommandHandlers();
   render::installDisplayReleaseServices();
   fold::installFoldSceneOperations();
+  installViewFitOperation();
   installScenePictureRenderer(&render::renderScenePictureEntry);
   resetUndoPools();
   installStrokeFontReader();

@@ -19,6 +19,8 @@ void refuse() { engineStatus().statusCode.set(status::UICSYS); }
 
 void installSceneOperations(const SceneOperations& operations) { installed() = operations; }
 
+const SceneOperations& installedSceneOperations() { return installed(); }
+
 int32_t deleteMate(EngineContext* workspace, EngineView* view, int32_t mate) {
   if (installed().deleteMate) return installed().deleteMate(workspace, view, mate);
   refuse();

@@ -56,6 +56,8 @@ struct SceneOperations {
 // Installs the table; its null members keep the built-in answers. Installing
 // an empty table (SceneOperations{}) puts every built-in answer back.
 void installSceneOperations(const SceneOperations& operations);
+// The table as installed, for adding a member to it.
+const SceneOperations& installedSceneOperations();
 
 // The operations as installed (the built-in answers in brackets).
 int32_t deleteMate(EngineContext* workspace, EngineView* view, int32_t mate);  // kMateFailed

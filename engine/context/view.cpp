@@ -162,7 +162,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // part highlight loops, the die overlays, the layout record, the change
   // region and the temporary pick items and markers.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 5072, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 5136, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;

@@ -352,7 +352,7 @@ void refitCamera(engine::EngineContext* workspace, engine::EngineView* view) {
   if (camera.fieldOfView > kThirtyDegrees) camera.fieldOfView = kThirtyDegrees;
   camera.baseFieldOfView = camera.fieldOfView;
   engine::zoomViewToFit(workspace, view, camera.pictureWidth, camera.pictureHeight, kFitMargin);
-  settings.zoom.dragReference = -1;
+  settings.zoom.dragStartX = -1;
 }
 
 }  // namespace fold

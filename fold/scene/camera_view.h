@@ -58,6 +58,15 @@ float adjustFieldOfView(float oldDistance, engine::Camera* camera);
 // and the view's current rotation.
 void updateLightViewAngles(engine::EngineContext* workspace, engine::EngineView* view);
 
+// Lights that follow the view (the scene's lightsFollowCamera) take their
+// scene angles from their view-relative angles and the view's current
+// rotation; other lights stay.
+void updateLightsFromView(engine::EngineContext* workspace, engine::EngineView* view);
+
+// Ends a bitmap drag of the scene; a full redraw is asked for when one was
+// active. Nothing for a null scene.
+void endSceneBitmapDrag(Scene3D* scene);
+
 // Turns the view's camera to the azimuth and elevation (degrees; the roll
 // stays): the lights' view-relative angles are taken from the rotation
 // before the turn, the eye and rotation rebuilt, the angles saved with the

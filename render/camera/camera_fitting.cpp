@@ -43,12 +43,6 @@ void pictureSize(const engine::Camera& camera, int32_t* width, int32_t* height) 
   *height = camera.pictureHeight > 0 ? camera.pictureHeight : kDefaultPicture;
 }
 
-void endBitmapDrag(fold::Scene3D* scene) {
-  if (!scene) return;
-  if (scene->render.bitmapDragActive) scene->render.forceFullRedraw = true;
-  scene->render.bitmapDragActive = false;
-}
-
 // One pass of the fit: moves the target onto the middle of the projected
 // scene and sizes the opening angle and the distance to it.
 void fitPass(engine::EngineContext* workspace, engine::Camera* camera, int32_t width, int32_t height,
@@ -142,7 +136,7 @@ void zoomCameraToFit(engine::EngineContext* workspace, engine::Camera* camera, i
                      int32_t fitKind, float margin) {
   fold::Scene3D* scene = fold::sceneOf(workspace);
   if (!camera || !scene || !scene->designs) return;
-  endBitmapDrag(scene);
+  fold::endSceneBitmapDrag(scene);
   pictureSize(*camera, &width, &height);
   engine::Box3D extents;
   fold::getDesignExtents(workspace, scene->designs, nullptr, false, nullptr, &extents);
@@ -205,7 +199,7 @@ void zoomCameraToRect(engine::EngineView* view, engine::EngineContext* workspace
   }
   zoomAboutPicturePoint(out, (x0 + x1) / 2.0f, (y0 + y1) / 2.0f, scale);
   fold::Scene3D* scene = fold::sceneOf(workspace);
-  endBitmapDrag(scene);
+  fold::endSceneBitmapDrag(scene);
   if (scene && scene->dragMode == 0) scene->dragMode = kFullRedrawDragMode;
   const float tangent = std::tan(out->fieldOfView / 2.0f);
   const float reference = out->zoomBaseDistance;
@@ -269,7 +263,7 @@ void saveCameraAngles(engine::EngineContext* workspace, engine::EngineView* view
   if (!workspace) return;
   fold::Scene3D* scene = fold::sceneOf(workspace);
   fold::resetAnimationCache(scene);
-  endBitmapDrag(scene);
+  fold::endSceneBitmapDrag(scene);
 }
 
 void resetCameraAngles(engine::Camera* camera) {

@@ -11,6 +11,7 @@
 #include "frontend/scene_entries.h"
 #include "frontend/scene_view_entries.h"
 #include "frontend/view_style_entries.h"
+#include "frontend/zoom_entries.h"
 #include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
@@ -21,6 +22,15 @@
 namespace views {
 
 IMPLEMENT_DYNCREATE(C3DView, CQNView)
+
+BEGIN_MESSAGE_MAP(C3DView, CQNView)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_MBUTTONDOWN()
+  ON_WM_MBUTTONUP()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSEWHEEL()
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -275,6 +285,85 @@ void C3DView::HistoryBack() {
 void C3DView::HistoryForward() {
   const int index = history_.Forward();
   if (index >= 0) showHistoryEntry(index, true);
+}
+
+// ---- the mouse ----
+
+namespace {
+
+constexpr UINT kShiftKey = 0x0004;
+constexpr UINT kCtrlKey = 0x0008;
+constexpr short kWheelNotch = 120;
+// One wheel notch zooms as a drag over this share of the window height.
+constexpr double kNotchShare = 0.05;
+
+}  // namespace
+
+int32_t C3DView::windowHeight() {
+  const engine::DeviceArea* area = GetDrawState();
+  return area && area->height > 0 ? area->height : 1;
+}
+
+void C3DView::showNewCamera() {
+  (void)DiscardViewCaches();
+  if (CView::GetSafeHwnd() != nullptr) (void)CView::RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void C3DView::beginCameraDrag(CameraDrag kind, CPoint point) {
+  if (!engine::engineBegin3DViewDrag(GetWorkspace(), GetPlotContext(), point.x, point.y)) return;
+  cameraDrag_ = kind;
+  SetFinalPictureFlag(0);
+  TakeCapture();
+}
+
+void C3DView::endCameraDrag() {
+  if (cameraDrag_ == CameraDrag::None) return;
+  cameraDrag_ = CameraDrag::None;
+  DropCapture();
+  SetFinalPictureFlag(1);
+  showNewCamera();
+}
+
+void C3DView::OnLButtonDown(UINT nFlags, CPoint point) {
+  FocusView();
+  beginCameraDrag((nFlags & kShiftKey) != 0 ? CameraDrag::Pan : CameraDrag::Turn, point);
+}
+
+void C3DView::OnLButtonUp(UINT, CPoint) { endCameraDrag(); }
+
+void C3DView::OnMButtonDown(UINT, CPoint point) {
+  FocusView();
+  beginCameraDrag(CameraDrag::Pan, point);
+}
+
+void C3DView::OnMButtonUp(UINT, CPoint) { endCameraDrag(); }
+
+void C3DView::OnMouseMove(UINT nFlags, CPoint point) {
+  engine::EngineContext* workspace = GetWorkspace();
+  engine::EngineView* view = GetPlotContext();
+  bool moved = false;
+  if (cameraDrag_ == CameraDrag::Turn) {
+    moved = engine::engineRotateSceneView(workspace, view, windowHeight(), (nFlags & kCtrlKey) != 0 ? 1 : 0, 0,
+                                          point.x, point.y);
+  } else if (cameraDrag_ == CameraDrag::Pan) {
+    moved = engine::engine3DViewPan(workspace, view, windowHeight(), point.x, point.y);
+  }
+  if (moved) showNewCamera();
+}
+
+BOOL C3DView::OnMouseWheel(UINT, short zDelta, CPoint pt) {
+  if (cameraDrag_ != CameraDrag::None) return TRUE;
+  POINT client{pt.x, pt.y};
+  ScreenToClient(&client);
+  engine::EngineContext* workspace = GetWorkspace();
+  engine::EngineView* view = GetPlotContext();
+  // A drag up by a share of the window per notch, about the pointer.
+  const int32_t height = windowHeight();
+  const int32_t rise = static_cast<int32_t>(std::lround(kNotchShare * height * zDelta / kWheelNotch));
+  if (rise != 0 && engine::engineBegin3DViewDrag(workspace, view, client.x, client.y) &&
+      engine::engine3DViewDragZoom(workspace, view, height, 1, client.y - rise))
+    showNewCamera();
+  return TRUE;
 }
 
 }  // namespace views

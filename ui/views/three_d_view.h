@@ -10,6 +10,11 @@
 // views when the scene changes, sets their final-picture flag (0 while a
 // drag or a slider draws quickly), and clears the scene's selections.
 //
+// The mouse turns the view: a left drag turns it like a trackball (rolling
+// about the line of sight while Ctrl is held), a middle drag (or a left
+// drag with Shift) pans it, the wheel zooms about the pointer. Each step
+// goes through the front end's camera entries and the window repaints.
+//
 // C3DGeometryMgr, its geometry manager, runs no design edits: the 3D view
 // changes its scene through the front end's 3D entries, never by command
 // lines.
@@ -154,7 +159,22 @@ class C3DView : public CQNView {
   // The saved final-picture flag of a middle-button drag.
   int16_t savedFinalPicture = 1;
 
+  // ---- the mouse ----
+  void OnLButtonDown(UINT nFlags, CPoint point);
+  void OnLButtonUp(UINT nFlags, CPoint point);
+  void OnMButtonDown(UINT nFlags, CPoint point);
+  void OnMButtonUp(UINT nFlags, CPoint point);
+  void OnMouseMove(UINT nFlags, CPoint point);
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+
  private:
+  enum class CameraDrag { None, Turn, Pan };
+  // Starts a camera drag at the window point.
+  void beginCameraDrag(CameraDrag kind, CPoint point);
+  void endCameraDrag();
+  // The camera changed: the cached pictures go and the window repaints now.
+  void showNewCamera();
+  int32_t windowHeight();
   engine::Camera& camera();
   void showHistoryEntry(int index, bool whole);
   bool hasCachedPictures();
@@ -164,6 +184,9 @@ class C3DView : public CQNView {
   CameraHistory history_;
   C3DGeometryMgr geometryMgr3D_;
   int16_t finalPicture_ = 1;  // 0 while a drag or a slider draws quickly
+  CameraDrag cameraDrag_ = CameraDrag::None;
+
+  DECLARE_MESSAGE_MAP()
 };
 
 }  // namespace views

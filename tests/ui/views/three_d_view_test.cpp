@@ -35,6 +35,7 @@
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
 #include "pal/resources/resource_chain.h"
+#include "render/camera/projection.h"
 #include "testkit/icode_writer.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scratch_folder.h"
@@ -197,6 +198,52 @@ TEST_F(ThreeDViewTest, TheViewPaintsTheFoldedCartonInTheMiddleOfTheWindow) {
   camera.distance = 5.0f * fitted.distance;
   view->OnDraw(&dc);
   EXPECT_EQ(camera.distance, 5.0f * fitted.distance);
+}
+
+// The mouse in the window: a left drag turns the camera (2.5 radians per
+// window height dragged), a middle drag pans it so that the scene follows
+// the pointer, and the wheel zooms about the pointer.
+TEST_F(ThreeDViewTest, TheMouseTurnsPansAndZoomsTheView) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  CRect client;
+  view->GetClientRect(&client);
+  ASSERT_GT(client.Height(), 100);
+  const int h = view->GetDrawState()->height;
+  ASSERT_GT(h, 0);
+  fold::sceneOf(view->GetWorkspace())->rotateDirect = 1;
+  const auto at = [](int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); };
+
+  // Dragged up by a fifth of the window: the elevation turns by 0.5.
+  const float elevation = camera.elevation, azimuth = camera.azimuth;
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(100, 200));
+  view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(100, 200 - h / 5));
+  view->SendMessage(WM_LBUTTONUP, 0, at(100, 200 - h / 5));
+  EXPECT_NEAR(std::fabs(camera.elevation - elevation), 2.5f * (h / 5) / h, 1e-4f);
+  EXPECT_NEAR(camera.azimuth, azimuth, 1e-4f);
+  // The mouse moving without a button leaves the camera.
+  const engine::Camera turned = camera;
+  view->SendMessage(WM_MOUSEMOVE, 0, at(300, 300));
+  EXPECT_EQ(camera.elevation, turned.elevation);
+
+  // A middle drag: the target point moves with the pointer.
+  float x0 = 0, y0 = 0;
+  render::projectToScreen(camera, nullptr, camera.target, &x0, &y0);
+  view->SendMessage(WM_MBUTTONDOWN, 0x0010, at(150, 150));
+  view->SendMessage(WM_MOUSEMOVE, 0x0010, at(170, 140));
+  view->SendMessage(WM_MBUTTONUP, 0, at(170, 140));
+  float x1 = 0, y1 = 0;
+  render::projectToScreen(camera, nullptr, turned.target, &x1, &y1);
+  EXPECT_NEAR(x1 - x0, 20.0f, 0.05f);
+  EXPECT_NEAR(y1 - y0, -10.0f, 0.05f);
+
+  // One wheel notch forward zooms in.
+  const float tangent = std::tan(camera.fieldOfView / 2) * camera.distance;
+  CPoint screen(client.Width() / 2, client.Height() / 2);
+  view->ClientToScreen(&screen);
+  view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(120)), at(screen.x, screen.y));
+  EXPECT_LT(std::tan(camera.fieldOfView / 2) * camera.distance, tangent * 0.9f);
 }
 
 // Back brings the earlier camera's place and angles and keeps the rest;
