@@ -427,6 +427,51 @@ TEST(UniteRegionsTest, OverlappingAndSeparateRegions) {
   freeLoopList(&loops);
 }
 
+TEST(UniteRegionsTest, LoopsCarryTreesOverTheirItems) {
+  Loop* loops = nullptr;
+  ASSERT_EQ(uniteRegions({square(0, 0, 1), square(5, 5, 2)}, false, &loops), 2);
+  for (Loop* loop = loops; loop; loop = loop->next) {
+    ASSERT_NE(loop->tree, nullptr);
+    int n = 0;
+    for (Item* item = loop->items; item; item = item->next, ++n) EXPECT_EQ(findItem(loop->tree, item->number), item);
+    EXPECT_EQ(n, 4);
+  }
+  freeLoopList(&loops);
+}
+
+// A 4 x 4 square whose sides are listed out of path order (each its own
+// run); in a region listed before it a spur from (-1,-2) to the square's
+// corner (0,0), in one listed after it a spur from (0,0) to (-3,0) (their
+// other sides are of pen 32767 and count as inside; the kept pieces are
+// reversed). Followed from the first spur, a loop goes round the square
+// back to (0,0), then out along the second spur to nothing: without strict
+// it is dropped and takes the square's sides with it; strict joins the
+// square's sides first, so the square comes out.
+TEST(UniteRegionsTest, StrictJoiningKeepsALoopADeadEndWouldTake) {
+  auto regions = [] {
+    Item* in = polyline({{0, 0}, {-1, -2}, {-2, -1}}, true);
+    Item* sides = polyline({{4, 0}, {4, 4}}, false);
+    appendItem(&sides, polyline({{0, 4}, {0, 0}}, false));
+    appendItem(&sides, polyline({{4, 4}, {0, 4}}, false));
+    appendItem(&sides, polyline({{0, 0}, {4, 0}}, false));
+    Item* out = polyline({{-3, 0}, {0, 0}, {-3, 1}}, true);
+    for (Item* spur : {in, out}) spur->next->pen = spur->next->next->pen = 32767;
+    return std::vector<Item*>{in, sides, out};
+  };
+  for (bool strict : {false, true}) {
+    UniteRegionsOptions options;
+    options.penInside = true;
+    options.closeAlways = true;
+    options.strict = strict;
+    Loop* loops = nullptr;
+    EXPECT_EQ(uniteRegions(regions(), options, &loops), strict ? 1 : 0) << strict;
+    if (strict && loops) {
+      EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 16.0, 1e-4);
+    }
+    freeLoopList(&loops);
+  }
+}
+
 TEST(UniteRegionsTest, PenInsideClosingNearlyClosedRunsAndTheLoopName) {
   auto unite = [](std::vector<Item*> regions, const UniteRegionsOptions& options, double* area) {
     Loop* loops = nullptr;
