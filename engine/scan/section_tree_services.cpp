@@ -12,6 +12,9 @@
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/layers/layer_table.h"
+#include "engine/layers/part_boxes.h"
+#include "engine/sections/numbering.h"
+#include "platform/status_codes.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -172,9 +175,13 @@ void classifyItemsByRegion(EngineContext* workspace, const EngineView* view, con
                          (linesOnly && kind != ItemKind::Line && kind != ItemKind::Bezier);
     if (!skipped) {
       ItemList* target = lists.inside;
-      if (isPathItem(item)) {
-        const bool startIn = classifyPointInSectionTol(pathStart(*item), tree, kRegionTolerance) <= 1;
-        const bool endIn = classifyPointInSectionTol(pathEnd(*item), tree, kRegionTolerance) <= 1;
+      const DimensionItem* dimension = isDimensionKind(kind) ? static_cast<const DimensionItem*>(item) : nullptr;
+      if (isPathItem(item) || dimension) {
+        // A dimension by the line between its first two defining points.
+        const Point2D from = dimension ? dimension->points[0] : pathStart(*item);
+        const Point2D to = dimension ? dimension->points[1] : pathEnd(*item);
+        const bool startIn = classifyPointInSectionTol(from, tree, kRegionTolerance) <= 1;
+        const bool endIn = classifyPointInSectionTol(to, tree, kRegionTolerance) <= 1;
         target = startIn && endIn ? lists.inside : startIn ? lists.leaving : endIn ? lists.entering : nullptr;
       }
       if (target && walk) toggleItemListElement(walk->cursor, item->number, target);
@@ -185,6 +192,42 @@ void classifyItemsByRegion(EngineContext* workspace, const EngineView* view, con
   Item* windowItem = window;
   freeItem(&windowItem);
   freeItemTree(&tree);
+}
+
+bool addItemToView(Item* item) {
+  if (!item) return false;
+  EngineView* view = currentView();
+  EngineContext* workspace = view ? view->targetCursor.workspace : nullptr;
+  if (!workspace) workspace = currentWorkspace();
+  if (!view || !view->targetCursor.section || !view->flags[1] || view->viewItemNumber <= 0) {
+    freeItem(&item);
+    engineStatus().statusCode.set(status::UILCUR);
+    return false;
+  }
+  item->next = nullptr;
+  item->number = view->viewItemNumber;
+  BoundingBox box;
+  itemBox(item, &box);
+  insertItemAtCursor(item, view->targetCursor);
+  if (!boxIsVoid(box)) addRedrawBox(workspace, view, box);
+  reserveViewItemNumber();
+  return true;
+}
+
+bool queueItemForView(const Item& item, const SectionCursor& cursor) {
+  EngineView* view = currentView();
+  if (!view) return false;
+  QueuedViewItem& queued = view->drawQueue.emplace_back();
+  Item* copy = copyItem(&item);
+  copy->next = nullptr;
+  queued.item.reset(copy);
+  queued.number = item.kind == ItemKind::End ? int16_t(0) : item.number;
+  queued.section = cursor.section;
+  queued.external = cursor.depth > 0 ? cursor.stack[0] : nullptr;
+  std::string path;
+  cursorPathText(cursor, &path);
+  packStdString(path, &queued.path);
+  return true;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -162,6 +163,15 @@ TEST(SectionTreeServices, ItemsSortedByTheirEndsAgainstARegion) {
   con->point = {4, 4};
   con->vector = {1, 0};
   t.add(con);
+  // Dimensions go by their first two defining points: both inside, then
+  // the second outside.
+  for (auto [n, to] : {std::pair{int16_t(900), Point2D{8, 2}}, {int16_t(1000), Point2D{12, 2}}}) {
+    DimensionItem* dimension = newDimensionItem(ItemKind::Distance);
+    dimension->number = n;
+    dimension->points = {Point2D{2, 2}, to, Point2D{2, 1}, Point2D{to.x, 1}};
+    dimension->placement.position = {5, 1};
+    t.add(dimension);
+  }
   Item* region = nullptr;
   const Point2D corners[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
   for (int i = 3; i >= 0; --i) {
@@ -172,8 +182,8 @@ TEST(SectionTreeServices, ItemsSortedByTheirEndsAgainstARegion) {
   ItemList inside, leaving, entering;
   const RegionItemLists lists{&inside, &leaving, &entering};
   classifyItemsByRegion(&t.workspace, view.get(), region, false, false, false, lists);
-  EXPECT_EQ(numbersIn(inside), (std::vector<int>{100, 500, 700}));
-  EXPECT_EQ(numbersIn(leaving), std::vector<int>{200});
+  EXPECT_EQ(numbersIn(inside), (std::vector<int>{100, 500, 700, 900}));
+  EXPECT_EQ(numbersIn(leaving), (std::vector<int>{200, 1000}));
   EXPECT_EQ(numbersIn(entering), std::vector<int>{300});
   classifyItemsByRegion(&t.workspace, view.get(), region, true, false, false, lists);
   EXPECT_EQ(numbersIn(inside), (std::vector<int>{100, 500}));  // lines only
@@ -183,6 +193,59 @@ TEST(SectionTreeServices, ItemsSortedByTheirEndsAgainstARegion) {
   EXPECT_EQ(leaving.first, nullptr);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   freeItemList(&region);
+}
+
+// A view numbering its new items from 5.00 in steps of 1.00 into the root.
+struct NumberingView : TreeWorkspace {
+  std::unique_ptr<EngineView> view{newEngineView()};
+  CurrentContextScope scope{&workspace, view.get()};
+  NumberingView() {
+    initItemFilter(&view->filter);
+    initSectionCursor(root(), &view->targetCursor);
+    view->targetCursor.workspace = &workspace;
+    view->flags[1] = 1;
+    view->viewItemNumber = 500;
+    view->viewNumberStep = 100;
+  }
+};
+
+TEST(SectionTreeServices, NewItemsForTheViewAreNumberedPlacedAndRedrawn) {
+  NumberingView t;
+  t.add(numberedLine(900));
+  ASSERT_TRUE(addItemToView(segment(0, {1, 1}, {3, 2})));
+  ASSERT_TRUE(addItemToView(segment(0, {4, 1}, {6, 2})));
+  EXPECT_EQ(testing::directNumbers(t.root()), (std::vector<int>{500, 600, 900}));
+  EXPECT_EQ(t.view->viewItemNumber, 700);
+  // Without numbering the item is refused and freed.
+  t.view->flags[1] = 0;
+  EXPECT_FALSE(addItemToView(segment(0, {1, 1}, {3, 2})));
+  EXPECT_EQ(engineStatus().statusCode.trimmed(), "UILCUR");
+  engineStatus().statusCode.clear();
+}
+
+TEST(SectionTreeServices, QueuedItemsKeepTheirSectionAndPath) {
+  NumberingView t;
+  ItemTreeNode* sub = t.addSection("SUB", 700);
+  SectionCursor cursor;
+  initSectionCursor(sub, &cursor);
+  cursor.workspace = &t.workspace;
+  ItemPtr line(segment(300, {0, 0}, {1, 0}));
+  Item* endItem = nullptr;
+  ASSERT_TRUE(newItem(&endItem, 0));
+  ItemPtr end(endItem);
+  end->number = 400;
+  EXPECT_TRUE(queueItemForView(*line, cursor));
+  EXPECT_TRUE(queueItemForView(*end, cursor));
+  ASSERT_EQ(t.view->drawQueue.size(), 2u);
+  const QueuedViewItem& first = t.view->drawQueue.front();
+  EXPECT_NE(first.item.get(), line.get());
+  EXPECT_EQ(first.number, 300);
+  EXPECT_EQ(first.section, sub);
+  EXPECT_EQ(first.external, nullptr);
+  EXPECT_EQ(stringToStd(first.path), ":SUB");
+  EXPECT_EQ(t.view->drawQueue.back().number, 0);  // an END
+  CurrentContextScope none(&t.workspace, nullptr);
+  EXPECT_FALSE(queueItemForView(*line, cursor));
 }
 
 }  // namespace
