@@ -189,6 +189,44 @@ int splitAtSelfCrossings(Item** list, int limit) {
   return count;
 }
 
+namespace {
+
+// A line on the region's outline where the outline runs there both ways (a
+// bridge into a hole) lies inside or outside all the same: a probe 0.01 to
+// either side of its middle, square to it, that crosses exactly two straight
+// items of the region running opposite ways, with both ends of one class,
+// gives that class. 0 otherwise.
+int16_t classAcrossBridge(const LineItem& piece, Point2D middle, const Item* region) {
+  const SegmentGeom& g = piece.geometry;
+  if (!isStraight(g)) return kPieceOnOutline;
+  const float length = pointDistance(g.start, g.end);
+  if (length <= 0.0f) return kPieceOnOutline;
+  const Point2D normal{-(g.end.y - g.start.y) / length, (g.end.x - g.start.x) / length};
+  const Point2D left{middle.x + 0.01f * normal.x, middle.y + 0.01f * normal.y};
+  const Point2D right{middle.x - 0.01f * normal.x, middle.y - 0.01f * normal.y};
+  const SegmentGeom probe = straightSegment(left, right);
+  std::vector<Point2D> directions;
+  for (const Item* item = region; item; item = item->next) {
+    if (!isPathItem(item)) continue;
+    for (const SegmentGeom& s : segmentsOfPathItem(*item)) {
+      Point2D hits[2];
+      if (intersectSegmentsBounded(probe, s, 0.0f, hits) == 0) continue;
+      const float l = pointDistance(s.start, s.end);
+      if (!asLine(item) || !isStraight(s) || l <= 0.0f) return kPieceOnOutline;
+      directions.push_back({(s.end.x - s.start.x) / l, (s.end.y - s.start.y) / l});
+    }
+  }
+  if (directions.size() != 2) return kPieceOnOutline;
+  if (std::fabs(directions[0].x + directions[1].x) > 1e-5f || std::fabs(directions[0].y + directions[1].y) > 1e-5f)
+    return kPieceOnOutline;
+  const int16_t a = classifyPointInList(left, region, kTol);
+  const int16_t b = classifyPointInList(right, region, kTol);
+  if (a != b || a == kPieceOnOutline) return kPieceOnOutline;
+  return a == 3 ? kPieceOutside : a;
+}
+
+}  // namespace
+
 void markPieces(Item* list, const Item* region) {
   for (Item* piece = list; piece; piece = piece->next) {
     if (!isPathItem(piece)) continue;
@@ -204,6 +242,9 @@ void markPieces(Item* list, const Item* region) {
     itemMidpoint(*piece, middle);
     int16_t c = classifyPointInList(middle, region, kTol);
     if (c == 3) c = kPieceOutside;
+    if (c == kPieceOnOutline) {
+      if (const LineItem* line = asLine(piece)) c = classAcrossBridge(*line, middle, region);
+    }
     piece->number = c;
   }
 }

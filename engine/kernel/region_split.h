@@ -44,7 +44,10 @@ int splitAtSelfCrossings(Item** list, int limit);
 
 // Marks every piece of the list against the region: 1 inside, 2 outside, 0
 // on the outline (its middle within 0.005), 98 shorter than 0.0005, 99 a
-// connector (line type 32767).
+// connector (line type 32767). A straight piece on a stretch of outline
+// that runs there both ways (a bridge into a hole) takes the class of the
+// points 0.01 to either side of its middle when they agree and the probe
+// between them crosses just those two straight items.
 void markPieces(Item* list, const Item* region);
 
 // Cuts the list where it crosses the region (a copy of the region is used)

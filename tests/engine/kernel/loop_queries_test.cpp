@@ -258,6 +258,31 @@ TEST(RegionSplitTest, FilteringKeepsTheMiddleOfACrossingLine) {
   freeItemList(&region);
 }
 
+// A 10 x 10 square with a hole (3,3)-(7,7) reached by a bridge along y = 5
+// that the outline runs out and back. A piece on the bridge lies in the
+// material on both sides: inside; one on the outer edge stays on the
+// outline.
+TEST(RegionSplitTest, PiecesOnABridgeIntoAHoleAreInside) {
+  Item* region = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}, {3, 5}, {3, 7}, {7, 7}, {7, 3}, {3, 3},
+                           {3, 5}, {0, 5}},
+                          true);
+  const struct {
+    Point2D a, b;
+    int16_t mark;
+  } cases[] = {{{1, 5}, {2, 5}, kPieceInside},
+               {{2, 5}, {1, 5}, kPieceInside},
+               {{1, 0}, {2, 0}, kPieceOnOutline},
+               {{4, 5}, {5, 5}, kPieceOutside},
+               {{1, 1}, {2, 1}, kPieceInside}};
+  for (const auto& k : cases) {
+    Item* piece = polyline({k.a, k.b}, false);
+    markPieces(piece, region);
+    EXPECT_EQ(piece->number, k.mark) << k.a.x << "," << k.a.y;
+    freeItemList(&piece);
+  }
+  freeItemList(&region);
+}
+
 TEST(RegionSplitTest, MarkingRetypesTheUnwantedSide) {
   Item* region = square(0, 0, 10);
   struct Case {
