@@ -131,31 +131,48 @@ int addItemToListUnlessLocked(ItemList* list, const SectionCursor& cursor, int16
 }
 
 void classifyItemsByRegion(EngineContext* workspace, const EngineView* view, const Item* region, bool linesOnly,
-                           bool currentPart, bool temporaryDimensions, const RegionItemLists& lists) {
+                           bool currentPart, bool adjustFilter, bool temporaryDimensions,
+                           const RegionItemLists& lists) {
   for (ItemList* list : {lists.inside, lists.leaving, lists.entering})
     if (list) releaseItemList(&list->first);
   if (!workspace || !view || !region) return;
   SectionCursor start = view->targetCursor.section ? view->targetCursor : view->sectionCursor;
   const ItemFilter* filter = &view->filter;
+  // The overlay locks narrow the view's filter when asked, and always in a
+  // workspace without parts.
+  ItemFilter locked;
+  initItemFilter(&locked);
+  if (!temporaryDimensions && (adjustFilter || workspace->partCount == 0)) {
+    copyItemFilter(&view->filter, &locked);
+    applyPartLocksToFilter(&locked);
+    filter = &locked;
+  }
   ItemFilterPtr allPass;
   if (temporaryDimensions) {
     SectionCursor found;
     if (!resolveFromWorkspace(workspace, ":TEMPDIMS", 9, &found)) {
       engineStatus().statusCode.clear();
+      resetItemFilter(&locked);
       return;
     }
     start = found;
     allPass = newItemFilter();
     filter = allPass.get();
   }
-  if (!start.section) return;
+  if (!start.section) {
+    resetItemFilter(&locked);
+    return;
+  }
   if (!start.workspace) start.workspace = workspace;
   Item* outline = copyItemList(region);
   BoundingBox box;
   itemListBox(outline, &box);
   ItemTreeNode* tree = nullptr;
   buildItemTree(&outline, 0, &tree);
-  if (!tree) return;
+  if (!tree) {
+    resetItemFilter(&locked);
+    return;
+  }
   auto* window = newItemOf<MaskItem>();
   window->position = {(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
   window->direction = {1, 0};
@@ -192,6 +209,7 @@ void classifyItemsByRegion(EngineContext* workspace, const EngineView* view, con
   Item* windowItem = window;
   freeItem(&windowItem);
   freeItemTree(&tree);
+  resetItemFilter(&locked);
 }
 
 bool addItemToView(Item* item) {

@@ -49,7 +49,9 @@ int addItemToListUnlessLocked(ItemList* list, const SectionCursor& cursor, int16
 // on it) go to *inside, only the start to *leaving, only the end to
 // *entering, neither to no list; a dimension goes by its first two defining
 // points; items without ends (texts, images...) go to *inside. The walk takes the view's filter and the
-// current part (currentPart) or the workspace's default part rule; with
+// current part (currentPart) or the workspace's default part rule, narrowed
+// by the workspace's overlay locks when asked (adjustFilter) and always in a
+// workspace without parts; with
 // temporaryDimensions it takes every item of the root's section "TEMPDIMS"
 // instead (none when there is no such section). CON, SECTION and END items
 // are passed over, and with linesOnly all but lines and Beziers. The three
@@ -60,7 +62,8 @@ struct RegionItemLists {
   ItemList* entering = nullptr;
 };
 void classifyItemsByRegion(EngineContext* workspace, const EngineView* view, const Item* region, bool linesOnly,
-                           bool currentPart, bool temporaryDimensions, const RegionItemLists& lists);
+                           bool currentPart, bool adjustFilter, bool temporaryDimensions,
+                           const RegionItemLists& lists);
 
 // Gives the item the current view's next item number, inserts it in the
 // view's target section (the tree takes it), has its box drawn again in the

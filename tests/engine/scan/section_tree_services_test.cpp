@@ -18,6 +18,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
+#include "engine/layers/layer_table.h"
 #include "engine/sections/section_tree.h"
 #include "../sections/tree_fixture.h"
 
@@ -181,17 +182,51 @@ TEST(SectionTreeServices, ItemsSortedByTheirEndsAgainstARegion) {
   }
   ItemList inside, leaving, entering;
   const RegionItemLists lists{&inside, &leaving, &entering};
-  classifyItemsByRegion(&t.workspace, view.get(), region, false, false, false, lists);
+  classifyItemsByRegion(&t.workspace, view.get(), region, false, false, false, false, lists);
   EXPECT_EQ(numbersIn(inside), (std::vector<int>{100, 500, 700, 900}));
   EXPECT_EQ(numbersIn(leaving), (std::vector<int>{200, 1000}));
   EXPECT_EQ(numbersIn(entering), std::vector<int>{300});
-  classifyItemsByRegion(&t.workspace, view.get(), region, true, false, false, lists);
+  classifyItemsByRegion(&t.workspace, view.get(), region, true, false, false, false, lists);
   EXPECT_EQ(numbersIn(inside), (std::vector<int>{100, 500}));  // lines only
   // Without a section "TEMPDIMS" there is nothing to sort.
-  classifyItemsByRegion(&t.workspace, view.get(), region, false, false, true, lists);
+  classifyItemsByRegion(&t.workspace, view.get(), region, false, false, false, true, lists);
   EXPECT_EQ(inside.first, nullptr);
   EXPECT_EQ(leaving.first, nullptr);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  freeItemList(&region);
+}
+
+// In a workspace without parts the overlay locks narrow the view's filter:
+// of two lines inside the region, the one in the locked overlay O3 is left
+// out.
+TEST(SectionTreeServices, RegionSortingLeavesLockedOverlaysOut) {
+  TreeWorkspace t;
+  t.workspace.mode = 1;
+  setLayerCount(&t.workspace, 4);
+  std::unique_ptr<EngineView> view(newEngineView());
+  CurrentContextScope scope(&t.workspace, view.get());
+  initItemFilter(&view->filter);
+  initSectionCursor(t.root(), &view->targetCursor);
+  view->targetCursor.workspace = &t.workspace;
+  for (int n = 1; n <= 4; ++n) {
+    ItemTreeNode* overlay = t.addSection(("O" + std::to_string(n)).c_str(), int16_t(n * 100));
+    if (n >= 3) t.add(segment(100, {1, float(n)}, {2, float(n)}), overlay);
+  }
+  t.workspace.overlayLocks[3] = 1;
+  Item* region = nullptr;
+  const Point2D corners[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  for (int i = 3; i >= 0; --i) {
+    Item* side = segment(0, corners[i], corners[i + 1]);
+    side->next = region;
+    region = side;
+  }
+  ItemList inside, leaving, entering;
+  classifyItemsByRegion(&t.workspace, view.get(), region, false, false, false, false,
+                        RegionItemLists{&inside, &leaving, &entering});
+  ASSERT_EQ(entryCount(inside), 1);
+  EXPECT_EQ(inside.first->cursor.section, findSectionNode(t.root(), 400));
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  releaseItemList(&inside.first);
   freeItemList(&region);
 }
 
