@@ -1,11 +1,14 @@
 #include "engine/scan/item_scan.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/context/workspace_services.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/filters/built_filters.h"
 #include "engine/kernel/fill_clip.h"
@@ -15,6 +18,8 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/scan/patterned_lists.h"
+#include "engine/scan/section_copies.h"
+#include "engine/sections/section_services.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/pattern_expansion.h"
 #include "engine/walks/walk_rules.h"
@@ -399,6 +404,26 @@ Item* drawnOut(ItemScan* scan, EngineContext* workspace, Item* item) {
   return list;
 }
 
+// The part placement refers to the part's own workspace: found by its name
+// in the current workspace's chain, else made from the scan's workspace and
+// chained there (the node made for the section takes its use).
+bool referToPartWorkspace(EngineContext* scanWorkspace, SectionItem* section) {
+  EngineContext* workspace = currentWorkspace();
+  if (!workspace || !scanWorkspace) return false;
+  const std::string name = partWorkspaceName(section->partNumber);
+  if (!findWorkspaceByName(workspace, name.c_str())) {
+    WorkspacePtr made = makePartWorkspace(scanWorkspace, nullptr, name, section->partNumber);
+    if (!made) return false;
+    EngineContext* top = workspace->parentWorkspace ? workspace->parentWorkspace : workspace;
+    appendWorkspaceToChain(made.release(), &top);
+  }
+  section->fileName.fill('\0');
+  std::copy(name.begin(), name.begin() + std::min(name.size(), section->fileName.size() - 1),
+            section->fileName.begin());
+  section->partNumber = 0;
+  return true;
+}
+
 bool isPatternedLineType(const Item& item) {
   return isLineKind(item.kind) && item.typeCode >= 41 && item.typeCode <= 79;
 }
@@ -426,7 +451,11 @@ bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out,
       if (output) flushOutputChain(scan, c);
       c.numbers.push_back(item->number);
       c.lastPlaced.push_back(0);
-      const bool staysExternal = keepsExternals(mode) && section->external;
+      // A placement of a part of the same workspace is never entered.
+      const bool partPlacement = section->external && section->partNumber > 0;
+      const bool partWorkspace =
+          partPlacement && options.makePartWorkspaces && referToPartWorkspace(c.scanWorkspace, section);
+      const bool staysExternal = (keepsExternals(mode) || partPlacement) && section->external;
       if (staysExternal) {
         if (*scan) walkSkipCurrent((*scan)->walk);
       } else {
@@ -442,7 +471,7 @@ bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out,
         if (isSpecialClass(section->typeCode)) specialLevel = int(c.numbers.size());
       }
       if (!staysExternal) section->box = emptyBox();
-      ItemTreeNode* node = makeItemNode(staysExternal ? c.scanWorkspace : currentWorkspace(), item);
+      ItemTreeNode* node = makeItemNode(staysExternal && !partWorkspace ? c.scanWorkspace : currentWorkspace(), item);
       if (c.w) {
         insertItemNode(node, c.w);
         if (everything) c.placed = true;

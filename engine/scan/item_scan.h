@@ -131,6 +131,11 @@ struct ScanCollectOptions {
   // Items of patterned line types (41..79) are replaced by their pieces at
   // the walk's scale.
   bool expandLineTypes = false;
+  // A section placing part n of the same workspace (never entered) refers
+  // instead to the part's own workspace "-PartNumber-<n>": found in the
+  // current workspace's chain (one more use), else made from the part
+  // (makePartWorkspace) and chained.
+  bool makePartWorkspaces = false;
 };
 
 // Consumes the scan into a new tree of copies with the section nesting kept

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/context/workspace.h"
+#include "engine/context/workspace_services.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/segments.h"
 #include "engine/scan/item_refs.h"
@@ -381,6 +383,59 @@ TEST(ItemScan, LineTypesDrawnOutOrExpandedForOutput) {
     EXPECT_EQ(exp100 ? PatternedScanTree::lines(exp100) : Trace{}, k.exp100);
     freeItemTree(&tree);
   }
+}
+
+// Section 2.00 places part 2 of the same workspace. It is never entered;
+// asked to, the collection refers it to the part's own workspace
+// "-PartNumber-2", made once and chained, one more use per tree.
+TEST(ItemScan, PartPlacementsReferToThePartsOwnWorkspace) {
+  StatusGuard guard;
+  TreeWorkspace t;
+  setWorkspaceFileName(&t.workspace, "CANVAS");
+  CurrentContextScope scope(&t.workspace, nullptr);
+  t.add(typedLine(100));
+  SectionItem* placement = newNamedSectionItem("N1P2", 200);
+  placement->external = 1;
+  placement->partNumber = 2;
+  placement->fileName[0] = 'P';
+  placement->box = BoundingBox{0, 4, 0, 3};  // as stored for the placement
+  t.add(placement);
+  SectionCursor c;
+  setSectionCursor(&t.workspace, t.root(), &c);
+  auto collect = [&](bool make) {
+    ItemScan* scan = scanOf(c, nullptr, 0);
+    ItemTreeNode* tree = nullptr;
+    ScanCollectOptions options;
+    options.makePartWorkspaces = make;
+    EXPECT_TRUE(collectScanItems(ScanCollectMode::AllButConstruction, &scan, &tree, options));
+    return tree;
+  };
+  ItemTreeNode* plain = collect(false);
+  ItemTreeNode* kept = findSectionNode(plain, 200);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_EQ(kept->kind, kExternalNode);
+  EXPECT_EQ(kept->record->ref->workspace, &t.workspace);
+  EXPECT_EQ(kept->record->ref->partNumber, 2);
+  EXPECT_EQ(t.workspace.nextWorkspace, nullptr);
+  freeItemTree(&plain);
+
+  ItemTreeNode* first = collect(true);
+  ItemTreeNode* second = collect(true);
+  EngineContext* part = findWorkspaceByName(&t.workspace, "-PartNumber-2");
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(t.workspace.nextWorkspace, part);
+  EXPECT_EQ(part->nextWorkspace, nullptr);  // made once
+  EXPECT_EQ(part->parentWorkspace, &t.workspace);
+  EXPECT_EQ(part->useCount, 2);
+  for (ItemTreeNode* tree : {first, second}) {
+    ItemTreeNode* node = findSectionNode(tree, 200);
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->kind, kExternalNode);
+    EXPECT_EQ(node->record->ref->workspace, part);
+    EXPECT_EQ(node->record->ref->partNumber, 0);
+  }
+  freeItemTree(&first);
+  freeItemTree(&second);
 }
 
 TEST(ItemScan, ConstructionOutsideTheWindowIsDropped) {
