@@ -73,9 +73,40 @@ void insertNumber(ItemListEntry* entry, int16_t number) {
 
 }  // namespace
 
+namespace {
+
+bool placesPart(const EngineContext* workspace, const ItemTreeNode* node) {
+  if (!node || node->kind != kExternalNode || !node->record || !node->record->ref) return false;
+  const SectionRef& ref = *node->record->ref;
+  return ref.partNumber > 0 && ref.workspace == workspace;
+}
+
+// The first part placement in the section or below it (external content
+// is not entered).
+const ItemTreeNode* firstPartPlacement(const EngineContext* workspace, ItemTreeNode* section) {
+  const ItemTreeNode* found = nullptr;
+  forEachSectionEntry(section, [&](ItemTreeNode* sub) {
+    if (placesPart(workspace, sub)) found = sub;
+    else if (sub->kind != kExternalNode) found = firstPartPlacement(workspace, sub);
+    return found == nullptr;
+  });
+  return found;
+}
+
+}  // namespace
+
+void refreshPlacedPart(EngineContext* workspace, const ItemTreeNode* external) {
+  if (!placesPart(workspace, external)) return;
+  refreshPartBoxes(workspace, currentWorkspace() == workspace ? currentView() : nullptr, 1);
+}
+
 void transformSectionReversing(EngineContext* workspace, const Transform2D& t, ItemTreeNode* section) {
   if (!section) return;
   transformSubtree(section, t);
+  if (workspace) {
+    const ItemTreeNode* placement = placesPart(workspace, section) ? section : firstPartPlacement(workspace, section);
+    if (placement) refreshPlacedPart(workspace, placement);
+  }
   forEachItemBelow(section, [&](Item* item) {
     if ((item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) && isBevelCutItem(workspace, item))
       reverseItem(*item);

@@ -23,8 +23,15 @@ struct ItemTreeNode;
 // Transforms everything below the section in place (an external section's
 // placement takes the transform, its content stays), then reverses each line
 // and Bezier of a directional line type (the bevel cuts and the V-notches
-// with a direction) outside external content.
+// with a direction) outside external content. When a placement of a part
+// moved, what the canvas keeps of its parts is refreshed (refreshPlacedPart).
 void transformSectionReversing(EngineContext* workspace, const Transform2D& t, ItemTreeNode* section);
+
+// After the placement of the external section changed: when it places a
+// part of the workspace, the workspace's cached part boxes are measured
+// again (through the current view when the workspace is the current one,
+// else marked stale). Other sections change nothing.
+void refreshPlacedPart(EngineContext* workspace, const ItemTreeNode* external);
 
 // The names of the sections directly in the current workspace's current
 // section, numbered 1.00..251.00, that the current view's item-number ranges

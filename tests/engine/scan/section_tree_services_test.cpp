@@ -15,6 +15,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
+#include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
@@ -62,6 +63,34 @@ TEST(SectionTreeServices, TransformingReversesDirectionalLinesOnly) {
   EXPECT_FLOAT_EQ(plain->geometry.end.x, 16.0f);
   EXPECT_FLOAT_EQ(t.root()->box.xmin, 10.0f);
   EXPECT_FLOAT_EQ(t.root()->box.xmax, 16.0f);
+}
+
+// A placement of part 2 in SUB: moved by the shift, and the workspace's
+// cached part boxes marked stale (no view); a section without one leaves
+// them alone.
+TEST(SectionTreeServices, MovingAPartPlacementRefreshesThePartBoxes) {
+  TreeWorkspace t;
+  setWorkspaceFileName(&t.workspace, "CANVAS");
+  CurrentContextScope scope(&t.workspace, nullptr);
+  ItemTreeNode* sub = t.addSection("SUB", 200);
+  SectionItem* placement = newNamedSectionItem("N1P2", 100);
+  placement->external = 1;
+  placement->partNumber = 2;
+  placement->fileName[0] = 'P';
+  t.add(placement, sub);
+  ItemTreeNode* plain = t.addSection("PLAIN", 300);
+  t.add(numberedLine(100), plain);
+  Transform2D shift = identityTransform();
+  shift.ox = 5.0f;
+  for (PartEntry& entry : t.workspace.parts) entry.boxStale = 0;
+  transformSectionReversing(&t.workspace, shift, plain);
+  EXPECT_EQ(t.workspace.parts[2].boxStale, 0);
+  transformSectionReversing(&t.workspace, shift, sub);
+  EXPECT_EQ(t.workspace.parts[2].boxStale, 1);
+  const ItemTreeNode* moved = findSectionNode(sub, 100);
+  ASSERT_NE(moved, nullptr);
+  ASSERT_EQ(moved->kind, kExternalNode);
+  EXPECT_FLOAT_EQ(moved->record->ref->placement.ox, 5.0f);
 }
 
 TEST(SectionTreeServices, NamesOfTheSectionsInTheCurrentSection) {
