@@ -25,6 +25,7 @@
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
+#include "fold/scene/scene_settings.h"
 #include "fold/solver/face_placement.h"
 #include "fold/solver/placement_passes.h"
 #include "platform/status_codes.h"
@@ -378,21 +379,16 @@ void readVariableFolds(GroupReader& read, const std::string& group, SceneDesign*
   }
 }
 
-void readVariableBase(GroupReader& read, const std::string& group, SceneDesign* design, Face* base) {
+void readVariableBase(EngineContext* source, GroupReader& read, const std::string& group, SceneDesign* design,
+                      Face* base) {
   engine::Frame3D& f = base->frame;
   static const char* const kRows[3][3] = {{"X1", "Y1", "Z1"}, {"X2", "Y2", "Z2"}, {"X3", "Y3", "Z3"}};
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) f.rotation[size_t(r)][size_t(c)] = read.number(group + kRows[r][c]);
   f.translation = engine::Point3D{read.number(group + "SHIFTX"), read.number(group + "SHIFTY"),
                                   read.number(group + "SHIFTZ")};
-  const auto colour = [&](const std::string& name, MaterialColours* m) {
-    m->cyan = read.number(group + name + "CYAN");
-    m->magenta = read.number(group + name + "MAGNTA");
-    m->yellow = read.number(group + name + "YELLOW");
-    m->black = read.number(group + name + "BLACK");
-  };
-  colour("PCOL.", &design->outsideMaterial);
-  colour("UPCOL.", &design->insideMaterial);
+  setMaterialFromCmyk(source, group + "PCOL.", &design->outsideMaterial);
+  setMaterialFromCmyk(source, group + "UPCOL.", &design->insideMaterial);
 }
 
 // ---- shared steps ----
@@ -569,8 +565,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
   if (!taken && !fileForm) {
     if (!hasBases) return;
     for (int32_t n = 1; n <= static_cast<int32_t>(bases); ++n) {
-      const std::string group = "FOLD.BS" + std::to_string(n) + ".";
-      (void)engine::defineVariable(&source->variables.store, group);
+      const std::string group = makeBaseFrameGroup(source, n);
       SceneDesign* design = designFromVariables(read, group);
       readVariableFolds(read, group, design);
       SceneDesign** tail = &taken;
@@ -614,7 +609,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     } else {
       const std::string group = "FOLD.BS" + std::to_string(i) + ".";
       base = faceAt(d, static_cast<int32_t>(read.number(group + "FACE1")));
-      if (base) readVariableBase(read, group, d, base);
+      if (base) readVariableBase(source, read, group, d, base);
     }
     if (!base) continue;
     takeBaseFace(d, base);
@@ -640,6 +635,8 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
   if (sameWorkspace) {
     for (SceneDesign* d = *first; d; d = d->nextDesign) resetSingleFaceDesign(d);
     if (fileForm) addGlueMarks(scene, *first, records->links);
+    int32_t hardwareType = kOtherHardware;
+    (void)readHardwareType(target, &hardwareType);
   }
   emptyFoldedSection(target);
 }
