@@ -25,6 +25,7 @@
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
+#include "fold/scene/scene_merge.h"
 #include "fold/scene/scene_settings.h"
 #include "fold/solver/face_placement.h"
 #include "fold/solver/placement_passes.h"
@@ -647,15 +648,10 @@ SceneDesign* restoreFoldedDesigns(EngineContext* target, EngineContext* source, 
   if (!scene || !source) return nullptr;
   if (!view) view = engine::currentView();
   const bool hadDesigns = scene->designs != nullptr;
-  engine::Point3D before{};
-  if (hadDesigns) before = designSideAnchor(target, view, scene->designs, nullptr, true);
   SceneDesign* first = nullptr;
   loadFoldedState(target, source, merge, kFoldGroupName, &first);
-  if (hadDesigns && first) {
-    bindDesignSections(target);
-    const engine::Point3D after = designSideAnchor(target, view, first, nullptr, false);
-    translateDesigns3D(target, first, before.x - after.x, before.y - after.y, before.z - after.z);
-  }
+  // New designs stand beside those the scene had.
+  if (hadDesigns && first) placeDesignsBeside(target, view, first);
   return first;
 }
 
