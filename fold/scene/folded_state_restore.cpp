@@ -21,6 +21,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/copy_links.h"
+#include "fold/scene/design_configurations.h"
 #include "fold/scene/design_moves.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
@@ -638,6 +639,10 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     if (fileForm) addGlueMarks(scene, *first, records->links);
     int32_t hardwareType = kOtherHardware;
     (void)readHardwareType(target, &hardwareType);
+    if (fileForm) {
+      adoptLoadedConfigurations(target, *first, &records->designStates);
+      loadConfigurationThumbnails(target);
+    }
   }
   emptyFoldedSection(target);
 }
