@@ -13,9 +13,13 @@
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
+#include "engine/geometry/line_items.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/fold_sections.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/scene3d.h"
 #include "testkit/memory_stream.h"
@@ -95,6 +99,31 @@ TEST_F(DesignConfigurationsTest, GoingToAConfigurationSetsItsFoldsAsOneUndoStep)
   ASSERT_NE(sceneOf(&workspace)->undoSteps, nullptr);
   gotoDesConfiguration(&workspace, carton, "Flat");
   EXPECT_EQ(angles(), (std::vector<float>{kFlatFoldAngle, kFlatFoldAngle, kFlatFoldAngle}));
+}
+
+// Of "Flat", "Name only" and "Half open" only the first and the last have a
+// state: they take the first two items of "THUMB:D1" in number order, an
+// image making a thumbnail and any other item none.
+TEST_F(DesignConfigurationsTest, ConfigurationsWithAStateTakeTheThumbnailsInOrder) {
+  engine::ItemTreeNode* thumbs = engine::defineSection(engine::newNamedSectionNode(""), "THUMB", 29300, workspace.root);
+  engine::ItemTreeNode* d1 = engine::defineSection(engine::newNamedSectionNode(""), "D1", 100, thumbs);
+  const auto add = [&](engine::Item* item, int16_t number) {
+    item->number = number;
+    engine::addItemToSection(item, d1, nullptr);
+    return item;
+  };
+  engine::Item* first = add(engine::newItemOf<engine::ImageItem>(), 100);
+  add(engine::newItemOf<engine::ImageItem>(), 300);
+  loadConfigurationThumbnails(&workspace);
+  EXPECT_EQ(findDesignConfiguration(&workspace, carton, "Flat")->thumbnail, first);
+  EXPECT_EQ(findDesignConfiguration(&workspace, carton, "Name only")->thumbnail, nullptr);
+  EXPECT_NE(findDesignConfiguration(&workspace, carton, "Half open")->thumbnail, nullptr);
+
+  for (NamedConfiguration& c : sceneOf(&workspace)->configurations[0].configurations) c.thumbnail = nullptr;
+  add(engine::makeLine({0, 0}, {1, 0}), 200);
+  loadConfigurationThumbnails(&workspace);
+  EXPECT_EQ(findDesignConfiguration(&workspace, carton, "Flat")->thumbnail, first);
+  EXPECT_EQ(findDesignConfiguration(&workspace, carton, "Half open")->thumbnail, nullptr);
 }
 
 }  // namespace
