@@ -18,6 +18,8 @@
 #include "fold/faces/fold_order.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene_lists.h"
+#include "fold/model/solid_model.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/copy_links.h"
@@ -547,6 +549,28 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     taken = sourceScene->designs;
     sourceScene->designs = nullptr;
     sourceScene->designCount = 0;
+    sourceScene->currentDesign = nullptr;
+    // The designs' solid models and groups come with them.
+    SolidModel** models = &scene->models;
+    while (*models) models = &(*models)->nextModel;
+    *models = sourceScene->models;
+    sourceScene->models = nullptr;
+    DesignGroup** groups = &scene->designGroups;
+    while (*groups) groups = &(*groups)->next;
+    for (DesignGroup* g = sourceScene->designGroups; g; g = g->next) {
+      g->firstDesign = static_cast<int16_t>(g->firstDesign + existing);
+      g->lastDesign = static_cast<int16_t>(g->lastDesign + existing);
+    }
+    *groups = sourceScene->designGroups;
+    sourceScene->designGroups = nullptr;
+    releaseSelectionEntries(&sourceScene->selectedDesigns);
+    releaseSelectionEntries(&sourceScene->foldSelection);
+    for (GlueMark*& list : sourceScene->glueLists) {
+      GlueMark** tail = &scene->glueLists[size_t(&list - sourceScene->glueLists.data())];
+      while (*tail) tail = &(*tail)->next;
+      *tail = list;
+      list = nullptr;
+    }
     for (DesignConfigurations& entry : sourceScene->configurations) scene->configurations.push_back(std::move(entry));
     sourceScene->configurations.clear();
   } else if ((records = takeFileRecords(source)) != nullptr) {
@@ -589,13 +613,18 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     if (d->sourceWorkspace == nullptr) d->sourceWorkspace = source;
   }
   scene->designCount = countSceneDesigns(scene);
-  if (!sameWorkspace && !sceneForm) moveUnfoldedSections(target, source, existing, 1, added);
+  if (!sameWorkspace) moveUnfoldedSections(target, source, existing, 1, added);
+  if (sceneForm) bindUnfoldedSection(source);
   ensureDesignSections(target, scene);
 
   int32_t i = 1;
   for (SceneDesign* d = taken; d && blankStatus(); d = d->nextDesign, ++i) {
-    if (sceneForm) continue;
     if (!d->faces || sectionEmpty(d->section)) continue;
+    if (sceneForm) {
+      // The faces and folds come as they were; their sections moved.
+      bindFaceSections(target, d);
+      continue;
+    }
     bindFaceSections(target, d);
     bindFoldFaces(d, fileForm);
     Face* base = nullptr;

@@ -96,6 +96,24 @@ TEST_F(SceneMerge, ASecondWorkspacesCartonStandsBesideTheFirst) {
   EXPECT_TRUE(designsMatch(&first, scene()->designs, added));
 }
 
+// The scene form: the designs of the second workspace's scene move over
+// with their sections, folded as they were; the second scene is left empty.
+TEST_F(SceneMerge, AnotherWorkspacesSceneDesignsMoveOver) {
+  newScene3D(&second.scene3d);
+  SceneDesign* moved = restoreFoldedDesigns(&second, &second, false, view.get());
+  ASSERT_NE(moved, nullptr);
+  const engine::Frame3D frame = getNthFace(moved->faces, 1)->frame;
+  EXPECT_EQ(restoreFoldedDesigns(&first, &second, true, view.get()), moved);
+  EXPECT_EQ(sceneOf(&second)->designs, nullptr);
+  ASSERT_EQ(countSceneDesigns(scene()), 2);
+  EXPECT_EQ(moved->section, childNamed(childNamed(first.root, "UNFOLDED"), "D2"));
+  EXPECT_EQ(getNthFace(moved->faces, 1)->faceSection, childNamed(moved->section, "FACE1"));
+  // Moved beside the first carton, each face keeps its place on the design.
+  const engine::Frame3D now = getNthFace(moved->faces, 1)->frame;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(now.rotation[r][c], frame.rotation[r][c], 1e-5);
+}
+
 TEST_F(SceneMerge, SectionSizesMatchWithinTheTolerance) {
   ASSERT_NE(restoreFoldedDesigns(&first, &second, true, view.get()), nullptr);
   SceneDesign* a = scene()->designs;
