@@ -16,6 +16,7 @@
 #include "frontend/exception_log.h"
 #include "frontend/view_entries.h"
 #include "engine/sections/section_names.h"
+#include "render/camera/camera_fitting.h"
 #include "engine/geometry/item_list.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/design_loading.h"
@@ -189,7 +190,7 @@ void iscaleToFit3D2(EngineContext* workspace, EngineView* view, DeviceArea* area
                          background->box.ymax);
           return;
         }
-        zoomViewToFit(workspace, view, area->width, area->height, zoom);
+        render::zoomViewToFit(workspace, view, area->width, area->height, render::kFitDesigns, zoom);
       },
       [] {});
 }

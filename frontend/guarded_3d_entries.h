@@ -60,8 +60,10 @@ int32_t irestorefolded(EngineContext* workspace);
 // to date with the scene, with picture also the picture of the folded view
 // in the section "FOLDED" (the store path of a 3D document asks for it).
 void isavefoldvars(EngineContext* workspace, EngineView* view, bool picture = false);
-// Fits the 3D camera to the scene for the area. A scene in its flat display
-// (mode 2) fits its background picture section "BACKGRD" into the area.
+// Fits the 3D camera to the scene for the area, the zoom being the fit's
+// margin in percent (render/camera/camera_fitting.h). A scene in its flat
+// display (mode 2) fits its background picture section "BACKGRD" into the
+// area.
 void iscaleToFit3D2(EngineContext* workspace, EngineView* view, DeviceArea* area, float zoom);
 // Under the engine lock with workspace and view current: sets the base face
 // of a design. 1 when it was set, else 0; 2 when the guard fires.

@@ -97,6 +97,10 @@ int32_t engineUndoLastFold(EngineContext* workspace, EngineView* view, int32_t p
 // With the busy switch off and a highlighted-fold list, clears the list.
 void engineClearHighlightedFolds(EngineContext* workspace, EngineView* view);
 void engineFreeFoldSelection(EngineContext* workspace);
+// Empties the scene's design selection (every design's mark cleared).
+void engineClearBendSelection(EngineContext* workspace);
+// Empties the scene's hardware selection.
+void engineClearHardwareSelection(EngineContext* workspace);
 // The fold groups of a design as its fold variables under the prefix give
 // them: "%sNFOLDS", "%sCLOS$", "%sINVIS", "%sI1$", "%sECRUSH", "%sBASEF$".
 struct FoldGroupRecord {

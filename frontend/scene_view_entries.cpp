@@ -11,9 +11,11 @@
 #include "frontend/scene_entry_support.h"
 #include "frontend/view_entries.h"
 #include "frontend/zoom_entries.h"
+#include "engine/geometry/item_list.h"
 #include "engine/variables/variable_access.h"
 #include "fold/scene/camera_view.h"
 #include "fold/scene/scene3d.h"
+#include "render/camera/camera_fitting.h"
 
 namespace engine {
 
@@ -26,6 +28,7 @@ using fold::kMaxSceneLights;
 namespace {
 
 constexpr float kFullTurn = 6.2831855f;
+constexpr float kStartPerspectiveAmount = 0.5f;
 
 // A number variable, or nothing: a failed read leaves no status behind.
 bool readNumber(EngineContext* workspace, const std::string& name, float& value) {
@@ -42,13 +45,6 @@ Result withCamera(const EntryForm& form, EngineContext* workspace, EngineView* v
     if (!view) return none;
     return target(scene, view->view3d);
   });
-}
-
-// Saves the camera's angles with the view and ends a bitmap drag.
-void saveCameraAngles(Scene3D* scene, View3DSettings& settings) {
-  const Camera& camera = settings.camera;
-  settings.savedAngles = {camera.azimuth, camera.elevation, camera.roll};
-  scene->render.bitmapDragActive = false;
 }
 
 bool validLight(const Scene3D* scene, int32_t light) { return light >= 0 && light < scene->lightCount; }
@@ -106,7 +102,7 @@ void setViewRoll(EngineContext* workspace, EngineView* view, float degrees) {
   View3DSettings& settings = view->view3d;
   settings.camera.roll = degrees * kRadiansPerDegree;
   updateCameraMatrix(&settings.camera);
-  saveCameraAngles(scene, settings);
+  render::saveCameraAngles(workspace, view);
   settings.zoom.dragReference = -1;
 }
 
@@ -220,12 +216,15 @@ bool readFoldDisplay(EngineContext* source, const char* prefix, View3DSettings& 
 void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height) {
   withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, View3DSettings& settings) {
     readFoldDisplay(workspace, "FOLD.", settings);
-    settings.perspectiveAmount = 0.5f;
+    settings.perspectiveAmount = kStartPerspectiveAmount;
+    if (scene->designs)
+      fold::setCameraPerspective(workspace, &settings.camera, settings.camera.perspectiveOn != 0,
+                                 kStartPerspectiveAmount);
     settings.camera.pictureWidth = width;
     settings.camera.pictureHeight = height;
-    // An empty scene has nothing to fit; fitting designs needs the renderer.
-    if (scene->designs) refuseSceneWork(kContext);
-    saveCameraAngles(scene, settings);
+    // An empty scene has nothing to fit.
+    render::zoomViewToFit(workspace, view, width, height, render::kFitDesigns, render::kStandardFitMargin);
+    render::saveCameraAngles(workspace, view);
     settings.zoom.lastDragX = -1;
     settings.zoom.lastDragY = -1;
     return 0;
@@ -495,6 +494,19 @@ bool engineGetSceneViewSwitches(EngineContext* workspace, int16_t* first, int16_
 
 void engineSetSceneViewSwitches(EngineContext* workspace, int16_t first, int16_t second, int16_t third) {
   writeSceneField(workspace, &Scene3D::viewSwitches, std::array<int16_t, 3>{first, second, third});
+}
+
+bool engineIsEdgeDisplayMode(EngineContext* workspace) {
+  const Scene3D* scene = fold::sceneOf(workspace);
+  return scene && scene->displayMode > 1;
+}
+
+void engineFreeSceneDragOutline(EngineContext* workspace) {
+  if (Scene3D* scene = fold::sceneOf(workspace)) freeItemList(&scene->dragElements);
+}
+
+void engineSetBackgroundMode(EngineContext* workspace, int16_t mode) {
+  writeSceneField(workspace, &Scene3D::backgroundMode, mode);
 }
 
 void engineSetSceneFlagA(EngineContext* workspace, EngineView* view, int16_t value) {

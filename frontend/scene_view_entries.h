@@ -81,8 +81,9 @@ float engineGetViewPerspective(EngineContext* workspace, EngineView* view, int32
 void engineSetViewPerspective(EngineContext* workspace, EngineView* view, int32_t on, float amount);
 // Sets up a new 3D view of width x height pixels: the display switches from
 // the workspace's own fold variables, perspective 0.5 by the view's switch,
-// the pixel size, the saved angles, the last drag point none (-1). The camera
-// fit needs the renderer: with designs in the scene it is refused.
+// the pixel size, the camera fitted to the scene with the standard margin
+// (render/camera/camera_fitting.h; pending until the picture size is known
+// when drawing), the saved angles, the last drag point none (-1).
 void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height);
 // Need the renderer or the fold solver: refused (0, false, an empty box).
 bool engineFitSceneCamera(EngineContext* workspace, EngineView* view);
@@ -189,6 +190,14 @@ bool engineSetBackgroundImage(EngineContext* workspace, std::string_view fileNam
 bool engineMakeFaceImage(EngineContext* workspace, EngineView* view);
 
 // ---- render state and drags ----
+
+// True when the scene's display mode draws edges (above 1: solid or lighter
+// with edges, hidden lines removed).
+bool engineIsEdgeDisplayMode(EngineContext* workspace);
+// Frees the scene's screen drag outline.
+void engineFreeSceneDragOutline(EngineContext* workspace);
+// The scene's background mode ("BGMODE"; 0 draws the scene itself).
+void engineSetBackgroundMode(EngineContext* workspace, int16_t mode);
 
 fold::SceneRenderState* engineRenderStateRecord(EngineContext* workspace);
 fold::SceneRenderState* engineRenderStateOf();

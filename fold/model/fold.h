@@ -112,6 +112,10 @@ struct Fold {
   // group's main fold, 2 and 4 a member (4: a sub-fold placed through its
   // main fold).
   int16_t groupRole = 0;
+  // A fold a mate adds to its design (SceneDesign::mateFolds): the partner's
+  // fold it was made from, and its kind (1, or 2 for mates of kind 5).
+  Fold* sourceFold = nullptr;
+  int16_t mateFoldKind = 0;
   Fold* nextInOrder = nullptr;  // next in the design's folding order
   Fold* nextFold = nullptr;     // next in the design's fold list; the free-list link
 };

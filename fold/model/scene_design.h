@@ -58,6 +58,7 @@ struct EdgeTableEntry;
 struct FiveFoldClosureData;
 struct BagClosureData;
 struct MarrickClosure;
+struct ClosureAnalysis;
 
 // An image text of a side with the value kept with it.
 struct PrintImageEntry {
@@ -275,6 +276,7 @@ struct SceneDesign {
   Face* referenceFace = nullptr;                   // ref
   Face* curveFace = nullptr;                       // ref
   ClosureData* closureData = nullptr;              // owned
+  ClosureAnalysis* closureAnalysis = nullptr;      // owned (fold/model/closure_analysis.h)
   FiveFoldClosureData* fiveFoldClosure = nullptr;  // owned general-allocator block
   BagClosureData* bagClosure = nullptr;            // owned general-allocator block
   engine::Frame3D frame;                           // placement in the scene; identity

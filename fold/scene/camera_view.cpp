@@ -40,11 +40,6 @@ void rotationAngles(const engine::Rotation3D& r, float* azimuth, float* elevatio
   *elevation = std::atan2(-r[2][1], r[2][2]);
 }
 
-// The cached states of the animations, which follow the camera.
-void resetAnimationCache(Scene3D* scene) {
-  if (scene && scene->animationWorkingState) freeSnapshot(&scene->animationWorkingState);
-}
-
 void lightViewAngles(Scene3D* scene, const engine::Rotation3D& view) {
   const engine::Rotation3D inverse = transposed(view);
   for (int i = 0; i < scene->lightCount && i < kMaxSceneLights; ++i) {
@@ -56,6 +51,10 @@ void lightViewAngles(Scene3D* scene, const engine::Rotation3D& view) {
 }
 
 }  // namespace
+
+void resetAnimationCache(Scene3D* scene) {
+  if (scene && scene->animationWorkingState) freeSnapshot(&scene->animationWorkingState);
+}
 
 double perspectiveFactor(float amount) {
   const double power = amount < 1e-5f ? 0.0 : std::pow(static_cast<double>(amount), 0.5875930190086365);

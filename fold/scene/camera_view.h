@@ -33,6 +33,9 @@ namespace fold {
 
 struct Scene3D;
 
+// Frees the animations' cached working state, which follows the camera.
+void resetAnimationCache(Scene3D* scene);
+
 // The perspective factor f(x) for an amount between 0 and 1.
 double perspectiveFactor(float amount);
 

@@ -19,6 +19,7 @@
 #include "pal/gdi/recording_dc.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/qt_test/bare_resources.h"
 #include "pal/qt_wnd/cursors.h"
 #include "pal/resources/resource_chain.h"
 #include "tests/engine/sections/tree_fixture.h"
@@ -65,6 +66,7 @@ class NavView : public FakeCadView {
 
 class PanZoomTools : public pal_test::App {
  protected:
+  pal_test::BareResources bare;  // the pane's template is this suite's own
   void SetUp() override {
     App::SetUp();
     for (UINT id : {24654u, 24655u, 24861u, 24860u, 24801u, 21720u, 21642u, 20064u, 20065u, 21528u, 21999u})
