@@ -18,13 +18,18 @@
 #include "fold/faces/fold_order.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene_lists.h"
+#include "fold/model/solid_model.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/copy_links.h"
+#include "fold/scene/design_configurations.h"
 #include "fold/scene/design_moves.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
+#include "fold/scene/scene_merge.h"
+#include "fold/scene/scene_settings.h"
 #include "fold/solver/face_placement.h"
 #include "fold/solver/placement_passes.h"
 #include "platform/status_codes.h"
@@ -378,21 +383,16 @@ void readVariableFolds(GroupReader& read, const std::string& group, SceneDesign*
   }
 }
 
-void readVariableBase(GroupReader& read, const std::string& group, SceneDesign* design, Face* base) {
+void readVariableBase(EngineContext* source, GroupReader& read, const std::string& group, SceneDesign* design,
+                      Face* base) {
   engine::Frame3D& f = base->frame;
   static const char* const kRows[3][3] = {{"X1", "Y1", "Z1"}, {"X2", "Y2", "Z2"}, {"X3", "Y3", "Z3"}};
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) f.rotation[size_t(r)][size_t(c)] = read.number(group + kRows[r][c]);
   f.translation = engine::Point3D{read.number(group + "SHIFTX"), read.number(group + "SHIFTY"),
                                   read.number(group + "SHIFTZ")};
-  const auto colour = [&](const std::string& name, MaterialColours* m) {
-    m->cyan = read.number(group + name + "CYAN");
-    m->magenta = read.number(group + name + "MAGNTA");
-    m->yellow = read.number(group + name + "YELLOW");
-    m->black = read.number(group + name + "BLACK");
-  };
-  colour("PCOL.", &design->outsideMaterial);
-  colour("UPCOL.", &design->insideMaterial);
+  setMaterialFromCmyk(source, group + "PCOL.", &design->outsideMaterial);
+  setMaterialFromCmyk(source, group + "UPCOL.", &design->insideMaterial);
 }
 
 // ---- shared steps ----
@@ -549,6 +549,28 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     taken = sourceScene->designs;
     sourceScene->designs = nullptr;
     sourceScene->designCount = 0;
+    sourceScene->currentDesign = nullptr;
+    // The designs' solid models and groups come with them.
+    SolidModel** models = &scene->models;
+    while (*models) models = &(*models)->nextModel;
+    *models = sourceScene->models;
+    sourceScene->models = nullptr;
+    DesignGroup** groups = &scene->designGroups;
+    while (*groups) groups = &(*groups)->next;
+    for (DesignGroup* g = sourceScene->designGroups; g; g = g->next) {
+      g->firstDesign = static_cast<int16_t>(g->firstDesign + existing);
+      g->lastDesign = static_cast<int16_t>(g->lastDesign + existing);
+    }
+    *groups = sourceScene->designGroups;
+    sourceScene->designGroups = nullptr;
+    releaseSelectionEntries(&sourceScene->selectedDesigns);
+    releaseSelectionEntries(&sourceScene->foldSelection);
+    for (GlueMark*& list : sourceScene->glueLists) {
+      GlueMark** tail = &scene->glueLists[size_t(&list - sourceScene->glueLists.data())];
+      while (*tail) tail = &(*tail)->next;
+      *tail = list;
+      list = nullptr;
+    }
     for (DesignConfigurations& entry : sourceScene->configurations) scene->configurations.push_back(std::move(entry));
     sourceScene->configurations.clear();
   } else if ((records = takeFileRecords(source)) != nullptr) {
@@ -569,8 +591,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
   if (!taken && !fileForm) {
     if (!hasBases) return;
     for (int32_t n = 1; n <= static_cast<int32_t>(bases); ++n) {
-      const std::string group = "FOLD.BS" + std::to_string(n) + ".";
-      (void)engine::defineVariable(&source->variables.store, group);
+      const std::string group = makeBaseFrameGroup(source, n);
       SceneDesign* design = designFromVariables(read, group);
       readVariableFolds(read, group, design);
       SceneDesign** tail = &taken;
@@ -592,13 +613,18 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     if (d->sourceWorkspace == nullptr) d->sourceWorkspace = source;
   }
   scene->designCount = countSceneDesigns(scene);
-  if (!sameWorkspace && !sceneForm) moveUnfoldedSections(target, source, existing, 1, added);
+  if (!sameWorkspace) moveUnfoldedSections(target, source, existing, 1, added);
+  if (sceneForm) bindUnfoldedSection(source);
   ensureDesignSections(target, scene);
 
   int32_t i = 1;
   for (SceneDesign* d = taken; d && blankStatus(); d = d->nextDesign, ++i) {
-    if (sceneForm) continue;
     if (!d->faces || sectionEmpty(d->section)) continue;
+    if (sceneForm) {
+      // The faces and folds come as they were; their sections moved.
+      bindFaceSections(target, d);
+      continue;
+    }
     bindFaceSections(target, d);
     bindFoldFaces(d, fileForm);
     Face* base = nullptr;
@@ -614,7 +640,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     } else {
       const std::string group = "FOLD.BS" + std::to_string(i) + ".";
       base = faceAt(d, static_cast<int32_t>(read.number(group + "FACE1")));
-      if (base) readVariableBase(read, group, d, base);
+      if (base) readVariableBase(source, read, group, d, base);
     }
     if (!base) continue;
     takeBaseFace(d, base);
@@ -640,6 +666,12 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
   if (sameWorkspace) {
     for (SceneDesign* d = *first; d; d = d->nextDesign) resetSingleFaceDesign(d);
     if (fileForm) addGlueMarks(scene, *first, records->links);
+    int32_t hardwareType = kOtherHardware;
+    (void)readHardwareType(target, &hardwareType);
+    if (fileForm) {
+      adoptLoadedConfigurations(target, *first, &records->designStates);
+      loadConfigurationThumbnails(target);
+    }
   }
   emptyFoldedSection(target);
 }
@@ -650,15 +682,10 @@ SceneDesign* restoreFoldedDesigns(EngineContext* target, EngineContext* source, 
   if (!scene || !source) return nullptr;
   if (!view) view = engine::currentView();
   const bool hadDesigns = scene->designs != nullptr;
-  engine::Point3D before{};
-  if (hadDesigns) before = designSideAnchor(target, view, scene->designs, nullptr, true);
   SceneDesign* first = nullptr;
   loadFoldedState(target, source, merge, kFoldGroupName, &first);
-  if (hadDesigns && first) {
-    bindDesignSections(target);
-    const engine::Point3D after = designSideAnchor(target, view, first, nullptr, false);
-    translateDesigns3D(target, first, before.x - after.x, before.y - after.y, before.z - after.z);
-  }
+  // New designs stand beside those the scene had.
+  if (hadDesigns && first) placeDesignsBeside(target, view, first);
   return first;
 }
 

@@ -9,7 +9,8 @@
 //     sceneLists, or the records a scene was handed while its file was read);
 //     each design record gives its face and fold counts, its base-face index
 //     (the record's design code), its base frame, its materials and its folds
-//     with the 1-based indexes of their two faces;
+//     with the 1-based indexes of their two faces, their angles, order
+//     numbers and states (the fold byte: 0 tree, 1 broken, 2 closing);
 //   - the variable form of older files: "FOLD.NBASES" designs, design n in
 //     the group "FOLD.BS<n>." (faces, folds, board, base face "FACE1", its
 //     frame "X1".."SHIFTZ", colours "PCOL." and "UPCOL.", folds "FD<k>.");
