@@ -249,6 +249,7 @@ struct SceneDesign {
   // ref: the design whose faces hold the display nodes this design shares;
   // null until first drawn, the design itself for a source.
   SceneDesign* sourceDesign = nullptr;
+  int32_t sourcePosition = 0;  // the source's 1-based position in the scene; 0 not known
   SolidModel* solidModel = nullptr;           // ref
   SolidModel* overrideModel = nullptr;        // ref: shown instead of solidModel
   TextureSet* textures = nullptr;             // the renderer's, released with the display data

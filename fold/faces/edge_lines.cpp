@@ -1,0 +1,150 @@
+#include "fold/faces/edge_lines.h"
+
+#include <cmath>
+
+#include "engine/base/item.h"
+#include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/points.h"
+#include "engine/geometry/segment_intersection.h"
+#include "engine/geometry/segments.h"
+#include "engine/kernel/chains.h"
+#include "engine/kernel/list_editing.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Item;
+using engine::Point2D;
+
+constexpr float kOnLine = 0.005f;
+constexpr float kTinyLine = 0.001f;
+constexpr int16_t kCutLine = 1;
+constexpr int16_t kPlainPiece = 14;
+constexpr int16_t kDonePiece = 102;
+constexpr int16_t kSlitLine = 105;
+constexpr float kSideStep = 0.02f;
+constexpr float kCutStep = 0.06f;
+constexpr float kNearEntry = 0.5f;
+
+Point2D lineEndTangent(const Item& item) {
+  engine::CurveForm form;
+  engine::itemToCurve(item, form);
+  engine::CurveFrame frame;
+  engine::evalCurveFrame(form, 1.0f, frame);
+  return frame.tangent;
+}
+
+void reverseList(Item** list) {
+  Item* reversed = nullptr;
+  for (Item* item = *list; item;) {
+    Item* next = item->next;
+    engine::reverseItem(*item);
+    item->next = reversed;
+    reversed = item;
+    item = next;
+  }
+  *list = reversed;
+}
+
+int listCount(const Item* list) {
+  int n = 0;
+  for (; list; list = list->next) ++n;
+  return n;
+}
+
+// One walk over the chain: the plain pieces followed by a cut drawn off to
+// the side given.
+void joinPass(engine::Chain* chain, float side) {
+  bool threeItemJoins = true;
+  for (;;) {
+    Item* s = nullptr;
+    Item* c = nullptr;
+    Item** cSlot = nullptr;
+    for (Item** slot = &chain->items; *slot; slot = &(*slot)->next) {
+      Item* following = (*slot)->next ? (*slot)->next : chain->items;
+      if ((*slot)->typeCode != kPlainPiece || following->typeCode != kCutLine) continue;
+      s = *slot;
+      c = following;
+      cSlot = s->next ? &s->next : &chain->items;
+      break;
+    }
+    if (!s) return;
+    const Point2D end = engine::curveItemEnd(*s);
+    const Point2D t = lineEndTangent(*s);
+    const Point2D o{end.x - side * t.y, end.y + side * t.x};
+    bool crossed = false;
+    engine::LineItem* cut = engine::asLine(c);
+    if (threeItemJoins && listCount(chain->items) == 3 && cut) {
+      Point2D hit1, hit2;
+      const engine::SegmentGeom reach = engine::straightSegment(engine::curveItemStart(*s), o);
+      if (engine::intersectSegments(reach, cut->geometry, hit1, hit2) == 1) {
+        engine::moveItemEnd(engine::kMoveEnd, hit1, *s);
+        engine::moveItemEnd(engine::kMoveStart, hit1, *c);
+        crossed = true;
+      }
+    }
+    if (!crossed) {
+      threeItemJoins = false;
+      engine::moveItemEnd(engine::kMoveEnd, o, *s);
+      Point2D along = engine::curveItemStart(*c);
+      if (cut) engine::pointAtDistanceOnSegment(cut->geometry, kCutStep, along);
+      Item* bridge = engine::copyItem(c);
+      bridge->next = c;
+      *cSlot = bridge;
+      engine::moveItemEnd(engine::kMoveStart, o, *bridge);
+      engine::moveItemEnd(engine::kMoveEnd, along, *bridge);
+      engine::moveItemEnd(engine::kMoveStart, along, *c);
+    }
+    s->typeCode = kDonePiece;
+  }
+}
+
+}  // namespace
+
+void registerEdgeLine(engine::LineItem* line, int16_t lineType, bool reverse, Item** list) {
+  const float length = line->geometry.length;
+  Point2D middle;
+  engine::pointAtDistanceOnSegment(line->geometry, length / 2.0f, middle);
+  bool listed = false;
+  for (const Item* item = *list; item && !listed; item = item->next)
+    listed = engine::distanceToItem(middle, *item) < kOnLine;
+  if (!listed) {
+    Item* copy = engine::copyItem(line);
+    copy->typeCode = lineType;
+    if (reverse) engine::reverseItem(*copy);
+    copy->next = *list;
+    *list = copy;
+  }
+  float at = length / 2.0f;
+  if (line->typeCode == kSlitLine) at = (reverse ? 0.4f : 0.6f) * length;
+  if (length < kTinyLine) at = 0.0f;
+  Point2D split;
+  engine::pointAtDistanceOnSegment(line->geometry, at, split);
+  engine::splitItemAtPoint(*line, split);
+}
+
+void joinFoldEndsToCuts(engine::Chain* chain, Item** second) {
+  if (!chain || !chain->items) return;
+  reverseList(&chain->items);
+  if (second) reverseList(second);
+  joinPass(chain, kSideStep);
+  reverseList(&chain->items);
+  if (second) reverseList(second);
+  joinPass(chain, -kSideStep);
+}
+
+void markNearestEntry(PointEntry* entries, int32_t count, const Point2D* points, Point2D point) {
+  PointEntry* nearest = nullptr;
+  float best = 0.0f;
+  for (int32_t i = 0; i < count; ++i) {
+    const float d = engine::pointDistance(points[entries[i].point], point);
+    if (!nearest || d < best) nearest = &entries[i], best = d;
+  }
+  if (nearest && best < kNearEntry) nearest->flag = 1;
+}
+
+}  // namespace fold
