@@ -1,12 +1,39 @@
 #pragma once
-// The angle rule of folds that move together (fold groups of kind 0) as the
-// fold-angle solver applies it.
+// The bend geometry of a bending fold and the angle rule of folds that move
+// together (fold groups of kind 0) as the fold-angle solver applies it.
+//
+// A bending fold's crease is a row of bend points (fold/model/bend_data);
+// the board between the ribs leaving the points on either side stays flat,
+// so every bend point is a vertex of four creases: the crease piece behind
+// it, the rib on one side, the crease piece ahead and the rib on the other
+// side. From the middle of the bend, where the crease folds by the fold's
+// angle and the board of one side stays in the design plane, the vertices
+// are solved one after the other along both halves (fold/solver/
+// vertex_solvers), each giving the angle of the piece ahead; the points get
+// their 3D positions, the 3D directions of their ribs and the normals of the
+// board on both sides of each piece. Nothing is allocated.
 #include <cstdint>
 #include <span>
 
+namespace engine {
+struct EngineContext;
+}  // namespace engine
+
 namespace fold {
 
+struct Fold;
 struct GroupEntry;
+struct SceneDesign;
+
+// Results of calcBendGeometry besides 0.
+inline constexpr int32_t kBendFollowsMainFold = 2;
+
+// Computes the bend points of the fold at its angle (see above). 0 when done
+// or when the fold has no bend record or is a group member of role 2 (it
+// follows its main fold); kBendFollowsMainFold, with nothing computed, for a
+// sub-fold of role 4. Folds of kind 0, 4, 7 and 8 have their bend
+// directions tidied first.
+int32_t calcBendGeometry(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
 
 // Fills one angle per slot of the kind-0 group entry (at most 10): each
 // starts as its target's angle; when some target is free (state 0), every
