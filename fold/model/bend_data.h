@@ -1,5 +1,5 @@
 #pragma once
-// The bend record of a bending fold: its bend ends, each a row of bend
+// The bend record of a bending fold and the ribs of curve entries: its bend ends, each a row of bend
 // points along the bent crease, with the directions of the ribs that leave
 // every point across the faces on either side and the 3D positions and rib
 // directions the bend geometry writes for the fold's current angle.
@@ -12,6 +12,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "engine/base/segment_geom.h"
 
 namespace engine {
 struct Item;
@@ -42,6 +43,15 @@ struct BendEnd {
   engine::Point2D chordEnd;
   int32_t pointCount = 0;
   BendPoint* points = nullptr;  // owned array of pointCount
+};
+
+// A straight rib across a curve entry of a face (CurveEntry::ribs, an array
+// the entry owns): from a bend point of side A to one of side B, or to the
+// far edge of the strip when the entry has one bend end.
+struct Rib {
+  BendPoint* start = nullptr;
+  BendPoint* end = nullptr;  // none for a one-sided entry
+  engine::SegmentGeom segment;
 };
 
 inline constexpr int kMaxBendEnds = 3;
