@@ -8,8 +8,11 @@
 #include "engine/geometry/points.h"
 #include "fold/faces/bend_data_repair.h"
 #include "fold/model/bend_data.h"
+#include "engine/geometry/segments.h"
+#include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
+#include "fold/solver/fold_check.h"
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/vertex_solvers.h"
 
@@ -173,6 +176,33 @@ int32_t calcBendGeometry(engine::EngineContext* /*workspace*/, SceneDesign* /*de
     walkHalf(*previous, end0.points, end0.pointCount, s, 1, walk);
   }
   return 0;
+}
+
+Point3D blendRibCorrection(const Face* face, const CurveEntry& entry, int32_t i, int32_t j, Point2D p, float w) {
+  if (!entry.ribs || entry.ribCount < 1 || !face->curveData) return {};
+  const FaceCurveData& curve = *face->curveData;
+  indexCheck(i, curve.foldCount, "ribblend");
+  indexCheck(j, curve.foldCount, "ribblend");
+  const Rib& last = entry.ribs[entry.ribCount - 1];
+  const bool fromLast = last.end != nullptr;
+  const Rib& r = fromLast ? last : entry.ribs[0];
+  const Rib& other = fromLast ? entry.ribs[0] : last;
+  if (!r.start || !r.end) return {};
+  Point3D a, b, d;
+  engine::transformPoint3D(r.end->position3D, curve.foldFrames[j], &a);
+  engine::transformPoint3D(r.start->position3D, curve.foldFrames[i], &b);
+  const Fold* fold = curve.folds[i];
+  const bool nearSide = fold && fold->bendData && fold->bendData->nearFace == face;
+  engine::transformVector3D(nearSide ? r.start->rib3DFirst : r.start->rib3DSecond, curve.foldFrames[i], &d);
+  const Point3D ab{a.x - b.x, a.y - b.y, a.z - b.z};
+  const float h = std::sqrt(engine::dotProduct3D(ab, ab));
+  Point2D foot;
+  float along = 0.0f, o1 = 0.0f, o2 = 0.0f;
+  engine::projectPointOnSegment(p, r.segment, foot, along, o1);
+  engine::projectPointOnSegment(p, other.segment, foot, along, o2);
+  const float across = std::fabs(o1) + std::fabs(o2);
+  const float share = across > 0.0f ? w * std::fabs(o2) / across : 0.0f;
+  return {(ab.x - h * d.x) * share, (ab.y - h * d.y) * share, (ab.z - h * d.z) * share};
 }
 
 int32_t solveParallelGroup(const GroupEntry& entry, std::span<float> angles) {

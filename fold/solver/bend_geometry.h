@@ -15,12 +15,17 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
+
 namespace engine {
 struct EngineContext;
 }  // namespace engine
 
 namespace fold {
 
+struct CurveEntry;
+struct Face;
 struct Fold;
 struct GroupEntry;
 struct SceneDesign;
@@ -34,6 +39,18 @@ inline constexpr int32_t kBendFollowsMainFold = 2;
 // sub-fold of role 4. Folds of kind 0, 4, 7 and 8 have their bend
 // directions tidied first.
 int32_t calcBendGeometry(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
+
+// The correction that blends a point of a curve entry between the entry's
+// two end ribs across a hinge: with R the entry's last rib when it has its
+// second bend point (else its first) and R' the rib at the other end, P and
+// V R's bend points, A = V through the frame of the face's fold at position
+// j, B = P through that of the fold at position i, and D the 3D rib
+// direction of P on the face's side turned by fold i's frame, the result is
+// (A - B - |A - B| D) w |o2| / (|o1| + |o2|), o1 and o2 the distances of p
+// across R and R'. Positions outside the face's curve folds are a fold
+// fault; an entry without ribs gives zero.
+engine::Point3D blendRibCorrection(const Face* face, const CurveEntry& entry, int32_t i, int32_t j,
+                                   engine::Point2D p, float w);
 
 // Fills one angle per slot of the kind-0 group entry (at most 10): each
 // starts as its target's angle; when some target is free (state 0), every

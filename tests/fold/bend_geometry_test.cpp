@@ -13,10 +13,13 @@
 #include "engine/base/frame3d.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/segments.h"
 #include "fold/faces/bend_data_repair.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/record_lists.h"
+#include "fold/solver/fold_check.h"
 
 namespace fold {
 namespace {
@@ -256,6 +259,51 @@ TEST(BendRepairs, AStrayBendEndIsDroppedAndTheNearerOfTwoIsTaken) {
   chooseBendEndSides(&entry);
   EXPECT_EQ(entry.endA, &near);
   engine::freeItemList(&outline);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+using engine::Point3D;
+
+TEST(RibBlend, TheHingeOffsetIsSharedByTheDistancesAcrossTheEndRibs) {
+  Face* face = newFace();
+  face->curveData = newFaceCurve();
+  FaceCurveData& curve = *face->curveData;
+  curve.foldCount = 2;
+  curve.folds = newArray<Fold*>(3);
+  curve.foldFrames = newArray<engine::Frame3D>(3);
+  Fold* hinge = newFold();
+  const int32_t one[1] = {1};
+  hinge->bendData = newBendData(1, one);
+  hinge->bendData->nearFace = face;
+  curve.folds[0] = hinge;
+  curve.foldFrames[0] = engine::Frame3D{};
+  curve.foldFrames[1] = engine::Frame3D{};
+  curve.foldFrames[1].translation = {0, 0, 1};
+  // Two ribs across x = 0 and x = 2; the last has both bend points.
+  BendPoint points[4];
+  points[2].position3D = {2, 0, 0};
+  points[2].rib3DFirst = {0, 1, 0};
+  points[3].position3D = {2, 1, 0};
+  CurveEntry& entry = curve.entries[0];
+  entry.ribCount = 2;
+  entry.ribs = newArray<Rib>(2);
+  entry.ribs[0] = {&points[0], &points[1], engine::straightSegment({0, 0}, {0, 1})};
+  entry.ribs[1] = {&points[2], &points[3], engine::straightSegment({2, 0}, {2, 1})};
+  // By hand: A = (2, 1, 1), B = (2, 0, 0), |A - B| = sqrt 2, D = (0, 1, 0);
+  // p = (1.5, 0.5) lies 0.5 across the last rib and 1.5 across the first:
+  // (0, 1 - sqrt 2, 1) x 1.5 / 2.
+  const Point3D c = blendRibCorrection(face, entry, 0, 1, {1.5f, 0.5f}, 1.0f);
+  EXPECT_NEAR(c.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(c.y, (1.0f - std::sqrt(2.0f)) * 0.75f, 1e-5f);
+  EXPECT_NEAR(c.z, 0.75f, 1e-5f);
+  EXPECT_THROW(blendRibCorrection(face, entry, 0, 2, {1.5f, 0.5f}, 1.0f), FoldFault);
+  freeFold(&hinge);
+  freeFace(&face);
 }
 
 }  // namespace
