@@ -103,7 +103,90 @@ void joinPass(engine::Chain* chain, float side) {
   }
 }
 
+// The distance of p from the line through the item's ends.
+float acrossLine(Point2D p, const Item& item) {
+  const Point2D s = engine::curveItemStart(item), e = engine::curveItemEnd(item);
+  Point2D u;
+  float length = 0.0f;
+  engine::unitVectorBetween(s, e, u, length);
+  if (length <= 0.0f) return engine::pointDistance(p, s);
+  return std::fabs(engine::crossProduct(u, {p.x - s.x, p.y - s.y}));
+}
+
+bool insideItem(Point2D p, const Item& item) {
+  return acrossLine(p, item) <= kOnLine && engine::pointDistance(p, engine::curveItemStart(item)) > kOnLine &&
+         engine::pointDistance(p, engine::curveItemEnd(item)) > kOnLine;
+}
+
+// The point at the distance from the joint end of the piece.
+Point2D alongFrom(const engine::LineItem& piece, bool fromStart, float distance) {
+  Point2D p;
+  engine::pointAtDistanceOnSegment(piece.geometry, fromStart ? distance : piece.geometry.length - distance, p);
+  return p;
+}
+
+void cutOutlineAt(Item* outline, Point2D j, Point2D e) {
+  Item* nearest = nullptr;
+  float best = 0.0f;
+  for (Item* item = outline; item; item = item->next) {
+    const float d = engine::distanceToItem(j, *item);
+    if (!nearest || d < best) nearest = item, best = d;
+  }
+  engine::LineItem* line = engine::asLine(nearest);
+  if (!line) return;
+  Item* const after = nearest->next;
+  engine::splitItemAtPointUnlessEnd(*line, j);
+  for (Item* piece = nearest; piece && piece != after; piece = piece->next) {
+    engine::LineItem* part = engine::asLine(piece);
+    if (part && engine::distanceToItem(e, *part) <= kOnLine) {
+      engine::splitItemAtPointUnlessEnd(*part, e);
+      break;
+    }
+  }
+}
+
 }  // namespace
+
+bool jogAroundItemEnd(const Item* a, const Item* b, int end, Item** pieces, Item* outline) {
+  if (!a || !b || !pieces || !*pieces || !(*pieces)->next) return false;
+  Item** endSlot = pieces;
+  Item** neighbourSlot = nullptr;
+  if (end == 1) {
+    neighbourSlot = &(*pieces)->next;
+  } else {
+    neighbourSlot = pieces;
+    while ((*neighbourSlot)->next->next) neighbourSlot = &(*neighbourSlot)->next;
+    endSlot = &(*neighbourSlot)->next;
+  }
+  Item* endPiece = *endSlot;
+  Item* neighbourItem = *neighbourSlot;
+  engine::LineItem* neighbour = engine::asLine(neighbourItem);
+  if (!neighbour) return false;
+  const Point2D joint = end == 1 ? engine::curveItemEnd(*endPiece) : engine::curveItemStart(*endPiece);
+  if (!insideItem(joint, *a) || !insideItem(joint, *b)) return false;
+  const bool fromStart = end == 1;
+  if (acrossLine(alongFrom(*neighbour, fromStart, 0.1f), *a) <= kSideStep) return false;
+  const Point2D e = engine::curveItemEnd(*a);
+  const Point2D j = alongFrom(*neighbour, fromStart, kSideStep);
+  Item* jog = engine::copyItem(neighbourItem);
+  if (end == 1) {
+    engine::moveItemEnd(engine::kMoveEnd, e, *endPiece);
+    engine::moveItemEnd(engine::kMoveStart, e, *jog);
+    engine::moveItemEnd(engine::kMoveEnd, j, *jog);
+    engine::moveItemEnd(engine::kMoveStart, j, *neighbourItem);
+    jog->next = neighbourItem;
+    endPiece->next = jog;
+  } else {
+    engine::moveItemEnd(engine::kMoveStart, e, *endPiece);
+    engine::moveItemEnd(engine::kMoveEnd, e, *jog);
+    engine::moveItemEnd(engine::kMoveStart, j, *jog);
+    engine::moveItemEnd(engine::kMoveEnd, j, *neighbourItem);
+    jog->next = endPiece;
+    neighbourItem->next = jog;
+  }
+  cutOutlineAt(outline, j, e);
+  return true;
+}
 
 void registerEdgeLine(engine::LineItem* line, int16_t lineType, bool reverse, Item** list) {
   const float length = line->geometry.length;

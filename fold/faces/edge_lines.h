@@ -32,6 +32,17 @@ void registerEdgeLine(engine::LineItem* line, int16_t lineType, bool reverse, en
 // chain while it is walked backwards.
 void joinFoldEndsToCuts(engine::Chain* chain, engine::Item** second);
 
+// A jog of the pieces round the end of item A where it meets item B: the
+// joint next to the chosen end of the pieces (1: the end of the first piece,
+// 2: the start of the last) must lie on A and on B (within 0.005, more than
+// 0.005 from their ends), and the next piece must leave A's line (more than
+// 0.02 off it 0.1 from the joint). Then the end piece ends at A's end E, a
+// copy of the next piece runs from E to the point J 0.02 along that piece,
+// which now starts (ends) at J, and the outline item nearest J is cut at J
+// and at E. True when the jog was made.
+bool jogAroundItemEnd(const engine::Item* a, const engine::Item* b, int end, engine::Item** pieces,
+                      engine::Item* outline);
+
 // An entry naming a point of a table by its index, with a flag.
 struct PointEntry {
   int32_t point = 0;

@@ -104,6 +104,32 @@ TEST(EdgeLines, APlainPieceBeforeACutIsDrawnOffOntoIt) {
   engine::freeChainList(plain);
 }
 
+TEST(EdgeLines, APieceEndingWhereTwoItemsCrossJogsRoundTheEndOfTheFirst) {
+  // A diagonal A and a horizontal B cross at (5, 0), where the first piece
+  // ends and the second turns up.
+  engine::LineItem* a = line({4, -1}, {6, 1});
+  engine::LineItem* b = line({2, 0}, {8, 0});
+  Item* pieces = line({0, 0}, {5, 0});
+  pieces->next = line({5, 0}, {5, 5});
+  // The outline runs through J (5, 0.02) and E (6, 1).
+  Item* outline = line({4, -0.96f}, {7, 1.98f});
+  ASSERT_TRUE(jogAroundItemEnd(a, b, 1, &pieces, outline));
+  ASSERT_EQ(count(pieces), 3);
+  EXPECT_NEAR(engine::curveItemEnd(*pieces).x, 6.0f, 1e-5f);
+  EXPECT_NEAR(engine::curveItemEnd(*pieces).y, 1.0f, 1e-5f);
+  EXPECT_NEAR(engine::curveItemEnd(*pieces->next).y, 0.02f, 1e-5f);
+  EXPECT_NEAR(engine::curveItemStart(*pieces->next->next).y, 0.02f, 1e-5f);
+  EXPECT_EQ(count(outline), 3);
+  // The joint off A: nothing.
+  Item* other = line({0, 0}, {5, 0});
+  other->next = line({5, 0}, {5, 5});
+  engine::LineItem* away = line({4, 3}, {6, 5});
+  EXPECT_FALSE(jogAroundItemEnd(away, b, 1, &other, outline));
+  EXPECT_EQ(count(other), 2);
+  for (Item* list : {pieces, outline, other, static_cast<Item*>(a), static_cast<Item*>(b), static_cast<Item*>(away)})
+    engine::freeItemList(&list);
+}
+
 TEST(EdgeLines, OnlyAnEntryWithinHalfAUnitIsMarked) {
   const Point2D points[] = {{0, 0}, {3, 0}, {3.4f, 0}};
   PointEntry entries[] = {{0, 0}, {2, 0}, {1, 0}};
