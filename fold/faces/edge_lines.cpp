@@ -12,6 +12,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/list_editing.h"
+#include "fold/model/edge_piece.h"
 
 namespace fold {
 
@@ -29,6 +30,7 @@ constexpr int16_t kSlitLine = 105;
 constexpr float kSideStep = 0.02f;
 constexpr float kCutStep = 0.06f;
 constexpr float kNearEntry = 0.5f;
+constexpr int16_t kCapLayer = 2;
 
 Point2D lineEndTangent(const Item& item) {
   engine::CurveForm form;
@@ -145,7 +147,49 @@ void cutOutlineAt(Item* outline, Point2D j, Point2D e) {
   }
 }
 
+Point2D listEnd(const Item* list) {
+  Point2D end = engine::curveItemEnd(*list);
+  for (const Item* item = list; item; item = item->next) end = engine::curveItemEnd(*item);
+  return end;
+}
+
+engine::LineItem* capLine(Point2D from, Point2D to) {
+  engine::LineItem* l = engine::makeLine(from, to);
+  l->typeCode = kCutLine;
+  return l;
+}
+
 }  // namespace
+
+void splitEdgePieceCaps(EdgePiece* pieces, int count) {
+  for (int k = 0; k < count; ++k) {
+    EdgePiece& piece = pieces[k];
+    EdgePiece& next = pieces[(k + 1) % count];
+    if (!piece.endCap && piece.elements && piece.extendedOffset) {
+      const Point2D from = listEnd(piece.elements);
+      const Point2D to = listEnd(piece.extendedOffset);
+      const float length = engine::pointDistance(from, to);
+      const float o6 = piece.offsets[5];
+      Item** slot = &piece.endCap;
+      Point2D at = from;
+      for (int cut = 1; cut <= 5; ++cut) {
+        Point2D next2 = to;
+        if (cut < 5 && o6 != 0.0f) {
+          const float t = length > 0.0f ? piece.offsets[cut] / o6 : 0.0f;
+          next2 = {from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
+        }
+        engine::LineItem* part = capLine(at, next2);
+        part->pen = kCapLayer;
+        *slot = part;
+        slot = &part->next;
+        at = next2;
+      }
+    }
+    if (!piece.nextStartCap && next.elements && next.extendedOffset)
+      piece.nextStartCap =
+          capLine(engine::curveItemStart(*next.extendedOffset), engine::curveItemStart(*next.elements));
+  }
+}
 
 bool jogAroundItemEnd(const Item* a, const Item* b, int end, Item** pieces, Item* outline) {
   if (!a || !b || !pieces || !*pieces || !(*pieces)->next) return false;

@@ -16,6 +16,8 @@ struct LineItem;
 
 namespace fold {
 
+struct EdgePiece;
+
 // Registers the line in the list: unless an item of the list passes within
 // 0.005 of the line's middle, a copy of the line with the line type
 // (reversed with the flag) goes at the head of the list. The line itself is
@@ -42,6 +44,14 @@ void joinFoldEndsToCuts(engine::Chain* chain, engine::Item** second);
 // and at E. True when the jog was made.
 bool jogAroundItemEnd(const engine::Item* a, const engine::Item* b, int end, engine::Item** pieces,
                       engine::Item* outline);
+
+// The caps of a ring of edge pieces: a piece without an end cap gets the
+// line (type 1) from the end of its elements to the end of its extended
+// offset, cut in five on layer 2 at o2/o6, o3/o6, o4/o6 and o5/o6 of its
+// length (o1..o6 its offsets); a piece without a cap opening the next piece
+// gets the line from the start of the next piece's extended offset to the
+// start of its elements (the last piece's next is the first).
+void splitEdgePieceCaps(EdgePiece* pieces, int count);
 
 // An entry naming a point of a table by its index, with a flag.
 struct PointEntry {

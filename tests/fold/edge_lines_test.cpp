@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "fold/model/edge_piece.h"
 
 namespace fold {
 namespace {
@@ -128,6 +129,34 @@ TEST(EdgeLines, APieceEndingWhereTwoItemsCrossJogsRoundTheEndOfTheFirst) {
   EXPECT_EQ(count(other), 2);
   for (Item* list : {pieces, outline, other, static_cast<Item*>(a), static_cast<Item*>(b), static_cast<Item*>(away)})
     engine::freeItemList(&list);
+}
+
+TEST(EdgeLines, EdgePieceCapsAreCutAtTheOffsetsAndOpenTheNextPiece) {
+  EdgePiece pieces[2];
+  pieces[0].elements = line({0, 0}, {10, 0});
+  pieces[0].extendedOffset = line({0, 2}, {10, 2});
+  pieces[0].offsets = {0, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
+  pieces[1].elements = line({10, 0}, {10, 10});
+  pieces[1].extendedOffset = line({12, 0}, {12, 10});
+  pieces[1].endCap = line({10, 10}, {12, 10}, 3);  // has its cap already
+  splitEdgePieceCaps(pieces, 2);
+  std::vector<float> ends;
+  for (const Item* i = pieces[0].endCap; i; i = i->next) {
+    EXPECT_EQ(i->typeCode, 1);
+    EXPECT_EQ(i->pen, 2);
+    ends.push_back(engine::curveItemEnd(*i).y);
+  }
+  ASSERT_EQ(ends.size(), 5u);
+  const float expected[] = {0.4f, 0.8f, 1.2f, 1.6f, 2.0f};
+  for (int k = 0; k < 5; ++k) EXPECT_NEAR(ends[k], expected[k], 1e-5f);
+  EXPECT_EQ(count(pieces[1].endCap), 1);
+  // The caps that open the next piece; the last piece's next is the first.
+  ASSERT_NE(pieces[0].nextStartCap, nullptr);
+  EXPECT_FLOAT_EQ(engine::curveItemStart(*pieces[0].nextStartCap).x, 12.0f);
+  EXPECT_FLOAT_EQ(engine::curveItemEnd(*pieces[0].nextStartCap).x, 10.0f);
+  ASSERT_NE(pieces[1].nextStartCap, nullptr);
+  EXPECT_FLOAT_EQ(engine::curveItemStart(*pieces[1].nextStartCap).y, 2.0f);
+  for (EdgePiece& p : pieces) releaseEdgePiece(&p);
 }
 
 TEST(EdgeLines, OnlyAnEntryWithinHalfAUnitIsMarked) {
