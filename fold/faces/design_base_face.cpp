@@ -14,6 +14,7 @@
 #include "engine/geometry/points.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
+#include "fold/faces/arc_tessellation.h"
 #include "fold/faces/face_outlines.h"
 #include "fold/faces/face_tests.h"
 #include "fold/faces/fold_cleanup.h"
@@ -38,6 +39,7 @@ constexpr float kEndMargin = 0.1f;
 constexpr float kSharedOutline = 0.02f;
 constexpr float kLoopNear = 0.02f;
 constexpr float kReversingTurn = -0.98f;
+constexpr float kRelativeChord = 0.5f;
 constexpr int16_t kPlainLineType = 14;
 constexpr int16_t kMemberRole = 2;
 constexpr int16_t kActive = 0;
@@ -335,6 +337,18 @@ void trimLoopList(engine::Loop** head, const Fold* fold, const engine::BoundingB
       engine::freeLoopAndContents(&next);
       break;
     }
+  }
+  // Arcs become chords relative to each loop's size; empty loops go.
+  for (engine::Loop** loop = head; *loop;) {
+    tessellateArcsTol(&(*loop)->items, 0.0f, kRelativeChord);
+    if ((*loop)->items) {
+      loop = &(*loop)->next;
+      continue;
+    }
+    engine::Loop* empty = *loop;
+    *loop = empty->next;
+    empty->next = nullptr;
+    engine::freeLoopAndContents(&empty);
   }
 }
 

@@ -54,7 +54,9 @@ int32_t relinkFoldFaces(engine::EngineContext* workspace, SceneDesign* design);
 
 // Keeps of the fold's relief loops those near its elements (boxes meeting
 // within 0.02; an open loop, or a closed one starting within 0.02 of the
-// elements), freeing the others, and joins open loops whose ends meet.
+// elements), freeing the others, joins open loops whose ends meet and turns
+// the arcs of the loops into straight pieces (chords relative to the loop's
+// size), dropping loops left empty.
 void trimFoldLoops(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
 
 }  // namespace fold

@@ -8,6 +8,7 @@
 
 #include "engine/base/transform2d.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/segments.h"
 #include "fold/faces/fold_tests.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"

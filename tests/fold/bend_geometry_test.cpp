@@ -289,6 +289,7 @@ TEST(RibBlend, TheHingeOffsetIsSharedByTheDistancesAcrossTheEndRibs) {
   points[2].position3D = {2, 0, 0};
   points[2].rib3DFirst = {0, 1, 0};
   points[3].position3D = {2, 1, 0};
+  curve.entryCount = 1;
   CurveEntry& entry = curve.entries[0];
   entry.ribCount = 2;
   entry.ribs = newArray<Rib>(2);
