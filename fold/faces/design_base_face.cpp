@@ -25,6 +25,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 
 namespace fold {
@@ -57,7 +58,8 @@ void append(Fold** list, Fold* fold) {
 
 bool hasPreset(const Fold* fold) { return std::fabs(fold->presetAngle) > kPresetAngle; }
 
-// Frees every group of the design that lists the fold.
+// Frees every group of the design that lists the fold (a dropped fold's
+// groups and mate ties go with it).
 void dropGroupsOf(SceneDesign* design, const Fold* fold) {
   FoldGroup** slot = &design->foldGroups;
   while (*slot) {
@@ -83,6 +85,10 @@ void dropFolds(SceneDesign* design, Test drop) {
     }
     *slot = fold->nextFold;
     dropGroupsOf(design, fold);
+    for (Mate* m = design->mates; m; m = m->nextInDesign) {
+      if (m->boundFold == fold) m->boundFold = nullptr, m->boundToFold = 0;
+      if (m->foldRef == fold) m->foldRef = nullptr;
+    }
     freeFold(&fold);
   }
 }

@@ -24,6 +24,8 @@
 #include "engine/kernel/loops.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/base_face.h"
@@ -310,6 +312,30 @@ TEST_F(RowDesign, RepairGivesAFoldWhoseMiddleMissesItsFaceTheFaceAcrossIt) {
   EXPECT_EQ(f->face2, second->nextFace);
   // Sound now: nothing fails.
   EXPECT_EQ(relinkFoldFaces(nullptr, design), 0);
+}
+
+TEST_F(RowDesign, AFoldLeftWithoutAFaceGoesWithItsGroupsAndMateTiesUnlessPreset) {
+  build(3);
+  Fold* lost = foldAt(1);
+  Fold* preset = foldAt(2);
+  lost->face1 = nullptr;
+  preset->face2 = nullptr;
+  preset->presetAngle = 1.0f;
+  FoldGroup* group = newFoldGroup();
+  group->foldCount = 1;
+  group->folds[0] = lost;
+  design->foldGroups = group;
+  Mate* mate = newMate();
+  appendMate(mate, &design->mates);
+  mate->boundFold = lost;
+  mate->boundToFold = 1;
+  repairFoldModel(nullptr, design);
+  ASSERT_EQ(design->folds, preset);
+  EXPECT_EQ(preset->nextFold, nullptr);
+  EXPECT_EQ(design->foldCount, 1);
+  EXPECT_EQ(design->foldGroups, nullptr);
+  EXPECT_EQ(mate->boundFold, nullptr);
+  EXPECT_EQ(mate->boundToFold, 0);
 }
 
 TEST_F(RowDesign, AZigZagOfThreeCreasePiecesLosesItsShortMiddle) {
