@@ -93,6 +93,20 @@ void dropFolds(SceneDesign* design, Test drop) {
   }
 }
 
+// Folds of the fold list that the fold order misses join its end, so that
+// taking the list from the order loses none.
+void keepEveryFoldInOrder(SceneDesign* design) {
+  Fold** tail = &design->foldOrder;
+  std::vector<const Fold*> ordered;
+  for (; *tail; tail = &(*tail)->nextInOrder) ordered.push_back(*tail);
+  for (Fold* f = design->folds; f; f = f->nextFold) {
+    if (std::find(ordered.begin(), ordered.end(), f) != ordered.end()) continue;
+    f->nextInOrder = nullptr;
+    *tail = f;
+    tail = &f->nextInOrder;
+  }
+}
+
 void markBaseFace(SceneDesign* design, Face* face) {
   for (Face* f = design->faces; f; f = f->nextFace) f->placed = 0;
   face->placed = 1;
@@ -375,6 +389,7 @@ void setBaseFace(engine::EngineContext* workspace, SceneDesign* design, Face* fa
 
   // 2. The folds rebuilt or repaired.
   if (mode == kRerootAfterChange) {
+    keepEveryFoldInOrder(design);
     applyFoldOrder(design);
     dropFolds(design, [](Fold* f) { return trimFoldEnds(f) == kTrimTooCurved && f->presetAngle == 0.0f; });
     resetFoldOrder(design);

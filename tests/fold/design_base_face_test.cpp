@@ -243,6 +243,18 @@ TEST_F(RowDesign, ReRootingOrdersTheFoldsOutwardFromTheBaseFace) {
   EXPECT_EQ(design->foldCount, 3);
 }
 
+TEST_F(RowDesign, AfterAChangeTheFoldsComeFromTheFoldOrderAndNoneIsLost) {
+  build(4);
+  // The order lists only the first two folds.
+  foldAt(2)->nextInOrder = nullptr;
+  setBaseFace(nullptr, design, design->faces, kRerootAfterChange);
+  EXPECT_EQ(design->foldCount, 3);
+  EXPECT_EQ(design->stateApplied, 1);
+  int n = 0;
+  for (const Fold* f = design->foldOrder; f; f = f->nextInOrder) ++n;
+  EXPECT_EQ(n, 3);
+}
+
 TEST_F(RowDesign, AFaceOutsideTheDesignHasNoNumber) {
   build(2);
   Face* stranger = newFace();
