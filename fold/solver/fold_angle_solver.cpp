@@ -184,6 +184,7 @@ void applyOutput(engine::EngineContext* workspace, const GroupEntry& e, const Ou
     const bool changed = std::fabs(out[s] - fold->angle) > kAngleChanged;
     if (changed) setFoldAngle(workspace, fold->design, fold, out[s], false);
     fold->angle = out[s];
+    if (changed && fold->bendData) calcBendGeometry(workspace, fold->design, fold);
     t->angle = out[s];
     if (t->state != kTargetRequested) t->state = changed ? kTargetSolvedChanged : kTargetSolvedUnchanged;
   }
