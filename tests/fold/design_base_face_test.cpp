@@ -255,6 +255,26 @@ TEST_F(RowDesign, AfterAChangeTheFoldsComeFromTheFoldOrderAndNoneIsLost) {
   EXPECT_EQ(n, 3);
 }
 
+TEST_F(RowDesign, WithFoldGroupsTheFoldsOfTheBaseFaceGoByGroupPriority) {
+  build(3);
+  Fold* first = foldAt(1);
+  Fold* second = foldAt(2);
+  Face* middle = design->faces->nextFace;
+  // Without groups the base face's folds keep the list's order.
+  setBaseFace(nullptr, design, middle, kRerootOnly);
+  EXPECT_EQ(design->foldOrder, first);
+  // A group holding the second fold puts it first after a change.
+  FoldGroup* group = newFoldGroup();
+  group->foldCount = 1;
+  group->folds[0] = second;
+  design->foldGroups = group;
+  setBaseFace(nullptr, design, middle, kRerootAfterChange);
+  EXPECT_EQ(design->foldOrder, second);
+  EXPECT_EQ(second->nearFace, middle);
+  EXPECT_EQ(first->nearFace, middle);
+  EXPECT_EQ(design->foldCount, 2);
+}
+
 TEST_F(RowDesign, AFaceOutsideTheDesignHasNoNumber) {
   build(2);
   Face* stranger = newFace();
