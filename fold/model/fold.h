@@ -29,6 +29,7 @@ struct Loop;
 
 namespace fold {
 
+struct BendData;
 struct Face;
 struct Mesh;
 struct SceneDesign;
@@ -54,6 +55,7 @@ struct Fold {
   engine::Item* bendItems = nullptr;     // owned: bend lines (bend types 1 and 3)
   engine::Item* joinedLine = nullptr;    // owned: the joined line of a group's main fold
   BendCurve* curveData = nullptr;        // owned
+  BendData* bendData = nullptr;          // owned: the bend ends of a bending fold (fold/model/bend_data)
   engine::Loop* loops = nullptr;         // owned
   engine::Loop* moreLoops = nullptr;     // owned
   Face* nearFace = nullptr;              // the faces used when the fold is placed
@@ -136,7 +138,7 @@ struct FoldSelectionEntry {
 // A zeroed fold from the fold free list.
 Fold* newFold();
 // Frees the fold's line, split, bend and joined items, releases its two loop lists,
-// frees its curve record and name, and pushes it onto the fold free list.
+// frees its curve and bend records and name, and pushes it onto the fold free list.
 // The slot keeps its value.
 void freeFold(Fold** slot);
 // Frees only the curve record and clears it.

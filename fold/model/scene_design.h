@@ -189,6 +189,9 @@ struct SceneDesign {
   uint8_t stackDone = 0;
   uint8_t facesPlaced = 0;  // the folded model is built: its faces placed across their folds
   uint8_t skipClosures = 0;
+  uint8_t hasPresetFolds = 0;  // a fold with a preset angle but one face was set aside by the base face
+  uint8_t stateApplied = 0;    // the fold model was rebuilt from its base face after a load or change
+  int16_t solveMode = 0;       // 3 while the base face is set and the fold tree rebuilt
   int16_t curvedFolds = 0;  // non-zero when the design has curved folds
   uint8_t boardSide = 0;    // set: the design is shown from the other side of its board
   int16_t outlineMode = 0;
@@ -248,6 +251,7 @@ struct SceneDesign {
   // ref: the design whose faces hold the display nodes this design shares;
   // null until first drawn, the design itself for a source.
   SceneDesign* sourceDesign = nullptr;
+  int32_t sourcePosition = 0;  // the source's 1-based position in the scene; 0 not known
   SolidModel* solidModel = nullptr;           // ref
   SolidModel* overrideModel = nullptr;        // ref: shown instead of solidModel
   TextureSet* textures = nullptr;             // the renderer's, released with the display data

@@ -228,4 +228,17 @@ int nextDimensionNumber(const Scene3D* scene) {
   return highest + 1;
 }
 
+void setOwnSource(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  int32_t position = 1;
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign, ++position) {
+    if (d->solidModel) continue;
+    const SceneDesign* source = d->sourceDesign;
+    if (source && source->sourceDesign == source) continue;
+    d->sourceDesign = d;
+    d->sourcePosition = position;
+  }
+}
+
 }  // namespace fold
