@@ -9,6 +9,7 @@
 #include "engine/base/item.h"
 #include "engine/kernel/loop_storage.h"
 #include "engine/parser/text_utils.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/faces/scene_lookups.h"
 #include "fold/model/face.h"
