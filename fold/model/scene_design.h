@@ -282,6 +282,7 @@ struct SceneDesign {
   SceneDesign* hostDesign = nullptr;               // ref: the design a hardware design is fitted to
   int16_t hostFaceNumber = 0;
   std::string attachName;
+  Face* repairedFace = nullptr;  // ref: the face whose collapsed outline was repaired
   SceneDesign* nextDesign = nullptr;
 };
 

@@ -1,0 +1,108 @@
+// Offset outlines that overlap themselves cleaned into one closed outline,
+// the deviation of a list from its chord, empty chains dropped, and the
+// vertex a polygon split aims at.
+#include "fold/scene/outline_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/points.h"
+#include "engine/kernel/chains.h"
+#include "engine/kernel/fill_clip.h"
+#include "tests/fold/outline_fixture.h"
+
+namespace fold {
+namespace {
+
+using engine::Point2D;
+using testing::OwnedList;
+using testing::polyline;
+
+float highestY(const engine::Item* list) {
+  float y = -1e30f;
+  for (const engine::Item* item = list; item; item = item->next) {
+    Point2D s;
+    Point2D e;
+    engine::itemEndPoints(item, &s, &e);
+    y = std::fmax(y, std::fmax(s.y, e.y));
+  }
+  return y;
+}
+
+TEST(CleanOffsetOutline, InvertedLoopIsCutAway) {
+  // A ring whose top edge runs on into a small clockwise loop and crosses
+  // itself at (6, 10): the loop above y = 10 goes, the rest stays.
+  OwnedList list(polyline({{0, 0}, {10, 0}, {10, 10}, {4, 10}, {4, 11}, {6, 11}, {6, 9}, {0, 9}}));
+  EXPECT_NEAR(engine::itemListSignedArea(list.items), 92.0, 1e-3);
+  cleanOffsetOutline(&list.items);
+  ASSERT_NE(list.items, nullptr);
+  EXPECT_NEAR(engine::itemListSignedArea(list.items), 94.0, 1e-3);
+  EXPECT_NEAR(highestY(list.items), 10.0f, 1e-4f);
+  Point2D s;
+  Point2D e;
+  engine::itemListEndPoints(list.items, &s, &e);
+  EXPECT_NEAR(engine::pointDistance(s, e), 0.0f, 1e-5f);
+}
+
+TEST(CleanOffsetOutline, NothingToFollowLeavesNothing) {
+  {
+    OwnedList list(engine::newItemOf<engine::TextItem>());
+    cleanOffsetOutline(&list.items);
+    EXPECT_EQ(list.items, nullptr);
+  }
+  {
+    // An outline of no area: a line there and back.
+    OwnedList list(polyline({{0, 0}, {10, 0}}));
+    cleanOffsetOutline(&list.items);
+    EXPECT_EQ(list.items, nullptr);
+  }
+}
+
+TEST(CleanOffsetOutline, SecondSmallLoopIsDropped) {
+  // A large square and, apart from it, one of a hundredth of its area.
+  engine::Item* list = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  engine::appendItemChain(polyline({{20, 0}, {21, 0}, {21, 1}, {20, 1}}), &list);
+  OwnedList owned(list);
+  cleanOffsetOutline(&owned.items);
+  EXPECT_NEAR(engine::itemListSignedArea(owned.items), 100.0, 1e-3);
+  EXPECT_LE(highestY(owned.items), 10.0f);
+}
+
+TEST(ChordDeviation, LargestDistanceOfMidpointsAndEnds) {
+  OwnedList bent(polyline({{0, 0}, {5, 2}, {10, 0}}, 1, false));
+  EXPECT_NEAR(chordDeviation(bent.items), 2.0f, 1e-5f);
+  OwnedList straight(polyline({{0, 0}, {5, 0}, {10, 0}}, 1, false));
+  EXPECT_NEAR(chordDeviation(straight.items), 0.0f, 1e-6f);
+  EXPECT_EQ(chordDeviation(nullptr), 0.0f);
+}
+
+TEST(RemoveEmptyChains, KeepsTheOrderOfTheRest) {
+  engine::Chain* chains = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    engine::Chain* c = engine::newChain();
+    if (i % 2 == 0) c->items = polyline({{float(i), 0}, {float(i), 1}}, 1, false);
+    engine::appendChainList(c, &chains);
+  }
+  removeEmptyChains(&chains);
+  ASSERT_EQ(engine::countChains(chains), 2);
+  EXPECT_EQ(engine::asLine(chains->next->items)->geometry.start.x, 2.0f);
+  engine::freeChainList(chains);
+}
+
+TEST(PickAheadVertex, NearestAheadOrTheOppositeEntry) {
+  // Six points on a line and one above the middle.
+  const Point2D points[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {2.5f, 3}};
+  const int indices[] = {0, 1, 2, 3, 4, 5, 6};
+  // From 0 towards (2, 0): point 3 lies 1 ahead (score 1), 4 and 5 farther.
+  EXPECT_EQ(pickAheadVertex(points, indices, 7, {2, 0}, nullptr, nullptr, 0), 3);
+  // Towards (9, 0): nothing lies ahead of the target.
+  EXPECT_EQ(pickAheadVertex(points, indices, 7, {9, 0}, nullptr, nullptr, 0), 3);
+  EXPECT_EQ(pickAheadVertex(points, indices, 6, {9, 0}, nullptr, nullptr, 1), 4);
+}
+
+}  // namespace
+}  // namespace fold
