@@ -283,6 +283,7 @@ struct SceneDesign {
   int16_t hostFaceNumber = 0;
   std::string attachName;
   Face* repairedFace = nullptr;  // ref: the face whose collapsed outline was repaired
+  int16_t gridTag = 0;           // shared by the copies one grid layout made (251 and up)
   SceneDesign* nextDesign = nullptr;
 };
 
