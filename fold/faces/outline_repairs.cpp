@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/item.h"
 #include "engine/geometry/arc_splitting.h"
@@ -11,6 +12,9 @@
 #include "engine/geometry/segments.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/kernel/loop_queries.h"
+#include "engine/kernel/loops.h"
+#include "engine/kernel/tree_intersections.h"
 #include "fold/faces/fold_line_types.h"
 
 namespace fold {
@@ -213,6 +217,108 @@ bool splitChainAtPoint(Point2D point, Chain* chains) {
     return true;
   }
   return false;
+}
+
+namespace {
+
+constexpr float kLoopSearchStart = 10000.0f;
+constexpr float kCrossingClearance = 0.01f;
+
+bool runsBack(const Item* a, const Item* b) { return a && b && engine::itemsEqualGeometry(*a, *b); }
+
+// Frees the items after `before` up to and including `last`.
+void freeAfter(Item* before, Item* last, Item** list) {
+  Item* first = before ? before->next : *list;
+  Item* after = last->next;
+  last->next = nullptr;
+  if (before)
+    before->next = after;
+  else
+    *list = after;
+  engine::freeItemList(&first);
+}
+
+bool removeOnePair(Item** list) {
+  Item* before = nullptr;
+  for (Item* a = *list; a && a->next; before = a, a = a->next) {
+    if (!runsBack(a, a->next)) continue;
+    freeAfter(before, a->next, list);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool removeDoubledItems(Item** list) {
+  if (!list) return false;
+  bool removed = false;
+  for (Item* earlier = *list; earlier; earlier = earlier->next) {
+    Point2D s;
+    Point2D end;
+    engine::itemEndPoints(earlier, &s, &end);
+    for (Item* back = earlier->next; back && back->next; back = back->next) {
+      if (back == earlier->next) continue;
+      Point2D bs;
+      Point2D be;
+      engine::itemEndPoints(back, &bs, &be);
+      if (!engine::pointsCoincide(be, end) || !runsBack(earlier, back->next)) continue;
+      freeAfter(earlier, back, list);
+      removed = true;
+      break;
+    }
+  }
+  while (removeOnePair(list)) removed = true;
+  return removed;
+}
+
+void removeDoubledPairs(Item** list) {
+  if (!list) return;
+  while (removeOnePair(list)) {
+  }
+}
+
+float nearestPointOnLoops(engine::Loop* loops, Point2D point, Point2D* out) {
+  float best = kLoopSearchStart;
+  for (engine::Loop* loop = loops; loop; loop = loop->next) {
+    const engine::BoundingBox box = engine::loopBox(*loop);
+    if (point.x < box.xmin - best || point.x > box.xmax + best || point.y < box.ymin - best ||
+        point.y > box.ymax + best)
+      continue;
+    Point2D nearest;
+    float along = 0.0f;
+    const Item* item = engine::nearestItemInList(loop->items, point, &nearest, &along);
+    if (!item) continue;
+    const float d = engine::pointDistance(nearest, point);
+    if (d < best) {
+      best = d;
+      if (out) *out = nearest;
+    }
+  }
+  return best;
+}
+
+int crossingLineType(const Item* items, const Item* a, const Item* b) {
+  Item* joined = engine::copyItemList(a);
+  engine::appendItemChain(engine::copyItemList(b), &joined);
+  Point2D start;
+  Point2D end;
+  engine::itemListEndPoints(joined, &start, &end);
+  int result = 0;
+  for (const Item* item = items; item; item = item->next) {
+    for (const Item* on = joined; on; on = on->next) {
+      engine::CurveHit hits[engine::kMaxPairHits];
+      const int count = engine::intersectPathItems(*item, *on, kTolerance, hits);
+      for (int i = 0; i < count; ++i) {
+        if (engine::pointDistance(hits[i].point, start) <= kCrossingClearance ||
+            engine::pointDistance(hits[i].point, end) <= kCrossingClearance)
+          continue;
+        result = engine::itemLineType(item) == 1 ? 1 : 2;
+      }
+    }
+  }
+  engine::freeItemList(&joined);
+  return result;
 }
 
 }  // namespace fold

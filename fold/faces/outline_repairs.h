@@ -13,6 +13,7 @@
 namespace engine {
 struct Chain;
 struct Item;
+struct Loop;
 }  // namespace engine
 
 namespace fold {
@@ -45,5 +46,23 @@ void startAtFoldableItem(engine::Chain* chain);
 // within 0.01 of its own ends is split there into two chains (the second
 // linked after the first, both boxes refreshed). True when one was split.
 [[nodiscard]] bool splitChainAtPoint(engine::Point2D point, engine::Chain* chains);
+
+// Removes every stretch between an item and a later item that runs back
+// over it (the items in between go), then every pair of consecutive items
+// of which the second runs back over the first. True when anything went.
+bool removeDoubledItems(engine::Item** list);
+// Removes pairs of consecutive items running back over each other until
+// none is left.
+void removeDoubledPairs(engine::Item** list);
+
+// The smallest distance from the point to the items of the loops whose box
+// (built when missing) lies within the best distance so far (start 10000)
+// of it; *out gets the nearest point.
+float nearestPointOnLoops(engine::Loop* loops, engine::Point2D point, engine::Point2D* out);
+
+// 0 when no item crosses the joined copy of a and b more than 0.01 from
+// both of its ends; else 1 when the last crossing item is a cut (line type
+// 1), 2 otherwise.
+int crossingLineType(const engine::Item* items, const engine::Item* a, const engine::Item* b);
 
 }  // namespace fold

@@ -1,6 +1,7 @@
 #include "fold/scene/outline_steps.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -340,6 +341,35 @@ int pickAheadVertex(const Point2D* points, const int* indices, int n, Point2D ta
     }
   }
   return best;
+}
+
+namespace {
+
+constexpr int16_t kRegionClass = 1000;
+constexpr float kRegionShare = 0.9999f;
+
+float regionSize(const engine::ItemTreeNode* node) {
+  return (node->box.xmax - node->box.xmin) + (node->box.ymax - node->box.ymin);
+}
+
+}  // namespace
+
+void keepLargestRegion(engine::ItemTreeNode* section) {
+  if (!section) return;
+  std::vector<std::pair<int16_t, float>> regions;
+  engine::forEachEntry(section, [&](const engine::SectionEntry& entry) {
+    const engine::ItemTreeNode* node = entry.section;
+    if (!node || !node->record || node->record->sectionClass != kRegionClass) return;
+    if (entry.number() > engine::kLastItemNumber) return;
+    regions.emplace_back(entry.number(), regionSize(node));
+  });
+  float largest = 0.0f;
+  for (const auto& region : regions) largest = std::fmax(largest, region.second);
+  for (const auto& [number, size] : regions) {
+    if (size >= kRegionShare * largest) continue;
+    engine::ItemTreeNode* node = engine::detachSectionNode(section, number);
+    engine::freeItemTree(&node);
+  }
 }
 
 }  // namespace fold

@@ -34,6 +34,11 @@ float chordDeviation(const engine::Item* list);
 // Every chain without items is unlinked and its record freed, in order.
 void removeEmptyChains(engine::Chain** chains);
 
+// Of the section's regions (sub-sections of class 1000 numbered up to
+// 300.00) the one with the largest width + height stays, with those at
+// least 0.9999 of its size; the others are deleted.
+void keepLargestRegion(engine::ItemTreeNode* section);
+
 // The entry of the index list (n entries into the points) that a polygon
 // split from entry i aims at: the point ahead of the direction from point i
 // to the target (beyond 0.005 along it) whose along + 2 x across (+ 6 x

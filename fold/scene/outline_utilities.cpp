@@ -14,7 +14,9 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
+#include "engine/kernel/chains.h"
 #include "engine/kernel/run_offsets.h"
+#include "engine/kernel/section_chains.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/walks/item_walk.h"
 #include "fold/faces/fold_line_types.h"
@@ -197,6 +199,15 @@ void removeListDetour(Item** list) {
   last->next = nullptr;
   first->next = after;
   engine::freeItemList(&detour);
+}
+
+int sortIntoChains(engine::EngineContext* workspace, Item** list) {
+  if (!list || !*list) return 0;
+  engine::Chain* chains = engine::collectSectionChains(workspace, *list, 0, 0.0f, kWalkTolerance);
+  *list = nullptr;
+  const int count = engine::countChains(chains);
+  *list = engine::freeChainItems(&chains);
+  return count;
 }
 
 int chooseSplitVertex(const Point2D* points, const int* polygon, int n, const int* touches, int m, Point2D* out) {

@@ -45,6 +45,10 @@ bool hasOpenGap(engine::Item* list);
 // ends, the elements after F up to L are freed and F is followed by G.
 void removeListDetour(engine::Item** list);
 
+// The list rearranged chain after chain (connected elements within 0.005,
+// joint gaps below 0.01 closed); returns the number of chains.
+int sortIntoChains(engine::EngineContext* workspace, engine::Item** list);
+
 // The position in the polygon (n indices into the points) of the vertex
 // farthest, by a measure that favours the vertical, from the touch points
 // (m indices); the first of equal values. *out is that vertex moved 0.1 off

@@ -10,6 +10,7 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/loops.h"
 #include "tests/fold/outline_fixture.h"
 
 namespace fold {
@@ -144,6 +145,66 @@ TEST(SplitChainAtPoint, SplitsInsideButNotNearTheEnds) {
       EXPECT_EQ(chain->next->box.xmax, 10.0f);
     }
     engine::freeChainList(chain);
+  }
+}
+
+TEST(RemoveDoubledItems, SpikesAndLoopsBackOverAnItemGo) {
+  {
+    // 0->10, a spike 10->12->10, then on to 20.
+    OwnedList list(polyline({{0, 0}, {10, 0}, {12, 0}, {10, 0}, {20, 0}}, 1, false));
+    EXPECT_TRUE(removeDoubledItems(&list.items));
+    ASSERT_EQ(engine::countItems(list.items), 2);
+    EXPECT_EQ(engine::asLine(list.items->next)->geometry.start.x, 10.0f);
+  }
+  {
+    // 0->10, a loop round back to 10, then back over the first item and on.
+    OwnedList list(polyline({{0, 0}, {10, 0}, {10, 5}, {15, 5}, {10, 0}, {0, 0}, {0, -5}}, 1, false));
+    EXPECT_TRUE(removeDoubledItems(&list.items));
+    ASSERT_EQ(engine::countItems(list.items), 1);
+    EXPECT_EQ(engine::asLine(list.items)->geometry.end.y, -5.0f);
+  }
+  {
+    OwnedList list(polyline({{0, 0}, {10, 0}, {10, 10}}));
+    EXPECT_FALSE(removeDoubledItems(&list.items));
+    EXPECT_EQ(engine::countItems(list.items), 3);
+  }
+  {
+    // Pairs nested in each other go one after the other.
+    OwnedList list(polyline({{0, 0}, {1, 0}, {2, 0}, {1, 0}, {0, 0}, {0, 3}}, 1, false));
+    removeDoubledPairs(&list.items);
+    ASSERT_EQ(engine::countItems(list.items), 1);
+    EXPECT_EQ(engine::asLine(list.items)->geometry.end.y, 3.0f);
+  }
+}
+
+TEST(NearestPointOnLoops, NearestOverAllLoops) {
+  engine::Loop* loops = nullptr;
+  for (const float x : {0.0f, 20.0f}) {
+    engine::Loop* loop = engine::newLoop();
+    loop->items = polyline({{x, 0}, {x + 10, 0}, {x + 10, 10}, {x, 10}});
+    engine::appendLoop(loop, &loops);
+  }
+  Point2D out;
+  EXPECT_NEAR(nearestPointOnLoops(loops, {24, 5}, &out), 4.0f, 1e-5f);
+  EXPECT_EQ(out.x, 20.0f);
+  EXPECT_NEAR(nearestPointOnLoops(loops, {15, 12}, &out), std::hypot(5.0f, 2.0f), 1e-4f);
+  engine::freeLoopList(&loops);
+}
+
+TEST(CrossingLineType, CrossingsAwayFromTheEndsCount) {
+  OwnedList a(polyline({{0, 0}, {10, 0}}, 2, false));
+  OwnedList b(polyline({{10, 0}, {10, 10}}, 2, false));
+  struct Case {
+    const char* name;
+    Point2D p, q;
+    int16_t type;
+    int expected;
+  };
+  for (const Case& c : {Case{"through a cut", {5, -1}, {5, 1}, 1, 1}, Case{"through a fold", {9, 5}, {11, 5}, 2, 2},
+                        Case{"at the start", {0, -1}, {0, 1}, 1, 0}, Case{"at the end", {9, 10}, {11, 10}, 1, 0},
+                        Case{"apart", {20, 0}, {20, 5}, 1, 0}}) {
+    OwnedList items(polyline({c.p, c.q}, c.type, false));
+    EXPECT_EQ(crossingLineType(items.items, a.items, b.items), c.expected) << c.name;
   }
 }
 

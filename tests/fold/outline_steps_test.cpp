@@ -13,6 +13,9 @@
 #include "engine/geometry/points.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/geometry/line_items.h"
+#include "engine/sections/section_tree.h"
+#include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/outline_fixture.h"
 
 namespace fold {
@@ -102,6 +105,21 @@ TEST(PickAheadVertex, NearestAheadOrTheOppositeEntry) {
   // Towards (9, 0): nothing lies ahead of the target.
   EXPECT_EQ(pickAheadVertex(points, indices, 7, {9, 0}, nullptr, nullptr, 0), 3);
   EXPECT_EQ(pickAheadVertex(points, indices, 6, {9, 0}, nullptr, nullptr, 1), 4);
+}
+
+TEST(KeepLargestRegion, SmallerRegionsAreDeleted) {
+  engine::testing::TreeWorkspace tree;
+  // Regions of sizes 20, 20 and 4, and a larger section of another class.
+  const float sizes[] = {10, 10, 2, 50};
+  for (int i = 0; i < 4; ++i) {
+    engine::ItemTreeNode* region = tree.addSection(i < 3 ? "R" : "OTHER", int16_t(100 * (i + 1)));
+    region->record->sectionClass = i < 3 ? 1000 : 0;
+    engine::LineItem* diagonal = engine::makeLine({0, 0}, {sizes[i], sizes[i]});
+    diagonal->number = 100;
+    tree.add(diagonal, region);
+  }
+  keepLargestRegion(tree.root());
+  EXPECT_EQ(engine::testing::directNumbers(tree.root()), (std::vector<int>{100, 200, 400}));
 }
 
 }  // namespace

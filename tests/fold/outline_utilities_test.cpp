@@ -130,6 +130,20 @@ TEST(RemoveListDetour, CutsOutTheStretchBetweenTwoGaps) {
   }
 }
 
+TEST(SortIntoChains, ConnectedElementsFollowEachOther) {
+  // Two runs given interleaved: 0->5, 20->25, 5->10, 25->30.
+  engine::Item* list = polyline({{0, 0}, {5, 0}}, 1, false);
+  engine::appendItemChain(polyline({{20, 0}, {25, 0}}, 1, false), &list);
+  engine::appendItemChain(polyline({{5, 0}, {10, 0}}, 1, false), &list);
+  engine::appendItemChain(polyline({{25, 0}, {30, 0}}, 1, false), &list);
+  OwnedList owned(list);
+  EXPECT_EQ(sortIntoChains(nullptr, &owned.items), 2);
+  std::vector<float> starts;
+  for (const engine::Item* item = owned.items; item; item = item->next)
+    starts.push_back(engine::asLine(item)->geometry.start.x);
+  EXPECT_EQ(starts, (std::vector<float>{0, 5, 20, 25}));
+}
+
 TEST(ChooseSplitVertex, FarthestFromTheTouchPointsFirstOnTies) {
   // A square; the touch point at the lower left corner.
   const Point2D points[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
