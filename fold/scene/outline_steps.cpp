@@ -1,5 +1,6 @@
 #include "fold/scene/outline_steps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -20,7 +21,11 @@
 #include "engine/kernel/path_follow.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "engine/kernel/list_editing.h"
+#include "engine/kernel/section_chains.h"
 #include "fold/faces/fold_line_types.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
 
 namespace fold {
 
@@ -370,6 +375,171 @@ void keepLargestRegion(engine::ItemTreeNode* section) {
     engine::ItemTreeNode* node = engine::detachSectionNode(section, number);
     engine::freeItemTree(&node);
   }
+}
+
+namespace {
+
+constexpr float kSharedReach = 0.05f;
+constexpr float kCoverStart = 0.65f;
+constexpr float kChainTolerance = 0.005f;
+constexpr float kInLine = 0.01f;
+constexpr float kTightReach = 0.01f;
+constexpr float kLooseReach = 0.25f;
+constexpr float kLooseGain = 2.0f;
+
+Item* creaseCopies(const Item* outline) {
+  Item* copies = nullptr;
+  for (const Item* item = outline; item; item = item->next)
+    if (item->kind == engine::ItemKind::Line && isFoldOrBendType(item->typeCode))
+      engine::appendItem(&copies, engine::copyItem(item));
+  return copies;
+}
+
+// Copies of the lines of a that lie on b at both ends and the middle.
+Item* sharedLines(const Item* a, const Item* b) {
+  Item* shared = nullptr;
+  for (const Item* item = a; item; item = item->next) {
+    Point2D s;
+    Point2D e;
+    Point2D m;
+    engine::itemEndPoints(item, &s, &e);
+    engine::itemMidpoint(*item, m);
+    if (engine::distanceToList(s, b) <= kSharedReach && engine::distanceToList(e, b) <= kSharedReach &&
+        engine::distanceToList(m, b) <= kSharedReach)
+      engine::appendItem(&shared, engine::copyItem(item));
+  }
+  return shared;
+}
+
+struct FoldLine {
+  Point2D start;
+  Point2D u;
+  float length = 0.0f;
+  float along(Point2D p) const { return (p.x - start.x) * u.x + (p.y - start.y) * u.y; }
+  float off(Point2D p) const { return std::fabs((p.x - start.x) * u.y - (p.y - start.y) * u.x); }
+};
+
+// The lines pointing along the fold, sorted by where they start on it.
+Item* orientAndSort(Item* lines, const FoldLine& line) {
+  std::vector<Item*> items;
+  for (Item* item = lines; item;) {
+    Item* next = item->next;
+    item->next = nullptr;
+    Point2D t;
+    engine::itemTangentAt(*item, 0.0f, t);
+    if (engine::dotProduct(t, line.u) < 0.0f) engine::reverseItem(*item);
+    items.push_back(item);
+    item = next;
+  }
+  const auto startOf = [&](const Item* item) {
+    Point2D s;
+    Point2D e;
+    engine::itemEndPoints(item, &s, &e);
+    return line.along(s);
+  };
+  std::stable_sort(items.begin(), items.end(), [&](Item* a, Item* b) { return startOf(a) < startOf(b); });
+  Item* sorted = nullptr;
+  for (Item* item : items) engine::appendItem(&sorted, item);
+  return sorted;
+}
+
+bool coversFold(const Item* lines, const FoldLine& line) {
+  Point2D firstStart;
+  Point2D lastEnd;
+  engine::itemListEndPoints(lines, &firstStart, &lastEnd);
+  const float a = line.along(firstStart);
+  const float b = line.along(lastEnd);
+  return line.off(firstStart) <= kSharedReach && line.off(lastEnd) <= kSharedReach && a >= -kSharedReach &&
+         a <= kCoverStart && b >= line.length - kCoverStart && b <= line.length + kSharedReach;
+}
+
+// A chain takes over the next one when that lies on the line through the
+// chain's ends and starts between them.
+void joinChainsInLine(engine::Chain** chains) {
+  bool joined = true;
+  while (joined) {
+    joined = false;
+    for (engine::Chain* c = *chains; c && c->next; c = c->next) {
+      Point2D s;
+      Point2D e;
+      Point2D ns;
+      Point2D ne;
+      engine::itemListEndPoints(c->items, &s, &e);
+      engine::itemListEndPoints(c->next->items, &ns, &ne);
+      Point2D u;
+      float length = 0.0f;
+      engine::unitVectorBetween(s, e, u, length);
+      if (length <= 0.0f) continue;
+      const FoldLine through{s, u, length};
+      const float at = through.along(ns);
+      if (through.off(ns) > kInLine || through.off(ne) > kInLine || at <= 0.0f || at >= length) continue;
+      engine::appendItemChain(c->next->items, &c->items);
+      c->next->items = nullptr;
+      joined = true;
+    }
+    removeEmptyChains(chains);
+  }
+}
+
+struct Candidate {
+  float along;
+  Point2D point;
+};
+
+}  // namespace
+
+bool prepareFoldGeometry(Fold* fold) {
+  if (!fold || !fold->face1 || !fold->face2) return false;
+  Item* a = creaseCopies(fold->face1->outline);
+  Item* b = creaseCopies(fold->face2->outline);
+  Item* common = sharedLines(a, b);
+  engine::freeItemList(&a);
+  engine::freeItemList(&b);
+  if (engine::countItems(common) <= 1) {
+    engine::freeItemList(&common);
+    return false;
+  }
+  FoldLine line{fold->start, {}, 0.0f};
+  engine::unitVectorBetween(fold->start, fold->end, line.u, line.length);
+  common = orientAndSort(common, line);
+  if (coversFold(common, line)) {
+    engine::freeItemList(&common);
+    return false;
+  }
+  engine::Chain* chains = engine::collectSectionChains(nullptr, common, 0, 0.0f, kChainTolerance);
+  joinChainsInLine(&chains);
+  engine::Chain* chosen = nullptr;
+  float nearest = 3.4e38f;
+  for (engine::Chain* c = chains; c; c = c->next) {
+    const float d = engine::distanceToList(fold->start, c->items);
+    if (d < nearest) {
+      nearest = d;
+      chosen = c;
+    }
+  }
+  Candidate tightStart{1e10f, {}};
+  Candidate looseStart{1e10f, {}};
+  Candidate tightEnd{-1e10f, {}};
+  Candidate looseEnd{-1e10f, {}};
+  for (const Item* item = chosen ? chosen->items : nullptr; item; item = item->next) {
+    Point2D ends[2];
+    engine::itemEndPoints(item, &ends[0], &ends[1]);
+    for (const Point2D& p : ends) {
+      const float t = line.along(p);
+      const float off = line.off(p);
+      if (off < kTightReach && t < tightStart.along) tightStart = {t, p};
+      if (off < kLooseReach && t < looseStart.along) looseStart = {t, p};
+      if (off < kTightReach && t > tightEnd.along) tightEnd = {t, p};
+      if (off < kLooseReach && t > looseEnd.along) looseEnd = {t, p};
+    }
+  }
+  engine::freeChainList(chains);
+  if (tightStart.along - looseStart.along > kLooseGain) tightStart = looseStart;
+  if (tightEnd.along > tightStart.along) {
+    fold->start = tightStart.point;
+    fold->end = looseEnd.along - tightEnd.along > kLooseGain ? looseEnd.point : tightEnd.point;
+  }
+  return true;
 }
 
 }  // namespace fold

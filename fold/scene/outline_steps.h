@@ -17,6 +17,8 @@ struct ItemTreeNode;
 
 namespace fold {
 
+struct Fold;
+
 // Replaces the list (an offset outline that may overlap itself) by one
 // closed outline, or by nothing. Up to four loops are traced, each from the
 // middle of the longest line not of the fold class (the longest fold-class
@@ -26,6 +28,15 @@ namespace fold {
 // loops are joined at their nearest fold-class ends and traced once more
 // from the first start. The result is merged and closed within 0.02.
 void cleanOffsetOutline(engine::Item** list);
+
+// Moves the fold's end points onto the crease lines its two faces share:
+// the shared lines (the other face's outline within 0.05 of their ends and
+// middle) are chained along the fold, and the fold runs from the first to
+// the last of their ends lying on its line (within 0.01, or within 0.25
+// where that reaches more than 2 farther). False when a face is missing,
+// the faces share at most one line, or the shared lines already cover the
+// fold.
+[[nodiscard]] bool prepareFoldGeometry(Fold* fold);
 
 // The largest distance of the list's element midpoints and ends from the
 // chord from its first start to its last end (0 for an empty list).

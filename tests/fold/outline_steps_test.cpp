@@ -16,6 +16,8 @@
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_tree.h"
 #include "tests/engine/sections/tree_fixture.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
 #include "tests/fold/outline_fixture.h"
 
 namespace fold {
@@ -73,6 +75,65 @@ TEST(CleanOffsetOutline, SecondSmallLoopIsDropped) {
   cleanOffsetOutline(&owned.items);
   EXPECT_NEAR(engine::itemListSignedArea(owned.items), 100.0, 1e-3);
   EXPECT_LE(highestY(owned.items), 10.0f);
+}
+
+// Two faces side by side sharing the line x = 10 from y = 0 to 10, given as
+// crease pieces split at the cut points; the fold runs from (10, lo) to
+// (10, hi).
+struct SharedFold {
+  Face* left = newFace();
+  Face* right = newFace();
+  Fold* fold = newFold();
+  SharedFold(std::vector<float> cuts, float lo, float hi) {
+    std::vector<Point2D> l{{0, 10}, {0, 0}};
+    for (float y : cuts) l.push_back({10, y});
+    left->outline = polyline(l);
+    std::vector<Point2D> r{{20, 0}, {20, 10}};
+    for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) r.push_back({10, *it});
+    right->outline = polyline(r);
+    for (Face* f : {left, right})
+      for (engine::Item* item = f->outline->next->next; item->next; item = item->next) item->typeCode = 2;
+    fold->face1 = left;
+    fold->face2 = right;
+    fold->start = {10, lo};
+    fold->end = {10, hi};
+  }
+  ~SharedFold() {
+    for (Face* f : {left, right}) {
+      engine::freeItemList(&f->outline);
+      freeFace(&f);
+    }
+    freeFold(&fold);
+  }
+};
+
+TEST(PrepareFoldGeometry, FoldEndsMoveOntoTheSharedLines) {
+  SharedFold shared({0, 4, 10}, 2, 8);
+  EXPECT_TRUE(prepareFoldGeometry(shared.fold));
+  EXPECT_NEAR(shared.fold->start.y, 0.0f, 1e-5f);
+  EXPECT_NEAR(shared.fold->end.y, 10.0f, 1e-5f);
+  EXPECT_NEAR(shared.fold->start.x, 10.0f, 1e-5f);
+}
+
+TEST(PrepareFoldGeometry, NothingToDo) {
+  {
+    // One shared line only.
+    SharedFold shared({0, 10}, 2, 8);
+    EXPECT_FALSE(prepareFoldGeometry(shared.fold));
+    EXPECT_EQ(shared.fold->start.y, 2.0f);
+  }
+  {
+    // The shared lines already cover the fold.
+    SharedFold shared({0, 4, 10}, 0.02f, 9.98f);
+    EXPECT_FALSE(prepareFoldGeometry(shared.fold));
+    EXPECT_EQ(shared.fold->start.y, 0.02f);
+  }
+  {
+    SharedFold shared({0, 4, 10}, 2, 8);
+    shared.fold->face2 = nullptr;
+    EXPECT_FALSE(prepareFoldGeometry(shared.fold));
+    shared.fold->face2 = shared.right;
+  }
 }
 
 TEST(ChordDeviation, LargestDistanceOfMidpointsAndEnds) {
