@@ -250,6 +250,45 @@ bool removeOnePair(Item** list) {
 
 }  // namespace
 
+namespace {
+
+constexpr float kSlotLow = 0.019f;
+constexpr float kSlotHigh = 0.021f;
+constexpr float kSlotLength = 0.05f;
+
+bool isCutLine(const Item* item) {
+  const LineItem* line = straightLine(const_cast<Item*>(item));
+  return line && line->typeCode == 1;
+}
+
+bool isSlotItem(const Item& item) {
+  if (!isCutLine(&item) || !isCutLine(item.next)) return false;
+  const auto& g = static_cast<const LineItem&>(item).geometry;
+  const float width = engine::pointDistance(g.start, static_cast<const LineItem*>(item.next)->geometry.end);
+  return g.length > kSlotLength && width >= kSlotLow && width <= kSlotHigh;
+}
+
+}  // namespace
+
+const Item* nearestItemPreferSlot(const Item* list, Point2D point) {
+  const Item* nearest = nullptr;
+  const Item* slot = nullptr;
+  float best = 3.4e38f;
+  float bestSlot = 3.4e38f;
+  for (const Item* item = list; item; item = item->next) {
+    const float d = engine::distanceToItem(point, *item);
+    if (d < best) {
+      best = d;
+      nearest = item;
+    }
+    if (d < bestSlot && isSlotItem(*item)) {
+      bestSlot = d;
+      slot = item;
+    }
+  }
+  return slot && bestSlot < kTolerance ? slot : nearest;
+}
+
 bool removeDoubledItems(Item** list) {
   if (!list) return false;
   bool removed = false;

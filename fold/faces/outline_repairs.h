@@ -47,6 +47,11 @@ void startAtFoldableItem(engine::Chain* chain);
 // linked after the first, both boxes refreshed). True when one was split.
 [[nodiscard]] bool splitChainAtPoint(engine::Point2D point, engine::Chain* chains);
 
+// The item of the list nearest to the point, except that an item of a
+// narrow slot (a cut longer than 0.05 followed by another cut whose end
+// lies 0.019 to 0.021 from its start) within 0.005 of the point wins.
+const engine::Item* nearestItemPreferSlot(const engine::Item* list, engine::Point2D point);
+
 // Removes every stretch between an item and a later item that runs back
 // over it (the items in between go), then every pair of consecutive items
 // of which the second runs back over the first. True when anything went.

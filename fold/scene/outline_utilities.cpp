@@ -14,6 +14,8 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
+#include "engine/geometry/segments.h"
+#include "engine/kernel/list_editing.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/run_offsets.h"
 #include "engine/kernel/section_chains.h"
@@ -149,6 +151,68 @@ void offsetOutlineRun(engine::EngineContext* workspace, SceneDesign* design, flo
   }
   if (*result) joinToResult(x, own, result);
   engine::appendItemChain(own, result);
+}
+
+namespace {
+
+// Splits the list's item nearest to the point there (nothing at an end).
+void splitNearest(Item* list, Point2D p) {
+  Point2D nearest;
+  float along = 0.0f;
+  const Item* item = engine::nearestItemInList(list, p, &nearest, &along);
+  if (LineItem* line = lineOf(const_cast<Item*>(item))) engine::splitItemAtPointUnlessEnd(*line, p);
+}
+
+bool passesThrough(const Item* list, Point2D p) {
+  Point2D nearest;
+  float along = 0.0f;
+  return engine::nearestItemInList(list, p, &nearest, &along) && engine::pointsCoincide(nearest, p);
+}
+
+// The stretch of the chain from p1 to p2 becomes one cut from p1 to p2:
+// the piece ending at p2, its start moved to p1.
+void bridgeStretch(engine::Chain* chain, Point2D p1, Point2D p2) {
+  splitNearest(chain->items, p1);
+  splitNearest(chain->items, p2);
+  Item* before = nullptr;
+  for (Item* item = chain->items; item; item = item->next) {
+    Point2D s;
+    Point2D e;
+    engine::itemEndPoints(item, &s, &e);
+    if (!before && engine::pointsCoincide(e, p1)) {
+      before = item;
+      continue;
+    }
+    if (!before || !engine::pointsCoincide(e, p2)) continue;
+    Item* between = before->next;
+    if (between != item) {
+      Item* last = between;
+      while (last->next != item) last = last->next;
+      last->next = nullptr;
+      engine::freeItemList(&between);
+      before->next = item;
+    }
+    engine::moveItemEnd(engine::kMoveStart, p1, *item);
+    item->typeCode = kCutType;
+    engine::refreshChainBox(chain);
+    return;
+  }
+}
+
+}  // namespace
+
+void shortenAtJoint(engine::Chain* c, engine::Chain* d, float distance, engine::Chain* chains) {
+  LineItem* last = c ? lineOf(lastOf(c->items)) : nullptr;
+  LineItem* first = d ? lineOf(d->items) : nullptr;
+  if (!last || !first) return;
+  Point2D p1;
+  Point2D p2;
+  engine::pointAtDistanceOnSegment(last->geometry, last->geometry.length - distance, p1);
+  engine::pointAtDistanceOnSegment(first->geometry, distance, p2);
+  engine::moveSegmentEnd(engine::kMoveEnd, p1, last->geometry);
+  engine::moveSegmentEnd(engine::kMoveStart, p2, first->geometry);
+  for (engine::Chain* chain = chains; chain; chain = chain->next)
+    if (passesThrough(chain->items, p1) && passesThrough(chain->items, p2)) bridgeStretch(chain, p1, p2);
 }
 
 bool hasOpenGap(Item* list) {

@@ -13,6 +13,7 @@
 #include "engine/base/point2d.h"
 
 namespace engine {
+struct Chain;
 struct EngineContext;
 struct Item;
 }  // namespace engine
@@ -34,6 +35,13 @@ struct SolidModel;
 // type 1 bridges the gap; then the run is appended.
 void offsetOutlineRun(engine::EngineContext* workspace, SceneDesign* design, float x, int16_t lineType,
                       bool boundary, engine::Item** run, engine::Item** result);
+
+// Opens a gap of 2 d at the joint of chain c and the chain d that follows
+// it: c's last element ends d before its end (P1), d's first starts d after
+// its start (P2). Every chain of the list that passes through both P1 and
+// P2 (within 0.005) gets the stretch between them as one element of line
+// type 1 from P1 to P2.
+void shortenAtJoint(engine::Chain* c, engine::Chain* d, float distance, engine::Chain* chains);
 
 // True when an element has line type 99 or the next element does not start
 // where it ends; every other element of line type 100 becomes line type 3

@@ -148,6 +148,18 @@ TEST(SplitChainAtPoint, SplitsInsideButNotNearTheEnds) {
   }
 }
 
+TEST(NearestItemPreferSlot, SlotSideWinsWithinTheTolerance) {
+  // A narrow slot 0.02 wide (its first side from (0, 0) up, its second back
+  // down to (0.02, 0)) and a fold line running through it.
+  engine::Item* list = polyline({{0, 0}, {0, 5}, {0.02f, 0}}, 1, false);
+  engine::appendItemChain(polyline({{0.003f, -1}, {0.003f, 6}}, 2, false), &list);
+  OwnedList owned(list);
+  const engine::Item* fold = owned.items->next->next;
+  EXPECT_EQ(nearestItemPreferSlot(owned.items, {0.003f, 2.5f}), owned.items);
+  EXPECT_EQ(nearestItemPreferSlot(owned.items, {0.009f, 1.0f}), fold);
+  EXPECT_EQ(nearestItemPreferSlot(nullptr, {0, 0}), nullptr);
+}
+
 TEST(RemoveDoubledItems, SpikesAndLoopsBackOverAnItemGo) {
   {
     // 0->10, a spike 10->12->10, then on to 20.

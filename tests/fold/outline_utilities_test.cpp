@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/chains.h"
 #include "fold/model/solid_model.h"
 #include "tests/fold/outline_fixture.h"
 
@@ -88,6 +89,32 @@ TEST(OffsetOutlineRun, OffsetShorterThanHalfTheRunIsDropped) {
   offsetOutlineRun(nullptr, nullptr, 2.0f, 2, false, &run, &result.items);
   EXPECT_NEAR(engine::itemListLength(result.items), before, 1e-5f);
   EXPECT_EQ(engine::asLine(result.items)->geometry.start.y, 0.0f);
+}
+
+engine::Chain* chainOf(engine::Item* items) {
+  engine::Chain* chain = engine::newChain();
+  chain->items = items;
+  engine::refreshChainBox(chain);
+  return chain;
+}
+
+TEST(ShortenAtJoint, GapInTheStripsAndACutAcrossInTheChainThrough) {
+  engine::Chain* crease = chainOf(polyline({{0, 0}, {10, 0}}, 2, false));
+  engine::Chain* glue = chainOf(polyline({{10, 0}, {20, 0}}, 103, false));
+  engine::Chain* through = chainOf(polyline({{0, 0}, {10, 0}, {20, 0}}, 2, false));
+  engine::Chain* apart = chainOf(polyline({{0, 5}, {20, 5}}, 2, false));
+  through->next = apart;
+  shortenAtJoint(crease, glue, 0.02f, through);
+  EXPECT_NEAR(engine::asLine(crease->items)->geometry.end.x, 9.98f, 1e-5f);
+  EXPECT_NEAR(engine::asLine(glue->items)->geometry.start.x, 10.02f, 1e-5f);
+  ASSERT_EQ(engine::countItems(through->items), 3);
+  const auto& bridge = *engine::asLine(through->items->next);
+  EXPECT_EQ(bridge.typeCode, 1);
+  EXPECT_NEAR(bridge.geometry.start.x, 9.98f, 1e-5f);
+  EXPECT_NEAR(bridge.geometry.end.x, 10.02f, 1e-5f);
+  EXPECT_NEAR(engine::asLine(through->items)->geometry.end.x, 9.98f, 1e-5f);
+  EXPECT_EQ(engine::countItems(apart->items), 1);
+  for (engine::Chain* c : {crease, glue, through}) engine::freeChainList(c);
 }
 
 TEST(HasOpenGap, GapsAndOutsideElements) {
