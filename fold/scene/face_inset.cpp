@@ -17,10 +17,13 @@
 #include "engine/kernel/tree_intersections.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "engine/kernel/loop_storage.h"
+#include "fold/faces/list_cleanup.h"
 #include "fold/faces/outline_cleanups.h"
 #include "fold/faces/outline_repairs.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/fold_sections.h"
 #include "fold/scene/outline_steps.h"
 #include "fold/scene/outline_utilities.h"
 #include "fold/scene/scene3d.h"
@@ -324,6 +327,52 @@ Item* repairFace(engine::EngineContext* workspace, SceneDesign* design, Face* fa
   const int at = noteRepairedDesign(workspace, design, face);
   if (notedAt) *notedAt = at;
   return repairNow ? repairFaceOutline(workspace, design, face) : nullptr;
+}
+
+namespace {
+
+constexpr int kFaceItemBound = 29900;
+constexpr float kLoopStoreGap = 0.005f;
+
+bool hasCurves(const Item* outline) {
+  for (const Item* item = outline; item; item = item->next) {
+    if (item->kind == engine::ItemKind::Bezier) return true;
+    if (item->kind == engine::ItemKind::Line && static_cast<const LineItem*>(item)->geometry.radius >= 0.0f)
+      return true;
+  }
+  return false;
+}
+
+// The face's outline section holds line pieces of its curves instead.
+void tessellateFaceOutline(engine::EngineContext* workspace, Face* face) {
+  Item* pieces = engine::copyItemList(face->outline);
+  face->outline = nullptr;
+  engine::clearItemNode(face->outlineSection);
+  engine::straightenBeziersInList(&pieces);
+  tessellateArcs(&pieces);
+  if (!engine::insertNumberedItems(workspace, &pieces, face->outlineSection, kFaceItemBound))
+    engine::freeItemList(&pieces);
+  engine::storeSectionLoops(kLoopStoreGap, face->outlineSection);
+  engine::collectItemNodes(face->outlineSection, &face->outline);
+}
+
+}  // namespace
+
+void rebuildFaceSections(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  bindDesignSections(workspace);
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    if (design->solidModel) continue;
+    rebindFaceSections(workspace, design);
+    bindFaceSections(workspace, design);
+    for (Face* face = design->faces; face; face = face->nextFace)
+      if (face->outlineSection && hasCurves(face->outline)) tessellateFaceOutline(workspace, face);
+  }
+  // Copies share their master's sections: every design takes its outlines
+  // from them again once all are rebuilt.
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign)
+    if (!design->solidModel) bindFaceSections(workspace, design);
 }
 
 }  // namespace fold

@@ -48,6 +48,13 @@ int repairDegenerateFaces(engine::EngineContext* workspace, SceneDesign* design)
 engine::Item* repairFace(engine::EngineContext* workspace, SceneDesign* design, Face* face, bool repairNow,
                          int* notedAt);
 
+// After a folded state was restored: the scene's design and face sections
+// are bound again, and every face whose outline holds an arc or a Bezier
+// gets its outline section rebuilt from line pieces (numbered into the
+// section below 299.00, its loops stored); every design's faces, copies
+// included, then take their outlines from the rebuilt sections.
+void rebuildFaceSections(engine::EngineContext* workspace);
+
 // The face's outline with its pieces joined where their ends lie within
 // 0.02 of each other; null when the face has no outline.
 engine::Item* repairFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face);

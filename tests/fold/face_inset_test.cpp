@@ -13,6 +13,10 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "engine/geometry/line_items.h"
+#include "engine/sections/section_names.h"
+#include "fold/scene/design_copies.h"
+#include "fold/scene/fold_sections.h"
 #include "tests/fold/outline_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -143,6 +147,60 @@ TEST_F(FaceRepair, NotedAtTheNextPosition) {
   EXPECT_EQ(repairFace(ws(), d, d->faces, false, &at), nullptr);
   EXPECT_EQ(at, 1);
   EXPECT_EQ(d->repairedFace, d->faces);
+}
+
+class FaceSectionRebuild : public testing::SceneFixture {
+ protected:
+  engine::ItemTreeNode* make(const char* name, int16_t number, engine::ItemTreeNode* parent) {
+    return engine::defineSection(engine::newNamedSectionNode(""), name, number, parent);
+  }
+  // FACE k with an OUTSIDE holding the items, numbered from 1.01.
+  void addFaceSection(engine::ItemTreeNode* design, int k, engine::Item* items) {
+    char name[16];
+    std::snprintf(name, sizeof name, "FACE%d", k);
+    engine::ItemTreeNode* outside = make("OUTSIDE", 100, make(name, int16_t(10 * k), design));
+    int16_t n = 101;
+    while (engine::Item* item = items) {
+      items = item->next;
+      item->next = nullptr;
+      item->number = n++;
+      engine::insertItemInSection(ws(), item, outside, nullptr);
+    }
+  }
+};
+
+TEST_F(FaceSectionRebuild, CurvedOutlinesBecomeLinePiecesSharedByCopies) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), true));
+  SceneDesign* design = addDesign(2);
+  engine::ItemTreeNode* d1 = childNamed(scene().sceneSection, "D1");
+  ASSERT_NE(d1, nullptr);
+  // Face 1: a half disc (an arc below the x axis from 0 to 10, and back);
+  // face 2: a square.
+  engine::LineItem* arc = engine::makeLine({0, 0}, {10, 0});
+  arc->geometry.radius = 5.0f;
+  arc->geometry.centre = {5, 0};
+  arc->geometry.sweep = 3.1415927f;
+  arc->geometry.length = 5.0f * 3.1415927f;
+  arc->typeCode = 1;
+  arc->next = polyline({{10, 0}, {0, 0}}, 1, false);
+  addFaceSection(d1, 1, arc);
+  addFaceSection(d1, 2, polyline({{10, 0}, {20, 0}, {20, 10}, {10, 10}}));
+  bindFaceSections(ws(), design);
+  const engine::Item* squareBefore = design->faces->nextFace->outline;
+  SceneDesign* copy = copySceneDesign(ws(), design, 0);
+  ASSERT_NE(copy, nullptr);
+
+  rebuildFaceSections(ws());
+  const engine::Item* outline = design->faces->outline;
+  int pieces = 0;
+  for (const engine::Item* item = outline; item; item = item->next, ++pieces)
+    EXPECT_LT(engine::asLine(item)->geometry.radius, 0.0f);
+  EXPECT_GT(pieces, 10);
+  // The half disc keeps its area (pieces turning by at most 5 degrees).
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(outline)), 12.5 * 3.1415927, 0.2);
+  EXPECT_EQ(design->faces->nextFace->outline, squareBefore);
+  EXPECT_EQ(copy->faces->outline, outline);
+  EXPECT_EQ(copy->faces->nextFace->outline, squareBefore);
 }
 
 }  // namespace
