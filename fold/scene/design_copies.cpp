@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
+#include "fold/model/mate.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/record_lists.h"
@@ -369,6 +370,80 @@ SceneDesign* layoutCopiesInGrid(engine::EngineContext* workspace, const engine::
   if (first && step) recordAddedDesigns(workspace, first, step, false);
   scene->sceneBoxValid = 0;
   return first;
+}
+
+namespace {
+
+constexpr int16_t kGroupTag = 2;
+
+void addToBox(const engine::Box3D& part, engine::Box3D* box) {
+  if (part.min.x > part.max.x) return;
+  box->min = {std::fmin(box->min.x, part.min.x), std::fmin(box->min.y, part.min.y), std::fmin(box->min.z, part.min.z)};
+  box->max = {std::fmax(box->max.x, part.max.x), std::fmax(box->max.y, part.max.y), std::fmax(box->max.z, part.max.z)};
+}
+
+bool isEmptyBox(const engine::Box3D& box) { return box.min.x > box.max.x; }
+
+Point3D anchorOf(const engine::EngineView* view, const engine::Box3D& box, bool reverse) {
+  return boxSideAnchor(view, box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, reverse);
+}
+
+bool matedElsewhere(const SceneDesign* design) {
+  for (const Mate* m = design->mates; m; m = m->nextInDesign) {
+    const SceneDesign* other = m->partner ? m->partner->design : m->partnerDesign;
+    if (other && other != design) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void arrangeDesignGroups(engine::EngineContext* workspace, const engine::EngineView* view, SceneDesign* first) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !first) return;
+  const int32_t b = sceneDesignNumber(scene, first);
+  if (b < 1) return;
+  const auto isNew = [&](const SceneDesign* e) {
+    const SceneDesign* reference = e->gridTag >= kFirstGridTag ? e : e->sourceDesign;
+    return reference && sceneDesignNumber(scene, reference) >= b;
+  };
+  std::vector<int16_t> tags;
+  for (SceneDesign* e = scene->designs; e; e = e->nextDesign) {
+    int16_t g = e->gridTag;
+    SceneDesign* master = e->masterDesign;
+    if (master && master != e && e->state[kStateCopyGroup] > 0) {
+      g = master->gridTag;
+      master->state[kStateHidden] = 0;
+      e->state[kStateHidden] = 1;
+    }
+    if (isNew(e) && g >= kGroupTag && std::find(tags.begin(), tags.end(), g) == tags.end()) tags.push_back(g);
+  }
+  std::sort(tags.begin(), tags.end());
+  if (tags.empty()) return;
+  engine::Box3D base;
+  std::vector<engine::Box3D> boxes(tags.size());
+  for (SceneDesign* e = scene->designs; e; e = e->nextDesign) {
+    engine::Box3D box;
+    getDesignExtents(workspace, e, e, true, nullptr, &box);
+    if (!isNew(e) || e->gridTag < kGroupTag) {
+      addToBox(box, &base);
+      continue;
+    }
+    const auto at = std::find(tags.begin(), tags.end(), e->gridTag);
+    addToBox(box, &boxes[at == tags.end() ? 0 : size_t(at - tags.begin())]);
+  }
+  Point3D offset;
+  for (size_t k = 0; k < tags.size(); ++k) {
+    const engine::Box3D& before = k == 0 ? base : boxes[k - 1];
+    const Point3D a = k == 0 && isEmptyBox(base) ? Point3D{} : anchorOf(view, before, true);
+    const Point3D bAnchor = anchorOf(view, boxes[k], false);
+    offset = {offset.x + a.x - bAnchor.x, offset.y + a.y - bAnchor.y, offset.z + a.z - bAnchor.z};
+    engine::Frame3D move;
+    move.translation = offset;
+    for (SceneDesign* e = scene->designs; e; e = e->nextDesign)
+      if (isNew(e) && e->gridTag == tags[k] && !matedElsewhere(e)) transformDesign3D(move, e);
+  }
+  scene->sceneBoxValid = 0;
 }
 
 std::string modelBaseName(const std::string& name) {

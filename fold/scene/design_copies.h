@@ -74,6 +74,14 @@ int gridColumns(int m, float g, float h);
 SceneDesign* layoutCopiesInGrid(engine::EngineContext* workspace, const engine::EngineView* view,
                                 bool recordUndo, StateSnapshot* step, const GridEntry* entries, int count);
 
+// After designs were added from `first` on (the first added design with a
+// grid tag of 2 or more; nothing for null): each grid tag of the added
+// designs, in ascending order, stands as a group beside the group before it
+// (the first beside the designs already there, or at the origin), facing
+// the view. Added designs mated to another design stay where they are;
+// copies in a copy group take their master's tag and hide it.
+void arrangeDesignGroups(engine::EngineContext* workspace, const engine::EngineView* view, SceneDesign* first);
+
 // The model name without a trailing " (n)" suffix that starts after its
 // first character.
 std::string modelBaseName(const std::string& name);

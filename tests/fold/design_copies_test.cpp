@@ -12,6 +12,7 @@
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
 #include "fold/model/fold_group.h"
+#include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
@@ -148,6 +149,40 @@ TEST_F(DesignCopies, GridColumnsAndPlaces) {
   }
   EXPECT_EQ(j, 3);
   EXPECT_EQ(design->gridTag, 0);
+}
+
+TEST_F(DesignCopies, AddedGroupsStandBesideThoseBefore) {
+  // Every design is two unit faces along x: its box 0..2 by 0..1. From the
+  // default camera the next group stands 5 % of the depth in front of the
+  // box before it: 1.1 further down y for each group.
+  SceneDesign* old = addDesign(2);
+  std::vector<SceneDesign*> added;
+  for (int16_t tag : {3, 2, 2, 3}) {
+    SceneDesign* d = addDesign(2);
+    d->sourceDesign = d;
+    d->gridTag = tag;
+    added.push_back(d);
+  }
+  // The last one is mated to the design already there: it stays.
+  Mate* mate = newMate();
+  mate->partnerDesign = old;
+  added[3]->mates = mate;
+  arrangeDesignGroups(ws(), nullptr, added[0]);
+  const float expected[] = {-2.2f, -1.1f, -1.1f, 0.0f};
+  for (size_t i = 0; i < added.size(); ++i)
+    EXPECT_NEAR(added[i]->faces->frame.translation.y, expected[i], 1e-5f) << i;
+  EXPECT_EQ(old->faces->frame.translation.y, 0.0f);
+}
+
+TEST_F(DesignCopies, FirstGroupStandsAtTheOriginWithoutOthers) {
+  SceneDesign* d = addDesign(2);
+  d->sourceDesign = d;
+  d->gridTag = 2;
+  arrangeDesignGroups(ws(), nullptr, d);
+  // Its anchor (1, 1.05, 0) moves onto the origin.
+  EXPECT_NEAR(d->faces->frame.translation.x, -1.0f, 1e-5f);
+  EXPECT_NEAR(d->faces->frame.translation.y, -1.05f, 1e-5f);
+  arrangeDesignGroups(ws(), nullptr, nullptr);
 }
 
 TEST_F(DesignCopies, ModelCopiesTakeTheFirstFreeName) {
