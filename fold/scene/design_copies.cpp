@@ -19,6 +19,8 @@
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
+#include "engine/images/image_release.h"
+#include "fold/mesh/display_release.h"
 #include "fold/scene/design_moves.h"
 #include "fold/scene/fold_model_undo.h"
 #include "fold/scene/fold_sections.h"
@@ -444,6 +446,22 @@ void arrangeDesignGroups(engine::EngineContext* workspace, const engine::EngineV
       if (isNew(e) && e->gridTag == tags[k] && !matedElsewhere(e)) transformDesign3D(move, e);
   }
   scene->sceneBoxValid = 0;
+}
+
+void releaseDesignImages(engine::EngineContext* workspace, SceneDesign* design) {
+  if (!design) return;
+  freeDesignDisplayData(workspace, design, true);
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    for (engine::ImageItem** image : {&face->printImage, &face->backPrintImage})
+      if (*image) engine::freeImageItemAndData(*image);
+    if (!design->solidModel) releaseFaceDisplayNode(workspace, design, face);
+  }
+  if (design->faceImage) engine::freeImageItemAndData(design->faceImage);
+}
+
+void releaseSceneImages(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  for (SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign) releaseDesignImages(workspace, d);
 }
 
 std::string modelBaseName(const std::string& name) {

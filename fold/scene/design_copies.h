@@ -82,6 +82,13 @@ SceneDesign* layoutCopiesInGrid(engine::EngineContext* workspace, const engine::
 // copies in a copy group take their master's tag and hide it.
 void arrangeDesignGroups(engine::EngineContext* workspace, const engine::EngineView* view, SceneDesign* first);
 
+// The design lets go of its display data (its references to shared nodes)
+// and its pictures: the print and back-print images of its faces and its
+// own face image, with their data.
+void releaseDesignImages(engine::EngineContext* workspace, SceneDesign* design);
+// releaseDesignImages for every design of the scene.
+void releaseSceneImages(engine::EngineContext* workspace);
+
 // The model name without a trailing " (n)" suffix that starts after its
 // first character.
 std::string modelBaseName(const std::string& name);

@@ -87,6 +87,24 @@ TEST_F(DesignCopies, CopySharesTheModelOfItsMasterAndIsFreedOnce) {
   EXPECT_EQ(faceDisplayNodeFreeList().inUse(), nodesBefore);
 }
 
+TEST_F(DesignCopies, ReleasingImagesDropsEachReferenceOnce) {
+  SceneDesign* source = addDesign(2);
+  tagSections(source);
+  const int64_t nodesBefore = faceDisplayNodeFreeList().inUse();
+  for (Face* f = source->faces; f; f = f->nextFace) getFaceDisplayNode(scene().designs, source, f, FaceNodeOptions{});
+  SceneDesign* copy = copySceneDesign(ws(), source, 0);
+  source->faces->printImage = testing::picture();
+  source->faceImage = testing::picture();
+  releaseDesignImages(ws(), copy);
+  EXPECT_EQ(copy->faces->displayNode, nullptr);
+  EXPECT_EQ(source->faces->displayNode->referenceCount, 1);
+  releaseSceneImages(ws());
+  EXPECT_EQ(source->faces->printImage, nullptr);
+  EXPECT_EQ(source->faceImage, nullptr);
+  EXPECT_EQ(source->faces->displayNode, nullptr);
+  EXPECT_EQ(faceDisplayNodeFreeList().inUse(), nodesBefore);
+}
+
 TEST_F(DesignCopies, LocalGroupsNamingOtherRecordsAreNotCopied) {
   SceneDesign* source = addDesign(2);
   SceneDesign* other = addDesign(2);
