@@ -19,7 +19,16 @@
 #include "engine/kernel/chains.h"
 #include "engine/kernel/run_offsets.h"
 #include "engine/kernel/section_chains.h"
+#include "engine/scan/section_queries.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/transform_items.h"
+#include "engine/sections/tree_build.h"
+#include "engine/geometry/segment_intersection.h"
+#include "engine/kernel/loop_queries.h"
+#include "fold/faces/scene_lookups.h"
+#include "fold/model/scene_design.h"
 #include "engine/walks/item_walk.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/model/solid_model.h"
@@ -272,6 +281,84 @@ int sortIntoChains(engine::EngineContext* workspace, Item** list) {
   const int count = engine::countChains(chains);
   *list = engine::freeChainItems(&chains);
   return count;
+}
+
+namespace {
+
+constexpr const char* kMarkerClasses = "0,22,23,907,1000";
+constexpr const char* kMarkerTypes = "84,211";
+constexpr int16_t kMarkerClass = 907;
+constexpr int16_t kMarkerOutline = 100;
+
+float boxSize(const engine::BoundingBox& box) { return (box.xmax - box.xmin) + (box.ymax - box.ymin); }
+
+bool listsCross(const Item* a, const Item* b) {
+  for (const Item* p = a; p; p = p->next)
+    for (const Item* q = b; q; q = q->next) {
+      const LineItem* u = lineOf(const_cast<Item*>(p));
+      const LineItem* v = lineOf(const_cast<Item*>(q));
+      Point2D h1;
+      Point2D h2;
+      if (u && v && engine::intersectSegments(u->geometry, v->geometry, h1, h2) > 0) return true;
+    }
+  return false;
+}
+
+// The start of the smaller list lies on or inside the larger one.
+bool startInside(const Item* outline, const Item* marker) {
+  engine::BoundingBox a;
+  engine::BoundingBox b;
+  engine::itemListBox(outline, &a);
+  engine::itemListBox(marker, &b);
+  const bool outlineLarger = boxSize(a) > boxSize(b);
+  Item* larger = engine::copyItemList(outlineLarger ? outline : marker);
+  const Item* other = outlineLarger ? marker : outline;
+  engine::ItemTreeNode* tree = nullptr;
+  engine::buildItemTree(&larger, 0, &tree);
+  Point2D start;
+  Point2D end;
+  engine::itemEndPoints(other, &start, &end);
+  const int16_t where = tree ? engine::classifyPointInSectionTol(start, tree, kWalkTolerance) : 3;
+  engine::freeItemTree(&tree);
+  return where == 0 || where == 1;
+}
+
+}  // namespace
+
+int outlineHitsMarker(SceneDesign* design, const Item* outline) {
+  engine::EngineContext* source = design ? design->sourceWorkspace : nullptr;
+  if (!source || !source->root || !outline) return 0;
+  Item* copy = engine::copyItemList(outline);
+  engine::Transform2D side;
+  getSideTransform(source, &side);
+  engine::transformItemList(side, copy);
+  engine::BoundingBox box;
+  engine::itemListBox(copy, &box);
+  engine::ItemFilter filter;
+  engine::initRangeFilter(kMarkerClasses, kMarkerTypes, &filter);
+  engine::SectionCursor start;
+  engine::setSectionCursor(source, source->root, &start);
+  bool hit = false;
+  {
+    engine::SectionClassSearch search;
+    engine::startClassSearch(start, &filter, nullptr, kMarkerClass, &search);
+    engine::SectionCursor at;
+    while (engine::findNextSectionOfClass(&search, &at)) {
+      engine::ItemTreeNode* marker = at.section;
+      if (!marker || !engine::boxesOverlap(marker->box, box)) continue;
+      engine::ItemTreeNode* entry = engine::findSectionNode(marker, kMarkerOutline);
+      if (!entry) continue;
+      std::vector<Item*> items;
+      engine::forEachItemBelow(entry, [&](Item* item) { items.push_back(engine::copyItem(item)); });
+      Item* shape = nullptr;
+      for (Item* item : items) engine::appendItem(&shape, item);
+      if (shape && (listsCross(copy, shape) || startInside(copy, shape))) hit = true;
+      engine::freeItemList(&shape);
+    }
+  }
+  engine::resetItemFilter(&filter);
+  engine::freeItemList(&copy);
+  return hit ? 1 : 0;
 }
 
 int chooseSplitVertex(const Point2D* points, const int* polygon, int n, const int* touches, int m, Point2D* out) {

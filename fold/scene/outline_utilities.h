@@ -57,6 +57,12 @@ void removeListDetour(engine::Item** list);
 // joint gaps below 0.01 closed); returns the number of chains.
 int sortIntoChains(engine::EngineContext* workspace, engine::Item** list);
 
+// 1 when the outline, mapped into the design's source drawing (mirrored
+// there when its "SIDE" is negative), crosses the outline (item 1.00) of a
+// hardware marker section (class 907) of that drawing, lies inside it or
+// holds it; else 0, also without a source workspace.
+int outlineHitsMarker(SceneDesign* design, const engine::Item* outline);
+
 // The position in the polygon (n indices into the points) of the vertex
 // farthest, by a measure that favours the vertical, from the touch points
 // (m indices); the first of equal values. *out is that vertex moved 0.1 off

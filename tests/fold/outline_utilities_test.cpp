@@ -13,6 +13,8 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
 #include "fold/model/solid_model.h"
+#include "fold/model/scene_design.h"
+#include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/outline_fixture.h"
 
 namespace fold {
@@ -169,6 +171,44 @@ TEST(SortIntoChains, ConnectedElementsFollowEachOther) {
   for (const engine::Item* item = owned.items; item; item = item->next)
     starts.push_back(engine::asLine(item)->geometry.start.x);
   EXPECT_EQ(starts, (std::vector<float>{0, 5, 20, 25}));
+}
+
+TEST(OutlineHitsMarker, CrossingInsideOrAroundAMarkerOutline) {
+  engine::testing::TreeWorkspace drawing;
+  engine::ItemTreeNode* marker = drawing.addSection("HOOK", 500);
+  marker->record->sectionClass = 907;
+  engine::ItemTreeNode* shape = drawing.addSection("L1", 100, marker);
+  int16_t n = 100;
+  for (engine::Item* item = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}); item;) {
+    engine::Item* next = item->next;
+    item->next = nullptr;
+    item->number = n++;
+    drawing.add(item, shape);
+    item = next;
+  }
+  // A marker of no outline is never hit.
+  engine::ItemTreeNode* bare = drawing.addSection("CLIP", 600);
+  bare->record->sectionClass = 907;
+  drawing.add(polyline({{40, 0}, {50, 0}}, 1, false), bare);
+  SceneDesign* design = newDesign3D();
+  design->sourceWorkspace = &drawing.workspace;
+  struct Case {
+    const char* name;
+    std::vector<Point2D> square;
+    int expected;
+  };
+  for (const Case& c : {Case{"inside", {{2, 2}, {4, 2}, {4, 4}, {2, 4}}, 1},
+                        Case{"crossing", {{5, 5}, {15, 5}, {15, 15}, {5, 15}}, 1},
+                        Case{"around", {{-5, -5}, {15, -5}, {15, 15}, {-5, 15}}, 1},
+                        Case{"apart", {{20, 0}, {30, 0}, {30, 10}, {20, 10}}, 0},
+                        Case{"on the bare marker", {{41, -1}, {49, -1}, {49, 1}, {41, 1}}, 0}}) {
+    OwnedList outline(polyline(c.square));
+    EXPECT_EQ(outlineHitsMarker(design, outline.items), c.expected) << c.name;
+  }
+  design->sourceWorkspace = nullptr;
+  OwnedList outline(polyline({{2, 2}, {4, 2}, {4, 4}}));
+  EXPECT_EQ(outlineHitsMarker(design, outline.items), 0);
+  freeDesign3D(&design);
 }
 
 TEST(ChooseSplitVertex, FarthestFromTheTouchPointsFirstOnTies) {
