@@ -2,12 +2,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/points.h"
+#include "engine/base/item_filter.h"
+#include "engine/context/workspace.h"
+#include "engine/filters/built_filters.h"
+#include "engine/scan/section_queries.h"
+#include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
@@ -157,6 +163,56 @@ bool isMateNameUsed(engine::EngineContext* workspace, const std::string& name) {
     for (const Mate* m = d->mates; m; m = m->nextInDesign)
       if (name == m->name.data()) return true;
   return false;
+}
+
+namespace {
+
+constexpr const char* kHardwareClasses = "0,22,23,907,1000";
+constexpr const char* kHardwareTypes = "84,211";
+constexpr int16_t kHardwareClass = 907;
+
+// The name texts of the workspace's hardware sections.
+std::set<std::string> hardwareNames(engine::EngineContext* workspace) {
+  std::set<std::string> names;
+  if (!workspace || !workspace->root) return names;
+  engine::ItemFilter filter;
+  engine::initRangeFilter(kHardwareClasses, kHardwareTypes, &filter);
+  engine::SectionCursor start;
+  engine::setSectionCursor(workspace, workspace->root, &start);
+  {
+    engine::SectionClassSearch search;
+    engine::startClassSearch(start, &filter, nullptr, kHardwareClass, &search);
+    engine::SectionCursor at;
+    while (engine::findNextSectionOfClass(&search, &at)) {
+      HardwareRecord record;
+      (void)readHardwareRecord(at.section, &record);
+      if (!record.name.empty()) names.insert(record.name);
+    }
+  }
+  engine::resetItemFilter(&filter);
+  return names;
+}
+
+}  // namespace
+
+void makeUniqueHardwareName(engine::EngineContext* sceneWorkspace, engine::EngineContext* designWorkspace,
+                            bool checkMates, const std::string& base, int count, std::string* first,
+                            std::string* second) {
+  const std::set<std::string> names = hardwareNames(designWorkspace);
+  const auto taken = [&](const std::string& name) {
+    return names.count(name) > 0 || (checkMates && isMateNameUsed(sceneWorkspace, name));
+  };
+  for (int n = 1;;) {
+    const std::string a = base + std::to_string(n);
+    const std::string b = base + std::to_string(n + 1);
+    const bool secondTaken = count > 1 && taken(b);
+    if (!taken(a) && !secondTaken) {
+      if (first) *first = a;
+      if (second) *second = b;
+      return;
+    }
+    n += secondTaken ? 2 : 1;
+  }
 }
 
 }  // namespace fold

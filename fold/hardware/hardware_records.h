@@ -56,4 +56,12 @@ engine::TextItem* getHardwareParamText(engine::ItemTreeNode* section, engine::It
 // Whether a mate of any design of the workspace's scene has the name.
 [[nodiscard]] bool isMateNameUsed(engine::EngineContext* workspace, const std::string& name);
 
+// The first free names base + n (and base + (n + 1) when count > 1), n from
+// 1: a name is taken when a hardware section of the design workspace bears
+// it or, with checkMates, a mate of the scene has it. When the second is
+// taken the search goes on after it.
+void makeUniqueHardwareName(engine::EngineContext* sceneWorkspace, engine::EngineContext* designWorkspace,
+                            bool checkMates, const std::string& base, int count, std::string* first,
+                            std::string* second);
+
 }  // namespace fold

@@ -124,6 +124,31 @@ TEST(ReadHardwareRecord, IncompleteSectionsAreNotRecords) {
 
 class MateNames : public testing::SceneFixture {};
 
+TEST_F(MateNames, UniqueHardwareNamesSkipTakenOnes) {
+  // The drawing holds the hardware Hook2; a mate of the scene is Hook4.
+  HardwareSection drawing;
+  drawing.hardware->record->sectionClass = 907;
+  drawing.outline(10);
+  drawing.add(text("Hook2"), drawing.entry("NAME3", 300));
+  SceneDesign* design = addDesign(1);
+  Mate* mate = newMate();
+  std::snprintf(mate->name.data(), mate->name.size(), "%s", "Hook4");
+  design->mates = mate;
+  std::string first;
+  std::string second;
+  makeUniqueHardwareName(ws(), &drawing.tree.workspace, true, "Hook", 1, &first, &second);
+  EXPECT_EQ(first, "Hook1");
+  // With two names, Hook1 is free but Hook2 is taken: Hook3 and Hook4 come
+  // next, Hook4 is a mate's, so Hook5 and Hook6.
+  makeUniqueHardwareName(ws(), &drawing.tree.workspace, true, "Hook", 2, &first, &second);
+  EXPECT_EQ(first, "Hook5");
+  EXPECT_EQ(second, "Hook6");
+  // Without the mate test Hook3 and Hook4 are free.
+  makeUniqueHardwareName(ws(), &drawing.tree.workspace, false, "Hook", 2, &first, &second);
+  EXPECT_EQ(first, "Hook3");
+  EXPECT_EQ(second, "Hook4");
+}
+
 TEST_F(MateNames, NameUsedByAnyDesign) {
   addDesign(1);
   SceneDesign* second = addDesign(1);
