@@ -289,6 +289,8 @@ struct SceneDesign {
   SceneDesign* hostDesign = nullptr;               // ref: the design a hardware design is fitted to
   int16_t hostFaceNumber = 0;
   std::string attachName;
+  Face* repairedFace = nullptr;  // ref: the face whose collapsed outline was repaired
+  int16_t gridTag = 0;           // shared by the copies one grid layout made (251 and up)
   SceneDesign* nextDesign = nullptr;
 };
 
