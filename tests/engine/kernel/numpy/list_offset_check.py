@@ -18,8 +18,11 @@ import sys
 
 import numpy as np
 from shapely.geometry import JOIN_STYLE, LineString, Polygon
+from shapely.validation import make_valid
 
-ARC_SAMPLES = 2001
+# Arcs as 257 points: their chords stand off by r (1 - cos(pi / 256)), below
+# 0.0003 for the radii here.
+ARC_SAMPLES = 257
 QUAD_SEGS = 64
 TOL = 0.005
 
@@ -55,6 +58,10 @@ def runs_of(items):
         for q in pts:
             if not run or math.dist(run[-1], q) > 1e-4:
                 run.append(q)
+    for run in runs:
+        # A closing point a hair off the first would leave a spike.
+        if len(run) > 2 and math.dist(run[0], run[-1]) <= 1e-4:
+            run[-1] = run[0]
     return runs
 
 
@@ -65,6 +72,17 @@ def one_way(a, b, step=0.01):
 
 def outline_distance(a, b):
     return max(one_way(a, b), one_way(b, a))
+
+
+def allowance(d, style):
+    """Outline distance allowed: 0.005, shapely's chord error and, with
+    rounded corners, the mitre of a shallow turn: the offsetter extends the
+    two offsets to their crossing when it lies no more than |d| / 4 beyond
+    their ends (tan(turn / 2) <= 1/4), which stands out of the round corner
+    by at most (sqrt(17/16) - 1) |d|."""
+    chord = abs(d) * (1.0 - math.cos(math.pi / (4 * QUAD_SEGS)))
+    shallow = (math.sqrt(17.0 / 16.0) - 1.0) * abs(d) if style == JOIN_STYLE.round else 0.0
+    return TOL + chord + shallow
 
 
 def check_closed(label, source, offset, d, style):
@@ -78,14 +96,18 @@ def check_closed(label, source, offset, d, style):
             return "a run that does not close"
         ring = Polygon(run)
         if not ring.is_valid:
-            return "a loop that crosses itself"
+            # Ends that meet within the 0.005 point tolerance may cross by a
+            # hair; a loop cut off by a real crossing holds area.
+            fixed = make_valid(ring)
+            if abs(fixed.area - ring.area) > 1e-4:
+                return "a loop that crosses itself"
+            ring = fixed
         region = ring if region is None else region.symmetric_difference(ring)
     if want.is_empty:
         return "offset %.4f where none is expected" % region.area
-    chord = abs(d) * (1.0 - math.cos(math.pi / (4 * QUAD_SEGS)))
     area_error = abs(region.area - want.area) / want.area
     dist = outline_distance(region.boundary, want.boundary)
-    if area_error > 0.005 or dist > TOL + chord:
+    if area_error > 0.005 or dist > allowance(d, style):
         return "area %.6f vs %.6f, distance %.6f" % (region.area, want.area, dist)
     return None
 
@@ -98,10 +120,9 @@ def check_open(label, source, offset, d, style):
     if len(runs) != 1:
         return "%d runs" % len(runs)
     got = LineString(runs[0])
-    chord = abs(d) * (1.0 - math.cos(math.pi / (4 * QUAD_SEGS)))
     length_error = abs(got.length - want.length) / want.length
     dist = outline_distance(got, want)
-    if length_error > 0.005 or dist > TOL + chord:
+    if length_error > 0.005 or dist > allowance(d, style):
         return "length %.6f vs %.6f, distance %.6f" % (got.length, want.length, dist)
     return None
 

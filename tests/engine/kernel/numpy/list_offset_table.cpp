@@ -147,6 +147,34 @@ int main() {
       }
     }
   }
+  // Random star-shaped polygons, corners turning both ways.
+  uint32_t seed = 2024;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int k = 0; k < 40; ++k) {
+    const int n = 3 + static_cast<int>(next() * 10);
+    std::vector<Point2D> p;
+    for (int i = 0; i < n; ++i) {
+      const float a = 2 * kPi * (i + 0.8f * next()) / n;
+      const float r = 2 + 8 * next();
+      p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    const float d = (next() - 0.5f) * 3;
+    const uint8_t sharp = 0;
+    Item* source = polygon(p);
+    Item* list = copyItemList(source);
+    const int code = offsetOpenList(d, sharp, 1, &list);
+    if (code != kOffsetDone) std::printf("# star %d code %d\n", k, code);
+    emit('C', "star", d, sharp, source, list);
+    freeItemList(&list);
+    Item* regions = nullptr;
+    offsetByRegions(d, 0, sharp, 1, source, &regions);
+    emit('R', "star", d, sharp, source, regions);
+    freeItemList(&regions);
+    freeItemList(&source);
+  }
   freeRunRecords();
   return 0;
 }
