@@ -397,6 +397,54 @@ bool loopFitsOutput(const Item* loop, const Item* output) {
   return true;
 }
 
+// A closed path cut into simple loops wherever it comes back to a point it
+// passed before (a figure of eight becomes its two loops, each judged by its
+// own turning sense). The list is consumed.
+std::vector<Item*> simpleLoops(Item* loop) {
+  std::vector<Item*> loops;
+  if (!loop) return loops;
+  std::vector<Item*> stack;
+  std::unordered_multimap<int64_t, size_t> seen;  // grid cell of a start -> stack index
+  auto key = [](Point2D p) { return cellKey(cellOf(p.x), cellOf(p.y)); };
+  auto find = [&](Point2D p) -> long {
+    const int64_t cx = cellOf(p.x);
+    const int64_t cy = cellOf(p.y);
+    long found = -1;
+    for (int64_t x = cx - 1; x <= cx + 1; ++x) {
+      for (int64_t y = cy - 1; y <= cy + 1; ++y) {
+        auto range = seen.equal_range(cellKey(x, y));
+        for (auto it = range.first; it != range.second; ++it) {
+          if (it->second < stack.size() && pointsCoincide(lineOf(stack[it->second])->geometry.start, p)) {
+            found = std::max(found, static_cast<long>(it->second));
+          }
+        }
+      }
+    }
+    return found;
+  };
+  auto chain = [](const std::vector<Item*>& items, size_t from) {
+    Item* head = nullptr;
+    Item* tail = nullptr;
+    for (size_t k = from; k < items.size(); ++k) appendWithTail(items[k], &head, &tail);
+    return head;
+  };
+  for (Item* at = loop; at;) {
+    Item* next = at->next;
+    at->next = nullptr;
+    const Point2D p = lineOf(at)->geometry.start;
+    const long j = stack.empty() ? -1 : find(p);
+    if (j >= 0) {
+      loops.push_back(chain(stack, static_cast<size_t>(j)));
+      stack.resize(static_cast<size_t>(j));
+    }
+    seen.emplace(key(p), stack.size());
+    stack.push_back(at);
+    at = next;
+  }
+  if (!stack.empty()) loops.push_back(chain(stack, 0));
+  return loops;
+}
+
 }  // namespace
 
 void MergedItems::add(LineItem* line) {
@@ -528,12 +576,12 @@ void acceptTracedPath(Item** path, AssemblyContext& context) {
     if (before) before->next = nullptr;
     else leadIn = nullptr;
   }
-  if (loop) {
-    const bool ccw = itemListSignedArea(loop) > 0.0;
+  for (Item* simple : simpleLoops(loop)) {
+    const bool ccw = itemListSignedArea(simple) > 0.0;
     const bool keep =
-        ccw == (context.wantedCcw != 0) && markedLength(loop, false) > kChordShare * markedLength(loop, true);
-    if (keep && loopFitsOutput(loop, *context.output)) appendItemChain(loop, context.output);
-    else freeItemList(&loop);
+        ccw == (context.wantedCcw != 0) && markedLength(simple, false) > kChordShare * markedLength(simple, true);
+    if (keep && loopFitsOutput(simple, *context.output)) appendItemChain(simple, context.output);
+    else freeItemList(&simple);
   }
   if (!leadIn) return;
   if (context.anyClosed) {

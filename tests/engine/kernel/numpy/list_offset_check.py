@@ -3,10 +3,12 @@
 
 Runs the table program given as the argument (see list_offset_table.cpp).
 Closed lists: the offset is cut into its closed runs, which together bound
-a region (even-odd); it must agree with shapely's buffer of the source
+a region (even-odd); it must agree with shapely's buffer (for the
+closed-list offset, which keeps the longest loop, with its longest part) of the source
 polygon (round joins for rounded corners, mitre joins for sharp ones) in
 area within 0.5 % and in outline within 0.005 plus the chord error of
-shapely's arcs (the larger of the two one-way distances, sampled every
+shapely's arcs and, for rounded corners, the mitre of a shallow turn (see
+allowance; the larger of the two one-way distances, sampled every
 0.01). Open paths: the offset must be one connected run agreeing with
 shapely's parallel offset on the right for a positive distance, on the
 left for a negative one, in length within 0.5 % and in the same outline distance.
@@ -85,7 +87,17 @@ def allowance(d, style):
     return TOL + chord + shallow
 
 
-def check_closed(label, source, offset, d, style):
+def longest_part(want, got):
+    """The closed-list offset keeps only its longest loop: the part of the
+    buffer with the longest outline (of equal ones, the one nearest the
+    result)."""
+    parts = list(want.geoms) if want.geom_type == "MultiPolygon" else [want]
+    longest = max(p.exterior.length for p in parts)
+    ties = [p for p in parts if p.exterior.length > 0.995 * longest]
+    return min(ties, key=lambda p: p.symmetric_difference(got).area)
+
+
+def check_closed(label, source, offset, d, style, longest_only):
     want = Polygon(runs_of(source)[0]).buffer(d, QUAD_SEGS, join_style=style, mitre_limit=5.0)
     runs = runs_of(offset)
     if not runs:
@@ -105,6 +117,8 @@ def check_closed(label, source, offset, d, style):
         region = ring if region is None else region.symmetric_difference(ring)
     if want.is_empty:
         return "offset %.4f where none is expected" % region.area
+    if longest_only:
+        want = longest_part(want, region)
     area_error = abs(region.area - want.area) / want.area
     dist = outline_distance(region.boundary, want.boundary)
     if area_error > 0.005 or dist > allowance(d, style):
@@ -112,7 +126,7 @@ def check_closed(label, source, offset, d, style):
     return None
 
 
-def check_open(label, source, offset, d, style):
+def check_open(label, source, offset, d, style, longest_only):
     side = "right" if d > 0 else "left"
     want = LineString(runs_of(source)[0]).parallel_offset(abs(d), side, resolution=QUAD_SEGS, join_style=style,
                                                           mitre_limit=5.0)
@@ -144,7 +158,7 @@ def main():
         style = JOIN_STYLE.mitre if sharp and name != "slot" else JOIN_STYLE.round
         label = "%s %s d=%g sharp=%d" % (kind, name, d, sharp)
         check = check_open if kind == "O" else check_closed
-        problem = check(label, parse(source.split()), parse(offset.split()), d, style)
+        problem = check(label, parse(source.split()), parse(offset.split()), d, style, kind == "L")
         if problem:
             print("FAIL %s: %s" % (label, problem))
             failures += 1

@@ -1,5 +1,6 @@
 // Writes closed and open item lists (a square, an L, a slot with
-// half-circle ends, a U whose arms nearly touch, and open paths) with their
+// half-circle ends, a U whose arms nearly touch, two squares on a thin neck,
+// random stars, and open paths) with their
 // offsets outward and inward, rounded and sharp, by the list offset, the
 // closed-list offset and the region offset, for list_offset_check.py, which
 // compares them with shapely's buffer or offset curve. Lines:
@@ -89,6 +90,11 @@ Item* square() { return polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}); }
 Item* ell() { return polygon({{0, 0}, {8, 0}, {8, 3}, {3, 3}, {3, 9}, {0, 9}}); }
 // Arms 2 wide, 0.2 apart, over a base 2 high.
 Item* you() { return polygon({{0, 0}, {4.2f, 0}, {4.2f, 6}, {2.2f, 6}, {2.2f, 2}, {2, 2}, {2, 6}, {0, 6}}); }
+// Two 4 x 4 squares joined by a neck 0.6 wide and 2 long.
+Item* bone() {
+  return polygon({{0, 0}, {4, 0}, {4, 1.7f}, {6, 1.7f}, {6, 0}, {10, 0}, {10, 4}, {6, 4}, {6, 2.3f}, {4, 2.3f}, {4, 4},
+                  {0, 4}});
+}
 Item* zigzag() { return path({{0, 0}, {4, 0}, {4, 3}, {8, 3}, {9, 7}}); }
 Item* hook() { return path({{0, 0}, {6, 0}, {6, 4}, {1, 4}, {1, 2}}); }
 
@@ -108,6 +114,7 @@ int main() {
       {"ell", ell, {0.5f, -0.5f, 1.0f, -1.2f}},
       {"slot", slot, {1.0f, -1.5f, 0.25f}},
       {"u", you, {0.05f, 0.3f, 1.0f, -0.5f, -0.9f}},
+      {"bone", bone, {-0.5f, 0.5f, -1.5f}},
   };
   for (const Shape& shape : closed) {
     for (float d : shape.distances) {
