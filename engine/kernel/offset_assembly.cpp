@@ -29,6 +29,8 @@ struct MergedItems {
 
   std::vector<LineItem*> items;
   std::unordered_multimap<int64_t, size_t> starts;  // grid cell of an item's start
+  std::unordered_multimap<int64_t, size_t> covers;  // every grid cell an item's box meets
+  std::vector<size_t> large;                        // items whose boxes meet too many cells
   size_t live = 0;
   int16_t counter = 0;  // numbers of the items added
 
@@ -41,6 +43,8 @@ struct MergedItems {
     }
     items.clear();
     starts.clear();
+    covers.clear();
+    large.clear();
     live = 0;
   }
   void add(LineItem* line);
@@ -54,6 +58,9 @@ struct MergedItems {
   // tolerance (at most kCell) of the point.
   template <typename Visit>
   void forStartsNear(Point2D p, float tolerance, Visit visit) const;
+  // The live items whose boxes may come within kCell of the point, in
+  // index order.
+  std::vector<size_t> itemsNear(Point2D p) const;
 };
 
 namespace {
@@ -61,6 +68,7 @@ namespace {
 constexpr float kTol = 0.005f;
 constexpr float kGap = 0.015f;
 constexpr float kCell = 0.125f;
+constexpr int64_t kMaxCoveredCells = 64;
 constexpr Point2D kFarPoint{1e10f, 1e10f};
 constexpr int kMaxRepeats = 8;
 constexpr float kTightAcross = 0.005f;
@@ -451,9 +459,43 @@ void MergedItems::add(LineItem* line) {
   line->next = nullptr;
   line->number = ++counter;
   const Point2D s = line->geometry.start;
-  starts.emplace(cellKey(cellOf(s.x), cellOf(s.y)), items.size());
+  const size_t at = items.size();
+  starts.emplace(cellKey(cellOf(s.x), cellOf(s.y)), at);
+  BoundingBox box;
+  segmentBox(line->geometry, &box);
+  const int64_t x0 = cellOf(box.xmin);
+  const int64_t x1 = cellOf(box.xmax);
+  const int64_t y0 = cellOf(box.ymin);
+  const int64_t y1 = cellOf(box.ymax);
+  if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCoveredCells) {
+    large.push_back(at);
+  } else {
+    for (int64_t x = x0; x <= x1; ++x) {
+      for (int64_t y = y0; y <= y1; ++y) covers.emplace(cellKey(x, y), at);
+    }
+  }
   items.push_back(line);
   ++live;
+}
+
+std::vector<size_t> MergedItems::itemsNear(Point2D p) const {
+  std::vector<size_t> out;
+  const int64_t cx = cellOf(p.x);
+  const int64_t cy = cellOf(p.y);
+  for (int64_t x = cx - 1; x <= cx + 1; ++x) {
+    for (int64_t y = cy - 1; y <= cy + 1; ++y) {
+      auto range = covers.equal_range(cellKey(x, y));
+      for (auto it = range.first; it != range.second; ++it) {
+        if (items[it->second]) out.push_back(it->second);
+      }
+    }
+  }
+  for (size_t i : large) {
+    if (items[i]) out.push_back(i);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 template <typename Visit>
@@ -550,10 +592,9 @@ void removeTracedItems(const Item* path, uint8_t loose, MergedItems& merged, uin
       if ((cut = tryCut(i))) break;
     }
     if (!cut) {
-      const BoundingBox window = grownBox(p, b);
-      for (size_t i = 0; i < merged.items.size() && !cut; ++i) {
-        if (!merged.items[i] || !boxesMeet(window, grownBox(merged.items[i]->geometry, 0.0f))) continue;
-        cut = tryCut(i);
+      // The path item may start inside a merged item.
+      for (size_t i : merged.itemsNear(p.start)) {
+        if ((cut = tryCut(i))) break;
       }
     }
     if (cut) *removed = 1;

@@ -72,6 +72,15 @@ void appendAll(Item* chain, Item** list) {
   if (chain) appendItemChain(chain, list);
 }
 
+// Appends the chain to the pending offsets of the run.
+void appendPending(RegionOffsetState& state, Item* chain) {
+  for (Item* at = chain; at;) {
+    Item* next = at->next;
+    appendWithTail(at, &state.pending, &state.pendingTail);
+    at = next;
+  }
+}
+
 // The join items at the corner before w: P (end of the previous offset) to
 // S (start of w's offset), turning by the angle of (D, Z).
 Item* makeJoin(RegionOffsetState& state, const LineItem* w, Point2D nPrev, Point2D nW, float dot, float cross,
@@ -278,6 +287,7 @@ void offsetLoop(RegionOffsetState& state) {
   }
   state.runFirst = 0;
   state.pending = nullptr;
+  state.pendingTail = nullptr;
   bool noPiece = false;
   for (size_t i = 0; i < loop.size(); ++i) {
     const LineItem* w = loop[i];
@@ -315,8 +325,8 @@ void offsetLoop(RegionOffsetState& state) {
     Point2D e;
     LineItem* piece = offsetElement(*w, d, false, kPieceMinimum, &s, &e);
     if (!piece || brk) closeOffsetBand(state);
-    if (join && !pointsCoincide(at, s)) appendAll(makeJoin(state, w, nPrev, nW, dot, z, at, s), &state.pending);
-    if (piece) appendItem(&state.pending, piece);
+    if (join && !pointsCoincide(at, s)) appendPending(state, makeJoin(state, w, nPrev, nW, dot, z, at, s));
+    if (piece) appendPending(state, piece);
     at = e;
     nPrev = normalAt(w, w->geometry.end);
     noPiece = piece == nullptr;
@@ -334,6 +344,7 @@ void closeOffsetBand(RegionOffsetState& state) {
   if (!state.pending) return;
   Item* q = state.pending;
   state.pending = nullptr;
+  state.pendingTail = nullptr;
   const size_t first = state.runFirst;
   const size_t last = state.hasPrevious && state.previous >= first ? state.previous : first;
   state.runFirst = state.current;
@@ -346,7 +357,8 @@ void closeOffsetBand(RegionOffsetState& state) {
     band = q;
   } else {
     Item* x = nullptr;
-    for (size_t i = first; i <= last && i < state.loop.size(); ++i) appendItem(&x, copyLine(state.loop[i]));
+    Item* xTail = nullptr;
+    for (size_t i = first; i <= last && i < state.loop.size(); ++i) appendWithTail(copyLine(state.loop[i]), &x, &xTail);
     removeTurnBacks(&x);
     if (state.distance > 0.0f) reverseItemList(&x);
     else reverseItemList(&q);

@@ -41,6 +41,7 @@ struct RegionOffsetState {
   bool hasPrevious = false;
   size_t runFirst = 0;          // first item of the current run
   Item* pending = nullptr;      // offset chain of the current run
+  Item* pendingTail = nullptr;  // its last item
   std::vector<Item*> bands;     // the closed bands made so far
   int16_t joinLineType = 0;     // line type of the item at the last join
 };
