@@ -1,6 +1,6 @@
 // Writes closed and open item lists (a square, an L, a slot with
 // half-circle ends, a U whose arms nearly touch, two squares on a thin neck,
-// random stars, and open paths) with their
+// an outline with an S-bend, random stars, and open paths) with their
 // offsets outward and inward, rounded and sharp, by the list offset, the
 // closed-list offset and the region offset, for list_offset_check.py, which
 // compares them with shapely's buffer or offset curve. Lines:
@@ -95,6 +95,22 @@ Item* bone() {
   return polygon({{0, 0}, {4, 0}, {4, 1.7f}, {6, 1.7f}, {6, 0}, {10, 0}, {10, 4}, {6, 4}, {6, 2.3f}, {4, 2.3f}, {4, 4},
                   {0, 4}});
 }
+// A top edge of two arcs that continue each other but bend opposite ways.
+Item* wave() {
+  Item* list = line({0, 0}, {8, 0});
+  appendItem(&list, line({8, 0}, {8, 4}));
+  LineItem* over = arc(6, 4, 2, 0, kPi);
+  over->geometry.start = {8, 4};
+  over->geometry.end = {4, 4};
+  appendItem(&list, over);
+  LineItem* under = arc(2, 4, 2, 0, -kPi / 2);
+  under->geometry.start = {4, 4};
+  under->geometry.end = {2, 2};
+  appendItem(&list, under);
+  appendItem(&list, line({2, 2}, {0, 2}));
+  appendItem(&list, line({0, 2}, {0, 0}));
+  return list;
+}
 Item* zigzag() { return path({{0, 0}, {4, 0}, {4, 3}, {8, 3}, {9, 7}}); }
 Item* hook() { return path({{0, 0}, {6, 0}, {6, 4}, {1, 4}, {1, 2}}); }
 
@@ -115,6 +131,7 @@ int main() {
       {"slot", slot, {1.0f, -1.5f, 0.25f}},
       {"u", you, {0.05f, 0.3f, 1.0f, -0.5f, -0.9f}},
       {"bone", bone, {-0.5f, 0.5f, -1.5f}},
+      {"wave", wave, {0.5f, -0.5f, 1.5f}},
   };
   for (const Shape& shape : closed) {
     for (float d : shape.distances) {
