@@ -15,6 +15,7 @@
 #include "pal/gdi/dc.h"
 #include "pal/gdi/gdi_objects.h"
 #include "platform/status_codes.h"
+#include "render/camera/camera_fitting.h"
 #include "render/state/render_state.h"
 #include "render/state/scene_drawing.h"
 
@@ -56,6 +57,15 @@ bool paintPicture(pal::Dc* dc, const ImageItem& image) {
 // into the area's device context: 1 when painted.
 int32_t drawFoldedScene(EngineContext* workspace, EngineView* view, DeviceArea* area) {
   if (!area->dc || area->dc == DeviceArea::outsideDraw() || area->width <= 0 || area->height <= 0) return 0;
+  // A camera fitted with the standard margin is fitted again to the picture
+  // size it is now drawn at.
+  Camera& camera = view->view3d.camera;
+  if (view->view3d.zoomFlag == 1 && (camera.pictureWidth != area->width || camera.pictureHeight != area->height)) {
+    camera.pictureWidth = area->width;
+    camera.pictureHeight = area->height;
+    render::zoomViewToFit(workspace, view, area->width, area->height, render::kFitDesigns,
+                          render::kStandardFitMargin);
+  }
   ImageItem* image = render::draw3dScene(*render::getRenderState(), workspace, view, nullptr, render::kRenderBitmap,
                                          nullptr, area->width, area->height, true);
   if (!image) return 0;

@@ -15,9 +15,11 @@ struct EngineView;
 // cleared first; a pending redraw is taken afterwards (flags 1). A scene in
 // its flat display (mode 2) is drawn in 2D: the area filled with the
 // background colour and the section "BACKGRD" plotted (answer 1 when it was).
-// Other scenes need the 3D renderer, which this edition does not have:
-// nothing is drawn, the status code is left at "UICSYS" and the answer is 0.
-// 0 for a workspace without a scene.
+// Other scenes are drawn by the renderer into a picture of the area's size,
+// painted at the area's top left (answer 1); a camera whose fit is pending
+// (render/camera/camera_fitting.h) is fitted to that size first. A picture
+// that could not be drawn leaves "UICSYS" and answers 0. 0 for a workspace
+// without a scene.
 int32_t Draw3D(EngineContext* workspace, EngineView* view, DeviceArea* area);
 
 }  // namespace engine

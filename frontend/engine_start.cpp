@@ -11,6 +11,7 @@
 #include "engine/command_params/option_groups.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/scene3d.h"
+#include "engine/context/scene_operations.h"
 #include "engine/context/scene_pictures.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/design_geometry/overlap_check.h"
@@ -53,12 +54,14 @@
 #include "engine/workspace_commands/restore_command.h"
 #include "engine/workspace_commands/system_commands.h"
 #include "engine/workspace_commands/tiff_read_command.h"
+#include "fold/scene/scene_services.h"
 #include "frontend/command_runner.h"
 #include "pal/display.h"
 #include "pal/message_box.h"
 #include "platform/search_path.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "render/camera/view_camera.h"
 #include "render/state/scene_drawing.h"
 #include "render/textures/textures.h"
 
@@ -84,6 +87,14 @@ constexpr const char* kFewColoursMessage = "Trevalnix requires the default monit
 extern "C" void onInterrupt(int) {
   std::signal(SIGINT, onInterrupt);
   workspaceGlobals().interruptRequested = 1;
+}
+
+// The fit of a 3D view to its scene is the renderer's camera fit, added to
+// the fold library's table.
+void installViewFitOperation() {
+  SceneOperations operations = installedSceneOperations();
+  operations.zoomViewToFit = &render::fitViewToScene;
+  installSceneOperations(operations);
 }
 
 }  // namespace
@@ -126,6 +137,8 @@ void initEngine() {
   installUndoCommandHandlers();
   installProgramCommandHandlers();
   render::installDisplayReleaseServices();
+  fold::installFoldSceneOperations();
+  installViewFitOperation();
   installScenePictureRenderer(&render::renderScenePictureEntry);
   resetUndoPools();
   installStrokeFontReader();

@@ -48,6 +48,7 @@ inline constexpr GuardedEntry kRestoreFoldedEntry{"irestorefolded", 925, "Trying
 inline constexpr GuardedEntry kSaveFoldVarsEntry{"isavefoldvars", 947, nullptr};
 inline constexpr GuardedEntry kScaleToFit3DEntry{"iscaleToFit3D2", 2088, nullptr};
 inline constexpr GuardedEntry kSetBaseFaceEntry{"isetbaseface", 1191, "Trying to set the base face"};
+inline constexpr GuardedEntry kOpenWorkspaceFileEntry{"iopenworkspacefile", 1160, "Trying to open an X3Q"};
 
 // The log's path: the setting "VADADEDEZ" followed by
 // "\Common\logs\VAVExceptionLog.txt" as a native path, computed once per

@@ -16,6 +16,7 @@
 #include "frontend/exception_log.h"
 #include "frontend/view_entries.h"
 #include "engine/sections/section_names.h"
+#include "render/camera/camera_fitting.h"
 #include "engine/geometry/item_list.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/design_loading.h"
@@ -152,7 +153,7 @@ int32_t irestorefolded(EngineContext* workspace) {
       [&]() -> int32_t {
         fold::newScene3D(&workspace->scene3d);
         CurrentContextScope scope(workspace, nullptr);
-        restoreFoldedState(workspace);
+        (void)restoreFoldedDesigns(workspace, workspace, false);
         takeEngineErrorCode();
         const char first = engineLastErrorCode()[0];
         if (first == 'W') clearEngineLastError();
@@ -165,11 +166,11 @@ int32_t irestorefolded(EngineContext* workspace) {
       });
 }
 
-void isavefoldvars(EngineContext* workspace, EngineView* view) {
+void isavefoldvars(EngineContext* workspace, EngineView* view, bool picture) {
   if (!workspace) return;
   CurrentContextScope scope(workspace, view);
   CommandCrashRecord record;
-  runGuardedEntry(record, kSaveFoldVarsEntry, [&] { saveFoldVariables(workspace, view); }, [] {});
+  runGuardedEntry(record, kSaveFoldVarsEntry, [&] { saveFoldedState(workspace, view, picture); }, [] {});
 }
 
 void iscaleToFit3D2(EngineContext* workspace, EngineView* view, DeviceArea* area, float zoom) {
@@ -189,7 +190,7 @@ void iscaleToFit3D2(EngineContext* workspace, EngineView* view, DeviceArea* area
                          background->box.ymax);
           return;
         }
-        zoomViewToFit(workspace, view, area->width, area->height, zoom);
+        render::zoomViewToFit(workspace, view, area->width, area->height, render::kFitDesigns, zoom);
       },
       [] {});
 }

@@ -51,14 +51,19 @@ void idestroyview(EngineView* view);
 void iget3dplottrans(EngineContext* workspace, EngineView* view, DeviceArea* area, Transform2D* transform,
                      int32_t box[4]);
 
-// Gives the workspace a new scene and restores its folded state from the
-// workspace's variables; the status goes to the last-error buffer. 1 when it
-// is blank or a warning, else 0; when the guard fires "NICODW" and 0.
+// Gives the workspace a new scene and restores its folded designs into it
+// (from its file's 3D part, else its older fold variables); the status goes
+// to the last-error buffer. 1 when it is blank or a warning, else 0; when
+// the guard fires "NICODW" and 0.
 int32_t irestorefolded(EngineContext* workspace);
-// With workspace and view current: the scene's fold state into variables.
-void isavefoldvars(EngineContext* workspace, EngineView* view);
-// Fits the 3D camera to the scene for the area. A scene in its flat display
-// (mode 2) fits its background picture section "BACKGRD" into the area.
+// With workspace and view current: the scene-level fold variables brought up
+// to date with the scene, with picture also the picture of the folded view
+// in the section "FOLDED" (the store path of a 3D document asks for it).
+void isavefoldvars(EngineContext* workspace, EngineView* view, bool picture = false);
+// Fits the 3D camera to the scene for the area, the zoom being the fit's
+// margin in percent (render/camera/camera_fitting.h). A scene in its flat
+// display (mode 2) fits its background picture section "BACKGRD" into the
+// area.
 void iscaleToFit3D2(EngineContext* workspace, EngineView* view, DeviceArea* area, float zoom);
 // Under the engine lock with workspace and view current: sets the base face
 // of a design. 1 when it was set, else 0; 2 when the guard fires.

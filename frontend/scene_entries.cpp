@@ -16,7 +16,9 @@
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/design_selection.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/workspace_open.h"
 #include "fold/solver/fold_angle_solver.h"
 #include "fold/solver/fold_solve_work.h"
 #include "frontend/exception_log.h"
@@ -274,6 +276,20 @@ void engineClearHighlightedFolds(EngineContext* workspace, EngineView* view) {
 void engineFreeFoldSelection(EngineContext* workspace) {
   query(kContext, workspace, 0, [](Scene3D* s) {
     s->toolFoldSelection.clear();
+    return 0;
+  });
+}
+
+void engineClearBendSelection(EngineContext* workspace) {
+  query(kContext, workspace, 0, [&](Scene3D*) {
+    fold::setDesignSelection(workspace, nullptr);
+    return 0;
+  });
+}
+
+void engineClearHardwareSelection(EngineContext* workspace) {
+  query(kContext, workspace, 0, [](Scene3D* s) {
+    s->hardwareSelection.clear();
     return 0;
   });
 }
@@ -640,6 +656,13 @@ int32_t engineSelectSceneDesignByName(EngineContext* workspace, EngineView* view
     s->currentDesign = design;
     return 1;
   });
+}
+
+EngineContext* engineOpenWorkspaceFile(EngineView* view, const char* path) {
+  CommandCrashRecord record;
+  return runGuardedEntry(
+      record, kOpenWorkspaceFileEntry, [&] { return fold::openWorkspaceFile(view, path); },
+      []() -> EngineContext* { return nullptr; });
 }
 
 }  // namespace engine

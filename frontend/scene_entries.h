@@ -97,6 +97,10 @@ int32_t engineUndoLastFold(EngineContext* workspace, EngineView* view, int32_t p
 // With the busy switch off and a highlighted-fold list, clears the list.
 void engineClearHighlightedFolds(EngineContext* workspace, EngineView* view);
 void engineFreeFoldSelection(EngineContext* workspace);
+// Empties the scene's design selection (every design's mark cleared).
+void engineClearBendSelection(EngineContext* workspace);
+// Empties the scene's hardware selection.
+void engineClearHardwareSelection(EngineContext* workspace);
 // The fold groups of a design as its fold variables under the prefix give
 // them: "%sNFOLDS", "%sCLOS$", "%sINVIS", "%sI1$", "%sECRUSH", "%sBASEF$".
 struct FoldGroupRecord {
@@ -211,5 +215,10 @@ void engineFreeBaseFaceList(EngineContext* workspace);
 int32_t engineBuildBaseFaceChoices(EngineContext* workspace, EngineView* view, fold::SceneDesign* design);
 // Makes the design named "(D%d)" current; false when there is none.
 int32_t engineSelectSceneDesignByName(EngineContext* workspace, EngineView* view, std::string_view name);
+// Opens a native 3D file (.X3Q) or manufacturing file (.MFG) into a
+// workspace of its own with its folded designs restored, under the guard
+// of the 3D entries; null when the file cannot be used (a fold fault
+// included). The caller owns the workspace (releaseWorkspace, then delete).
+EngineContext* engineOpenWorkspaceFile(EngineView* view, const char* path);
 
 }  // namespace engine

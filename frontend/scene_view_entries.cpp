@@ -11,9 +11,12 @@
 #include "frontend/scene_entry_support.h"
 #include "frontend/view_entries.h"
 #include "frontend/zoom_entries.h"
+#include "engine/geometry/item_list.h"
 #include "engine/variables/variable_access.h"
 #include "fold/scene/camera_view.h"
 #include "fold/scene/scene3d.h"
+#include "render/camera/camera_fitting.h"
+#include "render/camera/view_camera.h"
 
 namespace engine {
 
@@ -26,6 +29,7 @@ using fold::kMaxSceneLights;
 namespace {
 
 constexpr float kFullTurn = 6.2831855f;
+constexpr float kStartPerspectiveAmount = 0.5f;
 
 // A number variable, or nothing: a failed read leaves no status behind.
 bool readNumber(EngineContext* workspace, const std::string& name, float& value) {
@@ -44,19 +48,18 @@ Result withCamera(const EntryForm& form, EngineContext* workspace, EngineView* v
   });
 }
 
-// Saves the camera's angles with the view and ends a bitmap drag.
-void saveCameraAngles(Scene3D* scene, View3DSettings& settings) {
-  const Camera& camera = settings.camera;
-  settings.savedAngles = {camera.azimuth, camera.elevation, camera.roll};
-  scene->render.bitmapDragActive = false;
+// The height of the view's window in pixels: its display height, or its
+// camera's picture height while that is unset.
+int32_t windowHeight(const EngineView& view) {
+  return view.displayHeight > 0 ? view.displayHeight : view.view3d.camera.pictureHeight;
+}
+
+int32_t windowWidth(const EngineView& view) {
+  return view.displayWidth > 0 ? view.displayWidth : view.view3d.camera.pictureWidth;
 }
 
 bool validLight(const Scene3D* scene, int32_t light) { return light >= 0 && light < scene->lightCount; }
 
-void endBitmapDrag(Scene3D* scene) {
-  if (scene->render.bitmapDragActive) scene->render.forceFullRedraw = true;
-  scene->render.bitmapDragActive = false;
-}
 
 bool flatDisplay(const Scene3D* scene) { return scene->mode == 2; }
 
@@ -66,30 +69,44 @@ bool flatDisplay(const Scene3D* scene) { return scene->mode == 2; }
 
 bool enginePanSceneView(EngineContext* workspace, EngineView* view, int32_t x, int32_t y) {
   return withCamera(kContext, workspace, view, false, [&](Scene3D*, View3DSettings& settings) {
-    ViewZoomRecord& zoom = settings.zoom;
-    if (zoom.lastDragX < 0) return false;  // no drag to measure from
-    zoom.panX += static_cast<float>(x - zoom.lastDragX);
-    zoom.panY += static_cast<float>(y - zoom.lastDragY);
-    zoom.lastDragX = x;
-    zoom.lastDragY = y;
+    if (settings.zoom.dragStartX < 0) return false;  // no drag to measure from
+    render::panViewTo(workspace, view, windowHeight(*view), x, y);
     return true;
   });
 }
 
-bool engineRollSceneView(EngineContext* workspace, EngineView* view, int32_t, int32_t, int32_t) {
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+bool engineRollSceneView(EngineContext* workspace, EngineView* view, int32_t mode, int32_t dx, int32_t dy) {
+  return engineRotateSceneView(workspace, view, view ? windowHeight(*view) : 0, 1, mode, dx, dy);
 }
 
-bool engineRollSceneViewTo(EngineContext* workspace, EngineView* view, float, float) {
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+bool engineRotateSceneView(EngineContext* workspace, EngineView* view, int32_t height, int32_t rollMode,
+                           int32_t step, int32_t x, int32_t y) {
+  return withCamera(kContext, workspace, view, false, [&](Scene3D*, View3DSettings& settings) {
+    if (step < 0 || step > 4 || (step == 0 && settings.zoom.dragStartX < 0)) return false;
+    render::rotateViewByInput(workspace, view, height, rollMode, step, x, y);
+    return true;
+  });
+}
+
+bool engineRollSceneViewTo(EngineContext* workspace, EngineView* view, float roll, float turn) {
+  return withCamera(kContext, workspace, view, false, [&](Scene3D* scene, View3DSettings&) {
+    render::rotateView(workspace, view, scene->rotateDirect != 0, windowHeight(*view), true, false, roll, turn);
+    return true;
+  });
 }
 
 bool engineRotateSceneDown(EngineContext* workspace, EngineView* view) {
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+  return withCamera(kContext, workspace, view, false, [&](Scene3D*, View3DSettings&) {
+    render::rotateViewQuarterDown(workspace, view);
+    return true;
+  });
 }
 
 bool engineRotateSceneRight(EngineContext* workspace, EngineView* view) {
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+  return withCamera(kContext, workspace, view, false, [&](Scene3D*, View3DSettings&) {
+    render::rotateViewQuarterRight(workspace, view);
+    return true;
+  });
 }
 
 bool engineFitSceneOrthogonal(EngineContext* workspace, EngineView* view, int32_t) {
@@ -106,8 +123,8 @@ void setViewRoll(EngineContext* workspace, EngineView* view, float degrees) {
   View3DSettings& settings = view->view3d;
   settings.camera.roll = degrees * kRadiansPerDegree;
   updateCameraMatrix(&settings.camera);
-  saveCameraAngles(scene, settings);
-  settings.zoom.dragReference = -1;
+  render::saveCameraAngles(workspace, view);
+  settings.zoom.dragStartX = -1;
 }
 
 void engineSetViewRollAngle(EngineContext* workspace, EngineView* view, float degrees) {
@@ -117,8 +134,8 @@ void engineSetViewRollAngle(EngineContext* workspace, EngineView* view, float de
 bool engineZoomSceneView(EngineContext* workspace, EngineView* view, DeviceArea* area, float factor) {
   if (!workspace || !workspace->scene3d || !std::isfinite(factor) || factor <= 0.0f) return false;
   if (flatDisplay(fold::sceneOf(workspace))) return engineZoomViewByFactor(workspace, view, area, factor);
-  return withCamera(kContext, workspace, view, false, [&](Scene3D*, View3DSettings& settings) {
-    settings.zoom.zoomFactor *= factor;
+  return withCamera(kContext, workspace, view, false, [&](Scene3D*, View3DSettings&) {
+    render::zoomViewBy(workspace, view, factor);
     return true;
   });
 }
@@ -134,7 +151,11 @@ bool engineZoomToScreenBox(EngineContext* workspace, EngineView* view, DeviceAre
                            int32_t x2, int32_t y2) {
   if (!workspace || !workspace->scene3d) return false;
   if (flatDisplay(fold::sceneOf(workspace))) return engineZoomViewToPixelRect(workspace, view, area, x1, y1, x2, y2);
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+  if (x1 == x2 && y1 == y2) return false;  // a click, not a rectangle
+  return withCamera(kContext, workspace, view, false, [&](Scene3D*, View3DSettings&) {
+    render::zoomViewToRect(workspace, view, nullptr, x1, y1, x2, y2);
+    return true;
+  });
 }
 
 bool engineZoomAtPoint(EngineContext* workspace, EngineView* view, DeviceArea* area, float factor,
@@ -157,7 +178,7 @@ bool engineRestoreSceneView(EngineContext* workspace, EngineView* view, EngineCo
 
 void engineClearDragAngle(EngineContext* workspace, EngineView* view) {
   withCamera(kContextErrorCode, workspace, view, 0, [](Scene3D*, View3DSettings& settings) {
-    settings.zoom.dragReference = 0;
+    settings.zoom.dragStartX = 0;
     return 0;
   });
 }
@@ -220,20 +241,26 @@ bool readFoldDisplay(EngineContext* source, const char* prefix, View3DSettings& 
 void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height) {
   withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, View3DSettings& settings) {
     readFoldDisplay(workspace, "FOLD.", settings);
-    settings.perspectiveAmount = 0.5f;
+    settings.perspectiveAmount = kStartPerspectiveAmount;
+    if (scene->designs)
+      fold::setCameraPerspective(workspace, &settings.camera, settings.camera.perspectiveOn != 0,
+                                 kStartPerspectiveAmount);
     settings.camera.pictureWidth = width;
     settings.camera.pictureHeight = height;
-    // An empty scene has nothing to fit; fitting designs needs the renderer.
-    if (scene->designs) refuseSceneWork(kContext);
-    saveCameraAngles(scene, settings);
-    settings.zoom.lastDragX = -1;
-    settings.zoom.lastDragY = -1;
+    // An empty scene has nothing to fit.
+    render::zoomViewToFit(workspace, view, width, height, render::kFitDesigns, render::kStandardFitMargin);
+    render::saveCameraAngles(workspace, view);
+    settings.zoom.dragStartX = -1;
     return 0;
   });
 }
 
 bool engineFitSceneCamera(EngineContext* workspace, EngineView* view) {
-  return callSceneEntry(kLocked, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kLocked, false); });
+  return withCamera(kLocked, workspace, view, false, [&](Scene3D* scene, View3DSettings&) {
+    if (!scene->designs) return false;
+    render::fitViewToScene(workspace, view, windowWidth(*view), windowHeight(*view), render::kStandardFitMargin);
+    return true;
+  });
 }
 
 bool engineSetCameraForFrame(EngineContext* workspace, EngineView* view, int32_t) {
@@ -303,7 +330,7 @@ void engineSetEditLineDisplay(EngineContext* workspace, EngineView* view, int32_
     if ((scene->editLineLevel > 0) != (level > 0) || scene->editLineMode != mode) scene->displayDataValid = false;
     scene->editLineLevel = level;
     scene->editLineMode = static_cast<int16_t>(mode);
-    endBitmapDrag(scene);
+    fold::endSceneBitmapDrag(scene);
     return 0;
   });
 }
@@ -497,6 +524,19 @@ void engineSetSceneViewSwitches(EngineContext* workspace, int16_t first, int16_t
   writeSceneField(workspace, &Scene3D::viewSwitches, std::array<int16_t, 3>{first, second, third});
 }
 
+bool engineIsEdgeDisplayMode(EngineContext* workspace) {
+  const Scene3D* scene = fold::sceneOf(workspace);
+  return scene && scene->displayMode > 1;
+}
+
+void engineFreeSceneDragOutline(EngineContext* workspace) {
+  if (Scene3D* scene = fold::sceneOf(workspace)) freeItemList(&scene->dragElements);
+}
+
+void engineSetBackgroundMode(EngineContext* workspace, int16_t mode) {
+  writeSceneField(workspace, &Scene3D::backgroundMode, mode);
+}
+
 void engineSetSceneFlagA(EngineContext* workspace, EngineView* view, int16_t value) {
   callSceneEntry(kContext, workspace, view, 0, [&](Scene3D* scene) {
     scene->flagA = value;
@@ -594,7 +634,7 @@ void engineSet3DDimensionMode(EngineContext* workspace, EngineView* view, int16_
     scene->dimensionMode = mode;
     scene->dimensionCompanion = 0;
     if (mode == 0) scene->render.dimensionRecord = 0;
-    endBitmapDrag(scene);
+    fold::endSceneBitmapDrag(scene);
     return 0;
   });
 }
@@ -637,7 +677,7 @@ bool engineSetBitmapDrag(EngineContext* workspace, EngineView* view, int32_t, in
 
 void engineClearDragBitmap(EngineContext* workspace) {
   callSceneEntry(kLocked, workspace, nullptr, 0, [](Scene3D* scene) {
-    endBitmapDrag(scene);
+    fold::endSceneBitmapDrag(scene);
     return 0;
   });
 }
@@ -648,7 +688,7 @@ void engineEndSceneDrag(EngineContext* workspace) {
   callSceneEntry(kLocked, workspace, nullptr, 0, [](Scene3D* scene) {
     scene->hasDragRecord = false;
     scene->dragOffsets = {0.0f, 0.0f};
-    endBitmapDrag(scene);
+    fold::endSceneBitmapDrag(scene);
     return 0;
   });
 }

@@ -5,11 +5,12 @@
 //
 // Angles cross these entries in degrees (the scene keeps radians); screen
 // points are pixels of the view window. A workspace without a scene makes
-// every entry answer 0, false or nothing and change nothing. Entries whose
-// work needs the 3D renderer or the fold solver (turning the camera by a
-// tool's step, fitting it to the scene, picking under a screen point,
-// drawing pictures) are refused with "UICSYS" in the last-error buffer and
-// change nothing (frontend/scene_entry_support.h).
+// every entry answer 0, false or nothing and change nothing. The camera's
+// turns, pans, zooms and fits are the renderer's (render/camera). Entries
+// whose work is not built (levelling, orthogonal presets, the picks of 3D
+// dimensions, lights and highlights, bitmap drags, pictures) are refused
+// with "UICSYS" in the last-error buffer and change nothing
+// (frontend/scene_entry_support.h).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -31,14 +32,30 @@ struct EngineView;
 
 // ---- camera and view ----
 
-// Pans the camera by the screen offset from the view's last drag point and
-// makes the point the last drag point.
+// The camera's drags measure from the point engineBegin3DViewDrag
+// (frontend/zoom_entries.h) recorded; the height of the view's window is its
+// display height (its camera's picture height while that is unset).
+//
+// Pans so that the scene follows the pointer from the drag's start; false
+// without a drag.
 bool enginePanSceneView(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
-// Need the renderer's camera rotations: refused.
+// Turns the view for the pointer at (x, y) (step 0, measured from the drag's
+// start: false without a drag) or by one degree (steps 1 to 4: left, right,
+// down, up); rollMode makes a sideways motion roll about the line of sight.
+// The view-angle tool passes rollMode 1 only while Ctrl is down, the roll
+// tool 1 unless it is down. False for another step.
+bool engineRotateSceneView(EngineContext* workspace, EngineView* view, int32_t height, int32_t rollMode,
+                           int32_t step, int32_t x, int32_t y);
+// engineRotateSceneView in roll mode for the view's window: mode is the step.
 bool engineRollSceneView(EngineContext* workspace, EngineView* view, int32_t mode, int32_t dx, int32_t dy);
+// The roll-mode turn for an explicit pointer offset (roll sideways, turn
+// upwards, pixels).
 bool engineRollSceneViewTo(EngineContext* workspace, EngineView* view, float roll, float turn);
+// The quarter turns: down about the screen's horizontal axis (refitted),
+// and to the right.
 bool engineRotateSceneDown(EngineContext* workspace, EngineView* view);
 bool engineRotateSceneRight(EngineContext* workspace, EngineView* view);
+// Need the fold solver's levelling and the orthogonal presets: refused.
 bool engineFitSceneOrthogonal(EngineContext* workspace, EngineView* view, int32_t which);
 bool engineLevelSceneDesigns(EngineContext* workspace, EngineView* view);
 // Sets the roll of the view's camera (degrees x 0.01745329), rebuilds its
@@ -50,14 +67,16 @@ void setViewRoll(EngineContext* workspace, EngineView* view, float degrees);
 void engineSetViewRollAngle(EngineContext* workspace, EngineView* view, float degrees);
 // Zooms by the factor: the flat display (scene mode 2) scales the view
 // description's transform about the window centre (scale floor 0.0001);
-// otherwise the camera's zoom is multiplied by it.
+// otherwise the camera zooms by it relative to the drag's zoom so far, about
+// the drag's start point (the window centre without a drag).
 bool engineZoomSceneView(EngineContext* workspace, EngineView* view, DeviceArea* area, float factor);
 // Zooms by a vertical screen motion divided by a step count: the factor is
 // 1 + motion / steps (no zoom for steps of 0 or less or a factor not above 0).
 bool engineZoomSceneViewStep(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t motion,
                              int32_t steps);
 // The flat display is fitted to the rectangle between two window pixels;
-// the 3D zoom to a rectangle needs the renderer and is refused.
+// the camera zooms so that the rectangle fills the view. False for a click
+// (both corners the same).
 bool engineZoomToScreenBox(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t x1, int32_t y1,
                            int32_t x2, int32_t y2);
 // Scales the view description's transform by the factor and puts the design
@@ -81,11 +100,14 @@ float engineGetViewPerspective(EngineContext* workspace, EngineView* view, int32
 void engineSetViewPerspective(EngineContext* workspace, EngineView* view, int32_t on, float amount);
 // Sets up a new 3D view of width x height pixels: the display switches from
 // the workspace's own fold variables, perspective 0.5 by the view's switch,
-// the pixel size, the saved angles, the last drag point none (-1). The camera
-// fit needs the renderer: with designs in the scene it is refused.
+// the pixel size, the camera fitted to the scene with the standard margin
+// (render/camera/camera_fitting.h; pending until the picture size is known
+// when drawing), the saved angles, no drag (-1).
 void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height);
-// Need the renderer or the fold solver: refused (0, false, an empty box).
+// Fits the view's camera to the scene for its window (the saved angles put
+// back, the standard margin); false without designs.
 bool engineFitSceneCamera(EngineContext* workspace, EngineView* view);
+// Need the renderer or the fold solver: refused (0, false, an empty box).
 bool engineSetCameraForFrame(EngineContext* workspace, EngineView* view, int32_t frame);
 bool engineSceneViewBox(EngineContext* workspace, EngineView* view, float* box);
 bool engineSceneItemsBox(EngineContext* workspace, EngineView* view, float* box);
@@ -189,6 +211,14 @@ bool engineSetBackgroundImage(EngineContext* workspace, std::string_view fileNam
 bool engineMakeFaceImage(EngineContext* workspace, EngineView* view);
 
 // ---- render state and drags ----
+
+// True when the scene's display mode draws edges (above 1: solid or lighter
+// with edges, hidden lines removed).
+bool engineIsEdgeDisplayMode(EngineContext* workspace);
+// Frees the scene's screen drag outline.
+void engineFreeSceneDragOutline(EngineContext* workspace);
+// The scene's background mode ("BGMODE"; 0 draws the scene itself).
+void engineSetBackgroundMode(EngineContext* workspace, int16_t mode);
 
 fold::SceneRenderState* engineRenderStateRecord(EngineContext* workspace);
 fold::SceneRenderState* engineRenderStateOf();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "engine/base/transform2d.h"
 #include "engine/context/view.h"
@@ -13,6 +12,7 @@
 #include "frontend/view_entries.h"
 #include "engine/geometry/transform.h"
 #include "fold/scene/scene3d.h"
+#include "render/camera/view_camera.h"
 
 namespace engine {
 
@@ -64,8 +64,7 @@ bool zoomActsOnViewTransform(const EngineContext* workspace) {
 
 bool engineZoomViewByFactor(EngineContext* workspace, EngineView* view, DeviceArea* area, float factor) {
   if (!area || !usableFactor(factor)) return false;
-  // The camera of a 3D scene is not built in this edition: nothing to zoom.
-  if (!zoomActsOnViewTransform(workspace)) return false;
+  if (!zoomActsOnViewTransform(workspace)) return engineZoomSceneView(workspace, view, area, factor);
   EntryFrame frame(kContext, workspace, view);
   if (!invertible(*area)) return false;
   zoomAbout(area, factor, designAt(*area, windowCentre(*area)));
@@ -97,43 +96,26 @@ bool engineZoomViewAboutPoint(EngineContext* workspace, EngineView* view, Device
   return true;
 }
 
-// Records where and when the drag began: the pixel, or the window centre
-// for a negative x; false without a scene or view.
 bool engineBegin3DViewDrag(EngineContext* workspace, EngineView* view, int x, int y) {
   return callSceneEntry(kContext, workspace, view, false, [&](Scene3D*) {
     if (!view) return false;
-    View3DSettings& settings = view->view3d;
-    if (x < 0) {
-      x = settings.camera.pictureWidth / 2;
-      y = settings.camera.pictureHeight / 2;
-    }
-    settings.zoom.lastDragX = x;
-    settings.zoom.lastDragY = y;
-    settings.zoom.dragStartTime = static_cast<int64_t>(std::time(nullptr));
+    render::beginViewDrag(workspace, view, x, y);
     return true;
   });
 }
 
-// A camera drag works from the point recorded at its start: the pan moves
-// the camera by the pixels the cursor moved since the last step, the drag
-// zoom scales it by e^(4 x the rise since the last step / window height), so
-// that the steps of one drag add up to the zoom of the whole rise.
-
-bool engine3DViewPan(EngineContext* workspace, EngineView* view, int /*windowHeight*/, int x, int y) {
-  return enginePanSceneView(workspace, view, x, y);
+bool engine3DViewPan(EngineContext* workspace, EngineView* view, int windowHeight, int x, int y) {
+  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D*) {
+    if (!view || view->view3d.zoom.dragStartX < 0 || windowHeight <= 0) return false;
+    render::panViewTo(workspace, view, windowHeight, x, y);
+    return true;
+  });
 }
 
-bool engine3DViewDragZoom(EngineContext* workspace, EngineView* view, int windowHeight, int /*recentre*/, int y) {
+bool engine3DViewDragZoom(EngineContext* workspace, EngineView* view, int windowHeight, int recentre, int y) {
   return callSceneEntry(kContext, workspace, view, false, [&](Scene3D*) {
-    if (!view) return false;
-    ViewZoomRecord& zoom = view->view3d.zoom;
-    if (zoom.lastDragY < 0 || windowHeight <= 0) return false;
-    const float rise = static_cast<float>(zoom.lastDragY - y) / static_cast<float>(windowHeight);
-    const float factor = std::exp(rise * 4.0f);
-    const float zoomed = zoom.zoomFactor * factor;
-    if (!std::isfinite(factor) || !std::isfinite(zoomed) || zoomed <= 0.0f) return false;
-    zoom.zoomFactor = zoomed;
-    zoom.lastDragY = y;
+    if (!view || view->view3d.zoom.dragStartX < 0 || windowHeight <= 0) return false;
+    render::zoomViewDrag(workspace, view, windowHeight, recentre, y);
     return true;
   });
 }

@@ -46,15 +46,15 @@ bool engineZoomViewAboutPoint(EngineContext* workspace, EngineView* view, Device
 
 // ---- the 3D camera (false without a 3D scene) ----
 
-// Records the start of a camera drag at the window pixel (a negative x takes
-// the window centre).
+// Starts a drag of the camera at the window pixel (a negative x takes the
+// window centre): the later pans and zooms of the drag are measured from it.
 bool engineBegin3DViewDrag(EngineContext* workspace, EngineView* view, int x, int y);
-// Pans the camera by the pixels from the last drag point to the pixel point,
-// which becomes the last drag point; false without a recorded drag start.
+// Pans so that the scene follows the pointer from the drag's start; false
+// without a drag started or a window height.
 bool engine3DViewPan(EngineContext* workspace, EngineView* view, int windowHeight, int x, int y);
-// Zooms the camera by e^(4 (last drag y - y) / window height) and makes y
-// the last drag y; false without a recorded drag start or a window height.
-// Moving the zoom centre (recentre) needs the renderer and is not done.
+// Zooms by e^(4 (drag start y - y) / window height) about the drag's start
+// point (with recentre the target is drawn faster towards it when zooming
+// in); false without a drag started or a window height.
 bool engine3DViewDragZoom(EngineContext* workspace, EngineView* view, int windowHeight, int recentre, int y);
 // Shows (on) or hides (0) the renderer's zoom rectangle between two pixels.
 bool engineSet3DZoomBox(EngineContext* workspace, int on, int x1, int y1, int x2, int y2);

@@ -1,8 +1,11 @@
 #include "testkit/sample_designs.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "testkit/design_writer.h"
+#include "testkit/scene_writer.h"
 
 namespace testkit {
 
@@ -54,6 +57,83 @@ std::vector<std::uint8_t> writeCartonWithoutSideAndGrain() {
   DesignWriter d("CARTON");
   writeCarton(d);
   return writeDesignWorkspace(d);
+}
+
+namespace {
+
+// One panel's outline as the lines (and the arc) of its OUTSIDE section.
+void faceSection(DesignWriter& d, int face, const std::vector<std::array<float, 2>>& corners) {
+  d.open("FACE" + std::to_string(face), 10 * face);
+  d.open("OUTSIDE", 100);
+  d.number(100);
+  d.items().shortAttr(kLineTypeRecord, kCutLineType);
+  d.items().moveTo(corners.front()[0], corners.front()[1]);
+  for (std::size_t k = 1; k < corners.size(); ++k) d.items().lineTo(corners[k][0], corners[k][1]);
+  d.items().lineTo(corners.front()[0], corners.front()[1]);
+  d.close();
+  d.close();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> writeSampleFoldedCarton(std::vector<SectionSpec> more, const std::string& units) {
+  constexpr float kRightAngle = 1.5707964f;
+  DesignWriter d("CARTON");
+  d.open("FOLDED", 200);
+  d.close();
+  d.open("UNFOLDED", 300, {0, 200, 0, 120});
+  d.open("D1", 10, {0, 200, 0, 120});
+  faceSection(d, 1, {{0, 40}, {60, 40}, {60, 120}, {0, 120}});
+  // The flap panel: up the crease at 100, back along the tuck notch (an arc
+  // through (80, 100)) and down the crease at 60.
+  d.open("FACE2", 20);
+  d.open("OUTSIDE", 100);
+  d.number(100);
+  d.items().shortAttr(kLineTypeRecord, kCutLineType);
+  d.items().moveTo(60, 0).lineTo(100, 0).lineTo(100, 120).arc(80, 120, -3.14159265f).lineTo(60, 0);
+  d.close();
+  d.close();
+  faceSection(d, 3, {{100, 40}, {160, 40}, {160, 120}, {100, 120}});
+  faceSection(d, 4, {{160, 40}, {200, 40}, {200, 120}, {160, 120}});
+  d.close();
+  d.close();
+
+  SceneSpec scene;
+  SceneDesignSpec carton;
+  carton.caliper = 0.5f;
+  carton.innerThickness = 0.25f;
+  carton.code = 3;  // the base face
+  carton.faceCount = 4;
+  // A light matt board outside (shaded, base, highlight, fourth), kraft
+  // inside.
+  carton.frontCmyk = {10, 5, 0, 5};
+  carton.frontColours = {0x3E4244, 0xD0DCE4, 0x191919, 0};
+  carton.frontShininess = 10.0f;
+  carton.backCmyk = {0, 5, 20, 10};
+  carton.backColours = {0x8CA0B4, 0xA0B4C8, 0xC8D2DC, 0x788C9C};
+  const struct {
+    float x;
+    int nearFace, farFace;
+  } folds[] = {{100, 3, 2}, {60, 2, 1}, {160, 3, 4}};
+  int number = 0;
+  for (const auto& f : folds) {
+    FoldSpec fold;
+    fold.angle = kRightAngle;
+    fold.secondAngle = kRightAngle;
+    fold.point = {f.x, 40, 0};
+    fold.nearFace = f.nearFace;
+    fold.farFace = f.farFace;
+    fold.number = ++number;
+    carton.folds.push_back(fold);
+  }
+  scene.designs.push_back(carton);
+
+  std::vector<SectionSpec> sections = d.sections();
+  sections.push_back(variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f),
+                                       textVariable("UNI$", units)}));
+  sections.push_back(sceneSection(scene).spec());
+  for (SectionSpec& section : more) sections.push_back(std::move(section));
+  return writeWorkspace(std::move(sections), kCurrentKind, static_cast<std::int16_t>(scene.version));
 }
 
 namespace {

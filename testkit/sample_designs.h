@@ -3,7 +3,10 @@
 // bundled with the program as its sample, and large generated designs for
 // benchmarks.
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "testkit/icode_writer.h"
 
 namespace testkit {
 
@@ -14,6 +17,17 @@ std::vector<std::uint8_t> writeSampleCarton();
 // The same carton without the side and grain variables ("GRAIN", "SIDE"):
 // opening it asks for the side and grain.
 std::vector<std::uint8_t> writeCartonWithoutSideAndGrain();
+
+// The sample carton folded in 3D, as a 3D workspace file: its four panels
+// (x from 0 to 60, 60 to 100 with the bottom flap and the tuck notch, 100
+// to 160 the front, 160 to 200) are faces 1 to 4 of design 1, each in
+// "UNFOLDED:D1:FACE<k>:OUTSIDE"; the front (face 3) is the base face with the
+// identity base frame, and the three folds (at x = 100 from face 3 to face
+// 2, at x = 60 from face 2 to face 1, at x = 160 from face 3 to face 4)
+// stand at a right angle (pi / 2). Board 0.5 thick; "UNI$" "M" unless the
+// units are given. Further sections of the 3D part (a mate stream) follow
+// the scene when given.
+std::vector<std::uint8_t> writeSampleFoldedCarton(std::vector<SectionSpec> more = {}, const std::string& units = "M");
 
 // A canvas of two designs laid out on a sheet: the tuck-end carton as part 1
 // and a tray blank as part 2, each in its own part section ("P1", "P2") of

@@ -37,7 +37,7 @@ struct Camera {
   float roll = 0.0f;                        // turn about the line of sight ("ROLL")
   float fieldOfView = kDefaultCameraAngle;  // the full opening angle ("FOVIEW")
   float baseFieldOfView = kDefaultCameraAngle;  // the field of view before zoom adjustments
-  float zoomBaseDistance = 0.0f;                // where a close zoom started; 0 without one
+  float zoomBaseDistance = 0.0f;                // the dolly distance: where a close zoom started; 0 without one
   Point3D eye;                                  // "VPTX", "VPTY", "VPTZ"
   Point3D target;                               // the view centre ("VCENX", "VCENY", "VCENZ")
   Frame3D viewFrame = kZeroFrame3D;             // world to view
@@ -59,18 +59,24 @@ void updateCameraEye(Camera* camera);
 // translation that takes the eye to the origin.
 void updateCameraMatrix(Camera* camera);
 
-// The drag and zoom state of a view that follows its camera: the drag
-// reference (its first word; −1 none, 0 the drag angle cleared), the zoom
-// factor and the pan in pixels the 3D view's tools have applied, when the
-// last drag began (seconds) and its last point (−1 none).
+// The drag record of a view that follows its camera: where the drag
+// started in the window (dragStartX below 0: no valid record; 0 is set by
+// the fold-angle tools) and the camera's eye, target, field of view and view
+// frame then, the zoom factor of the drag so far, the millisecond clock at
+// the start or the last spinning step, the flag the view's fit sets for a
+// weak perspective (cleared by a new drag and by the zooms) and the flag a
+// field-of-view zoom sets while the camera holds a dolly distance.
 struct ViewZoomRecord {
-  int32_t dragReference = -1;
+  int32_t dragStartX = -1;
+  int32_t dragStartY = -1;
+  Point3D dragEye;
+  Point3D dragTarget;
+  float dragFieldOfView = 0.0f;
+  Frame3D dragFrame;
   float zoomFactor = 1.0f;
-  float panX = 0.0f;
-  float panY = 0.0f;
-  int64_t dragStartTime = 0;
-  int32_t lastDragX = -1;
-  int32_t lastDragY = -1;
+  uint32_t lastStepTime = 0;
+  int16_t lowPerspective = 0;
+  int16_t dollyActive = 0;
 };
 
 // An output object's 3D settings: the display switches read from the fold

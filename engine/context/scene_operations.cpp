@@ -19,6 +19,8 @@ void refuse() { engineStatus().statusCode.set(status::UICSYS); }
 
 void installSceneOperations(const SceneOperations& operations) { installed() = operations; }
 
+const SceneOperations& installedSceneOperations() { return installed(); }
+
 int32_t deleteMate(EngineContext* workspace, EngineView* view, int32_t mate) {
   if (installed().deleteMate) return installed().deleteMate(workspace, view, mate);
   refuse();
@@ -49,14 +51,15 @@ int32_t setBaseFace(EngineContext* workspace, EngineView* view, int32_t design, 
   return 1;
 }
 
-void saveFoldVariables(EngineContext* workspace, EngineView* view) {
-  if (installed().saveFoldVariables) return installed().saveFoldVariables(workspace, view);
+void saveFoldedState(EngineContext* workspace, EngineView* view, bool picture) {
+  if (installed().saveFoldedState) return installed().saveFoldedState(workspace, view, picture);
   refuse();
 }
 
-void restoreFoldedState(EngineContext* workspace) {
-  if (installed().restoreFoldedState) return installed().restoreFoldedState(workspace);
+fold::SceneDesign* restoreFoldedDesigns(EngineContext* target, EngineContext* source, bool merge) {
+  if (installed().restoreFoldedDesigns) return installed().restoreFoldedDesigns(target, source, merge);
   refuse();
+  return nullptr;
 }
 
 fold::SceneDesign* loadDesignInto3D(EngineContext* workspace, EngineContext* design, EngineView* view) {

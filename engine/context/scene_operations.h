@@ -37,10 +37,13 @@ struct SceneOperations {
   int32_t (*mateAllDesigns)(EngineContext* workspace, EngineView* view) = nullptr;
   // The base face of a design: 0 on success.
   int32_t (*setBaseFace)(EngineContext* workspace, EngineView* view, int32_t design, int32_t face) = nullptr;
-  // The fold state of the scene into the workspace's variables.
-  void (*saveFoldVariables)(EngineContext* workspace, EngineView* view) = nullptr;
-  // The folded state restored from the workspace's variables into its scene.
-  void (*restoreFoldedState)(EngineContext* workspace) = nullptr;
+  // The scene-level fold variables of the workspace brought up to date with
+  // its scene; with picture set also the picture of the folded view.
+  void (*saveFoldedState)(EngineContext* workspace, EngineView* view, bool picture) = nullptr;
+  // The folded designs of the source (its file's 3D part, its older fold
+  // variables or its scene) restored into the target's scene; the first
+  // restored design, null when none.
+  fold::SceneDesign* (*restoreFoldedDesigns)(EngineContext* target, EngineContext* source, bool merge) = nullptr;
   // Loads the design of the other workspace into the scene; the added design.
   fold::SceneDesign* (*loadDesignInto3D)(EngineContext* workspace, EngineContext* design, EngineView* view) = nullptr;
   // The transform of the view's 3D plot; false leaves it as it is.
@@ -53,6 +56,8 @@ struct SceneOperations {
 // Installs the table; its null members keep the built-in answers. Installing
 // an empty table (SceneOperations{}) puts every built-in answer back.
 void installSceneOperations(const SceneOperations& operations);
+// The table as installed, for adding a member to it.
+const SceneOperations& installedSceneOperations();
 
 // The operations as installed (the built-in answers in brackets).
 int32_t deleteMate(EngineContext* workspace, EngineView* view, int32_t mate);  // kMateFailed
@@ -60,8 +65,8 @@ int32_t glueFaces(EngineContext* workspace, EngineView* view, int32_t first, int
 int32_t unglueFaces(EngineContext* workspace, EngineView* view, int32_t mate);  // kMateFailed
 int32_t mateAllDesigns(EngineContext* workspace, EngineView* view);  // kMateFailed
 int32_t setBaseFace(EngineContext* workspace, EngineView* view, int32_t design, int32_t face);  // 1
-void saveFoldVariables(EngineContext* workspace, EngineView* view);
-void restoreFoldedState(EngineContext* workspace);
+void saveFoldedState(EngineContext* workspace, EngineView* view, bool picture);
+fold::SceneDesign* restoreFoldedDesigns(EngineContext* target, EngineContext* source, bool merge);  // null
 fold::SceneDesign* loadDesignInto3D(EngineContext* workspace, EngineContext* design, EngineView* view);  // null
 bool get3DPlotTransform(EngineContext* workspace, EngineView* view, Transform2D* transform);  // false
 void zoomViewToFit(EngineContext* workspace, EngineView* view, int32_t width, int32_t height, float margin);

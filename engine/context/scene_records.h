@@ -308,11 +308,10 @@ void freeScene3DLists(Scene3DLists** lists);
 
 // Hands what the workspace's lists hold to its scene: the animations become
 // the scene's when it has none, everything else, the designs' records among
-// it, is kept with the scene (Scene3DCore::restored) for the fold model, which
-// makes the scene's designs from them (interim: the restore of a 3D file's
-// designs is not part of this edition, so the scene gets none), the loader's
-// count grows by the designs handed over and the scene's current design is
-// reset. The workspace's lists are freed. Returns the number of designs
+// it, is kept with the scene (Scene3DCore::restored) for the fold model, whose
+// restore of the folded designs (the seam's restoreFoldedDesigns) makes the
+// scene's designs from them; the loader's count grows by the designs handed
+// over and the scene's current design is reset. The workspace's lists are freed. Returns the number of designs
 // handed over; 0 and nothing done without a scene.
 int loadFoldedState(EngineContext* workspace);
 

@@ -160,9 +160,10 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // snap state (snap flags, construction lines, tracked points) stays with
   // the view it was made in, and so do the items picked for extension, the
   // part highlight loops, the die overlays, the layout record, the change
-  // region and the temporary pick items and markers.
+  // region, the temporary pick items and markers, and the queue of items to
+  // draw.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 5072, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 5216, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;

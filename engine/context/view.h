@@ -5,10 +5,12 @@
 // workspace around each engine call.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/transform2d.h"
@@ -107,6 +109,23 @@ struct PickedItemRecord {
   int16_t number = 0;
   SectionCursor section{};
   std::string sectionPath;
+};
+
+// An item queued to be drawn in the view (engine/scan/section_tree_services):
+// a copy of it, its number (0 for END), its section, the first external
+// section the cursor passed (null when none) and the cursor's path as an
+// engine text, which the record owns.
+struct QueuedViewItem {
+  QueuedViewItem() = default;
+  QueuedViewItem(const QueuedViewItem&) = delete;
+  QueuedViewItem& operator=(const QueuedViewItem&) = delete;
+  ~QueuedViewItem() { freeString(&path); }
+
+  ItemPtr item;
+  int16_t number = 0;
+  ItemTreeNode* section = nullptr;
+  ItemTreeNode* external = nullptr;
+  ChainedString path = nullptr;
 };
 
 // Text and display settings, held twice by a view.
@@ -240,6 +259,8 @@ struct EngineView {
   // points for picks, oldest first (engine/scan/item_picking).
   std::vector<ViewTempNode> tempItems;
   std::vector<ViewTempNode> markerNodes;
+  // Items waiting to be drawn in the view, oldest first.
+  std::deque<QueuedViewItem> drawQueue;
   // Device plots (frontend/device_entries): the drawing mode, 2 while
   // a device plot draws unless the caller keeps the view's own; the highlight
   // set, whose saved display state a highlighted redraw plots with; and the

@@ -189,6 +189,44 @@ int splitAtSelfCrossings(Item** list, int limit) {
   return count;
 }
 
+namespace {
+
+// A line on the region's outline where the outline runs there both ways (a
+// bridge into a hole) lies inside or outside all the same: a probe 0.01 to
+// either side of its middle, square to it, that crosses exactly two straight
+// items of the region running opposite ways, with both ends of one class,
+// gives that class. 0 otherwise.
+int16_t classAcrossBridge(const LineItem& piece, Point2D middle, const Item* region) {
+  const SegmentGeom& g = piece.geometry;
+  if (!isStraight(g)) return kPieceOnOutline;
+  const float length = pointDistance(g.start, g.end);
+  if (length <= 0.0f) return kPieceOnOutline;
+  const Point2D normal{-(g.end.y - g.start.y) / length, (g.end.x - g.start.x) / length};
+  const Point2D left{middle.x + 0.01f * normal.x, middle.y + 0.01f * normal.y};
+  const Point2D right{middle.x - 0.01f * normal.x, middle.y - 0.01f * normal.y};
+  const SegmentGeom probe = straightSegment(left, right);
+  std::vector<Point2D> directions;
+  for (const Item* item = region; item; item = item->next) {
+    if (!isPathItem(item)) continue;
+    for (const SegmentGeom& s : segmentsOfPathItem(*item)) {
+      Point2D hits[2];
+      if (intersectSegmentsBounded(probe, s, 0.0f, hits) == 0) continue;
+      const float l = pointDistance(s.start, s.end);
+      if (!asLine(item) || !isStraight(s) || l <= 0.0f) return kPieceOnOutline;
+      directions.push_back({(s.end.x - s.start.x) / l, (s.end.y - s.start.y) / l});
+    }
+  }
+  if (directions.size() != 2) return kPieceOnOutline;
+  if (std::fabs(directions[0].x + directions[1].x) > 1e-5f || std::fabs(directions[0].y + directions[1].y) > 1e-5f)
+    return kPieceOnOutline;
+  const int16_t a = classifyPointInList(left, region, kTol);
+  const int16_t b = classifyPointInList(right, region, kTol);
+  if (a != b || a == kPieceOnOutline) return kPieceOnOutline;
+  return a == 3 ? kPieceOutside : a;
+}
+
+}  // namespace
+
 void markPieces(Item* list, const Item* region) {
   for (Item* piece = list; piece; piece = piece->next) {
     if (!isPathItem(piece)) continue;
@@ -204,6 +242,9 @@ void markPieces(Item* list, const Item* region) {
     itemMidpoint(*piece, middle);
     int16_t c = classifyPointInList(middle, region, kTol);
     if (c == 3) c = kPieceOutside;
+    if (c == kPieceOnOutline) {
+      if (const LineItem* line = asLine(piece)) c = classAcrossBridge(*line, middle, region);
+    }
     piece->number = c;
   }
 }
@@ -329,157 +370,7 @@ Loop* oneLoop(Item* items) {
   return loop;
 }
 
-// Joins the wanted pieces into closed runs, going on along outline pieces
-// (either way round) where no wanted piece continues; runs that do not
-// close are freed.
-Loop* joinPiecesIntoLoops(std::vector<Item*> wanted, std::vector<Item*> outline) {
-  Loop* loops = nullptr;
-  std::vector<bool> usedOutline(outline.size(), false);
-  for (size_t first = 0; first < wanted.size(); ++first) {
-    if (!wanted[first]) continue;
-    Item* run = wanted[first];
-    wanted[first] = nullptr;
-    Item* tail = run;
-    const Point2D start = pathStart(*run);
-    bool closed = pointsCoincide(pathEnd(*tail), start);
-    while (!closed) {
-      const Point2D e = pathEnd(*tail);
-      Item* next = nullptr;
-      for (Item*& piece : wanted) {
-        if (piece && pointsCoincide(pathStart(*piece), e)) {
-          next = piece;
-          piece = nullptr;
-          break;
-        }
-      }
-      for (size_t k = 0; !next && k < outline.size(); ++k) {
-        if (usedOutline[k]) continue;
-        if (pointsCoincide(pathStart(*outline[k]), e)) {
-          next = copyItem(outline[k]);
-        } else if (pointsCoincide(pathEnd(*outline[k]), e)) {
-          next = copyItem(outline[k]);
-          reverseItemList(&next);
-        } else {
-          continue;
-        }
-        usedOutline[k] = true;
-        // The same stretch of the other region's outline is used up too.
-        for (size_t j = 0; j < outline.size(); ++j) {
-          if (usedOutline[j]) continue;
-          const Point2D s = pathStart(*outline[j]), t = pathEnd(*outline[j]);
-          if ((pointsCoincide(s, pathStart(*next)) && pointsCoincide(t, pathEnd(*next))) ||
-              (pointsCoincide(t, pathStart(*next)) && pointsCoincide(s, pathEnd(*next)))) {
-            usedOutline[j] = true;
-          }
-        }
-      }
-      if (!next) break;
-      next->next = nullptr;
-      tail->next = next;
-      tail = next;
-      closed = pointsCoincide(pathEnd(*tail), start);
-    }
-    if (!closed || std::fabs(itemListSignedArea(run)) <= kTol * itemListLength(run)) {
-      freeItemList(&run);
-      continue;
-    }
-    appendLoop(oneLoop(run), &loops);
-  }
-  return loops;
-}
-
 }  // namespace
-
-void combineRegions(const Item* aItems, const ItemTreeNode* aTree, Item* bItems, ItemTreeNode* bTree, int16_t type,
-                    Loop** result) {
-  *result = nullptr;
-  if (!aTree || !bItems) return;
-  Item* aList = aItems ? copyItemList(aItems) : nullptr;
-  if (!aList) {
-    Item* tail = nullptr;
-    collectPathItemCopies(aTree, &aList, &tail);
-  }
-  // A B tree only holds B's own items: its nodes go, the items stay in the
-  // list.
-  ItemTreeNode* bRegion = bTree;
-  if (bRegion) releaseItemTree(&bRegion);
-  if ((type == 0 || type == 2) && !listsCross(aList, bItems)) {
-    Item* bCopy = copyItemList(bItems);
-    ItemTreeNode* bShape = nullptr;
-    buildItemTree(&bCopy, 0, &bShape);
-    bool gapA = false, gapB = false;
-    const int16_t c = firstOffOutlineClass(bItems, aTree, &gapA);
-    const int16_t d = firstOffOutlineClass(aList, bShape, &gapB);
-    freeItemTree(&bShape);
-    if (type == 0 && !gapA) {
-      if (c == 1) {
-        *result = oneLoop(bItems);
-        freeItemList(&aList);
-        return;
-      }
-      if (d == 1) {
-        *result = oneLoop(aList);
-        freeItemList(&bItems);
-        return;
-      }
-      if (c == 0 && d == 0) {
-        *result = oneLoop(bItems);
-        freeItemList(&aList);
-        return;
-      }
-      freeItemList(&bItems);
-      freeItemList(&aList);
-      return;
-    }
-    if (type == 2 && c == 2 && d == 2) {
-      *result = oneLoop(bItems);
-      freeItemList(&aList);
-      return;
-    }
-  }
-  // The general way: both split where they cross, each piece marked by
-  // where it lies against the other region.
-  cancelPairedBridges(aList);
-  cancelPairedBridges(bItems);
-  splitItemsAtCrossings(&aList, &bItems, kTol);
-  Item* bShape = copyItemList(bItems);
-  markPieces(aList, bShape);
-  freeItemList(&bShape);
-  Item* aShape = copyItemList(aList);
-  markPieces(bItems, aShape);
-  freeItemList(&aShape);
-  const int16_t aWanted = (type == 0 || type == 2) ? kPieceInside : kPieceOutside;
-  const int16_t bWanted = (type == 0 || type == 1) ? kPieceInside : kPieceOutside;
-  const bool aReversed = type == 2 || type == 3;
-  const bool bReversed = type == 1 || type == 3;
-  std::vector<Item*> wanted, outline;
-  auto sort = [&](Item** list, int16_t want, bool reversed) {
-    for (Item* piece = *list; piece;) {
-      Item* next = piece->next;
-      piece->next = nullptr;
-      if (isPathItem(piece) && piece->number == want) {
-        if (reversed) reverseItemList(&piece);
-        wanted.push_back(piece);
-      } else if (isPathItem(piece) && piece->number == kPieceOnOutline) {
-        outline.push_back(piece);
-      } else {
-        freeItem(&piece);
-      }
-      piece = next;
-    }
-    *list = nullptr;
-  };
-  sort(&aList, aWanted, aReversed);
-  sort(&bItems, bWanted, bReversed);
-  Loop* loops = joinPiecesIntoLoops(std::move(wanted), outline);
-  for (Item*& piece : outline) freeItem(&piece);
-  for (Loop* loop = loops; loop; loop = loop->next) {
-    for (Item* item = loop->items; item; item = item->next) item->number = 0;
-  }
-  bridgeNestedLoops(&loops);
-  mergeFollowingLoops(loops);
-  *result = loops;
-}
 
 namespace {
 
@@ -496,11 +387,45 @@ PieceRun runOf(Item* items) {
   return {items, pathStart(*items), pathEnd(*last)};
 }
 
+// The marks the pieces of a marked list carry as item numbers.
+std::vector<int16_t> piecesMarks(const Item* list) {
+  std::vector<int16_t> marks;
+  for (const Item* piece = list; piece; piece = piece->next) marks.push_back(piece->number);
+  return marks;
+}
+
+// Outline runs of one list joined end to start where one continues
+// another, so that a region lying on another outline gives one closed run.
+void joinOutlineRuns(std::vector<PieceRun>& runs, size_t from) {
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = from; i < runs.size() && !joined; ++i) {
+      if (!runs[i].items || pointsCoincide(runs[i].end, runs[i].start)) continue;
+      for (size_t j = from; j < runs.size(); ++j) {
+        if (j == i || !runs[j].items || !pointsCoincide(runs[i].end, runs[j].start)) continue;
+        Item* tail = runs[i].items;
+        while (tail->next) tail = tail->next;
+        tail->next = runs[j].items;
+        runs[i].end = runs[j].end;
+        runs[j].items = nullptr;
+        joined = true;
+        break;
+      }
+    }
+  }
+  runs.erase(std::remove_if(runs.begin() + static_cast<std::ptrdiff_t>(from), runs.end(),
+                            [](const PieceRun& r) { return r.items == nullptr; }),
+             runs.end());
+}
+
 // The pieces of the list of the wanted class, and those on an outline
 // (class 0), gathered into runs of consecutive pieces that continue each
-// other; every run is reversed when asked. The list is consumed.
+// other; every run is reversed when asked. The outline runs of the list are
+// then joined end to start where they continue each other. The list is
+// consumed.
 void gatherRuns(Item** list, const std::vector<int16_t>& classes, int16_t wanted, bool reverse,
                 std::vector<PieceRun>& wantedRuns, std::vector<PieceRun>& boundaryRuns) {
+  const size_t firstBoundary = boundaryRuns.size();
   Item* run = nullptr;
   Item* tail = nullptr;
   int16_t runClass = -1;
@@ -531,6 +456,7 @@ void gatherRuns(Item** list, const std::vector<int16_t>& classes, int16_t wanted
   }
   close();
   *list = nullptr;
+  joinOutlineRuns(boundaryRuns, firstBoundary);
 }
 
 // The first item of the run starts exactly at the point.
@@ -629,12 +555,118 @@ void reduceCoincidentClosedRuns(std::vector<PieceRun>& wanted, std::vector<Piece
   freePieceChains(&kept);
 }
 
+// Outline runs are cut where a wanted run starts or ends between two of
+// their items, so that a loop can leave the outline there.
+void cutOutlineRunsAtWantedEnds(const std::vector<PieceRun>& wanted, std::vector<PieceRun>& boundary) {
+  auto wantedEndAt = [&](Point2D p) {
+    for (const PieceRun& w : wanted)
+      if (w.items && (pointsCoincide(w.start, p) || pointsCoincide(w.end, p))) return true;
+    return false;
+  };
+  std::vector<PieceRun> cut;
+  for (PieceRun& run : boundary) {
+    Item* head = run.items;
+    run.items = nullptr;
+    for (Item* item = head; item;) {
+      if (item->next && wantedEndAt(pathEnd(*item))) {
+        Item* rest = item->next;
+        item->next = nullptr;
+        cut.push_back(runOf(head));
+        head = item = rest;
+      } else {
+        item = item->next;
+      }
+    }
+    if (head) cut.push_back(runOf(head));
+  }
+  boundary = std::move(cut);
+}
+
+// Appends run j to run i; its first item is made to start at i's end.
+void appendRun(PieceRun& i, PieceRun& j) {
+  startRunAt(j, i.end);
+  Item* tail = i.items;
+  while (tail->next) tail = tail->next;
+  tail->next = j.items;
+  i.end = j.end;
+  j.items = nullptr;
+}
+
+bool isClosedRun(const PieceRun& run) { return run.items && pointsCoincide(run.end, run.start); }
+
+// The open runs whose start lies within the distance of the point, but the
+// run itself.
+int runsStartingNear(const std::vector<PieceRun>& runs, size_t self, Point2D p, float within, int* first) {
+  int count = 0;
+  *first = -1;
+  for (size_t k = 0; k < runs.size(); ++k) {
+    if (k == self || !runs[k].items || isClosedRun(runs[k]) || pointDistance(runs[k].start, p) > within) continue;
+    if (*first < 0) *first = static_cast<int>(k);
+    ++count;
+  }
+  return count;
+}
+
+// The joins made before loops are followed (strict): a wanted run that has
+// exactly one continuation, and none along an outline, takes it; then a
+// run takes the wanted run starting nearest its end within 0.005, then
+// within 0.02. Closed runs neither take nor are taken.
+void preJoinWantedRuns(std::vector<PieceRun>& wanted, const std::vector<PieceRun>& boundary) {
+  auto joinPass = [&](auto pick) {
+    for (bool joined = true; joined;) {
+      joined = false;
+      for (size_t i = 0; i < wanted.size(); ++i) {
+        if (!wanted[i].items || isClosedRun(wanted[i])) continue;
+        const int k = pick(i);
+        if (k < 0) continue;
+        appendRun(wanted[i], wanted[static_cast<size_t>(k)]);
+        joined = true;
+      }
+    }
+  };
+  joinPass([&](size_t i) {
+    int k = -1, onOutline = -1;
+    if (runsStartingNear(wanted, i, wanted[i].end, kTol, &k) != 1) return -1;
+    if (runsStartingNear(boundary, boundary.size(), wanted[i].end, kTol, &onOutline) != 0) return -1;
+    return k;
+  });
+  for (float gap : {0.005f, 0.02f}) {
+    joinPass([&](size_t i) {
+      int best = -1;
+      float bestDistance = gap;
+      for (size_t k = 0; k < wanted.size(); ++k) {
+        if (k == i || !wanted[k].items || isClosedRun(wanted[k])) continue;
+        const float d = pointDistance(wanted[k].start, wanted[i].end);
+        if (d <= bestDistance) {
+          bestDistance = d;
+          best = static_cast<int>(k);
+        }
+      }
+      return best;
+    });
+  }
+  wanted.erase(std::remove_if(wanted.begin(), wanted.end(), [](const PieceRun& r) { return r.items == nullptr; }),
+               wanted.end());
+}
+
+// One step of a loop: the run taken and the loop's tail and end before it.
+struct LoopStep {
+  bool fromWanted = false;
+  size_t index = 0;
+  Item* tailBefore = nullptr;
+  Point2D endBefore{};
+};
+
+constexpr size_t kRememberedSteps = 300;
+
 // Joins the wanted runs into closed loops, going along outline runs where
 // no wanted run continues a loop.
 Loop* joinRunsIntoLoops(std::vector<PieceRun>& wanted, std::vector<PieceRun>& boundary, bool closeAlways,
                         bool strict) {
   Loop* loops = nullptr;
   reduceCoincidentClosedRuns(wanted, boundary);
+  cutOutlineRunsAtWantedEnds(wanted, boundary);
+  if (strict) preJoinWantedRuns(wanted, boundary);
   std::vector<bool> wantedUsed(wanted.size(), false), boundaryUsed(boundary.size(), false);
   const size_t budget = wanted.size() + boundary.size() + 6;
   for (size_t first = 0; first < wanted.size(); ++first) {
@@ -647,24 +679,45 @@ Loop* joinRunsIntoLoops(std::vector<PieceRun>& wanted, std::vector<PieceRun>& bo
     const Point2D start = wanted[first].start;
     Point2D end = wanted[first].end;
     bool closed = pointsCoincide(end, start);
-    for (size_t steps = 0; !closed && steps < budget; ++steps) {
-      PieceRun* next = nullptr;
-      int k = nearestRunStart(wanted, wantedUsed, end, 0.02f);
-      if (k >= 0) {
-        wantedUsed[static_cast<size_t>(k)] = true;
-        next = &wanted[static_cast<size_t>(k)];
-      } else if ((k = boundaryContinuation(boundary, boundaryUsed, wanted, wantedUsed, end, start, strict)) >= 0) {
-        boundaryUsed[static_cast<size_t>(k)] = true;
-        next = &boundary[static_cast<size_t>(k)];
-      } else {
-        break;
+    // Runs given back by shortening stay out of this loop.
+    std::vector<bool> wantedBarred(wanted.size(), false), boundaryBarred(boundary.size(), false);
+    std::vector<LoopStep> steps;
+    for (size_t count = 0; !closed && count < budget; ++count) {
+      std::vector<bool> wantedTaken = wantedUsed, boundaryTaken = boundaryUsed;
+      for (size_t k = 0; k < wanted.size(); ++k) wantedTaken[k] = wantedTaken[k] || wantedBarred[k];
+      for (size_t k = 0; k < boundary.size(); ++k) boundaryTaken[k] = boundaryTaken[k] || boundaryBarred[k];
+      LoopStep step{true, 0, tail, end};
+      int k = nearestRunStart(wanted, wantedTaken, end, 0.02f);
+      if (k < 0) {
+        step.fromWanted = false;
+        k = boundaryContinuation(boundary, boundaryTaken, wanted, wantedTaken, end, start, strict);
       }
-      startRunAt(*next, end);
-      tail->next = next->items;
+      if (k < 0) {
+        const bool nearlyClosed = std::fabs(end.x - start.x) <= 0.015f && std::fabs(end.y - start.y) <= 0.015f;
+        if (!(strict && closeAlways && !nearlyClosed && !steps.empty())) break;
+        // Shortened back by the last step, which is not taken again.
+        const LoopStep last = steps.back();
+        steps.pop_back();
+        PieceRun& run = last.fromWanted ? wanted[last.index] : boundary[last.index];
+        run.items = last.tailBefore->next;
+        last.tailBefore->next = nullptr;
+        (last.fromWanted ? wantedUsed : boundaryUsed)[last.index] = false;
+        (last.fromWanted ? wantedBarred : boundaryBarred)[last.index] = true;
+        tail = last.tailBefore;
+        end = last.endBefore;
+        continue;
+      }
+      step.index = static_cast<size_t>(k);
+      PieceRun& next = step.fromWanted ? wanted[step.index] : boundary[step.index];
+      (step.fromWanted ? wantedUsed : boundaryUsed)[step.index] = true;
+      startRunAt(next, end);
+      tail->next = next.items;
       while (tail->next) tail = tail->next;
-      next->items = nullptr;
-      end = next->end;
+      next.items = nullptr;
+      end = next.end;
       closed = pointsCoincide(end, start);
+      if (steps.size() == kRememberedSteps) steps.erase(steps.begin());
+      steps.push_back(step);
     }
     const bool nearlyClosed = std::fabs(end.x - start.x) <= 0.015f && std::fabs(end.y - start.y) <= 0.015f;
     if (!closed && !(closeAlways && nearlyClosed)) {
@@ -688,6 +741,8 @@ Loop* joinRunsIntoLoops(std::vector<PieceRun>& wanted, std::vector<PieceRun>& bo
     Loop* loop = oneLoop(items);
     const char name[] = "H         ";
     std::copy(name, name + loop->name.size(), loop->name.begin());
+    Item* list = items;
+    buildItemTree(&list, 0, &loop->tree);
     appendLoop(loop, &loops);
   }
   for (PieceRun& run : wanted) freeItemList(&run.items);
@@ -696,6 +751,77 @@ Loop* joinRunsIntoLoops(std::vector<PieceRun>& wanted, std::vector<PieceRun>& bo
 }
 
 }  // namespace
+
+void combineRegions(const Item* aItems, const ItemTreeNode* aTree, Item* bItems, ItemTreeNode* bTree, int16_t type,
+                    Loop** result) {
+  *result = nullptr;
+  if (!aTree || !bItems) return;
+  Item* aList = aItems ? copyItemList(aItems) : nullptr;
+  if (!aList) {
+    Item* tail = nullptr;
+    collectPathItemCopies(aTree, &aList, &tail);
+  }
+  // A B tree only holds B's own items: its nodes go, the items stay in the
+  // list.
+  ItemTreeNode* bRegion = bTree;
+  if (bRegion) releaseItemTree(&bRegion);
+  if ((type == 0 || type == 2) && !listsCross(aList, bItems)) {
+    Item* bCopy = copyItemList(bItems);
+    ItemTreeNode* bShape = nullptr;
+    buildItemTree(&bCopy, 0, &bShape);
+    bool gapA = false, gapB = false;
+    const int16_t c = firstOffOutlineClass(bItems, aTree, &gapA);
+    const int16_t d = firstOffOutlineClass(aList, bShape, &gapB);
+    freeItemTree(&bShape);
+    if (type == 0 && !gapA) {
+      if (c == 1) {
+        *result = oneLoop(bItems);
+        freeItemList(&aList);
+        return;
+      }
+      if (d == 1) {
+        *result = oneLoop(aList);
+        freeItemList(&bItems);
+        return;
+      }
+      if (c == 0 && d == 0) {
+        *result = oneLoop(bItems);
+        freeItemList(&aList);
+        return;
+      }
+      freeItemList(&bItems);
+      freeItemList(&aList);
+      return;
+    }
+    if (type == 2 && c == 2 && d == 2) {
+      *result = oneLoop(bItems);
+      freeItemList(&aList);
+      return;
+    }
+  }
+  // The general way: both split where they cross, each piece marked by
+  // where it lies against the other region.
+  cancelPairedBridges(aList);
+  cancelPairedBridges(bItems);
+  splitItemsAtCrossings(&aList, &bItems, kTol);
+  Item* bShape = copyItemList(bItems);
+  markPieces(aList, bShape);
+  freeItemList(&bShape);
+  Item* aShape = copyItemList(aList);
+  markPieces(bItems, aShape);
+  freeItemList(&aShape);
+  const int16_t aWanted = (type == 0 || type == 2) ? kPieceInside : kPieceOutside;
+  const int16_t bWanted = (type == 0 || type == 1) ? kPieceInside : kPieceOutside;
+  const bool aReversed = type == 2 || type == 3;
+  const bool bReversed = type == 1 || type == 3;
+  std::vector<PieceRun> wanted, boundary;
+  gatherRuns(&aList, piecesMarks(aList), aWanted, aReversed, wanted, boundary);
+  gatherRuns(&bItems, piecesMarks(bItems), bWanted, bReversed, wanted, boundary);
+  Loop* loops = joinRunsIntoLoops(wanted, boundary, true, true);
+  bridgeNestedLoops(&loops);
+  mergeFollowingLoops(loops);
+  *result = loops;
+}
 
 int uniteRegions(std::vector<Item*> regions, const UniteRegionsOptions& options, Loop** result) {
   *result = nullptr;
@@ -737,9 +863,6 @@ int uniteRegions(std::vector<Item*> regions, const UniteRegionsOptions& options,
   std::vector<PieceRun> wanted, boundary;
   for (size_t i = 0; i < regions.size(); ++i) gatherRuns(&regions[i], classes[i], kPieceOutside, true, wanted, boundary);
   Loop* loops = joinRunsIntoLoops(wanted, boundary, options.closeAlways, options.strict);
-  for (Loop* loop = loops; loop; loop = loop->next) {
-    for (Item* item = loop->items; item; item = item->next) item->number = 0;
-  }
   const int count = countLoops(loops);
   const bool nest = options.closeAlways && options.nest;
   if (nest) {

@@ -44,7 +44,10 @@ int splitAtSelfCrossings(Item** list, int limit);
 
 // Marks every piece of the list against the region: 1 inside, 2 outside, 0
 // on the outline (its middle within 0.005), 98 shorter than 0.0005, 99 a
-// connector (line type 32767).
+// connector (line type 32767). A straight piece on a stretch of outline
+// that runs there both ways (a bridge into a hole) takes the class of the
+// points 0.01 to either side of its middle when they agree and the probe
+// between them crosses just those two straight items.
 void markPieces(Item* list, const Item* region);
 
 // Cuts the list where it crosses the region (a copy of the region is used)
@@ -72,11 +75,14 @@ struct Loop;
 // by where their points lie: type 0 with B inside A gives B's own list in
 // one loop, A inside B a copy of A's, outlines on each other B's list, else
 // nothing; type 2 with disjoint regions gives B's list. Otherwise both are
-// split where they cross, the wanted pieces (the table above, A's reversed
-// for types 2 and 3, B's for types 1 and 3) are joined into closed loops,
-// going along the pieces on the other's outline where they must, and the
-// loops are nested with their holes bridged in, one merged loop per outer
-// loop. Empty when A's tree or B's list is missing.
+// split where they cross and the wanted pieces (the table above; A's runs
+// reversed for types 2 and 3, B's for types 1 and 3, outline runs with
+// them) are joined into closed loops as uniteRegions joins them (closing
+// always, strict), going along the pieces on the other's outline where
+// they must: a region given twice gives itself for types 0 and 3 and
+// nothing for 1 and 2. The loops are nested with their holes bridged in,
+// one merged loop per outer loop. Empty when A's tree or B's list is
+// missing.
 void combineRegions(const Item* aItems, const ItemTreeNode* aTree, Item* bItems, ItemTreeNode* bTree, int16_t type,
                     Loop** result);
 
@@ -93,17 +99,25 @@ struct UniteRegionsOptions {
 // outline: the regions whose boxes meet (grown by 0.005) are split where
 // they cross, every piece is classed against every other region (once
 // inside one it stays inside), and the pieces outside every other region,
-// reversed, are gathered into runs and joined into closed loops named
-// "H         " of rank 1000. A loop goes on from its end with the wanted run
-// starting nearest (within 0.02), else with a run along another outline
-// starting within 0.01, 0.02 or 0.03 whose end comes back near the loop's
-// start or a wanted run's start (failing that, near any outline run's
-// start); it gives up after the number of runs + 6 steps. A loop that does
-// not close is dropped (with closeAlways: closed when it stops within
-// 0.015 of its start); a loop whose last item doubles back on its first
-// loses both; one enclosing less than 0.00375 x its length is dropped.
-// Connectors (line type 32767) are never kept. Returns the number of loops
-// made, 0 when they were nested.
+// reversed, are gathered into runs (a region's runs along another outline
+// joined end to start) and joined into closed loops named "H         " of
+// rank 1000, each with an item tree over its items (numbered from 1.00).
+// Outline runs are cut where a wanted run starts or ends on them; closed
+// outline runs lying on each other keep one (same way) or cancel. With
+// strict, a wanted run with exactly one continuation and none along an
+// outline takes it first, then runs take the wanted run starting nearest
+// their end within 0.005, then 0.02. A loop goes on from its end with the
+// wanted run starting nearest (within 0.02), else with a run along another
+// outline starting within 0.01, 0.02 or 0.03 whose end comes back near the
+// loop's start or a wanted run's start (failing that, near any outline
+// run's start); it gives up after the number of runs + 6 steps. A loop that
+// does not close is dropped (with closeAlways: closed when it stops within
+// 0.015 of its start; with strict as well it is first shortened back step
+// by step, up to 300 steps, each step given back not taken again by it); a
+// loop whose last item doubles back on its first loses both; one enclosing
+// less than 0.00375 x its length is dropped. Connectors (line type 32767)
+// are never kept. Returns the number of loops made, 0 when they were nested
+// (nested loops keep no trees).
 int uniteRegions(std::vector<Item*> regions, const UniteRegionsOptions& options, Loop** result);
 // The same with closeAlways and nest both set by nest.
 int uniteRegions(std::vector<Item*> regions, bool nest, Loop** result);

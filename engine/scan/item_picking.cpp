@@ -13,11 +13,13 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
 #include "engine/kernel/loop_queries.h"
+#include "engine/session/engine_globals.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/walks/item_walk.h"
@@ -29,6 +31,17 @@ namespace {
 constexpr float kTol = 0.005f;
 constexpr float kFar = 1e20f;
 constexpr float kPi = 3.1415927f;
+
+// The command running now, and its options: PROmpt with POINTSEL asks
+// for a point selection; NOGRAPHics passes graphics-only sections by.
+constexpr int32_t kPromptCommand = 288;
+constexpr size_t kPointSelectOption = 202;
+constexpr size_t kNoGraphicsOption = 175;
+
+bool runningCommandHasOption(size_t option) {
+  const EngineGlobals& g = engineGlobals();
+  return option < g.parsed.present.size() && g.parsed.present.test(option);
+}
 
 float squared(float v) { return v * v; }
 
@@ -78,6 +91,56 @@ bool lineWinsOverConstruction(const PickState& s, const Candidate& line) {
 
 bool preferredLineType(const Candidate& c) { return c.item->typeCode == 1 || c.item->typeCode == 102; }
 
+// The nearest crossing, more than 0.005 from the probe's start, of the
+// probe with a LINE item of pointage above 0 directly in the section; far
+// when there is none.
+float probeCrossingDistance(const SegmentGeom& probe, const ItemTreeNode* section) {
+  float nearest = kFar;
+  forEachEntry(section, [&](const SectionEntry& entry) {
+    const LineItem* line = asLine(entry.item);
+    if (!line || line->pointage <= 0) return;
+    Point2D hits[2];
+    const int count = intersectSegmentsBounded(probe, line->geometry, 0.0f, hits);
+    for (int i = 0; i < count; ++i) {
+      const float d = pointDistance(probe.start, hits[i]);
+      if (d > kTol && d < nearest) nearest = d;
+    }
+  });
+  return nearest;
+}
+
+// Of two lines of the preferred types lying on each other in known
+// sections: a probe from the foot of the point on the current segment,
+// square to it (along the radius on an arc) towards the point's side, is
+// crossed nearer by a line of the current's section than by one of the
+// best's.
+bool currentWinsByProbe(const PickState& s, const Candidate& current, const Candidate& best) {
+  Point2D foot{};
+  float along = 0.0f, offset = 0.0f;
+  const SegmentGeom& g = current.segment;
+  projectPointOnSegment(s.point, g, foot, along, offset);
+  Point2D direction{};
+  if (isStraight(g)) {
+    const float length = std::max(pointDistance(g.start, g.end), 1e-12f);
+    direction = {-(g.end.y - g.start.y) / length, (g.end.x - g.start.x) / length};  // to the left
+  } else {
+    const float radius = std::max(pointDistance(foot, g.centre), 1e-12f);
+    direction = {(foot.x - g.centre.x) / radius, (foot.y - g.centre.y) / radius};  // outwards
+  }
+  if (offset < 0.0f) direction = {-direction.x, -direction.y};
+  // Long enough to leave both sections' boxes.
+  BoundingBox reach = current.cursor.section->box;
+  unionBox(best.cursor.section->box, &reach);
+  float length = 1.0f;
+  if (!boxIsVoid(reach)) {
+    for (Point2D corner : {Point2D{reach.xmin, reach.ymin}, Point2D{reach.xmax, reach.ymax},
+                           Point2D{reach.xmin, reach.ymax}, Point2D{reach.xmax, reach.ymin}})
+      length = std::max(length, pointDistance(foot, corner) + 1.0f);
+  }
+  const SegmentGeom probe = straightSegment(foot, {foot.x + direction.x * length, foot.y + direction.y * length});
+  return probeCrossingDistance(probe, current.cursor.section) < probeCrossingDistance(probe, best.cursor.section);
+}
+
 // Of two lines lying on each other, whether the current one wins.
 bool currentLineWins(const PickState& s, const Candidate& current) {
   const Candidate& best = s.best;
@@ -95,6 +158,7 @@ bool currentLineWins(const PickState& s, const Candidate& current) {
   if (s.preferences && s.preferences->lineTypePreference) {
     const bool a = preferredLineType(current), b = preferredLineType(best);
     if (a != b) return a;
+    if (a && current.cursor.section && best.cursor.section) return currentWinsByProbe(s, current, best);
   }
   return current.distance < s.tolerance && best.distance < s.tolerance &&
          current.segment.length < best.segment.length;
@@ -698,6 +762,7 @@ void pickItemsNear(const SectionCursor& cursor, const ItemFilter* filter, Point2
   if (scan->walk) {
     setWalkWindowAround(point, r, scan->walk);
     setWalkDefaultPartMode(cursor.workspace, scan->walk);
+    if (runningCommandHasOption(kNoGraphicsOption)) scan->walk->classMode = 2;
   }
   for (;;) {
     Item* item = nullptr;
@@ -751,6 +816,13 @@ void pickItemsAtPoint(const SectionCursor& cursor, Point2D point, int refine, in
   }
   const EngineView* view = currentView();
   pickItemsNear(cursor, view ? &view->filter : nullptr, point, refine, gate, mode, r, result, settings);
+}
+
+void pickItemsAtPoint(const SectionCursor& cursor, Point2D point, int refine, int gate, int mode, float r,
+                      PickResult* result) {
+  const bool pointSelection =
+      engineGlobals().commandCode == kPromptCommand && runningCommandHasOption(kPointSelectOption);
+  pickItemsAtPoint(cursor, point, refine, gate, mode, r, pointSelection, result);
 }
 
 void appendViewTempItem(EngineView* view, ItemPtr item, std::string name) {

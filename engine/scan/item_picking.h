@@ -97,7 +97,13 @@ PickKinds pickKindFlags(int mode, ItemKind kind);
 // The refinements that depend on the gate run when gate is 0 or equals
 // refine. The result's part and line-type preferences are kept: of two
 // lines lying on each other the one in a part (findEnclosingPart) or of
-// line type 1 or 102 wins, else the shorter. Line type 99 is never picked.
+// line type 1 or 102 wins, else the shorter. When both are of those types
+// and in known sections, a probe square to the current one from the
+// point's foot towards the point decides: the current wins when a line of
+// pointage above 0 in its own section crosses the probe nearer (beyond
+// 0.005) than one in the best's section. Line type 99 is never picked.
+// With NOGRAPHics on the running command, the walk passes the sections
+// marked as graphics by (class mode 2).
 struct PickSettings {
   bool snapEnds = true;
   bool snapMiddles = false;
@@ -113,6 +119,10 @@ void pickItemsNear(const SectionCursor& cursor, const ItemFilter* filter, Point2
 // gate on; without it ends are snapped to and nothing else.
 void pickItemsAtPoint(const SectionCursor& cursor, Point2D point, int refine, int gate, int mode, float r,
                       bool pointSelection, PickResult* result);
+// As above, the point selection asked for by the running command (PROmpt
+// with POINTSEL).
+void pickItemsAtPoint(const SectionCursor& cursor, Point2D point, int refine, int gate, int mode, float r,
+                      PickResult* result);
 
 // The current view's temporary items, seen by picks when named: the named
 // construction items are candidates (a circle's centre too, as a centre

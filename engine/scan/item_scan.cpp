@@ -1,10 +1,14 @@
 #include "engine/scan/item_scan.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/context/workspace_services.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/filters/built_filters.h"
 #include "engine/kernel/fill_clip.h"
@@ -13,7 +17,11 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/scan/patterned_lists.h"
+#include "engine/scan/section_copies.h"
+#include "engine/sections/section_services.h"
 #include "engine/walks/item_walk.h"
+#include "engine/walks/pattern_expansion.h"
 #include "engine/walks/walk_rules.h"
 #include "engine/walks/window_tests.h"
 #include "platform/status_codes.h"
@@ -245,7 +253,22 @@ bool clearsLowClasses(ScanCollectMode mode) {
 
 bool dropsTinyTexts(ScanCollectMode mode) {
   return mode == ScanCollectMode::AllButConstruction || mode == ScanCollectMode::SpecialContent ||
-         mode == ScanCollectMode::KeepLowClasses || mode == ScanCollectMode::BaseLineTypes;
+         mode == ScanCollectMode::KeepLowClasses || mode == ScanCollectMode::BaseLineTypes ||
+         mode == ScanCollectMode::ExpandedLineTypes;
+}
+
+bool drawsOutLines(ScanCollectMode mode) {
+  return mode == ScanCollectMode::ExpandedLineTypes || mode == ScanCollectMode::ExpandedInContext;
+}
+
+bool resolvesBaseCodes(ScanCollectMode mode) {
+  return mode == ScanCollectMode::BaseLineTypes || mode == ScanCollectMode::BaseLineTypesExternal ||
+         drawsOutLines(mode);
+}
+
+bool keepsExternals(ScanCollectMode mode) {
+  return mode == ScanCollectMode::Everything || mode == ScanCollectMode::OutputExpansion ||
+         mode == ScanCollectMode::BaseLineTypesExternal;
 }
 
 bool keepsItem(ScanCollectMode mode, ItemKind kind, bool inSpecial) {
@@ -261,8 +284,11 @@ bool keepsItem(ScanCollectMode mode, ItemKind kind, bool inSpecial) {
     case ScanCollectMode::AllButConstruction:
     case ScanCollectMode::KeepLowClasses:
     case ScanCollectMode::BaseLineTypes:
+    case ScanCollectMode::ExpandedLineTypes:
     case ScanCollectMode::SkipLowClasses:
+    case ScanCollectMode::OutputExpansion:
     case ScanCollectMode::BaseLineTypesExternal:
+    case ScanCollectMode::ExpandedInContext:
       return kind != ItemKind::Con && kind != ItemKind::Mask;
     case ScanCollectMode::Everything:
       return true;
@@ -290,24 +316,146 @@ Item* clippedPieces(const Item& item, const BoundingBox& box) {
 
 }  // namespace
 
+namespace {
+
+// The placing of collected items into the tree being built.
+struct Collector {
+  EngineContext* scanWorkspace = nullptr;
+  ItemTreeNode* root = nullptr;
+  ItemTreeNode* w = nullptr;        // the section being filled
+  std::vector<int16_t> numbers;     // of the sections open
+  std::vector<int16_t> lastPlaced;  // per open level: the entry placed last
+  bool placed = false;
+
+  void leaf(EngineContext* workspace, Item* item) {
+    item->next = nullptr;
+    insertItemNode(makeItemNode(workspace, item), w);
+    placed = true;
+  }
+  // Pieces numbered one hundredth above the entry placed before them.
+  void numberedPieces(Item* pieces) {
+    while (Item* piece = pieces) {
+      pieces = piece->next;
+      piece->number = ++lastPlaced.back();
+      leaf(currentWorkspace(), piece);
+    }
+  }
+  // The pieces of an expansion in place of the item numbered so: one takes
+  // the number, several go into a section "EXP<number>" numbered 1.01 on.
+  void expansion(int16_t number, Item* pieces) {
+    if (!pieces) return;
+    if (!pieces->next) {
+      pieces->number = number;
+      leaf(currentWorkspace(), pieces);
+      return;
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "EXP%d", int(number));
+    SectionItem* section = newNamedSectionItem(name, number);
+    section->box = emptyBox();
+    ItemTreeNode* node = makeItemNode(currentWorkspace(), section);
+    insertItemNode(node, w);
+    int n = 100;
+    while (Item* piece = pieces) {
+      pieces = piece->next;
+      piece->next = nullptr;
+      if (n >= kLastItemNumber) {
+        freeItem(&piece);
+        continue;
+      }
+      piece->number = static_cast<int16_t>(++n);
+      insertItemNode(makeItemNode(currentWorkspace(), piece), node);
+    }
+    placed = true;
+  }
+  // Output pieces carry the number of the item they came from: each run of
+  // one number is that item's expansion.
+  void expansionsByNumber(Item* pieces) {
+    while (pieces) {
+      Item* last = pieces;
+      while (last->next && last->next->number == pieces->number) last = last->next;
+      Item* rest = last->next;
+      last->next = nullptr;
+      expansion(pieces->number, pieces);
+      pieces = rest;
+    }
+  }
+};
+
+ItemWalk* runningWalk(ItemScan* const* scan) { return *scan ? (*scan)->walk : nullptr; }
+
+// Flushes the output chain pending on the scan's walk into the section
+// being filled.
+void flushOutputChain(ItemScan* const* scan, Collector& c) {
+  ItemWalk* walk = runningWalk(scan);
+  if (!walk || !c.w) return;
+  Item* pieces = nullptr;
+  bool changed = false;
+  expandPatternedLineType(c.scanWorkspace, walk, kOutputExpand, false, &pieces, &changed, 0, nullptr);
+  c.expansionsByNumber(pieces);
+}
+
+// The item drawn out into the pieces of its line type on the scan's walk
+// (a list of one item when nothing draws it out).
+Item* drawnOut(ItemScan* scan, EngineContext* workspace, Item* item) {
+  item->next = nullptr;
+  Item* list = item;
+  expandPatternedList(workspace, scan, &list);
+  return list;
+}
+
+// The part placement refers to the part's own workspace: found by its name
+// in the current workspace's chain, else made from the scan's workspace and
+// chained there (the node made for the section takes its use).
+bool referToPartWorkspace(EngineContext* scanWorkspace, SectionItem* section) {
+  EngineContext* workspace = currentWorkspace();
+  if (!workspace || !scanWorkspace) return false;
+  const std::string name = partWorkspaceName(section->partNumber);
+  if (!findWorkspaceByName(workspace, name.c_str())) {
+    WorkspacePtr made = makePartWorkspace(scanWorkspace, nullptr, name, section->partNumber);
+    if (!made) return false;
+    EngineContext* top = workspace->parentWorkspace ? workspace->parentWorkspace : workspace;
+    appendWorkspaceToChain(made.release(), &top);
+  }
+  section->fileName.fill('\0');
+  std::copy(name.begin(), name.begin() + std::min(name.size(), section->fileName.size() - 1),
+            section->fileName.begin());
+  section->partNumber = 0;
+  return true;
+}
+
+bool isPatternedLineType(const Item& item) {
+  return isLineKind(item.kind) && item.typeCode >= 41 && item.typeCode <= 79;
+}
+
+}  // namespace
+
 bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out) {
+  return collectScanItems(mode, scan, out, ScanCollectOptions{});
+}
+
+bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out,
+                      const ScanCollectOptions& options) {
   *out = nullptr;
   const bool everything = mode == ScanCollectMode::Everything;
-  EngineContext* scanWorkspace = *scan ? (*scan)->workspace : nullptr;
-  ItemTreeNode* root = nullptr;
-  ItemTreeNode* w = nullptr;  // the section being filled
-  std::vector<int16_t> numbers;
-  std::vector<int16_t> lastPlaced;  // per open level: the entry placed last (clipping modes)
+  const bool output = mode == ScanCollectMode::OutputExpansion;
+  Collector c;
+  c.scanWorkspace = *scan ? (*scan)->workspace : nullptr;
+  EngineContext* lineTypes = c.scanWorkspace ? c.scanWorkspace : currentWorkspace();
   int specialLevel = -1;  // nesting level of the special section entered first
-  bool placed = false;
   while (*scan) {
     Item* item = nullptr;
     nextScanItem(scan, &item);
     if (!item) break;
     if (SectionItem* section = asSection(item)) {
-      numbers.push_back(item->number);
-      lastPlaced.push_back(0);
-      const bool staysExternal = (everything || mode == ScanCollectMode::BaseLineTypesExternal) && section->external;
+      if (output) flushOutputChain(scan, c);
+      c.numbers.push_back(item->number);
+      c.lastPlaced.push_back(0);
+      // A placement of a part of the same workspace is never entered.
+      const bool partPlacement = section->external && section->partNumber > 0;
+      const bool partWorkspace =
+          partPlacement && options.makePartWorkspaces && referToPartWorkspace(c.scanWorkspace, section);
+      const bool staysExternal = (keepsExternals(mode) || partPlacement) && section->external;
       if (staysExternal) {
         if (*scan) walkSkipCurrent((*scan)->walk);
       } else {
@@ -320,71 +468,93 @@ bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out)
         } else if (clearsLowClasses(mode) && lowClass) {
           section->typeCode = 0;
         }
-        if (isSpecialClass(section->typeCode)) specialLevel = int(numbers.size());
+        if (isSpecialClass(section->typeCode)) specialLevel = int(c.numbers.size());
       }
       if (!staysExternal) section->box = emptyBox();
-      ItemTreeNode* node = makeItemNode(staysExternal ? scanWorkspace : currentWorkspace(), item);
-      if (w) {
-        insertItemNode(node, w);
-        if (everything) placed = true;
+      ItemTreeNode* node = makeItemNode(staysExternal && !partWorkspace ? c.scanWorkspace : currentWorkspace(), item);
+      if (c.w) {
+        insertItemNode(node, c.w);
+        if (everything) c.placed = true;
       } else {
-        root = node;
+        c.root = node;
       }
-      w = node;
+      c.w = node;
       continue;
     }
     if (item->kind == ItemKind::End) {
       freeItem(&item);
-      if (numbers.empty() || !w) continue;
-      const int16_t number = numbers.back();
-      if (specialLevel == int(numbers.size())) specialLevel = -1;
-      numbers.pop_back();
-      lastPlaced.pop_back();
-      if (!lastPlaced.empty()) lastPlaced.back() = number;
-      ItemTreeNode* closed = w;
-      w = closed->record ? closed->record->parentSection : nullptr;
-      if (!everything && w && boxIsVoid(closed->box)) deleteItemByNumber(w, number);
+      if (c.numbers.empty() || !c.w) continue;
+      if (output) flushOutputChain(scan, c);
+      const int16_t number = c.numbers.back();
+      if (specialLevel == int(c.numbers.size())) specialLevel = -1;
+      c.numbers.pop_back();
+      c.lastPlaced.pop_back();
+      if (!c.lastPlaced.empty()) c.lastPlaced.back() = number;
+      ItemTreeNode* closed = c.w;
+      c.w = closed->record ? closed->record->parentSection : nullptr;
+      if (!everything && c.w && boxIsVoid(closed->box)) deleteItemByNumber(c.w, number);
       continue;
     }
     const bool tinyText = specialLevel >= 0 && dropsTinyTexts(mode) && asText(item) &&
                           asText(item)->placement.size < 0.005f;
-    if (!w || !keepsItem(mode, item->kind, specialLevel >= 0) || tinyText) {
+    if (!c.w || !keepsItem(mode, item->kind, specialLevel >= 0) || tinyText) {
       freeItem(&item);
       continue;
     }
+    item->next = nullptr;
     if (clips(mode)) {
-      const ItemWalk* walk = *scan ? (*scan)->walk : nullptr;
+      const ItemWalk* walk = runningWalk(scan);
       const BoundingBox box = walk && walk->windowMode == kWindowBox ? walk->windowBox : emptyBox();
       if (boxIsVoid(box)) {  // nothing to clip to: the item as it is
-        lastPlaced.back() = item->number;
-        insertItemNode(makeItemNode(currentWorkspace(), item), w);
-        placed = true;
+        c.lastPlaced.back() = item->number;
+        c.leaf(currentWorkspace(), item);
         continue;
       }
       Item* pieces = clippedPieces(*item, box);
       freeItem(&item);
-      while (Item* piece = pieces) {
-        pieces = piece->next;
-        piece->next = nullptr;
-        piece->number = ++lastPlaced.back();
-        insertItemNode(makeItemNode(currentWorkspace(), piece), w);
-        placed = true;
+      c.numberedPieces(pieces);
+      continue;
+    }
+    if (output) {
+      ItemWalk* walk = runningWalk(scan);
+      if (walk) {
+        bool changed = false;
+        expandPatternedLineType(c.scanWorkspace, walk, kOutputExpand, false, &item, &changed, 0, nullptr);
+        c.expansionsByNumber(item);
+      } else {
+        c.leaf(currentWorkspace(), item);
       }
       continue;
     }
-    if ((mode == ScanCollectMode::BaseLineTypes || mode == ScanCollectMode::BaseLineTypesExternal) &&
-        (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier)) {
-      item->next = nullptr;
-      resolveLineTypeCodes(scanWorkspace ? scanWorkspace : currentWorkspace(), item);
+    if (options.expandLineTypes && isPatternedLineType(*item)) {
+      const int16_t number = item->number;
+      c.expansion(number, drawnOut(*scan, lineTypes, item));
+      continue;
     }
-    insertItemNode(makeItemNode(everything ? scanWorkspace : currentWorkspace(), item), w);
-    placed = true;
+    if (drawsOutLines(mode) && item->kind == ItemKind::Line && specialLevel < 0) {
+      Item* pieces = drawnOut(*scan, lineTypes, item);
+      for (Item* piece = pieces; piece; piece = piece->next) {
+        Item* rest = piece->next;
+        piece->next = nullptr;
+        resolveLineTypeCodes(lineTypes, piece);
+        piece->next = rest;
+      }
+      if (pieces && !pieces->next) {
+        c.lastPlaced.back() = pieces->number;
+        c.leaf(currentWorkspace(), pieces);
+      } else {
+        c.numberedPieces(pieces);
+      }
+      continue;
+    }
+    if (resolvesBaseCodes(mode) && isLineKind(item->kind)) resolveLineTypeCodes(lineTypes, item);
+    c.leaf(everything ? c.scanWorkspace : currentWorkspace(), item);
   }
-  if (!placed) {
-    freeItemTree(&root);
+  if (!c.placed) {
+    freeItemTree(&c.root);
     return false;
   }
-  *out = root;
+  *out = c.root;
   return true;
 }
 

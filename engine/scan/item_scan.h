@@ -104,28 +104,57 @@ enum class ScanCollectMode : int32_t {
   KeepLowClasses = 5,
   // As KeepLowClasses, lines and Beziers with their line types' base codes.
   BaseLineTypes = 6,
+  // As BaseLineTypes, and lines outside special sections drawn out into the
+  // pieces of their line type (base codes), numbered like clipped pieces.
+  ExpandedLineTypes = 7,
   // As AllButConstruction, but outside special sections a section of class
   // 1..99 other than 9 is not entered and keeps its class.
   SkipLowClasses = 8,
+  // As KeepLowClasses with the output expansion of patterned line types:
+  // every item goes through the pattern driver for output mode 101 on the
+  // scan's walk (pending chains flushed where a section opens or closes);
+  // external sections stay external.
+  OutputExpansion = 9,
   // As BaseLineTypes; external sections stay external.
   BaseLineTypesExternal = 10,
+  // As ExpandedLineTypes under a line-type context. No context is carried
+  // by a scan yet, so the lines are drawn out as in ExpandedLineTypes.
+  ExpandedInContext = 11,
   // Every item clipped to the walk's window box (what clipping gives of
   // lines, arcs and Beziers); file windows kept whole when they lie wholly
   // inside the box and are not of file type 9.
   Clipped = 12,
 };
 
+// What collectScanItems does besides its mode.
+struct ScanCollectOptions {
+  // Items of patterned line types (41..79) are replaced by their pieces at
+  // the walk's scale.
+  bool expandLineTypes = false;
+  // A section placing part n of the same workspace (never entered) refers
+  // instead to the part's own workspace "-PartNumber-<n>": found in the
+  // current workspace's chain (one more use), else made from the part
+  // (makePartWorkspace) and chained.
+  bool makePartWorkspaces = false;
+};
+
 // Consumes the scan into a new tree of copies with the section nesting kept
 // (the caller frees it with freeItemTree). Section classes 1..99 are cleared
 // outside special sections (classes 991, 903, 1001..1999) in LinesOnly,
 // AllButConstruction and SpecialContent; texts lower than 0.005 inside
-// special sections are dropped in all but LinesOnly, Everything,
-// SkipLowClasses and BaseLineTypesExternal; sections left empty are dropped
-// except in Everything. The pieces of a clipped item are numbered one
-// hundredth apart, from the entry placed before them at their level (the
-// last piece or the last closed sub-section; 0 at the start of a section).
-// Without a window box an item is kept whole with its number. Returns
-// whether anything was placed; when nothing was, *out stays null.
+// special sections are dropped in AllButConstruction, SpecialContent,
+// KeepLowClasses, BaseLineTypes and ExpandedLineTypes; sections left empty
+// are dropped except in Everything. The pieces of a clipped item (and the
+// drawn-out pieces of ExpandedLineTypes) are numbered one hundredth apart,
+// from the entry placed before them at their level (the last piece or the
+// last closed sub-section; 0 at the start of a section). Without a window
+// box an item is kept whole with its number. The pieces of an expansion
+// (OutputExpansion, expandLineTypes) replace their item when there is one:
+// it takes the item's number; several go into a new section "EXP<number>"
+// in its place, numbered 1.01, 1.02 and on. Returns whether anything was
+// placed; when nothing was, *out stays null.
+bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out,
+                      const ScanCollectOptions& options);
 bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out);
 
 }  // namespace engine

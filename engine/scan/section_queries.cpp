@@ -4,6 +4,8 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/layers/part_boxes.h"
+#include "engine/layers/parts_table.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
@@ -108,6 +110,87 @@ Item* collectLinesAndBeziers(const SectionCursor& cursor) {
     else freeItem(&item);
   });
   return list;
+}
+
+namespace {
+
+bool isMainLayerName(const std::array<char, kSectionNameLength>& name) {
+  if (name[0] != 'L' || name[1] != '1') return false;
+  for (size_t i = 2; i < name.size(); ++i)
+    if (name[i] != ' ' && name[i] != '\0') return false;
+  return true;
+}
+
+// The box of the lines and arcs below the section.
+BoundingBox mainLayerBox(EngineContext* workspace, ItemTreeNode* layer) {
+  BoundingBox box = emptyBox();
+  SectionCursor cursor;
+  setSectionCursor(workspace, layer, &cursor);
+  walkCopies(cursor, [&](Item* item) {
+    if (const LineItem* line = asLine(item)) {
+      BoundingBox own;
+      segmentBox(line->geometry, &own);
+      unionBox(own, &box);
+    }
+    freeItem(&item);
+  });
+  return box;
+}
+
+}  // namespace
+
+bool cursorSectionBox(const SectionCursor& cursor, const ItemFilter* filter, bool usePart, BoundingBox* out) {
+  *out = BoundingBox{-1.0f, 1.0f, -1.0f, 1.0f};
+  EngineContext* workspace = cursor.workspace;
+  if (usePart && workspace && workspace->partCount > 0) {
+    const int part = getCurrentPart(workspace);
+    if (part > 0) {
+      const BoundingBox box = partBox(workspace, part);
+      if (!boxIsVoid(box)) {
+        *out = box;
+        return true;
+      }
+    }
+  }
+  if (!cursor.section) return false;
+  ItemFilter level;
+  initItemFilter(&level);
+  if (filter) copyItemFilter(filter, &level);
+  level.level = 1;  // external content is not entered either
+  const bool layout = workspace && (workspace->mode == 3 || workspace->mode == 6);
+  BoundingBox box = emptyBox();
+  ItemWalk* walk = nullptr;
+  const Transform2D t = cursor.hasTransform ? cursor.transform : identityTransform();
+  startItemWalk(cursor, nullptr, kTol, &level, true, t, true, &walk);
+  if (walk) walk->skipClass99 = true;
+  bool startSection = true;
+  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    BoundingBox own = emptyBox();
+    if (SectionItem* section = asSection(item)) {
+      if (startSection) {
+        startSection = false;
+      } else {
+        // A sub-section stands in by its box; it is not entered.
+        if (walk) walkSkipCurrent(walk);
+        own = section->box;
+        if (layout && isMainLayerName(section->name)) {
+          if (ItemTreeNode* layer = findSectionNode(cursor.section, item->number))
+            own = mainLayerBox(workspace, layer);
+        }
+      }
+    } else if (item->kind != ItemKind::End) {
+      itemBox(item, &own);
+    }
+    if (!boxIsVoid(own)) unionBox(own, &box);
+    freeItem(&item);
+  }
+  if (walk) endItemWalk(&walk);
+  engineStatus().statusCode.clear();
+  resetItemFilter(&level);
+  if (boxIsVoid(box)) return false;
+  *out = box;
+  return true;
 }
 
 bool rightmostPoint(const SectionCursor& cursor, Point2D* point, SegmentGeom* segment) {

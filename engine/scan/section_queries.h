@@ -3,6 +3,7 @@
 // point, and whether an item list selects an item where it lies.
 #include <cstdint>
 
+#include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/point2d.h"
@@ -27,6 +28,15 @@ Item* collectLinesAndBeziers(const SectionCursor& cursor);
 // right still; a Bezier reaching beyond the best is taken as its arcs. The
 // point and the winning segment; false when there is none.
 bool rightmostPoint(const SectionCursor& cursor, Point2D* point, SegmentGeom* segment);
+
+// The box of what the filter (null: all items) selects directly in the
+// cursor's section, sub-sections standing in by their boxes and sections of
+// class 99 left out. In a layout or sheet workspace (modes 3 and 6) the
+// section "L1" stands in by the box of its lines and arcs (the main layer).
+// With usePart and a current part of a workspace with parts, the part's
+// box when it is not empty. True with the box, else false with the box
+// (-1, 1, -1, 1).
+bool cursorSectionBox(const SectionCursor& cursor, const ItemFilter* filter, bool usePart, BoundingBox* out);
 
 // Whether an entry of the list selects the item of that number in the
 // cursor's section: the entry's section is the cursor's section or one it

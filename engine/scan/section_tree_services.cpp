@@ -12,6 +12,9 @@
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/layers/layer_table.h"
+#include "engine/layers/part_boxes.h"
+#include "engine/sections/numbering.h"
+#include "platform/status_codes.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -70,9 +73,40 @@ void insertNumber(ItemListEntry* entry, int16_t number) {
 
 }  // namespace
 
+namespace {
+
+bool placesPart(const EngineContext* workspace, const ItemTreeNode* node) {
+  if (!node || node->kind != kExternalNode || !node->record || !node->record->ref) return false;
+  const SectionRef& ref = *node->record->ref;
+  return ref.partNumber > 0 && ref.workspace == workspace;
+}
+
+// The first part placement in the section or below it (external content
+// is not entered).
+const ItemTreeNode* firstPartPlacement(const EngineContext* workspace, ItemTreeNode* section) {
+  const ItemTreeNode* found = nullptr;
+  forEachSectionEntry(section, [&](ItemTreeNode* sub) {
+    if (placesPart(workspace, sub)) found = sub;
+    else if (sub->kind != kExternalNode) found = firstPartPlacement(workspace, sub);
+    return found == nullptr;
+  });
+  return found;
+}
+
+}  // namespace
+
+void refreshPlacedPart(EngineContext* workspace, const ItemTreeNode* external) {
+  if (!placesPart(workspace, external)) return;
+  refreshPartBoxes(workspace, currentWorkspace() == workspace ? currentView() : nullptr, 1);
+}
+
 void transformSectionReversing(EngineContext* workspace, const Transform2D& t, ItemTreeNode* section) {
   if (!section) return;
   transformSubtree(section, t);
+  if (workspace) {
+    const ItemTreeNode* placement = placesPart(workspace, section) ? section : firstPartPlacement(workspace, section);
+    if (placement) refreshPlacedPart(workspace, placement);
+  }
   forEachItemBelow(section, [&](Item* item) {
     if ((item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) && isBevelCutItem(workspace, item))
       reverseItem(*item);
@@ -128,31 +162,48 @@ int addItemToListUnlessLocked(ItemList* list, const SectionCursor& cursor, int16
 }
 
 void classifyItemsByRegion(EngineContext* workspace, const EngineView* view, const Item* region, bool linesOnly,
-                           bool currentPart, bool temporaryDimensions, const RegionItemLists& lists) {
+                           bool currentPart, bool adjustFilter, bool temporaryDimensions,
+                           const RegionItemLists& lists) {
   for (ItemList* list : {lists.inside, lists.leaving, lists.entering})
     if (list) releaseItemList(&list->first);
   if (!workspace || !view || !region) return;
   SectionCursor start = view->targetCursor.section ? view->targetCursor : view->sectionCursor;
   const ItemFilter* filter = &view->filter;
+  // The overlay locks narrow the view's filter when asked, and always in a
+  // workspace without parts.
+  ItemFilter locked;
+  initItemFilter(&locked);
+  if (!temporaryDimensions && (adjustFilter || workspace->partCount == 0)) {
+    copyItemFilter(&view->filter, &locked);
+    applyPartLocksToFilter(&locked);
+    filter = &locked;
+  }
   ItemFilterPtr allPass;
   if (temporaryDimensions) {
     SectionCursor found;
     if (!resolveFromWorkspace(workspace, ":TEMPDIMS", 9, &found)) {
       engineStatus().statusCode.clear();
+      resetItemFilter(&locked);
       return;
     }
     start = found;
     allPass = newItemFilter();
     filter = allPass.get();
   }
-  if (!start.section) return;
+  if (!start.section) {
+    resetItemFilter(&locked);
+    return;
+  }
   if (!start.workspace) start.workspace = workspace;
   Item* outline = copyItemList(region);
   BoundingBox box;
   itemListBox(outline, &box);
   ItemTreeNode* tree = nullptr;
   buildItemTree(&outline, 0, &tree);
-  if (!tree) return;
+  if (!tree) {
+    resetItemFilter(&locked);
+    return;
+  }
   auto* window = newItemOf<MaskItem>();
   window->position = {(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
   window->direction = {1, 0};
@@ -172,9 +223,13 @@ void classifyItemsByRegion(EngineContext* workspace, const EngineView* view, con
                          (linesOnly && kind != ItemKind::Line && kind != ItemKind::Bezier);
     if (!skipped) {
       ItemList* target = lists.inside;
-      if (isPathItem(item)) {
-        const bool startIn = classifyPointInSectionTol(pathStart(*item), tree, kRegionTolerance) <= 1;
-        const bool endIn = classifyPointInSectionTol(pathEnd(*item), tree, kRegionTolerance) <= 1;
+      const DimensionItem* dimension = isDimensionKind(kind) ? static_cast<const DimensionItem*>(item) : nullptr;
+      if (isPathItem(item) || dimension) {
+        // A dimension by the line between its first two defining points.
+        const Point2D from = dimension ? dimension->points[0] : pathStart(*item);
+        const Point2D to = dimension ? dimension->points[1] : pathEnd(*item);
+        const bool startIn = classifyPointInSectionTol(from, tree, kRegionTolerance) <= 1;
+        const bool endIn = classifyPointInSectionTol(to, tree, kRegionTolerance) <= 1;
         target = startIn && endIn ? lists.inside : startIn ? lists.leaving : endIn ? lists.entering : nullptr;
       }
       if (target && walk) toggleItemListElement(walk->cursor, item->number, target);
@@ -185,6 +240,43 @@ void classifyItemsByRegion(EngineContext* workspace, const EngineView* view, con
   Item* windowItem = window;
   freeItem(&windowItem);
   freeItemTree(&tree);
+  resetItemFilter(&locked);
+}
+
+bool addItemToView(Item* item) {
+  if (!item) return false;
+  EngineView* view = currentView();
+  EngineContext* workspace = view ? view->targetCursor.workspace : nullptr;
+  if (!workspace) workspace = currentWorkspace();
+  if (!view || !view->targetCursor.section || !view->flags[1] || view->viewItemNumber <= 0) {
+    freeItem(&item);
+    engineStatus().statusCode.set(status::UILCUR);
+    return false;
+  }
+  item->next = nullptr;
+  item->number = view->viewItemNumber;
+  BoundingBox box;
+  itemBox(item, &box);
+  insertItemAtCursor(item, view->targetCursor);
+  if (!boxIsVoid(box)) addRedrawBox(workspace, view, box);
+  reserveViewItemNumber();
+  return true;
+}
+
+bool queueItemForView(const Item& item, const SectionCursor& cursor) {
+  EngineView* view = currentView();
+  if (!view) return false;
+  QueuedViewItem& queued = view->drawQueue.emplace_back();
+  Item* copy = copyItem(&item);
+  copy->next = nullptr;
+  queued.item.reset(copy);
+  queued.number = item.kind == ItemKind::End ? int16_t(0) : item.number;
+  queued.section = cursor.section;
+  queued.external = cursor.depth > 0 ? cursor.stack[0] : nullptr;
+  std::string path;
+  cursorPathText(cursor, &path);
+  packStdString(path, &queued.path);
+  return true;
 }
 
 }  // namespace engine

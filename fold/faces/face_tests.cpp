@@ -6,6 +6,7 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/boxes.h"

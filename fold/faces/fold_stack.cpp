@@ -179,6 +179,24 @@ void pushFaceFolds(SceneDesign* design, int mode, Face* face, Fold** list, Fold*
   moveShortFoldsBack(design, stack);
 }
 
+bool buildFoldTree(SceneDesign* design, int mode, Fold** stack) {
+  *stack = nullptr;
+  for (Face* face = design->faces; face; face = face->nextFace) face->placed = 0;
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    fold->broken = fold->locked;
+    const bool sides = (fold->nearFace == fold->face1 && fold->farFace == fold->face2) ||
+                       (fold->nearFace == fold->face2 && fold->farFace == fold->face1);
+    if (!sides) {
+      fold->nearFace = fold->face1;
+      fold->farFace = fold->face2;
+    }
+  }
+  if (!design->baseFace) return false;
+  design->baseFace->placed = 1;
+  pushFaceFolds(design, mode, design->baseFace, &design->folds, stack);
+  return *stack != nullptr;
+}
+
 void procfoldstack(engine::EngineContext* workspace, SceneDesign* design, int mode, int check, Fold** stack) {
   const int given = check;
   if (check == 0 && mode == 1 && !design->ignoreConnections) check = 1;

@@ -71,6 +71,14 @@ void reverseFold(Fold* fold);
 // groups: highest closure priority first); then folds shorter than twice
 // the board thickness plus 3 go behind all others of the stack.
 void pushFaceFolds(SceneDesign* design, int mode, Face* face, Fold** list, Fold** stack);
+// Starts a new walk from the design's base face: every fold's state is
+// reset to its preset state (`locked`), a fold without placement sides takes
+// its two faces (near the first, far the second; so does one whose sides
+// are no longer its two faces), the faces' walk marks are
+// cleared and the base face is marked; the tree folds of the fold list that
+// touch the base face go onto the stack (pushFaceFolds). False, with an
+// empty stack, when the design has no base face or no fold touches it.
+bool buildFoldTree(SceneDesign* design, int mode, Fold** stack);
 // Walks the stack until it is empty, classifying each fold when the check is
 // on (1 classify, 2 classify with closure priorities), and following the tree
 // folds to their far faces; the folds taken end up at the end of the

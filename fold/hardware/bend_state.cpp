@@ -30,6 +30,35 @@ bool isHardwareModelKind(const engine::EngineContext* /*workspace*/, const Scene
   return model->kind >= kFirstHardwareModelKind && model->kind <= kLastHardwareModelKind;
 }
 
+bool hasHardwareModels(const Scene3D& scene) {
+  for (const SceneHardwareSelection& entry : scene.hardwareSelection)
+    if (isHardwareModelKind(nullptr, entry.design, nullptr)) return true;
+  return false;
+}
+
+bool hasHardwareModels(const engine::EngineContext* workspace) {
+  const Scene3D* scene = sceneOf(workspace);
+  return scene && hasHardwareModels(*scene);
+}
+
+bool isHandKind(int32_t kind) { return kind == kHandHoldKind || kind == kBendHandleKind; }
+
+int32_t meshSlotNumber(const SolidModel* model, const Mesh* mesh) {
+  if (!model || !mesh) return 0;
+  int32_t slot = 1;
+  for (const Mesh* m = model->meshes; m; m = m->nextMesh, ++slot)
+    if (m == mesh) return slot;
+  return 0;
+}
+
+void composeWithAxisCycle(const engine::Frame3D& a, const engine::Frame3D& b, engine::Frame3D* out) {
+  engine::Frame3D ab;
+  engine::composeTransforms3D(a, b, &ab);
+  engine::Frame3D cycle;
+  cycle.rotation = {{{0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}}};
+  engine::composeTransforms3D(ab, cycle, out);
+}
+
 BendPanelState getBendPanelState(const engine::EngineContext* workspace, const SceneHardwareSelection* entry) {
   if (entry) return stateOf(*entry);
   BendPanelState state;

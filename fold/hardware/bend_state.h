@@ -1,7 +1,8 @@
 #pragma once
 // What the bend panel of the 3D view shows for the selected hardware: the
-// kind tests of hardware models and the bend state (current angle, limits,
-// radius and arc length) of the scene's hardware selection.
+// kind tests of hardware models, small facts about hardware meshes and
+// frames, and the bend state (current angle, limits, radius and arc length)
+// of the scene's hardware selection.
 //
 // Box clips (kind 25) take their state from the design's three bend angles.
 // The state of bend handles (kinds 23 and 24) comes from the bend-handle
@@ -9,20 +10,41 @@
 // not known.
 #include <cstdint>
 
+#include "engine/base/frame3d.h"
+
 namespace engine {
 struct EngineContext;
 }  // namespace engine
 
 namespace fold {
 
+struct Mesh;
+struct Scene3D;
 struct SceneDesign;
 struct SceneHardwareSelection;
+struct SolidModel;
 
+inline constexpr int32_t kHandHoldKind = 22;
+inline constexpr int32_t kBendHandleKind = 23;
+inline constexpr int32_t kSingleBendHandleKind = 24;
 inline constexpr int32_t kBoxClipKind = 25;
 
-// Whether the design has a solid model of kind 23, 24 or 25; its model's
-// kind goes to *kind whenever it has a model (kind may be null).
+// Whether the design has a solid model of kind 23, 24 or 25 (bendable
+// hardware); its model's kind goes to *kind whenever it has a model (kind
+// may be null, and stays untouched without a model).
 bool isHardwareModelKind(const engine::EngineContext* workspace, const SceneDesign* design, int32_t* kind);
+// Whether an entry of the scene's hardware selection shows a design of a
+// bendable hardware kind; false without a scene or with an empty selection.
+bool hasHardwareModels(const engine::EngineContext* workspace);
+bool hasHardwareModels(const Scene3D& scene);
+// Hand holds and bend handles (kinds 22 and 23).
+bool isHandKind(int32_t kind);
+// The 1-based place of the mesh in the model's mesh list; 0 when it is not
+// there (or either is null).
+int32_t meshSlotNumber(const SolidModel* model, const Mesh* mesh);
+// a then b, then the axis cycle taking (x, y, z) to (z, x, y) (rotation
+// rows (0, 1, 0), (0, 0, 1), (1, 0, 0)).
+void composeWithAxisCycle(const engine::Frame3D& a, const engine::Frame3D& b, engine::Frame3D* out);
 
 struct BendPanelState {
   float angle = 0.0f;  // degrees

@@ -2,6 +2,7 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/loops.h"
+#include "fold/model/bend_data.h"
 #include "fold/model/record_lists.h"
 
 namespace fold {
@@ -47,6 +48,7 @@ void freeFold(Fold** slot) {
   engine::freeLoopList(&fold->loops);
   engine::freeLoopList(&fold->moreLoops);
   freeBendCurve(&fold->curveData);
+  freeBendData(&fold->bendData);
   freeBuffer(&fold->name);
   folds().release(fold);
 }

@@ -29,6 +29,7 @@ struct Loop;
 
 namespace fold {
 
+struct BendData;
 struct Face;
 struct Mesh;
 struct SceneDesign;
@@ -54,6 +55,7 @@ struct Fold {
   engine::Item* bendItems = nullptr;     // owned: bend lines (bend types 1 and 3)
   engine::Item* joinedLine = nullptr;    // owned: the joined line of a group's main fold
   BendCurve* curveData = nullptr;        // owned
+  BendData* bendData = nullptr;          // owned: the bend ends of a bending fold (fold/model/bend_data)
   engine::Loop* loops = nullptr;         // owned
   engine::Loop* moreLoops = nullptr;     // owned
   Face* nearFace = nullptr;              // the faces used when the fold is placed
@@ -103,12 +105,19 @@ struct Fold {
   // signed with the fold's direction, and "S"); 0 none.
   float valueF = 0.0f;
   float valueS = 0.0f;
+  // The fold's k and w values as a 3D file's adjustment records give them.
+  float kValue = 0.0f;
+  float wValue = 0.0f;
   float secondLineValue = 0.0f;  // the recomposed line type's second value under the fold (0 none)
   int16_t straightOverride = 0;  // set: the fold counts as straight whatever its items
   // Its place in a group of folds joined along one line: 0 none, 1 and 3 the
   // group's main fold, 2 and 4 a member (4: a sub-fold placed through its
   // main fold).
   int16_t groupRole = 0;
+  // A fold a mate adds to its design (SceneDesign::mateFolds): the partner's
+  // fold it was made from, and its kind (1, or 2 for mates of kind 5).
+  Fold* sourceFold = nullptr;
+  int16_t mateFoldKind = 0;
   Fold* nextInOrder = nullptr;  // next in the design's folding order
   Fold* nextFold = nullptr;     // next in the design's fold list; the free-list link
 };
@@ -129,7 +138,7 @@ struct FoldSelectionEntry {
 // A zeroed fold from the fold free list.
 Fold* newFold();
 // Frees the fold's line, split, bend and joined items, releases its two loop lists,
-// frees its curve record and name, and pushes it onto the fold free list.
+// frees its curve and bend records and name, and pushes it onto the fold free list.
 // The slot keeps its value.
 void freeFold(Fold** slot);
 // Frees only the curve record and clears it.

@@ -1,6 +1,9 @@
 #include "fold/model/fold_group.h"
 
+#include <algorithm>
+
 #include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
 
 namespace fold {
 
@@ -34,6 +37,32 @@ void freeFoldGroupList(FoldGroup** slot) {
     freeFoldGroup(&group);
     group = next;
   }
+}
+
+void freeFoldGroupPool() { groups().empty(); }
+
+bool groupHoldsFold(const FoldGroup* group, const Fold* fold) {
+  const int32_t n = std::clamp<int32_t>(group->foldCount, 0, kFoldGroupSlots);
+  return std::find(group->folds.begin(), group->folds.begin() + n, fold) != group->folds.begin() + n;
+}
+
+FoldGroup* findFoldGroup(const SceneDesign* design, Face* const* faces, int32_t count) {
+  FoldGroup* found = nullptr;
+  for (FoldGroup* g = design ? design->foldGroups : nullptr; g; g = g->next) {
+    if (g->faceCount != count || count > kFoldGroupSlots) continue;
+    const bool all = std::all_of(faces, faces + count, [g, count](const Face* f) {
+      return std::find(g->faces.begin(), g->faces.begin() + count, f) != g->faces.begin() + count;
+    });
+    if (all) found = g;
+  }
+  return found;
+}
+
+FoldGroup* findFoldGroupOfFold(const SceneDesign* design, const Fold* fold) {
+  FoldGroup* found = nullptr;
+  for (FoldGroup* g = design ? design->foldGroups : nullptr; g; g = g->next)
+    if ((g->kind == 4 || g->kind == 5) && groupHoldsFold(g, fold)) found = g;
+  return found;
 }
 
 }  // namespace fold

@@ -32,6 +32,7 @@ void freeMate(Mate** slot) {
   engine::freeItemList(&mate->items);
   engine::freeItemList(&mate->targetItems);
   engine::freeItemList(&mate->labelItems);
+  engine::freeItemList(&mate->closedChain);
   for (char** text : {&mate->hardwareFile, &mate->hardwarePart, &mate->hardwareProxy, &mate->hardwareName,
                       &mate->hardwareText, &mate->description})
     freeBuffer(text);
@@ -83,6 +84,7 @@ Mate* copyMate(const Mate& source) {
   copy->items = engine::copyItemList(source.items);
   copy->targetItems = engine::copyItemList(source.targetItems);
   copy->labelItems = engine::copyItemList(source.labelItems);
+  copy->closedChain = engine::copyItemList(source.closedChain);
   copy->description = copyText(source.description);
   copy->hardwareFile = copyText(source.hardwareFile);
   copy->hardwarePart = copyText(source.hardwarePart);

@@ -17,6 +17,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "engine/base/transform2d.h"
 #include "fold/model/record_lists.h"
 
 namespace engine {
@@ -27,12 +28,16 @@ namespace fold {
 
 struct Face;
 struct Fold;
+struct FoldGroup;
 struct SceneDesign;
 
 // The longest mate name; the record keeps it inline with its terminator.
 inline constexpr int kMateNameLength = 131;
 inline constexpr int kMateDrivenRecords = 13;
 inline constexpr int kMateSlotRefs = 6;
+// Partners of a mate of several parts, and fold groups a mate closes.
+inline constexpr int kMatePartnerSlots = 12;
+inline constexpr int kMateGroupLinks = 4;
 
 struct Mate {
   Mate() = default;
@@ -95,13 +100,36 @@ struct Mate {
   std::array<void*, kMateSlotRefs> slotRefs{};
   int32_t slotCount = 0;
   int32_t pickFlag = 0;
+  // Mates of closures and mated folds. The stage word: 2 a flap mate and 4 a
+  // base mate of a closure, below 2 a loose mate. The closure state of a mate
+  // of several parts (0 none). The driving side of a pair moves the faces of
+  // the driven side; `foldEntry` is the fold of the folding order it sits
+  // on, `mateFold` the fold made for it from its partner's fold (in the
+  // design's mateFolds), `partnerFrame` the 2D transform from the partner's
+  // design, `secondDirection` the unit direction at anchor2, `closedChain`
+  // (owned) the closed copy of `items`, its outline.
+  int16_t stageWord = 0;
+  int16_t closureState = 0;
+  int16_t partCount = 0;
+  int16_t partNumber = 0;
+  int16_t groupNumber = 0;
+  uint8_t drivingSide = 0;
+  uint8_t drivenSide = 0;
+  Fold* foldEntry = nullptr;
+  Fold* mateFold = nullptr;
+  engine::Item* closedChain = nullptr;
+  engine::Transform2D partnerFrame{};
+  engine::Point2D secondDirection;
+  SceneDesign* otherDesign = nullptr;                       // the design it is mated to
+  std::array<Mate*, kMatePartnerSlots> partnerSlots{};      // 1-based in use: slot i is partnerSlots[i - 1]
+  std::array<FoldGroup*, kMateGroupLinks> foldGroupLinks{};  // groups it closes, first free slot null
   Mate* nextInFace = nullptr;
   Mate* nextInDesign = nullptr;  // the free-list link
 };
 
 // A zeroed mate from the mate free list.
 Mate* newMate();
-// Frees the mate's three item lists, its five hardware texts, its
+// Frees the mate's four item lists, its five hardware texts, its
 // description and element values, pushes it onto the free list and clears
 // the slot. The partner is not touched.
 void freeMate(Mate** slot);

@@ -113,6 +113,8 @@ class FreeList final : public FreeListBase {
     release(record);
     return true;
   }
+  // Gives every record on the list back to the general allocator.
+  void empty() { purge(); }
   // Whether the record is on this list (a walk; for checks and tests).
   bool holds(const T* record) const {
     for (const T* r = head_; r; r = r->*Link)

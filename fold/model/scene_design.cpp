@@ -9,6 +9,7 @@
 #include "engine/images/image_release.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
+#include "fold/model/closure_analysis.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
@@ -119,6 +120,7 @@ void freeOneDesign(SceneDesign* design, int mode, const SectionRecords& sections
   freeFoldGroupList(&design->foldGroups);
   freeWeldGroups(design);
   freeClosureData(design);
+  freeClosureAnalysis(&design->closureAnalysis);
   freeBuffer(&design->fiveFoldClosure);
   freeBuffer(&design->bagClosure);
   freeFoldList(&design->hingeFolds);

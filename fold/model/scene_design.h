@@ -58,6 +58,7 @@ struct EdgeTableEntry;
 struct FiveFoldClosureData;
 struct BagClosureData;
 struct MarrickClosure;
+struct ClosureAnalysis;
 
 // An image text of a side with the value kept with it.
 struct PrintImageEntry {
@@ -188,6 +189,9 @@ struct SceneDesign {
   uint8_t stackDone = 0;
   uint8_t facesPlaced = 0;  // the folded model is built: its faces placed across their folds
   uint8_t skipClosures = 0;
+  uint8_t hasPresetFolds = 0;  // a fold with a preset angle but one face was set aside by the base face
+  uint8_t stateApplied = 0;    // the fold model was rebuilt from its base face after a load or change
+  int16_t solveMode = 0;       // 3 while the base face is set and the fold tree rebuilt
   int16_t curvedFolds = 0;  // non-zero when the design has curved folds
   uint8_t boardSide = 0;    // set: the design is shown from the other side of its board
   int16_t outlineMode = 0;
@@ -214,6 +218,7 @@ struct SceneDesign {
   int16_t fluteDirection = 0;
   float edgePictureHeight = 0.0f;
   std::array<float, 3> hardwareAngles{};  // degrees about x, y, z
+  std::array<float, 3> hardwareOffset{};  // a hardware design's lift off the face it sits on
   std::array<float, 3> bendAngles{};      // degrees of a bendable hardware design's three bends
   float holeSize = 0.0f;
   uint32_t holeKind = 0;
@@ -246,6 +251,7 @@ struct SceneDesign {
   // ref: the design whose faces hold the display nodes this design shares;
   // null until first drawn, the design itself for a source.
   SceneDesign* sourceDesign = nullptr;
+  int32_t sourcePosition = 0;  // the source's 1-based position in the scene; 0 not known
   SolidModel* solidModel = nullptr;           // ref
   SolidModel* overrideModel = nullptr;        // ref: shown instead of solidModel
   TextureSet* textures = nullptr;             // the renderer's, released with the display data
@@ -275,6 +281,7 @@ struct SceneDesign {
   Face* referenceFace = nullptr;                   // ref
   Face* curveFace = nullptr;                       // ref
   ClosureData* closureData = nullptr;              // owned
+  ClosureAnalysis* closureAnalysis = nullptr;      // owned (fold/model/closure_analysis.h)
   FiveFoldClosureData* fiveFoldClosure = nullptr;  // owned general-allocator block
   BagClosureData* bagClosure = nullptr;            // owned general-allocator block
   engine::Frame3D frame;                           // placement in the scene; identity
@@ -282,6 +289,8 @@ struct SceneDesign {
   SceneDesign* hostDesign = nullptr;               // ref: the design a hardware design is fitted to
   int16_t hostFaceNumber = 0;
   std::string attachName;
+  Face* repairedFace = nullptr;  // ref: the face whose collapsed outline was repaired
+  int16_t gridTag = 0;           // shared by the copies one grid layout made (251 and up)
   SceneDesign* nextDesign = nullptr;
 };
 

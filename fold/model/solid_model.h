@@ -181,6 +181,7 @@ struct SolidModel {
   char* fileName = nullptr;  // owned
   std::array<int64_t, 6> builderData{};
   SolidModel* sourceModel = nullptr;  // ref
+  int32_t useCount = 0;               // designs of the scene showing the model
   SolidModel* nextModel = nullptr;    // the next model of the scene
 };
 

@@ -182,7 +182,7 @@ int32_t showAnimationStep(engine::EngineContext* workspace, engine::EngineView* 
   if (result == kStepMoved && settings.camera.perspectiveOn && settings.perspectiveAmount > kPerspectiveLimit) {
     settings.perspectiveAmount = 1.0f;
     setCameraPerspective(workspace, &settings.camera, true, 1.0f);
-    settings.zoom.dragReference = -1;
+    settings.zoom.dragStartX = -1;
     gotoAnimationStep(workspace, target);  // the step moved already
   }
   return result;

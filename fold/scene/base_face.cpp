@@ -13,6 +13,7 @@
 #include "engine/geometry/curves.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/variables/variable_access.h"
+#include "fold/faces/design_base_face.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
@@ -25,6 +26,7 @@
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
 #include "fold/scene/undo_steps.h"
+#include "fold/solver/placement_passes.h"
 
 namespace fold {
 
@@ -138,13 +140,15 @@ void layFlat(engine::EngineContext* workspace, SceneDesign* design) {
     setFoldAngle(workspace, design, fold, kFlatFoldAngle, false);
 }
 
+// The design's fold tree is rebuilt from the face and every face placed
+// again outward from it.
 void setDesignBaseFace(engine::EngineContext* workspace, SceneDesign* design, Face* face, int32_t mode) {
   if (state().services.setDesignBaseFace) {
     state().services.setDesignBaseFace(workspace, design, face, mode);
     return;
   }
-  design->baseFace = face;
-  design->baseFaceNumber = static_cast<int16_t>(getFaceIndex(design, face));
+  setBaseFace(workspace, design, face, mode);
+  refreshDesignPlacement(workspace, design);
 }
 
 // Type 2 records the base faces from before the first pick as one step.
@@ -352,7 +356,7 @@ void refitCamera(engine::EngineContext* workspace, engine::EngineView* view) {
   if (camera.fieldOfView > kThirtyDegrees) camera.fieldOfView = kThirtyDegrees;
   camera.baseFieldOfView = camera.fieldOfView;
   engine::zoomViewToFit(workspace, view, camera.pictureWidth, camera.pictureHeight, kFitMargin);
-  settings.zoom.dragReference = -1;
+  settings.zoom.dragStartX = -1;
 }
 
 }  // namespace fold

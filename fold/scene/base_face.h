@@ -13,9 +13,10 @@
 // The pending designs, the preview record and the designs-ready flag are
 // process-wide and touched only under the engine lock.
 //
-// The steps of the face finder and the loaders that the full set-up also
-// runs (refolding a design from its base face, orienting folds, laying
-// designs out side by side, the saved fold angles, mates, animations and
+// Each design's fold tree is rebuilt from its base face
+// (fold/faces/design_base_face) and its faces placed again from it. The
+// loaders that the full set-up also runs (orienting folds, laying designs
+// out side by side, the saved fold angles, mates, animations and
 // configurations, the curved faces and hardware) are called through
 // BaseFaceServices when they are installed.
 #include <cstdint>
@@ -54,8 +55,8 @@ void freeBaseFacePreview();
 
 // The steps of other parts of the engine the set-up runs when installed.
 struct BaseFaceServices {
-  // Sets the design's base face and refolds the design from it (mode 2 lays
-  // every face again, 0 keeps them).
+  // Replaces the rebuild of the design's fold tree from its base face and
+  // the placement of its faces (the modes of fold/faces/design_base_face).
   void (*setDesignBaseFace)(engine::EngineContext* workspace, SceneDesign* design, Face* face, int32_t mode) = nullptr;
   // The passes after loading: saved fold angles, mates, closures, curved
   // faces, hardware, the layout of the new designs and the saved animations

@@ -40,11 +40,6 @@ void rotationAngles(const engine::Rotation3D& r, float* azimuth, float* elevatio
   *elevation = std::atan2(-r[2][1], r[2][2]);
 }
 
-// The cached states of the animations, which follow the camera.
-void resetAnimationCache(Scene3D* scene) {
-  if (scene && scene->animationWorkingState) freeSnapshot(&scene->animationWorkingState);
-}
-
 void lightViewAngles(Scene3D* scene, const engine::Rotation3D& view) {
   const engine::Rotation3D inverse = transposed(view);
   for (int i = 0; i < scene->lightCount && i < kMaxSceneLights; ++i) {
@@ -56,6 +51,10 @@ void lightViewAngles(Scene3D* scene, const engine::Rotation3D& view) {
 }
 
 }  // namespace
+
+void resetAnimationCache(Scene3D* scene) {
+  if (scene && scene->animationWorkingState) freeSnapshot(&scene->animationWorkingState);
+}
 
 double perspectiveFactor(float amount) {
   const double power = amount < 1e-5f ? 0.0 : std::pow(static_cast<double>(amount), 0.5875930190086365);
@@ -110,16 +109,26 @@ void setViewAngles(engine::EngineContext* workspace, engine::EngineView* view, f
   settings.savedAngles = {camera.azimuth, camera.elevation, camera.roll};
   resetAnimationCache(scene);
   settings.zoomFlag = 0;
-  settings.zoom.dragReference = -1;
-  if (scene->lightsFollowCamera) {
-    for (int i = 0; i < scene->lightCount && i < kMaxSceneLights; ++i) {
-      SceneLight& light = scene->lights[static_cast<size_t>(i)];
-      engine::Rotation3D world{};
-      engine::composeRotations3D(angleRotation(light.viewAzimuth, light.viewElevation), camera.viewFrame.rotation,
-                                 &world);
-      rotationAngles(world, &light.azimuth, &light.elevation);
-    }
+  settings.zoom.dragStartX = -1;
+  updateLightsFromView(workspace, view);
+  endSceneBitmapDrag(scene);
+}
+
+void updateLightsFromView(engine::EngineContext* workspace, engine::EngineView* view) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !view || !scene->lightsFollowCamera) return;
+  const engine::Camera& camera = view->view3d.camera;
+  for (int i = 0; i < scene->lightCount && i < kMaxSceneLights; ++i) {
+    SceneLight& light = scene->lights[static_cast<size_t>(i)];
+    engine::Rotation3D world{};
+    engine::composeRotations3D(angleRotation(light.viewAzimuth, light.viewElevation), camera.viewFrame.rotation,
+                               &world);
+    rotationAngles(world, &light.azimuth, &light.elevation);
   }
+}
+
+void endSceneBitmapDrag(Scene3D* scene) {
+  if (!scene) return;
   if (scene->render.bitmapDragActive) scene->render.forceFullRedraw = true;
   scene->render.bitmapDragActive = false;
 }

@@ -33,6 +33,9 @@ namespace fold {
 
 struct Scene3D;
 
+// Frees the animations' cached working state, which follows the camera.
+void resetAnimationCache(Scene3D* scene);
+
 // The perspective factor f(x) for an amount between 0 and 1.
 double perspectiveFactor(float amount);
 
@@ -54,6 +57,15 @@ float adjustFieldOfView(float oldDistance, engine::Camera* camera);
 // The view-relative angles of every light of the scene from its scene angles
 // and the view's current rotation.
 void updateLightViewAngles(engine::EngineContext* workspace, engine::EngineView* view);
+
+// Lights that follow the view (the scene's lightsFollowCamera) take their
+// scene angles from their view-relative angles and the view's current
+// rotation; other lights stay.
+void updateLightsFromView(engine::EngineContext* workspace, engine::EngineView* view);
+
+// Ends a bitmap drag of the scene; a full redraw is asked for when one was
+// active. Nothing for a null scene.
+void endSceneBitmapDrag(Scene3D* scene);
 
 // Turns the view's camera to the azimuth and elevation (degrees; the roll
 // stays): the lights' view-relative angles are taken from the rotation

@@ -9,6 +9,7 @@
 #include "engine/base/item.h"
 #include "engine/kernel/loop_storage.h"
 #include "engine/parser/text_utils.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/faces/scene_lookups.h"
 #include "fold/model/face.h"
@@ -226,6 +227,19 @@ int nextDimensionNumber(const Scene3D* scene) {
     for (const DimensionChange* c = step->dimensionChange; c; c = c->next)
       highest = highestNumber(c->changed, highestNumber(c->removed, highest));
   return highest + 1;
+}
+
+void setOwnSource(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  int32_t position = 1;
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign, ++position) {
+    if (d->solidModel) continue;
+    const SceneDesign* source = d->sourceDesign;
+    if (source && source->sourceDesign == source) continue;
+    d->sourceDesign = d;
+    d->sourcePosition = position;
+  }
 }
 
 }  // namespace fold

@@ -22,6 +22,10 @@ namespace fold {
 struct Scene3D;
 struct SceneDesign;
 
+// Every design of the scene without a solid model whose source is missing
+// or is itself a copy of another design becomes its own source, with its
+// 1-based scene position as the source position.
+void setOwnSource(engine::EngineContext* workspace);
 // Rebuilds every design's master from its master number (a number naming a
 // missing design, one without faces or of another kind clears it; one
 // naming a design with an empty section falls back to the highest master

@@ -275,6 +275,11 @@ struct Scene3D : engine::Scene3DCore {
   int16_t lightSwitch1 = 0;     // set with lightsFollowCamera by the front end
   int16_t lightSwitch2 = 0;
   int16_t lightsFollowCamera = 0;  // the lights keep their angles relative to the camera
+  // The view options of turning the view: a drag turns it by an angle in
+  // proportion to the distance dragged (else it spins while the button is
+  // held), and the roll is put back to 0 after every turn.
+  int16_t rotateDirect = 1;
+  int16_t lockRoll = 0;
   int16_t showMates = 0;           // "SMATES"
   uint32_t ambientColour = 0xC8C8C8;
   // "LANGLE", "LELEV", "L1COL"; "L%dANG", "L%dELE", "L%dCOL" for lights 2 and on
@@ -454,6 +459,7 @@ struct Scene3D : engine::Scene3DCore {
   int16_t matePreviewOn = 0;
   int16_t copyHighlight = 0;
   int16_t hardwareShown = 0;
+  int16_t raisedHardware = 0;  // hardware is shown lifted off its faces by its offset
   bool wholeModelSelected = false;
   HardwareItem* hardwareItems = nullptr;  // owned; what the renderer hung on them is the renderer's
   std::vector<SceneHardwareSelection> hardwareSelection;

@@ -39,13 +39,15 @@ bool isInvisible(const SceneDesign* design) {
 struct BoxBuilder {
   const engine::Frame3D* inverse = nullptr;  // of the frame the box is taken in
   engine::Box3D* box = nullptr;
+  const ScenePointVisitor* visit = nullptr;  // given: each point goes to it instead of the box
 
   void add(const engine::Point3D& p, const engine::Frame3D& face, const engine::Frame3D& design) const {
     engine::Point3D inDesign, inScene;
     engine::transformPoint3D(p, face, &inDesign);
     engine::transformPoint3D(inDesign, design, &inScene);
     if (inverse) engine::transformPoint3D(inScene, *inverse, &inScene);
-    engine::extendBox3D(inScene, box);
+    if (visit) (*visit)(inScene);
+    else engine::extendBox3D(inScene, box);
   }
 };
 
@@ -88,7 +90,7 @@ void addFace(SceneDesign* designs, SceneDesign& design, Face& face, const FaceNo
 }
 
 engine::Box3D extentsOf(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last,
-                        bool includeInvisible, const engine::Frame3D* frame) {
+                        bool includeInvisible, const engine::Frame3D* frame, const ScenePointVisitor* visit = nullptr) {
   engine::Box3D box;
   Scene3D* scene = sceneOf(workspace);
   if (!includeInvisible) {
@@ -102,7 +104,7 @@ engine::Box3D extentsOf(engine::EngineContext* workspace, SceneDesign* first, Sc
   }
   engine::Frame3D inverse;
   if (frame) engine::invertTransform3D(*frame, &inverse);
-  const BoxBuilder builder{frame ? &inverse : nullptr, &box};
+  const BoxBuilder builder{frame ? &inverse : nullptr, &box, visit};
   FaceNodeOptions options;
   options.showThickness = scene && scene->thickMode != 0;
   SceneDesign* designs = scene && scene->designs ? scene->designs : first;
@@ -185,6 +187,11 @@ void getSceneExtents(engine::EngineContext* workspace, SceneDesign* first, Scene
 void getDesignExtents(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last, bool includeInvisible,
                       const engine::Frame3D* frame, engine::Box3D* out) {
   getSceneExtents(workspace, first, last, includeInvisible, true, frame, out);
+}
+
+void visitScenePoints(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last, bool includeInvisible,
+                      const ScenePointVisitor& visit) {
+  if (first) (void)extentsOf(workspace, first, last, includeInvisible, nullptr, &visit);
 }
 
 int32_t ensureSceneBox(engine::EngineContext* workspace) {

@@ -11,6 +11,7 @@
 // frame places the design in the scene. The design's board lies between
 // -caliper/2 and +caliper/2 about the face plane.
 #include <cstdint>
+#include <functional>
 
 #include "engine/base/frame3d.h"
 
@@ -61,6 +62,12 @@ void getSceneExtents(engine::EngineContext* workspace, SceneDesign* first, Scene
 // getSceneExtents with section rebinding.
 void getDesignExtents(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last, bool includeInvisible,
                       const engine::Frame3D* frame, engine::Box3D* out);
+
+// Every point the box of getDesignExtents is made of, in scene coordinates,
+// handed to the visitor in turn (nothing for a null first design).
+using ScenePointVisitor = std::function<void(const engine::Point3D&)>;
+void visitScenePoints(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last, bool includeInvisible,
+                      const ScenePointVisitor& visit);
 
 // The scene's cached box: kept while it is not empty, else taken from every
 // visible design (rebinding sections) and stored with its copy. 1 when the

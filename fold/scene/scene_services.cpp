@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/context/current_context.h"
+#include "engine/context/scene_operations.h"
+#include "fold/scene/folded_state_restore.h"
+#include "fold/scene/folded_state_save.h"
 #include "fold/solver/fold_check.h"
 
 namespace fold {
@@ -35,6 +39,15 @@ void normaliseItemRef(std::string* text) {
     if (text->size() > kMaxItemRefLength) text->resize(kMaxItemRefLength);
   }
   if (text->size() >= 2 && (*text)[1] == ':') text->erase(1, 1);
+}
+
+void installFoldSceneOperations() {
+  engine::SceneOperations operations;
+  operations.restoreFoldedDesigns = [](engine::EngineContext* target, engine::EngineContext* source, bool merge) {
+    return restoreFoldedDesigns(target, source, merge, engine::currentView());
+  };
+  operations.saveFoldedState = &saveFoldedState;
+  engine::installSceneOperations(operations);
 }
 
 }  // namespace fold

@@ -13,6 +13,7 @@
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/mated_groups.h"
 #include "fold/scene/scene3d.h"
+#include "fold/solver/bend_geometry.h"
 #include "fold/solver/fold_check.h"
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/paired_fold_solver.h"
@@ -101,16 +102,6 @@ int32_t driverSlot(const GroupEntry& e) {
   return driver;
 }
 
-bool solveParallel(const GroupEntry& e, Output* out) {
-  const int32_t driver = driverSlot(e);
-  if (driver < 0) return false;
-  for (int32_t s = 0; s < slotCount(e.group); ++s) {
-    const int16_t st = stateOf(e.slots[s]);
-    (*out)[s] = st >= 0 && st <= kTargetSolvedUnchanged ? e.slots[driver]->angle : e.slots[s]->angle;
-  }
-  return true;
-}
-
 bool solveMirroredPairs(const GroupEntry& e, Output* out) {
   for (int32_t s = 0; s < slotCount(e.group); ++s) (*out)[s] = e.slots[s]->angle;
   constexpr int32_t partner[4] = {1, 0, 3, 2};
@@ -169,7 +160,7 @@ bool solveFourFoldGroup(const GroupEntry& e, Output* out) {
 
 bool solveGroup(const GroupEntry& e, Output* out) {
   switch (e.group->kind) {
-    case 0: return solveParallel(e, out);
+    case 0: return solveParallelGroup(e, *out) == 1;
     case 1:
     case 2: return solvePairedFoldGroup(e, out) == 1;
     case 3:
@@ -193,6 +184,7 @@ void applyOutput(engine::EngineContext* workspace, const GroupEntry& e, const Ou
     const bool changed = std::fabs(out[s] - fold->angle) > kAngleChanged;
     if (changed) setFoldAngle(workspace, fold->design, fold, out[s], false);
     fold->angle = out[s];
+    if (changed && fold->bendData) calcBendGeometry(workspace, fold->design, fold);
     t->angle = out[s];
     if (t->state != kTargetRequested) t->state = changed ? kTargetSolvedChanged : kTargetSolvedUnchanged;
   }

@@ -7,7 +7,9 @@
 // (breadth first, at most kMaxSolveDesigns); one target per selected fold,
 // filed into its groups; then the groups one at a time, the one with the
 // highest priority among those driven by a known angle first, each solved
-// group's new angles applied to its folds (setFoldAngle) before the next.
+// group's new angles applied to its folds (setFoldAngle) before the next; a
+// bending fold whose angle changed has its bend points placed again
+// (calcBendGeometry).
 //
 // Groups solved here: folds moving together (kind 0), tubes of four folds
 // (1, 2: fold/solver/paired_fold_solver), mirrored pairs (3, 4), three

@@ -268,6 +268,15 @@ void foldSideFaces(const SceneDesign* design, const Fold* fold, Face** first, Fa
   if (second) *second = b;
 }
 
+float orthogonalizeAgainst3D(const engine::Point3D& a, engine::Point3D* b) {
+  engine::Point3D n{a.y * b->z - a.z * b->y, a.z * b->x - a.x * b->z, a.x * b->y - a.y * b->x};
+  engine::normalize3D(&n);
+  *b = {n.y * a.z - n.z * a.y, n.z * a.x - n.x * a.z, n.x * a.y - n.y * a.x};
+  const float length = std::sqrt(b->x * b->x + b->y * b->y + b->z * b->z);
+  engine::normalize3D(b);
+  return length;
+}
+
 void recomputeFoldMidPoint(Fold* fold) {
   if (!fold || !fold->lineItems) return;
   Point2D middle = halfWayAlong(fold->lineItems);

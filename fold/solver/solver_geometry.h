@@ -63,6 +63,11 @@ float pointTriangleDistance(const engine::Point3D& point, const engine::Point3D&
 // face of a connected mate (state 1) bound to the fold that lies on it.
 void foldSideFaces(const SceneDesign* design, const Fold* fold, Face** first, Face** second);
 
+// b made perpendicular to a: with n = a x b (divided by its length when
+// that exceeds 1e-7), b becomes n x a normalised; the length of n x a before
+// it was normalised is returned.
+float orthogonalizeAgainst3D(const engine::Point3D& a, engine::Point3D* b);
+
 // Stores the fold's middle: the point half-way along its elements, snapped
 // to an element's start within 0.05 of it (a later start may snap it again).
 void recomputeFoldMidPoint(Fold* fold);

@@ -7,6 +7,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/context/camera.h"
 #include "engine/images/image_release.h"
+#include "fold/hardware/bend_state.h"
 #include "fold/mesh/edge_strips.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
@@ -250,14 +251,7 @@ bool isHiddenDesignDrawn(const fold::Scene3D& scene, const fold::SceneDesign* de
   return true;
 }
 
-bool bendSelectionHasHardware(const fold::Scene3D& scene) {
-  for (const fold::SceneHardwareSelection& entry : scene.hardwareSelection) {
-    const fold::SolidModel* model = entry.design ? entry.design->solidModel : nullptr;
-    if (model && model->kind >= fold::kFirstHardwareModelKind && model->kind <= fold::kLastHardwareModelKind)
-      return true;
-  }
-  return false;
-}
+bool bendSelectionHasHardware(const fold::Scene3D& scene) { return fold::hasHardwareModels(scene); }
 
 void makeFaceDisplayList(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
                          const engine::Camera* camera, int drawTarget, fold::SceneDesign* design, fold::Face* face) {

@@ -76,6 +76,10 @@ void releaseRenderStateBuffers(RenderState& state) {
   state.backgroundWidth = 0;
   state.backgroundHeight = 0;
   freeArray(state.edgeIdTable);
+  freeDragBitmap(state);
+}
+
+void freeDragBitmap(RenderState& state) {
   freeArray(state.dragBitmap);
   state.dragBitmapWidth = 0;
   state.dragBitmapHeight = 0;

@@ -149,6 +149,9 @@ void clearRenderStatusReport();
 // edge-identity table and the drag picture), nulling each and zeroing its
 // counts and sizes. What holds OpenGL names is left alone.
 void releaseRenderStateBuffers(RenderState& state);
+// Frees the saved drag picture and forgets its size; a second call does
+// nothing.
+void freeDragBitmap(RenderState& state);
 
 // Makes the render context current before OpenGL names are deleted: nothing
 // when a context is current on the calling thread or the state has none;

@@ -282,7 +282,7 @@ engine::ImageItem* draw3dScene(RenderState& state, engine::EngineContext* worksp
   engine::Camera* camera = nullptr;
   if (isBitmapType(renderType)) {
     camera = &pictureCamera;
-    view->view3d.zoom.lastDragX = -1;
+    view->view3d.zoom.dragStartX = -1;
   } else if (window && window->closeUpCamera) {
     camera = window->closeUpCamera;
   }

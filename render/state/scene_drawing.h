@@ -57,6 +57,16 @@ struct WndData {
   std::int32_t height = 0;
   std::int32_t qdrawedges = 0;
   engine::Camera* closeUpCamera = nullptr;  // a close-up window's own camera; null otherwise
+  // A close-up window: the window point of its top-left corner in the view,
+  // its zoom, the request to copy the view camera afresh, and the zoom and
+  // size the close-up camera was last made for.
+  std::int32_t closeUpX = 0;
+  std::int32_t closeUpY = 0;
+  float closeUpZoom = 1.0f;
+  bool closeUpReset = false;
+  float closeUpLastZoom = 0.0f;
+  std::int32_t closeUpLastWidth = 0;
+  std::int32_t closeUpLastHeight = 0;
 };
 
 // The passes built by other parts of the renderer; each default does

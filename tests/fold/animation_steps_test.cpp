@@ -75,7 +75,7 @@ TEST_F(AnimationSteps, ShowingAStepResetsAStrongPerspective) {
   EXPECT_EQ(showAnimationStep(ws(), &view, 3), kStepMoved);
   EXPECT_EQ(view.view3d.zoomFlag, 0);
   EXPECT_EQ(view.view3d.perspectiveAmount, 1.0f);
-  EXPECT_EQ(view.view3d.zoom.dragReference, -1);
+  EXPECT_EQ(view.view3d.zoom.dragStartX, -1);
   EXPECT_EQ(foldAt(design, 1)->angle, 2.0f);
 }
 

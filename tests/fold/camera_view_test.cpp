@@ -118,7 +118,7 @@ TEST_F(CameraViewTest, ViewAnglesTurnTheCameraAndTheLightsThatFollowIt) {
   setViewAngles(ws(), &view, 90.0f, 0.0f);
   EXPECT_NEAR(view.view3d.camera.azimuth, kPi / 2, 1e-6);
   EXPECT_NEAR(view.view3d.savedAngles[0], kPi / 2, 1e-6);
-  EXPECT_EQ(view.view3d.zoom.dragReference, -1);
+  EXPECT_EQ(view.view3d.zoom.dragStartX, -1);
   EXPECT_FLOAT_EQ(scene().lights[0].azimuth, 0.3f);
   EXPECT_NEAR(scene().lights[0].viewAzimuth, 0.3f, 1e-6) << "taken before the turn";
   updateLightViewAngles(ws(), &view);

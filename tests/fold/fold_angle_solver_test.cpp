@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
+#include "fold/model/bend_data.h"
 #include "fold/model/fold_group.h"
 #include "fold/solver/fold_check.h"
 #include "fold/solver/fold_solve_work.h"
@@ -65,6 +67,28 @@ TEST_F(FoldAngleSolver, ParallelAndMirroredGroupsFollowTheRequestedFold) {
   f1->reversed = 1;  // a reversed fold asked for 0 is just off 0, the other way
   ASSERT_EQ(calcFoldGroupAngles(ws(), 0, 0.0f, &work), kSolveDone);
   EXPECT_FLOAT_EQ(f1->angle, -1e-7f);
+}
+
+TEST_F(FoldAngleSolver, ABendingFoldMovedByItsGroupHasItsBendPointsPlaced) {
+  SceneDesign* d = addDesign(3);
+  Fold *f1 = foldAt(d, 1), *f2 = foldAt(d, 2);
+  // f2 bends along x = 2 with ribs to either side.
+  const int32_t three[1] = {3};
+  f2->bendData = newBendData(1, three);
+  for (int i = 0; i < 3; ++i) {
+    BendPoint& p = f2->bendData->ends[0].points[i];
+    p.position = {2, 0.5f * float(i)};
+    p.ribFirst = {-1, 0};
+    p.ribSecond = {1, 0};
+    p.position3D = {99, 99, 99};
+  }
+  group(d, 0, {f1, f2});
+  select(d, f1);
+  ASSERT_EQ(calcFoldGroupAngles(ws(), 0, 90.0f, &work), kSolveDone);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(f2->bendData->ends[0].points[i].position3D.y, 0.5f * float(i), 1e-4f);
+    EXPECT_NEAR(std::fabs(f2->bendData->ends[0].points[i].rib3DSecond.z), 1.0f, 1e-4f);
+  }
 }
 
 TEST_F(FoldAngleSolver, AFourFoldVertexFollowsItsKnownFold) {

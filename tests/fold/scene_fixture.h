@@ -34,8 +34,8 @@ class SceneFixture : public ::testing::Test {
   engine::EngineContext* ws() { return workspace.get(); }
 
   // A design of `faces` faces in a row along x (face n spans n - 1 to n),
-  // with a fold between each two, appended to the scene; the first face is
-  // its base face.
+  // with a fold between each two along x = n from y = 0 to 1, appended to
+  // the scene; the first face is its base face.
   SceneDesign* addDesign(int faces = 2) {
     SceneDesign* design = newDesign3D();
     design->masterDesign = design;
@@ -55,6 +55,9 @@ class SceneFixture : public ::testing::Test {
       fold->face2 = face->nextFace;
       fold->angle = kFlatFoldAngle;
       fold->middle = {float(n), 0.5f};
+      fold->start = {float(n), 0.0f};
+      fold->end = {float(n), 1.0f};
+      fold->direction = {0.0f, 1.0f};
       *list = fold;
       list = &fold->nextFold;
       *order = fold;

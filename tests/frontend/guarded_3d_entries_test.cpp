@@ -108,7 +108,7 @@ TEST_F(Guarded3DEntries, AFlatDisplayFitsItsBackgroundPicture) {
   area.height = 508;
   area.m11 = area.m22 = 5.0f;
   iscaleToFit3D2(&workspace, view.get(), &area, 1.0f);
-  EXPECT_EQ(status(), "UICSYS");  // not flat: the camera fit needs the renderer
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());  // not flat: the camera fit, here of an empty scene
   EXPECT_EQ(area.m11, 5.0f);
   engineStatus().statusCode.clear();
   fold::sceneOf(&workspace)->mode = 2;

@@ -1,7 +1,8 @@
 // The entries of the 3D scene and the 3D view: without a scene every entry
 // answers its empty value and leaves the default context; with one, the
-// settings entries read and write the scene, and the entries whose work needs
-// the fold solver or the renderer change nothing and say "UICSYS".
+// settings entries read and write the scene, the camera entries turn, pan
+// and zoom the view, and the entries whose work is not built change nothing
+// and say "UICSYS".
 #include "frontend/scene_entries.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/context/camera.h"
 #include "engine/context/device_area.h"
 #include "engine/context/scene3d.h"
+#include "engine/context/view.h"
 #include "frontend/entry_forms.h"
 #include "frontend/scene_view_entries.h"
 #include "frontend/zoom_entries.h"
@@ -85,9 +88,7 @@ std::vector<Case> refusedEntries() {
       {"UnfoldSceneDesign", [](auto w, auto) { return engineUnfoldSceneDesign(w, nullptr); }, 0},
       {"PickLightAt", [](auto w, auto v) { return enginePickLightAt(w, v, 1, 1); }, -1},
       {"PlaceLight", [](auto w, auto v) { return int(enginePlaceLight(w, v, 0, 1, 1)); }, 0},
-      {"RotateSceneRight", [](auto w, auto v) { return int(engineRotateSceneRight(w, v)); }, 0},
       {"RestoreSceneView", [](auto w, auto v) { return int(engineRestoreSceneView(w, v, w)); }, 0},
-      {"FitSceneCamera", [](auto w, auto v) { return int(engineFitSceneCamera(w, v)); }, 0},
       {"SetBitmapDrag", [](auto w, auto v) { return int(engineSetBitmapDrag(w, v, 1, 1)); }, 0},
       {"RenderViewImage", [](auto w, auto v) { return engineRenderViewImage(w, v, "a.png", 10, 10); }, 0},
   };
@@ -109,6 +110,9 @@ std::vector<Case> queryEntries() {
       {"GetSceneSwitchA", [](auto w, auto) { return engineGetSceneSwitchA(w); }, 0},
       {"SceneBoardGrey", [](auto w, auto) { return engineSceneBoardGrey(w); }, 0},
       {"GetViewAngles", [](auto w, auto v) { return int(engineGetViewAngles(w, v, nullptr, nullptr)); }, 0},
+      {"RotateSceneRight", [](auto w, auto v) { return int(engineRotateSceneRight(w, v)); }, 0},
+      {"RotateSceneView", [](auto w, auto v) { return int(engineRotateSceneView(w, v, 100, 0, 1, 0, 0)); }, 0},
+      {"FitSceneCamera", [](auto w, auto v) { return int(engineFitSceneCamera(w, v)); }, 0},
   };
 }
 
@@ -278,7 +282,7 @@ TEST_F(SceneEntries, TurningTheViewCarriesTheLightsThatFollowTheEye) {
   engineSetViewRollAngle(&workspace, view.get(), 15.0f);
   EXPECT_NEAR(engineGetViewRollAngle(&workspace, view.get()), 15.0f, 1e-3f);
   View3DSettings& settings = view->view3d;
-  EXPECT_EQ(settings.zoom.dragReference, -1);
+  EXPECT_EQ(settings.zoom.dragStartX, -1);
   EXPECT_NEAR(settings.savedAngles[2], radiansFromDegrees(15.0f), 1e-6f);
   // The roll rebuilt the view frame: a rotation taking the eye to the origin.
   Point3D eye;
@@ -291,7 +295,7 @@ TEST_F(SceneEntries, TurningTheViewCarriesTheLightsThatFollowTheEye) {
   EXPECT_NEAR(y[1], 0.0f, 1e-5f);
   EXPECT_NEAR(y[2], std::sin(radiansFromDegrees(15.0f)), 1e-5f);
   engineClearDragAngle(&workspace, view.get());
-  EXPECT_EQ(settings.zoom.dragReference, 0);
+  EXPECT_EQ(settings.zoom.dragStartX, 0);
 
   engineSetViewPerspective(&workspace, view.get(), 1, 0.000001f);
   int32_t on = 0;
@@ -365,26 +369,74 @@ TEST_F(SceneEntries, FlatDisplayZoomKeepsTheScaleFloor) {
   EXPECT_FLOAT_EQ(view->view3d.zoom.zoomFactor, 2.0f);
 }
 
-TEST_F(SceneEntries, CameraDragsPanByThePixelsMovedAndZoomByTheRise) {
+// A parallel camera of 600 x 600 pixels looking along +y at the origin,
+// one pixel a unit.
+void placeUnitCamera(EngineView* view) {
+  Camera& camera = view->view3d.camera;
+  camera.pictureWidth = camera.pictureHeight = 600;
+  camera.perspectiveOn = 0;
+  camera.azimuth = camera.elevation = camera.roll = 0.0f;
+  camera.fieldOfView = 0.5f;
+  camera.distance = 300.0f / std::tan(0.25f);
+  updateCameraEye(&camera);
+  updateCameraMatrix(&camera);
+}
+
+TEST_F(SceneEntries, CameraDragsPanWithThePointerAndZoomByTheRise) {
   scene();
+  placeUnitCamera(view.get());
   EXPECT_FALSE(engine3DViewPan(&workspace, view.get(), 600, 10, 10));  // no drag started
   ASSERT_TRUE(engineBegin3DViewDrag(&workspace, view.get(), 100, 200));
   ASSERT_TRUE(engine3DViewPan(&workspace, view.get(), 600, 130, 180));
   ASSERT_TRUE(engine3DViewPan(&workspace, view.get(), 600, 140, 230));
-  ViewZoomRecord* camera = &view->view3d.zoom;
-  EXPECT_FLOAT_EQ(camera->panX, 40.0f);
-  EXPECT_FLOAT_EQ(camera->panY, 30.0f);
+  // The scene followed the pointer 40 pixels right and 30 down.
+  const Camera& camera = view->view3d.camera;
+  EXPECT_NEAR(camera.target.x, -40.0f, 1e-3f);
+  EXPECT_NEAR(camera.target.z, 30.0f, 1e-3f);
 
   // Dragging up by the whole window height in two steps zooms by e^4;
   // back down to the start undoes it.
+  ViewZoomRecord* drag = &view->view3d.zoom;
   ASSERT_TRUE(engineBegin3DViewDrag(&workspace, view.get(), 100, 600));
   ASSERT_TRUE(engine3DViewDragZoom(&workspace, view.get(), 600, 0, 250));
   ASSERT_TRUE(engine3DViewDragZoom(&workspace, view.get(), 600, 0, 0));
-  EXPECT_NEAR(camera->zoomFactor, std::exp(4.0f), 1e-3);
+  EXPECT_NEAR(drag->zoomFactor, std::exp(4.0f), 1e-3);
+  EXPECT_NEAR(std::tan(camera.fieldOfView / 2), std::tan(0.25f) / std::exp(4.0f), 1e-6f);
   ASSERT_TRUE(engine3DViewDragZoom(&workspace, view.get(), 600, 0, 600));
-  EXPECT_NEAR(camera->zoomFactor, 1.0f, 1e-5);
+  EXPECT_NEAR(drag->zoomFactor, 1.0f, 1e-5);
   EXPECT_FALSE(engine3DViewDragZoom(&workspace, view.get(), 0, 0, 10));  // no window height
   EXPECT_EQ(lastError()[0], ' ');
+}
+
+TEST_F(SceneEntries, TurningTheViewAndFittingIt) {
+  fold::SceneDesign* design = addDesign();
+  placeUnitCamera(view.get());
+  view->displayWidth = view->displayHeight = 600;
+  // Step 0 needs a drag to measure from; steps outside 0..4 are refused.
+  EXPECT_FALSE(engineRotateSceneView(&workspace, view.get(), 600, 0, 0, 10, 10));
+  EXPECT_FALSE(engineRotateSceneView(&workspace, view.get(), 600, 0, 5, 10, 10));
+  ASSERT_TRUE(engineBegin3DViewDrag(&workspace, view.get(), 300, 300));
+  ASSERT_TRUE(engineRotateSceneView(&workspace, view.get(), 600, 0, 0, 300, 240));  // 60 up: 0.25 rad
+  float azimuth = 0, elevation = 0;
+  ASSERT_TRUE(engineGetViewAngles(&workspace, view.get(), &azimuth, &elevation));
+  EXPECT_NEAR(std::fabs(elevation), 0.25f * 57.29578f, 1e-3f);
+  ASSERT_TRUE(engineRollSceneView(&workspace, view.get(), 2, 0, 0));  // one degree of roll
+  EXPECT_NEAR(std::fabs(engineGetViewRollAngle(&workspace, view.get())), 1.0f, 1e-3f);
+
+  // Level again, a quarter turn right adds 90 degrees to the azimuth.
+  placeUnitCamera(view.get());
+  ASSERT_TRUE(engineRotateSceneRight(&workspace, view.get()));
+  ASSERT_TRUE(engineGetViewAngles(&workspace, view.get(), &azimuth, &elevation));
+  EXPECT_NEAR(azimuth, 90.0f, 1e-3f);
+  EXPECT_EQ(view->view3d.zoom.dragStartX, -1);
+
+  // With a design the fit answers true; one without faces or model has no
+  // extent and leaves the camera where it was.
+  const float distance = view->view3d.camera.distance;
+  EXPECT_TRUE(engineFitSceneCamera(&workspace, view.get()));
+  EXPECT_EQ(view->view3d.camera.distance, distance);
+  EXPECT_EQ(currentWorkspace(), nullptr);
+  (void)design;
 }
 
 TEST_F(SceneEntries, AnimationSpeedFramesAndPlayback) {

@@ -56,7 +56,7 @@ class CTrvxMultiDocTemplate : public CMultiDocTemplate {
 };
 
 // The run-time classes the templates make; a null document class leaves the
-// kind unopenable (the 3D document is not part of this edition).
+// kind unopenable.
 struct TemplateClasses {
   const CRuntimeClass* frame = nullptr;
   const CRuntimeClass* view3D = nullptr;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 
+#include "engine/context/scene_records.h"
 #include "engine/context/view.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
@@ -58,6 +59,44 @@ TEST(Sample, BundledCanvasIsTheWrittenCanvas) {
   ASSERT_TRUE(in) << samplePath("canvas.xcq");
   const std::vector<std::uint8_t> bundled{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_TRUE(bundled == written) << "samples/canvas.xcq differs from the sample writer";
+}
+
+TEST(Sample, BundledFoldedCartonIsTheWrittenScene) {
+  const std::vector<std::uint8_t> written = testkit::writeSampleFoldedCarton();
+  if (std::getenv("ZOREZA_WRITE_SAMPLES")) {
+    ASSERT_TRUE(testkit::writeFileBytes(samplePath("carton.x3q"), written));
+  }
+  std::ifstream in(samplePath("carton.x3q"), std::ios::binary);
+  ASSERT_TRUE(in) << samplePath("carton.x3q");
+  const std::vector<std::uint8_t> bundled{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(bundled == written) << "samples/carton.x3q differs from the sample writer";
+}
+
+// The folded carton reads back as one design of four faces, each face with
+// its outline under UNFOLDED:D1, and three folds at a right angle.
+TEST_F(RestoreTest, SampleFoldedCartonReadsBackItsDesignAndFolds) {
+  engine::RestoreRequest request;
+  request.want3D = true;
+  ASSERT_EQ(restore(testkit::writeSampleFoldedCarton(), request), "");
+  ASSERT_NE(workspace.sceneLists, nullptr);
+  const engine::Scene3DLists& lists = *workspace.sceneLists;
+  ASSERT_EQ(lists.designs.size(), 1u);
+  const engine::DesignRecord& carton = lists.designs[0];
+  EXPECT_EQ(carton.faceCount, 4);
+  EXPECT_EQ(carton.code, 3);
+  EXPECT_FLOAT_EQ(carton.caliper, 0.5f);
+  ASSERT_EQ(carton.folds.size(), 3u);
+  const int faces[3][2] = {{3, 2}, {2, 1}, {3, 4}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(carton.folds[size_t(k)].angle, 1.5707963, 1e-5) << k;
+    EXPECT_EQ(carton.folds[size_t(k)].nearFace, faces[k][0]) << k;
+    EXPECT_EQ(carton.folds[size_t(k)].farFace, faces[k][1]) << k;
+  }
+  for (int face = 1; face <= 4; ++face) {
+    const std::string path = "UNFOLDED:D1:FACE" + std::to_string(face) + ":OUTSIDE";
+    engine::ItemTreeNode* outline = engine::lookupSection(&workspace, workspace.root, path.c_str());
+    ASSERT_NE(outline, nullptr) << path;
+  }
 }
 
 // Each design part's box is the box of its drawn blank: the carton from

@@ -258,6 +258,31 @@ TEST(RegionSplitTest, FilteringKeepsTheMiddleOfACrossingLine) {
   freeItemList(&region);
 }
 
+// A 10 x 10 square with a hole (3,3)-(7,7) reached by a bridge along y = 5
+// that the outline runs out and back. A piece on the bridge lies in the
+// material on both sides: inside; one on the outer edge stays on the
+// outline.
+TEST(RegionSplitTest, PiecesOnABridgeIntoAHoleAreInside) {
+  Item* region = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}, {3, 5}, {3, 7}, {7, 7}, {7, 3}, {3, 3},
+                           {3, 5}, {0, 5}},
+                          true);
+  const struct {
+    Point2D a, b;
+    int16_t mark;
+  } cases[] = {{{1, 5}, {2, 5}, kPieceInside},
+               {{2, 5}, {1, 5}, kPieceInside},
+               {{1, 0}, {2, 0}, kPieceOnOutline},
+               {{4, 5}, {5, 5}, kPieceOutside},
+               {{1, 1}, {2, 1}, kPieceInside}};
+  for (const auto& k : cases) {
+    Item* piece = polyline({k.a, k.b}, false);
+    markPieces(piece, region);
+    EXPECT_EQ(piece->number, k.mark) << k.a.x << "," << k.a.y;
+    freeItemList(&piece);
+  }
+  freeItemList(&region);
+}
+
 TEST(RegionSplitTest, MarkingRetypesTheUnwantedSide) {
   Item* region = square(0, 0, 10);
   struct Case {
@@ -425,6 +450,51 @@ TEST(UniteRegionsTest, OverlappingAndSeparateRegions) {
   ASSERT_EQ(countLoops(loops), 1);
   EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 100.0, 1e-3);
   freeLoopList(&loops);
+}
+
+TEST(UniteRegionsTest, LoopsCarryTreesOverTheirItems) {
+  Loop* loops = nullptr;
+  ASSERT_EQ(uniteRegions({square(0, 0, 1), square(5, 5, 2)}, false, &loops), 2);
+  for (Loop* loop = loops; loop; loop = loop->next) {
+    ASSERT_NE(loop->tree, nullptr);
+    int n = 0;
+    for (Item* item = loop->items; item; item = item->next, ++n) EXPECT_EQ(findItem(loop->tree, item->number), item);
+    EXPECT_EQ(n, 4);
+  }
+  freeLoopList(&loops);
+}
+
+// A 4 x 4 square whose sides are listed out of path order (each its own
+// run); in a region listed before it a spur from (-1,-2) to the square's
+// corner (0,0), in one listed after it a spur from (0,0) to (-3,0) (their
+// other sides are of pen 32767 and count as inside; the kept pieces are
+// reversed). Followed from the first spur, a loop goes round the square
+// back to (0,0), then out along the second spur to nothing: without strict
+// it is dropped and takes the square's sides with it; strict joins the
+// square's sides first, so the square comes out.
+TEST(UniteRegionsTest, StrictJoiningKeepsALoopADeadEndWouldTake) {
+  auto regions = [] {
+    Item* in = polyline({{0, 0}, {-1, -2}, {-2, -1}}, true);
+    Item* sides = polyline({{4, 0}, {4, 4}}, false);
+    appendItem(&sides, polyline({{0, 4}, {0, 0}}, false));
+    appendItem(&sides, polyline({{4, 4}, {0, 4}}, false));
+    appendItem(&sides, polyline({{0, 0}, {4, 0}}, false));
+    Item* out = polyline({{-3, 0}, {0, 0}, {-3, 1}}, true);
+    for (Item* spur : {in, out}) spur->next->pen = spur->next->next->pen = 32767;
+    return std::vector<Item*>{in, sides, out};
+  };
+  for (bool strict : {false, true}) {
+    UniteRegionsOptions options;
+    options.penInside = true;
+    options.closeAlways = true;
+    options.strict = strict;
+    Loop* loops = nullptr;
+    EXPECT_EQ(uniteRegions(regions(), options, &loops), strict ? 1 : 0) << strict;
+    if (strict && loops) {
+      EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 16.0, 1e-4);
+    }
+    freeLoopList(&loops);
+  }
 }
 
 TEST(UniteRegionsTest, PenInsideClosingNearlyClosedRunsAndTheLoopName) {

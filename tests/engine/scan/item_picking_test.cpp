@@ -14,6 +14,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/geometry/segments.h"
+#include "engine/session/engine_globals.h"
 #include "../sections/tree_fixture.h"
 
 namespace engine {
@@ -184,6 +185,48 @@ TEST(ItemPick, APartPreferenceTakesTheLineInAPart) {
   EXPECT_EQ(result.bestCursor.section, part);
 }
 
+// Line 1.00 (0,0)-(10,0) of type 1 in section A and the shorter line 1.00
+// (2,0)-(8,0) of type 102 in section B lie on each other; each section
+// also holds a line parallel to them above (where the point lies) whose
+// pointage decides whether it counts. A probe from the point's foot on the
+// later candidate (B's) runs up and meets A's and B's parallels.
+TEST(ItemPick, ALineTypePreferenceProbesTheSectionsOfTwoPreferredLines) {
+  struct Case {
+    const char* what;
+    float aAbove, bAbove;           // heights of the parallels
+    int16_t aPointage, bPointage;   // of the parallels
+    uint8_t preference;
+    int16_t winner;                 // section number of the picked line
+  };
+  const Case cases[] = {
+      {"A's parallel is nearer", 1.0f, 2.0f, 1, 1, 1, 100},
+      {"B's parallel is nearer", 2.0f, 0.8f, 1, 1, 1, 200},
+      {"A's nearer parallel has no pointage", 1.0f, 2.0f, 0, 1, 1, 200},
+      {"no parallel counts: B's is not nearer", 1.0f, 2.0f, 0, 0, 1, 100},
+      {"without the preference the shorter", 1.0f, 2.0f, 1, 1, 0, 200},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    PickTree t;
+    ItemTreeNode* a = t.addSection("A", 100);
+    ItemTreeNode* b = t.addSection("B", 200);
+    t.add(lineItem(100, {0, 0}, {10, 0}, 1), a);
+    t.add(lineItem(100, {2, 0}, {8, 0}, 102), b);
+    LineItem* aParallel = lineItem(200, {0, k.aAbove}, {10, k.aAbove});
+    aParallel->pointage = k.aPointage;
+    t.add(aParallel, a);
+    LineItem* bParallel = lineItem(200, {0, k.bAbove}, {10, k.bAbove});
+    bParallel->pointage = k.bPointage;
+    t.add(bParallel, b);
+    PickResult result;
+    result.lineTypePreference = k.preference;
+    pickItemsNear(t.cursor(), nullptr, {5, 0.1f}, 0, 1, 1, 0.5f, &result);
+    ASSERT_NE(result.best, nullptr);
+    EXPECT_EQ(result.best->number, 100);
+    EXPECT_EQ(result.bestCursor.section, k.winner == 100 ? a : b);
+  }
+}
+
 TEST(ItemPick, ThePartUnderAPoint) {
   PickTree t;
   auto partWith = [&](const char* name, int16_t n, int16_t sectionClass, float x) {
@@ -345,6 +388,45 @@ TEST(ItemPick, APointSelectionUsesTheWorkspacesPickSettings) {
   EXPECT_EQ(result.onItem, 1);
   EXPECT_NEAR(result.relativePosition, 0.2f, 1e-6f);
   EXPECT_NEAR(pickAt({8.5f, 0.3f}, true).relativePosition, 0.8f, 1e-6f);
+}
+
+TEST(ItemPick, APromptForAPointSelectionAsksForTheWorkspacesSettings) {
+  ViewPickTree t;
+  initItemFilter(&t.view->filter);
+  t.add(lineItem(100, {0, 0}, {10, 0}));
+  t.workspace.pickSettings.snapEnds = 0;
+  EngineGlobals& g = engineGlobals();
+  const auto savedCode = g.commandCode;
+  const auto savedPresent = g.parsed.present;
+  auto pickAt = [&](int32_t command, bool pointSel) {
+    g.commandCode = command;
+    g.parsed.present.reset();
+    if (pointSel) g.parsed.present.set(202);
+    PickResult result;
+    pickItemsAtPoint(t.cursor(), {9.8f, 0.1f}, 1, 0, 1, 0.5f, &result);
+    return result.point.x;
+  };
+  EXPECT_FLOAT_EQ(pickAt(288, true), 0.0f);    // the settings: no end snapped to
+  EXPECT_FLOAT_EQ(pickAt(288, false), 10.0f);  // a prompt without POINTSEL
+  EXPECT_FLOAT_EQ(pickAt(287, true), 10.0f);   // another command
+  g.commandCode = savedCode;
+  g.parsed.present = savedPresent;
+}
+
+// NOGRAPHics on the running command: the walk's class mode 2 passes by a
+// picture section (class 992) and the line in it.
+TEST(ItemPick, NoGraphicsOnTheRunningCommandPassesGraphicsSectionsBy) {
+  PickTree t;
+  ItemTreeNode* graphics = t.addSection("G", 100);
+  graphics->record->sectionClass = 992;
+  t.add(lineItem(100, {0, 0}, {10, 0}), graphics);
+  EngineGlobals& g = engineGlobals();
+  const auto savedPresent = g.parsed.present;
+  g.parsed.present.reset();
+  EXPECT_NE(t.pick({5, 0.1f}, 1).best, nullptr);
+  g.parsed.present.set(175);
+  EXPECT_EQ(t.pick({5, 0.1f}, 1).best, nullptr);
+  g.parsed.present = savedPresent;
 }
 
 TEST(ItemPick, TheNearestTwoAndTheirAmbiguity) {

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/context/workspace.h"
+#include "engine/context/workspace_services.h"
+#include "engine/drawing/line_types.h"
 #include "engine/geometry/segments.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
+#include "testkit/line_type_defs.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
@@ -289,6 +295,147 @@ TEST(ItemScan, CollectModesBySectionClassAndLineType) {
     EXPECT_EQ(testing::directNumbers(findSectionNode(tree, 200)), k.inPart) << int(k.mode);
     freeItemTree(&tree);
   }
+}
+
+// Line type 41 cuts 10 and leaves a gap of 5 (a whole period closes each
+// line): a line 40 long is cut at x 0-10, 15-25 and 30-40, one 30 long at
+// 0-10 and 15-25. Line 5.00 (type 41, 0..40) and line 6.00 (type 1) at the
+// top; section SUB (7.00) holds line 1.00 (type 41, 0..30 at y 1).
+struct PatternedScanTree : TreeWorkspace {
+  PatternedScanTree() {
+    testkit::setLineTypeCount(&workspace, 1);
+    for (auto [member, value] : {std::pair{"TCODE", 41.0f}, {"GENTP", 1.0f}, {"CUT", 10.0f}, {"GAP", 5.0f},
+                                 {"LAND", 0.0f}, {"LANEND", 1.0f}, {"GAPTP", 0.0f}})
+      EXPECT_TRUE(testkit::setLineTypeMember(&workspace, 1, member, value));
+    EXPECT_TRUE(testkit::setLineTypeText(&workspace, 1, "NAME$", "Perf"));
+    loadLineTypeTable(&workspace);
+    add(line(500, 41, {0, 0}, {40, 0}));
+    add(line(600, 1, {0, 2}, {40, 2}));
+    ItemTreeNode* sub = addSection("SUB", 700);
+    add(line(100, 41, {0, 1}, {30, 1}), sub);
+  }
+  static LineItem* line(int16_t n, int16_t type, Point2D a, Point2D b) {
+    auto* l = newItemOf<LineItem>();
+    l->number = n;
+    l->typeCode = type;
+    l->geometry = straightSegment(a, b);
+    return l;
+  }
+  // "number:type:x0-x1" of each line directly in the section.
+  static Trace lines(ItemTreeNode* section) {
+    Trace out;
+    for (int n : testing::directNumbers(section)) {
+      const LineItem* l = asLine(findItem(section, int16_t(n)));
+      if (!l) continue;
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%d:%d:%g-%g", n, l->typeCode, std::round(l->geometry.start.x),
+                    std::round(l->geometry.end.x));
+      out.push_back(buf);
+    }
+    return out;
+  }
+};
+
+TEST(ItemScan, LineTypesDrawnOutOrExpandedForOutput) {
+  StatusGuard guard;
+  struct Case {
+    const char* what;
+    ScanCollectMode mode;
+    bool expandFlag;
+    Trace top;      // lines directly in the root
+    Trace exp500;   // lines of section EXP500 (none: no such section)
+    Trace inSub;    // lines of SUB
+    Trace exp100;   // lines of SUB's EXP100
+  };
+  const Case cases[] = {
+      {"base codes only", ScanCollectMode::BaseLineTypes, false, {"500:1:0-40", "600:1:0-40"}, {}, {"100:1:0-30"},
+       {}},
+      {"drawn out, numbered after the entry before", ScanCollectMode::ExpandedLineTypes, false,
+       {"1:1:0-10", "2:1:15-25", "3:1:30-40", "600:1:0-40"}, {}, {"1:1:0-10", "2:1:15-25"}, {}},
+      {"drawn out without a context", ScanCollectMode::ExpandedInContext, false,
+       {"1:1:0-10", "2:1:15-25", "3:1:30-40", "600:1:0-40"}, {}, {"1:1:0-10", "2:1:15-25"}, {}},
+      {"output expansion", ScanCollectMode::OutputExpansion, false, {"600:1:0-40"},
+       {"101:1:0-10", "102:1:15-25", "103:1:30-40"}, {}, {"101:1:0-10", "102:1:15-25"}},
+      {"expand flag", ScanCollectMode::AllButConstruction, true, {"600:1:0-40"},
+       {"101:1:0-10", "102:1:15-25", "103:1:30-40"}, {}, {"101:1:0-10", "102:1:15-25"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    PatternedScanTree t;
+    CurrentContextScope scope(&t.workspace, nullptr);
+    SectionCursor c;
+    setSectionCursor(&t.workspace, t.root(), &c);
+    ItemScan* scan = scanOf(c, nullptr, 0);
+    ItemTreeNode* tree = nullptr;
+    ScanCollectOptions options;
+    options.expandLineTypes = k.expandFlag;
+    ASSERT_TRUE(collectScanItems(k.mode, &scan, &tree, options));
+    EXPECT_EQ(PatternedScanTree::lines(tree), k.top);
+    ItemTreeNode* exp500 = findSectionNode(tree, 500);
+    EXPECT_EQ(exp500 ? PatternedScanTree::lines(exp500) : Trace{}, k.exp500);
+    if (exp500) {
+      EXPECT_EQ(std::string(exp500->record->name.data(), 10), "EXP500    ");
+    }
+    ItemTreeNode* sub = findSectionNode(tree, 700);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(PatternedScanTree::lines(sub), k.inSub);
+    ItemTreeNode* exp100 = findSectionNode(sub, 100);
+    EXPECT_EQ(exp100 ? PatternedScanTree::lines(exp100) : Trace{}, k.exp100);
+    freeItemTree(&tree);
+  }
+}
+
+// Section 2.00 places part 2 of the same workspace. It is never entered;
+// asked to, the collection refers it to the part's own workspace
+// "-PartNumber-2", made once and chained, one more use per tree.
+TEST(ItemScan, PartPlacementsReferToThePartsOwnWorkspace) {
+  StatusGuard guard;
+  TreeWorkspace t;
+  setWorkspaceFileName(&t.workspace, "CANVAS");
+  CurrentContextScope scope(&t.workspace, nullptr);
+  t.add(typedLine(100));
+  SectionItem* placement = newNamedSectionItem("N1P2", 200);
+  placement->external = 1;
+  placement->partNumber = 2;
+  placement->fileName[0] = 'P';
+  placement->box = BoundingBox{0, 4, 0, 3};  // as stored for the placement
+  t.add(placement);
+  SectionCursor c;
+  setSectionCursor(&t.workspace, t.root(), &c);
+  auto collect = [&](bool make) {
+    ItemScan* scan = scanOf(c, nullptr, 0);
+    ItemTreeNode* tree = nullptr;
+    ScanCollectOptions options;
+    options.makePartWorkspaces = make;
+    EXPECT_TRUE(collectScanItems(ScanCollectMode::AllButConstruction, &scan, &tree, options));
+    return tree;
+  };
+  ItemTreeNode* plain = collect(false);
+  ItemTreeNode* kept = findSectionNode(plain, 200);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_EQ(kept->kind, kExternalNode);
+  EXPECT_EQ(kept->record->ref->workspace, &t.workspace);
+  EXPECT_EQ(kept->record->ref->partNumber, 2);
+  EXPECT_EQ(t.workspace.nextWorkspace, nullptr);
+  freeItemTree(&plain);
+
+  ItemTreeNode* first = collect(true);
+  ItemTreeNode* second = collect(true);
+  EngineContext* part = findWorkspaceByName(&t.workspace, "-PartNumber-2");
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(t.workspace.nextWorkspace, part);
+  EXPECT_EQ(part->nextWorkspace, nullptr);  // made once
+  EXPECT_EQ(part->parentWorkspace, &t.workspace);
+  EXPECT_EQ(part->useCount, 2);
+  for (ItemTreeNode* tree : {first, second}) {
+    ItemTreeNode* node = findSectionNode(tree, 200);
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->kind, kExternalNode);
+    EXPECT_EQ(node->record->ref->workspace, part);
+    EXPECT_EQ(node->record->ref->partNumber, 0);
+  }
+  freeItemTree(&first);
+  freeItemTree(&second);
 }
 
 TEST(ItemScan, ConstructionOutsideTheWindowIsDropped) {

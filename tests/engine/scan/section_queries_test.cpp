@@ -64,6 +64,42 @@ TEST(SectionQueries, LinesCurvesAndTheRightmostPoint) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+// The root holds a line (0,0)-(2,1), SUB a line (5,5)-(6,8), a class-99
+// section a far line, and L1 a line (10,0)-(12,3) and a picture up to
+// (51,51), which only a layout leaves out of L1's box.
+TEST(SectionQueries, TheBoxOfASectionBySubSectionsAndTheMainLayer) {
+  QueryTree t;
+  t.add(segmentItem(100, {0, 0}, {2, 1}));
+  t.add(segmentItem(100, {5, 5}, {6, 8}), t.addSection("SUB", 200));
+  ItemTreeNode* skipped = t.addSection("NINETY9", 300);
+  skipped->record->sectionClass = 99;
+  t.add(segmentItem(100, {100, 100}, {101, 101}), skipped);
+  ItemTreeNode* layer = t.addSection("L1", 400);
+  t.add(segmentItem(100, {10, 0}, {12, 3}), layer);
+  auto* picture = newItemOf<ImageItem>();
+  picture->number = 200;
+  picture->cornerSwitch = 1;
+  picture->corners = {Point2D{50, 50}, Point2D{51, 50}, Point2D{50, 51}, Point2D{51, 51}};
+  t.add(picture, layer);
+  for (auto [mode, xmax, ymax] : {std::tuple{0, 51.0f, 51.0f}, {3, 12.0f, 8.0f}, {6, 12.0f, 8.0f}}) {
+    t.workspace.mode = mode;
+    BoundingBox box;
+    ASSERT_TRUE(cursorSectionBox(t.at(t.root()), nullptr, false, &box)) << mode;
+    EXPECT_FLOAT_EQ(box.xmin, 0.0f) << mode;
+    EXPECT_FLOAT_EQ(box.ymin, 0.0f) << mode;
+    EXPECT_FLOAT_EQ(box.xmax, xmax) << mode;
+    EXPECT_FLOAT_EQ(box.ymax, ymax) << mode;
+  }
+  QueryTree empty;
+  BoundingBox box;
+  EXPECT_FALSE(cursorSectionBox(empty.at(empty.root()), nullptr, true, &box));
+  EXPECT_EQ(box.xmin, -1.0f);
+  EXPECT_EQ(box.xmax, 1.0f);
+  EXPECT_EQ(box.ymin, -1.0f);
+  EXPECT_EQ(box.ymax, 1.0f);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
 TEST(SectionQueries, ListEntriesSelectItemsAndTheSectionsHoldingThem) {
   QueryTree t;
   ItemTreeNode* l1 = t.addSection("L1", 500);

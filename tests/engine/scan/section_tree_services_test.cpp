@@ -11,12 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
+#include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
+#include "engine/layers/layer_table.h"
 #include "engine/sections/section_tree.h"
 #include "../sections/tree_fixture.h"
 
@@ -60,6 +63,34 @@ TEST(SectionTreeServices, TransformingReversesDirectionalLinesOnly) {
   EXPECT_FLOAT_EQ(plain->geometry.end.x, 16.0f);
   EXPECT_FLOAT_EQ(t.root()->box.xmin, 10.0f);
   EXPECT_FLOAT_EQ(t.root()->box.xmax, 16.0f);
+}
+
+// A placement of part 2 in SUB: moved by the shift, and the workspace's
+// cached part boxes marked stale (no view); a section without one leaves
+// them alone.
+TEST(SectionTreeServices, MovingAPartPlacementRefreshesThePartBoxes) {
+  TreeWorkspace t;
+  setWorkspaceFileName(&t.workspace, "CANVAS");
+  CurrentContextScope scope(&t.workspace, nullptr);
+  ItemTreeNode* sub = t.addSection("SUB", 200);
+  SectionItem* placement = newNamedSectionItem("N1P2", 100);
+  placement->external = 1;
+  placement->partNumber = 2;
+  placement->fileName[0] = 'P';
+  t.add(placement, sub);
+  ItemTreeNode* plain = t.addSection("PLAIN", 300);
+  t.add(numberedLine(100), plain);
+  Transform2D shift = identityTransform();
+  shift.ox = 5.0f;
+  for (PartEntry& entry : t.workspace.parts) entry.boxStale = 0;
+  transformSectionReversing(&t.workspace, shift, plain);
+  EXPECT_EQ(t.workspace.parts[2].boxStale, 0);
+  transformSectionReversing(&t.workspace, shift, sub);
+  EXPECT_EQ(t.workspace.parts[2].boxStale, 1);
+  const ItemTreeNode* moved = findSectionNode(sub, 100);
+  ASSERT_NE(moved, nullptr);
+  ASSERT_EQ(moved->kind, kExternalNode);
+  EXPECT_FLOAT_EQ(moved->record->ref->placement.ox, 5.0f);
 }
 
 TEST(SectionTreeServices, NamesOfTheSectionsInTheCurrentSection) {
@@ -162,6 +193,15 @@ TEST(SectionTreeServices, ItemsSortedByTheirEndsAgainstARegion) {
   con->point = {4, 4};
   con->vector = {1, 0};
   t.add(con);
+  // Dimensions go by their first two defining points: both inside, then
+  // the second outside.
+  for (auto [n, to] : {std::pair{int16_t(900), Point2D{8, 2}}, {int16_t(1000), Point2D{12, 2}}}) {
+    DimensionItem* dimension = newDimensionItem(ItemKind::Distance);
+    dimension->number = n;
+    dimension->points = {Point2D{2, 2}, to, Point2D{2, 1}, Point2D{to.x, 1}};
+    dimension->placement.position = {5, 1};
+    t.add(dimension);
+  }
   Item* region = nullptr;
   const Point2D corners[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
   for (int i = 3; i >= 0; --i) {
@@ -171,18 +211,105 @@ TEST(SectionTreeServices, ItemsSortedByTheirEndsAgainstARegion) {
   }
   ItemList inside, leaving, entering;
   const RegionItemLists lists{&inside, &leaving, &entering};
-  classifyItemsByRegion(&t.workspace, view.get(), region, false, false, false, lists);
-  EXPECT_EQ(numbersIn(inside), (std::vector<int>{100, 500, 700}));
-  EXPECT_EQ(numbersIn(leaving), std::vector<int>{200});
+  classifyItemsByRegion(&t.workspace, view.get(), region, false, false, false, false, lists);
+  EXPECT_EQ(numbersIn(inside), (std::vector<int>{100, 500, 700, 900}));
+  EXPECT_EQ(numbersIn(leaving), (std::vector<int>{200, 1000}));
   EXPECT_EQ(numbersIn(entering), std::vector<int>{300});
-  classifyItemsByRegion(&t.workspace, view.get(), region, true, false, false, lists);
+  classifyItemsByRegion(&t.workspace, view.get(), region, true, false, false, false, lists);
   EXPECT_EQ(numbersIn(inside), (std::vector<int>{100, 500}));  // lines only
   // Without a section "TEMPDIMS" there is nothing to sort.
-  classifyItemsByRegion(&t.workspace, view.get(), region, false, false, true, lists);
+  classifyItemsByRegion(&t.workspace, view.get(), region, false, false, false, true, lists);
   EXPECT_EQ(inside.first, nullptr);
   EXPECT_EQ(leaving.first, nullptr);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   freeItemList(&region);
+}
+
+// In a workspace without parts the overlay locks narrow the view's filter:
+// of two lines inside the region, the one in the locked overlay O3 is left
+// out.
+TEST(SectionTreeServices, RegionSortingLeavesLockedOverlaysOut) {
+  TreeWorkspace t;
+  t.workspace.mode = 1;
+  setLayerCount(&t.workspace, 4);
+  std::unique_ptr<EngineView> view(newEngineView());
+  CurrentContextScope scope(&t.workspace, view.get());
+  initItemFilter(&view->filter);
+  initSectionCursor(t.root(), &view->targetCursor);
+  view->targetCursor.workspace = &t.workspace;
+  for (int n = 1; n <= 4; ++n) {
+    ItemTreeNode* overlay = t.addSection(("O" + std::to_string(n)).c_str(), int16_t(n * 100));
+    if (n >= 3) t.add(segment(100, {1, float(n)}, {2, float(n)}), overlay);
+  }
+  t.workspace.overlayLocks[3] = 1;
+  Item* region = nullptr;
+  const Point2D corners[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  for (int i = 3; i >= 0; --i) {
+    Item* side = segment(0, corners[i], corners[i + 1]);
+    side->next = region;
+    region = side;
+  }
+  ItemList inside, leaving, entering;
+  classifyItemsByRegion(&t.workspace, view.get(), region, false, false, false, false,
+                        RegionItemLists{&inside, &leaving, &entering});
+  ASSERT_EQ(entryCount(inside), 1);
+  EXPECT_EQ(inside.first->cursor.section, findSectionNode(t.root(), 400));
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  releaseItemList(&inside.first);
+  freeItemList(&region);
+}
+
+// A view numbering its new items from 5.00 in steps of 1.00 into the root.
+struct NumberingView : TreeWorkspace {
+  std::unique_ptr<EngineView> view{newEngineView()};
+  CurrentContextScope scope{&workspace, view.get()};
+  NumberingView() {
+    initItemFilter(&view->filter);
+    initSectionCursor(root(), &view->targetCursor);
+    view->targetCursor.workspace = &workspace;
+    view->flags[1] = 1;
+    view->viewItemNumber = 500;
+    view->viewNumberStep = 100;
+  }
+};
+
+TEST(SectionTreeServices, NewItemsForTheViewAreNumberedPlacedAndRedrawn) {
+  NumberingView t;
+  t.add(numberedLine(900));
+  ASSERT_TRUE(addItemToView(segment(0, {1, 1}, {3, 2})));
+  ASSERT_TRUE(addItemToView(segment(0, {4, 1}, {6, 2})));
+  EXPECT_EQ(testing::directNumbers(t.root()), (std::vector<int>{500, 600, 900}));
+  EXPECT_EQ(t.view->viewItemNumber, 700);
+  // Without numbering the item is refused and freed.
+  t.view->flags[1] = 0;
+  EXPECT_FALSE(addItemToView(segment(0, {1, 1}, {3, 2})));
+  EXPECT_EQ(engineStatus().statusCode.trimmed(), "UILCUR");
+  engineStatus().statusCode.clear();
+}
+
+TEST(SectionTreeServices, QueuedItemsKeepTheirSectionAndPath) {
+  NumberingView t;
+  ItemTreeNode* sub = t.addSection("SUB", 700);
+  SectionCursor cursor;
+  initSectionCursor(sub, &cursor);
+  cursor.workspace = &t.workspace;
+  ItemPtr line(segment(300, {0, 0}, {1, 0}));
+  Item* endItem = nullptr;
+  ASSERT_TRUE(newItem(&endItem, 0));
+  ItemPtr end(endItem);
+  end->number = 400;
+  EXPECT_TRUE(queueItemForView(*line, cursor));
+  EXPECT_TRUE(queueItemForView(*end, cursor));
+  ASSERT_EQ(t.view->drawQueue.size(), 2u);
+  const QueuedViewItem& first = t.view->drawQueue.front();
+  EXPECT_NE(first.item.get(), line.get());
+  EXPECT_EQ(first.number, 300);
+  EXPECT_EQ(first.section, sub);
+  EXPECT_EQ(first.external, nullptr);
+  EXPECT_EQ(stringToStd(first.path), ":SUB");
+  EXPECT_EQ(t.view->drawQueue.back().number, 0);  // an END
+  CurrentContextScope none(&t.workspace, nullptr);
+  EXPECT_FALSE(queueItemForView(*line, cursor));
 }
 
 }  // namespace

@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "fold/scene/scene3d.h"
+#include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "pal/gdi/recording_dc.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/qt_test/bare_resources.h"
 #include "pal/qt_wnd/cursors.h"
 #include "pal/resources/resource_chain.h"
 #include "tests/engine/sections/tree_fixture.h"
@@ -65,6 +67,7 @@ class NavView : public FakeCadView {
 
 class PanZoomTools : public pal_test::App {
  protected:
+  pal_test::BareResources bare;  // the pane's template is this suite's own
   void SetUp() override {
     App::SetUp();
     for (UINT id : {24654u, 24655u, 24861u, 24860u, 24801u, 21720u, 21642u, 20064u, 20065u, 21528u, 21999u})
@@ -593,6 +596,16 @@ class NavView3D : public NavView {
     plotContext = &output;
     fold::newScene3D(&design.workspace.scene3d);
     window.CreateEx(0, nullptr, "3D", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0);
+    // A parallel camera looking along +y at the origin, one pixel a unit.
+    engine::Camera& c = output.view3d.camera;
+    c.pictureWidth = 800;
+    c.pictureHeight = 600;
+    c.perspectiveOn = 0;
+    c.azimuth = c.elevation = c.roll = 0.0f;
+    c.fieldOfView = 0.5f;
+    c.distance = 300.0f / std::tan(0.25f);
+    engine::updateCameraEye(&c);
+    engine::updateCameraMatrix(&c);
   }
   ~NavView3D() override {
     window.DestroyWindow();
@@ -608,6 +621,8 @@ class NavView3D : public NavView {
   void RecordCameraHistory() override { ++cameraRecords; }
   int DiscardRenderCaches() override { return ++discards; }
   const engine::ViewZoomRecord& camera() { return output.view3d.zoom; }
+  // The camera's target, which a pan moves against the scene.
+  const engine::Point3D& target() { return output.view3d.camera.target; }
 
   engine::testing::TreeWorkspace design;
   engine::EngineView output;
@@ -624,11 +639,12 @@ TEST_F(PanZoomTools, In3DTheCameraPansAndZoomsWithFullDrawingWhileItMoves) {
   EXPECT_EQ(view.cameraRecords, 1);  // the refresh keeps the camera in the history
   EXPECT_EQ(view.lastPrompt(), "prompt 24801");
 
-  // Arrow keys pan by 8 pixels, drawn in full for the step.
+  // Arrow keys pan by 8 pixels (the scene moves right and up, the target
+  // the other way), drawn in full for the step.
   key(*tool, view, VK_RIGHT);
   key(*tool, view, VK_UP);
-  EXPECT_FLOAT_EQ(view.camera().panX, 8.0f);
-  EXPECT_FLOAT_EQ(view.camera().panY, -8.0f);
+  EXPECT_NEAR(view.target().x, -8.0f, 1e-3f);
+  EXPECT_NEAR(view.target().z, -8.0f, 1e-3f);
   EXPECT_EQ(view.modes, (std::vector<int16_t>{0, 1, 0, 1}));
   EXPECT_EQ(view.discards, 2);
 
@@ -637,8 +653,8 @@ TEST_F(PanZoomTools, In3DTheCameraPansAndZoomsWithFullDrawingWhileItMoves) {
   press(*tool, view, 100, 100);
   move(*tool, view, 130, 90);
   move(*tool, view, 150, 70);
-  EXPECT_FLOAT_EQ(view.camera().panX, 58.0f);
-  EXPECT_FLOAT_EQ(view.camera().panY, -38.0f);
+  EXPECT_NEAR(view.target().x, -58.0f, 1e-3f);
+  EXPECT_NEAR(view.target().z, -38.0f, 1e-3f);
   EXPECT_EQ(view.motionMode, 0);  // drawn in full while it moves
   release(*tool, view, 150, 70);
   EXPECT_EQ(view.motionMode, 1);  // and simplified again once it stops

@@ -23,6 +23,7 @@
 #include "engine/parser/parser_state.h"
 #include "engine/session/engine_globals.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/qt_test/bare_resources.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
@@ -118,6 +119,7 @@ class NotingDesView : public CDesView {
 IMPLEMENT_DYNCREATE(NotingDesView, CDesView)
 
 struct DesignCommands : pal_test::App {
+  pal_test::BareResources bare;  // this suite's resources are its own
   void SetUp() override {
     pal_test::App::SetUp();
     setString(112, "Ovra Trevalnix");

@@ -22,6 +22,7 @@
 #include "pal/printing.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/qt_test/bare_resources.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
@@ -64,6 +65,7 @@ std::vector<std::uint8_t> rectangleDesign() {
 }
 
 struct InfoDialogsTest : pal_test::App {
+  pal_test::BareResources bare;  // this suite's resources are its own
   void SetUp() override {
     pal_test::App::SetUp();
     setString(112, "Ovra Trevalnix");
@@ -794,6 +796,7 @@ PaperValues getPage(const views::CPrintPaperPage& page) {
 struct PaperPageTest : InfoDialogsTest {
   void SetUp() override {
     InfoDialogsTest::SetUp();
+    bare.relink();
     ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded);
     for (const char* name : {"Mono", "Colour"}) {
       engine::StyleSet* replaced = engine::engineInsertPlottingStyle(engine::engineNewLegendList(name, false));

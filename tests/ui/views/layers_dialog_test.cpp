@@ -21,6 +21,7 @@
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/qt_test/bare_resources.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_wnd/icon_resources.h"
@@ -72,6 +73,7 @@ void click(CLayerListCtrl& list, CPoint point) {
 //   1 Bleed (7), 2 Art (12), 3 Gone (99), 4 Diagram (11), 5 Notes (5), 6 Hidden (98)
 // drawn in number order after the main design.
 struct LayersDialogTest : pal_test::App {
+  pal_test::BareResources bare;  // this suite's resources are its own
   void SetUp() override {
     pal_test::App::SetUp();
     setString(112, "Ovra Trevalnix");

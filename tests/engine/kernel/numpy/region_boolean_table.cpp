@@ -116,8 +116,10 @@ int main() {
     combine(unitSquare, circleAcross, type);
     combine(bigSquare, circleInside, type);
   }
-  // A region given twice, and a circle twice, united.
-  combine(unitSquare, unitSquare, 4);
-  combine(circleAcross, circleAcross, 4);
+  // A region given twice, and a circle twice: combined every way and united.
+  for (int16_t type = 0; type < 5; ++type) {
+    combine(unitSquare, unitSquare, type);
+    combine(circleAcross, circleAcross, type);
+  }
   return 0;
 }

@@ -1,0 +1,494 @@
+#include "fold/faces/design_base_face.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/item.h"
+#include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/points.h"
+#include "engine/kernel/loops.h"
+#include "engine/sections/boxes.h"
+#include "fold/faces/arc_tessellation.h"
+#include "fold/faces/face_outlines.h"
+#include "fold/faces/face_tests.h"
+#include "fold/faces/fold_cleanup.h"
+#include "fold/faces/fold_order.h"
+#include "fold/faces/fold_stack.h"
+#include "fold/faces/fold_tests.h"
+#include "fold/faces/scene_lookups.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
+#include "fold/model/mate.h"
+#include "fold/model/scene_design.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Item;
+using engine::Point2D;
+
+constexpr float kPresetAngle = 1e-5f;
+constexpr float kEndMargin = 0.1f;
+constexpr float kSharedOutline = 0.02f;
+constexpr float kLoopNear = 0.02f;
+constexpr float kReversingTurn = -0.98f;
+constexpr float kRelativeChord = 0.5f;
+constexpr int16_t kPlainLineType = 14;
+constexpr int16_t kMemberRole = 2;
+constexpr int16_t kActive = 0;
+constexpr int16_t kSetAside = 1;
+
+Fold** tailOf(Fold** list) {
+  while (*list) list = &(*list)->nextFold;
+  return list;
+}
+
+void append(Fold** list, Fold* fold) {
+  fold->nextFold = nullptr;
+  *tailOf(list) = fold;
+}
+
+bool hasPreset(const Fold* fold) { return std::fabs(fold->presetAngle) > kPresetAngle; }
+
+// Frees every group of the design that lists the fold (a dropped fold's
+// groups and mate ties go with it).
+void dropGroupsOf(SceneDesign* design, const Fold* fold) {
+  FoldGroup** slot = &design->foldGroups;
+  while (*slot) {
+    if (!groupHoldsFold(*slot, fold)) {
+      slot = &(*slot)->next;
+      continue;
+    }
+    FoldGroup* group = *slot;
+    *slot = group->next;
+    freeFoldGroup(&group);
+  }
+}
+
+// Unlinks the folds the test picks from the fold list and frees them.
+template <class Test>
+void dropFolds(SceneDesign* design, Test drop) {
+  Fold** slot = &design->folds;
+  while (*slot) {
+    Fold* fold = *slot;
+    if (!drop(fold)) {
+      slot = &fold->nextFold;
+      continue;
+    }
+    *slot = fold->nextFold;
+    dropGroupsOf(design, fold);
+    for (Mate* m = design->mates; m; m = m->nextInDesign) {
+      if (m->boundFold == fold) m->boundFold = nullptr, m->boundToFold = 0;
+      if (m->foldRef == fold) m->foldRef = nullptr;
+    }
+    freeFold(&fold);
+  }
+}
+
+// Folds of the fold list that the fold order misses join its end, so that
+// taking the list from the order loses none.
+void keepEveryFoldInOrder(SceneDesign* design) {
+  Fold** tail = &design->foldOrder;
+  std::vector<const Fold*> ordered;
+  for (; *tail; tail = &(*tail)->nextInOrder) ordered.push_back(*tail);
+  for (Fold* f = design->folds; f; f = f->nextFold) {
+    if (std::find(ordered.begin(), ordered.end(), f) != ordered.end()) continue;
+    f->nextInOrder = nullptr;
+    *tail = f;
+    tail = &f->nextInOrder;
+  }
+}
+
+void markBaseFace(SceneDesign* design, Face* face) {
+  for (Face* f = design->faces; f; f = f->nextFace) f->placed = 0;
+  face->placed = 1;
+  design->baseFace = face;
+  design->baseFaceNumber = static_cast<int16_t>(getFaceIndex(design, face));
+}
+
+// The fold's faces exchanged, its line turned round and valueF negated.
+void relinkSides(Fold* fold) {
+  std::swap(fold->face1, fold->face2);
+  std::swap(fold->start, fold->end);
+  fold->direction = {-fold->direction.x, -fold->direction.y};
+  fold->valueF = -fold->valueF;
+}
+
+// Step 3: folds with a preset angle that lack a face go to the side list.
+Fold* setPresetFoldsAside(SceneDesign* design) {
+  Fold* aside = nullptr;
+  Fold** slot = &design->folds;
+  while (*slot) {
+    Fold* fold = *slot;
+    if (!hasPreset(fold) || (fold->face1 && fold->face2)) {
+      slot = &fold->nextFold;
+      continue;
+    }
+    if (!fold->face1) {
+      relinkSides(fold);
+      fold->face2 = nullptr;
+    }
+    fold->nearFace = fold->face1;
+    fold->farFace = nullptr;
+    *slot = fold->nextFold;
+    append(&aside, fold);
+    design->hasPresetFolds = 1;
+  }
+  return aside;
+}
+
+// Step 6: sub-folds left provisional become active when another fold of
+// their parent is not.
+void activateSubFolds(SceneDesign* design) {
+  std::vector<std::pair<Fold*, Fold*>> subFolds;
+  for (Fold* f = design->folds; f; f = f->nextFold)
+    if (f->groupRole > 0 && f->broken == kSetAside) subFolds.emplace_back(f, getParentFold(design, f));
+  for (auto& [fold, parent] : subFolds) {
+    bool otherState = false;
+    for (Fold* f = design->folds; f && !otherState; f = f->nextFold)
+      if (f != parent && f->groupRole >= kMemberRole && f->broken != kSetAside && getParentFold(design, f) == parent)
+        otherState = true;
+    if (!otherState) continue;
+    for (auto& [member, memberParent] : subFolds)
+      if (memberParent == parent) member->broken = kActive;
+  }
+}
+
+// Step 7: a second walk of the active folds touching the base face, highest
+// group priority first, short folds last.
+void rewalkFromBaseFace(engine::EngineContext* workspace, SceneDesign* design) {
+  Face* base = design->baseFace;
+  for (Face* f = design->faces; f; f = f->nextFace) f->placed = 0;
+  base->placed = 1;
+  for (Fold* f = design->folds; f; f = f->nextFold) f->broken = f->locked;
+  std::vector<Fold*> front;
+  Fold** slot = &design->folds;
+  while (*slot) {
+    Fold* fold = *slot;
+    if (fold->broken != kActive || (fold->nearFace != base && fold->farFace != base)) {
+      slot = &fold->nextFold;
+      continue;
+    }
+    if (fold->farFace == base) flipFold(fold);
+    *slot = fold->nextFold;
+    front.push_back(fold);
+  }
+  std::stable_sort(front.begin(), front.end(), [design](const Fold* a, const Fold* b) {
+    return foldGroupPriority(design, a) > foldGroupPriority(design, b);
+  });
+  const float shortest = 2.0f * design->caliper + 3.0f;
+  std::stable_partition(front.begin(), front.end(),
+                        [shortest](const Fold* f) { return engine::pointDistance(f->start, f->end) >= shortest; });
+  Fold* stack = nullptr;
+  for (Fold* f : front) append(&stack, f);
+  design->foldStack = nullptr;
+  procfoldstack(workspace, design, kRerootAfterChange, 1, &stack);
+  Fold* placed = design->foldStack;
+  *tailOf(&placed) = design->folds;
+  design->folds = placed;
+  design->foldStack = nullptr;
+}
+
+// The distance along the fold's line of the outline point nearest to the
+// fold's middle.
+float nearestOutlineAlong(const Face* face, const Fold* fold) {
+  Point2D best = fold->middle;
+  float bestDistance = -1.0f;
+  for (const Item* item = face->outline; item; item = item->next) {
+    Point2D nearest;
+    float along = 0.0f, distance = 0.0f;
+    engine::nearestPointOnItem(fold->middle, *item, &nearest, &along, &distance);
+    if (bestDistance < 0.0f || distance < bestDistance) bestDistance = distance, best = nearest;
+  }
+  return (best.x - fold->start.x) * fold->direction.x + (best.y - fold->start.y) * fold->direction.y;
+}
+
+bool failsOnFace(const Face* face, const Fold* fold) {
+  if (!face->outline) return false;
+  const float length = engine::pointDistance(fold->start, fold->end);
+  const float along = nearestOutlineAlong(face, fold);
+  return along < kEndMargin || along > length - kEndMargin;
+}
+
+Fold* setAsideFoldJoining(SceneDesign* design, const Fold* fold, const Face* a, const Face* b) {
+  for (Fold* f = design->folds; f; f = f->nextFold)
+    if (f != fold && f->broken != kActive && ((f->face1 == a && f->face2 == b) || (f->face1 == b && f->face2 == a)))
+      return f;
+  return nullptr;
+}
+
+Point2D itemMiddle(const Item& item) {
+  engine::CurveForm form;
+  engine::itemToCurve(item, form);
+  Point2D p;
+  engine::evalCurvePoint(form, 0.5f, p);
+  return p;
+}
+
+// The fold's elements again: the items of its first face's outline whose
+// middles lie on its second face's outline.
+void rebuildAlongSharedOutline(Fold* fold) {
+  Item* shared = nullptr;
+  Item** tail = &shared;
+  for (const Item* item = fold->face1->outline; item; item = item->next) {
+    if (engine::distanceToList(itemMiddle(*item), fold->face2->outline) >= kSharedOutline) continue;
+    *tail = engine::copyItem(item);
+    (*tail)->next = nullptr;
+    tail = &(*tail)->next;
+  }
+  if (!shared) return;
+  engine::freeItemList(&fold->lineItems);
+  fold->lineItems = shared;
+  refreshFoldData(fold);
+  if (foldSidesSplit(fold)) relinkSides(fold);
+}
+
+Point2D unitTangent(const Item& item, float t) {
+  engine::CurveForm form;
+  engine::itemToCurve(item, form);
+  engine::CurveFrame frame;
+  engine::evalCurveFrame(form, t, frame);
+  return frame.tangent;
+}
+
+// Removes every element B between A and C where the path turns back at both
+// joints and B is shorter than a quarter of A and C together; C then starts
+// at A's end.
+void removeZigZags(Fold* fold) {
+  Item* a = fold->lineItems;
+  while (a && a->next && a->next->next) {
+    Item* b = a->next;
+    Item* c = b->next;
+    const bool backAtStart = engine::dotProduct(unitTangent(*a, 1.0f), unitTangent(*b, 0.0f)) < kReversingTurn;
+    const bool backAtEnd = engine::dotProduct(unitTangent(*b, 1.0f), unitTangent(*c, 0.0f)) < kReversingTurn;
+    if (backAtStart && backAtEnd &&
+        engine::itemLength(b) < 0.25f * (engine::itemLength(a) + engine::itemLength(c))) {
+      a->next = c;
+      b->next = nullptr;
+      engine::freeItem(&b);
+      engine::moveItemEnd(engine::kMoveStart, engine::curveItemEnd(*a), *c);
+      continue;
+    }
+    a = b;
+  }
+}
+
+// The plain pieces (line type 14) of the face's holes go; holes left empty
+// go with them.
+void dropPlainHolePieces(Face* face) {
+  engine::Loop** slot = &face->holes;
+  while (*slot) {
+    engine::Loop* hole = *slot;
+    for (Item** item = &hole->items; *item;) {
+      if ((*item)->typeCode != kPlainLineType) {
+        item = &(*item)->next;
+        continue;
+      }
+      Item* plain = *item;
+      *item = plain->next;
+      plain->next = nullptr;
+      engine::freeItem(&plain);
+    }
+    if (hole->items) {
+      slot = &hole->next;
+      continue;
+    }
+    *slot = hole->next;
+    hole->next = nullptr;
+    engine::freeLoopAndContents(&hole);
+  }
+}
+
+engine::BoundingBox widened(const engine::BoundingBox& box, float margin) {
+  return {box.xmin - margin, box.xmax + margin, box.ymin - margin, box.ymax + margin};
+}
+
+bool boxesMeet(const engine::BoundingBox& a, const engine::BoundingBox& b) {
+  return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
+}
+
+bool isOpen(const engine::Loop& loop) {
+  if (!loop.items) return true;
+  Point2D start, end;
+  engine::itemListEndPoints(loop.items, &start, &end);
+  return !engine::pointsCoincide(start, end);
+}
+
+void trimLoopList(engine::Loop** head, const Fold* fold, const engine::BoundingBox& near) {
+  engine::Loop** slot = head;
+  while (*slot) {
+    engine::Loop* loop = *slot;
+    bool keep = loop->items && boxesMeet(engine::loopBox(*loop), near);
+    if (keep && !isOpen(*loop))
+      keep = engine::distanceToList(engine::curveItemStart(*loop->items), fold->lineItems) <= kLoopNear;
+    if (keep) {
+      slot = &loop->next;
+      continue;
+    }
+    *slot = loop->next;
+    loop->next = nullptr;
+    engine::freeLoopAndContents(&loop);
+  }
+  // Open loops whose ends meet are joined, the first join found for each.
+  for (engine::Loop* loop = *head; loop; loop = loop->next) {
+    if (!loop->items || !isOpen(*loop)) continue;
+    Point2D start, end;
+    engine::itemListEndPoints(loop->items, &start, &end);
+    for (engine::Loop** other = &loop->next; *other; other = &(*other)->next) {
+      engine::Loop* next = *other;
+      if (!next->items || !isOpen(*next)) continue;
+      Point2D nextStart, nextEnd;
+      engine::itemListEndPoints(next->items, &nextStart, &nextEnd);
+      if (!engine::pointsCoincide(end, nextStart)) continue;
+      Item** tail = &loop->items;
+      while (*tail) tail = &(*tail)->next;
+      *tail = next->items;
+      next->items = nullptr;
+      *other = next->next;
+      next->next = nullptr;
+      engine::freeLoopAndContents(&next);
+      break;
+    }
+  }
+  // Arcs become chords relative to each loop's size; empty loops go.
+  for (engine::Loop** loop = head; *loop;) {
+    tessellateArcsTol(&(*loop)->items, 0.0f, kRelativeChord);
+    if ((*loop)->items) {
+      loop = &(*loop)->next;
+      continue;
+    }
+    engine::Loop* empty = *loop;
+    *loop = empty->next;
+    empty->next = nullptr;
+    engine::freeLoopAndContents(&empty);
+  }
+}
+
+}  // namespace
+
+void setBaseFace(engine::EngineContext* workspace, SceneDesign* design, Face* face, int32_t mode) {
+  if (!design || !face) return;
+  const int16_t solveMode = design->solveMode;
+  design->solveMode = kSettingBaseFace;
+  markBaseFace(design, face);
+  // Folds a walk left in the stack list join the fold list again.
+  if (design->foldStack) {
+    Fold* taken = design->foldStack;
+    *tailOf(&taken) = design->folds;
+    design->folds = taken;
+    design->foldStack = nullptr;
+  }
+
+  // 2. The folds rebuilt or repaired.
+  if (mode == kRerootAfterChange) {
+    keepEveryFoldInOrder(design);
+    applyFoldOrder(design);
+    dropFolds(design, [](Fold* f) { return trimFoldEnds(f) == kTrimTooCurved && f->presetAngle == 0.0f; });
+    resetFoldOrder(design);
+  } else if (mode == kRerootAfterLoad) {
+    repairFoldModel(workspace, design);
+    resetFoldOrder(design);
+  }
+
+  // 3, 4. Preset folds with one face aside; the tree from the base face.
+  Fold* aside = setPresetFoldsAside(design);
+  design->foldStack = nullptr;
+  Fold* stack = nullptr;
+  if (!buildFoldTree(design, mode, &stack)) {
+    *tailOf(&design->folds) = aside;
+    resetFoldOrder(design);
+    design->solveMode = solveMode;
+    return;
+  }
+
+  // 5. The stack; the folds taken first, then the rest, then the side list.
+  procfoldstack(workspace, design, mode, mode == kRerootAfterChange ? 1 : 0, &stack);
+  Fold* placed = design->foldStack;
+  *tailOf(&placed) = design->folds;
+  design->folds = placed;
+  design->foldStack = nullptr;
+
+  // 6. The state after a load or change, and the sub-folds.
+  if (mode == kRerootAfterLoad || mode == kRerootAfterChange) design->stateApplied = 1;
+  activateSubFolds(design);
+
+  // 7. A second walk where fold groups decide the order.
+  if (mode == kRerootAfterChange && design->foldGroups) rewalkFromBaseFace(workspace, design);
+  *tailOf(&design->folds) = aside;
+
+  // 8. The fold order in the order the folds were taken.
+  resetFoldOrder(design);
+  design->solveMode = solveMode;
+}
+
+void repairFoldModel(engine::EngineContext* workspace, SceneDesign* design) {
+  // 1, 2. Outline items on layer 0; hole pieces of the plain line type go.
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    for (Item* item = face->outline; item; item = item->next) item->pen = 0;  // the layer
+    dropPlainHolePieces(face);
+  }
+  // 3. Detours, then the folds' faces.
+  removeOutlineDetours(design);
+  relinkFoldFaces(workspace, design);
+  // 4. Folds without both faces and without a preset angle.
+  dropFolds(design, [](Fold* f) { return (!f->face1 || !f->face2) && !hasPreset(f); });
+  resetFoldOrder(design);
+  // 5, 6. The loops along each fold; empty folds.
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) trimFoldLoops(workspace, design, fold);
+  dropEmptyFolds(design);
+  // 7. Zig-zags of the elements.
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    removeZigZags(fold);
+    if (fold->lineItems) refreshFoldData(fold);
+  }
+}
+
+int32_t relinkFoldFaces(engine::EngineContext* /*workspace*/, SceneDesign* design) {
+  int32_t failed = 0;
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    if (!fold->face1 || !fold->face2) continue;
+    const bool first = failsOnFace(fold->face1, fold);
+    const bool second = failsOnFace(fold->face2, fold);
+    if (!first && !second) continue;
+    ++failed;
+    Face* const oldFirst = fold->face1;
+    Face* const oldSecond = fold->face2;
+    Face*& failing = first ? fold->face1 : fold->face2;
+    const Face* other = first ? fold->face2 : fold->face1;
+    failing = findFaceAcrossSegment(design, fold->start, fold->end, other);
+    if (fold->broken != kActive || (fold->face1 && fold->face2)) continue;
+    if (Fold* takeOver = setAsideFoldJoining(design, fold, oldFirst, oldSecond)) {
+      takeOver->broken = kActive;
+      takeOver->angle = fold->angle;
+      takeOver->valueF = fold->valueF;
+      takeOver->valueS = fold->valueS;
+      fold->face1 = oldFirst;
+      fold->face2 = oldSecond;
+      fold->broken = kSetAside;
+      continue;
+    }
+    fold->face1 = oldFirst;
+    fold->face2 = oldSecond;
+    rebuildAlongSharedOutline(fold);
+  }
+  return failed;
+}
+
+void trimFoldLoops(engine::EngineContext* /*workspace*/, SceneDesign* /*design*/, Fold* fold) {
+  if (!fold || !fold->lineItems) return;
+  engine::BoundingBox box;
+  engine::itemListBox(fold->lineItems, &box);
+  const engine::BoundingBox near = widened(box, kLoopNear);
+  trimLoopList(&fold->loops, fold, near);
+  trimLoopList(&fold->moreLoops, fold, near);
+}
+
+}  // namespace fold

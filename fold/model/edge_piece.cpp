@@ -1,0 +1,14 @@
+#include "fold/model/edge_piece.h"
+
+#include "engine/geometry/item_list.h"
+
+namespace fold {
+
+void releaseEdgePiece(EdgePiece* piece) {
+  engine::freeItemList(&piece->elements);
+  engine::freeItemList(&piece->extendedOffset);
+  engine::freeItemList(&piece->endCap);
+  engine::freeItemList(&piece->nextStartCap);
+}
+
+}  // namespace fold

@@ -1,0 +1,99 @@
+#pragma once
+// What the closure mates and the mate folds need of the closure analysis,
+// the mate tools and the erection code, which are built above them and
+// install these entries (installClosureServices) when they come.
+//
+// Without an installed entry each answers that it did nothing: no mate is
+// found near a point, no outline is offset, no copy design holds a closure
+// mate, a mate pair is not connected, no hardware name is reserved, the
+// kind-4 closure is not applied, no hinge is folded, no fold loop is closed, no mate fold is solved and
+// nothing is labelled.
+// The callers turn those answers into their own result codes, so an
+// operation that needs one of them reports that it could not finish; none of
+// them reports success for work it did not do. Two entries have a default
+// that does the work with what the fold library already has: a flap angle is
+// set with setFoldAngle and the design's faces placed again, and the outline
+// clash test finds no marker (a design without marker sections has none).
+#include <cstdint>
+#include <string>
+
+#include "engine/base/point2d.h"
+
+namespace engine {
+struct EngineContext;
+struct Item;
+}  // namespace engine
+
+namespace fold {
+
+struct Face;
+struct Fold;
+struct FoldGroup;
+struct Mate;
+struct SceneDesign;
+
+// The status an entry answers when it is not installed.
+inline constexpr int32_t kClosureServiceMissing = -1;
+
+struct ClosureServices {
+  // The mate of the design on the face whose anchor lies near the point.
+  Mate* (*findMateNearPoint)(SceneDesign* design, Face* face, engine::Point2D point) = nullptr;
+  // A copy of the closure mate's chain that a copy design of the design
+  // holds for the face (owned by the caller), or null.
+  engine::Item* (*copyClosureMateChain)(SceneDesign* design, Face* face) = nullptr;
+  // The face's outline offset inwards by the distance (owned by the caller).
+  engine::Item* (*offsetOutlineInwards)(const Face* face, float distance) = nullptr;
+  // Whether the outline clashes with a marker section of the design's source
+  // drawing.
+  bool (*outlineHitsMarker)(const SceneDesign* design, const engine::Item* outline) = nullptr;
+  // Connects two mates as partners; 1 when connected.
+  int32_t (*connectMatePair)(engine::EngineContext* workspace, Mate* a, Mate* b) = nullptr;
+  // Undoes a connection made by connectMatePair.
+  void (*disconnectMate)(engine::EngineContext* workspace, Mate* mate) = nullptr;
+  // Reserves a unique hardware name with the prefix; 1 when reserved.
+  int32_t (*reserveHardwareName)(SceneDesign* design, const char* prefix, std::string* name) = nullptr;
+  // Applies the kind-4 closure to the four flap faces; above 0 when applied.
+  int32_t (*applyClosureKind4)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
+  // Sets the angle of flap i of the design's closure and places its faces.
+  void (*setClosureFlapAngle)(engine::EngineContext* workspace, SceneDesign* design, int32_t flap,
+                              float angle) = nullptr;
+  // Folds the hinge folds to the angle (degrees); the depth it reaches.
+  int32_t (*foldHingeTo)(engine::EngineContext* workspace, SceneDesign* design, Fold* first, Fold* second,
+                         float degrees, float* depth) = nullptr;
+  // Puts the closure's hinge folds back.
+  void (*resetClosureHinges)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
+  // The fold groups that the folds taken out of the fold order close between
+  // the two designs (at most `room`); the count.
+  int32_t (*closeFoldLoops)(SceneDesign* first, SceneDesign* second, Fold* const* folds, int32_t count,
+                            FoldGroup** groups, int32_t room) = nullptr;
+  // Folds the fold of the group that closes a mate to its target; 1 solved,
+  // 2 only part of the group placed.
+  int32_t (*solveMateFold)(engine::EngineContext* workspace, FoldGroup* group, Fold* fold, int32_t mode) = nullptr;
+  // Labels the mate pair in the design's source drawing; 1 when labelled.
+  int32_t (*labelMatePair)(engine::EngineContext* workspace, SceneDesign* design, Mate* a, Mate* b) = nullptr;
+};
+
+// Installs the services (each entry may be null); the last installation
+// holds.
+void installClosureServices(const ClosureServices& services);
+const ClosureServices& closureServices();
+
+// The entries with their defaults.
+Mate* serviceFindMateNearPoint(SceneDesign* design, Face* face, engine::Point2D point);
+engine::Item* serviceCopyClosureMateChain(SceneDesign* design, Face* face);
+engine::Item* serviceOffsetOutlineInwards(const Face* face, float distance);
+bool serviceOutlineHitsMarker(const SceneDesign* design, const engine::Item* outline);
+int32_t serviceConnectMatePair(engine::EngineContext* workspace, Mate* a, Mate* b);
+void serviceDisconnectMate(engine::EngineContext* workspace, Mate* mate);
+int32_t serviceReserveHardwareName(SceneDesign* design, const char* prefix, std::string* name);
+int32_t serviceApplyClosureKind4(engine::EngineContext* workspace, SceneDesign* design);
+void serviceSetClosureFlapAngle(engine::EngineContext* workspace, SceneDesign* design, int32_t flap, float angle);
+int32_t serviceFoldHingeTo(engine::EngineContext* workspace, SceneDesign* design, Fold* first, Fold* second,
+                           float degrees, float* depth);
+void serviceResetClosureHinges(engine::EngineContext* workspace, SceneDesign* design);
+int32_t serviceCloseFoldLoops(SceneDesign* first, SceneDesign* second, Fold* const* folds, int32_t count,
+                              FoldGroup** groups, int32_t room);
+int32_t serviceSolveMateFold(engine::EngineContext* workspace, FoldGroup* group, Fold* fold, int32_t mode);
+int32_t serviceLabelMatePair(engine::EngineContext* workspace, SceneDesign* design, Mate* a, Mate* b);
+
+}  // namespace fold

@@ -1,0 +1,550 @@
+#include "fold/scene/design_copies.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/context/scene3d.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "fold/model/display_node.h"
+#include "fold/model/face.h"
+#include "fold/model/mate.h"
+#include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
+#include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/model/scene_lists.h"
+#include "fold/model/solid_model.h"
+#include "engine/images/image_release.h"
+#include "fold/mesh/display_release.h"
+#include "fold/scene/design_moves.h"
+#include "fold/scene/fold_model_undo.h"
+#include "fold/scene/fold_sections.h"
+#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_extents.h"
+#include "fold/scene/undo_steps.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Point3D;
+
+// The state words a copy takes over.
+constexpr int kCopiedStateWords[] = {0, 1, kStateHidden, kStateGrain, 13, kStateEdgeCrush, kStateExtraItems};
+// Fold groups of these kinds name only faces and folds of their design.
+constexpr int32_t kLocalGroupKinds[] = {2, 7, 8, 11};
+constexpr int16_t kFirstGridTag = 251;
+constexpr float kGridGap = 0.09f;
+
+Fold* nthFold(Fold* order, int n) {
+  for (int i = 1; order && i < n; ++i) order = order->nextInOrder;
+  return n > 0 ? order : nullptr;
+}
+
+bool isLocalGroupKind(int32_t kind) {
+  for (const int32_t k : kLocalGroupKinds)
+    if (k == kind) return true;
+  return false;
+}
+
+// Every face and fold the group names belongs to the design.
+bool namesOnlyOwnRecords(const SceneDesign* design, const FoldGroup& group) {
+  for (const Fold* fold : group.folds)
+    if (fold && getFoldIndex(design, fold) <= 0) return false;
+  for (const Face* face : group.faces)
+    if (face && getFaceIndex(design, face) <= 0) return false;
+  return true;
+}
+
+// The copy stands and is folded as the design: its faces' frames and its
+// folds' angles are the design's, record by record.
+void takePlacement(const SceneDesign* design, SceneDesign* copy) {
+  copy->frame = design->frame;
+  Face* to = copy->faces;
+  for (const Face* from = design->faces; from && to; from = from->nextFace, to = to->nextFace) {
+    to->frame = from->frame;
+    to->placed = from->placed;
+  }
+  Fold* target = copy->foldOrder;
+  for (const Fold* from = design->foldOrder; from && target; from = from->nextInOrder, target = target->nextInOrder)
+    target->angle = from->angle;
+  copy->facesPlaced = design->facesPlaced;
+}
+
+// The copy draws from the design's display data: one reference more on
+// every node it takes, and the design holding the nodes as its source (the
+// design itself when it has none yet).
+void shareDisplayData(SceneDesign* design, SceneDesign* copy) {
+  copy->textures = design->textures;
+  copy->sourceDesign = design->sourceDesign;
+  SceneDesign* holder = design->sourceDesign ? design->sourceDesign : design;
+  bool shared = false;
+  if (design->displayNode) {
+    copy->displayNode = design->displayNode;
+    ++copy->displayNode->referenceCount;
+    shared = true;
+  }
+  Face* to = copy->faces;
+  for (const Face* from = design->faces; from && to; from = from->nextFace, to = to->nextFace) {
+    if (!from->displayNode) continue;
+    to->displayNode = from->displayNode;
+    ++to->displayNode->referenceCount;
+    shared = true;
+  }
+  if (!shared) return;
+  design->sourceDesign = holder;
+  copy->sourceDesign = holder;
+}
+
+void copyModelDesign(const SceneDesign* design, SceneDesign* copy) {
+  copy->solidModel = design->solidModel;
+  copy->modelFrame = design->modelFrame;
+  copy->hardwareAngles = design->hardwareAngles;
+  copy->bendAngles = design->bendAngles;
+  copy->attachName = design->attachName;
+  copy->hostDesign = design->hostDesign;
+  copy->hostFaceNumber = design->hostFaceNumber;
+  copy->frame = design->frame;
+}
+
+// The designs the scene's selection names, in order (several for an entry
+// that names a part of a solid model shown by several designs).
+std::vector<bool> selectedNumbers(const Scene3D& scene, int count) {
+  std::vector<bool> selected(static_cast<size_t>(count) + 1, false);
+  int n = 1;
+  for (SceneDesign* d = scene.designs; d && n <= count; d = d->nextDesign, ++n) {
+    for (const FoldSelectionEntry* e = scene.selectedDesigns; e && !selected[size_t(n)]; e = e->nextGroup) {
+      if (!e->design) continue;
+      if (!e->mesh || !d->solidModel)
+        selected[size_t(n)] = e->design == d;
+      else
+        selected[size_t(n)] = d->solidModel == e->design->solidModel;
+    }
+  }
+  return selected;
+}
+
+std::string trimmed(const std::string& text) {
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
+  while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
+  return text.substr(first, last - first);
+}
+
+bool modelNamed(const Scene3D& scene, const SolidModel* except, const std::string& name) {
+  for (const SolidModel* m = scene.models; m; m = m->nextModel)
+    if (m != except && m->modelFile && name == m->modelFile) return true;
+  return false;
+}
+
+void setModelName(SolidModel* model, const std::string& name) {
+  freeBuffer(&model->modelFile);
+  model->modelFile = copyText(name.c_str());
+}
+
+}  // namespace
+
+void copyDesignProperties(const SceneDesign* source, SceneDesign* target, bool withMaterial) {
+  if (!source || !target) return;
+  target->foldCount = source->foldCount;
+  target->faceCount = source->faceCount;
+  target->caliper = source->caliper;
+  target->linerThickness = source->linerThickness;
+  target->fluteLayers = source->fluteLayers;
+  target->style = source->style;
+  target->stateCode = source->stateCode;
+  for (const int word : kCopiedStateWords) target->state[size_t(word)] = source->state[size_t(word)];
+  target->baseFaceNumber = source->baseFaceNumber;
+  target->basePitch = source->basePitch;
+  target->outsidePitch = source->outsidePitch;
+  target->insidePitch = source->insidePitch;
+  if (target != source) {
+    engine::freeItemList(&target->extraItems);
+    target->extraItems = engine::copyItemList(source->extraItems);
+    target->fluteName = source->fluteName;
+    target->boardDatabaseName = source->boardDatabaseName;
+    target->boardName = source->boardName;
+    target->fileName = source->fileName;
+    target->workspaceName = source->workspaceName;
+    copyPrintImages(source, target);
+  }
+  target->solidModel = source->solidModel;
+  target->sourceWorkspace = source->sourceWorkspace;
+  if (withMaterial) {
+    target->outsideMaterial = source->outsideMaterial;
+    target->insideMaterial = source->insideMaterial;
+    target->transparency = source->transparency;
+  }
+}
+
+void copyFoldGroups(engine::EngineContext* /*workspace*/, const SceneDesign* source, SceneDesign* target) {
+  if (!source || !target) return;
+  for (const FoldGroup* group = source->foldGroups; group; group = group->next) {
+    if (isLocalGroupKind(group->kind) && !namesOnlyOwnRecords(source, *group)) continue;
+    FoldGroup* copy = newFoldGroup();
+    copy->kind = group->kind;
+    copy->foldCount = group->foldCount;
+    copy->faceCount = group->faceCount;
+    copy->firstCode = group->firstCode;
+    copy->secondCode = group->secondCode;
+    copy->angles = group->angles;
+    for (size_t i = 0; i < group->folds.size(); ++i) {
+      const int n = getFoldIndex(source, group->folds[i]);
+      copy->folds[i] = n > 0 ? nthFold(target->foldOrder, n) : group->folds[i];
+    }
+    for (size_t i = 0; i < group->faces.size(); ++i) {
+      const int n = getFaceIndex(source, group->faces[i]);
+      copy->faces[i] = n > 0 ? getNthFace(target->faces, n) : group->faces[i];
+    }
+    copy->next = target->foldGroups;
+    target->foldGroups = copy;
+  }
+}
+
+SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* design, int /*mode*/) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !design) return nullptr;
+  SceneDesign* copy = newDesign3D();
+  if (!copy) return nullptr;
+  appendSceneDesign(workspace, copy);
+  copyDesignProperties(design, copy, true);
+  const int32_t sourceNumber = sceneDesignNumber(scene, design);
+  const int32_t copyNumber = sceneDesignNumber(scene, copy);
+  if (sourceNumber > 0) bindDesignSection(workspace, design);
+  if (design->masterNumber == 0 && !design->solidModel) design->masterNumber = sourceNumber;
+  addDesignSection(workspace, copy);
+  if (design->solidModel) {
+    copyModelDesign(design, copy);
+  } else {
+    if (!design->masterDesign) design->masterDesign = design;
+    SceneDesign* master = design->masterDesign;
+    shareFoldModel(master, copy);
+    copy->masterDesign = master;
+    copy->masterNumber = design->masterNumber;
+    copy->copyKind = design->copyKind;
+    takePlacement(design, copy);
+    shareDisplayData(design, copy);
+  }
+  const int32_t second = getFaceIndex(design, design->secondBaseFace);
+  copy->secondBaseFace = second > 0 ? getNthFace(copy->faces, second) : nullptr;
+  scene->designCount = copyNumber;
+  copyFoldGroups(workspace, design, copy);
+  return copy;
+}
+
+void copyDesignGroups(engine::EngineContext* workspace, int count, int base, DesignGroup** list) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !scene->designGroups || !list) return;
+  const std::vector<bool> selected = selectedNumbers(*scene, count);
+  std::vector<int> numbers(selected.size(), 0);
+  int next = base;
+  for (size_t n = 1; n < selected.size(); ++n)
+    if (selected[n]) numbers[n] = ++next;
+  std::vector<const DesignGroup*> groups;
+  for (size_t n = 1; n < selected.size(); ++n) {
+    if (!selected[n]) continue;
+    for (const DesignGroup* g = scene->designGroups; g; g = g->next) {
+      if (int(n) < g->firstDesign || int(n) > g->lastDesign) continue;
+      bool seen = false;
+      for (const DesignGroup* h : groups) seen = seen || h == g;
+      if (!seen) groups.push_back(g);
+    }
+  }
+  const auto renumbered = [&](int n) { return n >= 1 && size_t(n) < numbers.size() ? numbers[size_t(n)] : 0; };
+  for (const DesignGroup* g : groups) {
+    DesignGroup* copy = newDesignGroup();
+    // The group's range as the copies see it: its first and last selected
+    // members.
+    int first = 0;
+    int last = 0;
+    for (int n = g->firstDesign; n <= g->lastDesign; ++n) {
+      if (!renumbered(n)) continue;
+      if (!first) first = renumbered(n);
+      last = renumbered(n);
+    }
+    copy->firstDesign = static_cast<int16_t>(first);
+    copy->lastDesign = static_cast<int16_t>(last);
+    copy->mark = g->mark;
+    copy->next = *list;
+    *list = copy;
+  }
+}
+
+SceneDesign* copySelectedDesigns(engine::EngineContext* workspace, float dx, float dy, float dz,
+                                 const engine::Frame3D* frame, bool keepCopyFlags, int mode) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return nullptr;
+  const int count = countSceneDesigns(scene);
+  std::vector<SceneDesign*> selected;
+  std::vector<SceneDesign*> copies;
+  for (FoldSelectionEntry* e = scene->selectedDesigns; e; e = e->nextGroup) {
+    SceneDesign* copy = copySceneDesign(workspace, e->design, mode);
+    if (!copy) continue;
+    selected.push_back(e->design);
+    copies.push_back(copy);
+    if (keepCopyFlags) {
+      copy->state[kStateCopyGroup] = e->design->state[kStateCopyGroup];
+      copy->state[kStateCopyIndex] = e->design->state[kStateCopyIndex];
+    }
+    if (!frame) {
+      translateDesign3D(workspace, copy, dx, dy, dz);
+    } else if (copy->solidModel) {
+      engine::Frame3D moved;
+      engine::composeTransforms3D(copy->modelFrame, *frame, &moved);
+      copy->modelFrame = moved;
+    } else {
+      transformDesign3D(*frame, copy);
+    }
+  }
+  bindDesignSections(workspace);
+  copyDesignGroups(workspace, count, count, &scene->designGroups);
+  for (SceneDesign* copy : copies) {
+    if (!copy->solidModel || !copy->hostDesign) continue;
+    size_t k = 0;
+    while (k < selected.size() && selected[k] != copy->hostDesign) ++k;
+    if (k < selected.size() && copy->hostFaceNumber > 0) {
+      copy->hostDesign = copies[k];
+    } else {
+      copy->hostDesign = nullptr;
+      copy->hostFaceNumber = 0;
+    }
+  }
+  scene->sceneBoxValid = 0;
+  return copies.empty() ? nullptr : copies.front();
+}
+
+int gridColumns(int m, float g, float h) {
+  const float gap = std::fmax(g, h) * kGridGap;
+  const int columns = static_cast<int>(std::sqrt(m * (g + gap) * (gap + h)) / (g + gap) + 0.9f);
+  return std::max(1, std::min(columns, m));
+}
+
+SceneDesign* layoutCopiesInGrid(engine::EngineContext* workspace, const engine::EngineView* view, bool recordUndo,
+                                StateSnapshot* step, const GridEntry* entries, int count) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !entries) return nullptr;
+  SceneDesign* first = nullptr;
+  int k = 0;
+  for (int e = 0; e < count; ++e) {
+    const GridEntry& entry = entries[e];
+    if (!entry.design || entry.end - entry.start <= 0) continue;
+    const auto tag = static_cast<int16_t>(kFirstGridTag + k++);
+    engine::Box3D box;
+    getDesignExtents(workspace, entry.design, entry.design, true, nullptr, &box);
+    const Point3D base{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, box.min.z};
+    const Point3D anchor = boxSideAnchor(view, box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, false);
+    Point3D away{anchor.x - base.x, anchor.y - base.y, 0.0f};
+    engine::normalize3D(&away);
+    Point3D column;
+    engine::crossProduct3D(away, {0.0f, 0.0f, 1.0f}, &column);
+    engine::normalize3D(&column);
+    const float g = std::fabs(column.x) > 0.5f ? box.max.x - box.min.x : box.max.y - box.min.y;
+    const float h = box.max.z - box.min.z;
+    const float gap = std::fmax(g, h) * kGridGap;
+    const int m = entry.end - entry.start + entry.present;
+    const int columns = gridColumns(m, g, h);
+    if (entry.present > 0) entry.design->gridTag = tag;
+    for (int j = entry.present; j < m; ++j) {
+      SceneDesign* copy = copySceneDesign(workspace, entry.design, 0);
+      if (!copy) continue;
+      if (!first) first = copy;
+      copy->gridTag = tag;
+      const float across = float(j % columns) * (g + gap);
+      const float up = float(j / columns) * (gap + h);
+      engine::Frame3D move;
+      move.translation = {column.x * across, column.y * across, up};
+      if (copy->solidModel) {
+        engine::Frame3D moved;
+        engine::composeTransforms3D(copy->modelFrame, move, &moved);
+        copy->modelFrame = moved;
+      } else {
+        transformDesign3D(move, copy);
+      }
+    }
+  }
+  if (recordUndo && !step) step = scene->undoSteps;
+  if (first && step) recordAddedDesigns(workspace, first, step, false);
+  scene->sceneBoxValid = 0;
+  return first;
+}
+
+namespace {
+
+constexpr int16_t kGroupTag = 2;
+
+void addToBox(const engine::Box3D& part, engine::Box3D* box) {
+  if (part.min.x > part.max.x) return;
+  box->min = {std::fmin(box->min.x, part.min.x), std::fmin(box->min.y, part.min.y), std::fmin(box->min.z, part.min.z)};
+  box->max = {std::fmax(box->max.x, part.max.x), std::fmax(box->max.y, part.max.y), std::fmax(box->max.z, part.max.z)};
+}
+
+bool isEmptyBox(const engine::Box3D& box) { return box.min.x > box.max.x; }
+
+Point3D anchorOf(const engine::EngineView* view, const engine::Box3D& box, bool reverse) {
+  return boxSideAnchor(view, box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, reverse);
+}
+
+bool matedElsewhere(const SceneDesign* design) {
+  for (const Mate* m = design->mates; m; m = m->nextInDesign) {
+    const SceneDesign* other = m->partner ? m->partner->design : m->partnerDesign;
+    if (other && other != design) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void arrangeDesignGroups(engine::EngineContext* workspace, const engine::EngineView* view, SceneDesign* first) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !first) return;
+  const int32_t b = sceneDesignNumber(scene, first);
+  if (b < 1) return;
+  const auto isNew = [&](const SceneDesign* e) {
+    const SceneDesign* reference = e->gridTag >= kFirstGridTag ? e : e->sourceDesign;
+    return reference && sceneDesignNumber(scene, reference) >= b;
+  };
+  std::vector<int16_t> tags;
+  for (SceneDesign* e = scene->designs; e; e = e->nextDesign) {
+    int16_t g = e->gridTag;
+    SceneDesign* master = e->masterDesign;
+    if (master && master != e && e->state[kStateCopyGroup] > 0) {
+      g = master->gridTag;
+      master->state[kStateHidden] = 0;
+      e->state[kStateHidden] = 1;
+    }
+    if (isNew(e) && g >= kGroupTag && std::find(tags.begin(), tags.end(), g) == tags.end()) tags.push_back(g);
+  }
+  std::sort(tags.begin(), tags.end());
+  if (tags.empty()) return;
+  engine::Box3D base;
+  std::vector<engine::Box3D> boxes(tags.size());
+  for (SceneDesign* e = scene->designs; e; e = e->nextDesign) {
+    engine::Box3D box;
+    getDesignExtents(workspace, e, e, true, nullptr, &box);
+    if (!isNew(e) || e->gridTag < kGroupTag) {
+      addToBox(box, &base);
+      continue;
+    }
+    const auto at = std::find(tags.begin(), tags.end(), e->gridTag);
+    addToBox(box, &boxes[at == tags.end() ? 0 : size_t(at - tags.begin())]);
+  }
+  Point3D offset;
+  for (size_t k = 0; k < tags.size(); ++k) {
+    const engine::Box3D& before = k == 0 ? base : boxes[k - 1];
+    const Point3D a = k == 0 && isEmptyBox(base) ? Point3D{} : anchorOf(view, before, true);
+    const Point3D bAnchor = anchorOf(view, boxes[k], false);
+    offset = {offset.x + a.x - bAnchor.x, offset.y + a.y - bAnchor.y, offset.z + a.z - bAnchor.z};
+    engine::Frame3D move;
+    move.translation = offset;
+    for (SceneDesign* e = scene->designs; e; e = e->nextDesign)
+      if (isNew(e) && e->gridTag == tags[k] && !matedElsewhere(e)) transformDesign3D(move, e);
+  }
+  scene->sceneBoxValid = 0;
+}
+
+void releaseDesignImages(engine::EngineContext* workspace, SceneDesign* design) {
+  if (!design) return;
+  freeDesignDisplayData(workspace, design, true);
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    for (engine::ImageItem** image : {&face->printImage, &face->backPrintImage})
+      if (*image) engine::freeImageItemAndData(*image);
+    if (!design->solidModel) releaseFaceDisplayNode(workspace, design, face);
+  }
+  if (design->faceImage) engine::freeImageItemAndData(design->faceImage);
+}
+
+void releaseSceneImages(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  for (SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign) releaseDesignImages(workspace, d);
+}
+
+std::string modelBaseName(const std::string& name) {
+  std::string text = trimmed(name);
+  if (text.size() < 3 || text.back() != ')') return text;
+  const size_t open = text.rfind('(');
+  if (open == std::string::npos || open == 0 || open + 2 > text.size() - 1) return text;
+  for (size_t i = open + 1; i + 1 < text.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return text;
+  return trimmed(text.substr(0, open));
+}
+
+SolidModel* makeModelCopy(engine::EngineContext* workspace, SceneDesign* design, bool addToScene) {
+  const SolidModel* source = design ? design->solidModel : nullptr;
+  Scene3D* scene = sceneOf(workspace);
+  if (!source || (addToScene && !scene)) return nullptr;
+  SolidModel* model = addToScene ? newSceneModel(workspace) : newSolidModel();
+  if (!model) return nullptr;
+  model->kind = source->kind;
+  model->modelFlag = source->modelFlag;
+  const std::string base = modelBaseName(source->modelFile ? source->modelFile : "");
+  std::string name = base;
+  if (addToScene) {
+    for (int n = 1;; ++n) {
+      char suffix[24];
+      std::snprintf(suffix, sizeof suffix, " (%d)", n);
+      name = base + suffix;
+      if (!modelNamed(*scene, model, name)) break;
+    }
+  }
+  setModelName(model, name);
+  model->useCount = 1;
+  return model;
+}
+
+SolidModel* copySolidModel(engine::EngineContext* workspace, SceneDesign* design, bool addToScene) {
+  SolidModel* model = makeModelCopy(workspace, design, addToScene);
+  if (!model) return nullptr;
+  const SolidModel* source = design->solidModel;
+  Scene3D* scene = sceneOf(workspace);
+  Mesh** slot = &model->meshes;
+  for (Mesh* mesh = source->meshes; mesh; mesh = mesh->nextMesh) {
+    Mesh* copy = newMesh();
+    copyMesh(*mesh, true, copy);
+    copy->centre = mesh->centre;
+    copy->radius = mesh->radius;
+    copy->colour = mesh->colour;
+    copy->texturePartNumber = mesh->texturePartNumber;
+    *slot = copy;
+    slot = &copy->nextMesh;
+    for (FoldSelectionEntry* e = scene ? scene->selectedDesigns : nullptr; e; e = e->nextGroup)
+      for (FoldSelectionEntry* member = e; member; member = member->nextMember)
+        if (member->mesh == mesh) member->mesh = copy;
+  }
+  model->box = source->box;
+  model->centre = source->centre;
+  model->radius = source->radius;
+  model->words = source->words;
+  model->twoSided = source->twoSided;
+  freeBuffer(&model->partName);
+  model->partName = copyText(source->partName);
+  model->useCount = 0;
+  return model;
+}
+
+void recountModelUsage(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  std::vector<SolidModel*> used;
+  std::vector<SolidModel*> unused;
+  for (SolidModel* m = scene->models; m; m = m->nextModel) {
+    m->useCount = 0;
+    for (const SceneDesign* d = scene->designs; d; d = d->nextDesign)
+      if (d->solidModel == m) ++m->useCount;
+    (m->useCount > 0 ? used : unused).push_back(m);
+  }
+  used.insert(used.end(), unused.begin(), unused.end());
+  SolidModel** slot = &scene->models;
+  for (SolidModel* m : used) {
+    *slot = m;
+    slot = &m->nextModel;
+  }
+  *slot = nullptr;
+}
+
+}  // namespace fold

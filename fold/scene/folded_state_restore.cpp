@@ -1,0 +1,692 @@
+// The restore of a workspace's folded designs from its file's 3D part, its
+// older fold variables or another workspace's scene.
+#include "fold/scene/folded_state_restore.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/item.h"
+#include "engine/context/current_context.h"
+#include "engine/context/scene3d.h"
+#include "engine/context/scene_records.h"
+#include "engine/context/workspace.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include "fold/faces/fold_order.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_lists.h"
+#include "fold/model/solid_model.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/copy_links.h"
+#include "fold/scene/design_configurations.h"
+#include "fold/scene/design_moves.h"
+#include "fold/scene/fold_sections.h"
+#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_extents.h"
+#include "fold/scene/scene_merge.h"
+#include "fold/scene/scene_settings.h"
+#include "fold/solver/face_placement.h"
+#include "fold/solver/placement_passes.h"
+#include "platform/status_codes.h"
+
+namespace fold {
+
+namespace {
+
+using engine::EngineContext;
+using engine::ItemTreeNode;
+using engine::Point2D;
+
+constexpr float kPointTolerance = 0.005f;
+constexpr float kFrameRange = 1e9f;
+constexpr int16_t kBrokenFold = 1;
+constexpr int16_t kStepForRenumbering = 10;
+constexpr int32_t kHighestNumberAtStepTen = 29900;
+constexpr float kBendFlat = 3.1415927f;
+
+bool blankStatus() { return engine::engineStatus().statusCode.isBlank(); }
+
+// ---- faces and fold lines ----
+
+Face* makeFaces(int32_t count) {
+  Face* first = nullptr;
+  Face** tail = &first;
+  for (int32_t k = 0; k < count; ++k) {
+    Face* face = newFace();
+    face->frame = engine::Frame3D{};
+    *tail = face;
+    tail = &face->nextFace;
+  }
+  return first;
+}
+
+// The face at a 1-based index; none for 0, a negative index or one past the
+// end of the list.
+Face* faceAt(SceneDesign* design, int32_t index) { return index >= 1 ? getNthFace(design->faces, index) : nullptr; }
+
+float distanceToSegment(Point2D p, Point2D a, Point2D b, float* along) {
+  const float dx = b.x - a.x;
+  const float dy = b.y - a.y;
+  const float length2 = dx * dx + dy * dy;
+  float t = length2 > 0.0f ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0f;
+  if (along) *along = t;
+  t = std::fmax(0.0f, std::fmin(1.0f, t));
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+struct Segment {
+  Point2D start;
+  Point2D end;
+};
+
+template <class Visit>
+void forEachStraightEdge(const Face* face, Visit&& visit) {
+  for (const engine::Item* item = face ? face->outline : nullptr; item; item = item->next)
+    if (const engine::LineItem* line = engine::asLine(item); line && line->geometry.radius < 0.0f)
+      visit(Segment{line->geometry.start, line->geometry.end});
+}
+
+// The part of the near face's edge a to b that lies along an edge of the far
+// face; false when none of it does.
+bool overlapWithFace(const Segment& edge, const Face* far, Segment* out) {
+  bool found = false;
+  forEachStraightEdge(far, [&](const Segment& other) {
+    if (found) return;
+    float t0 = 0.0f;
+    float t1 = 0.0f;
+    // Both ends of the other edge on the line through the near edge.
+    const float length = std::hypot(edge.end.x - edge.start.x, edge.end.y - edge.start.y);
+    if (length < kPointTolerance) return;
+    const auto offLine = [&](Point2D p, float* t) {
+      const float cross = (edge.end.x - edge.start.x) * (p.y - edge.start.y) -
+                          (edge.end.y - edge.start.y) * (p.x - edge.start.x);
+      distanceToSegment(p, edge.start, edge.end, t);
+      return std::fabs(cross) / length > kPointTolerance;
+    };
+    if (offLine(other.start, &t0) || offLine(other.end, &t1)) return;
+    const float low = std::fmax(0.0f, std::fmin(t0, t1));
+    const float high = std::fmin(1.0f, std::fmax(t0, t1));
+    if ((high - low) * length < kPointTolerance) return;
+    const auto at = [&](float t) {
+      return Point2D{edge.start.x + t * (edge.end.x - edge.start.x), edge.start.y + t * (edge.end.y - edge.start.y)};
+    };
+    *out = Segment{at(low), at(high)};
+    found = true;
+  });
+  return found;
+}
+
+Point2D boxCentre(const Face* face) {
+  float xmin = 1e30f, xmax = -1e30f, ymin = 1e30f, ymax = -1e30f;
+  forEachStraightEdge(face, [&](const Segment& s) {
+    for (const Point2D& p : {s.start, s.end}) {
+      xmin = std::fmin(xmin, p.x);
+      xmax = std::fmax(xmax, p.x);
+      ymin = std::fmin(ymin, p.y);
+      ymax = std::fmax(ymax, p.y);
+    }
+  });
+  return Point2D{(xmin + xmax) * 0.5f, (ymin + ymax) * 0.5f};
+}
+
+// The fold's line along the edge its faces share, the one through the
+// reference point when several do (else the longest), directed so that the
+// near face lies on its right. False when the faces share no edge.
+bool lineFromSharedEdge(Fold* fold, Point2D reference) {
+  bool found = false;
+  bool throughReference = false;
+  Segment best{};
+  float bestLength = 0.0f;
+  forEachStraightEdge(fold->nearFace, [&](const Segment& edge) {
+    Segment shared{};
+    if (!overlapWithFace(edge, fold->farFace, &shared)) return;
+    const bool through = distanceToSegment(reference, shared.start, shared.end, nullptr) <= kPointTolerance;
+    const float length = std::hypot(shared.end.x - shared.start.x, shared.end.y - shared.start.y);
+    if (found && (throughReference && !through)) return;
+    if (found && through == throughReference && length <= bestLength) return;
+    best = shared;
+    bestLength = length;
+    throughReference = through;
+    found = true;
+  });
+  if (!found) return false;
+  const Point2D centre = boxCentre(fold->nearFace);
+  const float side = (best.end.x - best.start.x) * (centre.y - best.start.y) -
+                     (best.end.y - best.start.y) * (centre.x - best.start.x);
+  if (side > 0.0f) std::swap(best.start, best.end);
+  fold->start = best.start;
+  fold->end = best.end;
+  fold->middle = Point2D{(best.start.x + best.end.x) * 0.5f, (best.start.y + best.end.y) * 0.5f};
+  return true;
+}
+
+void setFoldDirection(Fold* fold) {
+  const float dx = fold->end.x - fold->start.x;
+  const float dy = fold->end.y - fold->start.y;
+  const float length = std::hypot(dx, dy);
+  fold->direction = length < kPointTolerance ? Point2D{} : Point2D{dx / length, dy / length};
+}
+
+// ---- the file form ----
+
+// The records taken from the source, freed when the restore ends or a fold
+// fault unwinds it.
+struct RecordsOwner {
+  engine::Scene3DLists* lists = nullptr;
+  ~RecordsOwner() { engine::freeScene3DLists(&lists); }
+};
+
+engine::Scene3DLists* takeFileRecords(EngineContext* source) {
+  if (source->sceneLists && !source->sceneLists->designs.empty()) {
+    engine::Scene3DLists* lists = source->sceneLists;
+    source->sceneLists = nullptr;
+    return lists;
+  }
+  engine::Scene3DCore* scene = source->scene3d;
+  if (scene && scene->restored && !scene->restored->designs.empty()) {
+    engine::Scene3DLists* lists = scene->restored;
+    scene->restored = nullptr;
+    return lists;
+  }
+  return nullptr;
+}
+
+void copyMaterial(const engine::MaterialColours& from, MaterialColours* to) {
+  to->cyan = from.cmyk[0];
+  to->magenta = from.cmyk[1];
+  to->yellow = from.cmyk[2];
+  to->black = from.cmyk[3];
+  to->shadedColour = from.colours[engine::kShadedColour];
+  to->baseColour = from.colours[engine::kBaseColour];
+  to->highlightColour = from.colours[engine::kHighlightColour];
+  to->fourthColour = from.colours[engine::kFourthColour];
+  to->shininess = from.shininess;
+}
+
+bool outsideFrameRange(float v) { return !(v > -kFrameRange && v < kFrameRange); }
+
+SceneDesign* designFromRecord(const engine::DesignRecord& record) {
+  SceneDesign* design = newDesign3D();
+  design->caliper = record.caliper;
+  // A design of a solid model has no faces of its own.
+  design->faceCount = record.faceCount > 0 && record.solidModel < 0 ? record.faceCount : 0;
+  design->baseFaceNumber = record.code;
+  design->frame = record.frame;  // the stored base frame until the base face takes it
+  copyMaterial(record.front, &design->outsideMaterial);
+  copyMaterial(record.back, &design->insideMaterial);
+  design->faces = makeFaces(design->faceCount);
+  Fold** tail = &design->folds;
+  for (const engine::FoldRecord& r : record.folds) {
+    Fold* fold = newFold();
+    fold->design = design;
+    fold->angle = r.angle;
+    fold->broken = r.foldByte <= 2 ? static_cast<int16_t>(r.foldByte) : 0;
+    fold->sourceNumber = r.number;
+    fold->start = fold->end = fold->middle = Point2D{r.point[0], r.point[1]};
+    // Face numbers wait in the face links until the faces are bound.
+    fold->link1 = r.nearFace;
+    fold->link2 = r.farFace;
+    *tail = fold;
+    tail = &fold->nextFold;
+  }
+  design->foldCount = static_cast<int16_t>(record.folds.size());
+  return design;
+}
+
+// The adjustment records of the design at scene position n (the file's
+// design index); records naming a face or fold that is not there are
+// skipped.
+void applyAdjustments(SceneDesign* design, int32_t index, const std::vector<engine::MateLinkRecord>& records) {
+  for (const engine::MateLinkRecord& r : records) {
+    if (r.number != index) continue;
+    const float values[4] = {r.tag == 'p' ? r.further[0] : r.value, r.tag == 'p' ? r.further[1] : r.secondValue,
+                             r.tag == 'p' ? r.value : 0.0f, r.tag == 'p' ? r.secondValue : 0.0f};
+    switch (r.tag) {
+      case 'f':
+        design->ignoreConnections = 1;
+        break;
+      case 'e':
+      case 'p': {
+        Face* face = faceAt(design, r.code);
+        if (!face) break;
+        if (!face->curveParams) {
+          ensureCurveParams(face);
+          face->curveParams->part1Angle = 0.0f;
+        }
+        if (r.tag == 'e') {
+          face->curveParams->part1Angle = values[0];
+        } else {
+          face->curveParams->part2Angle = values[0];
+          face->curveParams->part3Angle = values[1];
+          face->curveParams->part1End = values[2];
+          face->curveParams->part2End = values[3];
+        }
+        break;
+      }
+      case 's':
+      case 'k':
+      case 'w': {
+        Fold* fold = r.code >= 1 ? getNthOrderedFold(design->foldOrder, r.code) : nullptr;
+        if (!fold) break;
+        if (r.tag == 's') {
+          fold->valueF = values[0];
+          fold->valueS = values[1];
+        } else if (r.tag == 'k') {
+          fold->kValue = values[0];
+        } else {
+          fold->wValue = values[0];
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+// Glue records naming a design and face that are there become glue marks:
+// kind 'm' in the second list, the others in the first.
+void addGlueMarks(Scene3D* scene, SceneDesign* first, const std::vector<engine::LinkRecord>& records) {
+  for (const engine::LinkRecord& r : records) {
+    SceneDesign* design = r.number >= 1 ? getNthDesign(first, r.number) : nullptr;
+    if (!design || (r.number > 1 && design == first)) continue;
+    Face* face = faceAt(design, r.codes[0]);
+    if (!face) continue;
+    GlueMark* mark = newBlock<GlueMark>();
+    mark->design = design;
+    mark->face = face;
+    mark->faceNumber = r.codes[0];
+    mark->code = r.codes[1];
+    mark->first = Point2D{r.values[0], r.values[1]};
+    mark->second = Point2D{r.values[2], r.values[3]};
+    GlueMark** tail = &scene->glueLists[r.tag == 'm' ? 1 : 0];
+    while (*tail) tail = &(*tail)->next;
+    *tail = mark;
+  }
+}
+
+// ---- the variable form ----
+
+// Member reads of the older fold variables: a failed read leaves the
+// status set, and while it is set every further read gives 0 or empty.
+class GroupReader {
+ public:
+  explicit GroupReader(EngineContext* workspace) : store_(&workspace->variables.store) {}
+  float number(const std::string& name) {
+    float value = 0.0f;
+    if (failed_ || engine::getNumberVariable(store_, name, value) != 1) {
+      failed_ = true;
+      return 0.0f;
+    }
+    return value;
+  }
+  std::string text(const std::string& name) {
+    std::string value;
+    if (failed_ || engine::getStringVariableStd(store_, name, value) != 1) {
+      failed_ = true;
+      return {};
+    }
+    return value;
+  }
+  void clear() { failed_ = false; }
+  bool failed() const { return failed_; }
+
+ private:
+  engine::VariableWorkspace* store_;
+  bool failed_ = false;
+};
+
+SceneDesign* designFromVariables(GroupReader& read, const std::string& group) {
+  SceneDesign* design = newDesign3D();
+  design->faceCount = static_cast<int16_t>(std::fmax(0.0f, read.number(group + "NFACES")));
+  design->foldCount = static_cast<int16_t>(std::fmax(0.0f, read.number(group + "NFOLDS")));
+  design->caliper = read.number(group + "CAL");
+  read.clear();
+  const float grain = read.number(group + "GRAIN");
+  design->state[kStateGrain] = read.failed() ? kDefaultGrain : static_cast<int16_t>(grain);
+  read.clear();
+  design->fluteName = read.text(group + "FLU$");
+  read.clear();
+  design->boardDatabaseName = read.text(group + "BDD$");
+  read.clear();
+  design->boardName = read.text(group + "BRD$");
+  read.clear();
+  design->faces = makeFaces(design->faceCount);
+  return design;
+}
+
+void readVariableFolds(GroupReader& read, const std::string& group, SceneDesign* design) {
+  Fold** tail = &design->folds;
+  for (int32_t k = 1; k <= design->foldCount; ++k) {
+    const std::string fd = group + "FD" + std::to_string(k) + ".";
+    Fold* fold = newFold();
+    fold->design = design;
+    fold->start = Point2D{read.number(fd + "STX"), read.number(fd + "STY")};
+    fold->end = Point2D{read.number(fd + "ENX"), read.number(fd + "ENY")};
+    fold->middle = Point2D{(fold->start.x + fold->end.x) * 0.5f, (fold->start.y + fold->end.y) * 0.5f};
+    fold->angle = read.number(fd + "ANGLE");
+    fold->broken = static_cast<int16_t>(read.number(fd + "BROKEN"));
+    fold->reversed = read.number(fd + "REVCRE") > 0.5f ? 1 : 0;
+    read.clear();
+    const float order = read.number(fd + "ORIG");
+    if (order > 0.5f) fold->sourceNumber = static_cast<int16_t>(order);
+    read.clear();
+    fold->link1 = static_cast<int64_t>(read.number(fd + "FACE1"));
+    fold->link2 = static_cast<int64_t>(read.number(fd + "FACE2"));
+    *tail = fold;
+    tail = &fold->nextFold;
+  }
+}
+
+void readVariableBase(EngineContext* source, GroupReader& read, const std::string& group, SceneDesign* design,
+                      Face* base) {
+  engine::Frame3D& f = base->frame;
+  static const char* const kRows[3][3] = {{"X1", "Y1", "Z1"}, {"X2", "Y2", "Z2"}, {"X3", "Y3", "Z3"}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) f.rotation[size_t(r)][size_t(c)] = read.number(group + kRows[r][c]);
+  f.translation = engine::Point3D{read.number(group + "SHIFTX"), read.number(group + "SHIFTY"),
+                                  read.number(group + "SHIFTZ")};
+  setMaterialFromCmyk(source, group + "PCOL.", &design->outsideMaterial);
+  setMaterialFromCmyk(source, group + "UPCOL.", &design->insideMaterial);
+}
+
+// ---- shared steps ----
+
+// The fold's face numbers become face references; its line and direction
+// are set, and a fold that lacks a face, or whose faces share no edge in the
+// file form, is broken.
+void bindFoldFaces(SceneDesign* design, bool fileForm) {
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    fold->nearFace = fold->face1 = faceAt(design, static_cast<int32_t>(fold->link1));
+    fold->farFace = fold->face2 = faceAt(design, static_cast<int32_t>(fold->link2));
+    fold->link1 = fold->link2 = 0;
+    if (fileForm && fold->nearFace && fold->farFace && !lineFromSharedEdge(fold, fold->middle)) fold->broken = kBrokenFold;
+    setFoldDirection(fold);
+    fold->lineItems = nullptr;
+  }
+}
+
+void placeAcrossFolds(EngineContext* workspace, SceneDesign* design) {
+  for (Fold* fold = design->foldOrder; fold; fold = fold->nextInOrder) {
+    if (!fold->nearFace || !fold->farFace) {
+      fold->broken = kBrokenFold;
+      continue;
+    }
+    if (fold->broken != kBrokenFold) placeFaceAcrossFold(workspace, design, fold, false);
+  }
+}
+
+void takeBaseFace(SceneDesign* design, Face* base) {
+  resetFoldOrder(design);
+  design->baseFace = base;
+  design->baseFaceNumber = static_cast<int16_t>(getFaceIndex(design, base));
+  base->placed = 1;
+  design->facesPlaced = 1;
+}
+
+// Every design from `first` on without a section "D<n>" gets a new one, then
+// the sections and the masters are bound again.
+void ensureDesignSections(EngineContext* workspace, Scene3D* scene) {
+  bindUnfoldedSection(workspace);
+  if (!scene->sceneSection) return;
+  int16_t step = 10;
+  (void)sceneItemNumberStep(workspace, &step);
+  int32_t n = 1;
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign, ++n) {
+    const std::string name = "D" + std::to_string(n);
+    if (childNamed(scene->sceneSection, name.c_str())) continue;
+    engine::defineSection(engine::newNamedSectionNode(""), name.c_str(), static_cast<int16_t>(n * step),
+                          scene->sceneSection);
+  }
+  bindDesignSections(workspace);
+}
+
+bool sectionEmpty(const ItemTreeNode* section) { return !section || engine::isNodeEmpty(section); }
+
+// Drops the restored designs from `first` on that cannot be shown (no faces,
+// or no flat geometry), renaming the sections of the designs after each one
+// a position down. Returns the new first restored design.
+SceneDesign* dropUnshownDesigns(EngineContext* workspace, Scene3D* scene, SceneDesign* first) {
+  if (!first) return nullptr;
+  SceneDesign** link = &scene->designs;
+  while (*link && *link != first) link = &(*link)->nextDesign;
+  SceneDesign* result = first;
+  int32_t position = sceneDesignNumber(scene, first);
+  while (*link) {
+    SceneDesign* design = *link;
+    if (design->solidModel || (design->faces && !sectionEmpty(design->section))) {
+      link = &design->nextDesign;
+      ++position;
+      continue;
+    }
+    *link = design->nextDesign;
+    if (design == result) result = design->nextDesign;
+    ItemTreeNode* own = design->section;
+    int16_t freed = own ? own->firstNumber : 0;
+    if (own) engine::unlinkItemNode(own);
+    // Each following section takes the name and number of the one before it.
+    for (int32_t q = position + 1; own; ++q) {
+      ItemTreeNode* next = childNamed(scene->sceneSection, ("D" + std::to_string(q)).c_str());
+      if (!next) break;
+      const int16_t number = next->firstNumber;
+      engine::unlinkItemNode(next);
+      engine::defineSection(next, ("D" + std::to_string(q - 1)).c_str(), freed, scene->sceneSection);
+      freed = number;
+    }
+    design->section = nullptr;
+    design->nextDesign = nullptr;
+    freeDesignList(design, 0);
+    if (own) engine::freeItemTree(&own);
+    --scene->designCount;
+  }
+  bindDesignSections(workspace);
+  return result;
+}
+
+// Releases the designs from `first` on (those this restore added).
+void releaseAddedDesigns(Scene3D* scene, SceneDesign* first) {
+  if (!first) return;
+  SceneDesign** link = &scene->designs;
+  while (*link && *link != first) link = &(*link)->nextDesign;
+  *link = nullptr;
+  freeDesignList(first, 0);
+  scene->designCount = countSceneDesigns(scene);
+}
+
+void emptyFoldedSection(EngineContext* workspace) {
+  if (!workspace->root) return;
+  if (ItemTreeNode* folded = childNamed(workspace->root, "FOLDED")) engine::clearItemNode(folded);
+}
+
+}  // namespace
+
+void moveUnfoldedSections(EngineContext* target, EngineContext* source, int32_t existing, int32_t first,
+                          int32_t last) {
+  Scene3D* scene = sceneOf(target);
+  if (!scene) return;
+  bindUnfoldedSection(target);
+  if (!scene->sceneSection) return;
+  int16_t step = 10;
+  (void)sceneItemNumberStep(target, &step);
+  if (step == kStepForRenumbering && (existing + last) * step > kHighestNumberAtStepTen) {
+    engine::renumberEntries(scene->sceneSection, 1);
+    step = 1;
+  }
+  ItemTreeNode* sourceUnfolded = source->root ? childNamed(source->root, "UNFOLDED") : nullptr;
+  for (int32_t i = first; i <= last; ++i) {
+    ItemTreeNode* section = sourceUnfolded ? childNamed(sourceUnfolded, ("D" + std::to_string(i)).c_str()) : nullptr;
+    if (section) {
+      engine::unlinkItemNode(section);
+    } else {
+      section = engine::newNamedSectionNode("");
+    }
+    const int32_t m = existing - first + 1 + i;
+    engine::defineSection(section, ("D" + std::to_string(m)).c_str(), static_cast<int16_t>(step * m),
+                          scene->sceneSection);
+  }
+}
+
+void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, const char* /*prefix*/,
+                     SceneDesign** first) {
+  *first = nullptr;
+  Scene3D* scene = sceneOf(target);
+  if (!scene || !source) return;
+  installSceneDesignServices();
+  const int32_t existing = countSceneDesigns(scene);
+  const bool sameWorkspace = target == source;
+
+  // Choose the form.
+  SceneDesign* taken = nullptr;
+  Scene3D* sourceScene = sameWorkspace ? nullptr : sceneOf(source);
+  engine::Scene3DLists* records = nullptr;
+  RecordsOwner taken3DPart;
+  if (sourceScene && sourceScene->designs) {
+    taken = sourceScene->designs;
+    sourceScene->designs = nullptr;
+    sourceScene->designCount = 0;
+    sourceScene->currentDesign = nullptr;
+    // The designs' solid models and groups come with them.
+    SolidModel** models = &scene->models;
+    while (*models) models = &(*models)->nextModel;
+    *models = sourceScene->models;
+    sourceScene->models = nullptr;
+    DesignGroup** groups = &scene->designGroups;
+    while (*groups) groups = &(*groups)->next;
+    for (DesignGroup* g = sourceScene->designGroups; g; g = g->next) {
+      g->firstDesign = static_cast<int16_t>(g->firstDesign + existing);
+      g->lastDesign = static_cast<int16_t>(g->lastDesign + existing);
+    }
+    *groups = sourceScene->designGroups;
+    sourceScene->designGroups = nullptr;
+    releaseSelectionEntries(&sourceScene->selectedDesigns);
+    releaseSelectionEntries(&sourceScene->foldSelection);
+    for (GlueMark*& list : sourceScene->glueLists) {
+      GlueMark** tail = &scene->glueLists[size_t(&list - sourceScene->glueLists.data())];
+      while (*tail) tail = &(*tail)->next;
+      *tail = list;
+      list = nullptr;
+    }
+    for (DesignConfigurations& entry : sourceScene->configurations) scene->configurations.push_back(std::move(entry));
+    sourceScene->configurations.clear();
+  } else if ((records = takeFileRecords(source)) != nullptr) {
+    taken3DPart.lists = records;
+    scene->sceneBoxValid = 0;
+    SceneDesign** tail = &taken;
+    for (const engine::DesignRecord& record : records->designs) {
+      *tail = designFromRecord(record);
+      tail = &(*tail)->nextDesign;
+    }
+  }
+  const bool fileForm = records != nullptr;
+  const bool sceneForm = taken && !fileForm;
+
+  float bases = 0.0f;
+  const bool hasBases = engine::getNumberVariable(&source->variables.store, "FOLD.NBASES", bases) == 1;
+  GroupReader read(source);
+  if (!taken && !fileForm) {
+    if (!hasBases) return;
+    for (int32_t n = 1; n <= static_cast<int32_t>(bases); ++n) {
+      const std::string group = makeBaseFrameGroup(source, n);
+      SceneDesign* design = designFromVariables(read, group);
+      readVariableFolds(read, group, design);
+      SceneDesign** tail = &taken;
+      while (*tail) tail = &(*tail)->nextDesign;
+      *tail = design;
+    }
+  }
+  if (!taken) return;
+
+  // Append the taken designs behind the scene's own.
+  *first = taken;
+  SceneDesign** tail = &scene->designs;
+  while (*tail) tail = &(*tail)->nextDesign;
+  *tail = taken;
+  int32_t added = 0;
+  for (SceneDesign* d = taken; d; d = d->nextDesign) {
+    ++added;
+    d->masterNumber = existing + added;
+    if (d->sourceWorkspace == nullptr) d->sourceWorkspace = source;
+  }
+  scene->designCount = countSceneDesigns(scene);
+  if (!sameWorkspace) moveUnfoldedSections(target, source, existing, 1, added);
+  if (sceneForm) bindUnfoldedSection(source);
+  ensureDesignSections(target, scene);
+
+  int32_t i = 1;
+  for (SceneDesign* d = taken; d && blankStatus(); d = d->nextDesign, ++i) {
+    if (!d->faces || sectionEmpty(d->section)) continue;
+    if (sceneForm) {
+      // The faces and folds come as they were; their sections moved.
+      bindFaceSections(target, d);
+      continue;
+    }
+    bindFaceSections(target, d);
+    bindFoldFaces(d, fileForm);
+    Face* base = nullptr;
+    if (fileForm) {
+      base = faceAt(d, d->baseFaceNumber);
+      if (base) {
+        engine::Frame3D frame = d->frame;
+        const engine::Point3D& t = frame.translation;
+        if (outsideFrameRange(t.x) && outsideFrameRange(t.y) && outsideFrameRange(t.z)) frame = engine::Frame3D{};
+        base->frame = frame;
+      }
+      d->frame = engine::Frame3D{};
+    } else {
+      const std::string group = "FOLD.BS" + std::to_string(i) + ".";
+      base = faceAt(d, static_cast<int32_t>(read.number(group + "FACE1")));
+      if (base) readVariableBase(source, read, group, d, base);
+    }
+    if (!base) continue;
+    takeBaseFace(d, base);
+    if (fileForm) applyAdjustments(d, i, records->mateLinks);
+    placeAcrossFolds(target, d);
+  }
+  if (read.failed()) engine::engineStatus().statusCode.set(status::DEFNOT);
+  if (!blankStatus()) {
+    releaseAddedDesigns(scene, *first);
+    *first = nullptr;
+    return;
+  }
+
+  // Designs without faces or flat geometry (solid-model designs among them:
+  // their models are not restored) are dropped.
+  *first = dropUnshownDesigns(target, scene, *first);
+  if (!merge || sameWorkspace) {
+    resolveSourceLinks(target);
+    makeFirstDesignSource(target);
+  }
+  scene->designCount = countSceneDesigns(scene);
+
+  if (sameWorkspace) {
+    for (SceneDesign* d = *first; d; d = d->nextDesign) resetSingleFaceDesign(d);
+    if (fileForm) addGlueMarks(scene, *first, records->links);
+    int32_t hardwareType = kOtherHardware;
+    (void)readHardwareType(target, &hardwareType);
+    if (fileForm) {
+      adoptLoadedConfigurations(target, *first, &records->designStates);
+      loadConfigurationThumbnails(target);
+    }
+  }
+  emptyFoldedSection(target);
+}
+
+SceneDesign* restoreFoldedDesigns(EngineContext* target, EngineContext* source, bool merge,
+                                  engine::EngineView* view) {
+  Scene3D* scene = sceneOf(target);
+  if (!scene || !source) return nullptr;
+  if (!view) view = engine::currentView();
+  const bool hadDesigns = scene->designs != nullptr;
+  SceneDesign* first = nullptr;
+  loadFoldedState(target, source, merge, kFoldGroupName, &first);
+  // New designs stand beside those the scene had.
+  if (hadDesigns && first) placeDesignsBeside(target, view, first);
+  return first;
+}
+
+}  // namespace fold

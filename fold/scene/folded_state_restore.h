@@ -1,0 +1,71 @@
+#pragma once
+// Restoring the folded designs of a workspace into a 3D scene.
+//
+// A workspace keeps the folded state of its designs in one of two stored
+// forms, and the restore turns either of them, or the designs of another
+// workspace's scene, into the scene's designs:
+//   - the file form: the 3D part of a native file, which the workspace
+//     reader leaves on the workspace (engine::Scene3DLists, the workspace's
+//     sceneLists, or the records a scene was handed while its file was read);
+//     each design record gives its face and fold counts, its base-face index
+//     (the record's design code), its base frame, its materials and its folds
+//     with the 1-based indexes of their two faces, their angles, order
+//     numbers and states (the fold byte: 0 tree, 1 broken, 2 closing);
+//   - the variable form of older files: "FOLD.NBASES" designs, design n in
+//     the group "FOLD.BS<n>." (faces, folds, board, base face "FACE1", its
+//     frame "X1".."SHIFTZ", colours "PCOL." and "UPCOL.", folds "FD<k>.");
+//     read only, nothing writes it any more;
+//   - the scene form: the designs of another workspace's scene, moved over.
+//
+// Each restored design gets its faces anew, bound to the sections
+// "UNFOLDED:D<n>:FACE<k>" that hold its flat geometry; the base face takes
+// the stored frame and every other face is placed across the folds. A fold
+// of the file form takes its line from the outline edge its two faces share
+// (the one through its stored reference point when several do); a fold that
+// lacks a face, or whose faces share no edge, is broken.
+//
+// Adjustment records of the file (the mate stream's links "f", "e", "p",
+// "s", "k" and "w") and glue records ("m" and "n") apply to the design,
+// face or fold they name; a record naming one that is not there is skipped.
+//
+// Ownership: the scene owns what is restored; every record taken is cleared
+// on the source, so a second restore finds nothing to take. On a failure
+// (a status left by the reads or the binding) the designs this call added
+// are released and the scene keeps the designs it had.
+#include <cstdint>
+
+namespace engine {
+struct EngineContext;
+struct EngineView;
+}  // namespace engine
+
+namespace fold {
+
+struct SceneDesign;
+
+// The group name the restore is called with, blank-padded to seven
+// characters.
+inline constexpr const char* kFoldGroupName = "FOLD.  ";
+
+// Restores the folded designs of the source into the target's scene (which
+// must exist) and returns the first restored design, null when none. When
+// the target had designs, the new ones are moved to stand beside them, seen
+// from the view (the current view when null). Target and source are the
+// same workspace when a workspace restores its own file.
+SceneDesign* restoreFoldedDesigns(engine::EngineContext* target, engine::EngineContext* source, bool merge,
+                                  engine::EngineView* view = nullptr);
+
+// The restore itself (see the header); *first receives the first restored
+// design (null when none). prefix is kFoldGroupName.
+void loadFoldedState(engine::EngineContext* target, engine::EngineContext* source, bool merge, const char* prefix,
+                     SceneDesign** first);
+
+// Moves the flat sections "UNFOLDED:D<first>".."D<last>" of the source under
+// the target's "UNFOLDED", after the existing designs' sections: design i
+// becomes "D<existing - first + 1 + i>". A missing source section becomes an
+// empty one. With step 10 and more than 29900 numbers the target's sections
+// are renumbered 1, 2, 3 ... first.
+void moveUnfoldedSections(engine::EngineContext* target, engine::EngineContext* source, int32_t existing,
+                          int32_t first, int32_t last);
+
+}  // namespace fold

@@ -1,0 +1,34 @@
+#pragma once
+// Saving the folded state of a 3D workspace and the picture of its folded
+// view.
+//
+// saveFoldedState brings the scene-level fold variables of the workspace up
+// to date with its scene before the workspace is stored: "FOLD.NBASES" (the
+// scene's design count), the 3D dimension style under "FOLD.DIM." and
+// "FOLD.FORMAT" 4 (the folded state lives in the file's 3D part); it drops
+// the per-design groups of the older variable form ("FOLD.BS<n>.",
+// "FOLD.E<n>$") and the animation group "ANIM.", and numbers the design
+// sections of "UNFOLDED" in steps of 10 again. The per-design fold
+// variables ("FOLDA." and "FOLDA.D<n>.") are the per-design writer's.
+//
+// makeFoldedView replaces what the section "FOLDED" holds by one image item
+// (1.00): the scene as the view shows it, 500 by 800, and keeps "FOLDED"
+// numbered before "UNFOLDED". Without a renderer, a view or a section
+// "FOLDED" no picture is made.
+namespace engine {
+struct EngineContext;
+struct EngineView;
+}  // namespace engine
+
+namespace fold {
+
+// The format number saveFoldedState leaves in "FOLD.FORMAT".
+inline constexpr float kFoldFormat = 4.0f;
+// The size of the picture of the folded view.
+inline constexpr int kFoldedViewWidth = 500;
+inline constexpr int kFoldedViewHeight = 800;
+
+void saveFoldedState(engine::EngineContext* workspace, engine::EngineView* view, bool picture);
+void makeFoldedView(engine::EngineContext* workspace, engine::EngineView* view);
+
+}  // namespace fold

@@ -1,0 +1,206 @@
+// Standing arriving designs beside the scene's, fitting a design into the
+// scene box and comparing designs.
+#include "fold/scene/scene_merge.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/frame3d.h"
+#include "engine/base/transform2d.h"
+#include "engine/context/workspace.h"
+#include "engine/kernel/list_matching.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "fold/model/face.h"
+#include "fold/model/mate.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/design_moves.h"
+#include "fold/scene/fold_sections.h"
+#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_extents.h"
+#include "fold/solver/placement_passes.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Box3D;
+using engine::EngineContext;
+using engine::Frame3D;
+using engine::Point3D;
+using engine::Rotation3D;
+
+bool near(float a, float b) { return std::fabs(a - b) <= kMatchTolerance; }
+
+engine::BoundingBox sectionBox(const engine::ItemTreeNode* section) {
+  return section ? section->box : engine::BoundingBox{0, 0, 0, 0};
+}
+
+bool sameSize(const engine::ItemTreeNode* a, const engine::ItemTreeNode* b) {
+  const engine::BoundingBox ba = sectionBox(a);
+  const engine::BoundingBox bb = sectionBox(b);
+  return near(ba.xmax - ba.xmin, bb.xmax - bb.xmin) && near(ba.ymax - ba.ymin, bb.ymax - bb.ymin);
+}
+
+// The rotation that makes the third placement axis vertical.
+Rotation3D axisMapping(const Scene3D* scene) {
+  const int third = 6 - scene->placementAxes[0] - scene->placementAxes[1];
+  if (third == 1) return {{{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}};
+  if (third == 2) return {{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}};
+  return {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+}
+
+Rotation3D transposed(const Rotation3D& r) {
+  Rotation3D t{};
+  for (size_t i = 0; i < 3; ++i)
+    for (size_t j = 0; j < 3; ++j) t[i][j] = r[j][i];
+  return t;
+}
+
+Point3D times(const Point3D& p, const Rotation3D& r) {
+  return Point3D{p.x * r[0][0] + p.y * r[1][0] + p.z * r[2][0], p.x * r[0][1] + p.y * r[1][1] + p.z * r[2][1],
+                 p.x * r[0][2] + p.y * r[1][2] + p.z * r[2][2]};
+}
+
+// Moves the base face so that its box is centred on (cx, cy) with its top at
+// height top, and places the design's faces again.
+void centreOn(EngineContext* workspace, SceneDesign* design, Face* base, float cx, float cy, float top) {
+  Box3D box;
+  faceBox3D(design, base, &box);
+  base->frame.translation.x += cx - (box.min.x + box.max.x) * 0.5f;
+  base->frame.translation.y += cy - (box.min.y + box.max.y) * 0.5f;
+  base->frame.translation.z += top - box.max.z;
+  refreshDesignPlacement(workspace, design);
+}
+
+}  // namespace
+
+void placeDesignsBeside(EngineContext* workspace, engine::EngineView* view, SceneDesign* design) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !design || countSceneDesigns(scene) < 2 || scene->designs == design) return;
+  SceneDesign* before = scene->designs;
+  while (before && before->nextDesign != design) before = before->nextDesign;
+  if (!before) return;
+  const Point3D p = designSideAnchor(workspace, view, scene->designs, before, true);
+  bindDesignSections(workspace);
+  for (SceneDesign* d = design; d; d = d->nextDesign) {
+    if (!d->section) (void)addDesignSection(workspace, d);
+    if (d->faces && d->section) rebindFaceSections(workspace, d);
+  }
+  const Point3D q = designSideAnchor(workspace, view, design, nullptr, false);
+  translateDesigns3D(workspace, design, p.x - q.x, p.y - q.y, p.z - q.z);
+}
+
+void placeNewDesigns(EngineContext* workspace, engine::EngineView* view, SceneDesign* designs, const Point3D& point,
+                     bool keepPlace) {
+  if (!sceneOf(workspace) || !designs) return;
+  bindDesignSections(workspace);
+  for (SceneDesign* d = designs; d; d = d->nextDesign)
+    if (d->faces && d->section) rebindFaceSections(workspace, d);
+  if (keepPlace) return;
+  const Point3D q = designSideAnchor(workspace, view, designs, nullptr, false);
+  translateDesigns3D(workspace, designs, point.x - q.x, point.y - q.y, point.z - q.z);
+}
+
+void placeDesignInSceneBox(EngineContext* workspace, SceneDesign* design, Face* base) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !design || !base) return;
+  const Rotation3D mapping = axisMapping(scene);
+  const Box3D& sb = scene->sceneBox;
+  Box3D mapped;
+  for (int k = 0; k < 8; ++k) {
+    const Point3D corner{(k & 1) ? sb.max.x : sb.min.x, (k & 2) ? sb.max.y : sb.min.y, (k & 4) ? sb.max.z : sb.min.z};
+    const Point3D m = times(corner, mapping);
+    Box3D one;
+    one.min = one.max = m;
+    mergeBox3D(one, &mapped);
+  }
+  const float cx = (mapped.min.x + mapped.max.x) * 0.5f;
+  const float cy = (mapped.min.y + mapped.max.y) * 0.5f;
+  const float floor = mapped.min.z;
+  centreOn(workspace, design, base, cx, cy, floor);
+  Box3D box;
+  faceBox3D(design, base, &box);
+  const float o = box.max.x - box.min.x;
+  const float g = box.max.y - box.min.y;
+  const float width = mapped.max.x - mapped.min.x;
+  const float depth = mapped.max.y - mapped.min.y;
+  if (std::fabs(depth - g) + std::fabs(width - o) > std::fabs(depth - o) + std::fabs(width - g) + kMatchTolerance) {
+    // A quarter turn about the vertical through the box centre.
+    Frame3D turn;
+    turn.rotation = {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
+    turn.translation = Point3D{cx + cy, cy - cx, 0};
+    Frame3D turned;
+    engine::composeTransforms3D(base->frame, turn, &turned);
+    base->frame = turned;
+  }
+  Frame3D inverse;
+  inverse.rotation = transposed(mapping);
+  Frame3D placed;
+  engine::composeTransforms3D(base->frame, inverse, &placed);
+  base->frame = placed;
+  refreshDesignPlacement(workspace, design);
+}
+
+bool boardsAndFacesMatch(EngineContext* workspace, const SceneDesign* a, const SceneDesign* b) {
+  const auto hasBoard = [&](const SceneDesign* d) {
+    return d->section && engine::lookupSection(workspace, d->section, "BOARD") != nullptr;
+  };
+  if (hasBoard(a) != hasBoard(b)) return false;
+  const Face* fb = b->faces;
+  for (const Face* fa = a->faces; fa; fa = fa->nextFace, fb = fb->nextFace) {
+    if (!fb) return false;
+    if ((fa->printSection != nullptr) != (fb->printSection != nullptr)) return false;
+    if ((fa->backPrintSection != nullptr) != (fb->backPrintSection != nullptr)) return false;
+  }
+  return fb == nullptr;
+}
+
+bool designsMatch(EngineContext* workspace, const SceneDesign* a, const SceneDesign* b) {
+  if (!a || !b) return false;
+  if (a->copyKind != b->copyKind || a->drawnAsCarton != b->drawnAsCarton) return false;
+  if (!near(a->caliper, b->caliper) || !near(a->linerThickness, b->linerThickness)) return false;
+  if (!sameSize(a->section, b->section)) return false;
+  if (a->outsideMaterial.baseColour != b->outsideMaterial.baseColour ||
+      a->insideMaterial.baseColour != b->insideMaterial.baseColour || a->fluteName != b->fluteName ||
+      a->boardName != b->boardName)
+    return false;
+  if (a->fileName != b->fileName) return false;
+  const engine::BoundingBox sa = sectionBox(a->section);
+  const engine::BoundingBox sb = sectionBox(b->section);
+  engine::Transform2D shift{((sa.xmin + sa.xmax) - (sb.xmin + sb.xmax)) * 0.5f,
+                            ((sa.ymin + sa.ymax) - (sb.ymin + sb.ymax)) * 0.5f, 1, 0, 0, 1};
+  const Face* fb = b->faces;
+  for (const Face* fa = a->faces; fa; fa = fa->nextFace, fb = fb->nextFace) {
+    if (!fb || fa->kind != fb->kind || fa->curveCount != fb->curveCount) return false;
+    if (!sameSize(fa->faceSection, fb->faceSection)) return false;
+    if (!engine::transformedListMatches(fb->outline, shift, fa->outline)) return false;
+    if ((fa->insideItems != nullptr) != (fb->insideItems != nullptr)) return false;
+    if (fa->insideItems && !engine::transformedListMatches(fb->insideItems, shift, fa->insideItems)) return false;
+  }
+  if (fb) return false;
+  if (!boardsAndFacesMatch(workspace, a, b)) return false;
+  const Mate* mb = b->mates;
+  for (const Mate* ma = a->mates; ma; ma = ma->nextInDesign, mb = mb->nextInDesign) {
+    if (!mb || std::strcmp(ma->name.data(), mb->name.data()) != 0) return false;
+    if (ma->kind != mb->kind || ma->sideFlag != mb->sideFlag || ma->variant != mb->variant ||
+        ma->faceNumber != mb->faceNumber)
+      return false;
+    if (ma->items && !engine::transformedListMatches(mb->items, shift, ma->items)) return false;
+  }
+  return mb == nullptr;
+}
+
+void mergeBox3D(const Box3D& box, Box3D* into) {
+  into->min.x = std::min(into->min.x, box.min.x);
+  into->min.y = std::min(into->min.y, box.min.y);
+  into->min.z = std::min(into->min.z, box.min.z);
+  into->max.x = std::max(into->max.x, box.max.x);
+  into->max.y = std::max(into->max.y, box.max.y);
+  into->max.z = std::max(into->max.z, box.max.z);
+}
+
+}  // namespace fold

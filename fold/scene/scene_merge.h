@@ -1,0 +1,51 @@
+#pragma once
+// Designs arriving in a scene from other workspaces: standing new designs
+// beside the designs already there, placing newly loaded designs at a
+// point, fitting a design into the scene box, telling whether two designs
+// are identical, and the union of two 3D boxes.
+//
+// The anchor point of a set of designs lies just outside their box on one
+// side, seen from the camera's azimuth (boxSideAnchor, scene_extents.h): the
+// earlier designs are taken on the side facing the camera, the new ones on
+// the side away from it, so that the two sets touch with a gap of 5% of
+// the box size.
+namespace engine {
+struct Box3D;
+struct EngineContext;
+struct EngineView;
+struct Point3D;
+}  // namespace engine
+
+namespace fold {
+
+struct Face;
+struct SceneDesign;
+
+// The tolerance of lengths when designs are compared.
+inline constexpr float kMatchTolerance = 0.005f;
+
+// Moves the designs from `design` to the end of the list to stand beside
+// the designs before it (nothing with fewer than two designs).
+void placeDesignsBeside(engine::EngineContext* workspace, engine::EngineView* view, SceneDesign* design);
+// Binds the sections of the designs from `designs` on and, unless keepPlace,
+// moves them so that their anchor point lies at the point.
+void placeNewDesigns(engine::EngineContext* workspace, engine::EngineView* view, SceneDesign* designs,
+                     const engine::Point3D& point, bool keepPlace);
+// Moves the design, by its base face, into the scene box: centred on it and
+// standing on its floor, turned a quarter about the vertical when its
+// footprint fits the box better so. The scene's placement axes say which
+// axis is vertical.
+void placeDesignInSceneBox(engine::EngineContext* workspace, SceneDesign* design, Face* baseFace);
+
+// Whether the two designs are the same design: board, section sizes, name,
+// faces with their outlines (after shifting b onto a) and mates.
+[[nodiscard]] bool designsMatch(engine::EngineContext* workspace, const SceneDesign* a, const SceneDesign* b);
+// Whether both designs have a board section or neither, and their faces
+// have the same print sections.
+[[nodiscard]] bool boardsAndFacesMatch(engine::EngineContext* workspace, const SceneDesign* a,
+                                       const SceneDesign* b);
+
+// Widens `into` to hold `box`.
+void mergeBox3D(const engine::Box3D& box, engine::Box3D* into);
+
+}  // namespace fold

@@ -1,0 +1,269 @@
+#include "render/picking/scene_pick.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/context/camera.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "fold/hardware/bend_state.h"
+#include "fold/model/display_node.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/solid_model.h"
+#include "fold/scene/scene3d.h"
+#include "render/camera/projection.h"
+#include "render/camera/scene_scale.h"
+#include "render/designs/face_display_lists.h"
+#include "render/meshes/mesh_normals.h"
+#include "render/picking/pick_polygon.h"
+
+namespace render {
+
+namespace {
+
+constexpr float kRaisedCalipers = 5.0f;
+constexpr float kNoOffset = 1e-5f;
+
+bool isBandKind(int32_t kind) {
+  return kind == fold::kEdgeQuad || kind == fold::kBendQuadUp || kind == fold::kBendQuadDown;
+}
+
+// Calls fn(indices, count) for each polygon of the node's tessellation: the
+// triangles of its two sides, and each edge or bend band as one polygon.
+template <typename Fn>
+void forEachNodePolygon(const fold::FaceDisplayNode& node, Fn&& fn) {
+  const fold::FaceTessellation* t = node.tessellation;
+  if (!t || !t->primitives || !t->indices || !node.vertices) return;
+  for (int32_t s = 0; s < t->primitiveCount; ++s) {
+    const int32_t first = t->primitives[s].firstIndex;
+    const int32_t count = t->primitives[s + 1].firstIndex - first;
+    const int32_t* index = t->indices + first;
+    if (count < 3) continue;
+    if (isBandKind(t->primitives[s].kind)) {
+      fn(index, count);
+    } else {
+      for (int32_t k = 0; k + 2 < count; k += 3) fn(index + k, 3);
+    }
+  }
+}
+
+template <typename Fn>
+void forEachMeshPolygon(const fold::Mesh& mesh, Fn&& fn) {
+  if (!mesh.vertices || !mesh.indices || !mesh.polygonStarts) return;
+  for (int32_t p = 0; p < mesh.polygonCount; ++p) {
+    const int32_t first = mesh.polygonStarts[p];
+    fn(mesh.indices + first, mesh.polygonStarts[p + 1] - first);
+  }
+}
+
+// A sphere not measured yet (radius 0 or below) culls nothing.
+bool spherePasses(const engine::Camera& camera, const engine::Frame3D* frame, const float* centre, float radius,
+                  engine::Point2D position, float tolerance) {
+  return radius <= 0.0f || pickSpherePasses(camera, frame, centre, radius, position, tolerance);
+}
+
+// Tests one polygon of the vertex array; answers the hit.
+PickHit testPolygon(const engine::EngineView* view, const engine::Camera& camera, const engine::Frame3D& frame,
+                    const float* vertices, const int32_t* index, int32_t count, bool twoSided, float tolerance,
+                    engine::Point2D position) {
+  PickPolygon polygon;
+  beginPickPolygon(&polygon, camera, tolerance, frame, kPickRegion, count);
+  polygon.twoSided = twoSided ? 1 : 0;
+  for (int32_t k = 0; k < count; ++k) {
+    const float* v = vertices + 3 * index[k];
+    addPickPolygonVertex(&polygon, {v[0], v[1], v[2]});
+  }
+  PickHit hit;
+  testPickPolygon(view, polygon, position, &hit, nullptr, nullptr);
+  return hit;
+}
+
+bool raisedHardware(engine::EngineContext* workspace, const fold::Scene3D& scene, const fold::SceneDesign& design) {
+  if (!scene.raisedHardware || !fold::isHardwareModelKind(workspace, &design, nullptr)) return false;
+  for (float offset : design.hardwareOffset)
+    if (std::fabs(offset) > kNoOffset) return true;
+  return false;
+}
+
+bool faceHasNode(const fold::Face& face) {
+  return face.displayNode && face.displayNode->vertices && face.displayNode->tessellation;
+}
+
+bool twoSidedNode(const fold::FaceDisplayNode& node) {
+  return fold::nodeVertexCount(node) > fold::surfaceVertexCount(node);
+}
+
+struct PickResult {
+  fold::SceneDesign* design = nullptr;
+  fold::Mesh* mesh = nullptr;
+  fold::Face* face = nullptr;
+  int32_t polygon = 0;
+  float best = kPickMiss;
+  float caliper = 0.0f;  // of the face that is the result so far
+};
+
+void pickModel(engine::EngineContext* workspace, const fold::Scene3D& scene, const engine::EngineView* view,
+               const engine::Camera& camera, fold::SceneDesign* design, fold::SolidModel* model,
+               engine::Point2D position, float tolerance, PickResult* result) {
+  const engine::Frame3D& frame = design->modelFrame;
+  if (!spherePasses(camera, &frame, model->centre.data(), model->radius, position, tolerance)) return;
+  const bool raised = raisedHardware(workspace, scene, *design);
+  for (fold::Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh) {
+    if (scene.hardwareTypeFound) calcMeshBounds(mesh, nullptr);
+    if (!spherePasses(camera, &frame, mesh->centre.data(), mesh->radius, position, tolerance)) continue;
+    int32_t index = 0;
+    forEachMeshPolygon(*mesh, [&](const int32_t* indices, int32_t count) {
+      const PickHit hit =
+          testPolygon(view, camera, frame, mesh->vertices, indices, count, model->twoSided != 0, tolerance, position);
+      if (hit.distance < tolerance) {
+        const float v = raised ? hit.depth - kRaisedCalipers * result->caliper : hit.depth;
+        if (v < result->best) *result = PickResult{design, mesh, nullptr, index, v, 0.0f};
+      }
+      ++index;
+    });
+  }
+}
+
+void pickFaces(const fold::Scene3D& scene, const engine::EngineView* view, const engine::Camera& camera,
+               fold::SceneDesign* design, engine::Point2D position, float tolerance, PickResult* result) {
+  if (design->state[fold::kStateHidden] == 1 && !isHiddenDesignDrawn(scene, design)) return;
+  for (fold::Face* face = design->faces; face; face = face->nextFace) {
+    if (!faceHasNode(*face)) continue;
+    const fold::FaceDisplayNode& node = *face->displayNode;
+    if (!spherePasses(camera, &face->frame, node.centre.data(), node.radius, position, tolerance)) continue;
+    const bool twoSided = twoSidedNode(node);
+    int32_t index = 0;
+    forEachNodePolygon(node, [&](const int32_t* indices, int32_t count) {
+      const PickHit hit =
+          testPolygon(view, camera, face->frame, node.vertices, indices, count, twoSided, tolerance, position);
+      if (hit.distance < tolerance && hit.depth < result->best)
+        *result = PickResult{design, nullptr, face, index, hit.depth, design->caliper};
+      ++index;
+    });
+  }
+}
+
+// Segment against the rectangle: whether any part of it lies inside.
+bool segmentTouchesRect(engine::Point2D a, engine::Point2D b, const engine::BoundingBox& rect) {
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - rect.xmin, rect.xmax - a.x, a.y - rect.ymin, rect.ymax - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0.0) {
+      t0 = std::max(t0, r);
+    } else {
+      t1 = std::min(t1, r);
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// The screen points of polygonTouchesRect: grown, never shrunk.
+std::vector<engine::Point2D>& rectPoints() {
+  static std::vector<engine::Point2D> points;
+  return points;
+}
+
+}  // namespace
+
+fold::SceneDesign* pickSceneDesign(engine::EngineContext* workspace, engine::EngineView* view, int32_t x, int32_t y,
+                                   float tolerance, fold::Mesh** meshOut, fold::Face** faceOut,
+                                   int32_t* polygonIndexOut, const fold::SceneDesign* excludedDesign) {
+  if (meshOut) *meshOut = nullptr;
+  if (faceOut) *faceOut = nullptr;
+  if (polygonIndexOut) *polygonIndexOut = 0;
+  fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
+  if (!scene || !view) return nullptr;
+  const engine::Camera& camera = view->view3d.camera;
+  const engine::Point2D position{static_cast<float>(x), static_cast<float>(y)};
+  PickResult result;
+  for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    if (design == excludedDesign) continue;
+    if (fold::SolidModel* model = fold::getDesignModel(design)) {
+      pickModel(workspace, *scene, view, camera, design, model, position, tolerance, &result);
+    } else {
+      pickFaces(*scene, view, camera, design, position, tolerance, &result);
+    }
+  }
+  if (!result.design) return nullptr;
+  if (meshOut) *meshOut = result.mesh;
+  if (faceOut) *faceOut = result.face;
+  if (polygonIndexOut) *polygonIndexOut = result.polygon;
+  return result.design;
+}
+
+int32_t isNearDesignFace(engine::EngineContext* workspace, engine::EngineView* view, int32_t x, int32_t y,
+                         float tolerance, float thicknessFactor, fold::SceneDesign* design) {
+  if (!workspace || !view || !design) return 0;
+  engine::Camera camera = view->view3d.camera;
+  const float scale = sceneScreenScale(workspace, &camera);
+  const float allowed = thicknessFactor * scale * design->caliper + tolerance;
+  const engine::Point2D position{static_cast<float>(x), static_cast<float>(y)};
+  for (fold::Face* face = design->faces; face; face = face->nextFace) {
+    if (!faceHasNode(*face)) continue;
+    const fold::FaceDisplayNode& node = *face->displayNode;
+    if (!spherePasses(camera, &face->frame, node.centre.data(), node.radius, position, allowed)) continue;
+    bool near = false;
+    forEachNodePolygon(node, [&](const int32_t* indices, int32_t count) {
+      if (near) return;
+      const PickHit hit =
+          testPolygon(view, camera, face->frame, node.vertices, indices, count, twoSidedNode(node), allowed, position);
+      near = hit.distance < allowed;
+    });
+    if (near) return 1;
+  }
+  return 0;
+}
+
+int32_t polygonTouchesRect(const engine::Camera& camera, const fold::Face* face, const fold::Mesh* mesh,
+                           const engine::Frame3D& frame, const engine::BoundingBox& rect) {
+  const float* vertices = nullptr;
+  int32_t count = 0;
+  if (mesh) {
+    vertices = mesh->vertices;
+    count = mesh->vertexCount;
+  } else if (face && faceHasNode(*face)) {
+    vertices = face->displayNode->vertices;
+    count = fold::nodeVertexCount(*face->displayNode);
+  }
+  if (!vertices || count <= 0) return 0;
+  std::vector<engine::Point2D>& points = rectPoints();
+  if (points.size() < static_cast<size_t>(count)) points.resize(static_cast<size_t>(count));
+  bool allLeft = true, allRight = true, allAbove = true, allBelow = true;
+  for (int32_t i = 0; i < count; ++i) {
+    const float* v = vertices + 3 * i;
+    engine::Point2D& p = points[static_cast<size_t>(i)];
+    projectToScreen(camera, &frame, {v[0], v[1], v[2]}, &p.x, &p.y);
+    if (p.x >= rect.xmin && p.x <= rect.xmax && p.y > rect.ymin && p.y < rect.ymax) return 1;
+    allLeft = allLeft && p.x < rect.xmin;
+    allRight = allRight && p.x > rect.xmax;
+    allAbove = allAbove && p.y < rect.ymin;
+    allBelow = allBelow && p.y > rect.ymax;
+  }
+  if (allLeft || allRight || allAbove || allBelow) return 0;
+  bool touches = false;
+  const auto testBoundary = [&](const int32_t* indices, int32_t n) {
+    for (int32_t k = 0; k < n && !touches; ++k) {
+      const engine::Point2D a = points[static_cast<size_t>(indices[k])];
+      const engine::Point2D b = points[static_cast<size_t>(indices[(k + 1) % n])];
+      touches = segmentTouchesRect(a, b, rect);
+    }
+  };
+  if (mesh) {
+    forEachMeshPolygon(*mesh, testBoundary);
+  } else {
+    forEachNodePolygon(*face->displayNode, testBoundary);
+  }
+  return touches ? 1 : 0;
+}
+
+}  // namespace render

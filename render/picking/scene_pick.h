@@ -1,0 +1,60 @@
+#pragma once
+// Picks of the 3D view built on the pick polygon (pick_polygon.h): the
+// design, face or hardware mesh under a window position, whether a position
+// lies on a face of a given design, and whether a face or mesh touches a
+// window rectangle (window selection).
+//
+// Designs are walked in scene order. A design with a solid model is tested
+// mesh by mesh, polygon by polygon; any other design face by face over the
+// polygons of each face's display node (its triangles and edge bands), a
+// face without a display node having nothing to hit. Bounding spheres of
+// designs, meshes and faces are tested before any polygon. The nearest depth
+// wins, the first in scene order among equals; a hardware mesh raised off
+// the face it sits on (the scene's raisedHardware, a hardware model kind and
+// a non-zero hardware offset) still wins over that face from up to five of
+// the face's calipers behind it.
+//
+// Points go through the frames the designs pass draws with: a face's own
+// frame, a solid model's placement (modelFrame). The camera is the view's.
+// The picks share the pick polygon's vertex buffer: one pick at a time.
+#include <cstdint>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/frame3d.h"
+
+namespace engine {
+struct Camera;
+struct EngineContext;
+struct EngineView;
+}  // namespace engine
+
+namespace fold {
+struct Face;
+struct Mesh;
+struct SceneDesign;
+}  // namespace fold
+
+namespace render {
+
+// The design under the window position (x, y) within the tolerance (pixels),
+// or null; the face or the hardware mesh that was hit goes out (the other
+// null) with the index of the hit polygon within it. The excluded design
+// (may be null) is skipped. Every output is cleared first.
+fold::SceneDesign* pickSceneDesign(engine::EngineContext* workspace, engine::EngineView* view, int32_t x, int32_t y,
+                                   float tolerance, fold::Mesh** meshOut, fold::Face** faceOut,
+                                   int32_t* polygonIndexOut, const fold::SceneDesign* excludedDesign);
+
+// 1 when the position lies on a face of the design within the tolerance
+// widened by thicknessFactor x the scene's screen scale x the design's
+// caliper, else 0.
+int32_t isNearDesignFace(engine::EngineContext* workspace, engine::EngineView* view, int32_t x, int32_t y,
+                         float tolerance, float thicknessFactor, fold::SceneDesign* design);
+
+// 1 when a polygon of the face's display node (or of the mesh) touches the
+// window rectangle (xmin, xmax, ymin, ymax of the box), the points taken
+// through the frame; else 0. A vertex counts inside with x within the x
+// range (bounds included) and y strictly between the y bounds.
+int32_t polygonTouchesRect(const engine::Camera& camera, const fold::Face* face, const fold::Mesh* mesh,
+                           const engine::Frame3D& frame, const engine::BoundingBox& rect);
+
+}  // namespace render

@@ -1,0 +1,411 @@
+// The base face of a design: the sample carton folded and re-rooted on each
+// of its panels keeps its folded shape; folds set aside, sub-fold states
+// and the base face's number; the repair of a fold model read back (faces
+// given back to folds, zig-zags of a fold's elements, relief loops).
+#include "fold/faces/design_base_face.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/frame3d.h"
+#include "engine/base/item.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/files/design_restore.h"
+#include "engine/files/item_stream.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/loops.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
+#include "fold/model/mate.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/base_face.h"
+#include "fold/scene/scene3d.h"
+#include "fold/solver/placement_passes.h"
+#include "frontend/guarded_3d_entries.h"
+#include "testkit/memory_stream.h"
+#include "testkit/sample_designs.h"
+
+namespace fold {
+namespace {
+
+using engine::Point2D;
+using engine::Point3D;
+
+constexpr float kPi = 3.1415927f;
+
+class CartonBaseFace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installSceneDesignServices();
+    setPendingDesigns(nullptr);
+    engine::engineStatus().statusCode.clear();
+    engine::constructWorkspace(&scene);
+    newScene3D(&scene.scene3d);
+    view.reset(engine::newEngineView());
+    engine::initEngineView(view.get());
+    engine::constructWorkspace(&carton);
+    engine::resetReaderGlobals();
+    engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
+    engine::FileLayer fl;
+    testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
+    engine::RestoreOptions options;
+    options.fileName = "carton";
+    engine::RestoreRequest restore;
+    restore.stream = &stream;
+    engine::restoreDesign(fl, &carton, options, restore);
+    ASSERT_EQ(fl.status.trimmed(), "");
+    int32_t code = -1;
+    design = engine::iaddunfolded(&scene, &carton, view.get(), &code);
+    ASSERT_NE(design, nullptr);
+  }
+  void TearDown() override {
+    setPendingDesigns(nullptr);
+    view.reset();
+    engine::releaseWorkspace(&scene);
+    engine::releaseWorkspace(&carton);
+    engine::engineStatus().statusCode.clear();
+  }
+
+  // Every outline point of every face in 3D.
+  std::vector<Point3D> folded() const {
+    std::vector<Point3D> points;
+    for (const Face* face = design->faces; face; face = face->nextFace)
+      for (const engine::Item* item = face->outline; item; item = item->next) {
+        Point3D p;
+        engine::transformPoint2DTo3D(engine::curveItemStart(*item), face->frame, &p);
+        points.push_back(p);
+      }
+    return points;
+  }
+  static std::array<float, 6> box(const std::vector<Point3D>& points) {
+    std::array<float, 6> b{1e11f, 1e11f, 1e11f, -1e11f, -1e11f, -1e11f};
+    for (const Point3D& p : points) {
+      b[0] = std::min(b[0], p.x), b[1] = std::min(b[1], p.y), b[2] = std::min(b[2], p.z);
+      b[3] = std::max(b[3], p.x), b[4] = std::max(b[4], p.y), b[5] = std::max(b[5], p.z);
+    }
+    return b;
+  }
+
+  engine::EngineContext scene;
+  engine::EngineContext carton;
+  engine::EngineViewPtr view;
+  SceneDesign* design = nullptr;
+};
+
+TEST_F(CartonBaseFace, EveryPanelAsBaseFaceKeepsTheFoldedShape) {
+  ASSERT_GE(design->faceCount, 3);
+  Face* first = design->faces;
+  engine::setIdentity3D(&first->frame);
+  setBaseFace(&scene, design, first, kRerootAfterChange);
+  EXPECT_EQ(design->baseFace, first);
+  EXPECT_EQ(design->baseFaceNumber, 1);
+  // Folded by different amounts, so that no two panels stand alike.
+  int k = 0;
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold, ++k) fold->angle = kPi / 2 + 0.3f * float(k);
+  refreshDesignPlacement(&scene, design);
+  const std::vector<Point3D> before = folded();
+  const std::array<float, 6> boxBefore = box(before);
+  // Really folded: the panels leave the plane.
+  EXPECT_GT(boxBefore[5] - boxBefore[2], 1.0f);
+
+  int n = 1;
+  for (Face* face = design->faces; face; face = face->nextFace, ++n) {
+    SCOPED_TRACE(n);
+    setBaseFace(&scene, design, face, kRerootOnly);
+    EXPECT_EQ(design->baseFace, face);
+    EXPECT_EQ(design->baseFaceNumber, n);
+    // The new tree starts at the base face and reaches every face.
+    ASSERT_NE(design->folds, nullptr);
+    EXPECT_TRUE(design->folds->nearFace == face);
+    refreshDesignPlacement(&scene, design);
+    for (const Face* f = design->faces; f; f = f->nextFace) EXPECT_EQ(f->placed, 1);
+    const std::vector<Point3D> after = folded();
+    ASSERT_EQ(after.size(), before.size());
+    const std::array<float, 6> boxAfter = box(after);
+    for (int c = 0; c < 6; ++c) EXPECT_NEAR(boxAfter[c], boxBefore[c], 0.005f) << c;
+    for (size_t i = 0; i < after.size(); ++i) {
+      EXPECT_NEAR(after[i].x, before[i].x, 0.005f);
+      EXPECT_NEAR(after[i].y, before[i].y, 0.005f);
+      EXPECT_NEAR(after[i].z, before[i].z, 0.005f);
+    }
+  }
+  // The fold order follows the walk and counts every fold.
+  int inOrder = 0;
+  for (const Fold* f = design->foldOrder; f; f = f->nextInOrder) ++inOrder;
+  EXPECT_EQ(inOrder, design->foldCount);
+}
+
+TEST_F(CartonBaseFace, TheLoadSetUpRootsTheFoldTreeOnTheBaseFace) {
+  // The set-up after adding designs: the design's faces are placed from its
+  // base face, flat.
+  ASSERT_TRUE(fold::setBaseFace(&scene, view.get(), design, nullptr, false, false, 0, false, kBaseFaceAfterAdding,
+                                nullptr));
+  ASSERT_NE(design->baseFace, nullptr);
+  for (const Face* f = design->faces; f; f = f->nextFace) EXPECT_EQ(f->placed, 1);
+  for (const Fold* f = design->folds; f; f = f->nextFold) EXPECT_EQ(f->broken, 0);
+  for (const Point3D& p : folded()) EXPECT_NEAR(p.z, 0.0f, 0.005f);
+}
+
+// A row of unit squares along x with a fold between each two.
+class RowDesign : public ::testing::Test {
+ protected:
+  void SetUp() override { design = newDesign3D(); }
+  void TearDown() override {
+    for (engine::Item*& outline : outlines) engine::freeItemList(&outline);
+    freeDesignList(design, kFreeDesignsOnly);
+  }
+  static engine::Item* square(float x, float y = 0) {
+    engine::Item* first = nullptr;
+    engine::Item** slot = &first;
+    const Point2D corners[] = {{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}};
+    for (int i = 0; i < 4; ++i) {
+      *slot = engine::makeLine(corners[i], corners[(i + 1) % 4]);
+      slot = &(*slot)->next;
+    }
+    return first;
+  }
+  void build(int faces) {
+    Face** faceSlot = &design->faces;
+    for (int n = 0; n < faces; ++n) {
+      *faceSlot = newFace();
+      (*faceSlot)->outline = square(float(n));
+      outlines.push_back((*faceSlot)->outline);
+      faceSlot = &(*faceSlot)->nextFace;
+    }
+    Face* face = design->faces;
+    Fold** slot = &design->folds;
+    for (int n = 1; n < faces; ++n, face = face->nextFace) {
+      Fold* f = newFold();
+      f->design = design;
+      f->face1 = face;
+      f->face2 = face->nextFace;
+      f->angle = kFlatFoldAngle;
+      f->start = {float(n), 0};
+      f->end = {float(n), 1};
+      f->middle = {float(n), 0.5f};
+      f->direction = {0, 1};
+      f->lineItems = engine::makeLine(f->start, f->end);
+      *slot = f;
+      slot = &f->nextFold;
+    }
+    design->foldOrder = design->folds;
+    for (Fold* f = design->folds; f; f = f->nextFold) f->nextInOrder = f->nextFold;
+  }
+  Face* addFace(engine::Item* outline) {
+    Face** slot = &design->faces;
+    while (*slot) slot = &(*slot)->nextFace;
+    *slot = newFace();
+    (*slot)->outline = outline;
+    outlines.push_back(outline);
+    return *slot;
+  }
+  Fold* foldAt(int n) {
+    Fold* f = design->folds;
+    while (f && --n > 0) f = f->nextFold;
+    return f;
+  }
+
+  SceneDesign* design = nullptr;
+  std::vector<engine::Item*> outlines;
+};
+
+TEST_F(RowDesign, ReRootingOrdersTheFoldsOutwardFromTheBaseFace) {
+  build(4);
+  Fold* a = foldAt(1);
+  Fold* b = foldAt(2);
+  Fold* c = foldAt(3);
+  Face* third = design->faces->nextFace->nextFace;
+  setBaseFace(nullptr, design, third, kRerootOnly);
+  EXPECT_EQ(design->baseFaceNumber, 3);
+  EXPECT_EQ(design->solveMode, 0);
+  // The two folds of the third face first, the far one last; each turned so
+  // that its near face is the one reached first.
+  std::vector<Fold*> order;
+  for (Fold* f = design->foldOrder; f; f = f->nextInOrder) order.push_back(f);
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order[2], a);
+  EXPECT_TRUE((order[0] == b && order[1] == c) || (order[0] == c && order[1] == b));
+  EXPECT_EQ(b->nearFace, third);
+  EXPECT_EQ(c->nearFace, third);
+  EXPECT_EQ(a->nearFace, design->faces->nextFace);
+  EXPECT_EQ(a->farFace, design->faces);
+  // Mode 0 leaves the folds as they are: the same records, nothing dropped.
+  EXPECT_EQ(design->foldCount, 3);
+}
+
+TEST_F(RowDesign, AfterAChangeTheFoldsComeFromTheFoldOrderAndNoneIsLost) {
+  build(4);
+  // The order lists only the first two folds.
+  foldAt(2)->nextInOrder = nullptr;
+  setBaseFace(nullptr, design, design->faces, kRerootAfterChange);
+  EXPECT_EQ(design->foldCount, 3);
+  EXPECT_EQ(design->stateApplied, 1);
+  int n = 0;
+  for (const Fold* f = design->foldOrder; f; f = f->nextInOrder) ++n;
+  EXPECT_EQ(n, 3);
+}
+
+TEST_F(RowDesign, WithFoldGroupsTheFoldsOfTheBaseFaceGoByGroupPriority) {
+  build(3);
+  Fold* first = foldAt(1);
+  Fold* second = foldAt(2);
+  Face* middle = design->faces->nextFace;
+  // Without groups the base face's folds keep the list's order.
+  setBaseFace(nullptr, design, middle, kRerootOnly);
+  EXPECT_EQ(design->foldOrder, first);
+  // A group holding the second fold puts it first after a change.
+  FoldGroup* group = newFoldGroup();
+  group->foldCount = 1;
+  group->folds[0] = second;
+  design->foldGroups = group;
+  setBaseFace(nullptr, design, middle, kRerootAfterChange);
+  EXPECT_EQ(design->foldOrder, second);
+  EXPECT_EQ(second->nearFace, middle);
+  EXPECT_EQ(first->nearFace, middle);
+  EXPECT_EQ(design->foldCount, 2);
+}
+
+TEST_F(RowDesign, AFaceOutsideTheDesignHasNoNumber) {
+  build(2);
+  Face* stranger = newFace();
+  setBaseFace(nullptr, design, stranger, kRerootOnly);
+  EXPECT_EQ(design->baseFace, stranger);
+  EXPECT_EQ(design->baseFaceNumber, 0);
+  // No fold touches it: no tree, the folds stay in the list.
+  EXPECT_EQ(design->foldCount, 1);
+  design->baseFace = nullptr;
+  freeFace(&stranger);
+}
+
+TEST_F(RowDesign, APresetFoldWithOnlyASecondFaceIsTurnedRoundAndSetAside) {
+  build(3);
+  Fold* loose = foldAt(1);
+  loose->presetAngle = 1.0f;
+  loose->face1 = nullptr;  // only its second face (face 2) is left
+  Face* second = design->faces->nextFace;
+  setBaseFace(nullptr, design, second, kRerootOnly);
+  EXPECT_EQ(design->hasPresetFolds, 1);
+  EXPECT_EQ(loose->face1, second);
+  EXPECT_EQ(loose->face2, nullptr);
+  EXPECT_FLOAT_EQ(loose->start.y, 1.0f);  // turned round
+  EXPECT_FLOAT_EQ(loose->direction.y, -1.0f);
+  Fold* last = design->folds;
+  while (last->nextFold) last = last->nextFold;
+  EXPECT_EQ(last, loose);
+  EXPECT_EQ(design->foldCount, 2);
+}
+
+TEST_F(RowDesign, SubFoldsOfOneParentBecomeActiveOnlyWhenOneOfThemIs) {
+  struct Case {
+    const char* what;
+    int16_t otherState;
+    int16_t expected;
+  };
+  for (const Case c : {Case{"all set aside", 1, 1}, Case{"one active", 0, 0}}) {
+    SCOPED_TRACE(c.what);
+    build(4);
+    // Fold 1 is the main fold; folds 2 and 3 its members, preset so that
+    // the walk leaves them in their states.
+    Fold* main = foldAt(1);
+    main->groupRole = 1;
+    main->joinedLine = engine::makeLine({0, 0.5f}, {10, 0.5f});
+    Fold* b = foldAt(2);
+    Fold* d = foldAt(3);
+    b->groupRole = d->groupRole = 2;
+    b->locked = 1;
+    d->locked = c.otherState;
+    setBaseFace(nullptr, design, design->faces, kRerootOnly);
+    EXPECT_EQ(b->broken, c.expected);
+    freeDesignList(design, kFreeDesignsOnly);
+    design = newDesign3D();
+  }
+}
+
+TEST_F(RowDesign, RepairGivesAFoldWhoseMiddleMissesItsFaceTheFaceAcrossIt) {
+  build(3);
+  // Fold 2 (x = 2) was read back with a face above its far end for its
+  // first face.
+  Face* stray = addFace(square(2, 1.5f));
+  Fold* f = foldAt(2);
+  Face* second = design->faces->nextFace;
+  f->face1 = stray;
+  EXPECT_EQ(relinkFoldFaces(nullptr, design), 1);
+  EXPECT_EQ(f->face1, second);
+  EXPECT_EQ(f->face2, second->nextFace);
+  // Sound now: nothing fails.
+  EXPECT_EQ(relinkFoldFaces(nullptr, design), 0);
+}
+
+TEST_F(RowDesign, AFoldLeftWithoutAFaceGoesWithItsGroupsAndMateTiesUnlessPreset) {
+  build(3);
+  Fold* lost = foldAt(1);
+  Fold* preset = foldAt(2);
+  lost->face1 = nullptr;
+  preset->face2 = nullptr;
+  preset->presetAngle = 1.0f;
+  FoldGroup* group = newFoldGroup();
+  group->foldCount = 1;
+  group->folds[0] = lost;
+  design->foldGroups = group;
+  Mate* mate = newMate();
+  appendMate(mate, &design->mates);
+  mate->boundFold = lost;
+  mate->boundToFold = 1;
+  repairFoldModel(nullptr, design);
+  ASSERT_EQ(design->folds, preset);
+  EXPECT_EQ(preset->nextFold, nullptr);
+  EXPECT_EQ(design->foldCount, 1);
+  EXPECT_EQ(design->foldGroups, nullptr);
+  EXPECT_EQ(mate->boundFold, nullptr);
+  EXPECT_EQ(mate->boundToFold, 0);
+}
+
+TEST_F(RowDesign, AZigZagOfThreeCreasePiecesLosesItsShortMiddle) {
+  build(2);
+  Fold* f = foldAt(1);
+  engine::freeItemList(&f->lineItems);
+  // Up to 0.6, back down to 0.5, up again to 1.
+  f->lineItems = engine::makeLine({1, 0}, {1, 0.6f});
+  f->lineItems->next = engine::makeLine({1, 0.6f}, {1, 0.5f});
+  f->lineItems->next->next = engine::makeLine({1, 0.5f}, {1, 1});
+  repairFoldModel(nullptr, design);
+  ASSERT_NE(design->folds, nullptr);
+  const engine::Item* items = design->folds->lineItems;
+  ASSERT_NE(items, nullptr);
+  ASSERT_NE(items->next, nullptr);
+  EXPECT_EQ(items->next->next, nullptr);
+  EXPECT_NEAR(engine::curveItemStart(*items->next).y, 0.6f, 1e-5f);
+  EXPECT_NEAR(engine::curveItemEnd(*items->next).y, 1.0f, 1e-5f);
+}
+
+TEST_F(RowDesign, ReliefLoopsAwayFromTheFoldAreFreedAndTouchingOnesJoined) {
+  build(2);
+  Fold* f = foldAt(1);
+  const auto loop = [](Point2D a, Point2D b) {
+    engine::Loop* l = engine::newLoop();
+    l->items = engine::makeLine(a, b);
+    return l;
+  };
+  // Two open pieces meeting at (1.5, 0.5), and one far off.
+  f->loops = loop({1, 0.5f}, {1.5f, 0.5f});
+  f->loops->next = loop({1.5f, 0.5f}, {1.01f, 0.8f});
+  f->loops->next->next = loop({30, 30}, {31, 30});
+  trimFoldLoops(nullptr, design, f);
+  ASSERT_NE(f->loops, nullptr);
+  EXPECT_EQ(f->loops->next, nullptr);
+  ASSERT_NE(f->loops->items->next, nullptr);
+  EXPECT_NEAR(engine::curveItemEnd(*f->loops->items->next).y, 0.8f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace fold

@@ -1,0 +1,262 @@
+// Copies of scene designs: a copy shares its master's outlines and display
+// nodes (one reference each) and is released once; groups are renumbered
+// for the copies; copies stand in a grid; solid models are copied under a
+// free name and recounted.
+#include "fold/scene/design_copies.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/context/scene3d.h"
+#include "fold/mesh/face_display.h"
+#include "fold/model/display_node.h"
+#include "fold/model/fold_group.h"
+#include "fold/model/mate.h"
+#include "fold/model/record_lists.h"
+#include "fold/model/scene_lists.h"
+#include "fold/model/solid_model.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+// Stand-ins for the faces' outline sections, by which a copy's face finds
+// its source face: only their addresses are compared.
+int sectionTags[3];
+
+class DesignCopies : public testing::SceneFixture {
+ protected:
+  SolidModel* namedModel(const char* name) {
+    SolidModel* model = newSceneModel(ws());
+    model->modelFile = copyText(name);
+    return model;
+  }
+  static void tagSections(SceneDesign* design) {
+    int tag = 0;
+    for (Face* f = design->faces; f; f = f->nextFace)
+      f->outlineSection = reinterpret_cast<engine::ItemTreeNode*>(&sectionTags[tag++]);
+  }
+  void select(SceneDesign* design) {
+    FoldSelectionEntry* entry = newSelectionEntry();
+    entry->design = design;
+    FoldSelectionEntry** slot = &scene().selectedDesigns;
+    while (*slot) slot = &(*slot)->nextGroup;
+    *slot = entry;
+  }
+};
+
+TEST_F(DesignCopies, CopySharesTheModelOfItsMasterAndIsFreedOnce) {
+  SceneDesign* source = addDesign(3);
+  foldAt(source, 2)->angle = 1.5f;
+  source->faces->nextFace->frame.translation = {0, 0, 4};
+  FoldGroup* group = newFoldGroup();
+  group->kind = 2;
+  group->folds[0] = foldAt(source, 1);
+  group->faces[1] = source->faces->nextFace->nextFace;
+  source->foldGroups = group;
+  tagSections(source);
+  const int64_t nodesBefore = faceDisplayNodeFreeList().inUse();
+  for (Face* f = source->faces; f; f = f->nextFace) getFaceDisplayNode(scene().designs, source, f, FaceNodeOptions{});
+
+  SceneDesign* copy = copySceneDesign(ws(), source, 0);
+  SceneDesign* second = copySceneDesign(ws(), copy, 0);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(scene().designCount, 3);
+  for (SceneDesign* c : {copy, second}) {
+    EXPECT_EQ(c->masterDesign, source);
+    EXPECT_EQ(c->masterNumber, 1);
+    Face* theirs = source->faces;
+    for (Face* own = c->faces; own || theirs; own = own->nextFace, theirs = theirs->nextFace) {
+      ASSERT_TRUE(own && theirs);
+      EXPECT_NE(own, theirs);
+      EXPECT_EQ(own->outline, theirs->outline);
+      EXPECT_EQ(own->displayNode, theirs->displayNode);
+      EXPECT_EQ(own->frame.translation.z, theirs->frame.translation.z);
+    }
+    EXPECT_EQ(foldAt(c, 2)->angle, 1.5f);
+    EXPECT_EQ(foldAt(c, 2)->face1, c->faces->nextFace);
+    ASSERT_NE(c->foldGroups, nullptr);
+    EXPECT_EQ(c->foldGroups->folds[0], foldAt(c, 1));
+    EXPECT_EQ(c->foldGroups->faces[1], c->faces->nextFace->nextFace);
+  }
+  EXPECT_EQ(source->faces->displayNode->referenceCount, 3);
+  // Releasing the scene frees every face node once (the really-freeing run
+  // sees a second free of a shared outline or node).
+  engine::freeScene3D(&workspace->scene3d);
+  EXPECT_EQ(faceDisplayNodeFreeList().inUse(), nodesBefore);
+}
+
+TEST_F(DesignCopies, ReleasingImagesDropsEachReferenceOnce) {
+  SceneDesign* source = addDesign(2);
+  tagSections(source);
+  const int64_t nodesBefore = faceDisplayNodeFreeList().inUse();
+  for (Face* f = source->faces; f; f = f->nextFace) getFaceDisplayNode(scene().designs, source, f, FaceNodeOptions{});
+  SceneDesign* copy = copySceneDesign(ws(), source, 0);
+  source->faces->printImage = testing::picture();
+  source->faceImage = testing::picture();
+  releaseDesignImages(ws(), copy);
+  EXPECT_EQ(copy->faces->displayNode, nullptr);
+  EXPECT_EQ(source->faces->displayNode->referenceCount, 1);
+  releaseSceneImages(ws());
+  EXPECT_EQ(source->faces->printImage, nullptr);
+  EXPECT_EQ(source->faceImage, nullptr);
+  EXPECT_EQ(source->faces->displayNode, nullptr);
+  EXPECT_EQ(faceDisplayNodeFreeList().inUse(), nodesBefore);
+}
+
+TEST_F(DesignCopies, LocalGroupsNamingOtherRecordsAreNotCopied) {
+  SceneDesign* source = addDesign(2);
+  SceneDesign* other = addDesign(2);
+  for (int32_t kind : {7, 3}) {
+    FoldGroup* group = newFoldGroup();
+    group->kind = kind;
+    group->folds[0] = foldAt(other, 1);
+    group->next = source->foldGroups;
+    source->foldGroups = group;
+  }
+  SceneDesign* copy = copySceneDesign(ws(), source, 0);
+  ASSERT_NE(copy->foldGroups, nullptr);
+  EXPECT_EQ(copy->foldGroups->kind, 3);
+  EXPECT_EQ(copy->foldGroups->folds[0], foldAt(other, 1));
+  EXPECT_EQ(copy->foldGroups->next, nullptr);
+}
+
+TEST_F(DesignCopies, SelectedDesignsAreCopiedMovedAndTheirGroupsRenumbered) {
+  std::vector<SceneDesign*> designs;
+  for (int i = 0; i < 10; ++i) designs.push_back(addDesign(2));
+  DesignGroup* group = newDesignGroup();
+  group->firstDesign = 3;
+  group->lastDesign = 5;
+  group->mark = 1;
+  scene().designGroups = group;
+  select(designs[2]);
+  select(designs[4]);
+  SceneDesign* first = copySelectedDesigns(ws(), 0, 0, 10, nullptr, true, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(countSceneDesigns(&scene()), 12);
+  EXPECT_EQ(first->masterDesign, designs[2]);
+  EXPECT_EQ(first->faces->frame.translation.z, 10.0f);
+  ASSERT_NE(scene().designGroups, group);
+  EXPECT_EQ(scene().designGroups->firstDesign, 11);
+  EXPECT_EQ(scene().designGroups->lastDesign, 12);
+  EXPECT_EQ(scene().designGroups->mark, 1);
+  EXPECT_EQ(scene().designGroups->next, group);
+}
+
+TEST_F(DesignCopies, GridColumnsAndPlaces) {
+  EXPECT_EQ(gridColumns(3, 100, 50), 2);  // gap 9: (int)(sqrt(3 * 109 * 59) / 109 + 0.9)
+  EXPECT_EQ(gridColumns(1, 100, 50), 1);
+  EXPECT_EQ(gridColumns(10, 1, 100), 10);  // at most one column per copy
+  // A design 2 wide along x, 1 deep and 1 high: its second face stands up.
+  SceneDesign* design = addDesign(2);
+  tagSections(design);
+  Face* upright = design->faces->nextFace;
+  upright->frame.rotation = {{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}};
+  GridEntry entry{design, 0, 3, 0};
+  SceneDesign* first = layoutCopiesInGrid(ws(), nullptr, false, nullptr, &entry, 1);
+  ASSERT_NE(first, nullptr);
+  // Gap max(2, 1) x 0.09 = 0.18: two columns 2.18 apart, a row 1.18 up.
+  const float expected[][2] = {{0, 0}, {2.18f, 0}, {0, 1.18f}};
+  int j = 0;
+  for (SceneDesign* c = first; c; c = c->nextDesign, ++j) {
+    ASSERT_LT(j, 3);
+    EXPECT_NEAR(c->faces->frame.translation.x, expected[j][0], 1e-5f) << j;
+    EXPECT_NEAR(c->faces->frame.translation.z, expected[j][1], 1e-5f) << j;
+    EXPECT_EQ(c->gridTag, 251);
+  }
+  EXPECT_EQ(j, 3);
+  EXPECT_EQ(design->gridTag, 0);
+}
+
+TEST_F(DesignCopies, AddedGroupsStandBesideThoseBefore) {
+  // Every design is two unit faces along x: its box 0..2 by 0..1. From the
+  // default camera the next group stands 5 % of the depth in front of the
+  // box before it: 1.1 further down y for each group.
+  SceneDesign* old = addDesign(2);
+  std::vector<SceneDesign*> added;
+  for (int16_t tag : {3, 2, 2, 3}) {
+    SceneDesign* d = addDesign(2);
+    d->sourceDesign = d;
+    d->gridTag = tag;
+    added.push_back(d);
+  }
+  // The last one is mated to the design already there: it stays.
+  Mate* mate = newMate();
+  mate->partnerDesign = old;
+  added[3]->mates = mate;
+  arrangeDesignGroups(ws(), nullptr, added[0]);
+  const float expected[] = {-2.2f, -1.1f, -1.1f, 0.0f};
+  for (size_t i = 0; i < added.size(); ++i)
+    EXPECT_NEAR(added[i]->faces->frame.translation.y, expected[i], 1e-5f) << i;
+  EXPECT_EQ(old->faces->frame.translation.y, 0.0f);
+}
+
+TEST_F(DesignCopies, FirstGroupStandsAtTheOriginWithoutOthers) {
+  SceneDesign* d = addDesign(2);
+  d->sourceDesign = d;
+  d->gridTag = 2;
+  arrangeDesignGroups(ws(), nullptr, d);
+  // Its anchor (1, 1.05, 0) moves onto the origin.
+  EXPECT_NEAR(d->faces->frame.translation.x, -1.0f, 1e-5f);
+  EXPECT_NEAR(d->faces->frame.translation.y, -1.05f, 1e-5f);
+  arrangeDesignGroups(ws(), nullptr, nullptr);
+}
+
+TEST_F(DesignCopies, ModelCopiesTakeTheFirstFreeName) {
+  struct Case {
+    const char* name;
+    const char* base;
+  };
+  for (const Case& c : {Case{"Lid (3)", "Lid"}, Case{"(2)", "(2)"}, Case{"  Tray  ", "Tray"}, Case{"Lid (a)", "Lid (a)"},
+                        Case{"Lid(4)", "Lid"}})
+    EXPECT_EQ(modelBaseName(c.name), c.base) << c.name;
+
+  SceneDesign* design = addDesign(1);
+  design->solidModel = namedModel("Lid (3)");
+  namedModel("Lid (1)");
+  SolidModel* copy = makeModelCopy(ws(), design, true);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy->modelFile, "Lid (2)");
+  EXPECT_EQ(copy->useCount, 1);
+  SolidModel* loose = makeModelCopy(ws(), design, false);
+  EXPECT_STREQ(loose->modelFile, "Lid");
+  freeSolidModel(&loose);
+}
+
+TEST_F(DesignCopies, SolidModelCopyHasItsOwnMeshes) {
+  SceneDesign* design = addDesign(1);
+  design->solidModel = namedModel("Clip");
+  Mesh* mesh = newMesh();
+  mesh->vertexCount = 2;
+  mesh->vertices = newArray<float>(6);
+  mesh->vertices[3] = 7.0f;
+  design->solidModel->meshes = mesh;
+  select(design);
+  scene().selectedDesigns->mesh = mesh;
+  SolidModel* copy = copySolidModel(ws(), design, true);
+  ASSERT_NE(copy->meshes, nullptr);
+  EXPECT_NE(copy->meshes, mesh);
+  EXPECT_NE(copy->meshes->vertices, mesh->vertices);
+  EXPECT_EQ(copy->meshes->vertices[3], 7.0f);
+  EXPECT_EQ(scene().selectedDesigns->mesh, copy->meshes);
+  EXPECT_EQ(copy->useCount, 0);
+}
+
+TEST_F(DesignCopies, ModelsWithoutUsersMoveToTheEnd) {
+  SolidModel* a = namedModel("A");
+  SolidModel* b = namedModel("B");
+  SolidModel* c = namedModel("C");
+  SolidModel* d = namedModel("D");
+  for (SolidModel* m : {c, c, a}) addDesign(1)->solidModel = m;
+  recountModelUsage(ws());
+  std::vector<SolidModel*> order;
+  for (SolidModel* m = scene().models; m; m = m->nextModel) order.push_back(m);
+  EXPECT_EQ(order, (std::vector<SolidModel*>{a, c, b, d}));
+  EXPECT_EQ(a->useCount, 1);
+  EXPECT_EQ(c->useCount, 2);
+  EXPECT_EQ(b->useCount, 0);
+}
+
+}  // namespace
+}  // namespace fold

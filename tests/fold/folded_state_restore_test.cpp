@@ -1,0 +1,441 @@
+// The folded state of a workspace restored into its scene: the sample
+// folded carton opened from its file, its faces placed across its folds,
+// the file's adjustment and glue records, the older fold variables, and
+// the opening of a 3D file into a workspace of its own.
+#include "fold/scene/folded_state_restore.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
+#include "engine/context/scene_operations.h"
+#include "engine/context/scene_records.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/files/design_restore.h"
+#include "engine/files/item_stream.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/fold_sections.h"
+#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_services.h"
+#include "fold/scene/workspace_open.h"
+#include "frontend/guarded_3d_entries.h"
+#include "frontend/scene_entries.h"
+#include "testkit/memory_stream.h"
+#include "testkit/sample_designs.h"
+#include "testkit/scene_writer.h"
+#include "testkit/scratch_folder.h"
+
+namespace fold {
+namespace {
+
+using engine::EngineContext;
+using engine::Point3D;
+
+constexpr float kRightAngle = 1.5707964f;
+
+Point3D toWorld(const Face* face, float x, float y) {
+  Point3D out;
+  engine::transformPoint2DTo3D(engine::Point2D{x, y}, face->frame, &out);
+  return out;
+}
+
+void expectPoint(const Point3D& p, float x, float y, float z, const char* what) {
+  EXPECT_NEAR(p.x, x, 0.005) << what;
+  EXPECT_NEAR(p.y, y, 0.005) << what;
+  EXPECT_NEAR(p.z, z, 0.005) << what;
+}
+
+class FoldedStateRestore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installSceneDesignServices();
+    engine::engineStatus().statusCode.clear();
+    engine::constructWorkspace(&workspace);
+    view.reset(engine::newEngineView());
+    engine::initEngineView(view.get());
+  }
+  void TearDown() override {
+    view.reset();
+    engine::releaseWorkspace(&workspace);
+    engine::engineStatus().statusCode.clear();
+  }
+  // Reads the file into the workspace with its 3D part.
+  void read(std::vector<std::uint8_t> bytes) {
+    engine::resetReaderGlobals();
+    engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
+    engine::FileLayer fl;
+    testkit::ReadOnlyPageStream stream(std::move(bytes));
+    engine::RestoreOptions options;
+    options.fileName = "carton.x3q";
+    engine::RestoreRequest request;
+    request.stream = &stream;
+    request.want3D = true;
+    engine::restoreDesign(fl, &workspace, options, request);
+    ASSERT_EQ(fl.status.trimmed(), "");
+  }
+  SceneDesign* restore() {
+    newScene3D(&workspace.scene3d);
+    return restoreFoldedDesigns(&workspace, &workspace, false, view.get());
+  }
+  Scene3D* scene() { return sceneOf(&workspace); }
+
+  EngineContext workspace;
+  engine::EngineViewPtr view;
+};
+
+// The carton stands as a closed tube: the front (face 3) stays flat, the
+// flap panel and the back panel stand up at x = 100 and x = 160, and the
+// side panel lies across their tops, its free edge meeting the back panel's
+// free edge. Only folds that all turn the same way close it.
+void expectFoldedTube(const SceneDesign* design) {
+  ASSERT_NE(design, nullptr);
+  ASSERT_EQ(design->faceCount, 4);
+  ASSERT_EQ(design->foldCount, 3);
+  const Face* f1 = getNthFace(design->faces, 1);
+  const Face* f2 = getNthFace(design->faces, 2);
+  const Face* f3 = getNthFace(design->faces, 3);
+  const Face* f4 = getNthFace(design->faces, 4);
+  EXPECT_EQ(design->baseFace, f3);
+  expectPoint(toWorld(f3, 130, 80), 130, 80, 0, "front");
+  const Point3D flapTop = toWorld(f2, 60, 40);
+  const float up = flapTop.z;
+  EXPECT_NEAR(std::fabs(up), 40, 0.005);
+  expectPoint(flapTop, 100, 40, up, "flap panel");
+  expectPoint(toWorld(f2, 100, 120), 100, 120, 0, "flap panel on its crease");
+  expectPoint(toWorld(f1, 60, 120), 100, 120, up, "side panel on its crease");
+  expectPoint(toWorld(f1, 0, 40), 160, 40, up, "side panel's free edge");
+  expectPoint(toWorld(f4, 200, 40), 160, 40, up, "back panel's free edge");
+  for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    EXPECT_NEAR(fold->angle, kRightAngle, 1e-5);
+    EXPECT_NE(fold->broken, 1);
+    EXPECT_NEAR(std::fabs(fold->end.y - fold->start.y), 80, 0.005);  // the whole crease
+  }
+}
+
+TEST_F(FoldedStateRestore, SampleFoldedCartonComesBackFoldedFromItsFile) {
+  read(testkit::writeSampleFoldedCarton());
+  SceneDesign* design = restore();
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+  EXPECT_EQ(countSceneDesigns(scene()), 1);
+  EXPECT_EQ(scene()->designCount, 1);
+  EXPECT_EQ(scene()->designs, design);
+  expectFoldedTube(design);
+  EXPECT_FLOAT_EQ(design->caliper, 0.5f);
+  EXPECT_EQ(design->insideMaterial.baseColour, 0xA0B4C8u);
+  // Faces are bound to their sections of "UNFOLDED:D1".
+  ASSERT_NE(design->section, nullptr);
+  EXPECT_EQ(design->section, childNamed(childNamed(workspace.root, "UNFOLDED"), "D1"));
+  EXPECT_NE(getNthFace(design->faces, 4)->outline, nullptr);
+  // The records were taken: a second restore finds nothing more.
+  EXPECT_EQ(workspace.sceneLists, nullptr);
+  EXPECT_EQ(restoreFoldedDesigns(&workspace, &workspace, false, view.get()), nullptr);
+  EXPECT_EQ(countSceneDesigns(scene()), 1);
+}
+
+// A stored base frame far out of range is no frame: the identity stands
+// instead; one component in range keeps the frame as stored.
+TEST_F(FoldedStateRestore, StoredBaseFrameOutOfRangeGivesTheIdentity) {
+  struct Case {
+    std::array<float, 3> shift;
+    std::array<float, 3> expected;
+  };
+  for (const Case& c : {Case{{1e12f, 1e12f, 1e12f}, {0, 0, 0}}, Case{{1e12f, 0, 7}, {1e12f, 0, 7}},
+                        Case{{0, 0, 25}, {0, 0, 25}}}) {
+    engine::releaseWorkspace(&workspace);
+    engine::constructWorkspace(&workspace);
+    read(testkit::writeSampleFoldedCarton());
+    workspace.sceneLists->designs[0].frame.translation = Point3D{c.shift[0], c.shift[1], c.shift[2]};
+    SceneDesign* design = restore();
+    ASSERT_NE(design, nullptr) << c.shift[2];
+    const Point3D t = design->baseFace->frame.translation;
+    EXPECT_FLOAT_EQ(t.x, c.expected[0]) << c.shift[2];
+    EXPECT_FLOAT_EQ(t.y, c.expected[1]) << c.shift[2];
+    EXPECT_FLOAT_EQ(t.z, c.expected[2]) << c.shift[2];
+  }
+}
+
+// Adjustment and glue records apply to the design, face or fold they name;
+// those naming a design, face or fold that is not there are skipped.
+TEST_F(FoldedStateRestore, AdjustmentAndGlueRecordsNamingMissingPartsAreSkipped) {
+  using testkit::MateEntry;
+  using testkit::SceneGroup;
+  const auto link = [](char tag, int design, int item, float value) {
+    MateEntry e;
+    e.tag = tag;
+    e.fields.s32(design).s16(item).f32(value);
+    return e;
+  };
+  const auto glue = [](char tag, int design, int face, int code) {
+    MateEntry e;
+    e.tag = tag;
+    e.fields.s32(design).s16(face).s16(code).f32(1).f32(2).f32(3).f32(4);
+    return e;
+  };
+  MateEntry both;
+  both.tag = 's';
+  both.fields.s32(1).s16(2).f32(0.25f).f32(0.75f);
+  read(testkit::writeSampleFoldedCarton({testkit::mateSection({
+      link('e', 1, 2, 2.5f),   // face 2: its bend's first angle
+      link('e', 1, 9, 1.0f),   // no face 9
+      link('e', 4, 1, 1.0f),   // no design 4
+      both,                    // fold 2 in order: its F and S values
+      link('k', 1, 7, 1.0f),   // no fold 7
+      link('k', 1, 0, 1.0f),   // fold 0 is none
+      link('w', 1, 3, 0.5f),   // fold 3: its w value
+      link('f', 2, 0, 0.0f),   // no design 2
+      glue('n', 1, 4, 11),     // face 4 of design 1: the first list
+      glue('m', 1, 1, 12),     // kind 'm': the second list
+      glue('n', 1, 9, 13),     // no face 9
+      glue('m', 3, 1, 14),     // no design 3
+      glue('n', 0, 1, 15),     // design 0 is none
+  }).spec()}));
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  EXPECT_EQ(design->ignoreConnections, 0);
+  for (int k = 1; k <= 4; ++k) {
+    const Face* face = getNthFace(design->faces, k);
+    if (k == 2) {
+      ASSERT_NE(face->curveParams, nullptr);
+      EXPECT_FLOAT_EQ(face->curveParams->part1Angle, 2.5f);
+      EXPECT_FLOAT_EQ(face->curveParams->part2Angle, 3.1415927f);
+    } else {
+      EXPECT_EQ(face->curveParams, nullptr) << k;
+    }
+  }
+  std::vector<const Fold*> order;
+  for (const Fold* f = design->foldOrder; f; f = f->nextInOrder) order.push_back(f);
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_FLOAT_EQ(order[1]->valueF, 0.25f);
+  EXPECT_FLOAT_EQ(order[1]->valueS, 0.75f);
+  EXPECT_FLOAT_EQ(order[2]->wValue, 0.5f);
+  for (const Fold* f : order) EXPECT_EQ(f->kValue, 0.0f);
+  std::vector<std::vector<int>> codes(2);
+  for (int list = 0; list < 2; ++list)
+    for (const GlueMark* m = scene()->glueLists[size_t(list)]; m; m = m->next) {
+      codes[size_t(list)].push_back(m->code);
+      EXPECT_EQ(m->design, design);
+      EXPECT_EQ(m->face, getNthFace(design->faces, m->faceNumber));
+    }
+  EXPECT_EQ(codes[0], std::vector<int>{11});
+  EXPECT_EQ(codes[1], std::vector<int>{12});
+  expectFoldedTube(design);
+}
+
+// A fold whose faces share no outline edge, or that names a face past the
+// end of the list, is broken and places nothing.
+TEST_F(FoldedStateRestore, FoldsWithoutASharedEdgeOrAFaceAreBroken) {
+  read(testkit::writeSampleFoldedCarton());
+  std::vector<engine::FoldRecord>& folds = workspace.sceneLists->designs[0].folds;
+  folds[1].farFace = 4;  // face 2 and face 4 do not meet
+  folds[2].farFace = 9;  // no face 9
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  std::vector<const Fold*> order;
+  for (const Fold* f = design->foldOrder; f; f = f->nextInOrder) order.push_back(f);
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_NE(order[0]->broken, 1);
+  EXPECT_EQ(order[1]->broken, 1);
+  EXPECT_EQ(order[2]->broken, 1);
+  EXPECT_EQ(order[2]->farFace, nullptr);
+  // Face 1 is reached by no fold: it keeps its identity frame.
+  expectPoint(toWorld(getNthFace(design->faces, 1), 0, 40), 0, 40, 0, "unplaced face");
+}
+
+// The older variable form: "FOLD.NBASES" designs in "FOLD.BS<n>." groups.
+class VariableForm : public FoldedStateRestore {
+ protected:
+  void number(const std::string& name, float value) {
+    ASSERT_EQ(engine::setNumberVariable(&workspace.variables.store, name, value), 1) << name;
+  }
+  void text(const std::string& name, const std::string& value) {
+    ASSERT_EQ(engine::setStringVariable(&workspace.variables.store, name, value), 1) << name;
+  }
+  void group(const std::string& name) { (void)engine::defineVariable(&workspace.variables.store, name); }
+  // The carton's sections with its first fold only, in the variable form.
+  void writeVariables(bool withLastFace) {
+    read(testkit::writeSampleFoldedCarton());
+    engine::freeScene3DLists(&workspace.sceneLists);
+    group("FOLD.");
+    number("FOLD.NBASES", 1);
+    group("FOLD.BS1.");
+    number("FOLD.BS1.NFACES", 4);
+    number("FOLD.BS1.NFOLDS", 1);
+    number("FOLD.BS1.CAL", 0.4f);
+    text("FOLD.BS1.FLU$", "C");
+    number("FOLD.BS1.FACE1", 3);
+    const char* rows[3][3] = {{"X1", "Y1", "Z1"}, {"X2", "Y2", "Z2"}, {"X3", "Y3", "Z3"}};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) number(std::string("FOLD.BS1.") + rows[r][c], r == c ? 1.0f : 0.0f);
+    number("FOLD.BS1.SHIFTX", 0);
+    number("FOLD.BS1.SHIFTY", 0);
+    number("FOLD.BS1.SHIFTZ", 5);
+    for (const char* side : {"PCOL.", "UPCOL."}) {
+      group(std::string("FOLD.BS1.") + side);
+      for (const char* ink : {"CYAN", "MAGNTA", "YELLOW", "BLACK"})
+        number(std::string("FOLD.BS1.") + side + ink, 10);
+    }
+    group("FOLD.BS1.FD1.");
+    number("FOLD.BS1.FD1.STX", 100);
+    number("FOLD.BS1.FD1.STY", 40);
+    number("FOLD.BS1.FD1.ENX", 100);
+    number("FOLD.BS1.FD1.ENY", 120);
+    number("FOLD.BS1.FD1.ANGLE", kRightAngle);
+    number("FOLD.BS1.FD1.BROKEN", 0);
+    number("FOLD.BS1.FD1.ORIG", 4);
+    number("FOLD.BS1.FD1.FACE1", 3);
+    if (withLastFace) number("FOLD.BS1.FD1.FACE2", 2);
+  }
+};
+
+TEST_F(VariableForm, OlderFoldVariablesGiveTheDesignItsBoardFrameAndFold) {
+  writeVariables(true);
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+  EXPECT_FLOAT_EQ(design->caliper, 0.4f);
+  EXPECT_EQ(design->state[kStateGrain], kDefaultGrain);  // no "GRAIN"
+  EXPECT_EQ(design->fluteName, "C");
+  EXPECT_FLOAT_EQ(design->outsideMaterial.cyan, 10.0f);
+  ASSERT_EQ(design->baseFace, getNthFace(design->faces, 3));
+  ASSERT_NE(design->folds, nullptr);
+  EXPECT_EQ(design->folds->sourceNumber, 4);
+  // The flap panel stands on the front, which lies 5 up.
+  const Point3D flap = toWorld(getNthFace(design->faces, 2), 60, 40);
+  EXPECT_NEAR(flap.x, 100, 0.005);
+  EXPECT_NEAR(std::fabs(flap.z - 5), 40, 0.005);
+}
+
+TEST_F(VariableForm, AMissingFoldFaceFailsTheRestoreAndAddsNothing) {
+  writeVariables(false);
+  EXPECT_EQ(restore(), nullptr);
+  EXPECT_FALSE(engine::engineStatus().statusCode.isBlank());
+  EXPECT_EQ(scene()->designs, nullptr);
+  EXPECT_EQ(scene()->designCount, 0);
+}
+
+TEST_F(VariableForm, WithoutABaseCountThereIsNoFoldedState) {
+  read(testkit::writeSampleFoldedCarton());
+  engine::freeScene3DLists(&workspace.sceneLists);
+  EXPECT_EQ(restore(), nullptr);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+  EXPECT_EQ(scene()->designs, nullptr);
+}
+
+// The guarded entry of the 3D document restores through the seam.
+TEST_F(FoldedStateRestore, TheRestoreEntryRestoresThroughTheSeam) {
+  installFoldSceneOperations();
+  read(testkit::writeSampleFoldedCarton());
+  EXPECT_EQ(engine::irestorefolded(&workspace), 1);
+  expectFoldedTube(scene()->designs);
+  engine::installSceneOperations(engine::SceneOperations{});
+}
+
+// ---- opening a 3D file into a workspace of its own ----
+
+TEST(WorkspaceFilePaths, OnlyTheFirstPlaceOfAnExtensionAfterTheFirstCharacterCounts) {
+  struct Case {
+    const char* path;
+    bool scene;
+    bool manufacturing;
+  };
+  const Case cases[] = {
+      {"/data/box.X3Q", true, false},        {"/data/box.x3q", true, false},
+      {"/data/box.X3q", false, false},       {".X3Q/box.x3q", true, false},
+      {".X3Q", false, false},                {"box.X3Q.bak", true, false},
+      {"/data/die.MFG", false, true},        {"/data/die.mfg.X3Q", true, true},
+      {"/data/box.xrq", false, false},       {".MFG.MFG", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isSceneFilePath(c.path), c.scene) << c.path;
+    EXPECT_EQ(isManufacturingFilePath(c.path), c.manufacturing) << c.path;
+  }
+}
+
+class WorkspaceOpen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installSceneDesignServices();
+    engine::engineStatus().statusCode.clear();
+    engine::resetReaderGlobals();
+    engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
+    view.reset(engine::newEngineView());
+    engine::initEngineView(view.get());
+    folder = testkit::testScratchFolder("zoreza-open-");
+  }
+  void TearDown() override {
+    view.reset();
+    engine::engineStatus().statusCode.clear();
+  }
+  std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = (folder / name).string();
+    EXPECT_TRUE(testkit::writeFileBytes(path, bytes));
+    return path;
+  }
+  static void release(EngineContext* workspace) {
+    engine::releaseWorkspace(workspace);
+    delete workspace;
+  }
+  engine::EngineViewPtr view;
+  std::filesystem::path folder;
+};
+
+TEST_F(WorkspaceOpen, TheSampleOpensIntoItsOwnWorkspaceWithItsFoldedScene) {
+  EngineContext caller;
+  engine::constructWorkspace(&caller);
+  engine::setCurrentWorkspace(&caller);
+  const std::string path = write("carton.x3q", testkit::writeSampleFoldedCarton());
+  EngineContext* opened = engine::engineOpenWorkspaceFile(view.get(), path.c_str());
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(engine::currentWorkspace(), &caller);
+  EXPECT_EQ(engine::currentFoldState(), nullptr);
+  ASSERT_NE(opened->scene3d, nullptr);
+  expectFoldedTube(sceneOf(opened)->designs);
+  EXPECT_FLOAT_EQ(opened->variables.store.unitScale, 1.0f);
+  EXPECT_FLOAT_EQ(opened->tolerance, 0.005f);
+  release(opened);
+  engine::setCurrentWorkspace(nullptr);
+  engine::releaseWorkspace(&caller);
+}
+
+TEST_F(WorkspaceOpen, InchFilesGetTheInchScaleAndTolerance) {
+  const std::string path = write("inch.X3Q", testkit::writeSampleFoldedCarton({}, "I"));
+  EngineContext* opened = fold::openWorkspaceFile(view.get(), path.c_str());
+  ASSERT_NE(opened, nullptr);
+  EXPECT_FLOAT_EQ(opened->variables.store.unitScale, 25.4f);
+  EXPECT_NEAR(opened->tolerance, 0.000196850, 1e-9);
+  release(opened);
+}
+
+TEST_F(WorkspaceOpen, AFileThatCannotBeReadGivesNoWorkspaceAndNoStatus) {
+  const std::string missing = (folder / "none.x3q").string();
+  EXPECT_EQ(fold::openWorkspaceFile(view.get(), missing.c_str()), nullptr);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+  std::vector<std::uint8_t> cut = testkit::writeSampleFoldedCarton();
+  cut.resize(1500);
+  const std::string broken = write("broken.x3q", cut);
+  EXPECT_EQ(fold::openWorkspaceFile(view.get(), broken.c_str()), nullptr);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+  EXPECT_EQ(engine::currentWorkspace(), nullptr);
+}
+
+TEST_F(WorkspaceOpen, A2DDesignGetsNoScene) {
+  const std::string path = write("carton.xrq", testkit::writeSampleCarton());
+  EngineContext* opened = fold::openWorkspaceFile(view.get(), path.c_str());
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->scene3d, nullptr);
+  release(opened);
+}
+
+}  // namespace
+}  // namespace fold

@@ -1,0 +1,120 @@
+// The scene-level fold variables a 3D workspace is stored with, the design
+// sections numbered in tens again, and the section order of the folded
+// picture.
+#include "fold/scene/folded_state_save.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/fold_sections.h"
+#include "fold/scene/scene3d.h"
+
+namespace fold {
+namespace {
+
+using engine::EngineContext;
+using engine::ItemTreeNode;
+
+class FoldedStateSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installSceneDesignServices();
+    engine::engineStatus().statusCode.clear();
+    engine::constructWorkspace(&workspace);
+    newScene3D(&workspace.scene3d);
+    workspace.root = engine::newNamedSectionNode("");
+    workspace.root->record->name.fill(' ');
+    folded = engine::defineSection(engine::newNamedSectionNode(""), "FOLDED", 200, workspace.root);
+    unfolded = engine::defineSection(engine::newNamedSectionNode(""), "UNFOLDED", 300, workspace.root);
+  }
+  void TearDown() override {
+    engine::releaseWorkspace(&workspace);
+    engine::engineStatus().statusCode.clear();
+  }
+  // Designs with their sections "D1".."Dn" numbered 1, 2, 3 ...
+  void addDesigns(int n) {
+    for (int k = 1; k <= n; ++k) {
+      engine::defineSection(engine::newNamedSectionNode(""), ("D" + std::to_string(k)).c_str(),
+                            static_cast<int16_t>(k), unfolded);
+      appendSceneDesign(&workspace, newDesign3D());
+    }
+    bindDesignSections(&workspace);
+  }
+  float number(const char* name) {
+    float value = -1.0f;
+    return engine::getNumberVariable(&workspace.variables.store, name, value) == 1 ? value : -999.0f;
+  }
+  std::string text(const char* name) {
+    std::string value;
+    return engine::getStringVariableStd(&workspace.variables.store, name, value) == 1 ? value : "<none>";
+  }
+  bool defined(const std::string& name) { return engine::isVariableDefined(&workspace.variables.store, name); }
+  Scene3D* scene() { return sceneOf(&workspace); }
+
+  EngineContext workspace;
+  ItemTreeNode* folded = nullptr;
+  ItemTreeNode* unfolded = nullptr;
+};
+
+TEST_F(FoldedStateSave, WritesTheSceneVariablesAndDropsTheOlderForm) {
+  addDesigns(3);
+  engine::VariableWorkspace* store = &workspace.variables.store;
+  (void)engine::defineVariable(store, "FOLD.");
+  (void)engine::defineVariable(store, "FOLD.BS2.");
+  (void)engine::setNumberVariable(store, "FOLD.BS2.NFACES", 4);
+  (void)engine::setStringVariable(store, "FOLD.E1$", "old.xrq");
+  (void)engine::defineVariable(store, "ANIM.");
+  scene()->dimensionStyle.format = 'F';
+  for (int pass = 0; pass < 2; ++pass) {  // saving twice leaves the same variables
+    saveFoldedState(&workspace, nullptr, false);
+    EXPECT_EQ(number("FOLD.NBASES"), 3.0f) << pass;
+    EXPECT_EQ(number("FOLD.FORMAT"), 4.0f) << pass;
+    EXPECT_FALSE(defined("FOLD.BS2.")) << pass;
+    EXPECT_FALSE(defined("FOLD.E1$")) << pass;
+    EXPECT_FALSE(defined("ANIM.")) << pass;
+    EXPECT_EQ(text("FOLD.DIM.FONTN$"), "Corvanta") << pass;
+    EXPECT_EQ(text("FOLD.DIM.FORMT$"), "F") << pass;
+    EXPECT_EQ(number("FOLD.DIM.SIZE"), 4.572f) << pass;
+    EXPECT_EQ(number("FOLD.DIM.NDEC"), 3.0f) << pass;
+    EXPECT_EQ(number("FOLD.DIM.TYPE"), 20.0f) << pass;
+    EXPECT_EQ(number("FOLD.DIM.AUTOR"), 1.0f) << pass;
+  }
+}
+
+// Sections numbered 1, 2, 3 become 10, 20, 30, keeping their names and the
+// designs bound to them.
+TEST_F(FoldedStateSave, DesignSectionsAreNumberedInTensAgain) {
+  addDesigns(3);
+  saveFoldedState(&workspace, nullptr, false);
+  int k = 1;
+  for (SceneDesign* d = scene()->designs; d; d = d->nextDesign, ++k) {
+    ItemTreeNode* section = childNamed(unfolded, ("D" + std::to_string(k)).c_str());
+    ASSERT_NE(section, nullptr) << k;
+    EXPECT_EQ(section->firstNumber, 10 * k);
+    EXPECT_EQ(d->section, section);
+  }
+}
+
+// Without a renderer no picture is made, but "FOLDED" is emptied and comes
+// before "UNFOLDED" again.
+TEST_F(FoldedStateSave, TheFoldedPictureKeepsFoldedBeforeUnfolded) {
+  engine::unlinkItemNode(folded);
+  engine::unlinkItemNode(unfolded);
+  engine::defineSection(folded, "FOLDED", 300, workspace.root);
+  engine::defineSection(unfolded, "UNFOLDED", 200, workspace.root);
+  makeFoldedView(&workspace, nullptr);
+  EXPECT_EQ(childNamed(workspace.root, "FOLDED")->firstNumber, 200);
+  EXPECT_EQ(childNamed(workspace.root, "UNFOLDED")->firstNumber, 300);
+  EXPECT_TRUE(engine::isNodeEmpty(childNamed(workspace.root, "FOLDED")));
+}
+
+}  // namespace
+}  // namespace fold

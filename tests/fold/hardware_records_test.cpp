@@ -1,0 +1,163 @@
+// Hardware sections read into their records: the entries that must be
+// there, the numbers in the entry names, the texts, and the HWFNAME line's
+// two values.
+#include "fold/hardware/hardware_records.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/chained_string.h"
+#include "engine/geometry/line_items.h"
+#include "fold/model/mate.h"
+#include "tests/engine/sections/tree_fixture.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+engine::TextItem* text(const char* chars, int16_t lineType = 1) {
+  auto* item = engine::newItemOf<engine::TextItem>();
+  engine::packStdString(chars, &item->text);
+  item->typeCode = lineType;
+  item->placement.size = 2.5f;
+  return item;
+}
+
+engine::LineItem* line(engine::Point2D p, engine::Point2D q, int16_t n) {
+  engine::LineItem* item = engine::makeLine(p, q);
+  item->number = n;
+  return item;
+}
+
+// A hardware section with an outline of the given length (two lines along
+// x then y) and the entries named.
+struct HardwareSection {
+  engine::testing::TreeWorkspace tree;
+  engine::ItemTreeNode* hardware = tree.addSection("HW", 100);
+
+  engine::ItemTreeNode* entry(const char* name, int16_t number) { return tree.addSection(name, number, hardware); }
+  void outline(float length) {
+    engine::ItemTreeNode* l = entry("L5", 100);
+    tree.add(line({0, 0}, {length / 2, 0}, 100), l);
+    tree.add(line({length / 2, 0}, {length / 2, length / 2}, 200), l);
+  }
+  void add(engine::Item* item, engine::ItemTreeNode* section, int16_t n = 100) {
+    item->number = n;
+    tree.add(item, section);
+  }
+  void complete(const char* name = "NAME3") {
+    outline(10);
+    add(text("Clip"), entry(name, 300));
+    add(text("S", 99), entry("SIDE2", 400));
+    add(text("Label", 7), entry("TEXTA", 500));
+  }
+};
+
+TEST(ReadHardwareRecord, CompleteRecord) {
+  HardwareSection s;
+  s.complete();
+  engine::ItemTreeNode* width = s.entry("W1f", 200);
+  s.add(line({0, 0}, {3, 0}, 100), width);
+  engine::ItemTreeNode* param = s.entry("PARAM12", 600);
+  s.add(text("PARAM 4B1,3"), param);
+  HardwareRecord record;
+  ASSERT_EQ(readHardwareRecord(s.hardware, &record), 1);
+  EXPECT_EQ(record.outlineNumber, 5);
+  EXPECT_EQ(record.widthNumber, 0x1f);
+  EXPECT_EQ(record.lineValue, 3.0f);
+  EXPECT_EQ(record.name, "Clip");
+  EXPECT_EQ(record.nameNumber, 3);
+  EXPECT_EQ(record.nameVisible, 1);
+  EXPECT_EQ(record.sideNumber, 2);
+  EXPECT_EQ(record.sideVisible, 0);  // its text has line type 99
+  EXPECT_EQ(record.textLineType, 7);
+  EXPECT_EQ(record.textHeight, 2.5f);
+  EXPECT_EQ(record.labelText, "");  // only for NAME number 100
+  EXPECT_EQ(record.paramNumber, 12);
+  EXPECT_EQ(record.paramText, "PARAM 4B1,3");
+  engine::ItemTreeNode* node = nullptr;
+  engine::TextItem* paramText = getHardwareParamText(s.hardware, &node);
+  ASSERT_NE(paramText, nullptr);
+  EXPECT_EQ(engine::stringToStd(paramText->text), "PARAM 4B1,3");
+  EXPECT_EQ(node, param);
+}
+
+TEST(ReadHardwareRecord, OwnLabelFileNameAndProxy) {
+  HardwareSection s;
+  s.complete("NAME100");
+  engine::ItemTreeNode* file = s.entry("HWFNAME", 600);
+  s.add(text("clip.x3q"), file, 100);
+  s.add(text("second"), file, 200);
+  s.add(line({1, 1}, {3, 5}, 300), file, 300);
+  s.add(text("Proxy"), s.entry("HWPROXY", 700));
+  HardwareRecord record;
+  ASSERT_EQ(readHardwareRecord(s.hardware, &record), 1);
+  EXPECT_EQ(record.labelText, "Label");
+  EXPECT_EQ(record.fileName, "clip.x3q");
+  EXPECT_EQ(record.secondText, "second");
+  EXPECT_EQ(record.proxyName, "Proxy");
+  // V = (2, 4); the outline starts along x, then along y.
+  EXPECT_FLOAT_EQ(record.lineValues[0], 10.0f);
+  EXPECT_FLOAT_EQ(record.lineValues[1], 4.0f);
+  EXPECT_EQ(getHardwareParamText(s.hardware, nullptr), nullptr);
+}
+
+TEST(ReadHardwareRecord, IncompleteSectionsAreNotRecords) {
+  struct Case {
+    const char* name;
+    float outline;
+    bool side;
+    bool label;
+    int expected;
+  };
+  for (const Case& c : {Case{"short outline", 0.05f, true, true, 0}, Case{"no side", 10, false, true, 0},
+                        Case{"no label", 10, true, false, 0}, Case{"complete", 10, true, true, 1}}) {
+    SCOPED_TRACE(c.name);
+    HardwareSection s;
+    s.outline(c.outline);
+    s.add(text("Clip"), s.entry("NAME3", 300));
+    if (c.side) s.entry("SIDE1", 400);
+    if (c.label) s.entry("TEXTA", 500);
+    HardwareRecord record;
+    EXPECT_EQ(readHardwareRecord(s.hardware, &record), c.expected);
+  }
+}
+
+class MateNames : public testing::SceneFixture {};
+
+TEST_F(MateNames, UniqueHardwareNamesSkipTakenOnes) {
+  // The drawing holds the hardware Hook2; a mate of the scene is Hook4.
+  HardwareSection drawing;
+  drawing.hardware->record->sectionClass = 907;
+  drawing.outline(10);
+  drawing.add(text("Hook2"), drawing.entry("NAME3", 300));
+  SceneDesign* design = addDesign(1);
+  Mate* mate = newMate();
+  std::snprintf(mate->name.data(), mate->name.size(), "%s", "Hook4");
+  design->mates = mate;
+  std::string first;
+  std::string second;
+  makeUniqueHardwareName(ws(), &drawing.tree.workspace, true, "Hook", 1, &first, &second);
+  EXPECT_EQ(first, "Hook1");
+  // With two names, Hook1 is free but Hook2 is taken: Hook3 and Hook4 come
+  // next, Hook4 is a mate's, so Hook5 and Hook6.
+  makeUniqueHardwareName(ws(), &drawing.tree.workspace, true, "Hook", 2, &first, &second);
+  EXPECT_EQ(first, "Hook5");
+  EXPECT_EQ(second, "Hook6");
+  // Without the mate test Hook3 and Hook4 are free.
+  makeUniqueHardwareName(ws(), &drawing.tree.workspace, false, "Hook", 2, &first, &second);
+  EXPECT_EQ(first, "Hook3");
+  EXPECT_EQ(second, "Hook4");
+}
+
+TEST_F(MateNames, NameUsedByAnyDesign) {
+  addDesign(1);
+  SceneDesign* second = addDesign(1);
+  Mate* mate = newMate();
+  std::snprintf(mate->name.data(), mate->name.size(), "%s", "Clip2");
+  second->mates = mate;
+  EXPECT_TRUE(isMateNameUsed(ws(), "Clip2"));
+  EXPECT_FALSE(isMateNameUsed(ws(), "Clip"));
+}
+
+}  // namespace
+}  // namespace fold

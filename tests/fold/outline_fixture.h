@@ -1,0 +1,42 @@
+#pragma once
+// Item lists of straight lines through given points, for the outline tests.
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+
+namespace fold::testing {
+
+// Lines from each point to the next, of the line type; with close, a last
+// line back to the first point.
+inline engine::Item* polyline(const std::vector<engine::Point2D>& points, int16_t lineType = 1, bool close = true) {
+  engine::Item* list = nullptr;
+  const size_t n = points.size();
+  const size_t count = close ? n : n - 1;
+  for (size_t i = 0; i < count; ++i) {
+    engine::LineItem* line = engine::makeLine(points[i], points[(i + 1) % n]);
+    line->typeCode = lineType;
+    engine::appendItem(&list, line);
+  }
+  return list;
+}
+
+inline std::vector<int16_t> lineTypes(const engine::Item* list) {
+  std::vector<int16_t> types;
+  for (const engine::Item* item = list; item; item = item->next) types.push_back(item->typeCode);
+  return types;
+}
+
+// A list owned for the length of a test.
+struct OwnedList {
+  engine::Item* items = nullptr;
+  explicit OwnedList(engine::Item* list = nullptr) : items(list) {}
+  OwnedList(const OwnedList&) = delete;
+  OwnedList& operator=(const OwnedList&) = delete;
+  ~OwnedList() { engine::freeItemList(&items); }
+};
+
+}  // namespace fold::testing

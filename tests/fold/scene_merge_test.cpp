@@ -1,0 +1,169 @@
+// Designs arriving in a scene: a second workspace's folded carton restored
+// beside the first, a design fitted into the scene box, and two designs
+// compared for being the same.
+#include "fold/scene/scene_merge.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/files/design_restore.h"
+#include "engine/files/item_stream.h"
+#include "engine/sections/section_tree.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/fold_sections.h"
+#include "fold/scene/folded_state_restore.h"
+#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_extents.h"
+#include "testkit/memory_stream.h"
+#include "testkit/sample_designs.h"
+
+namespace fold {
+namespace {
+
+using engine::Box3D;
+using engine::EngineContext;
+
+class SceneMerge : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installSceneDesignServices();
+    engine::engineStatus().statusCode.clear();
+    for (EngineContext* w : {&first, &second}) {
+      engine::constructWorkspace(w);
+      read(w);
+    }
+    view.reset(engine::newEngineView());
+    engine::initEngineView(view.get());
+    newScene3D(&first.scene3d);
+    ASSERT_NE(restoreFoldedDesigns(&first, &first, false, view.get()), nullptr);
+  }
+  void TearDown() override {
+    view.reset();
+    engine::releaseWorkspace(&first);
+    engine::releaseWorkspace(&second);
+    engine::engineStatus().statusCode.clear();
+  }
+  static void read(EngineContext* workspace) {
+    engine::resetReaderGlobals();
+    engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
+    engine::FileLayer fl;
+    testkit::ReadOnlyPageStream stream(testkit::writeSampleFoldedCarton());
+    engine::RestoreOptions options;
+    options.fileName = "carton.x3q";
+    engine::RestoreRequest request;
+    request.stream = &stream;
+    request.want3D = true;
+    engine::restoreDesign(fl, workspace, options, request);
+  }
+  Box3D boxOf(SceneDesign* d) {
+    Box3D box;
+    getSceneExtents(&first, d, d, true, true, nullptr, &box);
+    return box;
+  }
+  Scene3D* scene() { return sceneOf(&first); }
+
+  EngineContext first;
+  EngineContext second;
+  engine::EngineViewPtr view;
+};
+
+// With the camera at an azimuth of 90 degrees the carton of the second
+// workspace stands on the camera's side of the first: its far anchor
+// (xmax 1.05 - xmin 0.05) meets the first's near one (xmin 1.05 - xmax 0.05).
+TEST_F(SceneMerge, ASecondWorkspacesCartonStandsBesideTheFirst) {
+  view->view3d.camera.azimuth = 1.5707964f;
+  const Box3D before = boxOf(scene()->designs);
+  SceneDesign* added = restoreFoldedDesigns(&first, &second, true, view.get());
+  ASSERT_NE(added, nullptr);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+  ASSERT_EQ(countSceneDesigns(scene()), 2);
+  EXPECT_EQ(sceneDesignAt(scene(), 2), added);
+  // Its flat sections moved over as "D2".
+  EXPECT_EQ(added->section, childNamed(childNamed(first.root, "UNFOLDED"), "D2"));
+  EXPECT_EQ(childNamed(childNamed(second.root, "UNFOLDED"), "D1"), nullptr);
+  const Box3D after = boxOf(added);
+  EXPECT_NEAR(after.max.x - after.min.x, before.max.x - before.min.x, 0.01);
+  EXPECT_NEAR(after.max.x * 1.05f - after.min.x * 0.05f, before.min.x * 1.05f - before.max.x * 0.05f, 0.01);
+  EXPECT_NEAR(after.min.z, before.min.z, 0.01);
+  EXPECT_NEAR((after.min.y + after.max.y) / 2, (before.min.y + before.max.y) / 2, 0.01);
+  // The two cartons are the same design.
+  EXPECT_TRUE(designsMatch(&first, scene()->designs, added));
+}
+
+// The scene form: the designs of the second workspace's scene move over
+// with their sections, folded as they were; the second scene is left empty.
+TEST_F(SceneMerge, AnotherWorkspacesSceneDesignsMoveOver) {
+  newScene3D(&second.scene3d);
+  SceneDesign* moved = restoreFoldedDesigns(&second, &second, false, view.get());
+  ASSERT_NE(moved, nullptr);
+  const engine::Frame3D frame = getNthFace(moved->faces, 1)->frame;
+  EXPECT_EQ(restoreFoldedDesigns(&first, &second, true, view.get()), moved);
+  EXPECT_EQ(sceneOf(&second)->designs, nullptr);
+  ASSERT_EQ(countSceneDesigns(scene()), 2);
+  EXPECT_EQ(moved->section, childNamed(childNamed(first.root, "UNFOLDED"), "D2"));
+  EXPECT_EQ(getNthFace(moved->faces, 1)->faceSection, childNamed(moved->section, "FACE1"));
+  // Moved beside the first carton, each face keeps its place on the design.
+  const engine::Frame3D now = getNthFace(moved->faces, 1)->frame;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(now.rotation[r][c], frame.rotation[r][c], 1e-5);
+}
+
+TEST_F(SceneMerge, SectionSizesMatchWithinTheTolerance) {
+  ASSERT_NE(restoreFoldedDesigns(&first, &second, true, view.get()), nullptr);
+  SceneDesign* a = scene()->designs;
+  SceneDesign* b = a->nextDesign;
+  const float width = b->section->box.xmax;
+  for (const auto& [grow, match] : {std::pair{0.004f, true}, std::pair{0.006f, false}}) {
+    b->section->box.xmax = width + grow;
+    EXPECT_EQ(designsMatch(&first, a, b), match) << grow;
+  }
+  b->section->box.xmax = width;
+  b->caliper = 0.6f;
+  EXPECT_FALSE(designsMatch(&first, a, b));
+  EXPECT_FALSE(designsMatch(&first, a, nullptr));
+}
+
+// The front (60 x 80 around (130, 80)) in a scene box 85 wide and 65 deep
+// fits better turned: |65 - 80| + |85 - 60| = 40 > |65 - 60| + |85 - 80| = 10.
+// In a box 65 wide and 85 deep it stays as it is. Either way it is centred
+// on the box and stands with its top on the box's floor.
+TEST_F(SceneMerge, ADesignIsFittedIntoTheSceneBox) {
+  SceneDesign* carton = scene()->designs;
+  struct Case {
+    float width, depth;
+    bool turned;
+  };
+  for (const Case& c : {Case{85, 65, true}, Case{65, 85, false}}) {
+    scene()->sceneBox.min = {1000, 2000, -10};
+    scene()->sceneBox.max = {1000 + c.width, 2000 + c.depth, 50};
+    placeDesignInSceneBox(&first, carton, carton->baseFace);
+    Box3D base;
+    faceBox3D(carton, carton->baseFace, &base);
+    EXPECT_NEAR((base.min.x + base.max.x) / 2, 1000 + c.width / 2, 0.01) << c.width;
+    EXPECT_NEAR((base.min.y + base.max.y) / 2, 2000 + c.depth / 2, 0.01) << c.width;
+    EXPECT_NEAR(base.max.z, -10, 0.01) << c.width;
+    EXPECT_NEAR(base.max.x - base.min.x, c.turned ? 80 : 60, 0.01) << c.width;
+    EXPECT_NEAR(base.max.y - base.min.y, c.turned ? 60 : 80, 0.01) << c.width;
+  }
+}
+
+TEST(MergeBox3D, WidensEachCoordinate) {
+  Box3D into;
+  mergeBox3D(Box3D{{1, 5, -2}, {3, 6, 0}}, &into);
+  mergeBox3D(Box3D{{0, 7, -1}, {2, 9, 4}}, &into);
+  EXPECT_EQ(into.min.x, 0);
+  EXPECT_EQ(into.min.y, 5);
+  EXPECT_EQ(into.min.z, -2);
+  EXPECT_EQ(into.max.x, 3);
+  EXPECT_EQ(into.max.y, 9);
+  EXPECT_EQ(into.max.z, 4);
+}
+
+}  // namespace
+}  // namespace fold

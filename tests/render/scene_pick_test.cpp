@@ -1,0 +1,287 @@
+// Picking in the 3D view on the sample carton folded to right angles: at the
+// window point of each face's centre the pick finds the face a ray cast by
+// hand hits first (the line of sight met with each face's plane, the point
+// tested against the face's outline); hardware lifted off a face wins over
+// the face from a few calipers behind it; window rectangles touch faces.
+#include "render/picking/scene_pick.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/context/camera.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/files/design_restore.h"
+#include "engine/files/item_stream.h"
+#include "engine/geometry/arc_splitting.h"
+#include "fold/faces/face_finding.h"
+#include "fold/mesh/face_display.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/fold_angles.h"
+#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_extents.h"
+#include "fold/solver/face_placement.h"
+#include "render/camera/camera_fitting.h"
+#include "render/camera/projection.h"
+#include "testkit/memory_stream.h"
+#include "testkit/sample_designs.h"
+#include "tests/render/mesh_fixture.h"
+
+namespace render {
+namespace {
+
+constexpr float kHalfPi = 1.5707964f;
+
+class PickFoldedCarton : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fold::installSceneDesignServices();
+    engine::resetReaderGlobals();
+    engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
+    engine::constructWorkspace(&flat);
+    testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
+    engine::RestoreOptions options;
+    options.fileName = "carton";
+    engine::RestoreRequest restore;
+    restore.stream = &stream;
+    engine::FileLayer fl;
+    engine::restoreDesign(fl, &flat, options, restore);
+    ASSERT_EQ(fl.status.trimmed(), "");
+
+    engine::constructWorkspace(&ws);
+    fold::newScene3D(&ws.scene3d);
+    scene = fold::sceneOf(ws.scene3d);
+    design = fold::newDesign3D();
+    fold::FaceFindRequest request;
+    request.scene = &flat;
+    request.workspace = &flat;
+    request.section = flat.root;
+    request.design = design;
+    ASSERT_EQ(fold::findFaces(request).status, fold::kFacesFound);
+    design->sourceDesign = design;
+    if (design->caliper <= 0.0f) design->caliper = 0.5f;
+    fold::appendSceneDesign(&ws, design);
+    for (fold::Face* face = design->faces; face; face = face->nextFace) face->frame = engine::Frame3D{};
+    for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder) {
+      if (!f->nearFace) f->nearFace = f->face1;
+      if (!f->farFace) f->farFace = f->face2;
+      fold::setFoldAngle(&ws, design, f, kHalfPi, false);
+      fold::placeFaceAcrossFold(&ws, design, f, false);
+    }
+    fold::FaceNodeOptions nodes;
+    nodes.showThickness = true;
+    for (fold::Face* face = design->faces; face; face = face->nextFace)
+      ASSERT_NE(fold::getFaceDisplayNode(scene->designs, design, face, nodes), nullptr);
+  }
+
+  void TearDown() override {
+    if (design) {
+      fold::freeFaceDisplayData(scene->designs, design);
+      fold::releaseFoundOutlines(design);
+    }
+    engine::freeScene3D(&ws.scene3d);
+    if (hardware) fold::freeSolidModel(&hardware);
+    engine::releaseWorkspace(&ws);
+    engine::releaseWorkspace(&flat);
+    engine::resetReaderGlobals();
+  }
+
+  void placeCamera(int16_t perspective) {
+    engine::Camera& camera = view.view3d.camera;
+    camera = engine::Camera{};
+    camera.perspectiveOn = perspective;
+    camera.azimuth = 0.5f;
+    camera.elevation = 0.6f;
+    camera.fieldOfView = camera.baseFieldOfView = 0.5f;
+    camera.pictureWidth = 320;
+    camera.pictureHeight = 240;
+    zoomCameraToFit(&ws, &camera, 320, 240, kFitDesigns, 5.0f);
+  }
+
+  // The line of sight through the window point: origin and unit direction.
+  void sightLine(float x, float y, engine::Point3D* origin, engine::Point3D* direction) const {
+    const engine::Camera& c = view.view3d.camera;
+    const auto& r = c.viewFrame.rotation;  // rows: world axes in view space
+    const auto world = [&](float vx, float vy, float vz) {
+      return engine::Point3D{r[0][0] * vx + r[0][1] * vy + r[0][2] * vz, r[1][0] * vx + r[1][1] * vy + r[1][2] * vz,
+                             r[2][0] * vx + r[2][1] * vy + r[2][2] * vz};
+    };
+    const float perPixel = std::tan(c.fieldOfView / 2) / (c.pictureHeight / 2.0f);
+    const float vx = (x - c.pictureWidth / 2.0f) * perPixel, vz = (c.pictureHeight / 2.0f - y) * perPixel;
+    if (c.perspectiveOn) {
+      *origin = c.eye;
+      *direction = world(vx, 1, vz);
+    } else {
+      const engine::Point3D across = world(vx * c.distance, 0, vz * c.distance);
+      *origin = {c.eye.x + across.x, c.eye.y + across.y, c.eye.z + across.z};
+      *direction = world(0, 1, 0);
+    }
+    engine::normalize3D(direction);
+  }
+
+  // Where the sight line meets the face's plane inside its outline, as a
+  // distance along the line; a negative value when it misses.
+  static float rayHit(const fold::Face& face, const engine::Point3D& o, const engine::Point3D& d) {
+    const auto& r = face.frame.rotation;
+    const engine::Point3D n{r[2][0], r[2][1], r[2][2]};
+    const engine::Point3D t = face.frame.translation;
+    const float along = n.x * d.x + n.y * d.y + n.z * d.z;
+    if (std::fabs(along) < 1e-6f) return -1;
+    const float lambda = (n.x * (t.x - o.x) + n.y * (t.y - o.y) + n.z * (t.z - o.z)) / along;
+    const engine::Point3D p{o.x + lambda * d.x - t.x, o.y + lambda * d.y - t.y, o.z + lambda * d.z - t.z};
+    const float u = p.x * r[0][0] + p.y * r[0][1] + p.z * r[0][2];
+    const float v = p.x * r[1][0] + p.y * r[1][1] + p.z * r[1][2];
+    std::vector<engine::Point2D> outline;
+    for (const engine::Item* item = face.outline; item; item = item->next)
+      for (int k = 0; k < 8; ++k) {
+        engine::Point2D tangent;
+        outline.push_back(engine::itemTangentAt(*item, k / 8.0f, tangent));
+      }
+    bool inside = false;
+    for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+      const engine::Point2D a = outline[i], b = outline[j];
+      if ((a.y > v) != (b.y > v) && u < (b.x - a.x) * (v - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside ? lambda : -1;
+  }
+
+  // The face the sight line through (x, y) meets first, when no other face
+  // lies within `margin` behind it; null otherwise.
+  const fold::Face* expectedFace(int x, int y, float margin) const {
+    engine::Point3D o, d;
+    sightLine(static_cast<float>(x), static_cast<float>(y), &o, &d);
+    const fold::Face* best = nullptr;
+    float first = 1e30f, second = 1e30f;
+    for (const fold::Face* face = design->faces; face; face = face->nextFace) {
+      const float lambda = rayHit(*face, o, d);
+      if (lambda < 0) continue;
+      if (lambda < first) {
+        second = first;
+        first = lambda;
+        best = face;
+      } else {
+        second = std::min(second, lambda);
+      }
+    }
+    return second - first > margin ? best : nullptr;
+  }
+
+  engine::EngineContext flat;
+  engine::EngineContext ws;
+  engine::EngineView view;
+  fold::Scene3D* scene = nullptr;
+  fold::SceneDesign* design = nullptr;
+  fold::SolidModel* hardware = nullptr;
+};
+
+TEST_F(PickFoldedCarton, EachFaceCentrePicksTheFaceInFront) {
+  for (int16_t perspective : {0, 1}) {
+    placeCamera(perspective);
+    int checked = 0;
+    for (const fold::Face* face = design->faces; face; face = face->nextFace) {
+      float sx = 0, sy = 0;
+      projectToScreen(view.view3d.camera, nullptr, fold::getFaceCentre3D(face), &sx, &sy);
+      const int x = static_cast<int>(std::lround(sx)), y = static_cast<int>(std::lround(sy));
+      const fold::Face* expected = expectedFace(x, y, 2 * design->caliper + 0.5f);
+      if (!expected) continue;
+      fold::Face* picked = nullptr;
+      fold::Mesh* mesh = nullptr;
+      int32_t polygon = -1;
+      EXPECT_EQ(pickSceneDesign(&ws, &view, x, y, 1.0f, &mesh, &picked, &polygon, nullptr), design);
+      EXPECT_EQ(picked, expected) << "face at (" << x << ", " << y << "), perspective " << perspective;
+      EXPECT_EQ(mesh, nullptr);
+      EXPECT_GE(polygon, 0);
+      ++checked;
+    }
+    EXPECT_GE(checked, 4) << "the carton shows at least four faces unhidden";
+    // A window corner holds nothing; the excluded design is not picked.
+    fold::Face* picked = nullptr;
+    EXPECT_EQ(pickSceneDesign(&ws, &view, 0, 0, 1.0f, nullptr, &picked, nullptr, nullptr), nullptr);
+    EXPECT_EQ(picked, nullptr);
+    EXPECT_EQ(pickSceneDesign(&ws, &view, 160, 120, 1.0f, nullptr, &picked, nullptr, design), nullptr);
+  }
+}
+
+TEST_F(PickFoldedCarton, RaisedHardwareWinsFromFiveCalipersBehindItsFace) {
+  placeCamera(0);
+  // A face seen at its centre with nothing close behind it.
+  const fold::Face* target = nullptr;
+  int x = 0, y = 0;
+  for (const fold::Face* face = design->faces; face && !target; face = face->nextFace) {
+    float sx = 0, sy = 0;
+    projectToScreen(view.view3d.camera, nullptr, fold::getFaceCentre3D(face), &sx, &sy);
+    x = static_cast<int>(std::lround(sx));
+    y = static_cast<int>(std::lround(sy));
+    if (expectedFace(x, y, 10 * design->caliper) == face) target = face;
+  }
+  ASSERT_NE(target, nullptr);
+  engine::Point3D o, d;
+  sightLine(static_cast<float>(x), static_cast<float>(y), &o, &d);
+  const float lambda = rayHit(*target, o, d);
+  // A small square across the line of sight, `behind` calipers past the face.
+  const auto& r = view.view3d.camera.viewFrame.rotation;
+  const engine::Point3D right{r[0][0], r[1][0], r[2][0]}, up{r[0][2], r[1][2], r[2][2]};
+  const auto squareAt = [&](float behind) {
+    const float at = lambda + behind * design->caliper;
+    const engine::Point3D c{o.x + at * d.x, o.y + at * d.y, o.z + at * d.z};
+    std::vector<render_test::Vec> corners;
+    for (const auto& [a, b] : {std::pair{-2.f, -2.f}, std::pair{2.f, -2.f}, std::pair{2.f, 2.f}, std::pair{-2.f, 2.f}})
+      corners.push_back({c.x + a * right.x + b * up.x, c.y + a * right.y + b * up.y, c.z + a * right.z + b * up.z});
+    return render_test::makeMesh(corners, {{0, 1, 2, 3}});
+  };
+  fold::SceneDesign* clip = fold::newDesign3D();
+  fold::appendSceneDesign(&ws, clip);
+  clip->hardwareOffset = {0, 0, 2};
+  struct Case {
+    float behind;
+    bool raised;
+    bool hardwareWins;
+  };
+  for (const Case c : {Case{1, true, true}, Case{4, true, true}, Case{6, true, false}, Case{1, false, false}}) {
+    if (hardware) fold::freeSolidModel(&hardware);
+    hardware = render_test::makeModel({squareAt(c.behind)});
+    hardware->kind = 23;
+    hardware->twoSided = 1;
+    clip->solidModel = hardware;
+    scene->raisedHardware = c.raised ? 1 : 0;
+    fold::Face* face = nullptr;
+    fold::Mesh* mesh = nullptr;
+    fold::SceneDesign* picked = pickSceneDesign(&ws, &view, x, y, 1.0f, &mesh, &face, nullptr, nullptr);
+    if (c.hardwareWins) {
+      EXPECT_EQ(picked, clip) << c.behind;
+      EXPECT_EQ(mesh, hardware->meshes);
+      EXPECT_EQ(face, nullptr);
+    } else {
+      EXPECT_EQ(picked, design) << c.behind << " " << c.raised;
+      EXPECT_EQ(face, target);
+    }
+  }
+  clip->solidModel = nullptr;
+}
+
+TEST_F(PickFoldedCarton, WindowRectanglesTouchTheFacesUnderThem) {
+  placeCamera(0);
+  const engine::Camera& camera = view.view3d.camera;
+  const fold::Face* face = design->faces;
+  float sx = 0, sy = 0;
+  projectToScreen(camera, nullptr, fold::getFaceCentre3D(face), &sx, &sy);
+  // A small rectangle round the face's centre holds no vertex but touches
+  // (lies inside) the face only when an edge crosses it, or a vertex is in it.
+  const engine::BoundingBox around{sx - 400, sx + 400, sy - 400, sy + 400};
+  EXPECT_EQ(polygonTouchesRect(camera, face, nullptr, face->frame, around), 1);
+  const engine::BoundingBox away{-50, -40, -50, -40};
+  EXPECT_EQ(polygonTouchesRect(camera, face, nullptr, face->frame, away), 0);
+  // A thin rectangle across the whole window crosses the face's edges.
+  const engine::BoundingBox band{-1000, 1000, sy - 0.5f, sy + 0.5f};
+  EXPECT_EQ(polygonTouchesRect(camera, face, nullptr, face->frame, band), 1);
+}
+
+}  // namespace
+}  // namespace render

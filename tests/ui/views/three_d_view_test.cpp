@@ -1,0 +1,424 @@
+// The 3D document and its view: a 3D scene file opens through the
+// application's open path in a 3D document shown in a 3D view, with the
+// scene's units, the folded section and a camera fitted to the window; the
+// view paints the folded carton through the renderer; a failed scene
+// rebuild refuses the open; the camera history keeps, moves and walks its
+// entries.
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/context/scene_operations.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/dispatch/statement_runner.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/sections/section_names.h"
+#include "engine/session/engine_globals.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/design_selection.h"
+#include "fold/scene/scene3d.h"
+#include "render/state/scene_drawing.h"
+#include "render/textures/textures.h"
+#include "engine/context/scene_pictures.h"
+#include "fold/scene/scene_services.h"
+#include "frontend/app_entries.h"
+#include "pal/gl/wgl.h"
+#include "pal/qt_gdi/raster_dc.h"
+#include "pal/qt_test/app_fixture.h"
+#include "pal/qt_test/modal_script.h"
+#include "pal/qt_wnd/resource_table.h"
+#include "pal/registry.h"
+#include "pal/resources/resource_chain.h"
+#include "render/camera/projection.h"
+#include "testkit/icode_writer.h"
+#include "testkit/sample_designs.h"
+#include "testkit/scratch_folder.h"
+#include "ui/app/main_frame.h"
+#include "ui/app/qn_app.h"
+#include "ui/app/ui_helpers.h"
+#include "ui/controls/child_frame.h"
+#include "ui/documents/document_open.h"
+#include "ui/documents/three_d_doc.h"
+#include "ui/views/des_view.h"
+#include "ui/views/three_d_view.h"
+
+// After the engine headers: Qt defines "slots".
+#include <QColor>
+#include <QImage>
+
+namespace views_test {
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kGround = 0x402010;  // 0x00BBGGRR
+
+void answerCommand(const engine::CommandCall&) {}
+
+void setString(UINT id, const std::string& text) {
+  pal::resourceTable().strings[id] = text;
+  pal::res::resourceChain().program.strings[id] = text;
+}
+
+struct ThreeDViewTest : pal_test::App {
+  void SetUp() override {
+    pal_test::App::SetUp();
+    setString(112, "Ovra Trevalnix");
+    setString(12680, "\n3D\n3D\n3D (*.X3Q)\n.X3Q\nZoreza.3D\n3D document");
+    setString(12678, "\nDesign\nDesign\nDesign(*.XRQ)\n.XRQ\nZoreza.Design\nDesign document");
+    setString(23084, "(UNKNOWN)");
+    setString(26112, "          ");
+    setString(26126, " ");
+    for (UINT bar : {25410u, 25451u, 25456u, 25401u, 25415u, 25435u, 25411u, 25412u, 25433u, 25441u, 25437u})
+      pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
+    engine::clearCommandHandlers();
+    engine::installStatementServices();
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    engine::engineGlobals().statusCode.clear();
+    fold::installSceneDesignServices();
+    folder = testkit::testScratchFolder("zrz-3d-");
+    pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
+                          (folder / "registry-overlay.json").string());
+    fold::installFoldSceneOperations();
+    render::installDisplayReleaseServices();
+    engine::installScenePictureRenderer(&render::renderScenePictureEntry);
+    app = std::make_unique<CQNApp>();
+    (void)views::SetViewValue(*GetCadApp(), views::kCameraHistorySizeValue, 4.0f);
+    frame = new CMainFrame;
+    if (!frame->LoadFrame(112, WS_OVERLAPPEDWINDOW)) {
+      frame = nullptr;  // the failed frame deleted itself
+      FAIL() << "no main frame";
+    }
+    app->m_pMainWnd = frame;
+    frame->MoveWindow(0, 0, 640, 480);
+    frame->ShowWindow(SW_SHOW);
+    documents::TemplateClasses classes;
+    classes.frame = RUNTIME_CLASS(CChildFrame);
+    classes.doc3D = RUNTIME_CLASS(documents::C3DDoc);
+    classes.view3D = RUNTIME_CLASS(views::C3DView);
+    classes.designView = RUNTIME_CLASS(views::CDesView);
+    documents::RegisterDocumentTemplates(*app, classes);
+    pal_test::pump();
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->DestroyWindow();
+    pal_test::pump();
+    app.reset();
+    engine::installSceneOperations(engine::SceneOperations{});
+    engine::installScenePictureRenderer(nullptr);
+    engine::clearCommandHandlers();
+    std::filesystem::remove_all(folder);
+    pal_test::App::TearDown();
+  }
+  views::C3DView* open(const std::vector<std::uint8_t>& bytes, const char* name) {
+    const std::string path = (folder / name).string();
+    testkit::writeFileBytes(path, bytes);
+    CDocument* doc = documents::OpenDocument(*app, path);
+    pal_test::pump();
+    if (doc == nullptr || doc->views().empty()) return nullptr;
+    return dynamic_cast<views::C3DView*>(doc->views().front());
+  }
+
+  std::filesystem::path folder;
+  std::unique_ptr<CWinAppEx> app;
+  CMainFrame* frame = nullptr;
+};
+
+TEST_F(ThreeDViewTest, TheSampleSceneOpensInA3DDocumentWithItsUnitsAndAFittedCamera) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  ASSERT_NE(doc, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  EXPECT_EQ(doc->GetWorkspaceMode(), documents::k3DWorkspaceMode);
+  EXPECT_FLOAT_EQ(workspace->unitFactor, 1.0f);
+  EXPECT_FLOAT_EQ(workspace->tolerance, 0.005f);
+  ASSERT_NE(fold::sceneOf(workspace), nullptr);
+  ASSERT_NE(fold::sceneOf(workspace)->designs, nullptr);
+
+  // The view shows the folded section; its camera was fitted to the window
+  // with the standard margin (so it is fitted again when drawing) and its
+  // angles saved.
+  engine::EngineView* plot = view->GetPlotContext();
+  ASSERT_NE(plot->sectionCursor.section, nullptr);
+  EXPECT_EQ(plot->sectionCursor.section, engine::lookupSection(workspace, workspace->root, "FOLDED"));
+  const engine::Camera& camera = plot->view3d.camera;
+  EXPECT_GT(camera.distance, 0.0f);
+  EXPECT_EQ(plot->view3d.zoomFlag, 1);
+  EXPECT_EQ(plot->view3d.savedAngles, (std::array<float, 3>{camera.azimuth, camera.elevation, camera.roll}));
+  std::string options, style;
+  view->GetPlotOptions(options, style);
+  EXPECT_EQ(options.substr(options.size() - 12), " sec :FOLDED");
+  EXPECT_EQ(view->GetSelectionMode(), 51);
+  CStage* stage = view->CreateStage();
+  EXPECT_EQ(stage->GetBarId(), 12680);
+  EXPECT_EQ(stage->GetDefaultToolId(), documents::kSelectDesignsTool);
+  delete stage;
+}
+
+// The carton painted through the renderer fills the middle of the window
+// and leaves the margins of the fit clear. (The sample board is white: the
+// scene is drawn on a dark background to tell it from the ground.)
+TEST_F(ThreeDViewTest, TheViewPaintsTheFoldedCartonInTheMiddleOfTheWindow) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  view->GetPlotContext()->view3d.camera.backgroundColour = kGround;
+  CRect client;
+  view->GetClientRect(&client);
+  ASSERT_GT(client.Width(), 100);
+  // Fitted for another size, the camera is fitted again to the window's
+  // while its fit is pending, and left alone once something else moved it.
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  const engine::Camera fitted = camera;
+  camera.pictureWidth = 50;
+  camera.distance *= 3.0f;
+  pal::RasterDc dc(client.Width(), client.Height(), kWhite);
+  view->OnDraw(&dc);
+  const COLORREF ground = dc.GetPixel(1, 1) & 0xFFFFFF;
+  EXPECT_EQ(ground, kGround);
+  EXPECT_EQ(camera.pictureWidth, client.Width());
+  EXPECT_LT(camera.distance, 1.5f * fitted.distance);
+  int inked = 0;
+  for (int y = 0; y < client.Height(); ++y)
+    for (int x = 0; x < client.Width(); ++x)
+      if ((dc.GetPixel(x, y) & 0xFFFFFF) != ground) ++inked;
+  EXPECT_GT(inked, client.Width() * client.Height() / 10);
+  EXPECT_NE(dc.GetPixel(client.Width() / 2, client.Height() / 2) & 0xFFFFFF, ground);
+  for (const auto& [x, y] : {std::pair{client.Width() - 2, 1}, {1, client.Height() - 2}})
+    EXPECT_EQ(dc.GetPixel(x, y) & 0xFFFFFF, ground) << x << "," << y;
+  view->GetPlotContext()->view3d.zoomFlag = 0;
+  camera.pictureWidth = 50;
+  camera.distance = 5.0f * fitted.distance;
+  view->OnDraw(&dc);
+  EXPECT_EQ(camera.distance, 5.0f * fitted.distance);
+}
+
+// The mouse in the window: a left drag turns the camera (2.5 radians per
+// window height dragged), a middle drag pans it so that the scene follows
+// the pointer, and the wheel zooms about the pointer.
+TEST_F(ThreeDViewTest, TheMouseTurnsPansAndZoomsTheView) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  CRect client;
+  view->GetClientRect(&client);
+  ASSERT_GT(client.Height(), 100);
+  const int h = view->GetDrawState()->height;
+  ASSERT_GT(h, 0);
+  fold::sceneOf(view->GetWorkspace())->rotateDirect = 1;
+  const auto at = [](int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); };
+
+  // Dragged up by a fifth of the window: the elevation turns by 0.5.
+  const float elevation = camera.elevation, azimuth = camera.azimuth;
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(100, 200));
+  view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(100, 200 - h / 5));
+  view->SendMessage(WM_LBUTTONUP, 0, at(100, 200 - h / 5));
+  EXPECT_NEAR(std::fabs(camera.elevation - elevation), 2.5f * (h / 5) / h, 1e-4f);
+  EXPECT_NEAR(camera.azimuth, azimuth, 1e-4f);
+  // The mouse moving without a button leaves the camera.
+  const engine::Camera turned = camera;
+  view->SendMessage(WM_MOUSEMOVE, 0, at(300, 300));
+  EXPECT_EQ(camera.elevation, turned.elevation);
+
+  // A middle drag: the target point moves with the pointer.
+  float x0 = 0, y0 = 0;
+  render::projectToScreen(camera, nullptr, camera.target, &x0, &y0);
+  view->SendMessage(WM_MBUTTONDOWN, 0x0010, at(150, 150));
+  view->SendMessage(WM_MOUSEMOVE, 0x0010, at(170, 140));
+  view->SendMessage(WM_MBUTTONUP, 0, at(170, 140));
+  float x1 = 0, y1 = 0;
+  render::projectToScreen(camera, nullptr, turned.target, &x1, &y1);
+  EXPECT_NEAR(x1 - x0, 20.0f, 0.05f);
+  EXPECT_NEAR(y1 - y0, -10.0f, 0.05f);
+
+  // One wheel notch forward zooms in.
+  const float tangent = std::tan(camera.fieldOfView / 2) * camera.distance;
+  CPoint screen(client.Width() / 2, client.Height() / 2);
+  view->ClientToScreen(&screen);
+  view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(120)), at(screen.x, screen.y));
+  EXPECT_LT(std::tan(camera.fieldOfView / 2) * camera.distance, tangent * 0.9f);
+}
+
+// Back brings the earlier camera's place and angles and keeps the rest;
+// forward brings the whole later record with its background colour.
+TEST_F(ThreeDViewTest, TheViewWalksItsCameraHistory) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  view->PushCameraToHistory();
+  const engine::Camera first = camera;
+  camera.azimuth += 0.5f;
+  camera.distance *= 2.0f;
+  camera.target.x += 10.0f;
+  camera.backgroundColour = 0x203040;
+  engine::updateCameraEye(&camera);
+  view->EnsureCameraInHistory();
+  view->EnsureCameraInHistory();
+  EXPECT_EQ(view->CountHistoryEntries(), 2);
+  const engine::Camera second = camera;
+
+  view->HistoryBack();
+  EXPECT_FLOAT_EQ(camera.distance, first.distance);
+  EXPECT_FLOAT_EQ(camera.azimuth, first.azimuth);
+  EXPECT_FLOAT_EQ(camera.target.x, first.target.x);
+  EXPECT_NEAR(camera.eye.x, first.eye.x, 1e-3);
+  EXPECT_EQ(camera.backgroundColour, 0x203040u);
+  EXPECT_NEAR(view->GetPlotContext()->view3d.savedAngles[0], first.azimuth, 1e-5);
+  EXPECT_EQ(view->FindCameraInHistory(camera), 0);
+
+  camera.backgroundColour = 0xFFFFFF;
+  view->HistoryForward();
+  EXPECT_FLOAT_EQ(camera.distance, second.distance);
+  EXPECT_FLOAT_EQ(camera.target.x, second.target.x);
+  EXPECT_EQ(camera.backgroundColour, 0x203040u);
+}
+
+// The cached pictures of the document's views go when the scene changes;
+// without any there is nothing to redraw.
+TEST_F(ThreeDViewTest, DiscardingTheCachesAndClearingTheSelection) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  scene->dragElements = engine::makeLine({0, 0}, {1, 1});
+  view->InputArea()->cachedItems = engine::makeLine({0, 0}, {2, 2});
+  EXPECT_TRUE(view->DiscardViewCaches());
+  EXPECT_EQ(view->InputArea()->cachedItems, nullptr);
+  EXPECT_EQ(scene->dragElements, nullptr);
+  EXPECT_FALSE(view->DiscardViewCaches());
+  view->SetFinalPictureFlag(0);
+  EXPECT_EQ(view->FinalPictureFlag(), 0);
+  // Clearing the selection empties the design, fold and hardware selections.
+  fold::setDesignSelection(view->GetWorkspace(), scene->designs);
+  ASSERT_NE(scene->selectedDesigns, nullptr);
+  scene->toolFoldSelection = {1, 2};
+  scene->hardwareSelection.resize(1);
+  view->ResetSelection(1);
+  EXPECT_EQ(scene->selectedDesigns, nullptr);
+  EXPECT_TRUE(scene->toolFoldSelection.empty());
+  EXPECT_TRUE(scene->hardwareSelection.empty());
+}
+
+// The scene as the view shows it goes into a picture file of the size asked.
+TEST_F(ThreeDViewTest, APictureOfTheSceneIsSavedAtTheSizeAsked) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  view->GetPlotContext()->view3d.camera.backgroundColour = kGround;
+  auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  const std::string path = (folder / "scene.jpg").string();
+  EXPECT_EQ(doc->SavePicture("ignored", path, 160, 120), 0);
+  QImage picture(QString::fromStdString(path));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.width(), 160);
+  EXPECT_EQ(picture.height(), 120);
+  // The ground at a corner, the carton in the middle.
+  const QColor corner = picture.pixelColor(1, 1), middle = picture.pixelColor(80, 60);
+  EXPECT_NEAR(corner.red(), 0x10, 12);
+  EXPECT_NEAR(corner.blue(), 0x40, 12);
+  EXPECT_GT(middle.red() + middle.green() + middle.blue(), corner.red() + corner.green() + corner.blue() + 60);
+}
+
+// Nothing is written: Save answers 0 (telling a read-only document so),
+// Save As leaves the file as it was.
+TEST_F(ThreeDViewTest, SavingWritesNothing) {
+  setString(18497, "The file is read-only and cannot be saved.");
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  const auto before = std::filesystem::last_write_time(folder / "CARTON.X3Q");
+  doc->readOnly = 0;
+  EXPECT_EQ(doc->SaveDocument(), 0);
+  doc->readOnly = 1;
+  {
+    pal_test::ModalScript script;
+    script.expectMessageBox("read-only", IDOK);
+    EXPECT_EQ(doc->SaveDocument(), 0);
+  }
+  EXPECT_TRUE(doc->OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(std::filesystem::last_write_time(folder / "CARTON.X3Q"), before);
+  EXPECT_EQ(std::filesystem::file_size(folder / "CARTON.X3Q"), testkit::writeSampleFoldedCarton().size());
+}
+
+TEST_F(ThreeDViewTest, AFailedSceneRebuildRefusesTheOpen) {
+  engine::installSceneOperations(engine::SceneOperations{});  // nothing rebuilds the scene
+  pal_test::ModalScript script;
+  script.expectMessageBox("UICSYS", IDOK);
+  EXPECT_EQ(open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q"), nullptr);
+  EXPECT_EQ(frame->MDIGetActive(), nullptr);
+}
+
+TEST(SceneUnits, UnitsTextGivesFactorAndTolerance) {
+  const struct {
+    const char* text;
+    double factor, tolerance;
+  } cases[] = {{"I", 25.4, 0.00019685}, {"i", 25.4, 0.00019685}, {"M", 1.0, 0.005}, {"", 1.0, 0.005}, {"IN", 1.0, 0.005}};
+  for (const auto& c : cases) {
+    const documents::SceneUnits units = documents::SceneUnitsOf(c.text);
+    EXPECT_DOUBLE_EQ(units.factor, c.factor) << c.text;
+    EXPECT_NEAR(units.tolerance, c.tolerance, 1e-8) << c.text;
+  }
+  EXPECT_EQ(documents::SceneUnitsText(1.0), "M");
+  EXPECT_EQ(documents::SceneUnitsText(1.004), "M");
+  EXPECT_EQ(documents::SceneUnitsText(25.4), "I");
+}
+
+// A camera at distance d (field of view 0.5 unless given).
+engine::Camera cameraAt(float distance, float fieldOfView = 0.5f) {
+  engine::Camera camera;
+  camera.distance = distance;
+  camera.fieldOfView = fieldOfView;
+  return camera;
+}
+
+TEST(CameraHistory, NewCamerasGoToTheWritePositionAndWrapRound) {
+  views::CameraHistory history(3);
+  EXPECT_EQ(history.Count(), 0);
+  EXPECT_EQ(history.Back(), -1);
+  for (float d : {1.0f, 2.0f, 3.0f, 4.0f}) history.Push(cameraAt(d), 0x102030);
+  // The fourth overwrote the oldest.
+  EXPECT_EQ(history.Count(), 3);
+  EXPECT_FLOAT_EQ(history.At(0).camera.distance, 4.0f);
+  EXPECT_EQ(history.At(0).backgroundColour, 0x102030u);
+  EXPECT_EQ(history.CurrentPosition(), 0);
+  EXPECT_EQ(history.WritePosition(), 1);
+  // Within 0.005 is the same camera; an empty camera is never kept.
+  EXPECT_EQ(history.Find(cameraAt(3.004f)), 2);
+  EXPECT_EQ(history.Find(cameraAt(3.01f)), -1);
+  history.Push(cameraAt(5.0f, 0.0f), 0);
+  EXPECT_EQ(history.WritePosition(), 1);
+}
+
+TEST(CameraHistory, AKeptCameraMovesJustBeforeTheWritePosition) {
+  views::CameraHistory history(5);
+  for (float d : {1.0f, 2.0f, 3.0f, 4.0f}) history.Push(cameraAt(d), 0);
+  history.Push(cameraAt(2.0f), 0);
+  const float expected[] = {1.0f, 3.0f, 4.0f, 2.0f};
+  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(history.At(i).camera.distance, expected[i]) << i;
+  EXPECT_EQ(history.WritePosition(), 4);
+  EXPECT_EQ(history.CurrentPosition(), 3);
+  history.Ensure(cameraAt(1.0f), 0);  // kept already: nothing moves
+  EXPECT_FLOAT_EQ(history.At(0).camera.distance, 1.0f);
+}
+
+TEST(CameraHistory, BackAndForwardSkipEmptyEntries) {
+  views::CameraHistory history(4);
+  for (float d : {1.0f, 2.0f}) history.Push(cameraAt(d), 0);
+  EXPECT_EQ(history.Back(), 0);
+  EXPECT_EQ(history.Back(), 1);  // round past the empty entries
+  EXPECT_EQ(history.Forward(), 0);
+  EXPECT_EQ(history.Forward(), 1);
+  views::CameraHistory none(0);
+  none.Push(cameraAt(1.0f), 0);
+  EXPECT_EQ(none.Count(), 0);
+  EXPECT_EQ(none.Forward(), -1);
+}
+
+}  // namespace
+}  // namespace views_test

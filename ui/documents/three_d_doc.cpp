@@ -1,0 +1,150 @@
+#include "ui/documents/three_d_doc.h"
+
+#include <cmath>
+#include <vector>
+
+#include "defaults/defaults_services.h"
+#include "defaults/startup_app_groups.h"
+#include "engine/context/workspace.h"
+#include "frontend/app_entries.h"
+#include "frontend/document_entries.h"
+#include "frontend/guarded_3d_entries.h"
+#include "frontend/plot_option_entries.h"
+#include "frontend/view_picture_entries.h"
+#include "engine/plot_output/style_sets.h"
+#include "platform/strings.h"
+#include "ui/app/ui_helpers.h"
+
+namespace documents {
+
+IMPLEMENT_DYNCREATE(C3DDoc, CQNDoc)
+
+BEGIN_MESSAGE_MAP(C3DDoc, CQNDoc)
+  ON_COMMAND(ID_FILE_SAVE_AS, &C3DDoc::OnFileSaveAs)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr double kInchFactor = 25.4;
+constexpr double kMetricTolerance = 0.005;
+constexpr UINT kStrReadOnlyNotSaved = 18497;
+constexpr UINT kCloseAllCloseUpsCommand = 27091;  // a view's "close all close-ups"
+constexpr UINT kStrRestoreFailed = 21660;
+
+bool isInches(const std::string& units) { return units.size() == 1 && (units[0] == 'I' || units[0] == 'i'); }
+
+// The unit factor of the user's units default (millimetres when it cannot
+// be read or holds no usable factor).
+double defaultUnitFactor() {
+  defaults::CUnitsFormatDefaults units;
+  if (units.Load(defaults::kOriginSharedThenUser, 1) != defaults::kLoadDone) return 1.0;
+  const auto* row = dynamic_cast<const defaults::CFloatDefault*>(
+      units.children[defaults::CUnitsFormatDefaults::kUnits].get());
+  const double factor = row ? row->GetFloat() : 1.0;
+  return std::isfinite(factor) && factor > 0.0 ? factor : 1.0;
+}
+
+SceneViewServices& viewServices() {
+  static SceneViewServices services;
+  return services;
+}
+
+// The document's view (a 3D document has one).
+CView* sceneViewOf(CDocument& doc) { return doc.views().empty() ? nullptr : doc.views().front(); }
+
+}  // namespace
+
+void SetSceneViewServices(const SceneViewServices& services) { viewServices() = services; }
+
+SceneUnits SceneUnitsOf(const std::string& units) {
+  if (isInches(units)) return SceneUnits{kInchFactor, kMetricTolerance / kInchFactor};
+  return SceneUnits{1.0, kMetricTolerance};
+}
+
+std::string SceneUnitsText(double factor) { return factor - 1.0 < kMetricTolerance ? "M" : "I"; }
+
+void C3DDoc::Serialize(CArchive& ar) {
+  if (!ar.IsLoading()) {
+    // The scene's fold state goes into the variables the file keeps.
+    engine::isavefoldvars(&workspace, GetPlotContext(), true);
+    (void)engine::engineSetStringVariable(&workspace, "UNI$", SceneUnitsText(workspace.unitFactor));
+  }
+  CQNDoc::Serialize(ar);
+}
+
+void C3DDoc::DeleteContents() {
+  engine::engineReleaseDocumentWorkspace(&workspace);
+  engine::initWorkspace(&workspace);
+  CDocument::DeleteContents();
+}
+
+BOOL C3DDoc::OnNewDocument() {
+  (void)CQNDoc::OnNewDocument();
+  return FALSE;
+}
+
+int C3DDoc::AfterLoad(const std::string& path) {
+  const double preferred = defaultUnitFactor();
+  workspace.unitFactor = static_cast<float>(preferred);
+  workspace.tolerance = static_cast<float>(kMetricTolerance / preferred);
+  std::string units;
+  if (!engine::engineGetStringVariable(&workspace, "UNI$", units)) {
+    units = SceneUnitsText(preferred);
+    (void)engine::engineSetStringVariable(&workspace, "UNI$", units);
+  }
+  const SceneUnits settled = SceneUnitsOf(units);
+  workspace.unitFactor = static_cast<float>(settled.factor);
+  workspace.tolerance = static_cast<float>(settled.tolerance);
+  if (engine::engineForeign3DKind(path) != 0) return 0;
+  if (engine::irestorefolded(&workspace) == 0) {
+    ShowEngineError(std::string(), true);
+    return 0;
+  }
+  SetWorkspaceMode(k3DWorkspaceMode);
+  engine::engineSetWorkspaceFileName(&workspace, path);
+  if (CView* view = sceneViewOf(*this); view && viewServices().selectTool)
+    viewServices().selectTool(*view, kSelectDesignsTool);
+  return 1;
+}
+
+BOOL C3DDoc::OpenAndUpdate(const std::string& path) {
+  const BOOL opened = CQNDoc::OnOpenDocument(path.c_str());
+  if (!opened) return opened;
+  const size_t cut = path.find_last_of("\\/:");
+  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  std::string quoted;
+  if (!QuoteNameForCommand(name, quoted, '"')) {
+    ShowEngineError(loadString(kStrRestoreFailed) + "restore", true);
+    return TRUE;
+  }
+  (void)RunDocumentCommand("restore " + quoted + " update", nullptr);
+  return TRUE;
+}
+
+int C3DDoc::SavePicture(const std::string&, const std::string& path, int width, int height) {
+  constexpr int16_t kPictureQuality = 80;
+  CView* view = sceneViewOf(*this);
+  engine::EngineView* plot = view && viewServices().plotContext ? viewServices().plotContext(*view) : nullptr;
+  if (!plot) plot = GetPlotContext();
+  const engine::StyleSet* style = engine::engineViewPlottingStyle(plot);
+  (void)engine::engineSaveViewPicture(&workspace, plot, path, style ? style->name : std::string(), width, height,
+                                      kPictureQuality);
+  return 0;
+}
+
+int C3DDoc::SaveDocument() {
+  if (readOnly != 0) AppMessageBox(loadString(kStrReadOnlyNotSaved), MB_OK | MB_ICONEXCLAMATION);
+  return 0;
+}
+
+void C3DDoc::OnFileSaveAs() { (void)SaveDocumentAs(std::string()); }
+
+void C3DDoc::OnCloseDocument() {
+  std::vector<CView*> open(views());
+  for (CView* view : open) (void)view->OnCmdMsg(kCloseAllCloseUpsCommand, CN_COMMAND, nullptr, nullptr);
+  if (CView* view = sceneViewOf(*this); view && viewServices().clearSelection)
+    viewServices().clearSelection(*view, true);
+  CDocument::OnCloseDocument();
+}
+
+}  // namespace documents

@@ -1,0 +1,83 @@
+#pragma once
+// C3DDoc: the document of a 3D scene (native .X3Q files), shown in one 3D
+// view (views::C3DView). On top of the common base it settles the units of
+// the loaded scene ("UNI$": "M" metric, "I" inches, case ignored), rebuilds
+// the workspace's 3D scene from what the load read, marks the workspace as a
+// 3D one (mode 2), names it after the file and brings its view to the
+// select-designs tool. Before storing it writes the scene's fold state into
+// the workspace's "FOLD." variables.
+//
+// This edition writes no files: a new document is refused, Save answers 0
+// (showing message 18497 first for a read-only document) and Save As writes
+// nothing. The scene belongs to the workspace, which the common base owns
+// and frees under the engine lock.
+#include <string>
+
+#include "ui/documents/qn_doc.h"
+
+namespace documents {
+
+// The workspace mode of a 3D scene.
+inline constexpr int k3DWorkspaceMode = 2;
+// The unit factor and tolerance "UNI$" gives.
+struct SceneUnits {
+  double factor = 1.0;
+  double tolerance = 0.005;
+};
+// "I" in any case is inches (25.4, 0.005 / 25.4), anything else millimetres.
+SceneUnits SceneUnitsOf(const std::string& units);
+// The "UNI$" text of a unit factor: "M" when factor - 1 is below 0.005.
+std::string SceneUnitsText(double factor);
+
+// The tool a loaded scene starts with (select designs).
+inline constexpr int kSelectDesignsTool = 25570;
+
+// What the 3D document asks of its 3D view (the views install it; without
+// it the document asks nothing): select a tool, clear the scene's selection
+// (with a redraw when asked), and the view's plot context.
+struct SceneViewServices {
+  void (*selectTool)(CView& view, int toolId) = nullptr;
+  void (*clearSelection)(CView& view, bool redraw) = nullptr;
+  engine::EngineView* (*plotContext)(CView& view) = nullptr;
+};
+void SetSceneViewServices(const SceneViewServices& services);
+
+class C3DDoc : public CQNDoc {
+  DECLARE_DYNCREATE(C3DDoc)
+ public:
+  C3DDoc() = default;
+  ~C3DDoc() override = default;
+
+  void Serialize(CArchive& ar) override;
+  void DeleteContents() override;
+  BOOL OnNewDocument() override;
+  void OnCloseDocument() override;
+
+  int SaveDocument() override;
+  // Loaded: units from the units default and "UNI$", the scene rebuilt (a
+  // failure shows the engine error and answers 0), workspace mode 2, the
+  // file name, and the select-designs tool in the active view. A foreign
+  // solid model answers 0.
+  int AfterLoad(const std::string& path) override;
+
+  // Renders the scene as the document's 3D view shows it, with that view's
+  // plotting style, into a picture file of width x height (quality 80).
+  // Answers 0 whether or not a picture was written; the first text is not
+  // used.
+  virtual int SavePicture(const std::string& text, const std::string& path, int width, int height);
+
+  // Opens the file as the document, then updates the workspace from it by
+  // name ("restore <name> update", the name after the last "\", "/" or ":"
+  // quoted for the command; a name that cannot be quoted is refused with the
+  // engine error). The open's result when it fails, else TRUE.
+  virtual BOOL OpenAndUpdate(const std::string& path);
+
+ protected:
+  bool is3DDocument() const override { return true; }
+  bool suppressesImportCheck() const override { return true; }
+
+  DECLARE_MESSAGE_MAP()
+  void OnFileSaveAs();
+};
+
+}  // namespace documents

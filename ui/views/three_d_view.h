@@ -1,0 +1,192 @@
+#pragma once
+// C3DView: the view of a 3D document (documents::C3DDoc). It shows the
+// workspace's folded scene: its paint goes through the common view's draw
+// (the front end's locked device entry, which hands a view on the section
+// ":FOLDED" to the 3D draw entry and so to the renderer). Its first update
+// enters ":FOLDED" and fits the camera to the window.
+//
+// It keeps a ring of camera positions (the history the previous-view and
+// next-view tools walk), discards the cached pictures of its document's
+// views when the scene changes, sets their final-picture flag (0 while a
+// drag or a slider draws quickly), and clears the scene's selections.
+//
+// The mouse turns the view: a left drag turns it like a trackball (rolling
+// about the line of sight while Ctrl is held), a middle drag (or a left
+// drag with Shift) pans it, the wheel zooms about the pointer. Each step
+// goes through the front end's camera entries and the window repaints.
+//
+// C3DGeometryMgr, its geometry manager, runs no design edits: the 3D view
+// changes its scene through the front end's 3D entries, never by command
+// lines.
+//
+// The view owns its history and its geometry manager; the scene and the
+// camera belong to the workspace and the view's plot context. Everything
+// runs on the user-interface thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/context/camera.h"
+#include "ui/viewcore/geometry_mgr.h"
+#include "ui/views/qn_view.h"
+
+namespace views {
+
+// The section a 3D view shows and its plot option.
+inline constexpr const char* kFoldedSectionOption = "sec :FOLDED";
+// The view value that gives the number of camera history entries.
+inline constexpr int kCameraHistorySizeValue = 27886;
+// The tool-flag bit that asks the paint for the wait cursor.
+inline constexpr int kPaintWaitCursorFlag = 0x1000;
+// Two cameras are the same history entry when every compared value differs
+// by at most this.
+inline constexpr float kSameCameraTolerance = 0.005f;
+
+// One saved camera position: the whole camera record and the view's
+// background colour (0x00BBGGRR). An entry whose field of view is 0 is
+// empty.
+struct CameraHistoryEntry {
+  CameraHistoryEntry() { camera.fieldOfView = 0.0f; }
+  CameraHistoryEntry(const engine::Camera& kept, uint32_t background) : camera(kept), backgroundColour(background) {}
+  engine::Camera camera;
+  uint32_t backgroundColour = 0;
+  bool empty() const { return camera.fieldOfView == 0.0f; }
+};
+
+// The ring of saved camera positions: `size` entries (none below 1),
+// indices modulo the size. The view applies what the walk finds.
+class CameraHistory {
+ public:
+  explicit CameraHistory(int size);
+  // The highest index of a non-empty entry whose distance, azimuth,
+  // elevation, roll, field of view, eye and target all lie within
+  // kSameCameraTolerance of the camera's; -1 when none.
+  int Find(const engine::Camera& camera) const;
+  // A camera not yet kept goes to the write position, which becomes the
+  // current position and then advances. A camera kept at k: the entries
+  // after k up to the write position move one place back and the camera is
+  // stored just before the write position; the positions stay.
+  void Push(const engine::Camera& camera, uint32_t backgroundColour);
+  // Push when the camera is not kept yet.
+  void Ensure(const engine::Camera& camera, uint32_t backgroundColour);
+  int Count() const;
+  // The nearest non-empty entry before (after) the current position, which
+  // becomes current; -1 (nothing changes) when there is none.
+  int Back();
+  int Forward();
+  const CameraHistoryEntry& At(int index) const { return entries_.at(static_cast<size_t>(index)); }
+  int Size() const { return static_cast<int>(entries_.size()); }
+  int WritePosition() const { return write_; }
+  int CurrentPosition() const { return current_; }
+
+ private:
+  int wrap(int index) const;
+  int walk(int step);
+  std::vector<CameraHistoryEntry> entries_;
+  int write_ = 0;
+  int current_ = 0;
+};
+
+class C3DView;
+
+// The 3D view's geometry manager: no command line runs through it.
+class C3DGeometryMgr : public CGeometryMgr {
+ public:
+  using CGeometryMgr::CGeometryMgr;
+  // The text is discarded; nothing runs (0).
+  int Execute(CQNPlotHint* hint, const std::string& line, int forPart, int partFromLine) override;
+  void RedrawHint(CQNPlotHint*) override {}
+  // The document's current layer (0 without a document).
+  int GetCurrentLayer() override;
+  int AsksBeforeTypeChange() override { return 0; }
+};
+
+class C3DView : public CQNView {
+  DECLARE_DYNCREATE(C3DView)
+ public:
+  C3DView();
+  ~C3DView() override;
+  C3DView(const C3DView&) = delete;
+  C3DView& operator=(const C3DView&) = delete;
+
+  // The common view's first update, then the camera fitted to the client
+  // area (perspective amount 0.5, the standard margin, the angles saved).
+  void OnInitialUpdate() override;
+  // The common view's activation; the 3D view keeps its selection mode.
+  void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+  // Enters ":FOLDED" (a failure shows the engine error and answers false)
+  // and puts the scene's background mode back to 0.
+  bool PrepareDisplay() override;
+  CStage* CreateStage() override;
+  // A 3D view has no scroll bars: the camera, not the window, moves.
+  bool WantsScrollBars() override { return false; }
+  // The common view's options, a blank and "sec :FOLDED".
+  void GetPlotOptions(std::string& options, std::string& styleName) override;
+  // Clears the scene's selections (highlighted folds, the fold, design and
+  // hardware selections); with redraw asked the views are updated.
+  void ResetSelection(int redraw) override;
+
+  // ---- caches and redraw marks ----
+  // Frees the cached pictures of every view of the document and of their
+  // close-ups when the scene draws edges or this view holds one.
+  void DiscardEdgeCaches();
+  // Frees the scene's drag outline, then the cached pictures as above;
+  // false when there were none to free.
+  bool DiscardViewCaches();
+  // The final-picture flag of every 3D view of the document.
+  void SetFinalPictureFlag(int16_t value);
+  int16_t FinalPictureFlag() const { return finalPicture_; }
+  // Asks every view of the document to show the wait cursor while it paints
+  // (bit 0x1000 of the tool flag, kept by a view's tool manager).
+  void RequestPaintWaitCursor();
+
+  // ---- camera history ----
+  void PushCameraToHistory();
+  void EnsureCameraInHistory();
+  int FindCameraInHistory(const engine::Camera& camera) const { return history_.Find(camera); }
+  int CountHistoryEntries() const { return history_.Count(); }
+  // Show the previous (next) kept camera: back takes its distance, angles,
+  // field of view, eye and target; forward the whole record with the
+  // switches and the background colour. The lights keep their place
+  // relative to the eye when the scene asks it, a fixed-light scene drops
+  // its floor shadow, the caches go and the window redraws at once.
+  void HistoryBack();
+  void HistoryForward();
+  const CameraHistory& History() const { return history_; }
+
+  C3DGeometryMgr& GeometryManager3D() { return geometryMgr3D_; }
+  // The saved final-picture flag of a middle-button drag.
+  int16_t savedFinalPicture = 1;
+
+  // ---- the mouse ----
+  void OnLButtonDown(UINT nFlags, CPoint point);
+  void OnLButtonUp(UINT nFlags, CPoint point);
+  void OnMButtonDown(UINT nFlags, CPoint point);
+  void OnMButtonUp(UINT nFlags, CPoint point);
+  void OnMouseMove(UINT nFlags, CPoint point);
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+
+ private:
+  enum class CameraDrag { None, Turn, Pan };
+  // Starts a camera drag at the window point.
+  void beginCameraDrag(CameraDrag kind, CPoint point);
+  void endCameraDrag();
+  // The camera changed: the cached pictures go and the window repaints now.
+  void showNewCamera();
+  int32_t windowHeight();
+  engine::Camera& camera();
+  void showHistoryEntry(int index, bool whole);
+  bool hasCachedPictures();
+  void freeCachedPictures();
+  std::vector<CQNView*> documentViews();
+
+  CameraHistory history_;
+  C3DGeometryMgr geometryMgr3D_;
+  int16_t finalPicture_ = 1;  // 0 while a drag or a slider draws quickly
+  CameraDrag cameraDrag_ = CameraDrag::None;
+
+  DECLARE_MESSAGE_MAP()
+};
+
+}  // namespace views
