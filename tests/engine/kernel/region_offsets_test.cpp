@@ -136,5 +136,20 @@ TEST(RegionOffsets, TangentItemsNeedNoJoin) {
   }
 }
 
+// A line that turns back on itself (D = -1) on the offset side gets a half
+// circle about each turning point: the band around the line, 20 + pi.
+TEST(RegionOffsets, TurnBackGetsAHalfCircle) {
+  Item* doubled = makeLine({0, 0}, {10, 0});
+  appendItem(&doubled, makeLine({10, 0}, {0, 0}));
+  const ItemListPtr source(doubled);
+  const ItemListPtr result(offset(1.0f, 0, source.get()));
+  EXPECT_NEAR(std::fabs(itemListSignedArea(result.get())), 20.0 + kPi, 0.01);
+  int halfCircles = 0;
+  for (const Item* at = result.get(); at; at = at->next) {
+    if (geom(at).radius > 0 && std::fabs(std::fabs(geom(at).sweep) - kPi) < 1e-3) ++halfCircles;
+  }
+  EXPECT_EQ(halfCircles, 2);
+}
+
 }  // namespace
 }  // namespace engine
