@@ -1,0 +1,418 @@
+// Offsets of closed outlines by the union of offset bands.
+#include "engine/kernel/region_offsets.h"
+
+#include <cmath>
+
+#include "engine/base/bridge_codes.h"
+#include "engine/drawing/bevel_lines.h"
+#include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/element_offsets.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/item_merging.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/geometry/segment_intersection.h"
+#include "engine/geometry/segments.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loops.h"
+#include "engine/kernel/region_split.h"
+#include "engine/sections/section_tree.h"
+
+namespace engine {
+namespace {
+
+constexpr float kTol = 0.005f;
+constexpr float kPieceMinimum = 0.005f;
+constexpr float kTwoPi = 6.2831853f;
+constexpr float kThinShare = 0.005f;
+constexpr float kTangentDot = 0.995f;
+
+LineItem* lineOf(Item* item) { return item && item->kind == ItemKind::Line ? static_cast<LineItem*>(item) : nullptr; }
+const LineItem* lineOf(const Item* item) {
+  return item && item->kind == ItemKind::Line ? static_cast<const LineItem*>(item) : nullptr;
+}
+
+LineItem* copyLine(const LineItem* line) {
+  LineItem* out = static_cast<LineItem*>(copyItem(line));
+  out->next = nullptr;
+  return out;
+}
+
+// A copy of the item made into the straight line p..q.
+LineItem* straightCopy(const LineItem* source, Point2D p, Point2D q) {
+  LineItem* out = copyLine(source);
+  SegmentGeom& g = out->geometry;
+  g.radius = -1.0f;
+  g.sweep = 0.0f;
+  g.start = p;
+  g.end = q;
+  g.length = pointDistance(p, q);
+  return out;
+}
+
+Point2D normalAt(const LineItem* line, Point2D p) {
+  Point2D n;
+  segmentNormalAt(line->geometry, p, n);
+  return n;
+}
+
+Point2D moved(Point2D p, Point2D v, float t) { return {p.x + v.x * t, p.y + v.y * t}; }
+
+Item* lastOf(Item* list) {
+  while (list && list->next) list = list->next;
+  return list;
+}
+
+Point2D listStart(const Item* list) { return lineOf(list)->geometry.start; }
+Point2D listEnd(const Item* list) { return lineOf(lastOf(const_cast<Item*>(list)))->geometry.end; }
+
+void appendAll(Item* chain, Item** list) {
+  if (chain) appendItemChain(chain, list);
+}
+
+// Appends the chain to the pending offsets of the run.
+void appendPending(RegionOffsetState& state, Item* chain) {
+  for (Item* at = chain; at;) {
+    Item* next = at->next;
+    appendWithTail(at, &state.pending, &state.pendingTail);
+    at = next;
+  }
+}
+
+// The join items at the corner before w: P (end of the previous offset) to
+// S (start of w's offset), turning by the angle of (D, Z).
+Item* makeJoin(RegionOffsetState& state, const LineItem* w, Point2D nPrev, Point2D nW, float dot, float cross,
+               Point2D p, Point2D s) {
+  const float d = state.distance;
+  const float abs = std::fabs(d);
+  float length = 0.0f;
+  float theta = 0.0f;
+  vectorToPolar(dot, cross, length, theta);
+  if (d <= 0.0f && theta > 0.0f) theta -= kTwoPi;
+  LineItem* k = copyLine(w);
+  k->bridgeMode = 0;
+  setLineBridgesPlain(nullptr, k);
+  state.joinLineType = k->typeCode;
+  k->typeCode = kJoinPieceLineType;
+  if (!state.mitre) {
+    SegmentGeom& g = k->geometry;
+    g.start = p;
+    g.end = s;
+    g.centre = w->geometry.start;
+    g.radius = abs;
+    g.sweep = theta;
+    g.length = std::fabs(theta) * abs;
+    return k;
+  }
+  const float h = theta / 2.0f;
+  float g = 2.0f;
+  if (std::fabs(std::cos(h)) >= 0.1f) {
+    g = std::sin(h) / std::cos(h);
+    if (std::fabs(g) > 2.0f) g = 2.0f;
+  }
+  const float l = std::fabs(g * d);
+  const Point2D a = moved(p, {-nPrev.y, nPrev.x}, l);
+  Point2D b = moved(s, {nW.y, -nW.x}, l);
+  const bool bevel = pointDistance(a, b) > kTol;
+  if (!bevel) b = a;
+  LineItem* m = straightCopy(k, b, s);
+  LineItem* first = straightCopy(k, p, a);
+  Item* copy = k;
+  freeItem(&copy);
+  Item* out = first;
+  if (bevel) appendItem(&out, straightCopy(first, a, b));
+  appendItem(&out, m);
+  return out;
+}
+
+// Signed distance of q from w: positive to the left of w.
+float leftDistance(Point2D q, const LineItem* w) {
+  Point2D foot;
+  float along = 0.0f;
+  float offset = 0.0f;
+  projectPointOnSegment(q, w->geometry, foot, along, offset);
+  return w->geometry.radius > 0.0f && w->geometry.sweep > 0.0f ? -offset : offset;
+}
+
+// Cuts a closed run's offset chain back to its first self-crossing, or
+// closes it with a straight line.
+void closeChain(Item** q) {
+  if (pointsCoincide(listStart(*q), listEnd(*q))) return;
+  Item* a = nullptr;
+  Item* b = nullptr;
+  Point2D x{};
+  Item* lastItem = lastOf(*q);
+  for (Item* i = *q; i && !a; i = i->next) {
+    for (Item* j = i->next; j; j = j->next) {
+      Point2D h[2];
+      const int count = intersectSegments(lineOf(i)->geometry, lineOf(j)->geometry, h[0], h[1]);
+      for (int k = 0; k < count && k < 2; ++k) {
+        if (j == i->next && pointsCoincide(h[k], lineOf(j)->geometry.start)) continue;
+        if (j == lastItem && i == *q && pointsCoincide(h[k], lineOf(j)->geometry.end)) continue;
+        a = i;
+        b = j;
+        x = h[k];
+        break;
+      }
+    }
+  }
+  if (a) {
+    // The last crossing partner of a along the chain.
+    for (Item* j = b->next; j; j = j->next) {
+      Point2D h[2];
+      const int count = intersectSegments(lineOf(a)->geometry, lineOf(j)->geometry, h[0], h[1]);
+      for (int k = 0; k < count && k < 2; ++k) {
+        if (j == lastItem && a == *q && pointsCoincide(h[k], lineOf(j)->geometry.end)) continue;
+        b = j;
+        x = h[k];
+        break;
+      }
+    }
+    Item* kept = copyItemList(*q);
+    Item* before = *q;
+    if (before != a) {
+      while (before->next != a) before = before->next;
+      before->next = nullptr;
+      freeItemList(q);
+    }
+    Item* after = b->next;
+    b->next = nullptr;
+    freeItemList(&after);
+    moveItemEnd(kMoveStart, x, *a);
+    moveItemEnd(kMoveEnd, x, *b);
+    *q = a;
+    if (itemListLength(*q) * kThinShare < std::fabs(itemListSignedArea(*q))) {
+      freeItemList(&kept);
+      return;
+    }
+    freeItemList(q);
+    *q = kept;
+  }
+  appendItem(q, straightCopy(lineOf(*q), listEnd(*q), listStart(*q)));
+}
+
+// Takes out every pair of items where the second goes back along the first.
+void removeTurnBacks(Item** x) {
+  bool again = true;
+  while (again) {
+    again = false;
+    Item* before = nullptr;
+    for (Item* a = *x; a && a->next; before = a, a = a->next) {
+      Item* b = a->next;
+      Point2D ma;
+      Point2D mb;
+      itemMidpoint(*a, ma);
+      itemMidpoint(*b, mb);
+      if (!pointsCoincide(lineOf(b)->geometry.end, lineOf(a)->geometry.start) || !pointsCoincide(ma, mb)) continue;
+      if (!before && !b->next) {
+        LineItem* point = straightCopy(lineOf(a), lineOf(a)->geometry.start, lineOf(a)->geometry.start);
+        freeItemList(x);
+        *x = point;
+        return;
+      }
+      Item* after = b->next;
+      b->next = nullptr;
+      if (before) before->next = after;
+      else *x = after;
+      Item* pair = a;
+      freeItemList(&pair);
+      again = true;
+      break;
+    }
+  }
+}
+
+void markSourceSide(Item* list) {
+  for (Item* i = list; i; i = i->next) {
+    i->typeCode = 0;
+    i->pen = kSourceSidePen;
+    if (LineItem* line = lineOf(i)) line->marker = 0;
+  }
+}
+
+// Join pieces take the line type and pen of a tangent neighbour, else the
+// remembered line type.
+void retypeJoinPieces(Item* result, int16_t remembered) {
+  Item* first = result;
+  auto after = [&](Item* i) { return i->next ? i->next : first; };
+  for (Item* j = result; j; j = j->next) {
+    Item* k = after(j);
+    if (k->typeCode != kJoinPieceLineType) continue;
+    Item* m = after(k);
+    const LineItem* jl = lineOf(j);
+    const LineItem* kl = lineOf(k);
+    const LineItem* ml = lineOf(m);
+    auto tangentAt = [](const LineItem* line, bool end) {
+      Point2D t;
+      segmentTangentAt(line->geometry, end ? line->geometry.end : line->geometry.start, t);
+      return t;
+    };
+    const bool fromJ = j->typeCode != kJoinPieceLineType && pointsCoincide(jl->geometry.end, kl->geometry.start) &&
+                       dotProduct(tangentAt(jl, true), tangentAt(kl, false)) > kTangentDot;
+    const bool fromM = m->typeCode != kJoinPieceLineType && pointsCoincide(kl->geometry.end, ml->geometry.start) &&
+                       dotProduct(tangentAt(kl, true), tangentAt(ml, false)) > kTangentDot;
+    const Item* winner = nullptr;
+    if (fromJ && fromM) winner = jl->geometry.length > ml->geometry.length ? j : m;
+    else if (fromJ) winner = j;
+    else if (fromM) winner = m;
+    if (winner) {
+      k->typeCode = winner->typeCode;
+      k->pen = winner->pen;
+    } else {
+      k->typeCode = remembered;
+    }
+  }
+}
+
+void offsetLoop(RegionOffsetState& state) {
+  const float d = state.distance;
+  std::vector<LineItem*>& loop = state.loop;
+  if (loop.empty()) return;
+  const LineItem* f = loop.front();
+  const LineItem* p = nullptr;
+  Point2D nPrev;
+  Point2D at;
+  if (state.closed) {
+    p = loop.back();
+    nPrev = normalAt(p, p->geometry.end);
+    at = moved(p->geometry.end, nPrev, d);
+    state.previous = loop.size() - 1;
+    state.hasPrevious = true;
+  } else {
+    nPrev = normalAt(f, f->geometry.start);
+    at = moved(f->geometry.start, nPrev, d);
+    state.hasPrevious = false;
+  }
+  state.runFirst = 0;
+  state.pending = nullptr;
+  state.pendingTail = nullptr;
+  bool noPiece = false;
+  for (size_t i = 0; i < loop.size(); ++i) {
+    const LineItem* w = loop[i];
+    state.current = i;
+    const Point2D nW = normalAt(w, w->geometry.start);
+    const float z = crossProduct(nPrev, nW);
+    const float dot = dotProduct(nPrev, nW);
+    const float t = z * d;
+    bool brk = noPiece || pointsCoincide(w->geometry.start, loop[state.runFirst]->geometry.start);
+    bool join = false;
+    bool turnBackTest = true;
+    if (t < -kTol) {
+      brk = true;
+    } else if (t > kTol) {
+      join = true;
+    } else {
+      join = dot < -0.5f;
+      if (!join) {
+        turnBackTest = false;
+        if (p && p->geometry.radius > 0.0f && w->geometry.radius > 0.0f &&
+            (p->geometry.sweep > 0.0f) != (w->geometry.sweep > 0.0f)) {
+          brk = true;
+        }
+      }
+    }
+    if (turnBackTest && join && dot < -0.99f && p) {
+      Point2D quarter;
+      pointAtDistanceOnSegment(p->geometry, p->geometry.length / 4.0f, quarter);
+      if ((leftDistance(quarter, w) < 0.0f) != (d < 0.0f)) {
+        brk = true;
+        join = false;
+      }
+    }
+    Point2D s;
+    Point2D e;
+    LineItem* piece = offsetElement(*w, d, false, kPieceMinimum, &s, &e);
+    if (!piece || brk) closeOffsetBand(state);
+    if (join && !pointsCoincide(at, s)) appendPending(state, makeJoin(state, w, nPrev, nW, dot, z, at, s));
+    if (piece) appendPending(state, piece);
+    at = e;
+    nPrev = normalAt(w, w->geometry.end);
+    noPiece = piece == nullptr;
+    p = w;
+    state.previous = i;
+    state.hasPrevious = true;
+  }
+  state.current = loop.size();
+  closeOffsetBand(state);
+}
+
+}  // namespace
+
+void closeOffsetBand(RegionOffsetState& state) {
+  if (!state.pending) return;
+  Item* q = state.pending;
+  state.pending = nullptr;
+  state.pendingTail = nullptr;
+  const size_t first = state.runFirst;
+  const size_t last = state.hasPrevious && state.previous >= first ? state.previous : first;
+  state.runFirst = state.current;
+  const bool closedRun =
+      pointsCoincide(state.loop[first]->geometry.start, state.loop[last]->geometry.end) && state.hasPrevious;
+  Item* band = nullptr;
+  if (closedRun) {
+    closeChain(&q);
+    if (state.distance <= 0.0f) reverseItemList(&q);
+    band = q;
+  } else {
+    Item* x = nullptr;
+    Item* xTail = nullptr;
+    for (size_t i = first; i <= last && i < state.loop.size(); ++i) appendWithTail(copyLine(state.loop[i]), &x, &xTail);
+    removeTurnBacks(&x);
+    if (state.distance > 0.0f) reverseItemList(&x);
+    else reverseItemList(&q);
+    markSourceSide(x);
+    LineItem* c1 = straightCopy(lineOf(x), listEnd(x), listStart(q));
+    LineItem* c2 = straightCopy(c1, listEnd(q), listStart(x));
+    band = x;
+    appendItem(&band, c1);
+    appendItemChain(q, &band);
+    appendItem(&band, c2);
+  }
+  int16_t count = 0;
+  removeTinyLines(&band, &count);
+  if (band) state.bands.push_back(band);
+}
+
+void offsetByRegions(float distance, uint8_t cpMode, uint8_t mitre, uint8_t closed, const Item* source, Item** result) {
+  *result = nullptr;
+  if (cpMode || !source) return;
+  RegionOffsetState state;
+  state.distance = distance;
+  state.mitre = mitre;
+  state.closed = closed;
+  Item* copy = copyItemList(source);
+  Loop* loops = nullptr;
+  chainsToLoops(closed != 0, false, &copy, &loops);
+  freeItemList(&copy);
+  for (Loop* loop = loops; loop; loop = loop->next) {
+    state.loop.clear();
+    for (Item* i = loop->items; i; i = i->next) {
+      if (LineItem* line = lineOf(i)) state.loop.push_back(line);
+    }
+    offsetLoop(state);
+  }
+  releaseLoopTreesAndItems(&loops);
+  if (state.bands.empty()) return;
+  UniteRegionsOptions options;
+  options.penInside = true;
+  Loop* united = nullptr;
+  (void)uniteRegions(std::move(state.bands), options, &united);
+  for (Loop* loop = united; loop; loop = loop->next) {
+    releaseItemTree(&loop->tree);
+    Item* items = loop->items;
+    loop->items = nullptr;
+    reverseItemList(&items);
+    appendAll(items, result);
+  }
+  freeLoopList(&united);
+  if (!*result) return;
+  int16_t count = 0;
+  removeTinyLines(result, &count);
+  if (!*result) return;
+  if (state.joinLineType > 0) retypeJoinPieces(*result, state.joinLineType);
+  mergeContinuingItemsFlag(*result, kTol, 1);
+}
+
+}  // namespace engine

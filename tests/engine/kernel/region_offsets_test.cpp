@@ -1,0 +1,155 @@
+// Offsets by regions on small outlines whose joins are worked out by hand
+// (the shapes against shapely are in numpy/list_offset_check.py).
+#include "engine/kernel/region_offsets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/fill_clip.h"
+
+namespace engine {
+namespace {
+
+constexpr float kTol = 0.005f;
+constexpr float kPi = 3.14159265f;
+
+Item* polygon(const std::vector<Point2D>& p, const std::vector<int16_t>& types = {}) {
+  Item* list = nullptr;
+  for (size_t i = 0; i < p.size(); ++i) {
+    LineItem* line = makeLine(p[i], p[(i + 1) % p.size()]);
+    line->typeCode = types.empty() ? int16_t{1} : types[i];
+    appendItem(&list, line);
+  }
+  return list;
+}
+
+LineItem* arc(Point2D centre, float r, float a0, float sweep) {
+  LineItem* a = makeLine({centre.x + r * std::cos(a0), centre.y + r * std::sin(a0)},
+                         {centre.x + r * std::cos(a0 + sweep), centre.y + r * std::sin(a0 + sweep)});
+  a->geometry.centre = centre;
+  a->geometry.radius = r;
+  a->geometry.sweep = sweep;
+  a->geometry.length = std::fabs(sweep) * r;
+  a->typeCode = 1;
+  return a;
+}
+
+const SegmentGeom& geom(const Item* item) { return asLine(item)->geometry; }
+bool near(Point2D p, float x, float y) { return std::fabs(p.x - x) < kTol && std::fabs(p.y - y) < kTol; }
+
+bool hasLine(const Item* list, Point2D a, Point2D b) {
+  for (const Item* at = list; at; at = at->next) {
+    if (geom(at).radius <= 0 && near(geom(at).start, a.x, a.y) && near(geom(at).end, b.x, b.y)) return true;
+  }
+  return false;
+}
+
+Item* offset(float d, uint8_t mitre, const Item* source) {
+  Item* result = nullptr;
+  offsetByRegions(d, 0, mitre, 1, source, &result);
+  return result;
+}
+
+// A right angle mitred: tan 45 = 1, the two mitre points coincide and no
+// bevel is made, so every edge of the grown square stays axis-parallel.
+// Rounded, the corners are quarter circles of radius 1 about the corners.
+TEST(RegionOffsets, SquareGrownMitredOrRounded) {
+  const ItemListPtr source(polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+  const ItemListPtr mitred(offset(1.0f, 1, source.get()));
+  EXPECT_NEAR(itemListSignedArea(mitred.get()), 144.0, 0.01);
+  for (const Item* at = mitred.get(); at; at = at->next) {
+    const SegmentGeom& g = geom(at);
+    EXPECT_TRUE(std::fabs(g.start.x - g.end.x) < kTol || std::fabs(g.start.y - g.end.y) < kTol);
+  }
+  const ItemListPtr rounded(offset(1.0f, 0, source.get()));
+  EXPECT_NEAR(itemListSignedArea(rounded.get()), 140.0 + kPi, 0.01);
+  int arcs = 0;
+  for (const Item* at = rounded.get(); at; at = at->next) {
+    const SegmentGeom& g = geom(at);
+    if (g.radius <= 0) continue;
+    ++arcs;
+    EXPECT_NEAR(g.radius, 1.0f, kTol);
+    EXPECT_TRUE(near(g.centre, 0, 0) || near(g.centre, 10, 0) || near(g.centre, 10, 10) || near(g.centre, 0, 10));
+  }
+  EXPECT_EQ(arcs, 4);
+}
+
+// A 135-degree turn: g = tan 67.5 (2.41) is held at 2, so the mitre points
+// lie 2 beyond the offset ends and a bevel joins them. At the corner (10, 0)
+// of this triangle: A = (10, -1) + 2 (1, 0) = (12, -1); S = (10, 0) +
+// (0.7071, 0.7071), B = S + 2 (0.7071, -0.7071) = (12.1213, -0.7071).
+TEST(RegionOffsets, SharpTurnGetsABevel) {
+  const ItemListPtr source(polygon({{0, 0}, {10, 0}, {0, 10}}));
+  const ItemListPtr result(offset(1.0f, 1, source.get()));
+  EXPECT_TRUE(hasLine(result.get(), {12, -1}, {12.1213f, -0.7071f}));
+}
+
+// Join pieces take the line type of a tangent neighbour (of two equally
+// long ones, the one after); none keeps the join mark.
+TEST(RegionOffsets, JoinPiecesTakeNeighbourTypes) {
+  const ItemListPtr source(polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {2, 3, 4, 5}));
+  const ItemListPtr result(offset(1.0f, 0, source.get()));
+  ASSERT_NE(result, nullptr);
+  for (const Item* at = result.get(); at; at = at->next) {
+    EXPECT_NE(at->typeCode, kJoinPieceLineType);
+    if (geom(at).radius <= 0) continue;
+    const Item* after = at->next ? at->next : result.get();
+    EXPECT_EQ(at->typeCode, after->typeCode);
+  }
+}
+
+// Shrunk beyond half its width nothing is left; a circle of radius 1 shrunk
+// by 1.2 gives no piece at all. With the counter-plate mode (not part of this
+// edition) the result stays empty too.
+TEST(RegionOffsets, NothingLeft) {
+  const ItemListPtr square(polygon({{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
+  EXPECT_EQ(offset(-1.2f, 0, square.get()), nullptr);
+  Item* circle = arc({0, 0}, 1, 0, kPi);
+  appendItem(&circle, arc({0, 0}, 1, kPi, kPi));
+  const ItemListPtr owned(circle);
+  EXPECT_EQ(offset(-1.2f, 0, circle), nullptr);
+  Item* result = nullptr;
+  offsetByRegions(1.0f, 1, 0, 1, square.get(), &result);
+  EXPECT_EQ(result, nullptr);
+}
+
+// Items that continue each other get no join (P meets S): the slot grown by
+// 1 is two lines at y = -1 and 5 and two half circles of radius 3.
+TEST(RegionOffsets, TangentItemsNeedNoJoin) {
+  Item* slot = makeLine({0, 0}, {10, 0});
+  appendItem(&slot, arc({10, 2}, 2, -kPi / 2, kPi));
+  appendItem(&slot, makeLine({10, 4}, {0, 4}));
+  appendItem(&slot, arc({0, 2}, 2, kPi / 2, kPi));
+  const ItemListPtr source(slot);
+  const ItemListPtr result(offset(1.0f, 0, source.get()));
+  ASSERT_EQ(countItems(result.get()), 4);
+  EXPECT_TRUE(hasLine(result.get(), {0, -1}, {10, -1}));
+  EXPECT_TRUE(hasLine(result.get(), {10, 5}, {0, 5}));
+  for (const Item* at = result.get(); at; at = at->next) {
+    if (geom(at).radius > 0) {
+      EXPECT_NEAR(geom(at).radius, 3.0f, kTol);
+    }
+  }
+}
+
+// A line that turns back on itself (D = -1) on the offset side gets a half
+// circle about each turning point: the band around the line, 20 + pi.
+TEST(RegionOffsets, TurnBackGetsAHalfCircle) {
+  Item* doubled = makeLine({0, 0}, {10, 0});
+  appendItem(&doubled, makeLine({10, 0}, {0, 0}));
+  const ItemListPtr source(doubled);
+  const ItemListPtr result(offset(1.0f, 0, source.get()));
+  EXPECT_NEAR(std::fabs(itemListSignedArea(result.get())), 20.0 + kPi, 0.01);
+  int halfCircles = 0;
+  for (const Item* at = result.get(); at; at = at->next) {
+    if (geom(at).radius > 0 && std::fabs(std::fabs(geom(at).sweep) - kPi) < 1e-3) ++halfCircles;
+  }
+  EXPECT_EQ(halfCircles, 2);
+}
+
+}  // namespace
+}  // namespace engine
