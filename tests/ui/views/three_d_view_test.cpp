@@ -5,6 +5,7 @@
 // rebuild refuses the open; the camera history keeps, moves and walks its
 // entries.
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/session/engine_globals.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/design_selection.h"
 #include "fold/scene/scene3d.h"
@@ -198,6 +201,56 @@ TEST_F(ThreeDViewTest, TheViewPaintsTheFoldedCartonInTheMiddleOfTheWindow) {
   camera.distance = 5.0f * fitted.distance;
   view->OnDraw(&dc);
   EXPECT_EQ(camera.distance, 5.0f * fitted.distance);
+}
+
+// The first picture of the sample carton holds it whole: every corner of
+// every panel projects into the window and each panel's middle is drawn,
+// not the background; on the default white background too, where the board
+// is shaded by the lights.
+TEST_F(ThreeDViewTest, TheFirstPictureHoldsEveryPanelOfTheCarton) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  CRect client;
+  view->GetClientRect(&client);
+  const fold::SceneDesign* design = fold::sceneOf(view->GetWorkspace())->designs;
+  ASSERT_NE(design, nullptr);
+  // The panels' corners and a point inside each, on the flat design.
+  const struct {
+    int face;
+    float middle[2];
+    float corners[4][2];
+  } panels[] = {{1, {30, 80}, {{0, 40}, {60, 40}, {60, 120}, {0, 120}}},
+                {2, {80, 60}, {{60, 0}, {100, 0}, {100, 120}, {60, 120}}},
+                {3, {130, 80}, {{100, 40}, {160, 40}, {160, 120}, {100, 120}}},
+                {4, {180, 80}, {{160, 40}, {200, 40}, {200, 120}, {160, 120}}}};
+  for (const COLORREF background : {kGround, kWhite}) {
+    view->GetPlotContext()->view3d.camera.backgroundColour = background;
+    pal::RasterDc dc(client.Width(), client.Height(), kWhite);
+    view->OnDraw(&dc);
+    if (const char* path = std::getenv("ZOREZA_3D_VIEW_PNG")) (void)dc.savePng(path + std::to_string(background) + ".png");
+    const engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+    ASSERT_EQ(dc.GetPixel(1, 1) & 0xFFFFFF, background);
+    for (const auto& panel : panels) {
+      const fold::Face* face = fold::getNthFace(design->faces, panel.face);
+      ASSERT_NE(face, nullptr);
+      const auto project = [&](const float at[2], float* x, float* y) {
+        engine::Point3D p;
+        engine::transformPoint2DTo3D(engine::Point2D{at[0], at[1]}, face->frame, &p);
+        (void)render::projectToScreen(camera, nullptr, p, x, y);
+      };
+      for (const auto& corner : panel.corners) {
+        float x = 0, y = 0;
+        project(corner, &x, &y);
+        EXPECT_TRUE(x > 0 && x < client.Width() && y > 0 && y < client.Height())
+            << "panel " << panel.face << " corner " << corner[0] << "," << corner[1] << " at " << x << "," << y;
+      }
+      float x = 0, y = 0;
+      project(panel.middle, &x, &y);
+      EXPECT_NE(dc.GetPixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF, background)
+          << "panel " << panel.face << " at " << x << "," << y;
+    }
+  }
 }
 
 // The mouse in the window: a left drag turns the camera (2.5 radians per
