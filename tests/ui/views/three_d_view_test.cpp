@@ -299,6 +299,30 @@ TEST_F(ThreeDViewTest, TheMouseTurnsPansAndZoomsTheView) {
   EXPECT_LT(std::tan(camera.fieldOfView / 2) * camera.distance, tangent * 0.9f);
 }
 
+// The window repaints while the user drags: a paint between the press and
+// the moves leaves the left drag turning the camera.
+TEST_F(ThreeDViewTest, ALeftDragTurnsTheViewAcrossARepaint) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  CRect client;
+  view->GetClientRect(&client);
+  const int h = view->GetDrawState()->height;
+  ASSERT_GT(h, 0);
+  fold::sceneOf(view->GetWorkspace())->rotateDirect = 1;
+  const auto at = [](int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); };
+  const float elevation = camera.elevation;
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(100, 200));
+  pal::RasterDc dc(client.Width(), client.Height(), kWhite);
+  view->OnDraw(&dc);
+  view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(100, 200 - h / 5));
+  view->OnDraw(&dc);
+  view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(100, 200 - 2 * (h / 5)));
+  view->SendMessage(WM_LBUTTONUP, 0, at(100, 200 - 2 * (h / 5)));
+  EXPECT_NEAR(std::fabs(camera.elevation - elevation), 2.5f * (2 * (h / 5)) / h, 1e-3f);
+}
+
 // Back brings the earlier camera's place and angles and keeps the rest;
 // forward brings the whole later record with its background colour.
 TEST_F(ThreeDViewTest, TheViewWalksItsCameraHistory) {
