@@ -299,6 +299,37 @@ TEST_F(ThreeDViewTest, TheMouseTurnsPansAndZoomsTheView) {
   EXPECT_LT(std::tan(camera.fieldOfView / 2) * camera.distance, tangent * 0.9f);
 }
 
+// Seen through the tube's open end on the default white background, the
+// inside of the bottom panel is drawn and shaded, neither the background
+// nor a glare of pure white.
+TEST_F(ThreeDViewTest, TheInsideOfTheCartonIsShadedThroughItsOpenEnd) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  CRect client;
+  view->GetClientRect(&client);
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  view->GetPlotContext()->view3d.zoomFlag = 0;
+  camera.backgroundColour = kWhite;
+  camera.perspectiveOn = 0;
+  camera.azimuth = 0.0f;  // looking along +y, into the end at y = 40
+  camera.elevation = 0.35f;
+  camera.roll = 0.0f;
+  camera.fieldOfView = 0.5f;
+  camera.distance = 600.0f;
+  camera.target = {130.0f, 80.0f, 0.5f};
+  engine::updateCameraEye(&camera);
+  engine::updateCameraMatrix(&camera);
+  pal::RasterDc dc(client.Width(), client.Height(), kWhite);
+  view->OnDraw(&dc);
+  float x = 0, y = 0;
+  (void)render::projectToScreen(camera, nullptr, camera.target, &x, &y);
+  const COLORREF inside = dc.GetPixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF;
+  EXPECT_NE(inside, kWhite) << x << "," << y;
+  // The kraft inside is warmer than it is blue (0x00BBGGRR).
+  EXPECT_GT(inside & 0xFF, (inside >> 16) & 0xFF);
+}
+
 // The window repaints while the user drags: a paint between the press and
 // the moves leaves the left drag turning the camera.
 TEST_F(ThreeDViewTest, ALeftDragTurnsTheViewAcrossARepaint) {
