@@ -299,6 +299,49 @@ TEST_F(ThreeDViewTest, TheMouseTurnsPansAndZoomsTheView) {
   EXPECT_LT(std::tan(camera.fieldOfView / 2) * camera.distance, tangent * 0.9f);
 }
 
+// The camera is fitted again when the window's size changes, until the user
+// moves it: a turn, a pan or a wheel zoom is kept across a new size.
+TEST_F(ThreeDViewTest, ACameraTheUserMovedIsNotFittedAgainOnANewSize) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::EngineView* plot = view->GetPlotContext();
+  engine::Camera& camera = plot->view3d.camera;
+  CRect client;
+  view->GetClientRect(&client);
+  const auto at = [](int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); };
+  const auto drawAtNewSize = [&] {
+    camera.pictureWidth = 50;
+    pal::RasterDc dc(client.Width(), client.Height(), kWhite);
+    view->OnDraw(&dc);
+  };
+  const struct {
+    const char* what;
+    UINT down, up;
+    WPARAM buttons;
+  } drags[] = {{"left drag", WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON},
+               {"middle drag", WM_MBUTTONDOWN, WM_MBUTTONUP, 0x0010}};
+  for (const auto& drag : drags) {
+    plot->view3d.zoomFlag = 1;
+    view->SendMessage(drag.down, drag.buttons, at(100, 100));
+    view->SendMessage(WM_MOUSEMOVE, drag.buttons, at(130, 80));
+    view->SendMessage(drag.up, 0, at(130, 80));
+    EXPECT_EQ(plot->view3d.zoomFlag, 0) << drag.what;
+    const engine::Camera moved = camera;
+    drawAtNewSize();
+    EXPECT_FLOAT_EQ(camera.distance, moved.distance) << drag.what;
+    EXPECT_FLOAT_EQ(camera.fieldOfView, moved.fieldOfView) << drag.what;
+    EXPECT_FLOAT_EQ(camera.target.x, moved.target.x) << drag.what;
+  }
+  plot->view3d.zoomFlag = 1;
+  CPoint screen(client.Width() / 2, client.Height() / 2);
+  view->ClientToScreen(&screen);
+  view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(120)), at(screen.x, screen.y));
+  const float zoomed = std::tan(camera.fieldOfView / 2) * camera.distance;
+  drawAtNewSize();
+  EXPECT_FLOAT_EQ(std::tan(camera.fieldOfView / 2) * camera.distance, zoomed);
+}
+
 // Seen through the tube's open end on the default white background, the
 // inside of the bottom panel is drawn and shaded, neither the background
 // nor a glare of pure white.
