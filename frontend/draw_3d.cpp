@@ -66,8 +66,12 @@ int32_t drawFoldedScene(EngineContext* workspace, EngineView* view, DeviceArea* 
     render::zoomViewToFit(workspace, view, area->width, area->height, render::kFitDesigns,
                           render::kStandardFitMargin);
   }
+  // The window's picture is drawn as a bitmap, which ends a drag of the
+  // view's camera: a paint in the middle of the user's drag keeps it going.
+  const int32_t dragStartX = view->view3d.zoom.dragStartX;
   ImageItem* image = render::draw3dScene(*render::getRenderState(), workspace, view, nullptr, render::kRenderBitmap,
                                          nullptr, area->width, area->height, true);
+  view->view3d.zoom.dragStartX = dragStartX;
   if (!image) return 0;
   const bool painted = paintPicture(area->dc, *image);
   freeImageItemAndData(image);

@@ -104,13 +104,14 @@ std::vector<std::uint8_t> writeSampleFoldedCarton(std::vector<SectionSpec> more,
   carton.innerThickness = 0.25f;
   carton.code = 3;  // the base face
   carton.faceCount = 4;
-  // A light matt board outside (shaded, base, highlight, fourth), kraft
-  // inside.
+  // A light matt board outside (shaded, base, highlight, fourth), a matt
+  // kraft inside; neither glows.
   carton.frontCmyk = {10, 5, 0, 5};
   carton.frontColours = {0x3E4244, 0xD0DCE4, 0x191919, 0};
   carton.frontShininess = 10.0f;
   carton.backCmyk = {0, 5, 20, 10};
-  carton.backColours = {0x8CA0B4, 0xA0B4C8, 0xC8D2DC, 0x788C9C};
+  carton.backColours = {0x30363C, 0xA0B4C8, 0x191919, 0};
+  carton.backShininess = 10.0f;
   const struct {
     float x;
     int nearFace, farFace;

@@ -136,7 +136,9 @@ Point2D boxCentre(const Face* face) {
 
 // The fold's line along the edge its faces share, the one through the
 // reference point when several do (else the longest), directed so that the
-// near face lies on its right. False when the faces share no edge.
+// near face lies on its left: a fold of less than pi then turns the far face
+// up, toward the flat design's inside, and the print side (the underside)
+// stays outside. False when the faces share no edge.
 bool lineFromSharedEdge(Fold* fold, Point2D reference) {
   bool found = false;
   bool throughReference = false;
@@ -158,7 +160,7 @@ bool lineFromSharedEdge(Fold* fold, Point2D reference) {
   const Point2D centre = boxCentre(fold->nearFace);
   const float side = (best.end.x - best.start.x) * (centre.y - best.start.y) -
                      (best.end.y - best.start.y) * (centre.x - best.start.x);
-  if (side > 0.0f) std::swap(best.start, best.end);
+  if (side < 0.0f) std::swap(best.start, best.end);
   fold->start = best.start;
   fold->end = best.end;
   fold->middle = Point2D{(best.start.x + best.end.x) * 0.5f, (best.start.y + best.end.y) * 0.5f};

@@ -12,6 +12,7 @@
 #include "fold/scene/design_moves.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
+#include "render/camera/camera_operations.h"
 #include "render/camera/projection.h"
 
 namespace render {
@@ -162,19 +163,8 @@ void zoomViewToFit(engine::EngineContext* workspace, engine::EngineView* view, i
 
 void zoomAboutPicturePoint(engine::Camera* camera, float x, float y, float factor) {
   if (!camera || !(factor > 0.0f)) return;
-  int32_t width = 0, height = 0;
-  pictureSize(*camera, &width, &height);
-  const float tangent = std::tan(camera->fieldOfView / 2.0f);
-  // World units a pixel stands for in the target's plane.
-  const float unit = 2.0f * camera->distance * tangent / static_cast<float>(height);
-  const float dx = (x - static_cast<float>(width) / 2.0f) * unit;
-  const float dz = (static_cast<float>(height) / 2.0f - y) * unit;
   engine::updateCameraMatrix(camera);
-  const engine::Point3D right = cameraAxis(*camera, 0), up = cameraAxis(*camera, 2);
-  camera->target.x += dx * right.x + dz * up.x;
-  camera->target.y += dx * right.y + dz * up.y;
-  camera->target.z += dx * right.z + dz * up.z;
-  camera->fieldOfView = 2.0f * std::atan(tangent / factor);
+  zoomCameraAt(*camera, x, y, factor, camera);
   engine::updateCameraEye(camera);
   engine::updateCameraMatrix(camera);
 }
@@ -182,9 +172,15 @@ void zoomAboutPicturePoint(engine::Camera* camera, float x, float y, float facto
 void zoomCameraToRect(engine::EngineView* view, engine::EngineContext* workspace, bool keepSize, float x0, float y0,
                       float x1, float y1, engine::Camera* out) {
   if (!view || !out) return;
+  zoomCameraFromToRect(workspace, view->view3d.camera, keepSize, x0, y0, x1, y1, out);
+}
+
+void zoomCameraFromToRect(engine::EngineContext* workspace, const engine::Camera& from, bool keepSize, float x0,
+                          float y0, float x1, float y1, engine::Camera* out) {
+  if (!out) return;
   constexpr float kLargestZoom = 1e11f;
   constexpr float kClosestTangent = 0.5f;
-  const engine::Camera& start = view->view3d.camera;
+  const engine::Camera start = from;  // out may be the start camera
   const float f = std::fabs(x0 - x1), g = std::fabs(y0 - y1);
   int32_t width = 0, height = 0;
   pictureSize(start, &width, &height);

@@ -61,9 +61,10 @@ void zoomCameraToFit(engine::EngineContext* workspace, engine::Camera* camera, i
 void zoomViewToFit(engine::EngineContext* workspace, engine::EngineView* view, int32_t width, int32_t height,
                    int32_t fitKind, float margin);
 
-// Zooms the camera by the factor about a picture point: the scene point
-// under it (at the target's depth) becomes the target, and the tangent of
-// half the field of view is divided by the factor.
+// Zooms the camera by the factor about a picture point (zoomCameraAt,
+// camera_operations.h): the scene point under it comes to the middle of the
+// picture, and the tangent of half the field of view is divided by the
+// factor.
 void zoomAboutPicturePoint(engine::Camera* camera, float x, float y, float factor);
 // Zooms the view's camera into `out` so that the picture rectangle between
 // (x0, y0) and (x1, y1) fills the picture: by min(width / f, height / g) for
@@ -76,6 +77,9 @@ void zoomAboutPicturePoint(engine::Camera* camera, float x, float y, float facto
 // visible height.
 void zoomCameraToRect(engine::EngineView* view, engine::EngineContext* workspace, bool keepSize, float x0, float y0,
                       float x1, float y1, engine::Camera* out);
+// The same zoom from the given start camera; out may be that camera.
+void zoomCameraFromToRect(engine::EngineContext* workspace, const engine::Camera& start, bool keepSize, float x0,
+                          float y0, float x1, float y1, engine::Camera* out);
 
 // For a picture relatively wider than the camera's own picture (ratio
 // r = (height / width) / (camera height / camera width) below 1) the field

@@ -163,34 +163,8 @@ void zoomCameraToRect(engine::EngineContext* workspace, WndData* window, bool se
                       int32_t y0, int32_t x1, int32_t y1, engine::Camera* camera) {
   engine::Camera* c = window && window->closeUpCamera ? window->closeUpCamera : camera;
   if (!c) return;
-  const int32_t dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-  double factor = 1.0;
-  if (dx != 0 || dy != 0) {
-    const double fx = dx ? static_cast<double>(c->pictureWidth) / dx : 1e11;
-    const double fy = dy ? static_cast<double>(c->pictureHeight) / dy : 1e11;
-    factor = std::min(fx, fy);
-  }
-  if (setPixelSize) {
-    c->pictureWidth = dx;
-    c->pictureHeight = dy;
-  }
-  zoomCameraAt(*c, (x0 + x1) / 2.0f, (y0 + y1) / 2.0f, static_cast<float>(factor), c);
-  endDragForZoom(workspace);
-  const double m = std::tan(c->fieldOfView / 2.0);
-  const float r = c->distance;
-  const float t = c->zoomBaseDistance;
-  if (c->perspectiveOn && m <= 0.5 && t > 0.0f && t < r) {
-    const double u = 2.0 * r * m;
-    if (t > u) {
-      c->zoomBaseDistance = 0.0f;
-      c->distance = t;
-      c->fieldOfView = static_cast<float>(2.0 * std::atan(u / (2.0 * t)));
-    } else {
-      c->distance = static_cast<float>(u);
-      c->fieldOfView = 2.0f * std::atan(0.5f);
-    }
-    placeEyeAndFrame(c);
-  }
+  zoomCameraFromToRect(workspace, *c, setPixelSize, static_cast<float>(x0), static_cast<float>(y0),
+                       static_cast<float>(x1), static_cast<float>(y1), c);
 }
 
 void updateCloseUpCamera(const engine::Camera& camera, WndData* window) {

@@ -57,8 +57,13 @@ void turnFrame(const engine::Frame3D& frame, const engine::Rotation3D& rotation,
   engine::composeTransforms3D(frame, turn, out);
 }
 
+// A camera the user moved is no longer the fitted one: the drawing leaves it
+// alone when the window's size changes.
+void endPendingFit(engine::EngineView* view) { view->view3d.zoomFlag = 0; }
+
 // The angles, eye, frame and lights after the view frame changed.
 void settleTurnedCamera(engine::EngineContext* workspace, engine::EngineView* view) {
+  endPendingFit(view);
   engine::Camera& camera = view->view3d.camera;
   cameraAnglesFromFrame(&camera);
   const fold::Scene3D* scene = sceneOfWorkspace(workspace);
@@ -76,6 +81,7 @@ void freeShadowWhenLightsFollow(engine::EngineContext* workspace) {
 // Step 3 of the zooms: the field-of-view zoom, or the zoom about the start
 // point when it did not move the eye.
 void zoomToTangent(engine::EngineContext* workspace, engine::EngineView* view, double k, bool squared, double z) {
+  endPendingFit(view);
   engine::View3DSettings& settings = view->view3d;
   if (!zoomCameraFieldOfView(workspace, k, &settings.zoom, &settings.camera))
     zoomCameraAbout(*view, &settings.camera, settings.zoom, squared, z);
@@ -113,6 +119,7 @@ void beginViewDrag(engine::EngineContext* workspace, engine::EngineView* view, i
 
 void panViewTo(engine::EngineContext* workspace, engine::EngineView* view, int32_t height, int32_t x, int32_t y) {
   if (!view || height <= 0) return;
+  endPendingFit(view);
   engine::View3DSettings& settings = view->view3d;
   const engine::ViewZoomRecord& drag = settings.zoom;
   engine::Camera& camera = settings.camera;
@@ -197,6 +204,7 @@ void rotateViewQuarterRight(engine::EngineContext* workspace, engine::EngineView
   if (!view) return;
   engine::Camera& camera = view->view3d.camera;
   if (std::fabs(camera.roll) < kTiltLimit && std::fabs(camera.elevation) < kTiltLimit) {
+    endPendingFit(view);
     fold::updateLightViewAngles(workspace, view);
     camera.azimuth += kQuarterTurn;
     if (camera.azimuth >= kFullTurn) camera.azimuth -= kFullTurn;
@@ -258,6 +266,7 @@ void zoomViewToRect(engine::EngineContext* workspace, engine::EngineView* view, 
                     int32_t y0, int32_t x1, int32_t y1) {
   if (!view) return;
   zoomCameraToRect(workspace, window, false, x0, y0, x1, y1, &view->view3d.camera);
+  endPendingFit(view);
   view->view3d.zoom.dragStartX = -1;
   view->view3d.zoom.lowPerspective = 0;
   fold::resetAnimationCache(sceneOfWorkspace(workspace));

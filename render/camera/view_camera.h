@@ -7,6 +7,8 @@
 // computed from that record, not from the camera of the step before, except
 // the spinning turn, which adds to the current camera. The quarter turns,
 // applyViewRotation and zoomViewToRect end the record (dragStartX -1).
+// Every turn, pan and zoom ends a pending fit (View3DSettings::zoomFlag 0):
+// the camera the user moved is kept when the window's size changes.
 //
 // Window points are pixels of the view with y downwards; `height` is the
 // height of the view's window. The window size of a view is its display

@@ -108,9 +108,11 @@ void expectFoldedTube(const SceneDesign* design) {
   const Face* f4 = getNthFace(design->faces, 4);
   EXPECT_EQ(design->baseFace, f3);
   expectPoint(toWorld(f3, 130, 80), 130, 80, 0, "front");
+  // The panels turn up, toward the inside of the flat design, so that its
+  // underside, the print side, is the tube's outside.
   const Point3D flapTop = toWorld(f2, 60, 40);
   const float up = flapTop.z;
-  EXPECT_NEAR(std::fabs(up), 40, 0.005);
+  EXPECT_NEAR(up, 40, 0.005);
   expectPoint(flapTop, 100, 40, up, "flap panel");
   expectPoint(toWorld(f2, 100, 120), 100, 120, 0, "flap panel on its crease");
   expectPoint(toWorld(f1, 60, 120), 100, 120, up, "side panel on its crease");

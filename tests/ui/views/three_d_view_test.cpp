@@ -5,6 +5,7 @@
 // rebuild refuses the open; the camera history keeps, moves and walks its
 // entries.
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/session/engine_globals.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/design_selection.h"
 #include "fold/scene/scene3d.h"
@@ -200,6 +203,56 @@ TEST_F(ThreeDViewTest, TheViewPaintsTheFoldedCartonInTheMiddleOfTheWindow) {
   EXPECT_EQ(camera.distance, 5.0f * fitted.distance);
 }
 
+// The first picture of the sample carton holds it whole: every corner of
+// every panel projects into the window and each panel's middle is drawn,
+// not the background; on the default white background too, where the board
+// is shaded by the lights.
+TEST_F(ThreeDViewTest, TheFirstPictureHoldsEveryPanelOfTheCarton) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  CRect client;
+  view->GetClientRect(&client);
+  const fold::SceneDesign* design = fold::sceneOf(view->GetWorkspace())->designs;
+  ASSERT_NE(design, nullptr);
+  // The panels' corners and a point inside each, on the flat design.
+  const struct {
+    int face;
+    float middle[2];
+    float corners[4][2];
+  } panels[] = {{1, {30, 80}, {{0, 40}, {60, 40}, {60, 120}, {0, 120}}},
+                {2, {80, 60}, {{60, 0}, {100, 0}, {100, 120}, {60, 120}}},
+                {3, {130, 80}, {{100, 40}, {160, 40}, {160, 120}, {100, 120}}},
+                {4, {180, 80}, {{160, 40}, {200, 40}, {200, 120}, {160, 120}}}};
+  for (const COLORREF background : {kGround, kWhite}) {
+    view->GetPlotContext()->view3d.camera.backgroundColour = background;
+    pal::RasterDc dc(client.Width(), client.Height(), kWhite);
+    view->OnDraw(&dc);
+    if (const char* path = std::getenv("ZOREZA_3D_VIEW_PNG")) (void)dc.savePng(path + std::to_string(background) + ".png");
+    const engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+    ASSERT_EQ(dc.GetPixel(1, 1) & 0xFFFFFF, background);
+    for (const auto& panel : panels) {
+      const fold::Face* face = fold::getNthFace(design->faces, panel.face);
+      ASSERT_NE(face, nullptr);
+      const auto project = [&](const float at[2], float* x, float* y) {
+        engine::Point3D p;
+        engine::transformPoint2DTo3D(engine::Point2D{at[0], at[1]}, face->frame, &p);
+        (void)render::projectToScreen(camera, nullptr, p, x, y);
+      };
+      for (const auto& corner : panel.corners) {
+        float x = 0, y = 0;
+        project(corner, &x, &y);
+        EXPECT_TRUE(x > 0 && x < client.Width() && y > 0 && y < client.Height())
+            << "panel " << panel.face << " corner " << corner[0] << "," << corner[1] << " at " << x << "," << y;
+      }
+      float x = 0, y = 0;
+      project(panel.middle, &x, &y);
+      EXPECT_NE(dc.GetPixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF, background)
+          << "panel " << panel.face << " at " << x << "," << y;
+    }
+  }
+}
+
 // The mouse in the window: a left drag turns the camera (2.5 radians per
 // window height dragged), a middle drag pans it so that the scene follows
 // the pointer, and the wheel zooms about the pointer.
@@ -244,6 +297,104 @@ TEST_F(ThreeDViewTest, TheMouseTurnsPansAndZoomsTheView) {
   view->ClientToScreen(&screen);
   view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(120)), at(screen.x, screen.y));
   EXPECT_LT(std::tan(camera.fieldOfView / 2) * camera.distance, tangent * 0.9f);
+}
+
+// The camera is fitted again when the window's size changes, until the user
+// moves it: a turn, a pan or a wheel zoom is kept across a new size.
+TEST_F(ThreeDViewTest, ACameraTheUserMovedIsNotFittedAgainOnANewSize) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::EngineView* plot = view->GetPlotContext();
+  engine::Camera& camera = plot->view3d.camera;
+  CRect client;
+  view->GetClientRect(&client);
+  const auto at = [](int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); };
+  const auto drawAtNewSize = [&] {
+    camera.pictureWidth = 50;
+    pal::RasterDc dc(client.Width(), client.Height(), kWhite);
+    view->OnDraw(&dc);
+  };
+  const struct {
+    const char* what;
+    UINT down, up;
+    WPARAM buttons;
+  } drags[] = {{"left drag", WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON},
+               {"middle drag", WM_MBUTTONDOWN, WM_MBUTTONUP, 0x0010}};
+  for (const auto& drag : drags) {
+    plot->view3d.zoomFlag = 1;
+    view->SendMessage(drag.down, drag.buttons, at(100, 100));
+    view->SendMessage(WM_MOUSEMOVE, drag.buttons, at(130, 80));
+    view->SendMessage(drag.up, 0, at(130, 80));
+    EXPECT_EQ(plot->view3d.zoomFlag, 0) << drag.what;
+    const engine::Camera moved = camera;
+    drawAtNewSize();
+    EXPECT_FLOAT_EQ(camera.distance, moved.distance) << drag.what;
+    EXPECT_FLOAT_EQ(camera.fieldOfView, moved.fieldOfView) << drag.what;
+    EXPECT_FLOAT_EQ(camera.target.x, moved.target.x) << drag.what;
+  }
+  plot->view3d.zoomFlag = 1;
+  CPoint screen(client.Width() / 2, client.Height() / 2);
+  view->ClientToScreen(&screen);
+  view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(120)), at(screen.x, screen.y));
+  const float zoomed = std::tan(camera.fieldOfView / 2) * camera.distance;
+  drawAtNewSize();
+  EXPECT_FLOAT_EQ(std::tan(camera.fieldOfView / 2) * camera.distance, zoomed);
+}
+
+// Seen through the tube's open end on the default white background, the
+// inside of the bottom panel is drawn and shaded, neither the background
+// nor a glare of pure white.
+TEST_F(ThreeDViewTest, TheInsideOfTheCartonIsShadedThroughItsOpenEnd) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  CRect client;
+  view->GetClientRect(&client);
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  view->GetPlotContext()->view3d.zoomFlag = 0;
+  camera.backgroundColour = kWhite;
+  camera.perspectiveOn = 0;
+  camera.azimuth = 0.0f;  // looking along +y, into the end at y = 40
+  camera.elevation = 0.35f;
+  camera.roll = 0.0f;
+  camera.fieldOfView = 0.5f;
+  camera.distance = 600.0f;
+  camera.target = {130.0f, 80.0f, 0.5f};
+  engine::updateCameraEye(&camera);
+  engine::updateCameraMatrix(&camera);
+  pal::RasterDc dc(client.Width(), client.Height(), kWhite);
+  view->OnDraw(&dc);
+  float x = 0, y = 0;
+  (void)render::projectToScreen(camera, nullptr, camera.target, &x, &y);
+  const COLORREF inside = dc.GetPixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF;
+  EXPECT_NE(inside, kWhite) << x << "," << y;
+  // The kraft inside is warmer than it is blue (0x00BBGGRR).
+  EXPECT_GT(inside & 0xFF, (inside >> 16) & 0xFF);
+}
+
+// The window repaints while the user drags: a paint between the press and
+// the moves leaves the left drag turning the camera.
+TEST_F(ThreeDViewTest, ALeftDragTurnsTheViewAcrossARepaint) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  CRect client;
+  view->GetClientRect(&client);
+  const int h = view->GetDrawState()->height;
+  ASSERT_GT(h, 0);
+  fold::sceneOf(view->GetWorkspace())->rotateDirect = 1;
+  const auto at = [](int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); };
+  const float elevation = camera.elevation;
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(100, 200));
+  pal::RasterDc dc(client.Width(), client.Height(), kWhite);
+  view->OnDraw(&dc);
+  view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(100, 200 - h / 5));
+  view->OnDraw(&dc);
+  view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(100, 200 - 2 * (h / 5)));
+  view->SendMessage(WM_LBUTTONUP, 0, at(100, 200 - 2 * (h / 5)));
+  EXPECT_NEAR(std::fabs(camera.elevation - elevation), 2.5f * (2 * (h / 5)) / h, 1e-3f);
 }
 
 // Back brings the earlier camera's place and angles and keeps the rest;
