@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -25,13 +26,19 @@ bool allZero(const RenderState& state) {
   return true;
 }
 
+// Other tests of this program draw, so the state is looked at in a process
+// of its own that has drawn nothing.
 TEST(RenderState, TheProgramsOneStateIsZeroBeforeAnyDrawAndReleasingItChangesNothing) {
-  RenderState* state = getRenderState();
-  ASSERT_NE(state, nullptr);
-  EXPECT_EQ(getRenderState(), state);
-  EXPECT_TRUE(allZero(*state));
-  releaseRenderStateBuffers(*state);
-  EXPECT_TRUE(allZero(*state));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        RenderState* state = getRenderState();
+        bool ok = state != nullptr && getRenderState() == state && allZero(*state);
+        if (state != nullptr) releaseRenderStateBuffers(*state);
+        ok = ok && allZero(*state);
+        std::_Exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(RenderState, ReleasingTheBuffersNullsThemAndZeroesTheirCounts) {
