@@ -235,13 +235,28 @@ TEST_F(FoldPartSorting, RegionsAndKindsSendLinesToTheirSubSections) {
   line(creases, 200, 100, 40, 100, 120, kCrease);
   line(cuts, 1000, 10, 50, 20, 50, 99);
   line(cuts, 1100, 10, 60, 20, 60, 200);
+  // A Bezier is replaced by arcs of its own sub-section.
+  auto* curve = engine::newItemOf<engine::BezierItem>();
+  curve->typeCode = kCut;
+  curve->number = 1200;
+  curve->start = {0, 130};
+  curve->control1 = {30, 160};
+  curve->control2 = {70, 160};
+  curve->end = {100, 130};
+  engine::addItemToSection(curve, cuts, nullptr);
   setNumber("FOLDA.NKNOCK", 1);
   setText("FOLDA.KNOCK.I1$", "(S:U:CREASE,2.00)");
 
   FoldPartsResult result = sort();
   ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
   ASSERT_NE(p0, nullptr);
-  EXPECT_EQ(childNames(p0), (std::vector<std::string>{"O0", "SPRULES", "CREASES"}));
+  EXPECT_EQ(childNames(p0), (std::vector<std::string>{"O0", "EXPBEZ", "SPRULES", "CREASES"}));
+  const std::vector<const LineItem*> arcs = linesIn(childNamed(p0, "EXPBEZ"));
+  ASSERT_FALSE(arcs.empty());
+  EXPECT_NEAR(arcs.front()->geometry.start.x, 0, 0.005f);
+  EXPECT_NEAR(arcs.front()->geometry.start.y, 130, 0.005f);
+  EXPECT_NEAR(arcs.back()->geometry.end.x, 100, 0.005f);
+  EXPECT_NEAR(arcs.back()->geometry.end.y, 130, 0.005f);
   ItemTreeNode* layer = childNamed(p0, "O0");
   EXPECT_EQ(childNames(layer), (std::vector<std::string>{"CUT", "MARKS", "DIMS", "CREASE"}));
 
