@@ -74,6 +74,8 @@ TEST(LongItems, LongestOutlineCutsPointAtTheirTwoDItems) {
   EXPECT_EQ(texts(design->longItems),
             (std::vector<std::string>{"(S:CUT,1.00)", "(S:CUT,3.00)", "(S:CUT,2.00)"}));
 
+  engine::freeItemList(&design->faces->outline);
+
   // A design without faces gets none.
   DesignListPtr empty(newDesign3D());
   collectLongItems(nullptr, ws, moved, empty.get());
