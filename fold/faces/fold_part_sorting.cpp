@@ -16,11 +16,13 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/layers/parts_table.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
+#include "engine/sections/tree_build.h"
 #include "engine/walks/pattern_expansion.h"
 #include "fold/faces/crease_gaps.h"
 #include "fold/faces/crease_lines.h"
@@ -594,6 +596,19 @@ void FoldPartSorter::finishSlot(int32_t n) {
   }
 }
 
+// The list with its overlaps and crossings cleaned up (covered pieces gone,
+// crossing items split), taken back in the order of the checked tree.
+void checkOverlapsOf(Item** list) {
+  ItemTreeNode* tree = nullptr;
+  engine::buildItemTree(list, 0, &tree);
+  if (!tree) return;
+  (void)engine::runSelfOverlapCheck(tree, kShortest);
+  Item* linked = nullptr;
+  engine::collectItemNodes(tree, &linked);
+  *list = engine::copyItemList(linked);
+  engine::freeItemTree(&tree);
+}
+
 // The creases of the part fitted to its outline, then filed as "CREASES".
 void FoldPartSorter::fitCreases(int32_t n) {
   PartSlot& slot = slots_[static_cast<size_t>(n)];
@@ -602,6 +617,7 @@ void FoldPartSorter::fitCreases(int32_t n) {
   Item* creases = slot.creases.take();
   Item* marks = nullptr;
   markCollinearGaps(slot.part, &creases, tolerances_.gapTolerance, &marks);
+  checkOverlapsOf(&creases);
   closeCreaseGaps(slot.part, tolerances_.creaseExtension, tolerances_.gapTolerance, &creases, &marks);
   Item* handedBack = result_->handedBack.release();
   while (marks) {

@@ -13,6 +13,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/design_geometry/overlap_check.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
 #include "engine/geometry/line_items.h"
@@ -308,6 +309,27 @@ TEST_F(FoldPartSorting, CreaseCopiesCarryTheSavedFoldTheyStandFor) {
   }
   EXPECT_EQ(result.foldStateSource, ws());
   EXPECT_FLOAT_EQ(result.creaseExtension, kDefaultCreaseTolerance);
+}
+
+// With the overlap check of the engine installed, a crease drawn twice and
+// two creases crossing come out as single pieces meeting at the crossing.
+TEST_F(FoldPartSorting, CreasesAreCleanedOfOverlapsAndCrossings) {
+  engine::installOverlapCheckHooks();
+  ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+  cartonOutline(section(u, "CUT", 100));
+  ItemTreeNode* creases = section(u, "CREASE", 200);
+  line(creases, 100, 60, 40, 60, 120, kCrease);
+  line(creases, 200, 60, 40, 60, 120, kCrease);
+  line(creases, 300, 0, 80, 200, 80, kCrease);
+  FoldPartsResult result = sort();
+  ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
+  ASSERT_NE(p0, nullptr);
+  const std::vector<const LineItem*> fitted = linesIn(childNamed(p0, "CREASES"));
+  // The vertical once, split at y = 80; the horizontal split at x = 60.
+  EXPECT_EQ(fitted.size(), 4u);
+  float length = 0;
+  for (const LineItem* crease : fitted) length += crease->geometry.length;
+  EXPECT_NEAR(length, 80.0f + 200.0f, 0.01f);
 }
 
 TEST_F(FoldPartSorting, DesignWithoutCreasesHasNoCopies) {
