@@ -20,6 +20,11 @@
 // in the standard layer; sections at depth 1, and at depth 2 of the standard
 // layer (but those named "D..."), are not copied.
 //
+// Not made here yet: chains of the creases, fold kinds and special rules,
+// reference items of wide bends and V-notch lines (a wide bend folds as its
+// former type did), the list of edge-band line types, and the marks of
+// creases lying on long cuts; the fold-kind copies are freed.
+//
 // Ownership: the result owns the root and everything under it, the crease
 // copies with their identity records (which the fold building reads) and
 // the items handed back (marker circles of the gap routines). The source
