@@ -168,6 +168,10 @@ void stopsOnPart(const engine::LineItem& crease, float h, const std::vector<Part
 void stopsOnCreases(const engine::LineItem& crease, float h, const Item* creases, CreaseStops* stops) {
   const engine::SegmentGeom& c = crease.geometry;
   const float length = segmentLength(c);
+  // Stops on cut lines within the search width stay unless the crossing
+  // crease ends near them.
+  const bool cutAtStart = stops->start >= -h, cutAtEnd = stops->end <= length + h;
+  const float cutStart = stops->start, cutEnd = stops->end;
   for (const Item* other = creases; other; other = other->next) {
     if (other == &crease || other->kind != engine::ItemKind::Line) continue;
     const engine::LineItem& d = static_cast<const engine::LineItem&>(*other);
@@ -179,8 +183,13 @@ void stopsOnCreases(const engine::LineItem& crease, float h, const Item* creases
       if (st[k][0] < -h || st[k][0] > length + h) continue;
       if (st[k][1] < -r || st[k][1] > dLength + r) continue;
       const float s = st[k][0];
-      if (s < kNearMiddle && s > stops->start) stops->start = s;
-      if (s > length - kNearMiddle && s < stops->end) stops->end = s;
+      const auto nearEndOfD = [&](float stop) {
+        const float reach = kNearMiddle * std::fabs(stop) + kShortest;
+        return st[k][1] <= reach || st[k][1] >= dLength - reach;
+      };
+      if (s < kNearMiddle && s > stops->start && (!cutAtStart || nearEndOfD(cutStart))) stops->start = s;
+      if (s > length - kNearMiddle && s < stops->end && (!cutAtEnd || nearEndOfD(cutEnd - length)))
+        stops->end = s;
     }
     // Continuation: an end shared with a parallel crease.
     for (int atEnd = 0; atEnd < 2; ++atEnd) {

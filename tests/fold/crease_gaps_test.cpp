@@ -110,6 +110,36 @@ TEST(CreaseGaps, CreaseEndsMoveOntoCutLinesThatMayBeLengthened) {
   }
 }
 
+// A crease crossing near a cut-line stop takes its place only when the
+// crease ends there: a crease passing through keeps the stop on the cut.
+TEST(CreaseGaps, CutStopsStayBesideCreasesPassingThrough) {
+  const struct {
+    float otherFrom;  // the crossing crease's start (y); it runs up to y = 10
+    float startX;
+  } cases[] = {{0, -0.03f}, {5, 0}};
+  for (const auto& c : cases) {
+    engine::ItemTreePtr part(engine::newNamedSectionNode("P0"));
+    const float xs[] = {-0.03f, 20};
+    int16_t number = 100;
+    for (float x : xs) {
+      engine::LineItem* cut = engine::makeLine({x, 0}, {x, 10});
+      cut->typeCode = 1;
+      cut->number = number;
+      number = static_cast<int16_t>(number + 100);
+      engine::addItemToSection(cut, part.get(), nullptr);
+    }
+    Item* creases = engine::makeLine({0, 5}, {20, 5});
+    creases->next = engine::makeLine({0, c.otherFrom}, {0, 10});
+    creases->typeCode = creases->next->typeCode = 2;
+    Item* markers = nullptr;
+    closeCreaseGaps(part.get(), 1.5875f, 1.5875f, &creases, &markers);
+    EXPECT_NEAR(geom(creases).start.x, c.startX, 0.002f) << c.otherFrom;
+    EXPECT_NEAR(geom(creases).end.x, 20, 0.002f);
+    engine::freeItemList(&creases);
+    engine::freeItemList(&markers);
+  }
+}
+
 // Between stops 1.0 or less apart a crease is left as it is; one touching
 // nothing is set aside, a line of type 206 never.
 TEST(CreaseGaps, ShortAndLooseCreases) {
