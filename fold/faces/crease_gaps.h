@@ -1,16 +1,33 @@
 #pragma once
-// Two small geometry routines of fitting creases to the outline of a part:
-// whether a short straight piece between two points is crossed by an item of
-// the part, and the lengthening of an open chain at both of its ends.
+// Fitting the creases of a part to its outline: every crease end moves onto
+// the nearest cut line or crease within the crease extension; a cut line
+// that stops short of a crease is lengthened by up to the gap tolerance (and
+// marked by a small circle); a crease that touches nothing at either end is
+// set aside. With two small geometry routines: whether a short straight
+// piece between two points is crossed by an item of the part, and the
+// lengthening of an open chain at both of its ends.
 //
-// Items are lines, arcs and Beziers in design coordinates; the section's
-// items are only read; the chain is changed in place.
+// Items are lines, arcs and Beziers in design coordinates (Beziers are
+// skipped). The creases and the part's cut lines are changed in place; the
+// marker circles (line type 2, diameter 0.028 x the larger side of the
+// part's box) are appended to the caller's list.
+#include <cstdint>
+
 namespace engine {
 struct Item;
+struct ItemTreeNode;
 struct Point2D;
 }  // namespace engine
 
 namespace fold {
+
+// The layer (pen field) of a crease that touches nothing at either end.
+inline constexpr int16_t kSetAsideCreaseLayer = 257;
+
+// Fits every crease of the list (lines and arcs) to the part's items and to
+// the other creases, as described above.
+void closeCreaseGaps(engine::ItemTreeNode* part, float creaseExtension, float gapTolerance, engine::Item** creases,
+                     engine::Item** markers);
 
 // True when the straight segment p..q (at least 0.005 long) is crossed by a
 // line or arc of the list lying in the box of the two points grown by 0.02,

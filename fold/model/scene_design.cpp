@@ -161,6 +161,7 @@ void freeDesign3D(SceneDesign** slot) {
   freeImage(&design->regImage);
   freeImage(&design->tornEdgeImage);
   engine::freeItemList(&design->extraItems);
+  engine::freeItemList(&design->longItems);
   engine::freeItemList(&design->edgeProfile);
   freeBuffer(&design->designText);
   design->~SceneDesign();

@@ -182,6 +182,9 @@ struct SceneDesign {
   Mate* mates = nullptr;               // owned, linked through nextInDesign
   engine::Item* lockLines = nullptr;   // ref: lines of the source design kept with the fold state
   engine::Item* extraItems = nullptr;  // owned
+  // owned: texts "(path,number)" of the 2D items under the longest outline
+  // items, longest first (at most five)
+  engine::Item* longItems = nullptr;
   char* designText = nullptr;          // owned, zero-terminated
   int16_t foldCount = 0;               // "NFOLDS"
   int16_t faceCount = 0;               // "NFACES"

@@ -11,6 +11,8 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_items.h"
 #include "engine/geometry/points.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 
 namespace fold {
 namespace {
@@ -66,6 +68,106 @@ TEST(CreaseGaps, OpenChainsGrowAtBothEnds) {
   EXPECT_FLOAT_EQ(geom(square).start.x, 0.0f);
   EXPECT_FLOAT_EQ(geom(square->next->next).end.y, 0.0f);
   engine::freeItemList(&square);
+}
+
+// A crease from (0,5) to (20,5) that meets a cut line at its start; at its
+// end a cut line at x = 21 stops 1 above the crease's line. Only a gap
+// tolerance and a search width (the extension) both above 1 lengthen it;
+// the crease's end reaches the crossing whenever the search width does.
+TEST(CreaseGaps, CreaseEndsMoveOntoCutLinesThatMayBeLengthened) {
+  const struct {
+    float gap, extension;
+    float cutStartY, creaseEndX;
+    int markers;
+  } cases[] = {{1.5f, 1.5f, 5, 21, 1}, {0.5f, 1.5f, 6, 21, 0}, {1.5f, 0.5f, 6, 20, 0}};
+  for (const auto& c : cases) {
+    engine::ItemTreePtr part(engine::newNamedSectionNode("P0"));
+    engine::LineItem* left = engine::makeLine({0, 0}, {0, 10});
+    engine::LineItem* right = engine::makeLine({21, 6}, {21, 10});
+    left->typeCode = right->typeCode = 1;
+    left->number = 100;
+    right->number = 200;
+    engine::addItemToSection(left, part.get(), nullptr);
+    engine::addItemToSection(right, part.get(), nullptr);
+    Item* crease = engine::makeLine({0, 5}, {20, 5});
+    crease->typeCode = 2;
+    Item* markers = nullptr;
+    closeCreaseGaps(part.get(), c.extension, c.gap, &crease, &markers);
+    EXPECT_NEAR(right->geometry.start.y, c.cutStartY, 0.005f) << c.gap << " " << c.extension;
+    EXPECT_NEAR(geom(crease).start.x, 0, 0.005f);
+    EXPECT_NEAR(geom(crease).end.x, c.creaseEndX, 0.005f) << c.gap << " " << c.extension;
+    EXPECT_NEAR(geom(crease).end.y, 5, 0.005f);
+    EXPECT_EQ(crease->pen, 0);
+    int count = 0;
+    for (const Item* m = markers; m; m = m->next, ++count) {
+      // Diameter 0.028 x the part's larger side (21), at the crossing.
+      EXPECT_NEAR(geom(m).radius, 0.5f * 0.028f * 21.0f, 1e-4f);
+      EXPECT_EQ(m->typeCode, 2);
+    }
+    EXPECT_EQ(count, c.markers) << c.gap << " " << c.extension;
+    engine::freeItemList(&crease);
+    engine::freeItemList(&markers);
+  }
+}
+
+// A crease crossing near a cut-line stop takes its place only when the
+// crease ends there: a crease passing through keeps the stop on the cut.
+TEST(CreaseGaps, CutStopsStayBesideCreasesPassingThrough) {
+  const struct {
+    float otherFrom;  // the crossing crease's start (y); it runs up to y = 10
+    float startX;
+  } cases[] = {{0, -0.03f}, {5, 0}};
+  for (const auto& c : cases) {
+    engine::ItemTreePtr part(engine::newNamedSectionNode("P0"));
+    const float xs[] = {-0.03f, 20};
+    int16_t number = 100;
+    for (float x : xs) {
+      engine::LineItem* cut = engine::makeLine({x, 0}, {x, 10});
+      cut->typeCode = 1;
+      cut->number = number;
+      number = static_cast<int16_t>(number + 100);
+      engine::addItemToSection(cut, part.get(), nullptr);
+    }
+    Item* creases = engine::makeLine({0, 5}, {20, 5});
+    creases->next = engine::makeLine({0, c.otherFrom}, {0, 10});
+    creases->typeCode = creases->next->typeCode = 2;
+    Item* markers = nullptr;
+    closeCreaseGaps(part.get(), 1.5875f, 1.5875f, &creases, &markers);
+    EXPECT_NEAR(geom(creases).start.x, c.startX, 0.002f) << c.otherFrom;
+    EXPECT_NEAR(geom(creases).end.x, 20, 0.002f);
+    engine::freeItemList(&creases);
+    engine::freeItemList(&markers);
+  }
+}
+
+// Between stops 1.0 or less apart a crease is left as it is; one touching
+// nothing is set aside, a line of type 206 never.
+TEST(CreaseGaps, ShortAndLooseCreases) {
+  engine::ItemTreePtr part(engine::newNamedSectionNode("P0"));
+  const float xs[] = {0, 0.9f};
+  int16_t number = 100;
+  for (float x : xs) {
+    engine::LineItem* cut = engine::makeLine({x, 0}, {x, 10});
+    cut->typeCode = 1;
+    cut->number = number;
+    number = static_cast<int16_t>(number + 100);
+    engine::addItemToSection(cut, part.get(), nullptr);
+  }
+  Item* creases = engine::makeLine({0.05f, 5}, {0.85f, 5});
+  creases->next = engine::makeLine({30, 0}, {30, 10});
+  creases->next->next = engine::makeLine({40, 0}, {40, 10});
+  creases->typeCode = creases->next->typeCode = 2;
+  creases->next->next->typeCode = 206;
+  Item* markers = nullptr;
+  closeCreaseGaps(part.get(), 1.5875f, 1.5875f, &creases, &markers);
+  EXPECT_NEAR(geom(creases).start.x, 0.05f, 1e-6f);
+  EXPECT_NEAR(geom(creases).end.x, 0.85f, 1e-6f);
+  EXPECT_EQ(creases->pen, 0);
+  EXPECT_EQ(creases->next->pen, kSetAsideCreaseLayer);
+  EXPECT_EQ(creases->next->next->pen, 0);
+  EXPECT_EQ(markers, nullptr);
+  engine::freeItemList(&creases);
+  engine::freeItemList(&markers);
 }
 
 }  // namespace

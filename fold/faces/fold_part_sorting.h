@@ -1,0 +1,78 @@
+#pragma once
+// Sorting a flat design into fold parts: the first step of loading it into
+// the 3D scene. One walk over the design's current section (in copy mode,
+// through the caller's filter and design transform) sorts its items into a
+// new, free-standing section tree: one section "P%d" per canvas part under a
+// root named " ", each holding copies of the part's sections (under "O%d" of
+// their layer) and the sub-sections "CREASES" (fold lines), "SPRULES"
+// (special rules and pattern pieces), "EXPBEZ" (Beziers replaced by arcs),
+// "PARROWS" (arrows of arrow sections) and "TAPES" (tear tapes).
+//
+// Order: part count and slots (fold_parts.h), the saved fold identities, the
+// walk (sections decide the slot and the current sub-section; every line or
+// Bezier is classified by its line type and fold kind), then per slot the
+// special rules are sorted, the named sub-sections made, and the creases
+// fitted to the part (collinear gaps closed, crease ends moved onto the
+// outline, crease_gaps.h) before they become "CREASES".
+//
+// Layers of the walk: depth-1 sections are layers ("O<n>" or the standard
+// layer); part sections "P<n>" lie at depth 2 in an "O" layer and at depth 3
+// in the standard layer; sections at depth 1, and at depth 2 of the standard
+// layer (but those named "D..."), are not copied.
+//
+// Not made here yet: chains of the creases, fold kinds and special rules,
+// reference items of wide bends and V-notch lines (a wide bend folds as its
+// former type did), the list of edge-band line types, and the marks of
+// creases lying on long cuts; the fold-kind copies are freed.
+//
+// Ownership: the result owns the root and everything under it, the crease
+// copies with their identity records (which the fold building reads) and
+// the items handed back (marker circles of the gap routines). The source
+// workspace is only read; its part count stays as it is.
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/transform2d.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/section_tree.h"
+#include "fold/faces/fold_parts.h"
+#include "fold/faces/folds_from_creases.h"
+
+namespace engine {
+struct EngineContext;
+struct Item;
+struct ItemFilter;
+}  // namespace engine
+
+namespace fold {
+
+struct FoldPartsRequest {
+  engine::EngineContext* source = nullptr;   // the flat design's workspace; only read
+  engine::EngineContext* scene = nullptr;    // the 3D workspace, or null
+  const engine::ItemFilter* filter = nullptr;  // null: every item
+  const FoldToleranceSettings* settings = nullptr;  // null: read from the source's variables
+  engine::Transform2D transform = engine::identityTransform();  // carries the board side's mirror
+  bool wantIdentities = false;              // identity records of the crease copies
+  engine::Item** toolLines = nullptr;       // out: copies of the tool lines (caller's), or null
+};
+
+struct FoldPartsResult {
+  engine::ItemTreePtr root;                 // " " with the parts "P%d" numbered n + 1
+  engine::ItemListPtr creaseCopies;         // the crease copies, in walk order
+  std::vector<RecordedCrease> creases;      // one per copy (identity records when asked for)
+  engine::ItemListPtr handedBack;           // marker circles of the gap routines
+  engine::EngineContext* foldStateSource = nullptr;  // the source, when identities were asked for
+  float creaseExtension = 0.0f;
+  int32_t partCount = 0;
+  int32_t status = 0;                       // untouched (0) unless a builder reports one
+};
+
+// Sorts the design; a design without any qualifying item still gives the
+// root (with no parts).
+FoldPartsResult prepareFoldParts(const FoldPartsRequest& request);
+
+// The line types that go on to the sorting of a line (the rest are dropped):
+// 1-6, 8, 9, 14, 15, 41..79, 205, 206, 223, 224 and 251..256.
+bool isSortedLineType(int16_t lineType);
+
+}  // namespace fold

@@ -1,0 +1,352 @@
+// Sorting a flat design into fold parts: layers and part sections decide
+// where items go, fold lines become "CREASES" fitted to the part's outline,
+// special kinds of line go to their own sub-sections, and the crease copies
+// carry the saved fold they stand for.
+#include "fold/faces/fold_part_sorting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
+#include "engine/design_geometry/overlap_check.h"
+#include "engine/files/design_restore.h"
+#include "engine/files/item_stream.h"
+#include "engine/geometry/line_items.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "engine/variables/variable_access.h"
+#include "fold/faces/crease_gaps.h"
+#include "fold/scene/fold_sections.h"
+#include "testkit/memory_stream.h"
+#include "testkit/sample_designs.h"
+
+namespace fold {
+namespace {
+
+using engine::Item;
+using engine::ItemTreeNode;
+using engine::LineItem;
+
+constexpr int16_t kCut = 1;
+constexpr int16_t kCrease = 2;
+
+std::string nameOf(const ItemTreeNode* node) {
+  std::string name(node->record->name.data(), node->record->name.size());
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+std::vector<std::string> childNames(ItemTreeNode* section) {
+  std::vector<std::string> names;
+  engine::forEachSectionEntry(section, [&](ItemTreeNode* child) { names.push_back(nameOf(child)); });
+  return names;
+}
+
+std::vector<const LineItem*> linesIn(ItemTreeNode* section) {
+  std::vector<const LineItem*> lines;
+  engine::forEachItemBelow(section, [&](const Item* item) {
+    if (const LineItem* line = engine::asLine(item)) lines.push_back(line);
+  });
+  return lines;
+}
+
+class FoldPartSorting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::engineStatus().statusCode.clear();
+    ws()->root = engine::newNamedSectionNode("");
+    engine::setSectionCursor(ws(), ws()->root, &ws()->currentSection);
+  }
+  void TearDown() override { engine::engineStatus().statusCode.clear(); }
+  engine::EngineContext* ws() { return workspace.get(); }
+
+  void define(const std::string& name) {
+    for (size_t dot = name.find('.'); dot != std::string::npos && dot + 1 < name.size(); dot = name.find('.', dot + 1))
+      engine::defineVariable(&ws()->variables.store, name.substr(0, dot + 1));
+    engine::defineVariable(&ws()->variables.store, name);
+  }
+  void setNumber(const std::string& name, float value) {
+    define(name);
+    engine::setNumberVariable(&ws()->variables.store, name, value);
+  }
+  void setText(const std::string& name, const std::string& value) {
+    define(name);
+    engine::setStringVariable(&ws()->variables.store, name, value);
+  }
+
+  ItemTreeNode* section(ItemTreeNode* parent, const char* name, int16_t number, int16_t cls = 0) {
+    ItemTreeNode* node = engine::newNamedSectionNode(name);
+    engine::defineSection(node, name, number, parent);
+    node->record->sectionClass = cls;
+    return node;
+  }
+  LineItem* line(ItemTreeNode* in, int16_t number, float x1, float y1, float x2, float y2, int16_t type) {
+    LineItem* item = engine::makeLineXY(x1, y1, x2, y2);
+    item->typeCode = type;
+    item->number = number;
+    engine::addItemToSection(item, in, nullptr);
+    return item;
+  }
+  // The tuck-end carton's outline as a cut section at the given place.
+  void cartonOutline(ItemTreeNode* in) {
+    const float corners[][2] = {{0, 40},    {60, 40},   {60, 0},   {100, 0}, {100, 40},
+                                {160, 40},  {200, 40},  {200, 120}, {0, 120}, {0, 40}};
+    for (int k = 0; k + 1 < 10; ++k)
+      line(in, static_cast<int16_t>(100 * (k + 1)), corners[k][0], corners[k][1], corners[k + 1][0],
+           corners[k + 1][1], kCut);
+  }
+  FoldPartsResult sort(bool identities = false) {
+    FoldPartsRequest request;
+    request.source = ws();
+    request.wantIdentities = identities;
+    return prepareFoldParts(request);
+  }
+
+  engine::WorkspacePtr workspace = engine::makeWorkspace();
+};
+
+// The standard layer "S" with its item section "U", the design's sections
+// inside it.
+TEST_F(FoldPartSorting, StandardLayerDesignBecomesOnePartWithFittedCreases) {
+  ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+  cartonOutline(section(u, "CUT", 200));
+  ItemTreeNode* creases = section(u, "CREASE", 300);
+  // One crease stops 1 short of the outline at both ends, one runs on
+  // past it by 0.5, one touches nothing.
+  line(creases, 100, 60, 41, 60, 119, kCrease);
+  line(creases, 200, 100, 39.5f, 100, 120.5f, kCrease);
+  line(creases, 300, 30, 60, 30, 100, kCrease);
+
+  FoldPartsResult result = sort();
+  ASSERT_TRUE(result.root);
+  EXPECT_EQ(childNames(result.root.get()), (std::vector<std::string>{"P0"}));
+  ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
+  ASSERT_NE(p0, nullptr);
+  EXPECT_EQ(p0->firstNumber, 100);
+  // The layer's copy holds the cut section; the crease section is emptied
+  // of its fold lines; the creases follow as "CREASES".
+  EXPECT_EQ(childNames(p0), (std::vector<std::string>{"O0", "CREASES"}));
+  ItemTreeNode* layer = childNamed(p0, "O0");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->firstNumber, 100);
+  EXPECT_EQ(linesIn(childNamed(layer, "CUT")).size(), 9u);
+
+  const std::vector<const LineItem*> fitted = linesIn(childNamed(p0, "CREASES"));
+  ASSERT_EQ(fitted.size(), 3u);
+  const float expected[][4] = {{60, 40, 60, 120}, {100, 40, 100, 120}, {30, 60, 30, 100}};
+  for (size_t k = 0; k < 3; ++k) {
+    const engine::SegmentGeom& g = fitted[k]->geometry;
+    EXPECT_NEAR(g.start.x, expected[k][0], 0.005f) << k;
+    EXPECT_NEAR(g.start.y, expected[k][1], 0.005f) << k;
+    EXPECT_NEAR(g.end.x, expected[k][2], 0.005f) << k;
+    EXPECT_NEAR(g.end.y, expected[k][3], 0.005f) << k;
+  }
+  EXPECT_EQ(fitted[0]->pen, 0);
+  EXPECT_EQ(fitted[1]->pen, 0);
+  EXPECT_EQ(fitted[2]->pen, kSetAsideCreaseLayer);
+  EXPECT_EQ(result.creases.size(), 3u);
+  EXPECT_FALSE(result.handedBack);
+}
+
+TEST_F(FoldPartSorting, SampleCartonKeepsOnlyItsCreasesOutsideLayers) {
+  engine::resetReaderGlobals();
+  engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
+  engine::FileLayer fl;
+  testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
+  engine::RestoreOptions options;
+  options.fileName = "carton";
+  engine::RestoreRequest restore;
+  restore.stream = &stream;
+  engine::restoreDesign(fl, ws(), options, restore);
+  ASSERT_EQ(fl.status.trimmed(), "");
+  engine::setSectionCursor(ws(), ws()->root, &ws()->currentSection);
+
+  // Its sections lie directly in the root, where layers would be: they are
+  // not copied, and their cut lines and texts have no place; the three fold
+  // lines are gathered and, without an outline, set aside.
+  FoldPartsResult result = sort();
+  EXPECT_EQ(childNames(result.root.get()), (std::vector<std::string>{"P0"}));
+  ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
+  ASSERT_NE(p0, nullptr);
+  EXPECT_EQ(p0->firstNumber, 100);
+  EXPECT_EQ(childNames(p0), (std::vector<std::string>{"CREASES"}));
+  const std::vector<const LineItem*> creases = linesIn(childNamed(p0, "CREASES"));
+  ASSERT_EQ(creases.size(), 3u);
+  for (const LineItem* crease : creases) EXPECT_EQ(crease->pen, kSetAsideCreaseLayer);
+  EXPECT_EQ(result.creases.size(), 3u);
+}
+
+TEST_F(FoldPartSorting, PartSectionsSelectSlotsWithinThePartCount) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float nparts;
+    std::vector<std::string> parts;
+  } cases[] = {{2, {"P0", "P1", "P2"}}, {1, {"P0", "P1"}}, {nan, {"P0"}}, {1e9f, {"P0", "P1", "P2"}}};
+  for (const auto& c : cases) {
+    workspace = engine::makeWorkspace();
+    SetUp();
+    ws()->partCount = 2;
+    setNumber("STDR.NPARTS", c.nparts);
+    // Overlay layer 1: part sections at depth 2, their sections copied.
+    ItemTreeNode* layer = section(ws()->root, "O1", 300, 2);
+    cartonOutline(section(layer, "CUTS", 100));
+    for (int n = 1; n <= 2; ++n) {
+      ItemTreeNode* part = section(layer, ("P" + std::to_string(n)).c_str(), static_cast<int16_t>(100 + 100 * n));
+      line(section(part, "RULE", 100), 100, 0, 0, 10, 0, kCut);
+    }
+    FoldPartsResult result = sort();
+    EXPECT_EQ(childNames(result.root.get()), c.parts) << c.nparts;
+    EXPECT_EQ(ws()->partCount, 2);
+    // Parts are numbered n + 1; their copies sit under the layer "O1".
+    for (const std::string& name : c.parts) {
+      ItemTreeNode* part = childNamed(result.root.get(), name.c_str());
+      ASSERT_NE(part, nullptr);
+      EXPECT_EQ(part->firstNumber, 100 * (std::stoi(name.substr(1)) + 1));
+      ItemTreeNode* o1 = childNamed(part, "O1");
+      ASSERT_NE(o1, nullptr) << name;
+      EXPECT_EQ(o1->firstNumber, 300);
+      EXPECT_EQ(o1->record->sectionClass, 2);
+    }
+    // Slot 0 holds the outline and every part section beyond the count.
+    const size_t rulesInP0 = linesIn(childNamed(result.root.get(), "P0")).size();
+    EXPECT_EQ(rulesInP0, 9u + (c.parts.size() == 1 ? 2u : c.parts.size() == 2 ? 1u : 0u)) << c.nparts;
+  }
+}
+
+TEST_F(FoldPartSorting, RegionsAndKindsSendLinesToTheirSubSections) {
+  ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+  ItemTreeNode* cuts = section(u, "CUT", 100);
+  cartonOutline(cuts);
+  // A plain-line section: a full circle comes out as two halves of type 14.
+  ItemTreeNode* plain = section(u, "MARKS", 200, 1001);
+  LineItem* circle = engine::makeCircle({30, 80}, 10, kCut);
+  circle->number = 100;
+  engine::addItemToSection(circle, plain, nullptr);
+  // An ignored section (class 12) loses its lines.
+  line(section(u, "DIMS", 300, 12), 100, 0, 0, 50, 0, kCut);
+  // A knock-out crease goes to the special rules as type 14; type 99 in an
+  // ordinary section is a cut; line types outside the sorted ones go.
+  ItemTreeNode* creases = section(u, "CREASE", 400);
+  line(creases, 100, 60, 40, 60, 120, kCrease);
+  line(creases, 200, 100, 40, 100, 120, kCrease);
+  line(cuts, 1000, 10, 50, 20, 50, 99);
+  line(cuts, 1100, 10, 60, 20, 60, 200);
+  // A Bezier is replaced by arcs of its own sub-section.
+  auto* curve = engine::newItemOf<engine::BezierItem>();
+  curve->typeCode = kCut;
+  curve->number = 1200;
+  curve->start = {0, 130};
+  curve->control1 = {30, 160};
+  curve->control2 = {70, 160};
+  curve->end = {100, 130};
+  engine::addItemToSection(curve, cuts, nullptr);
+  setNumber("FOLDA.NKNOCK", 1);
+  setText("FOLDA.KNOCK.I1$", "(S:U:CREASE,2.00)");
+
+  FoldPartsResult result = sort();
+  ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
+  ASSERT_NE(p0, nullptr);
+  EXPECT_EQ(childNames(p0), (std::vector<std::string>{"O0", "EXPBEZ", "SPRULES", "CREASES"}));
+  const std::vector<const LineItem*> arcs = linesIn(childNamed(p0, "EXPBEZ"));
+  ASSERT_FALSE(arcs.empty());
+  EXPECT_NEAR(arcs.front()->geometry.start.x, 0, 0.005f);
+  EXPECT_NEAR(arcs.front()->geometry.start.y, 130, 0.005f);
+  EXPECT_NEAR(arcs.back()->geometry.end.x, 100, 0.005f);
+  EXPECT_NEAR(arcs.back()->geometry.end.y, 130, 0.005f);
+  ItemTreeNode* layer = childNamed(p0, "O0");
+  EXPECT_EQ(childNames(layer), (std::vector<std::string>{"CUT", "MARKS", "DIMS", "CREASE"}));
+
+  const std::vector<const LineItem*> halves = linesIn(childNamed(layer, "MARKS"));
+  ASSERT_EQ(halves.size(), 2u);
+  EXPECT_EQ(halves[0]->number, 100);
+  EXPECT_EQ(halves[1]->number, 101);
+  for (const LineItem* half : halves) {
+    EXPECT_EQ(half->typeCode, 14);
+    EXPECT_NEAR(std::fabs(half->geometry.sweep), 3.14159265f, 1e-4f);
+  }
+  EXPECT_TRUE(linesIn(childNamed(layer, "DIMS")).empty());
+
+  const std::vector<const LineItem*> cutLines = linesIn(childNamed(layer, "CUT"));
+  ASSERT_EQ(cutLines.size(), 10u);
+  EXPECT_EQ(cutLines.back()->typeCode, kCut);
+
+  const std::vector<const LineItem*> rules = linesIn(childNamed(p0, "SPRULES"));
+  ASSERT_EQ(rules.size(), 1u);
+  EXPECT_EQ(rules[0]->typeCode, 14);
+  EXPECT_NEAR(rules[0]->geometry.start.x, 100, 0.005f);
+  EXPECT_EQ(linesIn(childNamed(p0, "CREASES")).size(), 1u);
+  // Only the ordinary fold line leaves a crease copy.
+  EXPECT_EQ(result.creases.size(), 1u);
+}
+
+TEST_F(FoldPartSorting, CreaseCopiesCarryTheSavedFoldTheyStandFor) {
+  ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+  cartonOutline(section(u, "CUT", 100));
+  ItemTreeNode* creases = section(u, "CREASE", 200);
+  line(creases, 100, 60, 40, 60, 120, kCrease);
+  line(creases, 250, 100, 40, 100, 120, kCrease);
+  line(creases, 300, 160, 40, 160, 120, kCrease);
+  setNumber("FOLDA.NFOLDS", 2);
+  setText("FOLDA.I1$", "(S:U:CREASE,2.50)#3");
+  setText("FOLDA.I2$", "(S:U:CREASE,1.00)");
+
+  FoldPartsResult result = sort(true);
+  ASSERT_EQ(result.creases.size(), 3u);
+  const struct {
+    const char* text;
+    int16_t design, index;
+  } expected[] = {{"(S:U:CREASE,1.00)", 1, 2}, {"(S:U:CREASE,2.50)", 1, 1}, {"(S:U:CREASE,3.00)", 0, 0}};
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(result.creases[k].identity.text, expected[k].text);
+    EXPECT_EQ(result.creases[k].identity.design, expected[k].design) << k;
+    EXPECT_EQ(result.creases[k].identity.foldIndex, expected[k].index) << k;
+    ASSERT_NE(result.creases[k].copy, nullptr);
+  }
+  EXPECT_EQ(result.foldStateSource, ws());
+  EXPECT_FLOAT_EQ(result.creaseExtension, kDefaultCreaseTolerance);
+}
+
+// With the overlap check of the engine installed, a crease drawn twice and
+// two creases crossing come out as single pieces meeting at the crossing.
+TEST_F(FoldPartSorting, CreasesAreCleanedOfOverlapsAndCrossings) {
+  engine::installOverlapCheckHooks();
+  ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+  cartonOutline(section(u, "CUT", 100));
+  ItemTreeNode* creases = section(u, "CREASE", 200);
+  line(creases, 100, 60, 40, 60, 120, kCrease);
+  line(creases, 200, 60, 40, 60, 120, kCrease);
+  line(creases, 300, 0, 80, 200, 80, kCrease);
+  FoldPartsResult result = sort();
+  ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
+  ASSERT_NE(p0, nullptr);
+  const std::vector<const LineItem*> fitted = linesIn(childNamed(p0, "CREASES"));
+  // The vertical once, split at y = 80; the horizontal split at x = 60.
+  EXPECT_EQ(fitted.size(), 4u);
+  float length = 0;
+  for (const LineItem* crease : fitted) length += crease->geometry.length;
+  EXPECT_NEAR(length, 80.0f + 200.0f, 0.01f);
+}
+
+TEST_F(FoldPartSorting, DesignWithoutCreasesHasNoCopies) {
+  ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+  cartonOutline(section(u, "CUT", 100));
+  FoldPartsResult result = sort(true);
+  EXPECT_FALSE(result.creaseCopies);
+  EXPECT_TRUE(result.creases.empty());
+  EXPECT_EQ(childNames(result.root.get()), (std::vector<std::string>{"P0"}));
+
+  // An empty design still gives the root, without parts.
+  workspace = engine::makeWorkspace();
+  SetUp();
+  FoldPartsResult empty = sort();
+  ASSERT_TRUE(empty.root);
+  EXPECT_TRUE(childNames(empty.root.get()).empty());
+}
+
+}  // namespace
+}  // namespace fold

@@ -1,0 +1,86 @@
+// Long items: the longest cut items of a design's first face outline point
+// back at the 2D items under them, longest first, each 2D item once.
+#include "fold/faces/long_items.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/chained_string.h"
+#include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
+
+namespace fold {
+namespace {
+
+using engine::Item;
+
+std::vector<std::string> texts(const Item* list) {
+  std::vector<std::string> out;
+  for (const Item* item = list; item; item = item->next) {
+    const engine::TextItem* text = engine::asText(item);
+    out.push_back(text ? engine::stringToStd(text->text) : std::string("?"));
+  }
+  return out;
+}
+
+Item* line(float x1, float y1, float x2, float y2, int16_t type) {
+  engine::LineItem* item = engine::makeLineXY(x1, y1, x2, y2);
+  item->typeCode = type;
+  return item;
+}
+
+TEST(LongItems, LongestOutlineCutsPointAtTheirTwoDItems) {
+  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::EngineContext* ws = workspace.get();
+  ws->root = engine::newNamedSectionNode("");
+  engine::ItemTreeNode* s = engine::newNamedSectionNode("S");
+  engine::defineSection(s, "S", 100, ws->root);
+  engine::ItemTreeNode* cut = engine::newNamedSectionNode("CUT");
+  engine::defineSection(cut, "CUT", 200, s);
+  // The 2D design lacks the left side; its top runs the other way.
+  const float sides[][4] = {{0, 0, 100, 0}, {100, 0, 100, 50}, {0, 50, 100, 50}};
+  int16_t number = 100;
+  for (const auto& p : sides) {
+    Item* item = line(p[0], p[1], p[2], p[3], 1);
+    item->number = number;
+    number = static_cast<int16_t>(number + 100);
+    engine::addItemToSection(item, cut, nullptr);
+  }
+
+  // The folded design sees the 2D design moved by (10, 5); its outline
+  // holds a crease, the top twice and all four sides.
+  engine::Transform2D moved = engine::identityTransform();
+  moved.ox = 10;
+  moved.oy = 5;
+  DesignListPtr design(newDesign3D());
+  design->faces = newFace();
+  Item* outline = nullptr;
+  for (Item* item : {line(10, 5, 110, 5, 1), line(110, 5, 110, 55, 1), line(110, 55, 10, 55, 1),
+                     line(10, 55, 10, 5, 1), line(10, 30, 110, 30, 2), line(10, 55, 110, 55, 1)})
+    engine::appendItem(&outline, item);
+  design->faces->outline = outline;
+
+  collectLongItems(nullptr, ws, moved, design.get());
+  // Bottom and top (100 long, the top's copy a tie after them) come before
+  // the right side; the left side has no 2D item within 0.2.
+  EXPECT_EQ(texts(design->longItems),
+            (std::vector<std::string>{"(S:CUT,1.00)", "(S:CUT,3.00)", "(S:CUT,2.00)"}));
+
+  engine::freeItemList(&design->faces->outline);
+
+  // A design without faces gets none.
+  DesignListPtr empty(newDesign3D());
+  collectLongItems(nullptr, ws, moved, empty.get());
+  EXPECT_EQ(empty->longItems, nullptr);
+}
+
+}  // namespace
+}  // namespace fold
