@@ -16,6 +16,7 @@
 #include "fold/scene/camera_view.h"
 #include "fold/scene/scene3d.h"
 #include "render/camera/camera_fitting.h"
+#include "render/camera/camera_operations.h"
 #include "render/camera/view_camera.h"
 
 namespace engine {
@@ -115,6 +116,13 @@ bool engineFitSceneOrthogonal(EngineContext* workspace, EngineView* view, int32_
 
 bool engineLevelSceneDesigns(EngineContext* workspace, EngineView* view) {
   return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+}
+
+bool engineSnap3DViewToAxes(EngineContext* workspace, EngineView* view, int32_t width, int32_t height) {
+  return withCamera(kContext, workspace, view, false, [&](Scene3D*, View3DSettings&) {
+    render::squareUpViewCamera(workspace, view, width, height);
+    return true;
+  });
 }
 
 void setViewRoll(EngineContext* workspace, EngineView* view, float degrees) {

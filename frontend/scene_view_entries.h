@@ -58,6 +58,10 @@ bool engineRotateSceneRight(EngineContext* workspace, EngineView* view);
 // Need the fold solver's levelling and the orthogonal presets: refused.
 bool engineFitSceneOrthogonal(EngineContext* workspace, EngineView* view, int32_t which);
 bool engineLevelSceneDesigns(EngineContext* workspace, EngineView* view);
+// Squares the view's camera up to the nearest axis view for a picture of
+// width x height: perspective off, the scene fitted (render's
+// squareUpViewCamera). False without a scene or view.
+bool engineSnap3DViewToAxes(EngineContext* workspace, EngineView* view, int32_t width, int32_t height);
 // Sets the roll of the view's camera (degrees x 0.01745329), rebuilds its
 // view frame, saves the camera angles (ending a bitmap drag) and sets the
 // first word of the view's zoom record, its drag reference, to -1. Nothing

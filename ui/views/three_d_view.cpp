@@ -142,11 +142,17 @@ int C3DGeometryMgr::GetCurrentLayer() {
 // ---- C3DView ----
 
 C3DView::C3DView()
-    : history_(historySizeOf(GetViewValue(kCameraHistorySizeValue))), geometryMgr3D_(this) {
+    : history_(historySizeOf(GetViewValue(kCameraHistorySizeValue))), geometryMgr3D_(this), toolMgr3D_(this) {
+  toolMgr_ = &toolMgr3D_;
   SetSelectionMode(k3DSelectionMode);
 }
 
-C3DView::~C3DView() = default;
+// The tools go while the view is whole: a view drag sets the final-picture
+// flag of the view's document as it is destroyed.
+C3DView::~C3DView() {
+  toolMgr3D_.ReleaseTools();
+  toolMgr_ = nullptr;
+}
 
 engine::Camera& C3DView::camera() { return GetPlotContext()->view3d.camera; }
 
@@ -324,12 +330,29 @@ void C3DView::endCameraDrag() {
   showNewCamera();
 }
 
+CTool* C3DView::mouseTool() {
+  CTool* tool = toolMgr3D_.GetCurrentTool();
+  if (!tool || tool->GetCommandId() == k3DSelectToolId || tool->GetCommandId() == kNullToolId) return nullptr;
+  return tool;
+}
+
 void C3DView::OnLButtonDown(UINT nFlags, CPoint point) {
   FocusView();
+  if (CTool* tool = mouseTool()) {
+    tool->OnLButtonDown(this, nFlags, point);
+    return;
+  }
   beginCameraDrag((nFlags & kShiftKey) != 0 ? CameraDrag::Pan : CameraDrag::Turn, point);
 }
 
-void C3DView::OnLButtonUp(UINT, CPoint) { endCameraDrag(); }
+void C3DView::OnLButtonUp(UINT nFlags, CPoint point) {
+  if (cameraDrag_ == CameraDrag::None)
+    if (CTool* tool = mouseTool()) {
+      tool->OnLButtonUp(this, nFlags, point);
+      return;
+    }
+  endCameraDrag();
+}
 
 void C3DView::OnMButtonDown(UINT, CPoint point) {
   FocusView();
@@ -342,6 +365,10 @@ void C3DView::OnMouseMove(UINT nFlags, CPoint point) {
   engine::EngineContext* workspace = GetWorkspace();
   engine::EngineView* view = GetPlotContext();
   bool moved = false;
+  if (cameraDrag_ == CameraDrag::None) {
+    if (CTool* tool = mouseTool()) tool->OnMouseMove(this, nFlags, point);
+    return;
+  }
   if (cameraDrag_ == CameraDrag::Turn) {
     moved = engine::engineRotateSceneView(workspace, view, windowHeight(), (nFlags & kCtrlKey) != 0 ? 1 : 0, 0,
                                           point.x, point.y);

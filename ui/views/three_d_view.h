@@ -15,6 +15,10 @@
 // drag with Shift) pans it, the wheel zooms about the pointer. Each step
 // goes through the front end's camera entries and the window repaints.
 //
+// It owns its tool manager (C3DToolMgr, ui/views/three_d_tools.h): a tool
+// other than the select and null tools takes the left button and the mouse
+// moves; under those two the left drag turns the view as above.
+//
 // C3DGeometryMgr, its geometry manager, runs no design edits: the 3D view
 // changes its scene through the front end's 3D entries, never by command
 // lines.
@@ -29,6 +33,7 @@
 
 #include "engine/context/camera.h"
 #include "ui/viewcore/geometry_mgr.h"
+#include "ui/views/three_d_tools.h"
 #include "ui/views/qn_view.h"
 
 namespace views {
@@ -119,6 +124,8 @@ class C3DView : public CQNView {
   // and puts the scene's background mode back to 0.
   bool PrepareDisplay() override;
   CStage* CreateStage() override;
+  bool Is3DView() const override { return true; }
+  C3DToolMgr& ToolManager3D() { return toolMgr3D_; }
   // A 3D view has no scroll bars: the camera, not the window, moves.
   bool WantsScrollBars() override { return false; }
   // The common view's options, a blank and "sec :FOLDED".
@@ -177,12 +184,15 @@ class C3DView : public CQNView {
   int32_t windowHeight();
   engine::Camera& camera();
   void showHistoryEntry(int index, bool whole);
+  // The current tool when it takes the left button and the mouse moves.
+  CTool* mouseTool();
   bool hasCachedPictures();
   void freeCachedPictures();
   std::vector<CQNView*> documentViews();
 
   CameraHistory history_;
   C3DGeometryMgr geometryMgr3D_;
+  C3DToolMgr toolMgr3D_;
   int16_t finalPicture_ = 1;  // 0 while a drag or a slider draws quickly
   CameraDrag cameraDrag_ = CameraDrag::None;
 

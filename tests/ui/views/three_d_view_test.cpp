@@ -46,6 +46,7 @@
 #include "ui/documents/document_open.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
+#include "ui/views/three_d_tools.h"
 #include "ui/views/three_d_view.h"
 
 // After the engine headers: Qt defines "slots".
@@ -418,6 +419,135 @@ TEST(CameraHistory, BackAndForwardSkipEmptyEntries) {
   none.Push(cameraAt(1.0f), 0);
   EXPECT_EQ(none.Count(), 0);
   EXPECT_EQ(none.Forward(), -1);
+}
+
+
+// ---- the tool manager and the view tools ----
+
+TEST_F(ThreeDViewTest, TheToolManagerMakesTheViewToolsAndNoneForOtherIds) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  views::C3DToolMgr& tools = view->ToolManager3D();
+  // The open selected the 3D select tool, the 3D stage's default.
+  EXPECT_EQ(tools.GetCurrentToolId(), views::k3DSelectToolId);
+  const struct {
+    int id;
+    int level;
+  } made[] = {{25521, -1}, {25569, 0}, {25570, 0}, {25584, -1}, {25613, -1}, {25614, -1}, {25670, 3},
+              {25828, 0},  {25829, 0}, {25830, 3}, {25831, 3},  {25837, 3},  {25838, 3},  {25865, -1},
+              {25866, 3},  {25867, 3}, {25868, 3}};
+  for (const auto& m : made) {
+    std::unique_ptr<CTool> tool(tools.CreateTool(m.id));
+    ASSERT_NE(tool, nullptr) << m.id;
+    EXPECT_EQ(tool->GetCommandId(), m.id);
+    if (m.level >= 0) {
+      EXPECT_EQ(tool->GetLevel(), m.level) << m.id;
+    }
+  }
+  for (int id : {25589, 0, 25827, 25869})
+    EXPECT_EQ(std::unique_ptr<CTool>(tools.CreateTool(id)), nullptr) << id;
+}
+
+// The one-shot tools act once over the working tool, which is current
+// again after them.
+TEST_F(ThreeDViewTest, OneShotViewToolsTurnLevelAndWalkTheView) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  camera.elevation = 0.2f;
+  camera.roll = 0.3f;
+  engine::updateCameraEye(&camera);
+  engine::updateCameraMatrix(&camera);
+
+  // A finished one-shot tool hands back when the view next asks for its
+  // tool, as its messages do.
+  const auto use = [&](int id) {
+    view->SelectTool(id, TRUE);
+    return view->GetCurrentTool(1)->GetCommandId();
+  };
+  EXPECT_EQ(use(views::k3DLevelViewToolId), views::k3DSelectToolId);
+  EXPECT_FLOAT_EQ(camera.roll, 0.0f);
+
+  // Each quarter turn to the right keeps the camera it left in the history;
+  // back and next walk it.
+  const float azimuth = camera.azimuth;
+  EXPECT_EQ(use(views::k3DRotateRightToolId), views::k3DSelectToolId);
+  const float once = camera.azimuth;
+  EXPECT_NEAR(std::fabs(std::remainder(once - azimuth, 6.2831853)), 1.5707963, 1e-4);
+  use(views::k3DRotateRightToolId);
+  const float twice = camera.azimuth;
+  use(views::k3DViewBackToolId);
+  EXPECT_NEAR(camera.azimuth, once, 1e-4f);
+  use(views::k3DViewNextToolId);
+  EXPECT_NEAR(camera.azimuth, twice, 1e-4f);
+  // Four turns bring the level view back to its angle.
+  use(views::k3DRotateRightToolId);
+  use(views::k3DRotateRightToolId);
+  EXPECT_NEAR(std::remainder(camera.azimuth - azimuth, 6.2831853), 0.0, 1e-4);
+
+  // The orthogonal view: axis-aligned and parallel.
+  camera.azimuth = 0.3f;
+  camera.elevation = 0.4f;
+  engine::updateCameraEye(&camera);
+  engine::updateCameraMatrix(&camera);
+  view->SelectTool(views::k3DOrthogonalViewToolId, TRUE);
+  EXPECT_EQ(camera.perspectiveOn, 0);
+  for (const auto& row : camera.viewFrame.rotation) {
+    int ones = 0;
+    for (float v : row) ones += std::fabs(std::fabs(v) - 1.0f) < 1e-5f ? 1 : 0;
+    EXPECT_EQ(ones, 1);
+  }
+}
+
+TEST_F(ThreeDViewTest, ZoomAndRollToolsFollowTheKeysAndTheMouse) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  const auto reach = [&] { return std::tan(camera.fieldOfView / 2) * camera.distance; };
+
+  view->SelectTool(views::k3DZoomInOutToolId, TRUE);
+  CTool* zoom = view->ToolManager3D().GetCurrentTool();
+  ASSERT_EQ(zoom->GetCommandId(), views::k3DZoomInOutToolId);
+  const float start = reach();
+  zoom->OnKeyDown(view, VK_UP, 1, 0);
+  EXPECT_LT(reach(), start * 0.95f);
+  zoom->OnKeyDown(view, VK_DOWN, 1, 0);
+  EXPECT_NEAR(reach(), start, start * 1e-4f);
+  zoom->OnKeyDown(view, 'A', 1, 0);  // other keys are ignored
+  EXPECT_NEAR(reach(), start, start * 1e-4f);
+  // A drag upwards zooms in; the view's own turn does not run under the tool.
+  const int h = view->GetDrawState()->height;
+  const auto at = [](int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); };
+  const float elevation = camera.elevation;
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(100, 200));
+  view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(100, 200 - h / 4));
+  view->SendMessage(WM_LBUTTONUP, 0, at(100, 200 - h / 4));
+  EXPECT_LT(reach(), start * 0.5f);  // e^-1 of the start
+  EXPECT_FLOAT_EQ(camera.elevation, elevation);
+  // A solid display mode forces no final picture at the release.
+  EXPECT_EQ(view->FinalPictureFlag(), 0);
+
+  // Roll: the arrows roll by a degree each, in opposite directions.
+  view->SelectTool(views::k3DRollViewToolId, TRUE);
+  CTool* roll = view->ToolManager3D().GetCurrentTool();
+  ASSERT_EQ(roll->GetCommandId(), views::k3DRollViewToolId);
+  const engine::Camera before = camera;
+  roll->OnKeyDown(view, VK_LEFT, 1, 0);
+  const engine::Camera left = camera;
+  EXPECT_FALSE(left.roll == before.roll && left.azimuth == before.azimuth && left.elevation == before.elevation);
+  roll->OnKeyDown(view, VK_RIGHT, 1, 0);
+  EXPECT_NEAR(camera.roll, before.roll, 1e-4f);
+  // A press starts its timer (kept after the release); a timer of another
+  // id moves nothing.
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(200, 200));
+  auto* rollTool = static_cast<views::C3DRollViewTool*>(roll);
+  EXPECT_NE(rollTool->TimerId(), 0u);
+  EXPECT_EQ(view->FinalPictureFlag(), 0);
+  const engine::Camera pressed = camera;
+  rollTool->OnTimer(rollTool->TimerId() + 1);
+  EXPECT_EQ(camera.roll, pressed.roll);
+  view->SendMessage(WM_LBUTTONUP, 0, at(200, 200));
+  EXPECT_EQ(view->FinalPictureFlag(), 1);
 }
 
 }  // namespace
