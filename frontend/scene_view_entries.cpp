@@ -310,6 +310,49 @@ void engineSet3DDisplay(EngineContext* workspace, EngineView* view, int32_t stor
   });
 }
 
+bool engineGet3DViewSettings(EngineContext* workspace, EngineView* view, View3DDisplayRecord* record) {
+  return withCamera(kLocked, workspace, view, false, [&](Scene3D* scene, View3DSettings& settings) {
+    if (!record) return false;
+    record->displayMode = scene->wireMode;
+    record->boardThickness = scene->thickMode;
+    record->graphics = scene->graphicsMode;
+    record->transparent = settings.camera.transparencyMode;
+    record->pinkCreases = scene->cpinkMode;
+    record->sixthSwitch = settings.displayFlags[5];
+    record->perspective = settings.camera.perspectiveOn;
+    record->dimensionsVisible = scene->dimensionsVisible;
+    record->invisibleDesigns = scene->showInvisible;
+    record->backgroundColour = settings.camera.backgroundColour;
+    record->backgroundImage = scene->backgroundOn;
+    record->axes = scene->axesOn;
+    return true;
+  });
+}
+
+void engineSet3DViewSettings(EngineContext* workspace, EngineView* view, const View3DDisplayRecord& record,
+                             int32_t savedMode) {
+  withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, View3DSettings& settings) {
+    if (scene->thickMode != record.boardThickness || scene->graphicsMode != record.graphics ||
+        scene->cpinkMode != record.pinkCreases)
+      scene->displayDataValid = false;
+    scene->wireMode = record.displayMode;
+    if (savedMode) scene->displayMode = record.displayMode;
+    scene->thickMode = record.boardThickness;
+    scene->graphicsMode = record.graphics;
+    settings.camera.transparencyMode = record.transparent;
+    scene->cpinkMode = record.pinkCreases;
+    settings.displayFlags[5] = record.sixthSwitch;
+    settings.camera.perspectiveOn = record.perspective;
+    scene->dimensionsVisible = record.dimensionsVisible;
+    scene->showInvisible = record.invisibleDesigns;
+    settings.camera.backgroundColour = record.backgroundColour;
+    if (record.backgroundImage == 0) scene->backgroundOn = 0;
+    scene->axesOn = record.axes;
+    fold::endSceneBitmapDrag(scene);
+    return 0;
+  });
+}
+
 bool engineGetEditLineDisplay(EngineContext* workspace, EngineView* view, int32_t* on, int32_t* mode,
                               int32_t* first, int32_t* second) {
   return callSceneEntry(kContext, workspace, view, false, [&](Scene3D* scene) {
@@ -511,6 +554,12 @@ void engineSetShowConstrainedAreas(EngineContext* w, int32_t on) {
 }
 int32_t engineGetShowRuler(EngineContext* w) { return readSceneField(w, &Scene3D::showRuler); }
 void engineSetShowRuler(EngineContext* w, int32_t on) { writeSceneField(w, &Scene3D::showRuler, on); }
+int32_t engineGetBoundingBox(EngineContext* w) { return readSceneField(w, &Scene3D::boundingBoxOn); }
+void engineSetBoundingBox(EngineContext* w, int32_t on) {
+  writeSceneField(w, &Scene3D::boundingBoxOn, static_cast<int16_t>(on));
+}
+int32_t engineGetShowMates(EngineContext* w) { return readSceneField(w, &Scene3D::showMates); }
+void engineSetShowMates(EngineContext* w, int32_t on) { writeSceneField(w, &Scene3D::showMates, static_cast<int16_t>(on)); }
 int32_t engineGetSceneSwitchA(EngineContext* w) { return readSceneField(w, &Scene3D::switchA); }
 void engineSetSceneSwitchA(EngineContext* w, int32_t value) { writeSceneField(w, &Scene3D::switchA, value); }
 int16_t engineGetSceneSwitchB(EngineContext* w) { return readSceneField(w, &Scene3D::switchB); }
@@ -544,6 +593,8 @@ void engineFreeSceneDragOutline(EngineContext* workspace) {
 void engineSetBackgroundMode(EngineContext* workspace, int16_t mode) {
   writeSceneField(workspace, &Scene3D::backgroundMode, mode);
 }
+
+int16_t engineGetBackgroundMode(EngineContext* workspace) { return readSceneField(workspace, &Scene3D::backgroundMode); }
 
 void engineSetSceneFlagA(EngineContext* workspace, EngineView* view, int16_t value) {
   callSceneEntry(kContext, workspace, view, 0, [&](Scene3D* scene) {

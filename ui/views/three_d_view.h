@@ -95,6 +95,33 @@ class CameraHistory {
 
 class C3DView;
 
+// Takes a decimal number typed by the user: white space at both ends is
+// trimmed; the first character must be a digit, "-" or ".", every later one
+// a digit or "." (a single character is taken without that second test).
+// The number read from the front of the text goes into value; false, with
+// value untouched, for an empty or refused text.
+[[nodiscard]] bool ParseDecimalText(const std::string& text, float* value);
+
+// The 3D view's display commands (menu and toolbar ids).
+inline constexpr int kShowGraphicsCommand = 26029;
+inline constexpr int kBoardThicknessCommand = 26128;
+inline constexpr int kTransparentCommand = 27773;
+inline constexpr int kPinkCreasesCommand = 27774;
+inline constexpr int kBoundingBoxCommand = 27775;
+inline constexpr int kPerspectiveCommand = 27802;
+inline constexpr int kSolidModeCommand = 27772;
+inline constexpr int kWireframeModeCommand = 27787;
+inline constexpr int kSolidEdgesModeCommand = 27785;
+inline constexpr int kLighterEdgesModeCommand = 27786;
+inline constexpr int kHiddenLinesModeCommand = 26027;
+inline constexpr int kShowMateAreasCommand = 29669;
+inline constexpr int kFloorShadowCommand = 27952;
+inline constexpr int kShowRulerCommand = 28126;
+// The display mode a mode command sets (0..4), or -1.
+int DisplayModeOfCommand(int commandId);
+// The analytics name of a display command ("" for none).
+const char* DisplayCommandFeature(int commandId);
+
 // The 3D view's geometry manager: no command line runs through it.
 class C3DGeometryMgr : public CGeometryMgr {
  public:
@@ -133,6 +160,18 @@ class C3DView : public CQNView {
   // Clears the scene's selections (highlighted folds, the fold, design and
   // hardware selections); with redraw asked the views are updated.
   void ResetSelection(int redraw) override;
+
+  // ---- display settings ----
+  // Toggles one display value (a value other than 1 becomes 1) between the
+  // application's wait-cursor calls and updates all views. Transparency
+  // switched off also clears a tool flag of 4; perspective does not change
+  // while the cross-section tool is current.
+  void ToggleDisplaySwitch(int commandId);
+  // The display mode, kept as the scene's saved mode too; the document is
+  // marked modified.
+  void SetDisplayMode(int16_t mode);
+  // Perspective on or off; nothing when it is already so.
+  void SetPerspective(int16_t on);
 
   // ---- caches and redraw marks ----
   // Frees the cached pictures of every view of the document and of their
@@ -184,6 +223,15 @@ class C3DView : public CQNView {
   int32_t windowHeight();
   engine::Camera& camera();
   void showHistoryEntry(int index, bool whole);
+  void OnDisplayToggle(UINT id);
+  void OnDisplayModeCommand(UINT id);
+  void OnShowMateAreas();
+  void OnFloorShadow();
+  void OnShowRuler();
+  void OnUpdateDisplayMode(CCmdUI* pCmdUI);
+  void OnUpdateDisplayToggle(CCmdUI* pCmdUI);
+  void OnUpdatePerspective(CCmdUI* pCmdUI);
+  void OnUpdateSceneSwitch(CCmdUI* pCmdUI);
   // The current tool when it takes the left button and the mouse moves.
   CTool* mouseTool();
   bool hasCachedPictures();

@@ -550,5 +550,95 @@ TEST_F(ThreeDViewTest, ZoomAndRollToolsFollowTheKeysAndTheMouse) {
   EXPECT_EQ(view->FinalPictureFlag(), 1);
 }
 
+// ---- display commands ----
+
+TEST(ParseDecimalText, TakesTrimmedDecimalsAndRefusesOtherTexts) {
+  const struct {
+    const char* text;
+    bool taken;
+    float value;
+  } cases[] = {{"  12.5 ", true, 12.5f}, {"-3", true, -3.0f}, {".", true, 0.0f}, {"-", true, 0.0f},
+               {"7", true, 7.0f},        {"1-2", false, 0.0f}, {"", false, 0.0f}, {"   ", false, 0.0f},
+               {"a1", false, 0.0f},      {"1a", false, 0.0f},  {"1 2", false, 0.0f}, {"1.2.3", true, 1.2f}};
+  for (const auto& c : cases) {
+    float value = 99.0f;
+    EXPECT_EQ(views::ParseDecimalText(c.text, &value), c.taken) << c.text;
+    EXPECT_FLOAT_EQ(value, c.taken ? c.value : 99.0f) << c.text;
+  }
+}
+
+TEST_F(ThreeDViewTest, DisplayCommandsChangeTheSceneAndTheViewAndShowTheirState) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D& scene = *fold::sceneOf(view->GetWorkspace());
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  const auto command = [&](int id) { view->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0); };
+  const auto checked = [&](int id) {
+    CCmdUI state;
+    state.m_nID = static_cast<UINT>(id);
+    EXPECT_TRUE(state.DoUpdate(view, FALSE)) << id;
+    return state.check;
+  };
+
+  // The modes: each command sets its mode, the saved one with it, and
+  // carries the check mark alone.
+  const int modes[] = {27772, 27787, 27785, 27786, 26027};
+  for (int mode = 0; mode < 5; ++mode) {
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    command(modes[mode]);
+    EXPECT_EQ(scene.wireMode, mode);
+    EXPECT_EQ(scene.displayMode, mode);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    for (int other = 0; other < 5; ++other) EXPECT_EQ(checked(modes[other]), other == mode ? 1 : 0) << mode;
+  }
+
+  // A stored 2 toggles to 1; 1 toggles to 0.
+  scene.graphicsMode = 2;
+  command(views::kShowGraphicsCommand);
+  EXPECT_EQ(scene.graphicsMode, 1);
+  EXPECT_EQ(checked(views::kShowGraphicsCommand), 1);
+  command(views::kShowGraphicsCommand);
+  EXPECT_EQ(scene.graphicsMode, 0);
+  const int16_t thick = scene.thickMode, pink = scene.cpinkMode;
+  command(views::kBoardThicknessCommand);
+  command(views::kPinkCreasesCommand);
+  EXPECT_EQ(scene.thickMode, thick == 1 ? 0 : 1);
+  EXPECT_EQ(scene.cpinkMode, pink == 1 ? 0 : 1);
+  EXPECT_FALSE(scene.displayDataValid);
+
+  // Transparency switched off ends a tool's forced transparency.
+  command(views::kTransparentCommand);
+  EXPECT_EQ(camera.transparencyMode, 1);
+  view->SetToolFlag(4);
+  command(views::kTransparentCommand);
+  EXPECT_EQ(camera.transparencyMode, 0);
+  EXPECT_EQ(view->GetToolFlag(), 0);
+
+  const int16_t perspective = camera.perspectiveOn;
+  command(views::kPerspectiveCommand);
+  EXPECT_EQ(camera.perspectiveOn, perspective == 1 ? 0 : 1);
+  EXPECT_EQ(checked(views::kPerspectiveCommand), camera.perspectiveOn);
+  view->SetPerspective(camera.perspectiveOn);  // already so: nothing
+  view->SetPerspective(1);
+  EXPECT_EQ(camera.perspectiveOn, 1);
+
+  // The scene switches.
+  scene.boundingBoxOn = 0;
+  command(views::kBoundingBoxCommand);
+  EXPECT_EQ(scene.boundingBoxOn, 1);
+  EXPECT_EQ(checked(views::kBoundingBoxCommand), 1);
+  command(views::kShowMateAreasCommand);
+  EXPECT_EQ(scene.showMates, 1);
+  scene.shadowOn = 0;
+  scene.shadowIntensity = 55.0f;
+  command(views::kFloorShadowCommand);
+  EXPECT_EQ(scene.shadowOn, 1);
+  EXPECT_FLOAT_EQ(scene.shadowIntensity, 55.0f);
+  EXPECT_EQ(checked(views::kFloorShadowCommand), 1);
+  const int32_t ruler = scene.showRuler;
+  command(views::kShowRulerCommand);
+  EXPECT_EQ(scene.showRuler, 1 - ruler);
+}
+
 }  // namespace
 }  // namespace views_test
