@@ -18,6 +18,7 @@
 #include "render/camera/camera_fitting.h"
 #include "render/camera/camera_operations.h"
 #include "render/camera/view_camera.h"
+#include "render/camera/workspace_view.h"
 
 namespace engine {
 
@@ -245,6 +246,21 @@ bool readFoldDisplay(EngineContext* source, const char* prefix, View3DSettings& 
 }
 
 }  // namespace
+
+bool engineRestoreViewSettings(EngineContext* workspace, EngineContext* source, EngineView* view) {
+  return withCamera(kContext, workspace, view, false, [&](Scene3D*, View3DSettings& settings) {
+    if (!source) return false;
+    readFoldDisplay(source, source == workspace ? "FOLD." : "FOLDA.", settings);
+    Camera camera;
+    if (!render::readFoldCamera(source, workspace, &camera)) return false;
+    camera.pictureWidth = settings.camera.pictureWidth;
+    camera.pictureHeight = settings.camera.pictureHeight;
+    settings.camera = camera;
+    render::saveCameraAngles(workspace, view);
+    settings.zoom.dragStartX = -1;
+    return true;
+  });
+}
 
 void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height) {
   withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, View3DSettings& settings) {

@@ -91,6 +91,12 @@ bool engineZoomAtPoint(EngineContext* workspace, EngineView* view, DeviceArea* a
 // camera so that they keep their place relative to the eye; the angles are
 // saved. Takes the error code.
 bool engineTurnSceneView(EngineContext* workspace, EngineView* view, float azimuth, float elevation);
+// The view's display switches and camera, then the scene's lights, from the
+// source workspace's fold variables ("FOLD." when it is the workspace itself,
+// else "FOLDA."; render/camera/workspace_view.h); the picture size stays and
+// the angles are saved. False, with the camera kept, when the source has no
+// view angle.
+bool engineRestoreViewSettings(EngineContext* workspace, EngineContext* source, EngineView* view);
 // Re-places faces across their folds: refused.
 bool engineRestoreSceneView(EngineContext* workspace, EngineView* view, EngineContext* other);
 // The view's drag reference becomes 0. Takes the error code.
