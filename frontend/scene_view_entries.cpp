@@ -576,6 +576,27 @@ void engineSetBoundingBox(EngineContext* w, int32_t on) {
 }
 int32_t engineGetShowMates(EngineContext* w) { return readSceneField(w, &Scene3D::showMates); }
 void engineSetShowMates(EngineContext* w, int32_t on) { writeSceneField(w, &Scene3D::showMates, static_cast<int16_t>(on)); }
+void engineSetSampleCount(EngineContext* w, int32_t count) {
+  writeSceneField(w, &Scene3D::smoothEdges, static_cast<int16_t>(count));
+}
+void engineSetTextureFilter(EngineContext* w, int32_t filter) {
+  writeSceneField(w, &Scene3D::filterMode, static_cast<int16_t>(filter));
+}
+void engineSetAltEdges(EngineContext* workspace, int32_t on) {
+  callSceneEntry(kLocked, workspace, nullptr, 0, [&](Scene3D* scene) {
+    const auto value = static_cast<int16_t>(on != 0 ? 1 : 0);
+    if (scene->altEdges != value) scene->displayDataValid = false;
+    scene->altEdges = value;
+    return 0;
+  });
+}
+void engineResetCameraAngles(EngineContext* workspace, EngineView* view) {
+  withCamera(kContext, workspace, view, 0, [&](Scene3D*, View3DSettings& settings) {
+    render::resetCameraAngles(&settings.camera);
+    render::saveCameraAngles(workspace, view);
+    return 0;
+  });
+}
 int32_t engineGetSceneSwitchA(EngineContext* w) { return readSceneField(w, &Scene3D::switchA); }
 void engineSetSceneSwitchA(EngineContext* w, int32_t value) { writeSceneField(w, &Scene3D::switchA, value); }
 int16_t engineGetSceneSwitchB(EngineContext* w) { return readSceneField(w, &Scene3D::switchB); }

@@ -218,6 +218,14 @@ int32_t engineGetBoundingBox(EngineContext* workspace);
 void engineSetBoundingBox(EngineContext* workspace, int32_t on);
 int32_t engineGetShowMates(EngineContext* workspace);
 void engineSetShowMates(EngineContext* workspace, int32_t on);
+// The scene's edge smoothing ("SMEDGE"), texture filter ("FILTER") and
+// reduced gaps ("ALTEDG"; a change drops the display data).
+void engineSetSampleCount(EngineContext* workspace, int32_t count);
+void engineSetTextureFilter(EngineContext* workspace, int32_t filter);
+void engineSetAltEdges(EngineContext* workspace, int32_t on);
+// The camera's azimuth, elevation and field of view become 30 degrees and
+// the angles are saved.
+void engineResetCameraAngles(EngineContext* workspace, EngineView* view);
 int32_t engineGetSceneSwitchA(EngineContext* workspace);
 void engineSetSceneSwitchA(EngineContext* workspace, int32_t value);
 int16_t engineGetSceneSwitchB(EngineContext* workspace);

@@ -119,6 +119,9 @@ inline constexpr int kFloorShadowCommand = 27952;
 inline constexpr int kShowRulerCommand = 28126;
 // The display mode a mode command sets (0..4), or -1.
 int DisplayModeOfCommand(int commandId);
+// The display mode of a defaults view type (0 -> 0, 1 -> 2, 2 -> 3, 3 -> 4,
+// 4 -> 1), or -1 for another type.
+int DisplayModeOfViewType(int viewType);
 // The analytics name of a display command ("" for none).
 const char* DisplayCommandFeature(int commandId);
 
@@ -172,6 +175,14 @@ class C3DView : public CQNView {
   void SetDisplayMode(int16_t mode);
   // Perspective on or off; nothing when it is already so.
   void SetPerspective(int16_t on);
+  // Applies the "View mode 3D" defaults to the view and its scene: the
+  // display record (the view type's mode, the switches, the background
+  // colour unless the window colour is kept), the bounding box, floor
+  // shadow, edge smoothing, filter, turning switches, mate areas and reduced
+  // gaps; without keepCamera the camera then goes to its 30-degree angles
+  // (the restore row set) or to the workspace's saved view. False, with
+  // nothing changed, when the group cannot be loaded.
+  bool ApplyViewModeDefaults(bool keepCamera);
 
   // ---- caches and redraw marks ----
   // Frees the cached pictures of every view of the document and of their

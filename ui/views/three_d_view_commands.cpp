@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "defaults/startup_app_groups.h"
 #include "frontend/scene_view_entries.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
@@ -143,6 +144,71 @@ void C3DView::SetPerspective(int16_t on) {
   record.perspective = on;
   engine::engineSet3DViewSettings(GetWorkspace(), GetPlotContext(), record, 0);
   UpdateAllViews(nullptr, 0, nullptr);
+}
+
+// The rows of the "View mode 3D" defaults group.
+namespace mode_row {
+enum : size_t {
+  kViewType, kPerspective, kThickness, kGraphics, kTransparent, kPinkCreases, kBoundingBox, kAxes, kDimVisible,
+  kInvisibleDes, kFloorShadow, kIntensity, kShadowSharpness, kViewModeRestore, kViewModeConvert, kHighGraphicRes,
+  kShowMateAreas, kViewAngleDrag2, kAllowRoll2, kMoveLights, kSmoothEdges, kFilter, kReduceGaps, kWindowsColor,
+  kColorRed, kColorGreen, kColorBlue, kAdvanced, kRotateBBox, kViewModeLightRestore, kViewModeLightConvert
+};
+}  // namespace mode_row
+
+int DisplayModeOfViewType(int viewType) {
+  switch (viewType) {
+    case 0: return 0;
+    case 1: return 2;
+    case 2: return 3;
+    case 3: return 4;
+    case 4: return 1;
+    default: return -1;
+  }
+}
+
+bool C3DView::ApplyViewModeDefaults(bool keepCamera) {
+  defaults::C3DViewMode group(nullptr);
+  if (group.Load(defaults::kOriginSharedThenUser, 0) != defaults::kLoadDone) return false;
+  using defaults::BoolAt;
+  using defaults::FloatAt;
+  using defaults::IntAt;
+  namespace r = mode_row;
+  engine::EngineContext* workspace = GetWorkspace();
+  engine::EngineView* view = GetPlotContext();
+  engine::View3DDisplayRecord record;
+  if (!engine::engineGet3DViewSettings(workspace, view, &record)) return false;
+  const auto flag = [&](size_t row) { return static_cast<int16_t>(BoolAt(group, row) ? 1 : 0); };
+  record.perspective = flag(r::kPerspective);
+  const int mode = DisplayModeOfViewType(IntAt(group, r::kViewType));
+  if (mode >= 0) record.displayMode = static_cast<int16_t>(mode);
+  record.boardThickness = flag(r::kThickness);
+  record.graphics = flag(r::kGraphics);
+  record.transparent = flag(r::kTransparent);
+  record.pinkCreases = flag(r::kPinkCreases);
+  record.axes = flag(r::kAxes);
+  record.dimensionsVisible = flag(r::kDimVisible);
+  record.invisibleDesigns = flag(r::kInvisibleDes);
+  if (!BoolAt(group, r::kWindowsColor)) {
+    const auto channel = [&](size_t row) { return static_cast<uint32_t>(IntAt(group, row)) & 0xFFu; };
+    record.backgroundColour = channel(r::kColorRed) | channel(r::kColorGreen) << 8 | channel(r::kColorBlue) << 16;
+  }
+  engine::engineSet3DViewSettings(workspace, view, record, 0);
+  engine::engineSetBoundingBox(workspace, flag(r::kBoundingBox));
+  engine::engineSetFloorShadow(workspace, flag(r::kFloorShadow), FloatAt(group, r::kIntensity),
+                               FloatAt(group, r::kShadowSharpness));
+  engine::engineSetSampleCount(workspace, IntAt(group, r::kSmoothEdges));
+  engine::engineSetTextureFilter(workspace, IntAt(group, r::kFilter));
+  engine::engineSetSceneViewSwitches(workspace, static_cast<int16_t>(IntAt(group, r::kViewAngleDrag2)),
+                                     static_cast<int16_t>(BoolAt(group, r::kAllowRoll2) ? 0 : 1),
+                                     static_cast<int16_t>(BoolAt(group, r::kMoveLights) ? 0 : 1));
+  engine::engineSetShowMates(workspace, flag(r::kShowMateAreas));
+  engine::engineSetAltEdges(workspace, flag(r::kReduceGaps));
+  if (!keepCamera) {
+    if (IntAt(group, r::kViewModeRestore) != 0) engine::engineResetCameraAngles(workspace, view);
+    else (void)engine::engineRestoreViewSettings(workspace, workspace, view);
+  }
+  return true;
 }
 
 // ---- the commands ----

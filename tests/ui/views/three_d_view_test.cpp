@@ -19,6 +19,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
+#include "engine/variables/variable_access.h"
 #include "engine/session/engine_globals.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/design_selection.h"
@@ -638,6 +639,53 @@ TEST_F(ThreeDViewTest, DisplayCommandsChangeTheSceneAndTheViewAndShowTheirState)
   const int32_t ruler = scene.showRuler;
   command(views::kShowRulerCommand);
   EXPECT_EQ(scene.showRuler, 1 - ruler);
+}
+
+TEST(ViewModeDefaults, ViewTypesMapToDisplayModes) {
+  const int expected[] = {0, 2, 3, 4, 1, -1, -1};
+  for (int type = 0; type < 6; ++type) EXPECT_EQ(views::DisplayModeOfViewType(type), expected[type]) << type;
+  EXPECT_EQ(views::DisplayModeOfViewType(-1), -1);
+}
+
+// The shipped defaults: solid, perspective, thickness, graphics, axes, the
+// invisible designs shown, the window's colour kept, the shadow values,
+// filter 2, reduced gaps, the turning switches (drag 1, roll not allowed,
+// lights moving); the camera kept when asked.
+TEST_F(ThreeDViewTest, TheViewModeDefaultsSetTheDisplayAndTheSceneSwitches) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D& scene = *fold::sceneOf(view->GetWorkspace());
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  scene.wireMode = 3;
+  scene.axesOn = 0;
+  scene.showInvisible = 0;
+  scene.altEdges = 0;
+  scene.shadowOn = 1;
+  camera.perspectiveOn = 0;
+  camera.backgroundColour = 0x123456;
+  camera.azimuth = 1.0f;
+  ASSERT_TRUE(view->ApplyViewModeDefaults(true));
+  EXPECT_EQ(scene.wireMode, 0);
+  EXPECT_EQ(camera.perspectiveOn, 1);
+  EXPECT_EQ(scene.thickMode, 1);
+  EXPECT_EQ(scene.graphicsMode, 1);
+  EXPECT_EQ(scene.axesOn, 1);
+  EXPECT_EQ(scene.showInvisible, 1);
+  EXPECT_EQ(camera.backgroundColour, 0x123456u);
+  EXPECT_EQ(scene.shadowOn, 0);
+  EXPECT_FLOAT_EQ(scene.shadowIntensity, 40.0f);
+  EXPECT_FLOAT_EQ(scene.shadowSize, 80.0f);
+  EXPECT_EQ(scene.filterMode, 2);
+  EXPECT_EQ(scene.altEdges, 1);
+  EXPECT_EQ(scene.viewSwitches, (std::array<int16_t, 3>{1, 1, 0}));
+  EXPECT_FLOAT_EQ(camera.azimuth, 1.0f);
+  // Without keeping the camera the workspace's saved view comes back.
+  engine::VariableWorkspace* store = &view->GetWorkspace()->variables.store;
+  engine::defineVariable(store, "FOLD.");
+  engine::defineVariable(store, "FOLD.VANGLE");
+  ASSERT_EQ(engine::setNumberVariable(store, "FOLD.VANGLE", 60.0f), 1);
+  ASSERT_TRUE(view->ApplyViewModeDefaults(false));
+  EXPECT_NEAR(camera.azimuth, 60.0f * 0.01745329f, 1e-5f);
 }
 
 }  // namespace
