@@ -117,6 +117,8 @@ inline constexpr int kHiddenLinesModeCommand = 26027;
 inline constexpr int kShowMateAreasCommand = 29669;
 inline constexpr int kFloorShadowCommand = 27952;
 inline constexpr int kShowRulerCommand = 28126;
+inline constexpr int kSceneUndoCommand = 57643;
+inline constexpr int kSceneRedoCommand = 57644;
 // The display mode a mode command sets (0..4), or -1.
 int DisplayModeOfCommand(int commandId);
 // The display mode of a defaults view type (0 -> 0, 1 -> 2, 2 -> 3, 3 -> 4,
@@ -183,6 +185,12 @@ class C3DView : public CQNView {
   // (the restore row set) or to the workspace's saved view. False, with
   // nothing changed, when the group cannot be loaded.
   bool ApplyViewModeDefaults(bool keepCamera);
+  // Takes the scene one undo (redo) step back (forward): the selection is
+  // cleared (kept by an undo under the snap-tab tool), the tool's feedback
+  // erased, a linked design that was not changed back reported, the caches
+  // dropped and the view updated; then the select tool (or the snap-tab
+  // tool again) is current.
+  void StepSceneUndo(bool redo);
 
   // ---- caches and redraw marks ----
   // Frees the cached pictures of every view of the document and of their
@@ -239,6 +247,9 @@ class C3DView : public CQNView {
   void OnShowMateAreas();
   void OnFloorShadow();
   void OnShowRuler();
+  void OnSceneUndo();
+  void OnSceneRedo();
+  void OnUpdateSceneUndo(CCmdUI* pCmdUI);
   void OnUpdateDisplayMode(CCmdUI* pCmdUI);
   void OnUpdateDisplayToggle(CCmdUI* pCmdUI);
   void OnUpdatePerspective(CCmdUI* pCmdUI);

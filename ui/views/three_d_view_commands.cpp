@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "defaults/startup_app_groups.h"
+#include "frontend/scene_entries.h"
 #include "frontend/scene_view_entries.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
@@ -19,6 +20,14 @@ namespace {
 
 // The tools whose presence changes what the perspective command does.
 constexpr int kCrossSectionToolId = 25834;
+// The snap-tab-into-slot tool keeps its selection over an undo and comes
+// back after it.
+constexpr int kSnapTabToolId = 25901;
+// The engine's answer when a linked design was not changed back, and the
+// warnings shown for it.
+constexpr int32_t kLinkedDesignKept = 2;
+constexpr UINT kUndoLinkedWarning = 19956;
+constexpr UINT kRedoLinkedWarning = 19957;
 // The tool flag a tool sets while it forces the transparent display.
 constexpr int kForcedTransparencyToolFlag = 4;
 
@@ -211,7 +220,35 @@ bool C3DView::ApplyViewModeDefaults(bool keepCamera) {
   return true;
 }
 
+void C3DView::StepSceneUndo(bool redo) {
+  const int toolId = GetCurrentToolId();
+  const bool keepSelection = !redo && toolId == kSnapTabToolId;
+  if (!keepSelection) ResetSelection(1);
+  if (CTool* tool = GetCurrentTool(0)) tool->EraseFeedback();
+  int32_t answer = 0;
+  {
+    WaitCursor wait;
+    answer = redo ? engine::engineRedoSceneStep(GetWorkspace()) : engine::engineUndoSceneStep(GetWorkspace());
+  }
+  if (answer == kLinkedDesignKept)
+    if (CMessageHandler* handler = GetMessageHandler(0))
+      handler->ShowMessage(LoadResourceString(redo ? kRedoLinkedWarning : kUndoLinkedWarning), 1, this);
+  DiscardEdgeCaches();
+  OnUpdate(nullptr, 0, nullptr);
+  SelectTool(keepSelection ? kSnapTabToolId : k3DSelectToolId, TRUE);
+}
+
 // ---- the commands ----
+
+void C3DView::OnSceneUndo() { StepSceneUndo(false); }
+void C3DView::OnSceneRedo() { StepSceneUndo(true); }
+
+void C3DView::OnUpdateSceneUndo(CCmdUI* pCmdUI) {
+  engine::EngineContext* workspace = GetWorkspace();
+  const bool step = pCmdUI->m_nID == kSceneRedoCommand ? engine::engineSceneCanRedo(workspace) != 0
+                                                        : engine::engineSceneCanUndo(workspace) != 0;
+  pCmdUI->Enable(step ? TRUE : FALSE);
+}
 
 void C3DView::OnDisplayToggle(UINT id) {
   ToggleDisplaySwitch(static_cast<int>(id));

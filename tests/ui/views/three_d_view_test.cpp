@@ -688,5 +688,41 @@ TEST_F(ThreeDViewTest, TheViewModeDefaultsSetTheDisplayAndTheSceneSwitches) {
   EXPECT_NEAR(camera.azimuth, 60.0f * 0.01745329f, 1e-5f);
 }
 
+// Undo and redo are offered only with a step to take; taking one clears
+// the selection and returns to the select tool.
+TEST_F(ThreeDViewTest, UndoAndRedoFollowTheScenesSteps) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D& scene = *fold::sceneOf(view->GetWorkspace());
+  const auto enabled = [&](int id) {
+    CCmdUI state;
+    state.m_nID = static_cast<UINT>(id);
+    EXPECT_TRUE(state.DoUpdate(view, FALSE)) << id;
+    return state.enabled;
+  };
+  const int32_t position = scene.snapshotPosition, count = scene.snapshotCount;
+  scene.snapshotPosition = 0;
+  scene.snapshotCount = 0;
+  EXPECT_FALSE(enabled(views::kSceneUndoCommand));
+  EXPECT_FALSE(enabled(views::kSceneRedoCommand));
+  scene.snapshotCount = 1;
+  EXPECT_TRUE(enabled(views::kSceneRedoCommand));
+  EXPECT_FALSE(enabled(views::kSceneUndoCommand));
+  scene.snapshotPosition = position;
+  scene.snapshotCount = count;
+
+  view->SelectTool(views::k3DRollViewToolId, TRUE);
+  scene.highlightedFolds = {1, 2};
+  scene.hasHighlightedFoldList = true;
+  // With a step to take (which this scene's engine refuses to apply).
+  scene.snapshotPosition = 1;
+  scene.snapshotCount = 1;
+  view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kSceneUndoCommand), 0);
+  scene.snapshotPosition = position;
+  scene.snapshotCount = count;
+  EXPECT_TRUE(scene.highlightedFolds.empty());
+  EXPECT_EQ(view->GetCurrentTool(1)->GetCommandId(), views::k3DSelectToolId);
+}
+
 }  // namespace
 }  // namespace views_test
