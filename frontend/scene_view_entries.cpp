@@ -16,7 +16,9 @@
 #include "fold/scene/camera_view.h"
 #include "fold/scene/scene3d.h"
 #include "render/camera/camera_fitting.h"
+#include "render/camera/camera_operations.h"
 #include "render/camera/view_camera.h"
+#include "render/camera/workspace_view.h"
 
 namespace engine {
 
@@ -115,6 +117,13 @@ bool engineFitSceneOrthogonal(EngineContext* workspace, EngineView* view, int32_
 
 bool engineLevelSceneDesigns(EngineContext* workspace, EngineView* view) {
   return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+}
+
+bool engineSnap3DViewToAxes(EngineContext* workspace, EngineView* view, int32_t width, int32_t height) {
+  return withCamera(kContext, workspace, view, false, [&](Scene3D*, View3DSettings&) {
+    render::squareUpViewCamera(workspace, view, width, height);
+    return true;
+  });
 }
 
 void setViewRoll(EngineContext* workspace, EngineView* view, float degrees) {
@@ -238,6 +247,21 @@ bool readFoldDisplay(EngineContext* source, const char* prefix, View3DSettings& 
 
 }  // namespace
 
+bool engineRestoreViewSettings(EngineContext* workspace, EngineContext* source, EngineView* view) {
+  return withCamera(kContext, workspace, view, false, [&](Scene3D*, View3DSettings& settings) {
+    if (!source) return false;
+    readFoldDisplay(source, source == workspace ? "FOLD." : "FOLDA.", settings);
+    Camera camera;
+    if (!render::readFoldCamera(source, workspace, &camera)) return false;
+    camera.pictureWidth = settings.camera.pictureWidth;
+    camera.pictureHeight = settings.camera.pictureHeight;
+    settings.camera = camera;
+    render::saveCameraAngles(workspace, view);
+    settings.zoom.dragStartX = -1;
+    return true;
+  });
+}
+
 void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height) {
   withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, View3DSettings& settings) {
     readFoldDisplay(workspace, "FOLD.", settings);
@@ -298,6 +322,49 @@ void engineSet3DDisplay(EngineContext* workspace, EngineView* view, int32_t stor
     if (storeMode) scene->displayMode = mode;
     settings.displayFlags = switches;
     if (switches[3] == 0) scene->hasDisplayNode = false;
+    return 0;
+  });
+}
+
+bool engineGet3DViewSettings(EngineContext* workspace, EngineView* view, View3DDisplayRecord* record) {
+  return withCamera(kLocked, workspace, view, false, [&](Scene3D* scene, View3DSettings& settings) {
+    if (!record) return false;
+    record->displayMode = scene->wireMode;
+    record->boardThickness = scene->thickMode;
+    record->graphics = scene->graphicsMode;
+    record->transparent = settings.camera.transparencyMode;
+    record->pinkCreases = scene->cpinkMode;
+    record->sixthSwitch = settings.displayFlags[5];
+    record->perspective = settings.camera.perspectiveOn;
+    record->dimensionsVisible = scene->dimensionsVisible;
+    record->invisibleDesigns = scene->showInvisible;
+    record->backgroundColour = settings.camera.backgroundColour;
+    record->backgroundImage = scene->backgroundOn;
+    record->axes = scene->axesOn;
+    return true;
+  });
+}
+
+void engineSet3DViewSettings(EngineContext* workspace, EngineView* view, const View3DDisplayRecord& record,
+                             int32_t savedMode) {
+  withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, View3DSettings& settings) {
+    if (scene->thickMode != record.boardThickness || scene->graphicsMode != record.graphics ||
+        scene->cpinkMode != record.pinkCreases)
+      scene->displayDataValid = false;
+    scene->wireMode = record.displayMode;
+    if (savedMode) scene->displayMode = record.displayMode;
+    scene->thickMode = record.boardThickness;
+    scene->graphicsMode = record.graphics;
+    settings.camera.transparencyMode = record.transparent;
+    scene->cpinkMode = record.pinkCreases;
+    settings.displayFlags[5] = record.sixthSwitch;
+    settings.camera.perspectiveOn = record.perspective;
+    scene->dimensionsVisible = record.dimensionsVisible;
+    scene->showInvisible = record.invisibleDesigns;
+    settings.camera.backgroundColour = record.backgroundColour;
+    if (record.backgroundImage == 0) scene->backgroundOn = 0;
+    scene->axesOn = record.axes;
+    fold::endSceneBitmapDrag(scene);
     return 0;
   });
 }
@@ -503,6 +570,33 @@ void engineSetShowConstrainedAreas(EngineContext* w, int32_t on) {
 }
 int32_t engineGetShowRuler(EngineContext* w) { return readSceneField(w, &Scene3D::showRuler); }
 void engineSetShowRuler(EngineContext* w, int32_t on) { writeSceneField(w, &Scene3D::showRuler, on); }
+int32_t engineGetBoundingBox(EngineContext* w) { return readSceneField(w, &Scene3D::boundingBoxOn); }
+void engineSetBoundingBox(EngineContext* w, int32_t on) {
+  writeSceneField(w, &Scene3D::boundingBoxOn, static_cast<int16_t>(on));
+}
+int32_t engineGetShowMates(EngineContext* w) { return readSceneField(w, &Scene3D::showMates); }
+void engineSetShowMates(EngineContext* w, int32_t on) { writeSceneField(w, &Scene3D::showMates, static_cast<int16_t>(on)); }
+void engineSetSampleCount(EngineContext* w, int32_t count) {
+  writeSceneField(w, &Scene3D::smoothEdges, static_cast<int16_t>(count));
+}
+void engineSetTextureFilter(EngineContext* w, int32_t filter) {
+  writeSceneField(w, &Scene3D::filterMode, static_cast<int16_t>(filter));
+}
+void engineSetAltEdges(EngineContext* workspace, int32_t on) {
+  callSceneEntry(kLocked, workspace, nullptr, 0, [&](Scene3D* scene) {
+    const auto value = static_cast<int16_t>(on != 0 ? 1 : 0);
+    if (scene->altEdges != value) scene->displayDataValid = false;
+    scene->altEdges = value;
+    return 0;
+  });
+}
+void engineResetCameraAngles(EngineContext* workspace, EngineView* view) {
+  withCamera(kContext, workspace, view, 0, [&](Scene3D*, View3DSettings& settings) {
+    render::resetCameraAngles(&settings.camera);
+    render::saveCameraAngles(workspace, view);
+    return 0;
+  });
+}
 int32_t engineGetSceneSwitchA(EngineContext* w) { return readSceneField(w, &Scene3D::switchA); }
 void engineSetSceneSwitchA(EngineContext* w, int32_t value) { writeSceneField(w, &Scene3D::switchA, value); }
 int16_t engineGetSceneSwitchB(EngineContext* w) { return readSceneField(w, &Scene3D::switchB); }
@@ -536,6 +630,8 @@ void engineFreeSceneDragOutline(EngineContext* workspace) {
 void engineSetBackgroundMode(EngineContext* workspace, int16_t mode) {
   writeSceneField(workspace, &Scene3D::backgroundMode, mode);
 }
+
+int16_t engineGetBackgroundMode(EngineContext* workspace) { return readSceneField(workspace, &Scene3D::backgroundMode); }
 
 void engineSetSceneFlagA(EngineContext* workspace, EngineView* view, int16_t value) {
   callSceneEntry(kContext, workspace, view, 0, [&](Scene3D* scene) {

@@ -58,6 +58,10 @@ bool engineRotateSceneRight(EngineContext* workspace, EngineView* view);
 // Need the fold solver's levelling and the orthogonal presets: refused.
 bool engineFitSceneOrthogonal(EngineContext* workspace, EngineView* view, int32_t which);
 bool engineLevelSceneDesigns(EngineContext* workspace, EngineView* view);
+// Squares the view's camera up to the nearest axis view for a picture of
+// width x height: perspective off, the scene fitted (render's
+// squareUpViewCamera). False without a scene or view.
+bool engineSnap3DViewToAxes(EngineContext* workspace, EngineView* view, int32_t width, int32_t height);
 // Sets the roll of the view's camera (degrees x 0.01745329), rebuilds its
 // view frame, saves the camera angles (ending a bitmap drag) and sets the
 // first word of the view's zoom record, its drag reference, to -1. Nothing
@@ -87,6 +91,12 @@ bool engineZoomAtPoint(EngineContext* workspace, EngineView* view, DeviceArea* a
 // camera so that they keep their place relative to the eye; the angles are
 // saved. Takes the error code.
 bool engineTurnSceneView(EngineContext* workspace, EngineView* view, float azimuth, float elevation);
+// The view's display switches and camera, then the scene's lights, from the
+// source workspace's fold variables ("FOLD." when it is the workspace itself,
+// else "FOLDA."; render/camera/workspace_view.h); the picture size stays and
+// the angles are saved. False, with the camera kept, when the source has no
+// view angle.
+bool engineRestoreViewSettings(EngineContext* workspace, EngineContext* source, EngineView* view);
 // Re-places faces across their folds: refused.
 bool engineRestoreSceneView(EngineContext* workspace, EngineView* view, EngineContext* other);
 // The view's drag reference becomes 0. Takes the error code.
@@ -126,6 +136,36 @@ bool engineGet3DViewSettings(EngineContext* workspace, EngineView* view, std::ar
 // the scene first; a zero fourth switch drops the scene's display node.
 void engineSet3DDisplay(EngineContext* workspace, EngineView* view, int32_t storeMode, int16_t mode,
                         const std::array<int16_t, 12>& switches);
+// The display record of a 3D view, copied out of the scene and the view's
+// camera and back as one: display mode (0 solid, 1 wireframe, 2 solid with
+// edges, 3 lighter solid with edges, 4 hidden lines removed), board
+// thickness, graphics, transparent (the view's), pink creases, a sixth
+// switch carried through unchanged, perspective (the view's), dimensions
+// visible, invisible designs shown, the background colour (the view's,
+// 0x00BBGGRR), the background picture and the axes.
+struct View3DDisplayRecord {
+  int16_t displayMode = 0;
+  int16_t boardThickness = 0;
+  int16_t graphics = 0;
+  int16_t transparent = 0;
+  int16_t pinkCreases = 0;
+  int16_t sixthSwitch = 0;
+  int16_t perspective = 0;
+  int16_t dimensionsVisible = 0;
+  int16_t invisibleDesigns = 0;
+  uint32_t backgroundColour = 0;
+  int16_t backgroundImage = 0;
+  int16_t axes = 0;
+};
+// Reads the record; false without a scene or view.
+bool engineGet3DViewSettings(EngineContext* workspace, EngineView* view, View3DDisplayRecord* record);
+// Writes it back; with savedMode the scene's saved display mode takes the
+// display mode too. A change of board thickness, graphics or pink creases
+// drops the scene's display data; the background picture can be switched
+// off here but stays off unless it was on. Any bitmap drag ends.
+void engineSet3DViewSettings(EngineContext* workspace, EngineView* view, const View3DDisplayRecord& record,
+                             int32_t savedMode);
+
 // The edit-line display: on when its level is above 0, its mode, and the
 // constant companions 1 and 2.
 bool engineGetEditLineDisplay(EngineContext* workspace, EngineView* view, int32_t* on, int32_t* mode,
@@ -172,6 +212,20 @@ int32_t engineGetShowConstrainedAreas(EngineContext* workspace);
 void engineSetShowConstrainedAreas(EngineContext* workspace, int32_t on);
 int32_t engineGetShowRuler(EngineContext* workspace);
 void engineSetShowRuler(EngineContext* workspace, int32_t on);
+// The scene's bounding-box switch ("BBOX") and its show-mate-areas switch
+// ("SMATES").
+int32_t engineGetBoundingBox(EngineContext* workspace);
+void engineSetBoundingBox(EngineContext* workspace, int32_t on);
+int32_t engineGetShowMates(EngineContext* workspace);
+void engineSetShowMates(EngineContext* workspace, int32_t on);
+// The scene's edge smoothing ("SMEDGE"), texture filter ("FILTER") and
+// reduced gaps ("ALTEDG"; a change drops the display data).
+void engineSetSampleCount(EngineContext* workspace, int32_t count);
+void engineSetTextureFilter(EngineContext* workspace, int32_t filter);
+void engineSetAltEdges(EngineContext* workspace, int32_t on);
+// The camera's azimuth, elevation and field of view become 30 degrees and
+// the angles are saved.
+void engineResetCameraAngles(EngineContext* workspace, EngineView* view);
 int32_t engineGetSceneSwitchA(EngineContext* workspace);
 void engineSetSceneSwitchA(EngineContext* workspace, int32_t value);
 int16_t engineGetSceneSwitchB(EngineContext* workspace);
@@ -219,6 +273,7 @@ bool engineIsEdgeDisplayMode(EngineContext* workspace);
 void engineFreeSceneDragOutline(EngineContext* workspace);
 // The scene's background mode ("BGMODE"; 0 draws the scene itself).
 void engineSetBackgroundMode(EngineContext* workspace, int16_t mode);
+int16_t engineGetBackgroundMode(EngineContext* workspace);
 
 fold::SceneRenderState* engineRenderStateRecord(EngineContext* workspace);
 fold::SceneRenderState* engineRenderStateOf();

@@ -468,6 +468,14 @@ struct Scene3D : engine::Scene3DCore {
   bool hasMateGroup = false;
   int16_t mateGroupState = 0;
   SceneCopyState copies;
+  // The light gizmo drawn round the scene: its radius (design units), its
+  // scale (pixels per unit) and its centre in the picture (pixels).
+  float lightGizmoRadius = 0.0f;
+  float lightGizmoScale = 0.0f;
+  float lightGizmoCentreX = 0.0f;
+  float lightGizmoCentreY = 0.0f;
+  // Where the drawn coordinate axes meet.
+  engine::Point3D axesOrigin;
 };
 
 // The whole record of a scene's core part (null for null).

@@ -224,6 +224,37 @@ TEST_F(SceneEntries, MateKindGroups) {
   for (int kind : {0, 7, 15, 19}) EXPECT_EQ(isMateKindGroup(kind), 0) << kind;
 }
 
+TEST_F(SceneEntries, ViewSettingsAreRestoredFromTheFoldVariables) {
+  scene();
+  engine::Camera& camera = view->view3d.camera;
+  camera.pictureWidth = 320;
+  camera.pictureHeight = 200;
+  camera.azimuth = 0.1f;
+  // Without a view angle the camera stays.
+  EXPECT_FALSE(engineRestoreViewSettings(&workspace, &workspace, view.get()));
+  EXPECT_FLOAT_EQ(camera.azimuth, 0.1f);
+  const auto set = [&](const char* name, float value) {
+    defineVariable(&workspace.variables.store, "FOLD.");
+    defineVariable(&workspace.variables.store, name);
+    ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1) << name;
+  };
+  set("FOLD.VANGLE", 45.0f);
+  set("FOLD.VELEV", 20.0f);
+  set("FOLD.PDIST", 500.0f);
+  set("FOLD.THICK", 0.0f);
+  set("FOLD.LANGLE", 90.0f);
+  set("FOLD.NLIGHT", 20.0f);
+  ASSERT_TRUE(engineRestoreViewSettings(&workspace, &workspace, view.get()));
+  EXPECT_NEAR(camera.azimuth, 45.0f * 0.01745329f, 1e-6f);
+  EXPECT_NEAR(camera.elevation, 20.0f * 0.01745329f, 1e-6f);
+  EXPECT_FLOAT_EQ(camera.distance, 500.0f);
+  EXPECT_EQ(camera.pictureWidth, 320);
+  EXPECT_EQ(view->view3d.displayFlags[0], 0);  // "THICK"
+  EXPECT_EQ(view->view3d.savedAngles[0], camera.azimuth);
+  EXPECT_NEAR(scene().lights[0].azimuth, 90.0f * 0.01745329f, 1e-6f);
+  EXPECT_EQ(scene().lightCount, fold::kMaxSceneLights);  // twenty asked, the table's room kept
+}
+
 TEST_F(SceneEntries, LightsAreAddedUpToEightAndReadBack) {
   EXPECT_EQ(scene().lightCount, 3);  // a new scene has its three lights
   for (int i = 3; i < fold::kMaxSceneLights; ++i) EXPECT_EQ(engineAddSceneLight(&workspace, view.get()), 1);

@@ -30,6 +30,35 @@ BEGIN_MESSAGE_MAP(C3DView, CQNView)
   ON_WM_MBUTTONUP()
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSEWHEEL()
+  ON_COMMAND_RANGE(kShowGraphicsCommand, kShowGraphicsCommand, &C3DView::OnDisplayToggle)
+  ON_COMMAND_RANGE(kBoardThicknessCommand, kBoardThicknessCommand, &C3DView::OnDisplayToggle)
+  ON_COMMAND_RANGE(kTransparentCommand, kBoundingBoxCommand, &C3DView::OnDisplayToggle)
+  ON_COMMAND_RANGE(kPerspectiveCommand, kPerspectiveCommand, &C3DView::OnDisplayToggle)
+  ON_COMMAND_RANGE(kSolidModeCommand, kSolidModeCommand, &C3DView::OnDisplayModeCommand)
+  ON_COMMAND_RANGE(kSolidEdgesModeCommand, kLighterEdgesModeCommand, &C3DView::OnDisplayModeCommand)
+  ON_COMMAND_RANGE(kWireframeModeCommand, kWireframeModeCommand, &C3DView::OnDisplayModeCommand)
+  ON_COMMAND_RANGE(kHiddenLinesModeCommand, kHiddenLinesModeCommand, &C3DView::OnDisplayModeCommand)
+  ON_COMMAND(kShowMateAreasCommand, &C3DView::OnShowMateAreas)
+  ON_COMMAND(kFloorShadowCommand, &C3DView::OnFloorShadow)
+  ON_COMMAND(kShowRulerCommand, &C3DView::OnShowRuler)
+  ON_COMMAND(kSceneUndoCommand, &C3DView::OnSceneUndo)
+  ON_COMMAND(kSceneRedoCommand, &C3DView::OnSceneRedo)
+  ON_UPDATE_COMMAND_UI(kSceneUndoCommand, &C3DView::OnUpdateSceneUndo)
+  ON_UPDATE_COMMAND_UI(kSceneRedoCommand, &C3DView::OnUpdateSceneUndo)
+  ON_UPDATE_COMMAND_UI(kSolidModeCommand, &C3DView::OnUpdateDisplayMode)
+  ON_UPDATE_COMMAND_UI(kWireframeModeCommand, &C3DView::OnUpdateDisplayMode)
+  ON_UPDATE_COMMAND_UI(kSolidEdgesModeCommand, &C3DView::OnUpdateDisplayMode)
+  ON_UPDATE_COMMAND_UI(kLighterEdgesModeCommand, &C3DView::OnUpdateDisplayMode)
+  ON_UPDATE_COMMAND_UI(kHiddenLinesModeCommand, &C3DView::OnUpdateDisplayMode)
+  ON_UPDATE_COMMAND_UI(kBoardThicknessCommand, &C3DView::OnUpdateDisplayToggle)
+  ON_UPDATE_COMMAND_UI(kShowGraphicsCommand, &C3DView::OnUpdateDisplayToggle)
+  ON_UPDATE_COMMAND_UI(kTransparentCommand, &C3DView::OnUpdateDisplayToggle)
+  ON_UPDATE_COMMAND_UI(kPinkCreasesCommand, &C3DView::OnUpdateDisplayToggle)
+  ON_UPDATE_COMMAND_UI(kPerspectiveCommand, &C3DView::OnUpdatePerspective)
+  ON_UPDATE_COMMAND_UI(kBoundingBoxCommand, &C3DView::OnUpdateSceneSwitch)
+  ON_UPDATE_COMMAND_UI(kFloorShadowCommand, &C3DView::OnUpdateSceneSwitch)
+  ON_UPDATE_COMMAND_UI(kShowMateAreasCommand, &C3DView::OnUpdateSceneSwitch)
+  ON_UPDATE_COMMAND_UI(kShowRulerCommand, &C3DView::OnUpdateSceneSwitch)
 END_MESSAGE_MAP()
 
 namespace {
@@ -142,11 +171,17 @@ int C3DGeometryMgr::GetCurrentLayer() {
 // ---- C3DView ----
 
 C3DView::C3DView()
-    : history_(historySizeOf(GetViewValue(kCameraHistorySizeValue))), geometryMgr3D_(this) {
+    : history_(historySizeOf(GetViewValue(kCameraHistorySizeValue))), geometryMgr3D_(this), toolMgr3D_(this) {
+  toolMgr_ = &toolMgr3D_;
   SetSelectionMode(k3DSelectionMode);
 }
 
-C3DView::~C3DView() = default;
+// The tools go while the view is whole: a view drag sets the final-picture
+// flag of the view's document as it is destroyed.
+C3DView::~C3DView() {
+  toolMgr3D_.ReleaseTools();
+  toolMgr_ = nullptr;
+}
 
 engine::Camera& C3DView::camera() { return GetPlotContext()->view3d.camera; }
 
@@ -324,12 +359,29 @@ void C3DView::endCameraDrag() {
   showNewCamera();
 }
 
+CTool* C3DView::mouseTool() {
+  CTool* tool = toolMgr3D_.GetCurrentTool();
+  if (!tool || tool->GetCommandId() == k3DSelectToolId || tool->GetCommandId() == kNullToolId) return nullptr;
+  return tool;
+}
+
 void C3DView::OnLButtonDown(UINT nFlags, CPoint point) {
   FocusView();
+  if (CTool* tool = mouseTool()) {
+    tool->OnLButtonDown(this, nFlags, point);
+    return;
+  }
   beginCameraDrag((nFlags & kShiftKey) != 0 ? CameraDrag::Pan : CameraDrag::Turn, point);
 }
 
-void C3DView::OnLButtonUp(UINT, CPoint) { endCameraDrag(); }
+void C3DView::OnLButtonUp(UINT nFlags, CPoint point) {
+  if (cameraDrag_ == CameraDrag::None)
+    if (CTool* tool = mouseTool()) {
+      tool->OnLButtonUp(this, nFlags, point);
+      return;
+    }
+  endCameraDrag();
+}
 
 void C3DView::OnMButtonDown(UINT, CPoint point) {
   FocusView();
@@ -342,6 +394,10 @@ void C3DView::OnMouseMove(UINT nFlags, CPoint point) {
   engine::EngineContext* workspace = GetWorkspace();
   engine::EngineView* view = GetPlotContext();
   bool moved = false;
+  if (cameraDrag_ == CameraDrag::None) {
+    if (CTool* tool = mouseTool()) tool->OnMouseMove(this, nFlags, point);
+    return;
+  }
   if (cameraDrag_ == CameraDrag::Turn) {
     moved = engine::engineRotateSceneView(workspace, view, windowHeight(), (nFlags & kCtrlKey) != 0 ? 1 : 0, 0,
                                           point.x, point.y);

@@ -15,6 +15,10 @@
 // drag with Shift) pans it, the wheel zooms about the pointer. Each step
 // goes through the front end's camera entries and the window repaints.
 //
+// It owns its tool manager (C3DToolMgr, ui/views/three_d_tools.h): a tool
+// other than the select and null tools takes the left button and the mouse
+// moves; under those two the left drag turns the view as above.
+//
 // C3DGeometryMgr, its geometry manager, runs no design edits: the 3D view
 // changes its scene through the front end's 3D entries, never by command
 // lines.
@@ -29,6 +33,7 @@
 
 #include "engine/context/camera.h"
 #include "ui/viewcore/geometry_mgr.h"
+#include "ui/views/three_d_tools.h"
 #include "ui/views/qn_view.h"
 
 namespace views {
@@ -90,6 +95,38 @@ class CameraHistory {
 
 class C3DView;
 
+// Takes a decimal number typed by the user: white space at both ends is
+// trimmed; the first character must be a digit, "-" or ".", every later one
+// a digit or "." (a single character is taken without that second test).
+// The number read from the front of the text goes into value; false, with
+// value untouched, for an empty or refused text.
+[[nodiscard]] bool ParseDecimalText(const std::string& text, float* value);
+
+// The 3D view's display commands (menu and toolbar ids).
+inline constexpr int kShowGraphicsCommand = 26029;
+inline constexpr int kBoardThicknessCommand = 26128;
+inline constexpr int kTransparentCommand = 27773;
+inline constexpr int kPinkCreasesCommand = 27774;
+inline constexpr int kBoundingBoxCommand = 27775;
+inline constexpr int kPerspectiveCommand = 27802;
+inline constexpr int kSolidModeCommand = 27772;
+inline constexpr int kWireframeModeCommand = 27787;
+inline constexpr int kSolidEdgesModeCommand = 27785;
+inline constexpr int kLighterEdgesModeCommand = 27786;
+inline constexpr int kHiddenLinesModeCommand = 26027;
+inline constexpr int kShowMateAreasCommand = 29669;
+inline constexpr int kFloorShadowCommand = 27952;
+inline constexpr int kShowRulerCommand = 28126;
+inline constexpr int kSceneUndoCommand = 57643;
+inline constexpr int kSceneRedoCommand = 57644;
+// The display mode a mode command sets (0..4), or -1.
+int DisplayModeOfCommand(int commandId);
+// The display mode of a defaults view type (0 -> 0, 1 -> 2, 2 -> 3, 3 -> 4,
+// 4 -> 1), or -1 for another type.
+int DisplayModeOfViewType(int viewType);
+// The analytics name of a display command ("" for none).
+const char* DisplayCommandFeature(int commandId);
+
 // The 3D view's geometry manager: no command line runs through it.
 class C3DGeometryMgr : public CGeometryMgr {
  public:
@@ -119,6 +156,8 @@ class C3DView : public CQNView {
   // and puts the scene's background mode back to 0.
   bool PrepareDisplay() override;
   CStage* CreateStage() override;
+  bool Is3DView() const override { return true; }
+  C3DToolMgr& ToolManager3D() { return toolMgr3D_; }
   // A 3D view has no scroll bars: the camera, not the window, moves.
   bool WantsScrollBars() override { return false; }
   // The common view's options, a blank and "sec :FOLDED".
@@ -126,6 +165,32 @@ class C3DView : public CQNView {
   // Clears the scene's selections (highlighted folds, the fold, design and
   // hardware selections); with redraw asked the views are updated.
   void ResetSelection(int redraw) override;
+
+  // ---- display settings ----
+  // Toggles one display value (a value other than 1 becomes 1) between the
+  // application's wait-cursor calls and updates all views. Transparency
+  // switched off also clears a tool flag of 4; perspective does not change
+  // while the cross-section tool is current.
+  void ToggleDisplaySwitch(int commandId);
+  // The display mode, kept as the scene's saved mode too; the document is
+  // marked modified.
+  void SetDisplayMode(int16_t mode);
+  // Perspective on or off; nothing when it is already so.
+  void SetPerspective(int16_t on);
+  // Applies the "View mode 3D" defaults to the view and its scene: the
+  // display record (the view type's mode, the switches, the background
+  // colour unless the window colour is kept), the bounding box, floor
+  // shadow, edge smoothing, filter, turning switches, mate areas and reduced
+  // gaps; without keepCamera the camera then goes to its 30-degree angles
+  // (the restore row set) or to the workspace's saved view. False, with
+  // nothing changed, when the group cannot be loaded.
+  bool ApplyViewModeDefaults(bool keepCamera);
+  // Takes the scene one undo (redo) step back (forward): the selection is
+  // cleared (kept by an undo under the snap-tab tool), the tool's feedback
+  // erased, a linked design that was not changed back reported, the caches
+  // dropped and the view updated; then the select tool (or the snap-tab
+  // tool again) is current.
+  void StepSceneUndo(bool redo);
 
   // ---- caches and redraw marks ----
   // Frees the cached pictures of every view of the document and of their
@@ -177,12 +242,27 @@ class C3DView : public CQNView {
   int32_t windowHeight();
   engine::Camera& camera();
   void showHistoryEntry(int index, bool whole);
+  void OnDisplayToggle(UINT id);
+  void OnDisplayModeCommand(UINT id);
+  void OnShowMateAreas();
+  void OnFloorShadow();
+  void OnShowRuler();
+  void OnSceneUndo();
+  void OnSceneRedo();
+  void OnUpdateSceneUndo(CCmdUI* pCmdUI);
+  void OnUpdateDisplayMode(CCmdUI* pCmdUI);
+  void OnUpdateDisplayToggle(CCmdUI* pCmdUI);
+  void OnUpdatePerspective(CCmdUI* pCmdUI);
+  void OnUpdateSceneSwitch(CCmdUI* pCmdUI);
+  // The current tool when it takes the left button and the mouse moves.
+  CTool* mouseTool();
   bool hasCachedPictures();
   void freeCachedPictures();
   std::vector<CQNView*> documentViews();
 
   CameraHistory history_;
   C3DGeometryMgr geometryMgr3D_;
+  C3DToolMgr toolMgr3D_;
   int16_t finalPicture_ = 1;  // 0 while a drag or a slider draws quickly
   CameraDrag cameraDrag_ = CameraDrag::None;
 

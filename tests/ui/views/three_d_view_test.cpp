@@ -20,6 +20,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
+#include "engine/variables/variable_access.h"
 #include "engine/session/engine_globals.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
@@ -49,6 +50,7 @@
 #include "ui/documents/document_open.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
+#include "ui/views/three_d_tools.h"
 #include "ui/views/three_d_view.h"
 
 // After the engine headers: Qt defines "slots".
@@ -569,6 +571,308 @@ TEST(CameraHistory, BackAndForwardSkipEmptyEntries) {
   none.Push(cameraAt(1.0f), 0);
   EXPECT_EQ(none.Count(), 0);
   EXPECT_EQ(none.Forward(), -1);
+}
+
+
+// ---- the tool manager and the view tools ----
+
+TEST_F(ThreeDViewTest, TheToolManagerMakesTheViewToolsAndNoneForOtherIds) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  views::C3DToolMgr& tools = view->ToolManager3D();
+  // The open selected the 3D select tool, the 3D stage's default.
+  EXPECT_EQ(tools.GetCurrentToolId(), views::k3DSelectToolId);
+  const struct {
+    int id;
+    int level;
+  } made[] = {{25521, -1}, {25569, 0}, {25570, 0}, {25584, -1}, {25613, -1}, {25614, -1}, {25670, 3},
+              {25828, 0},  {25829, 0}, {25830, 3}, {25831, 3},  {25837, 3},  {25838, 3},  {25865, -1},
+              {25866, 3},  {25867, 3}, {25868, 3}};
+  for (const auto& m : made) {
+    std::unique_ptr<CTool> tool(tools.CreateTool(m.id));
+    ASSERT_NE(tool, nullptr) << m.id;
+    EXPECT_EQ(tool->GetCommandId(), m.id);
+    if (m.level >= 0) {
+      EXPECT_EQ(tool->GetLevel(), m.level) << m.id;
+    }
+  }
+  for (int id : {25589, 0, 25827, 25869})
+    EXPECT_EQ(std::unique_ptr<CTool>(tools.CreateTool(id)), nullptr) << id;
+}
+
+// The one-shot tools act once over the working tool, which is current
+// again after them.
+TEST_F(ThreeDViewTest, OneShotViewToolsTurnLevelAndWalkTheView) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  camera.elevation = 0.2f;
+  camera.roll = 0.3f;
+  engine::updateCameraEye(&camera);
+  engine::updateCameraMatrix(&camera);
+
+  // A finished one-shot tool hands back when the view next asks for its
+  // tool, as its messages do.
+  const auto use = [&](int id) {
+    view->SelectTool(id, TRUE);
+    return view->GetCurrentTool(1)->GetCommandId();
+  };
+  EXPECT_EQ(use(views::k3DLevelViewToolId), views::k3DSelectToolId);
+  EXPECT_FLOAT_EQ(camera.roll, 0.0f);
+
+  // Each quarter turn to the right keeps the camera it left in the history;
+  // back and next walk it.
+  const float azimuth = camera.azimuth;
+  EXPECT_EQ(use(views::k3DRotateRightToolId), views::k3DSelectToolId);
+  const float once = camera.azimuth;
+  EXPECT_NEAR(std::fabs(std::remainder(once - azimuth, 6.2831853)), 1.5707963, 1e-4);
+  use(views::k3DRotateRightToolId);
+  const float twice = camera.azimuth;
+  use(views::k3DViewBackToolId);
+  EXPECT_NEAR(camera.azimuth, once, 1e-4f);
+  use(views::k3DViewNextToolId);
+  EXPECT_NEAR(camera.azimuth, twice, 1e-4f);
+  // Four turns bring the level view back to its angle.
+  use(views::k3DRotateRightToolId);
+  use(views::k3DRotateRightToolId);
+  EXPECT_NEAR(std::remainder(camera.azimuth - azimuth, 6.2831853), 0.0, 1e-4);
+
+  // The orthogonal view: axis-aligned and parallel.
+  camera.azimuth = 0.3f;
+  camera.elevation = 0.4f;
+  engine::updateCameraEye(&camera);
+  engine::updateCameraMatrix(&camera);
+  view->SelectTool(views::k3DOrthogonalViewToolId, TRUE);
+  EXPECT_EQ(camera.perspectiveOn, 0);
+  for (const auto& row : camera.viewFrame.rotation) {
+    int ones = 0;
+    for (float v : row) ones += std::fabs(std::fabs(v) - 1.0f) < 1e-5f ? 1 : 0;
+    EXPECT_EQ(ones, 1);
+  }
+}
+
+TEST_F(ThreeDViewTest, ZoomAndRollToolsFollowTheKeysAndTheMouse) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  const auto reach = [&] { return std::tan(camera.fieldOfView / 2) * camera.distance; };
+
+  view->SelectTool(views::k3DZoomInOutToolId, TRUE);
+  CTool* zoom = view->ToolManager3D().GetCurrentTool();
+  ASSERT_EQ(zoom->GetCommandId(), views::k3DZoomInOutToolId);
+  const float start = reach();
+  zoom->OnKeyDown(view, VK_UP, 1, 0);
+  EXPECT_LT(reach(), start * 0.95f);
+  zoom->OnKeyDown(view, VK_DOWN, 1, 0);
+  EXPECT_NEAR(reach(), start, start * 1e-4f);
+  zoom->OnKeyDown(view, 'A', 1, 0);  // other keys are ignored
+  EXPECT_NEAR(reach(), start, start * 1e-4f);
+  // A drag upwards zooms in; the view's own turn does not run under the tool.
+  const int h = view->GetDrawState()->height;
+  const auto at = [](int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); };
+  const float elevation = camera.elevation;
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(100, 200));
+  view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(100, 200 - h / 4));
+  view->SendMessage(WM_LBUTTONUP, 0, at(100, 200 - h / 4));
+  EXPECT_LT(reach(), start * 0.5f);  // e^-1 of the start
+  EXPECT_FLOAT_EQ(camera.elevation, elevation);
+  // A solid display mode forces no final picture at the release.
+  EXPECT_EQ(view->FinalPictureFlag(), 0);
+
+  // Roll: the arrows roll by a degree each, in opposite directions.
+  view->SelectTool(views::k3DRollViewToolId, TRUE);
+  CTool* roll = view->ToolManager3D().GetCurrentTool();
+  ASSERT_EQ(roll->GetCommandId(), views::k3DRollViewToolId);
+  const engine::Camera before = camera;
+  roll->OnKeyDown(view, VK_LEFT, 1, 0);
+  const engine::Camera left = camera;
+  EXPECT_FALSE(left.roll == before.roll && left.azimuth == before.azimuth && left.elevation == before.elevation);
+  roll->OnKeyDown(view, VK_RIGHT, 1, 0);
+  EXPECT_NEAR(camera.roll, before.roll, 1e-4f);
+  // A press starts its timer (kept after the release); a timer of another
+  // id moves nothing.
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(200, 200));
+  auto* rollTool = static_cast<views::C3DRollViewTool*>(roll);
+  EXPECT_NE(rollTool->TimerId(), 0u);
+  EXPECT_EQ(view->FinalPictureFlag(), 0);
+  const engine::Camera pressed = camera;
+  rollTool->OnTimer(rollTool->TimerId() + 1);
+  EXPECT_EQ(camera.roll, pressed.roll);
+  view->SendMessage(WM_LBUTTONUP, 0, at(200, 200));
+  EXPECT_EQ(view->FinalPictureFlag(), 1);
+}
+
+// ---- display commands ----
+
+TEST(ParseDecimalText, TakesTrimmedDecimalsAndRefusesOtherTexts) {
+  const struct {
+    const char* text;
+    bool taken;
+    float value;
+  } cases[] = {{"  12.5 ", true, 12.5f}, {"-3", true, -3.0f}, {".", true, 0.0f}, {"-", true, 0.0f},
+               {"7", true, 7.0f},        {"1-2", false, 0.0f}, {"", false, 0.0f}, {"   ", false, 0.0f},
+               {"a1", false, 0.0f},      {"1a", false, 0.0f},  {"1 2", false, 0.0f}, {"1.2.3", true, 1.2f}};
+  for (const auto& c : cases) {
+    float value = 99.0f;
+    EXPECT_EQ(views::ParseDecimalText(c.text, &value), c.taken) << c.text;
+    EXPECT_FLOAT_EQ(value, c.taken ? c.value : 99.0f) << c.text;
+  }
+}
+
+TEST_F(ThreeDViewTest, DisplayCommandsChangeTheSceneAndTheViewAndShowTheirState) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D& scene = *fold::sceneOf(view->GetWorkspace());
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  const auto command = [&](int id) { view->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0); };
+  const auto checked = [&](int id) {
+    CCmdUI state;
+    state.m_nID = static_cast<UINT>(id);
+    EXPECT_TRUE(state.DoUpdate(view, FALSE)) << id;
+    return state.check;
+  };
+
+  // The modes: each command sets its mode, the saved one with it, and
+  // carries the check mark alone.
+  const int modes[] = {27772, 27787, 27785, 27786, 26027};
+  for (int mode = 0; mode < 5; ++mode) {
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    command(modes[mode]);
+    EXPECT_EQ(scene.wireMode, mode);
+    EXPECT_EQ(scene.displayMode, mode);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    for (int other = 0; other < 5; ++other) EXPECT_EQ(checked(modes[other]), other == mode ? 1 : 0) << mode;
+  }
+
+  // A stored 2 toggles to 1; 1 toggles to 0.
+  scene.graphicsMode = 2;
+  command(views::kShowGraphicsCommand);
+  EXPECT_EQ(scene.graphicsMode, 1);
+  EXPECT_EQ(checked(views::kShowGraphicsCommand), 1);
+  command(views::kShowGraphicsCommand);
+  EXPECT_EQ(scene.graphicsMode, 0);
+  const int16_t thick = scene.thickMode, pink = scene.cpinkMode;
+  command(views::kBoardThicknessCommand);
+  command(views::kPinkCreasesCommand);
+  EXPECT_EQ(scene.thickMode, thick == 1 ? 0 : 1);
+  EXPECT_EQ(scene.cpinkMode, pink == 1 ? 0 : 1);
+  EXPECT_FALSE(scene.displayDataValid);
+
+  // Transparency switched off ends a tool's forced transparency.
+  command(views::kTransparentCommand);
+  EXPECT_EQ(camera.transparencyMode, 1);
+  view->SetToolFlag(4);
+  command(views::kTransparentCommand);
+  EXPECT_EQ(camera.transparencyMode, 0);
+  EXPECT_EQ(view->GetToolFlag(), 0);
+
+  const int16_t perspective = camera.perspectiveOn;
+  command(views::kPerspectiveCommand);
+  EXPECT_EQ(camera.perspectiveOn, perspective == 1 ? 0 : 1);
+  EXPECT_EQ(checked(views::kPerspectiveCommand), camera.perspectiveOn);
+  view->SetPerspective(camera.perspectiveOn);  // already so: nothing
+  view->SetPerspective(1);
+  EXPECT_EQ(camera.perspectiveOn, 1);
+
+  // The scene switches.
+  scene.boundingBoxOn = 0;
+  command(views::kBoundingBoxCommand);
+  EXPECT_EQ(scene.boundingBoxOn, 1);
+  EXPECT_EQ(checked(views::kBoundingBoxCommand), 1);
+  command(views::kShowMateAreasCommand);
+  EXPECT_EQ(scene.showMates, 1);
+  scene.shadowOn = 0;
+  scene.shadowIntensity = 55.0f;
+  command(views::kFloorShadowCommand);
+  EXPECT_EQ(scene.shadowOn, 1);
+  EXPECT_FLOAT_EQ(scene.shadowIntensity, 55.0f);
+  EXPECT_EQ(checked(views::kFloorShadowCommand), 1);
+  const int32_t ruler = scene.showRuler;
+  command(views::kShowRulerCommand);
+  EXPECT_EQ(scene.showRuler, 1 - ruler);
+}
+
+TEST(ViewModeDefaults, ViewTypesMapToDisplayModes) {
+  const int expected[] = {0, 2, 3, 4, 1, -1, -1};
+  for (int type = 0; type < 6; ++type) EXPECT_EQ(views::DisplayModeOfViewType(type), expected[type]) << type;
+  EXPECT_EQ(views::DisplayModeOfViewType(-1), -1);
+}
+
+// The shipped defaults: solid, perspective, thickness, graphics, axes, the
+// invisible designs shown, the window's colour kept, the shadow values,
+// filter 2, reduced gaps, the turning switches (drag 1, roll not allowed,
+// lights moving); the camera kept when asked.
+TEST_F(ThreeDViewTest, TheViewModeDefaultsSetTheDisplayAndTheSceneSwitches) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D& scene = *fold::sceneOf(view->GetWorkspace());
+  engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  scene.wireMode = 3;
+  scene.axesOn = 0;
+  scene.showInvisible = 0;
+  scene.altEdges = 0;
+  scene.shadowOn = 1;
+  camera.perspectiveOn = 0;
+  camera.backgroundColour = 0x123456;
+  camera.azimuth = 1.0f;
+  ASSERT_TRUE(view->ApplyViewModeDefaults(true));
+  EXPECT_EQ(scene.wireMode, 0);
+  EXPECT_EQ(camera.perspectiveOn, 1);
+  EXPECT_EQ(scene.thickMode, 1);
+  EXPECT_EQ(scene.graphicsMode, 1);
+  EXPECT_EQ(scene.axesOn, 1);
+  EXPECT_EQ(scene.showInvisible, 1);
+  EXPECT_EQ(camera.backgroundColour, 0x123456u);
+  EXPECT_EQ(scene.shadowOn, 0);
+  EXPECT_FLOAT_EQ(scene.shadowIntensity, 40.0f);
+  EXPECT_FLOAT_EQ(scene.shadowSize, 80.0f);
+  EXPECT_EQ(scene.filterMode, 2);
+  EXPECT_EQ(scene.altEdges, 1);
+  EXPECT_EQ(scene.viewSwitches, (std::array<int16_t, 3>{1, 1, 0}));
+  EXPECT_FLOAT_EQ(camera.azimuth, 1.0f);
+  // Without keeping the camera the workspace's saved view comes back.
+  engine::VariableWorkspace* store = &view->GetWorkspace()->variables.store;
+  engine::defineVariable(store, "FOLD.");
+  engine::defineVariable(store, "FOLD.VANGLE");
+  ASSERT_EQ(engine::setNumberVariable(store, "FOLD.VANGLE", 60.0f), 1);
+  ASSERT_TRUE(view->ApplyViewModeDefaults(false));
+  EXPECT_NEAR(camera.azimuth, 60.0f * 0.01745329f, 1e-5f);
+}
+
+// Undo and redo are offered only with a step to take; taking one clears
+// the selection and returns to the select tool.
+TEST_F(ThreeDViewTest, UndoAndRedoFollowTheScenesSteps) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D& scene = *fold::sceneOf(view->GetWorkspace());
+  const auto enabled = [&](int id) {
+    CCmdUI state;
+    state.m_nID = static_cast<UINT>(id);
+    EXPECT_TRUE(state.DoUpdate(view, FALSE)) << id;
+    return state.enabled;
+  };
+  const int32_t position = scene.snapshotPosition, count = scene.snapshotCount;
+  scene.snapshotPosition = 0;
+  scene.snapshotCount = 0;
+  EXPECT_FALSE(enabled(views::kSceneUndoCommand));
+  EXPECT_FALSE(enabled(views::kSceneRedoCommand));
+  scene.snapshotCount = 1;
+  EXPECT_TRUE(enabled(views::kSceneRedoCommand));
+  EXPECT_FALSE(enabled(views::kSceneUndoCommand));
+  scene.snapshotPosition = position;
+  scene.snapshotCount = count;
+
+  view->SelectTool(views::k3DRollViewToolId, TRUE);
+  scene.highlightedFolds = {1, 2};
+  scene.hasHighlightedFoldList = true;
+  // With a step to take (which this scene's engine refuses to apply).
+  scene.snapshotPosition = 1;
+  scene.snapshotCount = 1;
+  view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kSceneUndoCommand), 0);
+  scene.snapshotPosition = position;
+  scene.snapshotCount = count;
+  EXPECT_TRUE(scene.highlightedFolds.empty());
+  EXPECT_EQ(view->GetCurrentTool(1)->GetCommandId(), views::k3DSelectToolId);
 }
 
 }  // namespace
