@@ -323,7 +323,7 @@ void linkMateTransforms(Mate* a, Mate* b) {
   }
   const bool mirror = (a->sideFlag == 2) == (b->sideFlag == 2);
   engine::Transform2D placement = engine::identityTransform();
-  if (!matchChains(a->items, b->items, mirror, &placement)) return;
+  if (!matchChains(b->items, a->items, mirror, &placement)) return;
   a->partnerFrame = placement;
   engine::invertTransform(placement, b->partnerFrame);
 }
