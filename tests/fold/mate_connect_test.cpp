@@ -10,8 +10,12 @@
 #include <string>
 
 #include "engine/geometry/line_items.h"
+#include "engine/context/scene_operations.h"
 #include "fold/model/mate.h"
+#include "fold/scene/closure_services.h"
 #include "fold/scene/mate_partners.h"
+#include "fold/scene/mate_services.h"
+#include "fold/scene/scene_services.h"
 #include "fold/scene/undo_steps.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -137,6 +141,23 @@ TEST_F(MateConnect, MateAllWithoutFreeMatesKeepsNoStep) {
   const int before = testing::countSnapshots(scene().undoSteps);
   EXPECT_EQ(mateAll(ws()), kMateConnected);
   EXPECT_EQ(testing::countSnapshots(scene().undoSteps), before);
+}
+
+TEST_F(MateConnect, MateAllThroughTheSeam) {
+  const engine::SceneOperations operations = engine::installedSceneOperations();
+  const MateServices mates = mateServices();
+  const ClosureServices closures = closureServices();
+  installFoldSceneOperations();
+  EXPECT_NE(mateServices().applyMate, nullptr);
+  EXPECT_NE(closureServices().connectMatePair, nullptr);
+  SceneDesign* a = addDesign();
+  addMate(a, 1, {0.0f, 0.0f})->state = 1;
+  EXPECT_EQ(engine::mateAllDesigns(ws(), nullptr), kMateConnected);
+  engine::WorkspacePtr bare = engine::makeWorkspace();
+  EXPECT_EQ(engine::mateAllDesigns(bare.get(), nullptr), engine::kMateFailed);
+  engine::installSceneOperations(operations);
+  installMateServices(mates);
+  installClosureServices(closures);
 }
 
 TEST_F(MateConnect, MateAllAcceptsAFarPartner) {
