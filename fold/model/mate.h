@@ -139,6 +139,7 @@ struct Mate {
   int16_t valueM = 0;
   int16_t valueO = 0;
   char* paramText = nullptr;
+  int16_t restoreMark = 0;  // set while its connection is restored
   Mate* nextInFace = nullptr;
   Mate* nextInDesign = nullptr;  // the free-list link
 };

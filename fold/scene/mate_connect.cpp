@@ -334,6 +334,37 @@ int32_t mateAll(engine::EngineContext* workspace) {
   return failures == 0 ? kMateConnected : last;
 }
 
+int32_t restoreMateConnections(engine::EngineContext* workspace, SceneDesign* designs, bool keepMarks) {
+  int32_t mates = 0;
+  for (SceneDesign* d = designs; d; d = d->nextDesign)
+    for (Mate* m = d->mates; m; m = m->nextInDesign) ++mates;
+  if (mates == 0 || keepMarks) return 0;
+  if (connectMatesFromTexts(workspace) < 1) return 0;
+  std::vector<SceneDesign*> order;
+  (void)orderDesignsByMates(workspace, designs, 1 << 16, &order);
+  for (SceneDesign* d : order)
+    for (Mate* m = d->mates; m; m = m->nextInDesign)
+      if (m->state != 0) {
+        m->restoreMark = 1;
+        m->state = 0;
+      }
+  int32_t connected = 0;
+  std::vector<Mate*> hanging;
+  for (SceneDesign* d : order) {
+    for (Mate* m = d->mates; m; m = m->nextInDesign) {
+      if (m->state != 0 || !m->restoreMark) continue;
+      if (applyMate(workspace, m, kMateModeRestore, nullptr, designs) == kMateConnected) ++connected;
+      m->restoreMark = 0;
+      for (Mate* slot : m->partnerSlots)
+        if (slot) slot->restoreMark = 0;
+      if (m->partner) m->partner->restoreMark = 0;
+      if (m->partnerDesign && m->partnerDesign != m->design) hanging.push_back(m);
+    }
+  }
+  refoldMatedDesigns(workspace, hanging.data(), static_cast<int32_t>(hanging.size()));
+  return connected;
+}
+
 int32_t collectMateCluster(engine::EngineContext* workspace, Mate* mate, std::array<Mate*, kMateClusterRoom>* out) {
   out->fill(nullptr);
   (*out)[0] = mate;

@@ -89,6 +89,14 @@ int32_t connectMatePair(engine::EngineContext* workspace, SceneDesign* design, M
 // of 9 or more, else 0.
 [[nodiscard]] int32_t mateAll(engine::EngineContext* workspace);
 
+// Connects the mates of the design list again after a restore: with the
+// connections their parameter texts name (connectMatesFromTexts) every
+// connected mate is marked and freed, then each marked free mate is
+// connected again (restore mode) and the designs hanging on them moved to
+// meet them. With keepMarks the texts are not read and nothing is
+// connected. Returns the number of mates connected again.
+int32_t restoreMateConnections(engine::EngineContext* workspace, SceneDesign* designs, bool keepMarks);
+
 // The mates of the mate's part count that meet at its anchor, sorted along
 // its normal; 1 with the mate alone when their number is not its part
 // number.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/frame3d.h"
 #include "engine/geometry/transform.h"
@@ -15,8 +16,10 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/mate_queries.h"
+#include "fold/scene/mated_groups.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
+#include "fold/solver/mate_alignment.h"
 #include "platform/strings.h"
 
 namespace fold {
@@ -326,6 +329,28 @@ void linkMateTransforms(Mate* a, Mate* b) {
   if (!matchChains(b->items, a->items, mirror, &placement)) return;
   a->partnerFrame = placement;
   engine::invertTransform(placement, b->partnerFrame);
+}
+
+void refoldMatedDesigns(engine::EngineContext* workspace, Mate** mates, int32_t count) {
+  constexpr int32_t kRoom = 256;
+  std::vector<SceneDesign*> designs(kRoom);
+  std::vector<Mate*> reached(kRoom);
+  auto drop = [&](const Mate* m) {
+    for (int32_t i = 0; i < count; ++i)
+      if (m && mates[i] == m) mates[i] = nullptr;
+  };
+  for (int32_t i = 0; i < count; ++i) {
+    Mate* mate = mates[i];
+    mates[i] = nullptr;
+    if (!mate || !mate->design) continue;
+    int32_t mateCount = 0;
+    (void)collectMatesFromDesign(mate->design, true, designs, reached, &mateCount);
+    for (int32_t k = 0; k < mateCount; ++k) {
+      drop(reached[static_cast<size_t>(k)]);
+      drop(reached[static_cast<size_t>(k)]->partner);
+      alignMatedDesign(workspace, reached[static_cast<size_t>(k)]);
+    }
+  }
 }
 
 bool readMatePartsHeader(const char* text, MatePartsHeader* header) {

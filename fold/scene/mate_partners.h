@@ -85,6 +85,11 @@ struct MatePartsHeader {
 // own slot lies outside the range.
 [[nodiscard]] bool readMatePartsHeader(const char* text, MatePartsHeader* header);
 
+// Moves the designs hanging on each mate of the array so that their mates
+// meet: the mates connected to its design are taken off the array with
+// their partners and each one's design is aligned to it.
+void refoldMatedDesigns(engine::EngineContext* workspace, Mate** mates, int32_t count);
+
 // Sets up the mates of every master design's copies from the parameter texts
 // of its mates, frees the texts and returns the number of mates set up.
 int32_t connectMatesFromTexts(engine::EngineContext* workspace);

@@ -12,6 +12,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/context/scene_operations.h"
 #include "fold/model/mate.h"
+#include "fold/model/record_lists.h"
 #include "fold/scene/closure_services.h"
 #include "fold/scene/mate_partners.h"
 #include "fold/scene/mate_services.h"
@@ -180,6 +181,29 @@ TEST_F(MateConnect, MateAllAcceptsAFarPartner) {
   EXPECT_EQ(nearest->state, 1);
   EXPECT_GT(mate->mateNumber, 0);
   EXPECT_EQ(nearest->partnerNumbers[0], mate->mateNumber);
+}
+
+TEST_F(MateConnect, RestoredTextsConnectThePairAgain) {
+  SceneDesign* a = addDesign();
+  SceneDesign* b = addDesign();
+  a->sourceDesign = a;  // the ordering walks designs of a source only
+  b->sourceDesign = b;
+  Mate* tab = addMate(a, 1, {0.0f, 0.0f});
+  Mate* slot = addMate(b, 3, {0.5f, 0.0f});
+  addMate(b, 3, {40.0f, 0.0f});  // nearer by name alone would not decide
+  tab->paramText = copyText("2,1,0,1,1,1 5B6");
+  slot->paramText = copyText("2,3,0,2,2,1 6B5");
+  EXPECT_EQ(restoreMateConnections(ws(), scene().designs, true), 0);  // marks kept: nothing read
+  EXPECT_NE(tab->paramText, nullptr);
+
+  EXPECT_EQ(restoreMateConnections(ws(), scene().designs, false), 1);
+  EXPECT_EQ(tab->paramText, nullptr);
+  EXPECT_EQ(tab->partner, slot);
+  EXPECT_EQ(slot->partner, tab);
+  EXPECT_EQ(tab->state, 1);
+  EXPECT_EQ(slot->state, 1);
+  EXPECT_EQ(tab->restoreMark, 0);
+  EXPECT_EQ(slot->restoreMark, 0);
 }
 
 TEST_F(MateConnect, AClusterIsSortedAlongTheNormal) {
