@@ -136,7 +136,7 @@ Mate* findMultiPartPartner(engine::EngineContext* workspace, Mate* mate, int32_t
   for (SceneDesign* d = firstDesign(workspace); d; d = d->nextDesign) {
     if (d == mate->design) continue;
     for (Mate* m = d->mates; m; m = m->nextInDesign) {
-      if (m->kind < 4 || m->state != 0 || m->groupNumber == mate->groupNumber ||
+      if (m->kind < 4 || m->state != 0 || m->groupNumber == mate->groupNumber || m->stackPosition != 0 ||
           m->partNumber + mate->partNumber != mate->partCount)
         continue;
       Point3D there;

@@ -104,7 +104,7 @@ bool anchorsClose(const Mate* a, const Mate* b) {
 int32_t slotOfMate(const Mate* mate, const Mate* other, int32_t n) {
   const bool ownSide = mate->kind < 4 ? other->kind == mate->kind : other->sideFlag == mate->sideFlag;
   if (mate->kind < 4) return ownSide ? 1 : 2;
-  return ownSide ? other->ownSlot : other->ownSlot + n;
+  return ownSide ? other->partNumber : other->partNumber + n;
 }
 
 // Reads a decimal number at *p (none: 0); *p moves past it.
@@ -142,10 +142,10 @@ void readCopyWord(const char* p, Mate* mate) {
       case ',':
         if (partners < slotCount(mate) - 1) mate->partnerNumbers[static_cast<size_t>(partners++)] = value;
         break;
-      case 'I': mate->ownSlot = static_cast<int16_t>(value); break;
-      case 'M': mate->valueM = static_cast<int16_t>(value); break;
-      case 'O': mate->valueO = static_cast<int16_t>(value); break;
-      case 'S': mate->sideFlag = static_cast<int16_t>(value); break;
+      case 'M': mate->sideFlag = static_cast<int16_t>(value); break;
+      case 'S': mate->groupNumber = static_cast<int16_t>(value); break;
+      case 'I': mate->stackPosition = static_cast<int16_t>(value); break;
+      case 'O': mate->stackValue = static_cast<int16_t>(value); break;
       default: break;
     }
   }
@@ -175,11 +175,11 @@ int32_t fillMatePartnerSlots(engine::EngineContext* workspace, Mate* mate, Scene
   if (allSlotsFilled(mate)) return count - 1;
   const int32_t numbered = static_cast<int32_t>(
       std::count_if(mate->partnerNumbers.begin(), mate->partnerNumbers.end(), [](int32_t n) { return n > 0; }));
-  if (numbered < count - 1 || mate->mateNumber == 0 || mate->ownSlot < 1 || mate->ownSlot > count) {
+  if (numbered < count - 1 || mate->mateNumber == 0 || mate->partNumber < 1 || mate->partNumber > count) {
     clearSlots(mate);
     return 0;
   }
-  slotAt(mate, mate->ownSlot) = mate;
+  slotAt(mate, mate->partNumber) = mate;
 
   std::vector<Mate*> candidates;
   for (SceneDesign* d = first ? first : sceneDesigns(workspace); d; d = d->nextDesign)
@@ -196,13 +196,13 @@ int32_t fillMatePartnerSlots(engine::EngineContext* workspace, Mate* mate, Scene
   for (Mate* m : candidates) {
     if (compareNames && !sameName(designName(m->design), ownName)) continue;
     const int32_t position = partnerPosition(mate, m->mateNumber);
-    const int32_t slot = position + 1 >= mate->ownSlot ? position + 2 : position + 1;
+    const int32_t slot = position + 1 >= mate->partNumber ? position + 2 : position + 1;
     if (slot > count) continue;
     if (slotAt(mate, slot) && slotAt(mate, slot) != m) conflict = true;
     slotAt(mate, slot) = m;
   }
   for (int32_t s = 1; s <= count; ++s)
-    if (s != mate->ownSlot && slotAt(mate, s) && !slotFits(mate, slotAt(mate, s), s)) slotAt(mate, s) = nullptr;
+    if (s != mate->partNumber && slotAt(mate, s) && !slotFits(mate, slotAt(mate, s), s)) slotAt(mate, s) = nullptr;
   if (filledSlots(mate) - 1 < count - 1 || conflict) clearSlots(mate);
   return count - 1;
 }
@@ -213,11 +213,11 @@ int32_t connectMultiPartMate(engine::EngineContext* workspace, SceneDesign* firs
   if (twoPart) {
     mate->partCount = 2;
     mate->ownSideCount = 1;
-    mate->ownSlot = 1;
+    mate->partNumber = 1;
   }
   const int32_t count = slotCount(mate);
   const int32_t n = mate->ownSideCount;
-  if (count < kMinMateParts || n < 1 || n >= count || mate->ownSlot < 1 || mate->ownSlot > count)
+  if (count < kMinMateParts || n < 1 || n >= count || mate->partNumber < 1 || mate->partNumber > count)
     return kPartsWrongShape;
   const bool close = mate->partner && anchorsClose(mate, mate->partner);
   if (allSlotsFilled(mate) && mate->state == 1) return kPartsConnected;
@@ -226,7 +226,7 @@ int32_t connectMultiPartMate(engine::EngineContext* workspace, SceneDesign* firs
   if (scene && scene->pendingMatePick) return kPartsClusterMismatch;
 
   clearSlots(mate);
-  slotAt(mate, twoPart ? 1 : mate->ownSlot) = mate;
+  slotAt(mate, twoPart ? 1 : mate->partNumber) = mate;
   bool conflict = false;
   for (SceneDesign* d = first ? first : sceneDesigns(workspace); d; d = d->nextDesign) {
     for (Mate* m = d->mates; m; m = m->nextInDesign) {
@@ -272,7 +272,7 @@ int32_t connectMultiPartMate(engine::EngineContext* workspace, SceneDesign* firs
     if (twoPart) {
       m->partCount = 2;
       m->ownSideCount = 1;
-      m->ownSlot = 1;
+      m->partNumber = 1;
     }
     if (apply) {
       m->partnerDesign = m->partner ? m->partner->design : nullptr;
@@ -286,7 +286,7 @@ void listPartnerNumbers(Mate* mate) {
   mate->partnerNumbers.fill(0);
   int32_t k = 0;
   for (int32_t s = 1; s <= slotCount(mate) && k < kMatePartnerNumbers; ++s) {
-    if (s == mate->ownSlot) continue;
+    if (s == mate->partNumber) continue;
     const Mate* m = slotAt(mate, s);
     mate->partnerNumbers[static_cast<size_t>(k++)] = m ? m->mateNumber : 0;
   }
@@ -298,7 +298,7 @@ void numberMatePartners(engine::EngineContext* workspace, Mate* mate) {
     for (Mate* m : {mate, partner}) {
       m->partCount = 2;
       m->ownSideCount = 1;
-      m->ownSlot = 1;
+      m->partNumber = 1;
       m->partnerSlots.fill(nullptr);
       m->partnerSlots[0] = m;
       m->partnerSlots[1] = m == mate ? partner : mate;
@@ -368,15 +368,14 @@ bool readMatePartsHeader(const char* text, MatePartsHeader* header) {
     values[static_cast<size_t>(read++)] = readNumber(&p);
   }
   if (read < 2) return false;
-  const int32_t parts = values[0], kind = values[1], slot = values[4];
+  const int32_t parts = values[0], kind = values[1];
   if (parts < kMinMateParts || parts > kMatePartnerSlots || kind > 6) return false;
-  if (read >= 5 && (slot < 1 || slot > parts)) return false;
   header->partCount = static_cast<int16_t>(parts);
   header->kind = static_cast<int16_t>(kind);
-  header->valueM = static_cast<int16_t>(values[2]);
-  header->side = static_cast<int16_t>(values[3]);
-  header->ownSlot = static_cast<int16_t>(slot);
-  header->valueO = static_cast<int16_t>(values[5]);
+  header->side = static_cast<int16_t>(values[2]);
+  header->groupNumber = static_cast<int16_t>(values[3]);
+  header->stackPosition = static_cast<int16_t>(values[4]);
+  header->stackValue = static_cast<int16_t>(values[5]);
   return true;
 }
 
@@ -395,12 +394,11 @@ int32_t connectMatesFromTexts(engine::EngineContext* workspace) {
           if (same) {
             same->partCount = header.partCount;
             same->kind = header.kind;
-            same->valueM = header.valueM;
             same->sideFlag = header.side;
-            same->ownSlot = header.ownSlot;
-            same->valueO = header.valueO;
+            same->groupNumber = header.groupNumber;
+            same->stackPosition = header.stackPosition;
+            same->stackValue = header.stackValue;
             readCopyWord(word, same);
-            if (same->ownSlot < 1 || same->ownSlot > same->partCount) same->ownSlot = header.ownSlot;
             ++setUp;
           }
           word = nextWord(word);

@@ -5,7 +5,7 @@
 // A mate of several parts (a part used several times, each copy taking one
 // slot) has partCount slots (1-based, Mate::partnerSlots): the first
 // ownSideCount are its own side (mates of its kind and side, the mate in
-// its own slot among them), the others the partner side. Two-part mates
+// its own slot, its part number, among them), the others the partner side. Two-part mates
 // (kinds 1 to 3) count as two slots with one on each side. Every mate of a
 // connection has a number in the scene (mateNumber) and lists the numbers of
 // its slot partners (partnerNumbers); a stored design brings the numbers in
@@ -13,12 +13,13 @@
 //
 // A parameter text is a row of words. The first gives up to six numbers
 // separated by any non-digit: part count (2 to 12), kind (0 to 6), then the
-// M, S (side), I (own slot, 1 to the part count) and O values; a text whose
-// first word lies outside those ranges sets up nothing. Each further word
-// belongs to the next design of the scene that shares the mate's master:
-// the mate number, then numbers each preceded by a letter: "A" or ","
-// adds a partner number, "B" marks the mate applied and adds one, "I", "M",
-// "O" and "S" set that value (12A7B9S2).
+// M (side), S (group number), I (stack position) and O (the value after the
+// stack position) values; a text whose part count or kind lies outside
+// those ranges sets up nothing. Each further word belongs to the next design
+// of the scene that shares the mate's master: the mate number, then numbers
+// each preceded by a letter: "A" or "," adds a partner number (those beyond
+// the part count are dropped), "B" marks the mate applied and adds one, "M",
+// "S", "I" and "O" set that value (12A7B9M2).
 //
 // Nothing here owns memory except what connectMatesFromTexts frees: the
 // parameter texts it has read.
@@ -48,7 +49,7 @@ inline constexpr int32_t kPartsWrongShape = 9;
 // Fills the mate's slots from its partner numbers among the mates of the
 // designs from `first` on (null: the scene's designs). Returns the part
 // count below 2; 0 when the slots were cleared because the mate has no
-// number, too few partner numbers or an own slot outside its part count;
+// number, too few partner numbers or a part number outside its part count;
 // else partCount - 1 (the slots are cleared again when partners are missing
 // or two claim one slot). Slots already all filled are kept.
 int32_t fillMatePartnerSlots(engine::EngineContext* workspace, Mate* mate, SceneDesign* first);
@@ -76,13 +77,13 @@ void linkMateTransforms(Mate* a, Mate* b);
 struct MatePartsHeader {
   int16_t partCount = 0;
   int16_t kind = 0;
-  int16_t valueM = 0;
   int16_t side = 0;
-  int16_t ownSlot = 0;
-  int16_t valueO = 0;
+  int16_t groupNumber = 0;
+  int16_t stackPosition = 0;
+  int16_t stackValue = 0;
 };
-// Reads the first word; false when it is missing or its part count, kind or
-// own slot lies outside the range.
+// Reads the first word; false when it is missing or its part count or kind
+// lies outside the range.
 [[nodiscard]] bool readMatePartsHeader(const char* text, MatePartsHeader* header);
 
 // Moves the designs hanging on each mate of the array so that their mates

@@ -191,8 +191,8 @@ TEST_F(MateConnect, RestoredTextsConnectThePairAgain) {
   Mate* tab = addMate(a, 1, {0.0f, 0.0f});
   Mate* slot = addMate(b, 3, {0.5f, 0.0f});
   addMate(b, 3, {40.0f, 0.0f});  // nearer by name alone would not decide
-  tab->paramText = copyText("2,1,0,1,1,1 5B6");
-  slot->paramText = copyText("2,3,0,2,2,1 6B5");
+  tab->paramText = copyText("2,1,1,0,0,0 5B6");
+  slot->paramText = copyText("2,3,2,0,0,0 6B5");
   EXPECT_EQ(restoreMateConnections(ws(), scene().designs, true), 0);  // marks kept: nothing read
   EXPECT_NE(tab->paramText, nullptr);
 

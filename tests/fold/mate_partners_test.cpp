@@ -34,7 +34,7 @@ class MatePartners : public testing::SceneFixture {
   static void shape(Mate* m, int16_t parts, int16_t own, int16_t slot, int32_t number) {
     m->partCount = parts;
     m->ownSideCount = own;
-    m->ownSlot = slot;
+    m->partNumber = slot;
     m->mateNumber = number;
   }
 };
@@ -68,7 +68,7 @@ TEST_F(MatePartners, SlotsComeFromPartnerNumbersShiftedPastTheOwnSlot) {
 
   // Own slot in the middle: the first number takes slot 1, the second slot 3.
   mate->partnerSlots.fill(nullptr);
-  mate->ownSlot = 2;
+  mate->partNumber = 2;
   mate->ownSideCount = 2;
   p1->kind = 4;
   p1->sideFlag = 1;
@@ -93,7 +93,7 @@ TEST_F(MatePartners, WrongSideOrMissingNumbersClearTheSlots) {
   mate->partnerNumbers[0] = 0;  // too few numbers
   EXPECT_EQ(fillMatePartnerSlots(ws(), mate, nullptr), 0);
   mate->partnerNumbers[0] = 21;
-  mate->ownSlot = 3;  // outside the part count
+  mate->partNumber = 3;  // outside the part count
   EXPECT_EQ(fillMatePartnerSlots(ws(), mate, nullptr), 0);
   EXPECT_EQ(mate->partnerSlots[0], nullptr);
 }
@@ -179,9 +179,8 @@ TEST(MatePartsHeaders, RangesOfTheFirstWord) {
   const struct {
     const char* text;
     bool accepted;
-  } cases[] = {{"2,4", true},        {"12,6,0,1,12,0", true}, {"13,4", false}, {"1,4", false},
-               {"3,7", false},       {"3,4,0,1,4,0", false},  {"3,4,0,1,0,0", false}, {"", false},
-               {"3", false},         {"3 4", false}};
+  } cases[] = {{"2,4", true},  {"12,6,0,1,12,0", true}, {"13,4", false}, {"1,4", false}, {"0,4", false},
+               {"3,7", false}, {"99999999,4", false},    {"", false},     {"3", false},   {"3 4", false}};
   for (const auto& c : cases) {
     MatePartsHeader header;
     EXPECT_EQ(readMatePartsHeader(c.text, &header), c.accepted) << c.text;
@@ -190,10 +189,10 @@ TEST(MatePartsHeaders, RangesOfTheFirstWord) {
   ASSERT_TRUE(readMatePartsHeader("3x4:5/2;2-1 7B8", &header));
   EXPECT_EQ(header.partCount, 3);
   EXPECT_EQ(header.kind, 4);
-  EXPECT_EQ(header.valueM, 5);
-  EXPECT_EQ(header.side, 2);
-  EXPECT_EQ(header.ownSlot, 2);
-  EXPECT_EQ(header.valueO, 1);
+  EXPECT_EQ(header.side, 5);
+  EXPECT_EQ(header.groupNumber, 2);
+  EXPECT_EQ(header.stackPosition, 2);
+  EXPECT_EQ(header.stackValue, 1);
 }
 
 TEST_F(MatePartners, TextsSetUpTheMatesOfEveryCopy) {
@@ -202,7 +201,7 @@ TEST_F(MatePartners, TextsSetUpTheMatesOfEveryCopy) {
   copy->masterDesign = master;
   Mate* mate = addMate(master, 4, 1);
   Mate* same = addMate(copy, 4, 1);
-  mate->paramText = copyText("3,4,0,1,1,1 5A6,7S2 8B5I2");
+  mate->paramText = copyText("3,4,0,1,1,1 5A6,7M2 8B5I2");
   EXPECT_EQ(connectMatesFromTexts(ws()), 2);
   EXPECT_EQ(mate->paramText, nullptr);
   EXPECT_EQ(mate->partCount, 3);
@@ -214,7 +213,8 @@ TEST_F(MatePartners, TextsSetUpTheMatesOfEveryCopy) {
   EXPECT_EQ(same->mateNumber, 8);
   EXPECT_EQ(same->state, 1);
   EXPECT_EQ(same->partnerNumbers[0], 5);
-  EXPECT_EQ(same->ownSlot, 2);
+  EXPECT_EQ(same->stackPosition, 2);
+  EXPECT_EQ(same->groupNumber, 1);
 
   // A part count of 13 sets up nothing, and the text is still freed; partner
   // numbers beyond the part count are dropped.
