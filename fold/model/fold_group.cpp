@@ -49,6 +49,10 @@ bool groupHoldsFold(const FoldGroup* group, const Fold* fold) {
 FoldGroup* findFoldGroup(const SceneDesign* design, Face* const* faces, int32_t count) {
   FoldGroup* found = nullptr;
   for (FoldGroup* g = design ? design->foldGroups : nullptr; g; g = g->next) {
+    if (count == 0) {
+      found = g;
+      continue;
+    }
     if (g->faceCount != count || count > kFoldGroupSlots) continue;
     const bool all = std::all_of(faces, faces + count, [g, count](const Face* f) {
       return std::find(g->faces.begin(), g->faces.begin() + count, f) != g->faces.begin() + count;

@@ -60,7 +60,8 @@ void freeFoldGroupList(FoldGroup** slot);
 void freeFoldGroupPool();
 
 // The last group of the design of exactly `count` faces that holds every
-// one of the faces; null when none.
+// one of the faces; with a count of 0 the design's last group; null when
+// none.
 FoldGroup* findFoldGroup(const SceneDesign* design, Face* const* faces, int32_t count);
 // The last group of kind 4 or 5 of the design that lists the fold; null
 // when none.

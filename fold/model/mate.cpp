@@ -34,7 +34,7 @@ void freeMate(Mate** slot) {
   engine::freeItemList(&mate->labelItems);
   engine::freeItemList(&mate->closedChain);
   for (char** text : {&mate->hardwareFile, &mate->hardwarePart, &mate->hardwareProxy, &mate->hardwareName,
-                      &mate->hardwareText, &mate->description})
+                      &mate->hardwareText, &mate->description, &mate->paramText})
     freeBuffer(text);
   freeBuffer(&mate->elementValues);
   mates().release(mate);
@@ -91,6 +91,7 @@ Mate* copyMate(const Mate& source) {
   copy->hardwareProxy = copyText(source.hardwareProxy);
   copy->hardwareName = copyText(source.hardwareName);
   copy->hardwareText = copyText(source.hardwareText);
+  copy->paramText = copyText(source.paramText);
   copy->elementValues = copyValues(source.elementValues, source.elementCount);
   copy->nextInFace = nullptr;
   copy->nextInDesign = nullptr;

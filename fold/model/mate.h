@@ -38,6 +38,10 @@ inline constexpr int kMateSlotRefs = 6;
 // Partners of a mate of several parts, and fold groups a mate closes.
 inline constexpr int kMatePartnerSlots = 12;
 inline constexpr int kMateGroupLinks = 4;
+// A mate of several parts has 2 to 12 slots; its partner-number list holds
+// the numbers of the other slots.
+inline constexpr int kMinMateParts = 2;
+inline constexpr int kMatePartnerNumbers = kMatePartnerSlots - 1;
 
 struct Mate {
   Mate() = default;
@@ -123,6 +127,19 @@ struct Mate {
   SceneDesign* otherDesign = nullptr;                       // the design it is mated to
   std::array<Mate*, kMatePartnerSlots> partnerSlots{};      // 1-based in use: slot i is partnerSlots[i - 1]
   std::array<FoldGroup*, kMateGroupLinks> foldGroupLinks{};  // groups it closes, first free slot null
+  // Mates of several parts (partCount slots, its own slot partNumber,
+  // `state` 1 once applied): the mate's number in the scene (0 none), the
+  // number of slots on its own side, the numbers of its slot partners in
+  // slot order without itself (0 an empty slot), its place in a stack of
+  // mates (only 0 is searched as a partner) and the value after it, and its
+  // parameter text (owned, freed once read).
+  int32_t mateNumber = 0;
+  int16_t ownSideCount = 0;
+  std::array<int32_t, kMatePartnerNumbers> partnerNumbers{};
+  int16_t stackPosition = 0;
+  int16_t stackValue = 0;
+  char* paramText = nullptr;
+  int16_t restoreMark = 0;  // set while its connection is restored
   Mate* nextInFace = nullptr;
   Mate* nextInDesign = nullptr;  // the free-list link
 };

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "engine/context/scene_operations.h"
+#include "fold/scene/closure_faces.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/folded_state_save.h"
+#include "fold/scene/mate_connect.h"
+#include "fold/scene/scene3d.h"
 #include "fold/solver/fold_check.h"
 
 namespace fold {
@@ -47,7 +51,14 @@ void installFoldSceneOperations() {
     return restoreFoldedDesigns(target, source, merge, engine::currentView());
   };
   operations.saveFoldedState = &saveFoldedState;
+  // Mate all runs under the engine lock; no scene answers the mate failure.
+  operations.mateAllDesigns = [](engine::EngineContext* workspace, engine::EngineView*) {
+    engine::EngineLockGuard lock(engine::engineLock());
+    return sceneOf(workspace) ? mateAll(workspace) : engine::kMateFailed;
+  };
   engine::installSceneOperations(operations);
+  installMateConnections();
+  installClosureFinders();
 }
 
 }  // namespace fold

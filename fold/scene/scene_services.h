@@ -37,7 +37,9 @@ inline constexpr size_t kMaxItemRefLength = 559;
 void normaliseItemRef(std::string* text);
 
 // Installs the fold library's operations of the 3D seam: the restore of a
-// workspace's folded designs and the saving of its folded state. The engine
+// workspace's folded designs, the saving of its folded state and mate all
+// (with the mate connections and closure finders in the mate and closure
+// services). The engine
 // start calls it; tests that go through the seam call it themselves.
 void installFoldSceneOperations();
 
