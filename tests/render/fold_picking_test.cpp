@@ -32,72 +32,15 @@
 #include "render/camera/projection.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "tests/render/folded_carton.h"
 
 namespace render {
 namespace {
 
-constexpr float kHalfPi = 1.5707964f;
 constexpr float kPi = 3.1415927f;
 
-class FoldPickCarton : public ::testing::Test {
+class FoldPickCarton : public FoldedCarton {
  protected:
-  void SetUp() override {
-    fold::installSceneDesignServices();
-    engine::resetReaderGlobals();
-    engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
-    engine::constructWorkspace(&flat);
-    testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
-    engine::RestoreOptions options;
-    options.fileName = "carton";
-    engine::RestoreRequest restore;
-    restore.stream = &stream;
-    engine::FileLayer fl;
-    engine::restoreDesign(fl, &flat, options, restore);
-    ASSERT_EQ(fl.status.trimmed(), "");
-    engine::constructWorkspace(&ws);
-    fold::newScene3D(&ws.scene3d);
-    scene = fold::sceneOf(ws.scene3d);
-    design = fold::newDesign3D();
-    fold::FaceFindRequest request;
-    request.scene = &flat;
-    request.workspace = &flat;
-    request.section = flat.root;
-    request.design = design;
-    ASSERT_EQ(fold::findFaces(request).status, fold::kFacesFound);
-    design->sourceDesign = design;
-    if (design->caliper <= 0.0f) design->caliper = 0.5f;
-    fold::appendSceneDesign(&ws, design);
-    for (fold::Face* face = design->faces; face; face = face->nextFace) face->frame = engine::Frame3D{};
-    for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder) {
-      if (!f->nearFace) f->nearFace = f->face1;
-      if (!f->farFace) f->farFace = f->face2;
-      fold::setFoldAngle(&ws, design, f, kHalfPi, false);
-      fold::placeFaceAcrossFold(&ws, design, f, false);
-    }
-    fold::FaceNodeOptions nodes;
-    nodes.showThickness = true;
-    for (fold::Face* face = design->faces; face; face = face->nextFace)
-      ASSERT_NE(fold::getFaceDisplayNode(scene->designs, design, face, nodes), nullptr);
-    engine::Camera& camera = view.view3d.camera;
-    camera = engine::Camera{};
-    camera.perspectiveOn = 0;
-    camera.azimuth = 0.5f;
-    camera.elevation = 0.6f;
-    camera.fieldOfView = camera.baseFieldOfView = 0.5f;
-    camera.pictureWidth = 320;
-    camera.pictureHeight = 240;
-    zoomCameraToFit(&ws, &camera, 320, 240, kFitDesigns, 5.0f);
-  }
-
-  void TearDown() override {
-    fold::freeFaceDisplayData(scene->designs, design);
-    fold::releaseFoundOutlines(design);
-    engine::freeScene3D(&ws.scene3d);
-    engine::releaseWorkspace(&ws);
-    engine::releaseWorkspace(&flat);
-    engine::resetReaderGlobals();
-  }
-
   // The window point of the middle of the fold line on its near face.
   void foldMiddle(const fold::Fold* f, int32_t* x, int32_t* y) const {
     engine::Point3D p;
@@ -127,11 +70,6 @@ class FoldPickCarton : public ::testing::Test {
     return nullptr;
   }
 
-  engine::EngineContext flat;
-  engine::EngineContext ws;
-  engine::EngineView view;
-  fold::Scene3D* scene = nullptr;
-  fold::SceneDesign* design = nullptr;
 };
 
 TEST_F(FoldPickCarton, TheMiddleOfEachFoldLinePicksThatFold) {
