@@ -1,0 +1,82 @@
+// Snapping on the sample carton folded to right angles: at the window point
+// of a face corner the vertex snap lands on that corner in 3D (or on the
+// fold line's end beside it, half a board away), the point found always
+// lies within the tolerance on the screen, the middle of a fold line gives
+// that fold, and empty space gives nothing.
+#include "render/picking/snapping.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/base/item.h"
+#include "engine/geometry/curves.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/solver/face_mapping.h"
+#include "render/camera/projection.h"
+#include "tests/render/folded_carton.h"
+
+namespace render {
+namespace {
+
+class SnapCarton : public FoldedCarton {};
+
+TEST_F(SnapCarton, AVertexSnapAtACornerLandsOnIt) {
+  const engine::Camera& camera = view.view3d.camera;
+  int found = 0, tried = 0;
+  for (const fold::Face* face = design->faces; face; face = face->nextFace) {
+    for (const engine::Item* item = face->outline; item; item = item->next) {
+      if (!engine::isPathItem(item)) continue;
+      engine::Point3D corner, normal;
+      ASSERT_TRUE(fold::mapFacePointToWorld(design, face, engine::curveItemStart(*item), &corner, &normal));
+      float sx = 0, sy = 0;
+      projectToScreen(camera, nullptr, corner, &sx, &sy);
+      const float x = std::round(sx), y = std::round(sy);
+      SnapResult r;
+      fold::Fold* foldFound = nullptr;
+      ++tried;
+      if (snap3DPoint(&ws, camera, x, y, 4.0f, kSnapVertex, &r, &foldFound) != kSnapFound) continue;
+      float px = 0, py = 0;
+      projectToScreen(camera, nullptr, {r.hit.worldX, r.hit.worldY, r.hit.worldZ}, &px, &py);
+      EXPECT_LE(std::hypot(px - x, py - y), 4.0f + 1e-3f);
+      const float gap = std::hypot(r.hit.worldX - corner.x, r.hit.worldY - corner.y, r.hit.worldZ - corner.z);
+      // Another corner may lie under the same pixel; a visible one lies at it.
+      if (gap < design->caliper + 0.05f) ++found;
+    }
+  }
+  ASSERT_GT(tried, 8);
+  EXPECT_GE(found, tried / 2);
+  SnapResult r;
+  EXPECT_EQ(snap3DPoint(&ws, camera, -400, -400, 4.0f, kSnapVertex, &r, nullptr), kSnapNothing);
+  EXPECT_EQ(snap3DPoint(&ws, camera, -400, -400, 4.0f, kSnapEdgePoint, &r, nullptr), kSnapNothing);
+}
+
+TEST_F(SnapCarton, TheMiddleOfAFoldLineSnapsToThatFold) {
+  const engine::Camera& camera = view.view3d.camera;
+  int matched = 0, folds = 0;
+  for (fold::Fold* f = design->folds; f; f = f->nextFold) {
+    if (!f->nearFace || !f->farFace) continue;
+    engine::Point3D m, normal;
+    ASSERT_TRUE(fold::mapFacePointToWorld(design, f->nearFace,
+                                          {(f->start.x + f->end.x) / 2, (f->start.y + f->end.y) / 2}, &m, &normal));
+    float sx = 0, sy = 0;
+    projectToScreen(camera, nullptr, m, &sx, &sy);
+    SnapResult r;
+    fold::Fold* foldFound = nullptr;
+    ++folds;
+    if (snap3DPoint(&ws, camera, std::round(sx), std::round(sy), 3.0f, kSnapEdgePoint, &r, &foldFound) != kSnapFound)
+      continue;
+    matched += foldFound == f;
+    // The snapped point is the fold line's end or middle on a board surface.
+    const float toMiddle = std::hypot(r.hit.worldX - m.x, r.hit.worldY - m.y, r.hit.worldZ - m.z);
+    if (foldFound == f) {
+      EXPECT_LT(toMiddle, design->caliper + 0.05f);
+    }
+  }
+  ASSERT_GE(folds, 3);
+  EXPECT_GE(matched, folds - 1);
+}
+
+}  // namespace
+}  // namespace render
