@@ -16,6 +16,8 @@
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/face_mapping.h"
 #include "fold/solver/face_placement.h"
+#include "render/picking/fold_picking.h"
+#include "render/picking/snapping.h"
 
 namespace render {
 
@@ -194,6 +196,51 @@ bool scorePass(ChangeFoldSolver* s, const Point3D& a1, const Point3D& b1, const 
 }
 
 }  // namespace
+
+int32_t setFoldToolPoint(engine::EngineContext* workspace, engine::EngineView* view, FoldToolPicks* picks,
+                         int16_t toolKind, int16_t point, float x, float y, float tolerance) {
+  if (!picks) return kToolPointOnly;
+  picks->toolKind = toolKind;
+  if (toolKind == 0 || !view) {
+    picks->currentPoint = point;
+    return kToolPointOnly;
+  }
+  const engine::Camera& camera = view->view3d.camera;
+  const bool foldPick = point == 2 || (toolKind == kTwoFoldTool && point == 3);
+  if (foldPick) {
+    fold::SceneDesign* design = nullptr;
+    fold::Fold* fold = nullptr;
+    pickFold(workspace, camera, x, y, tolerance, 0.0f, false, &design, &fold);
+    if (!fold) return kToolNoFold;
+    if (fold->locked != 0) return kToolFoldLocked;
+    Point3D start, end;
+    if (!foldAxis(design, fold, &start, &end)) return kToolNoFold;
+    const size_t slot = static_cast<size_t>(point - 2);
+    picks->folds[slot] = fold;
+    picks->foldDesigns[slot] = design;
+    picks->foldStarts[slot] = start;
+    picks->foldEnds[slot] = end;
+  } else {
+    SnapResult snap;
+    if (snap3DPoint(workspace, camera, x, y, tolerance, kSnapEdgePoint, &snap, nullptr) == kSnapNothing || !snap.face)
+      return kToolNoSnap;
+    const Point3D a{snap.start.worldX, snap.start.worldY, snap.start.worldZ};
+    const Point3D b{snap.end.worldX, snap.end.worldY, snap.end.worldZ};
+    if (point == 1) {
+      picks->firstDesign = snap.design;
+      picks->firstFace = snap.face;
+      picks->firstA = a;
+      picks->firstB = b;
+    } else {
+      picks->secondDesign = snap.design;
+      picks->secondFace = snap.face;
+      picks->secondA = a;
+      picks->secondB = b;
+    }
+  }
+  picks->currentPoint = point;
+  return kToolPickStored;
+}
 
 float safeAcos(float x) {
   const float rest = 1.0f - x * x;

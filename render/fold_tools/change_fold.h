@@ -56,7 +56,14 @@ struct FoldToolPicks {
   fold::Face* secondFace = nullptr;
   engine::Point3D firstA, firstB;    // the first reference edge
   engine::Point3D secondA, secondB;  // the second reference edge
+  std::array<engine::Point3D, 2> foldStarts{}, foldEnds{};  // the picked folds' lines
 };
+
+inline constexpr int32_t kToolPointOnly = 0;
+inline constexpr int32_t kToolPickStored = 1;
+inline constexpr int32_t kToolNoSnap = -1;        // no face edge under a point pick
+inline constexpr int32_t kToolNoFold = -2;        // no fold line under a fold pick
+inline constexpr int32_t kToolFoldLocked = -3;    // the fold is locked against turning
 
 // The working record of one solve: the axes (point and unit direction), the
 // two points the score turns, the candidate angles (four per fold) and the
@@ -73,6 +80,14 @@ struct ChangeFoldSolver {
   float bestFirst = 0.0f;
   float bestSecond = 0.0f;
 };
+
+// Stores the tool's pick number `point` made at (x, y) within the tolerance
+// with the view's camera: the folds' picks (point 2, and 3 for the two-fold
+// tool) take the fold line under the position, the others the face edge it
+// snaps to (point 1 the first reference, later points the second). The tool
+// kind is stored first; tool kind 0 only stores the point (answer 0).
+int32_t setFoldToolPoint(engine::EngineContext* workspace, engine::EngineView* view, FoldToolPicks* picks,
+                         int16_t toolKind, int16_t point, float x, float y, float tolerance);
 
 // The angle whose cosine is x for any x; 1 - x^2 below 0 counts as 0.
 float safeAcos(float x);

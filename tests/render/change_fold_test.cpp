@@ -248,5 +248,58 @@ TEST_F(ChangeFoldCarton, FailuresLeaveTheFoldsAndDropTheUndoStep) {
   check();
 }
 
+TEST_F(ChangeFoldCarton, ToolPicksStoreFoldsAndReferenceEdges) {
+  const engine::Camera& camera = view.view3d.camera;
+  FoldToolPicks picks;
+  EXPECT_EQ(setFoldToolPoint(&ws, &view, &picks, 0, 2, 10, 10, 3.0f), kToolPointOnly);
+  EXPECT_EQ(picks.currentPoint, 2);
+  EXPECT_EQ(setFoldToolPoint(&ws, &view, &picks, 1, 1, -400, -400, 3.0f), kToolNoSnap);
+  EXPECT_EQ(setFoldToolPoint(&ws, &view, &picks, 1, 2, -400, -400, 3.0f), kToolNoFold);
+  EXPECT_EQ(picks.folds[0], nullptr);
+
+  // The fold under the middle of its line.
+  fold::Fold* stored = nullptr;
+  float fx = 0, fy = 0;
+  for (fold::Fold* f = design->foldOrder; f && !stored; f = f->nextInOrder) {
+    engine::Point3D m, normal;
+    if (!f->farFace ||
+        !fold::mapFacePointToWorld(design, f->nearFace, {(f->start.x + f->end.x) / 2, (f->start.y + f->end.y) / 2}, &m,
+                                   &normal))
+      continue;
+    projectToScreen(camera, nullptr, m, &fx, &fy);
+    if (setFoldToolPoint(&ws, &view, &picks, 1, 2, fx, fy, 3.0f) == kToolPickStored) stored = picks.folds[0];
+  }
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(picks.foldDesigns[0], design);
+  EXPECT_EQ(picks.currentPoint, 2);
+  stored->locked = 1;
+  EXPECT_EQ(setFoldToolPoint(&ws, &view, &picks, 1, 2, fx, fy, 3.0f), kToolFoldLocked);
+  stored->locked = 0;
+
+  // A point pick at a face corner stores an edge of a face through it.
+  int edges = 0;
+  for (const fold::Face* face = design->faces; face && !edges; face = face->nextFace) {
+    engine::Point3D c = fold::getFaceCentre3D(face);
+    float sx = 0, sy = 0;
+    projectToScreen(camera, nullptr, c, &sx, &sy);
+    for (float dx = -40; dx <= 40 && !edges; dx += 4) {
+      if (setFoldToolPoint(&ws, &view, &picks, 1, 1, sx + dx, sy, 3.0f) != kToolPickStored) continue;
+      ++edges;
+      ASSERT_NE(picks.firstFace, nullptr);
+      EXPECT_EQ(picks.firstDesign, design);
+      // The position lies within the tolerance of the stored edge on the screen.
+      float ax = 0, ay = 0, bx = 0, by = 0;
+      projectToScreen(camera, nullptr, picks.firstA, &ax, &ay);
+      projectToScreen(camera, nullptr, picks.firstB, &bx, &by);
+      const float len = std::hypot(bx - ax, by - ay);
+      ASSERT_GT(len, 0.5f);
+      const float across = std::fabs((bx - ax) * (sy - ay) - (by - ay) * (sx + dx - ax)) / len;
+      EXPECT_LT(across, 3.0f + 1e-3f);
+      EXPECT_EQ(picks.currentPoint, 1);
+    }
+  }
+  EXPECT_EQ(edges, 1);
+}
+
 }  // namespace
 }  // namespace render
