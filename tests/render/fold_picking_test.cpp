@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,9 +28,11 @@
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/fold_selection.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/scene_extents.h"
 #include "fold/solver/face_placement.h"
 #include "render/camera/camera_fitting.h"
 #include "render/camera/projection.h"
+#include "render/picking/scene_pick.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "tests/render/folded_carton.h"
@@ -165,6 +168,40 @@ TEST_F(FoldPickCarton, ARectangleTogglesCrossedFoldsButNotLockedOnes) {
   // Nothing under an empty corner of the window.
   for (fold::Fold* g = design->folds; g; g = g->nextFold) g->noPick = 0;
   EXPECT_EQ(selectFoldsInRect(&ws, &view, -600, -600, -590, -590, true), fold::kFoldToggleNone);
+}
+
+TEST_F(FoldPickCarton, AClickOnAFaceAwayFromEveryLineTakesAFoldOfThatFace) {
+  int clicked = 0;
+  for (fold::Face* face = design->faces; face; face = face->nextFace) {
+    float sx = 0, sy = 0;
+    projectToScreen(view.view3d.camera, nullptr, fold::getFaceCentre3D(face), &sx, &sy);
+    const int32_t x = static_cast<int32_t>(std::lround(sx)), y = static_cast<int32_t>(std::lround(sy));
+    fold::Face* picked = nullptr;
+    if (pickSceneDesign(&ws, &view, x, y, 0.5f, nullptr, &picked, nullptr, nullptr) != design) continue;
+    fold::SceneDesign* d = nullptr;
+    fold::Fold* line = nullptr;
+    pickFold(&ws, view.view3d.camera, x, y, 0.5f, 0.0f, false, &d, &line);
+    if (line) continue;  // a fold line passes under the centre
+    ++clicked;
+    ASSERT_EQ(toggleFoldAt(&ws, &view, x, y, 0.5f, false), fold::kFoldAdded);
+    const fold::Fold* taken = scene->foldSelection->fold;
+    EXPECT_TRUE(taken->nearFace == picked || taken->farFace == picked);
+    // The taken fold is the nearest bordering fold, or the face's own
+    // (near-side) fold when that is within three times the nearest.
+    float nearest = 1e30f, own = 1e30f;
+    for (fold::Fold* f = design->folds; f; f = f->nextFold) {
+      if (!fold::foldIsPickable(f) || (f->nearFace != picked && f->farFace != picked)) continue;
+      float depth = 0, world = 0;
+      const float dist = foldScreenDistance(view.view3d.camera, x, y, design, f, &depth, &world);
+      nearest = std::min(nearest, dist);
+      if (f->nearFace == picked) own = std::min(own, dist);
+    }
+    float depth = 0, world = 0;
+    const float takenDistance = foldScreenDistance(view.view3d.camera, x, y, design, taken, &depth, &world);
+    EXPECT_TRUE(takenDistance == nearest || (taken->nearFace == picked && takenDistance == own && own < 3 * nearest));
+    ASSERT_EQ(toggleFoldAt(&ws, &view, x, y, 0.5f, false), fold::kFoldRemoved);
+  }
+  EXPECT_GE(clicked, 1);
 }
 
 TEST(BendAngleForRatio, FollowsTheBendLengthPerRadian) {
