@@ -40,6 +40,8 @@ constexpr int16_t kMemberJoinedRole = 2;
 constexpr int16_t kPlacedThroughMainRole = 4;
 constexpr float kHingeAngle = 1e-5f;
 
+bool isJoinedFold(const fold::Fold* f) { return f->groupRole == kMainJoinedRole || f->groupRole == kMemberJoinedRole; }
+
 bool designShown(const fold::SceneDesign* design) { return design->state[fold::kStateHidden] == 0; }
 
 float lineLength(const fold::Fold* fold) { return std::hypot(fold->end.x - fold->start.x, fold->end.y - fold->start.y); }
@@ -74,10 +76,8 @@ void considerFold(const engine::Camera& camera, float x, float y, float maxDista
   if (hinge) qualifies = qualifies || world < kHingeCalipers * caliper;
   if (maxThickness > 0.0f && maxThickness < kNoFoldDistance) qualifies = qualifies && world < caliper + 1.1f * maxThickness;
   if (!qualifies) return;
-  const bool joined = [](const fold::Fold* f) { return f->groupRole == kMainJoinedRole || f->groupRole == kMemberJoinedRole; }(fold);
   bool wins;
-  if (best->fold && best->design == design && joined &&
-      (best->fold->groupRole == kMainJoinedRole || best->fold->groupRole == kMemberJoinedRole)) {
+  if (best->fold && best->design == design && isJoinedFold(fold) && isJoinedFold(best->fold)) {
     wins = lineLength(fold) < lineLength(best->fold);
   } else if (best->depth > depth) {
     wins = h < 2.0f * best->screen;
