@@ -1,6 +1,7 @@
 #include "render/picking/snapping.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -141,7 +142,70 @@ bool snapToEdgeEnds(SnapResult* r, float x, float y, float tolerance, bool persp
   return true;
 }
 
+bool sceneBoxCorners(const fold::Scene3D& scene, std::array<engine::Point3D, 8>* corners) {
+  if (!scene.boundingBoxOn) return false;
+  const engine::Box3D& b = scene.sceneBox;
+  if (b.min.x > b.max.x || b.min.y > b.max.y || b.min.z > b.max.z) return false;
+  const float xs[4] = {b.min.x, b.max.x, b.max.x, b.min.x};
+  const float ys[4] = {b.min.y, b.min.y, b.max.y, b.max.y};
+  for (int k = 0; k < 4; ++k) {
+    (*corners)[static_cast<size_t>(k)] = {xs[k], ys[k], b.min.z};
+    (*corners)[static_cast<size_t>(k + 4)] = {xs[k], ys[k], b.max.z};
+  }
+  return true;
+}
+
+// The box corner within the tolerance of (x, y), nearest first.
+bool snapToBoxCorner(const fold::Scene3D& scene, const engine::Camera& camera, float x, float y, float tolerance,
+                     SnapResult* result) {
+  std::array<engine::Point3D, 8> corners;
+  if (!sceneBoxCorners(scene, &corners)) return false;
+  float best = tolerance;
+  bool found = false;
+  for (const engine::Point3D& c : corners) {
+    const PickHit h = screenPoint(camera, c, x, y);
+    if (h.distance < best) {
+      best = h.distance;
+      *result = SnapResult{};
+      result->hit = result->start = result->end = h;
+      result->state = 1;
+      found = true;
+    }
+  }
+  return found;
+}
+
 }  // namespace
+
+int32_t snapToBoxEdges(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
+                       float tolerance, SnapResult* result) {
+  fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
+  std::array<engine::Point3D, 8> corners;
+  if (!scene || !result || !(tolerance > 0.0f) || !sceneBoxCorners(*scene, &corners)) return 0;
+  static constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                        {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  float best = 1e10f;
+  int bestEdge = -1;
+  for (int e = 0; e < 12; ++e) {
+    engine::Point2D a, b;
+    projectToScreen(camera, nullptr, corners[static_cast<size_t>(kEdges[e][0])], &a.x, &a.y);
+    projectToScreen(camera, nullptr, corners[static_cast<size_t>(kEdges[e][1])], &b.x, &b.y);
+    const float d = engine::pointSegmentDistance({x, y}, a, b);
+    if (d < best) {
+      best = d;
+      bestEdge = e;
+    }
+  }
+  if (bestEdge < 0 || !(best < tolerance)) return 0;
+  const engine::Point3D& p = corners[static_cast<size_t>(kEdges[bestEdge][0])];
+  const engine::Point3D& q = corners[static_cast<size_t>(kEdges[bestEdge][1])];
+  *result = SnapResult{};
+  result->start = screenPoint(camera, p, x, y);
+  result->end = screenPoint(camera, q, x, y);
+  result->hit = screenPoint(camera, {(p.x + q.x) / 2, (p.y + q.y) / 2, (p.z + q.z) / 2}, x, y);
+  result->state = 1;
+  return 1;
+}
 
 fold::Fold* snapToFoldEdge(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
                            float maxDistance, SnapResult* candidates, int32_t* count, float* nearestDepth,
@@ -229,6 +293,18 @@ int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& came
   const SnapResult* first = nullptr;
   for (int32_t i = 0; i < g.count && !first; ++i)
     if (g.list[i].state == 1 || g.list[i].state == 2) first = &g.list[i];
+  const float best = first ? std::min(first->hit.distance, tolerance) : tolerance;
+  SnapResult box;
+  if (mode != kSnapVertex && snapToBoxEdges(workspace, camera, x, y, best, &box)) {
+    *result = box;
+    result->nearestDepth = g.nearest;
+    return kSnapBoxEdge;
+  }
+  if (mode == kSnapVertex && snapToBoxCorner(*scene, camera, x, y, tolerance, &box)) {
+    *result = box;
+    result->nearestDepth = g.nearest;
+    return kSnapSpecial;
+  }
   if (!first) return kSnapNothing;
   *result = *first;
   result->nearestDepth = g.nearest;

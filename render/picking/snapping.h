@@ -27,6 +27,8 @@ namespace render {
 
 inline constexpr int32_t kSnapNothing = 0;
 inline constexpr int32_t kSnapFound = 1;
+inline constexpr int32_t kSnapSpecial = 2;  // a box corner
+inline constexpr int32_t kSnapBoxEdge = 3;
 // Snap modes: points on edges (1 and 2), vertices and edge middles (3).
 inline constexpr int32_t kSnapEdgePoint = 2;
 inline constexpr int32_t kSnapVertex = 3;
@@ -41,9 +43,21 @@ fold::Fold* snapToFoldEdge(engine::EngineContext* workspace, const engine::Camer
                            float maxDistance, SnapResult* candidates, int32_t* count, float* nearestDepth,
                            int32_t* kindOut, float* distanceOut);
 
+// The edge of the scene's box (while the box is shown) nearest to (x, y)
+// on the screen: the four bottom edges, the four top edges, then the four
+// upright ones, a later edge winning only when strictly nearer. With it
+// nearer than the tolerance the result holds the edge's ends and, as the
+// hit, its middle, and the answer is 1; else 0 (also for a tolerance of 0
+// or less, or an empty box).
+int32_t snapToBoxEdges(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
+                       float tolerance, SnapResult* result);
+
 // The snap at (x, y) within the tolerance (pixels) in the mode; 1 with the
 // result filled (its nearest surface depth set) and the fold found on the
 // way through foldOut (null when none), 0 when nothing lies near enough.
+// An edge of the shown scene box nearer than every candidate answers 3 in
+// the edge modes; in the vertex mode a box corner within the tolerance
+// answers 2 before any candidate.
 int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
                     float tolerance, int32_t mode, SnapResult* result, fold::Fold** foldOut);
 

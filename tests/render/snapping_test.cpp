@@ -2,17 +2,20 @@
 // of a face corner the vertex snap lands on that corner in 3D (or on the
 // fold line's end beside it, half a board away), the point found always
 // lies within the tolerance on the screen, the middle of a fold line gives
-// that fold, and empty space gives nothing.
+// that fold, empty space gives nothing, and the scene's box, while shown,
+// gives its edge middles and corners.
 #include "render/picking/snapping.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/item.h"
 #include "engine/geometry/curves.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/scene/scene_extents.h"
 #include "fold/solver/face_mapping.h"
 #include "render/camera/projection.h"
 #include "tests/render/folded_carton.h"
@@ -76,6 +79,44 @@ TEST_F(SnapCarton, TheMiddleOfAFoldLineSnapsToThatFold) {
   }
   ASSERT_GE(folds, 3);
   EXPECT_GE(matched, folds - 1);
+}
+
+TEST_F(SnapCarton, TheShownSceneBoxGivesItsEdgeMiddlesAndCorners) {
+  const engine::Camera& camera = view.view3d.camera;
+  engine::Point3D lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (const fold::Face* face = design->faces; face; face = face->nextFace) {
+    const engine::Point3D c = fold::getFaceCentre3D(face);
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+  }
+  // A box well clear of the carton's edges.
+  scene->sceneBox.min = {lo.x - 40, lo.y - 40, lo.z - 40};
+  scene->sceneBox.max = {hi.x + 40, hi.y + 40, hi.z + 40};
+  const engine::Point3D corner = scene->sceneBox.min;                     // bottom edge 1 runs
+  const engine::Point3D next{scene->sceneBox.max.x, corner.y, corner.z};  // from here to here
+  const engine::Point3D middle{(corner.x + next.x) / 2, corner.y, corner.z};
+  float mx = 0, my = 0, cx = 0, cy = 0;
+  projectToScreen(camera, nullptr, middle, &mx, &my);
+  projectToScreen(camera, nullptr, corner, &cx, &cy);
+
+  SnapResult r;
+  EXPECT_EQ(snapToBoxEdges(&ws, camera, mx, my + 1, 3.0f, &r), 0);  // the box is not shown
+  scene->boundingBoxOn = 1;
+  EXPECT_EQ(snapToBoxEdges(&ws, camera, mx, my + 1, 0.0f, &r), 0);
+  ASSERT_EQ(snapToBoxEdges(&ws, camera, mx, my + 1, 3.0f, &r), 1);
+  EXPECT_NEAR(r.hit.worldX, middle.x, 0.005f);
+  EXPECT_NEAR(r.hit.worldY, middle.y, 0.005f);
+  EXPECT_NEAR(r.hit.worldZ, middle.z, 0.005f);
+  EXPECT_NEAR(r.start.worldX, corner.x, 0.005f);
+  EXPECT_NEAR(r.end.worldX, next.x, 0.005f);
+
+  EXPECT_EQ(snap3DPoint(&ws, camera, mx, my + 1, 3.0f, kSnapEdgePoint, &r, nullptr), kSnapBoxEdge);
+  ASSERT_EQ(snap3DPoint(&ws, camera, cx + 1, cy, 3.0f, kSnapVertex, &r, nullptr), kSnapSpecial);
+  EXPECT_NEAR(r.hit.worldX, corner.x, 0.005f);
+  EXPECT_NEAR(r.hit.worldY, corner.y, 0.005f);
+  EXPECT_NEAR(r.hit.worldZ, corner.z, 0.005f);
+  scene->boundingBoxOn = 0;
+  EXPECT_EQ(snap3DPoint(&ws, camera, mx, my + 1, 3.0f, kSnapEdgePoint, &r, nullptr), kSnapNothing);
 }
 
 }  // namespace
