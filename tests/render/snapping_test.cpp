@@ -3,22 +3,28 @@
 // fold line's end beside it, half a board away), the point found always
 // lies within the tolerance on the screen, the middle of a fold line gives
 // that fold, empty space gives nothing, and the scene's box, while shown,
-// gives its edge middles and corners.
+// gives its edge middles and corners; a mesh corner behind a nearer
+// surface is hidden unless the view shows wire frames or sees through.
 #include "render/picking/snapping.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/base/item.h"
 #include "engine/geometry/curves.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene_designs.h"
+#include "fold/model/solid_model.h"
 #include "fold/scene/scene_extents.h"
 #include "fold/solver/face_mapping.h"
 #include "render/camera/projection.h"
 #include "tests/render/folded_carton.h"
+#include "tests/render/mesh_fixture.h"
 
 namespace render {
 namespace {
@@ -117,6 +123,52 @@ TEST_F(SnapCarton, TheShownSceneBoxGivesItsEdgeMiddlesAndCorners) {
   EXPECT_NEAR(r.hit.worldZ, corner.z, 0.005f);
   scene->boundingBoxOn = 0;
   EXPECT_EQ(snap3DPoint(&ws, camera, mx, my + 1, 3.0f, kSnapEdgePoint, &r, nullptr), kSnapNothing);
+}
+
+TEST_F(SnapCarton, AMeshCornerBehindANearerSurfaceIsHiddenUnlessSeenThrough) {
+  engine::Camera& camera = view.view3d.camera;
+  const auto& r = camera.viewFrame.rotation;
+  const engine::Point3D right{r[0][0], r[1][0], r[2][0]}, up{r[0][2], r[1][2], r[2][2]};
+  engine::Point3D sight{camera.target.x - camera.eye.x, camera.target.y - camera.eye.y, camera.target.z - camera.eye.z};
+  engine::normalize3D(&sight);
+  const float perPixel = 2 * std::tan(camera.fieldOfView / 2) * camera.distance / camera.pictureHeight;
+  // Squares across the line of sight half-way to the eye: the nearer one 40
+  // pixels wide, the other 16 wide and 10 units behind it, its lower left
+  // corner 12 pixels inside the nearer one.
+  const auto square = [&](float towardEye, float half, float shiftPixels) {
+    const float k = camera.distance / 2 + towardEye;
+    const engine::Point3D c{camera.target.x - k * sight.x, camera.target.y - k * sight.y, camera.target.z - k * sight.z};
+    std::vector<render_test::Vec> corners;
+    for (const auto& [a, b] : {std::pair{-1.f, -1.f}, std::pair{1.f, -1.f}, std::pair{1.f, 1.f}, std::pair{-1.f, 1.f}}) {
+      const float u = (a * half + shiftPixels) * perPixel, v = (b * half + shiftPixels) * perPixel;
+      corners.push_back({c.x + u * right.x + v * up.x, c.y + u * right.y + v * up.y, c.z + u * right.z + v * up.z});
+    }
+    return render_test::makeMesh(corners, {{0, 1, 2, 3}});
+  };
+  fold::SolidModel* model = render_test::makeModel({square(10.0f, 20.0f, 0.0f), square(0.0f, 8.0f, 0.0f)});
+  model->twoSided = 1;
+  fold::SceneDesign* solid = fold::newDesign3D();
+  fold::appendSceneDesign(&ws, solid);
+  solid->solidModel = model;
+  const float* back = model->meshes->nextMesh->vertices;  // its first corner: lower left
+  const engine::Point3D corner{back[0], back[1], back[2]};
+  float cx = 0, cy = 0;
+  projectToScreen(camera, nullptr, corner, &cx, &cy);
+
+  SnapResult result;
+  EXPECT_EQ(snap3DPoint(&ws, camera, cx + 1, cy, 3.0f, kSnapVertex, &result, nullptr), kSnapNothing);
+  for (int through : {0, 1}) {
+    scene->wireMode = through ? 0 : 1;
+    camera.transparencyMode = through ? 1 : 0;
+    ASSERT_EQ(snap3DPoint(&ws, camera, cx + 1, cy, 3.0f, kSnapVertex, &result, nullptr), kSnapFound) << through;
+    EXPECT_NEAR(result.hit.worldX, corner.x, 0.005f);
+    EXPECT_NEAR(result.hit.worldY, corner.y, 0.005f);
+    EXPECT_NEAR(result.hit.worldZ, corner.z, 0.005f);
+    EXPECT_EQ(result.design, solid);
+    EXPECT_EQ(result.face, nullptr);
+  }
+  solid->solidModel = nullptr;
+  fold::freeSolidModel(&model);
 }
 
 }  // namespace
