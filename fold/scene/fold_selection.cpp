@@ -66,9 +66,13 @@ void addFold(Scene3D* scene, SceneDesign* design, Fold* fold) {
   *tail = entry;
 }
 
-bool isSubFold(const Fold* fold) { return fold->groupRole >= kFirstSubFoldRole; }
+bool isSubFold(const Fold* fold) {
+  return fold->groupRole >= kFirstSubFoldRole;
+}
 
-bool inAlikeClass(const Fold* fold) { return getFoldLineType(fold) == kAlikeClassLineType; }
+bool inAlikeClass(const Fold* fold) {
+  return getFoldLineType(fold) == kAlikeClassLineType;
+}
 
 // The fold's set: itself, the sub folds of its main fold, or its fold group.
 std::vector<Fold*> foldSet(SceneDesign* design, Fold* fold) {

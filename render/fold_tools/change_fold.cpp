@@ -31,15 +31,27 @@ constexpr float kEqualRadii = 0.1f;
 constexpr float kNoSine = 1e-5f;
 constexpr int32_t kUndoStepMode = 1;
 
-Point3D sub(const Point3D& a, const Point3D& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3D add(const Point3D& a, const Point3D& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Point3D scale(const Point3D& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-float dot(const Point3D& a, const Point3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Point3D sub(const Point3D& a, const Point3D& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Point3D add(const Point3D& a, const Point3D& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Point3D scale(const Point3D& a, float s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+float dot(const Point3D& a, const Point3D& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 Point3D cross(const Point3D& a, const Point3D& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-float length(const Point3D& a) { return std::sqrt(dot(a, a)); }
-Point3D middle(const Point3D& a, const Point3D& b) { return scale(add(a, b), 0.5f); }
+float length(const Point3D& a) {
+  return std::sqrt(dot(a, a));
+}
+Point3D middle(const Point3D& a, const Point3D& b) {
+  return scale(add(a, b), 0.5f);
+}
 
 // A direction split about an axis: its unit radial part and the cosine and
 // sine of its angle with the axis.
@@ -88,7 +100,8 @@ float anglePenalty(float angle) {
 }
 
 void placeDesign(engine::EngineContext* workspace, fold::SceneDesign* design) {
-  for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder) fold::placeFaceAcrossFold(workspace, design, f, false);
+  for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder)
+    fold::placeFaceAcrossFold(workspace, design, f, false);
 }
 
 // The designs the tool's folds lie on, each once.
@@ -126,7 +139,8 @@ class FlatFolds {
   FlatFolds& operator=(const FlatFolds&) = delete;
 
   void restore() {
-    for (int32_t i = 0; i < count_; ++i) picks_.folds[static_cast<size_t>(i)]->angle = saved_[static_cast<size_t>(i)];
+    for (int32_t i = 0; i < count_; ++i)
+      picks_.folds[static_cast<size_t>(i)]->angle = saved_[static_cast<size_t>(i)];
     place();
     restored_ = true;
   }
@@ -162,9 +176,9 @@ float middleDistance(const FoldToolPicks& picks, const LocalReferences& local) {
 
 // One pass of the candidate search with the axes as given; false when a
 // direction has no part across its axis.
-bool scorePass(ChangeFoldSolver* s, const Point3D& a1, const Point3D& b1, const Point3D& a2, const Point3D& b2,
-               const Point3D& axis2Start, const Point3D& axis2End, const Point3D& axis1Start,
-               const Point3D& axis1End) {
+bool scorePass(ChangeFoldSolver* s, const Point3D& a1, const Point3D& b1, const Point3D& a2,
+               const Point3D& b2, const Point3D& axis2Start, const Point3D& axis2End,
+               const Point3D& axis1Start, const Point3D& axis1End) {
   const Point3D& d1 = s->firstAxis;
   const Radial p = pairDirection(a1, b1, s->firstAxisPoint, d1);
   if (std::fabs(p.sine) < kNoSine) return false;
@@ -222,7 +236,8 @@ int32_t setFoldToolPoint(engine::EngineContext* workspace, engine::EngineView* v
     picks->foldEnds[slot] = end;
   } else {
     SnapResult snap;
-    if (snap3DPoint(workspace, camera, x, y, tolerance, kSnapEdgePoint, &snap, nullptr) == kSnapNothing || !snap.face)
+    if (snap3DPoint(workspace, camera, x, y, tolerance, kSnapEdgePoint, &snap, nullptr) == kSnapNothing ||
+        !snap.face)
       return kToolNoSnap;
     const Point3D a{snap.start.worldX, snap.start.worldY, snap.start.worldZ};
     const Point3D b{snap.end.worldX, snap.end.worldY, snap.end.worldZ};
@@ -250,7 +265,8 @@ float safeAcos(float x) {
   return angle;
 }
 
-void rotateAboutAxis(const Point3D& p, const Point3D& axisPoint, const Point3D& axis, float angle, Point3D* out) {
+void rotateAboutAxis(const Point3D& p, const Point3D& axisPoint, const Point3D& axis, float angle,
+                     Point3D* out) {
   const Point3D v = sub(p, axisPoint);
   const float along = dot(v, axis);
   const Point3D parallel = scale(axis, along);
@@ -269,9 +285,11 @@ float bestRotationPair(ChangeFoldSolver* solver) {
     Point3D first;
     rotateAboutAxis(solver->firstPoint, solver->firstAxisPoint, solver->firstAxis, a, &first);
     for (int k = 0; k < secondCount; ++k) {
-      const float b = solver->twoFolds ? engine::normalizeAngle(solver->secondCandidates[static_cast<size_t>(k)]) : 0.0f;
+      const float b =
+          solver->twoFolds ? engine::normalizeAngle(solver->secondCandidates[static_cast<size_t>(k)]) : 0.0f;
       Point3D second = solver->secondPoint;
-      if (solver->twoFolds) rotateAboutAxis(solver->secondPoint, solver->secondAxisPoint, solver->secondAxis, b, &second);
+      if (solver->twoFolds)
+        rotateAboutAxis(solver->secondPoint, solver->secondAxisPoint, solver->secondAxis, b, &second);
       const float score = (anglePenalty(a) + (solver->twoFolds ? anglePenalty(b) : 0.0f) + 1.0f) *
                           (length(sub(first, second)) + 1.0f);
       if (score < solver->bestScore) {
@@ -296,10 +314,12 @@ int32_t solveChangeFold(engine::EngineContext* workspace, const FoldToolPicks& p
   const bool two = picks.toolKind == kTwoFoldTool;
   const int32_t count = two ? 2 : 1;
   for (int32_t i = 0; i < count; ++i)
-    if (!picks.folds[static_cast<size_t>(i)] || !picks.foldDesigns[static_cast<size_t>(i)]) return kChangeFoldNotJoined;
+    if (!picks.folds[static_cast<size_t>(i)] || !picks.foldDesigns[static_cast<size_t>(i)])
+      return kChangeFoldNotJoined;
   if (!picks.firstFace || !picks.secondFace) return kChangeFoldNotJoined;
-  const bool joined = (picks.secondDesign == picks.firstDesign || picks.secondDesign == picks.foldDesigns[0]) &&
-                      (!two || picks.secondDesign == picks.foldDesigns[0]);
+  const bool joined =
+      (picks.secondDesign == picks.firstDesign || picks.secondDesign == picks.foldDesigns[0]) &&
+      (!two || picks.secondDesign == picks.foldDesigns[0]);
   if (!joined) return kChangeFoldNotJoined;
 
   LocalReferences local;
@@ -315,7 +335,8 @@ int32_t solveChangeFold(engine::EngineContext* workspace, const FoldToolPicks& p
     FlatFolds flat(workspace, picks, count);
     toWorld(picks, local, &a1, &b1, &a2, &b2);
     if (!foldAxis(picks.foldDesigns[0], picks.folds[0], &axis1Start, &axis1End)) return kChangeFoldNotJoined;
-    if (two && !foldAxis(picks.foldDesigns[1], picks.folds[1], &axis2Start, &axis2End)) return kChangeFoldNotJoined;
+    if (two && !foldAxis(picks.foldDesigns[1], picks.folds[1], &axis2Start, &axis2End))
+      return kChangeFoldNotJoined;
     solver.firstPoint = middle(a1, b1);
     solver.secondPoint = middle(a2, b2);
     const int passes = two ? 4 : 2;
@@ -335,7 +356,8 @@ int32_t solveChangeFold(engine::EngineContext* workspace, const FoldToolPicks& p
         if (engine::normalize3D(&solver.secondAxis) <= kPointTol) return kChangeFoldParallel;
       }
       solver.negateFirst = !two && pass >= 1;
-      if (!scorePass(&solver, a1, b1, a2, b2, axis2Start, axis2End, axis1Start, axis1End)) return kChangeFoldParallel;
+      if (!scorePass(&solver, a1, b1, a2, b2, axis2Start, axis2End, axis1Start, axis1End))
+        return kChangeFoldParallel;
     }
     if (!std::isfinite(solver.bestFirst) || !std::isfinite(solver.bestSecond)) return kChangeFoldParallel;
     flat.restore();
@@ -355,7 +377,8 @@ int32_t solveChangeFold(engine::EngineContext* workspace, const FoldToolPicks& p
   return kChangeFoldDone;
 }
 
-int32_t changeFoldApply(engine::EngineContext* workspace, engine::EngineView* view, const FoldToolPicks& picks) {
+int32_t changeFoldApply(engine::EngineContext* workspace, engine::EngineView* view,
+                        const FoldToolPicks& picks) {
   const int16_t needed = picks.toolKind == kTwoFoldTool ? 4 : 3;
   if (picks.currentPoint < needed) return kChangeFoldTooFewPicks;
   fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);

@@ -35,8 +35,9 @@ struct SceneDesign;
 namespace render {
 
 inline constexpr int32_t kChangeFoldDone = 0;
-inline constexpr int32_t kChangeFoldNotJoined = -2;   // the references do not lie on the folds' design
-inline constexpr int32_t kChangeFoldParallel = -3;    // a reference runs along an axis, or the two axes are parallel
+inline constexpr int32_t kChangeFoldNotJoined = -2;  // the references do not lie on the folds' design
+inline constexpr int32_t kChangeFoldParallel =
+    -3;  // a reference runs along an axis, or the two axes are parallel
 inline constexpr int32_t kChangeFoldTooFewPicks = -4;
 
 inline constexpr int16_t kTwoFoldTool = 2;
@@ -54,16 +55,16 @@ struct FoldToolPicks {
   std::array<fold::Fold*, 2> folds{};
   fold::SceneDesign* secondDesign = nullptr;
   fold::Face* secondFace = nullptr;
-  engine::Point3D firstA, firstB;    // the first reference edge
-  engine::Point3D secondA, secondB;  // the second reference edge
+  engine::Point3D firstA, firstB;                           // the first reference edge
+  engine::Point3D secondA, secondB;                         // the second reference edge
   std::array<engine::Point3D, 2> foldStarts{}, foldEnds{};  // the picked folds' lines
 };
 
 inline constexpr int32_t kToolPointOnly = 0;
 inline constexpr int32_t kToolPickStored = 1;
-inline constexpr int32_t kToolNoSnap = -1;        // no face edge under a point pick
-inline constexpr int32_t kToolNoFold = -2;        // no fold line under a fold pick
-inline constexpr int32_t kToolFoldLocked = -3;    // the fold is locked against turning
+inline constexpr int32_t kToolNoSnap = -1;      // no face edge under a point pick
+inline constexpr int32_t kToolNoFold = -2;      // no fold line under a fold pick
+inline constexpr int32_t kToolFoldLocked = -3;  // the fold is locked against turning
 
 // The working record of one solve: the axes (point and unit direction), the
 // two points the score turns, the candidate angles (four per fold) and the
@@ -111,6 +112,7 @@ int32_t solveChangeFold(engine::EngineContext* workspace, const FoldToolPicks& p
 // kChangeFoldTooFewPicks with fewer picks than the tool needs (3, or 4 with
 // two folds); else the solve inside one undo step, dropped when it fails.
 // The view's low-perspective switch is cleared.
-int32_t changeFoldApply(engine::EngineContext* workspace, engine::EngineView* view, const FoldToolPicks& picks);
+int32_t changeFoldApply(engine::EngineContext* workspace, engine::EngineView* view,
+                        const FoldToolPicks& picks);
 
 }  // namespace render

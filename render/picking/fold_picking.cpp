@@ -40,13 +40,21 @@ constexpr int16_t kMemberJoinedRole = 2;
 constexpr int16_t kPlacedThroughMainRole = 4;
 constexpr float kHingeAngle = 1e-5f;
 
-bool isJoinedFold(const fold::Fold* f) { return f->groupRole == kMainJoinedRole || f->groupRole == kMemberJoinedRole; }
+bool isJoinedFold(const fold::Fold* f) {
+  return f->groupRole == kMainJoinedRole || f->groupRole == kMemberJoinedRole;
+}
 
-bool designShown(const fold::SceneDesign* design) { return design->state[fold::kStateHidden] == 0; }
+bool designShown(const fold::SceneDesign* design) {
+  return design->state[fold::kStateHidden] == 0;
+}
 
-float lineLength(const fold::Fold* fold) { return std::hypot(fold->end.x - fold->start.x, fold->end.y - fold->start.y); }
+float lineLength(const fold::Fold* fold) {
+  return std::hypot(fold->end.x - fold->start.x, fold->end.y - fold->start.y);
+}
 
-bool hasLine(const fold::Fold* fold) { return lineLength(fold) > kPointTol; }
+bool hasLine(const fold::Fold* fold) {
+  return lineLength(fold) > kPointTol;
+}
 
 float readAngleDegrees(const fold::Fold* fold) {
   const float angle = fold->reversed ? -fold->angle : fold->angle;
@@ -66,15 +74,16 @@ struct FoldCandidate {
   float depth = kPickMiss;
 };
 
-void considerFold(const engine::Camera& camera, float x, float y, float maxDistance, float maxThickness, bool hinge,
-                  fold::SceneDesign* design, fold::Fold* fold, FoldCandidate* best) {
+void considerFold(const engine::Camera& camera, float x, float y, float maxDistance, float maxThickness,
+                  bool hinge, fold::SceneDesign* design, fold::Fold* fold, FoldCandidate* best) {
   float depth = kPickMiss, world = kFarWorld;
   const float h = foldScreenDistance(camera, x, y, design, fold, &depth, &world);
   if (h >= kNoFoldDistance) return;
   const float caliper = design->caliper;
   bool qualifies = h < maxDistance || world < kQualifyCalipers * caliper;
   if (hinge) qualifies = qualifies || world < kHingeCalipers * caliper;
-  if (maxThickness > 0.0f && maxThickness < kNoFoldDistance) qualifies = qualifies && world < caliper + 1.1f * maxThickness;
+  if (maxThickness > 0.0f && maxThickness < kNoFoldDistance)
+    qualifies = qualifies && world < caliper + 1.1f * maxThickness;
   if (!qualifies) return;
   bool wins;
   if (best->fold && best->design == design && isJoinedFold(fold) && isJoinedFold(best->fold)) {
@@ -102,8 +111,9 @@ bool lineTouchesRect(engine::Point2D a, engine::Point2D b, const engine::Boundin
 }
 
 // The fold chosen among those bordering the face under the position.
-fold::Fold* foldOfPickedFace(engine::EngineContext* workspace, engine::EngineView* view, fold::SceneDesign* design,
-                             const fold::Face* face, float x, float y, float tolerance) {
+fold::Fold* foldOfPickedFace(engine::EngineContext* workspace, engine::EngineView* view,
+                             fold::SceneDesign* design, const fold::Face* face, float x, float y,
+                             float tolerance) {
   const engine::Camera& camera = view->view3d.camera;
   fold::Fold* nearest = nullptr;
   fold::Fold* onFace = nullptr;
@@ -123,7 +133,8 @@ fold::Fold* foldOfPickedFace(engine::EngineContext* workspace, engine::EngineVie
   }
   if (onFace && onFace != nearest && f1 < 3.0f * f2) {
     engine::Camera scaled = camera;
-    const float limit = std::max(tolerance, sceneScreenScale(workspace, &scaled) * kFaceFoldCalipers * design->caliper);
+    const float limit =
+        std::max(tolerance, sceneScreenScale(workspace, &scaled) * kFaceFoldCalipers * design->caliper);
     if (f2 > limit) return onFace;
   }
   return nearest;
@@ -131,8 +142,8 @@ fold::Fold* foldOfPickedFace(engine::EngineContext* workspace, engine::EngineVie
 
 }  // namespace
 
-float foldHandleScreenPoints(const engine::Camera& camera, const fold::SceneDesign* design, const fold::Fold* fold,
-                             engine::Point2D* start, engine::Point2D* end) {
+float foldHandleScreenPoints(const engine::Camera& camera, const fold::SceneDesign* design,
+                             const fold::Fold* fold, engine::Point2D* start, engine::Point2D* end) {
   if (!design || !fold) return kPickMiss;
   engine::Point3D a, b, normal;
   const fold::Face* face = fold->nearFace;
@@ -169,8 +180,9 @@ float foldScreenDistance(const engine::Camera& camera, float x, float y, const f
   return distance;
 }
 
-void pickFold(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y, float maxDistance,
-              float maxThickness, bool includeHinges, fold::SceneDesign** designOut, fold::Fold** foldOut) {
+void pickFold(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
+              float maxDistance, float maxThickness, bool includeHinges, fold::SceneDesign** designOut,
+              fold::Fold** foldOut) {
   if (designOut) *designOut = nullptr;
   if (foldOut) *foldOut = nullptr;
   fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
@@ -179,7 +191,8 @@ void pickFold(engine::EngineContext* workspace, const engine::Camera& camera, fl
   for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign) {
     if (!designShown(design)) continue;
     for (fold::Fold* fold = design->folds; fold; fold = fold->nextFold)
-      if (pointPickable(fold)) considerFold(camera, x, y, maxDistance, maxThickness, false, design, fold, &best);
+      if (pointPickable(fold))
+        considerFold(camera, x, y, maxDistance, maxThickness, false, design, fold, &best);
     if (!includeHinges) continue;
     for (fold::Fold* fold = design->hingeFolds; fold; fold = fold->nextFold)
       if (fold::foldIsPickable(fold) && hasLine(fold) && std::fabs(fold->angle - kPi) > kHingeAngle)
@@ -204,8 +217,8 @@ int32_t foldAngleAt(engine::EngineContext* workspace, engine::EngineView* view, 
   if (!view) return 0;
   fold::SceneDesign* design = nullptr;
   fold::Fold* fold = nullptr;
-  pickFold(workspace, view->view3d.camera, static_cast<float>(x), static_cast<float>(y), tolerance, 0.0f, false,
-           &design, &fold);
+  pickFold(workspace, view->view3d.camera, static_cast<float>(x), static_cast<float>(y), tolerance, 0.0f,
+           false, &design, &fold);
   if (!fold) return 0;
   if (angle) *angle = readAngleDegrees(fold);
   return 1;
@@ -243,7 +256,8 @@ int32_t selectFoldsInRect(engine::EngineContext* workspace, engine::EngineView* 
     if (!designShown(design)) continue;
     std::vector<fold::Fold*> toggled;  // one fold of each set toggled here
     const auto alreadyToggled = [&](fold::Fold* f) {
-      return std::any_of(toggled.begin(), toggled.end(), [&](fold::Fold* t) { return fold::foldsShareSet(design, t, f); });
+      return std::any_of(toggled.begin(), toggled.end(),
+                         [&](fold::Fold* t) { return fold::foldsShareSet(design, t, f); });
     };
     const auto toggle = [&](fold::Fold* f) {
       if (alreadyToggled(f)) return;
@@ -258,7 +272,8 @@ int32_t selectFoldsInRect(engine::EngineContext* workspace, engine::EngineView* 
           fold::getFoldLineType(fold) == fold::kUnpickableLineType)
         continue;
       engine::Point2D s, e;
-      if (foldHandleScreenPoints(camera, design, fold, &s, &e) >= kPickMiss || !lineTouchesRect(s, e, rect)) continue;
+      if (foldHandleScreenPoints(camera, design, fold, &s, &e) >= kPickMiss || !lineTouchesRect(s, e, rect))
+        continue;
       if (fold->noPick != 0) continue;
       (fold::getFoldLineType(fold) == fold::kAlikeClassLineType ? hitAlike : hitOther) = true;
       if (!firstAndAlike) {
@@ -290,7 +305,8 @@ float bendAngleForRatio(float bendLength, float ratio) {
 }
 
 int32_t insertPickCandidate(const PickHit& hit, const PickHit& start, const PickHit& end, SnapResult* list,
-                            int32_t* count, float* nearestDepth, fold::SceneDesign* design, fold::Face* face) {
+                            int32_t* count, float* nearestDepth, fold::SceneDesign* design,
+                            fold::Face* face) {
   if (nearestDepth) *nearestDepth = std::min(*nearestDepth, hit.depth);
   if (!list || !count) return -1;
   const int32_t n = std::clamp(*count, 0, kMaxSnapCandidates);

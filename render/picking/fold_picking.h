@@ -54,8 +54,8 @@ struct SnapResult {
 // The two ends of the fold line on the screen; answers their mean depth
 // (kPickMiss when the line cannot be mapped onto either face, the outputs
 // then unchanged).
-float foldHandleScreenPoints(const engine::Camera& camera, const fold::SceneDesign* design, const fold::Fold* fold,
-                             engine::Point2D* start, engine::Point2D* end);
+float foldHandleScreenPoints(const engine::Camera& camera, const fold::SceneDesign* design,
+                             const fold::Fold* fold, engine::Point2D* start, engine::Point2D* end);
 
 // The window distance from (x, y) to the fold line (kNoFoldDistance for a
 // fold without a far face); depth receives the line's depth and
@@ -73,8 +73,9 @@ float foldScreenDistance(const engine::Camera& camera, float x, float y, const f
 // lines of type 101 are left out. A nearer fold (by depth) wins from up to
 // twice the best screen distance, a farther one only below half of it; of
 // two joined-line folds of one design the shorter line wins.
-void pickFold(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y, float maxDistance,
-              float maxThickness, bool includeHinges, fold::SceneDesign** designOut, fold::Fold** foldOut);
+void pickFold(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
+              float maxDistance, float maxThickness, bool includeHinges, fold::SceneDesign** designOut,
+              fold::Fold** foldOut);
 
 // The angle in degrees of the first selected fold (of its fold group's
 // first fold when it has a group); 0 without a selection.

@@ -53,11 +53,13 @@ std::vector<engine::Point3D> outlinePoints(const fold::SceneDesign* design, cons
   std::vector<engine::Point3D> points;
   for (const engine::Item* item = face->outline; item; item = item->next) {
     if (!engine::isPathItem(item)) continue;
-    const int32_t samples = static_cast<const engine::LineItem*>(item)->geometry.radius < 0.0f ? 1 : kArcSamples;
+    const int32_t samples =
+        static_cast<const engine::LineItem*>(item)->geometry.radius < 0.0f ? 1 : kArcSamples;
     for (int32_t k = 0; k < samples; ++k) {
       engine::Point2D tangent;
-      const engine::Point2D p = samples == 1 ? engine::curveItemStart(*item)
-                                             : engine::itemTangentAt(*item, static_cast<float>(k) / samples, tangent);
+      const engine::Point2D p = samples == 1
+                                    ? engine::curveItemStart(*item)
+                                    : engine::itemTangentAt(*item, static_cast<float>(k) / samples, tangent);
       engine::Point3D q, normal;
       if (!fold::mapFacePoint(design, face, p.x, p.y, &q, &normal)) return {};
       points.push_back(q);
@@ -66,12 +68,13 @@ std::vector<engine::Point3D> outlinePoints(const fold::SceneDesign* design, cons
   return points;
 }
 
-void gatherFace(const engine::Camera& camera, fold::SceneDesign* design, fold::Face* face, engine::Point2D position,
-                float tolerance, Gathered* g) {
+void gatherFace(const engine::Camera& camera, fold::SceneDesign* design, fold::Face* face,
+                engine::Point2D position, float tolerance, Gathered* g) {
   const std::vector<engine::Point3D> points = outlinePoints(design, face);
   if (points.size() < 2) return;
   PickPolygon polygon;
-  beginPickPolygon(&polygon, camera, tolerance, face->frame, kPickEdgePoint, static_cast<int32_t>(points.size()));
+  beginPickPolygon(&polygon, camera, tolerance, face->frame, kPickEdgePoint,
+                   static_cast<int32_t>(points.size()));
   polygon.twoSided = 1;
   for (const engine::Point3D& p : points) addPickPolygonVertex(&polygon, p);
   PickHit hit, start, end;
@@ -80,7 +83,8 @@ void gatherFace(const engine::Camera& camera, fold::SceneDesign* design, fold::F
 }
 
 void gatherMesh(const engine::Camera& camera, fold::SceneDesign* design, const fold::SolidModel& model,
-                const fold::Mesh& mesh, int32_t kind, engine::Point2D position, float tolerance, Gathered* g) {
+                const fold::Mesh& mesh, int32_t kind, engine::Point2D position, float tolerance,
+                Gathered* g) {
   if (!mesh.vertices || !mesh.indices || !mesh.polygonStarts) return;
   for (int32_t p = 0; p < mesh.polygonCount; ++p) {
     const int32_t first = mesh.polygonStarts[p];
@@ -101,11 +105,13 @@ void gatherMesh(const engine::Camera& camera, fold::SceneDesign* design, const f
 
 // Candidates behind a nearer surface get state 0; those on a surface
 // (distance 0) stay.
-void dropHidden(engine::EngineContext* workspace, const engine::Camera& camera, float tolerance, Gathered* g) {
+void dropHidden(engine::EngineContext* workspace, const engine::Camera& camera, float tolerance,
+                Gathered* g) {
   for (int32_t i = 0; i < g->count; ++i) {
     SnapResult& c = g->list[i];
     if (c.state != 1) continue;
-    const float surface = surfaceDepthAt(workspace, nullptr, camera, {c.hit.screenX, c.hit.screenY}, tolerance);
+    const float surface =
+        surfaceDepthAt(workspace, nullptr, camera, {c.hit.screenX, c.hit.screenY}, tolerance);
     const float margin = c.face ? std::min(1.0f, c.design->caliper / 2.0f + 0.05f) : kMeshHiddenBy;
     if (surface < c.hit.depth - margin) c.state = 0;
   }
@@ -156,8 +162,8 @@ bool sceneBoxCorners(const fold::Scene3D& scene, std::array<engine::Point3D, 8>*
 }
 
 // The box corner within the tolerance of (x, y), nearest first.
-bool snapToBoxCorner(const fold::Scene3D& scene, const engine::Camera& camera, float x, float y, float tolerance,
-                     SnapResult* result) {
+bool snapToBoxCorner(const fold::Scene3D& scene, const engine::Camera& camera, float x, float y,
+                     float tolerance, SnapResult* result) {
   std::array<engine::Point3D, 8> corners;
   if (!sceneBoxCorners(scene, &corners)) return false;
   float best = tolerance;
@@ -219,7 +225,8 @@ fold::Fold* snapToFoldEdge(engine::EngineContext* workspace, const engine::Camer
       !fold::mapFacePointToWorld(design, fold->nearFace, fold->end, &e, &unused) ||
       !fold::mapFacePointToWorld(design, fold->farFace, fold->start, &unused, &farNormal))
     return nullptr;
-  engine::Point3D bisector{nearNormal.x + farNormal.x, nearNormal.y + farNormal.y, nearNormal.z + farNormal.z};
+  engine::Point3D bisector{nearNormal.x + farNormal.x, nearNormal.y + farNormal.y,
+                           nearNormal.z + farNormal.z};
   if (engine::normalize3D(&bisector) < 1e-3f) bisector = nearNormal;
   const float halfOpening = (kPi - fold->angle) / 2.0f;
   const float offset = design->caliper / 2.0f / std::max(std::cos(halfOpening), kLeastHalfCosine);
@@ -245,10 +252,12 @@ fold::Fold* snapToFoldEdge(engine::EngineContext* workspace, const engine::Camer
   if (distanceOut) *distanceOut = best;
   if (!(best < maxDistance)) return nullptr;
   PickHit start = screenPoint(camera, bestStart, x, y), end = screenPoint(camera, bestEnd, x, y);
-  const engine::Point3D m{(bestStart.x + bestEnd.x) / 2, (bestStart.y + bestEnd.y) / 2, (bestStart.z + bestEnd.z) / 2};
+  const engine::Point3D m{(bestStart.x + bestEnd.x) / 2, (bestStart.y + bestEnd.y) / 2,
+                          (bestStart.z + bestEnd.z) / 2};
   const PickHit mid = screenPoint(camera, m, x, y);
-  const PickHit& chosen =
-      mid.distance < start.distance && mid.distance < end.distance ? mid : (start.distance <= end.distance ? start : end);
+  const PickHit& chosen = mid.distance < start.distance && mid.distance < end.distance
+                              ? mid
+                              : (start.distance <= end.distance ? start : end);
   if (fold->groupRole != kMemberJoinedRole || chosen.distance < maxDistance)
     insertPickCandidate(chosen, start, end, candidates, count, nearestDepth, design, fold->nearFace);
   return fold;
@@ -265,16 +274,17 @@ int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& came
   for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign) {
     if (design->state[fold::kStateHidden] != 0) continue;
     if (const fold::SolidModel* model = fold::getDesignModel(design)) {
-      if (model->radius > 0.0f &&
-          !pickSpherePasses(camera, &design->modelFrame, model->centre.data(), model->radius, position, tolerance))
+      if (model->radius > 0.0f && !pickSpherePasses(camera, &design->modelFrame, model->centre.data(),
+                                                    model->radius, position, tolerance))
         continue;
       for (const fold::Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh)
-        if (mesh->radius <= 0.0f ||
-            pickSpherePasses(camera, &design->modelFrame, mesh->centre.data(), mesh->radius, position, tolerance))
+        if (mesh->radius <= 0.0f || pickSpherePasses(camera, &design->modelFrame, mesh->centre.data(),
+                                                     mesh->radius, position, tolerance))
           gatherMesh(camera, design, *model, *mesh, meshKind, position, tolerance, &g);
       continue;
     }
-    for (fold::Face* face = design->faces; face; face = face->nextFace) gatherFace(camera, design, face, position, tolerance, &g);
+    for (fold::Face* face = design->faces; face; face = face->nextFace)
+      gatherFace(camera, design, face, position, tolerance, &g);
   }
   if (g.count > 0 && scene->wireMode != kWireOnly && camera.transparencyMode == 0)
     dropHidden(workspace, camera, tolerance, &g);
@@ -287,8 +297,8 @@ int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& came
     }
   int32_t foldKind = 0;
   float foldDistance = kPickMiss;
-  fold::Fold* fold = snapToFoldEdge(workspace, camera, x, y, std::max(reach, 1e-3f), g.list, &g.count, &g.nearest,
-                                    &foldKind, &foldDistance);
+  fold::Fold* fold = snapToFoldEdge(workspace, camera, x, y, std::max(reach, 1e-3f), g.list, &g.count,
+                                    &g.nearest, &foldKind, &foldDistance);
 
   const SnapResult* first = nullptr;
   for (int32_t i = 0; i < g.count && !first; ++i)
@@ -310,7 +320,8 @@ int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& came
   result->nearestDepth = g.nearest;
   if (foldOut) *foldOut = fold;
   if (fold || !result->face) return kSnapFound;
-  if (mode == kSnapVertex && !snapToEdgeEnds(result, x, y, tolerance, camera.perspectiveOn != 0)) return kSnapNothing;
+  if (mode == kSnapVertex && !snapToEdgeEnds(result, x, y, tolerance, camera.perspectiveOn != 0))
+    return kSnapNothing;
   return kSnapFound;
 }
 

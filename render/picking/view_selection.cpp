@@ -37,7 +37,8 @@ bool isHardwareDesign(engine::EngineContext* workspace, const fold::SceneDesign*
 }
 
 // The designs of the group in scene order.
-std::vector<fold::SceneDesign*> groupDesigns(engine::EngineContext* workspace, const fold::DesignGroup& group) {
+std::vector<fold::SceneDesign*> groupDesigns(engine::EngineContext* workspace,
+                                             const fold::DesignGroup& group) {
   std::vector<fold::SceneDesign*> out;
   fold::Scene3D* scene = fold::sceneOf(workspace);
   int32_t number = 1;
@@ -46,8 +47,9 @@ std::vector<fold::SceneDesign*> groupDesigns(engine::EngineContext* workspace, c
   return out;
 }
 
-int32_t selectGroupAt(engine::EngineContext* workspace, engine::EngineView* view, const fold::DesignGroup& group,
-                      fold::SceneDesign* clicked, bool numberAsked, bool* wasSelected) {
+int32_t selectGroupAt(engine::EngineContext* workspace, engine::EngineView* view,
+                      const fold::DesignGroup& group, fold::SceneDesign* clicked, bool numberAsked,
+                      bool* wasSelected) {
   int32_t result = kSelectNothing;
   const std::vector<fold::SceneDesign*> members = groupDesigns(workspace, group);
   for (fold::SceneDesign* d : members) {
@@ -57,7 +59,8 @@ int32_t selectGroupAt(engine::EngineContext* workspace, engine::EngineView* view
     if (r == kSelectRemoved) {
       d->state[fold::kStateSelection] = fold::kMarkNotSelected;
     } else {
-      d->state[fold::kStateSelection] = !numberAsked || d == clicked ? fold::kMarkSelected : fold::kMarkReachedByMates;
+      d->state[fold::kStateSelection] =
+          !numberAsked || d == clicked ? fold::kMarkSelected : fold::kMarkReachedByMates;
     }
   }
   if (result == kSelectAdded && numberAsked) {
@@ -78,7 +81,8 @@ int32_t selectDesignAt(engine::EngineContext* workspace, engine::EngineView* vie
   if (!scene || !view) return kSelectNothing;
   fold::Mesh* mesh = nullptr;
   fold::Face* face = nullptr;
-  fold::SceneDesign* design = pickSceneDesign(workspace, view, x, y, tolerance, &mesh, &face, nullptr, nullptr);
+  fold::SceneDesign* design =
+      pickSceneDesign(workspace, view, x, y, tolerance, &mesh, &face, nullptr, nullptr);
   if (!design) return kSelectNothing;
   if (hardwareMode && (!mesh || !isHardwareDesign(workspace, design))) return kSelectNothing;
   const int32_t number = fold::getDesignIndex(workspace, design);
@@ -109,8 +113,8 @@ int32_t selectDesignAt(engine::EngineContext* workspace, engine::EngineView* vie
   return result;
 }
 
-int32_t selectDesignsInRect(engine::EngineContext* workspace, engine::EngineView* view, int32_t x0, int32_t y0,
-                            int32_t x1, int32_t y1, bool meshMode) {
+int32_t selectDesignsInRect(engine::EngineContext* workspace, engine::EngineView* view, int32_t x0,
+                            int32_t y0, int32_t x1, int32_t y1, bool meshMode) {
   fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
   if (!scene || !view) return 0;
   const engine::Camera& camera = view->view3d.camera;
@@ -131,7 +135,8 @@ int32_t selectDesignsInRect(engine::EngineContext* workspace, engine::EngineView
       }
       continue;
     }
-    if (meshMode || (design->state[fold::kStateHidden] == 1 && !isHiddenDesignDrawn(*scene, design))) continue;
+    if (meshMode || (design->state[fold::kStateHidden] == 1 && !isHiddenDesignDrawn(*scene, design)))
+      continue;
     for (fold::Face* face = design->faces; face; face = face->nextFace) {
       if (!polygonTouchesRect(camera, face, nullptr, face->frame, rect)) continue;
       touched.push_back(design);

@@ -31,7 +31,7 @@ int32_t selectDesignAt(engine::EngineContext* workspace, engine::EngineView* vie
 // Toggles every design (or, in mesh mode, every mesh of a solid model) that
 // the rectangle spanned by the two corners touches, each design group once.
 // 1 when anything was toggled, else 0.
-int32_t selectDesignsInRect(engine::EngineContext* workspace, engine::EngineView* view, int32_t x0, int32_t y0,
-                            int32_t x1, int32_t y1, bool meshMode);
+int32_t selectDesignsInRect(engine::EngineContext* workspace, engine::EngineView* view, int32_t x0,
+                            int32_t y0, int32_t x1, int32_t y1, bool meshMode);
 
 }  // namespace render

@@ -50,8 +50,8 @@ TEST(ChangeFoldAngles, OneFoldVariesOnlyTheFirstAngle) {
   s.firstPoint = {1, 0, 0};
   s.secondPoint = {0, 1, 0};
   s.firstCandidates = {-kPi / 2, kPi, kPi / 2, 0.0f};
-  s.secondCandidates = {1.0f, 2.0f, 3.0f, 0.5f};  // not looked at with one fold
-  EXPECT_NEAR(bestRotationPair(&s), 0.0f, 1e-6f);   // the last examined
+  s.secondCandidates = {1.0f, 2.0f, 3.0f, 0.5f};   // not looked at with one fold
+  EXPECT_NEAR(bestRotationPair(&s), 0.0f, 1e-6f);  // the last examined
   EXPECT_NEAR(s.bestFirst, kPi / 2, 1e-6f);
   EXPECT_FLOAT_EQ(s.bestSecond, 0.0f);
   EXPECT_NEAR(s.bestScore, 1.0f + 0.01f * kPi / 2, 1e-5f);  // distance 0, penalty 0.01 x angle
@@ -66,7 +66,8 @@ TEST(ChangeFoldAngles, OneFoldVariesOnlyTheFirstAngle) {
 class ChangeFoldCarton : public FoldedCarton {
  protected:
   void placeAll() {
-    for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder) fold::placeFaceAcrossFold(&ws, design, f, false);
+    for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder)
+      fold::placeFaceAcrossFold(&ws, design, f, false);
   }
 
   std::vector<engine::Frame3D> frames() const {
@@ -103,7 +104,8 @@ class ChangeFoldCarton : public FoldedCarton {
       int i = 0;
       for (fold::Face* face = design->faces; face; face = face->nextFace, ++i) {
         if (face == f->nearFace || !sameFrame(before[i], moved[i])) continue;
-        if (sameFrame(before[static_cast<size_t>(faceIndex(f->farFace))], moved[static_cast<size_t>(faceIndex(f->farFace))]))
+        if (sameFrame(before[static_cast<size_t>(faceIndex(f->farFace))],
+                      moved[static_cast<size_t>(faceIndex(f->farFace))]))
           break;
         const engine::Point3D p = fold::getFaceCentre3D(face), q = fold::getFaceCentre3D(f->farFace);
         *picks = FoldToolPicks{};
@@ -150,7 +152,8 @@ class ChangeFoldCarton : public FoldedCarton {
     engine::transformPoint3D(l.b1, p.firstFace->frame, &b1);
     engine::transformPoint3D(l.a2, p.secondFace->frame, &a2);
     engine::transformPoint3D(l.b2, p.secondFace->frame, &b2);
-    return std::hypot((a1.x + b1.x - a2.x - b2.x) / 2, (a1.y + b1.y - a2.y - b2.y) / 2, (a1.z + b1.z - a2.z - b2.z) / 2);
+    return std::hypot((a1.x + b1.x - a2.x - b2.x) / 2, (a1.y + b1.y - a2.y - b2.y) / 2,
+                      (a1.z + b1.z - a2.z - b2.z) / 2);
   }
 };
 
@@ -207,7 +210,8 @@ TEST_F(ChangeFoldCarton, FailuresLeaveTheFoldsAndDropTheUndoStep) {
       for (fold::Fold* g = design->foldOrder; g; g = g->nextInOrder, ++i)
         EXPECT_EQ(g->angle, angles[i]) << what;
       const std::vector<engine::Frame3D> after = frames();
-      for (size_t k = 0; k < after.size(); ++k) EXPECT_TRUE(sameFrame(after[k], framesBefore[k])) << what << " face " << k;
+      for (size_t k = 0; k < after.size(); ++k)
+        EXPECT_TRUE(sameFrame(after[k], framesBefore[k])) << what << " face " << k;
       EXPECT_EQ(scene->undoSteps, nullptr) << what;
       EXPECT_EQ(scene->undoRecordingMode, 0) << what;
     };
@@ -263,8 +267,8 @@ TEST_F(ChangeFoldCarton, ToolPicksStoreFoldsAndReferenceEdges) {
   for (fold::Fold* f = design->foldOrder; f && !stored; f = f->nextInOrder) {
     engine::Point3D m, normal;
     if (!f->farFace ||
-        !fold::mapFacePointToWorld(design, f->nearFace, {(f->start.x + f->end.x) / 2, (f->start.y + f->end.y) / 2}, &m,
-                                   &normal))
+        !fold::mapFacePointToWorld(design, f->nearFace,
+                                   {(f->start.x + f->end.x) / 2, (f->start.y + f->end.y) / 2}, &m, &normal))
       continue;
     projectToScreen(camera, nullptr, m, &fx, &fy);
     if (setFoldToolPoint(&ws, &view, &picks, 1, 2, fx, fy, 3.0f) == kToolPickStored) stored = picks.folds[0];

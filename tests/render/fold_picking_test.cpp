@@ -47,7 +47,8 @@ class FoldPickCarton : public FoldedCarton {
   // The window point of the middle of the fold line on its near face.
   void foldMiddle(const fold::Fold* f, int32_t* x, int32_t* y) const {
     engine::Point3D p;
-    engine::transformPoint2DTo3D({(f->start.x + f->end.x) / 2, (f->start.y + f->end.y) / 2}, f->nearFace->frame, &p);
+    engine::transformPoint2DTo3D({(f->start.x + f->end.x) / 2, (f->start.y + f->end.y) / 2},
+                                 f->nearFace->frame, &p);
     float sx = 0, sy = 0;
     projectToScreen(view.view3d.camera, nullptr, p, &sx, &sy);
     *x = static_cast<int32_t>(std::lround(sx));
@@ -67,12 +68,12 @@ class FoldPickCarton : public FoldedCarton {
       foldMiddle(f, x, y);
       fold::SceneDesign* d = nullptr;
       fold::Fold* picked = nullptr;
-      pickFold(const_cast<engine::EngineContext*>(&ws), view.view3d.camera, *x, *y, 3.0f, 0.0f, false, &d, &picked);
+      pickFold(const_cast<engine::EngineContext*>(&ws), view.view3d.camera, *x, *y, 3.0f, 0.0f, false, &d,
+               &picked);
       if (picked == f) return f;
     }
     return nullptr;
   }
-
 };
 
 TEST_F(FoldPickCarton, TheMiddleOfEachFoldLinePicksThatFold) {
@@ -198,7 +199,8 @@ TEST_F(FoldPickCarton, AClickOnAFaceAwayFromEveryLineTakesAFoldOfThatFace) {
     }
     float depth = 0, world = 0;
     const float takenDistance = foldScreenDistance(view.view3d.camera, x, y, design, taken, &depth, &world);
-    EXPECT_TRUE(takenDistance == nearest || (taken->nearFace == picked && takenDistance == own && own < 3 * nearest));
+    EXPECT_TRUE(takenDistance == nearest ||
+                (taken->nearFace == picked && takenDistance == own && own < 3 * nearest));
     ASSERT_EQ(toggleFoldAt(&ws, &view, x, y, 0.5f, false), fold::kFoldRemoved);
   }
   EXPECT_GE(clicked, 1);
@@ -208,13 +210,13 @@ TEST(BendAngleForRatio, FollowsTheBendLengthPerRadian) {
   struct Case {
     float length, ratio, angle;
   } cases[] = {
-      {10.0f, 0.0f, kPi},            // no ratio: flat
-      {10.0f, 0.004f, kPi},          // below 0.005 counts as none
-      {0.001f, 5.0f, 3.124139f},     // no bend length: 179 degrees
-      {10.0f, 5.0f, kPi - 2.0f},     // 2 radians of bend
-      {10.0f, 1.0f, 0.0f},           // more than pi of bend stops at 0
-      {10.0f, -5.0f, 2.0f - kPi},    // the other way
-      {10.0f, -1.0f, -1.745329e-7f}, // never reaches 0 from below
+      {10.0f, 0.0f, kPi},             // no ratio: flat
+      {10.0f, 0.004f, kPi},           // below 0.005 counts as none
+      {0.001f, 5.0f, 3.124139f},      // no bend length: 179 degrees
+      {10.0f, 5.0f, kPi - 2.0f},      // 2 radians of bend
+      {10.0f, 1.0f, 0.0f},            // more than pi of bend stops at 0
+      {10.0f, -5.0f, 2.0f - kPi},     // the other way
+      {10.0f, -1.0f, -1.745329e-7f},  // never reaches 0 from below
   };
   for (const Case& c : cases)
     EXPECT_NEAR(bendAngleForRatio(c.length, c.ratio), c.angle, 1e-6f) << c.length << " / " << c.ratio;
@@ -235,23 +237,27 @@ TEST(InsertPickCandidate, KeepsTheTenNearestSortedWithoutDuplicates) {
   const PickHit none;
   // Distances 10, 9, ..., 1 at world x 10, 20, ...
   for (int i = 0; i < 10; ++i)
-    EXPECT_EQ(insertPickCandidate(hitAt(10.0f - i, 10.0f * (i + 1), 20.0f - i), none, none, list, &count, &nearest,
-                                  nullptr, nullptr),
+    EXPECT_EQ(insertPickCandidate(hitAt(10.0f - i, 10.0f * (i + 1), 20.0f - i), none, none, list, &count,
+                                  &nearest, nullptr, nullptr),
               0);
   EXPECT_EQ(count, 10);
   EXPECT_FLOAT_EQ(nearest, 11.0f);
   // Farther than all of a full list: dropped.
-  EXPECT_EQ(insertPickCandidate(hitAt(11.0f, 500.0f), none, none, list, &count, &nearest, nullptr, nullptr), -1);
+  EXPECT_EQ(insertPickCandidate(hitAt(11.0f, 500.0f), none, none, list, &count, &nearest, nullptr, nullptr),
+            -1);
   // The same point as an entry (within 0.005): dropped.
-  EXPECT_EQ(insertPickCandidate(hitAt(0.5f, 30.004f), none, none, list, &count, &nearest, nullptr, nullptr), -1);
+  EXPECT_EQ(insertPickCandidate(hitAt(0.5f, 30.004f), none, none, list, &count, &nearest, nullptr, nullptr),
+            -1);
   // A nearer one at 0 pushes the farthest (distance 10) out and sorts first.
-  EXPECT_EQ(insertPickCandidate(hitAt(0.0f, 700.0f), none, none, list, &count, &nearest, nullptr, nullptr), 0);
+  EXPECT_EQ(insertPickCandidate(hitAt(0.0f, 700.0f), none, none, list, &count, &nearest, nullptr, nullptr),
+            0);
   EXPECT_EQ(count, 10);
   EXPECT_EQ(list[0].state, 2);
   EXPECT_EQ(list[1].state, 1);
   for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(list[i].hit.distance, static_cast<float>(i)) << i;
   // Equal distances keep the earlier entry first.
-  EXPECT_EQ(insertPickCandidate(hitAt(3.0f, 900.0f), none, none, list, &count, &nearest, nullptr, nullptr), 4);
+  EXPECT_EQ(insertPickCandidate(hitAt(3.0f, 900.0f), none, none, list, &count, &nearest, nullptr, nullptr),
+            4);
   EXPECT_FLOAT_EQ(list[3].hit.worldX, 80.0f);
 }
 

@@ -67,14 +67,15 @@ TEST_F(SnapCarton, TheMiddleOfAFoldLineSnapsToThatFold) {
   for (fold::Fold* f = design->folds; f; f = f->nextFold) {
     if (!f->nearFace || !f->farFace) continue;
     engine::Point3D m, normal;
-    ASSERT_TRUE(fold::mapFacePointToWorld(design, f->nearFace,
-                                          {(f->start.x + f->end.x) / 2, (f->start.y + f->end.y) / 2}, &m, &normal));
+    ASSERT_TRUE(fold::mapFacePointToWorld(
+        design, f->nearFace, {(f->start.x + f->end.x) / 2, (f->start.y + f->end.y) / 2}, &m, &normal));
     float sx = 0, sy = 0;
     projectToScreen(camera, nullptr, m, &sx, &sy);
     SnapResult r;
     fold::Fold* foldFound = nullptr;
     ++folds;
-    if (snap3DPoint(&ws, camera, std::round(sx), std::round(sy), 3.0f, kSnapEdgePoint, &r, &foldFound) != kSnapFound)
+    if (snap3DPoint(&ws, camera, std::round(sx), std::round(sy), 3.0f, kSnapEdgePoint, &r, &foldFound) !=
+        kSnapFound)
       continue;
     matched += foldFound == f;
     // The snapped point is the fold line's end or middle on a board surface.
@@ -129,7 +130,8 @@ TEST_F(SnapCarton, AMeshCornerBehindANearerSurfaceIsHiddenUnlessSeenThrough) {
   engine::Camera& camera = view.view3d.camera;
   const auto& r = camera.viewFrame.rotation;
   const engine::Point3D right{r[0][0], r[1][0], r[2][0]}, up{r[0][2], r[1][2], r[2][2]};
-  engine::Point3D sight{camera.target.x - camera.eye.x, camera.target.y - camera.eye.y, camera.target.z - camera.eye.z};
+  engine::Point3D sight{camera.target.x - camera.eye.x, camera.target.y - camera.eye.y,
+                        camera.target.z - camera.eye.z};
   engine::normalize3D(&sight);
   const float perPixel = 2 * std::tan(camera.fieldOfView / 2) * camera.distance / camera.pictureHeight;
   // Squares across the line of sight half-way to the eye: the nearer one 40
@@ -137,11 +139,14 @@ TEST_F(SnapCarton, AMeshCornerBehindANearerSurfaceIsHiddenUnlessSeenThrough) {
   // corner 12 pixels inside the nearer one.
   const auto square = [&](float towardEye, float half, float shiftPixels) {
     const float k = camera.distance / 2 + towardEye;
-    const engine::Point3D c{camera.target.x - k * sight.x, camera.target.y - k * sight.y, camera.target.z - k * sight.z};
+    const engine::Point3D c{camera.target.x - k * sight.x, camera.target.y - k * sight.y,
+                            camera.target.z - k * sight.z};
     std::vector<render_test::Vec> corners;
-    for (const auto& [a, b] : {std::pair{-1.f, -1.f}, std::pair{1.f, -1.f}, std::pair{1.f, 1.f}, std::pair{-1.f, 1.f}}) {
+    for (const auto& [a, b] :
+         {std::pair{-1.f, -1.f}, std::pair{1.f, -1.f}, std::pair{1.f, 1.f}, std::pair{-1.f, 1.f}}) {
       const float u = (a * half + shiftPixels) * perPixel, v = (b * half + shiftPixels) * perPixel;
-      corners.push_back({c.x + u * right.x + v * up.x, c.y + u * right.y + v * up.y, c.z + u * right.z + v * up.z});
+      corners.push_back(
+          {c.x + u * right.x + v * up.x, c.y + u * right.y + v * up.y, c.z + u * right.z + v * up.z});
     }
     return render_test::makeMesh(corners, {{0, 1, 2, 3}});
   };
@@ -160,7 +165,8 @@ TEST_F(SnapCarton, AMeshCornerBehindANearerSurfaceIsHiddenUnlessSeenThrough) {
   for (int through : {0, 1}) {
     scene->wireMode = through ? 0 : 1;
     camera.transparencyMode = through ? 1 : 0;
-    ASSERT_EQ(snap3DPoint(&ws, camera, cx + 1, cy, 3.0f, kSnapVertex, &result, nullptr), kSnapFound) << through;
+    ASSERT_EQ(snap3DPoint(&ws, camera, cx + 1, cy, 3.0f, kSnapVertex, &result, nullptr), kSnapFound)
+        << through;
     EXPECT_NEAR(result.hit.worldX, corner.x, 0.005f);
     EXPECT_NEAR(result.hit.worldY, corner.y, 0.005f);
     EXPECT_NEAR(result.hit.worldZ, corner.z, 0.005f);

@@ -99,7 +99,8 @@ class SelectTwoCartons : public ::testing::Test {
       projectToScreen(view.view3d.camera, nullptr, fold::getFaceCentre3D(face), &sx, &sy);
       *x = static_cast<int32_t>(std::lround(sx));
       *y = static_cast<int32_t>(std::lround(sy));
-      if (pickSceneDesign(&ws, &view, *x, *y, 1.0f, nullptr, nullptr, nullptr, nullptr) == design) return true;
+      if (pickSceneDesign(&ws, &view, *x, *y, 1.0f, nullptr, nullptr, nullptr, nullptr) == design)
+        return true;
     }
     return false;
   }
