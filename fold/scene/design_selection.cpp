@@ -143,6 +143,12 @@ void setDesignSelection(engine::EngineContext* workspace, SceneDesign* first) {
     *slot = entry;
     slot = &entry->nextGroup;
   }
+  syncSelectionMarks(workspace);
+}
+
+void syncSelectionMarks(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
   for (SceneDesign* d = scene->designs; d; d = d->nextDesign)
     d->state[kStateSelection] = markFromEntries(scene->selectedDesigns, d);
   scene->selectionMarksPending = 0;

@@ -46,6 +46,9 @@ int toggleFoldSelection(engine::EngineContext* workspace, engine::EngineView* vi
 // top entry each, in list order), sets every design's mark and clears the
 // spread flag. A null first empties the selection.
 void setDesignSelection(engine::EngineContext* workspace, SceneDesign* first);
+// Sets every design's selection mark from the selection list (0, 1 or 2);
+// marks 7 are given up.
+void syncSelectionMarks(engine::EngineContext* workspace);
 // Marks 7 on the designs mated to a selected design (not through a design of
 // a solid model as a starting point); nothing once spread.
 void spreadSelectionThroughMates(engine::EngineContext* workspace);

@@ -67,9 +67,9 @@ bool spherePasses(const engine::Camera& camera, const engine::Frame3D* frame, co
 // Tests one polygon of the vertex array; answers the hit.
 PickHit testPolygon(const engine::EngineView* view, const engine::Camera& camera, const engine::Frame3D& frame,
                     const float* vertices, const int32_t* index, int32_t count, bool twoSided, float tolerance,
-                    engine::Point2D position) {
+                    engine::Point2D position, int32_t kind = kPickRegion) {
   PickPolygon polygon;
-  beginPickPolygon(&polygon, camera, tolerance, frame, kPickRegion, count);
+  beginPickPolygon(&polygon, camera, tolerance, frame, kind, count);
   polygon.twoSided = twoSided ? 1 : 0;
   for (int32_t k = 0; k < count; ++k) {
     const float* v = vertices + 3 * index[k];
@@ -222,6 +222,40 @@ int32_t isNearDesignFace(engine::EngineContext* workspace, engine::EngineView* v
     if (near) return 1;
   }
   return 0;
+}
+
+float surfaceDepthAt(engine::EngineContext* workspace, const engine::EngineView* view, const engine::Camera& camera,
+                     engine::Point2D position, float tolerance) {
+  fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
+  if (!scene) return kPickMiss;
+  float best = kPickMiss;
+  const auto take = [&](const PickHit& hit) {
+    if (hit.depth < best) best = hit.depth;
+  };
+  for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    if (design->state[fold::kStateHidden] != 0) continue;
+    if (fold::SolidModel* model = fold::getDesignModel(design)) {
+      const engine::Frame3D& frame = design->modelFrame;
+      for (fold::Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh) {
+        if (!spherePasses(camera, &frame, mesh->centre.data(), mesh->radius, position, tolerance)) continue;
+        forEachMeshPolygon(*mesh, [&](const int32_t* indices, int32_t count) {
+          take(testPolygon(view, camera, frame, mesh->vertices, indices, count, model->twoSided != 0, tolerance,
+                           position, kPickSurfaceDepth));
+        });
+      }
+      continue;
+    }
+    for (fold::Face* face = design->faces; face; face = face->nextFace) {
+      if (!faceHasNode(*face)) continue;
+      const fold::FaceDisplayNode& node = *face->displayNode;
+      if (!spherePasses(camera, &face->frame, node.centre.data(), node.radius, position, tolerance)) continue;
+      forEachNodePolygon(node, [&](const int32_t* indices, int32_t count) {
+        take(testPolygon(view, camera, face->frame, node.vertices, indices, count, twoSidedNode(node), tolerance,
+                         position, kPickSurfaceDepth));
+      });
+    }
+  }
+  return best;
 }
 
 int32_t polygonTouchesRect(const engine::Camera& camera, const fold::Face* face, const fold::Mesh* mesh,

@@ -21,6 +21,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
 
 namespace engine {
 struct Camera;
@@ -49,6 +50,12 @@ fold::SceneDesign* pickSceneDesign(engine::EngineContext* workspace, engine::Eng
 // caliper, else 0.
 int32_t isNearDesignFace(engine::EngineContext* workspace, engine::EngineView* view, int32_t x, int32_t y,
                          float tolerance, float thicknessFactor, fold::SceneDesign* design);
+
+// The nearest surface depth at the position over the faces and meshes of
+// the shown designs (surface-depth tests within the tolerance); kPickMiss
+// where no surface lies.
+float surfaceDepthAt(engine::EngineContext* workspace, const engine::EngineView* view, const engine::Camera& camera,
+                     engine::Point2D position, float tolerance);
 
 // 1 when a polygon of the face's display node (or of the mesh) touches the
 // window rectangle (xmin, xmax, ymin, ymax of the box), the points taken

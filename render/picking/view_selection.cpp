@@ -1,0 +1,163 @@
+#include "render/picking/view_selection.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/base/bounding_box.h"
+#include "engine/context/camera.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "fold/faces/scene_lookups.h"
+#include "fold/hardware/bend_state.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_lists.h"
+#include "fold/model/solid_model.h"
+#include "fold/scene/design_selection.h"
+#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_extents.h"
+#include "render/designs/face_display_lists.h"
+#include "render/picking/scene_pick.h"
+
+namespace render {
+
+namespace {
+
+int32_t toggleDesign(engine::EngineContext* workspace, engine::EngineView* view, fold::SceneDesign* design,
+                     fold::Mesh* mesh) {
+  return fold::toggleFoldSelection(workspace, view, design, mesh, true, true) == fold::kSelectionRemoved
+             ? kSelectRemoved
+             : kSelectAdded;
+}
+
+bool isHardwareDesign(engine::EngineContext* workspace, const fold::SceneDesign* design) {
+  int32_t kind = 0;
+  return fold::getDesignModel(design) && fold::isHardwareModelKind(workspace, design, &kind);
+}
+
+// The designs of the group in scene order.
+std::vector<fold::SceneDesign*> groupDesigns(engine::EngineContext* workspace,
+                                             const fold::DesignGroup& group) {
+  std::vector<fold::SceneDesign*> out;
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  int32_t number = 1;
+  for (fold::SceneDesign* d = scene->designs; d; d = d->nextDesign, ++number)
+    if (number >= group.firstDesign && number <= group.lastDesign) out.push_back(d);
+  return out;
+}
+
+int32_t selectGroupAt(engine::EngineContext* workspace, engine::EngineView* view,
+                      const fold::DesignGroup& group, fold::SceneDesign* clicked, bool numberAsked,
+                      bool* wasSelected) {
+  int32_t result = kSelectNothing;
+  const std::vector<fold::SceneDesign*> members = groupDesigns(workspace, group);
+  for (fold::SceneDesign* d : members) {
+    *wasSelected = *wasSelected || d->state[fold::kStateSelection] != fold::kMarkNotSelected;
+    const int32_t r = toggleDesign(workspace, view, d, nullptr);
+    if (d == clicked) result = r;
+    if (r == kSelectRemoved) {
+      d->state[fold::kStateSelection] = fold::kMarkNotSelected;
+    } else {
+      d->state[fold::kStateSelection] =
+          !numberAsked || d == clicked ? fold::kMarkSelected : fold::kMarkReachedByMates;
+    }
+  }
+  if (result == kSelectAdded && numberAsked) {
+    fold::Scene3D* scene = fold::sceneOf(workspace);
+    for (fold::SceneDesign* d = scene->designs; d; d = d->nextDesign)
+      if (std::find(members.begin(), members.end(), d) == members.end() &&
+          d->state[fold::kStateSelection] == fold::kMarkSelected)
+        d->state[fold::kStateSelection] = fold::kMarkReachedByMates;
+  }
+  return result;
+}
+
+}  // namespace
+
+int32_t selectDesignAt(engine::EngineContext* workspace, engine::EngineView* view, int32_t x, int32_t y,
+                       float tolerance, bool hardwareMode, int32_t* clickedNumberOut) {
+  fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
+  if (!scene || !view) return kSelectNothing;
+  fold::Mesh* mesh = nullptr;
+  fold::Face* face = nullptr;
+  fold::SceneDesign* design =
+      pickSceneDesign(workspace, view, x, y, tolerance, &mesh, &face, nullptr, nullptr);
+  if (!design) return kSelectNothing;
+  if (hardwareMode && (!mesh || !isHardwareDesign(workspace, design))) return kSelectNothing;
+  const int32_t number = fold::getDesignIndex(workspace, design);
+  const bool numberAsked = clickedNumberOut != nullptr;
+  if (clickedNumberOut) *clickedNumberOut = number;
+  const fold::DesignGroup* group = hardwareMode ? nullptr : fold::findSceneGroup(workspace, number);
+  int32_t result;
+  bool sync = !numberAsked || hardwareMode;
+  if (!group) {
+    result = toggleDesign(workspace, view, design, hardwareMode ? mesh : nullptr);
+    if (result == kSelectRemoved) {
+      design->state[fold::kStateSelection] = fold::kMarkNotSelected;
+    } else if (hardwareMode) {
+      design->state[fold::kStateSelection] = fold::kMarkModelPartSelected;
+    } else {
+      if (numberAsked)
+        for (const fold::FoldSelectionEntry* e = scene->selectedDesigns; e; e = e->nextGroup)
+          e->design->state[fold::kStateSelection] = fold::kMarkReachedByMates;
+      design->state[fold::kStateSelection] = fold::kMarkSelected;
+    }
+  } else {
+    bool wasSelected = false;
+    result = selectGroupAt(workspace, view, *group, design, numberAsked, &wasSelected);
+    sync = sync || (result == kSelectRemoved && wasSelected);
+  }
+  if (sync) fold::syncSelectionMarks(workspace);
+  scene->redrawRequested = 1;
+  return result;
+}
+
+int32_t selectDesignsInRect(engine::EngineContext* workspace, engine::EngineView* view, int32_t x0,
+                            int32_t y0, int32_t x1, int32_t y1, bool meshMode) {
+  fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
+  if (!scene || !view) return 0;
+  const engine::Camera& camera = view->view3d.camera;
+  const engine::BoundingBox rect{static_cast<float>(std::min(x0, x1)), static_cast<float>(std::max(x0, x1)),
+                                 static_cast<float>(std::min(y0, y1)), static_cast<float>(std::max(y0, y1))};
+  std::vector<std::pair<fold::SceneDesign*, fold::Mesh*>> meshes;
+  std::vector<fold::SceneDesign*> touched;
+  for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    if (fold::SolidModel* model = fold::getDesignModel(design)) {
+      for (fold::Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh) {
+        if (!polygonTouchesRect(camera, nullptr, mesh, design->modelFrame, rect)) continue;
+        if (meshMode) {
+          meshes.emplace_back(design, mesh);
+          continue;
+        }
+        touched.push_back(design);
+        break;
+      }
+      continue;
+    }
+    if (meshMode || (design->state[fold::kStateHidden] == 1 && !isHiddenDesignDrawn(*scene, design)))
+      continue;
+    for (fold::Face* face = design->faces; face; face = face->nextFace) {
+      if (!polygonTouchesRect(camera, face, nullptr, face->frame, rect)) continue;
+      touched.push_back(design);
+      break;
+    }
+  }
+  std::vector<const fold::DesignGroup*> groupsDone;
+  for (fold::SceneDesign* design : touched) {
+    const fold::DesignGroup* group = fold::findSceneGroup(workspace, fold::getDesignIndex(workspace, design));
+    if (!group) {
+      toggleDesign(workspace, view, design, nullptr);
+      continue;
+    }
+    if (std::find(groupsDone.begin(), groupsDone.end(), group) != groupsDone.end()) continue;
+    groupsDone.push_back(group);
+    for (fold::SceneDesign* d : groupDesigns(workspace, *group)) toggleDesign(workspace, view, d, nullptr);
+  }
+  for (const auto& [design, mesh] : meshes) toggleDesign(workspace, view, design, mesh);
+  fold::syncSelectionMarks(workspace);
+  scene->redrawRequested = 1;
+  return touched.empty() && meshes.empty() ? 0 : 1;
+}
+
+}  // namespace render

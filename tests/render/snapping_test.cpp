@@ -1,0 +1,181 @@
+// Snapping on the sample carton folded to right angles: at the window point
+// of a face corner the vertex snap lands on that corner in 3D (or on the
+// fold line's end beside it, half a board away), the point found always
+// lies within the tolerance on the screen, the middle of a fold line gives
+// that fold, empty space gives nothing, and the scene's box, while shown,
+// gives its edge middles and corners; a mesh corner behind a nearer
+// surface is hidden unless the view shows wire frames or sees through.
+#include "render/picking/snapping.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/geometry/curves.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_designs.h"
+#include "fold/model/solid_model.h"
+#include "fold/scene/scene_extents.h"
+#include "fold/solver/face_mapping.h"
+#include "render/camera/projection.h"
+#include "tests/render/folded_carton.h"
+#include "tests/render/mesh_fixture.h"
+
+namespace render {
+namespace {
+
+class SnapCarton : public FoldedCarton {};
+
+TEST_F(SnapCarton, AVertexSnapAtACornerLandsOnIt) {
+  const engine::Camera& camera = view.view3d.camera;
+  int found = 0, tried = 0;
+  for (const fold::Face* face = design->faces; face; face = face->nextFace) {
+    for (const engine::Item* item = face->outline; item; item = item->next) {
+      if (!engine::isPathItem(item)) continue;
+      engine::Point3D corner, normal;
+      ASSERT_TRUE(fold::mapFacePointToWorld(design, face, engine::curveItemStart(*item), &corner, &normal));
+      float sx = 0, sy = 0;
+      projectToScreen(camera, nullptr, corner, &sx, &sy);
+      const float x = std::round(sx), y = std::round(sy);
+      SnapResult r;
+      fold::Fold* foldFound = nullptr;
+      ++tried;
+      if (snap3DPoint(&ws, camera, x, y, 4.0f, kSnapVertex, &r, &foldFound) != kSnapFound) continue;
+      float px = 0, py = 0;
+      projectToScreen(camera, nullptr, {r.hit.worldX, r.hit.worldY, r.hit.worldZ}, &px, &py);
+      EXPECT_LE(std::hypot(px - x, py - y), 4.0f + 1e-3f);
+      const float gap = std::hypot(r.hit.worldX - corner.x, r.hit.worldY - corner.y, r.hit.worldZ - corner.z);
+      // Another corner may lie under the same pixel; a visible one lies at it.
+      if (gap < design->caliper + 0.05f) ++found;
+    }
+  }
+  ASSERT_GT(tried, 8);
+  EXPECT_GE(found, tried / 2);
+  SnapResult r;
+  EXPECT_EQ(snap3DPoint(&ws, camera, -400, -400, 4.0f, kSnapVertex, &r, nullptr), kSnapNothing);
+  EXPECT_EQ(snap3DPoint(&ws, camera, -400, -400, 4.0f, kSnapEdgePoint, &r, nullptr), kSnapNothing);
+}
+
+TEST_F(SnapCarton, TheMiddleOfAFoldLineSnapsToThatFold) {
+  const engine::Camera& camera = view.view3d.camera;
+  int matched = 0, folds = 0;
+  for (fold::Fold* f = design->folds; f; f = f->nextFold) {
+    if (!f->nearFace || !f->farFace) continue;
+    engine::Point3D m, normal;
+    ASSERT_TRUE(fold::mapFacePointToWorld(
+        design, f->nearFace, {(f->start.x + f->end.x) / 2, (f->start.y + f->end.y) / 2}, &m, &normal));
+    float sx = 0, sy = 0;
+    projectToScreen(camera, nullptr, m, &sx, &sy);
+    SnapResult r;
+    fold::Fold* foldFound = nullptr;
+    ++folds;
+    if (snap3DPoint(&ws, camera, std::round(sx), std::round(sy), 3.0f, kSnapEdgePoint, &r, &foldFound) !=
+        kSnapFound)
+      continue;
+    matched += foldFound == f;
+    // The snapped point is the fold line's end or middle on a board surface.
+    const float toMiddle = std::hypot(r.hit.worldX - m.x, r.hit.worldY - m.y, r.hit.worldZ - m.z);
+    if (foldFound == f) {
+      EXPECT_LT(toMiddle, design->caliper + 0.05f);
+    }
+  }
+  ASSERT_GE(folds, 3);
+  EXPECT_GE(matched, folds - 1);
+}
+
+TEST_F(SnapCarton, TheShownSceneBoxGivesItsEdgeMiddlesAndCorners) {
+  const engine::Camera& camera = view.view3d.camera;
+  engine::Point3D lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (const fold::Face* face = design->faces; face; face = face->nextFace) {
+    const engine::Point3D c = fold::getFaceCentre3D(face);
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+  }
+  // A box well clear of the carton's edges.
+  scene->sceneBox.min = {lo.x - 40, lo.y - 40, lo.z - 40};
+  scene->sceneBox.max = {hi.x + 40, hi.y + 40, hi.z + 40};
+  const engine::Point3D corner = scene->sceneBox.min;                     // bottom edge 1 runs
+  const engine::Point3D next{scene->sceneBox.max.x, corner.y, corner.z};  // from here to here
+  const engine::Point3D middle{(corner.x + next.x) / 2, corner.y, corner.z};
+  float mx = 0, my = 0, cx = 0, cy = 0;
+  projectToScreen(camera, nullptr, middle, &mx, &my);
+  projectToScreen(camera, nullptr, corner, &cx, &cy);
+
+  SnapResult r;
+  EXPECT_EQ(snapToBoxEdges(&ws, camera, mx, my + 1, 3.0f, &r), 0);  // the box is not shown
+  scene->boundingBoxOn = 1;
+  EXPECT_EQ(snapToBoxEdges(&ws, camera, mx, my + 1, 0.0f, &r), 0);
+  ASSERT_EQ(snapToBoxEdges(&ws, camera, mx, my + 1, 3.0f, &r), 1);
+  EXPECT_NEAR(r.hit.worldX, middle.x, 0.005f);
+  EXPECT_NEAR(r.hit.worldY, middle.y, 0.005f);
+  EXPECT_NEAR(r.hit.worldZ, middle.z, 0.005f);
+  EXPECT_NEAR(r.start.worldX, corner.x, 0.005f);
+  EXPECT_NEAR(r.end.worldX, next.x, 0.005f);
+
+  EXPECT_EQ(snap3DPoint(&ws, camera, mx, my + 1, 3.0f, kSnapEdgePoint, &r, nullptr), kSnapBoxEdge);
+  ASSERT_EQ(snap3DPoint(&ws, camera, cx + 1, cy, 3.0f, kSnapVertex, &r, nullptr), kSnapSpecial);
+  EXPECT_NEAR(r.hit.worldX, corner.x, 0.005f);
+  EXPECT_NEAR(r.hit.worldY, corner.y, 0.005f);
+  EXPECT_NEAR(r.hit.worldZ, corner.z, 0.005f);
+  scene->boundingBoxOn = 0;
+  EXPECT_EQ(snap3DPoint(&ws, camera, mx, my + 1, 3.0f, kSnapEdgePoint, &r, nullptr), kSnapNothing);
+}
+
+TEST_F(SnapCarton, AMeshCornerBehindANearerSurfaceIsHiddenUnlessSeenThrough) {
+  engine::Camera& camera = view.view3d.camera;
+  const auto& r = camera.viewFrame.rotation;
+  const engine::Point3D right{r[0][0], r[1][0], r[2][0]}, up{r[0][2], r[1][2], r[2][2]};
+  engine::Point3D sight{camera.target.x - camera.eye.x, camera.target.y - camera.eye.y,
+                        camera.target.z - camera.eye.z};
+  engine::normalize3D(&sight);
+  const float perPixel = 2 * std::tan(camera.fieldOfView / 2) * camera.distance / camera.pictureHeight;
+  // Squares across the line of sight half-way to the eye: the nearer one 40
+  // pixels wide, the other 16 wide and 10 units behind it, its lower left
+  // corner 12 pixels inside the nearer one.
+  const auto square = [&](float towardEye, float half, float shiftPixels) {
+    const float k = camera.distance / 2 + towardEye;
+    const engine::Point3D c{camera.target.x - k * sight.x, camera.target.y - k * sight.y,
+                            camera.target.z - k * sight.z};
+    std::vector<render_test::Vec> corners;
+    for (const auto& [a, b] :
+         {std::pair{-1.f, -1.f}, std::pair{1.f, -1.f}, std::pair{1.f, 1.f}, std::pair{-1.f, 1.f}}) {
+      const float u = (a * half + shiftPixels) * perPixel, v = (b * half + shiftPixels) * perPixel;
+      corners.push_back(
+          {c.x + u * right.x + v * up.x, c.y + u * right.y + v * up.y, c.z + u * right.z + v * up.z});
+    }
+    return render_test::makeMesh(corners, {{0, 1, 2, 3}});
+  };
+  fold::SolidModel* model = render_test::makeModel({square(10.0f, 20.0f, 0.0f), square(0.0f, 8.0f, 0.0f)});
+  model->twoSided = 1;
+  fold::SceneDesign* solid = fold::newDesign3D();
+  fold::appendSceneDesign(&ws, solid);
+  solid->solidModel = model;
+  const float* back = model->meshes->nextMesh->vertices;  // its first corner: lower left
+  const engine::Point3D corner{back[0], back[1], back[2]};
+  float cx = 0, cy = 0;
+  projectToScreen(camera, nullptr, corner, &cx, &cy);
+
+  SnapResult result;
+  EXPECT_EQ(snap3DPoint(&ws, camera, cx + 1, cy, 3.0f, kSnapVertex, &result, nullptr), kSnapNothing);
+  for (int through : {0, 1}) {
+    scene->wireMode = through ? 0 : 1;
+    camera.transparencyMode = through ? 1 : 0;
+    ASSERT_EQ(snap3DPoint(&ws, camera, cx + 1, cy, 3.0f, kSnapVertex, &result, nullptr), kSnapFound)
+        << through;
+    EXPECT_NEAR(result.hit.worldX, corner.x, 0.005f);
+    EXPECT_NEAR(result.hit.worldY, corner.y, 0.005f);
+    EXPECT_NEAR(result.hit.worldZ, corner.z, 0.005f);
+    EXPECT_EQ(result.design, solid);
+    EXPECT_EQ(result.face, nullptr);
+  }
+  solid->solidModel = nullptr;
+  fold::freeSolidModel(&model);
+}
+
+}  // namespace
+}  // namespace render
