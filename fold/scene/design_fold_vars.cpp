@@ -105,6 +105,15 @@ engine::Frame3D frameToWrite(EngineContext* sceneWorkspace, const SceneDesign* d
   return design->baseFace ? design->baseFace->frame : engine::Frame3D{};
 }
 
+// Defines "FOLDA.", the design prefix and, for a copy, the copy prefix, so
+// that the members below them can be set.
+void definePrefixes(EngineContext* target, int n, int k) {
+  engine::VariableWorkspace* store = storeOf(target);
+  (void)engine::defineVariable(store, "FOLDA.");
+  (void)engine::defineVariable(store, makeFoldVarPrefix(n));
+  if (k > 0) (void)engine::defineVariable(store, designCopyPrefix(n, k));
+}
+
 }  // namespace
 
 std::string designCopyPrefix(int n, int k) {
@@ -160,6 +169,7 @@ void writeBaseFrame(EngineContext* workspace, std::string_view prefix, const eng
 void writeBaseFaceVars(EngineContext* sceneWorkspace, EngineContext* target, SceneDesign* design, int n, int k,
                        int written, std::string_view baseFolds) {
   if (!sceneWorkspace || !target || !design) return;
+  definePrefixes(target, n, k);
   const std::string q = designCopyPrefix(n, k);
   if (written > 0) setText(target, q + "BASEF$", baseFolds);
   writeBaseFrame(target, q, frameToWrite(sceneWorkspace, design), 0);
@@ -183,6 +193,7 @@ void writeBaseFaceVars(EngineContext* sceneWorkspace, EngineContext* target, Sce
 
 void writeBendVariables(EngineContext* sceneWorkspace, EngineContext* target, SceneDesign* design, int n, int k) {
   if (!sceneWorkspace || !target || !design) return;
+  definePrefixes(target, n, k);
   const std::string q = designCopyPrefix(n, k);
   const SceneDesign* owner = design;
   if (k >= 1 && design->masterDesign) owner = design->masterDesign;
@@ -227,7 +238,7 @@ void writeBendVariables(EngineContext* sceneWorkspace, EngineContext* target, Sc
 void writeDesignMateVars(EngineContext* sceneWorkspace, EngineContext* target, SceneDesign* design, int n, int k) {
   if (!sceneWorkspace || !target || !design) return;
   const std::string p = makeFoldVarPrefix(n);
-  (void)engine::defineVariable(storeOf(target), "FOLDA.");
+  definePrefixes(target, n, k);
   writeBendVariables(sceneWorkspace, target, design, n, k);
   if (k == 0) {
     if (!design->nodeNames.empty() && foldCountOf(design) <= 1) {
@@ -251,6 +262,7 @@ void writeDesignMateVars(EngineContext* sceneWorkspace, EngineContext* target, S
 
 void writeLinkItems(const SceneDesign* design, int n, EngineContext* target) {
   if (!design || !target) return;
+  definePrefixes(target, n, 0);
   const std::string p = makeFoldVarPrefix(n);
   int count = 0;
   for (const std::string& name : design->nodeNames) setText(target, p + "LI" + std::to_string(++count) + "$", name);
@@ -259,6 +271,7 @@ void writeLinkItems(const SceneDesign* design, int n, EngineContext* target) {
 
 void clearDesignFolds(const SceneDesign* design, int n, EngineContext* target) {
   if (!design || !target) return;
+  definePrefixes(target, n, 0);
   setNumber(target, makeFoldVarPrefix(n) + "NFOLDS", 0.0f);
   writeLinkItems(design, n, target);
 }

@@ -1,6 +1,7 @@
 // The per-design fold settings of a scene written into fold variables.
 #include "fold/scene/fold_state_writers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>

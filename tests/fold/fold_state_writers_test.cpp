@@ -1,0 +1,352 @@
+// The fold settings of a design written into fold variables and read back:
+// the sample carton folded at right angles makes the round trip through the
+// writers and the fold-state readers; the number form of the records, the
+// order numbers handed out for a write, the base frame's fallbacks, bend
+// records and link items on small designs.
+#include "fold/scene/fold_state_writers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/files/design_restore.h"
+#include "engine/files/item_stream.h"
+#include "engine/variables/variable_access.h"
+#include "fold/faces/saved_fold_state.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/design_fold_vars.h"
+#include "fold/scene/folded_state_restore.h"
+#include "fold/scene/scene3d.h"
+#include "testkit/memory_stream.h"
+#include "testkit/sample_designs.h"
+
+namespace fold {
+namespace {
+
+using engine::EngineContext;
+
+constexpr float kRightAngle = 1.5707964f;
+
+engine::VariableWorkspace* storeOf(EngineContext* w) { return &w->variables.store; }
+
+float number(EngineContext* w, const std::string& name) {
+  float value = -999.0f;
+  EXPECT_EQ(engine::getNumberVariable(storeOf(w), name, value), 1) << name;
+  return value;
+}
+
+std::string text(EngineContext* w, const std::string& name) {
+  std::string out;
+  EXPECT_EQ(engine::getStringVariableStd(storeOf(w), name, out), 1) << name;
+  return out;
+}
+
+bool defined(EngineContext* w, const std::string& name) { return engine::isVariableDefined(storeOf(w), name); }
+
+void expectFrame(const engine::Frame3D& got, const engine::Frame3D& want) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(got.rotation[size_t(r)][size_t(c)], want.rotation[size_t(r)][size_t(c)], 1e-5) << r << c;
+  EXPECT_NEAR(got.translation.x, want.translation.x, 1e-5);
+  EXPECT_NEAR(got.translation.y, want.translation.y, 1e-5);
+  EXPECT_NEAR(got.translation.z, want.translation.z, 1e-5);
+}
+
+TEST(FoldStateNumbers, ShortFormHasOneBlankAndAtMostFourDecimals) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{0.0, " 0"}, {0.5, " 0.5"}, {-1.23456, " -1.2346"}, {2.0, " 2"}, {12.30004, " 12.3"}};
+  for (const auto& c : cases) EXPECT_EQ(formatShortNumber(c.value), c.text) << c.value;
+}
+
+class FoldStateWriters : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installSceneDesignServices();
+    engine::engineStatus().statusCode.clear();
+    engine::constructWorkspace(&workspace);
+    engine::constructWorkspace(&target);
+    view.reset(engine::newEngineView());
+    engine::initEngineView(view.get());
+    engine::resetReaderGlobals();
+    engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
+    engine::FileLayer fl;
+    testkit::ReadOnlyPageStream stream(testkit::writeSampleFoldedCarton());
+    engine::RestoreOptions options;
+    options.fileName = "carton.x3q";
+    engine::RestoreRequest request;
+    request.stream = &stream;
+    request.want3D = true;
+    engine::restoreDesign(fl, &workspace, options, request);
+    ASSERT_EQ(fl.status.trimmed(), "");
+    newScene3D(&workspace.scene3d);
+    carton = restoreFoldedDesigns(&workspace, &workspace, false, view.get());
+    ASSERT_NE(carton, nullptr);
+    ASSERT_NE(carton->baseFace, nullptr);
+    // Folds of a design loaded from its drawing carry the names of their
+    // lines; the file form has none of its own.
+    int k = 0;
+    for (Fold* f = carton->folds; f; f = f->nextFold)
+      if (!f->name) f->name = copyText(("(UNFOLDED:D1," + std::to_string(++k) + ".00)").c_str());
+  }
+  void TearDown() override {
+    view.reset();
+    engine::releaseWorkspace(&target);
+    engine::releaseWorkspace(&workspace);
+    engine::engineStatus().statusCode.clear();
+  }
+  std::vector<Fold*> orderedFolds() {
+    std::vector<Fold*> out;
+    for (Fold* f = carton->foldOrder; f; f = f->nextInOrder) out.push_back(f);
+    return out;
+  }
+  EngineContext workspace;
+  EngineContext target;
+  engine::EngineViewPtr view;
+  SceneDesign* carton = nullptr;
+};
+
+// Angles, order numbers, the further values, the base face and the base
+// frame come back through the readers as they were written.
+TEST_F(FoldStateWriters, AFoldedCartonMakesTheRoundTripThroughItsFoldVariables) {
+  const std::vector<Fold*> folds = orderedFolds();
+  ASSERT_GE(folds.size(), 3u);
+  for (const Fold* f : folds) EXPECT_NEAR(f->angle, kRightAngle, 1e-5);
+  folds[1]->valueF = 0.25f;
+  folds[2]->valueS = -0.75f;
+  engine::Frame3D frame;
+  frame.rotation = {{{0.8f, 0.6f, 0.0f}, {-0.6f, 0.8f, 0.0f}, {0.0f, 0.0f, 1.0f}}};
+  frame.translation = engine::Point3D{10.0f, -20.5f, 30.25f};
+  carton->baseFace->frame = frame;
+
+  ASSERT_EQ(saveDesignFoldVars(&workspace, view.get(), carton, &target, 1, false, true, false), 1);
+
+  ASSERT_EQ(countSavedFolds(&target, 1), static_cast<int32_t>(folds.size()));
+  for (const Fold* f : folds) {
+    Fold probe;
+    ASSERT_TRUE(findSavedFoldState(&target, 1, countSavedFolds(&target, 1), f->name, &probe)) << f->name;
+    EXPECT_NEAR(probe.angle, f->angle, 1e-5) << f->name;
+    EXPECT_NEAR(probe.valueF, f->valueF, 1e-5) << f->name;
+    EXPECT_NEAR(probe.valueS, f->valueS, 1e-5) << f->name;
+    EXPECT_EQ(probe.sourceNumber, f->sourceNumber) << f->name;
+  }
+  // Values at or below 1e-4 are not written.
+  EXPECT_FALSE(defined(&target, "FOLDA.F1"));
+  EXPECT_TRUE(defined(&target, "FOLDA.F2"));
+  EXPECT_FALSE(defined(&target, "FOLDA.S2"));
+
+  // The base-fold list names exactly the folds touching the base face.
+  Fold* named[kMaxFoldNumberList] = {};
+  const int32_t count = foldsBySavedEntries(&target, carton, 1, text(&target, "FOLDA.BASEF$"), named);
+  int touching = 0;
+  for (const Fold* f : folds)
+    if (f->nearFace == carton->baseFace || f->farFace == carton->baseFace) ++touching;
+  ASSERT_GT(touching, 0);
+  EXPECT_EQ(count, touching);
+  for (int32_t i = 0; i < count; ++i)
+    EXPECT_TRUE(named[i]->nearFace == carton->baseFace || named[i]->farFace == carton->baseFace);
+
+  engine::Frame3D back;
+  EXPECT_EQ(readBaseFrame(&target, "FOLDA.", &back), kBaseFrameRead);
+  expectFrame(back, frame);
+  EXPECT_FALSE(defined(&target, "FOLDA.BS1.NEW"));
+  EXPECT_EQ(number(&target, "FOLDA.IDES"), 1.0f);
+  EXPECT_EQ(number(&target, "FOLDA.NLONG"), 0.0f);
+  EXPECT_EQ(number(&target, "FOLDA.NMATE"), 0.0f);
+  EXPECT_FALSE(defined(&target, "FOLDA.INVIS"));
+}
+
+// A fold without an order number gets the next free one for the write and
+// gives it back afterwards; entries of an earlier, longer write go; design 2
+// writes under its own prefix; without a base face nothing is written.
+TEST_F(FoldStateWriters, OrderNumbersAreHandedOutForTheWriteOnly) {
+  const std::vector<Fold*> folds = orderedFolds();
+  folds.front()->sourceNumber = 0;
+  int highest = 0;
+  for (const Fold* f : folds) highest = std::max<int>(highest, f->sourceNumber);
+  const int j = static_cast<int>(folds.size());
+  for (const char* group : {"FOLDA.", "FOLDA.D2."}) ASSERT_EQ(engine::defineVariable(storeOf(&target), group), 1);
+  for (int e = j + 1; e <= j + 2; ++e)
+    ASSERT_EQ(engine::setStringVariable(storeOf(&target), "FOLDA.D2.I" + std::to_string(e) + "$", "(OLD,1.00)"), 1);
+  carton->state[kStateHidden] = 1;
+
+  ASSERT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 2, false, false, false), 1);
+
+  const int given = highest + 1;
+  EXPECT_EQ(number(&target, "FOLDA.D2.O1"), static_cast<float>(given));
+  EXPECT_EQ(folds.front()->sourceNumber, 0);
+  EXPECT_EQ(number(&target, "FOLDA.D2.NFOLDS"), static_cast<float>(j));
+  EXPECT_FALSE(defined(&target, "FOLDA.D2.I" + std::to_string(j + 1) + "$"));
+  EXPECT_FALSE(defined(&target, "FOLDA.D2.I" + std::to_string(j + 2) + "$"));
+  EXPECT_EQ(number(&target, "FOLDA.D2.INVIS"), 1.0f);
+  EXPECT_FALSE(defined(&target, "FOLDA.NFOLDS"));
+  EXPECT_FALSE(defined(&target, "FOLDA.IGNCON"));
+
+  Face* base = carton->baseFace;
+  carton->baseFace = nullptr;
+  EXPECT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 3, false, false, false), 0);
+  EXPECT_FALSE(defined(&target, "FOLDA.D3."));
+  carton->baseFace = base;
+}
+
+// ---- the per-design members on small designs ----
+
+class DesignFoldVars : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::constructWorkspace(&workspace);
+    engine::constructWorkspace(&target);
+    newScene3D(&workspace.scene3d);
+  }
+  void TearDown() override {
+    for (SceneDesign* d : made) freeDesignList(d, kFreeDesignsOnly);
+    engine::releaseWorkspace(&target);
+    engine::releaseWorkspace(&workspace);
+    engine::engineStatus().statusCode.clear();
+  }
+  // A design of `faces` faces in a row, folds k joining faces k and k + 1,
+  // numbered 1, 2, ...
+  SceneDesign* design(int faces) {
+    SceneDesign* d = newDesign3D();
+    made.push_back(d);
+    Face** tail = &d->faces;
+    std::vector<Face*> list;
+    for (int i = 0; i < faces; ++i) {
+      Face* f = newFace();
+      f->frame = engine::Frame3D{};
+      *tail = f;
+      tail = &f->nextFace;
+      list.push_back(f);
+    }
+    for (int i = faces - 1; i >= 1; --i) {
+      Fold* f = newFold();
+      f->face1 = list[size_t(i - 1)];
+      f->face2 = list[size_t(i)];
+      f->sourceNumber = static_cast<int16_t>(i);
+      f->nextFold = d->folds;
+      d->folds = f;
+    }
+    d->baseFace = d->faces;
+    return d;
+  }
+  static void bend(Face* face, float a) {
+    face->hasBendEdge = 1;
+    face->bendEdge = {12.0f, 3.5f, a, 2.5f, 3.0f};  // D, E, A, B, C
+  }
+  EngineContext workspace;
+  EngineContext target;
+  std::vector<SceneDesign*> made;
+};
+
+TEST_F(DesignFoldVars, BaseFrameFallbacksAndMarkers) {
+  engine::VariableWorkspace* store = storeOf(&target);
+  engine::Frame3D frame;
+  frame.translation = engine::Point3D{1.0f, 2.0f, 3.0f};
+  engine::Frame3D out;
+  EXPECT_EQ(readBaseFrame(&target, "FOLDA.", &out), kNoBaseFrame);
+  ASSERT_EQ(engine::defineVariable(store, "FOLDA."), 1);
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.BASEF$", ""), 1);
+  EXPECT_EQ(readBaseFrame(&target, "FOLDA.", &out), kNoBaseFrame);  // an empty list is no list
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.BASEF$", "1 3"), 1);
+  out.translation = engine::Point3D{9.0f, 9.0f, 9.0f};
+  EXPECT_EQ(readBaseFrame(&target, "FOLDA.", &out), kBaseFrameRead);
+  expectFrame(out, engine::Frame3D{});
+
+  ASSERT_EQ(engine::defineVariable(store, "FOLDA.C2."), 1);
+  writeBaseFrame(&target, "FOLDA.C2.", frame, 2);
+  EXPECT_EQ(readBaseFrame(&target, "FOLDA.C2.", &out), 3);
+  expectFrame(out, frame);
+  writeBaseFrame(&target, "FOLDA.C2.", frame, -1);  // keeps the marker
+  EXPECT_EQ(readBaseFrame(&target, "FOLDA.C2.", &out), 3);
+  writeBaseFrame(&target, "FOLDA.C2.", frame, 0);
+  EXPECT_EQ(readBaseFrame(&target, "FOLDA.C2.", &out), kBaseFrameRead);
+  // Without "Z2" the rotation cannot be trusted: the identity stands.
+  ASSERT_EQ(engine::deleteVariable(store, "FOLDA.C2.BS1.Z2"), 1);
+  EXPECT_EQ(readBaseFrame(&target, "FOLDA.C2.", &out), kBaseFrameRead);
+  expectFrame(out, engine::Frame3D{});
+}
+
+// A one-fold design whose first face is bent writes "1F"; a design of
+// several folds lists the order numbers of the folds around the face; a
+// record left from an earlier write beyond the last goes.
+TEST_F(DesignFoldVars, BendRecordsNameTheFoldsAroundTheBentFace) {
+  SceneDesign* one = design(2);
+  bend(one->faces, 2.0f);
+  writeBendVariables(&workspace, &target, one, 1, 0);
+  EXPECT_EQ(text(&target, "FOLDA.BE1$"), "1F");
+  EXPECT_FLOAT_EQ(number(&target, "FOLDA.BE1A"), 2.0f);
+  EXPECT_FLOAT_EQ(number(&target, "FOLDA.BE1B"), 2.5f);
+  EXPECT_FLOAT_EQ(number(&target, "FOLDA.BE1C"), 3.0f);
+  EXPECT_FLOAT_EQ(number(&target, "FOLDA.BE1D"), 12.0f);
+  EXPECT_FLOAT_EQ(number(&target, "FOLDA.BE1E"), 3.5f);
+
+  SceneDesign* three = design(4);
+  Face* middle = getNthFace(three->faces, 2);
+  middle->bendFlag = 1;  // bent, without a bend record
+  ASSERT_EQ(engine::defineVariable(storeOf(&target), "FOLDA.D2."), 1);
+  ASSERT_EQ(engine::setStringVariable(storeOf(&target), "FOLDA.D2.BE2$", "9"), 1);
+  ASSERT_EQ(engine::setNumberVariable(storeOf(&target), "FOLDA.D2.BE2A", 1.0f), 1);
+  writeBendVariables(&workspace, &target, three, 2, 0);
+  EXPECT_EQ(text(&target, "FOLDA.D2.BE1$"), "1 2");
+  EXPECT_FLOAT_EQ(number(&target, "FOLDA.D2.BE1A"), kFlatFoldAngle);
+  EXPECT_FALSE(defined(&target, "FOLDA.D2.BE1B"));
+  EXPECT_FALSE(defined(&target, "FOLDA.D2.BE2$"));
+  EXPECT_FALSE(defined(&target, "FOLDA.D2.BE2A"));
+}
+
+// A copy writes only the bends that differ from its master's.
+TEST_F(DesignFoldVars, ACopyWritesOnlyBendsThatDifferFromItsMaster) {
+  SceneDesign* master = design(3);
+  SceneDesign* copy = design(3);
+  copy->masterDesign = master;
+  for (int i : {1, 2}) {
+    bend(getNthFace(master->faces, i), 2.0f);
+    bend(getNthFace(copy->faces, i), 2.0f);
+  }
+  getNthFace(copy->faces, 1)->bendEdge[2] = 2.0f + 5e-5f;  // within the angle tolerance
+  getNthFace(copy->faces, 2)->bendEdge[0] = 12.01f;        // a length past 0.005
+  writeBendVariables(&workspace, &target, copy, 1, 1);
+  EXPECT_EQ(text(&target, "FOLDA.C1.BE1$"), "1 2");  // the master's folds around face 2
+  EXPECT_FLOAT_EQ(number(&target, "FOLDA.C1.BE1D"), 12.01f);
+  EXPECT_FALSE(defined(&target, "FOLDA.C1.BE2$"));
+}
+
+// Link items are written for a design of at most one fold; a design of two
+// folds loses the old entries up to the first gap and has "NLONG" 0.
+TEST_F(DesignFoldVars, LinkItemsStandOnlyForDesignsOfOneFold) {
+  SceneDesign* single = design(2);
+  single->nodeNames = {"(P1:A,1.00)", "(P1:A,2.00)"};
+  writeDesignMateVars(&workspace, &target, single, 1, 0);
+  EXPECT_EQ(text(&target, "FOLDA.LI1$"), "(P1:A,1.00)");
+  EXPECT_EQ(text(&target, "FOLDA.LI2$"), "(P1:A,2.00)");
+  EXPECT_EQ(number(&target, "FOLDA.NLONG"), 2.0f);
+
+  SceneDesign* two = design(3);
+  two->nodeNames = single->nodeNames;
+  ASSERT_EQ(engine::defineVariable(storeOf(&target), "FOLDA.D2."), 1);
+  for (const char* name : {"FOLDA.D2.LI1$", "FOLDA.D2.LI2$", "FOLDA.D2.LI4$"})
+    ASSERT_EQ(engine::setStringVariable(storeOf(&target), name, "(X,1.00)"), 1);
+  writeDesignMateVars(&workspace, &target, two, 2, 0);
+  EXPECT_FALSE(defined(&target, "FOLDA.D2.LI1$"));
+  EXPECT_FALSE(defined(&target, "FOLDA.D2.LI2$"));
+  EXPECT_TRUE(defined(&target, "FOLDA.D2.LI4$"));  // past the gap
+  EXPECT_EQ(number(&target, "FOLDA.D2.NLONG"), 0.0f);
+
+  clearDesignFolds(single, 3, &target);
+  EXPECT_EQ(number(&target, "FOLDA.D3.NFOLDS"), 0.0f);
+  EXPECT_EQ(number(&target, "FOLDA.D3.NLONG"), 2.0f);
+}
+
+}  // namespace
+}  // namespace fold
