@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,15 @@
 #include "engine/variables/variable_access.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/model/face.h"
+#include "fold/model/animation.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/snapshot.h"
+#include "fold/model/solid_model.h"
+#include "fold/faces/scene_lookups.h"
 #include "fold/scene/copy_links.h"
+#include "fold/scene/design_configurations.h"
 #include "fold/scene/design_fold_vars.h"
 #include "fold/scene/fold_variable_readers.h"
 #include "fold/scene/scene3d.h"
@@ -130,7 +137,199 @@ int writeCopies(EngineContext* sceneWorkspace, EngineContext* target, SceneDesig
   return f;
 }
 
+// ---- snapshot records ----
+
+constexpr float kNearZeroAngle = 1e-5f;
+constexpr float kBentLength = 0.005f;
+
+std::string printed(const char* format, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+// An angle as the records write it: eight decimals near zero, else six.
+std::string recordAngle(float value) {
+  return printed(std::fabs(value) <= kNearZeroAngle ? "%10.8f" : "%8.6f", value);
+}
+
+void setRecord(EngineContext* target, std::string_view prefix, const char* kind, int index, const std::string& text) {
+  (void)engine::setStringVariable(storeOf(target), std::string(prefix) + kind + std::to_string(index) + "$", text);
+}
+
+// A hardware design in the sense of the records: a design showing a solid
+// model, fitted to a design from the target, with a name of its own.
+bool isTargetHardware(const SceneDesign* design, const EngineContext* target) {
+  return design && design->solidModel && design->solidModel->useCount > 0 && design->hostDesign &&
+         design->hostDesign->sourceWorkspace == target && design->designText && *design->designText;
+}
+
+// The design number, or a hardware design's reference text.
+std::string designWord(EngineContext* sceneWorkspace, const EngineContext* target, const SceneDesign* design) {
+  if (isTargetHardware(design, target)) {
+    std::string reference;
+    (void)formatHardwareRef(sceneWorkspace, design, &reference);
+    return reference;
+  }
+  return std::to_string(getDesignIndex(sceneWorkspace, design));
+}
+
+std::string placementRecord(const std::string& word, const engine::Frame3D& frame, int16_t flag) {
+  std::string text = word;
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) text += printed(" %8.6f", frame.rotation[size_t(r)][size_t(c)]);
+  text += printed(" %6.4f", frame.translation.x);
+  text += printed(" %6.4f", frame.translation.y);
+  text += printed(" %6.4f", frame.translation.z);
+  return text + " " + std::to_string(flag);
+}
+
+// One frame: its time, fold, face and placement records, then its mates.
+void writeFrame(EngineContext* sceneWorkspace, EngineContext* target, const StateSnapshot* snapshot,
+                const std::string& group) {
+  (void)engine::defineVariable(storeOf(target), group);
+  setNumber(target, group + "TIME", static_cast<float>(snapshot->frameTime));
+  writeFoldAngleState(sceneWorkspace, target, snapshot, group);
+  writeBendState(sceneWorkspace, target, snapshot, group);
+  int designs = 0, hardware = 0;
+  for (const DesignPlacement* p = snapshot->placements; p; p = p->next) {
+    if (!p->design) continue;
+    if (!p->design->solidModel)
+      setRecord(target, group, "T", ++designs,
+                placementRecord(std::to_string(getDesignIndex(sceneWorkspace, p->design)), p->frame, p->hidden));
+    else if (isTargetHardware(p->design, target))
+      setRecord(target, group, "H", ++hardware,
+                placementRecord(designWord(sceneWorkspace, target, p->design), p->frame, p->hidden));
+  }
+  writeMateState(sceneWorkspace, target, snapshot, group);
+}
+
 }  // namespace
+
+void writeFoldAngleState(EngineContext* sceneWorkspace, EngineContext* target, const StateSnapshot* snapshot,
+                         std::string_view prefix) {
+  if (!sceneWorkspace || !target || !snapshot || prefix.empty()) return;
+  int index = 0;
+  for (const FoldState* state = snapshot->foldStates; state; state = state->next) {
+    if (!state->fold || state->fold->sourceNumber <= 0) continue;
+    std::string text = std::to_string(getDesignIndex(sceneWorkspace, state->design)) + " " +
+                       std::to_string(state->fold->sourceNumber) + " " + recordAngle(state->angle);
+    if (std::fabs(state->layerOffset) > kValueThreshold || std::fabs(state->layerDepth) > kValueThreshold)
+      text += formatShortNumber(state->layerOffset) + formatShortNumber(state->layerDepth);
+    setRecord(target, prefix, "F", ++index, text);
+  }
+}
+
+void writeBendState(EngineContext* sceneWorkspace, EngineContext* target, const StateSnapshot* snapshot,
+                    std::string_view prefix) {
+  if (!sceneWorkspace || !target || !snapshot || prefix.empty()) return;
+  int index = 0;
+  for (const FaceState* state = snapshot->faceStates; state; state = state->next) {
+    const CurveParams& v = state->curveParams;
+    const int face = getFaceIndex(state->design, state->face);
+    std::string text = designWord(sceneWorkspace, target, state->design) + " " + std::to_string(face) + " " +
+                       recordAngle(v.part1Angle);
+    if (v.part1End > kBentLength || face == 0) {
+      text += printed(" %6.4f", v.part1End) + printed(" %6.4f", v.part2End);
+      text += " " + recordAngle(v.part2Angle) + " " + recordAngle(v.part3Angle);
+    }
+    setRecord(target, prefix, "B", ++index, text);
+  }
+}
+
+void writeMateState(EngineContext* sceneWorkspace, EngineContext* target, const StateSnapshot* snapshot,
+                    std::string_view prefix) {
+  if (!sceneWorkspace || !target || !snapshot || prefix.empty()) return;
+  int index = 0;
+  for (const MateState* state = snapshot->mateStates; state; state = state->next) {
+    if (!state->mate) continue;
+    std::string text = state->mate->name.data();
+    for (int value : {int(state->type), int(state->mode), int(state->refIndex), int(state->type) - 1,
+                      int(state->refCount), int(state->savedState)})
+      text += " " + std::to_string(value);
+    std::string designs = std::to_string(getDesignIndex(sceneWorkspace, state->mate->design));
+    std::string names, numbers;
+    const int linked = std::clamp<int>(state->refCount, 0, kMateStateRefs);
+    for (int i = 0; i < linked; ++i) {
+      const Mate* other = state->refs[size_t(i)];
+      if (!other || !other->name[0]) continue;
+      names += std::string(" ") + other->name.data();
+      numbers += " " + std::to_string(getDesignIndex(sceneWorkspace, other->design));
+    }
+    ++index;
+    setRecord(target, prefix, "M", index, text + names);
+    setRecord(target, prefix, "MD", index, designs + numbers);
+  }
+}
+
+void writeAnimationVars(EngineContext* sceneWorkspace, EngineContext* target) {
+  Scene3D* scene = sceneOf(sceneWorkspace);
+  if (!scene || !target) return;
+  engine::VariableWorkspace* store = storeOf(target);
+  (void)engine::deleteVariable(store, "ANIM.");
+  (void)engine::deleteVariable(store, "ANIMC.");
+  engine::SceneAnimation* current = engine::findAnimation(scene, false);
+  engine::SceneAnimation* configurations = engine::findAnimation(scene, true);
+  const engine::SceneAnimation* playing =
+      scene->currentAnimation >= 0 && size_t(scene->currentAnimation) < scene->animations.size()
+          ? &scene->animations[size_t(scene->currentAnimation)]
+          : nullptr;
+  Animation* a = current ? animationFrames(current) : nullptr;
+  Animation* k = configurations ? animationFrames(configurations) : nullptr;
+  // The configuration list's switch: it plays when nothing else does.
+  if (configurations) configurations->value = (!a || playing == configurations) ? 1.0f : 0.0f;
+  if (a) {
+    (void)engine::defineVariable(store, "ANIM.");
+    setNumber(target, "ANIM.FTIME", a->frameTime);
+    int n = 0;
+    for (const StateSnapshot* s = a->played; s; s = s->next)
+      writeFrame(sceneWorkspace, target, s, "ANIM.U" + std::to_string(++n) + ".");
+    n = 0;
+    for (const StateSnapshot* s = a->toPlay; s; s = s->next)
+      writeFrame(sceneWorkspace, target, s, "ANIM.R" + std::to_string(++n) + ".");
+  }
+  if (k) {
+    (void)engine::defineVariable(store, "ANIMC.");
+    setNumber(target, "ANIMC.FTIME", configurations->value);
+    int n = 0;
+    for (const StateSnapshot* s = k->toPlay; s; s = s->next)
+      writeFrame(sceneWorkspace, target, s, "ANIMC.R" + std::to_string(++n) + ".");
+  }
+}
+
+void writeConfigurationVars(EngineContext* sceneWorkspace, EngineContext* target) {
+  Scene3D* scene = sceneOf(sceneWorkspace);
+  if (!scene || !target) return;
+  std::vector<DesignConfigurations*> taken;
+  for (DesignConfigurations& entry : scene->configurations)
+    if (entry.design && !entry.configurations.empty() && entry.design->sourceWorkspace == target)
+      taken.push_back(&entry);
+  if (taken.empty()) return;
+  engine::VariableWorkspace* store = storeOf(target);
+  (void)engine::deleteVariable(store, "CNFG.");
+  (void)engine::defineVariable(store, "CNFG.");
+  setNumber(target, "CNFG.DNUM", static_cast<float>(taken.size()));
+  int k = 0;
+  for (DesignConfigurations* entry : taken) {
+    const std::string e = "CNFG.D" + std::to_string(++k) + ".";
+    (void)engine::defineVariable(store, e);
+    setNumber(target, e + "CNUM", static_cast<float>(entry->configurations.size()));
+    setNumber(target, e + "DNUM", static_cast<float>(getDesignIndex(sceneWorkspace, entry->design)));
+    int c = 0;
+    for (NamedConfiguration& configuration : entry->configurations) {
+      const std::string q = e + "C" + std::to_string(++c) + ".";
+      (void)engine::defineVariable(store, q);
+      (void)engine::setStringVariable(store, q + "NAME$", configuration.name);
+      if (!configuration.snapshot) continue;
+      StateSnapshot* snapshot = retargetSnapshot(sceneWorkspace, entry->design, configuration.snapshot);
+      if (!snapshot) continue;
+      writeFoldAngleState(sceneWorkspace, target, snapshot, q);
+      writeBendState(sceneWorkspace, target, snapshot, q);
+      writeMateState(sceneWorkspace, target, snapshot, q);
+      if (snapshot != configuration.snapshot) freeSnapshot(&snapshot);
+    }
+  }
+}
 
 std::string formatShortNumber(double value) { return engine::formattedNumber(value, 'D', 1, 4); }
 

@@ -18,6 +18,25 @@
 // next free numbers for the write; the numbers stay with the folds only
 // while the scene has an animation or configurations.
 //
+// Snapshot records, under a frame prefix ("ANIM.U<n>.", "ANIM.R<n>.",
+// "ANIMC.R<n>.") or a configuration prefix ("CNFG.D<k>.C<c>."), each kind
+// numbered from 1 over the records written:
+//   "F<i>$"  a fold state: design number, fold order number and angle
+//            ("%10.8f" when within 1e-5 of 0, else "%8.6f"), then its two
+//            further values in the short form when either is above 1e-4;
+//   "B<i>$"  a face state: design number (a hardware design's reference
+//            text in its place), face position and the third bend value,
+//            the rest of the five values when the first is above 0.005 or
+//            the face position is 0;
+//   "M<i>$", "MD<i>$"  a mate state: the mate's name and six numbers, the
+//            names of its linked mates; its design's number and theirs;
+//   "T<i>$", "H<i>$"  a design's placement in a frame: the number (or the
+//            hardware reference), the rotation column by column, the
+//            translation and the flag value; "TIME" the frame's time.
+// Animations live under "ANIM." (the current one, with "FTIME") and
+// "ANIMC." (the configuration list); configurations under "CNFG." with
+// "DNUM", per design entry "CNUM", "DNUM" and per configuration "NAME$".
+//
 // The writers own nothing they are given and report nothing: a variable
 // that cannot be set is left as it was.
 #include <string>
@@ -50,5 +69,23 @@ void writeFoldValues(engine::EngineContext* target, std::string_view prefix, int
 // workspace-wide values and the canvas part copies follow the flags.
 int saveDesignFoldVars(engine::EngineContext* sceneWorkspace, engine::EngineView* view, SceneDesign* design,
                        engine::EngineContext* target, int n, bool copies, bool workspaceWide, bool partCopies);
+
+struct StateSnapshot;
+
+// The records of one snapshot under the prefix, in list order; nothing when
+// an argument is missing.
+void writeFoldAngleState(engine::EngineContext* sceneWorkspace, engine::EngineContext* target,
+                         const StateSnapshot* snapshot, std::string_view prefix);
+void writeBendState(engine::EngineContext* sceneWorkspace, engine::EngineContext* target,
+                    const StateSnapshot* snapshot, std::string_view prefix);
+void writeMateState(engine::EngineContext* sceneWorkspace, engine::EngineContext* target,
+                    const StateSnapshot* snapshot, std::string_view prefix);
+
+// Replaces the "ANIM." and "ANIMC." groups of the target by the scene's
+// current animation and its configuration list.
+void writeAnimationVars(engine::EngineContext* sceneWorkspace, engine::EngineContext* target);
+// Replaces the "CNFG." group of the target when the scene has
+// configurations of designs from the target; an old group stays otherwise.
+void writeConfigurationVars(engine::EngineContext* sceneWorkspace, engine::EngineContext* target);
 
 }  // namespace fold

@@ -21,14 +21,17 @@
 #include "fold/faces/saved_fold_state.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/snapshot.h"
 #include "fold/scene/design_fold_vars.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/scene3d.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "testkit/scene_writer.h"
 
 namespace fold {
 namespace {
@@ -62,6 +65,24 @@ void expectFrame(const engine::Frame3D& got, const engine::Frame3D& want) {
   EXPECT_NEAR(got.translation.z, want.translation.z, 1e-5);
 }
 
+// The sample carton read into the workspace's own scene, with the further
+// sections of its 3D part.
+SceneDesign* loadCarton(EngineContext* workspace, engine::EngineView* view, std::vector<testkit::SectionSpec> more) {
+  engine::resetReaderGlobals();
+  engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
+  engine::FileLayer fl;
+  testkit::ReadOnlyPageStream stream(testkit::writeSampleFoldedCarton(std::move(more)));
+  engine::RestoreOptions options;
+  options.fileName = "carton.x3q";
+  engine::RestoreRequest request;
+  request.stream = &stream;
+  request.want3D = true;
+  engine::restoreDesign(fl, workspace, options, request);
+  EXPECT_EQ(fl.status.trimmed(), "");
+  newScene3D(&workspace->scene3d);
+  return restoreFoldedDesigns(workspace, workspace, false, view);
+}
+
 TEST(FoldStateNumbers, ShortFormHasOneBlankAndAtMostFourDecimals) {
   const struct {
     double value;
@@ -79,19 +100,7 @@ class FoldStateWriters : public ::testing::Test {
     engine::constructWorkspace(&target);
     view.reset(engine::newEngineView());
     engine::initEngineView(view.get());
-    engine::resetReaderGlobals();
-    engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
-    engine::FileLayer fl;
-    testkit::ReadOnlyPageStream stream(testkit::writeSampleFoldedCarton());
-    engine::RestoreOptions options;
-    options.fileName = "carton.x3q";
-    engine::RestoreRequest request;
-    request.stream = &stream;
-    request.want3D = true;
-    engine::restoreDesign(fl, &workspace, options, request);
-    ASSERT_EQ(fl.status.trimmed(), "");
-    newScene3D(&workspace.scene3d);
-    carton = restoreFoldedDesigns(&workspace, &workspace, false, view.get());
+    carton = loadCarton(&workspace, view.get(), {});
     ASSERT_NE(carton, nullptr);
     ASSERT_NE(carton->baseFace, nullptr);
     // Folds of a design loaded from its drawing carry the names of their
@@ -198,6 +207,115 @@ TEST_F(FoldStateWriters, OrderNumbersAreHandedOutForTheWriteOnly) {
   EXPECT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 3, false, false, false), 0);
   EXPECT_FALSE(defined(&target, "FOLDA.D3."));
   carton->baseFace = base;
+}
+
+// Fold, face and mate states as records: the angle's eight decimals near
+// zero, the further values in the short form, a face's whole bend when its
+// first length counts, the linked mates' names and designs; folds without an
+// order number are left out and the numbering has no gap.
+TEST_F(FoldStateWriters, SnapshotRecordsTakeTheirTextLayouts) {
+  const std::vector<Fold*> folds = orderedFolds();
+  ASSERT_GE(folds.size(), 3u);
+  folds[0]->sourceNumber = 4;
+  folds[1]->sourceNumber = 0;
+  folds[2]->sourceNumber = 7;
+  StateSnapshot* snapshot = newSnapshot();
+  const struct {
+    Fold* fold;
+    float angle, offset, depth;
+  } foldStates[] = {{folds[0], kRightAngle, 0, 0}, {folds[1], 1.0f, 0, 0}, {folds[2], 0.000004f, 0.5f, -1.23456f}};
+  FoldState** foldTail = &snapshot->foldStates;
+  for (const auto& f : foldStates) {
+    FoldState* state = newFoldState();
+    state->fold = f.fold;
+    state->design = carton;
+    state->angle = f.angle;
+    state->layerOffset = f.offset;
+    state->layerDepth = f.depth;
+    *foldTail = state;
+    foldTail = &state->next;
+  }
+  FaceState* flat = newFaceState();
+  flat->design = carton;
+  flat->face = getNthFace(carton->faces, 2);
+  flat->curveParams = {0.004f, 1.0f, 2.0f, kFlatFoldAngle, kFlatFoldAngle};
+  FaceState* bent = newFaceState();
+  bent->design = carton;
+  bent->face = getNthFace(carton->faces, 3);
+  bent->curveParams = {10.0f, 5.5f, -0.5f, 3.0f, 0.0f};
+  flat->next = bent;
+  snapshot->faceStates = flat;
+  Mate glue, tab;
+  setMateName(&glue, "Glue1");
+  setMateName(&tab, "Tab2");
+  glue.design = tab.design = carton;
+  MateState* mate = newMateState();
+  mate->mate = &glue;
+  mate->type = 3;
+  mate->mode = 1;
+  mate->refIndex = 5;
+  mate->refCount = 2;
+  mate->savedState = 9;
+  mate->refs[0] = &tab;  // the second slot is empty
+  snapshot->mateStates = mate;
+  ASSERT_EQ(engine::defineVariable(storeOf(&target), "ANIM."), 1);
+  ASSERT_EQ(engine::defineVariable(storeOf(&target), "ANIM.R1."), 1);
+
+  writeFoldAngleState(&workspace, &target, snapshot, "ANIM.R1.");
+  writeBendState(&workspace, &target, snapshot, "ANIM.R1.");
+  writeMateState(&workspace, &target, snapshot, "ANIM.R1.");
+  freeSnapshot(&snapshot);
+
+  EXPECT_EQ(text(&target, "ANIM.R1.F1$"), "1 4 1.570796");
+  EXPECT_EQ(text(&target, "ANIM.R1.F2$"), "1 7 0.00000400 0.5 -1.2346");
+  EXPECT_FALSE(defined(&target, "ANIM.R1.F3$"));
+  EXPECT_EQ(text(&target, "ANIM.R1.B1$"), "1 2 2.000000");
+  EXPECT_EQ(text(&target, "ANIM.R1.B2$"), "1 3 -0.500000 10.0000 5.5000 3.000000 0.00000000");
+  EXPECT_EQ(text(&target, "ANIM.R1.M1$"), "Glue1 3 1 5 2 2 9 Tab2");
+  EXPECT_EQ(text(&target, "ANIM.R1.MD1$"), "1 1");
+}
+
+// The configurations of designs from the target are written under "CNFG."
+// with their names and fold records; a workspace none of them came from
+// keeps what it had.
+TEST(FoldStateConfigurations, ConfigurationsOfTheTargetsDesignsAreWritten) {
+  installSceneDesignServices();
+  EngineContext workspace, other;
+  engine::constructWorkspace(&workspace);
+  engine::constructWorkspace(&other);
+  engine::EngineViewPtr view(engine::newEngineView());
+  engine::initEngineView(view.get());
+  testkit::DesignStatesSpec states;
+  states.design = 1;
+  states.states = {{"Flat", {{1, 1, kFlatFoldAngle}}, {}}, {"Name only", {}, {}}, {"Half open", {{1, 2, 2.25f}}, {}}};
+  SceneDesign* carton = loadCarton(&workspace, view.get(), {testkit::designStatesSection({states}).spec()});
+  ASSERT_NE(carton, nullptr);
+  ASSERT_EQ(carton->sourceWorkspace, &workspace);
+  for (Fold* f = carton->folds; f; f = f->nextFold)
+    if (f->sourceNumber <= 0) f->sourceNumber = 1;  // every fold state is written
+
+  ASSERT_EQ(engine::defineVariable(storeOf(&other), "CNFG."), 1);
+  ASSERT_EQ(engine::setNumberVariable(storeOf(&other), "CNFG.DNUM", 5.0f), 1);
+  writeConfigurationVars(&workspace, &other);
+  EXPECT_EQ(number(&other, "CNFG.DNUM"), 5.0f);
+
+  writeConfigurationVars(&workspace, &workspace);
+  EXPECT_EQ(number(&workspace, "CNFG.DNUM"), 1.0f);
+  EXPECT_EQ(number(&workspace, "CNFG.D1.CNUM"), 3.0f);
+  EXPECT_EQ(number(&workspace, "CNFG.D1.DNUM"), 1.0f);
+  EXPECT_EQ(text(&workspace, "CNFG.D1.C1.NAME$"), "Flat");
+  EXPECT_EQ(text(&workspace, "CNFG.D1.C2.NAME$"), "Name only");
+  EXPECT_FALSE(defined(&workspace, "CNFG.D1.C2.F1$"));
+  EXPECT_EQ(text(&workspace, "CNFG.D1.C3.NAME$"), "Half open");
+  const std::string half = text(&workspace, "CNFG.D1.C3.F1$");
+  EXPECT_EQ(half.substr(0, 2), "1 ");
+  EXPECT_EQ(half.substr(half.size() - 9), " 2.250000");
+  EXPECT_FALSE(defined(&workspace, "CNFG.D1.C3.TIME"));
+
+  view.reset();
+  engine::releaseWorkspace(&other);
+  engine::releaseWorkspace(&workspace);
+  engine::engineStatus().statusCode.clear();
 }
 
 // ---- the per-design members on small designs ----
