@@ -331,6 +331,89 @@ void writeConfigurationVars(EngineContext* sceneWorkspace, EngineContext* target
   }
 }
 
+void writeFoldViewSettings(EngineContext* sceneWorkspace, EngineContext* target, engine::EngineView* view) {
+  Scene3D* scene = sceneOf(sceneWorkspace);
+  if (!scene || !target || !view) return;
+  constexpr float kRadiansPerDegree = 0.01745329f;
+  const auto degrees = [](float radians) { return radians / kRadiansPerDegree; };
+  const engine::Camera& camera = view->view3d.camera;
+  const bool own = target == sceneWorkspace;
+  const std::string v = own ? "FOLD." : "FOLDA.";
+  const bool placed = camera.distance > 0.0f;
+  const auto set = [&](const std::string& name, float value) { setNumber(target, v + name, value); };
+  (void)engine::defineVariable(storeOf(target), v);
+  set("THICK", scene->thickMode);
+  set("GRAPH", scene->graphicsMode);
+  if (placed) {
+    set("LANGLE", degrees(scene->lights[0].azimuth));
+    set("LELEV", degrees(scene->lights[0].elevation));
+    set("VANGLE", degrees(camera.azimuth));
+    set("VELEV", degrees(camera.elevation));
+    set("PDIST", camera.distance);
+  } else {
+    constexpr float kDefaultDegrees = 30.0f;
+    if (!engine::isVariableDefined(storeOf(target), v + "LANGLE")) {
+      set("LANGLE", kDefaultDegrees);
+      set("LELEV", kDefaultDegrees);
+    }
+    if (!engine::isVariableDefined(storeOf(target), v + "VANGLE")) {
+      set("VANGLE", kDefaultDegrees);
+      set("VELEV", kDefaultDegrees);
+    }
+  }
+  if (!own) {
+    // A design shown from another workspace: the scene's own display
+    // settings take their fixed values.
+    static constexpr struct {
+      const char* name;
+      float value;
+    } kFixed[] = {{"FOLDA.CNTRST", 30}, {"FOLDA.HIDE", 2},   {"FOLDA.GRAPH", 2}, {"FOLDA.STRUCT", 1},
+                  {"FOLDA.MINCAL", 0},  {"FOLDA.BGMODE", 0}, {"FOLDA.SHADOW", 0}};
+    (void)engine::defineVariable(storeOf(sceneWorkspace), "FOLDA.");
+    for (const auto& fixed : kFixed) setNumber(sceneWorkspace, fixed.name, fixed.value);
+  }
+  set("WIRE", scene->wireMode);
+  set("CPINK", scene->cpinkMode);
+  set("DIMVIS", scene->dimensionsVisible);
+  set("ROLL", degrees(camera.roll));
+  set("FOVIEW", degrees(camera.fieldOfView));
+  set("PERSP", camera.perspectiveOn);
+  set("SMATES", scene->showMates);
+  set("TRANSP", scene->transparentDesign ? 0.0f : static_cast<float>(camera.transparencyMode));
+  set("ALTEDG", scene->altEdges);
+  if (own) {
+    const struct {
+      const char* name;
+      float value;
+    } switches[] = {{"FILTER", float(scene->filterMode)},   {"SMEDGE", float(scene->smoothEdges)},
+                    {"AXES", float(scene->axesOn)},         {"BBOX", float(scene->boundingBoxOn)},
+                    {"BACKGD", float(scene->backgroundOn)}, {"SHINV", float(scene->showInvisible)},
+                    {"BGMODE", float(scene->backgroundMode)}, {"SHADOW", float(scene->shadowOn)},
+                    {"SHADWI", scene->shadowIntensity},     {"SHADWS", scene->shadowSize}};
+    for (const auto& entry : switches) setNumber(target, std::string("FOLD.") + entry.name, entry.value);
+  }
+  set("BCOLOR", static_cast<float>(camera.backgroundColour));
+  if (!placed) return;
+  const int lights = std::clamp<int>(scene->lightCount, 0, kMaxSceneLights);
+  set("NLIGHT", static_cast<float>(lights));
+  set("L1COL", static_cast<float>(scene->lights[0].colour));
+  for (int n = 2; n <= lights; ++n) {
+    const SceneLight& light = scene->lights[size_t(n - 1)];
+    const std::string l = "L" + std::to_string(n);
+    set(l + "ANG", degrees(light.azimuth));
+    set(l + "ELE", degrees(light.elevation));
+    set(l + "COL", static_cast<float>(light.colour));
+  }
+  if (own && scene->backgroundOn) {
+    setNumber(target, "FOLD.VCENX", camera.target.x);
+    setNumber(target, "FOLD.VCENY", camera.target.y);
+    setNumber(target, "FOLD.VCENZ", camera.target.z);
+    setNumber(target, "FOLD.VPTX", camera.eye.x);
+    setNumber(target, "FOLD.VPTY", camera.eye.y);
+    setNumber(target, "FOLD.VPTZ", camera.eye.z);
+  }
+}
+
 std::string formatShortNumber(double value) { return engine::formattedNumber(value, 'D', 1, 4); }
 
 void writeFoldValues(EngineContext* target, std::string_view prefix, int index, const Fold* fold, bool withAngle) {
@@ -416,6 +499,7 @@ int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, 
   if (workspaceWide) {
     setNumber(target, "FOLDA.IGNCON", design->ignoreConnections);
     if (view && view->view3d.camera.fieldOfView > kSmallestFieldOfView) {
+      writeFoldViewSettings(sceneWorkspace, target, view);
       setNumber(target, "FOLDA.FIXGAP", scene->fixGapValue);
       setNumber(target, "FOLDA.EXTCR", scene->extCrValue);
     }

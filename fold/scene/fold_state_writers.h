@@ -88,4 +88,12 @@ void writeAnimationVars(engine::EngineContext* sceneWorkspace, engine::EngineCon
 // configurations of designs from the target; an old group stays otherwise.
 void writeConfigurationVars(engine::EngineContext* sceneWorkspace, engine::EngineContext* target);
 
+// Writes the view, light and display settings under "FOLD." when the target
+// is the scene workspace (which then also gets its own scene switches),
+// else under "FOLDA." (the scene workspace then gets the fixed display
+// values of a design shown from another workspace). Angles are written in
+// degrees. Nothing without a scene, a target or a view.
+void writeFoldViewSettings(engine::EngineContext* sceneWorkspace, engine::EngineContext* target,
+                           engine::EngineView* view);
+
 }  // namespace fold

@@ -26,6 +26,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
+#include "fold/scene/base_face.h"
 #include "fold/scene/design_fold_vars.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/scene3d.h"
@@ -316,6 +317,56 @@ TEST(FoldStateConfigurations, ConfigurationsOfTheTargetsDesignsAreWritten) {
   engine::releaseWorkspace(&other);
   engine::releaseWorkspace(&workspace);
   engine::engineStatus().statusCode.clear();
+}
+
+// The view settings go out in degrees and come back through the reader of
+// a saved view; a design from another workspace leaves the scene's fixed
+// display values, the scene's own workspace gets its scene switches and,
+// with a background, the view centre and eye.
+TEST_F(FoldStateWriters, ViewSettingsComeBackThroughTheSavedViewReader) {
+  engine::Camera& camera = view->view3d.camera;
+  camera.distance = 500.0f;
+  camera.azimuth = 0.7853982f;
+  camera.elevation = 0.34906585f;
+  camera.roll = 0.17453292f;
+  camera.target = engine::Point3D{1.0f, 2.0f, 3.0f};
+  Scene3D* scene = sceneOf(&workspace);
+  scene->fixGapValue = 0.25f;
+  scene->tessellationResolution = 0.5f;
+
+  ASSERT_EQ(saveDesignFoldVars(&workspace, view.get(), carton, &target, 1, false, true, false), 1);
+  EXPECT_NEAR(number(&target, "FOLDA.VANGLE"), 45.0f, 1e-3);
+  EXPECT_NEAR(number(&target, "FOLDA.VELEV"), 20.0f, 1e-3);
+  EXPECT_NEAR(number(&target, "FOLDA.FOVIEW"), 30.0f, 1e-3);
+  EXPECT_EQ(number(&target, "FOLDA.PDIST"), 500.0f);
+  EXPECT_EQ(number(&target, "FOLDA.NLIGHT"), 3.0f);
+  EXPECT_EQ(number(&target, "FOLDA.L2COL"), float(0xAAAAAA));
+  EXPECT_NEAR(number(&target, "FOLDA.L2ANG"), 210.0f, 1e-3);
+  EXPECT_EQ(number(&target, "FOLDA.FIXGAP"), 0.25f);
+  EXPECT_EQ(number(&target, "FOLDA.TRES"), 0.5f);
+  EXPECT_EQ(number(&workspace, "FOLDA.CNTRST"), 30.0f);
+  EXPECT_FALSE(defined(&target, "FOLDA.SHADWI"));
+
+  engine::EngineViewPtr other(engine::newEngineView());
+  engine::initEngineView(other.get());
+  takeOverSavedView(&workspace, other.get(), &target);
+  EXPECT_NEAR(other->view3d.camera.azimuth, camera.azimuth, 1e-5);
+  EXPECT_NEAR(other->view3d.camera.elevation, camera.elevation, 1e-5);
+  EXPECT_NEAR(other->view3d.camera.roll, camera.roll, 1e-5);
+
+  scene->backgroundOn = 1;
+  writeFoldViewSettings(&workspace, &workspace, view.get());
+  EXPECT_EQ(number(&workspace, "FOLD.SHADWI"), 40.0f);
+  EXPECT_EQ(number(&workspace, "FOLD.BACKGD"), 1.0f);
+  EXPECT_EQ(number(&workspace, "FOLD.VCENY"), 2.0f);
+
+  // A camera not yet placed leaves angles already there.
+  camera.distance = 0.0f;
+  ASSERT_EQ(engine::setNumberVariable(storeOf(&target), "FOLDA.VANGLE", 12.0f), 1);
+  ASSERT_EQ(engine::deleteVariable(storeOf(&target), "FOLDA.LANGLE"), 1);
+  writeFoldViewSettings(&workspace, &target, view.get());
+  EXPECT_EQ(number(&target, "FOLDA.VANGLE"), 12.0f);
+  EXPECT_EQ(number(&target, "FOLDA.LANGLE"), 30.0f);
 }
 
 // ---- the per-design members on small designs ----
