@@ -27,6 +27,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/base_face.h"
+#include "fold/scene/design_copies.h"
 #include "fold/scene/design_fold_vars.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/scene3d.h"
@@ -208,6 +209,40 @@ TEST_F(FoldStateWriters, OrderNumbersAreHandedOutForTheWriteOnly) {
   EXPECT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 3, false, false, false), 0);
   EXPECT_FALSE(defined(&target, "FOLDA.D3."));
   carton->baseFace = base;
+}
+
+// A copy keeps under "C<f>." only the folds that differ from its master's,
+// indexed by the master fold's order number; copy groups past the last copy
+// go.
+TEST_F(FoldStateWriters, ACopyKeepsTheFoldsThatDifferFromItsMaster) {
+  int16_t order = 10;
+  for (Fold* f = carton->folds; f; f = f->nextFold) f->sourceNumber = ++order;
+  SceneDesign* copy = copySceneDesign(&workspace, carton, 0);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->masterDesign, carton);
+  // The copy's second fold opens further, its third barely moves.
+  Fold* opened = copy->folds->nextFold;
+  opened->angle += 0.5f;
+  copy->folds->nextFold->nextFold->angle += 0.0005f;
+  copy->state[kStateHidden] = 1;
+  for (const char* group : {"FOLDA.", "FOLDA.C2.", "FOLDA.C3."})
+    ASSERT_GE(engine::defineVariable(storeOf(&target), group), 1);
+
+  ASSERT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 1, true, false, false), 2);
+
+  EXPECT_EQ(number(&target, "FOLDA.C1.INVIS"), 1.0f);
+  const int masterNumber = carton->folds->nextFold->sourceNumber;
+  EXPECT_NEAR(number(&target, "FOLDA.C1.A" + std::to_string(masterNumber)), opened->angle, 1e-5);
+  for (const Fold* f = carton->folds; f; f = f->nextFold)
+    if (f->sourceNumber != masterNumber)
+      EXPECT_FALSE(defined(&target, "FOLDA.C1.A" + std::to_string(f->sourceNumber))) << f->sourceNumber;
+  EXPECT_EQ(number(&target, "FOLDA.C1.IDES"), 2.0f);
+  EXPECT_FALSE(defined(&target, "FOLDA.C2."));
+  EXPECT_FALSE(defined(&target, "FOLDA.C3."));
+
+  // Without copies every copy group goes.
+  ASSERT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 1, false, false, false), 1);
+  EXPECT_FALSE(defined(&target, "FOLDA.C1."));
 }
 
 // Fold, face and mate states as records: the angle's eight decimals near
