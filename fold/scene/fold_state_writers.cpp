@@ -11,6 +11,7 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/layers/parts_table.h"
 #include "engine/session/number_format.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/fold_line_types.h"
@@ -436,7 +437,6 @@ void writeFoldValues(EngineContext* target, std::string_view prefix, int index, 
 
 int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, SceneDesign* design,
                        EngineContext* target, int n, bool copies, bool workspaceWide, bool partCopies) {
-  (void)partCopies;  // canvas part copy counts are kept by the canvas services
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !design || !target || !design->baseFace) return 0;
   engine::VariableWorkspace* store = storeOf(target);
@@ -503,6 +503,15 @@ int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, 
       setNumber(target, "FOLDA.FIXGAP", scene->fixGapValue);
       setNumber(target, "FOLDA.EXTCR", scene->extCrValue);
     }
+  }
+  // A master standing for a canvas part: the part is counted once for each
+  // design of the scene that has it as master.
+  if (design->state[kStateCopyIndex] == 0 && partCopies && engine::getCanvasKind(target, nullptr) > 0) {
+    int32_t count = 0;
+    for (const SceneDesign* d = scene->designs; d; d = d->nextDesign)
+      if (d->masterDesign == design || (d == design && !d->masterDesign)) ++count;
+    engine::setPartCopyCount(target, design->partNumber,
+                             std::min(count, engine::maxPartCopyCount(target, design->partNumber)));
   }
   return next;
 }

@@ -17,6 +17,7 @@
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
+#include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/saved_fold_state.h"
 #include "fold/model/face.h"
@@ -240,9 +241,15 @@ TEST_F(FoldStateWriters, ACopyKeepsTheFoldsThatDifferFromItsMaster) {
   EXPECT_FALSE(defined(&target, "FOLDA.C2."));
   EXPECT_FALSE(defined(&target, "FOLDA.C3."));
 
-  // Without copies every copy group goes.
-  ASSERT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 1, false, false, false), 1);
+  // Without copies every copy group goes; a canvas part counts its master
+  // and the copy.
+  carton->partNumber = 1;
+  ASSERT_GE(engine::defineVariable(storeOf(&target), "STDR."), 1);
+  ASSERT_EQ(engine::setNumberVariable(storeOf(&target), "STDR.NPARTS", 1.0f), 1);
+  ASSERT_EQ(engine::getPartCopyCount(&target, 1), 1);
+  ASSERT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 1, false, false, true), 1);
   EXPECT_FALSE(defined(&target, "FOLDA.C1."));
+  EXPECT_EQ(engine::getPartCopyCount(&target, 1), 2);
 }
 
 // Fold, face and mate states as records: the angle's eight decimals near
