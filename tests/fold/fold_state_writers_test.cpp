@@ -234,9 +234,10 @@ TEST_F(FoldStateWriters, ACopyKeepsTheFoldsThatDifferFromItsMaster) {
   EXPECT_EQ(number(&target, "FOLDA.C1.INVIS"), 1.0f);
   const int masterNumber = carton->folds->nextFold->sourceNumber;
   EXPECT_NEAR(number(&target, "FOLDA.C1.A" + std::to_string(masterNumber)), opened->angle, 1e-5);
-  for (const Fold* f = carton->folds; f; f = f->nextFold)
-    if (f->sourceNumber != masterNumber)
-      EXPECT_FALSE(defined(&target, "FOLDA.C1.A" + std::to_string(f->sourceNumber))) << f->sourceNumber;
+  for (const Fold* f = carton->folds; f; f = f->nextFold) {
+    if (f->sourceNumber == masterNumber) continue;
+    EXPECT_FALSE(defined(&target, "FOLDA.C1.A" + std::to_string(f->sourceNumber))) << f->sourceNumber;
+  }
   EXPECT_EQ(number(&target, "FOLDA.C1.IDES"), 2.0f);
   EXPECT_FALSE(defined(&target, "FOLDA.C2."));
   EXPECT_FALSE(defined(&target, "FOLDA.C3."));
