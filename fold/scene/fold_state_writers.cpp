@@ -263,6 +263,20 @@ void writeMateState(EngineContext* sceneWorkspace, EngineContext* target, const 
   }
 }
 
+engine::SceneAnimation* setConfigAnimationTime(EngineContext* sceneWorkspace) {
+  Scene3D* scene = sceneOf(sceneWorkspace);
+  if (!scene) return nullptr;
+  engine::SceneAnimation* configurations = engine::findAnimation(scene, true);
+  if (!configurations) return nullptr;
+  const engine::SceneAnimation* playing =
+      scene->currentAnimation >= 0 && size_t(scene->currentAnimation) < scene->animations.size()
+          ? &scene->animations[size_t(scene->currentAnimation)]
+          : nullptr;
+  // The configuration list plays when no other animation is there to.
+  configurations->value = (!engine::findAnimation(scene, false) || playing == configurations) ? 1.0f : 0.0f;
+  return configurations;
+}
+
 void writeAnimationVars(EngineContext* sceneWorkspace, EngineContext* target) {
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !target) return;
@@ -270,15 +284,9 @@ void writeAnimationVars(EngineContext* sceneWorkspace, EngineContext* target) {
   (void)engine::deleteVariable(store, "ANIM.");
   (void)engine::deleteVariable(store, "ANIMC.");
   engine::SceneAnimation* current = engine::findAnimation(scene, false);
-  engine::SceneAnimation* configurations = engine::findAnimation(scene, true);
-  const engine::SceneAnimation* playing =
-      scene->currentAnimation >= 0 && size_t(scene->currentAnimation) < scene->animations.size()
-          ? &scene->animations[size_t(scene->currentAnimation)]
-          : nullptr;
+  engine::SceneAnimation* configurations = setConfigAnimationTime(sceneWorkspace);
   Animation* a = current ? animationFrames(current) : nullptr;
   Animation* k = configurations ? animationFrames(configurations) : nullptr;
-  // The configuration list's switch: it plays when nothing else does.
-  if (configurations) configurations->value = (!a || playing == configurations) ? 1.0f : 0.0f;
   if (a) {
     (void)engine::defineVariable(store, "ANIM.");
     setNumber(target, "ANIM.FTIME", a->frameTime);

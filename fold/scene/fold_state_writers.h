@@ -45,6 +45,7 @@
 namespace engine {
 struct EngineContext;
 struct EngineView;
+struct SceneAnimation;
 }  // namespace engine
 
 namespace fold {
@@ -84,6 +85,10 @@ void writeMateState(engine::EngineContext* sceneWorkspace, engine::EngineContext
 // Replaces the "ANIM." and "ANIMC." groups of the target by the scene's
 // current animation and its configuration list.
 void writeAnimationVars(engine::EngineContext* sceneWorkspace, engine::EngineContext* target);
+// The configuration list's switch ("ANIMC.FTIME"): 1 when the scene has no
+// other animation or the list is the current animation, else 0. Returns
+// the list, null when the scene has none.
+engine::SceneAnimation* setConfigAnimationTime(engine::EngineContext* sceneWorkspace);
 // Replaces the "CNFG." group of the target when the scene has
 // configurations of designs from the target; an old group stays otherwise.
 void writeConfigurationVars(engine::EngineContext* sceneWorkspace, engine::EngineContext* target);

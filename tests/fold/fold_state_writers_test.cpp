@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
@@ -21,6 +22,7 @@
 #include "engine/variables/variable_access.h"
 #include "fold/faces/saved_fold_state.h"
 #include "fold/model/face.h"
+#include "fold/model/animation.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
@@ -317,6 +319,60 @@ TEST_F(FoldStateWriters, SnapshotRecordsTakeTheirTextLayouts) {
   EXPECT_EQ(text(&target, "ANIM.R1.B2$"), "1 3 -0.500000 10.0000 5.5000 3.000000 0.00000000");
   EXPECT_EQ(text(&target, "ANIM.R1.M1$"), "Glue1 3 1 5 2 2 9 Tab2");
   EXPECT_EQ(text(&target, "ANIM.R1.MD1$"), "1 1");
+}
+
+// The current animation's frames go under "ANIM.U<n>." (played, the last
+// first) and "ANIM.R<n>." (still to play) with their time and placements;
+// the configuration list's frames under "ANIMC.", which does not play while
+// another animation is there. Old groups are replaced.
+TEST_F(FoldStateWriters, AnimationFramesAreWrittenWithTheirPlacements) {
+  Scene3D* scene = sceneOf(&workspace);
+  scene->animations.emplace_back();
+  scene->animations.back().name = "Open";
+  scene->animations.emplace_back();
+  scene->animations.back().name = engine::kConfigAnimationName;
+  scene->animations.back().value = 1.0f;
+  scene->currentAnimation = 0;
+  Animation* open = animationFrames(&scene->animations[0]);
+  Animation* list = animationFrames(&scene->animations[1]);
+  ASSERT_NE(open, nullptr);
+  ASSERT_NE(list, nullptr);
+  open->frameTime = 0.5f;
+  const auto frame = [&](int time, float x) {
+    StateSnapshot* s = newSnapshot();
+    s->frameTime = time;
+    DesignPlacement* p = newDesignPlacement();
+    p->design = carton;
+    p->frame = engine::Frame3D{};
+    p->frame.rotation = {{{0.0f, 1.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}};
+    p->frame.translation = engine::Point3D{x, 2.0f, -3.5f};
+    p->hidden = 1;
+    s->placements = p;
+    return s;
+  };
+  open->played = frame(10, 1.0f);
+  open->toPlay = frame(20, 2.0f);
+  open->toPlay->next = frame(30, 3.0f);
+  list->toPlay = frame(40, 4.0f);
+  ASSERT_EQ(engine::defineVariable(storeOf(&target), "ANIM."), 1);
+  ASSERT_EQ(engine::defineVariable(storeOf(&target), "ANIM.R9."), 1);
+
+  writeAnimationVars(&workspace, &target);
+
+  EXPECT_FALSE(defined(&target, "ANIM.R9."));
+  EXPECT_EQ(number(&target, "ANIM.FTIME"), 0.5f);
+  EXPECT_EQ(number(&target, "ANIM.U1.TIME"), 10.0f);
+  EXPECT_EQ(number(&target, "ANIM.R2.TIME"), 30.0f);
+  EXPECT_EQ(text(&target, "ANIM.R1.T1$"),
+            "1 0.000000 -1.000000 0.000000 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 "
+            "2.0000 2.0000 -3.5000 1");
+  EXPECT_FALSE(defined(&target, "ANIM.R3."));
+  EXPECT_EQ(number(&target, "ANIMC.FTIME"), 0.0f);
+  EXPECT_EQ(number(&target, "ANIMC.R1.TIME"), 40.0f);
+  EXPECT_EQ(scene->animations[1].value, 0.0f);
+  scene->currentAnimation = 1;
+  EXPECT_EQ(setConfigAnimationTime(&workspace), &scene->animations[1]);
+  EXPECT_EQ(scene->animations[1].value, 1.0f);
 }
 
 // The configurations of designs from the target are written under "CNFG."
