@@ -72,11 +72,9 @@ bool sameBend(const Face* a, const Face* b) {
   return true;
 }
 
-int foldCountOf(const SceneDesign* design) {
-  int count = 0;
-  for (const Fold* f = design->folds; f; f = f->nextFold) ++count;
-  return count;
-}
+// The design's fold count ("NFOLDS"), which the per-design writer holds at
+// 0 while it writes a design none of whose folds was written.
+int foldCountOf(const SceneDesign* design) { return design->foldCount; }
 
 // The master's face that shares this copy face's section; the face at the
 // same position when no section is shared.
@@ -216,7 +214,7 @@ void writeBendVariables(EngineContext* sceneWorkspace, EngineContext* target, Sc
       if (!text.empty()) text += ' ';
       text += std::to_string(f->sourceNumber);
     }
-    if (oneFold && design->folds->face1 == face) text = "1F";
+    if (oneFold && design->folds && design->folds->face1 == face) text = "1F";
     const std::string entry = q + "BE" + std::to_string(b);
     setText(target, entry + "$", text);
     setNumber(target, entry + "A", face->hasBendEdge ? bendValue(face, 0) : kFlatFoldAngle);

@@ -214,6 +214,22 @@ TEST_F(FoldStateWriters, OrderNumbersAreHandedOutForTheWriteOnly) {
   carton->baseFace = base;
 }
 
+// A design none of whose folds can be written (no identifier texts) counts
+// as one without folds: its link items stand, its base face by position.
+TEST_F(FoldStateWriters, ADesignWithoutWrittenFoldsKeepsItsLinksAndBaseFacePosition) {
+  for (Fold* f = carton->folds; f; f = f->nextFold) freeBuffer(&f->name);
+  carton->nodeNames = {"(P1:A,3.00)"};
+  const int16_t folds = carton->foldCount;
+  ASSERT_GT(folds, 1);
+  ASSERT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 1, false, false, false), 1);
+  EXPECT_EQ(number(&target, "FOLDA.NFOLDS"), 0.0f);
+  EXPECT_EQ(text(&target, "FOLDA.LI1$"), "(P1:A,3.00)");
+  EXPECT_EQ(number(&target, "FOLDA.NLONG"), 1.0f);
+  EXPECT_EQ(number(&target, "FOLDA.BASEFN"), float(getFaceIndex(carton, carton->baseFace)));
+  EXPECT_FALSE(defined(&target, "FOLDA.BASEF$"));
+  EXPECT_EQ(carton->foldCount, folds);
+}
+
 // A copy keeps under "C<f>." only the folds that differ from its master's,
 // indexed by the master fold's order number; copy groups past the last copy
 // go.
@@ -505,6 +521,7 @@ class DesignFoldVars : public ::testing::Test {
       f->nextFold = d->folds;
       d->folds = f;
     }
+    d->foldCount = static_cast<int16_t>(faces - 1);
     d->baseFace = d->faces;
     return d;
   }
