@@ -183,6 +183,10 @@ bool pointAlongList(const engine::Item* list, float distance, engine::Point2D* o
 
 }  // namespace
 
+std::string foldItemKey(const engine::SectionCursor& cursor, const engine::Item& item) {
+  return itemName(cursor, item);
+}
+
 void readFoldAngleFromDesign(engine::EngineContext* workspace, const engine::Item* designItems,
                              SceneDesign* /*design*/, Fold* fold) {
   if (!designItems || !fold) return;

@@ -21,6 +21,7 @@ struct EngineView;
 struct Item;
 struct ItemFilter;
 struct ItemTreeNode;
+struct SectionCursor;
 }  // namespace engine
 
 namespace fold {
@@ -45,6 +46,10 @@ void readDesignFoldAngles(engine::EngineContext* workspace, const engine::Item* 
 // false when no line was found.
 bool nameFoldFromDesign(engine::EngineContext* workspace, const engine::Transform2D& designTransform,
                         SceneDesign* design, Fold* fold);
+// The key of an item in its section, as folds are named after their lines:
+// "(path,number)", the section path without its leading ':' and the item
+// number in units ("%4.2f").
+std::string foldItemKey(const engine::SectionCursor& cursor, const engine::Item& item);
 // The name of the design line nearest to the point (carried through the
 // design-side transform first) within 7, a fold line counting 0.03 farther
 // and a tear tape 100 farther; "" when none. The length of the name.

@@ -8,10 +8,19 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/command_params/type_params.h"
+#include "engine/drawing/line_types.h"
 #include "engine/layers/parts_table.h"
+#include "engine/plot/line_type_entry.h"
+#include "engine/scan/item_reference_readers.h"
+#include "engine/scan/item_refs.h"
+#include "engine/scan/section_queries.h"
+#include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "engine/walks/item_walk.h"
+#include "fold/faces/fold_names.h"
 
 namespace fold {
 namespace {
@@ -228,6 +237,182 @@ engine::ItemTreeNode* resolveItemKey(engine::EngineContext* workspace, std::stri
   engine::engineStatus().statusCode.clear();
   if (!section) return nullptr;
   return engine::findItemByNumber(section, static_cast<int16_t>(int(value * 100.0f + 0.1f)));
+}
+
+namespace {
+
+constexpr size_t kMaxFoldKeyPath = 255;
+constexpr size_t kMaxKindItemNumber = 11;
+constexpr int kFoldKinds = 6;
+constexpr int kNormalKind = 5;
+constexpr int kTearVNotchKind = 6;
+
+const char* kindName(int kind) { return kFoldKindNames[kind - 1]; }
+
+// The section and item number a key names for the kind lists: the path
+// between the first character and the last ',', the number after it without
+// the closing character. False when the key does not parse or either is
+// missing.
+bool keyedItem(engine::EngineContext* workspace, std::string_view key, engine::ItemTreeNode** section,
+               int16_t* number) {
+  const size_t comma = key.rfind(',');
+  if (comma == std::string_view::npos || comma < 1 || key.size() < comma + 2) return false;
+  const std::string path(key.substr(1, comma - 1));
+  const std::string digits(key.substr(comma + 1, key.size() - comma - 2));
+  if (path.size() > kMaxFoldKeyPath || digits.size() > kMaxKindItemNumber) return false;
+  float value = 0.0f;
+  if (std::sscanf(digits.c_str(), "%f", &value) != 1) return false;
+  *section = engine::lookupSection(workspace, workspace->root, path.c_str());
+  engine::engineStatus().statusCode.clear();
+  if (!*section) return false;
+  *number = static_cast<int16_t>(int(value * 100.0f + 0.1f));
+  engine::ItemTreeNode* node = engine::findItemByNumber(*section, *number);
+  return node && node->kind == engine::kLeafNode;
+}
+
+}  // namespace
+
+FoldKeyMatch makeFoldKey(engine::EngineContext* workspace, const engine::ItemWalk* walk, const engine::Item* item,
+                         std::string* key) {
+  key->clear();
+  if (!workspace || !walk || !item) return {};
+  engine::ItemTreeNode* section = engine::walkCurrentSection(walk);
+  if (!section) return {};
+  engine::SectionCursor cursor;
+  engine::setSectionCursor(workspace, section, &cursor);
+  const std::string text = foldItemKey(cursor, *item);
+  if (text.find(',') > kMaxFoldKeyPath + 1) return {};  // the path is too long for a key
+  *key = text;
+  return findFoldKey(workspace, text, 1);
+}
+
+int toggleFoldKindItem(engine::EngineContext* workspace, int kind, std::string_view key, int mode) {
+  if (!workspace || kind < 1 || kind > kFoldKinds) return 0;
+  const std::string group = std::string("FOLDA.") + kindName(kind) + ".";
+  std::string listText;
+  engine::ItemTreeNode* section = nullptr;
+  int16_t number = 0;
+  const bool named = keyedItem(workspace, key, &section, &number);
+  if (!readText(workspace, group + "S1$", &listText)) {
+    if (mode == 1 && named) {
+      engine::defineVariable(&workspace->variables.store, "FOLDA.");
+      engine::defineVariable(&workspace->variables.store, group);
+      storeText(workspace, group + "S1$", std::string(key));
+    }
+    return 0;
+  }
+  if (!named) return 0;
+  if (mode == 1) return kFoldKindNotToggled;
+  engine::ItemListEntry* list = nullptr;
+  (void)engine::parseItemListText(workspace, listText, &list, false, true);
+  engine::engineStatus().statusCode.clear();
+  engine::SectionCursor cursor;
+  engine::setSectionCursor(workspace, section, &cursor);
+  const bool member = engine::isItemInListEntries(list, cursor, number);
+  engine::releaseItemList(&list);
+  return member ? 1 : 0;
+}
+
+int findFoldKind(engine::EngineContext* workspace, int kind, std::string_view key, int* count, int* found) {
+  *count = 0;
+  *found = 0;
+  if (!workspace || kind < 1 || kind > kFoldKinds) return 0;
+  float value = 0.0f;
+  if (readNumber(workspace, std::string("FOLDA.N") + kindName(kind), &value)) *count = int(value);
+  for (int i = 1; i <= *count; ++i) {
+    std::string text;
+    if (readText(workspace, std::string("FOLDA.") + kindName(kind) + ".I" + std::to_string(i) + "$", &text) &&
+        text == key) {
+      *found = kind;
+      return i;
+    }
+  }
+  if (toggleFoldKindItem(workspace, kind, key, 0) != 1) return 0;
+  *found = kind;
+  return kFoldKindListMember;
+}
+
+int defaultFoldKind(engine::EngineContext* workspace, int lineType) {
+  if (lineType == 1) return 2;
+  const engine::LineTypeEntry* entry = engine::findLineType(workspace, lineType);
+  engine::engineStatus().statusCode.clear();
+  if (!entry) return kNormalKind;
+  switch (entry->baseType) {
+    case 2: case 4: case 8: case 9: case 223: case 224: return kNormalKind;
+    default: break;
+  }
+  switch (entry->kind) {
+    case engine::LineTypeKind::CutAndGap:
+    case engine::LineTypeKind::Composite:
+    case engine::LineTypeKind::VNotch:
+    case engine::LineTypeKind::Recomp: return kNormalKind;
+    default: return 2;
+  }
+}
+
+FoldLineInfo getFoldLineInfo(engine::EngineContext* workspace, const engine::ItemWalk* walk,
+                             const engine::Item* item) {
+  FoldLineInfo info;
+  if (!workspace || !item) return info;
+  const int16_t base = engine::itemBaseLineType(workspace, item);
+  const bool reverse = base == 8 || base == 9;
+  std::string key;
+  const FoldKeyMatch match = makeFoldKey(workspace, walk, item, &key);
+  int kind = 0;
+  for (int k = 1; k <= kFoldKinds && kind == 0; ++k) {
+    int count = 0;
+    (void)findFoldKind(workspace, k, key, &count, &kind);
+  }
+  if (kind == 0) kind = defaultFoldKind(workspace, item->typeCode);
+  info.kind = kind == kNormalKind ? 0 : kind == kTearVNotchKind ? 5 : kind;
+  if (match.index > 0 && (info.kind == 0 || info.kind == 4)) {
+    float angle = 0.0f;
+    if (readNumber(workspace, makeFoldVarPrefix(match.firstDesign) + "A" + std::to_string(match.index), &angle)) {
+      info.hasAngle = true;
+      info.angle = reverse ? -angle : angle;
+    }
+  }
+  return info;
+}
+
+int collectFoldLineRefs(engine::EngineContext* workspace, const engine::ItemWalk* walk, const engine::Item* item,
+                        int* design, std::vector<std::string>* names) {
+  *design = 0;
+  names->clear();
+  if (!workspace || !item) return 0;
+  std::string key;
+  const FoldKeyMatch match = makeFoldKey(workspace, walk, item, &key);
+  if (match.index > 0) {
+    names->push_back(makeFoldVarPrefix(match.firstDesign) + "I" + std::to_string(match.index) + "$");
+    *design = match.firstDesign;
+  }
+  for (int k = 1; k <= kFoldKinds; ++k) {
+    int count = 0, found = 0;
+    const int i = findFoldKind(workspace, k, key, &count, &found);
+    if (i == 0) continue;
+    names->push_back(std::string("FOLDA.") + kindName(k) + ".I" + std::to_string(i) + "$");
+    break;
+  }
+  float value = 0.0f;
+  for (int n = 1; readNumber(workspace, makeFoldVarPrefix(n) + "NFOLDS", &value); ++n) {
+    for (const char* list : {"LI", "MI"}) {
+      for (int l = 1;; ++l) {
+        const std::string name = makeFoldVarPrefix(n) + list + std::to_string(l) + "$";
+        std::string text;
+        if (!readText(workspace, name, &text)) break;
+        if (text != key || int(names->size()) >= kMaxFoldLineRefs) continue;
+        names->push_back(name);
+        if (*design == 0) *design = n;
+      }
+    }
+  }
+  return int(names->size());
+}
+
+engine::Item* getNamedSectionElements(engine::EngineContext* workspace, std::string_view key) {
+  engine::ItemTreeNode* node = resolveItemKey(workspace, key);
+  if (!node || node->record || engine::leafCount(node) == 0) return nullptr;
+  return engine::leafItem(node, 0);
 }
 
 }  // namespace fold

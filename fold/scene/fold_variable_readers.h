@@ -8,10 +8,13 @@
 // end their walk and leave no engine status.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 struct EngineContext;
+struct Item;
 struct ItemTreeNode;
+struct ItemWalk;
 }  // namespace engine
 
 namespace fold {
@@ -47,6 +50,50 @@ struct FoldKeyMatch {
 
 // The fold kinds in the order they are tried, 1 "KNOCK" to 6 "TEARV".
 inline constexpr const char* kFoldKindNames[] = {"KNOCK", "BREAK", "TEAR", "TEARF", "NORMC", "TEARV"};
+
+// The key of the item an item walk has reached (its section's path without
+// the leading ':' and its number, "(path,number)"), and where it stands in
+// the designs' I lists (one match wanted). A key path of 256 characters or
+// more makes no key: nothing found.
+[[nodiscard]] FoldKeyMatch makeFoldKey(engine::EngineContext* workspace, const engine::ItemWalk* walk,
+                                       const engine::Item* item, std::string* key);
+
+// Where a key stands among the crease keys of fold kind 1..6: its index in
+// the kind's "FOLDA.<kind>.I<i>$" list, kFoldKindListMember when the item is
+// only a member of the kind's "S1$" item list, 0 when neither; count gets the
+// kind's "FOLDA.N<kind>" and found the kind when the key was found, else 0.
+inline constexpr int kFoldKindListMember = 8000;
+[[nodiscard]] int findFoldKind(engine::EngineContext* workspace, int kind, std::string_view key, int* count,
+                               int* found);
+// Mode 0: 1 when the key's item is a member of the kind's "S1$" item list,
+// else 0. Mode 1 on a kind without such a list starts it with the key and
+// answers 0. Mode 1 on a kind that has a list answers kFoldKindNotToggled:
+// lists are not written back as text here.
+inline constexpr int kFoldKindNotToggled = -1;
+[[nodiscard]] int toggleFoldKindItem(engine::EngineContext* workspace, int kind, std::string_view key, int mode);
+// The fold kind a crease of that line type has without a list naming it:
+// 2 ("BREAK") or 5 ("NORMC").
+[[nodiscard]] int defaultFoldKind(engine::EngineContext* workspace, int lineType);
+
+// The fold kind code of a crease line (0 normal, 1 knock, 2 break, 3 tear,
+// 4 tear with fold, 5 tear v-notch) and its saved angle when it has one
+// (normal creases and folding tears), negated for a reverse crease.
+struct FoldLineInfo {
+  int kind = 0;
+  bool hasAngle = false;
+  float angle = 0.0f;
+};
+[[nodiscard]] FoldLineInfo getFoldLineInfo(engine::EngineContext* workspace, const engine::ItemWalk* walk,
+                                           const engine::Item* item);
+// The names (at most four) of the variables that mention the crease line:
+// its I entry, its kind-list entry, then the LI and MI entries holding its
+// key; *design gets the first design named (0 none).
+inline constexpr int kMaxFoldLineRefs = 4;
+[[nodiscard]] int collectFoldLineRefs(engine::EngineContext* workspace, const engine::ItemWalk* walk,
+                                      const engine::Item* item, int* design, std::vector<std::string>* names);
+// The items of the node a key names; null when it names nothing or names a
+// section.
+[[nodiscard]] engine::Item* getNamedSectionElements(engine::EngineContext* workspace, std::string_view key);
 
 // The part number design n's links point to: the first I entry (at most
 // NFOLDS of them; the first five LI entries for a design without folds)

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/base/engine_status.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "engine/walks/item_walk.h"
 #include "fold/scene/fold_sections.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -170,6 +174,125 @@ TEST_F(FoldLinkPurge, LinksGiveTheirPartAndPurgingAPartKeepsOnlyItsLiveLinks) {
   EXPECT_EQ(stored, "(S1:P3,1.01)");
   EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.I2$"));
   EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.I3$"));
+  engine::engineStatus().statusCode.clear();
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+// A crease line of a design section reached by an item walk: its key, its
+// fold kind from the kind lists or its line type, its saved angle and the
+// variables naming it.
+class FoldLineKeys : public FoldVariableReaders {
+ protected:
+  void SetUp() override {
+    FoldVariableReaders::SetUp();
+    ASSERT_TRUE(initFoldSectionTree(ws(), false));
+    SceneDesign* design = addDesign(1);
+    section = addDesignSection(ws(), design);
+    ASSERT_NE(section, nullptr);
+    for (int16_t n : {101, 102}) {
+      engine::Item* line = engine::makeLine({0, 0}, {1, float(n)});
+      line->number = n;
+      line->typeCode = 2;  // a crease
+      engine::insertItemInSection(ws(), line, section, nullptr);
+    }
+    group("FOLDA.");
+    group("FOLDA.D2.");
+    number("FOLDA.NFOLDS", 0);
+    number("FOLDA.D2.NFOLDS", 3);
+    text("FOLDA.D2.I3$", "(UNFOLDED:D1,1.02)#1");
+    number("FOLDA.D2.A3", 30.0f);
+  }
+  // Runs the check on the item numbered `number`, reached by a walk.
+  template <typename Check>
+  void atItem(int16_t number, Check check) {
+    engine::ItemWalk* walk = nullptr;
+    engine::startItemWalkDefault(ws(), section, nullptr, 0.0f, engine::Transform2D{}, &walk);
+    engine::Item* item = nullptr;
+    while ((item = engine::nextWalkItem(&walk)) != nullptr) {
+      if (item->kind == engine::ItemKind::Section || item->kind == engine::ItemKind::End) {
+        engine::freeItem(&item);  // the walk's own section and end marks
+        continue;
+      }
+      if (item->number == number) break;
+    }
+    ASSERT_NE(item, nullptr) << number;
+    check(walk, item);
+    engine::endItemWalk(&walk);
+  }
+  engine::ItemTreeNode* section = nullptr;
+};
+
+TEST_F(FoldLineKeys, KeysFindTheirDesignAndKindAndTheSavedAngle) {
+  atItem(102, [&](engine::ItemWalk* walk, engine::Item* item) {
+    std::string key;
+    const FoldKeyMatch match = makeFoldKey(ws(), walk, item, &key);
+    EXPECT_EQ(key, "(UNFOLDED:D1,1.02)");
+    EXPECT_EQ(match.index, 3);  // the stored suffix does not count
+    EXPECT_EQ(match.firstDesign, 2);
+    EXPECT_EQ(match.foldCount, 3);
+    // A normal crease has code 0 and its design's angle; a reverse crease
+    // reports it negated.
+    FoldLineInfo info = getFoldLineInfo(ws(), walk, item);
+    EXPECT_EQ(info.kind, 0);
+    EXPECT_TRUE(info.hasAngle);
+    EXPECT_EQ(info.angle, 30.0f);
+    item->typeCode = 8;
+    info = getFoldLineInfo(ws(), walk, item);
+    EXPECT_EQ(info.kind, 0);
+    EXPECT_EQ(info.angle, -30.0f);
+    item->typeCode = 2;
+    // Listed as a v-notch tear: code 5, no angle.
+    number("FOLDA.NTEARV", 1);
+    group("FOLDA.TEARV.");
+    text("FOLDA.TEARV.I1$", "(UNFOLDED:D1,1.02)");
+    int count = 0, kind = 0;
+    EXPECT_EQ(findFoldKind(ws(), 6, key, &count, &kind), 1);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(kind, 6);
+    info = getFoldLineInfo(ws(), walk, item);
+    EXPECT_EQ(info.kind, 5);
+    EXPECT_FALSE(info.hasAngle);
+  });
+  // A plain cut line with no key stored breaks.
+  EXPECT_EQ(defaultFoldKind(ws(), 1), 2);
+  EXPECT_EQ(defaultFoldKind(ws(), 2), 5);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+}
+
+// A crease only in a kind's item list reports 8000 and is named with it; the
+// long items that hold its key are named after it, at most four names.
+TEST_F(FoldLineKeys, MembersOfAKindsItemListAndLongItemsAreNamed) {
+  group("FOLDA.KNOCK.");
+  text("FOLDA.KNOCK.S1$", "UNFOLDED:D1,1.01");
+  text("FOLDA.LI1$", "(UNFOLDED:D1,1.01)");
+  text("FOLDA.LI2$", "(UNFOLDED:D1,1.01)");
+  text("FOLDA.D2.LI1$", "(UNFOLDED:D1,1.01)");
+  text("FOLDA.D2.MI1$", "(UNFOLDED:D1,1.01)");
+  atItem(101, [&](engine::ItemWalk* walk, engine::Item* item) {
+    int count = 0, kind = 0;
+    EXPECT_EQ(findFoldKind(ws(), 1, "(UNFOLDED:D1,1.01)", &count, &kind), kFoldKindListMember);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(getFoldLineInfo(ws(), walk, item).kind, 1);
+    int design = -1;
+    std::vector<std::string> names;
+    EXPECT_EQ(collectFoldLineRefs(ws(), walk, item, &design, &names), 4);
+    EXPECT_EQ(names, (std::vector<std::string>{"FOLDA.KNOCK.I8000$", "FOLDA.LI1$", "FOLDA.LI2$", "FOLDA.D2.LI1$"}));
+    EXPECT_EQ(design, 1);
+  });
+  EXPECT_EQ(toggleFoldKindItem(ws(), 1, "(UNFOLDED:D1,1.02)", 0), 0);
+  // A kind without a list starts one with the key.
+  EXPECT_EQ(toggleFoldKindItem(ws(), 3, "(UNFOLDED:D1,1.02)", 1), 0);
+  std::string started;
+  ASSERT_EQ(engine::getStringVariableStd(store(), "FOLDA.TEAR.S1$", started), 1);
+  EXPECT_EQ(started, "(UNFOLDED:D1,1.02)");
+  EXPECT_EQ(toggleFoldKindItem(ws(), 3, "(UNFOLDED:D1,1.02)", 0), 1);
+  EXPECT_NE(getNamedSectionElements(ws(), "(UNFOLDED:D1,1.02)"), nullptr);
+  EXPECT_EQ(getNamedSectionElements(ws(), "(UNFOLDED:D1,1.09)"), nullptr);
   engine::engineStatus().statusCode.clear();
 }
 
