@@ -50,6 +50,7 @@
 #include "ui/app/ui_helpers.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/document_open.h"
+#include "ui/documents/qn_doc.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
 #include "ui/views/three_d_tools.h"
@@ -965,6 +966,33 @@ TEST_F(ThreeDViewTest, TheGeometryManagerRunsNoCommandLines) {
   view->GetWorkspace()->currentLayer = 7;
   EXPECT_EQ(view->GeometryManager3D().GetCurrentLayer(), 7);
   EXPECT_EQ(view->GeometryManager3D().AsksBeforeTypeChange(), 0);
+}
+
+// Closing a 3D document clears the link of the design documents that it
+// shows, and only theirs.
+TEST_F(ThreeDViewTest, ClosingThe3DDocumentDetachesTheDesignsLinkedToIt) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  const auto openDesign = [&](const char* name) {
+    const std::string path = (folder / name).string();
+    testkit::writeFileBytes(path, testkit::writeSampleCarton());
+    auto* doc = dynamic_cast<documents::CQNDoc*>(documents::OpenDocument(*app, path));
+    pal_test::pump();
+    return doc;
+  };
+  documents::CQNDoc* linked = openDesign("LINKED.XRQ");
+  documents::CQNDoc* other = openDesign("OTHER.XRQ");
+  ASSERT_NE(linked, nullptr);
+  ASSERT_NE(other, nullptr);
+  CDocument* scene = view->GetDocument();
+  documents::CQNDoc elsewhere;
+  linked->linked3DDocument = scene;
+  other->linked3DDocument = &elsewhere;
+  scene->OnCloseDocument();
+  pal_test::pump();
+  EXPECT_EQ(linked->linked3DDocument, nullptr);
+  EXPECT_EQ(other->linked3DDocument, &elsewhere);
+  other->linked3DDocument = nullptr;
 }
 
 }  // namespace
