@@ -336,9 +336,14 @@ bool C3DView::DiscardViewCaches() {
 }
 
 void C3DView::SetFinalPictureFlag(int16_t value) {
-  for (CQNView* view : documentViews())
-    if (auto* threeD = dynamic_cast<C3DView*>(view)) threeD->finalPicture_ = value;
+  for (CQNView* view : documentViews()) {
+    view->InputArea()->finalPicture = value;
+    for (CZoomWnd* closeUp : view->GetCloseUps())
+      if (engine::DeviceArea* area = closeUp->GetDrawState()) area->finalPicture = value;
+  }
 }
+
+int16_t C3DView::FinalPictureFlag() { return InputArea()->finalPicture; }
 
 void C3DView::RequestPaintWaitCursor() {
   for (CQNView* view : documentViews()) view->SetToolFlag(view->GetToolFlag() | kPaintWaitCursorFlag);

@@ -224,9 +224,11 @@ class C3DView : public CQNView {
   // Frees the scene's drag outline, then the cached pictures as above;
   // false when there were none to free.
   bool DiscardViewCaches();
-  // The final-picture flag of every 3D view of the document.
+  // The final-picture flag of the draw state of every view of the document
+  // and of their close-ups.
   void SetFinalPictureFlag(int16_t value);
-  int16_t FinalPictureFlag() const { return finalPicture_; }
+  // This view's draw state's flag.
+  int16_t FinalPictureFlag();
   // Asks every view of the document to show the wait cursor while it paints
   // (bit 0x1000 of the tool flag, kept by a view's tool manager).
   void RequestPaintWaitCursor();
@@ -290,7 +292,6 @@ class C3DView : public CQNView {
   CameraHistory history_;
   C3DGeometryMgr geometryMgr3D_;
   C3DToolMgr toolMgr3D_;
-  int16_t finalPicture_ = 1;  // 0 while a drag or a slider draws quickly
   CameraDrag cameraDrag_ = CameraDrag::None;
   CPoint pressPoint_{0, 0};  // where the left button went down
   bool pressMoved_ = false;  // the pointer left the click slack since
