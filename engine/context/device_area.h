@@ -42,6 +42,9 @@ struct DeviceArea {
   // the view's pixel size.
   int32_t surfaceOriginX = 0, surfaceOriginY = 0;
   int32_t surfaceSize = 0;
+  // 0 while a drag or a slider asks the 3D views for quick pictures, 1 for
+  // the final picture.
+  int16_t finalPicture = 1;
 
   // The device context field outside a draw: all bits set.
   static pal::Dc* outsideDraw() { return reinterpret_cast<pal::Dc*>(~uintptr_t{0}); }

@@ -172,6 +172,9 @@ class CQNDoc : public CDocument {
   std::string localTempFolder;
   CQNDocSaveConfiguration saveConfiguration;
   DocumentToolSettings toolSettings;
+  // A design or canvas document: the 3D document that shows its design
+  // (borrowed; the 3D document clears it as it closes), or null.
+  CDocument* linked3DDocument = nullptr;
 
   // The engine status the last failed load left ("" when none).
   const std::string& lastLoadStatus() const { return lastLoadStatus_; }

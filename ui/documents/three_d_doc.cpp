@@ -14,6 +14,7 @@
 #include "engine/plot_output/style_sets.h"
 #include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/documents/document_open.h"
 
 namespace documents {
 
@@ -139,7 +140,20 @@ int C3DDoc::SaveDocument() {
 
 void C3DDoc::OnFileSaveAs() { (void)SaveDocumentAs(std::string()); }
 
+void C3DDoc::DetachFromDesignDocuments() {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return;
+  for (int i = 0; i < app->GetDocTemplateCount(); ++i) {
+    const CDocTemplate* kind = app->GetDocTemplate(i);
+    if (kind->GetResourceId() != kDesignTemplateId && kind->GetResourceId() != kCanvasTemplateId) continue;
+    for (CDocument* doc : kind->documents())
+      if (auto* design = dynamic_cast<CQNDoc*>(doc); design && design->linked3DDocument == this)
+        design->linked3DDocument = nullptr;
+  }
+}
+
 void C3DDoc::OnCloseDocument() {
+  DetachFromDesignDocuments();
   std::vector<CView*> open(views());
   for (CView* view : open) (void)view->OnCmdMsg(kCloseAllCloseUpsCommand, CN_COMMAND, nullptr, nullptr);
   if (CView* view = sceneViewOf(*this); view && viewServices().clearSelection)

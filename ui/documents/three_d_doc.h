@@ -71,6 +71,9 @@ class C3DDoc : public CQNDoc {
   // quoted for the command; a name that cannot be quoted is refused with the
   // engine error). The open's result when it fails, else TRUE.
   virtual BOOL OpenAndUpdate(const std::string& path);
+  // Every open design and canvas document whose 3D-document link names
+  // this document loses the link.
+  void DetachFromDesignDocuments();
 
  protected:
   bool is3DDocument() const override { return true; }

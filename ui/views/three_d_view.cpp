@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "defaults/defaults_services.h"
 #include "defaults/startup_plotting_style.h"
@@ -9,6 +10,7 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "frontend/scene_entries.h"
+#include "frontend/scene_pick_entries.h"
 #include "frontend/scene_view_entries.h"
 #include "frontend/view_style_entries.h"
 #include "frontend/zoom_entries.h"
@@ -235,6 +237,72 @@ void C3DView::ResetSelection(int redraw) {
   if (redraw) UpdateAllViews(nullptr, 0, nullptr);
 }
 
+// ---- picking ----
+
+int C3DView::SelectAtPoint(CGWnd* source, CPoint point) {
+  engine::EngineContext* workspace = GetWorkspace();
+  engine::EngineView* view = GetPlotContext();
+  engine::DeviceArea* area = source ? source->GetDrawState() : nullptr;
+  const float tolerance = std::trunc(GetViewValue(kSnapToleranceValue));
+  const auto designPick = [&](int32_t startFlag) {
+    return engine::enginePickDesignAt(workspace, view, area, point.x, point.y, tolerance, startFlag);
+  };
+  bool (*ready)(engine::EngineContext*) = nullptr;
+  std::function<bool()> pick;
+  switch (GetCurrentToolId()) {
+    case k3DSelectToolId:
+      ready = engine::engineFoldPickReady;
+      pick = [&] { return designPick(0); };
+      break;
+    case k3DSelectLabelsToolId:
+      ready = engine::engineLabelPickReady;
+      pick = [&] { return designPick(1); };
+      break;
+    case k3DSelectHardwareToolId:
+      ready = engine::engineHardwarePickReady;
+      pick = [&] { return engine::enginePickHardwareAt(workspace, view, area, point.x, point.y, tolerance, 3); };
+      break;
+    case k3DSelectDimensionsToolId:
+      ready = engine::engineDimensionPickReady;
+      pick = [&] { return engine::enginePickDimensionAt(workspace, view, point.x, point.y); };
+      break;
+    default:
+      return 0;
+  }
+  int answer = 1;
+  if (ready(workspace)) {
+    answer = pick() ? 1 : 0;
+    if (ready(workspace)) return 0;
+  }
+  if (answer != 0) UpdateAllViews(nullptr, 0, nullptr);
+  return answer;
+}
+
+void C3DView::clickSelect(CPoint point) {
+  if (GetCurrentToolId() != k3DSelectToolId) return;
+  const float tolerance = std::trunc(GetViewValue(kSnapToleranceValue));
+  if (engine::enginePickDesignAt(GetWorkspace(), GetPlotContext(), InputArea(), point.x, point.y, tolerance, 0))
+    UpdateAllViews(nullptr, 0, nullptr);
+}
+
+int C3DView::SelectAtPoint(const SelectPointRequest& request) {
+  const CCoord pixel = DesignToDevice(request.point);
+  return SelectAtPoint(this, CPoint(static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y))));
+}
+
+// ---- the geometry manager's slots ----
+
+int C3DView::Execute(CQNPlotHint* hint, const std::string& line, int forPart, int partFromLine) {
+  geometryMgr3D_.SetOwner(this);
+  return geometryMgr3D_.Execute(hint, line, forPart, partFromLine);
+}
+
+int C3DView::RedrawHint(CQNPlotHint* hint) {
+  geometryMgr3D_.SetOwner(this);
+  geometryMgr3D_.RedrawHint(hint);
+  return 1;
+}
+
 // ---- caches and redraw marks ----
 
 std::vector<CQNView*> C3DView::documentViews() {
@@ -268,9 +336,14 @@ bool C3DView::DiscardViewCaches() {
 }
 
 void C3DView::SetFinalPictureFlag(int16_t value) {
-  for (CQNView* view : documentViews())
-    if (auto* threeD = dynamic_cast<C3DView*>(view)) threeD->finalPicture_ = value;
+  for (CQNView* view : documentViews()) {
+    view->InputArea()->finalPicture = value;
+    for (CZoomWnd* closeUp : view->GetCloseUps())
+      if (engine::DeviceArea* area = closeUp->GetDrawState()) area->finalPicture = value;
+  }
 }
+
+int16_t C3DView::FinalPictureFlag() { return InputArea()->finalPicture; }
 
 void C3DView::RequestPaintWaitCursor() {
   for (CQNView* view : documentViews()) view->SetToolFlag(view->GetToolFlag() | kPaintWaitCursorFlag);
@@ -371,6 +444,8 @@ void C3DView::OnLButtonDown(UINT nFlags, CPoint point) {
     tool->OnLButtonDown(this, nFlags, point);
     return;
   }
+  pressPoint_ = point;
+  pressMoved_ = false;
   beginCameraDrag((nFlags & kShiftKey) != 0 ? CameraDrag::Pan : CameraDrag::Turn, point);
 }
 
@@ -380,7 +455,9 @@ void C3DView::OnLButtonUp(UINT nFlags, CPoint point) {
       tool->OnLButtonUp(this, nFlags, point);
       return;
     }
+  const bool click = cameraDrag_ == CameraDrag::Turn && !pressMoved_;
   endCameraDrag();
+  if (click) clickSelect(point);
 }
 
 void C3DView::OnMButtonDown(UINT, CPoint point) {
@@ -397,6 +474,10 @@ void C3DView::OnMouseMove(UINT nFlags, CPoint point) {
   if (cameraDrag_ == CameraDrag::None) {
     if (CTool* tool = mouseTool()) tool->OnMouseMove(this, nFlags, point);
     return;
+  }
+  if (cameraDrag_ == CameraDrag::Turn && !pressMoved_) {
+    if (std::abs(point.x - pressPoint_.x) <= kClickSlack && std::abs(point.y - pressPoint_.y) <= kClickSlack) return;
+    pressMoved_ = true;
   }
   if (cameraDrag_ == CameraDrag::Turn) {
     moved = engine::engineRotateSceneView(workspace, view, windowHeight(), (nFlags & kCtrlKey) != 0 ? 1 : 0, 0,

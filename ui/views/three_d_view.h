@@ -13,7 +13,9 @@
 // The mouse turns the view: a left drag turns it like a trackball (rolling
 // about the line of sight while Ctrl is held), a middle drag (or a left
 // drag with Shift) pans it, the wheel zooms about the pointer. Each step
-// goes through the front end's camera entries and the window repaints.
+// goes through the front end's camera entries and the window repaints. A
+// left click that does not move the pointer selects (or deselects) the
+// design under it.
 //
 // It owns its tool manager (C3DToolMgr, ui/views/three_d_tools.h): a tool
 // other than the select and null tools takes the left button and the mouse
@@ -47,6 +49,15 @@ inline constexpr int kPaintWaitCursorFlag = 0x1000;
 // Two cameras are the same history entry when every compared value differs
 // by at most this.
 inline constexpr float kSameCameraTolerance = 0.005f;
+// The view value that gives the pick tolerance in pixels.
+inline constexpr int kSnapToleranceValue = 22039;
+// The tools that pick in the scene besides the design select tool.
+inline constexpr int k3DSelectLabelsToolId = 25832;
+inline constexpr int k3DSelectHardwareToolId = 25939;
+inline constexpr int k3DSelectDimensionsToolId = 25583;
+// A press and release no further apart than this (in pixels, each way) is
+// a click, not a turn of the view.
+inline constexpr int kClickSlack = 2;
 
 // One saved camera position: the whole camera record and the view's
 // background colour (0x00BBGGRR). An entry whose field of view is 0 is
@@ -165,6 +176,20 @@ class C3DView : public CQNView {
   // Clears the scene's selections (highlighted folds, the fold, design and
   // hardware selections); with redraw asked the views are updated.
   void ResetSelection(int redraw) override;
+  // Picks in the scene at a pixel of the source window (its draw state),
+  // by the current tool: the design, label, hardware or dimension pick,
+  // each when its readiness test allows it, with the view's snap tolerance
+  // in whole pixels. 0 for another tool or when nothing was picked; a pick
+  // after which the test still allows picking answers 0 too. Otherwise the
+  // views are updated.
+  int SelectAtPoint(CGWnd* source, CPoint point);
+  // A click's request from the select tool: its design point taken back to
+  // this view's pixels.
+  int SelectAtPoint(const SelectPointRequest& request) override;
+
+  // ---- MGeometryMgr: the 3D manager's own slots ----
+  int Execute(CQNPlotHint* hint, const std::string& line, int forPart, int partFromLine) override;
+  int RedrawHint(CQNPlotHint* hint) override;
 
   // ---- display settings ----
   // Toggles one display value (a value other than 1 becomes 1) between the
@@ -199,9 +224,11 @@ class C3DView : public CQNView {
   // Frees the scene's drag outline, then the cached pictures as above;
   // false when there were none to free.
   bool DiscardViewCaches();
-  // The final-picture flag of every 3D view of the document.
+  // The final-picture flag of the draw state of every view of the document
+  // and of their close-ups.
   void SetFinalPictureFlag(int16_t value);
-  int16_t FinalPictureFlag() const { return finalPicture_; }
+  // This view's draw state's flag.
+  int16_t FinalPictureFlag();
   // Asks every view of the document to show the wait cursor while it paints
   // (bit 0x1000 of the tool flag, kept by a view's tool manager).
   void RequestPaintWaitCursor();
@@ -237,6 +264,8 @@ class C3DView : public CQNView {
   // Starts a camera drag at the window point.
   void beginCameraDrag(CameraDrag kind, CPoint point);
   void endCameraDrag();
+  // A click of the select tool toggles the design under the pointer.
+  void clickSelect(CPoint point);
   // The camera changed: the cached pictures go and the window repaints now.
   void showNewCamera();
   int32_t windowHeight();
@@ -263,8 +292,9 @@ class C3DView : public CQNView {
   CameraHistory history_;
   C3DGeometryMgr geometryMgr3D_;
   C3DToolMgr toolMgr3D_;
-  int16_t finalPicture_ = 1;  // 0 while a drag or a slider draws quickly
   CameraDrag cameraDrag_ = CameraDrag::None;
+  CPoint pressPoint_{0, 0};  // where the left button went down
+  bool pressMoved_ = false;  // the pointer left the click slack since
 
   DECLARE_MESSAGE_MAP()
 };

@@ -23,6 +23,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/session/engine_globals.h"
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/design_selection.h"
@@ -32,6 +33,7 @@
 #include "engine/context/scene_pictures.h"
 #include "fold/scene/scene_services.h"
 #include "frontend/app_entries.h"
+#include "frontend/scene_pick_entries.h"
 #include "pal/gl/wgl.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
@@ -48,6 +50,7 @@
 #include "ui/app/ui_helpers.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/document_open.h"
+#include "ui/documents/qn_doc.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
 #include "ui/views/three_d_tools.h"
@@ -873,6 +876,123 @@ TEST_F(ThreeDViewTest, UndoAndRedoFollowTheScenesSteps) {
   scene.snapshotCount = count;
   EXPECT_TRUE(scene.highlightedFolds.empty());
   EXPECT_EQ(view->GetCurrentTool(1)->GetCommandId(), views::k3DSelectToolId);
+}
+
+// Where the middle of the carton's back panel (face 2) lies in the window.
+CPoint panelPixel(views::C3DView* view) {
+  const fold::Face* face = fold::getNthFace(fold::sceneOf(view->GetWorkspace())->designs->faces, 2);
+  engine::Point3D p;
+  engine::transformPoint2DTo3D(engine::Point2D{80, 60}, face->frame, &p);
+  float x = 0, y = 0;
+  (void)render::projectToScreen(view->GetPlotContext()->view3d.camera, nullptr, p, &x, &y);
+  return CPoint(static_cast<int>(x), static_cast<int>(y));
+}
+
+LPARAM at(CPoint p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+
+// A click of the select tool on a panel selects the carton and a second
+// click deselects it; a click on the background or a drag that turns the
+// view selects nothing.
+TEST_F(ThreeDViewTest, AClickOnAPanelTogglesTheCartonsSelection) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  const CPoint panel = panelPixel(view);
+  const auto click = [&](CPoint p, CPoint release) {
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(p));
+    view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(release));
+    view->SendMessage(WM_LBUTTONUP, 0, at(release));
+  };
+  click(CPoint(1, 1), CPoint(2, 2));
+  EXPECT_EQ(scene->selectedDesigns, nullptr);
+  click(panel, CPoint(panel.x + 1, panel.y - 2));
+  ASSERT_NE(scene->selectedDesigns, nullptr);
+  EXPECT_EQ(scene->selectedDesigns->design, scene->designs);
+  EXPECT_EQ(scene->designs->state[fold::kStateSelection], 1);
+  click(panel, panel);
+  EXPECT_EQ(scene->selectedDesigns, nullptr);
+  // Past the slack the press turns the view and picks nothing.
+  const float azimuth = view->GetPlotContext()->view3d.camera.azimuth;
+  click(panel, CPoint(panel.x + 40, panel.y));
+  EXPECT_EQ(scene->selectedDesigns, nullptr);
+  EXPECT_NE(view->GetPlotContext()->view3d.camera.azimuth, azimuth);
+}
+
+// Picking at a point of a window by the current tool: the design pick runs
+// while its readiness test allows it, a pick that leaves the test allowing
+// picks answers 0, a refused test answers 1 without a pick, and a tool that
+// does not pick answers 0.
+TEST_F(ThreeDViewTest, SelectAtPointPicksByTheCurrentTool) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  engine::EngineContext* workspace = view->GetWorkspace();
+  EXPECT_TRUE(engine::engineFoldPickReady(workspace));
+  EXPECT_TRUE(engine::engineLabelPickReady(workspace));
+  EXPECT_TRUE(engine::engineHardwarePickReady(workspace));
+  EXPECT_TRUE(engine::engineDimensionPickReady(workspace));
+  // Nothing under the corner: the test still allows a pick.
+  EXPECT_EQ(view->SelectAtPoint(view, CPoint(1, 1)), 0);
+  EXPECT_EQ(view->SelectAtPoint(view, panelPixel(view)), 1);
+  ASSERT_NE(scene->selectedDesigns, nullptr);
+  // One design selected and no follower: the fold pick waits.
+  EXPECT_FALSE(engine::engineFoldPickReady(workspace));
+  EXPECT_EQ(view->SelectAtPoint(view, panelPixel(view)), 1);
+  EXPECT_NE(scene->selectedDesigns, nullptr);
+  std::unique_ptr<CTool> zoom(view->ToolManager3D().CreateTool(views::k3DZoomInOutToolId));
+  CTool* select = view->ToolManager3D().GetCurrentTool();
+  view->ToolManager3D().SetCurrentTool(zoom.get());
+  view->ResetSelection(0);
+  EXPECT_EQ(view->SelectAtPoint(view, panelPixel(view)), 0);
+  EXPECT_EQ(scene->selectedDesigns, nullptr);
+  view->ToolManager3D().SetCurrentTool(select);
+  // Without a scene no pick may start.
+  engine::EngineContext empty;
+  EXPECT_FALSE(engine::engineFoldPickReady(&empty));
+  EXPECT_FALSE(engine::engineDimensionPickReady(&empty));
+}
+
+// The 3D view's geometry manager runs no command lines and answers the
+// document's current layer.
+TEST_F(ThreeDViewTest, TheGeometryManagerRunsNoCommandLines) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  static int ran = 0;
+  engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")),
+                                [](const engine::CommandCall&) { ++ran; });
+  EXPECT_EQ(view->Execute(nullptr, "EXECUTE 'x'", 0, 0), 0);
+  EXPECT_EQ(view->RedrawHint(nullptr), 1);
+  EXPECT_EQ(ran, 0);
+  view->GetWorkspace()->currentLayer = 7;
+  EXPECT_EQ(view->GeometryManager3D().GetCurrentLayer(), 7);
+  EXPECT_EQ(view->GeometryManager3D().AsksBeforeTypeChange(), 0);
+}
+
+// Closing a 3D document clears the link of the design documents that it
+// shows, and only theirs.
+TEST_F(ThreeDViewTest, ClosingThe3DDocumentDetachesTheDesignsLinkedToIt) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  const auto openDesign = [&](const char* name) {
+    const std::string path = (folder / name).string();
+    testkit::writeFileBytes(path, testkit::writeSampleCarton());
+    auto* doc = dynamic_cast<documents::CQNDoc*>(documents::OpenDocument(*app, path));
+    pal_test::pump();
+    return doc;
+  };
+  documents::CQNDoc* linked = openDesign("LINKED.XRQ");
+  documents::CQNDoc* other = openDesign("OTHER.XRQ");
+  ASSERT_NE(linked, nullptr);
+  ASSERT_NE(other, nullptr);
+  CDocument* scene = view->GetDocument();
+  documents::CQNDoc elsewhere;
+  linked->linked3DDocument = scene;
+  other->linked3DDocument = &elsewhere;
+  scene->OnCloseDocument();
+  pal_test::pump();
+  EXPECT_EQ(linked->linked3DDocument, nullptr);
+  EXPECT_EQ(other->linked3DDocument, &elsewhere);
+  other->linked3DDocument = nullptr;
 }
 
 }  // namespace
