@@ -21,6 +21,7 @@
 #include "fold/scene/workspace_open.h"
 #include "fold/solver/fold_angle_solver.h"
 #include "fold/solver/fold_solve_work.h"
+#include "fold/scene/undo_steps.h"
 #include "frontend/exception_log.h"
 
 namespace engine {
@@ -242,7 +243,20 @@ float engineSelectedFoldAngle(EngineContext* workspace, EngineView* view) {
 // The fold solver's answer (0 nothing to fold, 1 folded, 2 a group without
 // solution); a fold fault inside the solve answers 2.
 int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float degrees, int32_t kind) {
-  return callSceneEntry(kContextErrorCode, w, v, 0, [&](Scene3D*) {
+  return callSceneEntry(kContextErrorCode, w, v, 0, [&](Scene3D* scene) {
+    // A preview (kind 1) opens the undo step its drag records into and
+    // leaves it open; a final change (kind 2) opens one unless a preview
+    // did, and ends it.
+    const bool recordsUndo = kind == kFoldPreview || kind == kFoldFinal;
+    if (recordsUndo && scene->undoRecordingMode == fold::kUndoNotRecording)
+      (void)fold::beginUndoStep(scene, fold::kUndoRecording);
+    struct FinalStep {
+      EngineContext* workspace;
+      bool ends;
+      ~FinalStep() {
+        if (ends) (void)fold::trimUndoSnapshots(workspace);
+      }
+    } finalStep{w, kind == kFoldFinal};
     CommandCrashRecord record;
     fold::FoldSolveWork work;
     const int32_t result = runGuardedEntry(
