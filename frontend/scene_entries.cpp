@@ -22,6 +22,11 @@
 #include "fold/solver/fold_angle_solver.h"
 #include "fold/solver/fold_solve_work.h"
 #include "fold/scene/undo_steps.h"
+#include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
+#include "fold/scene/fold_angles.h"
+#include "fold/solver/face_placement.h"
+#include <vector>
 #include "frontend/exception_log.h"
 
 namespace engine {
@@ -240,6 +245,42 @@ float engineSelectedFoldAngle(EngineContext* workspace, EngineView* view) {
   });
 }
 
+namespace {
+
+// Whether a fold group of the design holds the fold.
+bool groupHolds(const SceneDesign* design, const fold::Fold* target) {
+  for (const fold::FoldGroup* g = design->foldGroups; g; g = g->next)
+    for (int32_t s = 0; s < g->foldCount && s < static_cast<int32_t>(g->folds.size()); ++s)
+      if (g->folds[static_cast<size_t>(s)] == target) return true;
+  return false;
+}
+
+// The groups solver moves only folds that groups hold: a selected fold that
+// no group holds is set to the angle itself (reversed folds negated), and
+// the faces of every design that changed are placed again. The solver's
+// answer, or 1 when only such folds moved.
+int32_t foldUngroupedSelection(EngineContext* workspace, Scene3D* scene, float degrees, int32_t solved) {
+  std::vector<SceneDesign*> moved;
+  for (fold::FoldSelectionEntry* g = scene->foldSelection; g; g = g->nextGroup)
+    for (fold::FoldSelectionEntry* e = g; e; e = e->nextMember) {
+      SceneDesign* design = e->design ? e->design : g->design;
+      fold::Fold* target = e->fold;
+      if (!design || !target) continue;
+      if (std::find(moved.begin(), moved.end(), design) == moved.end()) moved.push_back(design);
+      if (groupHolds(design, target)) continue;
+      float radians = degrees * fold::kDegreesToRadians;
+      if (target->reversed) radians = radians == 0.0f ? -1e-7f : -radians;
+      fold::setFoldAngle(workspace, design, target, radians, false);
+      target->angle = radians;
+      if (solved == fold::kSolveNothing) solved = fold::kSolveDone;
+    }
+  for (SceneDesign* design : moved)
+    for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder) fold::placeFaceAcrossFold(workspace, design, f, false);
+  return solved;
+}
+
+}  // namespace
+
 // The fold solver's answer (0 nothing to fold, 1 folded, 2 a group without
 // solution); a fold fault inside the solve answers 2.
 int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float degrees, int32_t kind) {
@@ -260,7 +301,11 @@ int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float degree
     CommandCrashRecord record;
     fold::FoldSolveWork work;
     const int32_t result = runGuardedEntry(
-        record, kSetFoldAngleEntry, [&] { return fold::calcFoldGroupAngles(w, kind, degrees, &work); },
+        record, kSetFoldAngleEntry,
+        [&] {
+          const int32_t solved = fold::calcFoldGroupAngles(w, kind, degrees, &work);
+          return foldUngroupedSelection(w, scene, degrees, solved);
+        },
         [] { return fold::kSolveFailed; });
     fold::freeFoldSolveWork(&work);
     return result;

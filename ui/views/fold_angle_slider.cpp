@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "frontend/app_entries.h"
 #include "pal/qt_wnd/system_colors.h"
 #include "ui/app/ui_helpers.h"
 
@@ -20,6 +21,8 @@ constexpr int kMaxLayoutWidth = 1400;
 constexpr int kMiddleArrows = 6;
 // A limit this close to the integer toward zero counts as that integer.
 constexpr float kIntegerSlack = 0.005f;
+// The magnitude limit of the value box's number format.
+constexpr double kValueLimit = 100.0;
 
 bool nearIntegerTowardZero(float limit, float* integer) {
   const float toward = std::trunc(limit);
@@ -45,7 +48,12 @@ bool CSlider::Create(CPoint&, CSliderTool* owner, CWnd* parent) {
   return false;
 }
 
-void CSlider::showValue(float value) { valueText_ = FormatNumber(value, 'D', 2); }
+void CSlider::showValue(float value) {
+  // Unpadded, so that the trailing zero decimals are dropped.
+  std::string text = engine::engineFormatNumber(value, 'D', 2, 0, kValueLimit);
+  const size_t first = text.find_first_not_of(' ');
+  valueText_ = first == std::string::npos ? std::string() : text.substr(first);
+}
 
 void CSlider::SetValue(float value) {
   showValue(value);
