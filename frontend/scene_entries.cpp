@@ -25,6 +25,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/scene/fold_angles.h"
+#include "fold/scene/apply_snapshot.h"
 #include "fold/solver/face_placement.h"
 #include <vector>
 #include "frontend/exception_log.h"
@@ -279,6 +280,15 @@ int32_t foldUngroupedSelection(EngineContext* workspace, Scene3D* scene, float d
   return solved;
 }
 
+// Applies the newest undo (redo) step and places every design's faces
+// again across its folds; 1 when a step was applied.
+int32_t applySceneStep(EngineContext* workspace, Scene3D* scene, int32_t type) {
+  if (fold::applySnapshot(workspace, type, nullptr) == fold::kApplyNothing) return 0;
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign)
+    for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder) fold::placeFaceAcrossFold(workspace, design, f, false);
+  return 1;
+}
+
 }  // namespace
 
 // The fold solver's answer (0 nothing to fold, 1 folded, 2 a group without
@@ -288,6 +298,7 @@ int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float degree
     // A preview (kind 1) opens the undo step its drag records into and
     // leaves it open; a final change (kind 2) opens one unless a preview
     // did, and ends it.
+    if (scene->foldSelection == nullptr) return fold::kSolveNothing;
     const bool recordsUndo = kind == kFoldPreview || kind == kFoldFinal;
     if (recordsUndo && scene->undoRecordingMode == fold::kUndoNotRecording)
       (void)fold::beginUndoStep(scene, fold::kUndoRecording);
@@ -493,14 +504,16 @@ void engineTrimSceneUndo(EngineContext* workspace) {
 }
 
 int32_t engineUndoSceneStep(EngineContext* workspace) {
-  return query(kContext, workspace, 0, [](Scene3D* s) {
+  return query(kContext, workspace, 0, [&](Scene3D* s) {
+    if (s->undoSteps != nullptr) return applySceneStep(workspace, s, fold::kApplyUndo);
     if (s->snapshotPosition <= 0) return 0;
     return refuseSceneWork(kContext, 0);
   });
 }
 
 int32_t engineRedoSceneStep(EngineContext* workspace) {
-  return query(kContext, workspace, 0, [](Scene3D* s) {
+  return query(kContext, workspace, 0, [&](Scene3D* s) {
+    if (s->redoSteps != nullptr) return applySceneStep(workspace, s, fold::kApplyRedo);
     if (s->snapshotPosition >= s->snapshotCount) return 0;
     return refuseSceneWork(kContext, 0);
   });

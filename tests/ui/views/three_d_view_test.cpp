@@ -963,10 +963,13 @@ TEST_F(ThreeDViewTest, AThumbDragAndItsSettledValueShareOneUndoStep) {
   for (fold::Fold* f = design->folds; f && !crease; f = f->nextFold)
     if (fold::foldIsPickable(f)) crease = f;
   ASSERT_NE(crease, nullptr);
-  ASSERT_EQ(fold::selectFoldAt(scene, design, crease, false), fold::kFoldAdded);
   views::C3DFoldAngTool tool;
-  ASSERT_NE(tool.Start(view), 0);
+  (void)tool.Start(view);
+  // Nothing selected: the slider changes nothing and records no step.
   const int steps = undoStepCount(scene);
+  tool.Slider().CommitPosition(100);
+  EXPECT_EQ(undoStepCount(scene), steps);
+  ASSERT_EQ(fold::selectFoldAt(scene, design, crease, false), fold::kFoldAdded);
   tool.Slider().TrackPosition(100);
   tool.Slider().TrackPosition(120);
   EXPECT_EQ(undoStepCount(scene), steps + 1);
