@@ -160,12 +160,13 @@ int32_t engineSceneHasNoMates(EngineContext* workspace) {
 }
 
 int32_t engineSceneCanUndo(EngineContext* workspace) {
-  return query(kContext, workspace, 0, [](Scene3D* s) { return truthValue(s->snapshotPosition > 0); });
+  return query(kContext, workspace, 0,
+               [](Scene3D* s) { return truthValue(s->undoSteps != nullptr || s->snapshotPosition > 0); });
 }
 
 int32_t engineSceneCanRedo(EngineContext* workspace) {
   return query(kContext, workspace, 0,
-               [](Scene3D* s) { return truthValue(s->snapshotPosition < s->snapshotCount); });
+               [](Scene3D* s) { return truthValue(s->redoSteps != nullptr || s->snapshotPosition < s->snapshotCount); });
 }
 
 int32_t engineTakeSceneChange(EngineContext* workspace, EngineView* view) {
