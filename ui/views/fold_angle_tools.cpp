@@ -32,7 +32,13 @@ bool C3DFoldAngTool::selectionEmpty() const {
 }
 
 void C3DFoldAngTool::updateViews() {
-  if (viewBase_) viewBase_->UpdateAllViews(nullptr, 0, nullptr);
+  if (!viewBase_) return;
+  viewBase_->UpdateAllViews(nullptr, 0, nullptr);
+  // The picture of the scene as it was is cached: drop it and paint now.
+  if (C3DView* view = threeDView()) {
+    (void)view->DiscardViewCaches();
+    if (view->GetSafeHwnd() != nullptr) (void)view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  }
 }
 
 int C3DFoldAngTool::Start(CCadView* view) {

@@ -892,6 +892,14 @@ std::vector<float> foldAngles(const fold::SceneDesign* design) {
   return angles;
 }
 
+// The rotation rows of every face of the design, in face order.
+std::vector<float> faceRotations(const fold::SceneDesign* design) {
+  std::vector<float> out;
+  for (const fold::Face* face = design->faces; face; face = face->nextFace)
+    for (const auto& row : face->frame.rotation) out.insert(out.end(), row.begin(), row.end());
+  return out;
+}
+
 int undoStepCount(const fold::Scene3D* scene) {
   int n = 0;
   for (const fold::StateSnapshot* s = scene->undoSteps; s; s = s->next) ++n;
@@ -932,6 +940,7 @@ TEST_F(ThreeDViewTest, TheFoldAllToolLaysEveryCreaseFlatInOneUndoStep) {
   EXPECT_TRUE(tool->Slider().IsEnabled());
 
   const std::vector<float> before = foldAngles(design);
+  const std::vector<float> framesBefore = faceRotations(design);
   const int stepsBefore = undoStepCount(scene);
   tool->Slider().ApplyBoxValue(180.0f);
   EXPECT_EQ(undoStepCount(scene), stepsBefore + 1);
@@ -944,6 +953,11 @@ TEST_F(ThreeDViewTest, TheFoldAllToolLaysEveryCreaseFlatInOneUndoStep) {
     }
   EXPECT_EQ(flat, selected);
   EXPECT_NE(foldAngles(design), before);
+  // Laid flat, every face turns like the base face: all rotations equal.
+  const std::vector<float> flatFrames = faceRotations(design);
+  ASSERT_GE(flatFrames.size(), 18u);
+  EXPECT_NE(flatFrames, framesBefore);
+  for (size_t i = 9; i < flatFrames.size(); ++i) EXPECT_NEAR(flatFrames[i], flatFrames[i % 9], 1e-4f) << i;
 
   view->StepSceneUndo(false);
   const std::vector<float> after = foldAngles(design);
