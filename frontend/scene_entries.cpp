@@ -21,6 +21,13 @@
 #include "fold/scene/workspace_open.h"
 #include "fold/solver/fold_angle_solver.h"
 #include "fold/solver/fold_solve_work.h"
+#include "fold/scene/undo_steps.h"
+#include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
+#include "fold/scene/fold_angles.h"
+#include "fold/scene/apply_snapshot.h"
+#include "fold/solver/face_placement.h"
+#include <vector>
 #include "frontend/exception_log.h"
 
 namespace engine {
@@ -153,12 +160,13 @@ int32_t engineSceneHasNoMates(EngineContext* workspace) {
 }
 
 int32_t engineSceneCanUndo(EngineContext* workspace) {
-  return query(kContext, workspace, 0, [](Scene3D* s) { return truthValue(s->snapshotPosition > 0); });
+  return query(kContext, workspace, 0,
+               [](Scene3D* s) { return truthValue(s->undoSteps != nullptr || s->snapshotPosition > 0); });
 }
 
 int32_t engineSceneCanRedo(EngineContext* workspace) {
   return query(kContext, workspace, 0,
-               [](Scene3D* s) { return truthValue(s->snapshotPosition < s->snapshotCount); });
+               [](Scene3D* s) { return truthValue(s->redoSteps != nullptr || s->snapshotPosition < s->snapshotCount); });
 }
 
 int32_t engineTakeSceneChange(EngineContext* workspace, EngineView* view) {
@@ -239,14 +247,77 @@ float engineSelectedFoldAngle(EngineContext* workspace, EngineView* view) {
   });
 }
 
+namespace {
+
+// Whether a fold group of the design holds the fold.
+bool groupHolds(const SceneDesign* design, const fold::Fold* target) {
+  for (const fold::FoldGroup* g = design->foldGroups; g; g = g->next)
+    for (int32_t s = 0; s < g->foldCount && s < static_cast<int32_t>(g->folds.size()); ++s)
+      if (g->folds[static_cast<size_t>(s)] == target) return true;
+  return false;
+}
+
+// The groups solver moves only folds that groups hold: a selected fold that
+// no group holds is set to the angle itself (reversed folds negated), and
+// the faces of every design that changed are placed again. The solver's
+// answer, or 1 when only such folds moved.
+int32_t foldUngroupedSelection(EngineContext* workspace, Scene3D* scene, float degrees, int32_t solved) {
+  std::vector<SceneDesign*> moved;
+  for (fold::FoldSelectionEntry* g = scene->foldSelection; g; g = g->nextGroup)
+    for (fold::FoldSelectionEntry* e = g; e; e = e->nextMember) {
+      SceneDesign* design = e->design ? e->design : g->design;
+      fold::Fold* target = e->fold;
+      if (!design || !target) continue;
+      if (std::find(moved.begin(), moved.end(), design) == moved.end()) moved.push_back(design);
+      if (groupHolds(design, target)) continue;
+      float radians = degrees * fold::kDegreesToRadians;
+      if (target->reversed) radians = radians == 0.0f ? -1e-7f : -radians;
+      fold::setFoldAngle(workspace, design, target, radians, false);
+      target->angle = radians;
+      if (solved == fold::kSolveNothing) solved = fold::kSolveDone;
+    }
+  for (SceneDesign* design : moved)
+    for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder) fold::placeFaceAcrossFold(workspace, design, f, false);
+  return solved;
+}
+
+// Applies the newest undo (redo) step and places every design's faces
+// again across its folds; 1 when a step was applied.
+int32_t applySceneStep(EngineContext* workspace, Scene3D* scene, int32_t type) {
+  if (fold::applySnapshot(workspace, type, nullptr) == fold::kApplyNothing) return 0;
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign)
+    for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder) fold::placeFaceAcrossFold(workspace, design, f, false);
+  return 1;
+}
+
+}  // namespace
+
 // The fold solver's answer (0 nothing to fold, 1 folded, 2 a group without
 // solution); a fold fault inside the solve answers 2.
 int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float degrees, int32_t kind) {
-  return callSceneEntry(kContextErrorCode, w, v, 0, [&](Scene3D*) {
+  return callSceneEntry(kContextErrorCode, w, v, 0, [&](Scene3D* scene) {
+    // A preview (kind 1) opens the undo step its drag records into and
+    // leaves it open; a final change (kind 2) opens one unless a preview
+    // did, and ends it.
+    if (scene->foldSelection == nullptr) return fold::kSolveNothing;
+    const bool recordsUndo = kind == kFoldPreview || kind == kFoldFinal;
+    if (recordsUndo && scene->undoRecordingMode == fold::kUndoNotRecording)
+      (void)fold::beginUndoStep(scene, fold::kUndoRecording);
+    struct FinalStep {
+      EngineContext* workspace;
+      bool ends;
+      ~FinalStep() {
+        if (ends) (void)fold::trimUndoSnapshots(workspace);
+      }
+    } finalStep{w, kind == kFoldFinal};
     CommandCrashRecord record;
     fold::FoldSolveWork work;
     const int32_t result = runGuardedEntry(
-        record, kSetFoldAngleEntry, [&] { return fold::calcFoldGroupAngles(w, kind, degrees, &work); },
+        record, kSetFoldAngleEntry,
+        [&] {
+          const int32_t solved = fold::calcFoldGroupAngles(w, kind, degrees, &work);
+          return foldUngroupedSelection(w, scene, degrees, solved);
+        },
         [] { return fold::kSolveFailed; });
     fold::freeFoldSolveWork(&work);
     return result;
@@ -434,14 +505,16 @@ void engineTrimSceneUndo(EngineContext* workspace) {
 }
 
 int32_t engineUndoSceneStep(EngineContext* workspace) {
-  return query(kContext, workspace, 0, [](Scene3D* s) {
+  return query(kContext, workspace, 0, [&](Scene3D* s) {
+    if (s->undoSteps != nullptr) return applySceneStep(workspace, s, fold::kApplyUndo);
     if (s->snapshotPosition <= 0) return 0;
     return refuseSceneWork(kContext, 0);
   });
 }
 
 int32_t engineRedoSceneStep(EngineContext* workspace) {
-  return query(kContext, workspace, 0, [](Scene3D* s) {
+  return query(kContext, workspace, 0, [&](Scene3D* s) {
+    if (s->redoSteps != nullptr) return applySceneStep(workspace, s, fold::kApplyRedo);
     if (s->snapshotPosition >= s->snapshotCount) return 0;
     return refuseSceneWork(kContext, 0);
   });

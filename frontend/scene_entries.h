@@ -87,6 +87,12 @@ float engineSelectedFoldAngle(EngineContext* workspace, EngineView* view);
 // Folds every selected fold to the angle (degrees) through the fold solver,
 // kind its mode: 0 nothing to fold, 1 folded, 2 a fold group without
 // solution (also when a fold fault stopped the solve; the selection stays).
+// Kind 1 is a live preview: the first preview after engineEndFoldDrag opens
+// the undo step that the following ones record into; kind 2 is final and
+// ends the step (opening one first unless a preview did). Other kinds
+// record nothing.
+inline constexpr int32_t kFoldPreview = 1;
+inline constexpr int32_t kFoldFinal = 2;
 int32_t engineSetSelectedFoldAngle(EngineContext* workspace, EngineView* view, float degrees, int32_t kind);
 int32_t engineFoldSelectionInfo(EngineContext* workspace, float* angle, float* low, float* high);
 int32_t engineChangeOneFold(EngineContext* workspace, EngineView* view, int32_t mode, int32_t kind, int32_t x,

@@ -8,7 +8,15 @@
 #include "engine/context/workspace.h"
 #include "frontend/app_entries.h"
 #include "frontend/document_entries.h"
+#include "fold/faces/design_base_face.h"
+#include "fold/model/scene_design.h"
+#include "frontend/filter_choice_entries.h"
 #include "frontend/guarded_3d_entries.h"
+#include "frontend/layer_entries.h"
+#include "engine/context/view.h"
+#include "engine/layers/layer_table.h"
+#include "engine/base/engine_status.h"
+#include "engine/context/scene_operations.h"
 #include "frontend/plot_option_entries.h"
 #include "frontend/view_picture_entries.h"
 #include "engine/plot_output/style_sets.h"
@@ -120,6 +128,50 @@ BOOL C3DDoc::OpenAndUpdate(const std::string& path) {
   }
   (void)RunDocumentCommand("restore " + quoted + " update", nullptr);
   return TRUE;
+}
+
+namespace {
+
+// Layer classes that hold construction lines.
+bool isConstructionLayerClass(int layerClass) {
+  return layerClass == 8 || layerClass == 12 || (layerClass >= 19 && layerClass <= 23);
+}
+
+// Selects the source's items through the layers the table shows.
+void selectThroughLayers(engine::EngineContext* source, engine::EngineView* plot, const engine::LayerTable& table) {
+  engine::FilterChoices choices;
+  engine::FilterDialogState state;
+  engine::engineCollectFilterChoices(source, plot, &table, 0xFFF0, &choices, &state);
+  engine::engineSelectByFilter(source, plot, &table, choices, state, &plot->filter, true);
+}
+
+}  // namespace
+
+int C3DDoc::AddDesignFromDocument(engine::EngineContext* source, engine::EngineView* sourcePlot,
+                                  bool constructionOnly, bool allowDefaultBase) {
+  if (source == nullptr) return kNoDesignAdded;
+  engine::LayerTable original;
+  const bool filtered = constructionOnly && sourcePlot != nullptr &&
+                        engine::engineGetLayerTable(source, sourcePlot, &original) > 0;
+  if (filtered) {
+    engine::LayerTable construction = original;
+    for (int n = 1; n <= construction.count && n < static_cast<int>(construction.shown.size()); ++n)
+      if (isConstructionLayerClass(construction.classes[n])) construction.shown[n] = 1;
+    selectThroughLayers(source, sourcePlot, construction);
+  }
+  int32_t code = 0;
+  engine::clearStatus(engine::engineStatus());
+  fold::SceneDesign* added = engine::iaddunfolded(&workspace, source, GetPlotContext(), &code);
+  int result = kNoDesignAdded;
+  if (added != nullptr && engine::engineStatus().statusCode.isBlank()) {
+    result = kDesignAdded;
+    if (added->baseFace == nullptr && allowDefaultBase && added->faces != nullptr)
+      fold::setBaseFace(&workspace, added, added->faces, fold::kRerootAfterLoad);
+    if (allowDefaultBase && added->baseFace == nullptr) result = kDesignAddedBaseFailed;
+    UpdateAllViews(nullptr);
+  }
+  if (filtered) selectThroughLayers(source, sourcePlot, original);
+  return result;
 }
 
 int C3DDoc::SavePicture(const std::string&, const std::string& path, int width, int height) {

@@ -75,6 +75,19 @@ class C3DDoc : public CQNDoc {
   // this document loses the link.
   void DetachFromDesignDocuments();
 
+  // Answers of AddDesignFromDocument.
+  static constexpr int kDesignAddedBaseFailed = 0;
+  static constexpr int kNoDesignAdded = 1;
+  static constexpr int kDesignAdded = 2;
+  // Adds the flat design of the source workspace to this document's scene
+  // (through the front end's guarded add). A design whose loader left it
+  // without a base face gets its first face as base when allowDefaultBase
+  // is set. With constructionOnly the source's items are first selected
+  // through the source view's layer filter (construction classes switched on), and the
+  // source's selection is put back afterwards.
+  [[nodiscard]] virtual int AddDesignFromDocument(engine::EngineContext* source, engine::EngineView* sourceView,
+                                                  bool constructionOnly, bool allowDefaultBase);
+
  protected:
   bool is3DDocument() const override { return true; }
   bool suppressesImportCheck() const override { return true; }

@@ -11,6 +11,7 @@
 #include "ui/tools/dimension_tools.h"
 #include "ui/tools/pan_zoom_tools.h"
 #include "ui/viewcore/cad_view.h"
+#include "ui/views/fold_angle_tools.h"
 #include "ui/views/three_d_view.h"
 
 namespace views {
@@ -59,6 +60,8 @@ CTool* C3DToolMgr::CreateTool(int commandId) {
     case 25866: return make<CPanZoomTool>();
     case k3DViewBackToolId: return make<C3DViewBackTool>();
     case k3DViewNextToolId: return make<C3DViewNextTool>();
+    case k3DFoldAngleToolId: return make<C3DFoldAngTool>();
+    case k3DFoldAllAnglesToolId: return make<C3DFoldAllAngTool>();
     default: return nullptr;
   }
 }

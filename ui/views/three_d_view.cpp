@@ -28,6 +28,7 @@ IMPLEMENT_DYNCREATE(C3DView, CQNView)
 BEGIN_MESSAGE_MAP(C3DView, CQNView)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_MBUTTONDOWN()
   ON_WM_MBUTTONUP()
   ON_WM_MOUSEMOVE()
@@ -447,6 +448,10 @@ void C3DView::OnLButtonDown(UINT nFlags, CPoint point) {
   pressPoint_ = point;
   pressMoved_ = false;
   beginCameraDrag((nFlags & kShiftKey) != 0 ? CameraDrag::Pan : CameraDrag::Turn, point);
+}
+
+void C3DView::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  if (CTool* tool = mouseTool()) tool->OnLButtonDblClk(this, nFlags, point);
 }
 
 void C3DView::OnLButtonUp(UINT nFlags, CPoint point) {

@@ -254,6 +254,7 @@ class C3DView : public CQNView {
   // ---- the mouse ----
   void OnLButtonDown(UINT nFlags, CPoint point);
   void OnLButtonUp(UINT nFlags, CPoint point);
+  void OnLButtonDblClk(UINT nFlags, CPoint point);
   void OnMButtonDown(UINT nFlags, CPoint point);
   void OnMButtonUp(UINT nFlags, CPoint point);
   void OnMouseMove(UINT nFlags, CPoint point);

@@ -42,6 +42,14 @@
 #include "pal/registry.h"
 #include "pal/resources/resource_chain.h"
 #include "render/camera/projection.h"
+#include "render/picking/fold_picking.h"
+#include "fold/model/fold.h"
+#include "fold/scene/fold_selection.h"
+#include "fold/scene/undo_steps.h"
+#include "engine/files/design_restore.h"
+#include "engine/files/item_stream.h"
+#include "fold/model/snapshot.h"
+#include "testkit/memory_stream.h"
 #include "testkit/icode_writer.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scratch_folder.h"
@@ -53,6 +61,7 @@
 #include "ui/documents/qn_doc.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
+#include "ui/views/fold_angle_tools.h"
 #include "ui/views/three_d_tools.h"
 #include "ui/views/three_d_view.h"
 
@@ -993,6 +1002,147 @@ TEST_F(ThreeDViewTest, ClosingThe3DDocumentDetachesTheDesignsLinkedToIt) {
   EXPECT_EQ(linked->linked3DDocument, nullptr);
   EXPECT_EQ(other->linked3DDocument, &elsewhere);
   other->linked3DDocument = nullptr;
+}
+
+// ---- folding with the fold-angle tools ----
+
+std::vector<float> foldAngles(const fold::SceneDesign* design) {
+  std::vector<float> angles;
+  for (const fold::Fold* f = design->folds; f; f = f->nextFold) angles.push_back(f->angle);
+  return angles;
+}
+
+// The rotation rows of every face of the design, in face order.
+std::vector<float> faceRotations(const fold::SceneDesign* design) {
+  std::vector<float> out;
+  for (const fold::Face* face = design->faces; face; face = face->nextFace)
+    for (const auto& row : face->frame.rotation) out.insert(out.end(), row.begin(), row.end());
+  return out;
+}
+
+int undoStepCount(const fold::Scene3D* scene) {
+  int n = 0;
+  for (const fold::StateSnapshot* s = scene->undoSteps; s; s = s->next) ++n;
+  return n;
+}
+
+// The fold-all tool picks one crease of the carton and takes every crease
+// of its class; a typed 180 lays them all flat in one undo step, and Undo
+// brings the folded angles back.
+TEST_F(ThreeDViewTest, TheFoldAllToolLaysEveryCreaseFlatInOneUndoStep) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  fold::SceneDesign* design = scene->designs;
+  ASSERT_NE(design, nullptr);
+  view->SelectTool(views::k3DFoldAllAnglesToolId, TRUE);
+  auto* tool = dynamic_cast<views::C3DFoldAllAngTool*>(view->GetCurrentTool(1));
+  ASSERT_NE(tool, nullptr);
+
+  // The middle of the first pickable crease on the screen.
+  const engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  CPoint at(0, 0);
+  bool found = false;
+  for (fold::Fold* f = design->folds; f && !found; f = f->nextFold) {
+    engine::Point2D a, b;
+    if (!fold::foldIsPickable(f) || render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
+      continue;
+    at = CPoint(static_cast<int>((a.x + b.x) / 2 + 0.5f), static_cast<int>((a.y + b.y) / 2 + 0.5f));
+    found = true;
+  }
+  ASSERT_TRUE(found);
+  tool->OnLButtonDown(view, 0, at);
+  tool->OnLButtonUp(view, 0, at);
+  ASSERT_FALSE(tool->IsPressed());
+  const int selected = fold::selectedFoldCount(*scene);
+  ASSERT_GT(selected, 1);
+  EXPECT_TRUE(tool->Slider().IsEnabled());
+
+  const std::vector<float> before = foldAngles(design);
+  const std::vector<float> framesBefore = faceRotations(design);
+  const int stepsBefore = undoStepCount(scene);
+  tool->Slider().ApplyBoxValue(180.0f);
+  EXPECT_EQ(undoStepCount(scene), stepsBefore + 1);
+  EXPECT_EQ(scene->undoRecordingMode, fold::kUndoNotRecording);
+  int flat = 0;
+  for (const fold::FoldSelectionEntry* g = scene->foldSelection; g; g = g->nextGroup)
+    for (const fold::FoldSelectionEntry* e = g; e; e = e->nextMember) {
+      EXPECT_NEAR(e->fold->angle, 3.14159265f, 1e-5f);
+      ++flat;
+    }
+  EXPECT_EQ(flat, selected);
+  EXPECT_NE(foldAngles(design), before);
+  // Laid flat, every face turns like the base face: all rotations equal.
+  const std::vector<float> flatFrames = faceRotations(design);
+  ASSERT_GE(flatFrames.size(), 18u);
+  EXPECT_NE(flatFrames, framesBefore);
+  for (size_t i = 9; i < flatFrames.size(); ++i) EXPECT_NEAR(flatFrames[i], flatFrames[i % 9], 1e-4f) << i;
+
+  view->StepSceneUndo(false);
+  const std::vector<float> after = foldAngles(design);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(after[i], before[i], 1e-5f) << i;
+}
+
+// A thumb drag previews in one open step that the settled value ends; the
+// next change opens a step of its own.
+TEST_F(ThreeDViewTest, AThumbDragAndItsSettledValueShareOneUndoStep) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  fold::SceneDesign* design = scene->designs;
+  ASSERT_NE(design, nullptr);
+  fold::Fold* crease = nullptr;
+  for (fold::Fold* f = design->folds; f && !crease; f = f->nextFold)
+    if (fold::foldIsPickable(f)) crease = f;
+  ASSERT_NE(crease, nullptr);
+  views::C3DFoldAngTool tool;
+  (void)tool.Start(view);
+  // Nothing selected: the slider changes nothing and records no step.
+  const int steps = undoStepCount(scene);
+  tool.Slider().CommitPosition(100);
+  EXPECT_EQ(undoStepCount(scene), steps);
+  ASSERT_EQ(fold::selectFoldAt(scene, design, crease, false), fold::kFoldAdded);
+  tool.Slider().TrackPosition(100);
+  tool.Slider().TrackPosition(120);
+  EXPECT_EQ(undoStepCount(scene), steps + 1);
+  EXPECT_NE(scene->undoRecordingMode, fold::kUndoNotRecording);
+  tool.Slider().CommitPosition(130);
+  EXPECT_EQ(undoStepCount(scene), steps + 1);
+  EXPECT_EQ(scene->undoRecordingMode, fold::kUndoNotRecording);
+  EXPECT_NEAR(crease->angle, 130.0f * 0.01745329f, 1e-4f);
+  tool.Slider().CommitPosition(140);
+  EXPECT_EQ(undoStepCount(scene), steps + 2);
+}
+
+// A flat design of an open document joins the 3D scene with a base face;
+// nothing is added without a source.
+TEST_F(ThreeDViewTest, AFlatDesignIsAddedToTheSceneOfA3DDocument) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  ASSERT_NE(doc, nullptr);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  const int32_t designs = fold::countSceneDesigns(scene);
+  EXPECT_EQ(doc->AddDesignFromDocument(nullptr, nullptr, false, true), documents::C3DDoc::kNoDesignAdded);
+
+  engine::EngineContext carton;
+  engine::constructWorkspace(&carton);
+  engine::FileLayer fl;
+  testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
+  engine::RestoreOptions options;
+  options.fileName = "carton";
+  engine::RestoreRequest restore;
+  restore.stream = &stream;
+  engine::restoreDesign(fl, &carton, options, restore);
+  ASSERT_EQ(fl.status.trimmed(), "");
+  EXPECT_EQ(doc->AddDesignFromDocument(&carton, nullptr, false, true), documents::C3DDoc::kDesignAdded);
+  EXPECT_EQ(fold::countSceneDesigns(scene), designs + 1);
+  fold::SceneDesign* last = scene->designs;
+  while (last->nextDesign) last = last->nextDesign;
+  EXPECT_NE(last->baseFace, nullptr);
+  engine::releaseWorkspace(&carton);
 }
 
 }  // namespace

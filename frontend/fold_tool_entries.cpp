@@ -1,0 +1,57 @@
+#include "frontend/fold_tool_entries.h"
+
+#include "frontend/entry_forms.h"
+#include "fold/scene/fold_selection.h"
+#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_clearing.h"
+#include "fold/scene/undo_steps.h"
+#include "render/picking/fold_picking.h"
+
+namespace engine {
+namespace {
+
+inline constexpr EntryForm kPickForm = kContext;
+
+}  // namespace
+
+bool engineIsFoldSelectionEmpty(EngineContext* workspace) {
+  return callSceneEntry(kPickForm, workspace, nullptr, true,
+                        [](fold::Scene3D* scene) { return fold::selectedFoldCount(*scene) == 0; });
+}
+
+void engineClearFoldSelection(EngineContext* workspace) {
+  (void)callSceneEntry(kPickForm, workspace, nullptr, 0, [&](fold::Scene3D*) {
+    fold::clearFoldSelection(workspace);
+    return 0;
+  });
+}
+
+int32_t engineSelectFoldAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance,
+                           bool allFolds) {
+  if (view == nullptr) return fold::kFoldToggleNone;
+  return callSceneEntry(kPickForm, workspace, view, fold::kFoldToggleNone, [&](fold::Scene3D*) {
+    return render::toggleFoldAt(workspace, view, x, y, tolerance, allFolds);
+  });
+}
+
+int32_t engineSelectFoldsAcross(EngineContext* workspace, EngineView* view, int32_t x0, int32_t y0, int32_t x1,
+                                int32_t y1, bool allFolds) {
+  if (view == nullptr) return fold::kFoldToggleNone;
+  return callSceneEntry(kPickForm, workspace, view, fold::kFoldToggleNone, [&](fold::Scene3D*) {
+    return render::selectFoldsInRect(workspace, view, x0, y0, x1, y1, allFolds);
+  });
+}
+
+float engineGetSelectedFoldAngle(EngineContext* workspace) {
+  return callSceneEntry(kPickForm, workspace, nullptr, 0.0f,
+                        [](fold::Scene3D* scene) { return render::selectedFoldAngle(*scene); });
+}
+
+void engineEndFoldDrag(EngineContext* workspace) {
+  (void)callSceneEntry(kPickForm, workspace, nullptr, 0, [&](fold::Scene3D* scene) {
+    if (scene->undoRecordingMode != fold::kUndoNotRecording) (void)fold::trimUndoSnapshots(workspace);
+    return 0;
+  });
+}
+
+}  // namespace engine
