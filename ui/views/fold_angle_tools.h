@@ -26,8 +26,6 @@ class C3DView;
 
 inline constexpr int k3DFoldAngleToolId = 25573;
 inline constexpr int k3DFoldAllAnglesToolId = 25588;
-// The view value of the snap tolerance in pixels.
-inline constexpr int kSnapToleranceValue = 22039;
 
 class C3DFoldAngTool : public CSliderTool {
  public:
