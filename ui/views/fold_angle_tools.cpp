@@ -1,6 +1,7 @@
 #include "ui/views/fold_angle_tools.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entries.h"
@@ -10,6 +11,7 @@
 #include "ui/views/three_d_view.h"
 
 namespace views {
+
 namespace {
 
 // Prompts and messages.
@@ -20,6 +22,8 @@ constexpr UINT kPromptCopyAngle = 21718;
 constexpr UINT kNotCloseToLine = 21625;
 // The snap tolerance when the view gives none.
 constexpr float kDefaultTolerance = 5.0f;
+// 1e-5 radians in degrees: two fold angles closer than this are the same.
+constexpr float kSameAngleDegrees = 0.000573f;
 
 }  // namespace
 
@@ -130,7 +134,9 @@ void C3DFoldAngTool::OnLButtonDblClk(CCadView* view, UINT flags, CPoint point) {
   if (toggledOff_) PickFoldsAt(view, point);
   if (selectionEmpty()) return;
   float angle = (flags & MK_CONTROL) != 0 ? -90.0f : 90.0f;
-  if (engine::engineGetSelectedFoldAngle(viewBase_->GetWorkspace()) == angle) angle = 180.0f;
+  // Already there (within the angle tolerance, 1e-5 radians): lay it flat.
+  if (std::fabs(engine::engineGetSelectedFoldAngle(viewBase_->GetWorkspace()) - angle) <= kSameAngleDegrees)
+    angle = 180.0f;
   if (static_cast<float>(slider_.GetMin()) > angle)
     angle = static_cast<float>(slider_.GetMin());
   else

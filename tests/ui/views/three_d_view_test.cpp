@@ -1085,6 +1085,41 @@ TEST_F(ThreeDViewTest, TheFoldAllToolLaysEveryCreaseFlatInOneUndoStep) {
   for (size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(after[i], before[i], 1e-5f) << i;
 }
 
+// A double-click on a crease already at 90 degrees lays it flat (the
+// angle read back in degrees is never exactly 90), and the next one folds
+// it back to 90.
+TEST_F(ThreeDViewTest, ADoubleClickOnACreaseAtRightAnglesLaysItFlat) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  fold::SceneDesign* design = scene->designs;
+  ASSERT_NE(design, nullptr);
+  view->SelectTool(views::k3DFoldAngleToolId, TRUE);
+  auto* tool = dynamic_cast<views::C3DFoldAngTool*>(view->GetCurrentTool(1));
+  ASSERT_NE(tool, nullptr);
+  const engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  fold::Fold* crease = nullptr;
+  CPoint at(0, 0);
+  for (fold::Fold* f = design->folds; f && !crease; f = f->nextFold) {
+    engine::Point2D a, b;
+    if (!fold::foldIsPickable(f) || render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
+      continue;
+    at = CPoint(static_cast<int>((a.x + b.x) / 2 + 0.5f), static_cast<int>((a.y + b.y) / 2 + 0.5f));
+    crease = f;
+  }
+  ASSERT_NE(crease, nullptr);
+  ASSERT_NEAR(crease->angle, 1.5707964f, 1e-5f);
+  // As the window system gives a double-click: down, up, double-click, up.
+  tool->OnLButtonDown(view, 0, at);
+  tool->OnLButtonUp(view, 0, at);
+  tool->OnLButtonDblClk(view, 0, at);
+  tool->OnLButtonUp(view, 0, at);
+  ASSERT_EQ(fold::selectedFoldCount(*scene), 1);
+  EXPECT_NEAR(crease->angle, 3.14159265f, 1e-5f);
+  tool->OnLButtonDblClk(view, 0, at);
+  EXPECT_NEAR(crease->angle, 1.5707964f, 1e-5f);
+}
+
 // A thumb drag previews in one open step that the settled value ends; the
 // next change opens a step of its own.
 TEST_F(ThreeDViewTest, AThumbDragAndItsSettledValueShareOneUndoStep) {
