@@ -13,7 +13,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/list_editing.h"
-#include "fold/model/edge_piece.h"
+#include "fold/model/thick_edge_runs.h"
 
 namespace fold {
 

@@ -11,7 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
-#include "fold/model/edge_piece.h"
+#include "fold/model/thick_edge_runs.h"
 
 namespace fold {
 namespace {

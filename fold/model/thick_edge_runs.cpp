@@ -1,4 +1,4 @@
-#include "fold/model/edge_piece.h"
+#include "fold/model/thick_edge_runs.h"
 
 #include "engine/geometry/item_list.h"
 
