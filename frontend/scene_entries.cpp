@@ -240,13 +240,6 @@ int32_t engineFoldAngleAtPoint(EngineContext* w, EngineView* v, int32_t, int32_t
   return refused(kContext, w, v, 0);
 }
 
-float engineSelectedFoldAngle(EngineContext* workspace, EngineView* view) {
-  return callSceneEntry(kContextErrorCode, workspace, view, 0.0f, [](Scene3D* s) {
-    if (s->selectedFoldGroup == 0 && !s->hasPanelBend) return 0.0f;
-    return refuseSceneWork(kContextErrorCode, 0.0f);
-  });
-}
-
 namespace {
 
 // Whether a fold group of the design holds the fold.

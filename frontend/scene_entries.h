@@ -81,9 +81,6 @@ int32_t engineHighlightFoldAt(EngineContext* workspace, EngineView* view, int32_
 int32_t enginePickFoldsInBox(EngineContext* workspace, EngineView* view, int32_t x1, int32_t y1, int32_t x2,
                              int32_t y2);
 int32_t engineFoldAngleAtPoint(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float* degrees);
-// 0 when nothing is selected; reading a selected fold's angle needs the fold
-// model: refused. Takes the error code.
-float engineSelectedFoldAngle(EngineContext* workspace, EngineView* view);
 // Folds every selected fold to the angle (degrees) through the fold solver,
 // kind its mode: 0 nothing to fold, 1 folded, 2 a fold group without
 // solution (also when a fold fault stopped the solve; the selection stays).
