@@ -220,6 +220,18 @@ struct SceneCopyState {
   engine::Frame3D mateToolFrame;  // the mate tool's, when it has one
   int32_t copyBufferCount = 0;
   bool copyBufferActive = false;
+  // The copies the drawing adds: their count (copy modes 2 and 4), the
+  // move of the designs marked for copying (mode 1: offset plus distance
+  // along the direction; mode 3: a turn of angle plus pi about the axis
+  // through the pivot) and the counts of the arrangement (mode 6: first +
+  // second x third - 1 copies).
+  int32_t copyCount = 0;
+  engine::Point3D copyOffset;
+  float copyDistance = 0.0f;
+  engine::Point3D copyAxis{0.0f, 0.0f, 1.0f};
+  engine::Point3D copyPivot;
+  float copyAngle = 0.0f;
+  std::array<int32_t, 3> arrangementCounts{};
 };
 
 // The scene's ground shadow image: rows x columns coverage bytes (owned, a
@@ -476,6 +488,15 @@ struct Scene3D : engine::Scene3DCore {
   float lightGizmoCentreY = 0.0f;
   // Where the drawn coordinate axes meet.
   engine::Point3D axesOrigin;
+  // The drawing gates of the renderer: a blocking state (non-zero: nothing
+  // is drawn), the bitmap drag's state (1 the picture is saved at the next
+  // draw, 2 a bitmap drag runs, 3 it ended), whether an animation plays,
+  // the two switches that keep the floor shadow away, and the snap mark.
+  int16_t blockingState = 0;
+  int16_t dragBitmapState = 0;
+  int16_t animationPlaying = 0;
+  std::array<bool, 2> shadowSuppressed{};
+  bool snapMarkOn = false;
 };
 
 // The whole record of a scene's core part (null for null).
