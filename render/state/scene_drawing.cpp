@@ -428,7 +428,18 @@ engine::Frame3D copyModeFrame(const fold::Scene3D& scene) {
   if (scene.copyMode == 1) {
     engine::offsetPoint3D(copies.copyOffset, copies.dragDirection, copies.copyDistance, &frame.translation);
   } else if (scene.copyMode == 3) {
-    engine::makeAxisRotation(copies.copyAxis, copies.copyAngle + 3.1415927f, &frame);
+    // The turn about the unit axis k (points are rows: p' = p R, so R is
+    // the transpose of c I + s [k]x + (1 - c) k k^T).
+    engine::Point3D k = copies.copyAxis;
+    if (engine::normalize3D(&k) <= 0.0f) k = {0.0f, 0.0f, 1.0f};
+    const double turn = static_cast<double>(copies.copyAngle) + 3.1415927;
+    const double c = std::cos(turn), s = std::sin(turn), t = 1.0 - c;
+    const double a[3] = {k.x, k.y, k.z};
+    const double cross[3][3] = {{0.0, -a[2], a[1]}, {a[2], 0.0, -a[0]}, {-a[1], a[0], 0.0}};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        frame.rotation[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] =
+            static_cast<float>((i == j ? c : 0.0) + s * cross[i][j] + t * a[i] * a[j]);
     engine::Point3D turned;
     engine::transformVector3D(copies.copyPivot, frame, &turned);
     frame.translation = {copies.copyPivot.x - turned.x, copies.copyPivot.y - turned.y,
