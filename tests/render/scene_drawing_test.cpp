@@ -10,10 +10,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/design_plot/view_images.h"
 #include "engine/context/camera.h"
+#include "engine/context/scene_pictures.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
@@ -39,6 +43,8 @@
 #include "render/textures/textures.h"
 #include "tests/pal/gl/gl_fixture.h"
 #include "testkit/memory_stream.h"
+#include "testkit/scratch_folder.h"
+#include "tests/engine/images/pillow.h"
 #include "testkit/sample_designs.h"
 
 namespace render {
@@ -301,6 +307,41 @@ TEST_F(FoldedCarton, AnUnplacedScreenCameraGetsThirtyDegreesAndTheViewDistance) 
                                        double(camera.eye.z - camera.target.z) * (camera.eye.z - camera.target.z));
   EXPECT_NEAR(eyeDistance, camera.distance, 0.005) << "the eye is placed again";
   EXPECT_FALSE(applyScreenCameraRules(&ws, camera)) << "a placed camera is left alone";
+}
+
+// The engine's transparent PNG of the 3D view: the carton opaque where the
+// projected faces are, the background see-through.
+TEST_F(FoldedCarton, TheTransparentPictureFileShowsTheCartonOpaque) {
+  const std::filesystem::path dir = testkit::testScratchFolder("zoreza-scene-drawing-");
+  if (!ws.root) {
+    ws.root = engine::newNamedSectionNode("");
+    engine::setSectionCursor(&ws, ws.root, &ws.currentSection);
+  }
+  engine::installScenePictureRenderer(&renderScenePictureEntry);
+  engine::SaveViewImageRequest save;
+  save.format = engine::kViewImageTransparentPng;
+  save.path = (dir / "carton.png").string();
+  save.width = kWidth;
+  save.height = kHeight;
+  std::int32_t w = 0, h = 0;
+  const int saved = engine::saveViewImage(&ws, &view, save, &w, &h);
+  engine::installScenePictureRenderer(nullptr);
+  ASSERT_EQ(saved, 1);
+  const std::string text = imagetest::runPillow(
+      dir, "im = Image.open('carton.png')\nprint(im.mode, *im.size)\n"
+           "print(*[1 if a > 128 else 0 for a in im.getchannel('A').getdata()])");
+  ASSERT_EQ(text.substr(0, text.find('\n')), "RGBA 160 120");
+  const std::vector<int> opaque = imagetest::numbers(text.substr(text.find('\n') + 1));
+  ASSERT_EQ(opaque.size(), std::size_t(kWidth * kHeight));
+  const std::vector<bool> expected = projectedCover();
+  int both = 0, either = 0;
+  for (int i = 0; i < kWidth * kHeight; ++i) {
+    both += opaque[i] && expected[i];
+    either += opaque[i] || expected[i];
+  }
+  ASSERT_GT(either, 500);
+  EXPECT_GE(double(both) / either, 0.95) << both << " of " << either;
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(FoldedCarton, NothingIsDrawnWhileDrawingIsSuspended) {
