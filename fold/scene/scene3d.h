@@ -244,6 +244,15 @@ struct SceneShadowImage {
   uint8_t* pixels;
   void* texture;
   void (*releaseTexture)(void* texture);
+  // The floor rectangle the pixels cover (columns along x, rows along y,
+  // row 0 at the largest y), its height and the scene height it was
+  // widened by.
+  float minX;
+  float maxX;
+  float minY;
+  float maxY;
+  float floorZ;
+  float margin;
 };
 
 // The render state of the scene: whether bitmap drags are allowed and one is
@@ -497,6 +506,8 @@ struct Scene3D : engine::Scene3DCore {
   int16_t animationPlaying = 0;
   std::array<bool, 2> shadowSuppressed{};
   bool snapMarkOn = false;
+  // The floor shadow's quality: 2, 3 and 4 finer, anything else the plainest.
+  int16_t shadowQuality = 0;
 };
 
 // The whole record of a scene's core part (null for null).

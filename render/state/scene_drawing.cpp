@@ -29,6 +29,7 @@
 #include "render/designs/copy_frames.h"
 #include "render/designs/face_display_lists.h"
 #include "render/offscreen/off_screen.h"
+#include "render/state/floor_shadow.h"
 #include "render/state/render_services.h"
 #include "render/state/render_state.h"
 #include "render/state/render_states.h"
@@ -382,7 +383,17 @@ void applyPendingTextureLevel(RenderState& state, engine::EngineContext* workspa
 }  // namespace
 
 ScenePasses& defaultScenePasses() {
-  static ScenePasses passes;
+  // The passes built so far: the floor shadow.
+  class ProgramPasses : public ScenePasses {
+   public:
+    bool makeSceneShadow(RenderState& state, engine::EngineContext* workspace) override {
+      return render::makeSceneShadow(state, workspace);
+    }
+    void drawFloorShadow(RenderState& state, engine::EngineContext* workspace, const engine::Camera& camera) override {
+      render::drawFloorShadow(state, workspace, camera);
+    }
+  };
+  static ProgramPasses passes;
   return passes;
 }
 
@@ -541,7 +552,7 @@ engine::ImageItem* draw3dScene(RenderState& state, engine::EngineContext* worksp
       shadowKind = kShadowNormal;
     } else {
       shadowKind = strongShadow ? kShadowStrong : kShadowNormal;
-      if (!scene.shadow) (void)passes.makeSceneShadow(workspace);
+      if (!scene.shadow) (void)passes.makeSceneShadow(state, workspace);
     }
   }
 

@@ -12,9 +12,10 @@
 // the picture. A picture draw makes a hidden device context for the call
 // and destroys it before it returns.
 //
-// What later passes add (the extras over the designs, the edges picture,
-// the floor shadow, bitmap drags, the view's settings) is reached through
-// ScenePasses, whose defaults do nothing.
+// What the passes beside the designs add (the extras over the designs, the
+// edges picture, the floor shadow, bitmap drags, the view's settings) is
+// reached through ScenePasses, whose own methods do nothing; the program's
+// passes (defaultScenePasses) make and draw the floor shadow.
 //
 // Ownership: the returned image is the caller's. The render state keeps the
 // context and its settings between calls; the hidden device context, the
@@ -96,7 +97,7 @@ class ScenePasses {
     return nullptr;
   }
   // Makes the scene's floor shadow image; false when there is none.
-  virtual bool makeSceneShadow(engine::EngineContext* /*workspace*/) { return false; }
+  virtual bool makeSceneShadow(RenderState& /*state*/, engine::EngineContext* /*workspace*/) { return false; }
   // Draws the scene's floor shadow into the pass (its states are set).
   virtual void drawFloorShadow(RenderState& /*state*/, engine::EngineContext* /*workspace*/,
                                const engine::Camera& /*camera*/) {}
@@ -109,7 +110,8 @@ class ScenePasses {
   virtual void drawDragPicture(RenderState& /*state*/, engine::EngineContext* /*workspace*/, WndData* /*window*/) {}
 };
 
-// The passes that do nothing.
+// The passes the program draws with: the floor shadow (render/state/
+// floor_shadow.h); the others do nothing yet.
 ScenePasses& defaultScenePasses();
 
 // Draws the scene (see above). renderType kRenderOnScreen draws into the

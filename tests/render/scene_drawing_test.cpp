@@ -37,6 +37,7 @@
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_placement.h"
 #include "pal/gl/wgl.h"
+#include "render/state/floor_shadow.h"
 #include "render/state/render_services.h"
 #include "render/state/render_state.h"
 #include "render/state/render_states.h"
@@ -344,6 +345,56 @@ TEST_F(FoldedCarton, TheTransparentPictureFileShowsTheCartonOpaque) {
   std::filesystem::remove_all(dir);
 }
 
+// A light straight above: the floor under the face lying flat is in shadow
+// by the light's share of the strength, the floor well beside the carton
+// is not; the shadow is drawn under the carton in the picture.
+TEST_F(FoldedCarton, ALightAboveShadowsTheFloorUnderTheFlatFace) {
+  scene->lightCount = 1;
+  scene->lights[0] = {0.0f, kHalfPi, 0.0f, 0.0f, 0xFFFFFF};
+  scene->shadowSize = 100.0f;  // hard
+  scene->shadowIntensity = 40.0f;
+  ASSERT_TRUE(makeSceneShadow(state, &ws));
+  ASSERT_NE(scene->shadow, nullptr);
+  const fold::SceneShadowImage& shadow = *scene->shadow;
+  const fold::Face* flatFace = nullptr;
+  for (const fold::Face* face = design->faces; face; face = face->nextFace)
+    if (std::fabs(face->frame.rotation[2][2] - 1.0f) < 1e-5f && std::fabs(face->frame.translation.z) < 1e-4f)
+      flatFace = face;
+  ASSERT_NE(flatFace, nullptr) << "the base face stays flat";
+  engine::Point3D low{1e9f, 1e9f, 0}, high{-1e9f, -1e9f, 0};
+  for (const engine::Item* item = flatFace->outline; item; item = item->next) {
+    engine::Point2D tangent;
+    engine::Point3D p;
+    engine::transformPoint2DTo3D(engine::itemTangentAt(*item, 0.0f, tangent), flatFace->frame, &p);
+    low = {std::min(low.x, p.x), std::min(low.y, p.y), 0};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y), 0};
+  }
+  auto pixelAt = [&](float x, float y) {
+    const int column = int((x - shadow.minX) / (shadow.maxX - shadow.minX) * shadow.columns);
+    const int row = int((shadow.maxY - y) / (shadow.maxY - shadow.minY) * shadow.rows);
+    return shadow.pixels[std::size_t(row) * shadow.columns + column];
+  };
+  const std::uint8_t darker = 255 - 102;  // 255 x 40 % of the one light
+  EXPECT_EQ(pixelAt((low.x + high.x) / 2, (low.y + high.y) / 2), darker);
+  EXPECT_EQ(pixelAt(low.x + 0.1f * (high.x - low.x), low.y + 0.1f * (high.y - low.y)), darker);
+  EXPECT_EQ(pixelAt(shadow.minX + 0.01f * (shadow.maxX - shadow.minX), shadow.minY + 0.01f * (shadow.maxY - shadow.minY)),
+            255)
+      << "the floor's corner, beyond the carton";
+
+  // Drawn: pixels beside the carton's silhouette darken.
+  engine::ImageItem* plain = render();
+  scene->shadowOn = 1;
+  engine::ImageItem* shaded = render();
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(shaded, nullptr);
+  const std::vector<std::uint8_t> a = pixelsOf(plain), b = pixelsOf(shaded);
+  int darkened = 0;
+  for (std::size_t i = 0; i < a.size(); i += 3) darkened += a[i] == 255 && a[i + 1] == 255 && b[i] < 250;
+  EXPECT_GT(darkened, 20) << "the shadow shows where the background was";
+  engine::freeImageItemAndData(plain);
+  engine::freeImageItemAndData(shaded);
+}
+
 TEST_F(FoldedCarton, NothingIsDrawnWhileDrawingIsSuspended) {
   suspendDrawing(state);
   EXPECT_EQ(render(), nullptr);
@@ -363,7 +414,7 @@ TEST_F(FoldedCarton, ThePassesAreReachedOnceATile) {
                     bool) override {
       ++extras;
     }
-    bool makeSceneShadow(engine::EngineContext*) override { return ++shadowMade, false; }
+    bool makeSceneShadow(RenderState&, engine::EngineContext*) override { return ++shadowMade, false; }
     void drawFloorShadow(RenderState&, engine::EngineContext*, const engine::Camera&) override { ++shadows; }
   } passes;
   scene->shadowOn = 1;
@@ -668,6 +719,59 @@ TEST_F(SelectTexture, IsAMagentaTextureOf256Square) {
   texture = makeSelectTexture(scene);
   EXPECT_NE(texture, nullptr) << "made for this draw although memory ran short";
   freeTexture(state, &texture);
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+// A floor 3 times as wide as deep at softness 100 (a hard shadow) and
+// quality 1: 1500 x 500 pixels in a picture of 2048 x 512, or 1024 x 512
+// under a largest texture of 1024; a soft shadow makes the picture up to 4
+// times smaller rather than blur wider.
+TEST(FloorShadow, ThePictureFollowsTheFloorTheQualityAndTheSoftness) {
+  engine::Box3D flat;
+  flat.min = {0.0f, 0.0f, 5.0f};
+  flat.max = {300.0f, 100.0f, 5.0f};
+  ShadowMeasures m = shadowMeasures(flat, 1, 100.0f, 4096);
+  EXPECT_EQ(m.pixelWidth, 1500);
+  EXPECT_EQ(m.pixelHeight, 500);
+  EXPECT_EQ(m.blur, 0.0f);
+  EXPECT_EQ(m.imageWidth, 2048);
+  EXPECT_EQ(m.imageHeight, 512);
+  EXPECT_FLOAT_EQ(m.floorZ, 5.0f - std::sqrt(300.0f * 300.0f + 100.0f * 100.0f) * 6.0f * 0.00002f);
+  m = shadowMeasures(flat, 1, 100.0f, 1024);
+  EXPECT_EQ(m.imageWidth, 1024);
+  // Softness 0: r = 100 x 2000 / 3000 over q x 10 = 10 gives k = 4.
+  m = shadowMeasures(flat, 1, 0.0f, 4096);
+  EXPECT_EQ(m.pixelWidth, 375);
+  EXPECT_EQ(m.pixelHeight, 125);
+  EXPECT_NEAR(m.blur, 200.0f / 3.0f / 4.0f, 1e-3f);
+  EXPECT_EQ(m.imageWidth, 512);
+  // A box 10 high widens the floor by 10 on every side.
+  engine::Box3D tall = flat;
+  tall.max.z = 15.0f;
+  m = shadowMeasures(tall, 4, 100.0f, 4096);
+  EXPECT_FLOAT_EQ(m.minX, -10.0f);
+  EXPECT_FLOAT_EQ(m.maxY, 110.0f);
+  EXPECT_EQ(m.pixelWidth, static_cast<std::int32_t>(3.2f * 2000.0f / 440.0f * 320.0f));
+}
+
+TEST(FloorShadow, TheBlurIsARunningMeanThatSeesWhiteBeyondTheEdges) {
+  std::vector<std::uint8_t> row{255, 255, 0, 255, 255};
+  blurShadow(row, 5, 1, 1, 0);
+  EXPECT_EQ(row, (std::vector<std::uint8_t>{255, 170, 170, 170, 255}));
+  std::vector<std::uint8_t> dark{0, 0, 0};
+  blurShadow(dark, 3, 1, 1, 0);
+  EXPECT_EQ(dark, (std::vector<std::uint8_t>{85, 0, 85})) << "the border blurs towards white";
+  std::vector<std::uint8_t> column{0, 255, 255};  // 1 wide, 3 high
+  blurShadow(column, 1, 3, 0, 1);
+  EXPECT_EQ(column, (std::vector<std::uint8_t>{170, 170, 255}));
+  std::vector<std::uint8_t> hard{0, 255};
+  blurShadow(hard, 2, 1, 0, 0);
+  EXPECT_EQ(hard, (std::vector<std::uint8_t>{0, 255})) << "a window of one pixel";
 }
 
 }  // namespace
