@@ -508,6 +508,8 @@ struct Scene3D : engine::Scene3DCore {
   bool snapMarkOn = false;
   // The floor shadow's quality: 2, 3 and 4 finer, anything else the plainest.
   int16_t shadowQuality = 0;
+  // The design a tool drags (ref); it is drawn at least 2.1 pixels thick.
+  SceneDesign* draggedDesign = nullptr;
 };
 
 // The whole record of a scene's core part (null for null).

@@ -19,6 +19,7 @@
 #include "pal/gl/gl_buffers.h"
 #include "pal/gl/gl_capabilities.h"
 #include "pal/gl/gl_state.h"
+#include "render/camera/workspace_view.h"
 #include "render/designs/carton_buffers.h"
 #include "render/designs/design_buffers.h"
 #include "render/designs/face_pictures.h"
@@ -34,6 +35,25 @@
 namespace render {
 
 namespace {
+
+// The dragged design's caliper while its faces are made: at least 2.1
+// pixels at the camera's target; its own caliper is put back afterwards.
+class DraggedCaliper {
+ public:
+  DraggedCaliper(const fold::Scene3D& scene, const engine::Camera* camera, fold::SceneDesign* design)
+      : design_(design), caliper_(design->caliper) {
+    if (design != scene.draggedDesign || !camera) return;
+    const float units = unitsPerPixel(*camera);
+    if (units > 0.0f) design->caliper = draggedCaliper(design->caliper, 1.0f / units);
+  }
+  ~DraggedCaliper() { design_->caliper = caliper_; }
+  DraggedCaliper(const DraggedCaliper&) = delete;
+  DraggedCaliper& operator=(const DraggedCaliper&) = delete;
+
+ private:
+  fold::SceneDesign* design_;
+  float caliper_;
+};
 
 constexpr int kPrintSlot = 0;
 constexpr int kBackSlot = 1;
@@ -335,6 +355,11 @@ bool isDrawnAsCarton(engine::EngineContext* workspace, const fold::Scene3D& scen
   return pixel > 0.8f * larger / side;
 }
 
+float draggedCaliper(float caliper, float pixelsPerUnit) {
+  if (pixelsPerUnit <= 0.0f || caliper * pixelsPerUnit >= kLeastDraggedPixels) return caliper;
+  return kLeastDraggedPixels / pixelsPerUnit;
+}
+
 void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
                       const engine::Camera* camera, int drawTarget) {
   const std::uint8_t failure = scene.renderOutOfMemory;
@@ -354,6 +379,7 @@ void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold
   const int edgePass = scene.makingEdgesBitmap ? (scene.altEdges ? 2 : 1) : 0;
   for (fold::SceneDesign* design = scene.designs; design && !failed(); design = design->nextDesign) {
     if (!design->faces) continue;
+    const DraggedCaliper caliper(scene, camera, design);
     for (fold::Face* face = design->faces; face; face = face->nextFace)
       if (!face->displayNode) fold::getFaceDisplayNode(scene.designs, design, face, options);
     if (isHidden(design) && !isHiddenDesignDrawn(scene, design)) continue;
