@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,13 @@
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_placement.h"
+#include "pal/gdi/gdi_objects.h"
 #include "pal/gl/wgl.h"
 #include "render/state/floor_shadow.h"
 #include "render/state/render_services.h"
 #include "render/state/render_state.h"
 #include "render/state/render_states.h"
+#include "render/textures/display_data_release.h"
 #include "render/textures/textures.h"
 #include "tests/pal/gl/gl_fixture.h"
 #include "testkit/memory_stream.h"
@@ -393,6 +396,80 @@ TEST_F(FoldedCarton, ALightAboveShadowsTheFloorUnderTheFlatFace) {
   EXPECT_GT(darkened, 20) << "the shadow shows where the background was";
   engine::freeImageItemAndData(plain);
   engine::freeImageItemAndData(shaded);
+}
+
+// Windows the test's window host knows: their size, and the last frame
+// shown in each as RGB rows from the top.
+struct TestWindows {
+  static inline std::map<pal::HWND, std::vector<std::uint8_t>> frames;
+  static bool clientSize(pal::HWND window, pal::LONG* width, pal::LONG* height) {
+    if (!frames.count(window)) return false;
+    *width = kWidth;
+    *height = kHeight;
+    return true;
+  }
+  static bool present(pal::HWND window, const pal::BITMAPINFO* info, const void* bits) {
+    if (!frames.count(window)) return false;
+    const int w = info->bmiHeader.biWidth, h = info->bmiHeader.biHeight;
+    const std::size_t stride = pal::dibRowBytes(w, 24);
+    std::vector<std::uint8_t>& rgb = frames[window];
+    rgb.assign(std::size_t(w) * h * 3, 0);
+    for (int row = 0; row < h; ++row)  // bottom-up, blue first
+      for (int x = 0; x < w; ++x) {
+        const auto* p = static_cast<const std::uint8_t*>(bits) + std::size_t(h - 1 - row) * stride + std::size_t(x) * 3;
+        std::uint8_t* q = &rgb[(std::size_t(row) * w + x) * 3];
+        q[0] = p[2], q[1] = p[1], q[2] = p[0];
+      }
+    return true;
+  }
+};
+
+// Drawn into two windows: the first window's context stays the render
+// state's, the second draws with a context of its own sharing its objects;
+// each window shows the carton where the projected faces are.
+TEST_F(FoldedCarton, TwoWindowsShowTheCartonAndTheFirstKeepsTheContext) {
+  const pal::HWND first = reinterpret_cast<pal::HWND>(std::uintptr_t{0x3001});
+  const pal::HWND second = reinterpret_cast<pal::HWND>(std::uintptr_t{0x3002});
+  TestWindows::frames = {{first, {}}, {second, {}}};
+  pal::setGLWindowHost(pal::GLWindowHost{&TestWindows::clientSize, &TestWindows::present});
+  WndData a, b;
+  a.window = first;
+  a.dc = pal::getGLWindowDC(first);
+  b.window = second;
+  b.dc = pal::getGLWindowDC(second);
+  ASSERT_NE(a.dc, nullptr);
+  ASSERT_NE(b.dc, nullptr);
+  a.width = b.width = kWidth;
+  a.height = b.height = kHeight;
+  auto draw = [&](WndData& window) {
+    return draw3dScene(state, &ws, &view, &window, kRenderOnScreen, window.dc, kWidth, kHeight, true);
+  };
+  EXPECT_EQ(draw(a), nullptr) << "a window's picture is shown, not returned";
+  const pal::HGLRC context = state.glContext;
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(state.contextWindow, first);
+  EXPECT_EQ(draw(b), nullptr);
+  EXPECT_EQ(state.glContext, context) << "the first window's context is put back";
+  EXPECT_EQ(state.contextWindow, first);
+  EXPECT_EQ(state.viewportWidth, kWidth);
+  const std::vector<bool> expected = projectedCover();
+  for (pal::HWND window : {first, second}) {
+    const std::vector<std::uint8_t>& rgb = TestWindows::frames[window];
+    ASSERT_EQ(rgb.size(), std::size_t(kWidth * kHeight * 3));
+    int both = 0, either = 0;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+      const bool drawn = rgb[i * 3] != 255 || rgb[i * 3 + 1] != 255 || rgb[i * 3 + 2] != 255;
+      both += drawn && expected[i];
+      either += drawn || expected[i];
+    }
+    ASSERT_GT(either, 500);
+    EXPECT_GE(double(both) / either, 0.95) << both << " of " << either;
+  }
+  releaseContextOf(state);
+  EXPECT_EQ(state.glContext, nullptr);
+  TestWindows::frames.clear();
+  (void)pal::getGLWindowDC(first);  // drops the device contexts of windows gone
+  pal::setGLWindowHost(pal::GLWindowHost{});
 }
 
 TEST_F(FoldedCarton, NothingIsDrawnWhileDrawingIsSuspended) {
