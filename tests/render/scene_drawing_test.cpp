@@ -472,6 +472,27 @@ TEST_F(FoldedCarton, TwoWindowsShowTheCartonAndTheFirstKeepsTheContext) {
   pal::setGLWindowHost(pal::GLWindowHost{});
 }
 
+// Short of memory, framebuffer tiles are at most 1024 a side: a picture of
+// 2500 x 1500 is drawn in 3 columns of 2 rows and read into one picture.
+TEST_F(FoldedCarton, ALargePictureIsDrawnInSixTiles) {
+  struct Counting : ScenePasses {
+    int passes = 0;
+    void drawExtras(RenderState&, engine::EngineContext*, fold::Scene3D&, int, bool, bool, bool, bool,
+                    bool) override {
+      ++passes;
+    }
+  } counting;
+  scene->renderOutOfMemory = 1;
+  engine::ImageItem* image =
+      draw3dScene(state, &ws, &view, nullptr, kRenderBitmap, nullptr, 2500, 1500, false, counting);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->pixels->width, 2500);
+  EXPECT_EQ(image->pixels->height, 1500);
+  EXPECT_EQ(counting.passes, 6);
+  engine::freeImageItemAndData(image);
+  EXPECT_EQ(state.framebuffer, nullptr) << "the off-screen buffers go with the picture";
+}
+
 TEST_F(FoldedCarton, NothingIsDrawnWhileDrawingIsSuspended) {
   suspendDrawing(state);
   EXPECT_EQ(render(), nullptr);
