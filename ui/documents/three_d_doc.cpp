@@ -18,9 +18,11 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/scene_operations.h"
 #include "frontend/plot_option_entries.h"
+#include "frontend/view_mode_entries.h"
 #include "frontend/view_picture_entries.h"
 #include "engine/plot_output/style_sets.h"
 #include "platform/strings.h"
+#include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/document_open.h"
 
@@ -70,6 +72,12 @@ SceneUnits SceneUnitsOf(const std::string& units) {
   return SceneUnits{1.0, kMetricTolerance};
 }
 
+float Loaded3DDimensionTextHeight(float stored, float applicationHeight) {
+  // An application without a usable height leaves the stored one.
+  if (stored >= kLeast3DDimensionTextHeight || !(applicationHeight >= kLeast3DDimensionTextHeight)) return stored;
+  return applicationHeight;
+}
+
 std::string SceneUnitsText(double factor) { return factor - 1.0 < kMetricTolerance ? "M" : "I"; }
 
 void C3DDoc::Serialize(CArchive& ar) {
@@ -109,6 +117,15 @@ int C3DDoc::AfterLoad(const std::string& path) {
     ShowEngineError(std::string(), true);
     return 0;
   }
+  fold::DimensionStyle3D style;
+  if (engine::engineGetDimensionStyle(&workspace, &style) && style.textSize < kLeast3DDimensionTextHeight) {
+    CCadApp* app = GetCadApp();
+    style.textSize =
+        Loaded3DDimensionTextHeight(style.textSize, app ? app->GetDimensionTextStyle()->textHeight : 0.0f);
+    engine::engineSetDimensionStyle(&workspace, style);
+  }
+  if (CView* view = sceneViewOf(*this); view && viewServices().applyViewModeDefaults)
+    viewServices().applyViewModeDefaults(*view);
   SetWorkspaceMode(k3DWorkspaceMode);
   engine::engineSetWorkspaceFileName(&workspace, path);
   if (CView* view = sceneViewOf(*this); view && viewServices().selectTool)

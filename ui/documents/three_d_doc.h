@@ -39,7 +39,17 @@ struct SceneViewServices {
   void (*selectTool)(CView& view, int toolId) = nullptr;
   void (*clearSelection)(CView& view, bool redraw) = nullptr;
   engine::EngineView* (*plotContext)(CView& view) = nullptr;
+  // The view-mode defaults applied to a 3D view, its camera included.
+  void (*applyViewModeDefaults)(CView& view) = nullptr;
 };
+
+// The least 3D dimension text height a loaded scene keeps; a lower one
+// takes the application's dimension text height.
+inline constexpr float kLeast3DDimensionTextHeight = 0.05f;
+// The text height a loaded scene's 3D dimensions get: the stored one, or
+// the application's when the stored one is below the least height (and the
+// application's is not).
+float Loaded3DDimensionTextHeight(float stored, float applicationHeight);
 void SetSceneViewServices(const SceneViewServices& services);
 
 class C3DDoc : public CQNDoc {
@@ -55,9 +65,11 @@ class C3DDoc : public CQNDoc {
 
   int SaveDocument() override;
   // Loaded: units from the units default and "UNI$", the scene rebuilt (a
-  // failure shows the engine error and answers 0), workspace mode 2, the
-  // file name, and the select-designs tool in the active view. A foreign
-  // solid model answers 0.
+  // failure shows the engine error and answers 0), a 3D dimension text
+  // height below the least one replaced by the application's, the view-mode
+  // defaults with the camera in the 3D view, workspace mode 2, the file
+  // name, and the select-designs tool in the active view. A foreign solid
+  // model answers 0.
   int AfterLoad(const std::string& path) override;
 
   // Renders the scene as the document's 3D view shows it, with that view's

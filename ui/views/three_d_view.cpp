@@ -99,6 +99,9 @@ const bool kSceneViewServicesInstalled = [] {
     C3DView* v = threeDView(view);
     return v ? v->GetPlotContext() : nullptr;
   };
+  services.applyViewModeDefaults = [](CView& view) {
+    if (C3DView* v = threeDView(view)) (void)v->ApplyViewModeDefaults(false);
+  };
   documents::SetSceneViewServices(services);
   return true;
 }();
@@ -195,6 +198,9 @@ void C3DView::OnInitialUpdate() {
   if (!first || !IsInitialised() || !workspace || !workspace->root) return;
   const engine::DeviceArea* area = InputArea();
   engine::engineInitSceneView(workspace, GetPlotContext(), area->width, area->height);
+  (void)ApplyViewModeDefaults(false);
+  // A saved view without its distance cannot be shown: the fit stands.
+  if (!(camera().distance > 0.0f)) engine::engineInitSceneView(workspace, GetPlotContext(), area->width, area->height);
 }
 
 void C3DView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
@@ -217,6 +223,7 @@ bool C3DView::PrepareDisplay() {
   }
   const PlottingStyleSettings style = PlottingStyleFromDefaults(group);
   if (!style.name.empty()) (void)engine::engineSetViewPlotStyle(workspace, view, style.name);
+  (void)ApplyViewModeDefaults(true);
   engine::engineSetBackgroundMode(workspace, 0);
   return true;
 }

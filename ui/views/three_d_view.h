@@ -159,12 +159,15 @@ class C3DView : public CQNView {
   C3DView& operator=(const C3DView&) = delete;
 
   // The common view's first update, then the camera fitted to the client
-  // area (perspective amount 0.5, the standard margin, the angles saved).
+  // area (perspective amount 0.5, the standard margin, the angles saved)
+  // and the view-mode defaults with the camera (a saved view without its
+  // distance leaves the fit).
   void OnInitialUpdate() override;
   // The common view's activation; the 3D view keeps its selection mode.
   void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
-  // Enters ":FOLDED" (a failure shows the engine error and answers false)
-  // and puts the scene's background mode back to 0.
+  // Enters ":FOLDED" (a failure shows the engine error and answers false),
+  // selects the default plotting style, applies the view-mode defaults
+  // keeping the camera and puts the scene's background mode back to 0.
   bool PrepareDisplay() override;
   CStage* CreateStage() override;
   bool Is3DView() const override { return true; }
@@ -203,12 +206,15 @@ class C3DView : public CQNView {
   // Perspective on or off; nothing when it is already so.
   void SetPerspective(int16_t on);
   // Applies the "View mode 3D" defaults to the view and its scene: the
-  // display record (the view type's mode, the switches, the background
-  // colour unless the window colour is kept), the bounding box, floor
-  // shadow, edge smoothing, filter, turning switches, mate areas and reduced
-  // gaps; without keepCamera the camera then goes to its 30-degree angles
-  // (the restore row set) or to the workspace's saved view. False, with
-  // nothing changed, when the group cannot be loaded.
+  // texture level (no higher than the levels that change the scene's
+  // pictures), the display record (the view type's mode, the switches, the
+  // background colour unless the window colour is kept), the bounding box,
+  // floor shadow, edge smoothing, filter, turning switches, mate areas,
+  // reduced gaps and the turning bounding box; without keepCamera the camera
+  // then goes to its 30-degree angles (the restore row set) or to the
+  // workspace's saved view, and the light defaults are loaded when the
+  // light-restore row is 1. False, with nothing changed, when the group
+  // cannot be loaded.
   bool ApplyViewModeDefaults(bool keepCamera);
   // Takes the scene one undo (redo) step back (forward): the selection is
   // cleared (kept by an undo under the snap-tab tool), the tool's feedback

@@ -4,15 +4,18 @@
 // ruler, their menu states, and the decimal-text reader of the 3D controls.
 // Each command changes its value through the front end, redraws the views
 // of the document and records its usage event.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
 #include "defaults/startup_app_groups.h"
 #include "frontend/scene_entries.h"
 #include "frontend/scene_view_entries.h"
+#include "frontend/view_mode_entries.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
+#include "ui/views/light_defaults.h"
 #include "ui/views/three_d_view.h"
 
 namespace views {
@@ -185,6 +188,8 @@ bool C3DView::ApplyViewModeDefaults(bool keepCamera) {
   namespace r = mode_row;
   engine::EngineContext* workspace = GetWorkspace();
   engine::EngineView* view = GetPlotContext();
+  const int32_t level = std::min(IntAt(group, r::kHighGraphicRes), engine::engineUsefulTextureLevel(workspace));
+  (void)engine::engineSetTextureLevel(workspace, view, level);
   engine::View3DDisplayRecord record;
   if (!engine::engineGet3DViewSettings(workspace, view, &record)) return false;
   const auto flag = [&](size_t row) { return static_cast<int16_t>(BoolAt(group, row) ? 1 : 0); };
@@ -213,9 +218,11 @@ bool C3DView::ApplyViewModeDefaults(bool keepCamera) {
                                      static_cast<int16_t>(BoolAt(group, r::kMoveLights) ? 0 : 1));
   engine::engineSetShowMates(workspace, flag(r::kShowMateAreas));
   engine::engineSetAltEdges(workspace, flag(r::kReduceGaps));
+  engine::engineSetRotateBoundingBox(workspace, flag(r::kRotateBBox));
   if (!keepCamera) {
     if (IntAt(group, r::kViewModeRestore) != 0) engine::engineResetCameraAngles(workspace, view);
     else (void)engine::engineRestoreViewSettings(workspace, workspace, view);
+    if (IntAt(group, r::kViewModeLightRestore) == 1) (void)ApplyLightDefaults(workspace, view);
   }
   return true;
 }

@@ -4,13 +4,16 @@
 // view paints the folded carton through the renderer; a failed scene
 // rebuild refuses the open; the camera history keeps, moves and walks its
 // entries.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "defaults/defaults_services.h"
 #include "engine/base/item.h"
 #include "engine/context/scene_operations.h"
 #include "engine/context/view.h"
@@ -27,6 +30,12 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/design_selection.h"
+#include "fold/scene/fold_state_writers.h"
+#include "frontend/scene_view_entries.h"
+#include "frontend/view_mode_entries.h"
+#include "platform/settings.h"
+#include "platform/strings.h"
+#include "render/textures/texture_levels.h"
 #include "fold/scene/scene3d.h"
 #include "render/state/scene_drawing.h"
 #include "render/textures/textures.h"
@@ -849,6 +858,69 @@ TEST_F(ThreeDViewTest, TheViewModeDefaultsSetTheDisplayAndTheSceneSwitches) {
   ASSERT_EQ(engine::setNumberVariable(store, "FOLD.VANGLE", 60.0f), 1);
   ASSERT_TRUE(view->ApplyViewModeDefaults(false));
   EXPECT_NEAR(camera.azimuth, 60.0f * 0.01745329f, 1e-5f);
+}
+
+// The user's defaults: the texture level capped at 4, the turning bounding
+// box and the light defaults applied on open (two lights; the second at 120
+// degrees round, 20 up, red; the third slot keeps the group's 30 and -70).
+// The scene keeps a light's angle as the defaults and the file's "L<n>ANG"
+// do; the light tool's angle entry shows a full turn minus it.
+TEST_F(ThreeDViewTest, OpeningAppliesTheUsersTextureLevelTurningBoxAndLights) {
+  const std::string user = (folder / "user.adf").string();
+  std::ofstream(user) << "DEFAULTS\nView mode 3D\nHighGraphicRes=00000004\nRotateBBox=00000001\n"
+                         "ViewModeLightRestore=00000001\n_\n3D Light source\nNumberLights=00000002\n"
+                         "AmbientLight=00102030\nLightColor2=000000FF\nLightAngle2=42F00000\nLightElev2=41A00000\n_\n";
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
+  std::u16string value = platform::utf8ToWide(user.c_str());
+  ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
+  pal::RegCloseKey(key);
+  defaults::resetResolvedDefaultsPaths();
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  defaults::resetResolvedDefaultsPaths();
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  fold::Scene3D& scene = *fold::sceneOf(workspace);
+  EXPECT_EQ(scene.textureQuality, std::min(4, engine::engineUsefulTextureLevel(workspace)));
+  EXPECT_EQ(scene.rotateBoundingBox, 1);
+  EXPECT_EQ(scene.lightCount, 2);
+  EXPECT_EQ(scene.ambientColour, 0x102030u);
+  constexpr float kRadian = 0.01745329f;
+  EXPECT_EQ(scene.lights[1].colour, 0xFFu);
+  EXPECT_NEAR(scene.lights[1].azimuth, 120.0f * kRadian, 1e-5f);
+  EXPECT_NEAR(scene.lights[1].elevation, 20.0f * kRadian, 1e-5f);
+  EXPECT_NEAR(scene.lights[0].azimuth, 30.0f * kRadian, 1e-5f);
+  EXPECT_NEAR(scene.lights[2].azimuth, 30.0f * kRadian, 1e-5f);
+  EXPECT_NEAR(scene.lights[2].elevation, -70.0f * kRadian, 1e-5f);
+  EXPECT_EQ(scene.lights[2].colour, 0x8C8C8Cu);
+  float angle = 0.0f, elevation = 0.0f;
+  ASSERT_TRUE(engine::engineGetLightAngles(workspace, view->GetPlotContext(), 1, &angle, &elevation));
+  EXPECT_NEAR(angle, 240.0f, 1e-3f);
+  EXPECT_NEAR(elevation, 20.0f, 1e-3f);
+  fold::writeFoldViewSettings(workspace, workspace, view->GetPlotContext());
+  float stored = 0.0f;
+  ASSERT_EQ(engine::getNumberVariable(&workspace->variables.store, "FOLD.L2ANG", stored), 1);
+  EXPECT_NEAR(stored, 120.0f, 1e-3f);
+}
+
+// The levels a side's print gains from: one with print, then one more for
+// each budget (800, 1,100, 1,900 pixels) its picture exceeds; artwork gains
+// at every level.
+TEST(TextureLevels, APrintGainsTheLevelsWhoseBudgetItsPictureExceeds) {
+  const struct {
+    bool print;
+    int side;
+    int levels;
+  } cases[] = {{false, 5000, 0}, {true, 0, 4},    {true, 100, 1},  {true, 800, 1},  {true, 801, 2},
+               {true, 1100, 2},  {true, 1101, 3}, {true, 1900, 3}, {true, 1901, 4}, {true, 9000, 4}};
+  for (const auto& c : cases)
+    EXPECT_EQ(render::usefulLevelsOfSide(c.print, c.side), c.levels) << c.print << " " << c.side;
+}
+
+TEST(ThreeDDocument, ALoadedDimensionTextBelowTheLeastHeightTakesTheApplications) {
+  EXPECT_FLOAT_EQ(documents::Loaded3DDimensionTextHeight(0.04f, 3.0f), 3.0f);
+  EXPECT_FLOAT_EQ(documents::Loaded3DDimensionTextHeight(0.05f, 3.0f), 0.05f);
+  EXPECT_FLOAT_EQ(documents::Loaded3DDimensionTextHeight(0.0f, 0.0f), 0.0f);
 }
 
 // Undo and redo are offered only with a step to take; taking one clears
