@@ -15,6 +15,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/fold_utilities.h"
+#include "fold/scene/design_selection.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
 #include "pal/gl/gl_capabilities.h"
@@ -316,6 +317,8 @@ bool isDrawnAsCarton(engine::EngineContext* workspace, const fold::Scene3D& scen
                      fold::SceneDesign* design) {
   if (!design || !design->facesPlaced || isHidden(design) || scene.makingEdgesBitmap) return false;
   if (camera && camera->transparencyMode) return false;
+  // A selected design shows its highlight face by face.
+  if (fold::showsSelectionHighlight(design)) return false;
   if (!(design->transparency < 0.1f)) return false;
   int faces = 0;
   for (const fold::Face* face = design->faces; face; face = face->nextFace, ++faces)
@@ -354,6 +357,7 @@ void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold
   const int edgePass = scene.makingEdgesBitmap ? (scene.altEdges ? 2 : 1) : 0;
   for (fold::SceneDesign* design = scene.designs; design && !failed(); design = design->nextDesign) {
     if (!design->faces) continue;
+    options.highlight = fold::showsSelectionHighlight(design) ? 1 : 0;
     for (fold::Face* face = design->faces; face; face = face->nextFace)
       if (!face->displayNode) fold::getFaceDisplayNode(scene.designs, design, face, options);
     if (isHidden(design) && !isHiddenDesignDrawn(scene, design)) continue;

@@ -984,14 +984,35 @@ TEST_F(ThreeDViewTest, AClickOnAPanelTogglesTheCartonsSelection) {
     view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(release));
     view->SendMessage(WM_LBUTTONUP, 0, at(release));
   };
+  CRect client;
+  view->GetClientRect(&client);
+  const auto panelColour = [&] {
+    pal::RasterDc dc(client.Width(), client.Height(), kWhite);
+    view->OnDraw(&dc);
+    return dc.GetPixel(panel.x, panel.y) & 0xFFFFFF;
+  };
+  const bool drawn = pal::wglPbuffersAvailable();
+  const COLORREF plain = drawn ? panelColour() : 0;
   click(CPoint(1, 1), CPoint(2, 2));
   EXPECT_EQ(scene->selectedDesigns, nullptr);
   click(panel, CPoint(panel.x + 1, panel.y - 2));
   ASSERT_NE(scene->selectedDesigns, nullptr);
   EXPECT_EQ(scene->selectedDesigns->design, scene->designs);
   EXPECT_EQ(scene->designs->state[fold::kStateSelection], 1);
+  if (drawn) {
+    // The selected carton is drawn in the selection colour (magenta, shaded
+    // by the lights: red and blue well above green), then plain again.
+    const COLORREF selected = panelColour();
+    const int red = GetRValue(selected), green = GetGValue(selected), blue = GetBValue(selected);
+    EXPECT_NE(selected, plain);
+    EXPECT_GT(red, green + 60) << std::hex << selected;
+    EXPECT_GT(blue, green + 60) << std::hex << selected;
+  }
   click(panel, panel);
   EXPECT_EQ(scene->selectedDesigns, nullptr);
+  if (drawn) {
+    EXPECT_EQ(panelColour(), plain);
+  }
   // Past the slack the press turns the view and picks nothing.
   const float azimuth = view->GetPlotContext()->view3d.camera.azimuth;
   click(panel, CPoint(panel.x + 40, panel.y));
