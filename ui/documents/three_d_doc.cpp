@@ -1,5 +1,6 @@
 #include "ui/documents/three_d_doc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/document_open.h"
+#include "ui/documents/linked_design_docs.h"
 
 namespace documents {
 
@@ -66,6 +68,28 @@ CView* sceneViewOf(CDocument& doc) { return doc.views().empty() ? nullptr : doc.
 }  // namespace
 
 void SetSceneViewServices(const SceneViewServices& services) { viewServices() = services; }
+
+namespace {
+
+// The 3D documents alive now (the user-interface thread's).
+std::vector<C3DDoc*>& liveSceneDocuments() {
+  static std::vector<C3DDoc*> documents;
+  return documents;
+}
+
+}  // namespace
+
+C3DDoc::C3DDoc() { liveSceneDocuments().push_back(this); }
+
+C3DDoc::~C3DDoc() {
+  auto& live = liveSceneDocuments();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void ForgetSourceWorkspaceInScenes(engine::EngineContext* closing) {
+  for (C3DDoc* doc : liveSceneDocuments())
+    if (&doc->workspace != closing) engine::engineForgetSourceWorkspace(&doc->workspace, closing);
+}
 
 SceneUnits SceneUnitsOf(const std::string& units) {
   if (isInches(units)) return SceneUnits{kInchFactor, kMetricTolerance / kInchFactor};
@@ -222,6 +246,20 @@ void C3DDoc::DetachFromDesignDocuments() {
 }
 
 void C3DDoc::OnCloseDocument() {
+  // The scene's fold states go back into the open design documents whose
+  // designs it holds.
+  engine::LinkedDesignList linked;
+  CollectLinkedDesignDocs(&workspace, &linked, nullptr, engine::kLinkAllDesigns);
+  {
+    CCadApp* app = GetCadApp();
+    if (app) app->BeginWaitCursor();
+    CView* view = sceneViewOf(*this);
+    engine::EngineView* plot = view && viewServices().plotContext ? viewServices().plotContext(*view) : nullptr;
+    (void)engine::engineWriteBackFoldStates(&workspace, plot ? plot : GetPlotContext(), writeBackFoldStates, &linked);
+    RefreshLinkedDesignDocs(linked);
+    if (app) app->EndWaitCursor();
+  }
+  FreeLinkedDesignEntries(&linked);
   DetachFromDesignDocuments();
   std::vector<CView*> open(views());
   for (CView* view : open) (void)view->OnCmdMsg(kCloseAllCloseUpsCommand, CN_COMMAND, nullptr, nullptr);

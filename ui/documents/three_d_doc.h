@@ -5,7 +5,9 @@
 // the workspace's 3D scene from what the load read, marks the workspace as a
 // 3D one (mode 2), names it after the file and brings its view to the
 // select-designs tool. Before storing it writes the scene's fold state into
-// the workspace's "FOLD." variables.
+// the workspace's "FOLD." variables. As it closes it writes the fold states
+// of its designs back into the open design documents they came from, which
+// are updated and marked modified.
 //
 // This edition writes no files: a new document is refused, Save answers 0
 // (showing message 18497 first for a read-only document) and Save As writes
@@ -52,11 +54,16 @@ inline constexpr float kLeast3DDimensionTextHeight = 0.05f;
 float Loaded3DDimensionTextHeight(float stored, float applicationHeight);
 void SetSceneViewServices(const SceneViewServices& services);
 
+// Every live 3D document's scene forgets a workspace that is going away
+// (the designs it gave lose their source); documents call it as they are
+// destroyed.
+void ForgetSourceWorkspaceInScenes(engine::EngineContext* closing);
+
 class C3DDoc : public CQNDoc {
   DECLARE_DYNCREATE(C3DDoc)
  public:
-  C3DDoc() = default;
-  ~C3DDoc() override = default;
+  C3DDoc();
+  ~C3DDoc() override;
 
   void Serialize(CArchive& ar) override;
   void DeleteContents() override;
@@ -86,6 +93,9 @@ class C3DDoc : public CQNDoc {
   // Every open design and canvas document whose 3D-document link names
   // this document loses the link.
   void DetachFromDesignDocuments();
+  // Whether closing writes the scene's fold states back into the open
+  // design documents its designs came from (on from construction).
+  int writeBackFoldStates = 1;
 
   // Answers of AddDesignFromDocument.
   static constexpr int kDesignAddedBaseFailed = 0;

@@ -17,6 +17,7 @@
 #include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
+#include "ui/documents/linked_design_docs.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
 #include "ui/views/zoom_wnd.h"
@@ -103,6 +104,10 @@ const bool kSceneViewServicesInstalled = [] {
     if (C3DView* v = threeDView(view)) (void)v->ApplyViewModeDefaults(false);
   };
   documents::SetSceneViewServices(services);
+  documents::SetViewPlotContextSource([](CView& view) -> engine::EngineView* {
+    auto* v = dynamic_cast<CQNView*>(&view);
+    return v ? v->GetPlotContext() : nullptr;
+  });
   return true;
 }();
 

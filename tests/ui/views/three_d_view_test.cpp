@@ -67,6 +67,7 @@
 #include "ui/app/ui_helpers.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/document_open.h"
+#include "ui/documents/linked_design_docs.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
@@ -1095,6 +1096,73 @@ TEST_F(ThreeDViewTest, ClosingThe3DDocumentDetachesTheDesignsLinkedToIt) {
   EXPECT_EQ(linked->linked3DDocument, nullptr);
   EXPECT_EQ(other->linked3DDocument, &elsewhere);
   other->linked3DDocument = nullptr;
+}
+
+// Closing the 3D document writes the fold state of a design that came from
+// an open design document back into that document's workspace, which is
+// then marked modified; a design document the scene holds nothing of is
+// left alone, and so is one when the write-back switch is off.
+TEST_F(ThreeDViewTest, ClosingThe3DDocumentWritesFoldStatesBackIntoTheOpenDesigns) {
+  const auto openDesign = [&](const char* name) {
+    const std::string path = (folder / name).string();
+    testkit::writeFileBytes(path, testkit::writeSampleCarton());
+    auto* doc = dynamic_cast<documents::CQNDoc*>(documents::OpenDocument(*app, path));
+    pal_test::pump();
+    return doc;
+  };
+  documents::CQNDoc* linked = openDesign("LINKED.XRQ");
+  documents::CQNDoc* other = openDesign("OTHER.XRQ");
+  ASSERT_NE(linked, nullptr);
+  ASSERT_NE(other, nullptr);
+  for (const int writeBack : {0, 1}) {
+    views::C3DView* view = open(testkit::writeSampleFoldedCarton(), writeBack ? "CARTON1.X3Q" : "CARTON0.X3Q");
+    ASSERT_NE(view, nullptr);
+    auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+    ASSERT_EQ(doc->AddDesignFromDocument(&linked->workspace, nullptr, false, true), documents::C3DDoc::kDesignAdded);
+    engine::LinkedDesignList entries;
+    documents::CollectLinkedDesignDocs(view->GetWorkspace(), &entries, nullptr, engine::kLinkAllDesigns);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->workspace, &linked->workspace);
+    EXPECT_NE(entries[0]->view, nullptr);
+    documents::FreeLinkedDesignEntries(&entries);
+    EXPECT_TRUE(entries.empty());
+    linked->SetModifiedFlag(FALSE);
+    other->SetModifiedFlag(FALSE);
+    doc->writeBackFoldStates = writeBack;
+    const float azimuth = view->GetPlotContext()->view3d.camera.azimuth;
+    doc->OnCloseDocument();
+    pal_test::pump();
+    engine::VariableWorkspace* store = &linked->workspace.variables.store;
+    float folds = -1.0f, turned = -1.0f;
+    EXPECT_EQ(engine::getNumberVariable(store, "FOLDA.NFOLDS", folds) == 1, writeBack == 1);
+    EXPECT_EQ(linked->IsModified() != FALSE, writeBack == 1);
+    EXPECT_FALSE(other->IsModified());
+    // The first design written takes the view along.
+    if (writeBack) {
+      ASSERT_EQ(engine::getNumberVariable(store, "FOLDA.VANGLE", turned), 1);
+      EXPECT_NEAR(turned, azimuth / 0.01745329f, 1e-3f);
+    }
+  }
+  // A design document that closes first leaves the scene nothing to write
+  // into: its designs in the scene lose their source.
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON2.X3Q");
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  ASSERT_EQ(doc->AddDesignFromDocument(&other->workspace, nullptr, false, true), documents::C3DDoc::kDesignAdded);
+  other->OnCloseDocument();
+  pal_test::pump();
+  engine::LinkedDesignList entries;
+  documents::CollectLinkedDesignDocs(view->GetWorkspace(), &entries, nullptr, engine::kLinkAllDesigns);
+  EXPECT_TRUE(entries.empty());
+  doc->OnCloseDocument();
+  pal_test::pump();
+}
+
+TEST(LinkedDesignDocs, TheViewToolCommandsAreTheNavigationTools) {
+  for (int id : {25521, 25574, 25575, 25828, 25829, 25830, 25831, 25837, 25838, 25865, 25866, 25867, 25868})
+    EXPECT_TRUE(documents::IsViewToolCommand(id)) << id;
+  for (int id : {25520, 25570, 25576, 25827, 25832, 25836, 25839, 25864, 25869, 27773})
+    EXPECT_FALSE(documents::IsViewToolCommand(id)) << id;
 }
 
 // ---- folding with the fold-angle tools ----
