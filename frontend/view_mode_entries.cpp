@@ -1,6 +1,10 @@
 #include "frontend/view_mode_entries.h"
 
+#include "engine/context/workspace.h"
+#include "engine/variables/variable_access.h"
+#include "fold/model/scene_lists.h"
 #include "frontend/entry_forms.h"
+#include "frontend/scene_entry_support.h"
 #include "frontend/scene_view_entries.h"
 #include "render/state/render_state.h"
 #include "render/textures/side_pictures.h"
@@ -72,6 +76,43 @@ void engineSetDimensionStyle(EngineContext* workspace, const fold::DimensionStyl
     scene->dimensionStyle = style;
     return 0;
   });
+}
+
+void engineConvertDimensionUnits(EngineContext* workspace) {
+  callSceneEntry(kLocked, workspace, nullptr, 0, [](Scene3D* scene) {
+    for (fold::Dimension3D* d = scene->dimensions; d; d = d->next) d->cachedState = 0;
+    return 0;
+  });
+}
+
+namespace {
+
+constexpr int32_t kNothingToShow = 2;
+
+}  // namespace
+
+bool engineSetupShelves(EngineContext* workspace, EngineView* view, int32_t, char, float, float, float) {
+  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D*) {
+    if (!isVariableDefined(&workspace->variables.store, "SHELF.GUT")) return false;
+    return refuseSceneWork(kContext, false);
+  });
+}
+
+bool engineHasShelves(EngineContext* workspace) {
+  return callSceneEntry(kLocked, workspace, nullptr, false, [](Scene3D* scene) { return scene->shelves != nullptr; });
+}
+
+bool engineShelvesModeOn(EngineContext* workspace) {
+  // Without a shelf record there is no shelves mode to be in.
+  return callSceneEntry(kLocked, workspace, nullptr, false, [](Scene3D*) { return false; });
+}
+
+int32_t engineEnterShelvesMode(EngineContext* workspace) {
+  return callSceneEntry(kLocked, workspace, nullptr, 0, [](Scene3D*) { return kNothingToShow; });
+}
+
+int32_t engineLeaveShelvesMode(EngineContext* workspace) {
+  return callSceneEntry(kLocked, workspace, nullptr, 0, [](Scene3D*) { return 0; });
 }
 
 }  // namespace engine

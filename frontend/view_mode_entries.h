@@ -36,4 +36,20 @@ void engineSetGraphicsAndThickness(EngineContext* workspace, EngineView* view, i
 bool engineGetDimensionStyle(EngineContext* workspace, fold::DimensionStyle3D* style);
 void engineSetDimensionStyle(EngineContext* workspace, const fold::DimensionStyle3D& style);
 
+// Every 3D dimension of the scene drops its formatted text, so that it is
+// made again in the workspace's new units.
+void engineConvertDimensionUnits(EngineContext* workspace);
+
+// The scene's shelf display. Setting it up reads "SHELF.GUT", "SHELF.VGUT"
+// and "SHELF.LOCK": false without "SHELF.GUT" (the scene has no shelves);
+// with it the shelf layout, which this edition does not build, is refused
+// ("UICSYS"). A scene without a shelf record is never in shelves mode:
+// entering answers 2 (nothing to show), leaving 0.
+bool engineSetupShelves(EngineContext* workspace, EngineView* view, int32_t decimals, char format, float length,
+                        float width, float height);
+bool engineHasShelves(EngineContext* workspace);
+bool engineShelvesModeOn(EngineContext* workspace);
+int32_t engineEnterShelvesMode(EngineContext* workspace);
+int32_t engineLeaveShelvesMode(EngineContext* workspace);
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "defaults/defaults_services.h"
 #include "defaults/startup_app_groups.h"
+#include "defaults/user_defaults_catalogue.h"
 #include "engine/context/workspace.h"
 #include "frontend/app_entries.h"
 #include "frontend/document_entries.h"
@@ -152,9 +153,36 @@ int C3DDoc::AfterLoad(const std::string& path) {
     viewServices().applyViewModeDefaults(*view);
   SetWorkspaceMode(k3DWorkspaceMode);
   engine::engineSetWorkspaceFileName(&workspace, path);
-  if (CView* view = sceneViewOf(*this); view && viewServices().selectTool)
-    viewServices().selectTool(*view, kSelectDesignsTool);
+  if (CView* view = sceneViewOf(*this)) {
+    if (viewServices().selectTool) viewServices().selectTool(*view, kSelectDesignsTool);
+    setUpShelves(*view);
+  }
   return 1;
+}
+
+void C3DDoc::setUpShelves(CView& view) {
+  NumberFormat format;
+  if (CCadApp* app = GetCadApp())
+    if (const NumberFormat* units = app->GetNumberFormat(workspace.unitFactor > 10.0f ? 1 : 0)) format = *units;
+  const ShelfDisplaySize size = ShelfDisplayDefaults();
+  engine::EngineView* plot = viewServices().plotContext ? viewServices().plotContext(view) : nullptr;
+  // A scene without shelves answers false: nothing to set up.
+  (void)engine::engineSetupShelves(&workspace, plot ? plot : GetPlotContext(), format.decimals, format.format,
+                                   size.length, size.width, size.height);
+}
+
+ShelfDisplaySize ShelfDisplayDefaults() {
+  ShelfDisplaySize size;
+  defaults::CFillDisplayOpt group;
+  if (group.Load(defaults::kOriginSharedThenUser, 0) != defaults::kLoadDone) return size;
+  // The rows Length, Width, Gutter, Clearance and Height, when the group
+  // has them.
+  constexpr size_t kLength = 0, kWidth = 1, kHeight = 4;
+  if (group.children.size() <= kHeight) return size;
+  size.length = defaults::FloatAt(group, kLength);
+  size.width = defaults::FloatAt(group, kWidth);
+  size.height = defaults::FloatAt(group, kHeight);
+  return size;
 }
 
 BOOL C3DDoc::OpenAndUpdate(const std::string& path) {

@@ -54,6 +54,16 @@ inline constexpr float kLeast3DDimensionTextHeight = 0.05f;
 float Loaded3DDimensionTextHeight(float stored, float applicationHeight);
 void SetSceneViewServices(const SceneViewServices& services);
 
+// The size of a shelf display the scene's shelves are laid out for: the
+// "3D Fill Display Options" defaults, 800 x 160 x 100 when they cannot be
+// read.
+struct ShelfDisplaySize {
+  float length = 800.0f;
+  float width = 160.0f;
+  float height = 100.0f;
+};
+ShelfDisplaySize ShelfDisplayDefaults();
+
 // Every live 3D document's scene forgets a workspace that is going away
 // (the designs it gave lose their source); documents call it as they are
 // destroyed.
@@ -75,8 +85,8 @@ class C3DDoc : public CQNDoc {
   // failure shows the engine error and answers 0), a 3D dimension text
   // height below the least one replaced by the application's, the view-mode
   // defaults with the camera in the 3D view, workspace mode 2, the file
-  // name, and the select-designs tool in the active view. A foreign solid
-  // model answers 0.
+  // name, the select-designs tool in the active view and the scene's
+  // shelves set up. A foreign solid model answers 0.
   int AfterLoad(const std::string& path) override;
 
   // Renders the scene as the document's 3D view shows it, with that view's
@@ -116,6 +126,9 @@ class C3DDoc : public CQNDoc {
 
   DECLARE_MESSAGE_MAP()
   void OnFileSaveAs();
+  // The scene's shelves set up with the view, the number format of the
+  // document's units and the shelf display size.
+  void setUpShelves(CView& view);
 };
 
 }  // namespace documents

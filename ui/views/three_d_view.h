@@ -130,6 +130,12 @@ inline constexpr int kFloorShadowCommand = 27952;
 inline constexpr int kShowRulerCommand = 28126;
 inline constexpr int kSceneUndoCommand = 57643;
 inline constexpr int kSceneRedoCommand = 57644;
+inline constexpr int kUnitsAndFormatCommand = 26049;
+inline constexpr int kConstructionLinesCommand = 26028;
+inline constexpr int kShelvesModeCommand = 29829;
+// The engine command that sets the number format: "for <decimals>",
+// followed by "/" for fractions ('F') or "`" for sixteenths ('S').
+std::string DimensionFormatCommand(int32_t decimals, char format);
 // The display mode a mode command sets (0..4), or -1.
 int DisplayModeOfCommand(int commandId);
 // The display mode of a defaults view type (0 -> 0, 1 -> 2, 2 -> 3, 3 -> 4,
@@ -216,6 +222,15 @@ class C3DView : public CQNView {
   // light-restore row is 1. False, with nothing changed, when the group
   // cannot be loaded.
   bool ApplyViewModeDefaults(bool keepCamera);
+  // The scene's 3D dimensions are made again in the workspace's units.
+  void ConvertDimensionUnits();
+  // The units dialog's choices: a change of units while the add-hardware or
+  // show-fill tool is current is asked first (No: nothing changes, false);
+  // the workspace takes the unit factor and its tolerance, the engine the
+  // number format, the scene's 3D dimensions the format and decimals; with
+  // new units the dimensions are made again, the stage bar shows them and an
+  // interrupted tool gives way to the stage's default tool.
+  bool ApplyUnitsAndFormat(float unitFactor, int32_t decimals, char format);
   // Takes the scene one undo (redo) step back (forward): the selection is
   // cleared (kept by an undo under the snap-tab tool), the tool's feedback
   // erased, a linked design that was not changed back reported, the caches
@@ -283,6 +298,11 @@ class C3DView : public CQNView {
   void OnShowMateAreas();
   void OnFloorShadow();
   void OnShowRuler();
+  void OnUnitsAndFormat();
+  void OnShowConstructionLines();
+  void OnShelvesMode();
+  void OnUpdateShelvesMode(CCmdUI* pCmdUI);
+  CStageBar* activeStageBar();
   void OnSceneUndo();
   void OnSceneRedo();
   void OnUpdateSceneUndo(CCmdUI* pCmdUI);

@@ -32,7 +32,9 @@
 #include "fold/scene/design_selection.h"
 #include "fold/scene/fold_state_writers.h"
 #include "frontend/scene_view_entries.h"
+#include "frontend/command_runner.h"
 #include "frontend/view_mode_entries.h"
+#include "fold/model/scene_lists.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "render/textures/texture_levels.h"
@@ -922,6 +924,73 @@ TEST(ThreeDDocument, ALoadedDimensionTextBelowTheLeastHeightTakesTheApplications
   EXPECT_FLOAT_EQ(documents::Loaded3DDimensionTextHeight(0.04f, 3.0f), 3.0f);
   EXPECT_FLOAT_EQ(documents::Loaded3DDimensionTextHeight(0.05f, 3.0f), 0.05f);
   EXPECT_FLOAT_EQ(documents::Loaded3DDimensionTextHeight(0.0f, 0.0f), 0.0f);
+}
+
+TEST(ThreeDViewCommands, TheNumberFormatCommandCarriesTheFormatsMark) {
+  EXPECT_EQ(views::DimensionFormatCommand(3, 'D'), "for 3");
+  EXPECT_EQ(views::DimensionFormatCommand(2, 'F'), "for 2/");
+  EXPECT_EQ(views::DimensionFormatCommand(4, 'S'), "for 4`");
+}
+
+int formatCommandsRun = 0;
+void countFormatCommand(const engine::CommandCall&) { ++formatCommandsRun; }
+
+// The units dialog's choices: inches give the inch tolerance, the number
+// format goes to the engine and the format and decimals to the scene's 3D
+// dimensions, whose texts are made again only when the units change.
+TEST_F(ThreeDViewTest, UnitsAndFormatSetTheUnitsAndTheDimensionFormat) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("FORmat")), &countFormatCommand);
+  formatCommandsRun = 0;
+  engine::EngineContext* workspace = view->GetWorkspace();
+  fold::Scene3D& scene = *fold::sceneOf(workspace);
+  ASSERT_FLOAT_EQ(workspace->unitFactor, 1.0f);
+  fold::Dimension3D* dimension = fold::newDimension3D();
+  dimension->cachedState = 1;
+  dimension->next = scene.dimensions;
+  scene.dimensions = dimension;
+  ASSERT_TRUE(view->ApplyUnitsAndFormat(25.4f, 2, 'F'));
+  EXPECT_FLOAT_EQ(workspace->unitFactor, 25.4f);
+  EXPECT_NEAR(workspace->tolerance, 0.00019685f, 1e-8f);
+  EXPECT_EQ(scene.dimensionStyle.format, 'F');
+  EXPECT_EQ(scene.dimensionStyle.decimals, 2);
+  EXPECT_EQ(formatCommandsRun, 1);
+  EXPECT_EQ(dimension->cachedState, 0);
+  dimension->cachedState = 1;
+  ASSERT_TRUE(view->ApplyUnitsAndFormat(25.4f, 3, 'D'));
+  EXPECT_EQ(scene.dimensionStyle.decimals, 3);
+  EXPECT_EQ(dimension->cachedState, 1);
+  EXPECT_EQ(formatCommandsRun, 2);
+}
+
+// A scene without "SHELF.GUT" has no shelves: setting them up answers
+// false and the shelves command stays disabled; with it the layout, which
+// this edition lacks, is refused.
+TEST_F(ThreeDViewTest, AScenesShelvesNeedItsShelfVariables) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  EXPECT_FALSE(engine::engineSetupShelves(workspace, view->GetPlotContext(), 2, 'D', 800, 160, 100));
+  const auto lastError = [] {
+    const auto& code = engine::engineLastErrorCode();
+    return std::string(code.data(), code.size());
+  };
+  EXPECT_NE(lastError(), "UICSYS");
+  CCmdUI state;
+  state.m_nID = views::kShelvesModeCommand;
+  EXPECT_TRUE(state.DoUpdate(view, FALSE));
+  EXPECT_FALSE(state.enabled);
+  engine::VariableWorkspace* store = &workspace->variables.store;
+  engine::defineVariable(store, "SHELF.");
+  engine::defineVariable(store, "SHELF.GUT");
+  ASSERT_EQ(engine::setNumberVariable(store, "SHELF.GUT", 5.0f), 1);
+  EXPECT_FALSE(engine::engineSetupShelves(workspace, view->GetPlotContext(), 2, 'D', 800, 160, 100));
+  EXPECT_EQ(lastError(), "UICSYS");
+  const documents::ShelfDisplaySize size = documents::ShelfDisplayDefaults();
+  EXPECT_FLOAT_EQ(size.length, 800.0f);
+  EXPECT_FLOAT_EQ(size.width, 160.0f);
+  EXPECT_FLOAT_EQ(size.height, 100.0f);
 }
 
 // Undo and redo are offered only with a step to take; taking one clears
