@@ -133,6 +133,7 @@ inline constexpr int kSceneRedoCommand = 57644;
 inline constexpr int kUnitsAndFormatCommand = 26049;
 inline constexpr int kConstructionLinesCommand = 26028;
 inline constexpr int kShelvesModeCommand = 29829;
+inline constexpr int kPanZoomToolCommand = 25866;
 // The engine command that sets the number format: "for <decimals>",
 // followed by "/" for fractions ('F') or "`" for sixteenths ('S').
 std::string DimensionFormatCommand(int32_t decimals, char format);
@@ -302,6 +303,7 @@ class C3DView : public CQNView {
   void OnShowConstructionLines();
   void OnShelvesMode();
   void OnUpdateShelvesMode(CCmdUI* pCmdUI);
+  void OnUpdatePanZoomTool(CCmdUI* pCmdUI);
   CStageBar* activeStageBar();
   void OnSceneUndo();
   void OnSceneRedo();

@@ -332,6 +332,11 @@ void C3DView::OnUpdateShelvesMode(CCmdUI* pCmdUI) {
   pCmdUI->SetCheck(engine::engineShelvesModeOn(workspace) ? 1 : 0);
 }
 
+void C3DView::OnUpdatePanZoomTool(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(engine::engineGetBackgroundMode(GetWorkspace()) == 0 ? TRUE : FALSE);
+  pCmdUI->SetCheck(GetCurrentToolId() == kPanZoomToolCommand ? 1 : 0);
+}
+
 CStageBar* C3DView::activeStageBar() {
   CFrameWnd* parent = GetParentFrame();
   auto* frame = dynamic_cast<CMainFrame*>(parent != nullptr ? parent->GetTopLevelFrame() : nullptr);

@@ -814,6 +814,22 @@ TEST_F(ThreeDViewTest, DisplayCommandsChangeTheSceneAndTheViewAndShowTheirState)
   const int32_t ruler = scene.showRuler;
   command(views::kShowRulerCommand);
   EXPECT_EQ(scene.showRuler, 1 - ruler);
+
+  // The pan/zoom tool is offered while the scene itself is drawn (background
+  // mode 0) and checked while it is current.
+  const auto enabled = [&](int id) {
+    CCmdUI state;
+    state.m_nID = static_cast<UINT>(id);
+    EXPECT_TRUE(state.DoUpdate(view, FALSE)) << id;
+    return state.enabled;
+  };
+  scene.backgroundMode = 1;
+  EXPECT_FALSE(enabled(views::kPanZoomToolCommand));
+  scene.backgroundMode = 0;
+  EXPECT_TRUE(enabled(views::kPanZoomToolCommand));
+  EXPECT_EQ(checked(views::kPanZoomToolCommand), 0);
+  view->SelectTool(views::kPanZoomToolCommand, TRUE);
+  EXPECT_EQ(checked(views::kPanZoomToolCommand), 1);
 }
 
 TEST(ViewModeDefaults, ViewTypesMapToDisplayModes) {
