@@ -8,6 +8,7 @@
 #include "engine/context/camera.h"
 #include "engine/images/image_release.h"
 #include "fold/hardware/bend_state.h"
+#include "fold/mesh/display_release.h"
 #include "fold/mesh/edge_strips.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
@@ -358,8 +359,14 @@ void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold
   for (fold::SceneDesign* design = scene.designs; design && !failed(); design = design->nextDesign) {
     if (!design->faces) continue;
     options.highlight = fold::showsSelectionHighlight(design) ? 1 : 0;
-    for (fold::Face* face = design->faces; face; face = face->nextFace)
+    for (fold::Face* face = design->faces; face; face = face->nextFace) {
+      // A face whose selection highlight no longer matches the design's
+      // selection gets a node of the right kind (curved-face marks stay).
+      if (face->displayNode && face->displayNode->referenceCount > 0 && face->displayNode->highlightMode <= 1 &&
+          face->displayNode->highlightMode != options.highlight)
+        (void)fold::releaseFaceDisplayNode(workspace, design, face);
       if (!face->displayNode) fold::getFaceDisplayNode(scene.designs, design, face, options);
+    }
     if (isHidden(design) && !isHiddenDesignDrawn(scene, design)) continue;
     // A carton that cannot be made (too many vertices, no memory) is drawn
     // face by face; what it made stays for the next frame.

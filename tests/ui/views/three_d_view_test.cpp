@@ -1423,6 +1423,9 @@ TEST_F(ThreeDViewTest, AFlatDesignIsAddedToTheSceneOfA3DDocument) {
   fold::SceneDesign* last = scene->designs;
   while (last->nextDesign) last = last->nextDesign;
   EXPECT_NE(last->baseFace, nullptr);
+  // As a design document does when it goes: the scenes forget its workspace.
+  documents::ForgetSourceWorkspaceInScenes(&carton);
+  EXPECT_EQ(last->sourceWorkspace, nullptr);
   engine::releaseWorkspace(&carton);
 }
 
