@@ -346,7 +346,9 @@ void engineFreeFoldSelection(EngineContext* workspace) {
 
 void engineClearBendSelection(EngineContext* workspace) {
   query(kContext, workspace, 0, [&](Scene3D*) {
+    const std::vector<int16_t> before = fold::designSelectionMarks(workspace);
     fold::setDesignSelection(workspace, nullptr);
+    fold::refreshSelectionDisplay(workspace, before);
     return 0;
   });
 }

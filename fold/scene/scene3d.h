@@ -329,6 +329,7 @@ struct Scene3D : engine::Scene3DCore {
   ShelfDisplay* shelves = nullptr;
   int16_t highlightSelection = 0;            // the selected designs are shown highlighted
   int16_t boundingBoxOn = 0;                 // "BBOX"
+  int16_t rotateBoundingBox = 0;             // the bounding box turns with the design
   int16_t sceneBoxValid = 0;                 // cleared when designs are added, copied or moved
   int16_t selectionMarksPending = 0;         // marks 7 spread through mates (clearTemporarySelectionMarks)
   engine::Box3D sceneBox;                    // of all designs; empty
@@ -469,6 +470,9 @@ struct Scene3D : engine::Scene3DCore {
   // Texture quality: 1 or 2 low, 3 medium, 4 and above high; it chooses the
   // pixel sizes and the largest side of the print textures.
   int16_t textureQuality = 1;
+  // How many texture quality levels change the scene's pictures (0 to 4);
+  // -1 until the renderer has counted them.
+  int16_t usefulTextureLevels = -1;
   int16_t showCreases = 0;
   int16_t transparency = 0;
   int16_t edgesBitmapRequest = 0;

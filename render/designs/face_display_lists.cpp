@@ -8,6 +8,7 @@
 #include "engine/context/camera.h"
 #include "engine/images/image_release.h"
 #include "fold/hardware/bend_state.h"
+#include "fold/mesh/display_release.h"
 #include "fold/mesh/edge_strips.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
@@ -15,6 +16,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/fold_utilities.h"
+#include "fold/scene/design_selection.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
 #include "pal/gl/gl_capabilities.h"
@@ -336,6 +338,8 @@ bool isDrawnAsCarton(engine::EngineContext* workspace, const fold::Scene3D& scen
                      fold::SceneDesign* design) {
   if (!design || !design->facesPlaced || isHidden(design) || scene.makingEdgesBitmap) return false;
   if (camera && camera->transparencyMode) return false;
+  // A selected design shows its highlight face by face.
+  if (fold::showsSelectionHighlight(design)) return false;
   if (!(design->transparency < 0.1f)) return false;
   int faces = 0;
   for (const fold::Face* face = design->faces; face; face = face->nextFace, ++faces)
@@ -380,8 +384,15 @@ void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold
   for (fold::SceneDesign* design = scene.designs; design && !failed(); design = design->nextDesign) {
     if (!design->faces) continue;
     const DraggedCaliper caliper(scene, camera, design);
-    for (fold::Face* face = design->faces; face; face = face->nextFace)
+    options.highlight = fold::showsSelectionHighlight(design) ? 1 : 0;
+    for (fold::Face* face = design->faces; face; face = face->nextFace) {
+      // A face whose selection highlight no longer matches the design's
+      // selection gets a node of the right kind (curved-face marks stay).
+      if (face->displayNode && face->displayNode->referenceCount > 0 && face->displayNode->highlightMode <= 1 &&
+          face->displayNode->highlightMode != options.highlight)
+        (void)fold::releaseFaceDisplayNode(workspace, design, face);
       if (!face->displayNode) fold::getFaceDisplayNode(scene.designs, design, face, options);
+    }
     if (isHidden(design) && !isHiddenDesignDrawn(scene, design)) continue;
     // A carton that cannot be made (too many vertices, no memory) is drawn
     // face by face; what it made stays for the next frame.
