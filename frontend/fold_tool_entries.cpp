@@ -47,6 +47,29 @@ float engineGetSelectedFoldAngle(EngineContext* workspace) {
                         [](fold::Scene3D* scene) { return render::selectedFoldAngle(*scene); });
 }
 
+int32_t enginePickFoldAngle(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance,
+                            float* angle) {
+  float found = 0.0f;
+  int32_t answer = 0;
+  if (view != nullptr)
+    answer = callSceneEntry(kPickForm, workspace, view, 0, [&](fold::Scene3D*) {
+      return render::foldAngleAt(workspace, view, x, y, tolerance, &found);
+    });
+  if (angle != nullptr) *angle = answer != 0 ? found : 0.0f;
+  return answer;
+}
+
+FoldSelectionLimits engineGetFoldSelectionLimits(EngineContext* workspace, bool allFolds) {
+  (void)allFolds;
+  return callSceneEntry(kPickForm, workspace, nullptr, FoldSelectionLimits{},
+                        [](fold::Scene3D*) { return FoldSelectionLimits{}; });
+}
+
+int32_t getSelectedFoldsConstraintKind(EngineContext* workspace) {
+  return callSceneEntry(kPickForm, workspace, nullptr, -1,
+                        [](fold::Scene3D* scene) { return fold::selectedFoldCount(*scene) == 0 ? -1 : 0; });
+}
+
 void engineEndFoldDrag(EngineContext* workspace) {
   (void)callSceneEntry(kPickForm, workspace, nullptr, 0, [&](fold::Scene3D* scene) {
     if (scene->undoRecordingMode != fold::kUndoNotRecording) (void)fold::trimUndoSnapshots(workspace);

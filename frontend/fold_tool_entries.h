@@ -29,6 +29,35 @@ void engineClearFoldSelection(EngineContext* workspace);
                                               int32_t x1, int32_t y1, bool allFolds);
 // The angle in degrees of the first selected crease; 0 without a selection.
 [[nodiscard]] float engineGetSelectedFoldAngle(EngineContext* workspace);
+// The angle in degrees of the crease nearest (x, y) within tolerance
+// pixels: 1 with the angle, 0 (angle 0) when none lies that close.
+[[nodiscard]] int32_t enginePickFoldAngle(EngineContext* workspace, EngineView* view, int32_t x, int32_t y,
+                                          float tolerance, float* angle);
+
+// What the selected folds allow: the range their angle may move in
+// (degrees), the limit kind (0 free; 1 and 2 limited; 3 none can move), a
+// note on the selection (kind 0 none, 16 gusset angles differ by the value
+// in degrees, 17 gable-top sides differ by the value, 18 a linked selection
+// reduced to its primary folds, 19 a special closure style's board too
+// thick, the style in noteStyle) and the constraint mark the selected folds
+// share (0 when they differ).
+struct FoldSelectionLimits {
+  float min = -180.0f;
+  float max = 180.0f;
+  int32_t kind = 0;
+  int32_t noteKind = 0;
+  float noteValue = 0.0f;
+  int32_t noteStyle = 0;
+  int32_t constraintMark = 0;
+};
+// The limits of the fold selection. No closure in this edition constrains
+// a fold: a selection answers the free range; so does an empty one.
+FoldSelectionLimits engineGetFoldSelectionLimits(EngineContext* workspace, bool allFolds);
+// -1 without a selected fold; else the constraint number + 1 that the
+// selected folds share, 0 when they share none (as no closure records one
+// in this edition).
+[[nodiscard]] int32_t getSelectedFoldsConstraintKind(EngineContext* workspace);
+
 // Ends a live fold preview: the undo step the first preview opened is
 // closed, so that the next change opens a new one.
 void engineEndFoldDrag(EngineContext* workspace);

@@ -216,8 +216,11 @@ void CComboBox::chooseEntry(int index) {
   auto* box = widgetAs<QComboBox>(m_impl.get());
   if (box == nullptr || index < 0 || index >= box->count()) return;
   if (box->currentIndex() != index) box->setCurrentIndex(index);
+  const HWND hwnd = m_hWnd;
   notifyParent(this, CBN_SELCHANGE);
   notifyParent(this, CBN_SELENDOK);
+  // The list closes with the choice.
+  if (IsWindow(hwnd)) notifyParent(this, CBN_CLOSEUP);
 }
 
 int CComboBox::sortedPlace(const std::string& text) const {
@@ -350,6 +353,17 @@ void CComboBox::ShowDropDown(BOOL bShowIt) {
     else
       box->hidePopup();
   }
+}
+
+BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar) {
+  auto* box = widgetAs<QComboBox>(m_impl.get());
+  QLineEdit* edit = box != nullptr ? box->lineEdit() : nullptr;
+  if (edit == nullptr) return FALSE;
+  const int length = static_cast<int>(edit->text().size());
+  const int start = std::clamp(nStartChar, 0, length);
+  const int end = nEndChar < 0 ? length : std::clamp(nEndChar, start, length);
+  edit->setSelection(start, end - start);
+  return TRUE;
 }
 
 BOOL CComboBox::GetDroppedState() const {
