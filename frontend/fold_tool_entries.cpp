@@ -19,13 +19,6 @@ bool engineIsFoldSelectionEmpty(EngineContext* workspace) {
                         [](fold::Scene3D* scene) { return fold::selectedFoldCount(*scene) == 0; });
 }
 
-void engineClearFoldSelection(EngineContext* workspace) {
-  (void)callSceneEntry(kPickForm, workspace, nullptr, 0, [&](fold::Scene3D*) {
-    fold::clearFoldSelection(workspace);
-    return 0;
-  });
-}
-
 int32_t engineSelectFoldAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance,
                            bool allFolds) {
   if (view == nullptr) return fold::kFoldToggleNone;

@@ -1,5 +1,6 @@
 #pragma once
-// The front end's entries of the fold-angle tools of the 3D view: the
+// The front end's entries of the fold-angle tools of the 3D view (the
+// selection is emptied by engineFreeFoldSelection of scene_entries): the
 // scene's fold selection as the tools pick it (a click toggles the crease
 // under the mouse, a drag the creases its line crosses; in all-folds mode
 // with every crease of the design of the same line-type class), the angle
@@ -17,8 +18,6 @@ struct EngineView;
 
 // Whether the scene's fold selection is empty (true without a scene).
 [[nodiscard]] bool engineIsFoldSelectionEmpty(EngineContext* workspace);
-// Empties the scene's fold selection.
-void engineClearFoldSelection(EngineContext* workspace);
 // Toggles the crease nearest (x, y) within tolerance pixels, with allFolds
 // every crease of its design of its class: 0 nothing, 1 added, 2 removed.
 [[nodiscard]] int32_t engineSelectFoldAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y,

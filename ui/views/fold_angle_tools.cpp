@@ -146,7 +146,7 @@ void C3DFoldAngTool::End() {
 
 void C3DFoldAngTool::Refresh() {
   if (viewBase_) {
-    engine::engineClearFoldSelection(viewBase_->GetWorkspace());
+    engine::engineFreeFoldSelection(viewBase_->GetWorkspace());
     updateViews();
   }
   slider_.Show(true);

@@ -14,6 +14,7 @@
 #include "pal/resources/resource_chain.h"
 #include "tests/ui/viewcore/fake_view.h"
 #include "ui/views/fold_angle_slider.h"
+#include "ui/views/fold_angle_tools.h"
 
 namespace {
 
@@ -375,6 +376,34 @@ TEST_F(SliderWindows, TheBrightnessSliderHasOnlyLabelsAndBar) {
   EXPECT_EQ(bar.right, right.left);
   EXPECT_EQ(bar.Width(), views::SliderLayoutWidth() * 3 / 25);
   EXPECT_EQ(at.y, 0);
+}
+
+// The names of the folding operations with their styles, and the notes on
+// a fold selection.
+TEST_F(SliderWindows, FoldOperationNamesAndSelectionNotes) {
+  for (const auto& [id, text] : std::vector<std::pair<UINT, std::string>>{
+           {18597, "Mate"}, {29786, "Erect"}, {29794, "Erect long"}, {29787, "Tube"}, {29788, "Knock down"},
+           {20675, "%s closure"}, {21952, "flat"}, {20680, "123"}, {29790, "gusset"}, {29793, "gable top"},
+           {23430, "All"}, {29789, "auto"}, {20674, "Gussets differ: %1 degrees"}, {20673, "Sides differ:"},
+           {22142, "in"}, {22143, "mm"}, {20672, "Primary folds only."}})
+    setString(id, text);
+  const struct {
+    int operation, style;
+    const char* name;
+  } names[] = {
+      {1, 0, "Mate: flat"},        {2, 12, "Erect: gable top"}, {3, 1, "Erect long: gusset"},
+      {4, 9, "Tube: flat"},        {4, 12, "Tube: gable top"},  {4, 1, "Tube: 123"},
+      {5, 14, "Knock down: All"},  {5, 99, "Knock down: auto"}, {6, 12, "gable top closure"},
+      {7, 0, "%s closure: flat"},
+  };
+  for (const auto& n : names)
+    EXPECT_EQ(views::FoldOperationName(n.operation, n.style), n.name) << n.operation << " " << n.style;
+  EXPECT_EQ(views::FoldSelectionNoteText(16, 2.5f, false), "Gussets differ: 2.50 degrees");
+  EXPECT_EQ(views::FoldSelectionNoteText(16, 0.0f, false), "");
+  EXPECT_EQ(views::FoldSelectionNoteText(17, 25.4f, true), "Sides differ: 1.000 in");
+  EXPECT_EQ(views::FoldSelectionNoteText(17, 3.0f, false), "Sides differ: 3.00 mm");
+  EXPECT_EQ(views::FoldSelectionNoteText(18, 0.0f, false), "Primary folds only.");
+  EXPECT_EQ(views::FoldSelectionNoteText(0, 5.0f, false), "");
 }
 
 }  // namespace
