@@ -161,6 +161,7 @@ void C3DFoldAngTool::Refresh() {
 
 void C3DFoldAngTool::SetView(CCadView* view) {
   if (pressed_ && pressView_ != nullptr && viewBase_ != nullptr && view != nullptr && view != pressView_) {
+    clearRubberBand();
     if (CWnd* current = viewBase_->GetView(); current != nullptr && current->GetSafeHwnd() != nullptr)
       (void)current->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     CWnd* from = pressView_->GetView();
@@ -200,6 +201,7 @@ int C3DFoldAngTool::OnSetCursor(CCadView* view, UINT hitTest, UINT) {
 void C3DFoldAngTool::SetPressed(bool pressed) {
   if (pressed_ && !pressed) {
     EraseFeedback();
+    clearRubberBand();
     ReleaseCapture();
   }
   pressed_ = pressed;
@@ -240,6 +242,31 @@ void C3DFoldAngTool::OnLButtonDown(CCadView* view, UINT flags, CPoint point) {
 void C3DFoldAngTool::OnMouseMove(CCadView* view, UINT flags, CPoint point) {
   CheckCapture();
   CDragTool::OnMouseMove(view, flags, point);
+  if (pressed_ && slider_.sameAsPicked == 0) trackRubberBand(point);
+}
+
+void C3DFoldAngTool::trackRubberBand(CPoint point) {
+  bandOn_ = true;
+  bandEnd_ = point;
+  CWnd* window = pressView_ != nullptr ? pressView_->GetView() : nullptr;
+  if (window != nullptr && window->GetSafeHwnd() != nullptr)
+    (void)window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void C3DFoldAngTool::clearRubberBand() {
+  if (!bandOn_) return;
+  bandOn_ = false;
+  CWnd* window = pressView_ != nullptr ? pressView_->GetView() : nullptr;
+  if (window != nullptr && window->GetSafeHwnd() != nullptr) window->Invalidate(TRUE);
+}
+
+void C3DFoldAngTool::OnViewPaint(CGWnd* window, CDC* dc) {
+  CDragTool::OnViewPaint(window, dc);
+  if (!bandOn_ || dc == nullptr || pressView_ == nullptr || window != static_cast<CGWnd*>(pressView_)) return;
+  const HGDIOBJ previous = dc->SelectObject(pal::CreatePen(PS_SOLID, 1, kFeedbackColour));
+  (void)dc->MoveToEx(pressPoint_.x, pressPoint_.y, nullptr);
+  (void)dc->LineTo(bandEnd_.x, bandEnd_.y);
+  (void)dc->SelectObject(previous);
 }
 
 void C3DFoldAngTool::OnLButtonUp(CCadView* view, UINT flags, CPoint point) {
@@ -261,6 +288,7 @@ void C3DFoldAngTool::OnLButtonUp(CCadView* view, UINT flags, CPoint point) {
 
 void C3DFoldAngTool::PickFoldsAt(CCadView* view, CPoint point) {
   toggledOff_ = false;
+  clearRubberBand();
   if (!viewBase_) return;
   engine::EngineContext* workspace = viewBase_->GetWorkspace();
   engine::EngineView* plot = viewBase_->GetPlotContext();

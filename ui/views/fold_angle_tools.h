@@ -9,8 +9,9 @@
 // C3DFoldAngTool: a click toggles the crease under the mouse (Shift or Ctrl
 // keeps the selection, otherwise it is emptied first); a press and release
 // farther apart than the snap tolerance select the creases the line between
-// them crosses; a press whose mouse moves on into another view carries its
-// press point across. C3DFoldAllAngTool is
+// them crosses, and while the button is down a rubber band shows that line
+// over the view's picture; a press whose mouse moves on into another view
+// carries its press point across. C3DFoldAllAngTool is
 // the same tool in all-folds mode: a pick takes every crease of the design
 // of the picked crease's class, so that one angle folds the whole design.
 //
@@ -64,6 +65,8 @@ class C3DFoldAngTool : public CSliderTool {
   void OnLButtonDblClk(CCadView* view, UINT flags, CPoint point) override;
   int OnSetCursor(CCadView* view, UINT hitTest, UINT message) override;
   void DrawToolFeedback(CDC*) override {}
+  // The rubber band over the press view's picture while a line is drawn.
+  void OnViewPaint(CGWnd* window, CDC* dc) override;
   // Creates the slider in the tool bar of the view's main frame.
   int PrepareDrag() override;
   void AfterFeedback() override {}
@@ -89,6 +92,9 @@ class C3DFoldAngTool : public CSliderTool {
   CSliderCombobox* GetEntryControl() { return slider_.GetValueBox(); }
   CFoldAngSlider& Slider() { return slider_; }
   bool IsPressed() const { return pressed_; }
+  // Whether the rubber band is drawn, from the press point to bandEnd.
+  bool HasRubberBand() const { return bandOn_; }
+  CPoint RubberBandEnd() const { return bandEnd_; }
   int ConstraintMark() const { return constraintMark_; }
 
  protected:
@@ -99,6 +105,9 @@ class C3DFoldAngTool : public CSliderTool {
   void foldTo(float degrees);
   void refreshConstraintMark();
   void updateViews();
+  // The band from the press point to the mouse, drawn at once.
+  void trackRubberBand(CPoint point);
+  void clearRubberBand();
 
  private:
   bool pressed_ = false;
@@ -115,6 +124,8 @@ class C3DFoldAngTool : public CSliderTool {
   CFoldAngSlider slider_;
   float storedAngle_ = 0.0f;
   bool hardwareSelected_ = false;
+  bool bandOn_ = false;
+  CPoint bandEnd_{0, 0};
 };
 
 class C3DFoldAllAngTool : public C3DFoldAngTool {

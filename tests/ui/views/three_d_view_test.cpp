@@ -4,6 +4,7 @@
 // view paints the folded carton through the renderer; a failed scene
 // rebuild refuses the open; the camera history keeps, moves and walks its
 // entries.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -1189,6 +1190,39 @@ TEST_F(ThreeDViewTest, TheSameAsButtonCopiesTheAngleOfTheClickedCrease) {
   ASSERT_EQ(fold::selectedFoldCount(*scene), 1);
   view->ResetSelection(0);
   EXPECT_EQ(fold::selectedFoldCount(*scene), 0);
+}
+
+// While the button is down the rubber band runs from the press point to the
+// mouse; the release takes the creases the line crosses and ends the band.
+TEST_F(ThreeDViewTest, ADragDrawsTheRubberBandAndSelectsTheCreasesItCrosses) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  fold::SceneDesign* design = scene->designs;
+  ASSERT_NE(design, nullptr);
+  view->SelectTool(views::k3DFoldAngleToolId, TRUE);
+  auto* tool = dynamic_cast<views::C3DFoldAngTool*>(view->GetCurrentTool(1));
+  ASSERT_NE(tool, nullptr);
+  const auto creases = creaseCentres(view, design);
+  ASSERT_GE(creases.size(), 2u);
+  // A line through the middles of two creases, a fifth longer at each end.
+  const CPoint a = creases[0].second;
+  const CPoint b = creases[1].second;
+  const CPoint from(a.x - (b.x - a.x) / 5, a.y - (b.y - a.y) / 5);
+  const CPoint to(b.x + (b.x - a.x) / 5, b.y + (b.y - a.y) / 5);
+  tool->OnLButtonDown(view, 0, from);
+  EXPECT_FALSE(tool->HasRubberBand());
+  tool->OnMouseMove(view, MK_LBUTTON, to);
+  EXPECT_TRUE(tool->HasRubberBand());
+  EXPECT_EQ(tool->RubberBandEnd(), to);
+  tool->OnLButtonUp(view, 0, to);
+  EXPECT_FALSE(tool->HasRubberBand());
+  std::vector<const fold::Fold*> selected;
+  for (const fold::FoldSelectionEntry* g = scene->foldSelection; g; g = g->nextGroup)
+    for (const fold::FoldSelectionEntry* e = g; e; e = e->nextMember) selected.push_back(e->fold);
+  EXPECT_NE(std::find(selected.begin(), selected.end(), creases[0].first), selected.end());
+  EXPECT_NE(std::find(selected.begin(), selected.end(), creases[1].first), selected.end());
+  EXPECT_TRUE(tool->Slider().IsEnabled());
 }
 
 // A thumb drag previews in one open step that the settled value ends; the
