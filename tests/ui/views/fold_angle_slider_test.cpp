@@ -13,6 +13,7 @@
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/resources/resource_chain.h"
 #include "tests/ui/viewcore/fake_view.h"
+#include "ui/app/ui_helpers.h"
 #include "ui/views/fold_angle_slider.h"
 #include "ui/views/fold_angle_tools.h"
 
@@ -164,6 +165,8 @@ struct SliderWindows : pal_test::App {
     setString(views::kSliderBadExpression, "Cannot evaluate.");
     setString(views::kSliderCopyAnglePrompt, "Pick a crease.");
     setString(views::kSameAsButtonId, "Same as");
+    setString(views::kSliderOffsetText, "Offset: ");
+    setString(views::kSliderDistanceText, "Distance: ");
     setString(20533, "No constraint");
     setString(29798, "Fixed.");
     ASSERT_TRUE(host.CreateEx(0, "", "", WS_POPUP | WS_VISIBLE, RECT{0, 0, 1300, 60}, nullptr, 0));
@@ -254,7 +257,7 @@ TEST_F(SliderWindows, AThumbDragTracksEachPositionAndSettlesOnce) {
   EXPECT_EQ(owner.changed, (std::vector<float>{35.0f}));
   EXPECT_EQ(slider.GetValueBox()->GetWindowText(), "35");
   ASSERT_FALSE(view.statusTexts.empty());
-  EXPECT_EQ(view.statusTexts.back().second, 1);
+  EXPECT_EQ(view.statusTexts.back(), std::make_pair("Distance: " + FormatLength(35.0, -1), 1));
 }
 
 // A typed expression is evaluated by the view, clamped to the scale (the
@@ -276,6 +279,7 @@ TEST_F(SliderWindows, TypedValuesAreEvaluatedClampedAndReported) {
     EXPECT_FLOAT_EQ(owner.changed[0], c.reported) << c.typed;
     EXPECT_EQ(slider.GetValueBox()->GetWindowText(), c.shown) << c.typed;
     EXPECT_EQ(slider.ScrollBar().GetScrollPos(), static_cast<int>(c.reported)) << c.typed;
+    EXPECT_EQ(view.statusTexts.back(), std::make_pair("Offset: " + FormatLength(c.reported, -1), 1)) << c.typed;
   }
   owner.changed.clear();
   enter(slider, "ten");
@@ -404,6 +408,62 @@ TEST_F(SliderWindows, FoldOperationNamesAndSelectionNotes) {
   EXPECT_EQ(views::FoldSelectionNoteText(17, 3.0f, false), "Sides differ: 3.00 mm");
   EXPECT_EQ(views::FoldSelectionNoteText(18, 0.0f, false), "Primary folds only.");
   EXPECT_EQ(views::FoldSelectionNoteText(0, 5.0f, false), "");
+}
+
+// The pane's layout: a narrower bar moves the parts right of it and the
+// slider's right edge by the same amount; hiding the parts leaves the
+// slider ending after its value box.
+TEST_F(SliderWindows, TheBarsWidthAndThePartsShownSetTheSlidersWidth) {
+  CFoldAngSlider slider;
+  ASSERT_TRUE(create(slider));
+  const auto width = [&] {
+    CRect r;
+    slider.GetWindowRect(&r);
+    return r.Width();
+  };
+  const int full = width();
+  const CRect label = rectIn(slider, slider.RightLabel());
+  const CRect button = rectIn(slider, slider.SameAsButton());
+  EXPECT_TRUE(slider.IsScrollAtFullWidth());
+  slider.SetScrollWidth(slider.GetFullScrollWidth() - 40);
+  EXPECT_FALSE(slider.IsScrollAtFullWidth());
+  EXPECT_EQ(width(), full - 40);
+  EXPECT_EQ(rectIn(slider, slider.RightLabel()).left, label.left - 40);
+  EXPECT_EQ(rectIn(slider, slider.SameAsButton()).left, button.left - 40);
+  slider.ShowParts(false);
+  EXPECT_FALSE(slider.IsScrollVisible());
+  EXPECT_EQ(width(), rectIn(slider, *slider.GetValueBox()).right + slider.GetGap());
+  slider.ShowParts(true);
+  EXPECT_EQ(width(), rectIn(slider, slider.SameAsButton()).right + slider.GetGap());
+}
+
+// Tab in a value box moves the focus to the tool's next slider, Left to the
+// previous one; a box that takes the focus tells the tool.
+TEST_F(SliderWindows, TabAndArrowsMoveTheFocusAmongTheToolsSliders) {
+  views::CViewAngleSlider first;
+  views::CViewEleSlider second;
+  ASSERT_TRUE(create(first));
+  CPoint at(first.GetWidth(), 0);
+  ASSERT_TRUE(second.Create(at, &owner, &host));
+  owner.AddSlider(&first);
+  owner.AddSlider(&second);
+  ASSERT_TRUE(first.FocusValueBox());
+  pal_test::pump();
+  EXPECT_EQ(owner.GetFocusedSlider(), &first);
+  MSG tab;
+  tab.hwnd = first.GetValueBox()->GetSafeHwnd();
+  tab.message = WM_KEYDOWN;
+  tab.wParam = VK_TAB;
+  EXPECT_TRUE(first.GetValueBox()->PreTranslateMessage(&tab));
+  pal_test::pump();
+  EXPECT_EQ(owner.GetFocusedSlider(), &second);
+  EXPECT_EQ(CWnd::GetFocus(), second.GetValueBox());
+  MSG left = tab;
+  left.hwnd = second.GetValueBox()->GetSafeHwnd();
+  left.wParam = VK_LEFT;
+  EXPECT_TRUE(second.GetValueBox()->PreTranslateMessage(&left));
+  pal_test::pump();
+  EXPECT_EQ(owner.GetFocusedSlider(), &first);
 }
 
 }  // namespace
