@@ -145,8 +145,10 @@ void C3DFoldAngTool::End() {
 }
 
 void C3DFoldAngTool::Refresh() {
+  CTool::Refresh();
   if (viewBase_) {
     engine::engineFreeFoldSelection(viewBase_->GetWorkspace());
+    viewBase_->ResetSelection(1);
     updateViews();
   }
   slider_.Show(true);

@@ -348,6 +348,15 @@ TEST_F(SliderWindows, TheFoldAngleSliderLaysOutZonesAndLocks) {
   EXPECT_EQ(low, 0);
   EXPECT_EQ(high, 90);
 
+  // The constraint icon shows for a positive state only.
+  EXPECT_FALSE(slider.ConstraintIcon().IsWindowVisible());
+  slider.SetLimits(-180.0f, 180.0f, 0, 2, false);
+  EXPECT_TRUE(slider.ConstraintIcon().IsWindowVisible());
+  EXPECT_EQ(rectIn(slider, slider.ConstraintIcon()).right, scaleEnd);
+  EXPECT_EQ(rectIn(slider, slider.RightLabel()).right, scaleEnd - 24);
+  slider.SetConstraintIcon(0);
+  EXPECT_FALSE(slider.ConstraintIcon().IsWindowVisible());
+
   slider.SetLimits(30.0f, 30.0f, views::kFoldLimitFixed, 0, false);
   EXPECT_FALSE(slider.ScrollBar().IsWindowVisible());
   EXPECT_FALSE(slider.LeftLabel().IsWindowVisible());
