@@ -15,4 +15,6 @@ SIZE windowTextExtent(const CWnd* window, const std::string& text) {
   return SIZE{static_cast<LONG>(metrics.horizontalAdvance(shown)), static_cast<LONG>(metrics.height())};
 }
 
+std::u16string windowTextUtf16(const std::string& text) { return QString::fromStdString(text).toStdU16String(); }
+
 }  // namespace pal

@@ -2,7 +2,6 @@
 
 #include "pal/qt_wnd/paint_dc.h"
 #include "pal/qt_wnd/text_extent.h"
-#include "platform/strings.h"
 
 IMPLEMENT_DYNAMIC(CColoredBkTextStatic, CWnd)
 
@@ -31,7 +30,7 @@ void CColoredBkTextStatic::OnPaint() {
   const SIZE size = pal::windowTextExtent(this, text);
   dc.SetTextColor(text_);
   dc.SetBkMode(TRANSPARENT);
-  const std::u16string wide = platform::utf8StringToWide(text);
+  const std::u16string wide = pal::windowTextUtf16(text);
   const int x = client.left + (client.Width() - static_cast<int>(size.cx)) / 2;
   const int y = client.top + (client.Height() - static_cast<int>(size.cy)) / 2;
   (void)dc.TextOutW(x > client.left ? x : client.left + 1, y, wide.c_str(), static_cast<int>(wide.size()));

@@ -218,6 +218,11 @@ void C3DFoldAngTool::CheckCapture() {
 
 void C3DFoldAngTool::UpdateStatusText() {
   if (!viewBase_) return;
+  // While the view takes the keys for a value, no prompt.
+  if (viewBase_->IsToolInputBlocked()) {
+    viewBase_->SetStatusText(std::string(), 0);
+    return;
+  }
   UINT prompt = kPromptChangeAngle;
   if (slider_.sameAsPicked != 0)
     prompt = kSliderCopyAnglePrompt;
