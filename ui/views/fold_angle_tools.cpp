@@ -400,8 +400,9 @@ void C3DFoldAngTool::foldTo(float degrees) {
   if (C3DView* view = threeDView()) {
     view->SetFinalPictureFlag(1);
     view->DiscardEdgeCaches();
-    if (CDocument* doc = view->GetDocument()) doc->SetModifiedFlag(TRUE);
   }
+  // The document is changed: all its views are updated and it is marked modified.
+  (void)viewBase_->NotifyDocument(viewBase_, nullptr);
   updateViews();
 }
 

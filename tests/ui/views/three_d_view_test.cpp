@@ -1072,6 +1072,7 @@ TEST_F(ThreeDViewTest, TheFoldAllToolLaysEveryCreaseFlatInOneUndoStep) {
   (void)pal::inputKeyTo(box, VK_RETURN, true);
   (void)pal::inputKeyTo(box, VK_RETURN, false);
   EXPECT_EQ(undoStepCount(scene), stepsBefore + 1);
+  EXPECT_TRUE(view->GetDocument()->IsModified());
   EXPECT_EQ(scene->undoRecordingMode, fold::kUndoNotRecording);
   int flat = 0;
   for (const fold::FoldSelectionEntry* g = scene->foldSelection; g; g = g->nextGroup)
