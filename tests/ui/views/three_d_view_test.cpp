@@ -49,6 +49,7 @@
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
+#include "pal/qt_wnd/loop.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
 #include "pal/resources/resource_chain.h"
@@ -1308,8 +1309,15 @@ TEST_F(ThreeDViewTest, TheFoldAllToolLaysEveryCreaseFlatInOneUndoStep) {
   const std::vector<float> before = foldAngles(design);
   const std::vector<float> framesBefore = faceRotations(design);
   const int stepsBefore = undoStepCount(scene);
-  tool->Slider().ApplyBoxValue(180.0f);
+  // 180 typed into the slider's value box in the tool bar, and Enter.
+  views::CSliderCombobox* box = tool->Slider().GetValueBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->IsWindowEnabled());
+  box->SetWindowText("180");
+  (void)pal::inputKeyTo(box, VK_RETURN, true);
+  (void)pal::inputKeyTo(box, VK_RETURN, false);
   EXPECT_EQ(undoStepCount(scene), stepsBefore + 1);
+  EXPECT_TRUE(view->GetDocument()->IsModified());
   EXPECT_EQ(scene->undoRecordingMode, fold::kUndoNotRecording);
   int flat = 0;
   for (const fold::FoldSelectionEntry* g = scene->foldSelection; g; g = g->nextGroup)
@@ -1364,6 +1372,103 @@ TEST_F(ThreeDViewTest, ADoubleClickOnACreaseAtRightAnglesLaysItFlat) {
   EXPECT_NEAR(crease->angle, 3.14159265f, 1e-5f);
   tool->OnLButtonDblClk(view, 0, at);
   EXPECT_NEAR(crease->angle, 1.5707964f, 1e-5f);
+}
+
+// The middle of each pickable crease of the design on the screen.
+std::vector<std::pair<fold::Fold*, CPoint>> creaseCentres(views::C3DView* view, fold::SceneDesign* design) {
+  std::vector<std::pair<fold::Fold*, CPoint>> out;
+  const engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  for (fold::Fold* f = design->folds; f; f = f->nextFold) {
+    engine::Point2D a, b;
+    if (!fold::foldIsPickable(f) || render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
+      continue;
+    out.emplace_back(f, CPoint(static_cast<int>((a.x + b.x) / 2 + 0.5f), static_cast<int>((a.y + b.y) / 2 + 0.5f)));
+  }
+  return out;
+}
+
+// After the slider's same-as button, a click on another crease gives the
+// selected crease that crease's angle; a click away from every crease
+// copies nothing and keeps waiting for the crease.
+TEST_F(ThreeDViewTest, TheSameAsButtonCopiesTheAngleOfTheClickedCrease) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  fold::SceneDesign* design = scene->designs;
+  ASSERT_NE(design, nullptr);
+  view->SelectTool(views::k3DFoldAngleToolId, TRUE);
+  auto* tool = dynamic_cast<views::C3DFoldAngTool*>(view->GetCurrentTool(1));
+  ASSERT_NE(tool, nullptr);
+  const auto creases = creaseCentres(view, design);
+  ASSERT_GE(creases.size(), 2u);
+  // A click on each crease's middle selects that crease alone.
+  const auto clickSelects = [&](const std::pair<fold::Fold*, CPoint>& crease) {
+    tool->OnLButtonDown(view, 0, crease.second);
+    tool->OnLButtonUp(view, 0, crease.second);
+    return fold::selectedFoldCount(*scene) == 1 && scene->foldSelection->fold == crease.first;
+  };
+  const auto [source, sourceAt] = creases[0];
+  ASSERT_TRUE(clickSelects(creases[0]));
+  // The source crease at 45 degrees, then another crease selected.
+  tool->Slider().ApplyBoxValue(45.0f);
+  ASSERT_NEAR(source->angle, 45.0f * 0.01745329f, 1e-4f);
+  fold::Fold* target = nullptr;
+  for (size_t i = 1; i < creases.size() && target == nullptr; ++i)
+    if (clickSelects(creases[i])) target = creases[i].first;
+  ASSERT_NE(target, nullptr);
+  const float targetBefore = target->angle;
+  ASSERT_GT(std::fabs(targetBefore - source->angle), 0.1f);
+
+  ASSERT_NE(tool->Slider().SameAsButton().GetSafeHwnd(), nullptr);
+  tool->Slider().SameAsButton().click();
+  ASSERT_EQ(tool->Slider().sameAsPicked, 1);
+  tool->OnLButtonDown(view, 0, CPoint(2, 2));
+  tool->OnLButtonUp(view, 0, CPoint(2, 2));
+  EXPECT_EQ(tool->Slider().sameAsPicked, 1);
+  EXPECT_FLOAT_EQ(target->angle, targetBefore);
+  // The press keeps the selection while the pick is the source's.
+  tool->OnLButtonDown(view, 0, sourceAt);
+  tool->OnLButtonUp(view, 0, sourceAt);
+  EXPECT_EQ(tool->Slider().sameAsPicked, 0);
+  EXPECT_NEAR(target->angle, source->angle, 1e-4f);
+  EXPECT_EQ(tool->Slider().GetValueBox()->GetWindowText(), "45");
+  // Resetting the view's selection empties the fold selection too.
+  ASSERT_EQ(fold::selectedFoldCount(*scene), 1);
+  view->ResetSelection(0);
+  EXPECT_EQ(fold::selectedFoldCount(*scene), 0);
+}
+
+// While the button is down the rubber band runs from the press point to the
+// mouse; the release takes the creases the line crosses and ends the band.
+TEST_F(ThreeDViewTest, ADragDrawsTheRubberBandAndSelectsTheCreasesItCrosses) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  fold::SceneDesign* design = scene->designs;
+  ASSERT_NE(design, nullptr);
+  view->SelectTool(views::k3DFoldAngleToolId, TRUE);
+  auto* tool = dynamic_cast<views::C3DFoldAngTool*>(view->GetCurrentTool(1));
+  ASSERT_NE(tool, nullptr);
+  const auto creases = creaseCentres(view, design);
+  ASSERT_GE(creases.size(), 2u);
+  // A line through the middles of two creases, a fifth longer at each end.
+  const CPoint a = creases[0].second;
+  const CPoint b = creases[1].second;
+  const CPoint from(a.x - (b.x - a.x) / 5, a.y - (b.y - a.y) / 5);
+  const CPoint to(b.x + (b.x - a.x) / 5, b.y + (b.y - a.y) / 5);
+  tool->OnLButtonDown(view, 0, from);
+  EXPECT_FALSE(tool->HasRubberBand());
+  tool->OnMouseMove(view, MK_LBUTTON, to);
+  EXPECT_TRUE(tool->HasRubberBand());
+  EXPECT_EQ(tool->RubberBandEnd(), to);
+  tool->OnLButtonUp(view, 0, to);
+  EXPECT_FALSE(tool->HasRubberBand());
+  std::vector<const fold::Fold*> selected;
+  for (const fold::FoldSelectionEntry* g = scene->foldSelection; g; g = g->nextGroup)
+    for (const fold::FoldSelectionEntry* e = g; e; e = e->nextMember) selected.push_back(e->fold);
+  EXPECT_NE(std::find(selected.begin(), selected.end(), creases[0].first), selected.end());
+  EXPECT_NE(std::find(selected.begin(), selected.end(), creases[1].first), selected.end());
+  EXPECT_TRUE(tool->Slider().IsEnabled());
 }
 
 // A thumb drag previews in one open step that the settled value ends; the
