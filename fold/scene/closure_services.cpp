@@ -3,7 +3,7 @@
 
 #include "fold/model/closure_analysis.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/fold_angles.h"
+#include "fold/scene/closure_folding.h"
 #include "fold/solver/placement_passes.h"
 
 namespace fold {
@@ -65,20 +65,23 @@ void serviceSetClosureFlapAngle(engine::EngineContext* workspace, SceneDesign* d
   }
   const ClosureAnalysis* analysis = design ? design->closureAnalysis : nullptr;
   if (!analysis || flap < 0 || flap >= kClosureFlaps) return;
-  Fold* fold = analysis->flaps[static_cast<size_t>(flap)].fold;
-  if (!fold) return;
-  setFoldAngle(workspace, design, fold, angle, false);
+  setClosureFlapAngle(design, analysis->flaps[static_cast<size_t>(flap)].pieceLength, flap, angle);
   refreshDesignPlacement(workspace, design);
 }
 
 int32_t serviceFoldHingeTo(engine::EngineContext* workspace, SceneDesign* design, Fold* first, Fold* second,
                            float degrees, float* depth) {
   auto* entry = installed().foldHingeTo;
-  return entry ? entry(workspace, design, first, second, degrees, depth) : kClosureServiceMissing;
+  return entry ? entry(workspace, design, first, second, degrees, depth)
+               : foldHingeTo(workspace, design, first, second, degrees, depth);
 }
 
 void serviceResetClosureHinges(engine::EngineContext* workspace, SceneDesign* design) {
-  if (auto* entry = installed().resetClosureHinges) entry(workspace, design);
+  if (auto* entry = installed().resetClosureHinges) {
+    entry(workspace, design);
+    return;
+  }
+  resetClosureHinges(workspace, design);
 }
 
 int32_t serviceCloseFoldLoops(SceneDesign* first, SceneDesign* second, Fold* const* folds, int32_t count,
