@@ -19,6 +19,7 @@
 #include "fold/model/mate.h"
 #include "fold/scene/closure_services.h"
 #include "fold/scene/undo_steps.h"
+#include "fold/solver/placement_passes.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -255,6 +256,40 @@ TEST_F(BaseMates, AnAnalysedClosureIsErectedWithItsFlapMates) {
   ASSERT_EQ(countFoldGroups(d), 2);
   EXPECT_EQ(d->foldGroups->next->kind, kFlapMateGroup);
   EXPECT_EQ(flap->foldGroupLinks[0], d->foldGroups->next);
+}
+
+TEST_F(BaseMates, ErectingSwitchesTheBaseFaceAndKeepsItWhereItWas) {
+  // The base face is a main closure face whose partner is the third panel:
+  // the erection makes the partner the base face, records the placement and
+  // the folds as they stood before, and moves the design so that the old
+  // base face stays where it was.
+  r->state = 2;
+  r->kind4Count = 1;
+  r->mainFaces[0] = design->faces;
+  r->partnerFaces[0] = r->panels[1];
+  for (int n = 1; n <= 2; ++n) foldAt(design, n)->angle = 2.0f;
+  refreshDesignPlacement(ws(), design);
+  engine::Frame3D before;
+  engine::composeTransforms3D(design->faces->frame, design->frame, &before);
+  StateSnapshot* step = beginUndoStep(&scene(), kUndoRecording);
+  ASSERT_NE(step, nullptr);
+  ASSERT_EQ(erectAnalysedAutoBottom(ws(), design, kErectTestOutlines, sizes, nullptr, false), kClosureDone);
+  EXPECT_EQ(design->baseFace, r->panels[1]);
+  EXPECT_NE(step->placements, nullptr);
+  int recorded = 0;
+  for (const FoldState* s = step->foldStates; s; s = s->next, ++recorded) EXPECT_FLOAT_EQ(s->angle, 2.0f);
+  EXPECT_EQ(recorded, 2);
+  engine::Frame3D after;
+  engine::composeTransforms3D(design->faces->frame, design->frame, &after);
+  // The faces are placed outward from the new base face, and the design
+  // moved to keep the old one in place.
+  EXPECT_GT(std::fabs(design->faces->frame.translation.x) + std::fabs(design->faces->frame.translation.z), 0.1f);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(after.rotation[i][j], before.rotation[i][j], 1e-5) << i << j;
+  }
+  EXPECT_NEAR(after.translation.x, before.translation.x, 0.005);
+  EXPECT_NEAR(after.translation.y, before.translation.y, 0.005);
+  EXPECT_NEAR(after.translation.z, before.translation.z, 0.005);
 }
 
 TEST_F(BaseMates, AFlapMateIsMadeFromItsPartnersMovedBack) {
