@@ -13,6 +13,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/closure_groups.h"
 #include "fold/scene/closure_mates.h"
 #include "fold/scene/closure_services.h"
 #include "fold/scene/fold_angles.h"
@@ -111,6 +112,38 @@ int32_t foldClosureFolds(engine::EngineContext* workspace, SceneDesign* design, 
   }
   if (result == kSolveDone) placeAllDesigns(workspace);
   return result;
+}
+
+int32_t solveMateFoldTo(engine::EngineContext* workspace, FoldGroup* group, Fold* fold, int32_t mode) {
+  if (!group || !fold || !fold->design) return kSolveNothing;
+  float radians = fold->presetAngle != 0.0f ? fold->presetAngle : fold->angle;
+  if (mode == 1 && group->kind == kBaseMateGroup) radians = fold->angle < 0.0f ? -kFlatFoldAngle / 2 : kFlatFoldAngle / 2;
+  float degrees = radians * kRadiansToDegreesFactor;
+  // The solver negates a reversed fold's request; ask for its magnitude.
+  if (fold->reversed) degrees = -degrees;
+  return foldClosureFolds(workspace, fold->design, fold, nullptr, degrees);
+}
+
+void restorePartlySolvedGroup(SceneDesign* design, FoldGroup* group, const float* kept, int32_t count) {
+  if (!group || !kept) return;
+  for (int32_t k = 0; k < count && k < kFoldGroupSlots; ++k) {
+    Fold* fold = group->folds[static_cast<size_t>(k)];
+    if (!fold) continue;
+    const float b = kept[k];
+    fold->angle = b;
+    const float c = b > 0.0f ? (b - kFlatFoldAngle) / 2 + kFlatFoldAngle : (b + kFlatFoldAngle) / 2 - kFlatFoldAngle;
+    for (FoldGroup* pair = design ? design->foldGroups : nullptr; pair; pair = pair->next) {
+      if (pair->kind < 3 || pair->kind > kVertexClosureGroup || pair->folds[0] != fold) continue;
+      const bool vertex = pair->kind == kVertexClosureGroup;
+      const int32_t last = vertex ? 3 : 2;
+      for (int32_t i = 0; i < last; ++i) {
+        Fold* member = pair->folds[static_cast<size_t>(i)];
+        if (!member) continue;
+        member->angle = (vertex && i == 0) ? b : c;
+        member->solveFlag = 1;
+      }
+    }
+  }
 }
 
 int32_t foldHingeTo(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, Fold* second, float degrees,

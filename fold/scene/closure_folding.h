@@ -37,6 +37,19 @@ inline constexpr float kNoHingeSpread = -2000.0f;
 [[nodiscard]] int32_t foldClosureFolds(engine::EngineContext* workspace, SceneDesign* design, Fold* first,
                                        Fold* second, float degrees);
 
+// Folds the fold that closes a mate's group G alone: to a quarter turn
+// (with the sign of its angle) in mode 1 when G is of kind 2, else to the
+// angle its crease asks for (its own angle when it asks none). The solver's
+// answer.
+[[nodiscard]] int32_t solveMateFoldTo(engine::EngineContext* workspace, FoldGroup* group, Fold* fold, int32_t mode);
+
+// After a solve that placed only part of a group: each fold gets its kept
+// angle B back, and a fold pair (groups of kinds 3 to 5) led by it takes the
+// half angle C = (B - pi) / 2 + pi (B > 0; else (B + pi) / 2 - pi): a kind-5
+// group's first fold B and the two others C, other pairs both C. The folds
+// set are flagged to be placed again.
+void restorePartlySolvedGroup(SceneDesign* design, FoldGroup* group, const float* kept, int32_t count);
+
 // foldClosureFolds, then *spread = the largest minus the smallest angle of
 // the four folds of the design's last fold group of kind 2 (kNoHingeSpread
 // without one). The solver's answer.

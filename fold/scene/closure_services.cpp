@@ -92,7 +92,7 @@ int32_t serviceCloseFoldLoops(SceneDesign* first, SceneDesign* second, Fold* con
 
 int32_t serviceSolveMateFold(engine::EngineContext* workspace, FoldGroup* group, Fold* fold, int32_t mode) {
   auto* entry = installed().solveMateFold;
-  return entry ? entry(workspace, group, fold, mode) : kClosureServiceMissing;
+  return entry ? entry(workspace, group, fold, mode) : solveMateFoldTo(workspace, group, fold, mode);
 }
 
 int32_t serviceLabelMatePair(engine::EngineContext* workspace, SceneDesign* design, Mate* a, Mate* b) {

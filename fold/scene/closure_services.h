@@ -6,13 +6,14 @@
 // Without an installed entry each answers that it did nothing: no mate is
 // found near a point, no outline is offset, no copy design holds a closure
 // mate, a mate pair is not connected, no hardware name is reserved, the
-// kind-4 closure is not applied, no fold loop is closed, no mate fold is
-// solved and nothing is labelled.
+// kind-4 closure is not applied, no fold loop is closed and nothing is
+// labelled.
 // The callers turn those answers into their own result codes, so an
 // operation that needs one of them reports that it could not finish; none of
-// them reports success for work it did not do. Four entries have a default
+// them reports success for work it did not do. Five entries have a default
 // that does the work with what the fold library has: the flap angle, the
-// hinge folds and their reset are the closure folding's
+// hinge folds and their reset and the mate fold's solve are the closure
+// folding's
 // (fold/scene/closure_folding.h), and the outline clash test finds no marker
 // (a design without marker sections has none).
 #include <cstdint>

@@ -140,3 +140,56 @@ TEST(ClosureSlots, TheGroupIsTurnedToTheFirstSlot) {
 
 }  // namespace
 }  // namespace fold
+
+namespace fold {
+namespace {
+
+TEST(PartlySolvedGroup, KeptAnglesAndHalfAnglesOfPairs) {
+  DesignListPtr design{newDesign3D()};
+  Fold folds[4];
+  Fold partner, third;
+  FoldGroup closing;
+  closing.kind = 2;
+  for (int i = 0; i < 4; ++i) {
+    closing.folds[i] = &folds[i];
+    folds[i].angle = 0.1f;
+  }
+  // A mirrored pair led by fold 0 and a vertex group led by fold 1.
+  FoldGroup mirrored, vertex;
+  mirrored.kind = 3;
+  mirrored.folds = {&folds[0], &partner};
+  vertex.kind = 5;
+  vertex.folds = {&folds[1], &partner, &third};
+  design->foldGroups = &mirrored;
+  mirrored.next = &vertex;
+  const float kept[] = {2.0f, -2.0f, 1.0f, 3.0f};
+  restorePartlySolvedGroup(design.get(), &closing, kept, 4);
+  design->foldGroups = nullptr;
+  // Fold 0: B = 2, C = (2 - pi) / 2 + pi; the mirrored pair both C. Fold 1
+  // (later): B = -2, C = (-2 + pi) / 2 - pi; the vertex leader B, the others C.
+  EXPECT_NEAR(folds[0].angle, (2.0f - kPi) / 2 + kPi, 1e-6);
+  EXPECT_NEAR(folds[1].angle, -2.0f, 1e-6);
+  EXPECT_NEAR(partner.angle, (-2.0f + kPi) / 2 - kPi, 1e-6);
+  EXPECT_NEAR(third.angle, (-2.0f + kPi) / 2 - kPi, 1e-6);
+  EXPECT_FLOAT_EQ(folds[2].angle, 1.0f);
+  EXPECT_FLOAT_EQ(folds[3].angle, 3.0f);
+  EXPECT_EQ(third.solveFlag, 1);
+  EXPECT_EQ(folds[2].solveFlag, 0);
+}
+
+TEST_F(ClosureFolding, TheMateFoldGoesToAQuarterTurnOrItsCreasesAngle) {
+  SceneDesign* d = addDesign(3);
+  Fold* fold = foldAt(d, 1);
+  FoldGroup group;
+  group.kind = 2;
+  fold->angle = -2.5f;
+  EXPECT_EQ(solveMateFoldTo(ws(), &group, fold, 1), 1);
+  EXPECT_NEAR(fold->angle, -kPi / 2, 1e-5);
+  fold->presetAngle = 1.0f;
+  EXPECT_EQ(solveMateFoldTo(ws(), &group, fold, 2), 1);
+  EXPECT_NEAR(fold->angle, 1.0f, 1e-5);
+  EXPECT_EQ(solveMateFoldTo(ws(), &group, nullptr, 1), 0);
+}
+
+}  // namespace
+}  // namespace fold
