@@ -16,6 +16,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/scene/closure_mates.h"
 #include "fold/scene/fold_angles.h"
+#include "fold/scene/mate_partners.h"
 #include "fold/scene/mate_services.h"
 #include "fold/scene/mated_groups.h"
 #include "fold/scene/scene3d.h"
@@ -126,6 +127,8 @@ int32_t orderDesignsByMates(engine::EngineContext* workspace, SceneDesign* first
     if (!d->sourceDesign && !d->sourceWorkspace && !d->section) continue;
     candidates.push_back({d, d->solidModel ? 0.0f : designDiagonal(d)});
   }
+  Scene3D* scene = sceneOf(workspace);
+  if (scene && first != scene->designs) (void)connectMatesFromTexts(workspace);
   auto takeCandidate = [&](SceneDesign* d) {
     auto it = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.design == d; });
     if (it == candidates.end()) return false;
@@ -147,6 +150,7 @@ int32_t orderDesignsByMates(engine::EngineContext* workspace, SceneDesign* first
     }
     order->push_back(next);
     for (Mate* m = next->mates; m; m = m->nextInDesign) {
+      if (m->closureState == 0) (void)connectMultiPartMate(workspace, first, m, 0, false);
       if (m->closureState != 0 && !m->partner && mateServices().findPartnerMate) {
         if (Mate* partner = mateServices().findPartnerMate(workspace, m)) {
           m->partner = partner;

@@ -265,6 +265,24 @@ TEST_F(MateQueries, DesignsAreOrderedThroughTheirMates) {
   EXPECT_EQ(orderDesignsByMates(ws(), a, 2, &order), 2);  // within the room given
 }
 
+TEST_F(MateQueries, MatesOfOneNameOrderTheirDesignsTogether) {
+  // No mate is connected: a's mate finds c's of the same name through its
+  // partner slots, so c follows a ahead of the earlier b; the slots are
+  // given up again afterwards.
+  std::vector<SceneDesign*> order;
+  SceneDesign* a = addDesign(1);
+  SceneDesign* b = addDesign(1);
+  SceneDesign* c = addDesign(1);
+  for (SceneDesign* d : {a, b, c}) d->sourceDesign = d;
+  Mate* ma = addMate(a, a->faces, 2, {0.5f, 0.5f}, "lid");
+  addMate(b, b->faces, 2, {0.5f, 0.5f}, "base");
+  addMate(c, c->faces, 3, {0.5f, 0.5f}, "lid");
+  EXPECT_EQ(orderDesignsByMates(ws(), a, 10, &order), 3);
+  EXPECT_EQ(order, (std::vector<SceneDesign*>{a, c, b}));
+  EXPECT_EQ(ma->partnerSlots[1], nullptr);
+  EXPECT_EQ(ma->partner, nullptr);
+}
+
 TEST_F(MateQueries, RestackKeepsTheClosureGroupsAndEveryFold) {
   SceneDesign* d = addDesign(3);
   FoldGroup* plain = newFoldGroup();
