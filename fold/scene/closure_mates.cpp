@@ -21,7 +21,6 @@
 #include "engine/sections/transform_items.h"
 #include "fold/faces/chain_matching.h"
 #include "fold/faces/copy_matching.h"
-#include "fold/faces/design_base_face.h"
 #include "fold/faces/mate_geometry.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/face.h"
@@ -326,11 +325,9 @@ std::vector<CopyBaseFrame> collectCopyBaseFrames(engine::EngineContext* workspac
   return frames;
 }
 
-// Places each copy again outward from its new base face and moves it so
-// that its face is where it was.
+// Places each copy again and moves it so that its face is where it was.
 void restoreCopyBaseFrames(engine::EngineContext* workspace, const std::vector<CopyBaseFrame>& frames) {
   for (const CopyBaseFrame& c : frames) {
-    if (c.copy->baseFace) setBaseFace(workspace, c.copy, c.copy->baseFace, kRerootOnly);
     refreshDesignPlacement(workspace, c.copy);
     engine::Frame3D local = c.face->frame;
     if (c.face->curveData && !curvedFaceTangent(c.copy, c.face, faceInteriorPoint(c.face), &local))

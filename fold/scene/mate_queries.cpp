@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/frame3d.h"
 #include "engine/geometry/points.h"
 #include "fold/faces/copy_matching.h"
+#include "fold/faces/design_base_face.h"
 #include "fold/faces/fold_stack.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/face.h"
@@ -26,6 +28,54 @@
 
 namespace fold {
 namespace {
+
+std::vector<Fold*> foldOrderOf(const SceneDesign* design) {
+  std::vector<Fold*> order;
+  for (Fold* f = design->foldOrder; f; f = f->nextInOrder) order.push_back(f);
+  return order;
+}
+
+std::vector<Fold*> foldListOf(const SceneDesign* design) {
+  std::vector<Fold*> list;
+  for (Fold* f = design->folds; f; f = f->nextFold) list.push_back(f);
+  return list;
+}
+
+// The design's folds nearest the given ones, in their order, each once.
+std::vector<Fold*> nearestFolds(const SceneDesign* design, const std::vector<Fold*>& folds) {
+  std::vector<Fold*> mapped;
+  for (const Fold* f : folds)
+    if (Fold* near = findNearestFold(design, f); near && std::find(mapped.begin(), mapped.end(), near) == mapped.end())
+      mapped.push_back(near);
+  return mapped;
+}
+
+// The fold order becomes the given folds that the design's fold list still
+// holds, in their order.
+void relinkFoldOrder(SceneDesign* design, const std::vector<Fold*>& order) {
+  const std::vector<Fold*> held = foldListOf(design);
+  Fold** tail = &design->foldOrder;
+  for (Fold* f : order) {
+    if (std::find(held.begin(), held.end(), f) == held.end()) continue;
+    *tail = f;
+    tail = &f->nextInOrder;
+  }
+  *tail = nullptr;
+}
+
+// The fold list takes the given folds first, in their order, then the rest
+// of its folds as they stood; no fold is lost.
+void relinkFoldList(SceneDesign* design, const std::vector<Fold*>& first) {
+  std::vector<Fold*> all = first;
+  for (Fold* f : foldListOf(design))
+    if (std::find(first.begin(), first.end(), f) == first.end()) all.push_back(f);
+  Fold** tail = &design->folds;
+  for (Fold* f : all) {
+    *tail = f;
+    tail = &f->nextFold;
+  }
+  *tail = nullptr;
+}
 
 constexpr float kNearMate = 0.025f;
 constexpr int32_t kPairedFoldGroup = 4;
@@ -435,20 +485,30 @@ bool swapBaseFaceToPartner(engine::EngineContext* workspace, SceneDesign* design
   if (!partner || partner == design->baseFace) return false;
   if (step) recordDesignState(workspace, design, step);
   Face* old = design->baseFace;
+  const std::vector<Fold*> order = foldOrderOf(design);
   design->secondBaseFace = old;
+  setBaseFace(workspace, design, partner, kRerootOnly);
   design->baseFace = partner;
   design->baseFaceNumber = static_cast<int16_t>(getFaceIndex(design, partner));
-  if (Scene3D* scene = sceneOf(workspace)) {
-    SceneDesign* source = design->sourceDesign ? design->sourceDesign : design;
-    for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
-      if (d == design || (d->sourceDesign ? d->sourceDesign : d) != source) continue;
-      Face* base = findNearestSection(partner, d->faces);
-      Face* second = findNearestSection(old, d->faces);
-      if (!base) continue;
-      d->baseFace = base;
-      d->secondBaseFace = second;
-      d->baseFaceNumber = design->baseFaceNumber;
-    }
+  relinkFoldOrder(design, order);
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return true;
+  const std::vector<Fold*> list = foldListOf(design);
+  SceneDesign* source = design->sourceDesign ? design->sourceDesign : design;
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if (d == design || (d->sourceDesign ? d->sourceDesign : d) != source) continue;
+    // The copy's folds follow the design's order, before and after its
+    // base face is set, so that its folds keep their places.
+    relinkFoldList(d, nearestFolds(d, list));
+    const std::vector<Fold*> copyOrder = nearestFolds(d, order);
+    relinkFoldOrder(d, copyOrder);
+    Face* base = findNearestSection(partner, d->faces);
+    if (!base) continue;
+    d->secondBaseFace = findNearestSection(old, d->faces);
+    d->baseFaceNumber = design->baseFaceNumber;
+    setBaseFace(workspace, d, base, kRerootOnly);
+    d->baseFace = base;
+    relinkFoldOrder(d, copyOrder);
   }
   return true;
 }

@@ -105,7 +105,11 @@ int32_t allSelectedClosuresOpen(engine::EngineContext* workspace);
 void offsetClosureMateFaces(engine::EngineContext* workspace, SceneDesign* design);
 // Makes the closure partner of the design's base face its base face, for the
 // design and its copies; false, and nothing changed, when the base face is
-// not a main closure face or has no other partner.
+// not a main closure face or has no other partner. The fold tree is rooted
+// again on the new base face (the old one becomes the second base face) and
+// the design's fold order is kept; each copy's fold list and fold order take
+// the design's order through its nearest folds, and its base faces are its
+// faces nearest the design's.
 bool swapBaseFaceToPartner(engine::EngineContext* workspace, SceneDesign* design, StateSnapshot* step);
 
 }  // namespace fold

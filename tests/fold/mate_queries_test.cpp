@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
@@ -215,6 +218,53 @@ TEST_F(MateQueries, TheBaseFaceSwitchesToItsClosurePartnerOnly) {
   r->partnerFaces[1] = nullptr;
   d->baseFace = f2;
   EXPECT_FALSE(swapBaseFaceToPartner(ws(), d, nullptr));
+}
+
+TEST_F(MateQueries, ACopyFollowsTheBaseFaceSwitchInTheDesignsFoldOrder) {
+  SceneDesign* d = addDesign(3);
+  SceneDesign* copy = addDesign(3);
+  copy->sourceDesign = d;
+  // The faces' outlines as sections, for the nearest face of the copy.
+  std::vector<engine::ItemTreeNode*> sections;
+  for (SceneDesign* x : {d, copy})
+    for (Face* f = x->faces; f; f = f->nextFace) {
+      engine::Item* list = engine::copyItemList(f->outline);
+      engine::buildItemTree(&list, 0, &f->outlineSection);
+      sections.push_back(f->outlineSection);
+    }
+  ClosureAnalysis* r = d->closureAnalysis = newClosureAnalysis();
+  r->mainFaces[0] = d->faces;
+  r->partnerFaces[0] = getNthFace(d->faces, 3);
+  // The copy lists its folds the other way round.
+  Fold* c1 = foldAt(copy, 1);
+  Fold* c2 = foldAt(copy, 2);
+  copy->foldOrder = c2;
+  c2->nextInOrder = c1;
+  c1->nextInOrder = nullptr;
+  copy->folds = c2;
+  c2->nextFold = c1;
+  c1->nextFold = nullptr;
+  Fold* d1 = foldAt(d, 1);
+  Fold* d2 = foldAt(d, 2);
+  ASSERT_TRUE(swapBaseFaceToPartner(ws(), d, nullptr));
+  EXPECT_EQ(d->baseFace, getNthFace(d->faces, 3));
+  EXPECT_EQ(d->foldOrder, d1);  // its own order is kept
+  EXPECT_EQ(d1->nextInOrder, d2);
+  EXPECT_EQ(copy->baseFace, getNthFace(copy->faces, 3));
+  EXPECT_EQ(copy->secondBaseFace, copy->faces);
+  EXPECT_EQ(copy->baseFaceNumber, 3);
+  EXPECT_EQ(copy->foldOrder, c1);
+  EXPECT_EQ(c1->nextInOrder, c2);
+  // Its fold list follows the design's, whatever order that has now.
+  Fold* mine = copy->folds;
+  for (Fold* f = d->folds; f; f = f->nextFold, mine = mine->nextFold) {
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->middle.x, f->middle.x);
+  }
+  EXPECT_EQ(mine, nullptr);
+  for (SceneDesign* x : {d, copy})
+    for (Face* f = x->faces; f; f = f->nextFace) f->outlineSection = nullptr;
+  for (engine::ItemTreeNode*& node : sections) engine::freeItemTree(&node);
 }
 
 TEST_F(MateQueries, PartnerDesignsOfPlainAndSeveralPartMates) {
