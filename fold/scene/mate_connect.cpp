@@ -3,14 +3,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "engine/context/workspace.h"
 #include "engine/geometry/transform.h"
+#include "engine/variables/variable_access.h"
 #include "fold/faces/chain_matching.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/closure_folding.h"
 #include "fold/scene/closure_services.h"
+#include "fold/scene/design_fold_vars.h"
 #include "fold/scene/mate_folds.h"
 #include "fold/scene/mate_partners.h"
 #include "fold/scene/mate_queries.h"
@@ -77,6 +82,49 @@ void linkPair(Mate* mate, Mate* partner, const engine::Transform2D& placement) {
   engine::invertTransform(placement, partner->partnerFrame);
   mate->partner = partner;
   partner->partner = mate;
+}
+
+
+// The fold-variable prefix of a design as its saved state names it: the
+// prefix of its source design's place among the list's masters, and for a
+// copy "C<k>." with its rank among that source's copies.
+std::string savedMatePrefix(const SceneDesign* designs, const SceneDesign* design) {
+  const SceneDesign* source = design->masterDesign ? design->masterDesign : design;
+  int n = 0, k = 0;
+  for (const SceneDesign* d = designs; d; d = d->nextDesign) {
+    if (d->masterDesign == d || !d->masterDesign) ++n;
+    if (d == source) break;
+  }
+  if (source != design)
+    for (const SceneDesign* d = designs; d; d = d->nextDesign) {
+      if (d != source && d->masterDesign == source) ++k;
+      if (d == design) break;
+    }
+  return designCopyPrefix(std::max(n, 1), k);
+}
+
+// The mates the design's saved state lists as connected ("<prefix>NMATE"
+// texts "<prefix>MI<j>$", matched against the mates' item names): with
+// keepMarks they count as connected, else they are marked to be connected
+// again.
+void markSavedMates(engine::EngineContext* workspace, const SceneDesign* designs, SceneDesign* design, bool keepMarks) {
+  engine::VariableWorkspace* store = &workspace->variables.store;
+  const std::string prefix = savedMatePrefix(designs, design);
+  float count = 0.0f;
+  if (engine::getNumberVariable(store, prefix + "NMATE", count) != 1) return;
+  for (int j = 1; j <= static_cast<int>(count); ++j) {
+    std::string text;
+    if (engine::getStringVariableStd(store, prefix + "MI" + std::to_string(j) + "$", text) != 1) continue;
+    for (Mate* m = design->mates; m; m = m->nextInDesign) {
+      if (!m->description || text != m->description) continue;
+      if (keepMarks) {
+        m->state = 1;
+      } else {
+        m->restoreMark = 1;
+        m->state = 0;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -338,22 +386,30 @@ int32_t restoreMateConnections(engine::EngineContext* workspace, SceneDesign* de
   int32_t mates = 0;
   for (SceneDesign* d = designs; d; d = d->nextDesign)
     for (Mate* m = d->mates; m; m = m->nextInDesign) ++mates;
-  if (mates == 0 || keepMarks) return 0;
-  if (connectMatesFromTexts(workspace) < 1) return 0;
+  if (mates == 0) return 0;
+  const int32_t fromTexts = keepMarks ? 0 : connectMatesFromTexts(workspace);
   std::vector<SceneDesign*> order;
   (void)orderDesignsByMates(workspace, designs, 1 << 16, &order);
-  for (SceneDesign* d : order)
-    for (Mate* m = d->mates; m; m = m->nextInDesign)
-      if (m->state != 0) {
-        m->restoreMark = 1;
-        m->state = 0;
-      }
+  if (fromTexts >= 1) {
+    for (SceneDesign* d : order)
+      for (Mate* m = d->mates; m; m = m->nextInDesign)
+        if (m->state != 0) {
+          m->restoreMark = 1;
+          m->state = 0;
+        }
+  } else {
+    for (SceneDesign* d = designs; d; d = d->nextDesign) markSavedMates(workspace, designs, d, keepMarks);
+  }
+  if (keepMarks) return 0;
   int32_t connected = 0;
   std::vector<Mate*> hanging;
   for (SceneDesign* d : order) {
     for (Mate* m = d->mates; m; m = m->nextInDesign) {
       if (m->state != 0 || !m->restoreMark) continue;
-      if (applyMate(workspace, m, kMateModeRestore, nullptr, designs) == kMateConnected) ++connected;
+      if (applyMate(workspace, m, kMateModeRestore, nullptr, designs) == kMateConnected) {
+        ++connected;
+        if (m->closureState == 1) (void)refoldMateGroup(workspace, d, m);
+      }
       m->restoreMark = 0;
       for (Mate* slot : m->partnerSlots)
         if (slot) slot->restoreMark = 0;

@@ -91,10 +91,14 @@ int32_t connectMatePair(engine::EngineContext* workspace, SceneDesign* design, M
 
 // Connects the mates of the design list again after a restore: with the
 // connections their parameter texts name (connectMatesFromTexts) every
-// connected mate is marked and freed, then each marked free mate is
-// connected again (restore mode) and the designs hanging on them moved to
-// meet them. With keepMarks the texts are not read and nothing is
-// connected. Returns the number of mates connected again.
+// connected mate is marked and freed; without any, the mates the designs'
+// saved lists name ("<prefix>NMATE" item names "<prefix>MI<j>$", the prefix
+// of the design's source and its copy rank) are marked. Then each marked
+// free mate is connected again (restore mode), a closure mate's group fold
+// folded again to its angle, and the designs hanging on them moved to meet
+// them. With keepMarks the texts are not read, the listed mates count as
+// connected and nothing is connected. Returns the number of mates connected
+// again.
 int32_t restoreMateConnections(engine::EngineContext* workspace, SceneDesign* designs, bool keepMarks);
 
 // The mates of the mate's part count that meet at its anchor, sorted along

@@ -11,6 +11,8 @@
 
 #include "engine/geometry/line_items.h"
 #include "engine/context/scene_operations.h"
+#include "engine/context/workspace.h"
+#include "engine/variables/variable_access.h"
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/scene/closure_services.h"
@@ -204,6 +206,39 @@ TEST_F(MateConnect, RestoredTextsConnectThePairAgain) {
   EXPECT_EQ(slot->state, 1);
   EXPECT_EQ(tab->restoreMark, 0);
   EXPECT_EQ(slot->restoreMark, 0);
+}
+
+TEST_F(MateConnect, TheSavedMateListsMarkTheMatesToConnectAgain) {
+  // Without parameter texts the designs' saved lists ("FOLDA.", then
+  // "FOLDA.D2." for the second design) name the mates that were connected.
+  SceneDesign* a = addDesign();
+  SceneDesign* b = addDesign();
+  a->sourceDesign = a;
+  b->sourceDesign = b;
+  Mate* tab = addMate(a, 1, {0.0f, 0.0f});
+  Mate* slot = addMate(b, 3, {0.5f, 0.0f});
+  Mate* spare = addMate(b, 3, {40.0f, 0.0f});
+  tab->description = copyText("(:A,1.00)");
+  slot->description = copyText("(:B,2.00)");
+  spare->description = copyText("(:B,3.00)");
+  engine::VariableWorkspace* store = &ws()->variables.store;
+  for (const char* group : {"FOLDA.", "FOLDA.D2."}) (void)engine::defineVariable(store, group);
+  ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.NMATE", 1.0f), 1);
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.MI1$", "(:A,1.00)"), 1);
+  ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.D2.NMATE", 1.0f), 1);
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.D2.MI1$", "(:B,2.00)"), 1);
+
+  EXPECT_EQ(restoreMateConnections(ws(), scene().designs, true), 0);  // marks kept: listed ones count as connected
+  EXPECT_EQ(tab->state, 1);
+  EXPECT_EQ(slot->state, 1);
+  EXPECT_EQ(spare->state, 0);
+  EXPECT_EQ(tab->partner, nullptr);
+
+  tab->state = slot->state = 0;
+  EXPECT_EQ(restoreMateConnections(ws(), scene().designs, false), 1);
+  EXPECT_EQ(tab->partner, slot);
+  EXPECT_EQ(spare->partner, nullptr);
+  EXPECT_EQ(tab->restoreMark, 0);
 }
 
 TEST_F(MateConnect, AClusterIsSortedAlongTheNormal) {
