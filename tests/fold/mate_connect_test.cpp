@@ -267,5 +267,48 @@ TEST_F(MateConnect, AClusterIsSortedAlongTheNormal) {
   EXPECT_EQ(cluster[1], nullptr);
 }
 
+TEST_F(MateConnect, APickedClusterFillsTheSlotsOfBothSides) {
+  // Two mates stacked at one point (own side, two slots) and their partner
+  // on a third design: while the tool picks a cluster the stack fills the
+  // own side, sorted along the normal, and the partner the other side.
+  PendingMatePick pick;
+  scene().pendingMatePick = &pick;
+  Mate* stacked[2];
+  for (int i = 0; i < 2; ++i) {
+    SceneDesign* d = addDesign();
+    d->faces->frame.translation.z = 0.1f * float(i);
+    Mate* m = stacked[i] = addMate(d, 4, {0.5f, 0.5f}, "Hinge");
+    m->partCount = 3;
+    m->ownSideCount = 2;
+    m->partNumber = 2;
+  }
+  Mate* partner = addMate(addDesign(), 6, {20.0f, 20.0f}, "Hinge");
+  partner->partCount = 3;
+  partner->ownSideCount = 1;
+  partner->partNumber = 1;
+  Mate* mate = stacked[0];
+  mate->partner = partner;
+
+  EXPECT_EQ(connectMultiPartMate(ws(), nullptr, mate, kMateModeClick, true), kPartsConnected);
+  EXPECT_EQ(mate->partnerSlots[0], stacked[1]);  // 0.1 further along -z comes first
+  EXPECT_EQ(mate->partnerSlots[1], stacked[0]);
+  EXPECT_EQ(mate->partnerSlots[2], partner);
+  EXPECT_EQ(partner->partner, stacked[1]);
+  EXPECT_EQ(partner->state, 1);
+
+  // A partner of another part count: the wrong shape (the mate is taken as
+  // not yet applied, which would answer at once).
+  mate->state = 0;
+  partner->partCount = 4;
+  EXPECT_EQ(connectMultiPartMate(ws(), nullptr, mate, kMateModeClick, true), kPartsWrongShape);
+  // Sides that do not add up to the part count.
+  partner->partCount = 3;
+  partner->ownSideCount = 2;
+  mate->partner = partner;
+  mate->state = 0;
+  EXPECT_EQ(connectMultiPartMate(ws(), nullptr, mate, kMateModeClick, true), kPartsClusterMismatch);
+  scene().pendingMatePick = nullptr;
+}
+
 }  // namespace
 }  // namespace fold
