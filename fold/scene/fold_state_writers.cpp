@@ -11,6 +11,7 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/layers/part_stamps.h"
 #include "engine/layers/parts_table.h"
 #include "engine/session/number_format.h"
 #include "engine/variables/variable_access.h"
@@ -33,6 +34,8 @@
 namespace fold {
 
 namespace {
+
+constexpr int kFoldNameTexts = 4;
 
 using engine::EngineContext;
 
@@ -443,6 +446,22 @@ void writeFoldValues(EngineContext* target, std::string_view prefix, int index, 
     (void)removeVariable(target, p + "S" + number);
 }
 
+void collectFoldNameTexts(SceneDesign* design) {
+  if (!design) return;
+  int taken = 0;
+  for (const Fold* f = design->folds; f && taken < kFoldNameTexts; f = f->nextFold) {
+    if (!f->name || !*f->name) continue;
+    design->nodeNames.emplace_back(f->name);
+    ++taken;
+  }
+}
+
+void stampPartTimes(EngineContext* target) {
+  if (!target) return;
+  engine::touchPart(target, 0);
+  for (int part = 1; part <= target->partCount; ++part) engine::touchPart(target, part);
+}
+
 int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, SceneDesign* design,
                        EngineContext* target, int n, bool copies, bool workspaceWide, bool partCopies) {
   Scene3D* scene = sceneOf(sceneWorkspace);
@@ -464,6 +483,10 @@ int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, 
   for (const Fold* f = design->folds; f; f = f->nextFold) kept.push_back(f->sourceNumber);
   int highest = 0;
   for (const Fold* f = design->foldOrder; f; f = f->nextInOrder) highest = std::max<int>(highest, f->sourceNumber);
+
+  bool anyQualifies = false;
+  for (const Fold* f = design->folds; f && !anyQualifies; f = f->nextFold) anyQualifies = qualifies(f);
+  if (!anyQualifies && design->nodeNames.empty()) collectFoldNameTexts(design);
 
   const Face* base = usesAlternateBaseFace(sceneWorkspace, design) ? design->secondBaseFace : design->baseFace;
   std::string baseFolds;
@@ -493,6 +516,7 @@ int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, 
     design->foldCount = foldCount;
     setOrDelete(target, prefix + "ECRUSH", design->state[kStateEdgeCrush] != 0);
     setOrDelete(target, prefix + "INVIS", design->state[kStateHidden] != 0);
+    stampPartTimes(target);
     if (copies)
       next = writeCopies(sceneWorkspace, target, design, prefix, n);
     else

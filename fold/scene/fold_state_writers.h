@@ -63,6 +63,14 @@ struct SceneDesign;
 void writeFoldValues(engine::EngineContext* target, std::string_view prefix, int index, const Fold* fold,
                      bool withAngle);
 
+// When the design has no fold that is written by name: its link-item names
+// (nodeNames) take the names of the first four named folds of its fold list.
+void collectFoldNameTexts(SceneDesign* design);
+
+// Stamps the workspace and every one of its canvas parts with the current
+// time (nothing while the part values are being read or composed).
+void stampPartTimes(engine::EngineContext* target);
+
 // Writes the fold settings of design n (and, with copies, those of the
 // scene designs whose master it is) into the target. Returns the next copy
 // number (1 without copies or faces), or 0 without writing when the scene

@@ -230,6 +230,35 @@ TEST_F(FoldStateWriters, ADesignWithoutWrittenFoldsKeepsItsLinksAndBaseFacePosit
   EXPECT_EQ(carton->foldCount, folds);
 }
 
+// Writing a design stamps the target and its canvas parts; a design with no
+// fold written by name takes the names of its first four named folds as its
+// link items.
+TEST_F(FoldStateWriters, TheWriteStampsThePartsAndNamesTheFoldsOfAnUnnamedDesign) {
+  target.partCount = 2;
+  target.modificationTime = 0;
+  (void)engine::defineVariable(&target.variables.store, "STDR.");
+  for (const char* group : {"STDR.P1.", "STDR.P2."}) (void)engine::defineVariable(&target.variables.store, group);
+  ASSERT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 1, false, false, false), 1);
+  EXPECT_GT(target.modificationTime, 0);
+  EXPECT_TRUE(defined(&target, "STDR.P1.TIME$"));
+  EXPECT_TRUE(defined(&target, "STDR.P2.TIME$"));
+  target.partCount = 0;
+
+  SceneDesign* bare = newDesign3D();
+  Fold* folds[6];
+  Fold** slot = &bare->folds;
+  for (int i = 0; i < 6; ++i) {
+    folds[i] = newFold();
+    if (i != 1) folds[i]->name = copyText(("(:F," + std::to_string(i) + ".00)").c_str());
+    *slot = folds[i];
+    slot = &folds[i]->nextFold;
+  }
+  collectFoldNameTexts(bare);
+  EXPECT_EQ(bare->nodeNames,
+            (std::vector<std::string>{"(:F,0.00)", "(:F,2.00)", "(:F,3.00)", "(:F,4.00)"}));
+  freeDesignList(bare, kFreeDesignsOnly);
+}
+
 // A copy keeps under "C<f>." only the folds that differ from its master's,
 // indexed by the master fold's order number; copy groups past the last copy
 // go.
