@@ -137,6 +137,7 @@ bool tryPass(engine::EngineContext* workspace, SceneDesign* design, const PanelS
   const int32_t kind = apply ? apply(workspace, triples, 0) : 0;
   if (kind < 1) return false;
   c->state = static_cast<int16_t>(kind);
+  c->closureCount = kind;
   c->kind4Count = kind;
   return true;
 }
@@ -210,7 +211,7 @@ int32_t applyAnalysedFlapsKind4(engine::EngineContext* workspace, SceneDesign* d
 
 void analyseClosures(engine::EngineContext* workspace, SceneDesign* design) {
   if (!design || design->skipClosures) return;
-  if (design->closureAnalysis && design->closureAnalysis->state > 0) return;
+  if (design->closureAnalysis && design->closureAnalysis->closureCount > 0) return;
   const ClosureRecognisers& use = recognisers();
   if (use.analyseGussets) use.analyseGussets(workspace, design);
   if (hasGussetRecord(design) || design->closureData) return;

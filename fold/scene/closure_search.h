@@ -96,7 +96,9 @@ void installClosureAnalysis();
 [[nodiscard]] float panelTolerance(float caliper);
 
 // Analyses the design once (see the order above); nothing for a design
-// whose analysis has a state above 0 or whose skip flag is set.
+// whose analysis holds a closure (its closure count, the kind code of the
+// kind-4 closure, above 0; clearing it asks for a new analysis) or whose
+// skip flag is set.
 void analyseClosures(engine::EngineContext* workspace, SceneDesign* design);
 
 // Over the three runs of three consecutive panels of the side: where the

@@ -14,6 +14,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/closure_folding.h"
+#include "fold/scene/closure_mates.h"
 #include "fold/scene/closure_services.h"
 #include "fold/scene/design_fold_vars.h"
 #include "fold/scene/mate_folds.h"
@@ -302,6 +303,12 @@ int32_t applyMate(engine::EngineContext* workspace, Mate* mate, int32_t mode, St
   if (status == kMatePartnerFar && mode == kMateModeAll) status = kMateConnected;
   if (status == kMatePartnerFarAgain)
     status = mode == kMateModeRestore || mode == kMateModeAll ? kMateConnected : kMatePartnerFar;
+  // A pair within one design may close one of its closures, which erects
+  // it in place of the connection.
+  if (status == kMateConnected && mode != 4 && partner && partner->design == mate->design) {
+    const int32_t option = mode == kMateModeClick || mode == kMateModeAll ? kErectExistingMates : kErectTestOutlines;
+    if (const int32_t erected = erectClosureOnMate(workspace, mate, partner, option); erected > 0) return erected;
+  }
   if (!partner) {
     mate->state = 0;
     return status == kMateConnected ? kMateNotConnected : status;

@@ -17,6 +17,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/closure_mates.h"
+#include "fold/scene/closure_search.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/mate_partners.h"
 #include "fold/scene/mate_services.h"
@@ -391,7 +392,7 @@ int32_t erectClosureOnMate(engine::EngineContext* workspace, Mate* mate, Mate* o
   other->state = 0;
   if (!r->protectedFlag) {
     r->closureCount = 0;
-    if (foldStackServices().analyseClosures) foldStackServices().analyseClosures(workspace, design);
+    analyseClosures(workspace, design);
   }
   return erectAnalysedAutoBottom(workspace, design, option, ClosureSizes{}, nullptr, false);
 }
@@ -440,9 +441,8 @@ int32_t allSelectedClosuresOpen(engine::EngineContext* workspace) {
   bool open = false;
   for (FoldSelectionEntry* e = scene->selectedDesigns; e; e = e->nextGroup) {
     SceneDesign* d = e->design;
-    if (d && !d->closureAnalysis && d->state[kClosureCheckedWord] == 0 && foldOrderLength(d) > kClosureFoldMinimum &&
-        foldStackServices().analyseClosures)
-      foldStackServices().analyseClosures(workspace, d);
+    if (d && !d->closureAnalysis && d->state[kClosureCheckedWord] == 0 && foldOrderLength(d) > kClosureFoldMinimum)
+      analyseClosures(workspace, d);
     const ClosureAnalysis* r = d ? d->closureAnalysis : nullptr;
     bool isOpen = r && r->found && !isConnected(r->baseMates[0]);
     if (isOpen && d->closureData)
