@@ -16,15 +16,18 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/closure_folding.h"
 #include "fold/scene/closure_mates.h"
 #include "fold/scene/closure_search.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/mate_partners.h"
 #include "fold/scene/mate_services.h"
+#include "fold/scene/mate_release.h"
 #include "fold/scene/mated_groups.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/face_mapping.h"
+#include "fold/solver/fold_angle_solver.h"
 #include "fold/solver/placement_passes.h"
 
 namespace fold {
@@ -80,7 +83,7 @@ void relinkFoldList(SceneDesign* design, const std::vector<Fold*>& first) {
 
 constexpr float kNearMate = 0.025f;
 constexpr int32_t kPairedFoldGroup = 4;
-constexpr float kQuarterTurn = 1.5707964f;
+constexpr float kQuarterTurnDegrees = 90.0f;
 
 template <size_t N>
 bool holds(const std::array<Face*, N>& faces, const Face* face) {
@@ -342,13 +345,9 @@ void restackDesignFolds(engine::EngineContext* workspace, SceneDesign* design, b
 }
 
 bool foldClosureGroupTo90(engine::EngineContext* workspace, SceneDesign* design) {
-  if (!design) return false;
-  FoldGroup* group = design->foldGroups;
-  while (group && group->kind != kBaseMateGroup) group = group->next;
-  if (!group || group->foldCount < 1 || !group->folds[0]) return false;
-  setFoldAngle(workspace, design, group->folds[0], kQuarterTurn, false);
-  refreshDesignPlacement(workspace, design);
-  return true;
+  FoldGroup* group = design ? findClosureFoldGroup(design) : nullptr;
+  if (!group || !group->folds[0]) return false;
+  return foldClosureFolds(workspace, design, group->folds[0], nullptr, kQuarterTurnDegrees) == kSolveDone;
 }
 
 bool isClosureCornerFace(const SceneDesign* design, const Face* face) {

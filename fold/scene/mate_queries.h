@@ -70,8 +70,9 @@ int32_t faceRelationToFold(const SceneDesign* design, const Fold* fold, const Fa
 // the closure's fold groups (kind 11, the first group of the first closure
 // mate) and the groups of kinds 8, 9 and 12 up are kept; the others go.
 void restackDesignFolds(engine::EngineContext* workspace, SceneDesign* design, bool keepClosureGroups);
-// Folds the first fold of the design's closure group (its base-mate group)
-// to 90 degrees; false without one.
+// Folds the first fold of the design's closure fold group (findClosureFoldGroup)
+// alone to 90 degrees through the fold-angle solver; true when it folded,
+// false without a group or when the solver could not.
 bool foldClosureGroupTo90(engine::EngineContext* workspace, SceneDesign* design);
 
 // ---- closures ----

@@ -267,6 +267,27 @@ TEST_F(MateQueries, ACopyFollowsTheBaseFaceSwitchInTheDesignsFoldOrder) {
   for (engine::ItemTreeNode*& node : sections) engine::freeItemTree(&node);
 }
 
+TEST_F(MateQueries, TheClosureGroupsFirstFoldIsFoldedToAQuarterTurn) {
+  SceneDesign* d = addDesign(5);
+  EXPECT_FALSE(foldClosureGroupTo90(ws(), d));  // no analysis, no group
+  ClosureAnalysis* r = d->closureAnalysis = newClosureAnalysis();
+  Face* face = d->faces;
+  for (int i = 0; i < 5; ++i, face = face->nextFace) r->panels[i] = face;
+  FoldGroup* group = newFoldGroup();
+  group->kind = 2;
+  group->foldCount = 4;
+  group->faceCount = 4;
+  face = d->faces;
+  for (int i = 0; i < 4; ++i, face = face->nextFace) {
+    group->folds[i] = foldAt(d, i + 1);
+    group->faces[i] = face;
+  }
+  d->foldGroups = group;
+  // The solver moves the group's folds together, not the first alone.
+  EXPECT_TRUE(foldClosureGroupTo90(ws(), d));
+  for (int n = 1; n <= 4; ++n) EXPECT_NEAR(foldAt(d, n)->angle, kFlatFoldAngle / 2, 1e-5) << n;
+}
+
 TEST_F(MateQueries, PartnerDesignsOfPlainAndSeveralPartMates) {
   SceneDesign* d1 = addDesign(1);
   SceneDesign* d2 = addDesign(1);
