@@ -101,6 +101,15 @@ int32_t connectMatePair(engine::EngineContext* workspace, SceneDesign* design, M
 // again.
 int32_t restoreMateConnections(engine::EngineContext* workspace, SceneDesign* designs, bool keepMarks);
 
+// A mate of kinds 0 to 3 without a partner mate is attached to the nearest
+// design of the scene that has no mates, carries a solid model and is no
+// connected mate's partner design, when its model lies within caliper x 2 +
+// 3 (10 more with widen) of the mate's anchor or the starts of up to 19
+// elements of its chain: the mate's partner design becomes that design, its
+// state attached (2) and its frame the design's model frame. 1 when
+// attached, else 0.
+[[nodiscard]] int32_t mateFaceFrame(engine::EngineContext* workspace, bool widen, Mate* mate);
+
 // The mates of the mate's part count that meet at its anchor, sorted along
 // its normal; 1 with the mate alone when their number is not its part
 // number.

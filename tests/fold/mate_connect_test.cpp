@@ -14,10 +14,12 @@
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/mate.h"
+#include "fold/model/solid_model.h"
 #include "fold/model/record_lists.h"
 #include "fold/scene/closure_services.h"
 #include "fold/scene/mate_partners.h"
 #include "fold/scene/mate_services.h"
+#include "fold/scene/mated_groups.h"
 #include "fold/scene/scene_services.h"
 #include "fold/scene/undo_steps.h"
 #include "tests/fold/scene_fixture.h"
@@ -308,6 +310,41 @@ TEST_F(MateConnect, APickedClusterFillsTheSlotsOfBothSides) {
   mate->state = 0;
   EXPECT_EQ(connectMultiPartMate(ws(), nullptr, mate, kMateModeClick, true), kPartsClusterMismatch);
   scene().pendingMatePick = nullptr;
+}
+
+TEST_F(MateConnect, AMateWithoutPartnerIsAttachedToANearbyModel) {
+  // A mate of kind 1 with no partner mate, and two designs of solid models
+  // without mates: one with a vertex 2 from the mate's anchor (within the
+  // reach of caliper x 2 + 3), one farther. The nearer one is attached.
+  SceneDesign* a = addDesign();
+  a->caliper = 0.5f;
+  Mate* mate = addMate(a, 1, {0.5f, 0.5f});
+  auto model = [&](float x) {
+    SceneDesign* d = addDesign();
+    d->solidModel = newSceneModel(ws());
+    Mesh* mesh = newMesh();
+    mesh->vertexCount = 1;
+    mesh->vertices = newArray<float>(3);
+    mesh->vertices[0] = x;
+    mesh->vertices[1] = 0.5f;
+    d->solidModel->meshes = mesh;
+    return d;
+  };
+  SceneDesign* far = model(5.0f);
+  SceneDesign* near = model(2.5f);
+  EXPECT_EQ(applyMate(ws(), mate, kMateModeClick, nullptr, nullptr), kMateConnected);
+  EXPECT_EQ(mate->state, kMateAttached);
+  EXPECT_EQ(mate->partnerDesign, near);
+  EXPECT_EQ(mate->partner, nullptr);
+
+  // Now near is taken; far lies beyond the reach, widened it is not.
+  Mate* other = addMate(a, 1, {0.5f, 0.5f});
+  EXPECT_EQ(mateFaceFrame(ws(), false, other), 0);
+  EXPECT_EQ(mateFaceFrame(ws(), true, other), 1);
+  EXPECT_EQ(other->partnerDesign, far);
+  // Mates of several parts are never attached.
+  Mate* hinge = addMate(a, 4, {0.5f, 0.5f});
+  EXPECT_EQ(mateFaceFrame(ws(), true, hinge), 0);
 }
 
 }  // namespace
