@@ -73,7 +73,8 @@ Mate* findMultiPartPartner(engine::EngineContext* workspace, Mate* mate, int32_t
 Mate* findPartnerMate(engine::EngineContext* workspace, Mate* mate, int32_t mode, bool allowConnected,
                       SceneDesign* designs, engine::Transform2D* placement, int32_t* status);
 // The status a connection would start from, with the partner and placement;
-// connects nothing.
+// connects nothing, except that a mate of kinds 0 to 3 without a partner
+// may be attached to a design without mates (mateFaceFrame; status 1).
 [[nodiscard]] int32_t checkMatePartner(engine::EngineContext* workspace, Mate* mate, int32_t mode,
                                        SceneDesign* designs, Mate** partner, engine::Transform2D* placement);
 
