@@ -134,11 +134,11 @@ bool tryPass(engine::EngineContext* workspace, SceneDesign* design, const PanelS
   std::array<ClosureTriple, 4> triples;
   for (size_t k = 0; k < kClosureFlaps; ++k) triples[k] = {c->flaps[k].face, design, c->flaps[k].fold};
   auto* apply = recognisers().applyClosureKind4;
-  const int32_t kind = apply ? apply(workspace, triples, 0) : 0;
+  const int32_t kind = apply ? apply(workspace, triples, c, 0) : 0;
   if (kind < 1) return false;
+  // Recognised only (mode 0): the erection applies it (mode 2).
   c->state = static_cast<int16_t>(kind);
   c->closureCount = kind;
-  c->kind4Count = kind;
   return true;
 }
 
@@ -198,7 +198,7 @@ void findClosingFaces(const SceneDesign* design, const PanelSide&, ClosureAnalys
 }
 
 int32_t applyAnalysedFlapsKind4(engine::EngineContext* workspace, SceneDesign* design) {
-  const ClosureAnalysis* r = design ? design->closureAnalysis : nullptr;
+  ClosureAnalysis* r = design ? design->closureAnalysis : nullptr;
   auto* apply = recognisers().applyClosureKind4;
   if (!r || !apply) return 0;
   std::array<ClosureTriple, 4> triples;
@@ -206,7 +206,7 @@ int32_t applyAnalysedFlapsKind4(engine::EngineContext* workspace, SceneDesign* d
     if (!r->flaps[k].face || !r->flaps[k].fold) return 0;
     triples[k] = {r->flaps[k].face, design, r->flaps[k].fold};
   }
-  return apply(workspace, triples, kAnalysedKind4Mode);
+  return apply(workspace, triples, r, kAnalysedKind4Mode);
 }
 
 void analyseClosures(engine::EngineContext* workspace, SceneDesign* design) {

@@ -73,9 +73,10 @@ struct ClosureRecognisers {
   bool (*analysePanels)(engine::EngineContext* workspace, SceneDesign* design, float caliper, float tolerance,
                         std::array<PanelSide, 2>* sides) = nullptr;
   // The kind-4 closure of the four flaps: its kind code (1 or more), else
-  // 0 or below.
+  // 0 or below. It may fill the analysis' face pairs, partner faces and
+  // hinge folds (the analysis being built, or the design's own).
   int32_t (*applyClosureKind4)(engine::EngineContext* workspace, const std::array<ClosureTriple, 4>& flaps,
-                               int32_t mode) = nullptr;
+                               ClosureAnalysis* analysis, int32_t mode) = nullptr;
   // Whether closure data the design already has wins over an analysed
   // closure of the state (its own state of 4 or more, or two entries the
   // second of which repeats its kind).

@@ -32,7 +32,8 @@ struct SearchSeen {
   int panelCount = 5;
   int32_t kind4 = 3;
   std::array<ClosureTriple, 4> triples{};
-  SceneDesign* design = nullptr;
+  ClosureAnalysis* analysis = nullptr;
+  int32_t mode = -1;
 };
 SearchSeen* gSearchSeen = nullptr;
 
@@ -56,8 +57,11 @@ class ClosureSearch : public testing::SceneFixture {
       (*sides)[1].count = 4;  // the other end: never a candidate
       return true;
     };
-    r.applyClosureKind4 = [](engine::EngineContext*, const std::array<ClosureTriple, 4>& triples, int32_t) {
+    r.applyClosureKind4 = [](engine::EngineContext*, const std::array<ClosureTriple, 4>& triples,
+                             ClosureAnalysis* analysis, int32_t mode) {
       gSearchSeen->triples = triples;
+      gSearchSeen->analysis = analysis;
+      gSearchSeen->mode = mode;
       return gSearchSeen->kind4;
     };
     installClosureRecognisers(r);
@@ -127,6 +131,13 @@ TEST_F(ClosureSearch, AnEndOfFivePanelsIsAnalysedIntoAClosure) {
     EXPECT_EQ(state.triples[k].fold, r.flaps[k].fold);
     EXPECT_NEAR(r.flaps[k].segment[1].y, 1.0f, 1e-5);
   }
+  // The analysis only recognises the closure; applying it is the erection's
+  // (mode 2, on the design's analysis).
+  EXPECT_EQ(state.mode, 0);
+  EXPECT_EQ(r.kind4Count, 0);
+  EXPECT_EQ(applyAnalysedFlapsKind4(ws(), d), 3);
+  EXPECT_EQ(state.mode, 2);
+  EXPECT_EQ(state.analysis, d->closureAnalysis);
   // A stored analysis with a state is not analysed again.
   analyseClosures(ws(), d);
   EXPECT_EQ(state.panelCalls, 1);
