@@ -11,9 +11,11 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/diemaking/stripping_board_tree.h"
 #include "engine/layers/part_stamps.h"
 #include "engine/layers/parts_table.h"
 #include "engine/session/number_format.h"
+#include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/model/face.h"
@@ -36,6 +38,8 @@ namespace fold {
 namespace {
 
 constexpr int kFoldNameTexts = 4;
+constexpr int16_t kFirstThumbnailNumber = 100;  // 1.00
+constexpr int16_t kLastThumbnailNumber = 30000;
 
 using engine::EngineContext;
 
@@ -326,7 +330,9 @@ void writeConfigurationVars(EngineContext* sceneWorkspace, EngineContext* target
     const std::string e = "CNFG.D" + std::to_string(++k) + ".";
     (void)engine::defineVariable(store, e);
     setNumber(target, e + "CNUM", static_cast<float>(entry->configurations.size()));
-    setNumber(target, e + "DNUM", static_cast<float>(getDesignIndex(sceneWorkspace, entry->design)));
+    const int designNumber = getDesignIndex(sceneWorkspace, entry->design);
+    setNumber(target, e + "DNUM", static_cast<float>(designNumber));
+    writeConfigThumbnails(target, sceneWorkspace, designNumber, entry);
     int c = 0;
     for (NamedConfiguration& configuration : entry->configurations) {
       const std::string q = e + "C" + std::to_string(++c) + ".";
@@ -340,6 +346,40 @@ void writeConfigurationVars(EngineContext* sceneWorkspace, EngineContext* target
       writeMateState(sceneWorkspace, target, snapshot, q);
       if (snapshot != configuration.snapshot) freeSnapshot(&snapshot);
     }
+  }
+}
+
+void writeConfigThumbnails(EngineContext* target, EngineContext*, int designNumber, DesignConfigurations* entry) {
+  if (!target || !target->root || !entry || !entry->design || entry->design->sourceWorkspace != target) return;
+  engine::ItemTreeNode* thumbs = engine::ensureChildSection(target->root, "THUMB");
+  if (!thumbs) return;
+  bool made = false;
+  engine::ItemTreeNode* section = engine::ensureChildSection(thumbs, "D" + std::to_string(designNumber), &made);
+  if (!section) return;
+  // The copies are taken before the section is emptied: a thumbnail may be
+  // one of its own items.
+  struct Copy {
+    NamedConfiguration* configuration;
+    engine::Item* item;
+    bool inSection;  // the thumbnail is an item of the section emptied here
+  };
+  std::vector<Copy> copies;
+  for (NamedConfiguration& c : entry->configurations) {
+    if (!c.thumbnail) continue;
+    const bool inSection = !made && engine::findItem(section, c.thumbnail->number) == c.thumbnail;
+    copies.push_back({&c, engine::copyItem(c.thumbnail), inSection});
+  }
+  if (!made) engine::emptyBoardSection(section);
+  int16_t number = kFirstThumbnailNumber;
+  for (Copy& c : copies) {
+    if (!c.item || number > kLastThumbnailNumber) {
+      engine::freeItem(&c.item);
+      if (c.inSection) c.configuration->thumbnail = nullptr;
+      continue;
+    }
+    c.item->number = number++;
+    if (c.inSection) c.configuration->thumbnail = c.item;
+    engine::insertItemInSection(target, c.item, section, nullptr);
   }
 }
 

@@ -99,7 +99,17 @@ void writeAnimationVars(engine::EngineContext* sceneWorkspace, engine::EngineCon
 engine::SceneAnimation* setConfigAnimationTime(engine::EngineContext* sceneWorkspace);
 // Replaces the "CNFG." group of the target when the scene has
 // configurations of designs from the target; an old group stays otherwise.
+// Each entry's thumbnails go with it (writeConfigThumbnails).
 void writeConfigurationVars(engine::EngineContext* sceneWorkspace, engine::EngineContext* target);
+
+struct DesignConfigurations;
+// When the entry's design came from the target: the target's section
+// "THUMB:D<designNumber>" (made when missing, emptied when present) takes a
+// copy of each configuration's thumbnail, numbered 1.00, 1.01, ... A
+// configuration whose thumbnail was one of the emptied section's items
+// refers to its copy afterwards.
+void writeConfigThumbnails(engine::EngineContext* target, engine::EngineContext* sceneWorkspace, int designNumber,
+                           DesignConfigurations* entry);
 
 // Writes the view, light and display settings under "FOLD." when the target
 // is the scene workspace (which then also gets its own scene switches),
