@@ -392,7 +392,7 @@ int32_t makeClosureMates(engine::EngineContext* workspace, SceneDesign* design, 
   std::string name;
   bool acceptedFromCopy = false;
   if (!a || !b) {
-    if (serviceReserveHardwareName(design, "gl", &name) != 1) return kClosureNothing;
+    if (serviceReserveHardwareName(workspace, design, "gl", &name, nullptr) != 1) return kClosureNothing;
   }
   if (!a) {
     Item* chain = serviceCopyClosureMateChain(design, r->panels[0]);
@@ -645,8 +645,7 @@ int32_t erectAnalysedAutoBottom(engine::EngineContext* workspace, SceneDesign* d
 
   if (!r->erected && r->state != 1) {
     std::string names[2];
-    serviceReserveHardwareName(design, "ab", &names[0]);
-    serviceReserveHardwareName(design, "ab", &names[1]);
+    (void)serviceReserveHardwareName(workspace, design, "ab", &names[0], &names[1]);
     ClosureSizes flapSizes = sizes;
     for (int32_t i = 0; i < kClosureFlaps; ++i) {
       if (!r->flaps[static_cast<size_t>(i)].partnerFace) continue;

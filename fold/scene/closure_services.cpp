@@ -1,6 +1,7 @@
 // The installed closure services and their defaults.
 #include "fold/scene/closure_services.h"
 
+#include "fold/hardware/hardware_records.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/closure_folding.h"
@@ -48,9 +49,13 @@ void serviceDisconnectMate(engine::EngineContext* workspace, Mate* mate) {
   if (auto* entry = installed().disconnectMate) entry(workspace, mate);
 }
 
-int32_t serviceReserveHardwareName(SceneDesign* design, const char* prefix, std::string* name) {
-  auto* entry = installed().reserveHardwareName;
-  return entry ? entry(design, prefix, name) : kClosureServiceMissing;
+int32_t serviceReserveHardwareName(engine::EngineContext* workspace, SceneDesign* design, const char* prefix,
+                                   std::string* first, std::string* second) {
+  if (auto* entry = installed().reserveHardwareName) return entry(workspace, design, prefix, first, second);
+  if (!design || !prefix) return 0;
+  engine::EngineContext* drawing = design->sourceWorkspace ? design->sourceWorkspace : workspace;
+  makeUniqueHardwareName(workspace, drawing, workspace != nullptr, prefix, second ? 2 : 1, first, second);
+  return 1;
 }
 
 int32_t serviceApplyClosureKind4(engine::EngineContext* workspace, SceneDesign* design) {

@@ -5,17 +5,17 @@
 //
 // Without an installed entry each answers that it did nothing: no mate is
 // found near a point, no outline is offset, no copy design holds a closure
-// mate, a mate pair is not connected, no hardware name is reserved, the
-// kind-4 closure is not applied, no fold loop is closed and nothing is
-// labelled.
+// mate, a mate pair is not connected, the kind-4 closure is not applied, no
+// fold loop is closed and nothing is labelled.
 // The callers turn those answers into their own result codes, so an
 // operation that needs one of them reports that it could not finish; none of
-// them reports success for work it did not do. Five entries have a default
+// them reports success for work it did not do. Six entries have a default
 // that does the work with what the fold library has: the flap angle, the
 // hinge folds and their reset and the mate fold's solve are the closure
-// folding's
-// (fold/scene/closure_folding.h), and the outline clash test finds no marker
-// (a design without marker sections has none).
+// folding's (fold/scene/closure_folding.h), hardware names are made unique
+// against the design workspace's hardware sections and the scene's mates
+// (makeUniqueHardwareName), and the outline clash test finds no marker (a
+// design without marker sections has none).
 #include <cstdint>
 #include <string>
 
@@ -52,8 +52,10 @@ struct ClosureServices {
   int32_t (*connectMatePair)(engine::EngineContext* workspace, Mate* a, Mate* b) = nullptr;
   // Undoes a connection made by connectMatePair.
   void (*disconnectMate)(engine::EngineContext* workspace, Mate* mate) = nullptr;
-  // Reserves a unique hardware name with the prefix; 1 when reserved.
-  int32_t (*reserveHardwareName)(SceneDesign* design, const char* prefix, std::string* name) = nullptr;
+  // Reserves one or two unique hardware names with the prefix (the second
+  // may be null for one); 1 when reserved.
+  int32_t (*reserveHardwareName)(engine::EngineContext* workspace, SceneDesign* design, const char* prefix,
+                                 std::string* first, std::string* second) = nullptr;
   // Applies the kind-4 closure to the four flap faces; above 0 when applied.
   int32_t (*applyClosureKind4)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
   // Sets the angle of flap i of the design's closure and places its faces.
@@ -87,7 +89,8 @@ engine::Item* serviceOffsetOutlineInwards(const Face* face, float distance);
 bool serviceOutlineHitsMarker(const SceneDesign* design, const engine::Item* outline);
 int32_t serviceConnectMatePair(engine::EngineContext* workspace, Mate* a, Mate* b);
 void serviceDisconnectMate(engine::EngineContext* workspace, Mate* mate);
-int32_t serviceReserveHardwareName(SceneDesign* design, const char* prefix, std::string* name);
+int32_t serviceReserveHardwareName(engine::EngineContext* workspace, SceneDesign* design, const char* prefix,
+                                   std::string* first, std::string* second);
 int32_t serviceApplyClosureKind4(engine::EngineContext* workspace, SceneDesign* design);
 void serviceSetClosureFlapAngle(engine::EngineContext* workspace, SceneDesign* design, int32_t flap, float angle);
 int32_t serviceFoldHingeTo(engine::EngineContext* workspace, SceneDesign* design, Fold* first, Fold* second,

@@ -17,6 +17,7 @@
 #include "fold/model/closure_analysis.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "fold/model/record_lists.h"
 #include "fold/scene/closure_services.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/placement_passes.h"
@@ -132,8 +133,10 @@ class BaseMates : public testing::SceneFixture {
     r->panels[2] = design->faces->nextFace;
     r->panels[1] = design->faces->nextFace->nextFace;
     ClosureServices services;
-    services.reserveHardwareName = [](SceneDesign*, const char* prefix, std::string* name) {
-      *name = std::string(prefix) + "7";
+    services.reserveHardwareName = [](engine::EngineContext*, SceneDesign*, const char* prefix, std::string* first,
+                                      std::string* second) {
+      *first = std::string(prefix) + "7";
+      if (second) *second = std::string(prefix) + "8";
       return 1;
     };
     services.offsetOutlineInwards = [](const Face*, float inset) { return squareChain({inset, inset}, 1 - 2 * inset); };
@@ -185,6 +188,23 @@ TEST_F(BaseMates, MissingMatesAreMadeMirroredAndConnected) {
   EXPECT_EQ(makeClosureMates(ws(), design, 0, kErectTestOutlines, sizes, nullptr), kClosureDone);
 }
 
+TEST_F(BaseMates, NewMatesTakeANameNoMateOfTheSceneHas) {
+  // Without a name service the names are made unique in the scene: "gl1" is
+  // another design's mate already.
+  ClosureServices services = closureServices();
+  services.reserveHardwareName = nullptr;
+  installClosureServices(services);
+  SceneDesign* other = addDesign(1);
+  Mate* taken = newMate();
+  taken->design = other;
+  setMateName(taken, "gl1");
+  appendMate(other, taken);
+  ASSERT_EQ(makeClosureMates(ws(), design, 1, kErectTestOutlines, sizes, nullptr), kClosureDone);
+  ASSERT_NE(r->baseMates[0], nullptr);
+  EXPECT_STREQ(r->baseMates[0]->name.data(), "gl2");
+  EXPECT_STREQ(r->baseMates[1]->name.data(), "gl2");
+}
+
 TEST_F(BaseMates, WhatTheServicesCannotDoIsReported) {
   struct Case {
     const char* what;
@@ -193,7 +213,6 @@ TEST_F(BaseMates, WhatTheServicesCannotDoIsReported) {
     int32_t expected;
   };
   const Case cases[] = {
-      {"no name", kErectTestOutlines, [](ClosureServices* s) { s->reserveHardwareName = nullptr; }, kClosureNothing},
       {"no outline", kErectTestOutlines, [](ClosureServices* s) { s->offsetOutlineInwards = nullptr; }, kClosureNothing},
       {"existing mates needed", kErectExistingMates, [](ClosureServices*) {}, kClosureMissing},
       {"marker clash", kErectTestOutlines,
