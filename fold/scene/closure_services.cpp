@@ -1,8 +1,14 @@
 // The installed closure services and their defaults.
 #include "fold/scene/closure_services.h"
 
+#include <cmath>
+
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/kernel/list_offsets.h"
 #include "fold/hardware/hardware_records.h"
 #include "fold/model/closure_analysis.h"
+#include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/closure_folding.h"
 #include "fold/solver/placement_passes.h"
@@ -31,8 +37,16 @@ engine::Item* serviceCopyClosureMateChain(SceneDesign* design, Face* face) {
 }
 
 engine::Item* serviceOffsetOutlineInwards(const Face* face, float distance) {
-  auto* entry = installed().offsetOutlineInwards;
-  return entry ? entry(face, distance) : nullptr;
+  if (auto* entry = installed().offsetOutlineInwards) return entry(face, distance);
+  if (!face || !face->outline) return nullptr;
+  // The offset side that shrinks the outline, whichever way it runs.
+  const double area = std::fabs(engine::itemListSignedArea(face->outline));
+  engine::Item* inset = engine::offsetListAdaptive(distance, 1, face->outline);
+  if (inset && std::fabs(engine::itemListSignedArea(inset)) > area) {
+    engine::freeItemList(&inset);
+    inset = engine::offsetListAdaptive(-distance, 1, face->outline);
+  }
+  return inset;
 }
 
 bool serviceOutlineHitsMarker(const SceneDesign* design, const engine::Item* outline) {

@@ -4,18 +4,19 @@
 // install these entries (installClosureServices) when they come.
 //
 // Without an installed entry each answers that it did nothing: no mate is
-// found near a point, no outline is offset, no copy design holds a closure
+// found near a point, no copy design holds a closure
 // mate, a mate pair is not connected, the kind-4 closure is not applied, no
 // fold loop is closed and nothing is labelled.
 // The callers turn those answers into their own result codes, so an
 // operation that needs one of them reports that it could not finish; none of
-// them reports success for work it did not do. Six entries have a default
+// them reports success for work it did not do. Seven entries have a default
 // that does the work with what the fold library has: the flap angle, the
 // hinge folds and their reset and the mate fold's solve are the closure
 // folding's (fold/scene/closure_folding.h), hardware names are made unique
 // against the design workspace's hardware sections and the scene's mates
-// (makeUniqueHardwareName), and the outline clash test finds no marker (a
-// design without marker sections has none).
+// (makeUniqueHardwareName), a face's outline is offset inwards
+// (offsetListAdaptive, on the side that shrinks it), and the outline clash
+// test finds no marker (a design without marker sections has none).
 #include <cstdint>
 #include <string>
 

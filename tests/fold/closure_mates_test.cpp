@@ -13,8 +13,10 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/transform.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/transform_items.h"
 #include "fold/model/closure_analysis.h"
+#include "fold/model/face.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
@@ -205,6 +207,29 @@ TEST_F(BaseMates, NewMatesTakeANameNoMateOfTheSceneHas) {
   EXPECT_STREQ(r->baseMates[1]->name.data(), "gl2");
 }
 
+TEST(ClosureServiceDefaults, AnOutlineIsOffsetInwardsWhicheverWayItRuns) {
+  Face face;
+  for (bool reversed : {false, true}) {
+    face.outline = nullptr;
+    Item** slot = &face.outline;
+    const Point2D c[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+      const int from = reversed ? 4 - i : i, to = reversed ? 3 - i : i + 1;
+      *slot = engine::makeLine(c[from % 4], c[to % 4]);
+      slot = &(*slot)->next;
+    }
+    Item* inset = serviceOffsetOutlineInwards(&face, 0.25f);
+    ASSERT_NE(inset, nullptr) << reversed;
+    engine::BoundingBox box;
+    engine::itemListBox(inset, &box);
+    EXPECT_NEAR(box.xmin, 0.25f, 0.005f) << reversed;
+    EXPECT_NEAR(box.ymax, 0.75f, 0.005f) << reversed;
+    engine::freeItemList(&inset);
+    engine::freeItemList(&face.outline);
+  }
+  EXPECT_EQ(serviceOffsetOutlineInwards(&face, 0.25f), nullptr);  // no outline
+}
+
 TEST_F(BaseMates, WhatTheServicesCannotDoIsReported) {
   struct Case {
     const char* what;
@@ -213,7 +238,9 @@ TEST_F(BaseMates, WhatTheServicesCannotDoIsReported) {
     int32_t expected;
   };
   const Case cases[] = {
-      {"no outline", kErectTestOutlines, [](ClosureServices* s) { s->offsetOutlineInwards = nullptr; }, kClosureNothing},
+      {"no outline", kErectTestOutlines,
+       [](ClosureServices* s) { s->offsetOutlineInwards = [](const Face*, float) -> Item* { return nullptr; }; },
+       kClosureNothing},
       {"existing mates needed", kErectExistingMates, [](ClosureServices*) {}, kClosureMissing},
       {"marker clash", kErectTestOutlines,
        [](ClosureServices* s) { s->outlineHitsMarker = [](const SceneDesign*, const Item*) { return true; }; },
