@@ -395,7 +395,7 @@ int32_t makeClosureMates(engine::EngineContext* workspace, SceneDesign* design, 
     if (serviceReserveHardwareName(workspace, design, "gl", &name, nullptr) != 1) return kClosureNothing;
   }
   if (!a) {
-    Item* chain = serviceCopyClosureMateChain(design, r->panels[0]);
+    Item* chain = serviceCopyClosureMateChain(workspace, design, r->panels[0]);
     const bool fromCopy = chain != nullptr;
     if (!chain) {
       if (type == kErectExistingMates) return kClosureMissing;
@@ -414,7 +414,7 @@ int32_t makeClosureMates(engine::EngineContext* workspace, SceneDesign* design, 
     r->baseMates[0] = a;
   }
   if (!b) {
-    Item* chain = serviceCopyClosureMateChain(design, r->panels[1]);
+    Item* chain = serviceCopyClosureMateChain(workspace, design, r->panels[1]);
     const bool fromCopy = chain != nullptr;
     if (!chain) {
       if (type == kErectExistingMates) return kClosureMissing;
@@ -511,7 +511,7 @@ int32_t makeFlapMates(engine::EngineContext* workspace, SceneDesign* design, Clo
       anchor = &backAnchor;
     }
     bool fromCopy = false;
-    if (!chain && (chain = serviceCopyClosureMateChain(design, f.face))) fromCopy = true;
+    if (!chain && (chain = serviceCopyClosureMateChain(workspace, design, f.face))) fromCopy = true;
     if (!chain) {
       if (type == kErectExistingMates) return kClosureMissing;
       chain = serviceOffsetOutlineInwards(f.face, sizes ? sizes->inset : 0.0f);
@@ -526,7 +526,7 @@ int32_t makeFlapMates(engine::EngineContext* workspace, SceneDesign* design, Clo
     attachMate(design, a);
   }
   if (!b) {
-    Item* chain = serviceCopyClosureMateChain(design, f.partnerFace);
+    Item* chain = serviceCopyClosureMateChain(workspace, design, f.partnerFace);
     if (!chain) {
       if (type == kErectExistingMates) return kClosureMissing;
       chain = movedCopy(a->items, t);

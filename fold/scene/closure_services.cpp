@@ -3,18 +3,29 @@
 
 #include <cmath>
 
+#include "engine/base/bounding_box.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/kernel/list_offsets.h"
+#include "engine/kernel/loop_queries.h"
+#include "engine/sections/boxes.h"
 #include "fold/hardware/hardware_records.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/face.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/closure_faces.h"
 #include "fold/scene/closure_folding.h"
 #include "fold/solver/placement_passes.h"
 
 namespace fold {
 namespace {
+
+engine::Point2D interiorOf(const engine::ItemTreeNode* section) {
+  engine::Point2D p;
+  engine::interiorPointOfSection(section, &p);
+  return p;
+}
 
 ClosureServices& installed() {
   static ClosureServices services;
@@ -31,9 +42,16 @@ Mate* serviceFindMateNearPoint(SceneDesign* design, Face* face, engine::Point2D 
   return entry ? entry(design, face, point) : nullptr;
 }
 
-engine::Item* serviceCopyClosureMateChain(SceneDesign* design, Face* face) {
-  auto* entry = installed().copyClosureMateChain;
-  return entry ? entry(design, face) : nullptr;
+engine::Item* serviceCopyClosureMateChain(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
+  if (auto* entry = installed().copyClosureMateChain) return entry(workspace, design, face);
+  if (!workspace || !design || !face || !face->outline) return nullptr;
+  engine::BoundingBox box;
+  engine::itemListBox(face->outline, &box);
+  const engine::Point2D inside = face->outlineSection ? interiorOf(face->outlineSection)
+                                                      : engine::Point2D{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+  const Mate* mate = findCopyClosureMate(workspace, design, inside);
+  const engine::Item* chain = mate ? (mate->closedChain ? mate->closedChain : mate->items) : nullptr;
+  return chain ? engine::copyItemList(chain) : nullptr;
 }
 
 engine::Item* serviceOffsetOutlineInwards(const Face* face, float distance) {

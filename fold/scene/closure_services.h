@@ -4,19 +4,20 @@
 // install these entries (installClosureServices) when they come.
 //
 // Without an installed entry each answers that it did nothing: no mate is
-// found near a point, no copy design holds a closure
-// mate, a mate pair is not connected, the kind-4 closure is not applied, no
-// fold loop is closed and nothing is labelled.
+// found near a point, a mate pair is not connected, the kind-4 closure is
+// not applied, no fold loop is closed and nothing is labelled.
 // The callers turn those answers into their own result codes, so an
 // operation that needs one of them reports that it could not finish; none of
-// them reports success for work it did not do. Seven entries have a default
+// them reports success for work it did not do. Eight entries have a default
 // that does the work with what the fold library has: the flap angle, the
 // hinge folds and their reset and the mate fold's solve are the closure
-// folding's (fold/scene/closure_folding.h), hardware names are made unique
+// folding's (fold/scene/closure_folding.h); hardware names are made unique
 // against the design workspace's hardware sections and the scene's mates
-// (makeUniqueHardwareName), a face's outline is offset inwards
-// (offsetListAdaptive, on the side that shrinks it), and the outline clash
-// test finds no marker (a design without marker sections has none).
+// (makeUniqueHardwareName); a copy design's closure mate on the face under
+// the panel's interior point lends its chain (findCopyClosureMate); a face's
+// outline is offset inwards (offsetListAdaptive, on the side that shrinks
+// it); and the outline clash test finds no marker (a design without marker
+// sections has none).
 #include <cstdint>
 #include <string>
 
@@ -43,7 +44,7 @@ struct ClosureServices {
   Mate* (*findMateNearPoint)(SceneDesign* design, Face* face, engine::Point2D point) = nullptr;
   // A copy of the closure mate's chain that a copy design of the design
   // holds for the face (owned by the caller), or null.
-  engine::Item* (*copyClosureMateChain)(SceneDesign* design, Face* face) = nullptr;
+  engine::Item* (*copyClosureMateChain)(engine::EngineContext* workspace, SceneDesign* design, Face* face) = nullptr;
   // The face's outline offset inwards by the distance (owned by the caller).
   engine::Item* (*offsetOutlineInwards)(const Face* face, float distance) = nullptr;
   // Whether the outline clashes with a marker section of the design's source
@@ -85,7 +86,7 @@ const ClosureServices& closureServices();
 
 // The entries with their defaults.
 Mate* serviceFindMateNearPoint(SceneDesign* design, Face* face, engine::Point2D point);
-engine::Item* serviceCopyClosureMateChain(SceneDesign* design, Face* face);
+engine::Item* serviceCopyClosureMateChain(engine::EngineContext* workspace, SceneDesign* design, Face* face);
 engine::Item* serviceOffsetOutlineInwards(const Face* face, float distance);
 bool serviceOutlineHitsMarker(const SceneDesign* design, const engine::Item* outline);
 int32_t serviceConnectMatePair(engine::EngineContext* workspace, Mate* a, Mate* b);
