@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "fold/model/closure_analysis.h"
 #include "fold/model/fold_group.h"
+#include "fold/model/mate.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -189,6 +192,32 @@ TEST_F(ClosureFolding, TheMateFoldGoesToAQuarterTurnOrItsCreasesAngle) {
   EXPECT_EQ(solveMateFoldTo(ws(), &group, fold, 2), 1);
   EXPECT_NEAR(fold->angle, 1.0f, 1e-5);
   EXPECT_EQ(solveMateFoldTo(ws(), &group, nullptr, 1), 0);
+}
+
+TEST_F(ClosureFolding, AMatesGroupIsFoldedAgainFromItsMiddleFold) {
+  // A kind-2 group of four folds across five faces: the fold nearest the
+  // middle of its faces' box (x 0 to 4: the second fold, at x = 2) is
+  // folded again to its angle, and the solver brings the group with it.
+  SceneDesign* d = addDesign(5);
+  FoldGroup* group = newFoldGroup();
+  group->kind = 2;
+  group->foldCount = 4;
+  group->faceCount = 4;
+  Face* face = d->faces;
+  for (int i = 0; i < 4; ++i, face = face->nextFace) {
+    group->folds[i] = foldAt(d, i + 1);
+    group->faces[i] = face;
+  }
+  d->foldGroups = group;
+  foldAt(d, 2)->angle = 2.0f;
+  Mate mate;
+  EXPECT_EQ(refoldMateGroup(ws(), d, &mate), 0);  // no group
+  mate.foldGroupLinks[0] = group;
+  EXPECT_EQ(refoldMateGroup(ws(), d, &mate), 1);
+  EXPECT_NEAR(foldAt(d, 2)->angle, 2.0f, 1e-5);
+  for (int n : {1, 3, 4}) EXPECT_GT(std::fabs(foldAt(d, n)->angle - kPi), 0.1f) << n;
+  group->kind = 11;
+  EXPECT_EQ(refoldMateGroup(ws(), d, &mate), 0);
 }
 
 }  // namespace
