@@ -205,6 +205,11 @@ TEST_F(BaseMates, NewMatesTakeANameNoMateOfTheSceneHas) {
   ASSERT_NE(r->baseMates[0], nullptr);
   EXPECT_STREQ(r->baseMates[0]->name.data(), "gl2");
   EXPECT_STREQ(r->baseMates[1]->name.data(), "gl2");
+  // The two flap names are reserved together: two names, not one twice.
+  std::string first, second;
+  ASSERT_EQ(serviceReserveHardwareName(ws(), design, "ab", &first, &second), 1);
+  EXPECT_EQ(first, "ab1");
+  EXPECT_EQ(second, "ab2");
 }
 
 TEST(ClosureServiceDefaults, AnOutlineIsOffsetInwardsWhicheverWayItRuns) {
