@@ -286,5 +286,29 @@ TEST_F(VertexSolve, SurplusDriversOfAFiveFoldVertexAreFreed) {
   EXPECT_NEAR(f[0]->angle, 150.0f * 0.01745329f, 1e-5);
 }
 
+TEST_F(FoldAngleSolver, DesignsTheSolveReachedArePlacedAgain) {
+  // A design outside the selection whose fold the solve moved has its faces
+  // placed across the fold; a design no target names is left as it lies.
+  SceneDesign* reached = addDesign(2);
+  SceneDesign* untouched = addDesign(2);
+  for (SceneDesign* d : {reached, untouched}) {
+    Fold* f = foldAt(d, 1);
+    f->angle = 1.5707964f;
+    f->nearFace = f->face1;
+    f->farFace = f->face2;
+  }
+  allocateFoldSolveWork(&work, 2, 1);
+  work.targets[work.targetCount++] = FoldTarget{foldAt(reached, 1), reached, nullptr, kTargetSolvedChanged, 1.5707964f};
+  placeSolvedDesigns(ws(), work, nullptr);
+  auto farCorner = [](SceneDesign* d) {
+    engine::Point3D p;
+    engine::transformPoint2DTo3D({2, 0.5f}, d->faces->nextFace->frame, &p);
+    return p;
+  };
+  EXPECT_NEAR(std::fabs(farCorner(reached).z), 1.0f, 1e-4);
+  EXPECT_NEAR(std::hypot(farCorner(reached).x - 1.0f, farCorner(reached).y - 0.5f), 0.0f, 1e-4);
+  EXPECT_NE(std::fabs(farCorner(untouched).z), 1.0f);
+}
+
 }  // namespace
 }  // namespace fold
