@@ -10,6 +10,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/mate_recording.h"
+#include "fold/scene/mated_groups.h"
 #include "fold/scene/scene3d.h"
 
 namespace fold {

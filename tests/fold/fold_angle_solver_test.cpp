@@ -9,6 +9,7 @@
 
 #include "fold/model/bend_data.h"
 #include "fold/model/fold_group.h"
+#include "fold/scene/scene_clearing.h"
 #include "fold/solver/fold_check.h"
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/solver_closure_hooks.h"
@@ -179,7 +180,7 @@ TEST_F(VertexSolve, OneSelectedFoldDrivesItsVertexAndAFailingVertexBesideAFiveFo
   SceneDesign* e = addDesign(10);
   std::vector<Fold*> h = vertex(e, {0, 90, 240, 270});
   group(e, 6, {h[0], h[1], h[2], h[3]});
-  scene().foldSelection = nullptr;
+  clearFoldSelection(ws());
   select(e, h[0]);
   ASSERT_EQ(calcFoldGroupAngles(ws(), 0, 57.29578f, &work), kSolveDone);
   EXPECT_NEAR(h[0]->angle, 2.087f, 0.01f);
@@ -259,7 +260,7 @@ TEST_F(VertexSolve, ClosureHooksSolveSpecialGroupsAndRunTheClosingSteps) {
   SceneDesign* e = addDesign(6);
   std::vector<Fold*> h = vertex(e, {0, 90, 180, 270});
   group(e, 11, {h[0], h[1], h[2], h[3]});
-  scene().foldSelection = nullptr;
+  clearFoldSelection(ws());
   select(e, h[1]);
   hooks.finishLockGroup = [](engine::EngineContext*, SceneDesign*, GroupEntry* first) {
     ++HookLog::finishLock;
