@@ -134,6 +134,38 @@ void hookFinishKind13Closures(engine::EngineContext* workspace, SceneDesign* des
   if (auto* hook = installed().finishKind13Closures) hook(workspace, design, mode, work, first, second);
 }
 
+bool hookIsHingeFoldOfClosure(const SceneDesign* design, const Fold* fold) {
+  auto* hook = installed().isHingeFoldOfClosure;
+  return hook && hook(design, fold);
+}
+
+int32_t hookCurvedPlacementMode(const SceneDesign* design, const Fold* fold) {
+  auto* hook = installed().curvedPlacementMode;
+  return hook ? hook(design, fold) : 0;
+}
+
+bool hookClosureClaimsCurvedFace(const SceneDesign* design, const Face* face, const Fold* fold) {
+  auto* hook = installed().closureClaimsCurvedFace;
+  return hook && hook(design, face, fold);
+}
+
+bool hookMapStyleCurvedFacePoint(const SceneDesign* design, const Face* face, float u, float v, float* point,
+                                 float* normal) {
+  auto* hook = installed().mapStyleCurvedFacePoint;
+  return hook && hook(design, face, u, v, point, normal);
+}
+
+bool hookMatePartnerFace(const SceneDesign* design, const Face* face, const SceneDesign** partnerDesign,
+                         const Face** partnerFace) {
+  auto* hook = installed().matePartnerFace;
+  return hook && hook(design, face, partnerDesign, partnerFace);
+}
+
+float hookStyleUOffset(const SceneDesign* design) {
+  auto* hook = installed().styleUOffset;
+  return hook ? hook(design) : 0.0f;
+}
+
 float kind9Correction(float degrees) {
   static constexpr float x[] = {0, 1, 10, 40, 60, 90};
   static constexpr float y[] = {0, 0.5f, 2.5f, 3.5f, 4, 1};

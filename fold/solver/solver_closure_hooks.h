@@ -94,6 +94,24 @@ struct SolverClosureHooks {
   int32_t (*tiedFoldIndex)(const SceneDesign* design, const Fold* fold) = nullptr;
   int32_t (*foldTiedFolds)(engine::EngineContext* workspace, SceneDesign* design, Fold* fold,
                            float degrees) = nullptr;
+  // Face placement: whether the fold is the hinge fold of the design's
+  // special closure (placed by the closure, not across the fold); the
+  // curved-face code's placement mode of a fold (1 to 3: it places the face
+  // itself; 4: placed here with the axis frame kept; 0 plain); whether the
+  // special closure claims the curved face for the fold (its fold frame on
+  // the face is then the identity).
+  bool (*isHingeFoldOfClosure)(const SceneDesign* design, const Fold* fold) = nullptr;
+  int32_t (*curvedPlacementMode)(const SceneDesign* design, const Fold* fold) = nullptr;
+  bool (*closureClaimsCurvedFace)(const SceneDesign* design, const Face* face, const Fold* fold) = nullptr;
+  // The special-style mapping of a point of a curved face; true when mapped.
+  bool (*mapStyleCurvedFacePoint)(const SceneDesign* design, const Face* face, float u, float v, float* point,
+                                  float* normal) = nullptr;
+  // The face of this same design the face is mated onto (its partner face);
+  // false when there is none.
+  bool (*matePartnerFace)(const SceneDesign* design, const Face* face, const SceneDesign** partnerDesign,
+                          const Face** partnerFace) = nullptr;
+  // The u offset of the design's special-style record.
+  float (*styleUOffset)(const SceneDesign* design) = nullptr;
   // The closing steps after a solve.
   void (*finishLockGroup)(engine::EngineContext* workspace, SceneDesign* design, GroupEntry* first) = nullptr;
   void (*layoutClosurePair)(engine::EngineContext* workspace, SceneDesign* design, int32_t closure) = nullptr;
@@ -132,6 +150,15 @@ void hookLayoutClosurePair(engine::EngineContext* workspace, SceneDesign* design
 void hookFinishKind12Closure(engine::EngineContext* workspace, SceneDesign* design);
 void hookFinishKind13Closures(engine::EngineContext* workspace, SceneDesign* design, int32_t mode,
                               FoldSolveWork* work, int32_t first, int32_t second);
+
+bool hookIsHingeFoldOfClosure(const SceneDesign* design, const Fold* fold);
+int32_t hookCurvedPlacementMode(const SceneDesign* design, const Fold* fold);
+bool hookClosureClaimsCurvedFace(const SceneDesign* design, const Face* face, const Fold* fold);
+bool hookMapStyleCurvedFacePoint(const SceneDesign* design, const Face* face, float u, float v, float* point,
+                                 float* normal);
+bool hookMatePartnerFace(const SceneDesign* design, const Face* face, const SceneDesign** partnerDesign,
+                         const Face** partnerFace);
+float hookStyleUOffset(const SceneDesign* design);
 
 // The kind-9 correction (degrees) of a fold at the angle (degrees): linear
 // between (0, 0), (1, 0.5), (10, 2.5), (40, 3.5), (60, 4) and (90, 1), held
