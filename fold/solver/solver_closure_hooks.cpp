@@ -166,6 +166,14 @@ float hookStyleUOffset(const SceneDesign* design) {
   return hook ? hook(design) : 0.0f;
 }
 
+bool hookClosureBendPoint(const SceneDesign* design, const Fold* fold, int32_t index, engine::Point3D* point) {
+  auto* hook = installed().closureBendPoint;
+  float p[3] = {0, 0, 0};
+  if (!hook || !hook(design, fold, index, p)) return false;
+  *point = engine::Point3D{p[0], p[1], p[2]};
+  return true;
+}
+
 float kind9Correction(float degrees) {
   static constexpr float x[] = {0, 1, 10, 40, 60, 90};
   static constexpr float y[] = {0, 0.5f, 2.5f, 3.5f, 4, 1};

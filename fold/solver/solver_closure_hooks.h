@@ -15,6 +15,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/base/frame3d.h"
+
 namespace engine {
 struct EngineContext;
 }
@@ -110,6 +112,10 @@ struct SolverClosureHooks {
   // false when there is none.
   bool (*matePartnerFace)(const SceneDesign* design, const Face* face, const SceneDesign** partnerDesign,
                           const Face** partnerFace) = nullptr;
+  // The 3D position of bend point i (-1: the last) of the design's
+  // special-closure hinge fold as the closure places it; false when the
+  // fold is no such hinge.
+  bool (*closureBendPoint)(const SceneDesign* design, const Fold* fold, int32_t index, float* point) = nullptr;
   // The u offset of the design's special-style record.
   float (*styleUOffset)(const SceneDesign* design) = nullptr;
   // The closing steps after a solve.
@@ -159,6 +165,7 @@ bool hookMapStyleCurvedFacePoint(const SceneDesign* design, const Face* face, fl
 bool hookMatePartnerFace(const SceneDesign* design, const Face* face, const SceneDesign** partnerDesign,
                          const Face** partnerFace);
 float hookStyleUOffset(const SceneDesign* design);
+bool hookClosureBendPoint(const SceneDesign* design, const Fold* fold, int32_t index, engine::Point3D* point);
 
 // The kind-9 correction (degrees) of a fold at the angle (degrees): linear
 // between (0, 0), (1, 0.5), (10, 2.5), (40, 3.5), (60, 4) and (90, 1), held
