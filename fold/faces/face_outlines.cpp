@@ -1,6 +1,7 @@
 #include "fold/faces/face_outlines.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry/arc_splitting.h"
@@ -13,7 +14,11 @@
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
+#include "fold/faces/fold_line_types.h"
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
 
 namespace fold {
@@ -210,6 +215,130 @@ Face* findFaceAcrossSegment(const SceneDesign* design, Point2D start, Point2D en
       return other;
   }
   return nullptr;
+}
+
+namespace {
+
+float boxArea(const engine::BoundingBox& b) { return (b.xmax - b.xmin) * (b.ymax - b.ymin); }
+
+bool boxStrictlyHolds(const engine::BoundingBox& outer, const engine::BoundingBox& inner) {
+  return outer.xmin < inner.xmin && outer.ymin < inner.ymin && outer.xmax > inner.xmax && outer.ymax > inner.ymax;
+}
+
+bool itemLiesAlong(const Item* item, const Item* list, float tolerance) {
+  Point2D middle;
+  engine::itemMidpoint(*item, middle);
+  return engine::distanceToList(engine::itemStartPointValue(item), list) < tolerance &&
+         engine::distanceToList(engine::lineEndPointValue(item), list) < tolerance &&
+         engine::distanceToList(middle, list) < tolerance;
+}
+
+// The items of the outline lying along the dropped face's outline go.
+void dropSharedItems(Face* holder, const Face* dropped) {
+  if (holder->outlineSection || !holder->outline || !dropped->outline) return;
+  for (const Item* item = dropped->outline; item; item = item->next)
+    if (!itemLiesAlong(item, holder->outline, 0.01f)) return;
+  bool any = false;
+  for (Item* item = holder->outline; item; item = item->next)
+    if (itemLiesAlong(item, dropped->outline, 0.01f)) item->typeCode = kRemovedType, any = true;
+  if (any) engine::deleteLinesOfType(kRemovedType, &holder->outline);
+}
+
+// Unlinks and frees the face with its outline, and the last fold referring
+// to it unless that fold is curved.
+void dropFace(SceneDesign* design, Face* face) {
+  Fold* last = nullptr;
+  for (Fold* f = design->folds; f; f = f->nextFold)
+    if (f->face1 == face || f->face2 == face) last = f;
+  if (last && !isCurvedFold(last)) {
+    for (Fold** order = &design->foldOrder; *order; order = &(*order)->nextInOrder)
+      if (*order == last) {
+        *order = last->nextInOrder;
+        break;
+      }
+    unlinkFreeFold(last, &design->folds);
+  }
+  if (design->baseFace == face) design->baseFace = nullptr;
+  (void)unlinkFace(face, &design->faces);
+  if (face->outlineSection) {
+    engine::freeItemTree(&face->outlineSection);
+    face->outline = nullptr;
+  } else {
+    engine::freeItemList(&face->outline);
+  }
+  freeFace(&face);
+}
+
+bool inFaceList(const SceneDesign* design, const Face* face) {
+  for (const Face* f = design->faces; f; f = f->nextFace)
+    if (f == face) return true;
+  return false;
+}
+
+void raiseMark(Face* face) {
+  if (!face) return;
+  if (face->pieceKind == 0) {
+    face->pieceKind = 11;
+  } else if (face->pieceKind > 10) {
+    ++face->pieceKind;
+  }
+}
+
+bool finderMarked(const Face* face) { return face->pieceKind >= 1 && face->pieceKind <= 9; }
+
+}  // namespace
+
+int32_t pruneLooseFaces(SceneDesign* design) {
+  if (!design || !design->faces || !design->faces->nextFace) return 0;
+  int32_t dropped = 0;
+  bool anyStraight = false;
+  for (const Fold* f = design->folds; f && !anyStraight; f = f->nextFold) anyStraight = !isCurvedFold(f);
+  if (!anyStraight) {
+    Face* keep = design->faces;
+    for (Face* f = design->faces; f; f = f->nextFace)
+      if (boxArea(outlineBox(f)) > boxArea(outlineBox(keep))) keep = f;
+    for (Face* f = design->faces; f;) {
+      Face* next = f->nextFace;
+      if (f != keep) dropFace(design, f), ++dropped;
+      f = next;
+    }
+  } else {
+    countFoldsAndFaces(design);
+    for (Fold* f = design->folds; f; f = f->nextFold)
+      if (f->face1 && f->face2) raiseMark(f->face1), raiseMark(f->face2);
+    int16_t limit = 11;
+    if (design->foldCount >= 4 && design->faceCount >= 5) {
+      limit = 12;
+      for (Fold* f = design->folds; f; f = f->nextFold) {
+        if (!f->face1 || !f->face2) continue;
+        for (auto [a, b] : {std::pair{f->face1, f->face2}, std::pair{f->face2, f->face1}})
+          if (a->pieceKind == 11 && (b->pieceKind > 11 || b->pieceKind == 1)) a->pieceKind = 12;
+      }
+    }
+    for (Face* f = design->faces; f;) {
+      Face* next = f->nextFace;
+      if (!finderMarked(f)) {
+        const int16_t mark = f->pieceKind;
+        f->pieceKind = 0;
+        if (mark < limit) {
+          const engine::BoundingBox box = outlineBox(f);
+          for (Face* other = design->faces; other; other = other->nextFace)
+            if (other != f && boxStrictlyHolds(outlineBox(other), box)) dropSharedItems(other, f);
+          dropFace(design, f);
+          ++dropped;
+        }
+      }
+      f = next;
+    }
+  }
+  for (Fold* f = design->folds; f; f = f->nextFold) {
+    if (f->face1 && !inFaceList(design, f->face1)) f->face1 = nullptr;
+    if (f->face2 && !inFaceList(design, f->face2)) f->face2 = nullptr;
+    if (f->nearFace && !inFaceList(design, f->nearFace)) f->nearFace = nullptr;
+    if (f->farFace && !inFaceList(design, f->farFace)) f->farFace = nullptr;
+  }
+  if (dropped) countFoldsAndFaces(design);
+  return dropped;
 }
 
 }  // namespace fold

@@ -42,6 +42,19 @@ int32_t removeOutlineDetours(SceneDesign* design);
 // The loops are returned in outline order; the caller owns them.
 [[nodiscard]] engine::Loop* extractDetourLoops(engine::Item** outline);
 
+// Drops the faces of a design (of two faces or more) that no fold holds.
+// When no fold is straight, only the face of the largest box stays (the
+// first of equal ones). Otherwise each face is marked with the folds having
+// it on either side (pieceKind 11 for one, growing by one for each further
+// fold; finder marks 1 to 10 are kept, 10 counting as unmarked); with 4
+// folds and 5 faces or more a face held once across a fold from a face held
+// more (or finder-marked 1) counts as held twice and faces need two folds;
+// else one. A dropped face takes the last fold referring to it with it
+// unless that fold is curved, and faces whose box strictly holds its box and
+// whose outline runs along all its items lose those items. Fold references
+// to dropped faces are cleared. Returns the number of faces dropped.
+int32_t pruneLooseFaces(SceneDesign* design);
+
 // The midpoints of the face's outline elements classified against the other
 // face's outline (tolerance 0.005): the length inside exceeds the length
 // outside by more than 1.0.

@@ -11,6 +11,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
 #include "fold/model/face.h"
+#include "fold/model/model_lists.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -114,6 +115,43 @@ TEST_F(FaceComparisons, InsideSharedEdgeAndAcross) {
   EXPECT_FALSE(faceMostlyInside(first, &inner));
   engine::freeItemList(&inner.outline);
   engine::reverseItemList(&second->outline);  // back to the list the fixture frees
+}
+
+TEST_F(FaceComparisons, FacesNoFoldHoldsArePruned) {
+  // Faces of a row held by their folds stay; a loose face, one held only by
+  // a fold without a second face (which goes with it) and one whose mark
+  // the face finder set are weighed apart.
+  const struct {
+    int faces;  // the row
+    int finderMark;
+    int dropped;
+  } cases[] = {{3, 0, 2}, {6, 0, 2}, {6, 4, 1}};
+  for (const auto& c : cases) {
+    SceneDesign* design = addDesign(c.faces);
+    Face* loose = newFace();
+    loose->outline = squareAt(10);
+    appendFace(loose, &design->faces);
+    Face* dangling = newFace();
+    dangling->outline = squareAt(20);
+    dangling->pieceKind = static_cast<int16_t>(c.finderMark);
+    appendFace(dangling, &design->faces);
+    Fold* hanging = newFold();
+    hanging->face1 = dangling;
+    hanging->start = {20, 0};
+    hanging->end = {20, 1};
+    appendFold(hanging, &design->folds);
+    const int folds = c.faces - 1 + 1;
+    EXPECT_EQ(pruneLooseFaces(design), c.dropped) << c.faces;
+    EXPECT_EQ(design->faceCount, c.faces + 2 - c.dropped);
+    EXPECT_EQ(design->foldCount, c.finderMark ? folds : folds - 1);
+    for (const Face* f = design->faces; f; f = f->nextFace) {
+      EXPECT_NE(f->outline, nullptr);
+      EXPECT_EQ(f->pieceKind, f == dangling ? c.finderMark : 0);
+    }
+    if (c.finderMark) {
+      EXPECT_EQ(hanging->face1, dangling);
+    }
+  }
 }
 
 }  // namespace
