@@ -10,6 +10,10 @@
 #include "engine/base/point2d.h"
 #include "engine/base/transform2d.h"
 
+namespace engine {
+struct EngineContext;
+}
+
 namespace fold {
 
 struct Mate;
@@ -44,6 +48,14 @@ struct MateStripMesh {
 // point) and each step six triangles, so a band adds 4u + 4 vertices and 6u
 // triangles. Nothing for a first side without length.
 void addStripBand(const engine::Item* firstSide, const engine::Item* secondSide, MateStripMesh* mesh);
+
+// Builds the glue band of the mate (its strip arrays, replacing the last
+// ones): a closed mating line gives one band per chain of it, between its
+// offsets by half the band width either side; an open one, cut into chains
+// where it turns sharply (cosine below 0.9), one band between its longest
+// and second-longest chains. The sides are split every max(3, longest chain
+// / 12) and their arcs tessellated. No band: the arrays stay empty.
+void buildMateStripMesh(engine::EngineContext* workspace, Mate* mate);
 
 // The 2D placement of a frame: origin = its translation's x and y; with
 // s = (|r00| + |r11|) / 2 and c = (|r01| + |r10|) / 2 scaled so that
