@@ -14,9 +14,13 @@
 #include "engine/kernel/section_chains.h"
 #include "fold/faces/arc_tessellation.h"
 #include "fold/model/record_lists.h"
+#include "fold/model/display_node.h"
+#include "fold/model/face.h"
 #include "fold/model/mate.h"
+#include "fold/model/solid_model.h"
 #include "fold/model/scene_design.h"
 #include "fold/solver/face_placement.h"
+#include "fold/solver/solver_geometry.h"
 
 namespace fold {
 
@@ -273,6 +277,44 @@ void buildMateStripMesh(engine::EngineContext* workspace, Mate* mate) {
   }
   for (Item*& c : chains) engine::freeItemList(&c);
   storeStrip(mesh, mate);
+}
+
+float distanceToFaceMesh(engine::EngineContext* /*workspace*/, const engine::Point3D& point, float limit,
+                         const SceneDesign* design) {
+  float best = 1e10f;
+  if (!design) return best;
+  auto vertex = [](const float* v, int32_t i) { return engine::Point3D{v[3 * i], v[3 * i + 1], v[3 * i + 2]}; };
+  auto measure = [&](const engine::Point3D& p, const engine::Point3D& a, const engine::Point3D& b,
+                     const engine::Point3D& c) { best = std::min(best, pointTriangleDistance(p, a, b, c, limit)); };
+  if (const SolidModel* model = design->solidModel) {
+    engine::Point3D centre;
+    engine::transformPoint3D({model->centre[0], model->centre[1], model->centre[2]}, design->frame, &centre);
+    const float outside = engine::pointDistance3D(point, centre) - model->radius;
+    if (outside > limit) return outside;
+    engine::Point3D local;
+    engine::inverseTransformPoint3D(point, design->frame, &local);
+    for (const Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh) {
+      if (!mesh->vertices || !mesh->indices || !mesh->polygonStarts) continue;
+      for (int32_t k = 0; k < mesh->polygonCount; ++k) {
+        const int32_t from = mesh->polygonStarts[k], to = mesh->polygonStarts[k + 1];
+        for (int32_t i = from + 1; i + 1 < to; ++i)  // a fan over the polygon
+          measure(local, vertex(mesh->vertices, mesh->indices[from]), vertex(mesh->vertices, mesh->indices[i]),
+                  vertex(mesh->vertices, mesh->indices[i + 1]));
+      }
+    }
+    return best;
+  }
+  const Face* face = design->faces;
+  const FaceDisplayNode* node = face ? face->displayNode : nullptr;
+  const FaceTessellation* mesh = node ? node->tessellation : nullptr;
+  if (!mesh || !node->vertices || !mesh->triangles) return best;
+  engine::Point3D local;
+  engine::inverseTransformPoint3D(point, face->frame, &local);
+  for (int32_t t = 0; t < mesh->triangleCount; ++t) {
+    const int32_t* tri = mesh->triangles + 3 * t;
+    measure(local, vertex(node->vertices, tri[0]), vertex(node->vertices, tri[1]), vertex(node->vertices, tri[2]));
+  }
+  return best;
 }
 
 }  // namespace fold

@@ -10,7 +10,9 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "fold/model/face.h"
+#include "fold/model/display_node.h"
 #include "fold/model/mate.h"
+#include "fold/model/solid_model.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -179,6 +181,54 @@ TEST(MateStrip, TheGlueBandOfAMateLiesAlongItsLine) {
   EXPECT_EQ(mate->stripIndexCount, 0);
   EXPECT_EQ(mate->stripVertices, nullptr);
   freeMate(&mate);
+}
+
+TEST(MateStrip, DistanceToTheMeshOfAFaceOrASolidModel) {
+  SceneDesign* design = newDesign3D();
+  EXPECT_EQ(distanceToFaceMesh(nullptr, {0, 0, 0}, 5, design), 1e10f);  // no mesh
+  // The first face's display mesh: one triangle, the face one unit up.
+  Face* face = newFace();
+  face->frame = engine::Frame3D{};
+  face->frame.translation = {0, 0, 1};
+  design->faces = face;
+  float vertices[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  int32_t triangle[3] = {0, 1, 2};
+  FaceTessellation tessellation{};
+  tessellation.triangleCount = 1;
+  tessellation.triangles = triangle;
+  FaceDisplayNode node{};
+  node.vertices = vertices;
+  node.tessellation = &tessellation;
+  face->displayNode = &node;
+  EXPECT_NEAR(distanceToFaceMesh(nullptr, {0.2f, 0.2f, 4}, 10, design), 3.0f, 1e-5);
+  face->displayNode = nullptr;
+
+  // A solid model: a unit square polygon, its sphere of radius 1 round the
+  // origin; the design placed 2 along x.
+  SolidModel model;
+  Mesh mesh;
+  float square[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+  int32_t indices[4] = {0, 1, 2, 3};
+  int32_t starts[2] = {0, 4};
+  mesh.vertexCount = 4;
+  mesh.polygonCount = 1;
+  mesh.vertices = square;
+  mesh.indices = indices;
+  mesh.polygonStarts = starts;
+  model.meshes = &mesh;
+  model.radius = 1.0f;
+  design->solidModel = &model;
+  design->frame.translation = {2, 0, 0};
+  EXPECT_NEAR(distanceToFaceMesh(nullptr, {12, 0, 0}, 2, design), 9.0f, 1e-5);  // beyond the sphere
+  EXPECT_NEAR(distanceToFaceMesh(nullptr, {2.8f, 0.9f, 0.5f}, 2, design), 0.5f, 1e-5);  // over the second half
+  mesh.vertices = nullptr;
+  mesh.indices = nullptr;
+  mesh.polygonStarts = nullptr;
+  model.meshes = nullptr;
+  design->solidModel = nullptr;
+  design->faces = nullptr;
+  freeFace(&face);
+  freeDesignList(design, kFreeDesignsOnly);
 }
 
 }  // namespace
