@@ -110,8 +110,7 @@ bool kind12Hold(const FoldGroup& g, int32_t start, const SolveOutput& out, FiveF
 // Kinds 13 and 14 without the tuck-in flag, and kind 13's tuck-in closing
 // fold below 101.6 degrees: the closure's positions set directly. True when
 // the group is done.
-bool closureShortcut(GroupEntry* entry, int32_t start, bool tuckIn, const FiveFoldVertex* v, SolveOutput* out,
-                     bool beforeSectors) {
+bool closureShortcut(GroupEntry* entry, int32_t start, bool tuckIn, SolveOutput* out, bool beforeSectors) {
   const FoldGroup& g = *entry->group;
   if (beforeSectors) {
     if (g.kind != 13 || g.closureFlag || !tuckIn || (g.slotC - start + 5) % 5 > 1) return false;
@@ -123,7 +122,6 @@ bool closureShortcut(GroupEntry* entry, int32_t start, bool tuckIn, const FiveFo
     return true;
   }
   if ((g.kind != 13 && g.kind != 14) || tuckIn) return false;
-  (void)v;
   for (size_t k = 2; k < 5; ++k) (*out)[k] = kPi;
   if (g.kind == 13) {
     const int32_t p = (5 - start) % 5;  // where absolute slot 0 stands
@@ -150,8 +148,8 @@ int32_t solveFiveFoldVertex(GroupEntry* entry, int32_t start, SolveOutput* out) 
   if (g.kind == 13 && tuckIn) entry->slots[0]->angle = kHalfPi;
   FiveFoldVertex v;
   if (!readVertex(*entry, start, out, &v)) return 0;
-  if (closureShortcut(entry, start, tuckIn, &v, out, true)) return 1;
-  if (closureShortcut(entry, start, tuckIn, &v, out, false)) return 1;
+  if (closureShortcut(entry, start, tuckIn, out, true)) return 1;
+  if (closureShortcut(entry, start, tuckIn, out, false)) return 1;
 
   const auto& s = v.sines;
   const auto& c = v.cosines;
