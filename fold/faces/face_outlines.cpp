@@ -4,17 +4,21 @@
 #include <utility>
 #include <vector>
 
+#include "engine/design_geometry/trace_at_point.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_measures.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
+#include "fold/faces/face_tests.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -339,6 +343,96 @@ int32_t pruneLooseFaces(SceneDesign* design) {
   }
   if (dropped) countFoldsAndFaces(design);
   return dropped;
+}
+
+namespace {
+
+constexpr float kLoopGaps[] = {0.79375f, 1.5875f, 2.0f, 2.5f, 3.0f};
+
+bool closesOnItself(const Item* list) {
+  const Item* last = list;
+  while (last && last->next) last = last->next;
+  if (!list || !last || !engine::isPathItem(list) || !engine::isPathItem(last)) return false;
+  const Point2D a = engine::curveItemStart(*list), b = engine::curveItemEnd(*last);
+  return std::fabs(a.x - b.x) < 0.005f && std::fabs(a.y - b.y) < 0.005f;
+}
+
+// The closed path traced from the point with the gap; null when none closes
+// (a trace that turned back at a dead end and retraced its way encloses
+// nothing: thin against its length).
+Item* loopAt(engine::EngineContext* workspace, engine::ItemTreeNode* section, Point2D from, float gap) {
+  Point2D start = from;
+  Item* path = engine::followPathAtPoint(workspace, section, start, nullptr, gap, true);
+  if (path && (!closesOnItself(path) ||
+               std::fabs(engine::itemListSignedArea(path)) <= 0.02 * engine::itemListLength(path)))
+    engine::freeItemList(&path);
+  return path;
+}
+
+Point2D traceStart(const Fold* fold, Point2D c) {
+  if (!fold || fold->kind != 2 || !fold->lineItems) return c;
+  const Item* first = fold->lineItems;
+  if (first->next) {
+    Point2D middle;
+    engine::itemMidpoint(*first, middle);
+    return middle;
+  }
+  Point2D at;
+  engine::pointAtDistanceOnList(first, 0.6f * engine::itemLength(first), &at);
+  return at;
+}
+
+void appendList(Item* list, Item** head) {
+  while (*head) head = &(*head)->next;
+  *head = list;
+}
+
+}  // namespace
+
+Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* partSection, SceneDesign* design,
+                      const Fold* fold, Point2D p, Point2D q, Point2D c, float gapTolerance, int32_t* failures,
+                      Item** substitutes) {
+  if (!design) return nullptr;
+  const Point2D start = traceStart(fold, c);
+  Item* loop = loopAt(workspace, partSection, start, 0.127f);
+  if (!loop) loop = loopAt(workspace, partSection, start, 0.0127f);
+  for (float gap : kLoopGaps) {
+    if (loop || gap > gapTolerance) break;
+    loop = loopAt(workspace, partSection, start, gap);
+  }
+  if (!loop) loop = loopAt(workspace, partSection, start, gapTolerance);
+  if (loop && engine::distanceToList(c, loop) > 0.5f) engine::freeItemList(&loop);
+  if (!loop) {
+    Item* stand = nullptr;
+    if (fold && fold->lineItems) {
+      if (!isCurvedFold(fold) && fold->lineItems->typeCode != 206) stand = engine::copyItemList(fold->lineItems);
+    } else {
+      stand = engine::makeLine(p, q);
+    }
+    for (Item* i = stand; i; i = i->next) i->subtype = 0;
+    if (stand && substitutes) appendList(stand, substitutes);
+    if (failures) ++*failures;
+    return nullptr;
+  }
+  for (Item* i = loop; i; i = i->next) i->subtype = 0;
+  engine::BoundingBox box;
+  engine::itemListBox(loop, &box);
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    if (!isSameFaceOutline(face, loop, box)) continue;
+    if (engine::itemListLength(loop) > engine::itemListLength(face->outline) + 0.5f && !face->outlineSection) {
+      engine::freeItemList(&face->outline);
+      face->outline = loop;
+    } else {
+      engine::freeItemList(&loop);
+    }
+    return face;
+  }
+  Face* face = newFace();
+  face->outline = loop;
+  face->outlineState = 1;
+  face->frame = engine::Frame3D{};
+  appendFace(face, &design->faces);
+  return face;
 }
 
 }  // namespace fold

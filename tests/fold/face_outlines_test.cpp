@@ -12,6 +12,8 @@
 #include "engine/kernel/loops.h"
 #include "fold/model/face.h"
 #include "fold/model/model_lists.h"
+#include "engine/kernel/fill_clip.h"
+#include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -150,7 +152,71 @@ TEST_F(FaceComparisons, FacesNoFoldHoldsArePruned) {
     }
     if (c.finderMark) {
       EXPECT_EQ(hanging->face1, dangling);
+      engine::freeItemList(&dangling->outline);  // the fixture frees only its own outlines
     }
+  }
+}
+
+// A part section of cut lines: the rectangle (0, 0) to (10, 4) with a gap
+// of `gap` in its top side.
+struct PartDrawing : engine::testing::TreeWorkspace {
+  explicit PartDrawing(float gap) {
+    line({0, 0}, {10, 0});
+    line({10, 0}, {10, 4});
+    line({10, 4}, {5 + gap / 2, 4});
+    if (gap > 0) {
+      line({5 - gap / 2, 4}, {0, 4});
+    } else {
+      line({5, 4}, {0, 4});
+    }
+    line({0, 4}, {0, 0});
+  }
+  void line(engine::Point2D p, engine::Point2D q) {
+    engine::LineItem* item = engine::makeLine(p, q);
+    item->typeCode = 1;
+    item->number = next;
+    next = static_cast<int16_t>(next + 100);
+    (void)add(item);
+  }
+  int16_t next = 100;
+};
+
+TEST_F(FaceComparisons, AFaceIsMadeRoundAPoint) {
+  // A gap of 2.0 in the outline closes once the gaps tried reach the
+  // tolerance 3 (the tracer bridges up to about twice its gap), not with
+  // 0.79375; a point far from every line makes no face.
+  const struct {
+    float gap, tolerance;
+    engine::Point2D c;
+    bool face;
+  } cases[] = {{0, 0.5f, {2, 0.2f}, true}, {2.0f, 3.0f, {2, 0.2f}, true}, {2.0f, 0.79375f, {2, 0.2f}, false},
+               {0, 0.5f, {5, 2}, false}};
+  for (const auto& c : cases) {
+    PartDrawing part(c.gap);
+    SceneDesign* design = newDesign3D();
+    int32_t failures = 0;
+    engine::Item* substitutes = nullptr;
+    Face* face = makeFaceAtPoint(&part.workspace, part.root(), design, nullptr, {0, 0.1f}, {10, 0.1f}, c.c,
+                                 c.tolerance, &failures, &substitutes);
+    EXPECT_EQ(face != nullptr, c.face) << c.gap << " " << c.tolerance;
+    if (face) {
+      EXPECT_EQ(design->faces, face);
+      EXPECT_EQ(face->outlineState, 1);
+      EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 40.0, 0.5);
+      // The same loop again finds the same face.
+      EXPECT_EQ(makeFaceAtPoint(&part.workspace, part.root(), design, nullptr, {0, 0.1f}, {10, 0.1f}, c.c,
+                                c.tolerance, &failures, &substitutes),
+                face);
+      EXPECT_EQ(face->nextFace, nullptr);
+      EXPECT_EQ(failures, 0);
+    } else {
+      EXPECT_EQ(failures, 1);
+      ASSERT_NE(substitutes, nullptr);  // the line from p to q stands in
+      EXPECT_NEAR(engine::lineEndPointValue(substitutes).x, 10.0f, 1e-5);
+    }
+    engine::freeItemList(&substitutes);
+    for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
+    freeDesignList(design, kFreeDesignsOnly);
   }
 }
 
