@@ -206,6 +206,7 @@ void saveThreeFoldStates(const GroupEntry& e, SolveRun* run) {
 // or the split solver across one; *start gets the slot the output starts at.
 int32_t solveFiveFold(SolveRun* run, GroupEntry* e, int32_t v, int32_t w, int32_t* start, Output* out) {
   const int32_t kind = e->group->kind;
+  if (v < 0) return 0;  // no known fold to start from
   bool general = kind == 10;
   if (kind == 12) general = v != 0 && v != 4;
   if (kind == 13) general = v != 1 && v != 4;
@@ -342,7 +343,7 @@ void applyOutput(SolveRun* run, const GroupEntry& e, int32_t start, const Output
   const int32_t kind = e.group->kind, n = slotCount(e.group);
   const bool everySlot = (kind == 1 || kind == 2) && run->mode == 1;
   for (int32_t i = 0; i < n; ++i) {
-    FoldTarget* t = e.slots[(start + i) % n];
+    FoldTarget* t = e.slots[static_cast<size_t>(((start + i) % n + n) % n)];
     if (!t || (t->state >= kTargetSolvedChanged && !everySlot)) continue;
     Fold* fold = t->fold;
     const float angle = out[static_cast<size_t>(i)];
