@@ -172,7 +172,7 @@ bool solveMirroredPairs(const GroupEntry& e, Output* out) {
   return true;
 }
 
-bool solveThreeFold(const GroupEntry& e, Output* out) {
+bool solveThreeFold(engine::EngineContext* workspace, const GroupEntry& e, Output* out) {
   if (slotCount(e.group) < 3) return false;
   for (int32_t s = 0; s < 3; ++s) (*out)[s] = e.slots[s]->angle;
   const int32_t driver = stateOf(e.slots[2]) > 0 ? 2 : stateOf(e.slots[1]) > 0 ? 1 : stateOf(e.slots[0]) > 0 ? 0 : -1;
@@ -190,6 +190,21 @@ bool solveThreeFold(const GroupEntry& e, Output* out) {
       if (e.group->folds[s]) e.group->folds[s]->marked = 1;
   (*out)[0] = a;
   (*out)[1] = (*out)[2] = m;
+  // Bending folds: the panel angles their bends make at m decide.
+  Fold* f1 = e.group->folds[1];
+  Fold* f2 = e.group->folds[2];
+  if (std::fabs(a) < 3.0f && std::fabs(m) < 3.0f && f1 && f2 && f1->bendData && f2->bendData) {
+    const float p1 = probeFoldAngle(workspace, f1->design, f1, m, e.group);
+    const float p2 = probeFoldAngle(workspace, f2->design, f2, m, e.group);
+    if (driver == 0) {
+      f1->angle = (*out)[1] = 2.0f * m - p1;
+      f2->angle = (*out)[2] = 2.0f * m - p2;
+    } else {
+      a = p1 + p2 - kPi;
+      if (a < -kPi) a += 2.0f * kPi;
+      (*out)[0] = a;
+    }
+  }
   return true;
 }
 
@@ -300,7 +315,7 @@ int32_t solveGroup(SolveRun* run, GroupEntry* e, int32_t v, int32_t w, int32_t* 
     case 5:
       saveThreeFoldStates(*e, run);
       run->lastDesign = design ? design : run->lastDesign;
-      return solveThreeFold(*e, out) ? 1 : 0;
+      return solveThreeFold(run->workspace, *e, out) ? 1 : 0;
     case 10:
     case 12:
     case 13:
