@@ -309,8 +309,12 @@ int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float degree
     const int32_t result = runGuardedEntry(
         record, kSetFoldAngleEntry,
         [&] {
-          const int32_t solved = fold::calcFoldGroupAngles(w, kind, degrees, &work);
-          return foldUngroupedSelection(w, scene, degrees, solved);
+          // The tools' solve (mode 0): squaring tubes is the erect tools' mode.
+          const int32_t solved = fold::calcFoldGroupAngles(w, 0, degrees, &work);
+          const int32_t result = foldUngroupedSelection(w, scene, degrees, solved);
+          // Designs the solve reached through mates are placed again too.
+          fold::placeSolvedDesigns(w, work, nullptr);
+          return result;
         },
         [] { return fold::kSolveFailed; });
     fold::freeFoldSolveWork(&work);

@@ -11,6 +11,7 @@
 #include "fold/mesh/display_release.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/mate_recording.h"
+#include "fold/scene/mated_groups.h"
 #include "fold/scene/scene3d.h"
 
 namespace fold {
