@@ -17,6 +17,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/section_chains.h"
 #include "engine/context/cursor.h"
+#include "engine/drawing/bend_types.h"
 #include "engine/drawing/line_types.h"
 #include "engine/kernel/list_split.h"
 #include "engine/kernel/loop_queries.h"
