@@ -311,5 +311,39 @@ TEST(ColourNumberForRgb, FoundOrAddedOnce) {
   EXPECT_NE(colourNumberForRgb(&ws.workspace, 0x0000FF), white);
 }
 
+TEST(FoldQueries, BentFoldsMeetingHeadOnAtAFace) {
+  struct Case {
+    const char* name;
+    int16_t longestBend;
+    engine::Point2D otherStart, otherEnd;
+    int16_t otherBend;
+    bool meet;
+  };
+  const std::vector<Case> cases = {
+      {"alike from near ends", 2, {2, 1}, {8, 3}, 2, true},
+      {"square to it", 2, {1, 1}, {1, 8}, 2, false},
+      {"the other not bent", 2, {2, 1}, {8, 3}, 0, false},
+      {"the longest not bent", 0, {2, 1}, {8, 3}, 2, false},
+      {"too far apart", 2, {5, 4}, {9, 5}, 2, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Face face;
+    SceneDesign design;
+    Fold longest, other;
+    longest.start = {0, 0};
+    longest.end = {10, 0};
+    longest.bendType = k.longestBend;
+    longest.face1 = &face;
+    other.start = k.otherStart;
+    other.end = k.otherEnd;
+    other.bendType = k.otherBend;
+    other.face2 = &face;
+    longest.nextFold = &other;
+    design.folds = &longest;
+    EXPECT_EQ(bentFoldsMeetAtFace(&design, &face), k.meet);
+  }
+}
+
 }  // namespace
 }  // namespace fold
