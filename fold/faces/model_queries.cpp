@@ -134,4 +134,45 @@ void collectConnectedFaces(FaceCollector* collector, const std::vector<Face*>* e
   }
 }
 
+namespace {
+
+constexpr float kFlatAngle = 3.1415827f;
+
+bool isFlat(const Fold& f) { return std::fabs(f.angle) >= kFlatAngle; }
+
+bool facesMatch(const SceneDesign& design, const Face* a, const Face* b) {
+  if (a == b) return true;
+  if (!a || !b || a->curveData || b->curveData) return false;
+  for (const Fold* f = design.folds; f; f = f->nextFold)
+    if (isFlat(*f) && ((f->nearFace == a && f->farFace == b) || (f->nearFace == b && f->farFace == a))) return true;
+  return false;
+}
+
+bool shareAnEnd(const Fold& f, const Fold& g) {
+  for (engine::Point2D p : {f.start, f.end})
+    for (engine::Point2D q : {g.start, g.end})
+      if (std::fabs(p.x - q.x) <= 0.005f && std::fabs(p.y - q.y) <= 0.005f) return true;
+  return false;
+}
+
+}  // namespace
+
+void alignContinuingFoldAngles(SceneDesign* design) {
+  constexpr float kAlong = 0.98f;
+  if (!design) return;
+  for (Fold* f = design->folds; f; f = f->nextFold) {
+    if (!f->farFace) continue;
+    for (Fold* g = design->folds; g; g = g->nextFold) {
+      if (g == f) continue;
+      if (std::fabs(f->direction.x * g->direction.x + f->direction.y * g->direction.y) <= kAlong) continue;
+      if (!shareAnEnd(*f, *g)) continue;
+      const bool alike = facesMatch(*design, f->nearFace, g->nearFace) && facesMatch(*design, f->farFace, g->farFace);
+      const bool crosswise = facesMatch(*design, f->nearFace, g->farFace) && facesMatch(*design, f->farFace, g->nearFace);
+      if (!alike && !crosswise) continue;
+      if (isFlat(*f)) f->angle = g->angle;
+      else g->angle = f->angle;
+    }
+  }
+}
+
 }  // namespace fold

@@ -2,7 +2,8 @@
 // Small tests and edits of the folded model asked many times by the fold,
 // erect and drawing code: nested fold faces, folds in a selection, vectors
 // snapped to an axis, a world point mapped back onto a face, a fold moved
-// to another list and the faces reached from a face across its folds.
+// to another list, the faces reached from a face across its folds, and the
+// angles of folds that continue each other made alike.
 #include <vector>
 
 #include "engine/base/frame3d.h"
@@ -47,5 +48,13 @@ struct FaceCollector {
 // its kind is not 99) and, across every fold still to visit that bounds it,
 // the fold's near face and then its far face.
 void collectConnectedFaces(FaceCollector* collector, const std::vector<Face*>* excluded, Face* face);
+
+// For every ordered pair of folds F (with a far face) and G that run along
+// one line (|dot| of their directions above 0.98) and share an end point,
+// whose faces correspond (near with near and far with far, or crosswise;
+// two faces correspond when they are one face, or when neither is curved
+// and a flat fold, |angle| at least 3.1415827, joins them): a flat F takes
+// G's angle, else G takes F's.
+void alignContinuingFoldAngles(SceneDesign* design);
 
 }  // namespace fold

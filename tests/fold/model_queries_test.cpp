@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/geometry/item_list.h"
@@ -93,6 +94,39 @@ TEST(ModelQueries, NestedFacesWorldPointsAndMovedFolds) {
   freeFold(&target);
   for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
   freeDesignList(design, kFreeDesignsOnly);
+}
+
+TEST(ModelQueries, ContinuingFoldsTakeOneAngle) {
+  Face a, b, c;
+  auto fold = [](engine::Point2D p, engine::Point2D q, Face* near, Face* far, float angle) {
+    auto* f = new Fold;
+    f->start = p;
+    f->end = q;
+    const float l = std::hypot(q.x - p.x, q.y - p.y);
+    f->direction = {(q.x - p.x) / l, (q.y - p.y) / l};
+    f->nearFace = near;
+    f->farFace = far;
+    f->angle = angle;
+    return f;
+  };
+  SceneDesign design;
+  // A flat fold continued by a folded one between the same faces (the
+  // second one seen crosswise and running the other way) takes its angle;
+  // a fold square to them and one between other faces keep theirs.
+  Fold* flat = fold({0, 0}, {5, 0}, &a, &b, 3.1415927f);
+  Fold* folded = fold({10, 0}, {5, 0}, &b, &a, 1.2f);
+  Fold* square = fold({5, 0}, {5, 5}, &a, &b, 2.0f);
+  Fold* other = fold({10, 0}, {15, 0}, &a, &c, 0.5f);
+  flat->nextFold = folded;
+  folded->nextFold = square;
+  square->nextFold = other;
+  design.folds = flat;
+  alignContinuingFoldAngles(&design);
+  EXPECT_FLOAT_EQ(flat->angle, 1.2f);
+  EXPECT_FLOAT_EQ(folded->angle, 1.2f);
+  EXPECT_FLOAT_EQ(square->angle, 2.0f);
+  EXPECT_FLOAT_EQ(other->angle, 0.5f);
+  for (Fold* f : {flat, folded, square, other}) delete f;
 }
 
 }  // namespace
