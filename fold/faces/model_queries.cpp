@@ -10,6 +10,8 @@
 #include "fold/model/fold.h"
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
+#include "fold/faces/fold_queries.h"
+#include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
 
 namespace fold {
@@ -173,6 +175,31 @@ void alignContinuingFoldAngles(SceneDesign* design) {
       else g->angle = f->angle;
     }
   }
+}
+
+bool pointFreeOfOtherFaces(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
+                           engine::Point2D point) {
+  constexpr float kNearOutline = 0.5f;
+  constexpr float kNearIn3D = 0.1f;
+  if (!design || !face) return true;
+  engine::Point3D here{}, normal{};
+  if (!mapFacePointToWorld(design, face, point, &here, &normal)) return true;
+  auto crowds = [&](const SceneDesign* d) {
+    const Face* other = nearestOtherFace(face, point, kNearOutline, d);
+    engine::Point3D there{};
+    return other && mapFacePointToWorld(d, other, point, &there, &normal) &&
+           engine::pointDistance3D(here, there) <= kNearIn3D;
+  };
+  if (crowds(design)) return false;
+  const int16_t group = design->state[kStateCopyGroup];
+  const Scene3D* scene = sceneOf(workspace);
+  if (group <= 0 || !scene) return true;
+  for (const SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if (d == design || d->state[kStateCopyGroup] != group) continue;
+    if (d->sourceDesign && d->sourceDesign != d) continue;
+    if (crowds(d)) return false;
+  }
+  return true;
 }
 
 }  // namespace fold

@@ -9,6 +9,10 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
 
+namespace engine {
+struct EngineContext;
+}  // namespace engine
+
 namespace fold {
 
 struct Face;
@@ -56,5 +60,12 @@ void collectConnectedFaces(FaceCollector* collector, const std::vector<Face*>* e
 // and a flat fold, |angle| at least 3.1415827, joins them): a flat F takes
 // G's angle, else G takes F's.
 void alignContinuingFoldAngles(SceneDesign* design);
+
+// False when a face of the design, or of a design of its copy group that
+// is its own source, other than this face and not joined to it by a fold,
+// passes within 0.5 of the point there and its 3D point there lies within
+// 0.1 of this face's 3D point; true otherwise.
+bool pointFreeOfOtherFaces(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
+                           engine::Point2D point);
 
 }  // namespace fold

@@ -129,5 +129,43 @@ TEST(ModelQueries, ContinuingFoldsTakeOneAngle) {
   for (Fold* f : {flat, folded, square, other}) delete f;
 }
 
+TEST(ModelQueries, APointCrowdedByAnotherFace) {
+  auto square = [](float x0) {
+    engine::Item* list = nullptr;
+    const engine::Point2D c[4] = {{x0, 0}, {x0 + 10, 0}, {x0 + 10, 10}, {x0, 10}};
+    for (int k = 0; k < 4; ++k) engine::appendItem(&list, engine::makeLine(c[k], c[(k + 1) % 4]));
+    return list;
+  };
+  struct Case {
+    const char* name;
+    float lift;
+    bool joined;
+    bool free;
+  };
+  const std::vector<Case> cases = {
+      {"side by side", 0.0f, false, false},
+      {"lifted 5 above", 5.0f, false, true},
+      {"joined by a fold", 0.0f, true, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SceneDesign design;
+    Face* a = testing::appendNewFace(&design.faces);
+    Face* b = testing::appendNewFace(&design.faces);
+    a->outline = square(0);
+    b->outline = square(10);
+    b->frame.translation.z = k.lift;
+    Fold fold;
+    fold.face1 = a;
+    fold.face2 = b;
+    if (k.joined) design.folds = &fold;
+    EXPECT_EQ(pointFreeOfOtherFaces(nullptr, &design, a, {9.8f, 5}), k.free);
+    design.folds = nullptr;
+    engine::freeItemList(&a->outline);
+    engine::freeItemList(&b->outline);
+    freeFaceList(&design.faces);
+  }
+}
+
 }  // namespace
 }  // namespace fold
