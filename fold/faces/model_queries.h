@@ -68,4 +68,18 @@ void alignContinuingFoldAngles(SceneDesign* design);
 bool pointFreeOfOtherFaces(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
                            engine::Point2D point);
 
+// Whether the cut lines of a face's outline part it from neighbours: with
+// d = 0.8 x twice its area over its perimeter, when its cuts (line types 1
+// and 105) are longer than d and it has cut bridges (105), the chains of
+// its cuts holding bridges are matched against the faces of the other
+// designs of its copy group (their own sources, copies) within 2.2 of each
+// chain's middle: true when more than one bridge was matched or fewer
+// chains than bridges stayed unmatched (*flag set when its own design has a
+// face there). Otherwise, when its partial cuts (4) are longer than d: true
+// (and *flag set) when the middle of one lies on another face's outline
+// within its box (within 1.5 when that face has partial cuts or line type
+// 107). *interior receives an interior point of the face.
+bool testFaceCutLines(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
+                      engine::Point2D* interior, bool* flag);
+
 }  // namespace fold

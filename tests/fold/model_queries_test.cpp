@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry/item_list.h"
@@ -165,6 +166,70 @@ TEST(ModelQueries, APointCrowdedByAnotherFace) {
     engine::freeItemList(&b->outline);
     freeFaceList(&design.faces);
   }
+}
+
+TEST(ModelQueries, FaceCutLinesAgainstTheNeighbours) {
+  // A 10 x 10 face whose left side (x = 0) is a partial cut: d = 0.8 x 200 /
+  // 40 = 4 is below its length 10. A neighbour to its left shares that side.
+  auto face = [](SceneDesign* design, float x0, int16_t leftType) {
+    Face* f = testing::appendNewFace(&design->faces);
+    const engine::Point2D c[4] = {{x0, 0}, {x0 + 10, 0}, {x0 + 10, 10}, {x0, 10}};
+    for (int k = 0; k < 4; ++k) {
+      engine::LineItem* l = engine::makeLine(c[k], c[(k + 1) % 4]);
+      l->typeCode = k == 3 ? leftType : 1;
+      engine::appendItem(&f->outline, l);
+    }
+    return f;
+  };
+  struct Case {
+    const char* name;
+    int16_t leftType;
+    bool neighbour;
+    bool result;
+  };
+  const std::vector<Case> cases = {
+      {"partial cut on the neighbour", 4, true, true},
+      {"partial cut, no neighbour", 4, false, false},
+      {"plain cut", 1, true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SceneDesign design;
+    Face* f = face(&design, 0, k.leftType);
+    if (k.neighbour) face(&design, -10, 1);
+    engine::Point2D interior{-1, -1};
+    bool flag = false;
+    EXPECT_EQ(testFaceCutLines(nullptr, &design, f, &interior, &flag), k.result);
+    EXPECT_EQ(flag, k.result);
+    EXPECT_GT(interior.x, 0.0f);
+    EXPECT_LT(interior.x, 10.0f);
+    for (Face* g = design.faces; g; g = g->nextFace) engine::freeItemList(&g->outline);
+    freeFaceList(&design.faces);
+  }
+}
+
+TEST(ModelQueries, BridgedCutsUnmatchedOutsideTheCopyGroup) {
+  // The bottom of the face is a cut with a bridge (105) in its middle and a
+  // face of its own design lies below it: the flag is set, but without
+  // other designs of its group no bridge is matched.
+  SceneDesign design;
+  Face* f = testing::appendNewFace(&design.faces);
+  const std::vector<std::pair<engine::Point2D, int16_t>> corners = {
+      {{0, 0}, 1}, {{4, 0}, 105}, {{6, 0}, 1}, {{10, 0}, 1}, {{10, 10}, 1}, {{0, 10}, 1}};
+  for (size_t k = 0; k < corners.size(); ++k) {
+    engine::LineItem* l = engine::makeLine(corners[k].first, corners[(k + 1) % corners.size()].first);
+    l->typeCode = corners[k].second;
+    engine::appendItem(&f->outline, l);
+  }
+  Face* below = testing::appendNewFace(&design.faces);
+  const engine::Point2D c[4] = {{0, -10}, {10, -10}, {10, 0}, {0, 0}};
+  for (int k = 0; k < 4; ++k) engine::appendItem(&below->outline, engine::makeLine(c[k], c[(k + 1) % 4]));
+  bool flag = false;
+  engine::Point2D interior{};
+  EXPECT_FALSE(testFaceCutLines(nullptr, &design, f, &interior, &flag));
+  EXPECT_TRUE(flag);
+  for (Face* g = design.faces; g; g = g->nextFace) engine::freeItemList(&g->outline);
+  freeFaceList(&design.faces);
 }
 
 }  // namespace
