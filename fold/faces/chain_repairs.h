@@ -21,6 +21,7 @@ struct ItemTreeNode;
 
 namespace fold {
 
+struct Face;
 struct SceneDesign;
 
 // The chains whose first item has a line type and a successor are joined
@@ -74,7 +75,7 @@ void removeContainedFolds(SceneDesign* design);
 // A face's inside list of 500 items or more is cut into runs where an item
 // does not start at the last one's end, each run's near-collinear pairs
 // merged, and the joined result numbered again in its inside section.
-void simplifyLongInsideList(engine::EngineContext* workspace, struct Face* face);
+void simplifyLongInsideList(engine::EngineContext* workspace, Face* face);
 
 // Tidies the joints of a run: a successor shorter than 0.012 after which
 // the run goes on within 0.015 is dropped and the neighbours meet at the
