@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/base/item.h"
 #include "engine/context/current_context.h"
@@ -21,6 +22,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/copy_links.h"
 #include "fold/scene/scene3d.h"
 
 namespace fold {
@@ -386,6 +388,20 @@ void setOptionalBox(const CurveParams* values, CurveParams** slot) {
   }
   if (!*slot) *slot = newBlock<CurveParams>();
   **slot = *values;
+}
+
+SceneDesign* findHardwareDesign(engine::EngineContext* workspace, const engine::EngineContext* source,
+                                const char* name) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !name) return nullptr;
+  std::string text;
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if (!d->solidModel || !d->solidModel->parts || !d->designText || !d->designText[0]) continue;
+    if (!d->hostDesign || d->hostDesign->sourceWorkspace != source) continue;
+    formatHardwareRef(workspace, d, &text);
+    if (text == name) return d;
+  }
+  return nullptr;
 }
 
 }  // namespace fold

@@ -110,6 +110,11 @@ bool enclosesOtherFace(const SceneDesign* design, const Face* face);
 Face* findMatchingFace(const SceneDesign* design, const engine::Item* outline);
 // A new copy of the face's outline (owned by the caller; null for none).
 engine::Item* copyFaceOutline(const Face* face);
+// The first hardware design of the scene (a solid model with a part and a
+// hardware name) whose reference text (formatHardwareRef) is the name and
+// whose host design comes from the source workspace; null when none.
+SceneDesign* findHardwareDesign(engine::EngineContext* workspace, const engine::EngineContext* source,
+                                const char* name);
 // Takes the fold out of the fold list in the slot (linked through nextFold)
 // and clears its link; nothing when it is not there.
 void unlinkFold(Fold* fold, Fold** listHead);

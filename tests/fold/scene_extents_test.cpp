@@ -18,6 +18,8 @@
 #include "engine/sections/section_tree.h"
 #include "fold/model/display_node.h"
 #include "fold/model/scene_lists.h"
+#include "fold/model/solid_model.h"
+#include "fold/model/record_lists.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -293,6 +295,33 @@ TEST_F(SceneExtents, AFaceEnclosesAnotherWithBendLinesInside) {
   innerSection.box.xmax = 10.5f;
   EXPECT_FALSE(enclosesOtherFace(a, outer));
   inner->innerItems = nullptr;
+}
+
+TEST_F(SceneExtents, HardwareDesignsByTheirReferenceText) {
+  engine::WorkspacePtr source = engine::makeWorkspace();
+  engine::WorkspacePtr other = engine::makeWorkspace();
+  SceneDesign* host = addDesign(1);
+  host->sourceWorkspace = source.get();
+  SceneDesign* otherHost = addDesign(1);
+  otherHost->sourceWorkspace = other.get();
+  auto hardware = [&](SceneDesign* on, const char* name, bool withPart) {
+    SceneDesign* d = addDesign(1);
+    d->hostDesign = on;
+    d->designText = copyText(name);
+    d->solidModel = newSceneModel(ws());
+    if (withPart) d->solidModel->parts = newModelPart();
+    return d;
+  };
+  SceneDesign* partless = hardware(host, "LID", false);
+  SceneDesign* lid = hardware(host, "LID", true);
+  SceneDesign* elsewhere = hardware(otherHost, "TRAY", true);
+  (void)partless;
+  // The host is the first design of its master: "LID" + 'A' + 1.
+  EXPECT_EQ(findHardwareDesign(ws(), source.get(), "LIDA1"), lid);
+  EXPECT_EQ(findHardwareDesign(ws(), source.get(), "LIDB1"), nullptr);
+  EXPECT_EQ(findHardwareDesign(ws(), source.get(), "TRAYA1"), nullptr);
+  EXPECT_EQ(findHardwareDesign(ws(), other.get(), "TRAYA1"), elsewhere);
+  for (SceneDesign* d = scene().designs; d; d = d->nextDesign) d->sourceWorkspace = nullptr;
 }
 
 }  // namespace
