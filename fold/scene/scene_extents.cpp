@@ -23,6 +23,7 @@
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/copy_links.h"
+#include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
 
 namespace fold {
@@ -402,6 +403,26 @@ SceneDesign* findHardwareDesign(engine::EngineContext* workspace, const engine::
     if (text == name) return d;
   }
   return nullptr;
+}
+
+void transferFacePrintSections(engine::EngineContext* workspace, const SceneDesign* oldDesign,
+                               SceneDesign* newDesign) {
+  if (!oldDesign || !newDesign) return;
+  for (Face* face = newDesign->faces; face; face = face->nextFace) {
+    const Face* match = findMatchingFace(oldDesign, face->outline);
+    if (!match || !match->printSection || !face->faceSection) continue;
+    if (face->printSection) {
+      engine::ItemTreeNode* old = face->printSection->parent
+                                      ? engine::detachSectionNode(face->faceSection, face->printSection->firstNumber)
+                                      : face->printSection;
+      if (!old) continue;  // filed elsewhere: left to its own section
+      engine::freeItemTree(&old);
+      face->printSection = nullptr;
+    }
+    face->printSection = engine::copyItemTree(match->printSection);
+    attachPrintSections(workspace, face);
+  }
+  bindFaceSections(workspace, newDesign);
 }
 
 }  // namespace fold
