@@ -329,6 +329,14 @@ void tidyChainJoints(Item** list) {
 namespace {
 
 constexpr int kRenumberLimit = 29900;
+// Items an emptied section takes when numbered from 1.00 below the limit.
+constexpr int kRenumberRoom = kRenumberLimit - 100;
+
+int listCount(const Item* list) {
+  int n = 0;
+  for (; list; list = list->next) ++n;
+  return n;
+}
 constexpr int16_t kCut = 1;
 
 Item* lastItemOf(Item* list) {
@@ -631,7 +639,7 @@ int removeOutlineExcursions(engine::EngineContext* workspace, SceneDesign* desig
     // The outline belongs to its section's tree: work on a copy and number
     // it again there when it changed.
     Item* copy = engine::copyItemList(face->outline);
-    if (!removeListExcursions(&copy)) {
+    if (!removeListExcursions(&copy) || listCount(copy) > kRenumberRoom) {
       engine::freeItemList(&copy);
       continue;
     }
@@ -684,7 +692,9 @@ void simplifyLongInsideList(engine::EngineContext* workspace, Face* face) {
     mergeNearCollinearPairs(run);
     engine::appendItemChain(run, &joined);
   }
-  if (face->insideSection) {
+  if (face->insideSection && listCount(joined) > kRenumberRoom) {
+    engine::freeItemList(&joined);  // no room to number it: the list stays as it was
+  } else if (face->insideSection) {
     face->insideItems = nullptr;
     engine::clearItemNode(face->insideSection);
     if (!engine::insertNumberedItems(workspace, &joined, face->insideSection, kRenumberLimit)) engine::freeItemList(&joined);

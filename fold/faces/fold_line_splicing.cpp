@@ -28,6 +28,14 @@ constexpr float kEndsNear = 2.0f;
 constexpr float kFootReach = 0.6f;
 constexpr float kShorterLimit = 0.1f;
 constexpr int kNumberLimit = 29900;
+// Items an emptied section takes when numbered from 1.00 below the limit.
+constexpr int kNumberRoom = kNumberLimit - 100;
+
+int listCount(const Item* list) {
+  int n = 0;
+  for (; list; list = list->next) ++n;
+  return n;
+}
 constexpr int16_t kCut = 1;
 
 Item* cutLine(Point2D from, Point2D to) {
@@ -88,7 +96,8 @@ void spliceChainIntoFoldLine(engine::EngineContext* workspace, Chain** chains, F
       chain = next;
       continue;
     }
-    if (engine::itemListLength(spliced) < engine::itemListLength(line->items) - kShorterLimit) {
+    if (engine::itemListLength(spliced) < engine::itemListLength(line->items) - kShorterLimit ||
+        (line->tree && listCount(spliced) > kNumberRoom)) {
       engine::freeItemList(&spliced);
       engine::freeItemList(&chain->items);
       chain->items = saved;
