@@ -22,6 +22,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
 
 namespace fold {
 
@@ -433,6 +434,20 @@ bool bentFoldsMeetAtFace(const SceneDesign* design, const Face* face) {
         if (t.x * u.x + t.y * u.y > kAlike) return true;
       }
     }
+  }
+  return false;
+}
+
+bool nearbyFaceInGroup(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
+                       engine::Point2D point, float limit) {
+  const Scene3D* scene = sceneOf(workspace);
+  if (!scene || !design) return false;
+  const int16_t group = design->state[kStateCopyGroup];
+  if (group <= 0) return false;
+  for (const SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if (d == design || d->state[kStateCopyGroup] != group) continue;
+    if (d->sourceDesign && d->sourceDesign != d) continue;
+    if (nearestOtherFace(face, point, limit, d)) return true;
   }
   return false;
 }

@@ -108,4 +108,10 @@ bool pairedListsBulge(const engine::Chain* first, const engine::Chain* second);
 // 0.35).
 bool bentFoldsMeetAtFace(const SceneDesign* design, const Face* face);
 
+// Whether another design of the scene in the design's copy group (one
+// that is its own source) has a face, not joined to the face by a fold,
+// whose outline passes within the limit of the point (nearestOtherFace).
+bool nearbyFaceInGroup(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
+                       engine::Point2D point, float limit);
+
 }  // namespace fold

@@ -18,6 +18,7 @@
 #include "fold/model/scene_design.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/model_fixture.h"
+#include "tests/fold/scene_fixture.h"
 
 namespace fold {
 namespace {
@@ -343,6 +344,26 @@ TEST(FoldQueries, BentFoldsMeetingHeadOnAtAFace) {
     design.folds = &longest;
     EXPECT_EQ(bentFoldsMeetAtFace(&design, &face), k.meet);
   }
+}
+
+using NearbyFaceInGroup = testing::SceneFixture;
+
+TEST_F(NearbyFaceInGroup, OnlyDesignsOfTheSameCopyGroupThatAreTheirOwnSource) {
+  // Two one-face designs on the same unit square; from its middle the other
+  // design's outline lies 0.5 away.
+  SceneDesign* a = addDesign(1);
+  SceneDesign* b = addDesign(1);
+  const engine::Point2D middle{0.5f, 0.5f};
+  EXPECT_FALSE(nearbyFaceInGroup(ws(), a, a->faces, middle, 0.6f));  // no group
+  a->state[kStateCopyGroup] = 3;
+  b->state[kStateCopyGroup] = 3;
+  EXPECT_TRUE(nearbyFaceInGroup(ws(), a, a->faces, middle, 0.6f));
+  EXPECT_FALSE(nearbyFaceInGroup(ws(), a, a->faces, middle, 0.4f));
+  b->sourceDesign = a;  // b draws from a: not its own source
+  EXPECT_FALSE(nearbyFaceInGroup(ws(), a, a->faces, middle, 0.6f));
+  b->sourceDesign = b;
+  b->state[kStateCopyGroup] = 4;
+  EXPECT_FALSE(nearbyFaceInGroup(ws(), a, a->faces, middle, 0.6f));
 }
 
 }  // namespace
