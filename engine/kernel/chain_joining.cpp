@@ -11,6 +11,8 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
+#include "engine/kernel/list_split.h"
+#include "engine/kernel/region_split.h"
 #include "engine/sections/boxes.h"
 
 namespace engine {
@@ -288,6 +290,155 @@ bool findNearEndPoints(float tolerance, bool flag, Item** list) {
     i = std::find(items.begin(), items.end(), s) - items.begin();
   }
   return removed;
+}
+
+namespace {
+
+bool boxesOverlap(const BoundingBox& a, const BoundingBox& b, float margin) {
+  return a.xmin <= b.xmax + margin && b.xmin <= a.xmax + margin && a.ymin <= b.ymax + margin &&
+         b.ymin <= a.ymax + margin;
+}
+
+// Whether an end of a chain of the list other than the two lies nearer to p
+// than the limit.
+bool endNear(const Chain* list, const Chain* a, const Chain* b, Point2D p, float limit) {
+  for (const Chain* c = list; c; c = c->next) {
+    if (c == a || c == b || !c->items) continue;
+    if (distance(chainStart(*c), p) < limit || distance(chainEnd(*c), p) < limit) return true;
+  }
+  return false;
+}
+
+// Adds a straight piece from the end of the chain to p (at the front for
+// its start).
+void bridgeEndTo(Chain* chain, bool atStart, Point2D p) {
+  if (atStart) {
+    Item* first = chain->items;
+    LineItem* piece = straightLineLike(first, p, chainStart(*chain), first->typeCode);
+    piece->pen = first->pen;
+    piece->next = first;
+    chain->items = piece;
+  } else {
+    Item* last = lastOf(chain->items);
+    LineItem* piece = straightLineLike(last, chainEnd(*chain), p, last->typeCode);
+    piece->pen = last->pen;
+    last->next = piece;
+  }
+  refreshChainBox(chain);
+}
+
+uint8_t firstMarker(const Chain& c) {
+  const LineItem* line = asLine(c.items);
+  return line ? line->marker : 0;
+}
+
+constexpr uint8_t kNoSplitMarker = 2;
+
+// The join of one end of A with B: the point on B, A's end and the gap.
+struct EndJoin {
+  bool found = false;
+  bool atStart = false;
+  bool onBody = false;
+  Point2D point;
+  float gap = 0.0f;
+};
+
+EndJoin findEndJoin(const Chain& a, const Chain& b, float tolerance, float guard) {
+  EndJoin best;
+  float nearest = tolerance;
+  for (bool atStart : {true, false}) {
+    const Point2D end = atStart ? chainStart(a) : chainEnd(a);
+    for (Point2D other : {chainStart(b), chainEnd(b)}) {
+      const float d = distance(end, other);
+      if (d < nearest) {
+        nearest = d;
+        best = {true, atStart, false, other, d};
+      }
+    }
+  }
+  if (best.found) return best;
+  nearest = tolerance;
+  for (bool atStart : {true, false}) {
+    const Point2D end = atStart ? chainStart(a) : chainEnd(a);
+    Point2D foot{};
+    const float d = nearestPointOnList(b.items, end, &foot, nullptr, nullptr);
+    if (d >= nearest) continue;
+    if (distance(foot, chainStart(b)) <= guard || distance(foot, chainEnd(b)) <= guard) continue;
+    if (firstMarker(b) == kNoSplitMarker && d <= kTol) continue;
+    nearest = d;
+    best = {true, atStart, true, foot, d};
+  }
+  return best;
+}
+
+// The first pass over A: true when A was joined to the end of a chain (the
+// scan goes on with the next A).
+bool extendAgainstOthers(Chain* a, const Chain* guards, Chain** chains, float tolerance, float guard) {
+  for (Chain* b = *chains; b; b = b->next) {
+    if (b == a || !b->items || !a->items) continue;
+    if (!boxesOverlap(a->box, b->box, tolerance)) continue;
+    splitItemsAtCrossings(&b->items, &a->items, kTol);
+    refreshChainBox(a);
+    refreshChainBox(b);
+    const EndJoin join = findEndJoin(*a, *b, tolerance, guard);
+    if (!join.found) continue;
+    const Point2D end = join.atStart ? chainStart(*a) : chainEnd(*a);
+    if (join.gap > kTol &&
+        (endNear(*chains, a, b, join.point, join.gap) || endNear(*chains, a, b, end, join.gap)))
+      continue;
+    if (endNear(guards, nullptr, nullptr, join.point, guard) || endNear(guards, nullptr, nullptr, end, guard))
+      continue;
+    if (join.gap > kTol) bridgeEndTo(a, join.atStart, join.point);
+    if (!join.onBody) return true;
+    if (firstMarker(*b) == kNoSplitMarker) continue;
+    if (Item* second = splitListAtPoint(join.point, &b->items)) {
+      Chain* after = newChain();
+      after->items = second;
+      after->next = b->next;
+      b->next = after;
+      refreshChainBox(b);
+      refreshChainBox(after);
+      b = after;
+    }
+  }
+  return false;
+}
+
+// The second pass: an end reaching the body of a nearer chain.
+void reachNearestBodies(Chain* chains, const Chain* guards, float tolerance, float guard) {
+  for (Chain* a = chains; a; a = a->next) {
+    if (!a->items || firstMarker(*a) == kNoSplitMarker) continue;
+    for (bool atStart : {true, false}) {
+      const Point2D end = atStart ? chainStart(*a) : chainEnd(*a);
+      float toEnd = 1e30f, toBody = 1e30f;
+      Point2D body{};
+      for (const Chain* b = chains; b; b = b->next) {
+        if (b == a || !b->items || !boxesOverlap(a->box, b->box, tolerance)) continue;
+        toEnd = std::min({toEnd, distance(end, chainStart(*b)), distance(end, chainEnd(*b))});
+        Point2D foot{};
+        const float d = nearestPointOnList(b->items, end, &foot, nullptr, nullptr);
+        if (d < toBody) {
+          toBody = d;
+          body = foot;
+        }
+      }
+      if (!(toEnd > kTol && toEnd > toBody && toBody < tolerance)) continue;
+      if (endNear(guards, nullptr, nullptr, end, guard) || endNear(guards, nullptr, nullptr, body, guard)) continue;
+      bridgeEndTo(a, atStart, body);
+    }
+  }
+}
+
+}  // namespace
+
+void extendChainEnds(float tolerance, const Chain* guards, Chain** chains) {
+  constexpr float kGuardShare = 0.4f;
+  if (!chains) return;
+  const float guard = kGuardShare * tolerance;
+  for (Chain* c = *chains; c; c = c->next) refreshChainBox(c);
+  for (Chain* a = *chains; a; a = a->next)
+    if (a->items) extendAgainstOthers(a, guards, chains, tolerance, guard);
+  reachNearestBodies(*chains, guards, tolerance, guard);
 }
 
 }  // namespace engine

@@ -56,6 +56,21 @@ bool joinClosestChains(float tolerance, Chain** chains);
 // was removed.
 bool findNearEndPoints(float tolerance, bool flag, Item** list);
 
+// Extends chain ends onto nearby chains (chains whose boxes overlap within
+// the tolerance are compared; the guard is 0.4 x tolerance). First, for each
+// ordered pair A, B, cut where they cross: the nearest pair of ends under
+// the tolerance, else an end of A against B's body (the foot more than the
+// guard from B's ends; on a B whose first item's marker is 2 a foot within
+// 0.005 of the end is refused). A join over a gap is refused when a third
+// chain's end lies nearer to either point than the gap, and any join when a
+// guard chain's end lies within the guard of either point. A straight piece
+// (the line type of A's end item) bridges a gap above 0.005; a join on B's
+// body splits B there (unless its marker is 2). Then each end of a chain
+// whose marker is not 2 reaches the nearest point of another chain when
+// that lies under the tolerance and nearer than every end of the others
+// (the guard test again).
+void extendChainEnds(float tolerance, const Chain* guards, Chain** chains);
+
 // Makes each item's end meet the next item's start (the last item's end the
 // first item's start) where they lie within the tolerance.
 void snapChainJoints(Item* items, float tolerance);

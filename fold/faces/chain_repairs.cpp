@@ -17,6 +17,17 @@
 #include "engine/kernel/section_chains.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/section_cursor.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "engine/drawing/bevel_lines.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_split.h"
+#include "engine/geometry/segment_parts.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/faces/chain_points.h"
+#include "fold/faces/list_cleanup.h"
 
 namespace fold {
 
@@ -312,6 +323,385 @@ void tidyChainJoints(Item** list) {
     dropAfter(a);
     moveEnd(a, false, m);
     moveEnd(c, true, m);
+  }
+}
+
+namespace {
+
+constexpr int kRenumberLimit = 29900;
+// Items an emptied section takes when numbered from 1.00 below the limit.
+constexpr int kRenumberRoom = kRenumberLimit - 100;
+
+int listCount(const Item* list) {
+  int n = 0;
+  for (; list; list = list->next) ++n;
+  return n;
+}
+constexpr int16_t kCut = 1;
+
+Item* lastItemOf(Item* list) {
+  while (list && list->next) list = list->next;
+  return list;
+}
+
+Point2D startOf(const Item* item) {
+  Point2D s{}, e{};
+  engine::itemEndPoints(item, &s, &e);
+  return s;
+}
+
+Point2D endOf(const Item* item) {
+  Point2D s{}, e{};
+  engine::itemEndPoints(item, &s, &e);
+  return e;
+}
+
+// Cuts the line or arc at the distance along it: the item keeps the first
+// part and a copy linked after it the rest.
+void cutItemAt(LineItem* item, float along) {
+  const SegmentGeom g = item->geometry;
+  auto* copy = static_cast<LineItem*>(engine::copyItem(item));
+  copy->geometry = engine::segmentPiece(g, along, g.length);
+  item->geometry = engine::segmentPiece(g, 0.0f, along);
+  copy->next = item->next;
+  item->next = copy;
+}
+
+Point2D tangentAtPoint(const Item* item, Point2D p) {
+  Point2D t{};
+  if (const LineItem* l = engine::asLine(item)) engine::segmentTangentAt(l->geometry, p, t);
+  return t;
+}
+
+}  // namespace
+
+void splitItemsAtEnds(const Item* ends, Item* targets, float reach, float clearance) {
+  for (const Item* e = ends; e; e = e->next) {
+    if (!engine::asLine(e)) continue;
+    const Point2D p = endOf(e);
+    LineItem* best = nullptr;
+    LineItem* second = nullptr;
+    float bestOff = 1e30f, bestAlong = 0.0f, secondAlong = 0.0f;
+    for (Item* t = targets; t; t = t->next) {
+      LineItem* l = engine::asLine(t);
+      if (!l || t == e) continue;
+      Point2D foot{};
+      float along = 0.0f, off = 0.0f;
+      engine::nearestPointOnItem(p, *l, &foot, &along, &off);
+      if (off >= reach + kTolerance || off >= bestOff + kTolerance) continue;
+      if (along <= clearance || along >= l->geometry.length - clearance) continue;
+      if (off < bestOff - kTolerance) {
+        second = nullptr;
+      } else {
+        second = best;
+        secondAlong = bestAlong;
+      }
+      best = l;
+      bestOff = std::min(bestOff, off);
+      bestAlong = along;
+    }
+    if (best) cutItemAt(best, bestAlong);
+    if (second) cutItemAt(second, secondAlong);
+  }
+}
+
+void joinChainsAtGaps(Chain* chains, bool join, Item* list) {
+  constexpr float kReach = 0.02f;
+  constexpr float kClosedInset = 0.015f;
+  for (Chain* c = chains; c; c = c->next) {
+    if (!c->items) continue;
+    const Point2D s = startOf(c->items);
+    const Point2D f = endOf(lastItemOf(c->items));
+    const bool closed = engine::pointDistance(s, f) <= kTolerance;
+    Item* before = nullptr;
+    float nearest = kReach;
+    for (Item* t = list; t; t = t->next) {
+      const float d = engine::pointDistance(endOf(t), s);
+      if (d < nearest) {
+        nearest = d;
+        before = t;
+      }
+    }
+    if (!before) continue;
+    Item* after = before->next;
+    Item* first = c->items;
+    Item* last = lastItemOf(c->items);
+    before->next = first;
+    last->next = after;
+    c->items = nullptr;
+    engine::refreshChainBox(c);
+    if (!join || !after) continue;
+    Point2D j1 = s, j2 = f;
+    if (closed) {
+      const float lb = engine::itemLength(before);
+      const float la = engine::itemLength(after);
+      if (const LineItem* b = engine::asLine(before)) engine::pointAtDistanceOnSegment(b->geometry, std::max(0.0f, lb - kClosedInset), j1);
+      if (const LineItem* a = engine::asLine(after)) engine::pointAtDistanceOnSegment(a->geometry, std::min(la, kClosedInset), j2);
+    }
+    engine::moveItemEnd(engine::kMoveEnd, j1, *before);
+    engine::moveItemEnd(engine::kMoveStart, j1, *first);
+    engine::moveItemEnd(engine::kMoveEnd, j2, *last);
+    engine::moveItemEnd(engine::kMoveStart, j2, *after);
+  }
+}
+
+int splitChainsAtEnds(Chain** chains) {
+  if (!chains || !*chains) return 0;
+  for (Chain* owner = *chains; owner; owner = owner->next) {
+    if (!owner->items) continue;
+    for (bool atStart : {true, false}) {
+      const Point2D p = atStart ? chainStartPoint(owner->items) : chainEndPoint(owner->items);
+      for (Chain* c = *chains; c; c = c->next) {
+        if (c == owner || !c->items) continue;
+        Point2D near{};
+        float along = 0.0f;
+        if (!nearestPointAlongList(c->items, p, &near, &along) || !engine::pointsCoincide(near, p)) continue;
+        if (engine::pointsCoincide(near, chainStartPoint(c->items)) || engine::pointsCoincide(near, chainEndPoint(c->items)))
+          continue;
+        Item* second = engine::splitListAtPoint(near, &c->items);
+        if (!second) continue;
+        Chain* rest = engine::newChain();
+        rest->items = second;
+        rest->next = c->next;
+        c->next = rest;
+        engine::refreshChainBox(c);
+        engine::refreshChainBox(rest);
+      }
+    }
+  }
+  return 1;
+}
+
+int removeSpikes(Item** list) {
+  constexpr int16_t kLineBridge = 102;
+  constexpr int16_t kCutBridge = 105;
+  if (!list || !*list) return 0;
+  // 1. Items doubling back over their neighbour.
+  for (Item* a = *list; a && a->next;) {
+    Item* b = a->next;
+    LineItem* la = engine::asLine(a);
+    LineItem* lb = engine::asLine(b);
+    if (!la || !lb) {
+      a = b;
+      continue;
+    }
+    if (la->geometry.length > lb->geometry.length && engine::distanceToItem(lb->geometry.end, *la) <= kTolerance) {
+      engine::moveItemEnd(engine::kMoveEnd, lb->geometry.end, *a);
+      a->next = b->next;
+      engine::freeItem(&b);
+      continue;
+    }
+    if (engine::distanceToItem(la->geometry.start, *lb) <= kTolerance) {
+      engine::moveItemEnd(engine::kMoveStart, la->geometry.start, *b);
+      engine::unlinkItem(a, list);
+      engine::freeItem(&a);
+      a = b;
+      continue;
+    }
+    a = b;
+  }
+  int removed = 0;
+  // 2. Closed runs of three with a bridge.
+  if (engine::countItems(*list) >= 7) {
+    for (Item** slot = list; *slot && (*slot)->next && (*slot)->next->next;) {
+      Item* first = *slot;
+      Item* third = first->next->next;
+      const bool bridge = first->typeCode == kLineBridge || first->typeCode == kCutBridge ||
+                          third->typeCode == kLineBridge || third->typeCode == kCutBridge;
+      if (bridge && engine::pointsCoincide(startOf(first), endOf(third))) {
+        *slot = third->next;
+        third->next = nullptr;
+        engine::freeItemList(&first);
+        removed = 1;
+        continue;
+      }
+      slot = &(*slot)->next;
+    }
+  }
+  // 3. Two cut bridges in a row are cuts.
+  if (engine::countItems(*list) > 3) {
+    for (Item* a = *list; a && a->next; a = a->next) {
+      if (a->typeCode == kCutBridge && a->next->typeCode == kCutBridge) {
+        a->typeCode = kCut;
+        a->next->typeCode = kCut;
+      }
+    }
+  }
+  return removed;
+}
+
+void dropJunctionChains(engine::EngineContext* workspace, engine::ItemTreeNode* section, Chain** chains) {
+  constexpr float kAcross = 0.8f;
+  constexpr int16_t kAuxiliary = 251;
+  if (!chains) return;
+  auto baseOf = [&](const Item* i) { return i ? engine::itemBaseLineType(workspace, i) : int16_t(0); };
+  Chain* taken = nullptr;
+  for (Chain** slot = chains; *slot;) {
+    const int16_t base = baseOf((*slot)->items);
+    if (base == kPerforation || base == kAuxiliary) {
+      Chain* c = *slot;
+      *slot = c->next;
+      c->next = nullptr;
+      engine::appendChainList(c, &taken);
+    } else {
+      slot = &(*slot)->next;
+    }
+  }
+  Chain* kept = nullptr;
+  while (Chain* c = taken) {
+    taken = c->next;
+    c->next = nullptr;
+    bool drop = false;
+    if (c->items) {
+      for (bool atStart : {true, false}) {
+        const Point2D p = atStart ? chainStartPoint(c->items) : chainEndPoint(c->items);
+        const Point2D t = atStart ? tangentAtPoint(c->items, p) : tangentAtPoint(lastItemOf(c->items), p);
+        int meeting = 0;
+        for (const Chain* o = *chains; o; o = o->next) {
+          if (!o->items || baseOf(lastItemOf(o->items)) == kCut) continue;
+          for (bool otherStart : {true, false}) {
+            const Item* at = otherStart ? o->items : lastItemOf(o->items);
+            const Point2D q = otherStart ? chainStartPoint(o->items) : chainEndPoint(o->items);
+            if (!engine::pointsCoincide(p, q)) continue;
+            if (std::fabs(engine::dotProduct(t, tangentAtPoint(at, q))) < kAcross) ++meeting;
+          }
+        }
+        drop = drop || meeting >= 2;
+      }
+    }
+    if (!drop) {
+      engine::appendChainList(c, &kept);
+      continue;
+    }
+    if (section) {
+      for (const Item* i = c->items; i; i = i->next) {
+        const LineItem* l = engine::asLine(i);
+        if (!l) continue;
+        Point2D mid{};
+        engine::itemMidpoint(*l, mid);
+        std::vector<int16_t> numbers;
+        engine::forEachItemBelow(section, [&](Item* item) {
+          if (item->typeCode == i->typeCode && engine::asLine(item) && engine::distanceToItem(mid, *item) <= kTolerance)
+            numbers.push_back(item->number);
+        });
+        for (int16_t n : numbers) engine::deleteItemByNumber(section, n);
+      }
+    }
+    engine::freeChainList(c);
+  }
+  engine::appendChainList(kept, chains);
+}
+
+int removeListExcursions(Item** list) {
+  constexpr float kLeast = 0.2f;
+  constexpr float kReturn = 0.035f;
+  constexpr float kAgreeOn = 0.92f;
+  constexpr float kAreaShare = 0.01f;
+  constexpr int16_t kConstruction = 99;
+  if (!list) return 0;
+  int changed = 0;
+  for (Item* c = *list; c && c->next; c = c->next) {
+    const Point2D ce = endOf(c);
+    Item* n = nullptr;
+    float run = 0.0f;
+    for (Item* i = c->next; i; i = i->next) {
+      run += engine::itemLength(i);
+      if (run > kLeast && engine::pointDistance(endOf(i), ce) <= kReturn) n = i;
+    }
+    if (!n || n->typeCode == kConstruction) continue;
+    if (n->next) {
+      if (engine::dotProduct(tangentAtPoint(c, ce), tangentAtPoint(n->next, startOf(n->next))) <= kAgreeOn) continue;
+    }
+    Item* cut = c->next;
+    c->next = n->next;
+    n->next = nullptr;
+    const double area = std::fabs(engine::itemListSignedArea(cut));
+    if (area < kAreaShare * engine::itemListLength(cut)) {
+      engine::freeItemList(&cut);
+      changed = 1;
+    } else {
+      n->next = c->next;
+      c->next = cut;
+    }
+  }
+  return changed;
+}
+
+int removeOutlineExcursions(engine::EngineContext* workspace, SceneDesign* design) {
+  if (!design) return 0;
+  int changed = 0;
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    if (!face->outline) continue;
+    if (!face->outlineSection) {
+      changed |= removeListExcursions(&face->outline);
+      continue;
+    }
+    // The outline belongs to its section's tree: work on a copy and number
+    // it again there when it changed.
+    Item* copy = engine::copyItemList(face->outline);
+    if (!removeListExcursions(&copy) || listCount(copy) > kRenumberRoom) {
+      engine::freeItemList(&copy);
+      continue;
+    }
+    changed = 1;
+    face->outline = nullptr;
+    engine::clearItemNode(face->outlineSection);
+    if (!engine::insertNumberedItems(workspace, &copy, face->outlineSection, kRenumberLimit)) engine::freeItemList(&copy);
+    engine::collectItemNodes(face->outlineSection, &face->outline);
+  }
+  return changed;
+}
+
+void removeContainedFolds(SceneDesign* design) {
+  if (!design) return;
+  auto onFold = [](const Fold& f, Point2D p) { return engine::distanceToList(p, f.lineItems) <= kTolerance; };
+  auto lengthOf = [](const Fold& f) { return engine::itemListLength(f.lineItems); };
+  for (bool removed = true; removed;) {
+    removed = false;
+    for (Fold** slot = &design->folds; *slot && !removed; slot = &(*slot)->nextFold) {
+      Fold* r = *slot;
+      for (const Fold* p = design->folds; p; p = p->nextFold) {
+        if (p == r || !p->lineItems || !r->lineItems) continue;
+        if (lengthOf(*r) > lengthOf(*p) + kTolerance) continue;
+        if (!onFold(*p, r->middle) || !onFold(*p, r->start) || !onFold(*p, r->end)) continue;
+        const bool hasBoth = r->face1 && r->face2;
+        const bool sameFaces = hasBoth && (r->face1 == p->face1 || r->face1 == p->face2) &&
+                               (r->face2 == p->face1 || r->face2 == p->face2);
+        if (hasBoth && !sameFaces) return;
+        *slot = r->nextFold;
+        r->nextFold = nullptr;
+        freeFold(&r);
+        removed = true;
+        break;
+      }
+    }
+  }
+}
+
+void simplifyLongInsideList(engine::EngineContext* workspace, Face* face) {
+  constexpr int kLongList = 500;
+  if (!face || !face->insideItems || engine::countItems(face->insideItems) < kLongList) return;
+  Item* copy = engine::copyItemList(face->insideItems);
+  Item* joined = nullptr;
+  while (copy) {
+    Item* run = copy;
+    Item* last = run;
+    while (last->next && engine::pointsCoincide(endOf(last), startOf(last->next))) last = last->next;
+    copy = last->next;
+    last->next = nullptr;
+    mergeNearCollinearPairs(run);
+    engine::appendItemChain(run, &joined);
+  }
+  if (face->insideSection && listCount(joined) > kRenumberRoom) {
+    engine::freeItemList(&joined);  // no room to number it: the list stays as it was
+  } else if (face->insideSection) {
+    face->insideItems = nullptr;
+    engine::clearItemNode(face->insideSection);
+    if (!engine::insertNumberedItems(workspace, &joined, face->insideSection, kRenumberLimit)) engine::freeItemList(&joined);
+    engine::collectItemNodes(face->insideSection, &face->insideItems);
+  } else {
+    engine::freeItemList(&face->insideItems);
+    face->insideItems = joined;
   }
 }
 

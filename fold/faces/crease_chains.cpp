@@ -16,9 +16,23 @@
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/section_chains.h"
+#include "engine/context/cursor.h"
+#include "engine/drawing/bend_types.h"
+#include "engine/drawing/line_types.h"
+#include "engine/kernel/list_split.h"
+#include "engine/kernel/loop_queries.h"
+#include "engine/kernel/loops.h"
+#include "engine/kernel/tree_intersections.h"
+#include "engine/layers/board_record.h"
+#include "engine/plot/line_type_entry.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "fold/faces/chain_points.h"
+#include "fold/faces/face_lines.h"
 #include "fold/faces/list_cleanup.h"
+#include "fold/faces/vnotch_offset.h"
 #include "fold/model/fold.h"
+#include "fold/solver/face_beside.h"
 
 namespace fold {
 
@@ -152,6 +166,218 @@ bool pointOnNegativeSide(const Item* list, const Fold* fold, Point2D point) {
   Point2D n{};
   engine::segmentNormalAt(static_cast<const LineItem*>(item)->geometry, near, n);
   return (point.x - onFold.x) * n.x + (point.y - onFold.y) * n.y < 0.0f;
+}
+
+namespace {
+
+constexpr int16_t kCrease = 2;
+constexpr int16_t kReverseCrease = 8;
+constexpr int kNestedLoops = 7;
+
+// Copies of the section's straight and arc cut lines.
+Item* sectionCutCopies(const engine::SectionCursor& section) {
+  Item* cuts = nullptr;
+  engine::forEachItemBelow(section.section, [&](Item* item) {
+    if (engine::asLine(item) && item->typeCode == kCut) engine::appendItem(&cuts, engine::copyItem(item));
+  });
+  return cuts;
+}
+
+// The loops of the section's face lines, nested by depth.
+engine::Loop* sectionFaceLoops(engine::EngineContext* workspace, const engine::SectionCursor& section) {
+  engine::ItemTreeNode* tree = buildFaceLineTree(workspace, section, false);
+  if (!tree) return nullptr;
+  Item* items = nullptr;
+  engine::forEachItemBelow(tree, [&](Item* item) { engine::appendItem(&items, engine::copyItem(item)); });
+  engine::freeItemTree(&tree);
+  engine::LoopSearch search;
+  engine::findLoops(kNestedLoops, kTolerance, &items, &search);
+  engine::freeItemList(&items);
+  engine::freeItemList(&search.gapLines);
+  return search.loops;
+}
+
+// Copies of the bend items, the v-notch lines among them offset to their
+// fold position, one width at a time.
+Item* offsetVNotchCopies(engine::EngineContext* workspace, const engine::SectionCursor& section, const Item* bends) {
+  engine::BoardRecord board;
+  engine::getBoardAllowances(workspace, 0, &board);
+  Item* plain = nullptr;
+  std::vector<std::pair<float, Item*>> groups;
+  for (const Item* i = bends; i; i = i->next) {
+    Item* copy = engine::copyItem(i);
+    copy->next = nullptr;
+    const LineItem* l = engine::asLine(copy);
+    if (!l || l->marker != kVNotchMarker) {
+      engine::appendItem(&plain, copy);
+      continue;
+    }
+    const float width = engine::lineTypeOffset(workspace, board.caliper, copy);
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const std::pair<float, Item*>& g) { return std::fabs(g.first - width) < kTolerance; });
+    if (group == groups.end()) groups.push_back({width, copy});
+    else engine::appendItem(&group->second, copy);
+  }
+  Item* pieces = collectFaceLinePieces(workspace, section);
+  engine::Loop* loops = sectionFaceLoops(workspace, section);
+  Item* cuts = sectionCutCopies(section);
+  Item* result = nullptr;
+  for (auto& [width, lines] : groups) {
+    VNotchOffset request;
+    request.workspace = workspace;
+    request.section = section.section;
+    request.faceLines = pieces;
+    request.loops = loops;
+    request.outline = cuts;
+    request.width = width;
+    offsetvnotchlines1(request, &lines);
+    engine::appendItemChain(lines, &result);
+  }
+  engine::appendItemChain(plain, &result);
+  engine::freeItemList(&cuts);
+  engine::freeLoopList(&loops);
+  engine::freeItemList(&pieces);
+  return result;
+}
+
+// The crease a v-notch cut stands for: line type 2, or 8 for a reverse
+// type; null for other items.
+Item* creaseOfVNotchCut(engine::EngineContext* workspace, const Item& item) {
+  const LineItem* l = engine::asLine(&item);
+  if (!l || l->marker == kSkippedItemMarker) return nullptr;
+  const engine::LineTypeEntry* entry = engine::findLineType(workspace, item.typeCode);
+  bool reverse = false;
+  if (entry) {
+    if (entry->baseType != kCut) return nullptr;
+    reverse = entry->valueDHalves[1] != 0;
+  } else {
+    if (item.typeCode != engine::kBendCut && item.typeCode != engine::kBendCutReverse) return nullptr;
+    reverse = item.typeCode == engine::kBendCutReverse;
+  }
+  Item* copy = engine::copyItem(&item);
+  copy->next = nullptr;
+  copy->typeCode = reverse ? kReverseCrease : kCrease;
+  return copy;
+}
+
+// One pass: splits each new chain where an end of an existing chain lies on
+// it, more than the margin from its own ends. Whether a chain was split.
+bool splitWhereChainsEnd(Chain* created, const Chain* existing, float margin) {
+  constexpr float kReach = 0.01f;
+  bool split = false;
+  for (Chain* c = created; c; c = c->next) {
+    for (const Chain* e = existing; e; e = e->next) {
+      if (!e->items) continue;
+      for (Point2D end : {chainStartPoint(e->items), chainEndPoint(e->items)}) {
+        if (!c->items) continue;
+        Point2D near{};
+        float along = 0.0f;
+        if (!nearestPointAlongList(c->items, end, &near, &along)) continue;
+        const float length = engine::itemListLength(c->items);
+        if (engine::pointDistance(near, end) > kReach || along <= margin || along >= length - margin) continue;
+        Item* second = engine::splitListAtPoint(near, &c->items);
+        if (!second) continue;
+        Chain* after = engine::newChain();
+        after->items = second;
+        after->next = c->next;
+        c->next = after;
+        engine::refreshChainBox(c);
+        engine::refreshChainBox(after);
+        split = true;
+      }
+    }
+  }
+  return split;
+}
+
+}  // namespace
+
+void addVNotchCreaseChains(engine::EngineContext* workspace, const engine::SectionCursor& section, Item** bendItems,
+                           float limitAngle, float joinTolerance, Chain** chains) {
+  constexpr int kPasses = 29;
+  constexpr int kNearPasses = 9;
+  constexpr float kNearMargin = 0.02f;
+  constexpr float kFarMargin = 0.5f;
+  if (!bendItems || !chains) return;
+  bool marked = false;
+  for (const Item* i = *bendItems; i && !marked; i = i->next)
+    if (const LineItem* l = engine::asLine(i)) marked = l->marker == kVNotchMarker;
+  if (marked && section.section) {
+    Item* offset = offsetVNotchCopies(workspace, section, *bendItems);
+    engine::freeItemList(bendItems);
+    *bendItems = offset;
+  }
+  Item* creases = nullptr;
+  for (const Item* i = *bendItems; i; i = i->next)
+    if (Item* c = creaseOfVNotchCut(workspace, *i)) engine::appendItem(&creases, c);
+  if (!creases) return;
+  Chain* created =
+      engine::collectSectionChains(workspace, creases, engine::kChainMatchingWithinTurn, limitAngle, joinTolerance);
+  for (int pass = 1; pass <= kPasses; ++pass)
+    if (!splitWhereChainsEnd(created, *chains, pass <= kNearPasses ? kNearMargin : kFarMargin)) break;
+  engine::appendChainList(created, chains);
+}
+
+int listLeavesRegion(const Item* list, engine::ItemTreeNode* region, bool closed, const Item* other,
+                     engine::ItemTreeNode* otherRegion) {
+  constexpr int kCapacity = 203;
+  constexpr float kReach = 0.01f;
+  constexpr int16_t kOutside = 2;
+  if (!list || !other || !region || !otherRegion) return 1;
+  std::vector<Point2D> points(kCapacity);
+  int count = 0;
+  engine::collectTreeIntersectionPoints(kCapacity, kReach, region, otherRegion, &count, points.data());
+  if (count == 0) return 1;
+  // Distinct points in order along the list.
+  std::vector<std::pair<float, Point2D>> keyed;
+  for (int k = 0; k < count; ++k) {
+    const Point2D p = points[size_t(k)];
+    bool seen = false;
+    for (const auto& q : keyed) seen = seen || engine::pointsCoincide(q.second, p);
+    if (seen) continue;
+    Point2D near{};
+    float along = 0.0f;
+    nearestPointAlongList(list, p, &near, &along);
+    keyed.push_back({along, p});
+  }
+  if (keyed.size() < 2) return 0;
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  Point2D from = keyed.front().second;
+  Point2D to = keyed.back().second;
+  if (closed) {
+    // The span leaving out the largest gap, measured round the list.
+    const float length = engine::itemListLength(list);
+    size_t widest = keyed.size() - 1;
+    float gap = keyed.front().first + length - keyed.back().first;
+    for (size_t k = 0; k + 1 < keyed.size(); ++k) {
+      if (keyed[k + 1].first - keyed[k].first > gap) {
+        gap = keyed[k + 1].first - keyed[k].first;
+        widest = k;
+      }
+    }
+    from = keyed[(widest + 1) % keyed.size()].second;
+    to = keyed[widest].second;
+  }
+  // The copy of `other` between the two points, in its own order.
+  Item* copy = engine::copyItemList(other);
+  Point2D near{};
+  float alongFrom = 0.0f, alongTo = 0.0f;
+  nearestPointAlongList(copy, from, &near, &alongFrom);
+  nearestPointAlongList(copy, to, &near, &alongTo);
+  if (alongFrom > alongTo) std::swap(from, to);
+  Item* tail = engine::splitListAtPoint(from, &copy);
+  engine::freeItemList(&copy);
+  Item* rest = engine::splitListAtPoint(to, &tail);
+  engine::freeItemList(&rest);
+  int leaves = 0;
+  for (const Item* i = tail ? tail->next : nullptr; i && !leaves; i = i->next) {
+    Point2D start{}, end{};
+    if (!engine::itemEndPoints(i, &start, &end)) continue;
+    if (closed) leaves = engine::classifyPointInSectionTol(start, region, kReach) == kOutside;
+    else leaves = engine::distanceToList(start, list) > kReach;
+  }
+  engine::freeItemList(&tail);
+  return leaves;
 }
 
 }  // namespace fold

@@ -1,20 +1,49 @@
 #pragma once
-// Chain services of the fold finder's preparation: loose chains attached
-// to the special-rule chains they lie nearest (their cut items ordered
-// along the rule), four-point chains, line-type replacement and the side of
-// a fold a point lies on.
+// Chain services of the fold finder's preparation: the creases that v-notch
+// cuts stand for, loose chains attached to the special-rule chains they lie
+// nearest (their cut items ordered along the rule), four-point chains,
+// line-type replacement, the side of a fold a point lies on and whether a
+// list leaves a region between its crossings with another.
 #include <cstdint>
 
 #include "engine/base/point2d.h"
 
 namespace engine {
+struct BoundingBox;
 struct Chain;
+struct EngineContext;
 struct Item;
+struct ItemTreeNode;
+struct SectionCursor;
 }  // namespace engine
 
 namespace fold {
 
 struct Fold;
+
+// The marker of a v-notch line among the bend items, and of an item left
+// out of the v-notch creases.
+inline constexpr uint8_t kVNotchMarker = 3;
+inline constexpr uint8_t kSkippedItemMarker = 2;
+
+// Appends to *chains the crease chains the v-notch cuts among the bend
+// items stand for. When a bend item carries the v-notch marker the bend
+// items are first replaced by copies offset to their fold position
+// (offsetvnotchlines1 against the section's face lines and cut lines). Each
+// v-notch cut (a line type whose record is of generic type 1, without a
+// record 268 or 270; marker 2 skipped) gives a crease copy (line type 8 for
+// a reverse type, else 2), chained within the angle and tolerance; a new
+// chain is split where an existing chain ends on it (within 0.01, more than
+// 0.02 from its ends in the first nine passes, 0.5 later; at most 29).
+void addVNotchCreaseChains(engine::EngineContext* workspace, const engine::SectionCursor& section,
+                           engine::Item** bendItems, float limitAngle, float joinTolerance, engine::Chain** chains);
+// 1 when `other` leaves the region of `list` between its crossings with
+// it: the two regions do not meet at all, or a piece of `other` between
+// the outermost crossings (on a closed list the span without the largest
+// gap) starts outside the region (closed) or more than 0.01 off the list
+// (open). 0 when fewer than two distinct crossings are found or it stays.
+int listLeavesRegion(const engine::Item* list, engine::ItemTreeNode* region, bool closed, const engine::Item* other,
+                     engine::ItemTreeNode* otherRegion);
 
 // Moves every chain of *chains into the special-rule chain whose rule
 // items (line type 13) lie nearest to its start, middle or end; then each

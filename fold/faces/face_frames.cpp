@@ -14,7 +14,16 @@
 #include "engine/kernel/loop_queries.h"
 #include "engine/sections/boxes.h"
 #include "fold/faces/loop_merging.h"
+#include "engine/command_params/type_params.h"
+#include "engine/context/workspace.h"
+#include "engine/drawing/bevel_lines.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/list_split.h"
+#include "engine/layers/parts_table.h"
+#include "engine/sections/section_tree.h"
+#include "fold/model/bend_data.h"
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
 #include "fold/solver/face_mapping.h"
 
 namespace fold {
@@ -161,6 +170,148 @@ engine::Chain* nearestChainWithin(const engine::Item* list, engine::Chain* chain
     }
   }
   return best;
+}
+
+namespace {
+
+bool soundLength(const engine::Point3D& v) { return dotProduct3D(v, v) >= 0.9f; }
+bool soundLength(engine::Point2D v) { return v.x * v.x + v.y * v.y >= 0.9f; }
+
+engine::Point3D acrossBend(const engine::Point3D& d, const engine::Point3D& n) {
+  engine::Point3D inner{}, outer{};
+  engine::crossProduct3D(d, n, &inner);
+  engine::normalize3D(&inner);
+  engine::crossProduct3D(d, inner, &outer);
+  engine::normalize3D(&outer);
+  return outer;
+}
+
+// The generic line types a design line under a line may have.
+bool isLineUnderType(int16_t t) {
+  return (t >= 1 && t <= 6) || t == 8 || t == 9 || t == 15 || t == 108 || t == 109 || t == 206 || t == 223 ||
+         t == 224 || (t >= 251 && t <= 256) || t == 261 || (t >= 267 && t <= 270);
+}
+
+// Signed distance of the point from the fold's line.
+float offFoldLine(const Fold& fold, engine::Point2D p) {
+  const float dx = fold.end.x - fold.start.x;
+  const float dy = fold.end.y - fold.start.y;
+  const float l = std::hypot(dx, dy);
+  if (l <= 0.0f) return std::hypot(p.x - fold.start.x, p.y - fold.start.y);
+  return (dx * (p.y - fold.start.y) - dy * (p.x - fold.start.x)) / l;
+}
+
+engine::Point2D itemStart(const engine::Item* i) {
+  engine::Point2D s{}, e{};
+  engine::itemEndPoints(i, &s, &e);
+  return s;
+}
+
+engine::Point2D itemEnd(const engine::Item* i) {
+  engine::Point2D s{}, e{};
+  engine::itemEndPoints(i, &s, &e);
+  return e;
+}
+
+}  // namespace
+
+void repairBendNormals(const engine::Point3D& referenceNormal, Fold* fold) {
+  if (!fold || !fold->bendData || fold->bendData->endCount < 1) return;
+  BendEnd& end = fold->bendData->ends[0];
+  if (end.pointCount < 1 || !end.points) return;
+  BendPoint& first = end.points[0];
+  const bool firstSound = soundLength(first.normalFirst);
+  const bool secondSound = soundLength(first.normalSecond);
+  if (firstSound && secondSound && soundLength(first.ribFirst) && soundLength(first.ribSecond)) return;
+  engine::Point3D d{};
+  engine::unitVectorBetween3D(first.position3D, end.points[end.pointCount - 1].position3D, &d);
+  engine::Point3D n1 = first.normalFirst, n2 = first.normalSecond;
+  if (firstSound || secondSound) {
+    if (dotProduct3D(first.normalFirst, first.normalFirst) < dotProduct3D(first.normalSecond, first.normalSecond))
+      n1 = acrossBend(d, first.normalSecond);
+    else
+      n2 = acrossBend(d, first.normalFirst);
+  } else {
+    engine::crossProduct3D(referenceNormal, d, &n1);
+    engine::normalize3D(&n1);
+    n2 = n1;
+    engine::negateVector3D(&n2);
+  }
+  for (int k = 0; k < end.pointCount; ++k) {
+    if (!firstSound) end.points[k].normalFirst = n1;
+    if (!secondSound) end.points[k].normalSecond = n2;
+  }
+}
+
+const engine::Item* findDesignLineUnder(engine::EngineContext* workspace, const engine::Item* line) {
+  constexpr float kTolerance = 0.005f;
+  const engine::LineItem* l = engine::asLine(line);
+  if (!workspace || !l || !workspace->root) return nullptr;
+  engine::Point2D a{}, b{};
+  engine::pointAtDistanceOnSegment(l->geometry, 0.4f * l->geometry.length, a);
+  engine::pointAtDistanceOnSegment(l->geometry, 0.6f * l->geometry.length, b);
+  if (engine::designSide(workspace) < 0) {
+    a.x = -a.x;
+    b.x = -b.x;
+  }
+  const engine::BoundingBox window{std::min(a.x, b.x) - kTolerance, std::max(a.x, b.x) + kTolerance,
+                                   std::min(a.y, b.y) - kTolerance, std::max(a.y, b.y) + kTolerance};
+  const engine::Item* found = nullptr;
+  engine::forEachItemMeeting(workspace->root, window, [&](const engine::Item* item) {
+    if (!engine::asLine(item) || item == line) return;
+    if (!isLineUnderType(engine::itemBaseLineType(workspace, item))) return;
+    if (engine::distanceToItem(a, *item) < kTolerance && engine::distanceToItem(b, *item) < kTolerance) found = item;
+  });
+  return found;
+}
+
+void pointsTowardFoldLine(const engine::Item* chain, const Fold& fold, engine::Point2D start, FoldLinePoints* out) {
+  if (!out) return;
+  out->count = 0;
+  if (!chain) return;
+  // The chain turned to start at the point.
+  engine::Item* head = engine::copyItemList(chain);
+  engine::Item* tail = engine::splitListAtPoint(start, &head);
+  engine::dropZeroLengthLines(&head);
+  engine::dropZeroLengthLines(&tail);
+  engine::appendItemChain(head, &tail);
+  engine::Item* list = tail;
+  if (!list) return;
+  // The item start nearest the fold line, from the second item on.
+  int index = -1, k = 0;
+  float nearest = 1e30f;
+  for (const engine::Item* i = list->next; i; i = i->next) {
+    ++k;
+    const float d = std::fabs(offFoldLine(fold, itemStart(i)));
+    if (d < nearest) {
+      nearest = d;
+      index = k;
+    }
+  }
+  engine::Item* path = list;
+  if (index > 0) {
+    engine::Item* last = list;
+    for (int n = 1; n < index; ++n) last = last->next;
+    engine::Item* back = last->next;
+    last->next = nullptr;
+    // The other way round runs back from the chain's end to the point.
+    engine::reverseItemList(&back);
+    if (engine::itemListLength(back) < engine::itemListLength(list)) {
+      engine::freeItemList(&list);
+      path = back;
+    } else {
+      engine::freeItemList(&back);
+    }
+  }
+  const float limit = 0.6f * std::fabs(offFoldLine(fold, start)) + 0.4f * nearest;
+  out->points[0] = start;
+  out->count = 1;
+  for (const engine::Item* i = path; i && out->count < int(out->points.size()); i = i->next) {
+    const engine::Point2D e = itemEnd(i);
+    out->points[size_t(out->count++)] = e;
+    if (std::fabs(offFoldLine(fold, e)) < limit) break;
+  }
+  engine::freeItemList(&path);
 }
 
 }  // namespace fold

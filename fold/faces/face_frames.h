@@ -2,9 +2,12 @@
 // Local frames on faces and small searches of the fold model: a frame on a
 // (possibly curved) face for the mate and erect operations, a frame at a
 // point of a face, lookups in the point box tree of a face mesh, the
-// farthest crossing of a ray with a list and the chain nearest a list.
+// farthest crossing of a ray with a list and the chain nearest a list, the
+// repair of a bend's normals, the design line under a line and the points
+// of a chain that lead towards a fold line.
 //
 // Frames are row frames (rows x, y, z, then the origin; engine/base/frame3d.h).
+#include <array>
 #include <cstdint>
 
 #include "engine/base/frame3d.h"
@@ -12,12 +15,14 @@
 
 namespace engine {
 struct Chain;
+struct EngineContext;
 struct Item;
 }  // namespace engine
 
 namespace fold {
 
 struct Face;
+struct Fold;
 struct PointBoxTree;
 struct SceneDesign;
 
@@ -44,5 +49,31 @@ engine::Point2D farthestRayHit(const engine::Item* list, engine::Point2D from, e
 // The chain nearest to the middle of the list (half its length) when
 // nearer than 12.71; null otherwise.
 engine::Chain* nearestChainWithin(const engine::Item* list, engine::Chain* chains);
+
+// When the first bend point's normals or rib directions are not of unit
+// length (squared below 0.9): the normals are made again across the bend
+// (d the unit way from the first bend point to the last): from the
+// sound one of the first point (the second when the first is shorter), as
+// d x (d x N) normalised, or, with neither sound, N1 = unit(reference x d)
+// and N2 = -N1; every bend point takes the new normals whose first-point
+// value was not sound.
+void repairBendNormals(const engine::Point3D& referenceNormal, Fold* fold);
+
+// The last line or arc of the workspace that both the points at 40 % and
+// 60 % of the line (through the design-side transform: x mirrored when
+// "SIDE" is negative) lie on (within 0.005), among cuts, creases,
+// perforations, partial cuts, bends and v-notch lines; null when none.
+const engine::Item* findDesignLineUnder(engine::EngineContext* workspace, const engine::Item* line);
+
+// Points of a chain leading from a point on it towards a fold line: the
+// start point, then the ends of the items along the shorter way to the
+// item start nearest the fold's line, up to the first end nearer to the
+// line than 0.6 x the start's distance + 0.4 x that nearest distance; at
+// most 10 points.
+struct FoldLinePoints {
+  int count = 0;
+  std::array<engine::Point2D, 10> points{};
+};
+void pointsTowardFoldLine(const engine::Item* chain, const Fold& fold, engine::Point2D start, FoldLinePoints* out);
 
 }  // namespace fold

@@ -22,6 +22,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
 
 namespace fold {
 
@@ -391,6 +392,64 @@ bool pairedListsBulge(const engine::Chain* first, const engine::Chain* second) {
     if (engine::distanceToList(middle, second->items) <= 0.005f) return false;
   }
   return true;
+}
+
+namespace {
+
+constexpr int16_t kBentFold = 2;
+
+// The unit way into the fold line from its start or end.
+engine::Point2D inwardAt(const Fold& fold, bool atStart) {
+  const engine::Point2D from = atStart ? fold.start : fold.end;
+  const engine::Point2D to = atStart ? fold.end : fold.start;
+  const float l = std::hypot(to.x - from.x, to.y - from.y);
+  return l > 0.0f ? engine::Point2D{(to.x - from.x) / l, (to.y - from.y) / l} : engine::Point2D{};
+}
+
+}  // namespace
+
+bool bentFoldsMeetAtFace(const SceneDesign* design, const Face* face) {
+  constexpr size_t kMostFolds = 4;
+  constexpr float kNear = 3.0f;
+  constexpr float kAlike = 0.35f;
+  if (!design || !face) return false;
+  std::vector<const Fold*> folds;
+  for (const Fold* f = design->folds; f; f = f->nextFold)
+    if (touches(f, face)) folds.push_back(f);
+  if (folds.empty() || folds.size() > kMostFolds) return false;
+  auto span = [](const Fold* f) { return std::hypot(f->end.x - f->start.x, f->end.y - f->start.y); };
+  const Fold* longest = folds.front();
+  for (const Fold* f : folds)
+    if (span(f) > span(longest)) longest = f;
+  if (longest->bendType != kBentFold) return false;
+  for (bool atStart : {true, false}) {
+    const engine::Point2D p = atStart ? longest->start : longest->end;
+    const engine::Point2D t = inwardAt(*longest, atStart);
+    for (const Fold* other : folds) {
+      if (other == longest || other->bendType != kBentFold) continue;
+      for (bool otherStart : {true, false}) {
+        const engine::Point2D q = otherStart ? other->start : other->end;
+        if (std::hypot(q.x - p.x, q.y - p.y) > kNear) continue;
+        const engine::Point2D u = inwardAt(*other, otherStart);
+        if (t.x * u.x + t.y * u.y > kAlike) return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool nearbyFaceInGroup(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
+                       engine::Point2D point, float limit) {
+  const Scene3D* scene = sceneOf(workspace);
+  if (!scene || !design) return false;
+  const int16_t group = design->state[kStateCopyGroup];
+  if (group <= 0) return false;
+  for (const SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if (d == design || d->state[kStateCopyGroup] != group) continue;
+    if (d->sourceDesign && d->sourceDesign != d) continue;
+    if (nearestOtherFace(face, point, limit, d)) return true;
+  }
+  return false;
 }
 
 }  // namespace fold

@@ -101,4 +101,17 @@ int chooseSweepPositions(const engine::Loop* loops, int axis, std::vector<float>
 // reaches) shares its start and end but differs in the middle.
 bool pairedListsBulge(const engine::Chain* first, const engine::Chain* second);
 
+// Whether bent folds of the face meet head on: at most four folds touch
+// the face, the one with the longest line is bent (bend state 2), and an
+// end of it and an end of another bent fold of the face within 3 of it
+// point into their folds alike (inward tangents with a dot product above
+// 0.35).
+bool bentFoldsMeetAtFace(const SceneDesign* design, const Face* face);
+
+// Whether another design of the scene in the design's copy group (one
+// that is its own source) has a face, not joined to the face by a fold,
+// whose outline passes within the limit of the point (nearestOtherFace).
+bool nearbyFaceInGroup(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
+                       engine::Point2D point, float limit);
+
 }  // namespace fold

@@ -4,12 +4,22 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/kernel/chains.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_measures.h"
+#include "engine/kernel/loop_queries.h"
+#include "engine/kernel/section_chains.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
+#include "fold/faces/fold_queries.h"
+#include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
 
 namespace fold {
@@ -132,6 +142,187 @@ void collectConnectedFaces(FaceCollector* collector, const std::vector<Face*>* e
     collectConnectedFaces(collector, excluded, fold->nearFace);
     collectConnectedFaces(collector, excluded, fold->farFace);
   }
+}
+
+namespace {
+
+constexpr float kFlatAngle = 3.1415827f;
+
+bool isFlat(const Fold& f) { return std::fabs(f.angle) >= kFlatAngle; }
+
+bool facesMatch(const SceneDesign& design, const Face* a, const Face* b) {
+  if (a == b) return true;
+  if (!a || !b || a->curveData || b->curveData) return false;
+  for (const Fold* f = design.folds; f; f = f->nextFold)
+    if (isFlat(*f) && ((f->nearFace == a && f->farFace == b) || (f->nearFace == b && f->farFace == a))) return true;
+  return false;
+}
+
+bool shareAnEnd(const Fold& f, const Fold& g) {
+  for (engine::Point2D p : {f.start, f.end})
+    for (engine::Point2D q : {g.start, g.end})
+      if (std::fabs(p.x - q.x) <= 0.005f && std::fabs(p.y - q.y) <= 0.005f) return true;
+  return false;
+}
+
+}  // namespace
+
+void alignContinuingFoldAngles(SceneDesign* design) {
+  constexpr float kAlong = 0.98f;
+  if (!design) return;
+  for (Fold* f = design->folds; f; f = f->nextFold) {
+    if (!f->farFace) continue;
+    for (Fold* g = design->folds; g; g = g->nextFold) {
+      if (g == f) continue;
+      if (std::fabs(f->direction.x * g->direction.x + f->direction.y * g->direction.y) <= kAlong) continue;
+      if (!shareAnEnd(*f, *g)) continue;
+      const bool alike = facesMatch(*design, f->nearFace, g->nearFace) && facesMatch(*design, f->farFace, g->farFace);
+      const bool crosswise = facesMatch(*design, f->nearFace, g->farFace) && facesMatch(*design, f->farFace, g->nearFace);
+      if (!alike && !crosswise) continue;
+      if (isFlat(*f)) f->angle = g->angle;
+      else g->angle = f->angle;
+    }
+  }
+}
+
+bool pointFreeOfOtherFaces(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
+                           engine::Point2D point) {
+  constexpr float kNearOutline = 0.5f;
+  constexpr float kNearIn3D = 0.1f;
+  if (!design || !face) return true;
+  engine::Point3D here{}, normal{};
+  if (!mapFacePointToWorld(design, face, point, &here, &normal)) return true;
+  auto crowds = [&](const SceneDesign* d) {
+    const Face* other = nearestOtherFace(face, point, kNearOutline, d);
+    engine::Point3D there{};
+    return other && mapFacePointToWorld(d, other, point, &there, &normal) &&
+           engine::pointDistance3D(here, there) <= kNearIn3D;
+  };
+  if (crowds(design)) return false;
+  const int16_t group = design->state[kStateCopyGroup];
+  const Scene3D* scene = sceneOf(workspace);
+  if (group <= 0 || !scene) return true;
+  for (const SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if (d == design || d->state[kStateCopyGroup] != group) continue;
+    if (d->sourceDesign && d->sourceDesign != d) continue;
+    if (crowds(d)) return false;
+  }
+  return true;
+}
+
+namespace {
+
+constexpr int16_t kCutBridgeType = 105;
+constexpr int16_t kPartialCutType = 4;
+constexpr int16_t kConnectorType = 107;
+
+bool hasItemOfType(const engine::Item* list, int16_t type) {
+  for (const engine::Item* i = list; i; i = i->next)
+    if (i->typeCode == type) return true;
+  return false;
+}
+
+float lengthOfType(const engine::Item* list, int16_t type) {
+  float total = 0.0f;
+  for (const engine::Item* i = list; i; i = i->next)
+    if (i->typeCode == type) total += engine::itemLength(i);
+  return total;
+}
+
+engine::Point2D middleOf(const engine::Item& item) {
+  engine::Point2D m{};
+  engine::itemMidpoint(item, m);
+  return m;
+}
+
+// The bridged cut chains of the face matched against the other designs of
+// its group.
+bool bridgesMatched(engine::EngineContext* workspace, const SceneDesign* design, const Face* face, engine::Item* cuts,
+                    bool* flag) {
+  constexpr float kChainTurn = 0.8726645f;
+  constexpr float kReach = 2.2f;
+  constexpr float kShortShare = 0.1f;
+  engine::Chain* chains =
+      engine::collectSectionChains(nullptr, cuts, engine::kChainMatchingWithinTurn, kChainTurn, kTolerance);
+  float longest = 0.0f;
+  for (const engine::Chain* c = chains; c; c = c->next) longest = std::max(longest, engine::itemListLength(c->items));
+  const Scene3D* scene = sceneOf(workspace);
+  const int16_t group = design->state[kStateCopyGroup];
+  int matched = 0, unmatched = 0;
+  for (const engine::Chain* c = chains; c; c = c->next) {
+    const float length = engine::itemListLength(c->items);
+    if (length <= kShortShare * longest) continue;
+    int bridges = 0;
+    for (const engine::Item* i = face->outline; i; i = i->next)
+      if (i->typeCode == kCutBridgeType && engine::distanceToList(middleOf(*i), c->items) <= kTolerance) ++bridges;
+    bool hit = false;
+    if (bridges > 0) {
+      engine::Point2D mid{};
+      engine::pointAtDistanceOnList(c->items, length / 2.0f, &mid);
+      if (nearestOtherFace(face, mid, kReach, design)) *flag = true;
+      for (const SceneDesign* d = scene ? scene->designs : nullptr; d && !hit && group > 0; d = d->nextDesign) {
+        if (d == design || d->state[kStateCopyGroup] != group || d->state[kStateCopyIndex] <= 0) continue;
+        if (d->sourceDesign && d->sourceDesign != d) continue;
+        hit = nearestOtherFace(face, mid, kReach, d) != nullptr;
+      }
+    }
+    if (hit) matched += bridges;
+    else ++unmatched;
+  }
+  engine::freeChainList(chains);
+  return matched > 1 || unmatched < matched;
+}
+
+// A partial cut of the face lying on another face's outline.
+bool partialCutOnOtherFace(const SceneDesign* design, const Face* face) {
+  constexpr float kLooseReach = 1.5f;
+  for (const engine::Item* i = face->outline; i; i = i->next) {
+    if (i->typeCode != kPartialCutType) continue;
+    const engine::Point2D m = middleOf(*i);
+    for (const Face* other = design->faces; other; other = other->nextFace) {
+      if (other == face || !other->outline) continue;
+      engine::BoundingBox box;
+      engine::itemListBox(other->outline, &box);
+      if (!engine::pointInBox(m, box, kTolerance)) continue;
+      const bool loose = hasItemOfType(other->outline, kConnectorType) || hasItemOfType(other->outline, kPartialCutType);
+      if (engine::distanceToList(m, other->outline) <= (loose ? kLooseReach : kTolerance)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool testFaceCutLines(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
+                      engine::Point2D* interior, bool* flag) {
+  constexpr float kShare = 0.8f;
+  if (!design || !face || !face->outline) return false;
+  engine::Item* outline = engine::copyItemList(face->outline);
+  const double area = engine::itemListSignedArea(outline);
+  const float perimeter = engine::itemListLength(outline);
+  engine::Item* cuts = nullptr;
+  for (const engine::Item* i = outline; i; i = i->next) {
+    if (i->typeCode != 1 && i->typeCode != kCutBridgeType) continue;
+    engine::Item* copy = engine::copyItem(i);
+    copy->next = nullptr;
+    copy->typeCode = 1;
+    copy->pen = 0;
+    engine::appendItem(&cuts, copy);
+  }
+  const float cutLength = engine::itemListLength(cuts);
+  engine::Point2D inner{};
+  if (engine::interiorPointOfList(outline, &inner) && interior) *interior = inner;
+  engine::freeItemList(&outline);
+  const float d = perimeter > 0.0f ? float(kShare * 2.0 * area / perimeter) : 0.0f;
+  bool localFlag = false;
+  bool* mark = flag ? flag : &localFlag;
+  if (d < cutLength && hasItemOfType(face->outline, kCutBridgeType)) return bridgesMatched(workspace, design, face, cuts, mark);
+  engine::freeItemList(&cuts);
+  if (d < lengthOfType(face->outline, kPartialCutType) && partialCutOnOtherFace(design, face)) {
+    *mark = true;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace fold

@@ -2,11 +2,16 @@
 // Small tests and edits of the folded model asked many times by the fold,
 // erect and drawing code: nested fold faces, folds in a selection, vectors
 // snapped to an axis, a world point mapped back onto a face, a fold moved
-// to another list and the faces reached from a face across its folds.
+// to another list, the faces reached from a face across its folds, and the
+// angles of folds that continue each other made alike.
 #include <vector>
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+
+namespace engine {
+struct EngineContext;
+}  // namespace engine
 
 namespace fold {
 
@@ -47,5 +52,34 @@ struct FaceCollector {
 // its kind is not 99) and, across every fold still to visit that bounds it,
 // the fold's near face and then its far face.
 void collectConnectedFaces(FaceCollector* collector, const std::vector<Face*>* excluded, Face* face);
+
+// For every ordered pair of folds F (with a far face) and G that run along
+// one line (|dot| of their directions above 0.98) and share an end point,
+// whose faces correspond (near with near and far with far, or crosswise;
+// two faces correspond when they are one face, or when neither is curved
+// and a flat fold, |angle| at least 3.1415827, joins them): a flat F takes
+// G's angle, else G takes F's.
+void alignContinuingFoldAngles(SceneDesign* design);
+
+// False when a face of the design, or of a design of its copy group that
+// is its own source, other than this face and not joined to it by a fold,
+// passes within 0.5 of the point there and its 3D point there lies within
+// 0.1 of this face's 3D point; true otherwise.
+bool pointFreeOfOtherFaces(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
+                           engine::Point2D point);
+
+// Whether the cut lines of a face's outline part it from neighbours: with
+// d = 0.8 x twice its area over its perimeter, when its cuts (line types 1
+// and 105) are longer than d and it has cut bridges (105), the chains of
+// its cuts holding bridges are matched against the faces of the other
+// designs of its copy group (their own sources, copies) within 2.2 of each
+// chain's middle: true when more than one bridge was matched or fewer
+// chains than bridges stayed unmatched (*flag set when its own design has a
+// face there). Otherwise, when its partial cuts (4) are longer than d: true
+// (and *flag set) when the middle of one lies on another face's outline
+// within its box (within 1.5 when that face has partial cuts or line type
+// 107). *interior receives an interior point of the face.
+bool testFaceCutLines(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
+                      engine::Point2D* interior, bool* flag);
 
 }  // namespace fold

@@ -34,6 +34,7 @@
 #include "fold/faces/crease_chains.h"
 #include "fold/faces/item_splitting.h"
 #include "fold/faces/list_cleanup.h"
+#include "fold/faces/loop_merging.h"
 #include "fold/faces/tear_strips.h"
 
 namespace fold {
@@ -475,7 +476,7 @@ Chain* preparePartCreases(engine::EngineContext* workspace, engine::EngineContex
       engine::collectSectionChains(workspace, cutLines, engine::kChainMatchingWithinTurn, kPartCornerAngle, kTolerance);
   Chain* paired = pairReversePartialCuts(&working);
   Item* special = takeItems(&working, [](const Item* i) { return i->pen == kSpecialLayer; });
-  Chain* merged = steps.mergeChainsWithReference ? steps.mergeChainsWithReference(&working, cutChains) : nullptr;
+  Chain* merged = mergeChainsWithReference(&working, cutChains);
   Chain* creaseChains =
       engine::collectSectionChains(workspace, working, engine::kChainMatchingWithinTurn, kCreaseChainAngle, kTolerance);
   Chain* specialRuleChains = takeChains(&creaseChains, [](const Item* i) { return i->typeCode == kSpecialRule; });

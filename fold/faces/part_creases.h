@@ -16,10 +16,11 @@
 // Last, crease chains that continue each other are joined into runs
 // (joinCreaseChains). Reverse partial cuts beside partial cuts are paired
 // (pairReversePartialCuts) and partial-cut chains attached to the special
-// rules (attachChainsToSpecialRules). The tear-strip search and the merge
-// of the lines with the cut chains as reference (mergeChainsWithReference
-// of loop_merging.h fits the second) are passed in (PartLineSteps); a step
-// not given leaves its lists as they are.
+// rules (attachChainsToSpecialRules). The lines are merged with the cut
+// chains as reference (mergeChainsWithReference): the merged chains, lines
+// of line type 0, join the result after the special rules. The tear-strip
+// search is passed in (PartLineSteps); without it the lists stay as they
+// are.
 //
 // Ownership: the pending list is taken over; the chains returned and the
 // lists written belong to the caller.
@@ -39,9 +40,6 @@ struct PartLineSteps {
   int (*findTearStrips)(engine::EngineContext* workspace, engine::ItemTreeNode* part, engine::Item** creases,
                         engine::Item** tears, engine::Item** others, engine::Item** specialRules,
                         engine::Item** strips) = nullptr;
-  // Rebuilds the chains of the list against the reference chains; the
-  // list receives their items.
-  engine::Chain* (*mergeChainsWithReference)(engine::Item** list, engine::Chain* reference) = nullptr;
 };
 
 // The lists of one part: pending lines (taken over), the part's crease

@@ -15,6 +15,10 @@ namespace engine {
 struct EngineContext;
 }  // namespace engine
 
+namespace render {
+struct HighlightBuffers;
+}  // namespace render
+
 namespace fold {
 
 struct DesignDisplayNode;
@@ -39,6 +43,9 @@ struct DisplayReleaseServices {
   // Every OpenGL object the renderer keeps for the scene beyond the
   // designs' records (hardware part buffers and the rest).
   void (*freeSceneObjects)(engine::EngineContext* workspace) = nullptr;
+  // A highlight entry's mesh (its vertex buffer and five index buffers) and
+  // the record; the slot is cleared.
+  void (*releaseHighlightBuffers)(render::HighlightBuffers** mesh) = nullptr;
 };
 
 // Installs the services (each entry may be null); the last installation

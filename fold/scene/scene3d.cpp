@@ -5,6 +5,7 @@
 #include "fold/mesh/display_release.h"
 #include "fold/model/display_node.h"
 #include "fold/model/fold.h"
+#include "fold/model/highlight_list.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_lists.h"
@@ -52,6 +53,11 @@ void freeEdgePaths(EdgePath** slot) {
 void releaseSceneLists(Scene3D* scene) {
   if (!scene) return;
   releaseSceneDisplayData(scene, true);
+  freeHighlightEntries(&scene->highlights);
+  freeHighlightEntries(&scene->hovers);
+  scene->hoverCurrent = nullptr;
+  scene->hoverLast = nullptr;
+  scene->hoverIndex = 0;
   freeSnapshotList(&scene->undoSteps);
   freeSnapshotList(&scene->redoSteps);
   freeSnapshot(&scene->pendingFrame);

@@ -61,6 +61,7 @@ struct Face;
 struct FaceAnchor;
 struct FoldSelectionEntry;
 struct HardwareItem;
+struct HighlightEntry;
 struct Mate;
 struct SceneDesign;
 struct SolidModel;
@@ -403,6 +404,14 @@ struct Scene3D : engine::Scene3DCore {
   int32_t selectedFoldGroup = 0;  // 0: none
   std::vector<int32_t> highlightedFolds;
   bool hasHighlightedFoldList = false;
+  // The faces drawn highlighted, and the faces under the pointer with the
+  // hover list's current and last entries and its index
+  // (fold/model/highlight_list.h); both owned.
+  HighlightEntry* highlights = nullptr;
+  HighlightEntry* hovers = nullptr;
+  HighlightEntry* hoverCurrent = nullptr;  // ref, an entry of hovers
+  HighlightEntry* hoverLast = nullptr;     // ref, an entry of hovers
+  int16_t hoverIndex = 0;
   std::vector<int32_t> toolFoldSelection;  // the folds the bend-panel tool works on
   std::vector<int32_t> glueSelection;
   std::vector<int32_t> panelMateSelection;
@@ -551,7 +560,8 @@ void clearTemporarySelectionMarks(engine::EngineContext* workspace);
 
 // Releases the lists the scene owns besides its designs: first the display
 // data of every design (face nodes, meshes, design nodes, texture sets:
-// fold/mesh/display_release.h), then the undo and redo
+// fold/mesh/display_release.h) and the highlight and hover lists with
+// their meshes, then the undo and redo
 // steps, the pending frame and the animations' working states, the
 // configurations with their snapshots, the solid models (their parts,
 // materials, meshes and texts; not the renderer's records on them), the

@@ -6,6 +6,7 @@
 #include "fold/mesh/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/highlight_list.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/design_identity.h"
@@ -77,6 +78,26 @@ void releaseClosureFaceCurves(engine::EngineContext* workspace, SceneDesign* des
       freeBuffer(&face->curveParams);
       dropFaceDisplayNode(workspace, design, face);
     }
+}
+
+void freeHighlightList(engine::EngineContext* workspace) {
+  if (Scene3D* scene = sceneOf(workspace)) freeHighlightEntries(&scene->highlights);
+}
+
+void releaseHighlightMeshes(engine::EngineContext* workspace, const SceneDesign* design) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  for (HighlightEntry* e = scene->highlights; e; e = e->next)
+    if (!design || e->design == design) freeHighlightMesh(e);
+}
+
+void freeHoverList(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  freeHighlightEntries(&scene->hovers);
+  scene->hoverCurrent = nullptr;
+  scene->hoverLast = nullptr;
+  scene->hoverIndex = 0;
 }
 
 }  // namespace fold

@@ -1,8 +1,9 @@
 #pragma once
 // Emptying what the 3D scene keeps beside the designs' display data: the
-// highlighted folds, the animations, the references to a design document
-// that closes, the curves of a closure's faces, and the scene's count of the
-// workspaces its designs come from.
+// highlighted folds, the highlight and hover lists of faces, the
+// animations, the references to a design document that closes, the curves
+// of a closure's faces, and the scene's count of the workspaces its designs
+// come from.
 namespace engine {
 struct EngineContext;
 }  // namespace engine
@@ -14,6 +15,15 @@ struct SceneDesign;
 // Frees the scene's fold selection, clears every design's selection state
 // and the scene's highlighted-fold list, and asks for a redraw.
 void clearFoldSelection(engine::EngineContext* workspace);
+// Frees the mesh of every entry of the scene's highlight list and the
+// entries; the list is empty then.
+void freeHighlightList(engine::EngineContext* workspace);
+// Frees the highlight meshes of the entries that name the design (every
+// entry's with a null design); the entries stay.
+void releaseHighlightMeshes(engine::EngineContext* workspace, const SceneDesign* design);
+// Frees the meshes and entries of the hover list and clears its current
+// and last entries and its index.
+void freeHoverList(engine::EngineContext* workspace);
 // Frees every animation of the scene with its frames, the frame gathered for
 // the next step and the animations' working state; none is current then.
 void freeSceneAnimations(engine::EngineContext* workspace);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/base/item.h"
 #include "engine/context/current_context.h"
@@ -21,6 +22,8 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/copy_links.h"
+#include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
 
 namespace fold {
@@ -386,6 +389,40 @@ void setOptionalBox(const CurveParams* values, CurveParams** slot) {
   }
   if (!*slot) *slot = newBlock<CurveParams>();
   **slot = *values;
+}
+
+SceneDesign* findHardwareDesign(engine::EngineContext* workspace, const engine::EngineContext* source,
+                                const char* name) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !name) return nullptr;
+  std::string text;
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if (!d->solidModel || !d->solidModel->parts || !d->designText || !d->designText[0]) continue;
+    if (!d->hostDesign || d->hostDesign->sourceWorkspace != source) continue;
+    formatHardwareRef(workspace, d, &text);
+    if (text == name) return d;
+  }
+  return nullptr;
+}
+
+void transferFacePrintSections(engine::EngineContext* workspace, const SceneDesign* oldDesign,
+                               SceneDesign* newDesign) {
+  if (!oldDesign || !newDesign) return;
+  for (Face* face = newDesign->faces; face; face = face->nextFace) {
+    const Face* match = findMatchingFace(oldDesign, face->outline);
+    if (!match || !match->printSection || !face->faceSection) continue;
+    if (face->printSection) {
+      engine::ItemTreeNode* old = face->printSection->parent
+                                      ? engine::detachSectionNode(face->faceSection, face->printSection->firstNumber)
+                                      : face->printSection;
+      if (!old) continue;  // filed elsewhere: left to its own section
+      engine::freeItemTree(&old);
+      face->printSection = nullptr;
+    }
+    face->printSection = engine::copyItemTree(match->printSection);
+    attachPrintSections(workspace, face);
+  }
+  bindFaceSections(workspace, newDesign);
 }
 
 }  // namespace fold

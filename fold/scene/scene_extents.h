@@ -110,6 +110,18 @@ bool enclosesOtherFace(const SceneDesign* design, const Face* face);
 Face* findMatchingFace(const SceneDesign* design, const engine::Item* outline);
 // A new copy of the face's outline (owned by the caller; null for none).
 engine::Item* copyFaceOutline(const Face* face);
+// Each face of the new design takes a copy of the print section of the
+// face of the old design that matches its outline best (findMatchingFace)
+// in place of its own, filed under its face section as "PRINT" (with its
+// back print as "BACKPRINT" when missing); then the new design's faces are
+// bound to their sections again (bindFaceSections).
+void transferFacePrintSections(engine::EngineContext* workspace, const SceneDesign* oldDesign,
+                               SceneDesign* newDesign);
+// The first hardware design of the scene (a solid model with a part and a
+// hardware name) whose reference text (formatHardwareRef) is the name and
+// whose host design comes from the source workspace; null when none.
+SceneDesign* findHardwareDesign(engine::EngineContext* workspace, const engine::EngineContext* source,
+                                const char* name);
 // Takes the fold out of the fold list in the slot (linked through nextFold)
 // and clears its link; nothing when it is not there.
 void unlinkFold(Fold* fold, Fold** listHead);

@@ -1,8 +1,8 @@
 // The renderer's side of the fold library's display releases
 // (fold/model/display_services.h): the OpenGL objects and records that hang
-// from face display nodes, design display nodes, texture sets, solid models
-// and hardware entries, and those of a whole scene, released on the
-// program's one render state.
+// from face display nodes, design display nodes, texture sets, solid models,
+// hardware entries and highlight entries, and those of a whole scene,
+// released on the program's one render state.
 #include "fold/model/display_node.h"
 #include "fold/model/display_services.h"
 #include "fold/model/scene_design.h"
@@ -11,6 +11,7 @@
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_state.h"
 #include "render/designs/display_buffers.h"
+#include "render/designs/highlight_buffers.h"
 #include "render/meshes/face_edge_data.h"
 #include "render/solids/solid_drawing.h"
 #include "render/state/render_state.h"
@@ -60,6 +61,10 @@ void freeSceneObjects(engine::EngineContext* workspace) {
     for (fold::SolidModel* model = list; model; model = model->nextModel) freeSolidDisplayData(state, model);
 }
 
+void releaseHighlightBuffers(render::HighlightBuffers** mesh) {
+  freeHighlightBuffers(*getRenderState(), mesh);
+}
+
 }  // namespace
 
 void installDisplayReleaseServices() {
@@ -70,6 +75,7 @@ void installDisplayReleaseServices() {
   services.freeModelDisplayList = &freeModelDisplayList;
   services.releaseHardwareBuffers = &releaseHardwareBuffers;
   services.freeSceneObjects = &freeSceneObjects;
+  services.releaseHighlightBuffers = &releaseHighlightBuffers;
   fold::installDisplayReleaseServices(services);
 }
 

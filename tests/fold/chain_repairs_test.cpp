@@ -9,6 +9,10 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "engine/geometry/curves.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -107,6 +111,149 @@ TEST(ChainRepairs, SliversGapsAndSpikesAreTidied) {
   EXPECT_NEAR(third.end.x, 15.0f, 1e-4f);
   EXPECT_NEAR(third.end.y, 0.1f, 1e-4f);  // met the last line half way
   engine::freeItemList(&list);
+}
+
+engine::LineItem* typed(Point2D p, Point2D q, int16_t type) {
+  engine::LineItem* l = engine::makeLine(p, q);
+  l->typeCode = type;
+  return l;
+}
+
+engine::Item* path(const std::vector<Point2D>& points, int16_t type = 1) {
+  engine::Item* list = nullptr;
+  for (size_t k = 0; k + 1 < points.size(); ++k) engine::appendItem(&list, typed(points[k], points[k + 1], type));
+  return list;
+}
+
+TEST(ChainRepairs, TargetsSplitAtEndsOutsideTheirClearance) {
+  // Ends of two stubs meet the target at x = 5 (split) and at x = 0.3,
+  // inside the clearance of 0.5 from its start (left whole).
+  for (float x : {5.0f, 0.3f}) {
+    SCOPED_TRACE(x);
+    engine::ItemListPtr stub(typed({x, -3}, {x, -0.05f}, 1));
+    engine::ItemListPtr target(typed({0, 0}, {10, 0}, 2));
+    splitItemsAtEnds(stub.get(), target.get(), 0.1f, 0.5f);
+    const bool split = x > 1.0f;
+    ASSERT_EQ(engine::countItems(target.get()), split ? 2 : 1);
+    if (split) {
+      EXPECT_NEAR(engine::asLine(target.get())->geometry.end.x, 5.0f, 1e-5f);
+      EXPECT_NEAR(engine::asLine(target->next)->geometry.start.x, 5.0f, 1e-5f);
+      EXPECT_NEAR(engine::asLine(target->next)->geometry.end.x, 10.0f, 1e-5f);
+    }
+  }
+}
+
+TEST(ChainRepairs, ChainsSpliceIntoGapsAndSplitAtEnds) {
+  // A chain starting 0.01 after the first item of the list goes in after
+  // it; with join its start meets that item's end.
+  engine::Item* list = path({{0, 0}, {10, 0}});
+  engine::appendItem(&list, typed({20, 0}, {30, 0}, 1));
+  engine::Chain* chain = engine::newChain();
+  chain->items = path({{10.01f, 0}, {15, 5}, {20, 0}});
+  joinChainsAtGaps(chain, true, list);
+  EXPECT_EQ(chain->items, nullptr);
+  ASSERT_EQ(engine::countItems(list), 4);
+  EXPECT_NEAR(engine::asLine(list->next)->geometry.start.x, 10.01f, 1e-5f);
+  EXPECT_NEAR(engine::asLine(list)->geometry.end.x, 10.01f, 1e-5f);
+  engine::freeChainList(chain);
+  engine::freeItemList(&list);
+  // A chain whose inside passes the other's end is split there.
+  engine::Chain* chains = engine::newChain();
+  chains->items = path({{0, 0}, {10, 0}});
+  chains->next = engine::newChain();
+  chains->next->items = path({{4, 5}, {4, 0}});
+  EXPECT_EQ(splitChainsAtEnds(&chains), 1);
+  ASSERT_EQ(engine::countChains(chains), 3);
+  EXPECT_NEAR(engine::asLine(chains->items)->geometry.end.x, 4.0f, 1e-4f);
+  EXPECT_NEAR(engine::asLine(chains->next->items)->geometry.start.x, 4.0f, 1e-4f);
+  engine::freeChainList(chains);
+  EXPECT_EQ(splitChainsAtEnds(nullptr), 0);
+}
+
+TEST(ChainRepairs, SpikesAndClosedBridgeRuns) {
+  // A spike: the second item runs back over the first.
+  engine::Item* spike = path({{0, 0}, {10, 0}});
+  engine::appendItem(&spike, typed({10, 0}, {6, 0}, 1));
+  EXPECT_EQ(removeSpikes(&spike), 0);
+  ASSERT_EQ(engine::countItems(spike), 1);
+  EXPECT_NEAR(engine::asLine(spike)->geometry.end.x, 6.0f, 1e-5f);
+  engine::freeItemList(&spike);
+  // Three items closing on themselves, one a cut bridge (105): cut out of a
+  // list of 7, kept in a list of 6; two bridges in a row become cuts.
+  for (int count : {7, 6}) {
+    SCOPED_TRACE(count);
+    engine::Item* list = nullptr;
+    engine::appendItem(&list, typed({0, 0}, {10, 0}, 1));
+    engine::appendItem(&list, typed({10, 0}, {12, 3}, 105));
+    engine::appendItem(&list, typed({12, 3}, {14, 0}, 1));
+    engine::appendItem(&list, typed({14, 0}, {10, 0}, 1));
+    engine::appendItem(&list, typed({10, 0}, {10, -20}, 105));
+    engine::appendItem(&list, typed({10, -20}, {0, -20}, 105));
+    if (count == 7) engine::appendItem(&list, typed({0, -20}, {0, -30}, 1));
+    const int removed = removeSpikes(&list);
+    EXPECT_EQ(removed, count == 7 ? 1 : 0);
+    EXPECT_EQ(engine::countItems(list), count == 7 ? 4 : 6);
+    int cuts = 0;
+    for (const engine::Item* i = list; i; i = i->next) cuts += i->typeCode == 105;
+    EXPECT_EQ(cuts, count == 7 ? 0 : 1);
+    engine::freeItemList(&list);
+  }
+}
+
+TEST(ChainRepairs, OutlineExcursions) {
+  // Along y = 0 an excursion up to y = h over a width of 0.1 and back:
+  // 0.15 long in all stays (not above 0.2); 0.3 long and enclosing nothing
+  // (out and back on itself) goes.
+  struct Case {
+    const char* name;
+    std::vector<Point2D> points;
+    int changed;
+    int left;
+  };
+  const std::vector<Case> cases = {
+      {"short", {{0, 0}, {5, 0}, {5, 0.075f}, {5, 0}, {10, 0}}, 0, 4},
+      {"thin", {{0, 0}, {5, 0}, {5, 0.15f}, {5.01f, 0}, {10, 0}}, 1, 2},
+      {"wide", {{0, 0}, {5, 0}, {5, 3}, {8, 3}, {8, 0.02f}, {10, 0}}, 0, 5},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    engine::Item* list = path(k.points);
+    EXPECT_EQ(removeListExcursions(&list), k.changed);
+    EXPECT_EQ(engine::countItems(list), k.left);
+    engine::freeItemList(&list);
+  }
+}
+
+TEST(ChainRepairs, ContainedFoldsGo) {
+  Face faces[3];
+  auto fold = [&](Point2D p, Point2D q, Face* a, Face* b) {
+    Fold* f = newFold();
+    f->lineItems = typed(p, q, 2);
+    f->start = p;
+    f->end = q;
+    f->middle = {(p.x + q.x) / 2, (p.y + q.y) / 2};
+    f->face1 = a;
+    f->face2 = b;
+    return f;
+  };
+  SceneDesign design;
+  // Two equally long folds on each other between the same faces: one goes.
+  design.folds = fold({0, 0}, {10, 0}, &faces[0], &faces[1]);
+  design.folds->nextFold = fold({0, 0}, {10, 0}, &faces[1], &faces[0]);
+  design.folds->nextFold->nextFold = fold({0, 5}, {10, 5}, &faces[1], &faces[2]);
+  removeContainedFolds(&design);
+  int count = 0;
+  for (Fold* f = design.folds; f; f = f->nextFold) ++count;
+  EXPECT_EQ(count, 2);
+  freeFoldList(&design.folds);
+  // A short fold on a long one between other faces stops the clean-up.
+  design.folds = fold({2, 0}, {4, 0}, &faces[0], &faces[2]);
+  design.folds->nextFold = fold({0, 0}, {10, 0}, &faces[0], &faces[1]);
+  removeContainedFolds(&design);
+  count = 0;
+  for (Fold* f = design.folds; f; f = f->nextFold) ++count;
+  EXPECT_EQ(count, 2);
+  freeFoldList(&design.folds);
 }
 
 }  // namespace

@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
 #include "fold/faces/loop_merging.h"
+#include "engine/context/cursor.h"
+#include "fold/model/bend_data.h"
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "tests/engine/sections/tree_fixture.h"
 #include "fold/model/scene_design.h"
 
 namespace fold {
@@ -75,6 +80,85 @@ TEST(RaysAndChains, FarthestHitAndNearestChain) {
   engine::freeItemList(&base);
   engine::freeItemList(&high);
   engine::freeItemList(&list);
+}
+
+TEST(BendNormals, RepairedAcrossTheBend) {
+  // Bend points along x; the reference normal up the z axis.
+  const engine::Point3D up{0, 0, 1};
+  struct Case {
+    const char* name;
+    engine::Point3D first, second;
+    engine::Point3D wantFirst, wantSecond;
+  };
+  const std::vector<Case> cases = {
+      // Neither sound: N1 = unit(up x d) = (0, 1, 0), N2 = -N1.
+      {"neither", {0, 0, 0}, {0.1f, 0, 0}, {0, 1, 0}, {0, -1, 0}},
+      // The second sound (0, 0.6, 0.8): N1 = unit(d x unit(d x N2)) = -(0, 0.6, 0.8).
+      {"second", {0, 0, 0}, {0, 0.6f, 0.8f}, {0, -0.6f, -0.8f}, {0, 0.6f, 0.8f}},
+      // Both sound but a rib direction not: the normals stay.
+      {"ribs", {0, 1, 0}, {0, 0, 1}, {0, 1, 0}, {0, 0, 1}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const int32_t counts[1] = {3};
+    Fold fold;
+    fold.bendData = newBendData(1, counts);
+    BendEnd& end = fold.bendData->ends[0];
+    for (int i = 0; i < 3; ++i) {
+      end.points[i].position3D = {float(i) * 5.0f, 0, 0};
+      end.points[i].normalFirst = k.first;
+      end.points[i].normalSecond = k.second;
+      end.points[i].ribFirst = {0, 1};
+      end.points[i].ribSecond = {0, std::string(k.name) == "ribs" ? 0.5f : -1.0f};
+    }
+    repairBendNormals(up, &fold);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(end.points[i].normalFirst.y, k.wantFirst.y, 1e-5f);
+      EXPECT_NEAR(end.points[i].normalFirst.z, k.wantFirst.z, 1e-5f);
+      EXPECT_NEAR(end.points[i].normalSecond.y, k.wantSecond.y, 1e-5f);
+      EXPECT_NEAR(end.points[i].normalSecond.z, k.wantSecond.z, 1e-5f);
+    }
+    freeBendData(&fold.bendData);
+  }
+}
+
+TEST(DesignLineUnder, CreasesAndBevelsButNotOtherLines) {
+  engine::testing::TreeWorkspace ws;
+  auto add = [&](Point2D p, Point2D q, int16_t type) {
+    engine::LineItem* l = engine::makeLine(p, q);
+    l->typeCode = type;
+    ws.add(l);
+    return l;
+  };
+  const engine::LineItem* crease = add({0, 0}, {100, 0}, 2);
+  add({0, 20}, {100, 20}, 20);
+  add({30, 40}, {40, 40}, 1);  // covers 40 % (x = 36) but not 60 % (x = 44) of the probe below
+  engine::ItemListPtr onCrease(engine::makeLine({20, 0}, {60, 0}));
+  engine::ItemListPtr onOther(engine::makeLine({20, 20}, {60, 20}));
+  engine::ItemListPtr onHalf(engine::makeLine({20, 40}, {60, 40}));
+  EXPECT_EQ(findDesignLineUnder(&ws.workspace, onCrease.get()), crease);
+  EXPECT_EQ(findDesignLineUnder(&ws.workspace, onOther.get()), nullptr);
+  EXPECT_EQ(findDesignLineUnder(&ws.workspace, onHalf.get()), nullptr);
+}
+
+TEST(FoldLinePoints, TheShorterWayTowardsTheFoldLine) {
+  // A closed square 0..10 run counterclockwise; the fold line y = -5 below
+  // it. From (10, 6) the shorter way to the bottom runs down the right side.
+  engine::Item* square = nullptr;
+  const Point2D c[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  for (int k = 0; k < 4; ++k) engine::appendItem(&square, engine::makeLine(c[k], c[(k + 1) % 4]));
+  Fold fold;
+  fold.start = {-20, -5};
+  fold.end = {20, -5};
+  FoldLinePoints points;
+  pointsTowardFoldLine(square, fold, {10, 6}, &points);
+  ASSERT_GE(points.count, 2);
+  EXPECT_NEAR(points.points[0].y, 6.0f, 1e-5f);
+  EXPECT_NEAR(points.points[1].x, 10.0f, 1e-4f);
+  EXPECT_NEAR(points.points[1].y, 0.0f, 1e-4f);
+  // Limit 0.6 x 11 + 0.4 x 5 = 8.6 from the line: (10, 0) at 5 is the last.
+  EXPECT_EQ(points.count, 2);
+  engine::freeItemList(&square);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "fold/model/scene_design.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/model_fixture.h"
+#include "tests/fold/scene_fixture.h"
 
 namespace fold {
 namespace {
@@ -309,6 +310,60 @@ TEST(ColourNumberForRgb, FoundOrAddedOnce) {
   EXPECT_GT(white, 1000);
   EXPECT_EQ(colourNumberForRgb(&ws.workspace, 0xFFFFFF), white);
   EXPECT_NE(colourNumberForRgb(&ws.workspace, 0x0000FF), white);
+}
+
+TEST(FoldQueries, BentFoldsMeetingHeadOnAtAFace) {
+  struct Case {
+    const char* name;
+    int16_t longestBend;
+    engine::Point2D otherStart, otherEnd;
+    int16_t otherBend;
+    bool meet;
+  };
+  const std::vector<Case> cases = {
+      {"alike from near ends", 2, {2, 1}, {8, 3}, 2, true},
+      {"square to it", 2, {1, 1}, {1, 8}, 2, false},
+      {"the other not bent", 2, {2, 1}, {8, 3}, 0, false},
+      {"the longest not bent", 0, {2, 1}, {8, 3}, 2, false},
+      {"too far apart", 2, {5, 4}, {9, 5}, 2, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Face face;
+    SceneDesign design;
+    Fold longest, other;
+    longest.start = {0, 0};
+    longest.end = {10, 0};
+    longest.bendType = k.longestBend;
+    longest.face1 = &face;
+    other.start = k.otherStart;
+    other.end = k.otherEnd;
+    other.bendType = k.otherBend;
+    other.face2 = &face;
+    longest.nextFold = &other;
+    design.folds = &longest;
+    EXPECT_EQ(bentFoldsMeetAtFace(&design, &face), k.meet);
+  }
+}
+
+using NearbyFaceInGroup = testing::SceneFixture;
+
+TEST_F(NearbyFaceInGroup, OnlyDesignsOfTheSameCopyGroupThatAreTheirOwnSource) {
+  // Two one-face designs on the same unit square; from its middle the other
+  // design's outline lies 0.5 away.
+  SceneDesign* a = addDesign(1);
+  SceneDesign* b = addDesign(1);
+  const engine::Point2D middle{0.5f, 0.5f};
+  EXPECT_FALSE(nearbyFaceInGroup(ws(), a, a->faces, middle, 0.6f));  // no group
+  a->state[kStateCopyGroup] = 3;
+  b->state[kStateCopyGroup] = 3;
+  EXPECT_TRUE(nearbyFaceInGroup(ws(), a, a->faces, middle, 0.6f));
+  EXPECT_FALSE(nearbyFaceInGroup(ws(), a, a->faces, middle, 0.4f));
+  b->sourceDesign = a;  // b draws from a: not its own source
+  EXPECT_FALSE(nearbyFaceInGroup(ws(), a, a->faces, middle, 0.6f));
+  b->sourceDesign = b;
+  b->state[kStateCopyGroup] = 4;
+  EXPECT_FALSE(nearbyFaceInGroup(ws(), a, a->faces, middle, 0.6f));
 }
 
 }  // namespace

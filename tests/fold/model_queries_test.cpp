@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry/item_list.h"
@@ -93,6 +95,141 @@ TEST(ModelQueries, NestedFacesWorldPointsAndMovedFolds) {
   freeFold(&target);
   for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
   freeDesignList(design, kFreeDesignsOnly);
+}
+
+TEST(ModelQueries, ContinuingFoldsTakeOneAngle) {
+  Face a, b, c;
+  auto fold = [](engine::Point2D p, engine::Point2D q, Face* near, Face* far, float angle) {
+    auto* f = new Fold;
+    f->start = p;
+    f->end = q;
+    const float l = std::hypot(q.x - p.x, q.y - p.y);
+    f->direction = {(q.x - p.x) / l, (q.y - p.y) / l};
+    f->nearFace = near;
+    f->farFace = far;
+    f->angle = angle;
+    return f;
+  };
+  SceneDesign design;
+  // A flat fold continued by a folded one between the same faces (the
+  // second one seen crosswise and running the other way) takes its angle;
+  // a fold square to them and one between other faces keep theirs.
+  Fold* flat = fold({0, 0}, {5, 0}, &a, &b, 3.1415927f);
+  Fold* folded = fold({10, 0}, {5, 0}, &b, &a, 1.2f);
+  Fold* square = fold({5, 0}, {5, 5}, &a, &b, 2.0f);
+  Fold* other = fold({10, 0}, {15, 0}, &a, &c, 0.5f);
+  flat->nextFold = folded;
+  folded->nextFold = square;
+  square->nextFold = other;
+  design.folds = flat;
+  alignContinuingFoldAngles(&design);
+  EXPECT_FLOAT_EQ(flat->angle, 1.2f);
+  EXPECT_FLOAT_EQ(folded->angle, 1.2f);
+  EXPECT_FLOAT_EQ(square->angle, 2.0f);
+  EXPECT_FLOAT_EQ(other->angle, 0.5f);
+  for (Fold* f : {flat, folded, square, other}) delete f;
+}
+
+TEST(ModelQueries, APointCrowdedByAnotherFace) {
+  auto square = [](float x0) {
+    engine::Item* list = nullptr;
+    const engine::Point2D c[4] = {{x0, 0}, {x0 + 10, 0}, {x0 + 10, 10}, {x0, 10}};
+    for (int k = 0; k < 4; ++k) engine::appendItem(&list, engine::makeLine(c[k], c[(k + 1) % 4]));
+    return list;
+  };
+  struct Case {
+    const char* name;
+    float lift;
+    bool joined;
+    bool free;
+  };
+  const std::vector<Case> cases = {
+      {"side by side", 0.0f, false, false},
+      {"lifted 5 above", 5.0f, false, true},
+      {"joined by a fold", 0.0f, true, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SceneDesign design;
+    Face* a = testing::appendNewFace(&design.faces);
+    Face* b = testing::appendNewFace(&design.faces);
+    a->outline = square(0);
+    b->outline = square(10);
+    b->frame.translation.z = k.lift;
+    Fold fold;
+    fold.face1 = a;
+    fold.face2 = b;
+    if (k.joined) design.folds = &fold;
+    EXPECT_EQ(pointFreeOfOtherFaces(nullptr, &design, a, {9.8f, 5}), k.free);
+    design.folds = nullptr;
+    engine::freeItemList(&a->outline);
+    engine::freeItemList(&b->outline);
+    freeFaceList(&design.faces);
+  }
+}
+
+TEST(ModelQueries, FaceCutLinesAgainstTheNeighbours) {
+  // A 10 x 10 face whose left side (x = 0) is a partial cut: d = 0.8 x 200 /
+  // 40 = 4 is below its length 10. A neighbour to its left shares that side.
+  auto face = [](SceneDesign* design, float x0, int16_t leftType) {
+    Face* f = testing::appendNewFace(&design->faces);
+    const engine::Point2D c[4] = {{x0, 0}, {x0 + 10, 0}, {x0 + 10, 10}, {x0, 10}};
+    for (int k = 0; k < 4; ++k) {
+      engine::LineItem* l = engine::makeLine(c[k], c[(k + 1) % 4]);
+      l->typeCode = k == 3 ? leftType : 1;
+      engine::appendItem(&f->outline, l);
+    }
+    return f;
+  };
+  struct Case {
+    const char* name;
+    int16_t leftType;
+    bool neighbour;
+    bool result;
+  };
+  const std::vector<Case> cases = {
+      {"partial cut on the neighbour", 4, true, true},
+      {"partial cut, no neighbour", 4, false, false},
+      {"plain cut", 1, true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SceneDesign design;
+    Face* f = face(&design, 0, k.leftType);
+    if (k.neighbour) face(&design, -10, 1);
+    engine::Point2D interior{-1, -1};
+    bool flag = false;
+    EXPECT_EQ(testFaceCutLines(nullptr, &design, f, &interior, &flag), k.result);
+    EXPECT_EQ(flag, k.result);
+    EXPECT_GT(interior.x, 0.0f);
+    EXPECT_LT(interior.x, 10.0f);
+    for (Face* g = design.faces; g; g = g->nextFace) engine::freeItemList(&g->outline);
+    freeFaceList(&design.faces);
+  }
+}
+
+TEST(ModelQueries, BridgedCutsUnmatchedOutsideTheCopyGroup) {
+  // The bottom of the face is a cut with a bridge (105) in its middle and a
+  // face of its own design lies below it: the flag is set, but without
+  // other designs of its group no bridge is matched.
+  SceneDesign design;
+  Face* f = testing::appendNewFace(&design.faces);
+  const std::vector<std::pair<engine::Point2D, int16_t>> corners = {
+      {{0, 0}, 1}, {{4, 0}, 105}, {{6, 0}, 1}, {{10, 0}, 1}, {{10, 10}, 1}, {{0, 10}, 1}};
+  for (size_t k = 0; k < corners.size(); ++k) {
+    engine::LineItem* l = engine::makeLine(corners[k].first, corners[(k + 1) % corners.size()].first);
+    l->typeCode = corners[k].second;
+    engine::appendItem(&f->outline, l);
+  }
+  Face* below = testing::appendNewFace(&design.faces);
+  const engine::Point2D c[4] = {{0, -10}, {10, -10}, {10, 0}, {0, 0}};
+  for (int k = 0; k < 4; ++k) engine::appendItem(&below->outline, engine::makeLine(c[k], c[(k + 1) % 4]));
+  bool flag = false;
+  engine::Point2D interior{};
+  EXPECT_FALSE(testFaceCutLines(nullptr, &design, f, &interior, &flag));
+  EXPECT_TRUE(flag);
+  for (Face* g = design.faces; g; g = g->nextFace) engine::freeItemList(&g->outline);
+  freeFaceList(&design.faces);
 }
 
 }  // namespace

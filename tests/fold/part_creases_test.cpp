@@ -37,7 +37,9 @@ struct ChainView {
   std::vector<engine::SegmentGeom> lines;
 };
 
-std::vector<ChainView> view(const engine::Chain* chains) {
+// The chains of the result; the chains of the lines merged against the cut
+// chains (line type 0) go to *merged when given, else are kept.
+std::vector<ChainView> view(const engine::Chain* chains, std::vector<ChainView>* merged = nullptr) {
   std::vector<ChainView> out;
   for (const engine::Chain* c = chains; c; c = c->next) {
     ChainView v;
@@ -45,7 +47,8 @@ std::vector<ChainView> view(const engine::Chain* chains) {
       v.types.push_back(i->typeCode);
       v.lines.push_back(engine::asLine(i)->geometry);
     }
-    out.push_back(v);
+    if (merged && !v.types.empty() && v.types[0] == 0) merged->push_back(v);
+    else out.push_back(v);
   }
   return out;
 }
@@ -67,8 +70,13 @@ TEST(PartCreases, CreasesCarryTheCutsAlongThemTearsAndBridgesApart) {
   engine::setLineCountedBridges(1, 1.0f, bridged->items);
 
   engine::Chain* result = preparePartCreases(&part.workspace, &part.workspace, part.root(), bridged, &lines, {});
-  const std::vector<ChainView> chains = view(result);
+  std::vector<ChainView> merged;
+  const std::vector<ChainView> chains = view(result, &merged);
   ASSERT_EQ(chains.size(), 4u);
+  // The working lines merged against the cut chains, as lines of type 0:
+  // the tear line, the crease run and the bend piece.
+  ASSERT_EQ(merged.size(), 3u);
+  EXPECT_EQ(merged[1].types, (std::vector<int16_t>{0, 0}));
   // In the order of the working list: the tear line, the bend piece of the
   // bridge (width 1 and 0.3 to spare); the crease items carrying cuts are
   // joined into one run at the end.
@@ -97,15 +105,21 @@ TEST(PartCreases, ALoneCutAlongACreaseIsNotFiled) {
   PartLines lines;
   lines.pending = line({0, 0}, {10, 0}, 2);
   engine::Chain* result = preparePartCreases(&part.workspace, &part.workspace, part.root(), nullptr, &lines, {});
-  const std::vector<ChainView> chains = view(result);
+  std::vector<ChainView> merged;
+  const std::vector<ChainView> chains = view(result, &merged);
   ASSERT_EQ(chains.size(), 1u);
+  ASSERT_EQ(merged.size(), 1u);
   EXPECT_EQ(chains[0].types, (std::vector<int16_t>{2}));
   engine::freeChainList(result);
 }
 
 // The sample carton: its cut lines are the part, its three creases (60,
 // 100 and 160 along x, from y 40 to 120) the pending lines. Each crease
-// becomes a chain of its own; no cut runs along one.
+// becomes a chain of its own; the crease at x = 60 runs on straight into
+// the cut between the two flaps below it (0 to 40), which continues it
+// (the merge against the cut chains), and that piece is a crease chain of
+// its own, as a cut ends within 4 of the joint. The merged lines follow as
+// chains of line type 0.
 TEST(PartCreases, TheSampleCarton) {
   const std::filesystem::path folder = testkit::testScratchFolder("carton-");
   const std::string path = (folder / "carton.xrq").string();
@@ -130,22 +144,32 @@ TEST(PartCreases, TheSampleCarton) {
   }
   ASSERT_EQ(creaseCount, 3);
   engine::Chain* result = preparePartCreases(&part.workspace, &part.workspace, part.root(), nullptr, &lines, {});
-  const std::vector<ChainView> chains = view(result);
-  ASSERT_EQ(chains.size(), 3u);
+  std::vector<ChainView> merged;
+  const std::vector<ChainView> chains = view(result, &merged);
+  ASSERT_EQ(chains.size(), 4u);
   float total = 0.0f;
-  std::vector<float> xs;
+  std::vector<std::pair<float, float>> spans;
   for (const ChainView& c : chains) {
     ASSERT_EQ(c.types, (std::vector<int16_t>{2}));
     total += c.lines[0].length;
-    xs.push_back(c.lines[0].start.x);
-    EXPECT_NEAR(std::fabs(c.lines[0].end.y - c.lines[0].start.y), 80.0f, 0.005f);
+    EXPECT_NEAR(c.lines[0].start.x, c.lines[0].end.x, 0.005f);
+    spans.push_back({c.lines[0].start.x, std::min(c.lines[0].start.y, c.lines[0].end.y)});
   }
-  std::sort(xs.begin(), xs.end());
-  EXPECT_NEAR(total, 240.0f, 0.01f);
-  EXPECT_NEAR(total, creaseLength, 0.01f);
-  EXPECT_NEAR(xs[0], 60.0f, 0.005f);
-  EXPECT_NEAR(xs[1], 100.0f, 0.005f);
-  EXPECT_NEAR(xs[2], 160.0f, 0.005f);
+  std::sort(spans.begin(), spans.end());
+  EXPECT_NEAR(creaseLength, 240.0f, 0.01f);
+  EXPECT_NEAR(total, 280.0f, 0.01f);
+  const std::vector<std::pair<float, float>> expected = {{60, 0}, {60, 40}, {100, 40}, {160, 40}};
+  for (size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_NEAR(spans[k].first, expected[k].first, 0.005f);
+    EXPECT_NEAR(spans[k].second, expected[k].second, 0.005f);
+  }
+  float mergedTotal = 0.0f;
+  for (const ChainView& c : merged)
+    for (const engine::SegmentGeom& g : c.lines) mergedTotal += g.length;
+  // One merged chain a crease; those at 60 and 100 take in the flap cuts
+  // that continue them (0 to 40).
+  EXPECT_EQ(merged.size(), 3u);
+  EXPECT_NEAR(mergedTotal, 320.0f, 0.01f);
   engine::freeChainList(result);
 }
 

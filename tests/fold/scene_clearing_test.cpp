@@ -1,12 +1,16 @@
-// Emptying the scene's selections, animations and references to a closing
-// document, and the curves of a closure's faces.
+// Emptying the scene's selections, highlight and hover lists, animations and
+// references to a closing document, and the curves of a closure's faces.
 #include "fold/scene/scene_clearing.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "fold/mesh/face_display.h"
 #include "fold/model/animation.h"
 #include "fold/model/display_node.h"
+#include "fold/model/display_services.h"
+#include "fold/model/highlight_list.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -49,6 +53,56 @@ TEST_F(SceneClearing, AClosingDocumentIsForgottenEverywhere) {
   EXPECT_EQ(undo->workspaces[0], kept.get());
   EXPECT_EQ(undo->workspaces[1], nullptr);
   EXPECT_NE(redo->savedWorkspace, nullptr);  // another workspace's state stays
+}
+
+// The meshes the release hands to the renderer, in order.
+std::vector<render::HighlightBuffers*> releasedMeshes;
+
+void countRelease(render::HighlightBuffers** mesh) {
+  releasedMeshes.push_back(*mesh);
+  *mesh = nullptr;
+}
+
+TEST_F(SceneClearing, HighlightAndHoverMeshesAreReleasedOnce) {
+  const DisplayReleaseServices previous = displayReleaseServices();
+  DisplayReleaseServices services = previous;
+  services.releaseHighlightBuffers = &countRelease;
+  installDisplayReleaseServices(services);
+  releasedMeshes.clear();
+  int tokens[4] = {};
+  auto mesh = [&](int k) { return reinterpret_cast<render::HighlightBuffers*>(&tokens[k]); };
+  SceneDesign* a = addDesign(1);
+  SceneDesign* b = addDesign(1);
+  appendHighlightEntry(&scene().highlights, a, nullptr)->mesh = mesh(0);
+  appendHighlightEntry(&scene().highlights, b, nullptr)->mesh = mesh(1);
+  appendHighlightEntry(&scene().highlights, a, nullptr);
+  // The design's meshes go, the entries stay.
+  releaseHighlightMeshes(ws(), a);
+  EXPECT_EQ(releasedMeshes, (std::vector<render::HighlightBuffers*>{mesh(0)}));
+  ASSERT_NE(scene().highlights, nullptr);
+  EXPECT_EQ(scene().highlights->mesh, nullptr);
+  EXPECT_EQ(scene().highlights->next->mesh, mesh(1));
+  freeHighlightList(ws());
+  EXPECT_EQ(scene().highlights, nullptr);
+  EXPECT_EQ(releasedMeshes, (std::vector<render::HighlightBuffers*>{mesh(0), mesh(1)}));
+  // The hover list with its current entries and index.
+  HighlightEntry* first = appendHighlightEntry(&scene().hovers, a, nullptr);
+  first->mesh = mesh(2);
+  HighlightEntry* second = appendHighlightEntry(&scene().hovers, b, nullptr);
+  second->mesh = mesh(3);
+  scene().hoverCurrent = second;
+  scene().hoverLast = first;
+  scene().hoverIndex = 2;
+  freeHoverList(ws());
+  EXPECT_EQ(scene().hovers, nullptr);
+  EXPECT_EQ(scene().hoverCurrent, nullptr);
+  EXPECT_EQ(scene().hoverLast, nullptr);
+  EXPECT_EQ(scene().hoverIndex, 0);
+  EXPECT_EQ(releasedMeshes.size(), 4u);
+  // What the lists hold when the scene goes is freed with it.
+  appendHighlightEntry(&scene().highlights, a, nullptr);
+  appendHighlightEntry(&scene().hovers, b, nullptr);
+  installDisplayReleaseServices(previous);
 }
 
 TEST_F(SceneClearing, SelectionAndAnimationsGo) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -16,8 +17,12 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/section_names.h"
+#include "fold/scene/fold_sections.h"
 #include "fold/model/display_node.h"
 #include "fold/model/scene_lists.h"
+#include "fold/model/solid_model.h"
+#include "fold/model/record_lists.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -293,6 +298,87 @@ TEST_F(SceneExtents, AFaceEnclosesAnotherWithBendLinesInside) {
   innerSection.box.xmax = 10.5f;
   EXPECT_FALSE(enclosesOtherFace(a, outer));
   inner->innerItems = nullptr;
+}
+
+TEST_F(SceneExtents, HardwareDesignsByTheirReferenceText) {
+  engine::WorkspacePtr source = engine::makeWorkspace();
+  engine::WorkspacePtr other = engine::makeWorkspace();
+  SceneDesign* host = addDesign(1);
+  host->sourceWorkspace = source.get();
+  SceneDesign* otherHost = addDesign(1);
+  otherHost->sourceWorkspace = other.get();
+  auto hardware = [&](SceneDesign* on, const char* name, bool withPart) {
+    SceneDesign* d = addDesign(1);
+    d->hostDesign = on;
+    d->designText = copyText(name);
+    d->solidModel = newSceneModel(ws());
+    if (withPart) d->solidModel->parts = newModelPart();
+    return d;
+  };
+  SceneDesign* partless = hardware(host, "LID", false);
+  SceneDesign* lid = hardware(host, "LID", true);
+  SceneDesign* elsewhere = hardware(otherHost, "TRAY", true);
+  (void)partless;
+  // The host is the first design of its master: "LID" + 'A' + 1.
+  EXPECT_EQ(findHardwareDesign(ws(), source.get(), "LIDA1"), lid);
+  EXPECT_EQ(findHardwareDesign(ws(), source.get(), "LIDB1"), nullptr);
+  EXPECT_EQ(findHardwareDesign(ws(), source.get(), "TRAYA1"), nullptr);
+  EXPECT_EQ(findHardwareDesign(ws(), other.get(), "TRAYA1"), elsewhere);
+  for (SceneDesign* d = scene().designs; d; d = d->nextDesign) d->sourceWorkspace = nullptr;
+}
+
+TEST_F(SceneExtents, PrintSectionsGoOverToTheMatchingFaces) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), true));
+  auto make = [&](const char* name, int16_t number, engine::ItemTreeNode* parent) {
+    return engine::defineSection(engine::newNamedSectionNode(""), name, number, parent);
+  };
+  // Each design: two unit squares side by side in FACE1 and FACE2, each with
+  // its OUTSIDE and PRINT; the old design's faces print lines at y = 7 and
+  // 8, the new design's at y = 1 and 2.
+  auto build = [&](SceneDesign* design, float printY, int16_t number) {
+    engine::ItemTreeNode* d = addDesignSection(ws(), design);
+    EXPECT_NE(d, nullptr);
+    for (int k = 1; k <= 2; ++k) {
+      char name[16];
+      std::snprintf(name, sizeof name, "FACE%d", k);
+      engine::ItemTreeNode* face = make(name, int16_t(10 * k), d);
+      engine::ItemTreeNode* outside = make("OUTSIDE", 100, face);
+      const float x = float(k - 1);
+      const engine::Point2D c[5] = {{x, 0}, {x + 1, 0}, {x + 1, 1}, {x, 1}, {x, 0}};
+      for (int i = 1; i < 5; ++i) {
+        engine::Item* line = engine::makeLine(c[i - 1], c[i]);
+        line->number = int16_t(100 + i);
+        line->typeCode = 1;
+        engine::insertItemInSection(ws(), line, outside, nullptr);
+      }
+      engine::ItemTreeNode* print = make("PRINT", 300, face);
+      engine::Item* art = engine::makeLine({x, printY + x}, {x + 1, printY + x});
+      art->number = number;
+      engine::insertItemInSection(ws(), art, print, nullptr);
+    }
+    bindFaceSections(ws(), design);
+  };
+  SceneDesign* oldDesign = addDesign(2);
+  SceneDesign* newDesign = addDesign(2);
+  build(oldDesign, 7, 100);
+  build(newDesign, 1, 200);
+  transferFacePrintSections(ws(), oldDesign, newDesign);
+  float want = 7.0f;
+  for (Face* face = newDesign->faces; face; face = face->nextFace, want += 1.0f) {
+    ASSERT_NE(face->printSection, nullptr);
+    EXPECT_EQ(engine::lookupSection(ws(), face->faceSection, "PRINT"), face->printSection);
+    std::vector<float> ys;
+    engine::forEachItemBelow(face->printSection, [&](engine::Item* item) {
+      ys.push_back(engine::asLine(item)->geometry.start.y);
+    });
+    EXPECT_EQ(ys, (std::vector<float>{want}));
+  }
+  // The old design keeps its own.
+  std::vector<float> kept;
+  engine::forEachItemBelow(oldDesign->faces->printSection, [&](engine::Item* item) {
+    kept.push_back(engine::asLine(item)->geometry.start.y);
+  });
+  EXPECT_EQ(kept, (std::vector<float>{7.0f}));
 }
 
 }  // namespace

@@ -26,6 +26,11 @@ Item* listOf(std::initializer_list<Item*> items) {
   return list;
 }
 
+const Item* lastOf(const Item* list) {
+  while (list && list->next) list = list->next;
+  return list;
+}
+
 bool closed(const Chain& c) {
   const Item* last = c.items;
   while (last->next) last = last->next;
@@ -158,6 +163,59 @@ TEST(ChainJoining, AJogBetweenACutAndACreaseIsRemoved) {
   list = ring(false);
   EXPECT_FALSE(findNearEndPoints(0.005f, false, &list));
   freeItemList(&list);
+}
+
+// The ends of every chain, in list order.
+std::vector<std::pair<Point2D, Point2D>> chainEnds(const Chain* chains) {
+  std::vector<std::pair<Point2D, Point2D>> out;
+  for (const Chain* c = chains; c; c = c->next) {
+    const Item* last = c->items;
+    while (last->next) last = last->next;
+    out.push_back({pathStart(*c->items), pathEnd(*last)});
+  }
+  return out;
+}
+
+TEST(ChainJoining, ChainEndsReachNearbyChains) {
+  struct Case {
+    const char* name;
+    Point2D bStart, bEnd;
+    bool guarded;
+    uint8_t bMarker;
+    size_t chains;
+    Point2D aEnd;
+  };
+  const std::vector<Case> cases = {
+      // End to end across 0.5: bridged.
+      {"ends", {10.5f, 0}, {20, 0}, false, 0, 2, {10.5f, 0}},
+      // Onto the body of an upright chain, which is split there.
+      {"body", {10.5f, -5}, {10.5f, 5}, false, 0, 3, {10.5f, 0}},
+      // A guard chain's end within 0.4 of the foot: no join.
+      {"guarded", {10.5f, -5}, {10.5f, 5}, true, 0, 2, {10, 0}},
+      // Marker 2 on the upright chain: joined, not split.
+      {"unsplit", {10.5f, -5}, {10.5f, 5}, false, 2, 2, {10.5f, 0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Chains chains;
+    chains.head = chainOf(line({0, 0}, {10, 0}, 2));
+    LineItem* b = line(k.bStart, k.bEnd, 1);
+    b->marker = k.bMarker;
+    chains.head->next = chainOf(b);
+    Chains guards;
+    if (k.guarded) guards.head = chainOf(line({10.3f, 0.1f}, {10.3f, 8}, 1));
+    extendChainEnds(1.0f, guards.head, &chains.head);
+    const auto ends = chainEnds(chains.head);
+    ASSERT_EQ(ends.size(), k.chains);
+    EXPECT_NEAR(ends[0].second.x, k.aEnd.x, 1e-5f);
+    EXPECT_NEAR(ends[0].second.y, k.aEnd.y, 1e-5f);
+    // The bridge keeps the line type of the end it continues.
+    EXPECT_EQ(lastOf(chains.head->items)->typeCode, 2);
+    if (k.chains == 3) {
+      EXPECT_NEAR(ends[1].second.y, 0.0f, 1e-5f);
+      EXPECT_NEAR(ends[2].first.y, 0.0f, 1e-5f);
+    }
+  }
 }
 
 }  // namespace
