@@ -22,6 +22,8 @@ struct TextItem;
 
 namespace fold {
 
+struct Mate;
+
 struct HardwareRecord {
   std::string name;
   int16_t textLineType = 0;
@@ -55,6 +57,27 @@ engine::TextItem* getHardwareParamText(engine::ItemTreeNode* section, engine::It
 
 // Whether a mate of any design of the workspace's scene has the name.
 [[nodiscard]] bool isMateNameUsed(engine::EngineContext* workspace, const std::string& name);
+
+// 1 + the highest mate number of all designs of the workspace's scene (1
+// without mates).
+[[nodiscard]] int32_t nextMateNumber(engine::EngineContext* workspace);
+
+// The status of makeMateParamText when the text would pass its length.
+inline constexpr int kParamTextTooLong = 11;
+inline constexpr size_t kParamTextLimit = 3699;
+
+// The parameter text of a hardware mate: for every copy of the mate's
+// design (the designs of its master, in scene order) the mate matching it
+// (same anchor, name and kind; the last one of a design). The head
+// "parts,partMpartSsideSgroupIstackOvalue" comes from the base mate (the
+// first match with all its partner slots filled, else the first match);
+// each design then adds a blank and a word: "0" without a match, else its
+// mate number, "M%d" "S%d" "I%d" "O%d" for the values that differ from the
+// base mate's, 'B' when connected and `mark` is set (else 'A'), and its
+// part count - 1 partner numbers separated by ','. 0, or kParamTextTooLong
+// (the text kept as far as it came) when it would pass 3699 characters.
+[[nodiscard]] int makeMateParamText(engine::EngineContext* workspace, const Mate* mate, std::string* text,
+                                    bool mark);
 
 // The first free names base + n (and base + (n + 1) when count > 1), n from
 // 1: a name is taken when a hardware section of the design workspace bears

@@ -159,5 +159,65 @@ TEST_F(MateNames, NameUsedByAnyDesign) {
   EXPECT_FALSE(isMateNameUsed(ws(), "Clip"));
 }
 
+TEST_F(MateNames, NextMateNumberFollowsTheHighest) {
+  EXPECT_EQ(nextMateNumber(ws()), 1);
+  addDesign(1)->mates = newMate();
+  EXPECT_EQ(nextMateNumber(ws()), 1);
+  SceneDesign* second = addDesign(1);
+  second->mates = newMate();
+  second->mates->mateNumber = 7;
+  EXPECT_EQ(nextMateNumber(ws()), 8);
+}
+
+// A hardware mate on a master and two copies: the parameter text lists
+// the matching mate of each copy, "0" for a copy without one.
+TEST_F(MateNames, ParamTextListsTheMatchingMateOfEveryCopy) {
+  SceneDesign* master = addDesign(1);
+  SceneDesign* bare = addDesign(1);
+  SceneDesign* copy = addDesign(1);
+  bare->masterDesign = master;
+  copy->masterDesign = master;
+  auto mateOn = [](SceneDesign* design, int32_t number, int16_t side, int16_t state) {
+    Mate* m = newMate();
+    setMateName(m, "Clip1");
+    m->kind = 2;
+    m->anchor = {3, 4};
+    m->design = design;
+    m->partCount = 3;
+    m->partNumber = 1;
+    m->sideId = side;
+    m->groupNumber = 2;
+    m->mateNumber = number;
+    m->state = state;
+    m->partnerNumbers = {5, 6};
+    m->nextInDesign = design->mates;
+    design->mates = m;
+    return m;
+  };
+  Mate* reference = mateOn(master, 4, 1, 1);
+  mateOn(copy, 9, 2, 0);
+  // Another mate of the copy elsewhere does not match.
+  mateOn(copy, 12, 1, 1)->anchor = {30, 4};
+  std::string text;
+  EXPECT_EQ(makeMateParamText(ws(), reference, &text, true), 0);
+  EXPECT_EQ(text, "3,1M1S2I0O0 4B5,6 0 9M2A5,6");
+  EXPECT_EQ(makeMateParamText(ws(), reference, &text, false), 0);
+  EXPECT_EQ(text, "3,1M1S2I0O0 4A5,6 0 9M2A5,6");
+}
+
+TEST_F(MateNames, ParamTextStopsAtItsLimit) {
+  SceneDesign* master = addDesign(1);
+  Mate* reference = newMate();
+  setMateName(reference, "Clip1");
+  reference->design = master;
+  master->mates = reference;
+  // Enough copies without the mate to pass 3699 characters in words "0".
+  for (int i = 0; i < 1900; ++i) addDesign(0)->masterDesign = master;
+  std::string text;
+  EXPECT_EQ(makeMateParamText(ws(), reference, &text, true), kParamTextTooLong);
+  EXPECT_LE(text.size(), 3699u);
+  EXPECT_GT(text.size(), 3690u);
+}
+
 }  // namespace
 }  // namespace fold
