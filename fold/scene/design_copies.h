@@ -34,11 +34,18 @@ void copyDesignProperties(const SceneDesign* source, SceneDesign* target, bool w
 // Each fold group of the source (groups of kinds 2, 7, 8 and 11 only when
 // every face and fold they name is one of the source's) is copied onto the
 // front of the target's list, its folds and faces the target's of the same
-// numbers.
+// numbers (a group linked to the source is linked to the target). The
+// target's mates then take the partners, partner slots and group links of
+// the source's mates in the same places, and each of its faces lists its
+// own mates.
 void copyFoldGroups(engine::EngineContext* workspace, const SceneDesign* source, SceneDesign* target);
 
 // Appends a copy of the design to the scene and returns it (null without a
-// scene or design). The copy stands where the design stands, folded alike.
+// scene or design). The copy stands where the design stands, folded alike,
+// with mates of its own (a mate partnered to another design starts open),
+// and its own closure analysis and closure data pointing at its own faces,
+// folds and mates; the other copies of the master that hold closure records
+// take theirs again from the design, each keeping its erected flag.
 SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* design, int mode);
 
 // Copies every design of the scene's selection and moves each copy by the

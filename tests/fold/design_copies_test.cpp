@@ -10,6 +10,7 @@
 
 #include "engine/context/scene3d.h"
 #include "fold/mesh/face_display.h"
+#include "fold/model/closure_analysis.h"
 #include "fold/model/display_node.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
@@ -85,6 +86,96 @@ TEST_F(DesignCopies, CopySharesTheModelOfItsMasterAndIsFreedOnce) {
   // sees a second free of a shared outline or node).
   engine::freeScene3D(&workspace->scene3d);
   EXPECT_EQ(faceDisplayNodeFreeList().inUse(), nodesBefore);
+}
+
+// A copy takes mates of its own on its own faces: a pair of partners
+// within the design stays a pair among the copy's mates, a mate partnered
+// to another design starts open; the closure records point at the copy's
+// faces, folds and mates, never at the source's.
+TEST_F(DesignCopies, CopyTakesItsOwnMatesAndClosureRecords) {
+  SceneDesign* source = addDesign(3);
+  SceneDesign* other = addDesign(1);
+  tagSections(source);
+  Face* face2 = source->faces->nextFace;
+  Face* face3 = face2->nextFace;
+  auto mateOn = [](SceneDesign* design, Face* face, const char* name) {
+    Mate* m = newMate();
+    setMateName(m, name);
+    m->design = design;
+    m->face = face;
+    appendMate(design, m);
+    addMateToFace(face, m);
+    return m;
+  };
+  Mate* a = mateOn(source, face2, "Glue1");
+  Mate* b = mateOn(source, face3, "Glue1");
+  Mate* out = mateOn(source, face3, "Glue2");
+  Mate* there = mateOn(other, other->faces, "Glue2");
+  a->partner = b;
+  b->partner = a;
+  a->partnerSlots[0] = b;
+  a->state = b->state = 1;
+  out->partner = there;
+  out->otherDesign = other;
+  out->state = 1;
+  FoldGroup* group = newFoldGroup();
+  group->kind = 4;
+  group->folds[0] = foldAt(source, 2);
+  group->linkedDesign = source;
+  source->foldGroups = group;
+  a->foldGroupLinks[0] = group;
+  source->closureAnalysis = newClosureAnalysis();
+  source->closureAnalysis->panels[0] = face3;
+  source->closureAnalysis->flaps[1].fold = foldAt(source, 1);
+  source->closureAnalysis->baseMates[0] = b;
+  source->closureAnalysis->erected = 1;
+  source->closureData = newBlock<ClosureData>();
+  source->closureData->elements[11] = face2;
+  source->closureData->elements[21] = foldAt(source, 2);
+  source->closureData->qgluemate = a;
+
+  SceneDesign* copy = copySceneDesign(ws(), source, 0);
+  ASSERT_NE(copy, nullptr);
+  Face* copy2 = copy->faces->nextFace;
+  Face* copy3 = copy2->nextFace;
+  Mate* ca = copy->mates;
+  ASSERT_NE(ca, nullptr);
+  Mate* cb = ca->nextInDesign;
+  ASSERT_NE(cb, nullptr);
+  Mate* cout = cb->nextInDesign;
+  ASSERT_NE(cout, nullptr);
+  EXPECT_EQ(cout->nextInDesign, nullptr);
+  EXPECT_EQ(ca->design, copy);
+  EXPECT_EQ(ca->face, copy2);
+  EXPECT_EQ(cb->face, copy3);
+  EXPECT_EQ(ca->partner, cb);
+  EXPECT_EQ(cb->partner, ca);
+  EXPECT_EQ(ca->partnerSlots[0], cb);
+  EXPECT_EQ(ca->state, 1);
+  EXPECT_EQ(cout->partner, nullptr);
+  EXPECT_EQ(cout->otherDesign, nullptr);
+  EXPECT_EQ(cout->state, 0);
+  EXPECT_EQ(there->partner, nullptr);  // the other design's mate is not touched
+  // The copy's faces list the copy's mates; the source's keep their own.
+  EXPECT_EQ(copy2->mates, ca);
+  EXPECT_EQ(copy3->mates, cb);
+  EXPECT_EQ(cb->nextInFace, cout);
+  EXPECT_EQ(face2->mates, a);
+  ASSERT_NE(copy->foldGroups, nullptr);
+  EXPECT_EQ(copy->foldGroups->linkedDesign, copy);
+  EXPECT_EQ(ca->foldGroupLinks[0], copy->foldGroups);
+
+  ASSERT_NE(copy->closureAnalysis, nullptr);
+  EXPECT_EQ(copy->closureAnalysis->panels[0], copy3);
+  EXPECT_EQ(copy->closureAnalysis->flaps[1].fold, foldAt(copy, 1));
+  EXPECT_EQ(copy->closureAnalysis->baseMates[0], cb);
+  EXPECT_EQ(copy->closureAnalysis->erected, 1);
+  ASSERT_NE(copy->closureData, nullptr);
+  EXPECT_NE(copy->closureData, source->closureData);
+  EXPECT_EQ(copy->closureData->elements[11], copy2);
+  EXPECT_EQ(copy->closureData->elements[21], foldAt(copy, 2));
+  EXPECT_EQ(copy->closureData->qgluemate, ca);
+  EXPECT_EQ(source->closureData->qgluemate, a);
 }
 
 TEST_F(DesignCopies, ReleasingImagesDropsEachReferenceOnce) {
