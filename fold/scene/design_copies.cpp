@@ -11,6 +11,10 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
+#include "fold/scene/design_removal.h"
+#include "engine/kernel/loops.h"
+#include "engine/sections/section_tree.h"
+#include "engine/scan/section_copies.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
@@ -605,6 +609,102 @@ void arrangeDesignGroups(engine::EngineContext* workspace, const engine::EngineV
       if (isNew(e) && e->gridTag == tags[k] && !matedElsewhere(e)) transformDesign3D(move, e);
   }
   scene->sceneBoxValid = 0;
+}
+
+namespace {
+
+bool sameGroup(const SceneDesign* a, const SceneDesign* b) {
+  if (a->solidModel || b->solidModel) return a->solidModel == b->solidModel;
+  const SceneDesign* ma = a->masterDesign ? a->masterDesign : a;
+  const SceneDesign* mb = b->masterDesign ? b->masterDesign : b;
+  return ma == mb;
+}
+
+bool holdsItems(const SceneDesign* design) {
+  if (design->solidModel) return !design->solidModel->meshes || (design->section && !engine::isNodeEmpty(design->section));
+  return design->section && !engine::isNodeEmpty(design->section);
+}
+
+void copySectionOf(engine::EngineContext* workspace, const SceneDesign* from, SceneDesign* to) {
+  if (!from->section || !to->section || from->section == to->section) return;
+  engine::SectionCursor cursor;
+  engine::setSectionCursor(workspace, from->section, &cursor);
+  engine::copySectionItems(cursor, to->section);
+}
+
+// The member lets go of its display data and of its references to the
+// old master's textures and nodes.
+void dropSharedDisplay(engine::EngineContext* workspace, SceneDesign* member) {
+  freeDesignDisplayData(workspace, member, false);
+  for (Face* face = member->faces; face; face = face->nextFace) releaseFaceDisplayNode(workspace, member, face);
+  member->textures = nullptr;
+  member->sourceDesign = nullptr;
+}
+
+}  // namespace
+
+SceneDesign* splitCopyGroup(engine::EngineContext* workspace, SceneDesign* design) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !design) return nullptr;
+  bindDesignSections(workspace);
+  std::vector<SceneDesign*> members;
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign)
+    if (sameGroup(d, design)) members.push_back(d);
+  SceneDesign* first = nullptr;
+  for (SceneDesign* d : members)
+    if (holdsItems(d)) {
+      first = d;
+      break;
+    }
+  if (!first) return nullptr;
+  const bool solid = design->solidModel != nullptr;
+  const auto state = [workspace](const SceneDesign* d) { return designSelectionState(workspace, d); };
+  SceneDesign* master = nullptr;
+  int32_t side = 0;
+  if (design == first || state(design) == state(first)) {
+    for (SceneDesign* d : members)
+      if (state(d) == 0) {
+        master = d;
+        break;
+      }
+    if (!master) return nullptr;
+    copySectionOf(workspace, first, master);
+    side = 0;
+  } else {
+    copySectionOf(workspace, first, design);
+    master = design;
+    side = 1;
+  }
+  if (solid) return master;
+  SceneDesign* oldMaster = design->masterDesign ? design->masterDesign : design;
+  if (master == oldMaster) return master;
+
+  // The new master's faces on its own sections, with loops of their own.
+  dropSharedDisplay(workspace, master);
+  master->masterDesign = master;
+  master->masterNumber = sceneDesignNumber(scene, master);
+  bindFaceSections(workspace, master);
+  for (Face* face = master->faces; face; face = face->nextFace)
+    face->holes = face->holes ? engine::copyLoopsBelowPen99(face->holes) : nullptr;
+  for (SceneDesign* d : members) {
+    if (d == master || d == oldMaster || state(d) != side) continue;
+    dropSharedDisplay(workspace, d);
+    d->masterDesign = master;
+    d->masterNumber = master->masterNumber;
+    Face* own = master->faces;
+    for (Face* face = d->faces; face && own; face = face->nextFace, own = own->nextFace) {
+      face->faceSection = own->faceSection;
+      face->outlineSection = own->outlineSection;
+      face->outline = own->outline;
+      face->outlineState = own->outlineState;
+      face->insideSection = own->insideSection;
+      face->insideItems = own->insideItems;
+      face->printSection = own->printSection;
+      face->backPrintSection = own->backPrintSection;
+      face->holes = own->holes;
+    }
+  }
+  return master;
 }
 
 void releaseDesignImages(engine::EngineContext* workspace, SceneDesign* design) {

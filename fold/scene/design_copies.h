@@ -89,6 +89,20 @@ SceneDesign* layoutCopiesInGrid(engine::EngineContext* workspace, const engine::
 // copies in a copy group take their master's tag and hide it.
 void arrangeDesignGroups(engine::EngineContext* workspace, const engine::EngineView* view, SceneDesign* first);
 
+// Splits the design's group of copies (same master, or same solid model)
+// by selection state, and gives one side a master of its own. When the
+// design is the group's first member holding section items, or is selected
+// alike, the first unselected member becomes the new master and the
+// unselected members go to it; otherwise the design does, with the members
+// selected themselves. The new master takes a copy of the old master's
+// section items; its faces are bound to its own sections and take hole
+// loops of their own, and the members going with it share its faces'
+// sections, outlines and loops; their display data is let go of (made
+// again when drawn). For a solid-model group only the section items are
+// copied. Returns the new master; null without a group member holding
+// items or an unselected member to take the group.
+SceneDesign* splitCopyGroup(engine::EngineContext* workspace, SceneDesign* design);
+
 // The design lets go of its display data (its references to shared nodes)
 // and its pictures: the print and back-print images of its faces and its
 // own face image, with their data.

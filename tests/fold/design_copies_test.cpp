@@ -9,6 +9,11 @@
 #include <string>
 
 #include "engine/context/scene3d.h"
+#include "engine/geometry/item_list.h"
+#include "tests/fold/outline_fixture.h"
+#include "fold/scene/fold_sections.h"
+#include "engine/sections/section_tree.h"
+#include "engine/kernel/loops.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/display_node.h"
@@ -176,6 +181,62 @@ TEST_F(DesignCopies, CopyTakesItsOwnMatesAndClosureRecords) {
   EXPECT_EQ(copy->closureData->elements[21], foldAt(copy, 2));
   EXPECT_EQ(copy->closureData->qgluemate, ca);
   EXPECT_EQ(source->closureData->qgluemate, a);
+}
+
+// A group of a master and two copies split by selection: the selected copy
+// becomes a master of its own, with its own section items, outlines and
+// hole loops; the unselected copy stays with the old master; every loop is
+// freed once.
+TEST_F(DesignCopies, SplittingAGroupGivesTheSelectedSideItsOwnMaster) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), true));
+  SceneDesign* design = addDesign(1);
+  engine::ItemTreeNode* d1 = childNamed(scene().sceneSection, "D1");
+  ASSERT_NE(d1, nullptr);
+  auto section = [](const char* name, int16_t number, engine::ItemTreeNode* parent) {
+    return engine::defineSection(engine::newNamedSectionNode(""), name, number, parent);
+  };
+  engine::ItemTreeNode* outside = section("OUTSIDE", 100, section("FACE1", 10, d1));
+  int16_t n = 101;
+  for (engine::Item* item = testing::polyline({{0, 0}, {4, 0}, {4, 3}, {0, 3}}); item;) {
+    engine::Item* next = item->next;
+    item->next = nullptr;
+    item->number = n++;
+    engine::insertItemInSection(ws(), item, outside, nullptr);
+    item = next;
+  }
+  bindFaceSections(ws(), design);
+  engine::Loop* hole = engine::newLoop();
+  hole->items = testing::polyline({{1, 1}, {2, 1}, {2, 2}});
+  design->faces->holes = hole;
+  SceneDesign* stays = copySceneDesign(ws(), design, 0);
+  SceneDesign* goes = copySceneDesign(ws(), design, 0);
+  ASSERT_NE(goes, nullptr);
+  EXPECT_EQ(goes->faces->holes, hole);
+  select(goes);
+
+  EXPECT_EQ(splitCopyGroup(ws(), goes), goes);
+  EXPECT_EQ(goes->masterDesign, goes);
+  EXPECT_EQ(goes->masterNumber, 3);
+  EXPECT_EQ(stays->masterDesign, design);
+  EXPECT_EQ(stays->faces->outline, design->faces->outline);
+  EXPECT_EQ(stays->faces->holes, hole);
+  // The new master's face lives in its own "D3" section.
+  engine::ItemTreeNode* d3 = childNamed(scene().sceneSection, "D3");
+  ASSERT_NE(d3, nullptr);
+  EXPECT_EQ(goes->faces->faceSection, childNamed(d3, "FACE1"));
+  ASSERT_NE(goes->faces->outline, nullptr);
+  EXPECT_NE(goes->faces->outline, design->faces->outline);
+  EXPECT_EQ(engine::countItems(goes->faces->outline), 4);
+  ASSERT_NE(goes->faces->holes, nullptr);
+  EXPECT_NE(goes->faces->holes, hole);
+  EXPECT_EQ(engine::countItems(goes->faces->holes->items), 3);
+}
+
+TEST_F(DesignCopies, SplittingNeedsAMemberWithItems) {
+  SceneDesign* design = addDesign(1);
+  copySceneDesign(ws(), design, 0);
+  EXPECT_EQ(splitCopyGroup(ws(), design), nullptr);
+  EXPECT_EQ(splitCopyGroup(ws(), nullptr), nullptr);
 }
 
 TEST_F(DesignCopies, ReleasingImagesDropsEachReferenceOnce) {
