@@ -6,14 +6,15 @@
 // Without an installed entry each answers that it did nothing: no mate is
 // found near a point, no outline is offset, no copy design holds a closure
 // mate, a mate pair is not connected, no hardware name is reserved, the
-// kind-4 closure is not applied, no hinge is folded, no fold loop is closed, no mate fold is solved and
+// kind-4 closure is not applied, no hinge is folded, no mate fold is solved and
 // nothing is labelled.
 // The callers turn those answers into their own result codes, so an
 // operation that needs one of them reports that it could not finish; none of
-// them reports success for work it did not do. Two entries have a default
+// them reports success for work it did not do. Three entries have a default
 // that does the work with what the fold library already has: a flap angle is
-// set with setFoldAngle and the design's faces placed again, and the outline
-// clash test finds no marker (a design without marker sections has none).
+// set with setFoldAngle and the design's faces placed again, the outline
+// clash test finds no marker (a design without marker sections has none),
+// and the fold loops are closed by the fold-loop walk (fold_loops.h).
 #include <cstdint>
 #include <string>
 
