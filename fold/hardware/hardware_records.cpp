@@ -17,6 +17,8 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/mate.h"
+#include "fold/model/model_lists.h"
+#include "fold/solver/face_mapping.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
 
@@ -172,6 +174,23 @@ int32_t nextMateNumber(engine::EngineContext* workspace) {
   for (const SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign)
     for (const Mate* m = d->mates; m; m = m->nextInDesign) highest = std::max(highest, m->mateNumber);
   return highest + 1;
+}
+
+int addHardwareMidpoint(const HardwarePlacement& placement, engine::Point3D* sum) {
+  const Face* face = placement.design ? getDesignFace(placement.design, placement.faceNumber) : nullptr;
+  if (!face || !sum) return 0;
+  engine::Point3D a;
+  engine::Point3D b;
+  engine::Point3D normal;
+  if (!mapFacePointToWorld(placement.design, face, placement.points[0], &a, &normal) ||
+      !mapFacePointToWorld(placement.design, face, placement.points[1], &b, &normal))
+    return 0;
+  engine::Point3D middle;
+  engine::lerpPoint3D(a, b, 0.5f, &middle);
+  sum->x += middle.x;
+  sum->y += middle.y;
+  sum->z += middle.z;
+  return 1;
 }
 
 namespace {

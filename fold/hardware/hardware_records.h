@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
+
 namespace engine {
 struct EngineContext;
 struct ItemTreeNode;
@@ -23,6 +26,7 @@ struct TextItem;
 namespace fold {
 
 struct Mate;
+struct SceneDesign;
 
 struct HardwareRecord {
   std::string name;
@@ -78,6 +82,18 @@ inline constexpr size_t kParamTextLimit = 3699;
 // (the text kept as far as it came) when it would pass 3699 characters.
 [[nodiscard]] int makeMateParamText(engine::EngineContext* workspace, const Mate* mate, std::string* text,
                                     bool mark);
+
+// Where a piece of hardware sits: on face `faceNumber` (1-based) of the
+// design, between two points of the flat face.
+struct HardwarePlacement {
+  SceneDesign* design = nullptr;
+  int16_t faceNumber = 0;
+  std::array<engine::Point2D, 2> points{};
+};
+// Adds the midpoint of the placement's two points, carried to the design's
+// space through its face, to *sum; 1, or 0 (nothing added) when the
+// placement has no design or face, or the face cannot map the points.
+[[nodiscard]] int addHardwareMidpoint(const HardwarePlacement& placement, engine::Point3D* sum);
 
 // The first free names base + n (and base + (n + 1) when count > 1), n from
 // 1: a name is taken when a hardware section of the design workspace bears

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/base/chained_string.h"
 #include "engine/geometry/line_items.h"
 #include "fold/model/mate.h"
@@ -217,6 +219,29 @@ TEST_F(MateNames, ParamTextStopsAtItsLimit) {
   EXPECT_EQ(makeMateParamText(ws(), reference, &text, true), kParamTextTooLong);
   EXPECT_LE(text.size(), 3699u);
   EXPECT_GT(text.size(), 3690u);
+}
+
+TEST_F(MateNames, HardwareMidpointsAddUpInTheDesignsSpace) {
+  SceneDesign* design = addDesign(2);
+  Face* face = design->faces->nextFace;
+  face->frame = engine::Frame3D{};
+  face->frame.translation = {0, 0, 4};
+  HardwarePlacement placement;
+  placement.design = design;
+  placement.faceNumber = 2;
+  placement.points = {engine::Point2D{1.2f, 0.5f}, engine::Point2D{1.8f, 0.4f}};
+  engine::Point3D sum{1, 1, 1};
+  ASSERT_EQ(addHardwareMidpoint(placement, &sum), 1);
+  // The midpoint (1.5, 0.45, 0) raised by 4 with the face, added to (1, 1, 1).
+  EXPECT_NEAR(sum.x, 2.5f, 1e-5f);
+  EXPECT_NEAR(sum.y, 1.45f, 1e-5f);
+  EXPECT_NEAR(sum.z, 5.0f, 1e-5f);
+  // No face 3, no design: nothing added.
+  placement.faceNumber = 3;
+  EXPECT_EQ(addHardwareMidpoint(placement, &sum), 0);
+  placement.design = nullptr;
+  EXPECT_EQ(addHardwareMidpoint(placement, &sum), 0);
+  EXPECT_NEAR(sum.z, 5.0f, 1e-5f);
 }
 
 }  // namespace
