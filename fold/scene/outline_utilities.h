@@ -16,6 +16,8 @@ namespace engine {
 struct Chain;
 struct EngineContext;
 struct Item;
+struct ItemTreeNode;
+struct Transform2D;
 }  // namespace engine
 
 namespace fold {
@@ -75,5 +77,13 @@ int chooseSplitVertex(const engine::Point2D* points, const int* polygon, int n, 
 // that they stay perpendicular under a scaling that differs by axis. The
 // model's file name text is emptied.
 void transformSolidModel(const engine::Frame3D& frame, float k, bool turnNormals, SolidModel* model);
+
+// Moves the section (a pure translation) so that the middle of the box of
+// the source workspace's drawing lies at the origin: its items of section
+// classes "0..2,6,100..899,991.." and generic type 10, walked from its root
+// under the transform with the item-number ranges applied. Nothing when the
+// drawing has no such items.
+void centreSectionOnItems(engine::EngineContext* target, engine::EngineContext* source,
+                          const engine::Transform2D& transform, engine::ItemTreeNode* section);
 
 }  // namespace fold
