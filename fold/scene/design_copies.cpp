@@ -641,7 +641,28 @@ void dropSharedDisplay(engine::EngineContext* workspace, SceneDesign* member) {
   member->sourceDesign = nullptr;
 }
 
+// The design becomes its own master: its faces bound to its own section's
+// faces (copied there by the caller), with hole loops of their own, and its
+// shared display data let go of.
+void giveOwnFaces(engine::EngineContext* workspace, SceneDesign* design) {
+  dropSharedDisplay(workspace, design);
+  design->masterDesign = design;
+  design->masterNumber = sceneDesignNumber(sceneOf(workspace), design);
+  bindFaceSections(workspace, design);
+  for (Face* face = design->faces; face; face = face->nextFace)
+    face->holes = face->holes ? engine::copyLoopsBelowPen99(face->holes) : nullptr;
+}
+
 }  // namespace
+
+void detachDesignCopy(engine::EngineContext* workspace, SceneDesign* copy) {
+  if (!sceneOf(workspace) || !copy || copy->solidModel) return;
+  SceneDesign* master = copy->masterDesign;
+  if (!master || master == copy) return;
+  bindDesignSections(workspace);
+  copySectionOf(workspace, master, copy);
+  giveOwnFaces(workspace, copy);
+}
 
 SceneDesign* splitCopyGroup(engine::EngineContext* workspace, SceneDesign* design) {
   Scene3D* scene = sceneOf(workspace);
@@ -680,12 +701,7 @@ SceneDesign* splitCopyGroup(engine::EngineContext* workspace, SceneDesign* desig
   if (master == oldMaster) return master;
 
   // The new master's faces on its own sections, with loops of their own.
-  dropSharedDisplay(workspace, master);
-  master->masterDesign = master;
-  master->masterNumber = sceneDesignNumber(scene, master);
-  bindFaceSections(workspace, master);
-  for (Face* face = master->faces; face; face = face->nextFace)
-    face->holes = face->holes ? engine::copyLoopsBelowPen99(face->holes) : nullptr;
+  giveOwnFaces(workspace, master);
   for (SceneDesign* d : members) {
     if (d == master || d == oldMaster || state(d) != side) continue;
     dropSharedDisplay(workspace, d);
@@ -698,7 +714,6 @@ SceneDesign* splitCopyGroup(engine::EngineContext* workspace, SceneDesign* desig
       face->outline = own->outline;
       face->outlineState = own->outlineState;
       face->insideSection = own->insideSection;
-      face->insideItems = own->insideItems;
       face->printSection = own->printSection;
       face->backPrintSection = own->backPrintSection;
       face->holes = own->holes;

@@ -89,6 +89,13 @@ SceneDesign* layoutCopiesInGrid(engine::EngineContext* workspace, const engine::
 // copies in a copy group take their master's tag and hide it.
 void arrangeDesignGroups(engine::EngineContext* workspace, const engine::EngineView* view, SceneDesign* first);
 
+// The copy becomes a design of its own: its section takes a copy of its
+// master's section items, its faces are bound to them with hole loops of
+// their own, it lets go of the display data it shared, and it is its own
+// master (its number the master number). Nothing for a master or a design
+// shown as a solid model.
+void detachDesignCopy(engine::EngineContext* workspace, SceneDesign* copy);
+
 // Splits the design's group of copies (same master, or same solid model)
 // by selection state, and gives one side a master of its own. When the
 // design is the group's first member holding section items, or is selected

@@ -11,6 +11,7 @@
 #include "engine/context/scene3d.h"
 #include "engine/geometry/item_list.h"
 #include "tests/fold/outline_fixture.h"
+#include "fold/scene/design_removal.h"
 #include "fold/scene/fold_sections.h"
 #include "engine/sections/section_tree.h"
 #include "engine/kernel/loops.h"
@@ -204,15 +205,21 @@ TEST_F(DesignCopies, SplittingAGroupGivesTheSelectedSideItsOwnMaster) {
     engine::insertItemInSection(ws(), item, outside, nullptr);
     item = next;
   }
+  engine::ItemTreeNode* inside = section("INSIDE", 200, childNamed(d1, "FACE1"));
+  engine::LineItem* mark = engine::makeLine({1, 2}, {3, 2});
+  mark->number = 100;
+  engine::insertItemInSection(ws(), mark, inside, nullptr);
   bindFaceSections(ws(), design);
   engine::Loop* hole = engine::newLoop();
   hole->items = testing::polyline({{1, 1}, {2, 1}, {2, 2}});
   design->faces->holes = hole;
   SceneDesign* stays = copySceneDesign(ws(), design, 0);
   SceneDesign* goes = copySceneDesign(ws(), design, 0);
-  ASSERT_NE(goes, nullptr);
+  SceneDesign* follows = copySceneDesign(ws(), design, 0);
+  ASSERT_NE(follows, nullptr);
   EXPECT_EQ(goes->faces->holes, hole);
   select(goes);
+  select(follows);
 
   EXPECT_EQ(splitCopyGroup(ws(), goes), goes);
   EXPECT_EQ(goes->masterDesign, goes);
@@ -230,6 +237,36 @@ TEST_F(DesignCopies, SplittingAGroupGivesTheSelectedSideItsOwnMaster) {
   ASSERT_NE(goes->faces->holes, nullptr);
   EXPECT_NE(goes->faces->holes, hole);
   EXPECT_EQ(engine::countItems(goes->faces->holes->items), 3);
+  // The other selected copy goes with it and shares its geometry.
+  EXPECT_EQ(follows->masterDesign, goes);
+  EXPECT_EQ(follows->faces->outline, goes->faces->outline);
+  EXPECT_EQ(follows->faces->holes, goes->faces->holes);
+  EXPECT_NE(goes->faces->insideItems, follows->faces->insideItems);
+}
+
+// Removing a master hands its geometry to a copy: the copy's faces keep
+// the hole loops, and each loop is freed once.
+TEST_F(DesignCopies, ARemovedMasterLeavesItsHoleLoopsToItsHeir) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), true));
+  SceneDesign* design = addDesign(1);
+  engine::ItemTreeNode* d1 = childNamed(scene().sceneSection, "D1");
+  engine::ItemTreeNode* face = engine::defineSection(engine::newNamedSectionNode(""), "FACE1", 10, d1);
+  engine::ItemTreeNode* outside = engine::defineSection(engine::newNamedSectionNode(""), "OUTSIDE", 100, face);
+  engine::LineItem* edge = engine::makeLine({0, 0}, {4, 0});
+  edge->number = 101;
+  engine::insertItemInSection(ws(), edge, outside, nullptr);
+  bindFaceSections(ws(), design);
+  engine::Loop* hole = engine::newLoop();
+  hole->items = testing::polyline({{1, 1}, {2, 1}, {2, 2}});
+  design->faces->holes = hole;
+  SceneDesign* heir = copySceneDesign(ws(), design, 0);
+  ASSERT_NE(heir, nullptr);
+  select(design);
+  EXPECT_EQ(deleteSceneDesigns(ws(), nullptr, false, kFreeDesignSection, kDetachRemoved), 1);
+  ASSERT_EQ(scene().designs, heir);
+  EXPECT_EQ(heir->masterDesign, heir);
+  ASSERT_EQ(heir->faces->holes, hole);
+  EXPECT_EQ(engine::countItems(hole->items), 3);  // still there: the sanitizer sees a freed loop
 }
 
 TEST_F(DesignCopies, SplittingNeedsAMemberWithItems) {
