@@ -685,7 +685,12 @@ SceneDesign* restoreFoldedDesigns(EngineContext* target, EngineContext* source, 
   if (!view) view = engine::currentView();
   const bool hadDesigns = scene->designs != nullptr;
   SceneDesign* first = nullptr;
-  loadFoldedState(target, source, merge, kFoldGroupName, &first);
+  // A scene that has been drawn is copied, and keeps its own designs.
+  const Scene3D* drawn = source != target ? sceneOf(source) : nullptr;
+  if (drawn && drawn->sceneDrawn > 0 && drawn->designs)
+    first = copySceneDesigns(target, source, countSceneDesigns(scene), false);
+  else
+    loadFoldedState(target, source, merge, kFoldGroupName, &first);
   // New designs stand beside those the scene had.
   if (hadDesigns && first) placeDesignsBeside(target, view, first);
   return first;

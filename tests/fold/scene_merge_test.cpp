@@ -16,6 +16,8 @@
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/design_copies.h"
+#include "fold/scene/design_moves.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/scene3d.h"
@@ -28,6 +30,12 @@ namespace {
 
 using engine::Box3D;
 using engine::EngineContext;
+
+int countFaces(const SceneDesign* design) {
+  int n = 0;
+  for (const Face* f = design->faces; f; f = f->nextFace) ++n;
+  return n;
+}
 
 class SceneMerge : public ::testing::Test {
  protected:
@@ -112,6 +120,54 @@ TEST_F(SceneMerge, AnotherWorkspacesSceneDesignsMoveOver) {
   const engine::Frame3D now = getNthFace(moved->faces, 1)->frame;
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(now.rotation[r][c], frame.rotation[r][c], 1e-5);
+}
+
+// A scene that has been drawn is copied and keeps its designs: a carton and
+// a copy of it standing 300 to its side arrive as a design of its own and a
+// copy of that, as far apart, with their own sections.
+TEST_F(SceneMerge, ADrawnScenesDesignsAreCopiedAsAGroupOfCopies) {
+  newScene3D(&second.scene3d);
+  SceneDesign* carton = restoreFoldedDesigns(&second, &second, false, view.get());
+  ASSERT_NE(carton, nullptr);
+  SceneDesign* beside = copySceneDesign(&second, carton, 0);
+  ASSERT_NE(beside, nullptr);
+  translateDesign3D(&second, beside, 300, 0, 0);
+  sceneOf(&second)->sceneDrawn = 1;
+  const int faces = countFaces(carton);
+
+  SceneDesign* added = restoreFoldedDesigns(&first, &second, true, view.get());
+  ASSERT_NE(added, nullptr);
+  ASSERT_EQ(countSceneDesigns(scene()), 3);
+  EXPECT_EQ(sceneDesignAt(scene(), 2), added);
+  SceneDesign* copy = sceneDesignAt(scene(), 3);
+  EXPECT_EQ(added->masterDesign, added);
+  EXPECT_EQ(copy->masterDesign, added);
+  EXPECT_EQ(countFaces(added), faces);
+  // The geometry lives in the first workspace now.
+  engine::ItemTreeNode* unfolded = childNamed(first.root, "UNFOLDED");
+  EXPECT_EQ(added->section, childNamed(unfolded, "D2"));
+  EXPECT_EQ(getNthFace(added->faces, 1)->faceSection, childNamed(added->section, "FACE1"));
+  EXPECT_EQ(getNthFace(copy->faces, 1)->outline, getNthFace(added->faces, 1)->outline);
+  EXPECT_NE(getNthFace(added->faces, 1)->outline, getNthFace(carton->faces, 1)->outline);
+  EXPECT_TRUE(designsMatch(&first, added, carton));
+  // As far apart as in the second scene, each face turned alike.
+  const engine::Frame3D a = getNthFace(added->faces, 2)->frame;
+  const engine::Frame3D b = getNthFace(copy->faces, 2)->frame;
+  EXPECT_NEAR(b.translation.x - a.translation.x, 300.0f, 0.005f);
+  EXPECT_NEAR(b.translation.y, a.translation.y, 0.005f);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(b.rotation[r][c], a.rotation[r][c], 1e-5);
+  // The second scene keeps both designs and its sections.
+  EXPECT_EQ(countSceneDesigns(sceneOf(&second)), 2);
+  EXPECT_EQ(sceneOf(&second)->designs, carton);
+  EXPECT_EQ(carton->section, childNamed(childNamed(second.root, "UNFOLDED"), "D1"));
+  EXPECT_EQ(beside->masterDesign, carton);
+}
+
+TEST_F(SceneMerge, CopyingAnEmptySceneChangesNothing) {
+  newScene3D(&second.scene3d);
+  EXPECT_EQ(copySceneDesigns(&first, &second, 1, false), nullptr);
+  EXPECT_EQ(countSceneDesigns(scene()), 1);
 }
 
 TEST_F(SceneMerge, SectionSizesMatchWithinTheTolerance) {
