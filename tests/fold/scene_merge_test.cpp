@@ -12,6 +12,7 @@
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
+#include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
@@ -168,6 +169,33 @@ TEST_F(SceneMerge, CopyingAnEmptySceneChangesNothing) {
   newScene3D(&second.scene3d);
   EXPECT_EQ(copySceneDesigns(&first, &second, 1, false), nullptr);
   EXPECT_EQ(countSceneDesigns(scene()), 1);
+}
+
+// Two identical cartons become a design and its copy: the second shares
+// the first's outlines and hole loops and its own section is emptied; each
+// record is freed once.
+TEST_F(SceneMerge, IdenticalDesignsBecomeCopiesOfTheFirst) {
+  SceneDesign* original = scene()->designs;
+  SceneDesign* twin = restoreFoldedDesigns(&first, &second, true, view.get());
+  ASSERT_NE(twin, nullptr);
+  ASSERT_TRUE(designsMatch(&first, original, twin));
+  engine::Loop* hole = engine::newLoop();
+  getNthFace(original->faces, 1)->holes = hole;
+  getNthFace(twin->faces, 1)->holes = engine::newLoop();  // its own, freed when it becomes a copy
+  const engine::Frame3D frame = getNthFace(twin->faces, 2)->frame;
+
+  mergeIdenticalDesigns(&first, original);
+  EXPECT_EQ(original->masterDesign == nullptr || original->masterDesign == original, true);
+  EXPECT_EQ(twin->masterDesign, original);
+  EXPECT_EQ(twin->masterNumber, 1);
+  for (int k = 1; k <= countFaces(original); ++k) {
+    EXPECT_EQ(getNthFace(twin->faces, k)->outline, getNthFace(original->faces, k)->outline) << k;
+    EXPECT_EQ(getNthFace(twin->faces, k)->faceSection, getNthFace(original->faces, k)->faceSection) << k;
+  }
+  EXPECT_EQ(getNthFace(twin->faces, 1)->holes, hole);
+  EXPECT_TRUE(engine::isNodeEmpty(twin->section));
+  // It stands where it stood.
+  EXPECT_NEAR(getNthFace(twin->faces, 2)->frame.translation.x, frame.translation.x, 1e-5f);
 }
 
 TEST_F(SceneMerge, SectionSizesMatchWithinTheTolerance) {
