@@ -700,6 +700,7 @@ void becomeCopyOf(EngineContext* workspace, SceneDesign* design, SceneDesign* ma
   Scene3D* scene = sceneOf(workspace);
   invalidateDesignDisplay(workspace, design);
   if (isOwnMaster(design)) {
+    freeFaceMeshes(workspace, design);
     for (Face* face = design->faces; face; face = face->nextFace) engine::freeLoopList(&face->holes);
     if (design->section && design->section != getDesignSection(master)) engine::clearItemNode(design->section);
   }

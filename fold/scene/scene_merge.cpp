@@ -241,6 +241,35 @@ void moveStanding(SceneDesign* design, const engine::Frame3D& from, const engine
   }
 }
 
+// A design copied into another scene keeps only the fold groups that name
+// its own faces, folds and itself: the others would point into the scene it
+// came from. Its mates let go of the groups dropped.
+void dropForeignFoldGroups(SceneDesign* design) {
+  const auto own = [design](const FoldGroup& g) {
+    for (const Fold* f : g.folds)
+      if (f && getFoldIndex(design, f) <= 0) return false;
+    for (const Face* f : g.faces)
+      if (f && getFaceIndex(design, f) <= 0) return false;
+    return !g.linkedDesign || g.linkedDesign == design;
+  };
+  for (FoldGroup** slot = &design->foldGroups; *slot;) {
+    FoldGroup* group = *slot;
+    if (own(*group)) {
+      slot = &group->next;
+      continue;
+    }
+    *slot = group->next;
+    group->next = nullptr;
+    for (Mate* m = design->mates; m; m = m->nextInDesign) {
+      size_t k = 0;
+      for (FoldGroup* link : m->foldGroupLinks)
+        if (link != group) m->foldGroupLinks[k++] = link;
+      while (k < m->foldGroupLinks.size()) m->foldGroupLinks[k++] = nullptr;
+    }
+    freeFoldGroup(&group);
+  }
+}
+
 void selectOnly(Scene3D* scene, const std::vector<SceneDesign*>& designs) {
   clearDesignSelection(&scene->selectedDesigns);
   FoldSelectionEntry** tail = &scene->selectedDesigns;
@@ -299,6 +328,7 @@ SceneDesign* copySceneDesigns(engine::EngineContext* target, engine::EngineConte
   for (SceneDesign* copy : copies) {
     copy->nextDesign = nullptr;
     if (copy->solidModel) copy->solidModel = copySolidModel(target, copy, true);
+    dropForeignFoldGroups(copy);
     appendSceneDesign(target, copy);
     if (!copy->solidModel) {
       copy->masterDesign = copy;

@@ -15,6 +15,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
+#include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/design_copies.h"
@@ -133,6 +134,15 @@ TEST_F(SceneMerge, ADrawnScenesDesignsAreCopiedAsAGroupOfCopies) {
   SceneDesign* beside = copySceneDesign(&second, carton, 0);
   ASSERT_NE(beside, nullptr);
   translateDesign3D(&second, beside, 300, 0, 0);
+  // A group tying the carton to the design beside it, and one of its own.
+  for (SceneDesign* linked : {beside, carton}) {
+    FoldGroup* group = newFoldGroup();
+    group->kind = 3;
+    group->folds[0] = carton->folds;
+    group->linkedDesign = linked;
+    group->next = carton->foldGroups;
+    carton->foldGroups = group;
+  }
   sceneOf(&second)->sceneDrawn = 1;
   const int faces = countFaces(carton);
 
@@ -151,6 +161,16 @@ TEST_F(SceneMerge, ADrawnScenesDesignsAreCopiedAsAGroupOfCopies) {
   EXPECT_EQ(getNthFace(copy->faces, 1)->outline, getNthFace(added->faces, 1)->outline);
   EXPECT_NE(getNthFace(added->faces, 1)->outline, getNthFace(carton->faces, 1)->outline);
   EXPECT_TRUE(designsMatch(&first, added, carton));
+  // Only the group of its own came along: nothing points into the second
+  // scene.
+  for (SceneDesign* d : {added, copy}) {
+    int groups = 0;
+    for (const FoldGroup* g = d->foldGroups; g; g = g->next, ++groups) {
+      EXPECT_EQ(g->linkedDesign, d);
+      EXPECT_GT(getFoldIndex(d, g->folds[0]), 0);
+    }
+    EXPECT_EQ(groups, 1);
+  }
   // As far apart as in the second scene, each face turned alike.
   const engine::Frame3D a = getNthFace(added->faces, 2)->frame;
   const engine::Frame3D b = getNthFace(copy->faces, 2)->frame;
