@@ -27,6 +27,9 @@
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
 #include "engine/images/image_release.h"
+#include "engine/base/item.h"
+#include "engine/images/raster_image.h"
+#include "engine/images/image_registry.h"
 #include "fold/mesh/display_release.h"
 #include "fold/scene/design_moves.h"
 #include "fold/scene/fold_model_undo.h"
@@ -47,6 +50,8 @@ constexpr int kCopiedStateWords[] = {0, 1, kStateHidden, kStateGrain, 13, kState
 constexpr int32_t kLocalGroupKinds[] = {2, 7, 8, 11};
 constexpr int16_t kFirstGridTag = 251;
 constexpr float kGridGap = 0.09f;
+constexpr int16_t kPngStored = 2;
+constexpr int16_t kJpegStored = 3;
 
 Fold* nthFold(Fold* order, int n) {
   for (int i = 1; order && i < n; ++i) order = order->nextInOrder;
@@ -720,6 +725,27 @@ SceneDesign* splitCopyGroup(engine::EngineContext* workspace, SceneDesign* desig
     }
   }
   return master;
+}
+
+bool recodeImageAsJpeg(engine::ImageItem* image) {
+  if (!image || !image->pixels) return false;
+  engine::ImagePixels& picture = *image->pixels;
+  if (picture.storedKind == kJpegStored) return true;
+  if (picture.storedKind != kPngStored) return false;
+  // The bytes go only once the picture they hold is decoded.
+  platform::StatusWord status;
+  engine::loadImagePixels(*image, status);
+  if (!picture.pixelsValid) return false;
+  std::vector<uint8_t> png = std::move(picture.storedData);
+  const int32_t pngSize = picture.storedSize;
+  picture.storedData.clear();
+  picture.storedSize = 0;
+  picture.storedKind = kJpegStored;
+  if (engine::ensureStoredImageData(*image, engine::storedJpegQuality())) return true;
+  picture.storedKind = kPngStored;
+  picture.storedData = std::move(png);
+  picture.storedSize = pngSize;
+  return false;
 }
 
 void releaseDesignImages(engine::EngineContext* workspace, SceneDesign* design) {

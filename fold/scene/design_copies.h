@@ -14,6 +14,7 @@
 #include "engine/base/frame3d.h"
 
 namespace engine {
+struct ImageItem;
 struct EngineContext;
 struct EngineView;
 }  // namespace engine
@@ -109,6 +110,12 @@ void detachDesignCopy(engine::EngineContext* workspace, SceneDesign* copy);
 // copied. Returns the new master; null without a group member holding
 // items or an unselected member to take the group.
 SceneDesign* splitCopyGroup(engine::EngineContext* workspace, SceneDesign* design);
+
+// A picture stored as PNG is stored again as JPEG (the engine's JPEG
+// quality): the stored bytes shared by every item showing it are made anew.
+// The picture is decoded first; one that does not decode keeps its PNG
+// bytes. True when the picture is stored as JPEG afterwards.
+bool recodeImageAsJpeg(engine::ImageItem* image);
 
 // The design lets go of its display data (its references to shared nodes)
 // and its pictures: the print and back-print images of its faces and its

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "engine/context/scene3d.h"
+#include "engine/images/raster_image.h"
+#include "engine/images/image_release.h"
+#include "engine/images/image_registry.h"
 #include "engine/geometry/item_list.h"
 #include "tests/fold/outline_fixture.h"
 #include "fold/scene/design_removal.h"
@@ -445,6 +448,32 @@ TEST_F(DesignCopies, ModelsWithoutUsersMoveToTheEnd) {
   EXPECT_EQ(a->useCount, 1);
   EXPECT_EQ(c->useCount, 2);
   EXPECT_EQ(b->useCount, 0);
+}
+
+TEST(RecodeImageAsJpeg, APngPictureIsStoredAgainAsJpeg) {
+  const uint8_t rgb[12] = {200, 10, 10, 10, 200, 10, 10, 10, 200, 90, 90, 90};
+  engine::ImageItem* image = engine::wrapRgbPixels(2, 2, rgb);
+  ASSERT_NE(image, nullptr);
+  image->pixels->storedKind = 2;
+  ASSERT_TRUE(engine::ensureStoredImageData(*image, 80));
+  ASSERT_GE(image->pixels->storedData.size(), 4u);
+  EXPECT_EQ(image->pixels->storedData[1], 'P');  // the PNG signature
+  EXPECT_TRUE(recodeImageAsJpeg(image));
+  EXPECT_EQ(image->pixels->storedKind, 3);
+  ASSERT_GE(image->pixels->storedData.size(), 2u);
+  EXPECT_EQ(image->pixels->storedData[0], 0xFF);  // the JPEG start of image
+  EXPECT_EQ(image->pixels->storedData[1], 0xD8);
+  EXPECT_EQ(image->pixels->storedSize, static_cast<int32_t>(image->pixels->storedData.size()));
+  // Stored bytes of no picture that decodes stay as they are.
+  image->pixels->storedKind = 2;
+  image->pixels->storedData = {1, 2, 3};
+  image->pixels->storedSize = 3;
+  image->pixels->pixelsValid = false;
+  image->pixels->pixels.clear();
+  EXPECT_FALSE(recodeImageAsJpeg(image));
+  EXPECT_EQ(image->pixels->storedKind, 2);
+  EXPECT_EQ(image->pixels->storedData.size(), 3u);
+  engine::freeImageItemAndData(image);
 }
 
 }  // namespace
