@@ -436,7 +436,7 @@ bool replaceStretchByItem(const Item* item, Item** list) {
   const bool reversed = a > b;
   if (reversed) std::swap(a, b);
   const bool single = !(*list)->next;
-  if ((b - a > kLongStretch && onStart != onEnd) || single) return true;
+  if (!((b - a > kLongStretch && onStart != onEnd) || single)) return true;
   Item* head = *list;
   Item* from = cutAt(head, pointAtPosition(head, a));
   Item* to = cutAt(head, pointAtPosition(head, b));
@@ -449,7 +449,37 @@ bool replaceStretchByItem(const Item* item, Item** list) {
     if (const LineItem* line = lineOrArc(at)) stretch += line->geometry.length;
     last = at;
   }
-  if (!last || std::fabs(stretch - with->geometry.length) > kLengthSlack) return true;
+  if (!last) return true;
+  if (std::fabs(stretch - with->geometry.length) > kLengthSlack) {
+    // Once more from the change of line type farthest from the item's
+    // start: the stretch begins there (ends there for a stretch that runs
+    // against the item).
+    Item* change = nullptr;
+    float farthest = -1.0f;
+    for (Item* at = from; at != last; at = at->next) {
+      if (at->typeCode == at->next->typeCode) continue;
+      Point2D joint;
+      Point2D ignored;
+      engine::itemEndPoints(at, &ignored, &joint);
+      const float d = engine::pointDistance(joint, s);
+      if (d > farthest) {
+        farthest = d;
+        change = at;
+      }
+    }
+    if (!change) return true;
+    if (!reversed) {
+      before = change;
+      from = change->next;
+    } else {
+      last = change;
+      to = change->next;
+    }
+    stretch = 0.0f;
+    for (Item* at = from; at != to; at = at->next)
+      if (const LineItem* line = lineOrArc(at)) stretch += line->geometry.length;
+    if (std::fabs(stretch - with->geometry.length) > kLengthSlack) return true;
+  }
   Item* copy = engine::copyItem(with);
   copy->next = nullptr;
   if (reversed) engine::reverseItem(*copy);

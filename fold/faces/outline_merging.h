@@ -58,13 +58,14 @@ void extendLinesToOutline(const engine::Item* outline, engine::Item* lines, bool
 
 // The item's ends projected onto the list (a narrow slot's item preferred):
 // when a projection lies more than 0.02 from its end and farther than the
-// projections lie apart, nothing changes (true); projections farther apart
-// than half the item's length + 0.01 give false. Otherwise the list's
-// stretch between the projections is replaced by a copy of the item, unless
-// the stretch is longer than 0.05 and runs over several items (or the list
-// is one item), or involves line type 206, or its length differs from the
-// item's by more than 0.3 (retried once from the farthest change of line
-// type). True when the list was left or the stretch replaced.
+// projections lie apart, nothing changes (true); projections whose distance
+// differs from the item's length by more than half of it + 0.01 give false.
+// Otherwise the list's stretch between the projections is replaced by a
+// copy of the item when it is longer than 0.05 and runs over more than one
+// item (or the list is one item), involves no line type 206 (a closed last
+// item of type 206 and attribute 1 excepted) and is as long as the item
+// within 0.3 (else tried once more from the change of line type farthest
+// from the item's start). True unless the projections were refused.
 bool replaceStretchByItem(const engine::Item* item, engine::Item** list);
 
 }  // namespace fold

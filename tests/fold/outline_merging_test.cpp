@@ -191,21 +191,46 @@ TEST(SpliceChainIntoOutline, RefusesAnEmptyChain) {
 }
 
 TEST(ReplaceStretchByItem, ReplacesTheStretchUnderAnItem) {
-  // A straight list of three lines; an item of type 3 over the middle part
-  // of the middle line replaces that part.
+  // A straight list of three lines; an item of type 3 over the joint of the
+  // first two replaces the stretch from 3 to 5.
   OwnedList list(polyline({{0, 0}, {4, 0}, {8, 0}, {12, 0}}, 1, false));
-  engine::LineItem* item = engine::makeLine({5, 0}, {7, 0});
+  engine::LineItem* item = engine::makeLine({3, 0}, {5, 0});
   item->typeCode = 3;
   EXPECT_TRUE(replaceStretchByItem(item, &list.items));
-  EXPECT_EQ(lineTypes(list.items), (std::vector<int16_t>{1, 1, 3, 1, 1}));
+  EXPECT_EQ(lineTypes(list.items), (std::vector<int16_t>{1, 3, 1, 1}));
   EXPECT_NEAR(engine::itemListLength(list.items), 12.0f, 1e-4f);
-  // An item far off the list leaves it alone; one twice as long as its
-  // projections lie apart is refused.
+  EXPECT_NEAR(geometryOf(list.items->next).start.x, 3.0f, 1e-5f);
+  EXPECT_NEAR(geometryOf(list.items->next).end.x, 5.0f, 1e-5f);
+  // An item far off the list leaves it alone; a stretch within one item too.
   engine::LineItem* off = engine::makeLine({5, 3}, {5.01f, 3});
   EXPECT_TRUE(replaceStretchByItem(off, &list.items));
-  EXPECT_EQ(engine::countItems(list.items), 5);
-  engine::Item* items[] = {item, off};
+  engine::LineItem* inside = engine::makeLine({9, 0}, {11, 0});
+  EXPECT_TRUE(replaceStretchByItem(inside, &list.items));
+  EXPECT_EQ(lineTypes(list.items), (std::vector<int16_t>{1, 3, 1, 1}));
+  engine::Item* items[] = {item, off, inside};
   for (engine::Item* i : items) engine::freeItem(&i);
+}
+
+TEST(ReplaceStretchByItem, ALongerStretchIsTriedAgainFromAChangeOfLineType) {
+  // A cut to (2,0), a spike up and back, then a crease to (10,0): the
+  // stretch under the item from (2,0) to (8,0) runs over the spike (8 long);
+  // from the change of line type after the spike it is as long as the item.
+  OwnedList list(polyline({{0, 0}, {2, 0}, {2, 1}, {2, 0}}, 1, false));
+  engine::LineItem* crease = engine::makeLine({2, 0}, {10, 0});
+  crease->typeCode = 2;
+  engine::appendItem(&list.items, crease);
+  engine::LineItem* item = engine::makeLine({2, 0}, {8, 0});
+  item->typeCode = 5;
+  EXPECT_TRUE(replaceStretchByItem(item, &list.items));
+  EXPECT_EQ(lineTypes(list.items), (std::vector<int16_t>{1, 1, 1, 5, 2}));
+  EXPECT_NEAR(engine::itemListLength(list.items), 12.0f, 1e-4f);
+  // A stretch that differs by more than 0.3 from every start stays.
+  OwnedList detour(polyline({{0, 0}, {3, 0}, {3, 2}, {6, 2}, {6, 0}, {10, 0}}, 1, false));
+  EXPECT_TRUE(replaceStretchByItem(item, &detour.items));
+  EXPECT_NEAR(engine::itemListLength(detour.items), 14.0f, 1e-4f);
+  for (const engine::Item* i = detour.items; i; i = i->next) EXPECT_NE(i->typeCode, 5);
+  engine::Item* gone = item;
+  engine::freeItem(&gone);
 }
 
 }  // namespace
