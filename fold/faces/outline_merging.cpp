@@ -21,6 +21,10 @@
 #include "engine/sections/tree_build.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/outline_repairs.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/fold.h"
+#include "fold/model/face.h"
+#include "engine/kernel/loops.h"
 
 namespace fold {
 
@@ -492,6 +496,97 @@ bool replaceStretchByItem(const Item* item, Item** list) {
     *list = copy;
   engine::freeItemList(&gone);
   return true;
+}
+
+namespace {
+
+constexpr float kCreaseJoin = 0.01f;
+constexpr float kFoldReach = 0.02f;
+constexpr float kSplitInside = 0.02f;
+
+bool endsAt(const Item* list, Point2D p) {
+  for (const Item* item = list; item; item = item->next) {
+    Point2D s;
+    Point2D e;
+    engine::itemEndPoints(item, &s, &e);
+    if (engine::pointsCoincide(s, p) || engine::pointsCoincide(e, p)) return true;
+  }
+  return false;
+}
+
+bool onFaceOf(const Fold& fold, const Face* face) { return fold.face1 == face || fold.face2 == face; }
+
+// The joint is an end of an element or a side loop of a fold of the face.
+bool isFoldJoint(const SceneDesign* design, const Face* face, Point2D joint) {
+  for (const Fold* fold = design ? design->folds : nullptr; fold; fold = fold->nextFold) {
+    if (!onFaceOf(*fold, face)) continue;
+    if (endsAt(fold->lineItems, joint)) return true;
+    for (const engine::Loop* loops : {fold->loops, fold->moreLoops})
+      for (const engine::Loop* loop = loops; loop; loop = loop->next)
+        if (endsAt(loop->items, joint)) return true;
+  }
+  return false;
+}
+
+const Fold* nearestFoldAlong(const SceneDesign* design, const Face* face, Point2D middle) {
+  const Fold* nearest = nullptr;
+  float best = kFoldReach;
+  for (const Fold* fold = design ? design->folds : nullptr; fold; fold = fold->nextFold) {
+    if (!onFaceOf(*fold, face)) continue;
+    Point2D foot;
+    float along = 0.0f;
+    float offset = 0.0f;
+    const SegmentGeom line = engine::straightSegment(fold->start, fold->end);
+    engine::projectPointOnSegment(middle, line, foot, along, offset);
+    if (along < -kFoldReach || along > line.length + kFoldReach) continue;
+    const float d = std::fabs(offset);
+    if (d <= best) {
+      best = d;
+      nearest = fold;
+    }
+  }
+  return nearest;
+}
+
+}  // namespace
+
+void mergeFaceCreases(const SceneDesign* design, const Face* face, Item** outline) {
+  if (!outline || !*outline) return;
+  for (Item* at = *outline; at && at->next;) {
+    LineItem* a = lineOrArc(at);
+    LineItem* b = lineOrArc(at->next);
+    const bool candidates = a && b && engine::isStraight(a->geometry) && engine::isStraight(b->geometry) &&
+                            a->typeCode == b->typeCode && engine::isFoldableLineType(a->typeCode) &&
+                            engine::pointsCoincide(a->geometry.end, b->geometry.start);
+    if (!candidates ||
+        offsetFrom(engine::straightSegment(a->geometry.start, b->geometry.end), a->geometry.end) > kCreaseJoin ||
+        isFoldJoint(design, face, a->geometry.end)) {
+      at = at->next;
+      continue;
+    }
+    engine::moveItemEnd(engine::kMoveEnd, b->geometry.end, *a);
+    a->next = b->next;
+    b->next = nullptr;
+    Item* gone = b;
+    engine::freeItem(&gone);
+  }
+  for (Item* at = *outline; at; at = at->next) {
+    LineItem* item = lineOrArc(at);
+    if (!item || !engine::isStraight(item->geometry)) continue;
+    const Fold* fold = nearestFoldAlong(design, face, pointAlong(item->geometry, 0.5f * item->geometry.length));
+    if (!fold) continue;
+    for (const Item* piece = fold->splitItems; piece; piece = piece->next) {
+      Point2D ends[2];
+      engine::itemEndPoints(piece, &ends[0], &ends[1]);
+      for (const Point2D p : ends) {
+        if (offsetFrom(item->geometry, p) > kTolerance) continue;
+        const float along = engine::pointDistance(item->geometry.start, p);
+        if (along <= kSplitInside || along >= item->geometry.length - kSplitInside) continue;
+        if (engine::pointDistance(item->geometry.end, p) >= item->geometry.length) continue;
+        engine::splitItemAtPoint(*item, p);
+      }
+    }
+  }
 }
 
 }  // namespace fold

@@ -18,6 +18,9 @@ struct ItemTreeNode;
 
 namespace fold {
 
+struct Face;
+struct SceneDesign;
+
 // Up to six passes over the list: an item merges into the one before it
 // when it starts where that ends, does not double back over it, turns by
 // little (tangent dot above 0.95 when a third item follows), its own ends
@@ -36,6 +39,14 @@ void mergeContinuationItems(engine::Item** list, engine::Item** removed);
 // between two items of the same foldable type (or of types 101, 103, 108,
 // 109) is moved behind the pair first so that they can be joined.
 void joinAcrossBendLines(const engine::Chain* chains, engine::Item** list);
+
+// Consecutive straight outline items of one foldable line type whose joined
+// line passes within 0.01 of their joint are merged, unless the joint is an
+// end of an element or of a side loop of one of the face's folds. Then each
+// outline item lying along a fold of the face (its middle within 0.02 of the
+// fold's line, the nearest such fold) is split at the ends of that fold's
+// clipped line pieces that fall inside it by more than 0.02.
+void mergeFaceCreases(const SceneDesign* design, const Face* face, engine::Item** outline);
 
 // Each straight line of `lines` is carried to the farthest crossing of its
 // carrier with the outline beyond its start (to 5 from its start when none

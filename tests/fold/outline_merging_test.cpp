@@ -14,6 +14,9 @@
 #include "engine/geometry/points.h"
 #include "engine/kernel/chains.h"
 #include "engine/sections/section_tree.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/fold.h"
+#include "fold/model/face.h"
 #include "tests/fold/outline_fixture.h"
 
 namespace fold {
@@ -133,6 +136,42 @@ TEST(JoinAcrossBendLines, JoinsCollinearCreasesUnlessAChainEndsAtTheJoint) {
     EXPECT_EQ(engine::countItems(list.items), 3);
     engine::freeChainList(chain);
   }
+}
+
+TEST(MergeFaceCreases, CollinearCreasesMergeUnlessAFoldEndsAtTheJointThenSplitAtClippedPieces) {
+  SceneDesign* design = newDesign3D();
+  Face* face = newFace();
+  design->faces = face;
+  // The face's bottom edge in two creases of type 2, the rest cuts.
+  auto outline = [] {
+    engine::Item* list = polyline({{0, 0}, {5, 0}, {10, 0}}, 2, false);
+    engine::appendItemChain(polyline({{10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1, false), &list);
+    return list;
+  };
+  {
+    OwnedList list(outline());
+    mergeFaceCreases(design, face, &list.items);
+    EXPECT_EQ(lineTypes(list.items), (std::vector<int16_t>{2, 1, 1, 1}));
+    EXPECT_NEAR(geometryOf(list.items).end.x, 10.0f, 1e-5f);
+  }
+  // A fold of the face whose element ends at the joint keeps the two apart;
+  // its clipped line ends at x = 3 and x = 9.99 (too near the end): the first
+  // crease is split at 3.
+  Fold* fold = newFold();
+  fold->face1 = face;
+  fold->start = {0, 0};
+  fold->end = {10, 0};
+  fold->lineItems = polyline({{0, 0}, {5, 0}}, 2, false);
+  fold->splitItems = polyline({{3, 0}, {9.99f, 0}}, 2, false);
+  design->folds = fold;
+  {
+    OwnedList list(outline());
+    mergeFaceCreases(design, face, &list.items);
+    EXPECT_EQ(lineTypes(list.items), (std::vector<int16_t>{2, 2, 2, 1, 1, 1}));
+    EXPECT_NEAR(geometryOf(list.items).end.x, 3.0f, 1e-5f);
+    EXPECT_NEAR(geometryOf(list.items->next).end.x, 5.0f, 1e-5f);
+  }
+  freeDesignList(design, kFreeDesignsOnly);
 }
 
 TEST(ExtendLinesToOutline, CarriesLinesToTheFarthestCrossing) {
