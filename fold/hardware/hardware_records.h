@@ -1,8 +1,10 @@
 #pragma once
 // The records of hardware placed on a design (clips, hooks, handles, shelf
 // supports): a section of class 907 whose entries 1.00 to 7.00 are named
-// sub-sections describing it, read into a HardwareRecord; and the mate
-// name test that keeps hardware names unique in a scene.
+// sub-sections describing it, read into a HardwareRecord; the mate name
+// test that keeps hardware names unique in a scene, the next free mate
+// number, the parameter text of a hardware mate over the copies of its
+// design, and the midpoint of a hardware placement.
 //
 // Entries (compared on the leading characters of the sub-section's name):
 // 1.00 "L%d" the outline (longer than 0.05), 2.00 "W%x" a line, 3.00

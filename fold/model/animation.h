@@ -9,7 +9,11 @@
 // each hold the frame record of their animation; the one named by the byte
 // 1 and "CONFIG" holds the design configurations.
 //
-// Ownership: an animation owns both frame lists and its buffer. Animations
+// The frames read for playing stand in an entry array of their own, each
+// entry with its state and its picture.
+//
+// Ownership: an animation owns both frame lists, the entry array and its
+// buffer. Animations
 // come zeroed from their free list (record_lists.h).
 #include <array>
 #include <cstdint>

@@ -2,7 +2,9 @@
 // Copies of the designs of a scene: one design copied with its folded
 // model, the selected designs copied and moved, design groups renumbered
 // for the copies, copies stood in a grid facing the view, solid models
-// duplicated under a free name, and the use counts of solid models.
+// duplicated under a free name, the use counts of solid models, a copy made
+// a design of its own, a group of copies split by selection, and pictures
+// stored again as JPEG.
 //
 // A copy is a SceneDesign of its own ("D%d" section, faces, folds, fold
 // groups) that shares its master's outlines, sections and hole loops

@@ -2,14 +2,15 @@
 // Geometric steps around face outlines and fold lines in a design's flat
 // coordinates: an offset outline that overlaps itself cleaned into one
 // closed outline, the deviation of a list from its chord, dropping empty
-// chains, and the vertex a polygon split aims at.
+// chains, keeping the chains that run along tear lines, the vertex a
+// polygon split aims at, and releasing sets of item trees.
 //
 // Fold class: a foldable line type or one of 101, 103, 108 and 109
 // (isFoldOrBendType). Lists and chains belong to the caller; what is taken
 // out of them is freed.
-#include "engine/base/point2d.h"
-
 #include <cstdint>
+
+#include "engine/base/point2d.h"
 
 namespace engine {
 struct Chain;

@@ -3,7 +3,8 @@
 // the triangulation and the scene's model rescaling: offsetting one run of
 // a face outline inwards by its line type, the open-gap test of an outline,
 // cutting out a detour between two gaps, the start vertex for splitting a
-// self-touching polygon, and moving a solid model by a frame.
+// self-touching polygon, moving a solid model by a frame, and centring a
+// hardware design's section on its source drawing.
 //
 // Lists belong to the caller; a run handed to offsetOutlineRun is taken
 // over. Points coincide within 0.005 (engine::pointsCoincide).

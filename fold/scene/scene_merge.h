@@ -1,6 +1,7 @@
 #pragma once
-// Designs arriving in a scene from other workspaces: standing new designs
-// beside the designs already there, placing newly loaded designs at a
+// Designs arriving in a scene from other workspaces: copying the designs
+// of another workspace's scene, standing new designs beside the designs
+// already there, placing newly loaded designs at a
 // point, fitting a design into the scene box, telling whether two designs
 // are identical, and the union of two 3D boxes.
 //
