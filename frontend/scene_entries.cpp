@@ -17,6 +17,7 @@
 #include "fold/model/face.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/design_selection.h"
+#include "fold/scene/scene_clearing.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/workspace_open.h"
 #include "fold/solver/fold_angle_solver.h"
@@ -338,15 +339,18 @@ void engineClearHighlightedFolds(EngineContext* workspace, EngineView* view) {
 }
 
 void engineFreeFoldSelection(EngineContext* workspace) {
-  query(kContext, workspace, 0, [](Scene3D* s) {
+  query(kContext, workspace, 0, [&](Scene3D* s) {
     s->toolFoldSelection.clear();
+    fold::clearFoldSelection(workspace);
     return 0;
   });
 }
 
 void engineClearBendSelection(EngineContext* workspace) {
   query(kContext, workspace, 0, [&](Scene3D*) {
+    const std::vector<int16_t> before = fold::designSelectionMarks(workspace);
     fold::setDesignSelection(workspace, nullptr);
+    fold::refreshSelectionDisplay(workspace, before);
     return 0;
   });
 }
