@@ -18,6 +18,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/scene_lists.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/scene/design_copies.h"
