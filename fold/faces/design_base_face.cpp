@@ -14,6 +14,8 @@
 #include "engine/geometry/points.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/tree_build.h"
+#include "engine/sections/section_tree.h"
 #include "fold/faces/arc_tessellation.h"
 #include "fold/faces/face_outlines.h"
 #include "fold/faces/face_tests.h"
@@ -27,6 +29,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
 
 namespace fold {
 
@@ -42,6 +45,7 @@ constexpr float kLoopNear = 0.02f;
 constexpr float kReversingTurn = -0.98f;
 constexpr float kRelativeChord = 0.5f;
 constexpr int16_t kPlainLineType = 14;
+constexpr int kFaceItemBound = 29900;
 constexpr int16_t kMemberRole = 2;
 constexpr int16_t kActive = 0;
 constexpr int16_t kSetAside = 1;
@@ -372,6 +376,36 @@ void trimLoopList(engine::Loop** head, const Fold* fold, const engine::BoundingB
   }
 }
 
+bool hasArc(const Item* outline) {
+  for (const Item* item = outline; item; item = item->next)
+    if (item->kind == engine::ItemKind::Line && static_cast<const engine::LineItem*>(item)->geometry.radius >= 0.0f)
+      return true;
+  return false;
+}
+
+// A face outline with arcs is made of their chords (relative chord 0.5)
+// after a load: the outline section holds the pieces, and the design's
+// copies, which share the section, take the new outline too.
+void tessellateCurvedOutlines(engine::EngineContext* workspace, SceneDesign* design) {
+  const Scene3D* scene = sceneOf(workspace);
+  int32_t k = 1;
+  for (Face* face = design->faces; face; face = face->nextFace, ++k) {
+    if (!face->outlineSection || !hasArc(face->outline)) continue;
+    Item* pieces = engine::copyItemList(face->outline);
+    tessellateArcsTol(&pieces, 0.0f, kRelativeChord);
+    face->outline = nullptr;
+    engine::clearItemNode(face->outlineSection);
+    if (!engine::insertNumberedItems(workspace, &pieces, face->outlineSection, kFaceItemBound))
+      engine::freeItemList(&pieces);
+    engine::collectItemNodes(face->outlineSection, &face->outline);
+    for (SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign) {
+      if (d == design || d->masterDesign != design) continue;
+      Face* same = getNthFace(d->faces, k);
+      if (same && same->outlineSection == face->outlineSection) same->outline = face->outline;
+    }
+  }
+}
+
 }  // namespace
 
 void setBaseFace(engine::EngineContext* workspace, SceneDesign* design, Face* face, int32_t mode) {
@@ -395,6 +429,7 @@ void setBaseFace(engine::EngineContext* workspace, SceneDesign* design, Face* fa
     resetFoldOrder(design);
   } else if (mode == kRerootAfterLoad) {
     repairFoldModel(workspace, design);
+    if (workspace) tessellateCurvedOutlines(workspace, design);
     resetFoldOrder(design);
   }
 

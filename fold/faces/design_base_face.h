@@ -29,7 +29,8 @@ struct SceneDesign;
 
 // Modes of setBaseFace.
 inline constexpr int32_t kRerootOnly = 0;         // re-roots the fold tree and the stack
-inline constexpr int32_t kRerootAfterLoad = 1;    // after a folded state was loaded: repair first
+inline constexpr int32_t kRerootAfterLoad = 1;    // after a folded state was loaded: repair first,
+                                                  // and outline arcs become chords
 inline constexpr int32_t kRerootAfterChange = 2;  // after the fold model changed: rebuild the folds
 
 // The solve mode of a design while its base face is set.

@@ -1,5 +1,6 @@
 #include "fold/hardware/hardware_records.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -16,6 +17,8 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/mate.h"
+#include "fold/model/model_lists.h"
+#include "fold/solver/face_mapping.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
 
@@ -163,6 +166,100 @@ bool isMateNameUsed(engine::EngineContext* workspace, const std::string& name) {
     for (const Mate* m = d->mates; m; m = m->nextInDesign)
       if (name == m->name.data()) return true;
   return false;
+}
+
+int32_t nextMateNumber(engine::EngineContext* workspace) {
+  const Scene3D* scene = sceneOf(workspace);
+  int32_t highest = 0;
+  for (const SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign)
+    for (const Mate* m = d->mates; m; m = m->nextInDesign) highest = std::max(highest, m->mateNumber);
+  return highest + 1;
+}
+
+int addHardwareMidpoint(const HardwarePlacement& placement, engine::Point3D* sum) {
+  const Face* face = placement.design ? getDesignFace(placement.design, placement.faceNumber) : nullptr;
+  if (!face || !sum) return 0;
+  engine::Point3D a;
+  engine::Point3D b;
+  engine::Point3D normal;
+  if (!mapFacePointToWorld(placement.design, face, placement.points[0], &a, &normal) ||
+      !mapFacePointToWorld(placement.design, face, placement.points[1], &b, &normal))
+    return 0;
+  engine::Point3D middle;
+  engine::lerpPoint3D(a, b, 0.5f, &middle);
+  sum->x += middle.x;
+  sum->y += middle.y;
+  sum->z += middle.z;
+  return 1;
+}
+
+namespace {
+
+const SceneDesign* masterOf(const SceneDesign* design) {
+  return design->masterDesign ? design->masterDesign : design;
+}
+
+// The design's last mate at the reference mate's anchor with its name and
+// kind.
+const Mate* matchingMate(const SceneDesign* design, const Mate& reference) {
+  const Mate* found = nullptr;
+  for (const Mate* m = design->mates; m; m = m->nextInDesign)
+    if (engine::pointsCoincide(m->anchor, reference.anchor) && m->kind == reference.kind &&
+        std::strcmp(m->name.data(), reference.name.data()) == 0)
+      found = m;
+  return found;
+}
+
+bool slotsFilled(const Mate& mate) {
+  for (int i = 0; i < mate.partCount && i < kMatePartnerSlots; ++i)
+    if (!mate.partnerSlots[static_cast<size_t>(i)]) return false;
+  return true;
+}
+
+}  // namespace
+
+int makeMateParamText(engine::EngineContext* workspace, const Mate* mate, std::string* text, bool mark) {
+  text->clear();
+  const Scene3D* scene = sceneOf(workspace);
+  if (!mate || !mate->design || !scene) return 0;
+  const SceneDesign* master = masterOf(mate->design);
+  std::vector<const SceneDesign*> copies;
+  for (const SceneDesign* d = scene->designs; d; d = d->nextDesign)
+    if (masterOf(d) == master) copies.push_back(d);
+  const Mate* base = nullptr;
+  const Mate* firstFound = nullptr;
+  for (const SceneDesign* d : copies) {
+    const Mate* m = matchingMate(d, *mate);
+    if (!m) continue;
+    if (!firstFound) firstFound = m;
+    if (!base && slotsFilled(*m)) base = m;
+  }
+  if (!base) base = firstFound ? firstFound : mate;
+  char head[96];
+  std::snprintf(head, sizeof head, "%d,%dM%dS%dI%dO%d", mate->partCount, base->partNumber, base->sideId,
+                base->groupNumber, base->stackPosition, base->stackValue);
+  *text = head;
+  for (const SceneDesign* d : copies) {
+    std::string word;
+    if (const Mate* m = matchingMate(d, *mate)) {
+      word = std::to_string(m->mateNumber);
+      if (m->sideId != base->sideId) word += "M" + std::to_string(m->sideId);
+      if (m->groupNumber != base->groupNumber) word += "S" + std::to_string(m->groupNumber);
+      if (m->stackPosition != base->stackPosition) word += "I" + std::to_string(m->stackPosition);
+      if (m->stackValue != base->stackValue) word += "O" + std::to_string(m->stackValue);
+      word += m->state == 1 && mark ? 'B' : 'A';
+      for (int i = 0; i + 1 < m->partCount && i < kMatePartnerNumbers; ++i) {
+        if (i > 0) word += ',';
+        word += std::to_string(m->partnerNumbers[static_cast<size_t>(i)]);
+      }
+    } else {
+      word = "0";
+    }
+    if (text->size() + 1 + word.size() > kParamTextLimit) return kParamTextTooLong;
+    *text += ' ';
+    *text += word;
+  }
+  return 0;
 }
 
 namespace {

@@ -1,8 +1,10 @@
 #pragma once
 // The records of hardware placed on a design (clips, hooks, handles, shelf
 // supports): a section of class 907 whose entries 1.00 to 7.00 are named
-// sub-sections describing it, read into a HardwareRecord; and the mate
-// name test that keeps hardware names unique in a scene.
+// sub-sections describing it, read into a HardwareRecord; the mate name
+// test that keeps hardware names unique in a scene, the next free mate
+// number, the parameter text of a hardware mate over the copies of its
+// design, and the midpoint of a hardware placement.
 //
 // Entries (compared on the leading characters of the sub-section's name):
 // 1.00 "L%d" the outline (longer than 0.05), 2.00 "W%x" a line, 3.00
@@ -14,6 +16,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
+
 namespace engine {
 struct EngineContext;
 struct ItemTreeNode;
@@ -21,6 +26,9 @@ struct TextItem;
 }  // namespace engine
 
 namespace fold {
+
+struct Mate;
+struct SceneDesign;
 
 struct HardwareRecord {
   std::string name;
@@ -55,6 +63,39 @@ engine::TextItem* getHardwareParamText(engine::ItemTreeNode* section, engine::It
 
 // Whether a mate of any design of the workspace's scene has the name.
 [[nodiscard]] bool isMateNameUsed(engine::EngineContext* workspace, const std::string& name);
+
+// 1 + the highest mate number of all designs of the workspace's scene (1
+// without mates).
+[[nodiscard]] int32_t nextMateNumber(engine::EngineContext* workspace);
+
+// The status of makeMateParamText when the text would pass its length.
+inline constexpr int kParamTextTooLong = 11;
+inline constexpr size_t kParamTextLimit = 3699;
+
+// The parameter text of a hardware mate: for every copy of the mate's
+// design (the designs of its master, in scene order) the mate matching it
+// (same anchor, name and kind; the last one of a design). The head
+// "parts,partMpartSsideSgroupIstackOvalue" comes from the base mate (the
+// first match with all its partner slots filled, else the first match);
+// each design then adds a blank and a word: "0" without a match, else its
+// mate number, "M%d" "S%d" "I%d" "O%d" for the values that differ from the
+// base mate's, 'B' when connected and `mark` is set (else 'A'), and its
+// part count - 1 partner numbers separated by ','. 0, or kParamTextTooLong
+// (the text kept as far as it came) when it would pass 3699 characters.
+[[nodiscard]] int makeMateParamText(engine::EngineContext* workspace, const Mate* mate, std::string* text,
+                                    bool mark);
+
+// Where a piece of hardware sits: on face `faceNumber` (1-based) of the
+// design, between two points of the flat face.
+struct HardwarePlacement {
+  SceneDesign* design = nullptr;
+  int16_t faceNumber = 0;
+  std::array<engine::Point2D, 2> points{};
+};
+// Adds the midpoint of the placement's two points, carried to the design's
+// space through its face, to *sum; 1, or 0 (nothing added) when the
+// placement has no design or face, or the face cannot map the points.
+[[nodiscard]] int addHardwareMidpoint(const HardwarePlacement& placement, engine::Point3D* sum);
 
 // The first free names base + n (and base + (n + 1) when count > 1), n from
 // 1: a name is taken when a hardware section of the design workspace bears

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "engine/base/item.h"
 #include "engine/context/scene3d.h"
+#include "engine/images/image_registry.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
 
@@ -25,9 +27,26 @@ Animation* newAnimation() {
   return animations().take();
 }
 
+void releaseFrameEntries(Animation* animation) {
+  if (!animation) return;
+  animation->currentEntry = nullptr;
+  for (int32_t i = 0; i < animation->entryCount && animation->entries; ++i) {
+    AnimationFrameEntry& entry = animation->entries[i];
+    freeSnapshot(&entry.snapshot);
+    if (entry.image) {
+      engine::Item* item = entry.image;
+      entry.image = nullptr;
+      engine::releaseImageItems(&item);
+    }
+  }
+}
+
 void freeAnimation(Animation** slot) {
   Animation* animation = *slot;
   if (!animation) return;
+  releaseFrameEntries(animation);
+  freeBuffer(&animation->entries);
+  animation->entryCount = 0;
   freeSnapshotList(&animation->toPlay);
   freeSnapshotList(&animation->played);
   freeBuffer(&animation->buffer);

@@ -9,7 +9,11 @@
 // each hold the frame record of their animation; the one named by the byte
 // 1 and "CONFIG" holds the design configurations.
 //
-// Ownership: an animation owns both frame lists and its buffer. Animations
+// The frames read for playing stand in an entry array of their own, each
+// entry with its state and its picture.
+//
+// Ownership: an animation owns both frame lists, the entry array and its
+// buffer. Animations
 // come zeroed from their free list (record_lists.h).
 #include <array>
 #include <cstdint>
@@ -18,6 +22,7 @@
 #include "fold/model/record_lists.h"
 
 namespace engine {
+struct ImageItem;
 struct Scene3DCore;
 struct SceneAnimation;
 }  // namespace engine
@@ -27,6 +32,13 @@ namespace fold {
 struct StateSnapshot;
 
 inline constexpr int kAnimationNameLength = 99;
+
+// A frame read for playing: the state it sets and the picture shown for it
+// (whose picture data it shares with other items, one use held).
+struct AnimationFrameEntry {
+  StateSnapshot* snapshot = nullptr;   // owned
+  engine::ImageItem* image = nullptr;  // owned
+};
 
 struct Animation {
   Animation() = default;
@@ -41,13 +53,23 @@ struct Animation {
   void* buffer = nullptr;          // owned
   engine::Point3D referencePoint;  // the scene point the frames' offsets refer to
   std::array<char, kAnimationNameLength + 1> name{};
-  Animation* nextAnimation = nullptr;  // the free-list link
+  // The frames read for playing (newArray, record_lists.h) and the one
+  // shown now.
+  AnimationFrameEntry* entries = nullptr;  // owned array of entryCount
+  int32_t entryCount = 0;
+  AnimationFrameEntry* currentEntry = nullptr;  // ref: into entries
+  Animation* nextAnimation = nullptr;           // the free-list link
 };
 
 // A zeroed animation from its free list.
 Animation* newAnimation();
-// Frees both frame lists and the buffer, pushes the animation onto its list
-// and clears the slot.
+// Clears the current entry, then frees each entry's snapshot and its
+// picture item (dropping the item's use of its shared picture data), and
+// clears the entry; the array itself stays.
+void releaseFrameEntries(Animation* animation);
+
+// Frees both frame lists, the frame entries with their array and the
+// buffer, pushes the animation onto its list and clears the slot.
 void freeAnimation(Animation** slot);
 // freeAnimation for every animation along nextAnimation; the slot is
 // cleared.

@@ -133,6 +133,7 @@ struct Face {
   int16_t placed = 0;                                // 1 once placed across its folds
   int16_t madeByFinder = 0;                          // 1 made by the face finder, 0 restored
   int16_t faceMark = 0;                              // 1 interior face, 99 dropped as a duplicate
+  int16_t walkMark = 0;                              // non-zero once a fold walk has reached the face
   int16_t splitFlag = 0;
   int16_t kind = 0;        // 0 plain; 1 to 4 set by the curved-face and bend code
   int16_t curveCount = 0;  // 0 flat, 1 or 2 with curve segments

@@ -16,6 +16,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/scene/closure_faces.h"
 #include "fold/scene/closure_folding.h"
+#include "fold/scene/fold_loops.h"
 #include "fold/solver/placement_passes.h"
 
 namespace fold {
@@ -124,7 +125,8 @@ void serviceResetClosureHinges(engine::EngineContext* workspace, SceneDesign* de
 int32_t serviceCloseFoldLoops(SceneDesign* first, SceneDesign* second, Fold* const* folds, int32_t count,
                               FoldGroup** groups, int32_t room) {
   auto* entry = installed().closeFoldLoops;
-  return entry ? entry(first, second, folds, count, groups, room) : 0;
+  return entry ? entry(first, second, folds, count, groups, room)
+               : closeFoldLoopsOfFolds(first, second, folds, count, groups, room);
 }
 
 int32_t serviceSolveMateFold(engine::EngineContext* workspace, FoldGroup* group, Fold* fold, int32_t mode) {

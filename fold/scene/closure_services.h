@@ -5,10 +5,10 @@
 //
 // Without an installed entry each answers that it did nothing: no mate is
 // found near a point, a mate pair is not connected, the kind-4 closure is
-// not applied, no fold loop is closed and nothing is labelled.
+// not applied and nothing is labelled.
 // The callers turn those answers into their own result codes, so an
 // operation that needs one of them reports that it could not finish; none of
-// them reports success for work it did not do. Eight entries have a default
+// them reports success for work it did not do. Nine entries have a default
 // that does the work with what the fold library has: the flap angle, the
 // hinge folds and their reset and the mate fold's solve are the closure
 // folding's (fold/scene/closure_folding.h); hardware names are made unique
@@ -16,8 +16,9 @@
 // (makeUniqueHardwareName); a copy design's closure mate on the face under
 // the panel's interior point lends its chain (findCopyClosureMate); a face's
 // outline is offset inwards (offsetListAdaptive, on the side that shrinks
-// it); and the outline clash test finds no marker (a design without marker
-// sections has none).
+// it); the outline clash test finds no marker (a design without marker
+// sections has none); and the fold loops are closed by the fold-loop walk
+// (fold_loops.h).
 #include <cstdint>
 #include <string>
 

@@ -4,11 +4,18 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
+#include "fold/scene/design_removal.h"
+#include "engine/kernel/loops.h"
+#include "engine/sections/section_tree.h"
+#include "engine/scan/section_copies.h"
+#include "fold/model/closure_analysis.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/mate.h"
@@ -20,6 +27,9 @@
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
 #include "engine/images/image_release.h"
+#include "engine/base/item.h"
+#include "engine/images/raster_image.h"
+#include "engine/images/image_registry.h"
 #include "fold/mesh/display_release.h"
 #include "fold/scene/design_moves.h"
 #include "fold/scene/fold_model_undo.h"
@@ -40,6 +50,8 @@ constexpr int kCopiedStateWords[] = {0, 1, kStateHidden, kStateGrain, 13, kState
 constexpr int32_t kLocalGroupKinds[] = {2, 7, 8, 11};
 constexpr int16_t kFirstGridTag = 251;
 constexpr float kGridGap = 0.09f;
+constexpr int16_t kPngStored = 2;
+constexpr int16_t kJpegStored = 3;
 
 Fold* nthFold(Fold* order, int n) {
   for (int i = 1; order && i < n; ++i) order = order->nextInOrder;
@@ -183,11 +195,157 @@ void copyDesignProperties(const SceneDesign* source, SceneDesign* target, bool w
   }
 }
 
+namespace {
+
+// The target's face, fold or mate in the place of the source's (by list
+// position); null for null or a record the source does not hold.
+Face* mappedFace(const SceneDesign* source, SceneDesign* target, const Face* face) {
+  const int32_t n = getFaceIndex(source, face);
+  return n > 0 ? getNthFace(target->faces, n) : nullptr;
+}
+Fold* mappedFold(const SceneDesign* source, SceneDesign* target, const Fold* fold) {
+  const int32_t n = getFoldIndex(source, fold);
+  return n > 0 ? nthFold(target->foldOrder, n) : nullptr;
+}
+int mateIndex(const SceneDesign* design, const Mate* mate) {
+  int n = 1;
+  for (const Mate* m = design->mates; m; m = m->nextInDesign, ++n)
+    if (m == mate) return n;
+  return 0;
+}
+Mate* nthMate(Mate* mates, int n) {
+  for (int i = 1; mates && i < n; ++i) mates = mates->nextInDesign;
+  return n > 0 ? mates : nullptr;
+}
+Mate* mappedMate(const SceneDesign* source, SceneDesign* target, const Mate* mate) {
+  return nthMate(target->mates, mateIndex(source, mate));
+}
+// A closure element: a face, fold or mate of the source, mapped.
+void* mappedElement(const SceneDesign* source, SceneDesign* target, void* element) {
+  if (!element) return nullptr;
+  if (Face* face = mappedFace(source, target, static_cast<const Face*>(element))) return face;
+  if (Fold* fold = mappedFold(source, target, static_cast<const Fold*>(element))) return fold;
+  return mappedMate(source, target, static_cast<const Mate*>(element));
+}
+
+// Each mate of the source copied onto the copy, on the copy's face and
+// fold in the same places; a partner on another design is not taken over
+// (the copy's mate starts open), partners within the source are linked by
+// copyMateLinks. Display data is made again when the copy is drawn.
+void copyDesignMates(const SceneDesign* source, SceneDesign* copy) {
+  for (const Mate* m = source->mates; m; m = m->nextInDesign) {
+    Mate* mate = copyMate(*m);
+    mate->design = copy;
+    mate->face = mappedFace(source, copy, m->face);
+    mate->foldEntry = mappedFold(source, copy, m->foldEntry);
+    mate->boundFold = mappedFold(source, copy, m->boundFold);
+    mate->foldRef = mappedElement(source, copy, m->foldRef);
+    mate->mateFold = nullptr;
+    mate->partner = nullptr;
+    mate->partnerSlots = {};
+    mate->foldGroupLinks = {};
+    mate->driven = {};
+    mate->slotRefs = {};
+    mate->tessellation = {};
+    mate->displayBuffers = {};
+    mate->displaySizes = {};
+    if (m->partner && m->partner->design != source) {
+      mate->partnerDesign = nullptr;
+      mate->otherDesign = nullptr;
+      mate->state = 0;
+    } else {
+      if (m->partnerDesign == source) mate->partnerDesign = copy;
+      if (m->otherDesign == source) mate->otherDesign = copy;
+    }
+    appendMate(copy, mate);
+  }
+}
+
+// Partners, partner slots and fold-group links of the source's mates onto
+// the copy's matching mates, and each face's mate list rebuilt from them.
+void copyMateLinks(const SceneDesign* source, SceneDesign* copy,
+                   const std::vector<std::pair<const FoldGroup*, FoldGroup*>>& groups) {
+  Mate* mate = copy->mates;
+  for (const Mate* m = source->mates; m && mate; m = m->nextInDesign, mate = mate->nextInDesign) {
+    mate->partner = mappedMate(source, copy, m->partner);
+    for (size_t i = 0; i < m->partnerSlots.size(); ++i)
+      mate->partnerSlots[i] = mappedMate(source, copy, m->partnerSlots[i]);
+    size_t k = 0;
+    for (const FoldGroup* g : m->foldGroupLinks)
+      for (const auto& [from, to] : groups)
+        if (g && from == g && k < mate->foldGroupLinks.size()) mate->foldGroupLinks[k++] = to;
+  }
+  for (Face* face = copy->faces; face; face = face->nextFace) face->mates = nullptr;
+  for (Mate* m = copy->mates; m; m = m->nextInDesign) {
+    m->nextInFace = nullptr;
+    if (m->face) addMateToFace(m->face, m);
+  }
+}
+
+// The copy's own closure analysis, from the source's with its references
+// mapped onto the copy (the copy's erected flag kept when it had one).
+void copyClosureAnalysis(const SceneDesign* source, SceneDesign* copy) {
+  const ClosureAnalysis* from = source->closureAnalysis;
+  if (!from) return;
+  const int16_t erected = copy->closureAnalysis ? copy->closureAnalysis->erected : from->erected;
+  if (!copy->closureAnalysis) copy->closureAnalysis = newClosureAnalysis();
+  ClosureAnalysis* to = copy->closureAnalysis;
+  if (!to) return;
+  std::memcpy(static_cast<void*>(to), static_cast<const void*>(from), sizeof(ClosureAnalysis));
+  const auto face = [&](const Face* f) { return mappedFace(source, copy, f); };
+  const auto fold = [&](const Fold* f) { return mappedFold(source, copy, f); };
+  const auto mate = [&](const Mate* m) { return mappedMate(source, copy, m); };
+  for (auto& f : to->panels) f = face(f);
+  for (ClosureFlap& flap : to->flaps) {
+    flap.face = face(flap.face);
+    flap.partnerFace = face(flap.partnerFace);
+    flap.fold = fold(flap.fold);
+    flap.hingeFold = fold(flap.hingeFold);
+    flap.referenceFold = fold(flap.referenceFold);
+  }
+  for (auto& m : to->baseMates) m = mate(m);
+  for (auto& m : to->flapMates) m = mate(m);
+  for (auto& f : to->hingeCandidates) f = fold(f);
+  to->chosenHinge = fold(to->chosenHinge);
+  for (auto* group : {&to->mainFaces, &to->partnerFaces, &to->cornerFaces, &to->thirdFaces})
+    for (auto& f : *group) f = face(f);
+  for (auto& pair : to->facePairs)
+    for (auto& f : pair) f = face(f);
+  to->erected = erected;
+}
+
+// The copy's own closure data, its elements, glue mates and lead fold
+// mapped onto the copy. The recognisers' work block and the Marrick
+// closure record stay with the source: the copy's are made when it is
+// analysed.
+void copyClosureData(const SceneDesign* source, SceneDesign* copy) {
+  const ClosureData* from = source->closureData;
+  if (!from) return;
+  if (!copy->closureData) copy->closureData = newBlock<ClosureData>();
+  ClosureData* to = copy->closureData;
+  if (!to) return;
+  void* ownBuffer = to->buffer;
+  MarrickClosure* ownMarrick = to->marrickClosure;
+  *to = *from;
+  for (void*& element : to->elements) element = mappedElement(source, copy, element);
+  to->qgluemate = mappedMate(source, copy, from->qgluemate);
+  to->oppositeGlueMate = mappedMate(source, copy, from->oppositeGlueMate);
+  to->leadFold = mappedFold(source, copy, from->leadFold);
+  to->buffer = ownBuffer;
+  to->marrickClosure = ownMarrick;
+}
+
+}  // namespace
+
 void copyFoldGroups(engine::EngineContext* /*workspace*/, const SceneDesign* source, SceneDesign* target) {
   if (!source || !target) return;
+  std::vector<std::pair<const FoldGroup*, FoldGroup*>> copied;
   for (const FoldGroup* group = source->foldGroups; group; group = group->next) {
     if (isLocalGroupKind(group->kind) && !namesOnlyOwnRecords(source, *group)) continue;
     FoldGroup* copy = newFoldGroup();
+    copied.emplace_back(group, copy);
+    copy->linkedDesign = group->linkedDesign == source ? target : group->linkedDesign;
+    copy->vertex = group->vertex;
     copy->kind = group->kind;
     copy->foldCount = group->foldCount;
     copy->faceCount = group->faceCount;
@@ -206,6 +364,7 @@ void copyFoldGroups(engine::EngineContext* /*workspace*/, const SceneDesign* sou
     copy->next = target->foldGroups;
     target->foldGroups = copy;
   }
+  copyMateLinks(source, target, copied);
 }
 
 SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* design, int /*mode*/) {
@@ -235,7 +394,16 @@ SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* desi
   const int32_t second = getFaceIndex(design, design->secondBaseFace);
   copy->secondBaseFace = second > 0 ? getNthFace(copy->faces, second) : nullptr;
   scene->designCount = copyNumber;
+  if (!copy->mates) copyDesignMates(design, copy);
   copyFoldGroups(workspace, design, copy);
+  // The closure records: every design of the master's group, the copy among
+  // them, takes the source's with its references mapped onto its own.
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if (d == design || (d != copy && (d->masterDesign != design->masterDesign || !design->masterDesign))) continue;
+    if (d != copy && !d->closureAnalysis && !d->closureData) continue;
+    copyClosureAnalysis(design, d);
+    copyClosureData(design, d);
+  }
   return copy;
 }
 
@@ -447,6 +615,138 @@ void arrangeDesignGroups(engine::EngineContext* workspace, const engine::EngineV
       if (isNew(e) && e->gridTag == tags[k] && !matedElsewhere(e)) transformDesign3D(move, e);
   }
   scene->sceneBoxValid = 0;
+}
+
+namespace {
+
+bool sameGroup(const SceneDesign* a, const SceneDesign* b) {
+  if (a->solidModel || b->solidModel) return a->solidModel == b->solidModel;
+  const SceneDesign* ma = a->masterDesign ? a->masterDesign : a;
+  const SceneDesign* mb = b->masterDesign ? b->masterDesign : b;
+  return ma == mb;
+}
+
+bool holdsItems(const SceneDesign* design) {
+  if (design->solidModel) return !design->solidModel->meshes || (design->section && !engine::isNodeEmpty(design->section));
+  return design->section && !engine::isNodeEmpty(design->section);
+}
+
+void copySectionOf(engine::EngineContext* workspace, const SceneDesign* from, SceneDesign* to) {
+  if (!from->section || !to->section || from->section == to->section) return;
+  engine::SectionCursor cursor;
+  engine::setSectionCursor(workspace, from->section, &cursor);
+  engine::copySectionItems(cursor, to->section);
+}
+
+// The member lets go of its display data and of its references to the
+// old master's textures and nodes.
+void dropSharedDisplay(engine::EngineContext* workspace, SceneDesign* member) {
+  freeDesignDisplayData(workspace, member, false);
+  for (Face* face = member->faces; face; face = face->nextFace) releaseFaceDisplayNode(workspace, member, face);
+  member->textures = nullptr;
+  member->sourceDesign = nullptr;
+}
+
+// The design becomes its own master: its faces bound to its own section's
+// faces (copied there by the caller), with hole loops of their own, and its
+// shared display data let go of.
+void giveOwnFaces(engine::EngineContext* workspace, SceneDesign* design) {
+  dropSharedDisplay(workspace, design);
+  design->masterDesign = design;
+  design->masterNumber = sceneDesignNumber(sceneOf(workspace), design);
+  bindFaceSections(workspace, design);
+  for (Face* face = design->faces; face; face = face->nextFace)
+    face->holes = face->holes ? engine::copyLoopsBelowPen99(face->holes) : nullptr;
+}
+
+}  // namespace
+
+void detachDesignCopy(engine::EngineContext* workspace, SceneDesign* copy) {
+  if (!sceneOf(workspace) || !copy || copy->solidModel) return;
+  SceneDesign* master = copy->masterDesign;
+  if (!master || master == copy) return;
+  bindDesignSections(workspace);
+  copySectionOf(workspace, master, copy);
+  giveOwnFaces(workspace, copy);
+}
+
+SceneDesign* splitCopyGroup(engine::EngineContext* workspace, SceneDesign* design) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !design) return nullptr;
+  bindDesignSections(workspace);
+  std::vector<SceneDesign*> members;
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign)
+    if (sameGroup(d, design)) members.push_back(d);
+  SceneDesign* first = nullptr;
+  for (SceneDesign* d : members)
+    if (holdsItems(d)) {
+      first = d;
+      break;
+    }
+  if (!first) return nullptr;
+  const bool solid = design->solidModel != nullptr;
+  const auto state = [workspace](const SceneDesign* d) { return designSelectionState(workspace, d); };
+  SceneDesign* master = nullptr;
+  int32_t side = 0;
+  if (design == first || state(design) == state(first)) {
+    for (SceneDesign* d : members)
+      if (state(d) == 0) {
+        master = d;
+        break;
+      }
+    if (!master) return nullptr;
+    copySectionOf(workspace, first, master);
+    side = 0;
+  } else {
+    copySectionOf(workspace, first, design);
+    master = design;
+    side = 1;
+  }
+  if (solid) return master;
+  SceneDesign* oldMaster = design->masterDesign ? design->masterDesign : design;
+  if (master == oldMaster) return master;
+
+  // The new master's faces on its own sections, with loops of their own.
+  giveOwnFaces(workspace, master);
+  for (SceneDesign* d : members) {
+    if (d == master || d == oldMaster || state(d) != side) continue;
+    dropSharedDisplay(workspace, d);
+    d->masterDesign = master;
+    d->masterNumber = master->masterNumber;
+    Face* own = master->faces;
+    for (Face* face = d->faces; face && own; face = face->nextFace, own = own->nextFace) {
+      face->faceSection = own->faceSection;
+      face->outlineSection = own->outlineSection;
+      face->outline = own->outline;
+      face->outlineState = own->outlineState;
+      face->insideSection = own->insideSection;
+      face->printSection = own->printSection;
+      face->backPrintSection = own->backPrintSection;
+      face->holes = own->holes;
+    }
+  }
+  return master;
+}
+
+bool recodeImageAsJpeg(engine::ImageItem* image) {
+  if (!image || !image->pixels) return false;
+  engine::ImagePixels& picture = *image->pixels;
+  if (picture.storedKind == kJpegStored) return true;
+  if (picture.storedKind != kPngStored) return false;
+  // The bytes go only once the picture they hold is decoded.
+  platform::StatusWord status;
+  engine::loadImagePixels(*image, status);
+  if (!picture.pixelsValid) return false;
+  std::vector<uint8_t> png = std::move(picture.storedData);
+  const int32_t pngSize = picture.storedSize;
+  picture.storedData.clear();
+  picture.storedSize = 0;
+  picture.storedKind = kJpegStored;
+  if (engine::ensureStoredImageData(*image, engine::storedJpegQuality())) return true;
+  picture.storedKind = kPngStored;
+  picture.storedData = std::move(png);
+  picture.storedSize = pngSize;
+  return false;
 }
 
 void releaseDesignImages(engine::EngineContext* workspace, SceneDesign* design) {

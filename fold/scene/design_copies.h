@@ -2,7 +2,9 @@
 // Copies of the designs of a scene: one design copied with its folded
 // model, the selected designs copied and moved, design groups renumbered
 // for the copies, copies stood in a grid facing the view, solid models
-// duplicated under a free name, and the use counts of solid models.
+// duplicated under a free name, the use counts of solid models, a copy made
+// a design of its own, a group of copies split by selection, and pictures
+// stored again as JPEG.
 //
 // A copy is a SceneDesign of its own ("D%d" section, faces, folds, fold
 // groups) that shares its master's outlines, sections and hole loops
@@ -14,6 +16,7 @@
 #include "engine/base/frame3d.h"
 
 namespace engine {
+struct ImageItem;
 struct EngineContext;
 struct EngineView;
 }  // namespace engine
@@ -34,11 +37,18 @@ void copyDesignProperties(const SceneDesign* source, SceneDesign* target, bool w
 // Each fold group of the source (groups of kinds 2, 7, 8 and 11 only when
 // every face and fold they name is one of the source's) is copied onto the
 // front of the target's list, its folds and faces the target's of the same
-// numbers.
+// numbers (a group linked to the source is linked to the target). The
+// target's mates then take the partners, partner slots and group links of
+// the source's mates in the same places, and each of its faces lists its
+// own mates.
 void copyFoldGroups(engine::EngineContext* workspace, const SceneDesign* source, SceneDesign* target);
 
 // Appends a copy of the design to the scene and returns it (null without a
-// scene or design). The copy stands where the design stands, folded alike.
+// scene or design). The copy stands where the design stands, folded alike,
+// with mates of its own (a mate partnered to another design starts open),
+// and its own closure analysis and closure data pointing at its own faces,
+// folds and mates; the other copies of the master that hold closure records
+// take theirs again from the design, each keeping its erected flag.
 SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* design, int mode);
 
 // Copies every design of the scene's selection and moves each copy by the
@@ -81,6 +91,33 @@ SceneDesign* layoutCopiesInGrid(engine::EngineContext* workspace, const engine::
 // the view. Added designs mated to another design stay where they are;
 // copies in a copy group take their master's tag and hide it.
 void arrangeDesignGroups(engine::EngineContext* workspace, const engine::EngineView* view, SceneDesign* first);
+
+// The copy becomes a design of its own: its section takes a copy of its
+// master's section items, its faces are bound to them with hole loops of
+// their own, it lets go of the display data it shared, and it is its own
+// master (its number the master number). Nothing for a master or a design
+// shown as a solid model.
+void detachDesignCopy(engine::EngineContext* workspace, SceneDesign* copy);
+
+// Splits the design's group of copies (same master, or same solid model)
+// by selection state, and gives one side a master of its own. When the
+// design is the group's first member holding section items, or is selected
+// alike, the first unselected member becomes the new master and the
+// unselected members go to it; otherwise the design does, with the members
+// selected themselves. The new master takes a copy of the old master's
+// section items; its faces are bound to its own sections and take hole
+// loops of their own, and the members going with it share its faces'
+// sections, outlines and loops; their display data is let go of (made
+// again when drawn). For a solid-model group only the section items are
+// copied. Returns the new master; null without a group member holding
+// items or an unselected member to take the group.
+SceneDesign* splitCopyGroup(engine::EngineContext* workspace, SceneDesign* design);
+
+// A picture stored as PNG is stored again as JPEG (the engine's JPEG
+// quality): the stored bytes shared by every item showing it are made anew.
+// The picture is decoded first; one that does not decode keeps its PNG
+// bytes. True when the picture is stored as JPEG afterwards.
+bool recodeImageAsJpeg(engine::ImageItem* image);
 
 // The design lets go of its display data (its references to shared nodes)
 // and its pictures: the print and back-print images of its faces and its

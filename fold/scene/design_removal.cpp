@@ -93,6 +93,10 @@ void handGeometryOver(EngineContext* workspace, Scene3D* scene, SceneDesign* rem
     engine::freeItemTree(&empty);
     engine::defineSection(*tree, name.c_str(), number, scene->sceneSection);
     *tree = nullptr;
+    // The heir's faces share the removed design's hole loops and now own
+    // them: the removed design lets go of them.
+    if (!removed->solidModel)
+      for (Face* face = removed->faces; face; face = face->nextFace) face->holes = nullptr;
     for (SceneDesign* other = scene->designs; other; other = other->nextDesign) {
       if (other != d && other->sourceDesign != source && other->masterDesign != removed) continue;
       invalidateDesignDisplay(workspace, other);

@@ -220,7 +220,7 @@ void releaseSharedFoldModel(SceneDesign* copy) {
   copy->foldOrder = nullptr;
   for (Face* face = copy->faces; face; face = face->nextFace) {
     face->holes = nullptr;
-    face->insideItems = nullptr;
+    engine::freeItemList(&face->insideItems);  // its own copy
   }
   freeFaceList(&copy->faces);
   copy->baseFace = nullptr;

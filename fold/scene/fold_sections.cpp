@@ -179,8 +179,14 @@ void bindFaceSections(EngineContext* workspace, SceneDesign* design) {
     engine::collectItemNodes(face->outlineSection, &face->outline);
     face->outlineState = outlineStateOf(face->outline);
     face->insideSection = engine::lookupSection(workspace, face->faceSection, "INSIDE");
-    face->insideItems = nullptr;
-    if (face->insideSection) engine::collectItemNodes(face->insideSection, &face->insideItems);
+    // The face owns its inside items (they are freed with the design): a
+    // copy of what INSIDE holds, never the section's own items.
+    engine::freeItemList(&face->insideItems);
+    if (face->insideSection) {
+      engine::Item* held = nullptr;
+      engine::collectItemNodes(face->insideSection, &held);
+      face->insideItems = engine::copyItemList(held);
+    }
     face->printSection = engine::lookupSection(workspace, face->faceSection, "PRINT");
     face->backPrintSection = engine::lookupSection(workspace, face->faceSection, "BACKPRINT");
   }

@@ -195,13 +195,6 @@ bool twoLetterFluteName(const SceneDesign* design) {
 constexpr float kFluteTolerance = 0.005f;
 constexpr float kPitchPerHeight = 2.5f;
 
-// The pitch fitted to a whole number (at least 1) of flutes across w.
-float fitPitch(float pitch, float w) {
-  if (!(pitch > 0.0f) || !(w > kFluteTolerance)) return pitch;
-  const float k = std::max(1.0f, std::trunc(w / pitch + 0.5f));
-  return w / k;
-}
-
 }  // namespace
 
 void ensureFluteLayers(SceneDesign* design) {
@@ -222,21 +215,23 @@ void ensureFluteLayers(SceneDesign* design) {
   }
 }
 
-void computeFlutePitch(SceneDesign* design) {
+void computeFlutePitches(SceneDesign* design) {
   if (!design) return;
-  float first = kPitchPerHeight * design->caliper * (twoLetterFluteName(design) ? 0.6f : 1.0f);
-  float last = first;
-  if (!design->fluteLayers.empty() && design->fluteLayers.front().period > 0.0f)
-    first = design->fluteLayers.front().period;
-  if (!design->fluteLayers.empty() && design->fluteLayers.back().period > 0.0f)
-    last = design->fluteLayers.back().period;
-  if (!(design->basePitch > 0.0f)) design->basePitch = first;
-  engine::BoundingBox box;
-  designFacesBox(design, &box);
-  const bool hasBox = box.xmax >= box.xmin && box.ymax >= box.ymin;
-  const float across = !hasBox ? 0.0f : design->fluteDirection == 2 ? box.ymax - box.ymin : box.xmax - box.xmin;
-  design->outsidePitch = fitPitch(first, across);
-  design->insidePitch = fitPitch(last, across);
+  if (!design->fluteLayers.empty()) {
+    design->basePitch = maxFlutePeriod(design);
+    const float repeat = fluteRepeatLength(design);
+    const auto pitch = [repeat](float period) {
+      if (!(period > 0.0f)) return 0.0f;
+      const float flutes = std::trunc(repeat / period + 0.5f);
+      return flutes > 0.0f ? repeat / flutes : period;
+    };
+    design->outsidePitch = pitch(design->fluteLayers.front().period);
+    design->insidePitch = pitch(design->fluteLayers.back().period);
+    return;
+  }
+  std::string_view name = design->fluteName;
+  if (name.empty()) return;
+  design->basePitch = kPitchPerHeight * design->caliper * (name.size() == 2 ? 0.6f : 1.0f);
 }
 
 void formatHardwareAngles(const SceneDesign* design, std::string* text) {

@@ -62,12 +62,15 @@ bool boardHasFlutes(const SceneDesign* design);
 // the first layer's pitch (three times it with two layers). Complete layers
 // are left alone.
 void ensureFluteLayers(SceneDesign* design);
-// The base pitch when still unknown (the first layer's pitch, else 2.5 x
-// caliper, x 0.6 for a two-letter flute name), and the outside and inside
-// pitches fitted to a whole number of flutes across the design's faces
-// (the first and the last layer's pitch, across x, or across y when the
-// flutes are turned); a design without faces keeps the layers' pitches.
-void computeFlutePitch(SceneDesign* design);
+// The flute period and the pitches of the first and last flute layers.
+// With layers: the period is the largest layer period and each pitch
+// divides the repeat length R (fluteRepeatLength) into a whole number of
+// flutes, R / trunc(R / layer period + 0.5), so that the layers line up
+// again after R. Without layers but with a flute name: the period is 2.5 x
+// the caliper (x 0.6 for a two-letter name) and the pitches stay.
+// Otherwise nothing changes. The period is kept in basePitch, the first and
+// last layer's pitches in outsidePitch and insidePitch.
+void computeFlutePitches(SceneDesign* design);
 // "%s %s %s" of the design's three hardware angles, each as "%5.3f" without
 // trailing zeros and point; "0" for "0 0 0" when the kind of the design's
 // solid model (none: 0) is below 24.

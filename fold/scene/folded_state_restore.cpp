@@ -2,6 +2,7 @@
 // older fold variables or another workspace's scene.
 #include "fold/scene/folded_state_restore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
+#include "engine/kernel/loops.h"
+#include "fold/mesh/display_release.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
@@ -615,6 +618,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     if (d->sourceWorkspace == nullptr) d->sourceWorkspace = source;
   }
   scene->designCount = countSceneDesigns(scene);
+  if (fileForm) addRestoredDesignGroups(scene, records->designPairs, existing, added);
   if (!sameWorkspace) moveUnfoldedSections(target, source, existing, 1, added);
   if (sceneForm) bindUnfoldedSection(source);
   ensureDesignSections(target, scene);
@@ -658,7 +662,10 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
 
   // Designs without faces or flat geometry (solid-model designs among them:
   // their models are not restored) are dropped.
+  const int32_t beforeDrop = countSceneDesigns(scene);
   *first = dropUnshownDesigns(target, scene, *first);
+  // Dropped designs leave the design numbers of the groups behind.
+  if (countSceneDesigns(scene) != beforeDrop) freeDesignGroupList(&scene->designGroups);
   if (!merge || sameWorkspace) {
     resolveSourceLinks(target);
     makeFirstDesignSource(target);
@@ -667,6 +674,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
 
   if (sameWorkspace) {
     for (SceneDesign* d = *first; d; d = d->nextDesign) resetSingleFaceDesign(d);
+    mergeIdenticalDesigns(target, *first);
     if (fileForm) addGlueMarks(scene, *first, records->links);
     int32_t hardwareType = kOtherHardware;
     (void)readHardwareType(target, &hardwareType);
@@ -675,7 +683,65 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
       loadConfigurationThumbnails(target);
     }
   }
+  // No group names a design past the scene's last.
+  const auto last = static_cast<int16_t>(countSceneDesigns(scene));
+  for (DesignGroup* g = scene->designGroups; g; g = g->next) {
+    g->firstDesign = std::min(g->firstDesign, last);
+    g->lastDesign = std::min(g->lastDesign, last);
+  }
   emptyFoldedSection(target);
+}
+
+namespace {
+
+// The design becomes a copy of the master: its own display data, section
+// items and hole loops go, and its faces share the master's.
+void becomeCopyOf(EngineContext* workspace, SceneDesign* design, SceneDesign* master) {
+  Scene3D* scene = sceneOf(workspace);
+  invalidateDesignDisplay(workspace, design);
+  if (isOwnMaster(design)) {
+    freeFaceMeshes(workspace, design);
+    for (Face* face = design->faces; face; face = face->nextFace) engine::freeLoopList(&face->holes);
+    if (design->section && design->section != getDesignSection(master)) engine::clearItemNode(design->section);
+  }
+  design->masterDesign = master;
+  design->masterNumber = sceneDesignNumber(scene, master);
+  design->sourceDesign = master;
+  bindFaceSections(workspace, design);
+  const Face* from = master->faces;
+  for (Face* face = design->faces; face && from; face = face->nextFace, from = from->nextFace)
+    face->holes = from->holes;
+}
+
+}  // namespace
+
+void addRestoredDesignGroups(Scene3D* scene, const std::vector<engine::DesignPair>& pairs, int32_t existing,
+                             int32_t added) {
+  DesignGroup** tail = &scene->designGroups;
+  while (*tail) tail = &(*tail)->next;
+  for (const engine::DesignPair& pair : pairs) {
+    if (pair.first < 1 || pair.first > added || pair.second < pair.first) continue;
+    DesignGroup* group = newDesignGroup();
+    if (!group) return;
+    group->firstDesign = static_cast<int16_t>(pair.first + existing);
+    group->lastDesign = static_cast<int16_t>(std::min<int32_t>(pair.second, added) + existing);
+    *tail = group;
+    tail = &group->next;
+  }
+}
+
+void mergeIdenticalDesigns(EngineContext* workspace, SceneDesign* first) {
+  for (SceneDesign* p = first; p; p = p->nextDesign) {
+    if (p->solidModel || !isOwnMaster(p) || !p->faces) continue;
+    for (SceneDesign* e = p->nextDesign; e; e = e->nextDesign) {
+      if (e->solidModel || !isOwnMaster(e) || !designsMatch(workspace, p, e)) continue;
+      std::vector<SceneDesign*> followers;
+      for (SceneDesign* d = e->nextDesign; d; d = d->nextDesign)
+        if (d->masterDesign == e) followers.push_back(d);
+      becomeCopyOf(workspace, e, p);
+      for (SceneDesign* d : followers) becomeCopyOf(workspace, d, p);
+    }
+  }
 }
 
 SceneDesign* restoreFoldedDesigns(EngineContext* target, EngineContext* source, bool merge,
@@ -685,7 +751,12 @@ SceneDesign* restoreFoldedDesigns(EngineContext* target, EngineContext* source, 
   if (!view) view = engine::currentView();
   const bool hadDesigns = scene->designs != nullptr;
   SceneDesign* first = nullptr;
-  loadFoldedState(target, source, merge, kFoldGroupName, &first);
+  // A scene that has been drawn is copied, and keeps its own designs.
+  const Scene3D* drawn = source != target ? sceneOf(source) : nullptr;
+  if (drawn && drawn->sceneDrawn > 0 && drawn->designs)
+    first = copySceneDesigns(target, source, countSceneDesigns(scene), false);
+  else
+    loadFoldedState(target, source, merge, kFoldGroupName, &first);
   // New designs stand beside those the scene had.
   if (hadDesigns && first) placeDesignsBeside(target, view, first);
   return first;

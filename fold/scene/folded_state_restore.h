@@ -33,8 +33,10 @@
 // (a status left by the reads or the binding) the designs this call added
 // are released and the scene keeps the designs it had.
 #include <cstdint>
+#include <vector>
 
 namespace engine {
+struct DesignPair;
 struct EngineContext;
 struct EngineView;
 }  // namespace engine
@@ -42,6 +44,7 @@ struct EngineView;
 namespace fold {
 
 struct SceneDesign;
+struct Scene3D;
 
 // The group name the restore is called with, blank-padded to seven
 // characters.
@@ -59,6 +62,21 @@ SceneDesign* restoreFoldedDesigns(engine::EngineContext* target, engine::EngineC
 // design (null when none). prefix is kFoldGroupName.
 void loadFoldedState(engine::EngineContext* target, engine::EngineContext* source, bool merge, const char* prefix,
                      SceneDesign** first);
+
+// The design groups a file stores (pairs of design numbers from 1) for the
+// `added` designs restored after `existing` ones, appended to the scene's
+// groups and numbered for the scene: a pair that names no added design or
+// runs backwards is passed over; one that runs past the last added design
+// ends there.
+void addRestoredDesignGroups(Scene3D* scene, const std::vector<engine::DesignPair>& pairs, int32_t existing,
+                             int32_t added);
+
+// Designs restored from one file that are the same design (designsMatch)
+// become copies: from `first` on, each later design that is its own master
+// and matches an earlier one lets go of its display data, its section's
+// items and its hole loops, and shares the earlier design's geometry as its
+// copy (master, master number, face sections); the copies it had follow it.
+void mergeIdenticalDesigns(engine::EngineContext* workspace, SceneDesign* first);
 
 // Moves the flat sections "UNFOLDED:D<first>".."D<last>" of the source under
 // the target's "UNFOLDED", after the existing designs' sections: design i

@@ -87,15 +87,6 @@ bool takeOutOfOrder(SceneDesign* design, Fold* fold) {
   return false;
 }
 
-bool isClosureInnerFold(const SceneDesign* design, const Fold* fold) {
-  for (const FoldGroup* g = design->foldGroups; g; g = g->next) {
-    if (g->kind != 8 && g->kind != 12 && g->kind != 13) continue;
-    for (int i = 1; i < g->foldCount - 1; ++i)
-      if (g->folds[static_cast<size_t>(i)] == fold) return true;
-  }
-  return false;
-}
-
 bool connectedPartnerOn(const Face* face, const Fold* fold) {
   for (const Mate* m = face->mates; m; m = m->nextInFace)
     if (m->state == kMateToPartner && m->partner && m->partner->face && touches(fold, m->partner->face)) return true;
@@ -218,6 +209,11 @@ int32_t foldMatedFaces(engine::EngineContext* workspace, Mate* mate, bool strict
   takeOutTouchingFolds(d1, f1, &listA);
   if (d2 != d1 || f2 != f1) takeOutTouchingFolds(d2, f2, &listA);
 
+  // The walk starts from the two mated faces.
+  for (SceneDesign* d : {d1, d2})
+    for (Face* f = d->faces; f; f = f->nextFace) f->walkMark = 0;
+  f1->walkMark = 1;
+  f2->walkMark = 1;
   std::array<FoldGroup*, kGroupRoom> groups{};
   const int32_t found = serviceCloseFoldLoops(d1, d2, listA.data(), static_cast<int32_t>(listA.size()), groups.data(),
                                               kGroupRoom);

@@ -350,6 +350,15 @@ bool foldClosureGroupTo90(engine::EngineContext* workspace, SceneDesign* design)
   return foldClosureFolds(workspace, design, group->folds[0], nullptr, kQuarterTurnDegrees) == kSolveDone;
 }
 
+bool isClosureInnerFold(const SceneDesign* design, const Fold* fold) {
+  for (const FoldGroup* g = design ? design->foldGroups : nullptr; g; g = g->next) {
+    if (g->kind != 8 && g->kind != 12 && g->kind != 13) continue;
+    for (int i = 1; i < g->foldCount - 1; ++i)
+      if (g->folds[static_cast<size_t>(i)] == fold) return true;
+  }
+  return false;
+}
+
 bool isClosureCornerFace(const SceneDesign* design, const Face* face) {
   return design && design->closureAnalysis && holds(design->closureAnalysis->cornerFaces, face);
 }

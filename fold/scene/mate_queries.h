@@ -77,6 +77,9 @@ bool foldClosureGroupTo90(engine::EngineContext* workspace, SceneDesign* design)
 
 // ---- closures ----
 
+// Whether the fold is an inner fold (neither the first nor the last) of a
+// closure group of the design (kinds 8, 12 and 13).
+bool isClosureInnerFold(const SceneDesign* design, const Fold* fold);
 bool isClosureCornerFace(const SceneDesign* design, const Face* face);
 // One of the main closure faces or their partners.
 bool isClosureSideFace(const ClosureAnalysis* analysis, const Face* face);

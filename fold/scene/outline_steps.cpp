@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,13 +20,17 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/path_follow.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/transform.h"
 #include "engine/sections/section_tree.h"
+#include "engine/walks/item_walk.h"
 #include "engine/sections/tree_build.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/section_chains.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/scene/fold_variable_readers.h"
 
 namespace fold {
 
@@ -285,6 +290,90 @@ void removeEmptyChains(engine::Chain** chains) {
     chain->next = nullptr;
     engine::freeChain(&chain);
   }
+}
+
+namespace {
+
+constexpr float kTearWindowMargin = 0.005f;
+constexpr int kTearKind = 3;
+
+// The chain's box brought into the walked section's frame, widened.
+engine::BoundingBox windowOf(engine::Chain* chain, const engine::Transform2D& transform) {
+  engine::refreshChainBox(chain);
+  const engine::BoundingBox& b = chain->box;
+  engine::BoundingBox out;
+  out.xmin = out.ymin = 3.4e38f;
+  out.xmax = out.ymax = -3.4e38f;
+  for (const Point2D corner : {Point2D{b.xmin, b.ymin}, Point2D{b.xmax, b.ymin}, Point2D{b.xmin, b.ymax},
+                               Point2D{b.xmax, b.ymax}}) {
+    Point2D p;
+    engine::untransformPoint(corner, transform, p);
+    out.xmin = std::min(out.xmin, p.x);
+    out.ymin = std::min(out.ymin, p.y);
+    out.xmax = std::max(out.xmax, p.x);
+    out.ymax = std::max(out.ymax, p.y);
+  }
+  out.xmin -= kTearWindowMargin;
+  out.ymin -= kTearWindowMargin;
+  out.xmax += kTearWindowMargin;
+  out.ymax += kTearWindowMargin;
+  return out;
+}
+
+bool runsAlongTearLine(engine::EngineContext* workspace, const engine::Transform2D& transform,
+                       const engine::ItemFilter* filter, engine::Chain* chain) {
+  engine::ItemWalk* walk = nullptr;
+  engine::startItemWalk(workspace->currentSection, nullptr, kTearWindowMargin, filter, false, transform, true,
+                        &walk);
+  if (!walk) return false;
+  engine::setWalkWindow(windowOf(chain, transform), walk);
+  bool tear = false;
+  while (Item* item = engine::nextWalkItem(&walk)) {
+    item->next = nullptr;
+    if (!tear && item->kind == engine::ItemKind::Line) {
+      const auto& g = static_cast<const LineItem*>(item)->geometry;
+      Point2D middle;
+      engine::pointAtDistanceOnSegment(g, 0.5f * g.length, middle);
+      Point2D nearest;
+      float along = 0.0f;
+      if (engine::nearestItemInList(chain->items, middle, &nearest, &along) &&
+          engine::pointsCoincide(nearest, middle)) {
+        std::string key;
+        (void)makeFoldKey(workspace, walk, item, &key);
+        int count = 0;
+        int found = 0;
+        tear = !key.empty() && findFoldKind(workspace, kTearKind, key, &count, &found) != 0;
+      }
+    }
+    engine::freeItem(&item);
+    if (!walk) break;
+  }
+  if (walk) engine::endItemWalk(&walk);
+  return tear;
+}
+
+}  // namespace
+
+void keepTearLineChains(engine::EngineContext* workspace, const engine::Transform2D& transform,
+                        const engine::ItemFilter* filter, engine::Chain** chains) {
+  if (!chains) return;
+  for (engine::Chain* chain = *chains; chain; chain = chain->next)
+    if (!workspace || !chain->items || !runsAlongTearLine(workspace, transform, filter, chain))
+      engine::freeItemList(&chain->items);
+  removeEmptyChains(chains);
+}
+
+void releaseSpatialTree(engine::ItemTreeNode** tree) {
+  if (tree) engine::freeItemTree(tree);
+}
+
+void releaseTreeSet(ItemTreeSet* set) {
+  if (!set) return;
+  releaseSpatialTree(&set->root);
+  for (int32_t i = 0; i < set->count && set->entries; ++i) releaseSpatialTree(&set->entries[i].tree);
+  delete[] set->entries;
+  set->entries = nullptr;
+  set->count = 0;
 }
 
 namespace {

@@ -2,17 +2,23 @@
 // Geometric steps around face outlines and fold lines in a design's flat
 // coordinates: an offset outline that overlaps itself cleaned into one
 // closed outline, the deviation of a list from its chord, dropping empty
-// chains, and the vertex a polygon split aims at.
+// chains, keeping the chains that run along tear lines, the vertex a
+// polygon split aims at, and releasing sets of item trees.
 //
 // Fold class: a foldable line type or one of 101, 103, 108 and 109
 // (isFoldOrBendType). Lists and chains belong to the caller; what is taken
 // out of them is freed.
+#include <cstdint>
+
 #include "engine/base/point2d.h"
 
 namespace engine {
 struct Chain;
+struct EngineContext;
 struct Item;
+struct ItemFilter;
 struct ItemTreeNode;
+struct Transform2D;
 }  // namespace engine
 
 namespace fold {
@@ -44,6 +50,33 @@ float chordDeviation(const engine::Item* list);
 
 // Every chain without items is unlinked and its record freed, in order.
 void removeEmptyChains(engine::Chain** chains);
+
+// Keeps the chains that run along a tear line: for each chain the items of
+// the workspace's current section that pass the filter are walked under the
+// transform inside the chain's box (widened by 0.005); a chain is a tear
+// chain when a line whose midpoint lies on it has its key "(path,number)"
+// listed among the folds of kind 3 ("TEAR"). The other chains lose their
+// items, and chains left without items are removed.
+void keepTearLineChains(engine::EngineContext* workspace, const engine::Transform2D& transform,
+                        const engine::ItemFilter* filter, engine::Chain** chains);
+
+// A set of item trees: a root tree over all items and one tree per entry
+// (the hardware fitting keeps one per part). The set owns the trees and the
+// entry array.
+struct ItemTreeSetEntry {
+  engine::ItemTreeNode* tree = nullptr;
+};
+struct ItemTreeSet {
+  engine::ItemTreeNode* root = nullptr;
+  ItemTreeSetEntry* entries = nullptr;  // allocated with new[]
+  int32_t count = 0;
+};
+// Frees the tree (its leaves with their items, its nodes) and clears the
+// reference.
+void releaseSpatialTree(engine::ItemTreeNode** tree);
+// Frees the root tree, each entry's tree and the entry array; the count
+// becomes 0 and both references are cleared.
+void releaseTreeSet(ItemTreeSet* set);
 
 // Of the section's regions (sub-sections of class 1000 numbered up to
 // 300.00) the one with the largest width + height stays, with those at

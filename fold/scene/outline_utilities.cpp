@@ -20,6 +20,7 @@
 #include "engine/kernel/run_offsets.h"
 #include "engine/kernel/section_chains.h"
 #include "engine/scan/section_queries.h"
+#include "engine/layers/layout_parts.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
@@ -460,6 +461,42 @@ void transformSolidModel(const engine::Frame3D& frame, float k, bool turnNormals
   transformCentre(model->centre, frame);
   model->radius *= k;
   if (model->fileName) model->fileName[0] = '\0';
+}
+
+namespace {
+
+constexpr const char* kCentringClasses = "0..2,6,100..899,991..";
+constexpr const char* kCentringTypes = "10";
+
+}  // namespace
+
+void centreSectionOnItems(engine::EngineContext* /*target*/, engine::EngineContext* source,
+                          const engine::Transform2D& transform, engine::ItemTreeNode* section) {
+  if (!source || !source->root || !section) return;
+  engine::ItemFilter filter;
+  engine::initRangeFilter(kCentringClasses, kCentringTypes, &filter);
+  engine::SectionCursor start;
+  engine::setSectionCursor(source, source->root, &start);
+  engine::ItemWalk* walk = nullptr;
+  engine::startItemWalk(start, nullptr, kWalkTolerance, &filter, true, transform, true, &walk);
+  Item* copies = nullptr;
+  Item** tail = &copies;
+  while (Item* item = walk ? engine::nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    if (item->kind == engine::ItemKind::Section || item->kind == engine::ItemKind::End) {
+      engine::freeItem(&item);
+      continue;
+    }
+    *tail = item;
+    tail = &item->next;
+  }
+  if (walk) engine::endItemWalk(&walk);
+  engine::resetItemFilter(&filter);
+  if (!copies) return;
+  engine::BoundingBox box;
+  engine::itemListBox(copies, &box);
+  engine::freeItemList(&copies);
+  engine::translateSection(section, -0.5f * (box.xmin + box.xmax), -0.5f * (box.ymin + box.ymax));
 }
 
 }  // namespace fold

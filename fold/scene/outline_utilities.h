@@ -3,7 +3,8 @@
 // the triangulation and the scene's model rescaling: offsetting one run of
 // a face outline inwards by its line type, the open-gap test of an outline,
 // cutting out a detour between two gaps, the start vertex for splitting a
-// self-touching polygon, and moving a solid model by a frame.
+// self-touching polygon, moving a solid model by a frame, and centring a
+// hardware design's section on its source drawing.
 //
 // Lists belong to the caller; a run handed to offsetOutlineRun is taken
 // over. Points coincide within 0.005 (engine::pointsCoincide).
@@ -16,6 +17,8 @@ namespace engine {
 struct Chain;
 struct EngineContext;
 struct Item;
+struct ItemTreeNode;
+struct Transform2D;
 }  // namespace engine
 
 namespace fold {
@@ -75,5 +78,13 @@ int chooseSplitVertex(const engine::Point2D* points, const int* polygon, int n, 
 // that they stay perpendicular under a scaling that differs by axis. The
 // model's file name text is emptied.
 void transformSolidModel(const engine::Frame3D& frame, float k, bool turnNormals, SolidModel* model);
+
+// Moves the section (a pure translation) so that the middle of the box of
+// the source workspace's drawing lies at the origin: its items of section
+// classes "0..2,6,100..899,991.." and generic type 10, walked from its root
+// under the transform with the item-number ranges applied. Nothing when the
+// drawing has no such items.
+void centreSectionOnItems(engine::EngineContext* target, engine::EngineContext* source,
+                          const engine::Transform2D& transform, engine::ItemTreeNode* section);
 
 }  // namespace fold

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/frame3d.h"
 #include "engine/base/transform2d.h"
@@ -17,6 +18,14 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/scene_lists.h"
+#include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
+#include "fold/scene/design_copies.h"
+#include "fold/scene/design_configurations.h"
+#include "fold/scene/design_removal.h"
+#include "fold/scene/design_selection.h"
+#include "fold/scene/folded_state_restore.h"
 #include "fold/scene/design_moves.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
@@ -201,6 +210,162 @@ void mergeBox3D(const Box3D& box, Box3D* into) {
   into->max.x = std::max(into->max.x, box.max.x);
   into->max.y = std::max(into->max.y, box.max.y);
   into->max.z = std::max(into->max.z, box.max.z);
+}
+
+namespace {
+
+// The group of copies a design belongs to: its solid model, else its master.
+const void* copyGroupKey(const SceneDesign* design) {
+  if (design->solidModel) return design->solidModel;
+  return design->masterDesign ? design->masterDesign : design;
+}
+
+// Where a design stands: its solid model's frame, else its base face's.
+engine::Frame3D standingFrame(const SceneDesign* design) {
+  if (design->solidModel) return design->modelFrame;
+  const Face* base = design->baseFace ? design->baseFace : design->faces;
+  return base ? base->frame : engine::Frame3D{};
+}
+
+// Moves the design so that it stands at `to` instead of `from`.
+void moveStanding(SceneDesign* design, const engine::Frame3D& from, const engine::Frame3D& to) {
+  engine::Frame3D back;
+  engine::invertTransform3D(from, &back);
+  engine::Frame3D move;
+  engine::composeTransforms3D(back, to, &move);
+  if (design->solidModel) {
+    engine::Frame3D moved;
+    engine::composeTransforms3D(design->modelFrame, move, &moved);
+    design->modelFrame = moved;
+  } else {
+    transformDesign3D(move, design);
+  }
+}
+
+// A design copied into another scene keeps only the fold groups that name
+// its own faces, folds and itself: the others would point into the scene it
+// came from. Its mates let go of the groups dropped.
+void dropForeignFoldGroups(SceneDesign* design) {
+  const auto own = [design](const FoldGroup& g) {
+    for (const Fold* f : g.folds)
+      if (f && getFoldIndex(design, f) <= 0) return false;
+    for (const Face* f : g.faces)
+      if (f && getFaceIndex(design, f) <= 0) return false;
+    return !g.linkedDesign || g.linkedDesign == design;
+  };
+  for (FoldGroup** slot = &design->foldGroups; *slot;) {
+    FoldGroup* group = *slot;
+    if (own(*group)) {
+      slot = &group->next;
+      continue;
+    }
+    *slot = group->next;
+    group->next = nullptr;
+    for (Mate* m = design->mates; m; m = m->nextInDesign) {
+      size_t k = 0;
+      for (FoldGroup* link : m->foldGroupLinks)
+        if (link != group) m->foldGroupLinks[k++] = link;
+      while (k < m->foldGroupLinks.size()) m->foldGroupLinks[k++] = nullptr;
+    }
+    freeFoldGroup(&group);
+  }
+}
+
+void selectOnly(Scene3D* scene, const std::vector<SceneDesign*>& designs) {
+  clearDesignSelection(&scene->selectedDesigns);
+  FoldSelectionEntry** tail = &scene->selectedDesigns;
+  for (SceneDesign* d : designs) {
+    FoldSelectionEntry* entry = newSelectionEntry();
+    entry->design = d;
+    *tail = entry;
+    tail = &entry->nextGroup;
+  }
+}
+
+}  // namespace
+
+SceneDesign* copySceneDesigns(engine::EngineContext* target, engine::EngineContext* source, int position,
+                              bool selectedOnly) {
+  Scene3D* from = sceneOf(source);
+  Scene3D* to = sceneOf(target);
+  if (!from || !to || from == to || !from->designs) return nullptr;
+  const int32_t s0 = countSceneDesigns(from);
+  const int32_t t0 = countSceneDesigns(to);
+
+  // The designs to place, in list order, and one representative per group.
+  if (selectedOnly)
+    syncSelectionMarks(source);
+  else
+    setDesignSelection(source, from->designs);
+  std::vector<SceneDesign*> chosen;
+  for (SceneDesign* d = from->designs; d; d = d->nextDesign)
+    if (!selectedOnly || designSelectionState(source, d) != 0) chosen.push_back(d);
+  if (chosen.empty()) return nullptr;
+  std::vector<const void*> keys;
+  std::vector<SceneDesign*> representatives;
+  for (SceneDesign* d : chosen)
+    if (std::find(keys.begin(), keys.end(), copyGroupKey(d)) == keys.end()) {
+      keys.push_back(copyGroupKey(d));
+      representatives.push_back(d);
+    }
+  DesignGroup* groups = nullptr;
+  copyDesignGroups(source, s0, t0, &groups);
+
+  // The representatives copied in the source scene, each a design of its own.
+  std::vector<SceneDesign*> copies;
+  for (SceneDesign* d : representatives)
+    if (SceneDesign* copy = copySceneDesign(source, d, 0)) copies.push_back(copy);
+  bindDesignSections(source);
+  for (SceneDesign* copy : copies) detachDesignCopy(source, copy);
+  const auto copiesEnd = static_cast<int32_t>(s0 + copies.size());
+
+  // Their sections and records move to the target.
+  releaseSceneImages(target);
+  moveUnfoldedSections(target, source, t0, s0 + 1, copiesEnd);
+  SceneDesign** cut = &from->designs;
+  for (int32_t i = 0; i < s0 && *cut; ++i) cut = &(*cut)->nextDesign;
+  *cut = nullptr;
+  from->designCount = countSceneDesigns(from);
+  for (SceneDesign* copy : copies) {
+    copy->nextDesign = nullptr;
+    if (copy->solidModel) copy->solidModel = copySolidModel(target, copy, true);
+    dropForeignFoldGroups(copy);
+    appendSceneDesign(target, copy);
+    if (!copy->solidModel) {
+      copy->masterDesign = copy;
+      copy->masterNumber = sceneDesignNumber(to, copy);
+    }
+  }
+  to->designCount = countSceneDesigns(to);
+  bindDesignSections(target);
+  for (SceneDesign* copy : copies) bindFaceSections(target, copy);
+
+  // Every chosen design becomes a copy of its group's representative,
+  // standing where it stands.
+  SceneDesign* first = nullptr;
+  for (SceneDesign* d : chosen) {
+    const size_t k = static_cast<size_t>(std::find(keys.begin(), keys.end(), copyGroupKey(d)) - keys.begin());
+    if (k >= copies.size()) continue;
+    SceneDesign* placed = copySceneDesign(target, copies[k], 0);
+    if (!placed) continue;
+    moveStanding(placed, standingFrame(copies[k]), standingFrame(d));
+    if (!first) first = placed;
+  }
+
+  // The representatives go; the placed copies take over their geometry.
+  selectOnly(to, copies);
+  (void)deleteSceneDesigns(target, nullptr, false, kFreeDesignSection, kDetachRemoved);
+  if (groups) {
+    DesignGroup* last = groups;
+    while (last->next) last = last->next;
+    last->next = to->designGroups;
+    to->designGroups = groups;
+  }
+  if (selectedOnly && first) setDesignSelection(target, first);
+  recountModelUsage(target);
+  copySceneConfigurations(target, source, position);
+  to->sceneBoxValid = 0;
+  return first;
 }
 
 }  // namespace fold

@@ -1,6 +1,7 @@
 #pragma once
-// Designs arriving in a scene from other workspaces: standing new designs
-// beside the designs already there, placing newly loaded designs at a
+// Designs arriving in a scene from other workspaces: copying the designs
+// of another workspace's scene, standing new designs beside the designs
+// already there, placing newly loaded designs at a
 // point, fitting a design into the scene box, telling whether two designs
 // are identical, and the union of two 3D boxes.
 //
@@ -44,6 +45,19 @@ void placeDesignInSceneBox(engine::EngineContext* workspace, SceneDesign* design
 // have the same print sections.
 [[nodiscard]] bool boardsAndFacesMatch(engine::EngineContext* workspace, const SceneDesign* a,
                                        const SceneDesign* b);
+
+// Copies the designs of the source workspace's scene (only the selected
+// ones with selectedOnly) behind the target scene's designs; the source
+// keeps its own. Each group of copies of the source (one master, or one
+// solid model) is copied once, made a design of its own with its sections
+// and a solid model of the target's, and every chosen design of the group
+// becomes a copy of it standing where that design stands; the source's
+// design groups and configurations follow, renumbered for the target
+// (`position`: the target designs the copies follow). With selectedOnly the
+// placed copies are selected. Returns the first placed copy, or null when
+// the source scene has no designs to copy.
+SceneDesign* copySceneDesigns(engine::EngineContext* target, engine::EngineContext* source, int position,
+                              bool selectedOnly);
 
 // Widens `into` to hold `box`.
 void mergeBox3D(const engine::Box3D& box, engine::Box3D* into);

@@ -361,7 +361,7 @@ engine::ImageItem* makeCorrugationImage(engine::EngineContext* workspace, fold::
   if (!design) return nullptr;
   const bool uncached = drawTarget == kUncachedCorrugation;
   if (!uncached && design->corrugationImage) return design->corrugationImage;
-  if (!(design->basePitch > 0.0f)) fold::computeFlutePitch(design);
+  if (!(design->basePitch > 0.0f)) fold::computeFlutePitches(design);
   engine::ImageItem* edgePicture = findBoardImage(workspace, design, kEdgeBoardPicture);
   if (uncached && edgePicture) return edgePicture;
 

@@ -188,7 +188,7 @@ int setBoardImage(engine::EngineContext* workspace, fold::SceneDesign* design, i
     setBoardImageFlag(master, slot, false);
     return 0;
   }
-  fold::computeFlutePitch(master);
+  fold::computeFlutePitches(master);
   placeBoardImage(workspace, master, slot, picture);
   picture->number = number;
   engine::insertItemInSection(workspace, picture, board, nullptr);

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "fold/scene/design_copies.h"
+
+#include "engine/sections/section_tree.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -143,6 +147,48 @@ TEST_F(CartonBaseFace, EveryPanelAsBaseFaceKeepsTheFoldedShape) {
   int inOrder = 0;
   for (const Fold* f = design->foldOrder; f; f = f->nextInOrder) ++inOrder;
   EXPECT_EQ(inOrder, design->foldCount);
+}
+
+// After a load the faces with arcs are made of chords; the copies, which
+// share the outline sections, take the new outlines, and the folded shape
+// stays.
+TEST_F(CartonBaseFace, AfterALoadArcsOfTheOutlinesBecomeChordsForTheCopiesToo) {
+  Face* first = design->faces;
+  engine::setIdentity3D(&first->frame);
+  setBaseFace(&scene, design, first, kRerootAfterChange);
+  int k = 0;
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold, ++k) fold->angle = kPi / 2 + 0.3f * float(k);
+  setBaseFace(&scene, design, first, kRerootOnly);
+  refreshDesignPlacement(&scene, design);
+  // Face 2 gets an arc of radius 5 in its outline section.
+  Face* face = getNthFace(design->faces, 2);
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(face->outlineSection, nullptr);
+  engine::LineItem* arc = engine::makeLine({0, 0}, {10, 0});
+  arc->geometry.radius = 5.0f;
+  arc->geometry.centre = {5, 0};
+  arc->geometry.sweep = -kPi;
+  arc->geometry.length = 5.0f * kPi;
+  arc->number = 29000;
+  engine::insertItemInSection(&scene, arc, face->outlineSection, nullptr);
+  face->outline = nullptr;
+  engine::collectItemNodes(face->outlineSection, &face->outline);
+  const int before = engine::countItems(face->outline);
+  SceneDesign* copy = copySceneDesign(&scene, design, 0);
+  ASSERT_NE(copy, nullptr);
+  const std::array<float, 6> shape = box(folded());
+
+  setBaseFace(&scene, design, first, kRerootAfterLoad);
+  refreshDesignPlacement(&scene, design);
+  face = getNthFace(design->faces, 2);
+  int pieces = 0;
+  for (const engine::Item* item = face->outline; item; item = item->next, ++pieces)
+    EXPECT_LT(engine::asLine(item)->geometry.radius, 0.0f);
+  EXPECT_GT(pieces, before);
+  EXPECT_EQ(getNthFace(copy->faces, 2)->outline, face->outline);
+  EXPECT_EQ(getNthFace(copy->faces, 2)->outlineSection, face->outlineSection);
+  const std::array<float, 6> after = box(folded());
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(after[size_t(i)], shape[size_t(i)], 0.005f) << i;
 }
 
 TEST_F(CartonBaseFace, TheLoadSetUpRootsTheFoldTreeOnTheBaseFace) {

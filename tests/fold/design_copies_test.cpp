@@ -9,7 +9,17 @@
 #include <string>
 
 #include "engine/context/scene3d.h"
+#include "engine/images/raster_image.h"
+#include "engine/images/image_release.h"
+#include "engine/images/image_registry.h"
+#include "engine/geometry/item_list.h"
+#include "tests/fold/outline_fixture.h"
+#include "fold/scene/design_removal.h"
+#include "fold/scene/fold_sections.h"
+#include "engine/sections/section_tree.h"
+#include "engine/kernel/loops.h"
 #include "fold/mesh/face_display.h"
+#include "fold/model/closure_analysis.h"
 #include "fold/model/display_node.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
@@ -85,6 +95,188 @@ TEST_F(DesignCopies, CopySharesTheModelOfItsMasterAndIsFreedOnce) {
   // sees a second free of a shared outline or node).
   engine::freeScene3D(&workspace->scene3d);
   EXPECT_EQ(faceDisplayNodeFreeList().inUse(), nodesBefore);
+}
+
+// A copy takes mates of its own on its own faces: a pair of partners
+// within the design stays a pair among the copy's mates, a mate partnered
+// to another design starts open; the closure records point at the copy's
+// faces, folds and mates, never at the source's.
+TEST_F(DesignCopies, CopyTakesItsOwnMatesAndClosureRecords) {
+  SceneDesign* source = addDesign(3);
+  SceneDesign* other = addDesign(1);
+  tagSections(source);
+  Face* face2 = source->faces->nextFace;
+  Face* face3 = face2->nextFace;
+  auto mateOn = [](SceneDesign* design, Face* face, const char* name) {
+    Mate* m = newMate();
+    setMateName(m, name);
+    m->design = design;
+    m->face = face;
+    appendMate(design, m);
+    addMateToFace(face, m);
+    return m;
+  };
+  Mate* a = mateOn(source, face2, "Glue1");
+  Mate* b = mateOn(source, face3, "Glue1");
+  Mate* out = mateOn(source, face3, "Glue2");
+  Mate* there = mateOn(other, other->faces, "Glue2");
+  a->partner = b;
+  b->partner = a;
+  a->partnerSlots[0] = b;
+  a->state = b->state = 1;
+  out->partner = there;
+  out->otherDesign = other;
+  out->state = 1;
+  FoldGroup* group = newFoldGroup();
+  group->kind = 4;
+  group->folds[0] = foldAt(source, 2);
+  group->linkedDesign = source;
+  source->foldGroups = group;
+  a->foldGroupLinks[0] = group;
+  source->closureAnalysis = newClosureAnalysis();
+  source->closureAnalysis->panels[0] = face3;
+  source->closureAnalysis->flaps[1].fold = foldAt(source, 1);
+  source->closureAnalysis->baseMates[0] = b;
+  source->closureAnalysis->erected = 1;
+  source->closureData = newBlock<ClosureData>();
+  source->closureData->elements[11] = face2;
+  source->closureData->elements[21] = foldAt(source, 2);
+  source->closureData->qgluemate = a;
+
+  SceneDesign* copy = copySceneDesign(ws(), source, 0);
+  ASSERT_NE(copy, nullptr);
+  Face* copy2 = copy->faces->nextFace;
+  Face* copy3 = copy2->nextFace;
+  Mate* ca = copy->mates;
+  ASSERT_NE(ca, nullptr);
+  Mate* cb = ca->nextInDesign;
+  ASSERT_NE(cb, nullptr);
+  Mate* cout = cb->nextInDesign;
+  ASSERT_NE(cout, nullptr);
+  EXPECT_EQ(cout->nextInDesign, nullptr);
+  EXPECT_EQ(ca->design, copy);
+  EXPECT_EQ(ca->face, copy2);
+  EXPECT_EQ(cb->face, copy3);
+  EXPECT_EQ(ca->partner, cb);
+  EXPECT_EQ(cb->partner, ca);
+  EXPECT_EQ(ca->partnerSlots[0], cb);
+  EXPECT_EQ(ca->state, 1);
+  EXPECT_EQ(cout->partner, nullptr);
+  EXPECT_EQ(cout->otherDesign, nullptr);
+  EXPECT_EQ(cout->state, 0);
+  EXPECT_EQ(there->partner, nullptr);  // the other design's mate is not touched
+  // The copy's faces list the copy's mates; the source's keep their own.
+  EXPECT_EQ(copy2->mates, ca);
+  EXPECT_EQ(copy3->mates, cb);
+  EXPECT_EQ(cb->nextInFace, cout);
+  EXPECT_EQ(face2->mates, a);
+  ASSERT_NE(copy->foldGroups, nullptr);
+  EXPECT_EQ(copy->foldGroups->linkedDesign, copy);
+  EXPECT_EQ(ca->foldGroupLinks[0], copy->foldGroups);
+
+  ASSERT_NE(copy->closureAnalysis, nullptr);
+  EXPECT_EQ(copy->closureAnalysis->panels[0], copy3);
+  EXPECT_EQ(copy->closureAnalysis->flaps[1].fold, foldAt(copy, 1));
+  EXPECT_EQ(copy->closureAnalysis->baseMates[0], cb);
+  EXPECT_EQ(copy->closureAnalysis->erected, 1);
+  ASSERT_NE(copy->closureData, nullptr);
+  EXPECT_NE(copy->closureData, source->closureData);
+  EXPECT_EQ(copy->closureData->elements[11], copy2);
+  EXPECT_EQ(copy->closureData->elements[21], foldAt(copy, 2));
+  EXPECT_EQ(copy->closureData->qgluemate, ca);
+  EXPECT_EQ(source->closureData->qgluemate, a);
+}
+
+// A group of a master and two copies split by selection: the selected copy
+// becomes a master of its own, with its own section items, outlines and
+// hole loops; the unselected copy stays with the old master; every loop is
+// freed once.
+TEST_F(DesignCopies, SplittingAGroupGivesTheSelectedSideItsOwnMaster) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), true));
+  SceneDesign* design = addDesign(1);
+  engine::ItemTreeNode* d1 = childNamed(scene().sceneSection, "D1");
+  ASSERT_NE(d1, nullptr);
+  auto section = [](const char* name, int16_t number, engine::ItemTreeNode* parent) {
+    return engine::defineSection(engine::newNamedSectionNode(""), name, number, parent);
+  };
+  engine::ItemTreeNode* outside = section("OUTSIDE", 100, section("FACE1", 10, d1));
+  int16_t n = 101;
+  for (engine::Item* item = testing::polyline({{0, 0}, {4, 0}, {4, 3}, {0, 3}}); item;) {
+    engine::Item* next = item->next;
+    item->next = nullptr;
+    item->number = n++;
+    engine::insertItemInSection(ws(), item, outside, nullptr);
+    item = next;
+  }
+  engine::ItemTreeNode* inside = section("INSIDE", 200, childNamed(d1, "FACE1"));
+  engine::LineItem* mark = engine::makeLine({1, 2}, {3, 2});
+  mark->number = 100;
+  engine::insertItemInSection(ws(), mark, inside, nullptr);
+  bindFaceSections(ws(), design);
+  engine::Loop* hole = engine::newLoop();
+  hole->items = testing::polyline({{1, 1}, {2, 1}, {2, 2}});
+  design->faces->holes = hole;
+  SceneDesign* stays = copySceneDesign(ws(), design, 0);
+  SceneDesign* goes = copySceneDesign(ws(), design, 0);
+  SceneDesign* follows = copySceneDesign(ws(), design, 0);
+  ASSERT_NE(follows, nullptr);
+  EXPECT_EQ(goes->faces->holes, hole);
+  select(goes);
+  select(follows);
+
+  EXPECT_EQ(splitCopyGroup(ws(), goes), goes);
+  EXPECT_EQ(goes->masterDesign, goes);
+  EXPECT_EQ(goes->masterNumber, 3);
+  EXPECT_EQ(stays->masterDesign, design);
+  EXPECT_EQ(stays->faces->outline, design->faces->outline);
+  EXPECT_EQ(stays->faces->holes, hole);
+  // The new master's face lives in its own "D3" section.
+  engine::ItemTreeNode* d3 = childNamed(scene().sceneSection, "D3");
+  ASSERT_NE(d3, nullptr);
+  EXPECT_EQ(goes->faces->faceSection, childNamed(d3, "FACE1"));
+  ASSERT_NE(goes->faces->outline, nullptr);
+  EXPECT_NE(goes->faces->outline, design->faces->outline);
+  EXPECT_EQ(engine::countItems(goes->faces->outline), 4);
+  ASSERT_NE(goes->faces->holes, nullptr);
+  EXPECT_NE(goes->faces->holes, hole);
+  EXPECT_EQ(engine::countItems(goes->faces->holes->items), 3);
+  // The other selected copy goes with it and shares its geometry.
+  EXPECT_EQ(follows->masterDesign, goes);
+  EXPECT_EQ(follows->faces->outline, goes->faces->outline);
+  EXPECT_EQ(follows->faces->holes, goes->faces->holes);
+  EXPECT_NE(goes->faces->insideItems, follows->faces->insideItems);
+}
+
+// Removing a master hands its geometry to a copy: the copy's faces keep
+// the hole loops, and each loop is freed once.
+TEST_F(DesignCopies, ARemovedMasterLeavesItsHoleLoopsToItsHeir) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), true));
+  SceneDesign* design = addDesign(1);
+  engine::ItemTreeNode* d1 = childNamed(scene().sceneSection, "D1");
+  engine::ItemTreeNode* face = engine::defineSection(engine::newNamedSectionNode(""), "FACE1", 10, d1);
+  engine::ItemTreeNode* outside = engine::defineSection(engine::newNamedSectionNode(""), "OUTSIDE", 100, face);
+  engine::LineItem* edge = engine::makeLine({0, 0}, {4, 0});
+  edge->number = 101;
+  engine::insertItemInSection(ws(), edge, outside, nullptr);
+  bindFaceSections(ws(), design);
+  engine::Loop* hole = engine::newLoop();
+  hole->items = testing::polyline({{1, 1}, {2, 1}, {2, 2}});
+  design->faces->holes = hole;
+  SceneDesign* heir = copySceneDesign(ws(), design, 0);
+  ASSERT_NE(heir, nullptr);
+  select(design);
+  EXPECT_EQ(deleteSceneDesigns(ws(), nullptr, false, kFreeDesignSection, kDetachRemoved), 1);
+  ASSERT_EQ(scene().designs, heir);
+  EXPECT_EQ(heir->masterDesign, heir);
+  ASSERT_EQ(heir->faces->holes, hole);
+  EXPECT_EQ(engine::countItems(hole->items), 3);  // still there: the sanitizer sees a freed loop
+}
+
+TEST_F(DesignCopies, SplittingNeedsAMemberWithItems) {
+  SceneDesign* design = addDesign(1);
+  copySceneDesign(ws(), design, 0);
+  EXPECT_EQ(splitCopyGroup(ws(), design), nullptr);
+  EXPECT_EQ(splitCopyGroup(ws(), nullptr), nullptr);
 }
 
 TEST_F(DesignCopies, ReleasingImagesDropsEachReferenceOnce) {
@@ -256,6 +448,32 @@ TEST_F(DesignCopies, ModelsWithoutUsersMoveToTheEnd) {
   EXPECT_EQ(a->useCount, 1);
   EXPECT_EQ(c->useCount, 2);
   EXPECT_EQ(b->useCount, 0);
+}
+
+TEST(RecodeImageAsJpeg, APngPictureIsStoredAgainAsJpeg) {
+  const uint8_t rgb[12] = {200, 10, 10, 10, 200, 10, 10, 10, 200, 90, 90, 90};
+  engine::ImageItem* image = engine::wrapRgbPixels(2, 2, rgb);
+  ASSERT_NE(image, nullptr);
+  image->pixels->storedKind = 2;
+  ASSERT_TRUE(engine::ensureStoredImageData(*image, 80));
+  ASSERT_GE(image->pixels->storedData.size(), 4u);
+  EXPECT_EQ(image->pixels->storedData[1], 'P');  // the PNG signature
+  EXPECT_TRUE(recodeImageAsJpeg(image));
+  EXPECT_EQ(image->pixels->storedKind, 3);
+  ASSERT_GE(image->pixels->storedData.size(), 2u);
+  EXPECT_EQ(image->pixels->storedData[0], 0xFF);  // the JPEG start of image
+  EXPECT_EQ(image->pixels->storedData[1], 0xD8);
+  EXPECT_EQ(image->pixels->storedSize, static_cast<int32_t>(image->pixels->storedData.size()));
+  // Stored bytes of no picture that decodes stay as they are.
+  image->pixels->storedKind = 2;
+  image->pixels->storedData = {1, 2, 3};
+  image->pixels->storedSize = 3;
+  image->pixels->pixelsValid = false;
+  image->pixels->pixels.clear();
+  EXPECT_FALSE(recodeImageAsJpeg(image));
+  EXPECT_EQ(image->pixels->storedKind, 2);
+  EXPECT_EQ(image->pixels->storedData.size(), 3u);
+  engine::freeImageItemAndData(image);
 }
 
 }  // namespace

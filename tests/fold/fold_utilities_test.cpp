@@ -195,25 +195,37 @@ TEST(FoldUtilities, MissingFluteLayersAreDerivedFromTheCaliper) {
   }
 }
 
-TEST(FoldUtilities, FlutePitchesFitAWholeNumberOfFlutesAcrossTheDesign) {
-  DesignListPtr design(newDesign3D());
-  rectangleFace(&design->faces, 0.0f, 0.0f, 100.0f, 40.0f);
-  design->fluteLayers = {{7.0f, 2.8f}, {3.0f, 1.2f}};
-  computeFlutePitch(design.get());
-  EXPECT_FLOAT_EQ(design->basePitch, 7.0f);
-  EXPECT_FLOAT_EQ(design->outsidePitch, 100.0f / 14.0f);  // 100 / 7 = 14.3 flutes
-  EXPECT_FLOAT_EQ(design->insidePitch, 100.0f / 33.0f);   // 33.3
-  design->fluteDirection = 2;                             // flutes turned: across y
-  computeFlutePitch(design.get());
-  EXPECT_FLOAT_EQ(design->outsidePitch, 40.0f / 6.0f);  // 5.7
-  freeOutlines(design.get());
-
-  DesignListPtr bare(newDesign3D());  // no layers, no faces: 2.5 x caliper x 0.6 for "BC"
-  bare->caliper = 2.0f;
-  bare->fluteName = "BC";
-  computeFlutePitch(bare.get());
-  EXPECT_FLOAT_EQ(bare->basePitch, 3.0f);
-  EXPECT_FLOAT_EQ(bare->outsidePitch, 3.0f);
+TEST(FoldUtilities, FlutePitchesDivideTheRepeatLength) {
+  struct Case {
+    const char* name;
+    std::vector<FluteLayer> layers;
+    const char* fluteName;
+    float period, first, last;
+  };
+  // Periods 3 and 4 repeat after 12 (hand-computed: 4 and 3 flutes); 7 and
+  // 3 after 21 (k = 3: 3 and 7 flutes); one layer of period 5: both 5.
+  // Without layers a flute name gives 2.5 x caliper 2 (x 0.6 for "BC").
+  const Case cases[] = {
+      {"3 and 4", {{3.0f, 1.2f}, {4.0f, 1.6f}}, "", 4.0f, 3.0f, 4.0f},
+      {"7 and 3", {{7.0f, 2.8f}, {3.0f, 1.2f}}, "", 7.0f, 7.0f, 3.0f},
+      {"one layer", {{5.0f, 2.0f}}, "C", 5.0f, 5.0f, 5.0f},
+      {"two-letter name", {}, "BC", 3.0f, 0.5f, 0.25f},
+      {"one-letter name", {}, "C", 5.0f, 0.5f, 0.25f},
+      {"no flutes", {}, "", 0.0f, 0.5f, 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesignListPtr design(newDesign3D());
+    design->caliper = 2.0f;
+    design->fluteName = c.fluteName;
+    design->fluteLayers = c.layers;
+    design->outsidePitch = 0.5f;  // kept unless layers give new pitches
+    design->insidePitch = 0.25f;
+    computeFlutePitches(design.get());
+    EXPECT_FLOAT_EQ(design->basePitch, c.period);
+    EXPECT_FLOAT_EQ(design->outsidePitch, c.first);
+    EXPECT_FLOAT_EQ(design->insidePitch, c.last);
+  }
 }
 
 TEST(FoldUtilities, HardwareAngleTexts) {

@@ -441,3 +441,35 @@ TEST_F(WorkspaceOpen, A2DDesignGetsNoScene) {
 
 }  // namespace
 }  // namespace fold
+
+#include "fold/model/scene_lists.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+class RestoredGroups : public testing::SceneFixture {};
+
+// The groups a file stores are numbered after the designs already there
+// and kept within the designs restored.
+TEST_F(RestoredGroups, PairsOutsideTheRestoredDesignsAreCheckedOrCut) {
+  DesignGroup* kept = newDesignGroup();
+  kept->firstDesign = 1;
+  kept->lastDesign = 2;
+  scene().designGroups = kept;
+  const std::vector<engine::DesignPair> pairs = {
+      {1, 2},   // designs 3 and 4 of the scene
+      {0, 1},   // names no design
+      {2, 1},   // runs backwards
+      {4, 9},   // past the three restored: none of them
+      {3, 7},   // cut at the last restored
+      {-5, 2},  // negative
+  };
+  addRestoredDesignGroups(&scene(), pairs, 2, 3);
+  std::vector<std::pair<int, int>> ranges;
+  for (const DesignGroup* g = scene().designGroups; g; g = g->next) ranges.emplace_back(g->firstDesign, g->lastDesign);
+  EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{1, 2}, {3, 4}, {5, 5}}));
+}
+
+}  // namespace
+}  // namespace fold

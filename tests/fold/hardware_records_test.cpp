@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/base/chained_string.h"
 #include "engine/geometry/line_items.h"
 #include "fold/model/mate.h"
@@ -157,6 +159,89 @@ TEST_F(MateNames, NameUsedByAnyDesign) {
   second->mates = mate;
   EXPECT_TRUE(isMateNameUsed(ws(), "Clip2"));
   EXPECT_FALSE(isMateNameUsed(ws(), "Clip"));
+}
+
+TEST_F(MateNames, NextMateNumberFollowsTheHighest) {
+  EXPECT_EQ(nextMateNumber(ws()), 1);
+  addDesign(1)->mates = newMate();
+  EXPECT_EQ(nextMateNumber(ws()), 1);
+  SceneDesign* second = addDesign(1);
+  second->mates = newMate();
+  second->mates->mateNumber = 7;
+  EXPECT_EQ(nextMateNumber(ws()), 8);
+}
+
+// A hardware mate on a master and two copies: the parameter text lists
+// the matching mate of each copy, "0" for a copy without one.
+TEST_F(MateNames, ParamTextListsTheMatchingMateOfEveryCopy) {
+  SceneDesign* master = addDesign(1);
+  SceneDesign* bare = addDesign(1);
+  SceneDesign* copy = addDesign(1);
+  bare->masterDesign = master;
+  copy->masterDesign = master;
+  auto mateOn = [](SceneDesign* design, int32_t number, int16_t side, int16_t state) {
+    Mate* m = newMate();
+    setMateName(m, "Clip1");
+    m->kind = 2;
+    m->anchor = {3, 4};
+    m->design = design;
+    m->partCount = 3;
+    m->partNumber = 1;
+    m->sideId = side;
+    m->groupNumber = 2;
+    m->mateNumber = number;
+    m->state = state;
+    m->partnerNumbers = {5, 6};
+    m->nextInDesign = design->mates;
+    design->mates = m;
+    return m;
+  };
+  Mate* reference = mateOn(master, 4, 1, 1);
+  mateOn(copy, 9, 2, 0);
+  // Another mate of the copy elsewhere does not match.
+  mateOn(copy, 12, 1, 1)->anchor = {30, 4};
+  std::string text;
+  EXPECT_EQ(makeMateParamText(ws(), reference, &text, true), 0);
+  EXPECT_EQ(text, "3,1M1S2I0O0 4B5,6 0 9M2A5,6");
+  EXPECT_EQ(makeMateParamText(ws(), reference, &text, false), 0);
+  EXPECT_EQ(text, "3,1M1S2I0O0 4A5,6 0 9M2A5,6");
+}
+
+TEST_F(MateNames, ParamTextStopsAtItsLimit) {
+  SceneDesign* master = addDesign(1);
+  Mate* reference = newMate();
+  setMateName(reference, "Clip1");
+  reference->design = master;
+  master->mates = reference;
+  // Enough copies without the mate to pass 3699 characters in words "0".
+  for (int i = 0; i < 1900; ++i) addDesign(0)->masterDesign = master;
+  std::string text;
+  EXPECT_EQ(makeMateParamText(ws(), reference, &text, true), kParamTextTooLong);
+  EXPECT_LE(text.size(), 3699u);
+  EXPECT_GT(text.size(), 3690u);
+}
+
+TEST_F(MateNames, HardwareMidpointsAddUpInTheDesignsSpace) {
+  SceneDesign* design = addDesign(2);
+  Face* face = design->faces->nextFace;
+  face->frame = engine::Frame3D{};
+  face->frame.translation = {0, 0, 4};
+  HardwarePlacement placement;
+  placement.design = design;
+  placement.faceNumber = 2;
+  placement.points = {engine::Point2D{1.2f, 0.5f}, engine::Point2D{1.8f, 0.4f}};
+  engine::Point3D sum{1, 1, 1};
+  ASSERT_EQ(addHardwareMidpoint(placement, &sum), 1);
+  // The midpoint (1.5, 0.45, 0) raised by 4 with the face, added to (1, 1, 1).
+  EXPECT_NEAR(sum.x, 2.5f, 1e-5f);
+  EXPECT_NEAR(sum.y, 1.45f, 1e-5f);
+  EXPECT_NEAR(sum.z, 5.0f, 1e-5f);
+  // No face 3, no design: nothing added.
+  placement.faceNumber = 3;
+  EXPECT_EQ(addHardwareMidpoint(placement, &sum), 0);
+  placement.design = nullptr;
+  EXPECT_EQ(addHardwareMidpoint(placement, &sum), 0);
+  EXPECT_NEAR(sum.z, 5.0f, 1e-5f);
 }
 
 }  // namespace

@@ -185,3 +185,80 @@ TEST(KeepLargestRegion, SmallerRegionsAreDeleted) {
 
 }  // namespace
 }  // namespace fold
+
+#include "engine/sections/tree_build.h"
+#include "engine/variables/variable_access.h"
+#include "fold/scene/fold_sections.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+// Two creases of a design section, one of them listed as a tear line; a
+// chain along each, and one along nothing.
+class TearLineChains : public testing::SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    ASSERT_TRUE(initFoldSectionTree(ws(), false));
+    engine::ItemTreeNode* section = addDesignSection(ws(), addDesign(1));
+    ASSERT_NE(section, nullptr);
+    for (int16_t n : {101, 102}) {
+      engine::Item* line = engine::makeLine({0, float(n - 100)}, {10, float(n - 100)});
+      line->number = n;
+      line->typeCode = 2;
+      engine::insertItemInSection(ws(), line, section, nullptr);
+    }
+    engine::setSectionCursor(ws(), section, &ws()->currentSection);
+    engine::VariableWorkspace* store = &ws()->variables.store;
+    for (const char* group : {"FOLDA.", "FOLDA.TEAR."}) ASSERT_NE(engine::defineVariable(store, group), 0);
+    ASSERT_NE(engine::defineVariable(store, "FOLDA.NTEAR"), 0);
+    ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.NTEAR", 1), 1);
+    ASSERT_NE(engine::defineVariable(store, "FOLDA.TEAR.I1$"), 0);
+    ASSERT_EQ(engine::setStringVariable(store, "FOLDA.TEAR.I1$", "(UNFOLDED:D1,1.02)"), 1);
+  }
+  static engine::Chain* chainAlong(float y, engine::Chain* next) {
+    engine::Chain* chain = engine::newChain();
+    chain->items = testing::polyline({{-1, y}, {11, y}}, 2, false);
+    chain->next = next;
+    return chain;
+  }
+};
+
+TEST_F(TearLineChains, OnlyChainsAlongATearLineStay) {
+  // Chains along y = 1 (item 1.01), y = 2 (1.02, the tear line), y = 5.
+  engine::Chain* chains = chainAlong(1, chainAlong(2, chainAlong(5, nullptr)));
+  keepTearLineChains(ws(), engine::identityTransform(), nullptr, &chains);
+  ASSERT_EQ(engine::countChains(chains), 1);
+  EXPECT_FLOAT_EQ(engine::asLine(chains->items)->geometry.start.y, 2.0f);
+  // Under a transform the chain is found where the transform puts the line.
+  engine::Chain* moved = chainAlong(12, nullptr);
+  engine::Transform2D up = engine::identityTransform();
+  up.oy = 10;
+  keepTearLineChains(ws(), up, nullptr, &moved);
+  EXPECT_EQ(engine::countChains(moved), 1);
+  engine::freeChainList(chains);
+  engine::freeChainList(moved);
+}
+
+TEST(ReleaseTreeSet, FreesEveryTreeAndEmptiesTheSet) {
+  ItemTreeSet set;
+  auto tree = [] {
+    engine::Item* items = testing::polyline({{0, 0}, {1, 0}, {1, 1}});
+    engine::ItemTreeNode* built = nullptr;
+    engine::buildItemTree(&items, 0, &built);
+    return built;
+  };
+  set.root = tree();
+  set.count = 2;
+  set.entries = new ItemTreeSetEntry[2];
+  set.entries[0].tree = tree();
+  set.entries[1].tree = tree();
+  releaseTreeSet(&set);  // the leak check sees anything left
+  EXPECT_EQ(set.root, nullptr);
+  EXPECT_EQ(set.entries, nullptr);
+  EXPECT_EQ(set.count, 0);
+}
+
+}  // namespace
+}  // namespace fold

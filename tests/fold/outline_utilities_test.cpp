@@ -11,7 +11,9 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/transform.h"
 #include "engine/kernel/chains.h"
+#include "engine/sections/section_tree.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/scene_design.h"
 #include "tests/engine/sections/tree_fixture.h"
@@ -209,6 +211,37 @@ TEST(OutlineHitsMarker, CrossingInsideOrAroundAMarkerOutline) {
   OwnedList outline(polyline({{2, 2}, {4, 2}, {4, 4}}));
   EXPECT_EQ(outlineHitsMarker(design, outline.items), 0);
   freeDesign3D(&design);
+}
+
+TEST(CentreSectionOnItems, TheDrawingsMiddleComesToTheOrigin) {
+  engine::testing::TreeWorkspace drawing;
+  engine::Item* lines = polyline({{10, 20}, {30, 20}, {30, 60}}, 10, false);
+  int16_t number = 100;
+  for (engine::Item* item = lines; item;) {
+    engine::Item* next = item->next;
+    item->next = nullptr;
+    item->number = number++;
+    drawing.add(item);
+    item = next;
+  }
+  engine::testing::TreeWorkspace target;
+  engine::ItemTreeNode* section = target.addSection("D1", 100);
+  engine::LineItem* inside = engine::makeLine({20, 40}, {21, 40});
+  inside->number = 100;
+  target.add(inside, section);
+  // Under a shift of (5, 0) the drawing's box runs from (15, 20) to
+  // (35, 60): the section moves by -(25, 40).
+  engine::Transform2D shift = engine::identityTransform();
+  shift.ox = 5;
+  centreSectionOnItems(&target.workspace, &drawing.workspace, shift, section);
+  const engine::LineItem* moved = engine::asLine(engine::findItem(section, 100));
+  ASSERT_NE(moved, nullptr);
+  EXPECT_NEAR(moved->geometry.start.x, -5.0f, 1e-4f);
+  EXPECT_NEAR(moved->geometry.start.y, 0.0f, 1e-4f);
+  // An empty drawing moves nothing.
+  engine::testing::TreeWorkspace empty;
+  centreSectionOnItems(&target.workspace, &empty.workspace, shift, section);
+  EXPECT_NEAR(engine::asLine(engine::findItem(section, 100))->geometry.start.x, -5.0f, 1e-4f);
 }
 
 TEST(ChooseSplitVertex, FarthestFromTheTouchPointsFirstOnTies) {

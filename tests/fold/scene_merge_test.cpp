@@ -12,10 +12,14 @@
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
+#include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
+#include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/design_copies.h"
+#include "fold/scene/design_moves.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/scene3d.h"
@@ -28,6 +32,12 @@ namespace {
 
 using engine::Box3D;
 using engine::EngineContext;
+
+int countFaces(const SceneDesign* design) {
+  int n = 0;
+  for (const Face* f = design->faces; f; f = f->nextFace) ++n;
+  return n;
+}
 
 class SceneMerge : public ::testing::Test {
  protected:
@@ -112,6 +122,100 @@ TEST_F(SceneMerge, AnotherWorkspacesSceneDesignsMoveOver) {
   const engine::Frame3D now = getNthFace(moved->faces, 1)->frame;
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(now.rotation[r][c], frame.rotation[r][c], 1e-5);
+}
+
+// A scene that has been drawn is copied and keeps its designs: a carton and
+// a copy of it standing 300 to its side arrive as a design of its own and a
+// copy of that, as far apart, with their own sections.
+TEST_F(SceneMerge, ADrawnScenesDesignsAreCopiedAsAGroupOfCopies) {
+  newScene3D(&second.scene3d);
+  SceneDesign* carton = restoreFoldedDesigns(&second, &second, false, view.get());
+  ASSERT_NE(carton, nullptr);
+  SceneDesign* beside = copySceneDesign(&second, carton, 0);
+  ASSERT_NE(beside, nullptr);
+  translateDesign3D(&second, beside, 300, 0, 0);
+  // A group tying the carton to the design beside it, and one of its own.
+  for (SceneDesign* linked : {beside, carton}) {
+    FoldGroup* group = newFoldGroup();
+    group->kind = 3;
+    group->folds[0] = carton->folds;
+    group->linkedDesign = linked;
+    group->next = carton->foldGroups;
+    carton->foldGroups = group;
+  }
+  sceneOf(&second)->sceneDrawn = 1;
+  const int faces = countFaces(carton);
+
+  SceneDesign* added = restoreFoldedDesigns(&first, &second, true, view.get());
+  ASSERT_NE(added, nullptr);
+  ASSERT_EQ(countSceneDesigns(scene()), 3);
+  EXPECT_EQ(sceneDesignAt(scene(), 2), added);
+  SceneDesign* copy = sceneDesignAt(scene(), 3);
+  EXPECT_EQ(added->masterDesign, added);
+  EXPECT_EQ(copy->masterDesign, added);
+  EXPECT_EQ(countFaces(added), faces);
+  // The geometry lives in the first workspace now.
+  engine::ItemTreeNode* unfolded = childNamed(first.root, "UNFOLDED");
+  EXPECT_EQ(added->section, childNamed(unfolded, "D2"));
+  EXPECT_EQ(getNthFace(added->faces, 1)->faceSection, childNamed(added->section, "FACE1"));
+  EXPECT_EQ(getNthFace(copy->faces, 1)->outline, getNthFace(added->faces, 1)->outline);
+  EXPECT_NE(getNthFace(added->faces, 1)->outline, getNthFace(carton->faces, 1)->outline);
+  EXPECT_TRUE(designsMatch(&first, added, carton));
+  // Only the group of its own came along: nothing points into the second
+  // scene.
+  for (SceneDesign* d : {added, copy}) {
+    int groups = 0;
+    for (const FoldGroup* g = d->foldGroups; g; g = g->next, ++groups) {
+      EXPECT_EQ(g->linkedDesign, d);
+      EXPECT_GT(getFoldIndex(d, g->folds[0]), 0);
+    }
+    EXPECT_EQ(groups, 1);
+  }
+  // As far apart as in the second scene, each face turned alike.
+  const engine::Frame3D a = getNthFace(added->faces, 2)->frame;
+  const engine::Frame3D b = getNthFace(copy->faces, 2)->frame;
+  EXPECT_NEAR(b.translation.x - a.translation.x, 300.0f, 0.005f);
+  EXPECT_NEAR(b.translation.y, a.translation.y, 0.005f);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(b.rotation[r][c], a.rotation[r][c], 1e-5);
+  // The second scene keeps both designs and its sections.
+  EXPECT_EQ(countSceneDesigns(sceneOf(&second)), 2);
+  EXPECT_EQ(sceneOf(&second)->designs, carton);
+  EXPECT_EQ(carton->section, childNamed(childNamed(second.root, "UNFOLDED"), "D1"));
+  EXPECT_EQ(beside->masterDesign, carton);
+}
+
+TEST_F(SceneMerge, CopyingAnEmptySceneChangesNothing) {
+  newScene3D(&second.scene3d);
+  EXPECT_EQ(copySceneDesigns(&first, &second, 1, false), nullptr);
+  EXPECT_EQ(countSceneDesigns(scene()), 1);
+}
+
+// Two identical cartons become a design and its copy: the second shares
+// the first's outlines and hole loops and its own section is emptied; each
+// record is freed once.
+TEST_F(SceneMerge, IdenticalDesignsBecomeCopiesOfTheFirst) {
+  SceneDesign* original = scene()->designs;
+  SceneDesign* twin = restoreFoldedDesigns(&first, &second, true, view.get());
+  ASSERT_NE(twin, nullptr);
+  ASSERT_TRUE(designsMatch(&first, original, twin));
+  engine::Loop* hole = engine::newLoop();
+  getNthFace(original->faces, 1)->holes = hole;
+  getNthFace(twin->faces, 1)->holes = engine::newLoop();  // its own, freed when it becomes a copy
+  const engine::Frame3D frame = getNthFace(twin->faces, 2)->frame;
+
+  mergeIdenticalDesigns(&first, original);
+  EXPECT_EQ(original->masterDesign == nullptr || original->masterDesign == original, true);
+  EXPECT_EQ(twin->masterDesign, original);
+  EXPECT_EQ(twin->masterNumber, 1);
+  for (int k = 1; k <= countFaces(original); ++k) {
+    EXPECT_EQ(getNthFace(twin->faces, k)->outline, getNthFace(original->faces, k)->outline) << k;
+    EXPECT_EQ(getNthFace(twin->faces, k)->faceSection, getNthFace(original->faces, k)->faceSection) << k;
+  }
+  EXPECT_EQ(getNthFace(twin->faces, 1)->holes, hole);
+  EXPECT_TRUE(engine::isNodeEmpty(twin->section));
+  // It stands where it stood.
+  EXPECT_NEAR(getNthFace(twin->faces, 2)->frame.translation.x, frame.translation.x, 1e-5f);
 }
 
 TEST_F(SceneMerge, SectionSizesMatchWithinTheTolerance) {
