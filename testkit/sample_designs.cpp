@@ -22,6 +22,10 @@ void writeCarton(DesignWriter& d) {
   // Texts 6 high, upright, unslanted.
   d.items().floatsRecord(237, {6.0f}).floatsRecord(238, {0.0f}).floatsRecord(239, {0.0f});
   d.items().text(0, -20, 6, "Tuck-end carton 60 x 40 x 120");
+  // The drawing lies in the standard layer's user section, as in every
+  // design the program makes.
+  d.open("S", 200, {0, 200, 0, 160});
+  d.open("U", 200, {0, 200, 0, 160});
   d.open("CUT", 200, {0, 200, 0, 160});
   d.number(100);
   d.items().shortAttr(kLineTypeRecord, kCutLineType);
@@ -39,6 +43,8 @@ void writeCarton(DesignWriter& d) {
   d.items().shortAttr(kLineTypeRecord, 0);
   d.items().floatsRecord(237, {6.0f}).floatsRecord(238, {0.0f}).floatsRecord(239, {0.0f});
   d.items().text(130, 80, 4, "Front");
+  d.close();
+  d.close();
   d.close();
   d.close();
 }

@@ -21,6 +21,8 @@
 #include "fold/faces/bend_edges.h"
 #include "fold/faces/face_graphics.h"
 #include "fold/faces/fold_splitting.h"
+#include "fold/faces/folds_from_creases.h"
+#include "fold/faces/long_items.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -67,33 +69,41 @@ Point2D pointOnSegment(const SegmentGeom& g, float d) {
 
 // ------------------------------------------------------------ folds
 
-// One fold per crease item of the section, in the order of the section.
-void buildCreaseFolds(engine::ItemTreeNode* section, SceneDesign* design) {
-  Fold** slot = &design->folds;
-  int16_t order = 0;
-  engine::walkSectionTree(section, [&](const engine::SectionEntry& entry, int) {
-    const LineItem* line = engine::asLine(entry.item);
-    const bool bezier = entry.item && entry.item->kind == engine::ItemKind::Bezier;
-    if (!(line || bezier) || !engine::isFoldableLineType(entry.item->typeCode)) return;
-    if (line && line->geometry.length <= kJoinTolerance) return;
-    Fold* fold = newFold();
-    fold->design = design;
-    fold->angle = kFlatFoldAngle;
-    fold->kind = 5;
-    fold->sourceNumber = ++order;
-    fold->lineItems = engine::copyItem(entry.item);
-    const Item* first = fold->lineItems;
-    fold->start = engine::pathStart(*first);
-    fold->end = engine::pathEnd(*first);
-    const float chord = norm(sub(fold->end, fold->start));
-    fold->direction = chord > 0.0f ? Point2D{(fold->end.x - fold->start.x) / chord,
-                                             (fold->end.y - fold->start.y) / chord}
-                                   : Point2D{1.0f, 0.0f};
-    fold->middle = line ? pointOnSegment(line->geometry, 0.5f * line->geometry.length)
-                        : Point2D{0.5f * (fold->start.x + fold->end.x), 0.5f * (fold->start.y + fold->end.y)};
-    *slot = fold;
-    slot = &fold->nextFold;
+// The folds of the section's fold lines: the line items of the whole tree
+// go to the fold building, which joins the fold lines into chains and makes
+// a fold of each chain that counts, named after its recorded crease. Folds
+// without an order number are numbered in list order.
+void buildSectionFolds(const FaceFindRequest& request) {
+  Item* items = nullptr;
+  Item* tail = nullptr;
+  engine::walkSectionTree(request.section, [&](const engine::SectionEntry& entry, int) {
+    const Item* item = entry.item;
+    if (!item || (item->kind != engine::ItemKind::Line && item->kind != engine::ItemKind::Bezier)) return;
+    Item* copy = engine::copyItem(item);
+    copy->next = nullptr;
+    engine::appendWithTail(copy, &items, &tail);
   });
+  static const std::vector<RecordedCrease> kNoCreases;
+  int32_t found = 0;
+  Fold* folds = nullptr;
+  try {
+    folds = buildFoldsFromCreases(request.workspace, items, request.creases ? *request.creases : kNoCreases,
+                                  request.design, &found);
+  } catch (...) {
+    engine::freeItemList(&items);
+    throw;
+  }
+  engine::freeItemList(&items);
+  int16_t order = 0;
+  for (Fold* fold = folds; fold; fold = fold->nextFold) {
+    fold->design = request.design;
+    order = std::max(order, fold->sourceNumber);
+  }
+  for (Fold* fold = folds; fold; fold = fold->nextFold)
+    if (fold->sourceNumber <= 0) fold->sourceNumber = ++order;
+  Fold** slot = &request.design->folds;
+  while (*slot) slot = &(*slot)->nextFold;
+  *slot = folds;
 }
 
 void dropShortFolds(SceneDesign* design) {
@@ -569,7 +579,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   if (request.rejectedCreases) *request.rejectedCreases = nullptr;
   design->baseFace = nullptr;
 
-  buildCreaseFolds(request.section, design);
+  buildSectionFolds(request);
   if (request.workspace) {
     float dimple = 0.0f;
     if (engine::getNumberVariable(&request.workspace->variables.store, "DIMPLE", dimple) == 1)
@@ -710,6 +720,10 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
     }
   }
   retypePerforatedFaces(design);
+  // A design of one fold or none is told apart from its copies by its
+  // longest cuts.
+  if (request.scene && design->faces && (!design->folds || !design->folds->nextFold))
+    collectLongItems(request.scene, request.workspace, request.designTransform, design);
   if (!request.skipFaceContents) {
     int16_t backPrintClass = 0;
     (void)collectFaceGraphics(request.section, design->faces, kInteriorLines, &result.printClass, &backPrintClass);

@@ -4,7 +4,9 @@
 // learns its two faces, the closed cut-outs inside a face become its hole
 // loops, and the design's fold order is set.
 //
-// Order: the folds are built from the creases (one fold per crease piece),
+// Order: the folds are built from the creases (folds_from_creases.h: the
+// fold lines joined into chains, one fold per chain that counts, named after
+// the recorded crease it lies on),
 // cut where folds and cut lines cross them (splitFoldsAtCrossings), pieces of
 // 1.5 or less in all are dropped and curved creases of line type 206 are
 // refused. The cut lines and fold lines are then cut at their crossings and
@@ -14,7 +16,8 @@
 // component lying inside a face join that face as a hole loop (or stay faces
 // of their own when larger than three times the other faces together); the
 // faces' outline elements then name their folds (assignFoldFaces). Folds
-// that do not part two faces are dropped, and the lines lying inside faces
+// that do not part two faces are dropped; with a scene, a design left with
+// one fold or none collects its long items (long_items.h); the lines lying inside faces
 // become their interior lines (collectFaceGraphics). Last the limits are checked and
 // folds between the same two faces share one angle; with a scene the faces'
 // bend-edge settings are read (readBendEdges).
@@ -25,6 +28,10 @@
 // design's faces go). The rejected creases handed back belong to the caller.
 // The design section is only read.
 #include <cstdint>
+#include <vector>
+
+#include "engine/base/transform2d.h"
+#include "fold/faces/folds_from_creases.h"
 
 namespace engine {
 struct EngineContext;
@@ -59,6 +66,10 @@ struct FaceFindRequest {
   int holeLimitMode = 0;
   bool skipFaceContents = false;  // set: the lines inside faces are not gathered
   engine::Item** rejectedCreases = nullptr;  // out: the refused creases (status 13)
+  // The crease copies the sorting into fold parts recorded, with their
+  // identities; null when the section was not sorted.
+  const std::vector<RecordedCrease>* creases = nullptr;
+  engine::Transform2D designTransform = engine::identityTransform();  // the design's placement
 };
 
 // What the search found beside the design's lists.

@@ -20,6 +20,7 @@
 #include "engine/variables/variable_access.h"
 #include "fold/faces/face_finding.h"
 #include "fold/faces/fold_line_types.h"
+#include "fold/faces/fold_part_sorting.h"
 #include "fold/mesh/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -292,6 +293,8 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   find.section = request.partSection;
   find.design = design;
   find.rejectedCreases = &rejected;
+  find.creases = request.creases;
+  find.designTransform = request.designTransform;
   const FaceFindResult found = findFaces(find);
   *status = found.status;
   if (found.status == kFacesFound && !design->faces) *status = kNoFaceInPart;
@@ -316,6 +319,26 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   return design;
 }
 
+namespace {
+
+// The part number of a part section "P%d" of the sorted tree (numbered
+// n + 1), 0 for anything else.
+int32_t partNumberOf(const ItemTreeNode* part) {
+  const int32_t n = part->firstNumber / 100 - 1;
+  return n > 0 ? n : 0;
+}
+
+// Takes the designs from `first` on out of the scene again, with their
+// sections and display data.
+void dropLoadedDesigns(EngineContext* workspace, SceneDesign* first) {
+  SceneDesign* before = pendingDesigns();
+  setPendingDesigns(first);
+  dropPendingDesigns(workspace);
+  if (before != first) setPendingDesigns(before);
+}
+
+}  // namespace
+
 SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* designWorkspace, engine::EngineView* view,
                               DesignLoadResult* result) {
   *result = DesignLoadResult{};
@@ -327,11 +350,25 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   dropPendingDesigns(sceneWorkspace);
 
   // The design as the scene sees it: mirrored when it is seen from its
-  // other side.
+  // other side, sorted into its fold parts.
   engine::Transform2D side = engine::identityTransform();
   if (numberOr(designWorkspace, "SIDE", 1.0f) < 0.0f) side.a = -1.0f;
-  engine::ItemTreePtr part(engine::copyItemTree(designWorkspace->root, &side));
-  trimCutLinesAtCreases(part.get());
+  FoldPartsRequest sorting;
+  sorting.source = designWorkspace;
+  sorting.scene = sceneWorkspace;
+  sorting.transform = side;
+  sorting.wantIdentities = true;
+  FoldPartsResult parts = prepareFoldParts(sorting);
+  if (parts.handedBack) engine::appendItem(&result->problemItems, parts.handedBack.release());
+  std::vector<ItemTreeNode*> partSections;
+  if (parts.root) {
+    trimCutLinesAtCreases(parts.root.get());
+    engine::forEachSectionEntry(parts.root.get(), [&](ItemTreeNode* part) { partSections.push_back(part); });
+  }
+  if (partSections.empty()) {
+    result->status = kNoFoldablePart;
+    return nullptr;
+  }
 
   const bool sceneHadDesigns = scene->designs != nullptr;
   countSceneDesigns(sceneWorkspace);
@@ -343,17 +380,36 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     setFoldNumber(sceneWorkspace, "FOLD.VELEV", 30.0f);
   }
 
-  ScenePlacementRecord placement;
-  AddDesignRequest request;
-  request.sceneWorkspace = sceneWorkspace;
-  request.designWorkspace = designWorkspace;
-  request.partSection = part.get();
-  request.placement = &placement;
+  // One design per part; the first failure ends the load and takes back
+  // the designs made so far.
+  SceneDesign* added = nullptr;
   int32_t status = kDesignLoaded;
-  SceneDesign* added = addDesignToScene(request, &status, &result->problemItems);
-  part.reset();
+  int32_t loadIndex = 0;
+  for (ItemTreeNode* partSection : partSections) {
+    ScenePlacementRecord placement;
+    placement.loadIndex = loadIndex++;
+    placement.partNumber = partNumberOf(partSection);
+    AddDesignRequest request;
+    request.sceneWorkspace = sceneWorkspace;
+    request.designWorkspace = designWorkspace;
+    request.partSection = partSection;
+    request.placement = &placement;
+    request.creases = &parts.creases;
+    request.designTransform = side;
+    int32_t partStatus = kDesignLoaded;
+    SceneDesign* design = addDesignToScene(request, &partStatus, &result->problemItems);
+    if (!design) {
+      status = partStatus;
+      break;
+    }
+    if (!added) added = design;
+    if (status == kDesignLoaded) status = partStatus;
+  }
+  parts = FoldPartsResult{};
   result->status = status;
-  if (!added) {
+  if (!isLoadSuccess(status) || !added) {
+    if (added) dropLoadedDesigns(sceneWorkspace, added);
+    if (isLoadSuccess(status)) result->status = kNoFoldablePart;
     undo.cancel();
     return nullptr;
   }

@@ -16,6 +16,7 @@
 #include "engine/files/item_stream.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
@@ -183,11 +184,29 @@ TEST_F(DesignLoading, AFailingLoadLeavesTheSceneAsItWas) {
   // A design of lines that enclose nothing: no face.
   engine::EngineContext empty;
   engine::constructWorkspace(&empty);
+  empty.root = engine::newNamedSectionNode("");
+  ItemTreeNode* cuts = empty.root;
+  for (const char* name : {"S", "U", "CUT"}) {
+    ItemTreeNode* node = engine::newNamedSectionNode(name);
+    engine::defineSection(node, name, 100, cuts);
+    cuts = node;
+  }
   Item* list = engine::makeLine({0, 0}, {10, 0});
   list->typeCode = kCut;
-  engine::buildItemTree(&list, 0, &empty.root);
+  list->number = 100;
+  engine::addItemToSection(list, cuts, nullptr);
+  engine::setSectionCursor(&empty, empty.root, &empty.currentSection);
   EXPECT_EQ(add(&empty, &code), nullptr);
   EXPECT_EQ(code, kNoFaceInPart);
+  // Items outside any layer give no part to fold.
+  engine::EngineContext loose;
+  engine::constructWorkspace(&loose);
+  list = engine::makeLine({0, 0}, {10, 0});
+  list->typeCode = kCut;
+  engine::buildItemTree(&list, 0, &loose.root);
+  engine::setSectionCursor(&loose, loose.root, &loose.currentSection);
+  EXPECT_EQ(add(&loose, &code), nullptr);
+  EXPECT_EQ(code, kNoFoldablePart);
   // A workspace without a design.
   engine::EngineContext blank;
   engine::constructWorkspace(&blank);
@@ -200,6 +219,7 @@ TEST_F(DesignLoading, AFailingLoadLeavesTheSceneAsItWas) {
   EXPECT_EQ(unfoldedChild("D2"), nullptr);
   EXPECT_EQ(pendingDesigns(), nullptr);
   engine::releaseWorkspace(&empty);
+  engine::releaseWorkspace(&loose);
   engine::releaseWorkspace(&blank);
 }
 

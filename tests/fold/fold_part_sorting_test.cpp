@@ -153,7 +153,7 @@ TEST_F(FoldPartSorting, StandardLayerDesignBecomesOnePartWithFittedCreases) {
   EXPECT_FALSE(result.handedBack);
 }
 
-TEST_F(FoldPartSorting, SampleCartonKeepsOnlyItsCreasesOutsideLayers) {
+TEST_F(FoldPartSorting, SampleCartonSortsItsStandardLayerIntoOnePart) {
   engine::resetReaderGlobals();
   engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
   engine::FileLayer fl;
@@ -166,18 +166,28 @@ TEST_F(FoldPartSorting, SampleCartonKeepsOnlyItsCreasesOutsideLayers) {
   ASSERT_EQ(fl.status.trimmed(), "");
   engine::setSectionCursor(ws(), ws()->root, &ws()->currentSection);
 
-  // Its sections lie directly in the root, where layers would be: they are
-  // not copied, and their cut lines and texts have no place; the three fold
-  // lines are gathered and, without an outline, set aside.
+  // Its drawing lies in the standard layer's user section: the cut and
+  // crease sections are copied into the layer "O0" (the crease section
+  // without its fold lines), and the three creases, which meet the outline,
+  // are fitted as they are.
   FoldPartsResult result = sort();
   EXPECT_EQ(childNames(result.root.get()), (std::vector<std::string>{"P0"}));
   ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
   ASSERT_NE(p0, nullptr);
   EXPECT_EQ(p0->firstNumber, 100);
-  EXPECT_EQ(childNames(p0), (std::vector<std::string>{"CREASES"}));
+  EXPECT_EQ(childNames(p0), (std::vector<std::string>{"O0", "CREASES"}));
+  ItemTreeNode* layer = childNamed(p0, "O0");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(childNames(layer), (std::vector<std::string>{"CUT", "CREASE"}));
+  EXPECT_EQ(linesIn(childNamed(layer, "CUT")).size(), 10u);  // nine lines and the notch
+  EXPECT_TRUE(linesIn(childNamed(layer, "CREASE")).empty());
   const std::vector<const LineItem*> creases = linesIn(childNamed(p0, "CREASES"));
   ASSERT_EQ(creases.size(), 3u);
-  for (const LineItem* crease : creases) EXPECT_EQ(crease->pen, kSetAsideCreaseLayer);
+  for (const LineItem* crease : creases) {
+    EXPECT_EQ(crease->pen, 0);
+    EXPECT_NEAR(crease->geometry.start.y, 40.0f, 0.005f);
+    EXPECT_NEAR(crease->geometry.end.y, 120.0f, 0.005f);
+  }
   EXPECT_EQ(result.creases.size(), 3u);
 }
 
