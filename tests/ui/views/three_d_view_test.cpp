@@ -1180,5 +1180,37 @@ TEST_F(ThreeDViewTest, AFlatDesignIsAddedToTheSceneOfA3DDocument) {
   engine::releaseWorkspace(&carton);
 }
 
+// The sample design opened in a design window joins the 3D scene as a
+// folded model: its four panels and three creases, the folds named after
+// their creases, a base face, and every face placed.
+TEST_F(ThreeDViewTest, TheOpenSampleDesignJoinsTheSceneAsAFoldedModel) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  ASSERT_NE(doc, nullptr);
+  const std::string path = (folder / "CARTON.XRQ").string();
+  testkit::writeFileBytes(path, testkit::writeSampleCarton());
+  auto* design = dynamic_cast<documents::CQNDoc*>(documents::OpenDocument(*app, path));
+  pal_test::pump();
+  ASSERT_NE(design, nullptr);
+  ASSERT_NE(dynamic_cast<views::CDesView*>(design->views().front()), nullptr);
+
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  const int32_t designs = fold::countSceneDesigns(scene);
+  ASSERT_EQ(doc->AddDesignFromDocument(&design->workspace, design->GetPlotContext(), false, true),
+            documents::C3DDoc::kDesignAdded);
+  ASSERT_EQ(fold::countSceneDesigns(scene), designs + 1);
+  fold::SceneDesign* added = fold::sceneDesignAt(scene, designs + 1);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->sourceWorkspace, &design->workspace);
+  EXPECT_EQ(added->faceCount, 4);
+  ASSERT_EQ(added->foldCount, 3);
+  std::vector<std::string> names;
+  for (const fold::Fold* f = added->foldOrder; f; f = f->nextInOrder) names.push_back(f->name ? f->name : "");
+  EXPECT_EQ(names, (std::vector<std::string>{"(S:U:CREASE,1.00)", "(S:U:CREASE,2.00)", "(S:U:CREASE:PANEL,1.00)"}));
+  ASSERT_NE(added->baseFace, nullptr);
+  for (const fold::Face* face = added->faces; face; face = face->nextFace) EXPECT_EQ(face->placed, 1);
+}
+
 }  // namespace
 }  // namespace views_test
