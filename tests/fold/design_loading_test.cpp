@@ -223,6 +223,69 @@ TEST_F(DesignLoading, AFailingLoadLeavesTheSceneAsItWas) {
   engine::releaseWorkspace(&blank);
 }
 
+// A design of two canvas parts in the overlay layer "O1": the main
+// drawing (a closed panel) and part 1. Each part becomes a design; when one
+// part gives no face the whole load goes, the designs made before it too.
+TEST_F(DesignLoading, EveryPartBecomesADesignAndAFailingPartTakesTheLoadBack) {
+  const struct {
+    const char* what;
+    bool partCloses;
+  } cases[] = {{"both parts fold", true}, {"part 1 encloses nothing", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::EngineContext parts;
+    engine::constructWorkspace(&parts);
+    parts.partCount = 1;
+    engine::defineVariable(&parts.variables.store, "STDR.");
+    engine::defineVariable(&parts.variables.store, "STDR.NPARTS");
+    engine::setNumberVariable(&parts.variables.store, "STDR.NPARTS", 1.0f);
+    parts.root = engine::newNamedSectionNode("");
+    auto section = [](ItemTreeNode* parent, const char* name, int16_t number) {
+      ItemTreeNode* node = engine::newNamedSectionNode(name);
+      engine::defineSection(node, name, number, parent);
+      return node;
+    };
+    auto outline = [](ItemTreeNode* in, std::vector<engine::Point2D> corners) {
+      int16_t number = 100;
+      for (size_t k = 0; k + 1 < corners.size(); ++k, number += 100) {
+        Item* line = engine::makeLine(corners[k], corners[k + 1]);
+        line->typeCode = kCut;
+        line->number = number;
+        engine::addItemToSection(line, in, nullptr);
+      }
+    };
+    ItemTreeNode* layer = section(parts.root, "O1", 100);
+    outline(section(layer, "CUTS", 100), {{0, 0}, {50, 0}, {50, 30}, {0, 30}, {0, 0}});
+    ItemTreeNode* rule = section(section(layer, "P1", 200), "RULE", 100);
+    if (c.partCloses) outline(rule, {{100, 0}, {120, 0}, {120, 20}, {100, 20}, {100, 0}});
+    else outline(rule, {{100, 0}, {120, 0}});
+    engine::setSectionCursor(&parts, parts.root, &parts.currentSection);
+
+    int32_t code = 0;
+    SceneDesign* first = add(&parts, &code);
+    if (c.partCloses) {
+      ASSERT_NE(first, nullptr);
+      EXPECT_EQ(code, 0);
+      ASSERT_EQ(countSceneDesigns(scene3d()), 2);
+      ASSERT_NE(first->nextDesign, nullptr);
+      EXPECT_EQ(first->partNumber, 0);
+      EXPECT_EQ(first->nextDesign->partNumber, 1);
+      EXPECT_EQ(first->faceCount, 1);
+      EXPECT_EQ(first->nextDesign->faceCount, 1);
+      EXPECT_NE(unfoldedChild("D2"), nullptr);
+      EXPECT_EQ(pendingDesigns(), first);
+      dropPendingDesigns(&scene);
+    } else {
+      EXPECT_EQ(first, nullptr);
+      EXPECT_EQ(code, kNoFaceInPart);
+      EXPECT_EQ(pendingDesigns(), nullptr);
+    }
+    EXPECT_EQ(countSceneDesigns(scene3d()), 0);
+    EXPECT_EQ(unfoldedChild("D1"), nullptr);
+    engine::releaseWorkspace(&parts);
+  }
+}
+
 TEST_F(DesignLoading, DroppingAMarkOutsideTheSceneChangesNothing) {
   readCarton();
   int32_t code = 0;
