@@ -191,6 +191,37 @@ TEST_F(FlatDesignFolding, SampleCartonFoldsIntoATubeWithMeshesOfItsPanels) {
       area += 0.5 * std::fabs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y));
     }
     EXPECT_NEAR(area, areas[panel], panel == 2 ? 1.0 : 0.01);
+    // Its vertices lie in the face, facing across it, within its bounds.
+    for (int i = 0; i < t.vertexCount; ++i) {
+      const Point3D v{node->vertices[3 * i], node->vertices[3 * i + 1], node->vertices[3 * i + 2]};
+      const Point3D n{node->normals[3 * i], node->normals[3 * i + 1], node->normals[3 * i + 2]};
+      EXPECT_NEAR(v.z, 0.0f, 1e-5f);
+      EXPECT_NEAR(std::fabs(n.z), 1.0f, 1e-5f);
+      const Point3D c{node->centre[0], node->centre[1], node->centre[2]};
+      EXPECT_LE(engine::pointDistance3D(v, c), node->radius + 0.005f);
+    }
+  }
+  // Neighbouring faces' meshes meet along their fold: at each end of a fold
+  // the nearest vertex of either face lands at one place.
+  for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    for (const Point2D end : {fold->start, fold->end}) {
+      Point3D at[2];
+      int k = 0;
+      for (const Face* face : {fold->face1, fold->face2}) {
+        const FaceDisplayNode* node = face->displayNode;
+        ASSERT_NE(node, nullptr);
+        int nearest = 0;
+        float best = 1e30f;
+        for (int i = 0; i < node->tessellation->vertexCount; ++i) {
+          const float d = std::hypot(node->vertices[3 * i] - end.x, node->vertices[3 * i + 1] - end.y);
+          if (d < best) best = d, nearest = i;
+        }
+        EXPECT_LT(best, 0.005f);
+        const Point3D v{node->vertices[3 * nearest], node->vertices[3 * nearest + 1], node->vertices[3 * nearest + 2]};
+        engine::transformPoint3D(v, face->frame, &at[k++]);
+      }
+      EXPECT_LT(engine::pointDistance3D(at[0], at[1]), 0.005f);
+    }
   }
 }
 
