@@ -2,7 +2,8 @@
 // loaded into an empty scene, its panels as faces and its creases as folds
 // named after their creases, every fold set to a right angle, the faces
 // placed again, and the folded box's corners and the faces' display meshes
-// checked against a hand computation.
+// checked against a hand computation; the refresh after folding that places
+// the designs joined to the fold selection.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +30,9 @@
 #include "fold/scene/base_face.h"
 #include "fold/scene/design_loading.h"
 #include "fold/scene/fold_angles.h"
+#include "fold/scene/fold_selection.h"
 #include "fold/scene/scene3d.h"
+#include "fold/solver/fold_refresh.h"
 #include "fold/solver/placement_passes.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
@@ -223,6 +226,53 @@ TEST_F(FlatDesignFolding, SampleCartonFoldsIntoATubeWithMeshesOfItsPanels) {
       EXPECT_LT(engine::pointDistance3D(at[0], at[1]), 0.005f);
     }
   }
+}
+
+// A fold operation sets the angles of the selected folds and leaves the rest
+// to the refresh after folding: the faces of the designs joined to the
+// selection are placed; a kept list serves later refreshes unchanged.
+TEST_F(FlatDesignFolding, TheRefreshAfterFoldingPlacesTheSelectedDesign) {
+  DesignLoadResult loaded;
+  SceneDesign* design = loadDesignInto3D(&scene, &carton, view.get(), &loaded);
+  ASSERT_NE(design, nullptr);
+  Face* base = design->faces;
+  while (panelOf(base) != 1) base = base->nextFace;
+  engine::setIdentity3D(&base->frame);
+  setBaseFace(&scene, design, base, kRerootAfterChange);
+  Scene3D* scene3d = sceneOf(&scene);
+  Face* second = design->faces;
+  while (panelOf(second) != 2) second = second->nextFace;
+  auto farCorner = [&] {
+    Point3D p;
+    engine::transformPoint2DTo3D(Point2D{100.0f, 120.0f}, second->frame, &p);
+    return p;
+  };
+  refreshDesignPlacement(&scene, design);
+  EXPECT_NEAR(farCorner().z, 0.0f, 0.005f);
+
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, kRightAngle, false);
+  // Without the refresh switch and a kept list nothing moves; with nothing
+  // selected nothing is joined to the selection.
+  updateAfterFold(&scene, false, false);
+  EXPECT_NEAR(farCorner().z, 0.0f, 0.005f);
+  updateAfterFold(&scene, true, false);
+  EXPECT_NEAR(farCorner().z, 0.0f, 0.005f);
+
+  ASSERT_EQ(selectFoldAt(scene3d, design, design->folds, false), kFoldAdded);
+  updateAfterFold(&scene, true, true);
+  EXPECT_NEAR(std::fabs(farCorner().z), 40.0f, 0.005f);
+  EXPECT_NEAR(farCorner().x, 60.0f, 0.005f);
+  ASSERT_NE(scene3d->matedGroupCache, nullptr);
+  EXPECT_EQ(scene3d->matedGroupCache->designs, (std::vector<SceneDesign*>{design}));
+
+  // The kept list serves while the selection changes.
+  releaseSelectionEntries(&scene3d->foldSelection);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, float(kPi), false);
+  updateAfterFold(&scene, true, false);
+  EXPECT_NEAR(farCorner().z, 0.0f, 0.005f);
+  EXPECT_NEAR(farCorner().x, 100.0f, 0.005f);
+  releaseMatedGroupCache(scene3d);
+  EXPECT_EQ(scene3d->matedGroupCache, nullptr);
 }
 
 }  // namespace
