@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/bridge_set.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -104,6 +105,18 @@ void buildSectionFolds(const FaceFindRequest& request) {
   Fold** slot = &request.design->folds;
   while (*slot) slot = &(*slot)->nextFold;
   *slot = folds;
+}
+
+// The design's lines lose their bridges: the folded board shows its cuts
+// whole.
+void dropSectionBridges(engine::ItemTreeNode* section) {
+  engine::walkSectionTree(section, [&](const engine::SectionEntry& entry, int) {
+    LineItem* line = entry.item ? engine::asLine(entry.item) : nullptr;
+    if (!line) return;
+    if (line->bridges) engine::releaseBridgeSet(line->bridges);
+    line->bridges = nullptr;
+    line->bridgeMode = 0;
+  });
 }
 
 void dropShortFolds(SceneDesign* design) {
@@ -594,6 +607,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
     return result;
   }
   result.noCreases = design->folds == nullptr;
+  dropSectionBridges(request.section);
 
   // The pieces of the region graph: the cut lines and the fold lines.
   Graph g;

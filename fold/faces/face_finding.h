@@ -9,7 +9,7 @@
 // the recorded crease it lies on),
 // cut where folds and cut lines cross them (splitFoldsAtCrossings), pieces of
 // 1.5 or less in all are dropped and curved creases of line type 206 are
-// refused. The cut lines and fold lines are then cut at their crossings and
+// refused; the section's lines then lose their bridges. The cut lines and fold lines are then cut at their crossings and
 // the regions they bound are traced, each face to the left of its outline.
 // Faces are numbered in the order the folds first meet them (first side,
 // then second side), then the faces no fold touches. Regions enclosed by a
