@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -151,6 +152,32 @@ TEST_F(FoldPartSorting, StandardLayerDesignBecomesOnePartWithFittedCreases) {
   EXPECT_EQ(fitted[2]->pen, kSetAsideCreaseLayer);
   EXPECT_EQ(result.creases.size(), 3u);
   EXPECT_FALSE(result.handedBack);
+}
+
+TEST_F(FoldPartSorting, CreasesLyingOnTheCutsGoAndCreasesCrossingThemAreSplit) {
+  ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+  ItemTreeNode* cuts = section(u, "CUT", 200);
+  cartonOutline(cuts);
+  line(cuts, 1000, 120, 60, 140, 60, kCut);  // a slit across the front
+  ItemTreeNode* creases = section(u, "CREASE", 300);
+  line(creases, 100, 60, 40, 60, 120, kCrease);
+  line(creases, 200, 20, 120, 40, 120, kCrease);   // on the top edge
+  line(creases, 300, 130, 40, 130, 120, kCrease);  // through the slit
+
+  FoldPartsResult result = sort();
+  ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
+  ASSERT_NE(p0, nullptr);
+  std::vector<const LineItem*> fitted = linesIn(childNamed(p0, "CREASES"));
+  ASSERT_EQ(fitted.size(), 3u);
+  const float expected[][4] = {{60, 40, 60, 120}, {130, 40, 130, 60}, {130, 60, 130, 120}};
+  for (size_t k = 0; k < 3; ++k) {
+    const engine::SegmentGeom& g = fitted[k]->geometry;
+    const float y0 = std::min(g.start.y, g.end.y), y1 = std::max(g.start.y, g.end.y);
+    EXPECT_NEAR(g.start.x, expected[k][0], 0.005f) << k;
+    EXPECT_NEAR(y0, expected[k][1], 0.005f) << k;
+    EXPECT_NEAR(g.end.x, expected[k][2], 0.005f) << k;
+    EXPECT_NEAR(y1, expected[k][3], 0.005f) << k;
+  }
 }
 
 TEST_F(FoldPartSorting, SampleCartonSortsItsStandardLayerIntoOnePart) {
