@@ -23,6 +23,7 @@
 #include "fold/faces/face_graphics.h"
 #include "fold/faces/fold_splitting.h"
 #include "fold/faces/folds_from_creases.h"
+#include "fold/faces/found_face_cleanup.h"
 #include "fold/faces/long_items.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -512,31 +513,9 @@ int countLoopsOf(const Face* face) {
   return n;
 }
 
-double loopArea(const engine::Loop* loop) {
-  double area = 0.0;
-  for (const Item* item = loop->items; item; item = item->next) {
-    if (const LineItem* l = engine::asLine(item)) area += segmentArea(l->geometry, true);
-  }
-  return std::fabs(area);
-}
-
-// Drops the smallest holes (within 1.3 times the smallest) while the face
-// has more than the limit.
+// Drops the smallest holes while the face has more than the limit.
 void trimHoles(Face* face) {
-  while (countLoopsOf(face) > kHoleLimit) {
-    double smallest = 1e300;
-    for (const engine::Loop* l = face->holes; l; l = l->next) smallest = std::min(smallest, loopArea(l));
-    for (engine::Loop** slot = &face->holes; *slot;) {
-      if (loopArea(*slot) <= 1.3 * smallest) {
-        engine::Loop* gone = *slot;
-        *slot = gone->next;
-        gone->next = nullptr;
-        engine::freeLoopAndContents(&gone);
-      } else {
-        slot = &(*slot)->next;
-      }
-    }
-  }
+  keepLargestLoops(kHoleLimit, &face->holes);
   if (!face->holes) face->outlineState = 1;
 }
 
@@ -733,6 +712,8 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
       slot = &fold->nextFold;
     }
   }
+  removeStubFolds(design);
+  (void)removeThinFaces(design);
   retypePerforatedFaces(design);
   // A design of one fold or none is told apart from its copies by its
   // longest cuts.

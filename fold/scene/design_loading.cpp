@@ -299,7 +299,7 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   *status = found.status;
   if (found.status == kFacesFound && !design->faces) *status = kNoFaceInPart;
   if (!isLoadSuccess(*status)) {
-    if (problemItems && rejected) engine::appendItem(problemItems, rejected);
+    if (problemItems && rejected) (void)engine::appendItemChain(rejected, problemItems);
     else engine::freeItemList(&rejected);
     removeLastDesign(workspace, design);
     return nullptr;
@@ -359,7 +359,7 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   sorting.transform = side;
   sorting.wantIdentities = true;
   FoldPartsResult parts = prepareFoldParts(sorting);
-  if (parts.handedBack) engine::appendItem(&result->problemItems, parts.handedBack.release());
+  if (parts.handedBack) (void)engine::appendItemChain(parts.handedBack.release(), &result->problemItems);
   std::vector<ItemTreeNode*> partSections;
   if (parts.root) {
     trimCutLinesAtCreases(parts.root.get());

@@ -16,6 +16,7 @@
 #include "engine/files/item_stream.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/segment_fit.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -284,6 +285,48 @@ TEST_F(DesignLoading, EveryPartBecomesADesignAndAFailingPartTakesTheLoadBack) {
     EXPECT_EQ(unfoldedChild("D1"), nullptr);
     engine::releaseWorkspace(&parts);
   }
+}
+
+// Every crease the face finder refuses comes back to the caller, not only
+// the first.
+TEST_F(DesignLoading, EveryRefusedCreaseIsHandedBack) {
+  engine::EngineContext bent;
+  engine::constructWorkspace(&bent);
+  bent.root = engine::newNamedSectionNode("");
+  auto section = [](ItemTreeNode* parent, const char* name, int16_t number) {
+    ItemTreeNode* node = engine::newNamedSectionNode(name);
+    engine::defineSection(node, name, number, parent);
+    return node;
+  };
+  ItemTreeNode* u = section(section(bent.root, "S", 100), "U", 100);
+  ItemTreeNode* cuts = section(u, "CUT", 100);
+  const engine::Point2D corners[] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+  for (int k = 0; k < 4; ++k) {
+    Item* line = engine::makeLine(corners[k], corners[(k + 1) % 4]);
+    line->typeCode = kCut;
+    line->number = static_cast<int16_t>(100 * (k + 1));
+    engine::addItemToSection(line, cuts, nullptr);
+  }
+  ItemTreeNode* creases = section(u, "CREASE", 200);
+  for (int k = 0; k < 2; ++k) {
+    const float x = 30.0f + 40.0f * float(k);
+    engine::LineItem* arc = engine::makeLine({x, 0}, {x, 50});
+    arc->geometry = engine::segmentWithSweep({x, 0}, {x, 50}, 0.5f);
+    arc->typeCode = 206;
+    arc->number = static_cast<int16_t>(100 * (k + 1));
+    engine::addItemToSection(arc, creases, nullptr);
+  }
+  engine::setSectionCursor(&bent, bent.root, &bent.currentSection);
+
+  DesignLoadResult result;
+  EXPECT_EQ(loadDesignInto3D(&scene, &bent, view.get(), &result), nullptr);
+  EXPECT_EQ(result.status, 13);
+  int refused = 0;
+  for (const Item* item = result.problemItems; item; item = item->next) refused += item->typeCode == 206;
+  EXPECT_EQ(refused, 2);
+  engine::freeItemList(&result.problemItems);
+  EXPECT_EQ(countSceneDesigns(scene3d()), 0);
+  engine::releaseWorkspace(&bent);
 }
 
 TEST_F(DesignLoading, DroppingAMarkOutsideTheSceneChangesNothing) {
