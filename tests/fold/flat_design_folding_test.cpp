@@ -275,5 +275,30 @@ TEST_F(FlatDesignFolding, TheRefreshAfterFoldingPlacesTheSelectedDesign) {
   EXPECT_EQ(scene3d->matedGroupCache, nullptr);
 }
 
+// The scene's passes: every design placed at its angles, and everything
+// made from the folded model let go with the faces marked to be placed again.
+TEST_F(FlatDesignFolding, TheScenePassesPlaceEveryDesignAndMarkItsFaces) {
+  DesignLoadResult loaded;
+  SceneDesign* design = loadDesignInto3D(&scene, &carton, view.get(), &loaded);
+  ASSERT_NE(design, nullptr);
+  Face* base = design->faces;
+  while (panelOf(base) != 1) base = base->nextFace;
+  engine::setIdentity3D(&base->frame);
+  setBaseFace(&scene, design, base, kRerootAfterChange);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, kRightAngle, false);
+  placeSceneFaces(&scene);
+  Face* second = design->faces;
+  while (panelOf(second) != 2) second = second->nextFace;
+  Point3D p;
+  engine::transformPoint2DTo3D(Point2D{100.0f, 120.0f}, second->frame, &p);
+  EXPECT_NEAR(std::fabs(p.z), 40.0f, 0.005f);
+  EXPECT_NEAR(p.x, 60.0f, 0.005f);
+
+  invalidateSceneModel(&scene);
+  for (const Face* face = design->faces; face; face = face->nextFace) EXPECT_EQ(face->recompute, 1);
+  engine::transformPoint2DTo3D(Point2D{100.0f, 120.0f}, second->frame, &p);
+  EXPECT_NEAR(std::fabs(p.z), 40.0f, 0.005f);
+}
+
 }  // namespace
 }  // namespace fold
