@@ -712,6 +712,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
       slot = &fold->nextFold;
     }
   }
+  pruneFolds(request.scene, design, nullptr, kPruneCrooked);
   removeStubFolds(design);
   (void)removeThinFaces(design);
   retypePerforatedFaces(design);

@@ -16,7 +16,8 @@
 // component lying inside a face join that face as a hole loop (or stay faces
 // of their own when larger than three times the other faces together); the
 // faces' outline elements then name their folds (assignFoldFaces). Folds
-// that do not part two faces are dropped; with a scene, a design left with
+// that do not part two faces are dropped, then crooked and stub folds and
+// thin faces with their folds (found_face_cleanup.h); with a scene, a design left with
 // one fold or none collects its long items (long_items.h); the lines lying inside faces
 // become their interior lines (collectFaceGraphics). Last the limits are checked and
 // folds between the same two faces share one angle; with a scene the faces'
