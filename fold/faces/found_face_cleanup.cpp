@@ -16,6 +16,7 @@
 #include "engine/kernel/region_split.h"
 #include "engine/sections/section_tree.h"
 #include "fold/faces/crease_lines.h"
+#include "fold/faces/fold_joining.h"
 #include "fold/faces/fold_order.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -69,20 +70,6 @@ void relinkOrder(SceneDesign* design) {
   for (Fold* f = design->folds; f; f = f->nextFold, ++count) f->nextInOrder = f->nextFold;
   design->foldOrder = design->folds;
   design->foldCount = count;
-}
-
-// The fold's line from its elements' ends, its middle half-way along them.
-void updateFoldLine(Fold* fold) {
-  const Item* first = fold->lineItems;
-  if (!first) return;
-  const Item* last = first;
-  while (last->next) last = last->next;
-  fold->start = engine::curveItemStart(*first);
-  fold->end = engine::curveItemEnd(*last);
-  const float chord = engine::pointDistance(fold->start, fold->end);
-  if (chord > 0.0f)
-    fold->direction = {(fold->end.x - fold->start.x) / chord, (fold->end.y - fold->start.y) / chord};
-  fold->middle = {0.5f * (fold->start.x + fold->end.x), 0.5f * (fold->start.y + fold->end.y)};
 }
 
 Point2D tangent(const Item& item, float t) {
