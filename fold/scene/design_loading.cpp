@@ -3,6 +3,7 @@
 // faces and sections, the undo step, the camera fit and the pending mark.
 #include "fold/scene/design_loading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -16,7 +17,10 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_names.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/transform_items.h"
+#include "engine/geometry/transform.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/face_finding.h"
 #include "fold/faces/fold_line_types.h"
@@ -321,6 +325,27 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
 
 namespace {
 
+constexpr float kFarAway = 5000.0f;
+
+// The shift that brings a design lying far below zero in x or y (its centre
+// more than 5000 and more than twice its size away) to the origin; (0, 0)
+// for a design near it.
+Point2D farDesignShift(const ItemTreeNode* root) {
+  engine::BoundingBox box = engine::emptyBox();
+  engine::forEachItemBelow(root, [&](const Item* item) {
+    engine::BoundingBox b;
+    engine::itemBox(item, &b);
+    if (engine::boxIsVoid(b)) return;
+    box.xmin = std::min(box.xmin, b.xmin), box.xmax = std::max(box.xmax, b.xmax);
+    box.ymin = std::min(box.ymin, b.ymin), box.ymax = std::max(box.ymax, b.ymax);
+  });
+  if (engine::boxIsVoid(box)) return {0.0f, 0.0f};
+  const float ox = -(box.xmin + box.xmax) / 2.0f, oy = -(box.ymin + box.ymax) / 2.0f;
+  const bool far = (ox > kFarAway && ox > 2.0f * (box.xmax - box.xmin)) ||
+                   (oy > kFarAway && oy > 2.0f * (box.ymax - box.ymin));
+  return far ? Point2D{ox, oy} : Point2D{0.0f, 0.0f};
+}
+
 // The part number of a part section "P%d" of the sorted tree (numbered
 // n + 1), 0 for anything else.
 int32_t partNumberOf(const ItemTreeNode* part) {
@@ -369,6 +394,21 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     result->status = kNoFoldablePart;
     return nullptr;
   }
+  // A design drawn far from the origin is loaded centred there: its parts,
+  // the crease copies and the items handed back move with it, and the
+  // design's transform carries the shift.
+  engine::Transform2D placed = side;
+  const Point2D shift = farDesignShift(parts.root.get());
+  if (shift.x != 0.0f || shift.y != 0.0f) {
+    scene->designOffset = shift;
+    engine::Transform2D move = engine::identityTransform();
+    move.ox = shift.x;
+    move.oy = shift.y;
+    engine::transformSubtree(parts.root.get(), move);
+    engine::transformItemList(move, parts.creaseCopies.get());
+    engine::transformItemList(move, result->problemItems);
+    engine::composeTransform(side, move, placed);
+  }
 
   const bool sceneHadDesigns = scene->designs != nullptr;
   countSceneDesigns(sceneWorkspace);
@@ -395,13 +435,14 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     request.partSection = partSection;
     request.placement = &placement;
     request.creases = &parts.creases;
-    request.designTransform = side;
+    request.designTransform = placed;
     int32_t partStatus = kDesignLoaded;
     SceneDesign* design = addDesignToScene(request, &partStatus, &result->problemItems);
     if (!design) {
       status = partStatus;
       break;
     }
+    design->loadOffset = scene->designOffset;
     if (!added) added = design;
     if (status == kDesignLoaded) status = partStatus;
   }

@@ -10,7 +10,10 @@
 // each part "P%d": its faces and folds are found (the folds named after the
 // recorded creases), and it is filed under the scene's "UNFOLDED" section as
 // "D%d" (its position), each face in "FACE%d". A part that fails ends the
-// load and takes back the designs made before it. A load into a scene that already holds designs is one undo step
+// load and takes back the designs made before it. A design whose centre
+// lies more than 5000 below zero in x or y (and more than twice its size)
+// is moved to the origin first; the scene keeps the shift as its
+// designOffset and each new design as its loadOffset. A load into a scene that already holds designs is one undo step
 // (the added designs); the first load into an empty scene defines the
 // scene's light and view angles instead. With a view the camera is fitted to
 // the scene. The designs of the latest load stay marked (pendingDesigns, base_face.h)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -327,6 +328,54 @@ TEST_F(DesignLoading, EveryRefusedCreaseIsHandedBack) {
   engine::freeItemList(&result.problemItems);
   EXPECT_EQ(countSceneDesigns(scene3d()), 0);
   engine::releaseWorkspace(&bent);
+}
+
+// A panel drawn 20,000 left of the origin is loaded centred on it; one
+// drawn near the origin stays where it is.
+TEST_F(DesignLoading, AFarDesignIsLoadedCentredOnTheOrigin) {
+  const struct {
+    float x0;
+    engine::Point2D offset;
+  } cases[] = {{-20000.0f, {19950.0f, -25.0f}}, {-4000.0f, {0.0f, 0.0f}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x0);
+    TearDown();
+    SetUp();
+    engine::EngineContext far;
+    engine::constructWorkspace(&far);
+    far.root = engine::newNamedSectionNode("");
+    ItemTreeNode* cuts = far.root;
+    for (const char* name : {"S", "U", "CUT"}) {
+      ItemTreeNode* node = engine::newNamedSectionNode(name);
+      engine::defineSection(node, name, 100, cuts);
+      cuts = node;
+    }
+    const engine::Point2D corners[] = {{c.x0, 0}, {c.x0 + 100, 0}, {c.x0 + 100, 50}, {c.x0, 50}};
+    for (int k = 0; k < 4; ++k) {
+      Item* line = engine::makeLine(corners[k], corners[(k + 1) % 4]);
+      line->typeCode = kCut;
+      line->number = static_cast<int16_t>(100 * (k + 1));
+      engine::addItemToSection(line, cuts, nullptr);
+    }
+    Item* crease = engine::makeLine({c.x0 + 50, 0}, {c.x0 + 50, 50});
+    crease->typeCode = kCrease;
+    crease->number = 500;
+    engine::addItemToSection(crease, cuts, nullptr);
+    engine::setSectionCursor(&far, far.root, &far.currentSection);
+
+    DesignLoadResult result;
+    SceneDesign* design = loadDesignInto3D(&scene, &far, view.get(), &result);
+    ASSERT_NE(design, nullptr) << result.status;
+    EXPECT_EQ(design->faceCount, 2);
+    EXPECT_EQ(design->foldCount, 1);
+    EXPECT_FLOAT_EQ(scene3d()->designOffset.x, c.offset.x);
+    EXPECT_FLOAT_EQ(scene3d()->designOffset.y, c.offset.y);
+    EXPECT_FLOAT_EQ(design->loadOffset.x, c.offset.x);
+    EXPECT_NEAR(design->folds->start.x, c.x0 + 50 + c.offset.x, 0.005f);
+    EXPECT_NEAR(std::min(design->folds->start.y, design->folds->end.y), c.offset.y, 0.005f);
+    engine::freeItemList(&result.problemItems);
+    engine::releaseWorkspace(&far);
+  }
 }
 
 TEST_F(DesignLoading, DroppingAMarkOutsideTheSceneChangesNothing) {
