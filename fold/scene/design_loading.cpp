@@ -33,6 +33,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/scene/base_face.h"
 #include "fold/scene/camera_view.h"
+#include "fold/scene/copy_links.h"
 #include "fold/scene/fold_model_undo.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
@@ -460,14 +461,16 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     (void)undo.end();
   }
   // Each new design is its own source.
-  for (SceneDesign* design = added; design; design = design->nextDesign)
-    if (!design->sourceDesign) design->sourceDesign = design;
+  setOwnSource(sceneWorkspace);
   // The camera looks at the whole scene.
   if (view) {
     engine::Camera& camera = view->view3d.camera;
     if (!(camera.distance >= 0.0f) || camera.distance > 1e10f) camera.distance = 0.0f;
     setCameraPerspective(sceneWorkspace, &camera, true, kCameraFitPerspective);
   }
+  setOwnSource(sceneWorkspace);
+  for (SceneDesign* design = added; design; design = design->nextDesign)
+    design->sourcePosition = sceneDesignNumber(scene, design);
   setPendingDesigns(added);
   setDesignsReady(0);
   return added;

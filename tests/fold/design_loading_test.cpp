@@ -272,6 +272,11 @@ TEST_F(DesignLoading, EveryPartBecomesADesignAndAFailingPartTakesTheLoadBack) {
       ASSERT_NE(first->nextDesign, nullptr);
       EXPECT_EQ(first->partNumber, 0);
       EXPECT_EQ(first->nextDesign->partNumber, 1);
+      // Each its own source, at its place in the scene.
+      EXPECT_EQ(first->sourceDesign, first);
+      EXPECT_EQ(first->nextDesign->sourceDesign, first->nextDesign);
+      EXPECT_EQ(first->sourcePosition, 1);
+      EXPECT_EQ(first->nextDesign->sourcePosition, 2);
       EXPECT_EQ(first->faceCount, 1);
       EXPECT_EQ(first->nextDesign->faceCount, 1);
       EXPECT_NE(unfoldedChild("D2"), nullptr);
