@@ -223,6 +223,32 @@ C3DViewMode::C3DViewMode(CDefaultContainer* parent, const WText& key)
   }
 }
 
+CLightDefaults3D::CLightDefaults3D(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrLightDefaults3D;
+  struct Light {
+    std::int32_t colour;
+    float angle;
+    float elevation;
+  };
+  static const Light kLightRows[kLights] = {
+      {0xE6E6E6, 30, 30}, {0xAAAAAA, 210, 30}, {0x8C8C8C, 30, -70}, {0x333333, 0, 50},
+      {0x333333, 10, 50}, {0x333333, 20, 50},  {0x333333, 30, 50},  {0x333333, 40, 50},
+  };
+  Add<CIntegerDefault>(u"NumberLights", 3, std::string{}, kLabelDefault);
+  Add<CIntegerDefault>(u"AmbientLight", 0xC8C8C8, std::string{}, kLabelDefault);
+  static const char16_t* const kKeys[kLights][3] = {
+      {u"LightColor1", u"LightAngle1", u"LightElev1"}, {u"LightColor2", u"LightAngle2", u"LightElev2"},
+      {u"LightColor3", u"LightAngle3", u"LightElev3"}, {u"LightColor4", u"LightAngle4", u"LightElev4"},
+      {u"LightColor5", u"LightAngle5", u"LightElev5"}, {u"LightColor6", u"LightAngle6", u"LightElev6"},
+      {u"LightColor7", u"LightAngle7", u"LightElev7"}, {u"LightColor8", u"LightAngle8", u"LightElev8"},
+  };
+  for (int n = 0; n < kLights; ++n) {
+    Add<CIntegerDefault>(kKeys[n][0], kLightRows[n].colour, std::string{}, kLabelDefault);
+    Add<CFloatDefault>(kKeys[n][1], kLightRows[n].angle, std::string{}, kLabelDefault);
+    Add<CFloatDefault>(kKeys[n][2], kLightRows[n].elevation, std::string{}, kLabelDefault);
+  }
+}
+
 CHatchToolOpt::CHatchToolOpt(CDefaultContainer* parent, const WText& key)
     : CDefaultData(parent, key) {
   labelId = kStrHatchToolOptions;

@@ -139,6 +139,7 @@ inline constexpr std::int32_t kStrLocalTempDir = 24035;
 inline constexpr std::int32_t kStrAutoRepeatOptions = 24663;
 inline constexpr std::int32_t kStrToolDefaults3D = 24867;
 inline constexpr std::int32_t kStrViewMode3D = 18386;
+inline constexpr std::int32_t kStrLightDefaults3D = 25031;
 inline constexpr std::int32_t kStrHatchToolOptions = 18587;
 inline constexpr std::int32_t kStrMateToolOptions = 18766;
 
@@ -184,6 +185,18 @@ class C3DViewMode : public CDefaultData {
   explicit C3DViewMode(CDefaultContainer* parent = nullptr, const WText& key = {});
   WText GetName() const override { return key.empty() ? WText(u"View mode 3D") : key; }
   enum Row : size_t { kAdvanced = 27 };
+};
+
+// "3D Light source": "NumberLights" (3), "AmbientLight" (0xC8C8C8), then for
+// lights 1 to 8 "LightColor<n>", "LightAngle<n>" and "LightElev<n>" (colour
+// words 0x00BBGGRR; angles and elevations in degrees). The rows of light n
+// start at kFirstLight + 3 (n - 1).
+class CLightDefaults3D : public CDefaultData {
+ public:
+  explicit CLightDefaults3D(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"3D Light source") : key; }
+  enum Row : size_t { kNumberLights, kAmbientLight, kFirstLight };
+  static constexpr int kLights = 8;
 };
 
 // "Hatch tool options": "ToolSelOpt" (0), "OffsetCut" and "OffsetCrease"

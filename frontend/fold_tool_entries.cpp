@@ -19,13 +19,6 @@ bool engineIsFoldSelectionEmpty(EngineContext* workspace) {
                         [](fold::Scene3D* scene) { return fold::selectedFoldCount(*scene) == 0; });
 }
 
-void engineClearFoldSelection(EngineContext* workspace) {
-  (void)callSceneEntry(kPickForm, workspace, nullptr, 0, [&](fold::Scene3D*) {
-    fold::clearFoldSelection(workspace);
-    return 0;
-  });
-}
-
 int32_t engineSelectFoldAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance,
                            bool allFolds) {
   if (view == nullptr) return fold::kFoldToggleNone;
@@ -45,6 +38,29 @@ int32_t engineSelectFoldsAcross(EngineContext* workspace, EngineView* view, int3
 float engineGetSelectedFoldAngle(EngineContext* workspace) {
   return callSceneEntry(kPickForm, workspace, nullptr, 0.0f,
                         [](fold::Scene3D* scene) { return render::selectedFoldAngle(*scene); });
+}
+
+int32_t enginePickFoldAngle(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance,
+                            float* angle) {
+  float found = 0.0f;
+  int32_t answer = 0;
+  if (view != nullptr)
+    answer = callSceneEntry(kPickForm, workspace, view, 0, [&](fold::Scene3D*) {
+      return render::foldAngleAt(workspace, view, x, y, tolerance, &found);
+    });
+  if (angle != nullptr) *angle = answer != 0 ? found : 0.0f;
+  return answer;
+}
+
+FoldSelectionLimits engineGetFoldSelectionLimits(EngineContext* workspace, bool allFolds) {
+  (void)allFolds;
+  return callSceneEntry(kPickForm, workspace, nullptr, FoldSelectionLimits{},
+                        [](fold::Scene3D*) { return FoldSelectionLimits{}; });
+}
+
+int32_t getSelectedFoldsConstraintKind(EngineContext* workspace) {
+  return callSceneEntry(kPickForm, workspace, nullptr, -1,
+                        [](fold::Scene3D* scene) { return fold::selectedFoldCount(*scene) == 0 ? -1 : 0; });
 }
 
 void engineEndFoldDrag(EngineContext* workspace) {

@@ -17,6 +17,7 @@
 #include "fold/model/face.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/design_selection.h"
+#include "fold/scene/scene_clearing.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/workspace_open.h"
 #include "fold/solver/fold_angle_solver.h"
@@ -313,8 +314,12 @@ int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float degree
     const int32_t result = runGuardedEntry(
         record, kSetFoldAngleEntry,
         [&] {
-          const int32_t solved = fold::calcFoldGroupAngles(w, kind, degrees, &work);
-          return foldUngroupedSelection(w, scene, degrees, solved);
+          // The tools' solve (mode 0): squaring tubes is the erect tools' mode.
+          const int32_t solved = fold::calcFoldGroupAngles(w, 0, degrees, &work);
+          const int32_t result = foldUngroupedSelection(w, scene, degrees, solved);
+          // Designs the solve reached through mates are placed again too.
+          fold::placeSolvedDesigns(w, work, nullptr);
+          return result;
         },
         [] { return fold::kSolveFailed; });
     fold::freeFoldSolveWork(&work);
@@ -343,15 +348,18 @@ void engineClearHighlightedFolds(EngineContext* workspace, EngineView* view) {
 }
 
 void engineFreeFoldSelection(EngineContext* workspace) {
-  query(kContext, workspace, 0, [](Scene3D* s) {
+  query(kContext, workspace, 0, [&](Scene3D* s) {
     s->toolFoldSelection.clear();
+    fold::clearFoldSelection(workspace);
     return 0;
   });
 }
 
 void engineClearBendSelection(EngineContext* workspace) {
   query(kContext, workspace, 0, [&](Scene3D*) {
+    const std::vector<int16_t> before = fold::designSelectionMarks(workspace);
     fold::setDesignSelection(workspace, nullptr);
+    fold::refreshSelectionDisplay(workspace, before);
     return 0;
   });
 }

@@ -1,6 +1,7 @@
 #include "frontend/scene_pick_entries.h"
 
 #include "fold/model/fold.h"
+#include "fold/scene/design_selection.h"
 #include "fold/scene/scene3d.h"
 #include "frontend/entry_forms.h"
 #include "render/picking/view_selection.h"
@@ -41,15 +42,21 @@ bool enginePickDesignAt(EngineContext* workspace, EngineView* view, DeviceArea*,
                         float tolerance, int32_t startFlag) {
   return callSceneEntry(kContext, workspace, view, false, [&](Scene3D*) {
     int32_t clicked = 0;
-    return render::selectDesignAt(workspace, view, x, y, tolerance, false, startFlag == 1 ? &clicked : nullptr) !=
-           render::kSelectNothing;
+    const std::vector<int16_t> before = fold::designSelectionMarks(workspace);
+    const bool picked = render::selectDesignAt(workspace, view, x, y, tolerance, false,
+                                               startFlag == 1 ? &clicked : nullptr) != render::kSelectNothing;
+    fold::refreshSelectionDisplay(workspace, before);
+    return picked;
   });
 }
 
 bool enginePickHardwareAt(EngineContext* workspace, EngineView* view, DeviceArea*, int32_t x, int32_t y,
                           float tolerance, int32_t) {
   return callSceneEntry(kContext, workspace, view, false, [&](Scene3D*) {
-    return render::selectDesignAt(workspace, view, x, y, tolerance, true, nullptr) != render::kSelectNothing;
+    const std::vector<int16_t> before = fold::designSelectionMarks(workspace);
+    const bool picked = render::selectDesignAt(workspace, view, x, y, tolerance, true, nullptr) != render::kSelectNothing;
+    fold::refreshSelectionDisplay(workspace, before);
+    return picked;
   });
 }
 

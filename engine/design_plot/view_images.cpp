@@ -15,10 +15,12 @@
 #include "engine/design_plot/view_plot.h"
 #include "engine/filters/part_filter.h"
 #include "engine/geometry/transform.h"
+#include "engine/images/image_codecs.h"
 #include "engine/images/image_registry.h"
 #include "engine/images/raster_image.h"
 #include "engine/plot/offscreen_image.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/section_names.h"
 #include "engine/session/engine_defaults.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
@@ -167,8 +169,11 @@ const DisplaySettings* findDisplayStyle(const std::string& name) {
 ImageItem* renderViewToImage(const ViewImageRequest& r) {
   CurrentContextScope context(currentWorkspace(), currentView());
   if (r.view && !r.plot) {
-    answerNo3dRenderer();
-    return nullptr;
+    // The 3D scene straight into a picture, with the view's camera.
+    ImageItem* image =
+        renderScenePicture(r.document.workspace, r.view, r.width, r.height, kScenePicturePlain);
+    if (image) engineStatus().statusCode.clear();
+    return image;
   }
   ItemFilter filter;
   initItemFilter(&filter);
@@ -196,13 +201,26 @@ ImageItem* renderViewToImage(const ViewImageRequest& r) {
 }
 
 ImageItem* renderWorkspaceImage(EngineContext* workspace, EngineView* view, int32_t width, int32_t height,
-                                int32_t /*flags3d*/, bool /*alternateMode*/, bool /*finish*/) {
-  return renderScenePicture(workspace, view, width, height, kScenePicturePlain);
+                                int32_t /*flags3d*/, bool alternateMode, bool finish) {
+  CurrentContextScope context(currentWorkspace(), currentView());
+  ImageItem* image = renderScenePicture(workspace, view, width, height,
+                                        alternateMode ? kScenePictureStrongShadow : kScenePicturePlain);
+  if (image && finish) finishNewImage(*image, 0, static_cast<float>(width), static_cast<float>(height), false);
+  return image;
 }
 
-ImageItem* renderFoldViewWithBackground(EngineContext*, EngineView*, int32_t, int32_t, int32_t, uint32_t, bool) {
-  answerNo3dRenderer();
-  return nullptr;
+ImageItem* renderFoldViewWithBackground(EngineContext* workspace, EngineView* view, int32_t width, int32_t height,
+                                        int32_t flags3d, uint32_t background, bool alternateMode) {
+  if (!view) {
+    answerNo3dRenderer();
+    return nullptr;
+  }
+  uint32_t& colour = view->view3d.camera.backgroundColour;
+  const uint32_t saved = colour;
+  colour = background;
+  ImageItem* image = renderWorkspaceImage(workspace, view, width, height, flags3d, alternateMode, false);
+  colour = saved;
+  return image;
 }
 
 std::vector<uint8_t> renderTransparentRgba(EngineContext* workspace, EngineView* view, int32_t width,
@@ -280,8 +298,11 @@ int saveViewImage(EngineContext* workspace, EngineView* view, const SaveViewImag
   if (!workspace || !workspace->root) return 0;
   CurrentContextScope context(currentWorkspace(), currentView());
   if (r.format == kViewImageTransparentPng) {
-    answerNo3dRenderer();  // transparent pictures have no renderer here
-    return 0;
+    // A scene shown on its background picture has nothing to see through.
+    const bool opaque = lookupSection(workspace, workspace->root, "BACKGRD") != nullptr;
+    const std::vector<uint8_t> rgba = renderTransparentRgba(workspace, view, width, height, 0, opaque);
+    if (rgba.empty()) return 0;
+    return writePngFile(width, height, nullptr, 0, rgba.data(), r.path) ? 1 : 0;
   }
   if (workspace->scene3d) {
     // The 3D scene as the view's camera sees it, drawn by the renderer.

@@ -4,10 +4,11 @@
 // off-screen surface (engine/context/view_pictures.h), and a workspace's
 // picture saved as a PNG or JPEG file.
 //
-// The 3D scene of a folded design has no renderer in this edition: every
-// path that would draw it answers null or 0 with "UICSYS" in the engine
-// status and changes nothing. The current-context registers, the plot
-// output kind and the image output path are put back on every path.
+// The 3D scene of a folded design is drawn by the renderer installed behind
+// engine/context/scene_pictures.h; without one every path that would draw
+// it answers null or 0 with "UICSYS" in the engine status and changes
+// nothing. The current-context registers, the plot output kind and the
+// image output path are put back on every path.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -56,15 +57,20 @@ struct ViewImageRequest {
   const std::string* styleName = nullptr;
 };
 // The picture of the request's section (null for finishing modes that write
-// a file or keep nothing, or when nothing could be drawn). The status is
-// left blank unless the 3D scene was asked for ("UICSYS").
+// a file or keep nothing, or when nothing could be drawn). With a view and
+// the plot flag off, the view's 3D scene drawn by the renderer. The status
+// is left blank unless the 3D scene was asked for and not drawn ("UICSYS").
 ImageItem* renderViewToImage(const ViewImageRequest& request);
 
-// The 3D scene's pictures: renderWorkspaceImage is drawn by the renderer
-// installed behind engine/context/scene_pictures.h (null with "UICSYS"
-// without one); the others answer null (or an empty buffer) with "UICSYS". The transparent picture is the scene rendered
-// on two backgrounds and combined (combineTransparentRenders); with the
-// opaque flag one render, every pixel opaque.
+// The 3D scene's pictures, drawn by the renderer installed behind
+// engine/context/scene_pictures.h (null, or an empty buffer, with "UICSYS"
+// without one): renderWorkspaceImage with the view's camera (the strong
+// floor shadow in the alternate mode; with finish the picture is made an
+// image item), renderFoldViewWithBackground on the background colour given
+// (the view's own colour put back afterwards). The transparent picture is
+// the scene rendered on two backgrounds and combined
+// (combineTransparentRenders); with the opaque flag one render, every pixel
+// opaque.
 ImageItem* renderWorkspaceImage(EngineContext* workspace, EngineView* view, int32_t width, int32_t height,
                                 int32_t flags3d, bool alternateMode, bool finish);
 ImageItem* renderFoldViewWithBackground(EngineContext* workspace, EngineView* view, int32_t width,
@@ -107,7 +113,9 @@ struct SaveViewImageRequest {
 };
 // Saves a picture of the workspace (with the view's filter where the
 // workspace kind asks for it) as a file; 1 when a picture was made and
-// saved, else 0. The final picture size goes to finalWidth and finalHeight.
+// saved, else 0. The transparent format writes the 3D scene's transparent
+// picture as a PNG with alpha (opaque when the workspace has a background
+// picture section "BACKGRD"). The final picture size goes to finalWidth and finalHeight.
 int saveViewImage(EngineContext* workspace, EngineView* view, const SaveViewImageRequest& request,
                   int32_t* finalWidth, int32_t* finalHeight);
 

@@ -1,19 +1,28 @@
 #include "fold/faces/face_outlines.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "engine/design_geometry/trace_at_point.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_measures.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
+#include "fold/faces/face_tests.h"
+#include "fold/faces/fold_line_types.h"
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
 
 namespace fold {
@@ -210,6 +219,220 @@ Face* findFaceAcrossSegment(const SceneDesign* design, Point2D start, Point2D en
       return other;
   }
   return nullptr;
+}
+
+namespace {
+
+float boxArea(const engine::BoundingBox& b) { return (b.xmax - b.xmin) * (b.ymax - b.ymin); }
+
+bool boxStrictlyHolds(const engine::BoundingBox& outer, const engine::BoundingBox& inner) {
+  return outer.xmin < inner.xmin && outer.ymin < inner.ymin && outer.xmax > inner.xmax && outer.ymax > inner.ymax;
+}
+
+bool itemLiesAlong(const Item* item, const Item* list, float tolerance) {
+  Point2D middle;
+  engine::itemMidpoint(*item, middle);
+  return engine::distanceToList(engine::itemStartPointValue(item), list) < tolerance &&
+         engine::distanceToList(engine::lineEndPointValue(item), list) < tolerance &&
+         engine::distanceToList(middle, list) < tolerance;
+}
+
+// The items of the outline lying along the dropped face's outline go.
+void dropSharedItems(Face* holder, const Face* dropped) {
+  if (holder->outlineSection || !holder->outline || !dropped->outline) return;
+  for (const Item* item = dropped->outline; item; item = item->next)
+    if (!itemLiesAlong(item, holder->outline, 0.01f)) return;
+  bool any = false;
+  for (Item* item = holder->outline; item; item = item->next)
+    if (itemLiesAlong(item, dropped->outline, 0.01f)) item->typeCode = kRemovedType, any = true;
+  if (any) engine::deleteLinesOfType(kRemovedType, &holder->outline);
+}
+
+// Unlinks and frees the face with its outline, and the last fold referring
+// to it unless that fold is curved.
+void dropFace(SceneDesign* design, Face* face) {
+  Fold* last = nullptr;
+  for (Fold* f = design->folds; f; f = f->nextFold)
+    if (f->face1 == face || f->face2 == face) last = f;
+  if (last && !isCurvedFold(last)) {
+    for (Fold** order = &design->foldOrder; *order; order = &(*order)->nextInOrder)
+      if (*order == last) {
+        *order = last->nextInOrder;
+        break;
+      }
+    unlinkFreeFold(last, &design->folds);
+  }
+  if (design->baseFace == face) design->baseFace = nullptr;
+  (void)unlinkFace(face, &design->faces);
+  if (face->outlineSection) {
+    engine::freeItemTree(&face->outlineSection);
+    face->outline = nullptr;
+  } else {
+    engine::freeItemList(&face->outline);
+  }
+  freeFace(&face);
+}
+
+bool inFaceList(const SceneDesign* design, const Face* face) {
+  for (const Face* f = design->faces; f; f = f->nextFace)
+    if (f == face) return true;
+  return false;
+}
+
+void raiseMark(Face* face) {
+  if (!face) return;
+  if (face->pieceKind == 0) {
+    face->pieceKind = 11;
+  } else if (face->pieceKind > 10) {
+    ++face->pieceKind;
+  }
+}
+
+bool finderMarked(const Face* face) { return face->pieceKind >= 1 && face->pieceKind <= 9; }
+
+}  // namespace
+
+int32_t pruneLooseFaces(SceneDesign* design) {
+  if (!design || !design->faces || !design->faces->nextFace) return 0;
+  int32_t dropped = 0;
+  bool anyStraight = false;
+  for (const Fold* f = design->folds; f && !anyStraight; f = f->nextFold) anyStraight = !isCurvedFold(f);
+  if (!anyStraight) {
+    Face* keep = design->faces;
+    for (Face* f = design->faces; f; f = f->nextFace)
+      if (boxArea(outlineBox(f)) > boxArea(outlineBox(keep))) keep = f;
+    for (Face* f = design->faces; f;) {
+      Face* next = f->nextFace;
+      if (f != keep) dropFace(design, f), ++dropped;
+      f = next;
+    }
+  } else {
+    countFoldsAndFaces(design);
+    for (Fold* f = design->folds; f; f = f->nextFold)
+      if (f->face1 && f->face2) raiseMark(f->face1), raiseMark(f->face2);
+    int16_t limit = 11;
+    if (design->foldCount >= 4 && design->faceCount >= 5) {
+      limit = 12;
+      for (Fold* f = design->folds; f; f = f->nextFold) {
+        if (!f->face1 || !f->face2) continue;
+        for (auto [a, b] : {std::pair{f->face1, f->face2}, std::pair{f->face2, f->face1}})
+          if (a->pieceKind == 11 && (b->pieceKind > 11 || b->pieceKind == 1)) a->pieceKind = 12;
+      }
+    }
+    for (Face* f = design->faces; f;) {
+      Face* next = f->nextFace;
+      if (!finderMarked(f)) {
+        const int16_t mark = f->pieceKind;
+        f->pieceKind = 0;
+        if (mark < limit) {
+          const engine::BoundingBox box = outlineBox(f);
+          for (Face* other = design->faces; other; other = other->nextFace)
+            if (other != f && boxStrictlyHolds(outlineBox(other), box)) dropSharedItems(other, f);
+          dropFace(design, f);
+          ++dropped;
+        }
+      }
+      f = next;
+    }
+  }
+  for (Fold* f = design->folds; f; f = f->nextFold) {
+    if (f->face1 && !inFaceList(design, f->face1)) f->face1 = nullptr;
+    if (f->face2 && !inFaceList(design, f->face2)) f->face2 = nullptr;
+    if (f->nearFace && !inFaceList(design, f->nearFace)) f->nearFace = nullptr;
+    if (f->farFace && !inFaceList(design, f->farFace)) f->farFace = nullptr;
+  }
+  if (dropped) countFoldsAndFaces(design);
+  return dropped;
+}
+
+namespace {
+
+constexpr float kLoopGaps[] = {0.79375f, 1.5875f, 2.0f, 2.5f, 3.0f};
+
+bool closesOnItself(const Item* list) {
+  const Item* last = list;
+  while (last && last->next) last = last->next;
+  if (!list || !last || !engine::isPathItem(list) || !engine::isPathItem(last)) return false;
+  const Point2D a = engine::curveItemStart(*list), b = engine::curveItemEnd(*last);
+  return std::fabs(a.x - b.x) < 0.005f && std::fabs(a.y - b.y) < 0.005f;
+}
+
+// The closed path traced from the point with the gap; null when none closes
+// (a trace that turned back at a dead end and retraced its way encloses
+// nothing: thin against its length).
+Item* loopAt(engine::EngineContext* workspace, engine::ItemTreeNode* section, Point2D from, float gap) {
+  Point2D start = from;
+  Item* path = engine::followPathAtPoint(workspace, section, start, nullptr, gap, true);
+  if (path && (!closesOnItself(path) ||
+               std::fabs(engine::itemListSignedArea(path)) <= 0.02 * engine::itemListLength(path)))
+    engine::freeItemList(&path);
+  return path;
+}
+
+Point2D traceStart(const Fold* fold, Point2D c) {
+  if (!fold || fold->kind != 2 || !fold->lineItems) return c;
+  const Item* first = fold->lineItems;
+  if (first->next) {
+    Point2D middle;
+    engine::itemMidpoint(*first, middle);
+    return middle;
+  }
+  Point2D at;
+  engine::pointAtDistanceOnList(first, 0.6f * engine::itemLength(first), &at);
+  return at;
+}
+
+void appendList(Item* list, Item** head) {
+  while (*head) head = &(*head)->next;
+  *head = list;
+}
+
+}  // namespace
+
+Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* partSection, SceneDesign* design,
+                      const Fold* fold, Point2D p, Point2D q, Point2D c, float gapTolerance, int32_t* failures,
+                      Item** substitutes) {
+  if (!design) return nullptr;
+  const Point2D start = traceStart(fold, c);
+  Item* loop = loopAt(workspace, partSection, start, 0.127f);
+  if (!loop) loop = loopAt(workspace, partSection, start, 0.0127f);
+  for (float gap : kLoopGaps) {
+    if (loop || gap > gapTolerance) break;
+    loop = loopAt(workspace, partSection, start, gap);
+  }
+  if (!loop) loop = loopAt(workspace, partSection, start, gapTolerance);
+  if (loop && engine::distanceToList(c, loop) > 0.5f) engine::freeItemList(&loop);
+  if (!loop) {
+    Item* stand = nullptr;
+    if (fold && fold->lineItems) {
+      if (!isCurvedFold(fold) && fold->lineItems->typeCode != 206) stand = engine::copyItemList(fold->lineItems);
+    } else {
+      stand = engine::makeLine(p, q);
+    }
+    for (Item* i = stand; i; i = i->next) i->subtype = 0;
+    if (stand && substitutes) appendList(stand, substitutes);
+    if (failures) ++*failures;
+    return nullptr;
+  }
+  for (Item* i = loop; i; i = i->next) i->subtype = 0;
+  engine::BoundingBox box;
+  engine::itemListBox(loop, &box);
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    if (!isSameFaceOutline(face, loop, box)) continue;
+    if (engine::itemListLength(loop) > engine::itemListLength(face->outline) + 0.5f && !face->outlineSection) {
+      engine::freeItemList(&face->outline);
+      face->outline = loop;
+    } else {
+      engine::freeItemList(&loop);
+    }
+    return face;
+  }
+  Face* face = newFace();
+  face->outline = loop;
+  face->outlineState = 1;
+  face->frame = engine::Frame3D{};
+  appendFace(face, &design->faces);
+  return face;
 }
 
 }  // namespace fold

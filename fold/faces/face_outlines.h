@@ -9,12 +9,15 @@
 #include "engine/base/point2d.h"
 
 namespace engine {
+struct EngineContext;
+struct ItemTreeNode;
 struct Loop;
 }
 
 namespace fold {
 
 struct Face;
+struct Fold;
 struct SceneDesign;
 
 // At most this many detours are taken out of one outline.
@@ -41,6 +44,35 @@ int32_t removeOutlineDetours(SceneDesign* design);
 // above 0.99), become a loop of their own and F is linked to that element.
 // The loops are returned in outline order; the caller owns them.
 [[nodiscard]] engine::Loop* extractDetourLoops(engine::Item** outline);
+
+// The face of the design that holds the point c, from the closed loop of
+// the part section's items traced round it: from c (or, beside a bend fold
+// (kind 2), from 0.6 along its only element or the middle of its first)
+// with the gap 0.127, then 0.0127, then the gaps 0.79375, 1.5875, 2, 2.5
+// and 3 not above the gap tolerance and the tolerance itself while no loop
+// closes. A loop farther than 0.5 from c is no face. When a face of the
+// design is the same face as the loop, it keeps its outline unless the loop
+// is longer by more than 0.5 (the loop then becomes its outline); otherwise
+// a new face gets the loop (outline state 1, identity frame) and joins the
+// design. Without a loop a stand-in goes to *substitutes (a copy of the
+// fold's elements, none for a curved fold or one of line type 206, else the
+// line from p to q), *failures grows and the answer is null.
+Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* partSection, SceneDesign* design,
+                      const Fold* fold, engine::Point2D p, engine::Point2D q, engine::Point2D c, float gapTolerance,
+                      int32_t* failures, engine::Item** substitutes);
+
+// Drops the faces of a design (of two faces or more) that no fold holds.
+// When no fold is straight, only the face of the largest box stays (the
+// first of equal ones). Otherwise each face is marked with the folds having
+// it on either side (pieceKind 11 for one, growing by one for each further
+// fold; finder marks 1 to 10 are kept, 10 counting as unmarked); with 4
+// folds and 5 faces or more a face held once across a fold from a face held
+// more (or finder-marked 1) counts as held twice and faces need two folds;
+// else one. A dropped face takes the last fold referring to it with it
+// unless that fold is curved, and faces whose box strictly holds its box and
+// whose outline runs along all its items lose those items. Fold references
+// to dropped faces are cleared. Returns the number of faces dropped.
+int32_t pruneLooseFaces(SceneDesign* design);
 
 // The midpoints of the face's outline elements classified against the other
 // face's outline (tolerance 0.005): the length inside exceeds the length

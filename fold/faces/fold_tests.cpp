@@ -196,4 +196,120 @@ bool foldSidesSplit(Fold* fold) {
   return false;
 }
 
+namespace {
+
+constexpr int16_t kBendKind = 2;
+
+float distanceFromSegment(engine::Point2D p, engine::Point2D a, engine::Point2D b) {
+  const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  float t = l2 > 0.0f ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0f;
+  t = std::clamp(t, 0.0f, 1.0f);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+engine::Point2D carried(const engine::Transform2D& t, engine::Point2D p) {
+  return {t.a * p.x + t.b * p.y + t.ox, t.c * p.x + t.d * p.y + t.oy};
+}
+
+bool carriedBack(const engine::Transform2D& t, engine::Point2D p, engine::Point2D* out) {
+  const float det = t.a * t.d - t.b * t.c;
+  if (std::fabs(det) < 1e-12f) return false;
+  const float x = p.x - t.ox, y = p.y - t.oy;
+  *out = {(t.d * x - t.b * y) / det, (-t.c * x + t.a * y) / det};
+  return true;
+}
+
+// Whether segment `back` runs back along `along`: its end projects within
+// the limit of along's start and its start of along's end.
+bool runsBackAlong(const FoldCornerEntry& along, const FoldCornerEntry& back, float limit) {
+  const float dx = along.end.x - along.start.x, dy = along.end.y - along.start.y;
+  const float length = std::hypot(dx, dy);
+  if (length < 1e-7f) return false;
+  auto at = [&](engine::Point2D p) { return ((p.x - along.start.x) * dx + (p.y - along.start.y) * dy) / length; };
+  return std::fabs(at(back.end)) < limit && std::fabs(at(back.start) - length) < limit;
+}
+
+}  // namespace
+
+bool fourFoldCorner(FoldCornerEntry* corner, int32_t level, int32_t count, float limit) {
+  if (level <= 1 || count != 4 || !corner) return false;
+  for (int32_t k = 0; k < 4; ++k) {
+    const engine::Point2D a = corner[k].end, b = corner[(k + 1) % 4].start;
+    if (!(std::hypot(a.x - b.x, a.y - b.y) < limit)) return false;
+  }
+  if (!runsBackAlong(corner[0], corner[2], limit) || !runsBackAlong(corner[1], corner[3], limit)) return false;
+  if (level == 2) {
+    bool neighbours = false;
+    for (int32_t k = 0; k < 4; ++k) {
+      const Fold* a = corner[k].fold;
+      const Fold* b = corner[(k + 1) % 4].fold;
+      neighbours = neighbours || (a && b && a->kind == kBendKind && b->kind == kBendKind);
+    }
+    if (!neighbours) return false;
+  }
+  if (level <= 3)
+    for (int32_t k = 0; k < 4; ++k) {
+      Fold* f = corner[k].fold;
+      if (f && (f->kind == 0 || f->kind == 1) && distanceFromSegment(f->middle, corner[k].start, corner[k].end) > 0.2f)
+        f->kind = kBendKind;
+    }
+  return true;
+}
+
+bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries, int32_t n, engine::Point2D* point) {
+  if (!entries || n < 2) return false;
+  float bestSine = 0.0f;
+  engine::Point2D best;
+  bool found = false;
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = i + 1; j < n; ++j) {
+      if (!entries[i].fold || !entries[j].fold) continue;
+      const engine::Point2D p0 = carried(entries[i].transform, entries[i].fold->start);
+      const engine::Point2D p1 = carried(entries[i].transform, entries[i].fold->end);
+      const engine::Point2D q0 = carried(entries[j].transform, entries[j].fold->start);
+      const engine::Point2D q1 = carried(entries[j].transform, entries[j].fold->end);
+      const float ux = p1.x - p0.x, uy = p1.y - p0.y, vx = q1.x - q0.x, vy = q1.y - q0.y;
+      const float lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+      if (lu < 1e-7f || lv < 1e-7f) continue;
+      const float cross = ux * vy - uy * vx;
+      const float sine = std::fabs(cross) / (lu * lv);
+      if (sine <= bestSine || std::fabs(cross) < 1e-12f) continue;
+      const float t = ((q0.x - p0.x) * vy - (q0.y - p0.y) * vx) / cross;
+      best = {p0.x + t * ux, p0.y + t * uy};
+      bestSine = sine;
+      found = true;
+    }
+  if (!found || !(bestSine > 0.005f)) return false;
+  const float reach = 1.2f * (design ? design->caliper : 0.0f) + 0.75f;
+  bool inBox = false;
+  for (int32_t i = 0; i < n; ++i) {
+    const Fold* f = entries[i].fold;
+    if (!f) continue;
+    engine::Point2D own;
+    if (!carriedBack(entries[i].transform, best, &own) || distanceFromSegment(own, f->start, f->end) > reach)
+      return false;
+    const engine::Point2D a = carried(entries[i].transform, f->start), b = carried(entries[i].transform, f->end);
+    const float grow = 0.15f * std::hypot(b.x - a.x, b.y - a.y) + 0.005f;
+    inBox = inBox || (best.x >= std::min(a.x, b.x) - grow && best.x <= std::max(a.x, b.x) + grow &&
+                      best.y >= std::min(a.y, b.y) - grow && best.y <= std::max(a.y, b.y) + grow);
+  }
+  if (!inBox) return false;
+  *point = best;
+  return true;
+}
+
+bool piecesAllParallel(const FoldCornerEntry* quad) {
+  if (!quad) return false;
+  const float dx = quad[0].end.x - quad[0].start.x, dy = quad[0].end.y - quad[0].start.y;
+  const float length = std::hypot(dx, dy);
+  if (length < 1e-7f) return false;
+  for (int32_t k = 0; k < 4; ++k) {
+    const engine::Point2D a = quad[k].end, b = quad[(k + 1) % 4].start;
+    const float sx = b.x - a.x, sy = b.y - a.y, step = std::hypot(sx, sy);
+    if (step < 1e-7f) continue;
+    if (std::fabs((sx * dx + sy * dy) / (step * length)) < 1.0f) return false;
+  }
+  return true;
+}
+
 }  // namespace fold

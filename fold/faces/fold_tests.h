@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "engine/base/item.h"
+#include "engine/base/point2d.h"
+#include "engine/base/transform2d.h"
 
 namespace fold {
 
@@ -62,5 +64,38 @@ bool crossedByOtherLine(const engine::Item* outline, float tolerance, const engi
 // inside the near and outside the far face (false). Neither step deciding
 // is false.
 bool foldSidesSplit(Fold* fold);
+
+// One fold of a corner of four folds round a face, with the segment of the
+// face's outline it lies along (or, for the crossing test, the placement of
+// its line).
+struct FoldCornerEntry {
+  Fold* fold = nullptr;
+  engine::Point2D start;
+  engine::Point2D end;
+  engine::Transform2D transform = engine::identityTransform();
+};
+
+// Whether four folds close a corner round a face: never below level 2 or
+// for another count than 4; the gaps from each segment's end to the next
+// one's start are below the limit, and the third segment runs back along
+// the first (its end projecting within the limit of the first's start, its
+// start of the first's end), the fourth along the second. Level 2 also needs
+// two neighbouring folds that are bends (kind 2). At level 3 or below a
+// corner found turns each plain fold (kind 0 or 1) whose middle lies more
+// than 0.2 off its segment into a bend.
+bool fourFoldCorner(FoldCornerEntry* corner, int32_t level, int32_t count, float limit);
+
+// Where the entries' fold lines (each carried by its transform) cross most
+// steeply: over all pairs, the crossing with the largest absolute sine
+// between the lines goes to *point. True when that sine exceeds 0.005, each
+// fold line passes within 1.2 x caliper + 0.75 of the point taken back into
+// the entry's own coordinates, and the point lies in one of the lines'
+// boxes widened by 0.15 of the line's length (and 0.005).
+bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries, int32_t n, engine::Point2D* point);
+
+// Whether the directions from each piece's end to the next piece's start
+// (the last's next being the first) are all exactly parallel to the first
+// piece (absolute cosine not below 1; a step of no length counts).
+bool piecesAllParallel(const FoldCornerEntry* quad);
 
 }  // namespace fold

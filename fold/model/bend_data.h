@@ -64,6 +64,7 @@ struct BendData {
   int32_t endCount = 0;
   std::array<BendEnd, kMaxBendEnds> ends{};
   Face* nearFace = nullptr;  // the face whose rib directions are the first ones
+  int16_t rebuild = 0;       // 1: the fold's angle changed; the bend is computed again
 };
 
 // A record of `endCount` ends of the given point counts (points zeroed).

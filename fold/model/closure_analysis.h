@@ -43,6 +43,16 @@ struct ClosureFlap {
   Fold* referenceFold = nullptr;
   int32_t referencePanel = 0;   // index into panels
   std::array<FlapPointSet, 2> pointSets{};  // stage 1, stage 2
+  // The flap fold's line widened to its pieces, and the flap panel's index
+  // among the five panels.
+  std::array<engine::Point2D, 2> segment{};
+  int32_t segmentIndex = -1;
+  // How the flap bends when the closure erects: its kind (3 bends its face
+  // through the face's bend angles, other kinds above 0 are solved), the
+  // length its bend is split by and the largest F and S values of its fold.
+  int16_t pieceKind = 0;
+  float pieceLength = 0.0f;
+  float pieceMaximum = 0.0f;
 };
 
 // Per stage, for each flap, the reach (x, y) of the flap's corner and the
@@ -85,6 +95,19 @@ struct ClosureAnalysis {
   std::array<Face*, 4> cornerFaces{};
   std::array<Face*, 4> thirdFaces{};
   std::array<std::array<Face*, 2>, 4> facePairs{};
+  // What the analysis found: the flap panels a, b, c and e and the panels d
+  // and 4 - d; the faces beyond two of the flap faces; the indexes of the
+  // panels a, b, c, e and d among the five and the end (0 or 1) of the
+  // design the closure lies on; the panel analysis' data.
+  std::array<Face*, 6> flapPanels{};
+  std::array<Face*, 2> beyondFaces{};
+  std::array<int16_t, 5> panelIndex{-1, -1, -1, -1, -1};
+  int16_t side = 0;
+  std::array<uint8_t, 8> panelData{};
+  // Set once the hinge folds of the flaps were moved by the erection; they
+  // go back to flat with the closure.
+  int16_t hingeFlag = 0;
+  float flapValue = 0.0f;  // radians the bending flaps keep from flat
 };
 
 // A zeroed analysis from the general allocator; freeClosureAnalysis frees it

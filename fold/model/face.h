@@ -140,6 +140,9 @@ struct Face {
   int16_t curved = 0;
   int16_t recompute = 0;  // 1: the face is placed and drawn again
   int16_t wallNormals = 0;  // 1: its side walls take the face's own normal
+  // Set by face finding (1 to 9); the loose-face pruning counts the folds
+  // holding the face from 11 up (10 counts as unmarked).
+  int16_t pieceKind = 0;
   // The bend-edge values of the face, D, E, A, B, C (lengths in mm, angles
   // in radians), valid while hasBendEdge is set.
   std::array<float, 5> bendEdge{};

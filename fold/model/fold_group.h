@@ -43,7 +43,19 @@ struct FoldGroup {
   engine::Point2D vertex;               // where the folds of a vertex group meet
   uint16_t firstCode = 0;
   int16_t secondCode = 0;
-  std::array<float, 3> angles{};  // degrees; the closure erection reads the first two
+  // The kind-2 group of the closure erection keeps its first angles here in
+  // degrees; the vertex solvers keep the last solved angle of each position
+  // in radians (kind 12: entries 6 and 7 are two limit angles in degrees).
+  std::array<float, kFoldGroupSlots> angles{};
+  // Positions (0-4) of particular folds of a closure's vertex group.
+  int16_t slotA = 0;
+  int16_t slotB = 0;
+  int16_t slotC = 0;
+  int16_t slotD = 0;
+  int16_t variant = 0;
+  int16_t stage = 0;
+  int16_t closureFlag = 0;  // kind 13: the group leads its closure
+  int32_t alternateStart = 0;  // kind 10: 0, 1 or 2
   FoldGroup* next = nullptr;      // the next group of the design; the free-list link
 };
 
@@ -68,6 +80,19 @@ FoldGroup* findFoldGroup(const SceneDesign* design, Face* const* faces, int32_t 
 FoldGroup* findFoldGroupOfFold(const SceneDesign* design, const Fold* fold);
 // Whether the group lists the fold among its first foldCount folds.
 bool groupHoldsFold(const FoldGroup* group, const Fold* fold);
+
+// Copies the solved angles and the closure position fields of a group.
+inline void copyVertexFields(const FoldGroup& from, FoldGroup* to) {
+  to->angles = from.angles;
+  to->slotA = from.slotA;
+  to->slotB = from.slotB;
+  to->slotC = from.slotC;
+  to->slotD = from.slotD;
+  to->variant = from.variant;
+  to->stage = from.stage;
+  to->closureFlag = from.closureFlag;
+  to->alternateStart = from.alternateStart;
+}
 
 // The list, for checks.
 const FreeList<FoldGroup, &FoldGroup::next>& foldGroupFreeList();

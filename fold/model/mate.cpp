@@ -37,6 +37,8 @@ void freeMate(Mate** slot) {
                       &mate->hardwareText, &mate->description, &mate->paramText})
     freeBuffer(text);
   freeBuffer(&mate->elementValues);
+  freeBuffer(&mate->stripVertices);
+  freeBuffer(&mate->stripIndices);
   mates().release(mate);
   *slot = nullptr;
 }
@@ -93,6 +95,8 @@ Mate* copyMate(const Mate& source) {
   copy->hardwareText = copyText(source.hardwareText);
   copy->paramText = copyText(source.paramText);
   copy->elementValues = copyValues(source.elementValues, source.elementCount);
+  copy->stripVertices = copyValues(source.stripVertices, source.stripVertexCount);
+  copy->stripIndices = copyValues(source.stripIndices, 3 * source.stripIndexCount);
   copy->nextInFace = nullptr;
   copy->nextInDesign = nullptr;
   return copy;

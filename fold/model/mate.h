@@ -140,6 +140,14 @@ struct Mate {
   int16_t stackValue = 0;
   char* paramText = nullptr;
   int16_t restoreMark = 0;  // set while its connection is restored
+  // The glue band drawn along the mate: its width and the strip mesh built
+  // from its outline (owned arrays: 2D vertices, and triangles of three
+  // vertex indices, stripIndexCount of them).
+  float width = 0.0f;
+  engine::Point2D* stripVertices = nullptr;
+  int32_t stripVertexCount = 0;
+  int32_t* stripIndices = nullptr;
+  int32_t stripIndexCount = 0;
   Mate* nextInFace = nullptr;
   Mate* nextInDesign = nullptr;  // the free-list link
 };
@@ -147,8 +155,8 @@ struct Mate {
 // A zeroed mate from the mate free list.
 Mate* newMate();
 // Frees the mate's four item lists, its five hardware texts, its
-// description and element values, pushes it onto the free list and clears
-// the slot. The partner is not touched.
+// description, element values and glue strip, pushes it onto the free list
+// and clears the slot. The partner is not touched.
 void freeMate(Mate** slot);
 // freeMate for every mate along nextInDesign; the slot is cleared.
 void freeMateList(Mate** slot);

@@ -286,6 +286,9 @@ struct SceneDesign {
   Face* curveFace = nullptr;                       // ref
   ClosureData* closureData = nullptr;              // owned
   ClosureAnalysis* closureAnalysis = nullptr;      // owned (fold/model/closure_analysis.h)
+  // What the closure analysis left: 0 not run, 1 an analysis stored, 2
+  // analysed without a closure.
+  int16_t closureAnalysisResult = 0;
   FiveFoldClosureData* fiveFoldClosure = nullptr;  // owned general-allocator block
   BagClosureData* bagClosure = nullptr;            // owned general-allocator block
   engine::Frame3D frame;                           // placement in the scene; identity

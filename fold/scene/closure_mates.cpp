@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
@@ -19,6 +20,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/transform_items.h"
 #include "fold/faces/chain_matching.h"
+#include "fold/faces/copy_matching.h"
 #include "fold/faces/mate_geometry.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/face.h"
@@ -28,12 +30,15 @@
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/closure_services.h"
+#include "fold/scene/design_placements.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/fold_utilities.h"
-#include "fold/scene/mate_recording.h"
 #include "fold/scene/mate_queries.h"
+#include "fold/scene/mate_recording.h"
+#include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/face_mapping.h"
+#include "fold/solver/face_placement.h"
 #include "fold/solver/placement_passes.h"
 
 namespace fold {
@@ -261,6 +266,78 @@ class DesignFlapProbe final : public FlapDepthProbe {
   int32_t flap_;
 };
 
+// The fold state of every fold-order entry, kept before the erection moves
+// them so that the undo step records where they were.
+struct KeptFoldState {
+  Fold* fold;
+  float angle, layerOffset, layerDepth;
+};
+
+std::vector<KeptFoldState> keepFoldStates(SceneDesign* design) {
+  std::vector<KeptFoldState> kept;
+  for (Fold* f = design->foldOrder; f; f = f->nextInOrder) kept.push_back({f, f->angle, f->layerOffset, f->layerDepth});
+  return kept;
+}
+
+// Records each entry in the step with its kept state; the current state is
+// put back afterwards.
+void recordKeptFoldStates(StateSnapshot* step, SceneDesign* design, const std::vector<KeptFoldState>& kept) {
+  for (const KeptFoldState& k : kept) {
+    const float angle = k.fold->angle, offset = k.fold->layerOffset, depth = k.fold->layerDepth;
+    k.fold->angle = k.angle;
+    k.fold->layerOffset = k.layerOffset;
+    k.fold->layerDepth = k.layerDepth;
+    recordFoldState(step, design, k.fold);
+    k.fold->angle = angle;
+    k.fold->layerOffset = offset;
+    k.fold->layerDepth = depth;
+  }
+}
+
+// A copy of the design (the design included) with its face that matches
+// the design's base face, and that face's frame in the scene.
+struct CopyBaseFrame {
+  SceneDesign* copy;
+  Face* face;
+  engine::Frame3D world;
+};
+
+bool faceWorldFrame(const SceneDesign* design, const Face* face, engine::Frame3D* out) {
+  engine::Frame3D local = face->frame;
+  if (face->curveData && !curvedFaceTangent(design, face, faceInteriorPoint(face), &local)) local = face->frame;
+  engine::composeTransforms3D(local, design->frame, out);
+  return true;
+}
+
+std::vector<CopyBaseFrame> collectCopyBaseFrames(engine::EngineContext* workspace, SceneDesign* design) {
+  std::vector<CopyBaseFrame> frames;
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !design->baseFace) return frames;
+  const SceneDesign* master = design->masterDesign ? design->masterDesign : design;
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if (d != design && (d->masterDesign ? d->masterDesign : d) != master) continue;
+    Face* face = d == design ? design->baseFace : findNearestSection(design->baseFace, d->faces);
+    if (!face) continue;
+    CopyBaseFrame entry{d, face, {}};
+    faceWorldFrame(d, face, &entry.world);
+    frames.push_back(entry);
+  }
+  return frames;
+}
+
+// Places each copy again and moves it so that its face is where it was.
+void restoreCopyBaseFrames(engine::EngineContext* workspace, const std::vector<CopyBaseFrame>& frames) {
+  for (const CopyBaseFrame& c : frames) {
+    refreshDesignPlacement(workspace, c.copy);
+    engine::Frame3D local = c.face->frame;
+    if (c.face->curveData && !curvedFaceTangent(c.copy, c.face, faceInteriorPoint(c.face), &local))
+      local = c.face->frame;
+    engine::Frame3D back;
+    engine::invertTransform3D(local, &back);
+    engine::composeTransforms3D(back, c.world, &c.copy->frame);
+  }
+}
+
 }  // namespace
 
 int32_t checkClosureMatePair(const SceneDesign* design, const Mate* a, const Mate* b, const Transform2D& t) {
@@ -315,10 +392,10 @@ int32_t makeClosureMates(engine::EngineContext* workspace, SceneDesign* design, 
   std::string name;
   bool acceptedFromCopy = false;
   if (!a || !b) {
-    if (serviceReserveHardwareName(design, "gl", &name) != 1) return kClosureNothing;
+    if (serviceReserveHardwareName(workspace, design, "gl", &name, nullptr) != 1) return kClosureNothing;
   }
   if (!a) {
-    Item* chain = serviceCopyClosureMateChain(design, r->panels[0]);
+    Item* chain = serviceCopyClosureMateChain(workspace, design, r->panels[0]);
     const bool fromCopy = chain != nullptr;
     if (!chain) {
       if (type == kErectExistingMates) return kClosureMissing;
@@ -337,7 +414,7 @@ int32_t makeClosureMates(engine::EngineContext* workspace, SceneDesign* design, 
     r->baseMates[0] = a;
   }
   if (!b) {
-    Item* chain = serviceCopyClosureMateChain(design, r->panels[1]);
+    Item* chain = serviceCopyClosureMateChain(workspace, design, r->panels[1]);
     const bool fromCopy = chain != nullptr;
     if (!chain) {
       if (type == kErectExistingMates) return kClosureMissing;
@@ -434,7 +511,7 @@ int32_t makeFlapMates(engine::EngineContext* workspace, SceneDesign* design, Clo
       anchor = &backAnchor;
     }
     bool fromCopy = false;
-    if (!chain && (chain = serviceCopyClosureMateChain(design, f.face))) fromCopy = true;
+    if (!chain && (chain = serviceCopyClosureMateChain(workspace, design, f.face))) fromCopy = true;
     if (!chain) {
       if (type == kErectExistingMates) return kClosureMissing;
       chain = serviceOffsetOutlineInwards(f.face, sizes ? sizes->inset : 0.0f);
@@ -449,7 +526,7 @@ int32_t makeFlapMates(engine::EngineContext* workspace, SceneDesign* design, Clo
     attachMate(design, a);
   }
   if (!b) {
-    Item* chain = serviceCopyClosureMateChain(design, f.partnerFace);
+    Item* chain = serviceCopyClosureMateChain(workspace, design, f.partnerFace);
     if (!chain) {
       if (type == kErectExistingMates) return kClosureMissing;
       chain = movedCopy(a->items, t);
@@ -551,6 +628,7 @@ int32_t erectAnalysedAutoBottom(engine::EngineContext* workspace, SceneDesign* d
   bool partlyMade = false;
   int32_t result = kClosureNothing;
   if (r->state != 0 && !applyAnalysedClosureKind4(workspace, design)) return kClosureNothing;
+  const std::vector<KeptFoldState> kept = proposals ? std::vector<KeptFoldState>{} : keepFoldStates(design);
   if (proposals) {
     MateProposal record;
     result = makeClosureMates(workspace, design, 1, type, sizes, &record);
@@ -567,8 +645,7 @@ int32_t erectAnalysedAutoBottom(engine::EngineContext* workspace, SceneDesign* d
 
   if (!r->erected && r->state != 1) {
     std::string names[2];
-    serviceReserveHardwareName(design, "ab", &names[0]);
-    serviceReserveHardwareName(design, "ab", &names[1]);
+    (void)serviceReserveHardwareName(workspace, design, "ab", &names[0], &names[1]);
     ClosureSizes flapSizes = sizes;
     for (int32_t i = 0; i < kClosureFlaps; ++i) {
       if (!r->flaps[static_cast<size_t>(i)].partnerFace) continue;
@@ -589,7 +666,19 @@ int32_t erectAnalysedAutoBottom(engine::EngineContext* workspace, SceneDesign* d
       if (code >= 3) result = code;
     }
   }
-  if (!proposals && (result < 9 || result == kClosureMissing)) r->erected = 1;
+  bool switched = false;
+  std::vector<CopyBaseFrame> copyFrames;
+  if (!proposals && (result < 9 || result == kClosureMissing)) {
+    r->erected = 1;
+    copyFrames = collectCopyBaseFrames(workspace, design);
+    Scene3D* scene = sceneOf(workspace);
+    StateSnapshot* step = scene ? scene->undoSteps : nullptr;
+    switched = swapBaseFaceToPartner(workspace, design, nullptr);
+    if (step && type != kErectKeepPlacement) {
+      if (switched) (void)addDesignPlacement(workspace, design, step);
+      recordKeptFoldStates(step, design, kept);
+    }
+  }
   if (r->panelAnalysis) computeClosureLockValues(design);
   if (r->hingeCandidates[0] && r->hingeCandidates[1]) {
     const float degrees = withName ? r->erectionAngle + 90.0f : r->hingeCandidates[0]->angle * 180.0f / kPi;
@@ -607,6 +696,7 @@ int32_t erectAnalysedAutoBottom(engine::EngineContext* workspace, SceneDesign* d
       }
     }
   }
+  if (switched) restoreCopyBaseFrames(workspace, copyFrames);
   if (proposals && type == kErectProposal && result != kClosurePartial)
     return (proposals->empty() || result == kClosureMissing || partlyMade) ? kClosurePartial : kClosureDone;
   if (proposals && result < 9 && partlyMade && withName) return kClosurePartial;

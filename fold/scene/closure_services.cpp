@@ -1,13 +1,31 @@
 // The installed closure services and their defaults.
 #include "fold/scene/closure_services.h"
 
+#include <cmath>
+
+#include "engine/base/bounding_box.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/kernel/list_offsets.h"
+#include "engine/kernel/loop_queries.h"
+#include "engine/sections/boxes.h"
+#include "fold/hardware/hardware_records.h"
 #include "fold/model/closure_analysis.h"
+#include "fold/model/face.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/fold_angles.h"
+#include "fold/scene/closure_faces.h"
+#include "fold/scene/closure_folding.h"
 #include "fold/solver/placement_passes.h"
 
 namespace fold {
 namespace {
+
+engine::Point2D interiorOf(const engine::ItemTreeNode* section) {
+  engine::Point2D p;
+  engine::interiorPointOfSection(section, &p);
+  return p;
+}
 
 ClosureServices& installed() {
   static ClosureServices services;
@@ -24,14 +42,29 @@ Mate* serviceFindMateNearPoint(SceneDesign* design, Face* face, engine::Point2D 
   return entry ? entry(design, face, point) : nullptr;
 }
 
-engine::Item* serviceCopyClosureMateChain(SceneDesign* design, Face* face) {
-  auto* entry = installed().copyClosureMateChain;
-  return entry ? entry(design, face) : nullptr;
+engine::Item* serviceCopyClosureMateChain(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
+  if (auto* entry = installed().copyClosureMateChain) return entry(workspace, design, face);
+  if (!workspace || !design || !face || !face->outline) return nullptr;
+  engine::BoundingBox box;
+  engine::itemListBox(face->outline, &box);
+  const engine::Point2D inside = face->outlineSection ? interiorOf(face->outlineSection)
+                                                      : engine::Point2D{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+  const Mate* mate = findCopyClosureMate(workspace, design, inside);
+  const engine::Item* chain = mate ? (mate->closedChain ? mate->closedChain : mate->items) : nullptr;
+  return chain ? engine::copyItemList(chain) : nullptr;
 }
 
 engine::Item* serviceOffsetOutlineInwards(const Face* face, float distance) {
-  auto* entry = installed().offsetOutlineInwards;
-  return entry ? entry(face, distance) : nullptr;
+  if (auto* entry = installed().offsetOutlineInwards) return entry(face, distance);
+  if (!face || !face->outline) return nullptr;
+  // The offset side that shrinks the outline, whichever way it runs.
+  const double area = std::fabs(engine::itemListSignedArea(face->outline));
+  engine::Item* inset = engine::offsetListAdaptive(distance, 1, face->outline);
+  if (inset && std::fabs(engine::itemListSignedArea(inset)) > area) {
+    engine::freeItemList(&inset);
+    inset = engine::offsetListAdaptive(-distance, 1, face->outline);
+  }
+  return inset;
 }
 
 bool serviceOutlineHitsMarker(const SceneDesign* design, const engine::Item* outline) {
@@ -48,9 +81,13 @@ void serviceDisconnectMate(engine::EngineContext* workspace, Mate* mate) {
   if (auto* entry = installed().disconnectMate) entry(workspace, mate);
 }
 
-int32_t serviceReserveHardwareName(SceneDesign* design, const char* prefix, std::string* name) {
-  auto* entry = installed().reserveHardwareName;
-  return entry ? entry(design, prefix, name) : kClosureServiceMissing;
+int32_t serviceReserveHardwareName(engine::EngineContext* workspace, SceneDesign* design, const char* prefix,
+                                   std::string* first, std::string* second) {
+  if (auto* entry = installed().reserveHardwareName) return entry(workspace, design, prefix, first, second);
+  if (!design || !prefix) return 0;
+  engine::EngineContext* drawing = design->sourceWorkspace ? design->sourceWorkspace : workspace;
+  makeUniqueHardwareName(workspace, drawing, workspace != nullptr, prefix, second ? 2 : 1, first, second);
+  return 1;
 }
 
 int32_t serviceApplyClosureKind4(engine::EngineContext* workspace, SceneDesign* design) {
@@ -65,20 +102,23 @@ void serviceSetClosureFlapAngle(engine::EngineContext* workspace, SceneDesign* d
   }
   const ClosureAnalysis* analysis = design ? design->closureAnalysis : nullptr;
   if (!analysis || flap < 0 || flap >= kClosureFlaps) return;
-  Fold* fold = analysis->flaps[static_cast<size_t>(flap)].fold;
-  if (!fold) return;
-  setFoldAngle(workspace, design, fold, angle, false);
+  setClosureFlapAngle(design, analysis->flaps[static_cast<size_t>(flap)].pieceLength, flap, angle);
   refreshDesignPlacement(workspace, design);
 }
 
 int32_t serviceFoldHingeTo(engine::EngineContext* workspace, SceneDesign* design, Fold* first, Fold* second,
                            float degrees, float* depth) {
   auto* entry = installed().foldHingeTo;
-  return entry ? entry(workspace, design, first, second, degrees, depth) : kClosureServiceMissing;
+  return entry ? entry(workspace, design, first, second, degrees, depth)
+               : foldHingeTo(workspace, design, first, second, degrees, depth);
 }
 
 void serviceResetClosureHinges(engine::EngineContext* workspace, SceneDesign* design) {
-  if (auto* entry = installed().resetClosureHinges) entry(workspace, design);
+  if (auto* entry = installed().resetClosureHinges) {
+    entry(workspace, design);
+    return;
+  }
+  resetClosureHinges(workspace, design);
 }
 
 int32_t serviceCloseFoldLoops(SceneDesign* first, SceneDesign* second, Fold* const* folds, int32_t count,
@@ -89,7 +129,7 @@ int32_t serviceCloseFoldLoops(SceneDesign* first, SceneDesign* second, Fold* con
 
 int32_t serviceSolveMateFold(engine::EngineContext* workspace, FoldGroup* group, Fold* fold, int32_t mode) {
   auto* entry = installed().solveMateFold;
-  return entry ? entry(workspace, group, fold, mode) : kClosureServiceMissing;
+  return entry ? entry(workspace, group, fold, mode) : solveMateFoldTo(workspace, group, fold, mode);
 }
 
 int32_t serviceLabelMatePair(engine::EngineContext* workspace, SceneDesign* design, Mate* a, Mate* b) {

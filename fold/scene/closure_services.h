@@ -4,16 +4,20 @@
 // install these entries (installClosureServices) when they come.
 //
 // Without an installed entry each answers that it did nothing: no mate is
-// found near a point, no outline is offset, no copy design holds a closure
-// mate, a mate pair is not connected, no hardware name is reserved, the
-// kind-4 closure is not applied, no hinge is folded, no fold loop is closed, no mate fold is solved and
-// nothing is labelled.
+// found near a point, a mate pair is not connected, the kind-4 closure is
+// not applied, no fold loop is closed and nothing is labelled.
 // The callers turn those answers into their own result codes, so an
 // operation that needs one of them reports that it could not finish; none of
-// them reports success for work it did not do. Two entries have a default
-// that does the work with what the fold library already has: a flap angle is
-// set with setFoldAngle and the design's faces placed again, and the outline
-// clash test finds no marker (a design without marker sections has none).
+// them reports success for work it did not do. Eight entries have a default
+// that does the work with what the fold library has: the flap angle, the
+// hinge folds and their reset and the mate fold's solve are the closure
+// folding's (fold/scene/closure_folding.h); hardware names are made unique
+// against the design workspace's hardware sections and the scene's mates
+// (makeUniqueHardwareName); a copy design's closure mate on the face under
+// the panel's interior point lends its chain (findCopyClosureMate); a face's
+// outline is offset inwards (offsetListAdaptive, on the side that shrinks
+// it); and the outline clash test finds no marker (a design without marker
+// sections has none).
 #include <cstdint>
 #include <string>
 
@@ -40,7 +44,7 @@ struct ClosureServices {
   Mate* (*findMateNearPoint)(SceneDesign* design, Face* face, engine::Point2D point) = nullptr;
   // A copy of the closure mate's chain that a copy design of the design
   // holds for the face (owned by the caller), or null.
-  engine::Item* (*copyClosureMateChain)(SceneDesign* design, Face* face) = nullptr;
+  engine::Item* (*copyClosureMateChain)(engine::EngineContext* workspace, SceneDesign* design, Face* face) = nullptr;
   // The face's outline offset inwards by the distance (owned by the caller).
   engine::Item* (*offsetOutlineInwards)(const Face* face, float distance) = nullptr;
   // Whether the outline clashes with a marker section of the design's source
@@ -50,8 +54,10 @@ struct ClosureServices {
   int32_t (*connectMatePair)(engine::EngineContext* workspace, Mate* a, Mate* b) = nullptr;
   // Undoes a connection made by connectMatePair.
   void (*disconnectMate)(engine::EngineContext* workspace, Mate* mate) = nullptr;
-  // Reserves a unique hardware name with the prefix; 1 when reserved.
-  int32_t (*reserveHardwareName)(SceneDesign* design, const char* prefix, std::string* name) = nullptr;
+  // Reserves one or two unique hardware names with the prefix (the second
+  // may be null for one); 1 when reserved.
+  int32_t (*reserveHardwareName)(engine::EngineContext* workspace, SceneDesign* design, const char* prefix,
+                                 std::string* first, std::string* second) = nullptr;
   // Applies the kind-4 closure to the four flap faces; above 0 when applied.
   int32_t (*applyClosureKind4)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
   // Sets the angle of flap i of the design's closure and places its faces.
@@ -80,12 +86,13 @@ const ClosureServices& closureServices();
 
 // The entries with their defaults.
 Mate* serviceFindMateNearPoint(SceneDesign* design, Face* face, engine::Point2D point);
-engine::Item* serviceCopyClosureMateChain(SceneDesign* design, Face* face);
+engine::Item* serviceCopyClosureMateChain(engine::EngineContext* workspace, SceneDesign* design, Face* face);
 engine::Item* serviceOffsetOutlineInwards(const Face* face, float distance);
 bool serviceOutlineHitsMarker(const SceneDesign* design, const engine::Item* outline);
 int32_t serviceConnectMatePair(engine::EngineContext* workspace, Mate* a, Mate* b);
 void serviceDisconnectMate(engine::EngineContext* workspace, Mate* mate);
-int32_t serviceReserveHardwareName(SceneDesign* design, const char* prefix, std::string* name);
+int32_t serviceReserveHardwareName(engine::EngineContext* workspace, SceneDesign* design, const char* prefix,
+                                   std::string* first, std::string* second);
 int32_t serviceApplyClosureKind4(engine::EngineContext* workspace, SceneDesign* design);
 void serviceSetClosureFlapAngle(engine::EngineContext* workspace, SceneDesign* design, int32_t flap, float angle);
 int32_t serviceFoldHingeTo(engine::EngineContext* workspace, SceneDesign* design, Fold* first, Fold* second,

@@ -194,6 +194,7 @@ void copyFoldGroups(engine::EngineContext* /*workspace*/, const SceneDesign* sou
     copy->firstCode = group->firstCode;
     copy->secondCode = group->secondCode;
     copy->angles = group->angles;
+    copyVertexFields(*group, copy);
     for (size_t i = 0; i < group->folds.size(); ++i) {
       const int n = getFoldIndex(source, group->folds[i]);
       copy->folds[i] = n > 0 ? nthFold(target->foldOrder, n) : group->folds[i];

@@ -8,8 +8,10 @@
 #include "engine/base/chained_string.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/mesh/display_release.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/mate_recording.h"
+#include "fold/scene/mated_groups.h"
 #include "fold/scene/scene3d.h"
 
 namespace fold {
@@ -152,6 +154,30 @@ void syncSelectionMarks(engine::EngineContext* workspace) {
   for (SceneDesign* d = scene->designs; d; d = d->nextDesign)
     d->state[kStateSelection] = markFromEntries(scene->selectedDesigns, d);
   scene->selectionMarksPending = 0;
+}
+
+bool showsSelectionHighlight(const SceneDesign* design) {
+  if (!design) return false;
+  const int16_t mark = design->state[kStateSelection];
+  return mark == kMarkSelected || mark == kMarkReachedByMates;
+}
+
+std::vector<int16_t> designSelectionMarks(const engine::EngineContext* workspace) {
+  std::vector<int16_t> marks;
+  if (const Scene3D* scene = sceneOf(workspace))
+    for (const SceneDesign* d = scene->designs; d; d = d->nextDesign) marks.push_back(d->state[kStateSelection]);
+  return marks;
+}
+
+void refreshSelectionDisplay(engine::EngineContext* workspace, const std::vector<int16_t>& before) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  size_t i = 0;
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign, ++i) {
+    const int16_t was = i < before.size() ? before[i] : kMarkNotSelected;
+    const bool shown = was == kMarkSelected || was == kMarkReachedByMates;
+    if (shown != showsSelectionHighlight(d)) invalidateDesignDisplay(workspace, d);
+  }
 }
 
 void spreadSelectionThroughMates(engine::EngineContext* workspace) {

@@ -15,6 +15,7 @@
 // Ownership: the scene owns the entries (the selection-entry free list);
 // entries only point to designs and meshes.
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 struct EngineContext;
@@ -52,6 +53,17 @@ void syncSelectionMarks(engine::EngineContext* workspace);
 // Marks 7 on the designs mated to a selected design (not through a design of
 // a solid model as a starting point); nothing once spread.
 void spreadSelectionThroughMates(engine::EngineContext* workspace);
+
+// Whether the design is drawn with the selection highlight: selected
+// itself or reached through mates from a selected design.
+bool showsSelectionHighlight(const SceneDesign* design);
+// The selection marks of the scene's designs in scene order (empty without
+// a scene).
+std::vector<int16_t> designSelectionMarks(const engine::EngineContext* workspace);
+// Every design whose highlight differs from what the marks taken before say
+// (same order; a design beyond them counts as unmarked) lets go of its
+// display data, so that it is drawn again with or without the highlight.
+void refreshSelectionDisplay(engine::EngineContext* workspace, const std::vector<int16_t>& before);
 
 // Records another workspace (with its view and name) among the workspaces
 // of the newest undo step: its entry is updated when it is there (the last

@@ -11,8 +11,11 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/diemaking/stripping_board_tree.h"
+#include "engine/layers/part_stamps.h"
 #include "engine/layers/parts_table.h"
 #include "engine/session/number_format.h"
+#include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/model/face.h"
@@ -33,6 +36,10 @@
 namespace fold {
 
 namespace {
+
+constexpr int kFoldNameTexts = 4;
+constexpr int16_t kFirstThumbnailNumber = 100;  // 1.00
+constexpr int16_t kLastThumbnailNumber = 30000;
 
 using engine::EngineContext;
 
@@ -323,7 +330,9 @@ void writeConfigurationVars(EngineContext* sceneWorkspace, EngineContext* target
     const std::string e = "CNFG.D" + std::to_string(++k) + ".";
     (void)engine::defineVariable(store, e);
     setNumber(target, e + "CNUM", static_cast<float>(entry->configurations.size()));
-    setNumber(target, e + "DNUM", static_cast<float>(getDesignIndex(sceneWorkspace, entry->design)));
+    const int designNumber = getDesignIndex(sceneWorkspace, entry->design);
+    setNumber(target, e + "DNUM", static_cast<float>(designNumber));
+    writeConfigThumbnails(target, sceneWorkspace, designNumber, entry);
     int c = 0;
     for (NamedConfiguration& configuration : entry->configurations) {
       const std::string q = e + "C" + std::to_string(++c) + ".";
@@ -337,6 +346,40 @@ void writeConfigurationVars(EngineContext* sceneWorkspace, EngineContext* target
       writeMateState(sceneWorkspace, target, snapshot, q);
       if (snapshot != configuration.snapshot) freeSnapshot(&snapshot);
     }
+  }
+}
+
+void writeConfigThumbnails(EngineContext* target, EngineContext*, int designNumber, DesignConfigurations* entry) {
+  if (!target || !target->root || !entry || !entry->design || entry->design->sourceWorkspace != target) return;
+  engine::ItemTreeNode* thumbs = engine::ensureChildSection(target->root, "THUMB");
+  if (!thumbs) return;
+  bool made = false;
+  engine::ItemTreeNode* section = engine::ensureChildSection(thumbs, "D" + std::to_string(designNumber), &made);
+  if (!section) return;
+  // The copies are taken before the section is emptied: a thumbnail may be
+  // one of its own items.
+  struct Copy {
+    NamedConfiguration* configuration;
+    engine::Item* item;
+    bool inSection;  // the thumbnail is an item of the section emptied here
+  };
+  std::vector<Copy> copies;
+  for (NamedConfiguration& c : entry->configurations) {
+    if (!c.thumbnail) continue;
+    const bool inSection = !made && engine::findItem(section, c.thumbnail->number) == c.thumbnail;
+    copies.push_back({&c, engine::copyItem(c.thumbnail), inSection});
+  }
+  if (!made) engine::emptyBoardSection(section);
+  int16_t number = kFirstThumbnailNumber;
+  for (Copy& c : copies) {
+    if (!c.item || number > kLastThumbnailNumber) {
+      engine::freeItem(&c.item);
+      if (c.inSection) c.configuration->thumbnail = nullptr;
+      continue;
+    }
+    c.item->number = number++;
+    if (c.inSection) c.configuration->thumbnail = c.item;
+    engine::insertItemInSection(target, c.item, section, nullptr);
   }
 }
 
@@ -443,6 +486,22 @@ void writeFoldValues(EngineContext* target, std::string_view prefix, int index, 
     (void)removeVariable(target, p + "S" + number);
 }
 
+void collectFoldNameTexts(SceneDesign* design) {
+  if (!design) return;
+  int taken = 0;
+  for (const Fold* f = design->folds; f && taken < kFoldNameTexts; f = f->nextFold) {
+    if (!f->name || !*f->name) continue;
+    design->nodeNames.emplace_back(f->name);
+    ++taken;
+  }
+}
+
+void stampPartTimes(EngineContext* target) {
+  if (!target) return;
+  engine::touchPart(target, 0);
+  for (int part = 1; part <= target->partCount; ++part) engine::touchPart(target, part);
+}
+
 int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, SceneDesign* design,
                        EngineContext* target, int n, bool copies, bool workspaceWide, bool partCopies) {
   Scene3D* scene = sceneOf(sceneWorkspace);
@@ -464,6 +523,10 @@ int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, 
   for (const Fold* f = design->folds; f; f = f->nextFold) kept.push_back(f->sourceNumber);
   int highest = 0;
   for (const Fold* f = design->foldOrder; f; f = f->nextInOrder) highest = std::max<int>(highest, f->sourceNumber);
+
+  bool anyQualifies = false;
+  for (const Fold* f = design->folds; f && !anyQualifies; f = f->nextFold) anyQualifies = qualifies(f);
+  if (!anyQualifies && design->nodeNames.empty()) collectFoldNameTexts(design);
 
   const Face* base = usesAlternateBaseFace(sceneWorkspace, design) ? design->secondBaseFace : design->baseFace;
   std::string baseFolds;
@@ -493,6 +556,7 @@ int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, 
     design->foldCount = foldCount;
     setOrDelete(target, prefix + "ECRUSH", design->state[kStateEdgeCrush] != 0);
     setOrDelete(target, prefix + "INVIS", design->state[kStateHidden] != 0);
+    stampPartTimes(target);
     if (copies)
       next = writeCopies(sceneWorkspace, target, design, prefix, n);
     else

@@ -63,6 +63,14 @@ struct SceneDesign;
 void writeFoldValues(engine::EngineContext* target, std::string_view prefix, int index, const Fold* fold,
                      bool withAngle);
 
+// When the design has no fold that is written by name: its link-item names
+// (nodeNames) take the names of the first four named folds of its fold list.
+void collectFoldNameTexts(SceneDesign* design);
+
+// Stamps the workspace and every one of its canvas parts with the current
+// time (nothing while the part values are being read or composed).
+void stampPartTimes(engine::EngineContext* target);
+
 // Writes the fold settings of design n (and, with copies, those of the
 // scene designs whose master it is) into the target. Returns the next copy
 // number (1 without copies or faces), or 0 without writing when the scene
@@ -91,7 +99,17 @@ void writeAnimationVars(engine::EngineContext* sceneWorkspace, engine::EngineCon
 engine::SceneAnimation* setConfigAnimationTime(engine::EngineContext* sceneWorkspace);
 // Replaces the "CNFG." group of the target when the scene has
 // configurations of designs from the target; an old group stays otherwise.
+// Each entry's thumbnails go with it (writeConfigThumbnails).
 void writeConfigurationVars(engine::EngineContext* sceneWorkspace, engine::EngineContext* target);
+
+struct DesignConfigurations;
+// When the entry's design came from the target: the target's section
+// "THUMB:D<designNumber>" (made when missing, emptied when present) takes a
+// copy of each configuration's thumbnail, numbered 1.00, 1.01, ... A
+// configuration whose thumbnail was one of the emptied section's items
+// refers to its copy afterwards.
+void writeConfigThumbnails(engine::EngineContext* target, engine::EngineContext* sceneWorkspace, int designNumber,
+                           DesignConfigurations* entry);
 
 // Writes the view, light and display settings under "FOLD." when the target
 // is the scene workspace (which then also gets its own scene switches),

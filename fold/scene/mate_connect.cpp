@@ -3,19 +3,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/line_items.h"
 #include "engine/geometry/transform.h"
+#include "engine/variables/variable_access.h"
 #include "fold/faces/chain_matching.h"
 #include "fold/model/mate.h"
+#include "fold/model/solid_model.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/closure_folding.h"
+#include "fold/scene/closure_mates.h"
 #include "fold/scene/closure_services.h"
+#include "fold/scene/design_moves.h"
+#include "fold/scene/design_fold_vars.h"
 #include "fold/scene/mate_folds.h"
 #include "fold/scene/mate_partners.h"
 #include "fold/scene/mate_queries.h"
 #include "fold/scene/mate_recording.h"
 #include "fold/scene/mate_services.h"
+#include "fold/scene/mated_groups.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_defaults.h"
 #include "fold/scene/undo_steps.h"
@@ -77,6 +87,89 @@ void linkPair(Mate* mate, Mate* partner, const engine::Transform2D& placement) {
   engine::invertTransform(placement, partner->partnerFrame);
   mate->partner = partner;
   partner->partner = mate;
+}
+
+
+constexpr int kMostAnchorElements = 19;
+constexpr float kWidenedReach = 10.0f;
+
+// The world points the mate reaches: its anchor and the start points of up
+// to 19 further elements of its chain.
+std::vector<Point3D> mateReachPoints(const Mate* mate) {
+  std::vector<Point3D> points;
+  Point3D p, n;
+  if (mapFacePointToWorld(mate->design, mate->face, mate->anchor, &p, &n)) points.push_back(p);
+  const engine::Item* chain = mate->closedChain ? mate->closedChain : mate->items;
+  int taken = 0;
+  for (const engine::Item* item = chain; item && taken < kMostAnchorElements; item = item->next, ++taken)
+    if (mapFacePointToWorld(mate->design, mate->face, engine::itemStartPointValue(item), &p, &n)) points.push_back(p);
+  return points;
+}
+
+// The distance from the nearest of the points to the design's solid model
+// (its mesh vertices placed by its model frame); kFarAway without vertices.
+float distanceToModel(const SceneDesign* design, const std::vector<Point3D>& points) {
+  const SolidModel* model = getDesignModel(design);
+  float best = kFarAway;
+  for (const Mesh* mesh = model ? model->meshes : nullptr; mesh; mesh = mesh->nextMesh)
+    for (int32_t v = 0; v < mesh->vertexCount && mesh->vertices; ++v) {
+      const Point3D local{mesh->vertices[3 * v], mesh->vertices[3 * v + 1], mesh->vertices[3 * v + 2]};
+      Point3D world;
+      engine::transformPoint3D(local, design->modelFrame, &world);
+      for (const Point3D& p : points) best = std::min(best, engine::pointDistance3D(p, world));
+    }
+  return best;
+}
+
+// Whether a connected mate of the scene has the design as its partner's
+// design.
+bool partnerDesignOfConnectedMate(engine::EngineContext* workspace, const SceneDesign* design) {
+  for (SceneDesign* d = firstDesign(workspace); d; d = d->nextDesign)
+    for (const Mate* m = d->mates; m; m = m->nextInDesign)
+      if (m->state != 0 && m->partnerDesign == design) return true;
+  return false;
+}
+
+// The fold-variable prefix of a design as its saved state names it: the
+// prefix of its source design's place among the list's masters, and for a
+// copy "C<k>." with its rank among that source's copies.
+std::string savedMatePrefix(const SceneDesign* designs, const SceneDesign* design) {
+  const SceneDesign* source = design->masterDesign ? design->masterDesign : design;
+  int n = 0, k = 0;
+  for (const SceneDesign* d = designs; d; d = d->nextDesign) {
+    if (d->masterDesign == d || !d->masterDesign) ++n;
+    if (d == source) break;
+  }
+  if (source != design)
+    for (const SceneDesign* d = designs; d; d = d->nextDesign) {
+      if (d != source && d->masterDesign == source) ++k;
+      if (d == design) break;
+    }
+  return designCopyPrefix(std::max(n, 1), k);
+}
+
+// The mates the design's saved state lists as connected ("<prefix>NMATE"
+// texts "<prefix>MI<j>$", matched against the mates' item names): with
+// keepMarks they count as connected, else they are marked to be connected
+// again.
+void markSavedMates(engine::EngineContext* workspace, const SceneDesign* designs, SceneDesign* design, bool keepMarks) {
+  engine::VariableWorkspace* store = &workspace->variables.store;
+  const std::string prefix = savedMatePrefix(designs, design);
+  float count = 0.0f;
+  if (engine::getNumberVariable(store, prefix + "NMATE", count) != 1) return;
+  for (int j = 1; j <= static_cast<int>(count); ++j) {
+    std::string text;
+    if (engine::getStringVariableStd(store, prefix + "MI" + std::to_string(j) + "$", text) != 1) continue;
+    for (Mate* m = design->mates; m; m = m->nextInDesign) {
+      if (!m->description || text != m->description) continue;
+      if (keepMarks) {
+        m->state = 1;
+      } else {
+        m->restoreMark = 1;
+        m->state = 0;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -224,11 +317,31 @@ Mate* findPartnerMate(engine::EngineContext* workspace, Mate* mate, int32_t mode
   return nearest;
 }
 
+int32_t mateFaceFrame(engine::EngineContext* workspace, bool widen, Mate* mate) {
+  if (!mate || mate->kind > 3 || mate->partner || !mate->design || !mate->face) return 0;
+  const std::vector<Point3D> points = mateReachPoints(mate);
+  if (points.empty()) return 0;
+  const float reach = mate->design->caliper * 2.0f + 3.0f + (widen ? kWidenedReach : 0.0f);
+  SceneDesign* nearest = nullptr;
+  float best = kFarAway;
+  for (SceneDesign* d = firstDesign(workspace); d; d = d->nextDesign) {
+    if (d == mate->design || d->mates || !getDesignModel(d) || partnerDesignOfConnectedMate(workspace, d)) continue;
+    const float distance = distanceToModel(d, points);
+    if (distance <= reach && distance < best) best = distance, nearest = d;
+  }
+  if (!nearest) return 0;
+  mate->partnerDesign = nearest;
+  mate->partner = nullptr;
+  mate->state = kMateAttached;
+  setMateFrameFromDesign(mate->design, nearest, mate);
+  return 1;
+}
+
 int32_t checkMatePartner(engine::EngineContext* workspace, Mate* mate, int32_t mode, SceneDesign* designs,
                          Mate** partner, engine::Transform2D* placement) {
   int32_t status = kMateNotConnected;
   *partner = findPartnerMate(workspace, mate, mode, false, designs, placement, &status);
-  if (!*partner) return kMateNoPartner;
+  if (!*partner) return mate->kind <= 3 && mateFaceFrame(workspace, false, mate) == 1 ? kMateConnected : kMateNoPartner;
   if ((*partner)->design != mate->design) {
     const int32_t relation = designRelation(mate->design, (*partner)->design);
     if (relation >= 2 || (relation == 1 && mate->kind >= 4)) return kMateJoinedElsewhere;
@@ -254,6 +367,19 @@ int32_t applyMate(engine::EngineContext* workspace, Mate* mate, int32_t mode, St
   if (status == kMatePartnerFar && mode == kMateModeAll) status = kMateConnected;
   if (status == kMatePartnerFarAgain)
     status = mode == kMateModeRestore || mode == kMateModeAll ? kMateConnected : kMatePartnerFar;
+  // A pair within one design may close one of its closures, which erects
+  // it in place of the connection.
+  if (status == kMateConnected && mode != 4 && partner && partner->design == mate->design) {
+    const int32_t option = mode == kMateModeClick || mode == kMateModeAll ? kErectExistingMates : kErectTestOutlines;
+    if (const int32_t erected = erectClosureOnMate(workspace, mate, partner, option); erected > 0) return erected;
+  }
+  // Attached to a design without mates: no partner mate, nothing to fold.
+  if (!partner && status == kMateConnected && mate->state == kMateAttached && mate->partnerDesign &&
+      mate->partnerDesign != mate->design) {
+    mate->partnerFrame = engine::identityTransform();
+    if (mode >= 1 && mode <= 4 && snapshot) recordMateInSnapshot(workspace, snapshot, mate, 2, kRecordMateAsOpen);
+    return kMateConnected;
+  }
   if (!partner) {
     mate->state = 0;
     return status == kMateConnected ? kMateNotConnected : status;
@@ -338,22 +464,30 @@ int32_t restoreMateConnections(engine::EngineContext* workspace, SceneDesign* de
   int32_t mates = 0;
   for (SceneDesign* d = designs; d; d = d->nextDesign)
     for (Mate* m = d->mates; m; m = m->nextInDesign) ++mates;
-  if (mates == 0 || keepMarks) return 0;
-  if (connectMatesFromTexts(workspace) < 1) return 0;
+  if (mates == 0) return 0;
+  const int32_t fromTexts = keepMarks ? 0 : connectMatesFromTexts(workspace);
   std::vector<SceneDesign*> order;
   (void)orderDesignsByMates(workspace, designs, 1 << 16, &order);
-  for (SceneDesign* d : order)
-    for (Mate* m = d->mates; m; m = m->nextInDesign)
-      if (m->state != 0) {
-        m->restoreMark = 1;
-        m->state = 0;
-      }
+  if (fromTexts >= 1) {
+    for (SceneDesign* d : order)
+      for (Mate* m = d->mates; m; m = m->nextInDesign)
+        if (m->state != 0) {
+          m->restoreMark = 1;
+          m->state = 0;
+        }
+  } else {
+    for (SceneDesign* d = designs; d; d = d->nextDesign) markSavedMates(workspace, designs, d, keepMarks);
+  }
+  if (keepMarks) return 0;
   int32_t connected = 0;
   std::vector<Mate*> hanging;
   for (SceneDesign* d : order) {
     for (Mate* m = d->mates; m; m = m->nextInDesign) {
       if (m->state != 0 || !m->restoreMark) continue;
-      if (applyMate(workspace, m, kMateModeRestore, nullptr, designs) == kMateConnected) ++connected;
+      if (applyMate(workspace, m, kMateModeRestore, nullptr, designs) == kMateConnected) {
+        ++connected;
+        if (m->closureState == 1) (void)refoldMateGroup(workspace, d, m);
+      }
       m->restoreMark = 0;
       for (Mate* slot : m->partnerSlots)
         if (slot) slot->restoreMark = 0;

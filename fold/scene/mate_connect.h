@@ -73,7 +73,8 @@ Mate* findMultiPartPartner(engine::EngineContext* workspace, Mate* mate, int32_t
 Mate* findPartnerMate(engine::EngineContext* workspace, Mate* mate, int32_t mode, bool allowConnected,
                       SceneDesign* designs, engine::Transform2D* placement, int32_t* status);
 // The status a connection would start from, with the partner and placement;
-// connects nothing.
+// connects nothing, except that a mate of kinds 0 to 3 without a partner
+// may be attached to a design without mates (mateFaceFrame; status 1).
 [[nodiscard]] int32_t checkMatePartner(engine::EngineContext* workspace, Mate* mate, int32_t mode,
                                        SceneDesign* designs, Mate** partner, engine::Transform2D* placement);
 
@@ -91,11 +92,24 @@ int32_t connectMatePair(engine::EngineContext* workspace, SceneDesign* design, M
 
 // Connects the mates of the design list again after a restore: with the
 // connections their parameter texts name (connectMatesFromTexts) every
-// connected mate is marked and freed, then each marked free mate is
-// connected again (restore mode) and the designs hanging on them moved to
-// meet them. With keepMarks the texts are not read and nothing is
-// connected. Returns the number of mates connected again.
+// connected mate is marked and freed; without any, the mates the designs'
+// saved lists name ("<prefix>NMATE" item names "<prefix>MI<j>$", the prefix
+// of the design's source and its copy rank) are marked. Then each marked
+// free mate is connected again (restore mode), a closure mate's group fold
+// folded again to its angle, and the designs hanging on them moved to meet
+// them. With keepMarks the texts are not read, the listed mates count as
+// connected and nothing is connected. Returns the number of mates connected
+// again.
 int32_t restoreMateConnections(engine::EngineContext* workspace, SceneDesign* designs, bool keepMarks);
+
+// A mate of kinds 0 to 3 without a partner mate is attached to the nearest
+// design of the scene that has no mates, carries a solid model and is no
+// connected mate's partner design, when its model lies within caliper x 2 +
+// 3 (10 more with widen) of the mate's anchor or the starts of up to 19
+// elements of its chain: the mate's partner design becomes that design, its
+// state attached (2) and its frame the design's model frame. 1 when
+// attached, else 0.
+[[nodiscard]] int32_t mateFaceFrame(engine::EngineContext* workspace, bool widen, Mate* mate);
 
 // The mates of the mate's part count that meet at its anchor, sorted along
 // its normal; 1 with the mate alone when their number is not its part

@@ -23,6 +23,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/closure_folding.h"
 #include "fold/scene/closure_mates.h"
 #include "fold/scene/closure_services.h"
 #include "fold/scene/mate_queries.h"
@@ -261,7 +262,8 @@ int32_t foldMatedFaces(engine::EngineContext* workspace, Mate* mate, bool strict
       kept[static_cast<size_t>(k)] = closing->folds[static_cast<size_t>(k)]->angle;
     const int32_t solved = serviceSolveMateFold(workspace, closing, toMove, mode);
     if (solved == 2) {
-      for (int32_t k = 0; k < closing->foldCount; ++k) closing->folds[static_cast<size_t>(k)]->angle = kept[static_cast<size_t>(k)];
+      restorePartlySolvedGroup(d1, closing, kept.data(), closing->foldCount);
+      if (d2 != d1) restorePartlySolvedGroup(d2, closing, kept.data(), closing->foldCount);
       serviceDisconnectMate(workspace, mate);
       return kMateFoldPartial;
     }

@@ -15,6 +15,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/mate_connect.h"
 #include "fold/scene/mate_queries.h"
 #include "fold/scene/mated_groups.h"
 #include "fold/scene/scene3d.h"
@@ -207,6 +208,29 @@ int32_t fillMatePartnerSlots(engine::EngineContext* workspace, Mate* mate, Scene
   return count - 1;
 }
 
+namespace {
+
+// The slots of a mate being picked as a cluster: the mates stacked at its
+// anchor fill its side's slots and those at its partner's anchor the other
+// side's. False when the two sides do not add up to the part count or a
+// cluster is empty.
+bool fillSlotsFromClusters(engine::EngineContext* workspace, Mate* mate) {
+  Mate* other = mate->partner;
+  const int32_t count = slotCount(mate);
+  const int32_t n = mate->ownSideCount;
+  if (!other || n + other->ownSideCount != count) return false;
+  std::array<Mate*, kMateClusterRoom> own{}, opposite{};
+  const int32_t ownCount = collectMateCluster(workspace, mate, &own);
+  const int32_t otherCount = collectMateCluster(workspace, other, &opposite);
+  if (ownCount < 1 || otherCount < 1) return false;
+  clearSlots(mate);
+  for (int32_t i = 0; i < n && i < ownCount; ++i) slotAt(mate, i + 1) = own[static_cast<size_t>(i)];
+  for (int32_t i = 0; i < count - n && i < otherCount; ++i) slotAt(mate, n + i + 1) = opposite[static_cast<size_t>(i)];
+  return true;
+}
+
+}  // namespace
+
 int32_t connectMultiPartMate(engine::EngineContext* workspace, SceneDesign* first, Mate* mate, int32_t mode,
                              bool apply) {
   const bool twoPart = mate->kind >= 1 && mate->kind <= 3;
@@ -221,14 +245,18 @@ int32_t connectMultiPartMate(engine::EngineContext* workspace, SceneDesign* firs
     return kPartsWrongShape;
   const bool close = mate->partner && anchorsClose(mate, mate->partner);
   if (allSlotsFilled(mate) && mate->state == 1) return kPartsConnected;
-  // A cluster being picked in the mate tool is gathered by the tool itself.
+  // While the mate tool picks a cluster the slots come from the mates
+  // stacked at the two anchors, own side first.
   Scene3D* scene = sceneOf(workspace);
-  if (scene && scene->pendingMatePick) return kPartsClusterMismatch;
+  const bool cluster = scene && scene->pendingMatePick;
+  if (cluster && !fillSlotsFromClusters(workspace, mate)) return kPartsClusterMismatch;
 
-  clearSlots(mate);
-  slotAt(mate, twoPart ? 1 : mate->partNumber) = mate;
   bool conflict = false;
-  for (SceneDesign* d = first ? first : sceneDesigns(workspace); d; d = d->nextDesign) {
+  if (!cluster) {
+    clearSlots(mate);
+    slotAt(mate, twoPart ? 1 : mate->partNumber) = mate;
+  }
+  for (SceneDesign* d = first ? first : sceneDesigns(workspace); d && !cluster; d = d->nextDesign) {
     for (Mate* m = d->mates; m; m = m->nextInDesign) {
       if (m == mate || (m->kind < 4) != (mate->kind < 4) || !sameName(m->name.data(), mate->name.data())) continue;
       if (twoPart && m->kind != mate->kind && !isPartnerKind(mate->kind, m->kind)) continue;

@@ -55,7 +55,10 @@ inline constexpr int32_t kPartsWrongShape = 9;
 int32_t fillMatePartnerSlots(engine::EngineContext* workspace, Mate* mate, SceneDesign* first);
 
 // Connects the mate of several parts to the mates of the same name found
-// from `first` on (null: the scene's designs); mode 3 is mate all, which
+// from `first` on (null: the scene's designs); while the mate tool picks a
+// cluster (the scene's pending pick) the mates stacked at the mate's anchor
+// and at its partner's fill the two sides instead, which must add up to the
+// part count (else kPartsClusterMismatch); mode 3 is mate all, which
 // accepts a conflict. With `apply` every slot mate is marked applied.
 // Returns one of the kParts codes.
 [[nodiscard]] int32_t connectMultiPartMate(engine::EngineContext* workspace, SceneDesign* first, Mate* mate,

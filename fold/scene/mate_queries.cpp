@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/frame3d.h"
 #include "engine/geometry/points.h"
 #include "fold/faces/copy_matching.h"
+#include "fold/faces/design_base_face.h"
 #include "fold/faces/fold_stack.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/face.h"
@@ -14,21 +16,74 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/closure_folding.h"
 #include "fold/scene/closure_mates.h"
+#include "fold/scene/closure_search.h"
 #include "fold/scene/fold_angles.h"
+#include "fold/scene/mate_partners.h"
 #include "fold/scene/mate_services.h"
+#include "fold/scene/mate_release.h"
 #include "fold/scene/mated_groups.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/face_mapping.h"
+#include "fold/solver/fold_angle_solver.h"
 #include "fold/solver/placement_passes.h"
 
 namespace fold {
 namespace {
 
+std::vector<Fold*> foldOrderOf(const SceneDesign* design) {
+  std::vector<Fold*> order;
+  for (Fold* f = design->foldOrder; f; f = f->nextInOrder) order.push_back(f);
+  return order;
+}
+
+std::vector<Fold*> foldListOf(const SceneDesign* design) {
+  std::vector<Fold*> list;
+  for (Fold* f = design->folds; f; f = f->nextFold) list.push_back(f);
+  return list;
+}
+
+// The design's folds nearest the given ones, in their order, each once.
+std::vector<Fold*> nearestFolds(const SceneDesign* design, const std::vector<Fold*>& folds) {
+  std::vector<Fold*> mapped;
+  for (const Fold* f : folds)
+    if (Fold* near = findNearestFold(design, f); near && std::find(mapped.begin(), mapped.end(), near) == mapped.end())
+      mapped.push_back(near);
+  return mapped;
+}
+
+// The fold order becomes the given folds that the design's fold list still
+// holds, in their order.
+void relinkFoldOrder(SceneDesign* design, const std::vector<Fold*>& order) {
+  const std::vector<Fold*> held = foldListOf(design);
+  Fold** tail = &design->foldOrder;
+  for (Fold* f : order) {
+    if (std::find(held.begin(), held.end(), f) == held.end()) continue;
+    *tail = f;
+    tail = &f->nextInOrder;
+  }
+  *tail = nullptr;
+}
+
+// The fold list takes the given folds first, in their order, then the rest
+// of its folds as they stood; no fold is lost.
+void relinkFoldList(SceneDesign* design, const std::vector<Fold*>& first) {
+  std::vector<Fold*> all = first;
+  for (Fold* f : foldListOf(design))
+    if (std::find(first.begin(), first.end(), f) == first.end()) all.push_back(f);
+  Fold** tail = &design->folds;
+  for (Fold* f : all) {
+    *tail = f;
+    tail = &f->nextFold;
+  }
+  *tail = nullptr;
+}
+
 constexpr float kNearMate = 0.025f;
 constexpr int32_t kPairedFoldGroup = 4;
-constexpr float kQuarterTurn = 1.5707964f;
+constexpr float kQuarterTurnDegrees = 90.0f;
 
 template <size_t N>
 bool holds(const std::array<Face*, N>& faces, const Face* face) {
@@ -126,6 +181,8 @@ int32_t orderDesignsByMates(engine::EngineContext* workspace, SceneDesign* first
     if (!d->sourceDesign && !d->sourceWorkspace && !d->section) continue;
     candidates.push_back({d, d->solidModel ? 0.0f : designDiagonal(d)});
   }
+  Scene3D* scene = sceneOf(workspace);
+  if (scene && first != scene->designs) (void)connectMatesFromTexts(workspace);
   auto takeCandidate = [&](SceneDesign* d) {
     auto it = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.design == d; });
     if (it == candidates.end()) return false;
@@ -147,6 +204,7 @@ int32_t orderDesignsByMates(engine::EngineContext* workspace, SceneDesign* first
     }
     order->push_back(next);
     for (Mate* m = next->mates; m; m = m->nextInDesign) {
+      if (m->closureState == 0) (void)connectMultiPartMate(workspace, first, m, 0, false);
       if (m->closureState != 0 && !m->partner && mateServices().findPartnerMate) {
         if (Mate* partner = mateServices().findPartnerMate(workspace, m)) {
           m->partner = partner;
@@ -287,13 +345,9 @@ void restackDesignFolds(engine::EngineContext* workspace, SceneDesign* design, b
 }
 
 bool foldClosureGroupTo90(engine::EngineContext* workspace, SceneDesign* design) {
-  if (!design) return false;
-  FoldGroup* group = design->foldGroups;
-  while (group && group->kind != kBaseMateGroup) group = group->next;
-  if (!group || group->foldCount < 1 || !group->folds[0]) return false;
-  setFoldAngle(workspace, design, group->folds[0], kQuarterTurn, false);
-  refreshDesignPlacement(workspace, design);
-  return true;
+  FoldGroup* group = design ? findClosureFoldGroup(design) : nullptr;
+  if (!group || !group->folds[0]) return false;
+  return foldClosureFolds(workspace, design, group->folds[0], nullptr, kQuarterTurnDegrees) == kSolveDone;
 }
 
 bool isClosureCornerFace(const SceneDesign* design, const Face* face) {
@@ -337,7 +391,7 @@ int32_t erectClosureOnMate(engine::EngineContext* workspace, Mate* mate, Mate* o
   other->state = 0;
   if (!r->protectedFlag) {
     r->closureCount = 0;
-    if (foldStackServices().analyseClosures) foldStackServices().analyseClosures(workspace, design);
+    analyseClosures(workspace, design);
   }
   return erectAnalysedAutoBottom(workspace, design, option, ClosureSizes{}, nullptr, false);
 }
@@ -386,9 +440,8 @@ int32_t allSelectedClosuresOpen(engine::EngineContext* workspace) {
   bool open = false;
   for (FoldSelectionEntry* e = scene->selectedDesigns; e; e = e->nextGroup) {
     SceneDesign* d = e->design;
-    if (d && !d->closureAnalysis && d->state[kClosureCheckedWord] == 0 && foldOrderLength(d) > kClosureFoldMinimum &&
-        foldStackServices().analyseClosures)
-      foldStackServices().analyseClosures(workspace, d);
+    if (d && !d->closureAnalysis && d->state[kClosureCheckedWord] == 0 && foldOrderLength(d) > kClosureFoldMinimum)
+      analyseClosures(workspace, d);
     const ClosureAnalysis* r = d ? d->closureAnalysis : nullptr;
     bool isOpen = r && r->found && !isConnected(r->baseMates[0]);
     if (isOpen && d->closureData)
@@ -431,20 +484,30 @@ bool swapBaseFaceToPartner(engine::EngineContext* workspace, SceneDesign* design
   if (!partner || partner == design->baseFace) return false;
   if (step) recordDesignState(workspace, design, step);
   Face* old = design->baseFace;
+  const std::vector<Fold*> order = foldOrderOf(design);
   design->secondBaseFace = old;
+  setBaseFace(workspace, design, partner, kRerootOnly);
   design->baseFace = partner;
   design->baseFaceNumber = static_cast<int16_t>(getFaceIndex(design, partner));
-  if (Scene3D* scene = sceneOf(workspace)) {
-    SceneDesign* source = design->sourceDesign ? design->sourceDesign : design;
-    for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
-      if (d == design || (d->sourceDesign ? d->sourceDesign : d) != source) continue;
-      Face* base = findNearestSection(partner, d->faces);
-      Face* second = findNearestSection(old, d->faces);
-      if (!base) continue;
-      d->baseFace = base;
-      d->secondBaseFace = second;
-      d->baseFaceNumber = design->baseFaceNumber;
-    }
+  relinkFoldOrder(design, order);
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return true;
+  const std::vector<Fold*> list = foldListOf(design);
+  SceneDesign* source = design->sourceDesign ? design->sourceDesign : design;
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if (d == design || (d->sourceDesign ? d->sourceDesign : d) != source) continue;
+    // The copy's folds follow the design's order, before and after its
+    // base face is set, so that its folds keep their places.
+    relinkFoldList(d, nearestFolds(d, list));
+    const std::vector<Fold*> copyOrder = nearestFolds(d, order);
+    relinkFoldOrder(d, copyOrder);
+    Face* base = findNearestSection(partner, d->faces);
+    if (!base) continue;
+    d->secondBaseFace = findNearestSection(old, d->faces);
+    d->baseFaceNumber = design->baseFaceNumber;
+    setBaseFace(workspace, d, base, kRerootOnly);
+    d->baseFace = base;
+    relinkFoldOrder(d, copyOrder);
   }
   return true;
 }

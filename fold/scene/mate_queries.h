@@ -70,8 +70,9 @@ int32_t faceRelationToFold(const SceneDesign* design, const Fold* fold, const Fa
 // the closure's fold groups (kind 11, the first group of the first closure
 // mate) and the groups of kinds 8, 9 and 12 up are kept; the others go.
 void restackDesignFolds(engine::EngineContext* workspace, SceneDesign* design, bool keepClosureGroups);
-// Folds the first fold of the design's closure group (its base-mate group)
-// to 90 degrees; false without one.
+// Folds the first fold of the design's closure fold group (findClosureFoldGroup)
+// alone to 90 degrees through the fold-angle solver; true when it folded,
+// false without a group or when the solver could not.
 bool foldClosureGroupTo90(engine::EngineContext* workspace, SceneDesign* design);
 
 // ---- closures ----
@@ -105,7 +106,11 @@ int32_t allSelectedClosuresOpen(engine::EngineContext* workspace);
 void offsetClosureMateFaces(engine::EngineContext* workspace, SceneDesign* design);
 // Makes the closure partner of the design's base face its base face, for the
 // design and its copies; false, and nothing changed, when the base face is
-// not a main closure face or has no other partner.
+// not a main closure face or has no other partner. The fold tree is rooted
+// again on the new base face (the old one becomes the second base face) and
+// the design's fold order is kept; each copy's fold list and fold order take
+// the design's order through its nearest folds, and its base faces are its
+// faces nearest the design's.
 bool swapBaseFaceToPartner(engine::EngineContext* workspace, SceneDesign* design, StateSnapshot* step);
 
 }  // namespace fold

@@ -501,21 +501,6 @@ Mate* findMateAtAnchor(const Mate* mate) {
   return found;
 }
 
-void collectMatedGroup(SceneDesign* design, bool followKind2, std::vector<SceneDesign*>* out) {
-  out->clear();
-  if (!design) return;
-  std::vector<SceneDesign*> seen{design};
-  for (size_t next = 0; next < seen.size() && out->size() < kMaxMatedGroup; ++next)
-    for (const Mate* m = seen[next]->mates; m; m = m->nextInDesign) {
-      const bool active = m->state > 0 || (followKind2 && m->kind == 2);
-      SceneDesign* other = partnerSide(m);
-      if (!active || !other || std::find(seen.begin(), seen.end(), other) != seen.end()) continue;
-      seen.push_back(other);
-      out->push_back(other);
-      if (out->size() >= kMaxMatedGroup) break;
-    }
-}
-
 void collectMateMovedDesigns(engine::EngineContext* workspace, Mate* mate, std::vector<SceneDesign*>* out) {
   out->clear();
   if (!mate) return;

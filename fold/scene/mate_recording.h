@@ -58,9 +58,6 @@ bool mateMovesDesign(engine::EngineContext* workspace, const SceneDesign* design
 // The last mate of the mate's design on the same face whose anchor
 // coincides with the mate's; null when there is none.
 Mate* findMateAtAnchor(const Mate* mate);
-// The designs connected to the design through made mates (and, with
-// followKind2, open mates of kind 2), the design excluded, at most 100.
-void collectMatedGroup(SceneDesign* design, bool followKind2, std::vector<SceneDesign*>* out);
 // The designs the mate moves: its partner's side (the partner search's pick
 // without a partner) with the designs mated to it, not through this mate and
 // without the mate's own design.

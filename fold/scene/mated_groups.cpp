@@ -45,31 +45,49 @@ int32_t countDesigns(const Scene3D& scene) {
   return n;
 }
 
+// The one breadth-first walk over mates: from the first `start` designs,
+// each design's mates in list order that `follows` accepts bring in the
+// design `partner` names, once, while the count is below `maximum`.
+template <class Follows, class Partner>
+int32_t walkMates(std::span<SceneDesign*> designs, int32_t start, int32_t maximum, Follows follows,
+                  Partner partner) {
+  maximum = std::min<int32_t>(maximum, static_cast<int32_t>(designs.size()));
+  int32_t count = start;
+  for (int32_t i = 0; i < count && count < maximum; ++i)
+    for (const Mate* m = designs[i]->mates; m && count < maximum; m = m->nextInDesign) {
+      if (!follows(m)) continue;
+      SceneDesign* other = partner(m);
+      if (other && other != designs[i] && !holds(designs, count, other)) designs[count++] = other;
+    }
+  return count;
+}
+
 }  // namespace
 
 int32_t expandMatedDesigns(std::span<SceneDesign*> designs, int32_t start, bool followAttached,
                            int32_t maximum) {
-  maximum = std::min<int32_t>(maximum, static_cast<int32_t>(designs.size()));
-  int32_t count = start, from = 0;
-  while (from < count && count < maximum) {
-    const int32_t layerEnd = count;
-    for (int32_t i = from; i < layerEnd; ++i) {
-      for (const Mate* m = designs[i]->mates; m; m = m->nextInDesign) {
-        if (m->state <= 0 || !m->partnerDesign || m->partnerDesign == designs[i]) continue;
-        if (m->state == kMateAttached && !followAttached) continue;
-        if (count < maximum && !holds(designs, count, m->partnerDesign)) designs[count++] = m->partnerDesign;
-      }
-    }
-    if (count == layerEnd) break;
-    from = layerEnd;
-  }
-  return count;
+  return walkMates(
+      designs, start, maximum,
+      [&](const Mate* m) { return m->state > 0 && (followAttached || m->state != kMateAttached); },
+      [](const Mate* m) { return m->partnerDesign; });
 }
 
 int32_t collectMatedGroup(SceneDesign* design, std::span<SceneDesign*> designs, bool followAttached) {
   indexCheck(0, static_cast<int64_t>(designs.size()), "matedgrp");
   designs[0] = design;
   return expandMatedDesigns(designs, 1, followAttached, kMatedGroupLimit);
+}
+
+void collectMatedGroup(SceneDesign* design, bool followOpenKind2, std::vector<SceneDesign*>* out) {
+  out->clear();
+  if (!design) return;
+  std::vector<SceneDesign*> group(static_cast<size_t>(kMatedGroupLimit) + 1);
+  group[0] = design;
+  const int32_t count = walkMates(
+      group, 1, kMatedGroupLimit + 1,
+      [&](const Mate* m) { return m->state > 0 || (followOpenKind2 && m->kind == 2); },
+      [](const Mate* m) { return m->partnerDesign ? m->partnerDesign : m->partner ? m->partner->design : nullptr; });
+  out->assign(group.begin() + 1, group.begin() + count);
 }
 
 void collectConnectedDesigns(SceneDesign* design, std::span<SceneDesign* const> excluded, bool allKinds,

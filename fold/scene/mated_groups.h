@@ -40,6 +40,11 @@ int32_t expandMatedDesigns(std::span<SceneDesign*> designs, int32_t start, bool 
                            int32_t maximum);
 // The design first, then expandMatedDesigns up to kMatedGroupLimit.
 int32_t collectMatedGroup(SceneDesign* design, std::span<SceneDesign*> designs, bool followAttached);
+// The same walk over every made mate (attached ones too) and, with
+// followOpenKind2, open mates of kind 2, reaching a mate's partner design
+// (else its partner mate's design): the designs reached, the design
+// excluded, at most kMatedGroupLimit.
+void collectMatedGroup(SceneDesign* design, bool followOpenKind2, std::vector<SceneDesign*>* out);
 
 // The depth-first mate walk: appends (once) every design reached from the
 // design through active mates (kinds below 7, 8 and 10, or all with

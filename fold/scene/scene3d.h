@@ -220,6 +220,18 @@ struct SceneCopyState {
   engine::Frame3D mateToolFrame;  // the mate tool's, when it has one
   int32_t copyBufferCount = 0;
   bool copyBufferActive = false;
+  // The copies the drawing adds: their count (copy modes 2 and 4), the
+  // move of the designs marked for copying (mode 1: offset plus distance
+  // along the direction; mode 3: a turn of angle plus pi about the axis
+  // through the pivot) and the counts of the arrangement (mode 6: first +
+  // second x third - 1 copies).
+  int32_t copyCount = 0;
+  engine::Point3D copyOffset;
+  float copyDistance = 0.0f;
+  engine::Point3D copyAxis{0.0f, 0.0f, 1.0f};
+  engine::Point3D copyPivot;
+  float copyAngle = 0.0f;
+  std::array<int32_t, 3> arrangementCounts{};
 };
 
 // The scene's ground shadow image: rows x columns coverage bytes (owned, a
@@ -232,6 +244,15 @@ struct SceneShadowImage {
   uint8_t* pixels;
   void* texture;
   void (*releaseTexture)(void* texture);
+  // The floor rectangle the pixels cover (columns along x, rows along y,
+  // row 0 at the largest y), its height and the scene height it was
+  // widened by.
+  float minX;
+  float maxX;
+  float minY;
+  float maxY;
+  float floorZ;
+  float margin;
 };
 
 // The render state of the scene: whether bitmap drags are allowed and one is
@@ -308,6 +329,7 @@ struct Scene3D : engine::Scene3DCore {
   ShelfDisplay* shelves = nullptr;
   int16_t highlightSelection = 0;            // the selected designs are shown highlighted
   int16_t boundingBoxOn = 0;                 // "BBOX"
+  int16_t rotateBoundingBox = 0;             // the bounding box turns with the design
   int16_t sceneBoxValid = 0;                 // cleared when designs are added, copied or moved
   engine::Point2D designOffset;              // the shift of the last design loaded from far away
   int16_t selectionMarksPending = 0;         // marks 7 spread through mates (clearTemporarySelectionMarks)
@@ -449,6 +471,9 @@ struct Scene3D : engine::Scene3DCore {
   // Texture quality: 1 or 2 low, 3 medium, 4 and above high; it chooses the
   // pixel sizes and the largest side of the print textures.
   int16_t textureQuality = 1;
+  // How many texture quality levels change the scene's pictures (0 to 4);
+  // -1 until the renderer has counted them.
+  int16_t usefulTextureLevels = -1;
   int16_t showCreases = 0;
   int16_t transparency = 0;
   int16_t edgesBitmapRequest = 0;
@@ -477,6 +502,19 @@ struct Scene3D : engine::Scene3DCore {
   float lightGizmoCentreY = 0.0f;
   // Where the drawn coordinate axes meet.
   engine::Point3D axesOrigin;
+  // The drawing gates of the renderer: a blocking state (non-zero: nothing
+  // is drawn), the bitmap drag's state (1 the picture is saved at the next
+  // draw, 2 a bitmap drag runs, 3 it ended), whether an animation plays,
+  // the two switches that keep the floor shadow away, and the snap mark.
+  int16_t blockingState = 0;
+  int16_t dragBitmapState = 0;
+  int16_t animationPlaying = 0;
+  std::array<bool, 2> shadowSuppressed{};
+  bool snapMarkOn = false;
+  // The floor shadow's quality: 2, 3 and 4 finer, anything else the plainest.
+  int16_t shadowQuality = 0;
+  // The design a tool drags (ref); it is drawn at least 2.1 pixels thick.
+  SceneDesign* draggedDesign = nullptr;
 };
 
 // The whole record of a scene's core part (null for null).

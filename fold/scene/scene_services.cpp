@@ -6,6 +6,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/scene_operations.h"
 #include "fold/scene/closure_faces.h"
+#include "fold/scene/closure_search.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/folded_state_save.h"
 #include "fold/scene/mate_connect.h"
@@ -59,6 +60,7 @@ void installFoldSceneOperations() {
   engine::installSceneOperations(operations);
   installMateConnections();
   installClosureFinders();
+  installClosureAnalysis();
 }
 
 }  // namespace fold

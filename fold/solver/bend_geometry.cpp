@@ -227,4 +227,30 @@ int32_t solveParallelGroup(const GroupEntry& entry, std::span<float> angles) {
   return 1;
 }
 
+float probeFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float angle,
+                     const FoldGroup* group) {
+  fold->angle = angle;
+  (void)calcBendGeometry(workspace, design, fold);
+  const BendData* bend = fold->bendData;
+  if (!bend || bend->endCount < 1 || bend->ends[0].pointCount < 1 || !bend->ends[0].points) return angle;
+  const BendEnd& end = bend->ends[0];
+  const BendPoint& first = end.points[0];
+  const BendPoint& last = end.points[end.pointCount - 1];
+  Point3D d;
+  engine::subtractPoints3D(last.position3D, first.position3D, &d);
+  if (std::sqrt(engine::dotProduct3D(d, d)) >= 1e-6f) engine::normalize3D(&d);
+  const Point2D vertex = group ? group->vertex : Point2D{};
+  const bool lastNearer = std::hypot(last.position.x - vertex.x, last.position.y - vertex.y) <
+                          std::hypot(first.position.x - vertex.x, first.position.y - vertex.y);
+  const BendPoint& chosen = lastNearer ? last : first;
+  Point3D c1, c2;
+  engine::crossProduct3D(chosen.rib3DFirst, d, &c1);
+  engine::crossProduct3D(chosen.rib3DSecond, d, &c2);
+  if (std::sqrt(engine::dotProduct3D(c1, c1)) > 1e-7f) engine::normalize3D(&c1);
+  if (std::sqrt(engine::dotProduct3D(c2, c2)) > 1e-7f) engine::normalize3D(&c2);
+  const float x = engine::dotProduct3D(c1, c2);
+  const float result = std::atan2(std::fabs(x) >= 1.0f ? 0.0f : std::sqrt(1.0f - x * x), x);
+  return angle < 0.0f ? -result : result;
+}
+
 }  // namespace fold

@@ -27,6 +27,7 @@ namespace fold {
 struct CurveEntry;
 struct Face;
 struct Fold;
+struct FoldGroup;
 struct GroupEntry;
 struct SceneDesign;
 
@@ -39,6 +40,15 @@ inline constexpr int32_t kBendFollowsMainFold = 2;
 // sub-fold of role 4. Folds of kind 0, 4, 7 and 8 have their bend
 // directions tidied first.
 int32_t calcBendGeometry(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
+
+// Sets the bending fold to the angle, computes its bend again and answers
+// the angle its panels then make at the bend end nearer to the group's
+// vertex: the angle between the planes its two rib directions span with
+// the bend's direction (pi flat), negative for a negative angle. The
+// partner faces across curved faces are not consulted. A fold without bend
+// points answers the angle itself.
+float probeFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float angle,
+                     const FoldGroup* group);
 
 // The correction that blends a point of a curve entry between the entry's
 // two end ribs across a hinge: with R the entry's last rib when it has its

@@ -8,6 +8,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/solver/face_mapping.h"
 #include "fold/solver/fold_check.h"
+#include "fold/solver/solver_closure_hooks.h"
 
 namespace fold {
 
@@ -90,7 +91,16 @@ struct Placement {
   Face* nearFace;
   Face* farFace;
   bool bend;
+  const SceneDesign* design;
+  bool keepAxisFrame;  // placement mode 4
 };
+
+// The fold's frame on the curved face, unless the special closure claims
+// the face for the fold (the identity then).
+Frame3D claimedFoldFrame(const Placement& p, const Face* face) {
+  if (hookClosureClaimsCurvedFace(p.design, face, p.line)) return Frame3D{};
+  return foldFrameOnFace(face, p.line);
+}
 
 void placeOneCurved(const Placement& p, bool nearCurved) {
   const Fold& f = *p.line;
@@ -102,15 +112,15 @@ void placeOneCurved(const Placement& p, bool nearCurved) {
     engine::transformPoint2DTo3D(f.end, nearFrame, &b);
     p.fold->axisFrame = nearFrame;
     const Frame3D carried = composed(nearFrame, rotationAboutLine(a, b, f.angle));
-    p.farFace->frame = composed(inverted(foldFrameOnFace(p.farFace, &f)), carried);
+    p.farFace->frame = composed(inverted(claimedFoldFrame(p, p.farFace)), carried);
     return;
   }
-  const Frame3D w = composed(foldFrameOnFace(p.nearFace, &f), nearFrame);
+  const Frame3D w = composed(claimedFoldFrame(p, p.nearFace), nearFrame);
   Point3D a;
   Point3D b;
   engine::transformPoint3D(lifted(f.start), w, &a);
   engine::transformPoint3D(lifted(f.end), w, &b);
-  p.fold->axisFrame = w;
+  if (!p.keepAxisFrame) p.fold->axisFrame = w;
   p.farFace->frame = composed(w, rotationAboutLine(a, b, f.angle));
 }
 
@@ -172,10 +182,16 @@ void placeFaceAcrossFold(engine::EngineContext* workspace, SceneDesign* design, 
     fold->broken = kFoldNotCrossed;
     return;
   }
-  if (!p.nearFace) return;
+  // The hinge fold of a special closure is placed by the closure.
+  if (!p.nearFace || hookIsHingeFoldOfClosure(design, fold)) return;
+  p.design = design;
+  const int32_t mode = hookCurvedPlacementMode(design, p.line);
+  p.keepAxisFrame = mode == 4;
   const bool nearCurved = faceMappedByCurve(*p.nearFace);
   const bool farCurved = faceMappedByCurve(*p.farFace);
-  if (!nearCurved && !farCurved) {
+  if (mode >= 1 && mode <= 3) {
+    // The curved-face code has placed the far face.
+  } else if (!nearCurved && !farCurved) {
     if (p.line == fold && p.nearFace == fold->nearFace && p.farFace == fold->farFace) {
       placeFaceByFoldFrame(workspace, fold);
     } else {

@@ -13,10 +13,14 @@
 //
 // Groups solved here: folds moving together (kind 0), tubes of four folds
 // (1, 2: fold/solver/paired_fold_solver), mirrored pairs (3, 4), three
-// folds round a vertex (5, without its bend probe) and four-fold vertices
-// (6 to 9, 11, 16) from one known fold (fold/solver/vertex_solvers). A group of
-// another kind that has unknown angles ends the solve as unsolved (result
-// kSolveFailed); angles applied by earlier groups stay.
+// folds round a vertex (5, without its bend probe), four-fold vertices (6 to
+// 9, 11, 16: fold/solver/vertex_solvers) and five-fold vertices (10, 12 to
+// 14: fold/solver/five_fold_solvers); the special closures (kind 15, the
+// second groups of lock and closure pairs) and the closing steps go to the
+// closure hooks (fold/solver/solver_closure_hooks). A group without solution
+// ends the solve as unsolved (result kSolveFailed), except a four-fold
+// vertex beside a kind-10 group, which is left alone; angles applied by
+// earlier groups stay.
 //
 // Ownership: the work record is the caller's; solveFoldAngles allocates its
 // arrays and the caller frees them (freeFoldSolveWork). The fold selection is
@@ -51,8 +55,15 @@ int32_t solveFoldAngles(engine::EngineContext* workspace, int32_t mode, std::spa
 int32_t calcFoldGroupAngles(engine::EngineContext* workspace, int32_t mode, float degrees, FoldSolveWork* work);
 // Solves the one fold (angle in radians) as if it alone were selected; the
 // fold ends at the requested angle whatever the result. The caller's list
-// (up to 100 targets) learns the folds the solve dealt with.
+// (up to 100 targets) learns the folds the solve dealt with. A solved fold
+// (or, with an update mode above 0, any) has the faces of the designs it
+// reached placed again; with an update mode other than 0 the solved angles
+// stand on folds outside mirrored and three-fold groups and pass to their
+// crossing partners.
 void foldSingleFold(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float angle,
-                    std::span<FoldTarget> callerTargets, int32_t* callerCount);
+                    int32_t updateMode, std::span<FoldTarget> callerTargets, int32_t* callerCount);
+// Places the faces again across the folds of every design the work's
+// targets reach (and of `also`), in folding order.
+void placeSolvedDesigns(engine::EngineContext* workspace, const FoldSolveWork& work, SceneDesign* also);
 
 }  // namespace fold

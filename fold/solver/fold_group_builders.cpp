@@ -419,6 +419,7 @@ void addMirroredVertexGroups(SceneDesign* design) {
     copy->firstCode = g->firstCode;
     copy->secondCode = g->secondCode;
     copy->angles = g->angles;
+    copyVertexFields(*g, copy);
     copy->linkedDesign = g->linkedDesign;
     copy->folds[0] = nearest;
     copy->vertex = engine::pointDistance(second->start, g->vertex) <= engine::pointDistance(second->end, g->vertex)

@@ -1,13 +1,26 @@
 #include "fold/solver/mate_frames.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/geometry/curves.h"
 #include "engine/geometry/line_items.h"
+#include "engine/drawing/bevel_lines.h"
+#include "engine/geometry/item_list.h"
+#include "engine/kernel/chains.h"
 #include "engine/kernel/list_measures.h"
+#include "engine/kernel/list_offsets.h"
+#include "engine/kernel/section_chains.h"
+#include "fold/faces/arc_tessellation.h"
+#include "fold/model/record_lists.h"
+#include "fold/model/display_node.h"
+#include "fold/model/face.h"
 #include "fold/model/mate.h"
+#include "fold/model/solid_model.h"
 #include "fold/model/scene_design.h"
 #include "fold/solver/face_placement.h"
+#include "fold/solver/solver_geometry.h"
 
 namespace fold {
 
@@ -102,6 +115,206 @@ engine::Transform2D frameTo2DTransform(const Frame3D& frame) {
   }
   return {frame.translation.x, frame.translation.y, copySign(s, r[0][0]), copySign(c, r[1][0]),
           copySign(c, r[0][1]), copySign(s, r[1][1])};
+}
+
+namespace {
+
+constexpr float kSharpTurn = 0.9f;  // cosine between neighbouring tangents
+
+// The unit tangent of a path item at its start or end.
+Point2D tangentAt(const Item& item, bool atEnd) {
+  engine::CurveForm form;
+  engine::itemToCurve(item, form);
+  engine::CurveFrame frame;
+  engine::evalCurveFrame(form, atEnd ? 1.0f : 0.0f, frame);
+  const float length = std::hypot(frame.tangent.x, frame.tangent.y);
+  return length > 1e-7f ? Point2D{frame.tangent.x / length, frame.tangent.y / length} : frame.tangent;
+}
+
+bool continues(const Item& a, const Item& b) {
+  const Point2D ta = tangentAt(a, true), tb = tangentAt(b, false);
+  return ta.x * tb.x + ta.y * tb.y >= kSharpTurn;
+}
+
+Item* lastOf(Item* list) {
+  while (list && list->next) list = list->next;
+  return list;
+}
+
+bool isClosedList(const Item* list) {
+  const Item* last = list;
+  while (last && last->next) last = last->next;
+  if (!list || !last || !engine::isPathItem(list) || !engine::isPathItem(last)) return false;
+  const Point2D a = engine::curveItemStart(*list), b = engine::curveItemEnd(*last);
+  return std::fabs(a.x - b.x) < 0.005f && std::fabs(a.y - b.y) < 0.005f;
+}
+
+// The open line cut into chains at its sharp turns, the last joined to the
+// first when they continue each other.
+std::vector<Item*> cutAtSharpTurns(const Item* line) {
+  std::vector<Item*> chains;
+  Item* copy = engine::copyPathItems(line);
+  while (copy) {
+    Item* chain = copy;
+    Item* end = chain;
+    while (end->next && continues(*end, *end->next)) end = end->next;
+    copy = end->next;
+    end->next = nullptr;
+    chains.push_back(chain);
+  }
+  if (chains.size() > 1 && continues(*lastOf(chains.back()), *chains.front())) {
+    lastOf(chains.back())->next = chains.front();
+    chains.front() = chains.back();
+    chains.pop_back();
+  }
+  return chains;
+}
+
+// Lines longer than the step split into equal pieces no longer than it.
+void splitAtStep(Item** list, float step) {
+  for (Item** slot = list; *slot;) {
+    Item* item = *slot;
+    const float length = engine::itemLength(item);
+    const engine::LineItem* line = engine::asLine(item);
+    if (!line || line->geometry.radius >= 0.0f || length <= step) {
+      slot = &item->next;
+      continue;
+    }
+    const int pieces = static_cast<int>(std::ceil(length / step));
+    const Point2D a = engine::curveItemStart(*item), b = engine::curveItemEnd(*item);
+    Item* tail = item->next;
+    Item* first = nullptr;
+    Item** out = &first;
+    for (int k = 0; k < pieces; ++k) {
+      Item* piece = engine::makeLine(lerp(a, b, float(k) / float(pieces)), lerp(a, b, float(k + 1) / float(pieces)));
+      piece->typeCode = item->typeCode;
+      *out = piece;
+      out = &piece->next;
+    }
+    *out = tail;
+    item->next = nullptr;
+    engine::freeItemList(&item);
+    *slot = first;
+    slot = out;
+  }
+}
+
+// The side of a band: the chain offset by the distance (the chain itself
+// when the offset fails or vanishes), split at the step and tessellated.
+Item* bandSide(const Item* chain, float distance, float step, bool reversed) {
+  Item* side = engine::copyItemList(chain);
+  if (distance != 0.0f && (engine::offsetOpenList(distance, engine::kOffsetSharpCorners, 0, &side) !=
+                               engine::kOffsetDone ||
+                           !side)) {
+    engine::freeItemList(&side);
+    side = engine::copyItemList(chain);
+  }
+  splitAtStep(&side, step);
+  tessellateArcsTol(&side, 0.0f, 0.5f);
+  if (reversed) engine::reverseItemList(&side);
+  return side;
+}
+
+void storeStrip(const MateStripMesh& mesh, Mate* mate) {
+  mate->stripVertexCount = static_cast<int32_t>(mesh.vertices.size());
+  mate->stripIndexCount = mesh.triangleCount();
+  if (mate->stripVertexCount > 0) {
+    mate->stripVertices = newArray<Point2D>(mesh.vertices.size());
+    std::copy(mesh.vertices.begin(), mesh.vertices.end(), mate->stripVertices);
+  }
+  if (mate->stripIndexCount > 0) {
+    mate->stripIndices = newArray<int32_t>(mesh.triangles.size());
+    std::copy(mesh.triangles.begin(), mesh.triangles.end(), mate->stripIndices);
+  }
+}
+
+}  // namespace
+
+void buildMateStripMesh(engine::EngineContext* workspace, Mate* mate) {
+  if (!mate) return;
+  const bool closed = isClosedList(mate->items);
+  std::vector<Item*> chains;
+  if (closed) {
+    for (engine::Chain* c = engine::collectSectionChains(workspace, engine::copyPathItems(mate->items), 2, 0.0f,
+                                                         0.005f);
+         c;) {
+      engine::Chain* next = c->next;
+      chains.push_back(c->items);
+      c->items = nullptr;
+      engine::freeChain(&c);
+      c = next;
+    }
+  } else {
+    chains = cutAtSharpTurns(mate->targetItems);
+  }
+  freeBuffer(&mate->stripVertices);
+  freeBuffer(&mate->stripIndices);
+  mate->stripVertexCount = mate->stripIndexCount = 0;
+  MateStripMesh mesh;
+  if ((closed && !chains.empty()) || (!closed && chains.size() >= 2)) {
+    float longest = 0.0f;
+    for (const Item* c : chains) longest = std::max(longest, engine::itemListLength(c));
+    const float step = std::max(3.0f, longest / 12.0f);
+    if (closed) {
+      for (const Item* c : chains) {
+        Item* first = bandSide(c, mate->width / 2.0f, step, false);
+        Item* second = bandSide(c, -mate->width / 2.0f, step, true);
+        addStripBand(first, second, &mesh);
+        engine::freeItemList(&first);
+        engine::freeItemList(&second);
+      }
+    } else {
+      std::vector<Item*> byLength = chains;
+      std::stable_sort(byLength.begin(), byLength.end(), [](const Item* a, const Item* b) {
+        return engine::itemListLength(a) > engine::itemListLength(b);
+      });
+      Item* first = bandSide(byLength[0], 0.0f, step, false);
+      Item* second = engine::copyItemList(byLength[1]);
+      addStripBand(first, second, &mesh);
+      engine::freeItemList(&first);
+      engine::freeItemList(&second);
+    }
+  }
+  for (Item*& c : chains) engine::freeItemList(&c);
+  storeStrip(mesh, mate);
+}
+
+float distanceToFaceMesh(engine::EngineContext* /*workspace*/, const engine::Point3D& point, float limit,
+                         const SceneDesign* design) {
+  float best = 1e10f;
+  if (!design) return best;
+  auto vertex = [](const float* v, int32_t i) { return engine::Point3D{v[3 * i], v[3 * i + 1], v[3 * i + 2]}; };
+  auto measure = [&](const engine::Point3D& p, const engine::Point3D& a, const engine::Point3D& b,
+                     const engine::Point3D& c) { best = std::min(best, pointTriangleDistance(p, a, b, c, limit)); };
+  if (const SolidModel* model = design->solidModel) {
+    engine::Point3D centre;
+    engine::transformPoint3D({model->centre[0], model->centre[1], model->centre[2]}, design->frame, &centre);
+    const float outside = engine::pointDistance3D(point, centre) - model->radius;
+    if (outside > limit) return outside;
+    engine::Point3D local;
+    engine::inverseTransformPoint3D(point, design->frame, &local);
+    for (const Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh) {
+      if (!mesh->vertices || !mesh->indices || !mesh->polygonStarts) continue;
+      for (int32_t k = 0; k < mesh->polygonCount; ++k) {
+        const int32_t from = mesh->polygonStarts[k], to = mesh->polygonStarts[k + 1];
+        for (int32_t i = from + 1; i + 1 < to; ++i)  // a fan over the polygon
+          measure(local, vertex(mesh->vertices, mesh->indices[from]), vertex(mesh->vertices, mesh->indices[i]),
+                  vertex(mesh->vertices, mesh->indices[i + 1]));
+      }
+    }
+    return best;
+  }
+  const Face* face = design->faces;
+  const FaceDisplayNode* node = face ? face->displayNode : nullptr;
+  const FaceTessellation* mesh = node ? node->tessellation : nullptr;
+  if (!mesh || !node->vertices || !mesh->triangles) return best;
+  engine::Point3D local;
+  engine::inverseTransformPoint3D(point, face->frame, &local);
+  for (int32_t t = 0; t < mesh->triangleCount; ++t) {
+    const int32_t* tri = mesh->triangles + 3 * t;
+    measure(local, vertex(node->vertices, tri[0]), vertex(node->vertices, tri[1]), vertex(node->vertices, tri[2]));
+  }
+  return best;
 }
 
 }  // namespace fold

@@ -10,9 +10,14 @@
 #include "engine/base/point2d.h"
 #include "engine/base/transform2d.h"
 
+namespace engine {
+struct EngineContext;
+}
+
 namespace fold {
 
 struct Mate;
+struct SceneDesign;
 
 // Side of a mate that lies on the inner side of its board.
 inline constexpr int16_t kMateInnerSide = 2;
@@ -44,6 +49,22 @@ struct MateStripMesh {
 // point) and each step six triangles, so a band adds 4u + 4 vertices and 6u
 // triangles. Nothing for a first side without length.
 void addStripBand(const engine::Item* firstSide, const engine::Item* secondSide, MateStripMesh* mesh);
+
+// Builds the glue band of the mate (its strip arrays, replacing the last
+// ones): a closed mating line gives one band per chain of it, between its
+// offsets by half the band width either side; an open one, cut into chains
+// where it turns sharply (cosine below 0.9), one band between its longest
+// and second-longest chains. The sides are split every max(3, longest chain
+// / 12) and their arcs tessellated. No band: the arrays stay empty.
+void buildMateStripMesh(engine::EngineContext* workspace, Mate* mate);
+
+// The smallest distance of the scene point from the design's mesh (1e10
+// when there is none): a solid model's triangles (its bounding sphere
+// first: beyond the limit that distance is the answer), else the display
+// mesh of the design's first face, the point carried into the frame of the
+// model or face; each triangle measured with pointTriangleDistance.
+float distanceToFaceMesh(engine::EngineContext* workspace, const engine::Point3D& point, float limit,
+                         const SceneDesign* design);
 
 // The 2D placement of a frame: origin = its translation's x and y; with
 // s = (|r00| + |r11|) / 2 and c = (|r01| + |r10|) / 2 scaled so that

@@ -9,6 +9,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
+#include "fold/model/scene_design.h"
 #include "fold/solver/fold_solve_work.h"
 
 namespace fold {
@@ -67,7 +68,31 @@ bool solveFoldTriangle(const std::array<float, 4>& e, float theta, std::array<fl
   return true;
 }
 
-int32_t solvePairedFoldGroup(const GroupEntry& entry, std::array<float, 16>* out) {
+namespace {
+
+constexpr float kHeldBend = 0.78539807f;  // 45 degrees
+
+bool isBend(const Fold* fold) { return fold && fold->kind == 2; }
+
+// The angle a slot's fold brings into the quadrilateral: doubled for a fold
+// of a mirrored pair (kind 4), as it is otherwise.
+float quadAngle(const Fold* fold, float u) {
+  const FoldGroup* pair = fold->design ? findFoldGroupOfFold(fold->design, fold) : nullptr;
+  if (!pair || pair->kind != 4) return u;
+  return u > 0.0f ? 2.0f * (u - kPi) + kPi : 2.0f * (u + kPi) - kPi;
+}
+
+// A corner angle back to the fold's own angle (the inverse of quadAngle).
+float foldAngleOf(const Fold* fold, float q) {
+  const FoldGroup* pair = fold->design ? findFoldGroupOfFold(fold->design, fold) : nullptr;
+  if (!pair || pair->kind != 4) return q;
+  return q > 0.0f ? (q - kPi) / 2.0f + kPi : (q + kPi) / 2.0f - kPi;
+}
+
+}  // namespace
+
+int32_t solvePairedFoldGroup(engine::EngineContext* /*workspace*/, int32_t mode, const GroupEntry& entry,
+                             std::array<float, 16>* out) {
   const FoldGroup* g = entry.group;
   if (!g || g->foldCount < 4) return 0;
   for (int32_t s = 0; s < 4; ++s)
@@ -76,11 +101,44 @@ int32_t solvePairedFoldGroup(const GroupEntry& entry, std::array<float, 16>* out
   for (int32_t s = 1; s < 4; ++s)
     if (entry.slots[s]->state > entry.slots[driver]->state) driver = s;
   std::array<float, 4> sides{};
-  for (int32_t k = 0; k < 4; ++k)
+  std::array<const Fold*, 4> folds{};
+  for (int32_t k = 0; k < 4; ++k) {
+    folds[k] = g->folds[(driver + k) % 4];
     sides[k] = panelWidth(g->folds[(driver + k + 3) % 4], g->folds[(driver + k) % 4], g->folds[(driver + k + 1) % 4]);
+  }
+  float theta = quadAngle(folds[0], entry.slots[driver]->angle);
+  // Squaring (mode 1) starts from a right angle and, when the opposite
+  // panels nearly match, averages the driver with the corner across the
+  // longer-differing pair.
+  int32_t averaging = -1;
+  if (mode == 1) {
+    theta = kRightAngle;
+    const float caliper = folds[0]->design ? folds[0]->design->caliper : 0.0f;
+    const float u = std::fabs(sides[2] - sides[0]), v = std::fabs(sides[1] - sides[3]);
+    const float pair = u > v ? sides[1] + sides[3] : sides[0] + sides[2];
+    if (!(std::min(u, v) > 0.02f * pair + 2.0f * caliper)) averaging = u > v ? 1 : 3;
+  }
   std::array<float, 4> corners{};
-  if (!solveFoldTriangle(sides, entry.slots[driver]->angle, &corners)) return 0;
-  for (int32_t k = 0; k < 4; ++k) (*out)[(driver + k) % 4] = corners[k];
+  if (!solveFoldTriangle(sides, theta, &corners)) return 0;
+  // A bend never folds below 45 degrees: the smallest one is held there and
+  // the others follow.
+  int32_t held = -1;
+  float least = 1000.0f;
+  for (int32_t k = 0; k < 4; ++k) {
+    const float magnitude = std::fabs(corners[k]);
+    if (isBend(folds[k]) && magnitude < least) least = magnitude, held = k;
+  }
+  if (held >= 0 && least < kHeldBend) {
+    std::array<float, 4> turned{}, result{};
+    for (int32_t k = 0; k < 4; ++k) turned[k] = sides[(held + k) % 4];
+    if (!solveFoldTriangle(turned, corners[held] < 0.0f ? -kHeldBend : kHeldBend, &result)) return 0;
+    for (int32_t k = 0; k < 4; ++k) corners[(held + k) % 4] = result[k];
+  }
+  if (averaging > 0) {
+    const float mean = (corners[0] + corners[averaging]) / 2.0f;
+    if (!solveFoldTriangle(sides, mean, &corners)) return 0;
+  }
+  for (int32_t k = 0; k < 4; ++k) (*out)[(driver + k) % 4] = foldAngleOf(folds[k], corners[k]);
   return 1;
 }
 

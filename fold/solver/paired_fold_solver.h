@@ -7,11 +7,17 @@
 // is the width of the panel between fold k and fold k + 1 (the distance from
 // the middle of fold k + 1 to the line of fold k; for the panel that closes
 // the tube onto its joint, whose folds share no face, the width of the face
-// beyond fold k). Angles go to the group's
-// folds as they are (no bends held at their least angle, no mated designs
-// aligned: those groups are solved as plain tubes).
+// beyond fold k). A fold of a mirrored pair stands in the quadrilateral
+// with its doubled angle. A bending fold is held at 45 degrees when it would
+// fold tighter, the others following; squaring (mode 1) starts from a right
+// angle and averages across nearly matching opposite panels. Mated designs
+// are not aligned here: the tube is solved as it lies.
 #include <array>
 #include <cstdint>
+
+namespace engine {
+struct EngineContext;
+}
 
 namespace fold {
 
@@ -23,7 +29,9 @@ struct GroupEntry;
 bool solveFoldTriangle(const std::array<float, 4>& sides, float theta, std::array<float, 4>* corners);
 
 // The group of the entry from its driving slot (the highest target state,
-// the first on a tie); out[i] is slot i's angle. 1 solved, 0 not.
-int32_t solvePairedFoldGroup(const GroupEntry& entry, std::array<float, 16>* out);
+// the first on a tie); out[i] is slot i's angle. 1 solved, 0 not (a panel
+// without width).
+int32_t solvePairedFoldGroup(engine::EngineContext* workspace, int32_t mode, const GroupEntry& entry,
+                             std::array<float, 16>* out);
 
 }  // namespace fold

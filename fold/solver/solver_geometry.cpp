@@ -14,12 +14,14 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
 #include "fold/faces/scene_lookups.h"
+#include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/solver/fold_check.h"
+#include "fold/solver/solver_closure_hooks.h"
 
 namespace fold {
 
@@ -178,13 +180,24 @@ int32_t foldsOfFace(const SceneDesign* design, const Face* face, Fold** out) {
   return int32_t(folds.size());
 }
 
-void foldLinePoint3D(const SceneDesign* /*design*/, const FaceCurveData* curve, const Fold* fold, bool swap,
+void foldLinePoint3D(const SceneDesign* design, const FaceCurveData* curve, const Fold* fold, bool swap,
                      Point3D* start, Point3D* end) {
   const engine::Frame3D frame = curveFoldFrame(curve, fold);
   Point3D a;
   Point3D b;
-  engine::transformPoint2DTo3D(fold->start, frame, &a);
-  engine::transformPoint2DTo3D(fold->end, frame, &b);
+  const BendData* bend = fold->bendData;
+  Point3D hingeStart, hingeEnd;
+  if (bend && hookClosureBendPoint(design, fold, 0, &hingeStart) && hookClosureBendPoint(design, fold, -1, &hingeEnd)) {
+    engine::transformPoint3D(hingeStart, frame, &a);
+    engine::transformPoint3D(hingeEnd, frame, &b);
+  } else if (bend && bend->endCount > 0 && bend->ends[0].pointCount > 1 && bend->ends[0].points) {
+    const BendEnd& e = bend->ends[0];
+    engine::transformPoint3D(e.points[0].position3D, frame, &a);
+    engine::transformPoint3D(e.points[e.pointCount - 1].position3D, frame, &b);
+  } else {
+    engine::transformPoint2DTo3D(fold->start, frame, &a);
+    engine::transformPoint2DTo3D(fold->end, frame, &b);
+  }
   if (swap) std::swap(a, b);
   if (start) *start = a;
   if (end) *end = b;

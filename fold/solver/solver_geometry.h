@@ -38,9 +38,12 @@ inline constexpr int kMaxFaceFolds = 300;
 // 101) far longer than every other fold stands alone. Returns the count.
 int32_t foldsOfFace(const SceneDesign* design, const Face* face, Fold** out);
 
-// The fold line's two ends in 3D: the fold's start and end in the plane,
-// through the fold's frame in the curve data when it is given (a fold it
-// does not list is a fault), else as they are. swap exchanges the ends.
+// The fold line's two ends in 3D: for a bending fold the first and last
+// bend points of its first bend end as the bend geometry placed them (the
+// hinge of a special closure: the points the closure places), else the
+// fold's start and end in the plane; through the fold's frame in the curve
+// data when it is given (a fold it does not list is a fault), else as they
+// are. swap exchanges the ends.
 void foldLinePoint3D(const SceneDesign* design, const FaceCurveData* curve, const Fold* fold, bool swap,
                      engine::Point3D* start, engine::Point3D* end);
 // Which of the curve data's first three folds has the end nearest to the

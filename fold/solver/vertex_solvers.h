@@ -7,14 +7,22 @@
 // panels the arcs between them; a fold angle is the interior angle of that
 // spherical polygon at its fold, pi flat. Sector k lies between fold k and
 // fold k + 1 (the last between the last fold and the first).
+#include <array>
 #include <cstdint>
 #include <span>
 
 #include "engine/base/point2d.h"
+#include "fold/solver/solver_closure_hooks.h"
+
+namespace engine {
+struct EngineContext;
+}
 
 namespace fold {
 
 struct Fold;
+struct FoldGroup;
+struct GroupEntry;
 
 // The fixed sectors of a synthetic vertex of tied folds: 45, 45, 90, 90
 // degrees.
@@ -37,5 +45,43 @@ bool vertexSectorAngles(int32_t kind, std::span<Fold* const> folds, engine::Poin
 // vertex is degenerate with unequal sides; else 1.
 int32_t solveFourFoldFromOne(std::span<const float, 4> sines, std::span<const float, 4> cosines,
                              std::span<float, 4> angles);
+
+// How far the fold angles (one per fold, radians) at the group's vertex
+// are from closing: the direction of fold `start` turned about each
+// following fold's line (in the flat design) by its angle, and the distance
+// (0 .. 2) from where it began. 0 for a flat vertex.
+float vertexClosureError(const FoldGroup& group, std::span<Fold* const> folds, int32_t start,
+                         std::span<const float> angles);
+
+// The unknown slots of a four-fold vertex group (kinds 6 to 9, 11 and 16)
+// from its known ones, written into out (absolute slots): from one driver
+// the sign branch nearest to the group's last solution that closes, steered
+// by the closure penalties; from two neighbouring drivers the two others,
+// refined until the vertex closes. 0 when no solution exists (a cosine out
+// of its tolerance, a degenerate diagonal with unequal sides), else 1.
+int32_t solveFourFoldVertex(engine::EngineContext* workspace, GroupEntry* entry, SolveOutput* out);
+
+// The lock-tab rule: with the driver slot k (0 to 3) and the four angles r,
+// writes [tilt + a, t, tilt + b, third] into result (r[1] or r[3] may be
+// limited in place).
+void lockTabAnglesStep(float a, float b, int32_t k, std::array<float, 4>* r, std::array<float, 4>* result);
+// The rule with its refinement passes; the result is the four group angles.
+void lockTabAngles(const LockTabParameters& params, int32_t k, std::array<float, 4>* r,
+                   std::array<float, 4>* result);
+
+// Improves five angles of a five-fold vertex by coordinate steps at
+// positions i and j (at most 9 passes) while the closure error from
+// positions 1 and 0 exceeds 0.001; the angles are written back only when
+// the error fell.
+void refineGroupAngles(const FoldGroup& group, std::span<Fold* const> folds, std::span<float, 5> angles,
+                       int32_t i, int32_t j);
+
+// The one selected fold of a four-fold group (kinds 6, 7, 8, 11) set to
+// the angle: solved at once when the angle is at least half a degree from
+// 0 and from pi, else by bisection from the fold's angle towards the
+// requested one, the nearest solvable angle ending in the target and in
+// *angle. The solver's result; 0 for other kinds or a fold not in the entry.
+int32_t prepareSingleFoldGroup(engine::EngineContext* workspace, GroupEntry* entry, Fold* fold, float* angle,
+                               SolveOutput* out);
 
 }  // namespace fold

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -188,9 +189,39 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
   return CreateEx(0, "COMBOBOX", "", dwStyle | WS_CHILD, rect, pParentWnd, nID);
 }
 
+namespace {
+
+// The box's widget: the parent hears CBN_CLOSEUP when the open list closes,
+// after the choice made in it (if any) is the selection.
+class ComboBoxWidget : public QComboBox {
+ public:
+  ComboBoxWidget(HWND owner, QWidget* parent) : QComboBox(parent), owner_(owner) {}
+  // The list was open: an activation that follows is a choice from it.
+  bool listOpen = false;
+  void showPopup() override {
+    listOpen = true;
+    QComboBox::showPopup();
+  }
+  void hidePopup() override {
+    QComboBox::hidePopup();
+    // The choice reaches the box after the list hides; the close waits for it.
+    if (listOpen) QTimer::singleShot(0, this, [this] { closeList(); });
+  }
+  void closeList() {
+    if (!listOpen) return;
+    listOpen = false;
+    if (CWnd* combo = CWnd::FromHandle(owner_)) notifyParent(combo, CBN_CLOSEUP);
+  }
+
+ private:
+  HWND owner_;
+};
+
+}  // namespace
+
 void CComboBox::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   const DWORD style = static_cast<DWORD>(cs.style);
-  auto* box = new QComboBox(parentClient(parent));
+  auto* box = new ComboBoxWidget(m_hWnd, parentClient(parent));
   const DWORD kind = style & 0x3;
   box->setEditable(kind == CBS_DROPDOWN || kind == CBS_SIMPLE);
   box->setInsertPolicy(QComboBox::NoInsert);
@@ -199,8 +230,9 @@ void CComboBox::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   box->setMaxVisibleItems(std::max(5, cs.cy / std::max(1, box->fontMetrics().height()) - 1));
   box->setMaximumHeight(box->sizeHint().height());
   const HWND hwnd = m_hWnd;
-  QObject::connect(box, &QComboBox::activated, box, [hwnd](int index) {
+  QObject::connect(box, &QComboBox::activated, box, [hwnd, box](int index) {
     if (auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(hwnd))) combo->chooseEntry(index);
+    if (IsWindow(hwnd)) box->closeList();
   });
   if (QLineEdit* edit = box->lineEdit()) {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [hwnd] {
@@ -350,6 +382,17 @@ void CComboBox::ShowDropDown(BOOL bShowIt) {
     else
       box->hidePopup();
   }
+}
+
+BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar) {
+  auto* box = widgetAs<QComboBox>(m_impl.get());
+  QLineEdit* edit = box != nullptr ? box->lineEdit() : nullptr;
+  if (edit == nullptr) return FALSE;
+  const int length = static_cast<int>(edit->text().size());
+  const int start = std::clamp(nStartChar, 0, length);
+  const int end = nEndChar < 0 ? length : std::clamp(nEndChar, start, length);
+  edit->setSelection(start, end - start);
+  return TRUE;
 }
 
 BOOL CComboBox::GetDroppedState() const {

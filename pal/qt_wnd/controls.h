@@ -63,6 +63,9 @@ class CComboBox : public CWnd {
   DWORD_PTR GetItemData(int nIndex) const;
   void ShowDropDown(BOOL bShowIt = TRUE);
   BOOL GetDroppedState() const;
+  // Selects the characters start..end-1 of an editable box's text (end -1
+  // or past the text: to its end); FALSE for a box without an edit.
+  BOOL SetEditSel(int nStartChar, int nEndChar);
   // The user's choice of an entry, as the window system reports it.
   void chooseEntry(int index);
 

@@ -55,9 +55,17 @@ int highlightOf(const DesignsPass& pass, const DrawEntry& entry, bool toolState,
   return toolState ? kToolHighlight : entry.design->copyMark;
 }
 
-// The placement, followed by the copy frame for a copy.
-engine::Frame3D placement(const engine::Frame3D& own, const DrawEntry& entry, const engine::Frame3D* copy) {
-  if (entry.copyNumber == 0 || !copy) return own;
+// Whether the entry is moved by the copy frame: a copy, or a design marked
+// for copying while the copy mode moves the marked designs (modes 1 and 3).
+bool movedByCopyFrame(const fold::Scene3D& scene, const DrawEntry& entry) {
+  if (entry.copyNumber != 0) return true;
+  return entry.design->copyMark != 0 && (scene.copyMode == 1 || scene.copyMode == 3);
+}
+
+// The placement, followed by the copy frame for a moved entry.
+engine::Frame3D placement(const fold::Scene3D& scene, const engine::Frame3D& own, const DrawEntry& entry,
+                          const engine::Frame3D* copy) {
+  if (!copy || !movedByCopyFrame(scene, entry)) return own;
   engine::Frame3D out;
   engine::composeTransforms3D(own, *copy, &out);
   return out;
@@ -81,7 +89,7 @@ void tileViewport(DesignsPass& pass) {
 
 // The face entry; false when it was left early.
 bool drawFaceEntry(fold::Scene3D& scene, DesignsPass& pass, const DrawEntry& entry, int highlight) {
-  const engine::Frame3D frame = placement(entry.face->frame, entry, pass.copyFrame);
+  const engine::Frame3D frame = placement(scene, entry.face->frame, entry, pass.copyFrame);
   pal::setMatrixMode(false);
   loadFrameMatrix(frame);
   if (pass.edgesRequest == 2) {
@@ -112,11 +120,11 @@ bool drawDesignEntry(RenderState& state, fold::Scene3D& scene, DesignsPass& pass
   const int shown = scene.copyHighlight ? highlight : 0;
   if (!model) {
     pal::setMatrixMode(false);
-    loadFrameMatrix(placement(design->frame, entry, pass.copyFrame));
+    loadFrameMatrix(placement(scene, design->frame, entry, pass.copyFrame));
     drawCarton(state, scene, design, pass.renderType, shown, pass.selectTexture);
     return false;
   }
-  const engine::Frame3D frame = placement(design->modelFrame, entry, pass.copyFrame);
+  const engine::Frame3D frame = placement(scene, design->modelFrame, entry, pass.copyFrame);
   pal::setMatrixMode(false);
   loadFrameMatrix(frame);
   if (pass.wireMode == 1 || (pass.wireMode == 4 && highlight)) {

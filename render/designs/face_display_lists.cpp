@@ -8,6 +8,7 @@
 #include "engine/context/camera.h"
 #include "engine/images/image_release.h"
 #include "fold/hardware/bend_state.h"
+#include "fold/mesh/display_release.h"
 #include "fold/mesh/edge_strips.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
@@ -15,10 +16,12 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/fold_utilities.h"
+#include "fold/scene/design_selection.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
 #include "pal/gl/gl_capabilities.h"
 #include "pal/gl/gl_state.h"
+#include "render/camera/workspace_view.h"
 #include "render/designs/carton_buffers.h"
 #include "render/designs/design_buffers.h"
 #include "render/designs/face_pictures.h"
@@ -34,6 +37,25 @@
 namespace render {
 
 namespace {
+
+// The dragged design's caliper while its faces are made: at least 2.1
+// pixels at the camera's target; its own caliper is put back afterwards.
+class DraggedCaliper {
+ public:
+  DraggedCaliper(const fold::Scene3D& scene, const engine::Camera* camera, fold::SceneDesign* design)
+      : design_(design), caliper_(design->caliper) {
+    if (design != scene.draggedDesign || !camera) return;
+    const float units = unitsPerPixel(*camera);
+    if (units > 0.0f) design->caliper = draggedCaliper(design->caliper, 1.0f / units);
+  }
+  ~DraggedCaliper() { design_->caliper = caliper_; }
+  DraggedCaliper(const DraggedCaliper&) = delete;
+  DraggedCaliper& operator=(const DraggedCaliper&) = delete;
+
+ private:
+  fold::SceneDesign* design_;
+  float caliper_;
+};
 
 constexpr int kPrintSlot = 0;
 constexpr int kBackSlot = 1;
@@ -316,6 +338,8 @@ bool isDrawnAsCarton(engine::EngineContext* workspace, const fold::Scene3D& scen
                      fold::SceneDesign* design) {
   if (!design || !design->facesPlaced || isHidden(design) || scene.makingEdgesBitmap) return false;
   if (camera && camera->transparencyMode) return false;
+  // A selected design shows its highlight face by face.
+  if (fold::showsSelectionHighlight(design)) return false;
   if (!(design->transparency < 0.1f)) return false;
   int faces = 0;
   for (const fold::Face* face = design->faces; face; face = face->nextFace, ++faces)
@@ -333,6 +357,11 @@ bool isDrawnAsCarton(engine::EngineContext* workspace, const fold::Scene3D& scen
   const float larger = std::max(designBox.xmax - designBox.xmin, designBox.ymax - designBox.ymin);
   const float side = static_cast<float>(std::min(scene.textureQuality > 2 ? 4096 : 2048, pal::getMaxTexture()));
   return pixel > 0.8f * larger / side;
+}
+
+float draggedCaliper(float caliper, float pixelsPerUnit) {
+  if (pixelsPerUnit <= 0.0f || caliper * pixelsPerUnit >= kLeastDraggedPixels) return caliper;
+  return kLeastDraggedPixels / pixelsPerUnit;
 }
 
 void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
@@ -354,8 +383,16 @@ void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold
   const int edgePass = scene.makingEdgesBitmap ? (scene.altEdges ? 2 : 1) : 0;
   for (fold::SceneDesign* design = scene.designs; design && !failed(); design = design->nextDesign) {
     if (!design->faces) continue;
-    for (fold::Face* face = design->faces; face; face = face->nextFace)
+    const DraggedCaliper caliper(scene, camera, design);
+    options.highlight = fold::showsSelectionHighlight(design) ? 1 : 0;
+    for (fold::Face* face = design->faces; face; face = face->nextFace) {
+      // A face whose selection highlight no longer matches the design's
+      // selection gets a node of the right kind (curved-face marks stay).
+      if (face->displayNode && face->displayNode->referenceCount > 0 && face->displayNode->highlightMode <= 1 &&
+          face->displayNode->highlightMode != options.highlight)
+        (void)fold::releaseFaceDisplayNode(workspace, design, face);
       if (!face->displayNode) fold::getFaceDisplayNode(scene.designs, design, face, options);
+    }
     if (isHidden(design) && !isHiddenDesignDrawn(scene, design)) continue;
     // A carton that cannot be made (too many vertices, no memory) is drawn
     // face by face; what it made stays for the next frame.

@@ -75,6 +75,11 @@ void makeFaceDisplayList(RenderState& state, engine::EngineContext* workspace, f
 bool isDrawnAsCarton(engine::EngineContext* workspace, const fold::Scene3D& scene, const engine::Camera* camera,
                      fold::SceneDesign* design);
 
+// The least caliper a dragged design is drawn with, in pixels, and the
+// caliper it is drawn with at the pixels per unit given.
+inline constexpr float kLeastDraggedPixels = 2.1f;
+float draggedCaliper(float caliper, float pixelsPerUnit);
+
 // What each design of the scene is drawn from, made where missing: the
 // parts of every solid model that has none (the scene's models, then its
 // hardware models), and for a shown model's printed meshes the textures
@@ -84,8 +89,10 @@ bool isDrawnAsCarton(engine::EngineContext* workspace, const fold::Scene3D& scen
 // 32,767 vertices or more is drawn face by face after all), else its
 // faces' region buffers while the edges picture is made with the other
 // edge method, else the display list of each face that has none; a fluted
-// design without a flute direction takes its source's. Every loop stops
-// once a buffer or texture ran out of memory during the pass.
+// design without a flute direction takes its source's. The scene's dragged
+// design is made at least kLeastDraggedPixels thick on the camera's
+// picture (its caliper put back afterwards). Every loop stops once a
+// buffer or texture ran out of memory during the pass.
 void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
                       const engine::Camera* camera, int drawTarget);
 

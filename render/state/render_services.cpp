@@ -1,6 +1,8 @@
-// The background picture and the drag picture.
+// The background picture, the drag picture, the scene's part figures and
+// the cached board pictures.
 #include "render/state/render_services.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/base/item.h"
@@ -8,11 +10,18 @@
 #include "engine/images/raster_image.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "fold/model/display_node.h"
+#include "fold/model/face.h"
+#include "fold/model/model_lists.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/solid_model.h"
+#include "fold/model/texture_set.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_drawing.h"
 #include "render/offscreen/off_screen.h"
 #include "render/state/render_state.h"
 #include "render/state/scene_drawing.h"
+#include "render/textures/board_pictures.h"
 
 namespace render {
 
@@ -54,6 +63,102 @@ engine::ImageItem* getShownBackgroundImage(engine::EngineContext* workspace) {
   const fold::Scene3D* scene = workspace ? fold::sceneOf(workspace->scene3d) : nullptr;
   if (!scene || scene->backgroundOn == 0) return nullptr;
   return getBackgroundImage(workspace);
+}
+
+float pictureMegabytes(const engine::ImageItem* picture) {
+  if (!picture || !picture->pixels) return 0.0f;
+  const float pixels = static_cast<float>(picture->pixels->width) * static_cast<float>(picture->pixels->height);
+  return pixels * 3.0f / 1048576.0f;
+}
+
+int getScenePartInfo(engine::EngineContext* workspace, std::int32_t n, ScenePartInfo* info) {
+  if (!info) return 0;
+  *info = ScenePartInfo{};
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene) return 0;
+  std::int32_t at = std::max<std::int32_t>(n, 1);
+  for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign)
+    if (design->sourceDesign == design && --at == 0) {
+      getDesignPartInfo(workspace, design, info);
+      return 1;
+    }
+  for (fold::SolidModel* model = scene->models; model; model = model->nextModel)
+    if (--at == 0) {
+      getModelPartInfo(workspace, model, info);
+      return 1;
+    }
+  return 0;
+}
+
+void getDesignPartInfo(engine::EngineContext* workspace, fold::SceneDesign* design, ScenePartInfo* info) {
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!design || !info) return;
+  info->solid = 0;
+  info->ghosted = design->ghosted;
+  info->name = design->designText ? design->designText : "";
+  info->copies = 0;
+  if (scene)
+    for (const fold::SceneDesign* d = scene->designs; d; d = d->nextDesign) info->copies += d->sourceDesign == design;
+  fold::countFoldsAndFaces(design);
+  info->faceCount = design->faceCount;
+  info->foldCount = design->foldCount;
+  // The side pictures: the outside and the inside picture of the texture
+  // set; a side without one counts its faces' own print pictures.
+  const fold::TextureSet* set = design->textures;
+  const engine::ImageItem* outside = set ? set->secondImage : nullptr;
+  const engine::ImageItem* inside = set ? set->firstImage : nullptr;
+  info->textureMemory += pictureMegabytes(outside) + pictureMegabytes(inside);
+  for (const fold::Face* face = design->faces; face; face = face->nextFace) {
+    if (const fold::FaceDisplayNode* node = face->displayNode) {
+      info->vertexCount += fold::nodeVertexCount(*node);
+      if (node->tessellation) info->edgeCount += node->tessellation->outlineCount;
+    }
+    if (!outside) info->textureMemory += pictureMegabytes(face->printImage);
+    if (!inside) info->textureMemory += pictureMegabytes(face->backPrintImage);
+  }
+  if (scene)
+    for (const fold::DesignConfigurations& entry : scene->configurations)
+      if (entry.design == design->sourceDesign)
+        for (const fold::NamedConfiguration& configuration : entry.configurations)
+          info->configurationNames.push_back(configuration.name);
+}
+
+void getModelPartInfo(engine::EngineContext* workspace, fold::SolidModel* model, ScenePartInfo* info) {
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!model || !info) return;
+  info->solid = 1;
+  info->hasParts = model->parts != nullptr;
+  info->copies = 0;
+  if (scene)
+    for (const fold::SceneDesign* d = scene->designs; d; d = d->nextDesign) info->copies += fold::getDesignModel(d) == model;
+  info->name = model->partName && *model->partName ? model->partName : (model->fileName ? model->fileName : "");
+  std::vector<const engine::ImageItem*> counted;
+  for (const fold::Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh) {
+    ++info->faceCount;
+    info->vertexCount += mesh->vertexCount;
+    info->edgeCount += mesh->polygonCount;
+  }
+  for (const fold::Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh) {
+    if (!mesh->image || std::find(counted.begin(), counted.end(), mesh->image) != counted.end()) continue;
+    counted.push_back(mesh->image);
+    bool throughBack = false;
+    for (const fold::Mesh* user = model->meshes; user; user = user->nextMesh)
+      throughBack |= user->image == mesh->image && user->backTextureLevel >= 0.5f && user->backTextureLevel < 99.5f;
+    info->textureMemory += pictureMegabytes(mesh->image) * (throughBack ? 2.0f : 1.0f);
+  }
+}
+
+engine::ImageItem* getDesignImageCached(engine::EngineContext* workspace, fold::SceneDesign* design, int n) {
+  if (!design) return nullptr;
+  fold::SceneDesign* source = design->sourceDesign ? design->sourceDesign : design;
+  if (getDesignImageState(source, n) == 0) return nullptr;
+  return findBoardImage(workspace, source, n);
+}
+
+int getDesignImageState(const fold::SceneDesign* design, int n) {
+  if (!design) return 0;
+  const fold::SceneDesign* source = design->sourceDesign ? design->sourceDesign : design;
+  return getBoardImageState(source, n);
 }
 
 }  // namespace render

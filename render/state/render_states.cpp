@@ -2,6 +2,7 @@
 #include "render/state/render_states.h"
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "engine/context/camera.h"
@@ -15,6 +16,7 @@
 #include "engine/images/raster_image.h"
 #include "render/state/render_services.h"
 #include "render/state/render_state.h"
+#include "render/state/scene_drawing.h"
 #include "render/textures/texture_makers.h"
 #include "render/textures/textures.h"
 
@@ -89,6 +91,86 @@ bool drawBackgroundTexture(RenderState& state, engine::EngineContext* workspace,
   return true;
 }
 
+std::vector<std::uint8_t> scaleImageToWindow(const engine::ImageItem* image, std::int32_t pictureWidth,
+                                             std::int32_t rowWidth, std::int32_t pictureHeight, std::int32_t rows,
+                                             std::uint32_t colour, const TileFractions& tile, bool flip) {
+  if (!image || !image->pixels || pictureWidth <= 0 || pictureHeight <= 0 || rowWidth <= 0 || rows <= 0) return {};
+  const std::int32_t iw = image->pixels->width, ih = image->pixels->height;
+  if (iw <= 0 || ih <= 0) return {};
+  const std::vector<std::uint8_t> source = getImageDataAs24Bit(image, iw, ih, false);
+  if (source.size() < static_cast<std::size_t>(iw) * static_cast<std::size_t>(ih) * 3u) return {};
+  std::vector<std::uint8_t> out;
+  try {
+    out.resize(static_cast<std::size_t>(rowWidth) * static_cast<std::size_t>(rows) * 3u);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+  const double w = pictureWidth, h = pictureHeight;
+  const double g = h / ih * iw / 2.0;  // the drawn half width
+  const double left = w / 2.0 - g;
+  const std::uint8_t fill[3] = {static_cast<std::uint8_t>(colour & 0xFFu),
+                                static_cast<std::uint8_t>((colour >> 8) & 0xFFu),
+                                static_cast<std::uint8_t>((colour >> 16) & 0xFFu)};
+  for (std::int32_t row = 0; row < rows; ++row) {
+    // The picture's height above its bottom at the middle of the row.
+    const std::int32_t fromBottom = flip ? rows - 1 - row : row;
+    const double up = h * tile.yStart + fromBottom + 0.5;
+    const auto sourceRow = static_cast<std::int64_t>(std::floor((h - up) / h * ih));
+    std::uint8_t* target = out.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(rowWidth) * 3u;
+    for (std::int32_t x = 0; x < rowWidth; ++x, target += 3) {
+      const double across = w * tile.xStart + x + 0.5;
+      const auto sourceColumn = static_cast<std::int64_t>(std::floor((across - left) / (2.0 * g) * iw));
+      if (sourceRow < 0 || sourceRow >= ih || sourceColumn < 0 || sourceColumn >= iw) {
+        target[0] = fill[0], target[1] = fill[1], target[2] = fill[2];
+        continue;
+      }
+      const std::uint8_t* p = source.data() + (static_cast<std::size_t>(sourceRow) * iw + sourceColumn) * 3u;
+      target[0] = p[0], target[1] = p[1], target[2] = p[2];
+    }
+  }
+  return out;
+}
+
+bool drawBackgroundPixels(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
+                          const engine::Camera& camera, std::int32_t pictureWidth, std::int32_t pictureHeight,
+                          const TileFractions& tile) {
+  engine::ImageItem* image = getBackgroundImage(workspace);
+  if (!image || camera.pictureWidth <= 0 || camera.pictureHeight <= 0) return false;
+  const std::int32_t rowWidth = (camera.pictureWidth + 3) / 4 * 4;
+  const std::int32_t height = camera.pictureHeight;
+  const bool whole = tile.xStart == 0.0f && tile.yStart == 0.0f && tile.xEnd == 1.0f && tile.yEnd == 1.0f;
+  if (!state.backgroundPixels || image != state.backgroundImage || rowWidth != state.backgroundWidth ||
+      height != state.backgroundHeight || !whole) {
+    freeBackgroundPixels(state);
+    const std::vector<std::uint8_t> scaled = scaleImageToWindow(image, pictureWidth, rowWidth, pictureHeight, height,
+                                                                camera.backgroundColour, tile, false);
+    auto* pixels = scaled.empty() ? nullptr : new (std::nothrow) std::uint8_t[scaled.size()];
+    if (!pixels) {
+      scene.renderOutOfMemory = 1;
+      return false;
+    }
+    std::copy(scaled.begin(), scaled.end(), pixels);
+    state.backgroundPixels = pixels;
+    state.backgroundImage = image;
+    state.backgroundWidth = rowWidth;
+    state.backgroundHeight = height;
+  }
+  pal::setMatrixMode(true);
+  pal::pushMatrix();
+  pal::loadIdentity();
+  pal::setOrtho(0.0, camera.pictureWidth, 0.0, camera.pictureHeight, -1.0, 1.0);
+  pal::setMatrixMode(false);
+  pal::pushMatrix();
+  pal::loadIdentity();
+  pal::drawPixelsRGB(state.backgroundPixels, static_cast<std::uint32_t>(rowWidth),
+                     static_cast<std::uint32_t>(height));
+  pal::popMatrix();
+  pal::setMatrixMode(true);
+  pal::popMatrix();
+  pal::setMatrixMode(false);
+  return true;
+}
+
 void set3DRenderStates(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
                        const engine::Camera& camera, const RenderStateRequest& request) {
   applySceneLights(scene);
@@ -111,9 +193,12 @@ void set3DRenderStates(RenderState& state, engine::EngineContext* workspace, fol
                         static_cast<std::uint32_t>(camera.pictureWidth),
                         static_cast<std::uint32_t>(camera.pictureHeight), offScreen);
   pal::clearDepthBuffer();
-  if (request.backgroundWanted && !request.plain)
-    (void)drawBackgroundTexture(state, workspace, scene, camera.pictureWidth, camera.pictureHeight,
-                                request.forceNewBackground, request.tile);
+  if (request.backgroundWanted && !request.plain &&
+      !drawBackgroundTexture(state, workspace, scene, request.pictureWidth, request.pictureHeight,
+                             request.forceNewBackground, request.tile))
+    (void)drawBackgroundPixels(state, workspace, scene, camera, request.pictureWidth, request.pictureHeight,
+                               request.tile);
+  if (request.shadow != 0 && request.passes) request.passes->drawFloorShadow(state, workspace, camera);
 
   pal::enableLighting(!request.plain && !request.noLight);
   pal::enableDepthTest(true);

@@ -12,15 +12,17 @@
 // the picture. A picture draw makes a hidden device context for the call
 // and destroys it before it returns.
 //
-// What later passes add (the extras over the designs, the edges picture,
-// the floor shadow, bitmap drags, the view's settings) is reached through
-// ScenePasses, whose defaults do nothing.
+// What the passes beside the designs add (the extras over the designs, the
+// edges picture, the floor shadow, bitmap drags, the view's settings) is
+// reached through ScenePasses, whose own methods do nothing; the program's
+// passes (defaultScenePasses) make and draw the floor shadow.
 //
 // Ownership: the returned image is the caller's. The render state keeps the
 // context and its settings between calls; the hidden device context, the
 // off-screen buffers and the draw entries live for one call.
 #include <cstdint>
 
+#include "engine/base/frame3d.h"
 #include "pal/gl/wgl.h"
 
 namespace engine {
@@ -28,6 +30,7 @@ struct Camera;
 struct EngineContext;
 struct EngineView;
 struct ImageItem;
+struct ItemTreeNode;
 }  // namespace engine
 
 namespace fold {
@@ -38,6 +41,7 @@ namespace render {
 
 struct DrawEntry;
 struct RenderState;
+struct Texture;
 
 // Render types.
 inline constexpr int kRenderOnScreen = 1;
@@ -67,6 +71,14 @@ struct WndData {
   float closeUpLastZoom = 0.0f;
   std::int32_t closeUpLastWidth = 0;
   std::int32_t closeUpLastHeight = 0;
+  // The edges picture made for the window (owned; freeItemTree) and the
+  // camera it was made for.
+  engine::ItemTreeNode* edgesBitmap = nullptr;
+  float edgesAzimuth = 0.0f;
+  float edgesElevation = 0.0f;
+  float edgesDistance = 0.0f;
+  float edgesFieldOfView = 0.0f;
+  std::int16_t edgesPerspective = 0;
 };
 
 // The passes built by other parts of the renderer; each default does
@@ -77,19 +89,29 @@ class ScenePasses {
   // The extras over the designs (axes, dimensions, tools, highlights).
   virtual void drawExtras(RenderState& /*state*/, engine::EngineContext* /*workspace*/, fold::Scene3D& /*scene*/,
                           int /*wireMode*/, bool /*withEdges*/, bool /*shadowable*/, bool /*dragRedraw*/,
-                          bool /*closeUp*/) {}
-  // Makes the edges picture of the scene for the camera.
-  virtual void makeEdgesBitmap(RenderState& /*state*/, engine::EngineContext* /*workspace*/,
-                               const engine::Camera& /*camera*/) {}
-  // Makes the scene's floor shadow image; false when there is none.
-  virtual bool makeSceneShadow(engine::EngineContext* /*workspace*/) { return false; }
-  // Draws the dragged picture of a running bitmap drag; false when none runs.
-  virtual bool drawDragPicture(RenderState& /*state*/, engine::EngineContext* /*workspace*/, WndData* /*window*/) {
-    return false;
+                          bool /*closeUp*/, bool /*animationPlaying*/) {}
+  // Makes the edges picture of the scene for the camera: a new item tree
+  // (the caller's), or null when none is made.
+  virtual engine::ItemTreeNode* makeEdgesBitmap(RenderState& /*state*/, engine::EngineContext* /*workspace*/,
+                                                const engine::Camera& /*camera*/) {
+    return nullptr;
   }
+  // Makes the scene's floor shadow image; false when there is none.
+  virtual bool makeSceneShadow(RenderState& /*state*/, engine::EngineContext* /*workspace*/) { return false; }
+  // Draws the scene's floor shadow into the pass (its states are set).
+  virtual void drawFloorShadow(RenderState& /*state*/, engine::EngineContext* /*workspace*/,
+                               const engine::Camera& /*camera*/) {}
+  // Saves the window's picture for a bitmap drag (the window recorded in
+  // the render state, the scene's drag state then 2).
+  virtual void saveDragPicture(RenderState& /*state*/, engine::EngineContext* /*workspace*/, WndData& /*window*/) {}
+  // Ends a bitmap drag: the saved picture is let go.
+  virtual void endBitmapDrag(RenderState& /*state*/) {}
+  // Draws the dragged picture of a running bitmap drag.
+  virtual void drawDragPicture(RenderState& /*state*/, engine::EngineContext* /*workspace*/, WndData* /*window*/) {}
 };
 
-// The passes that do nothing.
+// The passes the program draws with: the floor shadow (render/state/
+// floor_shadow.h); the others do nothing yet.
 ScenePasses& defaultScenePasses();
 
 // Draws the scene (see above). renderType kRenderOnScreen draws into the
@@ -126,7 +148,35 @@ DepthRange sceneDepthRange(double cameraDistance, double nearestApproach, double
 
 // The number of draw entries of the scene's designs: one for a design drawn
 // whole (a solid model, or a carton from its buffers), one a face for every
-// other design.
+// other design; a design marked for copying once more for each copy its
+// copy mode adds (extraCopies).
 std::int32_t countDrawEntries(const fold::Scene3D& scene);
+// The copies the scene's copy mode adds to each design marked for copying:
+// the copy count in modes 2 and 4, one in mode 7, first + second x third -
+// 1 of the arrangement in mode 6, none otherwise.
+std::int32_t extraCopies(const fold::Scene3D& scene);
+// The frame that moves the designs marked for copying in copy modes 1 (by
+// the offset plus the distance along the direction) and 3 (a turn of the
+// angle plus pi about the axis through the pivot); the identity otherwise.
+engine::Frame3D copyModeFrame(const fold::Scene3D& scene);
+
+// Whether the window's edges picture is made again for the camera: always
+// just after a fit to the picture; with a window, when it has none while it
+// draws edges, or when the camera moved from the values it was made for
+// (angles and field of view by more than 1e-5, the distance by more than
+// 0.005, any change of the perspective switch); never for a window that
+// draws no edges.
+bool edgesBitmapNeedsRemaking(const WndData* window, const engine::Camera& camera, bool scaledToFit);
+
+// The camera rules of an on-screen draw: a field of view of 0 becomes 30
+// degrees with the roll 0; a distance of 0 becomes the scene's view
+// distance when that is positive; in both cases the eye and the view frame
+// are placed again. True when the camera changed.
+bool applyScreenCameraRules(engine::EngineContext* workspace, engine::Camera& camera);
+
+// The selection texture: a 64 x 64 magenta picture made into a texture at
+// 256 x 256. Without the picture the render status is 1 and the scene's
+// out-of-memory flag is set; null then, or when the texture fails.
+Texture* makeSelectTexture(fold::Scene3D& scene);
 
 }  // namespace render

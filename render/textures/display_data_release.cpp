@@ -8,12 +8,14 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/texture_set.h"
+#include "fold/scene/model_release.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_state.h"
 #include "render/meshes/face_edge_data.h"
 #include "render/offscreen/off_screen.h"
 #include "render/solids/solid_drawing.h"
 #include "render/state/render_state.h"
+#include "render/textures/side_pictures.h"
 #include "render/textures/textures.h"
 
 namespace render {
@@ -69,11 +71,15 @@ void freeDesignsDisplayData(RenderState& state, engine::EngineContext* workspace
   makeRenderContextCurrent(state);
   for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign) {
     for (fold::Face* face = design->faces; face; face = face->nextFace) freeFaceNodes(state, face, !all);
-    if (all) fold::freeDesignDisplayData(workspace, design, true);
+    if (all)
+      fold::freeDesignDisplayData(workspace, design, true);
+    else if (design->displayNode)
+      fold::releaseDesignDisplayNode(workspace, design->displayNode, false);
     if (design->textures) fold::releaseTextureSet(design->textures, all);
   }
   freeSceneModels(state, *scene);
   freeTexture(state, &state.selectTexture);
+  fold::releaseShadowTexture(workspace);
 }
 
 void freeAllSceneTextures(RenderState& state, engine::EngineContext* workspace) {
@@ -84,9 +90,22 @@ void freeAllSceneTextures(RenderState& state, engine::EngineContext* workspace) 
     for (fold::Face* face = design->faces; face; face = face->nextFace) freeFaceNodes(state, face, false);
     if (design->textures && design->sourceDesign == design) fold::releaseTextureSet(design->textures, true);
   }
+  for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign)
+    if (design->displayNode) fold::releaseDesignDisplayNode(workspace, design->displayNode, false);
   for (fold::SolidModel* list : {scene->models, scene->hardwareModels})
     for (fold::SolidModel* model = list; model; model = model->nextModel)
       freeSolidTextures(state, model->partBuffers, model->partBufferCount);
+  fold::freeSceneShadow(workspace);
+}
+
+void freeAllSceneDisplayData(RenderState& state, engine::EngineContext* workspace) {
+  fold::Scene3D* scene = sceneOfWorkspace(workspace);
+  if (!scene) return;
+  makeRenderContextCurrent(state);
+  freeSceneDisplayData(state, *scene);
+  for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign)
+    if (fold::SolidModel* model = fold::getDesignModel(design)) freeModelDisplayList(state, model);
+  freeDesignsDisplayData(state, workspace, true);
 }
 
 void freeSceneGLData(RenderState& state, engine::EngineContext* workspace) {

@@ -33,11 +33,16 @@ void freeModelDisplayList(RenderState& state, fold::SolidModel* model);
 void invalidateDesignFaces(RenderState& state, fold::SceneDesign* design);
 // The display data of every design of the scene: every face's nodes (with
 // their textures only when all), then with all the designs' display data
-// and texture sets with their data, else their buffers only; the solid
-// models' display lists; the selection texture.
+// and texture sets with their data, else their buffers only (the display
+// nodes' buffers too, their data kept); the solid models' display lists;
+// the selection texture; the floor shadow's texture.
 void freeDesignsDisplayData(RenderState& state, engine::EngineContext* workspace, bool all);
-// Every texture of the scene's designs and models.
+// Every texture of the scene's designs and models, the buffers of the
+// designs' display nodes (their data kept) and the scene's floor shadow.
 void freeAllSceneTextures(RenderState& state, engine::EngineContext* workspace);
+// Everything drawn from: the scene's display data, the designs' solid
+// models' display lists, then freeDesignsDisplayData with all.
+void freeAllSceneDisplayData(RenderState& state, engine::EngineContext* workspace);
 // Everything the scene holds in the render context.
 void freeSceneGLData(RenderState& state, engine::EngineContext* workspace);
 

@@ -217,6 +217,12 @@ def main():
         cv = Canvas(24, 24)
         face(cv, 0, 0, 24, n)
         write_png(os.path.join(TREE, "bitmap", f"{n}.png"), 24, 24, cv.px)
+    # The constraint icons of the fold-angle slider (24 x 24) and the caption
+    # pictures of the roll, view-angle and elevation sliders (16 x 16).
+    for n, size in ((13104, 24), (13105, 24), (1070, 16), (12225, 16), (12226, 16)):
+        cv = Canvas(size, size)
+        face(cv, 0, 0, size, n)
+        write_png(os.path.join(TREE, "bitmap", f"{n}.png"), size, size, cv.px)
     # The engine's picture of slot 0: a 9 x 10 marker, a dark frame with a
     # light inside and a dot in the middle.
     cv = Canvas(9, 10)
@@ -271,7 +277,7 @@ def main():
     write_png(os.path.join(PROGRAM, "icon", "121.png"), 32, 32, cv.px)
     # Cursors: a cross hair with the hot spot in the middle; the 3D view's
     # pick cursors carry a small mark of their own beside it.
-    for n in (146, 12801, 12802, 12803, 12804, 12805, 12806):
+    for n in (146, 147, 12801, 12802, 12803, 12804, 12805, 12806):
         cv = Canvas(32, 32)
         cv.line(16, 2, 16, 30, (0, 0, 0))
         cv.line(2, 16, 30, 16, (0, 0, 0))

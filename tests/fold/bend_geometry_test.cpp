@@ -18,6 +18,7 @@
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
 #include "fold/model/record_lists.h"
 #include "fold/solver/fold_check.h"
 
@@ -140,6 +141,23 @@ TEST(BendGeometry, AStraightBendFoldsItsSecondSideAboutTheCrease) {
     EXPECT_NEAR(std::fabs(p->rib3DSecond.z), 1.0f, 1e-4f);
     EXPECT_NEAR(p->rib3DSecond.x, 0.0f, 1e-4f);
   }
+}
+
+TEST(BendGeometry, AProbedBendAnswersTheAngleItsPanelsMake) {
+  // A straight crease with ribs square across it: the panels make the
+  // fold's own angle, with its sign; the fold is left at the angle probed.
+  std::vector<Point2D> ribs(5, Point2D{-1, 0});
+  BentFold bend(straightRow(5), ribs, false, kPi);
+  FoldGroup group;
+  group.vertex = {0, 4};
+  for (float angle : {kPi / 2, 2.5f, -1.0f}) {
+    EXPECT_NEAR(probeFoldAngle(nullptr, nullptr, bend.fold, angle, &group), angle, 1e-4f) << angle;
+    EXPECT_FLOAT_EQ(bend.fold->angle, angle);
+  }
+  // Without bend points the angle itself comes back.
+  Fold* plain = newFold();
+  EXPECT_FLOAT_EQ(probeFoldAngle(nullptr, nullptr, plain, 1.2f, &group), 1.2f);
+  freeFold(&plain);
 }
 
 TEST(BendGeometry, TheBoardBetweenTheRibsOfACurvedCreaseStaysFlat) {

@@ -9,6 +9,7 @@
 #include "engine/geometry/line_items.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/mate.h"
+#include "fold/scene/closure_services.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -115,6 +116,16 @@ TEST_F(ClosureFaces, ClosureMateOfACopy) {
   EXPECT_EQ(findCopyClosureMate(ws(), source, {1.5f, 0.5f}), flap);  // the last in mate order
   EXPECT_EQ(findCopyClosureMate(ws(), source, {0.5f, 0.5f}), nullptr);  // no closure mate on that face
   EXPECT_EQ(findCopyClosureMate(ws(), copy, {1.5f, 0.5f}), nullptr);    // never the design itself
+
+  // The closure services lend the chain of that mate (a copy of it) for the
+  // face under the panel's interior point.
+  flap->items = engine::makeLine({1.2f, 0.2f}, {1.8f, 0.2f});
+  engine::Item* chain = serviceCopyClosureMateChain(ws(), source, source->faces->nextFace);
+  ASSERT_NE(chain, nullptr);
+  EXPECT_NE(chain, flap->items);
+  EXPECT_NEAR(engine::itemStartPointValue(chain).x, 1.2f, 1e-6);
+  engine::freeItemList(&chain);
+  EXPECT_EQ(serviceCopyClosureMateChain(ws(), source, source->faces), nullptr);
 }
 
 }  // namespace

@@ -13,12 +13,16 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/transform.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/transform_items.h"
 #include "fold/model/closure_analysis.h"
+#include "fold/model/face.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "fold/model/record_lists.h"
 #include "fold/scene/closure_services.h"
 #include "fold/scene/undo_steps.h"
+#include "fold/solver/placement_passes.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -131,8 +135,10 @@ class BaseMates : public testing::SceneFixture {
     r->panels[2] = design->faces->nextFace;
     r->panels[1] = design->faces->nextFace->nextFace;
     ClosureServices services;
-    services.reserveHardwareName = [](SceneDesign*, const char* prefix, std::string* name) {
-      *name = std::string(prefix) + "7";
+    services.reserveHardwareName = [](engine::EngineContext*, SceneDesign*, const char* prefix, std::string* first,
+                                      std::string* second) {
+      *first = std::string(prefix) + "7";
+      if (second) *second = std::string(prefix) + "8";
       return 1;
     };
     services.offsetOutlineInwards = [](const Face*, float inset) { return squareChain({inset, inset}, 1 - 2 * inset); };
@@ -184,6 +190,51 @@ TEST_F(BaseMates, MissingMatesAreMadeMirroredAndConnected) {
   EXPECT_EQ(makeClosureMates(ws(), design, 0, kErectTestOutlines, sizes, nullptr), kClosureDone);
 }
 
+TEST_F(BaseMates, NewMatesTakeANameNoMateOfTheSceneHas) {
+  // Without a name service the names are made unique in the scene: "gl1" is
+  // another design's mate already.
+  ClosureServices services = closureServices();
+  services.reserveHardwareName = nullptr;
+  installClosureServices(services);
+  SceneDesign* other = addDesign(1);
+  Mate* taken = newMate();
+  taken->design = other;
+  setMateName(taken, "gl1");
+  appendMate(other, taken);
+  ASSERT_EQ(makeClosureMates(ws(), design, 1, kErectTestOutlines, sizes, nullptr), kClosureDone);
+  ASSERT_NE(r->baseMates[0], nullptr);
+  EXPECT_STREQ(r->baseMates[0]->name.data(), "gl2");
+  EXPECT_STREQ(r->baseMates[1]->name.data(), "gl2");
+  // The two flap names are reserved together: two names, not one twice.
+  std::string first, second;
+  ASSERT_EQ(serviceReserveHardwareName(ws(), design, "ab", &first, &second), 1);
+  EXPECT_EQ(first, "ab1");
+  EXPECT_EQ(second, "ab2");
+}
+
+TEST(ClosureServiceDefaults, AnOutlineIsOffsetInwardsWhicheverWayItRuns) {
+  Face face;
+  for (bool reversed : {false, true}) {
+    face.outline = nullptr;
+    Item** slot = &face.outline;
+    const Point2D c[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+      const int from = reversed ? 4 - i : i, to = reversed ? 3 - i : i + 1;
+      *slot = engine::makeLine(c[from % 4], c[to % 4]);
+      slot = &(*slot)->next;
+    }
+    Item* inset = serviceOffsetOutlineInwards(&face, 0.25f);
+    ASSERT_NE(inset, nullptr) << reversed;
+    engine::BoundingBox box;
+    engine::itemListBox(inset, &box);
+    EXPECT_NEAR(box.xmin, 0.25f, 0.005f) << reversed;
+    EXPECT_NEAR(box.ymax, 0.75f, 0.005f) << reversed;
+    engine::freeItemList(&inset);
+    engine::freeItemList(&face.outline);
+  }
+  EXPECT_EQ(serviceOffsetOutlineInwards(&face, 0.25f), nullptr);  // no outline
+}
+
 TEST_F(BaseMates, WhatTheServicesCannotDoIsReported) {
   struct Case {
     const char* what;
@@ -192,8 +243,9 @@ TEST_F(BaseMates, WhatTheServicesCannotDoIsReported) {
     int32_t expected;
   };
   const Case cases[] = {
-      {"no name", kErectTestOutlines, [](ClosureServices* s) { s->reserveHardwareName = nullptr; }, kClosureNothing},
-      {"no outline", kErectTestOutlines, [](ClosureServices* s) { s->offsetOutlineInwards = nullptr; }, kClosureNothing},
+      {"no outline", kErectTestOutlines,
+       [](ClosureServices* s) { s->offsetOutlineInwards = [](const Face*, float) -> Item* { return nullptr; }; },
+       kClosureNothing},
       {"existing mates needed", kErectExistingMates, [](ClosureServices*) {}, kClosureMissing},
       {"marker clash", kErectTestOutlines,
        [](ClosureServices* s) { s->outlineHitsMarker = [](const SceneDesign*, const Item*) { return true; }; },
@@ -255,6 +307,40 @@ TEST_F(BaseMates, AnAnalysedClosureIsErectedWithItsFlapMates) {
   ASSERT_EQ(countFoldGroups(d), 2);
   EXPECT_EQ(d->foldGroups->next->kind, kFlapMateGroup);
   EXPECT_EQ(flap->foldGroupLinks[0], d->foldGroups->next);
+}
+
+TEST_F(BaseMates, ErectingSwitchesTheBaseFaceAndKeepsItWhereItWas) {
+  // The base face is a main closure face whose partner is the third panel:
+  // the erection makes the partner the base face, records the placement and
+  // the folds as they stood before, and moves the design so that the old
+  // base face stays where it was.
+  r->state = 2;
+  r->kind4Count = 1;
+  r->mainFaces[0] = design->faces;
+  r->partnerFaces[0] = r->panels[1];
+  for (int n = 1; n <= 2; ++n) foldAt(design, n)->angle = 2.0f;
+  refreshDesignPlacement(ws(), design);
+  engine::Frame3D before;
+  engine::composeTransforms3D(design->faces->frame, design->frame, &before);
+  StateSnapshot* step = beginUndoStep(&scene(), kUndoRecording);
+  ASSERT_NE(step, nullptr);
+  ASSERT_EQ(erectAnalysedAutoBottom(ws(), design, kErectTestOutlines, sizes, nullptr, false), kClosureDone);
+  EXPECT_EQ(design->baseFace, r->panels[1]);
+  EXPECT_NE(step->placements, nullptr);
+  int recorded = 0;
+  for (const FoldState* s = step->foldStates; s; s = s->next, ++recorded) EXPECT_FLOAT_EQ(s->angle, 2.0f);
+  EXPECT_EQ(recorded, 2);
+  engine::Frame3D after;
+  engine::composeTransforms3D(design->faces->frame, design->frame, &after);
+  // The faces are placed outward from the new base face, and the design
+  // moved to keep the old one in place.
+  EXPECT_GT(std::fabs(design->faces->frame.translation.x) + std::fabs(design->faces->frame.translation.z), 0.1f);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(after.rotation[i][j], before.rotation[i][j], 1e-5) << i << j;
+  }
+  EXPECT_NEAR(after.translation.x, before.translation.x, 0.005);
+  EXPECT_NEAR(after.translation.y, before.translation.y, 0.005);
+  EXPECT_NEAR(after.translation.z, before.translation.z, 0.005);
 }
 
 TEST_F(BaseMates, AFlapMateIsMadeFromItsPartnersMovedBack) {

@@ -11,6 +11,9 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
 #include "fold/model/face.h"
+#include "fold/model/model_lists.h"
+#include "engine/kernel/fill_clip.h"
+#include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -114,6 +117,107 @@ TEST_F(FaceComparisons, InsideSharedEdgeAndAcross) {
   EXPECT_FALSE(faceMostlyInside(first, &inner));
   engine::freeItemList(&inner.outline);
   engine::reverseItemList(&second->outline);  // back to the list the fixture frees
+}
+
+TEST_F(FaceComparisons, FacesNoFoldHoldsArePruned) {
+  // Faces of a row held by their folds stay; a loose face, one held only by
+  // a fold without a second face (which goes with it) and one whose mark
+  // the face finder set are weighed apart.
+  const struct {
+    int faces;  // the row
+    int finderMark;
+    int dropped;
+  } cases[] = {{3, 0, 2}, {6, 0, 2}, {6, 4, 1}};
+  for (const auto& c : cases) {
+    SceneDesign* design = addDesign(c.faces);
+    Face* loose = newFace();
+    loose->outline = squareAt(10);
+    appendFace(loose, &design->faces);
+    Face* dangling = newFace();
+    dangling->outline = squareAt(20);
+    dangling->pieceKind = static_cast<int16_t>(c.finderMark);
+    appendFace(dangling, &design->faces);
+    Fold* hanging = newFold();
+    hanging->face1 = dangling;
+    hanging->start = {20, 0};
+    hanging->end = {20, 1};
+    appendFold(hanging, &design->folds);
+    const int folds = c.faces - 1 + 1;
+    EXPECT_EQ(pruneLooseFaces(design), c.dropped) << c.faces;
+    EXPECT_EQ(design->faceCount, c.faces + 2 - c.dropped);
+    EXPECT_EQ(design->foldCount, c.finderMark ? folds : folds - 1);
+    for (const Face* f = design->faces; f; f = f->nextFace) {
+      EXPECT_NE(f->outline, nullptr);
+      EXPECT_EQ(f->pieceKind, f == dangling ? c.finderMark : 0);
+    }
+    if (c.finderMark) {
+      EXPECT_EQ(hanging->face1, dangling);
+      engine::freeItemList(&dangling->outline);  // the fixture frees only its own outlines
+    }
+  }
+}
+
+// A part section of cut lines: the rectangle (0, 0) to (10, 4) with a gap
+// of `gap` in its top side.
+struct PartDrawing : engine::testing::TreeWorkspace {
+  explicit PartDrawing(float gap) {
+    line({0, 0}, {10, 0});
+    line({10, 0}, {10, 4});
+    line({10, 4}, {5 + gap / 2, 4});
+    if (gap > 0) {
+      line({5 - gap / 2, 4}, {0, 4});
+    } else {
+      line({5, 4}, {0, 4});
+    }
+    line({0, 4}, {0, 0});
+  }
+  void line(engine::Point2D p, engine::Point2D q) {
+    engine::LineItem* item = engine::makeLine(p, q);
+    item->typeCode = 1;
+    item->number = next;
+    next = static_cast<int16_t>(next + 100);
+    (void)add(item);
+  }
+  int16_t next = 100;
+};
+
+TEST_F(FaceComparisons, AFaceIsMadeRoundAPoint) {
+  // A gap of 2.0 in the outline closes once the gaps tried reach the
+  // tolerance 3 (the tracer bridges up to about twice its gap), not with
+  // 0.79375; a point far from every line makes no face.
+  const struct {
+    float gap, tolerance;
+    engine::Point2D c;
+    bool face;
+  } cases[] = {{0, 0.5f, {2, 0.2f}, true}, {2.0f, 3.0f, {2, 0.2f}, true}, {2.0f, 0.79375f, {2, 0.2f}, false},
+               {0, 0.5f, {5, 2}, false}};
+  for (const auto& c : cases) {
+    PartDrawing part(c.gap);
+    SceneDesign* design = newDesign3D();
+    int32_t failures = 0;
+    engine::Item* substitutes = nullptr;
+    Face* face = makeFaceAtPoint(&part.workspace, part.root(), design, nullptr, {0, 0.1f}, {10, 0.1f}, c.c,
+                                 c.tolerance, &failures, &substitutes);
+    EXPECT_EQ(face != nullptr, c.face) << c.gap << " " << c.tolerance;
+    if (face) {
+      EXPECT_EQ(design->faces, face);
+      EXPECT_EQ(face->outlineState, 1);
+      EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 40.0, 0.5);
+      // The same loop again finds the same face.
+      EXPECT_EQ(makeFaceAtPoint(&part.workspace, part.root(), design, nullptr, {0, 0.1f}, {10, 0.1f}, c.c,
+                                c.tolerance, &failures, &substitutes),
+                face);
+      EXPECT_EQ(face->nextFace, nullptr);
+      EXPECT_EQ(failures, 0);
+    } else {
+      EXPECT_EQ(failures, 1);
+      ASSERT_NE(substitutes, nullptr);  // the line from p to q stands in
+      EXPECT_NEAR(engine::lineEndPointValue(substitutes).x, 10.0f, 1e-5);
+    }
+    engine::freeItemList(&substitutes);
+    for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
+    freeDesignList(design, kFreeDesignsOnly);
+  }
 }
 
 }  // namespace

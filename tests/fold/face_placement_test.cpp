@@ -15,6 +15,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/solver/face_mapping.h"
 #include "fold/solver/fold_check.h"
+#include "fold/solver/solver_closure_hooks.h"
 
 namespace fold {
 namespace {
@@ -192,6 +193,82 @@ TEST_F(Placement, ABendBetweenCurvedFacesNeedsBothFrames) {
     side->curveData->folds = nullptr;
     side->curveData->foldFrames = nullptr;
   }
+}
+
+// What the placement hooks below answer.
+struct Hooks {
+  static inline const Fold* hinge = nullptr;
+  static inline int32_t mode = 0;
+};
+
+TEST_F(Placement, ClosureHingesAndCurvedPlacementModesAreLeftToTheirOwners) {
+  Face* base = face();
+  Face* flap = face();
+  Fold* f = fold(base, flap, {0, 1}, {2, 1}, kHalfPi);
+  SolverClosureHooks hooks;
+  hooks.isHingeFoldOfClosure = [](const SceneDesign*, const Fold* fold) { return fold == Hooks::hinge; };
+  hooks.curvedPlacementMode = [](const SceneDesign*, const Fold*) { return Hooks::mode; };
+  installSolverClosureHooks(hooks);
+  const struct {
+    const Fold* hinge;
+    int32_t mode;
+    bool placedHere;
+  } cases[] = {{f, 0, false}, {nullptr, 1, false}, {nullptr, 3, false}, {nullptr, 4, true}, {nullptr, 0, true}};
+  for (const auto& c : cases) {
+    Hooks::hinge = c.hinge;
+    Hooks::mode = c.mode;
+    flap->frame = Frame3D{};
+    placeFaceAcrossFold(nullptr, design, f, false);
+    expectPoint(placed(flap, 0.5f, 2), c.placedHere ? Point3D{0.5f, 1, -1} : Point3D{0.5f, 2, 0});
+  }
+  installSolverClosureHooks({});
+}
+
+// A flap lying on a host face of its own design: the host spans (0, 0) to
+// (2, 2) at z = 0, the flap's frame lies one unit up.
+TEST(FaceMapping, PointsOfAFlapMapOntoItsHostFace) {
+  SceneDesign* design = newDesign3D();
+  design->caliper = 0.4f;
+  Face* host = newFace();
+  Face* flap = newFace();
+  host->frame = Frame3D{};
+  flap->frame = Frame3D{};
+  flap->frame.translation = {0, 0, 1};
+  const engine::Point2D corners[] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+  engine::Item** slot = &host->outline;
+  for (int i = 0; i < 4; ++i) {
+    *slot = engine::makeLine(corners[i], corners[(i + 1) % 4]);
+    slot = &(*slot)->next;
+  }
+  FaceHostRecord shifted;
+  shifted.transform.ox = 1;
+  const struct {
+    const FaceHostRecord* record;
+    float u, v;
+    int32_t mapped;
+    Point3D point, normal;
+  } cases[] = {
+      // No record: against the normal by half the calipers (0.4 each).
+      {nullptr, 1, 1, 1, {1, 1, -0.6f}, {0, 0, -1}},
+      {nullptr, 4.9f, 1, 1, {4.9f, 1, -0.6f}, {0, 0, -1}},  // margin 3
+      {nullptr, 5.1f, 1, 0, {}, {}},
+      // A record: mapped by its transform, along the normal, which turns
+      // over for a flap on the host's side.
+      {&shifted, 0.5f, 1, 1, {1.5f, 1, -1.4f}, {0, 0, 1}},
+      {&shifted, 1.05f, 1, 1, {2.05f, 1, -1.4f}, {0, 0, 1}},  // margin 0.1
+      {&shifted, 1.2f, 1, 0, {}, {}},
+  };
+  for (const auto& c : cases) {
+    Point3D p, n;
+    ASSERT_EQ(mapPointOntoHostFace(design, flap, c.record, design, host, c.u, c.v, &p, &n), c.mapped) << c.u;
+    if (!c.mapped) continue;
+    expectPoint(p, c.point);
+    expectPoint(n, c.normal);
+  }
+  engine::freeItemList(&host->outline);
+  freeFace(&host);
+  freeFace(&flap);
+  freeDesignList(design, kFreeDesignsOnly);
 }
 
 TEST(FaceMapping, FlatFacesMapInTheirPlaneWithTheOutsideNormal) {

@@ -19,6 +19,7 @@
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
 #include "engine/layers/parts_table.h"
+#include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/saved_fold_state.h"
 #include "fold/model/face.h"
@@ -32,6 +33,7 @@
 #include "fold/scene/base_face.h"
 #include "fold/scene/design_copies.h"
 #include "fold/scene/design_fold_vars.h"
+#include "fold/scene/fold_sections.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/scene3d.h"
 #include "testkit/memory_stream.h"
@@ -228,6 +230,72 @@ TEST_F(FoldStateWriters, ADesignWithoutWrittenFoldsKeepsItsLinksAndBaseFacePosit
   EXPECT_EQ(number(&target, "FOLDA.BASEFN"), float(getFaceIndex(carton, carton->baseFace)));
   EXPECT_FALSE(defined(&target, "FOLDA.BASEF$"));
   EXPECT_EQ(carton->foldCount, folds);
+}
+
+// Writing a design stamps the target and its canvas parts; a design with no
+// fold written by name takes the names of its first four named folds as its
+// link items.
+TEST_F(FoldStateWriters, TheWriteStampsThePartsAndNamesTheFoldsOfAnUnnamedDesign) {
+  target.partCount = 2;
+  target.modificationTime = 0;
+  (void)engine::defineVariable(&target.variables.store, "STDR.");
+  for (const char* group : {"STDR.P1.", "STDR.P2."}) (void)engine::defineVariable(&target.variables.store, group);
+  ASSERT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 1, false, false, false), 1);
+  EXPECT_GT(target.modificationTime, 0);
+  EXPECT_TRUE(defined(&target, "STDR.P1.TIME$"));
+  EXPECT_TRUE(defined(&target, "STDR.P2.TIME$"));
+  target.partCount = 0;
+
+  SceneDesign* bare = newDesign3D();
+  Fold* folds[6];
+  Fold** slot = &bare->folds;
+  for (int i = 0; i < 6; ++i) {
+    folds[i] = newFold();
+    if (i != 1) folds[i]->name = copyText(("(:F," + std::to_string(i) + ".00)").c_str());
+    *slot = folds[i];
+    slot = &folds[i]->nextFold;
+  }
+  collectFoldNameTexts(bare);
+  EXPECT_EQ(bare->nodeNames,
+            (std::vector<std::string>{"(:F,0.00)", "(:F,2.00)", "(:F,3.00)", "(:F,4.00)"}));
+  freeDesignList(bare, kFreeDesignsOnly);
+}
+
+// The thumbnails of a design's configurations go to "THUMB:D<n>" of the
+// workspace it came from, numbered from 1.00; written again they replace
+// the section's items, and thumbnails that were those items follow them.
+TEST_F(FoldStateWriters, ConfigurationThumbnailsReplaceTheirSection) {
+  engine::Item* own[2] = {engine::newItemOf<engine::ImageItem>(), engine::newItemOf<engine::ImageItem>()};
+  DesignConfigurations entry;
+  entry.design = carton;
+  entry.configurations.resize(3);
+  entry.configurations[0].thumbnail = own[0];
+  entry.configurations[2].thumbnail = own[1];
+  carton->sourceWorkspace = &target;
+  writeConfigThumbnails(&workspace, &workspace, 3, &entry);  // another workspace's design: nothing
+  EXPECT_EQ(childNamed(workspace.root, "THUMB"), nullptr);
+  carton->sourceWorkspace = &workspace;
+  writeConfigThumbnails(&workspace, &workspace, 3, &entry);
+  engine::ItemTreeNode* thumbs = childNamed(workspace.root, "THUMB");
+  ASSERT_NE(thumbs, nullptr);
+  engine::ItemTreeNode* d3 = childNamed(thumbs, "D3");
+  ASSERT_NE(d3, nullptr);
+  engine::Item* first = engine::findItem(d3, 100);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->kind, engine::ItemKind::Image);
+  EXPECT_NE(engine::findItem(d3, 101), nullptr);
+  EXPECT_EQ(engine::findItem(d3, 102), nullptr);
+  EXPECT_EQ(entry.configurations[0].thumbnail, own[0]);  // not the section's: kept
+
+  // Now the thumbnails are the section's own items.
+  entry.configurations[0].thumbnail = first;
+  entry.configurations[2].thumbnail = engine::findItem(d3, 101);
+  writeConfigThumbnails(&workspace, &workspace, 3, &entry);
+  EXPECT_EQ(entry.configurations[0].thumbnail, engine::findItem(d3, 100));
+  EXPECT_EQ(entry.configurations[2].thumbnail, engine::findItem(d3, 101));
+  EXPECT_EQ(engine::findItem(d3, 102), nullptr);
+  carton->sourceWorkspace = nullptr;
+  for (engine::Item*& item : own) engine::freeItem(&item);
 }
 
 // A copy keeps under "C<f>." only the folds that differ from its master's,

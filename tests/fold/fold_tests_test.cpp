@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "engine/geometry/item_list.h"
@@ -174,6 +175,90 @@ TEST_F(FoldSideSplits, FacesTheOtherWayRound) {
   fold->end = {1, 0};
   EXPECT_TRUE(foldSidesSplit(fold));
   engine::freeItemList(&fold->lineItems);
+}
+
+// The four sides of the rectangle (0, 0) to (10, 4), counter-clockwise,
+// each with a fold along it.
+struct RectangleCorner {
+  RectangleCorner() {
+    const engine::Point2D p[4] = {{0, 0}, {10, 0}, {10, 4}, {0, 4}};
+    for (int k = 0; k < 4; ++k) {
+      entries[k].fold = &folds[k];
+      entries[k].start = p[k];
+      entries[k].end = p[(k + 1) % 4];
+      folds[k].middle = {(p[k].x + p[(k + 1) % 4].x) / 2, (p[k].y + p[(k + 1) % 4].y) / 2};
+    }
+  }
+  std::array<Fold, 4> folds;
+  std::array<FoldCornerEntry, 4> entries{};
+};
+
+TEST(FoldTests, FourFoldCorners) {
+  const struct {
+    int level, count, bends;  // bends: folds 0 and 1 made bends
+    float gap, limit;
+    bool corner;
+  } cases[] = {
+      {3, 4, 0, 0, 0.5f, true},  {1, 4, 0, 0, 0.5f, false}, {3, 3, 0, 0, 0.5f, false},
+      {2, 4, 0, 0, 0.5f, false}, {2, 4, 2, 0, 0.5f, true},  {3, 4, 0, 1, 0.5f, false},
+      {3, 4, 0, 1, 1.5f, true},
+  };
+  for (const auto& c : cases) {
+    RectangleCorner r;
+    for (int k = 0; k < c.bends; ++k) r.folds[size_t(k)].kind = 2;
+    r.entries[0].end.x -= c.gap;  // a gap after the first side
+    EXPECT_EQ(fourFoldCorner(r.entries.data(), c.level, c.count, c.limit), c.corner)
+        << c.level << " " << c.count << " " << c.gap;
+  }
+  // Found at level 3 or below, a plain fold lying off its side becomes a
+  // bend; at level 4 it stays.
+  for (int level : {3, 4}) {
+    RectangleCorner r;
+    r.folds[2].middle.y += 0.3f;
+    r.folds[3].middle.x += 0.1f;
+    ASSERT_TRUE(fourFoldCorner(r.entries.data(), level, 4, 0.5f));
+    EXPECT_EQ(r.folds[2].kind, level == 3 ? 2 : 0);
+    EXPECT_EQ(r.folds[3].kind, 0);
+  }
+  FoldCornerEntry strip[4]{};
+  for (int k = 0; k < 4; ++k) {
+    strip[k].start = {float(3 * k), 0};
+    strip[k].end = {float(3 * k + 2), 0};
+  }
+  EXPECT_TRUE(piecesAllParallel(strip));
+  strip[2].start.y = 0.5f;
+  EXPECT_FALSE(piecesAllParallel(strip));
+}
+
+TEST(FoldTests, BestFoldCrossing) {
+  std::array<Fold, 3> folds;
+  auto line = [](Fold* f, engine::Point2D a, engine::Point2D b) {
+    f->start = a;
+    f->end = b;
+  };
+  line(&folds[0], {0, 0}, {10, 0});
+  line(&folds[1], {5, -5}, {5, 5});
+  line(&folds[2], {0, 1}, {10, 2});  // crosses the first at a shallow angle, off to the side
+  FoldCornerEntry entries[3]{};
+  for (int k = 0; k < 3; ++k) entries[k].fold = &folds[size_t(k)];
+  engine::Point2D p;
+  ASSERT_TRUE(bestFoldCrossing(nullptr, entries, 2, &p));
+  EXPECT_NEAR(p.x, 5, 1e-5);
+  EXPECT_NEAR(p.y, 0, 1e-5);
+  // The second line moved 2 along x by its placement: the crossing follows.
+  entries[1].transform.ox = 2;
+  ASSERT_TRUE(bestFoldCrossing(nullptr, entries, 2, &p));
+  EXPECT_NEAR(p.x, 7, 1e-5);
+  entries[1].transform.ox = 0;
+  // The steepest pair decides, and every line must pass near the point:
+  // the third line passes 1.5 away.
+  EXPECT_FALSE(bestFoldCrossing(nullptr, entries, 3, &p));
+  SceneDesign design;
+  design.caliper = 1.0f;  // within 1.2 + 0.75 then
+  EXPECT_TRUE(bestFoldCrossing(&design, entries, 3, &p));
+  // Parallel lines do not cross.
+  line(&folds[1], {0, 3}, {10, 3});
+  EXPECT_FALSE(bestFoldCrossing(nullptr, entries, 2, &p));
 }
 
 }  // namespace

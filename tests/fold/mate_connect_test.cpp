@@ -11,11 +11,15 @@
 
 #include "engine/geometry/line_items.h"
 #include "engine/context/scene_operations.h"
+#include "engine/context/workspace.h"
+#include "engine/variables/variable_access.h"
 #include "fold/model/mate.h"
+#include "fold/model/solid_model.h"
 #include "fold/model/record_lists.h"
 #include "fold/scene/closure_services.h"
 #include "fold/scene/mate_partners.h"
 #include "fold/scene/mate_services.h"
+#include "fold/scene/mated_groups.h"
 #include "fold/scene/scene_services.h"
 #include "fold/scene/undo_steps.h"
 #include "tests/fold/scene_fixture.h"
@@ -206,6 +210,39 @@ TEST_F(MateConnect, RestoredTextsConnectThePairAgain) {
   EXPECT_EQ(slot->restoreMark, 0);
 }
 
+TEST_F(MateConnect, TheSavedMateListsMarkTheMatesToConnectAgain) {
+  // Without parameter texts the designs' saved lists ("FOLDA.", then
+  // "FOLDA.D2." for the second design) name the mates that were connected.
+  SceneDesign* a = addDesign();
+  SceneDesign* b = addDesign();
+  a->sourceDesign = a;
+  b->sourceDesign = b;
+  Mate* tab = addMate(a, 1, {0.0f, 0.0f});
+  Mate* slot = addMate(b, 3, {0.5f, 0.0f});
+  Mate* spare = addMate(b, 3, {40.0f, 0.0f});
+  tab->description = copyText("(:A,1.00)");
+  slot->description = copyText("(:B,2.00)");
+  spare->description = copyText("(:B,3.00)");
+  engine::VariableWorkspace* store = &ws()->variables.store;
+  for (const char* group : {"FOLDA.", "FOLDA.D2."}) (void)engine::defineVariable(store, group);
+  ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.NMATE", 1.0f), 1);
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.MI1$", "(:A,1.00)"), 1);
+  ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.D2.NMATE", 1.0f), 1);
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.D2.MI1$", "(:B,2.00)"), 1);
+
+  EXPECT_EQ(restoreMateConnections(ws(), scene().designs, true), 0);  // marks kept: listed ones count as connected
+  EXPECT_EQ(tab->state, 1);
+  EXPECT_EQ(slot->state, 1);
+  EXPECT_EQ(spare->state, 0);
+  EXPECT_EQ(tab->partner, nullptr);
+
+  tab->state = slot->state = 0;
+  EXPECT_EQ(restoreMateConnections(ws(), scene().designs, false), 1);
+  EXPECT_EQ(tab->partner, slot);
+  EXPECT_EQ(spare->partner, nullptr);
+  EXPECT_EQ(tab->restoreMark, 0);
+}
+
 TEST_F(MateConnect, AClusterIsSortedAlongTheNormal) {
   Mate* mates[3];
   const float depth[3] = {0.0f, 0.1f, -0.1f};
@@ -230,6 +267,84 @@ TEST_F(MateConnect, AClusterIsSortedAlongTheNormal) {
   EXPECT_EQ(collectMateCluster(ws(), mates[0], &cluster), 1);
   EXPECT_EQ(cluster[0], mates[0]);
   EXPECT_EQ(cluster[1], nullptr);
+}
+
+TEST_F(MateConnect, APickedClusterFillsTheSlotsOfBothSides) {
+  // Two mates stacked at one point (own side, two slots) and their partner
+  // on a third design: while the tool picks a cluster the stack fills the
+  // own side, sorted along the normal, and the partner the other side.
+  PendingMatePick pick;
+  scene().pendingMatePick = &pick;
+  Mate* stacked[2];
+  for (int i = 0; i < 2; ++i) {
+    SceneDesign* d = addDesign();
+    d->faces->frame.translation.z = 0.1f * float(i);
+    Mate* m = stacked[i] = addMate(d, 4, {0.5f, 0.5f}, "Hinge");
+    m->partCount = 3;
+    m->ownSideCount = 2;
+    m->partNumber = 2;
+  }
+  Mate* partner = addMate(addDesign(), 6, {20.0f, 20.0f}, "Hinge");
+  partner->partCount = 3;
+  partner->ownSideCount = 1;
+  partner->partNumber = 1;
+  Mate* mate = stacked[0];
+  mate->partner = partner;
+
+  EXPECT_EQ(connectMultiPartMate(ws(), nullptr, mate, kMateModeClick, true), kPartsConnected);
+  EXPECT_EQ(mate->partnerSlots[0], stacked[1]);  // 0.1 further along -z comes first
+  EXPECT_EQ(mate->partnerSlots[1], stacked[0]);
+  EXPECT_EQ(mate->partnerSlots[2], partner);
+  EXPECT_EQ(partner->partner, stacked[1]);
+  EXPECT_EQ(partner->state, 1);
+
+  // A partner of another part count: the wrong shape (the mate is taken as
+  // not yet applied, which would answer at once).
+  mate->state = 0;
+  partner->partCount = 4;
+  EXPECT_EQ(connectMultiPartMate(ws(), nullptr, mate, kMateModeClick, true), kPartsWrongShape);
+  // Sides that do not add up to the part count.
+  partner->partCount = 3;
+  partner->ownSideCount = 2;
+  mate->partner = partner;
+  mate->state = 0;
+  EXPECT_EQ(connectMultiPartMate(ws(), nullptr, mate, kMateModeClick, true), kPartsClusterMismatch);
+  scene().pendingMatePick = nullptr;
+}
+
+TEST_F(MateConnect, AMateWithoutPartnerIsAttachedToANearbyModel) {
+  // A mate of kind 1 with no partner mate, and two designs of solid models
+  // without mates: one with a vertex 2 from the mate's anchor (within the
+  // reach of caliper x 2 + 3), one farther. The nearer one is attached.
+  SceneDesign* a = addDesign();
+  a->caliper = 0.5f;
+  Mate* mate = addMate(a, 1, {0.5f, 0.5f});
+  auto model = [&](float x) {
+    SceneDesign* d = addDesign();
+    d->solidModel = newSceneModel(ws());
+    Mesh* mesh = newMesh();
+    mesh->vertexCount = 1;
+    mesh->vertices = newArray<float>(3);
+    mesh->vertices[0] = x;
+    mesh->vertices[1] = 0.5f;
+    d->solidModel->meshes = mesh;
+    return d;
+  };
+  SceneDesign* far = model(5.0f);
+  SceneDesign* near = model(2.5f);
+  EXPECT_EQ(applyMate(ws(), mate, kMateModeClick, nullptr, nullptr), kMateConnected);
+  EXPECT_EQ(mate->state, kMateAttached);
+  EXPECT_EQ(mate->partnerDesign, near);
+  EXPECT_EQ(mate->partner, nullptr);
+
+  // Now near is taken; far lies beyond the reach, widened it is not.
+  Mate* other = addMate(a, 1, {0.5f, 0.5f});
+  EXPECT_EQ(mateFaceFrame(ws(), false, other), 0);
+  EXPECT_EQ(mateFaceFrame(ws(), true, other), 1);
+  EXPECT_EQ(other->partnerDesign, far);
+  // Mates of several parts are never attached.
+  Mate* hinge = addMate(a, 4, {0.5f, 0.5f});
+  EXPECT_EQ(mateFaceFrame(ws(), true, hinge), 0);
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include <cmath>
 
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "fold/model/face.h"
+#include "fold/model/display_node.h"
 #include "fold/model/mate.h"
+#include "fold/model/solid_model.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -116,6 +119,116 @@ TEST(MateStrip, FrameTo2DKeepsTheSignsOfARotationAboutZ) {
     EXPECT_NEAR(r.c, std::sin(t), 1e-5) << degrees;
     EXPECT_NEAR(r.d, std::cos(t), 1e-5) << degrees;
   }
+}
+
+engine::Item* polyline(std::initializer_list<engine::Point2D> points) {
+  engine::Item* first = nullptr;
+  engine::Item** slot = &first;
+  const engine::Point2D* previous = nullptr;
+  for (const engine::Point2D& p : points) {
+    if (previous) {
+      *slot = engine::makeLine(*previous, p);
+      slot = &(*slot)->next;
+    }
+    previous = &p;
+  }
+  return first;
+}
+
+TEST(MateStrip, TheGlueBandOfAMateLiesAlongItsLine) {
+  Mate* mate = newMate();
+  mate->width = 1.0f;
+  // A closed 4 x 4 square: one band between its offsets half the width
+  // either side; building again replaces the strip.
+  mate->items = polyline({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}});
+  for (int pass = 0; pass < 2; ++pass) {
+    buildMateStripMesh(nullptr, mate);
+    ASSERT_GT(mate->stripIndexCount, 0);
+    EXPECT_EQ(mate->stripIndexCount % 6, 0);
+    EXPECT_EQ(mate->stripVertexCount, 4 * (mate->stripIndexCount / 6) + 4);
+    // Half the width off the line (a sharp outer corner sqrt(0.5)), on
+    // either side of it.
+    for (int v = 0; v < mate->stripVertexCount; v += 4) {
+      for (int side : {0, 3}) {
+        const engine::Point2D p = mate->stripVertices[v + side];
+        const float d = engine::distanceToList(p, mate->items);
+        EXPECT_GE(d, 0.499f) << v;
+        EXPECT_LE(d, 0.7072f) << v;
+        const bool outside = p.x < 0 || p.y < 0 || p.x > 4 || p.y > 4;
+        EXPECT_EQ(outside, side == 0) << v;
+      }
+    }
+    for (int t = 0; t < 3 * mate->stripIndexCount; ++t) EXPECT_LT(mate->stripIndices[t], mate->stripVertexCount);
+  }
+  // A copy holds a strip of its own.
+  Mate* copy = copyMate(*mate);
+  EXPECT_NE(copy->stripVertices, mate->stripVertices);
+  EXPECT_EQ(copy->stripVertices[3].x, mate->stripVertices[3].x);
+  freeMate(&copy);
+
+  // An open line turning sharply: one band between its two legs; a straight
+  // open line has a single chain and no band.
+  engine::freeItemList(&mate->items);
+  mate->items = polyline({{0, 0}, {10, 0}, {10, 1}});
+  mate->targetItems = polyline({{0, 0}, {10, 0}, {10, 1}, {0, 1}});
+  buildMateStripMesh(nullptr, mate);
+  // The longest leg (10, split at max(3, 10 / 12) into 4) against the next.
+  EXPECT_EQ(mate->stripIndexCount, 6 * 4);
+  EXPECT_EQ(mate->stripVertexCount, 4 * 4 + 4);
+  engine::freeItemList(&mate->targetItems);
+  mate->targetItems = polyline({{0, 0}, {10, 0}});
+  buildMateStripMesh(nullptr, mate);
+  EXPECT_EQ(mate->stripIndexCount, 0);
+  EXPECT_EQ(mate->stripVertices, nullptr);
+  freeMate(&mate);
+}
+
+TEST(MateStrip, DistanceToTheMeshOfAFaceOrASolidModel) {
+  SceneDesign* design = newDesign3D();
+  EXPECT_EQ(distanceToFaceMesh(nullptr, {0, 0, 0}, 5, design), 1e10f);  // no mesh
+  // The first face's display mesh: one triangle, the face one unit up.
+  Face* face = newFace();
+  face->frame = engine::Frame3D{};
+  face->frame.translation = {0, 0, 1};
+  design->faces = face;
+  float vertices[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  int32_t triangle[3] = {0, 1, 2};
+  FaceTessellation tessellation{};
+  tessellation.triangleCount = 1;
+  tessellation.triangles = triangle;
+  FaceDisplayNode node{};
+  node.vertices = vertices;
+  node.tessellation = &tessellation;
+  face->displayNode = &node;
+  EXPECT_NEAR(distanceToFaceMesh(nullptr, {0.2f, 0.2f, 4}, 10, design), 3.0f, 1e-5);
+  face->displayNode = nullptr;
+
+  // A solid model: a unit square polygon, its sphere of radius 1 round the
+  // origin; the design placed 2 along x.
+  SolidModel model;
+  Mesh mesh;
+  float square[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+  int32_t indices[4] = {0, 1, 2, 3};
+  int32_t starts[2] = {0, 4};
+  mesh.vertexCount = 4;
+  mesh.polygonCount = 1;
+  mesh.vertices = square;
+  mesh.indices = indices;
+  mesh.polygonStarts = starts;
+  model.meshes = &mesh;
+  model.radius = 1.0f;
+  design->solidModel = &model;
+  design->frame.translation = {2, 0, 0};
+  EXPECT_NEAR(distanceToFaceMesh(nullptr, {12, 0, 0}, 2, design), 9.0f, 1e-5);  // beyond the sphere
+  EXPECT_NEAR(distanceToFaceMesh(nullptr, {2.8f, 0.9f, 0.5f}, 2, design), 0.5f, 1e-5);  // over the second half
+  mesh.vertices = nullptr;
+  mesh.indices = nullptr;
+  mesh.polygonStarts = nullptr;
+  model.meshes = nullptr;
+  design->solidModel = nullptr;
+  design->faces = nullptr;
+  freeFace(&face);
+  freeDesignList(design, kFreeDesignsOnly);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
@@ -217,6 +220,74 @@ TEST_F(MateQueries, TheBaseFaceSwitchesToItsClosurePartnerOnly) {
   EXPECT_FALSE(swapBaseFaceToPartner(ws(), d, nullptr));
 }
 
+TEST_F(MateQueries, ACopyFollowsTheBaseFaceSwitchInTheDesignsFoldOrder) {
+  SceneDesign* d = addDesign(3);
+  SceneDesign* copy = addDesign(3);
+  copy->sourceDesign = d;
+  // The faces' outlines as sections, for the nearest face of the copy.
+  std::vector<engine::ItemTreeNode*> sections;
+  for (SceneDesign* x : {d, copy})
+    for (Face* f = x->faces; f; f = f->nextFace) {
+      engine::Item* list = engine::copyItemList(f->outline);
+      engine::buildItemTree(&list, 0, &f->outlineSection);
+      sections.push_back(f->outlineSection);
+    }
+  ClosureAnalysis* r = d->closureAnalysis = newClosureAnalysis();
+  r->mainFaces[0] = d->faces;
+  r->partnerFaces[0] = getNthFace(d->faces, 3);
+  // The copy lists its folds the other way round.
+  Fold* c1 = foldAt(copy, 1);
+  Fold* c2 = foldAt(copy, 2);
+  copy->foldOrder = c2;
+  c2->nextInOrder = c1;
+  c1->nextInOrder = nullptr;
+  copy->folds = c2;
+  c2->nextFold = c1;
+  c1->nextFold = nullptr;
+  Fold* d1 = foldAt(d, 1);
+  Fold* d2 = foldAt(d, 2);
+  ASSERT_TRUE(swapBaseFaceToPartner(ws(), d, nullptr));
+  EXPECT_EQ(d->baseFace, getNthFace(d->faces, 3));
+  EXPECT_EQ(d->foldOrder, d1);  // its own order is kept
+  EXPECT_EQ(d1->nextInOrder, d2);
+  EXPECT_EQ(copy->baseFace, getNthFace(copy->faces, 3));
+  EXPECT_EQ(copy->secondBaseFace, copy->faces);
+  EXPECT_EQ(copy->baseFaceNumber, 3);
+  EXPECT_EQ(copy->foldOrder, c1);
+  EXPECT_EQ(c1->nextInOrder, c2);
+  // Its fold list follows the design's, whatever order that has now.
+  Fold* mine = copy->folds;
+  for (Fold* f = d->folds; f; f = f->nextFold, mine = mine->nextFold) {
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->middle.x, f->middle.x);
+  }
+  EXPECT_EQ(mine, nullptr);
+  for (SceneDesign* x : {d, copy})
+    for (Face* f = x->faces; f; f = f->nextFace) f->outlineSection = nullptr;
+  for (engine::ItemTreeNode*& node : sections) engine::freeItemTree(&node);
+}
+
+TEST_F(MateQueries, TheClosureGroupsFirstFoldIsFoldedToAQuarterTurn) {
+  SceneDesign* d = addDesign(5);
+  EXPECT_FALSE(foldClosureGroupTo90(ws(), d));  // no analysis, no group
+  ClosureAnalysis* r = d->closureAnalysis = newClosureAnalysis();
+  Face* face = d->faces;
+  for (int i = 0; i < 5; ++i, face = face->nextFace) r->panels[i] = face;
+  FoldGroup* group = newFoldGroup();
+  group->kind = 2;
+  group->foldCount = 4;
+  group->faceCount = 4;
+  face = d->faces;
+  for (int i = 0; i < 4; ++i, face = face->nextFace) {
+    group->folds[i] = foldAt(d, i + 1);
+    group->faces[i] = face;
+  }
+  d->foldGroups = group;
+  // The solver moves the group's folds together, not the first alone.
+  EXPECT_TRUE(foldClosureGroupTo90(ws(), d));
+  for (int n = 1; n <= 4; ++n) EXPECT_NEAR(foldAt(d, n)->angle, kFlatFoldAngle / 2, 1e-5) << n;
+}
+
 TEST_F(MateQueries, PartnerDesignsOfPlainAndSeveralPartMates) {
   SceneDesign* d1 = addDesign(1);
   SceneDesign* d2 = addDesign(1);
@@ -263,6 +334,24 @@ TEST_F(MateQueries, DesignsAreOrderedThroughTheirMates) {
   EXPECT_EQ(orderDesignsByMates(ws(), a, 10, &order), 3);
   EXPECT_EQ(order, (std::vector<SceneDesign*>{a, c, b}));
   EXPECT_EQ(orderDesignsByMates(ws(), a, 2, &order), 2);  // within the room given
+}
+
+TEST_F(MateQueries, MatesOfOneNameOrderTheirDesignsTogether) {
+  // No mate is connected: a's mate finds c's of the same name through its
+  // partner slots, so c follows a ahead of the earlier b; the slots are
+  // given up again afterwards.
+  std::vector<SceneDesign*> order;
+  SceneDesign* a = addDesign(1);
+  SceneDesign* b = addDesign(1);
+  SceneDesign* c = addDesign(1);
+  for (SceneDesign* d : {a, b, c}) d->sourceDesign = d;
+  Mate* ma = addMate(a, a->faces, 2, {0.5f, 0.5f}, "lid");
+  addMate(b, b->faces, 2, {0.5f, 0.5f}, "base");
+  addMate(c, c->faces, 3, {0.5f, 0.5f}, "lid");
+  EXPECT_EQ(orderDesignsByMates(ws(), a, 10, &order), 3);
+  EXPECT_EQ(order, (std::vector<SceneDesign*>{a, c, b}));
+  EXPECT_EQ(ma->partnerSlots[1], nullptr);
+  EXPECT_EQ(ma->partner, nullptr);
 }
 
 TEST_F(MateQueries, RestackKeepsTheClosureGroupsAndEveryFold) {

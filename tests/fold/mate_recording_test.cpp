@@ -2,6 +2,7 @@
 // that record once or into the head state, configurations, which designs a
 // mate moves, and restoring (undo, then redo) with the solver steps it calls.
 #include "fold/scene/mate_recording.h"
+#include "fold/scene/mated_groups.h"
 
 #include <gtest/gtest.h>
 

@@ -82,6 +82,50 @@ TEST_F(FoldedTube, ATubeGroupFollowsItsDriverAndAFlatTubeFails) {
   freeFoldSolveWork(&work);
 }
 
+TEST_F(FoldedTube, BendsAreHeldAtFortyFiveDegreesAndSquaringStartsFromARightAngle) {
+  SceneDesign* d = addDesign(5);  // a square tube: panels of width 1
+  FoldGroup* g = newFoldGroup();
+  g->kind = 1;
+  for (int n = 1; n <= 4; ++n) {
+    Fold* f = foldAt(d, n);
+    f->start = {float(n), 0};
+    f->end = {float(n), 1};
+    g->folds[g->foldCount++] = f;
+  }
+  d->foldGroups = g;
+  FoldSelectionEntry* e = newSelectionEntry();
+  e->design = d;
+  e->fold = foldAt(d, 1);
+  scene().foldSelection = e;
+  const float deg = 0.01745329f;
+  const struct {
+    int bend;  // the fold restored as a bend, 0 none
+    int mode;
+    float degrees;
+    std::array<float, 4> expected;  // degrees, folds 1 to 4
+  } cases[] = {
+      {0, 0, 30, {30, 150, 30, 150}},
+      {3, 0, 30, {45, 135, 45, 135}},  // fold 3 would fold to 30: held at 45
+      {2, 0, 30, {30, 150, 30, 150}},  // a bend at 150 degrees is left alone
+      {0, 1, 60, {90, 90, 90, 90}},    // squaring
+  };
+  for (const auto& c : cases) {
+    for (int n = 1; n <= 4; ++n) {
+      foldAt(d, n)->kind = n == c.bend ? 2 : 0;
+      foldAt(d, n)->angle = kFlatFoldAngle;
+    }
+    FoldSolveWork work;
+    ASSERT_EQ(calcFoldGroupAngles(ws(), c.mode, c.degrees, &work), kSolveDone);
+    freeFoldSolveWork(&work);
+    std::array<float, 4> corners{};
+    for (int n = 1; n <= 4; ++n) {
+      corners[size_t(n - 1)] = foldAt(d, n)->angle;
+      EXPECT_NEAR(corners[size_t(n - 1)], c.expected[size_t(n - 1)] * deg, 1e-4) << c.bend << " " << n;
+    }
+    EXPECT_LT(walkGap({1, 1, 1, 1}, corners), 1e-4) << c.bend;
+  }
+}
+
 TEST_F(FoldedTube, ThreeFoldsAtRightAnglesCloseTheTube) {
   SceneDesign* d = addDesign(4);
   d->caliper = 0.0f;

@@ -14,9 +14,11 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
 #include "fold/faces/scene_lookups.h"
+#include "fold/model/bend_data.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/solver/fold_check.h"
+#include "fold/solver/solver_closure_hooks.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -142,6 +144,29 @@ TEST(FoldLines3D, ThroughTheFoldsFrameInTheCurveData) {
   Fold stranger;
   EXPECT_THROW(foldLinePoint3D(nullptr, &curve, &stranger, false, &s, &e), FoldFault);
   foldLinePoint3D(nullptr, nullptr, &stranger, false, &s, &e);  // no curve data: as it is
+  // A bending fold's ends are its placed bend points; a closure's hinge
+  // takes the points the closure places.
+  const int32_t counts[1] = {3};
+  b.bendData = newBendData(1, counts);
+  b.bendData->ends[0].points[0].position3D = {0, 2, 0.5f};
+  b.bendData->ends[0].points[2].position3D = {0, 5, 0.5f};
+  foldLinePoint3D(nullptr, &curve, &b, false, &s, &e);
+  EXPECT_FLOAT_EQ(s.z, 1.5f);
+  EXPECT_FLOAT_EQ(e.y, 5);
+  SolverClosureHooks hooks;
+  hooks.closureBendPoint = [](const SceneDesign*, const Fold*, int32_t index, float* p) {
+    p[0] = 7;
+    p[1] = index == 0 ? 1.0f : 2.0f;
+    p[2] = 0;
+    return true;
+  };
+  installSolverClosureHooks(hooks);
+  foldLinePoint3D(nullptr, &curve, &b, false, &s, &e);
+  installSolverClosureHooks({});
+  EXPECT_FLOAT_EQ(s.x, 7);
+  EXPECT_FLOAT_EQ(e.y, 2);
+  EXPECT_FLOAT_EQ(e.z, 1);
+  freeBendData(&b.bendData);
   // Nearest ends: all three, then without the second.
   Point3D end3D;
   Point2D end2D;

@@ -7,6 +7,8 @@
 
 #include "engine/context/workspace.h"
 #include "fold/model/display_node.h"
+#include "fold/model/record_lists.h"
+#include "fold/scene/scene3d.h"
 #include "pal/gl/gl_state.h"
 #include "render/state/render_state.h"
 #include "tests/pal/gl/gl_fixture.h"
@@ -45,6 +47,30 @@ TEST_F(DisplayDataRelease, TheContextIsReleasedOnlyForTheWorkspaceWhoseDataItHol
   releaseContextOf(state);  // nothing without an owner
   dropRenderContext(state);
   EXPECT_EQ(state.glContext, nullptr);
+}
+
+// The floor shadow: the designs' release lets go of its texture and keeps
+// the image; the release of every texture frees the image too.
+TEST_F(DisplayDataRelease, TheFloorShadowGoesWithTheTexturesOfTheScene) {
+  RenderState state{};
+  engine::EngineContext ws;
+  engine::constructWorkspace(&ws);
+  fold::newScene3D(&ws.scene3d);
+  fold::Scene3D* scene = fold::sceneOf(ws.scene3d);
+  static int released = 0;
+  released = 0;
+  scene->shadow = fold::newBlock<fold::SceneShadowImage>();
+  ASSERT_NE(scene->shadow, nullptr);
+  scene->shadow->texture = &released;
+  scene->shadow->releaseTexture = [](void*) { ++released; };
+  freeDesignsDisplayData(state, &ws, false);
+  EXPECT_EQ(released, 1);
+  ASSERT_NE(scene->shadow, nullptr) << "the image stays";
+  EXPECT_EQ(scene->shadow->texture, nullptr);
+  freeAllSceneTextures(state, &ws);
+  EXPECT_EQ(scene->shadow, nullptr);
+  engine::freeScene3D(&ws.scene3d);
+  engine::releaseWorkspace(&ws);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -145,6 +146,34 @@ TEST_F(FaceDisplayLists, ThePassCompilesTheFacesOfEveryDrawnDesign) {
   source->nextDesign = nullptr;
   design->sourceDesign = ownSource;
   fold::freeDesignList(source, fold::kFreeDesignsOnly);
+}
+
+// A camera of one unit a pixel: the dragged design of caliper 2 is made
+// 2.1 thick, its caliper kept; the same design not dragged keeps 2.
+TEST_F(FaceDisplayLists, TheDraggedDesignIsMadeAtLeastTwoPixelsAndATenthThick) {
+  scene->designs = design;
+  engine::Camera camera;
+  camera.pictureWidth = camera.pictureHeight = 100;
+  camera.distance = 100.0f;
+  camera.fieldOfView = 2.0f * std::atan(0.5f);
+  auto madeThickness = [&] {
+    releaseFaceDisplayList(state, face->displayNode);
+    EXPECT_EQ(fold::releaseFaceDisplayNode(design, design, face), nullptr);
+    makeDisplayLists(state, &ws, *scene, &camera, 1);
+    return face->displayNode ? face->displayNode->thickness : -1.0f;
+  };
+  EXPECT_FLOAT_EQ(madeThickness(), 2.0f);
+  scene->draggedDesign = design;
+  EXPECT_NEAR(madeThickness(), 2.1f, 1e-5f);
+  EXPECT_FLOAT_EQ(design->caliper, 2.0f) << "the caliper is put back";
+  camera.distance = 50.0f;  // two pixels a unit: 4 pixels thick already
+  EXPECT_FLOAT_EQ(madeThickness(), 2.0f);
+  scene->draggedDesign = nullptr;
+  scene->designs = nullptr;
+  struct Case {
+    float caliper, pixelsPerUnit, drawn;
+  } cases[] = {{2.0f, 1.0f, 2.1f}, {0.5f, 2.0f, 1.05f}, {3.0f, 1.0f, 3.0f}, {2.0f, 0.0f, 2.0f}};
+  for (const Case& c : cases) EXPECT_NEAR(draggedCaliper(c.caliper, c.pixelsPerUnit), c.drawn, 1e-6f);
 }
 
 TEST_F(FaceDisplayLists, ANewTextureQualityFreesTexturesAndPicturesOrAfterAFailureAllDisplayData) {

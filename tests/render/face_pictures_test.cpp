@@ -227,6 +227,51 @@ TEST_F(FacePictures, AFaceWithOnlyABoardPictureShowsOneTileOfIt) {
   engine::releaseImageItems(&item);
 }
 
+// Artwork on a board picture of 16 x 16: the board is tiled under the
+// artwork over the whole face (100 x 60: 7 x 4 tiles), and only the board
+// picture is left in the board section afterwards.
+TEST_F(FacePictures, ArtworkIsDrawnOnTheBoardTiledOverTheFace) {
+  engine::ItemTreeNode* board = engine::defineSection(engine::newNamedSectionNode("BOARD"), "BOARD",
+                                                      kBoardSectionNumber, design->section);
+  const std::vector<std::uint8_t> grey(8 * 8 * 3, 90);
+  engine::ImageItem* tile = engine::wrapRgbPixels(8, 8, grey.data());
+  tile->corners = {engine::Point2D{0, 0}, engine::Point2D{16, 0}, engine::Point2D{0, 16},
+                   engine::Point2D{16, 16}};
+  engine::placementFromCorners(*tile);
+  tile->number = boardPictureNumber(kOutsideBoardPicture);
+  engine::insertItemInSection(&ws, tile, board, nullptr);
+  artwork(face->printSection, {10, 30}, {90, 30});
+  ASSERT_EQ(getFacePrintStatus(&ws, design, face, 0, nullptr), kPrintArtwork);
+  engine::ImageItem* print = makeFaceImage(&ws, nullptr, design, face, 0, 2, true);
+  ASSERT_NE(print, nullptr);
+  const engine::ImagePixels& px = *print->pixels;
+  int greyPixels = 0;
+  for (int r = 0; r < px.height; ++r)
+    for (int c = 0; c < px.width; ++c)
+      greyPixels += px.pixels[size_t(r) * size_t(px.bytesPerRow) + 3 * size_t(c)] == 90;
+  EXPECT_GT(greyPixels, px.width * px.height * 9 / 10) << "the board covers the face";
+  EXPECT_EQ(engine::findSectionNode(board, 1001), nullptr) << "the tiles are gone";
+  EXPECT_EQ(engine::findItem(board, tile->number), tile) << "the board picture is back in place";
+
+  // Tiles counted from the picture's own place: a box from -5 to 40 across
+  // and 0 to 16 up takes the tiles from -16 to 48, four of them.
+  EXPECT_EQ(tileBoardPicture(&ws, board, *tile, {-5, 40, 0, 16}), 4);
+  engine::ItemTreeNode* tiles = engine::findSectionNode(board, 1001);
+  ASSERT_NE(tiles, nullptr);
+  const engine::ImageItem* firstTile = engine::asImage(engine::findItem(tiles, 100));
+  ASSERT_NE(firstTile, nullptr);
+  EXPECT_FLOAT_EQ(firstTile->corners[0].x, -16.0f);
+  clearBoardTiles(board);
+  EXPECT_EQ(engine::findSectionNode(board, 1001), nullptr);
+  engine::ImageItem* flat = engine::wrapRgbPixels(8, 8, grey.data());
+  flat->corners = {};  // placed with no size: no tiles
+  EXPECT_EQ(tileBoardPicture(&ws, board, *flat, {0, 10, 0, 10}), 0);
+  engine::Item* list = flat;
+  engine::releaseImageItems(&list);
+  engine::Item* item = engine::detachItem(board, tile->number);
+  engine::releaseImageItems(&item);
+}
+
 TEST_F(FacePictures, SidePixelSizesComeFromTheLargestPrintAndTheQuality) {
   fold::Face* small = fold::newFace();
   face->nextFace = small;

@@ -36,6 +36,7 @@
 #include "ui/app/startup_defaults_link.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/revision_names.h"
+#include "ui/documents/three_d_doc.h"
 
 namespace documents {
 
@@ -109,6 +110,7 @@ CQNDoc::CQNDoc() {
 }
 
 CQNDoc::~CQNDoc() {
+  ForgetSourceWorkspaceInScenes(&workspace);
   ReleaseEmbeddedFolder();
   if (workspace.mode == kForeignContentsMode) engine::initWorkspace(&workspace);
   engine::engineReleaseDocumentWorkspace(&workspace);

@@ -1,10 +1,12 @@
 #include "ui/documents/three_d_doc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "defaults/defaults_services.h"
 #include "defaults/startup_app_groups.h"
+#include "defaults/user_defaults_catalogue.h"
 #include "engine/context/workspace.h"
 #include "frontend/app_entries.h"
 #include "frontend/document_entries.h"
@@ -20,11 +22,14 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/scene_operations.h"
 #include "frontend/plot_option_entries.h"
+#include "frontend/view_mode_entries.h"
 #include "frontend/view_picture_entries.h"
 #include "engine/plot_output/style_sets.h"
 #include "platform/strings.h"
+#include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/document_open.h"
+#include "ui/documents/linked_design_docs.h"
 
 namespace documents {
 
@@ -67,9 +72,37 @@ CView* sceneViewOf(CDocument& doc) { return doc.views().empty() ? nullptr : doc.
 
 void SetSceneViewServices(const SceneViewServices& services) { viewServices() = services; }
 
+namespace {
+
+// The 3D documents alive now (the user-interface thread's).
+std::vector<C3DDoc*>& liveSceneDocuments() {
+  static std::vector<C3DDoc*> documents;
+  return documents;
+}
+
+}  // namespace
+
+C3DDoc::C3DDoc() { liveSceneDocuments().push_back(this); }
+
+C3DDoc::~C3DDoc() {
+  auto& live = liveSceneDocuments();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void ForgetSourceWorkspaceInScenes(engine::EngineContext* closing) {
+  for (C3DDoc* doc : liveSceneDocuments())
+    if (&doc->workspace != closing) engine::engineForgetSourceWorkspace(&doc->workspace, closing);
+}
+
 SceneUnits SceneUnitsOf(const std::string& units) {
   if (isInches(units)) return SceneUnits{kInchFactor, kMetricTolerance / kInchFactor};
   return SceneUnits{1.0, kMetricTolerance};
+}
+
+float Loaded3DDimensionTextHeight(float stored, float applicationHeight) {
+  // An application without a usable height leaves the stored one.
+  if (stored >= kLeast3DDimensionTextHeight || !(applicationHeight >= kLeast3DDimensionTextHeight)) return stored;
+  return applicationHeight;
 }
 
 std::string SceneUnitsText(double factor) { return factor - 1.0 < kMetricTolerance ? "M" : "I"; }
@@ -111,11 +144,47 @@ int C3DDoc::AfterLoad(const std::string& path) {
     ShowEngineError(std::string(), true);
     return 0;
   }
+  fold::DimensionStyle3D style;
+  if (engine::engineGetDimensionStyle(&workspace, &style) && style.textSize < kLeast3DDimensionTextHeight) {
+    CCadApp* app = GetCadApp();
+    style.textSize =
+        Loaded3DDimensionTextHeight(style.textSize, app ? app->GetDimensionTextStyle()->textHeight : 0.0f);
+    engine::engineSetDimensionStyle(&workspace, style);
+  }
+  if (CView* view = sceneViewOf(*this); view && viewServices().applyViewModeDefaults)
+    viewServices().applyViewModeDefaults(*view);
   SetWorkspaceMode(k3DWorkspaceMode);
   engine::engineSetWorkspaceFileName(&workspace, path);
-  if (CView* view = sceneViewOf(*this); view && viewServices().selectTool)
-    viewServices().selectTool(*view, kSelectDesignsTool);
+  if (CView* view = sceneViewOf(*this)) {
+    if (viewServices().selectTool) viewServices().selectTool(*view, kSelectDesignsTool);
+    setUpShelves(*view);
+  }
   return 1;
+}
+
+void C3DDoc::setUpShelves(CView& view) {
+  NumberFormat format;
+  if (CCadApp* app = GetCadApp())
+    if (const NumberFormat* units = app->GetNumberFormat(workspace.unitFactor > 10.0f ? 1 : 0)) format = *units;
+  const ShelfDisplaySize size = ShelfDisplayDefaults();
+  engine::EngineView* plot = viewServices().plotContext ? viewServices().plotContext(view) : nullptr;
+  // A scene without shelves answers false: nothing to set up.
+  (void)engine::engineSetupShelves(&workspace, plot ? plot : GetPlotContext(), format.decimals, format.format,
+                                   size.length, size.width, size.height);
+}
+
+ShelfDisplaySize ShelfDisplayDefaults() {
+  ShelfDisplaySize size;
+  defaults::CFillDisplayOpt group;
+  if (group.Load(defaults::kOriginSharedThenUser, 0) != defaults::kLoadDone) return size;
+  // The rows Length, Width, Gutter, Clearance and Height, when the group
+  // has them.
+  constexpr size_t kLength = 0, kWidth = 1, kHeight = 4;
+  if (group.children.size() <= kHeight) return size;
+  size.length = defaults::FloatAt(group, kLength);
+  size.width = defaults::FloatAt(group, kWidth);
+  size.height = defaults::FloatAt(group, kHeight);
+  return size;
 }
 
 BOOL C3DDoc::OpenAndUpdate(const std::string& path) {
@@ -216,6 +285,20 @@ void C3DDoc::DetachFromDesignDocuments() {
 }
 
 void C3DDoc::OnCloseDocument() {
+  // The scene's fold states go back into the open design documents whose
+  // designs it holds.
+  engine::LinkedDesignList linked;
+  CollectLinkedDesignDocs(&workspace, &linked, nullptr, engine::kLinkAllDesigns);
+  {
+    CCadApp* app = GetCadApp();
+    if (app) app->BeginWaitCursor();
+    CView* view = sceneViewOf(*this);
+    engine::EngineView* plot = view && viewServices().plotContext ? viewServices().plotContext(*view) : nullptr;
+    (void)engine::engineWriteBackFoldStates(&workspace, plot ? plot : GetPlotContext(), writeBackFoldStates, &linked);
+    RefreshLinkedDesignDocs(linked);
+    if (app) app->EndWaitCursor();
+  }
+  FreeLinkedDesignEntries(&linked);
   DetachFromDesignDocuments();
   std::vector<CView*> open(views());
   for (CView* view : open) (void)view->OnCmdMsg(kCloseAllCloseUpsCommand, CN_COMMAND, nullptr, nullptr);

@@ -5,7 +5,9 @@
 // the workspace's 3D scene from what the load read, marks the workspace as a
 // 3D one (mode 2), names it after the file and brings its view to the
 // select-designs tool. Before storing it writes the scene's fold state into
-// the workspace's "FOLD." variables.
+// the workspace's "FOLD." variables. As it closes it writes the fold states
+// of its designs back into the open design documents they came from, which
+// are updated and marked modified.
 //
 // This edition writes no files: a new document is refused, Save answers 0
 // (showing message 18497 first for a read-only document) and Save As writes
@@ -39,14 +41,39 @@ struct SceneViewServices {
   void (*selectTool)(CView& view, int toolId) = nullptr;
   void (*clearSelection)(CView& view, bool redraw) = nullptr;
   engine::EngineView* (*plotContext)(CView& view) = nullptr;
+  // The view-mode defaults applied to a 3D view, its camera included.
+  void (*applyViewModeDefaults)(CView& view) = nullptr;
 };
+
+// The least 3D dimension text height a loaded scene keeps; a lower one
+// takes the application's dimension text height.
+inline constexpr float kLeast3DDimensionTextHeight = 0.05f;
+// The text height a loaded scene's 3D dimensions get: the stored one, or
+// the application's when the stored one is below the least height (and the
+// application's is not).
+float Loaded3DDimensionTextHeight(float stored, float applicationHeight);
 void SetSceneViewServices(const SceneViewServices& services);
+
+// The size of a shelf display the scene's shelves are laid out for: the
+// "3D Fill Display Options" defaults, 800 x 160 x 100 when they cannot be
+// read.
+struct ShelfDisplaySize {
+  float length = 800.0f;
+  float width = 160.0f;
+  float height = 100.0f;
+};
+ShelfDisplaySize ShelfDisplayDefaults();
+
+// Every live 3D document's scene forgets a workspace that is going away
+// (the designs it gave lose their source); documents call it as they are
+// destroyed.
+void ForgetSourceWorkspaceInScenes(engine::EngineContext* closing);
 
 class C3DDoc : public CQNDoc {
   DECLARE_DYNCREATE(C3DDoc)
  public:
-  C3DDoc() = default;
-  ~C3DDoc() override = default;
+  C3DDoc();
+  ~C3DDoc() override;
 
   void Serialize(CArchive& ar) override;
   void DeleteContents() override;
@@ -55,9 +82,11 @@ class C3DDoc : public CQNDoc {
 
   int SaveDocument() override;
   // Loaded: units from the units default and "UNI$", the scene rebuilt (a
-  // failure shows the engine error and answers 0), workspace mode 2, the
-  // file name, and the select-designs tool in the active view. A foreign
-  // solid model answers 0.
+  // failure shows the engine error and answers 0), a 3D dimension text
+  // height below the least one replaced by the application's, the view-mode
+  // defaults with the camera in the 3D view, workspace mode 2, the file
+  // name, the select-designs tool in the active view and the scene's
+  // shelves set up. A foreign solid model answers 0.
   int AfterLoad(const std::string& path) override;
 
   // Renders the scene as the document's 3D view shows it, with that view's
@@ -74,6 +103,9 @@ class C3DDoc : public CQNDoc {
   // Every open design and canvas document whose 3D-document link names
   // this document loses the link.
   void DetachFromDesignDocuments();
+  // Whether closing writes the scene's fold states back into the open
+  // design documents its designs came from (on from construction).
+  int writeBackFoldStates = 1;
 
   // Answers of AddDesignFromDocument.
   static constexpr int kDesignAddedBaseFailed = 0;
@@ -96,6 +128,9 @@ class C3DDoc : public CQNDoc {
 
   DECLARE_MESSAGE_MAP()
   void OnFileSaveAs();
+  // The scene's shelves set up with the view, the number format of the
+  // document's units and the shelf display size.
+  void setUpShelves(CView& view);
 };
 
 }  // namespace documents

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entries.h"
@@ -18,16 +19,94 @@ namespace {
 constexpr UINT kPromptSelectCreases = 21680;
 constexpr UINT kPromptSelectForAll = 22054;
 constexpr UINT kPromptChangeAngle = 21679;
-constexpr UINT kPromptCopyAngle = 21718;
 constexpr UINT kNotCloseToLine = 21625;
+constexpr UINT kNotCloseToCrease = 21628;
+// The cursor over the tool's view.
+constexpr UINT kFoldCursor = 147;
+constexpr UINT kCursorHitClient = 1;
 // The snap tolerance when the view gives none.
 constexpr float kDefaultTolerance = 5.0f;
 // 1e-5 radians in degrees: two fold angles closer than this are the same.
 constexpr float kSameAngleDegrees = 0.000573f;
+// The note of a closure style whose board is too thick.
+constexpr int32_t kNoteTooThick = 19;
+constexpr int kOperationTooThick = 6;
+
+// Names of the folding operations and their styles.
+constexpr UINT kOperationNames[] = {18597, 29786, 29794, 29787, 29788};
+constexpr UINT kOperationOther = 20675;
+constexpr UINT kStyleNone = 21952;
+constexpr UINT kStyleGusset = 29790;
+constexpr UINT kStyleAuto = 29789;
+
+UINT styleString(int style) {
+  switch (style) {
+    case 0: return kStyleNone;
+    case 1: return 20680;
+    case 9: return kStyleGusset;
+    case 10: return 29791;
+    case 11: return 29792;
+    case 12: return 29793;
+    case 13: return 29854;
+    case 14: return 23430;
+    default: return kStyleAuto;
+  }
+}
+
+// The text with its first "%s" replaced by the argument.
+std::string withArgument(std::string text, const std::string& argument) {
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, argument);
+  return text;
+}
+
+std::string formatted(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
 
 }  // namespace
 
-C3DFoldAngTool::C3DFoldAngTool() { slider_.SetOwner(this); }
+std::string FoldOperationName(int operation, int style) {
+  UINT styleId = styleString(style);
+  if (operation == 3) styleId = kStyleGusset;
+  if (operation == 4 && style != 1 && style != 12) styleId = kStyleNone;
+  const std::string styleText = LoadResourceString(styleId);
+  if (operation == kOperationTooThick) return withArgument(LoadResourceString(kOperationOther), styleText);
+  const UINT nameId = operation >= 1 && operation <= 5 ? kOperationNames[operation - 1] : kOperationOther;
+  return LoadResourceString(nameId) + ": " + styleText;
+}
+
+std::string FoldSelectionNoteText(int kind, float value, bool inches) {
+  switch (kind) {
+    case 16: {
+      if (value <= 0.0f) return std::string();
+      std::string text = LoadResourceString(20674);
+      const std::string number = formatted("%4.2f", value);
+      const size_t at = text.find("%1");
+      if (at != std::string::npos)
+        text.replace(at, 2, number);
+      else
+        text = withArgument(text, number);
+      return text;
+    }
+    case 17:
+      if (value <= 0.0f) return std::string();
+      if (inches) return LoadResourceString(20673) + formatted(" %5.3f", value / 25.4) + " " + LoadResourceString(22142);
+      return LoadResourceString(20673) + formatted(" %4.2f", value) + " " + LoadResourceString(22143);
+    case 18:
+      return LoadResourceString(20672);
+    default:
+      return std::string();
+  }
+}
+
+C3DFoldAngTool::C3DFoldAngTool() {
+  slider_.SetOwner(this);
+  AddSlider(&slider_);
+  sliderEnabled_ = true;
+}
 
 C3DView* C3DFoldAngTool::threeDView() const { return dynamic_cast<C3DView*>(viewBase_); }
 
@@ -50,9 +129,30 @@ int C3DFoldAngTool::Start(CCadView* view) {
   return CDragTool::Start(view);
 }
 
+int C3DFoldAngTool::PrepareDrag() {
+  if (slider_.GetSafeHwnd() != nullptr) return 1;
+  CWnd* bar = viewBase_ ? static_cast<CWnd*>(viewBase_->GetFrameObject()) : nullptr;
+  // Without a tool bar (a view outside the main frame) the slider keeps
+  // its values without windows.
+  if (bar == nullptr) return 1;
+  CPoint at(0, 0);
+  return slider_.Create(at, this, bar) ? 1 : 0;
+}
+
+void C3DFoldAngTool::End() {
+  CDragTool::End();
+  if (C3DView* view = threeDView()) view->SetFinalPictureFlag(1);
+}
+
 void C3DFoldAngTool::Refresh() {
-  if (viewBase_) engine::engineClearFoldSelection(viewBase_->GetWorkspace());
+  CTool::Refresh();
+  if (viewBase_) {
+    engine::engineFreeFoldSelection(viewBase_->GetWorkspace());
+    viewBase_->ResetSelection(1);
+    updateViews();
+  }
   slider_.Show(true);
+  storedAngle_ = 0.0f;
   slider_.SetLimits(-180.0f, 180.0f, kFoldLimitFree, 0, false);
   slider_.SetValue(0.0f);
   sliderEnabled_ = !selectionEmpty();
@@ -61,17 +161,71 @@ void C3DFoldAngTool::Refresh() {
   SetPressed(false);
 }
 
+void C3DFoldAngTool::SetView(CCadView* view) {
+  if (pressed_ && pressView_ != nullptr && viewBase_ != nullptr && view != nullptr && view != pressView_) {
+    clearRubberBand();
+    if (CWnd* current = viewBase_->GetView(); current != nullptr && current->GetSafeHwnd() != nullptr)
+      (void)current->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    CWnd* from = pressView_->GetView();
+    CWnd* to = view->GetView();
+    if (from != nullptr && to != nullptr) {
+      POINT p{pressPoint_.x, pressPoint_.y};
+      from->ClientToScreen(&p);
+      to->ScreenToClient(&p);
+      pressPoint_ = CPoint(p.x, p.y);
+    }
+    pressDesignPoint_ = view->DeviceToDesign(CCoord(pressPoint_.x, pressPoint_.y));
+    pressView_ = view;
+  }
+  CDragTool::SetView(view);
+}
+
+void C3DFoldAngTool::Suspend(int flag) {
+  CDragTool::Suspend(flag);
+  if (flag != 0 || !viewBase_) return;
+  // The working tool again after a temporary one.
+  if (selectionEmpty() || !sliderEnabled_) {
+    slider_.Enable(false);
+    return;
+  }
+  slider_.SetValue(engine::engineGetSelectedFoldAngle(viewBase_->GetWorkspace()));
+  slider_.Enable(true);
+  (void)slider_.FocusValueBox();
+  engine::engineEndFoldDrag(viewBase_->GetWorkspace());
+}
+
+int C3DFoldAngTool::OnSetCursor(CCadView* view, UINT hitTest, UINT) {
+  if (hitTest != kCursorHitClient || view == nullptr || view != viewBase_) return 0;
+  (void)ShowAppCursor(kFoldCursor);
+  return 1;
+}
+
 void C3DFoldAngTool::SetPressed(bool pressed) {
-  if (pressed_ && !pressed) ReleaseCapture();
+  if (pressed_ && !pressed) {
+    EraseFeedback();
+    clearRubberBand();
+    ReleaseCapture();
+  }
   pressed_ = pressed;
   UpdateStatusText();
 }
 
+void C3DFoldAngTool::CheckCapture() {
+  if (!pressed_ || !viewBase_) return;
+  CWnd* window = viewBase_->GetView();
+  if (window != nullptr && window->GetSafeHwnd() != nullptr && CWnd::GetCapture() != window) SetPressed(false);
+}
+
 void C3DFoldAngTool::UpdateStatusText() {
   if (!viewBase_) return;
+  // While the view takes the keys for a value, no prompt.
+  if (viewBase_->IsToolInputBlocked()) {
+    viewBase_->SetStatusText(std::string(), 0);
+    return;
+  }
   UINT prompt = kPromptChangeAngle;
   if (slider_.sameAsPicked != 0)
-    prompt = kPromptCopyAngle;
+    prompt = kSliderCopyAnglePrompt;
   else if (selectionEmpty())
     prompt = IsAllFolds() ? kPromptSelectForAll : kPromptSelectCreases;
   viewBase_->SetStatusText(LoadResourceString(prompt), 0);
@@ -81,24 +235,67 @@ void C3DFoldAngTool::OnLButtonDown(CCadView* view, UINT flags, CPoint point) {
   toggledOff_ = false;
   if (pressed_) SetPressed(false);
   if ((flags & (MK_SHIFT | MK_CONTROL)) == 0 && slider_.sameAsPicked == 0 && viewBase_) {
-    engine::engineClearFoldSelection(viewBase_->GetWorkspace());
+    engine::engineFreeFoldSelection(viewBase_->GetWorkspace());
     updateViews();
   }
+  CDragTool::OnMouseMove(view, flags, point);
   pressPoint_ = point;
   pressView_ = view;
+  if (view != nullptr) pressDesignPoint_ = view->DeviceToDesign(CCoord(point.x, point.y));
   SetPressed(true);
   if (viewBase_) viewBase_->SetCapture();
 }
 
-void C3DFoldAngTool::OnLButtonUp(CCadView* view, UINT, CPoint point) {
-  if (!pressed_) return;
-  PickFoldsAt(view, point);
-  SetPressed(false);
-  if (viewBase_ && selectionEmpty()) viewBase_->SetStatusText(LoadResourceString(kNotCloseToLine), 1);
+void C3DFoldAngTool::OnMouseMove(CCadView* view, UINT flags, CPoint point) {
+  CheckCapture();
+  CDragTool::OnMouseMove(view, flags, point);
+  if (pressed_ && slider_.sameAsPicked == 0) trackRubberBand(point);
+}
+
+void C3DFoldAngTool::trackRubberBand(CPoint point) {
+  bandOn_ = true;
+  bandEnd_ = point;
+  CWnd* window = pressView_ != nullptr ? pressView_->GetView() : nullptr;
+  if (window != nullptr && window->GetSafeHwnd() != nullptr)
+    (void)window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void C3DFoldAngTool::clearRubberBand() {
+  if (!bandOn_) return;
+  bandOn_ = false;
+  CWnd* window = pressView_ != nullptr ? pressView_->GetView() : nullptr;
+  if (window != nullptr && window->GetSafeHwnd() != nullptr) window->Invalidate(TRUE);
+}
+
+void C3DFoldAngTool::OnViewPaint(CGWnd* window, CDC* dc) {
+  CDragTool::OnViewPaint(window, dc);
+  if (!bandOn_ || dc == nullptr || pressView_ == nullptr || window != static_cast<CGWnd*>(pressView_)) return;
+  const HGDIOBJ previous = dc->SelectObject(pal::CreatePen(PS_SOLID, 1, kFeedbackColour));
+  (void)dc->MoveToEx(pressPoint_.x, pressPoint_.y, nullptr);
+  (void)dc->LineTo(bandEnd_.x, bandEnd_.y);
+  (void)dc->SelectObject(previous);
+}
+
+void C3DFoldAngTool::OnLButtonUp(CCadView* view, UINT flags, CPoint point) {
+  CheckCapture();
+  if (pressed_) {
+    CDragTool::OnMouseMove(view, flags, point);
+    if (slider_.sameAsPicked != 0)
+      CopyAngleFromPick(view, point);
+    else
+      PickFoldsAt(view, point);
+    SetPressed(false);
+  }
+  if (slider_.sameAsPicked != 0 || !viewBase_) return;
+  if (selectionEmpty())
+    viewBase_->SetStatusText(LoadResourceString(kNotCloseToLine), 1);
+  else
+    viewBase_->SetStatusText(GetSelectionNote(), 1);
 }
 
 void C3DFoldAngTool::PickFoldsAt(CCadView* view, CPoint point) {
   toggledOff_ = false;
+  clearRubberBand();
   if (!viewBase_) return;
   engine::EngineContext* workspace = viewBase_->GetWorkspace();
   engine::EngineView* plot = viewBase_->GetPlotContext();
@@ -115,6 +312,10 @@ void C3DFoldAngTool::PickFoldsAt(CCadView* view, CPoint point) {
                                           IsAllFolds());
   }
   updateViews();
+  noteKind_ = 0;
+  noteValue_ = 0.0f;
+  noteStyle_ = 0;
+  constraintMark_ = 0;
   if (selectionEmpty()) {
     slider_.SetLimits(-180.0f, 180.0f, kFoldLimitFree, 0, false);
     slider_.SetValue(0.0f);
@@ -122,11 +323,53 @@ void C3DFoldAngTool::PickFoldsAt(CCadView* view, CPoint point) {
     sliderEnabled_ = false;
     return;
   }
-  slider_.SetLimits(-180.0f, 180.0f, kFoldLimitFree, 0, false);
   slider_.Enable(true);
   sliderEnabled_ = true;
+  const engine::FoldSelectionLimits limits =
+      engine::engineGetFoldSelectionLimits(workspace, GetCommandId() == k3DFoldAllAnglesToolId);
+  noteKind_ = limits.noteKind;
+  noteValue_ = limits.noteValue;
+  noteStyle_ = limits.noteStyle;
+  constraintMark_ = limits.constraintMark;
+  if (limits.kind == kFoldLimitFree) {
+    slider_.SetLimits(-180.0f, 180.0f, kFoldLimitFree, constraintMark_, false);
+  } else if (limits.kind == kFoldLimitFixed) {
+    slider_.SetLimits(limits.min, limits.max, kFoldLimitFixed, constraintMark_, false);
+    slider_.SetValue(engine::engineGetSelectedFoldAngle(workspace));
+    slider_.Enable(false);
+    sliderEnabled_ = false;
+    return;
+  } else {
+    slider_.SetLimits(limits.min, limits.max, limits.kind, constraintMark_, false);
+  }
   slider_.SetValue(engine::engineGetSelectedFoldAngle(workspace));
+  (void)slider_.FocusValueBox();
   engine::engineEndFoldDrag(workspace);
+}
+
+std::string C3DFoldAngTool::GetSelectionNote() {
+  if (noteKind_ == kNoteTooThick) return FoldOperationName(kOperationTooThick, noteStyle_);
+  const bool inches = viewBase_ != nullptr && viewBase_->GetUnitFactor() > 1.0f;
+  return FoldSelectionNoteText(noteKind_, noteValue_, inches);
+}
+
+void C3DFoldAngTool::CopyAngleFromPick(CCadView* view, CPoint point) {
+  if (!viewBase_) return;
+  float tolerance = viewBase_->GetViewValue(kSnapToleranceValue);
+  if (tolerance <= 0.0f) tolerance = kDefaultTolerance;
+  // The mouse position the drag base last took, in whole pixels.
+  const CPoint at = view != nullptr && std::isfinite(deviceCursor_.x) && std::isfinite(deviceCursor_.y)
+                        ? CPoint(static_cast<int>(deviceCursor_.x), static_cast<int>(deviceCursor_.y))
+                        : point;
+  float angle = 0.0f;
+  if (engine::enginePickFoldAngle(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), at.x, at.y, tolerance,
+                                  &angle) == 0) {
+    viewBase_->SetStatusText(LoadResourceString(kNotCloseToCrease), 1);
+    return;
+  }
+  OnSliderChanged(&slider_, angle);
+  slider_.SetValue(angle);
+  slider_.sameAsPicked = 0;
 }
 
 void C3DFoldAngTool::OnLButtonDblClk(CCadView* view, UINT flags, CPoint point) {
@@ -145,14 +388,21 @@ void C3DFoldAngTool::OnLButtonDblClk(CCadView* view, UINT flags, CPoint point) {
   slider_.SetValue(angle);
 }
 
+void C3DFoldAngTool::refreshConstraintMark() {
+  constraintMark_ = engine::getSelectedFoldsConstraintKind(viewBase_->GetWorkspace());
+  slider_.SetConstraintIcon(constraintMark_);
+}
+
 void C3DFoldAngTool::foldTo(float degrees) {
   (void)engine::engineSetSelectedFoldAngle(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), degrees,
                                            engine::kFoldFinal);
+  refreshConstraintMark();
   if (C3DView* view = threeDView()) {
     view->SetFinalPictureFlag(1);
     view->DiscardEdgeCaches();
-    if (CDocument* doc = view->GetDocument()) doc->SetModifiedFlag(TRUE);
   }
+  // The document is changed: all its views are updated and it is marked modified.
+  (void)viewBase_->NotifyDocument(viewBase_, nullptr);
   updateViews();
 }
 
@@ -161,6 +411,7 @@ void C3DFoldAngTool::OnSliderTracking(CSlider*, float value) {
   tracking_ = true;
   (void)engine::engineSetSelectedFoldAngle(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), value,
                                            engine::kFoldPreview);
+  refreshConstraintMark();
   if (C3DView* view = threeDView()) view->SetFinalPictureFlag(0);
   updateViews();
 }

@@ -17,6 +17,7 @@
 #include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
+#include "ui/documents/linked_design_docs.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
 #include "ui/views/zoom_wnd.h"
@@ -44,6 +45,11 @@ BEGIN_MESSAGE_MAP(C3DView, CQNView)
   ON_COMMAND(kShowMateAreasCommand, &C3DView::OnShowMateAreas)
   ON_COMMAND(kFloorShadowCommand, &C3DView::OnFloorShadow)
   ON_COMMAND(kShowRulerCommand, &C3DView::OnShowRuler)
+  ON_COMMAND(kUnitsAndFormatCommand, &C3DView::OnUnitsAndFormat)
+  ON_COMMAND(kConstructionLinesCommand, &C3DView::OnShowConstructionLines)
+  ON_COMMAND(kShelvesModeCommand, &C3DView::OnShelvesMode)
+  ON_UPDATE_COMMAND_UI(kShelvesModeCommand, &C3DView::OnUpdateShelvesMode)
+  ON_UPDATE_COMMAND_UI(kPanZoomToolCommand, &C3DView::OnUpdatePanZoomTool)
   ON_COMMAND(kSceneUndoCommand, &C3DView::OnSceneUndo)
   ON_COMMAND(kSceneRedoCommand, &C3DView::OnSceneRedo)
   ON_UPDATE_COMMAND_UI(kSceneUndoCommand, &C3DView::OnUpdateSceneUndo)
@@ -99,7 +105,14 @@ const bool kSceneViewServicesInstalled = [] {
     C3DView* v = threeDView(view);
     return v ? v->GetPlotContext() : nullptr;
   };
+  services.applyViewModeDefaults = [](CView& view) {
+    if (C3DView* v = threeDView(view)) (void)v->ApplyViewModeDefaults(false);
+  };
   documents::SetSceneViewServices(services);
+  documents::SetViewPlotContextSource([](CView& view) -> engine::EngineView* {
+    auto* v = dynamic_cast<CQNView*>(&view);
+    return v ? v->GetPlotContext() : nullptr;
+  });
   return true;
 }();
 
@@ -195,6 +208,9 @@ void C3DView::OnInitialUpdate() {
   if (!first || !IsInitialised() || !workspace || !workspace->root) return;
   const engine::DeviceArea* area = InputArea();
   engine::engineInitSceneView(workspace, GetPlotContext(), area->width, area->height);
+  (void)ApplyViewModeDefaults(false);
+  // A saved view without its distance cannot be shown: the fit stands.
+  if (!(camera().distance > 0.0f)) engine::engineInitSceneView(workspace, GetPlotContext(), area->width, area->height);
 }
 
 void C3DView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
@@ -217,6 +233,7 @@ bool C3DView::PrepareDisplay() {
   }
   const PlottingStyleSettings style = PlottingStyleFromDefaults(group);
   if (!style.name.empty()) (void)engine::engineSetViewPlotStyle(workspace, view, style.name);
+  (void)ApplyViewModeDefaults(true);
   engine::engineSetBackgroundMode(workspace, 0);
   return true;
 }

@@ -130,6 +130,13 @@ inline constexpr int kFloorShadowCommand = 27952;
 inline constexpr int kShowRulerCommand = 28126;
 inline constexpr int kSceneUndoCommand = 57643;
 inline constexpr int kSceneRedoCommand = 57644;
+inline constexpr int kUnitsAndFormatCommand = 26049;
+inline constexpr int kConstructionLinesCommand = 26028;
+inline constexpr int kShelvesModeCommand = 29829;
+inline constexpr int kPanZoomToolCommand = 25866;
+// The engine command that sets the number format: "for <decimals>",
+// followed by "/" for fractions ('F') or "`" for sixteenths ('S').
+std::string DimensionFormatCommand(int32_t decimals, char format);
 // The display mode a mode command sets (0..4), or -1.
 int DisplayModeOfCommand(int commandId);
 // The display mode of a defaults view type (0 -> 0, 1 -> 2, 2 -> 3, 3 -> 4,
@@ -159,12 +166,15 @@ class C3DView : public CQNView {
   C3DView& operator=(const C3DView&) = delete;
 
   // The common view's first update, then the camera fitted to the client
-  // area (perspective amount 0.5, the standard margin, the angles saved).
+  // area (perspective amount 0.5, the standard margin, the angles saved)
+  // and the view-mode defaults with the camera (a saved view without its
+  // distance leaves the fit).
   void OnInitialUpdate() override;
   // The common view's activation; the 3D view keeps its selection mode.
   void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
-  // Enters ":FOLDED" (a failure shows the engine error and answers false)
-  // and puts the scene's background mode back to 0.
+  // Enters ":FOLDED" (a failure shows the engine error and answers false),
+  // selects the default plotting style, applies the view-mode defaults
+  // keeping the camera and puts the scene's background mode back to 0.
   bool PrepareDisplay() override;
   CStage* CreateStage() override;
   bool Is3DView() const override { return true; }
@@ -203,13 +213,25 @@ class C3DView : public CQNView {
   // Perspective on or off; nothing when it is already so.
   void SetPerspective(int16_t on);
   // Applies the "View mode 3D" defaults to the view and its scene: the
-  // display record (the view type's mode, the switches, the background
-  // colour unless the window colour is kept), the bounding box, floor
-  // shadow, edge smoothing, filter, turning switches, mate areas and reduced
-  // gaps; without keepCamera the camera then goes to its 30-degree angles
-  // (the restore row set) or to the workspace's saved view. False, with
-  // nothing changed, when the group cannot be loaded.
+  // texture level (no higher than the levels that change the scene's
+  // pictures), the display record (the view type's mode, the switches, the
+  // background colour unless the window colour is kept), the bounding box,
+  // floor shadow, edge smoothing, filter, turning switches, mate areas,
+  // reduced gaps and the turning bounding box; without keepCamera the camera
+  // then goes to its 30-degree angles (the restore row set) or to the
+  // workspace's saved view, and the light defaults are loaded when the
+  // light-restore row is 1. False, with nothing changed, when the group
+  // cannot be loaded.
   bool ApplyViewModeDefaults(bool keepCamera);
+  // The scene's 3D dimensions are made again in the workspace's units.
+  void ConvertDimensionUnits();
+  // The units dialog's choices: a change of units while the add-hardware or
+  // show-fill tool is current is asked first (No: nothing changes, false);
+  // the workspace takes the unit factor and its tolerance, the engine the
+  // number format, the scene's 3D dimensions the format and decimals; with
+  // new units the dimensions are made again, the stage bar shows them and an
+  // interrupted tool gives way to the stage's default tool.
+  bool ApplyUnitsAndFormat(float unitFactor, int32_t decimals, char format);
   // Takes the scene one undo (redo) step back (forward): the selection is
   // cleared (kept by an undo under the snap-tab tool), the tool's feedback
   // erased, a linked design that was not changed back reported, the caches
@@ -277,6 +299,12 @@ class C3DView : public CQNView {
   void OnShowMateAreas();
   void OnFloorShadow();
   void OnShowRuler();
+  void OnUnitsAndFormat();
+  void OnShowConstructionLines();
+  void OnShelvesMode();
+  void OnUpdateShelvesMode(CCmdUI* pCmdUI);
+  void OnUpdatePanZoomTool(CCmdUI* pCmdUI);
+  CStageBar* activeStageBar();
   void OnSceneUndo();
   void OnSceneRedo();
   void OnUpdateSceneUndo(CCmdUI* pCmdUI);

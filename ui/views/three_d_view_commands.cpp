@@ -4,16 +4,22 @@
 // ruler, their menu states, and the decimal-text reader of the 3D controls.
 // Each command changes its value through the front end, redraws the views
 // of the document and records its usage event.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string>
 
 #include "defaults/startup_app_groups.h"
 #include "frontend/scene_entries.h"
 #include "frontend/scene_view_entries.h"
+#include "frontend/view_mode_entries.h"
 #include "ui/app/cad_app.h"
+#include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
+#include "ui/views/light_defaults.h"
 #include "ui/views/three_d_view.h"
+#include "ui/views/view_dialogs.h"
 
 namespace views {
 namespace {
@@ -30,6 +36,11 @@ constexpr UINT kUndoLinkedWarning = 19956;
 constexpr UINT kRedoLinkedWarning = 19957;
 // The tool flag a tool sets while it forces the transparent display.
 constexpr int kForcedTransparencyToolFlag = 4;
+// The tools a change of units interrupts, and the question asked first.
+constexpr int kAddHardwareToolId = 25937;
+constexpr int kShowFillToolId = 25963;
+constexpr UINT kUnitsInterruptQuestion = 19932;
+constexpr double kMetricTolerance = 0.005;
 
 int16_t toggled(int16_t value) { return value == 1 ? 0 : 1; }
 
@@ -185,6 +196,8 @@ bool C3DView::ApplyViewModeDefaults(bool keepCamera) {
   namespace r = mode_row;
   engine::EngineContext* workspace = GetWorkspace();
   engine::EngineView* view = GetPlotContext();
+  const int32_t level = std::min(IntAt(group, r::kHighGraphicRes), engine::engineUsefulTextureLevel(workspace));
+  (void)engine::engineSetTextureLevel(workspace, view, level);
   engine::View3DDisplayRecord record;
   if (!engine::engineGet3DViewSettings(workspace, view, &record)) return false;
   const auto flag = [&](size_t row) { return static_cast<int16_t>(BoolAt(group, row) ? 1 : 0); };
@@ -213,9 +226,11 @@ bool C3DView::ApplyViewModeDefaults(bool keepCamera) {
                                      static_cast<int16_t>(BoolAt(group, r::kMoveLights) ? 0 : 1));
   engine::engineSetShowMates(workspace, flag(r::kShowMateAreas));
   engine::engineSetAltEdges(workspace, flag(r::kReduceGaps));
+  engine::engineSetRotateBoundingBox(workspace, flag(r::kRotateBBox));
   if (!keepCamera) {
     if (IntAt(group, r::kViewModeRestore) != 0) engine::engineResetCameraAngles(workspace, view);
     else (void)engine::engineRestoreViewSettings(workspace, workspace, view);
+    if (IntAt(group, r::kViewModeLightRestore) == 1) (void)ApplyLightDefaults(workspace, view);
   }
   return true;
 }
@@ -236,6 +251,96 @@ void C3DView::StepSceneUndo(bool redo) {
   DiscardEdgeCaches();
   OnUpdate(nullptr, 0, nullptr);
   SelectTool(keepSelection ? kSnapTabToolId : k3DSelectToolId, TRUE);
+}
+
+std::string DimensionFormatCommand(int32_t decimals, char format) {
+  std::string command = "for " + std::to_string(decimals);
+  if (format == 'F') command += "/";
+  else if (format == 'S') command += "`";
+  return command;
+}
+
+void C3DView::ConvertDimensionUnits() { engine::engineConvertDimensionUnits(GetWorkspace()); }
+
+bool C3DView::ApplyUnitsAndFormat(float unitFactor, int32_t decimals, char format) {
+  engine::EngineContext* workspace = GetWorkspace();
+  engine::EngineView* view = GetPlotContext();
+  if (!workspace) return false;
+  const bool newUnits = unitFactor != workspace->unitFactor;
+  const int toolId = GetCurrentToolId();
+  const bool interrupts = toolId == kAddHardwareToolId || toolId == kShowFillToolId;
+  if (newUnits && interrupts && AppMessageBoxId(kUnitsInterruptQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return false;
+  workspace->unitFactor = unitFactor;
+  workspace->tolerance = static_cast<float>(kMetricTolerance / unitFactor);
+  // The workspace's number format. An engine without the format command
+  // refuses it quietly: the scene's dimensions below still take the choice.
+  int refused = 0;
+  (void)RunEngineCommandText(workspace, view, DimensionFormatCommand(decimals, format), &refused);
+  fold::DimensionStyle3D style;
+  if (engine::engineGetDimensionStyle(workspace, &style)) {
+    style.format = format;
+    style.decimals = static_cast<int16_t>(decimals);
+    engine::engineSetDimensionStyle(workspace, style);
+  }
+  InvalidateAll(TRUE);
+  TrackFeatureStart(this, "Change Units", kUnitsAndFormatCommand,
+                    {{"ec_s@FeatureData", unitFactor - 1.0f <= kMetricTolerance ? "MM" : "IN"}});
+  if (newUnits) {
+    ConvertDimensionUnits();
+    if (CStageBar* bar = activeStageBar()) (void)bar->UpdateUnitsButton();
+    if (interrupts)
+      if (CStage* stage = GetStage()) SelectTool(stage->GetDefaultToolId(), TRUE);
+  }
+  return true;
+}
+
+void C3DView::OnUnitsAndFormat() {
+  engine::EngineContext* workspace = GetWorkspace();
+  if (!workspace) return;
+  COptUnitFormDlg dialog(0);
+  dialog.m_unitsValue = workspace->unitFactor;
+  fold::DimensionStyle3D style;
+  if (engine::engineGetDimensionStyle(workspace, &style)) {
+    dialog.m_decimalPlaces = style.decimals;
+    dialog.m_formatCode = style.format;
+  }
+  if (dialog.DoModal() != IDOK) return;
+  (void)ApplyUnitsAndFormat(dialog.m_unitsValue, dialog.m_decimalPlaces, dialog.m_formatCode);
+}
+
+void C3DView::OnShowConstructionLines() {
+  engine::EngineContext* workspace = GetWorkspace();
+  int32_t graphics = 0, thickness = 0;
+  if (engine::engineGetGraphicsAndThickness(workspace, &graphics, &thickness))
+    engine::engineSetGraphicsAndThickness(workspace, GetPlotContext(), graphics, thickness);
+  OnUpdate(nullptr, 0, nullptr);
+}
+
+void C3DView::OnShelvesMode() {
+  engine::EngineContext* workspace = GetWorkspace();
+  const bool switched = engine::engineShelvesModeOn(workspace) ? engine::engineLeaveShelvesMode(workspace) != 0
+                                                               : engine::engineEnterShelvesMode(workspace) == 1;
+  if (!switched) return;
+  DiscardEdgeCaches();
+  UpdateAllViews(nullptr, 0, nullptr);
+}
+
+void C3DView::OnUpdateShelvesMode(CCmdUI* pCmdUI) {
+  engine::EngineContext* workspace = GetWorkspace();
+  pCmdUI->Enable(engine::engineHasShelves(workspace) ? TRUE : FALSE);
+  pCmdUI->SetCheck(engine::engineShelvesModeOn(workspace) ? 1 : 0);
+}
+
+void C3DView::OnUpdatePanZoomTool(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(engine::engineGetBackgroundMode(GetWorkspace()) == 0 ? TRUE : FALSE);
+  pCmdUI->SetCheck(GetCurrentToolId() == kPanZoomToolCommand ? 1 : 0);
+}
+
+CStageBar* C3DView::activeStageBar() {
+  CFrameWnd* parent = GetParentFrame();
+  auto* frame = dynamic_cast<CMainFrame*>(parent != nullptr ? parent->GetTopLevelFrame() : nullptr);
+  return frame != nullptr ? frame->GetActiveStageBar() : nullptr;
 }
 
 // ---- the commands ----

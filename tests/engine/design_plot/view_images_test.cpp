@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -14,10 +15,12 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/context/scene_pictures.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/part_filter.h"
 #include "engine/images/image_registry.h"
+#include "engine/images/image_release.h"
 #include "engine/images/raster_image.h"
 #include "engine/plot/offscreen_image.h"
 #include "engine/variables/variable_access.h"
@@ -253,6 +256,70 @@ TEST_F(ViewImages, ThreeDimensionalScenesHaveNoRenderer) {
   EXPECT_EQ(saveViewImage(&t.workspace, view.get(), save, &w, &h), 0);
   EXPECT_FALSE(std::filesystem::exists(save.path));
   engineStatus().statusCode.clear();
+}
+
+// A stand-in renderer: the view camera's background colour with a red
+// square of 4 x 4 in the middle; it counts its calls and their kinds.
+struct StandInScene {
+  static inline int calls = 0;
+  static inline int32_t lastKind = 0;
+  static ImageItem* render(EngineContext*, EngineView* view, int32_t width, int32_t height, int32_t kind) {
+    ++calls;
+    lastKind = kind;
+    const uint32_t c = view->view3d.camera.backgroundColour;
+    std::vector<uint8_t> rgb(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const bool square = std::abs(2 * x + 1 - width) < 8 && std::abs(2 * y + 1 - height) < 8;
+        const uint32_t colour = square ? 0x0000FFu : c;
+        for (int k = 0; k < 3; ++k) rgb[(size_t(y) * width + x) * 3 + k] = uint8_t(colour >> (8 * k));
+      }
+    return wrapRgbPixels(width, height, rgb.data());
+  }
+};
+
+TEST_F(ViewImages, ThreeDimensionalScenesAreDrawnByTheInstalledRenderer) {
+  installScenePictureRenderer(&StandInScene::render);
+  StandInScene::calls = 0;
+  EngineViewPtr view(newEngineView());
+  initEngineView(view.get());
+  view->view3d.camera.backgroundColour = 0x123456;
+
+  ViewImageRequest r;
+  r.view = view.get();
+  r.plot = false;
+  r.document = t.workspace.currentSection;
+  r.width = r.height = 16;
+  ImageItem* picture = renderViewToImage(r);
+  ASSERT_NE(picture, nullptr) << "the view's scene, not its section plotted";
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  EXPECT_EQ(picture->pixels->pixels[0], 0x56);
+  Item* list = picture;
+  releaseImageItems(&list);
+
+  picture = renderFoldViewWithBackground(&t.workspace, view.get(), 16, 16, 0, 0x00FF00, true);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->pixels->pixels[1], 0xFF) << "drawn on the colour given";
+  EXPECT_EQ(StandInScene::lastKind, kScenePictureStrongShadow) << "the alternate mode";
+  EXPECT_EQ(view->view3d.camera.backgroundColour, 0x123456u) << "the view's colour is put back";
+  list = picture;
+  releaseImageItems(&list);
+
+  // The transparent PNG: the background is see-through white, the square
+  // opaque red.
+  SaveViewImageRequest save;
+  save.format = kViewImageTransparentPng;
+  save.path = path("clear.png");
+  save.width = save.height = 16;
+  int32_t w = 0, h = 0;
+  EXPECT_EQ(saveViewImage(&t.workspace, view.get(), save, &w, &h), 1);
+  const std::string text = imagetest::runPillow(
+      dir, "im = Image.open('clear.png')\nprint(im.mode, *im.size)\nprint(*im.getpixel((0, 0)), *im.getpixel((8, 8)))");
+  EXPECT_EQ(text.substr(0, text.find('\n')), "RGBA 16 16");
+  EXPECT_EQ(imagetest::numbers(text.substr(text.find('\n') + 1)),
+            (std::vector<int>{255, 255, 255, 3, 255, 0, 0, 255}));
+  EXPECT_EQ(StandInScene::calls, 4) << "two renders for the transparent picture";
+  installScenePictureRenderer(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The button control and modeless dialogs: clicks check automatic buttons,
 // clear the rest of a radio group and reach the parent as BN_CLICKED; a
-// modeless dialog is a child of its parent when its template says so.
+// modeless dialog is a child of its parent when its template says so. The
+// combo box tells its parent when its open list closes.
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 
 #include "pal/resources/resource_chain.h"
 #include "test_classes.h"
@@ -120,6 +123,55 @@ TEST_F(Controls, AModelessChildDialogLivesInsideItsParent) {
   floating.DestroyWindow();
   program.dialogs.erase(31990);
   program.dialogs.erase(31991);
+}
+
+// A window that notes the choice and close notifications of its combo box,
+// with the box's selection at each.
+class ComboHost : public CWnd {
+ public:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    const UINT code = HIWORD(wParam);
+    const bool choice = code == CBN_SELCHANGE || code == CBN_SELENDOK || code == CBN_CLOSEUP;
+    if (box != nullptr && choice && reinterpret_cast<HWND>(lParam) == box->GetSafeHwnd())
+      heard.emplace_back(code, box->GetCurSel());
+    return CWnd::OnCommand(wParam, lParam);
+  }
+  CComboBox* box = nullptr;
+  std::vector<std::pair<UINT, int>> heard;
+};
+
+// The list's close comes after the choice made in it; a text that matches an
+// entry when the edit is left selects it but closes no list.
+TEST_F(Controls, AComboBoxTellsOfItsListClosingAfterTheChoice) {
+  ComboHost parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "combo", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  CComboBox box;
+  ASSERT_TRUE(box.Create(CBS_DROPDOWN | WS_VISIBLE, CRect(0, 0, 100, 120), &parent, 7));
+  parent.box = &box;
+  for (const char* entry : {"0", "45", "90"}) (void)box.AddString(entry);
+  auto* widget = static_cast<QComboBox*>(box.nativeWidget());
+  ASSERT_NE(widget, nullptr);
+  widget->lineEdit()->setText("90");
+  emit widget->lineEdit()->editingFinished();
+  pal_test::pump();
+  EXPECT_EQ(parent.heard, (std::vector<std::pair<UINT, int>>{{CBN_SELCHANGE, 2}, {CBN_SELENDOK, 2}}));
+
+  parent.heard.clear();
+  box.ShowDropDown(TRUE);
+  box.ShowDropDown(FALSE);
+  emit widget->activated(1);
+  pal_test::pump();
+  EXPECT_EQ(parent.heard,
+            (std::vector<std::pair<UINT, int>>{{CBN_SELCHANGE, 1}, {CBN_SELENDOK, 1}, {CBN_CLOSEUP, 1}}));
+  // Closed without a choice: the close alone.
+  parent.heard.clear();
+  box.ShowDropDown(TRUE);
+  box.ShowDropDown(FALSE);
+  pal_test::pump();
+  EXPECT_EQ(parent.heard, (std::vector<std::pair<UINT, int>>{{CBN_CLOSEUP, 1}}));
+  parent.box = nullptr;
+  box.DestroyWindow();
+  parent.DestroyWindow();
 }
 
 TEST(DialogStyles, TemplateStyleTextGivesItsBits) {

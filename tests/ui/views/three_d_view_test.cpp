@@ -4,13 +4,16 @@
 // view paints the folded carton through the renderer; a failed scene
 // rebuild refuses the open; the camera history keeps, moves and walks its
 // entries.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "defaults/defaults_services.h"
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/context/scene_operations.h"
@@ -28,6 +31,14 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/design_selection.h"
+#include "fold/scene/fold_state_writers.h"
+#include "frontend/scene_view_entries.h"
+#include "frontend/command_runner.h"
+#include "frontend/view_mode_entries.h"
+#include "fold/model/scene_lists.h"
+#include "platform/settings.h"
+#include "platform/strings.h"
+#include "render/textures/texture_levels.h"
 #include "fold/scene/scene3d.h"
 #include "render/state/scene_drawing.h"
 #include "render/textures/textures.h"
@@ -39,6 +50,7 @@
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
+#include "pal/qt_wnd/loop.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
 #include "pal/resources/resource_chain.h"
@@ -59,6 +71,7 @@
 #include "ui/app/ui_helpers.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/document_open.h"
+#include "ui/documents/linked_design_docs.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
@@ -803,6 +816,22 @@ TEST_F(ThreeDViewTest, DisplayCommandsChangeTheSceneAndTheViewAndShowTheirState)
   const int32_t ruler = scene.showRuler;
   command(views::kShowRulerCommand);
   EXPECT_EQ(scene.showRuler, 1 - ruler);
+
+  // The pan/zoom tool is offered while the scene itself is drawn (background
+  // mode 0) and checked while it is current.
+  const auto enabled = [&](int id) {
+    CCmdUI state;
+    state.m_nID = static_cast<UINT>(id);
+    EXPECT_TRUE(state.DoUpdate(view, FALSE)) << id;
+    return state.enabled;
+  };
+  scene.backgroundMode = 1;
+  EXPECT_FALSE(enabled(views::kPanZoomToolCommand));
+  scene.backgroundMode = 0;
+  EXPECT_TRUE(enabled(views::kPanZoomToolCommand));
+  EXPECT_EQ(checked(views::kPanZoomToolCommand), 0);
+  view->SelectTool(views::kPanZoomToolCommand, TRUE);
+  EXPECT_EQ(checked(views::kPanZoomToolCommand), 1);
 }
 
 TEST(ViewModeDefaults, ViewTypesMapToDisplayModes) {
@@ -850,6 +879,136 @@ TEST_F(ThreeDViewTest, TheViewModeDefaultsSetTheDisplayAndTheSceneSwitches) {
   ASSERT_EQ(engine::setNumberVariable(store, "FOLD.VANGLE", 60.0f), 1);
   ASSERT_TRUE(view->ApplyViewModeDefaults(false));
   EXPECT_NEAR(camera.azimuth, 60.0f * 0.01745329f, 1e-5f);
+}
+
+// The user's defaults: the texture level capped at 4, the turning bounding
+// box and the light defaults applied on open (two lights; the second at 120
+// degrees round, 20 up, red; the third slot keeps the group's 30 and -70).
+// The scene keeps a light's angle as the defaults and the file's "L<n>ANG"
+// do; the light tool's angle entry shows a full turn minus it.
+TEST_F(ThreeDViewTest, OpeningAppliesTheUsersTextureLevelTurningBoxAndLights) {
+  const std::string user = (folder / "user.adf").string();
+  std::ofstream(user) << "DEFAULTS\nView mode 3D\nHighGraphicRes=00000004\nRotateBBox=00000001\n"
+                         "ViewModeLightRestore=00000001\n_\n3D Light source\nNumberLights=00000002\n"
+                         "AmbientLight=00102030\nLightColor2=000000FF\nLightAngle2=42F00000\nLightElev2=41A00000\n_\n";
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
+  std::u16string value = platform::utf8ToWide(user.c_str());
+  ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
+  pal::RegCloseKey(key);
+  defaults::resetResolvedDefaultsPaths();
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  defaults::resetResolvedDefaultsPaths();
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  fold::Scene3D& scene = *fold::sceneOf(workspace);
+  EXPECT_EQ(scene.textureQuality, std::min(4, engine::engineUsefulTextureLevel(workspace)));
+  EXPECT_EQ(scene.rotateBoundingBox, 1);
+  EXPECT_EQ(scene.lightCount, 2);
+  EXPECT_EQ(scene.ambientColour, 0x102030u);
+  constexpr float kRadian = 0.01745329f;
+  EXPECT_EQ(scene.lights[1].colour, 0xFFu);
+  EXPECT_NEAR(scene.lights[1].azimuth, 120.0f * kRadian, 1e-5f);
+  EXPECT_NEAR(scene.lights[1].elevation, 20.0f * kRadian, 1e-5f);
+  EXPECT_NEAR(scene.lights[0].azimuth, 30.0f * kRadian, 1e-5f);
+  EXPECT_NEAR(scene.lights[2].azimuth, 30.0f * kRadian, 1e-5f);
+  EXPECT_NEAR(scene.lights[2].elevation, -70.0f * kRadian, 1e-5f);
+  EXPECT_EQ(scene.lights[2].colour, 0x8C8C8Cu);
+  float angle = 0.0f, elevation = 0.0f;
+  ASSERT_TRUE(engine::engineGetLightAngles(workspace, view->GetPlotContext(), 1, &angle, &elevation));
+  EXPECT_NEAR(angle, 240.0f, 1e-3f);
+  EXPECT_NEAR(elevation, 20.0f, 1e-3f);
+  fold::writeFoldViewSettings(workspace, workspace, view->GetPlotContext());
+  float stored = 0.0f;
+  ASSERT_EQ(engine::getNumberVariable(&workspace->variables.store, "FOLD.L2ANG", stored), 1);
+  EXPECT_NEAR(stored, 120.0f, 1e-3f);
+}
+
+// The levels a side's print gains from: one with print, then one more for
+// each budget (800, 1,100, 1,900 pixels) its picture exceeds; artwork gains
+// at every level.
+TEST(TextureLevels, APrintGainsTheLevelsWhoseBudgetItsPictureExceeds) {
+  const struct {
+    bool print;
+    int side;
+    int levels;
+  } cases[] = {{false, 5000, 0}, {true, 0, 4},    {true, 100, 1},  {true, 800, 1},  {true, 801, 2},
+               {true, 1100, 2},  {true, 1101, 3}, {true, 1900, 3}, {true, 1901, 4}, {true, 9000, 4}};
+  for (const auto& c : cases)
+    EXPECT_EQ(render::usefulLevelsOfSide(c.print, c.side), c.levels) << c.print << " " << c.side;
+}
+
+TEST(ThreeDDocument, ALoadedDimensionTextBelowTheLeastHeightTakesTheApplications) {
+  EXPECT_FLOAT_EQ(documents::Loaded3DDimensionTextHeight(0.04f, 3.0f), 3.0f);
+  EXPECT_FLOAT_EQ(documents::Loaded3DDimensionTextHeight(0.05f, 3.0f), 0.05f);
+  EXPECT_FLOAT_EQ(documents::Loaded3DDimensionTextHeight(0.0f, 0.0f), 0.0f);
+}
+
+TEST(ThreeDViewCommands, TheNumberFormatCommandCarriesTheFormatsMark) {
+  EXPECT_EQ(views::DimensionFormatCommand(3, 'D'), "for 3");
+  EXPECT_EQ(views::DimensionFormatCommand(2, 'F'), "for 2/");
+  EXPECT_EQ(views::DimensionFormatCommand(4, 'S'), "for 4`");
+}
+
+int formatCommandsRun = 0;
+void countFormatCommand(const engine::CommandCall&) { ++formatCommandsRun; }
+
+// The units dialog's choices: inches give the inch tolerance, the number
+// format goes to the engine and the format and decimals to the scene's 3D
+// dimensions, whose texts are made again only when the units change.
+TEST_F(ThreeDViewTest, UnitsAndFormatSetTheUnitsAndTheDimensionFormat) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("FORmat")), &countFormatCommand);
+  formatCommandsRun = 0;
+  engine::EngineContext* workspace = view->GetWorkspace();
+  fold::Scene3D& scene = *fold::sceneOf(workspace);
+  ASSERT_FLOAT_EQ(workspace->unitFactor, 1.0f);
+  fold::Dimension3D* dimension = fold::newDimension3D();
+  dimension->cachedState = 1;
+  dimension->next = scene.dimensions;
+  scene.dimensions = dimension;
+  ASSERT_TRUE(view->ApplyUnitsAndFormat(25.4f, 2, 'F'));
+  EXPECT_FLOAT_EQ(workspace->unitFactor, 25.4f);
+  EXPECT_NEAR(workspace->tolerance, 0.00019685f, 1e-8f);
+  EXPECT_EQ(scene.dimensionStyle.format, 'F');
+  EXPECT_EQ(scene.dimensionStyle.decimals, 2);
+  EXPECT_EQ(formatCommandsRun, 1);
+  EXPECT_EQ(dimension->cachedState, 0);
+  dimension->cachedState = 1;
+  ASSERT_TRUE(view->ApplyUnitsAndFormat(25.4f, 3, 'D'));
+  EXPECT_EQ(scene.dimensionStyle.decimals, 3);
+  EXPECT_EQ(dimension->cachedState, 1);
+  EXPECT_EQ(formatCommandsRun, 2);
+}
+
+// A scene without "SHELF.GUT" has no shelves: setting them up answers
+// false and the shelves command stays disabled; with it the layout, which
+// this edition lacks, is refused.
+TEST_F(ThreeDViewTest, AScenesShelvesNeedItsShelfVariables) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  EXPECT_FALSE(engine::engineSetupShelves(workspace, view->GetPlotContext(), 2, 'D', 800, 160, 100));
+  const auto lastError = [] {
+    const auto& code = engine::engineLastErrorCode();
+    return std::string(code.data(), code.size());
+  };
+  EXPECT_NE(lastError(), "UICSYS");
+  CCmdUI state;
+  state.m_nID = views::kShelvesModeCommand;
+  EXPECT_TRUE(state.DoUpdate(view, FALSE));
+  EXPECT_FALSE(state.enabled);
+  engine::VariableWorkspace* store = &workspace->variables.store;
+  engine::defineVariable(store, "SHELF.");
+  engine::defineVariable(store, "SHELF.GUT");
+  ASSERT_EQ(engine::setNumberVariable(store, "SHELF.GUT", 5.0f), 1);
+  EXPECT_FALSE(engine::engineSetupShelves(workspace, view->GetPlotContext(), 2, 'D', 800, 160, 100));
+  EXPECT_EQ(lastError(), "UICSYS");
+  const documents::ShelfDisplaySize size = documents::ShelfDisplayDefaults();
+  EXPECT_FLOAT_EQ(size.length, 800.0f);
+  EXPECT_FLOAT_EQ(size.width, 160.0f);
+  EXPECT_FLOAT_EQ(size.height, 100.0f);
 }
 
 // Undo and redo are offered only with a step to take; taking one clears
@@ -913,14 +1072,35 @@ TEST_F(ThreeDViewTest, AClickOnAPanelTogglesTheCartonsSelection) {
     view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(release));
     view->SendMessage(WM_LBUTTONUP, 0, at(release));
   };
+  CRect client;
+  view->GetClientRect(&client);
+  const auto panelColour = [&] {
+    pal::RasterDc dc(client.Width(), client.Height(), kWhite);
+    view->OnDraw(&dc);
+    return dc.GetPixel(panel.x, panel.y) & 0xFFFFFF;
+  };
+  const bool drawn = pal::wglPbuffersAvailable();
+  const COLORREF plain = drawn ? panelColour() : 0;
   click(CPoint(1, 1), CPoint(2, 2));
   EXPECT_EQ(scene->selectedDesigns, nullptr);
   click(panel, CPoint(panel.x + 1, panel.y - 2));
   ASSERT_NE(scene->selectedDesigns, nullptr);
   EXPECT_EQ(scene->selectedDesigns->design, scene->designs);
   EXPECT_EQ(scene->designs->state[fold::kStateSelection], 1);
+  if (drawn) {
+    // The selected carton is drawn in the selection colour (magenta, shaded
+    // by the lights: red and blue well above green), then plain again.
+    const COLORREF selected = panelColour();
+    const int red = GetRValue(selected), green = GetGValue(selected), blue = GetBValue(selected);
+    EXPECT_NE(selected, plain);
+    EXPECT_GT(red, green + 60) << std::hex << selected;
+    EXPECT_GT(blue, green + 60) << std::hex << selected;
+  }
   click(panel, panel);
   EXPECT_EQ(scene->selectedDesigns, nullptr);
+  if (drawn) {
+    EXPECT_EQ(panelColour(), plain);
+  }
   // Past the slack the press turns the view and picks nothing.
   const float azimuth = view->GetPlotContext()->view3d.camera.azimuth;
   click(panel, CPoint(panel.x + 40, panel.y));
@@ -1005,6 +1185,73 @@ TEST_F(ThreeDViewTest, ClosingThe3DDocumentDetachesTheDesignsLinkedToIt) {
   other->linked3DDocument = nullptr;
 }
 
+// Closing the 3D document writes the fold state of a design that came from
+// an open design document back into that document's workspace, which is
+// then marked modified; a design document the scene holds nothing of is
+// left alone, and so is one when the write-back switch is off.
+TEST_F(ThreeDViewTest, ClosingThe3DDocumentWritesFoldStatesBackIntoTheOpenDesigns) {
+  const auto openDesign = [&](const char* name) {
+    const std::string path = (folder / name).string();
+    testkit::writeFileBytes(path, testkit::writeSampleCarton());
+    auto* doc = dynamic_cast<documents::CQNDoc*>(documents::OpenDocument(*app, path));
+    pal_test::pump();
+    return doc;
+  };
+  documents::CQNDoc* linked = openDesign("LINKED.XRQ");
+  documents::CQNDoc* other = openDesign("OTHER.XRQ");
+  ASSERT_NE(linked, nullptr);
+  ASSERT_NE(other, nullptr);
+  for (const int writeBack : {0, 1}) {
+    views::C3DView* view = open(testkit::writeSampleFoldedCarton(), writeBack ? "CARTON1.X3Q" : "CARTON0.X3Q");
+    ASSERT_NE(view, nullptr);
+    auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+    ASSERT_EQ(doc->AddDesignFromDocument(&linked->workspace, nullptr, false, true), documents::C3DDoc::kDesignAdded);
+    engine::LinkedDesignList entries;
+    documents::CollectLinkedDesignDocs(view->GetWorkspace(), &entries, nullptr, engine::kLinkAllDesigns);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->workspace, &linked->workspace);
+    EXPECT_NE(entries[0]->view, nullptr);
+    documents::FreeLinkedDesignEntries(&entries);
+    EXPECT_TRUE(entries.empty());
+    linked->SetModifiedFlag(FALSE);
+    other->SetModifiedFlag(FALSE);
+    doc->writeBackFoldStates = writeBack;
+    const float azimuth = view->GetPlotContext()->view3d.camera.azimuth;
+    doc->OnCloseDocument();
+    pal_test::pump();
+    engine::VariableWorkspace* store = &linked->workspace.variables.store;
+    float folds = -1.0f, turned = -1.0f;
+    EXPECT_EQ(engine::getNumberVariable(store, "FOLDA.NFOLDS", folds) == 1, writeBack == 1);
+    EXPECT_EQ(linked->IsModified() != FALSE, writeBack == 1);
+    EXPECT_FALSE(other->IsModified());
+    // The first design written takes the view along.
+    if (writeBack) {
+      ASSERT_EQ(engine::getNumberVariable(store, "FOLDA.VANGLE", turned), 1);
+      EXPECT_NEAR(turned, azimuth / 0.01745329f, 1e-3f);
+    }
+  }
+  // A design document that closes first leaves the scene nothing to write
+  // into: its designs in the scene lose their source.
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON2.X3Q");
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  ASSERT_EQ(doc->AddDesignFromDocument(&other->workspace, nullptr, false, true), documents::C3DDoc::kDesignAdded);
+  other->OnCloseDocument();
+  pal_test::pump();
+  engine::LinkedDesignList entries;
+  documents::CollectLinkedDesignDocs(view->GetWorkspace(), &entries, nullptr, engine::kLinkAllDesigns);
+  EXPECT_TRUE(entries.empty());
+  doc->OnCloseDocument();
+  pal_test::pump();
+}
+
+TEST(LinkedDesignDocs, TheViewToolCommandsAreTheNavigationTools) {
+  for (int id : {25521, 25574, 25575, 25828, 25829, 25830, 25831, 25837, 25838, 25865, 25866, 25867, 25868})
+    EXPECT_TRUE(documents::IsViewToolCommand(id)) << id;
+  for (int id : {25520, 25570, 25576, 25827, 25832, 25836, 25839, 25864, 25869, 27773})
+    EXPECT_FALSE(documents::IsViewToolCommand(id)) << id;
+}
+
 // ---- folding with the fold-angle tools ----
 
 std::vector<float> foldAngles(const fold::SceneDesign* design) {
@@ -1063,8 +1310,15 @@ TEST_F(ThreeDViewTest, TheFoldAllToolLaysEveryCreaseFlatInOneUndoStep) {
   const std::vector<float> before = foldAngles(design);
   const std::vector<float> framesBefore = faceRotations(design);
   const int stepsBefore = undoStepCount(scene);
-  tool->Slider().ApplyBoxValue(180.0f);
+  // 180 typed into the slider's value box in the tool bar, and Enter.
+  views::CSliderCombobox* box = tool->Slider().GetValueBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->IsWindowEnabled());
+  box->SetWindowText("180");
+  (void)pal::inputKeyTo(box, VK_RETURN, true);
+  (void)pal::inputKeyTo(box, VK_RETURN, false);
   EXPECT_EQ(undoStepCount(scene), stepsBefore + 1);
+  EXPECT_TRUE(view->GetDocument()->IsModified());
   EXPECT_EQ(scene->undoRecordingMode, fold::kUndoNotRecording);
   int flat = 0;
   for (const fold::FoldSelectionEntry* g = scene->foldSelection; g; g = g->nextGroup)
@@ -1119,6 +1373,103 @@ TEST_F(ThreeDViewTest, ADoubleClickOnACreaseAtRightAnglesLaysItFlat) {
   EXPECT_NEAR(crease->angle, 3.14159265f, 1e-5f);
   tool->OnLButtonDblClk(view, 0, at);
   EXPECT_NEAR(crease->angle, 1.5707964f, 1e-5f);
+}
+
+// The middle of each pickable crease of the design on the screen.
+std::vector<std::pair<fold::Fold*, CPoint>> creaseCentres(views::C3DView* view, fold::SceneDesign* design) {
+  std::vector<std::pair<fold::Fold*, CPoint>> out;
+  const engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  for (fold::Fold* f = design->folds; f; f = f->nextFold) {
+    engine::Point2D a, b;
+    if (!fold::foldIsPickable(f) || render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
+      continue;
+    out.emplace_back(f, CPoint(static_cast<int>((a.x + b.x) / 2 + 0.5f), static_cast<int>((a.y + b.y) / 2 + 0.5f)));
+  }
+  return out;
+}
+
+// After the slider's same-as button, a click on another crease gives the
+// selected crease that crease's angle; a click away from every crease
+// copies nothing and keeps waiting for the crease.
+TEST_F(ThreeDViewTest, TheSameAsButtonCopiesTheAngleOfTheClickedCrease) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  fold::SceneDesign* design = scene->designs;
+  ASSERT_NE(design, nullptr);
+  view->SelectTool(views::k3DFoldAngleToolId, TRUE);
+  auto* tool = dynamic_cast<views::C3DFoldAngTool*>(view->GetCurrentTool(1));
+  ASSERT_NE(tool, nullptr);
+  const auto creases = creaseCentres(view, design);
+  ASSERT_GE(creases.size(), 2u);
+  // A click on each crease's middle selects that crease alone.
+  const auto clickSelects = [&](const std::pair<fold::Fold*, CPoint>& crease) {
+    tool->OnLButtonDown(view, 0, crease.second);
+    tool->OnLButtonUp(view, 0, crease.second);
+    return fold::selectedFoldCount(*scene) == 1 && scene->foldSelection->fold == crease.first;
+  };
+  const auto [source, sourceAt] = creases[0];
+  ASSERT_TRUE(clickSelects(creases[0]));
+  // The source crease at 45 degrees, then another crease selected.
+  tool->Slider().ApplyBoxValue(45.0f);
+  ASSERT_NEAR(source->angle, 45.0f * 0.01745329f, 1e-4f);
+  fold::Fold* target = nullptr;
+  for (size_t i = 1; i < creases.size() && target == nullptr; ++i)
+    if (clickSelects(creases[i])) target = creases[i].first;
+  ASSERT_NE(target, nullptr);
+  const float targetBefore = target->angle;
+  ASSERT_GT(std::fabs(targetBefore - source->angle), 0.1f);
+
+  ASSERT_NE(tool->Slider().SameAsButton().GetSafeHwnd(), nullptr);
+  tool->Slider().SameAsButton().click();
+  ASSERT_EQ(tool->Slider().sameAsPicked, 1);
+  tool->OnLButtonDown(view, 0, CPoint(2, 2));
+  tool->OnLButtonUp(view, 0, CPoint(2, 2));
+  EXPECT_EQ(tool->Slider().sameAsPicked, 1);
+  EXPECT_FLOAT_EQ(target->angle, targetBefore);
+  // The press keeps the selection while the pick is the source's.
+  tool->OnLButtonDown(view, 0, sourceAt);
+  tool->OnLButtonUp(view, 0, sourceAt);
+  EXPECT_EQ(tool->Slider().sameAsPicked, 0);
+  EXPECT_NEAR(target->angle, source->angle, 1e-4f);
+  EXPECT_EQ(tool->Slider().GetValueBox()->GetWindowText(), "45");
+  // Resetting the view's selection empties the fold selection too.
+  ASSERT_EQ(fold::selectedFoldCount(*scene), 1);
+  view->ResetSelection(0);
+  EXPECT_EQ(fold::selectedFoldCount(*scene), 0);
+}
+
+// While the button is down the rubber band runs from the press point to the
+// mouse; the release takes the creases the line crosses and ends the band.
+TEST_F(ThreeDViewTest, ADragDrawsTheRubberBandAndSelectsTheCreasesItCrosses) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  fold::SceneDesign* design = scene->designs;
+  ASSERT_NE(design, nullptr);
+  view->SelectTool(views::k3DFoldAngleToolId, TRUE);
+  auto* tool = dynamic_cast<views::C3DFoldAngTool*>(view->GetCurrentTool(1));
+  ASSERT_NE(tool, nullptr);
+  const auto creases = creaseCentres(view, design);
+  ASSERT_GE(creases.size(), 2u);
+  // A line through the middles of two creases, a fifth longer at each end.
+  const CPoint a = creases[0].second;
+  const CPoint b = creases[1].second;
+  const CPoint from(a.x - (b.x - a.x) / 5, a.y - (b.y - a.y) / 5);
+  const CPoint to(b.x + (b.x - a.x) / 5, b.y + (b.y - a.y) / 5);
+  tool->OnLButtonDown(view, 0, from);
+  EXPECT_FALSE(tool->HasRubberBand());
+  tool->OnMouseMove(view, MK_LBUTTON, to);
+  EXPECT_TRUE(tool->HasRubberBand());
+  EXPECT_EQ(tool->RubberBandEnd(), to);
+  tool->OnLButtonUp(view, 0, to);
+  EXPECT_FALSE(tool->HasRubberBand());
+  std::vector<const fold::Fold*> selected;
+  for (const fold::FoldSelectionEntry* g = scene->foldSelection; g; g = g->nextGroup)
+    for (const fold::FoldSelectionEntry* e = g; e; e = e->nextMember) selected.push_back(e->fold);
+  EXPECT_NE(std::find(selected.begin(), selected.end(), creases[0].first), selected.end());
+  EXPECT_NE(std::find(selected.begin(), selected.end(), creases[1].first), selected.end());
+  EXPECT_TRUE(tool->Slider().IsEnabled());
 }
 
 // A thumb drag previews in one open step that the settled value ends; the
@@ -1178,6 +1529,9 @@ TEST_F(ThreeDViewTest, AFlatDesignIsAddedToTheSceneOfA3DDocument) {
   fold::SceneDesign* last = scene->designs;
   while (last->nextDesign) last = last->nextDesign;
   EXPECT_NE(last->baseFace, nullptr);
+  // As a design document does when it goes: the scenes forget its workspace.
+  documents::ForgetSourceWorkspaceInScenes(&carton);
+  EXPECT_EQ(last->sourceWorkspace, nullptr);
   engine::releaseWorkspace(&carton);
 }
 
