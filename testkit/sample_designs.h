@@ -16,6 +16,9 @@ namespace testkit {
 // the crease lines of the crease line type (2) in "CREASE" and its nested
 // section "PANEL" (with the text "Front").
 std::vector<std::uint8_t> writeSampleCarton();
+// The same carton with its sections ("CUT", "CREASE") straight in the top
+// section, outside any layer section: a design without layers.
+std::vector<std::uint8_t> writeCartonInTopSections();
 // The same carton without the side and grain variables ("GRAIN", "SIDE"):
 // opening it asks for the side and grain.
 std::vector<std::uint8_t> writeCartonWithoutSideAndGrain();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
