@@ -30,6 +30,7 @@
 #include "fold/solver/face_placement.h"
 #include <vector>
 #include "frontend/exception_log.h"
+#include "fold/scene/fold_state_restore.h"
 
 namespace engine {
 
@@ -51,6 +52,10 @@ Result query(const EntryForm& form, EngineContext* workspace, Result none, Targe
 
 // The guard of the fold-angle entry.
 constexpr GuardedEntry kSetFoldAngleEntry{"engineSetSelectedFoldAngle", 0, "Trying to fold"};
+// The fold state restore after a load: guarded, not logged.
+constexpr GuardedEntry kReadFoldGroupsEntry{"engineReadFoldGroups", 0, nullptr};
+// The restore's mode for the designs a load added.
+constexpr int32_t kRestoreAfterLoad = 1;
 
 // The pick radius (pixels) of the hole selection entry.
 constexpr float kEntryHolePickRadius = 5.0f;
@@ -394,6 +399,22 @@ int32_t engineReadFoldGroups(EngineContext* workspace, std::string_view prefix, 
     readText(workspace, p + "BASEF$", r.baseFace);
     *groups = std::move(r);
     return groups->folds;
+  });
+}
+
+int32_t engineReadFoldGroups(EngineContext* workspace, fold::Face** baseFace) {
+  if (baseFace) *baseFace = nullptr;
+  return callSceneEntry(kContext, workspace, nullptr, 0, [&](Scene3D*) {
+    CommandCrashRecord record;
+    fold::Face* face = nullptr;
+    const int32_t restored = runGuardedEntry(
+        record, kReadFoldGroupsEntry, [&] { return fold::restoreDesignFoldState(workspace, kRestoreAfterLoad, &face); },
+        [&] {
+          face = nullptr;
+          return int32_t{-1};
+        });
+    if (baseFace) *baseFace = face;
+    return restored;
   });
 }
 

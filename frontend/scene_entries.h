@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace fold {
+struct Face;
 struct Scene3D;
 struct SceneDesign;
 struct SolidModel;
@@ -117,6 +118,12 @@ struct FoldGroupRecord {
 // Reads them into the record; the number of folds ("%sNFOLDS", 0 when
 // undefined). A prefix longer than 40 characters reads nothing.
 int32_t engineReadFoldGroups(EngineContext* workspace, std::string_view prefix, FoldGroupRecord* groups);
+// After a load, the saved fold state of the designs it added brought back
+// (fold/scene/fold_state_restore.h, mode 1): the restore's answer, 2 when
+// the scene's last design has a solid model, -1 when the restore failed;
+// *baseFace the face the following base-face setting should keep fixed, or
+// null.
+int32_t engineReadFoldGroups(EngineContext* workspace, fold::Face** baseFace);
 int32_t engineBendPanelAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 int32_t engineBendPanelToAngle(EngineContext* workspace, EngineView* view, float degrees);
 int32_t engineBendHardwareToAngle(EngineContext* workspace, EngineView* view, float degrees);

@@ -17,11 +17,17 @@ constexpr int kCreaseLineType = 2;
 // rule take it back to 0, their font.
 constexpr int kLineTypeRecord = 209;
 
-void writeCarton(DesignWriter& d) {
+void writeCarton(DesignWriter& d, bool inLayer = true) {
   d.number(100);
   // Texts 6 high, upright, unslanted.
   d.items().floatsRecord(237, {6.0f}).floatsRecord(238, {0.0f}).floatsRecord(239, {0.0f});
   d.items().text(0, -20, 6, "Tuck-end carton 60 x 40 x 120");
+  // The drawing lies in the standard layer's user section, as in every
+  // design the program makes.
+  if (inLayer) {
+    d.open("S", 200, {0, 200, 0, 160});
+    d.open("U", 200, {0, 200, 0, 160});
+  }
   d.open("CUT", 200, {0, 200, 0, 160});
   d.number(100);
   d.items().shortAttr(kLineTypeRecord, kCutLineType);
@@ -41,6 +47,10 @@ void writeCarton(DesignWriter& d) {
   d.items().text(130, 80, 4, "Front");
   d.close();
   d.close();
+  if (inLayer) {
+    d.close();
+    d.close();
+  }
 }
 
 }  // namespace
@@ -49,6 +59,13 @@ std::vector<std::uint8_t> writeSampleCarton() {
   DesignWriter d("CARTON");
   writeCarton(d);
   // A metric design: its lengths are millimetres, as its title says.
+  return writeDesignWorkspace(d, {variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f),
+                                                    textVariable("UNI$", "M")})});
+}
+
+std::vector<std::uint8_t> writeCartonInTopSections() {
+  DesignWriter d("CARTON");
+  writeCarton(d, false);
   return writeDesignWorkspace(d, {variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f),
                                                     textVariable("UNI$", "M")})});
 }

@@ -11,9 +11,14 @@
 namespace testkit {
 
 // A tuck-end carton blank in millimetres ("UNI$" "M", grain and side 1):
-// cut lines and an arc of the cut line type (1), crease lines of the crease
-// line type (2) inside a nested panel section, and texts.
+// its title text, then the standard layer "S" with its user section "U"
+// holding the cut lines and an arc of the cut line type (1) in "CUT", and
+// the crease lines of the crease line type (2) in "CREASE" and its nested
+// section "PANEL" (with the text "Front").
 std::vector<std::uint8_t> writeSampleCarton();
+// The same carton with its sections ("CUT", "CREASE") straight in the top
+// section, outside any layer section: a design without layers.
+std::vector<std::uint8_t> writeCartonInTopSections();
 // The same carton without the side and grain variables ("GRAIN", "SIDE"):
 // opening it asks for the side and grain.
 std::vector<std::uint8_t> writeCartonWithoutSideAndGrain();

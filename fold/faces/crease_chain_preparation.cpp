@@ -194,8 +194,15 @@ std::vector<Chain*> cutChain(Chain* chain, float cosLimit, const std::vector<con
     const bool sharp = dot(tangentAt(*list[k], 1.0f), tangentAt(*list[k + 1], 0.0f)) < cosLimit;
     if (sharp || crowded(items, engine::pathEnd(*list[k]), list[k], list[k + 1])) cuts.push_back(k + 1);
   }
+  // A closed chain also turns where its last item meets its first.
+  const bool closed = isClosed(chain) && list.size() > 1;
+  if (closed) {
+    Item* last = list.back();
+    const bool sharp = dot(tangentAt(*last, 1.0f), tangentAt(*list.front(), 0.0f)) < cosLimit;
+    if (sharp || crowded(items, engine::pathEnd(*last), last, list.front())) cuts.insert(cuts.begin(), 0);
+  }
   if (cuts.empty()) return {chain};
-  if (isClosed(chain) && list.size() > 1) {
+  if (closed) {
     // Opened at its first cut point: the items from there come first.
     const size_t first = cuts.front();
     std::rotate(list.begin(), list.begin() + static_cast<long>(first), list.end());

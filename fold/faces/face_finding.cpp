@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/bridge_set.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -21,6 +22,9 @@
 #include "fold/faces/bend_edges.h"
 #include "fold/faces/face_graphics.h"
 #include "fold/faces/fold_splitting.h"
+#include "fold/faces/folds_from_creases.h"
+#include "fold/faces/found_face_cleanup.h"
+#include "fold/faces/long_items.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -67,32 +71,52 @@ Point2D pointOnSegment(const SegmentGeom& g, float d) {
 
 // ------------------------------------------------------------ folds
 
-// One fold per crease item of the section, in the order of the section.
-void buildCreaseFolds(engine::ItemTreeNode* section, SceneDesign* design) {
-  Fold** slot = &design->folds;
+// The folds of the section's fold lines: the line items of the whole tree
+// go to the fold building, which joins the fold lines into chains and makes
+// a fold of each chain that counts, named after its recorded crease. Folds
+// without an order number are numbered in list order.
+void buildSectionFolds(const FaceFindRequest& request) {
+  Item* items = nullptr;
+  Item* tail = nullptr;
+  engine::walkSectionTree(request.section, [&](const engine::SectionEntry& entry, int) {
+    const Item* item = entry.item;
+    if (!item || (item->kind != engine::ItemKind::Line && item->kind != engine::ItemKind::Bezier)) return;
+    Item* copy = engine::copyItem(item);
+    copy->next = nullptr;
+    engine::appendWithTail(copy, &items, &tail);
+  });
+  static const std::vector<RecordedCrease> kNoCreases;
+  int32_t found = 0;
+  Fold* folds = nullptr;
+  try {
+    folds = buildFoldsFromCreases(request.workspace, items, request.creases ? *request.creases : kNoCreases,
+                                  request.design, &found);
+  } catch (...) {
+    engine::freeItemList(&items);
+    throw;
+  }
+  engine::freeItemList(&items);
   int16_t order = 0;
+  for (Fold* fold = folds; fold; fold = fold->nextFold) {
+    fold->design = request.design;
+    order = std::max(order, fold->sourceNumber);
+  }
+  for (Fold* fold = folds; fold; fold = fold->nextFold)
+    if (fold->sourceNumber <= 0) fold->sourceNumber = ++order;
+  Fold** slot = &request.design->folds;
+  while (*slot) slot = &(*slot)->nextFold;
+  *slot = folds;
+}
+
+// The design's lines lose their bridges: the folded board shows its cuts
+// whole.
+void dropSectionBridges(engine::ItemTreeNode* section) {
   engine::walkSectionTree(section, [&](const engine::SectionEntry& entry, int) {
-    const LineItem* line = engine::asLine(entry.item);
-    const bool bezier = entry.item && entry.item->kind == engine::ItemKind::Bezier;
-    if (!(line || bezier) || !engine::isFoldableLineType(entry.item->typeCode)) return;
-    if (line && line->geometry.length <= kJoinTolerance) return;
-    Fold* fold = newFold();
-    fold->design = design;
-    fold->angle = kFlatFoldAngle;
-    fold->kind = 5;
-    fold->sourceNumber = ++order;
-    fold->lineItems = engine::copyItem(entry.item);
-    const Item* first = fold->lineItems;
-    fold->start = engine::pathStart(*first);
-    fold->end = engine::pathEnd(*first);
-    const float chord = norm(sub(fold->end, fold->start));
-    fold->direction = chord > 0.0f ? Point2D{(fold->end.x - fold->start.x) / chord,
-                                             (fold->end.y - fold->start.y) / chord}
-                                   : Point2D{1.0f, 0.0f};
-    fold->middle = line ? pointOnSegment(line->geometry, 0.5f * line->geometry.length)
-                        : Point2D{0.5f * (fold->start.x + fold->end.x), 0.5f * (fold->start.y + fold->end.y)};
-    *slot = fold;
-    slot = &fold->nextFold;
+    LineItem* line = entry.item ? engine::asLine(entry.item) : nullptr;
+    if (!line) return;
+    if (line->bridges) engine::releaseBridgeSet(line->bridges);
+    line->bridges = nullptr;
+    line->bridgeMode = 0;
   });
 }
 
@@ -489,31 +513,9 @@ int countLoopsOf(const Face* face) {
   return n;
 }
 
-double loopArea(const engine::Loop* loop) {
-  double area = 0.0;
-  for (const Item* item = loop->items; item; item = item->next) {
-    if (const LineItem* l = engine::asLine(item)) area += segmentArea(l->geometry, true);
-  }
-  return std::fabs(area);
-}
-
-// Drops the smallest holes (within 1.3 times the smallest) while the face
-// has more than the limit.
+// Drops the smallest holes while the face has more than the limit.
 void trimHoles(Face* face) {
-  while (countLoopsOf(face) > kHoleLimit) {
-    double smallest = 1e300;
-    for (const engine::Loop* l = face->holes; l; l = l->next) smallest = std::min(smallest, loopArea(l));
-    for (engine::Loop** slot = &face->holes; *slot;) {
-      if (loopArea(*slot) <= 1.3 * smallest) {
-        engine::Loop* gone = *slot;
-        *slot = gone->next;
-        gone->next = nullptr;
-        engine::freeLoopAndContents(&gone);
-      } else {
-        slot = &(*slot)->next;
-      }
-    }
-  }
+  keepLargestLoops(kHoleLimit, &face->holes);
   if (!face->holes) face->outlineState = 1;
 }
 
@@ -569,7 +571,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   if (request.rejectedCreases) *request.rejectedCreases = nullptr;
   design->baseFace = nullptr;
 
-  buildCreaseFolds(request.section, design);
+  buildSectionFolds(request);
   if (request.workspace) {
     float dimple = 0.0f;
     if (engine::getNumberVariable(&request.workspace->variables.store, "DIMPLE", dimple) == 1)
@@ -584,6 +586,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
     return result;
   }
   result.noCreases = design->folds == nullptr;
+  dropSectionBridges(request.section);
 
   // The pieces of the region graph: the cut lines and the fold lines.
   Graph g;
@@ -709,7 +712,14 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
       slot = &fold->nextFold;
     }
   }
+  pruneFolds(request.scene, design, nullptr, kPruneCrooked);
+  removeStubFolds(design);
+  (void)removeThinFaces(design);
   retypePerforatedFaces(design);
+  // A design of one fold or none is told apart from its copies by its
+  // longest cuts.
+  if (request.scene && design->faces && (!design->folds || !design->folds->nextFold))
+    collectLongItems(request.scene, request.workspace, request.designTransform, design);
   if (!request.skipFaceContents) {
     int16_t backPrintClass = 0;
     (void)collectFaceGraphics(request.section, design->faces, kInteriorLines, &result.printClass, &backPrintClass);

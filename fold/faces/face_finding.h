@@ -4,17 +4,21 @@
 // learns its two faces, the closed cut-outs inside a face become its hole
 // loops, and the design's fold order is set.
 //
-// Order: the folds are built from the creases (one fold per crease piece),
+// Order: the folds are built from the creases (folds_from_creases.h: the
+// fold lines joined into chains, one fold per chain that counts, named after
+// the recorded crease it lies on),
 // cut where folds and cut lines cross them (splitFoldsAtCrossings), pieces of
 // 1.5 or less in all are dropped and curved creases of line type 206 are
-// refused. The cut lines and fold lines are then cut at their crossings and
+// refused; the section's lines then lose their bridges. The cut lines and fold lines are then cut at their crossings and
 // the regions they bound are traced, each face to the left of its outline.
 // Faces are numbered in the order the folds first meet them (first side,
 // then second side), then the faces no fold touches. Regions enclosed by a
 // component lying inside a face join that face as a hole loop (or stay faces
 // of their own when larger than three times the other faces together); the
 // faces' outline elements then name their folds (assignFoldFaces). Folds
-// that do not part two faces are dropped, and the lines lying inside faces
+// that do not part two faces are dropped, then crooked and stub folds and
+// thin faces with their folds (found_face_cleanup.h); with a scene, a design left with
+// one fold or none collects its long items (long_items.h); the lines lying inside faces
 // become their interior lines (collectFaceGraphics). Last the limits are checked and
 // folds between the same two faces share one angle; with a scene the faces'
 // bend-edge settings are read (readBendEdges).
@@ -25,6 +29,10 @@
 // design's faces go). The rejected creases handed back belong to the caller.
 // The design section is only read.
 #include <cstdint>
+#include <vector>
+
+#include "engine/base/transform2d.h"
+#include "fold/faces/folds_from_creases.h"
 
 namespace engine {
 struct EngineContext;
@@ -59,6 +67,10 @@ struct FaceFindRequest {
   int holeLimitMode = 0;
   bool skipFaceContents = false;  // set: the lines inside faces are not gathered
   engine::Item** rejectedCreases = nullptr;  // out: the refused creases (status 13)
+  // The crease copies the sorting into fold parts recorded, with their
+  // identities; null when the section was not sorted.
+  const std::vector<RecordedCrease>* creases = nullptr;
+  engine::Transform2D designTransform = engine::identityTransform();  // the design's placement
 };
 
 // What the search found beside the design's lists.

@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "engine/base/bridge_set.h"
+#include "engine/base/item_filter.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
+#include "engine/design_geometry/overlap_check.h"
 #include "engine/diemaking/stripping_board_tree.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/drawing/line_types.h"
@@ -39,6 +41,7 @@ using engine::ItemTreeNode;
 using engine::LineItem;
 
 constexpr float kShortest = 0.005f;
+constexpr float kPartOverlapTolerance = 0.025f;
 constexpr float kNarrowBend = 0.49f;
 constexpr int16_t kDSectionNumber = 50;  // 0.50
 constexpr int16_t kSubSectionStep = 10;  // 0.10 after the part's last item
@@ -609,6 +612,20 @@ void checkOverlapsOf(Item** list) {
   engine::freeItemTree(&tree);
 }
 
+// The creases cleaned up against the part's own items: pieces lying on
+// them go, pieces crossing them are split there.
+void checkAgainstPart(Item** creases, ItemTreeNode* part) {
+  ItemTreeNode* tree = nullptr;
+  engine::buildItemTree(creases, 0, &tree);
+  if (!tree) return;
+  const engine::ItemFilterPtr all = engine::newItemFilter();
+  engine::checkOverlapCrossingEx(nullptr, nullptr, tree, part, *all, kPartOverlapTolerance, false);
+  Item* linked = nullptr;
+  engine::collectItemNodes(tree, &linked);
+  *creases = engine::copyItemList(linked);
+  engine::freeItemTree(&tree);
+}
+
 // The creases of the part fitted to its outline, then filed as "CREASES".
 void FoldPartSorter::fitCreases(int32_t n) {
   PartSlot& slot = slots_[static_cast<size_t>(n)];
@@ -627,6 +644,7 @@ void FoldPartSorter::fitCreases(int32_t n) {
     marks = next;
   }
   result_->handedBack.reset(handedBack);
+  checkAgainstPart(&creases, slot.part);
   const int16_t number = static_cast<int16_t>(engine::lastEntryNumber(slot.part) + kSubSectionStep);
   (void)engine::sectionFromList(&creases, "CREASES", number, slot.part);
 }

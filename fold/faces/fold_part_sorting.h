@@ -13,7 +13,9 @@
 // Bezier is classified by its line type and fold kind), then per slot the
 // special rules are sorted, the named sub-sections made, and the creases
 // fitted to the part (collinear gaps closed, crease ends moved onto the
-// outline, crease_gaps.h) before they become "CREASES".
+// outline, crease_gaps.h) and checked against the part's own items (pieces
+// lying on them dropped, pieces crossing them split) before they become
+// "CREASES".
 //
 // Layers of the walk: depth-1 sections are layers ("O<n>" or the standard
 // layer); part sections "P<n>" lie at depth 2 in an "O" layer and at depth 3

@@ -11,6 +11,7 @@
 #include "fold/faces/face_lines.h"
 #include "fold/faces/scene_lookups.h"
 #include "fold/mesh/display_release.h"
+#include "fold/mesh/face_vertices.h"
 #include "fold/mesh/triangulation.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
@@ -209,28 +210,6 @@ FaceTessellation* makeTessellation(SceneDesign* source, const Face* face, bool t
   return t;
 }
 
-// The vertices and normals of the node: layer 1 at z = -t/2 facing down,
-// layer 2 (thick faces) at z = +t/2 facing up.
-void fillVertices(FaceDisplayNode* node, const FaceTessellation& t) {
-  const int32_t n = t.pointsPerLayer;
-  const int32_t count = t.vertexCount;
-  node->vertices = newArray<float>(3 * size_t(count));
-  node->normals = newArray<float>(3 * size_t(count));
-  for (int32_t i = 0; i < count; ++i) {
-    const bool upper = i >= n;
-    const engine::Point2D& q = t.points[i % n];
-    node->vertices[3 * i] = q.x;
-    node->vertices[3 * i + 1] = q.y;
-    node->vertices[3 * i + 2] = upper ? node->thickness / 2.0f : -node->thickness / 2.0f;
-    node->normals[3 * i + 2] = upper ? 1.0f : -1.0f;
-  }
-  const float w = t.box.xmax - t.box.xmin;
-  const float h = t.box.ymax - t.box.ymin;
-  const float d = 2.0f * node->thickness;
-  node->centre = {(t.box.xmin + t.box.xmax) / 2.0f, (t.box.ymin + t.box.ymax) / 2.0f, 0.0f};
-  node->radius = std::sqrt(w * w + h * h + d * d) / 2.0f;
-}
-
 struct NodeDeleter {
   void operator()(FaceDisplayNode* node) const { freeFaceDisplayNode(&node); }
 };
@@ -329,7 +308,7 @@ FaceDisplayNode* makeFaceDisplayNode(SceneDesign* designs, SceneDesign* design, 
   }
   captureBendTessellation(node.get(), *t, design);
   foldCheck(node->angleCount < t->foldCount, "rnangles");
-  fillVertices(node.get(), *t);
+  fillFaceVertices(design, face, node.get(), thick);
   node->referenceCount = 1;
 
   FaceDisplayNode** tail = &sourceFace->displayNodes;

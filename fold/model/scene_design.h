@@ -197,6 +197,7 @@ struct SceneDesign {
   int16_t solveMode = 0;       // 3 while the base face is set and the fold tree rebuilt
   int16_t curvedFolds = 0;  // non-zero when the design has curved folds
   uint8_t boardSide = 0;    // set: the design is shown from the other side of its board
+  engine::Point2D loadOffset;  // the shift its flat design was loaded with (0, 0 near the origin)
   int16_t outlineMode = 0;
   int16_t bendMode = 0;
   int16_t drawnAsCarton = 0;  // the renderer draws the design as one carton

@@ -3,6 +3,7 @@
 // faces and sections, the undo step, the camera fit and the pending mark.
 #include "fold/scene/design_loading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -16,10 +17,14 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_names.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/transform_items.h"
+#include "engine/geometry/transform.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/face_finding.h"
 #include "fold/faces/fold_line_types.h"
+#include "fold/faces/fold_part_sorting.h"
 #include "fold/mesh/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -28,6 +33,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/scene/base_face.h"
 #include "fold/scene/camera_view.h"
+#include "fold/scene/copy_links.h"
 #include "fold/scene/fold_model_undo.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
@@ -292,11 +298,13 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   find.section = request.partSection;
   find.design = design;
   find.rejectedCreases = &rejected;
+  find.creases = request.creases;
+  find.designTransform = request.designTransform;
   const FaceFindResult found = findFaces(find);
   *status = found.status;
   if (found.status == kFacesFound && !design->faces) *status = kNoFaceInPart;
   if (!isLoadSuccess(*status)) {
-    if (problemItems && rejected) engine::appendItem(problemItems, rejected);
+    if (problemItems && rejected) (void)engine::appendItemChain(rejected, problemItems);
     else engine::freeItemList(&rejected);
     removeLastDesign(workspace, design);
     return nullptr;
@@ -316,6 +324,47 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   return design;
 }
 
+namespace {
+
+constexpr float kFarAway = 5000.0f;
+
+// The shift that brings a design lying far below zero in x or y (its centre
+// more than 5000 and more than twice its size away) to the origin; (0, 0)
+// for a design near it.
+Point2D farDesignShift(const ItemTreeNode* root) {
+  engine::BoundingBox box = engine::emptyBox();
+  engine::forEachItemBelow(root, [&](const Item* item) {
+    engine::BoundingBox b;
+    engine::itemBox(item, &b);
+    if (engine::boxIsVoid(b)) return;
+    box.xmin = std::min(box.xmin, b.xmin), box.xmax = std::max(box.xmax, b.xmax);
+    box.ymin = std::min(box.ymin, b.ymin), box.ymax = std::max(box.ymax, b.ymax);
+  });
+  if (engine::boxIsVoid(box)) return {0.0f, 0.0f};
+  const float ox = -(box.xmin + box.xmax) / 2.0f, oy = -(box.ymin + box.ymax) / 2.0f;
+  const bool far = (ox > kFarAway && ox > 2.0f * (box.xmax - box.xmin)) ||
+                   (oy > kFarAway && oy > 2.0f * (box.ymax - box.ymin));
+  return far ? Point2D{ox, oy} : Point2D{0.0f, 0.0f};
+}
+
+// The part number of a part section "P%d" of the sorted tree (numbered
+// n + 1), 0 for anything else.
+int32_t partNumberOf(const ItemTreeNode* part) {
+  const int32_t n = part->firstNumber / 100 - 1;
+  return n > 0 ? n : 0;
+}
+
+// Takes the designs from `first` on out of the scene again, with their
+// sections and display data.
+void dropLoadedDesigns(EngineContext* workspace, SceneDesign* first) {
+  SceneDesign* before = pendingDesigns();
+  setPendingDesigns(first);
+  dropPendingDesigns(workspace);
+  if (before != first) setPendingDesigns(before);
+}
+
+}  // namespace
+
 SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* designWorkspace, engine::EngineView* view,
                               DesignLoadResult* result) {
   *result = DesignLoadResult{};
@@ -327,11 +376,40 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   dropPendingDesigns(sceneWorkspace);
 
   // The design as the scene sees it: mirrored when it is seen from its
-  // other side.
+  // other side, sorted into its fold parts.
   engine::Transform2D side = engine::identityTransform();
   if (numberOr(designWorkspace, "SIDE", 1.0f) < 0.0f) side.a = -1.0f;
-  engine::ItemTreePtr part(engine::copyItemTree(designWorkspace->root, &side));
-  trimCutLinesAtCreases(part.get());
+  FoldPartsRequest sorting;
+  sorting.source = designWorkspace;
+  sorting.scene = sceneWorkspace;
+  sorting.transform = side;
+  sorting.wantIdentities = true;
+  FoldPartsResult parts = prepareFoldParts(sorting);
+  if (parts.handedBack) (void)engine::appendItemChain(parts.handedBack.release(), &result->problemItems);
+  std::vector<ItemTreeNode*> partSections;
+  if (parts.root) {
+    trimCutLinesAtCreases(parts.root.get());
+    engine::forEachSectionEntry(parts.root.get(), [&](ItemTreeNode* part) { partSections.push_back(part); });
+  }
+  if (partSections.empty()) {
+    result->status = kNoFoldablePart;
+    return nullptr;
+  }
+  // A design drawn far from the origin is loaded centred there: its parts,
+  // the crease copies and the items handed back move with it, and the
+  // design's transform carries the shift.
+  engine::Transform2D placed = side;
+  const Point2D shift = farDesignShift(parts.root.get());
+  if (shift.x != 0.0f || shift.y != 0.0f) {
+    scene->designOffset = shift;
+    engine::Transform2D move = engine::identityTransform();
+    move.ox = shift.x;
+    move.oy = shift.y;
+    engine::transformSubtree(parts.root.get(), move);
+    engine::transformItemList(move, parts.creaseCopies.get());
+    engine::transformItemList(move, result->problemItems);
+    engine::composeTransform(side, move, placed);
+  }
 
   const bool sceneHadDesigns = scene->designs != nullptr;
   countSceneDesigns(sceneWorkspace);
@@ -343,17 +421,37 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     setFoldNumber(sceneWorkspace, "FOLD.VELEV", 30.0f);
   }
 
-  ScenePlacementRecord placement;
-  AddDesignRequest request;
-  request.sceneWorkspace = sceneWorkspace;
-  request.designWorkspace = designWorkspace;
-  request.partSection = part.get();
-  request.placement = &placement;
+  // One design per part; the first failure ends the load and takes back
+  // the designs made so far.
+  SceneDesign* added = nullptr;
   int32_t status = kDesignLoaded;
-  SceneDesign* added = addDesignToScene(request, &status, &result->problemItems);
-  part.reset();
+  int32_t loadIndex = 0;
+  for (ItemTreeNode* partSection : partSections) {
+    ScenePlacementRecord placement;
+    placement.loadIndex = loadIndex++;
+    placement.partNumber = partNumberOf(partSection);
+    AddDesignRequest request;
+    request.sceneWorkspace = sceneWorkspace;
+    request.designWorkspace = designWorkspace;
+    request.partSection = partSection;
+    request.placement = &placement;
+    request.creases = &parts.creases;
+    request.designTransform = placed;
+    int32_t partStatus = kDesignLoaded;
+    SceneDesign* design = addDesignToScene(request, &partStatus, &result->problemItems);
+    if (!design) {
+      status = partStatus;
+      break;
+    }
+    design->loadOffset = scene->designOffset;
+    if (!added) added = design;
+    if (status == kDesignLoaded) status = partStatus;
+  }
+  parts = FoldPartsResult{};
   result->status = status;
-  if (!added) {
+  if (!isLoadSuccess(status) || !added) {
+    if (added) dropLoadedDesigns(sceneWorkspace, added);
+    if (isLoadSuccess(status)) result->status = kNoFoldablePart;
     undo.cancel();
     return nullptr;
   }
@@ -363,14 +461,16 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     (void)undo.end();
   }
   // Each new design is its own source.
-  for (SceneDesign* design = added; design; design = design->nextDesign)
-    if (!design->sourceDesign) design->sourceDesign = design;
+  setOwnSource(sceneWorkspace);
   // The camera looks at the whole scene.
   if (view) {
     engine::Camera& camera = view->view3d.camera;
     if (!(camera.distance >= 0.0f) || camera.distance > 1e10f) camera.distance = 0.0f;
     setCameraPerspective(sceneWorkspace, &camera, true, kCameraFitPerspective);
   }
+  setOwnSource(sceneWorkspace);
+  for (SceneDesign* design = added; design; design = design->nextDesign)
+    design->sourcePosition = sceneDesignNumber(scene, design);
   setPendingDesigns(added);
   setDesignsReady(0);
   return added;

@@ -2,12 +2,18 @@
 // Loading a flat design into the 3D scene of another workspace.
 //
 // loadDesignInto3D is the main road: the 3D document's entry hands it the
-// scene's workspace and the workspace of the flat design. The design is
-// copied (mirrored when its "SIDE" is negative), cut lines that double its
-// creases are cleaned away (trimCutLinesAtCreases), and addDesignToScene
-// makes one SceneDesign of it: its faces and folds are found, and it is filed
-// under the scene's "UNFOLDED" section as "D%d" (its position), each face in
-// "FACE%d". A load into a scene that already holds designs is one undo step
+// scene's workspace and the workspace of the flat design. The design's
+// current section is sorted into fold parts (prepareFoldParts, mirrored when
+// its "SIDE" is negative, the creases fitted and recorded with their
+// identities), cut lines that double its creases are cleaned away
+// (trimCutLinesAtCreases), and addDesignToScene makes one SceneDesign of
+// each part "P%d": its faces and folds are found (the folds named after the
+// recorded creases), and it is filed under the scene's "UNFOLDED" section as
+// "D%d" (its position), each face in "FACE%d". A part that fails ends the
+// load and takes back the designs made before it. A design whose centre
+// lies more than 5000 below zero in x or y (and more than twice its size)
+// is moved to the origin first; the scene keeps the shift as its
+// designOffset and each new design as its loadOffset. A load into a scene that already holds designs is one undo step
 // (the added designs); the first load into an empty scene defines the
 // scene's light and view angles instead. With a view the camera is fitted to
 // the scene. The designs of the latest load stay marked (pendingDesigns, base_face.h)
@@ -22,6 +28,10 @@
 // Ownership: the new designs belong to the scene; the problem items handed
 // back belong to the caller. The flat design's workspace is only read.
 #include <cstdint>
+#include <vector>
+
+#include "engine/base/transform2d.h"
+#include "fold/faces/folds_from_creases.h"
 
 namespace engine {
 struct EngineContext;
@@ -57,6 +67,10 @@ struct AddDesignRequest {
   engine::ItemTreeNode* partSection = nullptr;       // the part's items; only read
   int32_t designNumber = 1;                          // the saved design it stands for
   const ScenePlacementRecord* placement = nullptr;
+  // The crease copies recorded while the design was sorted into parts (the
+  // folds take their names and saved states), or null.
+  const std::vector<RecordedCrease>* creases = nullptr;
+  engine::Transform2D designTransform = engine::identityTransform();  // the side mirror
 };
 
 // Makes a design of the part at the end of the scene's list, finds its faces

@@ -12,6 +12,7 @@
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/model_release.h"
+#include "fold/solver/fold_refresh.h"
 
 namespace fold {
 
@@ -88,6 +89,7 @@ void releaseSceneLists(Scene3D* scene) {
   scene->hardwareSelection.clear();
   freeTemporaryMateTable(scene);
   freeShadowImage(scene);
+  releaseMatedGroupCache(scene);
 }
 
 }  // namespace fold

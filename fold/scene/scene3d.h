@@ -332,6 +332,7 @@ struct Scene3D : engine::Scene3DCore {
   int16_t boundingBoxOn = 0;                 // "BBOX"
   int16_t rotateBoundingBox = 0;             // the bounding box turns with the design
   int16_t sceneBoxValid = 0;                 // cleared when designs are added, copied or moved
+  engine::Point2D designOffset;              // the shift of the last design loaded from far away
   int16_t selectionMarksPending = 0;         // marks 7 spread through mates (clearTemporarySelectionMarks)
   engine::Box3D sceneBox;                    // of all designs; empty
   engine::Box3D sceneBoxCopy;                // the box as it was last computed

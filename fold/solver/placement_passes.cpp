@@ -4,8 +4,12 @@
 #include "engine/sections/numbering.h"
 #include "fold/faces/fold_stack.h"
 #include "fold/mesh/display_release.h"
+#include "fold/mesh/face_display.h"
+#include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/mate_queries.h"
+#include "fold/scene/model_release.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_placement.h"
 
@@ -16,6 +20,7 @@ namespace {
 GussetPlacementTest gGussetPlacement = nullptr;
 
 constexpr int16_t kUnitStep = 1;
+constexpr int16_t kHandedOnMark = 2;
 constexpr int16_t kTenStep = 10;
 
 bool placedByGusset(engine::EngineContext* workspace, SceneDesign* design) {
@@ -42,6 +47,52 @@ void placeSceneFolds(engine::EngineContext* workspace) {
   if (!scene) return;
   for (SceneDesign* design = scene->designs; design; design = design->nextDesign)
     placeFacesAcrossFolds(workspace, design, design->folds);
+}
+
+void placeAllFaces(engine::EngineContext* workspace, SceneDesign* design) {
+  placeFacesAcrossFolds(workspace, design, design->folds);
+  for (Fold* fold = design->foldOrder; fold; fold = fold->nextInOrder) {
+    if (fold->broken == kBrokenFold || !fold->nearFace || !fold->farFace) continue;
+    const bool nearMarked = fold->nearFace->recompute != 0, farMarked = fold->farFace->recompute != 0;
+    if (nearMarked == farMarked) continue;
+    (nearMarked ? fold->farFace : fold->nearFace)->recompute = kHandedOnMark;
+  }
+  offsetClosureMateFaces(workspace, design);
+}
+
+void placeSceneFaces(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign) placeAllFaces(workspace, design);
+  freeShadowImage(scene);
+}
+
+int32_t rebuildFaceNodes(engine::EngineContext* workspace, SceneDesign* design) {
+  Scene3D* scene = sceneOf(workspace);
+  FaceNodeOptions options;
+  options.showThickness = scene && scene->thickMode > 0;
+  for (Face* face = design->faces; face; face = face->nextFace)
+    (void)getFaceDisplayNode(scene ? scene->designs : design, design, face, options);
+  placeFacesAcrossFolds(workspace, design, design->folds);
+  return 0;
+}
+
+int32_t rebuildDesignFaces(engine::EngineContext* workspace, SceneDesign* design) {
+  return rebuildFaceNodes(workspace, design);
+}
+
+void invalidateSceneModel(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  freeSceneDisplayData(workspace, scene->keepFoldModels != 1);
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
+      if (fold->nearFace) fold->nearFace->recompute = 1;
+      if (fold->farFace) fold->farFace->recompute = 1;
+    }
+    (void)rebuildDesignFaces(workspace, design);
+    freeDesignDisplayData(workspace, design, false);
+  }
 }
 
 bool sceneItemNumberStep(engine::EngineContext* workspace, int16_t* step) {

@@ -32,6 +32,24 @@ void placeFacesAcrossFolds(engine::EngineContext* workspace, SceneDesign* design
 void refreshDesignPlacement(engine::EngineContext* workspace, SceneDesign* design);
 // The fold pass over the fold list of every design of the workspace's scene.
 void placeSceneFolds(engine::EngineContext* workspace);
+// The fold pass, then along the fold order the mark (Face::recompute)
+// handed on across every fold that is not broken from its marked face to an
+// unmarked one (which gets 2), then the closure mates' faces set off their
+// partners. (The settling of faces after the fold pass is not made yet.)
+void placeAllFaces(engine::EngineContext* workspace, SceneDesign* design);
+// placeAllFaces for every design of the scene; the scene's shadow image goes.
+void placeSceneFaces(engine::EngineContext* workspace);
+// Every face given its display node, then the fold pass; 0 (the table of
+// display points shared by the faces is not made yet).
+int32_t rebuildFaceNodes(engine::EngineContext* workspace, SceneDesign* design);
+// rebuildFaceNodes (the renderer's own records of the faces are let go by
+// the release of the display data that follows it).
+int32_t rebuildDesignFaces(engine::EngineContext* workspace, SceneDesign* design);
+// Everything made from the folded model goes, to be made again on the next
+// draw: the scene's display data (the meshes too unless the scene keeps its
+// fold models), then per design its folds' faces marked, its faces rebuilt
+// and its display data let go (textures kept).
+void invalidateSceneModel(engine::EngineContext* workspace);
 // The step between the item numbers of the scene's section: 1, and true,
 // when its first item number after 0 is 1; otherwise 10, and false.
 [[nodiscard]] bool sceneItemNumberStep(engine::EngineContext* workspace, int16_t* step);

@@ -104,6 +104,20 @@ TEST_F(CreaseChainPreparation, SharpCornersAreCutByTheCornerAngle) {
   }
 }
 
+TEST_F(CreaseChainPreparation, AClosedChainIsCutAtTheCornerWhereItCloses) {
+  // A square of creases closing at (0, 10): four sides, none left bent.
+  add(polyline({{0, 10}, {0, 0}, {20, 0}, {20, 10}, {0, 10}}, 2));
+  prepareCreaseChains(0.2617994f, nullptr, &chains_);
+  const std::vector<Shape> s = shapes();
+  ASSERT_EQ(s.size(), 4u);
+  float total = 0.0f;
+  for (const Shape& side : s) {
+    EXPECT_EQ(side.items, 1);
+    total += side.length;
+  }
+  EXPECT_NEAR(total, 60.0f, 0.005f);
+}
+
 TEST_F(CreaseChainPreparation, ChainsBentBackOnThemselvesAreDropped) {
   add(polyline({{0, 0}, {10, 0}, {10, 5}, {0, 5}}, 2));  // a U: ends 5 apart, length 25
   add(polyline({{0, 10}, {10, 10}}, 1));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -16,6 +17,8 @@
 #include "engine/files/item_stream.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/segment_fit.h"
+#include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
@@ -183,11 +186,29 @@ TEST_F(DesignLoading, AFailingLoadLeavesTheSceneAsItWas) {
   // A design of lines that enclose nothing: no face.
   engine::EngineContext empty;
   engine::constructWorkspace(&empty);
+  empty.root = engine::newNamedSectionNode("");
+  ItemTreeNode* cuts = empty.root;
+  for (const char* name : {"S", "U", "CUT"}) {
+    ItemTreeNode* node = engine::newNamedSectionNode(name);
+    engine::defineSection(node, name, 100, cuts);
+    cuts = node;
+  }
   Item* list = engine::makeLine({0, 0}, {10, 0});
   list->typeCode = kCut;
-  engine::buildItemTree(&list, 0, &empty.root);
+  list->number = 100;
+  engine::addItemToSection(list, cuts, nullptr);
+  engine::setSectionCursor(&empty, empty.root, &empty.currentSection);
   EXPECT_EQ(add(&empty, &code), nullptr);
   EXPECT_EQ(code, kNoFaceInPart);
+  // Items outside any layer give no part to fold.
+  engine::EngineContext loose;
+  engine::constructWorkspace(&loose);
+  list = engine::makeLine({0, 0}, {10, 0});
+  list->typeCode = kCut;
+  engine::buildItemTree(&list, 0, &loose.root);
+  engine::setSectionCursor(&loose, loose.root, &loose.currentSection);
+  EXPECT_EQ(add(&loose, &code), nullptr);
+  EXPECT_EQ(code, kNoFoldablePart);
   // A workspace without a design.
   engine::EngineContext blank;
   engine::constructWorkspace(&blank);
@@ -200,7 +221,166 @@ TEST_F(DesignLoading, AFailingLoadLeavesTheSceneAsItWas) {
   EXPECT_EQ(unfoldedChild("D2"), nullptr);
   EXPECT_EQ(pendingDesigns(), nullptr);
   engine::releaseWorkspace(&empty);
+  engine::releaseWorkspace(&loose);
   engine::releaseWorkspace(&blank);
+}
+
+// A design of two canvas parts in the overlay layer "O1": the main
+// drawing (a closed panel) and part 1. Each part becomes a design; when one
+// part gives no face the whole load goes, the designs made before it too.
+TEST_F(DesignLoading, EveryPartBecomesADesignAndAFailingPartTakesTheLoadBack) {
+  const struct {
+    const char* what;
+    bool partCloses;
+  } cases[] = {{"both parts fold", true}, {"part 1 encloses nothing", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::EngineContext parts;
+    engine::constructWorkspace(&parts);
+    parts.partCount = 1;
+    engine::defineVariable(&parts.variables.store, "STDR.");
+    engine::defineVariable(&parts.variables.store, "STDR.NPARTS");
+    engine::setNumberVariable(&parts.variables.store, "STDR.NPARTS", 1.0f);
+    parts.root = engine::newNamedSectionNode("");
+    auto section = [](ItemTreeNode* parent, const char* name, int16_t number) {
+      ItemTreeNode* node = engine::newNamedSectionNode(name);
+      engine::defineSection(node, name, number, parent);
+      return node;
+    };
+    auto outline = [](ItemTreeNode* in, std::vector<engine::Point2D> corners) {
+      int16_t number = 100;
+      for (size_t k = 0; k + 1 < corners.size(); ++k, number += 100) {
+        Item* line = engine::makeLine(corners[k], corners[k + 1]);
+        line->typeCode = kCut;
+        line->number = number;
+        engine::addItemToSection(line, in, nullptr);
+      }
+    };
+    ItemTreeNode* layer = section(parts.root, "O1", 100);
+    outline(section(layer, "CUTS", 100), {{0, 0}, {50, 0}, {50, 30}, {0, 30}, {0, 0}});
+    ItemTreeNode* rule = section(section(layer, "P1", 200), "RULE", 100);
+    if (c.partCloses) outline(rule, {{100, 0}, {120, 0}, {120, 20}, {100, 20}, {100, 0}});
+    else outline(rule, {{100, 0}, {120, 0}});
+    engine::setSectionCursor(&parts, parts.root, &parts.currentSection);
+
+    int32_t code = 0;
+    SceneDesign* first = add(&parts, &code);
+    if (c.partCloses) {
+      ASSERT_NE(first, nullptr);
+      EXPECT_EQ(code, 0);
+      ASSERT_EQ(countSceneDesigns(scene3d()), 2);
+      ASSERT_NE(first->nextDesign, nullptr);
+      EXPECT_EQ(first->partNumber, 0);
+      EXPECT_EQ(first->nextDesign->partNumber, 1);
+      // Each its own source, at its place in the scene.
+      EXPECT_EQ(first->sourceDesign, first);
+      EXPECT_EQ(first->nextDesign->sourceDesign, first->nextDesign);
+      EXPECT_EQ(first->sourcePosition, 1);
+      EXPECT_EQ(first->nextDesign->sourcePosition, 2);
+      EXPECT_EQ(first->faceCount, 1);
+      EXPECT_EQ(first->nextDesign->faceCount, 1);
+      EXPECT_NE(unfoldedChild("D2"), nullptr);
+      EXPECT_EQ(pendingDesigns(), first);
+      dropPendingDesigns(&scene);
+    } else {
+      EXPECT_EQ(first, nullptr);
+      EXPECT_EQ(code, kNoFaceInPart);
+      EXPECT_EQ(pendingDesigns(), nullptr);
+    }
+    EXPECT_EQ(countSceneDesigns(scene3d()), 0);
+    EXPECT_EQ(unfoldedChild("D1"), nullptr);
+    engine::releaseWorkspace(&parts);
+  }
+}
+
+// Every crease the face finder refuses comes back to the caller, not only
+// the first.
+TEST_F(DesignLoading, EveryRefusedCreaseIsHandedBack) {
+  engine::EngineContext bent;
+  engine::constructWorkspace(&bent);
+  bent.root = engine::newNamedSectionNode("");
+  auto section = [](ItemTreeNode* parent, const char* name, int16_t number) {
+    ItemTreeNode* node = engine::newNamedSectionNode(name);
+    engine::defineSection(node, name, number, parent);
+    return node;
+  };
+  ItemTreeNode* u = section(section(bent.root, "S", 100), "U", 100);
+  ItemTreeNode* cuts = section(u, "CUT", 100);
+  const engine::Point2D corners[] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+  for (int k = 0; k < 4; ++k) {
+    Item* line = engine::makeLine(corners[k], corners[(k + 1) % 4]);
+    line->typeCode = kCut;
+    line->number = static_cast<int16_t>(100 * (k + 1));
+    engine::addItemToSection(line, cuts, nullptr);
+  }
+  ItemTreeNode* creases = section(u, "CREASE", 200);
+  for (int k = 0; k < 2; ++k) {
+    const float x = 30.0f + 40.0f * float(k);
+    engine::LineItem* arc = engine::makeLine({x, 0}, {x, 50});
+    arc->geometry = engine::segmentWithSweep({x, 0}, {x, 50}, 0.5f);
+    arc->typeCode = 206;
+    arc->number = static_cast<int16_t>(100 * (k + 1));
+    engine::addItemToSection(arc, creases, nullptr);
+  }
+  engine::setSectionCursor(&bent, bent.root, &bent.currentSection);
+
+  DesignLoadResult result;
+  EXPECT_EQ(loadDesignInto3D(&scene, &bent, view.get(), &result), nullptr);
+  EXPECT_EQ(result.status, 13);
+  int refused = 0;
+  for (const Item* item = result.problemItems; item; item = item->next) refused += item->typeCode == 206;
+  EXPECT_EQ(refused, 2);
+  engine::freeItemList(&result.problemItems);
+  EXPECT_EQ(countSceneDesigns(scene3d()), 0);
+  engine::releaseWorkspace(&bent);
+}
+
+// A panel drawn 20,000 left of the origin is loaded centred on it; one
+// drawn near the origin stays where it is.
+TEST_F(DesignLoading, AFarDesignIsLoadedCentredOnTheOrigin) {
+  const struct {
+    float x0;
+    engine::Point2D offset;
+  } cases[] = {{-20000.0f, {19950.0f, -25.0f}}, {-4000.0f, {0.0f, 0.0f}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x0);
+    TearDown();
+    SetUp();
+    engine::EngineContext far;
+    engine::constructWorkspace(&far);
+    far.root = engine::newNamedSectionNode("");
+    ItemTreeNode* cuts = far.root;
+    for (const char* name : {"S", "U", "CUT"}) {
+      ItemTreeNode* node = engine::newNamedSectionNode(name);
+      engine::defineSection(node, name, 100, cuts);
+      cuts = node;
+    }
+    const engine::Point2D corners[] = {{c.x0, 0}, {c.x0 + 100, 0}, {c.x0 + 100, 50}, {c.x0, 50}};
+    for (int k = 0; k < 4; ++k) {
+      Item* line = engine::makeLine(corners[k], corners[(k + 1) % 4]);
+      line->typeCode = kCut;
+      line->number = static_cast<int16_t>(100 * (k + 1));
+      engine::addItemToSection(line, cuts, nullptr);
+    }
+    Item* crease = engine::makeLine({c.x0 + 50, 0}, {c.x0 + 50, 50});
+    crease->typeCode = kCrease;
+    crease->number = 500;
+    engine::addItemToSection(crease, cuts, nullptr);
+    engine::setSectionCursor(&far, far.root, &far.currentSection);
+
+    DesignLoadResult result;
+    SceneDesign* design = loadDesignInto3D(&scene, &far, view.get(), &result);
+    ASSERT_NE(design, nullptr) << result.status;
+    EXPECT_EQ(design->faceCount, 2);
+    EXPECT_EQ(design->foldCount, 1);
+    EXPECT_FLOAT_EQ(scene3d()->designOffset.x, c.offset.x);
+    EXPECT_FLOAT_EQ(scene3d()->designOffset.y, c.offset.y);
+    EXPECT_FLOAT_EQ(design->loadOffset.x, c.offset.x);
+    EXPECT_NEAR(design->folds->start.x, c.x0 + 50 + c.offset.x, 0.005f);
+    EXPECT_NEAR(std::min(design->folds->start.y, design->folds->end.y), c.offset.y, 0.005f);
+    engine::freeItemList(&result.problemItems);
+    engine::releaseWorkspace(&far);
+  }
 }
 
 TEST_F(DesignLoading, DroppingAMarkOutsideTheSceneChangesNothing) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/bridge_set.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
@@ -287,6 +288,43 @@ TEST(FaceFinding, CurvedStraightCreasesAreRefused) {
   releaseFoundOutlines(design);
   freeDesignList(design, kFreeDesignsOnly);
   engine::freeItemTree(&section);
+}
+
+TEST(FaceFinding, TheDesignsLinesLoseTheirBridges) {
+  std::vector<Line> lines = {{0, 0, 100, 0, kCut}, {100, 0, 100, 50, kCut}, {100, 50, 0, 50, kCut},
+                             {0, 50, 0, 0, kCut},  {50, 0, 50, 50, kCrease}};
+  engine::EngineContext scene;
+  engine::constructWorkspace(&scene);
+  Item* list = itemsOf(lines);
+  for (Item* item = list; item; item = item->next) {
+    engine::LineItem* line = engine::asLine(item);
+    line->bridges = engine::takeBridgeSet(2);
+    engine::retainBridgeSet(line->bridges);
+    line->bridgeMode = 2;
+  }
+  engine::ItemTreeNode* section = nullptr;
+  engine::buildItemTree(&list, 0, &section);
+  SceneDesign* design = newDesign3D();
+  FaceFindRequest request;
+  request.scene = &scene;
+  request.workspace = &scene;
+  request.section = section;
+  request.design = design;
+  ASSERT_EQ(findFaces(request).status, kFacesFound);
+  EXPECT_EQ(design->faceCount, 2);
+  int lineCount = 0;
+  engine::walkSectionTree(section, [&](const engine::SectionEntry& entry, int) {
+    const engine::LineItem* line = entry.item ? engine::asLine(entry.item) : nullptr;
+    if (!line) return;
+    ++lineCount;
+    EXPECT_EQ(line->bridges, nullptr);
+    EXPECT_EQ(line->bridgeMode, 0);
+  });
+  EXPECT_EQ(lineCount, 5);
+  releaseFoundOutlines(design);
+  freeDesignList(design, kFreeDesignsOnly);
+  engine::freeItemTree(&section);
+  engine::releaseWorkspace(&scene);
 }
 
 TEST(FaceFinding, SmallPerforatedFaceTurnsItsTearLinesIntoCuts) {

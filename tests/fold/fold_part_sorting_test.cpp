@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -153,7 +154,33 @@ TEST_F(FoldPartSorting, StandardLayerDesignBecomesOnePartWithFittedCreases) {
   EXPECT_FALSE(result.handedBack);
 }
 
-TEST_F(FoldPartSorting, SampleCartonKeepsOnlyItsCreasesOutsideLayers) {
+TEST_F(FoldPartSorting, CreasesLyingOnTheCutsGoAndCreasesCrossingThemAreSplit) {
+  ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+  ItemTreeNode* cuts = section(u, "CUT", 200);
+  cartonOutline(cuts);
+  line(cuts, 1000, 120, 60, 140, 60, kCut);  // a slit across the front
+  ItemTreeNode* creases = section(u, "CREASE", 300);
+  line(creases, 100, 60, 40, 60, 120, kCrease);
+  line(creases, 200, 20, 120, 40, 120, kCrease);   // on the top edge
+  line(creases, 300, 130, 40, 130, 120, kCrease);  // through the slit
+
+  FoldPartsResult result = sort();
+  ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
+  ASSERT_NE(p0, nullptr);
+  std::vector<const LineItem*> fitted = linesIn(childNamed(p0, "CREASES"));
+  ASSERT_EQ(fitted.size(), 3u);
+  const float expected[][4] = {{60, 40, 60, 120}, {130, 40, 130, 60}, {130, 60, 130, 120}};
+  for (size_t k = 0; k < 3; ++k) {
+    const engine::SegmentGeom& g = fitted[k]->geometry;
+    const float y0 = std::min(g.start.y, g.end.y), y1 = std::max(g.start.y, g.end.y);
+    EXPECT_NEAR(g.start.x, expected[k][0], 0.005f) << k;
+    EXPECT_NEAR(y0, expected[k][1], 0.005f) << k;
+    EXPECT_NEAR(g.end.x, expected[k][2], 0.005f) << k;
+    EXPECT_NEAR(y1, expected[k][3], 0.005f) << k;
+  }
+}
+
+TEST_F(FoldPartSorting, SampleCartonSortsItsStandardLayerIntoOnePart) {
   engine::resetReaderGlobals();
   engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
   engine::FileLayer fl;
@@ -166,18 +193,28 @@ TEST_F(FoldPartSorting, SampleCartonKeepsOnlyItsCreasesOutsideLayers) {
   ASSERT_EQ(fl.status.trimmed(), "");
   engine::setSectionCursor(ws(), ws()->root, &ws()->currentSection);
 
-  // Its sections lie directly in the root, where layers would be: they are
-  // not copied, and their cut lines and texts have no place; the three fold
-  // lines are gathered and, without an outline, set aside.
+  // Its drawing lies in the standard layer's user section: the cut and
+  // crease sections are copied into the layer "O0" (the crease section
+  // without its fold lines), and the three creases, which meet the outline,
+  // are fitted as they are.
   FoldPartsResult result = sort();
   EXPECT_EQ(childNames(result.root.get()), (std::vector<std::string>{"P0"}));
   ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
   ASSERT_NE(p0, nullptr);
   EXPECT_EQ(p0->firstNumber, 100);
-  EXPECT_EQ(childNames(p0), (std::vector<std::string>{"CREASES"}));
+  EXPECT_EQ(childNames(p0), (std::vector<std::string>{"O0", "CREASES"}));
+  ItemTreeNode* layer = childNamed(p0, "O0");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(childNames(layer), (std::vector<std::string>{"CUT", "CREASE"}));
+  EXPECT_EQ(linesIn(childNamed(layer, "CUT")).size(), 10u);  // nine lines and the notch
+  EXPECT_TRUE(linesIn(childNamed(layer, "CREASE")).empty());
   const std::vector<const LineItem*> creases = linesIn(childNamed(p0, "CREASES"));
   ASSERT_EQ(creases.size(), 3u);
-  for (const LineItem* crease : creases) EXPECT_EQ(crease->pen, kSetAsideCreaseLayer);
+  for (const LineItem* crease : creases) {
+    EXPECT_EQ(crease->pen, 0);
+    EXPECT_NEAR(crease->geometry.start.y, 40.0f, 0.005f);
+    EXPECT_NEAR(crease->geometry.end.y, 120.0f, 0.005f);
+  }
   EXPECT_EQ(result.creases.size(), 3u);
 }
 

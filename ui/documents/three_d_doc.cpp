@@ -12,9 +12,11 @@
 #include "frontend/document_entries.h"
 #include "fold/faces/design_base_face.h"
 #include "fold/model/scene_design.h"
+#include "fold/solver/placement_passes.h"
 #include "frontend/filter_choice_entries.h"
 #include "frontend/guarded_3d_entries.h"
 #include "frontend/layer_entries.h"
+#include "frontend/scene_entries.h"
 #include "engine/context/view.h"
 #include "engine/layers/layer_table.h"
 #include "engine/base/engine_status.h"
@@ -234,8 +236,17 @@ int C3DDoc::AddDesignFromDocument(engine::EngineContext* source, engine::EngineV
   int result = kNoDesignAdded;
   if (added != nullptr && engine::engineStatus().statusCode.isBlank()) {
     result = kDesignAdded;
-    if (added->baseFace == nullptr && allowDefaultBase && added->faces != nullptr)
-      fold::setBaseFace(&workspace, added, added->faces, fold::kRerootAfterLoad);
+    // The saved fold state of the new designs comes back first; its base
+    // face, else the design's own or its first face, is then set.
+    fold::Face* restored = nullptr;
+    const int32_t groups = engine::engineReadFoldGroups(&workspace, &restored);
+    if (groups > 0 || (groups == 0 && allowDefaultBase)) {
+      fold::Face* base = restored ? restored : added->baseFace ? added->baseFace : added->faces;
+      if (base != nullptr) fold::setBaseFace(&workspace, added, base, fold::kRerootAfterLoad);
+    }
+    // The new designs stand at their folds' angles.
+    for (fold::SceneDesign* design = added; design; design = design->nextDesign)
+      if (design->baseFace != nullptr) fold::refreshDesignPlacement(&workspace, design);
     if (allowDefaultBase && added->baseFace == nullptr) result = kDesignAddedBaseFailed;
     UpdateAllViews(nullptr);
   }

@@ -112,9 +112,11 @@ class C3DDoc : public CQNDoc {
   static constexpr int kNoDesignAdded = 1;
   static constexpr int kDesignAdded = 2;
   // Adds the flat design of the source workspace to this document's scene
-  // (through the front end's guarded add). A design whose loader left it
-  // without a base face gets its first face as base when allowDefaultBase
-  // is set. With constructionOnly the source's items are first selected
+  // (through the front end's guarded add), then brings back the saved fold
+  // state of the new designs: the base face it gives (else the design's
+  // own, else its first face) is set, its first face only when
+  // allowDefaultBase is set and nothing was saved; the new designs' faces
+  // are then placed at their folds' angles. With constructionOnly the source's items are first selected
   // through the source view's layer filter (construction classes switched on), and the
   // source's selection is put back afterwards.
   [[nodiscard]] virtual int AddDesignFromDocument(engine::EngineContext* source, engine::EngineView* sourceView,

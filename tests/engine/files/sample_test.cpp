@@ -40,14 +40,16 @@ TEST(Sample, BundledSampleIsTheWrittenCarton) {
 TEST_F(RestoreTest, SampleCartonRestoresItsSections) {
   ASSERT_EQ(restore(testkit::writeSampleCarton()), "");
   const auto lines = tree();
-  ASSERT_EQ(lines.size(), 19u);
+  ASSERT_EQ(lines.size(), 21u);
   EXPECT_EQ(lines[0], "0 S CARTON 0");
   EXPECT_EQ(lines[1], "1 T 100 Tuck-end carton 60 x 40 x 120");
-  EXPECT_EQ(lines[2], "1 S CUT 200");
-  EXPECT_EQ(lines[12], "2 A 1000 60,120 c80,120 r20");
-  EXPECT_EQ(lines[13], "1 S CREASE 300");
-  EXPECT_EQ(lines[16], "2 S PANEL 300");
-  EXPECT_EQ(lines[18], "3 T 200 Front");
+  EXPECT_EQ(lines[2], "1 S S 200");
+  EXPECT_EQ(lines[3], "2 S U 200");
+  EXPECT_EQ(lines[4], "3 S CUT 200");
+  EXPECT_EQ(lines[14], "4 A 1000 60,120 c80,120 r20");
+  EXPECT_EQ(lines[15], "3 S CREASE 300");
+  EXPECT_EQ(lines[18], "4 S PANEL 300");
+  EXPECT_EQ(lines[20], "5 T 200 Front");
 }
 
 TEST(Sample, BundledCanvasIsTheWrittenCanvas) {

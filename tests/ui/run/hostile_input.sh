@@ -15,10 +15,10 @@ fail() {
   exit 1
 }
 
-# The sample's item stream (page-1 table entry 11) ends at 0x55b; ending it
-# at 0x53c loses the text of its last section.
+# The sample's item stream (page-1 table entry 11) ends at 0x561; ending it
+# at 0x542 loses the text of its last section.
 cp "$sample" "$work/cut.xrq"
-printf '\x05\x3c' | dd of="$work/cut.xrq" bs=1 seek=$((0x27)) conv=notrunc status=none
+printf '\x05\x42' | dd of="$work/cut.xrq" bs=1 seek=$((0x27)) conv=notrunc status=none
 "$program" --dump "$work/cut.xrq" > "$work/dump.out" 2> "$work/dump.err"
 code=$?
 [ "$code" -eq 1 ] || fail "a design read in part exits with $code"

@@ -8,6 +8,7 @@
 
 #include "engine/context/workspace.h"
 #include "engine/undo/undo_records.h"
+#include "testkit/sample_designs.h"
 #include "tests/ui/tools/carton_view.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/viewcore/geometry_mgr.h"
@@ -22,7 +23,15 @@ int groupCount(engine::EngineContext* workspace) {
   return n;
 }
 
-using GeometryManager = CartonView;
+// The carton with its sections outside any layer section, as these edits
+// name them ("(:CUT,3)").
+class GeometryManager : public CartonView {
+ protected:
+  GeometryManager() {
+    designFile_ = folder_ + "/CARTON.XRQ";
+    testkit::writeFileBytes(designFile_, testkit::writeCartonInTopSections());
+  }
+};
 
 TEST(GeometryLines, QuotingDoublesApostrophesAndLeavesAnEmptyLineEmpty) {
   struct Case {

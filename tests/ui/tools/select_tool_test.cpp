@@ -23,6 +23,7 @@
 #include "engine/context/workspace.h"
 #include "engine/undo/undo_records.h"
 #include "frontend/selection_pick_entries.h"
+#include "testkit/sample_designs.h"
 #include "tests/ui/tools/carton_view.h"
 #include "tests/ui/tools/picking_view.h"
 #include "ui/app/cad_app.h"
@@ -35,7 +36,13 @@ namespace {
 // The tool is the real one; the view is the test's picking design view.
 class SelectOnCarton : public CartonView {
  protected:
-  SelectOnCarton() { viewClass_ = RUNTIME_CLASS(PickingDesView); }
+  // The carton with its sections outside any layer section: the entries
+  // picked are its top-level sections.
+  SelectOnCarton() {
+    viewClass_ = RUNTIME_CLASS(PickingDesView);
+    designFile_ = folder_ + "/CARTON.XRQ";
+    testkit::writeFileBytes(designFile_, testkit::writeCartonInTopSections());
+  }
   CSelectTool* startSelect() {
     view_->SelectTool(kSelectToolId, 1);
     pal_test::pump();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "defaults/defaults_services.h"
+#include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/context/scene_operations.h"
 #include "engine/context/view.h"
@@ -1532,6 +1533,97 @@ TEST_F(ThreeDViewTest, AFlatDesignIsAddedToTheSceneOfA3DDocument) {
   documents::ForgetSourceWorkspaceInScenes(&carton);
   EXPECT_EQ(last->sourceWorkspace, nullptr);
   engine::releaseWorkspace(&carton);
+}
+
+// The sample design opened in a design window joins the 3D scene as a
+// folded model: its four panels and three creases, the folds named after
+// their creases, a base face, and every face placed.
+TEST_F(ThreeDViewTest, TheOpenSampleDesignJoinsTheSceneAsAFoldedModel) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  ASSERT_NE(doc, nullptr);
+  const std::string path = (folder / "CARTON.XRQ").string();
+  testkit::writeFileBytes(path, testkit::writeSampleCarton());
+  auto* design = dynamic_cast<documents::CQNDoc*>(documents::OpenDocument(*app, path));
+  pal_test::pump();
+  ASSERT_NE(design, nullptr);
+  ASSERT_NE(dynamic_cast<views::CDesView*>(design->views().front()), nullptr);
+
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  const int32_t designs = fold::countSceneDesigns(scene);
+  ASSERT_EQ(doc->AddDesignFromDocument(&design->workspace, design->GetPlotContext(), false, true),
+            documents::C3DDoc::kDesignAdded);
+  ASSERT_EQ(fold::countSceneDesigns(scene), designs + 1);
+  fold::SceneDesign* added = fold::sceneDesignAt(scene, designs + 1);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->sourceWorkspace, &design->workspace);
+  EXPECT_EQ(added->faceCount, 4);
+  ASSERT_EQ(added->foldCount, 3);
+  std::vector<std::string> names;
+  for (const fold::Fold* f = added->foldOrder; f; f = f->nextInOrder) names.push_back(f->name ? f->name : "");
+  EXPECT_EQ(names, (std::vector<std::string>{"(S:U:CREASE,1.00)", "(S:U:CREASE,2.00)", "(S:U:CREASE:PANEL,1.00)"}));
+  ASSERT_NE(added->baseFace, nullptr);
+  for (const fold::Face* face = added->faces; face; face = face->nextFace) EXPECT_EQ(face->placed, 1);
+}
+
+// A design saved folded comes back folded: its folds take their saved
+// angles, and the panel between the two folds listed around the base face
+// stays while the others stand up at right angles.
+TEST_F(ThreeDViewTest, ASavedFoldStateComesBackWithTheAddedDesign) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  ASSERT_NE(doc, nullptr);
+  const std::string path = (folder / "CARTON.XRQ").string();
+  testkit::writeFileBytes(path, testkit::writeSampleCarton());
+  auto* design = dynamic_cast<documents::CQNDoc*>(documents::OpenDocument(*app, path));
+  pal_test::pump();
+  ASSERT_NE(design, nullptr);
+  engine::VariableWorkspace* store = &design->workspace.variables.store;
+  engine::defineVariable(store, "FOLDA.");
+  const char* identities[] = {"(S:U:CREASE,1.00)", "(S:U:CREASE,2.00)", "(S:U:CREASE:PANEL,1.00)"};
+  for (int i = 1; i <= 3; ++i) {
+    const std::string n = std::to_string(i);
+    for (const std::string& name : {"FOLDA.I" + n + "$", "FOLDA.A" + n}) engine::defineVariable(store, name);
+    ASSERT_EQ(engine::setStringVariable(store, "FOLDA.I" + n + "$", identities[i - 1]), 1);
+    ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.A" + n, 1.5707964f), 1);
+  }
+  for (const char* name : {"FOLDA.NFOLDS", "FOLDA.BASEF$"}) engine::defineVariable(store, name);
+  ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.NFOLDS", 3.0f), 1);
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.BASEF$", "2 3"), 1);
+
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  const int32_t designs = fold::countSceneDesigns(scene);
+  ASSERT_EQ(doc->AddDesignFromDocument(&design->workspace, design->GetPlotContext(), false, false),
+            documents::C3DDoc::kDesignAdded);
+  fold::SceneDesign* added = fold::sceneDesignAt(scene, designs + 1);
+  ASSERT_NE(added, nullptr);
+  for (const fold::Fold* f = added->folds; f; f = f->nextFold) EXPECT_NEAR(f->angle, 1.5707964f, 1e-5f);
+  // The front (x 100 to 160) is the base face.
+  ASSERT_NE(added->baseFace, nullptr);
+  engine::Point3D frontCorner, backCorner;
+  engine::transformPoint2DTo3D({100.0f, 120.0f}, added->baseFace->frame, &frontCorner);
+  engine::transformPoint2DTo3D({160.0f, 120.0f}, added->baseFace->frame, &backCorner);
+  EXPECT_NEAR(engine::pointDistance3D(frontCorner, backCorner), 60.0f, 0.005f);
+  // The panel from x 60 to 100: the face on both the folds at 60 and 100.
+  fold::Face* side = nullptr;
+  for (fold::Face* f = added->faces; f; f = f->nextFace) {
+    int touching = 0;
+    for (const fold::Fold* k = added->folds; k; k = k->nextFold)
+      if ((k->face1 == f || k->face2 == f) &&
+          (std::fabs(k->start.x - 60.0f) < 0.01f || std::fabs(k->start.x - 100.0f) < 0.01f))
+        ++touching;
+    if (touching == 2) side = f;
+  }
+  ASSERT_NE(side, nullptr);
+  ASSERT_EQ(side->placed, 1);
+  // Folded at a right angle: its far edge stands 40 off the front's plane,
+  // 40 by 40 from where the flat design would put it.
+  engine::Point3D folded, flat;
+  engine::transformPoint2DTo3D({60.0f, 120.0f}, side->frame, &folded);
+  engine::transformPoint2DTo3D({60.0f, 120.0f}, added->baseFace->frame, &flat);
+  EXPECT_NEAR(engine::pointDistance3D(folded, flat), 40.0f * std::sqrt(2.0f), 0.005f);
 }
 
 }  // namespace

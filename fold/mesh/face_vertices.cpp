@@ -1,0 +1,160 @@
+#include "fold/mesh/face_vertices.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fold/mesh/face_display.h"
+#include "fold/model/display_node.h"
+#include "fold/model/display_services.h"
+#include "fold/model/face.h"
+#include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
+#include "fold/solver/face_mapping.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Point3D;
+
+constexpr float kHalf = 0.5f;
+constexpr float kBoxStart = 1e11f;
+constexpr int kSpecialBackKind = 2;
+
+Point3D plus(Point3D a, Point3D b, float k) { return {a.x + k * b.x, a.y + k * b.y, a.z + k * b.z}; }
+
+void put(float* to, int32_t i, Point3D p) {
+  to[3 * i] = p.x;
+  to[3 * i + 1] = p.y;
+  to[3 * i + 2] = p.z;
+}
+
+Point3D at(const float* from, int32_t i) { return {from[3 * i], from[3 * i + 1], from[3 * i + 2]}; }
+
+struct Box3 {
+  Point3D low{kBoxStart, kBoxStart, kBoxStart};
+  Point3D high{-kBoxStart, -kBoxStart, -kBoxStart};
+  void grow(Point3D p) {
+    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+  }
+};
+
+// The point of the face and its normal; a point the mapping cannot carry
+// stays in the face's plane.
+void mapPoint(const SceneDesign* design, const Face* face, engine::Point2D p, Point3D* point, Point3D* normal) {
+  if (mapFacePoint(design, face, p.x, p.y, point, normal)) return;
+  *point = {p.x, p.y, 0.0f};
+  *normal = {0.0f, 0.0f, -1.0f};
+}
+
+}  // namespace
+
+void fillFaceVertices(const SceneDesign* design, const Face* face, FaceDisplayNode* node, bool thick) {
+  const FaceTessellation* t = node->tessellation;
+  if (!t) return;
+  const int32_t n = t->pointsPerLayer;
+  const float caliper = design->caliper;
+  const bool back = thick && caliper > kThicknessShownCaliper && t->vertexCount >= 2 * n;
+  const float w = back ? kHalf * caliper : 0.0f;
+  if (!node->vertices) node->vertices = newArray<float>(3 * size_t(t->vertexCount));
+  if (!node->normals) node->normals = newArray<float>(3 * size_t(t->vertexCount));
+  // A special face stands off on its own side: kind 2 in front when the
+  // design is seen from the other side of its board, the others behind.
+  const bool special = face->kind > 0;
+  const bool kindTwo = face->kind == kSpecialBackKind;
+  const bool otherSide = design->boardSide != 0;
+  const float frontOffset = special && kindTwo == otherSide ? kSpecialFaceOffset - w : w;
+  const float backOffset = special && kindTwo != otherSide ? kSpecialFaceOffset - w : w;
+  Box3 box;
+  for (int32_t i = 0; i < n; ++i) {
+    Point3D p, normal;
+    mapPoint(design, face, t->points[i], &p, &normal);
+    const Point3D front = plus(p, normal, frontOffset);
+    put(node->vertices, i, front);
+    put(node->normals, i, normal);
+    box.grow(front);
+    if (back) {
+      const Point3D behind = plus(p, normal, -backOffset);
+      put(node->vertices, n + i, behind);
+      put(node->normals, n + i, {-normal.x, -normal.y, -normal.z});
+      box.grow(behind);
+    }
+  }
+  if (n <= 0) return;
+  node->centre = {kHalf * (box.low.x + box.high.x), kHalf * (box.low.y + box.high.y),
+                  kHalf * (box.low.z + box.high.z)};
+  const float dx = box.high.x - box.low.x, dy = box.high.y - box.low.y, dz = box.high.z - box.low.z;
+  node->radius = kHalf * std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+void tessellateFaceOutline(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
+                           FaceDisplayNode* node) {
+  const Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
+  fillFaceVertices(design, face, node, scene && scene->thickMode != 0);
+}
+
+void retessellateFace(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
+  Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
+  if (FaceDisplayNode* node = face->displayNode) {
+    if (displayReleaseServices().releaseFaceNodeRecords) displayReleaseServices().releaseFaceNodeRecords(node);
+    tessellateFaceOutline(workspace, design, face, node);
+  } else {
+    FaceNodeOptions options;
+    options.showThickness = scene && scene->thickMode > 0;
+    (void)getFaceDisplayNode(scene ? scene->designs : design, design, face, options);
+  }
+  if (design->textures && displayReleaseServices().releaseTextureObjects)
+    displayReleaseServices().releaseTextureObjects(design->textures);
+}
+
+void retessellateDesign(engine::EngineContext* workspace, SceneDesign* design) {
+  for (Face* face = design->faces; face; face = face->nextFace)
+    if (face->placed) retessellateFace(workspace, design, face);
+}
+
+void shiftEdgeVertices(bool withBack, const Face* face, Point3D offset, Point3D backOffset,
+                       const FoldEdgeVertices& edge, bool byDistance, const FoldEdgeDistances& distances) {
+  FaceDisplayNode* node = face->displayNode;
+  if (!node || !node->vertices || !node->tessellation) return;
+  const int32_t n = node->tessellation->pointsPerLayer;
+  const int32_t count = node->tessellation->vertexCount;
+  const bool back = withBack && count >= 2 * n;
+  Point3D v, vb;
+  engine::transformVector3D(offset, face->frame, &v);
+  engine::transformVector3D(backOffset, face->frame, &vb);
+  auto move = [&](int32_t index, Point3D by, float factor) {
+    if (index < 0 || index >= count) return;
+    put(node->vertices, index, plus(at(node->vertices, index), by, factor));
+  };
+  const auto& e = edge.vertices;
+  if (!byDistance) {
+    for (int k = 0; k < 5; ++k) {
+      const float factor = 1.0f - float(k) / 5.0f;
+      move(e[size_t(k)], v, factor);
+      if (back && e[size_t(k)] < n) move(e[size_t(k)] + n, vb, factor);
+    }
+    return;
+  }
+  const float length = distances.length;
+  auto factorOf = [&](int k) { return length != 0.0f ? 1.0f - distances.distances[size_t(k)] / length : 1.0f; };
+  for (int k = 0; k < 2; ++k) {
+    move(e[size_t(k)], v, factorOf(k));
+    if (back && e[size_t(k)] < n) move(e[size_t(k)] + n, vb, factorOf(k));
+  }
+  if (!back) return;
+  // The last three move on the layer where the edge's second and third
+  // vertices lie closer together.
+  const auto inRange = [&](int32_t i) { return i >= 0 && i + n < count && i < n; };
+  if (!inRange(e[1]) || !inRange(e[2])) return;
+  const float front = engine::pointDistance3D(at(node->vertices, e[2]), at(node->vertices, e[1]));
+  const float rear = engine::pointDistance3D(at(node->vertices, e[2] + n), at(node->vertices, e[1] + n));
+  for (int k = 2; k < 5; ++k) {
+    if (!inRange(e[size_t(k)])) continue;
+    if (front < rear) move(e[size_t(k)], v, factorOf(k));
+    else move(e[size_t(k)] + n, vb, factorOf(k));
+  }
+}
+
+}  // namespace fold

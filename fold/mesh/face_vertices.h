@@ -1,0 +1,80 @@
+#pragma once
+// The vertices of a face's display node (fold/model/display_node.h): every
+// point of the face's outline tessellation carried into the face's 3D
+// coordinates (fold/solver/face_mapping.h; the renderer places them with
+// the face's frame) and pushed off the board's middle surface by half its
+// thickness, with the node's bounding sphere; the entries that build them
+// again when a face moved or changed; and the shift of a fold edge's
+// vertices when a neighbouring fold changes.
+//
+// Layers: vertices 0 .. n - 1 are the front surface, P + N w with the
+// normal N (N the face's normal at the point, the side the board's outside
+// faces); with thickness shown (the scene's switch and a caliper above 0.1)
+// vertices n .. 2n - 1 are the back surface, P - N w with the normal -N,
+// w being half the caliper. A special face (kind above 0) stands 0.2 - w off
+// on the side its kind and the board side give. A point the face mapping
+// cannot carry (a face mapped by its curve sections) stays in the face's
+// plane, facing (0, 0, -1).
+//
+// Not made here yet: the mitres of points on folded edges of thick boards
+// (the fold-edge offsets), the closure bend of a face bent by a closure, the
+// flat normals of edge quads, and the glue beads of glue mates; curved faces
+// are not given a new curve frame before they are built again.
+//
+// Ownership: the node's arrays belong to the node; missing ones are
+// allocated (three floats per vertex of the tessellation).
+#include <array>
+#include <cstdint>
+
+#include "engine/base/frame3d.h"
+
+namespace engine {
+struct EngineContext;
+}  // namespace engine
+
+namespace fold {
+
+struct Face;
+struct FaceDisplayNode;
+struct SceneDesign;
+
+// The caliper above which thickness can be shown (strictly greater).
+inline constexpr float kThicknessShownCaliper = 0.1f;
+// How far a special face stands off its surface beside the half thickness.
+inline constexpr float kSpecialFaceOffset = 0.2f;
+
+// Fills the node's vertices, normals and bounding sphere from its
+// tessellation; `thick` asks for the back surface (taken only when the
+// tessellation holds it).
+void fillFaceVertices(const SceneDesign* design, const Face* face, FaceDisplayNode* node, bool thick);
+
+// fillFaceVertices with the thickness the scene shows for the design.
+void tessellateFaceOutline(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
+                           FaceDisplayNode* node);
+
+// The face's node built again: an existing node lets go of the renderer's
+// records (display list, edge data) and is refilled; a face without one is
+// given its node. Then the design's texture set lets go of its textures.
+void retessellateFace(engine::EngineContext* workspace, SceneDesign* design, Face* face);
+// retessellateFace for every face of the design that is placed.
+void retessellateDesign(engine::EngineContext* workspace, SceneDesign* design);
+
+// The five front vertices of a fold edge of a node and the distances that
+// weigh their moves (with the edge's length).
+struct FoldEdgeVertices {
+  std::array<int32_t, 5> vertices{};
+};
+struct FoldEdgeDistances {
+  std::array<float, 5> distances{};
+  float length = 0.0f;
+};
+
+// Moves the fold edge's vertices of the face's node by the offset (and,
+// withBack, their back twins by backOffset), both first turned by the
+// face's rotation. Without byDistance vertex k moves by 1 - k/5 of it; with
+// it, by 1 - d_k / L, the last three moving on the layer where they lie
+// closer to the second vertex (only the front without withBack).
+void shiftEdgeVertices(bool withBack, const Face* face, engine::Point3D offset, engine::Point3D backOffset,
+                       const FoldEdgeVertices& edge, bool byDistance, const FoldEdgeDistances& distances);
+
+}  // namespace fold

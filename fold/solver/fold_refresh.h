@@ -1,0 +1,56 @@
+#pragma once
+// The refresh after folding: once a fold operation (a fold tool, the
+// fold-angle solver, an erect or mate step, an animation frame) changed
+// angles, everything joined to the scene's fold selection through mates
+// follows: bending folds get their bends again and their sub-folds take the
+// main fold's values, placed faces are built again, faces are placed across
+// their folds, the designs' shared display data is let go, and mated designs
+// are moved until their mates meet.
+//
+// Order (updateAfterFold): the mated-group list (the scene's cache when it
+// has one; else built from the fold selection, kept as the cache when asked,
+// or for this call only with the refresh switch; else empty); per design of
+// the list its bends, sub-folds and, with the refresh switch, the faces of a
+// design with curve data built again; with the refresh switch every design
+// placed and its display data let go; last every mate of the list aligned
+// with its partner.
+//
+// Not made here yet: the bend pieces a sub-fold takes from its main fold's
+// (the sub-fold takes the angle and values only), the hinge folds of mates,
+// the curve extras, the second placement pass of a face bent across another
+// face of its own design, and the settling of faces after the fold pass.
+//
+// Ownership: the cache belongs to the scene (Scene3D::matedGroupCache) from
+// buildMatedGroupCache until releaseMatedGroupCache, which the release of
+// the scene's lists also runs; a list built for one call is freed by it,
+// with its temporary mates (kind 100).
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+struct EngineContext;
+}  // namespace engine
+
+namespace fold {
+
+struct Mate;
+struct Scene3D;
+struct SceneDesign;
+
+// The designs and mates reached from the fold selection through mates.
+struct MatedGroupCache {
+  std::vector<SceneDesign*> designs;
+  std::vector<Mate*> mates;
+};
+
+// Builds the cache from the scene's fold selection (any cache before is
+// released first).
+void buildMatedGroupCache(engine::EngineContext* workspace);
+// Releases the scene's cache with its temporary mates; nothing without one.
+void releaseMatedGroupCache(Scene3D* scene);
+
+// The refresh (above). refresh: faces placed and built again; keepCache:
+// the list built here stays as the scene's cache.
+void updateAfterFold(engine::EngineContext* workspace, bool refresh, bool keepCache);
+
+}  // namespace fold

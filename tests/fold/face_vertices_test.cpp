@@ -1,0 +1,166 @@
+// The vertices of a face's display node: the back surface only above a
+// caliper of 0.1, the surfaces half the caliper off the middle, a special
+// face standing 0.2 off, the bounding sphere of the vertices, a node built
+// again in place, and the shift of a fold edge's vertices.
+#include "fold/mesh/face_vertices.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "fold/mesh/face_display.h"
+#include "fold/model/display_node.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
+#include "tests/fold/model_fixture.h"
+
+namespace fold {
+namespace {
+
+using engine::Point2D;
+using engine::Point3D;
+
+int sectionTag;
+
+// One 10 x 10 face (its outline owned here) of a design of the caliper.
+struct SquareFace {
+  explicit SquareFace(float caliper, int16_t kind = 0, bool otherSide = false) : design(newDesign3D()) {
+    design->caliper = caliper;
+    design->boardSide = otherSide ? 1 : 0;
+    face = testing::appendNewFace(&design->faces);
+    face->kind = kind;
+    face->outlineSection = reinterpret_cast<engine::ItemTreeNode*>(&sectionTag);
+    const Point2D corners[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    engine::Item** slot = &face->outline;
+    for (int i = 0; i < 4; ++i) {
+      engine::LineItem* line = engine::makeLine(corners[i], corners[(i + 1) % 4]);
+      line->typeCode = 1;
+      *slot = line;
+      slot = &line->next;
+    }
+  }
+  SquareFace(const SquareFace&) = delete;
+  SquareFace& operator=(const SquareFace&) = delete;
+  ~SquareFace() {
+    freeFaceDisplayData(design, design);
+    engine::freeItemList(&face->outline);
+    freeDesignList(design, kFreeDesignsOnly);
+  }
+  FaceDisplayNode* node(bool thick) {
+    FaceNodeOptions options;
+    options.showThickness = thick;
+    return getFaceDisplayNode(design, design, face, options);
+  }
+  SceneDesign* design;
+  Face* face;
+};
+
+Point3D vertex(const FaceDisplayNode* node, int i) {
+  return {node->vertices[3 * i], node->vertices[3 * i + 1], node->vertices[3 * i + 2]};
+}
+
+TEST(FaceVertices, SurfacesLieHalfTheCaliperOffTheMiddleAboveACaliperOfOneTenth) {
+  const struct {
+    float caliper;
+    bool thick;
+    bool back;
+  } cases[] = {{0.1f, true, false}, {0.11f, true, true}, {0.5f, false, false}, {0.5f, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caliper);
+    SquareFace square(c.caliper);
+    const FaceDisplayNode* node = square.node(c.thick);
+    ASSERT_NE(node, nullptr);
+    const int n = node->tessellation->pointsPerLayer;
+    EXPECT_EQ(node->tessellation->vertexCount, c.back ? 2 * n : n);
+    const float w = c.back ? c.caliper / 2 : 0.0f;
+    for (int i = 0; i < node->tessellation->vertexCount; ++i) {
+      const bool back = i >= n;
+      // The outside faces -z in the face's coordinates.
+      EXPECT_NEAR(vertex(node, i).z, back ? w : -w, 1e-6f);
+      EXPECT_EQ(node->normals[3 * i + 2], back ? 1.0f : -1.0f);
+    }
+    // The sphere round the vertices: the box's centre, half its diagonal.
+    EXPECT_NEAR(node->centre[0], 5.0f, 1e-5f);
+    EXPECT_NEAR(node->centre[1], 5.0f, 1e-5f);
+    EXPECT_NEAR(node->centre[2], 0.0f, 1e-5f);
+    EXPECT_NEAR(node->radius, 0.5f * std::sqrt(200.0f + 4 * w * w), 1e-5f);
+  }
+}
+
+TEST(FaceVertices, ASpecialFaceStandsOffOnTheSideItsKindAndTheBoardSideGive) {
+  // Without thickness: 0.2 towards the outside, or on the surface.
+  const struct {
+    int16_t kind;
+    bool otherSide;
+    float z;
+  } cases[] = {{2, true, -0.2f}, {2, false, 0.0f}, {1, false, -0.2f}, {1, true, 0.0f}, {0, true, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind * 10 + c.otherSide);
+    SquareFace square(0.5f, c.kind, c.otherSide);
+    const FaceDisplayNode* node = square.node(false);
+    ASSERT_NE(node, nullptr);
+    EXPECT_NEAR(vertex(node, 0).z, c.z, 1e-6f);
+  }
+}
+
+TEST(FaceVertices, ABuiltNodeIsRefilledInPlaceWithTheScenesThickness) {
+  engine::EngineContext workspace;
+  engine::constructWorkspace(&workspace);
+  newScene3D(&workspace.scene3d);
+  SquareFace square(0.5f);
+  square.face->placed = 1;
+  FaceDisplayNode* node = square.node(true);
+  ASSERT_NE(node, nullptr);
+  float* vertices = node->vertices;
+  node->vertices[2] = 7.0f;  // moved by someone
+  sceneOf(&workspace)->thickMode = 1;
+  retessellateDesign(&workspace, square.design);
+  EXPECT_EQ(square.face->displayNode, node);
+  EXPECT_EQ(node->vertices, vertices);
+  EXPECT_NEAR(node->vertices[2], -0.25f, 1e-6f);
+  // With thickness off the back surface is no longer pushed off.
+  sceneOf(&workspace)->thickMode = 0;
+  retessellateFace(&workspace, square.design, square.face);
+  EXPECT_NEAR(node->vertices[2], 0.0f, 1e-6f);
+  engine::releaseWorkspace(&workspace);
+}
+
+TEST(FaceVertices, AFoldEdgesVerticesMoveByTheirWeights) {
+  SquareFace square(0.5f);
+  FaceDisplayNode* node = square.node(true);
+  ASSERT_NE(node, nullptr);
+  const int n = node->tessellation->pointsPerLayer;
+  ASSERT_GE(n, 4);
+  engine::setIdentity3D(&square.face->frame);
+  const FoldEdgeVertices edge{{0, 1, 2, 3, 0}};
+  std::vector<float> before(node->vertices, node->vertices + 3 * node->tessellation->vertexCount);
+  auto movedX = [&](int i) { return node->vertices[3 * i] - before[3 * size_t(i)]; };
+
+  // By position along the edge: 1, 0.8, 0.6, 0.4 (and 0.2 again on vertex 0).
+  shiftEdgeVertices(true, square.face, {1, 0, 0}, {0, 2, 0}, edge, false, {});
+  EXPECT_NEAR(movedX(0), 1.2f, 1e-5f);
+  EXPECT_NEAR(movedX(1), 0.8f, 1e-5f);
+  EXPECT_NEAR(movedX(2), 0.6f, 1e-5f);
+  EXPECT_NEAR(movedX(3), 0.4f, 1e-5f);
+  EXPECT_NEAR(node->vertices[3 * (n + 1) + 1] - before[3 * size_t(n + 1) + 1], 1.6f, 1e-5f);
+
+  // By distance: the first two on both surfaces; the rest on one.
+  before.assign(node->vertices, node->vertices + 3 * node->tessellation->vertexCount);
+  const FoldEdgeVertices three{{0, 1, 2, 2, 2}};
+  FoldEdgeDistances d;
+  d.distances = {0, 5, 10, 10, 10};
+  d.length = 20;
+  shiftEdgeVertices(false, square.face, {1, 0, 0}, {1, 0, 0}, three, true, d);
+  EXPECT_NEAR(movedX(0), 1.0f, 1e-5f);
+  EXPECT_NEAR(movedX(1), 0.75f, 1e-5f);
+  EXPECT_NEAR(movedX(2), 0.0f, 1e-5f);  // stays without the back surface
+  EXPECT_NEAR(movedX(n), 0.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace fold

@@ -1,0 +1,304 @@
+// The whole road from a flat design to a folded model: the sample carton
+// loaded into an empty scene, its panels as faces and its creases as folds
+// named after their creases, every fold set to a right angle, the faces
+// placed again, and the folded box's corners and the faces' display meshes
+// checked against a hand computation; the refresh after folding that places
+// the designs joined to the fold selection.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/frame3d.h"
+#include "engine/base/item.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/files/design_restore.h"
+#include "engine/files/item_stream.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "fold/faces/design_base_face.h"
+#include "fold/mesh/face_display.h"
+#include "fold/model/display_node.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/base_face.h"
+#include "fold/scene/design_loading.h"
+#include "fold/scene/fold_angles.h"
+#include "fold/scene/fold_selection.h"
+#include "fold/scene/scene3d.h"
+#include "fold/solver/fold_refresh.h"
+#include "fold/solver/placement_passes.h"
+#include "testkit/memory_stream.h"
+#include "testkit/sample_designs.h"
+
+namespace fold {
+namespace {
+
+using engine::Point2D;
+using engine::Point3D;
+
+constexpr float kRightAngle = 1.5707964f;
+constexpr double kPi = 3.14159265358979;
+
+class FlatDesignFolding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installSceneDesignServices();
+    setPendingDesigns(nullptr);
+    engine::engineStatus().statusCode.clear();
+    engine::constructWorkspace(&scene);
+    newScene3D(&scene.scene3d);
+    view.reset(engine::newEngineView());
+    engine::initEngineView(view.get());
+    engine::constructWorkspace(&carton);
+    engine::resetReaderGlobals();
+    engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
+    engine::FileLayer fl;
+    testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
+    engine::RestoreOptions options;
+    options.fileName = "carton";
+    engine::RestoreRequest restore;
+    restore.stream = &stream;
+    engine::restoreDesign(fl, &carton, options, restore);
+    ASSERT_EQ(fl.status.trimmed(), "");
+  }
+  void TearDown() override {
+    setPendingDesigns(nullptr);
+    view.reset();
+    engine::releaseWorkspace(&scene);
+    engine::releaseWorkspace(&carton);
+    engine::engineStatus().statusCode.clear();
+  }
+
+  // The panel a face is, by the middle of its outline's x range: 1 (x 0 to
+  // 60), 2 (60 to 100, with the bottom flap and the tuck notch), 3 (100 to
+  // 160, the front), 4 (160 to 200); 0 for none.
+  static int panelOf(const Face* face) {
+    float x0 = 1e30f, x1 = -1e30f;
+    for (const engine::Item* item = face->outline; item; item = item->next)
+      for (const Point2D p : {engine::curveItemStart(*item), engine::curveItemEnd(*item)})
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    const float mid = 0.5f * (x0 + x1);
+    return mid < 60 ? 1 : mid < 100 ? 2 : mid < 160 ? 3 : mid < 200 ? 4 : 0;
+  }
+
+  engine::EngineContext scene;
+  engine::EngineContext carton;
+  engine::EngineViewPtr view;
+};
+
+// Where a point (x, y) of a panel lands when every crease stands at a right
+// angle and panel 1 is the base face at the identity frame: the panels turn
+// one way about x = 60, 100 and 160 into a tube of 60 by 40 (s is the side
+// they turn to, +1 or -1).
+Point3D foldedByHand(int panel, Point2D p, float s) {
+  switch (panel) {
+    case 1: return {p.x, p.y, 0.0f};
+    case 2: return {60.0f, p.y, s * (p.x - 60.0f)};
+    case 3: return {160.0f - p.x, p.y, s * 40.0f};
+    default: return {0.0f, p.y, s * (200.0f - p.x)};
+  }
+}
+
+TEST_F(FlatDesignFolding, SampleCartonFoldsIntoATubeWithMeshesOfItsPanels) {
+  DesignLoadResult loaded;
+  SceneDesign* design = loadDesignInto3D(&scene, &carton, view.get(), &loaded);
+  ASSERT_NE(design, nullptr) << loaded.status;
+  EXPECT_EQ(loaded.status, kDesignLoaded);
+  EXPECT_EQ(countSceneDesigns(sceneOf(&scene)), 1);
+
+  // Four panels and three creases, the folds named after their creases'
+  // sections and item numbers, each between two panels side by side.
+  ASSERT_EQ(design->faceCount, 4);
+  ASSERT_EQ(design->foldCount, 3);
+  std::vector<int> panels;
+  for (const Face* face = design->faces; face; face = face->nextFace) panels.push_back(panelOf(face));
+  std::vector<int> sorted = panels;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4}));
+  std::vector<std::string> names;
+  for (const Fold* fold = design->foldOrder; fold; fold = fold->nextInOrder) {
+    names.push_back(fold->name ? fold->name : "");
+    ASSERT_NE(fold->face1, nullptr);
+    ASSERT_NE(fold->face2, nullptr);
+    EXPECT_EQ(std::abs(panelOf(fold->face1) - panelOf(fold->face2)), 1);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"(S:U:CREASE,1.00)", "(S:U:CREASE,2.00)", "(S:U:CREASE:PANEL,1.00)"}));
+
+  // Panel 1 stays; every fold at a right angle; the faces placed again.
+  Face* base = design->faces;
+  while (panelOf(base) != 1) base = base->nextFace;
+  engine::setIdentity3D(&base->frame);
+  setBaseFace(&scene, design, base, kRerootAfterChange);
+  ASSERT_EQ(design->baseFace, base);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, kRightAngle, false);
+  refreshDesignPlacement(&scene, design);
+
+  // The side the panels turn to, from panel 2's far edge.
+  Face* second = design->faces;
+  while (panelOf(second) != 2) second = second->nextFace;
+  Point3D far;
+  engine::transformPoint2DTo3D(Point2D{100.0f, 120.0f}, second->frame, &far);
+  const float s = far.z > 0.0f ? 1.0f : -1.0f;
+  EXPECT_NEAR(std::fabs(far.z), 40.0f, 0.005f);
+
+  // Every outline point of every face where the hand computation puts it.
+  for (const Face* face = design->faces; face; face = face->nextFace) {
+    const int panel = panelOf(face);
+    SCOPED_TRACE(panel);
+    EXPECT_EQ(face->placed, 1);
+    for (const engine::Item* item = face->outline; item; item = item->next) {
+      const Point2D p = engine::curveItemStart(*item);
+      Point3D got;
+      engine::transformPoint2DTo3D(p, face->frame, &got);
+      const Point3D want = foldedByHand(panel, p, s);
+      EXPECT_NEAR(got.x, want.x, 0.005f) << p.x << "," << p.y;
+      EXPECT_NEAR(got.y, want.y, 0.005f) << p.x << "," << p.y;
+      EXPECT_NEAR(got.z, want.z, 0.005f) << p.x << "," << p.y;
+    }
+  }
+  // Both faces of a fold put its ends at one place.
+  for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    for (const Point2D end : {fold->start, fold->end}) {
+      Point3D a, b;
+      engine::transformPoint2DTo3D(end, fold->face1->frame, &a);
+      engine::transformPoint2DTo3D(end, fold->face2->frame, &b);
+      EXPECT_LT(engine::pointDistance3D(a, b), 0.005f);
+    }
+  }
+
+  // Each face's display mesh covers the face: its triangles add up to the
+  // panel's area (the notch's half circle of radius 20 drawn as chords,
+  // which leave less than 1 of it out).
+  const double notch = 0.5 * kPi * 20.0 * 20.0;
+  const double areas[] = {0, 60.0 * 80.0, 40.0 * 80.0 + 40.0 * 40.0 - notch, 60.0 * 80.0, 40.0 * 80.0};
+  FaceNodeOptions options;
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    const int panel = panelOf(face);
+    SCOPED_TRACE(panel);
+    FaceDisplayNode* node = getFaceDisplayNode(sceneOf(&scene)->designs, design, face, options);
+    ASSERT_NE(node, nullptr);
+    const FaceTessellation& t = *node->tessellation;
+    ASSERT_GT(t.triangleCount, 0);
+    double area = 0.0;
+    for (int k = 0; k < t.triangleCount; ++k) {
+      const Point2D a = t.points[t.triangles[3 * k]];
+      const Point2D b = t.points[t.triangles[3 * k + 1]];
+      const Point2D c = t.points[t.triangles[3 * k + 2]];
+      area += 0.5 * std::fabs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y));
+    }
+    EXPECT_NEAR(area, areas[panel], panel == 2 ? 1.0 : 0.01);
+    // Its vertices lie in the face, facing across it, within its bounds.
+    for (int i = 0; i < t.vertexCount; ++i) {
+      const Point3D v{node->vertices[3 * i], node->vertices[3 * i + 1], node->vertices[3 * i + 2]};
+      const Point3D n{node->normals[3 * i], node->normals[3 * i + 1], node->normals[3 * i + 2]};
+      EXPECT_NEAR(v.z, 0.0f, 1e-5f);
+      EXPECT_NEAR(std::fabs(n.z), 1.0f, 1e-5f);
+      const Point3D c{node->centre[0], node->centre[1], node->centre[2]};
+      EXPECT_LE(engine::pointDistance3D(v, c), node->radius + 0.005f);
+    }
+  }
+  // Neighbouring faces' meshes meet along their fold: at each end of a fold
+  // the nearest vertex of either face lands at one place.
+  for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    for (const Point2D end : {fold->start, fold->end}) {
+      Point3D at[2];
+      int k = 0;
+      for (const Face* face : {fold->face1, fold->face2}) {
+        const FaceDisplayNode* node = face->displayNode;
+        ASSERT_NE(node, nullptr);
+        int nearest = 0;
+        float best = 1e30f;
+        for (int i = 0; i < node->tessellation->vertexCount; ++i) {
+          const float d = std::hypot(node->vertices[3 * i] - end.x, node->vertices[3 * i + 1] - end.y);
+          if (d < best) best = d, nearest = i;
+        }
+        EXPECT_LT(best, 0.005f);
+        const Point3D v{node->vertices[3 * nearest], node->vertices[3 * nearest + 1], node->vertices[3 * nearest + 2]};
+        engine::transformPoint3D(v, face->frame, &at[k++]);
+      }
+      EXPECT_LT(engine::pointDistance3D(at[0], at[1]), 0.005f);
+    }
+  }
+}
+
+// A fold operation sets the angles of the selected folds and leaves the rest
+// to the refresh after folding: the faces of the designs joined to the
+// selection are placed; a kept list serves later refreshes unchanged.
+TEST_F(FlatDesignFolding, TheRefreshAfterFoldingPlacesTheSelectedDesign) {
+  DesignLoadResult loaded;
+  SceneDesign* design = loadDesignInto3D(&scene, &carton, view.get(), &loaded);
+  ASSERT_NE(design, nullptr);
+  Face* base = design->faces;
+  while (panelOf(base) != 1) base = base->nextFace;
+  engine::setIdentity3D(&base->frame);
+  setBaseFace(&scene, design, base, kRerootAfterChange);
+  Scene3D* scene3d = sceneOf(&scene);
+  Face* second = design->faces;
+  while (panelOf(second) != 2) second = second->nextFace;
+  auto farCorner = [&] {
+    Point3D p;
+    engine::transformPoint2DTo3D(Point2D{100.0f, 120.0f}, second->frame, &p);
+    return p;
+  };
+  refreshDesignPlacement(&scene, design);
+  EXPECT_NEAR(farCorner().z, 0.0f, 0.005f);
+
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, kRightAngle, false);
+  // Without the refresh switch and a kept list nothing moves; with nothing
+  // selected nothing is joined to the selection.
+  updateAfterFold(&scene, false, false);
+  EXPECT_NEAR(farCorner().z, 0.0f, 0.005f);
+  updateAfterFold(&scene, true, false);
+  EXPECT_NEAR(farCorner().z, 0.0f, 0.005f);
+
+  ASSERT_EQ(selectFoldAt(scene3d, design, design->folds, false), kFoldAdded);
+  updateAfterFold(&scene, true, true);
+  EXPECT_NEAR(std::fabs(farCorner().z), 40.0f, 0.005f);
+  EXPECT_NEAR(farCorner().x, 60.0f, 0.005f);
+  ASSERT_NE(scene3d->matedGroupCache, nullptr);
+  EXPECT_EQ(scene3d->matedGroupCache->designs, (std::vector<SceneDesign*>{design}));
+
+  // The kept list serves while the selection changes.
+  releaseSelectionEntries(&scene3d->foldSelection);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, float(kPi), false);
+  updateAfterFold(&scene, true, false);
+  EXPECT_NEAR(farCorner().z, 0.0f, 0.005f);
+  EXPECT_NEAR(farCorner().x, 100.0f, 0.005f);
+  releaseMatedGroupCache(scene3d);
+  EXPECT_EQ(scene3d->matedGroupCache, nullptr);
+}
+
+// The scene's passes: every design placed at its angles, and everything
+// made from the folded model let go with the faces marked to be placed again.
+TEST_F(FlatDesignFolding, TheScenePassesPlaceEveryDesignAndMarkItsFaces) {
+  DesignLoadResult loaded;
+  SceneDesign* design = loadDesignInto3D(&scene, &carton, view.get(), &loaded);
+  ASSERT_NE(design, nullptr);
+  Face* base = design->faces;
+  while (panelOf(base) != 1) base = base->nextFace;
+  engine::setIdentity3D(&base->frame);
+  setBaseFace(&scene, design, base, kRerootAfterChange);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, kRightAngle, false);
+  placeSceneFaces(&scene);
+  Face* second = design->faces;
+  while (panelOf(second) != 2) second = second->nextFace;
+  Point3D p;
+  engine::transformPoint2DTo3D(Point2D{100.0f, 120.0f}, second->frame, &p);
+  EXPECT_NEAR(std::fabs(p.z), 40.0f, 0.005f);
+  EXPECT_NEAR(p.x, 60.0f, 0.005f);
+
+  invalidateSceneModel(&scene);
+  for (const Face* face = design->faces; face; face = face->nextFace) EXPECT_EQ(face->recompute, 1);
+  engine::transformPoint2DTo3D(Point2D{100.0f, 120.0f}, second->frame, &p);
+  EXPECT_NEAR(std::fabs(p.z), 40.0f, 0.005f);
+}
+
+}  // namespace
+}  // namespace fold
