@@ -1,11 +1,14 @@
 // Every command of the program's menus, toolbars and accelerator tables,
-// with a design open in its view and with no document: an entry the user
-// can choose (enabled by its update) reaches a handler that does something
-// (not one of the full product's inert commands); all others show disabled.
+// with a design open in its view, with a 3D scene open in its view and with
+// no document: an entry the user can choose (enabled by its update) reaches
+// a handler that does something (not one of the full product's inert
+// commands); all others show disabled. Every entry of the 3D document's menu
+// is one that its view, its tool manager or the application carries out.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,13 +20,24 @@
 #include "pal/registry.h"
 #include "pal/resources/lingpak_loader.h"
 #include "pal/resources/resource_chain.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/scene_services.h"
+#include "engine/context/scene_operations.h"
+#include "engine/context/scene_pictures.h"
+#include "render/state/scene_drawing.h"
+#include "render/textures/textures.h"
 #include "testkit/design_writer.h"
+#include "testkit/sample_designs.h"
 #include "testkit/scratch_folder.h"
 #include "ui/app/main_frame.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/doc_app.h"
 #include "ui/documents/document_open.h"
+#include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
+#include "ui/views/three_d_tools.h"
+#include "ui/views/three_d_view.h"
+#include "ui/views/view_input.h"
 
 namespace {
 
@@ -58,6 +72,10 @@ struct CommandWalk : pal_test::App {
     engine::installStatementServices();
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    fold::installSceneDesignServices();
+    fold::installFoldSceneOperations();
+    render::installDisplayReleaseServices();
+    engine::installScenePictureRenderer(&render::renderScenePictureEntry);
     folder = testkit::testScratchFolder("zrz-walk-");
     pal::setRegistryFiles((folder / "user.json").string(), (folder / "machine.json").string(),
                           (folder / "overlay.json").string());
@@ -70,6 +88,8 @@ struct CommandWalk : pal_test::App {
     documents::TemplateClasses classes;
     classes.frame = RUNTIME_CLASS(CChildFrame);
     classes.designView = RUNTIME_CLASS(views::CDesView);
+    classes.doc3D = RUNTIME_CLASS(documents::C3DDoc);
+    classes.view3D = RUNTIME_CLASS(views::C3DView);
     documents::RegisterDocumentTemplates(*app, classes);
     pal_test::pump();
   }
@@ -77,6 +97,8 @@ struct CommandWalk : pal_test::App {
     if (frame != nullptr) frame->DestroyWindow();
     pal_test::pump();
     app.reset();
+    engine::installSceneOperations(engine::SceneOperations{});
+    engine::installScenePictureRenderer(nullptr);
     engine::clearCommandHandlers();
     std::error_code error;
     std::filesystem::remove_all(folder, error);
@@ -139,6 +161,46 @@ TEST_F(CommandWalk, WithADesignOpenEveryChoosableEntryReachesAHandler) {
   // The design view's own tools and commands are there to use.
   for (UINT id : {25521u, 25584u, 25603u, 25865u, 25866u, 27750u, 27790u, 27791u, 27792u, 57607u, 29753u})
     EXPECT_EQ(enabled.count(id), 1u) << "command " << id << " of the design view is not enabled";
+  doc->OnCloseDocument();
+  pal_test::pump();
+}
+
+TEST_F(CommandWalk, WithA3DSceneOpenEveryEntryOfItsMenuIsCarriedOut) {
+  const std::string path = (folder / "CARTON.X3Q").string();
+  testkit::writeFileBytes(path, testkit::writeSampleFoldedCarton());
+  CDocument* doc = documents::OpenDocument(*app, path);
+  pal_test::pump();
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<views::C3DView*>(frame->GetActiveCadView());
+  ASSERT_NE(view, nullptr);
+  Places menu;
+  for (const auto& library : pal::res::resourceChain().libraries)
+    if (const auto it = library->menus.find(12680); it != library->menus.end())
+      addMenuCommands(it->second, "menu 12680", menu);
+  ASSERT_EQ(menu.size(), 62u);
+  const std::set<UINT> enabled = walk(menu);
+  // Whether enabled now or not, each entry has a handler that acts, and a
+  // tool entry is one that the 3D tool manager makes; the About box and the
+  // animation player, which the view does not have yet, show disabled.
+  const std::set<UINT> notYet{57664, 25801};
+  views::C3DToolMgr tools(view);
+  for (const auto& [id, where] : menu) {
+    if (notYet.count(id)) {
+      EXPECT_EQ(enabled.count(id), 0u) << id;
+      continue;
+    }
+    AFX_CMDHANDLERINFO info;
+    const BOOL handled = frame->OnCmdMsg(id, CN_COMMAND, nullptr, &info);
+    EXPECT_TRUE(handled && !info.inert) << "command " << id << " (" << *where.begin() << ") does nothing";
+    if (static_cast<int>(id) >= views::kFirstToolCommand && static_cast<int>(id) <= views::kLastToolCommand) {
+      std::unique_ptr<CTool> tool(tools.CreateTool(static_cast<int>(id)));
+      EXPECT_NE(tool, nullptr) << "command " << id << " (" << *where.begin() << ") makes no 3D tool";
+    }
+  }
+  // The entries a user views and folds with are there to use.
+  for (UINT id : {57601u, 57602u, 57607u, 25570u, 25573u, 25588u, 25830u, 25831u, 25837u, 27787u, 27772u, 27785u,
+                  26029u, 26128u, 27802u, 27791u, 26049u})
+    EXPECT_EQ(enabled.count(id), 1u) << "command " << id << " of the 3D view is not enabled";
   doc->OnCloseDocument();
   pal_test::pump();
 }
