@@ -20,7 +20,9 @@
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/bend_edges.h"
+#include "fold/faces/duplicate_fold_names.h"
 #include "fold/faces/face_graphics.h"
+#include "fold/faces/fold_joining.h"
 #include "fold/faces/fold_splitting.h"
 #include "fold/faces/folds_from_creases.h"
 #include "fold/faces/found_face_cleanup.h"
@@ -579,6 +581,8 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   }
   (void)splitFoldsAtCrossings(request.section, design, nullptr);
   dropShortFolds(design);
+  // Pieces of one crease carry its name: each gets a running number.
+  numberDuplicateFoldNames(request.workspace, design);
   if (Item* refused = curvedStraightCreases(design)) {
     if (request.rejectedCreases) *request.rejectedCreases = refused;
     else engine::freeItemList(&refused);
@@ -736,7 +740,12 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
     ++foldCount;
   }
   for (const Face* face = design->faces; face; face = face->nextFace) ++faceCount;
-  if (request.scene) design->foldOrder = design->folds;
+  if (request.scene) {
+    design->foldOrder = design->folds;
+    // Of folds between the same two faces that do not lie on one line,
+    // one stays active.
+    joinFoldsBetweenFaces(design);
+  }
   design->foldCount = foldCount;
   design->faceCount = faceCount;
   if (request.scene) {

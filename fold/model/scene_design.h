@@ -232,6 +232,7 @@ struct SceneDesign {
   std::string boardName;                             // "BRD$"
   std::string fileName;                              // "FOLD.E%d$"
   std::string workspaceName;                         // empty for the scene's own workspace
+  std::string closureText;                           // "CLOS$": the saved description of its closures
   // The names of the design's named nodes ("(path,number)" texts), as its
   // saved fold state keeps them ("LI%d$").
   std::vector<std::string> nodeNames;

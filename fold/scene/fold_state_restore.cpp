@@ -108,6 +108,8 @@ int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** ba
       candidate = design->faces;
     if (!candidate && design->faces && !design->faces->nextFace) candidate = design->faces;
     if (candidate) design->baseFace = candidate;
+    std::string closure;
+    if (readText(source, prefix + "CLOS$", &closure)) design->closureText = closure;
   }
 
   // Only a load into an empty scene keeps the source of design 1's state.

@@ -7,7 +7,8 @@
 // prefix (foldSetPrefix of its design number): "BASEF$" lists the saved
 // fold entries around the base face, "NFOLDS" counts the saved folds,
 // "ECRUSH" and "INVIS" set the flags, "BASEFR" tells a one-fold design on
-// which side of its fold the base face lies. The source is the first pending
+// which side of its fold the base face lies, "CLOS$" is the description of
+// its closures (kept by every pending design, taking part or not). The source is the first pending
 // design's own workspace, else the scene's fold-variable workspace.
 //
 // A design takes part when it stands for a saved design (its design number

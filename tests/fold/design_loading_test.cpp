@@ -473,6 +473,7 @@ TEST_F(DesignLoading, SavedBaseFaceAndFlagsComeBackOntoTheLoadedDesign) {
   }
   ASSERT_EQ(engine::setStringVariable(store, "FOLDA.BASEF$", "2 3"), 1);
   ASSERT_EQ(engine::setIntVariable(store, "FOLDA.ECRUSH", 1), 1);
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.CLOS$", "TUCK 1 2"), 1);
 
   Face* out = nullptr;
   EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kFoldStateRestored);
@@ -485,6 +486,7 @@ TEST_F(DesignLoading, SavedBaseFaceAndFlagsComeBackOntoTheLoadedDesign) {
   EXPECT_EQ(out, shared);
   EXPECT_EQ(design->state[kStateEdgeCrush], 1);
   EXPECT_EQ(design->state[kStateHidden], 0);  // the only design hidden: it shows
+  EXPECT_EQ(design->closureText, "TUCK 1 2");
 }
 
 TEST_F(DesignLoading, NoSavedStateRestoresNothing) {

@@ -59,6 +59,8 @@
 #include "fold/model/fold.h"
 #include "fold/scene/fold_selection.h"
 #include "fold/scene/undo_steps.h"
+#include "fold/scene/fold_angles.h"
+#include "fold/solver/placement_passes.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
 #include "fold/model/snapshot.h"
@@ -1624,6 +1626,86 @@ TEST_F(ThreeDViewTest, ASavedFoldStateComesBackWithTheAddedDesign) {
   engine::transformPoint2DTo3D({60.0f, 120.0f}, side->frame, &folded);
   engine::transformPoint2DTo3D({60.0f, 120.0f}, added->baseFace->frame, &flat);
   EXPECT_NEAR(engine::pointDistance3D(folded, flat), 40.0f * std::sqrt(2.0f), 0.005f);
+}
+
+// The flat sample design added to the scene and folded at right angles is
+// drawn whole: with the scene's own design hidden, the middle of each of its
+// four panels, projected through the camera, is drawn and not the
+// background.
+TEST_F(ThreeDViewTest, TheAddedDesignFoldedAtRightAnglesShowsEveryPanel) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  ASSERT_NE(doc, nullptr);
+  const std::string path = (folder / "CARTON.XRQ").string();
+  testkit::writeFileBytes(path, testkit::writeSampleCarton());
+  auto* source = dynamic_cast<documents::CQNDoc*>(documents::OpenDocument(*app, path));
+  pal_test::pump();
+  ASSERT_NE(source, nullptr);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  const int32_t designs = fold::countSceneDesigns(scene);
+  ASSERT_EQ(doc->AddDesignFromDocument(&source->workspace, source->GetPlotContext(), false, true),
+            documents::C3DDoc::kDesignAdded);
+  fold::SceneDesign* added = fold::sceneDesignAt(scene, designs + 1);
+  ASSERT_NE(added, nullptr);
+  ASSERT_EQ(added->faceCount, 4);
+  for (fold::SceneDesign* d = scene->designs; d; d = d->nextDesign)
+    if (d != added) d->state[fold::kStateHidden] = 1;
+  for (fold::Fold* f = added->folds; f; f = f->nextFold)
+    fold::setFoldAngle(view->GetWorkspace(), added, f, 1.5707964f, false);
+  fold::refreshDesignPlacement(view->GetWorkspace(), added);
+  for (const fold::Face* face = added->faces; face; face = face->nextFace) ASSERT_EQ(face->placed, 1);
+
+  // The panels lie side by side from x 0 to 200 with creases at 60, 100
+  // and 160: a panel is the face whose folds are the creases at its sides.
+  const struct {
+    float middle[2];
+    std::vector<int> creases;
+  } panels[] = {{{30, 80}, {60}}, {{80, 60}, {60, 100}}, {{130, 80}, {100, 160}}, {{180, 80}, {160}}};
+  const auto creasesOf = [&](const fold::Face* face) {
+    std::vector<int> xs;
+    for (const fold::Fold* k = added->folds; k; k = k->nextFold)
+      if (k->face1 == face || k->face2 == face) xs.push_back(static_cast<int>(std::lround(k->start.x)));
+    std::sort(xs.begin(), xs.end());
+    return xs;
+  };
+  const fold::Face* faces[4] = {};
+  for (int n = 0; n < 4; ++n) {
+    for (const fold::Face* f = added->faces; f && !faces[n]; f = f->nextFace)
+      if (creasesOf(f) == panels[n].creases) faces[n] = f;
+    ASSERT_NE(faces[n], nullptr) << "panel " << n + 1;
+  }
+  const auto at = [&](int n, float x, float y) {
+    engine::Point3D p;
+    engine::transformPoint2DTo3D(engine::Point2D{x, y}, faces[n]->frame, &p);
+    return p;
+  };
+  // Folded, the panels close into a tube 60 by 40: the free edge of the
+  // last panel (x 200) meets that of the first (x 0), and the third panel
+  // lies 40 over the first.
+  for (const float y : {40.0f, 120.0f}) {
+    EXPECT_NEAR(engine::pointDistance3D(at(3, 200, y), at(0, 0, y)), 0.0f, 0.005f) << y;
+    EXPECT_NEAR(engine::pointDistance3D(at(2, 100, y), at(0, 60, y)), 40.0f, 0.005f) << y;
+    EXPECT_NEAR(engine::pointDistance3D(at(2, 160, y), at(0, 0, y)), 40.0f, 0.005f) << y;
+  }
+
+  view->GetPlotContext()->view3d.camera.backgroundColour = kGround;
+  CRect client;
+  view->GetClientRect(&client);
+  pal::RasterDc dc(client.Width(), client.Height(), kWhite);
+  view->OnDraw(&dc);
+  if (const char* png = std::getenv("ZOREZA_3D_VIEW_PNG")) (void)dc.savePng(std::string(png) + "-added.png");
+  const engine::Camera& camera = view->GetPlotContext()->view3d.camera;
+  ASSERT_EQ(dc.GetPixel(1, 1) & 0xFFFFFF, kGround);
+  for (int n = 0; n < 4; ++n) {
+    float x = 0, y = 0;
+    (void)render::projectToScreen(camera, nullptr, at(n, panels[n].middle[0], panels[n].middle[1]), &x, &y);
+    ASSERT_TRUE(x > 0 && x < client.Width() && y > 0 && y < client.Height())
+        << "panel " << n + 1 << " at " << x << "," << y;
+    EXPECT_NE(dc.GetPixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF, kGround)
+        << "panel " << n + 1 << " at " << x << "," << y;
+  }
 }
 
 }  // namespace
