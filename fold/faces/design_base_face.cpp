@@ -42,6 +42,7 @@ constexpr float kPresetAngle = 1e-5f;
 constexpr float kEndMargin = 0.1f;
 constexpr float kSharedOutline = 0.02f;
 constexpr float kLoopNear = 0.02f;
+constexpr float kRefitReach = 0.5f;
 constexpr float kReversingTurn = -0.98f;
 constexpr float kRelativeChord = 0.5f;
 constexpr int16_t kPlainLineType = 14;
@@ -285,6 +286,116 @@ void removeZigZags(Fold* fold) {
   }
 }
 
+// The place along the outline (its length up to the nearest point) of the
+// point, and the outline's unit direction there.
+float placeAlongOutline(const Item* outline, Point2D p, Point2D* direction) {
+  float best = -1.0f, place = 0.0f, walked = 0.0f;
+  for (const Item* item = outline; item; item = item->next) {
+    Point2D nearest;
+    float along = 0.0f, distance = 0.0f;
+    engine::nearestPointOnItem(p, *item, &nearest, &along, &distance);
+    const float length = engine::itemLength(item);
+    if (best < 0.0f || distance < best) {
+      best = distance;
+      place = walked + along;
+      *direction = unitTangent(*item, length > 0.0f ? along / length : 0.0f);
+    }
+    walked += length;
+  }
+  return place;
+}
+
+}  // namespace
+
+void orderFoldElements(Fold* fold, const Face* face) {
+  if (!fold || !face || !face->outline || !fold->lineItems || !fold->lineItems->next) return;
+  struct Placed {
+    Item* item;
+    float place;
+  };
+  std::vector<Placed> placed;
+  float agreement = 0.0f;
+  for (Item* item = fold->lineItems; item; item = item->next) {
+    Point2D along;
+    placed.push_back({item, placeAlongOutline(face->outline, itemMiddle(*item), &along)});
+    agreement += engine::dotProduct(unitTangent(*item, 0.5f), along) * engine::itemLength(item);
+  }
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.place < b.place; });
+  // The outline is a ring: the elements start after the widest gap between
+  // neighbours, which is where the fold leaves the outline.
+  const float perimeter = engine::itemListLength(face->outline);
+  size_t first = 0;
+  float widest = placed.front().place + perimeter - placed.back().place;
+  for (size_t k = 1; k < placed.size(); ++k)
+    if (placed[k].place - placed[k - 1].place > widest) widest = placed[k].place - placed[k - 1].place, first = k;
+  std::rotate(placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(first), placed.end());
+  // Elements running against the outline keep their own direction: the
+  // order goes against the outline too.
+  if (agreement < 0.0f) std::reverse(placed.begin(), placed.end());
+  Item** tail = &fold->lineItems;
+  for (const Placed& p : placed) {
+    *tail = p.item;
+    tail = &p.item->next;
+  }
+  *tail = nullptr;
+}
+
+void refitFoldToFaces(engine::EngineContext* /*workspace*/, SceneDesign* /*design*/, Fold* fold) {
+  if (!fold) return;
+  if (fold->lineItems && fold->face1 && fold->face2 && fold->face1->outline && fold->face2->outline) {
+    // The ends of the stretch of outline the two faces share.
+    std::vector<Point2D> starts, ends;
+    for (const Item* item = fold->face1->outline; item; item = item->next) {
+      if (engine::distanceToList(itemMiddle(*item), fold->face2->outline) >= kSharedOutline) continue;
+      starts.push_back(engine::curveItemStart(*item));
+      ends.push_back(engine::curveItemEnd(*item));
+    }
+    std::vector<Point2D> stretchEnds;
+    const auto among = [](const std::vector<Point2D>& points, Point2D p) {
+      return std::any_of(points.begin(), points.end(), [p](Point2D q) { return engine::pointsCoincide(p, q); });
+    };
+    for (Point2D p : starts)
+      if (!among(ends, p)) stretchEnds.push_back(p);
+    for (Point2D p : ends)
+      if (!among(starts, p)) stretchEnds.push_back(p);
+    // Each end takes the nearest stretch end within reach; when both would
+    // take the same one, the nearer keeps it and the other looks further.
+    const auto nearestEnd = [&stretchEnds](Point2D p, int skip) {
+      int found = -1;
+      float best = kRefitReach;
+      for (int k = 0; k < static_cast<int>(stretchEnds.size()); ++k) {
+        const float d = engine::pointDistance(p, stretchEnds[static_cast<size_t>(k)]);
+        if (k != skip && d <= best) best = d, found = k;
+      }
+      return found;
+    };
+    Item* last = fold->lineItems;
+    while (last->next) last = last->next;
+    const Point2D start = engine::curveItemStart(*fold->lineItems);
+    const Point2D end = engine::curveItemEnd(*last);
+    int toStart = nearestEnd(start, -1);
+    int toEnd = nearestEnd(end, -1);
+    if (toStart >= 0 && toStart == toEnd) {
+      const Point2D shared = stretchEnds[static_cast<size_t>(toStart)];
+      if (engine::pointDistance(start, shared) <= engine::pointDistance(end, shared))
+        toEnd = nearestEnd(end, toStart);
+      else
+        toStart = nearestEnd(start, toEnd);
+    }
+    if (toStart >= 0) engine::moveItemEnd(engine::kMoveStart, stretchEnds[static_cast<size_t>(toStart)], *fold->lineItems);
+    if (toEnd >= 0) engine::moveItemEnd(engine::kMoveEnd, stretchEnds[static_cast<size_t>(toEnd)], *last);
+    refreshFoldData(fold);
+  }
+  if (!fold->lineItems) {
+    fold->broken = kSetAside;
+    return;
+  }
+  fold->locked = fold->broken;
+  fold->broken = kActive;
+}
+
+namespace {
+
 // The plain pieces (line type 14) of the face's holes go; holes left empty
 // go with them.
 void dropPlainHolePieces(Face* face) {
@@ -476,11 +587,15 @@ void repairFoldModel(engine::EngineContext* workspace, SceneDesign* design) {
   // 4. Folds without both faces and without a preset angle.
   dropFolds(design, [](Fold* f) { return (!f->face1 || !f->face2) && !hasPreset(f); });
   resetFoldOrder(design);
-  // 5, 6. The loops along each fold; empty folds.
-  for (Fold* fold = design->folds; fold; fold = fold->nextFold) trimFoldLoops(workspace, design, fold);
-  dropEmptyFolds(design);
-  // 7. Zig-zags of the elements.
+  // 5, 6. Each fold refitted to its faces and the loops along it; empty folds.
   for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    refitFoldToFaces(workspace, design, fold);
+    trimFoldLoops(workspace, design, fold);
+  }
+  dropEmptyFolds(design);
+  // 7. The elements in the order of the outline, without zig-zags.
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    orderFoldElements(fold, fold->face1 ? fold->face1 : fold->face2);
     removeZigZags(fold);
     if (fold->lineItems) refreshFoldData(fold);
   }

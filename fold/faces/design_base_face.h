@@ -53,6 +53,19 @@ void repairFoldModel(engine::EngineContext* workspace, SceneDesign* design);
 // Returns the number of folds that failed the test.
 int32_t relinkFoldFaces(engine::EngineContext* workspace, SceneDesign* design);
 
+// Moves each end of the fold's elements onto the nearer end of the stretch
+// of outline its two faces share, when one lies within 0.5, and derives the
+// fold's line again. A fold left without elements is set aside (state 1);
+// any other becomes active, its former state kept as the state a new walk
+// starts from.
+void refitFoldToFaces(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
+
+// Puts the fold's elements in the order of the face's outline (the place of
+// each element's middle along it), starting after the widest gap between
+// them; elements that run against the outline are ordered against it. The
+// elements themselves are not turned.
+void orderFoldElements(Fold* fold, const Face* face);
+
 // Keeps of the fold's relief loops those near its elements (boxes meeting
 // within 0.02; an open loop, or a closed one starting within 0.02 of the
 // elements), freeing the others, joins open loops whose ends meet and turns

@@ -1,7 +1,8 @@
 // The base face of a design: the sample carton folded and re-rooted on each
 // of its panels keeps its folded shape; folds set aside, sub-fold states
 // and the base face's number; the repair of a fold model read back (faces
-// given back to folds, zig-zags of a fold's elements, relief loops).
+// given back to folds, fold ends refitted to the edge their faces share,
+// elements put in the order of the outline, zig-zags, relief loops).
 #include "fold/faces/design_base_face.h"
 
 #include <gtest/gtest.h>
@@ -432,6 +433,66 @@ TEST_F(RowDesign, AZigZagOfThreeCreasePiecesLosesItsShortMiddle) {
   EXPECT_EQ(items->next->next, nullptr);
   EXPECT_NEAR(engine::curveItemStart(*items->next).y, 0.6f, 1e-5f);
   EXPECT_NEAR(engine::curveItemEnd(*items->next).y, 1.0f, 1e-5f);
+}
+
+TEST_F(RowDesign, RefittingMovesFoldEndsOntoTheSharedEdgeOnlyWithinReach) {
+  build(2);
+  Fold* f = foldAt(1);
+  engine::freeItemList(&f->lineItems);
+  // 0.3 short of the shared edge's foot, 0.6 short of its top (and 0.4
+  // from its foot, which the start takes).
+  f->lineItems = engine::makeLine({1, 0.3f}, {1, 0.4f});
+  f->broken = 2;
+  refitFoldToFaces(nullptr, design, f);
+  EXPECT_NEAR(f->start.y, 0.0f, 1e-5f);
+  EXPECT_NEAR(f->end.y, 0.4f, 1e-5f);
+  EXPECT_NEAR(engine::curveItemStart(*f->lineItems).y, 0.0f, 1e-5f);
+  EXPECT_EQ(f->broken, 0);
+  EXPECT_EQ(f->locked, 2);
+  // 0.4 and 0.3 from the top: the end, nearer, takes it; the foot is out
+  // of the start's reach.
+  engine::freeItemList(&f->lineItems);
+  f->lineItems = engine::makeLine({1, 0.6f}, {1, 0.7f});
+  refitFoldToFaces(nullptr, design, f);
+  EXPECT_NEAR(f->start.y, 0.6f, 1e-5f);
+  EXPECT_NEAR(f->end.y, 1.0f, 1e-5f);
+  // A fold without elements is set aside.
+  engine::freeItemList(&f->lineItems);
+  refitFoldToFaces(nullptr, design, f);
+  EXPECT_EQ(f->broken, 1);
+}
+
+TEST_F(RowDesign, FoldElementsGoInTheOrderOfTheOutline) {
+  build(2);
+  Fold* f = foldAt(1);
+  // The first face's outline, once as built and once starting half-way up
+  // the shared edge (the fold then straddles the outline's start).
+  const Point2D from[] = {{1, 0.5f}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 0.5f}};
+  engine::Item* startingMidway = nullptr;
+  engine::Item** slot = &startingMidway;
+  for (int k = 0; k + 1 < 6; ++k, slot = &(*slot)->next) *slot = engine::makeLine(from[k], from[k + 1]);
+  Face* midway = addFace(startingMidway);
+  struct Case {
+    const Face* face;
+    std::array<float, 4> given;     // the two elements' start and end y, in list order
+    std::array<float, 2> startsAt;  // the start y of each element after ordering
+  };
+  const Case cases[] = {
+      {design->faces, {0.5f, 1, 0, 0.5f}, {0, 0.5f}},
+      {midway, {0.5f, 1, 0, 0.5f}, {0, 0.5f}},
+      {design->faces, {0.5f, 0, 1, 0.5f}, {1, 0.5f}},  // against the outline
+      {midway, {0.5f, 0, 1, 0.5f}, {1, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    engine::freeItemList(&f->lineItems);
+    f->lineItems = engine::makeLine({1, c.given[0]}, {1, c.given[1]});
+    f->lineItems->next = engine::makeLine({1, c.given[2]}, {1, c.given[3]});
+    orderFoldElements(f, c.face);
+    ASSERT_NE(f->lineItems->next, nullptr);
+    EXPECT_EQ(f->lineItems->next->next, nullptr);
+    EXPECT_NEAR(engine::curveItemStart(*f->lineItems).y, c.startsAt[0], 1e-5f);
+    EXPECT_NEAR(engine::curveItemStart(*f->lineItems->next).y, c.startsAt[1], 1e-5f);
+  }
 }
 
 TEST_F(RowDesign, ReliefLoopsAwayFromTheFoldAreFreedAndTouchingOnesJoined) {
