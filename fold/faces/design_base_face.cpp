@@ -12,6 +12,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
+#include "engine/kernel/list_split.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/tree_build.h"
@@ -43,6 +44,8 @@ constexpr float kEndMargin = 0.1f;
 constexpr float kSharedOutline = 0.02f;
 constexpr float kLoopNear = 0.02f;
 constexpr float kRefitReach = 0.5f;
+constexpr float kRunsBack = 0.05f;
+constexpr float kRunsBackSpan = 1.0f;
 constexpr float kReversingTurn = -0.98f;
 constexpr float kRelativeChord = 0.5f;
 constexpr int16_t kPlainLineType = 14;
@@ -487,6 +490,59 @@ void trimLoopList(engine::Loop** head, const Fold* fold, const engine::BoundingB
   }
 }
 
+// Where the loop runs back near its own start or end (within 0.05, more
+// than 1 along from its start and more than 1 before its end), it is cut
+// and keeps its longest piece. True when it was cut.
+bool cutWhereLoopRunsBack(engine::Loop* loop) {
+  const float length = engine::itemListLength(loop->items);
+  Point2D start, end;
+  engine::itemListEndPoints(loop->items, &start, &end);
+  float walked = 0.0f;
+  for (const Item* item = loop->items; item; item = item->next) {
+    const float itemLength = engine::itemLength(item);
+    for (Point2D own : {start, end}) {
+      Point2D nearest;
+      float along = 0.0f, distance = 0.0f;
+      engine::nearestPointOnItem(own, *item, &nearest, &along, &distance);
+      const float at = walked + along;
+      if (distance >= kRunsBack || at <= kRunsBackSpan || at >= length - kRunsBackSpan || itemLength <= 0.0f)
+        continue;
+      Item* first = nullptr;
+      Item* second = nullptr;
+      engine::splitListAtItem(loop->items, nearest, item, along / itemLength, &first, &second);
+      const bool firstLonger = engine::itemListLength(first) >= engine::itemListLength(second);
+      engine::freeItemList(&loop->items);
+      loop->items = firstLonger ? first : second;
+      engine::freeItemList(firstLonger ? &second : &first);
+      return true;
+    }
+    walked += itemLength;
+  }
+  return false;
+}
+
+// The relief loops of one list that run back on themselves are cut; loops
+// left empty go, and the fold's faces are then placed and drawn again.
+void cutLoopsRunningBack(engine::Loop** head, Fold* fold) {
+  for (engine::Loop* loop = *head; loop; loop = loop->next)
+    if (loop->items) cutWhereLoopRunsBack(loop);
+  bool dropped = false;
+  for (engine::Loop** slot = head; *slot;) {
+    if ((*slot)->items) {
+      slot = &(*slot)->next;
+      continue;
+    }
+    engine::Loop* empty = *slot;
+    *slot = empty->next;
+    empty->next = nullptr;
+    engine::freeLoopAndContents(&empty);
+    dropped = true;
+  }
+  if (!dropped) return;
+  if (fold->face1) fold->face1->recompute = 1;
+  if (fold->face2) fold->face2->recompute = 1;
+}
+
 bool hasArc(const Item* outline) {
   for (const Item* item = outline; item; item = item->next)
     if (item->kind == engine::ItemKind::Line && static_cast<const engine::LineItem*>(item)->geometry.radius >= 0.0f)
@@ -639,6 +695,8 @@ void trimFoldLoops(engine::EngineContext* /*workspace*/, SceneDesign* /*design*/
   const engine::BoundingBox near = widened(box, kLoopNear);
   trimLoopList(&fold->loops, fold, near);
   trimLoopList(&fold->moreLoops, fold, near);
+  cutLoopsRunningBack(&fold->loops, fold);
+  cutLoopsRunningBack(&fold->moreLoops, fold);
 }
 
 }  // namespace fold

@@ -70,7 +70,9 @@ void orderFoldElements(Fold* fold, const Face* face);
 // within 0.02; an open loop, or a closed one starting within 0.02 of the
 // elements), freeing the others, joins open loops whose ends meet and turns
 // the arcs of the loops into straight pieces (chords relative to the loop's
-// size), dropping loops left empty.
+// size), dropping loops left empty. A loop that runs back within 0.05 of its
+// own start or end (more than 1 from either) is cut there and keeps its
+// longest piece.
 void trimFoldLoops(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
 
 }  // namespace fold

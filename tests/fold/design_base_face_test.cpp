@@ -514,5 +514,38 @@ TEST_F(RowDesign, ReliefLoopsAwayFromTheFoldAreFreedAndTouchingOnesJoined) {
   EXPECT_NEAR(engine::curveItemEnd(*f->loops->items->next).y, 0.8f, 1e-5f);
 }
 
+TEST_F(RowDesign, AReliefLoopRunningBackPastItsStartKeepsItsLongestPiece) {
+  build(2);
+  Fold* f = foldAt(1);
+  // Out along y = 0.2, round, and back down x = 1.03, passing 0.03 from the
+  // loop's start at (1, 0.2) 4.77 along; the tail below runs on to y = end.
+  struct Case {
+    float endY;
+    int items;       // left in the loop
+    Point2D lastAt;  // the loop's end after trimming
+  };
+  const Case cases[] = {
+      {-1.0f, 4, {1.03f, 0.2f}},   // 1.2 of tail: cut, the way round kept
+      {-0.5f, 4, {1.03f, -0.5f}},  // 0.7 of tail: within 1 of the end, kept whole
+  };
+  for (const Case& c : cases) {
+    const Point2D path[] = {{1, 0.2f}, {3, 0.2f}, {3, 0.6f}, {1.03f, 0.6f}, {1.03f, c.endY}};
+    engine::Loop* loop = engine::newLoop();
+    engine::Item** slot = &loop->items;
+    for (int k = 0; k + 1 < 5; ++k, slot = &(*slot)->next) *slot = engine::makeLine(path[k], path[k + 1]);
+    f->loops = loop;
+    trimFoldLoops(nullptr, design, f);
+    ASSERT_NE(f->loops, nullptr);
+    int count = 0;
+    const engine::Item* last = nullptr;
+    for (const engine::Item* item = f->loops->items; item; item = item->next) ++count, last = item;
+    EXPECT_EQ(count, c.items);
+    ASSERT_NE(last, nullptr);
+    EXPECT_NEAR(engine::curveItemEnd(*last).x, c.lastAt.x, 1e-4f);
+    EXPECT_NEAR(engine::curveItemEnd(*last).y, c.lastAt.y, 1e-4f);
+    engine::freeLoopAndContents(&f->loops);
+  }
+}
+
 }  // namespace
 }  // namespace fold
