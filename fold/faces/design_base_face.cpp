@@ -18,6 +18,7 @@
 #include "engine/sections/tree_build.h"
 #include "engine/sections/section_tree.h"
 #include "fold/faces/arc_tessellation.h"
+#include "fold/faces/curved_faces.h"
 #include "fold/faces/face_outlines.h"
 #include "fold/faces/face_tests.h"
 #include "fold/faces/fold_cleanup.h"
@@ -31,6 +32,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
+#include "fold/solver/solver_closure_hooks.h"
 
 namespace fold {
 
@@ -575,7 +577,21 @@ void tessellateCurvedOutlines(engine::EngineContext* workspace, SceneDesign* des
 
 }  // namespace
 
+namespace {
+
+void setBaseFacePass(engine::EngineContext* workspace, SceneDesign* design, Face* face, int32_t mode,
+                     bool secondPass);
+
+}  // namespace
+
 void setBaseFace(engine::EngineContext* workspace, SceneDesign* design, Face* face, int32_t mode) {
+  setBaseFacePass(workspace, design, face, mode, false);
+}
+
+namespace {
+
+void setBaseFacePass(engine::EngineContext* workspace, SceneDesign* design, Face* face, int32_t mode,
+                     bool secondPass) {
   if (!design || !face) return;
   const int16_t solveMode = design->solveMode;
   design->solveMode = kSettingBaseFace;
@@ -626,10 +642,20 @@ void setBaseFace(engine::EngineContext* workspace, SceneDesign* design, Face* fa
   if (mode == kRerootAfterChange && design->foldGroups) rewalkFromBaseFace(workspace, design);
   *tailOf(&design->folds) = aside;
 
-  // 8. The fold order in the order the folds were taken.
+  // 8. Once more when the closure asks for it; the closure rebuilt; the
+  // fold order in the order the folds were taken.
+  const bool again = !secondPass && hookClosureNeedsSecondPass(design);
+  if (again) setBaseFacePass(workspace, design, face, mode, true);
+  if (design->closureData) hookRebuildClosure(workspace, design);
   resetFoldOrder(design);
+  if (again) {
+    const Scene3D* scene = sceneOf(workspace);
+    if (scene) shareFaceOutlinesWithCopies(scene->designs, design);
+  }
   design->solveMode = solveMode;
 }
+
+}  // namespace
 
 void repairFoldModel(engine::EngineContext* workspace, SceneDesign* design) {
   // 1, 2. Outline items on layer 0; hole pieces of the plain line type go.

@@ -36,6 +36,7 @@
 #include "fold/scene/base_face.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/placement_passes.h"
+#include "fold/solver/solver_closure_hooks.h"
 #include "frontend/guarded_3d_entries.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
@@ -288,6 +289,37 @@ TEST_F(RowDesign, ReRootingOrdersTheFoldsOutwardFromTheBaseFace) {
   EXPECT_EQ(a->farFace, design->faces);
   // Mode 0 leaves the folds as they are: the same records, nothing dropped.
   EXPECT_EQ(design->foldCount, 3);
+}
+
+int secondPassAsks = 0;
+
+TEST_F(RowDesign, AClosureAskingForASecondPassGetsOneAndTheFoldsStayWhole) {
+  build(4);
+  Fold* preset = foldAt(3);
+  preset->face1 = nullptr;  // only a second face: set aside at the end
+  preset->presetAngle = 1.0f;
+  Fold* a = foldAt(1);
+  Fold* b = foldAt(2);
+  SolverClosureHooks hooks;
+  secondPassAsks = 0;
+  hooks.closureNeedsSecondPass = [](const SceneDesign*) {
+    ++secondPassAsks;
+    return true;
+  };
+  installSolverClosureHooks(hooks);
+  Face* third = design->faces->nextFace->nextFace;
+  setBaseFace(nullptr, design, third, kRerootOnly);
+  installSolverClosureHooks({});
+  EXPECT_EQ(secondPassAsks, 1);
+  std::vector<Fold*> order;
+  for (Fold* f = design->foldOrder; f; f = f->nextInOrder) order.push_back(f);
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order[0], b);
+  EXPECT_EQ(order[1], a);
+  EXPECT_EQ(order[2], preset);
+  EXPECT_EQ(design->foldCount, 3);
+  EXPECT_EQ(design->solveMode, 0);
+  EXPECT_EQ(b->nearFace, third);
 }
 
 TEST_F(RowDesign, AfterAChangeTheFoldsComeFromTheFoldOrderAndNoneIsLost) {
