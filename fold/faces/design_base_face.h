@@ -4,9 +4,11 @@
 // again (fold/faces/fold_stack) and relinks the fold order in the stack's
 // order, so that every face is then placed outward from the base face. A
 // fold model read back from a file is repaired first: outline detours and
-// stray hole pieces go, folds are given the right faces again, folds
-// without faces, empty folds and zig-zags of their elements are dropped, and
-// the relief loops along each fold are trimmed.
+// stray hole pieces go, folds are given the right faces again and their
+// ends refitted to the edge those faces share, folds without faces, empty
+// folds and zig-zags of their elements are dropped, the elements are put in
+// the order of the outline, and the relief loops along each fold are
+// trimmed. A closure that asks for it gets a second pass.
 //
 // Fold states (Fold::broken): 0 active (a tree fold), 1 provisional,
 // duplicate or set aside, 2 set by the fold stack; Fold::locked keeps the
