@@ -12,11 +12,13 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
+#include "engine/kernel/list_split.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/tree_build.h"
 #include "engine/sections/section_tree.h"
 #include "fold/faces/arc_tessellation.h"
+#include "fold/faces/curved_faces.h"
 #include "fold/faces/face_outlines.h"
 #include "fold/faces/face_tests.h"
 #include "fold/faces/fold_cleanup.h"
@@ -30,6 +32,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
+#include "fold/solver/solver_closure_hooks.h"
 
 namespace fold {
 
@@ -42,6 +45,9 @@ constexpr float kPresetAngle = 1e-5f;
 constexpr float kEndMargin = 0.1f;
 constexpr float kSharedOutline = 0.02f;
 constexpr float kLoopNear = 0.02f;
+constexpr float kRefitReach = 0.5f;
+constexpr float kRunsBack = 0.05f;
+constexpr float kRunsBackSpan = 1.0f;
 constexpr float kReversingTurn = -0.98f;
 constexpr float kRelativeChord = 0.5f;
 constexpr int16_t kPlainLineType = 14;
@@ -285,6 +291,116 @@ void removeZigZags(Fold* fold) {
   }
 }
 
+// The place along the outline (its length up to the nearest point) of the
+// point, and the outline's unit direction there.
+float placeAlongOutline(const Item* outline, Point2D p, Point2D* direction) {
+  float best = -1.0f, place = 0.0f, walked = 0.0f;
+  for (const Item* item = outline; item; item = item->next) {
+    Point2D nearest;
+    float along = 0.0f, distance = 0.0f;
+    engine::nearestPointOnItem(p, *item, &nearest, &along, &distance);
+    const float length = engine::itemLength(item);
+    if (best < 0.0f || distance < best) {
+      best = distance;
+      place = walked + along;
+      *direction = unitTangent(*item, length > 0.0f ? along / length : 0.0f);
+    }
+    walked += length;
+  }
+  return place;
+}
+
+}  // namespace
+
+void orderFoldElements(Fold* fold, const Face* face) {
+  if (!fold || !face || !face->outline || !fold->lineItems || !fold->lineItems->next) return;
+  struct Placed {
+    Item* item;
+    float place;
+  };
+  std::vector<Placed> placed;
+  float agreement = 0.0f;
+  for (Item* item = fold->lineItems; item; item = item->next) {
+    Point2D along;
+    placed.push_back({item, placeAlongOutline(face->outline, itemMiddle(*item), &along)});
+    agreement += engine::dotProduct(unitTangent(*item, 0.5f), along) * engine::itemLength(item);
+  }
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.place < b.place; });
+  // The outline is a ring: the elements start after the widest gap between
+  // neighbours, which is where the fold leaves the outline.
+  const float perimeter = engine::itemListLength(face->outline);
+  size_t first = 0;
+  float widest = placed.front().place + perimeter - placed.back().place;
+  for (size_t k = 1; k < placed.size(); ++k)
+    if (placed[k].place - placed[k - 1].place > widest) widest = placed[k].place - placed[k - 1].place, first = k;
+  std::rotate(placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(first), placed.end());
+  // Elements running against the outline keep their own direction: the
+  // order goes against the outline too.
+  if (agreement < 0.0f) std::reverse(placed.begin(), placed.end());
+  Item** tail = &fold->lineItems;
+  for (const Placed& p : placed) {
+    *tail = p.item;
+    tail = &p.item->next;
+  }
+  *tail = nullptr;
+}
+
+void refitFoldToFaces(engine::EngineContext* /*workspace*/, SceneDesign* /*design*/, Fold* fold) {
+  if (!fold) return;
+  if (fold->lineItems && fold->face1 && fold->face2 && fold->face1->outline && fold->face2->outline) {
+    // The ends of the stretch of outline the two faces share.
+    std::vector<Point2D> starts, ends;
+    for (const Item* item = fold->face1->outline; item; item = item->next) {
+      if (engine::distanceToList(itemMiddle(*item), fold->face2->outline) >= kSharedOutline) continue;
+      starts.push_back(engine::curveItemStart(*item));
+      ends.push_back(engine::curveItemEnd(*item));
+    }
+    std::vector<Point2D> stretchEnds;
+    const auto among = [](const std::vector<Point2D>& points, Point2D p) {
+      return std::any_of(points.begin(), points.end(), [p](Point2D q) { return engine::pointsCoincide(p, q); });
+    };
+    for (Point2D p : starts)
+      if (!among(ends, p)) stretchEnds.push_back(p);
+    for (Point2D p : ends)
+      if (!among(starts, p)) stretchEnds.push_back(p);
+    // Each end takes the nearest stretch end within reach; when both would
+    // take the same one, the nearer keeps it and the other looks further.
+    const auto nearestEnd = [&stretchEnds](Point2D p, int skip) {
+      int found = -1;
+      float best = kRefitReach;
+      for (int k = 0; k < static_cast<int>(stretchEnds.size()); ++k) {
+        const float d = engine::pointDistance(p, stretchEnds[static_cast<size_t>(k)]);
+        if (k != skip && d <= best) best = d, found = k;
+      }
+      return found;
+    };
+    Item* last = fold->lineItems;
+    while (last->next) last = last->next;
+    const Point2D start = engine::curveItemStart(*fold->lineItems);
+    const Point2D end = engine::curveItemEnd(*last);
+    int toStart = nearestEnd(start, -1);
+    int toEnd = nearestEnd(end, -1);
+    if (toStart >= 0 && toStart == toEnd) {
+      const Point2D shared = stretchEnds[static_cast<size_t>(toStart)];
+      if (engine::pointDistance(start, shared) <= engine::pointDistance(end, shared))
+        toEnd = nearestEnd(end, toStart);
+      else
+        toStart = nearestEnd(start, toEnd);
+    }
+    if (toStart >= 0) engine::moveItemEnd(engine::kMoveStart, stretchEnds[static_cast<size_t>(toStart)], *fold->lineItems);
+    if (toEnd >= 0) engine::moveItemEnd(engine::kMoveEnd, stretchEnds[static_cast<size_t>(toEnd)], *last);
+    refreshFoldData(fold);
+  }
+  if (!fold->lineItems) {
+    fold->broken = kSetAside;
+    return;
+  }
+  fold->locked = fold->broken;
+  fold->broken = kActive;
+}
+
+namespace {
+
 // The plain pieces (line type 14) of the face's holes go; holes left empty
 // go with them.
 void dropPlainHolePieces(Face* face) {
@@ -376,6 +492,59 @@ void trimLoopList(engine::Loop** head, const Fold* fold, const engine::BoundingB
   }
 }
 
+// Where the loop runs back near its own start or end (within 0.05, more
+// than 1 along from its start and more than 1 before its end), it is cut
+// and keeps its longest piece. True when it was cut.
+bool cutWhereLoopRunsBack(engine::Loop* loop) {
+  const float length = engine::itemListLength(loop->items);
+  Point2D start, end;
+  engine::itemListEndPoints(loop->items, &start, &end);
+  float walked = 0.0f;
+  for (const Item* item = loop->items; item; item = item->next) {
+    const float itemLength = engine::itemLength(item);
+    for (Point2D own : {start, end}) {
+      Point2D nearest;
+      float along = 0.0f, distance = 0.0f;
+      engine::nearestPointOnItem(own, *item, &nearest, &along, &distance);
+      const float at = walked + along;
+      if (distance >= kRunsBack || at <= kRunsBackSpan || at >= length - kRunsBackSpan || itemLength <= 0.0f)
+        continue;
+      Item* first = nullptr;
+      Item* second = nullptr;
+      engine::splitListAtItem(loop->items, nearest, item, along / itemLength, &first, &second);
+      const bool firstLonger = engine::itemListLength(first) >= engine::itemListLength(second);
+      engine::freeItemList(&loop->items);
+      loop->items = firstLonger ? first : second;
+      engine::freeItemList(firstLonger ? &second : &first);
+      return true;
+    }
+    walked += itemLength;
+  }
+  return false;
+}
+
+// The relief loops of one list that run back on themselves are cut; loops
+// left empty go, and the fold's faces are then placed and drawn again.
+void cutLoopsRunningBack(engine::Loop** head, Fold* fold) {
+  for (engine::Loop* loop = *head; loop; loop = loop->next)
+    if (loop->items) cutWhereLoopRunsBack(loop);
+  bool dropped = false;
+  for (engine::Loop** slot = head; *slot;) {
+    if ((*slot)->items) {
+      slot = &(*slot)->next;
+      continue;
+    }
+    engine::Loop* empty = *slot;
+    *slot = empty->next;
+    empty->next = nullptr;
+    engine::freeLoopAndContents(&empty);
+    dropped = true;
+  }
+  if (!dropped) return;
+  if (fold->face1) fold->face1->recompute = 1;
+  if (fold->face2) fold->face2->recompute = 1;
+}
+
 bool hasArc(const Item* outline) {
   for (const Item* item = outline; item; item = item->next)
     if (item->kind == engine::ItemKind::Line && static_cast<const engine::LineItem*>(item)->geometry.radius >= 0.0f)
@@ -408,7 +577,21 @@ void tessellateCurvedOutlines(engine::EngineContext* workspace, SceneDesign* des
 
 }  // namespace
 
+namespace {
+
+void setBaseFacePass(engine::EngineContext* workspace, SceneDesign* design, Face* face, int32_t mode,
+                     bool secondPass);
+
+}  // namespace
+
 void setBaseFace(engine::EngineContext* workspace, SceneDesign* design, Face* face, int32_t mode) {
+  setBaseFacePass(workspace, design, face, mode, false);
+}
+
+namespace {
+
+void setBaseFacePass(engine::EngineContext* workspace, SceneDesign* design, Face* face, int32_t mode,
+                     bool secondPass) {
   if (!design || !face) return;
   const int16_t solveMode = design->solveMode;
   design->solveMode = kSettingBaseFace;
@@ -459,10 +642,20 @@ void setBaseFace(engine::EngineContext* workspace, SceneDesign* design, Face* fa
   if (mode == kRerootAfterChange && design->foldGroups) rewalkFromBaseFace(workspace, design);
   *tailOf(&design->folds) = aside;
 
-  // 8. The fold order in the order the folds were taken.
+  // 8. Once more when the closure asks for it; the closure rebuilt; the
+  // fold order in the order the folds were taken.
+  const bool again = !secondPass && hookClosureNeedsSecondPass(design);
+  if (again) setBaseFacePass(workspace, design, face, mode, true);
+  if (design->closureData) hookRebuildClosure(workspace, design);
   resetFoldOrder(design);
+  if (again) {
+    const Scene3D* scene = sceneOf(workspace);
+    if (scene) shareFaceOutlinesWithCopies(scene->designs, design);
+  }
   design->solveMode = solveMode;
 }
+
+}  // namespace
 
 void repairFoldModel(engine::EngineContext* workspace, SceneDesign* design) {
   // 1, 2. Outline items on layer 0; hole pieces of the plain line type go.
@@ -476,11 +669,15 @@ void repairFoldModel(engine::EngineContext* workspace, SceneDesign* design) {
   // 4. Folds without both faces and without a preset angle.
   dropFolds(design, [](Fold* f) { return (!f->face1 || !f->face2) && !hasPreset(f); });
   resetFoldOrder(design);
-  // 5, 6. The loops along each fold; empty folds.
-  for (Fold* fold = design->folds; fold; fold = fold->nextFold) trimFoldLoops(workspace, design, fold);
-  dropEmptyFolds(design);
-  // 7. Zig-zags of the elements.
+  // 5, 6. Each fold refitted to its faces and the loops along it; empty folds.
   for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    refitFoldToFaces(workspace, design, fold);
+    trimFoldLoops(workspace, design, fold);
+  }
+  dropEmptyFolds(design);
+  // 7. The elements in the order of the outline, without zig-zags.
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    orderFoldElements(fold, fold->face1 ? fold->face1 : fold->face2);
     removeZigZags(fold);
     if (fold->lineItems) refreshFoldData(fold);
   }
@@ -524,6 +721,8 @@ void trimFoldLoops(engine::EngineContext* /*workspace*/, SceneDesign* /*design*/
   const engine::BoundingBox near = widened(box, kLoopNear);
   trimLoopList(&fold->loops, fold, near);
   trimLoopList(&fold->moreLoops, fold, near);
+  cutLoopsRunningBack(&fold->loops, fold);
+  cutLoopsRunningBack(&fold->moreLoops, fold);
 }
 
 }  // namespace fold

@@ -4,9 +4,11 @@
 // again (fold/faces/fold_stack) and relinks the fold order in the stack's
 // order, so that every face is then placed outward from the base face. A
 // fold model read back from a file is repaired first: outline detours and
-// stray hole pieces go, folds are given the right faces again, folds
-// without faces, empty folds and zig-zags of their elements are dropped, and
-// the relief loops along each fold are trimmed.
+// stray hole pieces go, folds are given the right faces again and their
+// ends refitted to the edge those faces share, folds without faces, empty
+// folds and zig-zags of their elements are dropped, the elements are put in
+// the order of the outline, and the relief loops along each fold are
+// trimmed. A closure that asks for it gets a second pass.
 //
 // Fold states (Fold::broken): 0 active (a tree fold), 1 provisional,
 // duplicate or set aside, 2 set by the fold stack; Fold::locked keeps the
@@ -53,11 +55,26 @@ void repairFoldModel(engine::EngineContext* workspace, SceneDesign* design);
 // Returns the number of folds that failed the test.
 int32_t relinkFoldFaces(engine::EngineContext* workspace, SceneDesign* design);
 
+// Moves each end of the fold's elements onto the nearer end of the stretch
+// of outline its two faces share, when one lies within 0.5, and derives the
+// fold's line again. A fold left without elements is set aside (state 1);
+// any other becomes active, its former state kept as the state a new walk
+// starts from.
+void refitFoldToFaces(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
+
+// Puts the fold's elements in the order of the face's outline (the place of
+// each element's middle along it), starting after the widest gap between
+// them; elements that run against the outline are ordered against it. The
+// elements themselves are not turned.
+void orderFoldElements(Fold* fold, const Face* face);
+
 // Keeps of the fold's relief loops those near its elements (boxes meeting
 // within 0.02; an open loop, or a closed one starting within 0.02 of the
 // elements), freeing the others, joins open loops whose ends meet and turns
 // the arcs of the loops into straight pieces (chords relative to the loop's
-// size), dropping loops left empty.
+// size), dropping loops left empty. A loop that runs back within 0.05 of its
+// own start or end (more than 1 from either) is cut there and keeps its
+// longest piece.
 void trimFoldLoops(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
 
 }  // namespace fold

@@ -7,6 +7,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/geometry/points.h"
 #include "fold/faces/bend_data_repair.h"
+#include "fold/faces/fold_stack.h"
 #include "fold/model/bend_data.h"
 #include "engine/geometry/segments.h"
 #include "fold/model/face.h"
@@ -14,6 +15,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/solver/fold_check.h"
 #include "fold/solver/fold_solve_work.h"
+#include "fold/solver/solver_closure_hooks.h"
 #include "fold/solver/vertex_solvers.h"
 
 namespace fold {
@@ -27,6 +29,7 @@ using engine::Point3D;
 constexpr float kPi = 3.1415927f;
 constexpr int16_t kMemberRole = 2;
 constexpr int16_t kSubFoldRole = 4;
+constexpr int kClosureRoleQuery = 2;  // the mode the closure role is asked in
 
 Point3D map2D(Point2D v, const Frame3D& facet) {
   Point3D out;
@@ -137,17 +140,35 @@ void walkHalf(const BendPoint& behind, BendPoint* points, int32_t count, int32_t
   }
 }
 
+// The walk of the bend points from the middle to both ends.
+void computeBend(Fold* fold);
+
 }  // namespace
 
-int32_t calcBendGeometry(engine::EngineContext* /*workspace*/, SceneDesign* /*design*/, Fold* fold) {
+int32_t calcBendGeometry(engine::EngineContext* workspace, SceneDesign* design, Fold* fold) {
   if (!fold || !fold->bendData) return 0;
   if (fold->groupRole == kMemberRole) return 0;
   if (fold->groupRole == kSubFoldRole) return kBendFollowsMainFold;
   if (fold->kind == 0 || fold->kind == 4 || fold->kind == 7 || fold->kind == 8) repairBendVectors(fold);
+  // A fold of the design's special closure follows the closure's rules when
+  // the closure gives it a role.
+  if (hookIsClosureFold(design, fold)) {
+    repairBendVectors(fold);
+    auto* role = foldStackServices().closureFoldRole;
+    const int32_t closureRole = role ? role(design, fold, kClosureRoleQuery) : 0;
+    if (closureRole > 0) return closureRole;
+  }
+  computeBend(fold);
+  return hookIsHingeFoldOfClosure(design, fold) ? hookClosureHingeStep(workspace, design, fold) : 0;
+}
+
+namespace {
+
+void computeBend(Fold* fold) {
   BendData& data = *fold->bendData;
-  if (data.endCount < 1) return 0;
+  if (data.endCount < 1) return;
   BendEnd& end0 = data.ends[0];
-  if (end0.pointCount < 2) return 0;
+  if (end0.pointCount < 2) return;
   const bool twoEnds = data.endCount >= 2 && data.ends[1].pointCount >= 2;
   const int32_t s = twoEnds ? end0.pointCount - 1 : end0.pointCount / 2;
   BendPoint* start = &end0.points[s];
@@ -175,8 +196,9 @@ int32_t calcBendGeometry(engine::EngineContext* /*workspace*/, SceneDesign* /*de
   } else {
     walkHalf(*previous, end0.points, end0.pointCount, s, 1, walk);
   }
-  return 0;
 }
+
+}  // namespace
 
 Point3D blendRibCorrection(const Face* face, const CurveEntry& entry, int32_t i, int32_t j, Point2D p, float w) {
   if (!entry.ribs || entry.ribCount < 1 || !face->curveData) return {};

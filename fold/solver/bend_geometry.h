@@ -38,7 +38,10 @@ inline constexpr int32_t kBendFollowsMainFold = 2;
 // or when the fold has no bend record or is a group member of role 2 (it
 // follows its main fold); kBendFollowsMainFold, with nothing computed, for a
 // sub-fold of role 4. Folds of kind 0, 4, 7 and 8 have their bend
-// directions tidied first.
+// directions tidied first. A fold of the design's special closure has its
+// directions tidied and, when the closure gives it a role (asked in mode
+// 2), answers that role with nothing computed; the closure's hinge fold
+// answers the closure's hinge step once its bend is computed.
 int32_t calcBendGeometry(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
 
 // Sets the bending fold to the angle, computes its bend again and answers

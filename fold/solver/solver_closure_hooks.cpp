@@ -174,6 +174,20 @@ bool hookClosureBendPoint(const SceneDesign* design, const Fold* fold, int32_t i
   return true;
 }
 
+bool hookClosureNeedsSecondPass(const SceneDesign* design) {
+  auto* hook = installed().closureNeedsSecondPass;
+  return hook && hook(design);
+}
+
+void hookRebuildClosure(engine::EngineContext* workspace, SceneDesign* design) {
+  if (auto* hook = installed().rebuildClosure) hook(workspace, design);
+}
+
+int32_t hookClosureHingeStep(engine::EngineContext* workspace, SceneDesign* design, Fold* fold) {
+  auto* hook = installed().closureHingeStep;
+  return hook ? hook(workspace, design, fold) : 0;
+}
+
 float kind9Correction(float degrees) {
   static constexpr float x[] = {0, 1, 10, 40, 60, 90};
   static constexpr float y[] = {0, 0.5f, 2.5f, 3.5f, 4, 1};

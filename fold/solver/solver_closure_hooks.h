@@ -124,6 +124,13 @@ struct SolverClosureHooks {
   void (*finishKind12Closure)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
   void (*finishKind13Closures)(engine::EngineContext* workspace, SceneDesign* design, int32_t mode,
                                FoldSolveWork* work, int32_t first, int32_t second) = nullptr;
+  // Whether the design's base face must be set once more after a closure
+  // check; the rebuilding of the design's closure after its base face is set.
+  bool (*closureNeedsSecondPass)(const SceneDesign* design) = nullptr;
+  void (*rebuildClosure)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
+  // The closure's own step for its hinge fold once the fold's bend is
+  // computed; its result is the bend computation's.
+  int32_t (*closureHingeStep)(engine::EngineContext* workspace, SceneDesign* design, Fold* fold) = nullptr;
 };
 
 void installSolverClosureHooks(const SolverClosureHooks& hooks);
@@ -166,6 +173,9 @@ bool hookMatePartnerFace(const SceneDesign* design, const Face* face, const Scen
                          const Face** partnerFace);
 float hookStyleUOffset(const SceneDesign* design);
 bool hookClosureBendPoint(const SceneDesign* design, const Fold* fold, int32_t index, engine::Point3D* point);
+bool hookClosureNeedsSecondPass(const SceneDesign* design);
+void hookRebuildClosure(engine::EngineContext* workspace, SceneDesign* design);
+int32_t hookClosureHingeStep(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
 
 // The kind-9 correction (degrees) of a fold at the angle (degrees): linear
 // between (0, 0), (1, 0.5), (10, 2.5), (40, 3.5), (60, 4) and (90, 1), held

@@ -15,9 +15,11 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
 #include "fold/faces/bend_data_repair.h"
+#include "fold/faces/fold_stack.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/solver/solver_closure_hooks.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/record_lists.h"
 #include "fold/solver/fold_check.h"
@@ -195,6 +197,40 @@ TEST(BendGeometry, GroupMembersFollowTheirMainFold) {
   member.fold->groupRole = 4;
   EXPECT_EQ(calcBendGeometry(nullptr, nullptr, member.fold), kBendFollowsMainFold);
   for (BendPoint* p : member.all()) EXPECT_EQ(p->position3D.x, kUnset.x);
+}
+
+TEST(BendGeometry, TheSpecialClosureDecidesForItsFolds) {
+  std::vector<Point2D> ribs(3, Point2D{1, 0});
+  struct Case {
+    bool closureFold;
+    int role;   // the closure's role for it
+    bool hinge;
+    int32_t result;
+    bool computed;
+  };
+  const Case cases[] = {
+      {true, 3, false, 3, false},  // the closure's own rules: nothing computed
+      {true, 0, false, 0, true},   // a closure fold without a role is computed
+      {false, 0, true, 7, true},   // the hinge: computed, then the hinge step
+  };
+  for (const Case& c : cases) {
+    static int role = 0;
+    static bool closureFold = false, hinge = false;
+    role = c.role, closureFold = c.closureFold, hinge = c.hinge;
+    SolverClosureHooks hooks;
+    hooks.isClosureFold = [](const SceneDesign*, const Fold*) { return closureFold; };
+    hooks.isHingeFoldOfClosure = [](const SceneDesign*, const Fold*) { return hinge; };
+    hooks.closureHingeStep = [](engine::EngineContext*, SceneDesign*, Fold*) { return int32_t{7}; };
+    installSolverClosureHooks(hooks);
+    FoldStackServices services;
+    services.closureFoldRole = [](const SceneDesign*, const Fold*, int mode) { return mode == 2 ? role : -1; };
+    installFoldStackServices(services);
+    BentFold bend(straightRow(3), ribs, false, 2.0f);
+    EXPECT_EQ(calcBendGeometry(nullptr, nullptr, bend.fold), c.result);
+    installSolverClosureHooks({});
+    installFoldStackServices({});
+    for (BendPoint* p : bend.all()) EXPECT_EQ(p->position3D.x != kUnset.x, c.computed);
+  }
 }
 
 TEST(BendRepairs, ThreeDRibsNotOfUnitLengthAreTakenFromTheNextPoint) {

@@ -1,7 +1,8 @@
 // The base face of a design: the sample carton folded and re-rooted on each
 // of its panels keeps its folded shape; folds set aside, sub-fold states
 // and the base face's number; the repair of a fold model read back (faces
-// given back to folds, zig-zags of a fold's elements, relief loops).
+// given back to folds, fold ends refitted to the edge their faces share,
+// elements put in the order of the outline, zig-zags, relief loops).
 #include "fold/faces/design_base_face.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@
 #include "fold/scene/base_face.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/placement_passes.h"
+#include "fold/solver/solver_closure_hooks.h"
 #include "frontend/guarded_3d_entries.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
@@ -289,6 +291,37 @@ TEST_F(RowDesign, ReRootingOrdersTheFoldsOutwardFromTheBaseFace) {
   EXPECT_EQ(design->foldCount, 3);
 }
 
+int secondPassAsks = 0;
+
+TEST_F(RowDesign, AClosureAskingForASecondPassGetsOneAndTheFoldsStayWhole) {
+  build(4);
+  Fold* preset = foldAt(3);
+  preset->face1 = nullptr;  // only a second face: set aside at the end
+  preset->presetAngle = 1.0f;
+  Fold* a = foldAt(1);
+  Fold* b = foldAt(2);
+  SolverClosureHooks hooks;
+  secondPassAsks = 0;
+  hooks.closureNeedsSecondPass = [](const SceneDesign*) {
+    ++secondPassAsks;
+    return true;
+  };
+  installSolverClosureHooks(hooks);
+  Face* third = design->faces->nextFace->nextFace;
+  setBaseFace(nullptr, design, third, kRerootOnly);
+  installSolverClosureHooks({});
+  EXPECT_EQ(secondPassAsks, 1);
+  std::vector<Fold*> order;
+  for (Fold* f = design->foldOrder; f; f = f->nextInOrder) order.push_back(f);
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order[0], b);
+  EXPECT_EQ(order[1], a);
+  EXPECT_EQ(order[2], preset);
+  EXPECT_EQ(design->foldCount, 3);
+  EXPECT_EQ(design->solveMode, 0);
+  EXPECT_EQ(b->nearFace, third);
+}
+
 TEST_F(RowDesign, AfterAChangeTheFoldsComeFromTheFoldOrderAndNoneIsLost) {
   build(4);
   // The order lists only the first two folds.
@@ -434,6 +467,66 @@ TEST_F(RowDesign, AZigZagOfThreeCreasePiecesLosesItsShortMiddle) {
   EXPECT_NEAR(engine::curveItemEnd(*items->next).y, 1.0f, 1e-5f);
 }
 
+TEST_F(RowDesign, RefittingMovesFoldEndsOntoTheSharedEdgeOnlyWithinReach) {
+  build(2);
+  Fold* f = foldAt(1);
+  engine::freeItemList(&f->lineItems);
+  // 0.3 short of the shared edge's foot, 0.6 short of its top (and 0.4
+  // from its foot, which the start takes).
+  f->lineItems = engine::makeLine({1, 0.3f}, {1, 0.4f});
+  f->broken = 2;
+  refitFoldToFaces(nullptr, design, f);
+  EXPECT_NEAR(f->start.y, 0.0f, 1e-5f);
+  EXPECT_NEAR(f->end.y, 0.4f, 1e-5f);
+  EXPECT_NEAR(engine::curveItemStart(*f->lineItems).y, 0.0f, 1e-5f);
+  EXPECT_EQ(f->broken, 0);
+  EXPECT_EQ(f->locked, 2);
+  // 0.4 and 0.3 from the top: the end, nearer, takes it; the foot is out
+  // of the start's reach.
+  engine::freeItemList(&f->lineItems);
+  f->lineItems = engine::makeLine({1, 0.6f}, {1, 0.7f});
+  refitFoldToFaces(nullptr, design, f);
+  EXPECT_NEAR(f->start.y, 0.6f, 1e-5f);
+  EXPECT_NEAR(f->end.y, 1.0f, 1e-5f);
+  // A fold without elements is set aside.
+  engine::freeItemList(&f->lineItems);
+  refitFoldToFaces(nullptr, design, f);
+  EXPECT_EQ(f->broken, 1);
+}
+
+TEST_F(RowDesign, FoldElementsGoInTheOrderOfTheOutline) {
+  build(2);
+  Fold* f = foldAt(1);
+  // The first face's outline, once as built and once starting half-way up
+  // the shared edge (the fold then straddles the outline's start).
+  const Point2D from[] = {{1, 0.5f}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 0.5f}};
+  engine::Item* startingMidway = nullptr;
+  engine::Item** slot = &startingMidway;
+  for (int k = 0; k + 1 < 6; ++k, slot = &(*slot)->next) *slot = engine::makeLine(from[k], from[k + 1]);
+  Face* midway = addFace(startingMidway);
+  struct Case {
+    const Face* face;
+    std::array<float, 4> given;     // the two elements' start and end y, in list order
+    std::array<float, 2> startsAt;  // the start y of each element after ordering
+  };
+  const Case cases[] = {
+      {design->faces, {0.5f, 1, 0, 0.5f}, {0, 0.5f}},
+      {midway, {0.5f, 1, 0, 0.5f}, {0, 0.5f}},
+      {design->faces, {0.5f, 0, 1, 0.5f}, {1, 0.5f}},  // against the outline
+      {midway, {0.5f, 0, 1, 0.5f}, {1, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    engine::freeItemList(&f->lineItems);
+    f->lineItems = engine::makeLine({1, c.given[0]}, {1, c.given[1]});
+    f->lineItems->next = engine::makeLine({1, c.given[2]}, {1, c.given[3]});
+    orderFoldElements(f, c.face);
+    ASSERT_NE(f->lineItems->next, nullptr);
+    EXPECT_EQ(f->lineItems->next->next, nullptr);
+    EXPECT_NEAR(engine::curveItemStart(*f->lineItems).y, c.startsAt[0], 1e-5f);
+    EXPECT_NEAR(engine::curveItemStart(*f->lineItems->next).y, c.startsAt[1], 1e-5f);
+  }
+}
+
 TEST_F(RowDesign, ReliefLoopsAwayFromTheFoldAreFreedAndTouchingOnesJoined) {
   build(2);
   Fold* f = foldAt(1);
@@ -451,6 +544,39 @@ TEST_F(RowDesign, ReliefLoopsAwayFromTheFoldAreFreedAndTouchingOnesJoined) {
   EXPECT_EQ(f->loops->next, nullptr);
   ASSERT_NE(f->loops->items->next, nullptr);
   EXPECT_NEAR(engine::curveItemEnd(*f->loops->items->next).y, 0.8f, 1e-5f);
+}
+
+TEST_F(RowDesign, AReliefLoopRunningBackPastItsStartKeepsItsLongestPiece) {
+  build(2);
+  Fold* f = foldAt(1);
+  // Out along y = 0.2, round, and back down x = 1.03, passing 0.03 from the
+  // loop's start at (1, 0.2) 4.77 along; the tail below runs on to y = end.
+  struct Case {
+    float endY;
+    int items;       // left in the loop
+    Point2D lastAt;  // the loop's end after trimming
+  };
+  const Case cases[] = {
+      {-1.0f, 4, {1.03f, 0.2f}},   // 1.2 of tail: cut, the way round kept
+      {-0.5f, 4, {1.03f, -0.5f}},  // 0.7 of tail: within 1 of the end, kept whole
+  };
+  for (const Case& c : cases) {
+    const Point2D path[] = {{1, 0.2f}, {3, 0.2f}, {3, 0.6f}, {1.03f, 0.6f}, {1.03f, c.endY}};
+    engine::Loop* loop = engine::newLoop();
+    engine::Item** slot = &loop->items;
+    for (int k = 0; k + 1 < 5; ++k, slot = &(*slot)->next) *slot = engine::makeLine(path[k], path[k + 1]);
+    f->loops = loop;
+    trimFoldLoops(nullptr, design, f);
+    ASSERT_NE(f->loops, nullptr);
+    int count = 0;
+    const engine::Item* last = nullptr;
+    for (const engine::Item* item = f->loops->items; item; item = item->next) ++count, last = item;
+    EXPECT_EQ(count, c.items);
+    ASSERT_NE(last, nullptr);
+    EXPECT_NEAR(engine::curveItemEnd(*last).x, c.lastAt.x, 1e-4f);
+    EXPECT_NEAR(engine::curveItemEnd(*last).y, c.lastAt.y, 1e-4f);
+    engine::freeLoopAndContents(&f->loops);
+  }
 }
 
 }  // namespace
