@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/item_filter.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/layers/part_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
@@ -304,6 +306,79 @@ bool keepLargestFaceSection(ItemTreeNode* section, float gapTolerance) {
   Item* items = nullptr;
   engine::collectItemNodes(section, &items);
   return hasGap(items, gapTolerance);
+}
+
+void makePartItemFilter(engine::EngineContext* workspace, int32_t part, engine::ItemFilter* filter) {
+  if (!filter) return;
+  engine::resetItemFilter(filter);
+  engine::setAllFilterFlags(filter);
+  if (part < 1) return;
+  std::vector<int16_t> numbers;
+  engine::partItemNumbers(workspace, part, &numbers);
+  engine::RangeNode* chain = nullptr;
+  for (int16_t number : numbers) engine::appendToRangeChain(&chain, engine::newCategoryRange(engine::kCatItems, number, number));
+  engine::appendFilterCategory(filter, chain);
+}
+
+namespace {
+
+int16_t sectionClassAt(engine::ItemTreeNode* root, int16_t number) {
+  engine::ItemTreeNode* node = root ? engine::findSectionNode(root, number) : nullptr;
+  return node && node->record ? node->record->sectionClass : int16_t(-1);
+}
+
+bool isFrontPrintClass(int16_t sectionClass) { return sectionClass == 8 || sectionClass == 12; }
+constexpr int16_t kBackPrintClass = 17;
+constexpr int16_t kSolidSectionClass = 19;
+
+bool inRanges(const engine::RangeNode* first, int16_t number) {
+  for (const engine::RangeNode* r = first; r; r = r->nextRange)
+    if (number >= r->low && number <= r->high) return true;
+  return false;
+}
+
+// The range number..number right after the first range of the output's
+// item-number category (its only range when it has none).
+void addRangeAfterFirst(engine::ItemFilter* out, int16_t number) {
+  engine::RangeNode* node = engine::newCategoryRange(engine::kCatItems, number, number);
+  engine::RangeNode* first = engine::findFilterCategory(out, engine::kCatItems);
+  if (!first) {
+    engine::appendFilterCategory(out, node);
+    return;
+  }
+  node->nextRange = first->nextRange;
+  first->nextRange = node;
+}
+
+}  // namespace
+
+void addPartSectionRanges(engine::EngineContext* workspace, const engine::ItemFilter* filter, int32_t part,
+                          int32_t mode, engine::ItemFilter* out) {
+  if (!workspace || !filter || !out) return;
+  engine::copyFilterCategory(filter, engine::kCatItems, out);
+  engine::ItemTreeNode* root = workspace->root;
+  bool front = false;
+  bool back = false;
+  if (mode == kPartRangesPrints) {
+    for (const engine::RangeNode* r = engine::findFilterCategory(out, engine::kCatItems); r; r = r->nextRange) {
+      const int16_t sectionClass = sectionClassAt(root, r->low);
+      if (isFrontPrintClass(sectionClass)) front = true;
+      if (sectionClass == kBackPrintClass) back = true;
+    }
+    if (front == back) return;
+  }
+  std::vector<int16_t> numbers;
+  engine::partItemNumbers(workspace, part, &numbers);
+  for (int16_t number : numbers) {
+    const int16_t sectionClass = sectionClassAt(root, number);
+    if (sectionClass < 0) continue;
+    bool add = false;
+    if (mode == kPartRangesPrints)
+      add = (isFrontPrintClass(sectionClass) && !front) || (sectionClass == kBackPrintClass && !back);
+    else if (mode == kPartRangesSolids)
+      add = sectionClass == kSolidSectionClass && !inRanges(engine::findFilterCategory(out, engine::kCatItems), number);
+    if (add) addRangeAfterFirst(out, number);
+  }
 }
 
 }  // namespace fold

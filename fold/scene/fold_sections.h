@@ -24,6 +24,7 @@
 namespace engine {
 struct EngineContext;
 struct Item;
+struct ItemFilter;
 struct ItemTreeNode;
 }  // namespace engine
 
@@ -104,5 +105,24 @@ engine::ItemTreeNode* storeThumbnailItems(engine::EngineContext* workspace, engi
 // anything is freed. With one face section or none (or a section of plain
 // items) the answer is whether the whole section's items have such a gap.
 [[nodiscard]] bool keepLargestFaceSection(engine::ItemTreeNode* section, float gapTolerance);
+
+// The item filter of a canvas part: everything passes, and for a part of 1
+// or more one item-number range per item number of the part, each from the
+// number to itself, in the part's order.
+void makePartItemFilter(engine::EngineContext* workspace, int32_t part, engine::ItemFilter* filter);
+
+// Modes of addPartSectionRanges.
+inline constexpr int32_t kPartRangesPrints = 0;
+inline constexpr int32_t kPartRangesSolids = 1;
+// Copies the filter's item-number ranges into the output filter and widens
+// them for the part's sections (each added range is the number to itself,
+// placed right after the first output range). Prints: when the ranges
+// select the front print (a range starting at a class 8 or 12 section) or
+// the back print (class 17) but not both, the part's sections of the other
+// print are added. Solids: the part's class 19 sections that lie in none of
+// the output ranges are added (an output without ranges gets them as its
+// only ones).
+void addPartSectionRanges(engine::EngineContext* workspace, const engine::ItemFilter* filter, int32_t part,
+                          int32_t mode, engine::ItemFilter* out);
 
 }  // namespace fold
