@@ -9,16 +9,19 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_merging.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/layers/part_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_check.h"
+#include "fold/solver/solver_geometry.h"
 
 namespace fold {
 
@@ -205,6 +208,50 @@ void attachPrintSections(EngineContext* workspace, Face* face) {
     if (!side.node || side.node->parent || engine::lookupSection(workspace, face->faceSection, side.name)) continue;
     engine::defineSection(side.node, side.name, side.number, face->faceSection);
   }
+}
+
+namespace {
+
+constexpr int16_t kBackgroundNumber = 90;
+constexpr int16_t kBackgroundClass = 999;
+constexpr int16_t kBackgroundMarginMode = 10;
+constexpr int16_t kBackgroundLineType = 14;
+constexpr int16_t kKeptLineType = 99;
+constexpr float kContinuingTolerance = 0.005f;
+
+}  // namespace
+
+bool makeFacePrintBackground(EngineContext* workspace, Face* face) {
+  if (!face || !face->outline) return false;
+  if (!face->printSection) {
+    if (!face->faceSection) return false;
+    face->printSection = childNamed(face->faceSection, "PRINT");
+    if (!face->printSection) {
+      face->printSection = engine::newNamedSectionNode("PRINT");
+      attachPrintSections(workspace, face);
+    }
+  }
+  engine::Item* copy = engine::copyItemList(face->outline);
+  engine::mergeContinuingItems(copy, kContinuingTolerance, 0);
+  if (face->outlineState != 0) {
+    engine::Item* loops = rejoinChains(copy);
+    engine::freeItemList(&copy);
+    copy = loops;
+  }
+  for (engine::Item* item = copy; item; item = item->next)
+    if (item->typeCode != kKeptLineType) item->typeCode = kBackgroundLineType;
+  ItemTreeNode* tree = nullptr;
+  engine::buildItemTree(&copy, 0, &tree);
+  engine::freeItemList(&copy);
+  ItemTreeNode* old = engine::detachSectionNode(face->printSection, kBackgroundNumber);
+  engine::freeItemTree(&old);
+  if (!tree) return true;
+  engine::defineSection(tree, "BG", kBackgroundNumber, face->printSection);
+  if (tree->record) {
+    tree->record->sectionClass = kBackgroundClass;
+    tree->record->marginMode = kBackgroundMarginMode;
+  }
+  return true;
 }
 
 int16_t nextDesignSectionNumber(const ItemTreeNode* unfolded) {

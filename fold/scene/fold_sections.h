@@ -76,6 +76,13 @@ void bindFaceSections(engine::EngineContext* workspace, SceneDesign* design);
 // section has no section of that name and the node hangs in no section.
 void attachPrintSections(engine::EngineContext* workspace, Face* face);
 
+// Rebuilds the face's print background: "BG" (0.90, class 999, margin mode
+// 10) in its PRINT section holds a copy of the outline, continuing items
+// merged, joined into its closed loops when the outline was split (outline
+// state other than 0), every element of line type 14 but those of line type
+// 99. A face without PRINT gets one under its FACE section first. False
+// (nothing made) for a face without outline, or without either section.
+bool makeFacePrintBackground(engine::EngineContext* workspace, Face* face);
 // The item number a new design section takes in UNFOLDED: the last number
 // plus 0.01 when the lowest number is 0.01, else plus 0.10.
 int16_t nextDesignSectionNumber(const engine::ItemTreeNode* unfolded);

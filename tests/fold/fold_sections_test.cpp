@@ -304,5 +304,54 @@ TEST_F(FoldSections, PartFiltersHoldThePartsSectionsAndWidenToItsPrintsAndSolids
   engine::resetItemFilter(&part);
 }
 
+TEST_F(FoldSections, ThePrintBackgroundIsTheFaceOutlineRetyped) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  ItemTreeNode* design = make("D1", 10, ws()->root);
+  Face face;
+  face.faceSection = make("FACE1", 10, design);
+  // A square whose bottom side is drawn in two pieces and whose left side
+  // is a line of type 99, and a loose line off the square.
+  const Point2D corners[][2] = {{{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {2, 2}}, {{2, 2}, {0, 2}},
+                                {{0, 2}, {0, 0}}, {{5, 5}, {6, 5}}};
+  engine::Item** slot = &face.outline;
+  for (const auto& c : corners) {
+    *slot = engine::makeLine(c[0], c[1]);
+    (*slot)->typeCode = &c == &corners[4] ? 99 : 2;
+    slot = &(*slot)->next;
+  }
+  struct Case {
+    int16_t outlineState;
+    int items;  // the pieces of the bottom merged; the loose line only
+                // kept while the outline is not split
+  };
+  for (const Case c : {Case{0, 5}, Case{2, 4}, Case{0, 5}}) {
+    face.outlineState = c.outlineState;
+    ASSERT_TRUE(makeFacePrintBackground(ws(), &face));
+    ASSERT_NE(face.printSection, nullptr);
+    EXPECT_EQ(find(face.faceSection, "PRINT"), face.printSection);
+    ItemTreeNode* bg = find(face.printSection, "BG");
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->firstNumber, 90);
+    EXPECT_EQ(bg->record->sectionClass, 999);
+    EXPECT_EQ(bg->record->marginMode, 10);
+    engine::Item* items = nullptr;
+    engine::collectItemNodes(bg, &items);
+    int count = 0, kept = 0;
+    for (engine::Item* item = items; item; item = item->next, ++count) {
+      if (item->typeCode == 99) ++kept;
+      else EXPECT_EQ(item->typeCode, 14);
+    }
+    EXPECT_EQ(count, c.items) << c.outlineState;
+    EXPECT_EQ(kept, 1) << c.outlineState;
+    EXPECT_EQ(engine::countEntriesBetween(face.printSection, 0, 30000), 1) << "one background, rebuilt in place";
+  }
+  engine::freeItemList(&face.outline);
+
+  Face loose;
+  loose.outline = engine::makeLine({0, 0}, {1, 0});
+  EXPECT_FALSE(makeFacePrintBackground(ws(), &loose));
+  engine::freeItemList(&loose.outline);
+}
+
 }  // namespace
 }  // namespace fold
