@@ -17,6 +17,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
+#include "fold/faces/faceted_arcs.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
@@ -252,6 +253,67 @@ bool makeFacePrintBackground(EngineContext* workspace, Face* face) {
     tree->record->marginMode = kBackgroundMarginMode;
   }
   return true;
+}
+
+namespace {
+
+constexpr int kRefitItemLimit = 29800;
+constexpr int kRefitNumberBound = 29800;
+constexpr float kRefitTolerance = 0.01f;
+constexpr float kRefitLongestPiece = 1.0f;
+
+}  // namespace
+
+int refitSectionArcs(EngineContext* workspace, ItemTreeNode* section) {
+  if (!section) return 0;
+  int lines = 0;
+  int others = 0;
+  std::vector<ItemTreeNode*> subsections;
+  std::vector<int16_t> numbers;
+  engine::forEachEntry(section, [&](const engine::SectionEntry& entry) {
+    if (entry.item && entry.item->kind == engine::ItemKind::Line) {
+      ++lines;
+      numbers.push_back(entry.item->number);
+    } else {
+      ++others;
+      if (entry.section && entry.section->record) subsections.push_back(entry.section);
+    }
+  });
+  if (lines > 0 && others == 0) {
+    if (lines > kRefitItemLimit) return 0;
+    engine::Item* copy = nullptr;
+    engine::Item** tail = &copy;
+    for (int16_t number : numbers) {
+      *tail = engine::copyItem(engine::findItem(section, number));
+      if (*tail) tail = &(*tail)->next;
+    }
+    const int replaced = refitFacetedArcs(&copy, kRefitTolerance, kRefitLongestPiece);
+    if (replaced == 0) {
+      engine::freeItemList(&copy);
+      return 0;
+    }
+    // The originals are held until the refitted items are in: without room
+    // for them the section gets its own items back.
+    engine::Item* originals = nullptr;
+    engine::Item** held = &originals;
+    for (int16_t number : numbers) {
+      *held = engine::detachItem(section, number);
+      if (!*held) continue;
+      (*held)->next = nullptr;
+      held = &(*held)->next;
+    }
+    if (!engine::insertNumberedItems(workspace, &copy, section, kRefitNumberBound)) {
+      engine::freeItemList(&copy);
+      if (!engine::insertNumberedItems(workspace, &originals, section, kRefitNumberBound))
+        engine::freeItemList(&originals);
+      return 0;
+    }
+    engine::freeItemList(&originals);
+    return replaced;
+  }
+  int replaced = 0;
+  for (ItemTreeNode* member : subsections) replaced += refitSectionArcs(workspace, member);
+  return replaced;
 }
 
 int16_t nextDesignSectionNumber(const ItemTreeNode* unfolded) {

@@ -83,6 +83,13 @@ void attachPrintSections(engine::EngineContext* workspace, Face* face);
 // 99. A face without PRINT gets one under its FACE section first. False
 // (nothing made) for a face without outline, or without either section.
 bool makeFacePrintBackground(engine::EngineContext* workspace, Face* face);
+// Prepares a section tree for loading into 3D: a section of line and arc
+// items only (and at most 29,800 of them) has its runs of short straight
+// pieces that approximate arcs replaced by those arcs (tolerance 0.01,
+// pieces shorter than 1.0; refitFacetedArcs), the items renumbered after
+// the section's last number below 298.00; other sections pass the same on
+// to their named sub-sections. Returns how many runs were replaced.
+int refitSectionArcs(engine::EngineContext* workspace, engine::ItemTreeNode* section);
 // The item number a new design section takes in UNFOLDED: the last number
 // plus 0.01 when the lowest number is 0.01, else plus 0.10.
 int16_t nextDesignSectionNumber(const engine::ItemTreeNode* unfolded);
