@@ -153,5 +153,20 @@ TEST_F(SectionArcs, SectionsOfLinesOnlyAreRefittedDownTheTree) {
   EXPECT_EQ(refitSectionArcs(ws(), ws()->root), 0) << "nothing left to refit";
 }
 
+TEST_F(SectionArcs, ASectionOfMoreThan29800LinesIsLeftAsItIs) {
+  ws()->root = engine::newNamedSectionNode("");
+  engine::ItemTreeNode* section = engine::defineSection(engine::newNamedSectionNode(""), "A", 100, ws()->root);
+  // Collinear pieces that would become one line in a smaller section.
+  constexpr int kPieces = 29801;
+  for (int k = 0; k < kPieces; ++k) {
+    Item* item = engine::makeLine({0.01f * float(k), 0.0f}, {0.01f * float(k + 1), 0.0f});
+    item->typeCode = 2;
+    item->number = int16_t(1 + k);
+    engine::insertItemInSection(ws(), item, section, nullptr);
+  }
+  EXPECT_EQ(refitSectionArcs(ws(), ws()->root), 0);
+  EXPECT_EQ(engine::countEntriesBetween(section, 0, 32767), kPieces);
+}
+
 }  // namespace
 }  // namespace fold
