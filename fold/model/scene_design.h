@@ -209,6 +209,9 @@ struct SceneDesign {
   int16_t edgeTextureMode = 0;
   float edgeTextureLength = 0.0f;
   float linerThickness = 0.0f;            // mm ("IL")
+  // mm: how far the inner surface of the board stands back at a bend (the
+  // bend profile's inner offset)
+  float innerOffset = 0.0f;
   // The flute layers of the board, layer 1 first: each with the period after
   // which its corrugation repeats (mm).
   std::vector<FluteLayer> fluteLayers;

@@ -5,18 +5,24 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/item_filter.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_merging.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/layers/part_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
+#include "fold/faces/faceted_arcs.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_check.h"
+#include "fold/solver/solver_geometry.h"
 
 namespace fold {
 
@@ -205,6 +211,111 @@ void attachPrintSections(EngineContext* workspace, Face* face) {
   }
 }
 
+namespace {
+
+constexpr int16_t kBackgroundNumber = 90;
+constexpr int16_t kBackgroundClass = 999;
+constexpr int16_t kBackgroundMarginMode = 10;
+constexpr int16_t kBackgroundLineType = 14;
+constexpr int16_t kKeptLineType = 99;
+constexpr float kContinuingTolerance = 0.005f;
+
+}  // namespace
+
+bool makeFacePrintBackground(EngineContext* workspace, Face* face) {
+  if (!face || !face->outline) return false;
+  if (!face->printSection) {
+    if (!face->faceSection) return false;
+    face->printSection = childNamed(face->faceSection, "PRINT");
+    if (!face->printSection) {
+      face->printSection = engine::newNamedSectionNode("PRINT");
+      attachPrintSections(workspace, face);
+    }
+  }
+  engine::Item* copy = engine::copyItemList(face->outline);
+  engine::mergeContinuingItems(copy, kContinuingTolerance, 0);
+  if (face->outlineState != 0) {
+    engine::Item* loops = rejoinChains(copy);
+    engine::freeItemList(&copy);
+    copy = loops;
+  }
+  for (engine::Item* item = copy; item; item = item->next)
+    if (item->typeCode != kKeptLineType) item->typeCode = kBackgroundLineType;
+  ItemTreeNode* tree = nullptr;
+  engine::buildItemTree(&copy, 0, &tree);
+  engine::freeItemList(&copy);
+  ItemTreeNode* old = engine::detachSectionNode(face->printSection, kBackgroundNumber);
+  engine::freeItemTree(&old);
+  if (!tree) return true;
+  engine::defineSection(tree, "BG", kBackgroundNumber, face->printSection);
+  if (tree->record) {
+    tree->record->sectionClass = kBackgroundClass;
+    tree->record->marginMode = kBackgroundMarginMode;
+  }
+  return true;
+}
+
+namespace {
+
+constexpr int kRefitItemLimit = 29800;
+constexpr int kRefitNumberBound = 29800;
+constexpr float kRefitTolerance = 0.01f;
+constexpr float kRefitLongestPiece = 1.0f;
+
+}  // namespace
+
+int refitSectionArcs(EngineContext* workspace, ItemTreeNode* section) {
+  if (!section) return 0;
+  int lines = 0;
+  int others = 0;
+  std::vector<ItemTreeNode*> subsections;
+  std::vector<int16_t> numbers;
+  engine::forEachEntry(section, [&](const engine::SectionEntry& entry) {
+    if (entry.item && entry.item->kind == engine::ItemKind::Line) {
+      ++lines;
+      numbers.push_back(entry.item->number);
+    } else {
+      ++others;
+      if (entry.section && entry.section->record) subsections.push_back(entry.section);
+    }
+  });
+  if (lines > 0 && others == 0) {
+    if (lines > kRefitItemLimit) return 0;
+    engine::Item* copy = nullptr;
+    engine::Item** tail = &copy;
+    for (int16_t number : numbers) {
+      *tail = engine::copyItem(engine::findItem(section, number));
+      if (*tail) tail = &(*tail)->next;
+    }
+    const int replaced = refitFacetedArcs(&copy, kRefitTolerance, kRefitLongestPiece);
+    if (replaced == 0) {
+      engine::freeItemList(&copy);
+      return 0;
+    }
+    // The originals are held until the refitted items are in: without room
+    // for them the section gets its own items back.
+    engine::Item* originals = nullptr;
+    engine::Item** held = &originals;
+    for (int16_t number : numbers) {
+      *held = engine::detachItem(section, number);
+      if (!*held) continue;
+      (*held)->next = nullptr;
+      held = &(*held)->next;
+    }
+    if (!engine::insertNumberedItems(workspace, &copy, section, kRefitNumberBound)) {
+      engine::freeItemList(&copy);
+      if (!engine::insertNumberedItems(workspace, &originals, section, kRefitNumberBound))
+        engine::freeItemList(&originals);
+      return 0;
+    }
+    engine::freeItemList(&originals);
+    return replaced;
+  }
+  int replaced = 0;
+  for (ItemTreeNode* member : subsections) replaced += refitSectionArcs(workspace, member);
+  return replaced;
+}
+
 int16_t nextDesignSectionNumber(const ItemTreeNode* unfolded) {
   const int16_t last = unfolded ? engine::lastEntryNumber(unfolded) : 0;
   const int16_t lowest = unfolded ? engine::entryNumberAtOrAfter(unfolded, 0) : engine::kNoItemNumber;
@@ -304,6 +415,79 @@ bool keepLargestFaceSection(ItemTreeNode* section, float gapTolerance) {
   Item* items = nullptr;
   engine::collectItemNodes(section, &items);
   return hasGap(items, gapTolerance);
+}
+
+void makePartItemFilter(engine::EngineContext* workspace, int32_t part, engine::ItemFilter* filter) {
+  if (!filter) return;
+  engine::resetItemFilter(filter);
+  engine::setAllFilterFlags(filter);
+  if (part < 1) return;
+  std::vector<int16_t> numbers;
+  engine::partItemNumbers(workspace, part, &numbers);
+  engine::RangeNode* chain = nullptr;
+  for (int16_t number : numbers) engine::appendToRangeChain(&chain, engine::newCategoryRange(engine::kCatItems, number, number));
+  engine::appendFilterCategory(filter, chain);
+}
+
+namespace {
+
+int16_t sectionClassAt(engine::ItemTreeNode* root, int16_t number) {
+  engine::ItemTreeNode* node = root ? engine::findSectionNode(root, number) : nullptr;
+  return node && node->record ? node->record->sectionClass : int16_t(-1);
+}
+
+bool isFrontPrintClass(int16_t sectionClass) { return sectionClass == 8 || sectionClass == 12; }
+constexpr int16_t kBackPrintClass = 17;
+constexpr int16_t kSolidSectionClass = 19;
+
+bool inRanges(const engine::RangeNode* first, int16_t number) {
+  for (const engine::RangeNode* r = first; r; r = r->nextRange)
+    if (number >= r->low && number <= r->high) return true;
+  return false;
+}
+
+// The range number..number right after the first range of the output's
+// item-number category (its only range when it has none).
+void addRangeAfterFirst(engine::ItemFilter* out, int16_t number) {
+  engine::RangeNode* node = engine::newCategoryRange(engine::kCatItems, number, number);
+  engine::RangeNode* first = engine::findFilterCategory(out, engine::kCatItems);
+  if (!first) {
+    engine::appendFilterCategory(out, node);
+    return;
+  }
+  node->nextRange = first->nextRange;
+  first->nextRange = node;
+}
+
+}  // namespace
+
+void addPartSectionRanges(engine::EngineContext* workspace, const engine::ItemFilter* filter, int32_t part,
+                          int32_t mode, engine::ItemFilter* out) {
+  if (!workspace || !filter || !out) return;
+  engine::copyFilterCategory(filter, engine::kCatItems, out);
+  engine::ItemTreeNode* root = workspace->root;
+  bool front = false;
+  bool back = false;
+  if (mode == kPartRangesPrints) {
+    for (const engine::RangeNode* r = engine::findFilterCategory(out, engine::kCatItems); r; r = r->nextRange) {
+      const int16_t sectionClass = sectionClassAt(root, r->low);
+      if (isFrontPrintClass(sectionClass)) front = true;
+      if (sectionClass == kBackPrintClass) back = true;
+    }
+    if (front == back) return;
+  }
+  std::vector<int16_t> numbers;
+  engine::partItemNumbers(workspace, part, &numbers);
+  for (int16_t number : numbers) {
+    const int16_t sectionClass = sectionClassAt(root, number);
+    if (sectionClass < 0) continue;
+    bool add = false;
+    if (mode == kPartRangesPrints)
+      add = (isFrontPrintClass(sectionClass) && !front) || (sectionClass == kBackPrintClass && !back);
+    else if (mode == kPartRangesSolids)
+      add = sectionClass == kSolidSectionClass && !inRanges(engine::findFilterCategory(out, engine::kCatItems), number);
+    if (add) addRangeAfterFirst(out, number);
+  }
 }
 
 }  // namespace fold

@@ -24,6 +24,7 @@
 namespace engine {
 struct EngineContext;
 struct Item;
+struct ItemFilter;
 struct ItemTreeNode;
 }  // namespace engine
 
@@ -75,6 +76,20 @@ void bindFaceSections(engine::EngineContext* workspace, SceneDesign* design);
 // section has no section of that name and the node hangs in no section.
 void attachPrintSections(engine::EngineContext* workspace, Face* face);
 
+// Rebuilds the face's print background: "BG" (0.90, class 999, margin mode
+// 10) in its PRINT section holds a copy of the outline, continuing items
+// merged, joined into its closed loops when the outline was split (outline
+// state other than 0), every element of line type 14 but those of line type
+// 99. A face without PRINT gets one under its FACE section first. False
+// (nothing made) for a face without outline, or without either section.
+bool makeFacePrintBackground(engine::EngineContext* workspace, Face* face);
+// Prepares a section tree for loading into 3D: a section of line and arc
+// items only (and at most 29,800 of them) has its runs of short straight
+// pieces that approximate arcs replaced by those arcs (tolerance 0.01,
+// pieces shorter than 1.0; refitFacetedArcs), the items renumbered after
+// the section's last number below 298.00; other sections pass the same on
+// to their named sub-sections. Returns how many runs were replaced.
+int refitSectionArcs(engine::EngineContext* workspace, engine::ItemTreeNode* section);
 // The item number a new design section takes in UNFOLDED: the last number
 // plus 0.01 when the lowest number is 0.01, else plus 0.10.
 int16_t nextDesignSectionNumber(const engine::ItemTreeNode* unfolded);
@@ -104,5 +119,24 @@ engine::ItemTreeNode* storeThumbnailItems(engine::EngineContext* workspace, engi
 // anything is freed. With one face section or none (or a section of plain
 // items) the answer is whether the whole section's items have such a gap.
 [[nodiscard]] bool keepLargestFaceSection(engine::ItemTreeNode* section, float gapTolerance);
+
+// The item filter of a canvas part: everything passes, and for a part of 1
+// or more one item-number range per item number of the part, each from the
+// number to itself, in the part's order.
+void makePartItemFilter(engine::EngineContext* workspace, int32_t part, engine::ItemFilter* filter);
+
+// Modes of addPartSectionRanges.
+inline constexpr int32_t kPartRangesPrints = 0;
+inline constexpr int32_t kPartRangesSolids = 1;
+// Copies the filter's item-number ranges into the output filter and widens
+// them for the part's sections (each added range is the number to itself,
+// placed right after the first output range). Prints: when the ranges
+// select the front print (a range starting at a class 8 or 12 section) or
+// the back print (class 17) but not both, the part's sections of the other
+// print are added. Solids: the part's class 19 sections that lie in none of
+// the output ranges are added (an output without ranges gets them as its
+// only ones).
+void addPartSectionRanges(engine::EngineContext* workspace, const engine::ItemFilter* filter, int32_t part,
+                          int32_t mode, engine::ItemFilter* out);
 
 }  // namespace fold

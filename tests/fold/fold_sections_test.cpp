@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/base/item_filter.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
@@ -239,6 +240,117 @@ TEST_F(FoldSections, OnlyTheLargestFaceSectionIsKept) {
   ItemTreeNode* plain = make("P3", 300, ws()->root);
   square(plain, "G1", 10, 1.0f, 0);
   EXPECT_FALSE(keepLargestFaceSection(find(plain, "G1"), 0.1f));
+}
+
+// The item-number ranges of the filter's item category, in order.
+std::vector<std::pair<int16_t, int16_t>> itemRanges(const engine::ItemFilter& filter) {
+  std::vector<std::pair<int16_t, int16_t>> out;
+  for (const engine::RangeNode* r = engine::findFilterCategory(&filter, engine::kCatItems); r; r = r->nextRange)
+    out.emplace_back(r->low, r->high);
+  return out;
+}
+
+TEST_F(FoldSections, PartFiltersHoldThePartsSectionsAndWidenToItsPrintsAndSolids) {
+  // A part without a type of its own is made of every top-level section:
+  // FOLDED 2.00, UNFOLDED 3.00, a front print, a back print and a solid.
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  ItemTreeNode* root = ws()->root;
+  make("FRONT", 1000, root)->record->sectionClass = 8;
+  make("BACK", 1100, root)->record->sectionClass = 17;
+  make("SOLID", 1200, root)->record->sectionClass = 19;
+  using Ranges = std::vector<std::pair<int16_t, int16_t>>;
+
+  engine::ItemFilter part;
+  engine::initItemFilter(&part);
+  engine::setFilterCategoryValue(engine::kCatItems, 5, &part);
+  makePartItemFilter(ws(), 1, &part);
+  EXPECT_EQ(itemRanges(part), (Ranges{{200, 200}, {300, 300}, {1000, 1000}, {1100, 1100}, {1200, 1200}}));
+  EXPECT_EQ(part.texts, 1);
+  makePartItemFilter(ws(), 0, &part);
+  EXPECT_TRUE(itemRanges(part).empty());
+
+  struct Case {
+    const char* what;
+    Ranges selected;
+    int32_t mode;
+    Ranges expected;
+  };
+  const Case cases[] = {
+      {"front print only: the back print joins", {{1000, 1000}, {300, 300}}, kPartRangesPrints,
+       {{1000, 1000}, {1100, 1100}, {300, 300}}},
+      {"back print only: the front print joins", {{1100, 1100}}, kPartRangesPrints, {{1100, 1100}, {1000, 1000}}},
+      {"both prints", {{1000, 1000}, {1100, 1100}}, kPartRangesPrints, {{1000, 1000}, {1100, 1100}}},
+      {"no print", {{200, 200}}, kPartRangesPrints, {{200, 200}}},
+      {"a solid outside the ranges", {{1000, 1000}, {300, 300}}, kPartRangesSolids,
+       {{1000, 1000}, {1200, 1200}, {300, 300}}},
+      {"a solid inside a range", {{1100, 1250}}, kPartRangesSolids, {{1100, 1250}}},
+      {"no ranges at all", {}, kPartRangesSolids, {{1200, 1200}}},
+  };
+  for (const Case& c : cases) {
+    engine::ItemFilter selection;
+    engine::initItemFilter(&selection);
+    engine::RangeNode* chain = nullptr;
+    for (const auto& [low, high] : c.selected)
+      engine::appendToRangeChain(&chain, engine::newCategoryRange(engine::kCatItems, low, high));
+    engine::appendFilterCategory(&selection, chain);
+    engine::ItemFilter out;
+    engine::initItemFilter(&out);
+    addPartSectionRanges(ws(), &selection, 1, c.mode, &out);
+    EXPECT_EQ(itemRanges(out), c.expected) << c.what;
+    EXPECT_EQ(itemRanges(selection), c.selected) << c.what << ": the selection is left as it was";
+    engine::resetItemFilter(&selection);
+    engine::resetItemFilter(&out);
+  }
+  engine::resetItemFilter(&part);
+}
+
+TEST_F(FoldSections, ThePrintBackgroundIsTheFaceOutlineRetyped) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  ItemTreeNode* design = make("D1", 10, ws()->root);
+  Face face;
+  face.faceSection = make("FACE1", 10, design);
+  // A square whose bottom side is drawn in two pieces and whose left side
+  // is a line of type 99, and a loose line off the square.
+  const Point2D corners[][2] = {{{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {2, 2}}, {{2, 2}, {0, 2}},
+                                {{0, 2}, {0, 0}}, {{5, 5}, {6, 5}}};
+  engine::Item** slot = &face.outline;
+  for (const auto& c : corners) {
+    *slot = engine::makeLine(c[0], c[1]);
+    (*slot)->typeCode = &c == &corners[4] ? 99 : 2;
+    slot = &(*slot)->next;
+  }
+  struct Case {
+    int16_t outlineState;
+    int items;  // the pieces of the bottom merged; the loose line only
+                // kept while the outline is not split
+  };
+  for (const Case c : {Case{0, 5}, Case{2, 4}, Case{0, 5}}) {
+    face.outlineState = c.outlineState;
+    ASSERT_TRUE(makeFacePrintBackground(ws(), &face));
+    ASSERT_NE(face.printSection, nullptr);
+    EXPECT_EQ(find(face.faceSection, "PRINT"), face.printSection);
+    ItemTreeNode* bg = find(face.printSection, "BG");
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->firstNumber, 90);
+    EXPECT_EQ(bg->record->sectionClass, 999);
+    EXPECT_EQ(bg->record->marginMode, 10);
+    engine::Item* items = nullptr;
+    engine::collectItemNodes(bg, &items);
+    int count = 0, kept = 0;
+    for (engine::Item* item = items; item; item = item->next, ++count) {
+      if (item->typeCode == 99) ++kept;
+      else EXPECT_EQ(item->typeCode, 14);
+    }
+    EXPECT_EQ(count, c.items) << c.outlineState;
+    EXPECT_EQ(kept, 1) << c.outlineState;
+    EXPECT_EQ(engine::countEntriesBetween(face.printSection, 0, 30000), 1) << "one background, rebuilt in place";
+  }
+  engine::freeItemList(&face.outline);
+
+  Face loose;
+  loose.outline = engine::makeLine({0, 0}, {1, 0});
+  EXPECT_FALSE(makeFacePrintBackground(ws(), &loose));
+  engine::freeItemList(&loose.outline);
 }
 
 }  // namespace
