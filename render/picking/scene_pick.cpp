@@ -9,15 +9,21 @@
 #include "engine/context/workspace.h"
 #include "fold/hardware/bend_state.h"
 #include "fold/model/display_node.h"
+#include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
+#include "engine/kernel/loops.h"
 #include "fold/model/face.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/scene3d.h"
+#include "fold/solver/face_mapping.h"
 #include "render/camera/projection.h"
 #include "render/camera/scene_scale.h"
 #include "render/designs/face_display_lists.h"
 #include "render/meshes/mesh_normals.h"
 #include "render/picking/pick_polygon.h"
+#include "render/wireframes/wire_frames.h"
 
 namespace render {
 
@@ -25,6 +31,9 @@ namespace {
 
 constexpr float kRaisedCalipers = 5.0f;
 constexpr float kNoOffset = 1e-5f;
+// Mate outlines are tested in pieces no longer than this.
+constexpr float kMatePieceLength = 10.0f;
+constexpr float kNoMate = 1e10f;
 
 bool isBandKind(int32_t kind) {
   return kind == fold::kEdgeQuad || kind == fold::kBendQuadUp || kind == fold::kBendQuadDown;
@@ -145,6 +154,35 @@ void pickFaces(const fold::Scene3D& scene, const engine::EngineView* view, const
   }
 }
 
+// The hit of the mate's outline: its points mapped onto the face in 3D,
+// moved off it along the normal, as one closed two-sided outline in world
+// coordinates. A miss without points that map.
+PickHit testMateOutline(const engine::EngineView* view, const engine::Camera& camera, const fold::Mate& mate,
+                        engine::Point2D position, float tolerance) {
+  PickHit miss;
+  miss.distance = kPickMiss;
+  miss.depth = kPickMiss;
+  engine::Item* copy = engine::copyItemList(mate.items);
+  splitLongElements(kMatePieceLength, &copy);
+  const engine::ItemListPtr outline(copy);
+  int32_t count = 0;
+  for (const engine::Item* item = outline.get(); item; item = item->next) ++count;
+  if (count == 0) return miss;
+  const float offset = mateFaceOffset(mate.design, &mate);
+  PickPolygon polygon;
+  beginPickPolygon(&polygon, camera, tolerance, engine::Frame3D{}, kPickOutline, count);
+  polygon.twoSided = 1;
+  for (const engine::Item* item = outline.get(); item; item = item->next) {
+    engine::Point3D point, normal;
+    if (!fold::mapFacePointToWorld(mate.design, mate.face, engine::pathStart(*item), &point, &normal)) return miss;
+    addPickPolygonVertex(&polygon, {point.x + offset * normal.x, point.y + offset * normal.y,
+                                    point.z + offset * normal.z});
+  }
+  PickHit hit;
+  testPickPolygon(view, polygon, position, &hit, nullptr, nullptr);
+  return hit;
+}
+
 // Segment against the rectangle: whether any part of it lies inside.
 bool segmentTouchesRect(engine::Point2D a, engine::Point2D b, const engine::BoundingBox& rect) {
   double t0 = 0.0, t1 = 1.0;
@@ -256,6 +294,47 @@ float surfaceDepthAt(engine::EngineContext* workspace, const engine::EngineView*
     }
   }
   return best;
+}
+
+float mateFaceOffset(const fold::SceneDesign* design, const fold::Mate* mate) {
+  if (!design || !mate || mate->kind == 4 || mate->kind == 5 || mate->kind == 8) return 0.0f;
+  const float half = design->caliper / 2.0f;
+  return mate->sideFlag == 1 ? -half : half;
+}
+
+fold::Mate* pickMate(engine::EngineContext* workspace, const engine::EngineView* view, const engine::Camera& camera,
+                     int32_t x, int32_t y, float tolerance, float* distanceOut) {
+  if (distanceOut) *distanceOut = kNoMate;
+  fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
+  if (!scene) return nullptr;
+  const engine::Point2D position{static_cast<float>(x), static_cast<float>(y)};
+  fold::Mate* found = nullptr;
+  float best = kPickMiss;
+  float distance = kNoMate;
+  for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    if (design->state[fold::kStateHidden] != 0) continue;
+    for (fold::Mate* mate = design->mates; mate; mate = mate->nextInDesign) {
+      const fold::Face* face = mate->face;
+      if (!face || !faceHasNode(*face) || !mate->items) continue;
+      const fold::FaceDisplayNode& node = *face->displayNode;
+      if (!spherePasses(camera, &face->frame, node.centre.data(), node.radius, position, tolerance)) continue;
+      const PickHit hit = testMateOutline(view, camera, *mate, position, tolerance);
+      if (hit.depth < best) {
+        best = hit.depth;
+        found = mate;
+        distance = hit.distance;
+      }
+    }
+  }
+  if (best > kNoMate) return nullptr;
+  if (distanceOut) *distanceOut = distance;
+  return found;
+}
+
+fold::Mate* pickMateInView(engine::EngineContext* workspace, const engine::EngineView* view, int32_t x, int32_t y,
+                           float tolerance) {
+  if (!view) return nullptr;
+  return pickMate(workspace, view, view->view3d.camera, x, y, tolerance, nullptr);
 }
 
 int32_t polygonTouchesRect(const engine::Camera& camera, const fold::Face* face, const fold::Mesh* mesh,

@@ -31,6 +31,7 @@ struct EngineView;
 
 namespace fold {
 struct Face;
+struct Mate;
 struct Mesh;
 struct SceneDesign;
 }  // namespace fold
@@ -56,6 +57,22 @@ int32_t isNearDesignFace(engine::EngineContext* workspace, engine::EngineView* v
 // where no surface lies.
 float surfaceDepthAt(engine::EngineContext* workspace, const engine::EngineView* view, const engine::Camera& camera,
                      engine::Point2D position, float tolerance);
+
+// How far a mate's outline stands off its face along the face normal: half
+// the design's caliper, 0 for mates of kinds 4, 5 and 8, negated on side 1.
+float mateFaceOffset(const fold::SceneDesign* design, const fold::Mate* mate);
+
+// The mate whose outline lies under the position within the tolerance,
+// nearest in depth, or null; distanceOut (may be null) receives its distance
+// in pixels (1e10 when none). Mates of shown designs (hidden state 0) on
+// faces with a display node are tested: the outline is cut into pieces no
+// longer than 10, its points carried onto the face in 3D and off it by
+// mateFaceOffset, and tested as one closed two-sided outline.
+fold::Mate* pickMate(engine::EngineContext* workspace, const engine::EngineView* view, const engine::Camera& camera,
+                     int32_t x, int32_t y, float tolerance, float* distanceOut);
+// pickMate with the view's camera.
+fold::Mate* pickMateInView(engine::EngineContext* workspace, const engine::EngineView* view, int32_t x, int32_t y,
+                           float tolerance);
 
 // 1 when a polygon of the face's display node (or of the mesh) touches the
 // window rectangle (xmin, xmax, ymin, ymax of the box), the points taken

@@ -2,7 +2,8 @@
 // window point of each face's centre the pick finds the face a ray cast by
 // hand hits first (the line of sight met with each face's plane, the point
 // tested against the face's outline); hardware lifted off a face wins over
-// the face from a few calipers behind it; window rectangles touch faces.
+// the face from a few calipers behind it; window rectangles touch faces;
+// a mate's outline is picked on the side of the board it lies on.
 #include "render/picking/scene_pick.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,14 @@
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
 #include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/sections/boxes.h"
 #include "fold/faces/face_finding.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/fold_angles.h"
@@ -264,6 +269,88 @@ TEST_F(PickFoldedCarton, RaisedHardwareWinsFromFiveCalipersBehindItsFace) {
     }
   }
   clip->solidModel = nullptr;
+}
+
+TEST(MateFaceOffset, HalfTheCaliperOnTheMatesSide) {
+  fold::SceneDesign design;
+  design.caliper = 0.6f;
+  struct Case {
+    int16_t kind, side;
+    float offset;
+  };
+  for (const Case c : {Case{1, 1, -0.3f}, Case{1, 2, 0.3f}, Case{3, 2, 0.3f}, Case{6, 1, -0.3f}, Case{4, 1, 0.0f},
+                       Case{5, 2, 0.0f}, Case{8, 1, 0.0f}}) {
+    fold::Mate mate;
+    mate.kind = c.kind;
+    mate.sideFlag = c.side;
+    EXPECT_FLOAT_EQ(mateFaceOffset(&design, &mate), c.offset) << c.kind << " " << c.side;
+  }
+}
+
+TEST_F(PickFoldedCarton, MatesArePickedOnTheirSideOfTheBoard) {
+  placeCamera(1);
+  const fold::Face* target = nullptr;
+  int x = 0, y = 0;
+  for (const fold::Face* face = design->faces; face && !target; face = face->nextFace) {
+    float sx = 0, sy = 0;
+    projectToScreen(view.view3d.camera, nullptr, fold::getFaceCentre3D(face), &sx, &sy);
+    x = static_cast<int>(std::lround(sx));
+    y = static_cast<int>(std::lround(sy));
+    if (expectedFace(x, y, 10 * design->caliper) == face) target = face;
+  }
+  ASSERT_NE(target, nullptr);
+  fold::Face* face = const_cast<fold::Face*>(target);
+  // The side of the board nearer the eye: a flat face's mapped normal is its
+  // frame's -z, and side 2 stands off along that normal.
+  engine::Point3D o, d;
+  sightLine(static_cast<float>(x), static_cast<float>(y), &o, &d);
+  const auto& r = face->frame.rotation;
+  const float facing = r[2][0] * d.x + r[2][1] * d.y + r[2][2] * d.z;
+  const int16_t nearSide = facing > 0 ? 2 : 1;
+  engine::BoundingBox box;
+  engine::itemListBox(face->outline, &box);
+  const engine::Point2D c{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+  // A closed square round the face's centre, 30 long a side so that its
+  // lines are cut, wound either way.
+  const auto addMate = [&](int16_t side, bool reversed) {
+    fold::Mate* mate = fold::newMate();
+    mate->kind = 1;
+    mate->sideFlag = side;
+    mate->state = 1;
+    mate->design = design;
+    mate->face = face;
+    std::vector<engine::Point2D> corners{{c.x - 15, c.y - 15}, {c.x + 15, c.y - 15}, {c.x + 15, c.y + 15},
+                                         {c.x - 15, c.y + 15}};
+    if (reversed) std::reverse(corners.begin(), corners.end());
+    engine::Item* last = nullptr;
+    for (size_t i = 0; i < corners.size(); ++i) {
+      engine::Item* line = engine::makeLine(corners[i], corners[(i + 1) % corners.size()]);
+      if (last) {
+        last->next = line;
+      } else {
+        mate->items = line;
+      }
+      last = line;
+    }
+    fold::appendMate(design, mate);
+    fold::addMateToFace(face, mate);
+    return mate;
+  };
+  fold::Mate* far = addMate(static_cast<int16_t>(3 - nearSide), false);
+  float distance = 0;
+  EXPECT_EQ(pickMate(&ws, &view, view.view3d.camera, x, y, 2.0f, &distance), far);
+  EXPECT_FLOAT_EQ(distance, 0.0f);
+  // The nearer side wins whichever way its outline turns.
+  fold::Mate* near = addMate(nearSide, true);
+  EXPECT_EQ(pickMate(&ws, &view, view.view3d.camera, x, y, 2.0f, &distance), near);
+  EXPECT_EQ(pickMateInView(&ws, &view, x, y, 2.0f), near);
+  // Far from any outline: none, and the distance says so.
+  EXPECT_EQ(pickMate(&ws, &view, view.view3d.camera, -500, -500, 2.0f, &distance), nullptr);
+  EXPECT_FLOAT_EQ(distance, 1e10f);
+  // Mates of a hidden design are not picked.
+  design->state[fold::kStateHidden] = 1;
+  EXPECT_EQ(pickMateInView(&ws, &view, x, y, 2.0f), nullptr);
+  design->state[fold::kStateHidden] = 0;
 }
 
 TEST_F(PickFoldedCarton, WindowRectanglesTouchTheFacesUnderThem) {
