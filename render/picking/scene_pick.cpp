@@ -11,7 +11,9 @@
 #include "fold/model/display_node.h"
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/boxes.h"
 #include "fold/model/face.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
@@ -34,6 +36,11 @@ constexpr float kNoOffset = 1e-5f;
 // Mate outlines are tested in pieces no longer than this.
 constexpr float kMatePieceLength = 10.0f;
 constexpr float kNoMate = 1e10f;
+// The face point search: its steps, how near the line of sight it aims,
+// and the smallest thickness factor that measures against the outline.
+constexpr int32_t kFacePointSteps = 10;
+constexpr float kOnSightLine = 0.005f;
+constexpr float kOutlineFactor = 2.0f;
 
 bool isBandKind(int32_t kind) {
   return kind == fold::kEdgeQuad || kind == fold::kBendQuadUp || kind == fold::kBendQuadDown;
@@ -183,6 +190,29 @@ PickHit testMateOutline(const engine::EngineView* view, const engine::Camera& ca
   return hit;
 }
 
+// The face point p on the board surface facing the eye, in world
+// coordinates; false when it cannot be mapped.
+bool surfacePoint(const engine::Camera& camera, const fold::SceneDesign* design, const fold::Face* face,
+                  engine::Point2D p, engine::Point3D* point, engine::Point3D* normal) {
+  engine::Point3D n;
+  if (!fold::mapFacePointToWorld(design, face, p, point, &n)) return false;
+  const engine::Point3D toward = moveTowardEye(camera, *point, 1.0f);
+  const float facing = n.x * (toward.x - point->x) + n.y * (toward.y - point->y) + n.z * (toward.z - point->z);
+  if (facing < 0.0f) n = {-n.x, -n.y, -n.z};
+  const float half = design->caliper / 2.0f;
+  *point = {point->x + half * n.x, point->y + half * n.y, point->z + half * n.z};
+  if (normal) *normal = n;
+  return true;
+}
+
+// Pixels a unit at the depth, across the line of sight.
+float pixelsPerUnit(const engine::Camera& camera, float depth) {
+  int width = 0, height = 0;
+  cameraViewport(camera, &width, &height);
+  const float reach = std::tan(camera.fieldOfView / 2.0f) * (camera.perspectiveOn ? depth : camera.distance);
+  return reach > 0.0f ? (static_cast<float>(height) / 2.0f) / reach : 0.0f;
+}
+
 // Segment against the rectangle: whether any part of it lies inside.
 bool segmentTouchesRect(engine::Point2D a, engine::Point2D b, const engine::BoundingBox& rect) {
   double t0 = 0.0, t1 = 1.0;
@@ -258,6 +288,15 @@ int32_t isNearDesignFace(engine::EngineContext* workspace, engine::EngineView* v
       near = hit.distance < allowed;
     });
     if (near) return 1;
+    if (thicknessFactor >= kOutlineFactor) {
+      engine::Point2D onFace, nearest;
+      float along = 0.0f;
+      const float reach = thicknessFactor * design->caliper;
+      if (facePointAtViewPosition(camera, design, face, position.x, position.y, nullptr, &onFace) < reach &&
+          engine::nearestItemInList(face->outline, onFace, &nearest, &along) &&
+          std::hypot(nearest.x - onFace.x, nearest.y - onFace.y) < reach)
+        return 1;
+    }
   }
   return 0;
 }
@@ -294,6 +333,44 @@ float surfaceDepthAt(engine::EngineContext* workspace, const engine::EngineView*
     }
   }
   return best;
+}
+
+float facePointAtViewPosition(const engine::Camera& camera, const fold::SceneDesign* design, const fold::Face* face,
+                              float x, float y, engine::Point3D* normalOut, engine::Point2D* pointOut) {
+  if (!design || !face || !face->outline) return kPickMiss;
+  engine::BoundingBox box;
+  engine::itemListBox(face->outline, &box);
+  if (engine::isBoxEmpty(box)) return kPickMiss;
+  engine::Point2D p{(box.xmin + box.xmax) / 2.0f, (box.ymin + box.ymax) / 2.0f};
+  const float step = std::max(1e-3f, 1e-3f * std::max(box.xmax - box.xmin, box.ymax - box.ymin));
+  engine::Point3D point, normal;
+  float left = kPickMiss;
+  for (int32_t k = 0; k <= kFacePointSteps; ++k) {
+    if (!surfacePoint(camera, design, face, p, &point, &normal)) return kPickMiss;
+    float sx = 0.0f, sy = 0.0f;
+    const float depth = projectToScreen(camera, nullptr, point, &sx, &sy);
+    const float scale = pixelsPerUnit(camera, depth);
+    if (scale <= 0.0f) return kPickMiss;
+    const float ex = x - sx, ey = y - sy;
+    left = std::hypot(ex, ey) / scale;
+    if (left < kOnSightLine || k == kFacePointSteps) break;
+    // One Newton step through the screen derivatives of the face point.
+    engine::Point3D pu, pv;
+    if (!surfacePoint(camera, design, face, {p.x + step, p.y}, &pu, nullptr) ||
+        !surfacePoint(camera, design, face, {p.x, p.y + step}, &pv, nullptr))
+      break;
+    float ux = 0.0f, uy = 0.0f, vx = 0.0f, vy = 0.0f;
+    projectToScreen(camera, nullptr, pu, &ux, &uy);
+    projectToScreen(camera, nullptr, pv, &vx, &vy);
+    const float a = (ux - sx) / step, c = (uy - sy) / step;
+    const float b = (vx - sx) / step, d = (vy - sy) / step;
+    const float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) break;
+    p = {p.x + (d * ex - b * ey) / det, p.y + (a * ey - c * ex) / det};
+  }
+  if (normalOut) *normalOut = normal;
+  if (pointOut) *pointOut = p;
+  return left;
 }
 
 float mateFaceOffset(const fold::SceneDesign* design, const fold::Mate* mate) {

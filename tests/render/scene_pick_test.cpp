@@ -3,7 +3,9 @@
 // hand hits first (the line of sight met with each face's plane, the point
 // tested against the face's outline); hardware lifted off a face wins over
 // the face from a few calipers behind it; window rectangles touch faces;
-// a mate's outline is picked on the side of the board it lies on.
+// a mate's outline is picked on the side of the board it lies on; a window
+// point carried onto a face lands under it on the board surface facing the
+// eye, and a thick-board test measures it against the face's outline.
 #include "render/picking/scene_pick.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
 #include "fold/faces/face_finding.h"
 #include "fold/mesh/face_display.h"
@@ -32,9 +35,11 @@
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
+#include "fold/solver/face_mapping.h"
 #include "fold/solver/face_placement.h"
 #include "render/camera/camera_fitting.h"
 #include "render/camera/projection.h"
+#include "render/camera/scene_scale.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "tests/render/mesh_fixture.h"
@@ -269,6 +274,80 @@ TEST_F(PickFoldedCarton, RaisedHardwareWinsFromFiveCalipersBehindItsFace) {
     }
   }
   clip->solidModel = nullptr;
+}
+
+TEST_F(PickFoldedCarton, WindowPointsAreCarriedOntoTheFacingSurface) {
+  for (int16_t perspective : {0, 1}) {
+    placeCamera(perspective);
+    const engine::Camera& camera = view.view3d.camera;
+    for (const fold::Face* face = design->faces; face; face = face->nextFace) {
+      float cx = 0, cy = 0;
+      projectToScreen(camera, nullptr, fold::getFaceCentre3D(face), &cx, &cy);
+      for (const auto& [dx, dy] : {std::pair{0.f, 0.f}, std::pair{6.f, -4.f}, std::pair{-5.f, 3.f}}) {
+        engine::Point2D p;
+        engine::Point3D normal;
+        const float left = facePointAtViewPosition(camera, design, face, cx + dx, cy + dy, &normal, &p);
+        const auto& r = face->frame.rotation;
+        const auto& t = face->frame.translation;
+        // Worked from the frame: the plane point, and the side toward the eye.
+        const engine::Point3D onPlane{p.x * r[0][0] + p.y * r[1][0] + t.x, p.x * r[0][1] + p.y * r[1][1] + t.y,
+                                      p.x * r[0][2] + p.y * r[1][2] + t.z};
+        engine::Point3D o, d;
+        sightLine(cx + dx, cy + dy, &o, &d);
+        const float zdot = r[2][0] * d.x + r[2][1] * d.y + r[2][2] * d.z;
+        if (std::fabs(zdot) < 0.05f) continue;  // seen edge on
+        EXPECT_LT(left, 0.01f);
+        const float side = zdot < 0 ? 1.0f : -1.0f;  // frame z toward the eye when the sight runs against it
+        const float h = side * design->caliper / 2;
+        EXPECT_NEAR(normal.x, side * r[2][0], 1e-4f);
+        EXPECT_NEAR(normal.z, side * r[2][2], 1e-4f);
+        const engine::Point3D surface{onPlane.x + h * r[2][0], onPlane.y + h * r[2][1], onPlane.z + h * r[2][2]};
+        float sx = 0, sy = 0;
+        projectToScreen(camera, nullptr, surface, &sx, &sy);
+        EXPECT_NEAR(sx, cx + dx, 0.05f);
+        EXPECT_NEAR(sy, cy + dy, 0.05f);
+      }
+    }
+  }
+}
+
+TEST_F(PickFoldedCarton, AThickBoardTestMeasuresAgainstTheFaceOutline) {
+  placeCamera(0);
+  const engine::Camera& camera = view.view3d.camera;
+  // A face seen well: its centre, and a point of its outline. A tolerance
+  // that cancels the widening leaves the polygons nothing to hit, so only
+  // the outline measure can answer.
+  const float k = 4.0f;
+  engine::Camera copy = camera;
+  const float scale = sceneScreenScale(&ws, &copy);
+  const float cancel = -k * scale * design->caliper;
+  int checked = 0;
+  for (const fold::Face* face = design->faces; face; face = face->nextFace) {
+    const auto& r = face->frame.rotation;
+    engine::Point3D o, d;
+    float cx = 0, cy = 0;
+    projectToScreen(camera, nullptr, fold::getFaceCentre3D(face), &cx, &cy);
+    sightLine(cx, cy, &o, &d);
+    if (std::fabs(r[2][0] * d.x + r[2][1] * d.y + r[2][2] * d.z) < 0.3f) continue;
+    engine::BoundingBox box;
+    engine::itemListBox(face->outline, &box);
+    if (box.xmax - box.xmin < 4 * k * design->caliper || box.ymax - box.ymin < 4 * k * design->caliper) continue;
+    const int x = static_cast<int>(std::lround(cx)), y = static_cast<int>(std::lround(cy));
+    EXPECT_EQ(isNearDesignFace(&ws, &view, x, y, cancel, k, design), 0);
+    // A corner of the outline, on the surface facing the eye.
+    engine::Point3D corner, normal;
+    ASSERT_TRUE(fold::mapFacePointToWorld(design, face, engine::pathStart(*face->outline), &corner, &normal));
+    const float side = (r[2][0] * d.x + r[2][1] * d.y + r[2][2] * d.z) < 0 ? 1.0f : -1.0f;
+    const float h = side * design->caliper / 2;
+    const engine::Point3D surface{corner.x + h * r[2][0], corner.y + h * r[2][1], corner.z + h * r[2][2]};
+    float sx = 0, sy = 0;
+    projectToScreen(camera, nullptr, surface, &sx, &sy);
+    EXPECT_EQ(isNearDesignFace(&ws, &view, static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                               cancel, k, design),
+              1);
+    ++checked;
+  }
+  EXPECT_GE(checked, 1);
 }
 
 TEST(MateFaceOffset, HalfTheCaliperOnTheMatesSide) {
