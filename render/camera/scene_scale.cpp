@@ -122,7 +122,8 @@ void designReferenceFrame(const fold::SceneDesign* design, engine::Frame3D* fram
   std::vector<std::pair<float, const fold::Face*>> bySize;
   for (const fold::Face* face = design->faces; face; face = face->nextFace)
     if (face != design->baseFace) bySize.emplace_back(outlineSize(face), face);
-  std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(bySize.begin(), bySize.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   for (const auto& [size, face] : bySize) {
     if (candidates.size() >= static_cast<size_t>(kReferenceCandidates)) break;
     candidates.push_back(face);
@@ -141,7 +142,8 @@ void designReferenceFrame(const fold::SceneDesign* design, engine::Frame3D* fram
 }
 
 const engine::Frame3D* designExtentsInFrame(engine::EngineContext* workspace, fold::SceneDesign* design,
-                                            bool includeInvisible, engine::Frame3D* frame, engine::Box3D* out) {
+                                            bool includeInvisible, engine::Frame3D* frame,
+                                            engine::Box3D* out) {
   *out = engine::Box3D{};
   const fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
   if (!frame) {

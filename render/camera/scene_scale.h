@@ -41,6 +41,7 @@ void designReferenceFrame(const fold::SceneDesign* design, engine::Frame3D* fram
 // it and answered), else in scene coordinates with the frame set to the
 // identity (answered null); without a frame, in scene coordinates.
 const engine::Frame3D* designExtentsInFrame(engine::EngineContext* workspace, fold::SceneDesign* design,
-                                            bool includeInvisible, engine::Frame3D* frame, engine::Box3D* out);
+                                            bool includeInvisible, engine::Frame3D* frame,
+                                            engine::Box3D* out);
 
 }  // namespace render

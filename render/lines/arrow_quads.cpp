@@ -19,7 +19,9 @@ engine::Point3D inPlane(const ArrowPlane& plane, engine::Point2D p) {
           plane.origin.z + p.x * plane.xAxis.z + p.y * plane.yAxis.z};
 }
 
-engine::Point2D along(engine::Point2D p, engine::Point2D u, float s) { return {p.x + s * u.x, p.y + s * u.y}; }
+engine::Point2D along(engine::Point2D p, engine::Point2D u, float s) {
+  return {p.x + s * u.x, p.y + s * u.y};
+}
 
 engine::Point2D turned(engine::Point2D u, float angle) {
   const float c = std::cos(angle), s = std::sin(angle);

@@ -1,7 +1,7 @@
 #include "render/picking/pick_polygon.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -104,7 +104,8 @@ float lineOffset(engine::Point2D a, engine::Point2D m, engine::Point2D p) {
 
 // Twice the screen area of the triangle of three vertices.
 float screenArea2(const PickVertex& a, const PickVertex& b, const PickVertex& c) {
-  return std::fabs((b.screenX - a.screenX) * (c.screenY - a.screenY) - (b.screenY - a.screenY) * (c.screenX - a.screenX));
+  return std::fabs((b.screenX - a.screenX) * (c.screenY - a.screenY) -
+                   (b.screenY - a.screenY) * (c.screenX - a.screenX));
 }
 
 // The three vertices that carry the polygon's plane: the first three, or,
@@ -125,7 +126,8 @@ std::array<int32_t, 3> planeVertices(int32_t n) {
     if (span2(i) > span2(far)) far = i;
   int32_t apex = far == 1 ? 2 : 1;
   for (int32_t i = 1; i < n; ++i)
-    if (i != far && screenArea2(a, vertexAt(far), vertexAt(i)) > screenArea2(a, vertexAt(far), vertexAt(apex)))
+    if (i != far &&
+        screenArea2(a, vertexAt(far), vertexAt(i)) > screenArea2(a, vertexAt(far), vertexAt(apex)))
       apex = i;
   if (screenArea2(a, vertexAt(far), vertexAt(apex)) <= kFlatTriangle * span2(far)) return chosen;
   return {0, far, apex};

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/item.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "fold/hardware/bend_state.h"
-#include "fold/model/display_node.h"
-#include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
+#include "fold/hardware/bend_state.h"
+#include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
@@ -181,9 +181,10 @@ PickHit testMateOutline(const engine::EngineView* view, const engine::Camera& ca
   polygon.twoSided = 1;
   for (const engine::Item* item = outline.get(); item; item = item->next) {
     engine::Point3D point, normal;
-    if (!fold::mapFacePointToWorld(mate.design, mate.face, engine::pathStart(*item), &point, &normal)) return miss;
-    addPickPolygonVertex(&polygon, {point.x + offset * normal.x, point.y + offset * normal.y,
-                                    point.z + offset * normal.z});
+    if (!fold::mapFacePointToWorld(mate.design, mate.face, engine::pathStart(*item), &point, &normal))
+      return miss;
+    addPickPolygonVertex(
+        &polygon, {point.x + offset * normal.x, point.y + offset * normal.y, point.z + offset * normal.z});
   }
   PickHit hit;
   testPickPolygon(view, polygon, position, &hit, nullptr, nullptr);
@@ -197,7 +198,8 @@ bool surfacePoint(const engine::Camera& camera, const fold::SceneDesign* design,
   engine::Point3D n;
   if (!fold::mapFacePointToWorld(design, face, p, point, &n)) return false;
   const engine::Point3D toward = moveTowardEye(camera, *point, 1.0f);
-  const float facing = n.x * (toward.x - point->x) + n.y * (toward.y - point->y) + n.z * (toward.z - point->z);
+  const float facing =
+      n.x * (toward.x - point->x) + n.y * (toward.y - point->y) + n.z * (toward.z - point->z);
   if (facing < 0.0f) n = {-n.x, -n.y, -n.z};
   const float half = design->caliper / 2.0f;
   *point = {point->x + half * n.x, point->y + half * n.y, point->z + half * n.z};
@@ -335,8 +337,9 @@ float surfaceDepthAt(engine::EngineContext* workspace, const engine::EngineView*
   return best;
 }
 
-float facePointAtViewPosition(const engine::Camera& camera, const fold::SceneDesign* design, const fold::Face* face,
-                              float x, float y, engine::Point3D* normalOut, engine::Point2D* pointOut) {
+float facePointAtViewPosition(const engine::Camera& camera, const fold::SceneDesign* design,
+                              const fold::Face* face, float x, float y, engine::Point3D* normalOut,
+                              engine::Point2D* pointOut) {
   if (!design || !face || !face->outline) return kPickMiss;
   engine::BoundingBox box;
   engine::itemListBox(face->outline, &box);
@@ -379,8 +382,9 @@ float mateFaceOffset(const fold::SceneDesign* design, const fold::Mate* mate) {
   return mate->sideFlag == 1 ? -half : half;
 }
 
-fold::Mate* pickMate(engine::EngineContext* workspace, const engine::EngineView* view, const engine::Camera& camera,
-                     int32_t x, int32_t y, float tolerance, float* distanceOut) {
+fold::Mate* pickMate(engine::EngineContext* workspace, const engine::EngineView* view,
+                     const engine::Camera& camera, int32_t x, int32_t y, float tolerance,
+                     float* distanceOut) {
   if (distanceOut) *distanceOut = kNoMate;
   fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
   if (!scene) return nullptr;
@@ -408,8 +412,8 @@ fold::Mate* pickMate(engine::EngineContext* workspace, const engine::EngineView*
   return found;
 }
 
-fold::Mate* pickMateInView(engine::EngineContext* workspace, const engine::EngineView* view, int32_t x, int32_t y,
-                           float tolerance) {
+fold::Mate* pickMateInView(engine::EngineContext* workspace, const engine::EngineView* view, int32_t x,
+                           int32_t y, float tolerance) {
   if (!view) return nullptr;
   return pickMate(workspace, view, view->view3d.camera, x, y, tolerance, nullptr);
 }

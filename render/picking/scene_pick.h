@@ -67,8 +67,9 @@ float surfaceDepthAt(engine::EngineContext* workspace, const engine::EngineView*
 // that surface (world, toward the eye) to normalOut (either may be null);
 // answers the distance left from the line of sight (kPickMiss for a face
 // that cannot be mapped).
-float facePointAtViewPosition(const engine::Camera& camera, const fold::SceneDesign* design, const fold::Face* face,
-                              float x, float y, engine::Point3D* normalOut, engine::Point2D* pointOut);
+float facePointAtViewPosition(const engine::Camera& camera, const fold::SceneDesign* design,
+                              const fold::Face* face, float x, float y, engine::Point3D* normalOut,
+                              engine::Point2D* pointOut);
 
 // How far a mate's outline stands off its face along the face normal: half
 // the design's caliper, 0 for mates of kinds 4, 5 and 8, negated on side 1.
@@ -80,11 +81,11 @@ float mateFaceOffset(const fold::SceneDesign* design, const fold::Mate* mate);
 // faces with a display node are tested: the outline is cut into pieces no
 // longer than 10, its points carried onto the face in 3D and off it by
 // mateFaceOffset, and tested as one closed two-sided outline.
-fold::Mate* pickMate(engine::EngineContext* workspace, const engine::EngineView* view, const engine::Camera& camera,
-                     int32_t x, int32_t y, float tolerance, float* distanceOut);
+fold::Mate* pickMate(engine::EngineContext* workspace, const engine::EngineView* view,
+                     const engine::Camera& camera, int32_t x, int32_t y, float tolerance, float* distanceOut);
 // pickMate with the view's camera.
-fold::Mate* pickMateInView(engine::EngineContext* workspace, const engine::EngineView* view, int32_t x, int32_t y,
-                           float tolerance);
+fold::Mate* pickMateInView(engine::EngineContext* workspace, const engine::EngineView* view, int32_t x,
+                           int32_t y, float tolerance);
 
 // 1 when a polygon of the face's display node (or of the mesh) touches the
 // window rectangle (xmin, xmax, ymin, ymax of the box), the points taken

@@ -193,9 +193,11 @@ bool snapToMatePoint(engine::EngineContext* workspace, const engine::Camera& cam
   fold::Mate* mate = pickMate(workspace, nullptr, camera, px, py, distance, &picked);
   if (!mate) return false;
   engine::Point3D local, normal;
-  if (!fold::mapFacePoint(mate->design, mate->face, mate->anchor.x, mate->anchor.y, &local, &normal)) return false;
+  if (!fold::mapFacePoint(mate->design, mate->face, mate->anchor.x, mate->anchor.y, &local, &normal))
+    return false;
   const float offset = mateFaceOffset(mate->design, mate);
-  const engine::Point3D off{local.x + offset * normal.x, local.y + offset * normal.y, local.z + offset * normal.z};
+  const engine::Point3D off{local.x + offset * normal.x, local.y + offset * normal.y,
+                            local.z + offset * normal.z};
   engine::Point3D world;
   engine::transformPoint3D(off, mate->face->frame, &world);
   PickHit hit = screenPoint(camera, world, x, y);
@@ -326,8 +328,7 @@ int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& came
   float foldDistance = kPickMiss;
   fold::Fold* fold = snapToFoldEdge(workspace, camera, x, y, std::max(reach, 1e-3f), g.list, &g.count,
                                     &g.nearest, &foldKind, &foldDistance);
-  if (scene->showMates != 0 &&
-      snapToMatePoint(workspace, camera, x, y, std::min(foldDistance, reach), &g))
+  if (scene->showMates != 0 && snapToMatePoint(workspace, camera, x, y, std::min(foldDistance, reach), &g))
     fold = nullptr;
 
   const SnapResult* first = nullptr;

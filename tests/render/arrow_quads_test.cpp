@@ -11,7 +11,9 @@ namespace render {
 namespace {
 
 // The scene point of a vertex (the drawing's x, z, -y back to x, y, z).
-engine::Point3D scenePoint(const RenderVertex& v) { return {v.position[0], -v.position[2], v.position[1]}; }
+engine::Point3D scenePoint(const RenderVertex& v) {
+  return {v.position[0], -v.position[2], v.position[1]};
+}
 
 TEST(ArrowQuads, AQuadGoesIntoTheDrawingAxesWithItsNormal) {
   QuadArrays arrays;
@@ -19,8 +21,8 @@ TEST(ArrowQuads, AQuadGoesIntoTheDrawingAxesWithItsNormal) {
   addQuadToVertexArrays({0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 0, 1}, &arrays);
   ASSERT_EQ(arrays.vertices.size(), 8u);
   const RenderVertex& c = arrays.vertices[2];
-  EXPECT_EQ(c.position[0], 2.0f);  // x
-  EXPECT_EQ(c.position[1], 0.0f);  // z
+  EXPECT_EQ(c.position[0], 2.0f);   // x
+  EXPECT_EQ(c.position[1], 0.0f);   // z
   EXPECT_EQ(c.position[2], -3.0f);  // -y
   // Scene normal +z (counter-clockwise from above) is the drawing's +y.
   EXPECT_FLOAT_EQ(c.normal[1], 1.0f);
@@ -58,7 +60,8 @@ TEST(ArrowQuads, ShaftsAndHeads) {
   ASSERT_EQ(head.quadCount(), 2);
   const float ex = 10 - 2 * std::cos(0.3141592f), ey = 2 * std::sin(0.3141592f);
   for (int bar = 0; bar < 2; ++bar) {
-    const engine::Point2D a = planePoint(head.vertices[4 * bar + 1]), b = planePoint(head.vertices[4 * bar + 2]);
+    const engine::Point2D a = planePoint(head.vertices[4 * bar + 1]),
+                          b = planePoint(head.vertices[4 * bar + 2]);
     EXPECT_NEAR((a.x + b.x) / 2, ex, 1e-4f);
     EXPECT_NEAR(std::fabs((a.y + b.y) / 2), ey, 1e-4f);
   }
@@ -79,8 +82,8 @@ void spanOf(const QuadArrays& arrays, float* low, float* high) {
 
 TEST(ArrowQuads, DimensionArrowsStandOutsideCloseEnds) {
   struct Case {
-    float q;      // the second end, on the x axis from the origin
-    int quads;    // two end bars, shafts and two heads of two bars
+    float q;    // the second end, on the x axis from the origin
+    int quads;  // two end bars, shafts and two heads of two bars
     float low, high;
   };
   // Arm 5: 10 apart is closer than 12, the arrows stand 8 outside each end;

@@ -121,7 +121,7 @@ TEST(PickPolygon, DepthOfATiltedPlane) {
   // The same square with its sides cut in two, started so that its first
   // three vertices lie on one side (as a cut outline is): the plane still
   // comes from the whole square, for outlines of either winding and kind.
-  const std::vector<engine::Point3D> cut{{10, 20, 30}, {10, 10, 20}, {10, 0, 10}, {20, 0, 10},
+  const std::vector<engine::Point3D> cut{{10, 20, 30}, {10, 10, 20}, {10, 0, 10},  {20, 0, 10},
                                          {30, 0, 10},  {30, 10, 20}, {30, 20, 30}, {20, 20, 30}};
   const std::vector<engine::Point3D> cutBack(cut.rbegin(), cut.rend());
   for (const auto* outline : {&cut, &cutBack})

@@ -2,8 +2,6 @@
 // faces, the one most later candidates agree with up to quarter turns; a
 // solid model's placement; and the design's box taken in it while the scene
 // measures designs in their own frames.
-#include "render/camera/scene_scale.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +13,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/scene_extents.h"
+#include "render/camera/scene_scale.h"
 #include "tests/render/folded_carton.h"
 
 namespace render {
@@ -49,9 +48,9 @@ TEST(DesignReferenceFrame, TheFaceMostLaterCandidatesAgreeWith) {
     float size;
     engine::Frame3D frame;
   };
-  const std::vector<FaceSpec> specs{{10, turnedAboutZ(0.5235988f)}, {100, engine::Frame3D{}},
-                                    {80, turnedAboutZ(1.5707964f)}, {60, turnedAboutZ(0.5235988f)},
-                                    {40, upsideDown()},             {20, turnedAboutZ(0.5235988f)}};
+  const std::vector<FaceSpec> specs{
+      {10, turnedAboutZ(0.5235988f)}, {100, engine::Frame3D{}}, {80, turnedAboutZ(1.5707964f)},
+      {60, turnedAboutZ(0.5235988f)}, {40, upsideDown()},       {20, turnedAboutZ(0.5235988f)}};
   std::vector<fold::Face> faces(specs.size());
   fold::SceneDesign design;
   for (size_t i = 0; i < specs.size(); ++i) {

@@ -290,7 +290,8 @@ TEST_F(PickFoldedCarton, WindowPointsAreCarriedOntoTheFacingSurface) {
         const auto& r = face->frame.rotation;
         const auto& t = face->frame.translation;
         // Worked from the frame: the plane point, and the side toward the eye.
-        const engine::Point3D onPlane{p.x * r[0][0] + p.y * r[1][0] + t.x, p.x * r[0][1] + p.y * r[1][1] + t.y,
+        const engine::Point3D onPlane{p.x * r[0][0] + p.y * r[1][0] + t.x,
+                                      p.x * r[0][1] + p.y * r[1][1] + t.y,
                                       p.x * r[0][2] + p.y * r[1][2] + t.z};
         engine::Point3D o, d;
         sightLine(cx + dx, cy + dy, &o, &d);
@@ -301,7 +302,8 @@ TEST_F(PickFoldedCarton, WindowPointsAreCarriedOntoTheFacingSurface) {
         const float h = side * design->caliper / 2;
         EXPECT_NEAR(normal.x, side * r[2][0], 1e-4f);
         EXPECT_NEAR(normal.z, side * r[2][2], 1e-4f);
-        const engine::Point3D surface{onPlane.x + h * r[2][0], onPlane.y + h * r[2][1], onPlane.z + h * r[2][2]};
+        const engine::Point3D surface{onPlane.x + h * r[2][0], onPlane.y + h * r[2][1],
+                                      onPlane.z + h * r[2][2]};
         float sx = 0, sy = 0;
         projectToScreen(camera, nullptr, surface, &sx, &sy);
         EXPECT_NEAR(sx, cx + dx, 0.05f);
@@ -331,7 +333,8 @@ TEST_F(PickFoldedCarton, AThickBoardTestMeasuresAgainstTheFaceOutline) {
     if (std::fabs(r[2][0] * d.x + r[2][1] * d.y + r[2][2] * d.z) < 0.3f) continue;
     engine::BoundingBox box;
     engine::itemListBox(face->outline, &box);
-    if (box.xmax - box.xmin < 4 * k * design->caliper || box.ymax - box.ymin < 4 * k * design->caliper) continue;
+    if (box.xmax - box.xmin < 4 * k * design->caliper || box.ymax - box.ymin < 4 * k * design->caliper)
+      continue;
     const int x = static_cast<int>(std::lround(cx)), y = static_cast<int>(std::lround(cy));
     EXPECT_EQ(isNearDesignFace(&ws, &view, x, y, cancel, k, design), 0);
     // A corner of the outline, on the surface facing the eye.
@@ -342,8 +345,8 @@ TEST_F(PickFoldedCarton, AThickBoardTestMeasuresAgainstTheFaceOutline) {
     const engine::Point3D surface{corner.x + h * r[2][0], corner.y + h * r[2][1], corner.z + h * r[2][2]};
     float sx = 0, sy = 0;
     projectToScreen(camera, nullptr, surface, &sx, &sy);
-    EXPECT_EQ(isNearDesignFace(&ws, &view, static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
-                               cancel, k, design),
+    EXPECT_EQ(isNearDesignFace(&ws, &view, static_cast<int>(std::lround(sx)),
+                               static_cast<int>(std::lround(sy)), cancel, k, design),
               1);
     ++checked;
   }
@@ -357,8 +360,8 @@ TEST(MateFaceOffset, HalfTheCaliperOnTheMatesSide) {
     int16_t kind, side;
     float offset;
   };
-  for (const Case c : {Case{1, 1, -0.3f}, Case{1, 2, 0.3f}, Case{3, 2, 0.3f}, Case{6, 1, -0.3f}, Case{4, 1, 0.0f},
-                       Case{5, 2, 0.0f}, Case{8, 1, 0.0f}}) {
+  for (const Case c : {Case{1, 1, -0.3f}, Case{1, 2, 0.3f}, Case{3, 2, 0.3f}, Case{6, 1, -0.3f},
+                       Case{4, 1, 0.0f}, Case{5, 2, 0.0f}, Case{8, 1, 0.0f}}) {
     fold::Mate mate;
     mate.kind = c.kind;
     mate.sideFlag = c.side;
@@ -398,8 +401,8 @@ TEST_F(PickFoldedCarton, MatesArePickedOnTheirSideOfTheBoard) {
     mate->state = 1;
     mate->design = design;
     mate->face = face;
-    std::vector<engine::Point2D> corners{{c.x - 15, c.y - 15}, {c.x + 15, c.y - 15}, {c.x + 15, c.y + 15},
-                                         {c.x - 15, c.y + 15}};
+    std::vector<engine::Point2D> corners{
+        {c.x - 15, c.y - 15}, {c.x + 15, c.y - 15}, {c.x + 15, c.y + 15}, {c.x - 15, c.y + 15}};
     if (reversed) std::reverse(corners.begin(), corners.end());
     engine::Item* last = nullptr;
     for (size_t i = 0; i < corners.size(); ++i) {

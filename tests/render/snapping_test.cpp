@@ -88,8 +88,10 @@ TEST_F(SnapCarton, AShownMateGivesItsPointOffTheBoard) {
   mate->design = design;
   mate->face = face;
   mate->anchor = centre;
-  const engine::Point2D c[4] = {{centre.x - 8, centre.y - 8}, {centre.x + 8, centre.y - 8},
-                                {centre.x + 8, centre.y + 8}, {centre.x - 8, centre.y + 8}};
+  const engine::Point2D c[4] = {{centre.x - 8, centre.y - 8},
+                                {centre.x + 8, centre.y - 8},
+                                {centre.x + 8, centre.y + 8},
+                                {centre.x - 8, centre.y + 8}};
   engine::Item* last = nullptr;
   for (int i = 0; i < 4; ++i) {
     engine::Item* line = engine::makeLine(c[i], c[(i + 1) % 4]);
