@@ -303,6 +303,7 @@ struct Scene3D : engine::Scene3DCore {
   int16_t rotateDirect = 1;
   int16_t lockRoll = 0;
   int16_t showMates = 0;           // "SMATES"
+  int16_t extentsInDesignFrame = 0;  // design boxes are measured in each design's reference frame
   uint32_t ambientColour = 0xC8C8C8;
   // "LANGLE", "LELEV", "L1COL"; "L%dANG", "L%dELE", "L%dCOL" for lights 2 and on
   std::array<SceneLight, kMaxSceneLights> lights = kDefaultSceneLights;

@@ -1,11 +1,16 @@
 #include "render/camera/scene_scale.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/context/camera.h"
 #include "engine/context/workspace.h"
+#include "engine/sections/boxes.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/solid_model.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
 #include "render/camera/projection.h"
@@ -71,6 +76,88 @@ engine::Point3D sceneCentre(engine::EngineContext* workspace) {
   fold::getDesignExtents(workspace, scene->designs, nullptr, false, nullptr, &box);
   if (box.min.x > box.max.x) return {};
   return {(box.min.x + box.max.x) / 2.0f, (box.min.y + box.max.y) / 2.0f, (box.min.z + box.max.z) / 2.0f};
+}
+
+}  // namespace render
+
+namespace render {
+
+namespace {
+
+constexpr int kReferenceCandidates = 5;
+constexpr float kQuarterTurnAgreement = 0.9995f;
+
+// Whether the two rotations differ by quarter turns only: every row of
+// a x b^T has a component above the agreement in size.
+bool agreeUpToQuarterTurns(const engine::Frame3D& a, const engine::Frame3D& b) {
+  for (int i = 0; i < 3; ++i) {
+    bool row = false;
+    for (int j = 0; j < 3; ++j) {
+      float dot = 0.0f;
+      for (int k = 0; k < 3; ++k) dot += a.rotation[i][k] * b.rotation[j][k];
+      row = row || std::fabs(dot) > kQuarterTurnAgreement;
+    }
+    if (!row) return false;
+  }
+  return true;
+}
+
+float outlineSize(const fold::Face* face) {
+  engine::BoundingBox box;
+  engine::itemListBox(face->outline, &box);
+  return engine::isBoxEmpty(box) ? 0.0f : (box.xmax - box.xmin) + (box.ymax - box.ymin);
+}
+
+}  // namespace
+
+void designReferenceFrame(const fold::SceneDesign* design, engine::Frame3D* frame) {
+  *frame = engine::Frame3D{};
+  if (!design) return;
+  if (design->solidModel) {
+    *frame = design->modelFrame;
+    return;
+  }
+  std::vector<const fold::Face*> candidates;
+  if (design->baseFace) candidates.push_back(design->baseFace);
+  std::vector<std::pair<float, const fold::Face*>> bySize;
+  for (const fold::Face* face = design->faces; face; face = face->nextFace)
+    if (face != design->baseFace) bySize.emplace_back(outlineSize(face), face);
+  std::stable_sort(bySize.begin(), bySize.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [size, face] : bySize) {
+    if (candidates.size() >= static_cast<size_t>(kReferenceCandidates)) break;
+    candidates.push_back(face);
+  }
+  int best = -1, bestCount = -1;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    int count = 0;
+    for (size_t j = i + 1; j < candidates.size(); ++j)
+      count += agreeUpToQuarterTurns(candidates[i]->frame, candidates[j]->frame) ? 1 : 0;
+    if (count > bestCount) {
+      bestCount = count;
+      best = static_cast<int>(i);
+    }
+  }
+  if (best >= 0) *frame = candidates[static_cast<size_t>(best)]->frame;
+}
+
+const engine::Frame3D* designExtentsInFrame(engine::EngineContext* workspace, fold::SceneDesign* design,
+                                            bool includeInvisible, engine::Frame3D* frame,
+                                            engine::Box3D* out) {
+  *out = engine::Box3D{};
+  const fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
+  if (!frame) {
+    fold::getDesignExtents(workspace, design, design, includeInvisible, nullptr, out);
+    return nullptr;
+  }
+  if (scene && scene->extentsInDesignFrame != 0) {
+    designReferenceFrame(design, frame);
+    fold::getDesignExtents(workspace, design, design, includeInvisible, frame, out);
+    return frame;
+  }
+  *frame = engine::Frame3D{};
+  fold::getDesignExtents(workspace, design, design, includeInvisible, nullptr, out);
+  return nullptr;
 }
 
 }  // namespace render

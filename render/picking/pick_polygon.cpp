@@ -1,6 +1,7 @@
 #include "render/picking/pick_polygon.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -24,6 +25,9 @@ constexpr float kInsideTolerance = 0.005f;
 constexpr float kFlatDepth = 0.005f;
 constexpr float kNoDepthYet = 1e10f;
 constexpr float kFarLine = 1000.0f;
+// Three vertices whose triangle is thinner than this share of the square of
+// its longest side lie on one screen line.
+constexpr float kFlatTriangle = 1e-4f;
 constexpr int16_t kOnBoundary = 0;
 constexpr int16_t kInside = 1;
 constexpr float kSphereWidening = 1.2f;
@@ -98,11 +102,43 @@ float lineOffset(engine::Point2D a, engine::Point2D m, engine::Point2D p) {
   return (dx * (p.y - a.y) - dy * (p.x - a.x)) / length;
 }
 
-// The depth of the plane through the first three vertices at the position.
+// Twice the screen area of the triangle of three vertices.
+float screenArea2(const PickVertex& a, const PickVertex& b, const PickVertex& c) {
+  return std::fabs((b.screenX - a.screenX) * (c.screenY - a.screenY) -
+                   (b.screenY - a.screenY) * (c.screenX - a.screenX));
+}
+
+// The three vertices that carry the polygon's plane: the first three, or,
+// when they lie on one screen line (an outline cut into pieces along a
+// straight side), the first, the one farthest from it and the one farthest
+// from the line through those two.
+std::array<int32_t, 3> planeVertices(int32_t n) {
+  std::array<int32_t, 3> chosen{0, 1, 2};
+  const PickVertex& a = vertexAt(0);
+  const auto span2 = [&](int32_t i) {
+    const float dx = vertexAt(i).screenX - a.screenX, dy = vertexAt(i).screenY - a.screenY;
+    return dx * dx + dy * dy;
+  };
+  const float reach2 = std::max(span2(1), span2(2));
+  if (n == 3 || screenArea2(a, vertexAt(1), vertexAt(2)) > kFlatTriangle * reach2) return chosen;
+  int32_t far = 1;
+  for (int32_t i = 2; i < n; ++i)
+    if (span2(i) > span2(far)) far = i;
+  int32_t apex = far == 1 ? 2 : 1;
+  for (int32_t i = 1; i < n; ++i)
+    if (i != far &&
+        screenArea2(a, vertexAt(far), vertexAt(i)) > screenArea2(a, vertexAt(far), vertexAt(apex)))
+      apex = i;
+  if (screenArea2(a, vertexAt(far), vertexAt(apex)) <= kFlatTriangle * span2(far)) return chosen;
+  return {0, far, apex};
+}
+
+// The depth at the position of the plane through planeVertices.
 float planeDepth(const PickPolygon& polygon, engine::Point2D position, bool perspective) {
   const int32_t n = polygon.vertexCount;
   if (n < 3) return n > 0 ? vertexAt(0).depth : kPickMiss;
-  const int32_t pairs[3][3] = {{0, 1, 2}, {1, 2, 0}, {0, 2, 1}};
+  const std::array<int32_t, 3> k = planeVertices(n);
+  const int32_t pairs[3][3] = {{k[0], k[1], k[2]}, {k[1], k[2], k[0]}, {k[0], k[2], k[1]}};
   int best = 0;
   float widest = -1.0f;
   for (int i = 0; i < 3; ++i) {

@@ -4,20 +4,28 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/item.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/kernel/loops.h"
+#include "engine/sections/boxes.h"
 #include "fold/hardware/bend_state.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/scene3d.h"
+#include "fold/solver/face_mapping.h"
 #include "render/camera/projection.h"
 #include "render/camera/scene_scale.h"
 #include "render/designs/face_display_lists.h"
 #include "render/meshes/mesh_normals.h"
 #include "render/picking/pick_polygon.h"
+#include "render/wireframes/wire_frames.h"
 
 namespace render {
 
@@ -25,6 +33,14 @@ namespace {
 
 constexpr float kRaisedCalipers = 5.0f;
 constexpr float kNoOffset = 1e-5f;
+// Mate outlines are tested in pieces no longer than this.
+constexpr float kMatePieceLength = 10.0f;
+constexpr float kNoMate = 1e10f;
+// The face point search: its steps, how near the line of sight it aims,
+// and the smallest thickness factor that measures against the outline.
+constexpr int32_t kFacePointSteps = 10;
+constexpr float kOnSightLine = 0.005f;
+constexpr float kOutlineFactor = 2.0f;
 
 bool isBandKind(int32_t kind) {
   return kind == fold::kEdgeQuad || kind == fold::kBendQuadUp || kind == fold::kBendQuadDown;
@@ -145,6 +161,60 @@ void pickFaces(const fold::Scene3D& scene, const engine::EngineView* view, const
   }
 }
 
+// The hit of the mate's outline: its points mapped onto the face in 3D,
+// moved off it along the normal, as one closed two-sided outline in world
+// coordinates. A miss without points that map.
+PickHit testMateOutline(const engine::EngineView* view, const engine::Camera& camera, const fold::Mate& mate,
+                        engine::Point2D position, float tolerance) {
+  PickHit miss;
+  miss.distance = kPickMiss;
+  miss.depth = kPickMiss;
+  engine::Item* copy = engine::copyItemList(mate.items);
+  splitLongElements(kMatePieceLength, &copy);
+  const engine::ItemListPtr outline(copy);
+  int32_t count = 0;
+  for (const engine::Item* item = outline.get(); item; item = item->next) ++count;
+  if (count == 0) return miss;
+  const float offset = mateFaceOffset(mate.design, &mate);
+  PickPolygon polygon;
+  beginPickPolygon(&polygon, camera, tolerance, engine::Frame3D{}, kPickOutline, count);
+  polygon.twoSided = 1;
+  for (const engine::Item* item = outline.get(); item; item = item->next) {
+    engine::Point3D point, normal;
+    if (!fold::mapFacePointToWorld(mate.design, mate.face, engine::pathStart(*item), &point, &normal))
+      return miss;
+    addPickPolygonVertex(
+        &polygon, {point.x + offset * normal.x, point.y + offset * normal.y, point.z + offset * normal.z});
+  }
+  PickHit hit;
+  testPickPolygon(view, polygon, position, &hit, nullptr, nullptr);
+  return hit;
+}
+
+// The face point p on the board surface facing the eye, in world
+// coordinates; false when it cannot be mapped.
+bool surfacePoint(const engine::Camera& camera, const fold::SceneDesign* design, const fold::Face* face,
+                  engine::Point2D p, engine::Point3D* point, engine::Point3D* normal) {
+  engine::Point3D n;
+  if (!fold::mapFacePointToWorld(design, face, p, point, &n)) return false;
+  const engine::Point3D toward = moveTowardEye(camera, *point, 1.0f);
+  const float facing =
+      n.x * (toward.x - point->x) + n.y * (toward.y - point->y) + n.z * (toward.z - point->z);
+  if (facing < 0.0f) n = {-n.x, -n.y, -n.z};
+  const float half = design->caliper / 2.0f;
+  *point = {point->x + half * n.x, point->y + half * n.y, point->z + half * n.z};
+  if (normal) *normal = n;
+  return true;
+}
+
+// Pixels a unit at the depth, across the line of sight.
+float pixelsPerUnit(const engine::Camera& camera, float depth) {
+  int width = 0, height = 0;
+  cameraViewport(camera, &width, &height);
+  const float reach = std::tan(camera.fieldOfView / 2.0f) * (camera.perspectiveOn ? depth : camera.distance);
+  return reach > 0.0f ? (static_cast<float>(height) / 2.0f) / reach : 0.0f;
+}
+
 // Segment against the rectangle: whether any part of it lies inside.
 bool segmentTouchesRect(engine::Point2D a, engine::Point2D b, const engine::BoundingBox& rect) {
   double t0 = 0.0, t1 = 1.0;
@@ -220,6 +290,15 @@ int32_t isNearDesignFace(engine::EngineContext* workspace, engine::EngineView* v
       near = hit.distance < allowed;
     });
     if (near) return 1;
+    if (thicknessFactor >= kOutlineFactor) {
+      engine::Point2D onFace, nearest;
+      float along = 0.0f;
+      const float reach = thicknessFactor * design->caliper;
+      if (facePointAtViewPosition(camera, design, face, position.x, position.y, nullptr, &onFace) < reach &&
+          engine::nearestItemInList(face->outline, onFace, &nearest, &along) &&
+          std::hypot(nearest.x - onFace.x, nearest.y - onFace.y) < reach)
+        return 1;
+    }
   }
   return 0;
 }
@@ -256,6 +335,87 @@ float surfaceDepthAt(engine::EngineContext* workspace, const engine::EngineView*
     }
   }
   return best;
+}
+
+float facePointAtViewPosition(const engine::Camera& camera, const fold::SceneDesign* design,
+                              const fold::Face* face, float x, float y, engine::Point3D* normalOut,
+                              engine::Point2D* pointOut) {
+  if (!design || !face || !face->outline) return kPickMiss;
+  engine::BoundingBox box;
+  engine::itemListBox(face->outline, &box);
+  if (engine::isBoxEmpty(box)) return kPickMiss;
+  engine::Point2D p{(box.xmin + box.xmax) / 2.0f, (box.ymin + box.ymax) / 2.0f};
+  const float step = std::max(1e-3f, 1e-3f * std::max(box.xmax - box.xmin, box.ymax - box.ymin));
+  engine::Point3D point, normal;
+  float left = kPickMiss;
+  for (int32_t k = 0; k <= kFacePointSteps; ++k) {
+    if (!surfacePoint(camera, design, face, p, &point, &normal)) return kPickMiss;
+    float sx = 0.0f, sy = 0.0f;
+    const float depth = projectToScreen(camera, nullptr, point, &sx, &sy);
+    const float scale = pixelsPerUnit(camera, depth);
+    if (scale <= 0.0f) return kPickMiss;
+    const float ex = x - sx, ey = y - sy;
+    left = std::hypot(ex, ey) / scale;
+    if (left < kOnSightLine || k == kFacePointSteps) break;
+    // One Newton step through the screen derivatives of the face point.
+    engine::Point3D pu, pv;
+    if (!surfacePoint(camera, design, face, {p.x + step, p.y}, &pu, nullptr) ||
+        !surfacePoint(camera, design, face, {p.x, p.y + step}, &pv, nullptr))
+      break;
+    float ux = 0.0f, uy = 0.0f, vx = 0.0f, vy = 0.0f;
+    projectToScreen(camera, nullptr, pu, &ux, &uy);
+    projectToScreen(camera, nullptr, pv, &vx, &vy);
+    const float a = (ux - sx) / step, c = (uy - sy) / step;
+    const float b = (vx - sx) / step, d = (vy - sy) / step;
+    const float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) break;
+    p = {p.x + (d * ex - b * ey) / det, p.y + (a * ey - c * ex) / det};
+  }
+  if (normalOut) *normalOut = normal;
+  if (pointOut) *pointOut = p;
+  return left;
+}
+
+float mateFaceOffset(const fold::SceneDesign* design, const fold::Mate* mate) {
+  if (!design || !mate || mate->kind == 4 || mate->kind == 5 || mate->kind == 8) return 0.0f;
+  const float half = design->caliper / 2.0f;
+  return mate->sideFlag == 1 ? -half : half;
+}
+
+fold::Mate* pickMate(engine::EngineContext* workspace, const engine::EngineView* view,
+                     const engine::Camera& camera, int32_t x, int32_t y, float tolerance,
+                     float* distanceOut) {
+  if (distanceOut) *distanceOut = kNoMate;
+  fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
+  if (!scene) return nullptr;
+  const engine::Point2D position{static_cast<float>(x), static_cast<float>(y)};
+  fold::Mate* found = nullptr;
+  float best = kPickMiss;
+  float distance = kNoMate;
+  for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    if (design->state[fold::kStateHidden] != 0) continue;
+    for (fold::Mate* mate = design->mates; mate; mate = mate->nextInDesign) {
+      const fold::Face* face = mate->face;
+      if (!face || !faceHasNode(*face) || !mate->items) continue;
+      const fold::FaceDisplayNode& node = *face->displayNode;
+      if (!spherePasses(camera, &face->frame, node.centre.data(), node.radius, position, tolerance)) continue;
+      const PickHit hit = testMateOutline(view, camera, *mate, position, tolerance);
+      if (hit.depth < best) {
+        best = hit.depth;
+        found = mate;
+        distance = hit.distance;
+      }
+    }
+  }
+  if (best > kNoMate) return nullptr;
+  if (distanceOut) *distanceOut = distance;
+  return found;
+}
+
+fold::Mate* pickMateInView(engine::EngineContext* workspace, const engine::EngineView* view, int32_t x,
+                           int32_t y, float tolerance) {
+  if (!view) return nullptr;
+  return pickMate(workspace, view, view->view3d.camera, x, y, tolerance, nullptr);
 }
 
 int32_t polygonTouchesRect(const engine::Camera& camera, const fold::Face* face, const fold::Mesh* mesh,

@@ -31,6 +31,7 @@ struct EngineView;
 
 namespace fold {
 struct Face;
+struct Mate;
 struct Mesh;
 struct SceneDesign;
 }  // namespace fold
@@ -47,7 +48,9 @@ fold::SceneDesign* pickSceneDesign(engine::EngineContext* workspace, engine::Eng
 
 // 1 when the position lies on a face of the design within the tolerance
 // widened by thicknessFactor x the scene's screen scale x the design's
-// caliper, else 0.
+// caliper, else 0. With a factor of 2 or more a face whose polygons miss
+// still answers 1 when the position, carried onto the face, lies within
+// factor x caliper of its outline.
 int32_t isNearDesignFace(engine::EngineContext* workspace, engine::EngineView* view, int32_t x, int32_t y,
                          float tolerance, float thicknessFactor, fold::SceneDesign* design);
 
@@ -56,6 +59,33 @@ int32_t isNearDesignFace(engine::EngineContext* workspace, engine::EngineView* v
 // where no surface lies.
 float surfaceDepthAt(engine::EngineContext* workspace, const engine::EngineView* view, const engine::Camera& camera,
                      engine::Point2D position, float tolerance);
+
+// The face point under the window position (x, y): from the centre of the
+// face's outline box, up to ten steps move it until its 3D point on the
+// board surface facing the eye (half a caliper off the face) lies within
+// 0.005 of the line of sight. The 2D point goes to pointOut, the normal of
+// that surface (world, toward the eye) to normalOut (either may be null);
+// answers the distance left from the line of sight (kPickMiss for a face
+// that cannot be mapped).
+float facePointAtViewPosition(const engine::Camera& camera, const fold::SceneDesign* design,
+                              const fold::Face* face, float x, float y, engine::Point3D* normalOut,
+                              engine::Point2D* pointOut);
+
+// How far a mate's outline stands off its face along the face normal: half
+// the design's caliper, 0 for mates of kinds 4, 5 and 8, negated on side 1.
+float mateFaceOffset(const fold::SceneDesign* design, const fold::Mate* mate);
+
+// The mate whose outline lies under the position within the tolerance,
+// nearest in depth, or null; distanceOut (may be null) receives its distance
+// in pixels (1e10 when none). Mates of shown designs (hidden state 0) on
+// faces with a display node are tested: the outline is cut into pieces no
+// longer than 10, its points carried onto the face in 3D and off it by
+// mateFaceOffset, and tested as one closed two-sided outline.
+fold::Mate* pickMate(engine::EngineContext* workspace, const engine::EngineView* view,
+                     const engine::Camera& camera, int32_t x, int32_t y, float tolerance, float* distanceOut);
+// pickMate with the view's camera.
+fold::Mate* pickMateInView(engine::EngineContext* workspace, const engine::EngineView* view, int32_t x,
+                           int32_t y, float tolerance);
 
 // 1 when a polygon of the face's display node (or of the mesh) touches the
 // window rectangle (xmin, xmax, ymin, ymax of the box), the points taken

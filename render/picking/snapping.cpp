@@ -14,6 +14,7 @@
 #include "engine/scan/item_picking.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/scene3d.h"
@@ -181,6 +182,34 @@ bool snapToBoxCorner(const fold::Scene3D& scene, const engine::Camera& camera, f
   return found;
 }
 
+// The reference point of the mate under the position within the distance:
+// its anchor on its face, off the board by the mate's offset, in the
+// candidate list as start, end and hit at depth 0. Answers whether it went
+// in.
+bool snapToMatePoint(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
+                     float distance, Gathered* g) {
+  float picked = kPickMiss;
+  const int32_t px = static_cast<int32_t>(std::lround(x)), py = static_cast<int32_t>(std::lround(y));
+  fold::Mate* mate = pickMate(workspace, nullptr, camera, px, py, distance, &picked);
+  if (!mate) return false;
+  engine::Point3D local, normal;
+  if (!fold::mapFacePoint(mate->design, mate->face, mate->anchor.x, mate->anchor.y, &local, &normal))
+    return false;
+  const float offset = mateFaceOffset(mate->design, mate);
+  const engine::Point3D off{local.x + offset * normal.x, local.y + offset * normal.y,
+                            local.z + offset * normal.z};
+  engine::Point3D world;
+  engine::transformPoint3D(off, mate->face->frame, &world);
+  PickHit hit = screenPoint(camera, world, x, y);
+  if (picked > 1e-3f && picked < hit.distance) hit.distance = picked;
+  if (!(hit.distance < distance)) return false;
+  hit.depth = 0.0f;
+  float unused = kPickMiss;
+  insertPickCandidate(hit, hit, hit, g->list, &g->count, &unused, mate->design, mate->face);
+  g->nearest = std::min(g->nearest, 0.0f);
+  return true;
+}
+
 }  // namespace
 
 int32_t snapToBoxEdges(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
@@ -299,6 +328,8 @@ int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& came
   float foldDistance = kPickMiss;
   fold::Fold* fold = snapToFoldEdge(workspace, camera, x, y, std::max(reach, 1e-3f), g.list, &g.count,
                                     &g.nearest, &foldKind, &foldDistance);
+  if (scene->showMates != 0 && snapToMatePoint(workspace, camera, x, y, std::min(foldDistance, reach), &g))
+    fold = nullptr;
 
   const SnapResult* first = nullptr;
   for (int32_t i = 0; i < g.count && !first; ++i)

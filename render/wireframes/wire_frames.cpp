@@ -154,8 +154,8 @@ void thickSets(const fold::FaceDisplayNode& node, const engine::Camera* camera, 
     if (isOutlineEdge(t, i)) addCrossEdge(node, i, firstEdge, camera, frame, v, sets);
 }
 
-// Every line of the list longer than the step in equal pieces (count =
-// length / step + 1), in place.
+}  // namespace
+
 void splitLongElements(float step, engine::Item** list) {
   engine::Item* item = *list;
   while (item) {
@@ -184,6 +184,8 @@ void splitLongElements(float step, engine::Item** list) {
     item = following;
   }
 }
+
+namespace {
 
 bool removedFromOutline(std::int16_t type) {
   return type == 99 || type == 101 || type == 102;

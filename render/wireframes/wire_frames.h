@@ -36,6 +36,7 @@
 namespace engine {
 struct Camera;
 struct EngineView;
+struct Item;
 }  // namespace engine
 
 namespace fold {
@@ -50,6 +51,10 @@ namespace render {
 // instead when it equals the background of the view's camera. This edition
 // has no colour tables of views, so every pen's colour is black.
 std::uint32_t lineColorInView(const engine::EngineView* view, std::int16_t lineType);
+
+// Every line of the list longer than the step cut into equal pieces (count
+// = length / step + 1), in place; other items stay as they are.
+void splitLongElements(float step, engine::Item** list);
 
 // A line of a face's wire frame in the face's coordinates, with its type.
 struct WireLine {

@@ -118,6 +118,18 @@ TEST(PickPolygon, DepthOfATiltedPlane) {
     const float expected = kDistance + (90 - y);  // 1 depth unit a pixel upwards
     EXPECT_NEAR(hit.depth, expected, 0.01f) << y;
   }
+  // The same square with its sides cut in two, started so that its first
+  // three vertices lie on one side (as a cut outline is): the plane still
+  // comes from the whole square, for outlines of either winding and kind.
+  const std::vector<engine::Point3D> cut{{10, 20, 30}, {10, 10, 20}, {10, 0, 10},  {20, 0, 10},
+                                         {30, 0, 10},  {30, 10, 20}, {30, 20, 30}, {20, 20, 30}};
+  const std::vector<engine::Point3D> cutBack(cut.rbegin(), cut.rend());
+  for (const auto* outline : {&cut, &cutBack})
+    for (int32_t kind : {kPickRegion, kPickOutline})
+      for (float y : {72.0f, 80.0f, 89.0f}) {
+        test(polygonOf(*outline, kind, 1, true), 117, y, &hit);
+        EXPECT_NEAR(hit.depth, kDistance + (90 - y), 0.01f) << y << " kind " << kind;
+      }
   // Depths within 0.005 of each other: the first vertex's depth everywhere.
   const std::vector<engine::Point3D> nearlyFlat{{10, 0.004f, 30}, {10, 0, 10}, {30, 0.002f, 10}};
   test(polygonOf(nearlyFlat, kPickRegion, 1), 115, 85, &hit);

@@ -2,7 +2,10 @@
 // window point of each face's centre the pick finds the face a ray cast by
 // hand hits first (the line of sight met with each face's plane, the point
 // tested against the face's outline); hardware lifted off a face wins over
-// the face from a few calipers behind it; window rectangles touch faces.
+// the face from a few calipers behind it; window rectangles touch faces;
+// a mate's outline is picked on the side of the board it lies on; a window
+// point carried onto a face lands under it on the board surface facing the
+// eye, and a thick-board test measures it against the face's outline.
 #include "render/picking/scene_pick.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +21,25 @@
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
 #include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/loops.h"
+#include "engine/sections/boxes.h"
 #include "fold/faces/face_finding.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
+#include "fold/solver/face_mapping.h"
 #include "fold/solver/face_placement.h"
 #include "render/camera/camera_fitting.h"
 #include "render/camera/projection.h"
+#include "render/camera/scene_scale.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "tests/render/mesh_fixture.h"
@@ -264,6 +274,165 @@ TEST_F(PickFoldedCarton, RaisedHardwareWinsFromFiveCalipersBehindItsFace) {
     }
   }
   clip->solidModel = nullptr;
+}
+
+TEST_F(PickFoldedCarton, WindowPointsAreCarriedOntoTheFacingSurface) {
+  for (int16_t perspective : {0, 1}) {
+    placeCamera(perspective);
+    const engine::Camera& camera = view.view3d.camera;
+    for (const fold::Face* face = design->faces; face; face = face->nextFace) {
+      float cx = 0, cy = 0;
+      projectToScreen(camera, nullptr, fold::getFaceCentre3D(face), &cx, &cy);
+      for (const auto& [dx, dy] : {std::pair{0.f, 0.f}, std::pair{6.f, -4.f}, std::pair{-5.f, 3.f}}) {
+        engine::Point2D p;
+        engine::Point3D normal;
+        const float left = facePointAtViewPosition(camera, design, face, cx + dx, cy + dy, &normal, &p);
+        const auto& r = face->frame.rotation;
+        const auto& t = face->frame.translation;
+        // Worked from the frame: the plane point, and the side toward the eye.
+        const engine::Point3D onPlane{p.x * r[0][0] + p.y * r[1][0] + t.x,
+                                      p.x * r[0][1] + p.y * r[1][1] + t.y,
+                                      p.x * r[0][2] + p.y * r[1][2] + t.z};
+        engine::Point3D o, d;
+        sightLine(cx + dx, cy + dy, &o, &d);
+        const float zdot = r[2][0] * d.x + r[2][1] * d.y + r[2][2] * d.z;
+        if (std::fabs(zdot) < 0.05f) continue;  // seen edge on
+        EXPECT_LT(left, 0.01f);
+        const float side = zdot < 0 ? 1.0f : -1.0f;  // frame z toward the eye when the sight runs against it
+        const float h = side * design->caliper / 2;
+        EXPECT_NEAR(normal.x, side * r[2][0], 1e-4f);
+        EXPECT_NEAR(normal.z, side * r[2][2], 1e-4f);
+        const engine::Point3D surface{onPlane.x + h * r[2][0], onPlane.y + h * r[2][1],
+                                      onPlane.z + h * r[2][2]};
+        float sx = 0, sy = 0;
+        projectToScreen(camera, nullptr, surface, &sx, &sy);
+        EXPECT_NEAR(sx, cx + dx, 0.05f);
+        EXPECT_NEAR(sy, cy + dy, 0.05f);
+      }
+    }
+  }
+}
+
+TEST_F(PickFoldedCarton, AThickBoardTestMeasuresAgainstTheFaceOutline) {
+  placeCamera(0);
+  const engine::Camera& camera = view.view3d.camera;
+  // A face seen well: its centre, and a point of its outline. A tolerance
+  // that cancels the widening leaves the polygons nothing to hit, so only
+  // the outline measure can answer.
+  const float k = 4.0f;
+  engine::Camera copy = camera;
+  const float scale = sceneScreenScale(&ws, &copy);
+  const float cancel = -k * scale * design->caliper;
+  int checked = 0;
+  for (const fold::Face* face = design->faces; face; face = face->nextFace) {
+    const auto& r = face->frame.rotation;
+    engine::Point3D o, d;
+    float cx = 0, cy = 0;
+    projectToScreen(camera, nullptr, fold::getFaceCentre3D(face), &cx, &cy);
+    sightLine(cx, cy, &o, &d);
+    if (std::fabs(r[2][0] * d.x + r[2][1] * d.y + r[2][2] * d.z) < 0.3f) continue;
+    engine::BoundingBox box;
+    engine::itemListBox(face->outline, &box);
+    if (box.xmax - box.xmin < 4 * k * design->caliper || box.ymax - box.ymin < 4 * k * design->caliper)
+      continue;
+    const int x = static_cast<int>(std::lround(cx)), y = static_cast<int>(std::lround(cy));
+    EXPECT_EQ(isNearDesignFace(&ws, &view, x, y, cancel, k, design), 0);
+    // A corner of the outline, on the surface facing the eye.
+    engine::Point3D corner, normal;
+    ASSERT_TRUE(fold::mapFacePointToWorld(design, face, engine::pathStart(*face->outline), &corner, &normal));
+    const float side = (r[2][0] * d.x + r[2][1] * d.y + r[2][2] * d.z) < 0 ? 1.0f : -1.0f;
+    const float h = side * design->caliper / 2;
+    const engine::Point3D surface{corner.x + h * r[2][0], corner.y + h * r[2][1], corner.z + h * r[2][2]};
+    float sx = 0, sy = 0;
+    projectToScreen(camera, nullptr, surface, &sx, &sy);
+    EXPECT_EQ(isNearDesignFace(&ws, &view, static_cast<int>(std::lround(sx)),
+                               static_cast<int>(std::lround(sy)), cancel, k, design),
+              1);
+    ++checked;
+  }
+  EXPECT_GE(checked, 1);
+}
+
+TEST(MateFaceOffset, HalfTheCaliperOnTheMatesSide) {
+  fold::SceneDesign design;
+  design.caliper = 0.6f;
+  struct Case {
+    int16_t kind, side;
+    float offset;
+  };
+  for (const Case c : {Case{1, 1, -0.3f}, Case{1, 2, 0.3f}, Case{3, 2, 0.3f}, Case{6, 1, -0.3f},
+                       Case{4, 1, 0.0f}, Case{5, 2, 0.0f}, Case{8, 1, 0.0f}}) {
+    fold::Mate mate;
+    mate.kind = c.kind;
+    mate.sideFlag = c.side;
+    EXPECT_FLOAT_EQ(mateFaceOffset(&design, &mate), c.offset) << c.kind << " " << c.side;
+  }
+}
+
+TEST_F(PickFoldedCarton, MatesArePickedOnTheirSideOfTheBoard) {
+  placeCamera(1);
+  const fold::Face* target = nullptr;
+  int x = 0, y = 0;
+  for (const fold::Face* face = design->faces; face && !target; face = face->nextFace) {
+    float sx = 0, sy = 0;
+    projectToScreen(view.view3d.camera, nullptr, fold::getFaceCentre3D(face), &sx, &sy);
+    x = static_cast<int>(std::lround(sx));
+    y = static_cast<int>(std::lround(sy));
+    if (expectedFace(x, y, 10 * design->caliper) == face) target = face;
+  }
+  ASSERT_NE(target, nullptr);
+  fold::Face* face = const_cast<fold::Face*>(target);
+  // The side of the board nearer the eye: a flat face's mapped normal is its
+  // frame's -z, and side 2 stands off along that normal.
+  engine::Point3D o, d;
+  sightLine(static_cast<float>(x), static_cast<float>(y), &o, &d);
+  const auto& r = face->frame.rotation;
+  const float facing = r[2][0] * d.x + r[2][1] * d.y + r[2][2] * d.z;
+  const int16_t nearSide = facing > 0 ? 2 : 1;
+  engine::BoundingBox box;
+  engine::itemListBox(face->outline, &box);
+  const engine::Point2D c{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+  // A closed square round the face's centre, 30 long a side so that its
+  // lines are cut, wound either way.
+  const auto addMate = [&](int16_t side, bool reversed) {
+    fold::Mate* mate = fold::newMate();
+    mate->kind = 1;
+    mate->sideFlag = side;
+    mate->state = 1;
+    mate->design = design;
+    mate->face = face;
+    std::vector<engine::Point2D> corners{
+        {c.x - 15, c.y - 15}, {c.x + 15, c.y - 15}, {c.x + 15, c.y + 15}, {c.x - 15, c.y + 15}};
+    if (reversed) std::reverse(corners.begin(), corners.end());
+    engine::Item* last = nullptr;
+    for (size_t i = 0; i < corners.size(); ++i) {
+      engine::Item* line = engine::makeLine(corners[i], corners[(i + 1) % corners.size()]);
+      if (last) {
+        last->next = line;
+      } else {
+        mate->items = line;
+      }
+      last = line;
+    }
+    fold::appendMate(design, mate);
+    fold::addMateToFace(face, mate);
+    return mate;
+  };
+  fold::Mate* far = addMate(static_cast<int16_t>(3 - nearSide), false);
+  float distance = 0;
+  EXPECT_EQ(pickMate(&ws, &view, view.view3d.camera, x, y, 2.0f, &distance), far);
+  EXPECT_FLOAT_EQ(distance, 0.0f);
+  // The nearer side wins whichever way its outline turns.
+  fold::Mate* near = addMate(nearSide, true);
+  EXPECT_EQ(pickMate(&ws, &view, view.view3d.camera, x, y, 2.0f, &distance), near);
+  EXPECT_EQ(pickMateInView(&ws, &view, x, y, 2.0f), near);
+  // Far from any outline: none, and the distance says so.
+  EXPECT_EQ(pickMate(&ws, &view, view.view3d.camera, -500, -500, 2.0f, &distance), nullptr);
+  EXPECT_FLOAT_EQ(distance, 1e10f);
+  // Mates of a hidden design are not picked.
+  design->state[fold::kStateHidden] = 1;
+  EXPECT_EQ(pickMateInView(&ws, &view, x, y, 2.0f), nullptr);
+  design->state[fold::kStateHidden] = 0;
 }
 
 TEST_F(PickFoldedCarton, WindowRectanglesTouchTheFacesUnderThem) {

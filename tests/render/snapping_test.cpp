@@ -4,7 +4,8 @@
 // lies within the tolerance on the screen, the middle of a fold line gives
 // that fold, empty space gives nothing, and the scene's box, while shown,
 // gives its edge middles and corners; a mesh corner behind a nearer
-// surface is hidden unless the view shows wire frames or sees through.
+// surface is hidden unless the view shows wire frames or sees through; a
+// shown mate gives its reference point off the board.
 #include "render/picking/snapping.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,11 @@
 
 #include "engine/base/item.h"
 #include "engine/geometry/curves.h"
+#include "engine/geometry/line_items.h"
+#include "engine/sections/boxes.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/scene_extents.h"
@@ -59,6 +63,63 @@ TEST_F(SnapCarton, AVertexSnapAtACornerLandsOnIt) {
   SnapResult r;
   EXPECT_EQ(snap3DPoint(&ws, camera, -400, -400, 4.0f, kSnapVertex, &r, nullptr), kSnapNothing);
   EXPECT_EQ(snap3DPoint(&ws, camera, -400, -400, 4.0f, kSnapEdgePoint, &r, nullptr), kSnapNothing);
+}
+
+TEST_F(SnapCarton, AShownMateGivesItsPointOffTheBoard) {
+  const engine::Camera& camera = view.view3d.camera;
+  // A face whose centre has nothing else to snap to.
+  fold::Face* face = nullptr;
+  engine::Point2D centre;
+  float x = 0, y = 0;
+  for (fold::Face* f = design->faces; f && !face; f = f->nextFace) {
+    engine::BoundingBox box;
+    engine::itemListBox(f->outline, &box);
+    centre = {(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+    projectToScreen(camera, nullptr, fold::getFaceCentre3D(f), &x, &y);
+    x = std::round(x);
+    y = std::round(y);
+    SnapResult none;
+    if (snap3DPoint(&ws, camera, x, y, 4.0f, kSnapEdgePoint, &none, nullptr) == kSnapNothing) face = f;
+  }
+  ASSERT_NE(face, nullptr);
+  fold::Mate* mate = fold::newMate();
+  mate->kind = 1;
+  mate->sideFlag = 2;
+  mate->design = design;
+  mate->face = face;
+  mate->anchor = centre;
+  const engine::Point2D c[4] = {{centre.x - 8, centre.y - 8},
+                                {centre.x + 8, centre.y - 8},
+                                {centre.x + 8, centre.y + 8},
+                                {centre.x - 8, centre.y + 8}};
+  engine::Item* last = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    engine::Item* line = engine::makeLine(c[i], c[(i + 1) % 4]);
+    (last ? last->next : mate->items) = line;
+    last = line;
+  }
+  fold::appendMate(design, mate);
+  fold::addMateToFace(face, mate);
+  SnapResult r;
+  EXPECT_EQ(snap3DPoint(&ws, camera, x, y, 4.0f, kSnapEdgePoint, &r, nullptr), kSnapNothing);
+  scene->showMates = 1;
+  fold::Fold* foldFound = nullptr;
+  ASSERT_EQ(snap3DPoint(&ws, camera, x, y, 4.0f, kSnapEdgePoint, &r, &foldFound), kSnapFound);
+  // Side 2 stands half a caliper off along the flat face's mapped normal,
+  // its frame's -z.
+  const auto& rot = face->frame.rotation;
+  const auto& t = face->frame.translation;
+  const float h = -design->caliper / 2;
+  const engine::Point3D expected{centre.x * rot[0][0] + centre.y * rot[1][0] + h * rot[2][0] + t.x,
+                                 centre.x * rot[0][1] + centre.y * rot[1][1] + h * rot[2][1] + t.y,
+                                 centre.x * rot[0][2] + centre.y * rot[1][2] + h * rot[2][2] + t.z};
+  EXPECT_NEAR(r.hit.worldX, expected.x, 0.005f);
+  EXPECT_NEAR(r.hit.worldY, expected.y, 0.005f);
+  EXPECT_NEAR(r.hit.worldZ, expected.z, 0.005f);
+  EXPECT_EQ(r.design, design);
+  EXPECT_EQ(r.face, face);
+  EXPECT_EQ(foldFound, nullptr);
+  EXPECT_LE(r.nearestDepth, 0.0f);
 }
 
 TEST_F(SnapCarton, TheMiddleOfAFoldLineSnapsToThatFold) {
