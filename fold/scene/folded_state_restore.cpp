@@ -13,6 +13,7 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
 #include "fold/mesh/display_release.h"
 #include "engine/sections/section_names.h"
@@ -21,6 +22,7 @@
 #include "fold/faces/fold_order.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/scene_design.h"
@@ -313,6 +315,52 @@ void addGlueMarks(Scene3D* scene, SceneDesign* first, const std::vector<engine::
     while (*tail) tail = &(*tail)->next;
     *tail = mark;
   }
+}
+
+// The element chain of a mate record: its stored lines, in order.
+engine::Item* mateChainFromLines(const std::vector<engine::DesignLine>& lines) {
+  engine::Item* chain = nullptr;
+  engine::Item** tail = &chain;
+  for (const engine::DesignLine& line : lines) {
+    engine::Item* item = engine::makeLineXY(line.points[0], line.points[1], line.points[2], line.points[3]);
+    if (!item) break;
+    *tail = item;
+    tail = &item->next;
+  }
+  return chain;
+}
+
+// Mate records of the file become mates of the design and face they name
+// (the record's number is the design's place among the restored designs,
+// its code the face's number in it). A record without an element chain, or
+// naming a design or face that is not there, is skipped. Returns the number
+// of mates bound.
+int32_t bindRestoredMates(Scene3D* scene, SceneDesign* first, const std::vector<engine::MateRecord>& records) {
+  int32_t bound = 0;
+  for (const engine::MateRecord& r : records) {
+    if (r.lines.empty() || r.number < 1) continue;
+    SceneDesign* design = getNthDesign(first, r.number);
+    if (!design) continue;
+    Face* face = faceAt(design, r.code);
+    if (!face) continue;
+    Mate* mate = newMate();
+    if (!mate) break;
+    mate->items = mateChainFromLines(r.lines);
+    mate->kind = r.kind;
+    mate->sideFlag = r.side;
+    mate->elementIndex = r.index;
+    mate->face = face;
+    mate->design = design;
+    mate->faceNumber = r.code;
+    setMateName(mate, r.name.c_str());
+    // The applied state is not taken: a restored mate starts open.
+    mate->state = 0;
+    appendMate(design, mate);
+    addMateToFace(face, mate);
+    ++bound;
+  }
+  scene->matesRestored = 1;
+  return bound;
 }
 
 // ---- the variable form ----
@@ -673,6 +721,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
   scene->designCount = countSceneDesigns(scene);
 
   if (sameWorkspace) {
+    if (fileForm) (void)bindRestoredMates(scene, *first, records->mates);
     for (SceneDesign* d = *first; d; d = d->nextDesign) resetSingleFaceDesign(d);
     mergeIdenticalDesigns(target, *first);
     if (fileForm) addGlueMarks(scene, *first, records->links);

@@ -18,11 +18,13 @@
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
+#include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/fold_sections.h"
@@ -231,6 +233,62 @@ TEST_F(FoldedStateRestore, AdjustmentAndGlueRecordsNamingMissingPartsAreSkipped)
     }
   EXPECT_EQ(codes[0], std::vector<int>{11});
   EXPECT_EQ(codes[1], std::vector<int>{12});
+  expectFoldedTube(design);
+}
+
+// Mate records become mates of the design and face they name, with their
+// element chain, kind, side and name; a record naming a design or face that
+// is not there, or one without an element chain, is skipped.
+TEST_F(FoldedStateRestore, MateRecordsBindToTheDesignAndFaceTheyName) {
+  using testkit::MateEntry;
+  // A "g" record: design, face, kind, index word (side 1, index 2), then
+  // its fixed fields and the name; the lines after it form its chain.
+  const auto mate = [](int design, int face, int kind, const char* name) {
+    MateEntry e;
+    e.tag = 'g';
+    e.fields.s32(design).s16(face).s16(kind).s16(2 * 4 + 1).s16(0).s16(0).s32(0).f32(0).f32(0).f32(0).s16(0);
+    for (const char* c = name; *c; ++c) e.fields.u8(*c);
+    return e;
+  };
+  const auto line = [](float x1, float y1, float x2, float y2) {
+    MateEntry e;
+    e.tag = 'h';
+    e.fields.f32(x1).f32(y1).f32(x2).f32(y2);
+    return e;
+  };
+  read(testkit::writeSampleFoldedCarton({testkit::mateSection({
+      mate(1, 4, 3, "Tab1"), line(200, 40, 200, 80), line(200, 80, 200, 120),
+      mate(1, 9, 3, "NoFace"), line(0, 0, 1, 1),      // no face 9
+      mate(5, 1, 3, "NoDesign"), line(0, 0, 1, 1),    // no design 5
+      mate(0, 1, 3, "DesignZero"), line(0, 0, 1, 1),  // design 0 is none
+      mate(1, 0, 3, "FaceZero"), line(0, 0, 1, 1),    // face 0 is none
+      mate(1, 2, 2, "NoChain"),                       // no element chain
+      mate(1, 1, 2, "Glue1"), line(0, 40, 0, 120),
+  }).spec()}));
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+  EXPECT_EQ(scene()->matesRestored, 1);
+  std::vector<std::string> names;
+  for (const Mate* m = design->mates; m; m = m->nextInDesign) names.push_back(m->name.data());
+  EXPECT_EQ(names, (std::vector<std::string>{"Tab1", "Glue1"}));
+  const Mate* tab = design->mates;
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->face, getNthFace(design->faces, 4));
+  EXPECT_EQ(tab->design, design);
+  EXPECT_EQ(tab->faceNumber, 4);
+  EXPECT_EQ(tab->kind, 3);
+  EXPECT_EQ(tab->sideFlag, 1);
+  EXPECT_EQ(tab->elementIndex, 2);
+  EXPECT_EQ(tab->state, 0);
+  EXPECT_EQ(getNthFace(design->faces, 4)->mates, tab);
+  EXPECT_EQ(getNthFace(design->faces, 1)->mates, tab->nextInDesign);
+  int lines = 0;
+  for (const engine::Item* i = tab->items; i; i = i->next) ++lines;
+  EXPECT_EQ(lines, 2);
+  const engine::Point2D end = engine::lineEndPointValue(tab->items->next);
+  EXPECT_NEAR(end.x, 200, 0.005);
+  EXPECT_NEAR(end.y, 120, 0.005);
   expectFoldedTube(design);
 }
 
