@@ -46,6 +46,7 @@ namespace {
 using engine::EngineContext;
 using engine::ItemTreeNode;
 using engine::Point2D;
+using engine::Point3D;
 
 constexpr float kPointTolerance = 0.005f;
 constexpr float kFrameRange = 1e9f;
@@ -361,6 +362,49 @@ int32_t bindRestoredMates(Scene3D* scene, SceneDesign* first, const std::vector<
   }
   scene->matesRestored = 1;
   return bound;
+}
+
+// The 3D dimensions a file stores, in order: the extension line's ends,
+// the measured points, division factor and text size, the two-line flag,
+// type and decimals, the stored style bytes, the text and its anchor; the
+// style words and the shown word take their fixed values.
+Dimension3D* dimensionsFromRecords(const std::vector<engine::Dimension3DRecord>& records) {
+  Dimension3D* list = nullptr;
+  Dimension3D** tail = &list;
+  const auto point = [](const std::array<float, 6>& v, size_t at) { return Point3D{v[at], v[at + 1], v[at + 2]}; };
+  for (const engine::Dimension3DRecord& r : records) {
+    Dimension3D* d = newDimension3D();
+    d->extensionEnds = {point(r.first, 0), point(r.first, 3)};
+    d->measuredPoints = {point(r.second, 0), point(r.second, 3)};
+    d->divisionFactor = r.third[0];
+    d->textSize = r.third[1];
+    d->twoLine = r.value;
+    d->dimensionType = r.bytes[0];
+    d->decimals = r.bytes[1];
+    d->styleWords = {3, 3, 3};
+    d->shown = 1;
+    d->storedBytes = r.moreBytes;
+    if (r.hasText) setDimensionText(d, r.text.c_str());
+    if (r.hasAnchor) {
+      d->hasTextAnchor = 1;
+      d->textAnchor = Point3D{r.anchor[0], r.anchor[1], r.anchor[2]};
+    }
+    *tail = d;
+    tail = &d->next;
+  }
+  return list;
+}
+
+// The scene's dimensions measure again (in the workspace's units) and are
+// numbered 1, 2, 3 ... in list order.
+void measureDimensions(const EngineContext* workspace, Dimension3D* list) {
+  const float scale = workspace->unitFactor != 0.0f ? workspace->unitFactor : 1.0f;
+  int16_t number = 0;
+  for (Dimension3D* d = list; d; d = d->next) {
+    d->length = engine::pointDistance3D(d->measuredPoints[0], d->measuredPoints[1]) / scale;
+    d->cachedState = 0;
+    d->number = ++number;
+  }
 }
 
 // ---- the variable form ----
@@ -706,6 +750,17 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     releaseAddedDesigns(scene, *first);
     *first = nullptr;
     return;
+  }
+
+  // The file's dimensions join a scene that had no designs, or the scene of
+  // their own workspace.
+  if (fileForm && (sameWorkspace || existing == 0)) {
+    Dimension3D* restored = dimensionsFromRecords(records->dimensions);
+    if (restored) {
+      freeDimensionList(&scene->dimensions);
+      scene->dimensions = restored;
+      measureDimensions(target, scene->dimensions);
+    }
   }
 
   // Designs without faces or flat geometry (solid-model designs among them:

@@ -25,6 +25,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
+#include "fold/model/scene_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/fold_sections.h"
@@ -290,6 +291,48 @@ TEST_F(FoldedStateRestore, MateRecordsBindToTheDesignAndFaceTheyName) {
   EXPECT_NEAR(end.x, 200, 0.005);
   EXPECT_NEAR(end.y, 120, 0.005);
   expectFoldedTube(design);
+}
+
+// The file's 3D dimensions come into the scene with their points, text and
+// anchor, measured in the workspace's units and numbered in order.
+TEST_F(FoldedStateRestore, FileDimensionsAreMeasuredAndNumbered) {
+  read(testkit::writeSampleFoldedCarton());
+  workspace.unitFactor = 25.4f;
+  std::vector<engine::Dimension3DRecord>& dims = workspace.sceneLists->dimensions;
+  dims.assign(2, engine::Dimension3DRecord{});
+  dims[0].first = {1, 2, 3, 4, 5, 6};
+  dims[0].second = {10, 20, 30, 40, 60, 30};  // 30, 40, 0 apart: 50
+  dims[0].third = {2, 3.5f};
+  dims[0].value = 1;
+  dims[0].bytes = {4, 2};
+  dims[0].hasText = true;
+  dims[0].text = "Width";
+  dims[0].hasAnchor = true;
+  dims[0].anchor = {7, 8, 9};
+  dims[1].second = {0, 0, 0, 0, 0, 12.7f};
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  const Dimension3D* d = scene()->dimensions;
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->next, nullptr);
+  EXPECT_EQ(d->next->next, nullptr);
+  EXPECT_EQ(d->number, 1);
+  EXPECT_EQ(d->next->number, 2);
+  EXPECT_NEAR(d->length, 50 / 25.4, 1e-5);
+  EXPECT_NEAR(d->next->length, 0.5, 1e-5);
+  expectPoint(d->extensionEnds[1], 4, 5, 6, "extension end");
+  expectPoint(d->measuredPoints[0], 10, 20, 30, "measured start");
+  expectPoint(d->textAnchor, 7, 8, 9, "text anchor");
+  EXPECT_EQ(d->hasTextAnchor, 1);
+  EXPECT_EQ(d->next->hasTextAnchor, 0);
+  EXPECT_FLOAT_EQ(d->divisionFactor, 2);
+  EXPECT_FLOAT_EQ(d->textSize, 3.5f);
+  EXPECT_EQ(d->twoLine, 1);
+  EXPECT_EQ(d->dimensionType, 4);
+  EXPECT_EQ(d->decimals, 2);
+  EXPECT_STREQ(d->text.data(), "Width");
+  EXPECT_EQ(d->shown, 1);
+  EXPECT_TRUE(workspace.sceneLists == nullptr || workspace.sceneLists->dimensions.empty());
 }
 
 // A fold whose faces share no outline edge, or that names a face past the
