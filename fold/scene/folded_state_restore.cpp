@@ -334,11 +334,13 @@ engine::Item* mateChainFromLines(const std::vector<engine::DesignLine>& lines) {
 // Mate records of the file become mates of the design and face they name
 // (the record's number is the design's place among the restored designs,
 // its code the face's number in it). A record without an element chain, or
-// naming a design or face that is not there, is skipped. Returns the number
-// of mates bound.
-int32_t bindRestoredMates(Scene3D* scene, SceneDesign* first, const std::vector<engine::MateRecord>& records) {
-  int32_t bound = 0;
-  for (const engine::MateRecord& r : records) {
+// naming a design or face that is not there, is skipped. Returns the
+// mate each record became, in table order (null for a record skipped).
+std::vector<Mate*> bindRestoredMates(Scene3D* scene, SceneDesign* first,
+                                     const std::vector<engine::MateRecord>& records) {
+  std::vector<Mate*> table(records.size(), nullptr);
+  for (size_t i = 0; i < records.size(); ++i) {
+    const engine::MateRecord& r = records[i];
     if (r.lines.empty() || r.number < 1) continue;
     SceneDesign* design = getNthDesign(first, r.number);
     if (!design) continue;
@@ -358,10 +360,10 @@ int32_t bindRestoredMates(Scene3D* scene, SceneDesign* first, const std::vector<
     mate->state = 0;
     appendMate(design, mate);
     addMateToFace(face, mate);
-    ++bound;
+    table[i] = mate;
   }
   scene->matesRestored = 1;
-  return bound;
+  return table;
 }
 
 // The 3D dimensions a file stores, in order: the extension line's ends,
@@ -776,14 +778,15 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
   scene->designCount = countSceneDesigns(scene);
 
   if (sameWorkspace) {
-    if (fileForm) (void)bindRestoredMates(scene, *first, records->mates);
+    std::vector<Mate*> mateTable;
+    if (fileForm) mateTable = bindRestoredMates(scene, *first, records->mates);
     for (SceneDesign* d = *first; d; d = d->nextDesign) resetSingleFaceDesign(d);
     mergeIdenticalDesigns(target, *first);
     if (fileForm) addGlueMarks(scene, *first, records->links);
     int32_t hardwareType = kOtherHardware;
     (void)readHardwareType(target, &hardwareType);
     if (fileForm) {
-      adoptLoadedConfigurations(target, *first, &records->designStates);
+      adoptLoadedConfigurations(target, *first, &records->designStates, &mateTable);
       loadConfigurationThumbnails(target);
     }
   }

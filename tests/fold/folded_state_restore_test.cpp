@@ -28,6 +28,8 @@
 #include "fold/model/scene_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/snapshot.h"
+#include "fold/scene/design_configurations.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_services.h"
@@ -266,10 +268,45 @@ TEST_F(FoldedStateRestore, MateRecordsBindToTheDesignAndFaceTheyName) {
       mate(1, 2, 2, "NoChain"),                       // no element chain
       mate(1, 1, 2, "Glue1"), line(0, 40, 0, 120),
   }).spec()}));
+  // A configuration's mate states name mates by their place in the table:
+  // Tab1 is 1, NoFace 2 (skipped), Glue1 7.
+  engine::DesignStates states;
+  states.designNumber = 1;
+  engine::DesignStateEntry entry;
+  entry.name = "Closed";
+  entry.hasSnapshot = true;
+  engine::MateStateRecord tabState;
+  tabState.mate = 1;
+  tabState.values = {2, 3, 2, 1, 7, 1};
+  tabState.refs[0] = 7;
+  tabState.refs[1] = 2;
+  tabState.refs[2] = 99;
+  engine::MateStateRecord skipped;
+  skipped.mate = 2;
+  entry.snapshot.mateStates = {tabState, skipped};
+  states.states.push_back(std::move(entry));
+  workspace.sceneLists->designStates.push_back(std::move(states));
   SceneDesign* design = restore();
   ASSERT_NE(design, nullptr);
   EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
   EXPECT_EQ(scene()->matesRestored, 1);
+  ASSERT_EQ(scene()->configurations.size(), 1u);
+  ASSERT_EQ(scene()->configurations[0].configurations.size(), 1u);
+  const StateSnapshot* configured = scene()->configurations[0].configurations[0].snapshot;
+  ASSERT_NE(configured, nullptr);
+  const MateState* ms = configured->mateStates;
+  ASSERT_NE(ms, nullptr);
+  EXPECT_EQ(ms->next, nullptr);
+  EXPECT_EQ(ms->mate, design->mates);
+  EXPECT_EQ(ms->mode, 2);
+  EXPECT_EQ(ms->type, 3);
+  EXPECT_EQ(ms->refCount, 2);
+  EXPECT_EQ(ms->refIndex, 1);
+  EXPECT_EQ(ms->sideId, 7);
+  EXPECT_EQ(ms->savedState, 1);
+  EXPECT_EQ(ms->refs[0], design->mates->nextInDesign);
+  EXPECT_EQ(ms->refs[1], nullptr);
+  EXPECT_EQ(ms->refs[2], nullptr);
   std::vector<std::string> names;
   for (const Mate* m = design->mates; m; m = m->nextInDesign) names.push_back(m->name.data());
   EXPECT_EQ(names, (std::vector<std::string>{"Tab1", "Glue1"}));
