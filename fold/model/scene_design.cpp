@@ -167,6 +167,7 @@ void freeDesign3D(SceneDesign** slot) {
   engine::freeItemList(&design->longItems);
   engine::freeItemList(&design->edgeProfile);
   freeBuffer(&design->designText);
+  freeBuffer(&design->closureText);
   design->~SceneDesign();
   ::operator delete(design);
   *slot = nullptr;

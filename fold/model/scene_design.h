@@ -186,6 +186,7 @@ struct SceneDesign {
   // items, longest first (at most five)
   engine::Item* longItems = nullptr;
   char* designText = nullptr;          // owned, zero-terminated
+  char* closureText = nullptr;         // owned, zero-terminated: the saved closure description
   int16_t foldCount = 0;               // "NFOLDS"
   int16_t faceCount = 0;               // "NFACES"
   uint8_t firstFaces = 0;
