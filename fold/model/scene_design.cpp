@@ -68,6 +68,9 @@ void addRecord(SectionRecords& records, const engine::ItemTreeNode* section) {
 // In mode 2 the print, back-print and outline sections of the faces (a copy
 // gives up only its back print, the rest is its master's); in mode 1 the
 // design's own section. Taken before anything is unlinked.
+// A design taken out of the scene holds its section as a tree of its own.
+bool isDetachedSection(const engine::ItemTreeNode* section) { return section && !section->parent; }
+
 SectionRecords sectionsToRelease(const SceneDesign* design, int mode) {
   SectionRecords records;
   if (mode == kFreeFaceSections) {
@@ -77,7 +80,7 @@ SectionRecords sectionsToRelease(const SceneDesign* design, int mode) {
       addRecord(records, face->backPrintSection);
       addRecord(records, ownMaster ? face->outlineSection : nullptr);
     }
-  } else if (mode == kFreeDesignSection) {
+  } else if (mode == kFreeDesignSection && !isDetachedSection(design->section)) {
     addRecord(records, design->section);
   }
   return records;
@@ -174,9 +177,17 @@ void freeDesignList(SceneDesign* first, int mode) {
   // Every section to go is named before the first one goes.
   std::vector<SectionRecords> sections;
   for (const SceneDesign* d = design; d; d = d->nextDesign) sections.push_back(sectionsToRelease(d, mode));
+  // Sections of designs taken out of the scene are trees of their own.
+  std::vector<engine::ItemTreeNode*> detached;
+  for (const SceneDesign* d = design; d; d = d->nextDesign) {
+    const bool own = mode == kFreeDesignSection && isDetachedSection(d->section) &&
+                     std::find(detached.begin(), detached.end(), d->section) == detached.end();
+    detached.push_back(own ? d->section : nullptr);
+  }
   for (size_t i = 0; design; ++i) {
     SceneDesign* next = design->nextDesign;
     freeOneDesign(design, mode, sections[i]);
+    if (detached[i]) engine::freeItemTree(&detached[i]);
     design = next;
   }
 }

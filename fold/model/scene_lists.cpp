@@ -93,7 +93,27 @@ Dimension3D* copyDimension3D(const Dimension3D& source) {
   copy->offset = source.offset;
   copy->side = source.side;
   copy->cachedState = source.cachedState;
+  copy->extensionEnds = source.extensionEnds;
+  copy->measuredPoints = source.measuredPoints;
+  copy->divisionFactor = source.divisionFactor;
+  copy->textSize = source.textSize;
+  copy->twoLine = source.twoLine;
+  copy->dimensionType = source.dimensionType;
+  copy->decimals = source.decimals;
+  copy->styleWords = source.styleWords;
+  copy->shown = source.shown;
+  copy->formatLetter = source.formatLetter;
+  copy->text = source.text;
+  copy->length = source.length;
+  copy->storedBytes = source.storedBytes;
+  copy->hasTextAnchor = source.hasTextAnchor;
+  copy->textAnchor = source.textAnchor;
   return copy;
+}
+
+void setDimensionText(Dimension3D* dimension, const char* text) {
+  dimension->text.fill('\0');
+  for (size_t i = 0; text && text[i] && i < size_t(kDimensionTextLength); ++i) dimension->text[i] = text[i];
 }
 
 }  // namespace fold

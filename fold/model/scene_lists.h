@@ -57,6 +57,7 @@ struct FaceAnchor {
 };
 
 inline constexpr int kDimensionAnchors = 5;
+inline constexpr int kDimensionTextLength = 255;
 
 struct DimensionAnchor {
   SceneDesign* design = nullptr;
@@ -78,8 +79,30 @@ struct Dimension3D {
   float offset = 0.0f;
   int16_t side = 0;
   int16_t cachedState = 0;      // cleared when the dimension's contents change
+  // The dimension as a workspace stores it: the two ends of its extension
+  // line and its two measured points (scene coordinates), its division
+  // factor and text size, the two-line flag, its type and decimals, the
+  // style and shown words, its format letter, its text, its measured length
+  // (in the workspace's units), the stored style bytes and the text anchor.
+  std::array<engine::Point3D, 2> extensionEnds{};
+  std::array<engine::Point3D, 2> measuredPoints{};
+  float divisionFactor = 0.0f;
+  float textSize = 0.0f;
+  int16_t twoLine = 0;
+  int16_t dimensionType = 0;
+  int16_t decimals = 0;
+  std::array<int16_t, 3> styleWords{};
+  int16_t shown = 0;
+  char formatLetter = 0;
+  std::array<char, kDimensionTextLength + 1> text{};
+  float length = 0.0f;
+  std::array<uint8_t, 6> storedBytes{};
+  int16_t hasTextAnchor = 0;
+  engine::Point3D textAnchor;
   Dimension3D* next = nullptr;  // the free-list link
 };
+// Stores the text, cut to kDimensionTextLength characters.
+void setDimensionText(Dimension3D* dimension, const char* text);
 
 struct DesignGroup {
   int16_t firstDesign = 0;  // design numbers, from 1

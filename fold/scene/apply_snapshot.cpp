@@ -597,6 +597,21 @@ void swapContents(Dimension3D* a, Dimension3D* b) {
   std::swap(a->useStoredDirection, b->useStoredDirection);
   std::swap(a->offset, b->offset);
   std::swap(a->side, b->side);
+  std::swap(a->extensionEnds, b->extensionEnds);
+  std::swap(a->measuredPoints, b->measuredPoints);
+  std::swap(a->divisionFactor, b->divisionFactor);
+  std::swap(a->textSize, b->textSize);
+  std::swap(a->twoLine, b->twoLine);
+  std::swap(a->dimensionType, b->dimensionType);
+  std::swap(a->decimals, b->decimals);
+  std::swap(a->styleWords, b->styleWords);
+  std::swap(a->shown, b->shown);
+  std::swap(a->formatLetter, b->formatLetter);
+  std::swap(a->text, b->text);
+  std::swap(a->length, b->length);
+  std::swap(a->storedBytes, b->storedBytes);
+  std::swap(a->hasTextAnchor, b->hasTextAnchor);
+  std::swap(a->textAnchor, b->textAnchor);
 }
 
 bool sameDesigns(const DesignLink* a, const DesignLink* b) {

@@ -140,7 +140,12 @@ void gotoDesConfiguration(EngineContext* workspace, SceneDesign* design, const s
   if (state != configuration->snapshot) freeSnapshot(&state);
 }
 
-void adoptLoadedConfigurations(EngineContext* workspace, SceneDesign* first, std::vector<engine::DesignStates>* loaded) {
+void adoptLoadedConfigurations(EngineContext* workspace, SceneDesign* first, std::vector<engine::DesignStates>* loaded,
+                               const std::vector<Mate*>* mateTable) {
+  const auto tableMate = [mateTable](int32_t index) -> Mate* {
+    if (!mateTable || index < 1 || static_cast<size_t>(index) > mateTable->size()) return nullptr;
+    return (*mateTable)[static_cast<size_t>(index - 1)];
+  };
   Scene3D* scene = sceneOf(workspace);
   if (!scene || !loaded) return;
   for (const engine::DesignStates& states : *loaded) {
@@ -165,6 +170,20 @@ void adoptLoadedConfigurations(EngineContext* workspace, SceneDesign* first, std
           if (!face) continue;
           CurveParams params{f.extra[0], f.extra[1], f.angle, f.extra[2], f.extra[3]};
           append(&snapshot->faceStates, faceStateFor(face, design, params));
+        }
+        for (const engine::MateStateRecord& m : read.snapshot.mateStates) {
+          Mate* mate = tableMate(m.mate);
+          if (!mate) continue;
+          MateState* state = newMateState();
+          state->mate = mate;
+          state->mode = m.values[0];
+          state->type = m.values[1];
+          state->refCount = m.values[2];
+          state->refIndex = m.values[3];
+          state->sideId = m.values[4];
+          state->savedState = m.values[5];
+          for (size_t k = 0; k < state->refs.size() && k < m.refs.size(); ++k) state->refs[k] = tableMate(m.refs[k]);
+          append(&snapshot->mateStates, state);
         }
         configuration.snapshot = snapshot;
       }

@@ -22,6 +22,7 @@ struct DesignStates;
 namespace fold {
 
 struct NamedConfiguration;
+struct Mate;
 struct SceneDesign;
 struct StateSnapshot;
 
@@ -47,9 +48,13 @@ void gotoDesConfiguration(engine::EngineContext* workspace, SceneDesign* design,
 // The named states a 3D file brought for its designs (design n from
 // `first` on) become configuration entries of the scene; the list is
 // emptied. Fold states name the design's n-th fold, face states its n-th
-// face; those naming parts that are not there are skipped.
+// face; those naming parts that are not there are skipped. Mate states
+// name mates by their place in the file's mate table (from 1): mateTable
+// holds the mate each entry became (null for an entry not bound); a state
+// whose mate is not there is skipped, a reference to one is cleared.
 void adoptLoadedConfigurations(engine::EngineContext* workspace, SceneDesign* first,
-                               std::vector<engine::DesignStates>* loaded);
+                               std::vector<engine::DesignStates>* loaded,
+                               const std::vector<Mate*>* mateTable = nullptr);
 // Each configuration with a state of the n-th entry takes the next image
 // item of "THUMB:D<n>" as its thumbnail (the section keeps the item).
 void loadConfigurationThumbnails(engine::EngineContext* workspace);

@@ -17,11 +17,13 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/design_placements.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/undo_steps.h"
 #include "fold/solver/placement_passes.h"
 
 namespace fold {
@@ -139,6 +141,8 @@ int32_t deleteSceneDesigns(EngineContext* workspace, StateSnapshot* step, bool r
   int16_t sectionStep = 10;
   (void)sceneItemNumberStep(workspace, &sectionStep);
   const FoldSelectionEntry* selection = scene->selectedDesigns;
+  // The step can give every dimension back as it was.
+  for (Dimension3D* d = scene->dimensions; step && d; d = d->next) recordDimensionInStep(step, d, kRecordDimensionCopy);
 
   bool any = false;
   for (SceneDesign* d = scene->designs; d && !any; d = d->nextDesign)

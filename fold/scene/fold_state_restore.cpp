@@ -9,6 +9,7 @@
 #include "fold/faces/saved_fold_state.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/base_face.h"
 #include "fold/scene/design_identity.h"
@@ -108,6 +109,7 @@ int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** ba
       candidate = design->faces;
     if (!candidate && design->faces && !design->faces->nextFace) candidate = design->faces;
     if (candidate) design->baseFace = candidate;
+    // The saved closure description comes with every pending design.
     std::string closure;
     if (readText(source, prefix + "CLOS$", &closure)) design->closureText = closure;
   }

@@ -16,7 +16,8 @@
 // base face is the face most of the listed folds touch (at least half of
 // them and one more from three folds on, all of them for one or two): on a
 // tie the face with fewer other folds wins, then the earlier face. A design
-// with one face takes that face when nothing was voted.
+// with one face takes that face when nothing was voted. Every pending
+// design takes the saved closure description "CLOS$" when there is one.
 //
 // Nothing is owned; missing variables are no error and leave the fields as
 // they were ("INVIS" reads as 0).

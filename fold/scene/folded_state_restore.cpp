@@ -13,6 +13,7 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
 #include "fold/mesh/display_release.h"
 #include "engine/sections/section_names.h"
@@ -21,6 +22,7 @@
 #include "fold/faces/fold_order.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/scene_design.h"
@@ -44,6 +46,7 @@ namespace {
 using engine::EngineContext;
 using engine::ItemTreeNode;
 using engine::Point2D;
+using engine::Point3D;
 
 constexpr float kPointTolerance = 0.005f;
 constexpr float kFrameRange = 1e9f;
@@ -312,6 +315,97 @@ void addGlueMarks(Scene3D* scene, SceneDesign* first, const std::vector<engine::
     GlueMark** tail = &scene->glueLists[r.tag == 'm' ? 1 : 0];
     while (*tail) tail = &(*tail)->next;
     *tail = mark;
+  }
+}
+
+// The element chain of a mate record: its stored lines, in order.
+engine::Item* mateChainFromLines(const std::vector<engine::DesignLine>& lines) {
+  engine::Item* chain = nullptr;
+  engine::Item** tail = &chain;
+  for (const engine::DesignLine& line : lines) {
+    engine::Item* item = engine::makeLineXY(line.points[0], line.points[1], line.points[2], line.points[3]);
+    if (!item) break;
+    *tail = item;
+    tail = &item->next;
+  }
+  return chain;
+}
+
+// Mate records of the file become mates of the design and face they name
+// (the record's number is the design's place among the restored designs,
+// its code the face's number in it). A record without an element chain, or
+// naming a design or face that is not there, is skipped. Returns the
+// mate each record became, in table order (null for a record skipped).
+std::vector<Mate*> bindRestoredMates(Scene3D* scene, SceneDesign* first,
+                                     const std::vector<engine::MateRecord>& records) {
+  std::vector<Mate*> table(records.size(), nullptr);
+  for (size_t i = 0; i < records.size(); ++i) {
+    const engine::MateRecord& r = records[i];
+    if (r.lines.empty() || r.number < 1) continue;
+    SceneDesign* design = getNthDesign(first, r.number);
+    if (!design) continue;
+    Face* face = faceAt(design, r.code);
+    if (!face) continue;
+    Mate* mate = newMate();
+    if (!mate) break;
+    mate->items = mateChainFromLines(r.lines);
+    mate->kind = r.kind;
+    mate->sideFlag = r.side;
+    mate->elementIndex = r.index;
+    mate->face = face;
+    mate->design = design;
+    mate->faceNumber = r.code;
+    setMateName(mate, r.name.c_str());
+    // The applied state is not taken: a restored mate starts open.
+    mate->state = 0;
+    appendMate(design, mate);
+    addMateToFace(face, mate);
+    table[i] = mate;
+  }
+  scene->matesRestored = 1;
+  return table;
+}
+
+// The 3D dimensions a file stores, in order: the extension line's ends,
+// the measured points, division factor and text size, the two-line flag,
+// type and decimals, the stored style bytes, the text and its anchor; the
+// style words and the shown word take their fixed values.
+Dimension3D* dimensionsFromRecords(const std::vector<engine::Dimension3DRecord>& records) {
+  Dimension3D* list = nullptr;
+  Dimension3D** tail = &list;
+  const auto point = [](const std::array<float, 6>& v, size_t at) { return Point3D{v[at], v[at + 1], v[at + 2]}; };
+  for (const engine::Dimension3DRecord& r : records) {
+    Dimension3D* d = newDimension3D();
+    d->extensionEnds = {point(r.first, 0), point(r.first, 3)};
+    d->measuredPoints = {point(r.second, 0), point(r.second, 3)};
+    d->divisionFactor = r.third[0];
+    d->textSize = r.third[1];
+    d->twoLine = r.value;
+    d->dimensionType = r.bytes[0];
+    d->decimals = r.bytes[1];
+    d->styleWords = {3, 3, 3};
+    d->shown = 1;
+    d->storedBytes = r.moreBytes;
+    if (r.hasText) setDimensionText(d, r.text.c_str());
+    if (r.hasAnchor) {
+      d->hasTextAnchor = 1;
+      d->textAnchor = Point3D{r.anchor[0], r.anchor[1], r.anchor[2]};
+    }
+    *tail = d;
+    tail = &d->next;
+  }
+  return list;
+}
+
+// The scene's dimensions measure again (in the workspace's units) and are
+// numbered 1, 2, 3 ... in list order.
+void measureDimensions(const EngineContext* workspace, Dimension3D* list) {
+  const float scale = workspace->unitFactor != 0.0f ? workspace->unitFactor : 1.0f;
+  int16_t number = 0;
+  for (Dimension3D* d = list; d; d = d->next) {
+    d->length = engine::pointDistance3D(d->measuredPoints[0], d->measuredPoints[1]) / scale;
+    d->cachedState = 0;
+    d->number = ++number;
   }
 }
 
@@ -660,6 +754,17 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     return;
   }
 
+  // The file's dimensions join a scene that had no designs, or the scene of
+  // their own workspace.
+  if (fileForm && (sameWorkspace || existing == 0)) {
+    Dimension3D* restored = dimensionsFromRecords(records->dimensions);
+    if (restored) {
+      freeDimensionList(&scene->dimensions);
+      scene->dimensions = restored;
+      measureDimensions(target, scene->dimensions);
+    }
+  }
+
   // Designs without faces or flat geometry (solid-model designs among them:
   // their models are not restored) are dropped.
   const int32_t beforeDrop = countSceneDesigns(scene);
@@ -673,13 +778,15 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
   scene->designCount = countSceneDesigns(scene);
 
   if (sameWorkspace) {
+    std::vector<Mate*> mateTable;
+    if (fileForm) mateTable = bindRestoredMates(scene, *first, records->mates);
     for (SceneDesign* d = *first; d; d = d->nextDesign) resetSingleFaceDesign(d);
     mergeIdenticalDesigns(target, *first);
     if (fileForm) addGlueMarks(scene, *first, records->links);
     int32_t hardwareType = kOtherHardware;
     (void)readHardwareType(target, &hardwareType);
     if (fileForm) {
-      adoptLoadedConfigurations(target, *first, &records->designStates);
+      adoptLoadedConfigurations(target, *first, &records->designStates, &mateTable);
       loadConfigurationThumbnails(target);
     }
   }

@@ -27,6 +27,10 @@
 // Adjustment records of the file (the mate stream's links "f", "e", "p",
 // "s", "k" and "w") and glue records ("m" and "n") apply to the design,
 // face or fold they name; a record naming one that is not there is skipped.
+// Mate records ("g" and "z" with their element chains "h" and "{") become
+// mates of the design and face they name, open (their applied state is not
+// taken); one naming a design or face that is not there, or without an
+// element chain, is skipped.
 //
 // Ownership: the scene owns what is restored; every record taken is cleared
 // on the source, so a second restore finds nothing to take. On a failure

@@ -12,6 +12,7 @@
 #include "fold/faces/fold_order.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/scene/fold_state_writers.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/placement_passes.h"
 
@@ -78,6 +79,7 @@ void saveFoldedState(EngineContext* workspace, engine::EngineView* view, bool pi
     (void)engine::deleteVariable(store, "FOLD.BS" + std::to_string(n) + ".");
   }
   (void)engine::setNumberVariable(store, "FOLD.NBASES", static_cast<float>(scene->designCount));
+  writeFoldViewSettings(workspace, workspace, view);
   writeDimensionStyle(workspace, scene->dimensionStyle);
   renumberDesignSections(workspace, scene);
   if (!picture) return;

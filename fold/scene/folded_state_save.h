@@ -4,7 +4,8 @@
 //
 // saveFoldedState brings the scene-level fold variables of the workspace up
 // to date with its scene before the workspace is stored: "FOLD.NBASES" (the
-// scene's design count), the 3D dimension style under "FOLD.DIM." and
+// scene's design count), the view, light and display settings of the
+// view under "FOLD." (none without a view), the 3D dimension style under "FOLD.DIM." and
 // "FOLD.FORMAT" 4 (the folded state lives in the file's 3D part); it drops
 // the per-design groups of the older variable form ("FOLD.BS<n>.",
 // "FOLD.E<n>$") and the animation group "ANIM.", and numbers the design

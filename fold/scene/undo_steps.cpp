@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/item.h"
 #include "engine/sections/boxes.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
@@ -570,6 +571,30 @@ void reanchorFaceAnchors(engine::EngineContext* workspace, SceneDesign* design) 
       anchor->face = faceHoldingPoint(anchor->design, centre);
       anchor->faceNumber = static_cast<int16_t>(getFaceIndex(anchor->design, anchor->face));
     }
+}
+
+void recordDimensionInStep(StateSnapshot* snapshot, Dimension3D* dimension, int32_t kind) {
+  if (!snapshot || !dimension) return;
+  if (!snapshot->dimensionChange) snapshot->dimensionChange = newDimensionChange();
+  DimensionChange* change = snapshot->dimensionChange;
+  if (kind == kRecordDimensionNumber) {
+    constexpr int32_t kNumberItemKind = 4;
+    engine::Item* id = nullptr;
+    if (!engine::newItem(&id, kNumberItemKind)) return;
+    id->number = dimension->number;
+    engine::Item** tail = &change->addedIds;
+    while (*tail) tail = &(*tail)->next;
+    *tail = id;
+    return;
+  }
+  Dimension3D** tail = kind == kRecordDimensionItself ? &change->removed : &change->changed;
+  if (kind != kRecordDimensionItself)
+    for (const Dimension3D* saved = change->changed; saved; saved = saved->next)
+      if (saved->number == dimension->number) return;
+  while (*tail) tail = &(*tail)->next;
+  Dimension3D* entry = kind == kRecordDimensionItself ? dimension : copyDimension3D(*dimension);
+  entry->next = nullptr;
+  *tail = entry;
 }
 
 }  // namespace fold

@@ -32,6 +32,7 @@ struct EngineContext;
 
 namespace fold {
 
+struct Dimension3D;
 struct Face;
 struct Fold;
 struct FoldState;
@@ -132,6 +133,16 @@ void mergeFoldStates(StateSnapshot* snapshot, FoldState* list, Mate* mate);
 // When the mesh has normals, appends an entry with the model, the mesh and a
 // full copy of its contents to the snapshot's changed meshes.
 void recordMeshInUndoStep(StateSnapshot* snapshot, SolidModel* model, Mesh* mesh);
+// The ways recordDimensionInStep keeps a dimension: the dimension itself
+// (taken out of the scene by the caller), its number only (the change added
+// it), or a copy of its contents (any other kind).
+inline constexpr int32_t kRecordDimensionItself = 1;
+inline constexpr int32_t kRecordDimensionCopy = 2;
+inline constexpr int32_t kRecordDimensionNumber = 3;
+// Records the dimension in the snapshot's dimension change (made on first
+// use): itself among the removed, its number among the added, or a copy
+// among the changed unless a copy of that number is there already.
+void recordDimensionInStep(StateSnapshot* snapshot, Dimension3D* dimension, int32_t kind);
 // Appends a saved model naming the design to the snapshot's added designs;
 // with intoAnimation also gives the frames of the current animation a
 // placement of the design when any frame is offset from the animation's

@@ -498,6 +498,16 @@ TEST_F(DesignLoading, NoSavedStateRestoresNothing) {
   SceneDesign* design = add(&carton, &code);
   ASSERT_NE(design, nullptr);
   EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kNothingRestored);
+  EXPECT_TRUE(design->closureText.empty());
+  // A saved closure description alone comes back, though it is no saved
+  // fold state; a second restore replaces it.
+  engine::VariableWorkspace* store = &carton.variables.store;
+  ASSERT_EQ(engine::defineVariable(store, "FOLDA."), 1);
+  for (const char* closure : {"AUTO 1", "TUCK 2"}) {
+    ASSERT_EQ(engine::setStringVariable(store, "FOLDA.CLOS$", closure), 1);
+    EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kNothingRestored);
+    EXPECT_EQ(design->closureText, closure);
+  }
   setPendingDesigns(nullptr);
   EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kNothingRestored);
 }

@@ -19,10 +19,13 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
+#include "fold/scene/apply_snapshot.h"
 #include "fold/scene/design_selection.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/undo_steps.h"
 
 namespace fold {
 namespace {
@@ -149,6 +152,40 @@ TEST_F(DesignRemoval, ACopyTakesOverTheGeometryOfItsRemovedSource) {
   freeDesignList(step->removedDesigns, kFreeDesignSection);
   step->removedDesigns = nullptr;
   freeSnapshot(&step);
+}
+
+// Removing designs under a step records every dimension of the scene once,
+// so that undoing the step gives each its contents back.
+TEST_F(DesignRemoval, TheStepKeepsTheDimensionsAsTheyWere) {
+  addDesigns(2);
+  Dimension3D** tail = &scene()->dimensions;
+  for (int16_t n = 1; n <= 2; ++n) {
+    Dimension3D* d = newDimension3D();
+    d->number = n;
+    d->length = 10.0f * n;
+    setDimensionText(d, n == 1 ? "Height" : "Width");
+    *tail = d;
+    tail = &d->next;
+  }
+  StateSnapshot* step = newSnapshot();
+  recordDimensionInStep(step, scene()->dimensions, kRecordDimensionCopy);  // one already recorded
+  select(design(2));
+  EXPECT_EQ(deleteSceneDesigns(&workspace, step, false, 0, kDetachRemoved), 1);
+  ASSERT_NE(step->dimensionChange, nullptr);
+  std::vector<int> numbers;
+  for (const Dimension3D* d = step->dimensionChange->changed; d; d = d->next) numbers.push_back(d->number);
+  EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
+  // The live dimensions change; the step gives their contents back.
+  scene()->dimensions->length = 99.0f;
+  setDimensionText(scene()->dimensions->next, "Depth");
+  EXPECT_TRUE(exchangeDimensions(&workspace, step));
+  EXPECT_FLOAT_EQ(scene()->dimensions->length, 10.0f);
+  EXPECT_STREQ(scene()->dimensions->next->text.data(), "Width");
+  freeDesignList(step->removedDesigns, kFreeDesignSection);
+  step->removedDesigns = nullptr;
+  freeSnapshot(&step);
+  // Without a step nothing is recorded, and nothing leaks.
+  EXPECT_EQ(deleteSceneDesigns(&workspace, nullptr, false, kFreeDesignSection, kDetachRemoved), 1);
 }
 
 TEST_F(DesignRemoval, ListQueriesAndClearing) {

@@ -18,13 +18,18 @@
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
+#include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
+#include "fold/model/scene_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/snapshot.h"
+#include "fold/scene/design_configurations.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_services.h"
@@ -232,6 +237,139 @@ TEST_F(FoldedStateRestore, AdjustmentAndGlueRecordsNamingMissingPartsAreSkipped)
   EXPECT_EQ(codes[0], std::vector<int>{11});
   EXPECT_EQ(codes[1], std::vector<int>{12});
   expectFoldedTube(design);
+}
+
+// Mate records become mates of the design and face they name, with their
+// element chain, kind, side and name; a record naming a design or face that
+// is not there, or one without an element chain, is skipped.
+TEST_F(FoldedStateRestore, MateRecordsBindToTheDesignAndFaceTheyName) {
+  using testkit::MateEntry;
+  // A "g" record: design, face, kind, index word (side 1, index 2), then
+  // its fixed fields and the name; the lines after it form its chain.
+  const auto mate = [](int design, int face, int kind, const char* name) {
+    MateEntry e;
+    e.tag = 'g';
+    e.fields.s32(design).s16(face).s16(kind).s16(2 * 4 + 1).s16(0).s16(0).s32(0).f32(0).f32(0).f32(0).s16(0);
+    for (const char* c = name; *c; ++c) e.fields.u8(*c);
+    return e;
+  };
+  const auto line = [](float x1, float y1, float x2, float y2) {
+    MateEntry e;
+    e.tag = 'h';
+    e.fields.f32(x1).f32(y1).f32(x2).f32(y2);
+    return e;
+  };
+  read(testkit::writeSampleFoldedCarton({testkit::mateSection({
+      mate(1, 4, 3, "Tab1"), line(200, 40, 200, 80), line(200, 80, 200, 120),
+      mate(1, 9, 3, "NoFace"), line(0, 0, 1, 1),      // no face 9
+      mate(5, 1, 3, "NoDesign"), line(0, 0, 1, 1),    // no design 5
+      mate(0, 1, 3, "DesignZero"), line(0, 0, 1, 1),  // design 0 is none
+      mate(1, 0, 3, "FaceZero"), line(0, 0, 1, 1),    // face 0 is none
+      mate(1, 2, 2, "NoChain"),                       // no element chain
+      mate(1, 1, 2, "Glue1"), line(0, 40, 0, 120),
+  }).spec()}));
+  // A configuration's mate states name mates by their place in the table:
+  // Tab1 is 1, NoFace 2 (skipped), Glue1 7.
+  engine::DesignStates states;
+  states.designNumber = 1;
+  engine::DesignStateEntry entry;
+  entry.name = "Closed";
+  entry.hasSnapshot = true;
+  engine::MateStateRecord tabState;
+  tabState.mate = 1;
+  tabState.values = {2, 3, 2, 1, 7, 1};
+  tabState.refs[0] = 7;
+  tabState.refs[1] = 2;
+  tabState.refs[2] = 99;
+  engine::MateStateRecord skipped;
+  skipped.mate = 2;
+  entry.snapshot.mateStates = {tabState, skipped};
+  states.states.push_back(std::move(entry));
+  workspace.sceneLists->designStates.push_back(std::move(states));
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+  EXPECT_EQ(scene()->matesRestored, 1);
+  ASSERT_EQ(scene()->configurations.size(), 1u);
+  ASSERT_EQ(scene()->configurations[0].configurations.size(), 1u);
+  const StateSnapshot* configured = scene()->configurations[0].configurations[0].snapshot;
+  ASSERT_NE(configured, nullptr);
+  const MateState* ms = configured->mateStates;
+  ASSERT_NE(ms, nullptr);
+  EXPECT_EQ(ms->next, nullptr);
+  EXPECT_EQ(ms->mate, design->mates);
+  EXPECT_EQ(ms->mode, 2);
+  EXPECT_EQ(ms->type, 3);
+  EXPECT_EQ(ms->refCount, 2);
+  EXPECT_EQ(ms->refIndex, 1);
+  EXPECT_EQ(ms->sideId, 7);
+  EXPECT_EQ(ms->savedState, 1);
+  EXPECT_EQ(ms->refs[0], design->mates->nextInDesign);
+  EXPECT_EQ(ms->refs[1], nullptr);
+  EXPECT_EQ(ms->refs[2], nullptr);
+  std::vector<std::string> names;
+  for (const Mate* m = design->mates; m; m = m->nextInDesign) names.push_back(m->name.data());
+  EXPECT_EQ(names, (std::vector<std::string>{"Tab1", "Glue1"}));
+  const Mate* tab = design->mates;
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->face, getNthFace(design->faces, 4));
+  EXPECT_EQ(tab->design, design);
+  EXPECT_EQ(tab->faceNumber, 4);
+  EXPECT_EQ(tab->kind, 3);
+  EXPECT_EQ(tab->sideFlag, 1);
+  EXPECT_EQ(tab->elementIndex, 2);
+  EXPECT_EQ(tab->state, 0);
+  EXPECT_EQ(getNthFace(design->faces, 4)->mates, tab);
+  EXPECT_EQ(getNthFace(design->faces, 1)->mates, tab->nextInDesign);
+  int lines = 0;
+  for (const engine::Item* i = tab->items; i; i = i->next) ++lines;
+  EXPECT_EQ(lines, 2);
+  const engine::Point2D end = engine::lineEndPointValue(tab->items->next);
+  EXPECT_NEAR(end.x, 200, 0.005);
+  EXPECT_NEAR(end.y, 120, 0.005);
+  expectFoldedTube(design);
+}
+
+// The file's 3D dimensions come into the scene with their points, text and
+// anchor, measured in the workspace's units and numbered in order.
+TEST_F(FoldedStateRestore, FileDimensionsAreMeasuredAndNumbered) {
+  read(testkit::writeSampleFoldedCarton());
+  workspace.unitFactor = 25.4f;
+  std::vector<engine::Dimension3DRecord>& dims = workspace.sceneLists->dimensions;
+  dims.assign(2, engine::Dimension3DRecord{});
+  dims[0].first = {1, 2, 3, 4, 5, 6};
+  dims[0].second = {10, 20, 30, 40, 60, 30};  // 30, 40, 0 apart: 50
+  dims[0].third = {2, 3.5f};
+  dims[0].value = 1;
+  dims[0].bytes = {4, 2};
+  dims[0].hasText = true;
+  dims[0].text = "Width";
+  dims[0].hasAnchor = true;
+  dims[0].anchor = {7, 8, 9};
+  dims[1].second = {0, 0, 0, 0, 0, 12.7f};
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  const Dimension3D* d = scene()->dimensions;
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->next, nullptr);
+  EXPECT_EQ(d->next->next, nullptr);
+  EXPECT_EQ(d->number, 1);
+  EXPECT_EQ(d->next->number, 2);
+  EXPECT_NEAR(d->length, 50 / 25.4, 1e-5);
+  EXPECT_NEAR(d->next->length, 0.5, 1e-5);
+  expectPoint(d->extensionEnds[1], 4, 5, 6, "extension end");
+  expectPoint(d->measuredPoints[0], 10, 20, 30, "measured start");
+  expectPoint(d->textAnchor, 7, 8, 9, "text anchor");
+  EXPECT_EQ(d->hasTextAnchor, 1);
+  EXPECT_EQ(d->next->hasTextAnchor, 0);
+  EXPECT_FLOAT_EQ(d->divisionFactor, 2);
+  EXPECT_FLOAT_EQ(d->textSize, 3.5f);
+  EXPECT_EQ(d->twoLine, 1);
+  EXPECT_EQ(d->dimensionType, 4);
+  EXPECT_EQ(d->decimals, 2);
+  EXPECT_STREQ(d->text.data(), "Width");
+  EXPECT_EQ(d->shown, 1);
+  EXPECT_TRUE(workspace.sceneLists == nullptr || workspace.sceneLists->dimensions.empty());
 }
 
 // A fold whose faces share no outline edge, or that names a face past the

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -87,6 +88,25 @@ TEST_F(FoldedStateSave, WritesTheSceneVariablesAndDropsTheOlderForm) {
     EXPECT_EQ(number("FOLD.DIM.TYPE"), 20.0f) << pass;
     EXPECT_EQ(number("FOLD.DIM.AUTOR"), 1.0f) << pass;
   }
+}
+
+// The save writes the view it is given under "FOLD.", in degrees; without
+// a view the view settings are left as they are.
+TEST_F(FoldedStateSave, WritesTheViewSettingsOfTheGivenView) {
+  addDesigns(1);
+  engine::EngineViewPtr view(engine::newEngineView());
+  engine::initEngineView(view.get());
+  engine::Camera& camera = view->view3d.camera;
+  camera.distance = 250.0f;
+  camera.azimuth = 0.5235988f;     // 30 degrees
+  camera.elevation = -0.7853982f;  // -45 degrees
+  saveFoldedState(&workspace, view.get(), false);
+  EXPECT_NEAR(number("FOLD.VANGLE"), 30.0f, 1e-3);
+  EXPECT_NEAR(number("FOLD.VELEV"), -45.0f, 1e-3);
+  EXPECT_FLOAT_EQ(number("FOLD.PDIST"), 250.0f);
+  camera.azimuth = 0.0f;
+  saveFoldedState(&workspace, nullptr, false);
+  EXPECT_NEAR(number("FOLD.VANGLE"), 30.0f, 1e-3);
 }
 
 // Sections numbered 1, 2, 3 become 10, 20, 30, keeping their names and the
