@@ -701,17 +701,10 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   }
   for (Face* face = design->faces; face; face = face->nextFace) assignFoldFaces(design, face);
 
-  // Folds that part no two faces are not followed.
-  for (Fold** slot = &design->folds; *slot;) {
-    Fold* fold = *slot;
-    if (!fold->face1 || !fold->face2 || fold->face1 == fold->face2) {
-      *slot = fold->nextFold;
-      freeFold(&fold);
-      ++result.droppedFolds;
-    } else {
-      slot = &fold->nextFold;
-    }
-  }
+  // A region traced twice is one face; folds that then part no two faces
+  // are not followed.
+  (void)isDupFace(design);
+  result.droppedFolds = dropSpuriousFolds(design);
   pruneFolds(request.scene, design, nullptr, kPruneCrooked);
   removeStubFolds(design);
   (void)removeThinFaces(design);
@@ -736,7 +729,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
     ++foldCount;
   }
   for (const Face* face = design->faces; face; face = face->nextFace) ++faceCount;
-  if (request.scene) design->foldOrder = design->folds;
+  design->foldOrder = request.scene ? design->folds : nullptr;
   design->foldCount = foldCount;
   design->faceCount = faceCount;
   if (request.scene) {
