@@ -20,6 +20,7 @@
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/bend_edges.h"
+#include "fold/faces/duplicate_fold_names.h"
 #include "fold/faces/face_graphics.h"
 #include "fold/faces/fold_splitting.h"
 #include "fold/faces/folds_from_creases.h"
@@ -579,6 +580,9 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   }
   (void)splitFoldsAtCrossings(request.section, design, nullptr);
   dropShortFolds(design);
+  // Pieces of one crease that the fold building left apart carry its name
+  // with their running number.
+  numberDuplicateFoldNames(request.workspace, design);
   if (Item* refused = curvedStraightCreases(design)) {
     if (request.rejectedCreases) *request.rejectedCreases = refused;
     else engine::freeItemList(&refused);

@@ -2,6 +2,7 @@
 // the cutting and tying of folds they rest on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -69,7 +70,9 @@ double outlineArea(const Item* list) {
 
 // A design built from lines, its faces found.
 struct Found {
-  explicit Found(const std::vector<Line>& lines, int holeLimitMode = 0) : design(newDesign3D()) {
+  explicit Found(const std::vector<Line>& lines, int holeLimitMode = 0,
+                 const std::vector<RecordedCrease>* creases = nullptr)
+      : design(newDesign3D()) {
     engine::constructWorkspace(&scene);
     Item* list = itemsOf(lines);
     engine::buildItemTree(&list, 0, &section);
@@ -80,6 +83,7 @@ struct Found {
     request.design = design;
     request.holeLimitMode = holeLimitMode;
     request.rejectedCreases = &rejected;
+    request.creases = creases;
     result = findFaces(request);
   }
   ~Found() {
@@ -120,6 +124,31 @@ TEST(FaceFinding, PanelWithOneCreaseHasTwoFacesAndOneFold) {
   EXPECT_NEAR(fold->angle, kFlatFoldAngle, 1e-5);
   EXPECT_NEAR(fold->middle.x, 50.0f, 0.005f);
   EXPECT_NEAR(fold->middle.y, 25.0f, 0.005f);
+}
+
+TEST(FaceFinding, PiecesOfOneCreaseAcrossAWindowAreNumbered) {
+  // A 100 x 50 panel whose crease at y = 25 stops at both sides of a window;
+  // both pieces were recorded as parts of one crease.
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  for (const Line& l : rectangle(40, 20, 60, 30)) lines.push_back(l);
+  lines.push_back({60, 25, 100, 25, kCrease});
+  lines.push_back({0, 25, 40, 25, kCrease});
+  Item* left = engine::makeLine({0, 25}, {40, 25});
+  Item* right = engine::makeLine({60, 25}, {100, 25});
+  const std::vector<RecordedCrease> creases = {{left, {"(P1,1.00)", 1, 1}}, {right, {"(P1,1.00)", 1, 1}}};
+  Found found(lines, 0, &creases);
+  engine::freeItem(&left);
+  engine::freeItem(&right);
+  ASSERT_EQ(found.result.status, kFacesFound);
+  EXPECT_EQ(found.faces(), 2);
+  std::vector<std::pair<std::string, float>> folds;
+  for (const Fold* f = found.design->folds; f; f = f->nextFold) folds.push_back({f->name ? f->name : "", f->middle.x});
+  ASSERT_EQ(folds.size(), 2u);
+  std::sort(folds.begin(), folds.end());
+  EXPECT_EQ(folds[0].first, "(P1,1.00)#1");
+  EXPECT_EQ(folds[1].first, "(P1,1.00)#2");
+  // Numbered along the first piece's line, which runs either way.
+  EXPECT_NEAR(std::fabs(folds[0].second - folds[1].second), 60.0f, 0.005f);
 }
 
 TEST(FaceFinding, SampleCartonPanelsAndCreases) {
