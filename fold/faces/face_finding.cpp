@@ -16,6 +16,7 @@
 #include "engine/kernel/region_split.h"
 #include "engine/kernel/tree_intersections.h"
 #include "engine/files/design_restore.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
@@ -131,6 +132,14 @@ void dropShortFolds(SceneDesign* design) {
       slot = &(*slot)->nextFold;
     }
   }
+}
+
+// The items become the section "NONFOL" of the design section.
+void addUnfollowedCreases(engine::ItemTreeNode* section, Item** items) {
+  engine::ItemTreeNode* node = nullptr;
+  engine::buildItemTree(items, 0, &node);
+  *items = nullptr;
+  if (node) (void)engine::defineSection(node, kUnfollowedCreasesSection, kUnfollowedCreasesNumber, section);
 }
 
 // Curved pieces of the creases that must be straight, copied.
@@ -708,7 +717,12 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   // A region traced twice is one face; folds that then part no two faces
   // are not followed.
   (void)isDupFace(design);
-  result.droppedFolds = dropSpuriousFolds(design);
+  Item* unfollowed = nullptr;
+  result.droppedFolds = dropSpuriousFolds(design, &unfollowed);
+  // With a scene, the creases of a design with folds of its own that no face
+  // follows stay in its section, as a section of their own.
+  if (request.scene && !result.noCreases && unfollowed) addUnfollowedCreases(request.section, &unfollowed);
+  engine::freeItemList(&unfollowed);
   pruneFolds(request.scene, design, nullptr, kPruneCrooked);
   removeStubFolds(design);
   (void)removeThinFaces(design);

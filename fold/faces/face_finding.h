@@ -29,7 +29,9 @@
 // collected from an outline tree of its own that is not yet placed in the
 // design's section: releaseFoundOutlines frees those trees (before the
 // design's faces go). The rejected creases handed back belong to the caller.
-// The design section is only read.
+// The design section keeps its items (their bridges taken off); with a
+// scene, a design with creases of its own that no face follows gains the
+// section "NONFOL" holding copies of them.
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +56,9 @@ inline constexpr int kDesignTooComplex = 14;
 
 // The line type of creases that must be straight.
 inline constexpr int16_t kStraightCreaseType = 206;
+// The section that keeps the creases no face follows, and its number.
+inline constexpr const char* kUnfollowedCreasesSection = "NONFOL";
+inline constexpr int16_t kUnfollowedCreasesNumber = 30000;
 // Limits of one face.
 inline constexpr int kHoleLimit = 501;
 inline constexpr int kFaceElementLimit = 16000;

@@ -270,7 +270,7 @@ bool isDupFace(SceneDesign* design) {
   return removed;
 }
 
-int dropSpuriousFolds(SceneDesign* design) {
+int dropSpuriousFolds(SceneDesign* design, Item** unfollowed) {
   int dropped = 0;
   for (Fold** slot = &design->folds; *slot;) {
     Fold* fold = *slot;
@@ -279,6 +279,10 @@ int dropSpuriousFolds(SceneDesign* design) {
       continue;
     }
     *slot = fold->nextFold;
+    if (unfollowed && fold->lineItems) {
+      (void)engine::appendItemChain(fold->lineItems, unfollowed);
+      fold->lineItems = nullptr;
+    }
     freeFold(&fold);
     ++dropped;
   }

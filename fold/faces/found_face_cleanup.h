@@ -48,8 +48,9 @@ bool isDupFace(SceneDesign* design);
 
 // Folds that do not part two faces (a face missing on either side, or the
 // same face on both) are freed; the fold order follows the fold list again.
-// Answers how many went.
-int dropSpuriousFolds(SceneDesign* design);
+// With a list given, their crease items (the creases no face follows) move
+// to its end, owned by the caller. Answers how many went.
+int dropSpuriousFolds(SceneDesign* design, engine::Item** unfollowed = nullptr);
 
 // Every pair of bend lines (line type 99) drawn back and forth, the later
 // ending where the earlier starts, is deleted; the items between them leave

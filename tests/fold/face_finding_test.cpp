@@ -16,6 +16,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "fold/faces/face_finding.h"
@@ -280,6 +281,34 @@ TEST(FaceFinding, LinesInsideAFaceBecomeItsInteriorLines) {
   releaseFoundOutlines(design);
   freeDesignList(design, kFreeDesignsOnly);
   engine::freeItemTree(&section);
+}
+
+TEST(FaceFinding, CreasesNoFaceFollowsKeepASectionOfTheirOwn) {
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, 0, 50, 50, kCrease});
+  lines.push_back({10, 10, 30, 10, kCrease});  // inside the left panel
+  Found found(lines);
+  ASSERT_EQ(found.result.status, kFacesFound);
+  EXPECT_EQ(found.faces(), 2);
+  EXPECT_EQ(found.folds(), 1);
+  EXPECT_EQ(found.result.droppedFolds, 1);
+  engine::ItemTreeNode* kept = engine::lookupSection(&found.scene, found.section, "NONFOL");
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(kept->record, nullptr);
+  EXPECT_EQ(kept->firstNumber, kUnfollowedCreasesNumber);
+  Item* items = nullptr;
+  engine::collectItemNodes(kept, &items);
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ(items->next, nullptr);
+  EXPECT_EQ(items->typeCode, kCrease);
+  EXPECT_NEAR(engine::asLine(items)->geometry.length, 20.0f, 0.005f);
+  EXPECT_NEAR(engine::asLine(items)->geometry.start.y, 10.0f, 0.005f);
+
+  // Every fold followed: no such section.
+  std::vector<Line> plain = rectangle(0, 0, 100, 50);
+  plain.push_back({50, 0, 50, 50, kCrease});
+  Found followed(plain);
+  EXPECT_EQ(engine::lookupSection(&followed.scene, followed.section, "NONFOL"), nullptr);
 }
 
 TEST(FaceFinding, NoFaceWithoutClosedOutline) {
