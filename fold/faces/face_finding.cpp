@@ -600,6 +600,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   }
   result.noCreases = design->folds == nullptr;
   dropSectionBridges(request.section);
+  if (result.noCreases) (void)splitCrossingLines(request.section);
 
   // The pieces of the region graph: the cut lines and the fold lines.
   Graph g;

@@ -10,7 +10,9 @@
 // cut where folds and cut lines cross them (splitFoldsAtCrossings), pieces of
 // 1.5 or less in all are dropped, folds left sharing a name are numbered
 // (duplicate_fold_names.h) and curved creases of line type 206 are
-// refused; the section's lines then lose their bridges. The cut lines and fold lines are then cut at their crossings and
+// refused; the section's lines then lose their bridges and, in a design
+// without folds, its creases and cut lines are cut where they cross
+// (splitCrossingLines). The cut lines and fold lines are then cut at their crossings and
 // the regions they bound are traced, each face to the left of its outline.
 // Faces are numbered in the order the folds first meet them (first side,
 // then second side), then the faces no fold touches. Regions enclosed by a
@@ -31,7 +33,8 @@
 // design's faces go). The rejected creases handed back belong to the caller.
 // The design section keeps its items (their bridges taken off); with a
 // scene, a design with creases of its own that no face follows gains the
-// section "NONFOL" holding copies of them.
+// section "NONFOL" holding copies of them, and one without folds the section
+// "SPLIT" of the parts its crossing lines were cut into.
 #include <cstdint>
 #include <vector>
 

@@ -29,6 +29,8 @@ struct SceneDesign;
 
 // Pieces of this length or shorter are dropped when a fold is cut.
 inline constexpr float kShortestFoldPiece = 1.5f;
+// The section that holds the parts splitCrossingLines cuts off.
+inline constexpr const char* kSplitLinesSection = "SPLIT";
 
 // The fold's end margin, the values of the tolerance record: [0] a margin
 // along the crossing cut lines, [2] twice the end margin limit.
@@ -43,6 +45,16 @@ struct FoldSplitTolerance {
 // number 0. Curved folds whose chord is shorter than half their length are
 // cut in two at half their length. Returns the number of split points found.
 int splitFoldsAtCrossings(engine::ItemTreeNode* section, SceneDesign* design, const FoldSplitTolerance* tolerance);
+
+// For a design without folds: every line of a foldable line type is cut with
+// the cut lines (line types 1 and 261) it crosses. Of the crossings with one
+// cut line the one farthest (along it) from the cut line's nearer end is
+// taken, unless within 0.01 of it; the cut line keeps its part up to the
+// crossing, and the fold line, when the crossing lies more than 0.01 from
+// both its ends, its longer part. The parts cut off become the section
+// "SPLIT" of the section, numbered 0.01 after its last item. Returns the
+// number of cut lines cut.
+int splitCrossingLines(engine::ItemTreeNode* section);
 
 // Walks the face's outline elements and makes the face the first face of the
 // fold an element lies along in the fold's direction, the second face of one

@@ -531,6 +531,55 @@ TEST(FoldSplitting, CrossingsWithinTheEndMarginAndOfFolds) {
   engine::freeItemTree(&section);
 }
 
+TEST(FoldSplitting, CrossingLinesOfADesignWithoutFolds) {
+  // Creases too short to fold, across the bottom edge of a 100 x 50 panel:
+  // one through it (cut at 50), one from it (its end on the edge), and one
+  // crossing the right edge 0.005 below its end.
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, -0.4f, 50, 1.0f, kCrease});
+  lines.push_back({20, 0, 20, 1.2f, kCrease});
+  lines.push_back({99.5f, 49.995f, 100.5f, 49.995f, kCrease});
+  Found found(lines);
+  ASSERT_EQ(found.result.status, kFacesFound);
+  EXPECT_TRUE(found.result.noCreases);
+  EXPECT_EQ(found.faces(), 1);
+  EXPECT_NEAR(outlineArea(found.face(1)->outline), 5000.0, 0.05);
+
+  struct Seen {
+    float x0, y0, x1, y1;
+  };
+  auto linesOf = [](engine::ItemTreeNode* node, bool nested) {
+    std::vector<Seen> seen;
+    engine::walkSectionTree(node, [&](const engine::SectionEntry& entry, int depth) {
+      const LineItem* l = entry.item ? engine::asLine(entry.item) : nullptr;
+      if (l && (nested || depth == 0)) seen.push_back({l->geometry.start.x, l->geometry.start.y, l->geometry.end.x, l->geometry.end.y});
+    });
+    return seen;
+  };
+  engine::ItemTreeNode* split = engine::lookupSection(&found.scene, found.section, "SPLIT");
+  ASSERT_NE(split, nullptr);
+  const std::vector<Seen> parts = linesOf(split, true);
+  // The bottom edge from 50 on, the short end of the crease through it, and
+  // the edge's part from 20 to 50 (the crease ending on it cut it there).
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_NEAR(parts[0].x0, 50.0f, 0.005f);
+  EXPECT_NEAR(parts[0].x1, 100.0f, 0.005f);
+  EXPECT_NEAR(parts[1].y0, -0.4f, 0.005f);
+  EXPECT_NEAR(parts[1].y1, 0.0f, 0.005f);
+  EXPECT_NEAR(parts[2].x0, 20.0f, 0.005f);
+  EXPECT_NEAR(parts[2].x1, 50.0f, 0.005f);
+  // The edge keeps its start; the crease through it its longer part; the
+  // crease ending on it stays whole.
+  int whole = 0;
+  for (const Seen& s : linesOf(found.section, false)) {
+    if (s.x0 == 50 && s.x1 == 50) EXPECT_NEAR(s.y0, 0.0f, 0.005f);
+    if (s.x0 == 20 && s.x1 == 20 && std::fabs(s.y1 - 1.2f) < 0.005f && s.y0 == 0) ++whole;
+    if (s.y0 == 0 && s.y1 == 0) EXPECT_NEAR(s.x1, 20.0f, 0.005f);
+    if (s.y0 == 49.995f) EXPECT_NEAR(s.x1, 100.5f, 0.005f);
+  }
+  EXPECT_EQ(whole, 1);
+}
+
 TEST(FoldSplitting, ShortOutlineElementsNameNoFold) {
   DesignListPtr design(newDesign3D());
   Fold* fold = foldAlong(design.get(), {{0, 0, 1.4f, 0, kCrease}}, nullptr);
