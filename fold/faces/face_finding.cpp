@@ -80,7 +80,7 @@ Point2D pointOnSegment(const SegmentGeom& g, float d) {
 void buildSectionFolds(const FaceFindRequest& request) {
   Item* items = nullptr;
   Item* tail = nullptr;
-  engine::walkSectionTree(request.section, [&](const engine::SectionEntry& entry, int) {
+  walkDesignSection(request.section, [&](const engine::SectionEntry& entry, int) {
     const Item* item = entry.item;
     if (!item || (item->kind != engine::ItemKind::Line && item->kind != engine::ItemKind::Bezier)) return;
     Item* copy = engine::copyItem(item);
@@ -134,8 +134,13 @@ void dropShortFolds(SceneDesign* design) {
   }
 }
 
-// The items become the section "NONFOL" of the design section.
-void addUnfollowedCreases(engine::ItemTreeNode* section, Item** items) {
+// The items become the section "NONFOL" of the design section, in place of
+// the one an earlier run left there.
+void fileUnfollowedCreases(engine::ItemTreeNode* section, Item** items) {
+  if (engine::ItemTreeNode* earlier = findOwnSection(section, kUnfollowedCreasesSection)) {
+    engine::ItemTreeNode* gone = engine::detachSectionNode(section, earlier->firstNumber);
+    engine::freeItemTree(&gone);
+  }
   engine::ItemTreeNode* node = nullptr;
   engine::buildItemTree(items, 0, &node);
   *items = nullptr;
@@ -617,7 +622,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   // face no fold touches.
   const Item* furthest = nullptr;
   float furthestX = -1e30f;
-  engine::walkSectionTree(request.section, [&](const engine::SectionEntry& entry, int) {
+  walkDesignSection(request.section, [&](const engine::SectionEntry& entry, int) {
     const Item* item = entry.item;
     if (!item || !engine::isLineKind(item->kind) || !isCutLineType(item->typeCode)) return;
     const LineItem* line = engine::asLine(item);
@@ -722,7 +727,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   result.droppedFolds = dropSpuriousFolds(design, &unfollowed);
   // With a scene, the creases of a design with folds of its own that no face
   // follows stay in its section, as a section of their own.
-  if (request.scene && !result.noCreases && unfollowed) addUnfollowedCreases(request.section, &unfollowed);
+  if (request.scene && !result.noCreases) fileUnfollowedCreases(request.section, &unfollowed);
   engine::freeItemList(&unfollowed);
   pruneFolds(request.scene, design, nullptr, kPruneCrooked);
   removeStubFolds(design);

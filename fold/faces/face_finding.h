@@ -33,12 +33,16 @@
 // design's faces go). The rejected creases handed back belong to the caller.
 // The design section keeps its items (their bridges taken off); with a
 // scene, a design with creases of its own that no face follows gains the
-// section "NONFOL" holding copies of them, and one without folds the section
-// "SPLIT" of the parts its crossing lines were cut into.
+// section "NONFOL" holding copies of them (replacing the one of an earlier
+// run), and one without folds the section "SPLIT" of the parts its crossing
+// lines were cut into. The passes read the section past "NONFOL"
+// (walkDesignSection), so the copies are read neither as creases nor as
+// interior lines.
 #include <cstdint>
 #include <vector>
 
 #include "engine/base/transform2d.h"
+#include "fold/faces/design_section_walk.h"
 #include "fold/faces/folds_from_creases.h"
 
 namespace engine {
@@ -59,9 +63,6 @@ inline constexpr int kDesignTooComplex = 14;
 
 // The line type of creases that must be straight.
 inline constexpr int16_t kStraightCreaseType = 206;
-// The section that keeps the creases no face follows, and its number.
-inline constexpr const char* kUnfollowedCreasesSection = "NONFOL";
-inline constexpr int16_t kUnfollowedCreasesNumber = 30000;
 // Limits of one face.
 inline constexpr int kHoleLimit = 501;
 inline constexpr int kFaceElementLimit = 16000;

@@ -209,7 +209,7 @@ void addCutLineCrossings(engine::ItemTreeNode* section, const Fold* f, Split& fs
     }
   }
   x0 -= kBoxGrowth, y0 -= kBoxGrowth, x1 += kBoxGrowth, y1 += kBoxGrowth;
-  engine::walkSectionTree(section, [&](const engine::SectionEntry& entry, int) {
+  walkDesignSection(section, [&](const engine::SectionEntry& entry, int) {
     const LineItem* cut = engine::asLine(entry.item);
     if (!cut || !isCutLineType(cut->typeCode)) return;
     const SegmentGeom& c = cut->geometry;
@@ -455,7 +455,7 @@ int splitCrossingLines(engine::ItemTreeNode* section) {
   if (!section) return 0;
   std::vector<engine::LineItem*> folds;
   std::vector<engine::LineItem*> cuts;
-  engine::walkSectionTree(section, [&](const engine::SectionEntry& entry, int) {
+  walkDesignSection(section, [&](const engine::SectionEntry& entry, int) {
     engine::LineItem* line = entry.item ? engine::asLine(entry.item) : nullptr;
     if (!line) return;
     if (engine::isFoldableLineType(line->typeCode)) folds.push_back(line);
@@ -490,6 +490,13 @@ int splitCrossingLines(engine::ItemTreeNode* section) {
     }
   }
   if (!parts) return cutCount;
+  // A second run adds its parts to the section the first one made.
+  if (engine::ItemTreeNode* split = findOwnSection(section, kSplitLinesSection)) {
+    if (engine::renumberSectionItems(nullptr, &parts, split)) {
+      engine::refreshNodePath(split);
+      return cutCount;
+    }
+  }
   engine::ItemTreeNode* node = nullptr;
   engine::buildItemTree(&parts, 0, &node);
   if (node) (void)engine::defineSection(node, kSplitLinesSection, int16_t(engine::lastItemNumber(section) + 1), section);

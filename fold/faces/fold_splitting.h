@@ -15,6 +15,7 @@
 // caller.
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "fold/faces/design_section_walk.h"
 
 namespace engine {
 struct Item;
@@ -29,8 +30,6 @@ struct SceneDesign;
 
 // Pieces of this length or shorter are dropped when a fold is cut.
 inline constexpr float kShortestFoldPiece = 1.5f;
-// The section that holds the parts splitCrossingLines cuts off.
-inline constexpr const char* kSplitLinesSection = "SPLIT";
 
 // The fold's end margin, the values of the tolerance record: [0] a margin
 // along the crossing cut lines, [2] twice the end margin limit.

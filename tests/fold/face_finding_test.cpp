@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -77,22 +78,33 @@ struct Found {
     engine::constructWorkspace(&scene);
     Item* list = itemsOf(lines);
     engine::buildItemTree(&list, 0, &section);
-    FaceFindRequest request;
     request.scene = &scene;
     request.workspace = &scene;
     request.section = section;
-    request.design = design;
     request.holeLimitMode = holeLimitMode;
     request.rejectedCreases = &rejected;
     request.creases = creases;
-    result = findFaces(request);
+    run();
   }
   ~Found() {
+    dropDesign();
+    engine::freeItemTree(&section);
+    engine::releaseWorkspace(&scene);
+  }
+  // Finds the faces of the same section once more, for a new design.
+  void again() {
+    dropDesign();
+    design = newDesign3D();
+    run();
+  }
+  void run() {
+    request.design = design;
+    result = findFaces(request);
+  }
+  void dropDesign() {
     engine::freeItemList(&rejected);
     releaseFoundOutlines(design);
     freeDesignList(design, kFreeDesignsOnly);
-    engine::freeItemTree(&section);
-    engine::releaseWorkspace(&scene);
   }
   int faces() const { return design->faceCount; }
   int folds() const { return design->foldCount; }
@@ -102,8 +114,39 @@ struct Found {
   SceneDesign* design;
   engine::ItemTreeNode* section = nullptr;
   Item* rejected = nullptr;
+  FaceFindRequest request;
   FaceFindResult result;
 };
+
+// The section tree as text: every entry with its depth, sections by name and
+// number, lines by type and ends.
+std::vector<std::string> treeText(const engine::ItemTreeNode* section) {
+  std::vector<std::string> text;
+  engine::walkSectionTree(section, [&](const engine::SectionEntry& entry, int depth) {
+    char buffer[160];
+    if (entry.section && entry.section->record) {
+      const auto& name = entry.section->record->name;
+      std::snprintf(buffer, sizeof buffer, "%d section %.*s %d", depth, int(name.size()), name.data(),
+                    entry.section->firstNumber);
+    } else if (const LineItem* l = entry.item ? engine::asLine(entry.item) : nullptr) {
+      const engine::SegmentGeom& g = l->geometry;
+      std::snprintf(buffer, sizeof buffer, "%d line %d %.3f %.3f %.3f %.3f", depth, l->typeCode, g.start.x,
+                    g.start.y, g.end.x, g.end.y);
+    } else {
+      return;
+    }
+    text.emplace_back(buffer);
+  });
+  return text;
+}
+
+int sectionsNamed(const engine::ItemTreeNode* section, const char* name) {
+  int n = 0;
+  for (const std::string& line : treeText(section)) {
+    if (line.find(std::string(" section ") + name) != std::string::npos) ++n;
+  }
+  return n;
+}
 
 TEST(FaceFinding, PanelWithOneCreaseHasTwoFacesAndOneFold) {
   std::vector<Line> lines = {{0, 0, 50, 0, kCut},   {50, 0, 100, 0, kCut}, {100, 0, 100, 50, kCut},
@@ -309,6 +352,44 @@ TEST(FaceFinding, CreasesNoFaceFollowsKeepASectionOfTheirOwn) {
   plain.push_back({50, 0, 50, 50, kCrease});
   Found followed(plain);
   EXPECT_EQ(engine::lookupSection(&followed.scene, followed.section, "NONFOL"), nullptr);
+}
+
+TEST(FaceFinding, CreasesNoFaceFollowsAreReadOnce) {
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, 0, 50, 50, kCrease});
+  lines.push_back({10, 10, 30, 10, kCrease});  // inside the left panel
+  lines.push_back({60, 40, 90, 40, kCrease});  // inside the right panel
+  Found found(lines);
+  ASSERT_EQ(found.result.status, kFacesFound);
+  ASSERT_EQ(found.result.droppedFolds, 2);
+  // One interior line for each: the copies kept aside are not gathered.
+  auto interior = [&] {
+    std::vector<float> ys;
+    for (const Face* face = found.design->faces; face; face = face->nextFace) {
+      for (const Item* item = face->innerItems; item; item = item->next) {
+        ys.push_back(engine::asLine(item)->geometry.start.y);
+        EXPECT_EQ(item->typeCode, kCrease);
+      }
+    }
+    std::sort(ys.begin(), ys.end());
+    return ys;
+  };
+  const std::vector<float> once = interior();
+  ASSERT_EQ(once.size(), 2u);
+  EXPECT_NEAR(once[0], 10.0f, 0.005f);
+  EXPECT_NEAR(once[1], 40.0f, 0.005f);
+
+  // Folding the same section again reads the creases once more, not their
+  // copies: the same folds, faces, interior lines and sections.
+  const std::vector<std::string> before = treeText(found.section);
+  EXPECT_EQ(sectionsNamed(found.section, "NONFOL"), 1);
+  found.again();
+  ASSERT_EQ(found.result.status, kFacesFound);
+  EXPECT_EQ(found.folds(), 1);
+  EXPECT_EQ(found.faces(), 2);
+  EXPECT_EQ(found.result.droppedFolds, 2);
+  EXPECT_EQ(interior(), once);
+  EXPECT_EQ(treeText(found.section), before);
 }
 
 TEST(FaceFinding, NoFaceWithoutClosedOutline) {
@@ -578,6 +659,45 @@ TEST(FoldSplitting, CrossingLinesOfADesignWithoutFolds) {
     if (s.y0 == 49.995f) EXPECT_NEAR(s.x1, 100.5f, 0.005f);
   }
   EXPECT_EQ(whole, 1);
+}
+
+TEST(FoldSplitting, CrossingLinesCutAgainKeepOneSectionOfParts) {
+  // The crease through the bottom edge: a second run finds nothing more to
+  // cut and leaves the sections as they were.
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, -0.4f, 50, 1.0f, kCrease});
+  Found found(lines);
+  ASSERT_TRUE(found.result.noCreases);
+  const std::vector<std::string> before = treeText(found.section);
+  EXPECT_EQ(sectionsNamed(found.section, "SPLIT"), 1);
+  found.again();
+  EXPECT_EQ(found.result.status, kFacesFound);
+  EXPECT_EQ(treeText(found.section), before);
+
+  // A crease across the left edge whose cut-off outer part crosses a cut
+  // line: only that part crosses it, so the second run cuts it there, and
+  // its parts join those of the first run.
+  std::vector<Line> outside = rectangle(0, 0, 100, 50);
+  outside.push_back({-0.5f, 25, 0.9f, 25, kCrease});
+  outside.push_back({-0.2f, 20, -0.2f, 30, kCut});
+  Found twice(outside);
+  ASSERT_TRUE(twice.result.noCreases);
+  engine::ItemTreeNode* split = engine::lookupSection(&twice.scene, twice.section, "SPLIT");
+  ASSERT_NE(split, nullptr);
+  EXPECT_EQ(treeText(split).size(), 3u);  // the section and two parts
+  twice.again();
+  EXPECT_EQ(sectionsNamed(twice.section, "SPLIT"), 1);
+  split = engine::lookupSection(&twice.scene, twice.section, "SPLIT");
+  ASSERT_NE(split, nullptr);
+  std::vector<std::string> parts = treeText(split);
+  ASSERT_EQ(parts.size(), 5u);
+  parts.erase(parts.begin());
+  std::sort(parts.begin(), parts.end());
+  // The left edge below the crease, the crease's outer end, then the cut
+  // line above the crease and the crease's piece beyond it.
+  EXPECT_EQ(parts, (std::vector<std::string>{"1 line 1 -0.200 25.000 -0.200 30.000", "1 line 1 0.000 25.000 0.000 0.000",
+                                             "1 line 2 -0.200 25.000 0.000 25.000",
+                                             "1 line 2 -0.500 25.000 -0.200 25.000"}));
 }
 
 TEST(FoldSplitting, ShortOutlineElementsNameNoFold) {
