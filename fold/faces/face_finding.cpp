@@ -16,6 +16,7 @@
 #include "engine/kernel/region_split.h"
 #include "engine/kernel/tree_intersections.h"
 #include "engine/files/design_restore.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
@@ -80,7 +81,7 @@ Point2D pointOnSegment(const SegmentGeom& g, float d) {
 void buildSectionFolds(const FaceFindRequest& request) {
   Item* items = nullptr;
   Item* tail = nullptr;
-  engine::walkSectionTree(request.section, [&](const engine::SectionEntry& entry, int) {
+  walkDesignSection(request.section, [&](const engine::SectionEntry& entry, int) {
     const Item* item = entry.item;
     if (!item || (item->kind != engine::ItemKind::Line && item->kind != engine::ItemKind::Bezier)) return;
     Item* copy = engine::copyItem(item);
@@ -132,6 +133,19 @@ void dropShortFolds(SceneDesign* design) {
       slot = &(*slot)->nextFold;
     }
   }
+}
+
+// The items become the section "NONFOL" of the design section, in place of
+// the one an earlier run left there.
+void fileUnfollowedCreases(engine::ItemTreeNode* section, Item** items) {
+  if (engine::ItemTreeNode* earlier = findOwnSection(section, kUnfollowedCreasesSection)) {
+    engine::ItemTreeNode* gone = engine::detachSectionNode(section, earlier->firstNumber);
+    engine::freeItemTree(&gone);
+  }
+  engine::ItemTreeNode* node = nullptr;
+  engine::buildItemTree(items, 0, &node);
+  *items = nullptr;
+  if (node) (void)engine::defineSection(node, kUnfollowedCreasesSection, kUnfollowedCreasesNumber, section);
 }
 
 // Curved pieces of the creases that must be straight, copied.
@@ -591,6 +605,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   }
   result.noCreases = design->folds == nullptr;
   dropSectionBridges(request.section);
+  if (result.noCreases) (void)splitCrossingLines(request.section);
 
   // The pieces of the region graph: the cut lines and the fold lines.
   Graph g;
@@ -607,7 +622,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   // face no fold touches.
   const Item* furthest = nullptr;
   float furthestX = -1e30f;
-  engine::walkSectionTree(request.section, [&](const engine::SectionEntry& entry, int) {
+  walkDesignSection(request.section, [&](const engine::SectionEntry& entry, int) {
     const Item* item = entry.item;
     if (!item || !engine::isLineKind(item->kind) || !isCutLineType(item->typeCode)) return;
     const LineItem* line = engine::asLine(item);
@@ -705,17 +720,15 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   }
   for (Face* face = design->faces; face; face = face->nextFace) assignFoldFaces(design, face);
 
-  // Folds that part no two faces are not followed.
-  for (Fold** slot = &design->folds; *slot;) {
-    Fold* fold = *slot;
-    if (!fold->face1 || !fold->face2 || fold->face1 == fold->face2) {
-      *slot = fold->nextFold;
-      freeFold(&fold);
-      ++result.droppedFolds;
-    } else {
-      slot = &fold->nextFold;
-    }
-  }
+  // A region traced twice is one face; folds that then part no two faces
+  // are not followed.
+  (void)isDupFace(design);
+  Item* unfollowed = nullptr;
+  result.droppedFolds = dropSpuriousFolds(design, &unfollowed);
+  // With a scene, the creases of a design with folds of its own that no face
+  // follows stay in its section, as a section of their own.
+  if (request.scene && !result.noCreases) fileUnfollowedCreases(request.section, &unfollowed);
+  engine::freeItemList(&unfollowed);
   pruneFolds(request.scene, design, nullptr, kPruneCrooked);
   removeStubFolds(design);
   (void)removeThinFaces(design);
@@ -740,12 +753,10 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
     ++foldCount;
   }
   for (const Face* face = design->faces; face; face = face->nextFace) ++faceCount;
-  if (request.scene) {
-    design->foldOrder = design->folds;
-    // Of folds between the same two faces that do not lie on one line,
-    // one stays active.
-    joinFoldsBetweenFaces(design);
-  }
+  design->foldOrder = request.scene ? design->folds : nullptr;
+  // Of folds between the same two faces that do not lie on one line, one
+  // stays active.
+  if (request.scene) joinFoldsBetweenFaces(design);
   design->foldCount = foldCount;
   design->faceCount = faceCount;
   if (request.scene) {

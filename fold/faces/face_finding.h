@@ -8,15 +8,19 @@
 // fold lines joined into chains, one fold per chain that counts, named after
 // the recorded crease it lies on),
 // cut where folds and cut lines cross them (splitFoldsAtCrossings), pieces of
-// 1.5 or less in all are dropped and curved creases of line type 206 are
-// refused; the section's lines then lose their bridges. The cut lines and fold lines are then cut at their crossings and
+// 1.5 or less in all are dropped, folds left sharing a name are numbered
+// (duplicate_fold_names.h) and curved creases of line type 206 are
+// refused; the section's lines then lose their bridges and, in a design
+// without folds, its creases and cut lines are cut where they cross
+// (splitCrossingLines). The cut lines and fold lines are then cut at their crossings and
 // the regions they bound are traced, each face to the left of its outline.
 // Faces are numbered in the order the folds first meet them (first side,
 // then second side), then the faces no fold touches. Regions enclosed by a
 // component lying inside a face join that face as a hole loop (or stay faces
 // of their own when larger than three times the other faces together); the
-// faces' outline elements then name their folds (assignFoldFaces). Folds
-// that do not part two faces are dropped, then crooked and stub folds and
+// faces' outline elements then name their folds (assignFoldFaces). A region
+// traced twice is one face (isDupFace); folds that do not part two faces are
+// dropped, then crooked and stub folds and
 // thin faces with their folds (found_face_cleanup.h); with a scene, a design left with
 // one fold or none collects its long items (long_items.h); the lines lying inside faces
 // become their interior lines (collectFaceGraphics). Last the limits are checked and
@@ -27,11 +31,18 @@
 // collected from an outline tree of its own that is not yet placed in the
 // design's section: releaseFoundOutlines frees those trees (before the
 // design's faces go). The rejected creases handed back belong to the caller.
-// The design section is only read.
+// The design section keeps its items (their bridges taken off); with a
+// scene, a design with creases of its own that no face follows gains the
+// section "NONFOL" holding copies of them (replacing the one of an earlier
+// run), and one without folds the section "SPLIT" of the parts its crossing
+// lines were cut into. The passes read the section past "NONFOL"
+// (walkDesignSection), so the copies are read neither as creases nor as
+// interior lines.
 #include <cstdint>
 #include <vector>
 
 #include "engine/base/transform2d.h"
+#include "fold/faces/design_section_walk.h"
 #include "fold/faces/folds_from_creases.h"
 
 namespace engine {

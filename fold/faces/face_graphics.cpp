@@ -13,6 +13,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/kernel/tree_intersections.h"
 #include "engine/sections/section_tree.h"
+#include "fold/faces/design_section_walk.h"
 #include "fold/model/face.h"
 
 namespace fold {
@@ -139,7 +140,7 @@ bool collectFaceGraphics(engine::ItemTreeNode* section, Face* faces, int mode, i
   if (backPrintClass) *backPrintClass = 0;
   std::vector<LineItem*> lines;
   int skipBelow = -1;  // depth of a section whose content is passed over
-  engine::walkSectionTree(section, [&](const engine::SectionEntry& entry, int depth) {
+  walkDesignSection(section, [&](const engine::SectionEntry& entry, int depth) {
     if (skipBelow >= 0 && depth > skipBelow) return;
     skipBelow = -1;
     if (entry.section) {

@@ -8,11 +8,17 @@
 
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/files/design_restore.h"
+#include "engine/kernel/tree_intersections.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/record_lists.h"
@@ -203,7 +209,7 @@ void addCutLineCrossings(engine::ItemTreeNode* section, const Fold* f, Split& fs
     }
   }
   x0 -= kBoxGrowth, y0 -= kBoxGrowth, x1 += kBoxGrowth, y1 += kBoxGrowth;
-  engine::walkSectionTree(section, [&](const engine::SectionEntry& entry, int) {
+  walkDesignSection(section, [&](const engine::SectionEntry& entry, int) {
     const LineItem* cut = engine::asLine(entry.item);
     if (!cut || !isCutLineType(cut->typeCode)) return;
     const SegmentGeom& c = cut->geometry;
@@ -414,6 +420,87 @@ bool hasOppositeFold(const SceneDesign* design, const Face* face, Fold* const* f
     if (t > low && t < high) return true;
   }
   return false;
+}
+
+namespace {
+
+constexpr float kCrossingLineTolerance = 0.005f;
+constexpr float kCrossingEndMargin = 0.01f;
+
+bool boxesMeet(const engine::Item& a, const engine::Item& b) {
+  engine::BoundingBox ba, bb;
+  engine::itemBox(&a, &ba);
+  engine::itemBox(&b, &bb);
+  return ba.xmin <= bb.xmax + kCrossingLineTolerance && bb.xmin <= ba.xmax + kCrossingLineTolerance &&
+         ba.ymin <= bb.ymax + kCrossingLineTolerance && bb.ymin <= ba.ymax + kCrossingLineTolerance;
+}
+
+// Cuts the fold line at the point, keeping its longer part in place; the
+// shorter part is returned.
+engine::Item* keepLongerPart(engine::LineItem* fold, Point2D point) {
+  engine::Point2D foot;
+  float along = 0.0f, distance = 0.0f;
+  engine::nearestPointOnPath(*fold, point, foot, along, distance);
+  const bool pastMiddle = along > 0.5f * fold->geometry.length;
+  engine::Item* rest = engine::cutPathItemAt(*fold, point);
+  if (!rest) return nullptr;
+  rest->next = nullptr;
+  if (!pastMiddle) std::swap(fold->geometry, static_cast<engine::LineItem*>(rest)->geometry);
+  return rest;
+}
+
+}  // namespace
+
+int splitCrossingLines(engine::ItemTreeNode* section) {
+  if (!section) return 0;
+  std::vector<engine::LineItem*> folds;
+  std::vector<engine::LineItem*> cuts;
+  walkDesignSection(section, [&](const engine::SectionEntry& entry, int) {
+    engine::LineItem* line = entry.item ? engine::asLine(entry.item) : nullptr;
+    if (!line) return;
+    if (engine::isFoldableLineType(line->typeCode)) folds.push_back(line);
+    else if (line->typeCode == 1 || line->typeCode == 261) cuts.push_back(line);
+  });
+  engine::Item* parts = nullptr;
+  int cutCount = 0;
+  for (engine::LineItem* fold : folds) {
+    for (engine::LineItem* cut : cuts) {
+      if (!boxesMeet(*fold, *cut)) continue;
+      engine::CurveHit hits[engine::kMaxPairHits];
+      const int n = engine::intersectPathItems(*fold, *cut, kCrossingLineTolerance, hits);
+      float best = -1.0f;
+      Point2D point{};
+      for (int k = 0; k < n; ++k) {
+        engine::Point2D foot;
+        float along = 0.0f, distance = 0.0f;
+        engine::nearestPointOnPath(*cut, hits[k].point, foot, along, distance);
+        const float fromEnd = std::min(along, cut->geometry.length - along);
+        if (fromEnd > best) best = fromEnd, point = hits[k].point;
+      }
+      if (best <= kCrossingEndMargin) continue;
+      if (engine::Item* rest = engine::cutPathItemAt(*cut, point)) {
+        rest->next = nullptr;
+        engine::appendItem(&parts, rest);
+        ++cutCount;
+      }
+      if (engine::pointDistance(point, fold->geometry.start) > kCrossingEndMargin &&
+          engine::pointDistance(point, fold->geometry.end) > kCrossingEndMargin) {
+        if (engine::Item* rest = keepLongerPart(fold, point)) engine::appendItem(&parts, rest);
+      }
+    }
+  }
+  if (!parts) return cutCount;
+  // A second run adds its parts to the section the first one made.
+  if (engine::ItemTreeNode* split = findOwnSection(section, kSplitLinesSection)) {
+    if (engine::renumberSectionItems(nullptr, &parts, split)) {
+      engine::refreshNodePath(split);
+      return cutCount;
+    }
+  }
+  engine::ItemTreeNode* node = nullptr;
+  engine::buildItemTree(&parts, 0, &node);
+  if (node) (void)engine::defineSection(node, kSplitLinesSection, int16_t(engine::lastItemNumber(section) + 1), section);
+  return cutCount;
 }
 
 }  // namespace fold

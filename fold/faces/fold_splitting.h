@@ -15,6 +15,7 @@
 // caller.
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "fold/faces/design_section_walk.h"
 
 namespace engine {
 struct Item;
@@ -43,6 +44,16 @@ struct FoldSplitTolerance {
 // number 0. Curved folds whose chord is shorter than half their length are
 // cut in two at half their length. Returns the number of split points found.
 int splitFoldsAtCrossings(engine::ItemTreeNode* section, SceneDesign* design, const FoldSplitTolerance* tolerance);
+
+// For a design without folds: every line of a foldable line type is cut with
+// the cut lines (line types 1 and 261) it crosses. Of the crossings with one
+// cut line the one farthest (along it) from the cut line's nearer end is
+// taken, unless within 0.01 of it; the cut line keeps its part up to the
+// crossing, and the fold line, when the crossing lies more than 0.01 from
+// both its ends, its longer part. The parts cut off become the section
+// "SPLIT" of the section, numbered 0.01 after its last item. Returns the
+// number of cut lines cut.
+int splitCrossingLines(engine::ItemTreeNode* section);
 
 // Walks the face's outline elements and makes the face the first face of the
 // fold an element lies along in the fold's direction, the second face of one

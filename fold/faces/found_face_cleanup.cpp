@@ -51,6 +51,7 @@ constexpr int kChainsKept = 20;
 constexpr double kRemovedShare = 0.3;
 constexpr double kRemovedLimit = 6000.0;
 constexpr float kOnList = 0.025f;
+constexpr double kSameRegionArea = 0.01;
 
 float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
 
@@ -238,6 +239,55 @@ bool removeThinFaces(SceneDesign* design) {
   for (const Face* face = design->faces; face; face = face->nextFace) ++faces;
   design->faceCount = faces;
   return true;
+}
+
+bool isDupFace(SceneDesign* design) {
+  bool removed = false;
+  for (Face* kept = design->faces; kept; kept = kept->nextFace) {
+    const double keptArea = engine::itemListSignedArea(kept->outline);
+    for (Face** slot = &kept->nextFace; *slot;) {
+      Face* face = *slot;
+      const bool same = std::fabs(engine::itemListSignedArea(face->outline) - keptArea) <= kSameRegionArea &&
+                        allPointsOnList(face->outline, kept->outline) && allPointsOnList(kept->outline, face->outline);
+      if (!same) {
+        slot = &face->nextFace;
+        continue;
+      }
+      for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
+        if (fold->face1 == face) fold->face1 = kept;
+        if (fold->face2 == face) fold->face2 = kept;
+      }
+      if (design->baseFace == face) design->baseFace = kept;
+      *slot = face->nextFace;
+      face->nextFace = nullptr;
+      freeFoundFace(face);
+      removed = true;
+    }
+  }
+  int16_t faces = 0;
+  for (const Face* face = design->faces; face; face = face->nextFace) ++faces;
+  design->faceCount = faces;
+  return removed;
+}
+
+int dropSpuriousFolds(SceneDesign* design, Item** unfollowed) {
+  int dropped = 0;
+  for (Fold** slot = &design->folds; *slot;) {
+    Fold* fold = *slot;
+    if (fold->face1 && fold->face2 && fold->face1 != fold->face2) {
+      slot = &fold->nextFold;
+      continue;
+    }
+    *slot = fold->nextFold;
+    if (unfollowed && fold->lineItems) {
+      (void)engine::appendItemChain(fold->lineItems, unfollowed);
+      fold->lineItems = nullptr;
+    }
+    freeFold(&fold);
+    ++dropped;
+  }
+  relinkOrder(design);
+  return dropped;
 }
 
 void removeStubFolds(SceneDesign* design) {

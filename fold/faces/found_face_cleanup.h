@@ -40,6 +40,18 @@ inline constexpr int kPruneShortened = 2;
 // when a face went.
 bool removeThinFaces(SceneDesign* design);
 
+// Faces that enclose the same region as an earlier face (outline areas within
+// 0.01 and every outline start of each within 0.025 of the other's outline)
+// go; the folds and the base face that named one name the earlier face. The
+// face count is recounted. True when a face went.
+bool isDupFace(SceneDesign* design);
+
+// Folds that do not part two faces (a face missing on either side, or the
+// same face on both) are freed; the fold order follows the fold list again.
+// With a list given, their crease items (the creases no face follows) move
+// to its end, owned by the caller. Answers how many went.
+int dropSpuriousFolds(SceneDesign* design, engine::Item** unfollowed = nullptr);
+
 // Every pair of bend lines (line type 99) drawn back and forth, the later
 // ending where the earlier starts, is deleted; the items between them leave
 // the list (closed over the gap) and are handed back (null when none).

@@ -2,7 +2,9 @@
 // the cutting and tying of folds they rest on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "fold/faces/face_finding.h"
@@ -75,22 +78,33 @@ struct Found {
     engine::constructWorkspace(&scene);
     Item* list = itemsOf(lines);
     engine::buildItemTree(&list, 0, &section);
-    FaceFindRequest request;
     request.scene = &scene;
     request.workspace = &scene;
     request.section = section;
-    request.design = design;
     request.holeLimitMode = holeLimitMode;
     request.rejectedCreases = &rejected;
     request.creases = creases;
-    result = findFaces(request);
+    run();
   }
   ~Found() {
+    dropDesign();
+    engine::freeItemTree(&section);
+    engine::releaseWorkspace(&scene);
+  }
+  // Finds the faces of the same section once more, for a new design.
+  void again() {
+    dropDesign();
+    design = newDesign3D();
+    run();
+  }
+  void run() {
+    request.design = design;
+    result = findFaces(request);
+  }
+  void dropDesign() {
     engine::freeItemList(&rejected);
     releaseFoundOutlines(design);
     freeDesignList(design, kFreeDesignsOnly);
-    engine::freeItemTree(&section);
-    engine::releaseWorkspace(&scene);
   }
   int faces() const { return design->faceCount; }
   int folds() const { return design->foldCount; }
@@ -100,8 +114,39 @@ struct Found {
   SceneDesign* design;
   engine::ItemTreeNode* section = nullptr;
   Item* rejected = nullptr;
+  FaceFindRequest request;
   FaceFindResult result;
 };
+
+// The section tree as text: every entry with its depth, sections by name and
+// number, lines by type and ends.
+std::vector<std::string> treeText(const engine::ItemTreeNode* section) {
+  std::vector<std::string> text;
+  engine::walkSectionTree(section, [&](const engine::SectionEntry& entry, int depth) {
+    char buffer[160];
+    if (entry.section && entry.section->record) {
+      const auto& name = entry.section->record->name;
+      std::snprintf(buffer, sizeof buffer, "%d section %.*s %d", depth, int(name.size()), name.data(),
+                    entry.section->firstNumber);
+    } else if (const LineItem* l = entry.item ? engine::asLine(entry.item) : nullptr) {
+      const engine::SegmentGeom& g = l->geometry;
+      std::snprintf(buffer, sizeof buffer, "%d line %d %.3f %.3f %.3f %.3f", depth, l->typeCode, g.start.x,
+                    g.start.y, g.end.x, g.end.y);
+    } else {
+      return;
+    }
+    text.emplace_back(buffer);
+  });
+  return text;
+}
+
+int sectionsNamed(const engine::ItemTreeNode* section, const char* name) {
+  int n = 0;
+  for (const std::string& line : treeText(section)) {
+    if (line.find(std::string(" section ") + name) != std::string::npos) ++n;
+  }
+  return n;
+}
 
 TEST(FaceFinding, PanelWithOneCreaseHasTwoFacesAndOneFold) {
   std::vector<Line> lines = {{0, 0, 50, 0, kCut},   {50, 0, 100, 0, kCut}, {100, 0, 100, 50, kCut},
@@ -123,6 +168,31 @@ TEST(FaceFinding, PanelWithOneCreaseHasTwoFacesAndOneFold) {
   EXPECT_NEAR(fold->angle, kFlatFoldAngle, 1e-5);
   EXPECT_NEAR(fold->middle.x, 50.0f, 0.005f);
   EXPECT_NEAR(fold->middle.y, 25.0f, 0.005f);
+}
+
+TEST(FaceFinding, PiecesOfOneCreaseAcrossAWindowAreNumbered) {
+  // A 100 x 50 panel whose crease at y = 25 stops at both sides of a window;
+  // both pieces were recorded as parts of one crease.
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  for (const Line& l : rectangle(40, 20, 60, 30)) lines.push_back(l);
+  lines.push_back({60, 25, 100, 25, kCrease});
+  lines.push_back({0, 25, 40, 25, kCrease});
+  Item* left = engine::makeLine({0, 25}, {40, 25});
+  Item* right = engine::makeLine({60, 25}, {100, 25});
+  const std::vector<RecordedCrease> creases = {{left, {"(P1,1.00)", 1, 1}}, {right, {"(P1,1.00)", 1, 1}}};
+  Found found(lines, 0, &creases);
+  engine::freeItem(&left);
+  engine::freeItem(&right);
+  ASSERT_EQ(found.result.status, kFacesFound);
+  EXPECT_EQ(found.faces(), 2);
+  std::vector<std::pair<std::string, float>> folds;
+  for (const Fold* f = found.design->folds; f; f = f->nextFold) folds.push_back({f->name ? f->name : "", f->middle.x});
+  ASSERT_EQ(folds.size(), 2u);
+  std::sort(folds.begin(), folds.end());
+  EXPECT_EQ(folds[0].first, "(P1,1.00)#1");
+  EXPECT_EQ(folds[1].first, "(P1,1.00)#2");
+  // Numbered along the first piece's line, which runs either way.
+  EXPECT_NEAR(std::fabs(folds[0].second - folds[1].second), 60.0f, 0.005f);
 }
 
 TEST(FaceFinding, SampleCartonPanelsAndCreases) {
@@ -304,6 +374,70 @@ TEST(FaceFinding, PiecesOfOneCreaseAcrossAWindow) {
     for (const Fold* f = found.design->folds; f; f = f->nextFold) active += f->broken == 0;
     EXPECT_EQ(active, c.active) << c.name;
   }
+TEST(FaceFinding, CreasesNoFaceFollowsKeepASectionOfTheirOwn) {
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, 0, 50, 50, kCrease});
+  lines.push_back({10, 10, 30, 10, kCrease});  // inside the left panel
+  Found found(lines);
+  ASSERT_EQ(found.result.status, kFacesFound);
+  EXPECT_EQ(found.faces(), 2);
+  EXPECT_EQ(found.folds(), 1);
+  EXPECT_EQ(found.result.droppedFolds, 1);
+  engine::ItemTreeNode* kept = engine::lookupSection(&found.scene, found.section, "NONFOL");
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(kept->record, nullptr);
+  EXPECT_EQ(kept->firstNumber, kUnfollowedCreasesNumber);
+  Item* items = nullptr;
+  engine::collectItemNodes(kept, &items);
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ(items->next, nullptr);
+  EXPECT_EQ(items->typeCode, kCrease);
+  EXPECT_NEAR(engine::asLine(items)->geometry.length, 20.0f, 0.005f);
+  EXPECT_NEAR(engine::asLine(items)->geometry.start.y, 10.0f, 0.005f);
+
+  // Every fold followed: no such section.
+  std::vector<Line> plain = rectangle(0, 0, 100, 50);
+  plain.push_back({50, 0, 50, 50, kCrease});
+  Found followed(plain);
+  EXPECT_EQ(engine::lookupSection(&followed.scene, followed.section, "NONFOL"), nullptr);
+}
+
+TEST(FaceFinding, CreasesNoFaceFollowsAreReadOnce) {
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, 0, 50, 50, kCrease});
+  lines.push_back({10, 10, 30, 10, kCrease});  // inside the left panel
+  lines.push_back({60, 40, 90, 40, kCrease});  // inside the right panel
+  Found found(lines);
+  ASSERT_EQ(found.result.status, kFacesFound);
+  ASSERT_EQ(found.result.droppedFolds, 2);
+  // One interior line for each: the copies kept aside are not gathered.
+  auto interior = [&] {
+    std::vector<float> ys;
+    for (const Face* face = found.design->faces; face; face = face->nextFace) {
+      for (const Item* item = face->innerItems; item; item = item->next) {
+        ys.push_back(engine::asLine(item)->geometry.start.y);
+        EXPECT_EQ(item->typeCode, kCrease);
+      }
+    }
+    std::sort(ys.begin(), ys.end());
+    return ys;
+  };
+  const std::vector<float> once = interior();
+  ASSERT_EQ(once.size(), 2u);
+  EXPECT_NEAR(once[0], 10.0f, 0.005f);
+  EXPECT_NEAR(once[1], 40.0f, 0.005f);
+
+  // Folding the same section again reads the creases once more, not their
+  // copies: the same folds, faces, interior lines and sections.
+  const std::vector<std::string> before = treeText(found.section);
+  EXPECT_EQ(sectionsNamed(found.section, "NONFOL"), 1);
+  found.again();
+  ASSERT_EQ(found.result.status, kFacesFound);
+  EXPECT_EQ(found.folds(), 1);
+  EXPECT_EQ(found.faces(), 2);
+  EXPECT_EQ(found.result.droppedFolds, 2);
+  EXPECT_EQ(interior(), once);
+  EXPECT_EQ(treeText(found.section), before);
 }
 
 TEST(FaceFinding, NoFaceWithoutClosedOutline) {
@@ -524,6 +658,94 @@ TEST(FoldSplitting, CrossingsWithinTheEndMarginAndOfFolds) {
   EXPECT_NEAR(along->end.x, 10.0f, 0.005f);
   EXPECT_NEAR(along->nextFold->end.x, 20.0f, 0.005f);  // not cut at 19.8
   engine::freeItemTree(&section);
+}
+
+TEST(FoldSplitting, CrossingLinesOfADesignWithoutFolds) {
+  // Creases too short to fold, across the bottom edge of a 100 x 50 panel:
+  // one through it (cut at 50), one from it (its end on the edge), and one
+  // crossing the right edge 0.005 below its end.
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, -0.4f, 50, 1.0f, kCrease});
+  lines.push_back({20, 0, 20, 1.2f, kCrease});
+  lines.push_back({99.5f, 49.995f, 100.5f, 49.995f, kCrease});
+  Found found(lines);
+  ASSERT_EQ(found.result.status, kFacesFound);
+  EXPECT_TRUE(found.result.noCreases);
+  EXPECT_EQ(found.faces(), 1);
+  EXPECT_NEAR(outlineArea(found.face(1)->outline), 5000.0, 0.05);
+
+  struct Seen {
+    float x0, y0, x1, y1;
+  };
+  auto linesOf = [](engine::ItemTreeNode* node, bool nested) {
+    std::vector<Seen> seen;
+    engine::walkSectionTree(node, [&](const engine::SectionEntry& entry, int depth) {
+      const LineItem* l = entry.item ? engine::asLine(entry.item) : nullptr;
+      if (l && (nested || depth == 0)) seen.push_back({l->geometry.start.x, l->geometry.start.y, l->geometry.end.x, l->geometry.end.y});
+    });
+    return seen;
+  };
+  engine::ItemTreeNode* split = engine::lookupSection(&found.scene, found.section, "SPLIT");
+  ASSERT_NE(split, nullptr);
+  const std::vector<Seen> parts = linesOf(split, true);
+  // The bottom edge from 50 on, the short end of the crease through it, and
+  // the edge's part from 20 to 50 (the crease ending on it cut it there).
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_NEAR(parts[0].x0, 50.0f, 0.005f);
+  EXPECT_NEAR(parts[0].x1, 100.0f, 0.005f);
+  EXPECT_NEAR(parts[1].y0, -0.4f, 0.005f);
+  EXPECT_NEAR(parts[1].y1, 0.0f, 0.005f);
+  EXPECT_NEAR(parts[2].x0, 20.0f, 0.005f);
+  EXPECT_NEAR(parts[2].x1, 50.0f, 0.005f);
+  // The edge keeps its start; the crease through it its longer part; the
+  // crease ending on it stays whole.
+  int whole = 0;
+  for (const Seen& s : linesOf(found.section, false)) {
+    if (s.x0 == 50 && s.x1 == 50) EXPECT_NEAR(s.y0, 0.0f, 0.005f);
+    if (s.x0 == 20 && s.x1 == 20 && std::fabs(s.y1 - 1.2f) < 0.005f && s.y0 == 0) ++whole;
+    if (s.y0 == 0 && s.y1 == 0) EXPECT_NEAR(s.x1, 20.0f, 0.005f);
+    if (s.y0 == 49.995f) EXPECT_NEAR(s.x1, 100.5f, 0.005f);
+  }
+  EXPECT_EQ(whole, 1);
+}
+
+TEST(FoldSplitting, CrossingLinesCutAgainKeepOneSectionOfParts) {
+  // The crease through the bottom edge: a second run finds nothing more to
+  // cut and leaves the sections as they were.
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, -0.4f, 50, 1.0f, kCrease});
+  Found found(lines);
+  ASSERT_TRUE(found.result.noCreases);
+  const std::vector<std::string> before = treeText(found.section);
+  EXPECT_EQ(sectionsNamed(found.section, "SPLIT"), 1);
+  found.again();
+  EXPECT_EQ(found.result.status, kFacesFound);
+  EXPECT_EQ(treeText(found.section), before);
+
+  // A crease across the left edge whose cut-off outer part crosses a cut
+  // line: only that part crosses it, so the second run cuts it there, and
+  // its parts join those of the first run.
+  std::vector<Line> outside = rectangle(0, 0, 100, 50);
+  outside.push_back({-0.5f, 25, 0.9f, 25, kCrease});
+  outside.push_back({-0.2f, 20, -0.2f, 30, kCut});
+  Found twice(outside);
+  ASSERT_TRUE(twice.result.noCreases);
+  engine::ItemTreeNode* split = engine::lookupSection(&twice.scene, twice.section, "SPLIT");
+  ASSERT_NE(split, nullptr);
+  EXPECT_EQ(treeText(split).size(), 3u);  // the section and two parts
+  twice.again();
+  EXPECT_EQ(sectionsNamed(twice.section, "SPLIT"), 1);
+  split = engine::lookupSection(&twice.scene, twice.section, "SPLIT");
+  ASSERT_NE(split, nullptr);
+  std::vector<std::string> parts = treeText(split);
+  ASSERT_EQ(parts.size(), 5u);
+  parts.erase(parts.begin());
+  std::sort(parts.begin(), parts.end());
+  // The left edge below the crease, the crease's outer end, then the cut
+  // line above the crease and the crease's piece beyond it.
+  EXPECT_EQ(parts, (std::vector<std::string>{"1 line 1 -0.200 25.000 -0.200 30.000", "1 line 1 0.000 25.000 0.000 0.000",
+                                             "1 line 2 -0.200 25.000 0.000 25.000",
+                                             "1 line 2 -0.500 25.000 -0.200 25.000"}));
 }
 
 TEST(FoldSplitting, ShortOutlineElementsNameNoFold) {

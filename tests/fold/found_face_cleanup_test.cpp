@@ -133,6 +133,46 @@ TEST(FoundFaceCleanup, BendLineSlitsAreCutOut) {
   EXPECT_EQ(list, nullptr);
 }
 
+TEST(FoundFaceCleanup, ARegionTracedTwiceIsOneFaceAndItsFoldGoes) {
+  Design d;
+  Face* panel = d.face(rectangle(0, 0, 100, 50));
+  // The same region traced from another corner, and the panel beside it.
+  Face* again = d.face(polyline({{100, 50}, {0, 50}, {0, 0}, {100, 0}, {100, 50}}));
+  Face* beside = d.face(rectangle(100, 0, 200, 50));
+  Fold* inner = d.fold(polyline({{0, 25}, {100, 25}}, 2), panel, again);
+  Fold* hinge = d.fold(polyline({{100, 0}, {100, 50}}, 2), again, beside);
+  d.design->baseFace = again;
+
+  EXPECT_TRUE(isDupFace(d.design));
+  EXPECT_EQ(d.design->faces, panel);
+  EXPECT_EQ(panel->nextFace, beside);
+  EXPECT_EQ(beside->nextFace, nullptr);
+  EXPECT_EQ(d.design->faceCount, 2);
+  EXPECT_EQ(d.design->baseFace, panel);
+  EXPECT_EQ(hinge->face1, panel);
+  EXPECT_EQ(inner->face1, panel);
+  EXPECT_EQ(inner->face2, panel);
+
+  // The fold between the two copies now parts nothing.
+  EXPECT_EQ(dropSpuriousFolds(d.design), 1);
+  EXPECT_EQ(d.folds(), std::vector<Fold*>{hinge});
+  EXPECT_EQ(d.design->foldOrder, hinge);
+  EXPECT_EQ(d.design->foldCount, 1);
+  EXPECT_FALSE(isDupFace(d.design));
+}
+
+TEST(FoundFaceCleanup, FoldsMissingAFaceAreSpurious) {
+  Design d;
+  Face* a = d.face(rectangle(0, 0, 10, 10));
+  Face* b = d.face(rectangle(10, 0, 20, 10));
+  Fold* kept = d.fold(polyline({{10, 0}, {10, 10}}, 2), a, b);
+  d.fold(polyline({{0, 5}, {10, 5}}, 2), a, nullptr);
+  d.fold(polyline({{15, 0}, {15, 10}}, 2), nullptr, b);
+  d.fold(polyline({{30, 0}, {30, 10}}, 2), nullptr, nullptr);
+  EXPECT_EQ(dropSpuriousFolds(d.design), 3);
+  EXPECT_EQ(d.folds(), std::vector<Fold*>{kept});
+}
+
 TEST(FoundFaceCleanup, StubFoldsGoByTheirLengthAndTheCreasesBesideThem) {
   const struct {
     const char* what;
