@@ -15,7 +15,9 @@
 // What the passes beside the designs add (the extras over the designs, the
 // edges picture, the floor shadow, bitmap drags, the view's settings) is
 // reached through ScenePasses, whose own methods do nothing; the program's
-// passes (defaultScenePasses) make and draw the floor shadow.
+// passes (defaultScenePasses) make and draw the floor shadow and the edges
+// picture. The edges picture is drawn over the designs of a draw in wire
+// modes 2 to 4 with edges, when the window given holds one.
 //
 // Ownership: the returned image is the caller's. The render state keeps the
 // context and its settings between calls; the hidden device context, the
@@ -79,6 +81,9 @@ struct WndData {
   float edgesDistance = 0.0f;
   float edgesFieldOfView = 0.0f;
   std::int16_t edgesPerspective = 0;
+  // The size in pixels of the picture the edges were found in.
+  std::int32_t edgesWidth = 0;
+  std::int32_t edgesHeight = 0;
 };
 
 // The passes built by other parts of the renderer; each default does
@@ -91,11 +96,17 @@ class ScenePasses {
                           int /*wireMode*/, bool /*withEdges*/, bool /*shadowable*/, bool /*dragRedraw*/,
                           bool /*closeUp*/, bool /*animationPlaying*/) {}
   // Makes the edges picture of the scene for the camera: a new item tree
-  // (the caller's), or null when none is made.
+  // (the caller's), or null when none is made. The window, when given,
+  // supplies the size and receives the size used.
   virtual engine::ItemTreeNode* makeEdgesBitmap(RenderState& /*state*/, engine::EngineContext* /*workspace*/,
+                                                engine::EngineView* /*view*/, WndData* /*window*/,
                                                 const engine::Camera& /*camera*/) {
     return nullptr;
   }
+  // Draws the window's edges picture over the designs (the camera's
+  // viewport is width x height pixels).
+  virtual void drawFaceEdges(RenderState& /*state*/, const engine::EngineView* /*view*/, WndData& /*window*/,
+                             const engine::Camera& /*camera*/, std::int32_t /*width*/, std::int32_t /*height*/) {}
   // Makes the scene's floor shadow image; false when there is none.
   virtual bool makeSceneShadow(RenderState& /*state*/, engine::EngineContext* /*workspace*/) { return false; }
   // Draws the scene's floor shadow into the pass (its states are set).
@@ -111,7 +122,8 @@ class ScenePasses {
 };
 
 // The passes the program draws with: the floor shadow (render/state/
-// floor_shadow.h); the others do nothing yet.
+// floor_shadow.h), the edges picture (render/state/edges_bitmap.h) and its
+// lines (render/lines/face_edges.h); the others do nothing yet.
 ScenePasses& defaultScenePasses();
 
 // Draws the scene (see above). renderType kRenderOnScreen draws into the
