@@ -411,6 +411,51 @@ ScenePasses& defaultScenePasses() {
   return passes;
 }
 
+namespace {
+
+// What the edges picture of a scene depends on besides the camera.
+double facesKey(const fold::Scene3D& scene) {
+  double key = scene.wireMode * 7.0 + scene.thickMode * 11.0 + scene.showCreases * 13.0;
+  double weight = 1.0;
+  for (const fold::SceneDesign* design = scene.designs; design; design = design->nextDesign) {
+    const auto add = [&](const engine::Frame3D& frame) {
+      for (const auto& row : frame.rotation)
+        for (float v : row) key += (weight += 0.37) * v;
+      key += (weight += 0.37) * frame.translation.x + (weight += 0.37) * frame.translation.y +
+             (weight += 0.37) * frame.translation.z;
+    };
+    add(design->frame);
+    for (const fold::Face* face = design->faces; face; face = face->nextFace) add(face->frame);
+  }
+  return key;
+}
+
+struct PictureWindow {
+  engine::EngineContext* workspace = nullptr;
+  engine::EngineView* view = nullptr;
+  double key = 0.0;
+  WndData window;
+};
+
+}  // namespace
+
+WndData* pictureWindowState(engine::EngineContext* workspace, engine::EngineView* view, std::int32_t width,
+                            std::int32_t height) {
+  if (!workspace || !workspace->scene3d || !view) return nullptr;
+  static PictureWindow held;
+  const double key = facesKey(*fold::sceneOf(workspace->scene3d));
+  if (held.workspace != workspace || held.view != view || held.key != key || held.window.width != width ||
+      held.window.height != height)
+    engine::freeItemTree(&held.window.edgesBitmap);
+  held.workspace = workspace;
+  held.view = view;
+  held.key = key;
+  held.window.width = width;
+  held.window.height = height;
+  held.window.qdrawedges = 1;
+  return &held.window;
+}
+
 engine::ImageItem* renderScenePictureEntry(engine::EngineContext* workspace, engine::EngineView* view,
                                            std::int32_t width, std::int32_t height, std::int32_t kind) {
   const int type = kind == kRenderBitmapStrongShadow ? kRenderBitmapStrongShadow : kRenderBitmap;

@@ -143,6 +143,15 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
                                 std::int32_t width, std::int32_t height, bool withEdges, int shadowKind,
                                 int retry, ScenePasses& passes);
 
+// The window state of a 3D view whose window shows the scene as a picture
+// drawn off screen: it keeps the view's edges picture from paint to paint,
+// drawing edges, and lets it go when another view or workspace is drawn,
+// the picture's size changes or the scene's faces moved (their frames, the
+// wire mode, the thickness and crease switches). One for the program, the
+// last view drawn; the edges picture is freed with the next change.
+WndData* pictureWindowState(engine::EngineContext* workspace, engine::EngineView* view, std::int32_t width,
+                            std::int32_t height);
+
 // The picture entry the front end installs for the engine's picture
 // commands (engine/context/scene_pictures.h): a picture of kind 2 or 6 drawn
 // with the view's camera on the program's render state.
