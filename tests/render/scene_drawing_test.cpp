@@ -813,6 +813,26 @@ TEST_F(FoldedCartonEdges, SolidWithEdgesDrawsTheEdgesThatPlainSolidLacks) {
   EXPECT_LT(plain, 0.5) << "plain solid draws no edge lines";
 }
 
+TEST_F(FoldedCartonEdges, TheViewsWindowStateKeepsItsEdgesUntilTheFacesMove) {
+  scene->wireMode = 4;
+  WndData* window = pictureWindowState(&ws, &view, kWidth, kHeight);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->qdrawedges, 1);
+  engine::ImageItem* image = draw3dScene(state, &ws, &view, window, kRenderBitmap, nullptr, kWidth, kHeight, true);
+  ASSERT_NE(image, nullptr);
+  engine::freeImageItemAndData(image);
+  const engine::ItemTreeNode* made = window->edgesBitmap;
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(pictureWindowState(&ws, &view, kWidth, kHeight)->edgesBitmap, made) << "the next paint reuses it";
+  EXPECT_EQ(pictureWindowState(&ws, &view, kWidth, kHeight + 1)->edgesBitmap, nullptr) << "another size";
+  image = draw3dScene(state, &ws, &view, window, kRenderBitmap, nullptr, kWidth, kHeight + 1, true);
+  engine::freeImageItemAndData(image);
+  ASSERT_NE(window->edgesBitmap, nullptr);
+  design->faces->frame.translation.z += 1.0f;  // a face moved
+  EXPECT_EQ(pictureWindowState(&ws, &view, kWidth, kHeight + 1)->edgesBitmap, nullptr);
+  EXPECT_EQ(pictureWindowState(nullptr, &view, kWidth, kHeight), nullptr);
+}
+
 }  // namespace
 }  // namespace render
 
