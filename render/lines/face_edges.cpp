@@ -13,7 +13,8 @@
 namespace render {
 
 engine::Point3D edgesPicturePoint(const engine::Camera& camera, float x, float y, std::int32_t width,
-                                  std::int32_t height, std::int32_t viewportWidth, std::int32_t viewportHeight) {
+                                  std::int32_t height, std::int32_t viewportWidth,
+                                  std::int32_t viewportHeight) {
   const double vw = viewportWidth, vh = viewportHeight;
   const double wx = (x - width / 2.0) * vw / width + vw / 2.0;
   const double wy = -((y - height / 2.0) * vh / height + vh / 2.0);
@@ -27,7 +28,8 @@ engine::Point3D edgesPicturePoint(const engine::Camera& camera, float x, float y
 
 void drawFaceEdges(const engine::EngineView* view, WndData& window, const engine::Camera& camera,
                    std::int32_t viewportWidth, std::int32_t viewportHeight) {
-  if (window.qdrawedges == 0 || !window.edgesBitmap || window.edgesWidth < 1 || window.edgesHeight < 1) return;
+  if (window.qdrawedges == 0 || !window.edgesBitmap || window.edgesWidth < 1 || window.edgesHeight < 1)
+    return;
   if (viewportWidth < 1 || viewportHeight < 1 || camera.distance <= 0.0f) return;
   window.edgesAzimuth = camera.azimuth;
   window.edgesElevation = camera.elevation;
@@ -46,7 +48,8 @@ void drawFaceEdges(const engine::EngineView* view, WndData& window, const engine
     const engine::LineItem* line = engine::asLine(item);
     if (!line) return;
     const std::uint32_t colour = lineColorInView(view, line->typeCode);
-    pal::setColor((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, ((colour >> 16) & 0xFF) / 255.0f);
+    pal::setColor((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
+                  ((colour >> 16) & 0xFF) / 255.0f);
     for (const engine::Point2D& p : {line->geometry.start, line->geometry.end}) {
       const engine::Point3D q = edgesPicturePoint(camera, p.x, p.y, window.edgesWidth, window.edgesHeight,
                                                   viewportWidth, viewportHeight);

@@ -24,7 +24,8 @@ struct WndData;
 // The scene point of a point of the edges picture (width x height pixels)
 // for a camera drawing a viewport of viewportWidth x viewportHeight.
 engine::Point3D edgesPicturePoint(const engine::Camera& camera, float x, float y, std::int32_t width,
-                                  std::int32_t height, std::int32_t viewportWidth, std::int32_t viewportHeight);
+                                  std::int32_t height, std::int32_t viewportWidth,
+                                  std::int32_t viewportHeight);
 
 // Draws the window's edges picture with the camera into a viewport of that
 // size; nothing for a window that draws no edges or has no picture. The

@@ -43,9 +43,9 @@ struct SavedDisplay {
 };
 
 SavedDisplay saveDisplay(const fold::Scene3D& s) {
-  return {s.wireMode,       s.graphicsMode,      s.cpinkMode,          s.dimensionsVisible,
-          s.backgroundOn,   s.shadowOn,          s.axesOn,             s.edgesBitmapRequest,
-          s.makingEdgesBitmap, s.matePreviewOn, s.copyHighlight,      s.edgePathCounter};
+  return {s.wireMode,          s.graphicsMode,  s.cpinkMode,     s.dimensionsVisible,
+          s.backgroundOn,      s.shadowOn,      s.axesOn,        s.edgesBitmapRequest,
+          s.makingEdgesBitmap, s.matePreviewOn, s.copyHighlight, s.edgePathCounter};
 }
 
 void restoreDisplay(fold::Scene3D& s, const SavedDisplay& d) {
@@ -149,9 +149,13 @@ std::vector<Hit> projectedHits(const PathGeometry& path, const std::vector<PathP
   return hits;
 }
 
-bool sameFoot(const Hit& a, const Hit& b) { return std::fabs(a.along - b.along) < 1e-4f; }
+bool sameFoot(const Hit& a, const Hit& b) {
+  return std::fabs(a.along - b.along) < 1e-4f;
+}
 
-bool farApart(Point2D a, Point2D b) { return std::fabs(a.x - b.x) > kNearPath || std::fabs(a.y - b.y) > kNearPath; }
+bool farApart(Point2D a, Point2D b) {
+  return std::fabs(a.x - b.x) > kNearPath || std::fabs(a.y - b.y) > kNearPath;
+}
 
 Item* lineCopy(const Item* source, Point2D start, Point2D end) {
   engine::LineItem* line = engine::makeLine(start, end);
@@ -275,8 +279,8 @@ ItemTreeNode* seenPaths(const fold::Scene3D& scene, const IdentificationPicture&
   for (std::int64_t i = 0; i < entries; ++i) {
     const std::size_t n = static_cast<std::size_t>(i);
     if (!byNumber[n] || pixels[n].empty()) continue;
-    std::vector<Item*> pieces =
-        visiblePathPieces(pathLines(*byNumber[n]), std::move(pixels[n]), static_cast<std::int32_t>(i), colour);
+    std::vector<Item*> pieces = visiblePathPieces(pathLines(*byNumber[n]), std::move(pixels[n]),
+                                                  static_cast<std::int32_t>(i), colour);
     if (!pieces.empty()) addVisiblePath(&root, &groups, &sections, std::move(pieces));
   }
   return root;
@@ -304,7 +308,9 @@ EdgesPictureSize edgesPictureSize(std::int32_t wantedWidth, std::int32_t wantedH
   return size;
 }
 
-void deletepathlist(fold::EdgePath** slot) { fold::freeEdgePaths(slot); }
+void deletepathlist(fold::EdgePath** slot) {
+  fold::freeEdgePaths(slot);
+}
 
 std::vector<Item*> visiblePathPieces(const std::vector<const Item*>& lines, std::vector<PathPixel> pixels,
                                      std::int32_t colour, const PixelColour& pixelColour) {
@@ -332,7 +338,8 @@ std::vector<Item*> visiblePathPieces(const std::vector<const Item*>& lines, std:
   return pieces;
 }
 
-void addVisiblePath(ItemTreeNode** root, std::int32_t* groups, std::int32_t* sections, std::vector<Item*> pieces) {
+void addVisiblePath(ItemTreeNode** root, std::int32_t* groups, std::int32_t* sections,
+                    std::vector<Item*> pieces) {
   if (!*root) {
     *root = engine::newNamedSectionNode("L");
     *groups = 0;
@@ -343,13 +350,14 @@ void addVisiblePath(ItemTreeNode** root, std::int32_t* groups, std::int32_t* sec
     ++*groups;
     *sections = 0;
     std::snprintf(name, sizeof name, "L%d", static_cast<int>(*groups));
-    (void)engine::defineSection(engine::newNamedSectionNode(""), name, static_cast<std::int16_t>(*groups), *root);
+    (void)engine::defineSection(engine::newNamedSectionNode(""), name, static_cast<std::int16_t>(*groups),
+                                *root);
   }
   ItemTreeNode* group = engine::findSectionNode(*root, static_cast<std::int16_t>(*groups));
   ++*sections;
   std::snprintf(name, sizeof name, "D%d", static_cast<int>(*sections));
-  ItemTreeNode* section =
-      engine::defineSection(engine::newNamedSectionNode(""), name, static_cast<std::int16_t>(*sections), group);
+  ItemTreeNode* section = engine::defineSection(engine::newNamedSectionNode(""), name,
+                                                static_cast<std::int16_t>(*sections), group);
   std::int16_t number = 100;
   for (Item* item : pieces) {
     item->number = number;
@@ -358,9 +366,9 @@ void addVisiblePath(ItemTreeNode** root, std::int32_t* groups, std::int32_t* sec
   }
 }
 
-engine::ItemTreeNode* calcEdgesBitmap(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
-                                      WndData* window, const engine::Camera& camera, std::int32_t* outWidth,
-                                      std::int32_t* outHeight) {
+engine::ItemTreeNode* calcEdgesBitmap(RenderState& state, engine::EngineContext* workspace,
+                                      engine::EngineView* view, WndData* window, const engine::Camera& camera,
+                                      std::int32_t* outWidth, std::int32_t* outHeight) {
   if (!workspace || !workspace->scene3d || !view) return nullptr;
   fold::Scene3D& scene = *fold::sceneOf(workspace->scene3d);
   const std::int32_t wantedWidth = window ? window->width : view->displayWidth;

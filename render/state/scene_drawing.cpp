@@ -459,7 +459,16 @@ WndData* pictureWindowState(engine::EngineContext* workspace, engine::EngineView
 engine::ImageItem* renderScenePictureEntry(engine::EngineContext* workspace, engine::EngineView* view,
                                            std::int32_t width, std::int32_t height, std::int32_t kind) {
   const int type = kind == kRenderBitmapStrongShadow ? kRenderBitmapStrongShadow : kRenderBitmap;
-  return draw3dScene(*getRenderState(), workspace, view, nullptr, type, nullptr, width, height, true);
+  // The picture shows the visible edges as the view's window does: a window
+  // state of the picture's size holds its edges for this draw.
+  WndData window;
+  window.qdrawedges = 1;
+  window.width = width;
+  window.height = height;
+  engine::ImageItem* image =
+      draw3dScene(*getRenderState(), workspace, view, &window, type, nullptr, width, height, true);
+  engine::freeItemTree(&window.edgesBitmap);
+  return image;
 }
 
 DepthRange sceneDepthRange(double cameraDistance, double nearestApproach, double farthest) {
@@ -756,7 +765,8 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
   if (bitmap && draw.ownHiddenDC) {
     image = drawTiles(state, workspace, view, scene, window, drawCamera, plan, entries, width, height, retry, passes);
   } else {
-    drawPass(state, workspace, view, scene, window, drawCamera, plan, entries, width, height, TileFractions{}, 0, passes);
+    drawPass(state, workspace, view, scene, window, drawCamera, plan, entries, width, height, TileFractions{}, 0,
+             passes);
     if (bitmap) pal::finishGL();
   }
 

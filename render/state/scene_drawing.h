@@ -154,7 +154,8 @@ WndData* pictureWindowState(engine::EngineContext* workspace, engine::EngineView
 
 // The picture entry the front end installs for the engine's picture
 // commands (engine/context/scene_pictures.h): a picture of kind 2 or 6 drawn
-// with the view's camera on the program's render state.
+// with the view's camera on the program's render state, with the visible
+// edges in the edge display modes as the view's window shows them.
 engine::ImageItem* renderScenePictureEntry(engine::EngineContext* workspace, engine::EngineView* view,
                                            std::int32_t width, std::int32_t height, std::int32_t kind);
 

@@ -119,18 +119,16 @@ TEST(VisiblePathPieces, ShortLinesAreTakenWholeOnlyWithEnoughPixels) {
     std::int32_t pixels;
     std::size_t pieces;
   } cases[] = {
-      {3.0f, 1, 1},
-      {4.0f, 1, 0},  // too long for one pixel; the walk starts and ends on it
-      {4.0f, 2, 1},
-      {5.0f, 2, 1},
-      {3.0f, 0, 0},
+      {3.0f, 1, 1}, {4.0f, 1, 0},  // too long for one pixel; the walk starts and ends on it
+      {4.0f, 2, 1}, {5.0f, 2, 1}, {3.0f, 0, 0},
   };
   for (const Case& c : cases) {
     Lines path;
     path.add(10.0f, 20.5f, 10.0f + c.length, 20.5f);
     Picture picture;
     if (c.pixels > 0) picture.run(10, 10 + c.pixels - 1, 7);
-    std::vector<engine::Item*> pieces = visiblePathPieces(path.view, picture.pixelsOf(7), 7, picture.lookup());
+    std::vector<engine::Item*> pieces =
+        visiblePathPieces(path.view, picture.pixelsOf(7), 7, picture.lookup());
     const auto got = spans(pieces);
     EXPECT_EQ(got.size(), c.pieces) << c.length << " long, " << c.pixels << " pixels";
     if (got.size() == 1) {

@@ -833,6 +833,19 @@ TEST_F(FoldedCartonEdges, TheViewsWindowStateKeepsItsEdgesUntilTheFacesMove) {
   EXPECT_EQ(pictureWindowState(nullptr, &view, kWidth, kHeight), nullptr);
 }
 
+TEST_F(FoldedCartonEdges, AnEnginePictureShowsTheEdgesAsTheWindowDoes) {
+  scene->wireMode = 4;
+  engine::ImageItem* image = renderScenePictureEntry(&ws, &view, kWidth, kHeight, kRenderBitmap);
+  ASSERT_NE(image, nullptr);
+  const std::vector<std::uint8_t> rgb = pixelsOf(image);
+  int seen = 0, dark = 0;
+  for (const EdgeSample& sample : edgeSamples())
+    if (sample.seen) ++seen, dark += darkNear(rgb, sample.x, sample.y, 1);
+  EXPECT_GE(double(dark) / std::max(seen, 1), 0.9) << dark << " of " << seen;
+  engine::freeImageItemAndData(image);
+  EXPECT_EQ(scene->edgePaths, nullptr);
+}
+
 }  // namespace
 }  // namespace render
 
