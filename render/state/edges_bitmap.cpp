@@ -40,12 +40,14 @@ struct SavedDisplay {
   std::int16_t wireMode, graphicsMode, cpinkMode, dimensionsVisible, backgroundOn, shadowOn, axesOn;
   std::int16_t edgesBitmapRequest, makingEdgesBitmap, matePreviewOn, copyHighlight;
   std::int32_t edgePathCounter;
+  std::int16_t altEdges;
 };
 
 SavedDisplay saveDisplay(const fold::Scene3D& s) {
   return {s.wireMode,          s.graphicsMode,  s.cpinkMode,     s.dimensionsVisible,
           s.backgroundOn,      s.shadowOn,      s.axesOn,        s.edgesBitmapRequest,
-          s.makingEdgesBitmap, s.matePreviewOn, s.copyHighlight, s.edgePathCounter};
+          s.makingEdgesBitmap, s.matePreviewOn, s.copyHighlight, s.edgePathCounter,
+          s.altEdges};
 }
 
 void restoreDisplay(fold::Scene3D& s, const SavedDisplay& d) {
@@ -61,11 +63,15 @@ void restoreDisplay(fold::Scene3D& s, const SavedDisplay& d) {
   s.matePreviewOn = d.matePreviewOn;
   s.copyHighlight = d.copyHighlight;
   s.edgePathCounter = d.edgePathCounter;
+  s.altEdges = d.altEdges;
 }
 
 // The identification pass: plain white faces, paths numbered from 1 (0
-// would be drawn black, which other parts of the picture may be).
+// would be drawn black, which other parts of the picture may be). The faces
+// are drawn whole: their edges are the paths, never the faces' own edge
+// buffers of the alternative edge display.
 void setUpIdentificationPass(fold::Scene3D& s) {
+  s.altEdges = 0;
   s.wireMode = 4;
   s.graphicsMode = 0;
   s.cpinkMode = 0;
