@@ -69,7 +69,9 @@ int32_t drawFoldedScene(EngineContext* workspace, EngineView* view, DeviceArea* 
   // The window's picture is drawn as a bitmap, which ends a drag of the
   // view's camera: a paint in the middle of the user's drag keeps it going.
   const int32_t dragStartX = view->view3d.zoom.dragStartX;
-  ImageItem* image = render::draw3dScene(*render::getRenderState(), workspace, view, nullptr, render::kRenderBitmap,
+  // The window's state keeps the view's edges picture between paints.
+  render::WndData* window = render::pictureWindowState(workspace, view, area->width, area->height);
+  ImageItem* image = render::draw3dScene(*render::getRenderState(), workspace, view, window, render::kRenderBitmap,
                                          nullptr, area->width, area->height, true);
   view->view3d.zoom.dragStartX = dragStartX;
   if (!image) return 0;

@@ -28,7 +28,9 @@
 #include "render/camera/workspace_view.h"
 #include "render/designs/copy_frames.h"
 #include "render/designs/face_display_lists.h"
+#include "render/lines/face_edges.h"
 #include "render/offscreen/off_screen.h"
+#include "render/state/edges_bitmap.h"
 #include "render/state/floor_shadow.h"
 #include "render/state/render_services.h"
 #include "render/state/render_state.h"
@@ -200,7 +202,7 @@ struct PassPlan {
 };
 
 void drawPass(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view, fold::Scene3D& scene,
-              engine::Camera& camera, PassPlan& plan, std::vector<DrawEntry>& entries, std::int32_t width,
+              WndData* window, engine::Camera& camera, PassPlan& plan, std::vector<DrawEntry>& entries, std::int32_t width,
               std::int32_t height, const TileFractions& tile, std::int32_t tileNumber, ScenePasses& passes) {
   RenderStateRequest request;
   request.drawingKind = plan.renderType;
@@ -236,6 +238,8 @@ void drawPass(RenderState& state, engine::EngineContext* workspace, engine::Engi
   pass.edgeIdTable = state.edgeIdTable;
   draw3ddesigns(state, scene, pass);
   plan.copyFrame = copyModeFrame(scene);
+  if (plan.shadowable && plan.wireMode > 1 && plan.withEdges && window && window->edgesBitmap)
+    passes.drawFaceEdges(state, view, *window, camera, width, height);
   passes.drawExtras(state, workspace, scene, plan.wireMode, plan.withEdges, plan.shadowable, plan.dragRedraw,
                     plan.closeUp, scene.animationPlaying != 0);
 }
@@ -243,7 +247,7 @@ void drawPass(RenderState& state, engine::EngineContext* workspace, engine::Engi
 // Draws the picture tile by tile into the off-screen buffer and reads it
 // back, column by column; null when no buffer is usable or a read failed.
 engine::ImageItem* drawTiles(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
-                             fold::Scene3D& scene, engine::Camera& camera, PassPlan& plan,
+                             fold::Scene3D& scene, WndData* window, engine::Camera& camera, PassPlan& plan,
                              std::vector<DrawEntry>& entries, std::int32_t width, std::int32_t height, int retry,
                              ScenePasses& passes) {
   const TileSize tile = initOffScreenRendering(state, scene, width, height, retry);
@@ -265,7 +269,8 @@ engine::ImageItem* drawTiles(RenderState& state, engine::EngineContext* workspac
       camera.pictureHeight = h;
       const TileFractions fractions{static_cast<float>(x0 + w) / width, static_cast<float>(y0) / height,
                                     static_cast<float>(y0 + h) / height, static_cast<float>(x0) / width};
-      drawPass(state, workspace, view, scene, camera, plan, entries, width, height, fractions, tileNumber, passes);
+      drawPass(state, workspace, view, scene, window, camera, plan, entries, width, height, fractions, tileNumber,
+               passes);
       pal::finishGL();
       readRenderedTile(state, &picture, width, height, tile, w, h, column, row);
       detachGLFramebuffer(state);
@@ -279,10 +284,10 @@ engine::ImageItem* drawTiles(RenderState& state, engine::EngineContext* workspac
 
 // Makes the edges picture again when the camera asks for it; the window
 // keeps it (its old one freed) with the camera it was made for.
-void remakeEdgesBitmap(RenderState& state, engine::EngineContext* workspace, const fold::Scene3D& scene,
-                       WndData* window, const engine::Camera& camera, bool scaledToFit, ScenePasses& passes) {
+void remakeEdgesBitmap(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
+                       const fold::Scene3D& scene, WndData* window, const engine::Camera& camera, bool scaledToFit, ScenePasses& passes) {
   if (!edgesBitmapNeedsRemaking(window, camera, scaledToFit) || !scene.designs) return;
-  engine::ItemTreeNode* edges = passes.makeEdgesBitmap(state, workspace, camera);
+  engine::ItemTreeNode* edges = passes.makeEdgesBitmap(state, workspace, view, window, camera);
   if (!window) {
     engine::freeItemTree(&edges);
     return;
@@ -383,7 +388,7 @@ void applyPendingTextureLevel(RenderState& state, engine::EngineContext* workspa
 }  // namespace
 
 ScenePasses& defaultScenePasses() {
-  // The passes built so far: the floor shadow.
+  // The passes built so far: the floor shadow and the edges picture.
   class ProgramPasses : public ScenePasses {
    public:
     bool makeSceneShadow(RenderState& state, engine::EngineContext* workspace) override {
@@ -392,15 +397,78 @@ ScenePasses& defaultScenePasses() {
     void drawFloorShadow(RenderState& state, engine::EngineContext* workspace, const engine::Camera& camera) override {
       render::drawFloorShadow(state, workspace, camera);
     }
+    engine::ItemTreeNode* makeEdgesBitmap(RenderState& state, engine::EngineContext* workspace,
+                                          engine::EngineView* view, WndData* window,
+                                          const engine::Camera& camera) override {
+      return calcEdgesBitmap(state, workspace, view, window, camera, nullptr, nullptr);
+    }
+    void drawFaceEdges(RenderState& /*state*/, const engine::EngineView* view, WndData& window,
+                       const engine::Camera& camera, std::int32_t width, std::int32_t height) override {
+      render::drawFaceEdges(view, window, camera, width, height);
+    }
   };
   static ProgramPasses passes;
   return passes;
 }
 
+namespace {
+
+// What the edges picture of a scene depends on besides the camera.
+double facesKey(const fold::Scene3D& scene) {
+  double key = scene.wireMode * 7.0 + scene.thickMode * 11.0 + scene.showCreases * 13.0;
+  double weight = 1.0;
+  for (const fold::SceneDesign* design = scene.designs; design; design = design->nextDesign) {
+    const auto add = [&](const engine::Frame3D& frame) {
+      for (const auto& row : frame.rotation)
+        for (float v : row) key += (weight += 0.37) * v;
+      key += (weight += 0.37) * frame.translation.x + (weight += 0.37) * frame.translation.y +
+             (weight += 0.37) * frame.translation.z;
+    };
+    add(design->frame);
+    for (const fold::Face* face = design->faces; face; face = face->nextFace) add(face->frame);
+  }
+  return key;
+}
+
+struct PictureWindow {
+  engine::EngineContext* workspace = nullptr;
+  engine::EngineView* view = nullptr;
+  double key = 0.0;
+  WndData window;
+};
+
+}  // namespace
+
+WndData* pictureWindowState(engine::EngineContext* workspace, engine::EngineView* view, std::int32_t width,
+                            std::int32_t height) {
+  if (!workspace || !workspace->scene3d || !view) return nullptr;
+  static PictureWindow held;
+  const double key = facesKey(*fold::sceneOf(workspace->scene3d));
+  if (held.workspace != workspace || held.view != view || held.key != key || held.window.width != width ||
+      held.window.height != height)
+    engine::freeItemTree(&held.window.edgesBitmap);
+  held.workspace = workspace;
+  held.view = view;
+  held.key = key;
+  held.window.width = width;
+  held.window.height = height;
+  held.window.qdrawedges = 1;
+  return &held.window;
+}
+
 engine::ImageItem* renderScenePictureEntry(engine::EngineContext* workspace, engine::EngineView* view,
                                            std::int32_t width, std::int32_t height, std::int32_t kind) {
   const int type = kind == kRenderBitmapStrongShadow ? kRenderBitmapStrongShadow : kRenderBitmap;
-  return draw3dScene(*getRenderState(), workspace, view, nullptr, type, nullptr, width, height, true);
+  // The picture shows the visible edges as the view's window does: a window
+  // state of the picture's size holds its edges for this draw.
+  WndData window;
+  window.qdrawedges = 1;
+  window.width = width;
+  window.height = height;
+  engine::ImageItem* image =
+      draw3dScene(*getRenderState(), workspace, view, &window, type, nullptr, width, height, true);
+  engine::freeItemTree(&window.edgesBitmap);
+  return image;
 }
 
 DepthRange sceneDepthRange(double cameraDistance, double nearestApproach, double farthest) {
@@ -560,7 +628,7 @@ engine::ImageItem* draw3dScene(RenderState& state, engine::EngineContext* worksp
   if (!bitmap && scene.edgesBitmapRequest == 0 && !closeUp)
     scaledToFit = prepareScreenCamera(state, workspace, view, scene, width, height, background);
   if ((!bitmap || withEdges) && edgesWanted && scene.edgesBitmapRequest == 0)
-    remakeEdgesBitmap(state, workspace, scene, window, camera ? *camera : viewCamera, scaledToFit, passes);
+    remakeEdgesBitmap(state, workspace, view, scene, window, camera ? *camera : viewCamera, scaledToFit, passes);
   engine::ImageItem* image = draw3dScene1(state, workspace, view, camera, window, renderType, dc, width, height,
                                           withEdges, shadowKind, 0, passes);
   state.animationStarting = 0;
@@ -695,9 +763,10 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
 
   engine::ImageItem* image = nullptr;
   if (bitmap && draw.ownHiddenDC) {
-    image = drawTiles(state, workspace, view, scene, drawCamera, plan, entries, width, height, retry, passes);
+    image = drawTiles(state, workspace, view, scene, window, drawCamera, plan, entries, width, height, retry, passes);
   } else {
-    drawPass(state, workspace, view, scene, drawCamera, plan, entries, width, height, TileFractions{}, 0, passes);
+    drawPass(state, workspace, view, scene, window, drawCamera, plan, entries, width, height, TileFractions{}, 0,
+             passes);
     if (bitmap) pal::finishGL();
   }
 

@@ -15,7 +15,9 @@
 // What the passes beside the designs add (the extras over the designs, the
 // edges picture, the floor shadow, bitmap drags, the view's settings) is
 // reached through ScenePasses, whose own methods do nothing; the program's
-// passes (defaultScenePasses) make and draw the floor shadow.
+// passes (defaultScenePasses) make and draw the floor shadow and the edges
+// picture. The edges picture is drawn over the designs of a draw in wire
+// modes 2 to 4 with edges, when the window given holds one.
 //
 // Ownership: the returned image is the caller's. The render state keeps the
 // context and its settings between calls; the hidden device context, the
@@ -79,6 +81,9 @@ struct WndData {
   float edgesDistance = 0.0f;
   float edgesFieldOfView = 0.0f;
   std::int16_t edgesPerspective = 0;
+  // The size in pixels of the picture the edges were found in.
+  std::int32_t edgesWidth = 0;
+  std::int32_t edgesHeight = 0;
 };
 
 // The passes built by other parts of the renderer; each default does
@@ -91,11 +96,17 @@ class ScenePasses {
                           int /*wireMode*/, bool /*withEdges*/, bool /*shadowable*/, bool /*dragRedraw*/,
                           bool /*closeUp*/, bool /*animationPlaying*/) {}
   // Makes the edges picture of the scene for the camera: a new item tree
-  // (the caller's), or null when none is made.
+  // (the caller's), or null when none is made. The window, when given,
+  // supplies the size and receives the size used.
   virtual engine::ItemTreeNode* makeEdgesBitmap(RenderState& /*state*/, engine::EngineContext* /*workspace*/,
+                                                engine::EngineView* /*view*/, WndData* /*window*/,
                                                 const engine::Camera& /*camera*/) {
     return nullptr;
   }
+  // Draws the window's edges picture over the designs (the camera's
+  // viewport is width x height pixels).
+  virtual void drawFaceEdges(RenderState& /*state*/, const engine::EngineView* /*view*/, WndData& /*window*/,
+                             const engine::Camera& /*camera*/, std::int32_t /*width*/, std::int32_t /*height*/) {}
   // Makes the scene's floor shadow image; false when there is none.
   virtual bool makeSceneShadow(RenderState& /*state*/, engine::EngineContext* /*workspace*/) { return false; }
   // Draws the scene's floor shadow into the pass (its states are set).
@@ -111,7 +122,8 @@ class ScenePasses {
 };
 
 // The passes the program draws with: the floor shadow (render/state/
-// floor_shadow.h); the others do nothing yet.
+// floor_shadow.h), the edges picture (render/state/edges_bitmap.h) and its
+// lines (render/lines/face_edges.h); the others do nothing yet.
 ScenePasses& defaultScenePasses();
 
 // Draws the scene (see above). renderType kRenderOnScreen draws into the
@@ -131,9 +143,19 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
                                 std::int32_t width, std::int32_t height, bool withEdges, int shadowKind,
                                 int retry, ScenePasses& passes);
 
+// The window state of a 3D view whose window shows the scene as a picture
+// drawn off screen: it keeps the view's edges picture from paint to paint,
+// drawing edges, and lets it go when another view or workspace is drawn,
+// the picture's size changes or the scene's faces moved (their frames, the
+// wire mode, the thickness and crease switches). One for the program, the
+// last view drawn; the edges picture is freed with the next change.
+WndData* pictureWindowState(engine::EngineContext* workspace, engine::EngineView* view, std::int32_t width,
+                            std::int32_t height);
+
 // The picture entry the front end installs for the engine's picture
 // commands (engine/context/scene_pictures.h): a picture of kind 2 or 6 drawn
-// with the view's camera on the program's render state.
+// with the view's camera on the program's render state, with the visible
+// edges in the edge display modes as the view's window shows them.
 engine::ImageItem* renderScenePictureEntry(engine::EngineContext* workspace, engine::EngineView* view,
                                            std::int32_t width, std::int32_t height, std::int32_t kind);
 

@@ -643,6 +643,209 @@ TEST(SceneEdgesPicture, IsMadeAgainWhenTheCameraMoved) {
   EXPECT_TRUE(edgesBitmapNeedsRemaking(nullptr, camera, true));
 }
 
+// The visible edges of the folded carton drawn over its picture: the edges
+// of its faces projected by hand, each point seen or hidden by the faces in
+// front of it (a ray cast against every face).
+class FoldedCartonEdges : public FoldedCarton {
+ protected:
+  struct EdgeSample {
+    double x = 0.0, y = 0.0;  // picture pixels
+    bool seen = false;
+  };
+
+  // Points a fifth to four fifths along every outline line of every face,
+  // with whether a face lies in front of them.
+  std::vector<EdgeSample> edgeSamples() const {
+    const engine::Camera& camera = view.view3d.camera;
+    const double halfHeight = std::tan(camera.fieldOfView / 2.0) * camera.distance;
+    const double halfWidth = halfHeight * kWidth / kHeight;
+    const double s = std::sin(kElevation), c = std::cos(kElevation);
+    struct Projected {
+      double x, y, depth;
+    };
+    const auto project = [&](const engine::Point3D& p) {
+      const double dx = p.x - camera.target.x, dy = p.y - camera.target.y, dz = p.z - camera.target.z;
+      const double up = dy * s + dz * c;
+      return Projected{(dx / halfWidth + 1.0) * kWidth / 2.0, (1.0 - up / halfHeight) * kHeight / 2.0,
+                       dy * c - dz * s};
+    };
+    // Each face as its projected points; its depth at a picture point from
+    // the plane through three of its points.
+    struct FaceShape {
+      std::vector<Projected> points;
+    };
+    std::vector<FaceShape> faces;
+    for (const Polygon& polygon : facePolygons()) {
+      FaceShape face;
+      for (const engine::Point3D& p : polygon.points) face.points.push_back(project(p));
+      faces.push_back(face);
+    }
+    const auto depthAt = [](const FaceShape& face, double x, double y, double* depth) {
+      bool inside = false;
+      const auto& px = face.points;
+      for (std::size_t i = 0, j = px.size() - 1; i < px.size(); j = i++)
+        if ((px[i].y > y) != (px[j].y > y) && x < (px[j].x - px[i].x) * (y - px[i].y) / (px[j].y - px[i].y) + px[i].x)
+          inside = !inside;
+      if (!inside) return false;
+      // The plane through the face's points farthest apart in the picture.
+      const Projected& a = px[0];
+      std::size_t bi = 1, ci = 2;
+      double best = 0.0;
+      for (std::size_t i = 1; i < px.size(); ++i)
+        for (std::size_t k = i + 1; k < px.size(); ++k) {
+          const double area = std::fabs((px[i].x - a.x) * (px[k].y - a.y) - (px[k].x - a.x) * (px[i].y - a.y));
+          if (area > best) best = area, bi = i, ci = k;
+        }
+      const Projected& b = px[bi];
+      const Projected& cc = px[ci];
+      const double det = (b.x - a.x) * (cc.y - a.y) - (cc.x - a.x) * (b.y - a.y);
+      if (std::fabs(det) < 1e-9) return false;
+      const double u = ((x - a.x) * (cc.y - a.y) - (cc.x - a.x) * (y - a.y)) / det;
+      const double v = ((b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y)) / det;
+      *depth = a.depth + u * (b.depth - a.depth) + v * (cc.depth - a.depth);
+      return true;
+    };
+    const double pixelDepth = 2.0 * halfHeight / kHeight;
+    std::vector<EdgeSample> samples;
+    for (const FaceShape& face : faces) {
+      const std::size_t n = face.points.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        const Projected& p = face.points[i];
+        const Projected& q = face.points[(i + 1) % n];
+        for (double t = 0.2; t < 0.81; t += 0.1) {
+          EdgeSample sample;
+          sample.x = p.x + t * (q.x - p.x);
+          sample.y = p.y + t * (q.y - p.y);
+          const double depth = p.depth + t * (q.depth - p.depth);
+          sample.seen = true;
+          for (const FaceShape& other : faces) {
+            double d = 0.0;
+            if (depthAt(other, sample.x, sample.y, &d) && d < depth - 3.0 * pixelDepth) sample.seen = false;
+          }
+          samples.push_back(sample);
+        }
+      }
+    }
+    return samples;
+  }
+
+  // A window drawing edges, its picture kWidth x kHeight.
+  engine::ImageItem* renderWithEdges(WndData& window) {
+    window.qdrawedges = 1;
+    window.width = kWidth;
+    window.height = kHeight;
+    return draw3dScene(state, &ws, &view, &window, kRenderBitmap, nullptr, kWidth, kHeight, true);
+  }
+
+  static bool darkNear(const std::vector<std::uint8_t>& rgb, double x, double y, int reach) {
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx) {
+        const int col = static_cast<int>(x) + dx, row = static_cast<int>(y) + dy;
+        if (col < 0 || row < 0 || col >= kWidth || row >= kHeight) continue;
+        const std::uint8_t* p = &rgb[(static_cast<std::size_t>(row) * kWidth + col) * 3];
+        if (p[0] < 96 && p[1] < 96 && p[2] < 96) return true;
+      }
+    return false;
+  }
+};
+
+TEST_F(FoldedCartonEdges, WhiteModeShowsTheVisibleEdgesAndNotTheHiddenOnes) {
+  scene->wireMode = 4;
+  WndData window;
+  engine::ImageItem* image = renderWithEdges(window);
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(window.edgesBitmap, nullptr) << "the window keeps the edges it was drawn with";
+  EXPECT_EQ(window.edgesWidth, 2400);
+  EXPECT_EQ(window.edgesHeight, 1800);
+  const std::vector<std::uint8_t> rgb = pixelsOf(image);
+  const std::vector<EdgeSample> samples = edgeSamples();
+  int seen = 0, seenDark = 0, hidden = 0, hiddenDark = 0;
+  for (const EdgeSample& sample : samples) {
+    // A hidden point next to a seen edge may show that edge's pixels.
+    bool nearSeen = false;
+    for (const EdgeSample& other : samples)
+      nearSeen |= other.seen && std::hypot(other.x - sample.x, other.y - sample.y) < 4.0;
+    if (sample.seen) {
+      ++seen;
+      seenDark += darkNear(rgb, sample.x, sample.y, 1);
+    } else if (!nearSeen) {
+      ++hidden;
+      hiddenDark += darkNear(rgb, sample.x, sample.y, 1);
+    }
+  }
+  ASSERT_GT(seen, 50);
+  ASSERT_GT(hidden, 10) << "the view hides some of the carton's edges";
+  EXPECT_GE(double(seenDark) / seen, 0.9) << seenDark << " of " << seen << " seen edge points drawn";
+  EXPECT_LE(double(hiddenDark) / hidden, 0.1) << hiddenDark << " of " << hidden << " hidden edge points drawn";
+  // The faces are white: nothing dark away from every edge.
+  int dark = 0;
+  for (int i = 0; i < kWidth * kHeight; ++i) dark += rgb[i * 3] < 96 && rgb[i * 3 + 1] < 96 && rgb[i * 3 + 2] < 96;
+  EXPECT_LT(dark, seen * 8) << "only lines are dark";
+  engine::freeImageItemAndData(image);
+  engine::freeItemTree(&window.edgesBitmap);
+  EXPECT_EQ(scene->edgePaths, nullptr) << "the identification paths are freed";
+  EXPECT_EQ(scene->wireMode, 4) << "the scene's settings are put back";
+  EXPECT_EQ(scene->edgesBitmapRequest, 0);
+  EXPECT_EQ(scene->makingEdgesBitmap, 0);
+}
+
+TEST_F(FoldedCartonEdges, SolidWithEdgesDrawsTheEdgesThatPlainSolidLacks) {
+  const std::vector<EdgeSample> samples = edgeSamples();
+  const auto seenDarkShare = [&](int mode) {
+    scene->wireMode = static_cast<std::int16_t>(mode);
+    WndData window;
+    engine::ImageItem* image = renderWithEdges(window);
+    EXPECT_NE(image, nullptr);
+    if (!image) return 0.0;
+    const std::vector<std::uint8_t> rgb = pixelsOf(image);
+    int seen = 0, dark = 0;
+    for (const EdgeSample& sample : samples)
+      if (sample.seen) ++seen, dark += darkNear(rgb, sample.x, sample.y, 1);
+    engine::freeImageItemAndData(image);
+    engine::freeItemTree(&window.edgesBitmap);
+    return double(dark) / std::max(seen, 1);
+  };
+  const double plain = seenDarkShare(0);
+  const double withEdges = seenDarkShare(2);
+  const double lighter = seenDarkShare(3);
+  EXPECT_GE(withEdges, 0.9);
+  EXPECT_GE(lighter, 0.9);
+  EXPECT_LT(plain, 0.5) << "plain solid draws no edge lines";
+}
+
+TEST_F(FoldedCartonEdges, TheViewsWindowStateKeepsItsEdgesUntilTheFacesMove) {
+  scene->wireMode = 4;
+  WndData* window = pictureWindowState(&ws, &view, kWidth, kHeight);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->qdrawedges, 1);
+  engine::ImageItem* image = draw3dScene(state, &ws, &view, window, kRenderBitmap, nullptr, kWidth, kHeight, true);
+  ASSERT_NE(image, nullptr);
+  engine::freeImageItemAndData(image);
+  const engine::ItemTreeNode* made = window->edgesBitmap;
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(pictureWindowState(&ws, &view, kWidth, kHeight)->edgesBitmap, made) << "the next paint reuses it";
+  EXPECT_EQ(pictureWindowState(&ws, &view, kWidth, kHeight + 1)->edgesBitmap, nullptr) << "another size";
+  image = draw3dScene(state, &ws, &view, window, kRenderBitmap, nullptr, kWidth, kHeight + 1, true);
+  engine::freeImageItemAndData(image);
+  ASSERT_NE(window->edgesBitmap, nullptr);
+  design->faces->frame.translation.z += 1.0f;  // a face moved
+  EXPECT_EQ(pictureWindowState(&ws, &view, kWidth, kHeight + 1)->edgesBitmap, nullptr);
+  EXPECT_EQ(pictureWindowState(nullptr, &view, kWidth, kHeight), nullptr);
+}
+
+TEST_F(FoldedCartonEdges, AnEnginePictureShowsTheEdgesAsTheWindowDoes) {
+  scene->wireMode = 4;
+  engine::ImageItem* image = renderScenePictureEntry(&ws, &view, kWidth, kHeight, kRenderBitmap);
+  ASSERT_NE(image, nullptr);
+  const std::vector<std::uint8_t> rgb = pixelsOf(image);
+  int seen = 0, dark = 0;
+  for (const EdgeSample& sample : edgeSamples())
+    if (sample.seen) ++seen, dark += darkNear(rgb, sample.x, sample.y, 1);
+  EXPECT_GE(double(dark) / std::max(seen, 1), 0.9) << dark << " of " << seen;
+  engine::freeImageItemAndData(image);
+  EXPECT_EQ(scene->edgePaths, nullptr);
+}
+
 }  // namespace
 }  // namespace render
 
