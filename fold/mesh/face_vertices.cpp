@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fold/faces/curved_face_axes.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
 #include "fold/model/display_services.h"
@@ -112,6 +113,29 @@ void retessellateFace(engine::EngineContext* workspace, SceneDesign* design, Fac
 void retessellateDesign(engine::EngineContext* workspace, SceneDesign* design) {
   for (Face* face = design->faces; face; face = face->nextFace)
     if (face->placed) retessellateFace(workspace, design, face);
+}
+
+namespace {
+
+void refillNode(engine::EngineContext* workspace, const SceneDesign* design, Face* face) {
+  if (displayReleaseServices().releaseFaceNodeRecords) displayReleaseServices().releaseFaceNodeRecords(face->displayNode);
+  tessellateFaceOutline(workspace, design, face, face->displayNode);
+}
+
+}  // namespace
+
+int retessellateCurvedFace(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
+  updateCurvedFaceFrame(design, face);
+  if (!face->displayNode) return 0;
+  refillNode(workspace, design, face);
+  return 1;
+}
+
+void refreshCurvedFaces(engine::EngineContext* workspace, SceneDesign* design) {
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    updateCurvedFaceFrame(design, face);
+    if (face->curveData && face->curveData->axis.active && face->displayNode) refillNode(workspace, design, face);
+  }
 }
 
 void shiftEdgeVertices(bool withBack, const Face* face, Point3D offset, Point3D backOffset,

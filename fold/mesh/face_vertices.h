@@ -18,8 +18,7 @@
 //
 // Not made here yet: the mitres of points on folded edges of thick boards
 // (the fold-edge offsets), the closure bend of a face bent by a closure, the
-// flat normals of edge quads, and the glue beads of glue mates; curved faces
-// are not given a new curve frame before they are built again.
+// flat normals of edge quads, and the glue beads of glue mates.
 //
 // Ownership: the node's arrays belong to the node; missing ones are
 // allocated (three floats per vertex of the tessellation).
@@ -58,6 +57,14 @@ void tessellateFaceOutline(engine::EngineContext* workspace, const SceneDesign* 
 void retessellateFace(engine::EngineContext* workspace, SceneDesign* design, Face* face);
 // retessellateFace for every face of the design that is placed.
 void retessellateDesign(engine::EngineContext* workspace, SceneDesign* design);
+// A curved face built again after its bend changed: its curve axis is
+// recomputed (fold/faces/curved_face_axes.h), then a face with a node lets
+// go of the renderer's records and is refilled. 1 when a node was refilled,
+// 0 for a face without one.
+int retessellateCurvedFace(engine::EngineContext* workspace, SceneDesign* design, Face* face);
+// Every face of the design has its curve axis recomputed; the nodes of the
+// faces whose curve is active are built again as retessellateCurvedFace does.
+void refreshCurvedFaces(engine::EngineContext* workspace, SceneDesign* design);
 
 // The five front vertices of a fold edge of a node and the distances that
 // weigh their moves (with the edge's length).

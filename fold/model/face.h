@@ -80,6 +80,32 @@ struct CurveSeam {
 inline constexpr int kMaxCurveEntries = 6;
 inline constexpr int kMaxCurveSeams = 5;
 
+// The axis of the cone or cylinder a curved face is drawn on, worked out
+// from its bounding folds whenever its bend changes (fold/faces/
+// curved_face_axes.h). Directions are unit vectors; 2D values lie in the
+// flat design, 3D values in design coordinates.
+struct CurveAxis {
+  Fold* firstFold = nullptr;
+  Fold* secondFold = nullptr;  // none for a face bent along one fold
+  engine::Point3D acrossDirection;
+  engine::Point3D bendNormal;
+  engine::Point2D apex;  // where the two fold lines meet (cone), else the first fold's start
+  engine::Point2D foldDirection2D;
+  engine::Point2D foldPerpendicular2D;
+  engine::Point3D apex3D;
+  engine::Point3D coneAxisDirection;  // cone only
+  engine::Point3D axisUnit;           // cone only
+  engine::Point3D foldDirection3D;
+  float span = 0.0f;
+  float openingAngle = 0.0f;  // radians, cone only
+  float apexDistance = 0.0f;  // signed, along the first fold from its start (cone only)
+  float radius = 0.0f;
+  float axisSine = 0.0f;  // cone only
+  float axisCosine = 0.0f;
+  uint8_t active = 0;  // set by the bend code; the axis is kept up to date only while set
+  uint8_t cone = 0;
+};
+
 // The curve sections of a face bordered by bending folds. The first 32-bit
 // word counts the entries in use; the two trailing arrays (one fold and one
 // frame per fold of the face) are present together.
@@ -102,6 +128,7 @@ struct FaceCurveData {
   // the bend zones of the face are measured from it.
   engine::Point2D axisPoint;
   engine::Point2D axisDirection;
+  CurveAxis axis;
   FaceCurveData* next = nullptr;  // the free-list link
 };
 

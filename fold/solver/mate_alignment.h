@@ -15,6 +15,7 @@
 #include <span>
 
 #include "engine/base/frame3d.h"
+#include "fold/scene/model_release.h"
 
 namespace engine {
 struct EngineContext;
@@ -26,7 +27,6 @@ struct FoldSelectionEntry;
 struct Mate;
 
 inline constexpr int16_t kMatePlainKindLimit = 3;
-inline constexpr int16_t kTemporaryMateKind = 100;
 
 // Moves the partner mate's design (without a partner, `partnerDesign`) so
 // that it meets the mate; nothing for a null mate or a partner on the mate's

@@ -11,13 +11,22 @@
 #include "fold/scene/mate_queries.h"
 #include "fold/scene/model_release.h"
 #include "fold/scene/scene3d.h"
+#include "engine/geometry/points.h"
+#include "fold/solver/bend_geometry.h"
 #include "fold/solver/face_placement.h"
+#include "fold/solver/mate_alignment.h"
 
 namespace fold {
 
 namespace {
 
 GussetPlacementTest gGussetPlacement = nullptr;
+CurvedFoldServices gCurvedFoldServices;
+
+constexpr int16_t kHingeFoldKind = 6;
+constexpr int16_t kGussetMateFoldKind = 9;
+constexpr int16_t kChangedFold = 1;
+constexpr double kPiD = 3.14159265358979323846;
 
 constexpr int16_t kUnitStep = 1;
 constexpr int16_t kHandedOnMark = 2;
@@ -100,6 +109,57 @@ bool sceneItemNumberStep(engine::EngineContext* workspace, int16_t* step) {
   const bool unit = scene && scene->sceneSection && engine::nextItemNumber(scene->sceneSection, 0) == 1;
   *step = unit ? kUnitStep : kTenStep;
   return unit;
+}
+
+void installCurvedFoldServices(const CurvedFoldServices& services) { gCurvedFoldServices = services; }
+
+const CurvedFoldServices& curvedFoldServices() { return gCurvedFoldServices; }
+
+void resolveCurvedFolds(engine::EngineContext* workspace, SceneDesign* design, int mode) {
+  const CurvedFoldServices& s = gCurvedFoldServices;
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold)
+    if (fold->kind > 1 && fold->kind != kHingeFoldKind) (void)calcBendGeometry(workspace, design, fold);
+  if (s.resolveMateFold)
+    for (Fold* fold = design->mateFolds; fold; fold = fold->nextFold) s.resolveMateFold(workspace, design, fold);
+  if (s.hasGussetData && s.hasGussetData(design))
+    for (Fold* fold = design->mateFolds; fold; fold = fold->nextFold)
+      if (fold->kind == kGussetMateFoldKind) (void)calcBendGeometry(workspace, design, fold);
+  if (s.updateCurveExtras) s.updateCurveExtras(workspace, design);
+  if (s.placementFrozen && s.placementFrozen(workspace)) return;
+  if (s.prepareFacePlacement) s.prepareFacePlacement(workspace, design);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold)
+    if (fold->broken == 0) placeFaceAcrossFold(workspace, design, fold, mode != 0);
+}
+
+float convertFourFoldAngle(int16_t code, float angle) {
+  switch (code) {
+    case 0:
+      return angle;
+    case 1:
+      return engine::normalizeAngle(-double(angle));
+    case 2:
+      return engine::normalizeAngle(double(angle) + kPiD);
+    default:
+      return engine::normalizeAngle(kPiD - double(angle));
+  }
+}
+
+void applyFourFoldAngles(engine::EngineContext* workspace, const FourFoldAngle (&entries)[4], SceneDesign* a,
+                         SceneDesign* b, Mate* mate) {
+  for (const FourFoldAngle& e : entries) {
+    const float angle = convertFourFoldAngle(e.code, e.angle);
+    if (e.driven && e.drive) {
+      e.drive(e.driven, angle);
+      continue;
+    }
+    if (!e.fold) continue;
+    e.fold->angle = angle;
+    e.fold->marked = kChangedFold;
+    if (gCurvedFoldServices.applyFoldAngle) gCurvedFoldServices.applyFoldAngle(workspace, e.design, e.fold);
+  }
+  if (a) resolveCurvedFolds(workspace, a, 1);
+  if (b && b != a) resolveCurvedFolds(workspace, b, 1);
+  if (mate) alignMatedDesign(workspace, mate);
 }
 
 }  // namespace fold

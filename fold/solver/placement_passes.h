@@ -18,6 +18,7 @@ struct EngineContext;
 namespace fold {
 
 struct Fold;
+struct Mate;
 struct SceneDesign;
 
 // True when the gusset placement has placed the whole design.
@@ -53,5 +54,49 @@ void invalidateSceneModel(engine::EngineContext* workspace);
 // The step between the item numbers of the scene's section: 1, and true,
 // when its first item number after 0 is 1; otherwise 10, and false.
 [[nodiscard]] bool sceneItemNumberStep(engine::EngineContext* workspace, int16_t* step);
+
+// The steps of re-solving curved folds that belong to the curved-fold
+// solver and the fold model construction, installed by them
+// (installCurvedFoldServices). A step that is not installed is left out; a
+// design without the gusset test has no gusset data, and without the frozen
+// test the scene's fold placement is never frozen.
+struct CurvedFoldServices {
+  void (*resolveMateFold)(engine::EngineContext* workspace, SceneDesign* design, Fold* fold) = nullptr;
+  bool (*hasGussetData)(const SceneDesign* design) = nullptr;
+  void (*updateCurveExtras)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
+  bool (*placementFrozen)(engine::EngineContext* workspace) = nullptr;
+  void (*prepareFacePlacement)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
+  // Carries a fold's new current angle into its design (its bend, hinges).
+  void (*applyFoldAngle)(engine::EngineContext* workspace, SceneDesign* design, Fold* fold) = nullptr;
+};
+void installCurvedFoldServices(const CurvedFoldServices& services);
+const CurvedFoldServices& curvedFoldServices();
+
+// The bends of the design computed again and its faces placed: the bend
+// geometry of every fold of the fold list of a kind above 1 other than 6
+// (hinges), the mate folds resolved (and, with gusset data, the bend
+// geometry of the kind-9 mate folds), the curve extras brought up to date,
+// and, unless the scene's fold placement is frozen, the faces prepared and
+// placed across every tree fold (followUp: mode 1).
+void resolveCurvedFolds(engine::EngineContext* workspace, SceneDesign* design, int mode);
+
+// One fold angle given to a group of four folds: the converted angle goes
+// to the driven object when there is one, else becomes the fold's angle.
+struct FourFoldAngle {
+  Fold* fold = nullptr;
+  SceneDesign* design = nullptr;
+  void* driven = nullptr;
+  void (*drive)(void* driven, float angle) = nullptr;
+  int16_t code = 0;  // 0 as given, 1 negated, 2 plus pi, 3 and above pi minus it
+  float angle = 0.0f;
+};
+// The angle by its conversion code, reduced to (-pi, pi] unless kept.
+float convertFourFoldAngle(int16_t code, float angle);
+// Applies the four angles in order (a fold's own angle marked changed and
+// carried into its design), then re-solves the curved folds of design a
+// and, when it is another design, of design b with mode 1, and aligns the
+// mated design when a mate is given.
+void applyFourFoldAngles(engine::EngineContext* workspace, const FourFoldAngle (&entries)[4], SceneDesign* a,
+                         SceneDesign* b, Mate* mate);
 
 }  // namespace fold

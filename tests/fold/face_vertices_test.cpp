@@ -13,8 +13,10 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "fold/mesh/face_display.h"
+#include "fold/model/bend_data.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
 #include "tests/fold/model_fixture.h"
@@ -160,6 +162,65 @@ TEST(FaceVertices, AFoldEdgesVerticesMoveByTheirWeights) {
   EXPECT_NEAR(movedX(1), 0.75f, 1e-5f);
   EXPECT_NEAR(movedX(2), 0.0f, 1e-5f);  // stays without the back surface
   EXPECT_NEAR(movedX(n), 0.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+// A curved square bent by a quarter turn along its left side, the board
+// bending towards +z.
+struct CurvedSquare : SquareFace {
+  CurvedSquare() : SquareFace(0.0f) {
+    face->curveData = newFaceCurve();
+    face->hasBendEdge = 1;
+    face->bendEdge[2] = 1.5707964f;
+    fold = newFold();
+    fold->start = {0, 0};
+    fold->end = {0, 10};
+    fold->middle = {0, 5};
+    fold->nearFace = face;
+    const int32_t counts[1] = {2};
+    fold->bendData = newBendData(1, counts);
+    fold->bendData->nearFace = face;
+    BendPoint* points = fold->bendData->ends[0].points;
+    points[0].position = {0, 0};
+    points[1].position = {0, 10};
+    points[0].normalFirst = {0, 0, 1};
+    face->curveData->axis.firstFold = fold;
+  }
+  ~CurvedSquare() { freeFold(&fold); }
+  Fold* fold;
+};
+
+TEST(FaceVertices, CurvedFacesTakeANewAxisBeforeTheyAreBuiltAgain) {
+  CurvedSquare square;
+  // No node yet: the axis is recomputed, nothing is built.
+  square.face->curveData->axis.active = 1;
+  EXPECT_EQ(retessellateCurvedFace(nullptr, square.design, square.face), 0);
+  EXPECT_NEAR(square.face->curveData->axis.radius, 10.0f / 1.5707964f, 1e-3f);  // 10 wide
+  EXPECT_EQ(square.face->displayNode, nullptr);
+
+  FaceDisplayNode* node = square.node(false);
+  ASSERT_NE(node, nullptr);
+  node->vertices[2] = 7.0f;
+  EXPECT_EQ(retessellateCurvedFace(nullptr, square.design, square.face), 1);
+  EXPECT_EQ(square.face->displayNode, node);
+  EXPECT_NEAR(node->vertices[2], 0.0f, 1e-6f);
+
+  // The refresh of a design rebuilds only faces whose curve is active.
+  node->vertices[2] = 7.0f;
+  square.face->curveData->axis.active = 0;
+  square.face->curveData->axis.radius = 0.0f;
+  refreshCurvedFaces(nullptr, square.design);
+  EXPECT_EQ(node->vertices[2], 7.0f);
+  EXPECT_EQ(square.face->curveData->axis.radius, 0.0f);
+  square.face->curveData->axis.active = 1;
+  refreshCurvedFaces(nullptr, square.design);
+  EXPECT_NEAR(node->vertices[2], 0.0f, 1e-6f);
+  EXPECT_NEAR(square.face->curveData->axis.radius, 10.0f / 1.5707964f, 1e-3f);
 }
 
 }  // namespace

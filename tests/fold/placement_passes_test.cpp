@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/base/frame3d.h"
 #include "fold/faces/fold_stack.h"
 #include "fold/model/face.h"
@@ -86,6 +89,77 @@ TEST_F(PlacementPasses, TheItemNumberStepFollowsTheFirstNumber) {
     EXPECT_EQ(step, c.step);
     scene().sceneSection = nullptr;
   }
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+class CurvedFoldPasses : public PlacementPasses {
+ protected:
+  void TearDown() override {
+    installCurvedFoldServices({});
+    PlacementPasses::TearDown();
+  }
+  static inline std::vector<std::string> calls;
+  static inline bool frozen = false;
+  static CurvedFoldServices recording() {
+    calls.clear();
+    frozen = false;
+    CurvedFoldServices s;
+    s.updateCurveExtras = [](engine::EngineContext*, SceneDesign*) { calls.push_back("extras"); };
+    s.placementFrozen = [](engine::EngineContext*) { return frozen; };
+    s.prepareFacePlacement = [](engine::EngineContext*, SceneDesign*) { calls.push_back("prepare"); };
+    s.applyFoldAngle = [](engine::EngineContext*, SceneDesign*, Fold*) { calls.push_back("angle"); };
+    return s;
+  }
+};
+
+TEST_F(CurvedFoldPasses, AnglesAreConvertedByTheirCode) {
+  struct Case {
+    int16_t code;
+    float angle;
+    float converted;
+  } cases[] = {
+      {0, 5.0f, 5.0f},             // kept, not reduced
+      {1, 1.0f, -1.0f},            // negated
+      {2, 3.0f, -0.14159265f},     // 3 + pi reduced into (-pi, pi]
+      {3, 1.0f, 2.14159265f},      // pi minus it
+      {7, -1.0f, -2.14159265f},    // pi + 1 reduced
+  };
+  for (const Case& c : cases) EXPECT_NEAR(convertFourFoldAngle(c.code, c.angle), c.converted, 1e-5f) << c.code;
+}
+
+TEST_F(CurvedFoldPasses, FourAnglesGoToTheirFoldsOrDrivenObjectsThenTheDesignIsPlaced) {
+  installCurvedFoldServices(recording());
+  SceneDesign* d = strip();
+  Fold* first = foldAt(d, 1);
+  Fold* third = foldAt(d, 2);
+  third->angle = 0.5f;
+  float drivenAngle = 0.0f;
+  FourFoldAngle entries[4];
+  entries[0] = {first, d, nullptr, nullptr, 3, kQuarterTurn};  // pi minus a quarter turn: a quarter turn
+  entries[1] = {third, d, &drivenAngle, [](void* p, float a) { *static_cast<float*>(p) = a; }, 2, 3.0f};
+  applyFourFoldAngles(ws(), entries, d, d, nullptr);
+  EXPECT_NEAR(first->angle, kQuarterTurn, 1e-5f);
+  EXPECT_EQ(first->marked, 1);
+  EXPECT_NEAR(drivenAngle, -0.14159265f, 1e-5f);
+  EXPECT_EQ(third->angle, 0.5f);  // the driven object took its angle
+  EXPECT_EQ(third->marked, 0);
+  // Design b is design a: it is solved once.
+  EXPECT_EQ(calls, (std::vector<std::string>{"angle", "extras", "prepare"}));
+  EXPECT_NEAR(std::fabs(at(d->faces->nextFace, {2, 0}).z), 1.0f, 1e-4f);
+}
+
+TEST_F(CurvedFoldPasses, AFrozenPlacementStopsAfterTheCurveExtras) {
+  installCurvedFoldServices(recording());
+  SceneDesign* d = strip();
+  frozen = true;
+  resolveCurvedFolds(ws(), d, 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"extras"}));
+  EXPECT_EQ(at(d->faces->nextFace, {2, 0}).z, 0.0f);
 }
 
 }  // namespace
