@@ -326,54 +326,6 @@ TEST(FaceFinding, LinesInsideAFaceBecomeItsInteriorLines) {
   engine::freeItemTree(&section);
 }
 
-// A crease broken by a window into two folds between the same two panels:
-// both pieces carry the crease's name, told apart by a running number along
-// the first piece's line; pieces on one line both stay active, pieces that
-// do not lie on one line keep one active fold (the earlier of two of one
-// length).
-TEST(FaceFinding, PiecesOfOneCreaseAcrossAWindow) {
-  const struct {
-    const char* name;
-    float rightY;  // the height of the piece right of the window
-    int active;
-  } cases[] = {{"on one line", 50, 2}, {"offset", 75, 1}};
-  for (const auto& c : cases) {
-    std::vector<Line> lines = rectangle(0, 0, 100, 100);
-    for (const Line& l : rectangle(40, 20, 60, 80)) lines.push_back(l);
-    // The right piece first: the numbering does not follow the list.
-    lines.push_back({60, c.rightY, 100, c.rightY, kCrease});
-    lines.push_back({0, 50, 40, 50, kCrease});
-    std::vector<LineItem*> copies = {engine::makeLine({60, c.rightY}, {100, c.rightY}),
-                                     engine::makeLine({0, 50}, {40, 50})};
-    std::vector<RecordedCrease> creases;
-    for (LineItem* copy : copies) creases.push_back({copy, {"(S:U:CREASE,1.00)", 0, 0}});
-    Found found(lines, 0, &creases);
-    for (LineItem* copy : copies) {
-      Item* item = copy;
-      engine::freeItemList(&item);
-    }
-    ASSERT_EQ(found.result.status, kFacesFound) << c.name;
-    ASSERT_EQ(found.folds(), 2) << c.name;
-    const Fold* first = found.design->folds;
-    const Fold* second = first->nextFold;
-    ASSERT_TRUE(first->face1 && first->face2) << c.name;
-    EXPECT_TRUE((first->face1 == second->face1 && first->face2 == second->face2) ||
-                (first->face1 == second->face2 && first->face2 == second->face1))
-        << c.name;
-    // The piece whose middle lies further along the first one's line is #2.
-    const auto along = [&](const Fold* f) {
-      return (f->middle.x - first->start.x) * first->direction.x + (f->middle.y - first->start.y) * first->direction.y;
-    };
-    const Fold* later = along(second) > along(first) ? second : first;
-    const Fold* earlier = later == first ? second : first;
-    ASSERT_NE(earlier->name, nullptr);
-    ASSERT_NE(later->name, nullptr);
-    EXPECT_STREQ(earlier->name, "(S:U:CREASE,1.00)#1") << c.name;
-    EXPECT_STREQ(later->name, "(S:U:CREASE,1.00)#2") << c.name;
-    int active = 0;
-    for (const Fold* f = found.design->folds; f; f = f->nextFold) active += f->broken == 0;
-    EXPECT_EQ(active, c.active) << c.name;
-  }
 TEST(FaceFinding, CreasesNoFaceFollowsKeepASectionOfTheirOwn) {
   std::vector<Line> lines = rectangle(0, 0, 100, 50);
   lines.push_back({50, 0, 50, 50, kCrease});
@@ -438,6 +390,51 @@ TEST(FaceFinding, CreasesNoFaceFollowsAreReadOnce) {
   EXPECT_EQ(found.result.droppedFolds, 2);
   EXPECT_EQ(interior(), once);
   EXPECT_EQ(treeText(found.section), before);
+}
+
+TEST(FaceFinding, PiecesOfOneCreaseAcrossAWindow) {
+  const struct {
+    const char* name;
+    float rightY;  // the height of the piece right of the window
+    int active;
+  } cases[] = {{"on one line", 50, 2}, {"offset", 75, 1}};
+  for (const auto& c : cases) {
+    std::vector<Line> lines = rectangle(0, 0, 100, 100);
+    for (const Line& l : rectangle(40, 20, 60, 80)) lines.push_back(l);
+    // The right piece first: the numbering does not follow the list.
+    lines.push_back({60, c.rightY, 100, c.rightY, kCrease});
+    lines.push_back({0, 50, 40, 50, kCrease});
+    std::vector<LineItem*> copies = {engine::makeLine({60, c.rightY}, {100, c.rightY}),
+                                     engine::makeLine({0, 50}, {40, 50})};
+    std::vector<RecordedCrease> creases;
+    for (LineItem* copy : copies) creases.push_back({copy, {"(S:U:CREASE,1.00)", 0, 0}});
+    Found found(lines, 0, &creases);
+    for (LineItem* copy : copies) {
+      Item* item = copy;
+      engine::freeItemList(&item);
+    }
+    ASSERT_EQ(found.result.status, kFacesFound) << c.name;
+    ASSERT_EQ(found.folds(), 2) << c.name;
+    const Fold* first = found.design->folds;
+    const Fold* second = first->nextFold;
+    ASSERT_TRUE(first->face1 && first->face2) << c.name;
+    EXPECT_TRUE((first->face1 == second->face1 && first->face2 == second->face2) ||
+                (first->face1 == second->face2 && first->face2 == second->face1))
+        << c.name;
+    // The piece whose middle lies further along the first one's line is #2.
+    const auto along = [&](const Fold* f) {
+      return (f->middle.x - first->start.x) * first->direction.x + (f->middle.y - first->start.y) * first->direction.y;
+    };
+    const Fold* later = along(second) > along(first) ? second : first;
+    const Fold* earlier = later == first ? second : first;
+    ASSERT_NE(earlier->name, nullptr);
+    ASSERT_NE(later->name, nullptr);
+    EXPECT_STREQ(earlier->name, "(S:U:CREASE,1.00)#1") << c.name;
+    EXPECT_STREQ(later->name, "(S:U:CREASE,1.00)#2") << c.name;
+    int active = 0;
+    for (const Fold* f = found.design->folds; f; f = f->nextFold) active += f->broken == 0;
+    EXPECT_EQ(active, c.active) << c.name;
+  }
 }
 
 TEST(FaceFinding, NoFaceWithoutClosedOutline) {
