@@ -740,6 +740,8 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   if (!request.skipFaceContents) {
     int16_t backPrintClass = 0;
     (void)collectFaceGraphics(request.section, design->faces, kInteriorLines, &result.printClass, &backPrintClass);
+    int16_t sidePrintClass = 0;
+    (void)collectFaceGraphics(request.section, design->faces, kPrintedSide, &sidePrintClass, &backPrintClass);
   }
 
   if (!design->faces) {
@@ -771,6 +773,8 @@ void releaseFoundOutlines(SceneDesign* design) {
     engine::freeItemTree(&face->outlineSection);
     face->outline = nullptr;
     engine::freeLoopList(&face->holes);
+    for (engine::ItemTreeNode** side : {&face->printSection, &face->backPrintSection})
+      if (*side && !(*side)->parent) engine::freeItemTree(side);
   }
 }
 

@@ -97,8 +97,9 @@ struct FaceFindResult {
 // fold and face lists must be empty).
 [[nodiscard]] FaceFindResult findFaces(const FaceFindRequest& request);
 
-// Frees the outline trees and hole loops findFaces gave the design's faces
-// and clears the faces' references to them.
+// Frees the outline trees, hole loops and print sections findFaces gave the
+// design's faces (print sections not yet filed in a face section) and clears
+// the faces' references to them.
 void releaseFoundOutlines(SceneDesign* design);
 
 }  // namespace fold

@@ -13,7 +13,10 @@
 #include "engine/kernel/loops.h"
 #include "engine/kernel/tree_intersections.h"
 #include "engine/sections/section_tree.h"
+#include "engine/kernel/text_outlines.h"
+#include "engine/sections/section_names.h"
 #include "fold/faces/design_section_walk.h"
+#include "fold/faces/face_print_sections.h"
 #include "fold/model/face.h"
 
 namespace fold {
@@ -29,6 +32,11 @@ constexpr int16_t kImageSectionClass = 992;
 constexpr int16_t kBackgroundMarginMode = 10;
 constexpr float kFollowDistance = 0.1f;
 constexpr float kFlatArcSweep = 1.0f;
+constexpr int16_t kBackSideClass = 17;
+constexpr int16_t kPlainPrintClass = 1000;
+constexpr int16_t kKeptOutLineType = 98;
+constexpr int16_t kPrintLineType = 14;
+constexpr int16_t kFirstOwnLineType = 20;
 
 bool isPrintClass(int16_t c) { return c >= 1001 && c <= 1999; }
 
@@ -75,9 +83,12 @@ bool followsOutline(const LineItem& arc, const Item* outline) {
   return true;
 }
 
-// Cuts a copy of the line where it crosses the outline; the pieces lying
-// inside the face go to its interior lines.
-void clipToFace(const LineItem& line, Face* face, const std::vector<Point2D>& polygon) {
+// Cuts a copy of the line where it crosses the outline. Interior lines keep
+// the pieces lying inside the face, off its outline, that do not follow it;
+// printed lines keep every piece inside or on the outline. The pieces kept
+// are appended to *kept.
+void clipToFace(const LineItem& line, Face* face, const std::vector<Point2D>& polygon, bool printed,
+                Item** kept) {
   engine::CurveHit hits[engine::kMaxPairHits];
   std::vector<float> cuts;
   for (const Item* edge = face->outline; edge; edge = edge->next) {
@@ -104,11 +115,12 @@ void clipToFace(const LineItem& line, Face* face, const std::vector<Point2D>& po
   for (Item* p : pieces) {
     const LineItem* l = engine::asLine(p);
     const Point2D mid = pointAt(l->geometry, 0.5f * l->geometry.length);
-    const bool keep = l->geometry.length > kTolerance && inside(polygon, mid) &&
-                      engine::nearestPointOnList(face->outline, mid, nullptr, nullptr, nullptr) > kTolerance &&
-                      !followsOutline(*l, face->outline);
+    const float off = engine::nearestPointOnList(face->outline, mid, nullptr, nullptr, nullptr);
+    const bool keep = printed ? l->geometry.length > kTolerance && (off <= kTolerance || inside(polygon, mid))
+                              : l->geometry.length > kTolerance && inside(polygon, mid) && off > kTolerance &&
+                                    !followsOutline(*l, face->outline);
     if (keep) {
-      engine::appendItem(&face->innerItems, p);
+      engine::appendItem(kept, p);
     } else {
       Item* gone = p;
       engine::freeItem(&gone);
@@ -126,6 +138,216 @@ int backgroundNumber(const std::array<char, engine::kSectionNameLength>& name) {
   return digits.empty() ? 1 : std::atoi(digits.c_str());
 }
 
+bool isBackground(const engine::SectionRecord& record) {
+  return record.name[0] == 'B' && record.name[1] == 'G' && backgroundNumber(record.name) > 0;
+}
+
+double outlineArea(const std::vector<Point2D>& polygon) {
+  double twice = 0.0;
+  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+    twice += double(polygon[j].x) * polygon[i].y - double(polygon[i].x) * polygon[j].y;
+  return std::fabs(0.5 * twice);
+}
+
+// The faces the printed content goes to: those with an outline, not lying
+// inside another face, with their outlines as points.
+struct PrintFace {
+  Face* face;
+  std::vector<Point2D> polygon;
+  double area;
+};
+
+std::vector<PrintFace> printFaces(Face* faces) {
+  std::vector<PrintFace> out;
+  for (Face* face = faces; face; face = face->nextFace) {
+    if (face->faceMark != 0 || !face->outline) continue;
+    std::vector<Point2D> polygon = outlinePolygon(face->outline);
+    if (polygon.size() < 3) continue;
+    const double area = outlineArea(polygon);
+    out.push_back({face, std::move(polygon), area});
+  }
+  return out;
+}
+
+// Files the items as one graphic section of the face's side, of the class
+// and margin mode 10; the list is taken.
+void fileOnFace(Item* items, int16_t sectionClass, int side, Face* face) {
+  if (!items) return;
+  engine::ItemTreeNode* node = engine::newNamedSectionNode("G");
+  while (items) {
+    Item* item = items;
+    items = item->next;
+    item->next = nullptr;
+    engine::addItemToSection(item, node, nullptr);
+  }
+  (void)fileFaceGraphicSection(node, sectionClass, kBackgroundMarginMode, side, face);
+}
+
+// The walk of a printed side: lines of print margin sections and texts go
+// to the faces' print (first side) or back-print (back side) sections.
+class PrintedWalk {
+ public:
+  PrintedWalk(Face* faces, int mode) : faces_(printFaces(faces)), mode_(mode) {}
+  PrintedWalk(const PrintedWalk&) = delete;
+  PrintedWalk& operator=(const PrintedWalk&) = delete;
+  ~PrintedWalk() { dropGroup(); }
+
+  void visit(const engine::SectionEntry& entry, int depth, int16_t* printClass, int16_t* backPrintClass) {
+    if (skipBelow_ >= 0 && depth > skipBelow_) return;
+    skipBelow_ = -1;
+    leaveSections(depth);
+    if (entry.section) {
+      if (entry.section->record) enterSection(*entry.section->record, depth, printClass, backPrintClass);
+      return;
+    }
+    if (const LineItem* line = engine::asLine(entry.item)) {
+      if (marginDepth_ >= 0 && line->typeCode != kKeptOutLineType) collectMarginLine(*line);
+      return;
+    }
+    if (entry.item && entry.item->kind == engine::ItemKind::Text) {
+      closeGroup();
+      placeText(*static_cast<const engine::TextItem*>(entry.item));
+    }
+  }
+
+  // Hands the lines gathered to the faces they meet, each face's pieces one
+  // graphic section of the group's class.
+  void closeGroup() {
+    if (group_.empty()) return;
+    for (const PrintFace& pf : faces_) {
+      Item* kept = nullptr;
+      for (const LineItem* line : group_) clipToFace(*line, pf.face, pf.polygon, true, &kept);
+      fileOnFace(kept, groupClass_, side_, pf.face);
+    }
+    dropGroup();
+  }
+
+ private:
+  void leaveSections(int depth) {
+    if (backDepth_ >= 0 && depth <= backDepth_) {
+      closeGroup();
+      backDepth_ = -1;
+      side_ = kFirstPrintSide;
+    }
+    if (marginDepth_ >= 0 && depth < marginDepth_) {
+      closeGroup();
+      marginDepth_ = -1;
+      if (firstPrintDepth_ >= 0 && depth <= firstPrintDepth_) {
+        printClass_ = kPlainPrintClass;
+        firstPrintDepth_ = -1;
+      }
+    }
+  }
+
+  void enterSection(const engine::SectionRecord& record, int depth, int16_t* printClass, int16_t* backPrintClass) {
+    const int16_t c = record.sectionClass;
+    if (c == kBackSideClass) {
+      closeGroup();
+      backDepth_ = depth;
+      side_ = kBackPrintSide;
+      return;
+    }
+    // Pictures are not carried onto faces.
+    if (c == kImageSectionClass) {
+      skipBelow_ = depth;
+      return;
+    }
+    if (!isPrintClass(c)) return;
+    if (record.marginMode > 0) {
+      closeGroup();
+      marginDepth_ = depth + 1;
+    }
+    printClass_ = c;
+    if (firstPrintDepth_ < 0) firstPrintDepth_ = depth;
+    if (isBackground(record) && record.marginMode == kBackgroundMarginMode) {
+      if (mode_ == kPrintedSide) {
+        int16_t* out = side_ == kBackPrintSide ? backPrintClass : printClass;
+        if (out) *out = c;
+      }
+      skipBelow_ = depth;
+    }
+  }
+
+  void collectMarginLine(const LineItem& line) {
+    auto* copy = static_cast<LineItem*>(engine::copyItem(&line));
+    copy->subtype = 0;
+    copy->marker = 0;
+    if (copy->typeCode < kFirstOwnLineType) copy->typeCode = kPrintLineType;
+    group_.push_back(copy);
+    groupClass_ = printClass_;
+  }
+
+  // The face holding the point with the smallest outline area, or null.
+  Face* containingFace(Point2D p) const {
+    const PrintFace* best = nullptr;
+    for (const PrintFace& pf : faces_)
+      if (inside(pf.polygon, p) && (!best || pf.area < best->area)) best = &pf;
+    return best ? best->face : nullptr;
+  }
+
+  // Each run of characters lying on one face is filed on it as character
+  // outlines; characters on no face are dropped.
+  void placeText(const engine::TextItem& text) {
+    Face* runFace = nullptr;
+    Item* run = nullptr;
+    auto flush = [&] {
+      for (Item* item = run; item; item = item->next)
+        if (engine::isLineKind(item->kind) && item->typeCode < kFirstOwnLineType) item->typeCode = kPrintLineType;
+      fileOnFace(run, printClass_, side_, runFace);
+      run = nullptr;
+    };
+    Item* rest = nullptr;
+    auto* copy = static_cast<engine::TextItem*>(engine::copyItem(&text));
+    engine::drawTextItem(nullptr, true, copy, &rest, [&](bool, Item** character) {
+      Face* face = containingFace(middleOf(*character));
+      if (face != runFace) flush();
+      runFace = face;
+      if (face) {
+        engine::appendItemChain(*character, &run);
+      } else {
+        engine::freeItemList(character);
+      }
+      *character = nullptr;
+    });
+    flush();
+    engine::freeItemList(&rest);
+  }
+
+  static Point2D middleOf(const Item* items) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Item* item = items; item; item = item->next) {
+      const LineItem* l = engine::asLine(item);
+      if (!l) continue;
+      for (Point2D p : {l->geometry.start, l->geometry.end}) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+      }
+    }
+    return {0.5f * (x0 + x1), 0.5f * (y0 + y1)};
+  }
+
+  void dropGroup() {
+    for (LineItem* line : group_) {
+      Item* item = line;
+      engine::freeItem(&item);
+    }
+    group_.clear();
+  }
+
+  std::vector<PrintFace> faces_;
+  int mode_;
+  int side_ = kFirstPrintSide;
+  int skipBelow_ = -1;
+  int backDepth_ = -1;
+  int marginDepth_ = -1;
+  int firstPrintDepth_ = -1;
+  int16_t printClass_ = kPlainPrintClass;
+  int16_t groupClass_ = kPlainPrintClass;
+  std::vector<LineItem*> group_;
+};
+
 }  // namespace
 
 bool isInteriorLineType(int16_t t) {
@@ -135,9 +357,17 @@ bool isInteriorLineType(int16_t t) {
 
 bool collectFaceGraphics(engine::ItemTreeNode* section, Face* faces, int mode, int16_t* printClass,
                          int16_t* backPrintClass) {
-  if (mode != kInteriorLines && mode != kInteriorPartLines) return false;
+  if (mode < kInteriorLines || mode > kPrintedPartSide) return false;
   if (printClass) *printClass = 0;
   if (backPrintClass) *backPrintClass = 0;
+  if (mode == kPrintedSide || mode == kPrintedPartSide) {
+    PrintedWalk walk(faces, mode);
+    walkDesignSection(section, [&](const engine::SectionEntry& entry, int depth) {
+      walk.visit(entry, depth, printClass, backPrintClass);
+    });
+    walk.closeGroup();
+    return true;
+  }
   std::vector<LineItem*> lines;
   int skipBelow = -1;  // depth of a section whose content is passed over
   walkDesignSection(section, [&](const engine::SectionEntry& entry, int depth) {
@@ -167,7 +397,7 @@ bool collectFaceGraphics(engine::ItemTreeNode* section, Face* faces, int mode, i
   for (Face* face = faces; face; face = face->nextFace) {
     if (face->faceMark != 0 || !face->outline) continue;
     const std::vector<Point2D> polygon = outlinePolygon(face->outline);
-    for (const LineItem* line : lines) clipToFace(*line, face, polygon);
+    for (const LineItem* line : lines) clipToFace(*line, face, polygon, false, &face->innerItems);
   }
   for (LineItem* line : lines) {
     Item* item = line;

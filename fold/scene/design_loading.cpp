@@ -269,6 +269,19 @@ void dropPendingDesigns(EngineContext* workspace) {
   setPendingDesigns(nullptr);
 }
 
+namespace {
+
+// Print sections made for the faces of a design that is taken back before
+// its face sections hold them.
+void dropUnfiledPrintSections(SceneDesign* design) {
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    for (ItemTreeNode** side : {&face->printSection, &face->backPrintSection})
+      if (*side && !(*side)->parent) engine::freeItemTree(side);
+  }
+}
+
+}  // namespace
+
 SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, Item** problemItems) {
   *status = kDesignLoaded;
   EngineContext* workspace = request.sceneWorkspace;
@@ -306,6 +319,7 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   if (!isLoadSuccess(*status)) {
     if (problemItems && rejected) (void)engine::appendItemChain(rejected, problemItems);
     else engine::freeItemList(&rejected);
+    dropUnfiledPrintSections(design);
     removeLastDesign(workspace, design);
     return nullptr;
   }
@@ -316,6 +330,7 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   trimUnfoldedSection(workspace, position - 1);
   if (!addDesignSection(workspace, design)) {
     *status = kNoFoldablePart;
+    dropUnfiledPrintSections(design);
     removeLastDesign(workspace, design);
     return nullptr;
   }

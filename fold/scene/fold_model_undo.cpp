@@ -22,6 +22,7 @@
 #include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/design_joins.h"
+#include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
 
@@ -125,8 +126,8 @@ void makeFaceSections(engine::EngineContext* workspace, SceneDesign* design) {
     if (face->outlineSection) engine::defineSection(face->outlineSection, "OUTSIDE", kOutsideSectionNumber, node);
     if (face->insideSection) engine::defineSection(face->insideSection, "INSIDE", kInsideSectionNumber, node);
     face->faceSection = node;
+    attachPrintSections(workspace, face);
   }
-  (void)workspace;
 }
 
 // Takes the design's "FACE%d" sections out of its section into its faces.
@@ -143,14 +144,17 @@ void detachFaceSections(engine::EngineContext* workspace, SceneDesign* design) {
 }
 
 // Frees faces whose "FACE%d" sections were taken out of the tree: the
-// sections go with their content (the faces' outline and inside sections
-// below them); sections still left in the faces alone are freed as well.
+// sections go with their content (the faces' outline, inside and print
+// sections below them); sections still left in the faces alone are freed as well.
 void freeDetachedFaces(Face** faces, bool ownMaster) {
   for (Face* face = *faces; face; face = face->nextFace) {
     if (face->faceSection) {
       engine::freeItemTree(&face->faceSection);
       face->outlineSection = nullptr;
       face->insideSection = nullptr;
+      // Print sections filed in it went with it.
+      if (face->printSection && face->printSection->parent) face->printSection = nullptr;
+      if (face->backPrintSection && face->backPrintSection->parent) face->backPrintSection = nullptr;
     }
     if (ownMaster) {
       engine::freeItemTree(&face->outlineSection);

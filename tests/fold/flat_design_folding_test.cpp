@@ -2,8 +2,9 @@
 // loaded into an empty scene, its panels as faces and its creases as folds
 // named after their creases, every fold set to a right angle, the faces
 // placed again, and the folded box's corners and the faces' display meshes
-// checked against a hand computation; the refresh after folding that places
-// the designs joined to the fold selection.
+// checked against a hand computation; the sample's "Front" text printed on
+// the front panel; the refresh after folding that places the designs joined
+// to the fold selection.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "fold/faces/design_base_face.h"
+#include "fold/faces/design_section_walk.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
@@ -226,6 +228,67 @@ TEST_F(FlatDesignFolding, SampleCartonFoldsIntoATubeWithMeshesOfItsPanels) {
       EXPECT_LT(engine::pointDistance3D(at[0], at[1]), 0.005f);
     }
   }
+}
+
+// The sample's "Front" text (6 high, from 130, 80) lies on panel 3 alone: it
+// becomes character outlines in one graphic section of that face's print
+// section, and folded it stands on the tube's front wall, x = 160 - px.
+TEST_F(FlatDesignFolding, TheFrontTextIsPrintedOnTheFrontPanel) {
+  DesignLoadResult loaded;
+  SceneDesign* design = loadDesignInto3D(&scene, &carton, view.get(), &loaded);
+  ASSERT_NE(design, nullptr) << loaded.status;
+  Face* front = nullptr;
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    SCOPED_TRACE(panelOf(face));
+    if (panelOf(face) == 3) {
+      front = face;
+    } else {
+      EXPECT_EQ(face->printSection, nullptr);
+    }
+    EXPECT_EQ(face->backPrintSection, nullptr);
+  }
+  ASSERT_NE(front, nullptr);
+  ASSERT_NE(front->printSection, nullptr);
+
+  std::vector<const engine::ItemTreeNode*> sections;
+  std::vector<const engine::LineItem*> strokes;
+  walkDesignSection(front->printSection, [&](const engine::SectionEntry& entry, int depth) {
+    if (entry.section && depth > 0) sections.push_back(entry.section);
+    if (const engine::LineItem* l = engine::asLine(entry.item)) strokes.push_back(l);
+  });
+  ASSERT_EQ(sections.size(), 1u);
+  ASSERT_NE(sections[0]->record, nullptr);
+  EXPECT_EQ(std::string(sections[0]->record->name.data(), 2), "F1");
+  EXPECT_EQ(sections[0]->record->sectionClass, 1000);
+  EXPECT_EQ(sections[0]->record->marginMode, 10);
+  // Five letters of the built-in font, 6 high, set from the text's corner,
+  // all on the panel (x up to 160).
+  ASSERT_GE(strokes.size(), 5u);
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const engine::LineItem* l : strokes) {
+    EXPECT_EQ(l->typeCode, 14);
+    for (const Point2D p : {l->geometry.start, l->geometry.end})
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  EXPECT_GE(x0, 130.0f);
+  EXPECT_LE(x1, 160.0f);
+  EXPECT_GT(x1 - x0, 4 * 6.0f);
+  EXPECT_GE(y0, 80.0f);
+  EXPECT_LE(y1, 80.0f + 2 * 6.0f);
+
+  // Folded at right angles about panel 1, the letters' corner stands on the
+  // front wall: (160 - x0, y0, 40 s).
+  Face* base = design->faces;
+  while (panelOf(base) != 1) base = base->nextFace;
+  engine::setIdentity3D(&base->frame);
+  setBaseFace(&scene, design, base, kRerootAfterChange);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, kRightAngle, false);
+  refreshDesignPlacement(&scene, design);
+  Point3D corner;
+  engine::transformPoint2DTo3D(Point2D{x0, y0}, front->frame, &corner);
+  EXPECT_NEAR(corner.x, 160.0f - x0, 0.005f);
+  EXPECT_NEAR(corner.y, y0, 0.005f);
+  EXPECT_NEAR(std::fabs(corner.z), 40.0f, 0.005f);
 }
 
 // A fold operation sets the angles of the selected folds and leaves the rest
