@@ -23,7 +23,6 @@
 #include "fold/faces/face_tests.h"
 #include "fold/faces/fold_cleanup.h"
 #include "fold/faces/fold_order.h"
-#include "fold/faces/fold_piece_joining.h"
 #include "fold/faces/fold_stack.h"
 #include "fold/faces/fold_tests.h"
 #include "fold/faces/scene_lookups.h"
@@ -616,8 +615,6 @@ void setBaseFacePass(engine::EngineContext* workspace, SceneDesign* design, Face
     if (workspace) tessellateCurvedOutlines(workspace, design);
     resetFoldOrder(design);
   }
-  // Pieces of one long fold broken by cut-outs join into groups.
-  if (mode == kRerootAfterChange || mode == kRerootAfterLoad) joinFoldPieces(design);
 
   // 3, 4. Preset folds with one face aside; the tree from the base face.
   Fold* aside = setPresetFoldsAside(design);
