@@ -114,6 +114,9 @@ struct Fold {
   // group's main fold, 2 and 4 a member (4: a sub-fold placed through its
   // main fold).
   int16_t groupRole = 0;
+  int16_t savedKind = 0;     // the kind a group member had before it was joined
+  Face* groupFace = nullptr;  // a group member's face along the joined line
+  Face* otherFace = nullptr;  // and its face across it
   // A fold a mate adds to its design (SceneDesign::mateFolds): the partner's
   // fold it was made from, and its kind (1, or 2 for mates of kind 5).
   Fold* sourceFold = nullptr;
