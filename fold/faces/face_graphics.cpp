@@ -30,6 +30,10 @@ using engine::Point2D;
 constexpr float kTolerance = 0.005f;
 constexpr int16_t kImageSectionClass = 992;
 constexpr int16_t kBackgroundMarginMode = 10;
+// The built-in font's characters are open centre lines, not closed outlines:
+// filled like margin areas they would merge into blobs, so they are kept as
+// plain strokes.
+constexpr int16_t kStrokedTextMarginMode = 0;
 constexpr float kFollowDistance = 0.1f;
 constexpr float kFlatArcSweep = 1.0f;
 constexpr int16_t kBackSideClass = 17;
@@ -170,8 +174,9 @@ std::vector<PrintFace> printFaces(Face* faces) {
 }
 
 // Files the items as one graphic section of the face's side, of the class
-// and margin mode 10; the list is taken.
-void fileOnFace(Item* items, int16_t sectionClass, int side, Face* face) {
+// and margin mode (10, filled, for margin-section lines); the list is taken.
+void fileOnFace(Item* items, int16_t sectionClass, int side, Face* face,
+                int16_t marginMode = kBackgroundMarginMode) {
   if (!items) return;
   engine::ItemTreeNode* node = engine::newNamedSectionNode("G");
   while (items) {
@@ -180,7 +185,7 @@ void fileOnFace(Item* items, int16_t sectionClass, int side, Face* face) {
     item->next = nullptr;
     engine::addItemToSection(item, node, nullptr);
   }
-  (void)fileFaceGraphicSection(node, sectionClass, kBackgroundMarginMode, side, face);
+  (void)fileFaceGraphicSection(node, sectionClass, marginMode, side, face);
 }
 
 // The walk of a printed side: lines of print margin sections and texts go
@@ -293,7 +298,7 @@ class PrintedWalk {
     auto flush = [&] {
       for (Item* item = run; item; item = item->next)
         if (engine::isLineKind(item->kind) && item->typeCode < kFirstOwnLineType) item->typeCode = kPrintLineType;
-      fileOnFace(run, printClass_, side_, runFace);
+      fileOnFace(run, printClass_, side_, runFace, kStrokedTextMarginMode);
       run = nullptr;
     };
     Item* rest = nullptr;

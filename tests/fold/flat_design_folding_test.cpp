@@ -260,7 +260,9 @@ TEST_F(FlatDesignFolding, TheFrontTextIsPrintedOnTheFrontPanel) {
   ASSERT_NE(sections[0]->record, nullptr);
   EXPECT_EQ(std::string(sections[0]->record->name.data(), 2), "F1");
   EXPECT_EQ(sections[0]->record->sectionClass, 1000);
-  EXPECT_EQ(sections[0]->record->marginMode, 10);
+  // Plain strokes: margin mode 10 would have the picture of the face fill
+  // the open letters into one blob.
+  EXPECT_EQ(sections[0]->record->marginMode, 0);
   // Five letters of the built-in font, 6 high, set from the text's corner,
   // all on the panel (x up to 160).
   ASSERT_GE(strokes.size(), 5u);
