@@ -35,6 +35,8 @@ bool engineHardwarePickReady(EngineContext* workspace) {
 }
 
 bool engineDimensionPickReady(EngineContext* workspace) {
+  // Ready while no 3D dimension is selected; the scene keeps no dimension
+  // selection yet (nothing selects one), so that list is always empty.
   return callSceneEntry(kContext, workspace, nullptr, false, [](Scene3D*) { return true; });
 }
 

@@ -1,5 +1,5 @@
-// Joining the pieces of one long fold (see fold_piece_joining.h).
-#include "fold/faces/fold_piece_joining.h"
+// Joining the pieces of one long fold (see broken_fold_joining.h).
+#include "fold/faces/broken_fold_joining.h"
 
 #include <algorithm>
 #include <cmath>

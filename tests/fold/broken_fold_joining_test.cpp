@@ -9,7 +9,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
-#include "fold/faces/fold_piece_joining.h"
+#include "fold/faces/broken_fold_joining.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"

@@ -4,8 +4,10 @@
 // line into pieces) are gathered into a group with a main fold, whose joined
 // line runs over all the pieces and the bridges between them.
 //
-// Order: setting the base face runs joinFoldPieces after the faces and their
-// folds are known; foldsContinue is the pair test the grouping rests on.
+// Order: joinFoldPieces belongs after the faces and their folds are known,
+// when the base face is set; it is not called there yet (dropping the empty
+// folds first must not free folds another holder still points at).
+// foldsContinue is the pair test the grouping rests on.
 //
 // Ownership: the folds stay the design's; the joined line is owned by the
 // main fold (freed with it). Nothing else is allocated or freed, apart from
