@@ -7,6 +7,7 @@
 
 #include "engine/base/item.h"
 #include "engine/drawing/bevel_lines.h"
+#include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_fit.h"
@@ -48,12 +49,7 @@ constexpr int16_t kMainFold = 1;
 constexpr int16_t kMember = 2;
 constexpr int16_t kBendFold = 2;
 
-float listLength(const Item* list) {
-  float total = 0.0f;
-  for (const Item* item = list; item; item = item->next)
-    if (const LineItem* l = engine::asLine(item)) total += l->geometry.length;
-  return total;
-}
+float listLength(const Item* list) { return engine::itemListLength(list); }
 
 Point2D listStart(const Item* list) {
   const LineItem* l = engine::asLine(list);
