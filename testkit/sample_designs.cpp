@@ -147,8 +147,11 @@ std::vector<std::uint8_t> writeSampleFoldedCarton(std::vector<SectionSpec> more,
   scene.designs.push_back(carton);
 
   std::vector<SectionSpec> sections = d.sections();
+  // A saved scene names its design count in "FOLD.NBASES", which tells a
+  // file with a folded scene from a flat design.
   sections.push_back(variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f),
-                                       textVariable("UNI$", units)}));
+                                       textVariable("UNI$", units),
+                                       groupVariable("FOLD.", {numberVariable("NBASES", 1.0f)})}));
   sections.push_back(sceneSection(scene).spec());
   for (SectionSpec& section : more) sections.push_back(std::move(section));
   return writeWorkspace(std::move(sections), kCurrentKind, static_cast<std::int16_t>(scene.version));

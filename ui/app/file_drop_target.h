@@ -6,6 +6,7 @@
 // otherwise.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pal/qt_wnd/afx.h"
@@ -24,6 +25,8 @@ class CFileDropTarget : public COleDropTarget {
   // does; with openFiles set a drop opens the dropped files.
   BOOL RegisterTarget(CWnd* window, const std::string& description, bool openFiles, bool acceptWhileDisabled);
   const std::string& Description() const { return description_; }
+  // What a drop does from now on (in place of opening the files).
+  void SetDropHandler(DropHandler handler) { dropHandler_ = std::move(handler); }
   bool IsRegistered() const { return registered_; }
 
   DROPEFFECT OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;

@@ -50,6 +50,9 @@ BEGIN_MESSAGE_MAP(C3DView, CQNView)
   ON_COMMAND(kShelvesModeCommand, &C3DView::OnShelvesMode)
   ON_UPDATE_COMMAND_UI(kShelvesModeCommand, &C3DView::OnUpdateShelvesMode)
   ON_UPDATE_COMMAND_UI(kPanZoomToolCommand, &C3DView::OnUpdatePanZoomTool)
+  ON_COMMAND(kAddDesignCommand, &C3DView::OnAddDesign)
+  ON_COMMAND(kChangeBaseFaceCommand, &C3DView::OnChangeBaseFace)
+  ON_UPDATE_COMMAND_UI(kChangeBaseFaceCommand, &C3DView::OnUpdateChangeBaseFace)
   ON_COMMAND(kSceneUndoCommand, &C3DView::OnSceneUndo)
   ON_COMMAND(kSceneRedoCommand, &C3DView::OnSceneRedo)
   ON_UPDATE_COMMAND_UI(kSceneUndoCommand, &C3DView::OnUpdateSceneUndo)
@@ -204,6 +207,8 @@ engine::Camera& C3DView::camera() { return GetPlotContext()->view3d.camera; }
 void C3DView::OnInitialUpdate() {
   const bool first = !IsInitialised();
   CQNView::OnInitialUpdate();
+  // Files dropped on a 3D view join its scene.
+  DropTarget().SetDropHandler([this](CWnd*, COleDataObject* data, DROPEFFECT, CPoint) { return OnDropFiles(data); });
   engine::EngineContext* workspace = GetWorkspace();
   if (!first || !IsInitialised() || !workspace || !workspace->root) return;
   const engine::DeviceArea* area = InputArea();

@@ -134,6 +134,11 @@ inline constexpr int kUnitsAndFormatCommand = 26049;
 inline constexpr int kConstructionLinesCommand = 26028;
 inline constexpr int kShelvesModeCommand = 29829;
 inline constexpr int kPanZoomToolCommand = 25866;
+inline constexpr int kAddDesignCommand = 26036;
+inline constexpr int kChangeBaseFaceCommand = 26023;
+// The file types the Add design prompt lists, in order (codes of the
+// application's file-type table).
+const std::vector<int>& AddDesignFileTypes();
 // The engine command that sets the number format: "for <decimals>",
 // followed by "/" for fractions ('F') or "`" for sixteenths ('S').
 std::string DimensionFormatCommand(int32_t decimals, char format);
@@ -238,6 +243,28 @@ class C3DView : public CQNView {
   // dropped and the view updated; then the select tool (or the snap-tab
   // tool again) is current.
   void StepSceneUndo(bool redo);
+
+  // ---- adding files and the base face ----
+  // Adds the file to the scene. A foreign solid model is passed over. A file
+  // with a folded scene (it defines "FOLD.NBASES") opens as the document
+  // when the scene has no designs yet (this document and its view close:
+  // the answer is then false and the view must not be used again), and is
+  // otherwise opened in a temporary 3D document whose scene is merged into
+  // this one (the view is fitted, the document updated and marked
+  // modified). A file without 3D data is read in a temporary design
+  // document and discarded, the scene's fold variables saved before and
+  // the view settings restored after. True while the view lives.
+  bool AddDesignFile(const std::string& path);
+  // Add design (26036): the prompt, then AddDesignFile and its usage event.
+  void OnAddDesign();
+  // Files dropped on the view: every real file, then every virtual file
+  // (deleted once added) goes through AddDesignFile. FALSE when the drop
+  // held no file.
+  BOOL OnDropFiles(COleDataObject* data);
+  // Change base face (26023): the dialog on the one selected design with
+  // folds; OK sets the chosen base face as one undo step.
+  void OnChangeBaseFace();
+  void OnUpdateChangeBaseFace(CCmdUI* pCmdUI);
 
   // ---- caches and redraw marks ----
   // Frees the cached pictures of every view of the document and of their

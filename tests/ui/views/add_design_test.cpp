@@ -1,0 +1,264 @@
+// Files brought into a 3D scene (the Add design command and files dropped
+// on the 3D view) and the Change Base Face dialog, on the sample folded
+// carton: panels 1 (0..60 x 40..120), 2 (the flap, 60..100), 3 (100..160,
+// the base face) and 4 (160..200) lie flat in its design section.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/frame3d.h"
+#include "engine/base/item.h"
+#include "engine/context/scene_operations.h"
+#include "engine/context/scene_pictures.h"
+#include "engine/context/workspace.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/dispatch/statement_runner.h"
+#include "engine/sections/boxes.h"
+#include "engine/session/engine_globals.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/design_selection.h"
+#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_extents.h"
+#include "fold/scene/scene_services.h"
+#include "frontend/base_face_entries.h"
+#include "frontend/hint_entries.h"
+#include "frontend/scene_entries.h"
+#include "pal/qt_test/app_fixture.h"
+#include "pal/qt_test/modal_script.h"
+#include "pal/qt_wnd/resource_table.h"
+#include "pal/registry.h"
+#include "pal/resources/lingpak_loader.h"
+#include "pal/resources/resource_chain.h"
+#include "render/state/scene_drawing.h"
+#include "render/textures/textures.h"
+#include "testkit/design_writer.h"
+#include "testkit/sample_designs.h"
+#include "testkit/scratch_folder.h"
+#include "ui/app/main_frame.h"
+#include "ui/controls/child_frame.h"
+#include "ui/documents/doc_app.h"
+#include "ui/documents/document_open.h"
+#include "ui/documents/three_d_doc.h"
+#include "ui/views/base_face_dialog.h"
+#include "ui/views/des_view.h"
+#include "ui/views/three_d_view.h"
+
+namespace {
+
+void answerCommand(const engine::CommandCall&) {}
+
+struct AddDesignTest : pal_test::App {
+  static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
+  void SetUp() override {
+    pal_test::App::SetUp();
+    pal::loadResourceTableFromChain();
+    engine::clearCommandHandlers();
+    engine::installStatementServices();
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    fold::installSceneDesignServices();
+    fold::installFoldSceneOperations();
+    render::installDisplayReleaseServices();
+    engine::installScenePictureRenderer(&render::renderScenePictureEntry);
+    folder = testkit::testScratchFolder("zrz-add-");
+    pal::setRegistryFiles((folder / "user.json").string(), (folder / "machine.json").string(),
+                          (folder / "overlay.json").string());
+    app = std::make_unique<documents::CDocApp>();
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(112, WS_OVERLAPPEDWINDOW));
+    app->m_pMainWnd = frame;
+    frame->MoveWindow(0, 0, 800, 600);
+    frame->ShowWindow(SW_SHOW);
+    documents::TemplateClasses classes;
+    classes.frame = RUNTIME_CLASS(CChildFrame);
+    classes.designView = RUNTIME_CLASS(views::CDesView);
+    classes.doc3D = RUNTIME_CLASS(documents::C3DDoc);
+    classes.view3D = RUNTIME_CLASS(views::C3DView);
+    documents::RegisterDocumentTemplates(*app, classes);
+    pal_test::pump();
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->DestroyWindow();
+    pal_test::pump();
+    app.reset();
+    engine::installSceneOperations(engine::SceneOperations{});
+    engine::installScenePictureRenderer(nullptr);
+    engine::clearCommandHandlers();
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    pal_test::App::TearDown();
+  }
+  std::string write(const char* name, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = (folder / name).string();
+    testkit::writeFileBytes(path, bytes);
+    return path;
+  }
+  views::C3DView* openScene() {
+    CDocument* doc = documents::OpenDocument(*app, write("CARTON.X3Q", testkit::writeSampleFoldedCarton()));
+    pal_test::pump();
+    if (doc == nullptr || doc->views().empty()) return nullptr;
+    return dynamic_cast<views::C3DView*>(doc->views().front());
+  }
+  static int designCount(views::C3DView* view) { return engine::engineSceneDesignCount(view->GetWorkspace()); }
+  static fold::SceneDesign* firstDesign(views::C3DView* view) {
+    return fold::sceneOf(view->GetWorkspace())->designs;
+  }
+
+  std::filesystem::path folder;
+  std::unique_ptr<documents::CDocApp> app;
+  CMainFrame* frame = nullptr;
+};
+
+TEST(AddDesignPrompt, ListsItsFileTypesInOrder) {
+  const std::vector<int> expected{15, 11, 16, 31, 39, 40, 41, 42, 43, 44, 46, 63,
+                                  64, 65, 66, 67, 68, 14, 2,  36, 3,  59, 61, 79, 80};
+  EXPECT_EQ(views::AddDesignFileTypes(), expected);
+}
+
+TEST_F(AddDesignTest, AFoldedSceneJoinsTheSceneBesideItsDesigns) {
+  views::C3DView* view = openScene();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(designCount(view), 1);
+  view->GetDocument()->SetModifiedFlag(FALSE);
+  const std::string second = write("SECOND.X3Q", testkit::writeSampleFoldedCarton());
+  EXPECT_TRUE(view->AddDesignFile(second));
+  pal_test::pump();
+  EXPECT_EQ(designCount(view), 2);
+  EXPECT_TRUE(view->GetDocument()->IsModified());
+  // The temporary document is gone: only the scene's own 3D document is open.
+  EXPECT_EQ(app->GetDocTemplate(0)->documents().size() + app->GetDocTemplate(1)->documents().size() +
+                app->GetDocTemplate(2)->documents().size(),
+            1u);
+  // The new design stands beside the first one: their boxes (every face's,
+  // through the faces' and designs' frames) do not overlap.
+  fold::SceneDesign* first = firstDesign(view);
+  ASSERT_NE(first->nextDesign, nullptr);
+  const auto boxOf = [](const fold::SceneDesign* design) {
+    engine::Box3D all;
+    for (const fold::Face* f = design->faces; f; f = f->nextFace) {
+      engine::Box3D one;
+      fold::faceBox3D(design, f, &one);
+      all.min = {std::min(all.min.x, one.min.x), std::min(all.min.y, one.min.y), std::min(all.min.z, one.min.z)};
+      all.max = {std::max(all.max.x, one.max.x), std::max(all.max.y, one.max.y), std::max(all.max.z, one.max.z)};
+    }
+    return all;
+  };
+  const engine::Box3D a = boxOf(first), b = boxOf(first->nextDesign);
+  const bool apart = a.max.x < b.min.x || b.max.x < a.min.x || a.max.y < b.min.y || b.max.y < a.min.y ||
+                     a.max.z < b.min.z || b.max.z < a.min.z;
+  EXPECT_TRUE(apart) << a.min.x << ".." << a.max.x << " / " << b.min.x << ".." << b.max.x;
+}
+
+TEST_F(AddDesignTest, FlatDesignsAndForeignModelsLeaveTheSceneAlone) {
+  views::C3DView* view = openScene();
+  ASSERT_NE(view, nullptr);
+  view->GetDocument()->SetModifiedFlag(FALSE);
+  const std::string flat = write("FLAT.XRQ", testkit::writeSampleCarton());
+  const std::string model = write("PART.STL", {'s', 'o', 'l', 'i', 'd'});
+  for (const std::string& path : {flat, model}) {
+    EXPECT_TRUE(view->AddDesignFile(path)) << path;
+    pal_test::pump();
+    EXPECT_EQ(designCount(view), 1) << path;
+  }
+  EXPECT_FALSE(view->GetDocument()->IsModified());
+  EXPECT_EQ(app->GetDocTemplate(1)->documents().size(), 0u);
+}
+
+TEST_F(AddDesignTest, DroppedFilesAreAddedInOrder) {
+  views::C3DView* view = openScene();
+  ASSERT_NE(view, nullptr);
+  COleDataObject nothing;
+  EXPECT_FALSE(view->OnDropFiles(&nothing));
+  COleDataObject two({write("A.X3Q", testkit::writeSampleFoldedCarton()), write("B.X3Q", testkit::writeSampleFoldedCarton())});
+  EXPECT_TRUE(view->OnDropFiles(&two));
+  pal_test::pump();
+  EXPECT_EQ(designCount(view), 3);
+}
+
+TEST_F(AddDesignTest, BaseFaceEntriesFindTheFlatFaces) {
+  views::C3DView* view = openScene();
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  fold::SceneDesign* design = firstDesign(view);
+  fold::SceneDesign* selected = nullptr;
+  EXPECT_EQ(engine::engineSelectedDesign(workspace, &selected), 0);
+  fold::setDesignSelection(workspace, design);
+  EXPECT_EQ(engine::engineSelectedDesign(workspace, &selected), 1);
+  EXPECT_EQ(selected, design);
+  int32_t count = 0;
+  EXPECT_EQ(engine::engineDefaultBaseFace(design, &count), fold::getNthFace(design->faces, 3));
+  EXPECT_EQ(count, 1);
+  const struct {
+    float x, y;
+    int face;  // 0: none
+  } picks[] = {{30, 80, 1}, {80, 20, 2}, {130, 80, 3}, {180, 80, 4}, {30, 20, 0}, {250, 80, 0}};
+  for (const auto& p : picks)
+    EXPECT_EQ(engine::enginePickBaseFace(workspace, nullptr, design, {p.x, p.y}),
+              p.face ? fold::getNthFace(design->faces, p.face) : nullptr)
+        << p.x << ", " << p.y;
+  // The outline is a copy of the face's own items, round panel 1.
+  engine::Item* outline = engine::engineBaseFaceOutline(nullptr, design, fold::getNthFace(design->faces, 1));
+  ASSERT_NE(outline, nullptr);
+  EXPECT_NE(outline, fold::getNthFace(design->faces, 1)->outline);
+  engine::BoundingBox box{1, -1, 1, -1};
+  engine::itemListBox(outline, &box);
+  EXPECT_NEAR(box.xmin, 0.0f, 0.005f);
+  EXPECT_NEAR(box.xmax, 60.0f, 0.005f);
+  EXPECT_NEAR(box.ymin, 40.0f, 0.005f);
+  EXPECT_NEAR(box.ymax, 120.0f, 0.005f);
+  engine::engineFreeItemList(&outline);
+}
+
+TEST_F(AddDesignTest, TheBaseFaceDialogPicksAFaceAndOkKeepsIt) {
+  views::C3DView* view = openScene();
+  ASSERT_NE(view, nullptr);
+  fold::SceneDesign* design = firstDesign(view);
+  fold::Face* panel1 = fold::getNthFace(design->faces, 1);
+  // Nothing selected: the command is disabled and does nothing.
+  CCmdUI state;
+  state.m_nID = views::kChangeBaseFaceCommand;
+  (void)state.DoUpdate(frame, TRUE);
+  EXPECT_FALSE(state.enabled);
+  fold::setDesignSelection(view->GetWorkspace(), design);
+  (void)state.DoUpdate(frame, TRUE);
+  EXPECT_TRUE(state.enabled);
+  view->GetDocument()->SetModifiedFlag(FALSE);
+  bool okAtFirst = false, okAfterPick = false;
+  fold::Face* picked = nullptr;
+  {
+    pal_test::ModalScript script;
+    script.expectDialog(views::CSetBaseFaceDlg::IDD, [&](CDialog& dialog) -> INT_PTR {
+      auto& box = dynamic_cast<views::CSetBaseFaceDlg&>(dialog);
+      okAtFirst = dialog.GetDlgItem(IDOK)->IsWindowEnabled() != FALSE;
+      // The picture marks the base face the design has.
+      EXPECT_NE(box.Picture().GetItems(1), nullptr);
+      // A click in the middle of panel 1, carried from design to dialog
+      // pixels through the picture's fit.
+      box.Picture().RecalcLayout();
+      const CCoord pixel = box.Picture().DesignToDevice(CCoord(30, 80));
+      POINT p{static_cast<LONG>(pixel.x), static_cast<LONG>(pixel.y)};
+      box.Picture().ClientToScreen(&p);
+      dialog.ScreenToClient(&p);
+      box.OnLButtonUp(0, CPoint(p.x, p.y));
+      picked = box.BaseFace();
+      okAfterPick = dialog.GetDlgItem(IDOK)->IsWindowEnabled() != FALSE;
+      dialog.OnOK();
+      return IDOK;
+    });
+    ASSERT_TRUE(frame->OnCmdMsg(views::kChangeBaseFaceCommand, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(script.pending(), 0u);
+  }
+  EXPECT_TRUE(okAtFirst);
+  EXPECT_TRUE(okAfterPick);
+  EXPECT_EQ(picked, panel1);
+  EXPECT_EQ(design->baseFace, panel1);
+  EXPECT_TRUE(view->GetDocument()->IsModified());
+}
+
+}  // namespace
