@@ -1,6 +1,7 @@
 // The 3D view's commands that bring files into its scene and change a
 // design's base face: Add design (26036), files dropped on the view, and
-// Change base face (26023) with its dialog.
+// Change base face (26023) with its dialog; whether a copied 3D workspace
+// waits on the clipboard.
 //
 // A file with a folded scene of its own either becomes the document (when
 // the scene is still empty) or is opened in a temporary 3D document whose
@@ -137,6 +138,13 @@ void C3DView::OnChangeBaseFace() {
   DiscardEdgeCaches();
   if (document) document->NotifyChanged(nullptr, 0);
   TrackFeatureStart(this, "Change Base Face", kChangeBaseFaceCommand);
+}
+
+BOOL C3DView::CanPasteWorkspace() {
+  if (!OpenClipboard(GetSafeHwnd())) return FALSE;
+  const BOOL available = IsClipboardFormatAvailable(RegisterClipboardFormat(kWorkspaceClipboardFormat));
+  (void)CloseClipboard();
+  return available;
 }
 
 void C3DView::OnUpdateChangeBaseFace(CCmdUI* pCmdUI) {

@@ -135,6 +135,8 @@ inline constexpr int kConstructionLinesCommand = 26028;
 inline constexpr int kShelvesModeCommand = 29829;
 inline constexpr int kPanZoomToolCommand = 25866;
 inline constexpr int kAddDesignCommand = 26036;
+// The clipboard format a copied 3D workspace travels in.
+inline constexpr const char* kWorkspaceClipboardFormat = "Trevalnix 3D Workspace";
 inline constexpr int kChangeBaseFaceCommand = 26023;
 // The file types the Add design prompt lists, in order (codes of the
 // application's file-type table).
@@ -265,6 +267,9 @@ class C3DView : public CQNView {
   // folds; OK sets the chosen base face as one undo step.
   void OnChangeBaseFace();
   void OnUpdateChangeBaseFace(CCmdUI* pCmdUI);
+  // Whether the clipboard holds a 3D workspace (the format registered as
+  // kWorkspaceClipboardFormat); FALSE when the clipboard cannot be opened.
+  BOOL CanPasteWorkspace();
 
   // ---- caches and redraw marks ----
   // Frees the cached pictures of every view of the document and of their

@@ -49,6 +49,12 @@
 #include "ui/views/des_view.h"
 #include "ui/views/three_d_view.h"
 
+// Qt last: its keyword macros would reach the engine headers.
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 namespace {
 
 void answerCommand(const engine::CommandCall&) {}
@@ -259,6 +265,24 @@ TEST_F(AddDesignTest, TheBaseFaceDialogPicksAFaceAndOkKeepsIt) {
   EXPECT_EQ(picked, panel1);
   EXPECT_EQ(design->baseFace, panel1);
   EXPECT_TRUE(view->GetDocument()->IsModified());
+}
+
+TEST_F(AddDesignTest, AWorkspaceCanBePastedOnlyWhileTheClipboardHoldsOne) {
+  views::C3DView* view = openScene();
+  ASSERT_NE(view, nullptr);
+  QGuiApplication::clipboard()->setText("plain text");
+  EXPECT_FALSE(view->CanPasteWorkspace());
+  auto* data = new QMimeData;
+  data->setData("application/x-zoreza-format;name=Trevalnix 3D Workspace", QByteArray("scene"));
+  QGuiApplication::clipboard()->setMimeData(data);
+  EXPECT_TRUE(view->CanPasteWorkspace());
+  // Held open by another window, the clipboard answers no.
+  ASSERT_TRUE(pal::OpenClipboard(frame->GetSafeHwnd()));
+  EXPECT_FALSE(view->CanPasteWorkspace());
+  EXPECT_TRUE(pal::CloseClipboard());
+  EXPECT_TRUE(view->CanPasteWorkspace());
+  QGuiApplication::clipboard()->clear();
+  EXPECT_FALSE(view->CanPasteWorkspace());
 }
 
 }  // namespace
