@@ -11,6 +11,7 @@
 #include "fold/faces/scene_lookups.h"
 #include "fold/hardware/bend_state.h"
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"

@@ -138,6 +138,7 @@ inline constexpr int kAddDesignCommand = 26036;
 // The clipboard format a copied 3D workspace travels in.
 inline constexpr const char* kWorkspaceClipboardFormat = "Trevalnix 3D Workspace";
 inline constexpr int kChangeBaseFaceCommand = 26023;
+inline constexpr int kLevelDesignsCommand = 27919;
 // The file types the Add design prompt lists, in order (codes of the
 // application's file-type table).
 const std::vector<int>& AddDesignFileTypes();
@@ -270,6 +271,12 @@ class C3DView : public CQNView {
   // Whether the clipboard holds a 3D workspace (the format registered as
   // kWorkspaceClipboardFormat); FALSE when the clipboard cannot be opened.
   BOOL CanPasteWorkspace();
+  // Level designs (27919): the selected designs, or all, turned to stand
+  // level and the camera fitted; the document is marked modified and its
+  // views updated. Disabled while the background picture is shown in a
+  // background mode.
+  void OnLevelDesigns();
+  void OnUpdateLevelDesigns(CCmdUI* pCmdUI);
 
   // ---- caches and redraw marks ----
   // Frees the cached pictures of every view of the document and of their

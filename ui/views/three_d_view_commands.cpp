@@ -10,6 +10,7 @@
 #include <string>
 
 #include "defaults/startup_app_groups.h"
+#include "frontend/level_entries.h"
 #include "frontend/scene_entries.h"
 #include "frontend/scene_view_entries.h"
 #include "frontend/view_mode_entries.h"
@@ -434,6 +435,22 @@ void C3DView::OnUpdateSceneSwitch(CCmdUI* pCmdUI) {
   }
   pCmdUI->Enable(TRUE);
   pCmdUI->SetCheck(on ? 1 : 0);
+}
+
+void C3DView::OnLevelDesigns() {
+  (void)engine::engineLevelDesigns(GetWorkspace(), GetPlotContext());
+  if (CDocument* document = GetDocument()) document->SetModifiedFlag(TRUE);
+  DiscardEdgeCaches();
+  if (CDocument* document = GetDocument()) document->UpdateAllViews(nullptr);
+  TrackViewFeatureStart(this, "Level 3D Designs", kLevelDesignsCommand);
+}
+
+void C3DView::OnUpdateLevelDesigns(CCmdUI* pCmdUI) {
+  engine::View3DDisplayRecord record;
+  const bool known = engine::engineGet3DViewSettings(GetWorkspace(), GetPlotContext(), &record);
+  const bool backgroundPicture =
+      known && record.backgroundImage != 0 && engine::engineGetBackgroundMode(GetWorkspace()) != 0;
+  pCmdUI->Enable(backgroundPicture ? FALSE : TRUE);
 }
 
 }  // namespace views
