@@ -27,6 +27,9 @@ class ModalScript {
   ModalScript& expectDialogClass(const std::string& className, std::function<pal::INT_PTR(pal::CDialog&)> answer);
   // A message box whose text contains textPart, answered with code.
   ModalScript& expectMessageBox(const std::string& textPart, int code);
+  // A colour prompt; answer sees it (its start colour, flags) and returns
+  // the end code, setting the chosen colour for IDOK.
+  ModalScript& expectColorDialog(std::function<pal::INT_PTR(pal::CColorDialog&)> answer);
 
   // The requests seen so far, in order (dialogs by class name, boxes by text).
   const std::vector<std::string>& seen() const { return seen_; }
@@ -40,6 +43,7 @@ class ModalScript {
     std::string text;
     int code = 0;
     std::function<pal::INT_PTR(pal::CDialog&)> answer;
+    std::function<pal::INT_PTR(pal::CColorDialog&)> colourAnswer;
   };
   pal::INT_PTR answer(pal::ModalRequest& request);
   std::deque<Expectation> expected_;

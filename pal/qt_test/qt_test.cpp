@@ -86,6 +86,13 @@ ModalScript& ModalScript::expectMessageBox(const std::string& textPart, int code
   return *this;
 }
 
+ModalScript& ModalScript::expectColorDialog(std::function<pal::INT_PTR(pal::CColorDialog&)> answer) {
+  Expectation e{pal::ModalKind::ColorDialog, 0, {}, {}, 0, {}};
+  e.colourAnswer = std::move(answer);
+  expected_.push_back(std::move(e));
+  return *this;
+}
+
 pal::INT_PTR ModalScript::answer(pal::ModalRequest& request) {
   seen_.push_back(request.kind == pal::ModalKind::MessageBox ? request.text : request.className);
   if (expected_.empty()) return failOnModal(request);
@@ -103,6 +110,8 @@ pal::INT_PTR ModalScript::answer(pal::ModalRequest& request) {
     return pal::IDCANCEL;
   }
   if (e.kind == pal::ModalKind::MessageBox) return e.code;
+  if (e.kind == pal::ModalKind::ColorDialog)
+    return e.colourAnswer && request.colorDialog ? e.colourAnswer(*request.colorDialog) : pal::IDCANCEL;
   pal::INT_PTR code = e.answer ? e.answer(*request.dialog) : pal::IDCANCEL;
   return request.dialog->ended() ? request.dialog->result() : code;
 }

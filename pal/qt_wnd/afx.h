@@ -10,6 +10,7 @@
 #include "pal/qt_wnd/bars.h"
 #include "pal/qt_wnd/button.h"
 #include "pal/qt_wnd/clipboard.h"
+#include "pal/qt_wnd/colour_dialog.h"
 #include "pal/qt_wnd/common_controls.h"
 #include "pal/qt_wnd/control_defs.h"
 #include "pal/qt_wnd/controls.h"

@@ -291,6 +291,7 @@ INT_PTR platformMessageBox(const ModalRequest& r) {
 
 INT_PTR runPlatformDialogLoop(CDialog* dialog);
 INT_PTR runPlatformFileDialog(CFileDialog* dialog);
+INT_PTR runPlatformColorDialog(CColorDialog* dialog);
 
 INT_PTR runModal(ModalRequest& request) {
   if (modalHandler()) return modalHandler()(request);
@@ -298,6 +299,7 @@ INT_PTR runModal(ModalRequest& request) {
     case ModalKind::MessageBox: return platformMessageBox(request);
     case ModalKind::Dialog: return runPlatformDialogLoop(request.dialog);
     case ModalKind::FileDialog: return runPlatformFileDialog(request.fileDialog);
+    case ModalKind::ColorDialog: return runPlatformColorDialog(request.colorDialog);
     default: return IDCANCEL;
   }
 }

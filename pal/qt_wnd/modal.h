@@ -11,9 +11,10 @@
 namespace pal {
 
 class CDialog;
+class CColorDialog;
 class CFileDialog;
 
-enum class ModalKind { Dialog, MessageBox, FileDialog };
+enum class ModalKind { Dialog, MessageBox, FileDialog, ColorDialog };
 
 struct ModalRequest {
   ModalKind kind = ModalKind::Dialog;
@@ -24,6 +25,7 @@ struct ModalRequest {
   UINT type = 0;              // MB_ flags (MessageBox)
   CDialog* dialog = nullptr;  // the dialog object, its window created (Dialog)
   CFileDialog* fileDialog = nullptr;  // the prompt; the answer fills its paths (FileDialog)
+  CColorDialog* colorDialog = nullptr;  // the answer sets its colour (ColorDialog)
 };
 
 // Answers a modal request with its end code (IDOK, IDYES...).

@@ -139,6 +139,7 @@ inline constexpr int kAddDesignCommand = 26036;
 inline constexpr const char* kWorkspaceClipboardFormat = "Trevalnix 3D Workspace";
 inline constexpr int kChangeBaseFaceCommand = 26023;
 inline constexpr int kLevelDesignsCommand = 27919;
+inline constexpr int kNaturalLightCommand = 27781;
 // The file types the Add design prompt lists, in order (codes of the
 // application's file-type table).
 const std::vector<int>& AddDesignFileTypes();
@@ -277,6 +278,10 @@ class C3DView : public CQNView {
   // background mode.
   void OnLevelDesigns();
   void OnUpdateLevelDesigns(CCmdUI* pCmdUI);
+  // Natural light (27781): the colour prompt on the scene's ambient light;
+  // OK sets it and marks the document modified. The window is drawn again
+  // at once and the other views are updated either way.
+  void OnNaturalLight();
 
   // ---- caches and redraw marks ----
   // Frees the cached pictures of every view of the document and of their

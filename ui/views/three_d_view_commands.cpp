@@ -453,4 +453,17 @@ void C3DView::OnUpdateLevelDesigns(CCmdUI* pCmdUI) {
   pCmdUI->Enable(backgroundPicture ? FALSE : TRUE);
 }
 
+void C3DView::OnNaturalLight() {
+  engine::EngineContext* workspace = GetWorkspace();
+  if (!workspace) return;
+  constexpr int32_t kAmbientLight = -1;
+  CColorDialog prompt(engine::engineGetLightColour(workspace, kAmbientLight), CC_RGBINIT | CC_FULLOPEN, this);
+  if (prompt.DoModal() == IDOK) {
+    engine::engineSetLightColour(workspace, kAmbientLight, prompt.GetColor());
+    if (CDocument* document = GetDocument()) document->SetModifiedFlag(TRUE);
+  }
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  if (CDocument* document = GetDocument()) document->UpdateAllViews(this);
+}
+
 }  // namespace views

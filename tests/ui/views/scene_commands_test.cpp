@@ -1,7 +1,9 @@
-// Files brought into a 3D scene (the Add design command and files dropped
-// on the 3D view) and the Change Base Face dialog, on the sample folded
-// carton: panels 1 (0..60 x 40..120), 2 (the flap, 60..100), 3 (100..160,
-// the base face) and 4 (160..200) lie flat in its design section.
+// The 3D view's scene commands on the sample folded carton: files brought
+// into the scene (the Add design command and files dropped on the view),
+// the Change Base Face dialog, the clipboard's copied workspace and the
+// natural light. The carton's panels 1 (0..60 x 40..120), 2 (the flap,
+// 60..100), 3 (100..160, the base face) and 4 (160..200) lie flat in its
+// design section.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +31,7 @@
 #include "frontend/base_face_entries.h"
 #include "frontend/hint_entries.h"
 #include "frontend/scene_entries.h"
+#include "frontend/scene_view_entries.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_wnd/resource_table.h"
@@ -283,6 +286,26 @@ TEST_F(AddDesignTest, AWorkspaceCanBePastedOnlyWhileTheClipboardHoldsOne) {
   EXPECT_TRUE(view->CanPasteWorkspace());
   QGuiApplication::clipboard()->clear();
   EXPECT_FALSE(view->CanPasteWorkspace());
+}
+
+TEST_F(AddDesignTest, NaturalLightTakesTheChosenAmbientColourOnlyOnOk) {
+  views::C3DView* view = openScene();
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  engine::engineSetLightColour(workspace, -1, 0x00406080);
+  view->GetDocument()->SetModifiedFlag(FALSE);
+  for (const INT_PTR answer : {IDCANCEL, IDOK}) {
+    pal_test::ModalScript script;
+    script.expectColorDialog([&](CColorDialog& prompt) -> INT_PTR {
+      EXPECT_EQ(prompt.GetColor(), 0x00406080u);  // starts from the ambient colour
+      EXPECT_EQ(prompt.m_cc.Flags, CC_RGBINIT | CC_FULLOPEN);
+      prompt.SetColor(0x00102030);
+      return answer;
+    });
+    ASSERT_TRUE(frame->OnCmdMsg(views::kNaturalLightCommand, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(engine::engineGetLightColour(workspace, -1), answer == IDOK ? 0x00102030u : 0x00406080u);
+    EXPECT_EQ(view->GetDocument()->IsModified() != FALSE, answer == IDOK);
+  }
 }
 
 }  // namespace
