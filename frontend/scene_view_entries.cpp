@@ -579,6 +579,7 @@ void engineSetShowMates(EngineContext* w, int32_t on) { writeSceneField(w, &Scen
 void engineSetSampleCount(EngineContext* w, int32_t count) {
   writeSceneField(w, &Scene3D::smoothEdges, static_cast<int16_t>(count));
 }
+int32_t engineGetSampleCount(EngineContext* w) { return readSceneField(w, &Scene3D::smoothEdges); }
 void engineSetTextureFilter(EngineContext* w, int32_t filter) {
   writeSceneField(w, &Scene3D::filterMode, static_cast<int16_t>(filter));
 }

@@ -221,6 +221,7 @@ void engineSetShowMates(EngineContext* workspace, int32_t on);
 // The scene's edge smoothing ("SMEDGE"), texture filter ("FILTER") and
 // reduced gaps ("ALTEDG"; a change drops the display data).
 void engineSetSampleCount(EngineContext* workspace, int32_t count);
+int32_t engineGetSampleCount(EngineContext* workspace);
 void engineSetTextureFilter(EngineContext* workspace, int32_t filter);
 void engineSetAltEdges(EngineContext* workspace, int32_t on);
 // The camera's azimuth, elevation and field of view become 30 degrees and

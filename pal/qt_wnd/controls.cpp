@@ -945,6 +945,18 @@ void CSliderCtrl::SetLineSize(int nSize) {
   if (auto* slider = widgetAs<QSlider>(m_impl.get())) slider->setSingleStep(nSize);
 }
 
+void CSliderCtrl::SetSelection(int nMin, int nMax) {
+  selectionMin_ = nMin;
+  selectionMax_ = nMax;
+}
+
+void CSliderCtrl::ClearSel(BOOL) { selectionMin_ = selectionMax_ = 0; }
+
+void CSliderCtrl::GetSelection(int& nMin, int& nMax) const {
+  nMin = selectionMin_;
+  nMax = selectionMax_;
+}
+
 void CSliderCtrl::userMoveTo(int position) {
   auto* slider = widgetAs<QSlider>(m_impl.get());
   if (slider == nullptr) return;

@@ -173,6 +173,10 @@ class CSliderCtrl : public CWnd {
   void SetTicFreq(int nFreq);
   void SetPageSize(int nSize);
   void SetLineSize(int nSize);
+  // The marked range of the track (TBS_ENABLESELRANGE); both 0 when cleared.
+  void SetSelection(int nMin, int nMax);
+  void ClearSel(BOOL bRedraw = FALSE);
+  void GetSelection(int& nMin, int& nMax) const;
   // A position as the user drags it there.
   void userMoveTo(int position);
 
@@ -180,6 +184,8 @@ class CSliderCtrl : public CWnd {
 
  private:
   bool programChange_ = false;
+  int selectionMin_ = 0;
+  int selectionMax_ = 0;
 };
 
 // The up-down button beside an edit (its buddy): a click steps the position

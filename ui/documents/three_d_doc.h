@@ -13,6 +13,7 @@
 // (showing message 18497 first for a read-only document) and Save As writes
 // nothing. The scene belongs to the workspace, which the common base owns
 // and frees under the engine lock.
+#include <cstdint>
 #include <string>
 
 #include "ui/documents/qn_doc.h"
@@ -106,6 +107,9 @@ class C3DDoc : public CQNDoc {
   // Whether closing writes the scene's fold states back into the open
   // design documents its designs came from (on from construction).
   int writeBackFoldStates = 1;
+  // The render-quality step (0..4) the user last chose in the view's
+  // quality popup; -1 until then.
+  int16_t renderQualityLevel = -1;
 
   // Answers of AddDesignFromDocument.
   static constexpr int kDesignAddedBaseFailed = 0;

@@ -8,6 +8,7 @@
 #include "defaults/startup_plotting_style.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "ui/views/render_quality_dlg.h"
 #include "engine/geometry/item_list.h"
 #include "frontend/scene_entries.h"
 #include "frontend/scene_pick_entries.h"

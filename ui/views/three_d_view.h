@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "engine/context/camera.h"
+#include "ui/app/main_frame.h"
 #include "ui/viewcore/geometry_mgr.h"
 #include "ui/views/three_d_tools.h"
 #include "ui/views/qn_view.h"
@@ -166,7 +167,9 @@ class C3DGeometryMgr : public CGeometryMgr {
   int AsksBeforeTypeChange() override { return 0; }
 };
 
-class C3DView : public CQNView {
+class C3DSliderDlg;
+
+class C3DView : public CQNView, public CRenderQualityHover {
   DECLARE_DYNCREATE(C3DView)
  public:
   C3DView();
@@ -283,6 +286,16 @@ class C3DView : public CQNView {
   // at once and the other views are updated either way.
   void OnNaturalLight();
 
+  // ---- the render-quality popup (the frame watches its button) ----
+  DWORD& QualityHoverStart() override { return qualityHoverStart_; }
+  // Hides the popup when it shows and the cursor (screen) is not over it.
+  void HideQualitySliderUnlessUnder(const POINT& cursor) override;
+  // Makes the popup on first use, places it at the anchor (centred on it
+  // across the opening, its near edge on it), keeps it on the view's
+  // monitor, sets it up from the scene and shows it.
+  void ShowQualitySlider(const POINT& anchor, Opening opening) override;
+  C3DSliderDlg* QualityPopup() const { return qualityPopup_.get(); }
+
   // ---- caches and redraw marks ----
   // Frees the cached pictures of every view of the document and of their
   // close-ups when the scene draws edges or this view holds one.
@@ -368,6 +381,8 @@ class C3DView : public CQNView {
   CameraDrag cameraDrag_ = CameraDrag::None;
   CPoint pressPoint_{0, 0};  // where the left button went down
   bool pressMoved_ = false;  // the pointer left the click slack since
+  DWORD qualityHoverStart_ = 0;
+  std::unique_ptr<C3DSliderDlg> qualityPopup_;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -32,6 +32,7 @@
 #include "frontend/hint_entries.h"
 #include "frontend/scene_entries.h"
 #include "frontend/scene_view_entries.h"
+#include "frontend/view_mode_entries.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_wnd/resource_table.h"
@@ -50,6 +51,7 @@
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/base_face_dialog.h"
 #include "ui/views/des_view.h"
+#include "ui/views/render_quality_dlg.h"
 #include "ui/views/three_d_view.h"
 
 // Qt last: its keyword macros would reach the engine headers.
@@ -306,6 +308,49 @@ TEST_F(AddDesignTest, NaturalLightTakesTheChosenAmbientColourOnlyOnOk) {
     EXPECT_EQ(engine::engineGetLightColour(workspace, -1), answer == IDOK ? 0x00102030u : 0x00406080u);
     EXPECT_EQ(view->GetDocument()->IsModified() != FALSE, answer == IDOK);
   }
+}
+
+TEST(RenderQuality, PositionsAndTheHardwareLimit) {
+  const struct {
+    int texture, samples, position;
+  } positions[] = {{2, 4, 2}, {3, 0, 3}, {1, 16, 4}, {3, 2, 3}, {2, 8, 3}, {4, 0, 4}, {1, 0, 0}, {7, 1, 1}};
+  for (const auto& c : positions)
+    EXPECT_EQ(views::QualityPosition(c.texture, c.samples), c.position) << c.texture << " " << c.samples;
+  // Each step gives its own position back.
+  for (int level = 0; level <= 4; ++level) {
+    const views::QualityLevel step = views::QualityLevelOf(level);
+    EXPECT_EQ(views::QualityPosition(step.textureLevel, step.sampleCount), level);
+  }
+  EXPECT_EQ(views::HighestQualityLevel(2, 4), 2);
+  EXPECT_EQ(views::HighestQualityLevel(1, 0), 0);
+  EXPECT_EQ(views::HighestQualityLevel(4, 0), 4);
+  EXPECT_EQ(views::HighestQualityLevel(1, 8), 3);
+}
+
+TEST_F(AddDesignTest, TheQualityPopupStaysWithinTheHardwareAndAppliesOnRelease) {
+  views::C3DView* view = openScene();
+  ASSERT_NE(view, nullptr);
+  auto* document = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  views::C3DSliderDlg popup(view);
+  ASSERT_NE(popup.GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(popup.IsWindowVisible());
+  popup.SetUp(2, 4, 0);
+  int low = -1, high = -1;
+  popup.TrackBar().GetSelection(low, high);
+  EXPECT_EQ(low, 0);
+  EXPECT_EQ(high, 2);
+  EXPECT_TRUE(popup.GetDlgItem(views::C3DSliderDlg::kHardwareNote)->IsWindowVisible() ||
+              !popup.IsWindowVisible());
+  // Dragged to the top it snaps back to the highest step the hardware has.
+  popup.TrackBar().userMoveTo(4);
+  EXPECT_EQ(popup.TrackBar().GetPos(), 2);
+  EXPECT_EQ(engine::engineGetTextureLevel(view->GetWorkspace()), 2);
+  EXPECT_EQ(engine::engineGetSampleCount(view->GetWorkspace()), 4);
+  EXPECT_EQ(document->renderQualityLevel, 2);
+  EXPECT_TRUE(document->IsModified());
+  popup.TrackBar().userMoveTo(0);
+  EXPECT_EQ(engine::engineGetTextureLevel(view->GetWorkspace()), 1);
+  EXPECT_EQ(engine::engineGetSampleCount(view->GetWorkspace()), 0);
 }
 
 }  // namespace
