@@ -523,11 +523,89 @@ bool cutWhereLoopRunsBack(engine::Loop* loop) {
   return false;
 }
 
-// The relief loops of one list that run back on themselves are cut; loops
-// left empty go, and the fold's faces are then placed and drawn again.
+constexpr int kBevelElements = 5;
+constexpr int kBevelMostElements = 7;
+constexpr float kBevelStub = 0.028f;
+constexpr float kBevelParallel = 0.001f;
+constexpr float kBevelCorner = 0.025f;
+constexpr float kBevelNearCorner = 0.3f;
+constexpr float kBevelFarCorner = 0.7f;
+
+std::vector<Item*> loopElements(engine::Loop* loop) {
+  std::vector<Item*> items;
+  for (Item* item = loop->items; item; item = item->next) items.push_back(item);
+  return items;
+}
+
+Point2D elementDirection(const Item& item) {
+  Point2D u;
+  float length = 0.0f;
+  engine::unitVectorBetween(engine::curveItemStart(item), engine::curveItemEnd(item), u, length);
+  return u;
+}
+
+// A loop of five to seven elements first loses a first or last element
+// shorter than 0.028 (its neighbour reaching out to the loop's end there).
+// Five straight elements left whose first and last, and second and fourth,
+// run parallel (within 0.001), with the third element's ends within 0.025
+// of the points 0.3 and 0.7 of the way from the loop's start to its end
+// (where the second element ends and the fourth starts), are a small bevel
+// on a straight stretch: the loop becomes one straight element from its
+// start to its end. True when the loop changed.
+bool straightenBevel(engine::Loop* loop) {
+  std::vector<Item*> items = loopElements(loop);
+  const int n = static_cast<int>(items.size());
+  if (n < kBevelElements || n > kBevelMostElements) return false;
+  bool changed = false;
+  if (engine::itemLength(items.front()) < kBevelStub) {
+    Item* stub = items.front();
+    engine::moveItemEnd(engine::kMoveStart, engine::curveItemStart(*stub), *stub->next);
+    loop->items = stub->next;
+    stub->next = nullptr;
+    engine::freeItemList(&stub);
+    changed = true;
+  }
+  items = loopElements(loop);
+  if (items.size() > 1 && engine::itemLength(items.back()) < kBevelStub) {
+    Item* stub = items.back();
+    Item* before = items[items.size() - 2];
+    engine::moveItemEnd(engine::kMoveEnd, engine::curveItemEnd(*stub), *before);
+    before->next = nullptr;
+    engine::freeItemList(&stub);
+    changed = true;
+  }
+  items = loopElements(loop);
+  if (static_cast<int>(items.size()) != kBevelElements) return changed;
+  for (const Item* item : items)
+    if (item->kind != engine::ItemKind::Line || static_cast<const engine::LineItem*>(item)->geometry.radius >= 0.0f)
+      return changed;
+  const auto parallel = [&](int a, int b) {
+    return std::fabs(engine::crossProduct(elementDirection(*items[a]), elementDirection(*items[b]))) <=
+           kBevelParallel;
+  };
+  if (!parallel(0, 4) || !parallel(1, 3)) return changed;
+  const Point2D start = engine::curveItemStart(*items[0]);
+  const Point2D end = engine::curveItemEnd(*items[4]);
+  const auto corner = [&](float t) {
+    return Point2D{start.x + t * (end.x - start.x), start.y + t * (end.y - start.y)};
+  };
+  const Point2D near = corner(kBevelNearCorner), far = corner(kBevelFarCorner);
+  const bool corners = engine::pointDistance(engine::curveItemEnd(*items[1]), near) <= kBevelCorner &&
+                       engine::pointDistance(engine::curveItemStart(*items[2]), near) <= kBevelCorner &&
+                       engine::pointDistance(engine::curveItemEnd(*items[2]), far) <= kBevelCorner &&
+                       engine::pointDistance(engine::curveItemStart(*items[3]), far) <= kBevelCorner;
+  if (!corners) return changed;
+  engine::freeItemList(&items[0]->next);
+  engine::moveItemEnd(engine::kMoveEnd, end, *items[0]);
+  return true;
+}
+
+// The relief loops of one list that run back on themselves are cut, or
+// lose a small bevel; loops left empty go, and the fold's faces are then
+// placed and drawn again.
 void cutLoopsRunningBack(engine::Loop** head, Fold* fold) {
   for (engine::Loop* loop = *head; loop; loop = loop->next)
-    if (loop->items) cutWhereLoopRunsBack(loop);
+    if (loop->items && !cutWhereLoopRunsBack(loop)) straightenBevel(loop);
   bool dropped = false;
   for (engine::Loop** slot = head; *slot;) {
     if ((*slot)->items) {

@@ -74,7 +74,9 @@ void orderFoldElements(Fold* fold, const Face* face);
 // the arcs of the loops into straight pieces (chords relative to the loop's
 // size), dropping loops left empty. A loop that runs back within 0.05 of its
 // own start or end (more than 1 from either) is cut there and keeps its
-// longest piece.
+// longest piece; a loop of five to seven elements that is a straight
+// stretch with a small bevel in it (its corners within 0.025 of the points
+// 0.3 and 0.7 along its chord) becomes one straight element.
 void trimFoldLoops(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
 
 }  // namespace fold

@@ -579,5 +579,43 @@ TEST_F(RowDesign, AReliefLoopRunningBackPastItsStartKeepsItsLongestPiece) {
   }
 }
 
+TEST_F(RowDesign, ASmallBevelOnAStraightReliefBecomesOneElement) {
+  build(2);
+  Fold* f = foldAt(1);
+  // From (1, 0.5) to the right: a step of 0.01 up between the points 0.3 and
+  // 0.7 of the way, the first and last pieces and the two slants parallel.
+  struct Case {
+    const char* what;
+    std::vector<Point2D> path;
+    int items;  // left in the loop
+  };
+  const Case cases[] = {
+      {"a small step", {{1, 0.5f}, {3.99f, 0.5f}, {4, 0.51f}, {8, 0.51f}, {8.01f, 0.52f}, {11, 0.52f}}, 1},
+      {"after a stub of 0.02 goes",
+       {{0.98f, 0.5f}, {1, 0.5f}, {3.99f, 0.5f}, {4, 0.51f}, {8, 0.51f}, {8.01f, 0.52f}, {11, 0.52f}},
+       1},
+      {"a step too high", {{1, 0.5f}, {3.99f, 0.5f}, {4, 0.6f}, {8, 0.6f}, {8.01f, 0.7f}, {11, 0.7f}}, 5},
+      {"slants not parallel", {{1, 0.5f}, {3.99f, 0.5f}, {4, 0.51f}, {8, 0.51f}, {8.01f, 0.5f}, {11, 0.5f}}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Loop* loop = engine::newLoop();
+    engine::Item** slot = &loop->items;
+    for (size_t k = 0; k + 1 < c.path.size(); ++k, slot = &(*slot)->next)
+      *slot = engine::makeLine(c.path[k], c.path[k + 1]);
+    f->loops = loop;
+    trimFoldLoops(nullptr, design, f);
+    ASSERT_NE(f->loops, nullptr);
+    EXPECT_EQ(engine::countItems(f->loops->items), c.items);
+    const Point2D start = engine::curveItemStart(*f->loops->items);
+    EXPECT_NEAR(start.x, c.path.front().x, 1e-5f);
+    const engine::Item* last = f->loops->items;
+    while (last->next) last = last->next;
+    EXPECT_NEAR(engine::curveItemEnd(*last).x, c.path.back().x, 1e-5f);
+    EXPECT_NEAR(engine::curveItemEnd(*last).y, c.path.back().y, 1e-5f);
+    engine::freeLoopAndContents(&f->loops);
+  }
+}
+
 }  // namespace
 }  // namespace fold
