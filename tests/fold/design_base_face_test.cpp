@@ -9,7 +9,9 @@
 
 #include "fold/scene/design_copies.h"
 
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 
 #include <algorithm>
 #include <array>
@@ -614,6 +616,60 @@ TEST_F(RowDesign, ASmallBevelOnAStraightReliefBecomesOneElement) {
     EXPECT_NEAR(engine::curveItemEnd(*last).x, c.path.back().x, 1e-5f);
     EXPECT_NEAR(engine::curveItemEnd(*last).y, c.path.back().y, 1e-5f);
     engine::freeLoopAndContents(&f->loops);
+  }
+}
+
+TEST_F(RowDesign, AStraightenedReliefTakesItsNewCourseInTheFaceOutline) {
+  build(2);
+  Fold* f = foldAt(1);
+  engine::WorkspacePtr ws = engine::makeWorkspace();
+  const std::vector<Point2D> relief{{1, 0.5f}, {3.99f, 0.5f}, {4, 0.51f}, {8, 0.51f}, {8.01f, 0.52f}, {11, 0.52f}};
+  std::vector<Point2D> ring = relief;
+  ring.push_back({11, 3});
+  ring.push_back({1, 3});
+  // The outline starts at the relief's start, or inside the relief's course.
+  for (const size_t first : {size_t{0}, size_t{3}}) {
+    SCOPED_TRACE(first);
+    engine::Item* items = nullptr;
+    engine::Item** slot = &items;
+    for (size_t k = 0; k < ring.size(); ++k, slot = &(*slot)->next)
+      *slot = engine::makeLine(ring[(first + k) % ring.size()], ring[(first + k + 1) % ring.size()]);
+    engine::ItemTreeNode* section = engine::newNamedSectionNode("OUTSIDE");
+    ASSERT_TRUE(engine::insertNumberedItems(ws.get(), &items, section, 29900));
+    Face* face = newFace();
+    face->outlineSection = section;
+    engine::collectItemNodes(section, &face->outline);
+    Face* const unitSquare = f->face2;  // without a section: left alone
+    const engine::Item* squareOutline = unitSquare->outline;
+    f->face1 = face;
+    engine::Loop* loop = engine::newLoop();
+    slot = &loop->items;
+    for (size_t k = 0; k + 1 < relief.size(); ++k, slot = &(*slot)->next)
+      *slot = engine::makeLine(relief[k], relief[k + 1]);
+    f->loops = loop;
+
+    trimFoldLoops(ws.get(), design, f);
+    ASSERT_EQ(engine::countItems(face->outline), 4);
+    // The four corners of the face without its step: 10 wide, 2.5 high at
+    // x = 1 and 2.48 at x = 11.
+    double twice = 0.0;
+    bool chord = false;
+    for (const engine::Item* item = face->outline; item; item = item->next) {
+      const Point2D a = engine::curveItemStart(*item), b = engine::curveItemEnd(*item);
+      twice += double(a.x) * b.y - double(b.x) * a.y;
+      chord |= std::fabs(std::fabs(a.x - b.x) - 10.0f) < 1e-4f && std::fabs(std::min(a.y, b.y) - 0.5f) < 1e-4f;
+    }
+    EXPECT_NEAR(std::fabs(twice) / 2.0, 24.9, 1e-3);
+    EXPECT_TRUE(chord);
+    EXPECT_EQ(unitSquare->outline, squareOutline);
+    EXPECT_EQ(engine::countItems(unitSquare->outline), 4);
+
+    f->face1 = design->faces;
+    engine::freeLoopAndContents(&f->loops);
+    face->outline = nullptr;
+    face->outlineSection = nullptr;
+    engine::freeItemTree(&section);
+    freeFace(&face);
   }
 }
 
