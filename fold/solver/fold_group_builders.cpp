@@ -372,7 +372,14 @@ int32_t makeFourFoldGroup(SceneDesign* design, Fold* const* foldsIn, Face* const
       return 0;
     case LoopKind::Mated:
       if (!piecesAllParallel(folds)) return 0;
-      newFoldGroup(design, linked, kMatedLoopKind, foldsIn, faces, 4, start);
+      if (FoldGroup* group = newFoldGroup(design, linked, kMatedLoopKind, foldsIn, faces, 4, start)) {
+        // The mates that tie the loop's corners, and their partners, close it.
+        for (Mate* m : mates) {
+          if (!m) continue;
+          (void)addGroupToMate(group, m);
+          if (m->partner) (void)addGroupToMate(group, m->partner);
+        }
+      }
       return 1;
     case LoopKind::None: break;
   }
