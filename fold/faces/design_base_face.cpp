@@ -12,6 +12,8 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
+#include "engine/kernel/list_editing.h"
+#include "engine/kernel/list_measures.h"
 #include "engine/kernel/list_split.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
@@ -523,11 +525,209 @@ bool cutWhereLoopRunsBack(engine::Loop* loop) {
   return false;
 }
 
-// The relief loops of one list that run back on themselves are cut; loops
-// left empty go, and the fold's faces are then placed and drawn again.
-void cutLoopsRunningBack(engine::Loop** head, Fold* fold) {
-  for (engine::Loop* loop = *head; loop; loop = loop->next)
-    if (loop->items) cutWhereLoopRunsBack(loop);
+constexpr int kBevelElements = 5;
+constexpr int kBevelMostElements = 7;
+constexpr float kBevelStub = 0.028f;
+constexpr float kBevelParallel = 0.001f;
+constexpr float kBevelCorner = 0.025f;
+constexpr float kBevelNearCorner = 0.3f;
+constexpr float kBevelFarCorner = 0.7f;
+
+std::vector<Item*> loopElements(engine::Loop* loop) {
+  std::vector<Item*> items;
+  for (Item* item = loop->items; item; item = item->next) items.push_back(item);
+  return items;
+}
+
+Point2D elementDirection(const Item& item) {
+  Point2D u;
+  float length = 0.0f;
+  engine::unitVectorBetween(engine::curveItemStart(item), engine::curveItemEnd(item), u, length);
+  return u;
+}
+
+// A loop of five to seven elements first loses a first or last element
+// shorter than 0.028 (its neighbour reaching out to the loop's end there).
+// Five straight elements left whose first and last, and second and fourth,
+// run parallel (within 0.001), with the third element's ends within 0.025
+// of the points 0.3 and 0.7 of the way from the loop's start to its end
+// (where the second element ends and the fourth starts), are a small bevel
+// on a straight stretch: the loop becomes one straight element from its
+// start to its end. True when the loop changed.
+bool straightenBevel(engine::Loop* loop) {
+  std::vector<Item*> items = loopElements(loop);
+  const int n = static_cast<int>(items.size());
+  if (n < kBevelElements || n > kBevelMostElements) return false;
+  bool changed = false;
+  if (engine::itemLength(items.front()) < kBevelStub) {
+    Item* stub = items.front();
+    engine::moveItemEnd(engine::kMoveStart, engine::curveItemStart(*stub), *stub->next);
+    loop->items = stub->next;
+    stub->next = nullptr;
+    engine::freeItemList(&stub);
+    changed = true;
+  }
+  items = loopElements(loop);
+  if (items.size() > 1 && engine::itemLength(items.back()) < kBevelStub) {
+    Item* stub = items.back();
+    Item* before = items[items.size() - 2];
+    engine::moveItemEnd(engine::kMoveEnd, engine::curveItemEnd(*stub), *before);
+    before->next = nullptr;
+    engine::freeItemList(&stub);
+    changed = true;
+  }
+  items = loopElements(loop);
+  if (static_cast<int>(items.size()) != kBevelElements) return changed;
+  for (const Item* item : items)
+    if (item->kind != engine::ItemKind::Line || static_cast<const engine::LineItem*>(item)->geometry.radius >= 0.0f)
+      return changed;
+  const auto parallel = [&](int a, int b) {
+    return std::fabs(engine::crossProduct(elementDirection(*items[a]), elementDirection(*items[b]))) <=
+           kBevelParallel;
+  };
+  if (!parallel(0, 4) || !parallel(1, 3)) return changed;
+  const Point2D start = engine::curveItemStart(*items[0]);
+  const Point2D end = engine::curveItemEnd(*items[4]);
+  const auto corner = [&](float t) {
+    return Point2D{start.x + t * (end.x - start.x), start.y + t * (end.y - start.y)};
+  };
+  const Point2D near = corner(kBevelNearCorner), far = corner(kBevelFarCorner);
+  const bool corners = engine::pointDistance(engine::curveItemEnd(*items[1]), near) <= kBevelCorner &&
+                       engine::pointDistance(engine::curveItemStart(*items[2]), near) <= kBevelCorner &&
+                       engine::pointDistance(engine::curveItemEnd(*items[2]), far) <= kBevelCorner &&
+                       engine::pointDistance(engine::curveItemStart(*items[3]), far) <= kBevelCorner;
+  if (!corners) return changed;
+  engine::freeItemList(&items[0]->next);
+  engine::moveItemEnd(engine::kMoveEnd, end, *items[0]);
+  return true;
+}
+
+constexpr float kOnOutline = 0.005f;
+constexpr float kSpliceNear = 0.4f;  // the points of a loop that place it on an outline
+constexpr float kSpliceFar = 0.6f;
+
+void reverseItems(Item** list) {
+  Item* reversed = nullptr;
+  for (Item* item = *list; item;) {
+    Item* next = item->next;
+    engine::reverseItem(*item);
+    item->next = reversed;
+    reversed = item;
+    item = next;
+  }
+  *list = reversed;
+}
+
+// The face's outline section takes the pieces (consumed) as its items,
+// numbered again; the design's copies, which share the section, take the new
+// outline too.
+void replaceFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face, Item* pieces) {
+  face->outline = nullptr;
+  engine::clearItemNode(face->outlineSection);
+  if (!engine::insertNumberedItems(workspace, &pieces, face->outlineSection, kFaceItemBound))
+    engine::freeItemList(&pieces);
+  engine::collectItemNodes(face->outlineSection, &face->outline);
+  const Scene3D* scene = sceneOf(workspace);
+  int32_t k = 1;
+  for (const Face* f = design->faces; f && f != face; f = f->nextFace) ++k;
+  for (SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign) {
+    if (d == design || d->masterDesign != design) continue;
+    Face* same = getNthFace(d->faces, k);
+    if (same && same->outlineSection == face->outlineSection) same->outline = face->outline;
+  }
+}
+
+// Splices the changed relief loop into the face's outline when the points
+// 0.4 and 0.6 along the loop as it was (near, far) lie on it: the outline
+// is cut at the loop's two ends, and of its two stretches between them the
+// one holding both points (the loop's old course) gives way to the loop.
+// The loop is first turned to start nearer the outline's start. True when
+// the outline changed.
+bool spliceLoopIntoFace(engine::EngineContext* workspace, SceneDesign* design, Face* face, const Item* loopItems,
+                        Point2D near, Point2D far) {
+  if (!workspace || !face || !face->outlineSection || !face->outline || !loopItems) return false;
+  if (engine::distanceToList(near, face->outline) > kOnOutline ||
+      engine::distanceToList(far, face->outline) > kOnOutline)
+    return false;
+  Item* loop = engine::copyItemList(loopItems);
+  Point2D s, e;
+  engine::itemListEndPoints(loop, &s, &e);
+  const Point2D origin = engine::curveItemStart(*face->outline);
+  if (engine::pointDistance(e, origin) < engine::pointDistance(s, origin)) {
+    reverseItems(&loop);
+    std::swap(s, e);
+  }
+  Item* copy = engine::copyItemList(face->outline);
+  const bool cut = engine::splitItemAtListPoint(copy, s) && engine::splitItemAtListPoint(copy, e);
+  std::vector<Item*> ring;
+  for (Item* item = copy; item; item = item->next) ring.push_back(item);
+  const size_t m = ring.size();
+  size_t atS = m, atE = m;
+  for (size_t i = 0; i < m; ++i) {
+    const Point2D end = engine::curveItemEnd(*ring[i]);
+    if (atS == m && engine::pointDistance(end, s) <= kOnOutline) atS = i;
+    if (atE == m && engine::pointDistance(end, e) <= kOnOutline) atE = i;
+  }
+  if (!cut || atS == m || atE == m || atS == atE) {
+    engine::freeItemList(&copy);
+    engine::freeItemList(&loop);
+    return false;
+  }
+  // The stretch after item `from` up to item `to`, round the ring.
+  const auto stretch = [&](size_t from, size_t to) {
+    std::vector<Item*> items;
+    for (size_t i = (from + 1) % m;; i = (i + 1) % m) {
+      items.push_back(ring[i]);
+      if (i == to) break;
+    }
+    return items;
+  };
+  const std::vector<Item*> sToE = stretch(atS, atE), eToS = stretch(atE, atS);
+  const auto holds = [](const std::vector<Item*>& items, Point2D p) {
+    for (const Item* item : items)
+      if (engine::distanceToItem(p, *item) <= kOnOutline) return true;
+    return false;
+  };
+  const bool oldCourseSToE = holds(sToE, near) && holds(sToE, far);
+  const bool oldCourseEToS = holds(eToS, near) && holds(eToS, far);
+  if (oldCourseSToE == oldCourseEToS) {
+    engine::freeItemList(&copy);
+    engine::freeItemList(&loop);
+    return false;
+  }
+  const std::vector<Item*>& kept = oldCourseSToE ? eToS : sToE;
+  const std::vector<Item*>& dropped = oldCourseSToE ? sToE : eToS;
+  if (!oldCourseSToE) reverseItems(&loop);
+  for (Item* item : dropped) {
+    item->next = nullptr;
+    engine::freeItemList(&item);
+  }
+  Item* pieces = nullptr;
+  Item** tail = &pieces;
+  for (Item* item : kept) {
+    *tail = item;
+    tail = &item->next;
+  }
+  *tail = loop;
+  replaceFaceOutline(workspace, design, face, pieces);
+  return true;
+}
+
+// The relief loops of one list that run back on themselves are cut, or
+// lose a small bevel, and a loop so changed takes its new course in the
+// outlines of the fold's faces; loops left empty go, and the fold's faces
+// are then placed and drawn again.
+void cutLoopsRunningBack(engine::EngineContext* workspace, SceneDesign* design, engine::Loop** head, Fold* fold) {
+  for (engine::Loop* loop = *head; loop; loop = loop->next) {
+    if (!loop->items) continue;
+    const float length = engine::itemListLength(loop->items);
+    Point2D near, far;
+    engine::pointAtDistanceOnList(loop->items, kSpliceNear * length, &near);
+    engine::pointAtDistanceOnList(loop->items, kSpliceFar * length, &far);
+    const bool changed = cutWhereLoopRunsBack(loop) || straightenBevel(loop);
+    if (!changed || !loop->items || !design) continue;
+    for (Face* face : {fold->face1, fold->face2}) spliceLoopIntoFace(workspace, design, face, loop->items, near, far);
+  }
   bool dropped = false;
   for (engine::Loop** slot = head; *slot;) {
     if ((*slot)->items) {
@@ -714,15 +914,15 @@ int32_t relinkFoldFaces(engine::EngineContext* /*workspace*/, SceneDesign* desig
   return failed;
 }
 
-void trimFoldLoops(engine::EngineContext* /*workspace*/, SceneDesign* /*design*/, Fold* fold) {
+void trimFoldLoops(engine::EngineContext* workspace, SceneDesign* design, Fold* fold) {
   if (!fold || !fold->lineItems) return;
   engine::BoundingBox box;
   engine::itemListBox(fold->lineItems, &box);
   const engine::BoundingBox near = widened(box, kLoopNear);
   trimLoopList(&fold->loops, fold, near);
   trimLoopList(&fold->moreLoops, fold, near);
-  cutLoopsRunningBack(&fold->loops, fold);
-  cutLoopsRunningBack(&fold->moreLoops, fold);
+  cutLoopsRunningBack(workspace, design, &fold->loops, fold);
+  cutLoopsRunningBack(workspace, design, &fold->moreLoops, fold);
 }
 
 }  // namespace fold

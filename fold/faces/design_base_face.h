@@ -74,7 +74,13 @@ void orderFoldElements(Fold* fold, const Face* face);
 // the arcs of the loops into straight pieces (chords relative to the loop's
 // size), dropping loops left empty. A loop that runs back within 0.05 of its
 // own start or end (more than 1 from either) is cut there and keeps its
-// longest piece.
+// longest piece; a loop of five to seven elements that is a straight
+// stretch with a small bevel in it (its corners within 0.025 of the points
+// 0.3 and 0.7 along its chord) becomes one straight element. A loop so
+// changed replaces its old course (the stretch between its ends holding the
+// points 0.4 and 0.6 along it as it was) in the outline of each of the
+// fold's faces that has an outline section; the design's copies take the
+// new outline too.
 void trimFoldLoops(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
 
 }  // namespace fold

@@ -135,6 +135,17 @@ Mate* removeMateFromFace(Face* face, Mate* mate) {
   return face ? unlinkFrom(&face->mates, mate, &Mate::nextInFace) : nullptr;
 }
 
+bool addGroupToMate(FoldGroup* group, Mate* mate) {
+  for (FoldGroup*& link : mate->foldGroupLinks) {
+    if (link == group) return true;
+    if (!link) {
+      link = group;
+      return true;
+    }
+  }
+  return false;
+}
+
 void setMateName(Mate* mate, const char* name) {
   mate->name.fill('\0');
   if (name) std::memcpy(mate->name.data(), name, strnlen(name, kMateNameLength));

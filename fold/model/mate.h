@@ -181,6 +181,9 @@ Mate* removeMate(Mate* mate, Mate** head);
 Mate* removeMateFromFace(Face* face, Mate* mate);
 // removeMate on the design's list; false when the mate is not in it.
 bool removeMateFromDesign(SceneDesign* design, Mate* mate);
+// Puts the group in the mate's first free group link unless a link already
+// holds it; false when every link holds another group (nothing changes).
+bool addGroupToMate(FoldGroup* group, Mate* mate);
 
 // The part of a linked element (a record of the mate tools, held in a mate's
 // slotRefs) that the undo code reads: its four fold slots.

@@ -13,6 +13,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
+#include "fold/solver/bend_sections.h"
 #include "fold/solver/fold_check.h"
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/solver_closure_hooks.h"
@@ -72,9 +73,17 @@ struct Walk {
   float angle = kPi;  // of the piece walked last
 };
 
-void storeSides(BendPoint* p, const Walk& walk) {
-  p->rib3DFirst = map2D(p->ribFirst, walk.first);
-  p->rib3DSecond = map2D(p->ribSecond, walk.second);
+// The 2D side directions of one bend end's points (bendSectionDirections).
+struct EndSides {
+  std::array<Point2D, kMaxBendSectionPieces + 1> directions{};
+  std::array<Point2D, kMaxBendSectionPieces + 1> first{};
+  std::array<Point2D, kMaxBendSectionPieces + 1> second{};
+  bool eased = false;  // the running angle is eased towards the fold's
+};
+
+void storeSides(BendPoint* p, Point2D first, Point2D second, const Walk& walk) {
+  p->rib3DFirst = map2D(first, walk.first);
+  p->rib3DSecond = map2D(second, walk.second);
   engine::normalize3D(&p->rib3DFirst);
   engine::normalize3D(&p->rib3DSecond);
   engine::transformVector3D({0.0f, 0.0f, 1.0f}, walk.first, &p->normalFirst);
@@ -84,13 +93,14 @@ void storeSides(BendPoint* p, const Walk& walk) {
 // The vertex at g between the piece from k and the piece to n: the ribs of g
 // from the boards of the piece behind, the vertex solved from that piece's
 // angle, the boards of the piece ahead and n's position.
-void solveVertex(const BendPoint& k, BendPoint* g, BendPoint* n, Walk* walk) {
-  storeSides(g, *walk);
+void solveVertex(const BendPoint& k, BendPoint* g, Point2D sideFirst, Point2D sideSecond, BendPoint* n,
+                 Walk* walk) {
+  storeSides(g, sideFirst, sideSecond, *walk);
   const Point2D back = unit2D(g->position, k.position);
   const Point2D ahead = unit2D(g->position, n->position);
-  const bool firstNext = engine::crossProduct(back, g->ribFirst) > 0.0f;
-  const std::array<Point2D, 4> around{back, firstNext ? g->ribFirst : g->ribSecond, ahead,
-                                      firstNext ? g->ribSecond : g->ribFirst};
+  const bool firstNext = engine::crossProduct(back, sideFirst) > 0.0f;
+  const std::array<Point2D, 4> around{back, firstNext ? sideFirst : sideSecond, ahead,
+                                      firstNext ? sideSecond : sideFirst};
   std::array<float, 4> sines{}, cosines{};
   for (int i = 0; i < 4; ++i) {
     cosines[i] = engine::dotProduct(around[i], around[(i + 1) % 4]);
@@ -127,23 +137,39 @@ void solveVertex(const BendPoint& k, BendPoint* g, BendPoint* n, Walk* walk) {
 
 // Walks the points from index from by step (+1 or -1) to the end of the
 // array, the piece behind the first vertex being (behind, points[from]).
-void walkHalf(const BendPoint& behind, BendPoint* points, int32_t count, int32_t from, int32_t step, Walk walk) {
+// The first vertex is solved from the fold's angle, each later one from the
+// angle the vertex before gave, eased towards the fold's when the end asks.
+void walkHalf(const BendPoint& behind, BendPoint* points, int32_t count, const EndSides& sides, int32_t from,
+              int32_t step, Walk walk) {
+  const float foldAngle = walk.angle;
   const BendPoint* k = &behind;
   for (int32_t i = from; i + step >= 0 && i + step < count; i += step) {
-    solveVertex(*k, &points[i], &points[i + step], &walk);
+    if (i != from && sides.eased) walk.angle = easedBendAngle(walk.angle, foldAngle);
+    solveVertex(*k, &points[i], sides.first[i], sides.second[i], &points[i + step], &walk);
     k = &points[i];
   }
   if (from >= 0 && from < count) {
-    BendPoint* last = &points[from];
-    for (int32_t i = from; i >= 0 && i < count; i += step) last = &points[i];
-    storeSides(last, walk);
+    int32_t last = from;
+    for (int32_t i = from; i >= 0 && i < count; i += step) last = i;
+    storeSides(&points[last], sides.first[last], sides.second[last], walk);
   }
+}
+
+// The side directions of the end, taken at the point index.
+void endSides(const Fold& fold, const BendEnd& end, int32_t index, EndSides* sides) {
+  sides->eased = !bendSectionDirections(fold, end.points, end.pointCount, index, sides->directions.data(),
+                                        sides->first.data(), sides->second.data());
 }
 
 // The walk of the bend points from the middle to both ends.
 void computeBend(Fold* fold);
 
 }  // namespace
+
+float easedBendAngle(float running, float foldAngle) {
+  const float w = foldAngle >= 0.0f ? (kPi - running) / kPi : (running + kPi) / kPi;
+  return (1.0f - w * w) * running + w * w * foldAngle;
+}
 
 int32_t calcBendGeometry(engine::EngineContext* workspace, SceneDesign* design, Fold* fold) {
   if (!fold || !fold->bendData) return 0;
@@ -172,11 +198,13 @@ void computeBend(Fold* fold) {
   const bool twoEnds = data.endCount >= 2 && data.ends[1].pointCount >= 2;
   const int32_t s = twoEnds ? end0.pointCount - 1 : end0.pointCount / 2;
   BendPoint* start = &end0.points[s];
+  EndSides sides0;
+  endSides(*fold, end0, s, &sides0);
   // The piece before the start point: the one from the point before it.
   const int32_t before = s - 1;
   BendPoint* previous = &end0.points[before];
   const Point2D piece = unit2D(previous->position, start->position);
-  const bool exchanged = engine::crossProduct(piece, start->ribFirst) < 0.0f;
+  const bool exchanged = engine::crossProduct(piece, sides0.first[s]) < 0.0f;
   start->position3D = {start->position.x, start->position.y, 0.0f};
   previous->position3D = {previous->position.x, previous->position.y, 0.0f};
   // One side stays in the design plane, the other turns about the piece.
@@ -185,16 +213,18 @@ void computeBend(Fold* fold) {
   Frame3D folded;
   engine::makeAxisRotation({piece.x, piece.y, 0.0f}, fold->angle, &folded);
   (exchanged ? walk.first : walk.second) = folded;
-  storeSides(start, walk);
-  storeSides(previous, walk);
+  storeSides(start, sides0.first[s], sides0.second[s], walk);
+  storeSides(previous, sides0.first[before], sides0.second[before], walk);
   // Half 0 down from the point before the start, half 1 up from the start.
-  walkHalf(*start, end0.points, end0.pointCount, before, -1, walk);
+  walkHalf(*start, end0.points, end0.pointCount, sides0, before, -1, walk);
   if (twoEnds) {
     BendEnd& end1 = data.ends[1];
+    EndSides sides1;
+    endSides(*fold, end1, 0, &sides1);
     end1.points[0].position3D = start->position3D;
-    walkHalf(*previous, end1.points, end1.pointCount, 0, 1, walk);
+    walkHalf(*previous, end1.points, end1.pointCount, sides1, 0, 1, walk);
   } else {
-    walkHalf(*previous, end0.points, end0.pointCount, s, 1, walk);
+    walkHalf(*previous, end0.points, end0.pointCount, sides0, s, 1, walk);
   }
 }
 

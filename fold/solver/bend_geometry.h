@@ -44,6 +44,13 @@ inline constexpr int32_t kBendFollowsMainFold = 2;
 // answers the closure's hinge step once its bend is computed.
 int32_t calcBendGeometry(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
 
+// The angle a vertex of a bend is solved from when the bend's sides come
+// from its own ribs: the angle the vertex before gave (running) pulled
+// towards the fold's angle, the more the farther it is from flat: with
+// W = (pi - running) / pi (for a negative fold angle (running + pi) / pi),
+// (1 - W^2) running + W^2 foldAngle.
+float easedBendAngle(float running, float foldAngle);
+
 // Sets the bending fold to the angle, computes its bend again and answers
 // the angle its panels then make at the bend end nearer to the group's
 // vertex: the angle between the planes its two rib directions span with

@@ -15,6 +15,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/solver/solver_closure_hooks.h"
 #include "fold/solver/solver_geometry.h"
 
 namespace fold {
@@ -299,9 +300,9 @@ int32_t makeFourFoldGroup(SceneDesign* design, Fold* const* foldsIn, Face* const
       if (folds[i] == folds[j] || faces[i] == faces[j]) return 0;
   for (const Fold* f : folds)
     if (f->groupRole == kExcludedFromLoops) return 0;
-  if (findFoldGroup(design, faces, 4) || foldsAlreadyGrouped(design, foldsIn, 4)) return 1;
-  // The design keeps no special closure of four folds in this edition: no
-  // loop is one.
+  if (findFoldGroup(design, faces, 4) || foldsAlreadyGrouped(design, foldsIn, 4) ||
+      hookIsSpecialClosureQuad(design, foldsIn))
+    return 1;
 
   std::array<Mate*, 4> mates{};
   std::array<float, 4> offsets{};
@@ -365,14 +366,25 @@ int32_t makeFourFoldGroup(SceneDesign* design, Fold* const* foldsIn, Face* const
       return 1;
     case LoopKind::Vertex:
       // A vertex group is made only for the faces of the design's special
-      // construction, which this edition's designs do not carry.
+      // construction.
       shareAnglesRuleB(design, folds);
-      (void)kVertexKind;
-      (void)kMatedVertexKind;
-      return 0;
+      if (!hookIsSpecialConstructionVertex(design, foldsIn, faces)) return 0;
+      if (FoldGroup* group =
+              newFoldGroup(design, linked, matedFace ? kMatedVertexKind : kVertexKind, foldsIn, faces, 4, start)) {
+        group->vertex = crossing;
+        hookClassifyVertexGroup(design, group);
+      }
+      return 1;
     case LoopKind::Mated:
       if (!piecesAllParallel(folds)) return 0;
-      newFoldGroup(design, linked, kMatedLoopKind, foldsIn, faces, 4, start);
+      if (FoldGroup* group = newFoldGroup(design, linked, kMatedLoopKind, foldsIn, faces, 4, start)) {
+        // The mates that tie the loop's corners, and their partners, close it.
+        for (Mate* m : mates) {
+          if (!m) continue;
+          (void)addGroupToMate(group, m);
+          if (m->partner) (void)addGroupToMate(group, m->partner);
+        }
+      }
       return 1;
     case LoopKind::None: break;
   }

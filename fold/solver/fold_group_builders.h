@@ -40,8 +40,9 @@ int32_t makeThreeFoldGroup(SceneDesign* design, Fold* f0, Face* face0, Fold* f1,
 
 // The loop of four folds f[k] with faces F[k]: 1 when it is grouped already
 // or a group was made (two parallel pairs: kind 3; a ring of parallel
-// folds: kind 1; a loop held by mates: kind 2; a vertex of the design's
-// special construction: 6 or 7), else 0.
+// folds: kind 1; a loop held by mates: kind 2, which the mates tying its
+// corners and their partners then hold; a vertex of the design's special
+// construction: 6 or 7), else 0.
 int32_t makeFourFoldGroup(SceneDesign* design, Fold* const* folds, Face* const* faces);
 
 // Three pairs (p[i], q[i]) round a ring of six faces: when q of every pair

@@ -188,6 +188,20 @@ int32_t hookClosureHingeStep(engine::EngineContext* workspace, SceneDesign* desi
   return hook ? hook(workspace, design, fold) : 0;
 }
 
+bool hookIsSpecialClosureQuad(const SceneDesign* design, Fold* const* folds) {
+  auto* hook = installed().isSpecialClosureQuad;
+  return hook && hook(design, folds);
+}
+
+bool hookIsSpecialConstructionVertex(const SceneDesign* design, Fold* const* folds, Face* const* faces) {
+  auto* hook = installed().isSpecialConstructionVertex;
+  return hook && hook(design, folds, faces);
+}
+
+void hookClassifyVertexGroup(SceneDesign* design, FoldGroup* group) {
+  if (auto* hook = installed().classifyVertexGroup) hook(design, group);
+}
+
 float kind9Correction(float degrees) {
   static constexpr float x[] = {0, 1, 10, 40, 60, 90};
   static constexpr float y[] = {0, 0.5f, 2.5f, 3.5f, 4, 1};

@@ -131,6 +131,15 @@ struct SolverClosureHooks {
   // The closure's own step for its hinge fold once the fold's bend is
   // computed; its result is the bend computation's.
   int32_t (*closureHingeStep)(engine::EngineContext* workspace, SceneDesign* design, Fold* fold) = nullptr;
+  // Loops of four folds: whether the design's closure lists the four folds
+  // (the loop is then the closure's and no group is made); whether they
+  // meet at a vertex of the design's special construction (four of its
+  // faces, opposite folds not both near parallel); and the record, in a
+  // vertex group made there, of how its folds lie against that
+  // construction's faces.
+  bool (*isSpecialClosureQuad)(const SceneDesign* design, Fold* const* folds) = nullptr;
+  bool (*isSpecialConstructionVertex)(const SceneDesign* design, Fold* const* folds, Face* const* faces) = nullptr;
+  void (*classifyVertexGroup)(SceneDesign* design, FoldGroup* group) = nullptr;
 };
 
 void installSolverClosureHooks(const SolverClosureHooks& hooks);
@@ -176,6 +185,9 @@ bool hookClosureBendPoint(const SceneDesign* design, const Fold* fold, int32_t i
 bool hookClosureNeedsSecondPass(const SceneDesign* design);
 void hookRebuildClosure(engine::EngineContext* workspace, SceneDesign* design);
 int32_t hookClosureHingeStep(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
+bool hookIsSpecialClosureQuad(const SceneDesign* design, Fold* const* folds);
+bool hookIsSpecialConstructionVertex(const SceneDesign* design, Fold* const* folds, Face* const* faces);
+void hookClassifyVertexGroup(SceneDesign* design, FoldGroup* group);
 
 // The kind-9 correction (degrees) of a fold at the angle (degrees): linear
 // between (0, 0), (1, 0.5), (10, 2.5), (40, 3.5), (60, 4) and (90, 1), held

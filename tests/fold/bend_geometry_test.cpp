@@ -233,6 +233,36 @@ TEST(BendGeometry, TheSpecialClosureDecidesForItsFolds) {
   }
 }
 
+TEST(BendGeometry, AHingeBendRollsSquareToItsLineWhateverItsRibs) {
+  // Ribs slanted across a straight crease along y: as a hinge bend (kind 9)
+  // the board folds about the crease as if the ribs were square to it.
+  std::vector<Point2D> ribs(5, Point2D{-0.8f, 0.6f});
+  BentFold bend(straightRow(5), ribs, false, kPi / 2);
+  bend.fold->kind = 9;
+  bend.fold->start = {0, 0};
+  bend.fold->end = {0, 4};
+  calcBendGeometry(nullptr, nullptr, bend.fold);
+  for (BendPoint* p : bend.all()) {
+    EXPECT_NEAR(p->position3D.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(p->position3D.y, p->position.y, 1e-4f);
+    EXPECT_NEAR(p->rib3DFirst.x, -1.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(p->rib3DSecond.z), 1.0f, 1e-4f);
+  }
+}
+
+TEST(BendGeometry, TheRunningAngleIsEasedTowardsTheFoldsAngle) {
+  struct Case {
+    float running, fold, eased;
+  };
+  const Case cases[] = {
+      {kPi / 2, kPi / 4, 7 * kPi / 16},     // W = 1/2: 3/4 of the running angle
+      {-kPi / 2, -kPi / 4, -7 * kPi / 16},  // a negative fold angle measures W from -pi
+      {kPi, 1.0f, kPi},                     // flat: W = 0, kept
+      {0.0f, 1.0f, 1.0f},                   // W = 1: the fold's angle
+  };
+  for (const Case& c : cases) EXPECT_NEAR(easedBendAngle(c.running, c.fold), c.eased, 1e-5f) << c.running;
+}
+
 TEST(BendRepairs, ThreeDRibsNotOfUnitLengthAreTakenFromTheNextPoint) {
   struct Case {
     float length;

@@ -9,7 +9,9 @@
 
 #include "fold/scene/design_copies.h"
 
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 
 #include <algorithm>
 #include <array>
@@ -576,6 +578,98 @@ TEST_F(RowDesign, AReliefLoopRunningBackPastItsStartKeepsItsLongestPiece) {
     EXPECT_NEAR(engine::curveItemEnd(*last).x, c.lastAt.x, 1e-4f);
     EXPECT_NEAR(engine::curveItemEnd(*last).y, c.lastAt.y, 1e-4f);
     engine::freeLoopAndContents(&f->loops);
+  }
+}
+
+TEST_F(RowDesign, ASmallBevelOnAStraightReliefBecomesOneElement) {
+  build(2);
+  Fold* f = foldAt(1);
+  // From (1, 0.5) to the right: a step of 0.01 up between the points 0.3 and
+  // 0.7 of the way, the first and last pieces and the two slants parallel.
+  struct Case {
+    const char* what;
+    std::vector<Point2D> path;
+    int items;  // left in the loop
+  };
+  const Case cases[] = {
+      {"a small step", {{1, 0.5f}, {3.99f, 0.5f}, {4, 0.51f}, {8, 0.51f}, {8.01f, 0.52f}, {11, 0.52f}}, 1},
+      {"after a stub of 0.02 goes",
+       {{0.98f, 0.5f}, {1, 0.5f}, {3.99f, 0.5f}, {4, 0.51f}, {8, 0.51f}, {8.01f, 0.52f}, {11, 0.52f}},
+       1},
+      {"a step too high", {{1, 0.5f}, {3.99f, 0.5f}, {4, 0.6f}, {8, 0.6f}, {8.01f, 0.7f}, {11, 0.7f}}, 5},
+      {"slants not parallel", {{1, 0.5f}, {3.99f, 0.5f}, {4, 0.51f}, {8, 0.51f}, {8.01f, 0.5f}, {11, 0.5f}}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Loop* loop = engine::newLoop();
+    engine::Item** slot = &loop->items;
+    for (size_t k = 0; k + 1 < c.path.size(); ++k, slot = &(*slot)->next)
+      *slot = engine::makeLine(c.path[k], c.path[k + 1]);
+    f->loops = loop;
+    trimFoldLoops(nullptr, design, f);
+    ASSERT_NE(f->loops, nullptr);
+    EXPECT_EQ(engine::countItems(f->loops->items), c.items);
+    const Point2D start = engine::curveItemStart(*f->loops->items);
+    EXPECT_NEAR(start.x, c.path.front().x, 1e-5f);
+    const engine::Item* last = f->loops->items;
+    while (last->next) last = last->next;
+    EXPECT_NEAR(engine::curveItemEnd(*last).x, c.path.back().x, 1e-5f);
+    EXPECT_NEAR(engine::curveItemEnd(*last).y, c.path.back().y, 1e-5f);
+    engine::freeLoopAndContents(&f->loops);
+  }
+}
+
+TEST_F(RowDesign, AStraightenedReliefTakesItsNewCourseInTheFaceOutline) {
+  build(2);
+  Fold* f = foldAt(1);
+  engine::WorkspacePtr ws = engine::makeWorkspace();
+  const std::vector<Point2D> relief{{1, 0.5f}, {3.99f, 0.5f}, {4, 0.51f}, {8, 0.51f}, {8.01f, 0.52f}, {11, 0.52f}};
+  std::vector<Point2D> ring = relief;
+  ring.push_back({11, 3});
+  ring.push_back({1, 3});
+  // The outline starts at the relief's start, or inside the relief's course.
+  for (const size_t first : {size_t{0}, size_t{3}}) {
+    SCOPED_TRACE(first);
+    engine::Item* items = nullptr;
+    engine::Item** slot = &items;
+    for (size_t k = 0; k < ring.size(); ++k, slot = &(*slot)->next)
+      *slot = engine::makeLine(ring[(first + k) % ring.size()], ring[(first + k + 1) % ring.size()]);
+    engine::ItemTreeNode* section = engine::newNamedSectionNode("OUTSIDE");
+    ASSERT_TRUE(engine::insertNumberedItems(ws.get(), &items, section, 29900));
+    Face* face = newFace();
+    face->outlineSection = section;
+    engine::collectItemNodes(section, &face->outline);
+    Face* const unitSquare = f->face2;  // without a section: left alone
+    const engine::Item* squareOutline = unitSquare->outline;
+    f->face1 = face;
+    engine::Loop* loop = engine::newLoop();
+    slot = &loop->items;
+    for (size_t k = 0; k + 1 < relief.size(); ++k, slot = &(*slot)->next)
+      *slot = engine::makeLine(relief[k], relief[k + 1]);
+    f->loops = loop;
+
+    trimFoldLoops(ws.get(), design, f);
+    ASSERT_EQ(engine::countItems(face->outline), 4);
+    // The four corners of the face without its step: 10 wide, 2.5 high at
+    // x = 1 and 2.48 at x = 11.
+    double twice = 0.0;
+    bool chord = false;
+    for (const engine::Item* item = face->outline; item; item = item->next) {
+      const Point2D a = engine::curveItemStart(*item), b = engine::curveItemEnd(*item);
+      twice += double(a.x) * b.y - double(b.x) * a.y;
+      chord |= std::fabs(std::fabs(a.x - b.x) - 10.0f) < 1e-4f && std::fabs(std::min(a.y, b.y) - 0.5f) < 1e-4f;
+    }
+    EXPECT_NEAR(std::fabs(twice) / 2.0, 24.9, 1e-3);
+    EXPECT_TRUE(chord);
+    EXPECT_EQ(unitSquare->outline, squareOutline);
+    EXPECT_EQ(engine::countItems(unitSquare->outline), 4);
+
+    f->face1 = design->faces;
+    engine::freeLoopAndContents(&f->loops);
+    face->outline = nullptr;
+    face->outlineSection = nullptr;
+    engine::freeItemTree(&section);
+    freeFace(&face);
   }
 }
 

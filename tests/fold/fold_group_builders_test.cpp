@@ -15,9 +15,11 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/solver/fold_group_search.h"
+#include "fold/solver/solver_closure_hooks.h"
 
 namespace fold {
 namespace {
@@ -171,6 +173,84 @@ TEST_F(Groups, FourFoldLoopsByTheirCorners) {
     // Offered again: grouped already, nothing new.
     EXPECT_EQ(makeFourFoldGroup(design, folds, faces), 1);
     EXPECT_EQ(groupCount(), 1);
+  }
+}
+
+TEST_F(Groups, ALoopHeldByAMateIsClosedByTheMateAndItsPartner) {
+  // Four folds meeting at no point, each one's end level with the next
+  // one's start (the steps between them run along the first fold), with a
+  // mate tied to the first fold.
+  const std::vector<Point2D> ends{{0, 0}, {10, 0}, {20, 0}, {20, 4}, {30, 4}, {40, 0}, {50, 0}, {60, 0}};
+  Face* faces[4] = {face(), face(), face(), face()};
+  Fold* folds[4];
+  for (int k = 0; k < 4; ++k) folds[k] = fold(ends[2 * k], ends[2 * k + 1], faces[k], faces[(k + 3) % 4]);
+  Mate* mate = newMate();
+  mate->boundToFold = 1;
+  mate->boundFold = folds[0];
+  Mate* partner = newMate();
+  mate->partner = partner;
+  appendMate(design, mate);
+  // Another group already linked to the partner keeps its place.
+  FoldGroup other;
+  partner->foldGroupLinks[0] = &other;
+
+  EXPECT_EQ(makeFourFoldGroup(design, folds, faces), 1);
+  FoldGroup* group = design->foldGroups;
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->kind, 2);
+  EXPECT_EQ(mate->foldGroupLinks[0], group);
+  EXPECT_EQ(mate->foldGroupLinks[1], nullptr);
+  EXPECT_EQ(partner->foldGroupLinks[0], &other);
+  EXPECT_EQ(partner->foldGroupLinks[1], group);
+  // A group is held once; a mate whose links are all taken takes no more.
+  EXPECT_TRUE(addGroupToMate(group, mate));
+  EXPECT_EQ(mate->foldGroupLinks[1], nullptr);
+  partner->foldGroupLinks.fill(&other);
+  EXPECT_FALSE(addGroupToMate(group, partner));
+  freeMate(&partner);
+}
+
+TEST_F(Groups, AFourFoldVertexIsAGroupOnlyAtTheSpecialConstructionAndNotInItsClosure) {
+  // Two straight fold lines crossing at (0, 0), each in two folds.
+  const std::vector<Point2D> ends{{0, 0}, {10, 0}, {0, 0}, {0, 10}, {0, 0}, {-10, 0}, {0, 0}, {0, -10}};
+  Face* faces[4] = {face(), face(), face(), face()};
+  Fold* folds[4];
+  for (int k = 0; k < 4; ++k) folds[k] = fold(ends[2 * k], ends[2 * k + 1], faces[k], faces[(k + 3) % 4]);
+  struct Case {
+    const char* what;
+    bool construction, closure;
+    int32_t made;
+    int kind;  // -1: no group
+  };
+  const Case cases[] = {
+      {"an ordinary vertex", false, false, 0, -1},
+      {"at the special construction", true, false, 1, 6},
+      {"the closure's own loop", true, true, 1, -1},
+  };
+  static int classified = 0;
+  static bool construction = false, closure = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    freeFoldGroupList(&design->foldGroups);
+    classified = 0;
+    construction = c.construction, closure = c.closure;
+    SolverClosureHooks hooks;
+    hooks.isSpecialConstructionVertex = [](const SceneDesign*, Fold* const*, Face* const*) { return construction; };
+    hooks.isSpecialClosureQuad = [](const SceneDesign*, Fold* const*) { return closure; };
+    hooks.classifyVertexGroup = [](SceneDesign*, FoldGroup*) { ++classified; };
+    installSolverClosureHooks(hooks);
+    EXPECT_EQ(makeFourFoldGroup(design, folds, faces), c.made);
+    installSolverClosureHooks({});
+    if (c.kind < 0) {
+      EXPECT_EQ(design->foldGroups, nullptr);
+      EXPECT_EQ(classified, 0);
+      continue;
+    }
+    ASSERT_NE(design->foldGroups, nullptr);
+    EXPECT_EQ(design->foldGroups->kind, c.kind);
+    EXPECT_NEAR(design->foldGroups->vertex.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(design->foldGroups->vertex.y, 0.0f, 1e-4f);
+    EXPECT_EQ(classified, 1);
   }
 }
 
