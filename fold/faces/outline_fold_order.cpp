@@ -48,6 +48,17 @@ constexpr float kTrimPart = 0.3f;
 constexpr float kTrimShortest = 0.1f;
 constexpr float kTrimParallel = 0.8f;
 constexpr float kTrimReach = 1.5f;
+constexpr float kStripPerCaliper = 0.19f;
+constexpr float kStripBase = 0.35f;
+constexpr float kStripMost = 0.8f;
+constexpr int16_t kInnerLineType = 107;
+constexpr float kInnerStripMost = 0.5f;
+constexpr float kCreaseStripPerCaliper = 0.75f;
+constexpr float kFlatCreaseStripPerCaliper = 1.5f;
+constexpr float kOpposite = -0.8f;
+constexpr float kCloseGap = 0.04f;
+constexpr float kLeastParallel = 0.1f;
+constexpr float kSmallNarrowing = 0.005f;
 constexpr double kSmallArea = 1.0;
 constexpr double kAreaPerLength = 0.2;
 
@@ -247,6 +258,51 @@ void trimCurveEnds(engine::SegmentGeom* segments, int32_t* count) {
     std::copy(segments + 1, segments + *count, segments);
     --*count;
   }
+}
+
+float getFoldStripWidth(const SceneDesign* design, int16_t lineType) {
+  const float caliper = design ? design->caliper : 0.0f;
+  float w = std::min(kStripPerCaliper * caliper + kStripBase, kStripMost);
+  if (lineType == kInnerLineType && w > kInnerStripMost) w = kInnerStripMost;
+  if (lineType == 2 || lineType == 8) {
+    bool curveData = false;
+    for (const Face* f = design ? design->faces : nullptr; f && !curveData; f = f->nextFace)
+      curveData = f->curveData != nullptr;
+    const float crease = caliper * (curveData ? kCreaseStripPerCaliper : kFlatCreaseStripPerCaliper);
+    if (crease > w) w = crease;
+  }
+  return w;
+}
+
+void separateCloseFolds(const SceneDesign* design, FoldStripPiece* pieces, int32_t count) {
+  if (!pieces || count < 2) return;
+  const float caliper = design ? design->caliper : 0.0f;
+  for (int32_t i = 0; i < count; ++i)
+    for (int32_t j = i + 1; j < count; ++j) {
+      FoldStripPiece& a = pieces[i];
+      FoldStripPiece& b = pieces[j];
+      if (!a.items || !b.items) continue;
+      Point2D a0, a1, b0, b1;
+      engine::itemListEndPoints(a.items, &a0, &a1);
+      engine::itemListEndPoints(b.items, &b0, &b1);
+      const float dot = engine::dotProduct(unitFrom(a0, a1), unitFrom(b0, b1));
+      if (dot >= kOpposite) continue;
+      const float parallel = std::fabs(dot);
+      float apart = std::min({engine::distanceToList(a0, b.items), engine::distanceToList(a1, b.items),
+                              engine::distanceToList(b0, a.items), engine::distanceToList(b1, a.items)});
+      const float gap = apart - (a.width + b.width) * parallel;
+      if (gap >= kCloseGap) continue;
+      float p = (kCloseGap - std::max(gap, -caliper)) * 0.5f / std::max(parallel, kLeastParallel);
+      if (p >= 0.5f * caliper) p = 0.0f;
+      for (FoldStripPiece* piece : {&a, &b}) {
+        if (piece->width <= 0.0f) continue;
+        const float factor = 1.0f - p / piece->width;
+        for (float& s : piece->scale) s *= factor;
+        piece->length *= factor;
+        piece->width *= factor;
+        if (piece->items->typeCode == 1 && p < kSmallNarrowing) piece->width = getFoldStripWidth(design, 1);
+      }
+    }
 }
 
 void dropDegeneratePieces(Item** pieces, int32_t* count) {

@@ -74,6 +74,30 @@ bool nearestBendEnd(const Face* face, engine::Point2D point, const engine::Point
 // accordingly; the segments move up to close the gap.
 void trimCurveEnds(engine::SegmentGeom* segments, int32_t* count);
 
+// A strip piece along a fold: its elements, four scale values, its length
+// and its width.
+struct FoldStripPiece {
+  engine::Item* items = nullptr;  // the caller's
+  float scale[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  float length = 0.0f;
+  float width = 0.0f;
+};
+
+// The strip width of a fold of the line type: w = 0.19 x caliper + 0.35, at
+// most 0.8; 0.5 for line type 107 when w is larger; for line types 2 and 8
+// the caliper x 0.75 (x 1.5 for a design without curve data) when that is
+// larger than w.
+float getFoldStripWidth(const SceneDesign* design, int16_t lineType);
+
+// Pieces running nearly against each other (direction dot below -0.8) that
+// come closer than 0.04 (the gap from an end of one to the other, less
+// their widths weighed by how parallel they run) are narrowed: both by
+// P = (0.04 - max(gap, -caliper)) / 2 / max(N, 0.1), N how parallel they
+// run, none when P reaches half the caliper. A piece's scale values, length
+// and width are multiplied by 1 - P / width; a cut-line piece (line type 1)
+// narrowed by less than 0.005 takes the design's strip width instead.
+void separateCloseFolds(const SceneDesign* design, FoldStripPiece* pieces, int32_t count);
+
 // Frees, one at a time, the piece of smallest area among those of area
 // below 1 or below a fifth of their outline length, closing the gap in the
 // array, until none is left or one piece remains.

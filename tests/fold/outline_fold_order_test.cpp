@@ -225,6 +225,70 @@ TEST(TrimCurveEnds, ShortCrookedEndSegmentsGo) {
   }
 }
 
+TEST(FoldStripWidth, ByCaliperLineTypeAndCurveData) {
+  SceneDesign* design = newDesign3D();
+  struct Case {
+    float caliper;
+    int16_t lineType;
+    bool curveData;
+    float width;
+  } cases[] = {
+      {1.0f, 1, false, 0.54f},  {3.0f, 1, false, 0.8f},   {3.0f, 107, false, 0.5f}, {0.5f, 107, false, 0.445f},
+      {1.0f, 2, false, 1.5f},   {0.3f, 8, false, 0.45f},  {0.3f, 2, true, 0.407f},  {1.0f, 2, true, 0.75f},
+  };
+  Face* face = newFace();
+  design->faces = face;
+  for (const Case& c : cases) {
+    design->caliper = c.caliper;
+    face->curveData = c.curveData ? newFaceCurve() : nullptr;
+    EXPECT_NEAR(getFoldStripWidth(design, c.lineType), c.width, 1e-5f) << c.caliper << " " << c.lineType;
+    freeFaceCurve(face);
+  }
+  design->faces = nullptr;
+  freeFace(&face);
+  freeDesignList(design, kFreeDesignsOnly);
+}
+
+TEST(SeparateCloseFolds, PiecesRunningCloseAgainstEachOtherAreNarrowed) {
+  SceneDesign* design = newDesign3D();
+  struct Case {
+    const char* name;
+    float caliper;
+    float apart;
+    bool opposite;
+    int16_t firstType;
+    float firstWidth, secondWidth, secondLength;
+  } cases[] = {
+      // gap 0.05 - 0.02 = 0.03: P = 0.005, the factor 1 - 0.005 / 0.01.
+      {"narrowed", 1.0f, 0.05f, true, 2, 0.005f, 0.005f, 5.0f},
+      {"far enough", 1.0f, 0.07f, true, 2, 0.01f, 0.01f, 10.0f},
+      {"same direction", 1.0f, 0.05f, false, 2, 0.01f, 0.01f, 10.0f},
+      // P = 0.005 is past half the caliper 0.009.
+      {"thin board", 0.009f, 0.05f, true, 2, 0.01f, 0.01f, 10.0f},
+      // P = 0.004: the cut line takes the strip width 0.54.
+      {"cut line", 1.0f, 0.052f, true, 1, 0.54f, 0.006f, 6.0f},
+  };
+  for (const Case& c : cases) {
+    design->caliper = c.caliper;
+    Item* a = path({{0, 0}, {10, 0}}, {c.firstType});
+    Item* b = c.opposite ? path({{10, c.apart}, {0, c.apart}}, {2}) : path({{0, c.apart}, {10, c.apart}}, {2});
+    FoldStripPiece pieces[2];
+    pieces[0].items = a, pieces[1].items = b;
+    for (FoldStripPiece& p : pieces) {
+      p.width = 0.01f, p.length = 10.0f;
+      for (float& s : p.scale) s = 2.0f;
+    }
+    separateCloseFolds(design, pieces, 2);
+    EXPECT_NEAR(pieces[0].width, c.firstWidth, 1e-5f) << c.name;
+    EXPECT_NEAR(pieces[1].width, c.secondWidth, 1e-5f) << c.name;
+    EXPECT_NEAR(pieces[1].length, c.secondLength, 1e-3f) << c.name;
+    EXPECT_NEAR(pieces[1].scale[3], c.secondLength / 5.0f, 1e-4f) << c.name;
+    engine::freeItemList(&a);
+    engine::freeItemList(&b);
+  }
+  freeDesignList(design, kFreeDesignsOnly);
+}
+
 TEST(DropDegeneratePieces, SliversAndSpecksGoUntilOneIsLeft) {
   auto box = [](float x, float y, float w, float h) { return path({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}); };
   // Areas and outlines: 100 of 40 and 9 of 12 stay; 1 of 20.2 (below a
