@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "fold/faces/curved_face_axes.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
 #include "fold/model/display_services.h"
 #include "fold/model/face.h"
+#include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
@@ -22,6 +24,13 @@ using engine::Point3D;
 constexpr float kHalf = 0.5f;
 constexpr float kBoxStart = 1e11f;
 constexpr int kSpecialBackKind = 2;
+constexpr int16_t kGlueMateKind = 2;
+constexpr int32_t kGroupPoints = 4;
+constexpr float kBeadWidthLimit = 1.8f;
+constexpr float kBeadTilt = 0.6f;
+constexpr float kBeadTop = 0.25f;
+constexpr float kDirectionLength = 1e-6f;
+constexpr float kNormalLength = 1e-7f;
 
 Point3D plus(Point3D a, Point3D b, float k) { return {a.x + k * b.x, a.y + k * b.y, a.z + k * b.z}; }
 
@@ -50,7 +59,54 @@ void mapPoint(const SceneDesign* design, const Face* face, engine::Point2D p, Po
   *normal = {0.0f, 0.0f, -1.0f};
 }
 
+Point3D minus(Point3D a, Point3D b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+Point3D cross(Point3D a, Point3D b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+// The vector scaled to unit length when it is longer than the limit.
+Point3D normalised(Point3D v, float limit) {
+  const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  return l > limit ? Point3D{v.x / l, v.y / l, v.z / l} : v;
+}
+
 }  // namespace
+
+void buildGlueBead(const SceneDesign* design, const Face* face, Mate* mate) {
+  if (!mate || !mate->path || mate->pathCount <= 0) return;
+  const int32_t groups = mate->pathCount / kGroupPoints;
+  if (!mate->beadPositions) mate->beadPositions = newArray<float>(3 * size_t(mate->pathCount));
+  if (!mate->beadNormals) mate->beadNormals = newArray<float>(3 * size_t(mate->pathCount));
+  std::vector<Point3D> anchors(static_cast<size_t>(groups)), anchorNormals(static_cast<size_t>(groups));
+  for (int32_t i = 0; i < groups; ++i)
+    mapPoint(design, face, mate->path[kGroupPoints * i], &anchors[size_t(i)], &anchorNormals[size_t(i)]);
+  for (int32_t i = 0; i < groups; ++i) {
+    Point3D t{0.0f, 0.0f, 0.0f};
+    if (i > 0) t = minus(anchors[size_t(i)], anchors[size_t(i - 1)]);
+    else if (groups > 1) t = minus(anchors[1], anchors[0]);
+    t = normalised(t, kDirectionLength);
+    const Point3D side = normalised(cross(t, anchorNormals[size_t(i)]), kNormalLength);
+    const engine::Point2D* group = mate->path + kGroupPoints * i;
+    const float width = std::hypot(group[3].x - group[0].x, group[3].y - group[0].y);
+    const float k = width > kBeadWidthLimit ? kBeadWidthLimit / width : 1.0f;
+    const float top = kHalf * width * k;
+    const float tilt = kBeadTilt * k;
+    for (int32_t j = 0; j < kGroupPoints; ++j) {
+      const float q = float(j) / 3.0f - kHalf;
+      const float height = (kBeadTop - q * q) * top + kHalf * design->caliper;
+      Point3D p = anchors[size_t(i)], n = anchorNormals[size_t(i)];
+      if (j > 0) mapPoint(design, face, group[j], &p, &n);
+      if (mate->sideFlag == 1) n = {-n.x, -n.y, -n.z};
+      const int32_t v = kGroupPoints * i + j;
+      put(mate->beadPositions, v, plus(p, n, height));
+      put(mate->beadNormals, v, normalised(plus(n, side, tilt * q), kNormalLength));
+    }
+  }
+}
+
+void refreshFaceGlueMates(const SceneDesign* design, const Face* face) {
+  for (Mate* m = design ? design->mates : nullptr; m; m = m->nextInDesign)
+    if (m->face == face && m->kind == kGlueMateKind && m->path && m->pathCount > 0) buildGlueBead(design, face, m);
+}
 
 void fillFaceVertices(const SceneDesign* design, const Face* face, FaceDisplayNode* node, bool thick) {
   const FaceTessellation* t = node->tessellation;
@@ -94,6 +150,7 @@ void tessellateFaceOutline(engine::EngineContext* workspace, const SceneDesign* 
                            FaceDisplayNode* node) {
   const Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
   fillFaceVertices(design, face, node, scene && scene->thickMode != 0);
+  refreshFaceGlueMates(design, face);
 }
 
 void retessellateFace(engine::EngineContext* workspace, SceneDesign* design, Face* face) {

@@ -16,9 +16,15 @@
 // cannot carry (a face mapped by its curve sections) stays in the face's
 // plane, facing (0, 0, -1).
 //
+// The glue mates (kind 2) of a face with a glue path get their bead built
+// again with the face: per group of four path points a raised profile of
+// four vertices across the glue line, its outer two half a caliper off the
+// face and the middle two higher by 2/9 of half the group's width (a width
+// above 1.8 scaled down to 1.8), their normals tilted outwards.
+//
 // Not made here yet: the mitres of points on folded edges of thick boards
-// (the fold-edge offsets), the closure bend of a face bent by a closure, the
-// flat normals of edge quads, and the glue beads of glue mates.
+// (the fold-edge offsets), the closure bend of a face bent by a closure, and
+// the flat normals of edge quads.
 //
 // Ownership: the node's arrays belong to the node; missing ones are
 // allocated (three floats per vertex of the tessellation).
@@ -35,6 +41,7 @@ namespace fold {
 
 struct Face;
 struct FaceDisplayNode;
+struct Mate;
 struct SceneDesign;
 
 // The caliper above which thickness can be shown (strictly greater).
@@ -47,7 +54,15 @@ inline constexpr float kSpecialFaceOffset = 0.2f;
 // tessellation holds it).
 void fillFaceVertices(const SceneDesign* design, const Face* face, FaceDisplayNode* node, bool thick);
 
-// fillFaceVertices with the thickness the scene shows for the design.
+// The bead of the glue mate on the face: the mate's bead arrays (allocated
+// when missing) get four vertices per group of its path.
+void buildGlueBead(const SceneDesign* design, const Face* face, Mate* mate);
+// buildGlueBead for every mate of the design that lies on the face, is a
+// glue mate (kind 2) and has a path.
+void refreshFaceGlueMates(const SceneDesign* design, const Face* face);
+
+// fillFaceVertices with the thickness the scene shows for the design, then
+// the face's glue beads.
 void tessellateFaceOutline(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
                            FaceDisplayNode* node);
 
