@@ -10,8 +10,10 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/loop_queries.h"
 #include "engine/kernel/section_chains.h"
 #include "engine/kernel/tree_intersections.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "fold/faces/element_cuts.h"
@@ -30,7 +32,8 @@ constexpr float kCrossTolerance = 0.005f;
 constexpr float kShared = 0.02f;
 constexpr float kChainGap = 0.02f;
 constexpr int16_t kConnectedMate = 1;
-constexpr int kRenumberLimit = 29900;
+constexpr int16_t kPointInside = 1;
+constexpr int16_t kPointOutside = 2;
 
 // Points where the list's elements are to be cut: the crossings with the
 // other list and the other list's element ends that lie on them.
@@ -91,7 +94,7 @@ Item* takeShared(Item** a, Item** b) {
   return shared;
 }
 
-void replaceOutline(engine::EngineContext* workspace, Face* face, Item** items) {
+void replaceOutline(Face* face, Item** items) {
   if (!face->outlineSection) {
     engine::freeItemList(&face->outline);
     face->outline = *items;
@@ -99,15 +102,59 @@ void replaceOutline(engine::EngineContext* workspace, Face* face, Item** items) 
     return;
   }
   face->outline = nullptr;
-  engine::clearItemNode(face->outlineSection);
-  if (!engine::insertNumberedItems(workspace, items, face->outlineSection, kRenumberLimit))
-    engine::freeItemList(items);
+  engine::freeItemTree(&face->outlineSection);
+  engine::buildItemTree(items, 0, &face->outlineSection);
   engine::collectItemNodes(face->outlineSection, &face->outline);
+}
+
+// The points of the outline that the face tests look at: each element's
+// start and midpoint and an interior point of the whole.
+std::vector<Point2D> testPoints(const Item* outline) {
+  std::vector<Point2D> points;
+  for (const Item* e = outline; e; e = e->next) {
+    Point2D middle;
+    engine::itemMidpoint(*e, middle);
+    points.push_back(engine::curveItemStart(*e));
+    points.push_back(middle);
+  }
+  Point2D inner;
+  if (engine::interiorPointOfList(outline, &inner)) points.push_back(inner);
+  return points;
+}
+
+bool anyPointInside(const Item* of, const Item* outline) {
+  for (Point2D p : testPoints(of))
+    if (engine::classifyPointInList(p, outline, kCrossTolerance) == kPointInside) return true;
+  return false;
+}
+
+bool boxesMeet(const Item* a, const Item* b) {
+  engine::BoundingBox ba, bb;
+  engine::itemListBox(a, &ba);
+  engine::itemListBox(b, &bb);
+  return ba.xmin <= bb.xmax + kCrossTolerance && bb.xmin <= ba.xmax + kCrossTolerance &&
+         ba.ymin <= bb.ymax + kCrossTolerance && bb.ymin <= ba.ymax + kCrossTolerance;
 }
 
 }  // namespace
 
-bool subtractSmallerFace(engine::EngineContext* workspace, const Face* smaller, Face* larger) {
+bool facesOverlap(const Face* a, const Face* b) {
+  if (!a || !b || !a->outline || !b->outline || !boxesMeet(a->outline, b->outline)) return false;
+  return anyPointInside(a->outline, b->outline) || anyPointInside(b->outline, a->outline);
+}
+
+bool faceInside(const Face* inner, const Face* outer) {
+  if (!inner || !outer || !inner->outline || !outer->outline) return false;
+  bool inside = false;
+  for (Point2D p : testPoints(inner->outline)) {
+    const int16_t where = engine::classifyPointInList(p, outer->outline, kCrossTolerance);
+    if (where == kPointOutside) return false;
+    inside = inside || where == kPointInside;
+  }
+  return inside;
+}
+
+bool subtractSmallerFace(const Face* smaller, Face* larger) {
   if (!smaller || !larger || !smaller->outline || !larger->outline) return false;
   Item* a = engine::copyItemList(larger->outline);
   Item* b = engine::copyItemList(smaller->outline);
@@ -136,7 +183,7 @@ bool subtractSmallerFace(engine::EngineContext* workspace, const Face* smaller, 
     if (engine::pointsWithin(start, end, kChainGap)) {
       Item* items = chains->items;
       chains->items = nullptr;
-      replaceOutline(workspace, larger, &items);
+      replaceOutline(larger, &items);
       changed = true;
     }
   }

@@ -12,16 +12,13 @@
 // rest more than 0.05 of it, the rest, reversed, closes the larger outline
 // round the smaller face; when that gives one closed chain (ends within
 // 0.02) it becomes the larger face's outline (rebuilt in its outline
-// section when it has one). Otherwise the faces stay as they were. All
+// tree when it has one). Otherwise the faces stay as they were. All
 // working copies are freed.
 //
-// Ownership: a face without an outline section owns its outline list,
-// which is replaced and freed; one with a section keeps its section, whose
-// items are replaced (numbered again in the workspace). The smaller face is
-// not changed.
-namespace engine {
-struct EngineContext;
-}  // namespace engine
+// Ownership: a face without an outline tree owns its outline list, which is
+// replaced and freed; a face finder's face owns the item tree of its outline
+// (outlineSection), which is freed and built again from the new outline.
+// The smaller face is not changed.
 
 namespace fold {
 
@@ -34,9 +31,16 @@ struct SceneDesign;
 inline constexpr float kSharedOutlinePart = 0.4f;
 inline constexpr float kSmallerRestPart = 0.05f;
 
-// Whether the larger face's outline was changed. The workspace numbers the
-// new items of an outline section (may be null for faces without one).
-bool subtractSmallerFace(engine::EngineContext* workspace, const Face* smaller, Face* larger);
+// Whether the larger face's outline was changed.
+bool subtractSmallerFace(const Face* smaller, Face* larger);
+
+// The overlap and containment tests of two faces' outlines (points within
+// 0.005 of an outline lie on it): the faces overlap when their outline boxes
+// meet and a point of one (an element's start or midpoint, or an interior
+// point) lies inside the other; a face lies inside another when none of
+// those points of its outline lies outside the other and one lies inside.
+bool facesOverlap(const Face* a, const Face* b);
+bool faceInside(const Face* inner, const Face* outer);
 
 // Among the design's mates and their partners, the last that lies on *face,
 // is connected (state 1), is tied to the fold (boundToFold set, boundFold

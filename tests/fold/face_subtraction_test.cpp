@@ -68,7 +68,7 @@ TEST(SubtractSmallerFace, AStripAlongOneSideIsCutOut) {
   // The bottom strip 10 x 3 shares 16 of its 26 with the square, and its
   // top edge (10) is left: the square keeps the region above it, 10 x 7.
   Faces f(kSquare, {{0, 0}, {10, 0}, {10, 3}, {0, 3}});
-  ASSERT_TRUE(subtractSmallerFace(nullptr, f.smaller, f.larger));
+  ASSERT_TRUE(subtractSmallerFace(f.smaller, f.larger));
   EXPECT_NEAR(area(f.larger->outline), 70.0f, 1e-3f);
   EXPECT_NEAR(engine::itemListLength(f.larger->outline), 34.0f, 1e-3f);
   Point2D start, end;
@@ -93,7 +93,7 @@ TEST(SubtractSmallerFace, LeavesTheLargerFaceWhenTooLittleOrTooMuchIsShared) {
   for (const Case& c : cases) {
     Faces f(kSquare, c.smaller);
     const Item* before = f.larger->outline;
-    EXPECT_FALSE(subtractSmallerFace(nullptr, f.smaller, f.larger)) << c.name;
+    EXPECT_FALSE(subtractSmallerFace(f.smaller, f.larger)) << c.name;
     EXPECT_EQ(f.larger->outline, before) << c.name;
     EXPECT_EQ(engine::countItems(f.larger->outline), 4) << c.name;
     EXPECT_NEAR(area(f.larger->outline), 100.0f, 1e-3f) << c.name;
