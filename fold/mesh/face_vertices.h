@@ -22,9 +22,16 @@
 // face and the middle two higher by 2/9 of half the group's width (a width
 // above 1.8 scaled down to 1.8), their normals tilted outwards.
 //
-// Not made here yet: the mitres of points on folded edges of thick boards
-// (the fold-edge offsets), the closure bend of a face bent by a closure, and
-// the flat normals of edge quads.
+// With the back surface shown, an ordinary flat face's points on the line
+// of a fold it shares with a placed neighbour are mitred: where the board
+// turns by phi, the surface inside the turn is drawn back from the fold
+// line by w tan(phi / 2) in the face's plane and the surface outside is
+// carried past it as far, so that both surfaces meet the neighbour's on the
+// bisecting plane (a flat fold or one folded right back is left alone).
+//
+// Not made here yet: the closure bend of a face bent by a closure, the
+// flat normals of edge quads, and the normals of mitred points bent towards
+// the edge (they keep the face's normal).
 //
 // Ownership: the node's arrays belong to the node; missing ones are
 // allocated (three floats per vertex of the tessellation).

@@ -24,6 +24,7 @@
 #include "fold/faces/design_base_face.h"
 #include "fold/faces/design_section_walk.h"
 #include "fold/mesh/face_display.h"
+#include "fold/mesh/face_vertices.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -486,6 +487,58 @@ TEST_F(FlatDesignFolding, SolvedAnglesStandExceptOnPairedFoldsAndVertexGroupsFol
     EXPECT_FLOAT_EQ(vertex->angles[1], k.slot) << k.angle;
     EXPECT_FLOAT_EQ(vertex->angles[0], -1.0f) << k.angle;
     EXPECT_FLOAT_EQ(other->angles[0], -1.0f) << k.angle;
+  }
+}
+
+// With thickness shown (a caliper of 0.5: the surfaces 0.25 off the middle) the
+// carton at right angles has mitred fold edges: at each end of a fold the
+// two faces' front surfaces meet at one point, and so do their back
+// surfaces, the surface inside the turn drawn back by 0.25 x tan(45) from
+// the fold line and the one outside carried past it as far.
+TEST_F(FlatDesignFolding, ThickFoldEdgesAreMitredSoBothSurfacesMeet) {
+  DesignLoadResult loaded;
+  SceneDesign* design = loadDesignInto3D(&scene, &carton, view.get(), &loaded);
+  ASSERT_NE(design, nullptr);
+  design->caliper = 0.5f;
+  Face* base = design->faces;
+  while (panelOf(base) != 1) base = base->nextFace;
+  engine::setIdentity3D(&base->frame);
+  setBaseFace(&scene, design, base, kRerootAfterChange);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, kRightAngle, false);
+  placeSceneFaces(&scene);
+  sceneOf(&scene)->thickMode = 1;
+  freeFaceDisplayData(sceneOf(&scene)->designs, design);
+  for (Face* face = design->faces; face; face = face->nextFace) retessellateFace(&scene, design, face);
+  for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    for (const Point2D end : {fold->start, fold->end}) {
+      for (int layer = 0; layer < 2; ++layer) {
+        Point3D at[2];
+        float offFold[2];
+        int k = 0;
+        for (const Face* face : {fold->face1, fold->face2}) {
+          const FaceDisplayNode* node = face->displayNode;
+          ASSERT_NE(node, nullptr);
+          const int n = node->tessellation->pointsPerLayer;
+          ASSERT_EQ(node->tessellation->vertexCount, 2 * n);
+          // The vertex made from the tessellation point at the fold's end.
+          int nearest = 0;
+          float best = 1e30f;
+          for (int i = 0; i < n; ++i) {
+            const Point2D p = node->tessellation->points[i];
+            const float d = std::hypot(p.x - end.x, p.y - end.y);
+            if (d < best) best = d, nearest = i;
+          }
+          ASSERT_LT(best, 0.005f);
+          const int v = nearest + layer * n;
+          const Point3D p{node->vertices[3 * v], node->vertices[3 * v + 1], node->vertices[3 * v + 2]};
+          offFold[k] = std::hypot(p.x - end.x, p.y - end.y);
+          engine::transformPoint3D(p, face->frame, &at[k++]);
+        }
+        EXPECT_LT(engine::pointDistance3D(at[0], at[1]), 0.005f) << end.x << "," << end.y << " layer " << layer;
+        EXPECT_NEAR(offFold[0], 0.25f, 0.005f);
+        EXPECT_NEAR(offFold[1], 0.25f, 0.005f);
+      }
+    }
   }
 }
 
