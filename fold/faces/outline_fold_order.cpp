@@ -182,6 +182,7 @@ void fitCurvedFoldsToOutline(const OutlineFoldEntry* entries, int32_t count, Ite
     if (!e.fold || e.fold->kind != kCurvedFoldKind || !e.items || !*outline) continue;
     Point2D p, q;
     engine::itemListEndPoints(e.items, &p, &q);
+    if (engine::pointsCoincide(p, q)) continue;  // a closed fold parts no stretch off
     if (engine::distanceToList(p, *outline) > 0.005f || engine::distanceToList(q, *outline) > 0.005f) continue;
     // a runs from p to q along the outline, b from q back to p.
     engine::splitListAtNearestPoint(p, outline);
