@@ -18,6 +18,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
+#include "fold/solver/placement_passes.h"
 
 namespace fold {
 
@@ -245,6 +246,7 @@ void retessellateFace(engine::EngineContext* workspace, SceneDesign* design, Fac
 }
 
 void retessellateDesign(engine::EngineContext* workspace, SceneDesign* design) {
+  if (curvedFoldServices().updateCurveExtras) curvedFoldServices().updateCurveExtras(workspace, design);
   for (Face* face = design->faces; face; face = face->nextFace)
     if (face->placed) retessellateFace(workspace, design, face);
 }

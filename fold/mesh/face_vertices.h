@@ -77,7 +77,9 @@ void tessellateFaceOutline(engine::EngineContext* workspace, const SceneDesign* 
 // records (display list, edge data) and is refilled; a face without one is
 // given its node. Then the design's texture set lets go of its textures.
 void retessellateFace(engine::EngineContext* workspace, SceneDesign* design, Face* face);
-// retessellateFace for every face of the design that is placed.
+// The design's curve extras brought up to date (the installed curved-fold
+// step, when there is one), then retessellateFace for every face of the
+// design that is placed.
 void retessellateDesign(engine::EngineContext* workspace, SceneDesign* design);
 // A curved face built again after its bend changed: its curve axis is
 // recomputed (fold/faces/curved_face_axes.h), then a face with a node lets

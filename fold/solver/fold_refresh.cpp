@@ -168,6 +168,9 @@ void updateAfterFold(engine::EngineContext* workspace, bool refresh, bool keepCa
   try {
     for (SceneDesign* design : list->designs) {
       refreshBends(workspace, design);
+      if (curvedFoldServices().resolveMateFold)
+        for (Fold* hinge = design->hingeFolds; hinge; hinge = hinge->nextFold)
+          curvedFoldServices().resolveMateFold(workspace, design, hinge);
       if (refresh && hasCurveData(design)) retessellateDesign(workspace, design);
     }
     if (refresh) {

@@ -25,9 +25,14 @@
 // angles that the four- and five-fold vertex groups remember for a fold in
 // step with the fold.
 //
+// The hinge folds of a design's mates are resolved again, and a design's
+// curve extras brought up to date before its faces are built again, through
+// the curved-fold services (left out while their owners have not installed
+// them).
+//
 // Not made here yet: the bend pieces a sub-fold takes from its main fold's
-// (the sub-fold takes the angle and values only), the hinge folds of mates,
-// the curve extras, and the settling of faces after the fold pass.
+// (the sub-fold takes the angle and values only), and the settling of faces
+// after the fold pass.
 //
 // Ownership: the cache belongs to the scene (Scene3D::matedGroupCache) from
 // buildMatedGroupCache until releaseMatedGroupCache, which the release of

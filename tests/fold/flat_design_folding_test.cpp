@@ -542,5 +542,37 @@ TEST_F(FlatDesignFolding, ThickFoldEdgesAreMitredSoBothSurfacesMeet) {
   }
 }
 
+// The refresh resolves the hinge folds of every design it reaches and, for
+// a design with curve data, brings its curve extras up to date before its
+// faces are built again, through the installed curved-fold steps.
+TEST_F(FlatDesignFolding, TheRefreshResolvesHingeFoldsAndCurveExtras) {
+  DesignLoadResult loaded;
+  SceneDesign* design = loadDesignInto3D(&scene, &carton, view.get(), &loaded);
+  ASSERT_NE(design, nullptr);
+  Fold* hinges[2] = {newFold(), newFold()};
+  hinges[0]->nextFold = hinges[1];
+  design->hingeFolds = hinges[0];
+  Scene3D* scene3d = sceneOf(&scene);
+  ASSERT_EQ(selectFoldAt(scene3d, design, design->folds, false), kFoldAdded);
+  static std::vector<Fold*> resolved;
+  static int extras;
+  resolved.clear();
+  extras = 0;
+  const CurvedFoldServices saved = curvedFoldServices();
+  CurvedFoldServices services = saved;
+  services.resolveMateFold = [](engine::EngineContext*, SceneDesign*, Fold* f) { resolved.push_back(f); };
+  services.updateCurveExtras = [](engine::EngineContext*, SceneDesign*) { ++extras; };
+  installCurvedFoldServices(services);
+  updateAfterFold(&scene, true, false);
+  EXPECT_EQ(resolved, (std::vector<Fold*>{hinges[0], hinges[1]}));
+  EXPECT_EQ(extras, 0);  // no face has curve data
+  design->faces->curveData = newFaceCurve();
+  updateAfterFold(&scene, true, false);
+  EXPECT_EQ(extras, 1);
+  freeFaceCurve(design->faces);
+  installCurvedFoldServices(saved);
+  releaseSelectionEntries(&scene3d->foldSelection);
+}
+
 }  // namespace
 }  // namespace fold
