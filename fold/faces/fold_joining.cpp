@@ -7,8 +7,14 @@
 
 #include "engine/base/item.h"
 #include "engine/geometry/curves.h"
+#include "engine/drawing/bevel_lines.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
+#include "engine/kernel/chains.h"
+#include "engine/kernel/list_split.h"
+#include "engine/kernel/loops.h"
+#include "engine/kernel/section_chains.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
@@ -20,6 +26,7 @@ namespace {
 using engine::Point2D;
 
 constexpr float kPresetZero = 1e-5f;
+constexpr float kChainJoin = 0.02f;
 constexpr float kParallel = 0.707f;
 constexpr float kInLine = 0.84f;
 constexpr float kStraightParallel = 0.95f;
@@ -116,6 +123,30 @@ void updateFoldLine(Fold* fold) {
   fold->start = start;
   fold->end = end;
   fold->direction = direction;
+}
+
+void appendContinuingItems(const engine::Item* items, engine::Item** target) {
+  if (!items || !target) return;
+  engine::Item* copy = engine::copyItemList(items);
+  Point2D start, end;
+  engine::itemListEndPoints(copy, &start, &end);
+  if (*target) {
+    Point2D foot;
+    float atStart = 0.0f, atEnd = 0.0f;
+    engine::nearestPointOnList(*target, start, &foot, &atStart, nullptr);
+    engine::nearestPointOnList(*target, end, &foot, &atEnd, nullptr);
+    if (atStart > atEnd) {
+      engine::reverseItemList(&copy);
+      std::swap(start, end);
+    }
+  }
+  engine::Item* between = engine::splitListAtPoint(start, target);
+  engine::Item* rest = engine::splitListAtPoint(end, &between);
+  engine::freeItemList(&between);
+  (void)engine::appendItemChain(copy, target);
+  (void)engine::appendItemChain(rest, target);
+  engine::Chain* chains = engine::collectSectionChains(nullptr, *target, engine::kChainAll, 0.0f, kChainJoin);
+  *target = engine::mergeChainsToList(&chains);
 }
 
 void joinFoldsBetweenFaces(SceneDesign* design) {

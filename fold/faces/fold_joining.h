@@ -15,10 +15,22 @@
 //
 // The fold order is kept (the folds looked at move behind the others, in
 // their order); nothing is freed.
+namespace engine {
+struct Item;
+}  // namespace engine
+
 namespace fold {
 
 struct Fold;
 struct SceneDesign;
+
+// Puts a copy of the items into *target in place of the stretch of the
+// target between the copy's two ends: the copy runs the target's way
+// (reversed when its start lies farther along the target than its end),
+// the target is split at both ends of the copy and the piece between them
+// freed, and the pieces are chained again so that they follow each other
+// (ends within 0.02).
+void appendContinuingItems(const engine::Item* items, engine::Item** target);
 
 // The fold's start, end and unit direction from the ends of its elements,
 // the start and end exchanged when the direction would turn against the

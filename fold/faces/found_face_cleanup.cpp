@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -16,6 +17,7 @@
 #include "engine/kernel/region_split.h"
 #include "engine/sections/section_tree.h"
 #include "fold/faces/crease_lines.h"
+#include "fold/faces/face_subtraction.h"
 #include "fold/faces/fold_joining.h"
 #include "fold/faces/fold_order.h"
 #include "fold/model/face.h"
@@ -52,6 +54,7 @@ constexpr double kRemovedShare = 0.3;
 constexpr double kRemovedLimit = 6000.0;
 constexpr float kOnList = 0.025f;
 constexpr double kSameRegionArea = 0.01;
+constexpr float kSameLength = 0.005f;
 
 float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
 
@@ -160,6 +163,26 @@ void freeFoundFace(Face* face) {
   freeFace(&face);
 }
 
+// Whether the two faces are one region twice: the same outline, or a face
+// overlapping a larger one that holds it together with another face. A
+// face that alone lies inside a larger one is cut out of it instead.
+bool isDuplicatePair(const std::vector<Face*>& faces, const std::set<const Face*>& gone, const Face* q, Face* r) {
+  if (std::fabs(engine::itemListSignedArea(q->outline) - engine::itemListSignedArea(r->outline)) <= kSameRegionArea &&
+      allPointsOnList(r->outline, q->outline) && allPointsOnList(q->outline, r->outline))
+    return true;
+  if (!facesOverlap(q, r)) return false;
+  const bool qBigger = engine::itemListSignedArea(q->outline) > engine::itemListSignedArea(r->outline);
+  Face* big = qBigger ? const_cast<Face*>(q) : r;
+  const Face* small = qBigger ? static_cast<const Face*>(r) : q;
+  if (!faceInside(small, big)) return false;
+  int inside = 1;
+  for (const Face* other : faces)
+    if (other != q && other != r && !gone.count(other) && facesOverlap(other, big) && faceInside(other, big)) ++inside;
+  if (inside > 1) return true;
+  (void)subtractSmallerFace(small, big);
+  return false;
+}
+
 }  // namespace
 
 Item* cutBendLineSlits(Item** list) {
@@ -242,31 +265,43 @@ bool removeThinFaces(SceneDesign* design) {
 }
 
 bool isDupFace(SceneDesign* design) {
-  bool removed = false;
-  for (Face* kept = design->faces; kept; kept = kept->nextFace) {
-    const double keptArea = engine::itemListSignedArea(kept->outline);
-    for (Face** slot = &kept->nextFace; *slot;) {
-      Face* face = *slot;
-      const bool same = std::fabs(engine::itemListSignedArea(face->outline) - keptArea) <= kSameRegionArea &&
-                        allPointsOnList(face->outline, kept->outline) && allPointsOnList(kept->outline, face->outline);
-      if (!same) {
-        slot = &face->nextFace;
-        continue;
-      }
+  std::vector<Face*> faces;
+  for (Face* face = design->faces; face; face = face->nextFace) faces.push_back(face);
+  std::set<const Face*> gone;
+  for (const Face* face : faces)
+    if (!face->outline) gone.insert(face);
+  for (size_t i = 0; i < faces.size(); ++i)
+    for (size_t j = i + 1; j < faces.size(); ++j) {
+      Face* q = faces[i];
+      Face* r = faces[j];
+      if (gone.count(q) || gone.count(r)) continue;
+      if (!isDuplicatePair(faces, gone, q, r)) continue;
+      // The face of the longer outline goes (the later one of equal length).
+      const float lq = engine::itemListLength(q->outline), lr = engine::itemListLength(r->outline);
+      Face* removed = lq > lr + kSameLength ? q : r;
+      Face* kept = removed == q ? r : q;
+      gone.insert(removed);
       for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
-        if (fold->face1 == face) fold->face1 = kept;
-        if (fold->face2 == face) fold->face2 = kept;
+        if (fold->face1 == removed) fold->face1 = kept;
+        if (fold->face2 == removed) fold->face2 = kept;
       }
-      if (design->baseFace == face) design->baseFace = kept;
-      *slot = face->nextFace;
-      face->nextFace = nullptr;
-      freeFoundFace(face);
-      removed = true;
+      if (design->baseFace == removed) design->baseFace = kept;
     }
+  bool removed = false;
+  for (Face** slot = &design->faces; *slot;) {
+    Face* face = *slot;
+    if (!gone.count(face)) {
+      slot = &face->nextFace;
+      continue;
+    }
+    *slot = face->nextFace;
+    face->nextFace = nullptr;
+    freeFoundFace(face);
+    removed = true;
   }
-  int16_t faces = 0;
-  for (const Face* face = design->faces; face; face = face->nextFace) ++faces;
-  design->faceCount = faces;
+  int16_t count = 0;
+  for (const Face* face = design->faces; face; face = face->nextFace) ++count;
+  design->faceCount = count;
   return removed;
 }
 

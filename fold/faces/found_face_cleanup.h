@@ -40,10 +40,14 @@ inline constexpr int kPruneShortened = 2;
 // when a face went.
 bool removeThinFaces(SceneDesign* design);
 
-// Faces that enclose the same region as an earlier face (outline areas within
-// 0.01 and every outline start of each within 0.025 of the other's outline)
-// go; the folds and the base face that named one name the earlier face. The
-// face count is recounted. True when a face went.
+// Faces traced twice go: faces without an outline; of two faces that
+// enclose the same region (outline areas within 0.01 and every outline start
+// of each within 0.025 of the other's outline), or of a face and a larger
+// one it overlaps that holds it together with a further face, the one of
+// the longer outline (the later one when their lengths are within 0.005).
+// A face that alone lies inside a larger one it overlaps is cut out of it
+// (subtractSmallerFace). The folds and the base face that named a face gone
+// name the one kept. The face count is recounted. True when a face went.
 bool isDupFace(SceneDesign* design);
 
 // Folds that do not part two faces (a face missing on either side, or the

@@ -2,16 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "engine/base/item.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/kernel/loop_queries.h"
 #include "fold/faces/curved_face_axes.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
 #include "fold/model/display_services.h"
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
+#include "fold/solver/placement_passes.h"
 
 namespace fold {
 
@@ -22,6 +29,26 @@ using engine::Point3D;
 constexpr float kHalf = 0.5f;
 constexpr float kBoxStart = 1e11f;
 constexpr int kSpecialBackKind = 2;
+constexpr int16_t kGlueMateKind = 2;
+constexpr int32_t kGroupPoints = 4;
+constexpr float kBeadWidthLimit = 1.8f;
+constexpr float kBeadTilt = 0.6f;
+constexpr float kBeadTop = 0.25f;
+constexpr float kDirectionLength = 1e-6f;
+constexpr float kNormalLength = 1e-7f;
+constexpr float kOnFold = 0.005f;
+constexpr float kSideProbe = 0.1f;
+constexpr float kFlatSine = 1e-3f;
+constexpr int16_t kBrokenFold = 1;
+
+// A fold edge of a thick face: the points on its line move in the face
+// plane, the front surface's by `front` and the back surface's by `back`
+// (face coordinates).
+struct MitreEdge {
+  const engine::Item* line;
+  Point3D front;
+  Point3D back;
+};
 
 Point3D plus(Point3D a, Point3D b, float k) { return {a.x + k * b.x, a.y + k * b.y, a.z + k * b.z}; }
 
@@ -50,7 +77,105 @@ void mapPoint(const SceneDesign* design, const Face* face, engine::Point2D p, Po
   *normal = {0.0f, 0.0f, -1.0f};
 }
 
+Point3D minus(Point3D a, Point3D b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+Point3D cross(Point3D a, Point3D b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+// The vector scaled to unit length when it is longer than the limit.
+Point3D normalised(Point3D v, float limit) {
+  const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  return l > limit ? Point3D{v.x / l, v.y / l, v.z / l} : v;
+}
+
+// The face of the design at the same place in its face list as `of` in the
+// owner's (a copy's faces follow its master's).
+const Face* sameFace(const SceneDesign* owner, const SceneDesign* design, const Face* of) {
+  if (!owner || owner == design) return of;
+  const Face* mine = design->faces;
+  for (const Face* f = owner->faces; f && mine; f = f->nextFace, mine = mine->nextFace)
+    if (f == of) return mine;
+  return nullptr;
+}
+
+// The mitres of the face's fold edges: where the board turns by phi about a
+// fold, its two surfaces meet the neighbour's on the bisecting plane, the
+// surface inside the turn drawn back from the fold line by w tan(phi / 2)
+// and the one outside carried past it by as much.
+std::vector<MitreEdge> mitreEdges(const SceneDesign* design, const Face* face, const FaceTessellation* t, float w) {
+  std::vector<MitreEdge> edges;
+  for (int32_t k = 0; k < t->foldCount && t->folds; ++k) {
+    const Fold* fold = t->folds[k];
+    if (!fold || fold->broken == kBrokenFold || !fold->lineItems) continue;
+    const Face* a = sameFace(t->owner, design, fold->face1);
+    const Face* b = sameFace(t->owner, design, fold->face2);
+    const Face* other = a == face ? b : b == face ? a : nullptr;
+    if (!other) continue;
+    const engine::Point2D d = fold->direction;
+    engine::Point2D inward{-d.y, d.x};
+    const engine::Point2D probe{fold->middle.x + kSideProbe * inward.x, fold->middle.y + kSideProbe * inward.y};
+    if (engine::classifyPointInList(probe, face->outline, kOnFold) != 1) inward = {-inward.x, -inward.y};
+    // The neighbour's side of the fold carried into this face's coordinates.
+    const engine::Point2D across{fold->middle.x - kSideProbe * inward.x, fold->middle.y - kSideProbe * inward.y};
+    Point3D inDesign, there, middle;
+    engine::transformPoint2DTo3D(across, other->frame, &inDesign);
+    engine::inverseTransformPoint3D(inDesign, face->frame, &there);
+    middle = {fold->middle.x, fold->middle.y, 0.0f};
+    Point3D r = minus(there, middle);
+    const float along = r.x * d.x + r.y * d.y;
+    r = {r.x - along * d.x, r.y - along * d.y, r.z};
+    const float length = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    if (length <= kNormalLength) continue;
+    const float cosine = (r.x * inward.x + r.y * inward.y) / length;  // of the angle between the faces
+    const float sine = std::fabs(r.z) / length;
+    if (sine < kFlatSine) continue;  // flat, or folded right back
+    const float shift = w * (1.0f + cosine) / sine;
+    // The front surface lies on the side of the normal (0, 0, -1).
+    const bool frontInside = r.z < 0.0f;
+    const Point3D in{inward.x * shift, inward.y * shift, 0.0f};
+    const Point3D out{-in.x, -in.y, 0.0f};
+    edges.push_back({fold->lineItems, frontInside ? in : out, frontInside ? out : in});
+  }
+  return edges;
+}
+
 }  // namespace
+
+void buildGlueBead(const SceneDesign* design, const Face* face, Mate* mate) {
+  if (!mate || !mate->path || mate->pathCount <= 0) return;
+  const int32_t groups = mate->pathCount / kGroupPoints;
+  if (!mate->beadPositions) mate->beadPositions = newArray<float>(3 * size_t(mate->pathCount));
+  if (!mate->beadNormals) mate->beadNormals = newArray<float>(3 * size_t(mate->pathCount));
+  std::vector<Point3D> anchors(static_cast<size_t>(groups)), anchorNormals(static_cast<size_t>(groups));
+  for (int32_t i = 0; i < groups; ++i)
+    mapPoint(design, face, mate->path[kGroupPoints * i], &anchors[size_t(i)], &anchorNormals[size_t(i)]);
+  for (int32_t i = 0; i < groups; ++i) {
+    Point3D t{0.0f, 0.0f, 0.0f};
+    if (i > 0) t = minus(anchors[size_t(i)], anchors[size_t(i - 1)]);
+    else if (groups > 1) t = minus(anchors[1], anchors[0]);
+    t = normalised(t, kDirectionLength);
+    const Point3D side = normalised(cross(t, anchorNormals[size_t(i)]), kNormalLength);
+    const engine::Point2D* group = mate->path + kGroupPoints * i;
+    const float width = std::hypot(group[3].x - group[0].x, group[3].y - group[0].y);
+    const float k = width > kBeadWidthLimit ? kBeadWidthLimit / width : 1.0f;
+    const float top = kHalf * width * k;
+    const float tilt = kBeadTilt * k;
+    for (int32_t j = 0; j < kGroupPoints; ++j) {
+      const float q = float(j) / 3.0f - kHalf;
+      const float height = (kBeadTop - q * q) * top + kHalf * design->caliper;
+      Point3D p = anchors[size_t(i)], n = anchorNormals[size_t(i)];
+      if (j > 0) mapPoint(design, face, group[j], &p, &n);
+      if (mate->sideFlag == 1) n = {-n.x, -n.y, -n.z};
+      const int32_t v = kGroupPoints * i + j;
+      put(mate->beadPositions, v, plus(p, n, height));
+      put(mate->beadNormals, v, normalised(plus(n, side, tilt * q), kNormalLength));
+    }
+  }
+}
+
+void refreshFaceGlueMates(const SceneDesign* design, const Face* face) {
+  for (Mate* m = design ? design->mates : nullptr; m; m = m->nextInDesign)
+    if (m->face == face && m->kind == kGlueMateKind && m->path && m->pathCount > 0) buildGlueBead(design, face, m);
+}
 
 void fillFaceVertices(const SceneDesign* design, const Face* face, FaceDisplayNode* node, bool thick) {
   const FaceTessellation* t = node->tessellation;
@@ -68,16 +193,25 @@ void fillFaceVertices(const SceneDesign* design, const Face* face, FaceDisplayNo
   const bool otherSide = design->boardSide != 0;
   const float frontOffset = special && kindTwo == otherSide ? kSpecialFaceOffset - w : w;
   const float backOffset = special && kindTwo != otherSide ? kSpecialFaceOffset - w : w;
+  // Fold edges are mitred on thick ordinary faces.
+  const std::vector<MitreEdge> mitres =
+      back && face->kind == 0 && !face->curveData ? mitreEdges(design, face, t, w) : std::vector<MitreEdge>{};
   Box3 box;
   for (int32_t i = 0; i < n; ++i) {
     Point3D p, normal;
     mapPoint(design, face, t->points[i], &p, &normal);
-    const Point3D front = plus(p, normal, frontOffset);
+    Point3D front = plus(p, normal, frontOffset);
+    Point3D behindShift{0.0f, 0.0f, 0.0f};
+    for (const MitreEdge& m : mitres) {
+      if (engine::distanceToList(t->points[i], m.line) > kOnFold) continue;
+      front = plus(front, m.front, 1.0f);
+      behindShift = plus(behindShift, m.back, 1.0f);
+    }
     put(node->vertices, i, front);
     put(node->normals, i, normal);
     box.grow(front);
     if (back) {
-      const Point3D behind = plus(p, normal, -backOffset);
+      const Point3D behind = plus(plus(p, normal, -backOffset), behindShift, 1.0f);
       put(node->vertices, n + i, behind);
       put(node->normals, n + i, {-normal.x, -normal.y, -normal.z});
       box.grow(behind);
@@ -94,6 +228,7 @@ void tessellateFaceOutline(engine::EngineContext* workspace, const SceneDesign* 
                            FaceDisplayNode* node) {
   const Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
   fillFaceVertices(design, face, node, scene && scene->thickMode != 0);
+  refreshFaceGlueMates(design, face);
 }
 
 void retessellateFace(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
@@ -111,6 +246,7 @@ void retessellateFace(engine::EngineContext* workspace, SceneDesign* design, Fac
 }
 
 void retessellateDesign(engine::EngineContext* workspace, SceneDesign* design) {
+  if (curvedFoldServices().updateCurveExtras) curvedFoldServices().updateCurveExtras(workspace, design);
   for (Face* face = design->faces; face; face = face->nextFace)
     if (face->placed) retessellateFace(workspace, design, face);
 }

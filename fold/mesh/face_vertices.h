@@ -16,9 +16,22 @@
 // cannot carry (a face mapped by its curve sections) stays in the face's
 // plane, facing (0, 0, -1).
 //
-// Not made here yet: the mitres of points on folded edges of thick boards
-// (the fold-edge offsets), the closure bend of a face bent by a closure, the
-// flat normals of edge quads, and the glue beads of glue mates.
+// The glue mates (kind 2) of a face with a glue path get their bead built
+// again with the face: per group of four path points a raised profile of
+// four vertices across the glue line, its outer two half a caliper off the
+// face and the middle two higher by 2/9 of half the group's width (a width
+// above 1.8 scaled down to 1.8), their normals tilted outwards.
+//
+// With the back surface shown, an ordinary flat face's points on the line
+// of a fold it shares with a placed neighbour are mitred: where the board
+// turns by phi, the surface inside the turn is drawn back from the fold
+// line by w tan(phi / 2) in the face's plane and the surface outside is
+// carried past it as far, so that both surfaces meet the neighbour's on the
+// bisecting plane (a flat fold or one folded right back is left alone).
+//
+// Not made here yet: the closure bend of a face bent by a closure, the
+// flat normals of edge quads, and the normals of mitred points bent towards
+// the edge (they keep the face's normal).
 //
 // Ownership: the node's arrays belong to the node; missing ones are
 // allocated (three floats per vertex of the tessellation).
@@ -35,6 +48,7 @@ namespace fold {
 
 struct Face;
 struct FaceDisplayNode;
+struct Mate;
 struct SceneDesign;
 
 // The caliper above which thickness can be shown (strictly greater).
@@ -47,7 +61,15 @@ inline constexpr float kSpecialFaceOffset = 0.2f;
 // tessellation holds it).
 void fillFaceVertices(const SceneDesign* design, const Face* face, FaceDisplayNode* node, bool thick);
 
-// fillFaceVertices with the thickness the scene shows for the design.
+// The bead of the glue mate on the face: the mate's bead arrays (allocated
+// when missing) get four vertices per group of its path.
+void buildGlueBead(const SceneDesign* design, const Face* face, Mate* mate);
+// buildGlueBead for every mate of the design that lies on the face, is a
+// glue mate (kind 2) and has a path.
+void refreshFaceGlueMates(const SceneDesign* design, const Face* face);
+
+// fillFaceVertices with the thickness the scene shows for the design, then
+// the face's glue beads.
 void tessellateFaceOutline(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
                            FaceDisplayNode* node);
 
@@ -55,7 +77,9 @@ void tessellateFaceOutline(engine::EngineContext* workspace, const SceneDesign* 
 // records (display list, edge data) and is refilled; a face without one is
 // given its node. Then the design's texture set lets go of its textures.
 void retessellateFace(engine::EngineContext* workspace, SceneDesign* design, Face* face);
-// retessellateFace for every face of the design that is placed.
+// The design's curve extras brought up to date (the installed curved-fold
+// step, when there is one), then retessellateFace for every face of the
+// design that is placed.
 void retessellateDesign(engine::EngineContext* workspace, SceneDesign* design);
 // A curved face built again after its bend changed: its curve axis is
 // recomputed (fold/faces/curved_face_axes.h), then a face with a node lets

@@ -39,6 +39,9 @@ void freeMate(Mate** slot) {
   freeBuffer(&mate->elementValues);
   freeBuffer(&mate->stripVertices);
   freeBuffer(&mate->stripIndices);
+  freeBuffer(&mate->path);
+  freeBuffer(&mate->beadPositions);
+  freeBuffer(&mate->beadNormals);
   mates().release(mate);
   *slot = nullptr;
 }
@@ -97,6 +100,9 @@ Mate* copyMate(const Mate& source) {
   copy->elementValues = copyValues(source.elementValues, source.elementCount);
   copy->stripVertices = copyValues(source.stripVertices, source.stripVertexCount);
   copy->stripIndices = copyValues(source.stripIndices, 3 * source.stripIndexCount);
+  copy->path = copyValues(source.path, source.pathCount);
+  copy->beadPositions = copyValues(source.beadPositions, 3 * source.pathCount);
+  copy->beadNormals = copyValues(source.beadNormals, 3 * source.pathCount);
   copy->nextInFace = nullptr;
   copy->nextInDesign = nullptr;
   return copy;

@@ -148,6 +148,15 @@ struct Mate {
   int32_t stripVertexCount = 0;
   int32_t* stripIndices = nullptr;
   int32_t stripIndexCount = 0;
+  // The glue path of a glue mate (kind 2) in its face's plane: pathCount
+  // points in groups of four, each group's first point its anchor and its
+  // last a point across the glue line (owned); and the bead drawn on it,
+  // three floats of position and of normal for every path point (owned,
+  // built by the face tessellation).
+  int32_t pathCount = 0;
+  engine::Point2D* path = nullptr;
+  float* beadPositions = nullptr;
+  float* beadNormals = nullptr;
   Mate* nextInFace = nullptr;
   Mate* nextInDesign = nullptr;  // the free-list link
 };
@@ -155,7 +164,8 @@ struct Mate {
 // A zeroed mate from the mate free list.
 Mate* newMate();
 // Frees the mate's four item lists, its five hardware texts, its
-// description, element values and glue strip, pushes it onto the free list
+// description, element values, glue strip and glue path with its bead,
+// pushes it onto the free list
 // and clears the slot. The partner is not touched.
 void freeMate(Mate** slot);
 // freeMate for every mate along nextInDesign; the slot is cleared.

@@ -1,23 +1,33 @@
 #include "fold/solver/fold_refresh.h"
 
+#include <cmath>
+
 #include "fold/faces/scene_lookups.h"
 #include "fold/mesh/display_release.h"
 #include "fold/mesh/face_vertices.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/fold_angles.h"
 #include "fold/scene/mated_groups.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/bend_geometry.h"
 #include "fold/solver/mate_alignment.h"
 #include "fold/solver/placement_passes.h"
+#include "fold/solver/solver_closure_hooks.h"
 
 namespace fold {
 
 namespace {
 
 constexpr int16_t kMainFoldRole = 1;
+constexpr float kFlatBand = 1e-4f;
+constexpr float kPi = 3.14159265f;
+constexpr int32_t kPairGroupKinds[] = {4, 5};
+constexpr int32_t kFirstVertexKind = 6;
+constexpr int32_t kLastVertexKind = 12;
 constexpr int16_t kSubFoldMainRole = 3;
 
 // The designs and mates joined to the fold selection.
@@ -65,7 +75,61 @@ bool hasCurveData(const SceneDesign* design) {
   return false;
 }
 
+bool inGroupOfKind(const SceneDesign* design, const Fold* fold, int32_t kind) {
+  for (const FoldGroup* g = design ? design->foldGroups : nullptr; g; g = g->next) {
+    if (g->kind != kind) continue;
+    for (int32_t k = 0; k < g->foldCount && k < kFoldGroupSlots; ++k)
+      if (g->folds[size_t(k)] == fold) return true;
+  }
+  return false;
+}
+
+// Position of the fold whose far face is the face in the design's fold
+// list; -1 when none.
+int positionPlacing(const SceneDesign* design, const Face* face) {
+  int k = 0;
+  for (const Fold* f = design->folds; f; f = f->nextFold, ++k)
+    if (f->farFace == face) return k;
+  return -1;
+}
+
+// Whether a placed face lies on a face of its own design that its fold
+// list places after it.
+bool needsSecondPass(const SceneDesign* design) {
+  for (const Face* face = design->faces; face; face = face->nextFace) {
+    if (!face->placed) continue;
+    const SceneDesign* hostDesign = nullptr;
+    const Face* host = nullptr;
+    if (!hookMatePartnerFace(design, face, &hostDesign, &host) || hostDesign != design || !host) continue;
+    const int own = positionPlacing(design, face), other = positionPlacing(design, host);
+    if (own >= 0 && other > own) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+void commitFoldSolve(engine::EngineContext* workspace, const SolvedAngle* entries, int32_t count) {
+  for (int32_t k = 0; entries && k < count; ++k) {
+    const SolvedAngle& e = entries[k];
+    if (e.changed <= 0 || !e.fold) continue;
+    bool paired = false;
+    for (int32_t kind : kPairGroupKinds) paired = paired || inGroupOfKind(e.design, e.fold, kind);
+    if (paired) continue;
+    setFoldAngle(workspace, e.design, e.fold, e.angle, false);
+    if (curvedFoldServices().applyFoldAngle) curvedFoldServices().applyFoldAngle(workspace, e.design, e.fold);
+  }
+}
+
+void syncClosureFoldAngle(SceneDesign* design, const Fold* fold) {
+  if (!design || !fold) return;
+  if (std::fabs(std::fabs(fold->angle) - kPi) <= kFlatBand) return;
+  for (FoldGroup* g = design->foldGroups; g; g = g->next) {
+    if (g->kind < kFirstVertexKind || g->kind > kLastVertexKind) continue;
+    for (int32_t k = 0; k < g->foldCount && k < kFoldGroupSlots; ++k)
+      if (g->folds[size_t(k)] == fold) g->angles[size_t(k)] = fold->angle;
+  }
+}
 
 void releaseMatedGroupCache(Scene3D* scene) {
   if (!scene || !scene->matedGroupCache) return;
@@ -104,11 +168,15 @@ void updateAfterFold(engine::EngineContext* workspace, bool refresh, bool keepCa
   try {
     for (SceneDesign* design : list->designs) {
       refreshBends(workspace, design);
+      if (curvedFoldServices().resolveMateFold)
+        for (Fold* hinge = design->hingeFolds; hinge; hinge = hinge->nextFold)
+          curvedFoldServices().resolveMateFold(workspace, design, hinge);
       if (refresh && hasCurveData(design)) retessellateDesign(workspace, design);
     }
     if (refresh) {
       for (SceneDesign* design : list->designs) {
-        placeFacesAcrossFolds(workspace, design, design->folds);
+        if (needsSecondPass(design)) placeAllFaces(workspace, design);
+        placeAllFaces(workspace, design);
         freeDesignDisplayData(workspace, design, false);
       }
     }

@@ -15,10 +15,24 @@
 // placed and its display data let go; last every mate of the list aligned
 // with its partner.
 //
+// A design of the list whose glued flap lies on a face of its own design
+// placed later in its fold list (the face a flap is mated onto comes from
+// the closure support's mate-partner hook) is placed twice, so that the
+// flap follows its host's new place.
+//
+// Callers that solved angles first write them into the folds
+// (commitFoldSolve), then run the refresh. syncClosureFoldAngle keeps the
+// angles that the four- and five-fold vertex groups remember for a fold in
+// step with the fold.
+//
+// The hinge folds of a design's mates are resolved again, and a design's
+// curve extras brought up to date before its faces are built again, through
+// the curved-fold services (left out while their owners have not installed
+// them).
+//
 // Not made here yet: the bend pieces a sub-fold takes from its main fold's
-// (the sub-fold takes the angle and values only), the hinge folds of mates,
-// the curve extras, the second placement pass of a face bent across another
-// face of its own design, and the settling of faces after the fold pass.
+// (the sub-fold takes the angle and values only), and the settling of faces
+// after the fold pass.
 //
 // Ownership: the cache belongs to the scene (Scene3D::matedGroupCache) from
 // buildMatedGroupCache until releaseMatedGroupCache, which the release of
@@ -33,6 +47,7 @@ struct EngineContext;
 
 namespace fold {
 
+struct Fold;
 struct Mate;
 struct Scene3D;
 struct SceneDesign;
@@ -48,6 +63,25 @@ struct MatedGroupCache {
 void buildMatedGroupCache(engine::EngineContext* workspace);
 // Releases the scene's cache with its temporary mates; nothing without one.
 void releaseMatedGroupCache(Scene3D* scene);
+
+// One angle solved for a fold: changed above 0 when the solve moved it.
+struct SolvedAngle {
+  Fold* fold = nullptr;
+  SceneDesign* design = nullptr;
+  int16_t changed = 0;
+  float angle = 0.0f;  // radians
+};
+
+// Every changed entry whose fold is not a fold of a mirrored-pair or
+// three-fold group (kinds 4, 5) of its design gets its angle
+// (setFoldAngle) and has it carried into its design (the installed
+// applyFoldAngle step of the curved-fold services, when there is one).
+void commitFoldSolve(engine::EngineContext* workspace, const SolvedAngle* entries, int32_t count);
+
+// Unless the fold lies flat (its angle within 1e-4 of pi or -pi): the
+// fold's angle goes into its slot of every group of kind 6 to 12 of the
+// design that holds it.
+void syncClosureFoldAngle(SceneDesign* design, const Fold* fold);
 
 // The refresh (above). refresh: faces placed and built again; keepCache:
 // the list built here stays as the scene's cache.

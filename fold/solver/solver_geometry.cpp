@@ -13,6 +13,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
+#include "fold/faces/face_subtraction.h"
 #include "fold/faces/scene_lookups.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
@@ -33,7 +34,6 @@ using engine::Point3D;
 constexpr int16_t kOutOfWalk = 1;
 constexpr int16_t kBridgeFold = 101;
 constexpr int32_t kMirroredPair = 4;
-constexpr int16_t kConnected = 1;
 
 int16_t firstLineType(const Fold* fold) { return engine::itemLineType(fold->lineItems); }
 
@@ -139,14 +139,8 @@ engine::Frame3D curveFoldFrame(const FaceCurveData* curve, const Fold* fold) {
 }
 
 Face* partnerFaceOnSide(const SceneDesign* design, const Fold* fold, Face* side) {
-  Face* replaced = side;
-  for (const Mate* m = design ? design->mates : nullptr; m; m = m->nextInDesign) {
-    for (const Mate* tied : {m, static_cast<const Mate*>(m->partner)}) {
-      if (!tied || tied->state != kConnected || !tied->boundToFold || tied->boundFold != fold) continue;
-      if (tied->face == side && tied->partner && tied->partner->face) replaced = tied->partner->face;
-    }
-  }
-  return replaced;
+  mateFaceAcrossFold(design, fold, &side);
+  return side;
 }
 
 Point2D halfWayAlong(const engine::Item* items) {

@@ -17,6 +17,8 @@
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
+#include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
 #include "tests/fold/model_fixture.h"
@@ -221,6 +223,68 @@ TEST(FaceVertices, CurvedFacesTakeANewAxisBeforeTheyAreBuiltAgain) {
   refreshCurvedFaces(nullptr, square.design);
   EXPECT_NEAR(node->vertices[2], 0.0f, 1e-6f);
   EXPECT_NEAR(square.face->curveData->axis.radius, 10.0f / 1.5707964f, 1e-3f);
+}
+
+// Two groups of a glue path on the flat square (normal (0, 0, -1)), of
+// widths 3.6 (scaled by 0.5: top 0.9, tilt 0.3) and 1.2 (top 0.6, tilt
+// 0.6); the path runs along x, so the side vector is (0, 1, 0). Heights by
+// hand: 0.5 at the outer vertices, 0.5 + (1/4 - 1/36) x top at the middle.
+TEST(FaceVertices, GlueMatesGetABeadAcrossTheirPathWithTheFace) {
+  engine::EngineContext workspace;
+  engine::constructWorkspace(&workspace);
+  newScene3D(&workspace.scene3d);
+  SquareFace square(1.0f);
+  FaceDisplayNode* node = square.node(false);
+  ASSERT_NE(node, nullptr);
+  const Point2D path[8] = {{1, 1}, {1, 2.2f}, {1, 3.4f}, {1, 4.6f}, {9, 1}, {9, 1.4f}, {9, 1.8f}, {9, 2.2f}};
+  auto glue = [&](int16_t kind, int16_t side) {
+    Mate* m = newMate();
+    m->kind = kind;
+    m->sideFlag = side;
+    m->face = square.face;
+    m->pathCount = 8;
+    m->path = newArray<Point2D>(8);
+    std::copy(std::begin(path), std::end(path), m->path);
+    m->nextInDesign = square.design->mates;
+    square.design->mates = m;
+    return m;
+  };
+  Mate* front = glue(2, 0);
+  Mate* back = glue(2, 1);
+  Mate* other = glue(1, 0);
+  retessellateFace(&workspace, square.design, square.face);
+  ASSERT_NE(front->beadPositions, nullptr);
+  EXPECT_EQ(other->beadPositions, nullptr);
+  struct Case {
+    int vertex;
+    Point3D position, normal;
+  } cases[] = {
+      {0, {1, 1, -0.5f}, {0, -0.148340f, -0.988936f}},
+      {1, {1, 2.2f, -0.7f}, {0, -0.049938f, -0.998752f}},
+      {3, {1, 4.6f, -0.5f}, {0, 0.148340f, -0.988936f}},
+      {4, {9, 1, -0.5f}, {0, -0.287348f, -0.957826f}},
+      {5, {9, 1.4f, -0.633333f}, {0, -0.099504f, -0.995037f}},
+  };
+  auto at = [](const float* a, int i) { return Point3D{a[3 * i], a[3 * i + 1], a[3 * i + 2]}; };
+  for (const Case& c : cases) {
+    const Point3D p = at(front->beadPositions, c.vertex), n = at(front->beadNormals, c.vertex);
+    EXPECT_NEAR(p.x, c.position.x, 1e-5f) << c.vertex;
+    EXPECT_NEAR(p.y, c.position.y, 1e-5f) << c.vertex;
+    EXPECT_NEAR(p.z, c.position.z, 1e-5f) << c.vertex;
+    EXPECT_NEAR(n.y, c.normal.y, 1e-5f) << c.vertex;
+    EXPECT_NEAR(n.z, c.normal.z, 1e-5f) << c.vertex;
+    // The bead on the other side of the board stands off the other way.
+    EXPECT_NEAR(at(back->beadPositions, c.vertex).z, -c.position.z, 1e-5f) << c.vertex;
+    EXPECT_NEAR(at(back->beadNormals, c.vertex).z, -c.normal.z, 1e-5f) << c.vertex;
+  }
+  // A copy of the mate holds a path and bead of its own.
+  Mate* copy = copyMate(*front);
+  EXPECT_NE(copy->path, front->path);
+  EXPECT_NE(copy->beadPositions, front->beadPositions);
+  EXPECT_EQ(copy->path[7].y, 2.2f);
+  EXPECT_EQ(copy->beadPositions[5], front->beadPositions[5]);
+  freeMate(&copy);
+  engine::releaseWorkspace(&workspace);
 }
 
 }  // namespace

@@ -24,9 +24,11 @@
 #include "fold/faces/design_base_face.h"
 #include "fold/faces/design_section_walk.h"
 #include "fold/mesh/face_display.h"
+#include "fold/mesh/face_vertices.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/base_face.h"
@@ -36,6 +38,7 @@
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_refresh.h"
 #include "fold/solver/placement_passes.h"
+#include "fold/solver/solver_closure_hooks.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 
@@ -363,6 +366,212 @@ TEST_F(FlatDesignFolding, TheScenePassesPlaceEveryDesignAndMarkItsFaces) {
   for (const Face* face = design->faces; face; face = face->nextFace) EXPECT_EQ(face->recompute, 1);
   engine::transformPoint2DTo3D(Point2D{100.0f, 120.0f}, second->frame, &p);
   EXPECT_NEAR(std::fabs(p.z), 40.0f, 0.005f);
+}
+
+// The carton's fold along the line x = at (one of 60, 100, 160).
+Fold* foldAtX(SceneDesign* design, float at) {
+  for (Fold* f = design->folds; f; f = f->nextFold)
+    if (std::fabs(f->middle.x - at) < 0.5f && std::fabs(f->direction.x) < 0.01f) return f;
+  return nullptr;
+}
+
+// Panel 3 is placed across the fold at x = 100 from panel 2; with that fold
+// first in the fold list one pass places panel 3 from panel 2's old place.
+// A flap of panel 3 lying on panel 2 makes the refresh place twice.
+TEST_F(FlatDesignFolding, AFaceLyingOnALaterPlacedFaceIsPlacedInASecondPass) {
+  DesignLoadResult loaded;
+  SceneDesign* design = loadDesignInto3D(&scene, &carton, view.get(), &loaded);
+  ASSERT_NE(design, nullptr);
+  Face* base = design->faces;
+  while (panelOf(base) != 1) base = base->nextFace;
+  engine::setIdentity3D(&base->frame);
+  setBaseFace(&scene, design, base, kRerootAfterChange);
+  Fold* middleFold = foldAtX(design, 100.0f);
+  ASSERT_NE(middleFold, nullptr);
+  for (Fold** slot = &design->folds; *slot; slot = &(*slot)->nextFold)
+    if (*slot == middleFold) {
+      *slot = middleFold->nextFold;
+      break;
+    }
+  middleFold->nextFold = design->folds;
+  design->folds = middleFold;
+  Face* second = design->faces;
+  while (panelOf(second) != 2) second = second->nextFace;
+  Face* third = design->faces;
+  while (panelOf(third) != 3) third = third->nextFace;
+  Scene3D* scene3d = sceneOf(&scene);
+  ASSERT_EQ(selectFoldAt(scene3d, design, design->folds, false), kFoldAdded);
+
+  const SolverClosureHooks saved = solverClosureHooks();
+  static Face* flap;
+  static Face* host;
+  flap = third;
+  host = second;
+  struct Case {
+    const char* name;
+    bool flapOnHost;
+    bool placedRight;
+  } cases[] = {{"one pass", false, false}, {"flap on a later face", true, true}};
+  for (const Case& c : cases) {
+    SolverClosureHooks hooks = saved;
+    if (c.flapOnHost)
+      hooks.matePartnerFace = [](const SceneDesign* d, const Face* f, const SceneDesign** pd, const Face** pf) {
+        if (f != flap) return false;
+        *pd = d, *pf = host;
+        return true;
+      };
+    installSolverClosureHooks(hooks);
+    // Flat and settled, then a right angle everywhere and one refresh.
+    for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, float(kPi), false);
+    for (int k = 0; k < 3; ++k) refreshDesignPlacement(&scene, design);
+    for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, kRightAngle, false);
+    updateAfterFold(&scene, true, false);
+    Point3D onSecond, onThird;
+    engine::transformPoint2DTo3D(Point2D{80.0f, 50.0f}, second->frame, &onSecond);
+    engine::transformPoint2DTo3D(Point2D{130.0f, 50.0f}, third->frame, &onThird);
+    const float s = onSecond.z > 0.0f ? 1.0f : -1.0f;
+    const Point3D want = foldedByHand(3, {130.0f, 50.0f}, s);
+    const float miss = std::fabs(onThird.x - want.x) + std::fabs(onThird.y - want.y) + std::fabs(onThird.z - want.z);
+    EXPECT_NEAR(std::fabs(onSecond.z), 20.0f, 0.005f) << c.name;
+    if (c.placedRight)
+      EXPECT_LT(miss, 0.015f) << c.name;
+    else
+      EXPECT_GT(miss, 1.0f) << c.name;
+  }
+  installSolverClosureHooks(saved);
+  releaseSelectionEntries(&scene3d->foldSelection);
+}
+
+TEST_F(FlatDesignFolding, SolvedAnglesStandExceptOnPairedFoldsAndVertexGroupsFollowTheirFold) {
+  DesignLoadResult loaded;
+  SceneDesign* design = loadDesignInto3D(&scene, &carton, view.get(), &loaded);
+  ASSERT_NE(design, nullptr);
+  Fold* a = foldAtX(design, 60.0f);
+  Fold* b = foldAtX(design, 100.0f);
+  Fold* c = foldAtX(design, 160.0f);
+  ASSERT_TRUE(a && b && c);
+  auto group = [&](int32_t kind, std::vector<Fold*> folds) {
+    FoldGroup* g = newFoldGroup();
+    g->kind = kind;
+    g->foldCount = int32_t(folds.size());
+    for (size_t k = 0; k < folds.size(); ++k) g->folds[k] = folds[k], g->angles[k] = -1.0f;
+    g->next = design->foldGroups;
+    design->foldGroups = g;
+    return g;
+  };
+  group(4, {a});
+  group(5, {nullptr, c});
+  FoldGroup* vertex = group(6, {c, b});
+  FoldGroup* other = group(13, {b});
+  for (Fold* f : {a, b, c}) f->angle = float(kPi);
+
+  const SolvedAngle solved[] = {
+      {a, design, 1, 1.0f},  // a mirrored pair's fold: left
+      {b, design, 0, 1.1f},  // unchanged: left
+      {c, design, 2, 1.2f},  // in a three-fold group: left
+      {b, design, 1, 1.3f},  // in a vertex group only: set
+  };
+  commitFoldSolve(&scene, solved, 4);
+  EXPECT_FLOAT_EQ(a->angle, float(kPi));
+  EXPECT_FLOAT_EQ(b->angle, 1.3f);
+  EXPECT_FLOAT_EQ(c->angle, float(kPi));
+
+  struct Case {
+    float angle;
+    float slot;  // the vertex group's angle for b afterwards
+  } cases[] = {{float(kPi), -1.0f}, {-float(kPi), -1.0f}, {float(kPi) - 0.001f, float(kPi) - 0.001f}, {0.5f, 0.5f}};
+  for (const Case& k : cases) {
+    vertex->angles[1] = -1.0f;
+    b->angle = k.angle;
+    syncClosureFoldAngle(design, b);
+    EXPECT_FLOAT_EQ(vertex->angles[1], k.slot) << k.angle;
+    EXPECT_FLOAT_EQ(vertex->angles[0], -1.0f) << k.angle;
+    EXPECT_FLOAT_EQ(other->angles[0], -1.0f) << k.angle;
+  }
+}
+
+// With thickness shown (a caliper of 0.5: the surfaces 0.25 off the middle) the
+// carton at right angles has mitred fold edges: at each end of a fold the
+// two faces' front surfaces meet at one point, and so do their back
+// surfaces, the surface inside the turn drawn back by 0.25 x tan(45) from
+// the fold line and the one outside carried past it as far.
+TEST_F(FlatDesignFolding, ThickFoldEdgesAreMitredSoBothSurfacesMeet) {
+  DesignLoadResult loaded;
+  SceneDesign* design = loadDesignInto3D(&scene, &carton, view.get(), &loaded);
+  ASSERT_NE(design, nullptr);
+  design->caliper = 0.5f;
+  Face* base = design->faces;
+  while (panelOf(base) != 1) base = base->nextFace;
+  engine::setIdentity3D(&base->frame);
+  setBaseFace(&scene, design, base, kRerootAfterChange);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, kRightAngle, false);
+  placeSceneFaces(&scene);
+  sceneOf(&scene)->thickMode = 1;
+  freeFaceDisplayData(sceneOf(&scene)->designs, design);
+  for (Face* face = design->faces; face; face = face->nextFace) retessellateFace(&scene, design, face);
+  for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    for (const Point2D end : {fold->start, fold->end}) {
+      for (int layer = 0; layer < 2; ++layer) {
+        Point3D at[2];
+        float offFold[2];
+        int k = 0;
+        for (const Face* face : {fold->face1, fold->face2}) {
+          const FaceDisplayNode* node = face->displayNode;
+          ASSERT_NE(node, nullptr);
+          const int n = node->tessellation->pointsPerLayer;
+          ASSERT_EQ(node->tessellation->vertexCount, 2 * n);
+          // The vertex made from the tessellation point at the fold's end.
+          int nearest = 0;
+          float best = 1e30f;
+          for (int i = 0; i < n; ++i) {
+            const Point2D p = node->tessellation->points[i];
+            const float d = std::hypot(p.x - end.x, p.y - end.y);
+            if (d < best) best = d, nearest = i;
+          }
+          ASSERT_LT(best, 0.005f);
+          const int v = nearest + layer * n;
+          const Point3D p{node->vertices[3 * v], node->vertices[3 * v + 1], node->vertices[3 * v + 2]};
+          offFold[k] = std::hypot(p.x - end.x, p.y - end.y);
+          engine::transformPoint3D(p, face->frame, &at[k++]);
+        }
+        EXPECT_LT(engine::pointDistance3D(at[0], at[1]), 0.005f) << end.x << "," << end.y << " layer " << layer;
+        EXPECT_NEAR(offFold[0], 0.25f, 0.005f);
+        EXPECT_NEAR(offFold[1], 0.25f, 0.005f);
+      }
+    }
+  }
+}
+
+// The refresh resolves the hinge folds of every design it reaches and, for
+// a design with curve data, brings its curve extras up to date before its
+// faces are built again, through the installed curved-fold steps.
+TEST_F(FlatDesignFolding, TheRefreshResolvesHingeFoldsAndCurveExtras) {
+  DesignLoadResult loaded;
+  SceneDesign* design = loadDesignInto3D(&scene, &carton, view.get(), &loaded);
+  ASSERT_NE(design, nullptr);
+  Fold* hinges[2] = {newFold(), newFold()};
+  hinges[0]->nextFold = hinges[1];
+  design->hingeFolds = hinges[0];
+  Scene3D* scene3d = sceneOf(&scene);
+  ASSERT_EQ(selectFoldAt(scene3d, design, design->folds, false), kFoldAdded);
+  static std::vector<Fold*> resolved;
+  static int extras;
+  resolved.clear();
+  extras = 0;
+  const CurvedFoldServices saved = curvedFoldServices();
+  CurvedFoldServices services = saved;
+  services.resolveMateFold = [](engine::EngineContext*, SceneDesign*, Fold* f) { resolved.push_back(f); };
+  services.updateCurveExtras = [](engine::EngineContext*, SceneDesign*) { ++extras; };
+  installCurvedFoldServices(services);
+  updateAfterFold(&scene, true, false);
+  EXPECT_EQ(resolved, (std::vector<Fold*>{hinges[0], hinges[1]}));
+  EXPECT_EQ(extras, 0);  // no face has curve data
+  design->faces->curveData = newFaceCurve();
+  updateAfterFold(&scene, true, false);
+  EXPECT_EQ(extras, 1);
+  freeFaceCurve(design->faces);
+  installCurvedFoldServices(saved);
+  releaseSelectionEntries(&scene3d->foldSelection);
 }
 
 }  // namespace

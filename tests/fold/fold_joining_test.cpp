@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_fit.h"
@@ -97,6 +98,34 @@ TEST(FoldJoining, AFoldLineFollowsItsElementsInItsOwnDirection) {
   EXPECT_FLOAT_EQ(f->end.x, 12.0f);
   EXPECT_FLOAT_EQ(f->direction.x, 1.0f);
   EXPECT_FLOAT_EQ(f->start.y, 3.0f);
+}
+
+// The target (0,0)-(10,0)-(10,5) takes the items (6,0)-(3,0) of line type 5
+// in place of its stretch from 3 to 6, turned its way.
+TEST(FoldJoining, ContinuingItemsReplaceTheStretchTheyRunAlong) {
+  engine::Item* target = engine::makeLine({0, 0}, {10, 0});
+  target->typeCode = 1;
+  target->next = engine::makeLine({10, 0}, {10, 5});
+  target->next->typeCode = 1;
+  engine::Item* items = engine::makeLine({6, 0}, {3, 0});
+  items->typeCode = 5;
+  appendContinuingItems(items, &target);
+  std::vector<Point2D> points;
+  std::vector<int16_t> types;
+  for (const engine::Item* e = target; e; e = e->next) {
+    points.push_back(engine::curveItemStart(*e));
+    types.push_back(e->typeCode);
+  }
+  const std::vector<Point2D> want{{0, 0}, {3, 0}, {6, 0}, {10, 0}};
+  ASSERT_EQ(points.size(), want.size());
+  for (size_t k = 0; k < want.size(); ++k) {
+    EXPECT_NEAR(points[k].x, want[k].x, 0.005f) << k;
+    EXPECT_NEAR(points[k].y, want[k].y, 0.005f) << k;
+  }
+  EXPECT_EQ(types, (std::vector<int16_t>{1, 5, 1, 1}));
+  EXPECT_NEAR(engine::itemListLength(target), 15.0f, 1e-4f);
+  engine::freeItemList(&target);
+  engine::freeItemList(&items);
 }
 
 TEST(FoldJoining, ClosureGroupsSpreadThroughSharedFolds) {

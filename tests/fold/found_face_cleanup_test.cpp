@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -12,6 +13,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
 #include "fold/faces/fold_order.h"
 #include "fold/model/face.h"
@@ -159,6 +161,39 @@ TEST(FoundFaceCleanup, ARegionTracedTwiceIsOneFaceAndItsFoldGoes) {
   EXPECT_EQ(d.design->foldOrder, hinge);
   EXPECT_EQ(d.design->foldCount, 1);
   EXPECT_FALSE(isDupFace(d.design));
+}
+
+// A face lying alone inside a larger one is cut out of it (the bottom strip
+// 10 x 3 leaves the square its upper 10 x 7); with a second face inside, the
+// larger face counts as traced twice and goes, being the longer outline.
+TEST(FoundFaceCleanup, AFaceInsideALargerOneIsCutOutOrMakesItADuplicate) {
+  {
+    Design d;
+    Face* square = d.face(rectangle(0, 0, 10, 10));
+    Face* strip = d.face(rectangle(0, 0, 10, 3));
+    EXPECT_FALSE(isDupFace(d.design));
+    EXPECT_EQ(d.design->faceCount, 2);
+    EXPECT_NEAR(engine::itemListSignedArea(strip->outline), 30.0, 1e-3);
+    EXPECT_NEAR(std::fabs(engine::itemListSignedArea(square->outline)), 70.0, 1e-3);
+  }
+  {
+    Design d;
+    Face* square = d.face(rectangle(0, 0, 10, 10));
+    Face* strip = d.face(rectangle(0, 0, 10, 3));
+    Face* small = d.face(rectangle(2, 5, 4, 7));
+    Face* empty = d.face(nullptr);
+    Face* beside = d.face(rectangle(10, 0, 20, 10));
+    Fold* hinge = d.fold(polyline({{10, 0}, {10, 10}}, 2), square, beside);
+    d.design->baseFace = square;
+    EXPECT_TRUE(isDupFace(d.design));
+    (void)empty;
+    EXPECT_EQ(d.design->faces, strip);
+    EXPECT_EQ(strip->nextFace, small);
+    EXPECT_EQ(small->nextFace, beside);
+    EXPECT_EQ(d.design->faceCount, 3);
+    EXPECT_EQ(hinge->face1, strip);
+    EXPECT_EQ(d.design->baseFace, strip);
+  }
 }
 
 TEST(FoundFaceCleanup, FoldsMissingAFaceAreSpurious) {
