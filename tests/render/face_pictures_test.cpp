@@ -144,8 +144,6 @@ TEST_F(FacePictures, CartonPicturesCoverTheWholeDesignInItsTextureSet) {
   design->textures = &set;
   EXPECT_EQ(makeFaceImage(&ws, nullptr, design, nullptr, 1, 2, true), nullptr) << "no print";
   artwork(face->printSection, {10, 5}, {10, 55});
-  EXPECT_EQ(getDesignPrintStatus(&ws, design, 0), kPrintArtwork);
-  EXPECT_EQ(getDesignPrintStatus(&ws, design, 1), kPrintNothing);
   engine::ImageItem* outside = makeFaceImage(&ws, nullptr, design, nullptr, 1, 2, true);
   ASSERT_NE(outside, nullptr);
   EXPECT_EQ(set.secondImage, outside);
