@@ -370,6 +370,7 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
                           engine::Point2D{b.xmin, b.ymax}, engine::Point2D{b.xmax, b.ymax}};
       picture->cornerSwitch = 1;
       engine::placementFromCorners(*picture);
+      if (kind == kPrintArtwork) overlayReboardEdges(workspace, master, picture, size.box, side);
       // The faces' pieces and colours gathered into the atlas picture.
       if (laidOut) {
         mapSparseTextureCoords(workspace, &atlas[side], side == 1, picture, *master,

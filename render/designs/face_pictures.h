@@ -9,7 +9,8 @@
 // 99) and the design's board pictures are out of its "BOARD" section; both
 // are put back whatever the render gives. A face showing only a board
 // picture is rendered from a copy of that picture over its own box, at
-// least 256 pixels a side.
+// least 256 pixels a side. A side rendered from its artwork gets the torn
+// board edges of its torn-liner folds drawn in (side_pictures.h).
 //
 // The pictures belong to the face (Face::printImage, backPrintImage); one
 // of the right size is kept across calls.
