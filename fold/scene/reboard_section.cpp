@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/context/workspace.h"
+#include "engine/images/image_codecs.h"
 #include "engine/geometry/line_items.h"
 #include "engine/images/image_placement.h"
 #include "engine/images/raster_image.h"
@@ -14,6 +18,7 @@
 #include "engine/sections/section_tree.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "platform/search_path.h"
 
 namespace fold {
 
@@ -127,7 +132,48 @@ void addClippedTile(engine::EngineContext* workspace, engine::ItemTreeNode* sect
   engine::insertItemInSection(workspace, copy, group, nullptr);
 }
 
+bool isFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+// The torn liner picture's file: as named, beside the workspace's document,
+// beside the design's file, then along the search path; empty when none.
+std::string findTornLinerFile(const engine::EngineContext* workspace, const SceneDesign* design) {
+  const std::filesystem::path name(kTornLinerPictureFile);
+  if (isFile(name)) return name.string();
+  for (const std::string* beside : {workspace ? &workspace->filePath : nullptr, design ? &design->fileName : nullptr}) {
+    if (!beside || beside->empty()) continue;
+    const std::filesystem::path candidate = std::filesystem::path(*beside).parent_path() / name;
+    if (isFile(candidate)) return candidate.string();
+  }
+  std::string found;
+  if (platform::findFileAlongSearchPath(kTornLinerPictureFile, platform::kSearchText, found) && isFile(found))
+    return found;
+  return {};
+}
+
 }  // namespace
+
+engine::ImageItem* loadTornTopImage(engine::EngineContext* workspace, SceneDesign* design) {
+  const std::string file = findTornLinerFile(workspace, design);
+  if (file.empty()) return nullptr;
+  engine::ImageItem* picture = engine::readImageFile(file);
+  if (!picture) return nullptr;
+  engine::BoundingBox box;
+  for (const Point2D& c : picture->corners) {
+    box.xmin = std::min(box.xmin, c.x);
+    box.xmax = std::max(box.xmax, c.x);
+    box.ymin = std::min(box.ymin, c.y);
+    box.ymax = std::max(box.ymax, c.y);
+  }
+  const float width = box.xmax - box.xmin;
+  if (!(width > 0.0f)) return picture;
+  const float k = kTornLinerPictureWidth / width;
+  for (Point2D& c : picture->corners) c = {(c.x - box.xmin) * k, (c.y - box.ymin) * k};
+  engine::placementFromCorners(*picture);
+  return picture;
+}
 
 engine::ItemTreeNode* makeReboardSection(engine::EngineContext* workspace, SceneDesign* design, int side,
                                          const engine::BoundingBox& box) {

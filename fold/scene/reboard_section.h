@@ -20,6 +20,7 @@
 
 namespace engine {
 struct EngineContext;
+struct ImageItem;
 struct ItemTreeNode;
 }  // namespace engine
 
@@ -32,6 +33,19 @@ inline constexpr std::int16_t kReboardClipClass = 991;
 inline constexpr std::int16_t kReboardClipLineType = 14;
 // The pieces one section holds at most (item numbers stay in range).
 inline constexpr std::int32_t kMostReboardPieces = 30000;
+
+// The file of the torn liner picture.
+inline constexpr const char* kTornLinerPictureFile = "reboardtorntop.png";
+// The width the torn liner picture is placed at (design units).
+inline constexpr float kTornLinerPictureWidth = 24.0f;
+
+// The torn liner picture: the file "reboardtorntop.png" as it is named,
+// beside the workspace's document, beside the design's file, then along the
+// search path; read as a picture and placed with its lower left at the
+// origin, scaled evenly to 24 units wide. Null when no file is found or it
+// does not read as a picture. The caller owns it (the design keeps it as
+// its torn liner picture, fold/mesh/side_walls.h installs the look-up).
+[[nodiscard]] engine::ImageItem* loadTornTopImage(engine::EngineContext* workspace, SceneDesign* design);
 
 // A new section "REBOARD" (not attached) with the torn liner picture tiled
 // over the bands of the side's torn-liner folds within the box; null when

@@ -6,17 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
+#include "engine/images/image_codecs.h"
 #include "engine/images/image_release.h"
 #include "engine/images/raster_image.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "platform/status_codes.h"
+#include "testkit/icode_writer.h"
+#include "testkit/scratch_folder.h"
 
 namespace fold {
 namespace {
@@ -153,6 +159,37 @@ TEST_F(Reboard, OnlyTheSidesTornLinerFoldsWithAPicture) {
   design.tornEdgeImage = nullptr;
   EXPECT_EQ(makeReboardSection(&ws, &design, 0, {0, 100, 0, 100}), nullptr) << "no picture";
   design.tornEdgeImage = picture;
+}
+
+// The picture beside the design's file, 8 x 4 pixels: placed 24 x 12 from
+// the origin; no file, no picture.
+TEST(TornLinerPicture, IsReadBesideTheDesignsFileAndPlaced24Wide) {
+  const std::filesystem::path dir = testkit::testScratchFolder("zrz-torn-");
+  SceneDesign design;
+  design.fileName = (dir / "carton.x3q").string();
+  EXPECT_EQ(loadTornTopImage(nullptr, &design), nullptr);
+  const std::vector<std::uint8_t> rgb(8 * 4 * 3, 120);
+  engine::ImageItem* source = engine::wrapRgbPixels(8, 4, rgb.data());
+  std::vector<std::uint8_t> png;
+  platform::StatusWord status;
+  ASSERT_TRUE(engine::encodePngImage(png, *source, status));
+  engine::freeImageItemAndData(source);
+  ASSERT_TRUE(testkit::writeFileBytes((dir / kTornLinerPictureFile).string(), png));
+  engine::ImageItem* picture = loadTornTopImage(nullptr, &design);
+  ASSERT_NE(picture, nullptr);
+  float xmin = 1e9f, xmax = -1e9f, ymin = 1e9f, ymax = -1e9f;
+  for (const engine::Point2D& c : picture->corners) {
+    xmin = std::min(xmin, c.x);
+    xmax = std::max(xmax, c.x);
+    ymin = std::min(ymin, c.y);
+    ymax = std::max(ymax, c.y);
+  }
+  EXPECT_FLOAT_EQ(xmin, 0.0f);
+  EXPECT_FLOAT_EQ(ymin, 0.0f);
+  EXPECT_FLOAT_EQ(xmax, 24.0f);
+  EXPECT_FLOAT_EQ(ymax, 12.0f);
+  engine::freeImageItemAndData(picture);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
