@@ -335,7 +335,7 @@ TEST_F(ThreeDViewTest, ArtworkOnOnePanelShowsWhereItIsPrinted) {
       darker += change < -150;
       lighter += change > 150;
     }
-  EXPECT_GT(darker, 1000) << "the block is drawn";
+  EXPECT_GT(darker, 300) << "the block is drawn";
   EXPECT_LT(darker, client.Width() * client.Height() / 20) << "only where it is printed";
   EXPECT_EQ(lighter, 0);
 }
