@@ -74,6 +74,10 @@ struct Fold {
   float layerDepth = 0.0f;   // in board thicknesses
   float offset = 0.0f;       // crease offset, mm; above 1e-5 in magnitude: an offset crease
   float offsetParam = 0.0f;
+  // The share of the bend's width its board gives up when bent (0 none): a
+  // torn-liner band along the fold is caliper x pi / 2 / (1 - ratio) wide
+  // to either side of it.
+  float bendRatio = 0.0f;
   engine::Point2D start;                             // mm in the flat design ("STX", "STY")
   engine::Point2D end;                               // ("ENX", "ENY")
   engine::Point2D middle;                            // half-way along the line items

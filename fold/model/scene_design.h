@@ -173,6 +173,11 @@ struct SceneDesign {
   engine::ImageItem* regImage = nullptr;
   engine::ImageItem* tornEdgeImage = nullptr;  // owned: the torn board liner's picture, loaded on first need
   std::array<int16_t, 2> textureState{};
+  // Per side (outside, inside): 1 when the side's pictures are made from
+  // its stored images as they are, without laying its faces out in an
+  // atlas; and a mark that keeps every side of the design out of an atlas.
+  std::array<int16_t, 2> graphicsSwitch{};
+  int16_t layoutMark = 0;
   Fold* folds = nullptr;               // owned, linked through nextFold
   Face* faces = nullptr;               // owned, linked through nextFace
   Fold* foldStack = nullptr;           // ref: the folds in fold-stack order

@@ -5,11 +5,13 @@
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "engine/context/scene_operations.h"
+#include "fold/mesh/side_walls.h"
 #include "fold/scene/closure_faces.h"
 #include "fold/scene/closure_search.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/folded_state_save.h"
 #include "fold/scene/mate_connect.h"
+#include "fold/scene/reboard_section.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_check.h"
 
@@ -61,6 +63,7 @@ void installFoldSceneOperations() {
   installMateConnections();
   installClosureFinders();
   installClosureAnalysis();
+  installTornEdgeImageLoader(&loadTornTopImage);
 }
 
 }  // namespace fold

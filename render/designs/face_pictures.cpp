@@ -23,6 +23,7 @@
 #include "fold/scene/fold_utilities.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_capabilities.h"
+#include "render/designs/design_graphics.h"
 #include "render/state/render_state.h"
 #include "render/textures/board_pictures.h"
 #include "render/textures/section_transforms.h"
@@ -238,16 +239,33 @@ FacePictureSize facePictureSize(const engine::BoundingBox& box, float pixelSize,
   return size;
 }
 
-int getDesignPrintStatus(engine::EngineContext* workspace, fold::SceneDesign* design, int side) {
-  if (!design) return kPrintNothing;
-  for (const fold::Face* face = design->faces; face; face = face->nextFace) {
-    const engine::ItemTreeNode* section = sideSection(face, side);
-    bool any = false;
-    if (section) engine::forEachItemBelow(section, [&](engine::Item*) { any = true; });
-    if (any) return kPrintArtwork;
-  }
-  return findBoardImage(workspace, design, side + 1) ? kPrintBoardOnly : kPrintNothing;
+namespace {
+
+// The atlas side's picture: its texture size from the atlas's extent at the
+// pixel size (into the layout), and the part that is rendered, the layout's
+// box at the same texel sizes, its top and its far edge (the right for the
+// mirrored outside, the left for the inside) kept where they are.
+FacePictureSize atlasPictureSize(AtlasLayout* layout, float pixelSize, int quality, int sizeClass, int side) {
+  FacePictureSize size;
+  const FacePictureSize texture =
+      facePictureSize({0.0f, layout->width, 0.0f, layout->height}, pixelSize, quality, sizeClass, false);
+  if (texture.rows <= 0 || texture.columns <= 0) return size;
+  layout->pixelWidth = texture.columns;
+  layout->pixelHeight = texture.rows;
+  const float texelWidth = layout->width / static_cast<float>(texture.columns);
+  const float texelHeight = layout->height / static_cast<float>(texture.rows);
+  engine::BoundingBox box = layout->box;
+  size.columns = std::max(1, static_cast<std::int32_t>(std::trunc((box.xmax - box.xmin) / texelWidth + 0.5f)));
+  size.rows = std::max(1, static_cast<std::int32_t>(std::trunc((box.ymax - box.ymin) / texelHeight + 0.5f)));
+  const float w = static_cast<float>(size.columns) * texelWidth;
+  if (side == 0) box.xmin = box.xmax - w;
+  else box.xmax = box.xmin + w;
+  box.ymin = box.ymax - static_cast<float>(size.rows) * texelHeight;
+  size.box = box;
+  return size;
 }
+
+}  // namespace
 
 engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine::EngineView* /*view*/,
                                  fold::SceneDesign* design, fold::Face* face, int drawTarget, int quality,
@@ -261,12 +279,13 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
                                   face ? &face->backPrintImage : &set->firstImage};
   engine::ImageItem* related[2] = {nullptr, nullptr};
   int status[2] = {kPrintNothing, kPrintNothing};
+  AtlasLayout atlas[2];
   for (int side = 0; side < 2; ++side) {
     if (face) {
       if (!(*slots[side] && quality <= 1))
         status[side] = getFacePrintStatus(workspace, design, face, side, &related[side]);
     } else {
-      status[side] = getDesignPrintStatus(workspace, design, side);
+      status[side] = desgraphicsoption(workspace, design, side, &atlas[side], false);
     }
   }
   if (status[1] == kPrintNothing) {
@@ -312,7 +331,11 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
       const engine::BoundingBox pb = pictureBox(*related[side]);
       pixel = std::max(pixel, (pb.xmax - pb.xmin) / static_cast<float>(related[side]->pixels->width));
     }
-    const FacePictureSize size = facePictureSize(box, pixel, quality, sizeClass, kind == kPrintBoardOnly);
+    const bool laidOut = !face && !atlas[side].entries.empty();
+    if (laidOut && atlas[side].smallestPixelSize < kNoImagePixelSize)
+      pixel = std::max(pixel, atlas[side].smallestPixelSize);
+    const FacePictureSize size = laidOut ? atlasPictureSize(&atlas[side], pixel, quality, sizeClass, side)
+                                         : facePictureSize(box, pixel, quality, sizeClass, kind == kPrintBoardOnly);
     if (size.rows <= 0 || size.columns <= 0) continue;
     engine::ImageItem*& slot = *slots[side];
     if (slot && slot->pixels && slot->pixels->height == size.rows && slot->pixels->width == size.columns) continue;
@@ -347,6 +370,13 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
                           engine::Point2D{b.xmin, b.ymax}, engine::Point2D{b.xmax, b.ymax}};
       picture->cornerSwitch = 1;
       engine::placementFromCorners(*picture);
+      if (kind == kPrintArtwork) overlayReboardEdges(workspace, master, picture, size.box, side);
+      // The faces' pieces and colours gathered into the atlas picture.
+      if (laidOut) {
+        mapSparseTextureCoords(workspace, &atlas[side], side == 1, picture, *master,
+                               side == 0 ? &set->outsideTextureCoordinates : &set->insideTextureCoordinates);
+        picture->pixels->pinned = 1;
+      }
     }
     if (slot) engine::freeImageItemAndData(slot);
     slot = picture;

@@ -9,7 +9,8 @@
 // 99) and the design's board pictures are out of its "BOARD" section; both
 // are put back whatever the render gives. A face showing only a board
 // picture is rendered from a copy of that picture over its own box, at
-// least 256 pixels a side.
+// least 256 pixels a side. A side rendered from its artwork gets the torn
+// board edges of its torn-liner folds drawn in (side_pictures.h).
 //
 // The pictures belong to the face (Face::printImage, backPrintImage); one
 // of the right size is kept across calls.
@@ -69,18 +70,17 @@ std::int64_t tileBoardPicture(engine::EngineContext* workspace, engine::ItemTree
 // The tile sections of the board section, freed.
 void clearBoardTiles(engine::ItemTreeNode* board);
 
-// The print status of a whole design's side: 2 when a face's section of
-// that side holds artwork, 4 when none does but the design has a board
-// picture for the side, else 0.
-int getDesignPrintStatus(engine::EngineContext* workspace, fold::SceneDesign* design, int side);
-
 // The print picture of the face, both sides made when needed (see above);
 // with quality 1 or less a face side that has its picture keeps it. The
 // view gives the output-style name (none without a view). Without a face
 // the design's carton pictures (in its texture set: the outside as its
 // second picture, the inside as its first) are made over the box of all
 // its faces where missing, up to twice the quality's side from level 2;
-// the outside picture is answered. No texture set and no face: null.
+// the outside picture is answered. A side whose faces are laid out in an
+// atlas (desgraphicsoption, design_graphics.h) is rendered over the laid-
+// out faces only, at the atlas's texel size, and its picture becomes the
+// atlas picture with the side's coordinates into it. No texture set and no
+// face: null.
 engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine::EngineView* view,
                                  fold::SceneDesign* design, fold::Face* face, int drawTarget, int quality,
                                  bool boardPictureAllowed);

@@ -4,13 +4,16 @@
 #include "engine/design_plot/view_images.h"
 #include "engine/images/raster_image.h"
 #include "engine/images/image_release.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/texture_set.h"
+#include "fold/mesh/side_walls.h"
 #include "fold/scene/fold_utilities.h"
+#include "fold/scene/reboard_section.h"
 #include "fold/scene/scene3d.h"
 #include "render/designs/carton_buffers.h"
 #include "render/designs/display_buffers.h"
@@ -18,6 +21,7 @@
 #include "render/designs/face_pictures.h"
 #include "render/solids/solid_drawing.h"
 #include "render/solids/texture_parts.h"
+#include "render/textures/section_transforms.h"
 #include "render/textures/texture_coords.h"
 #include "render/textures/texture_sizes.h"
 #include "render/textures/textures.h"
@@ -162,6 +166,33 @@ bool overlayReboardEdges(engine::EngineContext* workspace, engine::ItemTreeNode*
   const bool drawn = renders[0] && renders[1];
   if (drawn) copyOpaquePixelsMirrored(*renders[0], *renders[1], picture);
   for (engine::ImageItem*& render : renders) freePicture(&render);
+  return drawn;
+}
+
+namespace {
+constexpr std::int16_t kReboardNumber = 10;
+}  // namespace
+
+engine::ItemTreeNode* buildReboardSection(engine::EngineContext* workspace, fold::SceneDesign* design,
+                                          const engine::BoundingBox& box, int side) {
+  if (!design || !fold::hasTornEdgeFold(workspace, design, nullptr, side, &box)) return nullptr;
+  engine::ItemTreeNode* edges = fold::makeReboardSection(workspace, design, side, box);
+  if (!edges) return nullptr;
+  engine::ItemTreeNode* g = engine::newNamedSectionNode("G");
+  engine::defineSection(edges, "REBOARD", kReboardNumber, g);
+  if (side == 1) {
+    const engine::Transform2D mirror{box.xmin + box.xmax, 0.0f, -1.0f, 0.0f, 0.0f, 1.0f};
+    transformSectionItems(workspace, mirror, edges);
+  }
+  return g;
+}
+
+bool overlayReboardEdges(engine::EngineContext* workspace, fold::SceneDesign* design, engine::ImageItem* picture,
+                         const engine::BoundingBox& box, int side) {
+  engine::ItemTreeNode* g = buildReboardSection(workspace, design, box, side);
+  if (!g) return false;
+  const bool drawn = overlayReboardEdges(workspace, g, picture, box);
+  engine::freeItemTree(&g);
   return drawn;
 }
 

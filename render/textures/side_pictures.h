@@ -58,6 +58,18 @@ void freeSceneDisplayData(RenderState& state, fold::Scene3D& scene);
 // False (picture unchanged) when a render fails or sizes differ.
 bool overlayReboardEdges(engine::EngineContext* workspace, engine::ItemTreeNode* edges, engine::ImageItem* picture,
                          const engine::BoundingBox& box);
+// The section "G" of the side's torn board edges within the box: when a
+// torn-liner fold of the side meets the box, its tiled torn liner picture
+// (fold/scene/reboard_section.h) as "REBOARD" (number 0.10), for the inside
+// mirrored in x about the box's centre line (its pixels are copied to the
+// mirrored column); null when the side has none. The caller frees it.
+engine::ItemTreeNode* buildReboardSection(engine::EngineContext* workspace, fold::SceneDesign* design,
+                                          const engine::BoundingBox& box, int side);
+// The side's torn board edges drawn into the face picture over the box
+// (the section above with the overlay above); false when there are none or
+// the renders fail.
+bool overlayReboardEdges(engine::EngineContext* workspace, fold::SceneDesign* design, engine::ImageItem* picture,
+                         const engine::BoundingBox& box, int side);
 // The pixel rule of overlayReboardEdges on two renders of the picture's size.
 void copyOpaquePixelsMirrored(const engine::ImageItem& onWhite, const engine::ImageItem& onBlack,
                               engine::ImageItem* picture);

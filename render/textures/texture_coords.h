@@ -49,12 +49,20 @@ struct AtlasEntry {
   engine::BoundingBox region;   // the face's place in the atlas, design units
 };
 
+// No raster image found: the smallest pixel size's value then.
+inline constexpr float kNoImagePixelSize = 100.0f;
+
 struct AtlasLayout {
   float width = 0.0f;  // total extent in design units
   float height = 0.0f;
   std::int32_t pixelWidth = 0;
   std::int32_t pixelHeight = 0;
-  std::vector<AtlasEntry> entries;
+  std::vector<AtlasEntry> entries;  // one a face of the design; empty: no atlas
+  // The flat-design box of the faces whose pieces are copied (the part of
+  // the side that is rendered), and the smallest pixel size of the side's
+  // raster images (kNoImagePixelSize when it has none).
+  engine::BoundingBox box;
+  float smallestPixelSize = kNoImagePixelSize;
 };
 
 // (s, t) for every outline vertex of the design's faces over the box:

@@ -23,6 +23,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/texture_set.h"
@@ -144,8 +145,6 @@ TEST_F(FacePictures, CartonPicturesCoverTheWholeDesignInItsTextureSet) {
   design->textures = &set;
   EXPECT_EQ(makeFaceImage(&ws, nullptr, design, nullptr, 1, 2, true), nullptr) << "no print";
   artwork(face->printSection, {10, 5}, {10, 55});
-  EXPECT_EQ(getDesignPrintStatus(&ws, design, 0), kPrintArtwork);
-  EXPECT_EQ(getDesignPrintStatus(&ws, design, 1), kPrintNothing);
   engine::ImageItem* outside = makeFaceImage(&ws, nullptr, design, nullptr, 1, 2, true);
   ASSERT_NE(outside, nullptr);
   EXPECT_EQ(set.secondImage, outside);
@@ -319,6 +318,54 @@ TEST_F(FacePictures, TornEdgesAreDrawnIntoTheFacePictureMirrored) {
   EXPECT_FALSE(overlayReboardEdges(&ws, nullptr, picture, {0, 100, 0, 50}));
   engine::freeImageItemAndData(picture);
   engine::freeItemTree(&edges);
+}
+
+// A torn-liner fold across the face at x = 50: the torn liner picture
+// (grey, tiles of 2) is drawn along it into a white picture of the face's
+// outside over 0..100 x -20..80 (mirrored: about column 511 of 1,024), over
+// a band of caliper x pi / 2 = 3.14 to either side, and only while the
+// fold's crease is of the torn liner type. The whole tiles 48..52 show for
+// certain (columns 492 to 532); nothing lies beyond the band (46.86..53.14:
+// columns 479 to 543).
+TEST_F(FacePictures, TornLinerFoldsAreDrawnIntoTheFacePicture) {
+  fold::Fold* fold = fold::newFold();
+  design->folds = fold;
+  fold->start = {50, -5};
+  fold->end = {50, 65};
+  fold->lineItems = engine::makeLine(fold->start, fold->end);
+  design->caliper = 2.0f;
+  design->facesPlaced = 1;
+  const std::vector<std::uint8_t> grey(4 * 4 * 3, 90);
+  design->tornEdgeImage = engine::wrapRgbPixels(4, 4, grey.data());
+  design->tornEdgeImage->corners = {engine::Point2D{0, 0}, engine::Point2D{2, 0}, engine::Point2D{0, 2},
+                                    engine::Point2D{2, 2}};
+  const engine::BoundingBox box{0, 100, -20, 80};
+  for (const std::int16_t lineType : {std::int16_t{2}, std::int16_t{108}}) {
+    fold->lineItems->typeCode = lineType;
+    design->imageSideFlags = 1;  // the outside is printed
+    const std::vector<std::uint8_t> white(1024 * 1024 * 3, 255);
+    engine::ImageItem* picture = engine::wrapRgbPixels(1024, 1024, white.data());
+    const bool drawn = overlayReboardEdges(&ws, design, picture, box, 0);
+    std::vector<int> columns;
+    const engine::ImagePixels& px = *picture->pixels;
+    for (int c = 0; c < px.width; ++c)
+      if (px.pixels[size_t(512) * size_t(px.bytesPerRow) + 3 * size_t(c)] == 90) columns.push_back(c);
+    engine::freeImageItemAndData(picture);
+    if (lineType != 108) {
+      EXPECT_FALSE(drawn) << "a plain crease";
+      EXPECT_TRUE(columns.empty());
+      continue;
+    }
+    EXPECT_TRUE(drawn);
+    ASSERT_FALSE(columns.empty());
+    EXPECT_LE(columns.front(), 494);
+    EXPECT_GE(columns.back(), 530);
+    EXPECT_GE(columns.front(), 477);
+    EXPECT_LE(columns.back(), 545);
+  }
+  EXPECT_EQ(buildReboardSection(&ws, design, {0, 40, -20, 80}, 0), nullptr) << "a box away from the fold";
+  design->folds = nullptr;
+  fold::freeFoldList(&fold);
 }
 
 TEST_F(FacePictures, TheCorrugationPictureIsSizedFromTheBoardsCrossSection) {

@@ -130,7 +130,7 @@ class Atlas : public ::testing::Test {
   const std::uint8_t* at(int r, int c) const { return &side->pixels->pixels[(static_cast<size_t>(r) * 20 + c) * 3]; }
 
   // A 20 x 10 atlas of 20 x 10 units; a 10 x 10 side picture over 0..10.
-  AtlasLayout layout{20.0f, 10.0f, 20, 10, {}};
+  AtlasLayout layout{20.0f, 10.0f, 20, 10, {}, {}, kNoImagePixelSize};
   engine::ImageItem* side = picture(10, 10, 0, 10, 0, 10);
   fold::SceneDesign design;
 };

@@ -60,6 +60,9 @@
 #include "fold/scene/fold_selection.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/scene/fold_angles.h"
+#include "fold/scene/fold_sections.h"
+#include "fold/model/texture_set.h"
+#include "engine/images/raster_image.h"
 #include "fold/solver/placement_passes.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
@@ -281,6 +284,60 @@ TEST_F(ThreeDViewTest, TheFirstPictureHoldsEveryPanelOfTheCarton) {
           << "panel " << panel.face << " at " << x << "," << y;
     }
   }
+}
+
+// Artwork printed on the inside of the front panel only: the carton is
+// textured from an atlas of that panel, and the artwork shows as a dark
+// block on the panel seen through the carton's open end; nothing else of
+// the picture changes.
+TEST_F(ThreeDViewTest, ArtworkOnOnePanelShowsWhereItIsPrinted) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* ws = view->GetWorkspace();
+  fold::SceneDesign* design = fold::sceneOf(ws)->designs;
+  ASSERT_NE(design, nullptr);
+  fold::Face* front = fold::getNthFace(design->faces, 3);
+  ASSERT_NE(front, nullptr);
+  view->GetPlotContext()->view3d.camera.backgroundColour = kWhite;
+  CRect client;
+  view->GetClientRect(&client);
+  pal::RasterDc before(client.Width(), client.Height(), kWhite);
+  view->OnDraw(&before);
+
+  if (!front->backPrintSection) {
+    front->backPrintSection = engine::newNamedSectionNode("BACKPRINT");
+    fold::attachPrintSections(ws, front);
+  }
+  // A dark block of close lines over x 110..150, y 50..80 of the panel.
+  for (int i = 0; i <= 150; ++i) {
+    const float y = 50.0f + 0.2f * static_cast<float>(i);
+    engine::Item* line = engine::makeLine({110, y}, {150, y});
+    line->typeCode = 1;
+    line->number = static_cast<std::int16_t>(100 * (i + 1));
+    engine::insertItemInSection(ws, line, front->backPrintSection, nullptr);
+  }
+  // The display data made again with the artwork.
+  std::int32_t graphics = 0, thickness = 0;
+  (void)engine::engineGetGraphicsAndThickness(ws, &graphics, &thickness);
+  engine::engineSetGraphicsAndThickness(ws, nullptr, 0, thickness);
+  engine::engineSetGraphicsAndThickness(ws, nullptr, 1, thickness);
+  pal::RasterDc after(client.Width(), client.Height(), kWhite);
+  view->OnDraw(&after);
+  if (const char* png = std::getenv("ZOREZA_3D_VIEW_PNG")) (void)after.savePng(std::string(png) + "-artwork.png");
+  const auto sum = [](COLORREF c) {
+    return static_cast<int>(c & 0xFF) + static_cast<int>((c >> 8) & 0xFF) + static_cast<int>((c >> 16) & 0xFF);
+  };
+  int darker = 0, lighter = 0;
+  for (int y = 0; y < client.Height(); ++y)
+    for (int x = 0; x < client.Width(); ++x) {
+      const int change = sum(after.GetPixel(x, y)) - sum(before.GetPixel(x, y));
+      darker += change < -150;
+      lighter += change > 150;
+    }
+  EXPECT_GT(darker, 300) << "the block is drawn";
+  EXPECT_LT(darker, client.Width() * client.Height() / 20) << "only where it is printed";
+  EXPECT_EQ(lighter, 0);
 }
 
 // The mouse in the window: a left drag turns the camera (2.5 radians per
