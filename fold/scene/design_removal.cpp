@@ -19,6 +19,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
+#include "fold/scene/bend_selection.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/design_placements.h"
 #include "fold/scene/fold_sections.h"
@@ -196,6 +197,7 @@ int32_t deleteSceneDesigns(EngineContext* workspace, StateSnapshot* step, bool r
     design->section = trees[i];
   }
   clearDesignSelection(&scene->selectedDesigns);
+  freeBendSelection(&scene->bendSelection);
   releaseSelectionEntries(&scene->foldSelection);
 
   // Remaining designs without a source are their own.

@@ -11,6 +11,7 @@
 #include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/bend_selection.h"
 #include "fold/scene/model_release.h"
 #include "fold/solver/fold_refresh.h"
 
@@ -59,6 +60,7 @@ void releaseSceneLists(Scene3D* scene) {
   scene->hoverCurrent = nullptr;
   scene->hoverLast = nullptr;
   scene->hoverIndex = 0;
+  freeBendSelection(&scene->bendSelection);
   freeSnapshotList(&scene->undoSteps);
   freeSnapshotList(&scene->redoSteps);
   freeSnapshot(&scene->pendingFrame);

@@ -61,6 +61,7 @@ struct Face;
 struct FaceAnchor;
 struct FoldSelectionEntry;
 struct HardwareItem;
+struct BendSelectionEntry;
 struct HighlightEntry;
 struct Mate;
 struct SceneDesign;
@@ -415,6 +416,7 @@ struct Scene3D : engine::Scene3DCore {
   HighlightEntry* hoverLast = nullptr;     // ref, an entry of hovers
   int16_t hoverIndex = 0;
   std::vector<int32_t> toolFoldSelection;  // the folds the bend-panel tool works on
+  BendSelectionEntry* bendSelection = nullptr;  // owned: the bend-panel selection (bend_selection.h)
   std::vector<int32_t> glueSelection;
   std::vector<int32_t> panelMateSelection;
   std::vector<int32_t> baseFaceList;
