@@ -16,12 +16,14 @@
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
 #include "fold/faces/face_finding.h"
+#include "fold/hardware/bend_state.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
+#include "fold/model/solid_model.h"
 #include "fold/scene/bend_selection.h"
 #include "fold/scene/design_selection.h"
 #include "fold/scene/scene3d.h"
@@ -286,6 +288,59 @@ TEST_F(BendTwoCartons, OneDragBendsTheChosenRegionsInOneUndoStep) {
   BendTool next;
   EXPECT_FALSE(setBendAngle(&ws, &next, kBendKeepShadow, 45.0f));
   EXPECT_EQ(steps(scene->undoSteps), 1);
+}
+
+TEST(HardwarePanels, PartsOfABendHandleAreAddedAsTwoPanelsAndTakenOut) {
+  fold::installSceneDesignServices();
+  engine::EngineContext ws;
+  engine::constructWorkspace(&ws);
+  fold::newScene3D(&ws.scene3d);
+  fold::Scene3D* scene = fold::sceneOf(ws.scene3d);
+  fold::SceneDesign* plain = fold::newDesign3D();
+  fold::SceneDesign* handle = fold::newDesign3D();
+  fold::appendSceneDesign(&ws, plain);
+  fold::appendSceneDesign(&ws, handle);
+  fold::SolidModel* model = fold::newSceneModel(&ws);
+  model->kind = fold::kBendHandleKind;
+  fold::Mesh* meshes[4];
+  for (int i = 3; i >= 0; --i) {
+    meshes[i] = fold::newMesh();
+    meshes[i]->nextMesh = model->meshes;
+    model->meshes = meshes[i];
+  }
+  handle->solidModel = model;
+  const auto& list = scene->hardwareSelection;
+  const auto only = [&](int16_t first, int16_t second) {
+    return list.size() == 1 && list[0].design == handle && list[0].bendIndex == first &&
+           list[0].secondBendIndex == second;
+  };
+
+  EXPECT_EQ(selectHardwarePanel(&ws, plain, meshes[1], 0), kSelectNothing);
+  EXPECT_EQ(selectHardwarePanel(&ws, handle, meshes[3], 0), kSelectNothing);  // slot 4 is no panel
+  EXPECT_TRUE(list.empty());
+  // Slots 1 to 3 are panels 1 to 3.
+  EXPECT_EQ(selectHardwarePanel(&ws, handle, meshes[1], 0), kSelectAdded);
+  EXPECT_TRUE(only(2, 0));
+  EXPECT_EQ(selectHardwarePanel(&ws, handle, meshes[2], 0), kSelectAdded);
+  EXPECT_TRUE(only(2, 3));
+  EXPECT_EQ(selectHardwarePanel(&ws, handle, meshes[2], 0), kSelectRemoved);
+  EXPECT_TRUE(only(2, 0));
+  EXPECT_EQ(selectHardwarePanel(&ws, handle, meshes[0], 0), kSelectAdded);
+  EXPECT_TRUE(only(2, 1));
+  // The first panel taken out: the second moves up.
+  EXPECT_EQ(selectHardwarePanel(&ws, handle, meshes[1], 0), kSelectRemoved);
+  EXPECT_TRUE(only(1, 0));
+  EXPECT_EQ(selectHardwarePanel(&ws, handle, meshes[0], 0), kSelectRemoved);
+  EXPECT_TRUE(list.empty());
+  // A single bend handle's panels are slots 2 to 4.
+  model->kind = fold::kSingleBendHandleKind;
+  EXPECT_EQ(selectHardwarePanel(&ws, handle, meshes[0], 0), kSelectNothing);
+  EXPECT_EQ(selectHardwarePanel(&ws, handle, meshes[3], 0), kSelectAdded);
+  EXPECT_TRUE(only(3, 0));
+
+  handle->solidModel = nullptr;
+  engine::freeScene3D(&ws.scene3d);
+  engine::releaseWorkspace(&ws);
 }
 
 }  // namespace
