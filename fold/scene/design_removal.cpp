@@ -24,6 +24,7 @@
 #include "fold/scene/design_placements.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/scene_lines.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/placement_passes.h"
 
@@ -198,6 +199,8 @@ int32_t deleteSceneDesigns(EngineContext* workspace, StateSnapshot* step, bool r
   }
   clearDesignSelection(&scene->selectedDesigns);
   freeBendSelection(&scene->bendSelection);
+  for (FaceLineRecord*& lines : scene->faceLines) freeFaceLines(&lines);
+  freeSceneSegments(&scene->segments);
   releaseSelectionEntries(&scene->foldSelection);
 
   // Remaining designs without a source are their own.

@@ -20,6 +20,7 @@
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
 #include "render/camera/projection.h"
+#include "render/picking/line_snapping.h"
 #include "render/picking/pick_polygon.h"
 #include "render/picking/scene_pick.h"
 
@@ -345,6 +346,28 @@ int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& came
     *result = box;
     result->nearestDepth = g.nearest;
     return kSnapSpecial;
+  }
+  // The lines the tools marked: a special one answers for itself; the
+  // points of faces that would decide after an ordinary line are the erect
+  // operations' search, so such a line leaves the candidates to decide.
+  SnapResult line;
+  const int32_t lineAnswer =
+      snapToLineFeature(workspace, camera, x, y, mode == kSnapVertex ? tolerance : best, g.nearest, &line);
+  if (lineAnswer == kSpecialLineFeature && mode != kSnapVertex) {
+    *result = line;
+    result->nearestDepth = g.nearest;
+    return mode == kSnapEdgePoint ? kSnapSpecial : kSnapBoxEdge;
+  }
+  if (lineAnswer == kSpecialLineFeature) {
+    for (const PickHit* p : {&line.start, &line.hit, &line.end}) {
+      const float d = std::hypot(p->screenX - x, p->screenY - y);
+      if (!(d < best)) continue;
+      *result = line;
+      result->start = result->end = result->hit = *p;
+      result->hit.distance = d;
+      result->nearestDepth = g.nearest;
+      return kSnapSpecial;
+    }
   }
   if (!first) return kSnapNothing;
   *result = *first;

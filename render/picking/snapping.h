@@ -57,7 +57,11 @@ int32_t snapToBoxEdges(engine::EngineContext* workspace, const engine::Camera& c
 // way through foldOut (null when none), 0 when nothing lies near enough.
 // An edge of the shown scene box nearer than every candidate answers 3 in
 // the edge modes; in the vertex mode a box corner within the tolerance
-// answers 2 before any candidate.
+// answers 2 before any candidate. Then a marked 3D segment or middle-plane
+// face line (line_snapping.h) within reach answers: in mode 2 with 2 and
+// the line, in mode 1 with 3; in the vertex mode with 2 and the first of
+// its start, middle and end nearer than the best candidate. Ordinary
+// marked face lines leave the answer to the candidates.
 int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
                     float tolerance, int32_t mode, SnapResult* result, fold::Fold** foldOut);
 
