@@ -9,6 +9,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
+#include "fold/scene/apply_snapshot.h"
 #include "fold/scene/mate_group_recording.h"
 #include "fold/scene/mate_services.h"
 #include "fold/scene/undo_steps.h"
@@ -94,6 +95,9 @@ TEST_F(MateOpening, PlainPairOpensWithItsElementSetAndOneRecord) {
   EXPECT_EQ(recorded->savedState, 1);
   EXPECT_EQ(recorded->next, nullptr);
   (void)trimUndoSnapshots(ws());
+  // Undo makes the mate again.
+  EXPECT_NE(applySnapshot(ws(), kApplyUndo, nullptr), kApplyNothing);
+  EXPECT_EQ(mate->state, 1);
 }
 
 TEST_F(MateOpening, PriorityLimitOpensTheDesignsHigherMatesButSnaps) {
