@@ -37,11 +37,14 @@ bool underLimit(const Mate* m, int16_t limit) {
   return m->state != 0 && m->priority >= limit && !(limit == 2 && m->priority == kSnapMatePriority);
 }
 
-bool hasSlotRefs(const Mate* mate) { return mate && mate->slotCount > 0; }
+bool hasSlotRefs(const Mate* mate) {
+  return mate && mate->slotCount > 0;
+}
 
 // The mates of the element set: entries 1 to elementCount of `driven`.
 std::span<void*> elementSet(Mate* mate) {
-  const size_t count = static_cast<size_t>(std::clamp<int32_t>(mate->elementCount, 0, kMateDrivenRecords - 1));
+  const size_t count =
+      static_cast<size_t>(std::clamp<int32_t>(mate->elementCount, 0, kMateDrivenRecords - 1));
   return std::span<void*>(mate->driven).subspan(1, count);
 }
 

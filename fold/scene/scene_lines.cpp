@@ -45,8 +45,12 @@ SceneSegment* appendSceneSegment(SceneSegment** list, SceneDesign* design, Face*
   return segment;
 }
 
-void freeFaceLines(FaceLineRecord** list) { freeAll(list); }
+void freeFaceLines(FaceLineRecord** list) {
+  freeAll(list);
+}
 
-void freeSceneSegments(SceneSegment** list) { freeAll(list); }
+void freeSceneSegments(SceneSegment** list) {
+  freeAll(list);
+}
 
 }  // namespace fold

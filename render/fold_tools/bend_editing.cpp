@@ -54,7 +54,8 @@ void appendFaceState(fold::StateSnapshot* step, fold::SceneDesign* design, fold:
   fold::FaceState* state = fold::newFaceState();
   state->face = face;
   state->design = design;
-  state->curveParams = face->curveParams ? *face->curveParams : fold::CurveParams{0.0f, 0.0f, kPi, 0.0f, 0.0f};
+  state->curveParams =
+      face->curveParams ? *face->curveParams : fold::CurveParams{0.0f, 0.0f, kPi, 0.0f, 0.0f};
   state->faceNumber = static_cast<int16_t>(fold::getFaceIndex(design, face));
   fold::FaceState** slot = &step->faceStates;
   while (*slot) slot = &(*slot)->next;

@@ -23,9 +23,13 @@ Point3D corner(const engine::Box3D& b, int k) {
   return {(k & 1) ? b.max.x : b.min.x, (k & 2) ? b.max.y : b.min.y, (k & 4) ? b.max.z : b.min.z};
 }
 
-Point3D middle(const Point3D& a, const Point3D& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}; }
+Point3D middle(const Point3D& a, const Point3D& b) {
+  return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+}
 
-bool isEmpty(const engine::Box3D& b) { return b.min.x > b.max.x || b.min.y > b.max.y || b.min.z > b.max.z; }
+bool isEmpty(const engine::Box3D& b) {
+  return b.min.x > b.max.x || b.min.y > b.max.y || b.min.z > b.max.z;
+}
 
 void widen(engine::Box3D* box, const engine::Box3D& by) {
   box->min = {std::min(box->min.x, by.min.x), std::min(box->min.y, by.min.y), std::min(box->min.z, by.min.z)};
@@ -56,8 +60,8 @@ void drawCross(RenderState& state, const Point3D& p, const Point3D& u, const Poi
 void drawMeasuredBox(RenderState& state, const engine::Camera& camera, const engine::Box3D& box,
                      const engine::Frame3D* frame, bool labels, std::uint32_t colour) {
   // Bottom ring, top ring, then the uprights.
-  static constexpr std::array<std::array<int, 2>, 12> kEdges{{{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7},
-                                                              {7, 6}, {6, 4}, {0, 4}, {1, 5}, {3, 7}, {2, 6}}};
+  static constexpr std::array<std::array<int, 2>, 12> kEdges{
+      {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7}, {7, 6}, {6, 4}, {0, 4}, {1, 5}, {3, 7}, {2, 6}}};
   for (const auto& e : kEdges) {
     const Point3D a = corner(box, e[0]), b = corner(box, e[1]);
     (void)addModelLine(state, a, b, frame, colour);

@@ -73,7 +73,8 @@ fold::FaceLineRecord* listNumbered(fold::Scene3D& scene, int32_t number) {
 bool faceLineEnds(const engine::Camera& camera, const fold::FaceLineRecord& line, engine::Point3D* start,
                   engine::Point3D* end) {
   engine::Point3D normal, unused;
-  if (!line.design || !line.face || !fold::mapFacePointToWorld(line.design, line.face, line.start, start, &normal) ||
+  if (!line.design || !line.face ||
+      !fold::mapFacePointToWorld(line.design, line.face, line.start, start, &normal) ||
       !fold::mapFacePointToWorld(line.design, line.face, line.end, end, &unused))
     return false;
   if (line.kind == fold::kMiddlePlaneLine) return true;
@@ -83,7 +84,8 @@ bool faceLineEnds(const engine::Camera& camera, const fold::FaceLineRecord& line
   const engine::Point3D sight{target.x - eye.x, target.y - eye.y, target.z - eye.z};
   const float facing = normal.x * sight.x + normal.y * sight.y + normal.z * sight.z;
   const float off = (facing > 0 ? -0.5f : 0.5f) * line.design->caliper;
-  for (engine::Point3D* p : {start, end}) *p = {p->x + off * normal.x, p->y + off * normal.y, p->z + off * normal.z};
+  for (engine::Point3D* p : {start, end})
+    *p = {p->x + off * normal.x, p->y + off * normal.y, p->z + off * normal.z};
   return true;
 }
 
@@ -134,8 +136,8 @@ float pickSceneLines(engine::EngineContext* workspace, const engine::Camera& cam
   return first.distance;
 }
 
-float pickSceneSegment(engine::EngineContext* workspace, const engine::Camera& camera, float tolerance, int32_t x,
-                       int32_t y, fold::SceneSegment** out) {
+float pickSceneSegment(engine::EngineContext* workspace, const engine::Camera& camera, float tolerance,
+                       int32_t x, int32_t y, fold::SceneSegment** out) {
   if (out) *out = nullptr;
   fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
   if (!scene) return kPickMiss;
@@ -157,8 +159,8 @@ int32_t snapToLineFeature(engine::EngineContext* workspace, const engine::Camera
   const int32_t px = static_cast<int32_t>(std::lround(x)), py = static_cast<int32_t>(std::lround(y));
   fold::FaceLineRecord* line = nullptr;
   fold::SceneSegment* segment = nullptr;
-  const float e = pickSceneLines(workspace, camera, distance, depthLimit, px, py, kAllLineLists, nullptr, &line,
-                                 nullptr, nullptr);
+  const float e = pickSceneLines(workspace, camera, distance, depthLimit, px, py, kAllLineLists, nullptr,
+                                 &line, nullptr, nullptr);
   const float f = pickSceneSegment(workspace, camera, distance, px, py, &segment);
   if (!line && !segment) return kNoLineFeature;
   engine::Point3D a, b;

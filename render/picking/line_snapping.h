@@ -52,8 +52,8 @@ float pickSceneLines(engine::EngineContext* workspace, const engine::Camera& cam
                      fold::FaceLineRecord** bestOut, fold::FaceLineRecord** partnerOut, int32_t* listOut);
 // The 3D segment nearest below the tolerance (the first among equals); its
 // distance, kPickMiss when none.
-float pickSceneSegment(engine::EngineContext* workspace, const engine::Camera& camera, float tolerance, int32_t x,
-                       int32_t y, fold::SceneSegment** out);
+float pickSceneSegment(engine::EngineContext* workspace, const engine::Camera& camera, float tolerance,
+                       int32_t x, int32_t y, fold::SceneSegment** out);
 
 // The marked line nearest to the cursor within the distance: the segment
 // when it lies less than 0.005 farther than the best face line. The result

@@ -98,8 +98,8 @@ inline constexpr int32_t kUnglueNoMate = 0;
 inline constexpr int32_t kUnglueMateOpened = 1;
 inline constexpr int32_t kUnglueMateOpen = 2;
 inline constexpr int32_t kUnglueLeftToClosures = 3;
-[[nodiscard]] int32_t unglueMateAt(engine::EngineContext* workspace, const engine::EngineView* view, int32_t x,
-                                   int32_t y, float tolerance);
+[[nodiscard]] int32_t unglueMateAt(engine::EngineContext* workspace, const engine::EngineView* view,
+                                   int32_t x, int32_t y, float tolerance);
 
 // 1 when a polygon of the face's display node (or of the mesh) touches the
 // window rectangle (xmin, xmax, ymin, ymax of the box), the points taken

@@ -328,8 +328,10 @@ void refreshSnapHover(engine::EngineContext* workspace, const engine::Camera& ca
       if (hit.distance < distance) found.push_back({design, face, hit.depth});
     }
   }
-  std::stable_sort(found.begin(), found.end(), [](const Hovered& a, const Hovered& b) { return a.depth < b.depth; });
-  for (const Hovered& h : found) scene->hoverLast = fold::appendHighlightEntry(&scene->hovers, h.design, h.face);
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Hovered& a, const Hovered& b) { return a.depth < b.depth; });
+  for (const Hovered& h : found)
+    scene->hoverLast = fold::appendHighlightEntry(&scene->hovers, h.design, h.face);
   scene->hoverCurrent = scene->hovers;
 }
 

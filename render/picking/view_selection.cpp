@@ -197,8 +197,8 @@ int32_t bendRegionAt(const engine::Camera& camera, const fold::SceneDesign* desi
 
 }  // namespace
 
-int32_t selectHardwarePanel(engine::EngineContext* workspace, fold::SceneDesign* design, const fold::Mesh* mesh,
-                            int32_t polygonIndex) {
+int32_t selectHardwarePanel(engine::EngineContext* workspace, fold::SceneDesign* design,
+                            const fold::Mesh* mesh, int32_t polygonIndex) {
   (void)polygonIndex;
   fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
   int32_t kind = 0;
@@ -212,14 +212,16 @@ int32_t selectHardwarePanel(engine::EngineContext* workspace, fold::SceneDesign*
 
   std::vector<fold::SceneHardwareSelection>& list = scene->hardwareSelection;
   scene->redrawRequested = 1;
-  auto node = std::find_if(list.rbegin(), list.rend(), [design](const auto& e) { return e.design == design; });
+  auto node =
+      std::find_if(list.rbegin(), list.rend(), [design](const auto& e) { return e.design == design; });
   if (node == list.rend()) {
     list.push_back({design, panel, 0});
     return kSelectAdded;
   }
   if (node->bendIndex != panel && node->secondBendIndex != panel) {
     const fold::SceneHardwareSelection trial{design, panel, 0};
-    if (!bendStatesFit(fold::getBendPanelState(workspace, &*node), fold::getBendPanelState(workspace, &trial))) {
+    if (!bendStatesFit(fold::getBendPanelState(workspace, &*node),
+                       fold::getBendPanelState(workspace, &trial))) {
       list.assign(1, trial);
       return kSelectAdded;
     }
@@ -248,7 +250,8 @@ int32_t selectBendFaceAt(engine::EngineContext* workspace, engine::EngineView* v
   fold::Mesh* mesh = nullptr;
   fold::Face* face = nullptr;
   int32_t polygon = 0;
-  fold::SceneDesign* design = pickSceneDesign(workspace, view, x, y, tolerance, &mesh, &face, &polygon, nullptr);
+  fold::SceneDesign* design =
+      pickSceneDesign(workspace, view, x, y, tolerance, &mesh, &face, &polygon, nullptr);
   if (design && mesh && isHardwareDesign(workspace, design)) {
     (void)selectHardwarePanel(workspace, design, mesh, polygon);
   } else if (fold::hasHardwareModels(*scene)) {

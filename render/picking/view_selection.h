@@ -59,7 +59,7 @@ int32_t selectBendFaceAt(engine::EngineContext* workspace, engine::EngineView* v
 // the selection anew. 0 when the design is no bendable hardware, its box
 // clip flaps are not known here (kind 25), or the mesh is no panel; 1 when
 // a panel was added, 2 when one was removed or replaced.
-int32_t selectHardwarePanel(engine::EngineContext* workspace, fold::SceneDesign* design, const fold::Mesh* mesh,
-                            int32_t polygonIndex);
+int32_t selectHardwarePanel(engine::EngineContext* workspace, fold::SceneDesign* design,
+                            const fold::Mesh* mesh, int32_t polygonIndex);
 
 }  // namespace render

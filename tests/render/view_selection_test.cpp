@@ -196,8 +196,9 @@ class BendTwoCartons : public SelectTwoCartons {
     ASSERT_NE(face, nullptr);
     face->curved = 1;
     face->curveData = fold::newFaceCurve();
-    ASSERT_LT(facePointAtViewPosition(view.view3d.camera, designs[0], face, float(x), float(y), nullptr, &under),
-              1.0f);
+    ASSERT_LT(
+        facePointAtViewPosition(view.view3d.camera, designs[0], face, float(x), float(y), nullptr, &under),
+        1.0f);
   }
   void bendZones(float axisX) {
     fold::ensureCurveParams(face);
