@@ -146,6 +146,16 @@ TEST_F(MateOpening, ClosureMatesAreLeftToTheClosureCode) {
   cancelUndoStep(ws(), step);
 }
 
+TEST_F(MateOpening, AnElementCountBeyondTheSetStaysWithinIt) {
+  gluePair();
+  // As read from a damaged file: more elements than the set can hold.
+  mate->elementCount = 40;
+  mate->driven[kMateDrivenRecords - 1] = partner;
+  EXPECT_EQ(unglueMate(ws(), mate, nullptr), kUnglueDone);
+  EXPECT_EQ(partner->state, 0);
+  for (void* entry : mate->driven) EXPECT_EQ(entry, nullptr);
+}
+
 TEST_F(MateOpening, GroupRecordingWithoutStepOrLimited) {
   gluePair();
   recordMateGroupDesigns(ws(), nullptr, mate, partner, 2);  // nothing, no crash
