@@ -19,10 +19,12 @@
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
+#include "fold/scene/bend_selection.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/design_placements.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/scene_lines.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/placement_passes.h"
 
@@ -196,6 +198,9 @@ int32_t deleteSceneDesigns(EngineContext* workspace, StateSnapshot* step, bool r
     design->section = trees[i];
   }
   clearDesignSelection(&scene->selectedDesigns);
+  freeBendSelection(&scene->bendSelection);
+  for (FaceLineRecord*& lines : scene->faceLines) freeFaceLines(&lines);
+  freeSceneSegments(&scene->segments);
   releaseSelectionEntries(&scene->foldSelection);
 
   // Remaining designs without a source are their own.

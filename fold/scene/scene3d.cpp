@@ -11,7 +11,9 @@
 #include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/bend_selection.h"
 #include "fold/scene/model_release.h"
+#include "fold/scene/scene_lines.h"
 #include "fold/solver/fold_refresh.h"
 
 namespace fold {
@@ -59,6 +61,9 @@ void releaseSceneLists(Scene3D* scene) {
   scene->hoverCurrent = nullptr;
   scene->hoverLast = nullptr;
   scene->hoverIndex = 0;
+  freeBendSelection(&scene->bendSelection);
+  for (FaceLineRecord*& lines : scene->faceLines) freeFaceLines(&lines);
+  freeSceneSegments(&scene->segments);
   freeSnapshotList(&scene->undoSteps);
   freeSnapshotList(&scene->redoSteps);
   freeSnapshot(&scene->pendingFrame);

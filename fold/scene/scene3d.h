@@ -61,7 +61,10 @@ struct Face;
 struct FaceAnchor;
 struct FoldSelectionEntry;
 struct HardwareItem;
+struct BendSelectionEntry;
+struct FaceLineRecord;
 struct HighlightEntry;
+struct SceneSegment;
 struct Mate;
 struct SceneDesign;
 struct SolidModel;
@@ -415,6 +418,10 @@ struct Scene3D : engine::Scene3DCore {
   HighlightEntry* hoverLast = nullptr;     // ref, an entry of hovers
   int16_t hoverIndex = 0;
   std::vector<int32_t> toolFoldSelection;  // the folds the bend-panel tool works on
+  BendSelectionEntry* bendSelection = nullptr;  // owned: the bend-panel selection (bend_selection.h)
+  // owned: the face lines and 3D segments marked for snapping (scene_lines.h)
+  std::array<FaceLineRecord*, 3> faceLines{};
+  SceneSegment* segments = nullptr;
   std::vector<int32_t> glueSelection;
   std::vector<int32_t> panelMateSelection;
   std::vector<int32_t> baseFaceList;

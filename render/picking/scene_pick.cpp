@@ -18,7 +18,10 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/mate_opening.h"
+#include "fold/scene/model_release.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/undo_steps.h"
 #include "fold/solver/face_mapping.h"
 #include "render/camera/projection.h"
 #include "render/camera/scene_scale.h"
@@ -416,6 +419,23 @@ fold::Mate* pickMateInView(engine::EngineContext* workspace, const engine::Engin
                            int32_t y, float tolerance) {
   if (!view) return nullptr;
   return pickMate(workspace, view, view->view3d.camera, x, y, tolerance, nullptr);
+}
+
+int32_t unglueMateAt(engine::EngineContext* workspace, const engine::EngineView* view, int32_t x, int32_t y,
+                     float tolerance) {
+  fold::Mate* mate = pickMateInView(workspace, view, x, y, tolerance);
+  if (!mate) return kUnglueNoMate;
+  if (mate->state == 0) return kUnglueMateOpen;
+  fold::UndoStepScope scope(workspace, fold::kUndoRecording);
+  // Nested in an operation that records, the change joins its step.
+  fold::StateSnapshot* step = scope.step() ? scope.step() : fold::currentUndoStep(workspace);
+  if (fold::unglueMate(workspace, mate, step) != fold::kUnglueDone) {
+    scope.cancel();
+    return kUnglueLeftToClosures;
+  }
+  fold::freeSceneShadow(workspace);
+  (void)scope.end();
+  return kUnglueMateOpened;
 }
 
 int32_t polygonTouchesRect(const engine::Camera& camera, const fold::Face* face, const fold::Mesh* mesh,

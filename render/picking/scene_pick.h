@@ -87,6 +87,20 @@ fold::Mate* pickMate(engine::EngineContext* workspace, const engine::EngineView*
 fold::Mate* pickMateInView(engine::EngineContext* workspace, const engine::EngineView* view, int32_t x,
                            int32_t y, float tolerance);
 
+// The unglue-faces tool's click: the mate under the position
+// (pickMateInView) opened in an undo step of its own (fold::unglueMate),
+// the scene's shadow image freed and the step ended. kUnglueNoMate when no
+// mate lies there, kUnglueMateOpen when the mate found is open already
+// (nothing changes), kUnglueMateOpened after ungluing it; a closure mate,
+// which the closure code opens, answers kUnglueLeftToClosures with the step
+// cancelled and nothing changed.
+inline constexpr int32_t kUnglueNoMate = 0;
+inline constexpr int32_t kUnglueMateOpened = 1;
+inline constexpr int32_t kUnglueMateOpen = 2;
+inline constexpr int32_t kUnglueLeftToClosures = 3;
+[[nodiscard]] int32_t unglueMateAt(engine::EngineContext* workspace, const engine::EngineView* view,
+                                   int32_t x, int32_t y, float tolerance);
+
 // 1 when a polygon of the face's display node (or of the mesh) touches the
 // window rectangle (xmin, xmax, ymin, ymax of the box), the points taken
 // through the frame; else 0. A vertex counts inside with x within the x

@@ -14,12 +14,15 @@
 #include "engine/scan/item_picking.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/highlight_list.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/scene_clearing.h"
 #include "fold/solver/face_mapping.h"
 #include "render/camera/projection.h"
+#include "render/picking/line_snapping.h"
 #include "render/picking/pick_polygon.h"
 #include "render/picking/scene_pick.h"
 
@@ -210,6 +213,21 @@ bool snapToMatePoint(engine::EngineContext* workspace, const engine::Camera& cam
   return true;
 }
 
+// The face's outline polygon tested as a region at the position: its
+// distance (0 inside) and depth.
+PickHit faceRegionHit(const engine::Camera& camera, fold::SceneDesign* design, fold::Face* face,
+                      engine::Point2D position, float distance) {
+  PickHit hit;
+  const std::vector<engine::Point3D> points = outlinePoints(design, face);
+  if (points.size() < 3) return hit;
+  PickPolygon polygon;
+  beginPickPolygon(&polygon, camera, distance, face->frame, kPickRegion, static_cast<int32_t>(points.size()));
+  polygon.twoSided = 1;
+  for (const engine::Point3D& p : points) addPickPolygonVertex(&polygon, p);
+  testPickPolygon(nullptr, polygon, position, &hit, nullptr, nullptr);
+  return hit;
+}
+
 }  // namespace
 
 int32_t snapToBoxEdges(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
@@ -292,6 +310,31 @@ fold::Fold* snapToFoldEdge(engine::EngineContext* workspace, const engine::Camer
   return fold;
 }
 
+void refreshSnapHover(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
+                      float distance) {
+  fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
+  if (!scene) return;
+  fold::freeHoverList(workspace);
+  struct Hovered {
+    fold::SceneDesign* design;
+    fold::Face* face;
+    float depth;
+  };
+  std::vector<Hovered> found;
+  for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    if (design->state[fold::kStateHidden] != 0 || fold::getDesignModel(design)) continue;
+    for (fold::Face* face = design->faces; face; face = face->nextFace) {
+      const PickHit hit = faceRegionHit(camera, design, face, {x, y}, distance);
+      if (hit.distance < distance) found.push_back({design, face, hit.depth});
+    }
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Hovered& a, const Hovered& b) { return a.depth < b.depth; });
+  for (const Hovered& h : found)
+    scene->hoverLast = fold::appendHighlightEntry(&scene->hovers, h.design, h.face);
+  scene->hoverCurrent = scene->hovers;
+}
+
 int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
                     float tolerance, int32_t mode, SnapResult* result, fold::Fold** foldOut) {
   if (foldOut) *foldOut = nullptr;
@@ -335,6 +378,7 @@ int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& came
   for (int32_t i = 0; i < g.count && !first; ++i)
     if (g.list[i].state == 1 || g.list[i].state == 2) first = &g.list[i];
   const float best = first ? std::min(first->hit.distance, tolerance) : tolerance;
+  if (scene->hovers) refreshSnapHover(workspace, camera, x, y, best);
   SnapResult box;
   if (mode != kSnapVertex && snapToBoxEdges(workspace, camera, x, y, best, &box)) {
     *result = box;
@@ -345,6 +389,28 @@ int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& came
     *result = box;
     result->nearestDepth = g.nearest;
     return kSnapSpecial;
+  }
+  // The lines the tools marked: a special one answers for itself; the
+  // points of faces that would decide after an ordinary line are the erect
+  // operations' search, so such a line leaves the candidates to decide.
+  SnapResult line;
+  const int32_t lineAnswer =
+      snapToLineFeature(workspace, camera, x, y, mode == kSnapVertex ? tolerance : best, g.nearest, &line);
+  if (lineAnswer == kSpecialLineFeature && mode != kSnapVertex) {
+    *result = line;
+    result->nearestDepth = g.nearest;
+    return mode == kSnapEdgePoint ? kSnapSpecial : kSnapBoxEdge;
+  }
+  if (lineAnswer == kSpecialLineFeature) {
+    for (const PickHit* p : {&line.start, &line.hit, &line.end}) {
+      const float d = std::hypot(p->screenX - x, p->screenY - y);
+      if (!(d < best)) continue;
+      *result = line;
+      result->start = result->end = result->hit = *p;
+      result->hit.distance = d;
+      result->nearestDepth = g.nearest;
+      return kSnapSpecial;
+    }
   }
   if (!first) return kSnapNothing;
   *result = *first;

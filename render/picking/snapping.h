@@ -52,12 +52,26 @@ fold::Fold* snapToFoldEdge(engine::EngineContext* workspace, const engine::Camer
 int32_t snapToBoxEdges(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
                        float tolerance, SnapResult* result);
 
+// Rebuilds the scene's hover list (fold/model/highlight_list.h) for the
+// position: every face of a shown design without a solid model whose
+// outline lies within the distance of (x, y) on the screen (inside it
+// counts 0), nearest in depth first; the current entry is the first, the
+// last the last.
+void refreshSnapHover(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
+                      float distance);
+
 // The snap at (x, y) within the tolerance (pixels) in the mode; 1 with the
 // result filled (its nearest surface depth set) and the fold found on the
 // way through foldOut (null when none), 0 when nothing lies near enough.
 // An edge of the shown scene box nearer than every candidate answers 3 in
 // the edge modes; in the vertex mode a box corner within the tolerance
-// answers 2 before any candidate.
+// answers 2 before any candidate. Then a marked 3D segment or middle-plane
+// face line (line_snapping.h) within reach answers: in mode 2 with 2 and
+// the line, in mode 1 with 3; in the vertex mode with 2 and the first of
+// its start, middle and end nearer than the best candidate. Ordinary
+// marked face lines leave the answer to the candidates. While the scene
+// keeps a hover list (it is not empty), the list is rebuilt for the
+// position and the best candidate's distance first.
 int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
                     float tolerance, int32_t mode, SnapResult* result, fold::Fold** foldOut);
 

@@ -1,6 +1,7 @@
 #include "render/picking/view_selection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -10,15 +11,19 @@
 #include "engine/context/workspace.h"
 #include "fold/faces/scene_lookups.h"
 #include "fold/hardware/bend_state.h"
+#include "fold/mesh/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/bend_selection.h"
 #include "fold/scene/design_selection.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
+#include "render/designs/copy_frames.h"
 #include "render/designs/face_display_lists.h"
+#include "render/picking/pick_polygon.h"
 #include "render/picking/scene_pick.h"
 
 namespace render {
@@ -159,6 +164,108 @@ int32_t selectDesignsInRect(engine::EngineContext* workspace, engine::EngineView
   fold::syncSelectionMarks(workspace);
   scene->redrawRequested = 1;
   return touched.empty() && meshes.empty() ? 0 : 1;
+}
+
+namespace {
+
+// The slots of a bendable hardware model's bendable parts, in panel order;
+// empty for a kind whose parts are not fixed.
+std::vector<int32_t> hardwareBendSlots(int32_t kind) {
+  if (kind == fold::kBendHandleKind) return {1, 2, 3};
+  if (kind == fold::kSingleBendHandleKind) return {2, 3, 4};
+  return {};
+}
+
+bool bendStatesFit(const fold::BendPanelState& a, const fold::BendPanelState& b) {
+  constexpr float kFit = 0.01f;
+  return std::fabs(a.angle - b.angle) <= kFit && std::fabs(a.radius - b.radius) <= kFit &&
+         std::fabs(a.minimum - b.minimum) <= kFit && std::fabs(a.maximum - b.maximum) <= kFit &&
+         std::fabs(a.arcLength - b.arcLength) <= kFit;
+}
+
+// The bend region of the face under the position: 1, 2 or 3; 0 when the
+// face does not bend.
+int32_t bendRegionAt(const engine::Camera& camera, const fold::SceneDesign* design, const fold::Face* face,
+                     int32_t x, int32_t y) {
+  if (!face->curveData || !face->curved) return 0;
+  if (!face->curveParams) return 1;
+  engine::Point2D point;
+  if (facePointAtViewPosition(camera, design, face, static_cast<float>(x), static_cast<float>(y), nullptr,
+                              &point) >= kPickMiss)
+    return 0;
+  return curvedFaceZone(face, point);
+}
+
+}  // namespace
+
+int32_t selectHardwarePanel(engine::EngineContext* workspace, fold::SceneDesign* design,
+                            const fold::Mesh* mesh, int32_t polygonIndex) {
+  (void)polygonIndex;
+  fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
+  int32_t kind = 0;
+  if (!scene || !design || !fold::isHardwareModelKind(workspace, design, &kind)) return kSelectNothing;
+  const std::vector<int32_t> slots = hardwareBendSlots(kind);
+  const int32_t slot = fold::meshSlotNumber(fold::getDesignModel(design), mesh);
+  int16_t panel = 0;
+  for (size_t i = 0; i < slots.size(); ++i)
+    if (slots[i] == slot) panel = static_cast<int16_t>(i + 1);
+  if (panel == 0) return kSelectNothing;
+
+  std::vector<fold::SceneHardwareSelection>& list = scene->hardwareSelection;
+  scene->redrawRequested = 1;
+  auto node =
+      std::find_if(list.rbegin(), list.rend(), [design](const auto& e) { return e.design == design; });
+  if (node == list.rend()) {
+    list.push_back({design, panel, 0});
+    return kSelectAdded;
+  }
+  if (node->bendIndex != panel && node->secondBendIndex != panel) {
+    const fold::SceneHardwareSelection trial{design, panel, 0};
+    if (!bendStatesFit(fold::getBendPanelState(workspace, &*node),
+                       fold::getBendPanelState(workspace, &trial))) {
+      list.assign(1, trial);
+      return kSelectAdded;
+    }
+    node->secondBendIndex = panel;
+    return kSelectAdded;
+  }
+  if (node->secondBendIndex == panel) {
+    node->secondBendIndex = 0;
+  } else if (node->secondBendIndex != 0) {
+    node->bendIndex = node->secondBendIndex;
+    node->secondBendIndex = 0;
+  } else {
+    list.erase(std::next(node).base());
+  }
+  return kSelectRemoved;
+}
+
+int32_t selectBendFaceAt(engine::EngineContext* workspace, engine::EngineView* view, int32_t x, int32_t y,
+                         float tolerance) {
+  fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
+  if (!scene || !view) return 0;
+  if (y < 0) {
+    scene->hardwareSelection.clear();
+    return scene->bendSelection ? 1 : 0;
+  }
+  fold::Mesh* mesh = nullptr;
+  fold::Face* face = nullptr;
+  int32_t polygon = 0;
+  fold::SceneDesign* design =
+      pickSceneDesign(workspace, view, x, y, tolerance, &mesh, &face, &polygon, nullptr);
+  if (design && mesh && isHardwareDesign(workspace, design)) {
+    (void)selectHardwarePanel(workspace, design, mesh, polygon);
+  } else if (fold::hasHardwareModels(*scene)) {
+    scene->hardwareSelection.clear();
+  }
+  const int32_t region = design && face ? bendRegionAt(view->view3d.camera, design, face, x, y) : 0;
+  if (region > 0) {
+    fold::toggleBendRegion(design, face, static_cast<int16_t>(1 << (region - 1)), &scene->bendSelection);
+    scene->redrawRequested = 1;
+    (void)fold::releaseFaceDisplayNode(workspace, design, face);
+    if (design->state[fold::kStateCopyIndex] > 0) fold::invalidateDesignDisplay(workspace, design);
+  }
+  return scene->bendSelection ? 1 : 0;
 }
 
 }  // namespace render

@@ -16,6 +16,11 @@ struct EngineContext;
 struct EngineView;
 }  // namespace engine
 
+namespace fold {
+struct Mesh;
+struct SceneDesign;
+}  // namespace fold
+
 namespace render {
 
 inline constexpr int32_t kSelectNothing = 0;
@@ -33,5 +38,28 @@ int32_t selectDesignAt(engine::EngineContext* workspace, engine::EngineView* vie
 // 1 when anything was toggled, else 0.
 int32_t selectDesignsInRect(engine::EngineContext* workspace, engine::EngineView* view, int32_t x0,
                             int32_t y0, int32_t x1, int32_t y1, bool meshMode);
+
+// The bend-panel tool's click. A negative y only clears the hardware panel
+// selection. Otherwise the pick under (x, y): a mesh of a bendable hardware
+// design goes to selectHardwarePanel; any other hit, or none, clears the
+// hardware panel selection while it shows bendable hardware. A curved face
+// hit has the bend region under the position (1, 2 or 3 across its bend
+// zones; the first when the face has no bend parts yet) toggled in the
+// scene's bend selection (fold/scene/bend_selection.h) and its display node
+// let go. 1 when the bend selection is not empty afterwards, else 0.
+int32_t selectBendFaceAt(engine::EngineContext* workspace, engine::EngineView* view, int32_t x, int32_t y,
+                         float tolerance);
+
+// Adds or removes a bendable part of a hardware design in the scene's
+// hardware panel selection: the mesh's place among the model's bendable
+// parts (slots 1 to 3 of a bend handle, 2 to 4 of a single bend handle) is
+// the panel p. The design's last entry keeps up to two panels: p is added
+// as its second, or taken out (the second moving up); a p whose bend state
+// does not fit the entry's (a length or angle more than 0.01 apart) starts
+// the selection anew. 0 when the design is no bendable hardware, its box
+// clip flaps are not known here (kind 25), or the mesh is no panel; 1 when
+// a panel was added, 2 when one was removed or replaced.
+int32_t selectHardwarePanel(engine::EngineContext* workspace, fold::SceneDesign* design,
+                            const fold::Mesh* mesh, int32_t polygonIndex);
 
 }  // namespace render

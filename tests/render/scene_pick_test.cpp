@@ -32,9 +32,11 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/snapshot.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
+#include "fold/scene/undo_steps.h"
 #include "fold/solver/face_mapping.h"
 #include "fold/solver/face_placement.h"
 #include "render/camera/camera_fitting.h"
@@ -433,6 +435,20 @@ TEST_F(PickFoldedCarton, MatesArePickedOnTheirSideOfTheBoard) {
   design->state[fold::kStateHidden] = 1;
   EXPECT_EQ(pickMateInView(&ws, &view, x, y, 2.0f), nullptr);
   design->state[fold::kStateHidden] = 0;
+
+  // The unglue-faces click: nothing away from the mates; an open mate under
+  // the position changes nothing; a made one is opened in one undo step.
+  EXPECT_EQ(unglueMateAt(&ws, &view, -500, -500, 2.0f), kUnglueNoMate);
+  near->state = 0;
+  EXPECT_EQ(unglueMateAt(&ws, &view, x, y, 2.0f), kUnglueMateOpen);
+  EXPECT_EQ(fold::sceneOf(&ws)->undoSteps, nullptr);
+  near->state = 1;
+  EXPECT_EQ(unglueMateAt(&ws, &view, x, y, 2.0f), kUnglueMateOpened);
+  EXPECT_EQ(near->state, 0);
+  EXPECT_EQ(far->state, 1);
+  ASSERT_NE(fold::sceneOf(&ws)->undoSteps, nullptr);
+  EXPECT_EQ(fold::sceneOf(&ws)->undoSteps->next, nullptr);
+  EXPECT_EQ(fold::sceneOf(&ws)->undoRecordingMode, fold::kUndoNotRecording);
 }
 
 TEST_F(PickFoldedCarton, WindowRectanglesTouchTheFacesUnderThem) {

@@ -21,12 +21,14 @@
 #include "engine/sections/boxes.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/highlight_list.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/scene_extents.h"
 #include "fold/solver/face_mapping.h"
 #include "render/camera/projection.h"
+#include "render/picking/scene_pick.h"
 #include "tests/render/folded_carton.h"
 #include "tests/render/mesh_fixture.h"
 
@@ -236,6 +238,52 @@ TEST_F(SnapCarton, AMeshCornerBehindANearerSurfaceIsHiddenUnlessSeenThrough) {
   }
   solid->solidModel = nullptr;
   fold::freeSolidModel(&model);
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+// The faces under the pointer become the hover list, nearest first, while
+// the scene keeps one; without one nothing is made.
+TEST_F(SnapCarton, TheHoverListFollowsThePointerWhileKept) {
+  const engine::Camera& camera = view.view3d.camera;
+  fold::Face* face = design->faces->nextFace;
+  float x = 0, y = 0;
+  (void)projectToScreen(camera, nullptr, fold::getFaceCentre3D(face), &x, &y);
+  SnapResult r;
+  (void)snap3DPoint(&ws, camera, x, y, 3.0f, kSnapEdgePoint, &r, nullptr);
+  EXPECT_EQ(scene->hovers, nullptr);
+
+  (void)fold::appendHighlightEntry(&scene->hovers, design, design->faces);  // an old entry
+  (void)snap3DPoint(&ws, camera, x, y, 3.0f, kSnapEdgePoint, &r, nullptr);
+  ASSERT_NE(scene->hovers, nullptr);
+  EXPECT_EQ(scene->hoverCurrent, scene->hovers);
+  // Every face listed lies under the pointer: the face is one of them, and
+  // their depths there ascend.
+  bool listed = false;
+  float previous = -1e30f;
+  for (const fold::HighlightEntry* e = scene->hovers; e; e = e->next) {
+    listed = listed || e->face == face;
+    engine::Point3D normal;
+    engine::Point2D onFace;
+    ASSERT_LT(facePointAtViewPosition(camera, design, e->face, x, y, &normal, &onFace), 1.0f);
+    engine::Point3D p;
+    ASSERT_TRUE(fold::mapFacePointToWorld(design, e->face, onFace, &p, &normal));
+    float sx = 0, sy = 0;
+    const float depth = projectToScreen(camera, nullptr, p, &sx, &sy);
+    EXPECT_GE(depth, previous - 0.5f);
+    previous = depth;
+    if (!e->next) EXPECT_EQ(scene->hoverLast, e);
+  }
+  EXPECT_TRUE(listed);
+
+  // Away from the carton the list empties.
+  refreshSnapHover(&ws, camera, -400, -400, 3.0f);
+  EXPECT_EQ(scene->hovers, nullptr);
+  EXPECT_EQ(scene->hoverCurrent, nullptr);
 }
 
 }  // namespace

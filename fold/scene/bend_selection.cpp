@@ -1,0 +1,43 @@
+// The bend-panel selection list.
+#include "fold/scene/bend_selection.h"
+
+namespace fold {
+
+BendSelectionEntry* appendBendSelection(SceneDesign* design, Face* face, BendSelectionEntry** list) {
+  BendSelectionEntry* node = new BendSelectionEntry;
+  node->design = design;
+  node->face = face;
+  BendSelectionEntry** slot = list;
+  while (*slot) slot = &(*slot)->next;
+  *slot = node;
+  return node;
+}
+
+BendSelectionEntry* findBendSelection(BendSelectionEntry* list, const Face* face) {
+  for (; list; list = list->next)
+    if (list->face && list->face == face) return list;
+  return nullptr;
+}
+
+void toggleBendRegion(SceneDesign* design, Face* face, int16_t bit, BendSelectionEntry** list) {
+  for (BendSelectionEntry** slot = list; *slot; slot = &(*slot)->next) {
+    BendSelectionEntry* node = *slot;
+    if (node->face != face) continue;
+    node->regions = static_cast<int16_t>(node->regions ^ bit);
+    if (node->regions & kBendRegionBits) return;
+    *slot = node->next;
+    delete node;
+    return;
+  }
+  appendBendSelection(design, face, list)->regions = bit;
+}
+
+void freeBendSelection(BendSelectionEntry** list) {
+  while (*list) {
+    BendSelectionEntry* next = (*list)->next;
+    delete *list;
+    *list = next;
+  }
+}
+
+}  // namespace fold

@@ -1,0 +1,42 @@
+#pragma once
+// Opening a made mate and what hangs on it: the ungluing of two faces in the
+// 3D view, and the fold-engine operations that take a mate apart.
+//
+// Order of unglueMate: the change is recorded in the undo step first (the
+// mate and the designs tied to it, or with a priority limit every made mate
+// of the design at or above it); the designs tied through made mates lose
+// their folded model data; the mate is opened (with a priority limit the
+// design's other made mates at or above it too); the hinge folds and fold
+// groups the mate made are released; a mate with slot references marks the
+// scene's model for recomputation; the other mates of its element set are
+// opened and the set's references cleared.
+//
+// A closure mate (the installed closure test of the mate or its partner, or
+// a mate of priority 1 on a design with five-fold closure data) and a mate
+// of a design with a bag closure are opened by the closure code, which this
+// library does not hold: unglueMate then changes nothing and answers
+// kUnglueNeedsClosureCode. The caller frees the scene's shadow image and
+// ends the undo step.
+#include <cstdint>
+
+namespace engine {
+struct EngineContext;
+}  // namespace engine
+
+namespace fold {
+
+struct Mate;
+struct StateSnapshot;
+
+inline constexpr int32_t kUnglueDone = 1;
+inline constexpr int32_t kUnglueNothing = 0;            // no mate or no design
+inline constexpr int32_t kUnglueNeedsClosureCode = -1;  // a closure or bag-closure mate: nothing changed
+
+// The priority whose made mates are opened with the mate (4 of them stay
+// when the limit is 2).
+inline constexpr int16_t kSnapMatePriority = 4;
+
+// Opens the mate; `step` may be null (nothing recorded).
+[[nodiscard]] int32_t unglueMate(engine::EngineContext* workspace, Mate* mate, StateSnapshot* step);
+
+}  // namespace fold

@@ -1,0 +1,42 @@
+#pragma once
+// The bend-panel tool's edits of the scene's bend selection
+// (fold/scene/bend_selection.h): the bend angle set on every chosen region
+// of the selected bend faces, the faces' designs placed again, and the
+// faces' bend parts as they were recorded in one undo step per drag.
+//
+// A face's bend parts (Face::curveParams) hold two widths and the angles of
+// its three bend regions in radians; a face without them reads as flat and
+// gets them (flat) on its first bend; its undo record then holds widths 0,
+// first angle pi and the others 0, as every face state of a face without
+// bend parts does.
+// Bits 1, 2 and 4 of a selection entry choose regions 1, 2 and 3.
+//
+// Hardware entries of the bend selection are the hardware bend code's:
+// they are neither compared nor bent here.
+#include <cstdint>
+
+namespace engine {
+struct EngineContext;
+}  // namespace engine
+
+namespace render {
+
+// The tool's record: set once its drag recorded the undo step.
+struct BendTool {
+  bool undoSaved = false;
+};
+
+// Modes of setBendAngle: 2 frees the scene's shadow image first.
+inline constexpr int32_t kBendKeepShadow = 1;
+inline constexpr int32_t kBendFreeShadow = 2;
+
+// Once per drag (while the tool's flag is clear): a new undo step holding
+// the bend parts of every face of the bend selection; the flag is set.
+void saveBendUndo(engine::EngineContext* workspace, BendTool* tool);
+
+// Sets the chosen bend angles of the selected faces to the degrees. Nothing
+// changes (and no undo step is made) when every chosen angle is within
+// 1e-5 of it already. Answers whether anything was bent.
+bool setBendAngle(engine::EngineContext* workspace, BendTool* tool, int32_t mode, float degrees);
+
+}  // namespace render
