@@ -15,6 +15,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "engine/scan/section_copies.h"
+#include "fold/hardware/hardware_records.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
@@ -391,6 +392,7 @@ SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* desi
     takePlacement(design, copy);
     shareDisplayData(design, copy);
   }
+  relinkModelGroups(workspace, copy);
   const int32_t second = getFaceIndex(design, design->secondBaseFace);
   copy->secondBaseFace = second > 0 ? getNthFace(copy->faces, second) : nullptr;
   scene->designCount = copyNumber;
