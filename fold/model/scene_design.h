@@ -57,6 +57,7 @@ struct DesignDisplayNode;
 struct EdgeTableEntry;
 struct FiveFoldClosureData;
 struct BagClosureData;
+struct GussetRecord;
 struct MarrickClosure;
 struct ClosureAnalysis;
 
@@ -298,6 +299,7 @@ struct SceneDesign {
   int16_t closureAnalysisResult = 0;
   FiveFoldClosureData* fiveFoldClosure = nullptr;  // owned general-allocator block
   BagClosureData* bagClosure = nullptr;            // owned general-allocator block
+  GussetRecord* gusset = nullptr;                  // owned block (fold/model/gusset_record.h)
   engine::Frame3D frame;                           // placement in the scene; identity
   engine::Frame3D modelFrame;                      // placement of the solid model; identity
   SceneDesign* hostDesign = nullptr;               // ref: the design a hardware design is fitted to

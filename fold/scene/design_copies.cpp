@@ -22,6 +22,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
+#include "fold/model/gusset_record.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
@@ -336,6 +337,21 @@ void copyClosureData(const SceneDesign* source, SceneDesign* copy) {
   to->marrickClosure = ownMarrick;
 }
 
+// The source's gusset record given to the target (a block of its own when
+// it has none yet), its faces, mates and main fold carried onto the
+// target's records in the same places.
+void copyGussetRecord(const SceneDesign* source, SceneDesign* target) {
+  const GussetRecord* from = source->gusset;
+  if (!from) return;
+  if (!target->gusset) target->gusset = newBlock<GussetRecord>();
+  GussetRecord* to = target->gusset;
+  if (!to) return;
+  *to = *from;
+  for (size_t i = 0; i < to->closureFaces.size(); ++i) to->closureFaces[i] = mappedFace(source, target, from->closureFaces[i]);
+  for (size_t i = 0; i < to->mates.size(); ++i) to->mates[i] = mappedMate(source, target, from->mates[i]);
+  to->mainFold = mappedFold(source, target, from->mainFold);
+}
+
 }  // namespace
 
 void copyFoldGroups(engine::EngineContext* /*workspace*/, const SceneDesign* source, SceneDesign* target) {
@@ -405,6 +421,12 @@ SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* desi
     if (d != copy && !d->closureAnalysis && !d->closureData) continue;
     copyClosureAnalysis(design, d);
     copyClosureData(design, d);
+  }
+  // The gusset record likewise, for the copy and every design of the
+  // master's group that holds one.
+  for (SceneDesign* d = scene->designs; d && design->gusset; d = d->nextDesign) {
+    if (d == design || (d != copy && (d->masterDesign != design->masterDesign || !d->gusset))) continue;
+    copyGussetRecord(design, d);
   }
   return copy;
 }
