@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/transform.h"
+#include "fold/faces/curved_faces.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/scene/closure_services.h"
@@ -147,6 +150,39 @@ TEST_F(MateFolds, TheMateWhoseOutlineLiesNearerItsFoldIsDriven) {
     EXPECT_EQ(m->mateFold != nullptr, c.mateDriven) << c.what;
     EXPECT_EQ(n->mateFold != nullptr, !c.mateDriven) << c.what;
   }
+}
+
+// The designs whose curved faces the installed steps were asked to solve.
+std::vector<const SceneDesign*>* gCurveSolved = nullptr;
+
+TEST_F(MateFolds, ReleasedFoldModelsAreFinishedAgainExceptInModesTwoAndFour) {
+  std::vector<const SceneDesign*> solved;
+  gCurveSolved = &solved;
+  CurveFaceSteps steps;
+  steps.solveCurvedFaces = [](SceneDesign* d) { gCurveSolved->push_back(d); };
+  installCurveFaceSteps(steps);
+  scene().keepFoldModels = 0;
+  SceneDesign* mine = twoFaces();
+  SceneDesign* theirs = twoFaces();
+  Mate* m = mateOn(mine, mine->faces->nextFace, {1.2f, 0.2f}, 0.4f);
+  Mate* n = mateOn(theirs, theirs->faces->nextFace, {1.2f, 0.2f}, 0.4f);
+  pair(m, n);
+  m->otherDesign = m->partnerDesign = theirs;
+  n->otherDesign = n->partnerDesign = mine;
+  m->partnerFrame = n->partnerFrame = quarterTurn();
+  for (int32_t mode : {0, 2, 4, 1}) {
+    solved.clear();
+    assignMateSides(ws(), m, mode);
+    const bool again = mode != 2 && mode != 4;
+    EXPECT_EQ(solved.size(), again ? 2u : 0u) << mode;
+  }
+  // Kept fold models are not released, nor finished again.
+  scene().keepFoldModels = 1;
+  solved.clear();
+  assignMateSides(ws(), m, 0);
+  EXPECT_TRUE(solved.empty());
+  installCurveFaceSteps(CurveFaceSteps{});
+  gCurveSolved = nullptr;
 }
 
 TEST_F(MateFolds, FoldingMatedFacesTakesTheirFoldsOutOfTheOrder) {
