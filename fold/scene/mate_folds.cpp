@@ -253,8 +253,13 @@ int32_t foldMatedFaces(engine::EngineContext* workspace, Mate* mate, bool strict
     if (!r->baseMates[0] && r->matesMade) (void)makeClosureMates(workspace, d1, 0, 0, ClosureSizes{}, nullptr);
     if (mate == r->baseMates[0] || mate == r->baseMates[1]) {
       if (r->state == 1 || r->state > 8) r->erected = 1;
+      if (r->state == 1) {
+        (void)serviceUpdateClosureFlatness(workspace, d1);
+        (void)serviceUpdateClosureBoard(workspace, d1, 0);
+      }
       closureSettled = true;
     }
+    (void)serviceUpdateMilkCartonGlue(workspace, d1);
   }
 
   if (toMove) {
