@@ -127,7 +127,7 @@ bool nearKeptItem(engine::EngineContext* workspace, const Fold* fold, const Item
     if (engine::distanceToItem(fold->middle, *item) >= kNearPresetItem) continue;
     float width = 0.0f;
     int32_t bend = 0;
-    const int16_t type = getBendType(workspace, item, &width, &bend);
+    const int16_t type = fold::getBendType(workspace, item, &width, &bend);
     if (std::find(std::begin(kNarrowBendTypes), std::end(kNarrowBendTypes), type) == std::end(kNarrowBendTypes))
       return true;
   }

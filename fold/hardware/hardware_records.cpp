@@ -17,7 +17,9 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/mate.h"
+#include "engine/sections/section_names.h"
 #include "fold/model/model_lists.h"
+#include "fold/model/solid_model.h"
 #include "fold/solver/face_mapping.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
@@ -310,6 +312,63 @@ void makeUniqueHardwareName(engine::EngineContext* sceneWorkspace, engine::Engin
     }
     n += secondTaken ? 2 : 1;
   }
+}
+
+namespace {
+
+constexpr int16_t kGroupItemsEntry = 200;
+
+std::string sectionName(const ItemTreeNode* node) {
+  std::string name(node->record->name.data(), node->record->name.size());
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+  return name;
+}
+
+// The numbers of the sections named "G%d" directly in the section, in
+// item-number order.
+std::vector<int32_t> groupSectionNumbers(const ItemTreeNode* section) {
+  std::vector<int32_t> numbers;
+  engine::forEachEntry(section, [&](const engine::SectionEntry& entry) {
+    if (!entry.section || !entry.section->record) return;
+    const std::string name = sectionName(entry.section);
+    int value = 0;
+    char tail = 0;
+    if (name.size() > 1 && name[0] == 'G' && std::sscanf(name.c_str() + 1, "%d%c", &value, &tail) == 1)
+      numbers.push_back(value);
+  });
+  return numbers;
+}
+
+}  // namespace
+
+void relinkModelGroups(engine::EngineContext* workspace, SceneDesign* design) {
+  SolidModel* model = design ? getDesignModel(design) : nullptr;
+  if (!model) return;
+  ItemTreeNode* section = design->section;
+  if (section) {
+    const std::vector<int32_t> numbers = groupSectionNumbers(section);
+    ModelGroup* group = model->groups;
+    for (size_t i = 0; i < numbers.size() && group; ++i, group = group->next) group->number = numbers[i];
+  }
+  for (ModelGroup* group = model->groups; group; group = group->next) {
+    group->section = nullptr;
+    group->clipSection = nullptr;
+    group->items = nullptr;
+    if (!section) continue;
+    const std::string name = "G" + std::to_string(group->number);
+    group->section = engine::lookupSection(workspace, section, name.c_str());
+    if (!group->section) continue;
+    group->clipSection = engine::lookupSection(workspace, group->section, "CLIP");
+    group->items = engine::findItemByNumber(group->section, kGroupItemsEntry);
+  }
+  for (ModelGroupUse* use = model->groupUses; use; use = use->next)
+    if (use->group) use->items = use->group->items;
+}
+
+void relinkAllModelGroups(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  for (SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign)
+    if (getDesignModel(d)) relinkModelGroups(workspace, d);
 }
 
 }  // namespace fold

@@ -97,6 +97,16 @@ struct HardwarePlacement {
 // placement has no design or face, or the face cannot map the points.
 [[nodiscard]] int addHardwareMidpoint(const HardwarePlacement& placement, engine::Point3D* sum);
 
+// The groups of the design's solid model linked again to the design's
+// section: the sections named "G%d" found walking its entries upward give
+// their numbers to the model's groups in list order; each group then gets
+// the section "G<number>" of the design's section, that section's "CLIP"
+// section and its entry at 2.00 (null where missing), and each use of a
+// group takes the group's entry. Nothing for a design without a model.
+void relinkModelGroups(engine::EngineContext* workspace, SceneDesign* design);
+// relinkModelGroups for every design of the workspace's scene with a model.
+void relinkAllModelGroups(engine::EngineContext* workspace);
+
 // The first free names base + n (and base + (n + 1) when count > 1), n from
 // 1: a name is taken when a hardware section of the design workspace bears
 // it or, with checkMates, a mate of the scene has it. When the second is

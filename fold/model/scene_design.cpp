@@ -126,6 +126,7 @@ void freeOneDesign(SceneDesign* design, int mode, const SectionRecords& sections
   freeClosureAnalysis(&design->closureAnalysis);
   freeBuffer(&design->fiveFoldClosure);
   freeBuffer(&design->bagClosure);
+  freeBuffer(&design->gusset);
   freeFoldList(&design->hingeFolds);
   freeFoldList(&design->mateFolds);
   freeMateList(&design->mates);

@@ -57,6 +57,7 @@ struct DesignDisplayNode;
 struct EdgeTableEntry;
 struct FiveFoldClosureData;
 struct BagClosureData;
+struct GussetRecord;
 struct MarrickClosure;
 struct ClosureAnalysis;
 
@@ -146,6 +147,9 @@ struct SceneDesign {
   float transparency = 0.0f;  // 0.1 or more: drawn with blending
   PrintImageBlock printImages;
   int16_t baseFaceNumber = -1;  // 1-based; -1 none
+  // 0 none, 1 the saved base frame was restored, kBaseFrameNew + 1 when
+  // the saved frame carried the NEW mark (kept after the load).
+  int16_t baseFrameState = 0;
   int16_t designNumber = 0;     // in its source workspace; 0 none
   uint8_t ignoreConnections = 0;  // "FOLDA.IGNCON" above 0
   int16_t style = 0;              // the design's "STYLE" of its fold variables
@@ -300,6 +304,7 @@ struct SceneDesign {
   int16_t closureAnalysisResult = 0;
   FiveFoldClosureData* fiveFoldClosure = nullptr;  // owned general-allocator block
   BagClosureData* bagClosure = nullptr;            // owned general-allocator block
+  GussetRecord* gusset = nullptr;                  // owned block (fold/model/gusset_record.h)
   engine::Frame3D frame;                           // placement in the scene; identity
   engine::Frame3D modelFrame;                      // placement of the solid model; identity
   SceneDesign* hostDesign = nullptr;               // ref: the design a hardware design is fitted to

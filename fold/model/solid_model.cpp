@@ -91,6 +91,16 @@ void freeSolidModel(SolidModel** slot) {
   freeBuffer(&model->modelFile);
   freeBuffer(&model->partName);
   freeBuffer(&model->fileName);
+  for (ModelGroup* group = model->groups; group;) {
+    ModelGroup* next = group->next;
+    delete group;
+    group = next;
+  }
+  for (ModelGroupUse* use = model->groupUses; use;) {
+    ModelGroupUse* next = use->next;
+    delete use;
+    use = next;
+  }
   delete model;
   *slot = nullptr;
 }

@@ -84,6 +84,30 @@ struct TexturePart {
   TexturePart* next = nullptr;
 };
 
+// A group of a hardware model: its section "G<number>" in the design's
+// section, that section's "CLIP" section and the entry at 2.00 of the group
+// section (all references into the design's section tree, linked again by
+// relinkModelGroups whenever those sections are read or copied anew).
+struct ModelGroup {
+  ModelGroup() = default;
+  ModelGroup(const ModelGroup&) = delete;
+  ModelGroup& operator=(const ModelGroup&) = delete;
+  int32_t number = 0;
+  engine::ItemTreeNode* section = nullptr;      // ref
+  engine::ItemTreeNode* clipSection = nullptr;  // ref
+  engine::ItemTreeNode* items = nullptr;        // ref: the entry at 2.00
+  ModelGroup* next = nullptr;
+};
+// An entry of the model that uses a group's items.
+struct ModelGroupUse {
+  ModelGroupUse() = default;
+  ModelGroupUse(const ModelGroupUse&) = delete;
+  ModelGroupUse& operator=(const ModelGroupUse&) = delete;
+  ModelGroup* group = nullptr;            // ref: a group of the same model
+  engine::ItemTreeNode* items = nullptr;  // ref: the group's items when last linked
+  ModelGroupUse* next = nullptr;
+};
+
 // A material entry of a model.
 struct ModelMaterial {
   ModelMaterial() = default;
@@ -181,6 +205,8 @@ struct SolidModel {
   char* fileName = nullptr;  // owned
   std::array<int64_t, 6> builderData{};
   SolidModel* sourceModel = nullptr;  // ref
+  ModelGroup* groups = nullptr;       // owned records
+  ModelGroupUse* groupUses = nullptr;  // owned records
   int32_t useCount = 0;               // designs of the scene showing the model
   SolidModel* nextModel = nullptr;    // the next model of the scene
 };
@@ -193,8 +219,8 @@ struct SolidModel {
 SolidModel* newSceneModel(engine::EngineContext* workspace);
 // Frees the parts (each part's items, then the part to its list), the
 // materials, the two buffers (when the first is present), every mesh with
-// its arrays, the extra buffer, the flat vertex array, the three texts and
-// the record; the slot is cleared. The renderer's display data is released
+// its arrays, the extra buffer, the flat vertex array, the three texts, the
+// group records and the record; the slot is cleared. The renderer's display data is released
 // before, by the renderer.
 void freeSolidModel(SolidModel** slot);
 // freeSolidModel for every model along nextModel; the slot is cleared.

@@ -34,9 +34,10 @@ bool describe(const SceneDesign* design, ClosureDataView* view) {
   return entry && entry(design, view);
 }
 
+// The installed test, else whether the design holds a gusset record.
 bool hasGusset(const SceneDesign* design) {
   auto* entry = styles().hasGussetRecord;
-  return entry && entry(design);
+  return entry ? entry(design) : design && design->gusset;
 }
 
 void trace(const char* format, auto... values) {

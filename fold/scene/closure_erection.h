@@ -67,6 +67,7 @@ struct ClosureDataView {
 struct ClosureStyles {
   // The design's closure data; false when it has none.
   bool (*describeClosureData)(const SceneDesign* design, ClosureDataView* out) = nullptr;
+  // Without it, a design has the style when it holds a gusset record.
   bool (*hasGussetRecord)(const SceneDesign* design) = nullptr;
   // The closure groups of the five-fold closures erected (recording their
   // folds in the undo step) and a tray completed; the first code of 9 or

@@ -139,4 +139,19 @@ int32_t serviceLabelMatePair(engine::EngineContext* workspace, SceneDesign* desi
   return entry ? entry(workspace, design, a, b) : kClosureServiceMissing;
 }
 
+int32_t serviceUpdateClosureFlatness(engine::EngineContext* workspace, SceneDesign* design) {
+  auto* entry = installed().updateClosureFlatness;
+  return entry ? entry(workspace, design) : kClosureServiceMissing;
+}
+
+int32_t serviceUpdateClosureBoard(engine::EngineContext* workspace, SceneDesign* design, int32_t flag) {
+  auto* entry = installed().updateClosureBoard;
+  return entry ? entry(workspace, design, flag) : kClosureServiceMissing;
+}
+
+bool serviceUpdateMilkCartonGlue(engine::EngineContext* workspace, SceneDesign* design) {
+  auto* entry = installed().updateMilkCartonGlue;
+  return entry && entry(workspace, design);
+}
+
 }  // namespace fold

@@ -5,7 +5,8 @@
 //
 // Without an installed entry each answers that it did nothing: no mate is
 // found near a point, a mate pair is not connected, the kind-4 closure is
-// not applied and nothing is labelled.
+// not applied, nothing is labelled and no closure's erection record or
+// milk-carton glue is refreshed.
 // The callers turn those answers into their own result codes, so an
 // operation that needs one of them reports that it could not finish; none of
 // them reports success for work it did not do. Nine entries have a default
@@ -78,6 +79,14 @@ struct ClosureServices {
   int32_t (*solveMateFold)(engine::EngineContext* workspace, FoldGroup* group, Fold* fold, int32_t mode) = nullptr;
   // Labels the mate pair in the design's source drawing; 1 when labelled.
   int32_t (*labelMatePair)(engine::EngineContext* workspace, SceneDesign* design, Mate* a, Mate* b) = nullptr;
+  // The erection record of an analysed closure refreshed once its base
+  // mates closed it: whether its kind-2 closure records lie flat, and its
+  // values from the board kind.
+  int32_t (*updateClosureFlatness)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
+  int32_t (*updateClosureBoard)(engine::EngineContext* workspace, SceneDesign* design, int32_t flag) = nullptr;
+  // The glue flap and glue mate of a milk-carton closure; true when they
+  // changed.
+  bool (*updateMilkCartonGlue)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
 };
 
 // Installs the services (each entry may be null); the last installation
@@ -103,5 +112,8 @@ int32_t serviceCloseFoldLoops(SceneDesign* first, SceneDesign* second, Fold* con
                               FoldGroup** groups, int32_t room);
 int32_t serviceSolveMateFold(engine::EngineContext* workspace, FoldGroup* group, Fold* fold, int32_t mode);
 int32_t serviceLabelMatePair(engine::EngineContext* workspace, SceneDesign* design, Mate* a, Mate* b);
+int32_t serviceUpdateClosureFlatness(engine::EngineContext* workspace, SceneDesign* design);
+int32_t serviceUpdateClosureBoard(engine::EngineContext* workspace, SceneDesign* design, int32_t flag);
+bool serviceUpdateMilkCartonGlue(engine::EngineContext* workspace, SceneDesign* design);
 
 }  // namespace fold

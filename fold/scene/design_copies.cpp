@@ -15,12 +15,14 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "engine/scan/section_copies.h"
+#include "fold/hardware/hardware_records.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/mate.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
+#include "fold/model/gusset_record.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
@@ -335,6 +337,21 @@ void copyClosureData(const SceneDesign* source, SceneDesign* copy) {
   to->marrickClosure = ownMarrick;
 }
 
+// The source's gusset record given to the target (a block of its own when
+// it has none yet), its faces, mates and main fold carried onto the
+// target's records in the same places.
+void copyGussetRecord(const SceneDesign* source, SceneDesign* target) {
+  const GussetRecord* from = source->gusset;
+  if (!from) return;
+  if (!target->gusset) target->gusset = newBlock<GussetRecord>();
+  GussetRecord* to = target->gusset;
+  if (!to) return;
+  *to = *from;
+  for (size_t i = 0; i < to->closureFaces.size(); ++i) to->closureFaces[i] = mappedFace(source, target, from->closureFaces[i]);
+  for (size_t i = 0; i < to->mates.size(); ++i) to->mates[i] = mappedMate(source, target, from->mates[i]);
+  to->mainFold = mappedFold(source, target, from->mainFold);
+}
+
 }  // namespace
 
 void copyFoldGroups(engine::EngineContext* /*workspace*/, const SceneDesign* source, SceneDesign* target) {
@@ -391,6 +408,7 @@ SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* desi
     takePlacement(design, copy);
     shareDisplayData(design, copy);
   }
+  relinkModelGroups(workspace, copy);
   const int32_t second = getFaceIndex(design, design->secondBaseFace);
   copy->secondBaseFace = second > 0 ? getNthFace(copy->faces, second) : nullptr;
   scene->designCount = copyNumber;
@@ -403,6 +421,12 @@ SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* desi
     if (d != copy && !d->closureAnalysis && !d->closureData) continue;
     copyClosureAnalysis(design, d);
     copyClosureData(design, d);
+  }
+  // The gusset record likewise, for the copy and every design of the
+  // master's group that holds one.
+  for (SceneDesign* d = scene->designs; d && design->gusset; d = d->nextDesign) {
+    if (d == design || (d != copy && (d->masterDesign != design->masterDesign || !d->gusset))) continue;
+    copyGussetRecord(design, d);
   }
   return copy;
 }

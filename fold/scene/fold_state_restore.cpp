@@ -6,12 +6,14 @@
 
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
+#include "fold/faces/base_face_choice.h"
 #include "fold/faces/saved_fold_state.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/base_face.h"
+#include "fold/scene/design_fold_vars.h"
 #include "fold/scene/design_identity.h"
 #include "fold/scene/scene3d.h"
 
@@ -83,6 +85,7 @@ int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** ba
     if (d->designNumber > 0) eligibleAll = false;
 
   int32_t savedCount = 0;
+  int frameCount = 0;
   for (SceneDesign* design = pending; design; design = design->nextDesign) {
     const std::string prefix = foldSetPrefix(design->designNumber);
     const bool eligible = design->designNumber > 0 || isCopy(design) || eligibleAll;
@@ -108,7 +111,18 @@ int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** ba
     else if (design->foldCount == 1)
       candidate = design->faces;
     if (!candidate && design->faces && !design->faces->nextFace) candidate = design->faces;
-    if (candidate) design->baseFace = candidate;
+    if (candidate) {
+      // A saved base frame places the base face; a NEW-marked one is kept
+      // on the design after the load.
+      engine::Frame3D frame;
+      const int state = eligible ? readBaseFrame(source, prefix, &frame) : kNoBaseFrame;
+      design->baseFace = candidate;
+      if (state != kNoBaseFrame) {
+        candidate->frame = frame;
+        design->baseFrameState = static_cast<int16_t>(state);
+        ++frameCount;
+      }
+    }
     // The saved closure description comes with every pending design.
     std::string closure;
     if (readText(source, prefix + "CLOS$", &closure)) design->closureText = closure;
@@ -116,6 +130,9 @@ int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** ba
 
   // Only a load into an empty scene keeps the source of design 1's state.
   if (pending != scene->designs) scene->foldVariableWorkspace = nullptr;
+  (void)chooseBaseFaces(frameCount, pending);
+  for (SceneDesign* d = pending; d; d = d->nextDesign)
+    if (d->baseFrameState < 2) d->baseFrameState = 0;
   // Every pending design hidden: they all show.
   bool allHidden = true;
   for (const SceneDesign* d = pending; d; d = d->nextDesign)

@@ -16,8 +16,13 @@
 // base face is the face most of the listed folds touch (at least half of
 // them and one more from three folds on, all of them for one or two): on a
 // tie the face with fewer other folds wins, then the earlier face. A design
-// with one face takes that face when nothing was voted. Every pending
-// design takes the saved closure description "CLOS$" when there is one.
+// with one face takes that face when nothing was voted. A design given a
+// base face reads its saved base frame ("BS1.", readBaseFrame) onto that
+// face. When some design read one, the designs that read none lose their
+// base face; when none did, the base faces are chosen from the geometry
+// (chooseBaseFaces, fold/faces/base_face_choice.h). Only a NEW-marked frame
+// state stays on the design. Every pending design takes the saved closure
+// description "CLOS$" when there is one.
 //
 // Nothing is owned; missing variables are no error and leave the fields as
 // they were ("INVIS" reads as 0).

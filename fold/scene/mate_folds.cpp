@@ -2,6 +2,7 @@
 // faces together.
 #include "fold/scene/mate_folds.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
@@ -16,6 +17,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/sections/transform_items.h"
+#include "fold/faces/curved_faces.h"
 #include "fold/faces/fold_stack.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/face.h"
@@ -136,6 +138,11 @@ void assignMateSides(engine::EngineContext* workspace, Mate* mate, int32_t mode)
   }
   mate->drivenSide = driven == mate ? 1 : 0;
   if (partner) partner->drivenSide = driven == partner ? 1 : 0;
+  // Fold models released here are finished again, curved faces first.
+  if (release && mode != 2 && mode != 4 && scene) {
+    const std::vector<SceneDesign*> designs(group.begin(), group.begin() + std::min<int32_t>(count, kMatedGroupLimit));
+    initCurveFaces(designs, scene->designs, 1, true, installedCurveFaceSteps());
+  }
 }
 
 Fold* addMateFold(Mate* mate, int32_t mode) {
@@ -246,8 +253,13 @@ int32_t foldMatedFaces(engine::EngineContext* workspace, Mate* mate, bool strict
     if (!r->baseMates[0] && r->matesMade) (void)makeClosureMates(workspace, d1, 0, 0, ClosureSizes{}, nullptr);
     if (mate == r->baseMates[0] || mate == r->baseMates[1]) {
       if (r->state == 1 || r->state > 8) r->erected = 1;
+      if (r->state == 1) {
+        (void)serviceUpdateClosureFlatness(workspace, d1);
+        (void)serviceUpdateClosureBoard(workspace, d1, 0);
+      }
       closureSettled = true;
     }
+    (void)serviceUpdateMilkCartonGlue(workspace, d1);
   }
 
   if (toMove) {

@@ -42,6 +42,10 @@ inline constexpr int32_t kMateFoldOtherDesign = 6;
 // face's outline.
 inline constexpr float kFoldOnFace = 0.05f;
 
+// Unless the scene keeps fold models (or the mate reaches a copy, or mode
+// 4), the fold models of every design mated with the mate's are released
+// first, and in modes other than 2 and 4 finished again afterwards
+// (initCurveFaces with the installed steps, copies refreshed).
 void assignMateSides(engine::EngineContext* workspace, Mate* mate, int32_t mode);
 // The fold the partner's fold induces on the mate's face, made once (kind 2
 // for mode 5, else 1) and kept in the design's mateFolds; null when a

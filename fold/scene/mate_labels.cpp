@@ -8,10 +8,12 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
+#include "engine/sections/section_tree.h"
 #include "fold/model/mate.h"
 #include "fold/model/model_lists.h"
 #include "fold/scene/canvas_part_copy.h"
 #include "fold/scene/design_selection.h"
+#include "fold/scene/fold_variable_readers.h"
 #include "fold/scene/scene_services.h"
 
 namespace fold {
@@ -111,6 +113,56 @@ bool itemReferences(const LabelWorkspace& target, const DeferredLabelCommands* d
   return true;
 }
 
+constexpr int16_t kHardwareSectionClass = 907;
+
+bool isHardwareSection(const engine::ItemTreeNode* node) {
+  return node && node->record && node->record->sectionClass == kHardwareSectionClass;
+}
+
+std::string trimmedName(const engine::ItemTreeNode* node) {
+  std::string name(node->record->name.data(), node->record->name.size());
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+  return name;
+}
+
+// An item number in hundredths as references write it: 12 for 1200, 12.50
+// for 1250.
+std::string itemNumberText(int16_t number) {
+  char text[32];
+  if (number % 100 == 0)
+    std::snprintf(text, sizeof text, "%d", number / 100);
+  else
+    std::snprintf(text, sizeof text, "%4.2f", number * 0.01);
+  return text;
+}
+
+}  // namespace
+
+void resolveHardwareLabelRef(engine::EngineContext* workspace, std::string* reference) {
+  if (!workspace || !reference || reference->size() < 4) return;
+  engine::ItemTreeNode* group = resolveItemKey(workspace, *reference);
+  if (!group || !group->record || isHardwareSection(group)) return;
+  engine::SectionEntry first;
+  engine::forEachEntry(group, [&](const engine::SectionEntry& entry) {
+    first = entry;
+    return false;
+  });
+  if (!isHardwareSection(first.section)) return;
+  const size_t comma = reference->find(',', 1);
+  if (comma == std::string::npos) return;
+  std::string path = reference->substr(1, comma - 1);
+  if (!path.empty() && path.back() != ':') path += ':';
+  *reference = "(" + path + trimmedName(group) + "," + itemNumberText(first.number()) + ")";
+}
+
+namespace {
+
+std::string hardwareReference(LabelWorkspace& target, std::string reference) {
+  if (target.resolveHardwareReference) return target.resolveHardwareReference(reference);
+  resolveHardwareLabelRef(target.workspace, &reference);
+  return reference;
+}
+
 }  // namespace
 
 DeferredLabelCommands::~DeferredLabelCommands() {
@@ -181,8 +233,7 @@ int32_t makeMateLabels(engine::EngineContext* sceneWorkspace, LabelWorkspace& ta
     result = 0;
   }
   appendReference(first, firstRef);
-  appendReference(second, !deferred && target.resolveHardwareReference ? target.resolveHardwareReference(secondRef)
-                                                                         : secondRef);
+  appendReference(second, deferred ? secondRef : hardwareReference(target, secondRef));
   return result;
 }
 
@@ -223,8 +274,7 @@ int32_t makeFlapLabel(engine::EngineContext* sceneWorkspace, LabelWorkspace& tar
     result = 0;
   }
   appendReference(mate, firstRef);
-  appendReference(partner, !deferred && target.resolveHardwareReference ? target.resolveHardwareReference(secondRef)
-                                                                          : secondRef);
+  appendReference(partner, deferred ? secondRef : hardwareReference(target, secondRef));
   return result;
 }
 

@@ -98,13 +98,20 @@ struct LabelWorkspace {
   // Opens the workspace's undo group (once per operation).
   std::function<void()> beginUndo;
   // The reference of the hardware section inside the group a reference
-  // names, when it holds one (resolveHardwareLabelRef); the second label's
-  // reference goes through it when given.
+  // names, when it holds one; the second label's reference goes through it
+  // when given, else through resolveHardwareLabelRef in `workspace`.
   std::function<std::string(const std::string&)> resolveHardwareReference;
   // Runs one command line; true when it ended with a blank status.
   std::function<bool(std::string_view line)> run;
   bool changed = false;  // set once a command ran in it
 };
+
+// The hardware section a label reference stands for: when the reference
+// "(path,number)" names a section that is no hardware section (class 907)
+// and whose first entry is one, it becomes that entry's reference
+// "(path:name,number)" (the number in hundredths written as a whole number,
+// else with two decimals). Otherwise, or when it names nothing, it stays.
+void resolveHardwareLabelRef(engine::EngineContext* workspace, std::string* reference);
 
 // Whether a text may stand inside a command: no quote, no ';', no control
 // code.

@@ -225,6 +225,52 @@ void shortenAtJoint(engine::Chain* c, engine::Chain* d, float distance, engine::
     if (passesThrough(chain->items, p1) && passesThrough(chain->items, p2)) bridgeStretch(chain, p1, p2);
 }
 
+namespace {
+
+constexpr int16_t kGlueType = 103;
+constexpr float kStraightOn = 0.99f;
+
+bool isStripCrease(int16_t type) { return type == 2 || type == kCreaseType; }
+
+void shortenOffsetEnd(engine::Chain* offsets, float distance) {
+  LineItem* last = offsets ? lineOf(lastOf(offsets->items)) : nullptr;
+  if (!last) return;
+  Point2D p;
+  engine::pointAtDistanceOnSegment(last->geometry, last->geometry.length - distance, p);
+  engine::moveSegmentEnd(engine::kMoveEnd, p, last->geometry);
+}
+
+void shortenOffsetStart(engine::Chain* offsets, float distance) {
+  LineItem* first = offsets ? lineOf(offsets->items) : nullptr;
+  if (!first) return;
+  Point2D p;
+  engine::pointAtDistanceOnSegment(first->geometry, distance, p);
+  engine::moveSegmentEnd(engine::kMoveStart, p, first->geometry);
+}
+
+}  // namespace
+
+void openCreaseGlueJoint(HoleStripRecord* record, const HoleStripNode* node, engine::Chain* copy,
+                         engine::Chain* offsets, engine::Chain* chains, float distance) {
+  const HoleStripNode* next = node ? node->next : nullptr;
+  if (!next || !node->elements || !next->elements) return;
+  const Item* last = lastOf(node->elements->items);
+  const Item* first = next->elements->items;
+  if (!last || !first) return;
+  const int16_t a = node->elements->items->typeCode;
+  const int16_t b = first->typeCode;
+  if (!((isStripCrease(a) && b == kGlueType) || (a == kGlueType && isStripCrease(b)))) return;
+  Point2D endTangent;
+  Point2D startTangent;
+  (void)engine::itemTangentAt(*last, 1.0f, endTangent);
+  (void)engine::itemTangentAt(*first, 0.0f, startTangent);
+  if (engine::dotProduct(endTangent, startTangent) <= kStraightOn) return;
+  shortenAtJoint(copy, next->elements, distance, chains);
+  shortenOffsetEnd(offsets, distance);
+  shortenOffsetStart(next->offsets, distance);
+  if (record) record->jointOpened = 1;
+}
+
 bool hasOpenGap(Item* list) {
   bool open = false;
   for (Item* item = list; item; item = item->next) {

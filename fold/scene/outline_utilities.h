@@ -46,6 +46,28 @@ void offsetOutlineRun(engine::EngineContext* workspace, SceneDesign* design, flo
 // type 1 from P1 to P2.
 void shortenAtJoint(engine::Chain* c, engine::Chain* d, float distance, engine::Chain* chains);
 
+// The bend strips built along the fold elements of a face's holes: each
+// node holds the strip's element chain and its offset chain (both owned by
+// whoever built the strips); the strip's record remembers that a joint was
+// opened between two of its nodes.
+struct HoleStripNode {
+  engine::Chain* elements = nullptr;
+  engine::Chain* offsets = nullptr;
+  HoleStripNode* next = nullptr;
+};
+struct HoleStripRecord {
+  int16_t jointOpened = 0;  // 1 once openCreaseGlueJoint opened a joint
+};
+
+// Where the node's chain runs straight on (end and start tangents' dot
+// above 0.99) into the next node's chain and one of their first elements is
+// a crease (line type 2 or 3) and the other a glue element (line type 103):
+// shortenAtJoint(copy, next node's elements, d, chains), the node's offset
+// chain ends d earlier and the next node's offset chain starts d later, and
+// the record's joint flag is set. Nothing changes otherwise.
+void openCreaseGlueJoint(HoleStripRecord* record, const HoleStripNode* node, engine::Chain* copy,
+                         engine::Chain* offsets, engine::Chain* chains, float distance);
+
 // True when an element has line type 99 or the next element does not start
 // where it ends; every other element of line type 100 becomes line type 3
 // on the way, even after the result is known. False for an empty list.

@@ -22,6 +22,7 @@
 #include "fold/model/closure_analysis.h"
 #include "fold/model/display_node.h"
 #include "fold/model/fold_group.h"
+#include "fold/model/gusset_record.h"
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_lists.h"
@@ -142,6 +143,11 @@ TEST_F(DesignCopies, CopyTakesItsOwnMatesAndClosureRecords) {
   source->closureData->elements[11] = face2;
   source->closureData->elements[21] = foldAt(source, 2);
   source->closureData->qgluemate = a;
+  source->gusset = newBlock<GussetRecord>();
+  source->gusset->closureFaces = {nullptr, face3, nullptr, face2};
+  source->gusset->mates[1] = b;
+  source->gusset->mainFold = foldAt(source, 2);
+  source->gusset->styleFlags = kGussetErected;
 
   SceneDesign* copy = copySceneDesign(ws(), source, 0);
   ASSERT_NE(copy, nullptr);
@@ -185,6 +191,20 @@ TEST_F(DesignCopies, CopyTakesItsOwnMatesAndClosureRecords) {
   EXPECT_EQ(copy->closureData->elements[21], foldAt(copy, 2));
   EXPECT_EQ(copy->closureData->qgluemate, ca);
   EXPECT_EQ(source->closureData->qgluemate, a);
+  ASSERT_NE(copy->gusset, nullptr);
+  EXPECT_NE(copy->gusset, source->gusset);
+  EXPECT_EQ(copy->gusset->closureFaces, (std::array<Face*, 4>{nullptr, copy3, nullptr, copy2}));
+  EXPECT_EQ(copy->gusset->mates[0], nullptr);
+  EXPECT_EQ(copy->gusset->mates[1], cb);
+  EXPECT_EQ(copy->gusset->mainFold, foldAt(copy, 2));
+  EXPECT_EQ(copy->gusset->styleFlags, kGussetErected);
+  EXPECT_EQ(source->gusset->closureFaces[1], face3);
+  // Mates on the closure faces, of a design with a record, are on them.
+  EXPECT_TRUE(isGussetClosureFace(cout));
+  EXPECT_TRUE(isGussetClosureFace(a));
+  EXPECT_FALSE(isGussetClosureFace(there));
+  source->gusset->closureFaces = {};
+  EXPECT_FALSE(isGussetClosureFace(a));
 }
 
 // A group of a master and two copies split by selection: the selected copy

@@ -10,6 +10,9 @@
 #include "engine/base/chained_string.h"
 #include "engine/geometry/line_items.h"
 #include "fold/model/mate.h"
+#include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/solid_model.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -242,6 +245,50 @@ TEST_F(MateNames, HardwareMidpointsAddUpInTheDesignsSpace) {
   placement.design = nullptr;
   EXPECT_EQ(addHardwareMidpoint(placement, &sum), 0);
   EXPECT_NEAR(sum.z, 5.0f, 1e-5f);
+}
+
+TEST(RelinkModelGroups, GroupsTakeTheirSectionsInTheOrderOfTheDesignsSection) {
+  engine::testing::TreeWorkspace tree;
+  engine::ItemTreeNode* root = tree.addSection("D1", 100);
+  // G7 before G3 by item number; "GX" and "G4A" are no group names.
+  engine::ItemTreeNode* g7 = tree.addSection("G7", 200, root);
+  (void)tree.addSection("GX", 250, root);
+  engine::ItemTreeNode* g3 = tree.addSection("G3", 300, root);
+  (void)tree.addSection("G4A", 350, root);
+  engine::ItemTreeNode* clip = tree.addSection("CLIP", 100, g7);
+  engine::ItemTreeNode* items = tree.add(line({0, 0}, {5, 0}, 200), g7);
+
+  DesignListPtr owner(newDesign3D());
+  SceneDesign* design = owner.get();
+  design->section = root;
+  SolidModel* model = newSolidModel();
+  design->solidModel = model;
+  // Three groups: the first two take 7 and 3, the third keeps its number.
+  ModelGroup* groups[3] = {new ModelGroup, new ModelGroup, new ModelGroup};
+  groups[2]->number = 9;
+  groups[2]->section = root;  // stale: no "G9" any more
+  groups[0]->next = groups[1];
+  groups[1]->next = groups[2];
+  model->groups = groups[0];
+  model->groupUses = new ModelGroupUse;
+  model->groupUses->group = groups[0];
+
+  relinkModelGroups(&tree.workspace, design);
+  EXPECT_EQ(groups[0]->number, 7);
+  EXPECT_EQ(groups[0]->section, g7);
+  EXPECT_EQ(groups[0]->clipSection, clip);
+  EXPECT_NE(groups[0]->items, nullptr);
+  EXPECT_EQ(groups[0]->items, items);
+  EXPECT_EQ(model->groupUses->items, groups[0]->items);
+  EXPECT_EQ(groups[1]->number, 3);
+  EXPECT_EQ(groups[1]->section, g3);
+  EXPECT_EQ(groups[1]->clipSection, nullptr);
+  EXPECT_EQ(groups[1]->items, nullptr);
+  EXPECT_EQ(groups[2]->number, 9);
+  EXPECT_EQ(groups[2]->section, nullptr);
+
+  design->section = nullptr;
+  freeSolidModel(&design->solidModel);
 }
 
 }  // namespace

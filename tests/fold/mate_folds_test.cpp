@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/transform.h"
+#include "fold/faces/curved_faces.h"
+#include "fold/model/closure_analysis.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/scene/closure_services.h"
@@ -149,6 +153,39 @@ TEST_F(MateFolds, TheMateWhoseOutlineLiesNearerItsFoldIsDriven) {
   }
 }
 
+// The designs whose curved faces the installed steps were asked to solve.
+std::vector<const SceneDesign*>* gCurveSolved = nullptr;
+
+TEST_F(MateFolds, ReleasedFoldModelsAreFinishedAgainExceptInModesTwoAndFour) {
+  std::vector<const SceneDesign*> solved;
+  gCurveSolved = &solved;
+  CurveFaceSteps steps;
+  steps.solveCurvedFaces = [](SceneDesign* d) { gCurveSolved->push_back(d); };
+  installCurveFaceSteps(steps);
+  scene().keepFoldModels = 0;
+  SceneDesign* mine = twoFaces();
+  SceneDesign* theirs = twoFaces();
+  Mate* m = mateOn(mine, mine->faces->nextFace, {1.2f, 0.2f}, 0.4f);
+  Mate* n = mateOn(theirs, theirs->faces->nextFace, {1.2f, 0.2f}, 0.4f);
+  pair(m, n);
+  m->otherDesign = m->partnerDesign = theirs;
+  n->otherDesign = n->partnerDesign = mine;
+  m->partnerFrame = n->partnerFrame = quarterTurn();
+  for (int32_t mode : {0, 2, 4, 1}) {
+    solved.clear();
+    assignMateSides(ws(), m, mode);
+    const bool again = mode != 2 && mode != 4;
+    EXPECT_EQ(solved.size(), again ? 2u : 0u) << mode;
+  }
+  // Kept fold models are not released, nor finished again.
+  scene().keepFoldModels = 1;
+  solved.clear();
+  assignMateSides(ws(), m, 0);
+  EXPECT_TRUE(solved.empty());
+  installCurveFaceSteps(CurveFaceSteps{});
+  gCurveSolved = nullptr;
+}
+
 TEST_F(MateFolds, FoldingMatedFacesTakesTheirFoldsOutOfTheOrder) {
   SceneDesign* d = addDesign(3);
   Face* f1 = d->faces;
@@ -261,6 +298,46 @@ TEST_F(MateFoldSolve, TheFoldTwoPlacesOnIsFoldedAndAPartialSolveIsTakenBack) {
   gMoved = nullptr;
   EXPECT_EQ(foldMatedFaces(ws(), a, false, 5), kMateFoldDone);
   EXPECT_EQ(gMoved, nullptr);
+}
+
+TEST_F(MateFoldSolve, AnAnalysedClosureClosedByItsBaseMateIsErectedAndRefreshed) {
+  static int flatness = 0, board = 0, glue = 0;
+  flatness = board = glue = 0;
+  ClosureServices services = closureServices();
+  services.updateClosureFlatness = [](engine::EngineContext*, SceneDesign*) { return ++flatness; };
+  services.updateClosureBoard = [](engine::EngineContext*, SceneDesign*, int32_t) { return ++board; };
+  services.updateMilkCartonGlue = [](engine::EngineContext*, SceneDesign*) { return ++glue > 0; };
+  installClosureServices(services);
+  d->closureAnalysis = newClosureAnalysis();
+  struct Case {
+    int16_t state;
+    bool baseMate;
+    int16_t erected;
+    int refreshed;
+  };
+  // State 1 erects and refreshes; above 8 only erects; a mate that is no
+  // base mate settles nothing; the milk-carton glue is looked at each time.
+  const Case cases[] = {{1, true, 1, 1}, {9, true, 1, 0}, {5, true, 0, 0}, {1, false, 0, 0}};
+  int calls = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    flatness = board = 0;
+    d->closureAnalysis->erected = 0;
+    d->closureAnalysis->state = c.state;
+    d->closureAnalysis->baseMates = {c.baseMate ? a : nullptr, nullptr};
+    a->state = b->state = 1;
+    gSolve = 1;
+    (void)foldMatedFaces(ws(), a, false, 1);
+    EXPECT_EQ(d->closureAnalysis->erected, c.erected);
+    EXPECT_EQ(flatness, c.refreshed);
+    EXPECT_EQ(board, c.refreshed);
+    EXPECT_EQ(glue, ++calls);
+  }
+  // Without the services nothing is refreshed and nothing claims it was.
+  installClosureServices(ClosureServices{});
+  EXPECT_EQ(serviceUpdateClosureFlatness(ws(), d), kClosureServiceMissing);
+  EXPECT_EQ(serviceUpdateClosureBoard(ws(), d, 0), kClosureServiceMissing);
+  EXPECT_FALSE(serviceUpdateMilkCartonGlue(ws(), d));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "fold/model/mate.h"
+#include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -199,6 +200,33 @@ TEST(FoldLineItem, TheLongestItemAlongTheLineOrOneHoldingIt) {
     EXPECT_EQ(findLineItemRef(items, fold), "");
   }
   for (engine::Item*& i : owned) engine::freeItemList(&i);
+}
+
+TEST(HardwareLabelReference, AGroupHoldingHardwareFirstStandsForIt) {
+  engine::testing::TreeWorkspace tree;
+  engine::ItemTreeNode* design = tree.addSection("D1", 100);
+  engine::ItemTreeNode* group = tree.addSection("G3", 250, design);
+  tree.addSection("CLIP7", 100, group)->record->sectionClass = 907;
+  tree.addSection("NAME", 200, group);
+  engine::ItemTreeNode* plain = tree.addSection("G4", 300, design);
+  tree.addSection("CLIP8", 50, plain);
+  tree.addSection("SIDE", 100, plain)->record->sectionClass = 907;  // not the first entry
+  struct Case {
+    const char* reference;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"(:D1,2.50)", "(:D1:G3,1)"},    // the group: its first entry is hardware
+      {"(:D1:G3,1)", "(:D1:G3,1)"},    // the hardware itself
+      {"(:D1,3)", "(:D1,3)"},          // first entry plain
+      {"(:D1,9)", "(:D1,9)"},          // names nothing
+      {"(:D1:G4,0.50)", "(:D1:G4,0.50)"},
+  };
+  for (const Case& c : cases) {
+    std::string reference = c.reference;
+    resolveHardwareLabelRef(&tree.workspace, &reference);
+    EXPECT_EQ(reference, c.expected) << c.reference;
+  }
 }
 
 TEST(CommandFields, QuotesSeparatorsAndControlCodesAreUnsafe) {

@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
 #include "engine/kernel/chains.h"
 #include "engine/sections/section_tree.h"
@@ -119,6 +120,52 @@ TEST(ShortenAtJoint, GapInTheStripsAndACutAcrossInTheChainThrough) {
   EXPECT_NEAR(engine::asLine(through->items)->geometry.end.x, 9.98f, 1e-5f);
   EXPECT_EQ(engine::countItems(apart->items), 1);
   for (engine::Chain* c : {crease, glue, through}) engine::freeChainList(c);
+}
+
+TEST(OpenCreaseGlueJoint, OnlyACreaseRunningStraightIntoGlueOpensTheJoint) {
+  struct Case {
+    const char* name;
+    int16_t first;
+    int16_t second;
+    Point2D secondEnd;  // the second strip runs from (10, 0) to here
+    bool opens;
+  };
+  const Case cases[] = {
+      {"a crease into glue", 2, 103, {20, 0}, true},
+      {"glue into a crease of type 3", 103, 3, {20, 0}, true},
+      {"a crease of type 4", 4, 103, {20, 0}, false},
+      {"two creases", 2, 3, {20, 0}, false},
+      {"a turn to a dot of 0.985", 2, 103, {10 + 9.85f, 1.7167f}, false},
+      {"a turn to a dot of 0.995", 2, 103, {10 + 9.95f, 0.99875f}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HoleStripNode second{chainOf(polyline({{10, 0}, c.secondEnd}, c.second, false)),
+                         chainOf(polyline({{10, 1}, {20, 1}}, c.second, false)), nullptr};
+    HoleStripNode first{chainOf(polyline({{0, 0}, {10, 0}}, c.first, false)),
+                        chainOf(polyline({{0, 1}, {10, 1}}, c.first, false)), &second};
+    engine::Chain* copy = chainOf(polyline({{0, 0}, {10, 0}}, c.first, false));
+    engine::Chain* through = chainOf(polyline({{0, 0}, {10, 0}, c.secondEnd}, 2, false));
+    HoleStripRecord record;
+    openCreaseGlueJoint(&record, &first, copy, first.offsets, through, 0.02f);
+
+    EXPECT_EQ(record.jointOpened, c.opens ? 1 : 0);
+    const float cut = c.opens ? 0.02f : 0.0f;
+    EXPECT_NEAR(engine::asLine(copy->items)->geometry.end.x, 10.0f - cut, 1e-5f);
+    EXPECT_NEAR(engine::asLine(first.offsets->items)->geometry.end.x, 10.0f - cut, 1e-5f);
+    EXPECT_NEAR(engine::asLine(second.offsets->items)->geometry.start.x, 10.0f + cut, 1e-5f);
+    EXPECT_NEAR(engine::asLine(first.elements->items)->geometry.end.x, 10.0f, 1e-5f);  // the original stays
+    const auto& g = engine::asLine(second.elements->items)->geometry;
+    EXPECT_NEAR(engine::pointDistance(g.start, {10, 0}), cut, 1e-5f);
+    ASSERT_EQ(engine::countItems(through->items), c.opens ? 3 : 2);
+    if (c.opens) {
+      const auto& bridge = *engine::asLine(through->items->next);
+      EXPECT_EQ(bridge.typeCode, 1);
+      EXPECT_NEAR(bridge.geometry.length, 0.04f, 1e-4f);
+    }
+    for (engine::Chain* chain : {first.elements, first.offsets, second.elements, second.offsets, copy, through})
+      engine::freeChainList(chain);
+  }
 }
 
 TEST(HasOpenGap, GapsAndOutsideElements) {
