@@ -22,6 +22,7 @@
 #include "engine/sections/transform_items.h"
 #include "engine/geometry/transform.h"
 #include "engine/variables/variable_access.h"
+#include "fold/faces/design_parts.h"
 #include "fold/faces/face_finding.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/fold_part_sorting.h"
@@ -362,13 +363,6 @@ Point2D farDesignShift(const ItemTreeNode* root) {
   return far ? Point2D{ox, oy} : Point2D{0.0f, 0.0f};
 }
 
-// The part number of a part section "P%d" of the sorted tree (numbered
-// n + 1), 0 for anything else.
-int32_t partNumberOf(const ItemTreeNode* part) {
-  const int32_t n = part->firstNumber / 100 - 1;
-  return n > 0 ? n : 0;
-}
-
 // Takes the designs from `first` on out of the scene again, with their
 // sections and display data.
 void dropLoadedDesigns(EngineContext* workspace, SceneDesign* first) {
@@ -401,12 +395,9 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   sorting.wantIdentities = true;
   FoldPartsResult parts = prepareFoldParts(sorting);
   if (parts.handedBack) (void)engine::appendItemChain(parts.handedBack.release(), &result->problemItems);
-  std::vector<ItemTreeNode*> partSections;
-  if (parts.root) {
-    trimCutLinesAtCreases(parts.root.get());
-    engine::forEachSectionEntry(parts.root.get(), [&](ItemTreeNode* part) { partSections.push_back(part); });
-  }
-  if (partSections.empty()) {
+  bool anyPart = false;
+  if (parts.root) engine::forEachSectionEntry(parts.root.get(), [&](ItemTreeNode*) { anyPart = true; });
+  if (!anyPart) {
     result->status = kNoFoldablePart;
     return nullptr;
   }
@@ -425,6 +416,23 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     engine::transformItemList(move, result->problemItems);
     engine::composeTransform(side, move, placed);
   }
+  trimCutLinesAtCreases(parts.root.get());
+
+  // The part records: one per part section, with the gaps of its outline
+  // joined and the saved design its items stand for.
+  DesignPartsRequest collecting;
+  collecting.sceneWorkspace = sceneWorkspace;
+  collecting.designWorkspace = designWorkspace;
+  collecting.foldTree = parts.root.get();
+  collecting.designTransform = placed;
+  collecting.tolerances = foldToleranceFallback(designWorkspace);
+  DesignPartsResult collected;
+  Face* records = collectDesignParts(collecting, &collected, &result->problemItems);
+  result->incomplete = collected.unfolded;
+  if (!records) {
+    result->status = collected.status != 0 ? collected.status : kNoFoldablePart;
+    return nullptr;
+  }
 
   const bool sceneHadDesigns = scene->designs != nullptr;
   countSceneDesigns(sceneWorkspace);
@@ -441,14 +449,15 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   SceneDesign* added = nullptr;
   int32_t status = kDesignLoaded;
   int32_t loadIndex = 0;
-  for (ItemTreeNode* partSection : partSections) {
+  for (Face* record = records; record; record = record->nextFace) {
     ScenePlacementRecord placement;
     placement.loadIndex = loadIndex++;
-    placement.partNumber = partNumberOf(partSection);
+    placement.partNumber = record->partIndex;
     AddDesignRequest request;
     request.sceneWorkspace = sceneWorkspace;
     request.designWorkspace = designWorkspace;
-    request.partSection = partSection;
+    request.partSection = record->faceSection;
+    request.designNumber = record->kind > 0 ? record->kind : 1;
     request.placement = &placement;
     request.creases = &parts.creases;
     request.designTransform = placed;
@@ -459,9 +468,11 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
       break;
     }
     design->loadOffset = scene->designOffset;
+    design->savedDesignNumber = record->kind;
     if (!added) added = design;
     if (status == kDesignLoaded) status = partStatus;
   }
+  freeFaceList(&records);
   parts = FoldPartsResult{};
   result->status = status;
   if (!isLoadSuccess(status) || !added) {
@@ -488,6 +499,11 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     design->sourcePosition = sceneDesignNumber(scene, design);
   setPendingDesigns(added);
   setDesignsReady(0);
+  // Of several designs, one that stands for no saved design means the saved
+  // fold state cannot come back whole.
+  if (added->nextDesign && !result->incomplete)
+    for (const SceneDesign* design = added; design; design = design->nextDesign)
+      if (design->savedDesignNumber <= 0) result->incomplete = true;
   return added;
 }
 

@@ -6,8 +6,12 @@
 // current section is sorted into fold parts (prepareFoldParts, mirrored when
 // its "SIDE" is negative, the creases fitted and recorded with their
 // identities), cut lines that double its creases are cleaned away
-// (trimCutLinesAtCreases), and addDesignToScene makes one SceneDesign of
-// each part "P%d": its faces and folds are found (the folds named after the
+// (trimCutLinesAtCreases), the part records are collected
+// (collectDesignParts: the gaps of each part's cut outline joined, its saved
+// design number, lines of other types noted in the incomplete flag), and
+// addDesignToScene makes one SceneDesign of each part record, numbered by
+// its saved design (1 when none matched, savedDesignNumber 0): its faces and
+// folds are found (the folds named after the
 // recorded creases), and it is filed under the scene's "UNFOLDED" section as
 // "D%d" (its position), each face in "FACE%d". A part that fails ends the
 // load and takes back the designs made before it. A design whose centre
@@ -102,7 +106,9 @@ void trimCutLinesAtCreases(engine::ItemTreeNode* root);
 struct DesignLoadResult {
   int32_t status = kDesignLoaded;
   engine::Item* problemItems = nullptr;  // owned by the caller
-  bool incomplete = false;               // part of the design was left out
+  // Part of the design was left out: lines of no folded type, or one of
+  // several designs stands for no saved design.
+  bool incomplete = false;
 };
 
 // Loads the flat design of designWorkspace into the scene of sceneWorkspace;

@@ -80,12 +80,12 @@ int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** ba
 
   bool eligibleAll = true;
   for (const SceneDesign* d = pending; d; d = d->nextDesign)
-    if (d->designNumber > 0) eligibleAll = false;
+    if (d->savedDesignNumber > 0) eligibleAll = false;
 
   int32_t savedCount = 0;
   for (SceneDesign* design = pending; design; design = design->nextDesign) {
     const std::string prefix = foldSetPrefix(design->designNumber);
-    const bool eligible = design->designNumber > 0 || isCopy(design) || eligibleAll;
+    const bool eligible = design->savedDesignNumber > 0 || isCopy(design) || eligibleAll;
     Fold* baseFolds[kMaxFoldNumberList] = {};
     int32_t n = 0;
     if (eligible) {
