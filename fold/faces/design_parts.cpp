@@ -37,6 +37,10 @@ constexpr float kFirstMinimumLength = 0.005f;
 constexpr float kWalkTolerance = 0.005f;
 constexpr int16_t kLastEntryNumber = 30000;
 constexpr int16_t kEntryStep = 100;
+constexpr int16_t kLastSolidSectionNumber = 25101;
+constexpr int16_t kSolidClass = 19;
+constexpr int16_t kSolidPartClass = 20;
+constexpr int16_t kSecondSolidClass = 21;
 
 bool isNamed(const ItemTreeNode* node, const char* name) {
   if (!node || !node->record) return false;
@@ -201,6 +205,26 @@ Item* joinLines(engine::EngineContext* workspace, ItemTreeNode* section, float m
   }
   engine::freeItemList(&pieces);
   return markers;
+}
+
+int32_t getSolidKind(engine::EngineContext* workspace) {
+  if (!workspace || !workspace->root) return kFoldingDesign;
+  int32_t kind = kFoldingDesign;
+  std::vector<ItemTreeNode*> pending{workspace->root};
+  while (!pending.empty() && kind != kSecondSolidDesign) {
+    ItemTreeNode* node = pending.back();
+    pending.pop_back();
+    engine::forEachSectionEntry(node, [&](ItemTreeNode* child) {
+      if (child->kind == engine::kExternalNode || !child->record) return;
+      if (child->firstNumber < kLastSolidSectionNumber) {
+        const int16_t c = child->record->sectionClass;
+        if (c == kSecondSolidClass) kind = kSecondSolidDesign;
+        else if ((c == kSolidClass || c == kSolidPartClass) && kind == kFoldingDesign) kind = kSolidDesign;
+      }
+      pending.push_back(child);
+    });
+  }
+  return kind;
 }
 
 Face* collectDesignParts(const DesignPartsRequest& request, DesignPartsResult* result, Item** problemItems) {

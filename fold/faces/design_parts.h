@@ -63,6 +63,17 @@ inline constexpr int16_t kShownJoinType = 3;
 [[nodiscard]] engine::Item* joinLines(engine::EngineContext* workspace, engine::ItemTreeNode* section,
                                       float minimumLength, float gapTolerance, engine::Item** keptPieces);
 
+// Kinds of design for the load: folded from its creases, or a solid (its
+// sections of class 19 or 20; 21 for the second kind).
+inline constexpr int32_t kFoldingDesign = 0;
+inline constexpr int32_t kSolidDesign = 1;
+inline constexpr int32_t kSecondSolidDesign = 2;
+
+// The kind of the workspace's design from the classes of its sections
+// numbered below 251.01, at any depth: kSecondSolidDesign when one has class
+// 21, else kSolidDesign when one has class 19 or 20, else kFoldingDesign.
+int32_t getSolidKind(engine::EngineContext* workspace);
+
 struct DesignPartsRequest {
   engine::EngineContext* sceneWorkspace = nullptr;
   engine::EngineContext* designWorkspace = nullptr;  // the flat design's; only read

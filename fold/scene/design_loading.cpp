@@ -433,6 +433,13 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     result->status = collected.status != 0 ? collected.status : kNoFoldablePart;
     return nullptr;
   }
+  // A solid is made of its sections alone: one holding lines of other types
+  // cannot be made whole.
+  if (collected.unfolded && getSolidKind(designWorkspace) != kFoldingDesign) {
+    freeFaceList(&records);
+    result->status = kSolidWithOtherItems;
+    return nullptr;
+  }
 
   const bool sceneHadDesigns = scene->designs != nullptr;
   countSceneDesigns(sceneWorkspace);

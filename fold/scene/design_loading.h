@@ -25,7 +25,9 @@
 // first drops designs still marked (dropPendingDesigns).
 //
 // Statuses: 0, 8, 16, 17 and 18 are success (8 and 16 to 18 warnings);
-// kNoFoldablePart when the design gave nothing to fold; the face finder's
+// kNoFoldablePart when the design gave nothing to fold; kSolidWithOtherItems
+// for a solid design (getSolidKind) whose parts hold lines of other types
+// (solids are otherwise loaded along the folding road); the face finder's
 // answers otherwise. A failing load leaves the scene's design list, its
 // sections and its undo list as they were and frees everything it made.
 //
@@ -53,6 +55,7 @@ struct SceneDesign;
 inline constexpr int32_t kDesignLoaded = 0;
 inline constexpr int32_t kNoFaceInPart = 1;
 inline constexpr int32_t kNoFoldablePart = 6;
+inline constexpr int32_t kSolidWithOtherItems = 7;  // a solid design holding lines of other types
 
 // Whether a load or face-finding status counts as success.
 bool isLoadSuccess(int32_t status);

@@ -270,5 +270,51 @@ TEST_F(DesignParts, NoFoldTreeOrNoPartGivesNoRecord) {
   engine::freeItemTree(&tree);
 }
 
+TEST(SolidKind, TheClassesOfSectionsBelow25101DecideIt) {
+  const struct {
+    int16_t sectionClass;
+    int16_t number;
+    int32_t kind;
+  } cases[] = {{0, 100, kFoldingDesign},  {19, 100, kSolidDesign},      {20, 25100, kSolidDesign},
+               {21, 100, kSecondSolidDesign}, {21, 25101, kFoldingDesign}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sectionClass << " at " << c.number);
+    engine::EngineContext w;
+    engine::constructWorkspace(&w);
+    w.root = engine::newNamedSectionNode("");
+    ItemTreeNode* deep = section(section(w.root, "S", 100), "U", 100);
+    section(deep, "SOLID", c.number)->record->sectionClass = c.sectionClass;
+    EXPECT_EQ(getSolidKind(&w), c.kind);
+    engine::releaseWorkspace(&w);
+  }
+}
+
+// A design whose panel lies in a solid's section (class 19) beside a printed
+// line is refused with status 7 and leaves the scene empty; the same panel
+// in a plain section folds, noted as incomplete.
+TEST_F(DesignParts, ASolidHoldingOtherLinesIsRefused) {
+  const struct {
+    int16_t sectionClass;
+    int32_t status;
+  } cases[] = {{0, kDesignLoaded}, {19, kSolidWithOtherItems}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sectionClass);
+    TearDown();
+    SetUp();
+    ItemTreeNode* cuts = drawSingle();
+    cuts->record->sectionClass = c.sectionClass;
+    outline(cuts, {{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}});
+    line(cuts, {10, 10}, {90, 10}, kPrintLine, 600);
+
+    DesignLoadResult result;
+    SceneDesign* loaded = loadDesignInto3D(&scene, &design, view.get(), &result);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_TRUE(result.incomplete);
+    EXPECT_EQ(loaded != nullptr, c.status == kDesignLoaded);
+    EXPECT_EQ(countSceneDesigns(sceneOf(&scene)), loaded ? 1 : 0);
+    engine::freeItemList(&result.problemItems);
+  }
+}
+
 }  // namespace
 }  // namespace fold
