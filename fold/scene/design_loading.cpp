@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/item_filter.h"
 #include "engine/base/transform2d.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/camera.h"
@@ -36,6 +37,7 @@
 #include "fold/scene/camera_view.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/fold_model_undo.h"
+#include "fold/scene/fold_section_choice.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
@@ -388,7 +390,13 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   // other side, sorted into its fold parts.
   engine::Transform2D side = engine::identityTransform();
   if (numberOr(designWorkspace, "SIDE", 1.0f) < 0.0f) side.a = -1.0f;
+  // The sections to fold: the design's shown ones of the classes a load
+  // takes, with its part's other print side and its mated designs' sections.
+  const int32_t solidKind = getSolidKind(designWorkspace);
+  engine::ItemFilterPtr sections = engine::newItemFilter();
+  makeFoldSectionFilter(designWorkspace, nullptr, solidKind, sections.get());
   FoldPartsRequest sorting;
+  sorting.filter = sections.get();
   sorting.source = designWorkspace;
   sorting.scene = sceneWorkspace;
   sorting.transform = side;
@@ -435,7 +443,7 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   }
   // A solid is made of its sections alone: one holding lines of other types
   // cannot be made whole.
-  if (collected.unfolded && getSolidKind(designWorkspace) != kFoldingDesign) {
+  if (collected.unfolded && solidKind != kFoldingDesign) {
     freeFaceList(&records);
     result->status = kSolidWithOtherItems;
     return nullptr;
