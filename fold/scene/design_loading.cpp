@@ -41,6 +41,10 @@
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
+#include "fold/solver/placement_passes.h"
+#include "fold/model/weld_groups.h"
+#include "fold/scene/scene_extents.h"
+#include "fold/scene/folded_state_restore.h"
 
 namespace fold {
 
@@ -519,6 +523,33 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   if (added->nextDesign && !result->incomplete)
     for (const SceneDesign* design = added; design; design = design->nextDesign)
       if (design->savedDesignNumber <= 0) result->incomplete = true;
+  return added;
+}
+
+SceneDesign* addUnfoldedDesign(EngineContext* sceneWorkspace, EngineContext* other, engine::EngineView* view) {
+  Scene3D* scene = sceneOf(sceneWorkspace);
+  if (!scene || !other || other == sceneWorkspace) return nullptr;
+  const int32_t before = countSceneDesigns(scene);
+  UndoStepScope undo(sceneWorkspace, kUndoRecording);
+  SceneDesign* added = restoreFoldedDesigns(sceneWorkspace, other, true, view);
+  countSceneDesigns(sceneWorkspace);
+  if (!added) {
+    undo.cancel();
+    return nullptr;
+  }
+  setOwnSource(sceneWorkspace);
+  freeSceneDisplayData(sceneWorkspace, false);
+  placeSceneFolds(sceneWorkspace);
+  if (undo.step()) {
+    recordAddedDesigns(sceneWorkspace, added, undo.step(), false);
+    (void)undo.end();
+  }
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign) freeWeldGroups(design);
+  if (view) {
+    engine::Camera& camera = view->view3d.camera;
+    camera.distance = calcSceneViewDistance(sceneWorkspace);
+    setCameraPerspective(sceneWorkspace, &camera, false, 0.0f);
+  }
   return added;
 }
 

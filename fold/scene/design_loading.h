@@ -120,4 +120,15 @@ struct DesignLoadResult {
                                             engine::EngineContext* designWorkspace, engine::EngineView* view,
                                             DesignLoadResult* result);
 
+// Merges the designs of another workspace into the scene of sceneWorkspace
+// as one undo step (restoreFoldedDesigns, merging): the designs of the other
+// workspace's 3D scene move over, or, when it holds none, its saved folded
+// state is restored. Each design of the scene is then its own source unless
+// it is a copy, the display data is let go, the faces of every design placed
+// across its folds, and with a view the camera stands at the scene's view
+// distance. The first added design, or null with the scene and its undo
+// list as they were.
+[[nodiscard]] SceneDesign* addUnfoldedDesign(engine::EngineContext* sceneWorkspace, engine::EngineContext* other,
+                                             engine::EngineView* view);
+
 }  // namespace fold
