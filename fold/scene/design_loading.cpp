@@ -16,6 +16,7 @@
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/layers/board_record.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/boxes.h"
@@ -40,6 +41,7 @@
 #include "fold/scene/fold_section_choice.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/scene_defaults.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/placement_passes.h"
 #include "fold/model/weld_groups.h"
@@ -278,6 +280,30 @@ void dropPendingDesigns(EngineContext* workspace) {
 
 namespace {
 
+constexpr float kUnboardedCaliper = 0.1f;
+constexpr float kUnboardedInnerOffset = 0.05f;
+constexpr float kThickBoard = 6.5f;
+
+void applyPartBoard(const engine::BoardRecord* board, SceneDesign* design) {
+  if (!board) {
+    setDefaultMaterialColours(nullptr, design);
+    design->caliper = kUnboardedCaliper;
+    design->innerOffset = kUnboardedInnerOffset;
+    return;
+  }
+  setDefaultMaterialColours(board->flute.c_str(), design);
+  design->caliper = board->caliper;
+  design->fluteName = board->flute;
+  design->boardName = board->code;
+  design->boardDatabaseName = board->description;
+}
+
+// A design of thick board without flutes is shown with its thickness.
+bool wantsThickness(const SceneDesign* design) {
+  const bool flutes = !design->fluteLayers.empty() || (!design->fluteName.empty() && design->fluteName[0] != ' ');
+  return !design->solidModel && !flutes && design->caliper > kThickBoard;
+}
+
 // Print sections made for the faces of a design that is taken back before
 // its face sections hold them.
 void dropUnfiledPrintSections(SceneDesign* design) {
@@ -309,6 +335,7 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   design->sourceWorkspace = request.designWorkspace;
   design->boardSide = numberOr(request.designWorkspace, "SIDE", 1.0f) < 0.0f ? 1 : 0;
   design->state[kStateGrain] = static_cast<int16_t>(numberOr(request.designWorkspace, "GRAIN", kDefaultGrain));
+  applyPartBoard(request.board, design);
   appendSceneDesign(workspace, design);
 
   Item* rejected = nullptr;
@@ -463,6 +490,11 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     setFoldNumber(sceneWorkspace, "FOLD.VELEV", 30.0f);
   }
 
+  // The design's own board serves the whole design; a canvas part has its
+  // own.
+  engine::BoardRecord designBoard;
+  (void)engine::getPartBoardScaled(designWorkspace, 0, &designBoard);
+
   // One design per part; the first failure ends the load and takes back
   // the designs made so far.
   SceneDesign* added = nullptr;
@@ -477,6 +509,9 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     request.designWorkspace = designWorkspace;
     request.partSection = record->faceSection;
     request.designNumber = record->kind > 0 ? record->kind : 1;
+    engine::BoardRecord partBoard;
+    if (record->partIndex >= 1) (void)engine::getPartBoardScaled(designWorkspace, record->partIndex, &partBoard);
+    request.board = record->partIndex >= 1 ? &partBoard : &designBoard;
     request.placement = &placement;
     request.creases = &parts.creases;
     request.designTransform = placed;
@@ -505,6 +540,8 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     recordAddedDesigns(sceneWorkspace, added, undo.step(), false);
     (void)undo.end();
   }
+  for (const SceneDesign* design = added; design; design = design->nextDesign)
+    if (wantsThickness(design)) scene->thickMode = 1;
   // Each new design is its own source.
   setOwnSource(sceneWorkspace);
   // The camera looks at the whole scene.

@@ -19,8 +19,10 @@
 // is moved to the origin first; the scene keeps the shift as its
 // designOffset and each new design as its loadOffset. A load into a scene that already holds designs is one undo step
 // (the added designs); the first load into an empty scene defines the
-// scene's light and view angles instead. With a view the camera is fitted to
-// the scene. The designs of the latest load stay marked (pendingDesigns, base_face.h)
+// scene's light and view angles instead. Each design takes the board of its
+// canvas part (the design's own for the whole design); a thick board without
+// flutes (caliper above 6.5) turns the scene's thickness display on. With a
+// view the camera is fitted to the scene. The designs of the latest load stay marked (pendingDesigns, base_face.h)
 // until the front end has restored their saved fold state; the next load
 // first drops designs still marked (dropPendingDesigns).
 //
@@ -40,6 +42,7 @@
 #include "fold/faces/folds_from_creases.h"
 
 namespace engine {
+struct BoardRecord;
 struct EngineContext;
 struct EngineView;
 struct Item;
@@ -78,6 +81,10 @@ struct AddDesignRequest {
   // folds take their names and saved states), or null.
   const std::vector<RecordedCrease>* creases = nullptr;
   engine::Transform2D designTransform = engine::identityTransform();  // the side mirror
+  // The part's board: the design takes its caliper, its flute, code and
+  // description, and the default material colours for its flute. Without
+  // one the default colours, caliper 0.1 and inner offset 0.05.
+  const engine::BoardRecord* board = nullptr;
 };
 
 // Makes a design of the part at the end of the scene's list, finds its faces

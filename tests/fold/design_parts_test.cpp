@@ -270,6 +270,47 @@ TEST_F(DesignParts, NoFoldTreeOrNoPartGivesNoRecord) {
   engine::freeItemTree(&tree);
 }
 
+// Each design takes the board of its canvas part: the main drawing the
+// design's own, part 1 its "DB1.BOARD." one. A thick board without flutes
+// turns the scene's thickness display on; a fluted or thinner one leaves it.
+TEST_F(DesignParts, EachPartTakesItsBoardAndAThickUnflutedBoardShowsItsThickness) {
+  const struct {
+    float caliper;
+    const char* flute;
+    int16_t thickMode;
+  } cases[] = {{7.0f, "", 1}, {7.0f, " ", 1}, {7.0f, "B", 0}, {6.0f, "", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.caliper << " '" << c.flute << "'");
+    TearDown();
+    SetUp();
+    drawTwoParts();
+    setNumber(&design, "CAL", c.caliper);
+    setText(&design, "BRD$", "K7");
+    setText(&design, "BDD$", "Kraft board");
+    setText(&design, "FLU$", c.flute);
+    setNumber(&design, "DB1.", 0.0f);
+    setNumber(&design, "DB1.BOARD.", 0.0f);
+    setNumber(&design, "DB1.BOARD.CAL", 0.4f);
+    setText(&design, "DB1.BOARD.BRD$", "W4");
+    setText(&design, "DB1.BOARD.BDD$", "White board");
+    setText(&design, "DB1.BOARD.FLU$", "");
+    sceneOf(&scene)->thickMode = 0;
+
+    DesignLoadResult result;
+    SceneDesign* first = loadDesignInto3D(&scene, &design, view.get(), &result);
+    ASSERT_NE(first, nullptr) << result.status;
+    ASSERT_NE(first->nextDesign, nullptr);
+    EXPECT_FLOAT_EQ(first->caliper, c.caliper);
+    EXPECT_EQ(first->boardName, "K7");
+    EXPECT_EQ(first->boardDatabaseName, "Kraft board");
+    EXPECT_EQ(first->fluteName, c.flute);
+    EXPECT_FLOAT_EQ(first->nextDesign->caliper, 0.4f);
+    EXPECT_EQ(first->nextDesign->boardName, "W4");
+    EXPECT_EQ(sceneOf(&scene)->thickMode, c.thickMode);
+    engine::freeItemList(&result.problemItems);
+  }
+}
+
 TEST(SolidKind, TheClassesOfSectionsBelow25101DecideIt) {
   const struct {
     int16_t sectionClass;
