@@ -24,6 +24,9 @@
 #include "engine/sections/transform_items.h"
 #include "engine/geometry/transform.h"
 #include "engine/variables/variable_access.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/walks/item_walk.h"
+#include "engine/filters/built_filters.h"
 #include "fold/faces/design_parts.h"
 #include "fold/faces/face_finding.h"
 #include "fold/faces/fold_line_types.h"
@@ -396,6 +399,39 @@ Point2D farDesignShift(const ItemTreeNode* root) {
   return far ? Point2D{ox, oy} : Point2D{0.0f, 0.0f};
 }
 
+constexpr int32_t kFirstLateFailure = 8;
+constexpr const char* kDesignLineClasses = "0..2,100..";
+constexpr const char* kDesignLineTypes = "1..6,8..9,15,100,108..109,205..206,223..224,251..256,261,267..270";
+constexpr float kWalkTolerance = 0.005f;
+
+// Copies of the folded lines of the design's section, through the
+// transform, appended to the list as cut lines.
+void appendDesignLines(EngineContext* workspace, SceneDesign* design, const engine::Transform2D& transform,
+                       Item** list) {
+  ItemTreeNode* section = getDesignSection(design);
+  if (!section) return;
+  engine::ItemFilter filter;
+  engine::initRangeFilter(kDesignLineClasses, kDesignLineTypes, &filter);
+  engine::SectionCursor cursor;
+  engine::setSectionCursor(workspace, section, &cursor);
+  engine::ItemWalk* walk = nullptr;
+  engine::startItemWalk(cursor, nullptr, kWalkTolerance, &filter, false, transform, true, &walk);
+  Item** tail = list;
+  while (*tail) tail = &(*tail)->next;
+  while (Item* item = walk ? engine::nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    if (item->kind != engine::ItemKind::Line && item->kind != engine::ItemKind::Bezier) {
+      engine::freeItem(&item);
+      continue;
+    }
+    item->typeCode = kCutLineType;
+    *tail = item;
+    tail = &item->next;
+  }
+  if (walk) engine::endItemWalk(&walk);
+  engine::resetItemFilter(&filter);
+}
+
 // Takes the designs from `first` on out of the scene again, with their
 // sections and display data.
 void dropLoadedDesigns(EngineContext* workspace, SceneDesign* first) {
@@ -530,6 +566,13 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   parts = FoldPartsResult{};
   result->status = status;
   if (!isLoadSuccess(status) || !added) {
+    // A part that failed early takes the lines of the designs made before
+    // it back to the flat design as problem items, seen from its side.
+    if (status > 0 && status < kFirstLateFailure) {
+      engine::transformItemList(side, result->problemItems);
+      for (SceneDesign* design = added; design; design = design->nextDesign)
+        appendDesignLines(sceneWorkspace, design, side, &result->problemItems);
+    }
     if (added) dropLoadedDesigns(sceneWorkspace, added);
     if (isLoadSuccess(status)) result->status = kNoFoldablePart;
     undo.cancel();

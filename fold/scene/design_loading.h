@@ -31,7 +31,10 @@
 // for a solid design (getSolidKind) whose parts hold lines of other types
 // (solids are otherwise loaded along the folding road); the face finder's
 // answers otherwise. A failing load leaves the scene's design list, its
-// sections and its undo list as they were and frees everything it made.
+// sections and its undo list as they were and frees everything it made; on
+// a failure below 8 the lines of the designs made before the failing part
+// come back among the problem items as cut lines (line type 1), and the
+// problem items are seen from the design's side.
 //
 // Ownership: the new designs belong to the scene; the problem items handed
 // back belong to the caller. The flat design's workspace is only read.

@@ -286,6 +286,19 @@ TEST_F(DesignLoading, EveryPartBecomesADesignAndAFailingPartTakesTheLoadBack) {
       EXPECT_EQ(first, nullptr);
       EXPECT_EQ(code, kNoFaceInPart);
       EXPECT_EQ(pendingDesigns(), nullptr);
+      // The main panel, made before part 1 failed, comes back as the four
+      // cut lines of its outline.
+      DesignLoadResult result;
+      EXPECT_EQ(loadDesignInto3D(&scene, &parts, view.get(), &result), nullptr);
+      int panelLines = 0;
+      for (const Item* item = result.problemItems; item; item = item->next) {
+        const engine::LineItem* line = engine::asLine(item);
+        if (!line || item->typeCode != kCut) continue;
+        const float x = std::max(line->geometry.start.x, line->geometry.end.x);
+        panelLines += x <= 50.005f;
+      }
+      EXPECT_EQ(panelLines, 4);
+      engine::freeItemList(&result.problemItems);
     }
     EXPECT_EQ(countSceneDesigns(scene3d()), 0);
     EXPECT_EQ(unfoldedChild("D1"), nullptr);
