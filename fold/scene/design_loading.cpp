@@ -609,7 +609,6 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
 SceneDesign* addUnfoldedDesign(EngineContext* sceneWorkspace, EngineContext* other, engine::EngineView* view) {
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !other || other == sceneWorkspace) return nullptr;
-  const int32_t before = countSceneDesigns(scene);
   UndoStepScope undo(sceneWorkspace, kUndoRecording);
   SceneDesign* added = restoreFoldedDesigns(sceneWorkspace, other, true, view);
   countSceneDesigns(sceneWorkspace);
