@@ -8,6 +8,9 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/kernel/list_matching.h"
+#include "fold/model/bend_data.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 
@@ -116,6 +119,13 @@ Mate* findMatchingMate(const SceneDesign* design, const Mate* mate) {
     }
   }
   return found;
+}
+
+void markFoldForRebuild(Fold* fold) {
+  if (!fold) return;
+  for (Face* face : {fold->face1, fold->face2})
+    if (face) face->recompute = 1;
+  if (fold->bendData) fold->bendData->rebuild = 1;
 }
 
 }  // namespace fold

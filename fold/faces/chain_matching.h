@@ -19,6 +19,7 @@ struct Item;
 
 namespace fold {
 
+struct Fold;
 struct Mate;
 struct SceneDesign;
 
@@ -29,5 +30,9 @@ struct SceneDesign;
 // The design's mate of the mate's kind whose anchor lies nearest the mate's,
 // when nearer than 0.1; else null.
 Mate* findMatchingMate(const SceneDesign* design, const Mate* mate);
+
+// Marks both faces of the fold to be placed and drawn again, and its bend
+// ends to be computed again.
+void markFoldForRebuild(Fold* fold);
 
 }  // namespace fold

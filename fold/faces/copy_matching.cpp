@@ -1,6 +1,7 @@
 // Face and fold lookups between designs of one model.
 #include "fold/faces/copy_matching.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -18,6 +19,11 @@ namespace {
 
 constexpr double kCloseOutline = 2.0;
 constexpr double kWithinDistance = 1.0;
+// Closure slots: the first closure face, the glue flap, the closure folds.
+constexpr int kFirstClosureFace = 0;
+constexpr int kGlueFlapSlot = 9;
+constexpr int kFirstClosureFold = 21;
+constexpr int kLastClosureFold = 24;
 
 double distance(engine::Point2D a, engine::Point2D b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
 
@@ -138,6 +144,27 @@ Fold* findFoldByNameOrPlace(const SceneDesign* design, Fold* others, const Fold*
       if (sameName(f, fold)) return f;
   }
   return byPlace ? lowestScoreOfKind(design->folds, fold) : nullptr;
+}
+
+void remapCopyReferences(SceneDesign* design) {
+  if (!design || !design->closureData) return;
+  std::array<void*, kClosureElements>& slots = design->closureData->elements;
+  if (!slots[kFirstClosureFace] || !slots[kGlueFlapSlot]) return;
+  const SceneDesign* source = design->sourceDesign && design->sourceDesign != design &&
+                                      design->sourceDesign->closureData
+                                  ? design->sourceDesign
+                                  : design;
+  // A copy of the source's slots: the design may be its own source.
+  const std::array<void*, kClosureElements> from = source->closureData->elements;
+  auto isFaceSlot = [](int k) { return (k >= 0 && k <= 14) || (k >= 17 && k <= 20); };
+  for (int k = 0; k < kClosureElements; ++k) {
+    if (isFaceSlot(k))
+      slots[size_t(k)] = from[size_t(k)] ? findNearestSection(static_cast<const Face*>(from[size_t(k)]), design->faces)
+                                         : nullptr;
+    else if (k >= kFirstClosureFold && k <= kLastClosureFold)
+      slots[size_t(k)] =
+          from[size_t(k)] ? findMatchingFold(source, design, static_cast<const Fold*>(from[size_t(k)])) : nullptr;
+  }
 }
 
 }  // namespace fold

@@ -46,4 +46,14 @@ Fold* findMatchingFold(const SceneDesign* a, const SceneDesign* b, const Fold* f
 Fold* findFoldByNameOrPlace(const SceneDesign* design, Fold* others, const Fold* fold, bool byPlace,
                             Fold** inOther);
 
+// After a design's folded model was copied from its source design: the
+// closure references of the design (its ClosureData elements) point at its
+// own records again. Each face slot (0-14, 17-20) takes the design's face
+// nearest the source's face in that slot (findNearestSection), each fold
+// slot (21-24) the design's fold matching the source's (findMatchingFold);
+// a slot empty in the source becomes empty. A design that is its own
+// source, or whose source has no closure data, serves as its own source.
+// Nothing without closure data or with face slot 0 or 9 empty.
+void remapCopyReferences(SceneDesign* design);
+
 }  // namespace fold

@@ -175,7 +175,9 @@ void FoldPartSorter::run() {
 
   if (source && source->currentSection.section) {
     engine::ItemScan* scan = nullptr;
-    engine::startItemScan(source->currentSection, request_.filter, nullptr, false, request_.transform, 0, &scan);
+    // The filter's item-number ranges choose the sections of the walked
+    // section that are sorted.
+    engine::startItemScan(source->currentSection, request_.filter, nullptr, true, request_.transform, 0, &scan);
     // The walk opens with the walked section itself: its sections are depth 1.
     bool first = true;
     while (scan) {

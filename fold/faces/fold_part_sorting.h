@@ -51,7 +51,9 @@ namespace fold {
 struct FoldPartsRequest {
   engine::EngineContext* source = nullptr;   // the flat design's workspace; only read
   engine::EngineContext* scene = nullptr;    // the 3D workspace, or null
-  const engine::ItemFilter* filter = nullptr;  // null: every item
+  // null: every item; its item-number ranges choose the sections of the
+  // walked section.
+  const engine::ItemFilter* filter = nullptr;
   const FoldToleranceSettings* settings = nullptr;  // null: read from the source's variables
   engine::Transform2D transform = engine::identityTransform();  // carries the board side's mirror
   bool wantIdentities = false;              // identity records of the crease copies

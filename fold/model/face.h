@@ -163,6 +163,8 @@ struct Face {
   int16_t walkMark = 0;                              // non-zero once a fold walk has reached the face
   int16_t splitFlag = 0;
   int16_t kind = 0;        // 0 plain; 1 to 4 set by the curved-face and bend code
+                           // (a part record of a load: its saved design number)
+  int16_t partIndex = 0;   // a part record of a load: its canvas part, 0 the whole design
   int16_t curveCount = 0;  // 0 flat, 1 or 2 with curve segments
   int16_t bendFlag = 0;
   int16_t curved = 0;

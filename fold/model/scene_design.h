@@ -151,6 +151,7 @@ struct SceneDesign {
   // the saved frame carried the NEW mark (kept after the load).
   int16_t baseFrameState = 0;
   int16_t designNumber = 0;     // in its source workspace; 0 none
+  int16_t savedDesignNumber = 0;  // the saved design its part's items stand for; 0 none
   uint8_t ignoreConnections = 0;  // "FOLDA.IGNCON" above 0
   int16_t style = 0;              // the design's "STYLE" of its fold variables
   int16_t savedStateCount = 0;

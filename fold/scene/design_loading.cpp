@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/item_filter.h"
 #include "engine/base/transform2d.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/layers/board_record.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/boxes.h"
@@ -22,6 +24,10 @@
 #include "engine/sections/transform_items.h"
 #include "engine/geometry/transform.h"
 #include "engine/variables/variable_access.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/walks/item_walk.h"
+#include "engine/filters/built_filters.h"
+#include "fold/faces/design_parts.h"
 #include "fold/faces/face_finding.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/fold_part_sorting.h"
@@ -35,9 +41,15 @@
 #include "fold/scene/camera_view.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/fold_model_undo.h"
+#include "fold/scene/fold_section_choice.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/scene_defaults.h"
 #include "fold/scene/undo_steps.h"
+#include "fold/solver/placement_passes.h"
+#include "fold/model/weld_groups.h"
+#include "fold/scene/scene_extents.h"
+#include "fold/scene/folded_state_restore.h"
 
 namespace fold {
 
@@ -271,6 +283,30 @@ void dropPendingDesigns(EngineContext* workspace) {
 
 namespace {
 
+constexpr float kUnboardedCaliper = 0.1f;
+constexpr float kUnboardedInnerOffset = 0.05f;
+constexpr float kThickBoard = 6.5f;
+
+void applyPartBoard(const engine::BoardRecord* board, SceneDesign* design) {
+  if (!board) {
+    setDefaultMaterialColours(nullptr, design);
+    design->caliper = kUnboardedCaliper;
+    design->innerOffset = kUnboardedInnerOffset;
+    return;
+  }
+  setDefaultMaterialColours(board->flute.c_str(), design);
+  design->caliper = board->caliper;
+  design->fluteName = board->flute;
+  design->boardName = board->code;
+  design->boardDatabaseName = board->description;
+}
+
+// A design of thick board without flutes is shown with its thickness.
+bool wantsThickness(const SceneDesign* design) {
+  const bool flutes = !design->fluteLayers.empty() || (!design->fluteName.empty() && design->fluteName[0] != ' ');
+  return !design->solidModel && !flutes && design->caliper > kThickBoard;
+}
+
 // Print sections made for the faces of a design that is taken back before
 // its face sections hold them.
 void dropUnfiledPrintSections(SceneDesign* design) {
@@ -302,6 +338,7 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   design->sourceWorkspace = request.designWorkspace;
   design->boardSide = numberOr(request.designWorkspace, "SIDE", 1.0f) < 0.0f ? 1 : 0;
   design->state[kStateGrain] = static_cast<int16_t>(numberOr(request.designWorkspace, "GRAIN", kDefaultGrain));
+  applyPartBoard(request.board, design);
   appendSceneDesign(workspace, design);
 
   Item* rejected = nullptr;
@@ -362,11 +399,37 @@ Point2D farDesignShift(const ItemTreeNode* root) {
   return far ? Point2D{ox, oy} : Point2D{0.0f, 0.0f};
 }
 
-// The part number of a part section "P%d" of the sorted tree (numbered
-// n + 1), 0 for anything else.
-int32_t partNumberOf(const ItemTreeNode* part) {
-  const int32_t n = part->firstNumber / 100 - 1;
-  return n > 0 ? n : 0;
+constexpr int32_t kFirstLateFailure = 8;
+constexpr const char* kDesignLineClasses = "0..2,100..";
+constexpr const char* kDesignLineTypes = "1..6,8..9,15,100,108..109,205..206,223..224,251..256,261,267..270";
+constexpr float kWalkTolerance = 0.005f;
+
+// Copies of the folded lines of the design's section, through the
+// transform, appended to the list as cut lines.
+void appendDesignLines(EngineContext* workspace, SceneDesign* design, const engine::Transform2D& transform,
+                       Item** list) {
+  ItemTreeNode* section = getDesignSection(design);
+  if (!section) return;
+  engine::ItemFilter filter;
+  engine::initRangeFilter(kDesignLineClasses, kDesignLineTypes, &filter);
+  engine::SectionCursor cursor;
+  engine::setSectionCursor(workspace, section, &cursor);
+  engine::ItemWalk* walk = nullptr;
+  engine::startItemWalk(cursor, nullptr, kWalkTolerance, &filter, false, transform, true, &walk);
+  Item** tail = list;
+  while (*tail) tail = &(*tail)->next;
+  while (Item* item = walk ? engine::nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    if (item->kind != engine::ItemKind::Line && item->kind != engine::ItemKind::Bezier) {
+      engine::freeItem(&item);
+      continue;
+    }
+    item->typeCode = kCutLineType;
+    *tail = item;
+    tail = &item->next;
+  }
+  if (walk) engine::endItemWalk(&walk);
+  engine::resetItemFilter(&filter);
 }
 
 // Takes the designs from `first` on out of the scene again, with their
@@ -394,19 +457,22 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   // other side, sorted into its fold parts.
   engine::Transform2D side = engine::identityTransform();
   if (numberOr(designWorkspace, "SIDE", 1.0f) < 0.0f) side.a = -1.0f;
+  // The sections to fold: the design's shown ones of the classes a load
+  // takes, with its part's other print side and its mated designs' sections.
+  const int32_t solidKind = getSolidKind(designWorkspace);
+  engine::ItemFilterPtr sections = engine::newItemFilter();
+  makeFoldSectionFilter(designWorkspace, nullptr, solidKind, sections.get());
   FoldPartsRequest sorting;
+  sorting.filter = sections.get();
   sorting.source = designWorkspace;
   sorting.scene = sceneWorkspace;
   sorting.transform = side;
   sorting.wantIdentities = true;
   FoldPartsResult parts = prepareFoldParts(sorting);
   if (parts.handedBack) (void)engine::appendItemChain(parts.handedBack.release(), &result->problemItems);
-  std::vector<ItemTreeNode*> partSections;
-  if (parts.root) {
-    trimCutLinesAtCreases(parts.root.get());
-    engine::forEachSectionEntry(parts.root.get(), [&](ItemTreeNode* part) { partSections.push_back(part); });
-  }
-  if (partSections.empty()) {
+  bool anyPart = false;
+  if (parts.root) engine::forEachSectionEntry(parts.root.get(), [&](ItemTreeNode*) { anyPart = true; });
+  if (!anyPart) {
     result->status = kNoFoldablePart;
     return nullptr;
   }
@@ -425,6 +491,30 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     engine::transformItemList(move, result->problemItems);
     engine::composeTransform(side, move, placed);
   }
+  trimCutLinesAtCreases(parts.root.get());
+
+  // The part records: one per part section, with the gaps of its outline
+  // joined and the saved design its items stand for.
+  DesignPartsRequest collecting;
+  collecting.sceneWorkspace = sceneWorkspace;
+  collecting.designWorkspace = designWorkspace;
+  collecting.foldTree = parts.root.get();
+  collecting.designTransform = placed;
+  collecting.tolerances = foldToleranceFallback(designWorkspace);
+  DesignPartsResult collected;
+  Face* records = collectDesignParts(collecting, &collected, &result->problemItems);
+  result->incomplete = collected.unfolded;
+  if (!records) {
+    result->status = collected.status != 0 ? collected.status : kNoFoldablePart;
+    return nullptr;
+  }
+  // A solid is made of its sections alone: one holding lines of other types
+  // cannot be made whole.
+  if (collected.unfolded && solidKind != kFoldingDesign) {
+    freeFaceList(&records);
+    result->status = kSolidWithOtherItems;
+    return nullptr;
+  }
 
   const bool sceneHadDesigns = scene->designs != nullptr;
   countSceneDesigns(sceneWorkspace);
@@ -436,19 +526,28 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     setFoldNumber(sceneWorkspace, "FOLD.VELEV", 30.0f);
   }
 
+  // The design's own board serves the whole design; a canvas part has its
+  // own.
+  engine::BoardRecord designBoard;
+  (void)engine::getPartBoardScaled(designWorkspace, 0, &designBoard);
+
   // One design per part; the first failure ends the load and takes back
   // the designs made so far.
   SceneDesign* added = nullptr;
   int32_t status = kDesignLoaded;
   int32_t loadIndex = 0;
-  for (ItemTreeNode* partSection : partSections) {
+  for (Face* record = records; record; record = record->nextFace) {
     ScenePlacementRecord placement;
     placement.loadIndex = loadIndex++;
-    placement.partNumber = partNumberOf(partSection);
+    placement.partNumber = record->partIndex;
     AddDesignRequest request;
     request.sceneWorkspace = sceneWorkspace;
     request.designWorkspace = designWorkspace;
-    request.partSection = partSection;
+    request.partSection = record->faceSection;
+    request.designNumber = record->kind > 0 ? record->kind : 1;
+    engine::BoardRecord partBoard;
+    if (record->partIndex >= 1) (void)engine::getPartBoardScaled(designWorkspace, record->partIndex, &partBoard);
+    request.board = record->partIndex >= 1 ? &partBoard : &designBoard;
     request.placement = &placement;
     request.creases = &parts.creases;
     request.designTransform = placed;
@@ -459,12 +558,21 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
       break;
     }
     design->loadOffset = scene->designOffset;
+    design->savedDesignNumber = record->kind;
     if (!added) added = design;
     if (status == kDesignLoaded) status = partStatus;
   }
+  freeFaceList(&records);
   parts = FoldPartsResult{};
   result->status = status;
   if (!isLoadSuccess(status) || !added) {
+    // A part that failed early takes the lines of the designs made before
+    // it back to the flat design as problem items, seen from its side.
+    if (status > 0 && status < kFirstLateFailure) {
+      engine::transformItemList(side, result->problemItems);
+      for (SceneDesign* design = added; design; design = design->nextDesign)
+        appendDesignLines(sceneWorkspace, design, side, &result->problemItems);
+    }
     if (added) dropLoadedDesigns(sceneWorkspace, added);
     if (isLoadSuccess(status)) result->status = kNoFoldablePart;
     undo.cancel();
@@ -475,6 +583,8 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     recordAddedDesigns(sceneWorkspace, added, undo.step(), false);
     (void)undo.end();
   }
+  for (const SceneDesign* design = added; design; design = design->nextDesign)
+    if (wantsThickness(design)) scene->thickMode = 1;
   // Each new design is its own source.
   setOwnSource(sceneWorkspace);
   // The camera looks at the whole scene.
@@ -488,6 +598,37 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     design->sourcePosition = sceneDesignNumber(scene, design);
   setPendingDesigns(added);
   setDesignsReady(0);
+  // Of several designs, one that stands for no saved design means the saved
+  // fold state cannot come back whole.
+  if (added->nextDesign && !result->incomplete)
+    for (const SceneDesign* design = added; design; design = design->nextDesign)
+      if (design->savedDesignNumber <= 0) result->incomplete = true;
+  return added;
+}
+
+SceneDesign* addUnfoldedDesign(EngineContext* sceneWorkspace, EngineContext* other, engine::EngineView* view) {
+  Scene3D* scene = sceneOf(sceneWorkspace);
+  if (!scene || !other || other == sceneWorkspace) return nullptr;
+  UndoStepScope undo(sceneWorkspace, kUndoRecording);
+  SceneDesign* added = restoreFoldedDesigns(sceneWorkspace, other, true, view);
+  countSceneDesigns(sceneWorkspace);
+  if (!added) {
+    undo.cancel();
+    return nullptr;
+  }
+  setOwnSource(sceneWorkspace);
+  freeSceneDisplayData(sceneWorkspace, false);
+  placeSceneFolds(sceneWorkspace);
+  if (undo.step()) {
+    recordAddedDesigns(sceneWorkspace, added, undo.step(), false);
+    (void)undo.end();
+  }
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign) freeWeldGroups(design);
+  if (view) {
+    engine::Camera& camera = view->view3d.camera;
+    camera.distance = calcSceneViewDistance(sceneWorkspace);
+    setCameraPerspective(sceneWorkspace, &camera, false, 0.0f);
+  }
   return added;
 }
 

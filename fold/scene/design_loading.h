@@ -6,8 +6,12 @@
 // current section is sorted into fold parts (prepareFoldParts, mirrored when
 // its "SIDE" is negative, the creases fitted and recorded with their
 // identities), cut lines that double its creases are cleaned away
-// (trimCutLinesAtCreases), and addDesignToScene makes one SceneDesign of
-// each part "P%d": its faces and folds are found (the folds named after the
+// (trimCutLinesAtCreases), the part records are collected
+// (collectDesignParts: the gaps of each part's cut outline joined, its saved
+// design number, lines of other types noted in the incomplete flag), and
+// addDesignToScene makes one SceneDesign of each part record, numbered by
+// its saved design (1 when none matched, savedDesignNumber 0): its faces and
+// folds are found (the folds named after the
 // recorded creases), and it is filed under the scene's "UNFOLDED" section as
 // "D%d" (its position), each face in "FACE%d". A part that fails ends the
 // load and takes back the designs made before it. A design whose centre
@@ -15,15 +19,22 @@
 // is moved to the origin first; the scene keeps the shift as its
 // designOffset and each new design as its loadOffset. A load into a scene that already holds designs is one undo step
 // (the added designs); the first load into an empty scene defines the
-// scene's light and view angles instead. With a view the camera is fitted to
-// the scene. The designs of the latest load stay marked (pendingDesigns, base_face.h)
+// scene's light and view angles instead. Each design takes the board of its
+// canvas part (the design's own for the whole design); a thick board without
+// flutes (caliper above 6.5) turns the scene's thickness display on. With a
+// view the camera is fitted to the scene. The designs of the latest load stay marked (pendingDesigns, base_face.h)
 // until the front end has restored their saved fold state; the next load
 // first drops designs still marked (dropPendingDesigns).
 //
 // Statuses: 0, 8, 16, 17 and 18 are success (8 and 16 to 18 warnings);
-// kNoFoldablePart when the design gave nothing to fold; the face finder's
+// kNoFoldablePart when the design gave nothing to fold; kSolidWithOtherItems
+// for a solid design (getSolidKind) whose parts hold lines of other types
+// (solids are otherwise loaded along the folding road); the face finder's
 // answers otherwise. A failing load leaves the scene's design list, its
-// sections and its undo list as they were and frees everything it made.
+// sections and its undo list as they were and frees everything it made; on
+// a failure below 8 the lines of the designs made before the failing part
+// come back among the problem items as cut lines (line type 1), and the
+// problem items are seen from the design's side.
 //
 // Ownership: the new designs belong to the scene; the problem items handed
 // back belong to the caller. The flat design's workspace is only read.
@@ -34,6 +45,7 @@
 #include "fold/faces/folds_from_creases.h"
 
 namespace engine {
+struct BoardRecord;
 struct EngineContext;
 struct EngineView;
 struct Item;
@@ -49,6 +61,7 @@ struct SceneDesign;
 inline constexpr int32_t kDesignLoaded = 0;
 inline constexpr int32_t kNoFaceInPart = 1;
 inline constexpr int32_t kNoFoldablePart = 6;
+inline constexpr int32_t kSolidWithOtherItems = 7;  // a solid design holding lines of other types
 
 // Whether a load or face-finding status counts as success.
 bool isLoadSuccess(int32_t status);
@@ -71,6 +84,10 @@ struct AddDesignRequest {
   // folds take their names and saved states), or null.
   const std::vector<RecordedCrease>* creases = nullptr;
   engine::Transform2D designTransform = engine::identityTransform();  // the side mirror
+  // The part's board: the design takes its caliper, its flute, code and
+  // description, and the default material colours for its flute. Without
+  // one the default colours, caliper 0.1 and inner offset 0.05.
+  const engine::BoardRecord* board = nullptr;
 };
 
 // Makes a design of the part at the end of the scene's list, finds its faces
@@ -102,7 +119,9 @@ void trimCutLinesAtCreases(engine::ItemTreeNode* root);
 struct DesignLoadResult {
   int32_t status = kDesignLoaded;
   engine::Item* problemItems = nullptr;  // owned by the caller
-  bool incomplete = false;               // part of the design was left out
+  // Part of the design was left out: lines of no folded type, or one of
+  // several designs stands for no saved design.
+  bool incomplete = false;
 };
 
 // Loads the flat design of designWorkspace into the scene of sceneWorkspace;
@@ -110,5 +129,16 @@ struct DesignLoadResult {
 [[nodiscard]] SceneDesign* loadDesignInto3D(engine::EngineContext* sceneWorkspace,
                                             engine::EngineContext* designWorkspace, engine::EngineView* view,
                                             DesignLoadResult* result);
+
+// Merges the designs of another workspace into the scene of sceneWorkspace
+// as one undo step (restoreFoldedDesigns, merging): the designs of the other
+// workspace's 3D scene move over, or, when it holds none, its saved folded
+// state is restored. Each design of the scene is then its own source unless
+// it is a copy, the display data is let go, the faces of every design placed
+// across its folds, and with a view the camera stands at the scene's view
+// distance. The first added design, or null with the scene and its undo
+// list as they were.
+[[nodiscard]] SceneDesign* addUnfoldedDesign(engine::EngineContext* sceneWorkspace, engine::EngineContext* other,
+                                             engine::EngineView* view);
 
 }  // namespace fold

@@ -68,6 +68,23 @@ Face* voteBaseFace(EngineContext* source, SceneDesign* design, const std::string
 
 }  // namespace
 
+void settleCopyVisibility(EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    if (isCopy(design)) continue;
+    std::vector<SceneDesign*> copies;
+    for (SceneDesign* later = design->nextDesign; later; later = later->nextDesign)
+      if (later->masterDesign == design && later->state[kStateCopyGroup] > 0) copies.push_back(later);
+    if (copies.empty()) continue;
+    bool copyShows = false;
+    for (const SceneDesign* copy : copies) copyShows = copyShows || copy->state[kStateHidden] == 0;
+    if (design->state[kStateHidden] != 0 && copyShows) continue;
+    design->state[kStateHidden] = 0;
+    for (SceneDesign* copy : copies) copy->state[kStateHidden] = 1;
+  }
+}
+
 int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** baseFace) {
   *baseFace = nullptr;
   Scene3D* scene = sceneOf(workspace);
@@ -82,13 +99,13 @@ int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** ba
 
   bool eligibleAll = true;
   for (const SceneDesign* d = pending; d; d = d->nextDesign)
-    if (d->designNumber > 0) eligibleAll = false;
+    if (d->savedDesignNumber > 0) eligibleAll = false;
 
   int32_t savedCount = 0;
   int frameCount = 0;
   for (SceneDesign* design = pending; design; design = design->nextDesign) {
     const std::string prefix = foldSetPrefix(design->designNumber);
-    const bool eligible = design->designNumber > 0 || isCopy(design) || eligibleAll;
+    const bool eligible = design->savedDesignNumber > 0 || isCopy(design) || eligibleAll;
     Fold* baseFolds[kMaxFoldNumberList] = {};
     int32_t n = 0;
     if (eligible) {
@@ -139,6 +156,7 @@ int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** ba
     if (d->state[kStateHidden] == 0) allHidden = false;
   if (allHidden)
     for (SceneDesign* d = pending; d; d = d->nextDesign) d->state[kStateHidden] = 0;
+  else settleCopyVisibility(workspace);
 
   if (savedCount == 0) return kNothingRestored;
   if (!*baseFace && pending->faceCount <= 2) *baseFace = pending->faces;

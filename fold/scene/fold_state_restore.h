@@ -11,8 +11,11 @@
 // its closures (kept by every pending design, taking part or not). The source is the first pending
 // design's own workspace, else the scene's fold-variable workspace.
 //
-// A design takes part when it stands for a saved design (its design number
-// is above 0) or is a copy, or when no pending design stands for one. Its
+// A design takes part when it stands for a saved design (its
+// savedDesignNumber is above 0) or is a copy, or when no pending design
+// stands for one. When every pending design is hidden they all show;
+// otherwise each copy group settles which of its designs show
+// (settleCopyVisibility). Its
 // base face is the face most of the listed folds touch (at least half of
 // them and one more from three folds on, all of them for one or two): on a
 // tie the face with fewer other folds wins, then the earlier face. A design
@@ -47,6 +50,12 @@ inline constexpr int32_t kSomeBaseFacesMissing = 3;
 // keep fixed (null on entry): the voted face of design 1 (of every design
 // with mode 0 or 3), else the first face of a first design of at most two
 // faces.
+// For every design of the scene that is no copy and has copies in a copy
+// group (later designs whose master it is, with a copy group above 0): when
+// it is hidden and one of those copies shows, they stay as they are;
+// otherwise it shows and its copies are hidden.
+void settleCopyVisibility(engine::EngineContext* workspace);
+
 [[nodiscard]] int32_t restoreDesignFoldState(engine::EngineContext* workspace, int32_t mode, Face** baseFace);
 
 }  // namespace fold

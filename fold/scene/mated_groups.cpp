@@ -210,4 +210,18 @@ void collectDesignMateSet(Scene3D& scene, SceneDesign* design, DesignMateSet* re
                                             result->mates.data(), static_cast<int32_t>(room), &result->mateCount);
 }
 
+void findDesignsOfFolds(SceneDesign* design, std::span<FoldDesignEntry> entries) {
+  for (FoldDesignEntry& entry : entries) entry.design = nullptr;
+  if (!design) return;
+  std::vector<SceneDesign*> group(static_cast<size_t>(kMatedGroupLimit));
+  const int32_t count = collectMatedGroup(design, group, false);
+  for (FoldDesignEntry& entry : entries)
+    for (int32_t k = 0; k < count; ++k)
+      for (const Fold* f = group[size_t(k)]->foldOrder; f; f = f->nextInOrder)
+        if (f == entry.fold) {
+          entry.design = group[size_t(k)];
+          break;
+        }
+}
+
 }  // namespace fold

@@ -19,6 +19,7 @@
 
 namespace fold {
 
+struct Fold;
 struct FoldSelectionEntry;
 struct Mate;
 struct Scene3D;
@@ -79,6 +80,16 @@ int32_t collectMatesFromDesign(SceneDesign* design, bool includeAll, std::span<S
 
 // The mated set of one design for a configuration change: every fold of the
 // design is the seed (the scene's fold selection is left as it was).
+// A fold and the design of a mated group that holds it.
+struct FoldDesignEntry {
+  Fold* fold = nullptr;
+  SceneDesign* design = nullptr;  // filled by findDesignsOfFolds
+};
+// Gives each entry the last design of the design's mated group (the design
+// first, then collectMatedGroup without attached mates) whose folding order
+// holds its fold; null when none does.
+void findDesignsOfFolds(SceneDesign* design, std::span<FoldDesignEntry> entries);
+
 struct DesignMateSet {
   std::vector<SceneDesign*> designs;
   std::vector<Mate*> mates;

@@ -103,5 +103,43 @@ TEST(CopyMatching, HingeFoldsMatchOnlyHingeFoldsOfAnyKind) {
   EXPECT_EQ(findMatchingFold(d.a.get(), d.b.get(), hinge), otherHinge);
 }
 
+// A copy's closure references taken over from its source point at the
+// copy's own faces and folds; a slot the source leaves empty becomes empty.
+TEST(CopyMatching, ACopysClosureReferencesPointAtItsOwnRecords) {
+  Designs d;
+  SceneDesign* source = d.a.get();
+  SceneDesign* copy = d.b.get();
+  Face* s0 = Designs::addFace(source, 0, 0, 10, 10);
+  Face* s1 = Designs::addFace(source, 10, 0, 20, 10);
+  Fold* sf = Designs::addFold(&source->folds, {10, 0}, {10, 10}, 1);
+  Face* c0 = Designs::addFace(copy, 0, 0, 10, 10);
+  Face* c1 = Designs::addFace(copy, 10, 0, 20, 10);
+  Designs::addFold(&copy->folds, {0, 5}, {20, 5}, 1);
+  Fold* cf = Designs::addFold(&copy->folds, {10, 0}, {10, 10}, 1);
+  source->closureData = newBlock<ClosureData>();
+  copy->closureData = newBlock<ClosureData>();
+  source->closureData->elements[0] = s0;
+  source->closureData->elements[9] = s1;
+  source->closureData->elements[17] = s1;
+  source->closureData->elements[21] = sf;
+  // The copy still holds the source's records, and one the source lacks.
+  copy->closureData->elements = source->closureData->elements;
+  copy->closureData->elements[5] = s0;
+  copy->sourceDesign = source;
+  remapCopyReferences(copy);
+  const auto& slots = copy->closureData->elements;
+  EXPECT_EQ(slots[0], c0);
+  EXPECT_EQ(slots[9], c1);
+  EXPECT_EQ(slots[17], c1);
+  EXPECT_EQ(slots[21], cf);
+  EXPECT_EQ(slots[5], nullptr);
+
+  // Without face slot 9 nothing changes.
+  copy->closureData->elements[9] = nullptr;
+  copy->closureData->elements[0] = s0;
+  remapCopyReferences(copy);
+  EXPECT_EQ(slots[0], s0);
+}
+
 }  // namespace
 }  // namespace fold

@@ -286,6 +286,19 @@ TEST_F(DesignLoading, EveryPartBecomesADesignAndAFailingPartTakesTheLoadBack) {
       EXPECT_EQ(first, nullptr);
       EXPECT_EQ(code, kNoFaceInPart);
       EXPECT_EQ(pendingDesigns(), nullptr);
+      // The main panel, made before part 1 failed, comes back as the four
+      // cut lines of its outline.
+      DesignLoadResult result;
+      EXPECT_EQ(loadDesignInto3D(&scene, &parts, view.get(), &result), nullptr);
+      int panelLines = 0;
+      for (const Item* item = result.problemItems; item; item = item->next) {
+        const engine::LineItem* line = engine::asLine(item);
+        if (!line || item->typeCode != kCut) continue;
+        const float x = std::max(line->geometry.start.x, line->geometry.end.x);
+        panelLines += x <= 50.005f;
+      }
+      EXPECT_EQ(panelLines, 4);
+      engine::freeItemList(&result.problemItems);
     }
     EXPECT_EQ(countSceneDesigns(scene3d()), 0);
     EXPECT_EQ(unfoldedChild("D1"), nullptr);
@@ -510,6 +523,41 @@ TEST_F(DesignLoading, NoSavedStateRestoresNothing) {
   }
   setPendingDesigns(nullptr);
   EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kNothingRestored);
+}
+
+// Another workspace's folded designs move into the scene as one undo step.
+// A workspace with neither designs nor a saved folded state adds nothing and
+// leaves the undo list as it was.
+TEST_F(DesignLoading, AnotherWorkspacesDesignsMergeAsOneUndoStep) {
+  readCarton();
+  engine::EngineContext other;
+  engine::constructWorkspace(&other);
+  newScene3D(&other.scene3d);
+  engine::EngineContext blank;
+  engine::constructWorkspace(&blank);
+  newScene3D(&blank.scene3d);
+  DesignLoadResult result;
+  ASSERT_NE(loadDesignInto3D(&other, &carton, nullptr, &result), nullptr);
+  engine::freeItemList(&result.problemItems);
+  setPendingDesigns(nullptr);
+
+  EXPECT_EQ(addUnfoldedDesign(&scene, &blank, view.get()), nullptr);
+  EXPECT_EQ(countSceneDesigns(scene3d()), 0);
+  EXPECT_EQ(undoStepCount(scene3d()), 0);
+
+  SceneDesign* added = addUnfoldedDesign(&scene, &other, view.get());
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(scene3d()->designs, added);
+  EXPECT_EQ(countSceneDesigns(scene3d()), 1);
+  EXPECT_EQ(added->faceCount, 4);
+  EXPECT_EQ(added->sourceDesign, added);
+  EXPECT_EQ(countSceneDesigns(sceneOf(&other)), 0);
+  EXPECT_EQ(undoStepCount(scene3d()), 1);
+  EXPECT_NE(scene3d()->undoSteps->addedDesigns, nullptr);
+  EXPECT_EQ(scene3d()->undoRecordingMode, 0);
+  EXPECT_GT(view->view3d.camera.distance, 0.0f);
+  engine::releaseWorkspace(&other);
+  engine::releaseWorkspace(&blank);
 }
 
 }  // namespace

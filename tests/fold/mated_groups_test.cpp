@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "engine/sections/section_tree.h"
+#include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/solver/fold_check.h"
 #include "tests/fold/scene_fixture.h"
@@ -157,6 +158,36 @@ TEST_F(MatedGroups, CollectionSplitsGroupsLeaderFirstAndStopsAtCapacity) {
   EXPECT_EQ(set.designs[0], d);
   EXPECT_EQ(set.designs.size(), 4u + kMatedWorkMargin);
   EXPECT_EQ(scene().foldSelection, nullptr);
+}
+
+// Each fold is found in the last design of the mated group whose folding
+// order holds it; a design mated only by an attachment is not looked at.
+TEST_F(MatedGroups, EachFoldIsFoundInTheMatedDesignThatFoldsIt) {
+  SceneDesign *a = addDesign(), *b = addDesign(), *c = addDesign(), *d = addDesign();
+  glue(a, b);
+  glue(b, c);
+  mate(a, d, kMateAttached);
+  auto fold = [&](SceneDesign* design) {
+    Fold* f = newFold();
+    f->nextFold = design->folds;
+    design->folds = f;
+    f->nextInOrder = design->foldOrder;
+    design->foldOrder = f;
+    return f;
+  };
+  Fold* inA = fold(a);
+  Fold* inC = fold(c);
+  Fold* inD = fold(d);
+  // b's fold is c's whole folding order too (c comes later in the group);
+  // c's own fold is left out of it.
+  Fold* shared = fold(b);
+  c->foldOrder = shared;
+  std::array<FoldDesignEntry, 4> entries{{{inA, nullptr}, {inC, nullptr}, {inD, nullptr}, {shared, nullptr}}};
+  findDesignsOfFolds(a, entries);
+  EXPECT_EQ(entries[0].design, a);
+  EXPECT_EQ(entries[1].design, nullptr);  // no longer in c's folding order
+  EXPECT_EQ(entries[2].design, nullptr);
+  EXPECT_EQ(entries[3].design, c);
 }
 
 }  // namespace
