@@ -39,6 +39,11 @@ def sample_run(fields):
             if not points or math.dist(points[-1], q) > 1e-4:
                 points.append(q)
         i = end + 1
+    # Likewise where the last piece ends on the first one's start: the ring
+    # closes by itself, and a last point a hair short of the start would turn
+    # back along the first line.
+    while len(points) > 3 and math.dist(points[-1], points[0]) <= 1e-4:
+        points.pop()
     return points
 
 
