@@ -55,7 +55,9 @@ void freeBetween(Item* from, Item* to) {
   from->next = to;
 }
 
-bool runsRightward(const Item& item) { return lineEndPointValue(&item).x > itemStartPointValue(&item).x; }
+bool runsRightward(const Item& item) {
+  return lineEndPointValue(&item).x > itemStartPointValue(&item).x;
+}
 
 // Where the vertical piece up from t meets the item; its start when it does not.
 Point2D cutBelow(Point2D t, const Item& item) {
@@ -81,6 +83,18 @@ ItemKind reverseItem(Item& item) {
     arrow->sweep = -arrow->sweep;
   }
   return item.kind;
+}
+
+void reverseItemChain(Item** list) {
+  Item* reversed = nullptr;
+  for (Item* item = *list; item;) {
+    Item* next = item->next;
+    reverseItem(*item);
+    item->next = reversed;
+    reversed = item;
+    item = next;
+  }
+  *list = reversed;
 }
 
 void reverseCurveItem(Item& item) {
@@ -166,7 +180,8 @@ void splitWideArcs(float maxSweep, Item* list) {
 
 void sortItemsLeftToRight(Item** list) {
   for (Item* at = *list; at; at = at->next)
-    if (LineItem* line = asLine(at); line && line->geometry.start.x > line->geometry.end.x) reverseLineItem(*line);
+    if (LineItem* line = asLine(at); line && line->geometry.start.x > line->geometry.end.x)
+      reverseLineItem(*line);
   for (bool exchanged = true; exchanged;) {
     exchanged = false;
     Item** link = list;
@@ -186,7 +201,8 @@ void sortItemsLeftToRight(Item** list) {
 
 void trimProfileEnds(Item** profile, float a, float b) {
   if (!profile || !*profile) return;
-  while ((*profile)->next && std::fabs(lineEndPointValue(*profile).x - a) < kPointTolerance) deleteFirstItem(profile);
+  while ((*profile)->next && std::fabs(lineEndPointValue(*profile).x - a) < kPointTolerance)
+    deleteFirstItem(profile);
   {
     Item* first = *profile;
     const Point2D s = itemStartPointValue(first);
@@ -194,7 +210,8 @@ void trimProfileEnds(Item** profile, float a, float b) {
     const float y = std::fabs(s.x - a) < std::fabs(e.x - a) ? s.y : e.y;
     moveItemEnd(kMoveStart, {a, y}, *first);
   }
-  for (Item* last = lastOf(*profile); last != *profile && std::fabs(itemStartPointValue(last).x - b) < kPointTolerance;
+  for (Item* last = lastOf(*profile);
+       last != *profile && std::fabs(itemStartPointValue(last).x - b) < kPointTolerance;
        last = lastOf(*profile))
     deleteLastItem(profile);
   Item* last = lastOf(*profile);

@@ -29,6 +29,8 @@ inline constexpr int16_t kHoleBridgeLineType = 99;
 // backward, an arrow swaps its points and negates its sweep; other kinds stay.
 // Returns the item's kind.
 ItemKind reverseItem(Item& item);
+// Reverses the order of a linked list and each item in it (reverseItem).
+void reverseItemChain(Item** list);
 // A line or arc as reverseItem; any other item is taken as a Bezier.
 void reverseCurveItem(Item& item);
 // Reverses the order of four consecutive points.

@@ -606,18 +606,6 @@ constexpr float kOnOutline = 0.005f;
 constexpr float kSpliceNear = 0.4f;  // the points of a loop that place it on an outline
 constexpr float kSpliceFar = 0.6f;
 
-void reverseItems(Item** list) {
-  Item* reversed = nullptr;
-  for (Item* item = *list; item;) {
-    Item* next = item->next;
-    engine::reverseItem(*item);
-    item->next = reversed;
-    reversed = item;
-    item = next;
-  }
-  *list = reversed;
-}
-
 // The face's outline section takes the pieces (consumed) as its items,
 // numbered again; the design's copies, which share the section, take the new
 // outline too.
@@ -654,7 +642,7 @@ bool spliceLoopIntoFace(engine::EngineContext* workspace, SceneDesign* design, F
   engine::itemListEndPoints(loop, &s, &e);
   const Point2D origin = engine::curveItemStart(*face->outline);
   if (engine::pointDistance(e, origin) < engine::pointDistance(s, origin)) {
-    reverseItems(&loop);
+    engine::reverseItemChain(&loop);
     std::swap(s, e);
   }
   Item* copy = engine::copyItemList(face->outline);
@@ -697,7 +685,7 @@ bool spliceLoopIntoFace(engine::EngineContext* workspace, SceneDesign* design, F
   }
   const std::vector<Item*>& kept = oldCourseSToE ? eToS : sToE;
   const std::vector<Item*>& dropped = oldCourseSToE ? sToE : eToS;
-  if (!oldCourseSToE) reverseItems(&loop);
+  if (!oldCourseSToE) engine::reverseItemChain(&loop);
   for (Item* item : dropped) {
     item->next = nullptr;
     engine::freeItemList(&item);

@@ -41,18 +41,6 @@ Point2D lineEndTangent(const Item& item) {
   return frame.tangent;
 }
 
-void reverseList(Item** list) {
-  Item* reversed = nullptr;
-  for (Item* item = *list; item;) {
-    Item* next = item->next;
-    engine::reverseItem(*item);
-    item->next = reversed;
-    reversed = item;
-    item = next;
-  }
-  *list = reversed;
-}
-
 int listCount(const Item* list) {
   int n = 0;
   for (; list; list = list->next) ++n;
@@ -257,11 +245,11 @@ void registerEdgeLine(engine::LineItem* line, int16_t lineType, bool reverse, It
 
 void joinFoldEndsToCuts(engine::Chain* chain, Item** second) {
   if (!chain || !chain->items) return;
-  reverseList(&chain->items);
-  if (second) reverseList(second);
+  engine::reverseItemChain(&chain->items);
+  if (second) engine::reverseItemChain(second);
   joinPass(chain, kSideStep);
-  reverseList(&chain->items);
-  if (second) reverseList(second);
+  engine::reverseItemChain(&chain->items);
+  if (second) engine::reverseItemChain(second);
   joinPass(chain, -kSideStep);
 }
 

@@ -61,18 +61,6 @@ Point2D listEnd(const Item* list) {
   return engine::curveItemEnd(*list);
 }
 
-void reverseList(Item** list) {
-  Item* reversed = nullptr;
-  for (Item* item = *list; item;) {
-    Item* next = item->next;
-    engine::reverseItem(*item);
-    item->next = reversed;
-    reversed = item;
-    item = next;
-  }
-  *list = reversed;
-}
-
 // The points a list is measured by: each item's start, middle and end.
 std::vector<Point2D> samplePoints(const Item* list) {
   std::vector<Point2D> points;
@@ -224,7 +212,7 @@ Item* foldPartBetween(const Fold& fold, Point2D d, Point2D e) {
     while ((*last)->next) last = &(*last)->next;
     if (engine::itemLength(*last) < kShortEndPiece) engine::freeItemList(last);
   }
-  if (part && alongD > alongE) reverseList(&part);
+  if (part && alongD > alongE) engine::reverseItemChain(&part);
   return part;
 }
 
@@ -260,7 +248,7 @@ void reliefRegionChains(engine::EngineContext* workspace, Item* copy, const Item
     engine::freeItemList(&copy);
     return;
   }
-  reverseList(&offset);
+  engine::reverseItemChain(&offset);
   Item* region = copy;
   engine::appendItem(&region, typedLine(listEnd(copy), listStart(offset), kConstructionLine));
   const Point2D offsetEnd = listEnd(offset), d = listStart(copy);
@@ -336,7 +324,7 @@ void notchSide(engine::EngineContext* workspace, SceneDesign* design, Fold* fold
       loop = next;
       continue;
     }
-    if (secondSide) reverseList(&copy);
+    if (secondSide) engine::reverseItemChain(&copy);
     const Point2D d = listStart(copy), e = listEnd(copy);
     joinNotchToOutline(outline, notchPolygon(copy, d, e), d, e);
     EdgeOffsets offsets{};
