@@ -120,6 +120,17 @@ struct MateState {
   MateState* next = nullptr;
 };
 
+// A mate pair connected in an undo step: undoing the step opens the pair
+// again (released set), redoing it connects it again. The value is the
+// connecting operation's.
+struct StepMate {
+  Mate* mate = nullptr;
+  Mate* partner = nullptr;
+  int32_t value = 0;
+  int16_t released = 0;
+  StepMate* next = nullptr;
+};
+
 // A design's whole fold model: copies of its faces (with copies of their
 // sections), folds and mates. The faces' outline and inside items belong to
 // their copied sections.
@@ -244,6 +255,7 @@ struct StateSnapshot {
   DesignLink* addedLink = nullptr;                // ref
   DesignLink* savedLinks = nullptr;               // owned
   MateState* mateStates = nullptr;                // owned
+  StepMate* stepMates = nullptr;                  // owned: newest first
   DimensionChange* dimensionChange = nullptr;     // owned
   AnchorChange* anchorChanges = nullptr;          // owned
   std::array<engine::ChainedString, kMaxStepWorkspaces> workspaceNames{};  // owned
@@ -295,6 +307,9 @@ MateState* newMateState();
 // Frees one mate state with its saved mates; the slot is cleared.
 void freeMateState(MateState** slot);
 void freeMateStateList(MateState* first);
+// Frees a list of step mates (the mates are not touched); the slot is
+// cleared.
+void freeStepMateList(StepMate** slot);
 
 // An empty saved fold model in the slot (one already there is freed).
 void newSavedFoldModel(SavedFoldModel** slot);

@@ -1,0 +1,90 @@
+// The mate pairs of an undo step, opened and connected again.
+#include "fold/scene/step_mates.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
+
+#include "engine/context/scene3d.h"
+#include "fold/model/mate.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/snapshot.h"
+#include "fold/scene/mate_connect.h"
+#include "fold/scene/mate_group_recording.h"
+#include "fold/scene/mate_release.h"
+#include "fold/scene/mated_groups.h"
+#include "fold/scene/model_release.h"
+#include "fold/scene/scene3d.h"
+
+namespace fold {
+namespace {
+
+// The reconnect mode of applyMate: the partner the mate has, nothing folded.
+constexpr int32_t kReconnectMode = 6;
+
+bool inScene(const Scene3D* scene, const Mate* mate) {
+  return mate && mate->design && engine::sceneHoldsDesign(scene, mate->design);
+}
+
+bool openPair(engine::EngineContext* workspace, StepMate* entry) {
+  Mate* mate = entry->mate;
+  Mate* partner = entry->partner;
+  if (mate->state == 0) return false;
+  std::array<SceneDesign*, kMatedGroupLimit> tied{};
+  const int32_t count = collectMatedGroup(mate->design, std::span<SceneDesign*>(tied), true);
+  const Scene3D* scene = sceneOf(workspace);
+  if (!(scene && scene->keepFoldModels == 1))
+    for (int32_t i = 0; i < count; ++i) clearDesignFoldModel(workspace, tied[static_cast<size_t>(i)]);
+  releaseMate(workspace, tied.data(), count, mate, nullptr, false);
+  mate->state = 0;
+  if (partner) partner->state = 0;
+  return true;
+}
+
+bool connectAgain(engine::EngineContext* workspace, StepMate* entry) {
+  Mate* mate = entry->mate;
+  Mate* partner = entry->partner;
+  if (mate->state != 0 || (partner && partner->state != 0)) return false;
+  // A mate attached to a design without mates is attached again.
+  if (!partner) return mateFaceFrame(workspace, false, mate) == 1;
+  mate->partner = partner;
+  partner->partner = mate;
+  return applyMate(workspace, mate, kReconnectMode, nullptr, nullptr) == kMateConnected;
+}
+
+}  // namespace
+
+void addStepMateRecord(engine::EngineContext* workspace, StateSnapshot* step, Mate* mate, Mate* partner,
+                       int32_t value) {
+  if (!step || !mate) return;
+  recordMateGroupDesigns(workspace, step, mate, partner, value);
+  auto* entry = new StepMate();
+  entry->mate = mate;
+  entry->partner = partner;
+  entry->value = value;
+  entry->next = step->stepMates;
+  step->stepMates = entry;
+}
+
+int32_t restoreStepMates(engine::EngineContext* workspace, StateSnapshot* step, bool redo) {
+  const Scene3D* scene = sceneOf(workspace);
+  if (!step || !scene) return 0;
+  std::vector<StepMate*> entries;
+  for (StepMate* e = step->stepMates; e; e = e->next) entries.push_back(e);
+  if (redo) std::reverse(entries.begin(), entries.end());
+  int32_t changed = 0;
+  for (StepMate* entry : entries) {
+    if (!inScene(scene, entry->mate) || (entry->partner && !inScene(scene, entry->partner))) continue;
+    if (!redo && !entry->released) {
+      if (openPair(workspace, entry)) ++changed;
+      entry->released = 1;
+    } else if (redo && entry->released) {
+      if (connectAgain(workspace, entry)) ++changed;
+      entry->released = 0;
+    }
+  }
+  return changed;
+}
+
+}  // namespace fold
