@@ -120,14 +120,16 @@ struct MateState {
   MateState* next = nullptr;
 };
 
-// A mate pair connected in an undo step: undoing the step opens the pair
-// again (released set), redoing it connects it again. The value is the
-// connecting operation's.
+// A mate pair an undo step connected, or opened: applying the step opens
+// a connected pair and connects an open one (released tells which it is
+// now). The value is the operation's; a cut pair forgets its partners while
+// it is open (one side left the scene).
 struct StepMate {
   Mate* mate = nullptr;
   Mate* partner = nullptr;
   int32_t value = 0;
   int16_t released = 0;
+  int16_t cut = 0;
   StepMate* next = nullptr;
 };
 

@@ -30,7 +30,7 @@ bool inScene(const Scene3D* scene, const Mate* mate) {
 bool openPair(engine::EngineContext* workspace, StepMate* entry) {
   Mate* mate = entry->mate;
   Mate* partner = entry->partner;
-  if (mate->state == 0) return false;
+  if (mate->state == 0 && !(partner && partner->state != 0)) return false;
   std::array<SceneDesign*, kMatedGroupLimit> tied{};
   const int32_t count = collectMatedGroup(mate->design, std::span<SceneDesign*>(tied), true);
   const Scene3D* scene = sceneOf(workspace);
@@ -39,6 +39,14 @@ bool openPair(engine::EngineContext* workspace, StepMate* entry) {
   releaseMate(workspace, tied.data(), count, mate, nullptr, false);
   mate->state = 0;
   if (partner) partner->state = 0;
+  if (entry->cut) {
+    mate->partner = nullptr;
+    mate->partnerDesign = nullptr;
+    if (partner) {
+      partner->partner = nullptr;
+      partner->partnerDesign = nullptr;
+    }
+  }
   return true;
 }
 
@@ -67,6 +75,18 @@ void addStepMateRecord(engine::EngineContext* workspace, StateSnapshot* step, Ma
   step->stepMates = entry;
 }
 
+void addStepMateOpening(StateSnapshot* step, Mate* mate, Mate* partner, int32_t value) {
+  if (!step || !mate) return;
+  auto* entry = new StepMate();
+  entry->mate = mate;
+  entry->partner = partner;
+  entry->value = value;
+  entry->released = 1;
+  entry->cut = 1;
+  entry->next = step->stepMates;
+  step->stepMates = entry;
+}
+
 int32_t restoreStepMates(engine::EngineContext* workspace, StateSnapshot* step, bool redo) {
   const Scene3D* scene = sceneOf(workspace);
   if (!step || !scene) return 0;
@@ -75,13 +95,16 @@ int32_t restoreStepMates(engine::EngineContext* workspace, StateSnapshot* step, 
   if (redo) std::reverse(entries.begin(), entries.end());
   int32_t changed = 0;
   for (StepMate* entry : entries) {
-    if (!inScene(scene, entry->mate) || (entry->partner && !inScene(scene, entry->partner))) continue;
-    if (!redo && !entry->released) {
-      if (openPair(workspace, entry)) ++changed;
-      entry->released = 1;
-    } else if (redo && entry->released) {
+    const bool mateHere = inScene(scene, entry->mate);
+    const bool partnerHere = !entry->partner || inScene(scene, entry->partner);
+    if (entry->released) {
+      if (!mateHere || !partnerHere) continue;
       if (connectAgain(workspace, entry)) ++changed;
       entry->released = 0;
+    } else {
+      if (!mateHere && !partnerHere) continue;
+      if (openPair(workspace, entry)) ++changed;
+      entry->released = 1;
     }
   }
   return changed;
