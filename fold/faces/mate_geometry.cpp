@@ -115,4 +115,19 @@ bool mateEdgeFrame(int kind, const Item* items, Point2D* point, Point2D* tangent
   return true;
 }
 
+bool computeMateAnchor(int kind, const Item* chain, Point2D* anchor2, Point2D* point, Point2D* direction) {
+  if (!chain) return false;
+  Point2D start, end, tangent;
+  engine::itemListEndPoints(chain, &start, &end);
+  engine::itemTangentAt(*chain, 0.0f, tangent);
+  const float length = std::hypot(tangent.x, tangent.y);
+  if (!(length > 0.0f)) return false;
+  tangent = {tangent.x / length, tangent.y / length};
+  if (tangent.x * (end.x - start.x) + tangent.y * (end.y - start.y) < 0.0f) tangent = {-tangent.x, -tangent.y};
+  *point = start;
+  *direction = tangent;
+  if (kind == 6 || kind == 7 || kind == 10) *anchor2 = {0.5f * (start.x + end.x), 0.5f * (start.y + end.y)};
+  return true;
+}
+
 }  // namespace fold

@@ -32,4 +32,12 @@ engine::Item* mateOutline(const engine::Item* items);
 [[nodiscard]] bool mateEdgeFrame(int kind, const engine::Item* items, engine::Point2D* point,
                                  engine::Point2D* tangent, engine::Point2D* normal);
 
+// The anchors of a mate from its element chain: *point the chain's start,
+// *direction the unit tangent at the start, turned to point from the start
+// towards the end, and for kinds 6, 7 and 10 *anchor2 the middle of the
+// chain's two ends (other kinds leave it as it is). False for an empty chain
+// or one whose start has no tangent (nothing is written).
+[[nodiscard]] bool computeMateAnchor(int kind, const engine::Item* chain, engine::Point2D* anchor2,
+                                     engine::Point2D* point, engine::Point2D* direction);
+
 }  // namespace fold

@@ -12,6 +12,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/chain_matching.h"
+#include "fold/faces/mate_geometry.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/gusset_record.h"
 #include "fold/model/mate.h"
@@ -272,8 +273,10 @@ Mate* findMultiPartPartner(engine::EngineContext* workspace, Mate* mate, int32_t
   }
   if (slotPartner && slotPartner->state == 0) result = slotPartner;
   if (result) {
-    setMateFrame(mate);
-    setMateFrame(result);
+    for (Mate* m : {mate, result}) {
+      (void)computeMateAnchor(m->kind, m->items, &m->anchor2, &m->anchor1, &m->secondDirection);
+      setMateFrame(m);
+    }
   }
   return result;
 }

@@ -300,6 +300,19 @@ void checkFoldNearFace(Fold* fold, const Face* face) {
   fold->broken = kBrokenFold;
 }
 
+Fold* chooseMateFold(SceneDesign* design, Mate* mate) {
+  if (!design || !mate) return nullptr;
+  Fold* best = nullptr;
+  float nearest = 0.0f;
+  for (Fold* f = design->foldOrder; f; f = f->nextInOrder) {
+    if (f->broken == kBrokenFold || !touches(f, mate->face)) continue;
+    const float d = distanceToFold(*f, mate->anchor);
+    if (!best || d < nearest) best = f, nearest = d;
+  }
+  mate->foldEntry = best;
+  return best;
+}
+
 void appendGlueEntry(GlueMark* entry, GlueMark** list) {
   if (!entry || !list) return;
   while (*list) list = &(*list)->next;

@@ -10,6 +10,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/transform.h"
 #include "fold/faces/curved_faces.h"
+#include "fold/faces/fold_stack.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
@@ -211,6 +212,23 @@ TEST_F(MateFolds, FoldingMatedFacesTakesTheirFoldsOutOfTheOrder) {
   a->otherDesign = nullptr;
   EXPECT_EQ(foldMatedFaces(ws(), a, true, 1), kMateFoldOtherDesign);
   EXPECT_EQ(foldMatedFaces(ws(), a, false, 1), kMateFoldDone);
+}
+
+TEST_F(MateFolds, TheFoldNearestTheAnchorCarriesTheMate) {
+  SceneDesign* d = addDesign(3);  // folds at x = 1 and x = 2
+  Face* middle = d->faces->nextFace;
+  Mate* m = mateOn(d, middle, {1.1f, 0.2f}, 0.2f);  // anchor (1.2, 0.3)
+  EXPECT_EQ(chooseMateFold(d, m), foldAt(d, 1));
+  m->anchor = {1.8f, 0.3f};
+  EXPECT_EQ(chooseMateFold(d, m), foldAt(d, 2));
+  EXPECT_EQ(m->foldEntry, foldAt(d, 2));
+  // A broken fold does not carry it; a face without folds leaves none.
+  foldAt(d, 2)->broken = kBrokenFold;
+  EXPECT_EQ(chooseMateFold(d, m), foldAt(d, 1));
+  SceneDesign* lone = addDesign(1);
+  Mate* alone = mateOn(lone, lone->faces, {0.2f, 0.2f}, 0.2f);
+  EXPECT_EQ(chooseMateFold(lone, alone), nullptr);
+  EXPECT_EQ(alone->foldEntry, nullptr);
 }
 
 TEST_F(MateFolds, GlueEntriesAreAppendedAtTheEnd) {

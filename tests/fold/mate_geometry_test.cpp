@@ -57,7 +57,8 @@ TEST(MateGeometry, InteriorPointOfATurnedLShape) {
   Item* shape = polyline({{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 10}, {0, 10}}, true);
   Point2D inside;
   ASSERT_TRUE(mateInteriorPoint(shape, shape, &inside));
-  EXPECT_EQ(engine::classifyPointInList(inside, shape, 0.005f), engine::classifyPointInList({0.5f, 0.5f}, shape, 0.005f));
+  EXPECT_EQ(engine::classifyPointInList(inside, shape, 0.005f),
+            engine::classifyPointInList({0.5f, 0.5f}, shape, 0.005f));
   EXPECT_TRUE((inside.x > 0 && inside.x < 10 && inside.y > 0 && inside.y < 1) ||
               (inside.x > 0 && inside.x < 1 && inside.y > 0 && inside.y < 10))
       << inside.x << " " << inside.y;
@@ -84,6 +85,35 @@ TEST(MateGeometry, EdgeFrame) {
   EXPECT_FALSE(mateEdgeFrame(4, two, &point, &tangent, &normal));
   engine::freeItemList(&two);
   engine::freeItemList(&items);
+}
+
+TEST(MateGeometry, AnchorsFromTheChain) {
+  // The chain leaves its start away from its end: the direction is turned
+  // to run from the start towards the end.
+  Item* hook = polyline({{0, 0}, {-1, 0}, {-1, 2}, {3, 2}, {3, 0}}, false);
+  const struct {
+    int kind;
+    Point2D anchor2;
+  } cases[] = {{4, {9, 9}}, {5, {9, 9}}, {6, {1.5f, 0}}, {7, {1.5f, 0}}, {10, {1.5f, 0}}};
+  for (const auto& c : cases) {
+    Point2D anchor2{9, 9}, point{-7, -7}, direction;
+    ASSERT_TRUE(computeMateAnchor(c.kind, hook, &anchor2, &point, &direction)) << c.kind;
+    EXPECT_NEAR(point.x, 0.0f, 1e-6) << c.kind;
+    EXPECT_NEAR(point.y, 0.0f, 1e-6) << c.kind;
+    EXPECT_NEAR(direction.x, 1.0f, 1e-6) << c.kind;
+    EXPECT_NEAR(direction.y, 0.0f, 1e-6) << c.kind;
+    EXPECT_NEAR(anchor2.x, c.anchor2.x, 1e-6) << c.kind;
+    EXPECT_NEAR(anchor2.y, c.anchor2.y, 1e-6) << c.kind;
+  }
+  // A slanted start keeps its unit tangent: (3, 4) / 5.
+  Item* slant = polyline({{1, 1}, {4, 5}, {8, 5}}, false);
+  Point2D anchor2, point, direction;
+  ASSERT_TRUE(computeMateAnchor(4, slant, &anchor2, &point, &direction));
+  EXPECT_NEAR(direction.x, 0.6f, 1e-6);
+  EXPECT_NEAR(direction.y, 0.8f, 1e-6);
+  EXPECT_FALSE(computeMateAnchor(4, nullptr, &anchor2, &point, &direction));
+  engine::freeItemList(&slant);
+  engine::freeItemList(&hook);
 }
 
 }  // namespace
