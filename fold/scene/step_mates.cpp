@@ -6,7 +6,6 @@
 #include <span>
 #include <vector>
 
-#include "engine/context/scene3d.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/snapshot.h"
@@ -23,8 +22,14 @@ namespace {
 // The reconnect mode of applyMate: the partner the mate has, nothing folded.
 constexpr int32_t kReconnectMode = 6;
 
+// Whether a design of the scene holds the mate; the mate itself is not read,
+// since one whose design was freed since the step was recorded is gone.
 bool inScene(const Scene3D* scene, const Mate* mate) {
-  return mate && mate->design && engine::sceneHoldsDesign(scene, mate->design);
+  if (!mate) return false;
+  for (const SceneDesign* d = scene->designs; d; d = d->nextDesign)
+    for (const Mate* m = d->mates; m; m = m->nextInDesign)
+      if (m == mate) return true;
+  return false;
 }
 
 bool openPair(engine::EngineContext* workspace, StepMate* entry) {
