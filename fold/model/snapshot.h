@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/base/chained_string.h"
@@ -130,6 +131,9 @@ struct StepMate {
   int32_t value = 0;
   int16_t released = 0;
   int16_t cut = 0;
+  // The folding orders of the designs tied to the pair before it was
+  // connected, given back when it is opened.
+  std::vector<std::pair<SceneDesign*, std::vector<Fold*>>> foldOrders;
   StepMate* next = nullptr;
 };
 

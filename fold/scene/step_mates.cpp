@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/snapshot.h"
@@ -22,6 +23,12 @@ namespace {
 // The reconnect mode of applyMate: the partner the mate has, nothing folded.
 constexpr int32_t kReconnectMode = 6;
 
+bool sceneHoldsDesignPointer(const Scene3D* scene, const SceneDesign* design) {
+  for (const SceneDesign* d = scene->designs; d; d = d->nextDesign)
+    if (d == design) return true;
+  return false;
+}
+
 // Whether a design of the scene holds the mate; the mate itself is not read,
 // since one whose design was freed since the step was recorded is gone.
 bool inScene(const Scene3D* scene, const Mate* mate) {
@@ -30,6 +37,48 @@ bool inScene(const Scene3D* scene, const Mate* mate) {
     for (const Mate* m = d->mates; m; m = m->nextInDesign)
       if (m == mate) return true;
   return false;
+}
+
+void keepFoldOrders(StepMate* entry) {
+  std::vector<SceneDesign*> designs;
+  for (const Mate* m : {entry->mate, entry->partner}) {
+    if (!m || !m->design) continue;
+    std::vector<SceneDesign*> tied;
+    collectMatedGroup(m->design, true, &tied);
+    tied.insert(tied.begin(), m->design);
+    for (SceneDesign* d : tied)
+      if (std::find(designs.begin(), designs.end(), d) == designs.end()) designs.push_back(d);
+  }
+  for (SceneDesign* d : designs) {
+    std::vector<Fold*> order;
+    for (Fold* f = d->foldOrder; f; f = f->nextInOrder) order.push_back(f);
+    entry->foldOrders.emplace_back(d, std::move(order));
+  }
+}
+
+// The kept folding order given back to a design of the scene: the kept
+// folds its fold list still holds, in their kept order; the fold list
+// follows it, its other folds behind.
+void giveBackFoldOrder(SceneDesign* design, const std::vector<Fold*>& kept) {
+  std::vector<Fold*> listed;
+  for (Fold* f = design->folds; f; f = f->nextFold) listed.push_back(f);
+  std::vector<Fold*> order;
+  for (Fold* f : kept)
+    if (std::find(listed.begin(), listed.end(), f) != listed.end()) order.push_back(f);
+  Fold** link = &design->foldOrder;
+  for (Fold* f : order) {
+    *link = f;
+    link = &f->nextInOrder;
+  }
+  *link = nullptr;
+  for (Fold* f : listed)
+    if (std::find(order.begin(), order.end(), f) == order.end()) order.push_back(f);
+  Fold** tail = &design->folds;
+  for (Fold* f : order) {
+    *tail = f;
+    tail = &f->nextFold;
+  }
+  *tail = nullptr;
 }
 
 bool openPair(engine::EngineContext* workspace, StepMate* entry) {
@@ -44,6 +93,9 @@ bool openPair(engine::EngineContext* workspace, StepMate* entry) {
   releaseMate(workspace, tied.data(), count, mate, nullptr, false);
   mate->state = 0;
   if (partner) partner->state = 0;
+  if (scene)
+    for (const auto& [design, order] : entry->foldOrders)
+      if (sceneHoldsDesignPointer(scene, design)) giveBackFoldOrder(design, order);
   if (entry->cut) {
     mate->partner = nullptr;
     mate->partnerDesign = nullptr;
@@ -76,6 +128,7 @@ void addStepMateRecord(engine::EngineContext* workspace, StateSnapshot* step, Ma
   entry->mate = mate;
   entry->partner = partner;
   entry->value = value;
+  keepFoldOrders(entry);
   entry->next = step->stepMates;
   step->stepMates = entry;
 }

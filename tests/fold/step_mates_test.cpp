@@ -48,6 +48,8 @@ TEST_F(StepMates, UndoOpensThePairAndRedoConnectsItAgain) {
   SceneDesign* b = addDesign();
   Mate* tab = addMate(a, 1, {0.0f, 0.5f});
   Mate* slot = addMate(b, 3, {0.5f, 0.5f});
+  Fold* aFold = foldAt(a, 1);
+  Fold* bFold = foldAt(b, 1);
 
   StateSnapshot* step = beginUndoStep(&scene(), kUndoRecording);
   ASSERT_NE(step, nullptr);
@@ -65,6 +67,9 @@ TEST_F(StepMates, UndoOpensThePairAndRedoConnectsItAgain) {
   EXPECT_NE(findPlacement(step, a), nullptr);
   EXPECT_NE(findPlacement(step, b), nullptr);
   giveGroup(a, tab);
+  // The folds of the mated faces are out of the folding orders now.
+  EXPECT_EQ(a->foldOrder, nullptr);
+  EXPECT_EQ(b->foldOrder, nullptr);
   (void)trimUndoSnapshots(ws());
 
   EXPECT_NE(applySnapshot(ws(), kApplyUndo, nullptr), kApplyNothing);
@@ -72,6 +77,9 @@ TEST_F(StepMates, UndoOpensThePairAndRedoConnectsItAgain) {
   EXPECT_EQ(slot->state, 0);
   EXPECT_EQ(tab->foldGroupLinks[0], nullptr);
   EXPECT_EQ(a->foldGroups, nullptr);  // the group the connection made is gone
+  EXPECT_EQ(a->foldOrder, aFold);     // and the folds fold again
+  EXPECT_EQ(b->foldOrder, bFold);
+  EXPECT_EQ(a->folds, aFold);
   // The entry still names its mate for the next redo.
   ASSERT_EQ(scene().redoSteps, step);
   EXPECT_EQ(step->mateStates->mate, tab);
