@@ -98,6 +98,29 @@ TEST_F(StepMates, UndoOpensThePairAndRedoConnectsItAgain) {
   EXPECT_EQ(slot->state, 0);
 }
 
+TEST_F(StepMates, OneUndoOfMateAllOpensEveryPairItConnected) {
+  SceneDesign* a = addDesign();
+  SceneDesign* b = addDesign();
+  a->sourceDesign = a;  // mate all walks the designs of a source
+  b->sourceDesign = b;
+  Mate* tab = addMate(a, 1, {0.0f, 0.5f});
+  Mate* slot = addMate(b, 3, {0.5f, 0.5f});
+  Mate* lock = addMate(a, 2, {1.5f, 0.5f});
+  Mate* keeper = addMate(b, 3, {1.6f, 0.5f});
+  setMateName(lock, "Lock");
+  setMateName(keeper, "Lock");
+  ASSERT_EQ(mateAll(ws()), kMateConnected);
+  for (const Mate* m : {tab, slot, lock, keeper}) EXPECT_EQ(m->state, 1);
+  ASSERT_NE(scene().undoSteps, nullptr);
+  int pairs = 0;
+  for (const StepMate* e = scene().undoSteps->stepMates; e; e = e->next) ++pairs;
+  EXPECT_EQ(pairs, 2);
+  EXPECT_NE(applySnapshot(ws(), kApplyUndo, nullptr), kApplyNothing);
+  for (const Mate* m : {tab, slot, lock, keeper}) EXPECT_EQ(m->state, 0);
+  EXPECT_NE(applySnapshot(ws(), kApplyRedo, nullptr), kApplyNothing);
+  for (const Mate* m : {tab, slot, lock, keeper}) EXPECT_EQ(m->state, 1);
+}
+
 TEST_F(StepMates, OnlyTheMateToolsAndMateAllRecordThePair) {
   SceneDesign* a = addDesign();
   SceneDesign* b = addDesign();
