@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
 
 namespace fold {
@@ -85,6 +87,31 @@ TEST(MateGeometry, EdgeFrame) {
   EXPECT_FALSE(mateEdgeFrame(4, two, &point, &tangent, &normal));
   engine::freeItemList(&two);
   engine::freeItemList(&items);
+}
+
+TEST(MateGeometry, AMateOutlineIsClosedAndHoldsItsAnchor) {
+  // Three sides of a 4 x 2 rectangle: the fourth closes it.
+  Item* open = polyline({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, false);
+  Item* closed = nullptr;
+  Point2D anchor;
+  ASSERT_TRUE(buildMateOutline(&closed, open, &anchor));
+  int items = 0;
+  for (const Item* i = closed; i; i = i->next) ++items;
+  EXPECT_EQ(items, 4);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(closed)), 8.0, 1e-4);
+  EXPECT_EQ(engine::classifyPointInList(anchor, closed, 0.005f), 1);
+  engine::freeItemList(&closed);
+  // A chain already closed is copied as it is.
+  Item* square = polyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true);
+  ASSERT_TRUE(buildMateOutline(&closed, square, &anchor));
+  items = 0;
+  for (const Item* i = closed; i; i = i->next) ++items;
+  EXPECT_EQ(items, 4);
+  EXPECT_NE(closed, square);
+  engine::freeItemList(&closed);
+  EXPECT_FALSE(buildMateOutline(&closed, nullptr, &anchor));
+  engine::freeItemList(&square);
+  engine::freeItemList(&open);
 }
 
 TEST(MateGeometry, AnchorsFromTheChain) {
