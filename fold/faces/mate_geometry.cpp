@@ -10,6 +10,7 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
 #include "engine/kernel/chain_joining.h"
@@ -112,6 +113,37 @@ bool mateEdgeFrame(int kind, const Item* items, Point2D* point, Point2D* tangent
   engine::itemTangentAt(*first, 0.0f, *tangent);
   *normal = {tangent->y, -tangent->x};
   if (normal->x * (m3.x - m1.x) + normal->y * (m3.y - m1.y) < 0.0f) *normal = {-normal->x, -normal->y};
+  return true;
+}
+
+bool buildMateOutline(Item** closed, const Item* chain, Point2D* anchor) {
+  if (!chain) return false;
+  Item* copy = engine::copyItemList(chain);
+  Item* last = copy;
+  while (last && last->next) last = last->next;
+  Point2D start, end;
+  engine::itemListEndPoints(copy, &start, &end);
+  if (last && !engine::pointsCoincide(start, end)) {
+    last->next = engine::makeLine(end, start);
+    last->next->typeCode = chain->typeCode;
+  }
+  if (!mateInteriorPoint(copy, copy, anchor)) *anchor = start;
+  *closed = copy;
+  return true;
+}
+
+bool computeMateAnchor(int kind, const Item* chain, Point2D* anchor2, Point2D* point, Point2D* direction) {
+  if (!chain) return false;
+  Point2D start, end, tangent;
+  engine::itemListEndPoints(chain, &start, &end);
+  engine::itemTangentAt(*chain, 0.0f, tangent);
+  const float length = std::hypot(tangent.x, tangent.y);
+  if (!(length > 0.0f)) return false;
+  tangent = {tangent.x / length, tangent.y / length};
+  if (tangent.x * (end.x - start.x) + tangent.y * (end.y - start.y) < 0.0f) tangent = {-tangent.x, -tangent.y};
+  *point = start;
+  *direction = tangent;
+  if (kind == 6 || kind == 7 || kind == 10) *anchor2 = {0.5f * (start.x + end.x), 0.5f * (start.y + end.y)};
   return true;
 }
 

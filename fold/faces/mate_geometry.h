@@ -32,4 +32,18 @@ engine::Item* mateOutline(const engine::Item* items);
 [[nodiscard]] bool mateEdgeFrame(int kind, const engine::Item* items, engine::Point2D* point,
                                  engine::Point2D* tangent, engine::Point2D* normal);
 
+// The closed outline of a mate from its element chain: a copy of the chain
+// (the caller's), closed by a line from its end back to its start when the
+// two lie apart; *anchor the point inside it (mateInteriorPoint), else the
+// chain's start. False for an empty chain (nothing is written).
+[[nodiscard]] bool buildMateOutline(engine::Item** closed, const engine::Item* chain, engine::Point2D* anchor);
+
+// The anchors of a mate from its element chain: *point the chain's start,
+// *direction the unit tangent at the start, turned to point from the start
+// towards the end, and for kinds 6, 7 and 10 *anchor2 the middle of the
+// chain's two ends (other kinds leave it as it is). False for an empty chain
+// or one whose start has no tangent (nothing is written).
+[[nodiscard]] bool computeMateAnchor(int kind, const engine::Item* chain, engine::Point2D* anchor2,
+                                     engine::Point2D* point, engine::Point2D* direction);
+
 }  // namespace fold

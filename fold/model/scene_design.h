@@ -110,6 +110,7 @@ struct ClosureData {
   Fold* leadFold = nullptr;
   uint8_t hasKind2Group = 0;
   uint8_t coupledMark = 0;
+  uint8_t flatFlag = 0;  // a milk carton's kind-2 groups all lie flat
   MarrickClosure* marrickClosure = nullptr;
   void* buffer = nullptr;  // owned general-allocator block
 };

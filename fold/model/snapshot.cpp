@@ -133,6 +133,7 @@ void freeSnapshotContents(StateSnapshot* snapshot) {
   freeMeshEntries(&snapshot->addedMeshes, false);
   freeMeshEntries(&snapshot->changedMeshes, false);
   freeMateStateList(snapshot->mateStates);
+  freeStepMateList(&snapshot->stepMates);
   freeDimensionChange(&snapshot->dimensionChange);
   freeAnchorChanges(&snapshot->anchorChanges);
   freeScaleRecord(&snapshot->scaleRecord);
@@ -229,6 +230,16 @@ void freeMateStateList(MateState* first) {
     freeMateState(&first);
     first = next;
   }
+}
+
+void freeStepMateList(StepMate** slot) {
+  StepMate* entry = *slot;
+  while (entry) {
+    StepMate* next = entry->next;
+    delete entry;
+    entry = next;
+  }
+  *slot = nullptr;
 }
 
 void newSavedFoldModel(SavedFoldModel** slot) {

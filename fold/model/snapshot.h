@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/base/chained_string.h"
@@ -118,6 +119,22 @@ struct MateState {
   // The mates of the mate's element set, or the mate and its partner.
   std::array<Mate*, kMateStateRefs> refs{};
   MateState* next = nullptr;
+};
+
+// A mate pair an undo step connected, or opened: applying the step opens
+// a connected pair and connects an open one (released tells which it is
+// now). The value is the operation's; a cut pair forgets its partners while
+// it is open (one side left the scene).
+struct StepMate {
+  Mate* mate = nullptr;
+  Mate* partner = nullptr;
+  int32_t value = 0;
+  int16_t released = 0;
+  int16_t cut = 0;
+  // The folding orders of the designs tied to the pair before it was
+  // connected, given back when it is opened.
+  std::vector<std::pair<SceneDesign*, std::vector<Fold*>>> foldOrders;
+  StepMate* next = nullptr;
 };
 
 // A design's whole fold model: copies of its faces (with copies of their
@@ -244,6 +261,7 @@ struct StateSnapshot {
   DesignLink* addedLink = nullptr;                // ref
   DesignLink* savedLinks = nullptr;               // owned
   MateState* mateStates = nullptr;                // owned
+  StepMate* stepMates = nullptr;                  // owned: newest first
   DimensionChange* dimensionChange = nullptr;     // owned
   AnchorChange* anchorChanges = nullptr;          // owned
   std::array<engine::ChainedString, kMaxStepWorkspaces> workspaceNames{};  // owned
@@ -295,6 +313,9 @@ MateState* newMateState();
 // Frees one mate state with its saved mates; the slot is cleared.
 void freeMateState(MateState** slot);
 void freeMateStateList(MateState* first);
+// Frees a list of step mates (the mates are not touched); the slot is
+// cleared.
+void freeStepMateList(StepMate** slot);
 
 // An empty saved fold model in the slot (one already there is freed).
 void newSavedFoldModel(SavedFoldModel** slot);

@@ -29,6 +29,7 @@
 #include "fold/scene/fold_model_undo.h"
 #include "fold/scene/mate_recording.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/step_mates.h"
 #include "fold/scene/undo_steps.h"
 
 namespace fold {
@@ -532,6 +533,7 @@ int32_t applySnapshot(engine::EngineContext* workspace, int32_t type, StateSnaps
       afterFilled = true;
     }
     restoreMateStates(workspace, snapshot, false, &clearRedo);
+    (void)restoreStepMates(workspace, snapshot, redo);
   } else if (type != kApplyConfiguration) {
     restoreMateStates(workspace, snapshot, type == kApplyGiven, &clearRedo);
   }

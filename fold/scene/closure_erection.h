@@ -31,6 +31,7 @@ namespace fold {
 
 struct Fold;
 struct FoldGroup;
+struct Mate;
 struct SceneDesign;
 
 inline constexpr int32_t kErectAutoBottoms = 1;
@@ -77,6 +78,13 @@ struct ClosureStyles {
   int32_t (*erectAnalysedClosure)(engine::EngineContext* workspace, SceneDesign* design, int32_t option) = nullptr;
   int32_t (*erectMilkCarton)(engine::EngineContext* workspace, SceneDesign* design, int32_t option) = nullptr;
   int32_t (*erectGussetStyle)(engine::EngineContext* workspace, SceneDesign* design, bool knockDown) = nullptr;
+  // A free mate pair whose faces form a flap pair of a tray closure (closure
+  // entries of kinds 10 and 11) folds the closure's groups again; 1 when the
+  // pair was such a flap pair, else 0.
+  int32_t (*closeTrayFlapPair)(engine::EngineContext* workspace, Mate* mate, Mate* partner) = nullptr;
+  // The mates of the closure the mate closed, found through the closure
+  // data's entries, opened again.
+  void (*openClosureMates)(engine::EngineContext* workspace, SceneDesign* design, Mate* mate, bool reopen) = nullptr;
   // Marks the end fold of closure entry `entry` as set.
   void (*setClosureEndFold)(SceneDesign* design, int32_t entry) = nullptr;
   // The engine's trace of the erection's solves.

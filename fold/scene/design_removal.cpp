@@ -23,8 +23,10 @@
 #include "fold/scene/copy_links.h"
 #include "fold/scene/design_placements.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/scene/mate_release.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_lines.h"
+#include "fold/scene/step_mates.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/placement_passes.h"
 
@@ -63,6 +65,38 @@ void freeMarks(GlueMark** head, const SceneDesign* design, const Face* face) {
   }
 }
 
+// The connections between the removed designs and the remaining ones, each
+// pair recorded once in the step, so that undoing the removal connects it
+// again. Detaching releases what the connection made; disconnecting frees
+// the remaining side.
+void detachRemovedMates(EngineContext* workspace, StateSnapshot* step, const std::vector<SceneDesign*>& removed,
+                        int32_t recordMode) {
+  std::vector<const Mate*> seen;
+  const auto once = [&seen](const Mate* m) {
+    for (const Mate* s : seen)
+      if (s == m) return false;
+    seen.push_back(m);
+    return true;
+  };
+  for (SceneDesign* d : removed)
+    for (Mate* m = d->mates; m; m = m->nextInDesign) {
+      if (m->state == 0) continue;
+      std::vector<Mate*> partners;
+      if (m->partner) partners.push_back(m->partner);
+      for (Mate* slot : m->partnerSlots)
+        if (slot && slot != m && slot != m->partner) partners.push_back(slot);
+      for (Mate* p : partners) {
+        if (!p->design || contains(removed, p->design) || p->state == 0 || !once(p)) continue;
+        addStepMateOpening(step, m, p, kStepMateDetached);
+        if (recordMode == kDetachRemoved && p == m->partner) {
+          SceneDesign* designs[] = {d, p->design};
+          releaseMate(workspace, designs, 2, m, step, false);
+        }
+        p->state = 0;
+      }
+    }
+}
+
 // No mate of one side keeps the other side as its partner.
 void cutMates(const std::vector<SceneDesign*>& removed, SceneDesign* remaining) {
   const auto cut = [](Mate* mate) {
@@ -71,8 +105,11 @@ void cutMates(const std::vector<SceneDesign*>& removed, SceneDesign* remaining) 
     mate->state = 0;
   };
   for (SceneDesign* d = remaining; d; d = d->nextDesign)
-    for (Mate* m = d->mates; m; m = m->nextInDesign)
+    for (Mate* m = d->mates; m; m = m->nextInDesign) {
       if (contains(removed, m->partnerDesign)) cut(m);
+      for (Mate*& slot : m->partnerSlots)
+        if (slot && contains(removed, slot->design)) slot = nullptr;
+    }
   for (SceneDesign* d : removed)
     for (Mate* m = d->mates; m; m = m->nextInDesign)
       if (m->partnerDesign && !contains(removed, m->partnerDesign)) cut(m);
@@ -133,7 +170,6 @@ void deleteOutlineSections(EngineContext* current) {
 
 int32_t deleteSceneDesigns(EngineContext* workspace, StateSnapshot* step, bool relink, int32_t freeMode,
                            int32_t recordMode) {
-  (void)recordMode;  // both modes leave no connection between the two sides
   Scene3D* scene = sceneOf(workspace);
   if (!scene) return 0;
   if (relink) {
@@ -189,6 +225,7 @@ int32_t deleteSceneDesigns(EngineContext* workspace, StateSnapshot* step, bool r
   bindDesignSections(workspace);
   if (firstRemoved) deleteOutlineSections(engine::currentWorkspace());
 
+  detachRemovedMates(workspace, step, removed, recordMode);
   cutMates(removed, scene->designs);
   for (size_t i = 0; i < removed.size(); ++i) {
     SceneDesign* design = removed[i];

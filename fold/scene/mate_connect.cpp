@@ -12,13 +12,18 @@
 #include "engine/geometry/transform.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/chain_matching.h"
+#include "fold/faces/mate_geometry.h"
+#include "fold/model/fold_group.h"
+#include "fold/model/gusset_record.h"
 #include "fold/model/mate.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/snapshot.h"
 #include "fold/scene/closure_folding.h"
 #include "fold/scene/closure_mates.h"
 #include "fold/scene/closure_services.h"
 #include "fold/scene/design_moves.h"
+#include "fold/scene/mate_closures.h"
 #include "fold/scene/design_fold_vars.h"
 #include "fold/scene/mate_folds.h"
 #include "fold/scene/mate_partners.h"
@@ -28,6 +33,7 @@
 #include "fold/scene/mated_groups.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_defaults.h"
+#include "fold/scene/step_mates.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/face_mapping.h"
 #include "fold/solver/mate_alignment.h"
@@ -267,8 +273,10 @@ Mate* findMultiPartPartner(engine::EngineContext* workspace, Mate* mate, int32_t
   }
   if (slotPartner && slotPartner->state == 0) result = slotPartner;
   if (result) {
-    setMateFrame(mate);
-    setMateFrame(result);
+    for (Mate* m : {mate, result}) {
+      (void)computeMateAnchor(m->kind, m->items, &m->anchor2, &m->anchor1, &m->secondDirection);
+      setMateFrame(m);
+    }
   }
   return result;
 }
@@ -364,20 +372,38 @@ int32_t applyMate(engine::EngineContext* workspace, Mate* mate, int32_t mode, St
   } else {
     status = checkMatePartner(workspace, mate, a, designs, &partner, &placement);
   }
+  bool gussetFace = isGussetClosureFace(mate) || (partner && isGussetClosureFace(partner));
   if (status == kMatePartnerFar && mode == kMateModeAll) status = kMateConnected;
-  if (status == kMatePartnerFarAgain)
-    status = mode == kMateModeRestore || mode == kMateModeAll ? kMateConnected : kMatePartnerFar;
+  // The fold states kept while the pair closes a milk carton, freed on
+  // every way out.
+  struct KeptFoldStates {
+    FoldState* list = nullptr;
+    ~KeptFoldStates() { freeFoldStateList(list); }
+  } kept;
   // A pair within one design may close one of its closures, which erects
   // it in place of the connection.
   if (status == kMateConnected && mode != 4 && partner && partner->design == mate->design) {
-    const int32_t option = mode == kMateModeClick || mode == kMateModeAll ? kErectExistingMates : kErectTestOutlines;
-    if (const int32_t erected = erectClosureOnMate(workspace, mate, partner, option); erected > 0) return erected;
+    const int32_t option =
+        mode == kMateModeClick || mode == kMateModeAll ? kErectExistingMates : kErectTestOutlines;
+    if (const int32_t erected = erectClosureOnMate(workspace, mate, partner, option); erected > 0)
+      return erected;
+    if (const int32_t tray = closeTrayFlapPair(workspace, mate, partner); tray > 0) return tray;
+    if (closureUsesFacePair(mate, partner)) {
+      kept.list = collectFoldStates(mate->design);
+      mate->design->closureData->erectFlag = 1;
+    }
+    if (redoKind4Closure(workspace, mate, partner, mode) != 1) {
+      if (mateGussetFaces(workspace, mate, true)) return kMateConnected;
+      gussetFace = partner && isGussetClosureFace(partner);
+    }
   }
+  if (status == kMatePartnerFarAgain)
+    status = mode == kMateModeRestore || mode == kMateModeAll ? kMateConnected : kMatePartnerFar;
   // Attached to a design without mates: no partner mate, nothing to fold.
   if (!partner && status == kMateConnected && mate->state == kMateAttached && mate->partnerDesign &&
       mate->partnerDesign != mate->design) {
     mate->partnerFrame = engine::identityTransform();
-    if (mode >= 1 && mode <= 4 && snapshot) recordMateInSnapshot(workspace, snapshot, mate, 2, kRecordMateAsOpen);
+    if (mode >= 1 && mode <= 4) addStepMateRecord(workspace, snapshot, mate, nullptr, kStepMateConnected);
     return kMateConnected;
   }
   if (!partner) {
@@ -395,20 +421,23 @@ int32_t applyMate(engine::EngineContext* workspace, Mate* mate, int32_t mode, St
   mate->partnerDesign = partner->design;
   partner->partnerDesign = mate->design;
   if (mate->kind < 4) mate->partnerSlots[1] = partner;
+  if (mode >= 1 && mode <= 4) addStepMateRecord(workspace, snapshot, mate, partner, kStepMateConnected);
 
   if (mate->kind >= 4 && mate->partCount > 1) {
     const int32_t parts = connectMultiPartMate(workspace, firstDesign(workspace), mate, a, true);
     if (parts != kPartsConnected) return parts;
   }
   numberMatePartners(workspace, mate);
-  if (mode >= 1 && mode <= 4 && snapshot) recordMateInSnapshot(workspace, snapshot, mate, 2, kRecordMateAsOpen);
+  if (mate->kind >= 4 && mate->partCount > 1 && mode >= 1 && mode <= 4 && snapshot)
+    recordMateInSnapshot(workspace, snapshot, mate, 2, kRecordMateAsOpen);
 
-  if (mode < 5 && relation == 0 && partner->design != mate->design) {
+  if (!gussetFace && mode < 5 && relation == 0 && partner->design != mate->design) {
     if (a == kMateModeClick && !pendingPick(workspace))
       alignMatedDesign(workspace, mate);  // the partner's design moves
     else
       alignMatedDesign(workspace, partner);  // the mate's design moves
   }
+  if (gussetFace) return kMateConnected;
   mate->state = 1;
   partner->state = 1;
   if (mate->kind >= 4) return kMateConnected;
@@ -416,6 +445,11 @@ int32_t applyMate(engine::EngineContext* workspace, Mate* mate, int32_t mode, St
   assignMateSides(workspace, mate, b);
   if (mode == kMateModeFolding) return kMateConnected;
   const int32_t folded = foldMatedFaces(workspace, mate, relation != 0, b);
+  if (folded > 0 && (mode == kMateModeClick || mode == kMateModeAll) && mate->foldGroupLinks[0] &&
+      !mate->foldGroupLinks[1] && mate->foldGroupLinks[0]->kind == 2) {
+    recordSavedFoldStates(workspace, snapshot, kept.list, mate);
+    updateClosureFlatFlag(workspace, mate->design);
+  }
   return folded == kMateFoldPartial ? kMateNotConnected : kMateConnected;
 }
 

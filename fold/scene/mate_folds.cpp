@@ -115,6 +115,25 @@ void takeOutTouchingFolds(SceneDesign* design, const Face* face, std::vector<Fol
   }
 }
 
+// The design's fold list in its folding order, the folds outside the order
+// (those just taken out of it) kept behind in their list order, so that the
+// list still holds, and frees, every fold of the design.
+void listInFoldOrder(SceneDesign* design) {
+  std::vector<Fold*> order;
+  for (Fold* f = design->foldOrder; f; f = f->nextInOrder) order.push_back(f);
+  const size_t inOrder = order.size();
+  for (Fold* f = design->folds; f; f = f->nextFold)
+    if (std::find(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(inOrder), f) ==
+        order.begin() + static_cast<std::ptrdiff_t>(inOrder))
+      order.push_back(f);
+  Fold** tail = &design->folds;
+  for (Fold* f : order) {
+    *tail = f;
+    tail = &f->nextFold;
+  }
+  *tail = nullptr;
+}
+
 }  // namespace
 
 void assignMateSides(engine::EngineContext* workspace, Mate* mate, int32_t mode) {
@@ -236,6 +255,8 @@ int32_t foldMatedFaces(engine::EngineContext* workspace, Mate* mate, bool strict
     }
     if (g->kind == 2 || g->kind == 7 || g->kind == 8 || g->kind == 11) closing = g;
   }
+  listInFoldOrder(d1);
+  if (d2 != d1) listInFoldOrder(d2);
   Fold* toMove = nullptr;
   if (closing && closing->foldCount > 0) {
     if (closing->kind == kFlapMateGroup) {
@@ -298,6 +319,19 @@ void checkFoldNearFace(Fold* fold, const Face* face) {
     if (engine::distanceToList(middle, face->outline) < kFoldOnFace) return;
   }
   fold->broken = kBrokenFold;
+}
+
+Fold* chooseMateFold(SceneDesign* design, Mate* mate) {
+  if (!design || !mate) return nullptr;
+  Fold* best = nullptr;
+  float nearest = 0.0f;
+  for (Fold* f = design->foldOrder; f; f = f->nextInOrder) {
+    if (f->broken == kBrokenFold || !touches(f, mate->face)) continue;
+    const float d = distanceToFold(*f, mate->anchor);
+    if (!best || d < nearest) best = f, nearest = d;
+  }
+  mate->foldEntry = best;
+  return best;
 }
 
 void appendGlueEntry(GlueMark* entry, GlueMark** list) {

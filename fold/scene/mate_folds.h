@@ -31,6 +31,7 @@ struct Face;
 struct Fold;
 struct GlueMark;
 struct Mate;
+struct SceneDesign;
 
 inline constexpr int32_t kMateFoldNone = 0;
 inline constexpr int32_t kMateFoldDone = 1;
@@ -54,6 +55,11 @@ void assignMateSides(engine::EngineContext* workspace, Mate* mate, int32_t mode)
 Fold* addMateFold(Mate* mate, int32_t mode);
 [[nodiscard]] int32_t foldMatedFaces(engine::EngineContext* workspace, Mate* mate, bool strict, int32_t mode);
 void checkFoldNearFace(Fold* fold, const Face* face);
+// The fold of the design's folding order that carries the mate: of the
+// unbroken folds touching the mate's face, the one whose line lies nearest
+// the mate's anchor (the first of equals). It becomes the mate's fold entry;
+// null (and the entry cleared) when no fold touches the face.
+Fold* chooseMateFold(SceneDesign* design, Mate* mate);
 void appendGlueEntry(GlueMark* entry, GlueMark** list);
 
 }  // namespace fold

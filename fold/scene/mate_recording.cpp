@@ -536,11 +536,13 @@ int32_t restoreMateStates(engine::EngineContext* workspace, StateSnapshot* snaps
     }
   for (MateState* state = snapshot->mateStates; state; state = state->next) {
     switch (state->type) {
+      // A mate entry without kept mates only names the mate a step's
+      // group recording was for; its pair is the step's connected pairs'.
       case kMateStateMade:
-        removeMadeMates(work, state);
+        if (state->savedMates) removeMadeMates(work, state);
         break;
       case kMateStateRemoved:
-        restoreRemovedMates(work, state, true);
+        if (state->savedMates) restoreRemovedMates(work, state, true);
         break;
       case kMateStateOpen:
       case kMateStateWasMade:

@@ -10,6 +10,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/closure_services.h"
+#include "fold/scene/mate_closures.h"
 #include "fold/scene/mate_recording.h"
 
 namespace fold {
@@ -109,7 +110,6 @@ void removeFoldGroup(SceneDesign* design, FoldGroup* group, FoldGroup** out) {
 void releaseMate(engine::EngineContext* workspace, SceneDesign* const* designs, int32_t count, Mate* mate,
                  StateSnapshot* snapshot, bool reopen) {
   if (!mate) return;
-  (void)reopen;
   Fold* glueFold = mate->mateFold;
   FoldGroup* local = nullptr;
   for (int32_t i = 0; i < count; ++i) {
@@ -117,10 +117,15 @@ void releaseMate(engine::EngineContext* workspace, SceneDesign* const* designs, 
     releaseMateFolds(designs[i], mate);
     takeInvolvedGroups(designs[i], mate, glueFold, &local);
   }
-  // Reopening a closure is the erection code's; the glue goes here.
+  // A closure the mate closed: its glue goes, and a closure of the design's
+  // closure data is opened again.
   const bool hasClosureData = mate->design && mate->design->closureData;
-  if (mate->closureState > 0 && mate->closureState != 3 && (!hasClosureData || mate->closureState == 1))
-    releaseClosureGlue(workspace, mate, true, &local, snapshot);
+  if (mate->closureState == 3) {
+    (void)openClosureOfMate(workspace, mate->design, mate, reopen);
+  } else if (mate->closureState > 0) {
+    if (!hasClosureData || mate->closureState == 1) releaseClosureGlue(workspace, mate, true, &local, snapshot);
+    if (hasClosureData) (void)openClosureOfMate(workspace, mate->design, mate, reopen);
+  }
 
   forgetGroups(mate);
   if (mate->partner) forgetGroups(mate->partner);

@@ -335,6 +335,8 @@ void mergeUndoSteps(engine::EngineContext* workspace) {
   appendTo(&newer->joinEntries, lower->joinEntries);
   lower->joinEntries = nullptr;
   appendSavedModels(&newer->foldModels, &lower->foldModels);
+  appendTo(&newer->stepMates, lower->stepMates);
+  lower->stepMates = nullptr;
   if (newer->workspaceCount == 0) {
     newer->workspaceNames = lower->workspaceNames;
     newer->workspaces = lower->workspaces;

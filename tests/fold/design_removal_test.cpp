@@ -129,6 +129,55 @@ TEST_F(DesignRemoval, TheRestAreRenumberedAndLetGoOfTheRemovedDesign) {
   EXPECT_EQ(scene()->selectedDesigns, nullptr);
 }
 
+// A pair between a removed design and a remaining one is recorded in the
+// step: undoing the removal connects it again, redoing it opens it again.
+TEST_F(DesignRemoval, TheStepConnectsTheRemovedDesignsPairsAgain) {
+  for (const int32_t mode : {kDetachRemoved, kDisconnectPartners}) {
+    addDesigns(2);
+    SceneDesign* kept = design(1);
+    SceneDesign* gone = design(2);
+    Mate* here = newMate();
+    Mate* there = newMate();
+    appendMate(kept, here);
+    appendMate(gone, there);
+    here->design = kept;
+    there->design = gone;
+    here->kind = 3;
+    there->kind = 1;
+    here->partner = there;
+    there->partner = here;
+    here->partnerDesign = gone;
+    there->partnerDesign = kept;
+    here->state = there->state = 1;
+    here->partnerSlots[1] = there;
+    select(gone);
+    StateSnapshot* step = beginUndoStep(scene(), kUndoRecording);
+    ASSERT_EQ(deleteSceneDesigns(&workspace, step, false, kFreeDesignSection, mode), 1);
+    EXPECT_EQ(here->state, 0) << mode;
+    EXPECT_EQ(here->partner, nullptr) << mode;
+    EXPECT_EQ(here->partnerSlots[1], nullptr) << mode;  // no slot names a removed mate
+    ASSERT_NE(step->stepMates, nullptr) << mode;
+    EXPECT_EQ(step->stepMates->mate, there);
+    EXPECT_EQ(step->stepMates->partner, here);
+    EXPECT_EQ(step->stepMates->released, 1);
+    EXPECT_EQ(step->stepMates->next, nullptr);  // once, though the slot names it too
+    (void)trimUndoSnapshots(&workspace);
+
+    ASSERT_NE(applySnapshot(&workspace, kApplyUndo, nullptr), kApplyNothing);
+    ASSERT_EQ(design(2), gone) << mode;
+    EXPECT_EQ(here->state, 1) << mode;
+    EXPECT_EQ(there->state, 1) << mode;
+    EXPECT_EQ(here->partner, there) << mode;
+    EXPECT_EQ(there->partner, here) << mode;
+
+    ASSERT_NE(applySnapshot(&workspace, kApplyRedo, nullptr), kApplyNothing);
+    EXPECT_EQ(design(2), nullptr) << mode;
+    EXPECT_EQ(here->state, 0) << mode;
+    EXPECT_EQ(here->partner, nullptr) << mode;
+    (void)deleteSceneDesigns(&workspace, nullptr, false, kFreeDesignSection, kDetachRemoved);
+  }
+}
+
 // A copy that shows its source's geometry takes it over when the source
 // goes, and becomes the source of the other copies.
 TEST_F(DesignRemoval, ACopyTakesOverTheGeometryOfItsRemovedSource) {

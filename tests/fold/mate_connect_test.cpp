@@ -243,6 +243,26 @@ TEST_F(MateConnect, TheSavedMateListsMarkTheMatesToConnectAgain) {
   EXPECT_EQ(tab->restoreMark, 0);
 }
 
+TEST_F(MateConnect, AMultiPartPairTakesItsAnchorsFromItsChains) {
+  SceneDesign* a = addDesign();
+  SceneDesign* b = addDesign();
+  Mate* mate = addMate(a, 6, {0.2f, 0.5f}, "Pin", 2.0f);
+  Mate* other = addMate(b, 6, {0.3f, 0.5f}, "Pin", 2.0f);
+  for (Mate* m : {mate, other}) {
+    m->partCount = 2;
+    m->partNumber = 1;
+  }
+  other->groupNumber = 1;
+  int32_t status = 0;
+  ASSERT_EQ(partnerOf(mate, kMateModeClick, &status), other);
+  for (const Mate* m : {mate, other}) {
+    EXPECT_NEAR(m->anchor2.x, 1.0f, 1e-6);  // the middle of the chain's ends
+    EXPECT_NEAR(m->anchor2.y, 0.0f, 1e-6);
+    EXPECT_NEAR(m->anchor1.x, 0.0f, 1e-6);
+    EXPECT_NEAR(m->secondDirection.x, 1.0f, 1e-6);
+  }
+}
+
 TEST_F(MateConnect, AClusterIsSortedAlongTheNormal) {
   Mate* mates[3];
   const float depth[3] = {0.0f, 0.1f, -0.1f};

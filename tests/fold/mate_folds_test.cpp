@@ -10,6 +10,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/transform.h"
 #include "fold/faces/curved_faces.h"
+#include "fold/faces/fold_stack.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
@@ -211,6 +212,57 @@ TEST_F(MateFolds, FoldingMatedFacesTakesTheirFoldsOutOfTheOrder) {
   a->otherDesign = nullptr;
   EXPECT_EQ(foldMatedFaces(ws(), a, true, 1), kMateFoldOtherDesign);
   EXPECT_EQ(foldMatedFaces(ws(), a, false, 1), kMateFoldDone);
+}
+
+// Whatever the loop search does with the fold lists, they come back in
+// folding order with the folds taken out of it behind, none lost.
+TEST_F(MateFolds, TheFoldListsFollowTheFoldingOrderAfterwards) {
+  ClosureServices services;
+  services.closeFoldLoops = [](SceneDesign*, SceneDesign*, Fold* const*, int32_t, FoldGroup**, int32_t) {
+    return 0;
+  };
+  installClosureServices(services);
+  SceneDesign* d = addDesign(4);  // folds 1 | 2 | 3 in order
+  Fold* f1 = foldAt(d, 1);
+  Fold* f2 = foldAt(d, 2);
+  Fold* f3 = foldAt(d, 3);
+  // The fold list runs 3, 1, 2; the order 2, 3, 1 folds.
+  d->folds = f3;
+  f3->nextFold = f1;
+  f1->nextFold = f2;
+  f2->nextFold = nullptr;
+  d->foldOrder = f2;
+  f2->nextInOrder = f3;
+  f3->nextInOrder = f1;
+  f1->nextInOrder = nullptr;
+  Face* f4face = d->faces->nextFace->nextFace->nextFace;
+  Mate* a = mateOn(d, d->faces, {0.2f, 0.2f}, 0.4f);  // on the face of fold 1
+  Mate* b = mateOn(d, f4face, {3.2f, 0.2f}, 0.4f);    // on the face of fold 3
+  pair(a, b);
+  EXPECT_EQ(foldMatedFaces(ws(), a, false, 1), kMateFoldSameDesign);
+  EXPECT_EQ(d->foldOrder, f2);
+  EXPECT_EQ(f2->nextInOrder, nullptr);
+  std::vector<Fold*> listed;
+  for (Fold* f = d->folds; f; f = f->nextFold) listed.push_back(f);
+  EXPECT_EQ(listed, (std::vector<Fold*>{f2, f3, f1}));
+  installClosureServices(ClosureServices{});
+}
+
+TEST_F(MateFolds, TheFoldNearestTheAnchorCarriesTheMate) {
+  SceneDesign* d = addDesign(3);  // folds at x = 1 and x = 2
+  Face* middle = d->faces->nextFace;
+  Mate* m = mateOn(d, middle, {1.1f, 0.2f}, 0.2f);  // anchor (1.2, 0.3)
+  EXPECT_EQ(chooseMateFold(d, m), foldAt(d, 1));
+  m->anchor = {1.8f, 0.3f};
+  EXPECT_EQ(chooseMateFold(d, m), foldAt(d, 2));
+  EXPECT_EQ(m->foldEntry, foldAt(d, 2));
+  // A broken fold does not carry it; a face without folds leaves none.
+  foldAt(d, 2)->broken = kBrokenFold;
+  EXPECT_EQ(chooseMateFold(d, m), foldAt(d, 1));
+  SceneDesign* lone = addDesign(1);
+  Mate* alone = mateOn(lone, lone->faces, {0.2f, 0.2f}, 0.2f);
+  EXPECT_EQ(chooseMateFold(lone, alone), nullptr);
+  EXPECT_EQ(alone->foldEntry, nullptr);
 }
 
 TEST_F(MateFolds, GlueEntriesAreAppendedAtTheEnd) {
