@@ -10,10 +10,12 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/kernel/list_split.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/boxes.h"
@@ -54,7 +56,9 @@ Point2D endTangent(const Item& item) {
   engine::itemTangentAt(item, 1.0f, t);
   return t;
 }
-float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
+float dot(Point2D a, Point2D b) {
+  return a.x * b.x + a.y * b.y;
+}
 Point2D midpoint(const Item& item) {
   Point2D m;
   engine::itemMidpoint(item, m);
@@ -75,7 +79,9 @@ bool startsLieOn(const engine::Loop* a, const engine::Loop* b) {
 }
 
 // A single item measured alone (its list link ignored).
-float distanceToOne(Point2D p, const Item& item) { return engine::distanceToItem(p, item); }
+float distanceToOne(Point2D p, const Item& item) {
+  return engine::distanceToItem(p, item);
+}
 
 bool liesOn(const Item& piece, const Item& line) {
   return distanceToOne(midpoint(piece), line) <= kOnTolerance &&
@@ -113,17 +119,20 @@ bool trimOneStub(std::vector<Item*>* ring) {
     engine::LineItem* stub = lineOf((*ring)[(k + 1) % n]);
     engine::LineItem* cut = lineOf((*ring)[(k + 2) % n]);
     if (!fold || !stub || !cut || fold == cut) continue;
-    if (!engine::isFoldableLineType(fold->typeCode) || stub->typeCode != kCutType || cut->typeCode != kCutType)
+    if (!engine::isFoldableLineType(fold->typeCode) || stub->typeCode != kCutType ||
+        cut->typeCode != kCutType)
       continue;
     if (stub->geometry.length >= kStubLength) continue;
     Point2D hit1, hit2;
-    if (engine::intersectSegmentsEx(fold->geometry, cut->geometry, kOnTolerance, kStubLength, false, hit1, hit2) < 1)
+    if (engine::intersectSegmentsEx(fold->geometry, cut->geometry, kOnTolerance, kStubLength, false, hit1,
+                                    hit2) < 1)
       continue;
     Point2D foot;
     float along = 0.0f, across = 0.0f;
     engine::projectPointOnSegment(hit1, fold->geometry, foot, along, across);
     const float length = fold->geometry.length;
-    if (std::fabs(across) > kOnTolerance || along < length - 0.025f || along > length + kOnTolerance) continue;
+    if (std::fabs(across) > kOnTolerance || along < length - 0.025f || along > length + kOnTolerance)
+      continue;
     engine::moveItemEnd(engine::kMoveEnd, hit1, *fold);
     engine::moveItemEnd(engine::kMoveStart, hit1, *cut);
     ring->erase(ring->begin() + static_cast<long>((k + 1) % n));
@@ -263,6 +272,132 @@ void trimCutStubs(Item** list) {
   while (trimOneStub(&ring)) {
   }
   relink(ring, list);
+}
+
+namespace {
+
+constexpr float kSplitClear = 0.03f;
+constexpr float kShorterBy = 0.03f;
+constexpr int16_t kPlainLineType = 14;
+constexpr int16_t kNotchType = 102;
+constexpr float kNotchProbe = 0.02f;
+constexpr float kNotchClear = 0.01f;
+
+float distanceAlong(const Item& item, Point2D p, Point2D* foot) {
+  Point2D at;
+  float along = 0.0f, distance = 0.0f;
+  engine::nearestPointOnPath(item, p, at, along, distance);
+  if (foot) *foot = at;
+  return distance;
+}
+
+// Splits q once where the cut's start (else its end) falls on it clear of
+// its ends; returns the piece nearest the middle.
+Item* splitUnderCut(engine::LineItem* q, const Item& cut, Point2D middle) {
+  const float length = engine::itemLength(q);
+  for (const Point2D end : {engine::pathStart(cut), engine::pathEnd(cut)}) {
+    Point2D foot;
+    (void)distanceAlong(*q, end, &foot);
+    if (engine::pointDistance(foot, engine::pathStart(*q)) <= kSplitClear ||
+        engine::pointDistance(foot, engine::pathEnd(*q)) <= kSplitClear || length <= 2.0f * kSplitClear)
+      continue;
+    engine::splitItemAtPoint(*q, foot);
+    Item* second = q->next;
+    return distanceToOne(middle, *second) < distanceToOne(middle, *q) ? second : q;
+  }
+  return q;
+}
+
+}  // namespace
+
+void typeCutsOnOutline(engine::Loop* loops, Item* outline) {
+  for (engine::Loop* loop = loops; loop; loop = loop->next)
+    for (const Item* cut = loop->items; cut; cut = cut->next) {
+      if (!engine::isPathItem(cut) || engine::itemLineType(cut) != kCutType) continue;
+      const Point2D middle = midpoint(*cut);
+      const Item* nearest = nullptr;
+      if (engine::nearestPointOnList(outline, middle, nullptr, nullptr, &nearest) > kOnTolerance || !nearest)
+        continue;
+      engine::LineItem* q = lineOf(const_cast<Item*>(nearest));
+      if (!q || engine::itemLineType(q) == kCutType) continue;
+      const float c = engine::itemLength(cut);
+      const float d = engine::itemLength(q);
+      if (!(3.0f * c > d)) continue;
+      Item* covered = q;
+      if (d > c + kOnTolerance) {
+        covered = splitUnderCut(q, *cut, middle);
+      } else if (d < c - kShorterBy) {
+        for (Item* o = outline; o; o = o->next)
+          if (engine::isPathItem(o) && engine::itemLineType(o) != kCutType &&
+              distanceToOne(engine::pathStart(*o), *cut) <= kOnTolerance &&
+              distanceToOne(engine::pathEnd(*o), *cut) <= kOnTolerance)
+            o->typeCode = kCutType;
+      }
+      covered->typeCode = kCutType;
+    }
+}
+
+namespace {
+
+Point2D lineStart(const Item& item) {
+  return engine::pathStart(item);
+}
+Point2D lineEnd(const Item& item) {
+  return engine::pathEnd(item);
+}
+
+Item* makeTypedLine(Point2D a, Point2D b, int16_t type) {
+  engine::LineItem* line = engine::makeLine(a, b);
+  line->typeCode = type;
+  return line;
+}
+
+// The outline made to run from `from` round to `to` (cut at both), then on
+// over `over` back to `from`.
+bool notchOutline(Item** outline, Point2D from, Point2D to, Point2D over) {
+  engine::splitListAtNearestPoint(from, outline);
+  Item* rest = engine::splitListAtPoint(to, outline);
+  engine::freeItemList(&rest);
+  if (!*outline) return false;
+  engine::appendItem(outline, makeTypedLine(to, over, kNotchType));
+  engine::appendItem(outline, makeTypedLine(over, from, kNotchType));
+  return true;
+}
+
+}  // namespace
+
+void addCutNotches(float x, Item** list, Item** outline) {
+  if (!list || !*list || !outline || !*outline) return;
+  std::vector<Item*> ring = listItems(*list);
+  const size_t n = ring.size();
+  if (n < 3) return;
+  for (size_t i = 0; i < n; ++i) {
+    Item* l = ring[i];
+    if (!lineOf(l) || engine::itemLineType(l) != kPlainLineType) continue;
+    const float length = engine::itemLength(l);
+    if (!(length > x - kOnTolerance && length < 2.0f * x)) continue;
+    Item* before = ring[(i + n - 1) % n];
+    Item* after = ring[(i + 1) % n];
+    const int16_t tb = engine::itemLineType(before), ta = engine::itemLineType(after);
+    const bool cutFirst = tb == kCutType && ta == 0;
+    if (!cutFirst && !(tb == 0 && ta == kCutType)) continue;
+    const Point2D s = cutFirst ? lineStart(*l) : lineEnd(*l);
+    const Point2D t = cutFirst ? lineEnd(*l) : lineStart(*l);
+    const Point2D tangent = cutFirst ? startTangent(*l) : endTangent(*l);
+    const Point2D probe{s.x - kNotchProbe * tangent.y, s.y + kNotchProbe * tangent.x};
+    Point2D q;
+    if (engine::nearestPointOnList(*outline, probe, &q, nullptr, nullptr) >= 1e29f) continue;
+    if (engine::pointDistance(q, s) <= kNotchClear) continue;
+    if (cutFirst) {
+      if (!notchOutline(outline, s, q, t)) return;
+      engine::setItemEnds(lineStart(*before), q, *before);
+      engine::setItemEnds(q, lineEnd(*l), *l);
+    } else {
+      if (!notchOutline(outline, q, s, t)) return;
+      engine::setItemEnds(lineStart(*l), q, *l);
+      engine::setItemEnds(q, lineEnd(*after), *after);
+    }
+  }
 }
 
 }  // namespace fold

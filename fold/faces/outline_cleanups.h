@@ -52,4 +52,24 @@ void removeKinksFromList(engine::Item** list);
 // the short cut is freed.
 void trimCutStubs(engine::Item** list);
 
+// Outline items covered by cuts become cuts: for every cut of every loop
+// whose middle lies on an outline item q that is no cut, when three times
+// the cut's length c exceeds q's length d: a q longer than c + 0.005 is
+// split once, at the foot of the cut's start on it (or of its end) when that
+// foot lies more than 0.03 from both of q's ends, and q becomes the piece
+// nearest the middle; a q shorter than c - 0.03 has every outline item (not
+// a cut) with both ends on the cut made a cut. Then q is a cut.
+void typeCutsOnOutline(engine::Loop* loops, engine::Item* outline);
+
+// Notches where a short plain line (line type 14, of a length strictly
+// between x - 0.005 and 2x) leaves the outline between a cut and a line of
+// type 0 in the list (read as a ring): S is its end beside the cut's side
+// (its start when the cut comes before it), T its other end, and Q the
+// outline point nearest to the point 0.02 from S against its normal (t.y,
+// -t.x) there. With Q more than 0.01 from S, the outline is cut back to run
+// between S and Q and closed over T by two lines of type 102 (S, ..., Q, T,
+// S when the cut came first, else Q, ..., S, T, Q), and the line and its
+// neighbour on the type-0 side are made to meet at Q.
+void addCutNotches(float x, engine::Item** list, engine::Item** outline);
+
 }  // namespace fold

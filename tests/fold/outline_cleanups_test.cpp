@@ -151,5 +151,143 @@ TEST(OutlineCleanups, CutStubBetweenFoldAndCutGoes) {
   engine::freeItemList(&longer);
 }
 
+// The types and ends of a list's items, for comparing whole lists.
+struct Piece {
+  int16_t type;
+  Point2D start, end;
+};
+std::vector<Piece> piecesOf(Item* list) {
+  std::vector<Piece> out;
+  for (Item* i = list; i; i = i->next) {
+    const engine::SegmentGeom& g = static_cast<engine::LineItem*>(i)->geometry;
+    out.push_back({i->typeCode, g.start, g.end});
+  }
+  return out;
+}
+void expectPieces(Item* list, const std::vector<Piece>& expected) {
+  const std::vector<Piece> got = piecesOf(list);
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].type, expected[i].type);
+    expectNear(got[i].start, expected[i].start);
+    expectNear(got[i].end, expected[i].end);
+  }
+}
+
+TEST(OutlineCleanups, CutsRetypeTheOutlineItemsTheyCover) {
+  // The square [0, 10]^2 with its bottom a crease (in pieces for some rows)
+  // and a cut of a loop lying along the bottom.
+  struct Case {
+    const char* name;
+    std::vector<Point2D> bottom;  // the bottom's points, left to right
+    Point2D cutStart, cutEnd;
+    std::vector<int16_t> types;  // the bottom pieces' types afterwards
+    std::vector<float> splits;   // their x ends
+  };
+  const Case cases[] = {
+      // A cut of 6 on a crease of 10: split once at the cut's start, the
+      // piece under the middle becomes a cut (the rest beyond the cut too).
+      {"split at start", {{0, 0}, {10, 0}}, {2, 0}, {8, 0}, {2, 1}, {2, 10}},
+      // The start lies at the crease's end: split at the cut's end instead.
+      {"split at end", {{0, 0}, {10, 0}}, {0.01f, 0}, {6, 0}, {1, 2}, {6, 10}},
+      // A cut longer than the crease under its middle: every crease piece
+      // with both ends on the cut becomes a cut.
+      {"longer cut", {{0, 0}, {3, 0}, {6, 0}, {10, 0}}, {0, 0}, {10, 0}, {1, 1, 1}, {3, 6, 10}},
+      // Nearly as long: only the piece under the middle.
+      {"as long", {{0, 0}, {3, 0}, {6, 0}, {10, 0}}, {3.01f, 0}, {6, 0}, {2, 1, 2}, {3, 6, 10}},
+      // Three times the cut does not reach the crease's length.
+      {"too short", {{0, 0}, {10, 0}}, {4, 0}, {7, 0}, {2}, {10}},
+      // Off the outline.
+      {"off", {{0, 0}, {10, 0}}, {2, 0.01f}, {8, 0.01f}, {2}, {10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Point2D> points = c.bottom;
+    points.insert(points.end(), {{10, 10}, {0, 10}});
+    std::vector<int16_t> types(c.bottom.size() - 1, 2);
+    types.push_back(1);
+    Item* outline = polyline(points, types, true);
+    engine::Loop* loop = engine::newLoop();
+    loop->items = engine::makeLine(c.cutStart, c.cutEnd);
+    loop->items->typeCode = 1;
+    typeCutsOnOutline(loop, outline);
+    const std::vector<Piece> got = piecesOf(outline);
+    ASSERT_EQ(got.size(), c.types.size() + 3);
+    for (size_t i = 0; i < c.types.size(); ++i) {
+      EXPECT_EQ(got[i].type, c.types[i]) << i;
+      EXPECT_NEAR(got[i].end.x, c.splits[i], 0.005f) << i;
+    }
+    for (size_t i = c.types.size(); i < got.size(); ++i) EXPECT_EQ(got[i].type, 1);
+    engine::freeItemList(&outline);
+    engine::freeLoopList(&loop);
+  }
+}
+
+TEST(OutlineCleanups, ShortPlainLinesBetweenACutAndALineOfTypeZeroNotchTheOutline) {
+  const std::vector<Point2D> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  {
+    // The cut comes first: the plain line runs up from S = (5, 0) to
+    // T = (5, 1); Q lies 0.02 before S along the outline.
+    Item* list = polyline({{2, 0}, {5, 0}, {5, 1}, {2, 1}}, {1, 14, 0, 1}, true);
+    Item* outline = polyline(square, {1}, true);
+    addCutNotches(1.0f, &list, &outline);
+    expectPieces(outline, {{1, {5, 0}, {10, 0}},
+                           {1, {10, 0}, {10, 10}},
+                           {1, {10, 10}, {0, 10}},
+                           {1, {0, 10}, {0, 0}},
+                           {1, {0, 0}, {4.98f, 0}},
+                           {102, {4.98f, 0}, {5, 1}},
+                           {102, {5, 1}, {5, 0}}});
+    expectPieces(
+        list, {{1, {2, 0}, {4.98f, 0}}, {14, {4.98f, 0}, {5, 1}}, {0, {5, 1}, {2, 1}}, {1, {2, 1}, {2, 0}}});
+    engine::freeItemList(&list);
+    engine::freeItemList(&outline);
+  }
+  {
+    // The type-0 line comes first: the plain line runs down from T = (5, 1)
+    // to S = (5, 0); Q lies 0.02 after S.
+    Item* list = polyline({{8, 1}, {5, 1}, {5, 0}, {8, 0}}, {0, 14, 1, 1}, true);
+    Item* outline = polyline(square, {1}, true);
+    addCutNotches(1.0f, &list, &outline);
+    expectPieces(outline, {{1, {5.02f, 0}, {10, 0}},
+                           {1, {10, 0}, {10, 10}},
+                           {1, {10, 10}, {0, 10}},
+                           {1, {0, 10}, {0, 0}},
+                           {1, {0, 0}, {5, 0}},
+                           {102, {5, 0}, {5, 1}},
+                           {102, {5, 1}, {5.02f, 0}}});
+    expectPieces(
+        list, {{0, {8, 1}, {5, 1}}, {14, {5, 1}, {5.02f, 0}}, {1, {5.02f, 0}, {8, 0}}, {1, {8, 0}, {8, 1}}});
+    engine::freeItemList(&list);
+    engine::freeItemList(&outline);
+  }
+  // Left alone: a plain line too short or too long for x, neighbours of
+  // other types, and a probe landing within 0.01 of S (a line running
+  // along the outline).
+  const struct {
+    const char* name;
+    std::vector<Point2D> points;
+    std::vector<int16_t> types;
+    float x;
+  } kept[] = {
+      {"too short", {{2, 0}, {5, 0}, {5, 1}, {2, 1}}, {1, 14, 0, 1}, 1.01f},
+      {"too long", {{2, 0}, {5, 0}, {5, 1}, {2, 1}}, {1, 14, 0, 1}, 0.5f},
+      {"two cuts", {{2, 0}, {5, 0}, {5, 1}, {2, 1}}, {1, 14, 1, 1}, 1.0f},
+      {"along the outline", {{2, 1}, {5, 0}, {6, 0}, {2, 1}}, {1, 14, 0}, 1.0f},
+  };
+  for (const auto& k : kept) {
+    SCOPED_TRACE(k.name);
+    Item* list = polyline(k.points, k.types, true);
+    Item* outline = polyline(square, {1}, true);
+    const std::vector<Piece> before = piecesOf(outline);
+    addCutNotches(k.x, &list, &outline);
+    EXPECT_EQ(piecesOf(outline).size(), before.size());
+    expectNear(piecesOf(outline)[0].start, {0, 0});
+    engine::freeItemList(&list);
+    engine::freeItemList(&outline);
+  }
+}
+
 }  // namespace
 }  // namespace fold
