@@ -14,13 +14,19 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/kernel/list_measures.h"
 #include "engine/kernel/list_split.h"
+#include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/scene_defaults.h"
 
 namespace fold {
 
@@ -398,6 +404,117 @@ void addCutNotches(float x, Item** list, Item** outline) {
       engine::setItemEnds(q, lineEnd(*after), *after);
     }
   }
+}
+
+namespace {
+
+constexpr float kCornerClassify = 0.03f;
+constexpr int kBoundaryRoom = 10;
+constexpr float kCornerStep = 0.015f;
+constexpr int16_t kHoleSlitType = 102;
+constexpr int16_t kSpecialCreaseType = 206;
+
+float thinLoopFactor(const SceneDesign* design, const engine::Loop& loop) {
+  for (const Item* i = loop.items; i; i = i->next)
+    if (engine::isPathItem(i) && engine::itemLineType(i) == kHoleSlitType) return 0.2f;
+  int32_t kind = kBoardSolid;
+  const bool thick = design && getBoardKind(design, &kind);
+  return kind == kBoardFluted || thick ? 0.5f : 0.78f;
+}
+
+// The point d from the item's end back along it, or from its start on.
+Point2D pointFromEnd(const Item& item, float d) {
+  Item* copy = engine::copyItem(&item);
+  copy->next = nullptr;
+  engine::ItemListPtr owned(copy);
+  const float length = engine::itemLength(copy);
+  Point2D out = engine::pathEnd(item);
+  (void)engine::pointAtDistanceOnList(copy, std::max(0.0f, length - d), &out);
+  return out;
+}
+Point2D pointFromStart(const Item& item, float d) {
+  Item* copy = engine::copyItem(&item);
+  copy->next = nullptr;
+  engine::ItemListPtr owned(copy);
+  Point2D out = engine::pathStart(item);
+  (void)engine::pointAtDistanceOnList(copy, std::min(d, engine::itemLength(copy)), &out);
+  return out;
+}
+
+}  // namespace
+
+bool flattenHoleCorner(const SceneDesign* design, const engine::ItemTreeNode* section, engine::Loop* loop) {
+  if (!section || !loop || !loop->items) return true;
+  int inside = 0, outside = 0;
+  std::vector<Point2D> boundary;
+  for (const Item* i = loop->items; i; i = i->next) {
+    if (!engine::isPathItem(i)) continue;
+    const Point2D p = engine::pathStart(*i);
+    const int16_t where = engine::classifyPointInSectionTol(p, section, kCornerClassify);
+    if (where == 1)
+      ++inside;
+    else if (where == 2)
+      ++outside;
+    else if (where == 0 && int(boundary.size()) < kBoundaryRoom)
+      boundary.push_back(p);
+  }
+  if (inside == 0) return true;
+  if (outside > 0 || boundary.empty()) return false;
+  const float length = engine::itemListLength(loop->items);
+  const float caliper = design ? design->caliper : 0.0f;
+  if (thinLoopFactor(design, *loop) * length * caliper >
+      std::fabs(float(engine::itemListSignedArea(loop->items))))
+    return true;
+
+  // The boundary start nearest the section's items, and that item.
+  std::vector<const Item*> sectionItems;
+  engine::forEachItemBelow(section, [&](Item* item) {
+    if (engine::isPathItem(item)) sectionItems.push_back(item);
+  });
+  Point2D p = boundary.front();
+  const Item* nearest = nullptr;
+  float best = 1e30f;
+  for (const Point2D b : boundary)
+    for (const Item* item : sectionItems) {
+      const float d = engine::distanceToItem(b, *item);
+      if (d < best) best = d, p = b, nearest = item;
+    }
+  engine::ItemListPtr copy(engine::copyItemList(loop->items));
+  std::vector<Item*> ring = listItems(copy.get());
+  size_t at = ring.size();
+  for (size_t k = 0; k < ring.size() && at == ring.size(); ++k)
+    if (engine::pointDistance(engine::pathEnd(*ring[k]), p) <= kOnTolerance) at = k;
+  if (at == ring.size() || !nearest) return true;
+  if (engine::itemLineType(nearest) == kSpecialCreaseType && nearest->subtype == 1) return false;
+
+  Item* ending = ring[at];
+  Item* next = ring[(at + 1) % ring.size()];
+  Point2D t;
+  engine::itemTangentAtPoint(*nearest, p, t);
+  const Point2D before = pointFromEnd(*ending, kCornerStep);
+  const Point2D after = pointFromStart(*next, kCornerStep);
+  const float g = dot(t, {after.x - before.x, after.y - before.y}) < 0.0f ? -kCornerStep : kCornerStep;
+  const Point2D a{p.x - g * t.x, p.y - g * t.y};
+  const Point2D b{p.x + g * t.x, p.y + g * t.y};
+  Item* flat = engine::copyItem(ending);
+  engine::setItemEnds(engine::pathStart(*ending), a, *ending);
+  engine::setItemEnds(a, b, *flat);
+  engine::setItemEnds(b, engine::pathEnd(*next), *next);
+  flat->next = ending->next;
+  ending->next = flat;
+
+  const bool hadTree = loop->tree != nullptr;
+  if (hadTree) {
+    engine::freeItemTree(&loop->tree);  // with the items it held
+  } else {
+    engine::freeItemList(&loop->items);
+  }
+  loop->items = copy.release();
+  if (hadTree) {
+    Item* list = loop->items;
+    engine::buildItemTree(&list, 0, &loop->tree);
+  }
+  return false;
 }
 
 }  // namespace fold

@@ -10,6 +10,7 @@
 // items removed from them are freed.
 namespace engine {
 struct Item;
+struct ItemTreeNode;
 struct Loop;
 }  // namespace engine
 
@@ -71,5 +72,19 @@ void typeCutsOnOutline(engine::Loop* loops, engine::Item* outline);
 // S when the cut came first, else Q, ..., S, T, Q), and the line and its
 // neighbour on the type-0 side are made to meet at Q.
 void addCutNotches(float x, engine::Item** list, engine::Item** outline);
+
+// Whether a hole loop touching the section may stay apart from it (true)
+// rather than be merged into it (false). Element starts are classified
+// against the section (0.03): none inside is true; one outside, or none on
+// the boundary, false. A loop thinner than c x its length x the caliper (in
+// area; c 0.2 with an element of line type 102, else 0.5 on fluted or thick
+// board, else 0.78) is true. Otherwise, at the boundary start P nearest the
+// section's items: no element ending there is true; the nearest section
+// item being a line of type 206 on layer 1 is false; else the corner at P
+// is flattened along that item's tangent t there: the element ending at P
+// ends at P - g t, a copy of it runs on to P + g t where the next element
+// starts (g = 0.015, negated when t runs against the loop there), the loop's
+// tree rebuilt when it had one, and the answer is false.
+bool flattenHoleCorner(const SceneDesign* design, const engine::ItemTreeNode* section, engine::Loop* loop);
 
 }  // namespace fold

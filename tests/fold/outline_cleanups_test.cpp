@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -12,6 +13,9 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_items.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "fold/model/scene_design.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -286,6 +290,67 @@ TEST(OutlineCleanups, ShortPlainLinesBetweenACutAndALineOfTypeZeroNotchTheOutlin
     expectNear(piecesOf(outline)[0].start, {0, 0});
     engine::freeItemList(&list);
     engine::freeItemList(&outline);
+  }
+}
+
+TEST(OutlineCleanups, HoleCornersOnTheSectionAreFlattenedOrLeftApart) {
+  // The section is the square [0, 10]^2; its bottom edge may be a special
+  // crease on layer 1.
+  const auto sectionOf = [](bool specialBottom) {
+    Item* items = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1}, true);
+    if (specialBottom) {
+      items->typeCode = 206;
+      items->subtype = 1;
+    }
+    engine::ItemTreeNode* tree = nullptr;
+    engine::buildItemTree(&items, 0, &tree);
+    return tree;
+  };
+  const struct {
+    const char* name;
+    std::vector<Point2D> loop;
+    std::vector<int16_t> types;
+    float caliper;
+    bool specialBottom;
+    bool apart;
+    int items;  // the loop's items afterwards
+  } cases[] = {
+      {"inside, not touching", {{4, 4}, {6, 4}, {6, 6}, {4, 6}}, {1}, 0.5f, false, false, 4},
+      {"outside", {{20, 4}, {22, 4}, {22, 6}, {20, 6}}, {1}, 0.5f, false, true, 4},
+      {"across the edge", {{8, 4}, {12, 4}, {12, 6}, {8, 6}}, {1}, 0.5f, false, false, 4},
+      {"thin", {{4, 0}, {6, 0}, {6, 0.1f}, {4, 0.1f}}, {1}, 0.5f, false, true, 4},
+      {"thin for its caliper", {{4, 0}, {6, 0}, {6, 1}, {4, 1}}, {1}, 1.5f, false, true, 4},
+      {"a slit makes it count as wide", {{4, 0}, {6, 0}, {6, 1}, {4, 1}}, {102, 1}, 1.5f, false, false, 5},
+      {"on a special crease", {{4, 0}, {6, 0}, {6, 2}, {4, 2}}, {1}, 0.5f, true, false, 4},
+      {"flattened", {{4, 0}, {6, 0}, {6, 2}, {4, 2}}, {1}, 0.5f, false, false, 5},
+  };
+  for (const auto& c : cases) {
+    for (const bool withTree : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (withTree ? " (tree)" : ""));
+      SceneDesign design;
+      design.caliper = c.caliper;
+      engine::ItemTreeNode* section = sectionOf(c.specialBottom);
+      engine::Loop* loop = engine::newLoop();
+      loop->items = polyline(c.loop, c.types, true);
+      if (withTree) {
+        Item* list = loop->items;
+        engine::buildItemTree(&list, 0, &loop->tree);
+      }
+      EXPECT_EQ(flattenHoleCorner(&design, section, loop), c.apart);
+      EXPECT_EQ(count(loop->items), c.items);
+      EXPECT_EQ(loop->tree != nullptr, withTree);
+      if (c.items == 5) {
+        // The corner at (4, 0): the left side ends 0.015 short of it along
+        // the section's edge, a piece runs on 0.015 past it, where the
+        // bottom starts.
+        expectNear(line(loop->items, 3).geometry.end, {3.985f, 0});
+        expectNear(line(loop->items, 4).geometry.start, {3.985f, 0});
+        expectNear(line(loop->items, 4).geometry.end, {4.015f, 0});
+        expectNear(line(loop->items, 0).geometry.start, {4.015f, 0});
+      }
+      engine::freeLoopList(&loop);
+      engine::freeItemTree(&section);
+    }
   }
 }
 
