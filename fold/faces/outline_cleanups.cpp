@@ -6,6 +6,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
+#include "engine/context/workspace.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -24,8 +25,10 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
 #include "fold/scene/scene_defaults.h"
 
 namespace fold {
@@ -515,6 +518,90 @@ bool flattenHoleCorner(const SceneDesign* design, const engine::ItemTreeNode* se
     engine::buildItemTree(&list, 0, &loop->tree);
   }
   return false;
+}
+
+namespace {
+
+constexpr float kShortFoldPiece = 0.3f;
+constexpr float kStraightOn = 0.999f;
+constexpr int16_t kCutTypeB = 261;
+constexpr int kRenumberLimit = 29900;
+constexpr int kRenumberRoom = kRenumberLimit - 100;
+
+bool isStraightCut(const Item* item) {
+  const engine::LineItem* line = lineOf(item);
+  if (!line || line->geometry.radius > 0.0f) return false;
+  const int16_t t = engine::itemLineType(item);
+  return t == kCutType || t == kCutTypeB;
+}
+
+// The piece of the ring taken into a cut (stretched over it), or -1.
+int absorbOnePiece(const std::vector<Item*>& ring) {
+  const size_t n = ring.size();
+  if (n < 2) return -1;
+  for (size_t k = 0; k < n; ++k) {
+    Item* piece = ring[k];
+    if (!engine::isPathItem(piece) || !engine::isFoldableLineType(engine::itemLineType(piece))) continue;
+    if (!(engine::itemLength(piece) < kShortFoldPiece)) continue;
+    Item* next = ring[(k + 1) % n];
+    Item* before = ring[(k + n - 1) % n];
+    if (isStraightCut(next) && dot(endTangent(*piece), startTangent(*next)) > kStraightOn) {
+      engine::setItemEnds(engine::pathStart(*piece), engine::pathEnd(*next), *next);
+      return int(k);
+    }
+    if (isStraightCut(before) && dot(endTangent(*before), startTangent(*piece)) > kStraightOn) {
+      engine::setItemEnds(engine::pathStart(*before), engine::pathEnd(*piece), *before);
+      return int(k);
+    }
+  }
+  return -1;
+}
+
+// Takes the pieces into their cuts; true when any was.
+bool absorbPieces(Item** list) {
+  std::vector<Item*> ring = listItems(*list);
+  bool changed = false;
+  for (int k = absorbOnePiece(ring); k >= 0; k = absorbOnePiece(ring)) {
+    changed = true;
+    Item* gone = ring[size_t(k)];
+    ring.erase(ring.begin() + k);
+    gone->next = nullptr;
+    engine::freeItem(&gone);
+  }
+  relink(ring, list);
+  return changed;
+}
+
+}  // namespace
+
+bool absorbShortFoldPieces(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
+  if (!face || !face->outline) return false;
+  const Item* oldOutline = face->outline;
+  if (!face->outlineSection) {
+    if (!absorbPieces(&face->outline)) return false;
+  } else {
+    // The outline belongs to its section's tree: a copy is edited and
+    // numbered there again.
+    Item* copy = engine::copyItemList(face->outline);
+    if (!absorbPieces(&copy) || engine::countItems(copy) > kRenumberRoom) {
+      engine::freeItemList(&copy);
+      return false;
+    }
+    face->outline = nullptr;
+    engine::clearItemNode(face->outlineSection);
+    if (!engine::insertNumberedItems(workspace, &copy, face->outlineSection, kRenumberLimit))
+      engine::freeItemList(&copy);
+    engine::collectItemNodes(face->outlineSection, &face->outline);
+  }
+  // The copies' faces share the outline.
+  const Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
+  const int32_t index = getFaceIndex(design, face);
+  for (SceneDesign* d = scene ? scene->designs : nullptr; d && index > 0; d = d->nextDesign) {
+    if (d == design || d->masterDesign != design) continue;
+    Face* own = getNthFace(d->faces, index);
+    if (own && own->outline == oldOutline) own->outline = face->outline;
+  }
+  return true;
 }
 
 }  // namespace fold

@@ -9,6 +9,7 @@
 // fold line types (engine::isFoldableLineType). Lists belong to the caller;
 // items removed from them are freed.
 namespace engine {
+struct EngineContext;
 struct Item;
 struct ItemTreeNode;
 struct Loop;
@@ -16,6 +17,7 @@ struct Loop;
 
 namespace fold {
 
+struct Face;
 struct SceneDesign;
 
 // For every pair of loops (i before j) whose boxes overlap, when every start
@@ -86,5 +88,14 @@ void addCutNotches(float x, engine::Item** list, engine::Item** outline);
 // starts (g = 0.015, negated when t runs against the loop there), the loop's
 // tree rebuilt when it had one, and the answer is false.
 bool flattenHoleCorner(const SceneDesign* design, const engine::ItemTreeNode* section, engine::Loop* loop);
+
+// Outline pieces of a fold line type shorter than 0.3 are taken into a
+// straight cut (line type 1 or 261) that continues them (directions' dot
+// product above 0.999; the next piece, else the one before): the cut is
+// stretched over the piece and the piece dropped. When anything changed an
+// outline held by its section is numbered there again (its items then
+// being the section's), and the faces of the design's copies at the same
+// place take the new outline. Returns whether the outline changed.
+bool absorbShortFoldPieces(engine::EngineContext* workspace, SceneDesign* design, Face* face);
 
 }  // namespace fold

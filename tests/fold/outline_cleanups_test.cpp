@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,12 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_items.h"
 #include "engine/kernel/loops.h"
+#include "engine/kernel/region_split.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -352,6 +356,75 @@ TEST(OutlineCleanups, HoleCornersOnTheSectionAreFlattenedOrLeftApart) {
       engine::freeItemTree(&section);
     }
   }
+}
+
+TEST(OutlineCleanups, ShortFoldPiecesGoIntoTheCutsThatContinueThem) {
+  const struct {
+    const char* name;
+    std::vector<Point2D> points;
+    std::vector<int16_t> types;
+    int items;
+    Point2D joint;  // where the stretched cut now starts or ends
+  } cases[] = {
+      // A crease piece of 0.2 between two cuts: the next one takes it.
+      {"next", {{0, 0}, {5, 0}, {5.2f, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 2, 1}, 5, {5, 0}},
+      // At a corner only the cut before it continues it.
+      {"before", {{0, 0}, {9.8f, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 2, 1}, 4, {10, 0}},
+      // The alternative cut line type.
+      {"type 261", {{0, 0}, {5, 0}, {5.2f, 0}, {10, 0}, {10, 10}, {0, 10}}, {261, 2, 261}, 5, {5, 0}},
+      // Kept: as long as 0.3, a short cut, and neighbours turning away.
+      {"0.3 long", {{0, 0}, {5, 0}, {5.3f, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 2, 1}, 6, {}},
+      {"a cut", {{0, 0}, {5, 0}, {5.2f, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 1, 1}, 6, {}},
+      {"turning", {{0, 0}, {5, 0}, {5.2f, 0.01f}, {10, 0.5f}, {10, 10}, {0, 10}}, {1, 2, 1}, 6, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Face face;
+    face.outline = polyline(c.points, c.types, true);
+    EXPECT_EQ(absorbShortFoldPieces(nullptr, nullptr, &face), c.items < int(c.points.size()));
+    EXPECT_EQ(count(face.outline), c.items);
+    bool joined = c.items == int(c.points.size());
+    for (Item* i = face.outline; i && !joined; i = i->next) {
+      const engine::SegmentGeom& g = line(i, 0).geometry;
+      joined = engine::isFoldableLineType(i->typeCode) == false &&
+               ((std::fabs(g.start.x - c.joint.x) < 0.005f && std::fabs(g.start.y - c.joint.y) < 0.005f &&
+                 g.length > 1.0f) ||
+                (std::fabs(g.end.x - c.joint.x) < 0.005f && std::fabs(g.end.y - c.joint.y) < 0.005f &&
+                 g.length > 1.0f));
+    }
+    EXPECT_TRUE(joined);
+    for (Item* i = face.outline; i; i = i->next)
+      if (c.items < int(c.points.size())) EXPECT_EQ(i->typeCode, c.types[0]);
+    engine::freeItemList(&face.outline);
+  }
+}
+
+class ShortFoldPieces : public testing::SceneFixture {};
+
+TEST_F(ShortFoldPieces, AnOutlineHeldByItsSectionIsNumberedThereAndSharedWithTheCopies) {
+  SceneDesign* master = newDesign3D();
+  appendSceneDesign(ws(), master);
+  master->masterDesign = master;
+  SceneDesign* copy = newDesign3D();
+  appendSceneDesign(ws(), copy);
+  copy->masterDesign = master;
+  Face* face = testing::appendNewFace(&master->faces);
+  Face* shared = testing::appendNewFace(&copy->faces);
+  Item* items = polyline({{0, 0}, {5, 0}, {5.2f, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 2, 1}, true);
+  engine::ItemTreeNode* section = nullptr;
+  engine::buildItemTree(&items, 0, &section);
+  face->outlineSection = shared->outlineSection = section;
+  engine::collectItemNodes(section, &face->outline);
+  shared->outline = face->outline;
+  EXPECT_TRUE(absorbShortFoldPieces(ws(), master, face));
+  EXPECT_EQ(count(face->outline), 5);
+  EXPECT_EQ(shared->outline, face->outline);
+  Item* held = nullptr;
+  engine::collectItemNodes(section, &held);
+  EXPECT_EQ(held, face->outline);
+  face->outline = shared->outline = nullptr;
+  face->outlineSection = shared->outlineSection = nullptr;
+  engine::freeItemTree(&section);
 }
 
 }  // namespace
