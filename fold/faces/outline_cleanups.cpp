@@ -604,4 +604,111 @@ bool absorbShortFoldPieces(engine::EngineContext* workspace, SceneDesign* design
   return true;
 }
 
+namespace {
+
+constexpr float kSpanMargin = 0.06f;
+
+float positionOn(const Item* outline, Point2D p, Point2D* foot = nullptr) {
+  float along = 0.0f;
+  engine::nearestPointOnList(outline, p, foot, &along, nullptr);
+  return along;
+}
+
+// A copy of the outline's stretch from the point nearest p to the point
+// nearest q (q after p along it); null for a stretch of no length.
+Item* outlineStretch(const Item* outline, Point2D p, Point2D q) {
+  if (engine::pointDistance(p, q) <= kOnTolerance) return nullptr;
+  Item* copy = engine::copyItemList(outline);
+  Item* from = engine::splitListAtPoint(p, &copy);
+  if (!from) {  // p is the outline's end
+    engine::freeItemList(&copy);
+    return nullptr;
+  }
+  engine::freeItemList(&copy);
+  Item* rest = engine::splitListAtPoint(q, &from);
+  engine::freeItemList(&rest);
+  return from;
+}
+
+bool loopIsOpen(const engine::Loop& loop) {
+  if (!loop.items) return false;
+  Point2D first, last;
+  engine::itemListEndPoints(loop.items, &first, &last);
+  return engine::pointDistance(first, last) > kOnTolerance;
+}
+
+struct Placed {
+  engine::Loop* loop;
+  float start, end;
+  Point2D first, last;
+};
+
+Placed placeOn(const Item* outline, engine::Loop* loop) {
+  Placed p{loop, 0.0f, 0.0f, {}, {}};
+  engine::itemListEndPoints(loop->items, &p.first, &p.last);
+  p.start = positionOn(outline, p.first);
+  p.end = positionOn(outline, p.last);
+  return p;
+}
+
+void closeOneStretch(const engine::Loop& open, const Item* outline, engine::Loop** b) {
+  Point2D s0, e0;
+  engine::itemListEndPoints(open.items, &s0, &e0);
+  Point2D sFoot, eFoot;
+  const float s = positionOn(outline, s0, &sFoot);
+  const float e = positionOn(outline, e0, &eFoot);
+  if (e < s) return;
+  std::vector<Placed> taken;
+  for (engine::Loop* l = *b; l; l = l->next) {
+    if (!l->items) return;
+    const Placed p = placeOn(outline, l);
+    if (p.start < s + kSpanMargin && p.end > e - kSpanMargin &&
+        engine::pointDistance(p.first, sFoot) <= kSpanMargin &&
+        engine::pointDistance(p.last, eFoot) <= kSpanMargin)
+      return;
+    if (p.start >= s - kOnTolerance && p.end <= e + kOnTolerance) taken.push_back(p);
+  }
+  std::stable_sort(taken.begin(), taken.end(),
+                   [](const Placed& x, const Placed& y) { return x.start < y.start; });
+  for (const Placed& p : taken) {
+    for (engine::Loop** slot = b; *slot; slot = &(*slot)->next)
+      if (*slot == p.loop) {
+        *slot = p.loop->next;
+        p.loop->next = nullptr;
+        break;
+      }
+  }
+  Item* items = nullptr;
+  Point2D at = s0;
+  for (const Placed& p : taken) {
+    engine::appendItemChain(outlineStretch(outline, at, p.first), &items);
+    engine::appendItemChain(engine::copyItemList(p.loop->items), &items);
+    at = p.last;
+  }
+  engine::appendItemChain(outlineStretch(outline, at, e0), &items);
+  engine::flattenArcsInList(items);
+  engine::Loop* record = taken.empty() ? engine::newLoop() : taken.front().loop;
+  for (size_t k = 1; k < taken.size(); ++k) {
+    engine::Loop* gone = taken[k].loop;
+    engine::freeLoopAndContents(&gone);
+  }
+  if (record->tree) {
+    engine::freeItemTree(&record->tree);  // with its items
+  } else {
+    engine::freeItemList(&record->items);
+  }
+  record->items = items;
+  engine::Loop** tail = b;
+  while (*tail) tail = &(*tail)->next;
+  *tail = record;
+}
+
+}  // namespace
+
+void closeLoopsAlongOutline(const engine::Loop* a, const Item* outline, engine::Loop** b) {
+  if (!outline || !b) return;
+  for (const engine::Loop* open = a; open; open = open->next)
+    if (loopIsOpen(*open)) closeOneStretch(*open, outline, b);
+}
+
 }  // namespace fold

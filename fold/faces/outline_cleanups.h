@@ -98,4 +98,16 @@ bool flattenHoleCorner(const SceneDesign* design, const engine::ItemTreeNode* se
 // place take the new outline. Returns whether the outline changed.
 bool absorbShortFoldPieces(engine::EngineContext* workspace, SceneDesign* design, Face* face);
 
+// The loops of b lying along the stretch of the outline that an open loop
+// of a (its ends apart) runs between become one loop of b running along
+// the outline from that loop's start to its end: the loops of b whose
+// start and end fall within the stretch (0.005), in order along it, with
+// the outline's own pieces filling the gaps before, between and after them.
+// An open loop is passed over when b holds a loop without items, or a loop
+// of b already spans its stretch (within 0.06 at both ends), or its end
+// comes before its start along the outline. The new items go to the first
+// loop taken (a new loop when none was; the others are freed), which goes
+// back into b; the loops of a are left as they are.
+void closeLoopsAlongOutline(const engine::Loop* a, const engine::Item* outline, engine::Loop** b);
+
 }  // namespace fold

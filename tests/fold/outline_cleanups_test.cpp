@@ -427,5 +427,52 @@ TEST_F(ShortFoldPieces, AnOutlineHeldByItsSectionIsNumberedThereAndSharedWithThe
   engine::freeItemTree(&section);
 }
 
+TEST(OutlineCleanups, LoopsAlongAnOpenLoopsStretchOfTheOutlineBecomeOne) {
+  // The outline runs along y = 0 from 0 to 20, up, and back along y = 10.
+  // The open loop of A runs (in the face) from (2, 0) to (18, 0); B holds
+  // pieces along the outline within the stretch, one beyond it.
+  Item* outline = polyline({{0, 0}, {20, 0}, {20, 10}, {0, 10}}, {1}, true);
+  const auto loopOf = [](std::vector<Point2D> points, int16_t type) {
+    engine::Loop* l = engine::newLoop();
+    l->items = polyline(points, {type}, false);
+    return l;
+  };
+  engine::Loop* a = loopOf({{2, 0}, {2, 3}, {18, 3}, {18, 0}}, 5);
+  engine::Loop* b = loopOf({{12, 0}, {15, 0}}, 3);
+  b->next = loopOf({{4, 0}, {6, 0}}, 3);
+  b->next->next = loopOf({{20, 5}, {20, 7}}, 3);  // beyond the stretch: stays
+  engine::Loop* beyond = b->next->next;
+  closeLoopsAlongOutline(a, outline, &b);
+  ASSERT_EQ(b, beyond);
+  ASSERT_NE(b->next, nullptr);
+  EXPECT_EQ(b->next->next, nullptr);
+  // Outline, piece, outline, piece, outline: 2..4, 4..6, 6..12, 12..15, 15..18.
+  expectPieces(b->next->items, {{1, {2, 0}, {4, 0}},
+                                {3, {4, 0}, {6, 0}},
+                                {1, {6, 0}, {12, 0}},
+                                {3, {12, 0}, {15, 0}},
+                                {1, {15, 0}, {18, 0}}});
+  EXPECT_EQ(count(a->items), 3);  // left as it was
+
+  // Done once: the joined loop now spans the stretch, so a second run
+  // changes nothing.
+  closeLoopsAlongOutline(a, outline, &b);
+  EXPECT_EQ(count(b->next->items), 5);
+  engine::freeLoopList(&b);
+
+  // Without loops along the stretch, the stretch itself becomes a loop; a
+  // loop of B without items stops it.
+  closeLoopsAlongOutline(a, outline, &b);
+  ASSERT_NE(b, nullptr);
+  expectPieces(b->items, {{1, {2, 0}, {18, 0}}});
+  engine::freeLoopList(&b);
+  b = engine::newLoop();
+  closeLoopsAlongOutline(a, outline, &b);
+  EXPECT_EQ(b->next, nullptr);
+  engine::freeLoopList(&b);
+  engine::freeLoopList(&a);
+  engine::freeItemList(&outline);
+}
+
 }  // namespace
 }  // namespace fold
