@@ -27,15 +27,31 @@
 #include "fold/faces/fold_splitting.h"
 #include "fold/faces/folds_from_creases.h"
 #include "fold/faces/found_face_cleanup.h"
+#include "fold/faces/face_mates.h"
 #include "fold/faces/long_items.h"
+#include "fold/faces/section_mates.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/solver/fold_check.h"
 
 namespace fold {
 
 namespace {
+
+// The section mates go on the design's faces after the mates it already
+// has; those that lie on no face are freed.
+void attachSectionMates(Mate* mates, SceneDesign* design) {
+  Mate* held = design->mates;
+  design->mates = nullptr;
+  attachMatesToFaces(mates, design);
+  Mate* placed = design->mates;
+  design->mates = held;
+  Mate** tail = &design->mates;
+  while (*tail) tail = &(*tail)->nextInDesign;
+  *tail = placed;
+}
 
 using engine::Item;
 using engine::LineItem;
@@ -586,6 +602,9 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   SceneDesign* design = request.design;
   if (request.rejectedCreases) *request.rejectedCreases = nullptr;
   design->baseFace = nullptr;
+  // The mates of the design's mate sections, put on their faces once the
+  // faces are found.
+  MateListPtr sectionMates(request.scene ? findSectionMates(request.workspace, request.designTransform) : nullptr);
 
   buildSectionFolds(request);
   if (request.workspace) {
@@ -737,6 +756,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   // longest cuts.
   if (request.scene && design->faces && (!design->folds || !design->folds->nextFold))
     collectLongItems(request.scene, request.workspace, request.designTransform, design);
+  if (sectionMates && design->faces) attachSectionMates(sectionMates.release(), design);
   if (!request.skipFaceContents) {
     int16_t backPrintClass = 0;
     (void)collectFaceGraphics(request.section, design->faces, kInteriorLines, &result.printClass, &backPrintClass);

@@ -1,17 +1,23 @@
 #include "fold/faces/fold_tests.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
-#include "fold/model/scene_design.h"
+#include "engine/kernel/region_split.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
 
 namespace fold {
 
@@ -39,7 +45,9 @@ float angleFrom(Point2D reference, Point2D v) {
   return angle >= kTwoPi ? 0.0f : angle;
 }
 
-Point2D reversed(Point2D v) { return {-v.x, -v.y}; }
+Point2D reversed(Point2D v) {
+  return {-v.x, -v.y};
+}
 
 bool crossesAtTouch(const Item& a, const Item& afterA, const Item& b, const Item& afterB) {
   const Point2D reference = reversed(tangentOf(a, 0.95f));
@@ -114,7 +122,8 @@ bool foldsOnFewLines(const SceneDesign* design, const Face* face, const Fold* co
     for (int32_t k = 0; k < found.count && line < 0; ++k) {
       const Fold& first = *found.first[static_cast<size_t>(k)];
       const Point2D u = unitDirection(first);
-      const float offset = std::fabs(engine::crossProduct(u, {fold.start.x - first.start.x, fold.start.y - first.start.y}));
+      const float offset =
+          std::fabs(engine::crossProduct(u, {fold.start.x - first.start.x, fold.start.y - first.start.y}));
       if (std::fabs(engine::dotProduct(u, unitDirection(fold))) > 0.999f && offset < 0.01f) line = k;
     }
     if (line < 0) {
@@ -225,7 +234,9 @@ bool runsBackAlong(const FoldCornerEntry& along, const FoldCornerEntry& back, fl
   const float dx = along.end.x - along.start.x, dy = along.end.y - along.start.y;
   const float length = std::hypot(dx, dy);
   if (length < 1e-7f) return false;
-  auto at = [&](engine::Point2D p) { return ((p.x - along.start.x) * dx + (p.y - along.start.y) * dy) / length; };
+  auto at = [&](engine::Point2D p) {
+    return ((p.x - along.start.x) * dx + (p.y - along.start.y) * dy) / length;
+  };
   return std::fabs(at(back.end)) < limit && std::fabs(at(back.start) - length) < limit;
 }
 
@@ -237,7 +248,8 @@ bool fourFoldCorner(FoldCornerEntry* corner, int32_t level, int32_t count, float
     const engine::Point2D a = corner[k].end, b = corner[(k + 1) % 4].start;
     if (!(std::hypot(a.x - b.x, a.y - b.y) < limit)) return false;
   }
-  if (!runsBackAlong(corner[0], corner[2], limit) || !runsBackAlong(corner[1], corner[3], limit)) return false;
+  if (!runsBackAlong(corner[0], corner[2], limit) || !runsBackAlong(corner[1], corner[3], limit))
+    return false;
   if (level == 2) {
     bool neighbours = false;
     for (int32_t k = 0; k < 4; ++k) {
@@ -250,13 +262,15 @@ bool fourFoldCorner(FoldCornerEntry* corner, int32_t level, int32_t count, float
   if (level <= 3)
     for (int32_t k = 0; k < 4; ++k) {
       Fold* f = corner[k].fold;
-      if (f && (f->kind == 0 || f->kind == 1) && distanceFromSegment(f->middle, corner[k].start, corner[k].end) > 0.2f)
+      if (f && (f->kind == 0 || f->kind == 1) &&
+          distanceFromSegment(f->middle, corner[k].start, corner[k].end) > 0.2f)
         f->kind = kBendKind;
     }
   return true;
 }
 
-bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries, int32_t n, engine::Point2D* point) {
+bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries, int32_t n,
+                      engine::Point2D* point) {
   if (!entries || n < 2) return false;
   float bestSine = 0.0f;
   engine::Point2D best;
@@ -288,7 +302,8 @@ bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries,
     engine::Point2D own;
     if (!carriedBack(entries[i].transform, best, &own) || distanceFromSegment(own, f->start, f->end) > reach)
       return false;
-    const engine::Point2D a = carried(entries[i].transform, f->start), b = carried(entries[i].transform, f->end);
+    const engine::Point2D a = carried(entries[i].transform, f->start),
+                          b = carried(entries[i].transform, f->end);
     const float grow = 0.15f * std::hypot(b.x - a.x, b.y - a.y) + 0.005f;
     inBox = inBox || (best.x >= std::min(a.x, b.x) - grow && best.x <= std::max(a.x, b.x) + grow &&
                       best.y >= std::min(a.y, b.y) - grow && best.y <= std::max(a.y, b.y) + grow);
@@ -310,6 +325,187 @@ bool piecesAllParallel(const FoldCornerEntry* quad) {
     if (std::fabs((sx * dx + sy * dy) / (step * length)) < 1.0f) return false;
   }
   return true;
+}
+
+namespace {
+
+constexpr float kRingParallel = 0.999f;
+constexpr float kShortFoldShare = 0.3f;
+constexpr float kShortFoldExtra = 3.0f;
+constexpr float kBranchStart = 0.05f;
+constexpr float kBranchEnd = 0.5f;
+constexpr float kBranchClear = 0.5f;
+constexpr float kBranchAngle = 0.98f;
+
+float foldLineLength(const Fold& fold) {
+  return fold.lineItems ? engine::itemListLength(fold.lineItems)
+                        : engine::pointDistance(fold.start, fold.end);
+}
+
+// The face both folds border, or null.
+Face* sharedFace(const Fold& a, const Fold& b) {
+  for (Face* f : {a.face1, a.face2})
+    if (f && (f == b.face1 || f == b.face2)) return f;
+  return nullptr;
+}
+
+// Whether a crease of the face's outline leaves one of the four folds.
+bool creaseBranchesOff(const Face& face, Fold* const* folds) {
+  for (const Item* item = face.outline; item; item = item->next) {
+    if (!engine::isPathItem(item) || !engine::isFoldableLineType(item->typeCode)) continue;
+    const Point2D start = engine::curveItemStart(*item);
+    const Point2D end = engine::curveItemEnd(*item);
+    bool touches = false;
+    for (int k = 0; k < 4 && !touches; ++k)
+      touches = distanceToFoldLine(start, *folds[k]) <= kBranchStart ||
+                distanceToFoldLine(end, *folds[k]) <= kBranchEnd;
+    if (!touches) continue;
+    Point2D middle;
+    engine::itemMidpoint(*item, middle);
+    bool clear = true;
+    for (int k = 0; k < 4 && clear; ++k) clear = distanceToFoldLine(middle, *folds[k]) >= kBranchClear;
+    if (!clear) continue;
+    Point2D tangent;
+    engine::itemTangentAt(*item, 0.0f, tangent);
+    if (std::fabs(engine::dotProduct(tangent, folds[3]->direction)) < kBranchAngle) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool foldsParallelAround(Fold* const* folds) {
+  for (int k = 0; k < 4; ++k)
+    if (!folds[k] || std::fabs(engine::dotProduct(folds[k]->direction, folds[0]->direction)) < kRingParallel)
+      return false;
+  std::array<const Face*, 4> seen{};
+  int count = 0;
+  for (int k = 0; k < 4; ++k) {
+    const Fold& a = *folds[k];
+    const Fold& b = *folds[(k + 1) % 4];
+    const Face* face = sharedFace(a, b);
+    if (!face || std::find(seen.begin(), seen.begin() + count, face) != seen.begin() + count) continue;
+    seen[static_cast<size_t>(count++)] = face;
+    const float lines = foldLineLength(a) + foldLineLength(b);
+    if (!(lines < kShortFoldShare * engine::itemListLength(face->outline) + kShortFoldExtra)) continue;
+    if (creaseBranchesOff(*face, folds)) return false;
+  }
+  return true;
+}
+
+namespace {
+
+constexpr float kEdgeNear = 0.02f;
+constexpr float kEdgeItemLength = 0.05f;
+constexpr float kOutlineCloses = 0.01f;
+constexpr float kSecondAcross = 2.0f;
+
+bool edgeItemCounts(const Item& item, bool acceptAll) {
+  if (!engine::isPathItem(&item)) return false;
+  if (acceptAll) return true;
+  const int16_t t = item.typeCode;
+  return engine::isFoldableLineType(t) || t == 101 || t == 103 || t == 108 || t == 109;
+}
+
+bool endsOnOutline(const Fold& fold, const Item* outline) {
+  return engine::distanceToList(fold.start, outline) <= kEdgeNear &&
+         engine::distanceToList(fold.end, outline) <= kEdgeNear;
+}
+
+// The fold's bend end whose chord middle lies nearest the outline; null
+// without bend ends.
+BendEnd* nearestBendEnd(Fold& fold, const Item* outline) {
+  BendData* bend = fold.bendData;
+  if (!bend) return nullptr;
+  BendEnd* best = nullptr;
+  float bestDistance = 0.0f;
+  const int32_t count = std::clamp(bend->endCount, 0, kMaxBendEnds);
+  for (int32_t i = 0; i < count; ++i) {
+    BendEnd& end = bend->ends[static_cast<size_t>(i)];
+    const Point2D middle{0.5f * (end.chordStart.x + end.chordEnd.x),
+                         0.5f * (end.chordStart.y + end.chordEnd.y)};
+    const float d = engine::distanceToList(middle, outline);
+    if (!best || d < bestDistance) {
+      best = &end;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+void rebuildOutlineTree(CurveEntry* edge) {
+  Item* fresh = engine::copyItemList(edge->outline);
+  if (edge->outlineTree) {
+    engine::freeItemTree(&edge->outlineTree);  // with the items it held
+  } else {
+    engine::freeItemList(&edge->outline);
+  }
+  edge->outline = fresh;
+  Item* list = fresh;
+  engine::buildItemTree(&list, 0, &edge->outlineTree);
+}
+
+void moveSecondToFirst(CurveEntry* edge) {
+  edge->foldA = edge->foldB;
+  edge->endA = edge->endB;
+  edge->reversedA = edge->reversedB;
+  edge->closedA = edge->closedB;
+  edge->foldB = nullptr;
+  edge->endB = nullptr;
+  edge->reversedB = 0;
+  edge->closedB = 0;
+}
+
+}  // namespace
+
+int32_t matchEdgeFolds(const SceneDesign* design, Fold* const* folds, int32_t n, bool acceptAll, bool recheck,
+                       CurveEntry* edge) {
+  (void)design;
+  if (!edge) return 0;
+  const auto bound = [edge] { return int32_t(edge->foldA != nullptr) + int32_t(edge->foldB != nullptr); };
+  if (edge->foldA && edge->foldA->kind == kBendKind) return bound();
+  if (edge->outline) {
+    Point2D first, last;
+    engine::itemListEndPoints(edge->outline, &first, &last);
+    if (engine::pointDistance(first, last) <= kOutlineCloses) rebuildOutlineTree(edge);
+  }
+  if (recheck) {
+    if (edge->foldB && !endsOnOutline(*edge->foldB, edge->outline)) {
+      edge->foldB = nullptr;
+      edge->endB = nullptr;
+    }
+    if (edge->foldA && !endsOnOutline(*edge->foldA, edge->outline)) {
+      edge->foldA = nullptr;
+      edge->endA = nullptr;
+    }
+    if (!edge->foldA && edge->foldB) moveSecondToFirst(edge);
+  }
+  for (int32_t i = 0; folds && i < n; ++i) {
+    Fold* fold = folds[i];
+    if (!fold) continue;
+    bool matched = false;
+    for (const Item* item = edge->outline; item && !matched; item = item->next) {
+      if (!edgeItemCounts(*item, acceptAll) || !(engine::itemLength(item) > kEdgeItemLength)) continue;
+      Point2D middle;
+      engine::itemMidpoint(*item, middle);
+      matched = distanceToFoldLine(middle, *fold) <= kEdgeNear;
+    }
+    if (!matched || !endsOnOutline(*fold, edge->outline)) continue;
+    if (fold == edge->foldA || fold == edge->foldB || !fold->bendData) continue;
+    if (!edge->foldA) {
+      edge->foldA = fold;
+      edge->endA = nearestBendEnd(*fold, edge->outline);
+      continue;
+    }
+    if (edge->foldB) continue;
+    const Fold& a = *edge->foldA;
+    const Point2D step{fold->middle.x - a.middle.x, fold->middle.y - a.middle.y};
+    if (std::fabs(engine::crossProduct(a.direction, step)) > kSecondAcross) {
+      edge->foldB = fold;
+      edge->endB = nearestBendEnd(*fold, edge->outline);
+    }
+  }
+  return bound();
 }
 
 }  // namespace fold

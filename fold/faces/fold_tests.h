@@ -13,6 +13,7 @@
 
 namespace fold {
 
+struct CurveEntry;
 struct Face;
 struct Fold;
 struct SceneDesign;
@@ -54,8 +55,8 @@ bool freeIfSelfCrossing(bool angleFlag, engine::Item** list);
 // Whether a line of the outline other than a, b, c and d ends within the
 // tolerance of a's end, follows none of their paths, while a does not follow
 // c's path nor b d's. False when a is not a line or a is c and b is d.
-bool crossedByOtherLine(const engine::Item* outline, float tolerance, const engine::Item* a, const engine::Item* b,
-                        const engine::Item* c, const engine::Item* d);
+bool crossedByOtherLine(const engine::Item* outline, float tolerance, const engine::Item* a,
+                        const engine::Item* b, const engine::Item* c, const engine::Item* d);
 
 // Whether the fold's faces lie the other way round: from the middle of a
 // fold element lying within 0.05 of both faces' outlines (the fold's middle
@@ -91,11 +92,39 @@ bool fourFoldCorner(FoldCornerEntry* corner, int32_t level, int32_t count, float
 // fold line passes within 1.2 x caliper + 0.75 of the point taken back into
 // the entry's own coordinates, and the point lies in one of the lines'
 // boxes widened by 0.15 of the line's length (and 0.005).
-bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries, int32_t n, engine::Point2D* point);
+bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries, int32_t n,
+                      engine::Point2D* point);
 
 // Whether the directions from each piece's end to the next piece's start
 // (the last's next being the first) are all exactly parallel to the first
 // piece (absolute cosine not below 1; a step of no length counts).
 bool piecesAllParallel(const FoldCornerEntry* quad);
+
+// Whether four folds run round a ring: false unless all four are parallel
+// to fold 0 (absolute cosine 0.999 or more). Then each face two neighbouring
+// folds share (0 and 1, 1 and 2, 2 and 3, 3 and 0) is looked at when the
+// line items of those two folds come to less than 0.3 of its outline length
+// plus 3: a crease of its outline (a foldable line type) starting within
+// 0.05 of a fold's line items, or ending within 0.5 of them, whose middle
+// lies 0.5 or more from all four folds and which leaves at its start at an
+// angle to fold 3 (absolute cosine below 0.98) branches off the ring, and
+// the answer is false. No shared face at all is true.
+bool foldsParallelAround(Fold* const* folds);
+
+// Binds a curve entry to the folds along its outline, at most two (fold A,
+// then fold B). An entry whose fold A is a bend (kind 2) is left as it is.
+// An outline whose ends meet within 0.01 has its item tree built again.
+// With recheck, a bound fold with an end farther than 0.02 from the outline
+// lets go of the entry (a lone fold B moving up to A). Then each of the n
+// folds matches when an outline item longer than 0.05 (with acceptAll any
+// item, else a crease or an item of line type 101, 103, 108 or 109) has its
+// middle within 0.02 of the fold's line, fully when both fold ends lie
+// within 0.02 of the outline. A full match with bend data that is not bound
+// yet becomes fold A when there is none, else fold B when the slot is free
+// and its middle lies more than 2 across fold A's direction from A's
+// middle. A fold taken gets the bend end whose chord lies nearest the
+// outline. Returns how many folds the entry is bound to.
+int32_t matchEdgeFolds(const SceneDesign* design, Fold* const* folds, int32_t n, bool acceptAll, bool recheck,
+                       CurveEntry* edge);
 
 }  // namespace fold

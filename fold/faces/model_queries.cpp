@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/item.h"
 #include "engine/geometry/curves.h"
@@ -323,6 +324,26 @@ bool testFaceCutLines(engine::EngineContext* workspace, const SceneDesign* desig
     return true;
   }
   return false;
+}
+
+void sortClosurePanels(const std::array<Face*, 4>& panels, engine::Point2D direction, std::array<int32_t, 4>* order) {
+  std::array<float, 4> key{};
+  for (size_t k = 0; k < 4; ++k) {
+    const Face* face = panels[k];
+    if (!face) {
+      key[k] = std::numeric_limits<float>::infinity();
+      continue;
+    }
+    engine::BoundingBox box;
+    if (face->outlineSection) {
+      box = face->outlineSection->box;
+    } else {
+      engine::itemListBox(face->outline, &box);
+    }
+    key[k] = 0.5f * (box.xmin + box.xmax) * direction.x + 0.5f * (box.ymin + box.ymax) * direction.y;
+  }
+  for (int32_t k = 0; k < 4; ++k) (*order)[size_t(k)] = k;
+  std::stable_sort(order->begin(), order->end(), [&](int32_t a, int32_t b) { return key[size_t(a)] < key[size_t(b)]; });
 }
 
 }  // namespace fold

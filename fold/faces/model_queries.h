@@ -4,6 +4,8 @@
 // snapped to an axis, a world point mapped back onto a face, a fold moved
 // to another list, the faces reached from a face across its folds, and the
 // angles of folds that continue each other made alike.
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/frame3d.h"
@@ -29,6 +31,12 @@ bool selectionHasFold(const FoldSelectionEntry* selection);
 // cos(0.0541052) lies along (that component +-1, the others 0); 1 when it
 // did, else 0 and the vector unchanged.
 int snapToAxis(float* x, float* y, float* z);
+
+// The numbers 0-3 of a closure's four panel faces in ascending order of the
+// dot product of each panel's box centre (its outline section's box, else
+// its outline's) with the closure's direction; equal values keep their
+// order, a missing panel comes last.
+void sortClosurePanels(const std::array<Face*, 4>& panels, engine::Point2D direction, std::array<int32_t, 4>* order);
 // The point of the face that the face's mapping sends to the world point,
 // found by up to ten steps from the middle of its outside section's box.
 engine::Point2D mapWorldPointToFace(const SceneDesign* design, const Face* face, const engine::Point3D& world);

@@ -9,12 +9,15 @@
 // fold line types (engine::isFoldableLineType). Lists belong to the caller;
 // items removed from them are freed.
 namespace engine {
+struct EngineContext;
 struct Item;
+struct ItemTreeNode;
 struct Loop;
 }  // namespace engine
 
 namespace fold {
 
+struct Face;
 struct SceneDesign;
 
 // For every pair of loops (i before j) whose boxes overlap, when every start
@@ -51,5 +54,60 @@ void removeKinksFromList(engine::Item** list);
 // between its length - 0.025 and length + 0.005, within 0.005 of its line);
 // the short cut is freed.
 void trimCutStubs(engine::Item** list);
+
+// Outline items covered by cuts become cuts: for every cut of every loop
+// whose middle lies on an outline item q that is no cut, when three times
+// the cut's length c exceeds q's length d: a q longer than c + 0.005 is
+// split once, at the foot of the cut's start on it (or of its end) when that
+// foot lies more than 0.03 from both of q's ends, and q becomes the piece
+// nearest the middle; a q shorter than c - 0.03 has every outline item (not
+// a cut) with both ends on the cut made a cut. Then q is a cut.
+void typeCutsOnOutline(engine::Loop* loops, engine::Item* outline);
+
+// Notches where a short plain line (line type 14, of a length strictly
+// between x - 0.005 and 2x) leaves the outline between a cut and a line of
+// type 0 in the list (read as a ring): S is its end beside the cut's side
+// (its start when the cut comes before it), T its other end, and Q the
+// outline point nearest to the point 0.02 from S against its normal (t.y,
+// -t.x) there. With Q more than 0.01 from S, the outline is cut back to run
+// between S and Q and closed over T by two lines of type 102 (S, ..., Q, T,
+// S when the cut came first, else Q, ..., S, T, Q), and the line and its
+// neighbour on the type-0 side are made to meet at Q.
+void addCutNotches(float x, engine::Item** list, engine::Item** outline);
+
+// Whether a hole loop touching the section may stay apart from it (true)
+// rather than be merged into it (false). Element starts are classified
+// against the section (0.03): none inside is true; one outside, or none on
+// the boundary, false. A loop thinner than c x its length x the caliper (in
+// area; c 0.2 with an element of line type 102, else 0.5 on fluted or thick
+// board, else 0.78) is true. Otherwise, at the boundary start P nearest the
+// section's items: no element ending there is true; the nearest section
+// item being a line of type 206 on layer 1 is false; else the corner at P
+// is flattened along that item's tangent t there: the element ending at P
+// ends at P - g t, a copy of it runs on to P + g t where the next element
+// starts (g = 0.015, negated when t runs against the loop there), the loop's
+// tree rebuilt when it had one, and the answer is false.
+bool flattenHoleCorner(const SceneDesign* design, const engine::ItemTreeNode* section, engine::Loop* loop);
+
+// Outline pieces of a fold line type shorter than 0.3 are taken into a
+// straight cut (line type 1 or 261) that continues them (directions' dot
+// product above 0.999; the next piece, else the one before): the cut is
+// stretched over the piece and the piece dropped. When anything changed an
+// outline held by its section is numbered there again (its items then
+// being the section's), and the faces of the design's copies at the same
+// place take the new outline. Returns whether the outline changed.
+bool absorbShortFoldPieces(engine::EngineContext* workspace, SceneDesign* design, Face* face);
+
+// The loops of b lying along the stretch of the outline that an open loop
+// of a (its ends apart) runs between become one loop of b running along
+// the outline from that loop's start to its end: the loops of b whose
+// start and end fall within the stretch (0.005), in order along it, with
+// the outline's own pieces filling the gaps before, between and after them.
+// An open loop is passed over when b holds a loop without items, or a loop
+// of b already spans its stretch (within 0.06 at both ends), or its end
+// comes before its start along the outline. The new items go to the first
+// loop taken (a new loop when none was; the others are freed), which goes
+// back into b; the loops of a are left as they are.
+void closeLoopsAlongOutline(const engine::Loop* a, const engine::Item* outline, engine::Loop** b);
 
 }  // namespace fold

@@ -7,6 +7,7 @@
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/base_face_choice.h"
+#include "fold/faces/marked_base_face.h"
 #include "fold/faces/saved_fold_state.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -119,15 +120,22 @@ int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** ba
       design->state[kStateHidden] = value > 0.0f ? 1 : 0;
       if (hasBase) n = foldsBySavedEntries(source, design, design->designNumber, baseText, baseFolds);
     }
-    Face* candidate = voteBaseFace(source, design, prefix, baseFolds, n);
-    if (candidate && (design->designNumber == 1 || mode == 0 || mode == 3)) *baseFace = candidate;
-    std::string first;
-    if (isCopy(design) && design->baseFace && readText(source, prefix + "I1$", &first) && !first.empty() &&
-        first[0] == 'T')
-      candidate = design->baseFace;
-    else if (design->foldCount == 1)
-      candidate = design->faces;
-    if (!candidate && design->faces && !design->faces->nextFace) candidate = design->faces;
+    // Without saved base folds the first design may mark its base face in
+    // its drawing; the mark stands in for the vote and its overrides.
+    Face* candidate = n == 0 && design->designNumber == 1 ? findMarkedBaseFace(source, design) : nullptr;
+    if (candidate) {
+      *baseFace = candidate;
+    } else {
+      candidate = voteBaseFace(source, design, prefix, baseFolds, n);
+      if (candidate && (design->designNumber == 1 || mode == 0 || mode == 3)) *baseFace = candidate;
+      std::string first;
+      if (isCopy(design) && design->baseFace && readText(source, prefix + "I1$", &first) && !first.empty() &&
+          first[0] == 'T')
+        candidate = design->baseFace;
+      else if (design->foldCount == 1)
+        candidate = design->faces;
+      if (!candidate && design->faces && !design->faces->nextFace) candidate = design->faces;
+    }
     if (candidate) {
       // A saved base frame places the base face; a NEW-marked one is kept
       // on the design after the load.

@@ -186,14 +186,6 @@ bool bestFoldCrossing(const SceneDesign* design, const std::array<Fold*, 4>& fol
   return inBox;
 }
 
-// Whether the four folds run parallel to fold 0 (absolute cosine 0.999 or
-// more).
-bool foldsParallelAround(const std::array<Fold*, 4>& folds) {
-  return std::all_of(folds.begin(), folds.end(), [&](const Fold* f) {
-    return std::fabs(engine::dotProduct(f->direction, folds[0]->direction)) >= 0.999f;
-  });
-}
-
 // Whether the step from each fold's end to the next one's start runs exactly
 // along fold 0.
 bool piecesAllParallel(const std::array<Fold*, 4>& folds) {
@@ -349,7 +341,7 @@ int32_t makeFourFoldGroup(SceneDesign* design, Fold* const* foldsIn, Face* const
     bool mated = false;
     for (int k = 0; k < 4; ++k)
       if (mates[k]) start = startOfMatedCorner[k], mated = true;
-    if (survives) kind = mated ? LoopKind::Mated : foldsParallelAround(folds) ? LoopKind::Ring : LoopKind::None;
+    if (survives) kind = mated ? LoopKind::Mated : foldsParallelAround(folds.data()) ? LoopKind::Ring : LoopKind::None;
   }
 
   if (kind != LoopKind::Mated)

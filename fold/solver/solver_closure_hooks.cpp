@@ -149,6 +149,11 @@ bool hookClosureClaimsCurvedFace(const SceneDesign* design, const Face* face, co
   return hook && hook(design, face, fold);
 }
 
+bool hookIsClosureHingeFace(const SceneDesign* design, const Face* face) {
+  auto* hook = installed().isClosureHingeFace;
+  return hook && hook(design, face);
+}
+
 bool hookMapStyleCurvedFacePoint(const SceneDesign* design, const Face* face, float u, float v, float* point,
                                  float* normal) {
   auto* hook = installed().mapStyleCurvedFacePoint;

@@ -105,6 +105,9 @@ struct SolverClosureHooks {
   bool (*isHingeFoldOfClosure)(const SceneDesign* design, const Fold* fold) = nullptr;
   int32_t (*curvedPlacementMode)(const SceneDesign* design, const Fold* fold) = nullptr;
   bool (*closureClaimsCurvedFace)(const SceneDesign* design, const Face* face, const Fold* fold) = nullptr;
+  // Whether the face is the hinge face of the design's special closure (its
+  // ribs are not carried across to their far fold).
+  bool (*isClosureHingeFace)(const SceneDesign* design, const Face* face) = nullptr;
   // The special-style mapping of a point of a curved face; true when mapped.
   bool (*mapStyleCurvedFacePoint)(const SceneDesign* design, const Face* face, float u, float v, float* point,
                                   float* normal) = nullptr;
@@ -176,6 +179,7 @@ void hookFinishKind13Closures(engine::EngineContext* workspace, SceneDesign* des
 bool hookIsHingeFoldOfClosure(const SceneDesign* design, const Fold* fold);
 int32_t hookCurvedPlacementMode(const SceneDesign* design, const Fold* fold);
 bool hookClosureClaimsCurvedFace(const SceneDesign* design, const Face* face, const Fold* fold);
+bool hookIsClosureHingeFace(const SceneDesign* design, const Face* face);
 bool hookMapStyleCurvedFacePoint(const SceneDesign* design, const Face* face, float u, float v, float* point,
                                  float* normal);
 bool hookMatePartnerFace(const SceneDesign* design, const Face* face, const SceneDesign** partnerDesign,

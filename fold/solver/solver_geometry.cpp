@@ -454,4 +454,25 @@ bool mapLineWithSideTo3D(engine::Point2D a, engine::Point2D b, engine::Point2D p
   return onLine;
 }
 
+void mapRibPoint(const SceneDesign* design, const Face* face, int32_t foldIndex, int32_t secondFoldIndex,
+                 const Rib* ribs, float fraction, int32_t ribIndex, engine::Point3D* base, engine::Point3D* point) {
+  const FaceCurveData* curve = face ? face->curveData : nullptr;
+  const int32_t folds = curve && curve->foldFrames ? curve->foldCount : 0;
+  indexCheck(foldIndex, folds, "ribpoint");
+  foldCheck(!ribs || !ribs[ribIndex].start, "ribpoint");
+  const Rib& rib = ribs[ribIndex];
+  const engine::Frame3D& frame = curve->foldFrames[foldIndex];
+  engine::transformPoint3D(rib.start->position3D, frame, base);
+  if (rib.end && secondFoldIndex >= 0 && !hookIsClosureHingeFace(design, face)) {
+    indexCheck(secondFoldIndex, folds, "ribpoint");
+    engine::transformPoint3D(rib.end->position3D, curve->foldFrames[secondFoldIndex], point);
+    return;
+  }
+  const Fold* fold = curve->folds ? curve->folds[foldIndex] : nullptr;
+  const bool nearSide = !fold || !fold->bendData || fold->bendData->nearFace == face;
+  engine::Point3D direction;
+  engine::transformVector3D(nearSide ? rib.start->rib3DFirst : rib.start->rib3DSecond, frame, &direction);
+  *point = {base->x + fraction * direction.x, base->y + fraction * direction.y, base->z + fraction * direction.z};
+}
+
 }  // namespace fold

@@ -25,6 +25,7 @@ namespace fold {
 struct Face;
 struct FaceCurveData;
 struct Fold;
+struct Rib;
 struct SceneDesign;
 
 inline constexpr int kMaxFaceFolds = 300;
@@ -46,6 +47,17 @@ int32_t foldsOfFace(const SceneDesign* design, const Face* face, Fold** out);
 // are. swap exchanges the ends.
 void foldLinePoint3D(const SceneDesign* design, const FaceCurveData* curve, const Fold* fold, bool swap,
                      engine::Point3D* start, engine::Point3D* end);
+// The 3D point a fraction along the rib (ribs[ribIndex]) of a curved face:
+// *base is the rib's start point carried by the frame of the face's curve
+// fold at foldIndex. A rib reaching a far bend point, with a second fold
+// index given (0 or more) on a face that is not the special closure's hinge
+// face, ends at that point carried by the second fold's frame; otherwise
+// the point lies the fraction along the start's rib direction on this face
+// (its first for the near face of the fold's bend, else its second) turned
+// by the fold's frame. An index outside the curve folds is a fold fault.
+void mapRibPoint(const SceneDesign* design, const Face* face, int32_t foldIndex, int32_t secondFoldIndex,
+                 const Rib* ribs, float fraction, int32_t ribIndex, engine::Point3D* base, engine::Point3D* point);
+
 // Which of the curve data's first three folds has the end nearest to the
 // point (0, 1 or 2; -1 when none is tested): mode 0 tests the second and
 // third, 1 the first and third, 2 the first and second, others all three;

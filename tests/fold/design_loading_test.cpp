@@ -18,6 +18,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_fit.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -558,6 +559,57 @@ TEST_F(DesignLoading, AnotherWorkspacesDesignsMergeAsOneUndoStep) {
   EXPECT_GT(view->view3d.camera.distance, 0.0f);
   engine::releaseWorkspace(&other);
   engine::releaseWorkspace(&blank);
+}
+
+// Without saved base folds the first design's drawing may mark its base
+// face: the principal panel's print area lying on the carton's last panel.
+TEST_F(DesignLoading, ThePrincipalPanelMarkedInTheDrawingIsTheBaseFace) {
+  readCarton();
+  int32_t code = 0;
+  SceneDesign* design = add(&carton, &code);
+  ASSERT_NE(design, nullptr);
+  ASSERT_EQ(design->faceCount, 4);
+  engine::VariableWorkspace* store = &carton.variables.store;
+  ASSERT_EQ(engine::defineVariable(store, "FOLDA."), 1);
+  ASSERT_EQ(engine::setIntVariable(store, "FOLDA.NFOLDS", 3), 1);
+  const auto section = [this](const char* name, int16_t number, ItemTreeNode* parent) {
+    ItemTreeNode* node = nullptr;
+    engine::insertItemInSection(&carton, engine::newNamedSectionItem(name, number), parent, &node);
+    return node;
+  };
+  ItemTreeNode* area = section("P", 29000, carton.root);
+  ASSERT_NE(area, nullptr);
+  area->record->sectionClass = 908;
+  ItemTreeNode* layer = section("L", 100, area);
+  const engine::Point2D corners[] = {{165, 50}, {195, 50}, {195, 110}, {165, 110}};
+  for (int i = 0; i < 4; ++i) {
+    engine::LineItem* line = engine::makeLine(corners[i], corners[(i + 1) % 4]);
+    line->number = int16_t(100 * (i + 1));
+    engine::insertItemInSection(&carton, line, layer, nullptr);
+  }
+  ItemTreeNode* texts = section("T5", 200, area);
+  auto* label = engine::newItemOf<engine::TextItem>();
+  label->placement.position = {180, 80};
+  label->number = 100;
+  engine::insertItemInSection(&carton, label, texts, nullptr);
+
+  Face* marked = nullptr;
+  for (Face* f = design->faces; f; f = f->nextFace) {
+    engine::BoundingBox box;
+    engine::itemListBox(f->outline, &box);
+    if (box.xmin > 159.0f) marked = f;
+  }
+  ASSERT_NE(marked, nullptr);
+  Face* out = nullptr;
+  EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kFoldStateRestored);
+  EXPECT_EQ(out, marked);
+  // A mark of another kind of panel leaves the vote to choose.
+  ItemTreeNode* renamed = engine::findEntry(area, 200).section;
+  ASSERT_NE(renamed, nullptr);
+  renamed->record->name[1] = '3';
+  out = nullptr;
+  (void)restoreDesignFoldState(&scene, 1, &out);
+  EXPECT_NE(out, marked);
 }
 
 }  // namespace

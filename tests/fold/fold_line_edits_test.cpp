@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
+#include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
 #include "fold/model/face.h"
@@ -60,6 +66,84 @@ TEST(FoldLineEdits, AGapIsBridgedWithABreakLoopOnEachSide) {
   engine::freeLoopList(&fold.moreLoops);
   engine::freeItemList(&near.outline);
   engine::freeItemList(&far.outline);
+}
+
+engine::Chain* chainOf(std::initializer_list<std::array<float, 4>> lines, int16_t type) {
+  engine::Chain* chain = engine::newChain();
+  for (const auto& l : lines) {
+    engine::LineItem* item = engine::makeLine({l[0], l[1]}, {l[2], l[3]});
+    item->typeCode = type;
+    engine::appendItem(&chain->items, item);
+  }
+  return chain;
+}
+
+struct LinePiece {
+  float x0, x1;
+  int16_t type;
+};
+
+void expectLine(const engine::Item* line, const std::vector<LinePiece>& expected) {
+  std::vector<LinePiece> got;
+  for (const engine::Item* i = line; i; i = i->next) {
+    const engine::SegmentGeom& g = engine::asLine(i)->geometry;
+    got.push_back({g.start.x, g.end.x, i->typeCode});
+    EXPECT_NEAR(g.start.y, 0.0f, 0.02f);
+    EXPECT_EQ(i->subtype, 0);
+  }
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t k = 0; k < got.size(); ++k) {
+    EXPECT_NEAR(got[k].x0, expected[k].x0, 0.005f) << k;
+    EXPECT_NEAR(got[k].x1, expected[k].x1, 0.005f) << k;
+    EXPECT_EQ(got[k].type, expected[k].type) << k;
+  }
+}
+
+TEST(FoldLineEdits, StretchesUnderChainsTakeTheirLineTypes) {
+  Fold fold;
+  fold.start = {0, 0};
+  fold.end = {100, 0};
+  fold.lineItems = engine::makeLine(fold.start, fold.end);
+  fold.lineItems->typeCode = 2;
+  // A cut just above the line (types 1, 4 and 9 become 103), a chain
+  // running the other way, and a cut too far off the line to count.
+  engine::Chain* chains = chainOf({{20, 0.01f, 40, 0.01f}}, 1);
+  chains->next = chainOf({{80, 0, 60, 0}}, 5);
+  chains->next->next = chainOf({{45, 0.02f, 55, 0.02f}}, 1);
+  FoldChainEntry entry{&fold, chains, 0};
+  markFoldLineUnderChains(&entry, 1);
+  EXPECT_EQ(entry.chains, nullptr);
+  EXPECT_EQ(fold.marked, 1);
+  expectLine(fold.lineItems, {{0, 20, 2}, {20, 40, 103}, {40, 60, 2}, {60, 80, 5}, {80, 100, 2}});
+  engine::freeItemList(&fold.lineItems);
+}
+
+TEST(FoldLineEdits, MarkedChainsBridgedAlongTheLineBecomeIt) {
+  Fold fold;
+  fold.start = {0, 0};
+  fold.end = {100, 0};
+  fold.lineItems = engine::makeLine(fold.start, fold.end);
+  fold.lineItems->typeCode = 2;
+  // Out of order, one running backwards: bridged in order along the line.
+  engine::Chain* chains = chainOf({{70, 0, 95, 0}}, 13);
+  chains->next = chainOf({{30, 0, 5, 0}}, 13);
+  chains->next->next = chainOf({{40, 0, 60, 0}}, 13);
+  FoldChainEntry entry{&fold, chains, 1};
+  markFoldLineUnderChains(&entry, 1);
+  EXPECT_EQ(entry.chains, nullptr);
+  EXPECT_EQ(fold.marked, 0);
+  ASSERT_NE(fold.lineItems, nullptr);
+  engine::Point2D first, last;
+  engine::itemListEndPoints(fold.lineItems, &first, &last);
+  EXPECT_NEAR(first.x, 5.0f, 0.005f);
+  EXPECT_NEAR(last.x, 95.0f, 0.005f);
+  float covered = 0.0f;
+  for (const engine::Item* i = fold.lineItems; i; i = i->next) {
+    if (i->next) EXPECT_LT(engine::pointDistance(engine::pathEnd(*i), engine::pathStart(*i->next)), 0.01f);
+    covered += engine::itemLength(i);
+  }
+  EXPECT_NEAR(covered, 90.0f, 0.05f);
+  engine::freeItemList(&fold.lineItems);
 }
 
 }  // namespace

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
+#include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/sections/section_tree.h"
+#include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "tests/fold/scene_fixture.h"
@@ -21,7 +26,8 @@ using engine::Point2D;
 
 Item* path(const std::vector<Point2D>& points) {
   Item* first = nullptr;
-  for (size_t i = 1; i < points.size(); ++i) engine::appendItem(&first, engine::makeLine(points[i - 1], points[i]));
+  for (size_t i = 1; i < points.size(); ++i)
+    engine::appendItem(&first, engine::makeLine(points[i - 1], points[i]));
   return first;
 }
 
@@ -34,8 +40,8 @@ TEST(FoldTests, CollinearFoldsByTheShorterFoldsPoints) {
   const Case cases[] = {
       {{0, 0}, {10, 0}, {2, 0.005f}, {5, 0.005f}, 0, 0, true},
       {{0, 0}, {10, 0}, {2, 0.02f}, {5, 0.02f}, 0, 0, false},
-      {{0, 0}, {10, 0}, {2, 0}, {5, 3}, 0, 0, false},       // crossing, not along
-      {{0, 0}, {10, 0}, {0, 5}, {3, 9}, 1, 3, true},        // two main folds: always
+      {{0, 0}, {10, 0}, {2, 0}, {5, 3}, 0, 0, false},  // crossing, not along
+      {{0, 0}, {10, 0}, {0, 5}, {3, 9}, 1, 3, true},   // two main folds: always
       {{0, 0}, {10, 0}, {0, 5}, {3, 9}, 1, 0, false},
   };
   for (const Case& c : cases) {
@@ -123,17 +129,25 @@ TEST(FoldTests, FoldsOnFewLines) {
       {"two lines", &square, {fold({0, 2}, {4, 2}), fold({0, 8}, {4, 8})}, true, 2},
       {"two on one line", &square, {fold({0, 5}, {3, 5}), fold({6, 5}, {10, 5})}, true, 1},
       {"ends too near", &square, {fold({0, 5}, {3, 5}), fold({4, 5}, {10, 5})}, false, 0},
-      {"three on one line", &square, {fold({0, 5}, {2, 5}), fold({4, 5}, {6, 5}), fold({8, 5}, {10, 5})}, false, 0},
+      {"three on one line",
+       &square,
+       {fold({0, 5}, {2, 5}), fold({4, 5}, {6, 5}), fold({8, 5}, {10, 5})},
+       false,
+       0},
       {"three lines", &square, {fold({0, 1}, {3, 1}), fold({0, 5}, {3, 5}), fold({0, 9}, {3, 9})}, false, 0},
       {"edge fold across", &square, {fold({0, 1}, {3, 1}, 5, 101), fold({6, 4}, {6, 9})}, false, 0},
-      {"five", &square,
-       {fold({0, 1}, {1, 1}), fold({0, 3}, {1, 3}), fold({0, 5}, {1, 5}), fold({0, 7}, {1, 7}), fold({0, 9}, {1, 9})},
-       false, 0},
+      {"five",
+       &square,
+       {fold({0, 1}, {1, 1}), fold({0, 3}, {1, 3}), fold({0, 5}, {1, 5}), fold({0, 7}, {1, 7}),
+        fold({0, 9}, {1, 9})},
+       false,
+       0},
   };
   for (Case& c : cases) {
     std::vector<const Fold*> list(c.folds.begin(), c.folds.end());
     FoldLines lines;
-    EXPECT_EQ(foldsOnFewLines(nullptr, c.face, list.data(), int32_t(list.size()), &lines), c.answer) << c.what;
+    EXPECT_EQ(foldsOnFewLines(nullptr, c.face, list.data(), int32_t(list.size()), &lines), c.answer)
+        << c.what;
     if (c.answer) EXPECT_EQ(lines.count, c.lines) << c.what;
     if (c.answer) EXPECT_EQ(lines.first[0], list[0]) << c.what;
     for (Fold* f : c.folds) {
@@ -259,6 +273,190 @@ TEST(FoldTests, BestFoldCrossing) {
   // Parallel lines do not cross.
   line(&folds[1], {0, 3}, {10, 3});
   EXPECT_FALSE(bestFoldCrossing(nullptr, entries, 2, &p));
+}
+
+// A tube of four folds at x = 10, 20, 30 and 40 running up from y = 0; the
+// panels between them are 10 wide and 50 high, the last one closing the
+// ring onto fold 0. The first panel's bottom edge has its own line type.
+struct Ring {
+  Ring(float foldLength, int16_t bottomType, float tiltCosine = 1.0f) {
+    for (int k = 0; k < 4; ++k) {
+      const float x = 10.0f * float(k + 1);
+      folds[k].start = {x, 0};
+      folds[k].end = {x, foldLength};
+      folds[k].direction = {0, 1};
+      folds[k].lineItems = engine::makeLine(folds[k].start, folds[k].end);
+    }
+    const float s = std::sqrt(1.0f - tiltCosine * tiltCosine);
+    folds[2].direction = {s, tiltCosine};
+    for (int k = 0; k < 4; ++k) {
+      const float x0 = 10.0f * float(k + 1), x1 = x0 + 10.0f;
+      faces[k].outline =
+          path({{x0, 0}, {x1, 0}, {x1, foldLength}, {x1, 50}, {x0, 50}, {x0, foldLength}, {x0, 0}});
+      Item* item = faces[k].outline;
+      item->typeCode = k == 0 ? bottomType : 1;
+      item->next->typeCode = 2;
+      item->next->next->typeCode = 1;
+      item->next->next->next->typeCode = 1;
+      item->next->next->next->next->typeCode = 1;
+      item->next->next->next->next->next->typeCode = 2;
+      folds[k].face2 = &faces[k];
+      folds[(k + 1) % 4].face1 = &faces[k];
+    }
+  }
+  ~Ring() {
+    for (Fold& f : folds) engine::freeItemList(&f.lineItems);
+    for (Face& f : faces) engine::freeItemList(&f.outline);
+  }
+  std::array<Fold*, 4> quad() { return {&folds[0], &folds[1], &folds[2], &folds[3]}; }
+  std::array<Fold, 4> folds;
+  std::array<Face, 4> faces;
+};
+
+TEST(FoldTests, FoldsParallelAroundARing) {
+  const struct {
+    float foldLength;
+    int16_t bottomType;
+    float tiltCosine;
+    bool sharedFaces;
+    bool ring;
+  } cases[] = {
+      {5, 1, 1.0f, true, true},      // short folds, plain cut bottom
+      {5, 2, 1.0f, true, false},     // a crease leaves fold 0 along the bottom
+      {50, 2, 1.0f, true, true},     // folds long enough: the panel is not looked at
+      {5, 2, 1.0f, false, true},     // no face shared by neighbouring folds
+      {5, 1, 0.9992f, true, true},   // parallel within 0.999
+      {5, 1, 0.9985f, true, false},  // not parallel
+  };
+  for (const auto& c : cases) {
+    Ring ring(c.foldLength, c.bottomType, c.tiltCosine);
+    if (!c.sharedFaces)
+      for (Fold& f : ring.folds) f.face1 = nullptr;
+    EXPECT_EQ(foldsParallelAround(ring.quad().data()), c.ring)
+        << c.foldLength << " type " << c.bottomType << " cos " << c.tiltCosine;
+  }
+}
+
+// A strip [0, 10] x [0, 20] between two bends up its left and right sides,
+// with folds to match against it.
+struct EdgeStrip {
+  explicit EdgeStrip(int16_t rightType = 2, bool closed = true) {
+    std::vector<Point2D> p{{0, 0}, {10, 0}, {10, 20}, {0, 20}};
+    if (closed)
+      p.push_back({0, 0});
+    else
+      p.push_back({0, 5});
+    entry.outline = path(p);
+    Item* item = entry.outline;
+    item->typeCode = 1;
+    item->next->typeCode = rightType;
+    item->next->next->typeCode = 1;
+    item->next->next->next->typeCode = 2;
+    setFold(&left, {0, 20}, {0, 0});
+    setFold(&right, {10, 0}, {10, 20});
+    setFold(&shortLeft, {0, 10}, {0, 0});
+    setFold(&far, {50, 0}, {50, 20});
+  }
+  ~EdgeStrip() {
+    if (entry.outlineTree) {
+      engine::freeItemTree(&entry.outlineTree);
+    } else {
+      engine::freeItemList(&entry.outline);
+    }
+    for (Fold* f : {&left, &right, &shortLeft, &far}) {
+      engine::freeItemList(&f->lineItems);
+      freeBendData(&f->bendData);
+    }
+  }
+  static void setFold(Fold* f, Point2D a, Point2D b) {
+    f->start = a;
+    f->end = b;
+    f->middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    const float length = engine::pointDistance(a, b);
+    f->direction = {(b.x - a.x) / length, (b.y - a.y) / length};
+    f->lineItems = engine::makeLine(a, b);
+    const int32_t points[2] = {2, 2};
+    f->bendData = newBendData(2, points);
+    // End 1 lies on the line; end 0 a little off it.
+    f->bendData->ends[0].chordStart = {a.x + 3, a.y};
+    f->bendData->ends[0].chordEnd = {b.x + 3, b.y};
+    f->bendData->ends[1].chordStart = a;
+    f->bendData->ends[1].chordEnd = b;
+  }
+  CurveEntry entry;
+  Fold left, right, shortLeft, far;
+};
+
+TEST(FoldTests, MatchEdgeFoldsBindsTheFoldsAlongTheStrip) {
+  {
+    EdgeStrip strip;
+    Fold* folds[] = {&strip.left, &strip.shortLeft, &strip.right};
+    EXPECT_EQ(matchEdgeFolds(nullptr, folds, 3, false, false, &strip.entry), 2);
+    EXPECT_EQ(strip.entry.foldA, &strip.left);
+    // The shorter fold on the same line lies 0 across the first: passed over.
+    EXPECT_EQ(strip.entry.foldB, &strip.right);
+    EXPECT_EQ(strip.entry.endA, &strip.left.bendData->ends[1]);
+    EXPECT_EQ(strip.entry.endB, &strip.right.bendData->ends[1]);
+    EXPECT_NE(strip.entry.outlineTree, nullptr);  // the closed outline's tree
+    EXPECT_EQ(engine::itemListLength(strip.entry.outline), 60.0f);
+  }
+  {
+    // Folds without bend data and folds beyond the outline are not taken.
+    EdgeStrip strip;
+    freeBendData(&strip.left.bendData);
+    Fold* folds[] = {&strip.far, &strip.left, &strip.right};
+    EXPECT_EQ(matchEdgeFolds(nullptr, folds, 3, false, false, &strip.entry), 1);
+    EXPECT_EQ(strip.entry.foldA, &strip.right);
+    EXPECT_EQ(strip.entry.foldB, nullptr);
+  }
+  {
+    // An open outline keeps its list and gets no tree.
+    EdgeStrip strip(2, false);
+    Fold* folds[] = {&strip.right};
+    EXPECT_EQ(matchEdgeFolds(nullptr, folds, 1, false, false, &strip.entry), 1);
+    EXPECT_EQ(strip.entry.outlineTree, nullptr);
+  }
+}
+
+TEST(FoldTests, MatchEdgeFoldsLineTypesBendsAndRecheck) {
+  for (const bool acceptAll : {false, true}) {
+    // A cut right side matches only with acceptAll; type 103 always.
+    for (const int16_t type : {int16_t(1), int16_t(103)}) {
+      EdgeStrip strip(type);
+      Fold* folds[] = {&strip.right};
+      const bool taken = acceptAll || type == 103;
+      EXPECT_EQ(matchEdgeFolds(nullptr, folds, 1, acceptAll, false, &strip.entry), taken ? 1 : 0)
+          << acceptAll << " " << type;
+    }
+  }
+  {
+    // A bend already bound as fold A ends the matching.
+    EdgeStrip strip;
+    strip.far.kind = 2;
+    strip.entry.foldA = &strip.far;
+    Fold* folds[] = {&strip.left, &strip.right};
+    EXPECT_EQ(matchEdgeFolds(nullptr, folds, 2, false, true, &strip.entry), 1);
+    EXPECT_EQ(strip.entry.foldA, &strip.far);
+    EXPECT_EQ(strip.entry.foldB, nullptr);
+  }
+  {
+    // Recheck lets go of a fold off the outline; fold B moves up to A and
+    // the left fold, 10 across, comes in as B.
+    EdgeStrip strip;
+    BendEnd* rightEnd = &strip.right.bendData->ends[0];
+    strip.entry.foldA = &strip.far;
+    strip.entry.foldB = &strip.right;
+    strip.entry.endB = rightEnd;
+    Fold* folds[] = {&strip.left};
+    EXPECT_EQ(matchEdgeFolds(nullptr, folds, 1, false, false, &strip.entry), 2);
+    EXPECT_EQ(strip.entry.foldA, &strip.far);  // kept without recheck
+    strip.entry.foldA = &strip.far;
+    strip.entry.foldB = &strip.right;
+    EXPECT_EQ(matchEdgeFolds(nullptr, folds, 1, false, true, &strip.entry), 2);
+    EXPECT_EQ(strip.entry.foldA, &strip.right);
+    EXPECT_EQ(strip.entry.endA, rightEnd);
+    EXPECT_EQ(strip.entry.foldB, &strip.left);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -230,6 +231,29 @@ TEST(ModelQueries, BridgedCutsUnmatchedOutsideTheCopyGroup) {
   EXPECT_TRUE(flag);
   for (Face* g = design.faces; g; g = g->nextFace) engine::freeItemList(&g->outline);
   freeFaceList(&design.faces);
+}
+
+TEST(ModelQueries, ClosurePanelsInOrderAlongTheClosure) {
+  // Panels centred at x = 5, 25, 15 and 35 (y = 5): along +x they run 0, 2,
+  // 1, 3; along -x the other way round; across (+y) they tie and keep their
+  // order. A missing panel comes last.
+  std::array<Face, 4> faces;
+  const float left[] = {0, 20, 10, 30};
+  for (size_t k = 0; k < 4; ++k) faces[k].outline = square(left[k], 0, left[k] + 10, 10);
+  const std::array<Face*, 4> panels{&faces[0], &faces[1], &faces[2], &faces[3]};
+  const struct {
+    engine::Point2D direction;
+    std::array<int32_t, 4> order;
+  } cases[] = {{{1, 0}, {0, 2, 1, 3}}, {{-1, 0}, {3, 1, 2, 0}}, {{0, 1}, {0, 1, 2, 3}}};
+  for (const auto& c : cases) {
+    std::array<int32_t, 4> order{};
+    sortClosurePanels(panels, c.direction, &order);
+    EXPECT_EQ(order, c.order) << c.direction.x << "," << c.direction.y;
+  }
+  std::array<int32_t, 4> order{};
+  sortClosurePanels({nullptr, &faces[1], &faces[2], &faces[3]}, {1, 0}, &order);
+  EXPECT_EQ(order, (std::array<int32_t, 4>{2, 1, 3, 0}));
+  for (Face& f : faces) engine::freeItemList(&f.outline);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/kernel/loops.h"
 #include "fold/faces/scene_lookups.h"
 #include "fold/model/bend_data.h"
+#include "fold/model/face.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/solver/fold_check.h"
@@ -30,7 +31,8 @@ using engine::Point3D;
 engine::Item* run(std::initializer_list<Point2D> points) {
   engine::Item* list = nullptr;
   const Point2D* p = points.begin();
-  for (const Point2D* q = p + 1; q != points.end(); ++p, ++q) engine::appendItem(&list, engine::makeLine(*p, *q));
+  for (const Point2D* q = p + 1; q != points.end(); ++p, ++q)
+    engine::appendItem(&list, engine::makeLine(*p, *q));
   return list;
 }
 
@@ -107,10 +109,8 @@ TEST(PointTriangleDistance, HeightInsideGrowingPastAnEdge) {
     float expected;
   };
   const Case cases[] = {
-      {"above the inside", {1, 1, 2}, 5, 2},
-      {"beyond the bottom edge", {1, -3, 0}, 5, 3},
-      {"above and beyond", {1, -3, 4}, 5, 5},
-      {"beyond the slanted edge", {3, 3, 0}, 5, std::sqrt(2.0f)},
+      {"above the inside", {1, 1, 2}, 5, 2},       {"beyond the bottom edge", {1, -3, 0}, 5, 3},
+      {"above and beyond", {1, -3, 4}, 5, 5},      {"beyond the slanted edge", {3, 3, 0}, 5, std::sqrt(2.0f)},
       {"higher than the limit", {1, -3, 4}, 2, 4},
   };
   for (const Case& k : cases) {
@@ -282,10 +282,24 @@ TEST(LineWithSide, DesignPointsLandOnTheSpatialLineOnTheSideOfItsSidePoints) {
     std::vector<std::pair<Point2D, Point3D>> lands;
   };
   const std::vector<Case> cases = {
-      {{0, 0}, {2, 0}, {1, 1}, {0, 0, 0}, {0, 0, 2}, {1, 0, 1}, {1, 0, 1}, false,
+      {{0, 0},
+       {2, 0},
+       {1, 1},
+       {0, 0, 0},
+       {0, 0, 2},
+       {1, 0, 1},
+       {1, 0, 1},
+       false,
        {{{1, 0}, {0, 0, 1}}, {{1, 1}, {1, 0, 1}}, {{0, 0}, {0, 0, 0}}, {{2, 0}, {0, 0, 2}}}},
       // Side points on either side of the plane average to straight up.
-      {{1, 1}, {1, 4}, {0, 2}, {5, 0, 0}, {8, 0, 0}, {6, 1, 1}, {6, -1, 1}, false,
+      {{1, 1},
+       {1, 4},
+       {0, 2},
+       {5, 0, 0},
+       {8, 0, 0},
+       {6, 1, 1},
+       {6, -1, 1},
+       false,
        {{{1, 2.5f}, {6.5f, 0, 0}}, {{0, 2.5f}, {6.5f, 0, 1}}, {{1, 1}, {5, 0, 0}}}},
   };
   for (const Case& c : cases) {
@@ -303,7 +317,8 @@ TEST(LineWithSide, DesignPointsLandOnTheSpatialLineOnTheSideOfItsSidePoints) {
 
 TEST(LineWithSide, ASidePointOnTheLineIsReportedAndStillGivesARigidFrame) {
   engine::Frame3D frame;
-  EXPECT_TRUE(mapLineWithSideTo3D({0, 0}, {2, 0}, {3, 0.001f}, {0, 0, 0}, {0, 2, 0}, {1, 1, 0}, {1, 1, 0}, &frame));
+  EXPECT_TRUE(
+      mapLineWithSideTo3D({0, 0}, {2, 0}, {3, 0.001f}, {0, 0, 0}, {0, 2, 0}, {1, 1, 0}, {1, 1, 0}, &frame));
   const auto& r = frame.rotation;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
@@ -313,6 +328,72 @@ TEST(LineWithSide, ASidePointOnTheLineIsReportedAndStillGivesARigidFrame) {
   Point3D mid;
   engine::transformPoint2DTo3D({1, 0}, frame, &mid);
   EXPECT_NEAR(mid.y, 1.0f, 1e-4f);
+}
+
+// Two curve folds of a face: fold 0 lifted by (1, 2, 3), fold 1 turned a
+// quarter about z (x onto y) and moved by (10, 0, 0). The rib runs from a
+// point of fold 0's bend to one of fold 1's.
+TEST(RibPoints, AlongTheRibOrAtItsFarEnd) {
+  Face face;
+  Fold a;
+  Fold b;
+  const int32_t counts[1] = {1};
+  a.bendData = newBendData(1, counts);
+  Fold* folds[] = {&a, &b};
+  engine::Frame3D frames[2];
+  frames[0].translation = {1, 2, 3};
+  frames[1].rotation = {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
+  frames[1].translation = {10, 0, 0};
+  FaceCurveData curve;
+  curve.folds = folds;
+  curve.foldFrames = frames;
+  curve.foldCount = 2;
+  face.curveData = &curve;
+  BendPoint start;
+  start.position3D = {1, 0, 0};
+  start.rib3DFirst = {0, 0, 1};
+  start.rib3DSecond = {0, 1, 0};
+  BendPoint end;
+  end.position3D = {2, 0, 0};
+  Rib ribs[2];
+  ribs[0].start = &start;
+  ribs[1].start = &start;
+  ribs[1].end = &end;
+  const struct {
+    const char* name;
+    int32_t rib, second;
+    bool nearFace, hingeFace;
+    Point3D point;
+  } cases[] = {
+      {"one-sided, near face", 0, 1, true, false, {2, 2, 3 + 0.25f}},
+      {"one-sided, far face", 0, 1, false, false, {2, 2.25f, 3}},
+      {"to the far end", 1, 1, true, false, {10, 2, 0}},
+      {"no second fold", 1, -1, false, false, {2, 2.25f, 3}},
+      {"the closure's hinge face", 1, 1, true, true, {2, 2, 3.25f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    a.bendData->nearFace = c.nearFace ? &face : nullptr;
+    SolverClosureHooks hooks;
+    if (c.hingeFace) hooks.isClosureHingeFace = [](const SceneDesign*, const Face*) { return true; };
+    installSolverClosureHooks(hooks);
+    Point3D base, point;
+    mapRibPoint(nullptr, &face, 0, c.second, ribs, 0.25f, c.rib, &base, &point);
+    installSolverClosureHooks({});
+    EXPECT_NEAR(base.x, 2, 1e-5f);
+    EXPECT_NEAR(base.y, 2, 1e-5f);
+    EXPECT_NEAR(base.z, 3, 1e-5f);
+    EXPECT_NEAR(point.x, c.point.x, 1e-5f);
+    EXPECT_NEAR(point.y, c.point.y, 1e-5f);
+    EXPECT_NEAR(point.z, c.point.z, 1e-5f);
+  }
+  Point3D base, point;
+  EXPECT_THROW(mapRibPoint(nullptr, &face, 2, -1, ribs, 0.5f, 0, &base, &point), FoldFault);
+  EXPECT_THROW(mapRibPoint(nullptr, &face, 0, 5, ribs, 0.5f, 1, &base, &point), FoldFault);
+  freeBendData(&a.bendData);
+  face.curveData = nullptr;
+  curve.folds = nullptr;
+  curve.foldFrames = nullptr;
 }
 
 }  // namespace
