@@ -19,6 +19,7 @@
 #include "fold/scene/closure_services.h"
 #include "fold/scene/mate_connect.h"
 #include "fold/scene/mate_release.h"
+#include "fold/scene/undo_steps.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
