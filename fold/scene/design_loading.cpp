@@ -9,24 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/transform2d.h"
-#include "engine/base/engine_status.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/layers/board_record.h"
+#include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
-#include "engine/sections/section_names.h"
+#include "engine/geometry/transform.h"
+#include "engine/layers/board_record.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
-#include "engine/geometry/transform.h"
 #include "engine/variables/variable_access.h"
-#include "engine/sections/section_cursor.h"
 #include "engine/walks/item_walk.h"
-#include "engine/filters/built_filters.h"
 #include "fold/faces/design_parts.h"
 #include "fold/faces/face_finding.h"
 #include "fold/faces/fold_line_types.h"
@@ -37,19 +37,20 @@
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/weld_groups.h"
 #include "fold/scene/base_face.h"
 #include "fold/scene/camera_view.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/fold_model_undo.h"
 #include "fold/scene/fold_section_choice.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/scene/folded_state_restore.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_defaults.h"
+#include "fold/scene/scene_extents.h"
+#include "fold/scene/scene_settings.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/placement_passes.h"
-#include "fold/model/weld_groups.h"
-#include "fold/scene/scene_extents.h"
-#include "fold/scene/folded_state_restore.h"
 
 namespace fold {
 
@@ -68,9 +69,15 @@ constexpr float kCameraFitPerspective = 0.3f;
 
 // ---- geometry of straight lines ----
 
-double dot(Point2D a, Point2D b) { return double(a.x) * b.x + double(a.y) * b.y; }
-Point2D minus(Point2D a, Point2D b) { return {a.x - b.x, a.y - b.y}; }
-double length(Point2D v) { return std::sqrt(dot(v, v)); }
+double dot(Point2D a, Point2D b) {
+  return double(a.x) * b.x + double(a.y) * b.y;
+}
+Point2D minus(Point2D a, Point2D b) {
+  return {a.x - b.x, a.y - b.y};
+}
+double length(Point2D v) {
+  return std::sqrt(dot(v, v));
+}
 
 // The parameter (0..1) of the foot of p on the segment a-b.
 double footParameter(Point2D p, Point2D a, Point2D b) {
@@ -85,7 +92,9 @@ Point2D pointAt(Point2D a, Point2D b, double t) {
   return {static_cast<float>(a.x + t * (b.x - a.x)), static_cast<float>(a.y + t * (b.y - a.y))};
 }
 
-double distanceToSegment(Point2D p, Point2D a, Point2D b) { return length(minus(p, pointAt(a, b, footParameter(p, a, b)))); }
+double distanceToSegment(Point2D p, Point2D a, Point2D b) {
+  return length(minus(p, pointAt(a, b, footParameter(p, a, b))));
+}
 
 struct Placed {
   ItemTreeNode* section = nullptr;
@@ -103,11 +112,14 @@ void collectLines(ItemTreeNode* node, std::vector<Placed>& out) {
   });
 }
 
-bool isCutLine(const Item* item) { return item->typeCode == kCutLineType || item->typeCode == kPerforatedCutType; }
+bool isCutLine(const Item* item) {
+  return item->typeCode == kCutLineType || item->typeCode == kPerforatedCutType;
+}
 
 // Whether another cut line than the given one has an end or a piece within
 // the distance of the point.
-bool otherCutLineNear(const std::vector<Placed>& lines, const engine::LineItem* self, Point2D p, double within) {
+bool otherCutLineNear(const std::vector<Placed>& lines, const engine::LineItem* self, Point2D p,
+                      double within) {
   for (const Placed& other : lines) {
     if (other.line == self || !isCutLine(other.line)) continue;
     if (distanceToSegment(p, other.line->geometry.start, other.line->geometry.end) <= within) return true;
@@ -205,8 +217,10 @@ void removeLastDesign(EngineContext* workspace, SceneDesign* design) {
   SceneDesign** slot = &scene->designs;
   while (*slot && *slot != design) slot = &(*slot)->nextDesign;
   if (*slot) *slot = nullptr;
-  if (design->section) freeDesignSection(workspace, design);
-  else releaseFoundOutlines(design);
+  if (design->section)
+    freeDesignSection(workspace, design);
+  else
+    releaseFoundOutlines(design);
   freeDesignList(design, kFreeDesignsOnly);
   countSceneDesigns(workspace);
 }
@@ -226,7 +240,9 @@ float numberOr(EngineContext* workspace, const char* name, float fallback) {
 
 }  // namespace
 
-bool isLoadSuccess(int32_t status) { return status == 0 || status == 8 || (status >= 16 && status <= 18); }
+bool isLoadSuccess(int32_t status) {
+  return status == 0 || status == 8 || (status >= 16 && status <= 18);
+}
 
 void trimCutLinesAtCreases(ItemTreeNode* root) {
   if (!root) return;
@@ -271,12 +287,15 @@ void dropPendingDesigns(EngineContext* workspace) {
   for (SceneDesign* design = mark; design;) {
     SceneDesign* next = design->nextDesign;
     design->nextDesign = nullptr;
-    if (design->section) freeDesignSection(workspace, design);
-    else releaseFoundOutlines(design);
+    if (design->section)
+      freeDesignSection(workspace, design);
+    else
+      releaseFoundOutlines(design);
     freeDesignList(design, kFreeDesignsOnly);
     design = next;
   }
-  if (scene->currentDesign && sceneDesignNumber(scene, scene->currentDesign) == 0) scene->currentDesign = nullptr;
+  if (scene->currentDesign && sceneDesignNumber(scene, scene->currentDesign) == 0)
+    scene->currentDesign = nullptr;
   countSceneDesigns(workspace);
   setPendingDesigns(nullptr);
 }
@@ -303,7 +322,8 @@ void applyPartBoard(const engine::BoardRecord* board, SceneDesign* design) {
 
 // A design of thick board without flutes is shown with its thickness.
 bool wantsThickness(const SceneDesign* design) {
-  const bool flutes = !design->fluteLayers.empty() || (!design->fluteName.empty() && design->fluteName[0] != ' ');
+  const bool flutes =
+      !design->fluteLayers.empty() || (!design->fluteName.empty() && design->fluteName[0] != ' ');
   return !design->solidModel && !flutes && design->caliper > kThickBoard;
 }
 
@@ -337,7 +357,8 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   design->partNumber = static_cast<int16_t>(request.placement->partNumber);
   design->sourceWorkspace = request.designWorkspace;
   design->boardSide = numberOr(request.designWorkspace, "SIDE", 1.0f) < 0.0f ? 1 : 0;
-  design->state[kStateGrain] = static_cast<int16_t>(numberOr(request.designWorkspace, "GRAIN", kDefaultGrain));
+  design->state[kStateGrain] =
+      static_cast<int16_t>(numberOr(request.designWorkspace, "GRAIN", kDefaultGrain));
   applyPartBoard(request.board, design);
   appendSceneDesign(workspace, design);
 
@@ -354,8 +375,10 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   *status = found.status;
   if (found.status == kFacesFound && !design->faces) *status = kNoFaceInPart;
   if (!isLoadSuccess(*status)) {
-    if (problemItems && rejected) (void)engine::appendItemChain(rejected, problemItems);
-    else engine::freeItemList(&rejected);
+    if (problemItems && rejected)
+      (void)engine::appendItemChain(rejected, problemItems);
+    else
+      engine::freeItemList(&rejected);
     dropUnfiledPrintSections(design);
     removeLastDesign(workspace, design);
     return nullptr;
@@ -399,10 +422,16 @@ Point2D farDesignShift(const ItemTreeNode* root) {
   return far ? Point2D{ox, oy} : Point2D{0.0f, 0.0f};
 }
 
+// The hardware kinds whose designs are not centred: the two shelf supports.
+constexpr int32_t kShelfSupportHardware = 4;
+constexpr int32_t kShelfSupportTabSlotHardware = 5;
+
 constexpr int32_t kFirstLateFailure = 8;
 constexpr const char* kDesignLineClasses = "0..2,100..";
 constexpr const char* kDesignLineTypes = "1..6,8..9,15,100,108..109,205..206,223..224,251..256,261,267..270";
 constexpr float kWalkTolerance = 0.005f;
+constexpr const char* kHardwareClasses = "0..2,6,100..899,991..";
+constexpr const char* kHardwareLineTypes = "10";
 
 // Copies of the folded lines of the design's section, through the
 // transform, appended to the list as cut lines.
@@ -443,8 +472,38 @@ void dropLoadedDesigns(EngineContext* workspace, SceneDesign* first) {
 
 }  // namespace
 
-SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* designWorkspace, engine::EngineView* view,
-                              DesignLoadResult* result) {
+Point2D centreHardwareDesign(EngineContext* designWorkspace, const engine::Transform2D& designTransform,
+                             ItemTreeNode* foldTree) {
+  if (!designWorkspace || !designWorkspace->currentSection.section || !foldTree) return {0.0f, 0.0f};
+  engine::ItemFilter filter;
+  engine::initRangeFilter(kHardwareClasses, kHardwareLineTypes, &filter);
+  engine::ItemWalk* walk = nullptr;
+  engine::startItemWalk(designWorkspace->currentSection, nullptr, kWalkTolerance, &filter, false,
+                        designTransform, true, &walk);
+  engine::BoundingBox box = engine::emptyBox();
+  while (Item* item = walk ? engine::nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    engine::BoundingBox b = engine::emptyBox();
+    if (item->kind == engine::ItemKind::Line || item->kind == engine::ItemKind::Bezier)
+      engine::itemBox(item, &b);
+    engine::freeItem(&item);
+    if (engine::boxIsVoid(b)) continue;
+    box.xmin = std::min(box.xmin, b.xmin), box.xmax = std::max(box.xmax, b.xmax);
+    box.ymin = std::min(box.ymin, b.ymin), box.ymax = std::max(box.ymax, b.ymax);
+  }
+  if (walk) engine::endItemWalk(&walk);
+  engine::resetItemFilter(&filter);
+  if (engine::boxIsVoid(box)) return {0.0f, 0.0f};
+  const Point2D shift{-(box.xmin + box.xmax) / 2.0f, -(box.ymin + box.ymax) / 2.0f};
+  engine::Transform2D move = engine::identityTransform();
+  move.ox = shift.x;
+  move.oy = shift.y;
+  engine::transformSubtree(foldTree, move);
+  return shift;
+}
+
+SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
+                              engine::EngineView* view, DesignLoadResult* result) {
   *result = DesignLoadResult{};
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !designWorkspace || !designWorkspace->root) {
@@ -476,10 +535,28 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     result->status = kNoFoldablePart;
     return nullptr;
   }
-  // A design drawn far from the origin is loaded centred there: its parts,
-  // the crease copies and the items handed back move with it, and the
-  // design's transform carries the shift.
+  // The design's transform carries every shift of its parts, and the crease
+  // copies and the items handed back move with them.
   engine::Transform2D placed = side;
+  const auto carryShift = [&](Point2D shift) {
+    engine::Transform2D move = engine::identityTransform();
+    move.ox = shift.x;
+    move.oy = shift.y;
+    engine::transformItemList(move, parts.creaseCopies.get());
+    engine::transformItemList(move, result->problemItems);
+    engine::Transform2D before = placed;
+    engine::composeTransform(before, move, placed);
+  };
+  // The designs of a hardware workspace (but shelf supports) are loaded
+  // with the middle of their hardware lines at the origin.
+  int32_t hardwareType = 0;
+  if (readHardwareType(sceneWorkspace, &hardwareType) && hardwareType != kShelfSupportHardware &&
+      hardwareType != kShelfSupportTabSlotHardware) {
+    const Point2D shift = centreHardwareDesign(designWorkspace, side, parts.root.get());
+    if (shift.x != 0.0f || shift.y != 0.0f) carryShift(shift);
+  }
+  // A design drawn far from the origin is loaded centred there; the scene
+  // keeps the shift.
   const Point2D shift = farDesignShift(parts.root.get());
   if (shift.x != 0.0f || shift.y != 0.0f) {
     scene->designOffset = shift;
@@ -487,9 +564,7 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     move.ox = shift.x;
     move.oy = shift.y;
     engine::transformSubtree(parts.root.get(), move);
-    engine::transformItemList(move, parts.creaseCopies.get());
-    engine::transformItemList(move, result->problemItems);
-    engine::composeTransform(side, move, placed);
+    carryShift(shift);
   }
   trimCutLinesAtCreases(parts.root.get());
 
@@ -546,7 +621,8 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     request.partSection = record->faceSection;
     request.designNumber = record->kind > 0 ? record->kind : 1;
     engine::BoardRecord partBoard;
-    if (record->partIndex >= 1) (void)engine::getPartBoardScaled(designWorkspace, record->partIndex, &partBoard);
+    if (record->partIndex >= 1)
+      (void)engine::getPartBoardScaled(designWorkspace, record->partIndex, &partBoard);
     request.board = record->partIndex >= 1 ? &partBoard : &designBoard;
     request.placement = &placement;
     request.creases = &parts.creases;
@@ -606,7 +682,8 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   return added;
 }
 
-SceneDesign* addUnfoldedDesign(EngineContext* sceneWorkspace, EngineContext* other, engine::EngineView* view) {
+SceneDesign* addUnfoldedDesign(EngineContext* sceneWorkspace, EngineContext* other,
+                               engine::EngineView* view) {
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !other || other == sceneWorkspace) return nullptr;
   UndoStepScope undo(sceneWorkspace, kUndoRecording);

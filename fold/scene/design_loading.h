@@ -17,14 +17,13 @@
 // load and takes back the designs made before it. A design whose centre
 // lies more than 5000 below zero in x or y (and more than twice its size)
 // is moved to the origin first; the scene keeps the shift as its
-// designOffset and each new design as its loadOffset. A load into a scene that already holds designs is one undo step
-// (the added designs); the first load into an empty scene defines the
-// scene's light and view angles instead. Each design takes the board of its
-// canvas part (the design's own for the whole design); a thick board without
-// flutes (caliper above 6.5) turns the scene's thickness display on. With a
-// view the camera is fitted to the scene. The designs of the latest load stay marked (pendingDesigns, base_face.h)
-// until the front end has restored their saved fold state; the next load
-// first drops designs still marked (dropPendingDesigns).
+// designOffset and each new design as its loadOffset. A load into a scene that already holds designs is one
+// undo step (the added designs); the first load into an empty scene defines the scene's light and view angles
+// instead. Each design takes the board of its canvas part (the design's own for the whole design); a thick
+// board without flutes (caliper above 6.5) turns the scene's thickness display on. With a view the camera is
+// fitted to the scene. The designs of the latest load stay marked (pendingDesigns, base_face.h) until the
+// front end has restored their saved fold state; the next load first drops designs still marked
+// (dropPendingDesigns).
 //
 // Statuses: 0, 8, 16, 17 and 18 are success (8 and 16 to 18 warnings);
 // kNoFoldablePart when the design gave nothing to fold; kSolidWithOtherItems
@@ -41,6 +40,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/point2d.h"
 #include "engine/base/transform2d.h"
 #include "fold/faces/folds_from_creases.h"
 
@@ -115,6 +115,16 @@ void dropPendingDesigns(engine::EngineContext* workspace);
 // cut line, is pulled to the crease's end instead.
 void trimCutLinesAtCreases(engine::ItemTreeNode* root);
 
+// Moves the fold tree so that the middle of the box of the design's
+// hardware lines (generic line type 10 in section classes
+// "0..2,6,100..899,991..", walked through the design transform) lies at the
+// origin; the shift, or (0, 0) when the design has no such line. A load into
+// a scene of a hardware workspace ("FOLD.HWTYP$" of any kind but the two
+// shelf supports) centres its design so before anything else.
+engine::Point2D centreHardwareDesign(engine::EngineContext* designWorkspace,
+                                     const engine::Transform2D& designTransform,
+                                     engine::ItemTreeNode* foldTree);
+
 // What the caller of a load is told.
 struct DesignLoadResult {
   int32_t status = kDesignLoaded;
@@ -138,7 +148,7 @@ struct DesignLoadResult {
 // across its folds, and with a view the camera stands at the scene's view
 // distance. The first added design, or null with the scene and its undo
 // list as they were.
-[[nodiscard]] SceneDesign* addUnfoldedDesign(engine::EngineContext* sceneWorkspace, engine::EngineContext* other,
-                                             engine::EngineView* view);
+[[nodiscard]] SceneDesign* addUnfoldedDesign(engine::EngineContext* sceneWorkspace,
+                                             engine::EngineContext* other, engine::EngineView* view);
 
 }  // namespace fold

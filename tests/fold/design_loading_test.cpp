@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -259,8 +260,10 @@ TEST_F(DesignLoading, EveryPartBecomesADesignAndAFailingPartTakesTheLoadBack) {
     ItemTreeNode* layer = section(parts.root, "O1", 100);
     outline(section(layer, "CUTS", 100), {{0, 0}, {50, 0}, {50, 30}, {0, 30}, {0, 0}});
     ItemTreeNode* rule = section(section(layer, "P1", 200), "RULE", 100);
-    if (c.partCloses) outline(rule, {{100, 0}, {120, 0}, {120, 20}, {100, 20}, {100, 0}});
-    else outline(rule, {{100, 0}, {120, 0}});
+    if (c.partCloses)
+      outline(rule, {{100, 0}, {120, 0}, {120, 20}, {100, 20}, {100, 0}});
+    else
+      outline(rule, {{100, 0}, {120, 0}});
     engine::setSectionCursor(&parts, parts.root, &parts.currentSection);
 
     int32_t code = 0;
@@ -396,6 +399,72 @@ TEST_F(DesignLoading, AFarDesignIsLoadedCentredOnTheOrigin) {
   }
 }
 
+// A 100 x 50 panel pair cut at x0 with a crease at x0 + 50, in the layer
+// and user section every design has; extra lines of the given type go into
+// the same section.
+void drawPanelPair(engine::EngineContext* design, float x0,
+                   const std::vector<std::pair<engine::Point2D, engine::Point2D>>& extra, int16_t extraType) {
+  design->root = engine::newNamedSectionNode("");
+  ItemTreeNode* cuts = design->root;
+  for (const char* name : {"S", "U", "CUT"}) {
+    ItemTreeNode* node = engine::newNamedSectionNode(name);
+    engine::defineSection(node, name, 100, cuts);
+    cuts = node;
+  }
+  const engine::Point2D corners[] = {{x0, 0}, {x0 + 100, 0}, {x0 + 100, 50}, {x0, 50}};
+  int16_t number = 100;
+  const auto add = [&](engine::Point2D a, engine::Point2D b, int16_t type) {
+    Item* line = engine::makeLine(a, b);
+    line->typeCode = type;
+    line->number = number;
+    number = static_cast<int16_t>(number + 100);
+    engine::addItemToSection(line, cuts, nullptr);
+  };
+  for (int k = 0; k < 4; ++k) add(corners[k], corners[(k + 1) % 4], kCut);
+  add({x0 + 50, 0}, {x0 + 50, 50}, kCrease);
+  for (const auto& [a, b] : extra) add(a, b, extraType);
+  engine::setSectionCursor(design, design->root, &design->currentSection);
+}
+
+TEST_F(DesignLoading, AHardwareWorkspaceLoadsItsDesignsCentredOnTheirHardwareLines) {
+  // Hardware lines (type 10) from (1010, 10) to (1030, 40): their middle is
+  // (1020, 25), so the crease at x = 1050 lands at x = 30.
+  const std::vector<std::pair<engine::Point2D, engine::Point2D>> hardware = {{{1010, 10}, {1030, 10}},
+                                                                             {{1020, 40}, {1030, 40}}};
+  const struct {
+    const char* type;  // "FOLD.HWTYP$" of the scene; null: none
+    float creaseX;
+    float bottomY;
+  } cases[] = {{"PanelFormer", 30.0f, -25.0f},
+               {"UDisplayClip", 30.0f, -25.0f},
+               {"ShelfSupport", 1050.0f, 0.0f},
+               {"ShelfSupportTabSlot", 1050.0f, 0.0f},
+               {nullptr, 1050.0f, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type ? c.type : "no hardware type");
+    TearDown();
+    SetUp();
+    if (c.type) {
+      (void)engine::defineVariable(&scene.variables.store, "FOLD.");
+      ASSERT_EQ(engine::setStringVariable(&scene.variables.store, "FOLD.HWTYP$", c.type), 1);
+    }
+    engine::EngineContext part;
+    engine::constructWorkspace(&part);
+    drawPanelPair(&part, 1000.0f, hardware, 10);
+    DesignLoadResult result;
+    SceneDesign* design = loadDesignInto3D(&scene, &part, view.get(), &result);
+    ASSERT_NE(design, nullptr) << result.status;
+    EXPECT_EQ(design->faceCount, 2);
+    ASSERT_EQ(design->foldCount, 1);
+    EXPECT_NEAR(design->folds->start.x, c.creaseX, 0.005f);
+    EXPECT_NEAR(std::min(design->folds->start.y, design->folds->end.y), c.bottomY, 0.005f);
+    // Centring is no far-away shift: the scene keeps no offset.
+    EXPECT_FLOAT_EQ(scene3d()->designOffset.x, 0.0f);
+    engine::freeItemList(&result.problemItems);
+    engine::releaseWorkspace(&part);
+  }
+}
+
 TEST_F(DesignLoading, DroppingAMarkOutsideTheSceneChangesNothing) {
   readCarton();
   int32_t code = 0;
@@ -422,7 +491,10 @@ struct TrimCase {
 
 TEST(CutLinesAtCreases, DoublingCutLinesGoAndNearEndsArePulledToTheCrease) {
   const std::vector<TrimCase> cases = {
-      {"short cut along the crease, loose far end", {{0, 0, 0, 100, kCrease}, {0.1f, 10, 0.1f, 20, kCut}}, 0, {}},
+      {"short cut along the crease, loose far end",
+       {{0, 0, 0, 100, kCrease}, {0.1f, 10, 0.1f, 20, kCut}},
+       0,
+       {}},
       {"short cut along the crease, joined at its far end",
        {{0, 0, 0, 100, kCrease}, {0.05f, 10, 0.15f, 20, kCut}, {0.15f, 20, 30, 20, kCut}},
        2,
@@ -460,7 +532,6 @@ TEST(CutLinesAtCreases, DoublingCutLinesGoAndNearEndsArePulledToTheCrease) {
     engine::freeItemTree(&tree);
   }
 }
-
 
 // The carton's three creases in folding order, by saved entry: the saved
 // state names entries 2 and 3 around the base face.
