@@ -310,6 +310,10 @@ void writeAnimationVars(EngineContext* sceneWorkspace, EngineContext* target) {
     n = 0;
     for (const StateSnapshot* s = a->toPlay; s; s = s->next)
       writeFrame(sceneWorkspace, target, s, "ANIM.R" + std::to_string(++n) + ".");
+    // The frames the playing stops at.
+    const int32_t frames = engine::getAnimationFrameCount(sceneWorkspace, nullptr);
+    for (int32_t j = 1; j <= frames && size_t(j) <= current->frameStops.size(); ++j)
+      if (current->frameStops[size_t(j - 1)]) setNumber(target, "ANIM.SF" + std::to_string(j), 1.0f);
   }
   if (k) {
     (void)engine::defineVariable(store, "ANIMC.");

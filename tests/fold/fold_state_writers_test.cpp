@@ -427,7 +427,8 @@ TEST_F(FoldStateWriters, SnapshotRecordsTakeTheirTextLayouts) {
 // The current animation's frames go under "ANIM.U<n>." (played, the last
 // first) and "ANIM.R<n>." (still to play) with their time and placements;
 // the configuration list's frames under "ANIMC.", which does not play while
-// another animation is there. Old groups are replaced.
+// another animation is there. The frames marked as stops get "ANIM.SF<j>".
+// Old groups are replaced.
 TEST_F(FoldStateWriters, AnimationFramesAreWrittenWithTheirPlacements) {
   Scene3D* scene = sceneOf(&workspace);
   scene->animations.emplace_back();
@@ -457,6 +458,9 @@ TEST_F(FoldStateWriters, AnimationFramesAreWrittenWithTheirPlacements) {
   open->toPlay = frame(20, 2.0f);
   open->toPlay->next = frame(30, 3.0f);
   list->toPlay = frame(40, 4.0f);
+  // Stops at frames 2 and 4 of 4; a mark beyond the frame count is none.
+  scene->animations[0].frameCount = 4;
+  scene->animations[0].frameStops = {0, 1, 0, 1, 1};
   ASSERT_EQ(engine::defineVariable(storeOf(&target), "ANIM."), 1);
   ASSERT_EQ(engine::defineVariable(storeOf(&target), "ANIM.R9."), 1);
 
@@ -470,6 +474,11 @@ TEST_F(FoldStateWriters, AnimationFramesAreWrittenWithTheirPlacements) {
             "1 0.000000 -1.000000 0.000000 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 "
             "2.0000 2.0000 -3.5000 1");
   EXPECT_FALSE(defined(&target, "ANIM.R3."));
+  for (int j = 1; j <= 5; ++j) {
+    const std::string stop = "ANIM.SF" + std::to_string(j);
+    EXPECT_EQ(defined(&target, stop), j == 2 || j == 4) << stop;
+    if (j == 2 || j == 4) EXPECT_EQ(number(&target, stop), 1.0f);
+  }
   EXPECT_EQ(number(&target, "ANIMC.FTIME"), 0.0f);
   EXPECT_EQ(number(&target, "ANIMC.R1.TIME"), 40.0f);
   EXPECT_EQ(scene->animations[1].value, 0.0f);
