@@ -45,6 +45,7 @@
 #include "fold/scene/fold_section_choice.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/folded_state_restore.h"
+#include "fold/scene/print_masks.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_defaults.h"
 #include "fold/scene/scene_extents.h"
@@ -639,7 +640,15 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     if (status == kDesignLoaded) status = partStatus;
   }
   freeFaceList(&records);
+  const int32_t sortingStatus = parts.status;
   parts = FoldPartsResult{};
+  // A single upright print picture on either side is masked for the
+  // renderer in every new design.
+  if (isLoadSuccess(status)) {
+    for (SceneDesign* design = added; design; design = design->nextDesign)
+      addPrintImageMasks(sceneWorkspace, designWorkspace, sections.get(), placed, design);
+    if (status == kDesignLoaded) status = sortingStatus;
+  }
   result->status = status;
   if (!isLoadSuccess(status) || !added) {
     // A part that failed early takes the lines of the designs made before

@@ -465,6 +465,47 @@ TEST_F(DesignLoading, AHardwareWorkspaceLoadsItsDesignsCentredOnTheirHardwareLin
   }
 }
 
+// A single upright picture in the design's print section is masked in the
+// loaded design for the renderer; two pictures are not.
+TEST_F(DesignLoading, ASinglePrintPictureIsMaskedInTheLoadedDesign) {
+  for (int pictures : {1, 2}) {
+    SCOPED_TRACE(pictures);
+    TearDown();
+    SetUp();
+    engine::EngineContext part;
+    engine::constructWorkspace(&part);
+    drawPanelPair(&part, 0.0f, {}, 0);
+    ItemTreeNode* print = engine::newNamedSectionNode("PRINT");
+    engine::defineSection(print, "PRINT", 200, part.root);
+    ASSERT_NE(print->record, nullptr);
+    print->record->sectionClass = 12;
+    for (int k = 0; k < pictures; ++k) {
+      auto* picture = engine::newItemOf<engine::ImageItem>();
+      picture->number = static_cast<int16_t>(100 * (k + 1));
+      const float x = 10.0f + 20.0f * k;
+      picture->corners = {engine::Point2D{x, 10}, engine::Point2D{x + 20, 10}, engine::Point2D{x, 40},
+                          engine::Point2D{x + 20, 40}};
+      engine::addItemToSection(picture, print, nullptr);
+    }
+    DesignLoadResult result;
+    SceneDesign* design = loadDesignInto3D(&scene, &part, view.get(), &result);
+    ASSERT_NE(design, nullptr) << result.status;
+    ASSERT_NE(design->section, nullptr);
+    const engine::MaskItem* mask = engine::asMask(engine::findItem(design->section, 30000));
+    if (pictures == 1) {
+      ASSERT_NE(mask, nullptr);
+      EXPECT_NEAR(mask->position.x, 20.0f, 0.005f);  // the middle of its lower and upper corner
+      EXPECT_NEAR(mask->position.y, 25.0f, 0.005f);
+      EXPECT_NEAR(mask->width, 30.0f, 0.005f);
+      EXPECT_NEAR(mask->length, 20.0f, 0.005f);
+    } else {
+      EXPECT_EQ(mask, nullptr);
+    }
+    engine::freeItemList(&result.problemItems);
+    engine::releaseWorkspace(&part);
+  }
+}
+
 TEST_F(DesignLoading, DroppingAMarkOutsideTheSceneChangesNothing) {
   readCarton();
   int32_t code = 0;
