@@ -41,12 +41,14 @@
 #include "fold/scene/base_face.h"
 #include "fold/scene/camera_view.h"
 #include "fold/scene/copy_links.h"
+#include "fold/scene/design_moves.h"
 #include "fold/scene/fold_model_undo.h"
 #include "fold/scene/fold_section_choice.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/print_masks.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/scene_clearing.h"
 #include "fold/scene/scene_defaults.h"
 #include "fold/scene/scene_extents.h"
 #include "fold/scene/scene_settings.h"
@@ -423,6 +425,20 @@ Point2D farDesignShift(const ItemTreeNode* root) {
   return far ? Point2D{ox, oy} : Point2D{0.0f, 0.0f};
 }
 
+bool boxHolds(const engine::Box3D& box) {
+  return box.min.x <= box.max.x;
+}
+
+engine::Point3D boxCentre(const engine::Box3D& box) {
+  return {(box.min.x + box.max.x) / 2.0f, (box.min.y + box.max.y) / 2.0f, (box.min.z + box.max.z) / 2.0f};
+}
+
+// A fold that joins no two faces stands for its line alone: no fold of the
+// order.
+bool isLineOnlyFold(const Fold* fold) {
+  return !fold->nearFace || !fold->farFace;
+}
+
 // The hardware kinds whose designs are not centred: the two shelf supports.
 constexpr int32_t kShelfSupportHardware = 4;
 constexpr int32_t kShelfSupportTabSlotHardware = 5;
@@ -472,6 +488,37 @@ void dropLoadedDesigns(EngineContext* workspace, SceneDesign* first) {
 }
 
 }  // namespace
+
+void placeAddedDesigns(EngineContext* workspace, SceneDesign* first, const engine::Point3D& target,
+                       bool keepPlace) {
+  if (!sceneOf(workspace) || !first) return;
+  bindDesignSections(workspace);
+  for (SceneDesign* design = first; design; design = design->nextDesign) bindFaceSections(workspace, design);
+  if (keepPlace) return;
+  engine::Box3D box;
+  getDesignExtents(workspace, first, nullptr, true, nullptr, &box);
+  if (!boxHolds(box)) return;
+  const engine::Point3D centre = boxCentre(box);
+  translateDesigns3D(workspace, first, target.x - centre.x, target.y - centre.y, target.z - centre.z);
+  sceneOf(workspace)->sceneBoxValid = 0;
+}
+
+void renumberFoldOrder(EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    int32_t highest = 0;
+    for (const Fold* f = design->foldOrder; f; f = f->nextInOrder)
+      if (!isLineOnlyFold(f)) highest = std::max<int32_t>(highest, f->sourceNumber);
+    std::vector<int16_t> seen;
+    for (Fold* f = design->foldOrder; f; f = f->nextInOrder) {
+      if (isLineOnlyFold(f)) continue;
+      if (f->sourceNumber <= 0 || std::find(seen.begin(), seen.end(), f->sourceNumber) != seen.end())
+        f->sourceNumber = static_cast<int16_t>(++highest);
+      seen.push_back(f->sourceNumber);
+    }
+  }
+}
 
 Point2D centreHardwareDesign(EngineContext* designWorkspace, const engine::Transform2D& designTransform,
                              ItemTreeNode* foldTree) {
@@ -593,6 +640,14 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   }
 
   const bool sceneHadDesigns = scene->designs != nullptr;
+  // The designs added to a scene that holds some take the middle of those.
+  engine::Point3D sceneCentre;
+  if (sceneHadDesigns) {
+    bindDesignSections(sceneWorkspace);
+    engine::Box3D box;
+    getDesignExtents(sceneWorkspace, scene->designs, nullptr, true, nullptr, &box);
+    if (boxHolds(box)) sceneCentre = boxCentre(box);
+  }
   countSceneDesigns(sceneWorkspace);
   UndoStepScope undo(sceneHadDesigns ? sceneWorkspace : nullptr, kUndoRecording);
   if (!sceneHadDesigns) {
@@ -664,14 +719,17 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     return nullptr;
   }
 
+  if (sceneHadDesigns) placeAddedDesigns(sceneWorkspace, added, sceneCentre, false);
   if (undo.step()) {
     recordAddedDesigns(sceneWorkspace, added, undo.step(), false);
     (void)undo.end();
   }
   for (const SceneDesign* design = added; design; design = design->nextDesign)
     if (wantsThickness(design)) scene->thickMode = 1;
-  // Each new design is its own source.
+  // Each new design is its own source; the fold order numbers are made
+  // whole and unique.
   setOwnSource(sceneWorkspace);
+  renumberFoldOrder(sceneWorkspace);
   // The camera looks at the whole scene.
   if (view) {
     engine::Camera& camera = view->view3d.camera;
@@ -683,6 +741,7 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     design->sourcePosition = sceneDesignNumber(scene, design);
   setPendingDesigns(added);
   setDesignsReady(0);
+  countSourceWorkspaces(sceneWorkspace);
   // Of several designs, one that stands for no saved design means the saved
   // fold state cannot come back whole.
   if (added->nextDesign && !result->incomplete)

@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
 #include "engine/base/transform2d.h"
 #include "fold/faces/folds_from_creases.h"
@@ -124,6 +125,18 @@ void trimCutLinesAtCreases(engine::ItemTreeNode* root);
 engine::Point2D centreHardwareDesign(engine::EngineContext* designWorkspace,
                                      const engine::Transform2D& designTransform,
                                      engine::ItemTreeNode* foldTree);
+
+// Binds the scene's sections and the faces of the designs from `first` on
+// and, unless keepPlace is set, moves those designs so that the middle of
+// their box lands on the target. A load into a scene that holds designs
+// places its new designs on the middle of the designs there before.
+void placeAddedDesigns(engine::EngineContext* workspace, SceneDesign* first, const engine::Point3D& target,
+                       bool keepPlace);
+
+// Along the fold order of every design of the scene, a fold without an
+// order number, or with one met before, gets the next number above the
+// highest; folds joining no two faces are passed over.
+void renumberFoldOrder(engine::EngineContext* workspace);
 
 // What the caller of a load is told.
 struct DesignLoadResult {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/fold_state_restore.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/scene_extents.h"
 #include "frontend/guarded_3d_entries.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
@@ -504,6 +506,72 @@ TEST_F(DesignLoading, ASinglePrintPictureIsMaskedInTheLoadedDesign) {
     engine::freeItemList(&result.problemItems);
     engine::releaseWorkspace(&part);
   }
+}
+
+// A design added to a scene that holds one lands on the middle of it: the
+// second panel pair, drawn 1000 to the right, is moved back over the first.
+TEST_F(DesignLoading, ADesignAddedToAFilledSceneLandsOnItsMiddle) {
+  engine::EngineContext first, second;
+  engine::constructWorkspace(&first);
+  engine::constructWorkspace(&second);
+  drawPanelPair(&first, 0.0f, {}, 0);
+  drawPanelPair(&second, 1000.0f, {}, 0);
+  DesignLoadResult result;
+  SceneDesign* a = loadDesignInto3D(&scene, &first, view.get(), &result);
+  ASSERT_NE(a, nullptr) << result.status;
+  engine::freeItemList(&result.problemItems);
+  setPendingDesigns(nullptr);
+  SceneDesign* b = loadDesignInto3D(&scene, &second, view.get(), &result);
+  ASSERT_NE(b, nullptr) << result.status;
+  engine::freeItemList(&result.problemItems);
+  // Every face of the second design lies where the first design's faces lie
+  // (the faces' frames carry the move): the x of the frames' translations
+  // shifted by -1000.
+  for (const Face* fa = a->faces; fa; fa = fa->nextFace) {
+    bool matched = false;
+    for (const Face* fb = b->faces; fb && !matched; fb = fb->nextFace)
+      matched = std::fabs(fb->frame.translation.x - (fa->frame.translation.x - 1000.0f)) < 0.005f;
+    EXPECT_TRUE(matched);
+  }
+  engine::Box3D boxA, boxB;
+  getDesignExtents(&scene, a, b, true, nullptr, &boxA);
+  getDesignExtents(&scene, b, nullptr, true, nullptr, &boxB);
+  EXPECT_NEAR((boxB.min.x + boxB.max.x) / 2, (boxA.min.x + boxA.max.x) / 2, 0.005f);
+  EXPECT_NEAR((boxB.min.y + boxB.max.y) / 2, (boxA.min.y + boxA.max.y) / 2, 0.005f);
+  EXPECT_NEAR(boxB.max.x - boxB.min.x, 100.0f, 0.005f);
+  setPendingDesigns(nullptr);
+  engine::releaseWorkspace(&second);
+  engine::releaseWorkspace(&first);
+}
+
+// Order numbers missing or met before along a fold order take the next
+// numbers above the highest; a fold joining no faces keeps its number.
+TEST_F(DesignLoading, FoldOrderNumbersAreMadeWholeAndUnique) {
+  SceneDesign* design = newDesign3D();
+  appendSceneDesign(&scene, design);
+  Face* f1 = newFace();
+  Face* f2 = newFace();
+  design->faces = f1;
+  f1->nextFace = f2;
+  const int16_t numbers[] = {0, 3, 3, 1, 7};
+  Fold** tail = &design->foldOrder;
+  std::vector<Fold*> folds;
+  for (int16_t n : numbers) {
+    Fold* f = newFold();
+    f->sourceNumber = n;
+    f->nearFace = f1;
+    f->farFace = f2;
+    *tail = f;
+    tail = &f->nextInOrder;
+    folds.push_back(f);
+  }
+  folds[4]->farFace = nullptr;  // joins nothing: its 7 does not count
+  renumberFoldOrder(&scene);
+  std::vector<int16_t> got;
+  for (const Fold* f : folds) got.push_back(f->sourceNumber);
+  EXPECT_EQ(got, (std::vector<int16_t>{4, 3, 5, 1, 7}));
+  design->folds = design->foldOrder;
+  for (Fold* f : folds) f->nextFold = f->nextInOrder;
 }
 
 TEST_F(DesignLoading, DroppingAMarkOutsideTheSceneChangesNothing) {
