@@ -318,6 +318,7 @@ void applyPartBoard(const engine::BoardRecord* board, SceneDesign* design) {
   }
   setDefaultMaterialColours(board->flute.c_str(), design);
   design->caliper = board->caliper;
+  design->linerThickness = board->insideLoss;
   design->fluteName = board->flute;
   design->boardName = board->code;
   design->boardDatabaseName = board->description;

@@ -26,6 +26,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/board_vars.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/design_configurations.h"
 #include "fold/scene/design_fold_vars.h"
@@ -605,6 +606,8 @@ int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, 
     engine::setPartCopyCount(target, design->partNumber,
                              std::min(count, engine::maxPartCopyCount(target, design->partNumber)));
   }
+  if (design->state[kStateCopyIndex] == 0)
+    (void)writeBoardVars(sceneWorkspace, target, design, design->partNumber);
   return next;
 }
 
