@@ -20,6 +20,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
 #include "engine/layers/board_record.h"
+#include "engine/layers/parts_table.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -490,6 +491,17 @@ void dropLoadedDesigns(EngineContext* workspace, SceneDesign* first) {
 
 }  // namespace
 
+bool hasNoFoldablePart(EngineContext* workspace) {
+  int current = 0;
+  const int parts = engine::readPartCount(workspace, current);
+  if (parts <= 0) return false;
+  for (int part = 1; part <= parts; ++part)
+    if (!engine::isPartDeleted(workspace, part) &&
+        engine::getPartType(workspace, part) == engine::kPartTypeOrdinary)
+      return false;
+  return true;
+}
+
 void placeAddedDesigns(EngineContext* workspace, SceneDesign* first, const engine::Point3D& target,
                        bool keepPlace) {
   if (!sceneOf(workspace) || !first) return;
@@ -581,7 +593,7 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   bool anyPart = false;
   if (parts.root) engine::forEachSectionEntry(parts.root.get(), [&](ItemTreeNode*) { anyPart = true; });
   if (!anyPart) {
-    result->status = kNoFoldablePart;
+    result->status = hasNoFoldablePart(designWorkspace) ? kNoOrdinaryPart : kNoFoldablePart;
     return nullptr;
   }
   // The design's transform carries every shift of its parts, and the crease
@@ -629,7 +641,9 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   Face* records = collectDesignParts(collecting, &collected, &result->problemItems);
   result->incomplete = collected.unfolded;
   if (!records) {
-    result->status = collected.status != 0 ? collected.status : kNoFoldablePart;
+    result->status = collected.status != 0                ? collected.status
+                     : hasNoFoldablePart(designWorkspace) ? kNoOrdinaryPart
+                                                          : kNoFoldablePart;
     return nullptr;
   }
   // A solid is made of its sections alone: one holding lines of other types

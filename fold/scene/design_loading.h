@@ -26,7 +26,8 @@
 // (dropPendingDesigns).
 //
 // Statuses: 0, 8, 16, 17 and 18 are success (8 and 16 to 18 warnings);
-// kNoFoldablePart when the design gave nothing to fold; kSolidWithOtherItems
+// kNoFoldablePart when the design gave nothing to fold (kNoOrdinaryPart for a
+// canvas without a live ordinary part); kSolidWithOtherItems
 // for a solid design (getSolidKind) whose parts hold lines of other types
 // (solids are otherwise loaded along the folding road); the face finder's
 // answers otherwise. A failing load leaves the scene's design list, its
@@ -63,6 +64,7 @@ inline constexpr int32_t kDesignLoaded = 0;
 inline constexpr int32_t kNoFaceInPart = 1;
 inline constexpr int32_t kNoFoldablePart = 6;
 inline constexpr int32_t kSolidWithOtherItems = 7;  // a solid design holding lines of other types
+inline constexpr int32_t kNoOrdinaryPart = 15;      // a canvas none of whose live parts is an ordinary one
 
 // Whether a load or face-finding status counts as success.
 bool isLoadSuccess(int32_t status);
@@ -125,6 +127,11 @@ void trimCutLinesAtCreases(engine::ItemTreeNode* root);
 engine::Point2D centreHardwareDesign(engine::EngineContext* designWorkspace,
                                      const engine::Transform2D& designTransform,
                                      engine::ItemTreeNode* foldTree);
+
+// Whether the workspace is a canvas none of whose parts is a live ordinary
+// part (type 1): a load of it answers kNoOrdinaryPart in place of
+// kNoFoldablePart.
+bool hasNoFoldablePart(engine::EngineContext* workspace);
 
 // Binds the scene's sections and the faces of the designs from `first` on
 // and, unless keepPlace is set, moves those designs so that the middle of

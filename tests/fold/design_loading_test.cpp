@@ -20,6 +20,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_fit.h"
+#include "engine/layers/parts_table.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -226,6 +227,43 @@ TEST_F(DesignLoading, AFailingLoadLeavesTheSceneAsItWas) {
   engine::releaseWorkspace(&empty);
   engine::releaseWorkspace(&loose);
   engine::releaseWorkspace(&blank);
+}
+
+// A canvas without a live ordinary part answers its own status when it gives
+// nothing to fold.
+TEST_F(DesignLoading, ACanvasWithoutALiveOrdinaryPartSaysSo) {
+  const struct {
+    int type2;      // part 2's type
+    bool deleted2;  // part 2 deleted
+    int32_t status;
+  } cases[] = {{engine::kPartTypeOrdinary, true, kNoOrdinaryPart},
+               {engine::kPartTypeLayout, false, kNoOrdinaryPart},
+               {engine::kPartTypeOrdinary, false, kNoFoldablePart}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type2 * 10 + c.deleted2);
+    engine::EngineContext canvas;
+    engine::constructWorkspace(&canvas);
+    Item* list = engine::makeLine({0, 0}, {10, 0});
+    list->typeCode = kCut;
+    engine::buildItemTree(&list, 0, &canvas.root);
+    engine::setSectionCursor(&canvas, canvas.root, &canvas.currentSection);
+    engine::VariableWorkspace* store = &canvas.variables.store;
+    ASSERT_EQ(engine::defineVariable(store, "STDR."), 1);
+    ASSERT_EQ(engine::setNumberVariable(store, "STDR.NPARTS", 2.0f), 1);
+    ASSERT_TRUE(engine::setPartType(&canvas, 1, engine::kPartTypeHardware));
+    ASSERT_TRUE(engine::setPartType(&canvas, 2, c.type2));
+    engine::setPartDeleted(&canvas, 2, c.deleted2);
+    EXPECT_EQ(hasNoFoldablePart(&canvas), c.status == kNoOrdinaryPart);
+    DesignLoadResult result;
+    EXPECT_EQ(loadDesignInto3D(&scene, &canvas, view.get(), &result), nullptr);
+    EXPECT_EQ(result.status, c.status);
+    engine::freeItemList(&result.problemItems);
+    engine::releaseWorkspace(&canvas);
+  }
+  engine::EngineContext single;
+  engine::constructWorkspace(&single);
+  EXPECT_FALSE(hasNoFoldablePart(&single));
+  engine::releaseWorkspace(&single);
 }
 
 // A design of two canvas parts in the overlay layer "O1": the main
