@@ -754,6 +754,8 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   setOwnSource(sceneWorkspace);
   for (SceneDesign* design = added; design; design = design->nextDesign)
     design->sourcePosition = sceneDesignNumber(scene, design);
+  // A design that is the whole flat design names its document.
+  if (!added->nextDesign && added->partNumber == 0) added->fileName = designWorkspace->filePath;
   setPendingDesigns(added);
   setDesignsReady(0);
   countSourceWorkspaces(sceneWorkspace);

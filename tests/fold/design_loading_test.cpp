@@ -110,6 +110,7 @@ class DesignLoading : public ::testing::Test {
 
 TEST_F(DesignLoading, SampleCartonBecomesOneDesignWithFacesFoldsAndSections) {
   readCarton();
+  carton.filePath = "/designs/carton.xrq";
   int32_t code = 0;
   SceneDesign* design = add(&carton, &code);
   ASSERT_NE(design, nullptr);
@@ -120,6 +121,7 @@ TEST_F(DesignLoading, SampleCartonBecomesOneDesignWithFacesFoldsAndSections) {
   EXPECT_EQ(design->foldCount, 3);
   EXPECT_EQ(design->sourceWorkspace, &carton);
   EXPECT_EQ(design->sourceDesign, design);
+  EXPECT_EQ(design->fileName, "/designs/carton.xrq");  // the whole design names its document
   EXPECT_EQ(pendingDesigns(), design);
 
   // "UNFOLDED" (3.00) holds "D1" with one "FACE%d" (10·n) per face, each
