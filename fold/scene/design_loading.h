@@ -14,15 +14,24 @@
 // folds are found (the folds named after the
 // recorded creases), and it is filed under the scene's "UNFOLDED" section as
 // "D%d" (its position), each face in "FACE%d". A part that fails ends the
-// load and takes back the designs made before it. A design whose centre
-// lies more than 5000 below zero in x or y (and more than twice its size)
-// is moved to the origin first; the scene keeps the shift as its
-// designOffset and each new design as its loadOffset. A load into a scene that already holds designs is one
-// undo step (the added designs); the first load into an empty scene defines the scene's light and view angles
-// instead. Each design takes the board of its canvas part (the design's own for the whole design); a thick
-// board without flutes (caliper above 6.5) turns the scene's thickness display on. With a view the camera is
-// fitted to the scene. The designs of the latest load stay marked (pendingDesigns, base_face.h) until the
-// front end has restored their saved fold state; the next load first drops designs still marked
+// load and takes back the designs made before it. In a scene of a hardware
+// workspace the design is first centred on its hardware lines
+// (centreHardwareDesign). A design whose centre lies more than 5000 below
+// zero in x or y (and more than twice its size) is moved to the origin; the
+// scene keeps the shift as its designOffset and each new design as its
+// loadOffset. A load into a scene that already holds designs is one undo
+// step (the added designs), and the new designs land on the middle of the
+// designs there (placeAddedDesigns); the first load into an empty scene
+// defines the scene's light and view angles instead. Each design takes the
+// board of its canvas part (the design's own for the whole design); a thick
+// board without flutes (caliper above 6.5) turns the scene's thickness
+// display on. A single upright print picture of either side is masked in
+// every new design (addPrintImageMasks). The fold order numbers of the
+// scene are made whole and unique (renumberFoldOrder); a design that is the
+// whole flat design names its document (fileName). With a view the camera
+// is fitted to the scene. The designs of the latest load stay marked
+// (pendingDesigns, base_face.h) until the front end has restored their
+// saved fold state; the next load first drops designs still marked
 // (dropPendingDesigns).
 //
 // Statuses: 0, 8, 16, 17 and 18 are success (8 and 16 to 18 warnings);
