@@ -62,6 +62,9 @@ struct SceneAnimation {
   float length = 0.0f;
   std::vector<float> steps;
   std::vector<std::string> frameNames;
+  // The frames marked as stops of the playing, from frame 1 (missing
+  // entries are not marked).
+  std::vector<uint8_t> frameStops;
   AnimationFramesPtr frames;
 };
 

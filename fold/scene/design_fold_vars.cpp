@@ -2,6 +2,7 @@
 // in the fold variables of its workspace.
 #include "fold/scene/design_fold_vars.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/fold_state_services.h"
 #include "fold/scene/fold_variable_readers.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_placement.h"
@@ -33,7 +35,9 @@ constexpr float kBendAngleTolerance = 1e-4f;
 constexpr float kBendLengthTolerance = 0.005f;
 constexpr int kMostStaleLinkItems = 5;
 
-engine::VariableWorkspace* storeOf(EngineContext* workspace) { return &workspace->variables.store; }
+engine::VariableWorkspace* storeOf(EngineContext* workspace) {
+  return &workspace->variables.store;
+}
 
 bool readNumber(EngineContext* workspace, const std::string& name, float* value) {
   return engine::getNumberVariable(storeOf(workspace), name, *value) == 1;
@@ -62,7 +66,9 @@ float bendValue(const Face* face, int slot) {
   return face->bendEdge[size_t(kOrder[slot])];
 }
 
-bool isBent(const Face* face) { return face && (face->hasBendEdge || face->bendFlag != 0); }
+bool isBent(const Face* face) {
+  return face && (face->hasBendEdge || face->bendFlag != 0);
+}
 
 bool sameBend(const Face* a, const Face* b) {
   for (int slot = 0; slot < 5; ++slot) {
@@ -74,7 +80,9 @@ bool sameBend(const Face* a, const Face* b) {
 
 // The design's fold count ("NFOLDS"), which the per-design writer holds at
 // 0 while it writes a design none of whose folds was written.
-int foldCountOf(const SceneDesign* design) { return design->foldCount; }
+int foldCountOf(const SceneDesign* design) {
+  return design->foldCount;
+}
 
 // The master's face that shares this copy face's section; the face at the
 // same position when no section is shared.
@@ -126,8 +134,8 @@ int readBaseFrame(EngineContext* workspace, std::string_view prefix, engine::Fra
   float value = 0.0f;
   if (!readNumber(workspace, group + "X1", &value)) {
     std::string baseFolds;
-    const bool listed = engine::getStringVariableStd(storeOf(workspace), q + "BASEF$", baseFolds) == 1 &&
-                        !baseFolds.empty();
+    const bool listed =
+        engine::getStringVariableStd(storeOf(workspace), q + "BASEF$", baseFolds) == 1 && !baseFolds.empty();
     if (!listed) return kNoBaseFrame;
     *frame = engine::Frame3D{};
     return kBaseFrameRead;
@@ -149,12 +157,14 @@ int readBaseFrame(EngineContext* workspace, std::string_view prefix, engine::Fra
   return marked ? static_cast<int>(marker + 1.0f) : kBaseFrameRead;
 }
 
-void writeBaseFrame(EngineContext* workspace, std::string_view prefix, const engine::Frame3D& frame, int marker) {
+void writeBaseFrame(EngineContext* workspace, std::string_view prefix, const engine::Frame3D& frame,
+                    int marker) {
   const std::string group = std::string(prefix) + "BS1.";
   (void)engine::defineVariable(storeOf(workspace), group);
   if (marker == 2) engine::saveUndoVariableByName(workspace, group);
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) setNumber(workspace, group + kRowNames[r][c], frame.rotation[size_t(r)][size_t(c)]);
+    for (int c = 0; c < 3; ++c)
+      setNumber(workspace, group + kRowNames[r][c], frame.rotation[size_t(r)][size_t(c)]);
   const float shift[3] = {frame.translation.x, frame.translation.y, frame.translation.z};
   for (int i = 0; i < 3; ++i) setNumber(workspace, group + kShiftNames[i], shift[i]);
   if (marker < 0) return;
@@ -164,8 +174,8 @@ void writeBaseFrame(EngineContext* workspace, std::string_view prefix, const eng
     setNumber(workspace, group + "NEW", static_cast<float>(marker));
 }
 
-void writeBaseFaceVars(EngineContext* sceneWorkspace, EngineContext* target, SceneDesign* design, int n, int k,
-                       int written, std::string_view baseFolds) {
+void writeBaseFaceVars(EngineContext* sceneWorkspace, EngineContext* target, SceneDesign* design, int n,
+                       int k, int written, std::string_view baseFolds) {
   if (!sceneWorkspace || !target || !design) return;
   definePrefixes(target, n, k);
   const std::string q = designCopyPrefix(n, k);
@@ -189,22 +199,37 @@ void writeBaseFaceVars(EngineContext* sceneWorkspace, EngineContext* target, Sce
     setNumber(target, q + "BASEFN", static_cast<float>(getFaceIndex(design, design->baseFace)));
 }
 
-void writeBendVariables(EngineContext* sceneWorkspace, EngineContext* target, SceneDesign* design, int n, int k) {
+void writeBendVariables(EngineContext* sceneWorkspace, EngineContext* target, SceneDesign* design, int n,
+                        int k) {
   if (!sceneWorkspace || !target || !design) return;
   definePrefixes(target, n, k);
   const std::string q = designCopyPrefix(n, k);
   const SceneDesign* owner = design;
   if (k >= 1 && design->masterDesign) owner = design->masterDesign;
-  // Folds drawn as special-style lines keep their bends to themselves.
+  // The special-style check of the folds drawn with the special-style line
+  // type, asked at the first bent face: once a fold answers, the design's
+  // style is written and its bent faces keep their bends to themselves.
+  bool styleAsked = false;
   bool specialStyle = false;
-  for (const Fold* f = design->folds; f; f = f->nextFold)
-    if (getFoldLineType(f) == kSpecialStyleLineType) specialStyle = true;
+  const auto askStyle = [&]() {
+    styleAsked = true;
+    const auto check = foldStateServices().checkStyleFold;
+    if (!check) return;
+    int32_t answer = kStyleNoAnswer;
+    for (const Fold* f = design->folds; f; f = f->nextFold)
+      if (getFoldLineType(f) == kSpecialStyleLineType) answer = std::max(answer, check(design, f));
+    if (answer == kStyleNoAnswer) return;
+    specialStyle = true;
+    setNumber(target, q + "STYLE", answer == kStyleFlagged ? 2.0f : 1.0f);
+  };
   const bool oneFold = foldCountOf(design) == 1;
   int b = 0;
   for (const Face* face = design->faces; face; face = face->nextFace) {
     const Face* compared = owner == design ? face : masterFaceFor(design, owner, face);
     if (!isBent(face) || !isBent(compared)) continue;
-    if (owner != design && (!face->hasBendEdge || !compared->hasBendEdge || sameBend(face, compared))) continue;
+    if (!styleAsked) askStyle();
+    if (owner != design && (!face->hasBendEdge || !compared->hasBendEdge || sameBend(face, compared)))
+      continue;
     ++b;
     if (specialStyle) continue;
     std::string text;
@@ -233,7 +258,8 @@ void writeBendVariables(EngineContext* sceneWorkspace, EngineContext* target, Sc
   }
 }
 
-void writeDesignMateVars(EngineContext* sceneWorkspace, EngineContext* target, SceneDesign* design, int n, int k) {
+void writeDesignMateVars(EngineContext* sceneWorkspace, EngineContext* target, SceneDesign* design, int n,
+                         int k) {
   if (!sceneWorkspace || !target || !design) return;
   const std::string p = makeFoldVarPrefix(n);
   definePrefixes(target, n, k);
@@ -263,7 +289,8 @@ void writeLinkItems(const SceneDesign* design, int n, EngineContext* target) {
   definePrefixes(target, n, 0);
   const std::string p = makeFoldVarPrefix(n);
   int count = 0;
-  for (const std::string& name : design->nodeNames) setText(target, p + "LI" + std::to_string(++count) + "$", name);
+  for (const std::string& name : design->nodeNames)
+    setText(target, p + "LI" + std::to_string(++count) + "$", name);
   setNumber(target, p + "NLONG", static_cast<float>(count));
 }
 

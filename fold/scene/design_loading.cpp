@@ -9,24 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/transform2d.h"
-#include "engine/base/engine_status.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/layers/board_record.h"
+#include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
-#include "engine/sections/section_names.h"
+#include "engine/geometry/transform.h"
+#include "engine/layers/board_record.h"
+#include "engine/layers/parts_table.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
-#include "engine/geometry/transform.h"
 #include "engine/variables/variable_access.h"
-#include "engine/sections/section_cursor.h"
 #include "engine/walks/item_walk.h"
-#include "engine/filters/built_filters.h"
 #include "fold/faces/design_parts.h"
 #include "fold/faces/face_finding.h"
 #include "fold/faces/fold_line_types.h"
@@ -37,19 +38,23 @@
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/weld_groups.h"
 #include "fold/scene/base_face.h"
 #include "fold/scene/camera_view.h"
 #include "fold/scene/copy_links.h"
+#include "fold/scene/design_moves.h"
 #include "fold/scene/fold_model_undo.h"
 #include "fold/scene/fold_section_choice.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/scene/folded_state_restore.h"
+#include "fold/scene/print_masks.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/scene_clearing.h"
 #include "fold/scene/scene_defaults.h"
+#include "fold/scene/scene_extents.h"
+#include "fold/scene/scene_settings.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/placement_passes.h"
-#include "fold/model/weld_groups.h"
-#include "fold/scene/scene_extents.h"
-#include "fold/scene/folded_state_restore.h"
 
 namespace fold {
 
@@ -68,9 +73,15 @@ constexpr float kCameraFitPerspective = 0.3f;
 
 // ---- geometry of straight lines ----
 
-double dot(Point2D a, Point2D b) { return double(a.x) * b.x + double(a.y) * b.y; }
-Point2D minus(Point2D a, Point2D b) { return {a.x - b.x, a.y - b.y}; }
-double length(Point2D v) { return std::sqrt(dot(v, v)); }
+double dot(Point2D a, Point2D b) {
+  return double(a.x) * b.x + double(a.y) * b.y;
+}
+Point2D minus(Point2D a, Point2D b) {
+  return {a.x - b.x, a.y - b.y};
+}
+double length(Point2D v) {
+  return std::sqrt(dot(v, v));
+}
 
 // The parameter (0..1) of the foot of p on the segment a-b.
 double footParameter(Point2D p, Point2D a, Point2D b) {
@@ -85,7 +96,9 @@ Point2D pointAt(Point2D a, Point2D b, double t) {
   return {static_cast<float>(a.x + t * (b.x - a.x)), static_cast<float>(a.y + t * (b.y - a.y))};
 }
 
-double distanceToSegment(Point2D p, Point2D a, Point2D b) { return length(minus(p, pointAt(a, b, footParameter(p, a, b)))); }
+double distanceToSegment(Point2D p, Point2D a, Point2D b) {
+  return length(minus(p, pointAt(a, b, footParameter(p, a, b))));
+}
 
 struct Placed {
   ItemTreeNode* section = nullptr;
@@ -103,11 +116,14 @@ void collectLines(ItemTreeNode* node, std::vector<Placed>& out) {
   });
 }
 
-bool isCutLine(const Item* item) { return item->typeCode == kCutLineType || item->typeCode == kPerforatedCutType; }
+bool isCutLine(const Item* item) {
+  return item->typeCode == kCutLineType || item->typeCode == kPerforatedCutType;
+}
 
 // Whether another cut line than the given one has an end or a piece within
 // the distance of the point.
-bool otherCutLineNear(const std::vector<Placed>& lines, const engine::LineItem* self, Point2D p, double within) {
+bool otherCutLineNear(const std::vector<Placed>& lines, const engine::LineItem* self, Point2D p,
+                      double within) {
   for (const Placed& other : lines) {
     if (other.line == self || !isCutLine(other.line)) continue;
     if (distanceToSegment(p, other.line->geometry.start, other.line->geometry.end) <= within) return true;
@@ -205,8 +221,10 @@ void removeLastDesign(EngineContext* workspace, SceneDesign* design) {
   SceneDesign** slot = &scene->designs;
   while (*slot && *slot != design) slot = &(*slot)->nextDesign;
   if (*slot) *slot = nullptr;
-  if (design->section) freeDesignSection(workspace, design);
-  else releaseFoundOutlines(design);
+  if (design->section)
+    freeDesignSection(workspace, design);
+  else
+    releaseFoundOutlines(design);
   freeDesignList(design, kFreeDesignsOnly);
   countSceneDesigns(workspace);
 }
@@ -226,7 +244,9 @@ float numberOr(EngineContext* workspace, const char* name, float fallback) {
 
 }  // namespace
 
-bool isLoadSuccess(int32_t status) { return status == 0 || status == 8 || (status >= 16 && status <= 18); }
+bool isLoadSuccess(int32_t status) {
+  return status == 0 || status == 8 || (status >= 16 && status <= 18);
+}
 
 void trimCutLinesAtCreases(ItemTreeNode* root) {
   if (!root) return;
@@ -271,12 +291,15 @@ void dropPendingDesigns(EngineContext* workspace) {
   for (SceneDesign* design = mark; design;) {
     SceneDesign* next = design->nextDesign;
     design->nextDesign = nullptr;
-    if (design->section) freeDesignSection(workspace, design);
-    else releaseFoundOutlines(design);
+    if (design->section)
+      freeDesignSection(workspace, design);
+    else
+      releaseFoundOutlines(design);
     freeDesignList(design, kFreeDesignsOnly);
     design = next;
   }
-  if (scene->currentDesign && sceneDesignNumber(scene, scene->currentDesign) == 0) scene->currentDesign = nullptr;
+  if (scene->currentDesign && sceneDesignNumber(scene, scene->currentDesign) == 0)
+    scene->currentDesign = nullptr;
   countSceneDesigns(workspace);
   setPendingDesigns(nullptr);
 }
@@ -296,6 +319,7 @@ void applyPartBoard(const engine::BoardRecord* board, SceneDesign* design) {
   }
   setDefaultMaterialColours(board->flute.c_str(), design);
   design->caliper = board->caliper;
+  design->linerThickness = board->insideLoss;
   design->fluteName = board->flute;
   design->boardName = board->code;
   design->boardDatabaseName = board->description;
@@ -303,7 +327,8 @@ void applyPartBoard(const engine::BoardRecord* board, SceneDesign* design) {
 
 // A design of thick board without flutes is shown with its thickness.
 bool wantsThickness(const SceneDesign* design) {
-  const bool flutes = !design->fluteLayers.empty() || (!design->fluteName.empty() && design->fluteName[0] != ' ');
+  const bool flutes =
+      !design->fluteLayers.empty() || (!design->fluteName.empty() && design->fluteName[0] != ' ');
   return !design->solidModel && !flutes && design->caliper > kThickBoard;
 }
 
@@ -337,7 +362,8 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   design->partNumber = static_cast<int16_t>(request.placement->partNumber);
   design->sourceWorkspace = request.designWorkspace;
   design->boardSide = numberOr(request.designWorkspace, "SIDE", 1.0f) < 0.0f ? 1 : 0;
-  design->state[kStateGrain] = static_cast<int16_t>(numberOr(request.designWorkspace, "GRAIN", kDefaultGrain));
+  design->state[kStateGrain] =
+      static_cast<int16_t>(numberOr(request.designWorkspace, "GRAIN", kDefaultGrain));
   applyPartBoard(request.board, design);
   appendSceneDesign(workspace, design);
 
@@ -354,8 +380,10 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   *status = found.status;
   if (found.status == kFacesFound && !design->faces) *status = kNoFaceInPart;
   if (!isLoadSuccess(*status)) {
-    if (problemItems && rejected) (void)engine::appendItemChain(rejected, problemItems);
-    else engine::freeItemList(&rejected);
+    if (problemItems && rejected)
+      (void)engine::appendItemChain(rejected, problemItems);
+    else
+      engine::freeItemList(&rejected);
     dropUnfiledPrintSections(design);
     removeLastDesign(workspace, design);
     return nullptr;
@@ -399,10 +427,30 @@ Point2D farDesignShift(const ItemTreeNode* root) {
   return far ? Point2D{ox, oy} : Point2D{0.0f, 0.0f};
 }
 
+bool boxHolds(const engine::Box3D& box) {
+  return box.min.x <= box.max.x;
+}
+
+engine::Point3D boxCentre(const engine::Box3D& box) {
+  return {(box.min.x + box.max.x) / 2.0f, (box.min.y + box.max.y) / 2.0f, (box.min.z + box.max.z) / 2.0f};
+}
+
+// A fold that joins no two faces stands for its line alone: no fold of the
+// order.
+bool isLineOnlyFold(const Fold* fold) {
+  return !fold->nearFace || !fold->farFace;
+}
+
+// The hardware kinds whose designs are not centred: the two shelf supports.
+constexpr int32_t kShelfSupportHardware = 4;
+constexpr int32_t kShelfSupportTabSlotHardware = 5;
+
 constexpr int32_t kFirstLateFailure = 8;
 constexpr const char* kDesignLineClasses = "0..2,100..";
 constexpr const char* kDesignLineTypes = "1..6,8..9,15,100,108..109,205..206,223..224,251..256,261,267..270";
 constexpr float kWalkTolerance = 0.005f;
+constexpr const char* kHardwareClasses = "0..2,6,100..899,991..";
+constexpr const char* kHardwareLineTypes = "10";
 
 // Copies of the folded lines of the design's section, through the
 // transform, appended to the list as cut lines.
@@ -443,8 +491,80 @@ void dropLoadedDesigns(EngineContext* workspace, SceneDesign* first) {
 
 }  // namespace
 
-SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* designWorkspace, engine::EngineView* view,
-                              DesignLoadResult* result) {
+bool hasNoFoldablePart(EngineContext* workspace) {
+  int current = 0;
+  const int parts = engine::readPartCount(workspace, current);
+  if (parts <= 0) return false;
+  for (int part = 1; part <= parts; ++part)
+    if (!engine::isPartDeleted(workspace, part) &&
+        engine::getPartType(workspace, part) == engine::kPartTypeOrdinary)
+      return false;
+  return true;
+}
+
+void placeAddedDesigns(EngineContext* workspace, SceneDesign* first, const engine::Point3D& target,
+                       bool keepPlace) {
+  if (!sceneOf(workspace) || !first) return;
+  bindDesignSections(workspace);
+  for (SceneDesign* design = first; design; design = design->nextDesign) bindFaceSections(workspace, design);
+  if (keepPlace) return;
+  engine::Box3D box;
+  getDesignExtents(workspace, first, nullptr, true, nullptr, &box);
+  if (!boxHolds(box)) return;
+  const engine::Point3D centre = boxCentre(box);
+  translateDesigns3D(workspace, first, target.x - centre.x, target.y - centre.y, target.z - centre.z);
+  sceneOf(workspace)->sceneBoxValid = 0;
+}
+
+void renumberFoldOrder(EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    int32_t highest = 0;
+    for (const Fold* f = design->foldOrder; f; f = f->nextInOrder)
+      if (!isLineOnlyFold(f)) highest = std::max<int32_t>(highest, f->sourceNumber);
+    std::vector<int16_t> seen;
+    for (Fold* f = design->foldOrder; f; f = f->nextInOrder) {
+      if (isLineOnlyFold(f)) continue;
+      if (f->sourceNumber <= 0 || std::find(seen.begin(), seen.end(), f->sourceNumber) != seen.end())
+        f->sourceNumber = static_cast<int16_t>(++highest);
+      seen.push_back(f->sourceNumber);
+    }
+  }
+}
+
+Point2D centreHardwareDesign(EngineContext* designWorkspace, const engine::Transform2D& designTransform,
+                             ItemTreeNode* foldTree) {
+  if (!designWorkspace || !designWorkspace->currentSection.section || !foldTree) return {0.0f, 0.0f};
+  engine::ItemFilter filter;
+  engine::initRangeFilter(kHardwareClasses, kHardwareLineTypes, &filter);
+  engine::ItemWalk* walk = nullptr;
+  engine::startItemWalk(designWorkspace->currentSection, nullptr, kWalkTolerance, &filter, false,
+                        designTransform, true, &walk);
+  engine::BoundingBox box = engine::emptyBox();
+  while (Item* item = walk ? engine::nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    engine::BoundingBox b = engine::emptyBox();
+    if (item->kind == engine::ItemKind::Line || item->kind == engine::ItemKind::Bezier)
+      engine::itemBox(item, &b);
+    engine::freeItem(&item);
+    if (engine::boxIsVoid(b)) continue;
+    box.xmin = std::min(box.xmin, b.xmin), box.xmax = std::max(box.xmax, b.xmax);
+    box.ymin = std::min(box.ymin, b.ymin), box.ymax = std::max(box.ymax, b.ymax);
+  }
+  if (walk) engine::endItemWalk(&walk);
+  engine::resetItemFilter(&filter);
+  if (engine::boxIsVoid(box)) return {0.0f, 0.0f};
+  const Point2D shift{-(box.xmin + box.xmax) / 2.0f, -(box.ymin + box.ymax) / 2.0f};
+  engine::Transform2D move = engine::identityTransform();
+  move.ox = shift.x;
+  move.oy = shift.y;
+  engine::transformSubtree(foldTree, move);
+  return shift;
+}
+
+SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
+                              engine::EngineView* view, DesignLoadResult* result) {
   *result = DesignLoadResult{};
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !designWorkspace || !designWorkspace->root) {
@@ -473,13 +593,31 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   bool anyPart = false;
   if (parts.root) engine::forEachSectionEntry(parts.root.get(), [&](ItemTreeNode*) { anyPart = true; });
   if (!anyPart) {
-    result->status = kNoFoldablePart;
+    result->status = hasNoFoldablePart(designWorkspace) ? kNoOrdinaryPart : kNoFoldablePart;
     return nullptr;
   }
-  // A design drawn far from the origin is loaded centred there: its parts,
-  // the crease copies and the items handed back move with it, and the
-  // design's transform carries the shift.
+  // The design's transform carries every shift of its parts, and the crease
+  // copies and the items handed back move with them.
   engine::Transform2D placed = side;
+  const auto carryShift = [&](Point2D shift) {
+    engine::Transform2D move = engine::identityTransform();
+    move.ox = shift.x;
+    move.oy = shift.y;
+    engine::transformItemList(move, parts.creaseCopies.get());
+    engine::transformItemList(move, result->problemItems);
+    engine::Transform2D before = placed;
+    engine::composeTransform(before, move, placed);
+  };
+  // The designs of a hardware workspace (but shelf supports) are loaded
+  // with the middle of their hardware lines at the origin.
+  int32_t hardwareType = 0;
+  if (readHardwareType(sceneWorkspace, &hardwareType) && hardwareType != kShelfSupportHardware &&
+      hardwareType != kShelfSupportTabSlotHardware) {
+    const Point2D shift = centreHardwareDesign(designWorkspace, side, parts.root.get());
+    if (shift.x != 0.0f || shift.y != 0.0f) carryShift(shift);
+  }
+  // A design drawn far from the origin is loaded centred there; the scene
+  // keeps the shift.
   const Point2D shift = farDesignShift(parts.root.get());
   if (shift.x != 0.0f || shift.y != 0.0f) {
     scene->designOffset = shift;
@@ -487,9 +625,7 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     move.ox = shift.x;
     move.oy = shift.y;
     engine::transformSubtree(parts.root.get(), move);
-    engine::transformItemList(move, parts.creaseCopies.get());
-    engine::transformItemList(move, result->problemItems);
-    engine::composeTransform(side, move, placed);
+    carryShift(shift);
   }
   trimCutLinesAtCreases(parts.root.get());
 
@@ -505,7 +641,9 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   Face* records = collectDesignParts(collecting, &collected, &result->problemItems);
   result->incomplete = collected.unfolded;
   if (!records) {
-    result->status = collected.status != 0 ? collected.status : kNoFoldablePart;
+    result->status = collected.status != 0                ? collected.status
+                     : hasNoFoldablePart(designWorkspace) ? kNoOrdinaryPart
+                                                          : kNoFoldablePart;
     return nullptr;
   }
   // A solid is made of its sections alone: one holding lines of other types
@@ -517,6 +655,14 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   }
 
   const bool sceneHadDesigns = scene->designs != nullptr;
+  // The designs added to a scene that holds some take the middle of those.
+  engine::Point3D sceneCentre;
+  if (sceneHadDesigns) {
+    bindDesignSections(sceneWorkspace);
+    engine::Box3D box;
+    getDesignExtents(sceneWorkspace, scene->designs, nullptr, true, nullptr, &box);
+    if (boxHolds(box)) sceneCentre = boxCentre(box);
+  }
   countSceneDesigns(sceneWorkspace);
   UndoStepScope undo(sceneHadDesigns ? sceneWorkspace : nullptr, kUndoRecording);
   if (!sceneHadDesigns) {
@@ -546,7 +692,8 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     request.partSection = record->faceSection;
     request.designNumber = record->kind > 0 ? record->kind : 1;
     engine::BoardRecord partBoard;
-    if (record->partIndex >= 1) (void)engine::getPartBoardScaled(designWorkspace, record->partIndex, &partBoard);
+    if (record->partIndex >= 1)
+      (void)engine::getPartBoardScaled(designWorkspace, record->partIndex, &partBoard);
     request.board = record->partIndex >= 1 ? &partBoard : &designBoard;
     request.placement = &placement;
     request.creases = &parts.creases;
@@ -563,7 +710,15 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     if (status == kDesignLoaded) status = partStatus;
   }
   freeFaceList(&records);
+  const int32_t sortingStatus = parts.status;
   parts = FoldPartsResult{};
+  // A single upright print picture on either side is masked for the
+  // renderer in every new design.
+  if (isLoadSuccess(status)) {
+    for (SceneDesign* design = added; design; design = design->nextDesign)
+      addPrintImageMasks(sceneWorkspace, designWorkspace, sections.get(), placed, design);
+    if (status == kDesignLoaded) status = sortingStatus;
+  }
   result->status = status;
   if (!isLoadSuccess(status) || !added) {
     // A part that failed early takes the lines of the designs made before
@@ -579,14 +734,17 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
     return nullptr;
   }
 
+  if (sceneHadDesigns) placeAddedDesigns(sceneWorkspace, added, sceneCentre, false);
   if (undo.step()) {
     recordAddedDesigns(sceneWorkspace, added, undo.step(), false);
     (void)undo.end();
   }
   for (const SceneDesign* design = added; design; design = design->nextDesign)
     if (wantsThickness(design)) scene->thickMode = 1;
-  // Each new design is its own source.
+  // Each new design is its own source; the fold order numbers are made
+  // whole and unique.
   setOwnSource(sceneWorkspace);
+  renumberFoldOrder(sceneWorkspace);
   // The camera looks at the whole scene.
   if (view) {
     engine::Camera& camera = view->view3d.camera;
@@ -596,8 +754,11 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   setOwnSource(sceneWorkspace);
   for (SceneDesign* design = added; design; design = design->nextDesign)
     design->sourcePosition = sceneDesignNumber(scene, design);
+  // A design that is the whole flat design names its document.
+  if (!added->nextDesign && added->partNumber == 0) added->fileName = designWorkspace->filePath;
   setPendingDesigns(added);
   setDesignsReady(0);
+  countSourceWorkspaces(sceneWorkspace);
   // Of several designs, one that stands for no saved design means the saved
   // fold state cannot come back whole.
   if (added->nextDesign && !result->incomplete)
@@ -606,7 +767,8 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   return added;
 }
 
-SceneDesign* addUnfoldedDesign(EngineContext* sceneWorkspace, EngineContext* other, engine::EngineView* view) {
+SceneDesign* addUnfoldedDesign(EngineContext* sceneWorkspace, EngineContext* other,
+                               engine::EngineView* view) {
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !other || other == sceneWorkspace) return nullptr;
   UndoStepScope undo(sceneWorkspace, kUndoRecording);

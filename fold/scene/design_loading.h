@@ -14,20 +14,29 @@
 // folds are found (the folds named after the
 // recorded creases), and it is filed under the scene's "UNFOLDED" section as
 // "D%d" (its position), each face in "FACE%d". A part that fails ends the
-// load and takes back the designs made before it. A design whose centre
-// lies more than 5000 below zero in x or y (and more than twice its size)
-// is moved to the origin first; the scene keeps the shift as its
-// designOffset and each new design as its loadOffset. A load into a scene that already holds designs is one undo step
-// (the added designs); the first load into an empty scene defines the
-// scene's light and view angles instead. Each design takes the board of its
-// canvas part (the design's own for the whole design); a thick board without
-// flutes (caliper above 6.5) turns the scene's thickness display on. With a
-// view the camera is fitted to the scene. The designs of the latest load stay marked (pendingDesigns, base_face.h)
-// until the front end has restored their saved fold state; the next load
-// first drops designs still marked (dropPendingDesigns).
+// load and takes back the designs made before it. In a scene of a hardware
+// workspace the design is first centred on its hardware lines
+// (centreHardwareDesign). A design whose centre lies more than 5000 below
+// zero in x or y (and more than twice its size) is moved to the origin; the
+// scene keeps the shift as its designOffset and each new design as its
+// loadOffset. A load into a scene that already holds designs is one undo
+// step (the added designs), and the new designs land on the middle of the
+// designs there (placeAddedDesigns); the first load into an empty scene
+// defines the scene's light and view angles instead. Each design takes the
+// board of its canvas part (the design's own for the whole design); a thick
+// board without flutes (caliper above 6.5) turns the scene's thickness
+// display on. A single upright print picture of either side is masked in
+// every new design (addPrintImageMasks). The fold order numbers of the
+// scene are made whole and unique (renumberFoldOrder); a design that is the
+// whole flat design names its document (fileName). With a view the camera
+// is fitted to the scene. The designs of the latest load stay marked
+// (pendingDesigns, base_face.h) until the front end has restored their
+// saved fold state; the next load first drops designs still marked
+// (dropPendingDesigns).
 //
 // Statuses: 0, 8, 16, 17 and 18 are success (8 and 16 to 18 warnings);
-// kNoFoldablePart when the design gave nothing to fold; kSolidWithOtherItems
+// kNoFoldablePart when the design gave nothing to fold (kNoOrdinaryPart for a
+// canvas without a live ordinary part); kSolidWithOtherItems
 // for a solid design (getSolidKind) whose parts hold lines of other types
 // (solids are otherwise loaded along the folding road); the face finder's
 // answers otherwise. A failing load leaves the scene's design list, its
@@ -41,6 +50,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
 #include "engine/base/transform2d.h"
 #include "fold/faces/folds_from_creases.h"
 
@@ -62,6 +73,7 @@ inline constexpr int32_t kDesignLoaded = 0;
 inline constexpr int32_t kNoFaceInPart = 1;
 inline constexpr int32_t kNoFoldablePart = 6;
 inline constexpr int32_t kSolidWithOtherItems = 7;  // a solid design holding lines of other types
+inline constexpr int32_t kNoOrdinaryPart = 15;      // a canvas none of whose live parts is an ordinary one
 
 // Whether a load or face-finding status counts as success.
 bool isLoadSuccess(int32_t status);
@@ -115,6 +127,33 @@ void dropPendingDesigns(engine::EngineContext* workspace);
 // cut line, is pulled to the crease's end instead.
 void trimCutLinesAtCreases(engine::ItemTreeNode* root);
 
+// Moves the fold tree so that the middle of the box of the design's
+// hardware lines (generic line type 10 in section classes
+// "0..2,6,100..899,991..", walked through the design transform) lies at the
+// origin; the shift, or (0, 0) when the design has no such line. A load into
+// a scene of a hardware workspace ("FOLD.HWTYP$" of any kind but the two
+// shelf supports) centres its design so before anything else.
+engine::Point2D centreHardwareDesign(engine::EngineContext* designWorkspace,
+                                     const engine::Transform2D& designTransform,
+                                     engine::ItemTreeNode* foldTree);
+
+// Whether the workspace is a canvas none of whose parts is a live ordinary
+// part (type 1): a load of it answers kNoOrdinaryPart in place of
+// kNoFoldablePart.
+bool hasNoFoldablePart(engine::EngineContext* workspace);
+
+// Binds the scene's sections and the faces of the designs from `first` on
+// and, unless keepPlace is set, moves those designs so that the middle of
+// their box lands on the target. A load into a scene that holds designs
+// places its new designs on the middle of the designs there before.
+void placeAddedDesigns(engine::EngineContext* workspace, SceneDesign* first, const engine::Point3D& target,
+                       bool keepPlace);
+
+// Along the fold order of every design of the scene, a fold without an
+// order number, or with one met before, gets the next number above the
+// highest; folds joining no two faces are passed over.
+void renumberFoldOrder(engine::EngineContext* workspace);
+
 // What the caller of a load is told.
 struct DesignLoadResult {
   int32_t status = kDesignLoaded;
@@ -138,7 +177,7 @@ struct DesignLoadResult {
 // across its folds, and with a view the camera stands at the scene's view
 // distance. The first added design, or null with the scene and its undo
 // list as they were.
-[[nodiscard]] SceneDesign* addUnfoldedDesign(engine::EngineContext* sceneWorkspace, engine::EngineContext* other,
-                                             engine::EngineView* view);
+[[nodiscard]] SceneDesign* addUnfoldedDesign(engine::EngineContext* sceneWorkspace,
+                                             engine::EngineContext* other, engine::EngineView* view);
 
 }  // namespace fold

@@ -14,21 +14,23 @@
 #include "engine/diemaking/stripping_board_tree.h"
 #include "engine/layers/part_stamps.h"
 #include "engine/layers/parts_table.h"
-#include "engine/session/number_format.h"
 #include "engine/sections/section_tree.h"
+#include "engine/session/number_format.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/fold_line_types.h"
-#include "fold/model/face.h"
+#include "fold/faces/scene_lookups.h"
 #include "fold/model/animation.h"
+#include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
-#include "fold/faces/scene_lookups.h"
+#include "fold/scene/board_vars.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/design_configurations.h"
 #include "fold/scene/design_fold_vars.h"
+#include "fold/scene/fold_state_services.h"
 #include "fold/scene/fold_variable_readers.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/variable_groups.h"
@@ -52,7 +54,9 @@ constexpr int16_t kSpecialStyleLineType = 101;
 constexpr float kSmallestFieldOfView = 1e-5f;
 constexpr double kFarAway = 1e10;
 
-engine::VariableWorkspace* storeOf(EngineContext* workspace) { return &workspace->variables.store; }
+engine::VariableWorkspace* storeOf(EngineContext* workspace) {
+  return &workspace->variables.store;
+}
 
 void setNumber(EngineContext* workspace, const std::string& name, float value) {
   (void)engine::setNumberVariable(storeOf(workspace), name, value);
@@ -131,8 +135,8 @@ void writeCopy(EngineContext* sceneWorkspace, EngineContext* target, SceneDesign
 }
 
 // Writes the copies in scene order; the next copy number.
-int writeCopies(EngineContext* sceneWorkspace, EngineContext* target, SceneDesign* design, const std::string& prefix,
-                int n) {
+int writeCopies(EngineContext* sceneWorkspace, EngineContext* target, SceneDesign* design,
+                const std::string& prefix, int n) {
   Scene3D* scene = sceneOf(sceneWorkspace);
   int f = 1;
   for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
@@ -161,8 +165,10 @@ std::string recordAngle(float value) {
   return printed(std::fabs(value) <= kNearZeroAngle ? "%10.8f" : "%8.6f", value);
 }
 
-void setRecord(EngineContext* target, std::string_view prefix, const char* kind, int index, const std::string& text) {
-  (void)engine::setStringVariable(storeOf(target), std::string(prefix) + kind + std::to_string(index) + "$", text);
+void setRecord(EngineContext* target, std::string_view prefix, const char* kind, int index,
+               const std::string& text) {
+  (void)engine::setStringVariable(storeOf(target), std::string(prefix) + kind + std::to_string(index) + "$",
+                                  text);
 }
 
 // A hardware design in the sense of the records: a design showing a solid
@@ -173,7 +179,8 @@ bool isTargetHardware(const SceneDesign* design, const EngineContext* target) {
 }
 
 // The design number, or a hardware design's reference text.
-std::string designWord(EngineContext* sceneWorkspace, const EngineContext* target, const SceneDesign* design) {
+std::string designWord(EngineContext* sceneWorkspace, const EngineContext* target,
+                       const SceneDesign* design) {
   if (isTargetHardware(design, target)) {
     std::string reference;
     (void)formatHardwareRef(sceneWorkspace, design, &reference);
@@ -203,8 +210,9 @@ void writeFrame(EngineContext* sceneWorkspace, EngineContext* target, const Stat
   for (const DesignPlacement* p = snapshot->placements; p; p = p->next) {
     if (!p->design) continue;
     if (!p->design->solidModel)
-      setRecord(target, group, "T", ++designs,
-                placementRecord(std::to_string(getDesignIndex(sceneWorkspace, p->design)), p->frame, p->hidden));
+      setRecord(
+          target, group, "T", ++designs,
+          placementRecord(std::to_string(getDesignIndex(sceneWorkspace, p->design)), p->frame, p->hidden));
     else if (isTargetHardware(p->design, target))
       setRecord(target, group, "H", ++hardware,
                 placementRecord(designWord(sceneWorkspace, target, p->design), p->frame, p->hidden));
@@ -303,6 +311,10 @@ void writeAnimationVars(EngineContext* sceneWorkspace, EngineContext* target) {
     n = 0;
     for (const StateSnapshot* s = a->toPlay; s; s = s->next)
       writeFrame(sceneWorkspace, target, s, "ANIM.R" + std::to_string(++n) + ".");
+    // The frames the playing stops at.
+    const int32_t frames = engine::getAnimationFrameCount(sceneWorkspace, nullptr);
+    for (int32_t j = 1; j <= frames && size_t(j) <= current->frameStops.size(); ++j)
+      if (current->frameStops[size_t(j - 1)]) setNumber(target, "ANIM.SF" + std::to_string(j), 1.0f);
   }
   if (k) {
     (void)engine::defineVariable(store, "ANIMC.");
@@ -349,12 +361,15 @@ void writeConfigurationVars(EngineContext* sceneWorkspace, EngineContext* target
   }
 }
 
-void writeConfigThumbnails(EngineContext* target, EngineContext*, int designNumber, DesignConfigurations* entry) {
-  if (!target || !target->root || !entry || !entry->design || entry->design->sourceWorkspace != target) return;
+void writeConfigThumbnails(EngineContext* target, EngineContext*, int designNumber,
+                           DesignConfigurations* entry) {
+  if (!target || !target->root || !entry || !entry->design || entry->design->sourceWorkspace != target)
+    return;
   engine::ItemTreeNode* thumbs = engine::ensureChildSection(target->root, "THUMB");
   if (!thumbs) return;
   bool made = false;
-  engine::ItemTreeNode* section = engine::ensureChildSection(thumbs, "D" + std::to_string(designNumber), &made);
+  engine::ItemTreeNode* section =
+      engine::ensureChildSection(thumbs, "D" + std::to_string(designNumber), &made);
   if (!section) return;
   // The copies are taken before the section is emptied: a thumbnail may be
   // one of its own items.
@@ -437,11 +452,11 @@ void writeFoldViewSettings(EngineContext* sceneWorkspace, EngineContext* target,
     const struct {
       const char* name;
       float value;
-    } switches[] = {{"FILTER", float(scene->filterMode)},   {"SMEDGE", float(scene->smoothEdges)},
-                    {"AXES", float(scene->axesOn)},         {"BBOX", float(scene->boundingBoxOn)},
-                    {"BACKGD", float(scene->backgroundOn)}, {"SHINV", float(scene->showInvisible)},
+    } switches[] = {{"FILTER", float(scene->filterMode)},     {"SMEDGE", float(scene->smoothEdges)},
+                    {"AXES", float(scene->axesOn)},           {"BBOX", float(scene->boundingBoxOn)},
+                    {"BACKGD", float(scene->backgroundOn)},   {"SHINV", float(scene->showInvisible)},
                     {"BGMODE", float(scene->backgroundMode)}, {"SHADOW", float(scene->shadowOn)},
-                    {"SHADWI", scene->shadowIntensity},     {"SHADWS", scene->shadowSize}};
+                    {"SHADWI", scene->shadowIntensity},       {"SHADWS", scene->shadowSize}};
     for (const auto& entry : switches) setNumber(target, std::string("FOLD.") + entry.name, entry.value);
   }
   set("BCOLOR", static_cast<float>(camera.backgroundColour));
@@ -466,9 +481,12 @@ void writeFoldViewSettings(EngineContext* sceneWorkspace, EngineContext* target,
   }
 }
 
-std::string formatShortNumber(double value) { return engine::formattedNumber(value, 'D', 1, 4); }
+std::string formatShortNumber(double value) {
+  return engine::formattedNumber(value, 'D', 1, 4);
+}
 
-void writeFoldValues(EngineContext* target, std::string_view prefix, int index, const Fold* fold, bool withAngle) {
+void writeFoldValues(EngineContext* target, std::string_view prefix, int index, const Fold* fold,
+                     bool withAngle) {
   if (!target || !fold) return;
   const std::string p(prefix);
   const std::string number = std::to_string(index);
@@ -522,13 +540,15 @@ int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, 
   std::vector<int16_t> kept;
   for (const Fold* f = design->folds; f; f = f->nextFold) kept.push_back(f->sourceNumber);
   int highest = 0;
-  for (const Fold* f = design->foldOrder; f; f = f->nextInOrder) highest = std::max<int>(highest, f->sourceNumber);
+  for (const Fold* f = design->foldOrder; f; f = f->nextInOrder)
+    highest = std::max<int>(highest, f->sourceNumber);
 
   bool anyQualifies = false;
   for (const Fold* f = design->folds; f && !anyQualifies; f = f->nextFold) anyQualifies = qualifies(f);
   if (!anyQualifies && design->nodeNames.empty()) collectFoldNameTexts(design);
 
-  const Face* base = usesAlternateBaseFace(sceneWorkspace, design) ? design->secondBaseFace : design->baseFace;
+  const Face* base =
+      usesAlternateBaseFace(sceneWorkspace, design) ? design->secondBaseFace : design->baseFace;
   std::string baseFolds;
   int j = 0;
   for (Fold* f = design->foldOrder; f; f = f->nextInOrder) {
@@ -554,6 +574,7 @@ int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, 
     if (j == 0) design->foldCount = 0;
     writeDesignMateVars(sceneWorkspace, target, design, n, 0);
     design->foldCount = foldCount;
+    (void)writeClosureVars(sceneWorkspace, target, design, n);
     setOrDelete(target, prefix + "ECRUSH", design->state[kStateEdgeCrush] != 0);
     setOrDelete(target, prefix + "INVIS", design->state[kStateHidden] != 0);
     stampPartTimes(target);
@@ -585,6 +606,8 @@ int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, 
     engine::setPartCopyCount(target, design->partNumber,
                              std::min(count, engine::maxPartCopyCount(target, design->partNumber)));
   }
+  if (design->state[kStateCopyIndex] == 0)
+    (void)writeBoardVars(sceneWorkspace, target, design, design->partNumber);
   return next;
 }
 

@@ -8,7 +8,9 @@
 // (radians), "F<j>" and "S<j>" its two further values (deleted when below
 // 1e-4 in magnitude), "I<j>$" its identifier text and "O<j>" its order
 // number; then "NFOLDS", the base-face variables and the bends, links and
-// mate items (fold/scene/design_fold_vars.h), "ECRUSH" and "INVIS". Copy f
+// mate items (fold/scene/design_fold_vars.h), the closure variable "CLOS$"
+// (fold/scene/fold_state_services.h), "ECRUSH" and "INVIS"; a design that
+// is no copy also writes its board back (fold/scene/board_vars.h). Copy f
 // of the design keeps under "<P>C<f>." its "INVIS" and the values of the
 // folds that differ from the master's, indexed by the master fold's order
 // number. "FOLDA.TRES" and "FOLDA.IGNCON" are workspace-wide.
@@ -33,8 +35,9 @@
 //   "T<i>$", "H<i>$"  a design's placement in a frame: the number (or the
 //            hardware reference), the rotation column by column, the
 //            translation and the flag value; "TIME" the frame's time.
-// Animations live under "ANIM." (the current one, with "FTIME") and
-// "ANIMC." (the configuration list); configurations under "CNFG." with
+// Animations live under "ANIM." (the current one, with "FTIME" and
+// "SF<j>" 1 for each frame j marked as a stop) and "ANIMC." (the
+// configuration list); configurations under "CNFG." with
 // "DNUM", per design entry "CNUM", "DNUM" and per configuration "NAME$".
 //
 // The writers own nothing they are given and report nothing: a variable
@@ -77,7 +80,8 @@ void stampPartTimes(engine::EngineContext* target);
 // workspace has no scene or the design has no base face. The view, the
 // workspace-wide values and the canvas part copies follow the flags.
 int saveDesignFoldVars(engine::EngineContext* sceneWorkspace, engine::EngineView* view, SceneDesign* design,
-                       engine::EngineContext* target, int n, bool copies, bool workspaceWide, bool partCopies);
+                       engine::EngineContext* target, int n, bool copies, bool workspaceWide,
+                       bool partCopies);
 
 struct StateSnapshot;
 
@@ -108,8 +112,8 @@ struct DesignConfigurations;
 // copy of each configuration's thumbnail, numbered 1.00, 1.01, ... A
 // configuration whose thumbnail was one of the emptied section's items
 // refers to its copy afterwards.
-void writeConfigThumbnails(engine::EngineContext* target, engine::EngineContext* sceneWorkspace, int designNumber,
-                           DesignConfigurations* entry);
+void writeConfigThumbnails(engine::EngineContext* target, engine::EngineContext* sceneWorkspace,
+                           int designNumber, DesignConfigurations* entry);
 
 // Writes the view, light and display settings under "FOLD." when the target
 // is the scene workspace (which then also gets its own scene switches),

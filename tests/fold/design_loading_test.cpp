@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -18,6 +20,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_fit.h"
+#include "engine/layers/parts_table.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -34,6 +37,7 @@
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/fold_state_restore.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/scene_extents.h"
 #include "frontend/guarded_3d_entries.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
@@ -107,6 +111,7 @@ class DesignLoading : public ::testing::Test {
 
 TEST_F(DesignLoading, SampleCartonBecomesOneDesignWithFacesFoldsAndSections) {
   readCarton();
+  carton.filePath = "/designs/carton.xrq";
   int32_t code = 0;
   SceneDesign* design = add(&carton, &code);
   ASSERT_NE(design, nullptr);
@@ -117,6 +122,7 @@ TEST_F(DesignLoading, SampleCartonBecomesOneDesignWithFacesFoldsAndSections) {
   EXPECT_EQ(design->foldCount, 3);
   EXPECT_EQ(design->sourceWorkspace, &carton);
   EXPECT_EQ(design->sourceDesign, design);
+  EXPECT_EQ(design->fileName, "/designs/carton.xrq");  // the whole design names its document
   EXPECT_EQ(pendingDesigns(), design);
 
   // "UNFOLDED" (3.00) holds "D1" with one "FACE%d" (10·n) per face, each
@@ -226,6 +232,43 @@ TEST_F(DesignLoading, AFailingLoadLeavesTheSceneAsItWas) {
   engine::releaseWorkspace(&blank);
 }
 
+// A canvas without a live ordinary part answers its own status when it gives
+// nothing to fold.
+TEST_F(DesignLoading, ACanvasWithoutALiveOrdinaryPartSaysSo) {
+  const struct {
+    int type2;      // part 2's type
+    bool deleted2;  // part 2 deleted
+    int32_t status;
+  } cases[] = {{engine::kPartTypeOrdinary, true, kNoOrdinaryPart},
+               {engine::kPartTypeLayout, false, kNoOrdinaryPart},
+               {engine::kPartTypeOrdinary, false, kNoFoldablePart}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type2 * 10 + c.deleted2);
+    engine::EngineContext canvas;
+    engine::constructWorkspace(&canvas);
+    Item* list = engine::makeLine({0, 0}, {10, 0});
+    list->typeCode = kCut;
+    engine::buildItemTree(&list, 0, &canvas.root);
+    engine::setSectionCursor(&canvas, canvas.root, &canvas.currentSection);
+    engine::VariableWorkspace* store = &canvas.variables.store;
+    ASSERT_EQ(engine::defineVariable(store, "STDR."), 1);
+    ASSERT_EQ(engine::setNumberVariable(store, "STDR.NPARTS", 2.0f), 1);
+    ASSERT_TRUE(engine::setPartType(&canvas, 1, engine::kPartTypeHardware));
+    ASSERT_TRUE(engine::setPartType(&canvas, 2, c.type2));
+    engine::setPartDeleted(&canvas, 2, c.deleted2);
+    EXPECT_EQ(hasNoFoldablePart(&canvas), c.status == kNoOrdinaryPart);
+    DesignLoadResult result;
+    EXPECT_EQ(loadDesignInto3D(&scene, &canvas, view.get(), &result), nullptr);
+    EXPECT_EQ(result.status, c.status);
+    engine::freeItemList(&result.problemItems);
+    engine::releaseWorkspace(&canvas);
+  }
+  engine::EngineContext single;
+  engine::constructWorkspace(&single);
+  EXPECT_FALSE(hasNoFoldablePart(&single));
+  engine::releaseWorkspace(&single);
+}
+
 // A design of two canvas parts in the overlay layer "O1": the main
 // drawing (a closed panel) and part 1. Each part becomes a design; when one
 // part gives no face the whole load goes, the designs made before it too.
@@ -260,8 +303,10 @@ TEST_F(DesignLoading, EveryPartBecomesADesignAndAFailingPartTakesTheLoadBack) {
     ItemTreeNode* layer = section(parts.root, "O1", 100);
     outline(section(layer, "CUTS", 100), {{0, 0}, {50, 0}, {50, 30}, {0, 30}, {0, 0}});
     ItemTreeNode* rule = section(section(layer, "P1", 200), "RULE", 100);
-    if (c.partCloses) outline(rule, {{100, 0}, {120, 0}, {120, 20}, {100, 20}, {100, 0}});
-    else outline(rule, {{100, 0}, {120, 0}});
+    if (c.partCloses)
+      outline(rule, {{100, 0}, {120, 0}, {120, 20}, {100, 20}, {100, 0}});
+    else
+      outline(rule, {{100, 0}, {120, 0}});
     engine::setSectionCursor(&parts, parts.root, &parts.currentSection);
 
     int32_t code = 0;
@@ -397,6 +442,179 @@ TEST_F(DesignLoading, AFarDesignIsLoadedCentredOnTheOrigin) {
   }
 }
 
+// A 100 x 50 panel pair cut at x0 with a crease at x0 + 50, in the layer
+// and user section every design has; extra lines of the given type go into
+// the same section.
+void drawPanelPair(engine::EngineContext* design, float x0,
+                   const std::vector<std::pair<engine::Point2D, engine::Point2D>>& extra, int16_t extraType) {
+  design->root = engine::newNamedSectionNode("");
+  ItemTreeNode* cuts = design->root;
+  for (const char* name : {"S", "U", "CUT"}) {
+    ItemTreeNode* node = engine::newNamedSectionNode(name);
+    engine::defineSection(node, name, 100, cuts);
+    cuts = node;
+  }
+  const engine::Point2D corners[] = {{x0, 0}, {x0 + 100, 0}, {x0 + 100, 50}, {x0, 50}};
+  int16_t number = 100;
+  const auto add = [&](engine::Point2D a, engine::Point2D b, int16_t type) {
+    Item* line = engine::makeLine(a, b);
+    line->typeCode = type;
+    line->number = number;
+    number = static_cast<int16_t>(number + 100);
+    engine::addItemToSection(line, cuts, nullptr);
+  };
+  for (int k = 0; k < 4; ++k) add(corners[k], corners[(k + 1) % 4], kCut);
+  add({x0 + 50, 0}, {x0 + 50, 50}, kCrease);
+  for (const auto& [a, b] : extra) add(a, b, extraType);
+  engine::setSectionCursor(design, design->root, &design->currentSection);
+}
+
+TEST_F(DesignLoading, AHardwareWorkspaceLoadsItsDesignsCentredOnTheirHardwareLines) {
+  // Hardware lines (type 10) from (1010, 10) to (1030, 40): their middle is
+  // (1020, 25), so the crease at x = 1050 lands at x = 30.
+  const std::vector<std::pair<engine::Point2D, engine::Point2D>> hardware = {{{1010, 10}, {1030, 10}},
+                                                                             {{1020, 40}, {1030, 40}}};
+  const struct {
+    const char* type;  // "FOLD.HWTYP$" of the scene; null: none
+    float creaseX;
+    float bottomY;
+  } cases[] = {{"PanelFormer", 30.0f, -25.0f},
+               {"UDisplayClip", 30.0f, -25.0f},
+               {"ShelfSupport", 1050.0f, 0.0f},
+               {"ShelfSupportTabSlot", 1050.0f, 0.0f},
+               {nullptr, 1050.0f, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type ? c.type : "no hardware type");
+    TearDown();
+    SetUp();
+    if (c.type) {
+      (void)engine::defineVariable(&scene.variables.store, "FOLD.");
+      ASSERT_EQ(engine::setStringVariable(&scene.variables.store, "FOLD.HWTYP$", c.type), 1);
+    }
+    engine::EngineContext part;
+    engine::constructWorkspace(&part);
+    drawPanelPair(&part, 1000.0f, hardware, 10);
+    DesignLoadResult result;
+    SceneDesign* design = loadDesignInto3D(&scene, &part, view.get(), &result);
+    ASSERT_NE(design, nullptr) << result.status;
+    EXPECT_EQ(design->faceCount, 2);
+    ASSERT_EQ(design->foldCount, 1);
+    EXPECT_NEAR(design->folds->start.x, c.creaseX, 0.005f);
+    EXPECT_NEAR(std::min(design->folds->start.y, design->folds->end.y), c.bottomY, 0.005f);
+    // Centring is no far-away shift: the scene keeps no offset.
+    EXPECT_FLOAT_EQ(scene3d()->designOffset.x, 0.0f);
+    engine::freeItemList(&result.problemItems);
+    engine::releaseWorkspace(&part);
+  }
+}
+
+// A single upright picture in the design's print section is masked in the
+// loaded design for the renderer; two pictures are not.
+TEST_F(DesignLoading, ASinglePrintPictureIsMaskedInTheLoadedDesign) {
+  for (int pictures : {1, 2}) {
+    SCOPED_TRACE(pictures);
+    TearDown();
+    SetUp();
+    engine::EngineContext part;
+    engine::constructWorkspace(&part);
+    drawPanelPair(&part, 0.0f, {}, 0);
+    ItemTreeNode* print = engine::newNamedSectionNode("PRINT");
+    engine::defineSection(print, "PRINT", 200, part.root);
+    ASSERT_NE(print->record, nullptr);
+    print->record->sectionClass = 12;
+    for (int k = 0; k < pictures; ++k) {
+      auto* picture = engine::newItemOf<engine::ImageItem>();
+      picture->number = static_cast<int16_t>(100 * (k + 1));
+      const float x = 10.0f + 20.0f * k;
+      picture->corners = {engine::Point2D{x, 10}, engine::Point2D{x + 20, 10}, engine::Point2D{x, 40},
+                          engine::Point2D{x + 20, 40}};
+      engine::addItemToSection(picture, print, nullptr);
+    }
+    DesignLoadResult result;
+    SceneDesign* design = loadDesignInto3D(&scene, &part, view.get(), &result);
+    ASSERT_NE(design, nullptr) << result.status;
+    ASSERT_NE(design->section, nullptr);
+    const engine::MaskItem* mask = engine::asMask(engine::findItem(design->section, 30000));
+    if (pictures == 1) {
+      ASSERT_NE(mask, nullptr);
+      EXPECT_NEAR(mask->position.x, 20.0f, 0.005f);  // the middle of its lower and upper corner
+      EXPECT_NEAR(mask->position.y, 25.0f, 0.005f);
+      EXPECT_NEAR(mask->width, 30.0f, 0.005f);
+      EXPECT_NEAR(mask->length, 20.0f, 0.005f);
+    } else {
+      EXPECT_EQ(mask, nullptr);
+    }
+    engine::freeItemList(&result.problemItems);
+    engine::releaseWorkspace(&part);
+  }
+}
+
+// A design added to a scene that holds one lands on the middle of it: the
+// second panel pair, drawn 1000 to the right, is moved back over the first.
+TEST_F(DesignLoading, ADesignAddedToAFilledSceneLandsOnItsMiddle) {
+  engine::EngineContext first, second;
+  engine::constructWorkspace(&first);
+  engine::constructWorkspace(&second);
+  drawPanelPair(&first, 0.0f, {}, 0);
+  drawPanelPair(&second, 1000.0f, {}, 0);
+  DesignLoadResult result;
+  SceneDesign* a = loadDesignInto3D(&scene, &first, view.get(), &result);
+  ASSERT_NE(a, nullptr) << result.status;
+  engine::freeItemList(&result.problemItems);
+  setPendingDesigns(nullptr);
+  SceneDesign* b = loadDesignInto3D(&scene, &second, view.get(), &result);
+  ASSERT_NE(b, nullptr) << result.status;
+  engine::freeItemList(&result.problemItems);
+  // Every face of the second design lies where the first design's faces lie
+  // (the faces' frames carry the move): the x of the frames' translations
+  // shifted by -1000.
+  for (const Face* fa = a->faces; fa; fa = fa->nextFace) {
+    bool matched = false;
+    for (const Face* fb = b->faces; fb && !matched; fb = fb->nextFace)
+      matched = std::fabs(fb->frame.translation.x - (fa->frame.translation.x - 1000.0f)) < 0.005f;
+    EXPECT_TRUE(matched);
+  }
+  engine::Box3D boxA, boxB;
+  getDesignExtents(&scene, a, b, true, nullptr, &boxA);
+  getDesignExtents(&scene, b, nullptr, true, nullptr, &boxB);
+  EXPECT_NEAR((boxB.min.x + boxB.max.x) / 2, (boxA.min.x + boxA.max.x) / 2, 0.005f);
+  EXPECT_NEAR((boxB.min.y + boxB.max.y) / 2, (boxA.min.y + boxA.max.y) / 2, 0.005f);
+  EXPECT_NEAR(boxB.max.x - boxB.min.x, 100.0f, 0.005f);
+  setPendingDesigns(nullptr);
+  engine::releaseWorkspace(&second);
+  engine::releaseWorkspace(&first);
+}
+
+// Order numbers missing or met before along a fold order take the next
+// numbers above the highest; a fold joining no faces keeps its number.
+TEST_F(DesignLoading, FoldOrderNumbersAreMadeWholeAndUnique) {
+  SceneDesign* design = newDesign3D();
+  appendSceneDesign(&scene, design);
+  Face* f1 = newFace();
+  Face* f2 = newFace();
+  design->faces = f1;
+  f1->nextFace = f2;
+  const int16_t numbers[] = {0, 3, 3, 1, 7};
+  Fold** tail = &design->foldOrder;
+  std::vector<Fold*> folds;
+  for (int16_t n : numbers) {
+    Fold* f = newFold();
+    f->sourceNumber = n;
+    f->nearFace = f1;
+    f->farFace = f2;
+    *tail = f;
+    tail = &f->nextInOrder;
+    folds.push_back(f);
+  }
+  folds[4]->farFace = nullptr;  // joins nothing: its 7 does not count
+  renumberFoldOrder(&scene);
+  std::vector<int16_t> got;
+  for (const Fold* f : folds) got.push_back(f->sourceNumber);
+  EXPECT_EQ(got, (std::vector<int16_t>{4, 3, 5, 1, 7}));
+  design->folds = design->foldOrder;
+  for (Fold* f : folds) f->nextFold = f->nextInOrder;
+}
+
 TEST_F(DesignLoading, DroppingAMarkOutsideTheSceneChangesNothing) {
   readCarton();
   int32_t code = 0;
@@ -423,7 +641,10 @@ struct TrimCase {
 
 TEST(CutLinesAtCreases, DoublingCutLinesGoAndNearEndsArePulledToTheCrease) {
   const std::vector<TrimCase> cases = {
-      {"short cut along the crease, loose far end", {{0, 0, 0, 100, kCrease}, {0.1f, 10, 0.1f, 20, kCut}}, 0, {}},
+      {"short cut along the crease, loose far end",
+       {{0, 0, 0, 100, kCrease}, {0.1f, 10, 0.1f, 20, kCut}},
+       0,
+       {}},
       {"short cut along the crease, joined at its far end",
        {{0, 0, 0, 100, kCrease}, {0.05f, 10, 0.15f, 20, kCut}, {0.15f, 20, 30, 20, kCut}},
        2,
@@ -461,7 +682,6 @@ TEST(CutLinesAtCreases, DoublingCutLinesGoAndNearEndsArePulledToTheCrease) {
     engine::freeItemTree(&tree);
   }
 }
-
 
 // The carton's three creases in folding order, by saved entry: the saved
 // state names entries 2 and 3 around the base face.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -18,12 +19,14 @@
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/saved_fold_state.h"
-#include "fold/model/face.h"
 #include "fold/model/animation.h"
+#include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
@@ -34,6 +37,7 @@
 #include "fold/scene/design_copies.h"
 #include "fold/scene/design_fold_vars.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/scene/fold_state_services.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/scene3d.h"
 #include "testkit/memory_stream.h"
@@ -47,7 +51,9 @@ using engine::EngineContext;
 
 constexpr float kRightAngle = 1.5707964f;
 
-engine::VariableWorkspace* storeOf(EngineContext* w) { return &w->variables.store; }
+engine::VariableWorkspace* storeOf(EngineContext* w) {
+  return &w->variables.store;
+}
 
 float number(EngineContext* w, const std::string& name) {
   float value = -999.0f;
@@ -61,7 +67,9 @@ std::string text(EngineContext* w, const std::string& name) {
   return out;
 }
 
-bool defined(EngineContext* w, const std::string& name) { return engine::isVariableDefined(storeOf(w), name); }
+bool defined(EngineContext* w, const std::string& name) {
+  return engine::isVariableDefined(storeOf(w), name);
+}
 
 void expectFrame(const engine::Frame3D& got, const engine::Frame3D& want) {
   for (int r = 0; r < 3; ++r)
@@ -74,7 +82,8 @@ void expectFrame(const engine::Frame3D& got, const engine::Frame3D& want) {
 
 // The sample carton read into the workspace's own scene, with the further
 // sections of its 3D part.
-SceneDesign* loadCarton(EngineContext* workspace, engine::EngineView* view, std::vector<testkit::SectionSpec> more) {
+SceneDesign* loadCarton(EngineContext* workspace, engine::EngineView* view,
+                        std::vector<testkit::SectionSpec> more) {
   engine::resetReaderGlobals();
   engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
   engine::FileLayer fl;
@@ -186,15 +195,24 @@ TEST_F(FoldStateWriters, AFoldedCartonMakesTheRoundTripThroughItsFoldVariables) 
 // A fold without an order number gets the next free one for the write and
 // gives it back afterwards; entries of an earlier, longer write go; design 2
 // writes under its own prefix; without a base face nothing is written.
+// The design's closure description goes with its fold settings.
+TEST_F(FoldStateWriters, TheDesignsClosureDescriptionIsWrittenWithItsFolds) {
+  carton->closureText = "1 2: 3 4";
+  ASSERT_GT(saveDesignFoldVars(&workspace, nullptr, carton, &target, 1, false, false, false), 0);
+  EXPECT_EQ(text(&target, "FOLDA.CLOS$"), "1 2: 3 4");
+}
+
 TEST_F(FoldStateWriters, OrderNumbersAreHandedOutForTheWriteOnly) {
   const std::vector<Fold*> folds = orderedFolds();
   folds.front()->sourceNumber = 0;
   int highest = 0;
   for (const Fold* f : folds) highest = std::max<int>(highest, f->sourceNumber);
   const int j = static_cast<int>(folds.size());
-  for (const char* group : {"FOLDA.", "FOLDA.D2."}) ASSERT_EQ(engine::defineVariable(storeOf(&target), group), 1);
+  for (const char* group : {"FOLDA.", "FOLDA.D2."})
+    ASSERT_EQ(engine::defineVariable(storeOf(&target), group), 1);
   for (int e = j + 1; e <= j + 2; ++e)
-    ASSERT_EQ(engine::setStringVariable(storeOf(&target), "FOLDA.D2.I" + std::to_string(e) + "$", "(OLD,1.00)"), 1);
+    ASSERT_EQ(
+        engine::setStringVariable(storeOf(&target), "FOLDA.D2.I" + std::to_string(e) + "$", "(OLD,1.00)"), 1);
   carton->state[kStateHidden] = 1;
 
   ASSERT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 2, false, false, false), 1);
@@ -239,7 +257,8 @@ TEST_F(FoldStateWriters, TheWriteStampsThePartsAndNamesTheFoldsOfAnUnnamedDesign
   target.partCount = 2;
   target.modificationTime = 0;
   (void)engine::defineVariable(&target.variables.store, "STDR.");
-  for (const char* group : {"STDR.P1.", "STDR.P2."}) (void)engine::defineVariable(&target.variables.store, group);
+  for (const char* group : {"STDR.P1.", "STDR.P2."})
+    (void)engine::defineVariable(&target.variables.store, group);
   ASSERT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 1, false, false, false), 1);
   EXPECT_GT(target.modificationTime, 0);
   EXPECT_TRUE(defined(&target, "STDR.P1.TIME$"));
@@ -256,8 +275,7 @@ TEST_F(FoldStateWriters, TheWriteStampsThePartsAndNamesTheFoldsOfAnUnnamedDesign
     slot = &folds[i]->nextFold;
   }
   collectFoldNameTexts(bare);
-  EXPECT_EQ(bare->nodeNames,
-            (std::vector<std::string>{"(:F,0.00)", "(:F,2.00)", "(:F,3.00)", "(:F,4.00)"}));
+  EXPECT_EQ(bare->nodeNames, (std::vector<std::string>{"(:F,0.00)", "(:F,2.00)", "(:F,3.00)", "(:F,4.00)"}));
   freeDesignList(bare, kFreeDesignsOnly);
 }
 
@@ -353,7 +371,8 @@ TEST_F(FoldStateWriters, SnapshotRecordsTakeTheirTextLayouts) {
   const struct {
     Fold* fold;
     float angle, offset, depth;
-  } foldStates[] = {{folds[0], kRightAngle, 0, 0}, {folds[1], 1.0f, 0, 0}, {folds[2], 0.000004f, 0.5f, -1.23456f}};
+  } foldStates[] = {
+      {folds[0], kRightAngle, 0, 0}, {folds[1], 1.0f, 0, 0}, {folds[2], 0.000004f, 0.5f, -1.23456f}};
   FoldState** foldTail = &snapshot->foldStates;
   for (const auto& f : foldStates) {
     FoldState* state = newFoldState();
@@ -408,7 +427,8 @@ TEST_F(FoldStateWriters, SnapshotRecordsTakeTheirTextLayouts) {
 // The current animation's frames go under "ANIM.U<n>." (played, the last
 // first) and "ANIM.R<n>." (still to play) with their time and placements;
 // the configuration list's frames under "ANIMC.", which does not play while
-// another animation is there. Old groups are replaced.
+// another animation is there. The frames marked as stops get "ANIM.SF<j>".
+// Old groups are replaced.
 TEST_F(FoldStateWriters, AnimationFramesAreWrittenWithTheirPlacements) {
   Scene3D* scene = sceneOf(&workspace);
   scene->animations.emplace_back();
@@ -438,6 +458,9 @@ TEST_F(FoldStateWriters, AnimationFramesAreWrittenWithTheirPlacements) {
   open->toPlay = frame(20, 2.0f);
   open->toPlay->next = frame(30, 3.0f);
   list->toPlay = frame(40, 4.0f);
+  // Stops at frames 2 and 4 of 4; a mark beyond the frame count is none.
+  scene->animations[0].frameCount = 4;
+  scene->animations[0].frameStops = {0, 1, 0, 1, 1};
   ASSERT_EQ(engine::defineVariable(storeOf(&target), "ANIM."), 1);
   ASSERT_EQ(engine::defineVariable(storeOf(&target), "ANIM.R9."), 1);
 
@@ -451,6 +474,11 @@ TEST_F(FoldStateWriters, AnimationFramesAreWrittenWithTheirPlacements) {
             "1 0.000000 -1.000000 0.000000 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 "
             "2.0000 2.0000 -3.5000 1");
   EXPECT_FALSE(defined(&target, "ANIM.R3."));
+  for (int j = 1; j <= 5; ++j) {
+    const std::string stop = "ANIM.SF" + std::to_string(j);
+    EXPECT_EQ(defined(&target, stop), j == 2 || j == 4) << stop;
+    if (j == 2 || j == 4) EXPECT_EQ(number(&target, stop), 1.0f);
+  }
   EXPECT_EQ(number(&target, "ANIMC.FTIME"), 0.0f);
   EXPECT_EQ(number(&target, "ANIMC.R1.TIME"), 40.0f);
   EXPECT_EQ(scene->animations[1].value, 0.0f);
@@ -471,7 +499,8 @@ TEST(FoldStateConfigurations, ConfigurationsOfTheTargetsDesignsAreWritten) {
   engine::initEngineView(view.get());
   testkit::DesignStatesSpec states;
   states.design = 1;
-  states.states = {{"Flat", {{1, 1, kFlatFoldAngle}}, {}}, {"Name only", {}, {}}, {"Half open", {{1, 2, 2.25f}}, {}}};
+  states.states = {
+      {"Flat", {{1, 1, kFlatFoldAngle}}, {}}, {"Name only", {}, {}}, {"Half open", {{1, 2, 2.25f}}, {}}};
   SceneDesign* carton = loadCarton(&workspace, view.get(), {testkit::designStatesSection({states}).spec()});
   ASSERT_NE(carton, nullptr);
   ASSERT_EQ(carton->sourceWorkspace, &workspace);
@@ -699,6 +728,104 @@ TEST_F(DesignFoldVars, LinkItemsStandOnlyForDesignsOfOneFold) {
   clearDesignFolds(single, 3, &target);
   EXPECT_EQ(number(&target, "FOLDA.D3.NFOLDS"), 0.0f);
   EXPECT_EQ(number(&target, "FOLDA.D3.NLONG"), 2.0f);
+}
+
+// The special-style check answers for the folds drawn with the
+// special-style line type: its answer is the design's "STYLE", and its bent
+// faces then write no bend record (the count still runs). No installed
+// check, or one that does not answer, leaves both as for any design.
+TEST_F(DesignFoldVars, SpecialStyleFoldsAnswerForTheDesignsStyle) {
+  static int32_t answer = 0;
+  static int asked = 0;
+  const struct {
+    bool installed;
+    int32_t answer;
+    float style;  // -1: not written
+  } cases[] = {{false, 0, -1.0f},
+               {true, kStyleNoAnswer, -1.0f},
+               {true, kStyleAnswered, 1.0f},
+               {true, kStyleFlagged, 2.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    engine::releaseWorkspace(&target);
+    engine::constructWorkspace(&target);
+    answer = c.answer;
+    asked = 0;
+    FoldStateServices services;
+    if (c.installed)
+      services.checkStyleFold = [](const SceneDesign*, const Fold*) {
+        ++asked;
+        return answer;
+      };
+    installFoldStateServices(services);
+    // Faces 1, 2, 3; fold 1 (faces 1 and 2) runs along a special-style line
+    // of face 1's outline, fold 2 along nothing; face 2 is bent.
+    SceneDesign* d = design(3);
+    Fold* special = d->folds->sourceNumber == 1 ? d->folds : d->folds->nextFold;
+    special->start = {0.0f, 0.0f};
+    special->end = {0.0f, 10.0f};
+    engine::Item* line = engine::makeLine({0.0f, 0.0f}, {0.0f, 10.0f});
+    line->typeCode = 101;
+    d->faces->outline = line;
+    bend(getNthFace(d->faces, 2), 2.0f);
+    writeBendVariables(&workspace, &target, d, 1, 0);
+    installFoldStateServices({});
+    engine::freeItemList(&d->faces->outline);
+    EXPECT_EQ(asked, c.installed ? 1 : 0);  // only the special-style fold is asked
+    EXPECT_EQ(defined(&target, "FOLDA.STYLE"), c.style > 0.0f);
+    if (c.style > 0.0f) EXPECT_FLOAT_EQ(number(&target, "FOLDA.STYLE"), c.style);
+    EXPECT_EQ(defined(&target, "FOLDA.BE1$"), c.style < 0.0f);
+    // The special-style fold is no fold of the bend's list.
+    if (c.style < 0.0f) EXPECT_EQ(text(&target, "FOLDA.BE1$"), "2");
+  }
+}
+
+// The closure variable lists each closure's folds by their order numbers, a
+// ":" before every closure after the first; a design listed without closures
+// loses the variable; without a listing the description the design was
+// loaded with is written, and with neither the variable stays as it was.
+TEST_F(DesignFoldVars, TheClosureVariableListsTheClosuresFolds) {
+  Fold f5, f6, f7, f9, f10;
+  for (auto [f, n] : {std::pair{&f5, 5}, {&f6, 6}, {&f7, 7}, {&f9, 9}, {&f10, 10}})
+    f->sourceNumber = static_cast<int16_t>(n);
+  EXPECT_EQ(closureFoldsText({{&f5, &f6, &f7}, {&f9, &f10}}), "5 6 7: 9 10");
+  EXPECT_EQ(closureFoldsText({{&f9}}), "9");
+  EXPECT_EQ(closureFoldsText({}), "");
+
+  static std::vector<ClosureFolds> listed;
+  static bool listable = true;
+  FoldStateServices services;
+  services.listFourFlapClosures = [](engine::EngineContext*, SceneDesign*, std::vector<ClosureFolds>* out) {
+    *out = listed;
+    return listable;
+  };
+  SceneDesign* d = design(2);
+  d->closureText = "1 2: 3 4";
+  engine::VariableWorkspace* store = storeOf(&target);
+  ASSERT_EQ(engine::defineVariable(store, "FOLDA."), 1);
+  ASSERT_EQ(engine::defineVariable(store, "FOLDA.D2."), 1);
+  const auto old = [&] { ASSERT_EQ(engine::setStringVariable(store, "FOLDA.D2.CLOS$", "old"), 1); };
+
+  installFoldStateServices(services);
+  listed = {{&f5, &f6, &f7}, {&f9, &f10}};
+  old();
+  EXPECT_EQ(writeClosureVars(&workspace, &target, d, 2), 1);
+  EXPECT_EQ(text(&target, "FOLDA.D2.CLOS$"), "5 6 7: 9 10");
+  listed.clear();
+  EXPECT_EQ(writeClosureVars(&workspace, &target, d, 2), 0);
+  EXPECT_FALSE(defined(&target, "FOLDA.D2.CLOS$"));
+  listable = false;
+  old();
+  EXPECT_EQ(writeClosureVars(&workspace, &target, d, 2), -1);
+  EXPECT_EQ(text(&target, "FOLDA.D2.CLOS$"), "old");
+  installFoldStateServices({});
+
+  EXPECT_EQ(writeClosureVars(&workspace, &target, d, 2), 1);
+  EXPECT_EQ(text(&target, "FOLDA.D2.CLOS$"), "1 2: 3 4");
+  d->closureText.clear();
+  old();
+  EXPECT_EQ(writeClosureVars(&workspace, &target, d, 2), -1);
+  EXPECT_EQ(text(&target, "FOLDA.D2.CLOS$"), "old");
 }
 
 }  // namespace
