@@ -261,6 +261,7 @@ constexpr int32_t kMostHintFaces = 6;
 constexpr float kLeastPlaneCross = 0.05f;
 constexpr float kOnOutline = 0.005f;
 constexpr int32_t kFootSearchSteps = 40;
+constexpr float kHiddenFacePointBy = 1.0f;
 
 using engine::Point3D;
 
@@ -511,7 +512,20 @@ int32_t snapToFacePoint(engine::EngineContext* workspace, const engine::Camera& 
   fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
   if (!scene || !result || !(distance > 0.0f)) return 0;
   const bool limited = depthLimit > 0.0f && depthLimit < 1e10f;
-  const auto tooDeep = [&](const PickHit& h) { return limited && !(h.depth < kNearerDepth * depthLimit); };
+  // Too far behind the nearest surface met, or hidden behind a nearer
+  // surface at its own screen point by more than a unit or two calipers
+  // (the board's own surfaces lie up to about a caliper nearer than the
+  // middle plane the faces meet in), unless the view shows wire frames or
+  // sees through.
+  const bool occluding = scene->wireMode != kWireOnly && camera.transparencyMode == 0;
+  const fold::SceneDesign* current = nullptr;
+  const auto tooDeep = [&](const PickHit& h) {
+    if (limited && !(h.depth < kNearerDepth * depthLimit)) return true;
+    if (!occluding) return false;
+    const float surface = surfaceDepthAt(workspace, nullptr, camera, {h.screenX, h.screenY}, 0.0f);
+    const float margin = std::max(kHiddenFacePointBy, 2.0f * (current ? current->caliper : 0.0f));
+    return surface < h.depth - margin;
+  };
   const std::vector<EdgeHint> hints = findEdgeHints(*scene, camera, x, y, distance);
   const EdgeHint* chosenHint = nullptr;
   PickHit chosen;
@@ -522,6 +536,7 @@ int32_t snapToFacePoint(engine::EngineContext* workspace, const engine::Camera& 
   const EdgeHint* middleHint = nullptr;
   const EdgeHint* footHint = nullptr;
   for (const EdgeHint& hint : hints) {
+    current = hint.design;
     const PickHit s = screenPoint(camera, hint.a, x, y), e = screenPoint(camera, hint.b, x, y);
     const float dx = e.screenX - s.screenX, dy = e.screenY - s.screenY, len = std::hypot(dx, dy);
     const float a = len > 1e-6f ? ((x - s.screenX) * dx + (y - s.screenY) * dy) / len : 0.0f;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/context/camera.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/boxes.h"
@@ -210,6 +211,44 @@ TEST_F(SnapCarton, WhereTwoPanelsMeetTheFacePointLiesOnTheirCommonLine) {
   SnapResult r;
   EXPECT_EQ(snapToFacePoint(&ws, camera, -400, -400, 4.0f, 0.0f, &r), 0);
   EXPECT_EQ(snapToFacePoint(&ws, camera, 100, 100, 0.0f, 0.0f, &r), 0);
+}
+
+// Seen from four sides, a fold line behind a nearer panel gives no face
+// point, unless the view shows wire frames; any point answered lies on the
+// nearest surface there.
+TEST_F(SnapCarton, AFacePointBehindANearerPanelIsNotAnswered) {
+  int hidden = 0;
+  for (int turn = 0; turn < 4; ++turn) {
+    engine::Camera& camera = view.view3d.camera;
+    camera.azimuth += 1.5707964f;
+    engine::updateCameraEye(&camera);
+    engine::updateCameraMatrix(&camera);
+    for (fold::Fold* f = design->folds; f; f = f->nextFold) {
+      if (!f->nearFace || !f->farFace) continue;
+      engine::Point3D a, b, normal;
+      ASSERT_TRUE(fold::mapFacePointToWorld(design, f->nearFace, f->start, &a, &normal));
+      ASSERT_TRUE(fold::mapFacePointToWorld(design, f->nearFace, f->end, &b, &normal));
+      const engine::Point3D m{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+      float mx = 0, my = 0;
+      const float depth = projectToScreen(camera, nullptr, m, &mx, &my);
+      const float surface = surfaceDepthAt(&ws, nullptr, camera, {mx, my}, 0.0f);
+      SnapResult r;
+      const int32_t answer = snapToFacePoint(&ws, camera, mx, my, 3.0f, 0.0f, &r);
+      if (answer == 1) {
+        const float there = surfaceDepthAt(&ws, nullptr, camera, {r.hit.screenX, r.hit.screenY}, 1.0f);
+        EXPECT_GE(there, r.hit.depth - std::max(1.0f, 2 * design->caliper) - 1e-3f);
+      }
+      if (surface < depth - std::max(1.0f, 2 * design->caliper)) {
+        ++hidden;
+        EXPECT_FALSE(answer == 1 &&
+                     std::hypot(r.hit.worldX - m.x, r.hit.worldY - m.y, r.hit.worldZ - m.z) < 0.05f);
+        scene->wireMode = 1;
+        EXPECT_EQ(snapToFacePoint(&ws, camera, mx, my, 3.0f, 0.0f, &r), 1) << "seen in wire frame";
+        scene->wireMode = 0;
+      }
+    }
+  }
+  EXPECT_GE(hidden, 1);
 }
 
 TEST_F(SnapCarton, TheShownSceneBoxGivesItsEdgeMiddlesAndCorners) {
