@@ -18,6 +18,7 @@
 #include "engine/command_params/parsed_command.h"
 #include "engine/command_params/placement.h"
 #include "engine/context/current_context.h"
+#include "engine/context/scene_operations.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/display_toggles.h"
@@ -686,6 +687,8 @@ struct PlotRun {
 // A JPEG or PNG plot of a 3D workspace (its whole design or its folded
 // section) is the 3D scene's picture as the view's camera sees it, drawn by
 // the renderer; a plot of another section stays a 2D plot.
+constexpr float kUnplacedSceneFitMargin = 0.3f;
+
 bool plotsFoldedScene(const PlotRun& run) {
   const int32_t device = plotGlobals().plotDevice;
   if ((device != kPlotDeviceJpeg && device != kPlotDevicePng) || !run.workspace || !run.workspace->scene3d ||
@@ -712,6 +715,10 @@ void writeScenePlotImage(PlotRecord& record, EngineContext* workspace, EngineVie
     engineStatus().statusCode.set(status::UIDMIS);
     return;
   }
+  // A camera never placed is fitted to the scene first, as a 2D plot fits
+  // its design.
+  if (view->view3d.camera.distance <= 0.0f)
+    zoomViewToFit(workspace, view, request.width, request.height, kUnplacedSceneFitMargin);
   if (saveViewImage(workspace, view, request, nullptr, nullptr) == 0 && engineStatus().statusCode.isBlank())
     engineStatus().statusCode.set(status::UIFWRT);
 }

@@ -1,6 +1,7 @@
 // A PNG plot of a 3D workspace's folded section: the PLOt command writes
 // the 3D scene's picture as the view's camera sees it, pixel for pixel the
-// renderer's picture at the plot's size.
+// renderer's picture at the plot's size; a camera never placed is fitted
+// to the scene first.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/camera.h"
+#include "engine/context/scene_operations.h"
 #include "engine/context/scene_pictures.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -32,6 +34,7 @@
 #include "fold/scene/scene_extents.h"
 #include "frontend/command_runner.h"
 #include "pal/gl/wgl.h"
+#include "render/camera/view_camera.h"
 #include "render/state/scene_drawing.h"
 #include "render/textures/textures.h"
 #include "testkit/memory_stream.h"
@@ -45,6 +48,10 @@ TEST(ScenePlot, APngPlotOfTheFoldedSectionIsTheScenePicture) {
   fold::installSceneDesignServices();
   render::installDisplayReleaseServices();
   installScenePictureRenderer(&render::renderScenePictureEntry);
+  const SceneOperations savedOperations = installedSceneOperations();
+  SceneOperations operations = savedOperations;
+  operations.zoomViewToFit = &render::fitViewToScene;
+  installSceneOperations(operations);
   clearCommandHandlers();
   installStatementServices();
   installWorkspaceCommandHandlers();
@@ -116,9 +123,29 @@ TEST(ScenePlot, APngPlotOfTheFoldedSectionIsTheScenePicture) {
   EXPECT_EQ(differing, 0);
   EXPECT_GT(coloured, 120 * 80 / 20) << "the carton shows";
   freeImageItemAndData(picture);
+
+  // A view whose camera was never placed is fitted to the scene.
+  EngineViewPtr fresh(newEngineView());
+  initEngineView(fresh.get());
+  fresh->sectionCursor = view->sectionCursor;
+  fresh->view3d.camera.backgroundColour = 0xFFFFFF;
+  std::filesystem::remove(file);
+  runEngineCommand(&workspace, fresh.get(), nullptr, "PLOt PNG 120 80 OUTput \"" + file + "\"", status);
+  EXPECT_EQ(std::string(status.data(), 6), "      ");
+  EXPECT_GT(fresh->view3d.camera.distance, 0.0f);
+  std::ifstream again(file, std::ios::binary);
+  const std::vector<uint8_t> fitted((std::istreambuf_iterator<char>(again)),
+                                    std::istreambuf_iterator<char>());
+  DecodedPicture fit;
+  ASSERT_TRUE(decodePngBytes(fitted.data(), fitted.size(), fit, decodeStatus));
+  int covered = 0;
+  for (size_t k = 0; k + 2 < fit.pixels.size(); k += 3)
+    covered += fit.pixels[k] != 255 || fit.pixels[k + 1] != 255 || fit.pixels[k + 2] != 255;
+  EXPECT_GT(covered, 120 * 80 / 10) << "the fitted carton fills much of the picture";
   std::filesystem::remove(file);
   releaseWorkspace(&workspace);
   clearCommandHandlers();
+  installSceneOperations(savedOperations);
   installScenePictureRenderer(nullptr);
   engineStatus().statusCode.clear();
 }
