@@ -18,11 +18,13 @@
 #include "engine/command_params/parsed_command.h"
 #include "engine/command_params/placement.h"
 #include "engine/context/current_context.h"
+#include "engine/context/scene_operations.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/display_toggles.h"
 #include "engine/design_plot/pending_repaint.h"
 #include "engine/design_plot/plot_tiles.h"
+#include "engine/design_plot/view_images.h"
 #include "engine/design_plot/view_plot.h"
 #include "engine/dispatch/evaluation.h"
 #include "engine/drivers/driver_calls.h"
@@ -40,6 +42,7 @@
 #include "engine/plot_output/view_marks.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_defaults.h"
 #include "engine/session/engine_globals.h"
@@ -681,6 +684,45 @@ struct PlotRun {
   bool multiPlot = false;
 };
 
+// A JPEG or PNG plot of a 3D workspace (its whole design or its folded
+// section) is the 3D scene's picture as the view's camera sees it, drawn by
+// the renderer; a plot of another section stays a 2D plot.
+constexpr float kUnplacedSceneFitMargin = 0.3f;
+
+bool plotsFoldedScene(const PlotRun& run) {
+  const int32_t device = plotGlobals().plotDevice;
+  if ((device != kPlotDeviceJpeg && device != kPlotDevicePng) || !run.workspace || !run.workspace->scene3d ||
+      !run.workspace->root || !run.view)
+    return false;
+  const ItemTreeNode* folded = lookupSection(run.workspace, run.workspace->root, "FOLDED");
+  return folded && (run.target.section == folded || run.target.section == run.workspace->root);
+}
+
+// The scene's picture at the image's size written to the output file in
+// the plot's format, the 2D image surface left unused.
+void writeScenePlotImage(PlotRecord& record, EngineContext* workspace, EngineView* view) {
+  OffscreenPlotRef surface = std::static_pointer_cast<OffscreenPlot>(std::move(record.imageSurface));
+  if (record.plot) record.plot->surface.reset();
+  if (!surface) return;
+  SaveViewImageRequest request;
+  request.width = surface->width();
+  request.height = surface->height();
+  surface.reset();
+  request.format = plotGlobals().plotDevice == kPlotDevicePng ? kViewImagePng : 1;
+  request.quality = plotGlobals().plotDeviceOption > 0 ? plotGlobals().plotDeviceOption : 80;
+  request.path = imageOutputPath();
+  if (request.path.empty()) {
+    engineStatus().statusCode.set(status::UIDMIS);
+    return;
+  }
+  // A camera never placed is fitted to the scene first, as a 2D plot fits
+  // its design.
+  if (view->view3d.camera.distance <= 0.0f)
+    zoomViewToFit(workspace, view, request.width, request.height, kUnplacedSceneFitMargin);
+  if (saveViewImage(workspace, view, request, nullptr, nullptr) == 0 && engineStatus().statusCode.isBlank())
+    engineStatus().statusCode.set(status::UIFWRT);
+}
+
 void plotTheDesign(PlotRun& run) {
   EngineGlobals& g = engineGlobals();
   PlotGlobals& pg = plotGlobals();
@@ -724,6 +766,11 @@ void plotTheDesign(PlotRun& run) {
   }
   if (g.interpreter.calls.executionLevel == 0 && r.scaleEntry == 0 && !r.askScale && !given(po::kBitmap))
     writePlottingScale(r.scale, false);
+  if (plotsFoldedScene(run)) {
+    writeScenePlotImage(r, run.workspace, view);
+    if (r.open) closeTarget(r);
+    return;
+  }
   TileSettings tiles;
   int32_t arrangement = 0;
   if (r.deviceKind == 2) arrangement = driverTiles(r.plot, tiles) > 0 ? 1 : 0;

@@ -81,8 +81,9 @@ void fitPass(engine::EngineContext* workspace, engine::Camera* camera, int32_t w
     const float fitWidth = w / (2.0f * d * t) * static_cast<float>(height) / static_cast<float>(width);
     float x = std::max(fitWidth, fitHeight) * (100.0f + 2.0f * margin) / 100.0f * t;
     if (x > kLargestFitTangent || box.nearestDepth < kNearestDepthShare * d) {
-      const float v = box.nearestDepth <= 0.0f ? kLargestBackOff
-                                               : std::min(kLargestBackOff, kNearestDepthShare * d / box.nearestDepth);
+      const float v = box.nearestDepth <= 0.0f
+                          ? kLargestBackOff
+                          : std::min(kLargestBackOff, kNearestDepthShare * d / box.nearestDepth);
       const float backOff = std::max(x / kLargestFitTangent, v);
       camera->distance = backOff * d;
       x /= backOff;
@@ -103,33 +104,97 @@ void fitPass(engine::EngineContext* workspace, engine::Camera* camera, int32_t w
 
 }  // namespace
 
-SceneFitBox fitCameraDistance(engine::EngineContext* workspace, const engine::Camera& camera, int32_t /*fitKind*/) {
+void addFitPoint(const engine::Camera& camera, const engine::Point3D& p, SceneFitBox* box) {
+  engine::Point3D v;
+  engine::transformPoint3D(p, camera.viewFrame, &v);
+  float x = v.x, z = v.z;
+  if (camera.perspectiveOn != 0 && v.y > 0.0f) {
+    x *= camera.distance / v.y;
+    z *= camera.distance / v.y;
+  }
+  if (box->empty) {
+    box->left = box->right = x;
+    box->bottom = box->top = z;
+    box->leftDepth = box->rightDepth = box->bottomDepth = box->topDepth = v.y;
+    box->empty = false;
+  } else {
+    if (x < box->left) box->left = x, box->leftDepth = v.y;
+    if (x > box->right) box->right = x, box->rightDepth = v.y;
+    if (z < box->bottom) box->bottom = z, box->bottomDepth = v.y;
+    if (z > box->top) box->top = z, box->topDepth = v.y;
+  }
+  box->nearestDepth = std::min(box->nearestDepth, v.y);
+}
+
+void sceneDimensionsExtents(engine::EngineContext* workspace, const engine::Camera& camera,
+                            SceneFitBox* box) {
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene || !box) return;
+  for (const fold::Dimension3D* d = scene->dimensions; d; d = d->next) {
+    const engine::Point3D& a = d->measuredPoints[0];
+    addFitPoint(camera, a, box);
+    addFitPoint(camera, d->measuredPoints[1], box);
+    engine::Point3D along{a.x - d->extensionEnds[0].x, a.y - d->extensionEnds[0].y,
+                          a.z - d->extensionEnds[0].z};
+    const float shift = engine::normalize3D(&along) > 0.0f ? d->textSize / 2.0f : 0.0f;
+    for (const engine::Point3D& base : d->extensionEnds)
+      addFitPoint(camera, {base.x + shift * along.x, base.y + shift * along.y, base.z + shift * along.z},
+                  box);
+  }
+}
+
+namespace {
+
+constexpr uint8_t kEmptyShadowPixel = 255;
+constexpr float kShadowTopShare = 0.01f;
+
+bool countsShadow(const fold::Scene3D& scene) {
+  return scene.hasShadowImage && scene.shadow && scene.shadow->pixels && scene.shadowOn >= 0 &&
+         scene.graphicsMode != 0;
+}
+
+void shadowExtents(const fold::Scene3D& scene, const engine::Camera& camera, SceneFitBox* box) {
+  const fold::SceneShadowImage& shadow = *scene.shadow;
+  if (shadow.rows <= 0 || shadow.columns <= 0) return;
+  const float bottomBefore = box->bottom;
+  const bool wasEmpty = box->empty;
+  const float dx = (shadow.maxX - shadow.minX) / static_cast<float>(shadow.columns);
+  const float dy = (shadow.maxY - shadow.minY) / static_cast<float>(shadow.rows);
+  for (int32_t row = 0; row < shadow.rows; ++row)
+    for (int32_t column = 0; column < shadow.columns; ++column) {
+      const size_t at =
+          static_cast<size_t>(row) * static_cast<size_t>(shadow.columns) + static_cast<size_t>(column);
+      if (shadow.pixels[at] == kEmptyShadowPixel) continue;
+      addFitPoint(camera,
+                  {shadow.minX + dx * static_cast<float>(column), shadow.maxY - dy * static_cast<float>(row),
+                   shadow.floorZ},
+                  box);
+    }
+  if (!wasEmpty && box->bottom < bottomBefore) box->top += kShadowTopShare * (bottomBefore - box->bottom);
+}
+
+}  // namespace
+
+SceneFitBox fitCameraDistance(engine::EngineContext* workspace, const engine::Camera& camera,
+                              int32_t fitKind) {
   SceneFitBox box;
+  if (camera.perspectiveOn != 0 && camera.distance == 0.0f) return box;
   box.nearestDepth = camera.distance;
   fold::Scene3D* scene = fold::sceneOf(workspace);
   if (!scene || !scene->designs) return box;
-  const bool perspective = camera.perspectiveOn != 0;
-  fold::visitScenePoints(workspace, scene->designs, nullptr, false, [&](const engine::Point3D& p) {
-    engine::Point3D v;
-    engine::transformPoint3D(p, camera.viewFrame, &v);
-    float x = v.x, z = v.z;
-    if (perspective && v.y > 0.0f) {
-      x *= camera.distance / v.y;
-      z *= camera.distance / v.y;
-    }
-    if (box.empty) {
-      box.left = box.right = x;
-      box.bottom = box.top = z;
-      box.leftDepth = box.rightDepth = box.bottomDepth = box.topDepth = v.y;
-      box.empty = false;
-    } else {
-      if (x < box.left) box.left = x, box.leftDepth = v.y;
-      if (x > box.right) box.right = x, box.rightDepth = v.y;
-      if (z < box.bottom) box.bottom = z, box.bottomDepth = v.y;
-      if (z > box.top) box.top = z, box.topDepth = v.y;
-    }
-    box.nearestDepth = std::min(box.nearestDepth, v.y);
-  });
+  bool anyPlain = false, allHidden = true;
+  for (const fold::SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if (d->ghosted == 0) anyPlain = true;
+    if (d->state[fold::kStateHidden] == 0) allHidden = false;
+  }
+  const auto visit = [&](const engine::Point3D& p) { addFitPoint(camera, p, &box); };
+  for (fold::SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if ((anyPlain && d->ghosted != 0) || (!allHidden && d->state[fold::kStateHidden] != 0)) continue;
+    fold::visitScenePoints(workspace, d, d, true, visit);
+  }
+  if (fitKind == kFitWithDimensions || fitKind == kFitDesigns || fitKind == kFitWithSceneBox)
+    sceneDimensionsExtents(workspace, camera, &box);
+  if (fitKind != kFitDesignsOnly && countsShadow(*scene)) shadowExtents(*scene, camera, &box);
   return box;
 }
 
@@ -169,14 +234,14 @@ void zoomAboutPicturePoint(engine::Camera* camera, float x, float y, float facto
   engine::updateCameraMatrix(camera);
 }
 
-void zoomCameraToRect(engine::EngineView* view, engine::EngineContext* workspace, bool keepSize, float x0, float y0,
-                      float x1, float y1, engine::Camera* out) {
+void zoomCameraToRect(engine::EngineView* view, engine::EngineContext* workspace, bool keepSize, float x0,
+                      float y0, float x1, float y1, engine::Camera* out) {
   if (!view || !out) return;
   zoomCameraFromToRect(workspace, view->view3d.camera, keepSize, x0, y0, x1, y1, out);
 }
 
-void zoomCameraFromToRect(engine::EngineContext* workspace, const engine::Camera& from, bool keepSize, float x0,
-                          float y0, float x1, float y1, engine::Camera* out) {
+void zoomCameraFromToRect(engine::EngineContext* workspace, const engine::Camera& from, bool keepSize,
+                          float x0, float y0, float x1, float y1, engine::Camera* out) {
   if (!out) return;
   constexpr float kLargestZoom = 1e11f;
   constexpr float kClosestTangent = 0.5f;
@@ -185,9 +250,12 @@ void zoomCameraFromToRect(engine::EngineContext* workspace, const engine::Camera
   int32_t width = 0, height = 0;
   pictureSize(start, &width, &height);
   float scale = 1.0f;
-  if (f > 0.0f && g > 0.0f) scale = std::min(width / f, height / g);
-  else if (f > 0.0f) scale = std::min(kLargestZoom, width / f);
-  else if (g > 0.0f) scale = std::min(kLargestZoom, height / g);
+  if (f > 0.0f && g > 0.0f)
+    scale = std::min(width / f, height / g);
+  else if (f > 0.0f)
+    scale = std::min(kLargestZoom, width / f);
+  else if (g > 0.0f)
+    scale = std::min(kLargestZoom, height / g);
   *out = start;
   if (keepSize) {
     out->pictureWidth = static_cast<int32_t>(f);
@@ -246,8 +314,8 @@ void centreSceneForView(engine::EngineContext* workspace, engine::Camera* camera
   camera->zoomBaseDistance = 0.0f;
   camera->target = {0.0f, 0.0f, 0.0f};
   camera->roll = 0.0f;
-  camera->distance = std::sqrt(ex * ex + ey * ey + ez * ez) * kCentredDistanceShare /
-                     std::tan(camera->fieldOfView / 2.0f);
+  camera->distance =
+      std::sqrt(ex * ex + ey * ey + ez * ez) * kCentredDistanceShare / std::tan(camera->fieldOfView / 2.0f);
   engine::updateCameraEye(camera);
   engine::updateCameraMatrix(camera);
 }
@@ -291,8 +359,8 @@ void snapFrameToAxes(engine::Rotation3D* rotation) {
   r[2][third] = signs[2];
 }
 
-float projectToPicture(const engine::Camera& camera, const engine::Frame3D* frame, const engine::Point3D& point,
-                       float* x, float* y) {
+float projectToPicture(const engine::Camera& camera, const engine::Frame3D* frame,
+                       const engine::Point3D& point, float* x, float* y) {
   return projectToScreen(camera, frame, point, x, y);
 }
 

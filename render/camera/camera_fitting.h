@@ -25,8 +25,12 @@ struct EngineView;
 namespace render {
 
 // Fit kinds: which parts of the scene the fit counts. The designs count for
-// every kind.
+// every kind; kinds 0, 1 and 4 add the 3D dimensions, every kind but 2 the
+// floor shadow (a light's camera fits the designs alone).
+inline constexpr int32_t kFitWithDimensions = 0;
 inline constexpr int32_t kFitDesigns = 1;
+inline constexpr int32_t kFitDesignsOnly = 2;
+inline constexpr int32_t kFitWithSceneBox = 4;
 
 // Margins in percent of the fitted size, added on each side.
 inline constexpr float kStandardFitMargin = 0.3f;
@@ -48,8 +52,21 @@ struct SceneFitBox {
   bool empty = true;
 };
 // Projects the shown designs' points (face outlines, or the vertices of
-// their solid models) through the camera's view frame.
-SceneFitBox fitCameraDistance(engine::EngineContext* workspace, const engine::Camera& camera, int32_t fitKind);
+// their solid models) through the camera's view frame. Ghosted designs
+// count only when every design is ghosted. With the kind's parts the 3D
+// dimensions and the floor shadow (each covered pixel at the floor height,
+// while the scene shows its shadow and textures) count too; the shadow
+// raises the top by 1 % of what it lowered the bottom. A perspective camera
+// at distance 0 gives the empty box.
+SceneFitBox fitCameraDistance(engine::EngineContext* workspace, const engine::Camera& camera,
+                              int32_t fitKind);
+// Puts one scene point on the fit box (camera space through the view
+// frame, a perspective camera scaling by distance / depth).
+void addFitPoint(const engine::Camera& camera, const engine::Point3D& p, SceneFitBox* box);
+// The scene's 3D dimensions on the fit box: the ends of each dimension
+// line, and its two base points each moved half the text height along the
+// way from the first base point to the line's first end.
+void sceneDimensionsExtents(engine::EngineContext* workspace, const engine::Camera& camera, SceneFitBox* box);
 
 // Aims and sizes the camera so that the scene fits a picture of width x
 // height pixels (the camera's own size, else 100 x 100, when either is not
@@ -75,11 +92,11 @@ void zoomAboutPicturePoint(engine::Camera* camera, float x, float y, float facto
 // with a zoom reference distance below its distance moves to that distance
 // (or to the visible height) and opens its field of view again, keeping the
 // visible height.
-void zoomCameraToRect(engine::EngineView* view, engine::EngineContext* workspace, bool keepSize, float x0, float y0,
-                      float x1, float y1, engine::Camera* out);
+void zoomCameraToRect(engine::EngineView* view, engine::EngineContext* workspace, bool keepSize, float x0,
+                      float y0, float x1, float y1, engine::Camera* out);
 // The same zoom from the given start camera; out may be that camera.
-void zoomCameraFromToRect(engine::EngineContext* workspace, const engine::Camera& start, bool keepSize, float x0,
-                          float y0, float x1, float y1, engine::Camera* out);
+void zoomCameraFromToRect(engine::EngineContext* workspace, const engine::Camera& start, bool keepSize,
+                          float x0, float y0, float x1, float y1, engine::Camera* out);
 
 // For a picture relatively wider than the camera's own picture (ratio
 // r = (height / width) / (camera height / camera width) below 1) the field
@@ -111,8 +128,8 @@ void snapFrameToAxes(engine::Rotation3D* rotation);
 
 // The picture position of a scene point (carried through the frame first
 // when one is given); answers its depth.
-float projectToPicture(const engine::Camera& camera, const engine::Frame3D* frame, const engine::Point3D& point,
-                       float* x, float* y);
+float projectToPicture(const engine::Camera& camera, const engine::Frame3D* frame,
+                       const engine::Point3D& point, float* x, float* y);
 
 // The rotation by (roll - angle) about the picture point (width / 2,
 // -height / 2), for 2D overlays that follow the roll.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/context/workspace.h"
+#include "fold/hardware/bend_state.h"
 #include "fold/mesh/display_release.h"
 #include "fold/mesh/face_vertices.h"
 #include "fold/model/face.h"
@@ -17,6 +18,7 @@
 #include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/placement_passes.h"
+#include "render/picking/fold_picking.h"
 
 namespace render {
 namespace {
@@ -24,6 +26,8 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kDegreesToRadians = 0.01745329f;
 constexpr float kAngleMatch = 1e-5f;
+constexpr float kNearlyClosed = 1e-4f;
+constexpr float kClosedMatch = 1e-8f;
 
 // The angles of the face's three regions as they read: flat without bend
 // parts.
@@ -62,6 +66,31 @@ void appendFaceState(fold::StateSnapshot* step, fold::SceneDesign* design, fold:
   *slot = state;
 }
 
+// The widths of the face's regions across its bend axis: the first up to
+// the first break, the second between the breaks; the third runs on
+// without a width of its own.
+std::array<float, 3> regionWidths(const fold::Face* face) {
+  if (!face->curveParams) return {0.0f, 0.0f, 0.0f};
+  const fold::CurveParams& p = *face->curveParams;
+  return {p.part1End, std::max(0.0f, p.part2End - p.part1End), 0.0f};
+}
+
+void addDesignOnce(std::vector<fold::SceneDesign*>* designs, fold::SceneDesign* design) {
+  if (std::find(designs->begin(), designs->end(), design) == designs->end()) designs->push_back(design);
+}
+
+// The bent designs' display data go, their curved faces and placements
+// are made again.
+void placeBentDesigns(engine::EngineContext* workspace, fold::Scene3D& scene,
+                      const std::vector<fold::SceneDesign*>& designs) {
+  for (fold::SceneDesign* design : designs) {
+    fold::freeDesignDisplayData(workspace, design, false);
+    fold::refreshCurvedFaces(workspace, design);
+    fold::placeFacesAcrossFolds(workspace, design, design->folds);
+  }
+  scene.redrawRequested = 1;
+}
+
 }  // namespace
 
 void saveBendUndo(engine::EngineContext* workspace, BendTool* tool) {
@@ -92,14 +121,55 @@ bool setBendAngle(engine::EngineContext* workspace, BendTool* tool, int32_t mode
     if (!e->face || !e->design) continue;
     setRegionAngles(e->face, e->regions, angle);
     (void)fold::releaseFaceDisplayNode(workspace, e->design, e->face);
-    if (std::find(designs.begin(), designs.end(), e->design) == designs.end()) designs.push_back(e->design);
+    addDesignOnce(&designs, e->design);
   }
-  for (fold::SceneDesign* design : designs) {
-    fold::freeDesignDisplayData(workspace, design, false);
-    fold::refreshCurvedFaces(workspace, design);
-    fold::placeFacesAcrossFolds(workspace, design, design->folds);
+  placeBentDesigns(workspace, *scene, designs);
+  return true;
+}
+
+bool setBendFromHardware(engine::EngineContext* workspace, BendTool* tool, float length) {
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene) return false;
+  // The face entries before the first hardware entry, each flagged region
+  // with the angle its width bends to over the length.
+  struct Bent {
+    fold::BendSelectionEntry* entry;
+    std::array<float, 3> angles;
+  };
+  std::vector<Bent> bent;
+  bool change = false;
+  for (fold::BendSelectionEntry* e = scene->bendSelection; e; e = e->next) {
+    if (!e->face) {
+      if (e->design && fold::isHardwareModelKind(workspace, e->design, nullptr)) break;
+      continue;
+    }
+    if (!e->design) continue;
+    const std::array<float, 3> now = regionAngles(e->face);
+    const std::array<float, 3> widths = regionWidths(e->face);
+    Bent b{e, now};
+    for (size_t r = 0; r < 3; ++r) {
+      if (!(e->regions & (1 << r))) continue;
+      const float angle = bendAngleForRatio(widths[r], length);
+      const float match = std::fabs(angle) < kNearlyClosed ? kClosedMatch : kAngleMatch;
+      if (std::fabs(now[r] - angle) > match) change = true;
+      b.angles[r] = angle;
+    }
+    bent.push_back(b);
   }
-  scene->redrawRequested = 1;
+  if (!change) return false;
+  saveBendUndo(workspace, tool);
+  std::vector<fold::SceneDesign*> designs;
+  for (const Bent& b : bent) {
+    fold::ensureCurveParams(b.entry->face);
+    fold::CurveParams& p = *b.entry->face->curveParams;
+    if (b.entry->regions & 1) p.part1Angle = b.angles[0];
+    if (b.entry->regions & 2) p.part2Angle = b.angles[1];
+    if (b.entry->regions & 4) p.part3Angle = b.angles[2];
+    (void)fold::releaseFaceDisplayNode(workspace, b.entry->design, b.entry->face);
+    addDesignOnce(&designs, b.entry->design);
+  }
+  placeBentDesigns(workspace, *scene, designs);
+  fold::freeSceneShadow(workspace);
   return true;
 }
 

@@ -39,4 +39,14 @@ void saveBendUndo(engine::EngineContext* workspace, BendTool* tool);
 // 1e-5 of it already. Answers whether anything was bent.
 bool setBendAngle(engine::EngineContext* workspace, BendTool* tool, int32_t mode, float degrees);
 
+// Sets the chosen regions of the selected faces before the first hardware
+// entry to the angle that bends each region's width over the length
+// (bendAngleForRatio: the first region's width up to its first break, the
+// second's between the breaks, the third counting no width). Nothing
+// changes (no undo step) when every angle is within 1e-5 of it already
+// (1e-8 for angles below 1e-4); else the step of the drag, the designs
+// placed again and the scene's shadow image freed. Answers whether
+// anything was bent.
+bool setBendFromHardware(engine::EngineContext* workspace, BendTool* tool, float length);
+
 }  // namespace render

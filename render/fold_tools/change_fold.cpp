@@ -1,21 +1,27 @@
 #include "render/fold_tools/change_fold.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/points.h"
+#include "fold/faces/fold_stack.h"
 #include "fold/mesh/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_angles.h"
+#include "fold/scene/fold_selection.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/scene_clearing.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/face_mapping.h"
 #include "fold/solver/face_placement.h"
+#include "fold/solver/placement_passes.h"
 #include "render/picking/fold_picking.h"
 #include "render/picking/snapping.h"
 
@@ -112,6 +118,12 @@ std::vector<fold::SceneDesign*> foldDesigns(const FoldToolPicks& picks, int32_t 
     if (d && (out.empty() || out.front() != d)) out.push_back(d);
   }
   return out;
+}
+
+bool inList(const fold::Fold* list, const fold::Fold* fold) {
+  for (; list; list = list->nextFold)
+    if (list == fold) return true;
+  return false;
 }
 
 bool foldAxis(const fold::SceneDesign* design, const fold::Fold* fold, Point3D* start, Point3D* end) {
@@ -302,12 +314,75 @@ float bestRotationPair(ChangeFoldSolver* solver) {
   return last;
 }
 
+void refoldSelectedDesigns(engine::EngineContext* workspace, RefoldRecord* saved) {
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene || !saved) return;
+  for (fold::FoldSelectionEntry* g = scene->foldSelection; g; g = g->nextGroup) {
+    fold::SceneDesign* design = g->design;
+    fold::Fold* fold = g->fold;
+    if (!design || !fold || inList(design->foldStack, fold)) continue;
+    if (std::none_of(saved->begin(), saved->end(),
+                     [&](const RefoldedDesign& r) { return r.design == design; })) {
+      RefoldedDesign r{design, {}};
+      for (fold::Fold* f = design->folds; f; f = f->nextFold) r.folds.push_back(f);
+      saved->push_back(std::move(r));
+    }
+    fold::Fold* stack = nullptr;
+    if (!fold::removeFold(fold, &design->folds, &stack)) continue;
+    if (fold->farFace) fold->farFace->placed = 0;
+    fold::procfoldstack(workspace, design, 0, 0, &stack);
+  }
+}
+
+void restoreRefoldedDesigns(RefoldRecord* saved) {
+  if (!saved) return;
+  for (RefoldedDesign& r : *saved) {
+    fold::Fold** link = &r.design->folds;
+    for (fold::Fold* f : r.folds) {
+      *link = f;
+      link = &f->nextFold;
+    }
+    *link = nullptr;
+    r.design->foldStack = nullptr;
+  }
+  saved->clear();
+}
+
 void applyFoldToolAngle(engine::EngineContext* workspace, const FoldToolPicks& picks, float angle,
                         float secondAngle) {
   const int32_t count = picks.toolKind == kTwoFoldTool ? 2 : 1;
-  fold::setFoldAngle(workspace, picks.foldDesigns[0], picks.folds[0], angle, false);
+  fold::SceneDesign* design = picks.foldDesigns[0];
+  fold::setFoldAngle(workspace, design, picks.folds[0], angle, false);
   if (count == 2) fold::setFoldAngle(workspace, picks.foldDesigns[1], picks.folds[1], secondAngle, false);
-  for (fold::SceneDesign* d : foldDesigns(picks, count)) placeDesign(workspace, d);
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene || !design) return;
+  // The folds walked from each changed fold go to their design's temporary
+  // list (its fold stack); the faces beyond them are placed first, then
+  // each design's own list is put back in order and the tool's design
+  // placed across all its folds.
+  RefoldRecord saved;
+  // The stacks other walks left (references into the fold lists) come back
+  // afterwards.
+  std::vector<std::pair<fold::SceneDesign*, fold::Fold*>> kept;
+  for (fold::SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    kept.emplace_back(d, d->foldStack);
+    d->foldStack = nullptr;
+  }
+  fold::clearFoldSelection(workspace);
+  for (int32_t i = 0; i < count; ++i) {
+    fold::SceneDesign* d = picks.foldDesigns[static_cast<size_t>(i)];
+    fold::Fold* f = picks.folds[static_cast<size_t>(i)];
+    if (!d || !f) continue;
+    (void)fold::toggleSelectedFold(scene, d, f);
+    refoldSelectedDesigns(workspace, &saved);
+    fold::clearFoldSelection(workspace);
+  }
+  if (design->foldStack) fold::placeFacesAcrossFolds(workspace, design, design->foldStack);
+  restoreRefoldedDesigns(&saved);
+  for (const auto& [d, stack] : kept) d->foldStack = stack;
+  fold::placeFacesAcrossFolds(workspace, design, design->folds);
+  for (fold::SceneDesign* d : foldDesigns(picks, count))
+    if (d != design) fold::placeFacesAcrossFolds(workspace, d, d->folds);
 }
 
 int32_t solveChangeFold(engine::EngineContext* workspace, const FoldToolPicks& picks) {

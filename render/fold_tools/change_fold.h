@@ -18,6 +18,7 @@
 // nothing.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/frame3d.h"
 
@@ -102,8 +103,28 @@ void rotateAboutAxis(const engine::Point3D& p, const engine::Point3D& axisPoint,
 // first axis is reversed). Answers the last first angle examined.
 float bestRotationPair(ChangeFoldSolver* solver);
 
+// A design whose fold list a refold took folds off, with the list as it was.
+struct RefoldedDesign {
+  fold::SceneDesign* design;
+  std::vector<fold::Fold*> folds;
+};
+using RefoldRecord = std::vector<RefoldedDesign>;
+
+// For each design of the scene's fold selection, unless its first selected
+// fold is already on the design's temporary list (its fold stack): the
+// fold and every fold the walk reaches beyond it leave the design's fold
+// list for the temporary list, in walk order, the far face marked to be
+// placed again. The design's list as it was goes into the record (once).
+void refoldSelectedDesigns(engine::EngineContext* workspace, RefoldRecord* saved);
+// Gives each recorded design its fold list back in the recorded order and
+// empties its temporary list; the record is emptied.
+void restoreRefoldedDesigns(RefoldRecord* saved);
+
 // Turns the tool's first fold to angle (and with two folds the second to
-// secondAngle) through setFoldAngle and places the designs' faces again.
+// secondAngle) through setFoldAngle; the scene's fold selection is
+// emptied. Each changed fold in turn is refolded alone (above); the faces
+// beyond the tool's design's temporary list are placed, the fold lists put
+// back, and the designs placed across all their folds.
 void applyFoldToolAngle(engine::EngineContext* workspace, const FoldToolPicks& picks, float angle,
                         float secondAngle);
 // The solve (above); kChangeFoldDone, kChangeFoldNotJoined or

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "engine/base/frame3d.h"
@@ -22,6 +23,7 @@
 #include "fold/scene/scene_clearing.h"
 #include "fold/solver/face_mapping.h"
 #include "render/camera/projection.h"
+#include "render/lines/selection_boxes.h"
 #include "render/picking/line_snapping.h"
 #include "render/picking/pick_polygon.h"
 #include "render/picking/scene_pick.h"
@@ -152,36 +154,63 @@ bool snapToEdgeEnds(SnapResult* r, float x, float y, float tolerance, bool persp
   return true;
 }
 
-bool sceneBoxCorners(const fold::Scene3D& scene, std::array<engine::Point3D, 8>* corners) {
-  if (!scene.boundingBoxOn) return false;
-  const engine::Box3D& b = scene.sceneBox;
-  if (b.min.x > b.max.x || b.min.y > b.max.y || b.min.z > b.max.z) return false;
+bool boxEmpty(const engine::Box3D& b) {
+  return b.min.x > b.max.x || b.min.y > b.max.y || b.min.z > b.max.z;
+}
+
+// The boxes a snap reaches: the scene's box while it is shown, and the box
+// round the design selection.
+std::vector<engine::Box3D> snapBoxes(engine::EngineContext* workspace, const fold::Scene3D& scene) {
+  std::vector<engine::Box3D> boxes;
+  if (scene.boundingBoxOn && !boxEmpty(scene.sceneBox)) boxes.push_back(scene.sceneBox);
+  engine::Box3D selection;
+  if (designSelectionBox(workspace, &selection) && !boxEmpty(selection)) boxes.push_back(selection);
+  return boxes;
+}
+
+// The box's corners: the four at its lowest z, then the four at its
+// highest, each four round the box.
+std::array<engine::Point3D, 8> boxCorners(const engine::Box3D& b) {
+  std::array<engine::Point3D, 8> corners;
   const float xs[4] = {b.min.x, b.max.x, b.max.x, b.min.x};
   const float ys[4] = {b.min.y, b.min.y, b.max.y, b.max.y};
   for (int k = 0; k < 4; ++k) {
-    (*corners)[static_cast<size_t>(k)] = {xs[k], ys[k], b.min.z};
-    (*corners)[static_cast<size_t>(k + 4)] = {xs[k], ys[k], b.max.z};
+    corners[static_cast<size_t>(k)] = {xs[k], ys[k], b.min.z};
+    corners[static_cast<size_t>(k + 4)] = {xs[k], ys[k], b.max.z};
   }
-  return true;
+  return corners;
 }
 
-// The box corner within the tolerance of (x, y), nearest first.
-bool snapToBoxCorner(const fold::Scene3D& scene, const engine::Camera& camera, float x, float y,
-                     float tolerance, SnapResult* result) {
-  std::array<engine::Point3D, 8> corners;
-  if (!sceneBoxCorners(scene, &corners)) return false;
+}  // namespace
+
+std::array<engine::Point3D, kBoxReferencePoints> boxReferencePoints(const engine::Box3D& box) {
+  const float a = box.min.x, b = box.min.y, c = box.min.z, d = box.max.x, e = box.max.y, f = box.max.z;
+  const float l = (a + d) / 2, m = (b + e) / 2, o = (c + f) / 2;
+  return {{{a, b, c}, {l, b, c}, {d, b, c}, {d, m, c}, {d, e, c}, {l, e, c}, {a, e, c},
+           {a, m, c}, {a, b, o}, {d, b, o}, {d, e, o}, {a, e, o}, {a, b, f}, {l, b, f},
+           {d, b, f}, {d, m, f}, {d, e, f}, {l, e, f}, {a, e, f}, {a, m, f}}};
+}
+
+namespace {
+
+// The box reference point (corner or edge middle) within the tolerance of
+// (x, y), nearest first.
+bool snapToBoxCorner(engine::EngineContext* workspace, const fold::Scene3D& scene,
+                     const engine::Camera& camera, float x, float y, float tolerance, SnapResult* result) {
+  if (!(tolerance > 0.0f)) return false;
   float best = tolerance;
   bool found = false;
-  for (const engine::Point3D& c : corners) {
-    const PickHit h = screenPoint(camera, c, x, y);
-    if (h.distance < best) {
-      best = h.distance;
-      *result = SnapResult{};
-      result->hit = result->start = result->end = h;
-      result->state = 1;
-      found = true;
+  for (const engine::Box3D& box : snapBoxes(workspace, scene))
+    for (const engine::Point3D& c : boxReferencePoints(box)) {
+      const PickHit h = screenPoint(camera, c, x, y);
+      if (h.distance < best) {
+        best = h.distance;
+        *result = SnapResult{};
+        result->hit = result->start = result->end = h;
+        result->state = 1;
+        found = true;
+      }
     }
-  }
   return found;
 }
 
@@ -216,16 +245,181 @@ bool snapToMatePoint(engine::EngineContext* workspace, const engine::Camera& cam
 // The face's outline polygon tested as a region at the position: its
 // distance (0 inside) and depth.
 PickHit faceRegionHit(const engine::Camera& camera, fold::SceneDesign* design, fold::Face* face,
-                      engine::Point2D position, float distance) {
+                      engine::Point2D position, float distance, int32_t kind = kPickRegion) {
   PickHit hit;
   const std::vector<engine::Point3D> points = outlinePoints(design, face);
   if (points.size() < 3) return hit;
   PickPolygon polygon;
-  beginPickPolygon(&polygon, camera, distance, face->frame, kPickRegion, static_cast<int32_t>(points.size()));
+  beginPickPolygon(&polygon, camera, distance, face->frame, kind, static_cast<int32_t>(points.size()));
   polygon.twoSided = 1;
   for (const engine::Point3D& p : points) addPickPolygonVertex(&polygon, p);
   testPickPolygon(nullptr, polygon, position, &hit, nullptr, nullptr);
   return hit;
+}
+
+constexpr int32_t kMostHintFaces = 6;
+constexpr float kLeastPlaneCross = 0.05f;
+constexpr float kOnOutline = 0.005f;
+constexpr int32_t kFootSearchSteps = 40;
+constexpr float kHiddenFacePointBy = 1.0f;
+
+using engine::Point3D;
+
+Point3D minus(const Point3D& a, const Point3D& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+float dot3(const Point3D& a, const Point3D& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Point3D cross3(const Point3D& a, const Point3D& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Point3D along(const Point3D& p, const Point3D& d, float t) {
+  return {p.x + t * d.x, p.y + t * d.y, p.z + t * d.z};
+}
+
+// A face under the position: its outline in the world, its plane and the
+// depth of its point under the position.
+struct HintFace {
+  fold::SceneDesign* design = nullptr;
+  fold::Face* face = nullptr;
+  float depth = 0.0f;
+  std::vector<Point3D> outline;
+  Point3D normal;
+  float height = 0.0f;  // normal . p for the plane's points
+};
+
+bool facePlane(HintFace* f) {
+  Point3D n{0, 0, 0}, c{0, 0, 0};
+  const size_t count = f->outline.size();
+  for (size_t i = 0; i < count; ++i) {
+    const Point3D& a = f->outline[i];
+    const Point3D& b = f->outline[(i + 1) % count];
+    n.x += (a.y - b.y) * (a.z + b.z);
+    n.y += (a.z - b.z) * (a.x + b.x);
+    n.z += (a.x - b.x) * (a.y + b.y);
+    c = along(c, a, 1.0f / static_cast<float>(count));
+  }
+  if (engine::normalize3D(&n) < 1e-6f) return false;
+  f->normal = n;
+  f->height = dot3(n, c);
+  return true;
+}
+
+// The faces of shown designs (without solid models) whose outline lies
+// within the distance of the position on the screen, nearest first, at
+// most six.
+std::vector<HintFace> facesUnderPosition(const fold::Scene3D& scene, const engine::Camera& camera,
+                                         engine::Point2D position, float distance) {
+  std::vector<HintFace> faces;
+  for (fold::SceneDesign* design = scene.designs; design; design = design->nextDesign) {
+    if (design->state[fold::kStateHidden] != 0 || fold::getDesignModel(design)) continue;
+    for (fold::Face* face = design->faces; face; face = face->nextFace) {
+      PickHit hit = faceRegionHit(camera, design, face, position, distance);
+      if (!(hit.distance < distance))
+        hit = faceRegionHit(camera, design, face, position, distance, kPickEdgePoint);
+      if (!(hit.distance < distance)) continue;
+      HintFace f;
+      f.design = design;
+      f.face = face;
+      f.depth = hit.depth;
+      for (const Point3D& local : outlinePoints(design, face)) {
+        Point3D world;
+        engine::transformPoint3D(local, face->frame, &world);
+        f.outline.push_back(world);
+      }
+      if (f.outline.size() >= 3 && facePlane(&f)) faces.push_back(std::move(f));
+    }
+  }
+  std::stable_sort(faces.begin(), faces.end(),
+                   [](const HintFace& a, const HintFace& b) { return a.depth < b.depth; });
+  if (faces.size() > static_cast<size_t>(kMostHintFaces)) faces.resize(static_cast<size_t>(kMostHintFaces));
+  return faces;
+}
+
+// The stretch of the line p + t d (d of unit length, in the face's plane)
+// that the face's outline covers: from the first to the last point where
+// the line crosses or touches it. False when it misses the face.
+bool clipLineToFace(const HintFace& f, const Point3D& p, const Point3D& d, float* t0, float* t1) {
+  const size_t count = f.outline.size();
+  bool found = false;
+  const auto note = [&](float t) {
+    if (!found) *t0 = *t1 = t;
+    *t0 = std::min(*t0, t);
+    *t1 = std::max(*t1, t);
+    found = true;
+  };
+  for (size_t i = 0; i < count; ++i) {
+    const Point3D& a = f.outline[i];
+    const Point3D& b = f.outline[(i + 1) % count];
+    const float sa = dot3(cross3(d, minus(a, p)), f.normal);
+    const float sb = dot3(cross3(d, minus(b, p)), f.normal);
+    const float ta = dot3(minus(a, p), d), tb = dot3(minus(b, p), d);
+    if (std::fabs(sa) <= kOnOutline) note(ta);
+    if ((sa > kOnOutline && sb < -kOnOutline) || (sa < -kOnOutline && sb > kOnOutline))
+      note(ta + (tb - ta) * sa / (sa - sb));
+  }
+  return found && *t1 - *t0 > kOnOutline;
+}
+
+struct EdgeHint {
+  fold::SceneDesign* design;
+  fold::Face* face;
+  Point3D a, b;
+};
+
+// The edges where two faces under the position meet: for every pair of
+// faces whose planes are not parallel, the line common to both planes as
+// far as each face covers it, kept (once for each face) while its screen
+// line passes within the distance of the position.
+std::vector<EdgeHint> findEdgeHints(const fold::Scene3D& scene, const engine::Camera& camera, float x,
+                                    float y, float distance) {
+  std::vector<EdgeHint> hints;
+  const std::vector<HintFace> faces = facesUnderPosition(scene, camera, {x, y}, distance);
+  for (size_t i = 0; i < faces.size(); ++i)
+    for (size_t j = i + 1; j < faces.size(); ++j) {
+      const HintFace& f = faces[i];
+      const HintFace& g = faces[j];
+      Point3D d = cross3(f.normal, g.normal);
+      if (engine::normalize3D(&d) <= kLeastPlaneCross) continue;
+      const float c = dot3(f.normal, g.normal);
+      const float a = (f.height - g.height * c) / (1.0f - c * c);
+      const float b = (g.height - f.height * c) / (1.0f - c * c);
+      const Point3D p{a * f.normal.x + b * g.normal.x, a * f.normal.y + b * g.normal.y,
+                      a * f.normal.z + b * g.normal.z};
+      float f0 = 0, f1 = 0, g0 = 0, g1 = 0;
+      if (!clipLineToFace(f, p, d, &f0, &f1) || !clipLineToFace(g, p, d, &g0, &g1)) continue;
+      for (const auto& [face, t0, t1] : {std::tuple{&f, f0, f1}, std::tuple{&g, g0, g1}}) {
+        const Point3D s = along(p, d, t0), e = along(p, d, t1);
+        engine::Point2D ps, pe;
+        projectToScreen(camera, nullptr, s, &ps.x, &ps.y);
+        projectToScreen(camera, nullptr, e, &pe.x, &pe.y);
+        const float dx = pe.x - ps.x, dy = pe.y - ps.y, len = std::hypot(dx, dy);
+        const float off =
+            len > 1e-6f ? std::fabs((x - ps.x) * dy - (y - ps.y) * dx) / len : std::hypot(x - ps.x, y - ps.y);
+        if (off < distance) hints.push_back({face->design, face->face, s, e});
+      }
+    }
+  return hints;
+}
+
+// The point of the segment whose screen image lies nearest to (x, y).
+Point3D nearestOnSegment(const engine::Camera& camera, const Point3D& a, const Point3D& b, float x, float y) {
+  const Point3D ab = minus(b, a);
+  const auto gap = [&](float t) {
+    float sx = 0, sy = 0;
+    projectToScreen(camera, nullptr, along(a, ab, t), &sx, &sy);
+    return std::hypot(sx - x, sy - y);
+  };
+  float lo = 0.0f, hi = 1.0f;
+  for (int32_t k = 0; k < kFootSearchSteps; ++k) {
+    const float m1 = lo + (hi - lo) / 3.0f, m2 = hi - (hi - lo) / 3.0f;
+    if (gap(m1) < gap(m2))
+      hi = m2;
+    else
+      lo = m1;
+  }
+  return along(a, ab, (lo + hi) / 2.0f);
 }
 
 }  // namespace
@@ -233,25 +427,28 @@ PickHit faceRegionHit(const engine::Camera& camera, fold::SceneDesign* design, f
 int32_t snapToBoxEdges(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
                        float tolerance, SnapResult* result) {
   fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
-  std::array<engine::Point3D, 8> corners;
-  if (!scene || !result || !(tolerance > 0.0f) || !sceneBoxCorners(*scene, &corners)) return 0;
+  if (!scene || !result || !(tolerance > 0.0f)) return 0;
   static constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                         {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
   float best = 1e10f;
-  int bestEdge = -1;
-  for (int e = 0; e < 12; ++e) {
-    engine::Point2D a, b;
-    projectToScreen(camera, nullptr, corners[static_cast<size_t>(kEdges[e][0])], &a.x, &a.y);
-    projectToScreen(camera, nullptr, corners[static_cast<size_t>(kEdges[e][1])], &b.x, &b.y);
-    const float d = engine::pointSegmentDistance({x, y}, a, b);
-    if (d < best) {
-      best = d;
-      bestEdge = e;
+  engine::Point3D p, q;
+  for (const engine::Box3D& box : snapBoxes(workspace, *scene)) {
+    const std::array<engine::Point3D, 8> corners = boxCorners(box);
+    for (int e = 0; e < 12; ++e) {
+      const engine::Point3D& from = corners[static_cast<size_t>(kEdges[e][0])];
+      const engine::Point3D& to = corners[static_cast<size_t>(kEdges[e][1])];
+      engine::Point2D a, b;
+      projectToScreen(camera, nullptr, from, &a.x, &a.y);
+      projectToScreen(camera, nullptr, to, &b.x, &b.y);
+      const float d = engine::pointSegmentDistance({x, y}, a, b);
+      if (d < best) {
+        best = d;
+        p = from;
+        q = to;
+      }
     }
   }
-  if (bestEdge < 0 || !(best < tolerance)) return 0;
-  const engine::Point3D& p = corners[static_cast<size_t>(kEdges[bestEdge][0])];
-  const engine::Point3D& q = corners[static_cast<size_t>(kEdges[bestEdge][1])];
+  if (!(best < tolerance)) return 0;
   *result = SnapResult{};
   result->start = screenPoint(camera, p, x, y);
   result->end = screenPoint(camera, q, x, y);
@@ -308,6 +505,78 @@ fold::Fold* snapToFoldEdge(engine::EngineContext* workspace, const engine::Camer
   if (fold->groupRole != kMemberJoinedRole || chosen.distance < maxDistance)
     insertPickCandidate(chosen, start, end, candidates, count, nearestDepth, design, fold->nearFace);
   return fold;
+}
+
+int32_t snapToFacePoint(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
+                        float distance, float depthLimit, SnapResult* result) {
+  fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
+  if (!scene || !result || !(distance > 0.0f)) return 0;
+  const bool limited = depthLimit > 0.0f && depthLimit < 1e10f;
+  // Too far behind the nearest surface met, or hidden behind a nearer
+  // surface at its own screen point by more than a unit or two calipers
+  // (the board's own surfaces lie up to about a caliper nearer than the
+  // middle plane the faces meet in), unless the view shows wire frames or
+  // sees through.
+  const bool occluding = scene->wireMode != kWireOnly && camera.transparencyMode == 0;
+  const fold::SceneDesign* current = nullptr;
+  const auto tooDeep = [&](const PickHit& h) {
+    if (limited && !(h.depth < kNearerDepth * depthLimit)) return true;
+    if (!occluding) return false;
+    const float surface = surfaceDepthAt(workspace, nullptr, camera, {h.screenX, h.screenY}, 0.0f);
+    const float margin = std::max(kHiddenFacePointBy, 2.0f * (current ? current->caliper : 0.0f));
+    return surface < h.depth - margin;
+  };
+  const std::vector<EdgeHint> hints = findEdgeHints(*scene, camera, x, y, distance);
+  const EdgeHint* chosenHint = nullptr;
+  PickHit chosen;
+  // An end within the distance answers at once; else the nearest middle,
+  // else the nearest point along an edge.
+  float bestMiddle = distance, bestFoot = distance;
+  PickHit middle, foot;
+  const EdgeHint* middleHint = nullptr;
+  const EdgeHint* footHint = nullptr;
+  for (const EdgeHint& hint : hints) {
+    current = hint.design;
+    const PickHit s = screenPoint(camera, hint.a, x, y), e = screenPoint(camera, hint.b, x, y);
+    const float dx = e.screenX - s.screenX, dy = e.screenY - s.screenY, len = std::hypot(dx, dy);
+    const float a = len > 1e-6f ? ((x - s.screenX) * dx + (y - s.screenY) * dy) / len : 0.0f;
+    const float h = len > 1e-6f ? ((y - s.screenY) * dx - (x - s.screenX) * dy) / len : s.distance;
+    if (std::fabs(h) > distance || a < -distance || a > distance + len) continue;
+    for (const PickHit* end : {&s, &e})
+      if (!chosenHint && end->distance <= distance && !tooDeep(*end)) {
+        chosen = *end;
+        chosenHint = &hint;
+      }
+    if (chosenHint) break;
+    const PickHit m = screenPoint(camera, along(hint.a, minus(hint.b, hint.a), 0.5f), x, y);
+    if (m.distance < bestMiddle && !tooDeep(m)) {
+      middle = m;
+      middleHint = &hint;
+      bestMiddle = m.distance;
+    }
+    if (std::fabs(h) < bestFoot) {
+      const PickHit f = screenPoint(camera, nearestOnSegment(camera, hint.a, hint.b, x, y), x, y);
+      if (f.distance < bestFoot && !tooDeep(f)) {
+        foot = f;
+        footHint = &hint;
+        bestFoot = f.distance;
+      }
+    }
+  }
+  if (!chosenHint && middleHint) {
+    chosen = middle;
+    chosenHint = middleHint;
+  } else if (!chosenHint && footHint) {
+    chosen = foot;
+    chosenHint = footHint;
+  }
+  if (!chosenHint) return 0;
+  *result = SnapResult{};
+  result->start = result->end = result->hit = chosen;
+  result->design = chosenHint->design;
+  result->face = chosenHint->face;
+  result->state = 1;
+  return 1;
 }
 
 void refreshSnapHover(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
@@ -385,23 +654,43 @@ int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& came
     result->nearestDepth = g.nearest;
     return kSnapBoxEdge;
   }
-  if (mode == kSnapVertex && snapToBoxCorner(*scene, camera, x, y, tolerance, &box)) {
-    *result = box;
-    result->nearestDepth = g.nearest;
-    return kSnapSpecial;
+  SnapResult point;
+  if (mode == kSnapVertex) {
+    if (snapToBoxCorner(workspace, *scene, camera, x, y, tolerance, &box)) {
+      *result = box;
+      result->nearestDepth = g.nearest;
+      return kSnapSpecial;
+    }
+    if (snapToFacePoint(workspace, camera, x, y, tolerance, g.nearest, &point)) {
+      *result = point;
+      result->nearestDepth = g.nearest;
+      return kSnapSpecial;
+    }
   }
-  // The lines the tools marked: a special one answers for itself; the
-  // points of faces that would decide after an ordinary line are the erect
-  // operations' search, so such a line leaves the candidates to decide.
+  // The lines the tools marked: a special one answers for itself in mode 2;
+  // else a point where faces meet on the way answers, and without one a
+  // special line answers as a box edge would.
   SnapResult line;
   const int32_t lineAnswer =
       snapToLineFeature(workspace, camera, x, y, mode == kSnapVertex ? tolerance : best, g.nearest, &line);
-  if (lineAnswer == kSpecialLineFeature && mode != kSnapVertex) {
-    *result = line;
-    result->nearestDepth = g.nearest;
-    return mode == kSnapEdgePoint ? kSnapSpecial : kSnapBoxEdge;
+  if (mode != kSnapVertex && lineAnswer != kNoLineFeature) {
+    if (lineAnswer == kSpecialLineFeature && mode == kSnapEdgePoint) {
+      *result = line;
+      result->nearestDepth = g.nearest;
+      return kSnapSpecial;
+    }
+    if (snapToFacePoint(workspace, camera, x, y, best, g.nearest, &point)) {
+      *result = point;
+      result->nearestDepth = g.nearest;
+      return kSnapSpecial;
+    }
+    if (lineAnswer == kSpecialLineFeature) {
+      *result = line;
+      result->nearestDepth = g.nearest;
+      return kSnapBoxEdge;
+    }
   }
-  if (lineAnswer == kSpecialLineFeature) {
+  if (mode == kSnapVertex && lineAnswer == kSpecialLineFeature) {
     for (const PickHit* p : {&line.start, &line.hit, &line.end}) {
       const float d = std::hypot(p->screenX - x, p->screenY - y);
       if (!(d < best)) continue;

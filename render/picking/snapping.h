@@ -9,8 +9,10 @@
 // Faces are measured along their outlines (the edges the user sees, not
 // the triangles they are drawn with), meshes along their polygons. The
 // picks share the pick polygon's vertex buffer: one snap at a time.
+#include <array>
 #include <cstdint>
 
+#include "engine/base/frame3d.h"
 #include "render/picking/fold_picking.h"
 
 namespace engine {
@@ -43,14 +45,33 @@ fold::Fold* snapToFoldEdge(engine::EngineContext* workspace, const engine::Camer
                            float maxDistance, SnapResult* candidates, int32_t* count, float* nearestDepth,
                            int32_t* kindOut, float* distanceOut);
 
-// The edge of the scene's box (while the box is shown) nearest to (x, y)
-// on the screen: the four bottom edges, the four top edges, then the four
-// upright ones, a later edge winning only when strictly nearer. With it
-// nearer than the tolerance the result holds the edge's ends and, as the
-// hit, its middle, and the answer is 1; else 0 (also for a tolerance of 0
-// or less, or an empty box).
+// The boxes a snap reaches are the scene's box (while it is shown) and the
+// box round the design selection. A box's reference points: its eight
+// corners and twelve edge middles, in this order: round the bottom from
+// the minimum corner (corner, middle, corner ...: 8 points), the four
+// upright edges' middles, round the top likewise.
+inline constexpr int32_t kBoxReferencePoints = 20;
+std::array<engine::Point3D, kBoxReferencePoints> boxReferencePoints(const engine::Box3D& box);
+
+// The box edge nearest to (x, y) on the screen: for each box the four
+// bottom edges, the four top edges, then the four upright ones, a later
+// edge winning only when strictly nearer. With it nearer than the
+// tolerance the result holds the edge's ends and, as the hit, its middle,
+// and the answer is 1; else 0 (also for a tolerance of 0 or less, or no
+// box).
 int32_t snapToBoxEdges(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
                        float tolerance, SnapResult* result);
+
+// The point where two faces under (x, y) meet: for each pair of faces
+// within the distance whose planes are not parallel, the line both planes
+// hold, as far as each face's outline covers it. Of these edges the first
+// whose end lies within the distance gives that end; else the nearest of
+// their middles, else the nearest point along one. A point farther from
+// the eye than 1.2 times the depth limit (when it lies strictly between 0
+// and 1e10) does not count. Answers 1 with the result holding the point as
+// start, end and hit, with that edge's design and face (state 1); else 0.
+int32_t snapToFacePoint(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
+                        float distance, float depthLimit, SnapResult* result);
 
 // Rebuilds the scene's hover list (fold/model/highlight_list.h) for the
 // position: every face of a shown design without a solid model whose
@@ -63,13 +84,16 @@ void refreshSnapHover(engine::EngineContext* workspace, const engine::Camera& ca
 // The snap at (x, y) within the tolerance (pixels) in the mode; 1 with the
 // result filled (its nearest surface depth set) and the fold found on the
 // way through foldOut (null when none), 0 when nothing lies near enough.
-// An edge of the shown scene box nearer than every candidate answers 3 in
-// the edge modes; in the vertex mode a box corner within the tolerance
-// answers 2 before any candidate. Then a marked 3D segment or middle-plane
-// face line (line_snapping.h) within reach answers: in mode 2 with 2 and
-// the line, in mode 1 with 3; in the vertex mode with 2 and the first of
-// its start, middle and end nearer than the best candidate. Ordinary
-// marked face lines leave the answer to the candidates. While the scene
+// A box edge nearer than every candidate answers 3 in the edge modes; in
+// the vertex mode a box reference point within the tolerance answers 2
+// before any candidate, then a point where two faces meet (snapToFacePoint)
+// within the tolerance. In the edge modes a marked line (line_snapping.h)
+// within reach decides next: a 3D segment or middle-plane face line
+// answers 2 with the line in mode 2; otherwise a point where faces meet
+// answers 2, and without one a special line answers 3 and an ordinary face
+// line leaves the answer to the candidates. In the vertex mode a special
+// line answers 2 with the first of its start, middle and end nearer than
+// the best candidate. While the scene
 // keeps a hover list (it is not empty), the list is rebuilt for the
 // position and the best candidate's distance first.
 int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,

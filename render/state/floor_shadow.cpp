@@ -76,11 +76,12 @@ std::uint32_t largestChannel(std::uint32_t colour) {
 }
 
 // One pass of the running mean along rows (step 1) or columns.
-void blurPass(const std::uint8_t* in, std::uint8_t* out, std::int32_t lines, std::int32_t length, std::int32_t radius,
-              bool alongRows, std::int32_t width) {
+void blurPass(const std::uint8_t* in, std::uint8_t* out, std::int32_t lines, std::int32_t length,
+              std::int32_t radius, bool alongRows, std::int32_t width) {
   auto at = [&](std::int32_t line, std::int32_t k) -> std::int32_t {
     if (k < 0 || k >= length) return 255;
-    return alongRows ? in[static_cast<std::size_t>(line) * width + k] : in[static_cast<std::size_t>(k) * width + line];
+    return alongRows ? in[static_cast<std::size_t>(line) * width + k]
+                     : in[static_cast<std::size_t>(k) * width + line];
   };
   const std::int32_t window = 2 * radius + 1;
   for (std::int32_t line = 0; line < lines; ++line) {
@@ -100,7 +101,8 @@ void blurPass(const std::uint8_t* in, std::uint8_t* out, std::int32_t lines, std
 
 }  // namespace
 
-ShadowMeasures shadowMeasures(const engine::Box3D& box, int quality, float softness, std::int32_t largestTexture) {
+ShadowMeasures shadowMeasures(const engine::Box3D& box, int quality, float softness,
+                              std::int32_t largestTexture) {
   ShadowMeasures m;
   const float h = box.max.z - box.min.z;
   const float dx = box.max.x - box.min.x, dy = box.max.y - box.min.y;
@@ -129,8 +131,8 @@ ShadowMeasures shadowMeasures(const engine::Box3D& box, int quality, float softn
   return m;
 }
 
-void blurShadow(std::vector<std::uint8_t>& pixels, std::int32_t width, std::int32_t height, std::int32_t across,
-                std::int32_t down) {
+void blurShadow(std::vector<std::uint8_t>& pixels, std::int32_t width, std::int32_t height,
+                std::int32_t across, std::int32_t down) {
   if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) return;
   std::vector<std::uint8_t> second(pixels.size());
   blurPass(pixels.data(), second.data(), height, width, std::max(across, 0), true, width);
@@ -155,7 +157,7 @@ void castLightShadow(RenderState& state, engine::EngineContext* workspace, float
   camera.backgroundColour = 0xFFFFFF;
   engine::updateCameraEye(&camera);
   engine::updateCameraMatrix(&camera);
-  zoomCameraToFit(workspace, &camera, kLightPicture, kLightPicture, kFitDesigns, kLightFitMargin);
+  zoomCameraToFit(workspace, &camera, kLightPicture, kLightPicture, kFitDesignsOnly, kLightFitMargin);
   const std::int16_t shadowOn = scene->shadowOn, wireMode = scene->wireMode, graphics = scene->graphicsMode;
   const std::int16_t edges = scene->edgesBitmapRequest;
   scene->shadowOn = 0;
@@ -211,8 +213,8 @@ bool makeSceneShadow(RenderState& state, engine::EngineContext* workspace) {
   fold::SceneShadowImage* shadow = nullptr;
   try {
     shadow = fold::newBlock<fold::SceneShadowImage>();
-    shadow->pixels = static_cast<std::uint8_t*>(
-        fold::allocateBuffer(static_cast<std::size_t>(m.imageWidth) * static_cast<std::size_t>(m.imageHeight)));
+    shadow->pixels = static_cast<std::uint8_t*>(fold::allocateBuffer(
+        static_cast<std::size_t>(m.imageWidth) * static_cast<std::size_t>(m.imageHeight)));
   } catch (const std::bad_alloc&) {
     if (shadow) fold::freeBuffer(&shadow);
     return false;
@@ -229,15 +231,16 @@ bool makeSceneShadow(RenderState& state, engine::EngineContext* workspace) {
   // Each light darkens by its share of the strength.
   const std::int32_t lights = std::clamp(scene->lightCount, 0, fold::kMaxSceneLights);
   std::uint32_t total = 0;
-  for (std::int32_t k = 0; k < lights; ++k) total += largestChannel(scene->lights[static_cast<std::size_t>(k)].colour);
+  for (std::int32_t k = 0; k < lights; ++k)
+    total += largestChannel(scene->lights[static_cast<std::size_t>(k)].colour);
   const float dx = box.max.x - box.min.x, dy = box.max.y - box.min.y, dz = box.max.z - box.min.z;
   const float diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
   if (total > 0)
     for (std::int32_t k = 0; k < lights; ++k) {
       const std::uint32_t channel = largestChannel(scene->lights[static_cast<std::size_t>(k)].colour);
       if (channel == 0) continue;
-      const auto darkness = static_cast<std::int32_t>(static_cast<float>(channel) * scene->shadowIntensity * 0.01f *
-                                                      255.0f / static_cast<float>(total));
+      const auto darkness = static_cast<std::int32_t>(static_cast<float>(channel) * scene->shadowIntensity *
+                                                      0.01f * 255.0f / static_cast<float>(total));
       castLightShadow(state, workspace, 6.0f * diagonal, k, darkness);
     }
 
@@ -284,8 +287,8 @@ void drawFloorShadow(RenderState& state, engine::EngineContext* workspace, const
     ShadowImage image;
     image.rows = shadow.rows;
     image.columns = shadow.columns;
-    image.coverage.assign(shadow.pixels,
-                          shadow.pixels + static_cast<std::size_t>(shadow.rows) * static_cast<std::size_t>(shadow.columns));
+    image.coverage.assign(shadow.pixels, shadow.pixels + static_cast<std::size_t>(shadow.rows) *
+                                                             static_cast<std::size_t>(shadow.columns));
     makeShadowTexture(scene, &image);
     drawing->texture = image.texture;
     if (!drawing->texture) return;

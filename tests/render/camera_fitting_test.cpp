@@ -14,6 +14,9 @@
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/geometry/transform.h"
+#include "fold/model/record_lists.h"
+#include "fold/model/scene_lists.h"
+#include "fold/scene/model_release.h"
 #include "fold/scene/scene_extents.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -133,6 +136,108 @@ TEST_F(CameraFitting, AnEmptySceneLeavesTheCameraAsItIs) {
   EXPECT_EQ(camera().distance, 12.0f);
 }
 
+// A parallel camera looking along +y: picture x is world x, picture up
+// world z, depth world y (the fit box reads them straight off).
+engine::Camera lookingAlongY() {
+  engine::Camera camera;
+  engine::resetCamera(&camera);
+  camera.perspectiveOn = 0;
+  camera.distance = 50.0f;
+  camera.viewFrame = engine::Frame3D{};
+  return camera;
+}
+
+void moveDesign(fold::SceneDesign* design, float dx, float dz) {
+  for (fold::Face* f = design->faces; f; f = f->nextFace) {
+    f->frame.translation.x += dx;
+    f->frame.translation.z += dz;
+  }
+}
+
+// Ghosted designs count only when all are ghosted; a perspective camera at
+// distance 0 fits nothing.
+TEST_F(CameraFitting, GhostedDesignsCountOnlyWhenEveryDesignIsGhosted) {
+  fold::SceneDesign* far = addDesign(2);
+  moveDesign(far, 10.0f, 0.0f);
+  const engine::Camera c = lookingAlongY();
+  far->ghosted = 1;
+  SceneFitBox box = fitCameraDistance(ws(), c, kFitDesigns);
+  EXPECT_NEAR(box.left, 0.0f, 1e-4f);
+  EXPECT_NEAR(box.right, 2.0f, 1e-4f);
+  design->ghosted = 1;
+  box = fitCameraDistance(ws(), c, kFitDesigns);
+  EXPECT_NEAR(box.left, 0.0f, 1e-4f);
+  EXPECT_NEAR(box.right, 12.0f, 1e-4f);
+  engine::Camera closed = c;
+  closed.perspectiveOn = 1;
+  closed.distance = 0.0f;
+  box = fitCameraDistance(ws(), closed, kFitDesigns);
+  EXPECT_TRUE(box.empty);
+  EXPECT_EQ(box.nearestDepth, 0.0f);
+}
+
+// A 3D dimension above the rectangle: its line's ends and its base points
+// moved half the text height towards the line count for kinds 0, 1 and 4.
+TEST_F(CameraFitting, DimensionsCountForTheirKinds) {
+  fold::Dimension3D* d = fold::newDimension3D();
+  d->extensionEnds = {engine::Point3D{-1, 0, 0}, {3, 0, 0}};
+  d->measuredPoints = {engine::Point3D{-1, 0, 5}, {3, 0, 5}};
+  d->textSize = 2.0f;
+  scene().dimensions = d;
+  const engine::Camera c = lookingAlongY();
+  for (int32_t kind : {kFitWithDimensions, kFitDesigns, kFitWithSceneBox}) {
+    const SceneFitBox box = fitCameraDistance(ws(), c, kind);
+    EXPECT_NEAR(box.left, -1.0f, 1e-4f) << kind;
+    EXPECT_NEAR(box.right, 3.0f, 1e-4f) << kind;
+    EXPECT_NEAR(box.bottom, 0.0f, 1e-4f) << kind;
+    EXPECT_NEAR(box.top, 5.0f, 1e-4f) << kind;
+  }
+  const SceneFitBox designsOnly = fitCameraDistance(ws(), c, kFitDesignsOnly);
+  EXPECT_NEAR(designsOnly.left, 0.0f, 1e-4f);
+  EXPECT_NEAR(designsOnly.top, 0.0f, 1e-4f);
+  // The base points, moved 1 towards the line, lie above the floor.
+  d->measuredPoints = {engine::Point3D{-1, 0, -5}, {3, 0, -5}};
+  d->extensionEnds = {engine::Point3D{-1, 0, -8}, {3, 0, -8}};
+  const SceneFitBox below = fitCameraDistance(ws(), c, kFitDesigns);
+  EXPECT_NEAR(below.bottom, -7.0f, 1e-4f);
+}
+
+// The floor shadow's covered pixels count at the floor height, and the top
+// rises by 1 % of what the bottom went down; not while the shadow is off,
+// textures are hidden, or for a light's fit.
+TEST_F(CameraFitting, TheFloorShadowCountsWhileShown) {
+  fold::SceneShadowImage* shadow = fold::newBlock<fold::SceneShadowImage>();
+  shadow->rows = 2;
+  shadow->columns = 4;
+  shadow->pixels = fold::newArray<uint8_t>(8);
+  for (int k = 0; k < 8; ++k) shadow->pixels[k] = 255;
+  shadow->pixels[1 * 4 + 3] = 0;  // row 1, column 3: x = -4 + 2 * 3, y = 4 - 1 * 2
+  shadow->minX = -4.0f;
+  shadow->maxX = 4.0f;
+  shadow->minY = 0.0f;
+  shadow->maxY = 4.0f;
+  shadow->floorZ = -3.0f;
+  scene().shadow = shadow;
+  scene().hasShadowImage = true;
+  scene().graphicsMode = 1;
+  scene().shadowOn = 0;
+  const engine::Camera c = lookingAlongY();
+  SceneFitBox box = fitCameraDistance(ws(), c, kFitDesigns);
+  EXPECT_NEAR(box.bottom, -3.0f, 1e-4f);
+  EXPECT_NEAR(box.top, 0.03f, 1e-4f);
+  EXPECT_NEAR(box.left, 0.0f, 1e-4f);
+  EXPECT_NEAR(box.right, 2.0f, 1e-4f);
+  EXPECT_NEAR(box.nearestDepth, 0.0f, 1e-4f);
+  for (int variant = 0; variant < 3; ++variant) {
+    scene().shadowOn = variant == 0 ? -1 : 0;
+    scene().graphicsMode = variant == 1 ? 0 : 1;
+    box = fitCameraDistance(ws(), c, variant == 2 ? kFitDesignsOnly : kFitDesigns);
+    EXPECT_NEAR(box.bottom, 0.0f, 1e-4f) << variant;
+    EXPECT_NEAR(box.top, 0.0f, 1e-4f) << variant;
+  }
+  fold::freeShadowImage(&scene());
+}
+
 // A camera looking at the origin from 100 units, its picture 400 x 300.
 engine::Camera cameraAtOrigin(int16_t perspective, float fieldOfView) {
   engine::Camera camera;
@@ -158,7 +263,8 @@ TEST(ZoomToRectangle, TheRectangleFillsThePicture) {
     const float unit = 2.0f * before.distance * std::tan(before.fieldOfView / 2.0f) / 300.0f;
     const engine::Rotation3D& r = before.viewFrame.rotation;
     const float dx = (px - 200.0f) * unit, dz = (150.0f - py) * unit;
-    return engine::Point3D{before.target.x + dx * r[0][0] + dz * r[0][2], before.target.y + dx * r[1][0] + dz * r[1][2],
+    return engine::Point3D{before.target.x + dx * r[0][0] + dz * r[0][2],
+                           before.target.y + dx * r[1][0] + dz * r[1][2],
                            before.target.z + dx * r[2][0] + dz * r[2][2]};
   };
   const engine::Point3D centre = underPicture(250.0f, 100.0f), corner = underPicture(300.0f, 137.5f);

@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "fold/faces/fold_stack.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/scene/fold_selection.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
 #include "fold/solver/face_mapping.h"
@@ -303,6 +306,70 @@ TEST_F(ChangeFoldCarton, ToolPicksStoreFoldsAndReferenceEdges) {
     }
   }
   EXPECT_EQ(edges, 1);
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+std::vector<fold::Fold*> listOf(fold::Fold* f) {
+  std::vector<fold::Fold*> out;
+  for (; f; f = f->nextFold) out.push_back(f);
+  return out;
+}
+
+// A refold takes the fold and the folds the walk reaches beyond it off the
+// design's list, in walk order, once; the list comes back in its order.
+// Turning a fold through the tool places the faces as a whole placement
+// would and leaves the list and an empty fold selection.
+TEST_F(ChangeFoldCarton, ARefoldWalksBeyondTheFoldAndTheListComesBack) {
+  fold::Fold* turned = nullptr;
+  for (fold::Fold* f = design->folds; f && !turned; f = f->nextFold)
+    if (f->nearFace && f->farFace && f->broken == fold::kTreeFold) turned = f;
+  ASSERT_NE(turned, nullptr);
+  const std::vector<fold::Fold*> before = listOf(design->folds);
+  design->foldStack = nullptr;
+
+  ASSERT_EQ(fold::toggleSelectedFold(scene, design, turned), fold::kFoldAdded);
+  RefoldRecord saved;
+  refoldSelectedDesigns(&ws, &saved);
+  const std::vector<fold::Fold*> walked = listOf(design->foldStack), rest = listOf(design->folds);
+  ASSERT_GE(walked.size(), 2u) << "the walk goes on beyond the fold";
+  EXPECT_EQ(walked.front(), turned);
+  EXPECT_EQ(walked.size() + rest.size(), before.size());
+  EXPECT_EQ(std::find(rest.begin(), rest.end(), turned), rest.end());
+  // Each walked fold starts on a face an earlier one reached.
+  std::vector<const fold::Face*> reached{turned->farFace};
+  for (size_t k = 1; k < walked.size(); ++k) {
+    EXPECT_NE(std::find(reached.begin(), reached.end(), walked[k]->nearFace), reached.end()) << k;
+    reached.push_back(walked[k]->farFace);
+  }
+  EXPECT_EQ(std::find(reached.begin(), reached.end(), turned->nearFace), reached.end());
+  ASSERT_EQ(saved.size(), 1u);
+  refoldSelectedDesigns(&ws, &saved);  // already walked: nothing more
+  EXPECT_EQ(listOf(design->foldStack).size(), walked.size());
+  EXPECT_EQ(saved.size(), 1u);
+  restoreRefoldedDesigns(&saved);
+  EXPECT_EQ(listOf(design->folds), before);
+  EXPECT_EQ(design->foldStack, nullptr);
+  EXPECT_TRUE(saved.empty());
+
+  FoldToolPicks picks;
+  picks.toolKind = 1;
+  picks.folds[0] = turned;
+  picks.foldDesigns[0] = design;
+  const float angle = turned->angle - 0.4f;
+  applyFoldToolAngle(&ws, picks, angle, 0.0f);
+  EXPECT_NEAR(turned->angle, angle, 1e-5f);
+  EXPECT_EQ(listOf(design->folds), before);
+  EXPECT_EQ(scene->foldSelection, nullptr);
+  const std::vector<engine::Frame3D> placed = frames();
+  placeAll();
+  const std::vector<engine::Frame3D> again = frames();
+  ASSERT_EQ(placed.size(), again.size());
+  for (size_t k = 0; k < placed.size(); ++k) EXPECT_TRUE(sameFrame(placed[k], again[k])) << k;
 }
 
 }  // namespace

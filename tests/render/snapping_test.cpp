@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/context/camera.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/boxes.h"
@@ -25,9 +26,11 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/design_selection.h"
 #include "fold/scene/scene_extents.h"
 #include "fold/solver/face_mapping.h"
 #include "render/camera/projection.h"
+#include "render/lines/selection_boxes.h"
 #include "render/picking/scene_pick.h"
 #include "tests/render/folded_carton.h"
 #include "tests/render/mesh_fixture.h"
@@ -51,7 +54,9 @@ TEST_F(SnapCarton, AVertexSnapAtACornerLandsOnIt) {
       SnapResult r;
       fold::Fold* foldFound = nullptr;
       ++tried;
-      if (snap3DPoint(&ws, camera, x, y, 4.0f, kSnapVertex, &r, &foldFound) != kSnapFound) continue;
+      // A corner on a fold is also where two faces meet (answer 2).
+      const int32_t answer = snap3DPoint(&ws, camera, x, y, 4.0f, kSnapVertex, &r, &foldFound);
+      if (answer != kSnapFound && answer != kSnapSpecial) continue;
       float px = 0, py = 0;
       projectToScreen(camera, nullptr, {r.hit.worldX, r.hit.worldY, r.hit.worldZ}, &px, &py);
       EXPECT_LE(std::hypot(px - x, py - y), 4.0f + 1e-3f);
@@ -151,6 +156,101 @@ TEST_F(SnapCarton, TheMiddleOfAFoldLineSnapsToThatFold) {
   EXPECT_GE(matched, folds - 1);
 }
 
+float distanceToSegment(const engine::Point3D& p, const engine::Point3D& a, const engine::Point3D& b) {
+  const float abx = b.x - a.x, aby = b.y - a.y, abz = b.z - a.z;
+  const float len2 = abx * abx + aby * aby + abz * abz;
+  float t = len2 > 0 ? ((p.x - a.x) * abx + (p.y - a.y) * aby + (p.z - a.z) * abz) / len2 : 0.0f;
+  t = std::clamp(t, 0.0f, 1.0f);
+  return std::hypot(p.x - a.x - t * abx, p.y - a.y - t * aby, p.z - a.z - t * abz);
+}
+
+// Where two panels meet at a fold: near the fold line's middle the face
+// point is that middle, near an end that end, and in between a point of
+// the line under the pointer; in the vertex mode the middle answers 2.
+TEST_F(SnapCarton, WhereTwoPanelsMeetTheFacePointLiesOnTheirCommonLine) {
+  const engine::Camera& camera = view.view3d.camera;
+  int folds = 0, middles = 0, ends = 0, between = 0, vertexMiddles = 0;
+  for (fold::Fold* f = design->folds; f; f = f->nextFold) {
+    if (!f->nearFace || !f->farFace) continue;
+    engine::Point3D a, b, normal;
+    ASSERT_TRUE(fold::mapFacePointToWorld(design, f->nearFace, f->start, &a, &normal));
+    ASSERT_TRUE(fold::mapFacePointToWorld(design, f->nearFace, f->end, &b, &normal));
+    const engine::Point3D m{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+    const engine::Point3D q{a.x + 0.3f * (b.x - a.x), a.y + 0.3f * (b.y - a.y), a.z + 0.3f * (b.z - a.z)};
+    float mx = 0, my = 0, ax = 0, ay = 0, qx = 0, qy = 0, bx = 0, by = 0;
+    projectToScreen(camera, nullptr, m, &mx, &my);
+    projectToScreen(camera, nullptr, a, &ax, &ay);
+    projectToScreen(camera, nullptr, q, &qx, &qy);
+    projectToScreen(camera, nullptr, b, &bx, &by);
+    if (std::hypot(bx - ax, by - ay) < 40.0f) continue;  // edge-on
+    ++folds;
+    SnapResult r;
+    if (snapToFacePoint(&ws, camera, mx + 1, my, 4.0f, 0.0f, &r) == 1) {
+      middles += std::hypot(r.hit.worldX - m.x, r.hit.worldY - m.y, r.hit.worldZ - m.z) < 0.05f;
+      EXPECT_EQ(r.start.worldX, r.hit.worldX);
+      EXPECT_EQ(r.end.worldZ, r.hit.worldZ);
+      EXPECT_NE(r.face, nullptr);
+    }
+    if (snapToFacePoint(&ws, camera, ax + 1, ay, 4.0f, 0.0f, &r) == 1) {
+      ends += std::hypot(r.hit.worldX - a.x, r.hit.worldY - a.y, r.hit.worldZ - a.z) < 0.05f;
+    }
+    if (snapToFacePoint(&ws, camera, qx, qy + 1, 4.0f, 0.0f, &r) == 1) {
+      const engine::Point3D p{r.hit.worldX, r.hit.worldY, r.hit.worldZ};
+      float px = 0, py = 0;
+      projectToScreen(camera, nullptr, p, &px, &py);
+      between += distanceToSegment(p, a, b) < 0.05f && std::hypot(px - qx, py - qy - 1) < 1.5f;
+    }
+    if (snap3DPoint(&ws, camera, mx + 1, my, 4.0f, kSnapVertex, &r, nullptr) == kSnapSpecial)
+      vertexMiddles += std::hypot(r.hit.worldX - m.x, r.hit.worldY - m.y, r.hit.worldZ - m.z) < 0.05f;
+  }
+  ASSERT_GE(folds, 3);
+  EXPECT_GE(middles, folds - 1);
+  EXPECT_GE(ends, folds - 1);
+  EXPECT_GE(between, folds - 1);
+  EXPECT_GE(vertexMiddles, folds - 1);
+  SnapResult r;
+  EXPECT_EQ(snapToFacePoint(&ws, camera, -400, -400, 4.0f, 0.0f, &r), 0);
+  EXPECT_EQ(snapToFacePoint(&ws, camera, 100, 100, 0.0f, 0.0f, &r), 0);
+}
+
+// Seen from four sides, a fold line behind a nearer panel gives no face
+// point, unless the view shows wire frames; any point answered lies on the
+// nearest surface there.
+TEST_F(SnapCarton, AFacePointBehindANearerPanelIsNotAnswered) {
+  int hidden = 0;
+  for (int turn = 0; turn < 4; ++turn) {
+    engine::Camera& camera = view.view3d.camera;
+    camera.azimuth += 1.5707964f;
+    engine::updateCameraEye(&camera);
+    engine::updateCameraMatrix(&camera);
+    for (fold::Fold* f = design->folds; f; f = f->nextFold) {
+      if (!f->nearFace || !f->farFace) continue;
+      engine::Point3D a, b, normal;
+      ASSERT_TRUE(fold::mapFacePointToWorld(design, f->nearFace, f->start, &a, &normal));
+      ASSERT_TRUE(fold::mapFacePointToWorld(design, f->nearFace, f->end, &b, &normal));
+      const engine::Point3D m{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+      float mx = 0, my = 0;
+      const float depth = projectToScreen(camera, nullptr, m, &mx, &my);
+      const float surface = surfaceDepthAt(&ws, nullptr, camera, {mx, my}, 0.0f);
+      SnapResult r;
+      const int32_t answer = snapToFacePoint(&ws, camera, mx, my, 3.0f, 0.0f, &r);
+      if (answer == 1) {
+        const float there = surfaceDepthAt(&ws, nullptr, camera, {r.hit.screenX, r.hit.screenY}, 1.0f);
+        EXPECT_GE(there, r.hit.depth - std::max(1.0f, 2 * design->caliper) - 1e-3f);
+      }
+      if (surface < depth - std::max(1.0f, 2 * design->caliper)) {
+        ++hidden;
+        EXPECT_FALSE(answer == 1 &&
+                     std::hypot(r.hit.worldX - m.x, r.hit.worldY - m.y, r.hit.worldZ - m.z) < 0.05f);
+        scene->wireMode = 1;
+        EXPECT_EQ(snapToFacePoint(&ws, camera, mx, my, 3.0f, 0.0f, &r), 1) << "seen in wire frame";
+        scene->wireMode = 0;
+      }
+    }
+  }
+  EXPECT_GE(hidden, 1);
+}
+
 TEST_F(SnapCarton, TheShownSceneBoxGivesItsEdgeMiddlesAndCorners) {
   const engine::Camera& camera = view.view3d.camera;
   engine::Point3D lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
@@ -187,6 +287,41 @@ TEST_F(SnapCarton, TheShownSceneBoxGivesItsEdgeMiddlesAndCorners) {
   EXPECT_NEAR(r.hit.worldZ, corner.z, 0.005f);
   scene->boundingBoxOn = 0;
   EXPECT_EQ(snap3DPoint(&ws, camera, mx, my + 1, 3.0f, kSnapEdgePoint, &r, nullptr), kSnapNothing);
+}
+
+// The box round the design selection is snapped to while something is
+// selected: its reference points in the listed order, its edges.
+TEST_F(SnapCarton, TheSelectionBoxGivesItsEdgesAndReferencePoints) {
+  const engine::Box3D unit{{0, 0, 0}, {2, 4, 6}};
+  const std::array<engine::Point3D, kBoxReferencePoints> p = boxReferencePoints(unit);
+  const engine::Point3D expected[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {2, 4, 0},
+                                      {1, 4, 0}, {0, 4, 0}, {0, 2, 0}, {0, 0, 3}, {2, 0, 3},
+                                      {2, 4, 3}, {0, 4, 3}, {0, 0, 6}, {1, 0, 6}, {2, 0, 6},
+                                      {2, 2, 6}, {2, 4, 6}, {1, 4, 6}, {0, 4, 6}, {0, 2, 6}};
+  for (size_t k = 0; k < p.size(); ++k) {
+    EXPECT_EQ(p[k].x, expected[k].x) << k;
+    EXPECT_EQ(p[k].y, expected[k].y) << k;
+    EXPECT_EQ(p[k].z, expected[k].z) << k;
+  }
+
+  const engine::Camera& camera = view.view3d.camera;
+  fold::setDesignSelection(&ws, design);
+  engine::Box3D box;
+  ASSERT_TRUE(designSelectionBox(&ws, &box));
+  // The middle of the upright edge at the maximum corner.
+  const engine::Point3D top = box.max, bottom{box.max.x, box.max.y, box.min.z};
+  const engine::Point3D middle{top.x, top.y, (top.z + bottom.z) / 2};
+  float mx = 0, my = 0;
+  projectToScreen(camera, nullptr, middle, &mx, &my);
+  SnapResult r;
+  const int32_t answer = snapToBoxEdges(&ws, camera, mx + 1, my, 3.0f, &r);
+  ASSERT_EQ(answer, 1);
+  EXPECT_NEAR(r.hit.worldX, middle.x, 0.005f);
+  EXPECT_NEAR(r.hit.worldZ, middle.z, 0.005f);
+  ASSERT_EQ(snap3DPoint(&ws, camera, mx + 1, my, 3.0f, kSnapVertex, &r, nullptr), kSnapSpecial);
+  EXPECT_NEAR(r.hit.worldZ, middle.z, 0.005f);
+  fold::setDesignSelection(&ws, nullptr);
+  EXPECT_EQ(snapToBoxEdges(&ws, camera, mx + 1, my, 3.0f, &r), 0);
 }
 
 TEST_F(SnapCarton, AMeshCornerBehindANearerSurfaceIsHiddenUnlessSeenThrough) {

@@ -291,6 +291,40 @@ TEST_F(BendTwoCartons, OneDragBendsTheChosenRegionsInOneUndoStep) {
   EXPECT_EQ(steps(scene->undoSteps), 1);
 }
 
+// A bend length sets each chosen region to the angle its width bends to
+// (pi less width / length): region 1 is 2 wide and region 2 is 8, the
+// third has no width of its own and closes to 179 degrees.
+TEST_F(BendTwoCartons, ABendLengthBendsEachRegionByItsWidth) {
+  constexpr float kPi = 3.14159265f;
+  bendZones(0.0f);
+  fold::appendBendSelection(designs[0], face, &scene->bendSelection)->regions = 3;
+  BendTool drag;
+  EXPECT_TRUE(setBendFromHardware(&ws, &drag, 4.0f));
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi - 0.5f, 1e-5);
+  EXPECT_NEAR(face->curveParams->part2Angle, kPi - 2.0f, 1e-5);
+  EXPECT_EQ(steps(scene->undoSteps), 1);
+  // The same length again changes nothing; a longer one within the drag
+  // keeps its one step.
+  BendTool again;
+  EXPECT_FALSE(setBendFromHardware(&ws, &again, 4.0f));
+  EXPECT_TRUE(setBendFromHardware(&ws, &drag, 16.0f));
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi - 0.125f, 1e-5);
+  EXPECT_NEAR(face->curveParams->part2Angle, kPi - 0.5f, 1e-5);
+  EXPECT_EQ(steps(scene->undoSteps), 1);
+  // No length lays it flat; the third region bends to 179 degrees.
+  scene->bendSelection->regions = 7;
+  EXPECT_TRUE(setBendFromHardware(&ws, &drag, 0.001f));
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi, 1e-5);
+  EXPECT_NEAR(face->curveParams->part3Angle, kPi, 1e-5);
+  EXPECT_TRUE(setBendFromHardware(&ws, &drag, 2.0f));
+  EXPECT_NEAR(face->curveParams->part3Angle, 3.124139f, 1e-5);
+  EXPECT_NEAR(face->curveParams->part2Angle, 0.0f, 1e-6) << "8 / 2 turns past pi: closed";
+  // A negative length bends the other way.
+  EXPECT_TRUE(setBendFromHardware(&ws, &drag, -4.0f));
+  EXPECT_NEAR(face->curveParams->part1Angle, -(kPi - 0.5f), 1e-5);
+  EXPECT_EQ(steps(scene->undoSteps), 1);
+}
+
 TEST(HardwarePanels, PartsOfABendHandleAreAddedAsTwoPanelsAndTakenOut) {
   fold::installSceneDesignServices();
   engine::EngineContext ws;
