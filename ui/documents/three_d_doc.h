@@ -110,6 +110,9 @@ class C3DDoc : public CQNDoc {
   // The render-quality step (0..4) the user last chose in the view's
   // quality popup; -1 until then.
   int16_t renderQualityLevel = -1;
+  // 1 while View Options sets the quality by its lists rather than its
+  // slider.
+  int16_t renderQualityAdvanced = 0;
 
   // Answers of AddDesignFromDocument.
   static constexpr int kDesignAddedBaseFailed = 0;
