@@ -45,8 +45,8 @@ constexpr std::array<UINT, 12> kStartupGroups{6077, 2435, 7150, 6078, 2433, 2434
 constexpr std::array<UINT, 6> kShadowControls{2439, 2440, 4825, 6196, 6158, 6159};
 constexpr std::array<UINT, 7> kColourControls{2436, 2437, 2438, 6074, 6075, 6130, 1004};
 // Where the panel makes its swatch and file label (dialog units).
-constexpr RECT kSwatchUnits{215, 153, 275, 179};
-constexpr RECT kFileNameUnits{292, 19, 402, 29};
+constexpr RECT kSwatchUnits{235, 153, 325, 179};
+constexpr RECT kFileNameUnits{342, 19, 482, 29};
 
 constexpr COLORREF kMissingNameColour = RGB(255, 0, 0);
 
@@ -140,10 +140,12 @@ BOOL CColoredTextStatic::Create(const RECT& rect, CWnd* parent, UINT id) {
 
 void CColoredTextStatic::OnPaint() {
   CPaintDC dc(this);
-  const std::string text = GetWindowText();
-  if (text.empty()) return;
   CRect client;
   GetClientRect(&client);
+  // The parent's face shows through.
+  (void)dc.FillRect(client, pal::CreateSolidBrush(pal::GetSysColor(pal::COLOR_3DFACE)));
+  const std::string text = GetWindowText();
+  if (text.empty()) return;
   dc.SetTextColor(textColour_);
   dc.SetBkMode(TRANSPARENT);
   const std::u16string wide = pal::windowTextUtf16(text);

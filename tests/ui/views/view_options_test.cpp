@@ -454,3 +454,40 @@ TEST_F(ViewOptionsTest, TheSceneListCommandShowsAndHidesThePartsBar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewOptionsTest, SaveCopyAsksForAThreeDWorkspaceAndLeavesTheFileAsItIs) {
+  const std::string path = (folder / "CARTON.X3Q").string();
+  const auto before = std::filesystem::last_write_time(path);
+  const auto size = std::filesystem::file_size(path);
+  const std::string copy = (folder / "COPY.X3Q").string();
+  std::vector<std::string> titles, names;
+  std::vector<std::vector<std::pair<std::string, std::string>>> filters;
+  pal::ModalHandler previous = pal::setModalHandler([&](pal::ModalRequest& request) -> pal::INT_PTR {
+    if (request.kind != pal::ModalKind::FileDialog) return IDCANCEL;
+    titles.push_back(request.fileDialog->title);
+    names.push_back(request.fileDialog->fileName);
+    filters.push_back(request.fileDialog->FilterEntries());
+    request.fileDialog->paths = {copy};
+    return IDOK;
+  });
+  view->GetDocument()->SetModifiedFlag(FALSE);
+  EXPECT_TRUE(frame->OnCmdMsg(ID_FILE_SAVE_COPY_AS, CN_COMMAND, nullptr, nullptr));
+  pal::setModalHandler(previous);
+  ASSERT_EQ(titles.size(), 1u);
+  EXPECT_EQ(titles[0], "Save Copy As");
+  // The proposal carries the scene's extension once.
+  EXPECT_EQ(names[0], "CARTON.X3Q");
+  EXPECT_EQ(dynamic_cast<documents::CQNDoc*>(view->GetDocument())->GetDisplayName(0), "CARTON.X3Q");
+  ASSERT_EQ(filters[0].size(), 1u);
+  EXPECT_EQ(filters[0][0].second, "*.X3Q");
+  // Nothing is written, the copy as little as the document's own file.
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  EXPECT_EQ(std::filesystem::last_write_time(path), before);
+  EXPECT_EQ(std::filesystem::file_size(path), size);
+  EXPECT_FALSE(view->GetDocument()->IsModified());
+  EXPECT_EQ(view->GetDocument()->GetPathName(), path);
+}
+
+}  // namespace
