@@ -1,9 +1,8 @@
 #include "ui/views/view_mode_panel.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "engine/plot_output/style_sets.h"
@@ -416,7 +415,8 @@ void C3DViewModeCtrl::EnableBackgroundControls(bool on) {
 
 void C3DViewModeCtrl::ShowBackgroundName(const std::string& name, bool usable) {
   backgroundName_ = name;
-  const bool present = usable && !name.empty() && ::access(name.c_str(), F_OK) == 0;
+  std::error_code error;
+  const bool present = usable && !name.empty() && std::filesystem::exists(name, error);
   fileName_.SetTextColor(name.empty() || present ? RGB(0, 0, 0) : kMissingNameColour);
   if (fileName_.GetSafeHwnd() != nullptr) fileName_.SetWindowText(ShortBackgroundName(name));
   if (GetSafeHwnd() != nullptr) Invalidate(TRUE);

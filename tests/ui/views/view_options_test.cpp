@@ -1,7 +1,8 @@
 // The 3D view's View Options dialog and its view-mode panel on the sample
 // folded carton: what the panel shows of the scene, the rules that keep its
 // controls consistent, and what OK, Apply and Cancel write back. Also the
-// scene list command, which shows and hides the main frame's parts bar.
+// scene list command, which shows and hides the main frame's parts bar, Save
+// Copy, and the perspective tool with its slider.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,6 +36,7 @@
 #include "ui/documents/document_open.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
+#include "ui/views/perspective_tool.h"
 #include "ui/views/three_d_view.h"
 #include "ui/views/view_mode_panel.h"
 #include "ui/views/view_options_dlg.h"
@@ -488,6 +490,73 @@ TEST_F(ViewOptionsTest, SaveCopyAsksForAThreeDWorkspaceAndLeavesTheFileAsItIs) {
   EXPECT_EQ(std::filesystem::file_size(path), size);
   EXPECT_FALSE(view->GetDocument()->IsModified());
   EXPECT_EQ(view->GetDocument()->GetPathName(), path);
+}
+
+}  // namespace
+
+namespace {
+
+struct PerspectiveToolTest : ViewOptionsTest {
+  views::C3DPerspecTool* selectTool() {
+    view->SelectTool(views::k3DPerspectiveToolId, TRUE);
+    pal_test::pump();
+    return dynamic_cast<views::C3DPerspecTool*>(view->GetCurrentTool(1));
+  }
+  float perspective(int32_t* on) {
+    return engine::engineGetViewPerspective(workspace, view->GetPlotContext(), on);
+  }
+};
+
+TEST_F(PerspectiveToolTest, TheSliderShowsTheCameraAndOnlyASettledAmountReachesIt) {
+  engine::engineSetViewPerspective(workspace, view->GetPlotContext(), 1, 0.25f);
+  views::C3DPerspecTool* tool = selectTool();
+  ASSERT_NE(tool, nullptr);
+  views::CPerspecSlider& slider = tool->Slider();
+  ASSERT_NE(slider.GetSafeHwnd(), nullptr) << "made in the frame's tool bar";
+  EXPECT_EQ(slider.CheckBox().GetCheck(), BST_CHECKED);
+  EXPECT_EQ(slider.Bar().GetScrollPos(), 75);
+  EXPECT_TRUE(slider.Bar().IsWindowEnabled());
+  // Dragging the thumb changes nothing yet; the release sets 150 / 300.
+  slider.TrackPosition(150);
+  int32_t on = 0;
+  EXPECT_FLOAT_EQ(perspective(&on), 0.25f);
+  slider.CommitPosition(150);
+  EXPECT_FLOAT_EQ(perspective(&on), 0.5f);
+  EXPECT_EQ(on, 1);
+  EXPECT_TRUE(view->GetDocument()->IsModified());
+}
+
+TEST_F(PerspectiveToolTest, ThePerspectiveCommandShowsItsNewStateInTheSlider) {
+  engine::engineSetViewPerspective(workspace, view->GetPlotContext(), 1, 0.5f);
+  views::C3DPerspecTool* tool = selectTool();
+  ASSERT_NE(tool, nullptr);
+  ASSERT_TRUE(frame->OnCmdMsg(views::kPerspectiveCommand, CN_COMMAND, nullptr, nullptr));
+  int32_t on = 1;
+  (void)perspective(&on);
+  EXPECT_EQ(on, 0);
+  EXPECT_EQ(tool->PerspectiveOn(), 0);
+  EXPECT_EQ(tool->Slider().CheckBox().GetCheck(), BST_UNCHECKED);
+  EXPECT_FALSE(tool->Slider().Bar().IsWindowEnabled()) << "no amount to set while perspective is off";
+}
+
+TEST_F(PerspectiveToolTest, TheCheckBoxSwitchesPerspectiveKeepingTheAmount) {
+  engine::engineSetViewPerspective(workspace, view->GetPlotContext(), 1, 0.5f);
+  views::C3DPerspecTool* tool = selectTool();
+  ASSERT_NE(tool, nullptr);
+  views::CPerspecSlider& slider = tool->Slider();
+  int32_t on = 0;
+  for (int round = 0; round < 2; ++round) {
+    slider.CheckBox().click();
+    (void)perspective(&on);
+    EXPECT_EQ(on, 0) << round;
+    EXPECT_FALSE(slider.Bar().IsWindowEnabled());
+    slider.CheckBox().click();
+    // The bar's 150 of 300 comes back as the fraction it stands for.
+    EXPECT_FLOAT_EQ(perspective(&on), 0.5f) << round;
+    EXPECT_EQ(on, 1);
+    EXPECT_TRUE(slider.Bar().IsWindowEnabled());
+    EXPECT_FLOAT_EQ(slider.Amount(), 0.5f);
+  }
 }
 
 }  // namespace
