@@ -587,7 +587,11 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
     const QRect inside = w->geometry();
     const int extraWidth = frame.width() - inside.width(), extraHeight = frame.height() - inside.height();
     w->move(x, y);
-    w->resize(std::max(nWidth - extraWidth, 0), std::max(nHeight - extraHeight, 0));
+    const QSize size(std::max(nWidth - extraWidth, 0), std::max(nHeight - extraHeight, 0));
+    // A window the user cannot resize (a dialog without a sizing frame) is
+    // held at its size; the program still sets it.
+    if (w->minimumSize() == w->maximumSize()) w->setFixedSize(size);
+    else w->resize(size);
     const bool frameKnown = extraWidth != 0 || extraHeight != 0;
     m_impl->pendingFrameX = x;
     m_impl->pendingFrameY = y;
@@ -1175,7 +1179,9 @@ void applyPendingFrame(CWnd* wnd, QWidget* w) {
   impl->pendingFrameWidth = impl->pendingFrameHeight = 0;
   if (w->isMaximized() || w->isMinimized()) return;
   w->move(impl->pendingFrameX, impl->pendingFrameY);
-  w->resize(std::max(width - extraWidth, 0), std::max(height - extraHeight, 0));
+  const QSize size(std::max(width - extraWidth, 0), std::max(height - extraHeight, 0));
+  if (w->minimumSize() == w->maximumSize()) w->setFixedSize(size);
+  else w->resize(size);
 }
 }  // namespace
 

@@ -644,7 +644,16 @@ std::string CQNDoc::nativeDisplayName(const std::string& fileName) {
   if (revision > 0) name = MakeRevisionName(name, revision);
   std::string base;
   if (StripDesignExtension(name, base)) name = base;
-  return name + kindExtension();
+  // A name that already ends in the kind's extension (a 3D scene's ".X3Q",
+  // which is no design-file extension) keeps it once.
+  const std::string kind = kindExtension();
+  const auto sameLetter = [](char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+  };
+  if (!kind.empty() && name.size() >= kind.size() &&
+      std::equal(kind.begin(), kind.end(), name.end() - static_cast<std::ptrdiff_t>(kind.size()), sameLetter))
+    return name;
+  return name + kind;
 }
 
 namespace {

@@ -29,6 +29,7 @@
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/document_open.h"
+#include "ui/documents/file_dialog.h"
 #include "ui/documents/linked_design_docs.h"
 
 namespace documents {
@@ -37,6 +38,7 @@ IMPLEMENT_DYNCREATE(C3DDoc, CQNDoc)
 
 BEGIN_MESSAGE_MAP(C3DDoc, CQNDoc)
   ON_COMMAND(ID_FILE_SAVE_AS, &C3DDoc::OnFileSaveAs)
+  ON_COMMAND(ID_FILE_SAVE_COPY_AS, &C3DDoc::OnFileSaveCopyAs)
 END_MESSAGE_MAP()
 
 namespace {
@@ -271,6 +273,18 @@ int C3DDoc::SaveDocument() {
 }
 
 void C3DDoc::OnFileSaveAs() { (void)SaveDocumentAs(std::string()); }
+
+void C3DDoc::OnFileSaveCopyAs() {
+  FilePrompt prompt;
+  prompt.open = false;
+  prompt.title = "Save Copy As";
+  prompt.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+  prompt.codes = {kSaveCopyFileType};
+  prompt.fileName = GetDisplayName(2);
+  if (PromptForFileName(prompt)) (void)SaveCopy(prompt.path);
+}
+
+int C3DDoc::SaveCopy(const std::string&) { return 0; }
 
 void C3DDoc::DetachFromDesignDocuments() {
   CWinApp* app = AfxGetApp();

@@ -110,6 +110,9 @@ class C3DDoc : public CQNDoc {
   // The render-quality step (0..4) the user last chose in the view's
   // quality popup; -1 until then.
   int16_t renderQualityLevel = -1;
+  // 1 while View Options sets the quality by its lists rather than its
+  // slider.
+  int16_t renderQualityAdvanced = 0;
 
   // Answers of AddDesignFromDocument.
   static constexpr int kDesignAddedBaseFailed = 0;
@@ -126,12 +129,21 @@ class C3DDoc : public CQNDoc {
   [[nodiscard]] virtual int AddDesignFromDocument(engine::EngineContext* source, engine::EngineView* sourceView,
                                                   bool constructionOnly, bool allowDefaultBase);
 
+  // Writes a copy of the scene to the path: this edition writes nothing
+  // and answers 0 (no copy made), so the recent-file list stays as it was.
+  int SaveCopy(const std::string& path);
+  // The file type the Save Copy prompt offers: the native 3D workspace.
+  static constexpr int kSaveCopyFileType = 12;
+
  protected:
   bool is3DDocument() const override { return true; }
   bool suppressesImportCheck() const override { return true; }
 
   DECLARE_MESSAGE_MAP()
   void OnFileSaveAs();
+  // Save Copy: the save prompt for a 3D workspace (".X3Q") proposing the
+  // document's display name, then SaveCopy with the chosen path.
+  void OnFileSaveCopyAs();
   // The scene's shelves set up with the view, the number format of the
   // document's units and the shelf display size.
   void setUpShelves(CView& view);

@@ -75,6 +75,9 @@ BEGIN_MESSAGE_MAP(C3DView, CQNView)
   ON_UPDATE_COMMAND_UI(kFloorShadowCommand, &C3DView::OnUpdateSceneSwitch)
   ON_UPDATE_COMMAND_UI(kShowMateAreasCommand, &C3DView::OnUpdateSceneSwitch)
   ON_UPDATE_COMMAND_UI(kShowRulerCommand, &C3DView::OnUpdateSceneSwitch)
+  ON_COMMAND(kViewOptionsCommand, &C3DView::OnViewOptions)
+  ON_COMMAND(kSceneListCommand, &C3DView::OnSceneList)
+  ON_UPDATE_COMMAND_UI(kSceneListCommand, &C3DView::OnUpdateSceneList)
 END_MESSAGE_MAP()
 
 namespace {

@@ -141,6 +141,8 @@ inline constexpr const char* kWorkspaceClipboardFormat = "Trevalnix 3D Workspace
 inline constexpr int kChangeBaseFaceCommand = 26023;
 inline constexpr int kLevelDesignsCommand = 27919;
 inline constexpr int kNaturalLightCommand = 27781;
+inline constexpr int kViewOptionsCommand = 27793;
+inline constexpr int kSceneListCommand = 29853;
 // The file types the Add design prompt lists, in order (codes of the
 // application's file-type table).
 const std::vector<int>& AddDesignFileTypes();
@@ -285,6 +287,13 @@ class C3DView : public CQNView, public CRenderQualityHover {
   // OK sets it and marks the document modified. The window is drawn again
   // at once and the other views are updated either way.
   void OnNaturalLight();
+  // View Options (27793): the View Options dialog on this view, then its
+  // usage event.
+  void OnViewOptions();
+  // Scene list (29853): the main frame's scene parts bar shown when it is
+  // hidden and hidden when it shows; checked while it shows.
+  void OnSceneList();
+  void OnUpdateSceneList(CCmdUI* pCmdUI);
 
   // ---- the render-quality popup (the frame watches its button) ----
   DWORD& QualityHoverStart() override { return qualityHoverStart_; }

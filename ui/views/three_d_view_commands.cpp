@@ -19,6 +19,7 @@
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
 #include "ui/views/light_defaults.h"
+#include "ui/views/perspective_tool.h"
 #include "ui/views/three_d_view.h"
 #include "ui/views/view_dialogs.h"
 
@@ -144,6 +145,9 @@ void C3DView::ToggleDisplaySwitch(int commandId) {
   if (discardEdges) DiscardEdgeCaches();
   if (discardView) (void)DiscardViewCaches();
   engine::engineSet3DViewSettings(workspace, view, record, 0);
+  // The perspective tool's slider shows the new state.
+  if (commandId == kPerspectiveCommand && GetCurrentToolId() == k3DPerspectiveToolId)
+    if (auto* tool = dynamic_cast<C3DPerspecTool*>(GetCurrentTool(0))) tool->AfterTrack();
   UpdateAllViews(nullptr, 0, nullptr);
 }
 

@@ -142,6 +142,28 @@ class ComboHost : public CWnd {
 
 // The list's close comes after the choice made in it; a text that matches an
 // entry when the edit is left selects it but closes no list.
+TEST_F(Controls, ADialogWithoutASizingFrameStillTakesTheSizeItsProgramSets) {
+  auto& program = pal::res::resourceChain().program;
+  pal::res::DialogTemplate popup;
+  popup.w = 40;
+  popup.h = 16;
+  popup.style = "WS_POPUP | WS_CAPTION";
+  program.dialogs[31992] = popup;
+  CDialog dialog;
+  ASSERT_TRUE(dialog.Create(31992, &host));
+  CRect before, client;
+  dialog.GetClientRect(&before);
+  dialog.SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+  CRect window;
+  dialog.GetWindowRect(&window);
+  dialog.GetClientRect(&client);
+  EXPECT_EQ(window.Width(), 300);
+  EXPECT_EQ(window.Height(), 200);
+  EXPECT_GT(client.Width(), before.Width());
+  dialog.DestroyWindow();
+  program.dialogs.erase(31992);
+}
+
 TEST_F(Controls, AComboBoxTellsOfItsListClosingAfterTheChoice) {
   ComboHost parent;
   ASSERT_TRUE(parent.CreateEx(0, nullptr, "combo", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
