@@ -1,5 +1,7 @@
 // The pieces of a long fold, broken by a cut-out, joined into one group with
 // a main fold and a joined line; the pair test the grouping rests on.
+#include "fold/faces/broken_fold_joining.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
-#include "fold/faces/broken_fold_joining.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -79,8 +80,10 @@ struct BrokenFold {
     below = addFace(d, outlineOf({{0, -50}, {100, -50}, {100, 0}, {0, 0}}, {kCut, kCut, kCrease, kCut}));
     leftPiece = addFold(d, {0, 50}, {40, 50}, left, panel);
     rightPiece = addFold(d, {60, 50}, {100, 50}, right, panel);
-    if (bend == kSideBend) addFold(d, {100, 0}, {100, 50}, panel, below, 2);
-    else addFold(d, {0, 0}, {100, 0}, panel, below, bend == kBottomBend ? 2 : 0);
+    if (bend == kSideBend)
+      addFold(d, {100, 0}, {100, 50}, panel, below, 2);
+    else
+      addFold(d, {0, 0}, {100, 0}, panel, below, bend == kBottomBend ? 2 : 0);
   }
   ~BrokenFold() {
     for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
@@ -149,9 +152,28 @@ TEST(FoldPieceJoining, PiecesJoinIntoOneGroupWithABridgedLine) {
     EXPECT_NEAR(parts[i][1], expected[i][1], 0.005f) << i;
     EXPECT_EQ(parts[i][2], expected[i][2]) << i;
   }
-  EXPECT_EQ(parts[1][3], 1.0f);  // the bridge on layer 1
+  EXPECT_EQ(parts[1][3], 1.0f);     // the bridge on layer 1
   EXPECT_EQ(f.leftPiece->kind, 0);  // a straight joined line
   EXPECT_EQ(f.rightPiece->joinedLine, nullptr);
+}
+
+TEST(FoldPieceJoining, AJoinedLineTakesEveryElementOfAPiece) {
+  BrokenFold f(BrokenFold::kBottomBend);
+  // The right piece in two elements, meeting at x 80.
+  engine::freeItemList(&f.rightPiece->lineItems);
+  for (float x : {60.0f, 80.0f}) {
+    LineItem* part = engine::makeLine({x, 50}, {x + 20, 50});
+    part->typeCode = kCrease;
+    engine::appendItem(&f.rightPiece->lineItems, part);
+  }
+  joinFoldPieces(f.design.get());
+  ASSERT_EQ(f.leftPiece->groupRole, 1);
+  std::vector<float> ends;
+  for (const Item* item = f.leftPiece->joinedLine; item; item = item->next)
+    ends.push_back(engine::asLine(item)->geometry.end.x);
+  ASSERT_EQ(ends.size(), 4u);
+  EXPECT_NEAR(ends[2], 80.0f, 0.005f);
+  EXPECT_NEAR(ends[3], 100.0f, 0.005f);
 }
 
 TEST(FoldPieceJoining, GroupsWithoutABendOrAnOppositeFoldAreNotJoined) {
