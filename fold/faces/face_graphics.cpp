@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/dimensions/annotation_explode.h"
 #include "engine/files/design_restore.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/loops.h"
@@ -312,9 +313,28 @@ class PrintedWalk {
     return best ? best->face : nullptr;
   }
 
+  // A text goes line by line (one text per line and markup piece) to the
+  // line placement.
+  void placeText(const engine::TextItem& text) {
+    Item* lines = nullptr;
+    if (engine::explodeItem(nullptr, nullptr, false, engine::copyItem(&text), &lines) != 0) {
+      engine::freeItemList(&lines);
+      placeTextLine(text);
+      return;
+    }
+    bool placed = false;
+    for (const Item* line = lines; line; line = line->next) {
+      if (line->kind != engine::ItemKind::Text) continue;
+      placeTextLine(*static_cast<const engine::TextItem*>(line));
+      placed = true;
+    }
+    engine::freeItemList(&lines);
+    if (!placed) placeTextLine(text);
+  }
+
   // Each run of characters lying on one face is filed on it as character
   // outlines; characters on no face are dropped.
-  void placeText(const engine::TextItem& text) {
+  void placeTextLine(const engine::TextItem& text) {
     Face* runFace = nullptr;
     Item* run = nullptr;
     auto flush = [&] {

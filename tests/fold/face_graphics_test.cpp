@@ -167,6 +167,31 @@ TEST_F(FaceGraphics, ATextOffEveryFaceIsDropped) {
   EXPECT_EQ(right.printSection, nullptr);
 }
 
+TEST_F(FaceGraphics, EachLineOfATextIsPlacedOnItsOwn) {
+  engine::freeItemTree(&root);
+  root = engine::newNamedSectionNode("D");
+  engine::TextItem* text = engine::newItemOf<engine::TextItem>(engine::ItemKind::Text);
+  text->number = 100;
+  text->placement.size = 1.0f;
+  text->placement.position = {2.0f, 6.0f};
+  engine::packStdString("AB{NL}CD", &text->text);
+  engine::addItemToSection(text, root, nullptr);
+  int16_t printClass = -1, backPrintClass = -1;
+  ASSERT_TRUE(collectFaceGraphics(root, &left, kPrintedSide, &printClass, &backPrintClass));
+  // One run a line, the second below the first; no "{NL}" drawn.
+  const std::vector<Filed> runs = filed(left.printSection);
+  ASSERT_EQ(runs.size(), 2u);
+  auto span = [](const Filed& f, bool high, bool inX) {
+    float v = high ? -1e9f : 1e9f;
+    for (const auto& [p, q] : f.lines)
+      for (Point2D e : {p, q}) v = high ? std::max(v, inX ? e.x : e.y) : std::min(v, inX ? e.x : e.y);
+    return v;
+  };
+  EXPECT_LT(span(runs[1], true, false), span(runs[0], false, false));
+  for (const Filed& f : runs) EXPECT_LT(span(f, true, true) - span(f, false, true), 2.5f);  // two characters
+  EXPECT_EQ(right.printSection, nullptr);
+}
+
 // The number of image sections (class 992) of a face side.
 int imageSections(const ItemTreeNode* side) {
   int n = 0;
