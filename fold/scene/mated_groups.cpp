@@ -1,10 +1,9 @@
 // Designs connected through mates, and the groups a fold operation moves.
 #include "fold/scene/mated_groups.h"
 
-#include <vector>
-
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
