@@ -152,9 +152,12 @@ bool isSelected(const Scene3D* scene, const SceneDesign* design, const Fold* fol
 
 void forgetInScene(Scene3D* scene, SceneDesign* design, const Fold* fold) {
   for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
-    if (d != design)
-      for (Mate* m = d->mates; m; m = m->nextInDesign) forgetInMate(m, fold);
+    if (d == design) continue;
+    for (Mate* m = d->mates; m; m = m->nextInDesign) forgetInMate(m, fold);
     for (Fold* f = d->mateFolds; f; f = f->nextFold) clearIf(f->sourceFold, fold);
+    // Copies draw from their master's tables.
+    if (d->masterDesign == design)
+      for (Face* face = d->faces; face; face = face->nextFace) forgetInFace(face, fold);
   }
   for (int32_t k = 0; k < scene->temporaryMateCount; ++k) forgetInMate(scene->temporaryMates[k], fold);
   for (StateSnapshot* list : {scene->undoSteps, scene->redoSteps, scene->pendingFrame,
@@ -177,7 +180,8 @@ void forgetFold(engine::EngineContext* workspace, SceneDesign* design, const Fol
   unlinkFrom(&design->foldStack, fold, &Fold::nextFold);
   dropGroupsHolding(scene, design, fold);
   for (Mate* m = design->mates; m; m = m->nextInDesign) forgetInMate(m, fold);
-  for (Fold* f = design->folds; f; f = f->nextFold) clearIf(f->sourceFold, fold);
+  for (Fold* list : {design->folds, design->mateFolds, design->hingeFolds})
+    for (Fold* f = list; f; f = f->nextFold) clearIf(f->sourceFold, fold);
   for (Face* face = design->faces; face; face = face->nextFace) forgetInFace(face, fold);
   forgetInClosures(design, fold);
   if (scene) forgetInScene(scene, design, fold);

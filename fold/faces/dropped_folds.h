@@ -6,8 +6,9 @@
 // tessellations, the closure records, the gusset record, the scene's fold
 // selection and every snapshot of the scene (undo and redo steps, the
 // pending animation frame, the animation working states, animation frames
-// and configurations). forgetFold clears each of those; the fold itself and
-// its place in the fold list are left to the caller.
+// and configurations). forgetFold clears each of those, on the faces of the
+// design's copies too; the fold itself and its place in the fold list are
+// left to the caller.
 //
 // Arrays that keep their positions (edge tables, tessellations, curve data,
 // fold-group slots of closure records) get a null in the fold's slot; fold

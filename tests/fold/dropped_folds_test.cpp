@@ -56,6 +56,10 @@ TEST_F(DroppedFolds, AnEmptyFoldIsLetGoByEveryHolderBeforeItIsFreed) {
   face->curveData->folds = newArray<Fold*>(3);
   face->curveData->folds[0] = empty;
   face->curveData->folds[1] = kept;
+  SceneDesign* copy = addDesign(3);
+  copy->masterDesign = design;  // draws from the master's tables
+  copy->faces->edgeTable = newFaceEdgeTable(0, 0, 1);
+  copy->faces->edgeTable->folds[0] = empty;
   SceneDesign* partner = addDesign(2);
   Fold* made = newFold();
   made->sourceFold = empty;
@@ -89,6 +93,7 @@ TEST_F(DroppedFolds, AnEmptyFoldIsLetGoByEveryHolderBeforeItIsFreed) {
   EXPECT_EQ(face->curveData->axis.secondFold, nullptr);
   EXPECT_EQ(face->curveData->folds[0], nullptr);
   EXPECT_EQ(face->curveData->folds[1], kept);
+  EXPECT_EQ(copy->faces->edgeTable->folds[0], nullptr);
   EXPECT_EQ(made->sourceFold, nullptr);
   ASSERT_NE(step->foldStates, nullptr);
   EXPECT_EQ(step->foldStates->fold, kept);
