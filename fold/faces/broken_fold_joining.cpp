@@ -226,6 +226,16 @@ bool foldsContinue(const SceneDesign* design, const Fold* a, const Fold* b) {
   return piecesJoinAlongFace(a, b, shared);
 }
 
+bool foldNearItemIsPreset(const SceneDesign* design, const engine::Item* item) {
+  constexpr float kPresetReach = 1.4f;
+  constexpr int16_t kPresetCreaseType = 2;
+  constexpr int16_t kPresetCreaseLayer = 3;
+  if (!item) return false;
+  const Fold* fold = design ? findFoldNearItem(design, item, kPresetReach) : nullptr;
+  if (fold && fold->presetAngle != 0.0f) return true;
+  return item->typeCode == kPresetCreaseType && item->pen == kPresetCreaseLayer;
+}
+
 namespace {
 
 std::vector<Fold*> foldsOf(SceneDesign* design) {

@@ -17,6 +17,7 @@
 
 namespace engine {
 struct EngineContext;
+struct Item;
 struct Loop;
 }  // namespace engine
 
@@ -44,6 +45,11 @@ float distanceToHoleLoops(const engine::Loop* loops, engine::Point2D point, engi
 // bridging smoothly along the shared face's outline. False without a shared
 // face or when a has no line items.
 bool foldsContinue(const SceneDesign* design, const Fold* a, const Fold* b);
+
+// Whether the item stands for a preset fold: the fold whose elements pass
+// nearest its middle, when closer than 1.4, carries a preset angle; failing
+// that, the item is a crease (line type 2) on layer 3.
+bool foldNearItemIsPreset(const SceneDesign* design, const engine::Item* item);
 
 // Groups the pieces of long folds (needs two faces or more): groupRole 1
 // marks a group's main fold, which gets the joined line (and kind 2 when that

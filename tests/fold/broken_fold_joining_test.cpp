@@ -188,6 +188,31 @@ TEST(FoldPieceJoining, GroupsWithoutABendOrAnOppositeFoldAreNotJoined) {
   }
 }
 
+TEST(FoldPieceJoining, AnItemStandsForAPresetFoldNearItOrAsACreaseOnLayerThree) {
+  BrokenFold f(BrokenFold::kBottomBend);
+  f.rightPiece->presetAngle = 0.5f;
+  struct Case {
+    Point2D a, b;
+    int16_t type, layer;
+    bool preset;
+  };
+  const Case cases[] = {
+      {{70, 51}, {90, 51}, 1, 0, true},         // 1 from the preset piece
+      {{70, 51.5f}, {90, 51.5f}, 1, 0, false},  // 1.5 away: too far
+      {{10, 51}, {30, 51}, 1, 0, false},        // by the left piece, without a preset angle
+      {{10, 51}, {30, 51}, 2, 3, true},         // a crease on layer 3
+      {{10, 51}, {30, 51}, 2, 1, false},
+  };
+  for (const Case& c : cases) {
+    LineItem* item = engine::makeLine(c.a, c.b);
+    item->typeCode = c.type;
+    item->pen = c.layer;
+    EXPECT_EQ(foldNearItemIsPreset(f.design.get(), item), c.preset) << c.a.x << "," << c.a.y << " " << c.type;
+    Item* gone = item;
+    engine::freeItem(&gone);
+  }
+}
+
 TEST(FoldPieceJoining, DistanceToHoleLoops) {
   EXPECT_EQ(distanceToHoleLoops(nullptr, {0, 0}, nullptr), kNoHoleLoop);
   engine::Loop* near = engine::newLoop();
