@@ -13,6 +13,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_items.h"
 #include "engine/images/image_placement.h"
+#include "engine/images/image_registry.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
@@ -23,6 +24,7 @@
 #include "engine/sections/tree_build.h"
 #include "fold/model/face.h"
 #include "fold/solver/fold_check.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -126,10 +128,24 @@ engine::BoundingBox pictureBox(const engine::ImageItem& picture) {
 engine::ItemTreeNode* faceImageSection(const engine::ImageItem& picture, Item* part) {
   engine::BoundingBox partBox;
   engine::itemListBox(part, &partBox);
-  engine::ImageItem* shown = engine::cropImageToBox(pictureBox(picture), partBox, picture, true);
-  if (!shown) {
+  const engine::BoundingBox box = pictureBox(picture);
+  const bool meets = partBox.xmin < box.xmax - kInsideMargin && partBox.xmax > box.xmin + kInsideMargin &&
+                     partBox.ymin < box.ymax - kInsideMargin && partBox.ymax > box.ymin + kInsideMargin;
+  if (!meets) {
     engine::freeItemList(&part);
     return nullptr;
+  }
+  // Cropped to the part when the picture's pixels can be had; a picture that
+  // does not decode is shown whole behind its clip outline.
+  auto* loaded = static_cast<engine::ImageItem*>(engine::copyItem(&picture));
+  platform::StatusWord status;
+  engine::loadImagePixels(*loaded, status);
+  engine::ImageItem* shown = engine::cropImageToBox(box, partBox, *loaded, true);
+  if (shown) {
+    Item* gone = loaded;
+    engine::freeItem(&gone);
+  } else {
+    shown = loaded;
   }
   engine::ItemTreeNode* clip = nullptr;
   engine::buildItemTree(&part, 0, &clip);

@@ -55,8 +55,9 @@ void splitFaceByRegion(const Face* face, const engine::Item* region, engine::Loo
 // closed, as a sub-section "CLIP      " (1.00, class 991) of a new image
 // section, with a copy of the picture cropped to the part's box as item 2.00
 // (uncropped when the part holds the whole picture); the image section is
-// filed on the face's side with class 992. A face whose part is empty or
-// covers none of the picture gets nothing. (A face whose box is the
+// filed on the face's side with class 992 (a picture whose pixels cannot be
+// decoded goes whole, behind its clip). A face whose part is empty or covers
+// none of the picture gets nothing. (A face whose box is the
 // outline's, within 0.01, with a part lying strictly inside it across x,
 // takes its own outline as the part.)
 void clipImageToFaces(const engine::ImageItem& picture, engine::Item* outline, int side, Face* faces);

@@ -198,5 +198,31 @@ TEST_F(ImageClipping, AClockwiseOutlineInsideOneFaceKeepsTheWholePicture) {
   EXPECT_EQ(right.printSection, nullptr);
 }
 
+TEST_F(ImageClipping, AFaceWhosePartMissesThePictureGetsNothing) {
+  makePicture(20, 20, 6, 4);  // x 6..8, on the left face only
+  Item* outline = nullptr;
+  const Point2D c[] = {{5, 2}, {15, 2}, {15, 8}, {5, 8}};  // over both faces
+  for (int k = 0; k < 4; ++k) engine::appendLineItem(1, c[k], c[(k + 1) % 4], &outline);
+  clipImageToFaces(*picture, outline, kFirstPrintSide, &left);
+  EXPECT_EQ(shown(left.printSection).size(), 1u);
+  EXPECT_EQ(right.printSection, nullptr);
+}
+
+TEST_F(ImageClipping, APictureThatDoesNotDecodeIsShownWholeOnEachFace) {
+  makePicture(100, 60, 5, 2);
+  picture->pixels->pixelsValid = false;  // stored bytes only, and they do not decode
+  picture->pixels->pixels.clear();
+  picture->pixels->storedKind = 3;
+  picture->pixels->storedData = {1, 2, 3};
+  picture->pixels->storedSize = 3;
+  clipImageToFaces(*picture, nullptr, kFirstPrintSide, &left);
+  for (Face* f : {&left, &right}) {
+    const std::vector<Shown> s = shown(f->printSection);
+    ASSERT_EQ(s.size(), 1u);
+    ASSERT_NE(s[0].picture, nullptr);
+    EXPECT_EQ(s[0].picture->columns, 100);
+  }
+}
+
 }  // namespace
 }  // namespace fold
