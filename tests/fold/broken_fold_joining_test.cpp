@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
+#include "fold/faces/design_base_face.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -155,6 +156,15 @@ TEST(FoldPieceJoining, PiecesJoinIntoOneGroupWithABridgedLine) {
   EXPECT_EQ(parts[1][3], 1.0f);     // the bridge on layer 1
   EXPECT_EQ(f.leftPiece->kind, 0);  // a straight joined line
   EXPECT_EQ(f.rightPiece->joinedLine, nullptr);
+}
+
+TEST(FoldPieceJoining, SettingTheBaseFaceAfterAChangeJoinsThePieces) {
+  for (int32_t mode : {kRerootOnly, kRerootAfterChange}) {
+    BrokenFold f(BrokenFold::kBottomBend);
+    setBaseFace(nullptr, f.design.get(), f.panel, mode);
+    EXPECT_EQ(f.leftPiece->groupRole, mode == kRerootOnly ? 0 : 1) << mode;
+    EXPECT_EQ(f.leftPiece->joinedLine != nullptr, mode != kRerootOnly) << mode;
+  }
 }
 
 TEST(FoldPieceJoining, AJoinedLineTakesEveryElementOfAPiece) {

@@ -280,7 +280,7 @@ TEST_F(DesignParts, EachPartTakesItsBoardAndAThickUnflutedBoardShowsItsThickness
     int16_t thickMode;
   } cases[] = {{7.0f, "", 1}, {7.0f, " ", 1}, {7.0f, "B", 0}, {6.0f, "", 0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.caliper << " '" << c.flute << "'");
+    SCOPED_TRACE(::testing::Message() << c.caliper << " '" << c.flute << "'");
     TearDown();
     SetUp();
     drawTwoParts();
@@ -319,7 +319,7 @@ TEST(SolidKind, TheClassesOfSectionsBelow25101DecideIt) {
   } cases[] = {{0, 100, kFoldingDesign},  {19, 100, kSolidDesign},      {20, 25100, kSolidDesign},
                {21, 100, kSecondSolidDesign}, {21, 25101, kFoldingDesign}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.sectionClass << " at " << c.number);
+    SCOPED_TRACE(::testing::Message() << c.sectionClass << " at " << c.number);
     engine::EngineContext w;
     engine::constructWorkspace(&w);
     w.root = engine::newNamedSectionNode("");
