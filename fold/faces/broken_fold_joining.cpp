@@ -9,12 +9,14 @@
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/list_measures.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
+#include "fold/faces/dropped_folds.h"
 #include "fold/faces/fold_cleanup.h"
 #include "fold/faces/fold_queries.h"
 #include "fold/faces/fold_splitting.h"
@@ -30,9 +32,15 @@ using engine::Item;
 using engine::LineItem;
 using engine::Point2D;
 
-Point2D sub(Point2D a, Point2D b) { return {a.x - b.x, a.y - b.y}; }
-float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
-float norm(Point2D a) { return std::sqrt(dot(a, a)); }
+Point2D sub(Point2D a, Point2D b) {
+  return {a.x - b.x, a.y - b.y};
+}
+float dot(Point2D a, Point2D b) {
+  return a.x * b.x + a.y * b.y;
+}
+float norm(Point2D a) {
+  return std::sqrt(dot(a, a));
+}
 
 constexpr float kNearMiddles = 0.1f;
 constexpr float kAlongLine = 0.9f;
@@ -49,7 +57,9 @@ constexpr int16_t kMainFold = 1;
 constexpr int16_t kMember = 2;
 constexpr int16_t kBendFold = 2;
 
-float listLength(const Item* list) { return engine::itemListLength(list); }
+float listLength(const Item* list) {
+  return engine::itemListLength(list);
+}
 
 Point2D listStart(const Item* list) {
   const LineItem* l = engine::asLine(list);
@@ -73,9 +83,13 @@ float distanceToList(const Item* list, Point2D p) {
   return list ? engine::nearestPointOnList(list, p, nullptr, nullptr, nullptr) : kNoHoleLoop;
 }
 
-bool touchesFace(const Fold* fold, const Face* face) { return face && (fold->face1 == face || fold->face2 == face); }
+bool touchesFace(const Fold* fold, const Face* face) {
+  return face && (fold->face1 == face || fold->face2 == face);
+}
 
-Face* otherFaceOf(const Fold* fold, const Face* face) { return fold->face1 == face ? fold->face2 : fold->face1; }
+Face* otherFaceOf(const Fold* fold, const Face* face) {
+  return fold->face1 == face ? fold->face2 : fold->face1;
+}
 
 // Every element middle of the short list lies within the limit of the long one.
 bool middlesOnList(const Item* shorter, const Item* longer, float limit) {
@@ -148,7 +162,8 @@ bool piecesJoinAlongFace(const Fold* a, const Fold* b, const Face* shared) {
   for (const Item* piece : {first.items, second.items}) {
     const float length = listLength(piece);
     if (distanceToList(shared->outline, pointAt(piece, std::min(kEndInset, length))) > kOnPiece) return false;
-    if (distanceToList(shared->outline, pointAt(piece, std::max(0.0f, length - kEndInset))) > kOnPiece) return false;
+    if (distanceToList(shared->outline, pointAt(piece, std::max(0.0f, length - kEndInset))) > kOnPiece)
+      return false;
   }
   if (!overlapping && !bridgeOnOutline(shared, bridge)) return false;
   const float span = norm(sub(listEnd(longer), listStart(longer)));
@@ -181,8 +196,10 @@ float distanceToHoleLoops(const engine::Loop* loops, Point2D point, Point2D* nea
 bool foldsContinue(const SceneDesign* design, const Fold* a, const Fold* b) {
   if (!design || !a || !b || !a->lineItems) return false;
   Face* shared = nullptr;
-  if (a->face1 && (a->face1 == b->face1 || a->face1 == b->face2)) shared = a->face1;
-  else if (a->face2 && (a->face2 == b->face1 || a->face2 == b->face2)) shared = a->face2;
+  if (a->face1 && (a->face1 == b->face1 || a->face1 == b->face2))
+    shared = a->face1;
+  else if (a->face2 && (a->face2 == b->face1 || a->face2 == b->face2))
+    shared = a->face2;
   if (!shared) return false;
   const Face* beyondA = otherFaceOf(a, shared);
   const Face* beyondB = otherFaceOf(b, shared);
@@ -190,13 +207,15 @@ bool foldsContinue(const SceneDesign* design, const Fold* a, const Fold* b) {
   const float apart = norm(across);
   if (apart >= kNearMiddles) {
     const Point2D u{across.x / apart, across.y / apart};
-    if (std::fabs(dot(u, a->direction)) <= kAlongLine || std::fabs(dot(u, b->direction)) <= kAlongLine) return false;
+    if (std::fabs(dot(u, a->direction)) <= kAlongLine || std::fabs(dot(u, b->direction)) <= kAlongLine)
+      return false;
     if (std::fabs(dot(a->direction, b->direction)) <= kDirectionsAgree) return false;
   }
   if (beyondA != beyondB) {
     for (Point2D mid : {a->middle, b->middle}) {
       if (!shared->holes) continue;
-      if (distanceToList(shared->outline, mid) >= distanceToHoleLoops(shared->holes, mid, nullptr)) return false;
+      if (distanceToList(shared->outline, mid) >= distanceToHoleLoops(shared->holes, mid, nullptr))
+        return false;
     }
     for (const Face* beyond : {beyondA, beyondB}) {
       if (!beyond) continue;
@@ -207,6 +226,16 @@ bool foldsContinue(const SceneDesign* design, const Fold* a, const Fold* b) {
   return piecesJoinAlongFace(a, b, shared);
 }
 
+bool foldNearItemIsPreset(const SceneDesign* design, const engine::Item* item) {
+  constexpr float kPresetReach = 1.4f;
+  constexpr int16_t kPresetCreaseType = 2;
+  constexpr int16_t kPresetCreaseLayer = 3;
+  if (!item) return false;
+  const Fold* fold = design ? findFoldNearItem(design, item, kPresetReach) : nullptr;
+  if (fold && fold->presetAngle != 0.0f) return true;
+  return item->typeCode == kPresetCreaseType && item->pen == kPresetCreaseLayer;
+}
+
 namespace {
 
 std::vector<Fold*> foldsOf(SceneDesign* design) {
@@ -215,7 +244,9 @@ std::vector<Fold*> foldsOf(SceneDesign* design) {
   return folds;
 }
 
-float chord(const Fold* f) { return norm(sub(f->end, f->start)); }
+float chord(const Fold* f) {
+  return norm(sub(f->end, f->start));
+}
 
 // The shorter of two neighbouring folds takes no part in the grouping.
 void markCloseNeighbours(const SceneDesign* design, const std::vector<Fold*>& folds) {
@@ -237,7 +268,7 @@ int numberGroups(const SceneDesign* design, const std::vector<Fold*>& folds) {
       Fold* a = folds[i];
       Fold* b = folds[j];
       if (a->groupRole < 0 || b->groupRole < 0 || !foldsContinue(design, a, b)) continue;
-      const int16_t number = a->groupRole >= kFirstGroup ? a->groupRole
+      const int16_t number = a->groupRole >= kFirstGroup   ? a->groupRole
                              : b->groupRole >= kFirstGroup ? b->groupRole
                                                            : next++;
       a->groupRole = b->groupRole = number;
@@ -249,14 +280,17 @@ int numberGroups(const SceneDesign* design, const std::vector<Fold*>& folds) {
       bool meet = false;
       for (const Fold* a : folds)
         for (const Fold* b : folds)
-          if (!meet && a->groupRole == low && b->groupRole == high && foldsContinue(design, a, b)) meet = true;
+          if (!meet && a->groupRole == low && b->groupRole == high && foldsContinue(design, a, b))
+            meet = true;
       if (!meet) {
         ++high;
         continue;
       }
       for (Fold* f : folds) {
-        if (f->groupRole == high) f->groupRole = low;
-        else if (f->groupRole > high) --f->groupRole;
+        if (f->groupRole == high)
+          f->groupRole = low;
+        else if (f->groupRole > high)
+          --f->groupRole;
       }
       --next;
     }
@@ -325,7 +359,10 @@ void extendForward(Item** line, float* end, const std::vector<Range>& ranges, Po
         if (it != nearest) continue;
         Item* after = it->next;
         rest = engine::cutPathItemAt(*it, foot);
-        if (!rest) rest = after;
+        if (rest)
+          rest->next = after;
+        else
+          rest = after;
         Item* head = piece;
         it->next = nullptr;
         engine::freeItemList(&head);
@@ -341,9 +378,59 @@ void extendForward(Item** line, float* end, const std::vector<Range>& ranges, Po
       link->pen = 1;
       engine::appendItem(line, link);
     }
-    if (piece) engine::appendItem(line, piece);
+    if (piece) engine::appendItemChain(piece, line);
     *end = pick->high;
   }
+}
+
+constexpr float kNoLength = 1e-4f;
+
+// Frees the leading items of the list that have no length.
+void dropLeadingStubs(Item** list) {
+  while (*list && (*list)->next && engine::itemLength(*list) < kNoLength) {
+    Item* stub = *list;
+    *list = stub->next;
+    stub->next = nullptr;
+    engine::freeItemList(&stub);
+  }
+}
+
+// Cuts the list where it passes nearest the point: the list keeps the part
+// up to it, the part from it on is returned.
+Item* cutListAt(Item** list, Point2D p) {
+  Point2D foot{};
+  float along = 0.0f;
+  const Item* nearest = nullptr;
+  engine::nearestPointOnList(*list, p, &foot, &along, &nearest);
+  for (Item** slot = list; *slot; slot = &(*slot)->next) {
+    Item* item = *slot;
+    if (item != nearest) continue;
+    Item* rest = engine::cutPathItemAt(*item, foot);
+    rest->next = item->next;
+    item->next = nullptr;
+    if (engine::itemLength(item) < kNoLength && slot != list) {
+      *slot = nullptr;
+      engine::freeItemList(&item);
+    }
+    dropLeadingStubs(&rest);
+    return rest;
+  }
+  return nullptr;
+}
+
+// The member's line takes the place of the stretch of the line between the
+// points where the member starts and ends (the line and the member both run
+// along t).
+void replaceStretch(Item** line, const Fold* member, Point2D t) {
+  Item* piece = copyAlong(member->lineItems, t);
+  if (!piece) return;
+  Item* middle = cutListAt(line, listStart(piece));
+  Item* after = middle ? cutListAt(&middle, listEnd(piece)) : nullptr;
+  engine::freeItemList(&middle);
+  if (*line && !(*line)->next && engine::itemLength(*line) < kNoLength) engine::freeItemList(line);
+  engine::appendItemChain(piece, line);
+  if (after && !(after->next) && engine::itemLength(after) < kNoLength) engine::freeItemList(&after);
+  if (after) engine::appendItemChain(after, line);
 }
 
 Item* joinedLineOf(Fold* main, const std::vector<Fold*>& members, Point2D origin, Point2D t) {
@@ -351,6 +438,9 @@ Item* joinedLineOf(Fold* main, const std::vector<Fold*>& members, Point2D origin
   for (Fold* m : members) ranges.push_back(rangeOf(m, origin, t));
   const Range own = rangeOf(main, origin, t);
   Item* line = copyAlong(main->lineItems, t);
+  for (const Range& r : ranges)
+    if (r.fold != main && r.low >= own.low - kRangeSlack && r.high <= own.high + kRangeSlack)
+      replaceStretch(&line, r.fold, t);
   float end = own.high;
   extendForward(&line, &end, ranges, t);
   engine::reverseItemList(&line);
@@ -416,11 +506,12 @@ void joinGroup(SceneDesign* design, const std::vector<Fold*>& folds, int16_t gro
 
 }  // namespace
 
-void joinFoldPieces(SceneDesign* design) {
+void joinFoldPieces(SceneDesign* design, engine::EngineContext* workspace) {
   if (!design || !design->faces || !design->faces->nextFace) return;
   for (Fold* f = design->folds; f; f = f->nextFold) f->groupRole = 0;
-  dropEmptyFolds(design);
-  dropDuplicateFolds(design);
+  const FoldForget forget = [&](Fold* f) { forgetFold(workspace, design, f); };
+  dropEmptyFolds(design, forget);
+  dropDuplicateFolds(design, forget);
   const std::vector<Fold*> folds = foldsOf(design);
   markCloseNeighbours(design, folds);
   const int groups = numberGroups(design, folds);

@@ -4,17 +4,20 @@
 // line into pieces) are gathered into a group with a main fold, whose joined
 // line runs over all the pieces and the bridges between them.
 //
-// Order: joinFoldPieces belongs after the faces and their folds are known,
-// when the base face is set; it is not called there yet (dropping the empty
-// folds first must not free folds another holder still points at).
+// Order: joinFoldPieces runs after the faces and their folds are known,
+// when the base face is set after a load or a change of the fold model.
 // foldsContinue is the pair test the grouping rests on.
 //
 // Ownership: the folds stay the design's; the joined line is owned by the
 // main fold (freed with it). Nothing else is allocated or freed, apart from
-// the empty and duplicate folds dropped first.
+// the empty and duplicate folds dropped first, which every holder in the
+// workspace's scene lets go of before they are freed (fold/faces/
+// dropped_folds.h).
 #include "engine/base/point2d.h"
 
 namespace engine {
+struct EngineContext;
+struct Item;
 struct Loop;
 }  // namespace engine
 
@@ -43,13 +46,19 @@ float distanceToHoleLoops(const engine::Loop* loops, engine::Point2D point, engi
 // face or when a has no line items.
 bool foldsContinue(const SceneDesign* design, const Fold* a, const Fold* b);
 
+// Whether the item stands for a preset fold: the fold whose elements pass
+// nearest its middle, when closer than 1.4, carries a preset angle; failing
+// that, the item is a crease (line type 2) on layer 3.
+bool foldNearItemIsPreset(const SceneDesign* design, const engine::Item* item);
+
 // Groups the pieces of long folds (needs two faces or more): groupRole 1
 // marks a group's main fold, which gets the joined line (and kind 2 when that
 // line bends), 2 its members (groupFace, otherFace and savedKind set; the
 // faces beyond take kind 1 beside the main fold, 2 beside the others). A
 // group longer than half its face's outline, or with no fold opposite it, is
 // dissolved. With more than 40 groups nothing is joined. Folds of roles 3
-// and 4 lose their line type (0).
-void joinFoldPieces(SceneDesign* design);
+// and 4 lose their line type (0). A member lying within the main fold's
+// range along the joined line replaces that part of the main fold's line.
+void joinFoldPieces(SceneDesign* design, engine::EngineContext* workspace = nullptr);
 
 }  // namespace fold

@@ -20,7 +20,9 @@
 #include "engine/sections/tree_build.h"
 #include "engine/sections/section_tree.h"
 #include "fold/faces/arc_tessellation.h"
+#include "fold/faces/broken_fold_joining.h"
 #include "fold/faces/curved_faces.h"
+#include "fold/faces/dropped_folds.h"
 #include "fold/faces/face_outlines.h"
 #include "fold/faces/face_tests.h"
 #include "fold/faces/fold_cleanup.h"
@@ -70,24 +72,10 @@ void append(Fold** list, Fold* fold) {
 
 bool hasPreset(const Fold* fold) { return std::fabs(fold->presetAngle) > kPresetAngle; }
 
-// Frees every group of the design that lists the fold (a dropped fold's
-// groups and mate ties go with it).
-void dropGroupsOf(SceneDesign* design, const Fold* fold) {
-  FoldGroup** slot = &design->foldGroups;
-  while (*slot) {
-    if (!groupHoldsFold(*slot, fold)) {
-      slot = &(*slot)->next;
-      continue;
-    }
-    FoldGroup* group = *slot;
-    *slot = group->next;
-    freeFoldGroup(&group);
-  }
-}
-
-// Unlinks the folds the test picks from the fold list and frees them.
+// Unlinks the folds the test picks from the fold list and frees them, their
+// other holders (groups, mates, faces, snapshots...) letting go first.
 template <class Test>
-void dropFolds(SceneDesign* design, Test drop) {
+void dropFolds(engine::EngineContext* workspace, SceneDesign* design, Test drop) {
   Fold** slot = &design->folds;
   while (*slot) {
     Fold* fold = *slot;
@@ -96,11 +84,8 @@ void dropFolds(SceneDesign* design, Test drop) {
       continue;
     }
     *slot = fold->nextFold;
-    dropGroupsOf(design, fold);
-    for (Mate* m = design->mates; m; m = m->nextInDesign) {
-      if (m->boundFold == fold) m->boundFold = nullptr, m->boundToFold = 0;
-      if (m->foldRef == fold) m->foldRef = nullptr;
-    }
+    fold->nextFold = nullptr;
+    forgetFold(workspace, design, fold);
     freeFold(&fold);
   }
 }
@@ -796,11 +781,15 @@ void setBaseFacePass(engine::EngineContext* workspace, SceneDesign* design, Face
   if (mode == kRerootAfterChange) {
     keepEveryFoldInOrder(design);
     applyFoldOrder(design);
-    dropFolds(design, [](Fold* f) { return trimFoldEnds(f) == kTrimTooCurved && f->presetAngle == 0.0f; });
+    dropFolds(workspace, design, [](Fold* f) { return trimFoldEnds(f) == kTrimTooCurved && f->presetAngle == 0.0f; });
     resetFoldOrder(design);
   } else if (mode == kRerootAfterLoad) {
     repairFoldModel(workspace, design);
     if (workspace) tessellateCurvedOutlines(workspace, design);
+    resetFoldOrder(design);
+  }
+  if (mode == kRerootAfterLoad || mode == kRerootAfterChange) {
+    joinFoldPieces(design, workspace);
     resetFoldOrder(design);
   }
 
@@ -855,14 +844,14 @@ void repairFoldModel(engine::EngineContext* workspace, SceneDesign* design) {
   removeOutlineDetours(design);
   relinkFoldFaces(workspace, design);
   // 4. Folds without both faces and without a preset angle.
-  dropFolds(design, [](Fold* f) { return (!f->face1 || !f->face2) && !hasPreset(f); });
+  dropFolds(workspace, design, [](Fold* f) { return (!f->face1 || !f->face2) && !hasPreset(f); });
   resetFoldOrder(design);
   // 5, 6. Each fold refitted to its faces and the loops along it; empty folds.
   for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
     refitFoldToFaces(workspace, design, fold);
     trimFoldLoops(workspace, design, fold);
   }
-  dropEmptyFolds(design);
+  dropEmptyFolds(design, [&](Fold* f) { forgetFold(workspace, design, f); });
   // 7. The elements in the order of the outline, without zig-zags.
   for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
     orderFoldElements(fold, fold->face1 ? fold->face1 : fold->face2);

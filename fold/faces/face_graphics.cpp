@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/dimensions/annotation_explode.h"
 #include "engine/files/design_restore.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/loops.h"
@@ -192,12 +193,22 @@ void fileOnFace(Item* items, int16_t sectionClass, int side, Face* face,
 // to the faces' print (first side) or back-print (back side) sections.
 class PrintedWalk {
  public:
-  PrintedWalk(Face* faces, int mode) : faces_(printFaces(faces)), mode_(mode) {}
+  PrintedWalk(Face* faces, int mode) : faces_(printFaces(faces)), faceList_(faces), mode_(mode) {}
   PrintedWalk(const PrintedWalk&) = delete;
   PrintedWalk& operator=(const PrintedWalk&) = delete;
-  ~PrintedWalk() { dropGroup(); }
+  ~PrintedWalk() {
+    dropGroup();
+    dropImageSection();
+  }
 
   void visit(const engine::SectionEntry& entry, int depth, int16_t* printClass, int16_t* backPrintClass) {
+    if (imageDepth_ >= 0) {
+      if (depth > imageDepth_) {
+        collectImageSectionItem(entry);
+        return;
+      }
+      closeImageSection();
+    }
     if (skipBelow_ >= 0 && depth > skipBelow_) return;
     skipBelow_ = -1;
     leaveSections(depth);
@@ -212,7 +223,18 @@ class PrintedWalk {
     if (entry.item && entry.item->kind == engine::ItemKind::Text) {
       closeGroup();
       placeText(*static_cast<const engine::TextItem*>(entry.item));
+      return;
     }
+    if (entry.item && entry.item->kind == engine::ItemKind::Image) {
+      closeGroup();
+      clipImageToFaces(*static_cast<const engine::ImageItem*>(entry.item), nullptr, side_, faceList_);
+    }
+  }
+
+  // The walk is over: an image section still open goes to the faces.
+  void finish() {
+    if (imageDepth_ >= 0) closeImageSection();
+    closeGroup();
   }
 
   // Hands the lines gathered to the faces they meet, each face's pieces one
@@ -252,9 +274,10 @@ class PrintedWalk {
       side_ = kBackPrintSide;
       return;
     }
-    // Pictures are not carried onto faces.
+    // An image section: its lines are the clip outline of its picture.
     if (c == kImageSectionClass) {
-      skipBelow_ = depth;
+      closeGroup();
+      imageDepth_ = depth;
       return;
     }
     if (!isPrintClass(c)) return;
@@ -290,9 +313,28 @@ class PrintedWalk {
     return best ? best->face : nullptr;
   }
 
+  // A text goes line by line (one text per line and markup piece) to the
+  // line placement.
+  void placeText(const engine::TextItem& text) {
+    Item* lines = nullptr;
+    if (engine::explodeItem(nullptr, nullptr, false, engine::copyItem(&text), &lines) != 0) {
+      engine::freeItemList(&lines);
+      placeTextLine(text);
+      return;
+    }
+    bool placed = false;
+    for (const Item* line = lines; line; line = line->next) {
+      if (line->kind != engine::ItemKind::Text) continue;
+      placeTextLine(*static_cast<const engine::TextItem*>(line));
+      placed = true;
+    }
+    engine::freeItemList(&lines);
+    if (!placed) placeTextLine(text);
+  }
+
   // Each run of characters lying on one face is filed on it as character
   // outlines; characters on no face are dropped.
-  void placeText(const engine::TextItem& text) {
+  void placeTextLine(const engine::TextItem& text) {
     Face* runFace = nullptr;
     Item* run = nullptr;
     auto flush = [&] {
@@ -333,6 +375,32 @@ class PrintedWalk {
     return {0.5f * (x0 + x1), 0.5f * (y0 + y1)};
   }
 
+  void collectImageSectionItem(const engine::SectionEntry& entry) {
+    const Item* item = entry.section ? nullptr : entry.item;
+    if (!item) return;
+    if (engine::isLineKind(item->kind)) {
+      engine::appendItem(&imageOutline_, engine::copyItem(item));
+    } else if (item->kind == engine::ItemKind::Image && !imagePicture_) {
+      imagePicture_ = static_cast<engine::ImageItem*>(engine::copyItem(item));
+    }
+  }
+
+  void closeImageSection() {
+    imageDepth_ = -1;
+    if (imagePicture_ && imageOutline_) {
+      clipImageToFaces(*imagePicture_, imageOutline_, side_, faceList_);
+      imageOutline_ = nullptr;
+    }
+    dropImageSection();
+  }
+
+  void dropImageSection() {
+    engine::freeItemList(&imageOutline_);
+    Item* picture = imagePicture_;
+    engine::freeItem(&picture);
+    imagePicture_ = nullptr;
+  }
+
   void dropGroup() {
     for (LineItem* line : group_) {
       Item* item = line;
@@ -342,7 +410,11 @@ class PrintedWalk {
   }
 
   std::vector<PrintFace> faces_;
+  Face* faceList_;
   int mode_;
+  int imageDepth_ = -1;  // depth of the image section being read
+  Item* imageOutline_ = nullptr;
+  engine::ImageItem* imagePicture_ = nullptr;
   int side_ = kFirstPrintSide;
   int skipBelow_ = -1;
   int backDepth_ = -1;
@@ -370,7 +442,7 @@ bool collectFaceGraphics(engine::ItemTreeNode* section, Face* faces, int mode, i
     walkDesignSection(section, [&](const engine::SectionEntry& entry, int depth) {
       walk.visit(entry, depth, printClass, backPrintClass);
     });
-    walk.closeGroup();
+    walk.finish();
     return true;
   }
   std::vector<LineItem*> lines;

@@ -17,8 +17,9 @@
 // follow the outline.
 //
 // A text goes, run of characters by run, to the smallest face holding each
-// character's middle; characters on no face are dropped. Pictures are not
-// carried onto faces.
+// character's middle; characters on no face are dropped. A picture, alone or
+// in an image section (class 992) whose lines are its clip outline, is cut to
+// the faces it covers and filed as image sections of their print sections.
 //
 // Ownership: the pieces appended to the faces are new items, owned by the
 // faces (freed with them); the print sections made hold them. The design

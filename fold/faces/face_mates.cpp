@@ -6,10 +6,12 @@
 
 #include "engine/base/item.h"
 #include "engine/kernel/loops.h"
+#include "engine/kernel/region_split.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/solver/mate_frames.h"
 
 namespace fold {
 
@@ -24,8 +26,12 @@ constexpr float kNoScore = 1e10f;
 
 struct Box {
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  void add(Point2D p) { x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y); }
-  bool holds(Point2D p, float m) const { return p.x >= x0 - m && p.x <= x1 + m && p.y >= y0 - m && p.y <= y1 + m; }
+  void add(Point2D p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  bool holds(Point2D p, float m) const {
+    return p.x >= x0 - m && p.x <= x1 + m && p.y >= y0 - m && p.y <= y1 + m;
+  }
   bool meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
 };
 
@@ -57,9 +63,11 @@ int classify(const Item* outline, Point2D p) {
       Point2D b = l->geometry.end;
       if (k < n) {
         const float t = float(k) / float(n);
-        const float a0 = std::atan2(l->geometry.start.y - l->geometry.centre.y, l->geometry.start.x - l->geometry.centre.x);
+        const float a0 = std::atan2(l->geometry.start.y - l->geometry.centre.y,
+                                    l->geometry.start.x - l->geometry.centre.x);
         const float ang = a0 + l->geometry.sweep * t;
-        b = {l->geometry.centre.x + l->geometry.radius * std::cos(ang), l->geometry.centre.y + l->geometry.radius * std::sin(ang)};
+        b = {l->geometry.centre.x + l->geometry.radius * std::cos(ang),
+             l->geometry.centre.y + l->geometry.radius * std::sin(ang)};
       }
       if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
       a = b;
@@ -89,12 +97,49 @@ Fold* foldForMate(SceneDesign* design, const Face* face, const Mate& mate) {
   }
   if (!longest) return nullptr;
   const Point2D d = directionOf(mate.items);
-  return std::fabs(d.x * longest->direction.x + d.y * longest->direction.y) >= kMateFoldParallel ? longest : nullptr;
+  return std::fabs(d.x * longest->direction.x + d.y * longest->direction.y) >= kMateFoldParallel ? longest
+                                                                                                 : nullptr;
+}
+
+constexpr int16_t kBandMate = 4;
+constexpr int16_t kGlueMate = 2;
+constexpr float kBandShare = 0.2f;
+constexpr float kOutsideBonus = 0.1f;
+constexpr int16_t kCutLineType = 1;
+
+// The reach of a band mate (kind 4 with more than three items): a fifth of
+// the distance from the middle of its third item to its first; else 0.
+float bandReach(const Mate& mate) {
+  if (mate.kind != kBandMate) return 0.0f;
+  const Item* first = mate.items;
+  const Item* third = first && first->next ? first->next->next : nullptr;
+  if (!third || !third->next || !engine::isLineKind(first->kind) || !engine::isLineKind(third->kind))
+    return 0.0f;
+  Point2D middle{}, foot{};
+  float along = 0.0f, distance = 0.0f;
+  const Point2D a = engine::pathStart(*third), b = engine::pathEnd(*third);
+  engine::nearestPointOnPath(*third, {0.5f * (a.x + b.x), 0.5f * (a.y + b.y)}, middle, along, distance);
+  engine::nearestPointOnPath(*first, middle, foot, along, distance);
+  return kBandShare * distance;
+}
+
+// The distance from the point to the nearest cut or crease item of the outline.
+float distanceToCutOrCrease(const Item* outline, Point2D p) {
+  float best = kNoScore;
+  for (const Item* item = outline; item; item = item->next) {
+    if (!engine::isLineKind(item->kind)) continue;
+    if (item->typeCode != kCutLineType && !engine::isFoldableLineType(item->typeCode)) continue;
+    Point2D foot{};
+    float along = 0.0f, distance = 0.0f;
+    engine::nearestPointOnPath(*item, p, foot, along, distance);
+    best = std::min(best, distance);
+  }
+  return best;
 }
 
 }  // namespace
 
-void attachMatesToFaces(Mate* first, SceneDesign* design) {
+void attachMatesToFaces(Mate* first, SceneDesign* design, engine::EngineContext* workspace) {
   std::vector<Face*> faces;
   std::vector<Box> boxes;
   for (Face* face = design->faces; face; face = face->nextFace) {
@@ -107,19 +152,32 @@ void attachMatesToFaces(Mate* first, SceneDesign* design) {
     Mate* next = mate->nextInDesign;
     mate->nextInDesign = nullptr;
     const Box items = boxOf(mate->items);
+    const float reach = bandReach(*mate);
     int best = -1, bestClass = 3;
     float bestScore = kNoScore;
     for (size_t i = 0; i < faces.size(); ++i) {
       float score = kNoScore;
       int cls = 2;
-      if (boxes[i].holds(mate->anchor, kBoxMargin)) cls = classify(faces[i]->outline, mate->anchor);
-      if (cls == 0) {
-        score = 0.0f;
-      } else if (boxes[i].meets(items) || cls == 1) {
+      bool scored = false;
+      if (boxes[i].holds(mate->anchor, std::max(kBoxMargin, reach))) {
+        cls = classify(faces[i]->outline, mate->anchor);
+        // A band scores by its anchor's distance from the face's edge, less
+        // when it lies outside the face.
+        const float edge = reach > 0.0f ? distanceToCutOrCrease(faces[i]->outline, mate->anchor) : kNoScore;
+        if (edge <= reach) {
+          score = edge - (cls == 2 ? kOutsideBonus : 0.0f);
+          scored = true;
+        } else if (cls == 0) {
+          score = 0.0f;
+          scored = true;
+        }
+      }
+      if (!scored && (boxes[i].meets(items) || cls == 1)) {
         score = engine::nearestPointOnList(faces[i]->outline, mate->anchor, nullptr, nullptr, nullptr);
       }
       if (!(score < kMateFaceReach && score < bestScore + kTie)) continue;
-      const bool narrower = best >= 0 && boxes[i].x1 - boxes[i].x0 < boxes[size_t(best)].x1 - boxes[size_t(best)].x0;
+      const bool narrower =
+          best >= 0 && boxes[i].x1 - boxes[i].x0 < boxes[size_t(best)].x1 - boxes[size_t(best)].x0;
       if (best < 0 || cls < bestClass || narrower || score < bestScore - kTie) {
         best = int(i), bestClass = cls, bestScore = score;
       }
@@ -133,6 +191,7 @@ void attachMatesToFaces(Mate* first, SceneDesign* design) {
       mate->faceNumber = int16_t(best + 1);
       mate->design = design;
       mate->foldRef = foldForMate(design, face, *mate);
+      if (mate->kind == kGlueMate && workspace) buildMateStripMesh(workspace, mate);
       *tail = mate;
       tail = &mate->nextInDesign;
     }

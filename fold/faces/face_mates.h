@@ -10,6 +10,10 @@
 // same order.
 //
 // Ownership: the mates kept belong to the design's list; the others are freed.
+namespace engine {
+struct EngineContext;
+}  // namespace engine
+
 namespace fold {
 
 struct Mate;
@@ -20,6 +24,6 @@ inline constexpr float kMateFaceReach = 12.0f;
 // Mates tie to a fold whose line runs within this cosine of theirs.
 inline constexpr float kMateFoldParallel = 0.97f;
 
-void attachMatesToFaces(Mate* first, SceneDesign* design);
+void attachMatesToFaces(Mate* first, SceneDesign* design, engine::EngineContext* workspace = nullptr);
 
 }  // namespace fold

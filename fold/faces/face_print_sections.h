@@ -16,8 +16,10 @@
 #include "engine/base/point2d.h"
 
 namespace engine {
+struct ImageItem;
 struct Item;
 struct ItemTreeNode;
+struct Loop;
 }  // namespace engine
 
 namespace fold {
@@ -35,8 +37,30 @@ inline constexpr int kLastFaceGraphicNumber = 28999;
 // section, or its back-print section for the back side, with the class and
 // sub-class (the record's margin mode). A side past its last number raises
 // the fold fault and files nothing. Returns the number given.
-int16_t fileFaceGraphicSection(engine::ItemTreeNode* section, int16_t sectionClass, int16_t subClass, int side,
-                               Face* face);
+int16_t fileFaceGraphicSection(engine::ItemTreeNode* section, int16_t sectionClass, int16_t subClass,
+                               int side, Face* face);
+
+// The loops of the part of the face's outline inside the region (a closed
+// list, only read), appended to *out: the face's outline cut where the region
+// crosses it, or a copy of the whole outline when it lies inside the region.
+// Nothing for a face without an outline.
+void splitFaceByRegion(const Face* face, const engine::Item* region, engine::Loop** out);
+
+// Carries a picture onto the faces it covers: with its clip outline (taken;
+// lines and Beziers, null for the picture's own placement rectangle, traced
+// through its corners), made counter-clockwise and closed (ends within 0.01
+// of the next start moved onto it), its lines of line type 14 (99 stays) on
+// layer 0 without bridges. Every face with an outline (and no interior-face
+// mark) whose box meets the outline's gets the part of the outline on it,
+// closed, as a sub-section "CLIP      " (1.00, class 991) of a new image
+// section, with a copy of the picture cropped to the part's box as item 2.00
+// (uncropped when the part holds the whole picture); the image section is
+// filed on the face's side with class 992 (a picture whose pixels cannot be
+// decoded goes whole, behind its clip). A face whose part is empty or covers
+// none of the picture gets nothing. (A face whose box is the
+// outline's, within 0.01, with a part lying strictly inside it across x,
+// takes its own outline as the part.)
+void clipImageToFaces(const engine::ImageItem& picture, engine::Item* outline, int side, Face* faces);
 
 // Appends the straight line p -> q (no bridges) to the outline; then every
 // line of the outline takes line type 14 (99 stays).

@@ -46,7 +46,7 @@ bool hasBothFaces(const Fold* fold) { return fold->face1 && fold->face2; }
 int16_t firstLineType(const Fold* fold) { return engine::itemLineType(fold->lineItems); }
 
 // Takes the fold out of the design's fold list and fold order and frees it.
-void unlinkAndFree(SceneDesign* design, Fold* fold) {
+void unlinkAndFree(SceneDesign* design, Fold* fold, const FoldForget& forget = {}) {
   for (Fold** slot = &design->folds; *slot; slot = &(*slot)->nextFold)
     if (*slot == fold) {
       *slot = fold->nextFold;
@@ -58,6 +58,7 @@ void unlinkAndFree(SceneDesign* design, Fold* fold) {
       break;
     }
   fold->nextFold = nullptr;
+  if (forget) forget(fold);
   freeFold(&fold);
 }
 
@@ -79,13 +80,13 @@ bool areDuplicates(const Fold* a, const Fold* b) {
 enum class DuplicateStep { None, Removed, Kept };
 
 // One pass from the head of the fold list over the pairs.
-DuplicateStep removeOneDuplicate(SceneDesign* design) {
+DuplicateStep removeOneDuplicate(SceneDesign* design, const FoldForget& forget) {
   for (Fold* a = design->folds; a; a = a->nextFold)
     for (Fold* b = a->nextFold; b; b = b->nextFold) {
       if (!areDuplicates(a, b)) continue;
       Fold* loser = a->broken > b->broken ? a : b;
       if (std::fabs(loser->presetAngle) > kPresetAngleLimit) return DuplicateStep::Kept;
-      unlinkAndFree(design, loser);
+      unlinkAndFree(design, loser, forget);
       return DuplicateStep::Removed;
     }
   return DuplicateStep::None;
@@ -216,7 +217,7 @@ Fold* findFoldNearItem(const SceneDesign* design, const engine::Item* item, floa
   return limit > best ? nearest : nullptr;
 }
 
-void dropEmptyFolds(SceneDesign* design) {
+void dropEmptyFolds(SceneDesign* design, const FoldForget& forget) {
   if (!design) return;
   for (Fold** slot = &design->folds; *slot;) {
     Fold* fold = *slot;
@@ -226,6 +227,7 @@ void dropEmptyFolds(SceneDesign* design) {
     }
     *slot = fold->nextFold;
     fold->nextFold = nullptr;
+    if (forget) forget(fold);
     freeFold(&fold);
   }
   resetFoldOrder(design);
@@ -253,10 +255,10 @@ void dropOverlappingFolds(SceneDesign* design) {
     if (marked[i]) unlinkAndFree(design, order[i]);
 }
 
-void dropDuplicateFolds(SceneDesign* design) {
+void dropDuplicateFolds(SceneDesign* design, const FoldForget& forget) {
   if (!design) return;
   for (;;) {
-    const DuplicateStep step = removeOneDuplicate(design);
+    const DuplicateStep step = removeOneDuplicate(design, forget);
     if (step != DuplicateStep::Removed) break;
     resetFoldOrder(design);
     design->faceCount = countFaces(design);

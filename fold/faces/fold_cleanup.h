@@ -8,6 +8,7 @@
 // items; its middle point is `middle`; its state is `broken` and its saved
 // order number `sourceNumber`.
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 struct Item;
@@ -34,8 +35,12 @@ Fold* findFoldNearItem(const SceneDesign* design, const engine::Item* item, floa
 // *items and their number into *chainCount.
 void attachLooseFolds(SceneDesign* design, Fold** loose, int32_t* chainCount, engine::Item** items);
 
+// Called with a fold just before it is freed, once it is out of the fold
+// list and order, for its other holders to let go of it.
+using FoldForget = std::function<void(Fold*)>;
+
 // Folds without line items are freed.
-void dropEmptyFolds(SceneDesign* design);
+void dropEmptyFolds(SceneDesign* design, const FoldForget& forget = {});
 
 // Over the fold order, of two folds where the middle of the shorter (by
 // the length of its line items; the earlier of equals) lies within 0.1 of the
@@ -51,6 +56,6 @@ void dropOverlappingFolds(SceneDesign* design);
 // when that one carries a preset angle it stays and the search ends. The
 // search starts again from the head after each removal; the face count is
 // recounted.
-void dropDuplicateFolds(SceneDesign* design);
+void dropDuplicateFolds(SceneDesign* design, const FoldForget& forget = {});
 
 }  // namespace fold

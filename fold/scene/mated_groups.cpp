@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
@@ -93,18 +94,36 @@ void collectMatedGroup(SceneDesign* design, bool followOpenKind2, std::vector<Sc
 void collectConnectedDesigns(SceneDesign* design, std::span<SceneDesign* const> excluded, bool allKinds,
                              std::span<SceneDesign*> designs, int32_t* designCount, std::span<Mate*> mates,
                              int32_t* mateCount) {
-  if (!design || isExcluded(excluded, design)) return;
-  addUniqueDesign(design, designs, designCount);
-  const int32_t firstAdded = *designCount;
-  for (Mate* m = design->mates; m; m = m->nextInDesign) {
-    if (m->state <= 0 || !walkedKind(m, allKinds)) continue;
-    SceneDesign* partner = partnerOf(m);
-    if (!partner || partner == design || partner->solidModel || isExcluded(excluded, partner)) continue;
-    if (addUniqueDesign(partner, designs, designCount) && mateCount) appendMate(m, mates, mateCount);
+  // Depth first, as a walk over a stack of the ranges of designs each visit
+  // added: a design's new partners are visited, each with all it reaches,
+  // before the next partner of the design.
+  struct Visit {
+    int32_t next;
+    int32_t end;
+  };
+  std::vector<Visit> stack;
+  auto visit = [&](SceneDesign* d) {
+    if (!d || isExcluded(excluded, d)) return;
+    addUniqueDesign(d, designs, designCount);
+    const int32_t firstAdded = *designCount;
+    for (Mate* m = d->mates; m; m = m->nextInDesign) {
+      if (m->state <= 0 || !walkedKind(m, allKinds)) continue;
+      SceneDesign* partner = partnerOf(m);
+      if (!partner || partner == d || partner->solidModel || isExcluded(excluded, partner)) continue;
+      if (addUniqueDesign(partner, designs, designCount) && mateCount) appendMate(m, mates, mateCount);
+    }
+    if (*designCount > firstAdded) stack.push_back({firstAdded, *designCount});
+  };
+  visit(design);
+  while (!stack.empty()) {
+    Visit& top = stack.back();
+    if (top.next >= top.end) {
+      stack.pop_back();
+      continue;
+    }
+    SceneDesign* d = designs[static_cast<size_t>(top.next++)];
+    visit(d);
   }
-  const int32_t lastAdded = *designCount;
-  for (int32_t i = firstAdded; i < lastAdded; ++i)
-    collectConnectedDesigns(designs[i], excluded, allKinds, designs, designCount, mates, mateCount);
 }
 
 float designDiagonal(const SceneDesign* design) {

@@ -1,5 +1,7 @@
 // The pieces of a long fold, broken by a cut-out, joined into one group with
 // a main fold and a joined line; the pair test the grouping rests on.
+#include "fold/faces/broken_fold_joining.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
-#include "fold/faces/broken_fold_joining.h"
+#include "fold/faces/design_base_face.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -79,8 +81,10 @@ struct BrokenFold {
     below = addFace(d, outlineOf({{0, -50}, {100, -50}, {100, 0}, {0, 0}}, {kCut, kCut, kCrease, kCut}));
     leftPiece = addFold(d, {0, 50}, {40, 50}, left, panel);
     rightPiece = addFold(d, {60, 50}, {100, 50}, right, panel);
-    if (bend == kSideBend) addFold(d, {100, 0}, {100, 50}, panel, below, 2);
-    else addFold(d, {0, 0}, {100, 0}, panel, below, bend == kBottomBend ? 2 : 0);
+    if (bend == kSideBend)
+      addFold(d, {100, 0}, {100, 50}, panel, below, 2);
+    else
+      addFold(d, {0, 0}, {100, 0}, panel, below, bend == kBottomBend ? 2 : 0);
   }
   ~BrokenFold() {
     for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
@@ -149,9 +153,37 @@ TEST(FoldPieceJoining, PiecesJoinIntoOneGroupWithABridgedLine) {
     EXPECT_NEAR(parts[i][1], expected[i][1], 0.005f) << i;
     EXPECT_EQ(parts[i][2], expected[i][2]) << i;
   }
-  EXPECT_EQ(parts[1][3], 1.0f);  // the bridge on layer 1
+  EXPECT_EQ(parts[1][3], 1.0f);     // the bridge on layer 1
   EXPECT_EQ(f.leftPiece->kind, 0);  // a straight joined line
   EXPECT_EQ(f.rightPiece->joinedLine, nullptr);
+}
+
+TEST(FoldPieceJoining, SettingTheBaseFaceAfterAChangeJoinsThePieces) {
+  for (int32_t mode : {kRerootOnly, kRerootAfterChange}) {
+    BrokenFold f(BrokenFold::kBottomBend);
+    setBaseFace(nullptr, f.design.get(), f.panel, mode);
+    EXPECT_EQ(f.leftPiece->groupRole, mode == kRerootOnly ? 0 : 1) << mode;
+    EXPECT_EQ(f.leftPiece->joinedLine != nullptr, mode != kRerootOnly) << mode;
+  }
+}
+
+TEST(FoldPieceJoining, AJoinedLineTakesEveryElementOfAPiece) {
+  BrokenFold f(BrokenFold::kBottomBend);
+  // The right piece in two elements, meeting at x 80.
+  engine::freeItemList(&f.rightPiece->lineItems);
+  for (float x : {60.0f, 80.0f}) {
+    LineItem* part = engine::makeLine({x, 50}, {x + 20, 50});
+    part->typeCode = kCrease;
+    engine::appendItem(&f.rightPiece->lineItems, part);
+  }
+  joinFoldPieces(f.design.get());
+  ASSERT_EQ(f.leftPiece->groupRole, 1);
+  std::vector<float> ends;
+  for (const Item* item = f.leftPiece->joinedLine; item; item = item->next)
+    ends.push_back(engine::asLine(item)->geometry.end.x);
+  ASSERT_EQ(ends.size(), 4u);
+  EXPECT_NEAR(ends[2], 80.0f, 0.005f);
+  EXPECT_NEAR(ends[3], 100.0f, 0.005f);
 }
 
 TEST(FoldPieceJoining, GroupsWithoutABendOrAnOppositeFoldAreNotJoined) {
@@ -163,6 +195,31 @@ TEST(FoldPieceJoining, GroupsWithoutABendOrAnOppositeFoldAreNotJoined) {
       EXPECT_EQ(fold->joinedLine, nullptr) << bend;
     }
     EXPECT_EQ(f.left->kind, 0) << bend;
+  }
+}
+
+TEST(FoldPieceJoining, AnItemStandsForAPresetFoldNearItOrAsACreaseOnLayerThree) {
+  BrokenFold f(BrokenFold::kBottomBend);
+  f.rightPiece->presetAngle = 0.5f;
+  struct Case {
+    Point2D a, b;
+    int16_t type, layer;
+    bool preset;
+  };
+  const Case cases[] = {
+      {{70, 51}, {90, 51}, 1, 0, true},         // 1 from the preset piece
+      {{70, 51.5f}, {90, 51.5f}, 1, 0, false},  // 1.5 away: too far
+      {{10, 51}, {30, 51}, 1, 0, false},        // by the left piece, without a preset angle
+      {{10, 51}, {30, 51}, 2, 3, true},         // a crease on layer 3
+      {{10, 51}, {30, 51}, 2, 1, false},
+  };
+  for (const Case& c : cases) {
+    LineItem* item = engine::makeLine(c.a, c.b);
+    item->typeCode = c.type;
+    item->pen = c.layer;
+    EXPECT_EQ(foldNearItemIsPreset(f.design.get(), item), c.preset) << c.a.x << "," << c.a.y << " " << c.type;
+    Item* gone = item;
+    engine::freeItem(&gone);
   }
 }
 

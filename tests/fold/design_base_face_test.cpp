@@ -7,12 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "fold/scene/design_copies.h"
-
-#include "engine/sections/section_names.h"
-#include "engine/sections/section_tree.h"
-#include "engine/sections/tree_build.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -29,6 +23,9 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
@@ -36,6 +33,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/base_face.h"
+#include "fold/scene/design_copies.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/placement_passes.h"
 #include "fold/solver/solver_closure_hooks.h"
@@ -198,8 +196,8 @@ TEST_F(CartonBaseFace, AfterALoadArcsOfTheOutlinesBecomeChordsForTheCopiesToo) {
 TEST_F(CartonBaseFace, TheLoadSetUpRootsTheFoldTreeOnTheBaseFace) {
   // The set-up after adding designs: the design's faces are placed from its
   // base face, flat.
-  ASSERT_TRUE(fold::setBaseFace(&scene, view.get(), design, nullptr, false, false, 0, false, kBaseFaceAfterAdding,
-                                nullptr));
+  ASSERT_TRUE(fold::setBaseFace(&scene, view.get(), design, nullptr, false, false, 0, false,
+                                kBaseFaceAfterAdding, nullptr));
   ASSERT_NE(design->baseFace, nullptr);
   for (const Face* f = design->faces; f; f = f->nextFace) EXPECT_EQ(f->placed, 1);
   for (const Fold* f = design->folds; f; f = f->nextFold) EXPECT_EQ(f->broken, 0);
@@ -334,6 +332,33 @@ TEST_F(RowDesign, AfterAChangeTheFoldsComeFromTheFoldOrderAndNoneIsLost) {
   int n = 0;
   for (const Fold* f = design->foldOrder; f; f = f->nextInOrder) ++n;
   EXPECT_EQ(n, 3);
+}
+
+TEST_F(RowDesign, AfterAChangeFoldsTooCurvedGoUnlessPresetOrCurvedFolds) {
+  build(4);
+  // Each fold's line becomes a zig-zag turning sharply at its middle.
+  for (Fold* f = design->folds; f; f = f->nextFold) {
+    engine::freeItemList(&f->lineItems);
+    const Point2D bend{f->start.x + 0.4f, 0.5f};
+    f->lineItems = engine::makeLine(f->start, bend);
+    engine::appendItem(&f->lineItems, engine::makeLine(bend, f->end));
+  }
+  Fold* plain = foldAt(1);
+  Fold* preset = foldAt(2);
+  Fold* curved = foldAt(3);
+  preset->presetAngle = 0.5f;
+  curved->kind = 2;
+  setBaseFace(nullptr, design, design->faces, kRerootAfterChange);
+  EXPECT_EQ(design->foldCount, 2);
+  bool plainLeft = false, presetLeft = false, curvedLeft = false;
+  for (const Fold* f = design->folds; f; f = f->nextFold) {
+    plainLeft = plainLeft || f == plain;
+    presetLeft = presetLeft || f == preset;
+    curvedLeft = curvedLeft || f == curved;
+  }
+  EXPECT_FALSE(plainLeft);
+  EXPECT_TRUE(presetLeft);
+  EXPECT_TRUE(curvedLeft);
 }
 
 TEST_F(RowDesign, WithFoldGroupsTheFoldsOfTheBaseFaceGoByGroupPriority) {
@@ -597,7 +622,9 @@ TEST_F(RowDesign, ASmallBevelOnAStraightReliefBecomesOneElement) {
        {{0.98f, 0.5f}, {1, 0.5f}, {3.99f, 0.5f}, {4, 0.51f}, {8, 0.51f}, {8.01f, 0.52f}, {11, 0.52f}},
        1},
       {"a step too high", {{1, 0.5f}, {3.99f, 0.5f}, {4, 0.6f}, {8, 0.6f}, {8.01f, 0.7f}, {11, 0.7f}}, 5},
-      {"slants not parallel", {{1, 0.5f}, {3.99f, 0.5f}, {4, 0.51f}, {8, 0.51f}, {8.01f, 0.5f}, {11, 0.5f}}, 5},
+      {"slants not parallel",
+       {{1, 0.5f}, {3.99f, 0.5f}, {4, 0.51f}, {8, 0.51f}, {8.01f, 0.5f}, {11, 0.5f}},
+       5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -623,7 +650,8 @@ TEST_F(RowDesign, AStraightenedReliefTakesItsNewCourseInTheFaceOutline) {
   build(2);
   Fold* f = foldAt(1);
   engine::WorkspacePtr ws = engine::makeWorkspace();
-  const std::vector<Point2D> relief{{1, 0.5f}, {3.99f, 0.5f}, {4, 0.51f}, {8, 0.51f}, {8.01f, 0.52f}, {11, 0.52f}};
+  const std::vector<Point2D> relief{{1, 0.5f},  {3.99f, 0.5f},  {4, 0.51f},
+                                    {8, 0.51f}, {8.01f, 0.52f}, {11, 0.52f}};
   std::vector<Point2D> ring = relief;
   ring.push_back({11, 3});
   ring.push_back({1, 3});
@@ -657,7 +685,8 @@ TEST_F(RowDesign, AStraightenedReliefTakesItsNewCourseInTheFaceOutline) {
     for (const engine::Item* item = face->outline; item; item = item->next) {
       const Point2D a = engine::curveItemStart(*item), b = engine::curveItemEnd(*item);
       twice += double(a.x) * b.y - double(b.x) * a.y;
-      chord |= std::fabs(std::fabs(a.x - b.x) - 10.0f) < 1e-4f && std::fabs(std::min(a.y, b.y) - 0.5f) < 1e-4f;
+      chord |=
+          std::fabs(std::fabs(a.x - b.x) - 10.0f) < 1e-4f && std::fabs(std::min(a.y, b.y) - 0.5f) < 1e-4f;
     }
     EXPECT_NEAR(std::fabs(twice) / 2.0, 24.9, 1e-3);
     EXPECT_TRUE(chord);

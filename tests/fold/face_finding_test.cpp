@@ -1,5 +1,7 @@
 // Faces and folds found from the creases and cut lines of flat designs, and
 // the cutting and tying of folds they rest on.
+#include "fold/faces/face_finding.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +22,6 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
-#include "fold/faces/face_finding.h"
 #include "fold/faces/face_mates.h"
 #include "fold/faces/fold_splitting.h"
 #include "fold/model/face.h"
@@ -149,7 +150,7 @@ int sectionsNamed(const engine::ItemTreeNode* section, const char* name) {
 }
 
 TEST(FaceFinding, PanelWithOneCreaseHasTwoFacesAndOneFold) {
-  std::vector<Line> lines = {{0, 0, 50, 0, kCut},   {50, 0, 100, 0, kCut}, {100, 0, 100, 50, kCut},
+  std::vector<Line> lines = {{0, 0, 50, 0, kCut},     {50, 0, 100, 0, kCut}, {100, 0, 100, 50, kCut},
                              {100, 50, 50, 50, kCut}, {50, 50, 0, 50, kCut}, {0, 50, 0, 0, kCut},
                              {50, 0, 50, 50, kCrease}};
   Found found(lines);
@@ -186,7 +187,8 @@ TEST(FaceFinding, PiecesOfOneCreaseAcrossAWindowAreNumbered) {
   ASSERT_EQ(found.result.status, kFacesFound);
   EXPECT_EQ(found.faces(), 2);
   std::vector<std::pair<std::string, float>> folds;
-  for (const Fold* f = found.design->folds; f; f = f->nextFold) folds.push_back({f->name ? f->name : "", f->middle.x});
+  for (const Fold* f = found.design->folds; f; f = f->nextFold)
+    folds.push_back({f->name ? f->name : "", f->middle.x});
   ASSERT_EQ(folds.size(), 2u);
   std::sort(folds.begin(), folds.end());
   EXPECT_EQ(folds[0].first, "(P1,1.00)#1");
@@ -221,7 +223,8 @@ TEST(FaceFinding, SampleCartonPanelsAndCreases) {
   ASSERT_EQ(design->faceCount, 4);
   ASSERT_EQ(design->foldCount, 3);
   const double areas[] = {4800.0, 4800.0 - 200.0 * M_PI, 4800.0, 3200.0};
-  for (int n = 1; n <= 4; ++n) EXPECT_NEAR(outlineArea(getNthFace(design->faces, n)->outline), areas[n - 1], 0.05) << n;
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_NEAR(outlineArea(getNthFace(design->faces, n)->outline), areas[n - 1], 0.05) << n;
   const float creaseX[] = {60, 100, 160};
   int k = 0;
   for (const Fold* f = design->foldOrder; f; f = f->nextInOrder, ++k) {
@@ -285,16 +288,17 @@ TEST(FaceFinding, WindowBecomesAHoleOfItsPanel) {
 TEST(FaceFinding, LinesInsideAFaceBecomeItsInteriorLines) {
   std::vector<Line> lines = rectangle(0, 0, 100, 50);
   lines.push_back({50, 0, 50, 50, kCrease});
-  lines.push_back({10, 25, 40, 25, kCut});        // an interior cut of the left panel
-  lines.push_back({40, 10, 60, 10, kCut});        // across the fold: one piece in each panel
-  lines.push_back({70, 20, 90, 20, 7});           // line type 7 is not gathered
+  lines.push_back({10, 25, 40, 25, kCut});                 // an interior cut of the left panel
+  lines.push_back({40, 10, 60, 10, kCut});                 // across the fold: one piece in each panel
+  lines.push_back({70, 20, 90, 20, 7});                    // line type 7 is not gathered
   lines.push_back({70, 30, 90, 30, kStraightCreaseType});  // nor, here, 206
   Found found(lines);
   ASSERT_EQ(found.faces(), 2);
   const Face* left = found.design->folds->face1;
   const Face* right = found.design->folds->face2;
   std::vector<float> lengths;
-  for (const Item* item = left->innerItems; item; item = item->next) lengths.push_back(engine::asLine(item)->geometry.length);
+  for (const Item* item = left->innerItems; item; item = item->next)
+    lengths.push_back(engine::asLine(item)->geometry.length);
   EXPECT_EQ(lengths.size(), 2u);
   if (lengths.size() == 2) {
     EXPECT_NEAR(lengths[0], 30.0f, 0.005f);
@@ -423,7 +427,8 @@ TEST(FaceFinding, PiecesOfOneCreaseAcrossAWindow) {
         << c.name;
     // The piece whose middle lies further along the first one's line is #2.
     const auto along = [&](const Fold* f) {
-      return (f->middle.x - first->start.x) * first->direction.x + (f->middle.y - first->start.y) * first->direction.y;
+      return (f->middle.x - first->start.x) * first->direction.x +
+             (f->middle.y - first->start.y) * first->direction.y;
     };
     const Fold* later = along(second) > along(first) ? second : first;
     const Fold* earlier = later == first ? second : first;
@@ -475,8 +480,11 @@ TEST(FaceFinding, CurvedStraightCreasesAreRefused) {
 }
 
 TEST(FaceFinding, TheDesignsLinesLoseTheirBridges) {
-  std::vector<Line> lines = {{0, 0, 100, 0, kCut}, {100, 0, 100, 50, kCut}, {100, 50, 0, 50, kCut},
-                             {0, 50, 0, 0, kCut},  {50, 0, 50, 50, kCrease}};
+  std::vector<Line> lines = {{0, 0, 100, 0, kCut},
+                             {100, 0, 100, 50, kCut},
+                             {100, 50, 0, 50, kCut},
+                             {0, 50, 0, 0, kCut},
+                             {50, 0, 50, 50, kCrease}};
   engine::EngineContext scene;
   engine::constructWorkspace(&scene);
   Item* list = itemsOf(lines);
@@ -565,9 +573,9 @@ TEST(FaceMates, MatesGoToTheFaceTheyLieOn) {
     m->items = itemsOf({along});
     return m;
   };
-  Mate* inLeft = mate({20, 25}, {20, 10, 20, 40, kCut});      // along the fold: tied to it
-  Mate* across = mate({30, 25}, {25, 25, 35, 25, kCut});      // across it: not tied
-  Mate* onFold = mate({60, 25}, {60, 20, 60, 30, kCut});      // on both: the narrower face
+  Mate* inLeft = mate({20, 25}, {20, 10, 20, 40, kCut});  // along the fold: tied to it
+  Mate* across = mate({30, 25}, {25, 25, 35, 25, kCut});  // across it: not tied
+  Mate* onFold = mate({60, 25}, {60, 20, 60, 30, kCut});  // on both: the narrower face
   Mate* outside = mate({500, 500}, {500, 500, 510, 500, kCut});
   inLeft->nextInDesign = across;
   across->nextInDesign = onFold;
@@ -589,6 +597,42 @@ TEST(FaceMates, MatesGoToTheFaceTheyLieOn) {
   EXPECT_EQ(onFold->nextInDesign, nullptr);
   EXPECT_EQ(found.face(1)->mates, inLeft);
   EXPECT_EQ(inLeft->nextInFace, across);
+}
+
+TEST(FaceMates, ABandAlongACreaseGoesToTheFaceWhoseEdgeItFollowsAndGlueGetsItsBand) {
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({60, 0, 60, 50, kCrease});
+  Found found(lines);
+  ASSERT_EQ(found.faces(), 2);
+  // A band 5 wide on the right panel beside the crease (its reach 1), its
+  // anchor 0.4 right of the crease: outside the left panel, it still scores
+  // better there (0.4 - 0.1) than inside the right one (0.4).
+  auto band = [](int sides) {
+    Mate* m = newMate();
+    m->kind = 4;
+    m->anchor = {60.4f, 25};
+    const std::vector<Line> all = {
+        {61, 10, 61, 40, kCut}, {61, 40, 66, 40, kCut}, {66, 40, 66, 10, kCut}, {66, 10, 61, 10, kCut}};
+    m->items = itemsOf(std::vector<Line>(all.begin(), all.begin() + sides));
+    return m;
+  };
+  Mate* wide = band(4);
+  Mate* narrow = band(3);  // three items: no reach, the face it lies in
+  Mate* glue = newMate();
+  glue->kind = 2;
+  glue->anchor = {80, 25};
+  glue->width = 4;
+  // A closed mating line: its band runs along it.
+  glue->items = itemsOf(
+      {{70, 10, 74, 10, kCut}, {74, 10, 74, 40, kCut}, {74, 40, 70, 40, kCut}, {70, 40, 70, 10, kCut}});
+  wide->nextInDesign = narrow;
+  narrow->nextInDesign = glue;
+  attachMatesToFaces(wide, found.design, &found.scene);
+  EXPECT_EQ(wide->face, found.face(1));
+  EXPECT_EQ(narrow->face, found.face(2));
+  EXPECT_EQ(glue->face, found.face(2));
+  EXPECT_GT(glue->stripVertexCount, 0);
+  EXPECT_GT(glue->stripIndexCount, 0);
 }
 
 // ------------------------------------------------------------ fold splitting
@@ -678,7 +722,8 @@ TEST(FoldSplitting, CrossingLinesOfADesignWithoutFolds) {
     std::vector<Seen> seen;
     engine::walkSectionTree(node, [&](const engine::SectionEntry& entry, int depth) {
       const LineItem* l = entry.item ? engine::asLine(entry.item) : nullptr;
-      if (l && (nested || depth == 0)) seen.push_back({l->geometry.start.x, l->geometry.start.y, l->geometry.end.x, l->geometry.end.y});
+      if (l && (nested || depth == 0))
+        seen.push_back({l->geometry.start.x, l->geometry.start.y, l->geometry.end.x, l->geometry.end.y});
     });
     return seen;
   };
@@ -740,9 +785,9 @@ TEST(FoldSplitting, CrossingLinesCutAgainKeepOneSectionOfParts) {
   std::sort(parts.begin(), parts.end());
   // The left edge below the crease, the crease's outer end, then the cut
   // line above the crease and the crease's piece beyond it.
-  EXPECT_EQ(parts, (std::vector<std::string>{"1 line 1 -0.200 25.000 -0.200 30.000", "1 line 1 0.000 25.000 0.000 0.000",
-                                             "1 line 2 -0.200 25.000 0.000 25.000",
-                                             "1 line 2 -0.500 25.000 -0.200 25.000"}));
+  EXPECT_EQ(parts, (std::vector<std::string>{
+                       "1 line 1 -0.200 25.000 -0.200 30.000", "1 line 1 0.000 25.000 0.000 0.000",
+                       "1 line 2 -0.200 25.000 0.000 25.000", "1 line 2 -0.500 25.000 -0.200 25.000"}));
 }
 
 TEST(FoldSplitting, ShortOutlineElementsNameNoFold) {
@@ -771,7 +816,11 @@ TEST(FoldSplitting, BridgesBetweenPieces) {
       {"gap along one line", {0, 0, 10, 0, kCrease}, {12, 0, 20, 0, kCrease}, true, false},
       {"gap across a bend", {0, 0, 10, 0, kCrease}, {12, 0, 20, 2, kCrease}, false, false},
       {"gap between pieces turned alike", {0, 0, 10, 1.5f, kCrease}, {12, 1.5f, 22, 3, kCrease}, true, true},
-      {"gap between pieces turned apart", {0, 0, 10, 1.5f, kCrease}, {12, 1.5f, 22, 0, kCrease}, false, false},
+      {"gap between pieces turned apart",
+       {0, 0, 10, 1.5f, kCrease},
+       {12, 1.5f, 22, 0, kCrease},
+       false,
+       false},
   };
   for (const Case& c : cases) {
     Item* a = itemsOf({c.a});

@@ -3,6 +3,8 @@
 // section files on the back-print sections, lines outside margin sections
 // and texts lying on no face are dropped, and the background class is
 // reported only by face finding's walk.
+#include "fold/faces/face_graphics.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,11 +14,12 @@
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_items.h"
+#include "engine/images/image_registry.h"
+#include "engine/images/raster_image.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/faces/design_section_walk.h"
-#include "fold/faces/face_graphics.h"
 #include "fold/model/face.h"
 
 namespace fold {
@@ -62,8 +65,10 @@ std::vector<Filed> filed(const ItemTreeNode* side) {
     if (entry.section && entry.section != side) out.push_back({entry.section->record->sectionClass, {}});
     if (const engine::LineItem* l = engine::asLine(entry.item)) {
       EXPECT_EQ(l->typeCode, 14);
-      if (out.empty()) ADD_FAILURE() << "a line outside the graphic sections";
-      else out.back().lines.push_back({l->geometry.start, l->geometry.end});
+      if (out.empty())
+        ADD_FAILURE() << "a line outside the graphic sections";
+      else
+        out.back().lines.push_back({l->geometry.start, l->geometry.end});
     }
   });
   return out;
@@ -93,6 +98,7 @@ class FaceGraphics : public ::testing::Test {
       engine::freeItemTree(&f->backPrintSection);
     }
     engine::freeItemTree(&root);
+    engine::clearImageRegistry();  // the pictures' entries
   }
   Face left, right;
   ItemTreeNode* root = nullptr;
@@ -159,6 +165,67 @@ TEST_F(FaceGraphics, ATextOffEveryFaceIsDropped) {
   ASSERT_TRUE(collectFaceGraphics(root, &left, kPrintedSide, &printClass, &backPrintClass));
   EXPECT_EQ(left.printSection, nullptr);
   EXPECT_EQ(right.printSection, nullptr);
+}
+
+TEST_F(FaceGraphics, EachLineOfATextIsPlacedOnItsOwn) {
+  engine::freeItemTree(&root);
+  root = engine::newNamedSectionNode("D");
+  engine::TextItem* text = engine::newItemOf<engine::TextItem>(engine::ItemKind::Text);
+  text->number = 100;
+  text->placement.size = 1.0f;
+  text->placement.position = {2.0f, 6.0f};
+  engine::packStdString("AB{NL}CD", &text->text);
+  engine::addItemToSection(text, root, nullptr);
+  int16_t printClass = -1, backPrintClass = -1;
+  ASSERT_TRUE(collectFaceGraphics(root, &left, kPrintedSide, &printClass, &backPrintClass));
+  // One run a line, the second below the first; no "{NL}" drawn.
+  const std::vector<Filed> runs = filed(left.printSection);
+  ASSERT_EQ(runs.size(), 2u);
+  auto span = [](const Filed& f, bool high, bool inX) {
+    float v = high ? -1e9f : 1e9f;
+    for (const auto& [p, q] : f.lines)
+      for (Point2D e : {p, q}) v = high ? std::max(v, inX ? e.x : e.y) : std::min(v, inX ? e.x : e.y);
+    return v;
+  };
+  EXPECT_LT(span(runs[1], true, false), span(runs[0], false, false));
+  for (const Filed& f : runs) EXPECT_LT(span(f, true, true) - span(f, false, true), 2.5f);  // two characters
+  EXPECT_EQ(right.printSection, nullptr);
+}
+
+// The number of image sections (class 992) of a face side.
+int imageSections(const ItemTreeNode* side) {
+  int n = 0;
+  if (side)
+    walkDesignSection(side, [&](const engine::SectionEntry& entry, int) {
+      if (entry.section && entry.section->record && entry.section->record->sectionClass == 992) ++n;
+    });
+  return n;
+}
+
+engine::ImageItem* pictureAt(float x, float y) {
+  engine::ImageItem* picture = engine::newRasterImage(20, 20, 24, 254, 2);
+  picture->pixels->pixelsValid = true;
+  picture->corners = {Point2D{x, y}, Point2D{x + 2, y}, Point2D{x, y + 2}, Point2D{x + 2, y + 2}};
+  picture->cornerSwitch = 1;
+  return picture;
+}
+
+TEST_F(FaceGraphics, PicturesGoToTheFacesTheirClipOutlinesCover) {
+  // A picture alone over the left face, and an image section whose outline
+  // (clockwise, a picture's width across x 12..18) lies on the right face.
+  engine::ImageItem* alone = pictureAt(2, 2);
+  alone->number = 500;
+  engine::addItemToSection(alone, root, nullptr);
+  ItemTreeNode* pic = section("PIC", 600, 992, 0, root);
+  const Point2D c[] = {{12, 2}, {12, 8}, {18, 8}, {18, 2}};
+  for (int k = 0; k < 4; ++k) addLine(pic, 1, c[k], c[(k + 1) % 4]);
+  engine::ImageItem* framed = pictureAt(14, 4);
+  framed->number = 500;
+  engine::addItemToSection(framed, pic, nullptr);
+  int16_t printClass = -1, backPrintClass = -1;
+  ASSERT_TRUE(collectFaceGraphics(root, &left, kPrintedSide, &printClass, &backPrintClass));
+  EXPECT_EQ(imageSections(left.printSection), 1);
+  EXPECT_EQ(imageSections(right.printSection), 1);
 }
 
 }  // namespace

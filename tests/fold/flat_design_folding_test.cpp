@@ -104,10 +104,14 @@ class FlatDesignFolding : public ::testing::Test {
 // they turn to, +1 or -1).
 Point3D foldedByHand(int panel, Point2D p, float s) {
   switch (panel) {
-    case 1: return {p.x, p.y, 0.0f};
-    case 2: return {60.0f, p.y, s * (p.x - 60.0f)};
-    case 3: return {160.0f - p.x, p.y, s * 40.0f};
-    default: return {0.0f, p.y, s * (200.0f - p.x)};
+    case 1:
+      return {p.x, p.y, 0.0f};
+    case 2:
+      return {60.0f, p.y, s * (p.x - 60.0f)};
+    case 3:
+      return {160.0f - p.x, p.y, s * 40.0f};
+    default:
+      return {0.0f, p.y, s * (200.0f - p.x)};
   }
 }
 
@@ -134,7 +138,8 @@ TEST_F(FlatDesignFolding, SampleCartonFoldsIntoATubeWithMeshesOfItsPanels) {
     ASSERT_NE(fold->face2, nullptr);
     EXPECT_EQ(std::abs(panelOf(fold->face1) - panelOf(fold->face2)), 1);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"(S:U:CREASE,1.00)", "(S:U:CREASE,2.00)", "(S:U:CREASE:PANEL,1.00)"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"(S:U:CREASE,1.00)", "(S:U:CREASE,2.00)", "(S:U:CREASE:PANEL,1.00)"}));
 
   // Panel 1 stays; every fold at a right angle; the faces placed again.
   Face* base = design->faces;
@@ -142,7 +147,8 @@ TEST_F(FlatDesignFolding, SampleCartonFoldsIntoATubeWithMeshesOfItsPanels) {
   engine::setIdentity3D(&base->frame);
   setBaseFace(&scene, design, base, kRerootAfterChange);
   ASSERT_EQ(design->baseFace, base);
-  for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, kRightAngle, false);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold)
+    setFoldAngle(&scene, design, fold, kRightAngle, false);
   refreshDesignPlacement(&scene, design);
 
   // The side the panels turn to, from panel 2's far edge.
@@ -225,7 +231,8 @@ TEST_F(FlatDesignFolding, SampleCartonFoldsIntoATubeWithMeshesOfItsPanels) {
           if (d < best) best = d, nearest = i;
         }
         EXPECT_LT(best, 0.005f);
-        const Point3D v{node->vertices[3 * nearest], node->vertices[3 * nearest + 1], node->vertices[3 * nearest + 2]};
+        const Point3D v{node->vertices[3 * nearest], node->vertices[3 * nearest + 1],
+                        node->vertices[3 * nearest + 2]};
         engine::transformPoint3D(v, face->frame, &at[k++]);
       }
       EXPECT_LT(engine::pointDistance3D(at[0], at[1]), 0.005f);
@@ -233,7 +240,7 @@ TEST_F(FlatDesignFolding, SampleCartonFoldsIntoATubeWithMeshesOfItsPanels) {
   }
 }
 
-// The sample's "Front" text (6 high, from 130, 80) lies on panel 3 alone: it
+// The sample's "Front" text (6 high, centred on 130, 80) lies on panel 3 alone: it
 // becomes character outlines in one graphic section of that face's print
 // section, and folded it stands on the tube's front wall, x = 160 - px.
 TEST_F(FlatDesignFolding, TheFrontTextIsPrintedOnTheFrontPanel) {
@@ -266,8 +273,8 @@ TEST_F(FlatDesignFolding, TheFrontTextIsPrintedOnTheFrontPanel) {
   // Plain strokes: margin mode 10 would have the picture of the face fill
   // the open letters into one blob.
   EXPECT_EQ(sections[0]->record->marginMode, 0);
-  // Five letters of the built-in font, 6 high, set from the text's corner,
-  // all on the panel (x up to 160).
+  // Five letters of the built-in font, 6 high, centred on the text's point
+  // (its justification 4, middle centre), all on the panel (x 100 to 160).
   ASSERT_GE(strokes.size(), 5u);
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
   for (const engine::LineItem* l : strokes) {
@@ -275,11 +282,12 @@ TEST_F(FlatDesignFolding, TheFrontTextIsPrintedOnTheFrontPanel) {
     for (const Point2D p : {l->geometry.start, l->geometry.end})
       x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
   }
-  EXPECT_GE(x0, 130.0f);
+  EXPECT_GE(x0, 100.0f);
   EXPECT_LE(x1, 160.0f);
   EXPECT_GT(x1 - x0, 4 * 6.0f);
-  EXPECT_GE(y0, 80.0f);
-  EXPECT_LE(y1, 80.0f + 2 * 6.0f);
+  EXPECT_NEAR(0.5f * (x0 + x1), 130.0f, 1.0f);
+  EXPECT_NEAR(0.5f * (y0 + y1), 80.0f, 1.0f);
+  EXPECT_LE(y1 - y0, 6.0f + 0.005f);
 
   // Folded at right angles about panel 1, the letters' corner stands on the
   // front wall: (160 - x0, y0, 40 s).
@@ -287,7 +295,8 @@ TEST_F(FlatDesignFolding, TheFrontTextIsPrintedOnTheFrontPanel) {
   while (panelOf(base) != 1) base = base->nextFace;
   engine::setIdentity3D(&base->frame);
   setBaseFace(&scene, design, base, kRerootAfterChange);
-  for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, kRightAngle, false);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold)
+    setFoldAngle(&scene, design, fold, kRightAngle, false);
   refreshDesignPlacement(&scene, design);
   Point3D corner;
   engine::transformPoint2DTo3D(Point2D{x0, y0}, front->frame, &corner);
@@ -318,7 +327,8 @@ TEST_F(FlatDesignFolding, TheRefreshAfterFoldingPlacesTheSelectedDesign) {
   refreshDesignPlacement(&scene, design);
   EXPECT_NEAR(farCorner().z, 0.0f, 0.005f);
 
-  for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, kRightAngle, false);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold)
+    setFoldAngle(&scene, design, fold, kRightAngle, false);
   // Without the refresh switch and a kept list nothing moves; with nothing
   // selected nothing is joined to the selection.
   updateAfterFold(&scene, false, false);
@@ -335,7 +345,8 @@ TEST_F(FlatDesignFolding, TheRefreshAfterFoldingPlacesTheSelectedDesign) {
 
   // The kept list serves while the selection changes.
   releaseSelectionEntries(&scene3d->foldSelection);
-  for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, float(kPi), false);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold)
+    setFoldAngle(&scene, design, fold, float(kPi), false);
   updateAfterFold(&scene, true, false);
   EXPECT_NEAR(farCorner().z, 0.0f, 0.005f);
   EXPECT_NEAR(farCorner().x, 100.0f, 0.005f);
@@ -353,7 +364,8 @@ TEST_F(FlatDesignFolding, TheScenePassesPlaceEveryDesignAndMarkItsFaces) {
   while (panelOf(base) != 1) base = base->nextFace;
   engine::setIdentity3D(&base->frame);
   setBaseFace(&scene, design, base, kRerootAfterChange);
-  for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, kRightAngle, false);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold)
+    setFoldAngle(&scene, design, fold, kRightAngle, false);
   placeSceneFaces(&scene);
   Face* second = design->faces;
   while (panelOf(second) != 2) second = second->nextFace;
@@ -415,23 +427,27 @@ TEST_F(FlatDesignFolding, AFaceLyingOnALaterPlacedFaceIsPlacedInASecondPass) {
   for (const Case& c : cases) {
     SolverClosureHooks hooks = saved;
     if (c.flapOnHost)
-      hooks.matePartnerFace = [](const SceneDesign* d, const Face* f, const SceneDesign** pd, const Face** pf) {
+      hooks.matePartnerFace = [](const SceneDesign* d, const Face* f, const SceneDesign** pd,
+                                 const Face** pf) {
         if (f != flap) return false;
         *pd = d, *pf = host;
         return true;
       };
     installSolverClosureHooks(hooks);
     // Flat and settled, then a right angle everywhere and one refresh.
-    for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, float(kPi), false);
+    for (Fold* fold = design->folds; fold; fold = fold->nextFold)
+      setFoldAngle(&scene, design, fold, float(kPi), false);
     for (int k = 0; k < 3; ++k) refreshDesignPlacement(&scene, design);
-    for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, kRightAngle, false);
+    for (Fold* fold = design->folds; fold; fold = fold->nextFold)
+      setFoldAngle(&scene, design, fold, kRightAngle, false);
     updateAfterFold(&scene, true, false);
     Point3D onSecond, onThird;
     engine::transformPoint2DTo3D(Point2D{80.0f, 50.0f}, second->frame, &onSecond);
     engine::transformPoint2DTo3D(Point2D{130.0f, 50.0f}, third->frame, &onThird);
     const float s = onSecond.z > 0.0f ? 1.0f : -1.0f;
     const Point3D want = foldedByHand(3, {130.0f, 50.0f}, s);
-    const float miss = std::fabs(onThird.x - want.x) + std::fabs(onThird.y - want.y) + std::fabs(onThird.z - want.z);
+    const float miss =
+        std::fabs(onThird.x - want.x) + std::fabs(onThird.y - want.y) + std::fabs(onThird.z - want.z);
     EXPECT_NEAR(std::fabs(onSecond.z), 20.0f, 0.005f) << c.name;
     if (c.placedRight)
       EXPECT_LT(miss, 0.015f) << c.name;
@@ -479,7 +495,8 @@ TEST_F(FlatDesignFolding, SolvedAnglesStandExceptOnPairedFoldsAndVertexGroupsFol
   struct Case {
     float angle;
     float slot;  // the vertex group's angle for b afterwards
-  } cases[] = {{float(kPi), -1.0f}, {-float(kPi), -1.0f}, {float(kPi) - 0.001f, float(kPi) - 0.001f}, {0.5f, 0.5f}};
+  } cases[] = {
+      {float(kPi), -1.0f}, {-float(kPi), -1.0f}, {float(kPi) - 0.001f, float(kPi) - 0.001f}, {0.5f, 0.5f}};
   for (const Case& k : cases) {
     vertex->angles[1] = -1.0f;
     b->angle = k.angle;
@@ -504,7 +521,8 @@ TEST_F(FlatDesignFolding, ThickFoldEdgesAreMitredSoBothSurfacesMeet) {
   while (panelOf(base) != 1) base = base->nextFace;
   engine::setIdentity3D(&base->frame);
   setBaseFace(&scene, design, base, kRerootAfterChange);
-  for (Fold* fold = design->folds; fold; fold = fold->nextFold) setFoldAngle(&scene, design, fold, kRightAngle, false);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold)
+    setFoldAngle(&scene, design, fold, kRightAngle, false);
   placeSceneFaces(&scene);
   sceneOf(&scene)->thickMode = 1;
   freeFaceDisplayData(sceneOf(&scene)->designs, design);
@@ -534,7 +552,8 @@ TEST_F(FlatDesignFolding, ThickFoldEdgesAreMitredSoBothSurfacesMeet) {
           offFold[k] = std::hypot(p.x - end.x, p.y - end.y);
           engine::transformPoint3D(p, face->frame, &at[k++]);
         }
-        EXPECT_LT(engine::pointDistance3D(at[0], at[1]), 0.005f) << end.x << "," << end.y << " layer " << layer;
+        EXPECT_LT(engine::pointDistance3D(at[0], at[1]), 0.005f)
+            << end.x << "," << end.y << " layer " << layer;
         EXPECT_NEAR(offFold[0], 0.25f, 0.005f);
         EXPECT_NEAR(offFold[1], 0.25f, 0.005f);
       }
