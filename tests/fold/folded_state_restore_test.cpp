@@ -25,9 +25,9 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
-#include "fold/model/scene_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/design_configurations.h"
 #include "fold/scene/fold_sections.h"
@@ -192,21 +192,23 @@ TEST_F(FoldedStateRestore, AdjustmentAndGlueRecordsNamingMissingPartsAreSkipped)
   MateEntry both;
   both.tag = 's';
   both.fields.s32(1).s16(2).f32(0.25f).f32(0.75f);
-  read(testkit::writeSampleFoldedCarton({testkit::mateSection({
-      link('e', 1, 2, 2.5f),   // face 2: its bend's first angle
-      link('e', 1, 9, 1.0f),   // no face 9
-      link('e', 4, 1, 1.0f),   // no design 4
-      both,                    // fold 2 in order: its F and S values
-      link('k', 1, 7, 1.0f),   // no fold 7
-      link('k', 1, 0, 1.0f),   // fold 0 is none
-      link('w', 1, 3, 0.5f),   // fold 3: its w value
-      link('f', 2, 0, 0.0f),   // no design 2
-      glue('n', 1, 4, 11),     // face 4 of design 1: the first list
-      glue('m', 1, 1, 12),     // kind 'm': the second list
-      glue('n', 1, 9, 13),     // no face 9
-      glue('m', 3, 1, 14),     // no design 3
-      glue('n', 0, 1, 15),     // design 0 is none
-  }).spec()}));
+  read(testkit::writeSampleFoldedCarton(
+      {testkit::mateSection({
+                                link('e', 1, 2, 2.5f),  // face 2: its bend's first angle
+                                link('e', 1, 9, 1.0f),  // no face 9
+                                link('e', 4, 1, 1.0f),  // no design 4
+                                both,                   // fold 2 in order: its F and S values
+                                link('k', 1, 7, 1.0f),  // no fold 7
+                                link('k', 1, 0, 1.0f),  // fold 0 is none
+                                link('w', 1, 3, 0.5f),  // fold 3: its w value
+                                link('f', 2, 0, 0.0f),  // no design 2
+                                glue('n', 1, 4, 11),    // face 4 of design 1: the first list
+                                glue('m', 1, 1, 12),    // kind 'm': the second list
+                                glue('n', 1, 9, 13),    // no face 9
+                                glue('m', 3, 1, 14),    // no design 3
+                                glue('n', 0, 1, 15),    // design 0 is none
+                            })
+           .spec()}));
   SceneDesign* design = restore();
   ASSERT_NE(design, nullptr);
   EXPECT_EQ(design->ignoreConnections, 0);
@@ -259,15 +261,24 @@ TEST_F(FoldedStateRestore, MateRecordsBindToTheDesignAndFaceTheyName) {
     e.fields.f32(x1).f32(y1).f32(x2).f32(y2);
     return e;
   };
-  read(testkit::writeSampleFoldedCarton({testkit::mateSection({
-      mate(1, 4, 3, "Tab1"), line(200, 40, 200, 80), line(200, 80, 200, 120),
-      mate(1, 9, 3, "NoFace"), line(0, 0, 1, 1),      // no face 9
-      mate(5, 1, 3, "NoDesign"), line(0, 0, 1, 1),    // no design 5
-      mate(0, 1, 3, "DesignZero"), line(0, 0, 1, 1),  // design 0 is none
-      mate(1, 0, 3, "FaceZero"), line(0, 0, 1, 1),    // face 0 is none
-      mate(1, 2, 2, "NoChain"),                       // no element chain
-      mate(1, 1, 2, "Glue1"), line(0, 40, 0, 120),
-  }).spec()}));
+  read(testkit::writeSampleFoldedCarton(
+      {testkit::mateSection({
+                                mate(1, 4, 3, "Tab1"),
+                                line(200, 40, 200, 80),
+                                line(200, 80, 200, 120),
+                                mate(1, 9, 3, "NoFace"),
+                                line(0, 0, 1, 1),  // no face 9
+                                mate(5, 1, 3, "NoDesign"),
+                                line(0, 0, 1, 1),  // no design 5
+                                mate(0, 1, 3, "DesignZero"),
+                                line(0, 0, 1, 1),  // design 0 is none
+                                mate(1, 0, 3, "FaceZero"),
+                                line(0, 0, 1, 1),          // face 0 is none
+                                mate(1, 2, 2, "NoChain"),  // no element chain
+                                mate(1, 1, 2, "Glue1"),
+                                line(0, 40, 0, 120),
+                            })
+           .spec()}));
   // A configuration's mate states name mates by their place in the table:
   // Tab1 is 1, NoFace 2 (skipped), Glue1 7.
   engine::DesignStates states;
@@ -490,11 +501,11 @@ TEST(WorkspaceFilePaths, OnlyTheFirstPlaceOfAnExtensionAfterTheFirstCharacterCou
     bool manufacturing;
   };
   const Case cases[] = {
-      {"/data/box.X3Q", true, false},        {"/data/box.x3q", true, false},
-      {"/data/box.X3q", false, false},       {".X3Q/box.x3q", true, false},
-      {".X3Q", false, false},                {"box.X3Q.bak", true, false},
-      {"/data/die.MFG", false, true},        {"/data/die.mfg.X3Q", true, true},
-      {"/data/box.xrq", false, false},       {".MFG.MFG", false, false},
+      {"/data/box.X3Q", true, false},  {"/data/box.x3q", true, false},
+      {"/data/box.X3q", false, false}, {".X3Q/box.x3q", true, false},
+      {".X3Q", false, false},          {"box.X3Q.bak", true, false},
+      {"/data/die.MFG", false, true},  {"/data/die.mfg.X3Q", true, true},
+      {"/data/box.xrq", false, false}, {".MFG.MFG", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isSceneFilePath(c.path), c.scene) << c.path;
@@ -569,6 +580,25 @@ TEST_F(WorkspaceOpen, AFileThatCannotBeReadGivesNoWorkspaceAndNoStatus) {
   EXPECT_EQ(engine::currentWorkspace(), nullptr);
 }
 
+// A path with both extensions is a 3D and a manufacturing file.
+TEST_F(WorkspaceOpen, AManufacturingSceneFileGetsItsSceneAndTheStandardSections) {
+  const std::string path = write("carton.MFG.x3q", testkit::writeSampleFoldedCarton());
+  EngineContext* opened = fold::openWorkspaceFile(view.get(), path.c_str());
+  ASSERT_NE(opened, nullptr);
+  ASSERT_NE(opened->scene3d, nullptr);
+  for (const auto& [name, number] :
+       {std::pair{"SHEET", 100}, std::pair{"DIE", 300}, std::pair{"RULEPATH", 1700}}) {
+    const engine::ItemTreeNode* section = childNamed(opened->root, name);
+    ASSERT_NE(section, nullptr) << name;
+    EXPECT_EQ(section->firstNumber, number) << name;
+  }
+  Scene3D* scene = sceneOf(opened);
+  EXPECT_EQ(scene->sceneSection, childNamed(opened->root, "UNFOLDED"));
+  ASSERT_NE(scene->designs, nullptr);
+  EXPECT_EQ(scene->designs->section, childNamed(scene->sceneSection, "D1"));
+  release(opened);
+}
+
 TEST_F(WorkspaceOpen, A2DDesignGetsNoScene) {
   const std::string path = write("carton.xrq", testkit::writeSampleCarton());
   EngineContext* opened = fold::openWorkspaceFile(view.get(), path.c_str());
@@ -605,7 +635,8 @@ TEST_F(RestoredGroups, PairsOutsideTheRestoredDesignsAreCheckedOrCut) {
   };
   addRestoredDesignGroups(&scene(), pairs, 2, 3);
   std::vector<std::pair<int, int>> ranges;
-  for (const DesignGroup* g = scene().designGroups; g; g = g->next) ranges.emplace_back(g->firstDesign, g->lastDesign);
+  for (const DesignGroup* g = scene().designGroups; g; g = g->next)
+    ranges.emplace_back(g->firstDesign, g->lastDesign);
   EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{1, 2}, {3, 4}, {5, 5}}));
 }
 
