@@ -15,18 +15,18 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
-#include "fold/mesh/display_release.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/fold_order.h"
+#include "fold/mesh/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
-#include "fold/model/scene_lists.h"
-#include "fold/model/solid_model.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/scene_lists.h"
+#include "fold/model/solid_model.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/design_configurations.h"
 #include "fold/scene/design_moves.h"
@@ -55,7 +55,9 @@ constexpr int16_t kStepForRenumbering = 10;
 constexpr int32_t kHighestNumberAtStepTen = 29900;
 constexpr float kBendFlat = 3.1415927f;
 
-bool blankStatus() { return engine::engineStatus().statusCode.isBlank(); }
+bool blankStatus() {
+  return engine::engineStatus().statusCode.isBlank();
+}
 
 // ---- faces and fold lines ----
 
@@ -73,7 +75,9 @@ Face* makeFaces(int32_t count) {
 
 // The face at a 1-based index; none for 0, a negative index or one past the
 // end of the list.
-Face* faceAt(SceneDesign* design, int32_t index) { return index >= 1 ? getNthFace(design->faces, index) : nullptr; }
+Face* faceAt(SceneDesign* design, int32_t index) {
+  return index >= 1 ? getNthFace(design->faces, index) : nullptr;
+}
 
 float distanceToSegment(Point2D p, Point2D a, Point2D b, float* along) {
   const float dx = b.x - a.x;
@@ -119,7 +123,8 @@ bool overlapWithFace(const Segment& edge, const Face* far, Segment* out) {
     const float high = std::fmin(1.0f, std::fmax(t0, t1));
     if ((high - low) * length < kPointTolerance) return;
     const auto at = [&](float t) {
-      return Point2D{edge.start.x + t * (edge.end.x - edge.start.x), edge.start.y + t * (edge.end.y - edge.start.y)};
+      return Point2D{edge.start.x + t * (edge.end.x - edge.start.x),
+                     edge.start.y + t * (edge.end.y - edge.start.y)};
     };
     *out = Segment{at(low), at(high)};
     found = true;
@@ -216,7 +221,9 @@ void copyMaterial(const engine::MaterialColours& from, MaterialColours* to) {
   to->shininess = from.shininess;
 }
 
-bool outsideFrameRange(float v) { return !(v > -kFrameRange && v < kFrameRange); }
+bool outsideFrameRange(float v) {
+  return !(v > -kFrameRange && v < kFrameRange);
+}
 
 SceneDesign* designFromRecord(const engine::DesignRecord& record) {
   SceneDesign* design = newDesign3D();
@@ -249,11 +256,13 @@ SceneDesign* designFromRecord(const engine::DesignRecord& record) {
 // The adjustment records of the design at scene position n (the file's
 // design index); records naming a face or fold that is not there are
 // skipped.
-void applyAdjustments(SceneDesign* design, int32_t index, const std::vector<engine::MateLinkRecord>& records) {
+void applyAdjustments(SceneDesign* design, int32_t index,
+                      const std::vector<engine::MateLinkRecord>& records) {
   for (const engine::MateLinkRecord& r : records) {
     if (r.number != index) continue;
-    const float values[4] = {r.tag == 'p' ? r.further[0] : r.value, r.tag == 'p' ? r.further[1] : r.secondValue,
-                             r.tag == 'p' ? r.value : 0.0f, r.tag == 'p' ? r.secondValue : 0.0f};
+    const float values[4] = {r.tag == 'p' ? r.further[0] : r.value,
+                             r.tag == 'p' ? r.further[1] : r.secondValue, r.tag == 'p' ? r.value : 0.0f,
+                             r.tag == 'p' ? r.secondValue : 0.0f};
     switch (r.tag) {
       case 'f':
         design->ignoreConnections = 1;
@@ -373,7 +382,9 @@ std::vector<Mate*> bindRestoredMates(Scene3D* scene, SceneDesign* first,
 Dimension3D* dimensionsFromRecords(const std::vector<engine::Dimension3DRecord>& records) {
   Dimension3D* list = nullptr;
   Dimension3D** tail = &list;
-  const auto point = [](const std::array<float, 6>& v, size_t at) { return Point3D{v[at], v[at + 1], v[at + 2]}; };
+  const auto point = [](const std::array<float, 6>& v, size_t at) {
+    return Point3D{v[at], v[at + 1], v[at + 2]};
+  };
   for (const engine::Dimension3DRecord& r : records) {
     Dimension3D* d = newDimension3D();
     d->extensionEnds = {point(r.first, 0), point(r.first, 3)};
@@ -504,7 +515,8 @@ void bindFoldFaces(SceneDesign* design, bool fileForm) {
     fold->nearFace = fold->face1 = faceAt(design, static_cast<int32_t>(fold->link1));
     fold->farFace = fold->face2 = faceAt(design, static_cast<int32_t>(fold->link2));
     fold->link1 = fold->link2 = 0;
-    if (fileForm && fold->nearFace && fold->farFace && !lineFromSharedEdge(fold, fold->middle)) fold->broken = kBrokenFold;
+    if (fileForm && fold->nearFace && fold->farFace && !lineFromSharedEdge(fold, fold->middle))
+      fold->broken = kBrokenFold;
     setFoldDirection(fold);
     fold->lineItems = nullptr;
   }
@@ -545,7 +557,9 @@ void ensureDesignSections(EngineContext* workspace, Scene3D* scene) {
   bindDesignSections(workspace);
 }
 
-bool sectionEmpty(const ItemTreeNode* section) { return !section || engine::isNodeEmpty(section); }
+bool sectionEmpty(const ItemTreeNode* section) {
+  return !section || engine::isNodeEmpty(section);
+}
 
 // Drops the restored designs from `first` on that cannot be shown (no faces,
 // or no flat geometry), renaming the sections of the designs after each one
@@ -618,7 +632,8 @@ void moveUnfoldedSections(EngineContext* target, EngineContext* source, int32_t 
   }
   ItemTreeNode* sourceUnfolded = source->root ? childNamed(source->root, "UNFOLDED") : nullptr;
   for (int32_t i = first; i <= last; ++i) {
-    ItemTreeNode* section = sourceUnfolded ? childNamed(sourceUnfolded, ("D" + std::to_string(i)).c_str()) : nullptr;
+    ItemTreeNode* section =
+        sourceUnfolded ? childNamed(sourceUnfolded, ("D" + std::to_string(i)).c_str()) : nullptr;
     if (section) {
       engine::unlinkItemNode(section);
     } else {
@@ -670,7 +685,8 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
       *tail = list;
       list = nullptr;
     }
-    for (DesignConfigurations& entry : sourceScene->configurations) scene->configurations.push_back(std::move(entry));
+    for (DesignConfigurations& entry : sourceScene->configurations)
+      scene->configurations.push_back(std::move(entry));
     sourceScene->configurations.clear();
   } else if ((records = takeFileRecords(source)) != nullptr) {
     taken3DPart.lists = records;
@@ -733,7 +749,8 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
       if (base) {
         engine::Frame3D frame = d->frame;
         const engine::Point3D& t = frame.translation;
-        if (outsideFrameRange(t.x) && outsideFrameRange(t.y) && outsideFrameRange(t.z)) frame = engine::Frame3D{};
+        if (outsideFrameRange(t.x) && outsideFrameRange(t.y) && outsideFrameRange(t.z))
+          frame = engine::Frame3D{};
         base->frame = frame;
       }
       d->frame = engine::Frame3D{};
@@ -771,7 +788,15 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
   *first = dropUnshownDesigns(target, scene, *first);
   // Dropped designs leave the design numbers of the groups behind.
   if (countSceneDesigns(scene) != beforeDrop) freeDesignGroupList(&scene->designGroups);
-  if (!merge || sameWorkspace) {
+  if (merge && !sameWorkspace) {
+    // The designs keep their masters by number; group numbers of the new
+    // ones rise above those the scene had.
+    for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+      if (!d->faces) d->masterDesign = nullptr;
+      d->masterNumber = d->masterDesign ? sceneDesignNumber(scene, d->masterDesign) : 0;
+    }
+    offsetDesignGroups(target, existing);
+  } else {
     resolveSourceLinks(target);
     makeFirstDesignSource(target);
   }
@@ -809,7 +834,8 @@ void becomeCopyOf(EngineContext* workspace, SceneDesign* design, SceneDesign* ma
   if (isOwnMaster(design)) {
     freeFaceMeshes(workspace, design);
     for (Face* face = design->faces; face; face = face->nextFace) engine::freeLoopList(&face->holes);
-    if (design->section && design->section != getDesignSection(master)) engine::clearItemNode(design->section);
+    if (design->section && design->section != getDesignSection(master))
+      engine::clearItemNode(design->section);
   }
   design->masterDesign = master;
   design->masterNumber = sceneDesignNumber(scene, master);

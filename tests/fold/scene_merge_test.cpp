@@ -124,6 +124,29 @@ TEST_F(SceneMerge, AnotherWorkspacesSceneDesignsMoveOver) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(now.rotation[r][c], frame.rotation[r][c], 1e-5);
 }
 
+// Merged in, the new designs keep their masters by their new numbers and
+// their group numbers rise above the scene's own; a design in no group
+// stays in none.
+TEST_F(SceneMerge, MergedDesignsAreNumberedAfterTheScenesOwn) {
+  scene()->designs->groupNumber = 2;
+  newScene3D(&second.scene3d);
+  SceneDesign* moved = restoreFoldedDesigns(&second, &second, false, view.get());
+  ASSERT_NE(moved, nullptr);
+  moved->groupNumber = 1;
+  ASSERT_EQ(restoreFoldedDesigns(&first, &second, true, view.get()), moved);
+  EXPECT_EQ(moved->groupNumber, 3);
+  EXPECT_EQ(moved->masterDesign, moved);
+  EXPECT_EQ(moved->masterNumber, 2);
+  EXPECT_EQ(scene()->designs->groupNumber, 2);
+  scene()->designs->groupNumber = 0;
+  offsetDesignGroups(&first, 1);
+  EXPECT_EQ(moved->groupNumber, 3);
+  scene()->designs->groupNumber = 4;
+  moved->groupNumber = 0;
+  offsetDesignGroups(&first, 1);
+  EXPECT_EQ(moved->groupNumber, 0);
+}
+
 // A scene that has been drawn is copied and keeps its designs: a carton and
 // a copy of it standing 300 to its side arrive as a design of its own and a
 // copy of that, as far apart, with their own sections.
