@@ -422,6 +422,81 @@ void measureDimensions(const EngineContext* workspace, Dimension3D* list) {
 
 // ---- the variable form ----
 
+// A number of the dimension variables; 0 when missing.
+float numberOr0(EngineContext* workspace, const std::string& name) {
+  float value = 0.0f;
+  return engine::getNumberVariable(&workspace->variables.store, name, value) == 1 ? value : 0.0f;
+}
+
+template <size_t N>
+void copyText(const std::string& text, char (&out)[N]) {
+  const size_t n = std::min(text.size(), N - 1);
+  text.copy(out, n);
+  out[n] = '\0';
+}
+
+// The scene's dimension style from "FOLD.DIM.", when it names its font; the
+// arrow and line values only when it gives the head size.
+void readDimensionStyle(EngineContext* workspace, DimensionStyle3D* style) {
+  engine::VariableWorkspace* store = &workspace->variables.store;
+  std::string text;
+  if (engine::getStringVariableStd(store, "FOLD.DIM.FONTN$", text) != 1) return;
+  const auto word = [&](const char* name) { return static_cast<int16_t>(numberOr0(workspace, name)); };
+  copyText(text, style->fontName);
+  text.clear();
+  (void)engine::getStringVariableStd(store, "FOLD.DIM.FONTW$", text);
+  copyText(text, style->fontStyle);
+  style->textSize = numberOr0(workspace, "FOLD.DIM.SIZE");
+  text.clear();
+  if (engine::getStringVariableStd(store, "FOLD.DIM.FORMT$", text) == 1)
+    style->format = text.empty() ? '\0' : text[0];
+  style->decimals = word("FOLD.DIM.NDEC");
+  style->type = word("FOLD.DIM.TYPE");
+  if (!engine::isVariableDefined(store, "FOLD.DIM.HSIZE")) return;
+  style->headSize = word("FOLD.DIM.HSIZE");
+  style->positionType = word("FOLD.DIM.POSTYP");
+  style->headWidth = word("FOLD.DIM.HWIDTH");
+  style->lineWidth = word("FOLD.DIM.WIDTH");
+  style->automatic = word("FOLD.DIM.AUTOR");
+}
+
+// The 3D dimensions of the older variable form ("FOLD.DIM.NDIMS" records
+// "FOLD.DIM.D<j>."), appended to the list; a record without "EXTSZ" is
+// skipped, other missing members read as 0 or empty.
+void appendVariableDimensions(EngineContext* workspace, Dimension3D** list) {
+  engine::VariableWorkspace* store = &workspace->variables.store;
+  float count = 0.0f;
+  if (engine::getNumberVariable(store, "FOLD.DIM.NDIMS", count) != 1) return;
+  Dimension3D** tail = list;
+  while (*tail) tail = &(*tail)->next;
+  for (int32_t j = 1; j <= static_cast<int32_t>(count); ++j) {
+    const std::string group = "FOLD.DIM.D" + std::to_string(j) + ".";
+    float probe = 0.0f;
+    if (engine::getNumberVariable(store, group + "EXTSZ", probe) != 1) continue;
+    const auto number = [&](const char* member) { return numberOr0(workspace, group + member); };
+    const auto point = [&](const char* x, const char* y, const char* z) {
+      return Point3D{number(x), number(y), number(z)};
+    };
+    Dimension3D* d = newDimension3D();
+    d->twoLine = static_cast<int16_t>(number("TWOLN"));
+    d->extensionEnds = {point("EXTSX", "EXTSY", "EXTSZ"), point("EXTEX", "EXTEY", "EXTEZ")};
+    d->measuredPoints = {point("STARTX", "STARTY", "STARTZ"), point("ENDX", "ENDY", "ENDZ")};
+    d->divisionFactor = number("DIVFAC");
+    d->textSize = number("SIZE");
+    d->dimensionType = static_cast<int16_t>(number("DIMTYP"));
+    d->decimals = static_cast<int16_t>(number("NDEC"));
+    std::string text;
+    if (engine::getStringVariableStd(store, group + "TEXT$", text) == 1) setDimensionText(d, text.c_str());
+    text.clear();
+    if (engine::getStringVariableStd(store, group + "FORMT$", text) == 1 && !text.empty())
+      d->formatLetter = text[0];
+    d->styleWords = {3, 3, 3};
+    d->shown = 1;
+    *tail = d;
+    tail = &d->next;
+  }
+}
+
 // Member reads of the older fold variables: a failed read leaves the
 // status set, and while it is set every further read gives 0 or empty.
 class GroupReader {
@@ -700,6 +775,10 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
   const bool fileForm = records != nullptr;
   const bool sceneForm = taken && !fileForm;
 
+  float resolution = 0.0f;
+  if (sameWorkspace && engine::getNumberVariable(&source->variables.store, "FOLDA.TRES", resolution) == 1)
+    scene->tessellationResolution = resolution;
+
   float bases = 0.0f;
   const bool hasBases = engine::getNumberVariable(&source->variables.store, "FOLD.NBASES", bases) == 1;
   GroupReader read(source);
@@ -773,8 +852,10 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
 
   // The file's dimensions join a scene that had no designs, or the scene of
   // their own workspace.
-  if (fileForm && (sameWorkspace || existing == 0)) {
-    Dimension3D* restored = dimensionsFromRecords(records->dimensions);
+  if (sameWorkspace || existing == 0) {
+    readDimensionStyle(source, &scene->dimensionStyle);
+    Dimension3D* restored = fileForm ? dimensionsFromRecords(records->dimensions) : nullptr;
+    if (hasBases) appendVariableDimensions(source, &restored);
     if (restored) {
       freeDimensionList(&scene->dimensions);
       scene->dimensions = restored;

@@ -467,6 +467,85 @@ TEST_F(VariableForm, OlderFoldVariablesGiveTheDesignItsBoardFrameAndFold) {
   EXPECT_NEAR(std::fabs(flap.z - 5), 40, 0.005);
 }
 
+// The older form's dimensions and dimension style, and the solid models'
+// tessellation resolution: a record without "EXTSZ" is skipped, and the
+// arrow values are read only with the head size.
+TEST_F(VariableForm, OlderDimensionsAndTheDimensionStyleAreRead) {
+  writeVariables(true);
+  group("FOLD.DIM.");
+  text("FOLD.DIM.FONTN$", "Helix");
+  text("FOLD.DIM.FONTW$", "Bold");
+  number("FOLD.DIM.SIZE", 5.5f);
+  text("FOLD.DIM.FORMT$", "Fx");
+  number("FOLD.DIM.NDEC", 2.9f);
+  number("FOLD.DIM.TYPE", 7);
+  number("FOLD.DIM.POSTYP", 4);  // not read: no "HSIZE"
+  number("FOLD.DIM.NDIMS", 3);
+  group("FOLD.DIM.D1.");
+  number("FOLD.DIM.D1.TWOLN", 1);
+  for (const auto& [member, value] : std::vector<std::pair<const char*, float>>{{"EXTSX", 1},
+                                                                                {"EXTSY", 2},
+                                                                                {"EXTSZ", 3},
+                                                                                {"EXTEX", 4},
+                                                                                {"EXTEY", 5},
+                                                                                {"EXTEZ", 6},
+                                                                                {"STARTX", 10},
+                                                                                {"STARTY", 20},
+                                                                                {"STARTZ", 30},
+                                                                                {"ENDX", 13},
+                                                                                {"ENDY", 24},
+                                                                                {"ENDZ", 30},
+                                                                                {"DIVFAC", 2},
+                                                                                {"SIZE", 3.5f},
+                                                                                {"DIMTYP", 4},
+                                                                                {"NDEC", 1}})
+    number(std::string("FOLD.DIM.D1.") + member, value);
+  text("FOLD.DIM.D1.TEXT$", "Depth");
+  text("FOLD.DIM.D1.FORMT$", "I");
+  group("FOLD.DIM.D2.");
+  number("FOLD.DIM.D2.EXTSX", 9);
+  group("FOLD.DIM.D3.");
+  number("FOLD.DIM.D3.EXTSZ", 0);
+  number("FOLD.DIM.D3.ENDX", 12.7f);
+  group("FOLDA.");
+  number("FOLDA.TRES", 0.25f);
+  workspace.unitFactor = 25.4f;
+
+  ASSERT_NE(restore(), nullptr);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+  const DimensionStyle3D& style = scene()->dimensionStyle;
+  EXPECT_STREQ(style.fontName, "Helix");
+  EXPECT_STREQ(style.fontStyle, "Bold");
+  EXPECT_FLOAT_EQ(style.textSize, 5.5f);
+  EXPECT_EQ(style.format, 'F');
+  EXPECT_EQ(style.decimals, 2);
+  EXPECT_EQ(style.type, 7);
+  EXPECT_EQ(style.positionType, DimensionStyle3D{}.positionType);
+  EXPECT_EQ(style.headSize, DimensionStyle3D{}.headSize);
+  EXPECT_FLOAT_EQ(scene()->tessellationResolution, 0.25f);
+
+  const Dimension3D* d = scene()->dimensions;
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->next, nullptr);
+  ASSERT_EQ(d->next->next, nullptr);
+  EXPECT_EQ(d->twoLine, 1);
+  expectPoint(d->extensionEnds[0], 1, 2, 3, "extension start");
+  expectPoint(d->extensionEnds[1], 4, 5, 6, "extension end");
+  expectPoint(d->measuredPoints[1], 13, 24, 30, "measured end");
+  EXPECT_NEAR(d->length, 5 / 25.4, 1e-5);  // 3, 4, 0 apart
+  EXPECT_FLOAT_EQ(d->divisionFactor, 2);
+  EXPECT_FLOAT_EQ(d->textSize, 3.5f);
+  EXPECT_EQ(d->dimensionType, 4);
+  EXPECT_EQ(d->decimals, 1);
+  EXPECT_STREQ(d->text.data(), "Depth");
+  EXPECT_EQ(d->formatLetter, 'I');
+  EXPECT_EQ(d->styleWords, (std::array<int16_t, 3>{3, 3, 3}));
+  EXPECT_EQ(d->shown, 1);
+  EXPECT_EQ(d->number, 1);
+  EXPECT_EQ(d->next->number, 2);
+  EXPECT_NEAR(d->next->length, 0.5, 1e-5);
+}
+
 TEST_F(VariableForm, AMissingFoldFaceFailsTheRestoreAndAddsNothing) {
   writeVariables(false);
   EXPECT_EQ(restore(), nullptr);
