@@ -25,6 +25,7 @@ struct DesignDisplayNode;
 struct FaceDisplayNode;
 struct HardwareItem;
 struct SceneDesign;
+struct SolidModel;
 struct TextureSet;
 
 struct DisplayReleaseServices {
@@ -38,6 +39,8 @@ struct DisplayReleaseServices {
   void (*freeModelDisplayList)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
   // The entry's bend vertex buffer; the field is cleared.
   void (*releaseHardwareBuffers)(HardwareItem* item) = nullptr;
+  // The model's centre and radius (and its meshes') from its vertices.
+  void (*calcModelBounds)(SolidModel* model) = nullptr;
   // Builds the bend vertex buffer of a hardware entry.
   void (*makeBendVertexBuffer)(engine::EngineContext* workspace, HardwareItem* item) = nullptr;
   // Every OpenGL object the renderer keeps for the scene beyond the

@@ -20,6 +20,7 @@
 #include "engine/variables/variable_access.h"
 #include "fold/faces/fold_order.h"
 #include "fold/mesh/display_release.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
@@ -29,8 +30,10 @@
 #include "fold/model/solid_model.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/design_configurations.h"
+#include "fold/scene/design_copies.h"
 #include "fold/scene/design_moves.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/scene/restored_models.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
 #include "fold/scene/scene_merge.h"
@@ -50,6 +53,7 @@ using engine::Point3D;
 
 constexpr float kPointTolerance = 0.005f;
 constexpr float kFrameRange = 1e9f;
+constexpr float kModelRange = 1e10f;
 constexpr int16_t kBrokenFold = 1;
 constexpr int16_t kStepForRenumbering = 10;
 constexpr int32_t kHighestNumberAtStepTen = 29900;
@@ -225,13 +229,26 @@ bool outsideFrameRange(float v) {
   return !(v > -kFrameRange && v < kFrameRange);
 }
 
-SceneDesign* designFromRecord(const engine::DesignRecord& record) {
+// A translation that is not a number or lies 1e10 or more out.
+bool wildTranslation(const engine::Point3D& t) {
+  return !(std::fabs(t.x) < kModelRange && std::fabs(t.y) < kModelRange && std::fabs(t.z) < kModelRange);
+}
+
+SceneDesign* designFromRecord(const engine::DesignRecord& record, const std::vector<SolidModel*>& models) {
   SceneDesign* design = newDesign3D();
+  if (record.solidModel >= 0 && static_cast<size_t>(record.solidModel) < models.size()) {
+    // A design of a solid model stands where the model's frame puts it.
+    design->solidModel = models[size_t(record.solidModel)];
+    design->modelFrame = record.frame;
+    if (wildTranslation(design->modelFrame.translation)) design->modelFrame.translation = engine::Point3D{};
+    design->frame = engine::Frame3D{};
+  }
   design->caliper = record.caliper;
   // A design of a solid model has no faces of its own.
   design->faceCount = record.faceCount > 0 && record.solidModel < 0 ? record.faceCount : 0;
   design->baseFaceNumber = record.code;
-  design->frame = record.frame;  // the stored base frame until the base face takes it
+  if (!design->solidModel)
+    design->frame = record.frame;  // the stored base frame until the base face takes it
   copyMaterial(record.front, &design->outsideMaterial);
   copyMaterial(record.back, &design->insideMaterial);
   design->faces = makeFaces(design->faceCount);
@@ -647,7 +664,8 @@ SceneDesign* dropUnshownDesigns(EngineContext* workspace, Scene3D* scene, SceneD
   int32_t position = sceneDesignNumber(scene, first);
   while (*link) {
     SceneDesign* design = *link;
-    if (design->solidModel || (design->faces && !sectionEmpty(design->section))) {
+    if (design->solidModel ? design->solidModel->meshes != nullptr
+                           : design->faces && !sectionEmpty(design->section)) {
       link = &design->nextDesign;
       ++position;
       continue;
@@ -766,9 +784,21 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
   } else if ((records = takeFileRecords(source)) != nullptr) {
     taken3DPart.lists = records;
     scene->sceneBoxValid = 0;
+    // The file's solid models join the scene's, bounded for the renderer.
+    std::vector<SolidModel*> models;
+    SolidModel** modelTail = &scene->models;
+    while (*modelTail) modelTail = &(*modelTail)->nextModel;
+    for (const engine::SolidModelRecord& record : records->models) {
+      SolidModel* model = solidModelFromRecord(record);
+      models.push_back(model);
+      if (!model) continue;
+      if (displayReleaseServices().calcModelBounds) displayReleaseServices().calcModelBounds(model);
+      *modelTail = model;
+      modelTail = &model->nextModel;
+    }
     SceneDesign** tail = &taken;
     for (const engine::DesignRecord& record : records->designs) {
-      *tail = designFromRecord(record);
+      *tail = designFromRecord(record, models);
       tail = &(*tail)->nextDesign;
     }
   }
@@ -863,8 +893,8 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     }
   }
 
-  // Designs without faces or flat geometry (solid-model designs among them:
-  // their models are not restored) are dropped.
+  // Designs without faces or flat geometry, and designs of a solid model
+  // without meshes, are dropped.
   const int32_t beforeDrop = countSceneDesigns(scene);
   *first = dropUnshownDesigns(target, scene, *first);
   // Dropped designs leave the design numbers of the groups behind.
@@ -902,6 +932,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     g->firstDesign = std::min(g->firstDesign, last);
     g->lastDesign = std::min(g->lastDesign, last);
   }
+  recountModelUsage(target);
   emptyFoldedSection(target);
 }
 

@@ -17,6 +17,10 @@
 //     read only, nothing writes it any more;
 //   - the scene form: the designs of another workspace's scene, moved over.
 //
+// The file's solid models join the scene's models with their meshes
+// (restored_models.h); a design of a model stands where its stored frame
+// puts the model, and one whose model has no meshes is not shown.
+//
 // Each restored design gets its faces anew, bound to the sections
 // "UNFOLDED:D<n>:FACE<k>" that hold its flat geometry; the base face takes
 // the stored frame and every other face is placed across the folds. A fold

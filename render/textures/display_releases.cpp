@@ -13,6 +13,7 @@
 #include "render/designs/display_buffers.h"
 #include "render/designs/highlight_buffers.h"
 #include "render/meshes/face_edge_data.h"
+#include "render/meshes/mesh_normals.h"
 #include "render/solids/solid_drawing.h"
 #include "render/state/render_state.h"
 #include "render/textures/textures.h"
@@ -76,6 +77,7 @@ void installDisplayReleaseServices() {
   services.releaseHardwareBuffers = &releaseHardwareBuffers;
   services.freeSceneObjects = &freeSceneObjects;
   services.releaseHighlightBuffers = &releaseHighlightBuffers;
+  services.calcModelBounds = [](fold::SolidModel* model) { (void)calcModelBounds(model); };
   fold::installDisplayReleaseServices(services);
 }
 

@@ -29,6 +29,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
+#include "fold/model/solid_model.h"
 #include "fold/scene/design_configurations.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
@@ -36,6 +37,7 @@
 #include "fold/scene/workspace_open.h"
 #include "frontend/guarded_3d_entries.h"
 #include "frontend/scene_entries.h"
+#include "render/textures/textures.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scene_writer.h"
@@ -170,6 +172,85 @@ TEST_F(FoldedStateRestore, StoredBaseFrameOutOfRangeGivesTheIdentity) {
     EXPECT_FLOAT_EQ(t.y, c.expected[1]) << c.shift[2];
     EXPECT_FLOAT_EQ(t.z, c.expected[2]) << c.shift[2];
   }
+}
+
+// The file's solid models come into the scene with their meshes, bounded,
+// and their designs stand where the stored frames put them; a mesh naming a
+// vertex it does not have is left out, and the design of a model left
+// without meshes is dropped, the sections after it moving down a place.
+TEST_F(FoldedStateRestore, SolidModelsOfTheFileComeWithTheirMeshes) {
+  render::installDisplayReleaseServices();
+  read(testkit::writeSampleFoldedCarton());
+  engine::Scene3DLists& lists = *workspace.sceneLists;
+  const auto triangleMesh = [](int32_t lastIndex) {
+    engine::SceneMesh mesh;
+    mesh.vertexCount = 3;
+    mesh.indexCount = 3;
+    mesh.partCount = 1;
+    mesh.vertices = {0, 0, 0, 10, 0, 0, 0, 20, 4};
+    mesh.indices = {0, 1, lastIndex};
+    mesh.partStarts = {0, 3};
+    mesh.material.colours[engine::kBaseColour] = 0x123456;
+    return mesh;
+  };
+  lists.models.resize(3);
+  lists.models[0].meshes = {triangleMesh(2)};
+  lists.models[0].name = "Bolt";
+  lists.models[1].meshes = {triangleMesh(5)};  // no vertex 5
+  lists.models[2].vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+  lists.models[2].faces.resize(2);
+  lists.models[2].faces[0].vertices = {0, 1, 2};
+  lists.models[2].faces[1].vertices = {1, 3, 2};
+  for (int m = 0; m < 3; ++m) {
+    engine::DesignRecord solid;
+    solid.solidModel = m;
+    solid.frame.translation = Point3D{float(m), 2, 3};
+    if (m == 0) solid.frame.translation.x = std::nanf("");
+    lists.designs.push_back(solid);
+  }
+  SceneDesign* carton = restore();
+  ASSERT_NE(carton, nullptr);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+  ASSERT_EQ(countSceneDesigns(scene()), 3);
+  const SceneDesign* bolt = sceneDesignAt(scene(), 2);
+  const SceneDesign* plate = sceneDesignAt(scene(), 3);
+  ASSERT_NE(bolt->solidModel, nullptr);
+  ASSERT_NE(plate->solidModel, nullptr);
+  EXPECT_STREQ(bolt->solidModel->modelFile, "Bolt");
+  expectPoint(bolt->modelFrame.translation, 0, 0, 0, "wild translation");
+  expectPoint(plate->modelFrame.translation, 2, 2, 3, "model frame");
+  EXPECT_EQ(plate->section, childNamed(scene()->sceneSection, "D3"));
+  EXPECT_EQ(childNamed(scene()->sceneSection, "D4"), nullptr);
+
+  const Mesh* mesh = bolt->solidModel->meshes;
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->nextMesh, nullptr);
+  EXPECT_EQ(mesh->vertexCount, 3);
+  EXPECT_EQ(mesh->polygonCount, 1);
+  EXPECT_EQ(mesh->indexCount(), 3);
+  EXPECT_EQ(mesh->indices[2], 2);
+  EXPECT_FLOAT_EQ(mesh->vertices[7], 20);
+  EXPECT_EQ(mesh->texCoords, nullptr);
+  EXPECT_EQ(mesh->material.colours.baseColour, 0x123456u);
+  EXPECT_EQ(mesh->active, 0);
+  // Box 0..10 x 0..20 x 0..4: centre (5, 10, 2), half the diagonal.
+  EXPECT_NEAR(bolt->solidModel->centre[1], 10, 1e-5);
+  EXPECT_NEAR(bolt->solidModel->radius, std::sqrt(100.0 + 400.0 + 16.0) / 2, 1e-4);
+  const Mesh* triangles = plate->solidModel->meshes;
+  ASSERT_NE(triangles, nullptr);
+  EXPECT_EQ(triangles->vertexCount, 4);
+  EXPECT_EQ(triangles->polygonCount, 2);
+  EXPECT_EQ(triangles->polygonStarts[1], 3);
+  EXPECT_EQ(triangles->indices[3], 1);
+  // The model left without meshes has no users and stands last.
+  int models = 0;
+  const SolidModel* last = nullptr;
+  for (const SolidModel* m = scene()->models; m; m = m->nextModel, ++models) last = m;
+  EXPECT_EQ(models, 3);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->meshes, nullptr);
+  EXPECT_EQ(last->useCount, 0);
+  EXPECT_EQ(bolt->solidModel->useCount, 1);
 }
 
 // Adjustment and glue records apply to the design, face or fold they name;
@@ -717,6 +798,47 @@ TEST_F(RestoredGroups, PairsOutsideTheRestoredDesignsAreCheckedOrCut) {
   for (const DesignGroup* g = scene().designGroups; g; g = g->next)
     ranges.emplace_back(g->firstDesign, g->lastDesign);
   EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{1, 2}, {3, 4}, {5, 5}}));
+}
+
+}  // namespace
+}  // namespace fold
+
+#include "fold/scene/restored_models.h"
+
+namespace fold {
+namespace {
+
+// A damaged mesh never reaches the renderer: each defect leaves it out.
+TEST(RestoredModels, MeshesWhoseArraysDisagreeAreLeftOut) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> indices;
+    std::vector<int32_t> starts;
+    size_t vertexFloats;
+  };
+  const Case cases[] = {
+      {"sound", {0, 1, 2, 2, 1, 0}, {0, 3, 6}, 9},
+      {"index past the vertices", {0, 1, 3, 2, 1, 0}, {0, 3, 6}, 9},
+      {"negative index", {0, -1, 2, 2, 1, 0}, {0, 3, 6}, 9},
+      {"starts running backwards", {0, 1, 2, 2, 1, 0}, {0, 4, 3}, 9},
+      {"starts past the indices", {0, 1, 2, 2, 1, 0}, {0, 3, 7}, 9},
+      {"short vertex array", {0, 1, 2, 2, 1, 0}, {0, 3, 6}, 8},
+  };
+  for (const Case& c : cases) {
+    engine::SolidModelRecord record;
+    engine::SceneMesh mesh;
+    mesh.vertexCount = 3;
+    mesh.indexCount = static_cast<int32_t>(c.indices.size());
+    mesh.partCount = static_cast<int32_t>(c.starts.size()) - 1;
+    mesh.vertices.assign(c.vertexFloats, 1.0f);
+    mesh.indices = c.indices;
+    mesh.partStarts = c.starts;
+    record.meshes = {mesh};
+    SolidModel* model = solidModelFromRecord(record);
+    ASSERT_NE(model, nullptr) << c.what;
+    EXPECT_EQ(model->meshes != nullptr, std::string(c.what) == "sound") << c.what;
+    freeSolidModel(&model);
+  }
 }
 
 }  // namespace
