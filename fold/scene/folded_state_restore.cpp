@@ -19,6 +19,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/fold_order.h"
+#include "fold/hardware/unaligned_hardware.h"
 #include "fold/mesh/display_release.h"
 #include "fold/model/display_services.h"
 #include "fold/model/face.h"
@@ -918,6 +919,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     if (fileForm) mateTable = bindRestoredMates(scene, *first, records->mates);
     for (SceneDesign* d = *first; d; d = d->nextDesign) resetSingleFaceDesign(d);
     mergeIdenticalDesigns(target, *first);
+    flagUnalignedHardware(target);
     if (fileForm) addGlueMarks(scene, *first, records->links);
     int32_t hardwareType = kOtherHardware;
     (void)readHardwareType(target, &hardwareType);
