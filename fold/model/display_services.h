@@ -12,6 +12,7 @@
 // made by the fold library alone (as in the fold tests) holds none, so the
 // fold library's own records are still freed whole.
 namespace engine {
+struct Camera;
 struct EngineContext;
 }  // namespace engine
 
@@ -41,6 +42,10 @@ struct DisplayReleaseServices {
   void (*releaseHardwareBuffers)(HardwareItem* item) = nullptr;
   // The model's centre and radius (and its meshes') from its vertices.
   void (*calcModelBounds)(SolidModel* model) = nullptr;
+  // Aims and sizes the camera so that the scene fills a picture of width x
+  // height pixels, the camera's picture becoming that size.
+  void (*fitPictureCamera)(engine::EngineContext* workspace, engine::Camera* camera, int width,
+                           int height) = nullptr;
   // Builds the bend vertex buffer of a hardware entry.
   void (*makeBendVertexBuffer)(engine::EngineContext* workspace, HardwareItem* item) = nullptr;
   // Every OpenGL object the renderer keeps for the scene beyond the
