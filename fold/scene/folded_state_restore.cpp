@@ -29,11 +29,15 @@
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/closure_search.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/design_configurations.h"
 #include "fold/scene/design_copies.h"
 #include "fold/scene/design_moves.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/scene/mate_connect.h"
+#include "fold/scene/mate_folds.h"
+#include "fold/scene/mate_release.h"
 #include "fold/scene/restored_models.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
@@ -59,6 +63,12 @@ constexpr int16_t kBrokenFold = 1;
 constexpr int16_t kStepForRenumbering = 10;
 constexpr int32_t kHighestNumberAtStepTen = 29900;
 constexpr float kBendFlat = 3.1415927f;
+// Designs with more folds than this are analysed for closures before a
+// restored mate is applied.
+constexpr int16_t kFoldsForClosures = 9;
+// The side code of a mate whose partner is searched on its own design.
+constexpr int16_t kSideOfOwnPartner = 4;
+constexpr int32_t kSettleSidesMode = 5;
 
 bool blankStatus() {
   return engine::engineStatus().statusCode.isBlank();
@@ -383,7 +393,8 @@ std::vector<Mate*> bindRestoredMates(Scene3D* scene, SceneDesign* first,
     mate->design = design;
     mate->faceNumber = r.code;
     setMateName(mate, r.name.c_str());
-    // The applied state is not taken: a restored mate starts open.
+    // The mate starts open; the state it was stored with (the word after
+    // its index word) decides in the second pass whether it is applied.
     mate->state = 0;
     appendMate(design, mate);
     addMateToFace(face, mate);
@@ -920,7 +931,12 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     for (SceneDesign* d = *first; d; d = d->nextDesign) resetSingleFaceDesign(d);
     mergeIdenticalDesigns(target, *first);
     flagUnalignedHardware(target);
-    if (fileForm) addGlueMarks(scene, *first, records->links);
+    if (fileForm) {
+      std::vector<int16_t> kept(records->mates.size(), 0);
+      for (size_t i = 0; i < kept.size(); ++i) kept[i] = records->mates[i].word;
+      applyRestoredMates(target, mateTable, kept);
+      addGlueMarks(scene, *first, records->links);
+    }
     int32_t hardwareType = kOtherHardware;
     (void)readHardwareType(target, &hardwareType);
     if (fileForm) {
@@ -961,6 +977,41 @@ void becomeCopyOf(EngineContext* workspace, SceneDesign* design, SceneDesign* ma
 }
 
 }  // namespace
+
+void applyRestoredMates(EngineContext* workspace, const std::vector<Mate*>& mates,
+                        const std::vector<int16_t>& keptStates) {
+  for (size_t i = 0; i < mates.size() && i < keptStates.size(); ++i) {
+    Mate* mate = mates[i];
+    if (!mate || !mate->design || mate->state > 0) continue;
+    SceneDesign* design = mate->design;
+    if (keptStates[i] >= 1) {
+      if (!design->closureData && design->closureAnalysisResult == 0 && design->foldCount > kFoldsForClosures)
+        analyseClosures(workspace, design);
+      (void)applyMate(workspace, mate, kMateModeClick, nullptr, nullptr);
+      continue;
+    }
+    if (mate->sideFlag != kSideOfOwnPartner) continue;
+    // A mate whose partner lies on its own design is connected once, for
+    // the sides it settles, and opened again.
+    engine::Transform2D placement = engine::identityTransform();
+    int32_t status = 0;
+    Mate* partner = findPartnerMate(workspace, mate, kMateModeClick, false, nullptr, &placement, &status);
+    if (!partner || partner->design != design) continue;
+    (void)applyMate(workspace, mate, kMateModeClick, nullptr, nullptr);
+    assignMateSides(workspace, mate, kSettleSidesMode);
+    Mate* former = mate->partner ? mate->partner : partner;
+    for (Mate* m : {mate, former}) {
+      m->state = 0;
+      m->partner = nullptr;
+    }
+    for (Mate* m : {mate, former}) {
+      if (!m->items || !m->design) continue;
+      SceneDesign* designs[] = {m->design};
+      releaseMate(workspace, designs, 1, m, nullptr, false);
+    }
+    invalidateSceneModel(workspace);
+  }
+}
 
 void addRestoredDesignGroups(Scene3D* scene, const std::vector<engine::DesignPair>& pairs, int32_t existing,
                              int32_t added) {

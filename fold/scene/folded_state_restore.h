@@ -32,9 +32,10 @@
 // "s", "k" and "w") and glue records ("m" and "n") apply to the design,
 // face or fold they name; a record naming one that is not there is skipped.
 // Mate records ("g" and "z" with their element chains "h" and "{") become
-// mates of the design and face they name, open (their applied state is not
-// taken); one naming a design or face that is not there, or without an
-// element chain, is skipped.
+// mates of the design and face they name, open; those stored as applied
+// (the word after the index word) are applied again once the designs stand
+// (applyRestoredMates). One naming a design or face that is not there, or
+// without an element chain, is skipped.
 //
 // Ownership: the scene owns what is restored; every record taken is cleared
 // on the source, so a second restore finds nothing to take. On a failure
@@ -51,6 +52,7 @@ struct EngineView;
 
 namespace fold {
 
+struct Mate;
 struct SceneDesign;
 struct Scene3D;
 
@@ -68,8 +70,8 @@ SceneDesign* restoreFoldedDesigns(engine::EngineContext* target, engine::EngineC
 
 // The restore itself (see the header); *first receives the first restored
 // design (null when none). prefix is kFoldGroupName.
-void loadFoldedState(engine::EngineContext* target, engine::EngineContext* source, bool merge, const char* prefix,
-                     SceneDesign** first);
+void loadFoldedState(engine::EngineContext* target, engine::EngineContext* source, bool merge,
+                     const char* prefix, SceneDesign** first);
 
 // The design groups a file stores (pairs of design numbers from 1) for the
 // `added` designs restored after `existing` ones, appended to the scene's
@@ -78,6 +80,16 @@ void loadFoldedState(engine::EngineContext* target, engine::EngineContext* sourc
 // ends there.
 void addRestoredDesignGroups(Scene3D* scene, const std::vector<engine::DesignPair>& pairs, int32_t existing,
                              int32_t added);
+
+// The second pass over the mates a file restored (in mate-table order, null
+// for a record skipped) with the states they were stored with: a mate
+// stored as applied (1 or more) and still open is applied (its design's
+// closures analysed first when it has more than 9 folds and none were
+// analysed); an open mate of side code 4 whose partner lies on its own
+// design is connected once to settle the sides of the pair, then both are
+// opened again and let go of their mate folds.
+void applyRestoredMates(engine::EngineContext* workspace, const std::vector<Mate*>& mates,
+                        const std::vector<int16_t>& keptStates);
 
 // Designs restored from one file that are the same design (designsMatch)
 // become copies: from `first` on, each later design that is its own master

@@ -843,3 +843,56 @@ TEST(RestoredModels, MeshesWhoseArraysDisagreeAreLeftOut) {
 
 }  // namespace
 }  // namespace fold
+
+#include "engine/geometry/line_items.h"
+#include "fold/model/mate.h"
+#include "fold/scene/mate_connect.h"
+
+namespace fold {
+namespace {
+
+class RestoredMates : public testing::SceneFixture {
+ protected:
+  Mate* addMate(SceneDesign* design, int16_t kind, engine::Point2D anchor, const char* name) {
+    Mate* mate = newMate();
+    mate->kind = kind;
+    mate->design = design;
+    mate->face = design->faces;
+    mate->anchor = anchor;
+    mate->anchor2 = anchor;
+    mate->items = engine::makeLine({0.0f, 0.0f}, {1.0f, 0.0f});
+    setMateName(mate, name);
+    appendMate(design, mate);
+    return mate;
+  }
+};
+
+// A mate stored as applied is connected again; one stored open stays open,
+// and so does a pair on one design settled through side code 4.
+TEST_F(RestoredMates, MatesStoredAsAppliedAreAppliedAgain) {
+  SceneDesign* a = addDesign();
+  SceneDesign* b = addDesign();
+  Mate* tab = addMate(a, 1, {0.0f, 0.0f}, "Tab");
+  Mate* slot = addMate(b, 3, {0.5f, 0.0f}, "Tab");
+  Mate* open = addMate(a, 1, {0.0f, 0.0f}, "Flap");
+  addMate(b, 3, {0.2f, 0.0f}, "Flap");
+  Mate* own = addMate(a, 1, {0.0f, 0.0f}, "Lock");
+  Mate* ownPartner = addMate(a, 3, {0.3f, 0.0f}, "Lock");
+  own->sideFlag = 4;
+  engine::Transform2D placement;
+  int32_t status = 0;
+  ASSERT_EQ(findPartnerMate(ws(), own, kMateModeClick, false, nullptr, &placement, &status), ownPartner);
+  applyRestoredMates(ws(), {tab, nullptr, open, own}, {1, 1, 0, 0});
+  EXPECT_EQ(tab->state, 1);
+  EXPECT_EQ(tab->partner, slot);
+  EXPECT_EQ(slot->partner, tab);
+  EXPECT_EQ(open->state, 0);
+  EXPECT_EQ(open->partner, nullptr);
+  EXPECT_EQ(own->state, 0);
+  EXPECT_EQ(own->partner, nullptr);
+  EXPECT_EQ(ownPartner->state, 0);
+  EXPECT_EQ(ownPartner->partner, nullptr);
+}
+
+}  // namespace
+}  // namespace fold
