@@ -111,7 +111,7 @@ EngineContext* openWorkspaceFile(engine::EngineView* view, const char* path, voi
     fixUnits(workspace);
     if (isManufacturingFilePath(path)) {
       engine::ensureManufacturingSections(workspace);
-      // Moving root entries may give a section's record another node.
+      // The root's entries may have moved: the designs find their sections again.
       if (workspace->scene3d) bindDesignSections(workspace);
     }
   }

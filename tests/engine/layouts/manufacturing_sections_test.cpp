@@ -126,12 +126,11 @@ TEST(ManufacturingSections, MisplacedSectionsMoveBackWithTheirContentsAndASecond
   EXPECT_EQ(top[3], "STRIP@400");
   EXPECT_EQ(top[16], "RULEPATH@1700");
   EXPECT_EQ(top[17], "@1800");
-  // Moving entries can give a section's record a new node: look it up again.
-  die = child(t.root(), "DIE");
+  EXPECT_EQ(child(t.root(), "DIE"), die);
   EXPECT_EQ(entries(die), (std::vector<std::string>{"GEOM@100", "@700", "RHOLE@800", "FIXED@900", "BAL@1000",
                                                     "HAN@1100", "NAM@1200"}));
-  mstrip = child(t.root(), "MSTRIP");
-  geometry = child(mstrip, "GEOM");
+  EXPECT_EQ(child(t.root(), "MSTRIP"), mstrip);
+  EXPECT_EQ(child(mstrip, "GEOM"), geometry);
   EXPECT_EQ(geometry->firstNumber, 100);
   EXPECT_EQ(geometry->record->sectionClass, 5);
   EXPECT_EQ(number(t.workspace, "LAY.N1UPS"), 12.0f);
