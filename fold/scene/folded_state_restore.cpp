@@ -13,6 +13,7 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
+#include "engine/files/type_merge.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_names.h"
@@ -747,6 +748,13 @@ void moveUnfoldedSections(EngineContext* target, EngineContext* source, int32_t 
     const int32_t m = existing - first + 1 + i;
     engine::defineSection(section, ("D" + std::to_string(m)).c_str(), static_cast<int16_t>(step * m),
                           scene->sceneSection);
+    // The section's items take the target's colours and line types.
+    engine::SectionCursor cursor;
+    cursor.workspace = target;
+    cursor.section = section;
+    const bool wasBlank = blankStatus();
+    engine::mergeTypeTables(source, 0, cursor);
+    if (wasBlank) engine::engineStatus().statusCode.clear();
   }
 }
 

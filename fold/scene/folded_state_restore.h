@@ -100,9 +100,10 @@ void mergeIdenticalDesigns(engine::EngineContext* workspace, SceneDesign* first)
 
 // Moves the flat sections "UNFOLDED:D<first>".."D<last>" of the source under
 // the target's "UNFOLDED", after the existing designs' sections: design i
-// becomes "D<existing - first + 1 + i>". A missing source section becomes an
-// empty one. With step 10 and more than 29900 numbers the target's sections
-// are renumbered 1, 2, 3 ... first.
+// becomes "D<existing - first + 1 + i>", its items taking the target's
+// colours and line types (the source's definitions they use are merged
+// in). A missing source section becomes an empty one. With step 10 and more than 29900 numbers the target's
+// sections are renumbered 1, 2, 3 ... first.
 void moveUnfoldedSections(engine::EngineContext* target, engine::EngineContext* source, int32_t existing,
                           int32_t first, int32_t last);
 

@@ -24,6 +24,7 @@
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
+#include "testkit/line_type_defs.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 
@@ -104,6 +105,34 @@ TEST_F(SceneMerge, ASecondWorkspacesCartonStandsBesideTheFirst) {
   EXPECT_NEAR((after.min.y + after.max.y) / 2, (before.min.y + before.max.y) / 2, 0.01);
   // The two cartons are the same design.
   EXPECT_TRUE(designsMatch(&first, scene()->designs, added));
+}
+
+// The flat sections that move over take the first workspace's line types:
+// a line of the second's "Perf" (code 42) uses the first's equal "Perf"
+// (code 41).
+TEST_F(SceneMerge, MovedSectionsTakeTheTargetsLineTypes) {
+  const auto perf = [](EngineContext* ws, int code) {
+    testkit::setLineTypeCount(ws, 1);
+    testkit::setLineTypeMember(ws, 1, "TCODE", float(code));
+    testkit::setLineTypeMember(ws, 1, "GENTP", 5);
+    testkit::setLineTypeText(ws, 1, "NAME$", "Perf");
+    testkit::setLineTypeMember(ws, 1, "CUT", 6);
+    testkit::setLineTypeMember(ws, 1, "GAP", 2);
+    testkit::setLineTypeMember(ws, 1, "LAND", 1);
+  };
+  perf(&first, 41);
+  perf(&second, 42);
+  engine::ItemTreeNode* flat = childNamed(childNamed(second.root, "UNFOLDED"), "D1");
+  ASSERT_NE(flat, nullptr);
+  engine::Item* line = engine::makeLine({0, 0}, {1, 0});
+  line->number = 29000;
+  line->typeCode = 42;
+  engine::insertItemInSection(&second, line, flat, nullptr);
+  ASSERT_NE(restoreFoldedDesigns(&first, &second, true, view.get()), nullptr);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+  engine::Item* moved = engine::findItem(childNamed(childNamed(first.root, "UNFOLDED"), "D2"), 29000);
+  ASSERT_EQ(moved, line);
+  EXPECT_EQ(moved->typeCode, 41);
 }
 
 // The scene form: the designs of the second workspace's scene move over
