@@ -39,6 +39,7 @@
 #include "fold/scene/mate_connect.h"
 #include "fold/scene/mate_folds.h"
 #include "fold/scene/mate_release.h"
+#include "fold/scene/restored_animations.h"
 #include "fold/scene/restored_models.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
@@ -936,6 +937,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
   if (sameWorkspace) {
     std::vector<Mate*> mateTable;
     if (fileForm) mateTable = bindRestoredMates(scene, *first, records->mates);
+    if (fileForm) restoreAnimationFrames(target, *first, records->animations, mateTable);
     for (SceneDesign* d = *first; d; d = d->nextDesign) resetSingleFaceDesign(d);
     mergeIdenticalDesigns(target, *first);
     flagUnalignedHardware(target);

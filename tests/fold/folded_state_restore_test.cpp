@@ -896,3 +896,77 @@ TEST_F(RestoredMates, MatesStoredAsAppliedAreAppliedAgain) {
 
 }  // namespace
 }  // namespace fold
+
+#include "engine/context/scene3d.h"
+#include "fold/model/animation.h"
+#include "fold/scene/scene_extents.h"
+
+namespace fold {
+namespace {
+
+// A stored animation's frames come back naming the restored designs, folds
+// and faces; entries naming what is not there are passed over.
+TEST_F(FoldedStateRestore, AnimationFramesOfTheFileNameTheRestoredDesigns) {
+  read(testkit::writeSampleFoldedCarton());
+  engine::AnimationRecord animation;
+  animation.name = "Open";
+  animation.frameCount = 2;
+  animation.value = 0.5f;
+  engine::StateSnapshotRecord next;
+  next.value = 2;
+  next.foldStates = {{1, 4, 0, 1.0f, {0.1f, 0.2f}}, {9, 1, 0, 1.0f, {}}, {1, 1, 7, 1.0f, {}}};
+  engine::FaceStateRecord bent;
+  bent.design = 1;
+  bent.face = 2;
+  bent.angle = 2.0f;
+  engine::FaceStateRecord missing = bent;
+  missing.face = 99;
+  next.faceStates = {bent, missing};
+  engine::PlacementRecord placed;
+  placed.design = 1;
+  placed.frame.translation = Point3D{1, 2, 3};
+  placed.byte = 1;
+  engine::PlacementRecord nowhere = placed;
+  nowhere.design = 2;
+  next.placements = {placed, nowhere};
+  engine::StateSnapshotRecord done;
+  done.value = 3;
+  animation.first = {next};
+  animation.second = {done};
+  workspace.sceneLists->animations = {animation};
+
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  ASSERT_EQ(scene()->animations.size(), 1u);
+  EXPECT_EQ(scene()->animations[0].name, "Open");
+  EXPECT_EQ(scene()->animations[0].frameCount, 2);
+  const Animation* frames = scene()->animations[0].frames.get();
+  ASSERT_NE(frames, nullptr);
+  EXPECT_FLOAT_EQ(frames->frameTime, 0.5f);
+  const StateSnapshot* first = frames->toPlay;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->next, nullptr);
+  EXPECT_EQ(first->frameTime, 2);
+  ASSERT_NE(first->foldStates, nullptr);
+  EXPECT_EQ(first->foldStates->next, nullptr);
+  EXPECT_EQ(first->foldStates->fold, getNthOrderedFold(design->foldOrder, 1));
+  EXPECT_EQ(first->foldStates->design, design);
+  EXPECT_FLOAT_EQ(first->foldStates->angle, 1.0f);
+  EXPECT_FLOAT_EQ(first->foldStates->layerOffset, 0.1f);
+  ASSERT_NE(first->faceStates, nullptr);
+  EXPECT_EQ(first->faceStates->next, nullptr);
+  EXPECT_EQ(first->faceStates->face, getNthFace(design->faces, 2));
+  EXPECT_FLOAT_EQ(first->faceStates->curveParams.part1Angle, 2.0f);
+  EXPECT_NEAR(first->faceStates->curveParams.part2Angle, 3.14159274f, 1e-6);
+  ASSERT_NE(first->placements, nullptr);
+  EXPECT_EQ(first->placements->next, nullptr);
+  EXPECT_EQ(first->placements->baseFaceNumber, 3);
+  EXPECT_EQ(first->placements->hidden, 1);
+  expectPoint(first->placements->frame.translation, 1, 2, 3, "placement");
+  ASSERT_NE(frames->played, nullptr);
+  EXPECT_EQ(frames->played->frameTime, 3);
+  EXPECT_EQ(frames->played->foldStates, nullptr);
+}
+
+}  // namespace
+}  // namespace fold
