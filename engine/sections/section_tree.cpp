@@ -1198,6 +1198,19 @@ void unlinkItemNode(ItemTreeNode* x) {
       y->first = y->second = nullptr;
       freeItemNode(&y);
     }
+  } else if (y->record && q->parent) {
+    // A section left alone in a plain group takes the group's place, so
+    // that the section keeps its node.
+    ItemTreeNode* p = q->parent;
+    (p->first == q ? p->first : p->second) = y;
+    y->parent = p;
+    q->first = q->second = nullptr;
+    q->parent = nullptr;
+    freeItemNode(&q);
+    refreshNodePath(y);
+    x->parent = nullptr;
+    if (x->record) x->record->parentSection = nullptr;
+    return;
   } else {
     moveNodeContents(q, y);
     setChildrenParent(q);

@@ -12,6 +12,7 @@
 // made by the fold library alone (as in the fold tests) holds none, so the
 // fold library's own records are still freed whole.
 namespace engine {
+struct Camera;
 struct EngineContext;
 }  // namespace engine
 
@@ -25,6 +26,7 @@ struct DesignDisplayNode;
 struct FaceDisplayNode;
 struct HardwareItem;
 struct SceneDesign;
+struct SolidModel;
 struct TextureSet;
 
 struct DisplayReleaseServices {
@@ -38,6 +40,12 @@ struct DisplayReleaseServices {
   void (*freeModelDisplayList)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
   // The entry's bend vertex buffer; the field is cleared.
   void (*releaseHardwareBuffers)(HardwareItem* item) = nullptr;
+  // The model's centre and radius (and its meshes') from its vertices.
+  void (*calcModelBounds)(SolidModel* model) = nullptr;
+  // Aims and sizes the camera so that the scene fills a picture of width x
+  // height pixels, the camera's picture becoming that size.
+  void (*fitPictureCamera)(engine::EngineContext* workspace, engine::Camera* camera, int width,
+                           int height) = nullptr;
   // Builds the bend vertex buffer of a hardware entry.
   void (*makeBendVertexBuffer)(engine::EngineContext* workspace, HardwareItem* item) = nullptr;
   // Every OpenGL object the renderer keeps for the scene beyond the

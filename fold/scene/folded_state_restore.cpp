@@ -13,24 +13,34 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
+#include "engine/files/type_merge.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
-#include "fold/mesh/display_release.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/fold_order.h"
+#include "fold/hardware/unaligned_hardware.h"
+#include "fold/mesh/display_release.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
-#include "fold/model/scene_lists.h"
-#include "fold/model/solid_model.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/scene_lists.h"
+#include "fold/model/solid_model.h"
+#include "fold/scene/closure_search.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/design_configurations.h"
+#include "fold/scene/design_copies.h"
 #include "fold/scene/design_moves.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/scene/mate_connect.h"
+#include "fold/scene/mate_folds.h"
+#include "fold/scene/mate_release.h"
+#include "fold/scene/restored_animations.h"
+#include "fold/scene/restored_models.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
 #include "fold/scene/scene_merge.h"
@@ -50,12 +60,21 @@ using engine::Point3D;
 
 constexpr float kPointTolerance = 0.005f;
 constexpr float kFrameRange = 1e9f;
+constexpr float kModelRange = 1e10f;
 constexpr int16_t kBrokenFold = 1;
 constexpr int16_t kStepForRenumbering = 10;
 constexpr int32_t kHighestNumberAtStepTen = 29900;
 constexpr float kBendFlat = 3.1415927f;
+// Designs with more folds than this are analysed for closures before a
+// restored mate is applied.
+constexpr int16_t kFoldsForClosures = 9;
+// The side code of a mate whose partner is searched on its own design.
+constexpr int16_t kSideOfOwnPartner = 4;
+constexpr int32_t kSettleSidesMode = 5;
 
-bool blankStatus() { return engine::engineStatus().statusCode.isBlank(); }
+bool blankStatus() {
+  return engine::engineStatus().statusCode.isBlank();
+}
 
 // ---- faces and fold lines ----
 
@@ -73,7 +92,9 @@ Face* makeFaces(int32_t count) {
 
 // The face at a 1-based index; none for 0, a negative index or one past the
 // end of the list.
-Face* faceAt(SceneDesign* design, int32_t index) { return index >= 1 ? getNthFace(design->faces, index) : nullptr; }
+Face* faceAt(SceneDesign* design, int32_t index) {
+  return index >= 1 ? getNthFace(design->faces, index) : nullptr;
+}
 
 float distanceToSegment(Point2D p, Point2D a, Point2D b, float* along) {
   const float dx = b.x - a.x;
@@ -119,7 +140,8 @@ bool overlapWithFace(const Segment& edge, const Face* far, Segment* out) {
     const float high = std::fmin(1.0f, std::fmax(t0, t1));
     if ((high - low) * length < kPointTolerance) return;
     const auto at = [&](float t) {
-      return Point2D{edge.start.x + t * (edge.end.x - edge.start.x), edge.start.y + t * (edge.end.y - edge.start.y)};
+      return Point2D{edge.start.x + t * (edge.end.x - edge.start.x),
+                     edge.start.y + t * (edge.end.y - edge.start.y)};
     };
     *out = Segment{at(low), at(high)};
     found = true;
@@ -216,15 +238,30 @@ void copyMaterial(const engine::MaterialColours& from, MaterialColours* to) {
   to->shininess = from.shininess;
 }
 
-bool outsideFrameRange(float v) { return !(v > -kFrameRange && v < kFrameRange); }
+bool outsideFrameRange(float v) {
+  return !(v > -kFrameRange && v < kFrameRange);
+}
 
-SceneDesign* designFromRecord(const engine::DesignRecord& record) {
+// A translation that is not a number or lies 1e10 or more out.
+bool wildTranslation(const engine::Point3D& t) {
+  return !(std::fabs(t.x) < kModelRange && std::fabs(t.y) < kModelRange && std::fabs(t.z) < kModelRange);
+}
+
+SceneDesign* designFromRecord(const engine::DesignRecord& record, const std::vector<SolidModel*>& models) {
   SceneDesign* design = newDesign3D();
+  if (record.solidModel >= 0 && static_cast<size_t>(record.solidModel) < models.size()) {
+    // A design of a solid model stands where the model's frame puts it.
+    design->solidModel = models[size_t(record.solidModel)];
+    design->modelFrame = record.frame;
+    if (wildTranslation(design->modelFrame.translation)) design->modelFrame.translation = engine::Point3D{};
+    design->frame = engine::Frame3D{};
+  }
   design->caliper = record.caliper;
   // A design of a solid model has no faces of its own.
   design->faceCount = record.faceCount > 0 && record.solidModel < 0 ? record.faceCount : 0;
   design->baseFaceNumber = record.code;
-  design->frame = record.frame;  // the stored base frame until the base face takes it
+  if (!design->solidModel)
+    design->frame = record.frame;  // the stored base frame until the base face takes it
   copyMaterial(record.front, &design->outsideMaterial);
   copyMaterial(record.back, &design->insideMaterial);
   design->faces = makeFaces(design->faceCount);
@@ -249,11 +286,13 @@ SceneDesign* designFromRecord(const engine::DesignRecord& record) {
 // The adjustment records of the design at scene position n (the file's
 // design index); records naming a face or fold that is not there are
 // skipped.
-void applyAdjustments(SceneDesign* design, int32_t index, const std::vector<engine::MateLinkRecord>& records) {
+void applyAdjustments(SceneDesign* design, int32_t index,
+                      const std::vector<engine::MateLinkRecord>& records) {
   for (const engine::MateLinkRecord& r : records) {
     if (r.number != index) continue;
-    const float values[4] = {r.tag == 'p' ? r.further[0] : r.value, r.tag == 'p' ? r.further[1] : r.secondValue,
-                             r.tag == 'p' ? r.value : 0.0f, r.tag == 'p' ? r.secondValue : 0.0f};
+    const float values[4] = {r.tag == 'p' ? r.further[0] : r.value,
+                             r.tag == 'p' ? r.further[1] : r.secondValue, r.tag == 'p' ? r.value : 0.0f,
+                             r.tag == 'p' ? r.secondValue : 0.0f};
     switch (r.tag) {
       case 'f':
         design->ignoreConnections = 1;
@@ -356,7 +395,8 @@ std::vector<Mate*> bindRestoredMates(Scene3D* scene, SceneDesign* first,
     mate->design = design;
     mate->faceNumber = r.code;
     setMateName(mate, r.name.c_str());
-    // The applied state is not taken: a restored mate starts open.
+    // The mate starts open; the state it was stored with (the word after
+    // its index word) decides in the second pass whether it is applied.
     mate->state = 0;
     appendMate(design, mate);
     addMateToFace(face, mate);
@@ -373,7 +413,9 @@ std::vector<Mate*> bindRestoredMates(Scene3D* scene, SceneDesign* first,
 Dimension3D* dimensionsFromRecords(const std::vector<engine::Dimension3DRecord>& records) {
   Dimension3D* list = nullptr;
   Dimension3D** tail = &list;
-  const auto point = [](const std::array<float, 6>& v, size_t at) { return Point3D{v[at], v[at + 1], v[at + 2]}; };
+  const auto point = [](const std::array<float, 6>& v, size_t at) {
+    return Point3D{v[at], v[at + 1], v[at + 2]};
+  };
   for (const engine::Dimension3DRecord& r : records) {
     Dimension3D* d = newDimension3D();
     d->extensionEnds = {point(r.first, 0), point(r.first, 3)};
@@ -410,6 +452,81 @@ void measureDimensions(const EngineContext* workspace, Dimension3D* list) {
 }
 
 // ---- the variable form ----
+
+// A number of the dimension variables; 0 when missing.
+float numberOr0(EngineContext* workspace, const std::string& name) {
+  float value = 0.0f;
+  return engine::getNumberVariable(&workspace->variables.store, name, value) == 1 ? value : 0.0f;
+}
+
+template <size_t N>
+void copyText(const std::string& text, char (&out)[N]) {
+  const size_t n = std::min(text.size(), N - 1);
+  text.copy(out, n);
+  out[n] = '\0';
+}
+
+// The scene's dimension style from "FOLD.DIM.", when it names its font; the
+// arrow and line values only when it gives the head size.
+void readDimensionStyle(EngineContext* workspace, DimensionStyle3D* style) {
+  engine::VariableWorkspace* store = &workspace->variables.store;
+  std::string text;
+  if (engine::getStringVariableStd(store, "FOLD.DIM.FONTN$", text) != 1) return;
+  const auto word = [&](const char* name) { return static_cast<int16_t>(numberOr0(workspace, name)); };
+  copyText(text, style->fontName);
+  text.clear();
+  (void)engine::getStringVariableStd(store, "FOLD.DIM.FONTW$", text);
+  copyText(text, style->fontStyle);
+  style->textSize = numberOr0(workspace, "FOLD.DIM.SIZE");
+  text.clear();
+  if (engine::getStringVariableStd(store, "FOLD.DIM.FORMT$", text) == 1)
+    style->format = text.empty() ? '\0' : text[0];
+  style->decimals = word("FOLD.DIM.NDEC");
+  style->type = word("FOLD.DIM.TYPE");
+  if (!engine::isVariableDefined(store, "FOLD.DIM.HSIZE")) return;
+  style->headSize = word("FOLD.DIM.HSIZE");
+  style->positionType = word("FOLD.DIM.POSTYP");
+  style->headWidth = word("FOLD.DIM.HWIDTH");
+  style->lineWidth = word("FOLD.DIM.WIDTH");
+  style->automatic = word("FOLD.DIM.AUTOR");
+}
+
+// The 3D dimensions of the older variable form ("FOLD.DIM.NDIMS" records
+// "FOLD.DIM.D<j>."), appended to the list; a record without "EXTSZ" is
+// skipped, other missing members read as 0 or empty.
+void appendVariableDimensions(EngineContext* workspace, Dimension3D** list) {
+  engine::VariableWorkspace* store = &workspace->variables.store;
+  float count = 0.0f;
+  if (engine::getNumberVariable(store, "FOLD.DIM.NDIMS", count) != 1) return;
+  Dimension3D** tail = list;
+  while (*tail) tail = &(*tail)->next;
+  for (int32_t j = 1; j <= static_cast<int32_t>(count); ++j) {
+    const std::string group = "FOLD.DIM.D" + std::to_string(j) + ".";
+    float probe = 0.0f;
+    if (engine::getNumberVariable(store, group + "EXTSZ", probe) != 1) continue;
+    const auto number = [&](const char* member) { return numberOr0(workspace, group + member); };
+    const auto point = [&](const char* x, const char* y, const char* z) {
+      return Point3D{number(x), number(y), number(z)};
+    };
+    Dimension3D* d = newDimension3D();
+    d->twoLine = static_cast<int16_t>(number("TWOLN"));
+    d->extensionEnds = {point("EXTSX", "EXTSY", "EXTSZ"), point("EXTEX", "EXTEY", "EXTEZ")};
+    d->measuredPoints = {point("STARTX", "STARTY", "STARTZ"), point("ENDX", "ENDY", "ENDZ")};
+    d->divisionFactor = number("DIVFAC");
+    d->textSize = number("SIZE");
+    d->dimensionType = static_cast<int16_t>(number("DIMTYP"));
+    d->decimals = static_cast<int16_t>(number("NDEC"));
+    std::string text;
+    if (engine::getStringVariableStd(store, group + "TEXT$", text) == 1) setDimensionText(d, text.c_str());
+    text.clear();
+    if (engine::getStringVariableStd(store, group + "FORMT$", text) == 1 && !text.empty())
+      d->formatLetter = text[0];
+    d->styleWords = {3, 3, 3};
+    d->shown = 1;
+    *tail = d;
+    tail = &d->next;
+  }
+}
 
 // Member reads of the older fold variables: a failed read leaves the
 // status set, and while it is set every further read gives 0 or empty.
@@ -504,7 +621,8 @@ void bindFoldFaces(SceneDesign* design, bool fileForm) {
     fold->nearFace = fold->face1 = faceAt(design, static_cast<int32_t>(fold->link1));
     fold->farFace = fold->face2 = faceAt(design, static_cast<int32_t>(fold->link2));
     fold->link1 = fold->link2 = 0;
-    if (fileForm && fold->nearFace && fold->farFace && !lineFromSharedEdge(fold, fold->middle)) fold->broken = kBrokenFold;
+    if (fileForm && fold->nearFace && fold->farFace && !lineFromSharedEdge(fold, fold->middle))
+      fold->broken = kBrokenFold;
     setFoldDirection(fold);
     fold->lineItems = nullptr;
   }
@@ -545,7 +663,9 @@ void ensureDesignSections(EngineContext* workspace, Scene3D* scene) {
   bindDesignSections(workspace);
 }
 
-bool sectionEmpty(const ItemTreeNode* section) { return !section || engine::isNodeEmpty(section); }
+bool sectionEmpty(const ItemTreeNode* section) {
+  return !section || engine::isNodeEmpty(section);
+}
 
 // Drops the restored designs from `first` on that cannot be shown (no faces,
 // or no flat geometry), renaming the sections of the designs after each one
@@ -558,7 +678,8 @@ SceneDesign* dropUnshownDesigns(EngineContext* workspace, Scene3D* scene, SceneD
   int32_t position = sceneDesignNumber(scene, first);
   while (*link) {
     SceneDesign* design = *link;
-    if (design->solidModel || (design->faces && !sectionEmpty(design->section))) {
+    if (design->solidModel ? design->solidModel->meshes != nullptr
+                           : design->faces && !sectionEmpty(design->section)) {
       link = &design->nextDesign;
       ++position;
       continue;
@@ -618,7 +739,8 @@ void moveUnfoldedSections(EngineContext* target, EngineContext* source, int32_t 
   }
   ItemTreeNode* sourceUnfolded = source->root ? childNamed(source->root, "UNFOLDED") : nullptr;
   for (int32_t i = first; i <= last; ++i) {
-    ItemTreeNode* section = sourceUnfolded ? childNamed(sourceUnfolded, ("D" + std::to_string(i)).c_str()) : nullptr;
+    ItemTreeNode* section =
+        sourceUnfolded ? childNamed(sourceUnfolded, ("D" + std::to_string(i)).c_str()) : nullptr;
     if (section) {
       engine::unlinkItemNode(section);
     } else {
@@ -627,6 +749,13 @@ void moveUnfoldedSections(EngineContext* target, EngineContext* source, int32_t 
     const int32_t m = existing - first + 1 + i;
     engine::defineSection(section, ("D" + std::to_string(m)).c_str(), static_cast<int16_t>(step * m),
                           scene->sceneSection);
+    // The section's items take the target's colours and line types.
+    engine::SectionCursor cursor;
+    cursor.workspace = target;
+    cursor.section = section;
+    const bool wasBlank = blankStatus();
+    engine::mergeTypeTables(source, 0, cursor);
+    if (wasBlank) engine::engineStatus().statusCode.clear();
   }
 }
 
@@ -670,19 +799,36 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
       *tail = list;
       list = nullptr;
     }
-    for (DesignConfigurations& entry : sourceScene->configurations) scene->configurations.push_back(std::move(entry));
+    for (DesignConfigurations& entry : sourceScene->configurations)
+      scene->configurations.push_back(std::move(entry));
     sourceScene->configurations.clear();
   } else if ((records = takeFileRecords(source)) != nullptr) {
     taken3DPart.lists = records;
     scene->sceneBoxValid = 0;
+    // The file's solid models join the scene's, bounded for the renderer.
+    std::vector<SolidModel*> models;
+    SolidModel** modelTail = &scene->models;
+    while (*modelTail) modelTail = &(*modelTail)->nextModel;
+    for (const engine::SolidModelRecord& record : records->models) {
+      SolidModel* model = solidModelFromRecord(record);
+      models.push_back(model);
+      if (!model) continue;
+      if (displayReleaseServices().calcModelBounds) displayReleaseServices().calcModelBounds(model);
+      *modelTail = model;
+      modelTail = &model->nextModel;
+    }
     SceneDesign** tail = &taken;
     for (const engine::DesignRecord& record : records->designs) {
-      *tail = designFromRecord(record);
+      *tail = designFromRecord(record, models);
       tail = &(*tail)->nextDesign;
     }
   }
   const bool fileForm = records != nullptr;
   const bool sceneForm = taken && !fileForm;
+
+  float resolution = 0.0f;
+  if (sameWorkspace && engine::getNumberVariable(&source->variables.store, "FOLDA.TRES", resolution) == 1)
+    scene->tessellationResolution = resolution;
 
   float bases = 0.0f;
   const bool hasBases = engine::getNumberVariable(&source->variables.store, "FOLD.NBASES", bases) == 1;
@@ -733,7 +879,8 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
       if (base) {
         engine::Frame3D frame = d->frame;
         const engine::Point3D& t = frame.translation;
-        if (outsideFrameRange(t.x) && outsideFrameRange(t.y) && outsideFrameRange(t.z)) frame = engine::Frame3D{};
+        if (outsideFrameRange(t.x) && outsideFrameRange(t.y) && outsideFrameRange(t.z))
+          frame = engine::Frame3D{};
         base->frame = frame;
       }
       d->frame = engine::Frame3D{};
@@ -756,8 +903,10 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
 
   // The file's dimensions join a scene that had no designs, or the scene of
   // their own workspace.
-  if (fileForm && (sameWorkspace || existing == 0)) {
-    Dimension3D* restored = dimensionsFromRecords(records->dimensions);
+  if (sameWorkspace || existing == 0) {
+    readDimensionStyle(source, &scene->dimensionStyle);
+    Dimension3D* restored = fileForm ? dimensionsFromRecords(records->dimensions) : nullptr;
+    if (hasBases) appendVariableDimensions(source, &restored);
     if (restored) {
       freeDimensionList(&scene->dimensions);
       scene->dimensions = restored;
@@ -765,13 +914,21 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     }
   }
 
-  // Designs without faces or flat geometry (solid-model designs among them:
-  // their models are not restored) are dropped.
+  // Designs without faces or flat geometry, and designs of a solid model
+  // without meshes, are dropped.
   const int32_t beforeDrop = countSceneDesigns(scene);
   *first = dropUnshownDesigns(target, scene, *first);
   // Dropped designs leave the design numbers of the groups behind.
   if (countSceneDesigns(scene) != beforeDrop) freeDesignGroupList(&scene->designGroups);
-  if (!merge || sameWorkspace) {
+  if (merge && !sameWorkspace) {
+    // The designs keep their masters by number; group numbers of the new
+    // ones rise above those the scene had.
+    for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+      if (!d->faces) d->masterDesign = nullptr;
+      d->masterNumber = d->masterDesign ? sceneDesignNumber(scene, d->masterDesign) : 0;
+    }
+    offsetDesignGroups(target, existing);
+  } else {
     resolveSourceLinks(target);
     makeFirstDesignSource(target);
   }
@@ -780,9 +937,16 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
   if (sameWorkspace) {
     std::vector<Mate*> mateTable;
     if (fileForm) mateTable = bindRestoredMates(scene, *first, records->mates);
+    if (fileForm) restoreAnimationFrames(target, *first, records->animations, mateTable);
     for (SceneDesign* d = *first; d; d = d->nextDesign) resetSingleFaceDesign(d);
     mergeIdenticalDesigns(target, *first);
-    if (fileForm) addGlueMarks(scene, *first, records->links);
+    flagUnalignedHardware(target);
+    if (fileForm) {
+      std::vector<int16_t> kept(records->mates.size(), 0);
+      for (size_t i = 0; i < kept.size(); ++i) kept[i] = records->mates[i].word;
+      applyRestoredMates(target, mateTable, kept);
+      addGlueMarks(scene, *first, records->links);
+    }
     int32_t hardwareType = kOtherHardware;
     (void)readHardwareType(target, &hardwareType);
     if (fileForm) {
@@ -796,6 +960,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     g->firstDesign = std::min(g->firstDesign, last);
     g->lastDesign = std::min(g->lastDesign, last);
   }
+  recountModelUsage(target);
   emptyFoldedSection(target);
 }
 
@@ -809,7 +974,8 @@ void becomeCopyOf(EngineContext* workspace, SceneDesign* design, SceneDesign* ma
   if (isOwnMaster(design)) {
     freeFaceMeshes(workspace, design);
     for (Face* face = design->faces; face; face = face->nextFace) engine::freeLoopList(&face->holes);
-    if (design->section && design->section != getDesignSection(master)) engine::clearItemNode(design->section);
+    if (design->section && design->section != getDesignSection(master))
+      engine::clearItemNode(design->section);
   }
   design->masterDesign = master;
   design->masterNumber = sceneDesignNumber(scene, master);
@@ -821,6 +987,41 @@ void becomeCopyOf(EngineContext* workspace, SceneDesign* design, SceneDesign* ma
 }
 
 }  // namespace
+
+void applyRestoredMates(EngineContext* workspace, const std::vector<Mate*>& mates,
+                        const std::vector<int16_t>& keptStates) {
+  for (size_t i = 0; i < mates.size() && i < keptStates.size(); ++i) {
+    Mate* mate = mates[i];
+    if (!mate || !mate->design || mate->state > 0) continue;
+    SceneDesign* design = mate->design;
+    if (keptStates[i] >= 1) {
+      if (!design->closureData && design->closureAnalysisResult == 0 && design->foldCount > kFoldsForClosures)
+        analyseClosures(workspace, design);
+      (void)applyMate(workspace, mate, kMateModeClick, nullptr, nullptr);
+      continue;
+    }
+    if (mate->sideFlag != kSideOfOwnPartner) continue;
+    // A mate whose partner lies on its own design is connected once, for
+    // the sides it settles, and opened again.
+    engine::Transform2D placement = engine::identityTransform();
+    int32_t status = 0;
+    Mate* partner = findPartnerMate(workspace, mate, kMateModeClick, false, nullptr, &placement, &status);
+    if (!partner || partner->design != design) continue;
+    (void)applyMate(workspace, mate, kMateModeClick, nullptr, nullptr);
+    assignMateSides(workspace, mate, kSettleSidesMode);
+    Mate* former = mate->partner ? mate->partner : partner;
+    for (Mate* m : {mate, former}) {
+      m->state = 0;
+      m->partner = nullptr;
+    }
+    for (Mate* m : {mate, former}) {
+      if (!m->items || !m->design) continue;
+      SceneDesign* designs[] = {m->design};
+      releaseMate(workspace, designs, 1, m, nullptr, false);
+    }
+    invalidateSceneModel(workspace);
+  }
+}
 
 void addRestoredDesignGroups(Scene3D* scene, const std::vector<engine::DesignPair>& pairs, int32_t existing,
                              int32_t added) {

@@ -17,6 +17,10 @@
 //     read only, nothing writes it any more;
 //   - the scene form: the designs of another workspace's scene, moved over.
 //
+// The file's solid models join the scene's models with their meshes
+// (restored_models.h); a design of a model stands where its stored frame
+// puts the model, and one whose model has no meshes is not shown.
+//
 // Each restored design gets its faces anew, bound to the sections
 // "UNFOLDED:D<n>:FACE<k>" that hold its flat geometry; the base face takes
 // the stored frame and every other face is placed across the folds. A fold
@@ -28,9 +32,10 @@
 // "s", "k" and "w") and glue records ("m" and "n") apply to the design,
 // face or fold they name; a record naming one that is not there is skipped.
 // Mate records ("g" and "z" with their element chains "h" and "{") become
-// mates of the design and face they name, open (their applied state is not
-// taken); one naming a design or face that is not there, or without an
-// element chain, is skipped.
+// mates of the design and face they name, open; those stored as applied
+// (the word after the index word) are applied again once the designs stand
+// (applyRestoredMates). One naming a design or face that is not there, or
+// without an element chain, is skipped.
 //
 // Ownership: the scene owns what is restored; every record taken is cleared
 // on the source, so a second restore finds nothing to take. On a failure
@@ -47,6 +52,7 @@ struct EngineView;
 
 namespace fold {
 
+struct Mate;
 struct SceneDesign;
 struct Scene3D;
 
@@ -64,8 +70,8 @@ SceneDesign* restoreFoldedDesigns(engine::EngineContext* target, engine::EngineC
 
 // The restore itself (see the header); *first receives the first restored
 // design (null when none). prefix is kFoldGroupName.
-void loadFoldedState(engine::EngineContext* target, engine::EngineContext* source, bool merge, const char* prefix,
-                     SceneDesign** first);
+void loadFoldedState(engine::EngineContext* target, engine::EngineContext* source, bool merge,
+                     const char* prefix, SceneDesign** first);
 
 // The design groups a file stores (pairs of design numbers from 1) for the
 // `added` designs restored after `existing` ones, appended to the scene's
@@ -74,6 +80,16 @@ void loadFoldedState(engine::EngineContext* target, engine::EngineContext* sourc
 // ends there.
 void addRestoredDesignGroups(Scene3D* scene, const std::vector<engine::DesignPair>& pairs, int32_t existing,
                              int32_t added);
+
+// The second pass over the mates a file restored (in mate-table order, null
+// for a record skipped) with the states they were stored with: a mate
+// stored as applied (1 or more) and still open is applied (its design's
+// closures analysed first when it has more than 9 folds and none were
+// analysed); an open mate of side code 4 whose partner lies on its own
+// design is connected once to settle the sides of the pair, then both are
+// opened again and let go of their mate folds.
+void applyRestoredMates(engine::EngineContext* workspace, const std::vector<Mate*>& mates,
+                        const std::vector<int16_t>& keptStates);
 
 // Designs restored from one file that are the same design (designsMatch)
 // become copies: from `first` on, each later design that is its own master
@@ -84,9 +100,10 @@ void mergeIdenticalDesigns(engine::EngineContext* workspace, SceneDesign* first)
 
 // Moves the flat sections "UNFOLDED:D<first>".."D<last>" of the source under
 // the target's "UNFOLDED", after the existing designs' sections: design i
-// becomes "D<existing - first + 1 + i>". A missing source section becomes an
-// empty one. With step 10 and more than 29900 numbers the target's sections
-// are renumbered 1, 2, 3 ... first.
+// becomes "D<existing - first + 1 + i>", its items taking the target's
+// colours and line types (the source's definitions they use are merged
+// in). A missing source section becomes an empty one. With step 10 and more than 29900 numbers the target's
+// sections are renumbered 1, 2, 3 ... first.
 void moveUnfoldedSections(engine::EngineContext* target, engine::EngineContext* source, int32_t existing,
                           int32_t first, int32_t last);
 

@@ -4,12 +4,15 @@
 #include <string>
 
 #include "engine/base/item.h"
+#include "engine/context/camera.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/view_images.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/fold_order.h"
+#include "fold/model/display_services.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/fold_state_writers.h"
@@ -27,7 +30,9 @@ constexpr int32_t kMostDesignsAtStepTen = 2990;
 constexpr int16_t kSectionStep = 10;
 constexpr int16_t kPictureNumber = 100;
 
-engine::VariableWorkspace* storeOf(EngineContext* workspace) { return &workspace->variables.store; }
+engine::VariableWorkspace* storeOf(EngineContext* workspace) {
+  return &workspace->variables.store;
+}
 
 void writeDimensionStyle(EngineContext* workspace, const DimensionStyle3D& style) {
   engine::VariableWorkspace* store = storeOf(workspace);
@@ -60,7 +65,8 @@ void renumberDesignSections(EngineContext* workspace, Scene3D* scene) {
     if (!section || !section->record) continue;
     const std::string name(section->record->name.begin(), section->record->name.end());
     engine::unlinkItemNode(section);
-    engine::defineSection(section, name.c_str(), static_cast<int16_t>(number * kSectionStep), scene->sceneSection);
+    engine::defineSection(section, name.c_str(), static_cast<int16_t>(number * kSectionStep),
+                          scene->sceneSection);
   }
   bindDesignSections(workspace);
 }
@@ -106,8 +112,20 @@ void makeFoldedView(EngineContext* workspace, engine::EngineView* view) {
     bindUnfoldedSection(workspace);
   }
   if (!folded || !view) return;
-  engine::ImageItem* image =
-      engine::renderWorkspaceImage(workspace, view, kFoldedViewWidth, kFoldedViewHeight, 0, false, false);
+  // The picture is taken through a view of its own with the given view's
+  // settings, its camera aimed at the whole scene: the given view is left
+  // as it is.
+  engine::EngineViewPtr scratch(engine::newEngineView());
+  engine::copyEngineView(scratch.get(), *view);
+  engine::Camera* camera = &scratch->view3d.camera;
+  if (displayReleaseServices().fitPictureCamera) {
+    displayReleaseServices().fitPictureCamera(workspace, camera, kFoldedViewWidth, kFoldedViewHeight);
+  } else {
+    camera->pictureWidth = kFoldedViewWidth;
+    camera->pictureHeight = kFoldedViewHeight;
+  }
+  engine::ImageItem* image = engine::renderWorkspaceImage(workspace, scratch.get(), kFoldedViewWidth,
+                                                          kFoldedViewHeight, 0, false, false);
   if (!image) return;
   image->number = kPictureNumber;
   engine::addItemToSection(image, folded, nullptr);

@@ -13,7 +13,9 @@
 // variables ("FOLDA." and "FOLDA.D<n>.") are the per-design writer's.
 //
 // makeFoldedView replaces what the section "FOLDED" holds by one image item
-// (1.00): the scene as the view shows it, 500 by 800, and keeps "FOLDED"
+// (1.00): the scene with the view's settings, 500 by 800, seen through a
+// scratch copy of the view whose camera is aimed at the whole scene (the
+// given view is not changed), and keeps "FOLDED"
 // numbered before "UNFOLDED". Without a renderer, a view or a section
 // "FOLDED" no picture is made.
 namespace engine {

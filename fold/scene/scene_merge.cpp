@@ -15,19 +15,19 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
-#include "fold/model/fold.h"
-#include "fold/model/fold_group.h"
-#include "fold/scene/design_copies.h"
 #include "fold/scene/design_configurations.h"
+#include "fold/scene/design_copies.h"
+#include "fold/scene/design_moves.h"
 #include "fold/scene/design_removal.h"
 #include "fold/scene/design_selection.h"
-#include "fold/scene/folded_state_restore.h"
-#include "fold/scene/design_moves.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/scene/folded_state_restore.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
 #include "fold/solver/placement_passes.h"
@@ -42,7 +42,9 @@ using engine::Frame3D;
 using engine::Point3D;
 using engine::Rotation3D;
 
-bool near(float a, float b) { return std::fabs(a - b) <= kMatchTolerance; }
+bool near(float a, float b) {
+  return std::fabs(a - b) <= kMatchTolerance;
+}
 
 engine::BoundingBox sectionBox(const engine::ItemTreeNode* section) {
   return section ? section->box : engine::BoundingBox{0, 0, 0, 0};
@@ -103,8 +105,8 @@ void placeDesignsBeside(EngineContext* workspace, engine::EngineView* view, Scen
   translateDesigns3D(workspace, design, p.x - q.x, p.y - q.y, p.z - q.z);
 }
 
-void placeNewDesigns(EngineContext* workspace, engine::EngineView* view, SceneDesign* designs, const Point3D& point,
-                     bool keepPlace) {
+void placeNewDesigns(EngineContext* workspace, engine::EngineView* view, SceneDesign* designs,
+                     const Point3D& point, bool keepPlace) {
   if (!sceneOf(workspace) || !designs) return;
   bindDesignSections(workspace);
   for (SceneDesign* d = designs; d; d = d->nextDesign)
@@ -121,7 +123,8 @@ void placeDesignInSceneBox(EngineContext* workspace, SceneDesign* design, Face* 
   const Box3D& sb = scene->sceneBox;
   Box3D mapped;
   for (int k = 0; k < 8; ++k) {
-    const Point3D corner{(k & 1) ? sb.max.x : sb.min.x, (k & 2) ? sb.max.y : sb.min.y, (k & 4) ? sb.max.z : sb.min.z};
+    const Point3D corner{(k & 1) ? sb.max.x : sb.min.x, (k & 2) ? sb.max.y : sb.min.y,
+                         (k & 4) ? sb.max.z : sb.min.z};
     const Point3D m = times(corner, mapping);
     Box3D one;
     one.min = one.max = m;
@@ -137,7 +140,8 @@ void placeDesignInSceneBox(EngineContext* workspace, SceneDesign* design, Face* 
   const float g = box.max.y - box.min.y;
   const float width = mapped.max.x - mapped.min.x;
   const float depth = mapped.max.y - mapped.min.y;
-  if (std::fabs(depth - g) + std::fabs(width - o) > std::fabs(depth - o) + std::fabs(width - g) + kMatchTolerance) {
+  if (std::fabs(depth - g) + std::fabs(width - o) >
+      std::fabs(depth - o) + std::fabs(width - g) + kMatchTolerance) {
     // A quarter turn about the vertical through the box centre.
     Frame3D turn;
     turn.rotation = {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
@@ -181,14 +185,19 @@ bool designsMatch(EngineContext* workspace, const SceneDesign* a, const SceneDes
   const engine::BoundingBox sa = sectionBox(a->section);
   const engine::BoundingBox sb = sectionBox(b->section);
   engine::Transform2D shift{((sa.xmin + sa.xmax) - (sb.xmin + sb.xmax)) * 0.5f,
-                            ((sa.ymin + sa.ymax) - (sb.ymin + sb.ymax)) * 0.5f, 1, 0, 0, 1};
+                            ((sa.ymin + sa.ymax) - (sb.ymin + sb.ymax)) * 0.5f,
+                            1,
+                            0,
+                            0,
+                            1};
   const Face* fb = b->faces;
   for (const Face* fa = a->faces; fa; fa = fa->nextFace, fb = fb->nextFace) {
     if (!fb || fa->kind != fb->kind || fa->curveCount != fb->curveCount) return false;
     if (!sameSize(fa->faceSection, fb->faceSection)) return false;
     if (!engine::transformedListMatches(fb->outline, shift, fa->outline)) return false;
     if ((fa->insideItems != nullptr) != (fb->insideItems != nullptr)) return false;
-    if (fa->insideItems && !engine::transformedListMatches(fb->insideItems, shift, fa->insideItems)) return false;
+    if (fa->insideItems && !engine::transformedListMatches(fb->insideItems, shift, fa->insideItems))
+      return false;
   }
   if (fb) return false;
   if (!boardsAndFacesMatch(workspace, a, b)) return false;
@@ -361,11 +370,24 @@ SceneDesign* copySceneDesigns(engine::EngineContext* target, engine::EngineConte
     last->next = to->designGroups;
     to->designGroups = groups;
   }
+  offsetDesignGroups(target, t0);
   if (selectedOnly && first) setDesignSelection(target, first);
   recountModelUsage(target);
   copySceneConfigurations(target, source, position);
   to->sceneBoxValid = 0;
   return first;
+}
+
+void offsetDesignGroups(engine::EngineContext* workspace, int count) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  int16_t highest = 0;
+  int position = 0;
+  SceneDesign* d = scene->designs;
+  for (; d && position < count; d = d->nextDesign, ++position) highest = std::max(highest, d->groupNumber);
+  if (highest <= 0) return;
+  for (; d; d = d->nextDesign)
+    if (d->groupNumber > 0) d->groupNumber = static_cast<int16_t>(d->groupNumber + highest);
 }
 
 }  // namespace fold

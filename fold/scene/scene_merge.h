@@ -59,6 +59,12 @@ void placeDesignInSceneBox(engine::EngineContext* workspace, SceneDesign* design
 SceneDesign* copySceneDesigns(engine::EngineContext* target, engine::EngineContext* source, int position,
                               bool selectedOnly);
 
+// The group numbers (SceneDesign::groupNumber, above 0) of the designs
+// after the first `count` of the workspace's scene are raised by the largest
+// group number among the first `count`, so that designs that joined the
+// scene never share a group with those that were there.
+void offsetDesignGroups(engine::EngineContext* workspace, int count);
+
 // Widens `into` to hold `box`.
 void mergeBox3D(const engine::Box3D& box, engine::Box3D* into);
 

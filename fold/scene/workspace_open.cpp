@@ -8,8 +8,10 @@
 #include "engine/context/current_context.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
+#include "engine/layouts/manufacturing_sections.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/workspace_load.h"
+#include "fold/scene/fold_sections.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/scene3d.h"
 
@@ -72,9 +74,13 @@ struct RegisterRestore {
 
 }  // namespace
 
-bool isSceneFilePath(std::string_view path) { return hasExtensionAfterStart(path, ".X3Q", ".x3q"); }
+bool isSceneFilePath(std::string_view path) {
+  return hasExtensionAfterStart(path, ".X3Q", ".x3q");
+}
 
-bool isManufacturingFilePath(std::string_view path) { return hasExtensionAfterStart(path, ".MFG", ".mfg"); }
+bool isManufacturingFilePath(std::string_view path) {
+  return hasExtensionAfterStart(path, ".MFG", ".mfg");
+}
 
 EngineContext* openWorkspaceFile(engine::EngineView* view, const char* path, void* /*loadContext*/) {
   if (!path) return nullptr;
@@ -101,7 +107,14 @@ EngineContext* openWorkspaceFile(engine::EngineView* view, const char* path, voi
     engine::setCurrentFoldState(workspace->scene3d);
     (void)restoreFoldedDesigns(workspace, workspace, false, view);
   }
-  if (engine::engineStatus().statusCode.isBlank()) fixUnits(workspace);
+  if (engine::engineStatus().statusCode.isBlank()) {
+    fixUnits(workspace);
+    if (isManufacturingFilePath(path)) {
+      engine::ensureManufacturingSections(workspace);
+      // The root's entries may have moved: the designs find their sections again.
+      if (workspace->scene3d) bindDesignSections(workspace);
+    }
+  }
   if (!engine::engineStatus().statusCode.isBlank()) {
     engine::engineStatus().statusCode.clear();
     return nullptr;

@@ -3,6 +3,7 @@
 // from face display nodes, design display nodes, texture sets, solid models,
 // hardware entries and highlight entries, and those of a whole scene,
 // released on the program's one render state.
+#include "engine/context/camera.h"
 #include "fold/model/display_node.h"
 #include "fold/model/display_services.h"
 #include "fold/model/scene_design.h"
@@ -10,9 +11,11 @@
 #include "fold/model/texture_set.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_state.h"
+#include "render/camera/camera_fitting.h"
 #include "render/designs/display_buffers.h"
 #include "render/designs/highlight_buffers.h"
 #include "render/meshes/face_edge_data.h"
+#include "render/meshes/mesh_normals.h"
 #include "render/solids/solid_drawing.h"
 #include "render/state/render_state.h"
 #include "render/textures/textures.h"
@@ -76,6 +79,14 @@ void installDisplayReleaseServices() {
   services.releaseHardwareBuffers = &releaseHardwareBuffers;
   services.freeSceneObjects = &freeSceneObjects;
   services.releaseHighlightBuffers = &releaseHighlightBuffers;
+  services.calcModelBounds = [](fold::SolidModel* model) { (void)calcModelBounds(model); };
+  services.fitPictureCamera = [](engine::EngineContext* workspace, engine::Camera* camera, int width,
+                                 int height) {
+    adjustCameraAspect(camera, width, height);
+    camera->pictureWidth = width;
+    camera->pictureHeight = height;
+    zoomCameraToFit(workspace, camera, width, height, kFitDesigns, kStandardFitMargin);
+  };
   fold::installDisplayReleaseServices(services);
 }
 

@@ -25,10 +25,11 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
-#include "fold/model/scene_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
+#include "fold/model/solid_model.h"
 #include "fold/scene/design_configurations.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
@@ -36,6 +37,7 @@
 #include "fold/scene/workspace_open.h"
 #include "frontend/guarded_3d_entries.h"
 #include "frontend/scene_entries.h"
+#include "render/textures/textures.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scene_writer.h"
@@ -172,6 +174,85 @@ TEST_F(FoldedStateRestore, StoredBaseFrameOutOfRangeGivesTheIdentity) {
   }
 }
 
+// The file's solid models come into the scene with their meshes, bounded,
+// and their designs stand where the stored frames put them; a mesh naming a
+// vertex it does not have is left out, and the design of a model left
+// without meshes is dropped, the sections after it moving down a place.
+TEST_F(FoldedStateRestore, SolidModelsOfTheFileComeWithTheirMeshes) {
+  render::installDisplayReleaseServices();
+  read(testkit::writeSampleFoldedCarton());
+  engine::Scene3DLists& lists = *workspace.sceneLists;
+  const auto triangleMesh = [](int32_t lastIndex) {
+    engine::SceneMesh mesh;
+    mesh.vertexCount = 3;
+    mesh.indexCount = 3;
+    mesh.partCount = 1;
+    mesh.vertices = {0, 0, 0, 10, 0, 0, 0, 20, 4};
+    mesh.indices = {0, 1, lastIndex};
+    mesh.partStarts = {0, 3};
+    mesh.material.colours[engine::kBaseColour] = 0x123456;
+    return mesh;
+  };
+  lists.models.resize(3);
+  lists.models[0].meshes = {triangleMesh(2)};
+  lists.models[0].name = "Bolt";
+  lists.models[1].meshes = {triangleMesh(5)};  // no vertex 5
+  lists.models[2].vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+  lists.models[2].faces.resize(2);
+  lists.models[2].faces[0].vertices = {0, 1, 2};
+  lists.models[2].faces[1].vertices = {1, 3, 2};
+  for (int m = 0; m < 3; ++m) {
+    engine::DesignRecord solid;
+    solid.solidModel = m;
+    solid.frame.translation = Point3D{float(m), 2, 3};
+    if (m == 0) solid.frame.translation.x = std::nanf("");
+    lists.designs.push_back(solid);
+  }
+  SceneDesign* carton = restore();
+  ASSERT_NE(carton, nullptr);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+  ASSERT_EQ(countSceneDesigns(scene()), 3);
+  const SceneDesign* bolt = sceneDesignAt(scene(), 2);
+  const SceneDesign* plate = sceneDesignAt(scene(), 3);
+  ASSERT_NE(bolt->solidModel, nullptr);
+  ASSERT_NE(plate->solidModel, nullptr);
+  EXPECT_STREQ(bolt->solidModel->modelFile, "Bolt");
+  expectPoint(bolt->modelFrame.translation, 0, 0, 0, "wild translation");
+  expectPoint(plate->modelFrame.translation, 2, 2, 3, "model frame");
+  EXPECT_EQ(plate->section, childNamed(scene()->sceneSection, "D3"));
+  EXPECT_EQ(childNamed(scene()->sceneSection, "D4"), nullptr);
+
+  const Mesh* mesh = bolt->solidModel->meshes;
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->nextMesh, nullptr);
+  EXPECT_EQ(mesh->vertexCount, 3);
+  EXPECT_EQ(mesh->polygonCount, 1);
+  EXPECT_EQ(mesh->indexCount(), 3);
+  EXPECT_EQ(mesh->indices[2], 2);
+  EXPECT_FLOAT_EQ(mesh->vertices[7], 20);
+  EXPECT_EQ(mesh->texCoords, nullptr);
+  EXPECT_EQ(mesh->material.colours.baseColour, 0x123456u);
+  EXPECT_EQ(mesh->active, 0);
+  // Box 0..10 x 0..20 x 0..4: centre (5, 10, 2), half the diagonal.
+  EXPECT_NEAR(bolt->solidModel->centre[1], 10, 1e-5);
+  EXPECT_NEAR(bolt->solidModel->radius, std::sqrt(100.0 + 400.0 + 16.0) / 2, 1e-4);
+  const Mesh* triangles = plate->solidModel->meshes;
+  ASSERT_NE(triangles, nullptr);
+  EXPECT_EQ(triangles->vertexCount, 4);
+  EXPECT_EQ(triangles->polygonCount, 2);
+  EXPECT_EQ(triangles->polygonStarts[1], 3);
+  EXPECT_EQ(triangles->indices[3], 1);
+  // The model left without meshes has no users and stands last.
+  int models = 0;
+  const SolidModel* last = nullptr;
+  for (const SolidModel* m = scene()->models; m; m = m->nextModel, ++models) last = m;
+  EXPECT_EQ(models, 3);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->meshes, nullptr);
+  EXPECT_EQ(last->useCount, 0);
+  EXPECT_EQ(bolt->solidModel->useCount, 1);
+}
+
 // Adjustment and glue records apply to the design, face or fold they name;
 // those naming a design, face or fold that is not there are skipped.
 TEST_F(FoldedStateRestore, AdjustmentAndGlueRecordsNamingMissingPartsAreSkipped) {
@@ -192,21 +273,23 @@ TEST_F(FoldedStateRestore, AdjustmentAndGlueRecordsNamingMissingPartsAreSkipped)
   MateEntry both;
   both.tag = 's';
   both.fields.s32(1).s16(2).f32(0.25f).f32(0.75f);
-  read(testkit::writeSampleFoldedCarton({testkit::mateSection({
-      link('e', 1, 2, 2.5f),   // face 2: its bend's first angle
-      link('e', 1, 9, 1.0f),   // no face 9
-      link('e', 4, 1, 1.0f),   // no design 4
-      both,                    // fold 2 in order: its F and S values
-      link('k', 1, 7, 1.0f),   // no fold 7
-      link('k', 1, 0, 1.0f),   // fold 0 is none
-      link('w', 1, 3, 0.5f),   // fold 3: its w value
-      link('f', 2, 0, 0.0f),   // no design 2
-      glue('n', 1, 4, 11),     // face 4 of design 1: the first list
-      glue('m', 1, 1, 12),     // kind 'm': the second list
-      glue('n', 1, 9, 13),     // no face 9
-      glue('m', 3, 1, 14),     // no design 3
-      glue('n', 0, 1, 15),     // design 0 is none
-  }).spec()}));
+  read(testkit::writeSampleFoldedCarton(
+      {testkit::mateSection({
+                                link('e', 1, 2, 2.5f),  // face 2: its bend's first angle
+                                link('e', 1, 9, 1.0f),  // no face 9
+                                link('e', 4, 1, 1.0f),  // no design 4
+                                both,                   // fold 2 in order: its F and S values
+                                link('k', 1, 7, 1.0f),  // no fold 7
+                                link('k', 1, 0, 1.0f),  // fold 0 is none
+                                link('w', 1, 3, 0.5f),  // fold 3: its w value
+                                link('f', 2, 0, 0.0f),  // no design 2
+                                glue('n', 1, 4, 11),    // face 4 of design 1: the first list
+                                glue('m', 1, 1, 12),    // kind 'm': the second list
+                                glue('n', 1, 9, 13),    // no face 9
+                                glue('m', 3, 1, 14),    // no design 3
+                                glue('n', 0, 1, 15),    // design 0 is none
+                            })
+           .spec()}));
   SceneDesign* design = restore();
   ASSERT_NE(design, nullptr);
   EXPECT_EQ(design->ignoreConnections, 0);
@@ -259,15 +342,24 @@ TEST_F(FoldedStateRestore, MateRecordsBindToTheDesignAndFaceTheyName) {
     e.fields.f32(x1).f32(y1).f32(x2).f32(y2);
     return e;
   };
-  read(testkit::writeSampleFoldedCarton({testkit::mateSection({
-      mate(1, 4, 3, "Tab1"), line(200, 40, 200, 80), line(200, 80, 200, 120),
-      mate(1, 9, 3, "NoFace"), line(0, 0, 1, 1),      // no face 9
-      mate(5, 1, 3, "NoDesign"), line(0, 0, 1, 1),    // no design 5
-      mate(0, 1, 3, "DesignZero"), line(0, 0, 1, 1),  // design 0 is none
-      mate(1, 0, 3, "FaceZero"), line(0, 0, 1, 1),    // face 0 is none
-      mate(1, 2, 2, "NoChain"),                       // no element chain
-      mate(1, 1, 2, "Glue1"), line(0, 40, 0, 120),
-  }).spec()}));
+  read(testkit::writeSampleFoldedCarton(
+      {testkit::mateSection({
+                                mate(1, 4, 3, "Tab1"),
+                                line(200, 40, 200, 80),
+                                line(200, 80, 200, 120),
+                                mate(1, 9, 3, "NoFace"),
+                                line(0, 0, 1, 1),  // no face 9
+                                mate(5, 1, 3, "NoDesign"),
+                                line(0, 0, 1, 1),  // no design 5
+                                mate(0, 1, 3, "DesignZero"),
+                                line(0, 0, 1, 1),  // design 0 is none
+                                mate(1, 0, 3, "FaceZero"),
+                                line(0, 0, 1, 1),          // face 0 is none
+                                mate(1, 2, 2, "NoChain"),  // no element chain
+                                mate(1, 1, 2, "Glue1"),
+                                line(0, 40, 0, 120),
+                            })
+           .spec()}));
   // A configuration's mate states name mates by their place in the table:
   // Tab1 is 1, NoFace 2 (skipped), Glue1 7.
   engine::DesignStates states;
@@ -456,6 +548,85 @@ TEST_F(VariableForm, OlderFoldVariablesGiveTheDesignItsBoardFrameAndFold) {
   EXPECT_NEAR(std::fabs(flap.z - 5), 40, 0.005);
 }
 
+// The older form's dimensions and dimension style, and the solid models'
+// tessellation resolution: a record without "EXTSZ" is skipped, and the
+// arrow values are read only with the head size.
+TEST_F(VariableForm, OlderDimensionsAndTheDimensionStyleAreRead) {
+  writeVariables(true);
+  group("FOLD.DIM.");
+  text("FOLD.DIM.FONTN$", "Helix");
+  text("FOLD.DIM.FONTW$", "Bold");
+  number("FOLD.DIM.SIZE", 5.5f);
+  text("FOLD.DIM.FORMT$", "Fx");
+  number("FOLD.DIM.NDEC", 2.9f);
+  number("FOLD.DIM.TYPE", 7);
+  number("FOLD.DIM.POSTYP", 4);  // not read: no "HSIZE"
+  number("FOLD.DIM.NDIMS", 3);
+  group("FOLD.DIM.D1.");
+  number("FOLD.DIM.D1.TWOLN", 1);
+  for (const auto& [member, value] : std::vector<std::pair<const char*, float>>{{"EXTSX", 1},
+                                                                                {"EXTSY", 2},
+                                                                                {"EXTSZ", 3},
+                                                                                {"EXTEX", 4},
+                                                                                {"EXTEY", 5},
+                                                                                {"EXTEZ", 6},
+                                                                                {"STARTX", 10},
+                                                                                {"STARTY", 20},
+                                                                                {"STARTZ", 30},
+                                                                                {"ENDX", 13},
+                                                                                {"ENDY", 24},
+                                                                                {"ENDZ", 30},
+                                                                                {"DIVFAC", 2},
+                                                                                {"SIZE", 3.5f},
+                                                                                {"DIMTYP", 4},
+                                                                                {"NDEC", 1}})
+    number(std::string("FOLD.DIM.D1.") + member, value);
+  text("FOLD.DIM.D1.TEXT$", "Depth");
+  text("FOLD.DIM.D1.FORMT$", "I");
+  group("FOLD.DIM.D2.");
+  number("FOLD.DIM.D2.EXTSX", 9);
+  group("FOLD.DIM.D3.");
+  number("FOLD.DIM.D3.EXTSZ", 0);
+  number("FOLD.DIM.D3.ENDX", 12.7f);
+  group("FOLDA.");
+  number("FOLDA.TRES", 0.25f);
+  workspace.unitFactor = 25.4f;
+
+  ASSERT_NE(restore(), nullptr);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+  const DimensionStyle3D& style = scene()->dimensionStyle;
+  EXPECT_STREQ(style.fontName, "Helix");
+  EXPECT_STREQ(style.fontStyle, "Bold");
+  EXPECT_FLOAT_EQ(style.textSize, 5.5f);
+  EXPECT_EQ(style.format, 'F');
+  EXPECT_EQ(style.decimals, 2);
+  EXPECT_EQ(style.type, 7);
+  EXPECT_EQ(style.positionType, DimensionStyle3D{}.positionType);
+  EXPECT_EQ(style.headSize, DimensionStyle3D{}.headSize);
+  EXPECT_FLOAT_EQ(scene()->tessellationResolution, 0.25f);
+
+  const Dimension3D* d = scene()->dimensions;
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->next, nullptr);
+  ASSERT_EQ(d->next->next, nullptr);
+  EXPECT_EQ(d->twoLine, 1);
+  expectPoint(d->extensionEnds[0], 1, 2, 3, "extension start");
+  expectPoint(d->extensionEnds[1], 4, 5, 6, "extension end");
+  expectPoint(d->measuredPoints[1], 13, 24, 30, "measured end");
+  EXPECT_NEAR(d->length, 5 / 25.4, 1e-5);  // 3, 4, 0 apart
+  EXPECT_FLOAT_EQ(d->divisionFactor, 2);
+  EXPECT_FLOAT_EQ(d->textSize, 3.5f);
+  EXPECT_EQ(d->dimensionType, 4);
+  EXPECT_EQ(d->decimals, 1);
+  EXPECT_STREQ(d->text.data(), "Depth");
+  EXPECT_EQ(d->formatLetter, 'I');
+  EXPECT_EQ(d->styleWords, (std::array<int16_t, 3>{3, 3, 3}));
+  EXPECT_EQ(d->shown, 1);
+  EXPECT_EQ(d->number, 1);
+  EXPECT_EQ(d->next->number, 2);
+  EXPECT_NEAR(d->next->length, 0.5, 1e-5);
+}
+
 TEST_F(VariableForm, AMissingFoldFaceFailsTheRestoreAndAddsNothing) {
   writeVariables(false);
   EXPECT_EQ(restore(), nullptr);
@@ -490,11 +661,11 @@ TEST(WorkspaceFilePaths, OnlyTheFirstPlaceOfAnExtensionAfterTheFirstCharacterCou
     bool manufacturing;
   };
   const Case cases[] = {
-      {"/data/box.X3Q", true, false},        {"/data/box.x3q", true, false},
-      {"/data/box.X3q", false, false},       {".X3Q/box.x3q", true, false},
-      {".X3Q", false, false},                {"box.X3Q.bak", true, false},
-      {"/data/die.MFG", false, true},        {"/data/die.mfg.X3Q", true, true},
-      {"/data/box.xrq", false, false},       {".MFG.MFG", false, false},
+      {"/data/box.X3Q", true, false},  {"/data/box.x3q", true, false},
+      {"/data/box.X3q", false, false}, {".X3Q/box.x3q", true, false},
+      {".X3Q", false, false},          {"box.X3Q.bak", true, false},
+      {"/data/die.MFG", false, true},  {"/data/die.mfg.X3Q", true, true},
+      {"/data/box.xrq", false, false}, {".MFG.MFG", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isSceneFilePath(c.path), c.scene) << c.path;
@@ -569,6 +740,25 @@ TEST_F(WorkspaceOpen, AFileThatCannotBeReadGivesNoWorkspaceAndNoStatus) {
   EXPECT_EQ(engine::currentWorkspace(), nullptr);
 }
 
+// A path with both extensions is a 3D and a manufacturing file.
+TEST_F(WorkspaceOpen, AManufacturingSceneFileGetsItsSceneAndTheStandardSections) {
+  const std::string path = write("carton.MFG.x3q", testkit::writeSampleFoldedCarton());
+  EngineContext* opened = fold::openWorkspaceFile(view.get(), path.c_str());
+  ASSERT_NE(opened, nullptr);
+  ASSERT_NE(opened->scene3d, nullptr);
+  for (const auto& [name, number] :
+       {std::pair{"SHEET", 100}, std::pair{"DIE", 300}, std::pair{"RULEPATH", 1700}}) {
+    const engine::ItemTreeNode* section = childNamed(opened->root, name);
+    ASSERT_NE(section, nullptr) << name;
+    EXPECT_EQ(section->firstNumber, number) << name;
+  }
+  Scene3D* scene = sceneOf(opened);
+  EXPECT_EQ(scene->sceneSection, childNamed(opened->root, "UNFOLDED"));
+  ASSERT_NE(scene->designs, nullptr);
+  EXPECT_EQ(scene->designs->section, childNamed(scene->sceneSection, "D1"));
+  release(opened);
+}
+
 TEST_F(WorkspaceOpen, A2DDesignGetsNoScene) {
   const std::string path = write("carton.xrq", testkit::writeSampleCarton());
   EngineContext* opened = fold::openWorkspaceFile(view.get(), path.c_str());
@@ -605,8 +795,177 @@ TEST_F(RestoredGroups, PairsOutsideTheRestoredDesignsAreCheckedOrCut) {
   };
   addRestoredDesignGroups(&scene(), pairs, 2, 3);
   std::vector<std::pair<int, int>> ranges;
-  for (const DesignGroup* g = scene().designGroups; g; g = g->next) ranges.emplace_back(g->firstDesign, g->lastDesign);
+  for (const DesignGroup* g = scene().designGroups; g; g = g->next)
+    ranges.emplace_back(g->firstDesign, g->lastDesign);
   EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{1, 2}, {3, 4}, {5, 5}}));
+}
+
+}  // namespace
+}  // namespace fold
+
+#include "fold/scene/restored_models.h"
+
+namespace fold {
+namespace {
+
+// A damaged mesh never reaches the renderer: each defect leaves it out.
+TEST(RestoredModels, MeshesWhoseArraysDisagreeAreLeftOut) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> indices;
+    std::vector<int32_t> starts;
+    size_t vertexFloats;
+  };
+  const Case cases[] = {
+      {"sound", {0, 1, 2, 2, 1, 0}, {0, 3, 6}, 9},
+      {"index past the vertices", {0, 1, 3, 2, 1, 0}, {0, 3, 6}, 9},
+      {"negative index", {0, -1, 2, 2, 1, 0}, {0, 3, 6}, 9},
+      {"starts running backwards", {0, 1, 2, 2, 1, 0}, {0, 4, 3}, 9},
+      {"starts past the indices", {0, 1, 2, 2, 1, 0}, {0, 3, 7}, 9},
+      {"short vertex array", {0, 1, 2, 2, 1, 0}, {0, 3, 6}, 8},
+  };
+  for (const Case& c : cases) {
+    engine::SolidModelRecord record;
+    engine::SceneMesh mesh;
+    mesh.vertexCount = 3;
+    mesh.indexCount = static_cast<int32_t>(c.indices.size());
+    mesh.partCount = static_cast<int32_t>(c.starts.size()) - 1;
+    mesh.vertices.assign(c.vertexFloats, 1.0f);
+    mesh.indices = c.indices;
+    mesh.partStarts = c.starts;
+    record.meshes = {mesh};
+    SolidModel* model = solidModelFromRecord(record);
+    ASSERT_NE(model, nullptr) << c.what;
+    EXPECT_EQ(model->meshes != nullptr, std::string(c.what) == "sound") << c.what;
+    freeSolidModel(&model);
+  }
+}
+
+}  // namespace
+}  // namespace fold
+
+#include "engine/geometry/line_items.h"
+#include "fold/model/mate.h"
+#include "fold/scene/mate_connect.h"
+
+namespace fold {
+namespace {
+
+class RestoredMates : public testing::SceneFixture {
+ protected:
+  Mate* addMate(SceneDesign* design, int16_t kind, engine::Point2D anchor, const char* name) {
+    Mate* mate = newMate();
+    mate->kind = kind;
+    mate->design = design;
+    mate->face = design->faces;
+    mate->anchor = anchor;
+    mate->anchor2 = anchor;
+    mate->items = engine::makeLine({0.0f, 0.0f}, {1.0f, 0.0f});
+    setMateName(mate, name);
+    appendMate(design, mate);
+    return mate;
+  }
+};
+
+// A mate stored as applied is connected again; one stored open stays open,
+// and so does a pair on one design settled through side code 4.
+TEST_F(RestoredMates, MatesStoredAsAppliedAreAppliedAgain) {
+  SceneDesign* a = addDesign();
+  SceneDesign* b = addDesign();
+  Mate* tab = addMate(a, 1, {0.0f, 0.0f}, "Tab");
+  Mate* slot = addMate(b, 3, {0.5f, 0.0f}, "Tab");
+  Mate* open = addMate(a, 1, {0.0f, 0.0f}, "Flap");
+  addMate(b, 3, {0.2f, 0.0f}, "Flap");
+  Mate* own = addMate(a, 1, {0.0f, 0.0f}, "Lock");
+  Mate* ownPartner = addMate(a, 3, {0.3f, 0.0f}, "Lock");
+  own->sideFlag = 4;
+  engine::Transform2D placement;
+  int32_t status = 0;
+  ASSERT_EQ(findPartnerMate(ws(), own, kMateModeClick, false, nullptr, &placement, &status), ownPartner);
+  applyRestoredMates(ws(), {tab, nullptr, open, own}, {1, 1, 0, 0});
+  EXPECT_EQ(tab->state, 1);
+  EXPECT_EQ(tab->partner, slot);
+  EXPECT_EQ(slot->partner, tab);
+  EXPECT_EQ(open->state, 0);
+  EXPECT_EQ(open->partner, nullptr);
+  EXPECT_EQ(own->state, 0);
+  EXPECT_EQ(own->partner, nullptr);
+  EXPECT_EQ(ownPartner->state, 0);
+  EXPECT_EQ(ownPartner->partner, nullptr);
+}
+
+}  // namespace
+}  // namespace fold
+
+#include "engine/context/scene3d.h"
+#include "fold/model/animation.h"
+#include "fold/scene/scene_extents.h"
+
+namespace fold {
+namespace {
+
+// A stored animation's frames come back naming the restored designs, folds
+// and faces; entries naming what is not there are passed over.
+TEST_F(FoldedStateRestore, AnimationFramesOfTheFileNameTheRestoredDesigns) {
+  read(testkit::writeSampleFoldedCarton());
+  engine::AnimationRecord animation;
+  animation.name = "Open";
+  animation.frameCount = 2;
+  animation.value = 0.5f;
+  engine::StateSnapshotRecord next;
+  next.value = 2;
+  next.foldStates = {{1, 4, 0, 1.0f, {0.1f, 0.2f}}, {9, 1, 0, 1.0f, {}}, {1, 1, 7, 1.0f, {}}};
+  engine::FaceStateRecord bent;
+  bent.design = 1;
+  bent.face = 2;
+  bent.angle = 2.0f;
+  engine::FaceStateRecord missing = bent;
+  missing.face = 99;
+  next.faceStates = {bent, missing};
+  engine::PlacementRecord placed;
+  placed.design = 1;
+  placed.frame.translation = Point3D{1, 2, 3};
+  placed.byte = 1;
+  engine::PlacementRecord nowhere = placed;
+  nowhere.design = 2;
+  next.placements = {placed, nowhere};
+  engine::StateSnapshotRecord done;
+  done.value = 3;
+  animation.first = {next};
+  animation.second = {done};
+  workspace.sceneLists->animations = {animation};
+
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  ASSERT_EQ(scene()->animations.size(), 1u);
+  EXPECT_EQ(scene()->animations[0].name, "Open");
+  EXPECT_EQ(scene()->animations[0].frameCount, 2);
+  const Animation* frames = scene()->animations[0].frames.get();
+  ASSERT_NE(frames, nullptr);
+  EXPECT_FLOAT_EQ(frames->frameTime, 0.5f);
+  const StateSnapshot* first = frames->toPlay;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->next, nullptr);
+  EXPECT_EQ(first->frameTime, 2);
+  ASSERT_NE(first->foldStates, nullptr);
+  EXPECT_EQ(first->foldStates->next, nullptr);
+  EXPECT_EQ(first->foldStates->fold, getNthOrderedFold(design->foldOrder, 1));
+  EXPECT_EQ(first->foldStates->design, design);
+  EXPECT_FLOAT_EQ(first->foldStates->angle, 1.0f);
+  EXPECT_FLOAT_EQ(first->foldStates->layerOffset, 0.1f);
+  ASSERT_NE(first->faceStates, nullptr);
+  EXPECT_EQ(first->faceStates->next, nullptr);
+  EXPECT_EQ(first->faceStates->face, getNthFace(design->faces, 2));
+  EXPECT_FLOAT_EQ(first->faceStates->curveParams.part1Angle, 2.0f);
+  EXPECT_NEAR(first->faceStates->curveParams.part2Angle, 3.14159274f, 1e-6);
+  ASSERT_NE(first->placements, nullptr);
+  EXPECT_EQ(first->placements->next, nullptr);
+  EXPECT_EQ(first->placements->baseFaceNumber, 3);
+  EXPECT_EQ(first->placements->hidden, 1);
+  expectPoint(first->placements->frame.translation, 1, 2, 3, "placement");
+  ASSERT_NE(frames->played, nullptr);
+  EXPECT_EQ(frames->played->frameTime, 3);
+  EXPECT_EQ(frames->played->foldStates, nullptr);
 }
 
 }  // namespace

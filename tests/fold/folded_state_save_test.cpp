@@ -8,11 +8,15 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/camera.h"
+#include "engine/context/scene_pictures.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/images/raster_image.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "fold/model/display_services.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/fold_sections.h"
@@ -57,7 +61,9 @@ class FoldedStateSave : public ::testing::Test {
     std::string value;
     return engine::getStringVariableStd(&workspace.variables.store, name, value) == 1 ? value : "<none>";
   }
-  bool defined(const std::string& name) { return engine::isVariableDefined(&workspace.variables.store, name); }
+  bool defined(const std::string& name) {
+    return engine::isVariableDefined(&workspace.variables.store, name);
+  }
   Scene3D* scene() { return sceneOf(&workspace); }
 
   EngineContext workspace;
@@ -134,6 +140,63 @@ TEST_F(FoldedStateSave, TheFoldedPictureKeepsFoldedBeforeUnfolded) {
   EXPECT_EQ(childNamed(workspace.root, "FOLDED")->firstNumber, 200);
   EXPECT_EQ(childNamed(workspace.root, "UNFOLDED")->firstNumber, 300);
   EXPECT_TRUE(engine::isNodeEmpty(childNamed(workspace.root, "FOLDED")));
+}
+
+// The picture is taken through a view of its own: the renderer sees the
+// given view's settings with a camera aimed at the scene for 500 by 800,
+// and the given view's camera is left as it was.
+struct PictureCall {
+  const engine::EngineView* view = nullptr;
+  engine::Camera camera;
+  int width = 0;
+  int height = 0;
+  int calls = 0;
+};
+PictureCall& pictureCall() {
+  static PictureCall call;
+  return call;
+}
+
+TEST_F(FoldedStateSave, TheFoldedPictureIsTakenThroughAScratchViewAimedAtTheScene) {
+  pictureCall() = PictureCall{};
+  engine::installScenePictureRenderer([](EngineContext*, engine::EngineView* view, int32_t width,
+                                         int32_t height, int32_t) -> engine::ImageItem* {
+    PictureCall& call = pictureCall();
+    call.view = view;
+    call.camera = view->view3d.camera;
+    call.width = width;
+    call.height = height;
+    ++call.calls;
+    return engine::newRasterImage(4, 4, 24, 72, 2);
+  });
+  const DisplayReleaseServices saved = displayReleaseServices();
+  DisplayReleaseServices services = saved;
+  services.fitPictureCamera = [](EngineContext*, engine::Camera* camera, int width, int height) {
+    camera->pictureWidth = width;
+    camera->pictureHeight = height;
+    camera->distance = 1234.0f;
+  };
+  installDisplayReleaseServices(services);
+
+  engine::EngineViewPtr view(engine::newEngineView());
+  engine::initEngineView(view.get());
+  view->view3d.camera.distance = 50.0f;
+  view->view3d.camera.backgroundColour = 0x00FF00;
+  makeFoldedView(&workspace, view.get());
+  installDisplayReleaseServices(saved);
+  engine::installScenePictureRenderer(nullptr);
+
+  ASSERT_EQ(pictureCall().calls, 1);
+  EXPECT_NE(pictureCall().view, view.get());
+  EXPECT_EQ(pictureCall().width, 500);
+  EXPECT_EQ(pictureCall().height, 800);
+  EXPECT_EQ(pictureCall().camera.distance, 1234.0f);
+  EXPECT_EQ(pictureCall().camera.pictureWidth, 500);
+  EXPECT_EQ(pictureCall().camera.backgroundColour, 0x00FF00u);
+  EXPECT_EQ(view->view3d.camera.distance, 50.0f);
+  const engine::Item* picture = engine::findItem(childNamed(workspace.root, "FOLDED"), 100);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->kind, engine::ItemKind::Image);
 }
 
 }  // namespace

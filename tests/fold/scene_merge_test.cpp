@@ -24,6 +24,7 @@
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
+#include "testkit/line_type_defs.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 
@@ -106,6 +107,34 @@ TEST_F(SceneMerge, ASecondWorkspacesCartonStandsBesideTheFirst) {
   EXPECT_TRUE(designsMatch(&first, scene()->designs, added));
 }
 
+// The flat sections that move over take the first workspace's line types:
+// a line of the second's "Perf" (code 42) uses the first's equal "Perf"
+// (code 41).
+TEST_F(SceneMerge, MovedSectionsTakeTheTargetsLineTypes) {
+  const auto perf = [](EngineContext* ws, int code) {
+    testkit::setLineTypeCount(ws, 1);
+    testkit::setLineTypeMember(ws, 1, "TCODE", float(code));
+    testkit::setLineTypeMember(ws, 1, "GENTP", 5);
+    testkit::setLineTypeText(ws, 1, "NAME$", "Perf");
+    testkit::setLineTypeMember(ws, 1, "CUT", 6);
+    testkit::setLineTypeMember(ws, 1, "GAP", 2);
+    testkit::setLineTypeMember(ws, 1, "LAND", 1);
+  };
+  perf(&first, 41);
+  perf(&second, 42);
+  engine::ItemTreeNode* flat = childNamed(childNamed(second.root, "UNFOLDED"), "D1");
+  ASSERT_NE(flat, nullptr);
+  engine::Item* line = engine::makeLine({0, 0}, {1, 0});
+  line->number = 29000;
+  line->typeCode = 42;
+  engine::insertItemInSection(&second, line, flat, nullptr);
+  ASSERT_NE(restoreFoldedDesigns(&first, &second, true, view.get()), nullptr);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
+  engine::Item* moved = engine::findItem(childNamed(childNamed(first.root, "UNFOLDED"), "D2"), 29000);
+  ASSERT_EQ(moved, line);
+  EXPECT_EQ(moved->typeCode, 41);
+}
+
 // The scene form: the designs of the second workspace's scene move over
 // with their sections, folded as they were; the second scene is left empty.
 TEST_F(SceneMerge, AnotherWorkspacesSceneDesignsMoveOver) {
@@ -122,6 +151,29 @@ TEST_F(SceneMerge, AnotherWorkspacesSceneDesignsMoveOver) {
   const engine::Frame3D now = getNthFace(moved->faces, 1)->frame;
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(now.rotation[r][c], frame.rotation[r][c], 1e-5);
+}
+
+// Merged in, the new designs keep their masters by their new numbers and
+// their group numbers rise above the scene's own; a design in no group
+// stays in none.
+TEST_F(SceneMerge, MergedDesignsAreNumberedAfterTheScenesOwn) {
+  scene()->designs->groupNumber = 2;
+  newScene3D(&second.scene3d);
+  SceneDesign* moved = restoreFoldedDesigns(&second, &second, false, view.get());
+  ASSERT_NE(moved, nullptr);
+  moved->groupNumber = 1;
+  ASSERT_EQ(restoreFoldedDesigns(&first, &second, true, view.get()), moved);
+  EXPECT_EQ(moved->groupNumber, 3);
+  EXPECT_EQ(moved->masterDesign, moved);
+  EXPECT_EQ(moved->masterNumber, 2);
+  EXPECT_EQ(scene()->designs->groupNumber, 2);
+  scene()->designs->groupNumber = 0;
+  offsetDesignGroups(&first, 1);
+  EXPECT_EQ(moved->groupNumber, 3);
+  scene()->designs->groupNumber = 4;
+  moved->groupNumber = 0;
+  offsetDesignGroups(&first, 1);
+  EXPECT_EQ(moved->groupNumber, 0);
 }
 
 // A scene that has been drawn is copied and keeps its designs: a carton and

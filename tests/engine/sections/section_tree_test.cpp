@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -281,6 +284,40 @@ TEST(SectionTree, UnlinkKeepsSectionNodesAndCollapsesGroups) {
     EXPECT_EQ(findItemByNumber(u.root(), n) != nullptr, n < leaf->firstNumber || n > leaf->lastNumber) << n;
   checkSubtree(u.root(), u.root());
   freeItemTree(&leaf);
+}
+
+// A section left alone in a plain group keeps its node: pointers held to
+// the sections of a tree stay good while the entries beside them are taken
+// out, whatever order the tree was built and emptied in.
+TEST(SectionTree, SectionsKeepTheirNodesWhenSiblingsAreTakenOut) {
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 40; ++trial) {
+    TreeWorkspace t;
+    std::vector<int16_t> numbers;
+    for (int16_t n = 1; n <= 8; ++n) numbers.push_back(static_cast<int16_t>(100 * n));
+    std::shuffle(numbers.begin(), numbers.end(), random);
+    std::vector<std::pair<int16_t, ItemTreeNode*>> sections;
+    std::vector<int16_t> items;
+    for (int16_t n : numbers) {
+      if ((n / 100) % 2) {
+        sections.emplace_back(n, t.addSection(("S" + std::to_string(n / 100)).c_str(), n));
+      } else {
+        t.add(numberedLine(n, float(n)));
+        items.push_back(n);
+      }
+    }
+    std::shuffle(items.begin(), items.end(), random);
+    for (int16_t n : items) {
+      ItemTreeNode* out = detachEntry(t.root(), n);
+      ASSERT_NE(out, nullptr);
+      freeItemTree(&out);
+      for (const auto& [number, node] : sections) {
+        ASSERT_EQ(findSectionNode(t.root(), number), node) << trial << " " << n << " " << number;
+        EXPECT_EQ(node->record->parentSection, t.root());
+      }
+      checkSubtree(t.root(), t.root());
+    }
+  }
 }
 
 TEST(SectionTree, ManyInsertionsStayOrderedAndShallow) {
