@@ -14,6 +14,7 @@
 #include "fold/scene/reboard_section.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_check.h"
+#include "fold/solver/fold_group_search.h"
 
 namespace fold {
 
@@ -50,7 +51,8 @@ void normaliseItemRef(std::string* text) {
 
 void installFoldSceneOperations() {
   engine::SceneOperations operations;
-  operations.restoreFoldedDesigns = [](engine::EngineContext* target, engine::EngineContext* source, bool merge) {
+  operations.restoreFoldedDesigns = [](engine::EngineContext* target, engine::EngineContext* source,
+                                       bool merge) {
     return restoreFoldedDesigns(target, source, merge, engine::currentView());
   };
   operations.saveFoldedState = &saveFoldedState;
@@ -63,6 +65,7 @@ void installFoldSceneOperations() {
   installMateConnections();
   installClosureFinders();
   installClosureAnalysis();
+  installFoldGroupSearch();
   installTornEdgeImageLoader(&loadTornTopImage);
 }
 

@@ -32,4 +32,11 @@ void findMirroredFoldPairs(SceneDesign* design);
 // builder made or extended a group.
 bool groupFoldsAroundFold(SceneDesign* design, Fold* fold, Fold* further);
 
+// The fold stack's group steps: a fold reaching a face already placed
+// closes a loop when groupFoldsAroundFold makes a group of it with the
+// folds walked so far; when the walk ends the mirrored pairs are found, and
+// after a closed loop the corner groups are sorted out
+// (propagateCornerAngles). The other steps of the walk's table stay.
+void installFoldGroupSearch();
+
 }  // namespace fold
