@@ -10,6 +10,7 @@
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/workspace_load.h"
+#include "fold/scene/folded_scene_restore.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/scene3d.h"
 
@@ -72,9 +73,13 @@ struct RegisterRestore {
 
 }  // namespace
 
-bool isSceneFilePath(std::string_view path) { return hasExtensionAfterStart(path, ".X3Q", ".x3q"); }
+bool isSceneFilePath(std::string_view path) {
+  return hasExtensionAfterStart(path, ".X3Q", ".x3q");
+}
 
-bool isManufacturingFilePath(std::string_view path) { return hasExtensionAfterStart(path, ".MFG", ".mfg"); }
+bool isManufacturingFilePath(std::string_view path) {
+  return hasExtensionAfterStart(path, ".MFG", ".mfg");
+}
 
 EngineContext* openWorkspaceFile(engine::EngineView* view, const char* path, void* /*loadContext*/) {
   if (!path) return nullptr;
@@ -99,7 +104,7 @@ EngineContext* openWorkspaceFile(engine::EngineView* view, const char* path, voi
   if (has3DPart || (sceneFile && blank)) {
     newScene3D(&workspace->scene3d);
     engine::setCurrentFoldState(workspace->scene3d);
-    (void)restoreFoldedDesigns(workspace, workspace, false, view);
+    (void)restoreFoldedScene(workspace, sceneOf(workspace));
   }
   if (engine::engineStatus().statusCode.isBlank()) fixUnits(workspace);
   if (!engine::engineStatus().statusCode.isBlank()) {
