@@ -15,6 +15,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/mated_groups.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
 #include "fold/solver/fold_angle_solver.h"
