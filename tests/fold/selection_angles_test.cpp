@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
+#include "engine/base/frame3d.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/scene/scene3d.h"
+#include "fold/solver/fold_angle_solver.h"
 #include "fold/solver/fold_solve_work.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -123,6 +126,40 @@ TEST_F(SelectionAngles, ClosureGroupsKeepTheStackingValuesAndBendsHeldByGroupsSt
   EXPECT_FLOAT_EQ(f1->angle, 45.0f * 0.01745329f);
   EXPECT_FLOAT_EQ(f1->valueF, 0.5f);
   EXPECT_FLOAT_EQ(f2->angle, kFlatFoldAngle);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+// One fold solved on its own: the answers go into the folds and, with an
+// update mode, the refresh after folding places the design's faces again.
+TEST_F(SelectionAngles, ASingleFoldSolveWritesItsAnswersAndRefreshesTheDesign) {
+  SceneDesign* d = addDesign(3);
+  engine::setIdentity3D(&d->faces->frame);
+  for (Fold* f = d->foldOrder; f; f = f->nextInOrder) {
+    f->nearFace = f->face1;
+    f->farFace = f->face2;
+  }
+  Fold *f1 = foldAt(d, 1), *f2 = foldAt(d, 2);
+  group(d, 0, {f1, f2});
+  std::array<FoldTarget, 4> list{};
+  int32_t count = 0;
+  foldSingleFold(ws(), d, f1, 1.5707964f, 1, list, &count);
+  EXPECT_FLOAT_EQ(f1->angle, 1.5707964f);
+  EXPECT_FLOAT_EQ(f2->angle, 1.5707964f);
+  EXPECT_EQ(scene().foldSelection, nullptr);
+  // The last face stands turned twice by a right angle: it lies over the
+  // first face a panel up, its far corner (3, 0) above the first face's
+  // free edge (0, 0).
+  const Face* last = d->faces->nextFace->nextFace;
+  engine::Point3D corner;
+  engine::transformPoint2DTo3D(engine::Point2D{3.0f, 0.0f}, last->frame, &corner);
+  EXPECT_NEAR(corner.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(corner.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(std::fabs(corner.z), 1.0f, 1e-4f);
 }
 
 }  // namespace
