@@ -8,6 +8,7 @@
 #include "fold/mesh/side_walls.h"
 #include "fold/scene/closure_faces.h"
 #include "fold/scene/closure_search.h"
+#include "fold/scene/folded_scene_restore.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/folded_state_save.h"
 #include "fold/scene/mate_connect.h"
@@ -53,6 +54,8 @@ void installFoldSceneOperations() {
   engine::SceneOperations operations;
   operations.restoreFoldedDesigns = [](engine::EngineContext* target, engine::EngineContext* source,
                                        bool merge) {
+    // A workspace restoring its own file's folded state restores its scene.
+    if (target == source && !merge) return restoreFoldedScene(target, sceneOf(target));
     return restoreFoldedDesigns(target, source, merge, engine::currentView());
   };
   operations.saveFoldedState = &saveFoldedState;
