@@ -4,33 +4,35 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/context/current_context.h"
 #include "engine/context/hole_selection.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "frontend/scene_entry_support.h"
 #include "engine/plot_output/view_marks.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
-#include "fold/model/scene_designs.h"
-#include "fold/scene/design_selection.h"
-#include "fold/scene/scene_clearing.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/workspace_open.h"
-#include "fold/solver/fold_angle_solver.h"
-#include "fold/solver/fold_solve_work.h"
-#include "fold/scene/undo_steps.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
-#include "fold/scene/fold_angles.h"
+#include "fold/model/scene_designs.h"
 #include "fold/scene/apply_snapshot.h"
-#include "fold/solver/face_placement.h"
-#include <vector>
-#include "frontend/exception_log.h"
+#include "fold/scene/design_selection.h"
+#include "fold/scene/fold_angles.h"
 #include "fold/scene/fold_state_restore.h"
+#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_clearing.h"
+#include "fold/scene/undo_steps.h"
+#include "fold/scene/workspace_open.h"
+#include "fold/solver/face_placement.h"
+#include "fold/solver/fold_angle_solver.h"
+#include "fold/solver/fold_refresh.h"
+#include "fold/solver/fold_solve_work.h"
+#include "fold/solver/selection_angles.h"
+#include "frontend/exception_log.h"
+#include "frontend/scene_entry_support.h"
 
 namespace engine {
 
@@ -89,7 +91,8 @@ int32_t engineSceneDesignCount(EngineContext* workspace) {
 }
 
 int32_t engineSceneHasSingleDesign(EngineContext* workspace) {
-  return query(kContext, workspace, 0, [](Scene3D* s) { return truthValue(fold::countSceneDesigns(s) == 1); });
+  return query(kContext, workspace, 0,
+               [](Scene3D* s) { return truthValue(fold::countSceneDesigns(s) == 1); });
 }
 
 int32_t engineSceneHasSeveralDesigns(EngineContext* workspace) {
@@ -171,8 +174,9 @@ int32_t engineSceneCanUndo(EngineContext* workspace) {
 }
 
 int32_t engineSceneCanRedo(EngineContext* workspace) {
-  return query(kContext, workspace, 0,
-               [](Scene3D* s) { return truthValue(s->redoSteps != nullptr || s->snapshotPosition < s->snapshotCount); });
+  return query(kContext, workspace, 0, [](Scene3D* s) {
+    return truthValue(s->redoSteps != nullptr || s->snapshotPosition < s->snapshotCount);
+  });
 }
 
 int32_t engineTakeSceneChange(EngineContext* workspace, EngineView* view) {
@@ -224,7 +228,9 @@ int32_t engineSetSceneAutoBuild(EngineContext* workspace, int16_t on) {
   });
 }
 
-int32_t isMateKindGroup(int32_t kind) { return truthValue(kind == 8 || (kind >= 16 && kind <= 18)); }
+int32_t isMateKindGroup(int32_t kind) {
+  return truthValue(kind == 8 || (kind >= 16 && kind <= 18));
+}
 
 // ---- folds, fold groups and panels ----
 
@@ -234,7 +240,9 @@ int32_t engineSelectSceneFold(EngineContext* w, EngineView* v, int32_t, int32_t,
 int32_t engineSelectSceneDesign(EngineContext* w, EngineView* v, int32_t, int32_t, int32_t) {
   return refused(kLocked, w, v, 0);
 }
-int32_t enginePickFoldAt(EngineContext* w, EngineView* v, int32_t, int32_t) { return refused(kContext, w, v, 0); }
+int32_t enginePickFoldAt(EngineContext* w, EngineView* v, int32_t, int32_t) {
+  return refused(kContext, w, v, 0);
+}
 int32_t engineHighlightFoldAt(EngineContext* w, EngineView* v, int32_t, int32_t) {
   return refused(kContext, w, v, 0);
 }
@@ -248,44 +256,13 @@ int32_t engineFoldAngleAtPoint(EngineContext* w, EngineView* v, int32_t, int32_t
 
 namespace {
 
-// Whether a fold group of the design holds the fold.
-bool groupHolds(const SceneDesign* design, const fold::Fold* target) {
-  for (const fold::FoldGroup* g = design->foldGroups; g; g = g->next)
-    for (int32_t s = 0; s < g->foldCount && s < static_cast<int32_t>(g->folds.size()); ++s)
-      if (g->folds[static_cast<size_t>(s)] == target) return true;
-  return false;
-}
-
-// The groups solver moves only folds that groups hold: a selected fold that
-// no group holds is set to the angle itself (reversed folds negated), and
-// the faces of every design that changed are placed again. The solver's
-// answer, or 1 when only such folds moved.
-int32_t foldUngroupedSelection(EngineContext* workspace, Scene3D* scene, float degrees, int32_t solved) {
-  std::vector<SceneDesign*> moved;
-  for (fold::FoldSelectionEntry* g = scene->foldSelection; g; g = g->nextGroup)
-    for (fold::FoldSelectionEntry* e = g; e; e = e->nextMember) {
-      SceneDesign* design = e->design ? e->design : g->design;
-      fold::Fold* target = e->fold;
-      if (!design || !target) continue;
-      if (std::find(moved.begin(), moved.end(), design) == moved.end()) moved.push_back(design);
-      if (groupHolds(design, target)) continue;
-      float radians = degrees * fold::kDegreesToRadians;
-      if (target->reversed) radians = radians == 0.0f ? -1e-7f : -radians;
-      fold::setFoldAngle(workspace, design, target, radians, false);
-      target->angle = radians;
-      if (solved == fold::kSolveNothing) solved = fold::kSolveDone;
-    }
-  for (SceneDesign* design : moved)
-    for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder) fold::placeFaceAcrossFold(workspace, design, f, false);
-  return solved;
-}
-
 // Applies the newest undo (redo) step and places every design's faces
 // again across its folds; 1 when a step was applied.
 int32_t applySceneStep(EngineContext* workspace, Scene3D* scene, int32_t type) {
   if (fold::applySnapshot(workspace, type, nullptr) == fold::kApplyNothing) return 0;
   for (SceneDesign* design = scene->designs; design; design = design->nextDesign)
-    for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder) fold::placeFaceAcrossFold(workspace, design, f, false);
+    for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder)
+      fold::placeFaceAcrossFold(workspace, design, f, false);
   return 1;
 }
 
@@ -316,17 +293,24 @@ int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float degree
         [&] {
           // The tools' solve (mode 0): squaring tubes is the erect tools' mode.
           const int32_t solved = fold::calcFoldGroupAngles(w, 0, degrees, &work);
-          const int32_t result = foldUngroupedSelection(w, scene, degrees, solved);
-          // Designs the solve reached through mates are placed again too.
-          fold::placeSolvedDesigns(w, work, nullptr);
-          return result;
+          if (solved == fold::kSolveFailed) return solved;
+          // The selection and the solver's answers go into the folds, and
+          // the designs reached through mates follow; a drag keeps that
+          // walk for its next step, the final step lets it go.
+          const int32_t mode = kind == kFoldPreview || kind == kFoldFinal ? kind : fold::kAngleUnrecordedStep;
+          fold::applySelectionAngles(w, &work, mode, degrees);
+          fold::updateAfterFold(w, true, kind == kFoldPreview);
+          if (kind != kFoldPreview) fold::releaseMatedGroupCache(scene);
+          return fold::kSolveDone;
         },
         [] { return fold::kSolveFailed; });
     fold::freeFoldSolveWork(&work);
     return result;
   });
 }
-int32_t engineFoldSelectionInfo(EngineContext* w, float*, float*, float*) { return refused(kLocked, w, nullptr, 0); }
+int32_t engineFoldSelectionInfo(EngineContext* w, float*, float*, float*) {
+  return refused(kLocked, w, nullptr, 0);
+}
 int32_t engineChangeOneFold(EngineContext* w, EngineView* v, int32_t, int32_t, int32_t, int32_t) {
   return refused(kContext, w, v, 0);
 }
@@ -408,7 +392,8 @@ int32_t engineReadFoldGroups(EngineContext* workspace, fold::Face** baseFace) {
     CommandCrashRecord record;
     fold::Face* face = nullptr;
     const int32_t restored = runGuardedEntry(
-        record, kReadFoldGroupsEntry, [&] { return fold::restoreDesignFoldState(workspace, kRestoreAfterLoad, &face); },
+        record, kReadFoldGroupsEntry,
+        [&] { return fold::restoreDesignFoldState(workspace, kRestoreAfterLoad, &face); },
         [&] {
           face = nullptr;
           return int32_t{-1};
@@ -418,9 +403,15 @@ int32_t engineReadFoldGroups(EngineContext* workspace, fold::Face** baseFace) {
   });
 }
 
-int32_t engineBendPanelAt(EngineContext* w, EngineView* v, int32_t, int32_t) { return refused(kLocked, w, v, 0); }
-int32_t engineBendPanelToAngle(EngineContext* w, EngineView* v, float) { return refused(kLocked, w, v, 0); }
-int32_t engineBendHardwareToAngle(EngineContext* w, EngineView* v, float) { return refused(kLocked, w, v, 0); }
+int32_t engineBendPanelAt(EngineContext* w, EngineView* v, int32_t, int32_t) {
+  return refused(kLocked, w, v, 0);
+}
+int32_t engineBendPanelToAngle(EngineContext* w, EngineView* v, float) {
+  return refused(kLocked, w, v, 0);
+}
+int32_t engineBendHardwareToAngle(EngineContext* w, EngineView* v, float) {
+  return refused(kLocked, w, v, 0);
+}
 int32_t engineBendPanelAngle(EngineContext* w, float* degrees, float* limit) {
   if (degrees) *degrees = 0.0f;
   if (limit) *limit = 0.0f;
@@ -453,14 +444,24 @@ int32_t engineFoldedOutlineLength(EngineContext* w, float* length) {
   if (length) *length = 0.0f;
   return refused(kLocked, w, nullptr, 0);
 }
-int32_t engineFlapPriorityAt(EngineContext* w, EngineView* v, int32_t, int32_t) { return refused(kLocked, w, v, 0); }
-int32_t engineSideItemsOfFace(EngineContext* w, int32_t, int32_t) { return refused(kLocked, w, nullptr, 0); }
-int32_t engineFaceUnderPoint(EngineContext* w, float, float) { return refused(kContext, w, nullptr, 0); }
+int32_t engineFlapPriorityAt(EngineContext* w, EngineView* v, int32_t, int32_t) {
+  return refused(kLocked, w, v, 0);
+}
+int32_t engineSideItemsOfFace(EngineContext* w, int32_t, int32_t) {
+  return refused(kLocked, w, nullptr, 0);
+}
+int32_t engineFaceUnderPoint(EngineContext* w, float, float) {
+  return refused(kContext, w, nullptr, 0);
+}
 
 // ---- mates, glue, erection and hardware ----
 
-int32_t engineSnapTabIntoSlot(EngineContext* w, EngineView* v, int32_t, int32_t) { return refused(kLocked, w, v, 0); }
-int32_t engineSnapTabPick(EngineContext* w, EngineView* v, int32_t, int32_t) { return refused(kLocked, w, v, 0); }
+int32_t engineSnapTabIntoSlot(EngineContext* w, EngineView* v, int32_t, int32_t) {
+  return refused(kLocked, w, v, 0);
+}
+int32_t engineSnapTabPick(EngineContext* w, EngineView* v, int32_t, int32_t) {
+  return refused(kLocked, w, v, 0);
+}
 void engineCancelSnapTab(EngineContext*) {}
 
 void engineCancelPanelMate(EngineContext* workspace) {
@@ -470,10 +471,18 @@ void engineCancelPanelMate(EngineContext* workspace) {
   });
 }
 
-int32_t engineMateAutoBottom(EngineContext* w, EngineView* v) { return refused(kLocked, w, v, 0); }
-int32_t engineMateFourPanels(EngineContext* w, EngineView* v) { return refused(kLocked, w, v, 0); }
-int32_t engineErectAutoBottom(EngineContext* w, EngineView* v) { return refused(kLocked, w, v, 0); }
-int32_t engineGlueFacesAt(EngineContext* w, EngineView* v, int32_t, int32_t) { return refused(kLocked, w, v, 0); }
+int32_t engineMateAutoBottom(EngineContext* w, EngineView* v) {
+  return refused(kLocked, w, v, 0);
+}
+int32_t engineMateFourPanels(EngineContext* w, EngineView* v) {
+  return refused(kLocked, w, v, 0);
+}
+int32_t engineErectAutoBottom(EngineContext* w, EngineView* v) {
+  return refused(kLocked, w, v, 0);
+}
+int32_t engineGlueFacesAt(EngineContext* w, EngineView* v, int32_t, int32_t) {
+  return refused(kLocked, w, v, 0);
+}
 
 void engineFreeSceneGlueSelection(EngineContext* workspace) {
   query(kLocked, workspace, 0, [](Scene3D* s) {
@@ -485,22 +494,30 @@ void engineFreeSceneGlueSelection(EngineContext* workspace) {
   });
 }
 
-int32_t engineAnalyseClosures(EngineContext* w) { return refused(kLocked, w, nullptr, 0); }
+int32_t engineAnalyseClosures(EngineContext* w) {
+  return refused(kLocked, w, nullptr, 0);
+}
 int32_t engineClosureInfo(EngineContext* w, int32_t, int32_t* kind, float* angle1, float* angle2) {
   if (kind) *kind = 0;
   if (angle1) *angle1 = 0.0f;
   if (angle2) *angle2 = 0.0f;
   return refused(kLocked, w, nullptr, 0);
 }
-int32_t engineSnapPointIn3D(EngineContext* w, EngineView* v, int32_t, int32_t) { return refused(kLocked, w, v, 0); }
-int32_t engineRefreshHardwareModels(EngineContext* w) { return refused(kLocked, w, nullptr, 0); }
+int32_t engineSnapPointIn3D(EngineContext* w, EngineView* v, int32_t, int32_t) {
+  return refused(kLocked, w, v, 0);
+}
+int32_t engineRefreshHardwareModels(EngineContext* w) {
+  return refused(kLocked, w, nullptr, 0);
+}
 
-void engineCollectSceneModels(EngineContext* workspace, int32_t kind, std::vector<const fold::SolidModel*>* models) {
+void engineCollectSceneModels(EngineContext* workspace, int32_t kind,
+                              std::vector<const fold::SolidModel*>* models) {
   if (!models || (kind != 0 && kind != 1)) return;
   query(kLocked, workspace, 0, [&](Scene3D* s) {
     for (const SceneDesign* d = s->designs; d; d = d->nextDesign) {
       const fold::SolidModel* model = kind == 0 ? d->solidModel : d->overrideModel;
-      if (model && std::find(models->begin(), models->end(), model) == models->end()) models->push_back(model);
+      if (model && std::find(models->begin(), models->end(), model) == models->end())
+        models->push_back(model);
     }
     return 0;
   });
@@ -513,11 +530,15 @@ int32_t engineSelect3DHole(EngineContext* w, EngineView* v, float x, float y) {
     return result;
   });
 }
-int32_t engineRecalculateNormals(EngineContext* w) { return refused(kContext, w, nullptr, 0); }
+int32_t engineRecalculateNormals(EngineContext* w) {
+  return refused(kContext, w, nullptr, 0);
+}
 
 // ---- undo steps and animations ----
 
-int32_t engineBeginSceneUndoStep(EngineContext* w) { return refused(kContext, w, nullptr, 0); }
+int32_t engineBeginSceneUndoStep(EngineContext* w) {
+  return refused(kContext, w, nullptr, 0);
+}
 
 void engineTrimSceneUndo(EngineContext* workspace) {
   query(kContext, workspace, 0, [](Scene3D* s) {
@@ -549,7 +570,9 @@ int32_t engineMergeSceneSnapshot(EngineContext* workspace, EngineView* view) {
   });
 }
 
-int32_t engineApplyAnimationStep(EngineContext* w, int32_t) { return refused(kLocked, w, nullptr, 0); }
+int32_t engineApplyAnimationStep(EngineContext* w, int32_t) {
+  return refused(kLocked, w, nullptr, 0);
+}
 
 int32_t engineSceneCanReplay(EngineContext* workspace, EngineView* view) {
   return callSceneEntry(kContext, workspace, view, 0, [](Scene3D* s) {
@@ -577,7 +600,8 @@ float engineAnimationLength(EngineContext* workspace) {
   });
 }
 
-int32_t engineShowAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame, int32_t lastFrame) {
+int32_t engineShowAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame,
+                                 int32_t lastFrame) {
   return callSceneEntry(kLocked, workspace, view, 0, [&](Scene3D* s) {
     int32_t current = 0;
     const int32_t count = getAnimationFrameCount(workspace, &current);
@@ -612,7 +636,8 @@ bool engineSetSceneFrameName(EngineContext* workspace, int32_t frame, std::strin
   return query(kLocked, workspace, false, [&](Scene3D* s) {
     SceneAnimation* a = currentSceneAnimation(s);
     if (!a || frame < 1 || frame > a->frameCount) return false;
-    if (a->frameNames.size() < static_cast<size_t>(a->frameCount)) a->frameNames.resize(static_cast<size_t>(a->frameCount));
+    if (a->frameNames.size() < static_cast<size_t>(a->frameCount))
+      a->frameNames.resize(static_cast<size_t>(a->frameCount));
     a->frameNames[static_cast<size_t>(frame - 1)] = std::string(name);
     return true;
   });
@@ -693,8 +718,8 @@ void engineClearFoldedSection(EngineContext* workspace, EngineView* view) {
   }
 }
 
-int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t, float, float, std::string_view,
-                                int32_t*, int32_t*) {
+int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t, float, float,
+                                std::string_view, int32_t*, int32_t*) {
   if (!workspace || workspace->mode != 2 || !workspace->root) return 0;
   {
     EntryFrame frame(kContextStack, workspace, view);
@@ -706,13 +731,19 @@ int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int3
   return refused(kContext, workspace, view, 0);
 }
 
-void engineClearFoldedPlot(EngineContext* workspace, EngineView* view) { engineClearFoldedSection(workspace, view); }
+void engineClearFoldedPlot(EngineContext* workspace, EngineView* view) {
+  engineClearFoldedSection(workspace, view);
+}
 
-int32_t engineInsertFoldedItems(EngineContext* w, SceneDesign*) { return refused(kLocked, w, nullptr, 0); }
+int32_t engineInsertFoldedItems(EngineContext* w, SceneDesign*) {
+  return refused(kLocked, w, nullptr, 0);
+}
 int32_t enginePlaceFoldedDesign(EngineContext* w, EngineView* v, std::string_view) {
   return refused(kContext, w, v, 0);
 }
-int32_t engineUnfoldSceneDesign(EngineContext* w, SceneDesign*) { return refused(kLocked, w, nullptr, 0); }
+int32_t engineUnfoldSceneDesign(EngineContext* w, SceneDesign*) {
+  return refused(kLocked, w, nullptr, 0);
+}
 
 void engineCloseSceneDocument(EngineContext* workspace) {
   if (!workspace) return;

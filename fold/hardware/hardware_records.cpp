@@ -7,22 +7,26 @@
 #include <vector>
 
 #include "engine/base/chained_string.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
-#include "engine/geometry/arc_splitting.h"
-#include "engine/geometry/points.h"
 #include "engine/base/item_filter.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/built_filters.h"
+#include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/points.h"
+#include "engine/layers/parts_table.h"
 #include "engine/scan/section_queries.h"
 #include "engine/sections/section_cursor.h"
-#include "engine/sections/section_tree.h"
-#include "fold/model/mate.h"
 #include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/undo/undo_replay.h"
+#include "engine/variables/variable_access.h"
+#include "fold/model/mate.h"
 #include "fold/model/model_lists.h"
-#include "fold/model/solid_model.h"
-#include "fold/solver/face_mapping.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/solid_model.h"
 #include "fold/scene/scene3d.h"
+#include "fold/solver/face_mapping.h"
 
 namespace fold {
 
@@ -56,7 +60,8 @@ Entry entryAt(ItemTreeNode* section, int16_t number) {
   if (!entry.node || !entry.node->record) return entry;
   const auto& name = entry.node->record->name;
   entry.name.assign(name.data(), name.size());
-  while (!entry.name.empty() && (entry.name.back() == ' ' || entry.name.back() == '\0')) entry.name.pop_back();
+  while (!entry.name.empty() && (entry.name.back() == ' ' || entry.name.back() == '\0'))
+    entry.name.pop_back();
   engine::forEachItemBelow(entry.node, [&](Item* item) { entry.items.push_back(item); });
   return entry;
 }
@@ -80,7 +85,9 @@ const engine::LineItem* lineAt(const Entry& entry, size_t i) {
   return i < entry.items.size() ? engine::asLine(entry.items[i]) : nullptr;
 }
 
-std::string textOf(const engine::TextItem& text) { return engine::stringToStd(text.text); }
+std::string textOf(const engine::TextItem& text) {
+  return engine::stringToStd(text.text);
+}
 
 float outlineLength(const Entry& entry) {
   float length = 0.0f;
@@ -269,6 +276,8 @@ namespace {
 constexpr const char* kHardwareClasses = "0,22,23,907,1000";
 constexpr const char* kHardwareTypes = "84,211";
 constexpr int16_t kHardwareClass = 907;
+// The classes searched for the hardware sections of a canvas's parts.
+constexpr const char* kPartHardwareClasses = "0,23,907,1000..";
 
 // The name texts of the workspace's hardware sections.
 std::set<std::string> hardwareNames(engine::EngineContext* workspace) {
@@ -293,6 +302,51 @@ std::set<std::string> hardwareNames(engine::EngineContext* workspace) {
 }
 
 }  // namespace
+
+void countHardwarePartCopies(engine::EngineContext* workspace) {
+  if (!workspace || !workspace->root) return;
+  int current = 0;
+  const int parts = engine::readPartCount(workspace, current);
+  std::vector<int> hardwareParts;
+  std::vector<std::string> partNames;
+  for (int n = 1; n <= parts; ++n) {
+    if (engine::getPartType(workspace, n) != engine::kPartTypeHardware) continue;
+    std::array<char, 256> name{};
+    const std::string variable = "STDR.P" + std::to_string(n) + ".NAME$";
+    if (engine::getStringVariable(&workspace->variables.store, variable, name.data(),
+                                  static_cast<int>(name.size())) != 1)
+      engine::engineStatus().statusCode.clear();
+    hardwareParts.push_back(n);
+    partNames.emplace_back(name.data());
+  }
+  if (hardwareParts.empty()) return;
+  std::vector<int32_t> counts(hardwareParts.size(), 0);
+  engine::ItemFilter filter;
+  engine::initRangeFilter(kPartHardwareClasses, nullptr, &filter);
+  engine::SectionCursor start;
+  engine::setSectionCursor(workspace, workspace->root, &start);
+  {
+    engine::SectionClassSearch search;
+    engine::startClassSearch(start, &filter, nullptr, kHardwareClass, &search);
+    engine::SectionCursor at;
+    while (engine::findNextSectionOfClass(&search, &at)) {
+      HardwareRecord record;
+      (void)readHardwareRecord(at.section, &record);
+      if (record.fileName.empty()) continue;
+      for (size_t i = partNames.size(); i-- > 0;)
+        if (partNames[i] == record.name) {
+          ++counts[i];
+          break;
+        }
+    }
+  }
+  engine::resetItemFilter(&filter);
+  for (size_t i = 0; i < hardwareParts.size(); ++i) {
+    if (counts[i] <= 0) continue;
+    engine::setPartCopyCount(workspace, hardwareParts[i], counts[i]);
+    engine::setUndoFlag(1);
+  }
+}
 
 void makeUniqueHardwareName(engine::EngineContext* sceneWorkspace, engine::EngineContext* designWorkspace,
                             bool checkMates, const std::string& base, int count, std::string* first,

@@ -111,6 +111,13 @@ void relinkAllModelGroups(engine::EngineContext* workspace);
 // 1: a name is taken when a hardware section of the design workspace bears
 // it or, with checkMates, a mate of the scene has it. When the second is
 // taken the search goes on after it.
+// Each hardware part of the canvas (part type 5) gets as its copy count the
+// number of the canvas's hardware sections (class 907) that name a hardware
+// file and whose name text is the part's "STDR.P%d.NAME$" (a section counts
+// for the last part of that name); parts without such a section keep their
+// count. Every count set turns the undo flag on.
+void countHardwarePartCopies(engine::EngineContext* workspace);
+
 void makeUniqueHardwareName(engine::EngineContext* sceneWorkspace, engine::EngineContext* designWorkspace,
                             bool checkMates, const std::string& base, int count, std::string* first,
                             std::string* second);

@@ -16,6 +16,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/closure_services.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
 #include "fold/solver/placement_passes.h"
@@ -50,7 +51,9 @@ struct MitreEdge {
   Point3D back;
 };
 
-Point3D plus(Point3D a, Point3D b, float k) { return {a.x + k * b.x, a.y + k * b.y, a.z + k * b.z}; }
+Point3D plus(Point3D a, Point3D b, float k) {
+  return {a.x + k * b.x, a.y + k * b.y, a.z + k * b.z};
+}
 
 void put(float* to, int32_t i, Point3D p) {
   to[3 * i] = p.x;
@@ -58,7 +61,9 @@ void put(float* to, int32_t i, Point3D p) {
   to[3 * i + 2] = p.z;
 }
 
-Point3D at(const float* from, int32_t i) { return {from[3 * i], from[3 * i + 1], from[3 * i + 2]}; }
+Point3D at(const float* from, int32_t i) {
+  return {from[3 * i], from[3 * i + 1], from[3 * i + 2]};
+}
 
 struct Box3 {
   Point3D low{kBoxStart, kBoxStart, kBoxStart};
@@ -71,15 +76,20 @@ struct Box3 {
 
 // The point of the face and its normal; a point the mapping cannot carry
 // stays in the face's plane.
-void mapPoint(const SceneDesign* design, const Face* face, engine::Point2D p, Point3D* point, Point3D* normal) {
+void mapPoint(const SceneDesign* design, const Face* face, engine::Point2D p, Point3D* point,
+              Point3D* normal) {
   if (mapFacePoint(design, face, p.x, p.y, point, normal)) return;
   *point = {p.x, p.y, 0.0f};
   *normal = {0.0f, 0.0f, -1.0f};
 }
 
-Point3D minus(Point3D a, Point3D b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Point3D minus(Point3D a, Point3D b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 
-Point3D cross(Point3D a, Point3D b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Point3D cross(Point3D a, Point3D b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
 // The vector scaled to unit length when it is longer than the limit.
 Point3D normalised(Point3D v, float limit) {
@@ -101,7 +111,8 @@ const Face* sameFace(const SceneDesign* owner, const SceneDesign* design, const 
 // fold, its two surfaces meet the neighbour's on the bisecting plane, the
 // surface inside the turn drawn back from the fold line by w tan(phi / 2)
 // and the one outside carried past it by as much.
-std::vector<MitreEdge> mitreEdges(const SceneDesign* design, const Face* face, const FaceTessellation* t, float w) {
+std::vector<MitreEdge> mitreEdges(const SceneDesign* design, const Face* face, const FaceTessellation* t,
+                                  float w) {
   std::vector<MitreEdge> edges;
   for (int32_t k = 0; k < t->foldCount && t->folds; ++k) {
     const Fold* fold = t->folds[k];
@@ -112,10 +123,12 @@ std::vector<MitreEdge> mitreEdges(const SceneDesign* design, const Face* face, c
     if (!other) continue;
     const engine::Point2D d = fold->direction;
     engine::Point2D inward{-d.y, d.x};
-    const engine::Point2D probe{fold->middle.x + kSideProbe * inward.x, fold->middle.y + kSideProbe * inward.y};
+    const engine::Point2D probe{fold->middle.x + kSideProbe * inward.x,
+                                fold->middle.y + kSideProbe * inward.y};
     if (engine::classifyPointInList(probe, face->outline, kOnFold) != 1) inward = {-inward.x, -inward.y};
     // The neighbour's side of the fold carried into this face's coordinates.
-    const engine::Point2D across{fold->middle.x - kSideProbe * inward.x, fold->middle.y - kSideProbe * inward.y};
+    const engine::Point2D across{fold->middle.x - kSideProbe * inward.x,
+                                 fold->middle.y - kSideProbe * inward.y};
     Point3D inDesign, there, middle;
     engine::transformPoint2DTo3D(across, other->frame, &inDesign);
     engine::inverseTransformPoint3D(inDesign, face->frame, &there);
@@ -150,8 +163,10 @@ void buildGlueBead(const SceneDesign* design, const Face* face, Mate* mate) {
     mapPoint(design, face, mate->path[kGroupPoints * i], &anchors[size_t(i)], &anchorNormals[size_t(i)]);
   for (int32_t i = 0; i < groups; ++i) {
     Point3D t{0.0f, 0.0f, 0.0f};
-    if (i > 0) t = minus(anchors[size_t(i)], anchors[size_t(i - 1)]);
-    else if (groups > 1) t = minus(anchors[1], anchors[0]);
+    if (i > 0)
+      t = minus(anchors[size_t(i)], anchors[size_t(i - 1)]);
+    else if (groups > 1)
+      t = minus(anchors[1], anchors[0]);
     t = normalised(t, kDirectionLength);
     const Point3D side = normalised(cross(t, anchorNormals[size_t(i)]), kNormalLength);
     const engine::Point2D* group = mate->path + kGroupPoints * i;
@@ -174,7 +189,8 @@ void buildGlueBead(const SceneDesign* design, const Face* face, Mate* mate) {
 
 void refreshFaceGlueMates(const SceneDesign* design, const Face* face) {
   for (Mate* m = design ? design->mates : nullptr; m; m = m->nextInDesign)
-    if (m->face == face && m->kind == kGlueMateKind && m->path && m->pathCount > 0) buildGlueBead(design, face, m);
+    if (m->face == face && m->kind == kGlueMateKind && m->path && m->pathCount > 0)
+      buildGlueBead(design, face, m);
 }
 
 void fillFaceVertices(const SceneDesign* design, const Face* face, FaceDisplayNode* node, bool thick) {
@@ -196,10 +212,15 @@ void fillFaceVertices(const SceneDesign* design, const Face* face, FaceDisplayNo
   // Fold edges are mitred on thick ordinary faces.
   const std::vector<MitreEdge> mitres =
       back && face->kind == 0 && !face->curveData ? mitreEdges(design, face, t, w) : std::vector<MitreEdge>{};
+  // A face one of the design's closures bends takes the closure's bend.
+  const ClosureServices& closures = closureServices();
+  const bool closureBent = face->curveData && closures.isFaceBentByClosure && closures.applyClosureBend &&
+                           closures.isFaceBentByClosure(design, face);
   Box3 box;
   for (int32_t i = 0; i < n; ++i) {
     Point3D p, normal;
     mapPoint(design, face, t->points[i], &p, &normal);
+    if (closureBent) closures.applyClosureBend(design, face, t->points[i], &p, &normal);
     Point3D front = plus(p, normal, frontOffset);
     Point3D behindShift{0.0f, 0.0f, 0.0f};
     for (const MitreEdge& m : mitres) {
@@ -234,7 +255,8 @@ void tessellateFaceOutline(engine::EngineContext* workspace, const SceneDesign* 
 void retessellateFace(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
   Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
   if (FaceDisplayNode* node = face->displayNode) {
-    if (displayReleaseServices().releaseFaceNodeRecords) displayReleaseServices().releaseFaceNodeRecords(node);
+    if (displayReleaseServices().releaseFaceNodeRecords)
+      displayReleaseServices().releaseFaceNodeRecords(node);
     tessellateFaceOutline(workspace, design, face, node);
   } else {
     FaceNodeOptions options;
@@ -254,7 +276,8 @@ void retessellateDesign(engine::EngineContext* workspace, SceneDesign* design) {
 namespace {
 
 void refillNode(engine::EngineContext* workspace, const SceneDesign* design, Face* face) {
-  if (displayReleaseServices().releaseFaceNodeRecords) displayReleaseServices().releaseFaceNodeRecords(face->displayNode);
+  if (displayReleaseServices().releaseFaceNodeRecords)
+    displayReleaseServices().releaseFaceNodeRecords(face->displayNode);
   tessellateFaceOutline(workspace, design, face, face->displayNode);
 }
 
@@ -270,7 +293,8 @@ int retessellateCurvedFace(engine::EngineContext* workspace, SceneDesign* design
 void refreshCurvedFaces(engine::EngineContext* workspace, SceneDesign* design) {
   for (Face* face = design->faces; face; face = face->nextFace) {
     updateCurvedFaceFrame(design, face);
-    if (face->curveData && face->curveData->axis.active && face->displayNode) refillNode(workspace, design, face);
+    if (face->curveData && face->curveData->axis.active && face->displayNode)
+      refillNode(workspace, design, face);
   }
 }
 
@@ -298,7 +322,9 @@ void shiftEdgeVertices(bool withBack, const Face* face, Point3D offset, Point3D 
     return;
   }
   const float length = distances.length;
-  auto factorOf = [&](int k) { return length != 0.0f ? 1.0f - distances.distances[size_t(k)] / length : 1.0f; };
+  auto factorOf = [&](int k) {
+    return length != 0.0f ? 1.0f - distances.distances[size_t(k)] / length : 1.0f;
+  };
   for (int k = 0; k < 2; ++k) {
     move(e[size_t(k)], v, factorOf(k));
     if (back && e[size_t(k)] < n) move(e[size_t(k)] + n, vb, factorOf(k));
@@ -312,8 +338,10 @@ void shiftEdgeVertices(bool withBack, const Face* face, Point3D offset, Point3D 
   const float rear = engine::pointDistance3D(at(node->vertices, e[2] + n), at(node->vertices, e[1] + n));
   for (int k = 2; k < 5; ++k) {
     if (!inRange(e[size_t(k)])) continue;
-    if (front < rear) move(e[size_t(k)], v, factorOf(k));
-    else move(e[size_t(k)] + n, vb, factorOf(k));
+    if (front < rear)
+      move(e[size_t(k)], v, factorOf(k));
+    else
+      move(e[size_t(k)] + n, vb, factorOf(k));
   }
 }
 

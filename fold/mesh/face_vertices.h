@@ -29,9 +29,12 @@
 // carried past it as far, so that both surfaces meet the neighbour's on the
 // bisecting plane (a flat fold or one folded right back is left alone).
 //
-// Not made here yet: the closure bend of a face bent by a closure, the
-// flat normals of edge quads, and the normals of mitred points bent towards
-// the edge (they keep the face's normal).
+// A face that one of the design's closures bends has its mapped points and
+// normals bent by the closure (the closure services' entries; without them
+// the face is drawn as its curve data maps it).
+//
+// Not made here yet: the flat normals of edge quads, and the normals of
+// mitred points bent towards the edge (they keep the face's normal).
 //
 // Ownership: the node's arrays belong to the node; missing ones are
 // allocated (three floats per vertex of the tessellation).

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
 
 namespace engine {
@@ -46,7 +47,8 @@ struct ClosureServices {
   Mate* (*findMateNearPoint)(SceneDesign* design, Face* face, engine::Point2D point) = nullptr;
   // A copy of the closure mate's chain that a copy design of the design
   // holds for the face (owned by the caller), or null.
-  engine::Item* (*copyClosureMateChain)(engine::EngineContext* workspace, SceneDesign* design, Face* face) = nullptr;
+  engine::Item* (*copyClosureMateChain)(engine::EngineContext* workspace, SceneDesign* design,
+                                        Face* face) = nullptr;
   // The face's outline offset inwards by the distance (owned by the caller).
   engine::Item* (*offsetOutlineInwards)(const Face* face, float distance) = nullptr;
   // Whether the outline clashes with a marker section of the design's source
@@ -76,17 +78,25 @@ struct ClosureServices {
                             FoldGroup** groups, int32_t room) = nullptr;
   // Folds the fold of the group that closes a mate to its target; 1 solved,
   // 2 only part of the group placed.
-  int32_t (*solveMateFold)(engine::EngineContext* workspace, FoldGroup* group, Fold* fold, int32_t mode) = nullptr;
+  int32_t (*solveMateFold)(engine::EngineContext* workspace, FoldGroup* group, Fold* fold,
+                           int32_t mode) = nullptr;
   // Labels the mate pair in the design's source drawing; 1 when labelled.
   int32_t (*labelMatePair)(engine::EngineContext* workspace, SceneDesign* design, Mate* a, Mate* b) = nullptr;
   // The erection record of an analysed closure refreshed once its base
   // mates closed it: whether its kind-2 closure records lie flat, and its
   // values from the board kind.
   int32_t (*updateClosureFlatness)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
-  int32_t (*updateClosureBoard)(engine::EngineContext* workspace, SceneDesign* design, int32_t flag) = nullptr;
+  int32_t (*updateClosureBoard)(engine::EngineContext* workspace, SceneDesign* design,
+                                int32_t flag) = nullptr;
   // The glue flap and glue mate of a milk-carton closure; true when they
   // changed.
   bool (*updateMilkCartonGlue)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
+  // Whether one of the design's active closures bends the face (a face with
+  // curve data), and the bend it gives a mapped point of the face and its
+  // normal; without them a face is drawn as its curve data maps it.
+  bool (*isFaceBentByClosure)(const SceneDesign* design, const Face* face) = nullptr;
+  void (*applyClosureBend)(const SceneDesign* design, const Face* face, engine::Point2D p,
+                           engine::Point3D* point, engine::Point3D* normal) = nullptr;
 };
 
 // Installs the services (each entry may be null); the last installation
@@ -104,7 +114,8 @@ void serviceDisconnectMate(engine::EngineContext* workspace, Mate* mate);
 int32_t serviceReserveHardwareName(engine::EngineContext* workspace, SceneDesign* design, const char* prefix,
                                    std::string* first, std::string* second);
 int32_t serviceApplyClosureKind4(engine::EngineContext* workspace, SceneDesign* design);
-void serviceSetClosureFlapAngle(engine::EngineContext* workspace, SceneDesign* design, int32_t flap, float angle);
+void serviceSetClosureFlapAngle(engine::EngineContext* workspace, SceneDesign* design, int32_t flap,
+                                float angle);
 int32_t serviceFoldHingeTo(engine::EngineContext* workspace, SceneDesign* design, Fold* first, Fold* second,
                            float degrees, float* depth);
 void serviceResetClosureHinges(engine::EngineContext* workspace, SceneDesign* design);

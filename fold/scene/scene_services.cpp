@@ -8,12 +8,14 @@
 #include "fold/mesh/side_walls.h"
 #include "fold/scene/closure_faces.h"
 #include "fold/scene/closure_search.h"
+#include "fold/scene/folded_scene_restore.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/folded_state_save.h"
 #include "fold/scene/mate_connect.h"
 #include "fold/scene/reboard_section.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_check.h"
+#include "fold/solver/fold_group_search.h"
 
 namespace fold {
 
@@ -50,7 +52,10 @@ void normaliseItemRef(std::string* text) {
 
 void installFoldSceneOperations() {
   engine::SceneOperations operations;
-  operations.restoreFoldedDesigns = [](engine::EngineContext* target, engine::EngineContext* source, bool merge) {
+  operations.restoreFoldedDesigns = [](engine::EngineContext* target, engine::EngineContext* source,
+                                       bool merge) {
+    // A workspace restoring its own file's folded state restores its scene.
+    if (target == source && !merge) return restoreFoldedScene(target, sceneOf(target));
     return restoreFoldedDesigns(target, source, merge, engine::currentView());
   };
   operations.saveFoldedState = &saveFoldedState;
@@ -63,6 +68,7 @@ void installFoldSceneOperations() {
   installMateConnections();
   installClosureFinders();
   installClosureAnalysis();
+  installFoldGroupSearch();
   installTornEdgeImageLoader(&loadTornTopImage);
 }
 

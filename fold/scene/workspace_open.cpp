@@ -12,6 +12,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/workspace_load.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/scene/folded_scene_restore.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/scene3d.h"
 
@@ -105,7 +106,7 @@ EngineContext* openWorkspaceFile(engine::EngineView* view, const char* path, voi
   if (has3DPart || (sceneFile && blank)) {
     newScene3D(&workspace->scene3d);
     engine::setCurrentFoldState(workspace->scene3d);
-    (void)restoreFoldedDesigns(workspace, workspace, false, view);
+    (void)restoreFoldedScene(workspace, sceneOf(workspace));
   }
   if (engine::engineStatus().statusCode.isBlank()) {
     fixUnits(workspace);

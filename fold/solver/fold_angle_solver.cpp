@@ -19,8 +19,10 @@
 #include "fold/solver/face_placement.h"
 #include "fold/solver/five_fold_solvers.h"
 #include "fold/solver/fold_check.h"
+#include "fold/solver/fold_refresh.h"
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/paired_fold_solver.h"
+#include "fold/solver/selection_angles.h"
 #include "fold/solver/solver_closure_hooks.h"
 #include "fold/solver/vertex_solvers.h"
 
@@ -56,7 +58,8 @@ void addSolveDesign(SceneDesign* design, std::vector<SceneDesign*>* designs) {
 void expandThroughMates(std::vector<SceneDesign*>* designs) {
   for (size_t i = 0; i < designs->size() && designs->size() < static_cast<size_t>(kMaxSolveDesigns); ++i) {
     for (const Mate* m = (*designs)[i]->mates; m; m = m->nextInDesign) {
-      if (m->state <= 0 || m->state == kMateAttached || !m->partnerDesign || m->partnerDesign == (*designs)[i])
+      if (m->state <= 0 || m->state == kMateAttached || !m->partnerDesign ||
+          m->partnerDesign == (*designs)[i])
         continue;
       if (std::find(designs->begin(), designs->end(), m->partnerDesign) == designs->end() &&
           designs->size() < static_cast<size_t>(kMaxSolveDesigns))
@@ -65,9 +68,13 @@ void expandThroughMates(std::vector<SceneDesign*>* designs) {
   }
 }
 
-int32_t slotCount(const FoldGroup* g) { return std::min<int32_t>(g->foldCount, kGroupEntrySlots); }
+int32_t slotCount(const FoldGroup* g) {
+  return std::min<int32_t>(g->foldCount, kGroupEntrySlots);
+}
 
-int16_t stateOf(const FoldTarget* t) { return t ? t->state : int16_t(-1); }
+int16_t stateOf(const FoldTarget* t) {
+  return t ? t->state : int16_t(-1);
+}
 
 int32_t priorityOf(const FoldGroup* g) {
   static constexpr int32_t table[16] = {9, 4, 5, 8, 7, 6, 0, 1, 6, 2, 2, 6, 6, 4, 3, 6};
@@ -76,10 +83,13 @@ int32_t priorityOf(const FoldGroup* g) {
 }
 
 bool isVertexKind(int32_t kind) {
-  return kind == 6 || kind == 7 || kind == 8 || kind == 9 || kind == 11 || kind == 15 || kind == kSyntheticVertexKind;
+  return kind == 6 || kind == 7 || kind == 8 || kind == 9 || kind == 11 || kind == 15 ||
+         kind == kSyntheticVertexKind;
 }
 
-bool isFiveFoldKind(int32_t kind) { return kind == 10 || kind == 12 || kind == 13 || kind == 14; }
+bool isFiveFoldKind(int32_t kind) {
+  return kind == 10 || kind == 12 || kind == 13 || kind == 14;
+}
 
 void markForRebuild(Fold* fold) {
   if (fold->face1) fold->face1->recompute = 1;
@@ -175,7 +185,10 @@ bool solveMirroredPairs(const GroupEntry& e, Output* out) {
 bool solveThreeFold(engine::EngineContext* workspace, const GroupEntry& e, Output* out) {
   if (slotCount(e.group) < 3) return false;
   for (int32_t s = 0; s < 3; ++s) (*out)[s] = e.slots[s]->angle;
-  const int32_t driver = stateOf(e.slots[2]) > 0 ? 2 : stateOf(e.slots[1]) > 0 ? 1 : stateOf(e.slots[0]) > 0 ? 0 : -1;
+  const int32_t driver = stateOf(e.slots[2]) > 0   ? 2
+                         : stateOf(e.slots[1]) > 0 ? 1
+                         : stateOf(e.slots[0]) > 0 ? 0
+                                                   : -1;
   if (driver < 0) return false;
   float a = e.slots[0]->angle, m = 0.0f;
   if (driver == 0) {
@@ -211,7 +224,8 @@ bool solveThreeFold(engine::EngineContext* workspace, const GroupEntry& e, Outpu
 void saveThreeFoldStates(const GroupEntry& e, SolveRun* run) {
   for (int32_t s = 0; s < 3 && s < slotCount(e.group); ++s) {
     Fold* f = e.group->folds[s];
-    if (!f || std::any_of(run->saved.begin(), run->saved.end(), [&](const SavedFold& k) { return k.fold == f; }))
+    if (!f ||
+        std::any_of(run->saved.begin(), run->saved.end(), [&](const SavedFold& k) { return k.fold == f; }))
       continue;
     run->saved.push_back({f, f->angle, f->valueF, f->valueS});
   }
@@ -282,7 +296,8 @@ int32_t solveGroup(SolveRun* run, GroupEntry* e, int32_t v, int32_t w, int32_t* 
       result = hookSolveSpecialClosure(run->workspace, e, out);
     } else if (kind == 11 && run->firstKind11) {
       result = hookFollowLockGroup(run->workspace, e, run->firstKind11, out);
-    } else if (kind == 8 && run->firstKind8 && hookSolveClosurePair(run->workspace, e, run->firstKind8, out) > 0) {
+    } else if (kind == 8 && run->firstKind8 &&
+               hookSolveClosurePair(run->workspace, e, run->firstKind8, out) > 0) {
       return 2;
     } else {
       result = solveFourFoldVertex(run->workspace, e, out);
@@ -298,20 +313,24 @@ int32_t solveGroup(SolveRun* run, GroupEntry* e, int32_t v, int32_t w, int32_t* 
       run->leadNoted = true;
       run->leadPositive = hookClosureRecord(design, index, nullptr).leadAngle > 0.0f;
     } else if (run->firstKind13[static_cast<size_t>(index)] &&
-               hookSolveClosurePair(run->workspace, e, run->firstKind13[static_cast<size_t>(index)], out) > 0) {
+               hookSolveClosurePair(run->workspace, e, run->firstKind13[static_cast<size_t>(index)], out) >
+                   0) {
       solved = true, result = 1;
     }
     if (!run->firstKind13[static_cast<size_t>(index)]) run->firstKind13[static_cast<size_t>(index)] = e;
   }
   if (solved) return result;
   switch (kind) {
-    case 0: return solveParallelGroup(*e, *out);
+    case 0:
+      return solveParallelGroup(*e, *out);
     case 1:
-    case 2: return solvePairedFoldGroup(run->workspace, run->mode, *e, out);
+    case 2:
+      return solvePairedFoldGroup(run->workspace, run->mode, *e, out);
     case 3:
       if (run->pairGroups.size() < kMaxRememberedPairs) run->pairGroups.push_back(e);
       return solveMirroredPairs(*e, out) ? 1 : 0;
-    case 4: return solveMirroredPairs(*e, out) ? 1 : 0;
+    case 4:
+      return solveMirroredPairs(*e, out) ? 1 : 0;
     case 5:
       saveThreeFoldStates(*e, run);
       run->lastDesign = design ? design : run->lastDesign;
@@ -319,8 +338,10 @@ int32_t solveGroup(SolveRun* run, GroupEntry* e, int32_t v, int32_t w, int32_t* 
     case 10:
     case 12:
     case 13:
-    case 14: return solveFiveFold(run, e, v, w, start, out);
-    default: return result;
+    case 14:
+      return solveFiveFold(run, e, v, w, start, out);
+    default:
+      return result;
   }
 }
 
@@ -363,7 +384,8 @@ void applyOutput(SolveRun* run, const GroupEntry& e, int32_t start, const Output
     Fold* fold = t->fold;
     const float angle = out[static_cast<size_t>(i)];
     float old = fold->angle;
-    auto saved = std::find_if(run->saved.begin(), run->saved.end(), [&](const SavedFold& k) { return k.fold == fold; });
+    auto saved = std::find_if(run->saved.begin(), run->saved.end(),
+                              [&](const SavedFold& k) { return k.fold == fold; });
     if (saved != run->saved.end()) {
       fold->angle = old = saved->angle;
       fold->valueF = saved->valueF;
@@ -378,6 +400,9 @@ void applyOutput(SolveRun* run, const GroupEntry& e, int32_t start, const Output
     if (kind == 8 || kind == 12 || kind == 13 || kind == 14) keepVertexAngle(fold, angle);
     const bool closing = kind == 13 && hookIsClosingFoldOfGroup(fold->design, e.group, fold);
     t->state = changed || closing || kind == 2 || kind == 8 ? kTargetSolvedChanged : kTargetSolvedUnchanged;
+    // Squaring a tube moves every corner: the fold's mirrored or
+    // three-fold group follows it.
+    if (everySlot && fold->design) refreshPairGroup(findFoldGroupOfFold(fold->design, fold), fold);
     if (kind == 1 || kind == 2) followPairs(run, fold, angle);
   }
 }
@@ -390,7 +415,8 @@ void fillSlots(SolveRun* run, GroupEntry* e) {
     Fold* fold = e->group->folds[s];
     foldCheck(fold == nullptr, "grpslot");
     markForRebuild(fold);
-    const bool unlinked = (kind == 12 && run->selectedCount == 1 && (s == 0 || s == 4)) || (kind == 13 && s == 0);
+    const bool unlinked =
+        (kind == 12 && run->selectedCount == 1 && (s == 0 || s == 4)) || (kind == 13 && s == 0);
     e->slots[s] = findOrAddFoldTarget(run->designs, fold, !unlinked, run->work);
     foldCheck(e->slots[s] == nullptr, "grpslot");
   }
@@ -475,7 +501,8 @@ int32_t solveFoldAngles(engine::EngineContext* workspace, int32_t mode, std::spa
     Fold* fold = selected[i].fold;
     const float a = i < degrees.size() ? degrees[i] : 0.0f;
     float r = a * kDegreesToRadians;
-    if (run.closureSelected && !hookIsDrivenClosureFold(design, fold)) setFoldAngle(workspace, design, fold, r, false);
+    if (run.closureSelected && !hookIsDrivenClosureFold(design, fold))
+      setFoldAngle(workspace, design, fold, r, false);
     hookSpecialStyleFold(workspace, design, fold, a);
     if (fold->reversed) r = r == 0.0f ? -1e-7f : -r;
     markForRebuild(fold);
@@ -489,7 +516,8 @@ int32_t solveFoldAngles(engine::EngineContext* workspace, int32_t mode, std::spa
     ++work->targetCount;
     linkTargetToGroups(run.designs, &t, work);
   }
-  for (int32_t i = 0; i < work->groupEntryCount; ++i) run.hasKind10 = run.hasKind10 || work->groupEntries[i].group->kind == 10;
+  for (int32_t i = 0; i < work->groupEntryCount; ++i)
+    run.hasKind10 = run.hasKind10 || work->groupEntries[i].group->kind == 10;
   if (run.selectedCount == 1) prepareSingleFold(&run);
 
   while (GroupEntry* entry = nextEntry(run)) {
@@ -519,7 +547,8 @@ int32_t solveFoldAngles(engine::EngineContext* workspace, int32_t mode, std::spa
   return kSolveDone;
 }
 
-int32_t calcFoldGroupAngles(engine::EngineContext* workspace, int32_t mode, float degrees, FoldSolveWork* work) {
+int32_t calcFoldGroupAngles(engine::EngineContext* workspace, int32_t mode, float degrees,
+                            FoldSolveWork* work) {
   Scene3D* scene = sceneOf(workspace);
   const std::vector<SelectedFold> selected = scene ? selectedFolds(*scene) : std::vector<SelectedFold>{};
   const std::vector<float> angles(selected.size(), degrees);
@@ -527,14 +556,16 @@ int32_t calcFoldGroupAngles(engine::EngineContext* workspace, int32_t mode, floa
   if (result > 0 && selected.size() == 1) {
     SceneDesign* design = selected[0].design;
     const Fold* fold = selected[0].fold;
-    const bool twoPass = hookClosureRecord(design, 0, nullptr).twoPass || hookClosureRecord(design, 1, nullptr).twoPass;
+    const bool twoPass =
+        hookClosureRecord(design, 0, nullptr).twoPass || hookClosureRecord(design, 1, nullptr).twoPass;
     if (twoPass && hookFaceClosureKind(design, fold->farFace) == 12) {
       freeFoldSolveWork(work);
       result = solveFoldAngles(workspace, mode, angles, work);
     }
   }
   for (const SelectedFold& s : selected)
-    if (hookTiedFoldIndex(s.design, s.fold) > 0) result = hookFoldTiedFolds(workspace, s.design, s.fold, degrees);
+    if (hookTiedFoldIndex(s.design, s.fold) > 0)
+      result = hookFoldTiedFolds(workspace, s.design, s.fold, degrees);
   return result;
 }
 
@@ -583,12 +614,16 @@ void foldSingleFold(engine::EngineContext* workspace, SceneDesign* design, Fold*
       if (held != callerTargets.begin() + *callerCount) {
         if (result == kSolveFailed) held->state = kTargetSolvedUnchanged;
       } else if (*callerCount < room) {
-        callerTargets[(*callerCount)++] =
-            FoldTarget{t.fold, t.design, nullptr,
-                       result == kSolveFailed ? kTargetSolvedUnchanged : static_cast<int16_t>(result), t.fold->angle};
+        callerTargets[(*callerCount)++] = FoldTarget{
+            t.fold, t.design, nullptr,
+            result == kSolveFailed ? kTargetSolvedUnchanged : static_cast<int16_t>(result), t.fold->angle};
       }
     }
   }
+  if (result != kSolveFailed)
+    applySelectionAngles(workspace, &swap.work, kAngleUnrecordedStep, angle / kDegreesToRadians);
+  if (result == kSolveDone || (updateMode > 0 && !scene->animationPlaying))
+    updateAfterFold(workspace, updateMode, false);
   if (result == kSolveDone && updateMode != 0) {
     // The solved angles stand on their folds, passed on to mirrored partners.
     for (int32_t i = 0; i < swap.work.targetCount; ++i) {
@@ -598,14 +633,14 @@ void foldSingleFold(engine::EngineContext* workspace, SceneDesign* design, Fold*
       for (FoldGroup* g = t.fold->design->foldGroups; g; g = g->next)
         if (g->kind == 3)
           for (int32_t s = 0; s < slotCount(g); ++s)
-            if (g->folds[s] == t.fold && (s ^ 1) < slotCount(g) && g->folds[s ^ 1]) g->folds[s ^ 1]->angle = t.angle;
+            if (g->folds[s] == t.fold && (s ^ 1) < slotCount(g) && g->folds[s ^ 1])
+              g->folds[s ^ 1]->angle = t.angle;
     }
   }
   if ((result == kSolveNothing || result == kSolveDone) && fold->bendData && fold->bendData->rebuild) {
     fold->angle = angle;
     calcBendGeometry(workspace, fold->design ? fold->design : design, fold);
   }
-  if (result == kSolveDone || updateMode > 0) placeSolvedDesigns(workspace, swap.work, design);
   fold->angle = angle;
 }
 

@@ -52,14 +52,17 @@ inline constexpr float kDegreesToRadians = 0.01745329f;
 int32_t solveFoldAngles(engine::EngineContext* workspace, int32_t mode, std::span<const float> degrees,
                         FoldSolveWork* work);
 // The one angle for every selected fold.
-int32_t calcFoldGroupAngles(engine::EngineContext* workspace, int32_t mode, float degrees, FoldSolveWork* work);
+int32_t calcFoldGroupAngles(engine::EngineContext* workspace, int32_t mode, float degrees,
+                            FoldSolveWork* work);
 // Solves the one fold (angle in radians) as if it alone were selected; the
 // fold ends at the requested angle whatever the result. The caller's list
-// (up to 100 targets) learns the folds the solve dealt with. A solved fold
-// (or, with an update mode above 0, any) has the faces of the designs it
-// reached placed again; with an update mode other than 0 the solved angles
-// stand on folds outside mirrored and three-fold groups and pass to their
-// crossing partners.
+// (up to 100 targets) learns the folds the solve dealt with. Unless the
+// solve failed its answers are written into the folds (applySelectionAngles,
+// recording nothing). The refresh after folding (updateAfterFold, refreshing
+// with an update mode above 0) follows a solved fold, or any while no
+// animation plays; with an update mode other than 0 the solved angles stand
+// on folds outside mirrored and three-fold groups and pass to their crossing
+// partners.
 void foldSingleFold(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float angle,
                     int32_t updateMode, std::span<FoldTarget> callerTargets, int32_t* callerCount);
 // Places the faces again across the folds of every design the work's

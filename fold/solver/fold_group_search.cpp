@@ -9,6 +9,8 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
+#include "fold/faces/corner_angles.h"
+#include "fold/faces/fold_stack.h"
 #include "fold/faces/scene_lookups.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -30,7 +32,9 @@ constexpr int16_t kCutLineType = 1;
 constexpr int16_t kConnectedMate = 1;
 constexpr float kMirrorTolerance = 0.4f;
 
-float elementLength(const Fold* f) { return engine::itemListLength(f->lineItems); }
+float elementLength(const Fold* f) {
+  return engine::itemListLength(f->lineItems);
+}
 
 bool touches(const SceneDesign* design, Fold* fold, const Face* face) {
   if (!face) return false;
@@ -52,7 +56,9 @@ Face* otherFace(const SceneDesign* design, const Fold* fold, const Face* face) {
   return first == face ? second : first;
 }
 
-bool isCutFold(const Fold* fold) { return fold->lineItems && fold->lineItems->typeCode == kCutLineType; }
+bool isCutFold(const Fold* fold) {
+  return fold->lineItems && fold->lineItems->typeCode == kCutLineType;
+}
 
 // The folds of the lists touching the face, other than the excluded one and
 // cut lines, at most kMaxFoldsAtFace.
@@ -158,7 +164,8 @@ void findMirroredFoldPairs(SceneDesign* design) {
       if (std::fabs(lp - lq) >= 0.05f * (lp + lq)) continue;
       Face* shared = sharedOwnFace(design, p, q);
       if (!shared) continue;
-      const float straight = engine::pointDistance(p->start, q->start) + engine::pointDistance(p->end, q->end);
+      const float straight =
+          engine::pointDistance(p->start, q->start) + engine::pointDistance(p->end, q->end);
       const float crossed = engine::pointDistance(p->start, q->end) + engine::pointDistance(p->end, q->start);
       if (std::min(straight, crossed) >= 0.1f * (lp + lq) + 5.0f) continue;
       if (secondOrThirdInGroup(design, p) || secondOrThirdInGroup(design, q)) continue;
@@ -223,6 +230,62 @@ bool groupFoldsAroundFold(SceneDesign* design, Fold* fold, Fold* further) {
     }
   }
   return made;
+}
+
+namespace {
+
+constexpr float kFlatAngle = 3.1415927f;
+constexpr int32_t kSyncPasses = 10;
+
+bool isFlat(const Fold* f) {
+  return std::fabs(std::fabs(f->angle) - kFlatAngle) <= 1e-5f;
+}
+
+bool takeAngle(Fold* to, const Fold* from) {
+  if (!to || !from || to->angle == from->angle) return false;
+  to->angle = from->angle;
+  return true;
+}
+
+}  // namespace
+
+void syncClosureFoldAngles(SceneDesign* design) {
+  if (!design) return;
+  for (int32_t pass = 0; pass < kSyncPasses; ++pass) {
+    bool changed = false;
+    for (FoldGroup* g = design->foldGroups; g; g = g->next) {
+      const int32_t n = std::min<int32_t>(g->foldCount, kFoldGroupSlots);
+      if (g->kind == 3) {
+        for (int32_t s = 0; s + 1 < n; s += 2) {
+          Fold* a = g->folds[static_cast<size_t>(s)];
+          Fold* b = g->folds[static_cast<size_t>(s + 1)];
+          if (!a || !b || isFlat(a) == isFlat(b)) continue;
+          changed = (isFlat(a) ? takeAngle(a, b) : takeAngle(b, a)) || changed;
+        }
+      } else if (g->kind == 0) {
+        const Fold* chosen = nullptr;
+        for (int32_t s = 0; s < n && !chosen; ++s)
+          if (g->folds[static_cast<size_t>(s)] && !isFlat(g->folds[static_cast<size_t>(s)]))
+            chosen = g->folds[static_cast<size_t>(s)];
+        for (int32_t s = 0; chosen && s < n; ++s)
+          changed = takeAngle(g->folds[static_cast<size_t>(s)], chosen) || changed;
+      }
+    }
+    if (!changed) return;
+  }
+}
+
+void installFoldGroupSearch() {
+  FoldStackServices services = foldStackServices();
+  services.findClosingLoop = [](SceneDesign* design, const Fold* fold, const Fold* walked) -> int {
+    // The walk hands its folds read-only; the builders link the groups they
+    // make into the design, which owns the folds.
+    return groupFoldsAroundFold(design, const_cast<Fold*>(fold), const_cast<Fold*>(walked)) ? 1 : 0;
+  };
+  services.pairMirroredFolds = &findMirroredFoldPairs;
+  services.classifyFoldLoops = &propagateCornerAngles;
+  services.syncClosureFoldAngles = &syncClosureFoldAngles;
+  installFoldStackServices(services);
 }
 
 }  // namespace fold

@@ -32,4 +32,19 @@ void findMirroredFoldPairs(SceneDesign* design);
 // builder made or extended a group.
 bool groupFoldsAroundFold(SceneDesign* design, Fold* fold, Fold* further);
 
+// The angles of the design's fold groups made to agree, in up to ten passes
+// while anything changes: in a group of two crossing fold lines (kind 3) a
+// flat fold takes the angle of its partner on the same line (positions 0-1,
+// 2-3, ...) when that one is folded; in a group of folds moving together
+// (kind 0) every fold takes the angle of the first folded one.
+void syncClosureFoldAngles(SceneDesign* design);
+
+// The fold stack's group steps: a fold reaching a face already placed
+// closes a loop when groupFoldsAroundFold makes a group of it with the
+// folds walked so far; when the walk ends the mirrored pairs are found, and
+// after a closed loop the corner groups are sorted out
+// (propagateCornerAngles) and the groups' angles made to agree
+// (syncClosureFoldAngles). The other steps of the walk's table stay.
+void installFoldGroupSearch();
+
 }  // namespace fold

@@ -20,6 +20,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/closure_services.h"
 #include "fold/scene/scene3d.h"
 #include "tests/fold/model_fixture.h"
 
@@ -285,6 +286,48 @@ TEST(FaceVertices, GlueMatesGetABeadAcrossTheirPathWithTheFace) {
   EXPECT_EQ(copy->beadPositions[5], front->beadPositions[5]);
   freeMate(&copy);
   engine::releaseWorkspace(&workspace);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+// A face one of the design's closures bends takes the closure's bend of
+// each point and normal; a face the closure does not bend, or one without
+// curve data, keeps its own mapping.
+TEST(FaceVertices, AFaceBentByAClosureTakesTheClosuresBend) {
+  static const Face* bentFace;
+  const ClosureServices saved = closureServices();
+  ClosureServices services = saved;
+  services.isFaceBentByClosure = [](const SceneDesign*, const Face* face) { return face == bentFace; };
+  services.applyClosureBend = [](const SceneDesign*, const Face*, Point2D p, Point3D* point,
+                                 Point3D* normal) {
+    *point = {point->x, point->y, point->z + 0.5f * p.x};
+    *normal = {1.0f, 0.0f, 0.0f};
+  };
+  installClosureServices(services);
+  for (const bool bent : {true, false}) {
+    SquareFace square(0.0f);
+    square.face->curveData = newFaceCurve();  // flat: its axis is not active
+    bentFace = bent ? square.face : nullptr;
+    const FaceDisplayNode* node = square.node(false);
+    ASSERT_NE(node, nullptr);
+    for (int i = 0; i < node->tessellation->pointsPerLayer; ++i) {
+      const Point2D p = node->tessellation->points[i];
+      const Point3D v = vertex(node, i);
+      EXPECT_NEAR(v.z, bent ? 0.5f * p.x : 0.0f, 1e-5f) << bent << " " << i;
+      EXPECT_NEAR(node->normals[3 * i], bent ? 1.0f : 0.0f, 1e-6f) << bent << " " << i;
+    }
+  }
+  {
+    SquareFace square(0.0f);  // no curve data: no closure bends it
+    bentFace = square.face;
+    const FaceDisplayNode* node = square.node(false);
+    for (int i = 0; i < node->tessellation->pointsPerLayer; ++i) EXPECT_NEAR(vertex(node, i).z, 0.0f, 1e-5f);
+  }
+  installClosureServices(saved);
 }
 
 }  // namespace

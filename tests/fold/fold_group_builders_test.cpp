@@ -97,7 +97,8 @@ TEST_F(Groups, CollinearFoldsBetweenTwoFacesGrowOneGroupWithinSixteen) {
   EXPECT_EQ(design->foldGroups->foldCount, 3);
   // Filled to sixteen, the next one is refused.
   for (int k = 4; k <= 16; ++k)
-    ASSERT_EQ(addCollinearFoldPair(design, first, a, bare(fold({100.0f * k, 0}, {100.0f * k + 5, 0}, a, b)), b), 1);
+    ASSERT_EQ(
+        addCollinearFoldPair(design, first, a, bare(fold({100.0f * k, 0}, {100.0f * k + 5, 0}, a, b)), b), 1);
   EXPECT_EQ(design->foldGroups->foldCount, 16);
   EXPECT_EQ(addCollinearFoldPair(design, first, a, bare(fold({5000, 0}, {5005, 0}, a, b)), b), 0);
   EXPECT_EQ(design->foldGroups->foldCount, 16);
@@ -113,7 +114,7 @@ TEST_F(Groups, ThreeFoldsOfWhichTwoShareTheirEndsMakeAVertexGroupRunningCounterC
   Fold* lone = fold({0, 0}, {0, -10}, f0, f1);
   Fold* up = fold({0, 0}, {10, 1}, f1, f2);
   Fold* down = fold({10, 1}, {0, 0}, f2, f0);
-  up->middle = {5, 1};   // above the line from the vertex
+  up->middle = {5, 1};     // above the line from the vertex
   down->middle = {5, -1};  // below it
   ASSERT_EQ(makeThreeFoldGroup(design, up, f0, down, f1, lone, f2), 1);
   const FoldGroup* g = design->foldGroups;
@@ -152,14 +153,17 @@ TEST_F(Groups, FourFoldLoopsByTheirCorners) {
       {"no ring", {{0, 0}, {10, 0}, {0, 2}, {10, 2}, {0, 4}, {10, 4}, {0, 6}, {10, 6}}, -1},
       // Four folds round a vertex at (0, 0), opposite folds nearly
       // perpendicular to each other: no vertex, no group.
-      {"vertex far from perpendicular pairs", {{0, 0}, {10, 0}, {0, 0}, {0, 10}, {0, 0}, {0.5f, -10}, {0, 0}, {-10, 0.5f}}, -1},
+      {"vertex far from perpendicular pairs",
+       {{0, 0}, {10, 0}, {0, 0}, {0, 10}, {0, 0}, {0.5f, -10}, {0, 0}, {-10, 0.5f}},
+       -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     freeFoldGroupList(&design->foldGroups);
     Face* faces[4] = {face(), face(), face(), face()};
     Fold* folds[4];
-    for (int k = 0; k < 4; ++k) folds[k] = fold(c.ends[2 * k], c.ends[2 * k + 1], faces[k], faces[(k + 3) % 4]);
+    for (int k = 0; k < 4; ++k)
+      folds[k] = fold(c.ends[2 * k], c.ends[2 * k + 1], faces[k], faces[(k + 3) % 4]);
     const int32_t made = makeFourFoldGroup(design, folds, faces);
     if (c.kind < 0) {
       EXPECT_EQ(made, 0);
@@ -235,7 +239,9 @@ TEST_F(Groups, AFourFoldVertexIsAGroupOnlyAtTheSpecialConstructionAndNotInItsClo
     classified = 0;
     construction = c.construction, closure = c.closure;
     SolverClosureHooks hooks;
-    hooks.isSpecialConstructionVertex = [](const SceneDesign*, Fold* const*, Face* const*) { return construction; };
+    hooks.isSpecialConstructionVertex = [](const SceneDesign*, Fold* const*, Face* const*) {
+      return construction;
+    };
     hooks.isSpecialClosureQuad = [](const SceneDesign*, Fold* const*) { return closure; };
     hooks.classifyVertexGroup = [](SceneDesign*, FoldGroup*) { ++classified; };
     installSolverClosureHooks(hooks);
@@ -256,8 +262,9 @@ TEST_F(Groups, AFourFoldVertexIsAGroupOnlyAtTheSpecialConstructionAndNotInItsClo
 
 TEST_F(Groups, FlatMembersOfParallelPairsTakeTheirFoldedPartnersAngles) {
   Face* faces[4] = {face(), face(), face(), face()};
-  Fold* folds[4] = {fold({0, 0}, {10, 0}, faces[0], faces[3], 2.0f), fold({20, 0}, {30, 0}, faces[1], faces[0]),
-                    fold({0, 5}, {10, 5}, faces[2], faces[1]), fold({20, 5}, {30, 5}, faces[3], faces[2], 1.5f)};
+  Fold* folds[4] = {fold({0, 0}, {10, 0}, faces[0], faces[3], 2.0f),
+                    fold({20, 0}, {30, 0}, faces[1], faces[0]), fold({0, 5}, {10, 5}, faces[2], faces[1]),
+                    fold({20, 5}, {30, 5}, faces[3], faces[2], 1.5f)};
   folds[0]->valueF = 0.25f;
   // Fold 1 lies on fold 0's line, fold 2 on fold 3's.
   ASSERT_EQ(makeFourFoldGroup(design, folds, faces), 1);
@@ -266,15 +273,17 @@ TEST_F(Groups, FlatMembersOfParallelPairsTakeTheirFoldedPartnersAngles) {
   EXPECT_FLOAT_EQ(folds[2]->angle, 1.5f);
   // Angles that cancel are not shared.
   freeFoldGroupList(&design->foldGroups);
-  Fold* cancel[4] = {fold({0, 10}, {10, 10}, faces[0], faces[3], 1.0f), fold({20, 10}, {30, 10}, faces[1], faces[0], -1.01f),
-                     fold({0, 15}, {10, 15}, faces[2], faces[1]), fold({20, 15}, {30, 15}, faces[3], faces[2])};
+  Fold* cancel[4] = {
+      fold({0, 10}, {10, 10}, faces[0], faces[3], 1.0f), fold({20, 10}, {30, 10}, faces[1], faces[0], -1.01f),
+      fold({0, 15}, {10, 15}, faces[2], faces[1]), fold({20, 15}, {30, 15}, faces[3], faces[2])};
   ASSERT_EQ(makeFourFoldGroup(design, cancel, faces), 1);
   EXPECT_FLOAT_EQ(cancel[1]->angle, -1.01f);
 }
 
 TEST_F(Groups, ThreePairsShareOnlyWhenEveryPairLiesAlongItsPartner) {
   Fold* p[3] = {fold({0, 0}, {10, 0}, nullptr, nullptr, 2.0f), fold({0, 5}, {10, 5}), fold({0, 9}, {10, 9})};
-  Fold* q[3] = {fold({2, 0.01f}, {8, 0.01f}), fold({2, 5}, {8, 5}, nullptr, nullptr, 1.0f), fold({1, 9}, {4, 9})};
+  Fold* q[3] = {fold({2, 0.01f}, {8, 0.01f}), fold({2, 5}, {8, 5}, nullptr, nullptr, 1.0f),
+                fold({1, 9}, {4, 9})};
   EXPECT_EQ(shareAnglesOfThreePairs(design, p, q), 0);
   EXPECT_FLOAT_EQ(q[0]->angle, 2.0f);
   EXPECT_FLOAT_EQ(p[1]->angle, 1.0f);
@@ -393,6 +402,44 @@ TEST_F(Groups, TheSearchRoundAFoldFindsTheCollinearFoldAndTheRing) {
   EXPECT_EQ(kinds[0], 1);
   EXPECT_EQ(kinds[1], 1);
   design->folds = main;  // the fold list, relinked above, is freed from its head
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+// The groups' angles made to agree after the walk: a flat fold of a
+// crossing line takes its partner's angle, folds moving together take the
+// first folded one's; groups already agreeing and other kinds stay.
+TEST(SyncClosureFoldAngles, FlatFoldsTakeTheAngleOfTheirFoldedPartner) {
+  DesignListPtr design{newDesign3D()};
+  std::vector<Fold*> f;
+  for (int i = 0; i < 8; ++i) {
+    Fold* x = newFold();
+    x->angle = kFlatFoldAngle;
+    x->nextFold = design->folds;
+    design->folds = x;
+    f.push_back(x);
+  }
+  auto group = [&](int kind, std::initializer_list<int> folds) {
+    FoldGroup* g = newFoldGroup();
+    g->kind = kind;
+    for (int k : folds) g->folds[static_cast<size_t>(g->foldCount++)] = f[static_cast<size_t>(k)];
+    g->next = design->foldGroups;
+    design->foldGroups = g;
+  };
+  group(3, {0, 1, 2, 3});
+  group(0, {4, 5, 6});
+  group(5, {6, 7});
+  f[1]->angle = 1.0f;   // 0 takes it
+  f[2]->angle = -0.5f;  // 3 takes it
+  f[5]->angle = 2.0f;   // 4 and 6 take it
+  f[7]->angle = 0.25f;  // a kind-5 group: not touched
+  syncClosureFoldAngles(design.get());
+  const float want[8] = {1.0f, 1.0f, -0.5f, -0.5f, 2.0f, 2.0f, 2.0f, 0.25f};
+  for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(f[static_cast<size_t>(i)]->angle, want[i]) << i;
 }
 
 }  // namespace

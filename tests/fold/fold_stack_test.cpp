@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -13,6 +14,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/solver/fold_group_search.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -98,9 +100,9 @@ TEST_F(FoldStack, TheFoldClosingARingIsBrokenOrClosingAsTheLoopSearchSays) {
     postProcessed = 0;
     FoldStackServices services;
     if (closes >= 0) {
-      services.findClosingLoop = closes ? [](SceneDesign*, const Fold*, const Fold* processed) {
-        return processed ? 1 : 0;
-      } : [](SceneDesign*, const Fold*, const Fold*) { return 0; };
+      services.findClosingLoop =
+          closes ? [](SceneDesign*, const Fold*, const Fold* processed) { return processed ? 1 : 0; }
+                 : [](SceneDesign*, const Fold*, const Fold*) { return 0; };
     }
     services.classifyFoldLoops = [](engine::EngineContext*, SceneDesign*) { ++postProcessed; };
     installFoldStackServices(services);
@@ -112,7 +114,8 @@ TEST_F(FoldStack, TheFoldClosingARingIsBrokenOrClosingAsTheLoopSearchSays) {
     int tree = 0;
     for (Fold* r : ring) tree += r->broken == kTreeFold;
     EXPECT_EQ(tree, 3) << closes;
-    EXPECT_EQ(design->foldStack->nextFold->nextFold->nextFold->broken, closes == 1 ? kClosingFold : kBrokenFold)
+    EXPECT_EQ(design->foldStack->nextFold->nextFold->nextFold->broken,
+              closes == 1 ? kClosingFold : kBrokenFold)
         << closes;
     EXPECT_EQ(postProcessed, closes == 1 ? 1 : 0) << closes;
     TearDown();
@@ -208,7 +211,8 @@ TEST_F(FoldStack, WithFoldGroupsTheClosurePriorityOrdersThePushStably) {
   services.closurePriority = [](const SceneDesign*, const Fold* f) { return static_cast<int>(f->kind); };
   installFoldStackServices(services);
   Face* a = face();
-  Fold* f[4] = {fold(a, face(), 10, 0), fold(a, face(), 10, 1), fold(a, face(), 10, 2), fold(a, face(), 10, 3)};
+  Fold* f[4] = {fold(a, face(), 10, 0), fold(a, face(), 10, 1), fold(a, face(), 10, 2),
+                fold(a, face(), 10, 3)};
   f[0]->kind = 1;
   f[1]->kind = 3;
   f[2]->kind = 1;
@@ -258,6 +262,46 @@ TEST_F(FoldStack, MovingAndReversingSingleFolds) {
   EXPECT_EQ(moved->nearFace, a);
   EXPECT_EQ(moved->start.x, 10);
   EXPECT_EQ(moved->direction.x, -1);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+// The group search the scene installs: the fold closing a ring of four
+// faces round parallel folds closes it as a tube group, and the corner
+// sorting after the walk keeps that group.
+TEST_F(FoldStack, TheInstalledGroupSearchClosesARingOfParallelFoldsIntoATube) {
+  installFoldGroupSearch();
+  Face* a = face();
+  Face* b = face();
+  Face* c = face();
+  Face* d = face();
+  Fold* ab = fold(a, b, 10, 0);
+  Fold* bc = fold(b, c, 10, 40);
+  Fold* cd = fold(c, d, 10, 0);
+  Fold* da = fold(d, a, 10, 40);
+  for (Fold* f : {ab, bc, cd, da}) {
+    f->face1 = f->nearFace;
+    f->face2 = f->farFace;
+  }
+  walk(a, 1, 1);
+  EXPECT_EQ(ab->broken, kTreeFold);
+  EXPECT_EQ(da->broken, kTreeFold);
+  EXPECT_EQ(bc->broken, kTreeFold);
+  EXPECT_EQ(cd->broken, kClosingFold);
+  ASSERT_NE(design->foldGroups, nullptr);
+  const FoldGroup* g = design->foldGroups;
+  EXPECT_EQ(g->kind, 1);
+  ASSERT_EQ(g->foldCount, 4);
+  std::vector<Fold*> held(g->folds.begin(), g->folds.begin() + 4);
+  std::sort(held.begin(), held.end());
+  std::vector<Fold*> all{ab, bc, cd, da};
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(held, all);
+  EXPECT_EQ(g->next, nullptr);
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/base/chained_string.h"
 #include "engine/geometry/line_items.h"
+#include "engine/layers/parts_table.h"
+#include "engine/variables/variable_access.h"
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
@@ -39,7 +42,9 @@ struct HardwareSection {
   engine::testing::TreeWorkspace tree;
   engine::ItemTreeNode* hardware = tree.addSection("HW", 100);
 
-  engine::ItemTreeNode* entry(const char* name, int16_t number) { return tree.addSection(name, number, hardware); }
+  engine::ItemTreeNode* entry(const char* name, int16_t number) {
+    return tree.addSection(name, number, hardware);
+  }
   void outline(float length) {
     engine::ItemTreeNode* l = entry("L5", 100);
     tree.add(line({0, 0}, {length / 2, 0}, 100), l);
@@ -289,6 +294,71 @@ TEST(RelinkModelGroups, GroupsTakeTheirSectionsInTheOrderOfTheDesignsSection) {
 
   design->section = nullptr;
   freeSolidModel(&design->solidModel);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+// A canvas of three parts: 1 and 3 hardware parts named "Clip", 2 a
+// hardware part "Hook"; its hardware sections name their hardware.
+class HardwarePartCopies : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set("STDR.NPARTS", 3);
+    for (int n = 1; n <= 3; ++n) set("STDR.P" + std::to_string(n) + ".TYPE", 5);
+    setText("STDR.P1.NAME$", "Clip");
+    setText("STDR.P2.NAME$", "Hook");
+    setText("STDR.P3.NAME$", "Clip");
+  }
+  void define(const std::string& name) {
+    for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
+      engine::defineVariable(&tree.workspace.variables.store, name.substr(0, dot + 1));
+  }
+  void set(const std::string& name, float value) {
+    define(name);
+    ASSERT_EQ(engine::setNumberVariable(&tree.workspace.variables.store, name, value), 1);
+  }
+  void setText(const std::string& name, const char* text) {
+    define(name);
+    ASSERT_EQ(engine::setStringVariable(&tree.workspace.variables.store, name, text), 1);
+  }
+  // A complete hardware section of that name, with a hardware file or not.
+  void hardware(const char* name, bool file, int16_t number) {
+    engine::ItemTreeNode* section = tree.addSection("HW", number);
+    section->record->sectionClass = 907;
+    auto entry = [&](const char* n, int16_t at) { return tree.addSection(n, at, section); };
+    auto add = [&](engine::Item* item, engine::ItemTreeNode* to, int16_t at = 100) {
+      item->number = at;
+      tree.add(item, to);
+    };
+    engine::ItemTreeNode* l = entry("L1", 100);
+    tree.add(line({0, 0}, {5, 0}, 100), l);
+    add(text(name), entry("NAME3", 300));
+    add(text("S"), entry("SIDE1", 400));
+    add(text("Label"), entry("TEXTA", 500));
+    if (file) add(text("clip.x3q"), entry("HWFNAME", 600));
+  }
+  engine::testing::TreeWorkspace tree;
+};
+
+TEST_F(HardwarePartCopies, EachHardwarePartCountsTheSectionsNamingItsFile) {
+  hardware("Clip", true, 100);
+  hardware("Clip", true, 200);
+  hardware("Clip", false, 300);  // no hardware file: not a copy
+  hardware("Bolt", true, 400);   // no part of that name
+  countHardwarePartCopies(&tree.workspace);
+  // The last part of the name takes the count; the others keep theirs.
+  EXPECT_EQ(engine::getPartCopyCount(&tree.workspace, 3), 2);
+  EXPECT_EQ(engine::getPartCopyCount(&tree.workspace, 1), 1);
+  EXPECT_EQ(engine::getPartCopyCount(&tree.workspace, 2), 1);
+
+  // A part that is not a hardware part is not counted.
+  set("STDR.P3.TYPE", 1);
+  countHardwarePartCopies(&tree.workspace);
+  EXPECT_EQ(engine::getPartCopyCount(&tree.workspace, 1), 2);
 }
 
 }  // namespace
