@@ -422,6 +422,101 @@ TEST_F(FoldedStateRestore, MateRecordsBindToTheDesignAndFaceTheyName) {
   expectFoldedTube(design);
 }
 
+// The fold of the sample carton whose crease runs at x in the flat design.
+const Fold* foldAtX(const SceneDesign* design, float x) {
+  for (const Fold* f = design->folds; f; f = f->nextFold)
+    if (std::fabs(f->start.x - x) < 0.005f) return f;
+  return nullptr;
+}
+
+// Each bound mate takes the fold it sits on (the nearer of its face's two
+// folds), its closed outline and, from kind 4 on, the anchors of its chain;
+// a glue mate gets a glue path across its line towards its face's middle,
+// and its bead is built on the folded face.
+TEST_F(FoldedStateRestore, BoundMatesTakeTheirFoldOutlineAnchorsAndGluePath) {
+  using testkit::MateEntry;
+  const auto mate = [](int face, int kind, const char* name) {
+    MateEntry e;
+    e.tag = 'g';
+    e.fields.s32(1).s16(face).s16(kind).s16(0).s16(0).s16(0).s32(0).f32(0).f32(0).f32(0).s16(0);
+    for (const char* c = name; *c; ++c) e.fields.u8(*c);
+    return e;
+  };
+  const auto line = [](float x1, float y1, float x2, float y2) {
+    MateEntry e;
+    e.tag = 'h';
+    e.fields.f32(x1).f32(y1).f32(x2).f32(y2);
+    return e;
+  };
+  // Face 2 runs from the crease at x = 60 to the one at x = 100.
+  read(testkit::writeSampleFoldedCarton({testkit::mateSection({
+                                                                  mate(2, 6, "Hinge"),
+                                                                  line(95, 50, 95, 70),
+                                                                  line(95, 70, 95, 110),
+                                                                  mate(2, 2, "Glue2"),
+                                                                  line(62, 40, 62, 120),
+                                                                  mate(4, 3, "Tab1"),
+                                                                  line(200, 40, 200, 120),
+                                                              })
+                                             .spec()}));
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  expectFoldedTube(design);
+  std::vector<Mate*> mates;
+  for (Mate* m = design->mates; m; m = m->nextInDesign) mates.push_back(m);
+  ASSERT_EQ(mates.size(), 3u);
+  Mate* hinge = mates[0];
+  Mate* glue = mates[1];
+  Mate* tab = mates[2];
+
+  EXPECT_EQ(hinge->foldEntry, foldAtX(design, 100));
+  EXPECT_EQ(glue->foldEntry, foldAtX(design, 60));
+  EXPECT_EQ(tab->foldEntry, foldAtX(design, 160));
+  ASSERT_NE(hinge->foldEntry, nullptr);
+
+  // Kind 6: the chain's start, its direction there, the middle of its ends.
+  EXPECT_NEAR(hinge->anchor1.x, 95, 0.005);
+  EXPECT_NEAR(hinge->anchor1.y, 50, 0.005);
+  EXPECT_NEAR(hinge->secondDirection.x, 0, 1e-5);
+  EXPECT_NEAR(hinge->secondDirection.y, 1, 1e-5);
+  EXPECT_NEAR(hinge->anchor2.x, 95, 0.005);
+  EXPECT_NEAR(hinge->anchor2.y, 80, 0.005);
+  // Below kind 4 the anchors stay as they were read.
+  EXPECT_EQ(tab->anchor2.x, 0.0f);
+  EXPECT_EQ(tab->secondDirection.y, 0.0f);
+
+  // The closed outline: the chain and a line back to its start.
+  for (const Mate* m : mates) {
+    ASSERT_NE(m->closedChain, nullptr) << m->name.data();
+    const engine::Item* last = m->closedChain;
+    int count = 1;
+    while (last->next) last = last->next, ++count;
+    const engine::Point2D start = engine::itemStartPointValue(m->closedChain);
+    const engine::Point2D end = engine::lineEndPointValue(last);
+    EXPECT_NEAR(end.x, start.x, 0.005) << m->name.data();
+    EXPECT_NEAR(end.y, start.y, 0.005) << m->name.data();
+    EXPECT_EQ(count, m == hinge ? 3 : 2) << m->name.data();
+  }
+
+  // The glue path: a group of four at each end of its line, reaching 1.8
+  // across it in +x (face 2's middle lies at x = 80).
+  ASSERT_EQ(glue->pathCount, 8);
+  const float across[] = {62.0f, 62.6f, 63.2f, 63.8f};
+  for (int g = 0; g < 2; ++g)
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_NEAR(glue->path[4 * g + j].x, across[j], 0.005) << g << j;
+      EXPECT_NEAR(glue->path[4 * g + j].y, g == 0 ? 40 : 120, 0.005) << g << j;
+    }
+  EXPECT_EQ(hinge->pathCount, 0);
+  EXPECT_EQ(tab->pathCount, 0);
+  // The bead stands on its face (in the face's own coordinates, as the
+  // face's vertices), within its height of the path.
+  ASSERT_NE(glue->beadPositions, nullptr);
+  const Point3D bead{glue->beadPositions[0], glue->beadPositions[1], glue->beadPositions[2]};
+  EXPECT_LT(std::hypot(bead.x - 62.0f, bead.y - 40.0f, bead.z), 1.0f);
+  for (const Mate* m : mates) EXPECT_EQ(m->state, 0);
+}
+
 // The file's 3D dimensions come into the scene with their points, text and
 // anchor, measured in the workspace's units and numbered in order.
 TEST_F(FoldedStateRestore, FileDimensionsAreMeasuredAndNumbered) {
