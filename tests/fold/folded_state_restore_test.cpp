@@ -30,11 +30,14 @@
 #include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/closure_services.h"
 #include "fold/scene/design_configurations.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/scene/restored_mates.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_services.h"
 #include "fold/scene/workspace_open.h"
+#include "fold/solver/solver_closure_hooks.h"
 #include "frontend/guarded_3d_entries.h"
 #include "frontend/scene_entries.h"
 #include "render/textures/textures.h"
@@ -515,6 +518,74 @@ TEST_F(FoldedStateRestore, BoundMatesTakeTheirFoldOutlineAnchorsAndGluePath) {
   const Point3D bead{glue->beadPositions[0], glue->beadPositions[1], glue->beadPositions[2]};
   EXPECT_LT(std::hypot(bead.x - 62.0f, bead.y - 40.0f, bead.z), 1.0f);
   for (const Mate* m : mates) EXPECT_EQ(m->state, 0);
+}
+
+// Designs with closure records whose folded model is built place their
+// kind-1 closure again through the closure services; until those are
+// installed nothing is placed, and nothing counts as placed.
+TEST_F(FoldedStateRestore, ClosuresOfBuiltDesignsArePlacedAgain) {
+  read(testkit::writeSampleFoldedCarton());
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  static std::vector<const SceneDesign*> placed;
+  static const SceneDesign* withRecords = nullptr;
+  placed.clear();
+  withRecords = design;
+  SolverClosureHooks hooks;
+  hooks.closureRecord = [](const SceneDesign* d, int32_t, ClosureRecordFlags*) { return d == withRecords; };
+  ClosureServices services;
+  services.placeKind1Closure = [](EngineContext*, SceneDesign* d) {
+    placed.push_back(d);
+    return 1;
+  };
+  struct Reset {
+    ~Reset() {
+      installSolverClosureHooks(SolverClosureHooks{});
+      installClosureServices(ClosureServices{});
+    }
+  } reset;
+  design->built = 1;
+  EXPECT_EQ(refreshDesignClosures(&workspace), 0);  // nothing installed
+  installSolverClosureHooks(hooks);
+  EXPECT_EQ(refreshDesignClosures(&workspace), 0);  // no placing service
+  installClosureServices(services);
+  design->built = 0;
+  EXPECT_EQ(refreshDesignClosures(&workspace), 0);
+  EXPECT_TRUE(placed.empty());
+  design->built = 1;
+  EXPECT_EQ(refreshDesignClosures(&workspace), 1);
+  EXPECT_EQ(placed, std::vector<const SceneDesign*>{design});
+  withRecords = nullptr;
+  EXPECT_EQ(refreshDesignClosures(&workspace), 0);
+  EXPECT_EQ(placed.size(), 1u);
+}
+
+// The visible design leading a copy group is placed across its folds again;
+// a design in no group, a hidden one and a copy are left as they stand.
+TEST_F(FoldedStateRestore, DesignsLeadingACopyGroupArePlacedAgain) {
+  read(testkit::writeSampleFoldedCarton());
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  Fold* back = const_cast<Fold*>(foldAtX(design, 160));
+  ASSERT_NE(back, nullptr);
+  back->angle = 3.1415927f;  // the back panel laid flat, not yet placed
+  const Face* f4 = getNthFace(design->faces, 4);
+  struct Case {
+    int16_t group, index, hidden;
+    bool refreshed;
+  };
+  for (const Case& c :
+       {Case{0, 0, 0, false}, Case{1, 0, 1, false}, Case{1, 1, 0, false}, Case{1, 0, 0, true}}) {
+    design->state[kStateCopyGroup] = c.group;
+    design->state[kStateCopyIndex] = c.index;
+    design->state[kStateHidden] = c.hidden;
+    EXPECT_EQ(refreshDesignGroups(&workspace), c.refreshed ? 1 : 0);
+    const Point3D edge = toWorld(f4, 200, 40);
+    if (c.refreshed)
+      expectPoint(edge, 200, 40, 0, "back panel laid flat");
+    else
+      expectPoint(edge, 160, 40, 40, "back panel still standing");
+  }
 }
 
 // The file's 3D dimensions come into the scene with their points, text and
