@@ -972,6 +972,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
       addGlueMarks(scene, *first, records->links);
     }
     (void)refreshDesignGroups(target);
+    (void)reerectStyledDesigns(target);
     int32_t hardwareType = kOtherHardware;
     (void)readHardwareType(target, &hardwareType);
     if (fileForm) {

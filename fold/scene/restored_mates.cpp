@@ -13,6 +13,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/closure_erection.h"
 #include "fold/scene/closure_services.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/placement_passes.h"
@@ -112,6 +113,17 @@ int32_t refreshDesignGroups(engine::EngineContext* workspace) {
     ++refreshed;
   }
   return refreshed;
+}
+
+int32_t reerectStyledDesigns(engine::EngineContext* workspace) {
+  Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
+  const ClosureStyles& styles = closureStyles();
+  int32_t erected = 0;
+  for (SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign) {
+    const bool styled = styles.hasGussetRecord ? styles.hasGussetRecord(d) : d->gusset != nullptr;
+    if (styled && styles.erectGussetStyle && styles.erectGussetStyle(workspace, d, false) > 0) ++erected;
+  }
+  return erected;
 }
 
 }  // namespace fold

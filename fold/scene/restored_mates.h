@@ -34,4 +34,10 @@ int32_t refreshDesignClosures(engine::EngineContext* workspace);
 // placed across its folds again; the number refreshed.
 int32_t refreshDesignGroups(engine::EngineContext* workspace);
 
+// Every design of the scene that carries a gusset (special style) record is
+// erected again through the installed closure styles (the styles' own test
+// of a record when installed); the number whose erection reported work
+// done. Without the styles nothing is erected.
+int32_t reerectStyledDesigns(engine::EngineContext* workspace);
+
 }  // namespace fold

@@ -24,12 +24,15 @@
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/gusset_record.h"
 #include "fold/model/mate.h"
+#include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/closure_erection.h"
 #include "fold/scene/closure_services.h"
 #include "fold/scene/design_configurations.h"
 #include "fold/scene/fold_sections.h"
@@ -586,6 +589,38 @@ TEST_F(FoldedStateRestore, DesignsLeadingACopyGroupArePlacedAgain) {
     else
       expectPoint(edge, 160, 40, 40, "back panel still standing");
   }
+}
+
+// Designs carrying a gusset record are erected again through the closure
+// styles (their own test of a record when they have one); without the
+// styles nothing is erected.
+TEST_F(FoldedStateRestore, StyledDesignsAreErectedAgain) {
+  read(testkit::writeSampleFoldedCarton());
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  static std::vector<std::pair<const SceneDesign*, bool>> calls;
+  calls.clear();
+  struct Reset {
+    ~Reset() { installClosureStyles(ClosureStyles{}); }
+  } reset;
+  ClosureStyles styles;
+  styles.erectGussetStyle = [](EngineContext*, SceneDesign* d, bool knockDown) {
+    calls.emplace_back(d, knockDown);
+    return int32_t{1};
+  };
+  installClosureStyles(styles);
+  EXPECT_EQ(reerectStyledDesigns(&workspace), 0);  // no record
+  design->gusset = newBlock<GussetRecord>();
+  EXPECT_EQ(reerectStyledDesigns(&workspace), 1);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].first, design);
+  EXPECT_FALSE(calls[0].second);
+  styles.hasGussetRecord = [](const SceneDesign*) { return false; };
+  installClosureStyles(styles);
+  EXPECT_EQ(reerectStyledDesigns(&workspace), 0);
+  installClosureStyles(ClosureStyles{});
+  EXPECT_EQ(reerectStyledDesigns(&workspace), 0);
+  EXPECT_EQ(calls.size(), 1u);
 }
 
 // The file's 3D dimensions come into the scene with their points, text and
