@@ -62,8 +62,15 @@ bool prepareGlueMate(engine::EngineContext* /*workspace*/, SceneDesign* /*design
   const bool hasMiddle = outlineMiddle(mate->face->outline, &middle);
   const float width = mate->width > 0.0f ? mate->width : kDefaultGluePathWidth;
   // Each piece gives its start, the last also its end, with the piece's
-  // normal turned towards the face's middle.
+  // normal turned towards the face's middle; pieces of no length give none.
   std::vector<Point2D> points;
+  const auto group = [&](Point2D p, Point2D normal) {
+    for (int j = 0; j < kPathGroup; ++j) {
+      const float t = width * static_cast<float>(j) / static_cast<float>(kPathGroup - 1);
+      points.push_back({p.x + normal.x * t, p.y + normal.y * t});
+    }
+  };
+  Point2D lastEnd{0.0f, 0.0f}, lastNormal{0.0f, 0.0f};
   for (const Item* item = chain; item; item = item->next) {
     Point2D start, end;
     if (!engine::itemEndPoints(item, &start, &end)) continue;
@@ -74,15 +81,11 @@ bool prepareGlueMate(engine::EngineContext* /*workspace*/, SceneDesign* /*design
     const Point2D mid{0.5f * (start.x + end.x), 0.5f * (start.y + end.y)};
     if (hasMiddle && normal.x * (middle.x - mid.x) + normal.y * (middle.y - mid.y) < 0.0f)
       normal = {-normal.x, -normal.y};
-    const auto group = [&](Point2D p) {
-      for (int j = 0; j < kPathGroup; ++j) {
-        const float t = width * static_cast<float>(j) / static_cast<float>(kPathGroup - 1);
-        points.push_back({p.x + normal.x * t, p.y + normal.y * t});
-      }
-    };
-    group(start);
-    if (!item->next) group(end);
+    group(start, normal);
+    lastEnd = end;
+    lastNormal = normal;
   }
+  if (!points.empty()) group(lastEnd, lastNormal);
   engine::freeItemList(&chain);
   if (points.empty()) return false;
   mate->path = newArray<Point2D>(points.size());
