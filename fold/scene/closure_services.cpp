@@ -154,4 +154,9 @@ bool serviceUpdateMilkCartonGlue(engine::EngineContext* workspace, SceneDesign* 
   return entry && entry(workspace, design);
 }
 
+int32_t servicePlaceKind1Closure(engine::EngineContext* workspace, SceneDesign* design) {
+  auto* entry = installed().placeKind1Closure;
+  return entry ? entry(workspace, design) : kClosureServiceMissing;
+}
+
 }  // namespace fold

@@ -91,6 +91,9 @@ struct ClosureServices {
   // The glue flap and glue mate of a milk-carton closure; true when they
   // changed.
   bool (*updateMilkCartonGlue)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
+  // Places the design's active closure of kind 1 again on both its sides;
+  // above 0 when placed.
+  int32_t (*placeKind1Closure)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
   // Whether one of the design's active closures bends the face (a face with
   // curve data), and the bend it gives a mapped point of the face and its
   // normal; without them a face is drawn as its curve data maps it.
@@ -126,5 +129,6 @@ int32_t serviceLabelMatePair(engine::EngineContext* workspace, SceneDesign* desi
 int32_t serviceUpdateClosureFlatness(engine::EngineContext* workspace, SceneDesign* design);
 int32_t serviceUpdateClosureBoard(engine::EngineContext* workspace, SceneDesign* design, int32_t flag);
 bool serviceUpdateMilkCartonGlue(engine::EngineContext* workspace, SceneDesign* design);
+int32_t servicePlaceKind1Closure(engine::EngineContext* workspace, SceneDesign* design);
 
 }  // namespace fold

@@ -14,14 +14,18 @@
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
 #include "engine/files/type_merge.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "fold/faces/arc_tessellation.h"
 #include "fold/faces/fold_order.h"
+#include "fold/faces/mate_geometry.h"
 #include "fold/hardware/unaligned_hardware.h"
 #include "fold/mesh/display_release.h"
+#include "fold/mesh/face_vertices.h"
 #include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -40,6 +44,7 @@
 #include "fold/scene/mate_folds.h"
 #include "fold/scene/mate_release.h"
 #include "fold/scene/restored_animations.h"
+#include "fold/scene/restored_mates.h"
 #include "fold/scene/restored_models.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
@@ -71,6 +76,9 @@ constexpr int16_t kFoldsForClosures = 9;
 // The side code of a mate whose partner is searched on its own design.
 constexpr int16_t kSideOfOwnPartner = 4;
 constexpr int32_t kSettleSidesMode = 5;
+// Mates of these kinds and up act along an axis of their element chain.
+constexpr int16_t kFirstAxisMateKind = 4;
+constexpr int16_t kGlueMateKind = 2;
 
 bool blankStatus() {
   return engine::engineStatus().statusCode.isBlank();
@@ -373,10 +381,14 @@ engine::Item* mateChainFromLines(const std::vector<engine::DesignLine>& lines) {
 // Mate records of the file become mates of the design and face they name
 // (the record's number is the design's place among the restored designs,
 // its code the face's number in it). A record without an element chain, or
-// naming a design or face that is not there, is skipped. Returns the
-// mate each record became, in table order (null for a record skipped).
-std::vector<Mate*> bindRestoredMates(Scene3D* scene, SceneDesign* first,
+// naming a design or face that is not there, is skipped. Each mate gets its
+// anchors (kinds 4 and up), its closed outline with the point inside it,
+// the fold it sits on and, for a glue mate, its glue path and bead. Returns
+// the mate each record became, in table order (null for a record skipped).
+// The closures of every design are refreshed once all are bound.
+std::vector<Mate*> bindRestoredMates(EngineContext* workspace, SceneDesign* first,
                                      const std::vector<engine::MateRecord>& records) {
+  Scene3D* scene = sceneOf(workspace);
   std::vector<Mate*> table(records.size(), nullptr);
   for (size_t i = 0; i < records.size(); ++i) {
     const engine::MateRecord& r = records[i];
@@ -395,14 +407,26 @@ std::vector<Mate*> bindRestoredMates(Scene3D* scene, SceneDesign* first,
     mate->design = design;
     mate->faceNumber = r.code;
     setMateName(mate, r.name.c_str());
+    appendMate(design, mate);
+    addMateToFace(face, mate);
+    if (mate->kind >= kFirstAxisMateKind)
+      (void)computeMateAnchor(mate->kind, mate->items, &mate->anchor2, &mate->anchor1,
+                              &mate->secondDirection);
+    engine::freeItemList(&mate->closedChain);
+    if (buildMateOutline(&mate->closedChain, mate->items, &mate->anchor))
+      tessellateArcs(&mate->closedChain, 0.0f);
+    (void)chooseMateFold(design, mate);
+    if (mate->kind == kGlueMateKind) {
+      (void)prepareGlueMate(workspace, design, mate);
+      refreshFaceGlueMates(design, face);
+    }
     // The mate starts open; the state it was stored with (the word after
     // its index word) decides in the second pass whether it is applied.
     mate->state = 0;
-    appendMate(design, mate);
-    addMateToFace(face, mate);
     table[i] = mate;
   }
-  scene->matesRestored = 1;
+  if (scene) scene->matesRestored = 1;
+  (void)refreshDesignClosures(workspace);
   return table;
 }
 
@@ -936,7 +960,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
 
   if (sameWorkspace) {
     std::vector<Mate*> mateTable;
-    if (fileForm) mateTable = bindRestoredMates(scene, *first, records->mates);
+    if (fileForm) mateTable = bindRestoredMates(target, *first, records->mates);
     if (fileForm) restoreAnimationFrames(target, *first, records->animations, mateTable);
     for (SceneDesign* d = *first; d; d = d->nextDesign) resetSingleFaceDesign(d);
     mergeIdenticalDesigns(target, *first);
@@ -947,6 +971,8 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
       applyRestoredMates(target, mateTable, kept);
       addGlueMarks(scene, *first, records->links);
     }
+    (void)refreshDesignGroups(target);
+    (void)reerectStyledDesigns(target);
     int32_t hardwareType = kOtherHardware;
     (void)readHardwareType(target, &hardwareType);
     if (fileForm) {

@@ -24,17 +24,23 @@
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/gusset_record.h"
 #include "fold/model/mate.h"
+#include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/closure_erection.h"
+#include "fold/scene/closure_services.h"
 #include "fold/scene/design_configurations.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/scene/restored_mates.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_services.h"
 #include "fold/scene/workspace_open.h"
+#include "fold/solver/solver_closure_hooks.h"
 #include "frontend/guarded_3d_entries.h"
 #include "frontend/scene_entries.h"
 #include "render/textures/textures.h"
@@ -420,6 +426,201 @@ TEST_F(FoldedStateRestore, MateRecordsBindToTheDesignAndFaceTheyName) {
   EXPECT_NEAR(end.x, 200, 0.005);
   EXPECT_NEAR(end.y, 120, 0.005);
   expectFoldedTube(design);
+}
+
+// The fold of the sample carton whose crease runs at x in the flat design.
+const Fold* foldAtX(const SceneDesign* design, float x) {
+  for (const Fold* f = design->folds; f; f = f->nextFold)
+    if (std::fabs(f->start.x - x) < 0.005f) return f;
+  return nullptr;
+}
+
+// Each bound mate takes the fold it sits on (the nearer of its face's two
+// folds), its closed outline and, from kind 4 on, the anchors of its chain;
+// a glue mate gets a glue path across its line towards its face's middle,
+// and its bead is built on the folded face.
+TEST_F(FoldedStateRestore, BoundMatesTakeTheirFoldOutlineAnchorsAndGluePath) {
+  using testkit::MateEntry;
+  const auto mate = [](int face, int kind, const char* name) {
+    MateEntry e;
+    e.tag = 'g';
+    e.fields.s32(1).s16(face).s16(kind).s16(0).s16(0).s16(0).s32(0).f32(0).f32(0).f32(0).s16(0);
+    for (const char* c = name; *c; ++c) e.fields.u8(*c);
+    return e;
+  };
+  const auto line = [](float x1, float y1, float x2, float y2) {
+    MateEntry e;
+    e.tag = 'h';
+    e.fields.f32(x1).f32(y1).f32(x2).f32(y2);
+    return e;
+  };
+  // Face 2 runs from the crease at x = 60 to the one at x = 100.
+  read(testkit::writeSampleFoldedCarton({testkit::mateSection({
+                                                                  mate(2, 6, "Hinge"),
+                                                                  line(95, 50, 95, 70),
+                                                                  line(95, 70, 95, 110),
+                                                                  mate(2, 2, "Glue2"),
+                                                                  line(62, 40, 62, 120),
+                                                                  mate(4, 3, "Tab1"),
+                                                                  line(200, 40, 200, 120),
+                                                              })
+                                             .spec()}));
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  expectFoldedTube(design);
+  std::vector<Mate*> mates;
+  for (Mate* m = design->mates; m; m = m->nextInDesign) mates.push_back(m);
+  ASSERT_EQ(mates.size(), 3u);
+  Mate* hinge = mates[0];
+  Mate* glue = mates[1];
+  Mate* tab = mates[2];
+
+  EXPECT_EQ(hinge->foldEntry, foldAtX(design, 100));
+  EXPECT_EQ(glue->foldEntry, foldAtX(design, 60));
+  EXPECT_EQ(tab->foldEntry, foldAtX(design, 160));
+  ASSERT_NE(hinge->foldEntry, nullptr);
+
+  // Kind 6: the chain's start, its direction there, the middle of its ends.
+  EXPECT_NEAR(hinge->anchor1.x, 95, 0.005);
+  EXPECT_NEAR(hinge->anchor1.y, 50, 0.005);
+  EXPECT_NEAR(hinge->secondDirection.x, 0, 1e-5);
+  EXPECT_NEAR(hinge->secondDirection.y, 1, 1e-5);
+  EXPECT_NEAR(hinge->anchor2.x, 95, 0.005);
+  EXPECT_NEAR(hinge->anchor2.y, 80, 0.005);
+  // Below kind 4 the anchors stay as they were read.
+  EXPECT_EQ(tab->anchor2.x, 0.0f);
+  EXPECT_EQ(tab->secondDirection.y, 0.0f);
+
+  // The closed outline: the chain and a line back to its start.
+  for (const Mate* m : mates) {
+    ASSERT_NE(m->closedChain, nullptr) << m->name.data();
+    const engine::Item* last = m->closedChain;
+    int count = 1;
+    while (last->next) last = last->next, ++count;
+    const engine::Point2D start = engine::itemStartPointValue(m->closedChain);
+    const engine::Point2D end = engine::lineEndPointValue(last);
+    EXPECT_NEAR(end.x, start.x, 0.005) << m->name.data();
+    EXPECT_NEAR(end.y, start.y, 0.005) << m->name.data();
+    EXPECT_EQ(count, m == hinge ? 3 : 2) << m->name.data();
+  }
+
+  // The glue path: a group of four at each end of its line, reaching 1.8
+  // across it in +x (face 2's middle lies at x = 80).
+  ASSERT_EQ(glue->pathCount, 8);
+  const float across[] = {62.0f, 62.6f, 63.2f, 63.8f};
+  for (int g = 0; g < 2; ++g)
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_NEAR(glue->path[4 * g + j].x, across[j], 0.005) << g << j;
+      EXPECT_NEAR(glue->path[4 * g + j].y, g == 0 ? 40 : 120, 0.005) << g << j;
+    }
+  EXPECT_EQ(hinge->pathCount, 0);
+  EXPECT_EQ(tab->pathCount, 0);
+  // The bead stands on its face (in the face's own coordinates, as the
+  // face's vertices), within its height of the path.
+  ASSERT_NE(glue->beadPositions, nullptr);
+  const Point3D bead{glue->beadPositions[0], glue->beadPositions[1], glue->beadPositions[2]};
+  EXPECT_LT(std::hypot(bead.x - 62.0f, bead.y - 40.0f, bead.z), 1.0f);
+  for (const Mate* m : mates) EXPECT_EQ(m->state, 0);
+}
+
+// Designs with closure records whose folded model is built place their
+// kind-1 closure again through the closure services; until those are
+// installed nothing is placed, and nothing counts as placed.
+TEST_F(FoldedStateRestore, ClosuresOfBuiltDesignsArePlacedAgain) {
+  read(testkit::writeSampleFoldedCarton());
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  static std::vector<const SceneDesign*> placed;
+  static const SceneDesign* withRecords = nullptr;
+  placed.clear();
+  withRecords = design;
+  SolverClosureHooks hooks;
+  hooks.closureRecord = [](const SceneDesign* d, int32_t, ClosureRecordFlags*) { return d == withRecords; };
+  ClosureServices services;
+  services.placeKind1Closure = [](EngineContext*, SceneDesign* d) {
+    placed.push_back(d);
+    return 1;
+  };
+  struct Reset {
+    ~Reset() {
+      installSolverClosureHooks(SolverClosureHooks{});
+      installClosureServices(ClosureServices{});
+    }
+  } reset;
+  design->built = 1;
+  EXPECT_EQ(refreshDesignClosures(&workspace), 0);  // nothing installed
+  installSolverClosureHooks(hooks);
+  EXPECT_EQ(refreshDesignClosures(&workspace), 0);  // no placing service
+  installClosureServices(services);
+  design->built = 0;
+  EXPECT_EQ(refreshDesignClosures(&workspace), 0);
+  EXPECT_TRUE(placed.empty());
+  design->built = 1;
+  EXPECT_EQ(refreshDesignClosures(&workspace), 1);
+  EXPECT_EQ(placed, std::vector<const SceneDesign*>{design});
+  withRecords = nullptr;
+  EXPECT_EQ(refreshDesignClosures(&workspace), 0);
+  EXPECT_EQ(placed.size(), 1u);
+}
+
+// The visible design leading a copy group is placed across its folds again;
+// a design in no group, a hidden one and a copy are left as they stand.
+TEST_F(FoldedStateRestore, DesignsLeadingACopyGroupArePlacedAgain) {
+  read(testkit::writeSampleFoldedCarton());
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  Fold* back = const_cast<Fold*>(foldAtX(design, 160));
+  ASSERT_NE(back, nullptr);
+  back->angle = 3.1415927f;  // the back panel laid flat, not yet placed
+  const Face* f4 = getNthFace(design->faces, 4);
+  struct Case {
+    int16_t group, index, hidden;
+    bool refreshed;
+  };
+  for (const Case& c :
+       {Case{0, 0, 0, false}, Case{1, 0, 1, false}, Case{1, 1, 0, false}, Case{1, 0, 0, true}}) {
+    design->state[kStateCopyGroup] = c.group;
+    design->state[kStateCopyIndex] = c.index;
+    design->state[kStateHidden] = c.hidden;
+    EXPECT_EQ(refreshDesignGroups(&workspace), c.refreshed ? 1 : 0);
+    const Point3D edge = toWorld(f4, 200, 40);
+    if (c.refreshed)
+      expectPoint(edge, 200, 40, 0, "back panel laid flat");
+    else
+      expectPoint(edge, 160, 40, 40, "back panel still standing");
+  }
+}
+
+// Designs carrying a gusset record are erected again through the closure
+// styles (their own test of a record when they have one); without the
+// styles nothing is erected.
+TEST_F(FoldedStateRestore, StyledDesignsAreErectedAgain) {
+  read(testkit::writeSampleFoldedCarton());
+  SceneDesign* design = restore();
+  ASSERT_NE(design, nullptr);
+  static std::vector<std::pair<const SceneDesign*, bool>> calls;
+  calls.clear();
+  struct Reset {
+    ~Reset() { installClosureStyles(ClosureStyles{}); }
+  } reset;
+  ClosureStyles styles;
+  styles.erectGussetStyle = [](EngineContext*, SceneDesign* d, bool knockDown) {
+    calls.emplace_back(d, knockDown);
+    return int32_t{1};
+  };
+  installClosureStyles(styles);
+  EXPECT_EQ(reerectStyledDesigns(&workspace), 0);  // no record
+  design->gusset = newBlock<GussetRecord>();
+  EXPECT_EQ(reerectStyledDesigns(&workspace), 1);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].first, design);
+  EXPECT_FALSE(calls[0].second);
+  styles.hasGussetRecord = [](const SceneDesign*) { return false; };
+  installClosureStyles(styles);
+  EXPECT_EQ(reerectStyledDesigns(&workspace), 0);
+  installClosureStyles(ClosureStyles{});
+  EXPECT_EQ(reerectStyledDesigns(&workspace), 0);
+  EXPECT_EQ(calls.size(), 1u);
 }
 
 // The file's 3D dimensions come into the scene with their points, text and
