@@ -234,18 +234,6 @@ engine::Scene3DLists* takeFileRecords(EngineContext* source) {
   return nullptr;
 }
 
-void copyMaterial(const engine::MaterialColours& from, MaterialColours* to) {
-  to->cyan = from.cmyk[0];
-  to->magenta = from.cmyk[1];
-  to->yellow = from.cmyk[2];
-  to->black = from.cmyk[3];
-  to->shadedColour = from.colours[engine::kShadedColour];
-  to->baseColour = from.colours[engine::kBaseColour];
-  to->highlightColour = from.colours[engine::kHighlightColour];
-  to->fourthColour = from.colours[engine::kFourthColour];
-  to->shininess = from.shininess;
-}
-
 bool outsideFrameRange(float v) {
   return !(v > -kFrameRange && v < kFrameRange);
 }

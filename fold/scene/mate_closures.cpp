@@ -124,16 +124,7 @@ void recordSavedFoldStates(engine::EngineContext* workspace, StateSnapshot* step
   if (!step) return;
   for (const FoldState* s = saved; s; s = s->next) {
     if (!s->fold || findFoldState(step, s->fold)) continue;
-    FoldState* copy = newFoldState();
-    copy->fold = s->fold;
-    copy->design = s->design;
-    copy->angle = s->angle;
-    copy->layerOffset = s->layerOffset;
-    copy->layerDepth = s->layerDepth;
-    copy->angleAfter = s->angleAfter;
-    copy->layerOffsetAfter = s->layerOffsetAfter;
-    copy->layerDepthAfter = s->layerDepthAfter;
-    copy->foldIndex = s->foldIndex;
+    FoldState* copy = copyFoldState(*s);
     copy->next = step->foldStates;
     step->foldStates = copy;
   }

@@ -22,18 +22,6 @@ T* arrayOf(const std::vector<T>& values) {
   return out;
 }
 
-void copyMaterial(const engine::MaterialColours& from, MaterialColours* to) {
-  to->cyan = from.cmyk[0];
-  to->magenta = from.cmyk[1];
-  to->yellow = from.cmyk[2];
-  to->black = from.cmyk[3];
-  to->shadedColour = from.colours[engine::kShadedColour];
-  to->baseColour = from.colours[engine::kBaseColour];
-  to->highlightColour = from.colours[engine::kHighlightColour];
-  to->fourthColour = from.colours[engine::kFourthColour];
-  to->shininess = from.shininess;
-}
-
 // A mesh from the file's arrays; null when they do not agree with its
 // counts.
 Mesh* meshFromRecord(const engine::SceneMesh& record) {
@@ -83,6 +71,19 @@ Mesh* meshFromTriangles(const engine::SolidModelRecord& record) {
 }
 
 }  // namespace
+
+void copyMaterial(const engine::MaterialColours& from, MaterialColours* to) {
+  to->cyan = from.cmyk[0];
+  to->magenta = from.cmyk[1];
+  to->yellow = from.cmyk[2];
+  to->black = from.cmyk[3];
+  to->shadedColour = from.colours[engine::kShadedColour];
+  to->baseColour = from.colours[engine::kBaseColour];
+  to->highlightColour = from.colours[engine::kHighlightColour];
+  to->fourthColour = from.colours[engine::kFourthColour];
+  to->shininess = from.shininess;
+}
+
 
 bool meshIsSound(const Mesh& mesh) {
   if (mesh.vertexCount < 0 || mesh.polygonCount < 0) return false;

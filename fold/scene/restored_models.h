@@ -13,13 +13,19 @@
 //
 // Meshes read from a file start inactive (Mesh::active 0).
 namespace engine {
+struct MaterialColours;
 struct SolidModelRecord;
 }  // namespace engine
 
 namespace fold {
 
+struct MaterialColours;
 struct Mesh;
 struct SolidModel;
+
+// A file's material colours (CMYK, the four colours, shininess) into a
+// scene material.
+void copyMaterial(const engine::MaterialColours& from, MaterialColours* to);
 
 // A new model for the record (not attached to a scene); its meshes in file
 // order, its name as the model's name. Null without memory.

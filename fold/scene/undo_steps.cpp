@@ -389,6 +389,20 @@ void recordFoldState(StateSnapshot* snapshot, SceneDesign* design, Fold* fold) {
   snapshot->foldStates = state;
 }
 
+FoldState* copyFoldState(const FoldState& from) {
+  FoldState* copy = newFoldState();
+  copy->fold = from.fold;
+  copy->design = from.design;
+  copy->angle = from.angle;
+  copy->layerOffset = from.layerOffset;
+  copy->layerDepth = from.layerDepth;
+  copy->angleAfter = from.angleAfter;
+  copy->layerOffsetAfter = from.layerOffsetAfter;
+  copy->layerDepthAfter = from.layerDepthAfter;
+  copy->foldIndex = from.foldIndex;
+  return copy;
+}
+
 void appendFoldState(SceneDesign* design, Fold* fold, FoldState** slot) {
   if (!fold || !slot) return;
   FoldState* state = newFoldState();
@@ -518,17 +532,7 @@ void mergeSnapshot(const StateSnapshot* snapshot, StateSnapshot** target) {
   }
   for (const FoldState* s = snapshot->foldStates; s; s = s->next) {
     if (findFoldState(into, s->fold)) continue;
-    FoldState* copy = newFoldState();
-    copy->fold = s->fold;
-    copy->design = s->design;
-    copy->angle = s->angle;
-    copy->layerOffset = s->layerOffset;
-    copy->layerDepth = s->layerDepth;
-    copy->angleAfter = s->angleAfter;
-    copy->layerOffsetAfter = s->layerOffsetAfter;
-    copy->layerDepthAfter = s->layerDepthAfter;
-    copy->foldIndex = s->foldIndex;
-    appendTo(&into->foldStates, copy);
+    appendTo(&into->foldStates, copyFoldState(*s));
   }
   for (const MateState* s = snapshot->mateStates; s; s = s->next) {
     if (holdsMate(into, s)) continue;

@@ -115,6 +115,8 @@ void recordAllPlacements(engine::EngineContext* workspace);
 // head of its list with the fold's angle, layer offset and depth and its
 // position in the design's folding order.
 void recordFoldState(StateSnapshot* snapshot, SceneDesign* design, Fold* fold);
+// A new fold state with the values of the given one (unlinked).
+FoldState* copyFoldState(const FoldState& from);
 // Appends a fold state whose values before and after are both the fold's
 // current ones.
 void appendFoldState(SceneDesign* design, Fold* fold, FoldState** slot);
