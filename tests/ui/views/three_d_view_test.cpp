@@ -63,6 +63,8 @@
 #include "fold/scene/scene_extents.h"
 #include "render/picking/scene_pick.h"
 #include "ui/views/bend_panel_tool.h"
+#include "render/camera/camera_operations.h"
+#include "frontend/fold_tool_entries.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/model/texture_set.h"
@@ -1767,6 +1769,49 @@ TEST_F(ThreeDViewTest, TheAddedDesignFoldedAtRightAnglesShowsEveryPanel) {
     EXPECT_NE(dc.GetPixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF, kGround)
         << "panel " << n + 1 << " at " << x << "," << y;
   }
+}
+
+// A pick in a close-up window measures with the close-up's own camera (a
+// zoom about a crease) in its own pixels; the view's camera is kept.
+TEST_F(ThreeDViewTest, FoldPicksTakeTheCloseUpCameraTheyAreGiven) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  engine::EngineView* plot = view->GetPlotContext();
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  fold::SceneDesign* design = scene->designs;
+  const engine::Camera camera = plot->view3d.camera;
+  ASSERT_GT(camera.distance, 0.0f);
+
+  // A crease away from the middle of the picture, so that the zoom moves it.
+  const float mx = camera.pictureWidth / 2.0f, my = camera.pictureHeight / 2.0f;
+  fold::Fold* crease = nullptr;
+  engine::Point2D a, b, c, d;
+  for (fold::Fold* f = design->folds; f && !crease; f = f->nextFold) {
+    if (!fold::foldIsPickable(f) || render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
+      continue;
+    if (std::hypot((a.x + b.x) / 2 - mx, (a.y + b.y) / 2 - my) > 40.0f) crease = f;
+  }
+  ASSERT_NE(crease, nullptr);
+  engine::Camera closeUp = camera;
+  render::zoomCameraAt(camera, mx, my, 0.5f, &closeUp);
+  ASSERT_NE(render::foldHandleScreenPoints(closeUp, design, crease, &c, &d), render::kPickMiss);
+  const int cx = static_cast<int>(std::lround((c.x + d.x) / 2)), cy = static_cast<int>(std::lround((c.y + d.y) / 2));
+  ASSERT_GT(std::hypot(cx - (a.x + b.x) / 2, cy - (a.y + b.y) / 2), 20.0f);
+
+  float angle = 0.0f;
+  EXPECT_EQ(engine::enginePickFoldAngle(workspace, plot, cx, cy, 3.0f, &angle, &closeUp), 1);
+  EXPECT_NEAR(angle, crease->angle * 57.29578f, 0.05f);
+  EXPECT_EQ(engine::engineSelectFoldAt(workspace, plot, cx, cy, 3.0f, false, &closeUp), fold::kFoldAdded);
+  EXPECT_TRUE(fold::isFoldSelected(scene->foldSelection, crease));
+  EXPECT_EQ(engine::engineSelectFoldsAcross(workspace, plot, cx - 4, cy - 4, cx + 4, cy + 4, false, &closeUp),
+            fold::kFoldRemoved);
+  EXPECT_FALSE(fold::isFoldSelected(scene->foldSelection, crease));
+  const engine::Camera& kept = plot->view3d.camera;
+  EXPECT_EQ(kept.distance, camera.distance);
+  EXPECT_EQ(kept.fieldOfView, camera.fieldOfView);
+  EXPECT_EQ(kept.target.x, camera.target.x);
+  EXPECT_EQ(kept.eye.y, camera.eye.y);
 }
 
 // The bend-panel tool on a face of the carton made bendable across an axis
