@@ -1914,6 +1914,9 @@ TEST_F(ThreeDViewTest, TheBendPanelToolBendsAPanelByAngleAndByRadius) {
   view->StepSceneUndo(false);
   EXPECT_NEAR(face->curveParams->part1Angle, kPi / 2, 1e-5f);
   EXPECT_EQ(scene->curvedFaceDisplay, 0);
+  // The tool again, left working while the document closes.
+  view->SelectTool(views::k3DBendPanelToolId, TRUE);
+  EXPECT_EQ(scene->curvedFaceDisplay, 1);
 }
 
 }  // namespace
