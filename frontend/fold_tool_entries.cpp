@@ -1,16 +1,38 @@
 #include "frontend/fold_tool_entries.h"
 
-#include "frontend/entry_forms.h"
+#include "engine/context/camera.h"
+#include "engine/context/view.h"
 #include "fold/scene/fold_selection.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_clearing.h"
 #include "fold/scene/undo_steps.h"
+#include "frontend/entry_forms.h"
 #include "render/picking/fold_picking.h"
 
 namespace engine {
 namespace {
 
 inline constexpr EntryForm kPickForm = kContext;
+
+// The pick's camera in the view for the call: the view's own camera comes
+// back when the pick ends, also when a fold fault unwinds it.
+class PickCamera {
+ public:
+  PickCamera(EngineView* view, const Camera* camera) : view_(camera != nullptr ? view : nullptr) {
+    if (!view_) return;
+    saved_ = view_->view3d.camera;
+    view_->view3d.camera = *camera;
+  }
+  ~PickCamera() {
+    if (view_) view_->view3d.camera = saved_;
+  }
+  PickCamera(const PickCamera&) = delete;
+  PickCamera& operator=(const PickCamera&) = delete;
+
+ private:
+  EngineView* view_;
+  Camera saved_;
+};
 
 }  // namespace
 
@@ -20,17 +42,19 @@ bool engineIsFoldSelectionEmpty(EngineContext* workspace) {
 }
 
 int32_t engineSelectFoldAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance,
-                           bool allFolds) {
+                           bool allFolds, const Camera* camera) {
   if (view == nullptr) return fold::kFoldToggleNone;
   return callSceneEntry(kPickForm, workspace, view, fold::kFoldToggleNone, [&](fold::Scene3D*) {
+    const PickCamera pickCamera(view, camera);
     return render::toggleFoldAt(workspace, view, x, y, tolerance, allFolds);
   });
 }
 
-int32_t engineSelectFoldsAcross(EngineContext* workspace, EngineView* view, int32_t x0, int32_t y0, int32_t x1,
-                                int32_t y1, bool allFolds) {
+int32_t engineSelectFoldsAcross(EngineContext* workspace, EngineView* view, int32_t x0, int32_t y0,
+                                int32_t x1, int32_t y1, bool allFolds, const Camera* camera) {
   if (view == nullptr) return fold::kFoldToggleNone;
   return callSceneEntry(kPickForm, workspace, view, fold::kFoldToggleNone, [&](fold::Scene3D*) {
+    const PickCamera pickCamera(view, camera);
     return render::selectFoldsInRect(workspace, view, x0, y0, x1, y1, allFolds);
   });
 }
@@ -41,11 +65,12 @@ float engineGetSelectedFoldAngle(EngineContext* workspace) {
 }
 
 int32_t enginePickFoldAngle(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance,
-                            float* angle) {
+                            float* angle, const Camera* camera) {
   float found = 0.0f;
   int32_t answer = 0;
   if (view != nullptr)
     answer = callSceneEntry(kPickForm, workspace, view, 0, [&](fold::Scene3D*) {
+      const PickCamera pickCamera(view, camera);
       return render::foldAngleAt(workspace, view, x, y, tolerance, &found);
     });
   if (angle != nullptr) *angle = answer != 0 ? found : 0.0f;

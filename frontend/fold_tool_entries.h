@@ -6,13 +6,16 @@
 // with every crease of the design of the same line-type class), the angle
 // of the selection in degrees, and the end of a slider drag.
 //
-// Angles cross in degrees. Each entry takes the engine lock and makes the
+// Angles cross in degrees. The picks measure window positions with the
+// view's camera, or with the camera given (a close-up window's own camera,
+// its positions in that window's pixels). Each entry takes the engine lock and makes the
 // workspace and view current for the call; without a 3D scene an entry
 // answers its "none" value and changes nothing.
 #include <cstdint>
 
 namespace engine {
 
+struct Camera;
 struct EngineContext;
 struct EngineView;
 
@@ -21,17 +24,18 @@ struct EngineView;
 // Toggles the crease nearest (x, y) within tolerance pixels, with allFolds
 // every crease of its design of its class: 0 nothing, 1 added, 2 removed.
 [[nodiscard]] int32_t engineSelectFoldAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y,
-                                         float tolerance, bool allFolds);
+                                         float tolerance, bool allFolds, const Camera* camera = nullptr);
 // Toggles the creases that the line from (x0, y0) to (x1, y1) crosses; the
 // last nonzero toggle answer, 0 when nothing changed.
-[[nodiscard]] int32_t engineSelectFoldsAcross(EngineContext* workspace, EngineView* view, int32_t x0, int32_t y0,
-                                              int32_t x1, int32_t y1, bool allFolds);
+[[nodiscard]] int32_t engineSelectFoldsAcross(EngineContext* workspace, EngineView* view, int32_t x0,
+                                              int32_t y0, int32_t x1, int32_t y1, bool allFolds,
+                                              const Camera* camera = nullptr);
 // The angle in degrees of the first selected crease; 0 without a selection.
 [[nodiscard]] float engineGetSelectedFoldAngle(EngineContext* workspace);
 // The angle in degrees of the crease nearest (x, y) within tolerance
 // pixels: 1 with the angle, 0 (angle 0) when none lies that close.
 [[nodiscard]] int32_t enginePickFoldAngle(EngineContext* workspace, EngineView* view, int32_t x, int32_t y,
-                                          float tolerance, float* angle);
+                                          float tolerance, float* angle, const Camera* camera = nullptr);
 
 // What the selected folds allow: the range their angle may move in
 // (degrees), the limit kind (0 free; 1 and 2 limited; 3 none can move), a

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "frontend/bend_tool_entries.h"
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entries.h"
 #include "pal/qt_wnd/wnd.h"
@@ -41,15 +42,24 @@ constexpr UINT kStyleAuto = 29789;
 
 UINT styleString(int style) {
   switch (style) {
-    case 0: return kStyleNone;
-    case 1: return 20680;
-    case 9: return kStyleGusset;
-    case 10: return 29791;
-    case 11: return 29792;
-    case 12: return 29793;
-    case 13: return 29854;
-    case 14: return 23430;
-    default: return kStyleAuto;
+    case 0:
+      return kStyleNone;
+    case 1:
+      return 20680;
+    case 9:
+      return kStyleGusset;
+    case 10:
+      return 29791;
+    case 11:
+      return 29792;
+    case 12:
+      return 29793;
+    case 13:
+      return 29854;
+    case 14:
+      return 23430;
+    default:
+      return kStyleAuto;
   }
 }
 
@@ -93,7 +103,9 @@ std::string FoldSelectionNoteText(int kind, float value, bool inches) {
     }
     case 17:
       if (value <= 0.0f) return std::string();
-      if (inches) return LoadResourceString(20673) + formatted(" %5.3f", value / 25.4) + " " + LoadResourceString(22142);
+      if (inches)
+        return LoadResourceString(20673) + formatted(" %5.3f", value / 25.4) + " " +
+               LoadResourceString(22142);
       return LoadResourceString(20673) + formatted(" %4.2f", value) + " " + LoadResourceString(22143);
     case 18:
       return LoadResourceString(20672);
@@ -108,10 +120,21 @@ C3DFoldAngTool::C3DFoldAngTool() {
   sliderEnabled_ = true;
 }
 
-C3DView* C3DFoldAngTool::threeDView() const { return dynamic_cast<C3DView*>(viewBase_); }
+C3DView* C3DFoldAngTool::threeDView() const {
+  return dynamic_cast<C3DView*>(viewBase_);
+}
 
 bool C3DFoldAngTool::selectionEmpty() const {
   return !viewBase_ || engine::engineIsFoldSelectionEmpty(viewBase_->GetWorkspace());
+}
+
+float C3DFoldAngTool::selectedAngle() const {
+  if (!viewBase_) return 0.0f;
+  if (hardwareSelected_) {
+    engine::HardwareBendState hardware;
+    if (engine::engineGetHardwareBendState(viewBase_->GetWorkspace(), &hardware)) return hardware.angle;
+  }
+  return engine::engineGetSelectedFoldAngle(viewBase_->GetWorkspace());
 }
 
 void C3DFoldAngTool::updateViews() {
@@ -120,7 +143,8 @@ void C3DFoldAngTool::updateViews() {
   // The picture of the scene as it was is cached: drop it and paint now.
   if (C3DView* view = threeDView()) {
     (void)view->DiscardViewCaches();
-    if (view->GetSafeHwnd() != nullptr) (void)view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    if (view->GetSafeHwnd() != nullptr)
+      (void)view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   }
 }
 
@@ -188,7 +212,7 @@ void C3DFoldAngTool::Suspend(int flag) {
     slider_.Enable(false);
     return;
   }
-  slider_.SetValue(engine::engineGetSelectedFoldAngle(viewBase_->GetWorkspace()));
+  slider_.SetValue(selectedAngle());
   slider_.Enable(true);
   (void)slider_.FocusValueBox();
   engine::engineEndFoldDrag(viewBase_->GetWorkspace());
@@ -213,7 +237,8 @@ void C3DFoldAngTool::SetPressed(bool pressed) {
 void C3DFoldAngTool::CheckCapture() {
   if (!pressed_ || !viewBase_) return;
   CWnd* window = viewBase_->GetView();
-  if (window != nullptr && window->GetSafeHwnd() != nullptr && CWnd::GetCapture() != window) SetPressed(false);
+  if (window != nullptr && window->GetSafeHwnd() != nullptr && CWnd::GetCapture() != window)
+    SetPressed(false);
 }
 
 void C3DFoldAngTool::UpdateStatusText() {
@@ -362,8 +387,8 @@ void C3DFoldAngTool::CopyAngleFromPick(CCadView* view, CPoint point) {
                         ? CPoint(static_cast<int>(deviceCursor_.x), static_cast<int>(deviceCursor_.y))
                         : point;
   float angle = 0.0f;
-  if (engine::enginePickFoldAngle(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), at.x, at.y, tolerance,
-                                  &angle) == 0) {
+  if (engine::enginePickFoldAngle(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), at.x, at.y,
+                                  tolerance, &angle) == 0) {
     viewBase_->SetStatusText(LoadResourceString(kNotCloseToCrease), 1);
     return;
   }

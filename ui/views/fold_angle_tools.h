@@ -97,9 +97,16 @@ class C3DFoldAngTool : public CSliderTool {
   CPoint RubberBandEnd() const { return bandEnd_; }
   int ConstraintMark() const { return constraintMark_; }
 
+  bool IsHardwareSelected() const { return hardwareSelected_; }
+  float StoredAngle() const { return storedAngle_; }
+
  protected:
   C3DView* threeDView() const;
-  bool selectionEmpty() const;
+  // Whether nothing is selected for the tool to turn.
+  virtual bool selectionEmpty() const;
+  // The angle the selection has now (degrees): the selected hardware's bend
+  // angle while the hardware flag is set, else the selected folds'.
+  virtual float selectedAngle() const;
   // Settles the angle: the engine folds the selection (final), the views
   // show the final picture again and the document is told.
   void foldTo(float degrees);
@@ -109,21 +116,22 @@ class C3DFoldAngTool : public CSliderTool {
   void trackRubberBand(CPoint point);
   void clearRubberBand();
 
+  bool tracking_ = false;
+  bool sliderEnabled_ = true;
+  CFoldAngSlider slider_;
+  float storedAngle_ = 0.0f;
+  bool hardwareSelected_ = false;
+
  private:
   bool pressed_ = false;
   CCoord pressDesignPoint_;
   CPoint pressPoint_{0, 0};
   CCadView* pressView_ = nullptr;
-  bool tracking_ = false;
   bool toggledOff_ = false;
-  bool sliderEnabled_ = true;
   int32_t noteKind_ = 0;
   float noteValue_ = 0.0f;
   int32_t noteStyle_ = 0;
   int32_t constraintMark_ = 0;
-  CFoldAngSlider slider_;
-  float storedAngle_ = 0.0f;
-  bool hardwareSelected_ = false;
   bool bandOn_ = false;
   CPoint bandEnd_{0, 0};
 };

@@ -11,6 +11,7 @@
 #include "ui/tools/dimension_tools.h"
 #include "ui/tools/pan_zoom_tools.h"
 #include "ui/viewcore/cad_view.h"
+#include "ui/views/bend_panel_tool.h"
 #include "ui/views/fold_angle_tools.h"
 #include "ui/views/perspective_tool.h"
 #include "ui/views/three_d_view.h"
@@ -63,6 +64,7 @@ CTool* C3DToolMgr::CreateTool(int commandId) {
     case k3DViewNextToolId: return make<C3DViewNextTool>();
     case k3DFoldAngleToolId: return make<C3DFoldAngTool>();
     case k3DFoldAllAnglesToolId: return make<C3DFoldAllAngTool>();
+    case k3DBendPanelToolId: return make<C3DBendPanelTool>();
     case k3DPerspectiveToolId: return make<C3DPerspecTool>();
     default: return nullptr;
   }

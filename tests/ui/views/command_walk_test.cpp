@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/context/scene_operations.h"
+#include "engine/context/scene_pictures.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/scene_services.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
 #include "pal/resources/lingpak_loader.h"
 #include "pal/resources/resource_chain.h"
-#include "fold/model/scene_designs.h"
-#include "fold/scene/scene_services.h"
-#include "engine/context/scene_operations.h"
-#include "engine/context/scene_pictures.h"
 #include "render/state/scene_drawing.h"
 #include "render/textures/textures.h"
 #include "testkit/design_writer.h"
@@ -64,7 +64,9 @@ void addMenuCommands(const std::vector<pal::res::MenuNode>& nodes, const std::st
 }
 
 struct CommandWalk : pal_test::App {
-  static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded);
+  }
   void SetUp() override {
     pal_test::App::SetUp();
     pal::loadResourceTableFromChain();
@@ -138,7 +140,8 @@ struct CommandWalk : pal_test::App {
       AFX_CMDHANDLERINFO info;
       const BOOL handled = frame->OnCmdMsg(id, CN_COMMAND, nullptr, &info);
       EXPECT_TRUE(handled) << "command " << id << " (" << *where.begin() << ") shows enabled with no handler";
-      EXPECT_FALSE(handled && info.inert) << "command " << id << " (" << *where.begin() << ") is inert but enabled";
+      EXPECT_FALSE(handled && info.inert)
+          << "command " << id << " (" << *where.begin() << ") is inert but enabled";
     }
     return enabled;
   }
@@ -177,7 +180,7 @@ TEST_F(CommandWalk, WithA3DSceneOpenEveryEntryOfItsMenuIsCarriedOut) {
   for (const auto& library : pal::res::resourceChain().libraries)
     if (const auto it = library->menus.find(12680); it != library->menus.end())
       addMenuCommands(it->second, "menu 12680", menu);
-  ASSERT_EQ(menu.size(), 62u);
+  ASSERT_EQ(menu.size(), 63u);
   const std::set<UINT> enabled = walk(menu);
   // Whether enabled now or not, each entry has a handler that acts, and a
   // tool entry is one that the 3D tool manager makes; the About box and the
@@ -198,8 +201,8 @@ TEST_F(CommandWalk, WithA3DSceneOpenEveryEntryOfItsMenuIsCarriedOut) {
     }
   }
   // The entries a user views and folds with are there to use.
-  for (UINT id : {57601u, 57602u, 57607u, 25570u, 25573u, 25588u, 25830u, 25831u, 25837u, 27787u, 27772u, 27785u,
-                  26029u, 26128u, 27802u, 27791u, 26049u})
+  for (UINT id : {57601u, 57602u, 57607u, 25570u, 25573u, 25588u, 25879u, 25830u, 25831u, 25837u, 27787u,
+                  27772u, 27785u, 26029u, 26128u, 27802u, 27791u, 26049u})
     EXPECT_EQ(enabled.count(id), 1u) << "command " << id << " of the 3D view is not enabled";
   doc->OnCloseDocument();
   pal_test::pump();

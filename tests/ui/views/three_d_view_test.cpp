@@ -59,6 +59,12 @@
 #include "fold/model/fold.h"
 #include "fold/scene/fold_selection.h"
 #include "fold/scene/undo_steps.h"
+#include "fold/scene/bend_selection.h"
+#include "fold/scene/scene_extents.h"
+#include "render/picking/scene_pick.h"
+#include "ui/views/bend_panel_tool.h"
+#include "render/camera/camera_operations.h"
+#include "frontend/fold_tool_entries.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/model/texture_set.h"
@@ -1763,6 +1769,154 @@ TEST_F(ThreeDViewTest, TheAddedDesignFoldedAtRightAnglesShowsEveryPanel) {
     EXPECT_NE(dc.GetPixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF, kGround)
         << "panel " << n + 1 << " at " << x << "," << y;
   }
+}
+
+// A pick in a close-up window measures with the close-up's own camera (a
+// zoom about a crease) in its own pixels; the view's camera is kept.
+TEST_F(ThreeDViewTest, FoldPicksTakeTheCloseUpCameraTheyAreGiven) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  engine::EngineView* plot = view->GetPlotContext();
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  fold::SceneDesign* design = scene->designs;
+  const engine::Camera camera = plot->view3d.camera;
+  ASSERT_GT(camera.distance, 0.0f);
+
+  // A crease away from the middle of the picture, so that the zoom moves it.
+  const float mx = camera.pictureWidth / 2.0f, my = camera.pictureHeight / 2.0f;
+  fold::Fold* crease = nullptr;
+  engine::Point2D a, b, c, d;
+  for (fold::Fold* f = design->folds; f && !crease; f = f->nextFold) {
+    if (!fold::foldIsPickable(f) || render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
+      continue;
+    if (std::hypot((a.x + b.x) / 2 - mx, (a.y + b.y) / 2 - my) > 40.0f) crease = f;
+  }
+  ASSERT_NE(crease, nullptr);
+  engine::Camera closeUp = camera;
+  render::zoomCameraAt(camera, mx, my, 0.5f, &closeUp);
+  ASSERT_NE(render::foldHandleScreenPoints(closeUp, design, crease, &c, &d), render::kPickMiss);
+  const int cx = static_cast<int>(std::lround((c.x + d.x) / 2)), cy = static_cast<int>(std::lround((c.y + d.y) / 2));
+  ASSERT_GT(std::hypot(cx - (a.x + b.x) / 2, cy - (a.y + b.y) / 2), 20.0f);
+
+  float angle = 0.0f;
+  EXPECT_EQ(engine::enginePickFoldAngle(workspace, plot, cx, cy, 3.0f, &angle, &closeUp), 1);
+  EXPECT_NEAR(angle, crease->angle * 57.29578f, 0.05f);
+  EXPECT_EQ(engine::engineSelectFoldAt(workspace, plot, cx, cy, 3.0f, false, &closeUp), fold::kFoldAdded);
+  EXPECT_TRUE(fold::isFoldSelected(scene->foldSelection, crease));
+  EXPECT_EQ(engine::engineSelectFoldsAcross(workspace, plot, cx - 4, cy - 4, cx + 4, cy + 4, false, &closeUp),
+            fold::kFoldRemoved);
+  EXPECT_FALSE(fold::isFoldSelected(scene->foldSelection, crease));
+  const engine::Camera& kept = plot->view3d.camera;
+  EXPECT_EQ(kept.distance, camera.distance);
+  EXPECT_EQ(kept.fieldOfView, camera.fieldOfView);
+  EXPECT_EQ(kept.target.x, camera.target.x);
+  EXPECT_EQ(kept.eye.y, camera.eye.y);
+}
+
+// The bend-panel tool on a face of the carton made bendable across an axis
+// 1 from the clicked point: region 1 is 2 wide, region 2 runs to 10. A
+// click selects region 1, the slider bends it live and settles in one undo
+// step, the radius follows the angle (2 / bend in radians), a typed radius
+// bends the region over its width, and a click on empty space clears all.
+TEST_F(ThreeDViewTest, TheBendPanelToolBendsAPanelByAngleAndByRadius) {
+  constexpr float kPi = 3.14159265f;
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  engine::EngineView* plot = view->GetPlotContext();
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  fold::SceneDesign* design = scene->designs;
+  ASSERT_NE(design, nullptr);
+  const engine::Camera& camera = plot->view3d.camera;
+
+  fold::Face* face = nullptr;
+  CPoint at(0, 0);
+  for (fold::Face* f = design->faces; f && !face; f = f->nextFace) {
+    float sx = 0, sy = 0;
+    render::projectToScreen(camera, nullptr, fold::getFaceCentre3D(f), &sx, &sy);
+    at = CPoint(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
+    fold::Face* hit = nullptr;
+    if (render::pickSceneDesign(workspace, plot, at.x, at.y, 1.0f, nullptr, &hit, nullptr, nullptr) == design &&
+        hit == f)
+      face = f;
+  }
+  ASSERT_NE(face, nullptr);
+  engine::Point2D under;
+  ASSERT_LT(render::facePointAtViewPosition(camera, design, face, float(at.x), float(at.y), nullptr, &under), 1.0f);
+  face->curved = 1;
+  face->curveData = fold::newFaceCurve();
+  fold::ensureCurveParams(face);
+  face->curveParams->part1End = 2.0f;
+  face->curveParams->part2End = 10.0f;
+  face->curveParams->part1Angle = face->curveParams->part2Angle = face->curveParams->part3Angle = kPi;
+  face->curveData->axisPoint = {under.x - 1.0f, 0.0f};
+  face->curveData->axisDirection = {0.0f, 1.0f};
+
+  view->SelectTool(views::k3DBendPanelToolId, TRUE);
+  auto* tool = dynamic_cast<views::C3DBendPanelTool*>(view->GetCurrentTool(1));
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->GetCommandId(), 25879);
+  EXPECT_EQ(scene->curvedFaceDisplay, 1);
+  EXPECT_FALSE(tool->Slider().IsEnabled());
+  ASSERT_NE(tool->RadiusEdit().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(tool->RadiusEdit().GetDlgCtrlID(), 1137);
+  EXPECT_FALSE(tool->RadiusEdit().IsWindowEnabled());
+  EXPECT_EQ(tool->RadiusLabel().GetWindowText(), LoadResourceString(21496) + ":");
+
+  tool->OnLButtonDown(view, 0, at);
+  tool->OnLButtonUp(view, 0, at);
+  ASSERT_NE(scene->bendSelection, nullptr);
+  EXPECT_EQ(scene->bendSelection->face, face);
+  EXPECT_EQ(scene->bendSelection->regions, 1);
+  EXPECT_TRUE(tool->Slider().IsEnabled());
+  EXPECT_NEAR(tool->StoredAngle(), 180.0f, 1e-3f);
+  EXPECT_EQ(tool->Slider().GetMin(), -180);
+  EXPECT_EQ(tool->Slider().GetMax(), 180);
+  EXPECT_TRUE(tool->RadiusEdit().IsWindowEnabled());
+  EXPECT_EQ(tool->RadiusValue(), 0.0f) << "a flat region has no radius";
+
+  // A drag to 90 and its settled value: one undo step.
+  const int steps = undoStepCount(scene);
+  tool->OnSliderTracking(&tool->Slider(), 120.0f);
+  tool->OnSliderTracking(&tool->Slider(), 90.0f);
+  tool->OnSliderChanged(&tool->Slider(), 90.0f);
+  EXPECT_EQ(undoStepCount(scene), steps + 1);
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi / 2, 1e-5f);
+  EXPECT_NEAR(face->curveParams->part2Angle, kPi, 1e-5f);
+  EXPECT_NEAR(tool->RadiusValue(), 2.0f / (kPi / 2), 1e-4f);
+  EXPECT_EQ(tool->RadiusEdit().GetWindowText(), "1.273");
+  EXPECT_TRUE(view->GetDocument()->IsModified());
+
+  // A typed radius of 4 bends the 2 wide region by half a radian.
+  tool->RadiusEdit().SetWindowText("4");
+  (void)pal::inputKeyTo(&tool->RadiusEdit(), VK_RETURN, true);
+  (void)pal::inputKeyTo(&tool->RadiusEdit(), VK_RETURN, false);
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi - 0.5f, 1e-5f);
+  EXPECT_NEAR(tool->StoredAngle(), (kPi - 0.5f) * 57.29578f, 1e-2f);
+  EXPECT_EQ(tool->RadiusEdit().GetWindowText(), "4.000");
+  EXPECT_EQ(undoStepCount(scene), steps + 2);
+  // Text that does not evaluate bends nothing.
+  tool->RadiusEdit().SetWindowText("4+");
+  EXPECT_FALSE(tool->RadiusEdit().CommitValue());
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi - 0.5f, 1e-5f);
+
+  // A click on empty space clears the selection and the controls.
+  tool->OnLButtonDown(view, 0, CPoint(1, 1));
+  tool->OnLButtonUp(view, 0, CPoint(1, 1));
+  EXPECT_EQ(scene->bendSelection, nullptr);
+  EXPECT_FALSE(tool->Slider().IsEnabled());
+  EXPECT_FALSE(tool->RadiusEdit().IsWindowEnabled());
+  EXPECT_EQ(tool->RadiusValue(), 0.0f);
+
+  // Undo brings the 90 degree bend back; the working tool it selects ends
+  // the colouring of the bendable panels.
+  view->StepSceneUndo(false);
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi / 2, 1e-5f);
+  EXPECT_EQ(scene->curvedFaceDisplay, 0);
+  // The tool again, left working while the document closes.
+  view->SelectTool(views::k3DBendPanelToolId, TRUE);
+  EXPECT_EQ(scene->curvedFaceDisplay, 1);
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+#include "frontend/bend_tool_entries.h"
+
+#include <cmath>
+
+#include "engine/context/workspace.h"
+#include "fold/hardware/bend_state.h"
+#include "fold/mesh/display_release.h"
+#include "fold/model/face.h"
+#include "fold/scene/bend_selection.h"
+#include "fold/scene/scene3d.h"
+#include "frontend/entry_forms.h"
+#include "render/fold_tools/bend_editing.h"
+#include "render/picking/view_selection.h"
+
+namespace engine {
+namespace {
+
+inline constexpr EntryForm kBendForm = kContext;
+constexpr float kPi = 3.14159265f;
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kUnbent = 1e-6f;
+
+// The first chosen region of an entry: 0, 1 or 2; -1 for none.
+int firstRegion(const fold::BendSelectionEntry& entry) {
+  for (int r = 0; r < 3; ++r)
+    if (entry.regions & (1 << r)) return r;
+  return -1;
+}
+
+const fold::BendSelectionEntry* firstFaceEntry(const fold::Scene3D& scene) {
+  for (const fold::BendSelectionEntry* e = scene.bendSelection; e; e = e->next)
+    if (e->face && firstRegion(*e) >= 0) return e;
+  return nullptr;
+}
+
+// The region's angle (radians; flat without bend parts) and its width
+// across the bend axis (the third region has none of its own).
+float regionAngle(const fold::Face& face, int region) {
+  if (!face.curveParams) return kPi;
+  const fold::CurveParams& p = *face.curveParams;
+  return region == 0 ? p.part1Angle : region == 1 ? p.part2Angle : p.part3Angle;
+}
+
+float regionWidth(const fold::Face& face, int region) {
+  if (!face.curveParams) return 0.0f;
+  const fold::CurveParams& p = *face.curveParams;
+  if (region == 0) return p.part1End;
+  if (region == 1) return std::fmax(0.0f, p.part2End - p.part1End);
+  return 0.0f;
+}
+
+bool hardwareState(EngineContext* workspace, const fold::Scene3D& scene, HardwareBendState* state) {
+  if (!fold::hasHardwareModels(scene)) return false;
+  const fold::BendPanelState s = fold::getBendPanelState(workspace, nullptr);
+  state->angle = s.angle;
+  state->minimum = s.minimum;
+  state->maximum = s.maximum;
+  state->radius = s.radius;
+  state->arcLength = s.arcLength;
+  return true;
+}
+
+}  // namespace
+
+int32_t enginePickBendItem(EngineContext* workspace, EngineView* view, int32_t x, int32_t y,
+                           float tolerance) {
+  if (view == nullptr) return 0;
+  return callSceneEntry(kBendForm, workspace, view, 0, [&](fold::Scene3D* scene) -> int32_t {
+    if (x < 0 && y < 0) {
+      fold::freeBendSelection(&scene->bendSelection);
+      scene->hardwareSelection.clear();
+      scene->redrawRequested = 1;
+      return 0;
+    }
+    (void)render::selectBendFaceAt(workspace, view, x, y, tolerance);
+    return scene->bendSelection != nullptr || fold::hasHardwareModels(*scene) ? 1 : 0;
+  });
+}
+
+bool engineClearBendItems(EngineContext* workspace) {
+  return callSceneEntry(kBendForm, workspace, nullptr, false, [&](fold::Scene3D* scene) {
+    const bool held = scene->bendSelection != nullptr || !scene->hardwareSelection.empty();
+    fold::freeBendSelection(&scene->bendSelection);
+    scene->hardwareSelection.clear();
+    if (held) scene->redrawRequested = 1;
+    return held;
+  });
+}
+
+bool engineBendSelectionHasHardware(EngineContext* workspace) {
+  return callSceneEntry(kBendForm, workspace, nullptr, false,
+                        [](fold::Scene3D* scene) { return fold::hasHardwareModels(*scene); });
+}
+
+float engineGetSelectedBendAngle(EngineContext* workspace) {
+  return callSceneEntry(kBendForm, workspace, nullptr, 0.0f, [](fold::Scene3D* scene) {
+    const fold::BendSelectionEntry* e = firstFaceEntry(*scene);
+    return e ? regionAngle(*e->face, firstRegion(*e)) * kDegreesPerRadian : 0.0f;
+  });
+}
+
+bool engineGetHardwareBendState(EngineContext* workspace, HardwareBendState* state) {
+  HardwareBendState found;
+  const bool known = callSceneEntry(kBendForm, workspace, nullptr, false, [&](fold::Scene3D* scene) {
+    return hardwareState(workspace, *scene, &found);
+  });
+  if (state) *state = known ? found : HardwareBendState{};
+  return known;
+}
+
+int32_t engineGetBendRadius(EngineContext* workspace, float* radius, float* arcLength) {
+  float r = 0.0f, length = 0.0f;
+  const int32_t answer =
+      callSceneEntry(kBendForm, workspace, nullptr, 0, [&](fold::Scene3D* scene) -> int32_t {
+        HardwareBendState hardware;
+        if (hardwareState(workspace, *scene, &hardware)) {
+          r = hardware.radius;
+          length = hardware.arcLength;
+          return 1;
+        }
+        const fold::BendSelectionEntry* e = firstFaceEntry(*scene);
+        if (!e) return 0;
+        const int region = firstRegion(*e);
+        const float angle = regionAngle(*e->face, region);
+        length = regionWidth(*e->face, region);
+        const float bend = kPi - std::fabs(angle);
+        if (length > 0.0f && bend > kUnbent) r = std::copysign(length / bend, angle);
+        return 1;
+      });
+  if (radius) *radius = r;
+  if (arcLength) *arcLength = length;
+  return answer;
+}
+
+int32_t engineSetBendAngle(EngineContext* workspace, render::BendTool* drag, int32_t mode, float degrees) {
+  if (drag == nullptr) return 0;
+  return callSceneEntry(kBendForm, workspace, nullptr, 0, [&](fold::Scene3D*) {
+    const int32_t shadow = mode == kBendFinal ? render::kBendFreeShadow : render::kBendKeepShadow;
+    return render::setBendAngle(workspace, drag, shadow, degrees) ? 1 : 0;
+  });
+}
+
+int32_t engineSetBendRadius(EngineContext* workspace, render::BendTool* drag, float radius) {
+  if (drag == nullptr || !std::isfinite(radius)) return 0;
+  return callSceneEntry(kBendForm, workspace, nullptr, 0, [&](fold::Scene3D*) {
+    return render::setBendFromHardware(workspace, drag, radius) ? 1 : 0;
+  });
+}
+
+void engineShowBendRegions(EngineContext* workspace, bool on) {
+  (void)callSceneEntry(kBendForm, workspace, nullptr, 0, [&](fold::Scene3D* scene) {
+    fold::setCurvedFaceDisplay(workspace, on);
+    scene->redrawRequested = 1;
+    return 0;
+  });
+}
+
+}  // namespace engine
