@@ -12,7 +12,9 @@
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
 #include "fold/scene/scene3d.h"
+#include "fold/solver/bend_geometry.h"
 #include "fold/solver/fold_check.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -214,6 +216,32 @@ TEST_F(CurvedFaceFramesTest, MapBendPointAimsAtTheNearerPartnerExtreme) {
   const BendPoint& bottom = c->bendData->ends[0].points[0];
   EXPECT_FLOAT_EQ(mapBendPoint(ws(), design, c, nullptr, bottom, false, &direction), 0.0f);
   expectNear(direction, bottom.rib3DSecond, 0.0f);
+}
+
+// A probed bend with a partner across its face: the way to the partner's
+// bend, carried over the face, stands in for the bend's rib on that side;
+// for a straight bend both agree and the probe answers the fold's angle.
+TEST_F(CurvedFaceFramesTest, AProbedBendWithAPartnerAcrossItsFaceKeepsItsAngle) {
+  SceneDesign* design = addDesign(3);
+  Face* q = design->faces->nextFace;
+  Fold* a = foldAt(design, 1);
+  Fold* b = foldAt(design, 2);
+  giveBend(a, q, true, 1.0f, {0.0f, 0.5f, 1.0f}, true, motion({0, 0, 1}, 0.0f, {0, 0, 0}));
+  giveBend(b, q, true, 4.0f, {0.0f, 0.5f, 1.0f}, false, motion({1, 2, 3}, 0.8f, {1, 1, 1}));
+  oneEntry(q, a, b, false);
+  // The group's other fold borders a's first face, so the partner is looked
+  // for in a's second face, q.
+  Fold other;
+  other.face1 = design->faces;
+  FoldGroup group;
+  group.folds[0] = a;
+  group.folds[1] = &other;
+  group.vertex = {1, 0};
+  for (float angle : {kFlatFoldAngle, 3.0f, 2.5f, 1.5707964f, -1.0f}) {
+    SCOPED_TRACE(angle);
+    EXPECT_NEAR(probeFoldAngle(ws(), design, a, angle, &group), angle, 1e-4f);
+  }
+  EXPECT_EQ(sceneOf(ws())->curvedFoldFailure.code, 0);
 }
 
 TEST(CornerTargetPoint, BendsAtRightAnglesMeetWhereTheirExtensionsCross) {
