@@ -132,6 +132,34 @@ TEST_F(CurvedFaceFramesTest, FrameAcrossCarriesTheFarBendOntoTheNearFrame) {
   }
 }
 
+// A face that is one curve entry takes the frame from its own bent-face
+// mapping: here the face lies flat, so B's bend, stored shifted off the
+// design, is carried back onto its place in the design plane.
+TEST_F(CurvedFaceFramesTest, ASingleEntryFaceTakesItsFrameFromItsOwnMapping) {
+  SceneDesign* design = addDesign(3);
+  Face* q = design->faces->nextFace;
+  Fold* a = foldAt(design, 1);
+  Fold* b = foldAt(design, 2);
+  // A's bend stands turned out of the plane: only the face's mapping, not
+  // A's bend, decides where B goes.
+  giveBend(a, q, true, 1.0f, {0.0f, 0.5f, 1.0f}, true, motion({1, 0, 0}, 0.9f, {0, 0, 4}));
+  giveBend(b, q, true, 2.0f, {0.0f, 0.5f, 1.0f}, false, motion({0, 0, 1}, 0.0f, {3.0f, -1.0f, 2.0f}));
+  oneEntry(q, a, b, false);
+  q->curveData->singleEntry = 1;
+  q->curveData->axisPoint = {1.5f, 0.5f};
+  q->curveData->axisDirection = {0.0f, 1.0f};
+  ensureCurveParams(q);
+
+  Frame3D f;
+  ASSERT_TRUE(frameAcrossCurvedFace(ws(), design, a, q, b, &f));
+  const BendEnd& end = b->bendData->ends[0];
+  for (int32_t k = 0; k < end.pointCount; ++k) {
+    const Point2D p = end.points[k].position;
+    expectNear(apply(f, end.points[k].position3D), {p.x, p.y, 0.0f}, 0.005f);
+  }
+  expectNear(turn(f, {0, 0, 1}), {0, 0, 1}, 1e-5f);
+}
+
 TEST_F(CurvedFaceFramesTest, NoMeetingBendEndIsReportedOnceAsFailureSix) {
   SceneDesign* design = addDesign(3);
   Face* q = design->faces->nextFace;
