@@ -11,14 +11,17 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
+#include "engine/kernel/fill_clip.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_placement.h"
 #include "fold/solver/fold_check.h"
 #include "fold/solver/solver_closure_hooks.h"
+#include "fold/solver/solver_geometry.h"
 
 namespace fold {
 
@@ -429,6 +432,76 @@ bool cornerTargetPoint(const FaceCurveData* curve, const Fold* foldA, const Fold
   engine::transformPoint3D(pa, curve->foldFrames[ia], outA);
   engine::transformPoint3D(pb, curve->foldFrames[ib], outB);
   return true;
+}
+
+int32_t listCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
+  FaceCurveData* curve = face ? face->curveData : nullptr;
+  if (!curve) return 0;
+  const int32_t n = std::min<int32_t>(curve->entryCount, kMaxCurveEntries);
+  foldCheck(n < 1, "curvfold");
+  auto hasKind4 = [](const CurveEntry& e) {
+    return (e.foldA && e.foldA->kind == 4) || (e.foldB && e.foldB->kind == 4);
+  };
+  int32_t base = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    double best = 0.0;
+    base = -1;
+    for (int32_t i = 0; i < n; ++i) {
+      const CurveEntry& e = curve->entries[i];
+      const double area = pass == 0 && hasKind4(e) ? 0.0 : engine::itemListSignedArea(e.outline);
+      if (base < 0 || area > best) base = i, best = area;
+    }
+    if (best != 0.0) break;
+  }
+  if (!curve->folds) {
+    Fold* bordering[kMaxFaceFolds];
+    const int32_t room = std::max<int32_t>(foldsOfFace(design, face, bordering), 2 * kMaxCurveEntries) + 1;
+    curve->folds = newArray<Fold*>(size_t(room));
+    curve->foldFrames = newArray<Frame3D>(size_t(room));
+    curve->foldCount = room - 1;
+  }
+  const int32_t room = curve->foldCount + 1;
+  const CurveEntry& first = curve->entries[base];
+  curve->folds[0] = first.foldA;
+  engine::setIdentity3D(&curve->foldFrames[0]);
+  int32_t count = 1;
+  if (first.foldB) {
+    foldCheck(room < 2, "curvfold");
+    curve->folds[1] = first.foldB;
+    count = 2;
+    if (face->kind == 4) {
+      curve->foldCount = count;
+      return count;
+    }
+    if (!hookIsClosureHingeFace(design, face) &&
+        !frameAcrossCurvedFace(workspace, design, first.foldA, face, first.foldB, &curve->foldFrames[1]))
+      return -1;
+  }
+  auto indexOf = [&](const Fold* f) {
+    for (int32_t i = 0; i < count; ++i)
+      if (curve->folds[i] == f) return i;
+    return -1;
+  };
+  auto listed = [&](const Fold* f) { return f->kind == 4 || indexOf(f) >= 0; };
+  for (;;) {
+    const CurveEntry* next = nullptr;
+    for (int32_t i = 0; i < n && !next; ++i) {
+      const CurveEntry& e = curve->entries[i];
+      if (e.foldA && e.foldB && listed(e.foldA) != listed(e.foldB)) next = &e;
+    }
+    if (!next) break;
+    const bool knownIsA = listed(next->foldA);
+    Fold* known = knownIsA ? next->foldA : next->foldB;
+    Fold* added = knownIsA ? next->foldB : next->foldA;
+    const int32_t k = indexOf(known);
+    foldCheck(k < 0 || count >= room, "curvfold");
+    Frame3D step;
+    if (!frameAcrossCurvedFace(workspace, design, known, face, added, &step)) return -1;
+    engine::composeTransforms3D(step, curve->foldFrames[k], &curve->foldFrames[count]);
+    curve->folds[count++] = added;
+  }
+  curve->foldCount = count;
+  return count;
 }
 
 void linkAdjacentCurveEntries(FaceCurveData* curve, Fold* const* folds, int32_t foldCount) {

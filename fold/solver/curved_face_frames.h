@@ -74,6 +74,19 @@ float mapBendPoint(engine::EngineContext* workspace, SceneDesign* design, Fold* 
 bool cornerTargetPoint(const FaceCurveData* curve, const Fold* foldA, const Fold* foldB, int32_t endA,
                        int32_t endB, engine::Point3D* outA, engine::Point3D* outB);
 
+// The first half of closing the folds round a curved face: the face's fold
+// list and frames relative to its base fold. The base entry is the one of
+// largest signed outline area (entries with a fold of kind 4 count as 0
+// unless every entry does); its fold A takes the identity, its fold B the
+// frame across the face (left alone on the special closure's hinge face);
+// then, while some entry with both folds has exactly one of them listed, the
+// other is appended with the frame across the face composed with the
+// listed fold's frame. A sub-face (kind 4) stops after its two folds. The
+// lists are allocated when the face has none. Answers the fold count, or
+// -1 when a frame across failed (the scene holds the report). A fold
+// missing from the list while it grows, or no room left, is a fold fault.
+int32_t listCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* design, Face* face);
+
 // Fills the seams of the curve data: for every pair of entries i <= j whose
 // boxes overlap within 0.01, the last fold-line item (line type 14) of i's
 // outline that runs back along a fold-line item of j's outline makes a seam

@@ -92,6 +92,17 @@ void oneEntry(Face* q, Fold* a, Fold* b, bool reversedB) {
   linkBendEndsToEntries(q);
 }
 
+engine::Item* rectangle(float x0, float y0, float x1, float y1, int sharedSide) {
+  const Point2D corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  engine::Item* first = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    engine::Item* line = engine::makeLine(corners[i], corners[(i + 1) % 4]);
+    line->typeCode = i == sharedSide ? 14 : 1;
+    engine::appendItem(&first, line);
+  }
+  return first;
+}
+
 class CurvedFaceFramesTest : public testing::SceneFixture {};
 
 // Fold A's bend lies at x = 1, fold B's at x = xB, the face between them;
@@ -272,6 +283,51 @@ TEST_F(CurvedFaceFramesTest, AProbedBendWithAPartnerAcrossItsFaceKeepsItsAngle) 
   EXPECT_EQ(sceneOf(ws())->curvedFoldFailure.code, 0);
 }
 
+// Three bends across one face: A at x = 1, B at x = 4 and C at x = 2.5, with
+// entries A-B (the larger) and B-C. The list starts at A; B comes across
+// the face from A and C across from B, so C's points reach A's frame of
+// reference through B.
+TEST_F(CurvedFaceFramesTest, TheFoldListGrowsFromTheLargestEntryAcrossTheFace) {
+  SceneDesign* design = addDesign(3);
+  Face* q = design->faces->nextFace;
+  Fold* a = foldAt(design, 1);
+  Fold* b = foldAt(design, 2);
+  Fold* c = newFold();
+  c->design = design;
+  const Frame3D placedA = motion({0.2f, 1.0f, 0.5f}, 0.6f, {1.0f, 2.0f, 3.0f});
+  giveBend(a, q, true, 1.0f, {0.0f, 0.5f, 1.0f}, true, placedA);
+  giveBend(b, q, true, 4.0f, {0.0f, 0.5f, 1.0f}, false, motion({1, 0, 0}, 1.1f, {0, 5, 0}));
+  giveBend(c, q, true, 2.5f, {0.0f, 0.5f, 1.0f}, true, motion({0, 1, 1}, -0.7f, {2, 0, -3}));
+  q->curveData = newFaceCurve();
+  q->curveData->entryCount = 2;
+  CurveEntry* e = q->curveData->entries.data();
+  e[0] = {};
+  e[0].foldA = b, e[0].endA = &b->bendData->ends[0];
+  e[0].foldB = c, e[0].endB = &c->bendData->ends[0];
+  e[0].outline = rectangle(2.5f, 0.0f, 4.0f, 1.0f, -1);
+  e[1].foldA = a, e[1].endA = &a->bendData->ends[0];
+  e[1].foldB = b, e[1].endB = &b->bendData->ends[0];
+  e[1].outline = rectangle(1.0f, 0.0f, 4.0f, 1.0f, -1);
+  linkBendEndsToEntries(q);
+
+  ASSERT_EQ(listCurvedFaceFolds(ws(), design, q), 3);
+  const FaceCurveData& curve = *q->curveData;
+  EXPECT_EQ(curve.foldCount, 3);
+  EXPECT_EQ(curve.folds[0], a);
+  EXPECT_EQ(curve.folds[1], b);
+  EXPECT_EQ(curve.folds[2], c);
+  const BendEnd& end = c->bendData->ends[0];
+  for (int32_t k = 0; k < end.pointCount; ++k)
+    expectNear(apply(curve.foldFrames[2], end.points[k].position3D),
+               apply(placedA, {2.5f, end.points[k].position.y, 0}), 0.005f);
+  expectNear(turn(curve.foldFrames[2], end.points[0].rib3DFirst), turn(placedA, {1, 0, 0}), 1e-5f);
+
+  // A sub-face keeps only the base entry's two folds.
+  q->kind = 4;
+  EXPECT_EQ(listCurvedFaceFolds(ws(), design, q), 2);
+  freeFold(&c);
+}
+
 TEST(CornerTargetPoint, BendsAtRightAnglesMeetWhereTheirExtensionsCross) {
   Fold a, b;
   const int32_t two = 2;
@@ -320,17 +376,6 @@ TEST(CornerTargetPoint, BendsAtRightAnglesMeetWhereTheirExtensionsCross) {
   freeBendData(&a.bendData);
   freeBendData(&b.bendData);
   freeBendData(&c.bendData);
-}
-
-engine::Item* rectangle(float x0, float y0, float x1, float y1, int sharedSide) {
-  const Point2D corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  engine::Item* first = nullptr;
-  for (int i = 0; i < 4; ++i) {
-    engine::Item* line = engine::makeLine(corners[i], corners[(i + 1) % 4]);
-    line->typeCode = i == sharedSide ? 14 : 1;
-    engine::appendItem(&first, line);
-  }
-  return first;
 }
 
 TEST(LinkAdjacentCurveEntries, EntriesRunningBackAlongOneFoldLineGetOneSeam) {
