@@ -33,6 +33,22 @@ struct BendPoint {
   engine::Point3D normalSecond;
 };
 
+struct BendEnd;
+struct Fold;
+
+// Where a bend end meets the bend end of another fold across a curved face
+// (both ends bound one curve entry of it). Each of the two ends holds the
+// junction, seen from its own side; nothing is owned.
+struct BendJunction {
+  Fold* fold = nullptr;    // the fold across the face
+  BendEnd* end = nullptr;  // its bend end
+  Face* face = nullptr;    // the face between the two bends
+  uint8_t reversed = 0;    // this end's line runs reversed in the entry
+  uint8_t otherReversed = 0;
+};
+
+inline constexpr int kMaxBendJunctions = 6;
+
 struct BendEnd {
   BendEnd() = default;
   BendEnd(const BendEnd&) = delete;
@@ -43,6 +59,8 @@ struct BendEnd {
   engine::Point2D chordEnd;
   int32_t pointCount = 0;
   BendPoint* points = nullptr;  // owned array of pointCount
+  int32_t junctionCount = 0;
+  std::array<BendJunction, kMaxBendJunctions> junctions{};
 };
 
 // A straight rib across a curve entry of a face (CurveEntry::ribs, an array

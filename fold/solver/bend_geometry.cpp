@@ -6,14 +6,15 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/segments.h"
 #include "fold/faces/bend_data_repair.h"
 #include "fold/faces/fold_stack.h"
 #include "fold/model/bend_data.h"
-#include "engine/geometry/segments.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/solver/bend_sections.h"
+#include "fold/solver/curved_face_frames.h"
 #include "fold/solver/fold_check.h"
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/solver_closure_hooks.h"
@@ -230,7 +231,8 @@ void computeBend(Fold* fold) {
 
 }  // namespace
 
-Point3D blendRibCorrection(const Face* face, const CurveEntry& entry, int32_t i, int32_t j, Point2D p, float w) {
+Point3D blendRibCorrection(const Face* face, const CurveEntry& entry, int32_t i, int32_t j, Point2D p,
+                           float w) {
   if (!entry.ribs || entry.ribCount < 1 || !face->curveData) return {};
   const FaceCurveData& curve = *face->curveData;
   indexCheck(i, curve.foldCount, "ribblend");
@@ -258,7 +260,8 @@ Point3D blendRibCorrection(const Face* face, const CurveEntry& entry, int32_t i,
 }
 
 int32_t solveParallelGroup(const GroupEntry& entry, std::span<float> angles) {
-  const int32_t n = std::min<int32_t>({entry.group->foldCount, kGroupEntrySlots, static_cast<int32_t>(angles.size())});
+  const int32_t n =
+      std::min<int32_t>({entry.group->foldCount, kGroupEntrySlots, static_cast<int32_t>(angles.size())});
   bool anyFree = false;
   int32_t driver = -1;
   int32_t driverState = -1;
@@ -279,6 +282,55 @@ int32_t solveParallelGroup(const GroupEntry& entry, std::span<float> angles) {
   return 1;
 }
 
+namespace {
+
+float crossLength(const Point3D& a, const Point3D& b) {
+  Point3D c;
+  engine::crossProduct3D(a, b, &c);
+  return std::sqrt(engine::dotProduct3D(c, c));
+}
+
+// How far the rib is from running along w: the sine of the angle between
+// them, counted from 1 up for a rib pointing away from w.
+float awayFrom(const Point3D& rib, const Point3D& w) {
+  const float sine = crossLength(rib, w);
+  return engine::dotProduct3D(rib, w) >= 0.0f ? sine : 2.0f - sine;
+}
+
+// Where the probed bend's panel across the fold's other face actually goes:
+// towards the bend of the fold's partner across that face, carried over it.
+// The rib nearer that direction is replaced by it.
+void towardsCurvedPartner(engine::EngineContext* workspace, SceneDesign* design, Fold* fold,
+                          const FoldGroup* group, const Point3D& at, Point3D* r1, Point3D* r2) {
+  if (!group) return;
+  const Fold* p = group->folds[1] != fold ? group->folds[1] : group->folds[2];
+  if (!p) return;
+  Face* q = (p->face1 == fold->face1 || p->face2 == fold->face1) ? fold->face2 : fold->face1;
+  Fold* partner = curvePartnerFold(q, fold);
+  const BendData* bend = partner ? partner->bendData : nullptr;
+  if (!bend || bend->endCount < 1 || bend->ends[0].pointCount < 1 ||
+      bend->ends[bend->endCount - 1].pointCount < 1)
+    return;
+  Frame3D across;
+  if (!frameAcrossCurvedFace(workspace, design, fold, q, partner, &across)) return;
+  const BendEnd& lastEnd = bend->ends[bend->endCount - 1];
+  Point3D e1, e2, w1, w2;
+  engine::transformPoint3D(bend->ends[0].points[0].position3D, across, &e1);
+  engine::transformPoint3D(lastEnd.points[lastEnd.pointCount - 1].position3D, across, &e2);
+  engine::subtractPoints3D(at, e1, &w1);
+  engine::subtractPoints3D(at, e2, &w2);
+  const float viaSecond = std::min(crossLength(w2, *r1), crossLength(w2, *r2));
+  const float viaFirst = std::min(crossLength(w1, *r1), crossLength(w1, *r2));
+  Point3D w = viaSecond > viaFirst ? w1 : w2;
+  if (std::sqrt(engine::dotProduct3D(w, w)) >= 1e-6f) engine::normalize3D(&w);
+  if (awayFrom(*r1, w) <= awayFrom(*r2, w))
+    *r1 = w;
+  else
+    *r2 = w;
+}
+
+}  // namespace
+
 float probeFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float angle,
                      const FoldGroup* group) {
   fold->angle = angle;
@@ -295,9 +347,12 @@ float probeFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold
   const bool lastNearer = std::hypot(last.position.x - vertex.x, last.position.y - vertex.y) <
                           std::hypot(first.position.x - vertex.x, first.position.y - vertex.y);
   const BendPoint& chosen = lastNearer ? last : first;
+  Point3D r1 = chosen.rib3DFirst;
+  Point3D r2 = chosen.rib3DSecond;
+  towardsCurvedPartner(workspace, design, fold, group, chosen.position3D, &r1, &r2);
   Point3D c1, c2;
-  engine::crossProduct3D(chosen.rib3DFirst, d, &c1);
-  engine::crossProduct3D(chosen.rib3DSecond, d, &c2);
+  engine::crossProduct3D(r1, d, &c1);
+  engine::crossProduct3D(r2, d, &c2);
   if (std::sqrt(engine::dotProduct3D(c1, c1)) > 1e-7f) engine::normalize3D(&c1);
   if (std::sqrt(engine::dotProduct3D(c2, c2)) > 1e-7f) engine::normalize3D(&c2);
   const float x = engine::dotProduct3D(c1, c2);

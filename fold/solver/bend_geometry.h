@@ -54,9 +54,11 @@ float easedBendAngle(float running, float foldAngle);
 // Sets the bending fold to the angle, computes its bend again and answers
 // the angle its panels then make at the bend end nearer to the group's
 // vertex: the angle between the planes its two rib directions span with
-// the bend's direction (pi flat), negative for a negative angle. The
-// partner faces across curved faces are not consulted. A fold without bend
-// points answers the angle itself.
+// the bend's direction (pi flat), negative for a negative angle. When the
+// fold has a partner across its face that the group's other fold does not
+// border, the rib nearer the way to the partner's bend (carried across that
+// face) takes that way instead. A fold without bend points answers the
+// angle itself.
 float probeFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float angle,
                      const FoldGroup* group);
 
