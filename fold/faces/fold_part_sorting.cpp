@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/base/bridge_set.h"
-#include "engine/base/item_filter.h"
 #include "engine/base/item.h"
+#include "engine/base/item_filter.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/overlap_check.h"
 #include "engine/diemaking/stripping_board_tree.h"
@@ -30,6 +30,7 @@
 #include "fold/faces/crease_lines.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/outline_cleanup.h"
+#include "fold/faces/outline_cleanups.h"
 
 namespace fold {
 
@@ -105,7 +106,9 @@ int32_t layerNumberOf(std::string_view name) {
   return n;
 }
 
-bool isIgnoredClass(int16_t cls) { return cls == 8 || cls == 12 || cls == 17 || cls == 24 || cls == 25; }
+bool isIgnoredClass(int16_t cls) {
+  return cls == 8 || cls == 12 || cls == 17 || cls == 24 || cls == 25;
+}
 
 void dropBridges(LineItem* line) {
   if (!line) return;
@@ -116,7 +119,8 @@ void dropBridges(LineItem* line) {
 
 class FoldPartSorter {
  public:
-  FoldPartSorter(const FoldPartsRequest& request, FoldPartsResult* result) : request_(request), result_(result) {}
+  FoldPartSorter(const FoldPartsRequest& request, FoldPartsResult* result)
+      : request_(request), result_(result) {}
   ~FoldPartSorter() {
     for (PartSlot& slot : slots_) freeSlot(slot);
   }
@@ -157,8 +161,8 @@ class FoldPartSorter {
 };
 
 void FoldPartSorter::freeSlot(PartSlot& slot) {
-  for (SlotList* list : {&slot.specialRules, &slot.creases, &slot.foldKinds, &slot.tapes, &slot.expandedCurves,
-                         &slot.arrows})
+  for (SlotList* list :
+       {&slot.specialRules, &slot.creases, &slot.foldKinds, &slot.tapes, &slot.expandedCurves, &slot.arrows})
     list->free();
   if (slot.part) engine::freeItemTree(&slot.part);
   slot.current = nullptr;
@@ -177,7 +181,8 @@ void FoldPartSorter::run() {
     engine::ItemScan* scan = nullptr;
     // The filter's item-number ranges choose the sections of the walked
     // section that are sorted.
-    engine::startItemScan(source->currentSection, request_.filter, nullptr, true, request_.transform, 0, &scan);
+    engine::startItemScan(source->currentSection, request_.filter, nullptr, true, request_.transform, 0,
+                          &scan);
     // The walk opens with the walked section itself: its sections are depth 1.
     bool first = true;
     while (scan) {
@@ -266,7 +271,8 @@ void FoldPartSorter::enterSection(Item* item) {
         return;
       }
     }
-    if (depth == 3 && regions_.dSection && name == "PARTSIZES" && !regions_.partSizes) regions_.partSizes = depth;
+    if (depth == 3 && regions_.dSection && name == "PARTSIZES" && !regions_.partSizes)
+      regions_.partSizes = depth;
     if (isIgnoredClass(cls) && !regions_.ignored) regions_.ignored = depth;
     if (cls == 19 && !regions_.keepCurves) regions_.keepCurves = depth;
   }
@@ -500,10 +506,12 @@ void FoldPartSorter::takeLine(Item* item) {
       foldLine = true;
     } else {
       const bool gInRange = g >= 3 && g <= 9;
-      const bool belowTear = kind == CreaseKind::None || kind == CreaseKind::Knock || kind == CreaseKind::Break;
+      const bool belowTear =
+          kind == CreaseKind::None || kind == CreaseKind::Knock || kind == CreaseKind::Break;
       const bool narrowPerf = (g == 4 || g == 5) && width < kShortest;
       bool expand = false;
-      if (gInRange && (kind == CreaseKind::None || kind == CreaseKind::Break) && ((g <= 8 && !narrowPerf) || belowTear))
+      if (gInRange && (kind == CreaseKind::None || kind == CreaseKind::Break) &&
+          ((g <= 8 && !narrowPerf) || belowTear))
         expand = true;
       if ((g == 9 || narrowPerf) && kind >= CreaseKind::Tear) {
         expand = true;
@@ -540,7 +548,8 @@ void FoldPartSorter::takeLine(Item* item) {
   }
 
   if (foldLine) {
-    if (kind == CreaseKind::None || kind == CreaseKind::TearFold || kind == CreaseKind::Normal) recordCrease(item);
+    if (kind == CreaseKind::None || kind == CreaseKind::TearFold || kind == CreaseKind::Normal)
+      recordCrease(item);
     slot.creases.add(item);
     return;
   }
@@ -583,7 +592,8 @@ void FoldPartSorter::finishSlot(int32_t n) {
   }
   slot.foldKinds.free();
 
-  const bool anything = slot.expandedCurves.head || slot.specialRules.head || slot.arrows.head || slot.tapes.head;
+  const bool anything =
+      slot.expandedCurves.head || slot.specialRules.head || slot.arrows.head || slot.tapes.head;
   if (!anything) return;
   if (!slot.part) slot.part = engine::newNamedSectionNode(" ");
   const struct {
@@ -628,6 +638,33 @@ void checkAgainstPart(Item** creases, ItemTreeNode* part) {
   engine::freeItemTree(&tree);
 }
 
+// The part's lines lying on a long crease, when more than 20 of them do (a
+// crease drawn over a row of cut pieces), are taken out of the part: the
+// crease folds there, and the pieces would otherwise take it away in the
+// check against the part. The part's other items stay.
+void dropPiecesOnLongCreases(const Item* creases, ItemTreeNode* part) {
+  struct Held {
+    ItemTreeNode* section;
+    int16_t number;
+  };
+  std::vector<const Item*> items;
+  std::vector<Held> held;
+  const auto collect = [&](ItemTreeNode* section, const auto& self) -> void {
+    engine::forEachEntry(section, [&](const engine::SectionEntry& entry) {
+      if (entry.item) {
+        items.push_back(entry.item);
+        held.push_back({section, entry.item->number});
+      } else if (entry.section && entry.section->kind != engine::kExternalNode) {
+        self(entry.section, self);
+      }
+    });
+  };
+  collect(part, collect);
+  const std::vector<bool> marks = findOverlaidPieces(creases, items);
+  for (size_t k = marks.size(); k-- > 0;)
+    if (marks[k]) engine::deleteItemByNumber(held[k].section, held[k].number);
+}
+
 // The creases of the part fitted to its outline, then filed as "CREASES".
 void FoldPartSorter::fitCreases(int32_t n) {
   PartSlot& slot = slots_[static_cast<size_t>(n)];
@@ -646,6 +683,7 @@ void FoldPartSorter::fitCreases(int32_t n) {
     marks = next;
   }
   result_->handedBack.reset(handedBack);
+  dropPiecesOnLongCreases(creases, slot.part);
   checkAgainstPart(&creases, slot.part);
   const int16_t number = static_cast<int16_t>(engine::lastEntryNumber(slot.part) + kSubSectionStep);
   (void)engine::sectionFromList(&creases, "CREASES", number, slot.part);
@@ -672,7 +710,9 @@ void FoldPartSorter::fileParts() {
 
 }  // namespace
 
-bool isSortedLineType(int16_t lineType) { return isSortedLineTypeValue(lineType); }
+bool isSortedLineType(int16_t lineType) {
+  return isSortedLineTypeValue(lineType);
+}
 
 FoldPartsResult prepareFoldParts(const FoldPartsRequest& request) {
   FoldPartsResult result;

@@ -24,8 +24,10 @@
 //
 // Not made here yet: chains of the creases, fold kinds and special rules,
 // reference items of wide bends and V-notch lines (a wide bend folds as its
-// former type did), the list of edge-band line types, and the marks of
-// creases lying on long cuts; the fold-kind copies are freed.
+// former type did), the list of edge-band line types; the fold-kind copies
+// are freed. Lines of a part lying on one of its creases longer than 25,
+// when more than 20 of them do (a crease drawn over a row of cut pieces),
+// are taken out of the part before the creases are checked against it.
 //
 // Ownership: the result owns the root and everything under it, the crease
 // copies with their identity records (which the fold building reads) and
@@ -49,26 +51,26 @@ struct ItemFilter;
 namespace fold {
 
 struct FoldPartsRequest {
-  engine::EngineContext* source = nullptr;   // the flat design's workspace; only read
-  engine::EngineContext* scene = nullptr;    // the 3D workspace, or null
+  engine::EngineContext* source = nullptr;  // the flat design's workspace; only read
+  engine::EngineContext* scene = nullptr;   // the 3D workspace, or null
   // null: every item; its item-number ranges choose the sections of the
   // walked section.
   const engine::ItemFilter* filter = nullptr;
-  const FoldToleranceSettings* settings = nullptr;  // null: read from the source's variables
+  const FoldToleranceSettings* settings = nullptr;              // null: read from the source's variables
   engine::Transform2D transform = engine::identityTransform();  // carries the board side's mirror
-  bool wantIdentities = false;              // identity records of the crease copies
-  engine::Item** toolLines = nullptr;       // out: copies of the tool lines (caller's), or null
+  bool wantIdentities = false;                                  // identity records of the crease copies
+  engine::Item** toolLines = nullptr;  // out: copies of the tool lines (caller's), or null
 };
 
 struct FoldPartsResult {
-  engine::ItemTreePtr root;                 // " " with the parts "P%d" numbered n + 1
-  engine::ItemListPtr creaseCopies;         // the crease copies, in walk order
-  std::vector<RecordedCrease> creases;      // one per copy (identity records when asked for)
-  engine::ItemListPtr handedBack;           // marker circles of the gap routines
+  engine::ItemTreePtr root;                          // " " with the parts "P%d" numbered n + 1
+  engine::ItemListPtr creaseCopies;                  // the crease copies, in walk order
+  std::vector<RecordedCrease> creases;               // one per copy (identity records when asked for)
+  engine::ItemListPtr handedBack;                    // marker circles of the gap routines
   engine::EngineContext* foldStateSource = nullptr;  // the source, when identities were asked for
   float creaseExtension = 0.0f;
   int32_t partCount = 0;
-  int32_t status = 0;                       // untouched (0) unless a builder reports one
+  int32_t status = 0;  // untouched (0) unless a builder reports one
 };
 
 // Sorts the design; a design without any qualifying item still gives the

@@ -67,7 +67,8 @@ class FoldPartSorting : public ::testing::Test {
   engine::EngineContext* ws() { return workspace.get(); }
 
   void define(const std::string& name) {
-    for (size_t dot = name.find('.'); dot != std::string::npos && dot + 1 < name.size(); dot = name.find('.', dot + 1))
+    for (size_t dot = name.find('.'); dot != std::string::npos && dot + 1 < name.size();
+         dot = name.find('.', dot + 1))
       engine::defineVariable(&ws()->variables.store, name.substr(0, dot + 1));
     engine::defineVariable(&ws()->variables.store, name);
   }
@@ -95,8 +96,8 @@ class FoldPartSorting : public ::testing::Test {
   }
   // The tuck-end carton's outline as a cut section at the given place.
   void cartonOutline(ItemTreeNode* in) {
-    const float corners[][2] = {{0, 40},    {60, 40},   {60, 0},   {100, 0}, {100, 40},
-                                {160, 40},  {200, 40},  {200, 120}, {0, 120}, {0, 40}};
+    const float corners[][2] = {{0, 40},   {60, 40},  {60, 0},    {100, 0}, {100, 40},
+                                {160, 40}, {200, 40}, {200, 120}, {0, 120}, {0, 40}};
     for (int k = 0; k + 1 < 10; ++k)
       line(in, static_cast<int16_t>(100 * (k + 1)), corners[k][0], corners[k][1], corners[k + 1][0],
            corners[k + 1][1], kCut);
@@ -180,6 +181,42 @@ TEST_F(FoldPartSorting, CreasesLyingOnTheCutsGoAndCreasesCrossingThemAreSplit) {
   }
 }
 
+// A crease drawn over a row of short cut pieces: with more than 20 pieces
+// on it the pieces leave the part and the crease stays whole; with 20 they
+// stay and take the crease away where they lie.
+TEST_F(FoldPartSorting, RowOfCutPiecesOnALongCreaseLeavesThePart) {
+  const struct {
+    int pieces;
+    size_t cutsLeft;
+    size_t creaseLines;
+  } cases[] = {{21, 9, 1}, {20, 29, 0}};
+  for (const auto& c : cases) {
+    engine::freeItemTree(&ws()->root);
+    SetUp();
+    ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+    ItemTreeNode* cuts = section(u, "CUT", 200);
+    cartonOutline(cuts);
+    // Pieces 2 long, 1 apart, from y = 42 on: all between 42 and 104.
+    for (int k = 0; k < c.pieces; ++k)
+      line(cuts, static_cast<int16_t>(2000 + 10 * k), 60, 42.0f + 3.0f * k, 60, 44.0f + 3.0f * k, kCut);
+    line(section(u, "CREASE", 300), 100, 60, 40, 60, 120, kCrease);
+
+    FoldPartsResult result = sort();
+    ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
+    ASSERT_NE(p0, nullptr) << c.pieces;
+    EXPECT_EQ(linesIn(childNamed(childNamed(p0, "O0"), "CUT")).size(), c.cutsLeft) << c.pieces;
+    const std::vector<const LineItem*> fitted = linesIn(childNamed(p0, "CREASES"));
+    size_t whole = 0;
+    for (const LineItem* f : fitted) {
+      const engine::SegmentGeom& g = f->geometry;
+      if (std::fabs(g.start.x - 60) < 0.005f && std::fabs(g.end.x - 60) < 0.005f &&
+          std::fabs(std::fabs(g.end.y - g.start.y) - 80.0f) < 0.005f)
+        ++whole;
+    }
+    EXPECT_EQ(whole, c.creaseLines) << c.pieces;
+  }
+}
+
 TEST_F(FoldPartSorting, SampleCartonSortsItsStandardLayerIntoOnePart) {
   engine::resetReaderGlobals();
   engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
@@ -233,7 +270,8 @@ TEST_F(FoldPartSorting, PartSectionsSelectSlotsWithinThePartCount) {
     ItemTreeNode* layer = section(ws()->root, "O1", 300, 2);
     cartonOutline(section(layer, "CUTS", 100));
     for (int n = 1; n <= 2; ++n) {
-      ItemTreeNode* part = section(layer, ("P" + std::to_string(n)).c_str(), static_cast<int16_t>(100 + 100 * n));
+      ItemTreeNode* part =
+          section(layer, ("P" + std::to_string(n)).c_str(), static_cast<int16_t>(100 + 100 * n));
       line(section(part, "RULE", 100), 100, 0, 0, 10, 0, kCut);
     }
     FoldPartsResult result = sort();
