@@ -17,9 +17,11 @@
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/kernel/chains.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
+#include "engine/kernel/section_chains.h"
 #include "engine/layers/parts_table.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/section_cursor.h"
@@ -44,8 +46,9 @@ using engine::LineItem;
 constexpr float kShortest = 0.005f;
 constexpr float kPartOverlapTolerance = 0.025f;
 constexpr float kNarrowBend = 0.49f;
-constexpr int16_t kDSectionNumber = 50;  // 0.50
-constexpr int16_t kSubSectionStep = 10;  // 0.10 after the part's last item
+constexpr float kChainTurnLimit = 0.2617994f;  // 15 degrees
+constexpr int16_t kDSectionNumber = 50;        // 0.50
+constexpr int16_t kSubSectionStep = 10;        // 0.10 after the part's last item
 
 // Item lists of one slot, each kept with its tail.
 struct SlotList {
@@ -137,6 +140,7 @@ class FoldPartSorter {
   void addToCurrent(Item* item);
   ItemTreeNode* layerSection(PartSlot& slot);
   void recordCrease(Item* item);
+  void keepFoldKind(const Item* item, int16_t layer);
   bool patternPieces(Item* item, int16_t layer, bool* expanded);
   void finishSlot(int32_t n);
   void fitCreases(int32_t n);
@@ -366,6 +370,15 @@ void FoldPartSorter::recordCrease(Item* item) {
   result_->creases.push_back(std::move(recorded));
 }
 
+// With chains asked for, a copy of a line of a fold kind (the kind's number
+// in its layer) for the part's chains.
+void FoldPartSorter::keepFoldKind(const Item* item, int16_t layer) {
+  if (!request_.wantChains) return;
+  Item* copy = engine::copyItem(item);
+  copy->pen = layer;
+  slots_[static_cast<size_t>(slot_)].foldKinds.add(copy);
+}
+
 // Expands a patterned line into its pieces, which go to the special rules.
 // False (the line untouched) when the expansion gives no pieces.
 bool FoldPartSorter::patternPieces(Item* item, int16_t layer, bool* expanded) {
@@ -480,11 +493,18 @@ void FoldPartSorter::takeLine(Item* item) {
     foldLine = engine::isFoldableLineType(type);
     item->typeCode = (bendType == 268 || bendType == 270) ? 1 : (type < 267 ? 8 : 2);
   } else if (!patterned) {
-    if (type == 205 || kind == CreaseKind::Tear || kind == CreaseKind::TearV) {
+    if (type == 205) {
+      keepFoldKind(item, item->pen);
+      engine::freeItem(&item);
+      return;
+    }
+    if (kind == CreaseKind::Tear || kind == CreaseKind::TearV) {
+      keepFoldKind(item, static_cast<int16_t>(kind));
       engine::freeItem(&item);
       return;
     }
     if (kind == CreaseKind::TearFold) {
+      keepFoldKind(item, static_cast<int16_t>(kind));
       foldLine = true;
     } else {
       foldLine = engine::isFoldableLineType(item->typeCode);
@@ -524,6 +544,7 @@ void FoldPartSorter::takeLine(Item* item) {
         if (patternPieces(item, layer, &expanded)) return;
       } else {
         const int16_t base = entry ? entry->baseType : 0;
+        if (g != 14 && engine::builtinLineTypeAttr(base)) keepFoldKind(item, static_cast<int16_t>(kind));
         if (kind == CreaseKind::None || kind == CreaseKind::Break) {
           item->typeCode = g == 2 ? 3 : base;
           if (!engine::builtinLineTypeAttr(item->typeCode)) {
@@ -589,6 +610,15 @@ void FoldPartSorter::finishSlot(int32_t n) {
     front.tail->next = slot.creases.head;
     if (!slot.creases.head) slot.creases.tail = front.tail;
     slot.creases.head = front.head;
+  }
+  // The part's fold-kind lines become its chains.
+  if (request_.wantChains && slot.foldKinds.head) {
+    engine::Chain* chains = engine::collectSectionChains(
+        request_.source, slot.foldKinds.take(), engine::kChainMatchingWithinTurn, kChainTurnLimit, kShortest);
+    for (engine::Chain* chain = chains; chain; chain = chain->next) chain->userWord = n;
+    engine::Chain* all = result_->chains.release();
+    engine::appendChainList(chains, &all);
+    result_->chains.reset(all);
   }
   slot.foldKinds.free();
 
@@ -709,6 +739,10 @@ void FoldPartSorter::fileParts() {
 }
 
 }  // namespace
+
+void ChainListFree::operator()(engine::Chain* chains) const {
+  engine::freeChainList(chains);
+}
 
 bool isSortedLineType(int16_t lineType) {
   return isSortedLineTypeValue(lineType);
