@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/base/bridge_set.h"
-#include "engine/base/item_filter.h"
 #include "engine/base/item.h"
+#include "engine/base/item_filter.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/overlap_check.h"
 #include "engine/diemaking/stripping_board_tree.h"
@@ -17,9 +17,11 @@
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/kernel/chains.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
+#include "engine/kernel/section_chains.h"
 #include "engine/layers/parts_table.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/section_cursor.h"
@@ -30,6 +32,7 @@
 #include "fold/faces/crease_lines.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/outline_cleanup.h"
+#include "fold/faces/outline_cleanups.h"
 
 namespace fold {
 
@@ -43,8 +46,9 @@ using engine::LineItem;
 constexpr float kShortest = 0.005f;
 constexpr float kPartOverlapTolerance = 0.025f;
 constexpr float kNarrowBend = 0.49f;
-constexpr int16_t kDSectionNumber = 50;  // 0.50
-constexpr int16_t kSubSectionStep = 10;  // 0.10 after the part's last item
+constexpr float kChainTurnLimit = 0.2617994f;  // 15 degrees
+constexpr int16_t kDSectionNumber = 50;        // 0.50
+constexpr int16_t kSubSectionStep = 10;        // 0.10 after the part's last item
 
 // Item lists of one slot, each kept with its tail.
 struct SlotList {
@@ -105,7 +109,9 @@ int32_t layerNumberOf(std::string_view name) {
   return n;
 }
 
-bool isIgnoredClass(int16_t cls) { return cls == 8 || cls == 12 || cls == 17 || cls == 24 || cls == 25; }
+bool isIgnoredClass(int16_t cls) {
+  return cls == 8 || cls == 12 || cls == 17 || cls == 24 || cls == 25;
+}
 
 void dropBridges(LineItem* line) {
   if (!line) return;
@@ -116,7 +122,8 @@ void dropBridges(LineItem* line) {
 
 class FoldPartSorter {
  public:
-  FoldPartSorter(const FoldPartsRequest& request, FoldPartsResult* result) : request_(request), result_(result) {}
+  FoldPartSorter(const FoldPartsRequest& request, FoldPartsResult* result)
+      : request_(request), result_(result) {}
   ~FoldPartSorter() {
     for (PartSlot& slot : slots_) freeSlot(slot);
   }
@@ -133,6 +140,7 @@ class FoldPartSorter {
   void addToCurrent(Item* item);
   ItemTreeNode* layerSection(PartSlot& slot);
   void recordCrease(Item* item);
+  void keepFoldKind(const Item* item, int16_t layer);
   bool patternPieces(Item* item, int16_t layer, bool* expanded);
   void finishSlot(int32_t n);
   void fitCreases(int32_t n);
@@ -157,8 +165,8 @@ class FoldPartSorter {
 };
 
 void FoldPartSorter::freeSlot(PartSlot& slot) {
-  for (SlotList* list : {&slot.specialRules, &slot.creases, &slot.foldKinds, &slot.tapes, &slot.expandedCurves,
-                         &slot.arrows})
+  for (SlotList* list :
+       {&slot.specialRules, &slot.creases, &slot.foldKinds, &slot.tapes, &slot.expandedCurves, &slot.arrows})
     list->free();
   if (slot.part) engine::freeItemTree(&slot.part);
   slot.current = nullptr;
@@ -177,7 +185,8 @@ void FoldPartSorter::run() {
     engine::ItemScan* scan = nullptr;
     // The filter's item-number ranges choose the sections of the walked
     // section that are sorted.
-    engine::startItemScan(source->currentSection, request_.filter, nullptr, true, request_.transform, 0, &scan);
+    engine::startItemScan(source->currentSection, request_.filter, nullptr, true, request_.transform, 0,
+                          &scan);
     // The walk opens with the walked section itself: its sections are depth 1.
     bool first = true;
     while (scan) {
@@ -266,7 +275,8 @@ void FoldPartSorter::enterSection(Item* item) {
         return;
       }
     }
-    if (depth == 3 && regions_.dSection && name == "PARTSIZES" && !regions_.partSizes) regions_.partSizes = depth;
+    if (depth == 3 && regions_.dSection && name == "PARTSIZES" && !regions_.partSizes)
+      regions_.partSizes = depth;
     if (isIgnoredClass(cls) && !regions_.ignored) regions_.ignored = depth;
     if (cls == 19 && !regions_.keepCurves) regions_.keepCurves = depth;
   }
@@ -358,6 +368,15 @@ void FoldPartSorter::recordCrease(Item* item) {
     recorded.identity = matchCreaseIdentity(saved_, creaseIdentity(path, item->number));
   }
   result_->creases.push_back(std::move(recorded));
+}
+
+// With chains asked for, a copy of a line of a fold kind (the kind's number
+// in its layer) for the part's chains.
+void FoldPartSorter::keepFoldKind(const Item* item, int16_t layer) {
+  if (!request_.wantChains) return;
+  Item* copy = engine::copyItem(item);
+  copy->pen = layer;
+  slots_[static_cast<size_t>(slot_)].foldKinds.add(copy);
 }
 
 // Expands a patterned line into its pieces, which go to the special rules.
@@ -474,11 +493,18 @@ void FoldPartSorter::takeLine(Item* item) {
     foldLine = engine::isFoldableLineType(type);
     item->typeCode = (bendType == 268 || bendType == 270) ? 1 : (type < 267 ? 8 : 2);
   } else if (!patterned) {
-    if (type == 205 || kind == CreaseKind::Tear || kind == CreaseKind::TearV) {
+    if (type == 205) {
+      keepFoldKind(item, item->pen);
+      engine::freeItem(&item);
+      return;
+    }
+    if (kind == CreaseKind::Tear || kind == CreaseKind::TearV) {
+      keepFoldKind(item, static_cast<int16_t>(kind));
       engine::freeItem(&item);
       return;
     }
     if (kind == CreaseKind::TearFold) {
+      keepFoldKind(item, static_cast<int16_t>(kind));
       foldLine = true;
     } else {
       foldLine = engine::isFoldableLineType(item->typeCode);
@@ -500,10 +526,12 @@ void FoldPartSorter::takeLine(Item* item) {
       foldLine = true;
     } else {
       const bool gInRange = g >= 3 && g <= 9;
-      const bool belowTear = kind == CreaseKind::None || kind == CreaseKind::Knock || kind == CreaseKind::Break;
+      const bool belowTear =
+          kind == CreaseKind::None || kind == CreaseKind::Knock || kind == CreaseKind::Break;
       const bool narrowPerf = (g == 4 || g == 5) && width < kShortest;
       bool expand = false;
-      if (gInRange && (kind == CreaseKind::None || kind == CreaseKind::Break) && ((g <= 8 && !narrowPerf) || belowTear))
+      if (gInRange && (kind == CreaseKind::None || kind == CreaseKind::Break) &&
+          ((g <= 8 && !narrowPerf) || belowTear))
         expand = true;
       if ((g == 9 || narrowPerf) && kind >= CreaseKind::Tear) {
         expand = true;
@@ -516,6 +544,7 @@ void FoldPartSorter::takeLine(Item* item) {
         if (patternPieces(item, layer, &expanded)) return;
       } else {
         const int16_t base = entry ? entry->baseType : 0;
+        if (g != 14 && engine::builtinLineTypeAttr(base)) keepFoldKind(item, static_cast<int16_t>(kind));
         if (kind == CreaseKind::None || kind == CreaseKind::Break) {
           item->typeCode = g == 2 ? 3 : base;
           if (!engine::builtinLineTypeAttr(item->typeCode)) {
@@ -540,7 +569,8 @@ void FoldPartSorter::takeLine(Item* item) {
   }
 
   if (foldLine) {
-    if (kind == CreaseKind::None || kind == CreaseKind::TearFold || kind == CreaseKind::Normal) recordCrease(item);
+    if (kind == CreaseKind::None || kind == CreaseKind::TearFold || kind == CreaseKind::Normal)
+      recordCrease(item);
     slot.creases.add(item);
     return;
   }
@@ -581,9 +611,19 @@ void FoldPartSorter::finishSlot(int32_t n) {
     if (!slot.creases.head) slot.creases.tail = front.tail;
     slot.creases.head = front.head;
   }
+  // The part's fold-kind lines become its chains.
+  if (request_.wantChains && slot.foldKinds.head) {
+    engine::Chain* chains = engine::collectSectionChains(
+        request_.source, slot.foldKinds.take(), engine::kChainMatchingWithinTurn, kChainTurnLimit, kShortest);
+    for (engine::Chain* chain = chains; chain; chain = chain->next) chain->userWord = n;
+    engine::Chain* all = result_->chains.release();
+    engine::appendChainList(chains, &all);
+    result_->chains.reset(all);
+  }
   slot.foldKinds.free();
 
-  const bool anything = slot.expandedCurves.head || slot.specialRules.head || slot.arrows.head || slot.tapes.head;
+  const bool anything =
+      slot.expandedCurves.head || slot.specialRules.head || slot.arrows.head || slot.tapes.head;
   if (!anything) return;
   if (!slot.part) slot.part = engine::newNamedSectionNode(" ");
   const struct {
@@ -628,6 +668,33 @@ void checkAgainstPart(Item** creases, ItemTreeNode* part) {
   engine::freeItemTree(&tree);
 }
 
+// The part's lines lying on a long crease, when more than 20 of them do (a
+// crease drawn over a row of cut pieces), are taken out of the part: the
+// crease folds there, and the pieces would otherwise take it away in the
+// check against the part. The part's other items stay.
+void dropPiecesOnLongCreases(const Item* creases, ItemTreeNode* part) {
+  struct Held {
+    ItemTreeNode* section;
+    int16_t number;
+  };
+  std::vector<const Item*> items;
+  std::vector<Held> held;
+  const auto collect = [&](ItemTreeNode* section, const auto& self) -> void {
+    engine::forEachEntry(section, [&](const engine::SectionEntry& entry) {
+      if (entry.item) {
+        items.push_back(entry.item);
+        held.push_back({section, entry.item->number});
+      } else if (entry.section && entry.section->kind != engine::kExternalNode) {
+        self(entry.section, self);
+      }
+    });
+  };
+  collect(part, collect);
+  const std::vector<bool> marks = findOverlaidPieces(creases, items);
+  for (size_t k = marks.size(); k-- > 0;)
+    if (marks[k]) engine::deleteItemByNumber(held[k].section, held[k].number);
+}
+
 // The creases of the part fitted to its outline, then filed as "CREASES".
 void FoldPartSorter::fitCreases(int32_t n) {
   PartSlot& slot = slots_[static_cast<size_t>(n)];
@@ -646,6 +713,7 @@ void FoldPartSorter::fitCreases(int32_t n) {
     marks = next;
   }
   result_->handedBack.reset(handedBack);
+  dropPiecesOnLongCreases(creases, slot.part);
   checkAgainstPart(&creases, slot.part);
   const int16_t number = static_cast<int16_t>(engine::lastEntryNumber(slot.part) + kSubSectionStep);
   (void)engine::sectionFromList(&creases, "CREASES", number, slot.part);
@@ -672,7 +740,13 @@ void FoldPartSorter::fileParts() {
 
 }  // namespace
 
-bool isSortedLineType(int16_t lineType) { return isSortedLineTypeValue(lineType); }
+void ChainListFree::operator()(engine::Chain* chains) const {
+  engine::freeChainList(chains);
+}
+
+bool isSortedLineType(int16_t lineType) {
+  return isSortedLineTypeValue(lineType);
+}
 
 FoldPartsResult prepareFoldParts(const FoldPartsRequest& request) {
   FoldPartsResult result;

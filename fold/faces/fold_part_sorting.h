@@ -22,16 +22,21 @@
 // in the standard layer; sections at depth 1, and at depth 2 of the standard
 // layer (but those named "D..."), are not copied.
 //
-// Not made here yet: chains of the creases, fold kinds and special rules,
-// reference items of wide bends and V-notch lines (a wide bend folds as its
-// former type did), the list of edge-band line types, and the marks of
-// creases lying on long cuts; the fold-kind copies are freed.
+// With chains asked for, the lines of the fold kinds of each part (tear
+// lines, "TEARF" creases, type 205, patterned lines kept whole but of the
+// wide kind) are chained and handed back. Not made here yet: the chains of
+// the creases and special rules, reference items of wide bends and V-notch
+// lines (a wide bend folds as its former type did), the list of edge-band
+// line types. Lines of a part lying on one of its creases longer than 25,
+// when more than 20 of them do (a crease drawn over a row of cut pieces),
+// are taken out of the part before the creases are checked against it.
 //
 // Ownership: the result owns the root and everything under it, the crease
 // copies with their identity records (which the fold building reads) and
 // the items handed back (marker circles of the gap routines). The source
 // workspace is only read; its part count stays as it is.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/base/transform2d.h"
@@ -41,6 +46,7 @@
 #include "fold/faces/folds_from_creases.h"
 
 namespace engine {
+struct Chain;
 struct EngineContext;
 struct Item;
 struct ItemFilter;
@@ -48,27 +54,37 @@ struct ItemFilter;
 
 namespace fold {
 
+struct ChainListFree {
+  void operator()(engine::Chain* chains) const;
+};
+using ChainListPtr = std::unique_ptr<engine::Chain, ChainListFree>;
+
 struct FoldPartsRequest {
-  engine::EngineContext* source = nullptr;   // the flat design's workspace; only read
-  engine::EngineContext* scene = nullptr;    // the 3D workspace, or null
+  engine::EngineContext* source = nullptr;  // the flat design's workspace; only read
+  engine::EngineContext* scene = nullptr;   // the 3D workspace, or null
   // null: every item; its item-number ranges choose the sections of the
   // walked section.
   const engine::ItemFilter* filter = nullptr;
-  const FoldToleranceSettings* settings = nullptr;  // null: read from the source's variables
+  const FoldToleranceSettings* settings = nullptr;              // null: read from the source's variables
   engine::Transform2D transform = engine::identityTransform();  // carries the board side's mirror
-  bool wantIdentities = false;              // identity records of the crease copies
-  engine::Item** toolLines = nullptr;       // out: copies of the tool lines (caller's), or null
+  bool wantIdentities = false;                                  // identity records of the crease copies
+  // Lines of the fold kinds (tear lines, "TEARF" creases, lines of type 205
+  // and patterned lines kept whole) come back as chains, each item with its
+  // kind's number in its layer (205 keeps its own).
+  bool wantChains = false;
+  engine::Item** toolLines = nullptr;  // out: copies of the tool lines (caller's), or null
 };
 
 struct FoldPartsResult {
-  engine::ItemTreePtr root;                 // " " with the parts "P%d" numbered n + 1
-  engine::ItemListPtr creaseCopies;         // the crease copies, in walk order
-  std::vector<RecordedCrease> creases;      // one per copy (identity records when asked for)
-  engine::ItemListPtr handedBack;           // marker circles of the gap routines
+  engine::ItemTreePtr root;                          // " " with the parts "P%d" numbered n + 1
+  engine::ItemListPtr creaseCopies;                  // the crease copies, in walk order
+  std::vector<RecordedCrease> creases;               // one per copy (identity records when asked for)
+  engine::ItemListPtr handedBack;                    // marker circles of the gap routines
+  ChainListPtr chains;                               // when asked for; userWord: the part's number
   engine::EngineContext* foldStateSource = nullptr;  // the source, when identities were asked for
   float creaseExtension = 0.0f;
   int32_t partCount = 0;
-  int32_t status = 0;                       // untouched (0) unless a builder reports one
+  int32_t status = 0;  // untouched (0) unless a builder reports one
 };
 
 // Sorts the design; a design without any qualifying item still gives the

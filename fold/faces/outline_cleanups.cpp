@@ -208,21 +208,35 @@ void closeSmallGaps(Item** list, float gap) {
   engine::flattenArcsInList(*list);
 }
 
-bool markOverlaidCuts(const Item* list, Item** sectionItems) {
-  bool marked = false;
+std::vector<bool> findOverlaidPieces(const Item* list, const std::vector<const Item*>& items) {
+  std::vector<bool> marks(items.size(), false);
   for (const Item* i = list; i; i = i->next) {
     const engine::LineItem* line = lineOf(i);
     if (!line || line->geometry.length <= kLongCut) continue;
-    std::vector<Item*> near;
-    for (Item* s = *sectionItems; s; s = s->next)
-      if (!isSameLine(*s, *line) && distanceToOne(midpoint(*s), *line) <= kOnTolerance) near.push_back(s);
+    std::vector<size_t> near;
+    for (size_t k = 0; k < items.size(); ++k)
+      if (!isSameLine(*items[k], *line) && distanceToOne(midpoint(*items[k]), *line) <= kOnTolerance)
+        near.push_back(k);
     if (int(near.size()) <= kOverlaidPieces) continue;
-    for (Item* s : near)
-      if (liesOn(*s, *line) && (s->kind == engine::ItemKind::Line || s->kind == engine::ItemKind::Bezier)) {
-        s->typeCode = kOverlaidType;
-        marked = true;
-      }
+    for (size_t k : near)
+      if (liesOn(*items[k], *line) &&
+          (items[k]->kind == engine::ItemKind::Line || items[k]->kind == engine::ItemKind::Bezier))
+        marks[k] = true;
   }
+  return marks;
+}
+
+bool markOverlaidCuts(const Item* list, Item** sectionItems) {
+  std::vector<const Item*> items;
+  for (const Item* s = *sectionItems; s; s = s->next) items.push_back(s);
+  const std::vector<bool> marks = findOverlaidPieces(list, items);
+  bool marked = false;
+  size_t k = 0;
+  for (Item* s = *sectionItems; s; s = s->next, ++k)
+    if (marks[k]) {
+      s->typeCode = kOverlaidType;
+      marked = true;
+    }
   if (!marked) return false;
   for (Item** slot = sectionItems; *slot;) {
     Item* s = *slot;

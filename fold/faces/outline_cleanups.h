@@ -8,6 +8,8 @@
 // Line types used: 1 cut, 99 a piece marked as lying on a long cut, and the
 // fold line types (engine::isFoldableLineType). Lists belong to the caller;
 // items removed from them are freed.
+#include <vector>
+
 namespace engine {
 struct EngineContext;
 struct Item;
@@ -38,6 +40,9 @@ void closeSmallGaps(engine::Item** list, float gap);
 // When any item was marked, the section list keeps only its cuts. Returns
 // whether any was marked.
 bool markOverlaidCuts(const engine::Item* list, engine::Item** sectionItems);
+// The pieces markOverlaidCuts marks, for items held elsewhere (a section
+// tree): one flag per item, in order. Nothing is changed.
+std::vector<bool> findOverlaidPieces(const engine::Item* list, const std::vector<const engine::Item*>& items);
 
 // Short kinks of every fold's line items: at a joint turning sharply (the
 // directions' dot product below 0.7), the first item (length b) is marked

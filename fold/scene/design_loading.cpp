@@ -40,6 +40,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/model/weld_groups.h"
 #include "fold/scene/base_face.h"
+#include "fold/scene/bend_gaps.h"
 #include "fold/scene/camera_view.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/design_moves.h"
@@ -563,6 +564,19 @@ Point2D centreHardwareDesign(EngineContext* designWorkspace, const engine::Trans
   return shift;
 }
 
+namespace {
+
+// Copies of the fold tree's wide lines.
+Item* wideLineCopies(EngineContext* designWorkspace, const ItemTreeNode* foldTree) {
+  Item* copies = nullptr;
+  engine::forEachItemBelow(foldTree, [&](const Item* item) {
+    if (isWideLine(designWorkspace, item)) engine::appendItem(&copies, engine::copyItem(item));
+  });
+  return copies;
+}
+
+}  // namespace
+
 SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
                               engine::EngineView* view, DesignLoadResult* result) {
   *result = DesignLoadResult{};
@@ -640,6 +654,18 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
   DesignPartsResult collected;
   Face* records = collectDesignParts(collecting, &collected, &result->problemItems);
   result->incomplete = collected.unfolded;
+  // Loose cuts left over from the parts are told apart along the design's
+  // wide lines; any status left then means no design is made.
+  if (collected.status == kLooseCutsStatus && result->problemItems) {
+    Item* wide = wideLineCopies(designWorkspace, parts.root.get());
+    resolveBendGaps(designWorkspace, parts.root.get(), wide, &collected.status, &result->problemItems);
+    engine::freeItemList(&wide);
+  }
+  if (records && collected.status != 0) {
+    freeFaceList(&records);
+    result->status = collected.status;
+    return nullptr;
+  }
   if (!records) {
     result->status = collected.status != 0                ? collected.status
                      : hasNoFoldablePart(designWorkspace) ? kNoOrdinaryPart

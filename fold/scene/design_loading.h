@@ -8,7 +8,9 @@
 // identities), cut lines that double its creases are cleaned away
 // (trimCutLinesAtCreases), the part records are collected
 // (collectDesignParts: the gaps of each part's cut outline joined, its saved
-// design number, lines of other types noted in the incomplete flag), and
+// design number, lines of other types noted in the incomplete flag; loose
+// cuts they leave are told apart along the design's wide lines,
+// resolveBendGaps, and a status still left makes no design), and
 // addDesignToScene makes one SceneDesign of each part record, numbered by
 // its saved design (1 when none matched, savedDesignNumber 0): its faces and
 // folds are found (the folds named after the

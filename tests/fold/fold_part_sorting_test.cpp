@@ -18,6 +18,7 @@
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/chains.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/variables/variable_access.h"
@@ -67,7 +68,8 @@ class FoldPartSorting : public ::testing::Test {
   engine::EngineContext* ws() { return workspace.get(); }
 
   void define(const std::string& name) {
-    for (size_t dot = name.find('.'); dot != std::string::npos && dot + 1 < name.size(); dot = name.find('.', dot + 1))
+    for (size_t dot = name.find('.'); dot != std::string::npos && dot + 1 < name.size();
+         dot = name.find('.', dot + 1))
       engine::defineVariable(&ws()->variables.store, name.substr(0, dot + 1));
     engine::defineVariable(&ws()->variables.store, name);
   }
@@ -95,16 +97,17 @@ class FoldPartSorting : public ::testing::Test {
   }
   // The tuck-end carton's outline as a cut section at the given place.
   void cartonOutline(ItemTreeNode* in) {
-    const float corners[][2] = {{0, 40},    {60, 40},   {60, 0},   {100, 0}, {100, 40},
-                                {160, 40},  {200, 40},  {200, 120}, {0, 120}, {0, 40}};
+    const float corners[][2] = {{0, 40},   {60, 40},  {60, 0},    {100, 0}, {100, 40},
+                                {160, 40}, {200, 40}, {200, 120}, {0, 120}, {0, 40}};
     for (int k = 0; k + 1 < 10; ++k)
       line(in, static_cast<int16_t>(100 * (k + 1)), corners[k][0], corners[k][1], corners[k + 1][0],
            corners[k + 1][1], kCut);
   }
-  FoldPartsResult sort(bool identities = false) {
+  FoldPartsResult sort(bool identities = false, bool chains = false) {
     FoldPartsRequest request;
     request.source = ws();
     request.wantIdentities = identities;
+    request.wantChains = chains;
     return prepareFoldParts(request);
   }
 
@@ -180,6 +183,42 @@ TEST_F(FoldPartSorting, CreasesLyingOnTheCutsGoAndCreasesCrossingThemAreSplit) {
   }
 }
 
+// A crease drawn over a row of short cut pieces: with more than 20 pieces
+// on it the pieces leave the part and the crease stays whole; with 20 they
+// stay and take the crease away where they lie.
+TEST_F(FoldPartSorting, RowOfCutPiecesOnALongCreaseLeavesThePart) {
+  const struct {
+    int pieces;
+    size_t cutsLeft;
+    size_t creaseLines;
+  } cases[] = {{21, 9, 1}, {20, 29, 0}};
+  for (const auto& c : cases) {
+    engine::freeItemTree(&ws()->root);
+    SetUp();
+    ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+    ItemTreeNode* cuts = section(u, "CUT", 200);
+    cartonOutline(cuts);
+    // Pieces 2 long, 1 apart, from y = 42 on: all between 42 and 104.
+    for (int k = 0; k < c.pieces; ++k)
+      line(cuts, static_cast<int16_t>(2000 + 10 * k), 60, 42.0f + 3.0f * k, 60, 44.0f + 3.0f * k, kCut);
+    line(section(u, "CREASE", 300), 100, 60, 40, 60, 120, kCrease);
+
+    FoldPartsResult result = sort();
+    ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
+    ASSERT_NE(p0, nullptr) << c.pieces;
+    EXPECT_EQ(linesIn(childNamed(childNamed(p0, "O0"), "CUT")).size(), c.cutsLeft) << c.pieces;
+    const std::vector<const LineItem*> fitted = linesIn(childNamed(p0, "CREASES"));
+    size_t whole = 0;
+    for (const LineItem* f : fitted) {
+      const engine::SegmentGeom& g = f->geometry;
+      if (std::fabs(g.start.x - 60) < 0.005f && std::fabs(g.end.x - 60) < 0.005f &&
+          std::fabs(std::fabs(g.end.y - g.start.y) - 80.0f) < 0.005f)
+        ++whole;
+    }
+    EXPECT_EQ(whole, c.creaseLines) << c.pieces;
+  }
+}
+
 TEST_F(FoldPartSorting, SampleCartonSortsItsStandardLayerIntoOnePart) {
   engine::resetReaderGlobals();
   engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
@@ -233,7 +272,8 @@ TEST_F(FoldPartSorting, PartSectionsSelectSlotsWithinThePartCount) {
     ItemTreeNode* layer = section(ws()->root, "O1", 300, 2);
     cartonOutline(section(layer, "CUTS", 100));
     for (int n = 1; n <= 2; ++n) {
-      ItemTreeNode* part = section(layer, ("P" + std::to_string(n)).c_str(), static_cast<int16_t>(100 + 100 * n));
+      ItemTreeNode* part =
+          section(layer, ("P" + std::to_string(n)).c_str(), static_cast<int16_t>(100 + 100 * n));
       line(section(part, "RULE", 100), 100, 0, 0, 10, 0, kCut);
     }
     FoldPartsResult result = sort();
@@ -319,6 +359,61 @@ TEST_F(FoldPartSorting, RegionsAndKindsSendLinesToTheirSubSections) {
   EXPECT_EQ(linesIn(childNamed(p0, "CREASES")).size(), 1u);
   // Only the ordinary fold line leaves a crease copy.
   EXPECT_EQ(result.creases.size(), 1u);
+}
+
+// Tear lines, "TEARF" creases and lines of type 205 come back as chains
+// when asked for, each with its kind's number in its layer; a tear line is
+// no crease, a "TEARF" one still is.
+TEST_F(FoldPartSorting, LinesOfTheFoldKindsBecomeChains) {
+  for (const bool wanted : {true, false}) {
+    engine::freeItemTree(&ws()->root);
+    SetUp();
+    ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+    ItemTreeNode* cuts = section(u, "CUT", 100);
+    cartonOutline(cuts);
+    line(cuts, 1000, 10, 60, 20, 60, 205);
+    ItemTreeNode* creases = section(u, "CREASE", 200);
+    line(creases, 100, 60, 40, 60, 120, kCrease);
+    line(creases, 200, 100, 40, 100, 80, kCrease);  // a tear line in two pieces
+    line(creases, 210, 100, 80, 100, 120, kCrease);
+    line(creases, 300, 30, 40, 30, 120, kCrease);  // a tear crease
+    setNumber("FOLDA.NTEAR", 2);
+    setText("FOLDA.TEAR.I1$", "(S:U:CREASE,2.00)");
+    setText("FOLDA.TEAR.I2$", "(S:U:CREASE,2.10)");
+    setNumber("FOLDA.NTEARF", 1);
+    setText("FOLDA.TEARF.I1$", "(S:U:CREASE,3.00)");
+
+    FoldPartsResult result = sort(false, wanted);
+    ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
+    ASSERT_NE(p0, nullptr);
+    EXPECT_EQ(linesIn(childNamed(p0, "CREASES")).size(), 2u) << wanted;
+    if (!wanted) {
+      EXPECT_FALSE(result.chains) << wanted;
+      continue;
+    }
+    struct Seen {
+      size_t items;
+      int16_t type, layer;
+      float x;
+    };
+    std::vector<Seen> seen;
+    for (const engine::Chain* chain = result.chains.get(); chain; chain = chain->next) {
+      size_t n = 0;
+      for (const Item* item = chain->items; item; item = item->next) ++n;
+      const LineItem* first = engine::asLine(chain->items);
+      ASSERT_NE(first, nullptr);
+      seen.push_back({n, first->typeCode, first->pen, first->geometry.start.x});
+      EXPECT_EQ(chain->userWord, 0);
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    const Seen expected[] = {{1, 205, 0, 10}, {2, kCrease, 3, 100}, {1, kCrease, 4, 30}};
+    for (size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(seen[k].items, expected[k].items) << k;
+      EXPECT_EQ(seen[k].type, expected[k].type) << k;
+      EXPECT_EQ(seen[k].layer, expected[k].layer) << k;
+      EXPECT_NEAR(seen[k].x, expected[k].x, 0.005f) << k;
+    }
+  }
 }
 
 TEST_F(FoldPartSorting, CreaseCopiesCarryTheSavedFoldTheyStandFor) {
