@@ -545,6 +545,25 @@ TEST_F(ThreeDViewTest, DiscardingTheCachesAndClearingTheSelection) {
   EXPECT_TRUE(scene->hardwareSelection.empty());
 }
 
+// A cached edge picture is dropped whenever one exists; a display mode
+// with edges makes every discard count as a change to redraw. A paint can
+// be asked to show the wait cursor.
+TEST_F(ThreeDViewTest, EdgeCachesGoInModesWithEdgesAndAPaintCanAskForTheWaitCursor) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  view->SetDisplayMode(0);
+  view->InputArea()->cachedItems = engine::makeLine({0, 0}, {2, 2});
+  view->DiscardEdgeCaches();
+  EXPECT_EQ(view->InputArea()->cachedItems, nullptr);
+  EXPECT_FALSE(view->DiscardViewCaches());
+  view->SetDisplayMode(2);
+  EXPECT_TRUE(view->DiscardViewCaches()) << "solid with edges: the tools redraw at once";
+  view->SetDisplayMode(0);
+  const int before = view->GetToolFlag();
+  view->RequestPaintWaitCursor();
+  EXPECT_EQ(view->GetToolFlag(), before | 0x1000);
+}
+
 // The scene as the view shows it goes into a picture file of the size asked.
 TEST_F(ThreeDViewTest, APictureOfTheSceneIsSavedAtTheSizeAsked) {
   if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
