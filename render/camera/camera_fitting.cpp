@@ -294,8 +294,15 @@ void adjustCameraAspect(engine::Camera* camera, int32_t width, int32_t height) {
 void translateSceneDimensions(engine::EngineContext* workspace, float dx, float dy, float dz) {
   fold::Scene3D* scene = fold::sceneOf(workspace);
   if (!scene) return;
-  for (fold::Dimension3D* d = scene->dimensions; d; d = d->next)
-    for (engine::Point3D& p : d->referencePoints) p = {p.x + dx, p.y + dy, p.z + dz};
+  const auto move = [&](engine::Point3D& p) { p = {p.x + dx, p.y + dy, p.z + dz}; };
+  // Every scene point a dimension keeps; its anchors lie on faces and go
+  // with their designs.
+  for (fold::Dimension3D* d = scene->dimensions; d; d = d->next) {
+    for (engine::Point3D& p : d->referencePoints) move(p);
+    for (engine::Point3D& p : d->measuredPoints) move(p);
+    for (engine::Point3D& p : d->extensionEnds) move(p);
+    if (d->hasTextAnchor) move(d->textAnchor);
+  }
 }
 
 void centreSceneForView(engine::EngineContext* workspace, engine::Camera* camera, bool keepPlace) {

@@ -115,8 +115,8 @@ double farthestDepth(const fold::Scene3D& scene, const engine::Camera& camera, c
   double farthest = 0.0;
   for (const DrawEntry& entry : entries) farthest = std::max(farthest, static_cast<double>(entry.distance));
   for (const fold::Dimension3D* d = scene.dimensions; d; d = d->next) {
-    const engine::Point3D& a = d->referencePoints[0];
-    const engine::Point3D& b = d->referencePoints[1];
+    const engine::Point3D& a = d->measuredPoints[0];
+    const engine::Point3D& b = d->measuredPoints[1];
     const engine::Point3D mid{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f, (a.z + b.z) / 2.0f};
     engine::Point3D inView;
     engine::transformPoint3D(mid, camera.viewFrame, &inView);

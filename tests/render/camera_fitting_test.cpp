@@ -347,6 +347,35 @@ TEST_F(CameraFitting, CentringMovesTheSceneToTheOriginAndSetsTheStandardCamera) 
   EXPECT_NEAR(box.min.x, -1.0f, 1e-5);
 }
 
+// Centring takes the scene's dimensions along with the designs: their
+// measured points, extension line ends and a text position they hold.
+TEST_F(CameraFitting, CentringMovesEveryPointOfTheDimensions) {
+  fold::Dimension3D* d = fold::newDimension3D();
+  d->measuredPoints = {engine::Point3D{0, 0, 0}, {2, 0, 0}};
+  d->extensionEnds = {engine::Point3D{0, 0, 1}, {2, 0, 1}};
+  d->hasTextAnchor = 1;
+  d->textAnchor = {1, 0, 1.5f};
+  fold::Dimension3D* free = fold::newDimension3D();  // no text position of its own
+  free->measuredPoints = {engine::Point3D{0, 1, 0}, {2, 1, 0}};
+  free->textAnchor = {7, 7, 7};
+  d->next = free;
+  scene().dimensions = d;
+  centreSceneForView(ws(), &camera(), false);  // the rectangle's centre (1, 0.5, 0) goes to the origin
+  const auto near = [](const engine::Point3D& p, const engine::Point3D& q) {
+    return std::fabs(p.x - q.x) < 1e-5f && std::fabs(p.y - q.y) < 1e-5f && std::fabs(p.z - q.z) < 1e-5f;
+  };
+  EXPECT_TRUE(near(d->measuredPoints[0], {-1, -0.5f, 0}));
+  EXPECT_TRUE(near(d->measuredPoints[1], {1, -0.5f, 0}));
+  EXPECT_TRUE(near(d->extensionEnds[0], {-1, -0.5f, 1}));
+  EXPECT_TRUE(near(d->extensionEnds[1], {1, -0.5f, 1}));
+  EXPECT_TRUE(near(d->textAnchor, {0, -0.5f, 1.5f}));
+  EXPECT_TRUE(near(free->measuredPoints[1], {1, 0.5f, 0}));
+  EXPECT_TRUE(near(free->textAnchor, {7, 7, 7}));
+  translateSceneDimensions(ws(), 0, 0, 2);
+  EXPECT_TRUE(near(d->extensionEnds[0], {-1, -0.5f, 3}));
+  EXPECT_TRUE(near(d->textAnchor, {0, -0.5f, 3.5f}));
+}
+
 TEST_F(CameraFitting, SavingTheAnglesEndsABitmapDrag) {
   camera().azimuth = 0.1f;
   camera().elevation = 0.2f;

@@ -21,6 +21,7 @@
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
+#include "engine/parser/parser_state.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
@@ -81,6 +82,7 @@
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/controls/child_frame.h"
+#include "ui/documents/doc_app.h"
 #include "ui/documents/document_open.h"
 #include "ui/documents/linked_design_docs.h"
 #include "ui/documents/qn_doc.h"
@@ -130,7 +132,7 @@ struct ThreeDViewTest : pal_test::App {
     fold::installFoldSceneOperations();
     render::installDisplayReleaseServices();
     engine::installScenePictureRenderer(&render::renderScenePictureEntry);
-    app = std::make_unique<CQNApp>();
+    app = std::make_unique<documents::CDocApp>();
     (void)views::SetViewValue(*GetCadApp(), views::kCameraHistorySizeValue, 4.0f);
     frame = new CMainFrame;
     if (!frame->LoadFrame(112, WS_OVERLAPPEDWINDOW)) {
@@ -549,6 +551,25 @@ TEST_F(ThreeDViewTest, DiscardingTheCachesAndClearingTheSelection) {
   EXPECT_TRUE(scene->hardwareSelection.empty());
 }
 
+// A cached edge picture is dropped whenever one exists; a display mode
+// with edges makes every discard count as a change to redraw. A paint can
+// be asked to show the wait cursor.
+TEST_F(ThreeDViewTest, EdgeCachesGoInModesWithEdgesAndAPaintCanAskForTheWaitCursor) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  view->SetDisplayMode(0);
+  view->InputArea()->cachedItems = engine::makeLine({0, 0}, {2, 2});
+  view->DiscardEdgeCaches();
+  EXPECT_EQ(view->InputArea()->cachedItems, nullptr);
+  EXPECT_FALSE(view->DiscardViewCaches());
+  view->SetDisplayMode(2);
+  EXPECT_TRUE(view->DiscardViewCaches()) << "solid with edges: the tools redraw at once";
+  view->SetDisplayMode(0);
+  const int before = view->GetToolFlag();
+  view->RequestPaintWaitCursor();
+  EXPECT_EQ(view->GetToolFlag(), before | 0x1000);
+}
+
 // The scene as the view shows it goes into a picture file of the size asked.
 TEST_F(ThreeDViewTest, APictureOfTheSceneIsSavedAtTheSizeAsked) {
   if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
@@ -588,6 +609,69 @@ TEST_F(ThreeDViewTest, SavingWritesNothing) {
   EXPECT_TRUE(doc->OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr));
   EXPECT_EQ(std::filesystem::last_write_time(folder / "CARTON.X3Q"), before);
   EXPECT_EQ(std::filesystem::file_size(folder / "CARTON.X3Q"), testkit::writeSampleFoldedCarton().size());
+}
+
+// File > Open with the sample scene chosen in the prompt, and the open the
+// program runs for a file named on its command line, each give a 3D
+// document shown in a 3D view with the folded scene.
+TEST_F(ThreeDViewTest, FileOpenAndTheStartOpenTheSampleSceneInA3DDocument) {
+  const std::string path = (folder / "CARTON.X3Q").string();
+  testkit::writeFileBytes(path, testkit::writeSampleFoldedCarton());
+  const auto shownScene = [&](CDocument* doc) {
+    auto* scene = dynamic_cast<documents::C3DDoc*>(doc);
+    if (scene == nullptr || scene->views().empty()) return false;
+    auto* view = dynamic_cast<views::C3DView*>(scene->views().front());
+    return view != nullptr && fold::sceneOf(&scene->workspace) != nullptr &&
+           fold::sceneOf(&scene->workspace)->designs != nullptr &&
+           view->GetPlotContext()->sectionCursor.section ==
+               engine::lookupSection(&scene->workspace, scene->workspace.root, "FOLDED");
+  };
+  pal::setModalHandler([&](pal::ModalRequest& request) -> pal::INT_PTR {
+    if (request.kind != pal::ModalKind::FileDialog) return IDCANCEL;
+    request.fileDialog->paths = {path};
+    return IDOK;
+  });
+  ASSERT_TRUE(app->OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr, nullptr));
+  pal::setModalHandler({});
+  pal_test::pump();
+  CDocument* opened = frame->GetActiveCadView() ? frame->GetActiveCadView()->GetDocument() : nullptr;
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(shownScene(opened));
+  opened->OnCloseDocument();
+  pal_test::pump();
+
+  CDocument* started = app->OpenDocumentFile(path.c_str());
+  pal_test::pump();
+  EXPECT_TRUE(shownScene(started));
+}
+
+// A 3D file added to a scene is opened and then restored by its file name
+// alone, quoted, with the update option; a file that does not open runs
+// nothing.
+TEST_F(ThreeDViewTest, OpenAndUpdateRestoresTheFileByItsNameWithUpdate) {
+  static std::vector<std::string> lines;
+  lines.clear();
+  engine::installCommandHandler(
+      engine::handlerSlot(engine::commandCodeOf("REStore")), [](const engine::CommandCall&) {
+        const engine::ParserState& state = engine::parserState();
+        std::string text(state.commandLine.data() + 1, static_cast<size_t>(state.lineLength));
+        text.erase(text.find_last_not_of(' ') + 1);
+        lines.push_back(text);
+      });
+  const std::string path = (folder / "ADDED.X3Q").string();
+  testkit::writeFileBytes(path, testkit::writeSampleFoldedCarton());
+  documents::C3DDoc added;
+  EXPECT_TRUE(added.OpenAndUpdate(path));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "restore \"ADDED.X3Q\" update");
+  lines.clear();
+  documents::C3DDoc missing;
+  {
+    pal_test::ModalScript script;
+    script.expectMessageBox("open", IDOK);
+    EXPECT_FALSE(missing.OpenAndUpdate((folder / "GONE.X3Q").string()));
+  }
+  EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(ThreeDViewTest, AFailedSceneRebuildRefusesTheOpen) {
