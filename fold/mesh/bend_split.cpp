@@ -33,6 +33,8 @@ constexpr double kPointTolerance = 0.005;
 // A strip corner farther from its outline corner than this many widths
 // (a very sharp corner) is not laid.
 constexpr double kMitreLimit = 4.0;
+// Edges turning by less than this sine run on in one line.
+constexpr double kInLine = 1e-3;
 
 int16_t count16(int64_t count, const char* label) {
   foldCheck(count < 0 || count > kMaxCount16, label);
@@ -79,89 +81,164 @@ double signedArea(const std::vector<Vec>& p) {
   return 0.5 * a;
 }
 
-// The strips of one outline: for every corner the inner points of the
-// strips meeting there.
+// Where a strip's inner side ends: on a cut edge, split there (edge, and
+// the parameter along it), or on the crossing with the next strip's inner
+// side at a corner between two fold edges.
+struct Anchor {
+  bool mitre = false;
+  bool square = false;  // a cut running on in line: the strip ends square at the corner
+  size_t edge = 0;
+  double at = 0.0;
+  Vec point{0, 0};
+};
+
+// The strip of a fold edge: its two ends and the corners of short cut
+// edges it takes in at either end (in outline order), with the cut edges
+// it runs over whole.
+struct Strip {
+  Anchor start, end;
+  std::vector<size_t> startCorners, endCorners;
+  std::vector<size_t> passedEdges;
+};
+
 struct StripLayout {
   std::vector<bool> folds;  // per edge
   std::vector<double> widths;
-  std::vector<Vec> mitre;        // per corner between two fold edges
-  std::vector<Vec> before;       // per corner k: on edge k - 1, for fold edge k
-  std::vector<double> beforeAt;  // its parameter along edge k - 1
-  std::vector<Vec> after;        // per corner k: on edge k, for fold edge k - 1
-  std::vector<double> afterAt;
+  std::vector<Strip> strips;  // per edge, for the fold edges
 };
 
-// Lays the strips; a fold edge whose strip does not fit is turned flat and
-// the layout is made again. False when nothing changed.
-bool layStrips(const std::vector<Vec>& p, double orientation, StripLayout* s) {
-  const size_t g = p.size();
-  auto edgeDir = [&](size_t k) { return sub(p[(k + 1) % g], p[k]); };
-  auto inward = [&](size_t k) {
-    const Vec d = edgeDir(k);
+struct Outline {
+  const std::vector<Vec>& p;
+  double orientation;
+  size_t size() const { return p.size(); }
+  size_t next(size_t k) const { return (k + 1) % p.size(); }
+  size_t prev(size_t k) const { return (k + p.size() - 1) % p.size(); }
+  Vec dir(size_t k) const { return sub(p[next(k)], p[k]); }
+  Vec inward(size_t k) const {
+    const Vec d = dir(k);
     const double l = length(d);
     return orientation > 0 ? Vec{-d.y / l, d.x / l} : Vec{d.y / l, -d.x / l};
-  };
-  auto offsetStart = [&](size_t k) { return add(p[k], inward(k), s->widths[k]); };
-  s->mitre.assign(g, {0, 0});
-  s->before.assign(g, {0, 0});
-  s->after.assign(g, {0, 0});
-  s->beforeAt.assign(g, 0.0);
-  s->afterAt.assign(g, 1.0);
-  for (size_t k = 0; k < g; ++k) {
-    const size_t prev = (k + g - 1) % g;
-    const bool in = s->folds[prev], out = s->folds[k];
-    if (!in && !out) continue;
+  }
+};
+
+// The crossing of the inner sides of fold edges k - 1 and k at corner k.
+bool mitreAt(const Outline& o, const StripLayout& s, size_t k, Vec* out) {
+  const size_t prev = o.prev(k);
+  const Vec a = add(o.p[prev], o.inward(prev), s.widths[prev]);
+  const Vec b = add(o.p[k], o.inward(k), s.widths[k]);
+  double u = 0.0, v = 0.0;
+  // Two fold edges running on in one line meet square.
+  *out = crossLines(a, o.dir(prev), b, o.dir(k), &u, &v) ? add(b, o.dir(k), v) : b;
+  return length(sub(*out, o.p[k])) <= kMitreLimit * std::max(s.widths[k], s.widths[prev]);
+}
+
+// Walks from the corner of fold edge k along the cut edges (backwards for
+// its start) to where its inner side crosses the outline; the corners passed
+// must lie within the strip.
+bool walkToCut(const Outline& o, const StripLayout& s, size_t k, bool backwards, Anchor* anchor,
+               std::vector<size_t>* corners, std::vector<size_t>* passed) {
+  const size_t g = o.size();
+  const double w = s.widths[k];
+  const Vec line = add(o.p[k], o.inward(k), w);
+  const Vec in = o.inward(k);
+  size_t j = backwards ? o.prev(k) : o.next(k);
+  const Vec along = o.dir(k), cut = o.dir(j);
+  if (std::fabs(cross(along, cut)) <= kInLine * length(along) * length(cut) &&
+      along.x * cut.x + along.y * cut.y > 0) {
+    anchor->square = true;
+    anchor->point = add(o.p[backwards ? k : o.next(k)], in, w);
+    return true;
+  }
+  for (size_t steps = 0; steps + 2 < g; ++steps) {
+    if (s.folds[j]) return false;
     double a = 0.0, b = 0.0;
-    if (in && out) {
-      if (!crossLines(offsetStart(prev), edgeDir(prev), offsetStart(k), edgeDir(k), &a, &b)) {
-        // Two fold edges running on in one line: their strips meet square.
-        s->mitre[k] = add(p[k], inward(k), s->widths[k]);
-        continue;
-      }
-      s->mitre[k] = add(offsetStart(k), edgeDir(k), b);
-      if (length(sub(s->mitre[k], p[k])) <= kMitreLimit * std::max(s->widths[k], s->widths[prev])) continue;
-      s->folds[k] = s->folds[prev] = false;
+    const double tol = kPointTolerance / length(o.dir(j));
+    if (crossLines(line, o.dir(k), o.p[j], o.dir(j), &a, &b) && b >= tol && b <= 1.0 - tol) {
+      *anchor = Anchor{false, false, j, b, add(o.p[j], o.dir(j), b)};
       return true;
     }
-    const size_t fold = out ? k : prev;
-    const size_t cut = out ? prev : k;
-    const bool ok = crossLines(offsetStart(fold), edgeDir(fold), p[cut], edgeDir(cut), &a, &b);
-    const double len = length(edgeDir(cut));
-    const double tol = kPointTolerance / len;
-    // The split point lies strictly inside the cut edge.
-    if (ok && b > tol && b < 1.0 - tol) {
-      const Vec q = add(p[cut], edgeDir(cut), b);
-      if (out) {
-        s->before[k] = q;
-        s->beforeAt[k] = b;
-      } else {
-        s->after[k] = q;
-        s->afterAt[k] = b;
-      }
-      continue;
-    }
-    s->folds[fold] = false;
-    return true;
+    // The corner at the far end of edge j is taken into the strip.
+    const size_t corner = backwards ? j : o.next(j);
+    const Vec off = sub(o.p[corner], o.p[k]);
+    const double depth = off.x * in.x + off.y * in.y;
+    if (depth < -kPointTolerance || depth > w + kPointTolerance) return false;
+    if (backwards)
+      corners->insert(corners->begin(), corner);
+    else
+      corners->push_back(corner);
+    j = backwards ? o.prev(j) : o.next(j);
+    passed->push_back(backwards ? o.next(j) : o.prev(j));
   }
-  // A strip's inner side runs the way of its edge.
+  return false;
+}
+
+// Lays the strips; a fold edge whose strip does not fit is turned flat and
+// true returned (the layout is then made again).
+bool layStrips(const Outline& o, StripLayout* s) {
+  const size_t g = o.size();
+  s->strips.assign(g, Strip{});
   for (size_t k = 0; k < g; ++k) {
     if (!s->folds[k]) continue;
-    const size_t prev = (k + g - 1) % g, next = (k + 1) % g;
-    const Vec start = s->folds[prev] ? s->mitre[k] : s->before[k];
-    const Vec end = s->folds[next] ? s->mitre[next] : s->after[next];
-    const Vec d = edgeDir(k);
-    const Vec run = sub(end, start);
-    if (run.x * d.x + run.y * d.y > kPointTolerance * length(d)) continue;
-    s->folds[k] = false;
-    return true;
+    Strip& st = s->strips[k];
+    const size_t next = o.next(k);
+    bool ok = true;
+    if (s->folds[o.prev(k)]) {
+      st.start.mitre = true;
+      ok = mitreAt(o, *s, k, &st.start.point);
+    } else {
+      ok = walkToCut(o, *s, k, true, &st.start, &st.startCorners, &st.passedEdges);
+    }
+    if (ok && s->folds[next]) {
+      st.end.mitre = true;
+      ok = mitreAt(o, *s, next, &st.end.point);
+    } else if (ok) {
+      ok = walkToCut(o, *s, k, false, &st.end, &st.endCorners, &st.passedEdges);
+    }
+    if (ok) {
+      // The inner side runs the way of its edge.
+      const Vec run = sub(st.end.point, st.start.point);
+      const Vec d = o.dir(k);
+      ok = run.x * d.x + run.y * d.y > kPointTolerance * length(d);
+    }
+    if (!ok) {
+      s->folds[k] = false;
+      return true;
+    }
   }
-  // A cut edge split from both ends keeps its split points in order.
+  // Strips keep apart: a corner taken in by one strip belongs to no other,
+  // no split falls on an edge a strip runs over whole, and the two splits of
+  // a cut edge keep their order.
+  std::vector<int> taken(g, 0);
+  std::vector<double> endSplit(g, -1.0), startSplit(g, 2.0);
+  std::vector<bool> passed(g, false);
   for (size_t k = 0; k < g; ++k) {
-    const size_t next = (k + 1) % g;
-    if (s->folds[k]) continue;
-    const bool fromStart = s->folds[(k + g - 1) % g], fromEnd = s->folds[next];
-    if (fromStart && fromEnd && s->afterAt[k] >= s->beforeAt[next] - kPointTolerance / length(edgeDir(k))) {
-      s->folds[next] = false;
+    if (!s->folds[k]) continue;
+    taken[k] += 1;
+    taken[o.next(k)] += 1;
+  }
+  for (size_t k = 0; k < g; ++k) {
+    if (!s->folds[k]) continue;
+    const Strip& st = s->strips[k];
+    bool clash = false;
+    for (size_t c : st.startCorners) clash |= taken[c]++ > 0;
+    for (size_t c : st.endCorners) clash |= taken[c]++ > 0;
+    for (size_t e : st.passedEdges) {
+      clash |= passed[e] || endSplit[e] >= 0.0 || startSplit[e] <= 1.0;
+      passed[e] = true;
+    }
+    if (!st.start.mitre && !st.start.square) {
+      clash |= passed[st.start.edge] || startSplit[st.start.edge] <= 1.0;
+      startSplit[st.start.edge] = st.start.at;
+    }
+    if (!st.end.mitre && !st.end.square) {
+      clash |= passed[st.end.edge] || endSplit[st.end.edge] >= 0.0;
+      endSplit[st.end.edge] = st.end.at;
+    }
+    for (size_t e = 0; e < g && !clash; ++e)
+      clash = endSplit[e] >= 0.0 && startSplit[e] <= 1.0 &&
+              endSplit[e] >= startSplit[e] - kPointTolerance / length(o.dir(e));
+    if (clash) {
+      s->folds[k] = false;
       return true;
     }
   }
@@ -188,10 +265,10 @@ float bendWidthCap(float caliper) {
   return std::clamp(w, 0.08f, 0.36f);
 }
 
-void splitOutlineWithBends(const SceneDesign* design, const Face* face, FaceTessellation* t,
-                           const std::vector<Point2D>& points, const std::vector<int16_t>& lineTypes,
-                           bool thick, bool allEdges) {
-  (void)face;
+namespace {
+
+bool fillWithStrips(const SceneDesign* design, FaceTessellation* t, const std::vector<Point2D>& points,
+                    const std::vector<int16_t>& lineTypes, bool thick, bool allEdges, bool withStrips) {
   const size_t g = points.size();
   foldCheck(g < 3 || lineTypes.size() != g, "faceout");
   count16(static_cast<int64_t>(g), "bendsplitn");
@@ -199,87 +276,129 @@ void splitOutlineWithBends(const SceneDesign* design, const Face* face, FaceTess
   for (size_t i = 0; i < g; ++i) p[i] = vec(points[i]);
   const double orientation = signedArea(p);
 
+  const Outline o{p, orientation};
   StripLayout s;
   s.folds.resize(g);
   s.widths.resize(g);
   for (size_t k = 0; k < g; ++k) {
-    s.folds[k] = orientation != 0.0 && foldsAsBend(lineTypes[k]);
+    s.folds[k] = withStrips && orientation != 0.0 && foldsAsBend(lineTypes[k]);
     s.widths[k] = bendWidth(design, lineTypes[k]);
   }
-  for (size_t round = 0; round <= g && layStrips(p, orientation, &s); ++round) {
+  for (size_t round = 0; round <= g && layStrips(o, &s); ++round) {
   }
-  // A face too narrow for its strips is drawn flat.
-  {
-    std::vector<Vec> flat(g);
-    for (size_t k = 0; k < g; ++k) {
-      const size_t prev = (k + g - 1) % g;
-      flat[k] = s.folds[prev] && s.folds[k] ? s.mitre[k]
-                : s.folds[k]                ? s.before[k]
-                : s.folds[prev]             ? s.after[k]
-                                            : p[k];
-    }
-    if (signedArea(flat) * orientation <= 0.0) s.folds.assign(g, false);
+  auto bothFold = [&](size_t v) { return s.folds[o.prev(v)] && s.folds[v]; };
+  std::vector<bool> covered(g, false);
+  for (size_t k = 0; k < g; ++k) {
+    if (!s.folds[k]) continue;
+    if (!s.strips[k].start.square) covered[k] = true;
+    if (!s.strips[k].end.square) covered[o.next(k)] = true;
+    for (size_t c : s.strips[k].startCorners) covered[c] = true;
+    for (size_t c : s.strips[k].endCorners) covered[c] = true;
   }
-
   // The point table: the outline in order with the split points of its cut
   // edges, then the strip corners inside the face.
   std::vector<Vec> table;
   std::vector<int16_t> outlineTypes;
-  std::vector<int32_t> corner(g), before(g, -1), after(g, -1), mitre(g, -1);
+  std::vector<int32_t> corner(g), startAt(g, -1), endAt(g, -1), mitre(g, -1);
+  struct Split {
+    double at;
+    size_t strip;
+    bool isEnd;
+  };
+  std::vector<std::vector<Split>> splits(g);
   for (size_t k = 0; k < g; ++k) {
-    const size_t prev = (k + g - 1) % g, next = (k + 1) % g;
-    corner[k] = static_cast<int32_t>(table.size());
-    table.push_back(p[k]);
-    outlineTypes.push_back(lineTypes[k]);
-    if (s.folds[k]) continue;
-    if (s.folds[prev] && !s.folds[k]) {
-      after[k] = static_cast<int32_t>(table.size());
-      table.push_back(s.after[k]);
-      outlineTypes.push_back(lineTypes[k]);
-    }
-    if (s.folds[next]) {
-      before[next] = static_cast<int32_t>(table.size());
-      table.push_back(s.before[next]);
-      outlineTypes.push_back(lineTypes[k]);
+    if (!s.folds[k]) continue;
+    if (!s.strips[k].start.mitre && !s.strips[k].start.square)
+      splits[s.strips[k].start.edge].push_back({s.strips[k].start.at, k, false});
+    if (!s.strips[k].end.mitre && !s.strips[k].end.square)
+      splits[s.strips[k].end.edge].push_back({s.strips[k].end.at, k, true});
+  }
+  for (size_t j = 0; j < g; ++j) {
+    corner[j] = static_cast<int32_t>(table.size());
+    table.push_back(p[j]);
+    outlineTypes.push_back(lineTypes[j]);
+    std::sort(splits[j].begin(), splits[j].end(), [](const Split& a, const Split& b) { return a.at < b.at; });
+    for (const Split& split : splits[j]) {
+      const Strip& st = s.strips[split.strip];
+      (split.isEnd ? endAt : startAt)[split.strip] = static_cast<int32_t>(table.size());
+      table.push_back(split.isEnd ? st.end.point : st.start.point);
+      outlineTypes.push_back(lineTypes[j]);
     }
   }
   const size_t boundary = table.size();
-  for (size_t k = 0; k < g; ++k)
-    if (s.folds[k] && s.folds[(k + g - 1) % g]) {
-      mitre[k] = static_cast<int32_t>(table.size());
-      table.push_back(s.mitre[k]);
+  for (size_t v = 0; v < g; ++v)
+    if (bothFold(v)) {
+      mitre[v] = static_cast<int32_t>(table.size());
+      table.push_back(s.strips[v].start.point);
     }
+  std::vector<int32_t> squareBefore(g, -1), squareAfter(g, -1);
+  for (size_t k = 0; k < g; ++k) {
+    if (!s.folds[k]) continue;
+    if (s.strips[k].start.square) {
+      startAt[k] = squareAfter[k] = static_cast<int32_t>(table.size());
+      table.push_back(s.strips[k].start.point);
+    }
+    if (s.strips[k].end.square) {
+      endAt[k] = squareBefore[o.next(k)] = static_cast<int32_t>(table.size());
+      table.push_back(s.strips[k].end.point);
+    }
+  }
+  for (size_t k = 0; k < g; ++k) {
+    if (!s.folds[k]) continue;
+    if (s.strips[k].start.mitre) startAt[k] = mitre[k];
+    if (s.strips[k].end.mitre) endAt[k] = mitre[o.next(k)];
+  }
+
+  // The flat area: the boundary without the corners the strips take in, a
+  // corner between two strips replaced by their crossing.
+  std::vector<int32_t> flat;
+  {
+    size_t v = 0;
+    for (size_t i = 0; i < boundary; ++i) {
+      if (v < g && int32_t(i) == corner[v]) {
+        if (squareBefore[v] >= 0) flat.push_back(squareBefore[v]);
+        if (squareAfter[v] >= 0) {
+          flat.push_back(int32_t(i));
+          flat.push_back(squareAfter[v]);
+        } else if (bothFold(v))
+          flat.push_back(mitre[v]);
+        else if (!covered[v])
+          flat.push_back(int32_t(i));
+        ++v;
+        continue;
+      }
+      flat.push_back(int32_t(i));
+    }
+  }
+  std::vector<Vec> flatVec;
+  for (int32_t i : flat) flatVec.push_back(table[size_t(i)]);
+  const bool narrow = flat.size() < 3 || signedArea(flatVec) * orientation <= 0.0;
+  // A face too narrow for its strips is drawn flat.
+  if (narrow && withStrips) return false;
   const int32_t n = count16(static_cast<int64_t>(table.size()), "bendsplitn");
 
-  // The inner point of the strips at corner k; the corner itself when no
-  // strip meets there.
-  auto inner = [&](size_t k) {
-    const size_t prev = (k + g - 1) % g;
-    if (s.folds[prev] && s.folds[k]) return mitre[k];
-    if (s.folds[k]) return before[k];
-    if (s.folds[prev]) return after[k];
-    return corner[k];
+  std::vector<TriangleIndices> triangles;
+  auto addPolygon = [&](const std::vector<int32_t>& polygon) {
+    std::vector<Point2D> pts;
+    for (int32_t i : polygon) pts.push_back(Point2D{float(table[size_t(i)].x), float(table[size_t(i)].y)});
+    for (TriangleIndices tri : triangulatePolygon(pts.data(), int32_t(pts.size()), 0)) {
+      for (int32_t& v : tri) v = polygon[size_t(v)];
+      triangles.push_back(tri);
+    }
   };
-
-  // The flat area, one point per corner, cut into triangles.
-  std::vector<int32_t> flat(g);
-  std::vector<Point2D> flatPoints(g);
-  for (size_t k = 0; k < g; ++k) {
-    flat[k] = inner(k);
-    flatPoints[k] = Point2D{float(table[size_t(flat[k])].x), float(table[size_t(flat[k])].y)};
-  }
-  std::vector<TriangleIndices> triangles = triangulatePolygon(flatPoints.data(), int32_t(g), 0);
-  for (TriangleIndices& tri : triangles)
-    for (int32_t& v : tri) v = flat[size_t(v)];
-  // The strips, two triangles each in the outline's sense.
+  addPolygon(flat);
+  // The strips, each from its inner start round its edge to its inner end.
   std::vector<BendLine> bends;
   for (size_t k = 0; k < g; ++k) {
     if (!s.folds[k]) continue;
-    const size_t next = (k + 1) % g;
-    const int32_t a = corner[k], b = corner[next], c = inner(next), d = inner(k);
-    triangles.push_back({a, b, c});
-    triangles.push_back({a, c, d});
-    bends.push_back({a, b, lineTypes[k]});
+    std::vector<int32_t> strip{startAt[k]};
+    for (size_t c : s.strips[k].startCorners) strip.push_back(corner[c]);
+    strip.push_back(corner[k]);
+    strip.push_back(corner[o.next(k)]);
+    for (size_t c : s.strips[k].endCorners) strip.push_back(corner[c]);
+    strip.push_back(endAt[k]);
+    addPolygon(strip);
+    bends.push_back({corner[k], corner[o.next(k)], lineTypes[k]});
   }
 
   t->points = newArray<Point2D>(size_t(n));
@@ -345,6 +464,17 @@ void splitOutlineWithBends(const SceneDesign* design, const Face* face, FaceTess
     put(k + n);
   }
   t->primitives[prim] = FacePrimitive{at, 0};
+  return true;
+}
+
+}  // namespace
+
+void splitOutlineWithBends(const SceneDesign* design, const Face* face, FaceTessellation* t,
+                           const std::vector<Point2D>& points, const std::vector<int16_t>& lineTypes,
+                           bool thick, bool allEdges) {
+  (void)face;
+  if (!fillWithStrips(design, t, points, lineTypes, thick, allEdges, true))
+    fillWithStrips(design, t, points, lineTypes, thick, allEdges, false);
 }
 
 }  // namespace fold

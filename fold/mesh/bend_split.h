@@ -4,12 +4,13 @@
 //
 // Each outline edge whose line type folds (or is a bend, 206) gets a strip
 // on the face's side of the edge, as wide as bendWidth gives for its line
-// type. A strip's inner side runs parallel to its edge; at a corner between
-// two fold edges the inner sides meet on their crossing, and at a corner with
-// a cut edge the inner side ends on the cut edge, which is split there. The
-// flat area is what is left: one point per outline corner, each corner
-// replaced by the inner point of the strips that meet there. Flat area and
-// strips together cover the face exactly.
+// type. A strip's inner side runs parallel to its edge. At a corner between
+// two fold edges the inner sides meet on their crossing; where a cut runs on
+// in line with the fold edge the strip ends square at the corner; otherwise
+// the inner side runs on to where it meets the outline, taking in the
+// corners of short cut edges on the way (an arc's pieces, a small bevel),
+// and that cut edge is split there. The flat area is what is left. Flat
+// area and strips together cover the face exactly.
 //
 // The tessellation gets the outline points (with the split points of cut
 // edges, in outline order) followed by the strip corners inside the face,
@@ -17,8 +18,9 @@
 // strip, along its fold edge) and the primitives as for a face without
 // bends: top and bottom triangles and, thick, the edge quads of the outline.
 //
-// A fold edge whose strip cannot be laid (a neighbouring edge too short or
-// nearly parallel, a strip wider than the face) is drawn flat.
+// A fold edge whose strip cannot be laid (it would reach another fold edge
+// or another strip, or its corner is too sharp) is drawn flat, and a face
+// too narrow for its strips is drawn flat as a whole.
 //
 // Interim: strips lie in the face's plane: they are split out and carried
 // as bend lines, not yet rolled round the fold's profile; holes and inside

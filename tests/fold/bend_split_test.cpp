@@ -145,6 +145,22 @@ TEST(SplitOutlineWithBends, CreasedEdgesGetStripsThatCoverTheFaceWithTheFlatArea
        2,
        {{99.25f, 0.75f}, {0, 0.75f}, {99.25f, 50}},
        7},
+      // A crease running on into a cut in line ends square; the strip
+      // beside a crease meeting a short cut takes the cut's corner in.
+      {"square end",
+       {{0, 0}, {100, 0}, {100, 25}, {100, 50}, {0, 50}},
+       {1, 2, 1, 1, 1},
+       5000.0,
+       1,
+       {{99.25f, 0}, {99.25f, 25}},
+       7},
+      {"short cut at the end",
+       {{0, 0}, {100, 0}, {100, 50}, {99.5f, 50.5f}, {0, 50.5f}},
+       {1, 2, 1, 1, 1},
+       5000.0 + 0.5 * (100.0 + 99.5) / 2,
+       1,
+       {{99.25f, 0}, {99.25f, 50.5f}},
+       7},
       // Counter-clockwise or not, the strip lies inside: a clockwise
       // triangle with its long side creased.
       {"clockwise", {{0, 0}, {0, 30}, {40, 0}}, {1, 2, 1}, 600.0, 1, {}, 5},
