@@ -86,7 +86,7 @@ double signedArea(const std::vector<Vec>& p) {
 // side at a corner between two fold edges.
 struct Anchor {
   bool mitre = false;
-  bool square = false;  // a cut running on in line: the strip ends square at the corner
+  bool square = false;  // a cut running on in line or turning away: the strip ends square at the corner
   size_t edge = 0;
   double at = 0.0;
   Vec point{0, 0};
@@ -143,8 +143,12 @@ bool walkToCut(const Outline& o, const StripLayout& s, size_t k, bool backwards,
   const Vec in = o.inward(k);
   size_t j = backwards ? o.prev(k) : o.next(k);
   const Vec along = o.dir(k), cut = o.dir(j);
-  if (std::fabs(cross(along, cut)) <= kInLine * length(along) * length(cut) &&
-      along.x * cut.x + along.y * cut.y > 0) {
+  // The turn at the corner, seen along the outline: outwards at a corner
+  // pointing into the face.
+  const double turn = (backwards ? cross(cut, along) : cross(along, cut)) * (o.orientation > 0 ? 1.0 : -1.0);
+  const bool inLine =
+      std::fabs(turn) <= kInLine * length(along) * length(cut) && along.x * cut.x + along.y * cut.y > 0;
+  if (inLine || turn < 0.0) {
     anchor->square = true;
     anchor->point = add(o.p[backwards ? k : o.next(k)], in, w);
     return true;

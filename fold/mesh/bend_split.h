@@ -6,7 +6,8 @@
 // on the face's side of the edge, as wide as bendWidth gives for its line
 // type. A strip's inner side runs parallel to its edge. At a corner between
 // two fold edges the inner sides meet on their crossing; where a cut runs on
-// in line with the fold edge the strip ends square at the corner; otherwise
+// in line with the fold edge or turns away from the strip (a corner pointing
+// into the face) the strip ends square at the corner; otherwise
 // the inner side runs on to where it meets the outline, taking in the
 // corners of short cut edges on the way (an arc's pieces, a small bevel),
 // and that cut edge is split there. The flat area is what is left. Flat

@@ -161,6 +161,14 @@ TEST(SplitOutlineWithBends, CreasedEdgesGetStripsThatCoverTheFaceWithTheFlatArea
        1,
        {{99.25f, 0}, {99.25f, 50.5f}},
        7},
+      // At a corner pointing into the face the strip ends square.
+      {"inside corner",
+       {{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}},
+       {1, 1, 2, 1, 1, 1},
+       300.0,
+       1,
+       {{20, 9.25f}, {10, 9.25f}},
+       8},
       // Counter-clockwise or not, the strip lies inside: a clockwise
       // triangle with its long side creased.
       {"clockwise", {{0, 0}, {0, 30}, {40, 0}}, {1, 2, 1}, 600.0, 1, {}, 5},

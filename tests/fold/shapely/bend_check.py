@@ -4,15 +4,16 @@
 Runs the table program given as the argument. For every face: the mesh's
 triangles, all turning one way, add up to the area of the face's outline
 and their union is the outline (so they neither overlap nor leave gaps);
-every bend line lies on the outline, and the triangles that lie within the
-bend width of it (0.19 x caliper + 0.35, or 1.5 x caliper for creases when
-wider, worked out here) cover the part of the face within that width of
-it, up to the corners where strips meet. Exits 1 at the first mismatch.
+every bend line lies on the outline, no mesh point lies inside the strip
+along it (the bend width: 0.19 x caliper + 0.35, or 1.5 x caliper for
+creases when wider, worked out here) away from its ends, and a mesh edge
+runs along the strip's inner side at that width for at least half the bend
+line. Exits 1 at the first mismatch.
 """
 import subprocess
 import sys
 
-from shapely.geometry import LineString, Polygon
+from shapely.geometry import LineString, Point, Polygon
 from shapely.ops import unary_union
 
 TOLERANCE = 1e-3
@@ -39,16 +40,40 @@ def check(face, caliper):
     union = unary_union([Polygon([points[a], points[b], points[c]]) for a, b, c in triangles])
     if union.symmetric_difference(outline).area > TOLERANCE:
         return "triangles do not cover the outline"
+    edges = set()
+    for tri in triangles:
+        for i in range(3):
+            edges.add(tuple(sorted((tri[i], tri[(i + 1) % 3]))))
+    sense = 1.0 if Polygon(points[:n]).exterior.is_ccw else -1.0
     for a, b, line_type in bends:
         edge = LineString([points[a], points[b]])
         if edge.difference(outline.exterior.buffer(1e-3)).length > 1e-6:
             return "bend line off the outline"
         w = bend_width(caliper, line_type)
-        band = edge.buffer(w + 1e-3, cap_style=2).intersection(outline)
-        strip = [Polygon([points[i], points[j], points[k]]) for i, j, k in triangles]
-        strip = unary_union([t for t in strip if t.area > 1e-9 and band.contains(t)])
-        if abs(strip.area - band.area) > 2 * w * w + TOLERANCE:
-            return "strip along %s holds %g, expected %g" % (edge.wkt, strip.area, band.area)
+        (ax, ay), (bx, by) = points[a], points[b]
+        length = edge.length
+        ux, uy = (bx - ax) / length, (by - ay) / length
+        nx, ny = -uy * sense, ux * sense  # into the face
+
+        def place(p):
+            return (p[0] - ax) * ux + (p[1] - ay) * uy, (p[0] - ax) * nx + (p[1] - ay) * ny
+
+        # No mesh point inside the face lies inside the strip, away from its
+        # ends ...
+        for p in points:
+            along, depth = place(p)
+            if outline.exterior.distance(Point(p)) < 1e-3:
+                continue
+            if w < along < length - w and 1e-3 < depth < w - 1e-3:
+                return "a point inside the strip along %s" % edge.wkt
+        # ... and the strip's inner side is a mesh edge at the bend width.
+        inner = 0.0
+        for i, j in edges:
+            (si, di), (sj, dj) = place(points[i]), place(points[j])
+            if abs(di - w) < 1e-3 and abs(dj - w) < 1e-3:
+                inner = max(inner, min(max(si, sj), length) - max(min(si, sj), 0.0))
+        if inner < 0.5 * length:
+            return "no inner side along %s (%g of %g)" % (edge.wkt, inner, length)
     return None
 
 
