@@ -10,6 +10,7 @@
 #include "engine/geometry/segments.h"
 #include "fold/faces/face_lines.h"
 #include "fold/faces/scene_lookups.h"
+#include "fold/mesh/bend_split.h"
 #include "fold/mesh/display_release.h"
 #include "fold/mesh/face_vertices.h"
 #include "fold/mesh/triangulation.h"
@@ -202,7 +203,10 @@ FaceTessellation* makeTessellation(SceneDesign* source, const Face* face, bool t
     if (thick && face->insideItems) buildFaceOutline(&t->outline, true);
     const OutlinePoints outline = outlinePoints(t->outline);
     t->box = pointBox(outline.points);
-    fillTessellation(t, outline, thick, allEdges);
+    if (source->bendMode == 1)
+      splitOutlineWithBends(source, face, t, outline.points, outline.lineTypes, thick, allEdges);
+    else
+      fillTessellation(t, outline, thick, allEdges);
   } catch (...) {
     freeFaceTessellation(&t);
     throw;
@@ -309,6 +313,7 @@ FaceDisplayNode* makeFaceDisplayNode(SceneDesign* designs, SceneDesign* design, 
   captureBendTessellation(node.get(), *t, design);
   foldCheck(node->angleCount < t->foldCount, "rnangles");
   fillFaceVertices(design, face, node.get(), thick);
+  if (design->bendMode == 1) refreshFaceGlueMates(design, face);
   node->referenceCount = 1;
 
   FaceDisplayNode** tail = &sourceFace->displayNodes;

@@ -1,0 +1,484 @@
+#include "fold/mesh/bend_split.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/point2d.h"
+#include "engine/kernel/region_split.h"
+#include "fold/mesh/triangulation.h"
+#include "fold/model/display_node.h"
+#include "fold/model/face.h"
+#include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
+#include "fold/scene/scene_defaults.h"
+#include "fold/solver/fold_check.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Point2D;
+
+constexpr int16_t kBendType = 206;
+constexpr int16_t kNameToolType = 107;
+constexpr int16_t kCreaseType = 2;
+constexpr int16_t kReverseCreaseType = 8;
+constexpr int16_t kSlitType = 99;
+constexpr int32_t kMaxCount16 = 32767;
+constexpr double kParallel = 1e-9;
+// A split point closer than this to a corner leaves no cut edge between.
+constexpr double kPointTolerance = 0.005;
+// A strip corner farther from its outline corner than this many widths
+// (a very sharp corner) is not laid.
+constexpr double kMitreLimit = 4.0;
+// Edges turning by less than this sine run on in one line.
+constexpr double kInLine = 1e-3;
+
+int16_t count16(int64_t count, const char* label) {
+  foldCheck(count < 0 || count > kMaxCount16, label);
+  return static_cast<int16_t>(count);
+}
+
+bool foldsAsBend(int16_t type) {
+  return type == kBendType || engine::isFoldableLineType(type);
+}
+
+struct Vec {
+  double x, y;
+};
+Vec vec(const Point2D& p) {
+  return {p.x, p.y};
+}
+Vec sub(Vec a, Vec b) {
+  return {a.x - b.x, a.y - b.y};
+}
+Vec add(Vec a, Vec b, double s) {
+  return {a.x + b.x * s, a.y + b.y * s};
+}
+double cross(Vec a, Vec b) {
+  return a.x * b.y - a.y * b.x;
+}
+double length(Vec a) {
+  return std::hypot(a.x, a.y);
+}
+
+// The crossing of the lines p + s u and q + t v; false when parallel. *s
+// and *t get the parameters.
+bool crossLines(Vec p, Vec u, Vec q, Vec v, double* s, double* t) {
+  const double d = cross(u, v);
+  if (std::fabs(d) <= kParallel * length(u) * length(v)) return false;
+  const Vec w = sub(q, p);
+  *s = cross(w, v) / d;
+  *t = cross(w, u) / d;
+  return true;
+}
+
+double signedArea(const std::vector<Vec>& p) {
+  double a = 0.0;
+  for (size_t i = 0; i < p.size(); ++i) a += cross(p[i], p[(i + 1) % p.size()]);
+  return 0.5 * a;
+}
+
+// Where a strip's inner side ends: on a cut edge, split there (edge, and
+// the parameter along it), or on the crossing with the next strip's inner
+// side at a corner between two fold edges.
+struct Anchor {
+  bool mitre = false;
+  bool square = false;  // a cut running on in line or turning away: the strip ends square at the corner
+  size_t edge = 0;
+  double at = 0.0;
+  Vec point{0, 0};
+};
+
+// The strip of a fold edge: its two ends and the corners of short cut
+// edges it takes in at either end (in outline order), with the cut edges
+// it runs over whole.
+struct Strip {
+  Anchor start, end;
+  std::vector<size_t> startCorners, endCorners;
+  std::vector<size_t> passedEdges;
+};
+
+struct StripLayout {
+  std::vector<bool> folds;  // per edge
+  std::vector<double> widths;
+  std::vector<Strip> strips;  // per edge, for the fold edges
+};
+
+struct Outline {
+  const std::vector<Vec>& p;
+  double orientation;
+  size_t size() const { return p.size(); }
+  size_t next(size_t k) const { return (k + 1) % p.size(); }
+  size_t prev(size_t k) const { return (k + p.size() - 1) % p.size(); }
+  Vec dir(size_t k) const { return sub(p[next(k)], p[k]); }
+  Vec inward(size_t k) const {
+    const Vec d = dir(k);
+    const double l = length(d);
+    return orientation > 0 ? Vec{-d.y / l, d.x / l} : Vec{d.y / l, -d.x / l};
+  }
+};
+
+// The crossing of the inner sides of fold edges k - 1 and k at corner k.
+bool mitreAt(const Outline& o, const StripLayout& s, size_t k, Vec* out) {
+  const size_t prev = o.prev(k);
+  const Vec a = add(o.p[prev], o.inward(prev), s.widths[prev]);
+  const Vec b = add(o.p[k], o.inward(k), s.widths[k]);
+  double u = 0.0, v = 0.0;
+  // Two fold edges running on in one line meet square.
+  *out = crossLines(a, o.dir(prev), b, o.dir(k), &u, &v) ? add(b, o.dir(k), v) : b;
+  return length(sub(*out, o.p[k])) <= kMitreLimit * std::max(s.widths[k], s.widths[prev]);
+}
+
+// Walks from the corner of fold edge k along the cut edges (backwards for
+// its start) to where its inner side crosses the outline; the corners passed
+// must lie within the strip.
+bool walkToCut(const Outline& o, const StripLayout& s, size_t k, bool backwards, Anchor* anchor,
+               std::vector<size_t>* corners, std::vector<size_t>* passed) {
+  const size_t g = o.size();
+  const double w = s.widths[k];
+  const Vec line = add(o.p[k], o.inward(k), w);
+  const Vec in = o.inward(k);
+  size_t j = backwards ? o.prev(k) : o.next(k);
+  const Vec along = o.dir(k), cut = o.dir(j);
+  // The turn at the corner, seen along the outline: outwards at a corner
+  // pointing into the face.
+  const double turn = (backwards ? cross(cut, along) : cross(along, cut)) * (o.orientation > 0 ? 1.0 : -1.0);
+  const bool inLine =
+      std::fabs(turn) <= kInLine * length(along) * length(cut) && along.x * cut.x + along.y * cut.y > 0;
+  if (inLine || turn < 0.0) {
+    anchor->square = true;
+    anchor->point = add(o.p[backwards ? k : o.next(k)], in, w);
+    return true;
+  }
+  for (size_t steps = 0; steps + 2 < g; ++steps) {
+    if (s.folds[j]) return false;
+    double a = 0.0, b = 0.0;
+    const double tol = kPointTolerance / length(o.dir(j));
+    if (crossLines(line, o.dir(k), o.p[j], o.dir(j), &a, &b) && b >= tol && b <= 1.0 - tol) {
+      *anchor = Anchor{false, false, j, b, add(o.p[j], o.dir(j), b)};
+      return true;
+    }
+    // The corner at the far end of edge j is taken into the strip.
+    const size_t corner = backwards ? j : o.next(j);
+    const Vec off = sub(o.p[corner], o.p[k]);
+    const double depth = off.x * in.x + off.y * in.y;
+    if (depth < -kPointTolerance || depth > w + kPointTolerance) return false;
+    if (backwards)
+      corners->insert(corners->begin(), corner);
+    else
+      corners->push_back(corner);
+    j = backwards ? o.prev(j) : o.next(j);
+    passed->push_back(backwards ? o.next(j) : o.prev(j));
+  }
+  return false;
+}
+
+// Lays the strips; a fold edge whose strip does not fit is turned flat and
+// true returned (the layout is then made again).
+bool layStrips(const Outline& o, StripLayout* s) {
+  const size_t g = o.size();
+  s->strips.assign(g, Strip{});
+  for (size_t k = 0; k < g; ++k) {
+    if (!s->folds[k]) continue;
+    Strip& st = s->strips[k];
+    const size_t next = o.next(k);
+    bool ok = true;
+    if (s->folds[o.prev(k)]) {
+      st.start.mitre = true;
+      ok = mitreAt(o, *s, k, &st.start.point);
+    } else {
+      ok = walkToCut(o, *s, k, true, &st.start, &st.startCorners, &st.passedEdges);
+    }
+    if (ok && s->folds[next]) {
+      st.end.mitre = true;
+      ok = mitreAt(o, *s, next, &st.end.point);
+    } else if (ok) {
+      ok = walkToCut(o, *s, k, false, &st.end, &st.endCorners, &st.passedEdges);
+    }
+    if (ok) {
+      // The inner side runs the way of its edge.
+      const Vec run = sub(st.end.point, st.start.point);
+      const Vec d = o.dir(k);
+      ok = run.x * d.x + run.y * d.y > kPointTolerance * length(d);
+    }
+    if (!ok) {
+      s->folds[k] = false;
+      return true;
+    }
+  }
+  // Strips keep apart: a corner taken in by one strip belongs to no other,
+  // no split falls on an edge a strip runs over whole, and the two splits of
+  // a cut edge keep their order.
+  std::vector<int> taken(g, 0);
+  std::vector<double> endSplit(g, -1.0), startSplit(g, 2.0);
+  std::vector<bool> passed(g, false);
+  for (size_t k = 0; k < g; ++k) {
+    if (!s->folds[k]) continue;
+    taken[k] += 1;
+    taken[o.next(k)] += 1;
+  }
+  for (size_t k = 0; k < g; ++k) {
+    if (!s->folds[k]) continue;
+    const Strip& st = s->strips[k];
+    bool clash = false;
+    for (size_t c : st.startCorners) clash |= taken[c]++ > 0;
+    for (size_t c : st.endCorners) clash |= taken[c]++ > 0;
+    for (size_t e : st.passedEdges) {
+      clash |= passed[e] || endSplit[e] >= 0.0 || startSplit[e] <= 1.0;
+      passed[e] = true;
+    }
+    if (!st.start.mitre && !st.start.square) {
+      clash |= passed[st.start.edge] || startSplit[st.start.edge] <= 1.0;
+      startSplit[st.start.edge] = st.start.at;
+    }
+    if (!st.end.mitre && !st.end.square) {
+      clash |= passed[st.end.edge] || endSplit[st.end.edge] >= 0.0;
+      endSplit[st.end.edge] = st.end.at;
+    }
+    for (size_t e = 0; e < g && !clash; ++e)
+      clash = endSplit[e] >= 0.0 && startSplit[e] <= 1.0 &&
+              endSplit[e] >= startSplit[e] - kPointTolerance / length(o.dir(e));
+    if (clash) {
+      s->folds[k] = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+float bendWidth(const SceneDesign* design, int16_t lineType) {
+  int32_t kind = kBoardSolid;
+  const bool thickSolid = getBoardKind(design, &kind);
+  if (kind == kBoardSolid && thickSolid) return 0.1f;
+  const double caliper = design->caliper;
+  float w = static_cast<float>(caliper * 0.19 + 0.35);
+  w = std::min(w, 0.8f);
+  if (lineType == kNameToolType && w > 0.5f) return 0.5f;
+  const float e = static_cast<float>(kind == kBoardFluted ? caliper * 0.75 : caliper * 1.5);
+  if ((lineType == kCreaseType || lineType == kReverseCreaseType) && e > w) return e;
+  return w;
+}
+
+float bendWidthCap(float caliper) {
+  const float w = static_cast<float>(double(caliper) * 0.03);
+  return std::clamp(w, 0.08f, 0.36f);
+}
+
+namespace {
+
+bool fillWithStrips(const SceneDesign* design, FaceTessellation* t, const std::vector<Point2D>& points,
+                    const std::vector<int16_t>& lineTypes, bool thick, bool allEdges, bool withStrips) {
+  const size_t g = points.size();
+  foldCheck(g < 3 || lineTypes.size() != g, "faceout");
+  count16(static_cast<int64_t>(g), "bendsplitn");
+  std::vector<Vec> p(g);
+  for (size_t i = 0; i < g; ++i) p[i] = vec(points[i]);
+  const double orientation = signedArea(p);
+
+  const Outline o{p, orientation};
+  StripLayout s;
+  s.folds.resize(g);
+  s.widths.resize(g);
+  for (size_t k = 0; k < g; ++k) {
+    s.folds[k] = withStrips && orientation != 0.0 && foldsAsBend(lineTypes[k]);
+    s.widths[k] = bendWidth(design, lineTypes[k]);
+  }
+  for (size_t round = 0; round <= g && layStrips(o, &s); ++round) {
+  }
+  auto bothFold = [&](size_t v) { return s.folds[o.prev(v)] && s.folds[v]; };
+  std::vector<bool> covered(g, false);
+  for (size_t k = 0; k < g; ++k) {
+    if (!s.folds[k]) continue;
+    if (!s.strips[k].start.square) covered[k] = true;
+    if (!s.strips[k].end.square) covered[o.next(k)] = true;
+    for (size_t c : s.strips[k].startCorners) covered[c] = true;
+    for (size_t c : s.strips[k].endCorners) covered[c] = true;
+  }
+  // The point table: the outline in order with the split points of its cut
+  // edges, then the strip corners inside the face.
+  std::vector<Vec> table;
+  std::vector<int16_t> outlineTypes;
+  std::vector<int32_t> corner(g), startAt(g, -1), endAt(g, -1), mitre(g, -1);
+  struct Split {
+    double at;
+    size_t strip;
+    bool isEnd;
+  };
+  std::vector<std::vector<Split>> splits(g);
+  for (size_t k = 0; k < g; ++k) {
+    if (!s.folds[k]) continue;
+    if (!s.strips[k].start.mitre && !s.strips[k].start.square)
+      splits[s.strips[k].start.edge].push_back({s.strips[k].start.at, k, false});
+    if (!s.strips[k].end.mitre && !s.strips[k].end.square)
+      splits[s.strips[k].end.edge].push_back({s.strips[k].end.at, k, true});
+  }
+  for (size_t j = 0; j < g; ++j) {
+    corner[j] = static_cast<int32_t>(table.size());
+    table.push_back(p[j]);
+    outlineTypes.push_back(lineTypes[j]);
+    std::sort(splits[j].begin(), splits[j].end(), [](const Split& a, const Split& b) { return a.at < b.at; });
+    for (const Split& split : splits[j]) {
+      const Strip& st = s.strips[split.strip];
+      (split.isEnd ? endAt : startAt)[split.strip] = static_cast<int32_t>(table.size());
+      table.push_back(split.isEnd ? st.end.point : st.start.point);
+      outlineTypes.push_back(lineTypes[j]);
+    }
+  }
+  const size_t boundary = table.size();
+  for (size_t v = 0; v < g; ++v)
+    if (bothFold(v)) {
+      mitre[v] = static_cast<int32_t>(table.size());
+      table.push_back(s.strips[v].start.point);
+    }
+  std::vector<int32_t> squareBefore(g, -1), squareAfter(g, -1);
+  for (size_t k = 0; k < g; ++k) {
+    if (!s.folds[k]) continue;
+    if (s.strips[k].start.square) {
+      startAt[k] = squareAfter[k] = static_cast<int32_t>(table.size());
+      table.push_back(s.strips[k].start.point);
+    }
+    if (s.strips[k].end.square) {
+      endAt[k] = squareBefore[o.next(k)] = static_cast<int32_t>(table.size());
+      table.push_back(s.strips[k].end.point);
+    }
+  }
+  for (size_t k = 0; k < g; ++k) {
+    if (!s.folds[k]) continue;
+    if (s.strips[k].start.mitre) startAt[k] = mitre[k];
+    if (s.strips[k].end.mitre) endAt[k] = mitre[o.next(k)];
+  }
+
+  // The flat area: the boundary without the corners the strips take in, a
+  // corner between two strips replaced by their crossing.
+  std::vector<int32_t> flat;
+  {
+    size_t v = 0;
+    for (size_t i = 0; i < boundary; ++i) {
+      if (v < g && int32_t(i) == corner[v]) {
+        if (squareBefore[v] >= 0) flat.push_back(squareBefore[v]);
+        if (squareAfter[v] >= 0) {
+          flat.push_back(int32_t(i));
+          flat.push_back(squareAfter[v]);
+        } else if (bothFold(v))
+          flat.push_back(mitre[v]);
+        else if (!covered[v])
+          flat.push_back(int32_t(i));
+        ++v;
+        continue;
+      }
+      flat.push_back(int32_t(i));
+    }
+  }
+  std::vector<Vec> flatVec;
+  for (int32_t i : flat) flatVec.push_back(table[size_t(i)]);
+  const bool narrow = flat.size() < 3 || signedArea(flatVec) * orientation <= 0.0;
+  // A face too narrow for its strips is drawn flat.
+  if (narrow && withStrips) return false;
+  const int32_t n = count16(static_cast<int64_t>(table.size()), "bendsplitn");
+
+  std::vector<TriangleIndices> triangles;
+  auto addPolygon = [&](const std::vector<int32_t>& polygon) {
+    std::vector<Point2D> pts;
+    for (int32_t i : polygon) pts.push_back(Point2D{float(table[size_t(i)].x), float(table[size_t(i)].y)});
+    for (TriangleIndices tri : triangulatePolygon(pts.data(), int32_t(pts.size()), 0)) {
+      for (int32_t& v : tri) v = polygon[size_t(v)];
+      triangles.push_back(tri);
+    }
+  };
+  addPolygon(flat);
+  // The strips, each from its inner start round its edge to its inner end.
+  std::vector<BendLine> bends;
+  for (size_t k = 0; k < g; ++k) {
+    if (!s.folds[k]) continue;
+    std::vector<int32_t> strip{startAt[k]};
+    for (size_t c : s.strips[k].startCorners) strip.push_back(corner[c]);
+    strip.push_back(corner[k]);
+    strip.push_back(corner[o.next(k)]);
+    for (size_t c : s.strips[k].endCorners) strip.push_back(corner[c]);
+    strip.push_back(endAt[k]);
+    addPolygon(strip);
+    bends.push_back({corner[k], corner[o.next(k)], lineTypes[k]});
+  }
+
+  t->points = newArray<Point2D>(size_t(n));
+  for (int32_t i = 0; i < n; ++i)
+    t->points[i] = Point2D{float(table[size_t(i)].x), float(table[size_t(i)].y)};
+  t->pointsPerLayer = static_cast<int16_t>(n);
+  t->vertexCount = count16(thick ? 2 * int64_t{n} : n, "bendsplitn");
+  t->outlineCount = static_cast<int16_t>(boundary);
+  const int32_t tc = count16(static_cast<int64_t>(triangles.size()), "bendsplitk");
+  t->triangleCount = static_cast<int16_t>(tc);
+  t->triangles = newArray<int32_t>(3 * size_t(tc));
+  for (int32_t i = 0; i < tc; ++i)
+    std::copy(triangles[size_t(i)].begin(), triangles[size_t(i)].end(), t->triangles + 3 * i);
+  t->bendLineCount = count16(static_cast<int64_t>(bends.size()), "bendsplitl");
+  t->bendLines = newArray<BendLine>(bends.size());
+  std::copy(bends.begin(), bends.end(), t->bendLines);
+
+  std::vector<int32_t> edges;
+  if (thick)
+    for (size_t k = 0; k < boundary; ++k) {
+      const int16_t type = outlineTypes[k];
+      const bool counted =
+          allEdges ? type != kSlitType : (type == 1 || type == 105 || type == 107 || type == 261);
+      if (counted) edges.push_back(int32_t(k));
+    }
+  const int64_t primitives = 2 * int64_t{tc} + static_cast<int64_t>(edges.size());
+  const int64_t indexCount = 6 * int64_t{tc} + 4 * static_cast<int64_t>(edges.size());
+  t->primitiveCount = count16(primitives, "bendsplitl");
+  t->primitives = newArray<FacePrimitive>(size_t(primitives) + 1);
+  t->indices = newArray<int32_t>(size_t(indexCount));
+  int32_t at = 0, prim = 0;
+  auto put = [&](int32_t index) {
+    indexCheck(at, indexCount, "bendsplitl");
+    indexCheck(index, t->vertexCount, "bendsplitn");
+    t->indices[at++] = index;
+  };
+  auto open = [&](int32_t kind) {
+    indexCheck(prim, primitives, "bendsplitl");
+    t->primitives[prim++] = FacePrimitive{at, kind};
+  };
+  for (int32_t i = 0; i < tc; ++i) {
+    const int32_t* tri = t->triangles + 3 * i;
+    open(kTopTriangle);
+    put(tri[2]);
+    put(tri[1]);
+    put(tri[0]);
+  }
+  const int32_t second = thick ? n : 0;
+  for (int32_t i = 0; i < tc; ++i) {
+    const int32_t* tri = t->triangles + 3 * i;
+    open(kBottomTriangle);
+    put(second + tri[0]);
+    put(second + tri[1]);
+    put(second + tri[2]);
+  }
+  const int32_t b = static_cast<int32_t>(boundary);
+  for (int32_t k : edges) {
+    const int32_t k1 = (k + 1) % b;
+    open(kEdgeQuad);
+    put(k);
+    put(k1);
+    put(k1 + n);
+    put(k + n);
+  }
+  t->primitives[prim] = FacePrimitive{at, 0};
+  return true;
+}
+
+}  // namespace
+
+void splitOutlineWithBends(const SceneDesign* design, const Face* face, FaceTessellation* t,
+                           const std::vector<Point2D>& points, const std::vector<int16_t>& lineTypes,
+                           bool thick, bool allEdges) {
+  (void)face;
+  if (!fillWithStrips(design, t, points, lineTypes, thick, allEdges, true))
+    fillWithStrips(design, t, points, lineTypes, thick, allEdges, false);
+}
+
+}  // namespace fold
