@@ -16,7 +16,9 @@
 namespace fold {
 namespace {
 
-bool releasedKind(int32_t kind) { return (kind >= 0 && kind <= 7) || kind == 10 || kind == 11; }
+bool releasedKind(int32_t kind) {
+  return (kind >= 0 && kind <= 7) || kind == 10 || kind == 11;
+}
 
 bool linksGroup(const Mate* mate, const FoldGroup* group) {
   return mate && std::find(mate->foldGroupLinks.begin(), mate->foldGroupLinks.end(), group) !=
@@ -65,8 +67,8 @@ void releaseMateFolds(SceneDesign* design, Mate* mate) {
 void takeInvolvedGroups(SceneDesign* design, const Mate* mate, Fold* glueFold, FoldGroup** local) {
   for (FoldGroup** slot = &design->foldGroups; *slot;) {
     FoldGroup* group = *slot;
-    const bool involved =
-        linksGroup(mate, group) || linksGroup(mate->partner, group) || (glueFold && groupHoldsFold(group, glueFold));
+    const bool involved = linksGroup(mate, group) || linksGroup(mate->partner, group) ||
+                          (glueFold && groupHoldsFold(group, glueFold));
     if (!involved || !releasedKind(group->kind)) {
       slot = &group->next;
       continue;
@@ -77,7 +79,9 @@ void takeInvolvedGroups(SceneDesign* design, const Mate* mate, Fold* glueFold, F
   }
 }
 
-void forgetGroups(Mate* mate) { mate->foldGroupLinks.fill(nullptr); }
+void forgetGroups(Mate* mate) {
+  mate->foldGroupLinks.fill(nullptr);
+}
 
 }  // namespace
 
@@ -123,7 +127,8 @@ void releaseMate(engine::EngineContext* workspace, SceneDesign* const* designs, 
   if (mate->closureState == 3) {
     (void)openClosureOfMate(workspace, mate->design, mate, reopen);
   } else if (mate->closureState > 0) {
-    if (!hasClosureData || mate->closureState == 1) releaseClosureGlue(workspace, mate, true, &local, snapshot);
+    if (!hasClosureData || mate->closureState == 1)
+      releaseClosureGlue(workspace, mate, true, &local, snapshot);
     if (hasClosureData) (void)openClosureOfMate(workspace, mate->design, mate, reopen);
   }
 
@@ -146,6 +151,8 @@ void releaseClosureGlue(engine::EngineContext* workspace, Mate* mate, bool keepI
   FoldGroup* first = mate->foldGroupLinks[0];
   const int32_t level = !first || first->kind == 11 ? 2 : 1;
   if (first && inList(design->foldGroups, first)) removeFoldGroup(design, first, out);
+  // The design's closure is no longer done.
+  if (design->closureData) design->closureData->erectFlag = 0;
 
   ClosureAnalysis* analysis = design->closureAnalysis;
   if (!analysis) return;
