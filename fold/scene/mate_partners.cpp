@@ -37,17 +37,11 @@ bool designInScene(engine::EngineContext* workspace, const SceneDesign* design) 
   return false;
 }
 
-Mate*& slotAt(Mate* mate, int32_t slot) {
-  return mate->partnerSlots[static_cast<size_t>(slot - 1)];
-}
+Mate*& slotAt(Mate* mate, int32_t slot) { return mate->partnerSlots[static_cast<size_t>(slot - 1)]; }
 
-int32_t slotCount(const Mate* mate) {
-  return std::clamp<int32_t>(mate->partCount, 0, kMatePartnerSlots);
-}
+int32_t slotCount(const Mate* mate) { return std::clamp<int32_t>(mate->partCount, 0, kMatePartnerSlots); }
 
-void clearSlots(Mate* mate) {
-  mate->partnerSlots.fill(nullptr);
-}
+void clearSlots(Mate* mate) { mate->partnerSlots.fill(nullptr); }
 
 bool allSlotsFilled(const Mate* mate) {
   const int32_t count = slotCount(mate);
@@ -65,9 +59,7 @@ const char* designName(const SceneDesign* design) {
   return design && design->designText ? design->designText : "";
 }
 
-bool sameName(const char* a, const char* b) {
-  return platform::compareUtf8NoCase(a, b) == 0;
-}
+bool sameName(const char* a, const char* b) { return platform::compareUtf8NoCase(a, b) == 0; }
 
 int32_t highestMateNumber(engine::EngineContext* workspace) {
   int32_t highest = 0;
@@ -151,20 +143,11 @@ void readCopyWord(const char* p, Mate* mate) {
       case ',':
         if (partners < slotCount(mate) - 1) mate->partnerNumbers[static_cast<size_t>(partners++)] = value;
         break;
-      case 'M':
-        mate->sideFlag = static_cast<int16_t>(value);
-        break;
-      case 'S':
-        mate->groupNumber = static_cast<int16_t>(value);
-        break;
-      case 'I':
-        mate->stackPosition = static_cast<int16_t>(value);
-        break;
-      case 'O':
-        mate->stackValue = static_cast<int16_t>(value);
-        break;
-      default:
-        break;
+      case 'M': mate->sideFlag = static_cast<int16_t>(value); break;
+      case 'S': mate->groupNumber = static_cast<int16_t>(value); break;
+      case 'I': mate->stackPosition = static_cast<int16_t>(value); break;
+      case 'O': mate->stackValue = static_cast<int16_t>(value); break;
+      default: break;
     }
   }
 }
@@ -174,22 +157,14 @@ void readCopyWord(const char* p, Mate* mate) {
 bool isPartnerKind(int16_t kind, int16_t other) {
   switch (kind) {
     case 1:
-    case 2:
-      return other == 3;
-    case 3:
-      return other == 1 || other == 2;
-    case 4:
-      return other == 6;
-    case 5:
-      return other == 5;
-    case 6:
-      return other == 4;
-    case 8:
-      return other == 10;
-    case 10:
-      return other == 8;
-    default:
-      return false;
+    case 2: return other == 3;
+    case 3: return other == 1 || other == 2;
+    case 4: return other == 6;
+    case 5: return other == 5;
+    case 6: return other == 4;
+    case 8: return other == 10;
+    case 10: return other == 8;
+    default: return false;
   }
 }
 
@@ -199,8 +174,8 @@ int32_t fillMatePartnerSlots(engine::EngineContext* workspace, Mate* mate, Scene
   for (int32_t s = 1; s <= count; ++s)
     if (slotAt(mate, s) && !designInScene(workspace, slotAt(mate, s)->design)) slotAt(mate, s) = nullptr;
   if (allSlotsFilled(mate)) return count - 1;
-  const int32_t numbered = static_cast<int32_t>(std::count_if(
-      mate->partnerNumbers.begin(), mate->partnerNumbers.end(), [](int32_t n) { return n > 0; }));
+  const int32_t numbered = static_cast<int32_t>(
+      std::count_if(mate->partnerNumbers.begin(), mate->partnerNumbers.end(), [](int32_t n) { return n > 0; }));
   if (numbered < count - 1 || mate->mateNumber == 0 || mate->partNumber < 1 || mate->partNumber > count) {
     clearSlots(mate);
     return 0;
@@ -210,14 +185,12 @@ int32_t fillMatePartnerSlots(engine::EngineContext* workspace, Mate* mate, Scene
   std::vector<Mate*> candidates;
   for (SceneDesign* d = first ? first : sceneDesigns(workspace); d; d = d->nextDesign)
     for (Mate* m = d->mates; m; m = m->nextInDesign)
-      if (m != mate && m->mateNumber > 0 && partnerPosition(mate, m->mateNumber) >= 0)
-        candidates.push_back(m);
+      if (m != mate && m->mateNumber > 0 && partnerPosition(mate, m->mateNumber) >= 0) candidates.push_back(m);
   // Copies of one design carry the same numbers: the design names decide
   // when exactly one candidate lies on a design named as the mate's.
   const char* ownName = designName(mate->design);
-  const auto namedAlike = std::count_if(candidates.begin(), candidates.end(), [&](const Mate* m) {
-    return sameName(designName(m->design), ownName);
-  });
+  const auto namedAlike = std::count_if(candidates.begin(), candidates.end(),
+                                        [&](const Mate* m) { return sameName(designName(m->design), ownName); });
   const bool compareNames = candidates.size() > 1 && namedAlike == 1;
 
   bool conflict = false;
@@ -230,8 +203,7 @@ int32_t fillMatePartnerSlots(engine::EngineContext* workspace, Mate* mate, Scene
     slotAt(mate, slot) = m;
   }
   for (int32_t s = 1; s <= count; ++s)
-    if (s != mate->partNumber && slotAt(mate, s) && !slotFits(mate, slotAt(mate, s), s))
-      slotAt(mate, s) = nullptr;
+    if (s != mate->partNumber && slotAt(mate, s) && !slotFits(mate, slotAt(mate, s), s)) slotAt(mate, s) = nullptr;
   if (filledSlots(mate) - 1 < count - 1 || conflict) clearSlots(mate);
   return count - 1;
 }
@@ -253,8 +225,7 @@ bool fillSlotsFromClusters(engine::EngineContext* workspace, Mate* mate) {
   if (ownCount < 1 || otherCount < 1) return false;
   clearSlots(mate);
   for (int32_t i = 0; i < n && i < ownCount; ++i) slotAt(mate, i + 1) = own[static_cast<size_t>(i)];
-  for (int32_t i = 0; i < count - n && i < otherCount; ++i)
-    slotAt(mate, n + i + 1) = opposite[static_cast<size_t>(i)];
+  for (int32_t i = 0; i < count - n && i < otherCount; ++i) slotAt(mate, n + i + 1) = opposite[static_cast<size_t>(i)];
   return true;
 }
 
@@ -287,8 +258,7 @@ int32_t connectMultiPartMate(engine::EngineContext* workspace, SceneDesign* firs
   }
   for (SceneDesign* d = first ? first : sceneDesigns(workspace); d && !cluster; d = d->nextDesign) {
     for (Mate* m = d->mates; m; m = m->nextInDesign) {
-      if (m == mate || (m->kind < 4) != (mate->kind < 4) || !sameName(m->name.data(), mate->name.data()))
-        continue;
+      if (m == mate || (m->kind < 4) != (mate->kind < 4) || !sameName(m->name.data(), mate->name.data())) continue;
       if (twoPart && m->kind != mate->kind && !isPartnerKind(mate->kind, m->kind)) continue;
       const int32_t slot = slotOfMate(mate, m, n);
       if (slot < 1 || slot > count) continue;
@@ -311,8 +281,7 @@ int32_t connectMultiPartMate(engine::EngineContext* workspace, SceneDesign* firs
     const Mate* m = slotAt(mate, s);
     const bool ownSide = s <= n;
     if (twoPart) continue;
-    if (m->partCount != mate->partCount || m->ownSideCount != (ownSide ? n : count - n))
-      return kPartsWrongShape;
+    if (m->partCount != mate->partCount || m->ownSideCount != (ownSide ? n : count - n)) return kPartsWrongShape;
     if (mate->kind > 3 && (ownSide ? m->kind != mate->kind : !isPartnerKind(mate->kind, m->kind)))
       return kPartsWrongShape;
   }
@@ -325,8 +294,7 @@ int32_t connectMultiPartMate(engine::EngineContext* workspace, SceneDesign* firs
       m->partner = list[static_cast<size_t>(n)];
     } else {
       m->partnerSlots.fill(nullptr);
-      for (int32_t k = 0; k < count; ++k)
-        m->partnerSlots[static_cast<size_t>(k)] = list[static_cast<size_t>((k + n) % count)];
+      for (int32_t k = 0; k < count; ++k) m->partnerSlots[static_cast<size_t>(k)] = list[static_cast<size_t>((k + n) % count)];
       m->partner = list[0];
     }
     if (twoPart) {

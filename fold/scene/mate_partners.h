@@ -15,11 +15,12 @@
 // separated by any non-digit: part count (2 to 12), part number (0 to 6),
 // then the M (side), S (group number), I (stack position) and O (the value
 // after the stack position) values; a text whose part count or part number
-// lies outside those ranges sets up nothing. Each further word belongs to the next design
-// of the scene that shares the mate's master: the mate number, then numbers
-// each preceded by a letter: "A" or "," adds a partner number (those beyond
-// the part count are dropped), "B" marks the mate applied and adds one, "M",
-// "S", "I" and "O" set that value (12A7B9M2).
+// lies outside those ranges sets up nothing. Each further word belongs to
+// the next design of the scene that shares the mate's master: the mate
+// number, then numbers each preceded by a letter: "A" or "," adds a
+// partner number (those beyond the part count are dropped), "B" marks the
+// mate applied and adds one, "M", "S", "I" and "O" set that value
+// (12A7B9M2).
 //
 // Nothing here owns memory except what connectMatesFromTexts frees: the
 // parameter texts it has read.
@@ -76,10 +77,9 @@ void listPartnerNumbers(Mate* mate);
 // kept in a and its inverse in b.
 void linkMateTransforms(Mate* a, Mate* b);
 
-// The values of a parameter text's first word.
-// The second value is the part number (the own slot) of the base mate the
-// text was written from; the mates keep their kinds, by which copies are
-// matched.
+// The values of a parameter text's first word. The second value is the
+// part number (the own slot) of the base mate the text was written from;
+// the mates keep their kinds, by which copies are matched.
 struct MatePartsHeader {
   int16_t partCount = 0;
   int16_t partNumber = 0;

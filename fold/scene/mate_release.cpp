@@ -16,9 +16,7 @@
 namespace fold {
 namespace {
 
-bool releasedKind(int32_t kind) {
-  return (kind >= 0 && kind <= 7) || kind == 10 || kind == 11;
-}
+bool releasedKind(int32_t kind) { return (kind >= 0 && kind <= 7) || kind == 10 || kind == 11; }
 
 bool linksGroup(const Mate* mate, const FoldGroup* group) {
   return mate && std::find(mate->foldGroupLinks.begin(), mate->foldGroupLinks.end(), group) !=
@@ -67,8 +65,8 @@ void releaseMateFolds(SceneDesign* design, Mate* mate) {
 void takeInvolvedGroups(SceneDesign* design, const Mate* mate, Fold* glueFold, FoldGroup** local) {
   for (FoldGroup** slot = &design->foldGroups; *slot;) {
     FoldGroup* group = *slot;
-    const bool involved = linksGroup(mate, group) || linksGroup(mate->partner, group) ||
-                          (glueFold && groupHoldsFold(group, glueFold));
+    const bool involved =
+        linksGroup(mate, group) || linksGroup(mate->partner, group) || (glueFold && groupHoldsFold(group, glueFold));
     if (!involved || !releasedKind(group->kind)) {
       slot = &group->next;
       continue;
@@ -79,9 +77,7 @@ void takeInvolvedGroups(SceneDesign* design, const Mate* mate, Fold* glueFold, F
   }
 }
 
-void forgetGroups(Mate* mate) {
-  mate->foldGroupLinks.fill(nullptr);
-}
+void forgetGroups(Mate* mate) { mate->foldGroupLinks.fill(nullptr); }
 
 }  // namespace
 
@@ -127,8 +123,7 @@ void releaseMate(engine::EngineContext* workspace, SceneDesign* const* designs, 
   if (mate->closureState == 3) {
     (void)openClosureOfMate(workspace, mate->design, mate, reopen);
   } else if (mate->closureState > 0) {
-    if (!hasClosureData || mate->closureState == 1)
-      releaseClosureGlue(workspace, mate, true, &local, snapshot);
+    if (!hasClosureData || mate->closureState == 1) releaseClosureGlue(workspace, mate, true, &local, snapshot);
     if (hasClosureData) (void)openClosureOfMate(workspace, mate->design, mate, reopen);
   }
 
