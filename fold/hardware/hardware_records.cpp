@@ -245,14 +245,14 @@ int makeMateParamText(engine::EngineContext* workspace, const Mate* mate, std::s
   }
   if (!base) base = firstFound ? firstFound : mate;
   char head[96];
-  std::snprintf(head, sizeof head, "%d,%dM%dS%dI%dO%d", mate->partCount, base->partNumber, base->sideId,
+  std::snprintf(head, sizeof head, "%d,%dM%dS%dI%dO%d", mate->partCount, base->partNumber, base->sideFlag,
                 base->groupNumber, base->stackPosition, base->stackValue);
   *text = head;
   for (const SceneDesign* d : copies) {
     std::string word;
     if (const Mate* m = matchingMate(d, *mate)) {
       word = std::to_string(m->mateNumber);
-      if (m->sideId != base->sideId) word += "M" + std::to_string(m->sideId);
+      if (m->sideFlag != base->sideFlag) word += "M" + std::to_string(m->sideFlag);
       if (m->groupNumber != base->groupNumber) word += "S" + std::to_string(m->groupNumber);
       if (m->stackPosition != base->stackPosition) word += "I" + std::to_string(m->stackPosition);
       if (m->stackValue != base->stackValue) word += "O" + std::to_string(m->stackValue);

@@ -396,10 +396,10 @@ bool readMatePartsHeader(const char* text, MatePartsHeader* header) {
     values[static_cast<size_t>(read++)] = readNumber(&p);
   }
   if (read < 2) return false;
-  const int32_t parts = values[0], kind = values[1];
-  if (parts < kMinMateParts || parts > kMatePartnerSlots || kind > 6) return false;
+  const int32_t parts = values[0], part = values[1];
+  if (parts < kMinMateParts || parts > kMatePartnerSlots || part > 6) return false;
   header->partCount = static_cast<int16_t>(parts);
-  header->kind = static_cast<int16_t>(kind);
+  header->partNumber = static_cast<int16_t>(part);
   header->side = static_cast<int16_t>(values[2]);
   header->groupNumber = static_cast<int16_t>(values[3]);
   header->stackPosition = static_cast<int16_t>(values[4]);
@@ -421,7 +421,7 @@ int32_t connectMatesFromTexts(engine::EngineContext* workspace) {
           Mate* same = d == master ? mate : findSameMate(d, mate);
           if (same) {
             same->partCount = header.partCount;
-            same->kind = header.kind;
+            same->partNumber = header.partNumber;
             same->sideFlag = header.side;
             same->groupNumber = header.groupNumber;
             same->stackPosition = header.stackPosition;

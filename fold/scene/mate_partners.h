@@ -12,14 +12,15 @@
 // its mates' parameter texts, which connectMatesFromTexts reads back.
 //
 // A parameter text is a row of words. The first gives up to six numbers
-// separated by any non-digit: part count (2 to 12), kind (0 to 6), then the
-// M (side), S (group number), I (stack position) and O (the value after the
-// stack position) values; a text whose part count or kind lies outside
-// those ranges sets up nothing. Each further word belongs to the next design
-// of the scene that shares the mate's master: the mate number, then numbers
-// each preceded by a letter: "A" or "," adds a partner number (those beyond
-// the part count are dropped), "B" marks the mate applied and adds one, "M",
-// "S", "I" and "O" set that value (12A7B9M2).
+// separated by any non-digit: part count (2 to 12), part number (0 to 6),
+// then the M (side), S (group number), I (stack position) and O (the value
+// after the stack position) values; a text whose part count or part number
+// lies outside those ranges sets up nothing. Each further word belongs to
+// the next design of the scene that shares the mate's master: the mate
+// number, then numbers each preceded by a letter: "A" or "," adds a
+// partner number (those beyond the part count are dropped), "B" marks the
+// mate applied and adds one, "M", "S", "I" and "O" set that value
+// (12A7B9M2).
 //
 // Nothing here owns memory except what connectMatesFromTexts frees: the
 // parameter texts it has read.
@@ -76,17 +77,19 @@ void listPartnerNumbers(Mate* mate);
 // kept in a and its inverse in b.
 void linkMateTransforms(Mate* a, Mate* b);
 
-// The values of a parameter text's first word.
+// The values of a parameter text's first word. The second value is the
+// part number (the own slot) of the base mate the text was written from;
+// the mates keep their kinds, by which copies are matched.
 struct MatePartsHeader {
   int16_t partCount = 0;
-  int16_t kind = 0;
+  int16_t partNumber = 0;
   int16_t side = 0;
   int16_t groupNumber = 0;
   int16_t stackPosition = 0;
   int16_t stackValue = 0;
 };
-// Reads the first word; false when it is missing or its part count or kind
-// lies outside the range.
+// Reads the first word; false when it is missing or its part count (2 to
+// 12) or part number (up to 6) lies outside the range.
 [[nodiscard]] bool readMatePartsHeader(const char* text, MatePartsHeader* header);
 
 // Moves the designs hanging on each mate of the array so that their mates

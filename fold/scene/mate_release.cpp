@@ -146,6 +146,8 @@ void releaseClosureGlue(engine::EngineContext* workspace, Mate* mate, bool keepI
   FoldGroup* first = mate->foldGroupLinks[0];
   const int32_t level = !first || first->kind == 11 ? 2 : 1;
   if (first && inList(design->foldGroups, first)) removeFoldGroup(design, first, out);
+  // The design's closure is no longer done.
+  if (design->closureData) design->closureData->erectFlag = 0;
 
   ClosureAnalysis* analysis = design->closureAnalysis;
   if (!analysis) return;

@@ -195,7 +195,7 @@ TEST_F(MateNames, ParamTextListsTheMatchingMateOfEveryCopy) {
     m->design = design;
     m->partCount = 3;
     m->partNumber = 1;
-    m->sideId = side;
+    m->sideFlag = side;
     m->groupNumber = 2;
     m->mateNumber = number;
     m->state = state;

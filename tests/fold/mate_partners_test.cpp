@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "fold/hardware/hardware_records.h"
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "tests/fold/scene_fixture.h"
@@ -43,9 +45,9 @@ TEST(MatePartnerKinds, FollowTheTable) {
   const struct {
     int16_t kind, other;
     bool pairs;
-  } cases[] = {{1, 3, true},  {2, 3, true}, {3, 1, true},   {3, 2, true},  {3, 3, false}, {1, 2, false},
-               {4, 6, true},  {6, 4, true}, {4, 4, false},  {5, 5, true},  {8, 10, true}, {10, 8, true},
-               {7, 7, false}, {11, 11, false}, {0, 3, false}};
+  } cases[] = {{1, 3, true},  {2, 3, true},  {3, 1, true},  {3, 2, true},    {3, 3, false},
+               {1, 2, false}, {4, 6, true},  {6, 4, true},  {4, 4, false},   {5, 5, true},
+               {8, 10, true}, {10, 8, true}, {7, 7, false}, {11, 11, false}, {0, 3, false}};
   for (const auto& c : cases) EXPECT_EQ(isPartnerKind(c.kind, c.other), c.pairs) << c.kind << "/" << c.other;
 }
 
@@ -180,7 +182,7 @@ TEST(MatePartsHeaders, RangesOfTheFirstWord) {
     const char* text;
     bool accepted;
   } cases[] = {{"2,4", true},  {"12,6,0,1,12,0", true}, {"13,4", false}, {"1,4", false}, {"0,4", false},
-               {"3,7", false}, {"99999999,4", false},    {"", false},     {"3", false},   {"3 4", false}};
+               {"3,7", false}, {"99999999,4", false},   {"", false},     {"3", false},   {"3 4", false}};
   for (const auto& c : cases) {
     MatePartsHeader header;
     EXPECT_EQ(readMatePartsHeader(c.text, &header), c.accepted) << c.text;
@@ -188,7 +190,7 @@ TEST(MatePartsHeaders, RangesOfTheFirstWord) {
   MatePartsHeader header;
   ASSERT_TRUE(readMatePartsHeader("3x4:5/2;2-1 7B8", &header));
   EXPECT_EQ(header.partCount, 3);
-  EXPECT_EQ(header.kind, 4);
+  EXPECT_EQ(header.partNumber, 4);
   EXPECT_EQ(header.side, 5);
   EXPECT_EQ(header.groupNumber, 2);
   EXPECT_EQ(header.stackPosition, 2);
@@ -225,6 +227,54 @@ TEST_F(MatePartners, TextsSetUpTheMatesOfEveryCopy) {
   EXPECT_EQ(connectMatesFromTexts(ws()), 1);
   EXPECT_EQ(mate->partnerNumbers[0], 6);
   EXPECT_EQ(mate->partnerNumbers[1], 0);
+}
+
+// A text written from the mates of a master and its copy sets the same
+// mates up again: part count and number, side, group, stack values, mate
+// and partner numbers and the applied mark, the kinds kept.
+TEST_F(MatePartners, WrittenTextsReadBackIntoTheSameMates) {
+  SceneDesign* master = addDesign();
+  SceneDesign* copy = addDesign();
+  copy->masterDesign = master;
+  Mate* mate = addMate(master, 4, 1);
+  Mate* same = addMate(copy, 4, 2);
+  for (Mate* m : {mate, same}) {
+    m->anchor = {3, 4};
+    shape(m, 3, 1, 2, m == mate ? 5 : 8);
+    m->groupNumber = 2;
+  }
+  same->stackPosition = 3;
+  mate->state = 1;
+  mate->partnerNumbers = {6, 7};
+  same->partnerNumbers = {9, 10};
+  std::string text;
+  ASSERT_EQ(makeMateParamText(ws(), mate, &text, true), 0);
+
+  for (Mate* m : {mate, same}) {
+    m->partCount = 0;
+    m->partNumber = 0;
+    m->sideFlag = 0;
+    m->groupNumber = 0;
+    m->mateNumber = 0;
+  }
+  mate->paramText = copyText(text.c_str());
+  ASSERT_EQ(connectMatesFromTexts(ws()), 2) << text;
+  for (Mate* m : {mate, same}) {
+    EXPECT_EQ(m->kind, 4) << text;
+    EXPECT_EQ(m->partCount, 3) << text;
+    EXPECT_EQ(m->partNumber, 2) << text;
+    EXPECT_EQ(m->groupNumber, 2) << text;
+  }
+  EXPECT_EQ(mate->sideFlag, 1);
+  EXPECT_EQ(same->sideFlag, 2);
+  EXPECT_EQ(mate->stackPosition, 0);
+  EXPECT_EQ(same->stackPosition, 3);
+  EXPECT_EQ(mate->mateNumber, 5);
+  EXPECT_EQ(same->mateNumber, 8);
+  EXPECT_EQ(mate->state, 1);
+  EXPECT_EQ(same->state, 0);
+  EXPECT_EQ(mate->partnerNumbers[1], 7);
+  EXPECT_EQ(same->partnerNumbers[0], 9);
 }
 
 }  // namespace

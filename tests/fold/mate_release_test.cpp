@@ -8,6 +8,8 @@
 #include "fold/model/closure_analysis.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -121,11 +123,15 @@ TEST_F(MateRelease, ClosureGlueClearsTheAnalysisMatesAndKindElevenGroups) {
   FoldGroup* kept = addGroup(a, 2);
   mate->foldGroupLinks[0] = first;
 
-  // An analysis not erected is left alone when asked to keep it.
+  // An analysis not erected is left alone when asked to keep it; the
+  // design's closure is no longer done.
+  a->closureData = newBlock<ClosureData>();
+  a->closureData->erectFlag = 1;
   analysis->erected = 0;
   FoldGroup* removed = nullptr;
   releaseClosureGlue(ws(), mate, true, &removed, nullptr);
   EXPECT_EQ(removed, first);
+  EXPECT_EQ(a->closureData->erectFlag, 0);
   EXPECT_EQ(analysis->flapMates[0], mate);
   EXPECT_EQ(countGroups(a), 2);
 
