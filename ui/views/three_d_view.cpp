@@ -307,20 +307,20 @@ int C3DView::SelectAtPoint(CGWnd* source, CPoint point) {
   int answer = 1;
   if (ready(workspace)) {
     answer = pick() ? 1 : 0;
+    if (C3DScenePartsBar* bar = FindScenePartsBar(this)) bar->SyncSelection(0);
     if (ready(workspace)) return 0;
   }
-  if (answer != 0) {
-    UpdateAllViews(nullptr, 0, nullptr);
-    if (C3DScenePartsBar* bar = FindScenePartsBar(this)) bar->SyncSelection(0);
-  }
+  if (answer != 0) UpdateAllViews(nullptr, 0, nullptr);
   return answer;
 }
 
 void C3DView::clickSelect(CPoint point) {
   if (GetCurrentToolId() != k3DSelectToolId) return;
   const float tolerance = std::trunc(GetViewValue(kSnapToleranceValue));
-  if (engine::enginePickDesignAt(GetWorkspace(), GetPlotContext(), InputArea(), point.x, point.y, tolerance, 0))
+  if (engine::enginePickDesignAt(GetWorkspace(), GetPlotContext(), InputArea(), point.x, point.y, tolerance, 0)) {
     UpdateAllViews(nullptr, 0, nullptr);
+    if (C3DScenePartsBar* bar = FindScenePartsBar(this)) bar->SyncSelection(0);
+  }
 }
 
 int C3DView::SelectAtPoint(const SelectPointRequest& request) {
