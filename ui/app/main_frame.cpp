@@ -478,9 +478,20 @@ CMainFrame::CanvasControlBarMaker& canvasControlBarMaker() {
 
 void CMainFrame::SetCanvasControlBarMaker(CanvasControlBarMaker maker) { canvasControlBarMaker() = maker; }
 
+namespace {
+CMainFrame::CanvasControlBarMaker& scenePartsBarMaker() {
+  static CMainFrame::CanvasControlBarMaker maker = nullptr;
+  return maker;
+}
+}  // namespace
+
+void CMainFrame::SetScenePartsBarMaker(CanvasControlBarMaker maker) { scenePartsBarMaker() = maker; }
+
 CMainFrame::CMainFrame(bool showRevision) : showRevision_(showRevision) {
   if (canvasControlBarMaker() != nullptr) canvasControlBar_ = canvasControlBarMaker()();
   if (!canvasControlBar_) canvasControlBar_ = std::make_unique<CTrvxDockablePane>();
+  if (scenePartsBarMaker() != nullptr) scenePartsBar_ = scenePartsBarMaker()();
+  if (!scenePartsBar_) scenePartsBar_ = std::make_unique<CTrvxDockablePane>();
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -688,7 +699,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
   (void)dropTarget_.RegisterTarget(this, LoadResourceString(kOpenFilesText), true, false);
   EnableAutoHidePanes(CBRS_ALIGN_ANY);
   if (!createSidePane(*canvasControlBar_, kCanvasPartsCaption, kCanvasControlBarId) ||
-      !createSidePane(scenePartsBar_, kSceneListCaption, kScenePartsBarId))
+      !createSidePane(*scenePartsBar_, kSceneListCaption, kScenePartsBarId))
     return -1;
   EnableDocking(CBRS_ALIGN_LEFT);
   if (!createStageBars()) return -1;

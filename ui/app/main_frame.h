@@ -244,7 +244,7 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   CTrvxMenuBar& MenuBar() { return menuBar_; }
   CTrvxDialogBar& DialogBar() { return dialogBar_; }
   CTrvxDockablePane* GetCanvasControlBar() { return canvasControlBar_.get(); }
-  CTrvxDockablePane* GetScenePartsBar() { return &scenePartsBar_; }
+  CTrvxDockablePane* GetScenePartsBar() { return scenePartsBar_.get(); }
   void ShowBar(CBasePane* bar, BOOL show);
   void ShowCanvasControlBar(BOOL show) { ShowBar(canvasControlBar_.get(), show); }
   // What makes the canvas control bar of the frames made after the call
@@ -252,7 +252,9 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   // puts back the plain pane.
   using CanvasControlBarMaker = std::unique_ptr<CTrvxDockablePane> (*)();
   static void SetCanvasControlBarMaker(CanvasControlBarMaker maker);
-  void ShowScenePartsBar(BOOL show) { ShowBar(&scenePartsBar_, show); }
+  // The scene parts bar of the frames made after the call (null: a plain pane).
+  static void SetScenePartsBarMaker(CanvasControlBarMaker maker);
+  void ShowScenePartsBar(BOOL show) { ShowBar(scenePartsBar_.get(), show); }
 
   CWnd* GetMessageBar() override { return &statusBar_; }
   CMFCStatusBar& StatusBar() { return statusBar_; }
@@ -373,7 +375,7 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   CMFCStatusBar statusBar_;
   CTrvxDialogBar dialogBar_;
   std::unique_ptr<CTrvxDockablePane> canvasControlBar_;
-  CTrvxDockablePane scenePartsBar_;
+  std::unique_ptr<CTrvxDockablePane> scenePartsBar_;
   std::unique_ptr<defaults::CSpecialRuleTable> specialRules_;
   CFrameToolbarDockHost dockHost_{this};
   std::unique_ptr<CToolbarRegistry> toolbars_;

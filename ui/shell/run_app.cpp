@@ -19,6 +19,7 @@
 #include "ui/documents/canvas_doc.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/canvas_control_bar.h"
+#include "ui/views/scene_parts_bar.h"
 #include "ui/views/canvas_view.h"
 #include "ui/views/des_view.h"
 #include "ui/views/three_d_view.h"
@@ -156,6 +157,7 @@ int runApplication(const std::vector<std::string>& arguments) {
   app.SetTemplateRegistrar(&registerTemplates);
   // The canvas views show their parts tree in the main frame's canvas bar.
   views::InstallCanvasControlBar();
+  views::InstallScenePartsBar();
   app.m_resourceLibraryFolder = resourceLibraryFolder();
   // Later starts hand their files over from now on, also while the start-up
   // shows a dialog.

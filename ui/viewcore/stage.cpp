@@ -42,11 +42,13 @@ class MainFrameStage : public CStageFrame {
       frame->ShowCanvasControlBar(FALSE);
   }
   void ReleaseScenePartsBar() override {
+    if (CStage::ScenePartsBinder bind = CStage::GetScenePartsBinder()) bind(nullptr);
     if (CMainFrame* frame = mainFrame(); frame && frame->GetScenePartsBar()->GetSafeHwnd() != nullptr)
       frame->ShowScenePartsBar(FALSE);
   }
-  // 3D views are not part of this edition: no view's parts are listed.
-  void BindScenePartsBar(CCadView*) override {}
+  void BindScenePartsBar(CCadView* view) override {
+    if (CStage::ScenePartsBinder bind = CStage::GetScenePartsBinder()) bind(view);
+  }
 
  private:
   static CMainFrame* mainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
@@ -118,6 +120,16 @@ void CStage::HideBar() {
 void CStage::UpdateCanvasBar() {
   if (CStageFrame* frame = GetStageFrame()) frame->ReleaseCanvasBar();
 }
+
+namespace {
+CStage::ScenePartsBinder& scenePartsBinder() {
+  static CStage::ScenePartsBinder binder = nullptr;
+  return binder;
+}
+}  // namespace
+
+void CStage::SetScenePartsBinder(ScenePartsBinder binder) { scenePartsBinder() = binder; }
+CStage::ScenePartsBinder CStage::GetScenePartsBinder() { return scenePartsBinder(); }
 
 void CStage::UpdateScenePartsBar() {
   if (CStageFrame* frame = GetStageFrame()) frame->ReleaseScenePartsBar();

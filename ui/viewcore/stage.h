@@ -100,6 +100,10 @@ class CStage : public CObject {
   virtual void UpdateCanvasBar();
   virtual void ReservedStageOperation() {}
   virtual void UpdateScenePartsBar();
+  // What binds the main frame's scene parts bar to a view (null: none).
+  using ScenePartsBinder = void (*)(CCadView* view);
+  static void SetScenePartsBinder(ScenePartsBinder binder);
+  static ScenePartsBinder GetScenePartsBinder();
   virtual int* GetToolIdCell() = 0;
   // Whether the tool command is enabled for the view now (the main frame's
   // command state); the stage falls back to its default tool for a

@@ -27,6 +27,7 @@
 #include "ui/documents/qn_doc.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/base_face_dialog.h"
+#include "ui/views/scene_parts_bar.h"
 #include "ui/views/three_d_view.h"
 
 namespace views {
@@ -111,6 +112,7 @@ void C3DView::OnAddDesign() {
   if (engine::engineIsEdgeDisplayMode(GetWorkspace())) UpdateWindow();
   if (!AddDesignFile(chosen.front())) return;
   TrackFeatureStart(this, "3D - Add a Design", kAddDesignCommand);
+  if (C3DScenePartsBar* bar = FindScenePartsBar(this)) bar->Refresh();
 }
 
 BOOL C3DView::OnDropFiles(COleDataObject* data) {

@@ -21,6 +21,7 @@
 #include "ui/documents/linked_design_docs.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
+#include "ui/views/scene_parts_bar.h"
 #include "ui/views/zoom_wnd.h"
 
 namespace views {
@@ -205,6 +206,7 @@ C3DView::C3DView()
 // The tools go while the view is whole: a view drag sets the final-picture
 // flag of the view's document as it is destroyed.
 C3DView::~C3DView() {
+  if (C3DScenePartsBar* bar = FindScenePartsBar(nullptr)) bar->OnViewDestroyed(this);
   toolMgr3D_.ReleaseTools();
   toolMgr_ = nullptr;
 }
@@ -264,7 +266,10 @@ void C3DView::ResetSelection(int redraw) {
   engine::engineFreeFoldSelection(workspace);
   engine::engineClearBendSelection(workspace);
   engine::engineClearHardwareSelection(workspace);
-  if (redraw) UpdateAllViews(nullptr, 0, nullptr);
+  if (redraw) {
+    UpdateAllViews(nullptr, 0, nullptr);
+    if (C3DScenePartsBar* bar = FindScenePartsBar(this)) bar->SyncSelection(0);
+  }
 }
 
 // ---- picking ----
@@ -302,6 +307,7 @@ int C3DView::SelectAtPoint(CGWnd* source, CPoint point) {
   int answer = 1;
   if (ready(workspace)) {
     answer = pick() ? 1 : 0;
+    if (C3DScenePartsBar* bar = FindScenePartsBar(this)) bar->SyncSelection(0);
     if (ready(workspace)) return 0;
   }
   if (answer != 0) UpdateAllViews(nullptr, 0, nullptr);
@@ -311,8 +317,10 @@ int C3DView::SelectAtPoint(CGWnd* source, CPoint point) {
 void C3DView::clickSelect(CPoint point) {
   if (GetCurrentToolId() != k3DSelectToolId) return;
   const float tolerance = std::trunc(GetViewValue(kSnapToleranceValue));
-  if (engine::enginePickDesignAt(GetWorkspace(), GetPlotContext(), InputArea(), point.x, point.y, tolerance, 0))
+  if (engine::enginePickDesignAt(GetWorkspace(), GetPlotContext(), InputArea(), point.x, point.y, tolerance, 0)) {
     UpdateAllViews(nullptr, 0, nullptr);
+    if (C3DScenePartsBar* bar = FindScenePartsBar(this)) bar->SyncSelection(0);
+  }
 }
 
 int C3DView::SelectAtPoint(const SelectPointRequest& request) {

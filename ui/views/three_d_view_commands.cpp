@@ -20,6 +20,7 @@
 #include "ui/app/usage_tracking.h"
 #include "ui/views/light_defaults.h"
 #include "ui/views/perspective_tool.h"
+#include "ui/views/scene_parts_bar.h"
 #include "ui/views/three_d_view.h"
 #include "ui/views/view_dialogs.h"
 
@@ -256,6 +257,7 @@ void C3DView::StepSceneUndo(bool redo) {
   DiscardEdgeCaches();
   OnUpdate(nullptr, 0, nullptr);
   SelectTool(keepSelection ? kSnapTabToolId : k3DSelectToolId, TRUE);
+  if (C3DScenePartsBar* bar = FindScenePartsBar(this)) bar->Refresh();
 }
 
 std::string DimensionFormatCommand(int32_t decimals, char format) {

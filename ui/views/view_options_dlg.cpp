@@ -19,6 +19,7 @@
 #include "ui/app/usage_tracking.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/render_quality_dlg.h"
+#include "ui/views/scene_parts_bar.h"
 #include "ui/views/three_d_view.h"
 
 namespace views {
@@ -321,6 +322,7 @@ bool CViewOptionsDlg::ApplySettings() {
     document->UpdateAllViews(nullptr);
   }
   if (CMainFrame* frame = CQNView::GetMainFrame(view_)) frame->SetRenderQualityButtonImage(position);
+  if (C3DScenePartsBar* bar = FindScenePartsBar(view_)) bar->Refresh();
   return true;
 }
 

@@ -1,0 +1,303 @@
+// The scene parts bar and its tree on the sample folded carton with designs
+// added to its scene: what the tree lists (copies paged by 25, groups and
+// their numbers, nameless designs, tips), how its selection and the
+// scene's follow each other, and when the bar refills.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/context/scene_operations.h"
+#include "engine/context/scene_pictures.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/dispatch/statement_runner.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/model/scene_lists.h"
+#include "fold/scene/design_selection.h"
+#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_services.h"
+#include "pal/qt_test/app_fixture.h"
+#include "pal/qt_wnd/resource_table.h"
+#include "pal/registry.h"
+#include "pal/resources/lingpak_loader.h"
+#include "render/state/scene_drawing.h"
+#include "render/textures/textures.h"
+#include "testkit/design_writer.h"
+#include "testkit/sample_designs.h"
+#include "testkit/scratch_folder.h"
+#include "ui/app/main_frame.h"
+#include "ui/controls/child_frame.h"
+#include "ui/documents/doc_app.h"
+#include "ui/documents/document_open.h"
+#include "ui/documents/three_d_doc.h"
+#include "ui/viewcore/screen.h"
+#include "ui/viewcore/stage.h"
+#include "ui/views/des_view.h"
+#include "ui/views/scene_parts_bar.h"
+#include "ui/views/three_d_view.h"
+
+namespace {
+
+using views::C3DScenePartsBar;
+using views::C3DScenePartsTreeCtrl;
+
+void answerCommand(const engine::CommandCall&) {}
+
+struct ScenePartsTest : pal_test::App {
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded);
+  }
+  void SetUp() override {
+    pal_test::App::SetUp();
+    pal::loadResourceTableFromChain();
+    engine::clearCommandHandlers();
+    engine::installStatementServices();
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    fold::installSceneDesignServices();
+    fold::installFoldSceneOperations();
+    render::installDisplayReleaseServices();
+    engine::installScenePictureRenderer(&render::renderScenePictureEntry);
+    views::InstallScenePartsBar();
+    folder = testkit::testScratchFolder("zrz-parts-");
+    pal::setRegistryFiles((folder / "user.json").string(), (folder / "machine.json").string(),
+                          (folder / "overlay.json").string());
+    app = std::make_unique<documents::CDocApp>();
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(112, WS_OVERLAPPEDWINDOW));
+    app->m_pMainWnd = frame;
+    frame->MoveWindow(0, 0, 900, 700);
+    frame->ShowWindow(SW_SHOW);
+    documents::TemplateClasses classes;
+    classes.frame = RUNTIME_CLASS(CChildFrame);
+    classes.designView = RUNTIME_CLASS(views::CDesView);
+    classes.doc3D = RUNTIME_CLASS(documents::C3DDoc);
+    classes.view3D = RUNTIME_CLASS(views::C3DView);
+    documents::RegisterDocumentTemplates(*app, classes);
+    pal_test::pump();
+    const std::string path = (folder / "CARTON.X3Q").string();
+    testkit::writeFileBytes(path, testkit::writeSampleFoldedCarton());
+    CDocument* doc = documents::OpenDocument(*app, path);
+    pal_test::pump();
+    if (doc != nullptr && !doc->views().empty()) view = dynamic_cast<views::C3DView*>(doc->views().front());
+    ASSERT_NE(view, nullptr);
+    workspace = view->GetWorkspace();
+    bar = views::FindScenePartsBar(view);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetControlWindow(), nullptr);
+    first = fold::sceneDesignAt(workspace->scene3d, 1);
+    ASSERT_NE(first, nullptr);
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->DestroyWindow();
+    pal_test::pump();
+    app.reset();
+    CStage::SetScenePartsBinder(nullptr);
+    CMainFrame::SetScenePartsBarMaker(nullptr);
+    engine::installSceneOperations(engine::SceneOperations{});
+    engine::installScenePictureRenderer(nullptr);
+    engine::clearCommandHandlers();
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    pal_test::App::TearDown();
+  }
+  C3DScenePartsTreeCtrl& tree() { return bar->GetControlWindow()->Tree(); }
+  fold::Scene3D* scene() { return fold::sceneOf(workspace); }
+  // A design added at the end of the scene: a copy of master (null: a
+  // source design of its own, named name).
+  fold::SceneDesign* addDesign(fold::SceneDesign* master, const std::string& name = {}) {
+    fold::SceneDesign* design = fold::newDesign3D();
+    design->masterDesign = master != nullptr ? master : design;
+    design->fileName = name;
+    fold::appendSceneDesign(workspace, design);
+    return design;
+  }
+  void addGroup(int firstPosition, int lastPosition) {
+    fold::DesignGroup* group = fold::newDesignGroup();
+    group->firstDesign = static_cast<int16_t>(firstPosition);
+    group->lastDesign = static_cast<int16_t>(lastPosition);
+    fold::DesignGroup** tail = &scene()->designGroups;
+    while (*tail != nullptr) tail = &(*tail)->next;
+    *tail = group;
+  }
+  std::vector<std::string> childTexts(HTREEITEM item) {
+    std::vector<std::string> texts;
+    for (HTREEITEM c = tree().GetChildItem(item); c != nullptr; c = tree().GetNextSiblingItem(c))
+      texts.push_back(tree().GetItemText(c));
+    return texts;
+  }
+  HTREEITEM childNamed(HTREEITEM parent, const std::string& text) {
+    for (HTREEITEM c = tree().GetChildItem(parent); c != nullptr; c = tree().GetNextSiblingItem(c))
+      if (tree().GetItemText(c) == text) return c;
+    return nullptr;
+  }
+  void fill() { bar->SetView(view, true); }
+
+  std::filesystem::path folder;
+  std::unique_ptr<documents::CDocApp> app;
+  CMainFrame* frame = nullptr;
+  views::C3DView* view = nullptr;
+  engine::EngineContext* workspace = nullptr;
+  C3DScenePartsBar* bar = nullptr;
+  fold::SceneDesign* first = nullptr;
+};
+
+TEST_F(ScenePartsTest, ADesignWithSixtyCopiesIsListedTwentyFiveAtATime) {
+  first->fileName = "C:\\jobs\\Box.ard";
+  for (int k = 1; k < 60; ++k) addDesign(first);
+  fill();
+  HTREEITEM root = tree().GetRootItem();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(tree().GetItemText(root), "CARTON.X3Q");
+  ASSERT_EQ(childTexts(root), std::vector<std::string>{"Box [x60]"});
+  HTREEITEM entry = tree().GetChildItem(root);
+  std::vector<std::string> children = childTexts(entry);
+  ASSERT_EQ(children.size(), 26u);
+  EXPECT_EQ(children.front(), "Box_Copy1");
+  EXPECT_EQ(children[24], "Box_Copy25");
+  EXPECT_EQ(children.back(), "More information... (25/60)");
+  // Positions beyond the page map to the "more" item.
+  HTREEITEM more = childNamed(entry, children.back());
+  EXPECT_EQ(tree().ItemAt(40), more);
+  tree().ExpandMoreItem(more);
+  children = childTexts(entry);
+  ASSERT_EQ(children.size(), 51u);
+  EXPECT_EQ(children[49], "Box_Copy50");
+  EXPECT_EQ(children.back(), "More information... (50/60)");
+  tree().ExpandMoreItem(childNamed(entry, children.back()));
+  children = childTexts(entry);
+  ASSERT_EQ(children.size(), 60u);
+  EXPECT_EQ(children.back(), "Box_Copy60");
+  EXPECT_EQ(tree().DataOf(tree().ItemAt(60))->position, 60);
+  // Copies carry their entry's path as tip; the root and "more" items none.
+  EXPECT_EQ(tree().GetInfoTip(tree().ItemAt(60), 260), "C:\\jobs\\Box.ard");
+  EXPECT_EQ(tree().GetInfoTip(root, 260), "");
+}
+
+TEST_F(ScenePartsTest, NamesGroupsAndHiddenDesigns) {
+  first->fileName = "box";
+  addDesign(nullptr);                                             // 2: nameless
+  addDesign(nullptr);                                             // 3: nameless
+  addDesign(nullptr, "/x/Lid.ard");                               // 4: in the first group
+  fold::SceneDesign* hidden = addDesign(nullptr, "/x/Tray.ard");  // 5: alone in the second group, hidden
+  hidden->state[fold::kStateHidden] = 1;
+  scene()->showInvisible = 0;
+  addGroup(4, 4);
+  addGroup(5, 5);
+  fill();
+  HTREEITEM root = tree().GetRootItem();
+  // The groups are walked from the scene's last: the hidden one uses up
+  // number 1 and gets no item.
+  EXPECT_EQ(childTexts(root), (std::vector<std::string>{"Group 2", "box", "Unknown_1", "Unknown_2"}));
+  HTREEITEM group = childNamed(root, "Group 2");
+  EXPECT_EQ(childTexts(group), std::vector<std::string>{"Lid"});
+  EXPECT_EQ(tree().GetInfoTip(childNamed(root, "box"), 260), ".\\box");
+  EXPECT_EQ(tree().GetInfoTip(group, 260), "");
+  // A long tip is cut at its last line feed within the buffer.
+  first->fileName = "ab\ncdefgh";
+  fill();
+  EXPECT_EQ(tree().GetInfoTip(tree().ItemAt(1), 6), ".\\ab");
+
+  // Shown hidden designs are listed.
+  scene()->showInvisible = 1;
+  fill();
+  EXPECT_NE(childNamed(tree().GetRootItem(), "Group 1"), nullptr);
+  EXPECT_EQ(tree().DataOf(tree().ItemAt(5))->hidden, 1);
+}
+
+TEST_F(ScenePartsTest, TreeAndSceneSelectionsFollowEachOther) {
+  first->fileName = "box.ard";
+  addDesign(nullptr, "lid.ard");  // 2
+  addDesign(nullptr, "a.ard");    // 3, in a group with 4
+  addDesign(nullptr, "b.ard");    // 4
+  addGroup(3, 4);
+  frame->ShowScenePartsBar(TRUE);
+  fill();
+  C3DScenePartsTreeCtrl& t = tree();
+  HTREEITEM root = t.GetRootItem();
+  EXPECT_TRUE(t.IsItemSelected(root));  // nothing selected in the scene
+
+  // A plain selection of a design in the tree selects it alone in the scene.
+  t.ClearSelection(true);
+  t.SetItemSelected(t.ItemAt(2), TRUE);
+  t.SelectFromTree(t.ItemAt(2), 0);
+  auto marks = [&] {
+    std::vector<int> m;
+    for (int p = 1; p <= 4; ++p)
+      m.push_back(fold::sceneDesignAt(workspace->scene3d, p)->state[fold::kStateSelection]);
+    return m;
+  };
+  EXPECT_EQ(marks(), (std::vector<int>{0, 1, 0, 0}));
+  EXPECT_EQ(t.MainItem(), t.ItemAt(2));
+
+  // A design inside a group takes the whole group, in the tree and the scene.
+  t.ClearSelection(true);
+  t.SetItemSelected(t.ItemAt(3), TRUE);
+  t.SelectFromTree(t.ItemAt(3), 0);
+  EXPECT_EQ(marks(), (std::vector<int>{0, 0, 1, 1}));
+  EXPECT_TRUE(t.IsItemSelected(t.ItemAt(4)));
+  EXPECT_TRUE(t.IsItemSelected(t.GetParentItem(t.ItemAt(3))));
+
+  // Ctrl adds another design without dropping the group.
+  t.SetItemSelected(t.ItemAt(1), TRUE);
+  t.SelectFromTree(t.ItemAt(1), MK_CONTROL);
+  EXPECT_EQ(marks(), (std::vector<int>{1, 0, 1, 1}));
+
+  // The scene's selection shown in the tree.
+  fold::setDesignSelection(workspace, fold::sceneDesignAt(workspace->scene3d, 2));
+  bar->SyncSelection(2);
+  EXPECT_TRUE(t.IsItemSelected(t.ItemAt(2)));
+  EXPECT_FALSE(t.IsItemSelected(t.ItemAt(1)));
+  EXPECT_FALSE(t.IsItemSelected(root));
+  EXPECT_EQ(t.MainItem(), t.ItemAt(2));
+
+  // A click beside every item clears the scene's selection and selects the root.
+  t.SelectFromTree(root, 0);  // root alone
+  CRect client;
+  t.GetClientRect(&client);
+  t.AfterClick(0, CPoint(client.right - 2, client.bottom - 2));
+  EXPECT_EQ(marks(), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_TRUE(t.IsItemSelected(root));
+}
+
+TEST_F(ScenePartsTest, TheBarRefillsOnlyWhenItCanBeSeen) {
+  first->fileName = "box.ard";
+  frame->ShowScenePartsBar(FALSE);
+  bar->SetView(view, false);
+  EXPECT_EQ(tree().GetCount(), 0u);  // hidden: left as it was
+  frame->ShowScenePartsBar(TRUE);
+  EXPECT_EQ(tree().GetCount(), 2u);  // shown: filled from the view
+  addDesign(nullptr, "lid.ard");
+  frame->ShowScenePartsBar(TRUE);  // already shown: no refill
+  EXPECT_EQ(tree().GetCount(), 2u);
+  bar->Refresh();
+  EXPECT_EQ(tree().GetCount(), 3u);
+
+  bar->OnViewDestroyed(nullptr);  // another view: nothing
+  EXPECT_EQ(bar->GetView(), view);
+  bar->SetView(nullptr, false);
+  EXPECT_EQ(tree().GetCount(), 0u);
+  bar->Refresh();
+  EXPECT_EQ(tree().GetCount(), 0u);
+}
+
+TEST_F(ScenePartsTest, TheTreeSitsInsideTheControlWindowWithItsMargins) {
+  frame->ShowScenePartsBar(TRUE);
+  bar->LayoutControls();
+  CRect window, inner;
+  bar->GetControlWindow()->GetClientRect(&window);
+  tree().GetWindowRect(&inner);
+  POINT corners[2] = {{inner.left, inner.top}, {inner.right, inner.bottom}};
+  for (POINT& p : corners) bar->GetControlWindow()->ScreenToClient(&p);
+  inner = CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+  const int m = static_cast<int>(6 * GetWindowDpiScale(bar->GetControlWindow()->GetSafeHwnd()));
+  EXPECT_EQ(inner.left, window.left + m);
+  EXPECT_EQ(inner.top, window.top + 4 * m);
+  EXPECT_EQ(inner.right, window.right - m);
+  EXPECT_EQ(inner.bottom, window.bottom - m);
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "ui/views/scene_parts_bar.h"
+
+#include <algorithm>
+
+#include "pal/qt_wnd/icon_resources.h"
+#include "pal/qt_wnd/system_colors.h"
+#include "ui/app/main_frame.h"
+#include "ui/viewcore/screen.h"
+#include "ui/viewcore/stage.h"
+#include "ui/views/three_d_view.h"
+
+namespace views {
+
+namespace {
+constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_TABSTOP | TVS_HASBUTTONS |
+                             TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS |
+                             TVS_INFOTIP;
+
+std::unique_ptr<CTrvxDockablePane> makeScenePartsBar() {
+  return std::make_unique<C3DScenePartsBar>();
+}
+
+void bindScenePartsBar(CCadView* view) {
+  if (C3DScenePartsBar* bar = FindScenePartsBar(nullptr)) bar->SetView(dynamic_cast<C3DView*>(view), false);
+}
+}  // namespace
+
+BEGIN_MESSAGE_MAP(C3DScenePartsCtrlWnd, CWnd)
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+bool C3DScenePartsCtrlWnd::CreateTree(CWnd* bar) {
+  CRect area;
+  GetClientRect(&area);
+  area.DeflateRect(6, 6);
+  if (!tree_.Create(kTreeStyle, area, this, kSceneTreeId)) return false;
+  if (bar != nullptr) tree_.SetFont(bar->GetFont());
+  return true;
+}
+
+BOOL C3DScenePartsCtrlWnd::OnEraseBkgnd(CDC* dc) {
+  if (dc == nullptr) return TRUE;
+  CRect client;
+  GetClientRect(&client);
+  dc->FillRect(client, pal::CreateSolidBrush(GetSysColor(COLOR_MENUBAR)));
+  return TRUE;
+}
+
+IMPLEMENT_DYNAMIC(C3DScenePartsBar, CTrvxDockablePane)
+
+BEGIN_MESSAGE_MAP(C3DScenePartsBar, CTrvxDockablePane)
+ON_WM_CREATE()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+C3DScenePartsBar::C3DScenePartsBar() = default;
+
+C3DScenePartsBar::~C3DScenePartsBar() {
+  if (window_ && window_->GetSafeHwnd() != nullptr) window_->DestroyWindow();
+}
+
+HICON C3DScenePartsBar::GetCaptionIcon() {
+  if (!icon_) icon_ = pal::LoadIconResource(kScenePartsBarIcon);
+  return icon_;
+}
+
+int C3DScenePartsBar::OnCreate(CREATESTRUCT* cs) {
+  if (CTrvxDockablePane::OnCreate(cs) == -1) return -1;
+  if (window_) return 0;
+  auto window = std::make_unique<C3DScenePartsCtrlWnd>();
+  CRect client;
+  GetClientRect(&client);
+  // Without its window the bar shows nothing.
+  if (!window->Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, client, this, kSceneCtrlWndId)) return 0;
+  if (!window->CreateTree(this)) {
+    window->DestroyWindow();
+    return 0;
+  }
+  window->ShowWindow(SW_SHOW);
+  window_ = std::move(window);
+  return 0;
+}
+
+void C3DScenePartsBar::OnSize(UINT nType, int cx, int cy) {
+  CTrvxDockablePane::OnSize(nType, cx, cy);
+  AdjustLayout();
+}
+
+void C3DScenePartsBar::AdjustLayout() {
+  if (GetSafeHwnd() != nullptr) LayoutControls();
+}
+
+void C3DScenePartsBar::LayoutControls() {
+  if (!window_ || window_->GetSafeHwnd() == nullptr) return;
+  CRect area;
+  GetClientRect(&area);
+  window_->MoveWindow(area);
+  C3DScenePartsTreeCtrl& tree = window_->Tree();
+  if (tree.GetSafeHwnd() != nullptr) {
+    CRect client;
+    window_->GetClientRect(&client);
+    const double m = 6.0 * GetWindowDpiScale(window_->GetSafeHwnd());
+    const int left = static_cast<int>(client.left + m);
+    const int top = static_cast<int>(client.top + 4 * m);
+    const int right = std::max(left, static_cast<int>(client.right - m));
+    const int bottom = std::max(top, static_cast<int>(client.bottom - m));
+    tree.MoveWindow(left, top, right - left, bottom - top);
+  }
+  window_->Invalidate(TRUE);
+}
+
+void C3DScenePartsBar::SetView(C3DView* view, bool force) {
+  view_ = view;
+  if (!window_) return;
+  window_->SetView(view);
+  C3DScenePartsTreeCtrl& tree = window_->Tree();
+  if (view == nullptr) {
+    if (tree.GetCount() > 0) tree.DeleteAll();
+    tree.SetView(nullptr);
+    return;
+  }
+  if (!force && !IsVisible()) return;
+  LayoutControls();
+  tree.SetRedrawEnabled(false);
+  if (tree.GetCount() > 0) {
+    tree.ClearSelection(true);
+    tree.DeleteAll();
+  }
+  tree.FillTree(view);
+  tree.SetRedrawEnabled(true);
+  tree.Invalidate(TRUE);
+}
+
+void C3DScenePartsBar::Refresh() {
+  SetView(view_, false);
+}
+
+void C3DScenePartsBar::SyncSelection(int position) {
+  if (!window_ || !IsVisible()) return;
+  C3DScenePartsTreeCtrl& tree = window_->Tree();
+  tree.SetRedrawEnabled(false);
+  tree.SyncSelectionFromScene(position);
+  tree.SetRedrawEnabled(true);
+  tree.Invalidate(TRUE);
+}
+
+void C3DScenePartsBar::OnViewDestroyed(C3DView* view) {
+  if (view == nullptr || view != view_) return;
+  view_ = nullptr;
+  if (!window_) return;
+  window_->SetView(nullptr);
+  if (window_->Tree().GetCount() > 0) window_->Tree().DeleteAll();
+  window_->Tree().SetView(nullptr);
+}
+
+void C3DScenePartsBar::ShowPane(BOOL bShow, BOOL bDelay, BOOL bActivate) {
+  const bool wasVisible = IsVisible() != FALSE;
+  CTrvxDockablePane::ShowPane(bShow, bDelay, bActivate);
+  if (bShow && !wasVisible) SetView(view_, true);
+}
+
+void InstallScenePartsBar() {
+  CMainFrame::SetScenePartsBarMaker(&makeScenePartsBar);
+  CStage::SetScenePartsBinder(&bindScenePartsBar);
+}
+
+C3DScenePartsBar* FindScenePartsBar(CWnd* window) {
+  CMainFrame* frame = window != nullptr ? CQNView::GetMainFrame(window) : nullptr;
+  if (frame == nullptr) frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  return frame != nullptr ? dynamic_cast<C3DScenePartsBar*>(frame->GetScenePartsBar()) : nullptr;
+}
+
+}  // namespace views
