@@ -1,7 +1,7 @@
 #include "ui/views/scene_parts_tree.h"
 
-#include <QTreeWidget>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <utility>
 
@@ -62,7 +62,8 @@ std::string format(const std::string& pattern, const std::string& a, int b) {
 }
 
 std::string upper(std::string s) {
-  return QString::fromStdString(s).toUpper().toStdString();
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
 }
 
 COLORREF scaleColor(COLORREF colour, double factor) {
