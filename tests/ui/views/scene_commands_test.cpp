@@ -34,6 +34,7 @@
 #include "frontend/scene_view_entries.h"
 #include "frontend/view_mode_entries.h"
 #include "pal/qt_test/app_fixture.h"
+#include "tests/ui/views/three_d_frame_fixture.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
@@ -62,68 +63,20 @@
 
 namespace {
 
-void answerCommand(const engine::CommandCall&) {}
-
-struct AddDesignTest : pal_test::App {
-  static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
+struct AddDesignTest : three_d_frame::ThreeDFrameTest {
   void SetUp() override {
-    pal_test::App::SetUp();
-    pal::loadResourceTableFromChain();
-    engine::clearCommandHandlers();
-    engine::installStatementServices();
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
-    fold::installSceneDesignServices();
-    fold::installFoldSceneOperations();
-    render::installDisplayReleaseServices();
-    engine::installScenePictureRenderer(&render::renderScenePictureEntry);
-    folder = testkit::testScratchFolder("zrz-add-");
-    pal::setRegistryFiles((folder / "user.json").string(), (folder / "machine.json").string(),
-                          (folder / "overlay.json").string());
-    app = std::make_unique<documents::CDocApp>();
-    frame = new CMainFrame;
-    ASSERT_TRUE(frame->LoadFrame(112, WS_OVERLAPPEDWINDOW));
-    app->m_pMainWnd = frame;
-    frame->MoveWindow(0, 0, 800, 600);
-    frame->ShowWindow(SW_SHOW);
-    documents::TemplateClasses classes;
-    classes.frame = RUNTIME_CLASS(CChildFrame);
-    classes.designView = RUNTIME_CLASS(views::CDesView);
-    classes.doc3D = RUNTIME_CLASS(documents::C3DDoc);
-    classes.view3D = RUNTIME_CLASS(views::C3DView);
-    documents::RegisterDocumentTemplates(*app, classes);
-    pal_test::pump();
+    ThreeDFrameTest::SetUp();
+    openFrame("zrz-add-");
   }
   void TearDown() override {
-    if (frame != nullptr) frame->DestroyWindow();
-    pal_test::pump();
-    app.reset();
-    engine::installSceneOperations(engine::SceneOperations{});
-    engine::installScenePictureRenderer(nullptr);
-    engine::clearCommandHandlers();
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-    pal_test::App::TearDown();
+    closeFrame();
+    ThreeDFrameTest::TearDown();
   }
-  std::string write(const char* name, const std::vector<std::uint8_t>& bytes) {
-    const std::string path = (folder / name).string();
-    testkit::writeFileBytes(path, bytes);
-    return path;
-  }
-  views::C3DView* openScene() {
-    CDocument* doc = documents::OpenDocument(*app, write("CARTON.X3Q", testkit::writeSampleFoldedCarton()));
-    pal_test::pump();
-    if (doc == nullptr || doc->views().empty()) return nullptr;
-    return dynamic_cast<views::C3DView*>(doc->views().front());
-  }
+  views::C3DView* openScene() { return openSampleScene(); }
   static int designCount(views::C3DView* view) { return engine::engineSceneDesignCount(view->GetWorkspace()); }
   static fold::SceneDesign* firstDesign(views::C3DView* view) {
     return fold::sceneOf(view->GetWorkspace())->designs;
   }
-
-  std::filesystem::path folder;
-  std::unique_ptr<documents::CDocApp> app;
-  CMainFrame* frame = nullptr;
 };
 
 TEST(AddDesignPrompt, ListsItsFileTypesInOrder) {

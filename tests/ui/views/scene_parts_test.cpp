@@ -20,6 +20,7 @@
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_services.h"
 #include "pal/qt_test/app_fixture.h"
+#include "tests/ui/views/three_d_frame_fixture.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
 #include "pal/resources/lingpak_loader.h"
@@ -44,45 +45,12 @@ namespace {
 using views::C3DScenePartsBar;
 using views::C3DScenePartsTreeCtrl;
 
-void answerCommand(const engine::CommandCall&) {}
-
-struct ScenePartsTest : pal_test::App {
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded);
-  }
+struct ScenePartsTest : three_d_frame::ThreeDFrameTest {
   void SetUp() override {
-    pal_test::App::SetUp();
-    pal::loadResourceTableFromChain();
-    engine::clearCommandHandlers();
-    engine::installStatementServices();
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
-    fold::installSceneDesignServices();
-    fold::installFoldSceneOperations();
-    render::installDisplayReleaseServices();
-    engine::installScenePictureRenderer(&render::renderScenePictureEntry);
+    ThreeDFrameTest::SetUp();
     views::InstallScenePartsBar();
-    folder = testkit::testScratchFolder("zrz-parts-");
-    pal::setRegistryFiles((folder / "user.json").string(), (folder / "machine.json").string(),
-                          (folder / "overlay.json").string());
-    app = std::make_unique<documents::CDocApp>();
-    frame = new CMainFrame;
-    ASSERT_TRUE(frame->LoadFrame(112, WS_OVERLAPPEDWINDOW));
-    app->m_pMainWnd = frame;
-    frame->MoveWindow(0, 0, 900, 700);
-    frame->ShowWindow(SW_SHOW);
-    documents::TemplateClasses classes;
-    classes.frame = RUNTIME_CLASS(CChildFrame);
-    classes.designView = RUNTIME_CLASS(views::CDesView);
-    classes.doc3D = RUNTIME_CLASS(documents::C3DDoc);
-    classes.view3D = RUNTIME_CLASS(views::C3DView);
-    documents::RegisterDocumentTemplates(*app, classes);
-    pal_test::pump();
-    const std::string path = (folder / "CARTON.X3Q").string();
-    testkit::writeFileBytes(path, testkit::writeSampleFoldedCarton());
-    CDocument* doc = documents::OpenDocument(*app, path);
-    pal_test::pump();
-    if (doc != nullptr && !doc->views().empty()) view = dynamic_cast<views::C3DView*>(doc->views().front());
+    openFrame("zrz-parts-", 900, 700);
+    view = openSampleScene();
     ASSERT_NE(view, nullptr);
     workspace = view->GetWorkspace();
     bar = views::FindScenePartsBar(view);
@@ -92,17 +60,10 @@ struct ScenePartsTest : pal_test::App {
     ASSERT_NE(first, nullptr);
   }
   void TearDown() override {
-    if (frame != nullptr) frame->DestroyWindow();
-    pal_test::pump();
-    app.reset();
+    closeFrame();
     CStage::SetScenePartsBinder(nullptr);
     CMainFrame::SetScenePartsBarMaker(nullptr);
-    engine::installSceneOperations(engine::SceneOperations{});
-    engine::installScenePictureRenderer(nullptr);
-    engine::clearCommandHandlers();
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-    pal_test::App::TearDown();
+    ThreeDFrameTest::TearDown();
   }
   C3DScenePartsTreeCtrl& tree() { return bar->GetControlWindow()->Tree(); }
   fold::Scene3D* scene() { return fold::sceneOf(workspace); }
@@ -136,9 +97,6 @@ struct ScenePartsTest : pal_test::App {
   }
   void fill() { bar->SetView(view, true); }
 
-  std::filesystem::path folder;
-  std::unique_ptr<documents::CDocApp> app;
-  CMainFrame* frame = nullptr;
   views::C3DView* view = nullptr;
   engine::EngineContext* workspace = nullptr;
   C3DScenePartsBar* bar = nullptr;

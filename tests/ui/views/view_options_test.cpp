@@ -20,6 +20,7 @@
 #include "frontend/view_mode_entries.h"
 #include "frontend/view_options_entries.h"
 #include "pal/qt_test/app_fixture.h"
+#include "tests/ui/views/three_d_frame_fixture.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/qt_wnd/system_colors.h"
@@ -44,8 +45,6 @@
 namespace {
 
 using views::C3DViewModeCtrl;
-
-void answerCommand(const engine::CommandCall&) {}
 
 TEST(ViewModePanelText, LongBackgroundNamesKeepTheirLongestTailThatFits) {
   struct Case {
@@ -81,55 +80,17 @@ TEST(ViewModePanelText, TheHighestSliderPositionIsTheLargerOfTheTwoCaps) {
     EXPECT_EQ(views::HighestQualityPosition(c.useful, c.samples), c.highest) << c.useful << " " << c.samples;
 }
 
-struct ViewOptionsTest : pal_test::App {
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded);
-  }
+struct ViewOptionsTest : three_d_frame::ThreeDFrameTest {
   void SetUp() override {
-    pal_test::App::SetUp();
-    pal::loadResourceTableFromChain();
-    engine::clearCommandHandlers();
-    engine::installStatementServices();
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
-    fold::installSceneDesignServices();
-    fold::installFoldSceneOperations();
-    render::installDisplayReleaseServices();
-    engine::installScenePictureRenderer(&render::renderScenePictureEntry);
-    folder = testkit::testScratchFolder("zrz-vopt-");
-    pal::setRegistryFiles((folder / "user.json").string(), (folder / "machine.json").string(),
-                          (folder / "overlay.json").string());
-    app = std::make_unique<documents::CDocApp>();
-    frame = new CMainFrame;
-    ASSERT_TRUE(frame->LoadFrame(112, WS_OVERLAPPEDWINDOW));
-    app->m_pMainWnd = frame;
-    frame->MoveWindow(0, 0, 800, 600);
-    frame->ShowWindow(SW_SHOW);
-    documents::TemplateClasses classes;
-    classes.frame = RUNTIME_CLASS(CChildFrame);
-    classes.designView = RUNTIME_CLASS(views::CDesView);
-    classes.doc3D = RUNTIME_CLASS(documents::C3DDoc);
-    classes.view3D = RUNTIME_CLASS(views::C3DView);
-    documents::RegisterDocumentTemplates(*app, classes);
-    pal_test::pump();
-    const std::string path = (folder / "CARTON.X3Q").string();
-    testkit::writeFileBytes(path, testkit::writeSampleFoldedCarton());
-    CDocument* doc = documents::OpenDocument(*app, path);
-    pal_test::pump();
-    if (doc != nullptr && !doc->views().empty()) view = dynamic_cast<views::C3DView*>(doc->views().front());
+    ThreeDFrameTest::SetUp();
+    openFrame("zrz-vopt-");
+    view = openSampleScene();
     ASSERT_NE(view, nullptr);
     workspace = view->GetWorkspace();
   }
   void TearDown() override {
-    if (frame != nullptr) frame->DestroyWindow();
-    pal_test::pump();
-    app.reset();
-    engine::installSceneOperations(engine::SceneOperations{});
-    engine::installScenePictureRenderer(nullptr);
-    engine::clearCommandHandlers();
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-    pal_test::App::TearDown();
+    closeFrame();
+    ThreeDFrameTest::TearDown();
   }
   engine::View3DDisplayRecord record() {
     engine::View3DDisplayRecord r;
@@ -163,9 +124,6 @@ struct ViewOptionsTest : pal_test::App {
   }
   static void click(CWnd& panel, UINT id) { dynamic_cast<CButton*>(panel.GetDlgItem(id))->click(); }
 
-  std::filesystem::path folder;
-  std::unique_ptr<documents::CDocApp> app;
-  CMainFrame* frame = nullptr;
   views::C3DView* view = nullptr;
   engine::EngineContext* workspace = nullptr;
 };
