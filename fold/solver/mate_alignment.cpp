@@ -1,10 +1,13 @@
 // Designs moved onto their mates.
 #include "fold/solver/mate_alignment.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/design_moves.h"
@@ -108,6 +111,105 @@ void realignMateList(engine::EngineContext* workspace, std::span<Mate*> mates) {
   for (Mate* m : mates) alignMatedDesign(workspace, m);
   for (Mate*& m : mates)
     if (m && m->kind == kTemporaryMateKind) freeMate(&m);
+}
+
+void realignMatedToFolds(engine::EngineContext* workspace, std::span<Fold* const> folds) {
+  std::vector<FoldSelectionEntry> entries(folds.size());
+  FoldSelectionEntry* first = nullptr;
+  FoldSelectionEntry** tail = &first;
+  for (size_t i = 0; i < folds.size(); ++i) {
+    if (!folds[i] || !folds[i]->design) continue;
+    entries[i].fold = folds[i];
+    entries[i].design = folds[i]->design;
+    *tail = &entries[i];
+    tail = &entries[i].nextGroup;
+  }
+  realignSelectionMates(workspace, first, nullptr, false);
+}
+
+namespace {
+
+// The designs and mates hanging on a design (the mated-group walk), and the
+// largest of the designs with its size.
+struct HangingGroup {
+  std::vector<SceneDesign*> designs;
+  std::vector<Mate*> mates;
+  int32_t designCount = 0;
+  int32_t mateCount = 0;
+  SceneDesign* largest = nullptr;
+  float size = 0.0f;
+};
+
+void collectHangingGroup(Scene3D* scene, SceneDesign* design, HangingGroup* group) {
+  int32_t room = kMatedWorkMargin;
+  for (const SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign) ++room;
+  group->designs.assign(static_cast<size_t>(room), nullptr);
+  group->mates.assign(static_cast<size_t>(room), nullptr);
+  group->designCount = group->mateCount = 0;
+  collectConnectedDesigns(design, {}, false, group->designs, &group->designCount, group->mates, &group->mateCount);
+  int32_t index = 0;
+  group->largest = pickLargestDesign(
+      std::span<SceneDesign* const>(group->designs.data(), static_cast<size_t>(group->designCount)), &index,
+      &group->size);
+}
+
+std::span<Mate*> groupMates(HangingGroup& group) {
+  return std::span<Mate*>(group.mates.data(), static_cast<size_t>(group.mateCount));
+}
+
+void alignGroup(engine::EngineContext* workspace, HangingGroup& group) {
+  for (Mate* m : groupMates(group)) alignMatedDesign(workspace, m);
+}
+
+// Frees each temporary mate of the groups once (the groups may share
+// them) and clears every slot that held one.
+void freeTemporaryMates(std::initializer_list<HangingGroup*> groups) {
+  std::vector<Mate*> freed;
+  for (HangingGroup* group : groups)
+    for (Mate*& m : groupMates(*group)) {
+      if (!m || m->kind != kTemporaryMateKind) continue;
+      if (std::find(freed.begin(), freed.end(), m) == freed.end()) {
+        freed.push_back(m);
+        Mate* doomed = m;
+        freeMate(&doomed);
+      }
+      m = nullptr;
+    }
+}
+
+}  // namespace
+
+void realignAfterMate(engine::EngineContext* workspace, Mate* mate, int partnerSide) {
+  if (!mate) return;
+  SceneDesign* partnerDesign = mate->partner && mate->partner->design ? mate->partner->design : mate->partnerDesign;
+  if (!partnerDesign) return;
+  Scene3D* scene = sceneOf(workspace);
+  HangingGroup own;
+  collectHangingGroup(scene, mate->design, &own);
+  if (partnerSide == 1) {
+    HangingGroup partners;
+    collectHangingGroup(scene, partnerDesign, &partners);
+    alignMatedDesign(workspace, mate);
+    alignGroup(workspace, partners);
+    freeTemporaryMates({&partners, &own});
+    return;
+  }
+  // The designs the mate connects to: its partner's design, when it is not
+  // the mate's own, with the partner mate (or the mate itself without one).
+  const bool candidate = partnerDesign != mate->design;
+  if (!candidate) {
+    alignMatedDesign(workspace, mate);
+    freeTemporaryMates({&own});
+    return;
+  }
+  Mate* candidateMate = mate->partner ? mate->partner : mate;
+  HangingGroup other;
+  collectHangingGroup(scene, partnerDesign, &other);
+  const bool chosen =
+      other.size > own.size || (other.largest == own.largest && other.largest == partnerDesign);
+  alignMatedDesign(workspace, chosen ? candidateMate : mate);
+  alignGroup(workspace, chosen ? own : other);
+  freeTemporaryMates({&other, &own});
 }
 
 }  // namespace fold

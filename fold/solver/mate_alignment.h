@@ -23,6 +23,7 @@ struct EngineContext;
 
 namespace fold {
 
+struct Fold;
 struct FoldSelectionEntry;
 struct Mate;
 
@@ -47,5 +48,18 @@ void realignSceneSelection(engine::EngineContext* workspace);
 // Aligns each mate of a saved list in order, then frees its temporary mates
 // (their slots are cleared).
 void realignMateList(engine::EngineContext* workspace, std::span<Mate*> mates);
+// realignSelectionMates (not including all) on a selection of the folds
+// given, one group each (a fold without a design is passed over).
+void realignMatedToFolds(engine::EngineContext* workspace, std::span<Fold* const> folds);
+// After the mate was made: nothing without a partner. partnerSide 1 aligns
+// the mate, then every mate of the group hanging on the partner's design.
+// Otherwise the group whose largest design is largest stays: the design the
+// mate connects to becomes the chosen candidate when its group's largest
+// design is larger than the mate's own group's (or is the candidate itself
+// and the own group's too); the candidate's mate is aligned, then the own
+// group's mates. Without a chosen candidate the mate is aligned and then the
+// mates of the candidate's group, the own group's left as they are.
+// Temporary mates collected are freed.
+void realignAfterMate(engine::EngineContext* workspace, Mate* mate, int partnerSide);
 
 }  // namespace fold

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/scene/mated_groups.h"
 #include "tests/fold/scene_fixture.h"
@@ -113,6 +116,67 @@ TEST_F(MateAlignment, RealignFollowsTheSelectionsGroup) {
   realignMateList(ws(), list);
   EXPECT_EQ(list[1], nullptr);
   EXPECT_EQ(list[0], ab);
+}
+
+TEST_F(MateAlignment, RealignToFoldsStartsFromTheFoldsDesigns) {
+  SceneDesign *a = addDesign(), *b = addDesign();
+  b->faces->frame = placedAt(0, 0, 9);
+  Mate* ab = mateOn(a);
+  Mate* ba = mateOn(b);
+  ab->partner = ba, ba->partner = ab, ab->partnerDesign = b, ba->partnerDesign = a;
+  Fold* loose = newFold();  // a fold without a design is passed over
+  Fold* const none[] = {loose};
+  realignMatedToFolds(ws(), none);
+  EXPECT_NEAR(b->faces->frame.translation.z, 9.0f, 0.005);
+  Fold* const folds[] = {loose, a->folds};
+  realignMatedToFolds(ws(), folds);
+  EXPECT_NEAR(b->faces->frame.translation.z, 0.0f, 0.005);
+  freeFold(&loose);
+}
+
+// After a mate is made the larger design stays where it is, whichever of
+// the pair's mates is given; partner side 1 always moves the partner's side.
+TEST_F(MateAlignment, AfterAMateTheLargerDesignStays) {
+  SceneDesign *big = addDesign(), *small = addDesign();
+  engine::ItemTreeNode* bigBox = engine::newNamedSectionNode("OUTSIDE");
+  engine::ItemTreeNode* smallBox = engine::newNamedSectionNode("OUTSIDE");
+  bigBox->box = {0, 30, 0, 40};  // x 0..30, y 0..40: diagonal 50
+  smallBox->box = {0, 3, 0, 4};  // diagonal 5
+  for (Face* f = big->faces; f; f = f->nextFace) f->outlineSection = bigBox;
+  for (Face* f = small->faces; f; f = f->nextFace) f->outlineSection = smallBox;
+  big->sourceDesign = big;
+  small->sourceDesign = small;
+  Mate* onBig = mateOn(big);
+  Mate* onSmall = mateOn(small);
+  onBig->partner = onSmall, onSmall->partner = onBig, onBig->partnerDesign = small,
+  onSmall->partnerDesign = big;
+
+  for (Mate* given : {onBig, onSmall}) {
+    SCOPED_TRACE(given == onBig ? "mate on the larger design" : "mate on the smaller design");
+    big->faces->frame = placedAt(0, 0, 0);
+    small->faces->frame = placedAt(0, 0, 9);
+    realignAfterMate(ws(), given, 0);
+    EXPECT_NEAR(big->faces->frame.translation.z, 0.0f, 0.005);
+    EXPECT_NEAR(small->faces->frame.translation.z, 0.0f, 0.005);
+  }
+  // Partner side 1: the partner's side moves onto the given mate.
+  small->faces->frame = placedAt(0, 0, 0);
+  big->faces->frame = placedAt(0, 0, 9);
+  realignAfterMate(ws(), onSmall, 1);
+  EXPECT_NEAR(small->faces->frame.translation.z, 0.0f, 0.005);
+  EXPECT_NEAR(big->faces->frame.translation.z, 0.0f, 0.005);
+
+  // Without a partner nothing moves.
+  Mate* alone = mateOn(small);
+  small->faces->frame = placedAt(0, 0, 7);
+  realignAfterMate(ws(), alone, 0);
+  realignAfterMate(ws(), nullptr, 0);
+  EXPECT_NEAR(small->faces->frame.translation.z, 7.0f, 0.005);
+
+  for (Face* f = big->faces; f; f = f->nextFace) f->outlineSection = nullptr;
+  for (Face* f = small->faces; f; f = f->nextFace) f->outlineSection = nullptr;
+  engine::freeItemTree(&bigBox);
+  engine::freeItemTree(&smallBox);
 }
 
 }  // namespace
