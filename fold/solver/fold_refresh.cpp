@@ -31,12 +31,12 @@ constexpr int32_t kLastVertexKind = 12;
 constexpr int16_t kSubFoldMainRole = 3;
 
 // The designs and mates joined to the fold selection.
-void collectFromSelection(Scene3D& scene, MatedGroupCache* out) {
+void collectFromSelection(Scene3D& scene, MatedGroupCache* out, const FoldSelectionEntry* selection) {
   const int32_t capacity = scene.designCount + kMatedWorkMargin;
   out->designs.assign(size_t(capacity), nullptr);
   out->mates.assign(size_t(capacity), nullptr);
   int32_t mateCount = 0;
-  const int32_t designCount = collectMatedDesigns(scene, scene.foldSelection, nullptr, {}, nullptr, true, false,
+  const int32_t designCount = collectMatedDesigns(scene, selection, nullptr, {}, nullptr, true, false,
                                                   out->designs.data(), out->mates.data(), capacity, &mateCount);
   out->designs.resize(size_t(designCount > 0 ? designCount : 0));
   out->mates.resize(size_t(mateCount > 0 ? mateCount : 0));
@@ -144,12 +144,30 @@ void buildMatedGroupCache(engine::EngineContext* workspace) {
   releaseMatedGroupCache(scene);
   auto* cache = new MatedGroupCache;
   try {
-    collectFromSelection(*scene, cache);
+    collectFromSelection(*scene, cache, scene->foldSelection);
   } catch (...) {
     delete cache;
     throw;
   }
   scene->matedGroupCache = cache;
+}
+
+void cacheMatedDesigns(engine::EngineContext* workspace, const FoldSelectionEntry* selection, Fold* fold,
+                       Face* face) {
+  (void)face;
+  Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
+  if (!scene || scene->matedGroupCache) return;
+  auto* cache = new MatedGroupCache;
+  scene->matedGroupCache = cache;
+  FoldSelectionEntry own;
+  if (!selection && fold) {
+    own.design = fold->design;
+    own.fold = fold;
+    selection = &own;
+  } else if (!selection) {
+    selection = scene->foldSelection;
+  }
+  collectFromSelection(*scene, cache, selection);
 }
 
 void updateAfterFold(engine::EngineContext* workspace, bool refresh, bool keepCache) {
@@ -162,7 +180,7 @@ void updateAfterFold(engine::EngineContext* workspace, bool refresh, bool keepCa
     buildMatedGroupCache(workspace);
     list = scene->matedGroupCache;
   } else if (!list) {
-    if (refresh) collectFromSelection(*scene, &once);
+    if (refresh) collectFromSelection(*scene, &once, scene->foldSelection);
     list = &once;
   }
   try {

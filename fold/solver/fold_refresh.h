@@ -47,7 +47,9 @@ struct EngineContext;
 
 namespace fold {
 
+struct Face;
 struct Fold;
+struct FoldSelectionEntry;
 struct Mate;
 struct Scene3D;
 struct SceneDesign;
@@ -61,6 +63,13 @@ struct MatedGroupCache {
 // Builds the cache from the scene's fold selection (any cache before is
 // released first).
 void buildMatedGroupCache(engine::EngineContext* workspace);
+// Fills the scene's cache once: nothing while a cache exists (a later call
+// with another selection leaves it as it is). The cache is stored in the
+// scene before it is filled, from the selection given, else the fold given
+// (as a selection of its own), else the scene's current fold selection;
+// the face is not read.
+void cacheMatedDesigns(engine::EngineContext* workspace, const FoldSelectionEntry* selection, Fold* fold,
+                       Face* face);
 // Releases the scene's cache with its temporary mates; nothing without one.
 void releaseMatedGroupCache(Scene3D* scene);
 

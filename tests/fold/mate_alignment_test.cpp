@@ -8,6 +8,8 @@
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/scene/mated_groups.h"
+#include "fold/scene/scene3d.h"
+#include "fold/solver/fold_refresh.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -177,6 +179,37 @@ TEST_F(MateAlignment, AfterAMateTheLargerDesignStays) {
   for (Face* f = small->faces; f; f = f->nextFace) f->outlineSection = nullptr;
   engine::freeItemTree(&bigBox);
   engine::freeItemTree(&smallBox);
+}
+
+// The mated-design cache is filled once: a later call with another start
+// leaves it as it was made.
+TEST_F(MateAlignment, TheMatedDesignCacheIsMadeOnce) {
+  SceneDesign *a = addDesign(), *b = addDesign(), *c = addDesign();
+  Mate* ab = mateOn(a);
+  Mate* ba = mateOn(b);
+  ab->partner = ba, ba->partner = ab, ab->partnerDesign = b, ba->partnerDesign = a;
+  Scene3D* scene = sceneOf(ws());
+  ASSERT_EQ(scene->matedGroupCache, nullptr);
+  FoldSelectionEntry onA;
+  onA.design = a;
+  cacheMatedDesigns(ws(), &onA, nullptr, nullptr);
+  MatedGroupCache* made = scene->matedGroupCache;
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->designs.size(), 2u);
+  EXPECT_EQ(made->mates.size(), 1u);
+  FoldSelectionEntry onC;
+  onC.design = c;
+  cacheMatedDesigns(ws(), &onC, nullptr, nullptr);
+  EXPECT_EQ(scene->matedGroupCache, made);
+  EXPECT_EQ(made->designs.size(), 2u);
+  releaseMatedGroupCache(scene);
+  ASSERT_EQ(scene->matedGroupCache, nullptr);
+  // A fold alone starts from its design.
+  cacheMatedDesigns(ws(), nullptr, c->folds, nullptr);
+  ASSERT_NE(scene->matedGroupCache, nullptr);
+  ASSERT_EQ(scene->matedGroupCache->designs.size(), 1u);
+  EXPECT_EQ(scene->matedGroupCache->designs[0], c);
+  releaseMatedGroupCache(scene);
 }
 
 }  // namespace
