@@ -13,7 +13,7 @@
 #include "ui/viewcore/cad_view.h"
 #include "ui/views/bend_panel_tool.h"
 #include "ui/views/fold_angle_tools.h"
-#include "ui/views/perspective_tool.h"
+#include "ui/views/camera_depth_tool.h"
 #include "ui/views/three_d_view.h"
 
 namespace views {

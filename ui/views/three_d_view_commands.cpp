@@ -19,7 +19,7 @@
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
 #include "ui/views/light_defaults.h"
-#include "ui/views/perspective_tool.h"
+#include "ui/views/camera_depth_tool.h"
 #include "ui/views/scene_parts_bar.h"
 #include "ui/views/three_d_view.h"
 #include "ui/views/view_dialogs.h"

@@ -37,7 +37,7 @@
 #include "ui/documents/document_open.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
-#include "ui/views/perspective_tool.h"
+#include "ui/views/camera_depth_tool.h"
 #include "ui/views/three_d_view.h"
 #include "ui/views/view_mode_panel.h"
 #include "ui/views/view_options_dlg.h"

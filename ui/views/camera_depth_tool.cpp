@@ -1,4 +1,4 @@
-#include "ui/views/perspective_tool.h"
+#include "ui/views/camera_depth_tool.h"
 
 #include <algorithm>
 #include <cstdint>
