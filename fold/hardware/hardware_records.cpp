@@ -279,12 +279,13 @@ constexpr int16_t kHardwareClass = 907;
 // The classes searched for the hardware sections of a canvas's parts.
 constexpr const char* kPartHardwareClasses = "0,23,907,1000..";
 
-// The name texts of the workspace's hardware sections.
-std::set<std::string> hardwareNames(engine::EngineContext* workspace) {
-  std::set<std::string> names;
-  if (!workspace || !workspace->root) return names;
+// Reads the record of every hardware section the walk over the classes
+// and line types given reaches, in tree order, and hands it on.
+template <class Visit>
+void forEachHardwareRecord(engine::EngineContext* workspace, const char* classes, const char* types,
+                           Visit visit) {
   engine::ItemFilter filter;
-  engine::initRangeFilter(kHardwareClasses, kHardwareTypes, &filter);
+  engine::initRangeFilter(classes, types, &filter);
   engine::SectionCursor start;
   engine::setSectionCursor(workspace, workspace->root, &start);
   {
@@ -294,10 +295,19 @@ std::set<std::string> hardwareNames(engine::EngineContext* workspace) {
     while (engine::findNextSectionOfClass(&search, &at)) {
       HardwareRecord record;
       (void)readHardwareRecord(at.section, &record);
-      if (!record.name.empty()) names.insert(record.name);
+      visit(record);
     }
   }
   engine::resetItemFilter(&filter);
+}
+
+// The name texts of the workspace's hardware sections.
+std::set<std::string> hardwareNames(engine::EngineContext* workspace) {
+  std::set<std::string> names;
+  if (!workspace || !workspace->root) return names;
+  forEachHardwareRecord(workspace, kHardwareClasses, kHardwareTypes, [&](const HardwareRecord& record) {
+    if (!record.name.empty()) names.insert(record.name);
+  });
   return names;
 }
 
@@ -321,26 +331,14 @@ void countHardwarePartCopies(engine::EngineContext* workspace) {
   }
   if (hardwareParts.empty()) return;
   std::vector<int32_t> counts(hardwareParts.size(), 0);
-  engine::ItemFilter filter;
-  engine::initRangeFilter(kPartHardwareClasses, nullptr, &filter);
-  engine::SectionCursor start;
-  engine::setSectionCursor(workspace, workspace->root, &start);
-  {
-    engine::SectionClassSearch search;
-    engine::startClassSearch(start, &filter, nullptr, kHardwareClass, &search);
-    engine::SectionCursor at;
-    while (engine::findNextSectionOfClass(&search, &at)) {
-      HardwareRecord record;
-      (void)readHardwareRecord(at.section, &record);
-      if (record.fileName.empty()) continue;
-      for (size_t i = partNames.size(); i-- > 0;)
-        if (partNames[i] == record.name) {
-          ++counts[i];
-          break;
-        }
-    }
-  }
-  engine::resetItemFilter(&filter);
+  forEachHardwareRecord(workspace, kPartHardwareClasses, nullptr, [&](const HardwareRecord& record) {
+    if (record.fileName.empty()) return;
+    for (size_t i = partNames.size(); i-- > 0;)
+      if (partNames[i] == record.name) {
+        ++counts[i];
+        break;
+      }
+  });
   for (size_t i = 0; i < hardwareParts.size(); ++i) {
     if (counts[i] <= 0) continue;
     engine::setPartCopyCount(workspace, hardwareParts[i], counts[i]);
