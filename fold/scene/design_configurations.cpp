@@ -79,6 +79,26 @@ bool hasFaceState(const StateSnapshot* s, const Face* face) {
 
 }  // namespace
 
+MateState* mateStateFromRecord(const engine::MateStateRecord& record, const std::vector<Mate*>* mates) {
+  const auto tableMate = [mates](int32_t index) -> Mate* {
+    if (!mates || index < 1 || static_cast<size_t>(index) > mates->size()) return nullptr;
+    return (*mates)[static_cast<size_t>(index - 1)];
+  };
+  Mate* mate = tableMate(record.mate);
+  if (!mate) return nullptr;
+  MateState* state = newMateState();
+  state->mate = mate;
+  state->mode = record.values[0];
+  state->type = record.values[1];
+  state->refCount = record.values[2];
+  state->refIndex = record.values[3];
+  state->sideId = record.values[4];
+  state->savedState = record.values[5];
+  for (size_t k = 0; k < state->refs.size() && k < record.refs.size(); ++k) state->refs[k] = tableMate(record.refs[k]);
+  return state;
+}
+
+
 NamedConfiguration* findDesignConfiguration(EngineContext* workspace, const SceneDesign* design,
                                             const std::string& name) {
   if (!workspace || name.empty()) return nullptr;
@@ -142,10 +162,6 @@ void gotoDesConfiguration(EngineContext* workspace, SceneDesign* design, const s
 
 void adoptLoadedConfigurations(EngineContext* workspace, SceneDesign* first, std::vector<engine::DesignStates>* loaded,
                                const std::vector<Mate*>* mateTable) {
-  const auto tableMate = [mateTable](int32_t index) -> Mate* {
-    if (!mateTable || index < 1 || static_cast<size_t>(index) > mateTable->size()) return nullptr;
-    return (*mateTable)[static_cast<size_t>(index - 1)];
-  };
   Scene3D* scene = sceneOf(workspace);
   if (!scene || !loaded) return;
   for (const engine::DesignStates& states : *loaded) {
@@ -171,20 +187,8 @@ void adoptLoadedConfigurations(EngineContext* workspace, SceneDesign* first, std
           CurveParams params{f.extra[0], f.extra[1], f.angle, f.extra[2], f.extra[3]};
           append(&snapshot->faceStates, faceStateFor(face, design, params));
         }
-        for (const engine::MateStateRecord& m : read.snapshot.mateStates) {
-          Mate* mate = tableMate(m.mate);
-          if (!mate) continue;
-          MateState* state = newMateState();
-          state->mate = mate;
-          state->mode = m.values[0];
-          state->type = m.values[1];
-          state->refCount = m.values[2];
-          state->refIndex = m.values[3];
-          state->sideId = m.values[4];
-          state->savedState = m.values[5];
-          for (size_t k = 0; k < state->refs.size() && k < m.refs.size(); ++k) state->refs[k] = tableMate(m.refs[k]);
-          append(&snapshot->mateStates, state);
-        }
+        for (const engine::MateStateRecord& m : read.snapshot.mateStates)
+          if (MateState* state = mateStateFromRecord(m, mateTable)) append(&snapshot->mateStates, state);
         configuration.snapshot = snapshot;
       }
       entry.configurations.push_back(std::move(configuration));

@@ -17,14 +17,21 @@
 namespace engine {
 struct EngineContext;
 struct DesignStates;
+struct MateStateRecord;
 }  // namespace engine
 
 namespace fold {
 
 struct NamedConfiguration;
 struct Mate;
+struct MateState;
 struct SceneDesign;
 struct StateSnapshot;
+
+// A mate state read from a file, its mate and references looked up in the
+// file's table of mates (1-based, none outside it); null when its mate is
+// not there.
+MateState* mateStateFromRecord(const engine::MateStateRecord& record, const std::vector<Mate*>* mates);
 
 // The first configuration of that name of the design's master; null for an
 // empty name, without a scene or when there is none.

@@ -12,6 +12,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/snapshot.h"
+#include "fold/scene/design_configurations.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
 
@@ -28,10 +29,6 @@ void appendTo(State** head, State* state) {
 SceneDesign* designAt(SceneDesign* first, int32_t number) {
   SceneDesign* design = number >= 1 ? getNthDesign(first, number) : nullptr;
   return design && !(number > 1 && design == first) ? design : nullptr;
-}
-
-Mate* tableMate(const std::vector<Mate*>& mates, int32_t index) {
-  return index >= 1 && static_cast<size_t>(index) <= mates.size() ? mates[size_t(index - 1)] : nullptr;
 }
 
 StateSnapshot* snapshotFromRecord(SceneDesign* first, const engine::StateSnapshotRecord& record,
@@ -73,21 +70,8 @@ StateSnapshot* snapshotFromRecord(SceneDesign* first, const engine::StateSnapsho
     placement->frame = p.frame;
     appendTo(&snapshot->placements, placement);
   }
-  for (const engine::MateStateRecord& m : record.mateStates) {
-    Mate* mate = tableMate(mates, m.mate);
-    if (!mate) continue;
-    MateState* state = newMateState();
-    state->mate = mate;
-    state->mode = m.values[0];
-    state->type = m.values[1];
-    state->refCount = m.values[2];
-    state->refIndex = m.values[3];
-    state->sideId = m.values[4];
-    state->savedState = m.values[5];
-    for (size_t k = 0; k < state->refs.size() && k < m.refs.size(); ++k)
-      state->refs[k] = tableMate(mates, m.refs[k]);
-    appendTo(&snapshot->mateStates, state);
-  }
+  for (const engine::MateStateRecord& m : record.mateStates)
+    if (MateState* state = mateStateFromRecord(m, &mates)) appendTo(&snapshot->mateStates, state);
   return snapshot;
 }
 
