@@ -7,6 +7,7 @@
 
 #include "engine/base/point2d.h"
 #include "engine/kernel/region_split.h"
+#include "fold/mesh/face_display.h"
 #include "fold/mesh/triangulation.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
@@ -25,7 +26,6 @@ constexpr int16_t kBendType = 206;
 constexpr int16_t kNameToolType = 107;
 constexpr int16_t kCreaseType = 2;
 constexpr int16_t kReverseCreaseType = 8;
-constexpr int16_t kSlitType = 99;
 constexpr int32_t kMaxCount16 = 32767;
 constexpr double kParallel = 1e-9;
 // A split point closer than this to a corner leaves no cut edge between.
@@ -420,54 +420,8 @@ bool fillWithStrips(const SceneDesign* design, FaceTessellation* t, const std::v
   t->bendLines = newArray<BendLine>(bends.size());
   std::copy(bends.begin(), bends.end(), t->bendLines);
 
-  std::vector<int32_t> edges;
-  if (thick)
-    for (size_t k = 0; k < boundary; ++k) {
-      const int16_t type = outlineTypes[k];
-      const bool counted =
-          allEdges ? type != kSlitType : (type == 1 || type == 105 || type == 107 || type == 261);
-      if (counted) edges.push_back(int32_t(k));
-    }
-  const int64_t primitives = 2 * int64_t{tc} + static_cast<int64_t>(edges.size());
-  const int64_t indexCount = 6 * int64_t{tc} + 4 * static_cast<int64_t>(edges.size());
-  t->primitiveCount = count16(primitives, "bendsplitl");
-  t->primitives = newArray<FacePrimitive>(size_t(primitives) + 1);
-  t->indices = newArray<int32_t>(size_t(indexCount));
-  int32_t at = 0, prim = 0;
-  auto put = [&](int32_t index) {
-    indexCheck(at, indexCount, "bendsplitl");
-    indexCheck(index, t->vertexCount, "bendsplitn");
-    t->indices[at++] = index;
-  };
-  auto open = [&](int32_t kind) {
-    indexCheck(prim, primitives, "bendsplitl");
-    t->primitives[prim++] = FacePrimitive{at, kind};
-  };
-  for (int32_t i = 0; i < tc; ++i) {
-    const int32_t* tri = t->triangles + 3 * i;
-    open(kTopTriangle);
-    put(tri[2]);
-    put(tri[1]);
-    put(tri[0]);
-  }
-  const int32_t second = thick ? n : 0;
-  for (int32_t i = 0; i < tc; ++i) {
-    const int32_t* tri = t->triangles + 3 * i;
-    open(kBottomTriangle);
-    put(second + tri[0]);
-    put(second + tri[1]);
-    put(second + tri[2]);
-  }
-  const int32_t b = static_cast<int32_t>(boundary);
-  for (int32_t k : edges) {
-    const int32_t k1 = (k + 1) % b;
-    open(kEdgeQuad);
-    put(k);
-    put(k1);
-    put(k1 + n);
-    put(k + n);
-  }
-  t->primitives[prim] = FacePrimitive{at, 0};
+  writeFacePrimitives(t, outlineTypes, static_cast<int32_t>(boundary), n, thick, allEdges,
+                      {"bendsplitl", "bendsplitl", "bendsplitn"});
   return true;
 }
 

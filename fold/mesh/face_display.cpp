@@ -142,55 +142,7 @@ void fillTessellation(FaceTessellation* t, const OutlinePoints& outline, bool th
   t->triangles = newArray<int32_t>(3 * size_t(tc));
   for (int32_t i = 0; i < tc; ++i) std::copy(triangles[i].begin(), triangles[i].end(), t->triangles + 3 * i);
 
-  std::vector<int32_t> edges;
-  if (thick)
-    for (int32_t k = 0; k < n; ++k) {
-      const int16_t type = outline.lineTypes[k];
-      const bool counted = allEdges ? type != kSlitLineType : (type == 1 || type == 105 || type == 107 || type == 261);
-      if (counted) edges.push_back(k);
-    }
-  const int64_t primitives = 2 * int64_t{tc} + static_cast<int64_t>(edges.size());
-  const int64_t indexCount = 6 * int64_t{tc} + 4 * static_cast<int64_t>(edges.size());
-  t->primitiveCount = count16(primitives, "makerefl");
-  foldCheck(indexCount > INT32_MAX, "makerefm");
-  t->primitives = newArray<FacePrimitive>(size_t(primitives) + 1);
-  t->indices = newArray<int32_t>(size_t(indexCount));
-
-  int32_t at = 0;
-  int32_t p = 0;
-  auto put = [&](int32_t index) {
-    indexCheck(at, indexCount, "makerefm");
-    indexCheck(index, t->vertexCount, "makerefu");
-    t->indices[at++] = index;
-  };
-  auto open = [&](int32_t kind) {
-    indexCheck(p, primitives, "makerefl");
-    t->primitives[p++] = FacePrimitive{at, kind};
-  };
-  for (int32_t i = 0; i < tc; ++i) {
-    const int32_t* tri = t->triangles + 3 * i;
-    open(kTopTriangle);
-    put(tri[2]);
-    put(tri[1]);
-    put(tri[0]);
-  }
-  const int32_t second = thick ? n : 0;
-  for (int32_t i = 0; i < tc; ++i) {
-    const int32_t* tri = t->triangles + 3 * i;
-    open(kBottomTriangle);
-    put(second + tri[0]);
-    put(second + tri[1]);
-    put(second + tri[2]);
-  }
-  for (int32_t k : edges) {
-    const int32_t k1 = (k + 1) % n;
-    open(kEdgeQuad);
-    put(k);
-    put(k1);
-    put(k1 + n);
-    put(k + n);
-  }
-  t->primitives[p] = FacePrimitive{at, 0};
+  writeFacePrimitives(t, outline.lineTypes, n, n, thick, allEdges, {"makerefl", "makerefm", "makerefu"});
 }
 
 // A new tessellation of the face's outline, owned by the source design.
@@ -229,6 +181,61 @@ Face* resolveSource(SceneDesign* design, Face* face) {
 }
 
 }  // namespace
+
+void writeFacePrimitives(FaceTessellation* t, const std::vector<int16_t>& lineTypes, int32_t boundary,
+                         int32_t layerPoints, bool thick, bool allEdges, const PrimitiveFaults& faults) {
+  std::vector<int32_t> edges;
+  if (thick)
+    for (int32_t k = 0; k < boundary && size_t(k) < lineTypes.size(); ++k) {
+      const int16_t type = lineTypes[size_t(k)];
+      const bool counted = allEdges ? type != kSlitLineType : (type == 1 || type == 105 || type == 107 || type == 261);
+      if (counted) edges.push_back(k);
+    }
+  const int32_t tc = t->triangleCount;
+  const int64_t primitives = 2 * int64_t{tc} + static_cast<int64_t>(edges.size());
+  const int64_t indexCount = 6 * int64_t{tc} + 4 * static_cast<int64_t>(edges.size());
+  t->primitiveCount = count16(primitives, faults.primitives);
+  foldCheck(indexCount > INT32_MAX, faults.indices);
+  t->primitives = newArray<FacePrimitive>(size_t(primitives) + 1);
+  t->indices = newArray<int32_t>(size_t(indexCount));
+
+  int32_t at = 0;
+  int32_t p = 0;
+  auto put = [&](int32_t index) {
+    indexCheck(at, indexCount, faults.indices);
+    indexCheck(index, t->vertexCount, faults.vertices);
+    t->indices[at++] = index;
+  };
+  auto open = [&](int32_t kind) {
+    indexCheck(p, primitives, faults.primitives);
+    t->primitives[p++] = FacePrimitive{at, kind};
+  };
+  for (int32_t i = 0; i < tc; ++i) {
+    const int32_t* tri = t->triangles + 3 * i;
+    open(kTopTriangle);
+    put(tri[2]);
+    put(tri[1]);
+    put(tri[0]);
+  }
+  const int32_t second = thick ? layerPoints : 0;
+  for (int32_t i = 0; i < tc; ++i) {
+    const int32_t* tri = t->triangles + 3 * i;
+    open(kBottomTriangle);
+    put(second + tri[0]);
+    put(second + tri[1]);
+    put(second + tri[2]);
+  }
+  for (int32_t k : edges) {
+    const int32_t k1 = (k + 1) % boundary;
+    open(kEdgeQuad);
+    put(k);
+    put(k1);
+    put(k1 + layerPoints);
+    put(k + layerPoints);
+  }
+  t->primitives[p] = FacePrimitive{at, 0};
+}
+
 
 Face* findSourceFace(const SceneDesign* design, const Face* face) {
   if (!design || !design->sourceDesign) return nullptr;

@@ -24,6 +24,7 @@
 // The designs are passed as the scene's design list (linked through
 // nextDesign); nothing here reads a global.
 #include <cstdint>
+#include <vector>
 
 namespace fold {
 
@@ -32,6 +33,24 @@ struct FaceDisplayNode;
 struct FaceTessellation;
 struct Fold;
 struct SceneDesign;
+
+// The fold-fault labels of a tessellation's primitives: a primitive count
+// or place past its field, an index place past the array, an index past
+// the vertices.
+struct PrimitiveFaults {
+  const char* primitives;
+  const char* indices;
+  const char* vertices;
+};
+
+// The primitives and indices of a tessellation whose points and triangles
+// are in place: the top triangles turned over, the bottom ones on the
+// second layer (layerPoints further; the same points for a thin face), and
+// for a thick face a quad on each of the first `boundary` outline edges
+// that shows an edge (every edge but slits with allEdges, else cuts of line
+// types 1, 105, 107 and 261), closed by an end primitive.
+void writeFacePrimitives(FaceTessellation* t, const std::vector<int16_t>& lineTypes, int32_t boundary,
+                         int32_t layerPoints, bool thick, bool allEdges, const PrimitiveFaults& faults);
 
 // What the scene asks of the drawing, read by the caller from the scene
 // and the 3D view.
