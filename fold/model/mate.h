@@ -38,6 +38,8 @@ inline constexpr int kMateSlotRefs = 6;
 // Partners of a mate of several parts, and fold groups a mate closes.
 inline constexpr int kMatePartnerSlots = 12;
 inline constexpr int kMateGroupLinks = 4;
+// The layers of a stacked mate.
+inline constexpr int kMateStackLayers = 12;
 // A mate of several parts has 2 to 12 slots; its partner-number list holds
 // the numbers of the other slots.
 inline constexpr int kMinMateParts = 2;
@@ -124,8 +126,8 @@ struct Mate {
   engine::Item* closedChain = nullptr;
   engine::Transform2D partnerFrame{};
   engine::Point2D secondDirection;
-  SceneDesign* otherDesign = nullptr;                       // the design it is mated to
-  std::array<Mate*, kMatePartnerSlots> partnerSlots{};      // 1-based in use: slot i is partnerSlots[i - 1]
+  SceneDesign* otherDesign = nullptr;                        // the design it is mated to
+  std::array<Mate*, kMatePartnerSlots> partnerSlots{};       // 1-based in use: slot i is partnerSlots[i - 1]
   std::array<FoldGroup*, kMateGroupLinks> foldGroupLinks{};  // groups it closes, first free slot null
   // Mates of several parts (partCount slots, its own slot partNumber,
   // `state` 1 once applied): the mate's number in the scene (0 none), the
@@ -138,6 +140,13 @@ struct Mate {
   std::array<int32_t, kMatePartnerNumbers> partnerNumbers{};
   int16_t stackPosition = 0;
   int16_t stackValue = 0;
+  // A stacked mate (kind above 3) of boards laid on each other: the first
+  // stackSplit layers lie on its own side, the rest up to stackCount on its
+  // partner's; a null layer ends its side early. The layers are other
+  // mates, not owned.
+  int16_t stackSplit = 0;
+  int16_t stackCount = 0;
+  std::array<Mate*, kMateStackLayers> stackMates{};
   char* paramText = nullptr;
   int16_t restoreMark = 0;  // set while its connection is restored
   // The glue band drawn along the mate: its width and the strip mesh built

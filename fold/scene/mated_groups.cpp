@@ -2,6 +2,7 @@
 #include "fold/scene/mated_groups.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_services.h"
 #include "fold/solver/fold_check.h"
+#include "fold/solver/mate_alignment.h"
 
 namespace fold {
 namespace {
@@ -34,8 +36,18 @@ SceneDesign* partnerOf(const Mate* mate) {
   return mate->partner && mate->partner->design ? mate->partner->design : mate->partnerDesign;
 }
 
+bool stacksMate(const Mate* holder, const Mate* mate) {
+  if (!holder || holder == mate) return false;
+  const auto end = holder->stackMates.begin() + std::clamp<int32_t>(holder->stackCount, 0, kMateStackLayers);
+  return std::find(holder->stackMates.begin(), end, mate) != end;
+}
+
+// Appends the mate unless it, or a mate stacking it, is there already.
 void appendMate(Mate* mate, std::span<Mate*> mates, int32_t* mateCount) {
-  if (std::find(mates.begin(), mates.begin() + *mateCount, mate) != mates.begin() + *mateCount) return;
+  const auto held = mates.begin() + *mateCount;
+  if (std::find_if(mates.begin(), held, [&](const Mate* m) { return m == mate || stacksMate(m, mate); }) !=
+      held)
+    return;
   indexCheck(*mateCount, static_cast<int64_t>(mates.size()), "matecoll");
   mates[(*mateCount)++] = mate;
 }
@@ -87,8 +99,34 @@ void collectMatedGroup(SceneDesign* design, bool followOpenKind2, std::vector<Sc
   const int32_t count = walkMates(
       group, 1, kMatedGroupLimit + 1,
       [&](const Mate* m) { return m->state > 0 || (followOpenKind2 && m->kind == 2); },
-      [](const Mate* m) { return m->partnerDesign ? m->partnerDesign : m->partner ? m->partner->design : nullptr; });
+      [](const Mate* m) {
+        return m->partnerDesign ? m->partnerDesign : m->partner ? m->partner->design : nullptr;
+      });
   out->assign(group.begin() + 1, group.begin() + count);
+}
+
+int32_t mateDesignCandidates(const Mate* mate, std::span<SceneDesign*> designs, std::span<Mate*> mates) {
+  if (!mate) return 0;
+  const size_t room = std::min(designs.size(), mates.size());
+  size_t count = 0;
+  if (mate->kind > kMatePlainKindLimit && mate->stackCount > 2) {
+    const int32_t layers = std::min<int32_t>(mate->stackCount, kMateStackLayers);
+    for (int32_t k = 0; k < layers && count < room; ++k) {
+      Mate* layer = mate->stackMates[static_cast<size_t>(k)];
+      SceneDesign* d = layer ? layer->design : nullptr;
+      if (!d || d == mate->design ||
+          std::find(designs.begin(), designs.begin() + count, d) != designs.begin() + count)
+        continue;
+      designs[count] = d;
+      mates[count++] = layer;
+    }
+    return static_cast<int32_t>(count);
+  }
+  SceneDesign* d = partnerOf(mate);
+  if (!d || d == mate->design || room == 0) return 0;
+  designs[0] = d;
+  mates[0] = mate->partner ? mate->partner : const_cast<Mate*>(mate);
+  return 1;
 }
 
 void collectConnectedDesigns(SceneDesign* design, std::span<SceneDesign* const> excluded, bool allKinds,
@@ -109,8 +147,16 @@ void collectConnectedDesigns(SceneDesign* design, std::span<SceneDesign* const> 
     for (Mate* m = d->mates; m; m = m->nextInDesign) {
       if (m->state <= 0 || !walkedKind(m, allKinds)) continue;
       SceneDesign* partner = partnerOf(m);
-      if (!partner || partner == d || partner->solidModel || isExcluded(excluded, partner)) continue;
-      if (addUniqueDesign(partner, designs, designCount) && mateCount) appendMate(m, mates, mateCount);
+      if (!partner || partner == d || partner->solidModel) continue;
+      std::array<SceneDesign*, kMateStackLayers> reached{};
+      std::array<Mate*, kMateStackLayers> through{};
+      const int32_t count = mateDesignCandidates(m, reached, through);
+      bool added = false;
+      for (int32_t i = 0; i < count; ++i)
+        if (!isExcluded(excluded, reached[static_cast<size_t>(i)]) &&
+            addUniqueDesign(reached[static_cast<size_t>(i)], designs, designCount))
+          added = true;
+      if (added && mateCount) appendMate(m, mates, mateCount);
     }
     if (*designCount > firstAdded) stack.push_back({firstAdded, *designCount});
   };
@@ -225,8 +271,9 @@ void collectDesignMateSet(Scene3D& scene, SceneDesign* design, DesignMateSet* re
   FoldSelectionEntry seed;  // the design's folds, as one selection group
   seed.design = design;
   seed.fold = design ? design->folds : nullptr;
-  result->designCount = collectMatedDesigns(scene, &seed, nullptr, {}, nullptr, true, false, result->designs.data(),
-                                            result->mates.data(), static_cast<int32_t>(room), &result->mateCount);
+  result->designCount =
+      collectMatedDesigns(scene, &seed, nullptr, {}, nullptr, true, false, result->designs.data(),
+                          result->mates.data(), static_cast<int32_t>(room), &result->mateCount);
 }
 
 void findDesignsOfFolds(SceneDesign* design, std::span<FoldDesignEntry> entries) {

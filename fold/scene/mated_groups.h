@@ -47,11 +47,21 @@ int32_t collectMatedGroup(SceneDesign* design, std::span<SceneDesign*> designs, 
 // excluded, at most kMatedGroupLimit.
 void collectMatedGroup(SceneDesign* design, bool followOpenKind2, std::vector<SceneDesign*>* out);
 
+// The designs a mate connects to, each once with the mate that reaches it,
+// at most the room of the two arrays: for a stacked mate (kind above 3) of
+// more than two layers, the designs of its layers other than its own, each
+// with the first layer on it; otherwise the design of its partner mate (the
+// partnerDesign without one) when that is not the mate's own, with the
+// partner mate (the mate itself without one). Returns the count.
+int32_t mateDesignCandidates(const Mate* mate, std::span<SceneDesign*> designs, std::span<Mate*> mates);
+
 // The depth-first mate walk: appends (once) every design reached from the
 // design through active mates (kinds below 7, 8 and 10, or all with
 // allKinds), skipping excluded designs and partners with a solid model,
-// and, when `mates` is given, each mate crossed to a newly added design.
-// The design itself is added first when the array does not hold it.
+// and, when `mates` is given, each mate crossed to a newly added design
+// (not when a mate already there holds it among its stacked layers). A mate
+// brings in every design it connects to (mateDesignCandidates). The design
+// itself is added first when the array does not hold it.
 void collectConnectedDesigns(SceneDesign* design, std::span<SceneDesign* const> excluded, bool allKinds,
                              std::span<SceneDesign*> designs, int32_t* designCount, std::span<Mate*> mates,
                              int32_t* mateCount);

@@ -2,8 +2,11 @@
 #include "fold/solver/mate_alignment.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "fold/model/face.h"
@@ -31,7 +34,8 @@ Frame3D identityFrame() {
 // The frame of the mate's face at its anchor point (the identity without one).
 Frame3D faceFrameAt(const Mate* mate) {
   Frame3D frame = identityFrame();
-  if (!mate->face || !curvedFaceTangent(mate->design, mate->face, mate->anchor, &frame)) frame = identityFrame();
+  if (!mate->face || !curvedFaceTangent(mate->design, mate->face, mate->anchor, &frame))
+    frame = identityFrame();
   return frame;
 }
 
@@ -98,13 +102,14 @@ void realignSelectionMates(engine::EngineContext* workspace, const FoldSelection
   std::vector<SceneDesign*> collected(static_cast<size_t>(room));
   std::vector<Mate*> mates(static_cast<size_t>(room));
   int32_t mateCount = 0;
-  collectMatedDesigns(*scene, selection, designs, {}, nullptr, includeAll, false, collected.data(), mates.data(),
-                      room, &mateCount);
+  collectMatedDesigns(*scene, selection, designs, {}, nullptr, includeAll, false, collected.data(),
+                      mates.data(), room, &mateCount);
   realignMateList(workspace, std::span<Mate*>(mates.data(), static_cast<size_t>(mateCount)));
 }
 
 void realignSceneSelection(engine::EngineContext* workspace) {
-  if (Scene3D* scene = sceneOf(workspace)) realignSelectionMates(workspace, scene->foldSelection, nullptr, true);
+  if (Scene3D* scene = sceneOf(workspace))
+    realignSelectionMates(workspace, scene->foldSelection, nullptr, true);
 }
 
 void realignMateList(engine::EngineContext* workspace, std::span<Mate*> mates) {
@@ -146,7 +151,8 @@ void collectHangingGroup(Scene3D* scene, SceneDesign* design, HangingGroup* grou
   group->designs.assign(static_cast<size_t>(room), nullptr);
   group->mates.assign(static_cast<size_t>(room), nullptr);
   group->designCount = group->mateCount = 0;
-  collectConnectedDesigns(design, {}, false, group->designs, &group->designCount, group->mates, &group->mateCount);
+  collectConnectedDesigns(design, {}, false, group->designs, &group->designCount, group->mates,
+                          &group->mateCount);
   int32_t index = 0;
   group->largest = pickLargestDesign(
       std::span<SceneDesign* const>(group->designs.data(), static_cast<size_t>(group->designCount)), &index,
@@ -163,7 +169,7 @@ void alignGroup(engine::EngineContext* workspace, HangingGroup& group) {
 
 // Frees each temporary mate of the groups once (the groups may share
 // them) and clears every slot that held one.
-void freeTemporaryMates(std::initializer_list<HangingGroup*> groups) {
+void freeTemporaryMates(std::span<HangingGroup* const> groups) {
   std::vector<Mate*> freed;
   for (HangingGroup* group : groups)
     for (Mate*& m : groupMates(*group)) {
@@ -177,11 +183,16 @@ void freeTemporaryMates(std::initializer_list<HangingGroup*> groups) {
     }
 }
 
+void freeTemporaryMates(std::initializer_list<HangingGroup*> groups) {
+  freeTemporaryMates(std::span<HangingGroup* const>(groups.begin(), groups.size()));
+}
+
 }  // namespace
 
 void realignAfterMate(engine::EngineContext* workspace, Mate* mate, int partnerSide) {
   if (!mate) return;
-  SceneDesign* partnerDesign = mate->partner && mate->partner->design ? mate->partner->design : mate->partnerDesign;
+  SceneDesign* partnerDesign =
+      mate->partner && mate->partner->design ? mate->partner->design : mate->partnerDesign;
   if (!partnerDesign) return;
   Scene3D* scene = sceneOf(workspace);
   HangingGroup own;
@@ -194,22 +205,48 @@ void realignAfterMate(engine::EngineContext* workspace, Mate* mate, int partnerS
     freeTemporaryMates({&partners, &own});
     return;
   }
-  // The designs the mate connects to: its partner's design, when it is not
-  // the mate's own, with the partner mate (or the mate itself without one).
-  const bool candidate = partnerDesign != mate->design;
-  if (!candidate) {
+  // The designs the mate connects to; the one whose group's largest design
+  // outweighs the rest stays, and every other group moves onto it.
+  std::array<SceneDesign*, kMateStackLayers> candidates{};
+  std::array<Mate*, kMateStackLayers> candidateMates{};
+  const int32_t count = mateDesignCandidates(mate, candidates, candidateMates);
+  if (count == 0) {
     alignMatedDesign(workspace, mate);
     freeTemporaryMates({&own});
     return;
   }
-  Mate* candidateMate = mate->partner ? mate->partner : mate;
-  HangingGroup other;
-  collectHangingGroup(scene, partnerDesign, &other);
-  const bool chosen =
-      other.size > own.size || (other.largest == own.largest && other.largest == partnerDesign);
-  alignMatedDesign(workspace, chosen ? candidateMate : mate);
-  alignGroup(workspace, chosen ? own : other);
-  freeTemporaryMates({&other, &own});
+  // Every group collected is kept until the end, so that temporary mates
+  // that groups share are freed once.
+  std::deque<HangingGroup> groups(static_cast<size_t>(count));
+  int32_t chosen = -1;
+  float best = own.size;
+  for (int32_t i = 0; i < count; ++i) {
+    HangingGroup& group = groups[static_cast<size_t>(i)];
+    collectHangingGroup(scene, candidates[static_cast<size_t>(i)], &group);
+    if (group.size > best) {
+      best = group.size;
+      chosen = i;
+    } else if (group.largest == own.largest && group.largest == candidates[static_cast<size_t>(i)]) {
+      chosen = i;
+    }
+  }
+  alignMatedDesign(workspace, chosen >= 0 ? candidateMates[static_cast<size_t>(chosen)] : mate);
+  if (chosen >= 0) {
+    alignGroup(workspace, own);
+    // The other candidates' groups are collected again: the moves above may
+    // have changed what hangs on them.
+    for (int32_t i = 0; i < count; ++i) {
+      if (i == chosen) continue;
+      HangingGroup& group = groups.emplace_back();
+      collectHangingGroup(scene, candidates[static_cast<size_t>(i)], &group);
+      alignGroup(workspace, group);
+    }
+  } else {
+    for (int32_t i = 0; i < count; ++i) alignGroup(workspace, groups[static_cast<size_t>(i)]);
+  }
+  std::vector<HangingGroup*> all{&own};
+  for (HangingGroup& group : groups) all.push_back(&group);
+  freeTemporaryMates(all);
 }
 
 }  // namespace fold

@@ -181,6 +181,44 @@ TEST_F(MateAlignment, AfterAMateTheLargerDesignStays) {
   engine::freeItemTree(&smallBox);
 }
 
+// A stack of three boards: the candidate whose group's largest design is
+// the own group's largest stays; the mate's own design moves onto it
+// through that candidate's layer, then the own group follows.
+TEST_F(MateAlignment, AfterAStackedMateTheLargestBoardOfTheStackStays) {
+  SceneDesign *a = addDesign(), *b = addDesign(), *c = addDesign();
+  engine::ItemTreeNode* bigBox = engine::newNamedSectionNode("OUTSIDE");
+  engine::ItemTreeNode* smallBox = engine::newNamedSectionNode("OUTSIDE");
+  bigBox->box = {0, 30, 0, 40};
+  smallBox->box = {0, 3, 0, 4};
+  for (SceneDesign* d : {a, b, c}) {
+    for (Face* f = d->faces; f; f = f->nextFace) f->outlineSection = d == c ? bigBox : smallBox;
+    d->sourceDesign = d;
+  }
+  a->faces->frame = placedAt(0, 0, 9);
+  b->faces->frame = placedAt(0, 0, 20);
+  c->faces->frame = placedAt(0, 0, 0);
+  Mate* stack = mateOn(a);  // on a, its partner b, boards b and c stacked on it
+  stack->kind = 4;
+  stack->partnerDesign = b;
+  stack->mateFrame = placedAt(0, 0, 1);
+  Mate* onB = mateOn(b);
+  onB->state = 0;
+  Mate* onC = mateOn(c);
+  onC->partnerDesign = a;
+  onC->mateFrame = placedAt(0, 0, 1);
+  stack->stackMates = {stack, onB, onC};
+  stack->stackSplit = 1;
+  stack->stackCount = 3;
+  realignAfterMate(ws(), stack, 0);
+  EXPECT_NEAR(c->faces->frame.translation.z, 0.0f, 0.005);  // the largest stays
+  EXPECT_NEAR(a->faces->frame.translation.z, 1.0f, 0.005);  // onto c through c's layer
+  EXPECT_NEAR(b->faces->frame.translation.z, 2.0f, 0.005);  // then the own group's mate
+  for (SceneDesign* d : {a, b, c})
+    for (Face* f = d->faces; f; f = f->nextFace) f->outlineSection = nullptr;
+  engine::freeItemTree(&bigBox);
+  engine::freeItemTree(&smallBox);
+}
+
 // The mated-design cache is filled once: a later call with another start
 // leaves it as it was made.
 TEST_F(MateAlignment, TheMatedDesignCacheIsMadeOnce) {

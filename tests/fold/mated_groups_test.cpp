@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include <vector>
 
 #include "engine/sections/section_tree.h"
 #include "fold/model/fold.h"
@@ -98,6 +99,89 @@ TEST_F(MatedGroups, WalkCollectsEachDesignAndMateOnceAndSkipsSolidsAndKinds) {
   EXPECT_EQ(n, 2);
 }
 
+// The designs a mate connects to: its partner's in the plain form, the
+// distinct designs of its layers in a stack of more than two boards.
+TEST_F(MatedGroups, MateCandidatesFromPartnerOrStackedLayers) {
+  SceneDesign *a = addDesign(), *b = addDesign(), *c = addDesign();
+  Mate* m = mate(a, b);
+  Mate* onB = mate(b, a);
+  Mate* alsoOnB = mate(b, a);
+  Mate* onC = mate(c, a);
+  struct Case {
+    const char* what;
+    int16_t kind;
+    int16_t stackCount;
+    Mate* partner;
+    SceneDesign* partnerDesign;
+    std::vector<SceneDesign*> designs;
+    std::vector<Mate*> mates;
+  };
+  const Case cases[] = {
+      {"partner mate", 1, 0, onB, c, {b}, {onB}},
+      {"no partner mate", 1, 0, nullptr, b, {b}, {m}},
+      {"partner on the own design", 1, 0, nullptr, a, {}, {}},
+      {"no partner at all", 1, 0, nullptr, nullptr, {}, {}},
+      {"five layers with a gap", 4, 5, onB, b, {b, c}, {onB, onC}},
+      {"two layers take the plain form", 4, 2, onB, b, {b}, {onB}},
+      {"a plain kind ignores its layers", 3, 5, onB, b, {b}, {onB}},
+  };
+  // The layers: the mate itself, two on b (the first one names it), a gap,
+  // one on c.
+  m->stackMates = {m, onB, alsoOnB, nullptr, onC};
+  m->stackSplit = 1;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    m->kind = k.kind;
+    m->stackCount = k.stackCount;
+    m->partner = k.partner;
+    m->partnerDesign = k.partnerDesign;
+    std::array<SceneDesign*, kMateStackLayers> designs{};
+    std::array<Mate*, kMateStackLayers> mates{};
+    const int32_t n = mateDesignCandidates(m, designs, mates);
+    ASSERT_EQ(n, static_cast<int32_t>(k.designs.size()));
+    for (int32_t i = 0; i < n; ++i) {
+      EXPECT_EQ(designs[static_cast<size_t>(i)], k.designs[static_cast<size_t>(i)]);
+      EXPECT_EQ(mates[static_cast<size_t>(i)], k.mates[static_cast<size_t>(i)]);
+    }
+  }
+  // Arrays without room get no more than they hold.
+  m->kind = 4;
+  m->stackCount = 5;
+  std::array<SceneDesign*, 1> one{};
+  std::array<Mate*, 1> oneMate{};
+  EXPECT_EQ(mateDesignCandidates(m, one, oneMate), 1);
+  EXPECT_EQ(mateDesignCandidates(nullptr, one, oneMate), 0);
+}
+
+// A stacked mate brings every board of its stack into the walk, and a layer
+// of a mate already crossed is not listed again.
+TEST_F(MatedGroups, WalkFollowsStackedLayersAndListsAStackOnce) {
+  SceneDesign *a = addDesign(), *b = addDesign(), *c = addDesign(), *d = addDesign();
+  Mate* stack = mate(a, b, kMateToPartner, 4);
+  Mate* onB = mate(b, d);  // its partner design is reached only through b
+  Mate* onC = mate(c, a, 0);
+  stack->stackMates = {stack, onB, onC};
+  stack->stackSplit = 1;
+  stack->stackCount = 3;
+  std::array<SceneDesign*, 8> designs{};
+  std::array<Mate*, 8> mates{};
+  int32_t n = 0, m = 0;
+  collectConnectedDesigns(a, {}, false, designs, &n, mates, &m);
+  ASSERT_EQ(n, 4);
+  EXPECT_EQ(designs[1], b);
+  EXPECT_EQ(designs[2], c);
+  EXPECT_EQ(designs[3], d);
+  ASSERT_EQ(m, 1);  // onB led to d, but the stack holding it is listed
+  EXPECT_EQ(mates[0], stack);
+  // An excluded layer's design stays out; the others still come in.
+  n = m = 0;
+  std::array<SceneDesign*, 1> excluded{b};
+  collectConnectedDesigns(a, excluded, false, designs, &n, mates, &m);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(designs[1], c);
+  EXPECT_EQ(m, 1);
+}
+
 TEST_F(MatedGroups, DiagonalAndLeader) {
   SceneDesign *a = addDesign(), *b = addDesign(), *c = addDesign();
   EXPECT_EQ(designDiagonal(a), 0.0f);  // no source design
@@ -132,7 +216,8 @@ TEST_F(MatedGroups, CollectionSplitsGroupsLeaderFirstAndStopsAtCapacity) {
   std::array<SceneDesign*, 8> out{};
   std::array<Mate*, 8> mates{};
   int32_t m = 0;
-  ASSERT_EQ(collectMatedDesigns(scene(), &first, nullptr, {}, nullptr, false, false, out.data(), mates.data(), 8, &m),
+  ASSERT_EQ(collectMatedDesigns(scene(), &first, nullptr, {}, nullptr, false, false, out.data(), mates.data(),
+                                8, &m),
             4);
   EXPECT_EQ(out[0], b);
   EXPECT_EQ(out[1], a);
@@ -142,11 +227,13 @@ TEST_F(MatedGroups, CollectionSplitsGroupsLeaderFirstAndStopsAtCapacity) {
   EXPECT_EQ(mates[0]->design, b);
   EXPECT_EQ(scene().designCount, 4);
 
-  EXPECT_EQ(collectMatedDesigns(scene(), &first, nullptr, {}, nullptr, false, false, out.data(), mates.data(), 3, &m),
+  EXPECT_EQ(collectMatedDesigns(scene(), &first, nullptr, {}, nullptr, false, false, out.data(), mates.data(),
+                                3, &m),
             3);  // stops at the capacity; the loop still ends
 
   std::array<SceneDesign*, 1> excluded{a};  // never a seed; the extra design is not tested
-  EXPECT_EQ(collectMatedDesigns(scene(), nullptr, &first, excluded, nullptr, false, false, out.data(), nullptr, 8, &m),
+  EXPECT_EQ(collectMatedDesigns(scene(), nullptr, &first, excluded, nullptr, false, false, out.data(),
+                                nullptr, 8, &m),
             2);
   EXPECT_EQ(out[0], d);
   EXPECT_EQ(m, 0);
