@@ -577,8 +577,57 @@ Item* wideLineCopies(EngineContext* designWorkspace, const ItemTreeNode* foldTre
 
 }  // namespace
 
+namespace {
+// The line types the problem items are sorted by.
+constexpr int16_t kProblemCutType = 2;
+constexpr int16_t kProblemEdgeCutType = 4;
+constexpr int16_t kProblemOtherType = 3;
+
+SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
+                             engine::EngineView* view, DesignLoadResult* result);
+}  // namespace
+
+void sortProblemItems(Item** problems, Item** cutItems, Item** otherItems) {
+  // Takes the items of one line type out of *problems, in order.
+  const auto take = [problems](int16_t lineType, Item** into) {
+    Item** tail = into;
+    while (*tail) tail = &(*tail)->next;
+    for (Item** slot = problems; *slot;) {
+      Item* item = *slot;
+      if (item->typeCode != lineType) {
+        slot = &item->next;
+        continue;
+      }
+      *slot = item->next;
+      item->next = nullptr;
+      *tail = item;
+      tail = &item->next;
+    }
+  };
+  take(kProblemCutType, cutItems);
+  take(kProblemEdgeCutType, cutItems);
+  take(kProblemOtherType, otherItems);
+}
+
 SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
-                              engine::EngineView* view, DesignLoadResult* result) {
+                              engine::EngineView* view, DesignLoadResult* result, bool sortItems) {
+  SceneDesign* added = loadDesignParts(sceneWorkspace, designWorkspace, view, result);
+  if (!sortItems) return added;
+  // A load that made designs hands its problem items back seen from the
+  // design's side; a failed one has done so already.
+  if (added && designWorkspace && numberOr(designWorkspace, "SIDE", 1.0f) < 0.0f) {
+    engine::Transform2D side = engine::identityTransform();
+    side.a = -1.0f;
+    engine::transformItemList(side, result->problemItems);
+  }
+  sortProblemItems(&result->problemItems, &result->cutItems, &result->otherItems);
+  return added;
+}
+
+namespace {
+
+SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
+                             engine::EngineView* view, DesignLoadResult* result) {
   *result = DesignLoadResult{};
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !designWorkspace || !designWorkspace->root) {
@@ -792,6 +841,8 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
       if (design->savedDesignNumber <= 0) result->incomplete = true;
   return added;
 }
+
+}  // namespace
 
 SceneDesign* addUnfoldedDesign(EngineContext* sceneWorkspace, EngineContext* other,
                                engine::EngineView* view) {

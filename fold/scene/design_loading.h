@@ -163,13 +163,26 @@ struct DesignLoadResult {
   // Part of the design was left out: lines of no folded type, or one of
   // several designs stands for no saved design.
   bool incomplete = false;
+  // Filled only when the caller asks for the problem items sorted: the cut
+  // lines taken out of them (line type 2, then line type 4) and their lines
+  // of type 3; owned by the caller.
+  engine::Item* cutItems = nullptr;
+  engine::Item* otherItems = nullptr;
 };
 
 // Loads the flat design of designWorkspace into the scene of sceneWorkspace;
-// the first new design, or null (see the header comment).
+// the first new design, or null (see the header comment). With
+// sortProblemItems the problem items of a load that made designs are first
+// seen from the design's side, then the lines of types 2, 4 and 3 are taken
+// out of them into cutItems and otherItems (sortProblemItems below).
 [[nodiscard]] SceneDesign* loadDesignInto3D(engine::EngineContext* sceneWorkspace,
                                             engine::EngineContext* designWorkspace, engine::EngineView* view,
-                                            DesignLoadResult* result);
+                                            DesignLoadResult* result, bool sortProblemItems = false);
+
+// Takes the items of line type 2 out of *problems onto the end of *cutItems,
+// then those of line type 4, and those of line type 3 onto the end of
+// *otherItems; each keeps its order, and the rest stay in *problems.
+void sortProblemItems(engine::Item** problems, engine::Item** cutItems, engine::Item** otherItems);
 
 // Merges the designs of another workspace into the scene of sceneWorkspace
 // as one undo step (restoreFoldedDesigns, merging): the designs of the other

@@ -394,6 +394,32 @@ TEST_F(DesignLoading, EveryRefusedCreaseIsHandedBack) {
   engine::releaseWorkspace(&bent);
 }
 
+// The problem items sorted for the caller: cut lines of type 2 and then 4,
+// type 3 apart, each in its order; the rest stay.
+TEST(ProblemItems, CutAndOtherLinesAreTakenOutInOrder) {
+  const int16_t types[] = {1, 4, 2, 3, 206, 2, 3, 4};
+  Item* problems = nullptr;
+  for (size_t k = 0; k < std::size(types); ++k) {
+    Item* line = engine::makeLine({float(k), 0}, {float(k), 1});
+    line->typeCode = types[k];
+    engine::appendItem(&problems, line);
+  }
+  Item* cut = engine::makeLine({-1, 0}, {-1, 1});  // already there: kept in front
+  cut->typeCode = 2;
+  Item* other = nullptr;
+  sortProblemItems(&problems, &cut, &other);
+  const auto order = [](const Item* list) {
+    std::vector<std::pair<int, int>> out;  // (x, line type)
+    for (; list; list = list->next)
+      out.emplace_back(int(engine::asLine(list)->geometry.start.x), list->typeCode);
+    return out;
+  };
+  EXPECT_EQ(order(cut), (std::vector<std::pair<int, int>>{{-1, 2}, {2, 2}, {5, 2}, {1, 4}, {7, 4}}));
+  EXPECT_EQ(order(other), (std::vector<std::pair<int, int>>{{3, 3}, {6, 3}}));
+  EXPECT_EQ(order(problems), (std::vector<std::pair<int, int>>{{0, 1}, {4, 206}}));
+  for (Item** list : {&problems, &cut, &other}) engine::freeItemList(list);
+}
+
 // A panel drawn 20,000 left of the origin is loaded centred on it; one
 // drawn near the origin stays where it is.
 TEST_F(DesignLoading, AFarDesignIsLoadedCentredOnTheOrigin) {
