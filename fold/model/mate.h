@@ -146,6 +146,7 @@ struct Mate {
   // mates, not owned.
   int16_t stackSplit = 0;
   int16_t stackCount = 0;
+  int16_t flipped = 0;  // positive when its board lies the other way up in the stack
   std::array<Mate*, kMateStackLayers> stackMates{};
   char* paramText = nullptr;
   int16_t restoreMark = 0;  // set while its connection is restored

@@ -72,14 +72,130 @@ void alignWithoutPartner(engine::EngineContext* workspace, Mate* mate, SceneDesi
 
 }  // namespace
 
+Frame3D mateFrameInDesign(const Mate* mate) {
+  Frame3D frame = mate->mateFrame;
+  if ((mate->kind == 6 || mate->kind == 7 || mate->kind == 10) && mate->design) {
+    const float half = mate->design->caliper / 2.0f;
+    frame.translation.z = mate->sideFlag == 1 ? half : -half;
+  }
+  return frame;
+}
+
+namespace {
+
+bool endsStack(const Mate* mate) {
+  return mate->kind == 6 || mate->kind == 10;
+}
+
+engine::Point2D anchorDirection(const Mate* mate) {
+  return {std::cos(mate->angle), std::sin(mate->angle)};
+}
+
+// Lays a stacked layer's design on the reference mate's face at the layer's
+// offset: its anchor onto the reference's, its direction along the
+// reference's, mirrored when the two lie different ways up.
+void placeStackLayer(const Mate* layer, const Mate* reference, float offset, const Frame3D& onReference) {
+  const float sigma = layer->flipped == reference->flipped ? 1.0f : -1.0f;
+  engine::Point2D w = anchorDirection(layer);
+  if (sigma < 0.0f) w.x = -w.x;
+  const engine::Point2D r = anchorDirection(reference);
+  const float c = w.x * r.x + w.y * r.y;
+  const float sn = w.x * r.y - w.y * r.x;
+  const engine::Point2D a = layer->anchor;
+  const engine::Point2D q{c * a.x - sigma * sn * a.y, sn * a.x + sigma * c * a.y};
+  Frame3D lay = identityFrame();
+  lay.rotation = {{{c, sn, 0.0f}, {-sigma * sn, sigma * c, 0.0f}, {0.0f, 0.0f, sigma}}};
+  lay.translation = {reference->anchor.x - q.x, reference->anchor.y - q.y, -offset};
+  Frame3D move = compose(compose(inverse(faceFrameAt(layer)), lay), onReference);
+  engine::orthonormalize3D(&move);
+  transformDesign3D(move, layer->design);
+}
+
+}  // namespace
+
 void alignStackedMate(engine::EngineContext*, Mate* mate) {
   Mate* partner = mate ? mate->partner : nullptr;
   if (!partner || !partner->design || partner->design == mate->design) return;
+  const int32_t count = std::clamp<int32_t>(mate->stackCount, 0, kMateStackLayers);
+  const int32_t split = std::clamp<int32_t>(mate->stackSplit, 0, count);
+  const auto layer = [&](int32_t k) { return mate->stackMates[static_cast<size_t>(k)]; };
+  const auto caliper = [&](int32_t k) {
+    const Mate* m = layer(k);
+    return m && m->design ? m->design->caliper : 0.0f;
+  };
+  // Offsets of each side's layers from its first one; a null layer ends the
+  // side. ownEnd and partnerEnd are one past the last layer of each side.
+  std::array<float, kMateStackLayers> offset{};
+  float ownDepth = 0.0f, partnerDepth = 0.0f;
+  int32_t ownEnd = 0, partnerEnd = split;
+  for (int32_t k = 0; k < split && layer(k); ownEnd = ++k)
+    if (k > 0) {
+      offset[size_t(k)] = offset[size_t(k - 1)] + (caliper(k) + caliper(k - 1)) / 2.0f;
+      ownDepth += caliper(k);
+    }
+  for (int32_t k = split; k < count && layer(k); partnerEnd = ++k)
+    if (k > split) {
+      offset[size_t(k)] = offset[size_t(k - 1)] + (caliper(k) + caliper(k - 1)) / 2.0f;
+      partnerDepth += caliper(k);
+    }
+  int32_t own = 0;
+  for (int32_t k = 0; k < ownEnd; ++k)
+    if (layer(k) == mate) own = k;
+  const float ownOffset = offset[size_t(own)];
+  for (int32_t k = 0; k < ownEnd; ++k) offset[size_t(k)] -= ownOffset;
+
+  // How deep the partner's frame lies below the mate's, and the partner's
+  // own layers below it.
+  float u = ownDepth / 2.0f - ownOffset;
+  if (endsStack(mate)) {
+    if ((mate->sideFlag == 1) == (mate->flipped > 0)) {
+      if (split >= 1 && layer(split - 1)) u = caliper(split - 1) / 2.0f + ownDepth - ownOffset;
+    } else if (count >= 1 && layer(0)) {
+      u = -ownOffset - caliper(0) / 2.0f;
+    }
+  }
+  float e = partnerDepth / 2.0f;
+  if (endsStack(partner)) {
+    if ((partner->sideFlag == 1) == (partner->flipped > 0)) {
+      if (count >= 1 && layer(count - 1)) e = caliper(count - 1) / 2.0f + partnerDepth;
+    } else if (split < count && layer(split)) {
+      e = -caliper(split) / 2.0f;
+    }
+  }
+  if (mate->flipped > 0) {
+    for (int32_t k = 0; k < split; ++k) offset[size_t(k)] = -offset[size_t(k)];
+    u = -u;
+  }
+  if (partner->flipped > 0) {
+    for (int32_t k = split; k < count; ++k) offset[size_t(k)] = -offset[size_t(k)];
+    e = -e;
+  }
+
   // inverse(F_P) then (inverse(B) then A) then F_M
-  const Frame3D between = compose(inverse(partner->mateFrame), mate->mateFrame);
-  Frame3D move = compose(compose(inverse(faceFrameAt(partner)), between), faceFrameAt(mate));
+  Frame3D a = mateFrameInDesign(mate);
+  Frame3D b = mateFrameInDesign(partner);
+  if (split >= 2) a.translation.z = -u;
+  if (count - split >= 2) b.translation.z = -e;
+  Frame3D move = compose(compose(inverse(faceFrameAt(partner)), compose(inverse(b), a)), faceFrameAt(mate));
   engine::orthonormalize3D(&move);
   transformDesign3D(move, partner->design);
+
+  // The other layers, on the mate's side from the mate and on the
+  // partner's from the partner.
+  const auto placeSide = [&](const Mate* reference, int32_t first, int32_t end) {
+    std::vector<const SceneDesign*> placed{reference->design};
+    const Frame3D onReference = faceFrameAt(reference);
+    for (int32_t k = first; k < end; ++k) {
+      const Mate* s = layer(k);
+      if (!s || s == reference || !s->design ||
+          std::find(placed.begin(), placed.end(), s->design) != placed.end())
+        continue;
+      placeStackLayer(s, reference, offset[size_t(k)], onReference);
+      placed.push_back(s->design);
+    }
+  };
+  placeSide(mate, 0, ownEnd);
+  placeSide(partner, split, partnerEnd);
 }
 
 void alignMatedDesign(engine::EngineContext* workspace, Mate* mate) {

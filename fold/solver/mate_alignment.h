@@ -6,8 +6,7 @@
 //
 // A mate's 2D placement on its face is its `anchor` point with the direction
 // of its `angle` (the second direction a quarter turn further). Mates of a
-// kind above kMatePlainKindLimit are stacked boards: they are aligned by
-// their two mate frames alone; the board layers between them are not placed.
+// kind above kMatePlainKindLimit are stacked boards (alignStackedMate).
 //
 // Ownership: temporary mates (kind kTemporaryMateKind) met in a realignment
 // are freed by it; every other record stays with its owner.
@@ -35,9 +34,21 @@ inline constexpr int16_t kMatePlainKindLimit = 3;
 // frame on its face (a design without faces takes it as its placement), and
 // an open undo step records the target first.
 void alignMatedDesign(engine::EngineContext* workspace, Mate* mate);
-// The stacked form: the partner's design moves so that the partner's mate
-// frame meets the mate's.
+// The stacked form. The mate's stackSplit layers lie on its own side, the
+// layers from there to stackCount on its partner's (a null layer ends its
+// side early); each layer lies half the two boards' calipers from the one
+// before it. The partner's design moves so that the partner's frame meets
+// the mate's at the depth of the own stack (half its boards after the
+// first, less the mate's own offset; kinds 6 and 10 end the stack at its
+// far face or at the mate's); then every other layer's design is laid on
+// the mate's (own side) or the partner's (partner side) at its offset, its
+// anchor on theirs along their direction, mirrored when it lies the other
+// way up. A layer whose design was placed in its pass is not moved again.
+// Nothing without a partner or with a partner on the mate's own design.
 void alignStackedMate(engine::EngineContext* workspace, Mate* mate);
+// The mate's frame on its face; for kinds 6, 7 and 10 its height is half
+// its design's caliper, above the face on side 1 and below it otherwise.
+engine::Frame3D mateFrameInDesign(const Mate* mate);
 
 // The designs and mates connected to the selection (or the listed designs),
 // each mate aligned in turn; temporary mates met are freed.

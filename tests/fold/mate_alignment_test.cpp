@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/fold.h"
@@ -40,6 +43,7 @@ class MateAlignment : public testing::SceneFixture {
     m->face = design->faces;
     m->state = kMateToPartner;
     m->kind = 1;
+    m->mateFrame = placedAt(0, 0, 0);
     m->nextInDesign = design->mates;
     design->mates = m;
     return m;
@@ -134,6 +138,86 @@ TEST_F(MateAlignment, RealignToFoldsStartsFromTheFoldsDesigns) {
   realignMatedToFolds(ws(), folds);
   EXPECT_NEAR(b->faces->frame.translation.z, 0.0f, 0.005);
   freeFold(&loose);
+}
+
+// Boards stacked on the mate's side lie half their two calipers apart,
+// counted from the mate's own board; the partner meets the mate at the
+// depth the mate's kind gives. Hand values from the layer offsets.
+TEST_F(MateAlignment, StackedBoardsLieHalfTheirCalipersApart) {
+  struct Case {
+    const char* what;
+    std::vector<float> ownCalipers;  // the own side's boards in stack order
+    int mateIndex;                   // which of them carries the mate
+    int16_t mateKind, mateSide, partnerKind, partnerSide;
+    float partnerZ;
+    std::vector<float> layerZ;  // the own side's boards after the move
+  };
+  const Case cases[] = {
+      // offsets 0, 1.5, 4; depth (2 + 3) / 2
+      {"three boards under the mate", {1, 2, 3}, 0, 4, 1, 4, 1, -2.5f, {0, -1.5f, -4}},
+      // offsets -1.5, 0, 2; depth (2 + 3) / 2 - 1.5
+      {"the mate's board in the middle", {2, 1, 3}, 1, 4, 1, 4, 1, -0.5f, {1.5f, 0, -2}},
+      // the stack ends at the mate's board: -(-1/2); the partner's half
+      // caliper below its own face
+      {"stack ends on both mates", {1, 2, 3}, 0, 6, 1, 6, 2, 1.0f, {0, -1.5f, -4}},
+      // the stack ends at its far board: 3/2 + 5
+      {"stack ends at its far board", {1, 2, 3}, 0, 6, 2, 4, 1, -6.5f, {0, -1.5f, -4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<SceneDesign*> boards;
+    std::vector<Mate*> layers;
+    for (size_t k = 0; k < c.ownCalipers.size(); ++k) {
+      SceneDesign* d = addDesign();
+      d->caliper = c.ownCalipers[k];
+      d->faces->frame = placedAt(0, 0, 7.0f + float(k));
+      boards.push_back(d);
+      layers.push_back(mateOn(d));
+    }
+    SceneDesign* far = addDesign();
+    far->caliper = 1.0f;
+    far->faces->frame = placedAt(3, 4, 20);
+    Mate* mate = layers[size_t(c.mateIndex)];
+    Mate* partner = mateOn(far);
+    mate->kind = c.mateKind, mate->sideFlag = c.mateSide;
+    partner->kind = c.partnerKind, partner->sideFlag = c.partnerSide;
+    mate->partner = partner, partner->partner = mate;
+    const Frame3D mateFace = mate->design->faces->frame;
+    for (size_t k = 0; k < layers.size(); ++k) mate->stackMates[k] = layers[k];
+    mate->stackSplit = int16_t(layers.size());
+    mate->stackMates[layers.size()] = partner;
+    mate->stackCount = int16_t(layers.size() + 1);
+    alignStackedMate(ws(), mate);
+    const float base = mateFace.translation.z;
+    expectPlacement(far->faces->frame, identity, {0, 0, base + c.partnerZ});
+    for (size_t k = 0; k < boards.size(); ++k)
+      expectPlacement(boards[k]->faces->frame, identity, {0, 0, base + c.layerZ[k]});
+  }
+}
+
+// A board lying the other way up is turned over onto the mate's anchor and
+// direction; a board whose design was placed in the pass stays.
+TEST_F(MateAlignment, AFlippedBoardIsTurnedOverOntoTheMatesAnchor) {
+  SceneDesign *a = addDesign(), *b = addDesign(), *e = addDesign();
+  a->caliper = 1.0f, b->caliper = 2.0f, e->caliper = 1.0f;
+  b->faces->frame = placedAt(5, 5, 5);
+  Mate* m = mateOn(a);
+  Mate* layer = mateOn(b);
+  Mate* again = mateOn(b);  // a second layer on b: b is placed once
+  again->anchor = {9, 9};
+  Mate* p = mateOn(e);
+  m->kind = p->kind = 4;
+  m->partner = p, p->partner = m;
+  layer->flipped = 1;
+  layer->angle = float(M_PI / 2);  // direction (0, 1)
+  layer->anchor = {2, 0};
+  m->stackMates = {m, layer, again, p};
+  m->stackSplit = 3;
+  m->stackCount = 4;
+  alignStackedMate(ws(), m);
+  // c = 0, sn = -1, sigma = -1: (2, 0) -> (0, -2), shifted by (0, 2); at
+  // -(1 + 2) / 2
+  expectPlacement(b->faces->frame, {{{0, -1, 0}, {-1, 0, 0}, {0, 0, -1}}}, {0, 2, -1.5f});
 }
 
 // After a mate is made the larger design stays where it is, whichever of
