@@ -24,6 +24,7 @@
 #include "engine/sections/tree_build.h"
 #include "fold/faces/face_mates.h"
 #include "fold/faces/fold_splitting.h"
+#include "fold/faces/fold_trace.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
@@ -169,6 +170,50 @@ TEST(FaceFinding, PanelWithOneCreaseHasTwoFacesAndOneFold) {
   EXPECT_NEAR(fold->angle, kFlatFoldAngle, 1e-5);
   EXPECT_NEAR(fold->middle.x, 50.0f, 0.005f);
   EXPECT_NEAR(fold->middle.y, 25.0f, 0.005f);
+}
+
+// Face finding hands each step's label to the fold trace, in order, with
+// the design (and the section where the step works on it).
+std::vector<std::string> tracedSteps;
+void recordStep(const char* label, const SceneDesign* design, const engine::ItemTreeNode* section) {
+  tracedSteps.push_back(std::string(label) + (design ? "" : " no design") + (section ? " +section" : ""));
+}
+
+TEST(FaceFinding, StepsAreHandedToTheFoldTrace) {
+  std::vector<Line> lines = {{0, 0, 100, 0, kCut},
+                             {100, 0, 100, 50, kCut},
+                             {100, 50, 0, 50, kCut},
+                             {0, 50, 0, 0, kCut},
+                             {50, 0, 50, 50, kCrease}};
+  tracedSteps.clear();
+  const FoldTraceHook before = installFoldTraceHook(&recordStep);
+  {
+    Found found(lines);
+    ASSERT_EQ(found.result.status, kFacesFound);
+  }
+  EXPECT_EQ(installFoldTraceHook(before), &recordStep);
+  const std::vector<std::string> expected = {"Find faces0",
+                                             "designsec +section",
+                                             "pdesseltree +section",
+                                             "Folds A",
+                                             "Faces found",
+                                             "Faces C",
+                                             "Folds C",
+                                             "Non followed creases +section",
+                                             "Find interior faces",
+                                             "Folds D",
+                                             "Remove face backtrack",
+                                             "Find interior loops",
+                                             "Folds G",
+                                             "Remove thin faces",
+                                             "Folds H",
+                                             "Get face holes",
+                                             "Find faces result"};
+  EXPECT_EQ(tracedSteps, expected);
+  // With the hook that does nothing installed again, nothing is recorded.
+  tracedSteps.clear();
+  { Found again(lines); }
+  EXPECT_TRUE(tracedSteps.empty());
 }
 
 TEST(FaceFinding, PiecesOfOneCreaseAcrossAWindowAreNumbered) {
