@@ -48,8 +48,7 @@ bool contains(const std::vector<SceneDesign*>& list, const SceneDesign* design) 
 bool selectedForRemoval(const FoldSelectionEntry* list, const SceneDesign* design) {
   for (const FoldSelectionEntry* e = list; e; e = e->nextGroup) {
     if (e->design == design) return true;
-    if (!e->mesh && e->design && e->design->solidModel && e->design->solidModel == design->solidModel)
-      return true;
+    if (!e->mesh && e->design && e->design->solidModel && e->design->solidModel == design->solidModel) return true;
   }
   return false;
 }
@@ -70,8 +69,8 @@ void freeMarks(GlueMark** head, const SceneDesign* design, const Face* face) {
 // pair recorded once in the step, so that undoing the removal connects it
 // again. Detaching releases what the connection made; disconnecting frees
 // the remaining side.
-void detachRemovedMates(EngineContext* workspace, StateSnapshot* step,
-                        const std::vector<SceneDesign*>& removed, int32_t recordMode) {
+void detachRemovedMates(EngineContext* workspace, StateSnapshot* step, const std::vector<SceneDesign*>& removed,
+                        int32_t recordMode) {
   std::vector<const Mate*> seen;
   const auto once = [&seen](const Mate* m) {
     for (const Mate* s : seen)
@@ -149,8 +148,7 @@ void handGeometryOver(EngineContext* workspace, Scene3D* scene, SceneDesign* rem
     }
     bindDesignSections(workspace);
     for (SceneDesign* other = scene->designs; other; other = other->nextDesign)
-      if (other->masterDesign == d && !other->solidModel && other->faces)
-        rebindFaceSections(workspace, other);
+      if (other->masterDesign == d && !other->solidModel && other->faces) rebindFaceSections(workspace, other);
     return;
   }
 }
@@ -184,8 +182,7 @@ int32_t deleteSceneDesigns(EngineContext* workspace, StateSnapshot* step, bool r
   (void)sceneItemNumberStep(workspace, &sectionStep);
   const FoldSelectionEntry* selection = scene->selectedDesigns;
   // The step can give every dimension back as it was.
-  for (Dimension3D* d = scene->dimensions; step && d; d = d->next)
-    recordDimensionInStep(step, d, kRecordDimensionCopy);
+  for (Dimension3D* d = scene->dimensions; step && d; d = d->next) recordDimensionInStep(step, d, kRecordDimensionCopy);
 
   bool any = false;
   for (SceneDesign* d = scene->designs; d && !any; d = d->nextDesign)
@@ -200,9 +197,8 @@ int32_t deleteSceneDesigns(EngineContext* workspace, StateSnapshot* step, bool r
   int32_t position = 1;
   for (SceneDesign** link = &scene->designs; *link; ++position) {
     SceneDesign* design = *link;
-    ItemTreeNode* section = scene->sceneSection
-                                ? childNamed(scene->sceneSection, ("D" + std::to_string(position)).c_str())
-                                : nullptr;
+    ItemTreeNode* section =
+        scene->sceneSection ? childNamed(scene->sceneSection, ("D" + std::to_string(position)).c_str()) : nullptr;
     if (section) engine::unlinkItemNode(section);
     if (selection && !selectedForRemoval(selection, design)) {
       keptSections.push_back(section);
