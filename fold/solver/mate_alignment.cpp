@@ -9,11 +9,13 @@
 #include <span>
 #include <vector>
 
+#include "fold/faces/mate_geometry.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/design_moves.h"
+#include "fold/scene/mate_queries.h"
 #include "fold/scene/mated_groups.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
@@ -87,8 +89,27 @@ bool endsStack(const Mate* mate) {
   return mate->kind == 6 || mate->kind == 10;
 }
 
+// Where a stacked layer is taken on its face: the start of its line and
+// the line's direction there.
+engine::Point2D anchorPoint(const Mate* mate) {
+  return mate->anchor1;
+}
 engine::Point2D anchorDirection(const Mate* mate) {
-  return {std::cos(mate->angle), std::sin(mate->angle)};
+  return mate->secondDirection;
+}
+
+Frame3D faceFrameAtAnchor(const Mate* mate) {
+  Frame3D frame = identityFrame();
+  if (!mate->face || !curvedFaceTangent(mate->design, mate->face, anchorPoint(mate), &frame))
+    frame = identityFrame();
+  return frame;
+}
+
+// A layer's anchors and frame taken again from its line, when it has one.
+void refreshLayer(Mate* layer) {
+  if (!layer->items) return;
+  if (computeMateAnchor(layer->kind, layer->items, &layer->anchor2, &layer->anchor1, &layer->secondDirection))
+    setMateFrame(layer);
 }
 
 // Lays a stacked layer's design on the reference mate's face at the layer's
@@ -101,12 +122,12 @@ void placeStackLayer(const Mate* layer, const Mate* reference, float offset, con
   const engine::Point2D r = anchorDirection(reference);
   const float c = w.x * r.x + w.y * r.y;
   const float sn = w.x * r.y - w.y * r.x;
-  const engine::Point2D a = layer->anchor;
+  const engine::Point2D a = anchorPoint(layer);
   const engine::Point2D q{c * a.x - sigma * sn * a.y, sn * a.x + sigma * c * a.y};
   Frame3D lay = identityFrame();
   lay.rotation = {{{c, sn, 0.0f}, {-sigma * sn, sigma * c, 0.0f}, {0.0f, 0.0f, sigma}}};
-  lay.translation = {reference->anchor.x - q.x, reference->anchor.y - q.y, -offset};
-  Frame3D move = compose(compose(inverse(faceFrameAt(layer)), lay), onReference);
+  lay.translation = {anchorPoint(reference).x - q.x, anchorPoint(reference).y - q.y, -offset};
+  Frame3D move = compose(compose(inverse(faceFrameAtAnchor(layer)), lay), onReference);
   engine::orthonormalize3D(&move);
   transformDesign3D(move, layer->design);
 }
@@ -128,16 +149,20 @@ void alignStackedMate(engine::EngineContext*, Mate* mate) {
   std::array<float, kMateStackLayers> offset{};
   float ownDepth = 0.0f, partnerDepth = 0.0f;
   int32_t ownEnd = 0, partnerEnd = split;
-  for (int32_t k = 0; k < split && layer(k); ownEnd = ++k)
+  for (int32_t k = 0; k < split && layer(k); ownEnd = ++k) {
+    refreshLayer(layer(k));
     if (k > 0) {
       offset[size_t(k)] = offset[size_t(k - 1)] + (caliper(k) + caliper(k - 1)) / 2.0f;
       ownDepth += caliper(k);
     }
-  for (int32_t k = split; k < count && layer(k); partnerEnd = ++k)
+  }
+  for (int32_t k = split; k < count && layer(k); partnerEnd = ++k) {
+    refreshLayer(layer(k));
     if (k > split) {
       offset[size_t(k)] = offset[size_t(k - 1)] + (caliper(k) + caliper(k - 1)) / 2.0f;
       partnerDepth += caliper(k);
     }
+  }
   int32_t own = 0;
   for (int32_t k = 0; k < ownEnd; ++k)
     if (layer(k) == mate) own = k;
@@ -176,7 +201,8 @@ void alignStackedMate(engine::EngineContext*, Mate* mate) {
   Frame3D b = mateFrameInDesign(partner);
   if (split >= 2) a.translation.z = -u;
   if (count - split >= 2) b.translation.z = -e;
-  Frame3D move = compose(compose(inverse(faceFrameAt(partner)), compose(inverse(b), a)), faceFrameAt(mate));
+  Frame3D move =
+      compose(compose(inverse(faceFrameAtAnchor(partner)), compose(inverse(b), a)), faceFrameAtAnchor(mate));
   engine::orthonormalize3D(&move);
   transformDesign3D(move, partner->design);
 
@@ -184,7 +210,7 @@ void alignStackedMate(engine::EngineContext*, Mate* mate) {
   // partner's from the partner.
   const auto placeSide = [&](const Mate* reference, int32_t first, int32_t end) {
     std::vector<const SceneDesign*> placed{reference->design};
-    const Frame3D onReference = faceFrameAt(reference);
+    const Frame3D onReference = faceFrameAtAnchor(reference);
     for (int32_t k = first; k < end; ++k) {
       const Mate* s = layer(k);
       if (!s || s == reference || !s->design ||

@@ -34,7 +34,10 @@ inline constexpr int16_t kMatePlainKindLimit = 3;
 // frame on its face (a design without faces takes it as its placement), and
 // an open undo step records the target first.
 void alignMatedDesign(engine::EngineContext* workspace, Mate* mate);
-// The stacked form. The mate's stackSplit layers lie on its own side, the
+// The stacked form. Each layer (a stacked mate) is taken at the start of its
+// line in the line's direction (anchor1, secondDirection), both read again
+// from its line with its frame when it has one. The mate's stackSplit
+// layers lie on its own side, the
 // layers from there to stackCount on its partner's (a null layer ends its
 // side early); each layer lies half the two boards' calipers from the one
 // before it. The partner's design moves so that the partner's frame meets

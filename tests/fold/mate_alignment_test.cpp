@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/fold.h"
@@ -183,6 +184,8 @@ TEST_F(MateAlignment, StackedBoardsLieHalfTheirCalipersApart) {
     partner->kind = c.partnerKind, partner->sideFlag = c.partnerSide;
     mate->partner = partner, partner->partner = mate;
     const Frame3D mateFace = mate->design->faces->frame;
+    for (Mate* l : layers) l->secondDirection = {1, 0};
+    partner->secondDirection = {1, 0};
     for (size_t k = 0; k < layers.size(); ++k) mate->stackMates[k] = layers[k];
     mate->stackSplit = int16_t(layers.size());
     mate->stackMates[layers.size()] = partner;
@@ -196,7 +199,8 @@ TEST_F(MateAlignment, StackedBoardsLieHalfTheirCalipersApart) {
 }
 
 // A board lying the other way up is turned over onto the mate's anchor and
-// direction; a board whose design was placed in the pass stays.
+// direction, read from its line; a board whose design was placed in the
+// pass stays.
 TEST_F(MateAlignment, AFlippedBoardIsTurnedOverOntoTheMatesAnchor) {
   SceneDesign *a = addDesign(), *b = addDesign(), *e = addDesign();
   a->caliper = 1.0f, b->caliper = 2.0f, e->caliper = 1.0f;
@@ -204,13 +208,13 @@ TEST_F(MateAlignment, AFlippedBoardIsTurnedOverOntoTheMatesAnchor) {
   Mate* m = mateOn(a);
   Mate* layer = mateOn(b);
   Mate* again = mateOn(b);  // a second layer on b: b is placed once
-  again->anchor = {9, 9};
+  again->anchor1 = {9, 9};
   Mate* p = mateOn(e);
   m->kind = p->kind = 4;
   m->partner = p, p->partner = m;
   layer->flipped = 1;
-  layer->angle = float(M_PI / 2);  // direction (0, 1)
-  layer->anchor = {2, 0};
+  layer->items = engine::makeLine({2, 0}, {2, 5});  // taken at (2, 0) along (0, 1)
+  m->secondDirection = p->secondDirection = again->secondDirection = {1, 0};
   m->stackMates = {m, layer, again, p};
   m->stackSplit = 3;
   m->stackCount = 4;
