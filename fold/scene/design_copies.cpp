@@ -232,7 +232,8 @@ void* mappedElement(const SceneDesign* source, SceneDesign* target, void* elemen
 
 // Each mate of the source copied onto the copy, on the copy's face and
 // fold in the same places; a partner on another design is not taken over
-// (the copy's mate starts open), partners within the source are linked by
+// (the copy's mate starts open, with no boards stacked on it), partners
+// within the source are linked by
 // copyMateLinks. Display data is made again when the copy is drawn.
 void copyDesignMates(const SceneDesign* source, SceneDesign* copy) {
   for (const Mate* m = source->mates; m; m = m->nextInDesign) {
@@ -245,6 +246,8 @@ void copyDesignMates(const SceneDesign* source, SceneDesign* copy) {
     mate->mateFold = nullptr;
     mate->partner = nullptr;
     mate->partnerSlots = {};
+    mate->stackMates = {};
+    mate->stackSplit = mate->stackCount = 0;
     mate->foldGroupLinks = {};
     mate->driven = {};
     mate->slotRefs = {};

@@ -128,6 +128,9 @@ TEST_F(DesignCopies, CopyTakesItsOwnMatesAndClosureRecords) {
   out->partner = there;
   out->otherDesign = other;
   out->state = 1;
+  out->stackMates = {out, there};  // a board stacked on the other design
+  out->stackSplit = 1;
+  out->stackCount = 2;
   FoldGroup* group = newFoldGroup();
   group->kind = 4;
   group->folds[0] = foldAt(source, 2);
@@ -170,6 +173,8 @@ TEST_F(DesignCopies, CopyTakesItsOwnMatesAndClosureRecords) {
   EXPECT_EQ(cout->partner, nullptr);
   EXPECT_EQ(cout->otherDesign, nullptr);
   EXPECT_EQ(cout->state, 0);
+  EXPECT_EQ(cout->stackCount, 0);  // nor the boards stacked on it
+  EXPECT_EQ(cout->stackMates[1], nullptr);
   EXPECT_EQ(there->partner, nullptr);  // the other design's mate is not touched
   // The copy's faces list the copy's mates; the source's keep their own.
   EXPECT_EQ(copy2->mates, ca);
