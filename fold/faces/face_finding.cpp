@@ -777,10 +777,12 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
     collectLongItems(request.scene, request.workspace, request.designTransform, design);
   if (sectionMates && design->faces) attachSectionMates(sectionMates.release(), design);
   if (!request.skipFaceContents) {
-    int16_t backPrintClass = 0;
-    (void)collectFaceGraphics(request.section, design->faces, kInteriorLines, &result.printClass, &backPrintClass);
-    int16_t sidePrintClass = 0;
-    (void)collectFaceGraphics(request.section, design->faces, kPrintedSide, &sidePrintClass, &backPrintClass);
+    // Both runs report the background classes; the printed side's, the
+    // later, tells the print side from the back.
+    (void)collectFaceGraphics(request.section, design->faces, kInteriorLines, &result.printClass,
+                              &result.backPrintClass);
+    (void)collectFaceGraphics(request.section, design->faces, kPrintedSide, &result.printClass,
+                              &result.backPrintClass);
   }
   traceFoldStep("Get face holes", design);
 

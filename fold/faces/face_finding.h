@@ -90,7 +90,10 @@ struct FaceFindResult {
   bool noCreases = false;  // the design has no fold of its own
   int dimple = 0;          // the design's "DIMPLE", whole
   int droppedFolds = 0;    // folds that part no two faces
-  int16_t printClass = 0;  // the class of the print background section, 0 none
+  // The classes of the print and back-print background sections of the
+  // printed side's run, 0 none.
+  int16_t printClass = 0;
+  int16_t backPrintClass = 0;
 };
 
 // Finds the faces and folds of the design section into the design (whose

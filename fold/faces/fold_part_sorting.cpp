@@ -287,7 +287,11 @@ void FoldPartSorter::enterSection(Item* item) {
   ItemTreeNode* parent = slot.current ? slot.current : layerSection(slot);
   ItemTreeNode* copy = engine::newNamedSectionNode(name.c_str());
   engine::defineSection(copy, name.c_str(), number, parent);
-  if (copy->record) copy->record->sectionClass = section->typeCode;
+  if (copy->record) {
+    copy->record->sectionClass = section->typeCode;
+    copy->record->marginMode = section->marginMode;  // print sections keep their margin
+    copy->record->margin = section->margin;
+  }
   slot.current = copy;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/colour_model.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
@@ -16,6 +17,7 @@
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/drawing/colour_table.h"
 #include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
@@ -34,6 +36,7 @@
 #include "fold/faces/fold_part_sorting.h"
 #include "fold/mesh/display_release.h"
 #include "fold/model/face.h"
+#include "fold/model/material_colours.h"
 #include "fold/model/fold.h"
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
@@ -326,6 +329,29 @@ void applyPartBoard(const engine::BoardRecord* board, SceneDesign* design) {
   design->boardDatabaseName = board->description;
 }
 
+// Failures up to this one are the part's own; the lines of the part's
+// marker type show where a later one lies.
+constexpr int32_t kLastEarlyFailure = 7;
+constexpr int16_t kMarkedLineType = 100;
+
+// A print background section of class 1000 + n colours its side with the
+// workspace's colour n (its base and its shade); nothing for no class or a
+// colour the workspace does not define.
+void colourSideFromClass(EngineContext* workspace, int16_t sectionClass, MaterialColours* side) {
+  if (sectionClass <= 0 || !workspace) return;
+  engine::InkPercent inks;
+  if (!engine::getCmykColour(workspace, sectionClass % 1000, inks)) return;
+  setMaterialBaseColour(static_cast<uint32_t>(engine::cmykToColorref(inks)), side);
+}
+
+// Copies of the part's lines of the marker type (100) onto the list.
+void appendMarkedLines(const ItemTreeNode* part, Item** list) {
+  engine::forEachItemBelow(part, [&](const Item* item) {
+    if (item->typeCode == kMarkedLineType && engine::isLineKind(item->kind))
+      engine::appendItem(list, engine::copyItem(item));
+  });
+}
+
 // A design of thick board without flutes is shown with its thickness.
 bool wantsThickness(const SceneDesign* design) {
   const bool flutes =
@@ -385,11 +411,16 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
       (void)engine::appendItemChain(rejected, problemItems);
     else
       engine::freeItemList(&rejected);
+    // A late failure shows the part's marked lines.
+    if (problemItems && *status > kLastEarlyFailure) appendMarkedLines(request.partSection, problemItems);
     dropUnfiledPrintSections(design);
     removeLastDesign(workspace, design);
     return nullptr;
   }
   engine::freeItemList(&rejected);
+  // A print background gives its side the colour its class names.
+  colourSideFromClass(request.designWorkspace, found.printClass, &design->outsideMaterial);
+  colourSideFromClass(request.designWorkspace, found.backPrintClass, &design->insideMaterial);
 
   const int32_t position = sceneDesignNumber(scene, design);
   ensureUnfoldedSection(workspace);

@@ -15,6 +15,7 @@
 #include "engine/base/item.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/drawing/colour_table.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
 #include "engine/geometry/item_list.h"
@@ -392,6 +393,94 @@ TEST_F(DesignLoading, EveryRefusedCreaseIsHandedBack) {
   engine::freeItemList(&result.problemItems);
   EXPECT_EQ(countSceneDesigns(scene3d()), 0);
   engine::releaseWorkspace(&bent);
+}
+
+// A print background section of a colour class colours the outside of the
+// loaded design with that colour of the flat design (base and 30 percent
+// shade).
+TEST_F(DesignLoading, APrintBackgroundColoursItsSide) {
+  engine::EngineContext flat;
+  engine::constructWorkspace(&flat);
+  flat.root = engine::newNamedSectionNode("");
+  auto section = [](ItemTreeNode* parent, const char* name, int16_t number) {
+    ItemTreeNode* node = engine::newNamedSectionNode(name);
+    engine::defineSection(node, name, number, parent);
+    return node;
+  };
+  ItemTreeNode* u = section(section(flat.root, "S", 100), "U", 100);
+  ItemTreeNode* cuts = section(u, "CUT", 100);
+  const engine::Point2D corners[] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+  for (int k = 0; k < 4; ++k) {
+    Item* line = engine::makeLine(corners[k], corners[(k + 1) % 4]);
+    line->typeCode = kCut;
+    line->number = static_cast<int16_t>(100 * (k + 1));
+    engine::addItemToSection(line, cuts, nullptr);
+  }
+  ItemTreeNode* background = section(u, "BG1", 300);
+  background->record->sectionClass = 1005;
+  background->record->marginMode = 10;
+  Item* art = engine::makeLine({5, 5}, {95, 5});
+  art->typeCode = 3;
+  art->number = 100;
+  engine::addItemToSection(art, background, nullptr);
+  engine::MergeColourEntry red;
+  red.inks = {0.0, 100.0, 100.0, 0.0};
+  engine::storeColourVariables(&flat, 5, red);
+  engine::setSectionCursor(&flat, flat.root, &flat.currentSection);
+
+  DesignLoadResult result;
+  SceneDesign* design = loadDesignInto3D(&scene, &flat, view.get(), &result);
+  ASSERT_NE(design, nullptr);
+  // (0, 100, 100, 0) is pure red, red in the low byte.
+  EXPECT_EQ(design->outsideMaterial.baseColour, 0x0000FFu);
+  EXPECT_EQ(design->outsideMaterial.shadedColour, 0x00004Cu);  // 255 x 0.3, cut
+  EXPECT_NE(design->insideMaterial.baseColour, 0x0000FFu);     // no back background
+  dropPendingDesigns(&scene);
+  engine::freeItemList(&result.problemItems);
+  engine::releaseWorkspace(&flat);
+}
+
+// A part whose faces fail late (a curved straight crease) hands back its
+// lines of the marker type 100 with the refused crease.
+TEST_F(DesignLoading, ALateFailureHandsBackThePartsMarkedLines) {
+  ItemTreeNode* part = engine::newNamedSectionNode(" ");
+  const engine::Point2D corners[] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+  for (int k = 0; k < 4; ++k) {
+    Item* line = engine::makeLine(corners[k], corners[(k + 1) % 4]);
+    line->typeCode = kCut;
+    line->number = static_cast<int16_t>(100 * (k + 1));
+    engine::addItemToSection(line, part, nullptr);
+  }
+  Item* marked = engine::makeLine({10, 10}, {20, 10});
+  marked->typeCode = 100;
+  marked->number = 500;
+  engine::addItemToSection(marked, part, nullptr);
+  engine::LineItem* arc = engine::makeLine({50, 0}, {50, 50});
+  arc->geometry = engine::segmentWithSweep({50, 0}, {50, 50}, 0.5f);
+  arc->typeCode = 206;
+  arc->number = 600;
+  engine::addItemToSection(arc, part, nullptr);
+
+  ScenePlacementRecord placement;
+  AddDesignRequest request;
+  request.sceneWorkspace = &scene;
+  request.designWorkspace = &carton;
+  request.partSection = part;
+  request.placement = &placement;
+  int32_t status = 0;
+  Item* problems = nullptr;
+  EXPECT_EQ(addDesignToScene(request, &status, &problems), nullptr);
+  EXPECT_EQ(status, 13);
+  int refused = 0, markedBack = 0;
+  for (const Item* item = problems; item; item = item->next) {
+    refused += item->typeCode == 206;
+    markedBack += item->typeCode == 100;
+  }
+  EXPECT_GE(refused, 1);
+  EXPECT_EQ(markedBack, 1);
+  EXPECT_EQ(countSceneDesigns(scene3d()), 0);
+  engine::freeItemList(&problems);
+  engine::freeItemTree(&part);
 }
 
 // The problem items sorted for the caller: cut lines of type 2 and then 4,
