@@ -76,7 +76,7 @@ struct FaceFindRequest {
   // 0 trims a face with too many holes down; above 0 such a face fails with
   // kDesignTooComplex.
   int holeLimitMode = 0;
-  bool skipFaceContents = false;  // set: the lines inside faces are not gathered
+  bool skipFaceContents = false;             // set: the lines inside faces are not gathered
   engine::Item** rejectedCreases = nullptr;  // out: the refused creases (status 13)
   // The crease copies the sorting into fold parts recorded, with their
   // identities; null when the section was not sorted.
