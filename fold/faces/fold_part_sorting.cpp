@@ -704,7 +704,25 @@ void FoldPartSorter::fitCreases(int32_t n) {
   Item* marks = nullptr;
   markCollinearGaps(slot.part, &creases, tolerances_.gapTolerance, &marks);
   checkOverlapsOf(&creases);
-  closeCreaseGaps(slot.part, tolerances_.creaseExtension, tolerances_.gapTolerance, &creases, &marks);
+  // Creases touching nothing come back as chains of their own when chains
+  // are asked for. The list holds the parts' chains in part order: this
+  // part's run (the chains a crease may lie on) is taken out and put back
+  // with the chains added to it.
+  engine::Chain* all = result_->chains.release();
+  engine::Chain** runStart = &all;
+  while (*runStart && (*runStart)->userWord < n) runStart = &(*runStart)->next;
+  engine::Chain** runEnd = runStart;
+  while (*runEnd && (*runEnd)->userWord == n) runEnd = &(*runEnd)->next;
+  engine::Chain* rest = *runEnd;
+  *runEnd = nullptr;
+  engine::Chain* own = *runStart;
+  *runStart = nullptr;
+  closeCreaseGaps(slot.part, tolerances_.creaseExtension, tolerances_.gapTolerance, &creases,
+                  request_.wantChains ? &own : nullptr, nullptr, &marks);
+  for (engine::Chain* chain = own; chain; chain = chain->next) chain->userWord = n;
+  engine::appendChainList(rest, &own);
+  engine::appendChainList(own, &all);
+  result_->chains.reset(all);
   Item* handedBack = result_->handedBack.release();
   while (marks) {
     Item* next = marks->next;

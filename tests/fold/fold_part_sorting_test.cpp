@@ -377,6 +377,7 @@ TEST_F(FoldPartSorting, LinesOfTheFoldKindsBecomeChains) {
     line(creases, 200, 100, 40, 100, 80, kCrease);  // a tear line in two pieces
     line(creases, 210, 100, 80, 100, 120, kCrease);
     line(creases, 300, 30, 40, 30, 120, kCrease);  // a tear crease
+    line(creases, 400, 45, 90, 45, 95, kCrease);   // touching nothing
     setNumber("FOLDA.NTEAR", 2);
     setText("FOLDA.TEAR.I1$", "(S:U:CREASE,2.00)");
     setText("FOLDA.TEAR.I2$", "(S:U:CREASE,2.10)");
@@ -386,7 +387,16 @@ TEST_F(FoldPartSorting, LinesOfTheFoldKindsBecomeChains) {
     FoldPartsResult result = sort(false, wanted);
     ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
     ASSERT_NE(p0, nullptr);
-    EXPECT_EQ(linesIn(childNamed(p0, "CREASES")).size(), 2u) << wanted;
+    // The loose crease is set aside; with chains asked for it is a chain of
+    // its own copy (layer 6) and stays as a line of type 0.
+    const std::vector<const LineItem*> kept = linesIn(childNamed(p0, "CREASES"));
+    std::vector<int16_t> types;
+    for (const LineItem* l : kept) {
+      if (std::fabs(l->geometry.start.x - 45) >= 0.005f) continue;
+      types.push_back(l->typeCode);
+      EXPECT_EQ(l->pen, 257);
+    }
+    EXPECT_EQ(types, std::vector<int16_t>{int16_t(wanted ? 0 : kCrease)});
     if (!wanted) {
       EXPECT_FALSE(result.chains) << wanted;
       continue;
@@ -405,9 +415,9 @@ TEST_F(FoldPartSorting, LinesOfTheFoldKindsBecomeChains) {
       seen.push_back({n, first->typeCode, first->pen, first->geometry.start.x});
       EXPECT_EQ(chain->userWord, 0);
     }
-    ASSERT_EQ(seen.size(), 3u);
-    const Seen expected[] = {{1, 205, 0, 10}, {2, kCrease, 3, 100}, {1, kCrease, 4, 30}};
-    for (size_t k = 0; k < 3; ++k) {
+    ASSERT_EQ(seen.size(), 4u);
+    const Seen expected[] = {{1, 205, 0, 10}, {2, kCrease, 3, 100}, {1, kCrease, 4, 30}, {1, kCrease, 6, 45}};
+    for (size_t k = 0; k < 4; ++k) {
       EXPECT_EQ(seen[k].items, expected[k].items) << k;
       EXPECT_EQ(seen[k].type, expected[k].type) << k;
       EXPECT_EQ(seen[k].layer, expected[k].layer) << k;
