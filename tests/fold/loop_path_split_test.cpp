@@ -88,6 +88,25 @@ TEST(SplitLoopAlongPath, ThroughAChainEachHalfTakesOneSide) {
   engine::freeLoopList(&output);
 }
 
+// A wide clockwise chain closing the path at the square's corner (100,
+// 100): the halves hold 2200 and 4800 (worked by hand), the chain, no
+// narrow piece, follows them as a counterclockwise region of its own (3000).
+TEST(SplitLoopAlongPath, AChainThroughACornerClosesThePath) {
+  Loop* loops = loopOf({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true);
+  Loop* first = loopOf({{50, 0}, {50, 20}}, false);
+  Loop* candidates = first;
+  Loop* chains = loopOf({{40, 20}, {40, 80}, {100, 100}, {80, 40}, {60, 20}}, true);
+  Loop* output = nullptr;
+  ASSERT_TRUE(splitLoopAlongPath(loops, first, &loops, &chains, &candidates, &output));
+  ASSERT_EQ(engine::countLoops(loops), 3);
+  expectRing(loops->items, 2200.0);
+  expectRing(loops->next->items, 4800.0);
+  expectRing(loops->next->next->items, 3000.0);
+  EXPECT_EQ(engine::countLoops(output), 2);
+  engine::freeLoopList(&loops);
+  engine::freeLoopList(&output);
+}
+
 TEST(SplitLoopAlongPath, ATraceThatStopsLeavesTheLoop) {
   Loop* loops = loopOf(kSquare, true);
   Loop* first = loopOf({{5, 0}, {5, 3}}, false);
