@@ -33,6 +33,7 @@
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/outline_cleanup.h"
 #include "fold/faces/outline_cleanups.h"
+#include "fold/faces/part_lines.h"
 
 namespace fold {
 
@@ -46,6 +47,7 @@ using engine::LineItem;
 constexpr float kShortest = 0.005f;
 constexpr float kPartOverlapTolerance = 0.025f;
 constexpr float kNarrowBend = 0.49f;
+constexpr int16_t kUserLineTypeBase = 40;
 constexpr float kChainTurnLimit = 0.2617994f;  // 15 degrees
 constexpr int16_t kDSectionNumber = 50;        // 0.50
 constexpr int16_t kSubSectionStep = 10;        // 0.10 after the part's last item
@@ -162,6 +164,7 @@ class FoldPartSorter {
   int32_t sourceNumber_ = 0;
   int16_t sourceClass_ = 0;
   int16_t sourceItem_ = 0;
+  int32_t edgeBandType_ = 0;  // the definition number of the last edge-band line met (0 none)
 };
 
 void FoldPartSorter::freeSlot(PartSlot& slot) {
@@ -221,6 +224,9 @@ void FoldPartSorter::run() {
     engine::endItemScan(&scan);
   }
 
+  if (request_.wantLineTypes)
+    result_->lineTypes.reset(
+        buildLineTypeList(source, edgeBandType_, &result_->lineTypeCount, &result_->lineTypeColour));
   for (int32_t n = 0; n < kFoldPartSlots; ++n) finishSlot(n);
   if (creaseCopies_.head)
     for (int32_t n = 0; n < kFoldPartSlots; ++n) fitCreases(n);
@@ -517,6 +523,7 @@ void FoldPartSorter::takeLine(Item* item) {
       item->typeCode = 1;
     } else if (g == 16) {
       item->typeCode = 261;
+      edgeBandType_ = type - kUserLineTypeBase;
     } else if (g == 15) {
       slot.tapes.add(item);
       return;
@@ -757,6 +764,14 @@ void FoldPartSorter::fileParts() {
 }
 
 }  // namespace
+
+Item* buildLineTypeList(engine::EngineContext* workspace, int32_t typeNumber, int32_t* count,
+                        int32_t* colour) {
+  if (count) *count = 0;
+  Item* list = typeNumber > 0 ? loadLineTypeProfile(workspace, typeNumber, colour) : nullptr;
+  if (count) *count = engine::countItems(list);
+  return list;
+}
 
 void ChainListFree::operator()(engine::Chain* chains) const {
   engine::freeChainList(chains);

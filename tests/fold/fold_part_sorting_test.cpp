@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -24,8 +25,12 @@
 #include "engine/variables/variable_access.h"
 #include "fold/faces/crease_gaps.h"
 #include "fold/scene/fold_sections.h"
+#include "testkit/design_writer.h"
+#include "testkit/icode_writer.h"
+#include "testkit/line_type_defs.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "testkit/scratch_folder.h"
 
 namespace fold {
 namespace {
@@ -424,6 +429,49 @@ TEST_F(FoldPartSorting, LinesOfTheFoldKindsBecomeChains) {
       EXPECT_NEAR(seen[k].x, expected[k].x, 0.005f) << k;
     }
   }
+}
+
+// An edge-band line (a user type of generic type 16) gives the load its
+// line-type list: the profile its definition names, with its colour.
+TEST_F(FoldPartSorting, EdgeBandLinesGiveTheLineTypeList) {
+  const std::filesystem::path folder = testkit::testScratchFolder("edge-band-");
+  const std::string path = (folder / "band.xrq").string();
+  testkit::DesignWriter design("TOP");
+  design.number(100);
+  design.items().moveTo(0, 0).lineTo(4, 0).lineTo(4, 2).lineTo(0, 2).lineTo(0, 0);
+  ASSERT_TRUE(testkit::writeFileBytes(path, testkit::writeDesignWorkspace(design)));
+  testkit::setLineTypeCount(ws(), 1);
+  ASSERT_TRUE(testkit::setLineTypeMember(ws(), 1, "TCODE", 41));
+  ASSERT_TRUE(testkit::setLineTypeMember(ws(), 1, "EDGEBD", 1));
+  ASSERT_TRUE(testkit::setLineTypeMember(ws(), 1, "WIDTH", 3));
+  ASSERT_TRUE(testkit::setLineTypeMember(ws(), 1, "COLOR", 7));
+  ASSERT_TRUE(testkit::setLineTypeText(ws(), 1, "WNAME$", path));
+  ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+  ItemTreeNode* cuts = section(u, "CUT", 100);
+  cartonOutline(cuts);
+  line(cuts, 1000, 10, 60, 50, 60, 41);
+  for (const bool wanted : {true, false}) {
+    FoldPartsRequest request;
+    request.source = ws();
+    request.wantLineTypes = wanted;
+    FoldPartsResult result = prepareFoldParts(request);
+    EXPECT_EQ(result.lineTypes != nullptr, wanted);
+    EXPECT_EQ(result.lineTypeCount, wanted ? 4 : 0);
+    EXPECT_EQ(result.lineTypeColour, wanted ? 7 : 0);
+    // The line itself stays as a cut kept apart.
+    ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
+    ASSERT_NE(p0, nullptr);
+    int kept = 0;
+    const auto count = [&](ItemTreeNode* node, const auto& self) -> void {
+      engine::forEachEntry(node, [&](const engine::SectionEntry& entry) {
+        if (entry.item && entry.item->typeCode == 261) ++kept;
+        if (entry.section) self(entry.section, self);
+      });
+    };
+    count(p0, count);
+    EXPECT_EQ(kept, 1);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(FoldPartSorting, CreaseCopiesCarryTheSavedFoldTheyStandFor) {
