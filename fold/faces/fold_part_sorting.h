@@ -25,9 +25,9 @@
 // With chains asked for, the lines of the fold kinds of each part (tear
 // lines, "TEARF" creases, type 205, patterned lines kept whole but of the
 // wide kind) are chained and handed back, with the creases that touch
-// nothing as chains of their own. Not made here yet: the chains of the
-// creases and special rules, reference items of wide bends and V-notch
-// lines (a wide bend folds as its former type did). Lines of a part lying on one of its creases longer than
+// nothing as chains of their own. With a reference list, wide bends and
+// V-notch lines add their references. Not made here yet: the chains of the
+// creases and special rules. Lines of a part lying on one of its creases longer than
 // 25, when more than 20 of them do (a crease drawn over a row of cut pieces), are taken out of the part
 // before the creases are checked against it.
 //
@@ -76,6 +76,11 @@ struct FoldPartsRequest {
   // The profile of the design's edge-band line type comes back as its
   // line-type list (buildLineTypeList).
   bool wantLineTypes = false;
+  // In and out, or null: the references of the design's bends (wide bends
+  // and V-notch lines) are appended (makeBendReferences) and join the root;
+  // with any reference, bevel lines too narrow to bend are handed back with
+  // status 20 and bends that gave no reference with status 19.
+  engine::Item** references = nullptr;
 };
 
 struct FoldPartsResult {
@@ -90,12 +95,25 @@ struct FoldPartsResult {
   engine::EngineContext* foldStateSource = nullptr;  // the source, when identities were asked for
   float creaseExtension = 0.0f;
   int32_t partCount = 0;
-  int32_t status = 0;  // untouched (0) unless a builder reports one
+  int32_t status = 0;  // untouched (0) unless a builder reports one, or 19 or 20
 };
+
+inline constexpr int32_t kLeftOverBendStatus = 19;
+inline constexpr int32_t kNarrowBendStatus = 20;
 
 // Sorts the design; a design without any qualifying item still gives the
 // root (with no parts).
 FoldPartsResult prepareFoldParts(const FoldPartsRequest& request);
+
+// A reference item of a bend (a wide bend or a V-notch line) of the part:
+// a copy of its line or arc with marker 0 and the part's number as its
+// layer, appended to the references. A bend of another kind (a Bezier)
+// gives none: its copy goes to the left-over list (freed without one).
+void makeBendReferences(int32_t part, const engine::Item& bend, engine::Item** references,
+                        engine::Item** leftOver);
+// Copies of the references join the root section as items, numbered one
+// hundredth apart after its last entry.
+void addReferencesToRoot(const engine::Item* references, engine::ItemTreeNode* root);
 
 // The line-type list of a load: the profile design of the user line type
 // of that definition number ("TYPES.TP<n>.WNAME$", its colour from COLOR:

@@ -474,6 +474,92 @@ TEST_F(FoldPartSorting, EdgeBandLinesGiveTheLineTypeList) {
   std::filesystem::remove_all(folder);
 }
 
+// A V-notch line wide enough to bend (caliper 1 at 45 degrees: 1 wide)
+// stands for its bend in the references, which join the root; a bevel line
+// too narrow to bend then comes back with status 20. Without references, or
+// with none made, the narrow bevel line is only a crease.
+TEST_F(FoldPartSorting, BendReferencesAndNarrowBevelLines) {
+  setNumber("CAL", 1);
+  testkit::setLineTypeCount(ws(), 1);
+  ASSERT_TRUE(testkit::setLineTypeMember(ws(), 1, "TCODE", 41));
+  ASSERT_TRUE(testkit::setLineTypeMember(ws(), 1, "VNOTCH", 1));
+  ASSERT_TRUE(testkit::setLineTypeMember(ws(), 1, "VANGLE", 45));
+  ASSERT_TRUE(testkit::setLineTypeMember(ws(), 1, "GENTP", 2));
+  ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+  cartonOutline(section(u, "CUT", 100));
+  ItemTreeNode* creases = section(u, "CREASE", 200);
+  line(creases, 200, 100, 40, 100, 120, 267);  // a bevel line, too narrow
+  for (const bool vnotch : {false, true}) {
+    if (vnotch) line(creases, 100, 60, 40, 60, 120, 41);
+    for (const bool asked : {true, false}) {
+      Item* references = nullptr;
+      FoldPartsRequest request;
+      request.source = ws();
+      request.references = asked ? &references : nullptr;
+      FoldPartsResult result = prepareFoldParts(request);
+      const bool made = asked && vnotch;
+      ASSERT_EQ(references != nullptr, made) << vnotch << asked;
+      EXPECT_EQ(result.status, made ? kNarrowBendStatus : 0) << vnotch << asked;
+      int narrow = 0;
+      for (const Item* i = result.handedBack.get(); i; i = i->next) narrow += i->typeCode == 267;
+      EXPECT_EQ(narrow, made ? 1 : 0);
+      int onRoot = 0;
+      engine::forEachEntry(result.root.get(), [&](const engine::SectionEntry& entry) {
+        if (entry.item && entry.item->typeCode == 41) ++onRoot;
+      });
+      EXPECT_EQ(onRoot, made ? 1 : 0);
+      if (made) {
+        const LineItem* reference = engine::asLine(references);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->next, nullptr);
+        EXPECT_EQ(reference->typeCode, 41);
+        EXPECT_EQ(reference->pen, 0);  // part 0
+        EXPECT_NEAR(reference->geometry.start.x, 60.0f, 0.005f);
+      }
+      // Both lines still fold as creases.
+      ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
+      ASSERT_NE(p0, nullptr);
+      EXPECT_EQ(linesIn(childNamed(p0, "CREASES")).size(), vnotch ? 2u : 1u);
+      engine::freeItemList(&references);
+    }
+  }
+}
+
+// A bend that is no line or arc gives no reference: its copy comes back
+// with status 19.
+TEST(BendReferences, LinesGiveReferencesOthersAreLeftOver) {
+  Item* references = nullptr;
+  Item* leftOver = nullptr;
+  engine::ItemListPtr bend(engine::makeLineXY(0, 0, 10, 0));
+  bend->typeCode = 267;
+  engine::asLine(bend.get())->marker = 9;
+  makeBendReferences(3, *bend, &references, &leftOver);
+  auto* bezier = engine::newItemOf<engine::BezierItem>();
+  bezier->start = {0, 0};
+  bezier->control1 = {1, 1};
+  bezier->control2 = {2, 1};
+  bezier->end = {3, 0};
+  bezier->typeCode = 267;
+  engine::ItemListPtr curve(bezier);
+  makeBendReferences(3, *curve, &references, &leftOver);
+  ASSERT_NE(references, nullptr);
+  EXPECT_EQ(references->next, nullptr);
+  EXPECT_EQ(engine::asLine(references)->marker, 0);
+  EXPECT_EQ(references->pen, 3);
+  ASSERT_NE(leftOver, nullptr);
+  EXPECT_EQ(leftOver->kind, engine::ItemKind::Bezier);
+  engine::ItemTreePtr root(engine::newNamedSectionNode(" "));
+  addReferencesToRoot(references, root.get());
+  addReferencesToRoot(references, root.get());
+  std::vector<int16_t> numbers;
+  engine::forEachEntry(root.get(), [&](const engine::SectionEntry& entry) {
+    if (entry.item) numbers.push_back(entry.item->number);
+  });
+  EXPECT_EQ(numbers, (std::vector<int16_t>{1, 2}));
+  engine::freeItemList(&references);
+  engine::freeItemList(&leftOver);
+}
+
 TEST_F(FoldPartSorting, CreaseCopiesCarryTheSavedFoldTheyStandFor) {
   ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
   cartonOutline(section(u, "CUT", 100));
