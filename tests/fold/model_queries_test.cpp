@@ -12,6 +12,7 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/chains.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -254,6 +255,30 @@ TEST(ModelQueries, ClosurePanelsInOrderAlongTheClosure) {
   sortClosurePanels({nullptr, &faces[1], &faces[2], &faces[3]}, {1, 0}, &order);
   EXPECT_EQ(order, (std::array<int32_t, 4>{2, 1, 3, 0}));
   for (Face& f : faces) engine::freeItemList(&f.outline);
+}
+
+// Only partial-cut chains on layer 4 count, within 0.02 of the item's middle.
+TEST(ModelQueries, ItemsOnTheDesignsPartialCutChains) {
+  SceneDesign design;
+  const struct { int16_t type, layer; } chains[] = {{4, 4}, {9, 4}, {4, 3}, {1, 4}};
+  for (size_t k = 0; k < 4; ++k) {
+    engine::Chain* chain = engine::newChain();
+    chain->items = engine::makeLine({0, float(10 * k)}, {10, float(10 * k)});
+    chain->items->typeCode = chains[k].type;
+    chain->items->pen = chains[k].layer;
+    engine::appendChainList(chain, &design.outlineChains);
+  }
+  const struct {
+    float y;
+    bool on;
+  } cases[] = {{0.015f, true}, {0.03f, false}, {10, true}, {20, false}, {30, false}};
+  for (const auto& c : cases) {
+    engine::ItemListPtr item(engine::makeLine({4, c.y}, {6, c.y}));
+    EXPECT_EQ(itemOnDesignChain(&design, *item), c.on) << c.y;
+  }
+  EXPECT_FALSE(itemOnDesignChain(nullptr, *engine::ItemListPtr(engine::makeLine({4, 0}, {6, 0}))));
+  engine::freeChainList(design.outlineChains);
+  design.outlineChains = nullptr;
 }
 
 }  // namespace
