@@ -18,8 +18,11 @@
 #include "fold/faces/fold_queries.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/snapshot.h"
+#include "fold/scene/mate_services.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
 
@@ -376,6 +379,39 @@ bool itemOnDesignChain(const SceneDesign* design, const engine::Item& item) {
     if (engine::distanceToList(middle, first) <= kOnChain) return true;
   }
   return false;
+}
+
+bool framesNearlyEqual(const engine::Frame3D& a, const engine::Frame3D& b) {
+  constexpr float kRotation = 0.00001f;
+  constexpr float kTranslation = 0.015f;
+  for (size_t r = 0; r < 3; ++r)
+    for (size_t c = 0; c < 3; ++c)
+      if (!(std::fabs(a.rotation[r][c] - b.rotation[r][c]) <= kRotation)) return false;
+  return std::fabs(a.translation.x - b.translation.x) <= kTranslation &&
+         std::fabs(a.translation.y - b.translation.y) <= kTranslation &&
+         std::fabs(a.translation.z - b.translation.z) <= kTranslation;
+}
+
+bool snapshotUnchanged(engine::EngineContext* workspace, StateSnapshot* snapshot) {
+  constexpr float kAngle = 0.00001f;
+  if (!snapshot || !snapshot->mateStates || snapshot->faceStates) return false;
+  for (const DesignPlacement* p = snapshot->placements; p; p = p->next) {
+    const SceneDesign* design = p->design;
+    if (!design) continue;
+    const engine::Frame3D& now = design->baseFace ? design->baseFace->frame : design->frame;
+    if (framesNearlyEqual(now, p->frame)) continue;
+    // The design moved: the mates of the step on it look for their
+    // partners again.
+    for (MateState* state = snapshot->mateStates; state; state = state->next) {
+      Mate* mate = state->mate;
+      if (!mate || mate->design != design || state->refs[1]) continue;
+      if (mateServices().findPartnerMate) state->refs[1] = mateServices().findPartnerMate(workspace, mate);
+    }
+    return false;
+  }
+  for (const FoldState* state = snapshot->foldStates; state; state = state->next)
+    if (state->fold && !(std::fabs(state->fold->angle - state->angle) <= kAngle)) return false;
+  return true;
 }
 
 }  // namespace fold

@@ -22,6 +22,7 @@ struct Face;
 struct Fold;
 struct FoldSelectionEntry;
 struct SceneDesign;
+struct StateSnapshot;
 
 // Whether the fold has both faces and the narrower one's box lies strictly
 // inside the wider one's.
@@ -97,5 +98,18 @@ bool testFaceCutLines(engine::EngineContext* workspace, const SceneDesign* desig
 // (its outline chains) whose first item is a partial cut (line type 4 or 9)
 // on layer 4.
 bool itemOnDesignChain(const SceneDesign* design, const engine::Item& item);
+
+// Whether two frames agree within 0.00001 in every rotation value and 0.015
+// in every translation value.
+bool framesNearlyEqual(const engine::Frame3D& a, const engine::Frame3D& b);
+
+// Whether the scene still stands as the snapshot recorded it: false for a
+// snapshot without mates or with face states. Each placed design is
+// compared by its current frame (its base face's, else its own): at the
+// first that moved, its mates in the snapshot whose partner slot is empty
+// have their partner searched again (the mate services' search) and the
+// answer is false. Otherwise true when every fold's angle lies within
+// 0.00001 of the angle recorded for it.
+bool snapshotUnchanged(engine::EngineContext* workspace, StateSnapshot* snapshot);
 
 }  // namespace fold
