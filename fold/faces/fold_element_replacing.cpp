@@ -22,6 +22,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
 
 namespace fold {
 
@@ -52,18 +53,27 @@ Item* longerPart(const Item* outline, Point2D p, Point2D q) {
   return first;
 }
 
-// The face's outline becomes the list (taken over).
-void setFaceOutline(engine::EngineContext* workspace, Face* face, Item* outline) {
+// The face's outline becomes the list (taken over); the faces of the
+// design's copies that share the old outline take the new one.
+void setFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face, Item* outline) {
+  const Item* old = face->outline;
   if (!face->outlineSection) {
     engine::freeItemList(&face->outline);
     face->outline = outline;
-    return;
+  } else {
+    face->outline = nullptr;
+    engine::clearItemNode(face->outlineSection);
+    if (!engine::insertNumberedItems(workspace, &outline, face->outlineSection, kNumberLimit))
+      engine::freeItemList(&outline);
+    engine::collectItemNodes(face->outlineSection, &face->outline);
   }
-  face->outline = nullptr;
-  engine::clearItemNode(face->outlineSection);
-  if (!engine::insertNumberedItems(workspace, &outline, face->outlineSection, kNumberLimit))
-    engine::freeItemList(&outline);
-  engine::collectItemNodes(face->outlineSection, &face->outline);
+  const Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
+  const int32_t index = getFaceIndex(design, face);
+  for (SceneDesign* d = scene ? scene->designs : nullptr; d && index > 0; d = d->nextDesign) {
+    if (d == design || d->masterDesign != design) continue;
+    Face* own = getNthFace(d->faces, index);
+    if (own && own->outline == old) own->outline = face->outline;
+  }
 }
 
 Point2D lineDirection(Point2D from, Point2D to) {
@@ -125,8 +135,8 @@ void replaceFoldElement(engine::EngineContext* workspace, SceneDesign* design, F
         engine::pointDistance(pathStart, partStart) < engine::pointDistance(pathEnd, partStart);
     joinListsIntoLoop(reverseFirst, *path, &partA);
     joinListsIntoLoop(!reverseFirst, *path, &partB);
-    setFaceOutline(workspace, first, partA);
-    setFaceOutline(workspace, second, partB);
+    setFaceOutline(workspace, design, first, partA);
+    setFaceOutline(workspace, design, second, partB);
   } else {
     engine::freeItemList(&partA);
     engine::freeItemList(&partB);

@@ -21,7 +21,8 @@ struct SceneDesign;
 // each part again (joinListsIntoLoop): reversed for the first face when it
 // starts nearer that part's start than its end, the other way round for
 // the second. The closed parts become the faces' outlines (an outline held
-// by its section is numbered there again). The fold's old line goes; its
+// by its section is numbered there again; the faces of the design's copies
+// sharing an old outline take the new one). The fold's old line goes; its
 // line is the first new item, turned round when its start tangent points
 // against the fold's direction (old start to old end), and its start, end
 // and middle are taken from it. Every further item (turned the same way)

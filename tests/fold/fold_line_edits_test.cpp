@@ -17,11 +17,16 @@
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "fold/faces/fold_element_replacing.h"
 #include "fold/faces/piece_paths.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "tests/fold/model_fixture.h"
+#include "tests/fold/scene_fixture.h"
 
 namespace fold {
 namespace {
@@ -214,6 +219,51 @@ TEST(ReplaceFoldElement, NewItemsBecomeFoldsAndTheFacesCloseAlongTheOldLine) {
   model.fold->face2 = model.fold->farFace = nullptr;
   replaceFoldElement(nullptr, &model.design, model.fold, engine::makeLine({0, 0}, {1, 0}), nullptr);
   expectFoldLine(*model.fold, {30, 0}, {40, 0});
+}
+
+class ReplacedFoldFaces : public testing::SceneFixture {};
+
+// Outlines held by their sections are numbered there again, and the faces
+// of a copy sharing them take the new ones.
+TEST_F(ReplacedFoldFaces, SectionOutlinesAreNumberedAgainAndSharedWithTheCopies) {
+  SceneDesign* master = newDesign3D();
+  appendSceneDesign(ws(), master);
+  master->masterDesign = master;
+  SceneDesign* copy = newDesign3D();
+  appendSceneDesign(ws(), copy);
+  copy->masterDesign = master;
+  Face* faces[2] = {testing::appendNewFace(&master->faces), testing::appendNewFace(&master->faces)};
+  Face* shared[2] = {testing::appendNewFace(&copy->faces), testing::appendNewFace(&copy->faces)};
+  const std::vector<Point2D> rings[2] = {{{0, 0}, {100, 0}, {100, 50}, {0, 50}},
+                                         {{0, 0}, {0, -50}, {100, -50}, {100, 0}}};
+  engine::ItemTreeNode* sections[2] = {nullptr, nullptr};
+  for (int k = 0; k < 2; ++k) {
+    Item* items = ring(rings[k]);
+    engine::buildItemTree(&items, 0, &sections[k]);
+    faces[k]->outlineSection = shared[k]->outlineSection = sections[k];
+    engine::collectItemNodes(sections[k], &faces[k]->outline);
+    shared[k]->outline = faces[k]->outline;
+  }
+  Fold* fold = newFold();
+  fold->design = master;
+  fold->start = {0, 0};
+  fold->end = {100, 0};
+  fold->direction = {1, 0};
+  fold->lineItems = engine::makeLine(fold->start, fold->end);
+  fold->face1 = faces[0];
+  fold->face2 = faces[1];
+  master->folds = fold;
+  replaceFoldElement(ws(), master, fold, engine::makeLine({30, 0}, {40, 0}), nullptr);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(shared[k]->outline, faces[k]->outline);
+    Item* held = nullptr;
+    engine::collectItemNodes(sections[k], &held);
+    EXPECT_EQ(held, faces[k]->outline);
+    expectClosedArea(faces[k]->outline, 5000.0);
+    faces[k]->outline = shared[k]->outline = nullptr;
+    faces[k]->outlineSection = shared[k]->outlineSection = nullptr;
+    engine::freeItemTree(&sections[k]);
+  }
 }
 
 TEST(TrimPathBetweenOutlinePoints, ClippedToTheOutlineAndTiedToIt) {
