@@ -27,9 +27,10 @@
 // wide kind) are chained and handed back, with the creases that touch
 // nothing as chains of their own. With a reference list, wide bends and
 // V-notch lines add their references. Not made here yet: the chains of the
-// creases and special rules. Lines of a part lying on one of its creases longer than
-// 25, when more than 20 of them do (a crease drawn over a row of cut pieces), are taken out of the part
-// before the creases are checked against it.
+// creases and special rules. Lines of a part lying on one of its creases
+// longer than 25, when more than 20 of them do (a crease drawn over a row
+// of cut pieces), are taken out of the part before the creases are checked
+// against it.
 //
 // Ownership: the result owns the root and everything under it, the crease
 // copies with their identity records (which the fold building reads) and
