@@ -7,12 +7,15 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
+#include "engine/kernel/chains.h"
 #include "engine/kernel/loops.h"
-#include "engine/geometry/item_list.h"
-#include "engine/geometry/line_items.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 
@@ -42,7 +45,6 @@ Point2D pointBeyond(const engine::LineItem& line, bool atEnd, float distance) {
   const float c = std::cos(angle), s = std::sin(angle);
   return {g.centre.x + c * r.x - s * r.y, g.centre.y + s * r.x + c * r.y};
 }
-
 
 constexpr float kNoStop = 100.0f;
 constexpr float kOnEnd = 0.0201f;
@@ -100,7 +102,9 @@ int unboundedCrossings(const engine::SegmentGeom& a, const engine::SegmentGeom& 
   return record.count;
 }
 
-float segmentLength(const engine::SegmentGeom& g) { return engine::segmentSpan(g); }
+float segmentLength(const engine::SegmentGeom& g) {
+  return engine::segmentSpan(g);
+}
 
 // The stops found for one crease.
 struct CreaseStops {
@@ -134,7 +138,8 @@ void rememberEndPoints(const engine::LineItem& crease, const engine::LineItem& i
 }
 
 // The crossings of the crease with the part's lines, and lines lying along it.
-void stopsOnPart(const engine::LineItem& crease, float h, const std::vector<PartItem>& items, CreaseStops* stops) {
+void stopsOnPart(const engine::LineItem& crease, float h, const std::vector<PartItem>& items,
+                 CreaseStops* stops) {
   const engine::SegmentGeom& c = crease.geometry;
   const float length = segmentLength(c);
   for (const PartItem& part : items) {
@@ -210,8 +215,8 @@ void stopsOnCreases(const engine::LineItem& crease, float h, const Item* creases
 // A missing stop looked for on a cut line that stops short: the line whose
 // prolongation the crease crosses nearest the line's own extent.
 void lengthenCutLines(engine::ItemTreeNode* part, const engine::LineItem& crease, float h, float gapTolerance,
-                      std::vector<PartItem>& items, const std::vector<const Item*>& plain, const Item* creases,
-                      CreaseStops* stops, Item** markers) {
+                      std::vector<PartItem>& items, const std::vector<const Item*>& plain,
+                      const Item* creases, CreaseStops* stops, Item** markers) {
   const engine::SegmentGeom& c = crease.geometry;
   const float length = segmentLength(c);
   struct Choice {
@@ -228,17 +233,20 @@ void lengthenCutLines(engine::ItemTreeNode* part, const engine::LineItem& crease
     const float eLength = segmentLength(e.geometry);
     for (int k = 0; k < n; ++k) {
       if (st[k][0] < -h || st[k][0] > length + h) continue;
-      const float outside = st[k][1] < 0.0f ? -st[k][1] : st[k][1] > eLength ? st[k][1] - eLength
-                                                                                : -std::fmin(st[k][1], eLength - st[k][1]);
+      const float outside = st[k][1] < 0.0f      ? -st[k][1]
+                            : st[k][1] > eLength ? st[k][1] - eLength
+                                                 : -std::fmin(st[k][1], eLength - st[k][1]);
       const int side = st[k][0] < h ? 0 : st[k][0] > length - h ? 1 : -1;
       if (side < 0 || outside >= sides[side].outside) continue;
       sides[side] = {part_item, outside, st[k][0], {}};
       const float t = st[k][1];
-      const Point2D dir{(e.geometry.end.x - e.geometry.start.x) / eLength, (e.geometry.end.y - e.geometry.start.y) / eLength};
+      const Point2D dir{(e.geometry.end.x - e.geometry.start.x) / eLength,
+                        (e.geometry.end.y - e.geometry.start.y) / eLength};
       sides[side].point = {e.geometry.start.x + t * dir.x, e.geometry.start.y + t * dir.y};
     }
   }
-  const float markDiameter = 0.028f * std::fmax(part->box.xmax - part->box.xmin, part->box.ymax - part->box.ymin);
+  const float markDiameter =
+      0.028f * std::fmax(part->box.xmax - part->box.xmin, part->box.ymax - part->box.ymin);
   for (int side = 0; side < 2; ++side) {
     Choice& choice = sides[side];
     if (!choice.item.line || !(choice.outside < h) || (side == 1 && !(choice.outside > kShortest))) continue;
@@ -259,10 +267,12 @@ void lengthenCutLines(engine::ItemTreeNode* part, const engine::LineItem& crease
     // crease's end.
     const float s = choice.station;
     if (side == 0) {
-      if (s < 0.0f && segmentCrossesItems(c.start, choice.point, plain.empty() ? nullptr : plain.front())) continue;
+      if (s < 0.0f && segmentCrossesItems(c.start, choice.point, plain.empty() ? nullptr : plain.front()))
+        continue;
       stops->start = s;
     } else {
-      if (s > length && segmentCrossesItems(c.end, choice.point, plain.empty() ? nullptr : plain.front())) continue;
+      if (s > length && segmentCrossesItems(c.end, choice.point, plain.empty() ? nullptr : plain.front()))
+        continue;
       stops->end = s;
     }
   }
@@ -287,7 +297,7 @@ bool fitCrease(engine::ItemTreeNode* part, engine::LineItem& crease, float exten
     lengthenCutLines(part, crease, h, gapTolerance, items, plain, creases, &stops, markers);
   if (stops.continuesAtStart) stops.start = 0.0f;
   if (stops.continuesAtEnd) stops.end = length;
-  const bool noStart = stops.start < -h, noEnd = stops.end > length + h;
+  const bool noStart = stops.start<-h, noEnd = stops.end> length + h;
   if (noStart && noEnd) return false;
   if (!(stops.end > stops.start + kShortBetweenStops)) return true;
 
@@ -327,7 +337,8 @@ bool segmentCrossesItems(Point2D p, Point2D q, const Item* sectionItems) {
     engine::segmentBox(line.geometry, &itemBox);
     if (!engine::boxesOverlap(grown, itemBox)) continue;
     Point2D hits[2];
-    const int n = engine::intersectSegmentsEx(segment, line.geometry, kShortest, kMargin, false, hits[0], hits[1]);
+    const int n =
+        engine::intersectSegmentsEx(segment, line.geometry, kShortest, kMargin, false, hits[0], hits[1]);
     for (int h = 0; h < n; ++h) {
       Point2D foot;
       float along = 0.0f, across = 0.0f;
@@ -353,8 +364,36 @@ void extendChainEnds(float distance, Item* first) {
   }
 }
 
+namespace {
+
+constexpr int16_t kChainCopyLayer = 6;
+
+// Whether the crease's middle and both ends lie within 0.005 of the list.
+bool creaseLiesOn(const engine::LineItem& crease, const Item* list) {
+  if (!list) return false;
+  Point2D middle;
+  engine::itemMidpoint(crease, middle);
+  for (const Point2D p : {crease.geometry.start, middle, crease.geometry.end})
+    if (!(engine::distanceToList(p, list) <= kShortest)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool creaseOnChains(const Item& crease, const engine::Chain* chains) {
+  if (crease.kind != engine::ItemKind::Line) return false;
+  for (const engine::Chain* chain = chains; chain; chain = chain->next)
+    if (creaseLiesOn(static_cast<const engine::LineItem&>(crease), chain->items)) return true;
+  return false;
+}
+
+bool creaseOnReference(const Item& crease, const Item* references) {
+  return crease.kind == engine::ItemKind::Line &&
+         creaseLiesOn(static_cast<const engine::LineItem&>(crease), references);
+}
+
 void closeCreaseGaps(engine::ItemTreeNode* part, float creaseExtension, float gapTolerance, Item** creases,
-                     Item** markers) {
+                     engine::Chain** chains, const Item* references, Item** markers) {
   if (!part || !creases) return;
   std::vector<PartItem> items;
   collectPartLines(part, &items);
@@ -367,9 +406,23 @@ void closeCreaseGaps(engine::ItemTreeNode* part, float creaseExtension, float ga
   for (Item* item = *creases; item; item = item->next) {
     if (item->kind != engine::ItemKind::Line) continue;
     auto& crease = static_cast<engine::LineItem&>(*item);
-    if (!fitCrease(part, crease, creaseExtension, gapTolerance, *creases, items, plainHead, markers) &&
-        item->typeCode != 206)
-      item->pen = kSetAsideCreaseLayer;
+    if (fitCrease(part, crease, creaseExtension, gapTolerance, *creases, items, plainHead, markers)) continue;
+    if (item->typeCode == 206 || creaseOnChains(*item, chains ? *chains : nullptr) ||
+        creaseOnReference(*item, references))
+      continue;
+    // Touching nothing: set aside, and with a chain list kept as a chain of
+    // its own copy.
+    if (chains) {
+      Item* copy = engine::copyItem(item);
+      copy->next = nullptr;
+      copy->pen = kChainCopyLayer;
+      engine::Chain* chain = engine::newChain();
+      chain->items = copy;
+      engine::refreshChainBox(chain);
+      engine::appendChainList(chain, chains);
+      item->typeCode = 0;
+    }
+    item->pen = kSetAsideCreaseLayer;
   }
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 namespace engine {
+struct Chain;
 struct Item;
 struct ItemTreeNode;
 struct Point2D;
@@ -25,9 +26,19 @@ namespace fold {
 inline constexpr int16_t kSetAsideCreaseLayer = 257;
 
 // Fits every crease of the list (lines and arcs) to the part's items and to
-// the other creases, as described above.
-void closeCreaseGaps(engine::ItemTreeNode* part, float creaseExtension, float gapTolerance, engine::Item** creases,
+// the other creases, as described above. A crease touching nothing is set
+// aside unless it is of line type 206 or lies on one of the chains or on the
+// references (creaseOnChains, creaseOnReference); with a chain list a copy
+// of it (layer 6) is appended there as a chain of its own and the crease
+// takes line type 0. Chains and references may be null.
+void closeCreaseGaps(engine::ItemTreeNode* part, float creaseExtension, float gapTolerance,
+                     engine::Item** creases, engine::Chain** chains, const engine::Item* references,
                      engine::Item** markers);
+
+// Whether a line's middle and both ends lie within 0.005 of the items of
+// one chain of the list, or of the reference items.
+bool creaseOnChains(const engine::Item& crease, const engine::Chain* chains);
+bool creaseOnReference(const engine::Item& crease, const engine::Item* references);
 
 // True when the straight segment p..q (at least 0.005 long) is crossed by a
 // line or arc of the list lying in the box of the two points grown by 0.02,

@@ -16,6 +16,7 @@
 #include "engine/kernel/list_split.h"
 #include "engine/kernel/loops.h"
 #include "fold/faces/face_lines.h"
+#include "fold/faces/fold_element_replacing.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 
@@ -151,7 +152,7 @@ void freeChains(engine::Chain** chains) {
   *chains = nullptr;
 }
 
-bool replaceByBridgedChains(FoldChainEntry& entry) {
+bool replaceByBridgedChains(engine::EngineContext* workspace, SceneDesign* design, FoldChainEntry& entry) {
   Fold& fold = *entry.fold;
   std::vector<engine::Item*> copies;
   for (engine::Chain* c = entry.chains; c; c = c->next)
@@ -162,13 +163,11 @@ bool replaceByBridgedChains(FoldChainEntry& entry) {
   engine::Item* items = nullptr;
   for (engine::Item* copy : copies) engine::appendItemChain(copy, &items);
   engine::Item* bridges = items ? bridgeGapsAlongOutline(items, fold.lineItems, kBridgeType) : nullptr;
-  if (!bridges) {
-    engine::freeItemList(&items);
-    return false;
-  }
-  engine::freeItemList(&bridges);
-  engine::freeItemList(&fold.lineItems);
-  fold.lineItems = items;
+  engine::freeItemList(&items);
+  if (!bridges) return false;
+  // The bridging pieces fold; the chains' own stretches are cut.
+  engine::Item* path = nullptr;
+  replaceFoldElement(workspace, design, &fold, bridges, &path);
   return true;
 }
 
@@ -201,7 +200,8 @@ void typeLineUnderChains(FoldChainEntry& entry) {
 
 }  // namespace
 
-void markFoldLineUnderChains(FoldChainEntry* entries, int32_t count) {
+void markFoldLineUnderChains(engine::EngineContext* workspace, SceneDesign* design, FoldChainEntry* entries,
+                             int32_t count) {
   for (int32_t i = 0; entries && i < count; ++i) {
     FoldChainEntry& entry = entries[i];
     if (!entry.chains) continue;
@@ -209,7 +209,7 @@ void markFoldLineUnderChains(FoldChainEntry* entries, int32_t count) {
       freeChains(&entry.chains);
       continue;
     }
-    if (!(entry.flag && replaceByBridgedChains(entry))) typeLineUnderChains(entry);
+    if (!(entry.flag && replaceByBridgedChains(workspace, design, entry))) typeLineUnderChains(entry);
     freeChains(&entry.chains);
   }
 }

@@ -6,11 +6,13 @@
 
 namespace engine {
 struct Chain;
+struct EngineContext;
 }  // namespace engine
 
 namespace fold {
 
 struct Fold;
+struct SceneDesign;
 
 // For every gap above 0.01 between consecutive pieces of the fold line:
 // each face's outline (near face for side 1, far face for side 2) is cut at
@@ -30,12 +32,14 @@ struct FoldChainEntry {
 // For each entry with chains: with the flag set, copies of all chain items,
 // each chain turned to run like the fold line (start to end) and the
 // chains in order along it, have their gaps bridged along the fold line
-// (line type 2); when that bridges anything, the bridged items become the
-// fold's line and the entry is done. Otherwise the fold is marked, and
+// (line type 2); when that bridges anything, the bridging pieces replace
+// the fold's line (replaceFoldElement: the first is the fold's, each
+// further one a new fold of the design) and the entry is done. Otherwise the fold is marked, and
 // every chain item whose two ends lie within 0.015 of the fold line gives
 // the stretch of the line between the points nearest its ends its line
 // type (1, 4 and 9 become 103) on layer 0, the line being split there.
 // The chains are then freed and the entry's list cleared.
-void markFoldLineUnderChains(FoldChainEntry* entries, int32_t count);
+void markFoldLineUnderChains(engine::EngineContext* workspace, SceneDesign* design, FoldChainEntry* entries,
+                             int32_t count);
 
 }  // namespace fold

@@ -33,6 +33,7 @@
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/outline_cleanup.h"
 #include "fold/faces/outline_cleanups.h"
+#include "fold/faces/part_lines.h"
 
 namespace fold {
 
@@ -46,6 +47,8 @@ using engine::LineItem;
 constexpr float kShortest = 0.005f;
 constexpr float kPartOverlapTolerance = 0.025f;
 constexpr float kNarrowBend = 0.49f;
+constexpr int16_t kUserLineTypeBase = 40;
+constexpr int16_t kReferenceStep = 1;          // references follow the parts one hundredth apart
 constexpr float kChainTurnLimit = 0.2617994f;  // 15 degrees
 constexpr int16_t kDSectionNumber = 50;        // 0.50
 constexpr int16_t kSubSectionStep = 10;        // 0.10 after the part's last item
@@ -126,6 +129,8 @@ class FoldPartSorter {
       : request_(request), result_(result) {}
   ~FoldPartSorter() {
     for (PartSlot& slot : slots_) freeSlot(slot);
+    narrowBends_.free();
+    engine::freeItemList(&leftOverBends_);
   }
   FoldPartSorter(const FoldPartSorter&) = delete;
   FoldPartSorter& operator=(const FoldPartSorter&) = delete;
@@ -162,6 +167,10 @@ class FoldPartSorter {
   int32_t sourceNumber_ = 0;
   int16_t sourceClass_ = 0;
   int16_t sourceItem_ = 0;
+  int32_t edgeBandType_ = 0;       // the definition number of the last edge-band line met (0 none)
+  SlotList narrowBends_;           // copies of the bevel lines too narrow to bend
+  Item* leftOverBends_ = nullptr;  // bends no reference could be made from
+  void finishReferences();
 };
 
 void FoldPartSorter::freeSlot(PartSlot& slot) {
@@ -221,12 +230,39 @@ void FoldPartSorter::run() {
     engine::endItemScan(&scan);
   }
 
+  if (request_.wantLineTypes)
+    result_->lineTypes.reset(
+        buildLineTypeList(source, edgeBandType_, &result_->lineTypeCount, &result_->lineTypeColour));
   for (int32_t n = 0; n < kFoldPartSlots; ++n) finishSlot(n);
   if (creaseCopies_.head)
     for (int32_t n = 0; n < kFoldPartSlots; ++n) fitCreases(n);
   result_->creaseExtension = tolerances_.creaseExtension;
   result_->creaseCopies.reset(creaseCopies_.take());
   fileParts();
+  finishReferences();
+}
+
+// With references, they join the root; the bevel lines too narrow to bend
+// come back with status 20 and the bends no reference was made from with
+// status 19 (which wins). Without references both are dropped.
+void FoldPartSorter::finishReferences() {
+  if (!request_.references || !*request_.references || !result_->root) {
+    narrowBends_.free();
+    engine::freeItemList(&leftOverBends_);
+    return;
+  }
+  addReferencesToRoot(*request_.references, result_->root.get());
+  Item* handedBack = result_->handedBack.release();
+  if (narrowBends_.head) {
+    engine::appendItemChain(narrowBends_.take(), &handedBack);
+    result_->status = kNarrowBendStatus;
+  }
+  if (leftOverBends_) {
+    engine::appendItemChain(leftOverBends_, &handedBack);
+    leftOverBends_ = nullptr;
+    result_->status = kLeftOverBendStatus;
+  }
+  result_->handedBack.reset(handedBack);
 }
 
 void FoldPartSorter::enterSection(Item* item) {
@@ -464,7 +500,10 @@ void FoldPartSorter::takeLine(Item* item) {
   bool wideBend = false;
   if (bendType) {
     if (bendWidth < kNarrowBend) {
-      if (bendType == 267 || bendType == 269) item->typeCode = 2;
+      if (bendType == 267 || bendType == 269) {
+        narrowBends_.add(engine::copyItem(item));
+        item->typeCode = 2;
+      }
       if (bendType == 268 || bendType == 270) item->typeCode = 1;
     } else {
       wideBend = bend != 0;
@@ -494,6 +533,7 @@ void FoldPartSorter::takeLine(Item* item) {
   if (wideBend) {
     // Without a reference list the bend is no reference: it folds when its
     // type folded.
+    if (request_.references) makeBendReferences(slot_, *item, request_.references, &leftOverBends_);
     foldLine = engine::isFoldableLineType(type);
     item->typeCode = (bendType == 268 || bendType == 270) ? 1 : (type < 267 ? 8 : 2);
   } else if (!patterned) {
@@ -521,6 +561,7 @@ void FoldPartSorter::takeLine(Item* item) {
       item->typeCode = 1;
     } else if (g == 16) {
       item->typeCode = 261;
+      edgeBandType_ = type - kUserLineTypeBase;
     } else if (g == 15) {
       slot.tapes.add(item);
       return;
@@ -548,6 +589,9 @@ void FoldPartSorter::takeLine(Item* item) {
         if (patternPieces(item, layer, &expanded)) return;
       } else {
         const int16_t base = entry ? entry->baseType : 0;
+        // A V-notch line stands for its bend in the references.
+        if (g == 14 && request_.references)
+          makeBendReferences(slot_, *item, request_.references, &leftOverBends_);
         if (g != 14 && engine::builtinLineTypeAttr(base)) keepFoldKind(item, static_cast<int16_t>(kind));
         if (kind == CreaseKind::None || kind == CreaseKind::Break) {
           item->typeCode = g == 2 ? 3 : base;
@@ -708,7 +752,25 @@ void FoldPartSorter::fitCreases(int32_t n) {
   Item* marks = nullptr;
   markCollinearGaps(slot.part, &creases, tolerances_.gapTolerance, &marks);
   checkOverlapsOf(&creases);
-  closeCreaseGaps(slot.part, tolerances_.creaseExtension, tolerances_.gapTolerance, &creases, &marks);
+  // Creases touching nothing come back as chains of their own when chains
+  // are asked for. The list holds the parts' chains in part order: this
+  // part's run (the chains a crease may lie on) is taken out and put back
+  // with the chains added to it.
+  engine::Chain* all = result_->chains.release();
+  engine::Chain** runStart = &all;
+  while (*runStart && (*runStart)->userWord < n) runStart = &(*runStart)->next;
+  engine::Chain** runEnd = runStart;
+  while (*runEnd && (*runEnd)->userWord == n) runEnd = &(*runEnd)->next;
+  engine::Chain* rest = *runEnd;
+  *runEnd = nullptr;
+  engine::Chain* own = *runStart;
+  *runStart = nullptr;
+  closeCreaseGaps(slot.part, tolerances_.creaseExtension, tolerances_.gapTolerance, &creases,
+                  request_.wantChains ? &own : nullptr, nullptr, &marks);
+  for (engine::Chain* chain = own; chain; chain = chain->next) chain->userWord = n;
+  engine::appendChainList(rest, &own);
+  engine::appendChainList(own, &all);
+  result_->chains.reset(all);
   Item* handedBack = result_->handedBack.release();
   while (marks) {
     Item* next = marks->next;
@@ -743,6 +805,42 @@ void FoldPartSorter::fileParts() {
 }
 
 }  // namespace
+
+void makeBendReferences(int32_t part, const Item& bend, Item** references, Item** leftOver) {
+  if (!references) return;
+  Item* copy = engine::copyItem(&bend);
+  copy->next = nullptr;
+  if (bend.kind != ItemKind::Line) {
+    if (leftOver) {
+      engine::appendItem(leftOver, copy);
+    } else {
+      engine::freeItem(&copy);
+    }
+    return;
+  }
+  auto* line = static_cast<LineItem*>(copy);
+  line->marker = 0;
+  line->pen = static_cast<int16_t>(part);
+  engine::appendItem(references, copy);
+}
+
+void addReferencesToRoot(const Item* references, ItemTreeNode* root) {
+  if (!root) return;
+  for (const Item* reference = references; reference; reference = reference->next) {
+    Item* copy = engine::copyItem(reference);
+    copy->next = nullptr;
+    copy->number = static_cast<int16_t>(engine::lastEntryNumber(root) + kReferenceStep);
+    engine::addItemToSection(copy, root, nullptr);
+  }
+}
+
+Item* buildLineTypeList(engine::EngineContext* workspace, int32_t typeNumber, int32_t* count,
+                        int32_t* colour) {
+  if (count) *count = 0;
+  Item* list = typeNumber > 0 ? loadLineTypeProfile(workspace, typeNumber, colour) : nullptr;
+  if (count) *count = engine::countItems(list);
+  return list;
+}
 
 void ChainListFree::operator()(engine::Chain* chains) const {
   engine::freeChainList(chains);

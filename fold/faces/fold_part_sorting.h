@@ -24,12 +24,13 @@
 //
 // With chains asked for, the lines of the fold kinds of each part (tear
 // lines, "TEARF" creases, type 205, patterned lines kept whole but of the
-// wide kind) are chained and handed back. Not made here yet: the chains of
-// the creases and special rules, reference items of wide bends and V-notch
-// lines (a wide bend folds as its former type did), the list of edge-band
-// line types. Lines of a part lying on one of its creases longer than 25,
-// when more than 20 of them do (a crease drawn over a row of cut pieces),
-// are taken out of the part before the creases are checked against it.
+// wide kind) are chained and handed back, with the creases that touch
+// nothing as chains of their own. With a reference list, wide bends and
+// V-notch lines add their references. Not made here yet: the chains of the
+// creases and special rules. Lines of a part lying on one of its creases
+// longer than 25, when more than 20 of them do (a crease drawn over a row
+// of cut pieces), are taken out of the part before the creases are checked
+// against it.
 //
 // Ownership: the result owns the root and everything under it, the crease
 // copies with their identity records (which the fold building reads) and
@@ -73,6 +74,14 @@ struct FoldPartsRequest {
   // kind's number in its layer (205 keeps its own).
   bool wantChains = false;
   engine::Item** toolLines = nullptr;  // out: copies of the tool lines (caller's), or null
+  // The profile of the design's edge-band line type comes back as its
+  // line-type list (buildLineTypeList).
+  bool wantLineTypes = false;
+  // In and out, or null: the references of the design's bends (wide bends
+  // and V-notch lines) are appended (makeBendReferences) and join the root;
+  // with any reference, bevel lines too narrow to bend are handed back with
+  // status 20 and bends that gave no reference with status 19.
+  engine::Item** references = nullptr;
 };
 
 struct FoldPartsResult {
@@ -81,15 +90,38 @@ struct FoldPartsResult {
   std::vector<RecordedCrease> creases;               // one per copy (identity records when asked for)
   engine::ItemListPtr handedBack;                    // marker circles of the gap routines
   ChainListPtr chains;                               // when asked for; userWord: the part's number
+  engine::ItemListPtr lineTypes;                     // when asked for: the edge-band profile, or null
+  int32_t lineTypeCount = 0;                         // its items; 0 without one
+  int32_t lineTypeColour = 0;                        // the profile's COLOR
   engine::EngineContext* foldStateSource = nullptr;  // the source, when identities were asked for
   float creaseExtension = 0.0f;
   int32_t partCount = 0;
-  int32_t status = 0;  // untouched (0) unless a builder reports one
+  int32_t status = 0;  // untouched (0) unless a builder reports one, or 19 or 20
 };
+
+inline constexpr int32_t kLeftOverBendStatus = 19;
+inline constexpr int32_t kNarrowBendStatus = 20;
 
 // Sorts the design; a design without any qualifying item still gives the
 // root (with no parts).
 FoldPartsResult prepareFoldParts(const FoldPartsRequest& request);
+
+// A reference item of a bend (a wide bend or a V-notch line) of the part:
+// a copy of its line or arc with marker 0 and the part's number as its
+// layer, appended to the references. A bend of another kind (a Bezier)
+// gives none: its copy goes to the left-over list (freed without one).
+void makeBendReferences(int32_t part, const engine::Item& bend, engine::Item** references,
+                        engine::Item** leftOver);
+// Copies of the references join the root section as items, numbered one
+// hundredth apart after its last entry.
+void addReferencesToRoot(const engine::Item* references, engine::ItemTreeNode* root);
+
+// The line-type list of a load: the profile design of the user line type
+// of that definition number ("TYPES.TP<n>.WNAME$", its colour from COLOR:
+// loadLineTypeProfile), null for a number of 0 or less or without a
+// profile; *count takes the number of its items.
+engine::Item* buildLineTypeList(engine::EngineContext* workspace, int32_t typeNumber, int32_t* count,
+                                int32_t* colour);
 
 // The line types that go on to the sorting of a line (the rest are dropped):
 // 1-6, 8, 9, 14, 15, 41..79, 205, 206, 223, 224 and 251..256.

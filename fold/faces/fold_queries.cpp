@@ -19,6 +19,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
+#include "fold/model/closure_record.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -56,7 +57,8 @@ bool joined(const SceneDesign* design, const Face* a, const Face* b) {
 
 float outlineDistance(const Face* face, engine::Point2D point) {
   float best = 1e30f;
-  for (const engine::Item* i = face->outline; i; i = i->next) best = std::min(best, engine::distanceToItem(point, *i));
+  for (const engine::Item* i = face->outline; i; i = i->next)
+    best = std::min(best, engine::distanceToItem(point, *i));
   return best;
 }
 
@@ -105,7 +107,7 @@ float spanAlongLine(const engine::Item* items, engine::Point2D point, engine::Po
                     engine::Point2D* first, engine::Point2D* last) {
   const float reach = engine::itemListLength(items);
   engine::Item* probe = engine::makeLine({point.x - reach * direction.x, point.y - reach * direction.y},
-                                             {point.x + reach * direction.x, point.y + reach * direction.y});
+                                         {point.x + reach * direction.x, point.y + reach * direction.y});
   bool any = false;
   float low = 0.0f, high = 0.0f;
   engine::Point2D lowPoint{}, highPoint{};
@@ -115,7 +117,8 @@ float spanAlongLine(const engine::Item* items, engine::Point2D point, engine::Po
     engine::intersectItems(*probe, *i, count, hits);
     for (int16_t h = 0; h < count; ++h) {
       // Projection onto the line, measured from the point.
-      const float along = (hits[h].point.x - point.x) * direction.x + (hits[h].point.y - point.y) * direction.y;
+      const float along =
+          (hits[h].point.x - point.x) * direction.x + (hits[h].point.y - point.y) * direction.y;
       if (!any || along < low) {
         low = along;
         lowPoint = hits[h].point;
@@ -147,8 +150,8 @@ void innerChordThroughList(const engine::Item* items, const engine::SegmentGeom&
     engine::CurveHit hits[engine::kMaxCurveHits];
     engine::intersectItems(*probe, *i, count, hits);
     for (int16_t h = 0; h < count && crossings.size() < kMaxChordCrossings; ++h)
-      crossings.push_back({std::hypot(hits[h].point.x - line.start.x, hits[h].point.y - line.start.y),
-                           hits[h].point});
+      crossings.push_back(
+          {std::hypot(hits[h].point.x - line.start.x, hits[h].point.y - line.start.y), hits[h].point});
   }
   engine::freeItem(&probe);
   std::stable_sort(crossings.begin(), crossings.end(),
@@ -171,8 +174,8 @@ void innerChordThroughList(const engine::Item* items, const engine::SegmentGeom&
   }
 }
 
-float nearestParallelItem(const engine::Item* const* lists, int count, float limit, const engine::LineItem& line,
-                          engine::SegmentGeom* out) {
+float nearestParallelItem(const engine::Item* const* lists, int count, float limit,
+                          const engine::LineItem& line, engine::SegmentGeom* out) {
   *out = line.geometry;
   engine::Point2D t{};
   const engine::Point2D mid = engine::itemTangentAt(line, 0.5f, t);
@@ -258,9 +261,9 @@ float alongReference(const engine::Item* reference, engine::Point2D p) {
 
 }  // namespace
 
-void crossingsAroundDistance(float x, const engine::Item* reference, const engine::Item* a, const engine::Item* b,
-                             const engine::Item* d, const engine::Item* e, const engine::LineItem& item,
-                             std::array<float, 4>* out) {
+void crossingsAroundDistance(float x, const engine::Item* reference, const engine::Item* a,
+                             const engine::Item* b, const engine::Item* d, const engine::Item* e,
+                             const engine::LineItem& item, std::array<float, 4>* out) {
   const bool cut = item.typeCode == kCutType;
   const float parallel = cut ? kCutParallel : kOtherParallel;
   std::vector<const engine::Item*> lists{a, b, reference};
@@ -304,7 +307,8 @@ bool nameToolEndNearest(const Face* face, engine::Point2D point, engine::Point2D
 
 int16_t colourNumberForRgb(engine::EngineContext* workspace, uint32_t rgb) {
   constexpr int kColourNumberBase = 1000;
-  const engine::InkPercent inks = engine::rgbToCmyk(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+  const engine::InkPercent inks =
+      engine::rgbToCmyk(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
   const int n = engine::findOrAddColour(workspace, float(inks.cyan), float(inks.magenta), float(inks.yellow),
                                         float(inks.black));
   return static_cast<int16_t>(n + kColourNumberBase);
@@ -321,7 +325,8 @@ int chooseSweepPositions(const engine::Loop* loops, int axis, std::vector<float>
     ++count;
   }
   if (edges.empty()) return 0;
-  std::stable_sort(edges.begin(), edges.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+  std::stable_sort(edges.begin(), edges.end(),
+                   [](const auto& p, const auto& q) { return p.first < q.first; });
   std::vector<std::pair<float, int>> merged;
   for (const auto& e : edges) {
     if (!merged.empty() && e.first - merged.back().first <= kSweepMerge)
@@ -450,6 +455,29 @@ bool nearbyFaceInGroup(engine::EngineContext* workspace, const SceneDesign* desi
     if (nearestOtherFace(face, point, limit, d)) return true;
   }
   return false;
+}
+
+void closureHingeFrame(const ClosureRecord& closure, const Face* face, engine::Point3D* origin,
+                       engine::Point3D* direction, engine::Frame3D* frame) {
+  const ClosurePointSet& set = closurePointSetOfFace(closure, face);
+  const engine::Point3D& a = set.points[0];
+  const engine::Point3D& b = set.points[1];
+  engine::Point3D middle;
+  engine::lerpPoint3D(set.points[2], set.points[3], 0.5f, &middle);
+  engine::Point3D x;
+  engine::unitVectorBetween3D(b, a, &x);
+  engine::Point3D toMiddle;
+  engine::subtractPoints3D(a, middle, &toMiddle);
+  engine::Point3D z;
+  engine::unitNormal3D(x, toMiddle, &z);
+  engine::Point3D y;
+  engine::crossProduct3D(z, x, &y);
+  if (direction) *direction = x;
+  if (origin) *origin = b;
+  if (frame) {
+    frame->rotation = {{{x.x, x.y, x.z}, {y.x, y.y, y.z}, {z.x, z.y, z.z}}};
+    frame->translation = b;
+  }
 }
 
 }  // namespace fold

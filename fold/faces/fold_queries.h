@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 
@@ -24,6 +25,8 @@ struct Loop;
 }  // namespace engine
 
 namespace fold {
+
+struct ClosureRecord;
 
 struct Face;
 struct Fold;
@@ -67,8 +70,8 @@ bool faceInsideOtherFaceBox(const SceneDesign* design, const Face* face);
 // length, and then its geometry goes to *out. *out starts as the line's own
 // geometry; 0 when no partner is found (a nearer item met later that is no
 // partner leaves the earlier answer). The line itself is passed over.
-float nearestParallelItem(const engine::Item* const* lists, int count, float limit, const engine::LineItem& line,
-                          engine::SegmentGeom* out);
+float nearestParallelItem(const engine::Item* const* lists, int count, float limit,
+                          const engine::LineItem& line, engine::SegmentGeom* out);
 // The chord of the line inside the closed list: the crossings of the line
 // segment with the items are sorted along it (the first 50 kept); with more
 // than two, the first consecutive pair more than 0.005 apart whose midpoint
@@ -83,9 +86,9 @@ void innerChordThroughList(const engine::Item* items, const engine::SegmentGeom&
 // tangents' |dot| at most 0.9985 for cuts, 0.999 for others) at distance d
 // along the reference lowers out[0] (cuts) or out[1] (others) when d > x,
 // else raises out[2] (cuts) or out[3] (others). The caller sets out.
-void crossingsAroundDistance(float x, const engine::Item* reference, const engine::Item* a, const engine::Item* b,
-                             const engine::Item* d, const engine::Item* e, const engine::LineItem& item,
-                             std::array<float, 4>* out);
+void crossingsAroundDistance(float x, const engine::Item* reference, const engine::Item* a,
+                             const engine::Item* b, const engine::Item* d, const engine::Item* e,
+                             const engine::LineItem& item, std::array<float, 4>* out);
 // The end of the face's name-tool lines (inside items of line type 107)
 // nearest the point, scored across the line's direction plus three times
 // along it; false when the face has none.
@@ -113,5 +116,13 @@ bool bentFoldsMeetAtFace(const SceneDesign* design, const Face* face);
 // whose outline passes within the limit of the point (nearestOtherFace).
 bool nearbyFaceInGroup(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
                        engine::Point2D point, float limit);
+
+// The hinge frame of a closure fold from the point set the face reads
+// (closure_record.h), A, B, C and D: the direction is the unit vector from
+// B to A and the frame's x axis; its z axis is the unit normal of the plane
+// through the edge and the midpoint M of C and D (direction x (M - A)), its
+// y axis z x x; its origin, and the origin handed back, is B.
+void closureHingeFrame(const ClosureRecord& closure, const Face* face, engine::Point3D* origin,
+                       engine::Point3D* direction, engine::Frame3D* frame);
 
 }  // namespace fold

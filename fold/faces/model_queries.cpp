@@ -15,11 +15,14 @@
 #include "engine/kernel/section_chains.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
+#include "fold/faces/fold_queries.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
-#include "fold/faces/fold_queries.h"
+#include "fold/model/snapshot.h"
+#include "fold/scene/mate_services.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
 
@@ -149,13 +152,16 @@ namespace {
 
 constexpr float kFlatAngle = 3.1415827f;
 
-bool isFlat(const Fold& f) { return std::fabs(f.angle) >= kFlatAngle; }
+bool isFlat(const Fold& f) {
+  return std::fabs(f.angle) >= kFlatAngle;
+}
 
 bool facesMatch(const SceneDesign& design, const Face* a, const Face* b) {
   if (a == b) return true;
   if (!a || !b || a->curveData || b->curveData) return false;
   for (const Fold* f = design.folds; f; f = f->nextFold)
-    if (isFlat(*f) && ((f->nearFace == a && f->farFace == b) || (f->nearFace == b && f->farFace == a))) return true;
+    if (isFlat(*f) && ((f->nearFace == a && f->farFace == b) || (f->nearFace == b && f->farFace == a)))
+      return true;
   return false;
 }
 
@@ -177,11 +183,15 @@ void alignContinuingFoldAngles(SceneDesign* design) {
       if (g == f) continue;
       if (std::fabs(f->direction.x * g->direction.x + f->direction.y * g->direction.y) <= kAlong) continue;
       if (!shareAnEnd(*f, *g)) continue;
-      const bool alike = facesMatch(*design, f->nearFace, g->nearFace) && facesMatch(*design, f->farFace, g->farFace);
-      const bool crosswise = facesMatch(*design, f->nearFace, g->farFace) && facesMatch(*design, f->farFace, g->nearFace);
+      const bool alike =
+          facesMatch(*design, f->nearFace, g->nearFace) && facesMatch(*design, f->farFace, g->farFace);
+      const bool crosswise =
+          facesMatch(*design, f->nearFace, g->farFace) && facesMatch(*design, f->farFace, g->nearFace);
       if (!alike && !crosswise) continue;
-      if (isFlat(*f)) f->angle = g->angle;
-      else g->angle = f->angle;
+      if (isFlat(*f))
+        f->angle = g->angle;
+      else
+        g->angle = f->angle;
     }
   }
 }
@@ -238,15 +248,16 @@ engine::Point2D middleOf(const engine::Item& item) {
 
 // The bridged cut chains of the face matched against the other designs of
 // its group.
-bool bridgesMatched(engine::EngineContext* workspace, const SceneDesign* design, const Face* face, engine::Item* cuts,
-                    bool* flag) {
+bool bridgesMatched(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
+                    engine::Item* cuts, bool* flag) {
   constexpr float kChainTurn = 0.8726645f;
   constexpr float kReach = 2.2f;
   constexpr float kShortShare = 0.1f;
   engine::Chain* chains =
       engine::collectSectionChains(nullptr, cuts, engine::kChainMatchingWithinTurn, kChainTurn, kTolerance);
   float longest = 0.0f;
-  for (const engine::Chain* c = chains; c; c = c->next) longest = std::max(longest, engine::itemListLength(c->items));
+  for (const engine::Chain* c = chains; c; c = c->next)
+    longest = std::max(longest, engine::itemListLength(c->items));
   const Scene3D* scene = sceneOf(workspace);
   const int16_t group = design->state[kStateCopyGroup];
   int matched = 0, unmatched = 0;
@@ -255,20 +266,24 @@ bool bridgesMatched(engine::EngineContext* workspace, const SceneDesign* design,
     if (length <= kShortShare * longest) continue;
     int bridges = 0;
     for (const engine::Item* i = face->outline; i; i = i->next)
-      if (i->typeCode == kCutBridgeType && engine::distanceToList(middleOf(*i), c->items) <= kTolerance) ++bridges;
+      if (i->typeCode == kCutBridgeType && engine::distanceToList(middleOf(*i), c->items) <= kTolerance)
+        ++bridges;
     bool hit = false;
     if (bridges > 0) {
       engine::Point2D mid{};
       engine::pointAtDistanceOnList(c->items, length / 2.0f, &mid);
       if (nearestOtherFace(face, mid, kReach, design)) *flag = true;
-      for (const SceneDesign* d = scene ? scene->designs : nullptr; d && !hit && group > 0; d = d->nextDesign) {
+      for (const SceneDesign* d = scene ? scene->designs : nullptr; d && !hit && group > 0;
+           d = d->nextDesign) {
         if (d == design || d->state[kStateCopyGroup] != group || d->state[kStateCopyIndex] <= 0) continue;
         if (d->sourceDesign && d->sourceDesign != d) continue;
         hit = nearestOtherFace(face, mid, kReach, d) != nullptr;
       }
     }
-    if (hit) matched += bridges;
-    else ++unmatched;
+    if (hit)
+      matched += bridges;
+    else
+      ++unmatched;
   }
   engine::freeChainList(chains);
   return matched > 1 || unmatched < matched;
@@ -285,7 +300,8 @@ bool partialCutOnOtherFace(const SceneDesign* design, const Face* face) {
       engine::BoundingBox box;
       engine::itemListBox(other->outline, &box);
       if (!engine::pointInBox(m, box, kTolerance)) continue;
-      const bool loose = hasItemOfType(other->outline, kConnectorType) || hasItemOfType(other->outline, kPartialCutType);
+      const bool loose =
+          hasItemOfType(other->outline, kConnectorType) || hasItemOfType(other->outline, kPartialCutType);
       if (engine::distanceToList(m, other->outline) <= (loose ? kLooseReach : kTolerance)) return true;
     }
   }
@@ -317,7 +333,8 @@ bool testFaceCutLines(engine::EngineContext* workspace, const SceneDesign* desig
   const float d = perimeter > 0.0f ? float(kShare * 2.0 * area / perimeter) : 0.0f;
   bool localFlag = false;
   bool* mark = flag ? flag : &localFlag;
-  if (d < cutLength && hasItemOfType(face->outline, kCutBridgeType)) return bridgesMatched(workspace, design, face, cuts, mark);
+  if (d < cutLength && hasItemOfType(face->outline, kCutBridgeType))
+    return bridgesMatched(workspace, design, face, cuts, mark);
   engine::freeItemList(&cuts);
   if (d < lengthOfType(face->outline, kPartialCutType) && partialCutOnOtherFace(design, face)) {
     *mark = true;
@@ -326,7 +343,8 @@ bool testFaceCutLines(engine::EngineContext* workspace, const SceneDesign* desig
   return false;
 }
 
-void sortClosurePanels(const std::array<Face*, 4>& panels, engine::Point2D direction, std::array<int32_t, 4>* order) {
+void sortClosurePanels(const std::array<Face*, 4>& panels, engine::Point2D direction,
+                       std::array<int32_t, 4>* order) {
   std::array<float, 4> key{};
   for (size_t k = 0; k < 4; ++k) {
     const Face* face = panels[k];
@@ -343,7 +361,57 @@ void sortClosurePanels(const std::array<Face*, 4>& panels, engine::Point2D direc
     key[k] = 0.5f * (box.xmin + box.xmax) * direction.x + 0.5f * (box.ymin + box.ymax) * direction.y;
   }
   for (int32_t k = 0; k < 4; ++k) (*order)[size_t(k)] = k;
-  std::stable_sort(order->begin(), order->end(), [&](int32_t a, int32_t b) { return key[size_t(a)] < key[size_t(b)]; });
+  std::stable_sort(order->begin(), order->end(),
+                   [&](int32_t a, int32_t b) { return key[size_t(a)] < key[size_t(b)]; });
+}
+
+bool itemOnDesignChain(const SceneDesign* design, const engine::Item& item) {
+  constexpr float kOnChain = 0.02f;
+  constexpr int16_t kChainLayer = 4;
+  if (!design || !engine::isPathItem(&item)) return false;
+  engine::Point2D middle;
+  engine::itemMidpoint(item, middle);
+  for (const engine::Chain* chain = design->outlineChains; chain; chain = chain->next) {
+    const engine::Item* first = chain->items;
+    if (!first) continue;
+    const int16_t type = engine::itemLineType(first);
+    if ((type != 4 && type != 9) || first->pen != kChainLayer) continue;
+    if (engine::distanceToList(middle, first) <= kOnChain) return true;
+  }
+  return false;
+}
+
+bool framesNearlyEqual(const engine::Frame3D& a, const engine::Frame3D& b) {
+  constexpr float kRotation = 0.00001f;
+  constexpr float kTranslation = 0.015f;
+  for (size_t r = 0; r < 3; ++r)
+    for (size_t c = 0; c < 3; ++c)
+      if (!(std::fabs(a.rotation[r][c] - b.rotation[r][c]) <= kRotation)) return false;
+  return std::fabs(a.translation.x - b.translation.x) <= kTranslation &&
+         std::fabs(a.translation.y - b.translation.y) <= kTranslation &&
+         std::fabs(a.translation.z - b.translation.z) <= kTranslation;
+}
+
+bool snapshotUnchanged(engine::EngineContext* workspace, StateSnapshot* snapshot) {
+  constexpr float kAngle = 0.00001f;
+  if (!snapshot || !snapshot->mateStates || snapshot->faceStates) return false;
+  for (const DesignPlacement* p = snapshot->placements; p; p = p->next) {
+    const SceneDesign* design = p->design;
+    if (!design) continue;
+    const engine::Frame3D& now = design->baseFace ? design->baseFace->frame : design->frame;
+    if (framesNearlyEqual(now, p->frame)) continue;
+    // The design moved: the mates of the step on it look for their
+    // partners again.
+    for (MateState* state = snapshot->mateStates; state; state = state->next) {
+      Mate* mate = state->mate;
+      if (!mate || mate->design != design || state->refs[1]) continue;
+      if (mateServices().findPartnerMate) state->refs[1] = mateServices().findPartnerMate(workspace, mate);
+    }
+    return false;
+  }
+  for (const FoldState* state = snapshot->foldStates; state; state = state->next)
+    if (state->fold && !(std::fabs(state->fold->angle - state->angle) <= kAngle)) return false;
+  return true;
 }
 
 }  // namespace fold

@@ -13,6 +13,7 @@
 
 namespace engine {
 struct EngineContext;
+struct Item;
 }  // namespace engine
 
 namespace fold {
@@ -21,6 +22,7 @@ struct Face;
 struct Fold;
 struct FoldSelectionEntry;
 struct SceneDesign;
+struct StateSnapshot;
 
 // Whether the fold has both faces and the narrower one's box lies strictly
 // inside the wider one's.
@@ -36,10 +38,12 @@ int snapToAxis(float* x, float* y, float* z);
 // dot product of each panel's box centre (its outline section's box, else
 // its outline's) with the closure's direction; equal values keep their
 // order, a missing panel comes last.
-void sortClosurePanels(const std::array<Face*, 4>& panels, engine::Point2D direction, std::array<int32_t, 4>* order);
+void sortClosurePanels(const std::array<Face*, 4>& panels, engine::Point2D direction,
+                       std::array<int32_t, 4>* order);
 // The point of the face that the face's mapping sends to the world point,
 // found by up to ten steps from the middle of its outside section's box.
-engine::Point2D mapWorldPointToFace(const SceneDesign* design, const Face* face, const engine::Point3D& world);
+engine::Point2D mapWorldPointToFace(const SceneDesign* design, const Face* face,
+                                    const engine::Point3D& world);
 // Takes the fold off the design's fold list and folding order and appends
 // it to the target list; returns what appendFold returns. Null (the fold
 // where it was) when the fold list does not hold it; null too when the
@@ -89,5 +93,23 @@ bool pointFreeOfOtherFaces(engine::EngineContext* workspace, const SceneDesign* 
 // 107). *interior receives an interior point of the face.
 bool testFaceCutLines(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
                       engine::Point2D* interior, bool* flag);
+
+// Whether the item's middle lies within 0.02 of one of the design's chains
+// (its outline chains) whose first item is a partial cut (line type 4 or 9)
+// on layer 4.
+bool itemOnDesignChain(const SceneDesign* design, const engine::Item& item);
+
+// Whether two frames agree within 0.00001 in every rotation value and 0.015
+// in every translation value.
+bool framesNearlyEqual(const engine::Frame3D& a, const engine::Frame3D& b);
+
+// Whether the scene still stands as the snapshot recorded it: false for a
+// snapshot without mates or with face states. Each placed design is
+// compared by its current frame (its base face's, else its own): at the
+// first that moved, its mates in the snapshot whose partner slot is empty
+// have their partner searched again (the mate services' search) and the
+// answer is false. Otherwise true when every fold's angle lies within
+// 0.00001 of the angle recorded for it.
+bool snapshotUnchanged(engine::EngineContext* workspace, StateSnapshot* snapshot);
 
 }  // namespace fold

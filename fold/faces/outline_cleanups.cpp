@@ -7,6 +7,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
+#include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -723,6 +724,159 @@ void closeLoopsAlongOutline(const engine::Loop* a, const Item* outline, engine::
   if (!outline || !b) return;
   for (const engine::Loop* open = a; open; open = open->next)
     if (loopIsOpen(*open)) closeOneStretch(*open, outline, b);
+}
+
+namespace {
+
+constexpr int16_t kOpenPieceType = 80;
+constexpr float kNoLoop = 1e10f;
+
+// The loop's items as a list of their own (a loop with a tree gives a copy).
+Item* loopItemsCopy(const engine::Loop& loop) {
+  if (!loop.tree) return engine::copyItemList(loop.items);
+  Item* linked = nullptr;
+  engine::collectItemNodes(loop.tree, &linked);
+  return engine::copyItemList(linked);
+}
+
+void setLoopItems(engine::Loop* loop, Item* items) {
+  const bool hadTree = loop->tree != nullptr;
+  if (hadTree) {
+    engine::freeItemTree(&loop->tree);  // with the items it held
+  } else {
+    engine::freeItemList(&loop->items);
+  }
+  loop->items = items;
+  if (hadTree) {
+    Item* list = loop->items;
+    engine::buildItemTree(&list, 0, &loop->tree);
+  }
+}
+
+Item* joiningCut(Point2D from, Point2D to) {
+  if (engine::pointDistance(from, to) <= kOnTolerance) return nullptr;
+  engine::LineItem* line = engine::makeLine(from, to);
+  line->typeCode = kCutType;
+  return line;
+}
+
+Point2D lastEnd(const Item* list) {
+  Point2D s{}, e{};
+  engine::itemListEndPoints(list, &s, &e);
+  return e;
+}
+
+}  // namespace
+
+void absorbLoop(engine::Loop* loop, Item* piece) {
+  if (!loop || !piece) {
+    engine::freeItemList(&piece);
+    return;
+  }
+  Item* ring = loopItemsCopy(*loop);
+  if (!ring) {
+    setLoopItems(loop, piece);
+    return;
+  }
+  const Point2D p = engine::pathStart(*piece);
+  const Point2D q = lastEnd(piece);
+  Point2D pOn = p, qOn = q;
+  float along = 0.0f;
+  engine::nearestPointOnList(ring, p, &pOn, &along, nullptr);
+  engine::nearestPointOnList(ring, q, &qOn, &along, nullptr);
+  // The ring from pOn round to pOn, cut at qOn: there (pOn to qOn) and back.
+  Item* from = engine::splitListAtPoint(pOn, &ring);
+  engine::appendItemChain(ring, &from);
+  engine::dropZeroLengthLines(&from);
+  Item* there = from;
+  Item* back = engine::splitListAtPoint(qOn, &there);
+  engine::dropZeroLengthLines(&there);
+  engine::dropZeroLengthLines(&back);
+  // The piece takes the place of the shorter stretch between its ends.
+  Item* joined = nullptr;
+  if (engine::itemListLength(there) <= engine::itemListLength(back)) {
+    engine::freeItemList(&there);
+    engine::appendItemChain(joiningCut(pOn, p), &joined);
+    engine::appendItemChain(piece, &joined);
+    engine::appendItemChain(joiningCut(q, qOn), &joined);
+    engine::appendItemChain(back, &joined);
+  } else {
+    engine::freeItemList(&back);
+    engine::reverseItemList(&piece);
+    engine::appendItemChain(there, &joined);
+    engine::appendItemChain(joiningCut(qOn, q), &joined);
+    engine::appendItemChain(piece, &joined);
+    engine::appendItemChain(joiningCut(p, pOn), &joined);
+  }
+  setLoopItems(loop, joined);
+}
+
+void mergeOpenPieceLoops(const SceneDesign* design, engine::Loop** loops) {
+  if (!loops) return;
+  engine::Loop* pieces = nullptr;
+  for (engine::Loop** slot = loops; *slot;) {
+    engine::Loop* loop = *slot;
+    const Item* first = loop->tree ? nullptr : loop->items;
+    if (loop->tree) {
+      Item* linked = nullptr;
+      engine::collectItemNodes(loop->tree, &linked);
+      first = linked;
+    }
+    if (first && engine::itemLineType(first) == kOpenPieceType) {
+      *slot = loop->next;
+      loop->next = nullptr;
+      engine::appendLoop(loop, &pieces);
+    } else {
+      slot = &loop->next;
+    }
+  }
+  if (!pieces) return;
+  engine::splitAndRejoinLoops(&pieces);
+
+  const float caliper = design ? design->caliper : 0.0f;
+  const float b = 2.0f * std::clamp(0.03f * caliper, 0.08f, 0.36f) + 0.02f;
+  while (pieces) {
+    engine::Loop* record = pieces;
+    pieces = pieces->next;
+    record->next = nullptr;
+    Item* piece = record->items;
+    record->items = nullptr;
+    engine::freeLoop(&record);
+    if (!piece) continue;
+    // Closed within 0.005.
+    Item* last = piece;
+    while (last->next) last = last->next;
+    if (last != piece &&
+        engine::pointDistance(engine::pathEnd(*last), engine::pathStart(*piece)) <= kOnTolerance)
+      engine::setItemEnds(engine::pathStart(*last), engine::pathStart(*piece), *last);
+    const Point2D start = engine::pathStart(*piece);
+    const Point2D end = engine::pathEnd(*last);
+    engine::BoundingBox box;
+    engine::itemListBox(piece, &box);
+    box.xmin -= b, box.ymin -= b, box.xmax += b, box.ymax += b;
+
+    engine::Loop* nearest = nullptr;
+    float nearestDistance = kNoLoop;
+    for (engine::Loop* loop = *loops; loop; loop = loop->next) {
+      if (!engine::boxesOverlap(engine::loopBox(*loop), box)) continue;
+      Item* items = loopItemsCopy(*loop);
+      const float d = std::min(engine::distanceToList(start, items), engine::distanceToList(end, items));
+      engine::freeItemList(&items);
+      if (d < nearestDistance) {
+        nearestDistance = d;
+        nearest = loop;
+      }
+    }
+    if (nearest && nearestDistance <= b) {
+      absorbLoop(nearest, piece);
+      continue;
+    }
+    engine::setListType(piece, kCutType);
+    engine::Loop* loop = engine::newLoop();
+    loop->items = piece;
+    loop->kind = engine::kLoopOpen;
+    engine::appendLoop(loop, loops);
+  }
 }
 
 }  // namespace fold

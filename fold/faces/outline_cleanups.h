@@ -115,4 +115,21 @@ bool absorbShortFoldPieces(engine::EngineContext* workspace, SceneDesign* design
 // back into b; the loops of a are left as they are.
 void closeLoopsAlongOutline(const engine::Loop* a, const engine::Item* outline, engine::Loop** b);
 
+// The open piece (taken over) joins the loop in place of the shorter of the
+// loop's two stretches between the points nearest the piece's ends, tied to
+// them by cuts (line type 1) where it stops short (0.005); run the other way
+// when the stretch it replaces runs from its end to its start. A loop with a
+// tree has it rebuilt.
+void absorbLoop(engine::Loop* loop, engine::Item* piece);
+
+// The loops whose first item is an open outline piece (line type 80) are
+// taken out of the list, joined into continuous pieces and closed within
+// 0.005. Each piece goes to the loop of the list nearest its ends (the
+// nearer of its start and its last item's end), among those whose boxes
+// overlap the piece's box grown by b = 2 x clamp(0.03 x caliper, 0.08,
+// 0.36) + 0.02, when that loop lies within b (absorbLoop); otherwise it
+// becomes a cut (line type 1) and an open loop of its own at the end of the
+// list.
+void mergeOpenPieceLoops(const SceneDesign* design, engine::Loop** loops);
+
 }  // namespace fold

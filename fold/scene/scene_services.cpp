@@ -5,7 +5,11 @@
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "engine/context/scene_operations.h"
+#include "fold/faces/design_base_face.h"
 #include "fold/mesh/side_walls.h"
+#include "fold/model/face.h"
+#include "fold/model/model_lists.h"
+#include "fold/model/scene_design.h"
 #include "fold/scene/closure_faces.h"
 #include "fold/scene/closure_search.h"
 #include "fold/scene/folded_scene_restore.h"
@@ -16,6 +20,7 @@
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_check.h"
 #include "fold/solver/fold_group_search.h"
+#include "fold/solver/placement_passes.h"
 
 namespace fold {
 
@@ -63,6 +68,18 @@ void installFoldSceneOperations() {
   operations.mateAllDesigns = [](engine::EngineContext* workspace, engine::EngineView*) {
     engine::EngineLockGuard lock(engine::engineLock());
     return sceneOf(workspace) ? mateAll(workspace) : engine::kMateFailed;
+  };
+  // The base face of the design at that place in the scene (from 1), the
+  // face at that place in it: the design is rooted again on it and placed,
+  // its folded shape kept. 0 on success.
+  operations.setBaseFace = [](engine::EngineContext* workspace, engine::EngineView*, int32_t designNumber,
+                              int32_t faceNumber) -> int32_t {
+    SceneDesign* design = designNumber >= 1 ? getSceneDesign(workspace, designNumber) : nullptr;
+    Face* face = getDesignFace(design, faceNumber);
+    if (!face) return 1;
+    setBaseFace(workspace, design, face, kRerootOnly);
+    refreshDesignPlacement(workspace, design);
+    return design->baseFace == face ? 0 : 1;
   };
   engine::installSceneOperations(operations);
   installMateConnections();

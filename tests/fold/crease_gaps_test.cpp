@@ -9,8 +9,9 @@
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
-#include "engine/geometry/segment_items.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/segment_items.h"
+#include "engine/kernel/chains.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 
@@ -20,18 +21,20 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-const engine::SegmentGeom& geom(const Item* item) { return static_cast<const engine::LineItem*>(item)->geometry; }
+const engine::SegmentGeom& geom(const Item* item) {
+  return static_cast<const engine::LineItem*>(item)->geometry;
+}
 
 TEST(CreaseGaps, PiecesCrossedByTheItems) {
   Item* cut = engine::makeLine({1, -1}, {1, 1});
   const struct {
     Point2D p, q;
     bool crossed;
-  } cases[] = {{{0, 0}, {2, 0}, true},        // through the middle
-               {{0, 0}, {1.01f, 0}, false},   // at its own end (within 0.02 of it)
-               {{1.01f, 0}, {3, 0}, true},    // just after its start (-0.02 allowed)
-               {{1.5f, 0}, {3, 0}, false},    // away
-               {{1, 0}, {1.003f, 0}, false}}; // shorter than 0.005
+  } cases[] = {{{0, 0}, {2, 0}, true},         // through the middle
+               {{0, 0}, {1.01f, 0}, false},    // at its own end (within 0.02 of it)
+               {{1.01f, 0}, {3, 0}, true},     // just after its start (-0.02 allowed)
+               {{1.5f, 0}, {3, 0}, false},     // away
+               {{1, 0}, {1.003f, 0}, false}};  // shorter than 0.005
   for (const auto& c : cases)
     EXPECT_EQ(segmentCrossesItems(c.p, c.q, cut), c.crossed) << c.p.x << " " << c.q.x;
   engine::freeItemList(&cut);
@@ -92,7 +95,7 @@ TEST(CreaseGaps, CreaseEndsMoveOntoCutLinesThatMayBeLengthened) {
     Item* crease = engine::makeLine({0, 5}, {20, 5});
     crease->typeCode = 2;
     Item* markers = nullptr;
-    closeCreaseGaps(part.get(), c.extension, c.gap, &crease, &markers);
+    closeCreaseGaps(part.get(), c.extension, c.gap, &crease, nullptr, nullptr, &markers);
     EXPECT_NEAR(right->geometry.start.y, c.cutStartY, 0.005f) << c.gap << " " << c.extension;
     EXPECT_NEAR(geom(crease).start.x, 0, 0.005f);
     EXPECT_NEAR(geom(crease).end.x, c.creaseEndX, 0.005f) << c.gap << " " << c.extension;
@@ -132,7 +135,7 @@ TEST(CreaseGaps, CutStopsStayBesideCreasesPassingThrough) {
     creases->next = engine::makeLine({0, c.otherFrom}, {0, 10});
     creases->typeCode = creases->next->typeCode = 2;
     Item* markers = nullptr;
-    closeCreaseGaps(part.get(), 1.5875f, 1.5875f, &creases, &markers);
+    closeCreaseGaps(part.get(), 1.5875f, 1.5875f, &creases, nullptr, nullptr, &markers);
     EXPECT_NEAR(geom(creases).start.x, c.startX, 0.002f) << c.otherFrom;
     EXPECT_NEAR(geom(creases).end.x, 20, 0.002f);
     engine::freeItemList(&creases);
@@ -159,13 +162,50 @@ TEST(CreaseGaps, ShortAndLooseCreases) {
   creases->typeCode = creases->next->typeCode = 2;
   creases->next->next->typeCode = 206;
   Item* markers = nullptr;
-  closeCreaseGaps(part.get(), 1.5875f, 1.5875f, &creases, &markers);
+  closeCreaseGaps(part.get(), 1.5875f, 1.5875f, &creases, nullptr, nullptr, &markers);
   EXPECT_NEAR(geom(creases).start.x, 0.05f, 1e-6f);
   EXPECT_NEAR(geom(creases).end.x, 0.85f, 1e-6f);
   EXPECT_EQ(creases->pen, 0);
   EXPECT_EQ(creases->next->pen, kSetAsideCreaseLayer);
   EXPECT_EQ(creases->next->next->pen, 0);
   EXPECT_EQ(markers, nullptr);
+  engine::freeItemList(&creases);
+  engine::freeItemList(&markers);
+}
+
+// A loose crease lying on one of the chains, or on the references, is no
+// loose crease; one lying on neither becomes a chain of its own copy.
+TEST(CreaseGaps, LooseCreasesOnChainsOrReferencesStay) {
+  engine::ItemTreePtr part(engine::newNamedSectionNode("P0"));
+  engine::LineItem* cut = engine::makeLine({0, 0}, {0, 10});
+  cut->typeCode = 1;
+  cut->number = 100;
+  engine::addItemToSection(cut, part.get(), nullptr);
+  engine::Chain* chains = engine::newChain();
+  chains->items = engine::makeLine({20, -5}, {20, 15});
+  chains->items->pen = 3;
+  engine::ItemListPtr references(engine::makeLine({30, 0}, {30, 20}));
+  Item* creases = engine::makeLine({20, 2}, {20, 8});              // on the chain
+  creases->next = engine::makeLine({30, 2}, {30, 8});              // on a reference
+  creases->next->next = engine::makeLine({40.5f, 2}, {40.5f, 8});  // on neither
+  for (Item* c = creases; c; c = c->next) c->typeCode = 2;
+  Item* markers = nullptr;
+  closeCreaseGaps(part.get(), 1.5875f, 1.5875f, &creases, &chains, references.get(), &markers);
+  EXPECT_EQ(creases->pen, 0);
+  EXPECT_EQ(creases->typeCode, 2);
+  EXPECT_EQ(creases->next->pen, 0);
+  EXPECT_EQ(creases->next->typeCode, 2);
+  EXPECT_EQ(creases->next->next->pen, kSetAsideCreaseLayer);
+  EXPECT_EQ(creases->next->next->typeCode, 0);
+  ASSERT_EQ(engine::countChains(chains), 2);
+  const engine::LineItem* copy = engine::asLine(chains->next->items);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->next, nullptr);
+  EXPECT_EQ(copy->pen, 6);
+  EXPECT_EQ(copy->typeCode, 2);
+  EXPECT_NEAR(copy->geometry.start.x, 40.5f, 1e-6f);
+  EXPECT_NEAR(chains->next->box.xmin, 40.5f, 1e-5f);
+  engine::freeChainList(chains);
   engine::freeItemList(&creases);
   engine::freeItemList(&markers);
 }

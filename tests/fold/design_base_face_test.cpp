@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
+#include "engine/context/scene_operations.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
@@ -30,11 +32,13 @@
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/base_face.h"
 #include "fold/scene/design_copies.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/scene_services.h"
 #include "fold/solver/placement_passes.h"
 #include "fold/solver/solver_closure_hooks.h"
 #include "frontend/guarded_3d_entries.h"
@@ -149,6 +153,27 @@ TEST_F(CartonBaseFace, EveryPanelAsBaseFaceKeepsTheFoldedShape) {
   int inOrder = 0;
   for (const Fold* f = design->foldOrder; f; f = f->nextInOrder) ++inOrder;
   EXPECT_EQ(inOrder, design->foldCount);
+}
+
+// The 3D seam's base-face operation takes the design and face by their
+// places (from 1): the folded shape stays; places that name nothing fail.
+TEST_F(CartonBaseFace, TheSeamSetsTheBaseFaceByNumber) {
+  installFoldSceneOperations();
+  engine::setIdentity3D(&design->faces->frame);
+  setBaseFace(&scene, design, design->faces, kRerootAfterChange);
+  int k = 0;
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold, ++k) fold->angle = kPi / 2 + 0.3f * float(k);
+  refreshDesignPlacement(&scene, design);
+  const std::array<float, 6> before = box(folded());
+  ASSERT_GE(design->faceCount, 3);
+  EXPECT_EQ(engine::setBaseFace(&scene, view.get(), 1, 3), 0);
+  EXPECT_EQ(design->baseFace, getDesignFace(design, 3));
+  EXPECT_EQ(design->baseFaceNumber, 3);
+  const std::array<float, 6> after = box(folded());
+  for (int c = 0; c < 6; ++c) EXPECT_NEAR(after[c], before[c], 0.005f) << c;
+  for (const auto& places : {std::pair{0, 1}, std::pair{2, 1}, std::pair{1, 0}, std::pair{1, 999}})
+    EXPECT_EQ(engine::setBaseFace(&scene, view.get(), places.first, places.second), 1);
+  EXPECT_EQ(design->baseFaceNumber, 3);
 }
 
 // After a load the faces with arcs are made of chords; the copies, which

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -24,8 +25,12 @@
 #include "engine/variables/variable_access.h"
 #include "fold/faces/crease_gaps.h"
 #include "fold/scene/fold_sections.h"
+#include "testkit/design_writer.h"
+#include "testkit/icode_writer.h"
+#include "testkit/line_type_defs.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "testkit/scratch_folder.h"
 
 namespace fold {
 namespace {
@@ -377,6 +382,7 @@ TEST_F(FoldPartSorting, LinesOfTheFoldKindsBecomeChains) {
     line(creases, 200, 100, 40, 100, 80, kCrease);  // a tear line in two pieces
     line(creases, 210, 100, 80, 100, 120, kCrease);
     line(creases, 300, 30, 40, 30, 120, kCrease);  // a tear crease
+    line(creases, 400, 45, 90, 45, 95, kCrease);   // touching nothing
     setNumber("FOLDA.NTEAR", 2);
     setText("FOLDA.TEAR.I1$", "(S:U:CREASE,2.00)");
     setText("FOLDA.TEAR.I2$", "(S:U:CREASE,2.10)");
@@ -386,7 +392,16 @@ TEST_F(FoldPartSorting, LinesOfTheFoldKindsBecomeChains) {
     FoldPartsResult result = sort(false, wanted);
     ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
     ASSERT_NE(p0, nullptr);
-    EXPECT_EQ(linesIn(childNamed(p0, "CREASES")).size(), 2u) << wanted;
+    // The loose crease is set aside; with chains asked for it is a chain of
+    // its own copy (layer 6) and stays as a line of type 0.
+    const std::vector<const LineItem*> kept = linesIn(childNamed(p0, "CREASES"));
+    std::vector<int16_t> types;
+    for (const LineItem* l : kept) {
+      if (std::fabs(l->geometry.start.x - 45) >= 0.005f) continue;
+      types.push_back(l->typeCode);
+      EXPECT_EQ(l->pen, 257);
+    }
+    EXPECT_EQ(types, std::vector<int16_t>{int16_t(wanted ? 0 : kCrease)});
     if (!wanted) {
       EXPECT_FALSE(result.chains) << wanted;
       continue;
@@ -405,15 +420,144 @@ TEST_F(FoldPartSorting, LinesOfTheFoldKindsBecomeChains) {
       seen.push_back({n, first->typeCode, first->pen, first->geometry.start.x});
       EXPECT_EQ(chain->userWord, 0);
     }
-    ASSERT_EQ(seen.size(), 3u);
-    const Seen expected[] = {{1, 205, 0, 10}, {2, kCrease, 3, 100}, {1, kCrease, 4, 30}};
-    for (size_t k = 0; k < 3; ++k) {
+    ASSERT_EQ(seen.size(), 4u);
+    const Seen expected[] = {{1, 205, 0, 10}, {2, kCrease, 3, 100}, {1, kCrease, 4, 30}, {1, kCrease, 6, 45}};
+    for (size_t k = 0; k < 4; ++k) {
       EXPECT_EQ(seen[k].items, expected[k].items) << k;
       EXPECT_EQ(seen[k].type, expected[k].type) << k;
       EXPECT_EQ(seen[k].layer, expected[k].layer) << k;
       EXPECT_NEAR(seen[k].x, expected[k].x, 0.005f) << k;
     }
   }
+}
+
+// An edge-band line (a user type of generic type 16) gives the load its
+// line-type list: the profile its definition names, with its colour.
+TEST_F(FoldPartSorting, EdgeBandLinesGiveTheLineTypeList) {
+  const std::filesystem::path folder = testkit::testScratchFolder("edge-band-");
+  const std::string path = (folder / "band.xrq").string();
+  testkit::DesignWriter design("TOP");
+  design.number(100);
+  design.items().moveTo(0, 0).lineTo(4, 0).lineTo(4, 2).lineTo(0, 2).lineTo(0, 0);
+  ASSERT_TRUE(testkit::writeFileBytes(path, testkit::writeDesignWorkspace(design)));
+  testkit::setLineTypeCount(ws(), 1);
+  ASSERT_TRUE(testkit::setLineTypeMember(ws(), 1, "TCODE", 41));
+  ASSERT_TRUE(testkit::setLineTypeMember(ws(), 1, "EDGEBD", 1));
+  ASSERT_TRUE(testkit::setLineTypeMember(ws(), 1, "WIDTH", 3));
+  ASSERT_TRUE(testkit::setLineTypeMember(ws(), 1, "COLOR", 7));
+  ASSERT_TRUE(testkit::setLineTypeText(ws(), 1, "WNAME$", path));
+  ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+  ItemTreeNode* cuts = section(u, "CUT", 100);
+  cartonOutline(cuts);
+  line(cuts, 1000, 10, 60, 50, 60, 41);
+  for (const bool wanted : {true, false}) {
+    FoldPartsRequest request;
+    request.source = ws();
+    request.wantLineTypes = wanted;
+    FoldPartsResult result = prepareFoldParts(request);
+    EXPECT_EQ(result.lineTypes != nullptr, wanted);
+    EXPECT_EQ(result.lineTypeCount, wanted ? 4 : 0);
+    EXPECT_EQ(result.lineTypeColour, wanted ? 7 : 0);
+    // The line itself stays as a cut kept apart.
+    ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
+    ASSERT_NE(p0, nullptr);
+    int kept = 0;
+    const auto count = [&](ItemTreeNode* node, const auto& self) -> void {
+      engine::forEachEntry(node, [&](const engine::SectionEntry& entry) {
+        if (entry.item && entry.item->typeCode == 261) ++kept;
+        if (entry.section) self(entry.section, self);
+      });
+    };
+    count(p0, count);
+    EXPECT_EQ(kept, 1);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// A V-notch line wide enough to bend (caliper 1 at 45 degrees: 1 wide)
+// stands for its bend in the references, which join the root; a bevel line
+// too narrow to bend then comes back with status 20. Without references, or
+// with none made, the narrow bevel line is only a crease.
+TEST_F(FoldPartSorting, BendReferencesAndNarrowBevelLines) {
+  setNumber("CAL", 1);
+  testkit::setLineTypeCount(ws(), 1);
+  ASSERT_TRUE(testkit::setLineTypeMember(ws(), 1, "TCODE", 41));
+  ASSERT_TRUE(testkit::setLineTypeMember(ws(), 1, "VNOTCH", 1));
+  ASSERT_TRUE(testkit::setLineTypeMember(ws(), 1, "VANGLE", 45));
+  ASSERT_TRUE(testkit::setLineTypeMember(ws(), 1, "GENTP", 2));
+  ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+  cartonOutline(section(u, "CUT", 100));
+  ItemTreeNode* creases = section(u, "CREASE", 200);
+  line(creases, 200, 100, 40, 100, 120, 267);  // a bevel line, too narrow
+  for (const bool vnotch : {false, true}) {
+    if (vnotch) line(creases, 100, 60, 40, 60, 120, 41);
+    for (const bool asked : {true, false}) {
+      Item* references = nullptr;
+      FoldPartsRequest request;
+      request.source = ws();
+      request.references = asked ? &references : nullptr;
+      FoldPartsResult result = prepareFoldParts(request);
+      const bool made = asked && vnotch;
+      ASSERT_EQ(references != nullptr, made) << vnotch << asked;
+      EXPECT_EQ(result.status, made ? kNarrowBendStatus : 0) << vnotch << asked;
+      int narrow = 0;
+      for (const Item* i = result.handedBack.get(); i; i = i->next) narrow += i->typeCode == 267;
+      EXPECT_EQ(narrow, made ? 1 : 0);
+      int onRoot = 0;
+      engine::forEachEntry(result.root.get(), [&](const engine::SectionEntry& entry) {
+        if (entry.item && entry.item->typeCode == 41) ++onRoot;
+      });
+      EXPECT_EQ(onRoot, made ? 1 : 0);
+      if (made) {
+        const LineItem* reference = engine::asLine(references);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->next, nullptr);
+        EXPECT_EQ(reference->typeCode, 41);
+        EXPECT_EQ(reference->pen, 0);  // part 0
+        EXPECT_NEAR(reference->geometry.start.x, 60.0f, 0.005f);
+      }
+      // Both lines still fold as creases.
+      ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
+      ASSERT_NE(p0, nullptr);
+      EXPECT_EQ(linesIn(childNamed(p0, "CREASES")).size(), vnotch ? 2u : 1u);
+      engine::freeItemList(&references);
+    }
+  }
+}
+
+// A bend that is no line or arc gives no reference: its copy comes back
+// with status 19.
+TEST(BendReferences, LinesGiveReferencesOthersAreLeftOver) {
+  Item* references = nullptr;
+  Item* leftOver = nullptr;
+  engine::ItemListPtr bend(engine::makeLineXY(0, 0, 10, 0));
+  bend->typeCode = 267;
+  engine::asLine(bend.get())->marker = 9;
+  makeBendReferences(3, *bend, &references, &leftOver);
+  auto* bezier = engine::newItemOf<engine::BezierItem>();
+  bezier->start = {0, 0};
+  bezier->control1 = {1, 1};
+  bezier->control2 = {2, 1};
+  bezier->end = {3, 0};
+  bezier->typeCode = 267;
+  engine::ItemListPtr curve(bezier);
+  makeBendReferences(3, *curve, &references, &leftOver);
+  ASSERT_NE(references, nullptr);
+  EXPECT_EQ(references->next, nullptr);
+  EXPECT_EQ(engine::asLine(references)->marker, 0);
+  EXPECT_EQ(references->pen, 3);
+  ASSERT_NE(leftOver, nullptr);
+  EXPECT_EQ(leftOver->kind, engine::ItemKind::Bezier);
+  engine::ItemTreePtr root(engine::newNamedSectionNode(" "));
+  addReferencesToRoot(references, root.get());
+  addReferencesToRoot(references, root.get());
+  std::vector<int16_t> numbers;
+  engine::forEachEntry(root.get(), [&](const engine::SectionEntry& entry) {
+    if (entry.item) numbers.push_back(entry.item->number);
+  });
+  EXPECT_EQ(numbers, (std::vector<int16_t>{1, 2}));
+  engine::freeItemList(&references);
+  engine::freeItemList(&leftOver);
 }
 
 TEST_F(FoldPartSorting, CreaseCopiesCarryTheSavedFoldTheyStandFor) {

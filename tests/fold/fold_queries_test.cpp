@@ -13,6 +13,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/loops.h"
+#include "fold/model/closure_record.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -26,7 +27,8 @@ namespace {
 engine::Item* run(std::initializer_list<engine::Point2D> points) {
   engine::Item* list = nullptr;
   const engine::Point2D* p = points.begin();
-  for (const engine::Point2D* q = p + 1; q != points.end(); ++p, ++q) engine::appendItem(&list, engine::makeLine(*p, *q));
+  for (const engine::Point2D* q = p + 1; q != points.end(); ++p, ++q)
+    engine::appendItem(&list, engine::makeLine(*p, *q));
   return list;
 }
 
@@ -364,6 +366,53 @@ TEST_F(NearbyFaceInGroup, OnlyDesignsOfTheSameCopyGroupThatAreTheirOwnSource) {
   b->sourceDesign = b;
   b->state[kStateCopyGroup] = 4;
   EXPECT_FALSE(nearbyFaceInGroup(ws(), a, a->faces, middle, 0.6f));
+}
+
+// Hinge frames worked by hand: A (3, 1, 2), B (1, 1, 2), C (1, 4, 2), D (3, 4,
+// 6): the direction is (1, 0, 0), M - A = (-1, 3, 2), z = (0, -2, 3) / sqrt 13
+// and y = (0, 3, 2) / sqrt 13, the origin B. A face of no slot reads the
+// fourth set, a face of the second slot the second set.
+TEST(ClosureHingeFrame, FrameFromTheSetTheFaceChooses) {
+  Face first, second, other;
+  ClosureRecord closure;
+  closure.faceSlots = {&first, &second, nullptr};
+  const ClosurePointSet worked{{{{3, 1, 2}, {1, 1, 2}, {1, 4, 2}, {3, 4, 6}}}};
+  const ClosurePointSet flat{{{{0, 0, 0}, {0, 5, 0}, {4, 0, 0}, {4, 2, 0}}}};
+  closure.pointSets[0] = flat;
+  closure.pointSets[1] = worked;
+  closure.pointSets[3] = flat;
+  const float r = 1.0f / std::sqrt(13.0f);
+  struct Case {
+    const Face* face;
+    engine::Point3D origin, x, y, z;
+  };
+  // The flat set: B (0, 5, 0) to A (0, 0, 0) gives x = (0, -1, 0); M - A =
+  // (4, 1, 0) gives z = (0, 0, 4) / 4 and y = z x x = (1, 0, 0).
+  const Case cases[] = {
+      {&second, {1, 1, 2}, {1, 0, 0}, {0, 3 * r, 2 * r}, {0, -2 * r, 3 * r}},
+      {&other, {0, 5, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {&first, {0, 5, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {nullptr, {0, 5, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    engine::Point3D origin{9, 9, 9}, direction;
+    engine::Frame3D frame;
+    closureHingeFrame(closure, c.face, &origin, &direction, &frame);
+    const engine::Point3D* rows[] = {&c.x, &c.y, &c.z};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(frame.rotation[size_t(i)][0], rows[i]->x, 1e-5f);
+      EXPECT_NEAR(frame.rotation[size_t(i)][1], rows[i]->y, 1e-5f);
+      EXPECT_NEAR(frame.rotation[size_t(i)][2], rows[i]->z, 1e-5f);
+    }
+    EXPECT_NEAR(direction.x, c.x.x, 1e-5f);
+    EXPECT_NEAR(direction.y, c.x.y, 1e-5f);
+    EXPECT_NEAR(direction.z, c.x.z, 1e-5f);
+    for (const engine::Point3D* p : {&origin, &frame.translation}) {
+      EXPECT_NEAR(p->x, c.origin.x, 1e-5f);
+      EXPECT_NEAR(p->y, c.origin.y, 1e-5f);
+      EXPECT_NEAR(p->z, c.origin.z, 1e-5f);
+    }
+  }
 }
 
 }  // namespace

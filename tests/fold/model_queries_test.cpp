@@ -12,9 +12,13 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/chains.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/snapshot.h"
+#include "fold/scene/mate_services.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -254,6 +258,87 @@ TEST(ModelQueries, ClosurePanelsInOrderAlongTheClosure) {
   sortClosurePanels({nullptr, &faces[1], &faces[2], &faces[3]}, {1, 0}, &order);
   EXPECT_EQ(order, (std::array<int32_t, 4>{2, 1, 3, 0}));
   for (Face& f : faces) engine::freeItemList(&f.outline);
+}
+
+// Only partial-cut chains on layer 4 count, within 0.02 of the item's middle.
+TEST(ModelQueries, ItemsOnTheDesignsPartialCutChains) {
+  SceneDesign design;
+  const struct { int16_t type, layer; } chains[] = {{4, 4}, {9, 4}, {4, 3}, {1, 4}};
+  for (size_t k = 0; k < 4; ++k) {
+    engine::Chain* chain = engine::newChain();
+    chain->items = engine::makeLine({0, float(10 * k)}, {10, float(10 * k)});
+    chain->items->typeCode = chains[k].type;
+    chain->items->pen = chains[k].layer;
+    engine::appendChainList(chain, &design.outlineChains);
+  }
+  const struct {
+    float y;
+    bool on;
+  } cases[] = {{0.015f, true}, {0.03f, false}, {10, true}, {20, false}, {30, false}};
+  for (const auto& c : cases) {
+    engine::ItemListPtr item(engine::makeLine({4, c.y}, {6, c.y}));
+    EXPECT_EQ(itemOnDesignChain(&design, *item), c.on) << c.y;
+  }
+  EXPECT_FALSE(itemOnDesignChain(nullptr, *engine::ItemListPtr(engine::makeLine({4, 0}, {6, 0}))));
+  engine::freeChainList(design.outlineChains);
+  design.outlineChains = nullptr;
+}
+
+Mate* searchedFor = nullptr;
+Mate* partnerFound = nullptr;
+Mate* searchPartner(engine::EngineContext*, Mate* mate) {
+  searchedFor = mate;
+  return partnerFound;
+}
+
+// A step whose design stands where it stood and whose folds kept their
+// angles (within 0.00001) is unchanged; a moved design (0.02) sends its
+// mates without a partner to the partner search.
+TEST(ModelQueries, SnapshotUnchangedWhileNothingMoved) {
+  SceneDesign design;
+  Face base;
+  base.frame = engine::Frame3D{};
+  base.frame.translation = {5, 0, 0};
+  design.baseFace = &base;
+  Fold fold;
+  fold.angle = 1.0f;
+  Mate mate, partner;
+  mate.design = &design;
+  StateSnapshot* snapshot = newSnapshot();
+  snapshot->placements = newDesignPlacement();
+  snapshot->placements->design = &design;
+  snapshot->placements->frame = base.frame;
+  snapshot->foldStates = newFoldState();
+  snapshot->foldStates->fold = &fold;
+  snapshot->foldStates->angle = 1.0f;
+  MateServices services;
+  services.findPartnerMate = &searchPartner;
+  installMateServices(services);
+  partnerFound = &partner;
+
+  // No mates: never unchanged.
+  EXPECT_FALSE(snapshotUnchanged(nullptr, snapshot));
+  snapshot->mateStates = newMateState();
+  snapshot->mateStates->mate = &mate;
+  EXPECT_TRUE(snapshotUnchanged(nullptr, snapshot));
+  fold.angle = 1.0f + 2e-5f;
+  EXPECT_FALSE(snapshotUnchanged(nullptr, snapshot));
+  fold.angle = 1.0f + 5e-6f;
+  base.frame.translation.y = 0.01f;  // within 0.015
+  EXPECT_TRUE(snapshotUnchanged(nullptr, snapshot));
+  EXPECT_EQ(searchedFor, nullptr);
+  base.frame.translation.y = 0.02f;
+  EXPECT_FALSE(snapshotUnchanged(nullptr, snapshot));
+  EXPECT_EQ(searchedFor, &mate);
+  EXPECT_EQ(snapshot->mateStates->refs[1], &partner);
+  // Face states: never unchanged.
+  base.frame.translation.y = 0.0f;
+  EXPECT_TRUE(snapshotUnchanged(nullptr, snapshot));
+  snapshot->faceStates = newFaceState();
+  EXPECT_FALSE(snapshotUnchanged(nullptr, snapshot));
+
+  installMateServices(MateServices{});
+  freeSnapshot(&snapshot);
 }
 
 }  // namespace

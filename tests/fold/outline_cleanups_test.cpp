@@ -12,7 +12,9 @@
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segment_items.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/section_tree.h"
@@ -472,6 +474,53 @@ TEST(OutlineCleanups, LoopsAlongAnOpenLoopsStretchOfTheOutlineBecomeOne) {
   engine::freeLoopList(&b);
   engine::freeLoopList(&a);
   engine::freeItemList(&outline);
+}
+
+// Open outline pieces (line type 80), in two loops, joined into one and
+// taken into the square beside them: the square grows by the 3 x 4
+// rectangle the piece runs round, whichever way the piece runs; one lying
+// 0.5 off the square joins it only where the caliper makes b (0.18 at
+// caliper 0, 0.62 at 10) wide enough, else it stays as an open cut.
+TEST(OutlineCleanups, OpenPiecesJoinTheNearestLoopOrBecomeCuts) {
+  struct Case {
+    std::vector<Point2D> first, second;  // the piece's two loops
+    float caliper;
+    double area;  // of the square afterwards
+    bool absorbed;
+  };
+  const Case cases[] = {
+      {{{10, 3}, {13, 3}, {13, 5}}, {{13, 5}, {13, 7}, {10.1f, 7}}, 0.0f, 112.0, true},
+      {{{10, 7}, {13, 7}, {13, 5}}, {{13, 5}, {13, 3}, {10, 3}}, 0.0f, 112.0, true},
+      {{{10.5f, 3}, {13, 3}, {13, 5}}, {{13, 5}, {13, 7}, {10.5f, 7}}, 10.0f, 112.0, true},
+      {{{10.5f, 3}, {13, 3}, {13, 5}}, {{13, 5}, {13, 7}, {10.5f, 7}}, 0.0f, 100.0, false},
+  };
+  for (const Case& c : cases) {
+    SceneDesign design;
+    design.caliper = c.caliper;
+    engine::Loop* loops = engine::newLoop();
+    loops->items = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1}, true);
+    loops->kind = engine::kLoopOuter;
+    for (const auto* points : {&c.first, &c.second}) {
+      engine::Loop* piece = engine::newLoop();
+      piece->items = polyline(*points, {80}, false);
+      engine::appendLoop(piece, &loops);
+    }
+    mergeOpenPieceLoops(&design, &loops);
+    ASSERT_EQ(engine::countLoops(loops), c.absorbed ? 1 : 2);
+    const Item* square = loops->items;
+    for (const Item* i = square; i; i = i->next) {
+      const Item* next = i->next ? i->next : square;
+      EXPECT_LT(engine::pointDistance(engine::pathEnd(*i), engine::pathStart(*next)), 0.005f);
+    }
+    EXPECT_NEAR(std::fabs(engine::itemListSignedArea(square)), c.area, 1e-3);
+    if (!c.absorbed) {
+      const engine::Loop* cut = loops->next;
+      EXPECT_EQ(cut->kind, engine::kLoopOpen);
+      EXPECT_EQ(count(cut->items), 4);
+      for (const Item* i = cut->items; i; i = i->next) EXPECT_EQ(i->typeCode, 1);
+    }
+    engine::freeLoopList(&loops);
+  }
 }
 
 }  // namespace
