@@ -434,7 +434,9 @@ bool cornerTargetPoint(const FaceCurveData* curve, const Fold* foldA, const Fold
   return true;
 }
 
-int32_t listCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
+int32_t listCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* design, Face* face,
+                            bool* subFaceStop) {
+  if (subFaceStop) *subFaceStop = false;
   FaceCurveData* curve = face ? face->curveData : nullptr;
   if (!curve) return 0;
   const int32_t n = std::min<int32_t>(curve->entryCount, kMaxCurveEntries);
@@ -458,9 +460,10 @@ int32_t listCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* desig
     const int32_t room = std::max<int32_t>(foldsOfFace(design, face, bordering), 2 * kMaxCurveEntries) + 1;
     curve->folds = newArray<Fold*>(size_t(room));
     curve->foldFrames = newArray<Frame3D>(size_t(room));
-    curve->foldCount = room - 1;
+    curve->foldRoom = room;
   }
-  const int32_t room = curve->foldCount + 1;
+  if (curve->foldRoom < curve->foldCount + 1) curve->foldRoom = curve->foldCount + 1;
+  const int32_t room = curve->foldRoom;
   const CurveEntry& first = curve->entries[base];
   curve->folds[0] = first.foldA;
   engine::setIdentity3D(&curve->foldFrames[0]);
@@ -471,6 +474,7 @@ int32_t listCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* desig
     count = 2;
     if (face->kind == 4) {
       curve->foldCount = count;
+      if (subFaceStop) *subFaceStop = true;
       return count;
     }
     if (!hookIsClosureHingeFace(design, face) &&

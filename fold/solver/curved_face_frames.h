@@ -85,7 +85,9 @@ bool cornerTargetPoint(const FaceCurveData* curve, const Fold* foldA, const Fold
 // lists are allocated when the face has none. Answers the fold count, or
 // -1 when a frame across failed (the scene holds the report). A fold
 // missing from the list while it grows, or no room left, is a fold fault.
-int32_t listCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* design, Face* face);
+// subFaceStop, when given, says whether a sub-face stopped the list.
+int32_t listCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* design, Face* face,
+                            bool* subFaceStop = nullptr);
 
 // Fills the seams of the curve data: for every pair of entries i <= j whose
 // boxes overlap within 0.01, the last fold-line item (line type 14) of i's
