@@ -255,7 +255,9 @@ Fold* curvePartnerFold(const Face* face, const Fold* fold) {
 
 bool frameAcrossCurvedFace(engine::EngineContext* workspace, SceneDesign* design, Fold* foldA, Face* q,
                            Fold* foldB, Frame3D* out) {
-  // Step 1: hinge folds of the special closure take their points from it.
+  // Step 1: the special closure sets the face up; its hinge folds take their
+  // points from it.
+  hookPrepareClosureFace(workspace, design, q);
   const BendSide sideA{design, foldA, q, hookIsHingeFoldOfClosure(design, foldA), firstSideTowards(foldA, q)};
   const BendSide sideB{design, foldB, q, foldB && hookIsHingeFoldOfClosure(design, foldB),
                        foldB && firstSideTowards(foldB, q)};
@@ -477,8 +479,10 @@ int32_t listCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* desig
       if (subFaceStop) *subFaceStop = true;
       return count;
     }
-    if (!hookIsClosureHingeFace(design, face) &&
-        !frameAcrossCurvedFace(workspace, design, first.foldA, face, first.foldB, &curve->foldFrames[1]))
+    if (hookClosurePlacesFoldPair(workspace, design, first.foldA, first.foldB))
+      engine::setIdentity3D(&curve->foldFrames[1]);
+    else if (!hookIsClosureHingeFace(design, face) &&
+             !frameAcrossCurvedFace(workspace, design, first.foldA, face, first.foldB, &curve->foldFrames[1]))
       return -1;
   }
   auto indexOf = [&](const Fold* f) {

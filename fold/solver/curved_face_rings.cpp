@@ -8,6 +8,7 @@
 #include "engine/base/point2d.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
+#include "engine/kernel/loop_queries.h"
 #include "fold/faces/scene_lookups.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -253,6 +254,44 @@ void closeCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* design,
   (void)placeCurvedFaceFromFolds(workspace, design, face, false);
 }
 
+bool curvedFaceOriginFrame(const SceneDesign* design, const Face* face, Frame3D* out) {
+  if (!face || !face->outline || !out) return false;
+  Point2D label;
+  if (!engine::interiorPointOfList(face->outline, &label)) return false;
+  Point3D p, n, before, after, unused;
+  if (!mapBendFacePoint(design, face, label, &p, &n) ||
+      !mapBendFacePoint(design, face, {label.x - 1.0f, label.y}, &before, &unused) ||
+      !mapBendFacePoint(design, face, {label.x + 1.0f, label.y}, &after, &unused))
+    return false;
+  Point3D tangent;
+  engine::subtractPoints3D(before, after, &tangent);
+  Point3D across, axis;
+  engine::crossProduct3D(n, tangent, &across);
+  engine::normalize3D(&across);
+  engine::crossProduct3D(across, n, &axis);
+  engine::normalize3D(&axis);
+  Frame3D toNormal, toAxis, rotation;
+  rotationBetweenDirections(n, {0.0f, 0.0f, -1.0f}, &toNormal);
+  Point3D turnedAxis;
+  engine::transformVector3D(axis, toNormal, &turnedAxis);
+  rotationBetweenDirections(turnedAxis, {1.0f, 0.0f, 0.0f}, &toAxis);
+  engine::composeTransforms3D(toNormal, toAxis, &rotation);
+  rotation.translation = {};
+  Point3D turned;
+  engine::transformVector3D(p, rotation, &turned);
+  rotation.translation = {label.x - turned.x, label.y - turned.y, -turned.z};
+  *out = rotation;
+  return true;
+}
+
+bool applyFaceFrameToCurve(const SceneDesign* design, Face* face) {
+  FaceCurveData* curve = face ? face->curveData : nullptr;
+  Frame3D origin;
+  if (!curve || !curve->foldFrames || !curvedFaceOriginFrame(design, face, &origin)) return false;
+  for (int32_t i = 0; i < curve->foldCount; ++i) turnFoldFrame(curve, i, origin);
+  return true;
+}
+
 void closeCurvedFaces(engine::EngineContext* workspace, SceneDesign* design) {
   if (!design) return;
   for (int pass = 0; pass < 2; ++pass)
@@ -261,6 +300,7 @@ void closeCurvedFaces(engine::EngineContext* workspace, SceneDesign* design) {
       if (!face->recompute || !face->curveData) continue;
       if ((face->curveData->groupLink != nullptr) != (pass == 0)) continue;
       closeCurvedFaceFolds(workspace, design, face);
+      if (face == design->baseFace && !failureRecorded(workspace)) (void)applyFaceFrameToCurve(design, face);
     }
 }
 

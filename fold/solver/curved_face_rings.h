@@ -13,6 +13,8 @@
 // its outline; the design's built flag cleared).
 #include <cstdint>
 
+#include "engine/base/frame3d.h"
+
 namespace engine {
 struct EngineContext;
 }  // namespace engine
@@ -70,9 +72,21 @@ void closeThreeFoldCorner(const SceneDesign* design, Face* face);
 int32_t placeCurvedFaceFromFolds(engine::EngineContext* workspace, SceneDesign* design, Face* face,
                                  bool identity);
 
+// The frame that lays the bent face flat around its label point (an
+// interior point (u, v) of its outline): the point P and normal n the bent
+// face maps it to, and the face's u direction there (from the points mapped
+// at u - 1 and u + 1, made perpendicular to n by two cross products), are
+// carried onto (u, v, 0), (0, 0, -1) and (1, 0, 0). False (out unchanged)
+// when the face cannot be mapped or has no interior point.
+bool curvedFaceOriginFrame(const SceneDesign* design, const Face* face, engine::Frame3D* out);
+// Every fold frame of the face's curve data followed by the face's origin
+// frame; false (nothing changed) without one.
+bool applyFaceFrameToCurve(const SceneDesign* design, Face* face);
+
 // Closes the folds of every face of the design marked for recomputing that
 // has curve data: first the faces whose curve data names a three-fold
-// group, then the others; stops as soon as the scene holds a failure.
+// group, then the others; stops as soon as the scene holds a failure. The
+// base face's fold frames are then laid flat with it (applyFaceFrameToCurve).
 void closeCurvedFaces(engine::EngineContext* workspace, SceneDesign* design);
 
 }  // namespace fold

@@ -13,8 +13,12 @@ SolverClosureHooks& installed() {
 
 }  // namespace
 
-void installSolverClosureHooks(const SolverClosureHooks& hooks) { installed() = hooks; }
-const SolverClosureHooks& solverClosureHooks() { return installed(); }
+void installSolverClosureHooks(const SolverClosureHooks& hooks) {
+  installed() = hooks;
+}
+const SolverClosureHooks& solverClosureHooks() {
+  return installed();
+}
 
 bool hookIsClosureFold(const SceneDesign* design, const Fold* fold) {
   auto* entry = installed().isClosureFold;
@@ -47,7 +51,8 @@ int32_t hookSolveClosurePair(engine::EngineContext* workspace, GroupEntry* entry
   return hook ? hook(workspace, entry, first, out) : 0;
 }
 
-void hookPrepareKind12Group(engine::EngineContext* workspace, GroupEntry* entry, int32_t v, FoldGroup* group) {
+void hookPrepareKind12Group(engine::EngineContext* workspace, GroupEntry* entry, int32_t v,
+                            FoldGroup* group) {
   if (auto* hook = installed().prepareKind12Group) hook(workspace, entry, v, group);
 }
 
@@ -154,6 +159,16 @@ bool hookIsClosureHingeFace(const SceneDesign* design, const Face* face) {
   return hook && hook(design, face);
 }
 
+void hookPrepareClosureFace(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
+  if (auto* hook = installed().prepareClosureFace) hook(workspace, design, face);
+}
+
+bool hookClosurePlacesFoldPair(engine::EngineContext* workspace, SceneDesign* design, Fold* foldA,
+                               Fold* foldB) {
+  auto* hook = installed().closurePlacesFoldPair;
+  return hook && hook(workspace, design, foldA, foldB);
+}
+
 bool hookMapStyleCurvedFacePoint(const SceneDesign* design, const Face* face, float u, float v, float* point,
                                  float* normal) {
   auto* hook = installed().mapStyleCurvedFacePoint;
@@ -171,7 +186,8 @@ float hookStyleUOffset(const SceneDesign* design) {
   return hook ? hook(design) : 0.0f;
 }
 
-bool hookClosureBendPoint(const SceneDesign* design, const Fold* fold, int32_t index, engine::Point3D* point) {
+bool hookClosureBendPoint(const SceneDesign* design, const Fold* fold, int32_t index,
+                          engine::Point3D* point) {
   auto* hook = installed().closureBendPoint;
   float p[3] = {0, 0, 0};
   if (!hook || !hook(design, fold, index, p)) return false;

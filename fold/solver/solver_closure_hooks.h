@@ -35,9 +35,9 @@ using SolveOutput = std::array<float, 16>;
 
 // The flags of one closure record of a design.
 struct ClosureRecordFlags {
-  bool twoPass = false;     // the closure is folded in two passes
-  bool follow = false;      // the closure's folds follow its lead fold
-  float leadAngle = 0.0f;   // the lead fold's angle (radians)
+  bool twoPass = false;    // the closure is folded in two passes
+  bool follow = false;     // the closure's folds follow its lead fold
+  float leadAngle = 0.0f;  // the lead fold's angle (radians)
 };
 
 // The lock-tab rule's parameters from a design's special parts record: two
@@ -58,7 +58,8 @@ struct SolverClosureHooks {
   void (*specialStyleFold)(engine::EngineContext* workspace, SceneDesign* design, Fold* fold,
                            float degrees) = nullptr;
   // Solves a kind-15 group; 1 solved, 0 not.
-  int32_t (*solveSpecialClosure)(engine::EngineContext* workspace, GroupEntry* entry, SolveOutput* out) = nullptr;
+  int32_t (*solveSpecialClosure)(engine::EngineContext* workspace, GroupEntry* entry,
+                                 SolveOutput* out) = nullptr;
   // A kind-11 group following the first solved one; 1 solved.
   int32_t (*followLockGroup)(engine::EngineContext* workspace, GroupEntry* entry, GroupEntry* first,
                              SolveOutput* out) = nullptr;
@@ -108,6 +109,13 @@ struct SolverClosureHooks {
   // Whether the face is the hinge face of the design's special closure (its
   // ribs are not carried across to their far fold).
   bool (*isClosureHingeFace)(const SceneDesign* design, const Face* face) = nullptr;
+  // Lets the special closure set up the curved face before a frame is
+  // taken across it; and, for two folds of the face that belong to one
+  // special closure, runs the closure's own placement of the pair (true:
+  // placed, the second fold's frame on the face is then the identity).
+  void (*prepareClosureFace)(engine::EngineContext* workspace, SceneDesign* design, Face* face) = nullptr;
+  bool (*closurePlacesFoldPair)(engine::EngineContext* workspace, SceneDesign* design, Fold* foldA,
+                                Fold* foldB) = nullptr;
   // The special-style mapping of a point of a curved face; true when mapped.
   bool (*mapStyleCurvedFacePoint)(const SceneDesign* design, const Face* face, float u, float v, float* point,
                                   float* normal) = nullptr;
@@ -118,7 +126,8 @@ struct SolverClosureHooks {
   // The 3D position of bend point i (-1: the last) of the design's
   // special-closure hinge fold as the closure places it; false when the
   // fold is no such hinge.
-  bool (*closureBendPoint)(const SceneDesign* design, const Fold* fold, int32_t index, float* point) = nullptr;
+  bool (*closureBendPoint)(const SceneDesign* design, const Fold* fold, int32_t index,
+                           float* point) = nullptr;
   // The u offset of the design's special-style record.
   float (*styleUOffset)(const SceneDesign* design) = nullptr;
   // The closing steps after a solve.
@@ -141,7 +150,8 @@ struct SolverClosureHooks {
   // vertex group made there, of how its folds lie against that
   // construction's faces.
   bool (*isSpecialClosureQuad)(const SceneDesign* design, Fold* const* folds) = nullptr;
-  bool (*isSpecialConstructionVertex)(const SceneDesign* design, Fold* const* folds, Face* const* faces) = nullptr;
+  bool (*isSpecialConstructionVertex)(const SceneDesign* design, Fold* const* folds,
+                                      Face* const* faces) = nullptr;
   void (*classifyVertexGroup)(SceneDesign* design, FoldGroup* group) = nullptr;
 };
 
@@ -153,7 +163,8 @@ bool hookIsClosureFold(const SceneDesign* design, const Fold* fold);
 bool hookIsDrivenClosureFold(const SceneDesign* design, const Fold* fold);
 void hookSpecialStyleFold(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float degrees);
 int32_t hookSolveSpecialClosure(engine::EngineContext* workspace, GroupEntry* entry, SolveOutput* out);
-int32_t hookFollowLockGroup(engine::EngineContext* workspace, GroupEntry* entry, GroupEntry* first, SolveOutput* out);
+int32_t hookFollowLockGroup(engine::EngineContext* workspace, GroupEntry* entry, GroupEntry* first,
+                            SolveOutput* out);
 int32_t hookSolveClosurePair(engine::EngineContext* workspace, GroupEntry* entry, GroupEntry* first,
                              SolveOutput* out);
 void hookPrepareKind12Group(engine::EngineContext* workspace, GroupEntry* entry, int32_t v, FoldGroup* group);
@@ -180,6 +191,9 @@ bool hookIsHingeFoldOfClosure(const SceneDesign* design, const Fold* fold);
 int32_t hookCurvedPlacementMode(const SceneDesign* design, const Fold* fold);
 bool hookClosureClaimsCurvedFace(const SceneDesign* design, const Face* face, const Fold* fold);
 bool hookIsClosureHingeFace(const SceneDesign* design, const Face* face);
+void hookPrepareClosureFace(engine::EngineContext* workspace, SceneDesign* design, Face* face);
+bool hookClosurePlacesFoldPair(engine::EngineContext* workspace, SceneDesign* design, Fold* foldA,
+                               Fold* foldB);
 bool hookMapStyleCurvedFacePoint(const SceneDesign* design, const Face* face, float u, float v, float* point,
                                  float* normal);
 bool hookMatePartnerFace(const SceneDesign* design, const Face* face, const SceneDesign** partnerDesign,

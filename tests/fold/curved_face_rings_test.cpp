@@ -10,13 +10,16 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/loop_queries.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
+#include "fold/model/record_lists.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_fold_entries.h"
 #include "fold/solver/fold_check.h"
+#include "fold/solver/solver_closure_hooks.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -352,6 +355,108 @@ TEST_F(CurvedFaceRingsTest, CurvedFacesOfAThreeFoldGroupCloseFirstAndAFailureSto
   EXPECT_EQ(design->built, 0);
   EXPECT_EQ(first->curveData->folds, nullptr);
   second->curveData->groupLink = nullptr;
+}
+
+}  // namespace curved_rings
+}  // namespace fold
+
+namespace fold {
+namespace curved_rings {
+
+// The middle face of three bends up over a quarter circle of radius 2/pi
+// from x = 1 about an axis along y. Laid flat around its label point (u, v),
+// the point the bent face takes it to comes back to (u, v, 0), the face's
+// normal there to (0, 0, -1) and its direction along u to (1, 0, 0).
+TEST_F(CurvedFaceRingsTest, ABentFaceIsLaidFlatAroundItsLabelPoint) {
+  SceneDesign* design = addDesign(3);
+  Face* face = design->faces->nextFace;
+  face->curveData = newFaceCurve();
+  face->curveData->axisPoint = {1, 0};
+  face->curveData->axisDirection = {0, -1};
+  ensureCurveParams(face);
+  face->curveParams->part1End = 1.0f;
+  face->curveParams->part1Angle = 0.5f * 3.14159265f;
+  Point2D label;
+  ASSERT_TRUE(engine::interiorPointOfList(face->outline, &label));
+  const float r = 2.0f / 3.14159265f, phi = (label.x - 1.0f) / r;
+  const Point3D bent{1.0f + r * std::sin(phi), label.y, r * (1.0f - std::cos(phi))};
+  const Point3D normal{std::sin(phi), 0.0f, -std::cos(phi)};
+  const Point3D along{std::cos(phi), 0.0f, std::sin(phi)};
+
+  Frame3D flat;
+  ASSERT_TRUE(curvedFaceOriginFrame(design, face, &flat));
+  expectNear(apply(flat, bent), lift(label), 0.005f);
+  Frame3D turnOnly = flat;
+  turnOnly.translation = {0, 0, 0};
+  expectNear(apply(turnOnly, normal), {0, 0, -1}, 1e-5f);
+  expectNear(apply(turnOnly, along), {1, 0, 0}, 1e-5f);
+
+  // The curve's fold frames follow it.
+  FaceCurveData& curve = *face->curveData;
+  curve.foldRoom = 2;
+  curve.folds = newArray<Fold*>(2);
+  curve.foldFrames = newArray<Frame3D>(2);
+  curve.folds[0] = foldAt(design, 1);
+  curve.foldFrames[0] = turnAbout({0, 0, 1}, 0.5f, {1, 2, 3});
+  curve.foldCount = 1;
+  const Frame3D before = curve.foldFrames[0];
+  ASSERT_TRUE(applyFaceFrameToCurve(design, face));
+  expectNear(apply(curve.foldFrames[0], {4, 5, 6}), apply(flat, apply(before, {4, 5, 6})), 1e-4f);
+
+  // A face that cannot be mapped has no such frame.
+  freeBuffer(&face->curveParams);
+  EXPECT_FALSE(curvedFaceOriginFrame(design, face, &flat));
+}
+
+// The special closure places the pair of folds of its own (the second
+// fold's frame is then the identity, whatever lies across the face), and
+// sets the face up before any frame is taken across it.
+TEST_F(CurvedFaceRingsTest, TheSpecialClosureMayPlaceTheBaseFoldPairItself) {
+  static int prepared = 0;
+  static Face* preparedFace = nullptr;
+  static bool placesPair = false;
+  struct Reset {
+    ~Reset() { installSolverClosureHooks(SolverClosureHooks{}); }
+  } reset;
+  SolverClosureHooks hooks;
+  hooks.prepareClosureFace = [](engine::EngineContext*, SceneDesign*, Face* face) {
+    ++prepared, preparedFace = face;
+  };
+  hooks.closurePlacesFoldPair = [](engine::EngineContext*, SceneDesign*, Fold*, Fold*) { return placesPair; };
+  installSolverClosureHooks(hooks);
+
+  for (const bool closurePlaces : {true, false}) {
+    SCOPED_TRACE(closurePlaces);
+    prepared = 0, preparedFace = nullptr, placesPair = closurePlaces;
+    scene().curvedFoldFailure = CurvedFoldFailure{};
+    SceneDesign* design = addDesign(3);
+    Face* face = design->faces->nextFace;
+    Fold* a = foldAt(design, 1);
+    Fold* b = foldAt(design, 2);
+    // Bends that do not meet across the face: no frame can be taken across.
+    twoPointBend(a);
+    twoPointBend(b);
+    face->curveData = newFaceCurve();
+    face->curveData->entryCount = 1;
+    face->curveData->entries[0].foldA = a;
+    face->curveData->entries[0].foldB = b;
+    design->built = 1;
+    closeCurvedFaceFolds(ws(), design, face);
+    const FaceCurveData& curve = *face->curveData;
+    if (closurePlaces) {
+      ASSERT_GE(curve.foldCount, 2);
+      EXPECT_EQ(curve.folds[1], b);
+      expectIdentity(curve.foldFrames[1]);
+      EXPECT_EQ(scene().curvedFoldFailure.code, 0);
+      EXPECT_EQ(prepared, 0);
+    } else {
+      EXPECT_EQ(scene().curvedFoldFailure.code, 6);
+      EXPECT_EQ(prepared, 1);
+      EXPECT_EQ(preparedFace, face);
+    }
+    engine::freeItemList(&scene().curvedFoldFailure.outline);
+  }
+  scene().curvedFoldFailure = CurvedFoldFailure{};
 }
 
 }  // namespace curved_rings
