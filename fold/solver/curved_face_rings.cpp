@@ -10,8 +10,10 @@
 #include "engine/geometry/points.h"
 #include "engine/kernel/loop_queries.h"
 #include "fold/faces/scene_lookups.h"
+#include "fold/mesh/face_vertices.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/curved_face_frames.h"
@@ -34,6 +36,7 @@ constexpr float kRingGapLimits[] = {1.0f, 4.0f, 7.0f};
 constexpr float kLeverLimit = 0.2f;
 constexpr float kClosedGap = 0.005f;
 constexpr float kPi = 3.14159265358979f;
+constexpr int32_t kThreeFoldGroup = 5;
 
 bool failureRecorded(engine::EngineContext* workspace) {
   const Scene3D* scene = sceneOf(workspace);
@@ -302,6 +305,34 @@ void closeCurvedFaces(engine::EngineContext* workspace, SceneDesign* design) {
       closeCurvedFaceFolds(workspace, design, face);
       if (face == design->baseFace && !failureRecorded(workspace)) (void)applyFaceFrameToCurve(design, face);
     }
+}
+
+bool refoldDesign(engine::EngineContext* workspace, SceneDesign* design) {
+  if (!design) return false;
+  for (Face* face = design->faces; face; face = face->nextFace)
+    if (face->curveData) face->curveData->groupLink = nullptr;
+  for (FoldGroup* group = design->foldGroups; group; group = group->next) {
+    if (group->kind != kThreeFoldGroup || group->foldCount < 3) continue;
+    const Fold* a = group->folds[1];
+    const Fold* b = group->folds[2];
+    if (!a || !b) continue;
+    for (Face* face : {a->face1, a->face2})
+      if (face && (face == b->face1 || face == b->face2)) {
+        if (face->curveData) face->curveData->groupLink = group;
+        break;
+      }
+  }
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) fold->marked = 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (Face* face = design->faces; face; face = face->nextFace) {
+      if (failureRecorded(workspace)) return false;
+      if (!face->curveData || (face->curveData->groupLink != nullptr) != (pass == 0)) continue;
+      closeCurvedFaceFolds(workspace, design, face);
+    }
+  if (failureRecorded(workspace)) return false;
+  refreshCurvedFaces(workspace, design);
+  Face* base = design->baseFace;
+  return base && base->curveData && applyFaceFrameToCurve(design, base);
 }
 
 }  // namespace fold

@@ -83,6 +83,14 @@ bool curvedFaceOriginFrame(const SceneDesign* design, const Face* face, engine::
 // frame; false (nothing changed) without one.
 bool applyFaceFrameToCurve(const SceneDesign* design, Face* face);
 
+// Folds the design's curved faces again: every curved face names the
+// three-fold group (kind 5) whose folds at positions 1 and 2 it joins, the
+// design's solve marks are cleared, the faces that name a group have their
+// folds closed first, then the others (stopping once the scene holds a
+// failure); when nothing failed the curved faces are refreshed and the base
+// face's fold frames are laid flat with it. Answers whether they were.
+bool refoldDesign(engine::EngineContext* workspace, SceneDesign* design);
+
 // Closes the folds of every face of the design marked for recomputing that
 // has curve data: first the faces whose curve data names a three-fold
 // group, then the others; stops as soon as the scene holds a failure. The

@@ -461,3 +461,48 @@ TEST_F(CurvedFaceRingsTest, TheSpecialClosureMayPlaceTheBaseFoldPairItself) {
 
 }  // namespace curved_rings
 }  // namespace fold
+
+namespace fold {
+namespace curved_rings {
+
+// The middle face of three, bent as above, is the base face and joins the
+// two folds of a three-fold group: refolded, it names the group, lists its
+// first fold, places the second where the bend takes it, and its frames are
+// laid flat with it. The solve marks are cleared.
+TEST_F(CurvedFaceRingsTest, RefoldingACurvedBaseFaceNamesItsGroupAndLaysItsFramesFlat) {
+  SceneDesign* design = addDesign(3);
+  Face* face = design->faces->nextFace;
+  design->baseFace = face;
+  Fold* first = foldAt(design, 1);
+  Fold* second = foldAt(design, 2);
+  first->marked = 7;
+  FoldGroup* group = newFoldGroup();
+  group->kind = 5;
+  group->foldCount = 3;
+  group->folds = {first, first, second};
+  design->foldGroups = group;
+  face->curveData = newFaceCurve();
+  face->curveData->entryCount = 1;
+  face->curveData->entries[0].foldA = first;
+  face->curveData->axisPoint = {1, 0};
+  face->curveData->axisDirection = {0, -1};
+  ensureCurveParams(face);
+  face->curveParams->part1End = 1.0f;
+  face->curveParams->part1Angle = 0.5f * 3.14159265f;
+
+  ASSERT_TRUE(refoldDesign(ws(), design));
+  const FaceCurveData& curve = *face->curveData;
+  EXPECT_EQ(curve.groupLink, group);
+  EXPECT_EQ(first->marked, 0);
+  ASSERT_EQ(curve.foldCount, 2);
+  EXPECT_EQ(curve.folds[0], first);
+  EXPECT_EQ(curve.folds[1], second);
+  Frame3D flat;
+  ASSERT_TRUE(curvedFaceOriginFrame(design, face, &flat));
+  const float r = 2.0f / 3.14159265f;
+  expectNear(apply(curve.foldFrames[1], {2, 0.5f, 0}), apply(flat, {1 + r, 0.5f, r}), 0.005f);
+  expectNear(apply(curve.foldFrames[0], {1, 0.5f, 0}), apply(flat, {1, 0.5f, 0}), 0.005f);
+}
+
+}  // namespace curved_rings
+}  // namespace fold
