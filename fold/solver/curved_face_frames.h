@@ -48,8 +48,8 @@ Fold* curvePartnerFold(const Face* face, const Fold* fold);
 // 2D; the mean rib directions towards q give the turn and the weighted mean
 // bend points the shift, A's mean moved along its rib by the 2D distance
 // between the two means; the special closure first sets the face up. A
-// face that is one curve entry takes the frame
-// from its bent-face mapping instead. When no end of A meets B, the scene
+// face that is one curve entry takes the frame from its bent-face mapping
+// instead. When no end of A meets B, the scene
 // records failure 6 (the design, q and a copy of its outline; the design's
 // built flag cleared) unless a failure is recorded already, and false is
 // returned with out unchanged.

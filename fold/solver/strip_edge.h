@@ -13,8 +13,8 @@ struct CurveEntry;
 struct Fold;
 struct SceneDesign;
 
-// A straight piece of the strip: its length, its two ends and a marker
-// (-1: a piece of the strip, not of an outline).
+// A straight stretch of the strip: its length, its two ends and a marker
+// (-1: made for the strip, not taken from an outline).
 struct StripSegment {
   float length = 0.0f;
   engine::Point2D start;

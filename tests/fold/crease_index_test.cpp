@@ -44,7 +44,7 @@ TEST_F(CreaseIndex, AStraightItemTakesTheSavedCreaseItLiesOnOrThatLiesOnIt) {
   // The same line: crease 1, the first that stands for a saved fold.
   EXPECT_EQ(creaseIndexOf(creases, line({0, 0}, {10, 0}), &second), 1);
   EXPECT_EQ(second, -1);
-  // A piece of it (within 0.02): the item lies on crease 1.
+  // A stretch of it (within 0.02): the item lies on crease 1.
   EXPECT_EQ(creaseIndexOf(creases, line({2, 0.01f}, {6, 0.01f}), &second), 1);
   // A longer line holding crease 2.
   EXPECT_EQ(creaseIndexOf(creases, line({-3, 5}, {14, 5}), nullptr), 2);
@@ -52,7 +52,7 @@ TEST_F(CreaseIndex, AStraightItemTakesTheSavedCreaseItLiesOnOrThatLiesOnIt) {
 
 // Items that match no saved crease end to end are found by their probes: 3
 // along (half way when shorter than 6), then their middle.
-TEST_F(CreaseIndex, ProbesFindTheCreasesAPieceRunsOver) {
+TEST_F(CreaseIndex, ProbesFindTheCreasesAStretchRunsOver) {
   record({0, 0}, {10, 0}, 0);  // no saved fold: found only by the probes
   record({4, 0}, {20, 0}, 3);  // overlaps the first from x = 4
   record({0, 8}, {10, 8}, 4);
