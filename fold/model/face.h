@@ -36,6 +36,7 @@ struct Loop;
 namespace fold {
 
 struct Fold;
+struct FoldGroup;
 struct Mate;
 // The bend end of a bending fold and the ribs across a curve entry, kept by
 // the bend geometry of the fold solvers.
@@ -119,9 +120,11 @@ struct FaceCurveData {
   int32_t seamCount = 0;
   std::array<CurveSeam, kMaxCurveSeams> seams{};
   int32_t foldCount = 0;
-  Fold** folds = nullptr;                 // owned array of foldCount + 1
-  engine::Frame3D* foldFrames = nullptr;  // owned array of foldCount + 1
+  Fold** folds = nullptr;                 // owned array of foldRoom
+  engine::Frame3D* foldFrames = nullptr;  // owned array of foldRoom
+  int32_t foldRoom = 0;                   // entries of the two arrays (at least foldCount + 1)
   uint8_t singleEntry = 0;                // the whole face is one entry
+  FoldGroup* groupLink = nullptr;         // the three-fold group two of whose folds the face joins
   std::array<uint8_t, 3> mappingFlags{};  // read by the point mapping
   engine::Point3D referenceNormal;
   // The curve's axis in the face plane: a point of it and its direction;

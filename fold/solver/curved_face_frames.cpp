@@ -255,7 +255,9 @@ Fold* curvePartnerFold(const Face* face, const Fold* fold) {
 
 bool frameAcrossCurvedFace(engine::EngineContext* workspace, SceneDesign* design, Fold* foldA, Face* q,
                            Fold* foldB, Frame3D* out) {
-  // Step 1: hinge folds of the special closure take their points from it.
+  // Step 1: the special closure sets the face up; its hinge folds take their
+  // points from it.
+  hookPrepareClosureFace(workspace, design, q);
   const BendSide sideA{design, foldA, q, hookIsHingeFoldOfClosure(design, foldA), firstSideTowards(foldA, q)};
   const BendSide sideB{design, foldB, q, foldB && hookIsHingeFoldOfClosure(design, foldB),
                        foldB && firstSideTowards(foldB, q)};
@@ -434,7 +436,9 @@ bool cornerTargetPoint(const FaceCurveData* curve, const Fold* foldA, const Fold
   return true;
 }
 
-int32_t listCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
+int32_t listCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* design, Face* face,
+                            bool* subFaceStop) {
+  if (subFaceStop) *subFaceStop = false;
   FaceCurveData* curve = face ? face->curveData : nullptr;
   if (!curve) return 0;
   const int32_t n = std::min<int32_t>(curve->entryCount, kMaxCurveEntries);
@@ -458,9 +462,10 @@ int32_t listCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* desig
     const int32_t room = std::max<int32_t>(foldsOfFace(design, face, bordering), 2 * kMaxCurveEntries) + 1;
     curve->folds = newArray<Fold*>(size_t(room));
     curve->foldFrames = newArray<Frame3D>(size_t(room));
-    curve->foldCount = room - 1;
+    curve->foldRoom = room;
   }
-  const int32_t room = curve->foldCount + 1;
+  if (curve->foldRoom < curve->foldCount + 1) curve->foldRoom = curve->foldCount + 1;
+  const int32_t room = curve->foldRoom;
   const CurveEntry& first = curve->entries[base];
   curve->folds[0] = first.foldA;
   engine::setIdentity3D(&curve->foldFrames[0]);
@@ -471,10 +476,13 @@ int32_t listCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* desig
     count = 2;
     if (face->kind == 4) {
       curve->foldCount = count;
+      if (subFaceStop) *subFaceStop = true;
       return count;
     }
-    if (!hookIsClosureHingeFace(design, face) &&
-        !frameAcrossCurvedFace(workspace, design, first.foldA, face, first.foldB, &curve->foldFrames[1]))
+    if (hookClosurePlacesFoldPair(workspace, design, first.foldA, first.foldB))
+      engine::setIdentity3D(&curve->foldFrames[1]);
+    else if (!hookIsClosureHingeFace(design, face) &&
+             !frameAcrossCurvedFace(workspace, design, first.foldA, face, first.foldB, &curve->foldFrames[1]))
       return -1;
   }
   auto indexOf = [&](const Fold* f) {

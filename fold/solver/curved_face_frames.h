@@ -47,8 +47,9 @@ Fold* curvePartnerFold(const Face* face, const Fold* fold);
 // the junctions' direction order, weighted by how near the points lie in
 // 2D; the mean rib directions towards q give the turn and the weighted mean
 // bend points the shift, A's mean moved along its rib by the 2D distance
-// between the two means. A face that is one curve entry takes the frame
-// from its bent-face mapping instead. When no end of A meets B, the scene
+// between the two means; the special closure first sets the face up. A
+// face that is one curve entry takes the frame from its bent-face mapping
+// instead. When no end of A meets B, the scene
 // records failure 6 (the design, q and a copy of its outline; the design's
 // built flag cleared) unless a failure is recorded already, and false is
 // returned with out unchanged.
@@ -78,6 +79,7 @@ bool cornerTargetPoint(const FaceCurveData* curve, const Fold* foldA, const Fold
 // list and frames relative to its base fold. The base entry is the one of
 // largest signed outline area (entries with a fold of kind 4 count as 0
 // unless every entry does); its fold A takes the identity, its fold B the
+// identity when the special closure places the two folds itself, else the
 // frame across the face (left alone on the special closure's hinge face);
 // then, while some entry with both folds has exactly one of them listed, the
 // other is appended with the frame across the face composed with the
@@ -85,7 +87,9 @@ bool cornerTargetPoint(const FaceCurveData* curve, const Fold* foldA, const Fold
 // lists are allocated when the face has none. Answers the fold count, or
 // -1 when a frame across failed (the scene holds the report). A fold
 // missing from the list while it grows, or no room left, is a fold fault.
-int32_t listCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* design, Face* face);
+// subFaceStop, when given, says whether a sub-face stopped the list.
+int32_t listCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* design, Face* face,
+                            bool* subFaceStop = nullptr);
 
 // Fills the seams of the curve data: for every pair of entries i <= j whose
 // boxes overlap within 0.01, the last fold-line item (line type 14) of i's

@@ -154,6 +154,16 @@ bool hookIsClosureHingeFace(const SceneDesign* design, const Face* face) {
   return hook && hook(design, face);
 }
 
+void hookPrepareClosureFace(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
+  if (auto* hook = installed().prepareClosureFace) hook(workspace, design, face);
+}
+
+bool hookClosurePlacesFoldPair(engine::EngineContext* workspace, SceneDesign* design, Fold* foldA,
+                               Fold* foldB) {
+  auto* hook = installed().closurePlacesFoldPair;
+  return hook && hook(workspace, design, foldA, foldB);
+}
+
 bool hookMapStyleCurvedFacePoint(const SceneDesign* design, const Face* face, float u, float v, float* point,
                                  float* normal) {
   auto* hook = installed().mapStyleCurvedFacePoint;

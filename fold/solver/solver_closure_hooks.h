@@ -108,6 +108,13 @@ struct SolverClosureHooks {
   // Whether the face is the hinge face of the design's special closure (its
   // ribs are not carried across to their far fold).
   bool (*isClosureHingeFace)(const SceneDesign* design, const Face* face) = nullptr;
+  // Lets the special closure set up the curved face before a frame is
+  // taken across it; and, for two folds of the face that belong to one
+  // special closure, runs the closure's own placement of the pair (true:
+  // placed, the second fold's frame on the face is then the identity).
+  void (*prepareClosureFace)(engine::EngineContext* workspace, SceneDesign* design, Face* face) = nullptr;
+  bool (*closurePlacesFoldPair)(engine::EngineContext* workspace, SceneDesign* design, Fold* foldA,
+                                Fold* foldB) = nullptr;
   // The special-style mapping of a point of a curved face; true when mapped.
   bool (*mapStyleCurvedFacePoint)(const SceneDesign* design, const Face* face, float u, float v, float* point,
                                   float* normal) = nullptr;
@@ -180,6 +187,9 @@ bool hookIsHingeFoldOfClosure(const SceneDesign* design, const Fold* fold);
 int32_t hookCurvedPlacementMode(const SceneDesign* design, const Fold* fold);
 bool hookClosureClaimsCurvedFace(const SceneDesign* design, const Face* face, const Fold* fold);
 bool hookIsClosureHingeFace(const SceneDesign* design, const Face* face);
+void hookPrepareClosureFace(engine::EngineContext* workspace, SceneDesign* design, Face* face);
+bool hookClosurePlacesFoldPair(engine::EngineContext* workspace, SceneDesign* design, Fold* foldA,
+                               Fold* foldB);
 bool hookMapStyleCurvedFacePoint(const SceneDesign* design, const Face* face, float u, float v, float* point,
                                  float* normal);
 bool hookMatePartnerFace(const SceneDesign* design, const Face* face, const SceneDesign** partnerDesign,
