@@ -32,6 +32,13 @@ inline constexpr int kSceneItemDesign = 2;
 inline constexpr int kSceneItemModel = 3;
 inline constexpr int kSceneItemHardware = 5;
 inline constexpr int kSceneItemMore = 7;
+// The design's context menu and the texts it takes.
+inline constexpr unsigned kSceneDesignMenu = 12939;
+inline constexpr unsigned kConfigurationsMenuItem = 29680;
+inline constexpr unsigned kGoToConfigurationMenuItem = 29681;
+inline constexpr unsigned kDesignConfigurationsText = 25314;
+inline constexpr unsigned kGoToConfigurationText = 25308;
+inline constexpr unsigned kTearableConfigurationText = 20751;
 // Copies listed at a time under an entry with copies.
 inline constexpr int kScenePageSize = 25;
 
@@ -98,7 +105,12 @@ class C3DScenePartsTreeCtrl : public CMultiTreeCtrl {
 
   void OnTreeLButtonDown(UINT keyFlags, CPoint point) override;
   void OnTreeLButtonUp(UINT keyFlags, CPoint point) override;
+  // Selects as a left click does; on a design item the design's context
+  // menu follows (its commands go to the main frame's active 3D view).
   void OnTreeRButtonDown(UINT keyFlags, CPoint point) override;
+  // The design's context menu at the screen point: design configurations
+  // (enabled with a target design) and the go-to-configuration submenu.
+  void ShowDesignMenu(C3DView* active, CPoint screen);
   bool OnTreeKeyDown(UINT key, UINT keyFlags) override;
   void OnTreeItemExpanded(HTREEITEM item, UINT action) override;
   std::string GetInfoTip(HTREEITEM item, std::size_t bufferLength) override;

@@ -39,6 +39,10 @@
 #include "ui/views/three_d_tools.h"
 #include "ui/views/qn_view.h"
 
+namespace fold {
+struct SceneDesign;
+}  // namespace fold
+
 namespace views {
 
 // The section a 3D view shows and its plot option.
@@ -143,6 +147,10 @@ inline constexpr int kLevelDesignsCommand = 27919;
 inline constexpr int kNaturalLightCommand = 27781;
 inline constexpr int kViewOptionsCommand = 27793;
 inline constexpr int kSceneListCommand = 29853;
+// The design-configurations command (no dialog in this edition) and the
+// command id the go-to-configuration range records its usage under.
+inline constexpr int kDesignConfigurationsCommand = 29861;
+inline constexpr int kGoToConfigurationFeatureCommand = 29862;
 // The file types the Add design prompt lists, in order (codes of the
 // application's file-type table).
 const std::vector<int>& AddDesignFileTypes();
@@ -294,6 +302,19 @@ class C3DView : public CQNView, public CRenderQualityHover {
   // hidden and hidden when it shows; checked while it shows.
   void OnSceneList();
   void OnUpdateSceneList(CCmdUI* pCmdUI);
+
+  // ---- design configurations ----
+  // The display names of the configurations with a saved state that the
+  // design (none: the configuration target's) offers, in the scene's order;
+  // the answer counts the built-in ones among them.
+  int GetConfigurationNames(std::vector<std::string>* names, fold::SceneDesign* design = nullptr);
+  // Go to configuration (29863 + index): for a single target design, the
+  // index-th name of GetConfigurationNames applied as one undo step; the
+  // document is marked modified and its views redrawn. Nothing for another
+  // target.
+  void GoToConfiguration(int index) override;
+  // The active view of the main frame when it is a 3D view, or null.
+  static C3DView* GetFrameActiveView();
 
   // ---- the render-quality popup (the frame watches its button) ----
   DWORD& QualityHoverStart() override { return qualityHoverStart_; }
