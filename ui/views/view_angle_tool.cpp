@@ -58,8 +58,8 @@ int C3DViewAngTool::PrepareDrag() {
   // their values without windows.
   if (bar == nullptr) return 1;
   CPoint at(0, 0);
-  if (!angleSlider_.Create(at, this, bar) || !elevationSlider_.Create(at, this, bar) ||
-      !rollSlider_.Create(at, this, bar))
+  if (!quickViews_.Create(at, this, bar) || !angleSlider_.Create(at, this, bar) ||
+      !elevationSlider_.Create(at, this, bar) || !rollSlider_.Create(at, this, bar))
     return 0;
   AddSlider(&angleSlider_);
   AddSlider(&elevationSlider_);
@@ -69,6 +69,7 @@ int C3DViewAngTool::PrepareDrag() {
 }
 
 void C3DViewAngTool::ShowControls(int show) {
+  quickViews_.Show(show != 0);
   angleSlider_.Show(show != 0);
   elevationSlider_.Show(show != 0);
   rollSlider_.Show(show != 0);

@@ -3,7 +3,8 @@
 // dragging in the view (with Ctrl held the view tilts about the line of
 // sight), by the arrow keys (one degree a press) or by three sliders in
 // the main frame's tool bar: the view angle (0..360), the elevation
-// (-90..90) and the roll (-180..180), all in degrees. It is a temporary
+// (-90..90) and the roll (-180..180), all in degrees, or by a quick view
+// chosen from the button left of them (ui/views/quick_views.h). It is a temporary
 // tool: it runs over the working tool, which resumes after it.
 //
 // While the button is held still the drag repeats every 20 ms, so that a
@@ -14,6 +15,7 @@
 #include <cstdint>
 
 #include "ui/views/fold_angle_slider.h"
+#include "ui/views/quick_views.h"
 
 namespace views {
 
@@ -46,7 +48,8 @@ class C3DViewAngTool : public CSliderTool {
   void ClearToolFlag() override {}
   void UpdateStatusText() override;
   void DrawToolFeedback(CDC*) override {}
-  // Creates the three sliders in the tool bar of the view's main frame.
+  // Creates the quick-views button and the three sliders in the tool bar of
+  // the view's main frame.
   int PrepareDrag() override;
   void AfterFeedback() override {}
   int WantsSnapFeedback() override { return 0; }
@@ -69,6 +72,7 @@ class C3DViewAngTool : public CSliderTool {
   void ApplyQuickView(float azimuth, float elevation, float roll);
 
   CSliderCombobox* GetEntryControl() { return angleSlider_.GetValueBox(); }
+  CQuickViewButtonInSlider& QuickViews() { return quickViews_; }
   CViewAngleSlider& AngleSlider() { return angleSlider_; }
   CViewEleBmpSlider& ElevationSlider() { return elevationSlider_; }
   CRollAngSlider& RollSlider() { return rollSlider_; }
@@ -93,6 +97,7 @@ class C3DViewAngTool : public CSliderTool {
   void notifyChanged();
   void killTimer();
 
+  CQuickViewButtonInSlider quickViews_;
   CViewAngleSlider angleSlider_;
   CViewEleBmpSlider elevationSlider_;
   CRollAngSlider rollSlider_;

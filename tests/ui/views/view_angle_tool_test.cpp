@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "engine/context/view.h"
+#include "fold/model/scene_designs.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/views/three_d_tools.h"
