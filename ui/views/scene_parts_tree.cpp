@@ -353,6 +353,56 @@ void C3DScenePartsTreeCtrl::ExpandMoreItem(HTREEITEM item) {
   if (more != nullptr) EnsureVisible(more);
 }
 
+void C3DScenePartsTreeCtrl::SaveExpandState(SceneExpandState* state) {
+  if (!state->empty()) return;
+  HTREEITEM root = GetRootItem();
+  if (root != nullptr && IsExpanded(root)) SaveExpandStateWalk(GetChildItem(root), state);
+}
+
+void C3DScenePartsTreeCtrl::SaveExpandStateWalk(HTREEITEM first, SceneExpandState* state) {
+  for (HTREEITEM item = first; item != nullptr; item = GetNextSiblingItem(item)) {
+    const C3DSceneTreeItemData* data = DataOf(item);
+    if (data == nullptr || data->kind == kSceneItemMore || !IsExpanded(item)) continue;
+    int shown = 0;
+    for (HTREEITEM c = GetChildItem(item); c != nullptr; c = GetNextSiblingItem(c)) {
+      const C3DSceneTreeItemData* child = DataOf(c);
+      if (child != nullptr && child->kind != kSceneItemMore) ++shown;
+    }
+    (*state)[{data->kind, data->position}] = shown > kScenePageSize ? shown : 1;
+    SaveExpandStateWalk(GetChildItem(item), state);
+  }
+}
+
+void C3DScenePartsTreeCtrl::RestoreExpandState(const SceneExpandState& state, HTREEITEM first) {
+  if (state.empty()) return;
+  for (HTREEITEM item = first; item != nullptr; item = GetNextSiblingItem(item)) {
+    const C3DSceneTreeItemData* data = DataOf(item);
+    if (data == nullptr) continue;
+    const auto found = state.find({data->kind, data->position});
+    if (data->kind == kSceneItemRoot) {
+      RestoreExpandState(state, GetChildItem(item));
+      continue;
+    }
+    if (found == state.end()) continue;
+    // Further pages of copies, until as many are shown as were.
+    for (;;) {
+      HTREEITEM more = nullptr;
+      int shown = 0;
+      for (HTREEITEM c = GetChildItem(item); c != nullptr; c = GetNextSiblingItem(c)) {
+        const C3DSceneTreeItemData* child = DataOf(c);
+        if (child != nullptr && child->kind == kSceneItemMore)
+          more = c;
+        else
+          ++shown;
+      }
+      if (more == nullptr || shown >= found->second) break;
+      ExpandMoreItem(more);
+    }
+    (void)Expand(item, TVE_EXPAND);
+    RestoreExpandState(state, GetChildItem(item));
+  }
+}
+
 std::string C3DScenePartsTreeCtrl::GetInfoTip(HTREEITEM item, std::size_t bufferLength) {
   const C3DSceneTreeItemData* data = DataOf(item);
   if (data == nullptr ||
@@ -739,7 +789,8 @@ void C3DScenePartsTreeCtrl::ShowDesignMenu(C3DView* active, CPoint screen) {
         if (k + 1 == builtIn && builtIn != count) (void)sub.AppendMenu(MF_SEPARATOR);
       }
       (void)popup->ModifyMenu(static_cast<UINT>(i), MF_BYPOSITION | MF_POPUP,
-                              reinterpret_cast<UINT_PTR>(sub.m_hMenu), LoadResourceString(kGoToConfigurationText));
+                              reinterpret_cast<UINT_PTR>(sub.m_hMenu),
+                              LoadResourceString(kGoToConfigurationText));
       (void)sub.Detach();
     } else {
       (void)popup->RemoveMenu(static_cast<UINT>(i), MF_BYPOSITION);

@@ -26,6 +26,12 @@ namespace views {
 
 class C3DView;
 
+// The expand state of a scene parts tree across refills: per entry (its
+// kind and scene position) the number of its children that were shown
+// (1 for an entry without paged copies, or with its first page only); an
+// entry that was collapsed, or whose parent was, is not recorded.
+using SceneExpandState = std::map<std::pair<int, int>, int>;
+
 inline constexpr int kSceneItemRoot = 0;
 inline constexpr int kSceneItemGroup = 1;
 inline constexpr int kSceneItemDesign = 2;
@@ -82,6 +88,12 @@ class C3DScenePartsTreeCtrl : public CMultiTreeCtrl {
   void ExpandMoreItem(HTREEITEM item);
   int GetItemIcon(HTREEITEM item, bool marked) const;
   void SetRedrawEnabled(bool enable);
+  // Records the expanded entries below the root when the state is empty.
+  void SaveExpandState(SceneExpandState* state);
+  void SaveExpandStateWalk(HTREEITEM first, SceneExpandState* state);
+  // Expands the recorded entries from the item on (and its siblings), and
+  // their paged copies up to the recorded number.
+  void RestoreExpandState(const SceneExpandState& state, HTREEITEM first);
   bool RedrawEnabled() const { return redraw_; }
 
   // The selection of the tree follows the scene's; position: the design

@@ -29,15 +29,17 @@
 // camera belong to the workspace and the view's plot context. Everything
 // runs on the user-interface thread.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/context/camera.h"
 #include "ui/app/main_frame.h"
 #include "ui/viewcore/geometry_mgr.h"
-#include "ui/views/three_d_tools.h"
 #include "ui/views/qn_view.h"
+#include "ui/views/three_d_tools.h"
 
 namespace fold {
 struct SceneDesign;
@@ -69,7 +71,8 @@ inline constexpr int kClickSlack = 2;
 // empty.
 struct CameraHistoryEntry {
   CameraHistoryEntry() { camera.fieldOfView = 0.0f; }
-  CameraHistoryEntry(const engine::Camera& kept, uint32_t background) : camera(kept), backgroundColour(background) {}
+  CameraHistoryEntry(const engine::Camera& kept, uint32_t background)
+      : camera(kept), backgroundColour(background) {}
   engine::Camera camera;
   uint32_t backgroundColour = 0;
   bool empty() const { return camera.fieldOfView == 0.0f; }
@@ -315,6 +318,8 @@ class C3DView : public CQNView, public CRenderQualityHover {
   void GoToConfiguration(int index) override;
   // The active view of the main frame when it is a 3D view, or null.
   static C3DView* GetFrameActiveView();
+  // The scene parts list's expand state, kept across its refills.
+  std::map<std::pair<int, int>, int>& SceneExpandStateMap() { return sceneExpandState_; }
 
   // ---- the render-quality popup (the frame watches its button) ----
   DWORD& QualityHoverStart() override { return qualityHoverStart_; }
@@ -413,6 +418,7 @@ class C3DView : public CQNView, public CRenderQualityHover {
   bool pressMoved_ = false;  // the pointer left the click slack since
   DWORD qualityHoverStart_ = 0;
   std::unique_ptr<C3DSliderDlg> qualityPopup_;
+  std::map<std::pair<int, int>, int> sceneExpandState_;
 
   DECLARE_MESSAGE_MAP()
 };
