@@ -42,7 +42,7 @@ class CMenu {
   UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);
   UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck);
   int GetMenuItemCount() const;
-  UINT GetMenuItemID(int nPos) const;              // (UINT)-1 for a popup, 0 for a separator
+  UINT GetMenuItemID(int nPos) const;        // (UINT)-1 for a popup, 0 for a separator
   UINT GetMenuState(UINT nID, UINT nFlags) const;  // (UINT)-1 when there is no such item
   int GetMenuString(UINT nIDItem, std::string& text, UINT nFlags) const;
   CMenu* GetSubMenu(int nPos) const;

@@ -18,13 +18,13 @@ enum class ModalKind { Dialog, MessageBox, FileDialog, ColorDialog, PopupMenu };
 
 struct ModalRequest {
   ModalKind kind = ModalKind::Dialog;
-  UINT templateId = 0;                  // dialog template id (Dialog)
-  std::string className;                // run-time class name of the dialog (Dialog)
-  std::string text;                     // message text (MessageBox)
-  std::string caption;                  // caption (MessageBox)
-  UINT type = 0;                        // MB_ flags (MessageBox)
-  CDialog* dialog = nullptr;            // the dialog object, its window created (Dialog)
-  CFileDialog* fileDialog = nullptr;    // the prompt; the answer fills its paths (FileDialog)
+  UINT templateId = 0;        // dialog template id (Dialog)
+  std::string className;      // run-time class name of the dialog (Dialog)
+  std::string text;           // message text (MessageBox)
+  std::string caption;        // caption (MessageBox)
+  UINT type = 0;              // MB_ flags (MessageBox)
+  CDialog* dialog = nullptr;  // the dialog object, its window created (Dialog)
+  CFileDialog* fileDialog = nullptr;  // the prompt; the answer fills its paths (FileDialog)
   CColorDialog* colorDialog = nullptr;  // the answer sets its colour (ColorDialog)
   HMENU menu = nullptr;  // the popup shown; the answer is the chosen command, 0 none (PopupMenu)
   POINT point{0, 0};     // where it opens, in screen coordinates (PopupMenu)

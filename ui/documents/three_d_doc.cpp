@@ -7,24 +7,24 @@
 #include "defaults/defaults_services.h"
 #include "defaults/startup_app_groups.h"
 #include "defaults/user_defaults_catalogue.h"
-#include "engine/base/engine_status.h"
-#include "engine/context/scene_operations.h"
-#include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/layers/layer_table.h"
-#include "engine/plot_output/style_sets.h"
+#include "frontend/app_entries.h"
+#include "frontend/document_entries.h"
 #include "fold/faces/design_base_face.h"
 #include "fold/model/scene_design.h"
 #include "fold/solver/placement_passes.h"
-#include "frontend/app_entries.h"
-#include "frontend/document_entries.h"
 #include "frontend/filter_choice_entries.h"
 #include "frontend/guarded_3d_entries.h"
 #include "frontend/layer_entries.h"
-#include "frontend/plot_option_entries.h"
 #include "frontend/scene_entries.h"
+#include "engine/context/view.h"
+#include "engine/layers/layer_table.h"
+#include "engine/base/engine_status.h"
+#include "engine/context/scene_operations.h"
+#include "frontend/plot_option_entries.h"
 #include "frontend/view_mode_entries.h"
 #include "frontend/view_picture_entries.h"
+#include "engine/plot_output/style_sets.h"
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
@@ -37,8 +37,8 @@ namespace documents {
 IMPLEMENT_DYNCREATE(C3DDoc, CQNDoc)
 
 BEGIN_MESSAGE_MAP(C3DDoc, CQNDoc)
-ON_COMMAND(ID_FILE_SAVE_AS, &C3DDoc::OnFileSaveAs)
-ON_COMMAND(ID_FILE_SAVE_COPY_AS, &C3DDoc::OnFileSaveCopyAs)
+  ON_COMMAND(ID_FILE_SAVE_AS, &C3DDoc::OnFileSaveAs)
+  ON_COMMAND(ID_FILE_SAVE_COPY_AS, &C3DDoc::OnFileSaveCopyAs)
 END_MESSAGE_MAP()
 
 namespace {
@@ -49,9 +49,7 @@ constexpr UINT kStrReadOnlyNotSaved = 18497;
 constexpr UINT kCloseAllCloseUpsCommand = 27091;  // a view's "close all close-ups"
 constexpr UINT kStrRestoreFailed = 21660;
 
-bool isInches(const std::string& units) {
-  return units.size() == 1 && (units[0] == 'I' || units[0] == 'i');
-}
+bool isInches(const std::string& units) { return units.size() == 1 && (units[0] == 'I' || units[0] == 'i'); }
 
 // The unit factor of the user's units default (millimetres when it cannot
 // be read or holds no usable factor).
@@ -70,15 +68,11 @@ SceneViewServices& viewServices() {
 }
 
 // The document's view (a 3D document has one).
-CView* sceneViewOf(CDocument& doc) {
-  return doc.views().empty() ? nullptr : doc.views().front();
-}
+CView* sceneViewOf(CDocument& doc) { return doc.views().empty() ? nullptr : doc.views().front(); }
 
 }  // namespace
 
-void SetSceneViewServices(const SceneViewServices& services) {
-  viewServices() = services;
-}
+void SetSceneViewServices(const SceneViewServices& services) { viewServices() = services; }
 
 namespace {
 
@@ -90,9 +84,7 @@ std::vector<C3DDoc*>& liveSceneDocuments() {
 
 }  // namespace
 
-C3DDoc::C3DDoc() {
-  liveSceneDocuments().push_back(this);
-}
+C3DDoc::C3DDoc() { liveSceneDocuments().push_back(this); }
 
 C3DDoc::~C3DDoc() {
   auto& live = liveSceneDocuments();
@@ -111,14 +103,11 @@ SceneUnits SceneUnitsOf(const std::string& units) {
 
 float Loaded3DDimensionTextHeight(float stored, float applicationHeight) {
   // An application without a usable height leaves the stored one.
-  if (stored >= kLeast3DDimensionTextHeight || !(applicationHeight >= kLeast3DDimensionTextHeight))
-    return stored;
+  if (stored >= kLeast3DDimensionTextHeight || !(applicationHeight >= kLeast3DDimensionTextHeight)) return stored;
   return applicationHeight;
 }
 
-std::string SceneUnitsText(double factor) {
-  return factor - 1.0 < kMetricTolerance ? "M" : "I";
-}
+std::string SceneUnitsText(double factor) { return factor - 1.0 < kMetricTolerance ? "M" : "I"; }
 
 void C3DDoc::Serialize(CArchive& ar) {
   if (!ar.IsLoading()) {
@@ -178,8 +167,7 @@ int C3DDoc::AfterLoad(const std::string& path) {
 void C3DDoc::setUpShelves(CView& view) {
   NumberFormat format;
   if (CCadApp* app = GetCadApp())
-    if (const NumberFormat* units = app->GetNumberFormat(workspace.unitFactor > 10.0f ? 1 : 0))
-      format = *units;
+    if (const NumberFormat* units = app->GetNumberFormat(workspace.unitFactor > 10.0f ? 1 : 0)) format = *units;
   const ShelfDisplaySize size = ShelfDisplayDefaults();
   engine::EngineView* plot = viewServices().plotContext ? viewServices().plotContext(view) : nullptr;
   // A scene without shelves answers false: nothing to set up.
@@ -223,8 +211,7 @@ bool isConstructionLayerClass(int layerClass) {
 }
 
 // Selects the source's items through the layers the table shows.
-void selectThroughLayers(engine::EngineContext* source, engine::EngineView* plot,
-                         const engine::LayerTable& table) {
+void selectThroughLayers(engine::EngineContext* source, engine::EngineView* plot, const engine::LayerTable& table) {
   engine::FilterChoices choices;
   engine::FilterDialogState state;
   engine::engineCollectFilterChoices(source, plot, &table, 0xFFF0, &choices, &state);
@@ -275,8 +262,8 @@ int C3DDoc::SavePicture(const std::string&, const std::string& path, int width, 
   engine::EngineView* plot = view && viewServices().plotContext ? viewServices().plotContext(*view) : nullptr;
   if (!plot) plot = GetPlotContext();
   const engine::StyleSet* style = engine::engineViewPlottingStyle(plot);
-  (void)engine::engineSaveViewPicture(&workspace, plot, path, style ? style->name : std::string(), width,
-                                      height, kPictureQuality);
+  (void)engine::engineSaveViewPicture(&workspace, plot, path, style ? style->name : std::string(), width, height,
+                                      kPictureQuality);
   return 0;
 }
 
@@ -292,9 +279,7 @@ C3DDoc::ScenePartsRefresher& scenePartsRefresher() {
 }
 }  // namespace
 
-void C3DDoc::SetScenePartsRefresher(ScenePartsRefresher refresher) {
-  scenePartsRefresher() = refresher;
-}
+void C3DDoc::SetScenePartsRefresher(ScenePartsRefresher refresher) { scenePartsRefresher() = refresher; }
 
 void C3DDoc::OnFileSaveAs() {
   (void)SaveDocumentAs(std::string());
@@ -315,9 +300,7 @@ void C3DDoc::OnFileSaveCopyAs() {
   if (PromptForFileName(prompt)) (void)SaveCopy(prompt.path);
 }
 
-int C3DDoc::SaveCopy(const std::string&) {
-  return 0;
-}
+int C3DDoc::SaveCopy(const std::string&) { return 0; }
 
 void C3DDoc::DetachFromDesignDocuments() {
   CWinApp* app = AfxGetApp();
@@ -340,10 +323,8 @@ void C3DDoc::OnCloseDocument() {
     CCadApp* app = GetCadApp();
     if (app) app->BeginWaitCursor();
     CView* view = sceneViewOf(*this);
-    engine::EngineView* plot =
-        view && viewServices().plotContext ? viewServices().plotContext(*view) : nullptr;
-    (void)engine::engineWriteBackFoldStates(&workspace, plot ? plot : GetPlotContext(), writeBackFoldStates,
-                                            &linked);
+    engine::EngineView* plot = view && viewServices().plotContext ? viewServices().plotContext(*view) : nullptr;
+    (void)engine::engineWriteBackFoldStates(&workspace, plot ? plot : GetPlotContext(), writeBackFoldStates, &linked);
     RefreshLinkedDesignDocs(linked);
     if (app) app->EndWaitCursor();
   }

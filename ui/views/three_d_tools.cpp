@@ -12,8 +12,8 @@
 #include "ui/tools/pan_zoom_tools.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/views/bend_panel_tool.h"
-#include "ui/views/camera_depth_tool.h"
 #include "ui/views/fold_angle_tools.h"
+#include "ui/views/camera_depth_tool.h"
 #include "ui/views/three_d_view.h"
 #include "ui/views/view_angle_tool.h"
 
@@ -46,64 +46,37 @@ bool redrawWindowNow(CCadView* view) {
 
 CTool* C3DToolMgr::CreateTool(int commandId) {
   switch (commandId) {
-    case 25521:
-      return make<CZoomRect>();
-    case 25569:
-      return make<CNullTool>();
-    case k3DSelectToolId:
-      return make<C3DSelectTool>();
-    case 25584:
-      return make<CMakeZoomWindow>();
-    case 25613:
-      return make<CAdjustDimAlignTool>();
-    case 25614:
-      return make<CChangeDimTextPosTool>();
-    case 25670:
-      return make<CRestartCurTool>();
-    case k3DZoomInOutToolId:
-      return make<C3DZoomInOutTool>();
-    case k3DRollViewToolId:
-      return make<C3DRollViewTool>();
-    case k3DLevelViewToolId:
-      return make<C3DLevelViewTool>();
-    case k3DOrthogonalViewToolId:
-      return make<C3DOrthogonalViewTool>();
-    case k3DRotateRightToolId:
-      return make<C3DRotateRightTool>();
-    case k3DRotateDownToolId:
-      return make<C3DRotateDownTool>();
-    case 25865:
-      return make<CZoomCenterPoint>();
-    case 25866:
-      return make<CPanZoomTool>();
-    case k3DViewBackToolId:
-      return make<C3DViewBackTool>();
-    case k3DViewNextToolId:
-      return make<C3DViewNextTool>();
-    case k3DFoldAngleToolId:
-      return make<C3DFoldAngTool>();
-    case k3DFoldAllAnglesToolId:
-      return make<C3DFoldAllAngTool>();
-    case k3DBendPanelToolId:
-      return make<C3DBendPanelTool>();
-    case k3DPerspectiveToolId:
-      return make<C3DPerspecTool>();
-    case k3DViewAngleToolId:
-      return make<C3DViewAngTool>();
-    default:
-      return nullptr;
+    case 25521: return make<CZoomRect>();
+    case 25569: return make<CNullTool>();
+    case k3DSelectToolId: return make<C3DSelectTool>();
+    case 25584: return make<CMakeZoomWindow>();
+    case 25613: return make<CAdjustDimAlignTool>();
+    case 25614: return make<CChangeDimTextPosTool>();
+    case 25670: return make<CRestartCurTool>();
+    case k3DZoomInOutToolId: return make<C3DZoomInOutTool>();
+    case k3DRollViewToolId: return make<C3DRollViewTool>();
+    case k3DLevelViewToolId: return make<C3DLevelViewTool>();
+    case k3DOrthogonalViewToolId: return make<C3DOrthogonalViewTool>();
+    case k3DRotateRightToolId: return make<C3DRotateRightTool>();
+    case k3DRotateDownToolId: return make<C3DRotateDownTool>();
+    case 25865: return make<CZoomCenterPoint>();
+    case 25866: return make<CPanZoomTool>();
+    case k3DViewBackToolId: return make<C3DViewBackTool>();
+    case k3DViewNextToolId: return make<C3DViewNextTool>();
+    case k3DFoldAngleToolId: return make<C3DFoldAngTool>();
+    case k3DFoldAllAnglesToolId: return make<C3DFoldAllAngTool>();
+    case k3DBendPanelToolId: return make<C3DBendPanelTool>();
+    case k3DPerspectiveToolId: return make<C3DPerspecTool>();
+    case k3DViewAngleToolId: return make<C3DViewAngTool>();
+    default: return nullptr;
   }
 }
 
 // ---- the view drags ----
 
-C3DViewTool::~C3DViewTool() {
-  setFinalPicture(1);
-}
+C3DViewTool::~C3DViewTool() { setFinalPicture(1); }
 
-C3DView* C3DViewTool::threeDView() const {
-  return dynamic_cast<C3DView*>(viewBase_);
-}
+C3DView* C3DViewTool::threeDView() const { return dynamic_cast<C3DView*>(viewBase_); }
 
 void C3DViewTool::setFinalPicture(int16_t value) {
   if (C3DView* view = threeDView()) view->SetFinalPictureFlag(value);
@@ -132,9 +105,7 @@ bool C3DViewTool::keepsCapture() {
   return false;
 }
 
-void C3DViewTool::redrawNow() {
-  (void)redrawWindowNow(viewBase_);
-}
+void C3DViewTool::redrawNow() { (void)redrawWindowNow(viewBase_); }
 
 void C3DViewTool::showFinalPicture() {
   if (C3DView* view = threeDView()) (void)view->DiscardViewCaches();
@@ -148,9 +119,7 @@ void C3DViewTool::beginDrag(CCadView* view, CPoint point) {
   (void)engine::engineBegin3DViewDrag(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), own.x, own.y);
 }
 
-void C3DViewTool::OnLButtonDown(CCadView* view, UINT, CPoint point) {
-  beginDrag(view, point);
-}
+void C3DViewTool::OnLButtonDown(CCadView* view, UINT, CPoint point) { beginDrag(view, point); }
 
 void C3DViewTool::OnLButtonUp(CCadView*, UINT, CPoint) {
   ReleaseCapture();
@@ -178,8 +147,8 @@ void C3DZoomInOutTool::OnMouseMove(CCadView*, UINT, CPoint point) {
 
 void C3DZoomInOutTool::OnKeyDown(CCadView*, UINT key, UINT, UINT) {
   if (!viewBase_ || (key != VK_UP && key != VK_DOWN)) return;
-  (void)engine::engineZoomSceneView(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(),
-                                    viewBase_->GetDrawState(), key == VK_UP ? kZoomInStep : kZoomOutStep);
+  (void)engine::engineZoomSceneView(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), viewBase_->GetDrawState(),
+                                    key == VK_UP ? kZoomInStep : kZoomOutStep);
   setFinalPicture(1);
   showFinalPicture();
 }
@@ -193,15 +162,12 @@ int C3DZoomInOutTool::OnSetCursor(CCadView* view, UINT hitTest, UINT) {
 void C3DZoomInOutTool::Refresh() {
   CDragTool::Refresh();
   if (C3DView* view = threeDView()) view->PushCameraToHistory();
-  if (viewBase_)
-    (void)engine::engineBegin3DViewDrag(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), -1, -1);
+  if (viewBase_) (void)engine::engineBegin3DViewDrag(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), -1, -1);
 }
 
 // ---- roll ----
 
-bool C3DRollViewTool::IsRollMode() {
-  return GetKeyState(static_cast<int>(VK_CONTROL)) >= 0;
-}
+bool C3DRollViewTool::IsRollMode() { return GetKeyState(static_cast<int>(VK_CONTROL)) >= 0; }
 
 void C3DRollViewTool::UpdateStatusText() {
   if (viewBase_) viewBase_->SetStatusText(LoadResourceString(kRollPrompt), 0);
@@ -257,9 +223,7 @@ void C3DRollViewTool::OnKeyDown(CCadView*, UINT key, UINT, UINT) {
 
 // ---- the one-shot view tools ----
 
-C3DView* C3DOneShotViewTool::threeDView() const {
-  return dynamic_cast<C3DView*>(viewBase_);
-}
+C3DView* C3DOneShotViewTool::threeDView() const { return dynamic_cast<C3DView*>(viewBase_); }
 
 void C3DOneShotViewTool::prepare(bool keepCamera) {
   if (!viewBase_) return;
@@ -283,8 +247,8 @@ void C3DOrthogonalViewTool::Execute() {
   prepare(true);
   if (!viewBase_) return;
   const engine::DeviceArea* area = viewBase_->GetDrawState();
-  (void)engine::engineSnap3DViewToAxes(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(),
-                                       area ? area->width : 0, area ? area->height : 0);
+  (void)engine::engineSnap3DViewToAxes(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), area ? area->width : 0,
+                                       area ? area->height : 0);
   updateAllViews();
 }
 
