@@ -372,6 +372,8 @@ class C3DView : public CQNView, public CRenderQualityHover {
   void OnMButtonDown(UINT nFlags, CPoint point);
   void OnMButtonUp(UINT nFlags, CPoint point);
   void OnMouseMove(UINT nFlags, CPoint point);
+  // The window goes: the scene parts bar forgets the view.
+  void OnDestroy();
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
 
  private:

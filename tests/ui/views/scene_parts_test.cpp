@@ -291,3 +291,16 @@ TEST_F(ScenePartsTest, ARefillKeepsTheExpandStateAndSaveAsRefills) {
   EXPECT_NE(childNamed(t.GetRootItem(), "tray"), nullptr);
   EXPECT_TRUE(t.IsExpanded(childNamed(t.GetRootItem(), "box [x60]")));
 }
+
+// Closing the 3D document: the bar forgets its view as the window goes.
+TEST_F(ScenePartsTest, TheBarForgetsTheViewWhoseWindowGoes) {
+  frame->ShowScenePartsBar(TRUE);
+  fill();
+  ASSERT_GT(tree().GetCount(), 0u);
+  view->GetDocument()->OnCloseDocument();
+  pal_test::pump();
+  EXPECT_EQ(bar->GetView(), nullptr);
+  EXPECT_EQ(tree().GetCount(), 0u);
+  EXPECT_EQ(tree().GetView(), nullptr);
+  view = nullptr;
+}
