@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "defaults/defaults_tree.h"
+#include "defaults/quick_view_defaults.h"
 #include "defaults/shortcut_tables.h"
 
 namespace defaults {
@@ -49,7 +50,6 @@ ZOREZA_CATALOGUE_NODE(CPrintAreaOptions, CDefaultData, u"Artwork Panels", 28155)
 ZOREZA_CATALOGUE_NODE(CVarigraphDefs, CDefaultData, u"Varigraph", 28156)
 ZOREZA_CATALOGUE_NODE(CColorPaletteOpt, CDefaultData, u"Color Palette Options", 19522)
 ZOREZA_CATALOGUE_NODE(CAddHardwareOptions, CDefaultData, u"Add Hardware", 19928)
-ZOREZA_CATALOGUE_NODE(CQuickViews3D, CDefaultData, u"3D Quick Views", 25049)
 ZOREZA_CATALOGUE_NODE(CAutoPanningDefaults, CDefaultData, u"Automatic Panning Options", 1103)
 ZOREZA_CATALOGUE_NODE(CPreflightOptions, CDefaultData, u"Preflight Options", 25046)
 ZOREZA_CATALOGUE_NODE(CMRUProjectList, CDefaultData, u"MRU Project List", 24556)

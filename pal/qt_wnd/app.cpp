@@ -292,6 +292,7 @@ INT_PTR platformMessageBox(const ModalRequest& r) {
 INT_PTR runPlatformDialogLoop(CDialog* dialog);
 INT_PTR runPlatformFileDialog(CFileDialog* dialog);
 INT_PTR runPlatformColorDialog(CColorDialog* dialog);
+INT_PTR runPlatformPopupMenu(HMENU menu, POINT point);
 
 INT_PTR runModal(ModalRequest& request) {
   if (modalHandler()) return modalHandler()(request);
@@ -300,6 +301,7 @@ INT_PTR runModal(ModalRequest& request) {
     case ModalKind::Dialog: return runPlatformDialogLoop(request.dialog);
     case ModalKind::FileDialog: return runPlatformFileDialog(request.fileDialog);
     case ModalKind::ColorDialog: return runPlatformColorDialog(request.colorDialog);
+    case ModalKind::PopupMenu: return runPlatformPopupMenu(request.menu, request.point);
     default: return IDCANCEL;
   }
 }

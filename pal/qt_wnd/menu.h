@@ -10,6 +10,12 @@
 
 namespace pal {
 
+class CWnd;
+
+inline constexpr UINT TPM_LEFTALIGN = 0x0000;
+inline constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+inline constexpr UINT TPM_RETURNCMD = 0x0100;
+
 class CMenu {
  public:
   HMENU m_hMenu = nullptr;
@@ -40,6 +46,11 @@ class CMenu {
   UINT GetMenuState(UINT nID, UINT nFlags) const;  // (UINT)-1 when there is no such item
   int GetMenuString(UINT nIDItem, std::string& text, UINT nFlags) const;
   CMenu* GetSubMenu(int nPos) const;
+  // Shows the menu as a popup at the screen point and waits for the user.
+  // The chosen command goes to the owner as WM_COMMAND, or with
+  // TPM_RETURNCMD is answered instead (0 when the menu closed without one).
+  // Runs through runModal, so a test picks the command from its script.
+  BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd);
 
  private:
   bool owned_ = false;

@@ -14,7 +14,7 @@ class CDialog;
 class CColorDialog;
 class CFileDialog;
 
-enum class ModalKind { Dialog, MessageBox, FileDialog, ColorDialog };
+enum class ModalKind { Dialog, MessageBox, FileDialog, ColorDialog, PopupMenu };
 
 struct ModalRequest {
   ModalKind kind = ModalKind::Dialog;
@@ -26,6 +26,8 @@ struct ModalRequest {
   CDialog* dialog = nullptr;  // the dialog object, its window created (Dialog)
   CFileDialog* fileDialog = nullptr;  // the prompt; the answer fills its paths (FileDialog)
   CColorDialog* colorDialog = nullptr;  // the answer sets its colour (ColorDialog)
+  HMENU menu = nullptr;  // the popup shown; the answer is the chosen command, 0 none (PopupMenu)
+  POINT point{0, 0};     // where it opens, in screen coordinates (PopupMenu)
 };
 
 // Answers a modal request with its end code (IDOK, IDYES...).

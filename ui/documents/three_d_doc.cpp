@@ -272,7 +272,23 @@ int C3DDoc::SaveDocument() {
   return 0;
 }
 
-void C3DDoc::OnFileSaveAs() { (void)SaveDocumentAs(std::string()); }
+namespace {
+C3DDoc::ScenePartsRefresher& scenePartsRefresher() {
+  static C3DDoc::ScenePartsRefresher refresher = nullptr;
+  return refresher;
+}
+}  // namespace
+
+void C3DDoc::SetScenePartsRefresher(ScenePartsRefresher refresher) { scenePartsRefresher() = refresher; }
+
+void C3DDoc::OnFileSaveAs() {
+  (void)SaveDocumentAs(std::string());
+  auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+  CFrameWnd* child = main != nullptr ? main->GetActiveFrame() : nullptr;
+  CView* active = child != nullptr ? child->GetActiveView() : nullptr;
+  if (active == nullptr || active->GetDocument() != this || scenePartsRefresher() == nullptr) return;
+  scenePartsRefresher()(active);
+}
 
 void C3DDoc::OnFileSaveCopyAs() {
   FilePrompt prompt;

@@ -126,12 +126,18 @@ class C3DDoc : public CQNDoc {
   // are then placed at their folds' angles. With constructionOnly the source's items are first selected
   // through the source view's layer filter (construction classes switched on), and the
   // source's selection is put back afterwards.
-  [[nodiscard]] virtual int AddDesignFromDocument(engine::EngineContext* source, engine::EngineView* sourceView,
-                                                  bool constructionOnly, bool allowDefaultBase);
+  [[nodiscard]] virtual int AddDesignFromDocument(engine::EngineContext* source,
+                                                  engine::EngineView* sourceView, bool constructionOnly,
+                                                  bool allowDefaultBase);
 
   // Writes a copy of the scene to the path: this edition writes nothing
   // and answers 0 (no copy made), so the recent-file list stays as it was.
   int SaveCopy(const std::string& path);
+  // What refreshes the scene parts list after Save As (given the main
+  // frame's active view when it is one of this document's): the views'
+  // library installs it with the bar; none installed, nothing is refreshed.
+  using ScenePartsRefresher = void (*)(CView* activeView);
+  static void SetScenePartsRefresher(ScenePartsRefresher refresher);
   // The file type the Save Copy prompt offers: the native 3D workspace.
   static constexpr int kSaveCopyFileType = 12;
 
@@ -140,6 +146,7 @@ class C3DDoc : public CQNDoc {
   bool suppressesImportCheck() const override { return true; }
 
   DECLARE_MESSAGE_MAP()
+  // Save As: nothing is written; then the scene parts list is refreshed.
   void OnFileSaveAs();
   // Save Copy: the save prompt for a 3D workspace (".X3Q") proposing the
   // document's display name, then SaveCopy with the chosen path.

@@ -297,6 +297,10 @@ int C3DPerspecTool::OnSetCursor(CCadView* view, UINT hitTest, UINT) {
   return 1;
 }
 
+void C3DPerspecTool::OnKeyDown(CCadView*, UINT key, UINT repeat, UINT flags) {
+  if (key == VK_TAB) OnControlKeyDown(key, repeat, flags);
+}
+
 void C3DPerspecTool::OnPerspecTracking(CPerspecSlider*, float) {
   setFinalPicture(0);
   if (viewBase_ != nullptr) engine::engineFreeSceneDragOutline(viewBase_->GetWorkspace());

@@ -133,6 +133,10 @@ class C3DPerspecTool : public CSliderTool {
   // After the perspective command: the slider shows the camera again.
   void AfterTrack() { readPerspective(); }
 
+  // Tab and the arrows from the view: the check box takes the focus.
+  void FocusNextControl() override { slider_.FocusCheckBox(); }
+  void FocusPreviousControl() override { slider_.FocusCheckBox(); }
+  void OnKeyDown(CCadView* view, UINT key, UINT repeat, UINT flags) override;
   // The bar's thumb is dragged: quick drawing only, the camera stays.
   virtual void OnPerspecTracking(CPerspecSlider* slider, float amount);
   // A settled amount (0..300) goes to the camera as a fraction.

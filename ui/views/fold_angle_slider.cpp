@@ -92,9 +92,15 @@ int SliderLayoutWidth() {
 // ---- CSliderTool ----
 
 void CSliderTool::OnControlKeyDown(UINT key, UINT, UINT) {
-  if (sliders_.empty()) return;
   const bool back = key == VK_LEFT || (key == VK_TAB && (pal::GetKeyState(VK_SHIFT) & 0x8000) != 0);
   if (key != VK_TAB && key != VK_LEFT && key != VK_RIGHT) return;
+  if (sliders_.empty()) {
+    if (back)
+      FocusPreviousControl();
+    else
+      FocusNextControl();
+    return;
+  }
   const auto at = std::find(sliders_.begin(), sliders_.end(), focusedSlider_);
   const int count = static_cast<int>(sliders_.size());
   int index = at == sliders_.end() ? (back ? 0 : count - 1) : static_cast<int>(at - sliders_.begin());

@@ -46,6 +46,10 @@ class CSliderTool : public CDragTool {
   virtual void OnSliderChanged(CSlider* slider, float value) { (void)slider, (void)value; }
   // The thumb is being dragged.
   virtual void OnSliderTracking(CSlider* slider, float value) { (void)slider, (void)value; }
+  // The focus moves on to the tool's next (previous) control when the tool
+  // has no sliders of its own to move it among; the base does nothing.
+  virtual void FocusNextControl() {}
+  virtual void FocusPreviousControl() {}
   // Tab, Shift+Tab, Left and Right typed in a value box: the focus moves to
   // the next (Tab, Right) or previous (Shift+Tab, Left) slider of the tool.
   virtual void OnControlKeyDown(UINT key, UINT repeat, UINT flags);

@@ -5,6 +5,7 @@
 #include "pal/qt_wnd/icon_resources.h"
 #include "pal/qt_wnd/system_colors.h"
 #include "ui/app/main_frame.h"
+#include "ui/documents/three_d_doc.h"
 #include "ui/viewcore/screen.h"
 #include "ui/viewcore/stage.h"
 #include "ui/views/three_d_view.h"
@@ -123,10 +124,16 @@ void C3DScenePartsBar::SetView(C3DView* view, bool force) {
   LayoutControls();
   tree.SetRedrawEnabled(false);
   if (tree.GetCount() > 0) {
+    // A refill of the same view keeps what was expanded.
+    if (tree.GetView() == view) {
+      view->SceneExpandStateMap().clear();
+      tree.SaveExpandState(&view->SceneExpandStateMap());
+    }
     tree.ClearSelection(true);
     tree.DeleteAll();
   }
   tree.FillTree(view);
+  tree.RestoreExpandState(view->SceneExpandStateMap(), tree.GetRootItem());
   tree.SetRedrawEnabled(true);
   tree.Invalidate(TRUE);
 }
@@ -159,9 +166,19 @@ void C3DScenePartsBar::ShowPane(BOOL bShow, BOOL bDelay, BOOL bActivate) {
   if (bShow && !wasVisible) SetView(view_, true);
 }
 
+namespace {
+// After a 3D document's Save As, with its 3D view active.
+void refreshAfterSave(CView* activeView) {
+  auto* view = dynamic_cast<C3DView*>(activeView);
+  if (view == nullptr) return;
+  if (C3DScenePartsBar* bar = FindScenePartsBar(view)) bar->Refresh();
+}
+}  // namespace
+
 void InstallScenePartsBar() {
   CMainFrame::SetScenePartsBarMaker(&makeScenePartsBar);
   CStage::SetScenePartsBinder(&bindScenePartsBar);
+  documents::C3DDoc::SetScenePartsRefresher(&refreshAfterSave);
 }
 
 C3DScenePartsBar* FindScenePartsBar(CWnd* window) {

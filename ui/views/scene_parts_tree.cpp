@@ -19,6 +19,7 @@
 #include "pal/qt_wnd/system_colors.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
+#include "ui/views/scene_configurations.h"
 #include "ui/views/three_d_view.h"
 
 namespace views {
@@ -350,6 +351,56 @@ void C3DScenePartsTreeCtrl::ExpandMoreItem(HTREEITEM item) {
   SetRedrawEnabled(true);
   RefreshLooks();
   if (more != nullptr) EnsureVisible(more);
+}
+
+void C3DScenePartsTreeCtrl::SaveExpandState(SceneExpandState* state) {
+  if (!state->empty()) return;
+  HTREEITEM root = GetRootItem();
+  if (root != nullptr && IsExpanded(root)) SaveExpandStateWalk(GetChildItem(root), state);
+}
+
+void C3DScenePartsTreeCtrl::SaveExpandStateWalk(HTREEITEM first, SceneExpandState* state) {
+  for (HTREEITEM item = first; item != nullptr; item = GetNextSiblingItem(item)) {
+    const C3DSceneTreeItemData* data = DataOf(item);
+    if (data == nullptr || data->kind == kSceneItemMore || !IsExpanded(item)) continue;
+    int shown = 0;
+    for (HTREEITEM c = GetChildItem(item); c != nullptr; c = GetNextSiblingItem(c)) {
+      const C3DSceneTreeItemData* child = DataOf(c);
+      if (child != nullptr && child->kind != kSceneItemMore) ++shown;
+    }
+    (*state)[{data->kind, data->position}] = shown > kScenePageSize ? shown : 1;
+    SaveExpandStateWalk(GetChildItem(item), state);
+  }
+}
+
+void C3DScenePartsTreeCtrl::RestoreExpandState(const SceneExpandState& state, HTREEITEM first) {
+  if (state.empty()) return;
+  for (HTREEITEM item = first; item != nullptr; item = GetNextSiblingItem(item)) {
+    const C3DSceneTreeItemData* data = DataOf(item);
+    if (data == nullptr) continue;
+    const auto found = state.find({data->kind, data->position});
+    if (data->kind == kSceneItemRoot) {
+      RestoreExpandState(state, GetChildItem(item));
+      continue;
+    }
+    if (found == state.end()) continue;
+    // Further pages of copies, until as many are shown as were.
+    for (;;) {
+      HTREEITEM more = nullptr;
+      int shown = 0;
+      for (HTREEITEM c = GetChildItem(item); c != nullptr; c = GetNextSiblingItem(c)) {
+        const C3DSceneTreeItemData* child = DataOf(c);
+        if (child != nullptr && child->kind == kSceneItemMore)
+          more = c;
+        else
+          ++shown;
+      }
+      if (more == nullptr || shown >= found->second) break;
+      ExpandMoreItem(more);
+    }
+    (void)Expand(item, TVE_EXPAND);
+    RestoreExpandState(state, GetChildItem(item));
+  }
 }
 
 std::string C3DScenePartsTreeCtrl::GetInfoTip(HTREEITEM item, std::size_t bufferLength) {
@@ -701,9 +752,54 @@ void C3DScenePartsTreeCtrl::OnTreeLButtonUp(UINT keyFlags, CPoint point) {
 }
 
 void C3DScenePartsTreeCtrl::OnTreeRButtonDown(UINT keyFlags, CPoint point) {
-  if (view_ == nullptr) return;
+  C3DView* active = C3DView::GetFrameActiveView();
+  if (view_ == nullptr || active == nullptr) return;
   CMultiTreeCtrl::OnTreeLButtonDown(keyFlags, point);
-  (void)AfterClick(keyFlags, point);
+  if (!AfterClick(keyFlags, point)) return;
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  ShowDesignMenu(active, screen);
+}
+
+void C3DScenePartsTreeCtrl::ShowDesignMenu(C3DView* active, CPoint screen) {
+  CMenu menu;
+  if (!menu.LoadMenu(kSceneDesignMenu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) return;
+  fold::SceneDesign* design = nullptr;
+  const int target = GetConfigurationTarget(view_, &design);
+  (void)popup->ModifyMenu(kConfigurationsMenuItem, MF_BYCOMMAND | MF_STRING, kDesignConfigurationsCommand,
+                          LoadResourceString(kDesignConfigurationsText));
+  if (design == nullptr)
+    (void)popup->EnableMenuItem(kDesignConfigurationsCommand, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
+  const bool tearable = target == kConfigurationTearable;
+  if (tearable) (void)view_->SetStatusText(LoadResourceString(kTearableConfigurationText), 0);
+
+  for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+    if (popup->GetMenuItemID(i) != kGoToConfigurationMenuItem) continue;
+    std::vector<std::string> names;
+    const int builtIn = design != nullptr ? view_->GetConfigurationNames(&names) : 0;
+    // Only the names the view's command range can apply are offered.
+    const int count = std::min<int>(static_cast<int>(names.size()),
+                                    kLastConfigurationCommand - kFirstConfigurationCommand + 1);
+    CMenu sub;
+    if (count > 0 && sub.CreatePopupMenu()) {
+      for (int k = 0; k < count; ++k) {
+        (void)sub.AppendMenu(MF_STRING, static_cast<UINT_PTR>(kFirstConfigurationCommand + k), names[k]);
+        if (k + 1 == builtIn && builtIn != count) (void)sub.AppendMenu(MF_SEPARATOR);
+      }
+      (void)popup->ModifyMenu(static_cast<UINT>(i), MF_BYPOSITION | MF_POPUP,
+                              reinterpret_cast<UINT_PTR>(sub.m_hMenu),
+                              LoadResourceString(kGoToConfigurationText));
+      (void)sub.Detach();
+    } else {
+      (void)popup->RemoveMenu(static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    break;
+  }
+  (void)popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, active);
+  if (tearable && view_ != nullptr) (void)view_->SetStatusText(std::string(), 0);
+  (void)menu.DestroyMenu();
 }
 
 bool C3DScenePartsTreeCtrl::OnTreeKeyDown(UINT key, UINT keyFlags) {

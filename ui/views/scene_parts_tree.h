@@ -26,12 +26,25 @@ namespace views {
 
 class C3DView;
 
+// The expand state of a scene parts tree across refills: per entry (its
+// kind and scene position) the number of its children that were shown
+// (1 for an entry without paged copies, or with its first page only); an
+// entry that was collapsed, or whose parent was, is not recorded.
+using SceneExpandState = std::map<std::pair<int, int>, int>;
+
 inline constexpr int kSceneItemRoot = 0;
 inline constexpr int kSceneItemGroup = 1;
 inline constexpr int kSceneItemDesign = 2;
 inline constexpr int kSceneItemModel = 3;
 inline constexpr int kSceneItemHardware = 5;
 inline constexpr int kSceneItemMore = 7;
+// The design's context menu and the texts it takes.
+inline constexpr unsigned kSceneDesignMenu = 12939;
+inline constexpr unsigned kConfigurationsMenuItem = 29680;
+inline constexpr unsigned kGoToConfigurationMenuItem = 29681;
+inline constexpr unsigned kDesignConfigurationsText = 25314;
+inline constexpr unsigned kGoToConfigurationText = 25308;
+inline constexpr unsigned kTearableConfigurationText = 20751;
 // Copies listed at a time under an entry with copies.
 inline constexpr int kScenePageSize = 25;
 
@@ -75,6 +88,12 @@ class C3DScenePartsTreeCtrl : public CMultiTreeCtrl {
   void ExpandMoreItem(HTREEITEM item);
   int GetItemIcon(HTREEITEM item, bool marked) const;
   void SetRedrawEnabled(bool enable);
+  // Records the expanded entries below the root when the state is empty.
+  void SaveExpandState(SceneExpandState* state);
+  void SaveExpandStateWalk(HTREEITEM first, SceneExpandState* state);
+  // Expands the recorded entries from the item on (and its siblings), and
+  // their paged copies up to the recorded number.
+  void RestoreExpandState(const SceneExpandState& state, HTREEITEM first);
   bool RedrawEnabled() const { return redraw_; }
 
   // The selection of the tree follows the scene's; position: the design
@@ -98,7 +117,12 @@ class C3DScenePartsTreeCtrl : public CMultiTreeCtrl {
 
   void OnTreeLButtonDown(UINT keyFlags, CPoint point) override;
   void OnTreeLButtonUp(UINT keyFlags, CPoint point) override;
+  // Selects as a left click does; on a design item the design's context
+  // menu follows (its commands go to the main frame's active 3D view).
   void OnTreeRButtonDown(UINT keyFlags, CPoint point) override;
+  // The design's context menu at the screen point: design configurations
+  // (enabled with a target design) and the go-to-configuration submenu.
+  void ShowDesignMenu(C3DView* active, CPoint screen);
   bool OnTreeKeyDown(UINT key, UINT keyFlags) override;
   void OnTreeItemExpanded(HTREEITEM item, UINT action) override;
   std::string GetInfoTip(HTREEITEM item, std::size_t bufferLength) override;

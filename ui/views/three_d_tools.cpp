@@ -15,6 +15,7 @@
 #include "ui/views/fold_angle_tools.h"
 #include "ui/views/camera_depth_tool.h"
 #include "ui/views/three_d_view.h"
+#include "ui/views/view_angle_tool.h"
 
 namespace views {
 namespace {
@@ -66,6 +67,7 @@ CTool* C3DToolMgr::CreateTool(int commandId) {
     case k3DFoldAllAnglesToolId: return make<C3DFoldAllAngTool>();
     case k3DBendPanelToolId: return make<C3DBendPanelTool>();
     case k3DPerspectiveToolId: return make<C3DPerspecTool>();
+    case k3DViewAngleToolId: return make<C3DViewAngTool>();
     default: return nullptr;
   }
 }

@@ -29,6 +29,7 @@ namespace views {
 IMPLEMENT_DYNCREATE(C3DView, CQNView)
 
 BEGIN_MESSAGE_MAP(C3DView, CQNView)
+  ON_WM_DESTROY()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDBLCLK()
@@ -209,6 +210,12 @@ C3DView::~C3DView() {
   if (C3DScenePartsBar* bar = FindScenePartsBar(nullptr)) bar->OnViewDestroyed(this);
   toolMgr3D_.ReleaseTools();
   toolMgr_ = nullptr;
+}
+
+void C3DView::OnDestroy() {
+  // The scene list stops showing this view's scene as its window goes.
+  if (C3DScenePartsBar* bar = FindScenePartsBar(this)) bar->OnViewDestroyed(this);
+  CQNView::OnDestroy();
 }
 
 engine::Camera& C3DView::camera() { return GetPlotContext()->view3d.camera; }

@@ -29,15 +29,21 @@
 // camera belong to the workspace and the view's plot context. Everything
 // runs on the user-interface thread.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/context/camera.h"
 #include "ui/app/main_frame.h"
 #include "ui/viewcore/geometry_mgr.h"
-#include "ui/views/three_d_tools.h"
 #include "ui/views/qn_view.h"
+#include "ui/views/three_d_tools.h"
+
+namespace fold {
+struct SceneDesign;
+}  // namespace fold
 
 namespace views {
 
@@ -65,7 +71,8 @@ inline constexpr int kClickSlack = 2;
 // empty.
 struct CameraHistoryEntry {
   CameraHistoryEntry() { camera.fieldOfView = 0.0f; }
-  CameraHistoryEntry(const engine::Camera& kept, uint32_t background) : camera(kept), backgroundColour(background) {}
+  CameraHistoryEntry(const engine::Camera& kept, uint32_t background)
+      : camera(kept), backgroundColour(background) {}
   engine::Camera camera;
   uint32_t backgroundColour = 0;
   bool empty() const { return camera.fieldOfView == 0.0f; }
@@ -143,6 +150,10 @@ inline constexpr int kLevelDesignsCommand = 27919;
 inline constexpr int kNaturalLightCommand = 27781;
 inline constexpr int kViewOptionsCommand = 27793;
 inline constexpr int kSceneListCommand = 29853;
+// The design-configurations command (no dialog in this edition) and the
+// command id the go-to-configuration range records its usage under.
+inline constexpr int kDesignConfigurationsCommand = 29861;
+inline constexpr int kGoToConfigurationFeatureCommand = 29862;
 // The file types the Add design prompt lists, in order (codes of the
 // application's file-type table).
 const std::vector<int>& AddDesignFileTypes();
@@ -295,6 +306,21 @@ class C3DView : public CQNView, public CRenderQualityHover {
   void OnSceneList();
   void OnUpdateSceneList(CCmdUI* pCmdUI);
 
+  // ---- design configurations ----
+  // The display names of the configurations with a saved state that the
+  // design (none: the configuration target's) offers, in the scene's order;
+  // the answer counts the built-in ones among them.
+  int GetConfigurationNames(std::vector<std::string>* names, fold::SceneDesign* design = nullptr);
+  // Go to configuration (29863 + index): for a single target design, the
+  // index-th name of GetConfigurationNames applied as one undo step; the
+  // document is marked modified and its views redrawn. Nothing for another
+  // target.
+  void GoToConfiguration(int index) override;
+  // The active view of the main frame when it is a 3D view, or null.
+  static C3DView* GetFrameActiveView();
+  // The scene parts list's expand state, kept across its refills.
+  std::map<std::pair<int, int>, int>& SceneExpandStateMap() { return sceneExpandState_; }
+
   // ---- the render-quality popup (the frame watches its button) ----
   DWORD& QualityHoverStart() override { return qualityHoverStart_; }
   // Hides the popup when it shows and the cursor (screen) is not over it.
@@ -346,6 +372,8 @@ class C3DView : public CQNView, public CRenderQualityHover {
   void OnMButtonDown(UINT nFlags, CPoint point);
   void OnMButtonUp(UINT nFlags, CPoint point);
   void OnMouseMove(UINT nFlags, CPoint point);
+  // The window goes: the scene parts bar forgets the view.
+  void OnDestroy();
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
 
  private:
@@ -392,6 +420,7 @@ class C3DView : public CQNView, public CRenderQualityHover {
   bool pressMoved_ = false;  // the pointer left the click slack since
   DWORD qualityHoverStart_ = 0;
   std::unique_ptr<C3DSliderDlg> qualityPopup_;
+  std::map<std::pair<int, int>, int> sceneExpandState_;
 
   DECLARE_MESSAGE_MAP()
 };

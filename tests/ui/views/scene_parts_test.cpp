@@ -20,7 +20,6 @@
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_services.h"
 #include "pal/qt_test/app_fixture.h"
-#include "tests/ui/views/three_d_frame_fixture.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
 #include "pal/resources/lingpak_loader.h"
@@ -29,6 +28,7 @@
 #include "testkit/design_writer.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scratch_folder.h"
+#include "tests/ui/views/three_d_frame_fixture.h"
 #include "ui/app/main_frame.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/doc_app.h"
@@ -259,3 +259,48 @@ TEST_F(ScenePartsTest, TheTreeSitsInsideTheControlWindowWithItsMargins) {
 }
 
 }  // namespace
+
+// A refill keeps what was expanded, pages of copies included; Save As of
+// the 3D document refills the list.
+TEST_F(ScenePartsTest, ARefillKeepsTheExpandStateAndSaveAsRefills) {
+  first->fileName = "box.ard";
+  for (int k = 1; k < 60; ++k) addDesign(first);
+  fold::SceneDesign* lid = addDesign(nullptr, "lid.ard");  // 61
+  addDesign(lid);                                          // 62
+  frame->ShowScenePartsBar(TRUE);
+  fill();
+  C3DScenePartsTreeCtrl& t = tree();
+  HTREEITEM box = childNamed(t.GetRootItem(), "box [x60]");
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(t.Expand(box, TVE_EXPAND));
+  t.ExpandMoreItem(childNamed(box, "More information... (25/60)"));
+  ASSERT_EQ(childTexts(box).size(), 51u);
+  ASSERT_FALSE(t.IsExpanded(childNamed(t.GetRootItem(), "lid [x2]")));
+
+  bar->Refresh();
+  box = childNamed(t.GetRootItem(), "box [x60]");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(t.IsExpanded(box));
+  EXPECT_EQ(childTexts(box).size(), 51u);
+  EXPECT_EQ(childTexts(box).back(), "More information... (50/60)");
+  EXPECT_FALSE(t.IsExpanded(childNamed(t.GetRootItem(), "lid [x2]")));
+
+  // Save As writes nothing and lists the scene again.
+  addDesign(nullptr, "tray.ard");
+  view->GetDocument()->OnCmdMsg(ID_FILE_SAVE_AS, 0, nullptr, nullptr);
+  EXPECT_NE(childNamed(t.GetRootItem(), "tray"), nullptr);
+  EXPECT_TRUE(t.IsExpanded(childNamed(t.GetRootItem(), "box [x60]")));
+}
+
+// Closing the 3D document: the bar forgets its view as the window goes.
+TEST_F(ScenePartsTest, TheBarForgetsTheViewWhoseWindowGoes) {
+  frame->ShowScenePartsBar(TRUE);
+  fill();
+  ASSERT_GT(tree().GetCount(), 0u);
+  view->GetDocument()->OnCloseDocument();
+  pal_test::pump();
+  EXPECT_EQ(bar->GetView(), nullptr);
+  EXPECT_EQ(tree().GetCount(), 0u);
+  EXPECT_EQ(tree().GetView(), nullptr);
+  view = nullptr;
+}

@@ -517,4 +517,28 @@ TEST_F(PerspectiveToolTest, TheCheckBoxSwitchesPerspectiveKeepingTheAmount) {
   }
 }
 
+// Tab in the view, and Tab or an arrow in a control, take the focus to the
+// perspective check box (the tool has no value box to move among).
+TEST_F(PerspectiveToolTest, TabPutsTheFocusOnTheCheckBox) {
+  views::C3DPerspecTool* tool = selectTool();
+  ASSERT_NE(tool, nullptr);
+  views::CPerspecSlider& slider = tool->Slider();
+  ASSERT_NE(slider.CheckBox().GetSafeHwnd(), nullptr);
+  for (UINT key : {UINT(VK_TAB), UINT(VK_LEFT), UINT(VK_RIGHT)}) {
+    view->SetFocus();
+    pal_test::pump();
+    if (key == VK_TAB)
+      tool->OnKeyDown(view, key, 1, 0);
+    else
+      tool->OnControlKeyDown(key, 1, 0);
+    pal_test::pump();
+    EXPECT_EQ(CWnd::GetFocus(), &slider.CheckBox()) << key;
+  }
+  // Other keys leave the focus.
+  view->SetFocus();
+  pal_test::pump();
+  tool->OnControlKeyDown('A', 1, 0);
+  EXPECT_NE(CWnd::GetFocus(), &slider.CheckBox());
+}
+
 }  // namespace
