@@ -266,7 +266,8 @@ void splitChainedHoles(engine::EngineContext* workspace, Loop** holes) {
     for (const engine::Chain* c = chains; c && allClosed; c = c->next)
       allClosed = c->items && coincide(startOf(c->items), endOf(c->items));
     if (!allClosed) {
-      engine::freeChainItems(&chains);
+      Item* items = engine::freeChainItems(&chains);
+      engine::freeItemList(&items);
       slot = &hole->next;
       continue;
     }
