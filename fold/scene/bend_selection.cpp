@@ -1,7 +1,19 @@
 // The bend-panel selection list.
 #include "fold/scene/bend_selection.h"
 
+#include "fold/model/display_services.h"
+
 namespace fold {
+
+namespace {
+
+void deleteEntry(BendSelectionEntry* entry) {
+  if (entry->buffers)
+    if (auto release = displayReleaseServices().releaseBendBuffers) release(entry);
+  delete entry;
+}
+
+}  // namespace
 
 BendSelectionEntry* appendBendSelection(SceneDesign* design, Face* face, BendSelectionEntry** list) {
   BendSelectionEntry* node = new BendSelectionEntry;
@@ -26,7 +38,7 @@ void toggleBendRegion(SceneDesign* design, Face* face, int16_t bit, BendSelectio
     node->regions = static_cast<int16_t>(node->regions ^ bit);
     if (node->regions & kBendRegionBits) return;
     *slot = node->next;
-    delete node;
+    deleteEntry(node);
     return;
   }
   appendBendSelection(design, face, list)->regions = bit;
@@ -35,7 +47,7 @@ void toggleBendRegion(SceneDesign* design, Face* face, int16_t bit, BendSelectio
 void freeBendSelection(BendSelectionEntry** list) {
   while (*list) {
     BendSelectionEntry* next = (*list)->next;
-    delete *list;
+    deleteEntry(*list);
     *list = next;
   }
 }

@@ -6,8 +6,13 @@
 //
 // Ownership: the scene owns the list (Scene3D::bendSelection, freed with
 // the scene's lists and when designs leave the scene); a node only points
-// to its face and design.
+// to its face and design, and owns the renderer's buffers it is drawn
+// from (released through the installed display services).
 #include <cstdint>
+
+namespace render {
+struct BendBuffers;
+}  // namespace render
 
 namespace fold {
 
@@ -23,8 +28,9 @@ struct BendSelectionEntry {
 
   Face* face = nullptr;  // ref; null for a hardware entry
   SceneDesign* design = nullptr;
-  int16_t regions = 0;       // bits 1, 2, 4
-  int16_t hardwareBend = 0;  // 1 to 3 for a hardware entry
+  int16_t regions = 0;                     // bits 1, 2, 4
+  int16_t hardwareBend = 0;                // 1 to 3 for a hardware entry
+  render::BendBuffers* buffers = nullptr;  // the renderer's; null none
   BendSelectionEntry* next = nullptr;
 };
 
