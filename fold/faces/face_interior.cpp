@@ -403,6 +403,10 @@ bool dropItemsInHoles(const Loop* holes, Item** slot) {
   return dropped;
 }
 
+// Whether the cleaning changed what the face's inside lines show: lines
+// added, removed along the outline, in holes or as bends, split, turned
+// into holes or kept as closed marked lines. Short chains left out of the
+// count alone change nothing.
 struct InsideChanges {
   bool any = false;
   void set(bool changed) { any = any || changed; }
@@ -473,9 +477,7 @@ int buildFaceInterior(engine::EngineContext* workspace, SceneDesign* design, Fac
   engine::Chain* chains =
       engine::collectSectionChains(workspace, lines, engine::kChainMatching, 0.0f, kPointTolerance);
   lines = nullptr;
-  const int shortCount = engine::countChains(chains);
   engine::dropShortChains(0.2f * caliper + 0.1f, &chains);
-  changed.set(engine::countChains(chains) != shortCount);
   int count = engine::countChains(chains);
 
   // Closed chains: marked lines stay, cuts become holes, thin loops are

@@ -174,6 +174,16 @@ TEST(FaceInterior, LinesAlongTheOutlineAndInsideHolesGo) {
   EXPECT_NEAR(engine::itemListLength(f.face->insideItems), 16.0f + 12.0f, 1e-3f);
 }
 
+TEST(FaceInterior, UnchangedLinesStayTheFacesOwn) {
+  // A crease and one too short to count (below 0.2 x 0.5 + 0.1): nothing
+  // to clean, the face keeps its list.
+  Fixture f(square(0, 0, 20), list({line({2, 2}, {8, 2}, 2), line({10, 10}, {10.15f, 10}, 2)}));
+  const Item* held = f.face->insideItems;
+  EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 1);
+  EXPECT_EQ(f.face->insideItems, held);
+  EXPECT_EQ(engine::countItems(f.face->insideItems), 2);
+}
+
 TEST(FaceInterior, TooManyInsideChainsAreDroppedUnlessKept) {
   auto lines = [] {
     std::vector<Item*> items;
