@@ -7,7 +7,8 @@ exactly the union of the cut-outs given in the outline list and the closed
 cut chains given as inside lines, as many holes as that union has parts,
 none crossing itself; the outline's area less the holes' is the face's
 area; the inside lines are the slits and the creases given, lying in the
-face. Exits 1 at the first mismatch.
+face. The sample carton's faces, which have nothing to clean, keep their
+outlines and get no holes or lines. Exits 1 at the first mismatch.
 """
 import subprocess
 import sys

@@ -9,23 +9,30 @@
 //   R x y ...         the outline made
 //   H x y ...         a hole made
 //   L x1 y1 x2 y2     an inside line made
+// The faces of the sample carton follow, each outline given as found (O)
+// and as made (R): they have nothing to clean.
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <vector>
 
 #include "engine/context/workspace.h"
+#include "engine/files/design_restore.h"
+#include "engine/files/item_stream.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/faces/face_finding.h"
 #include "fold/faces/face_interior.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/scene3d.h"
+#include "testkit/memory_stream.h"
+#include "testkit/sample_designs.h"
 
 namespace {
 
@@ -67,6 +74,51 @@ std::vector<Point2D> blob(std::mt19937& random, Point2D centre, float radius) {
     p.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
   }
   return p;
+}
+
+// The sample carton's faces, found and then given their interiors.
+int printSampleCarton() {
+  using namespace engine;
+  resetReaderGlobals();
+  itemStreamGlobals() = ItemStreamGlobals{};
+  FileLayer fl;
+  EngineContext workspace;
+  constructWorkspace(&workspace);
+  testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
+  RestoreOptions options;
+  options.fileName = "carton";
+  RestoreRequest request;
+  request.stream = &stream;
+  restoreDesign(fl, &workspace, options, request);
+  if (!fl.status.trimmed().empty()) return 2;
+  fold::newScene3D(&workspace.scene3d);
+  fold::SceneDesign* design = fold::newDesign3D();
+  design->masterDesign = design;
+  design->caliper = 0.5f;
+  fold::FaceFindRequest find;
+  find.scene = &workspace;
+  find.workspace = &workspace;
+  find.section = workspace.root;
+  find.design = design;
+  if (fold::findFaces(find).status != fold::kFacesFound) return 3;
+  fold::appendSceneDesign(&workspace, design);
+  for (fold::Face* face = design->faces; face; face = face->nextFace) {
+    if (face->holes) continue;
+    std::printf("F\n");
+    printRing('O', face->outline);
+    fold::buildFaceInterior(&workspace, design, face, false);
+    printRing('R', face->outline);
+    for (const engine::Loop* l = face->holes; l; l = l->next) printRing('H', l->items);
+    for (const Item* i = face->insideItems; i; i = i->next) {
+      const engine::LineItem* l = engine::asLine(i);
+      std::printf("L %.9g %.9g %.9g %.9g\n", l->geometry.start.x, l->geometry.start.y, l->geometry.end.x,
+                  l->geometry.end.y);
+    }
+  }
+  fold::releaseFoundOutlines(design);
+  releaseWorkspace(&workspace);
+  resetReaderGlobals();
+  return 0;
 }
 
 }  // namespace
@@ -146,5 +198,5 @@ int main() {
     face->outline = nullptr;
     engine::releaseWorkspace(&workspace);
   }
-  return 0;
+  return printSampleCarton();
 }
