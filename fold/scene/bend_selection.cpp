@@ -36,7 +36,12 @@ void toggleBendRegion(SceneDesign* design, Face* face, int16_t bit, BendSelectio
     BendSelectionEntry* node = *slot;
     if (node->face != face) continue;
     node->regions = static_cast<int16_t>(node->regions ^ bit);
-    if (node->regions & kBendRegionBits) return;
+    if (node->regions & kBendRegionBits) {
+      // Drawn from other zones now: the buffers are made again.
+      if (node->buffers)
+        if (auto release = displayReleaseServices().releaseBendBuffers) release(node);
+      return;
+    }
     *slot = node->next;
     deleteEntry(node);
     return;

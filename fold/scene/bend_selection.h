@@ -40,7 +40,8 @@ BendSelectionEntry* appendBendSelection(SceneDesign* design, Face* face, BendSel
 // The node of the face, or null.
 BendSelectionEntry* findBendSelection(BendSelectionEntry* list, const Face* face);
 // Toggles the region bit (1, 2 or 4) in the face's node: a face not in the
-// list gets a node with the bit; a node left without bits is removed.
+// list gets a node with the bit; a node left without bits is removed; a
+// node that keeps bits lets its buffers go.
 void toggleBendRegion(SceneDesign* design, Face* face, int16_t bit, BendSelectionEntry** list);
 // Frees every node; the head is cleared.
 void freeBendSelection(BendSelectionEntry** list);

@@ -182,8 +182,13 @@ TEST_F(BendBuffersTest, TheBendHalfIsDrawnInTheBendMaterial) {
       EXPECT_EQ(p[1], x < kWidth / 2 ? 255 : 0);
       EXPECT_EQ(p[2], x < kWidth / 2 ? 255 : 0);
     }
-  // Released through the display services with the selection.
+  // Released through the display services when the zones change, and
+  // with the selection.
   installDisplayReleaseServices();
+  fold::toggleBendRegion(&design, &curved.face, 4, &scene->bendSelection);
+  EXPECT_EQ(entry->buffers, nullptr);
+  makeBendVertexBuffer(state, *scene, entry);
+  EXPECT_EQ(entry->buffers->bend.triangleCount, 2);
   fold::freeBendSelection(&scene->bendSelection);
   EXPECT_EQ(scene->bendSelection, nullptr);
 }
