@@ -171,7 +171,7 @@ Item* retraceOutline(engine::EngineContext* workspace, Item* list, const engine:
                      Loop** holes) {
   Item* trace = engine::copyItemList(list);
   const Point2D from{oldBox.xmin - 1.0f, 0.5f * (oldBox.ymin + oldBox.ymax)};
-  Item* path = engine::followLoopWithGapLadder(workspace, &trace, from);
+  Item* path = engine::followPathWithGapLadder(workspace, &trace, from);
   engine::freeItemList(&trace);
   if (path) {
     engine::freeItemList(&list);

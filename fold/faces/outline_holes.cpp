@@ -35,6 +35,18 @@ bool runsBack(const engine::Item& a, const engine::Item& b) {
   return near(am, bm);
 }
 
+// A hole lies inside the outline when none of its items' midpoints lies
+// outside it (a loop that only touches the outline from outside does not).
+bool liesInside(const engine::Item* hole, const engine::Item* outline) {
+  if (!hole) return false;
+  for (const engine::Item* i = hole; i; i = i->next) {
+    engine::Point2D m{};
+    engine::itemMidpoint(*i, m);
+    if (engine::classifyPointInList(m, outline, kPointTolerance) == 2) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int removeListSpurs(engine::Item** list, engine::Item** spurs) {
@@ -110,8 +122,7 @@ engine::Loop* cleanOutlineWithCaliper(float caliper, engine::Item** outline) {
       *outline = l->items;
       l->items = nullptr;
       engine::freeLoop(&l);
-    } else if (l->kind == engine::kLoopHole && l->items &&
-               engine::classifyPointInList(engine::pathStart(*l->items), outerItems, kPointTolerance) != 2) {
+    } else if (l->kind == engine::kLoopHole && liesInside(l->items, outerItems)) {
       engine::appendLoop(l, &holes);
     } else {
       engine::freeLoopAndContents(&l);

@@ -111,6 +111,18 @@ TEST(FaceInterior, ASlitLeavesTheOutlineAndBecomesAnInsideLine) {
   EXPECT_EQ(f.face->holes, nullptr);
 }
 
+TEST(FaceInterior, AnOutlineTheCleanUpShrankIsTracedAgain) {
+  // A 10 x 10 square with a lobe of area 6 pinched off at (0, 5) on its
+  // left: the clean-up keeps the square alone, 3 narrower, and the outline
+  // is traced again round both.
+  Fixture f(
+      list({line({0, 0}, {10, 0}), line({10, 0}, {10, 10}), line({10, 10}, {0, 10}), line({0, 10}, {0, 5}),
+            line({0, 5}, {-3, 7}), line({-3, 7}, {-3, 3}), line({-3, 3}, {0, 5}), line({0, 5}, {0, 0})}));
+  EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 0);
+  EXPECT_NEAR(engine::itemListSignedArea(f.face->outline), 106.0, 1e-3);
+  EXPECT_EQ(f.face->holes, nullptr);
+}
+
 TEST(FaceInterior, OverlappingHolesOfTheOutlineBecomeOne) {
   // A 20 x 20 face whose outline list holds two clockwise cut-outs of 6 x 6
   // overlapping by 3 x 3: one hole of 36 + 36 - 9.
