@@ -140,6 +140,21 @@ TEST(FaceInterior, OverlappingHolesOfTheOutlineBecomeOne) {
   EXPECT_NEAR(engine::itemListSignedArea(f.face->holes->items), -63.0, 1e-3);
 }
 
+TEST(FaceInterior, AHoleOfTearStripCutsIsDrawnAsLines) {
+  // A clockwise cut-out of cuts marked 6 (a tear strip) in the outline
+  // list: no hole, its four sides stay as the face's only inside lines.
+  Item* outline = square(0, 0, 20);
+  Item* strip = square(5, 5, 4, 1, 6);
+  engine::reverseItemChain(&strip);
+  engine::appendItemChain(strip, &outline);
+  Fixture f(outline);
+  EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 1);
+  EXPECT_EQ(f.face->holes, nullptr);
+  EXPECT_NEAR(engine::itemListSignedArea(f.face->outline), 400.0, 1e-3);
+  EXPECT_NEAR(engine::itemListLength(f.face->insideItems), 16.0f, 1e-3f);
+  for (const Item* i = f.face->insideItems; i; i = i->next) EXPECT_EQ(i->pen, 6);
+}
+
 TEST(FaceInterior, ClosedInsideChainsByTheirLines) {
   const struct {
     const char* what;
