@@ -10,6 +10,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
+#include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 
 namespace fold {
@@ -126,6 +127,15 @@ void recogniseCurvedFaces(SceneDesign* design, bool fluted) {
   }
 }
 
+void initFaceCurveData(Face* face) {
+  constexpr float kFlat = 3.14159274f;
+  if (!face || face->curveParams) return;
+  face->curveParams = newBlock<CurveParams>();
+  face->curveParams->part1Angle = kFlat;
+  face->curveParams->part2Angle = kFlat;
+  face->curveParams->part3Angle = kFlat;
+}
+
 void shareFaceOutlinesWithCopies(SceneDesign* designs, const SceneDesign* design) {
   for (SceneDesign* copy = designs; copy; copy = copy->nextDesign) {
     if (copy == design || copy->sourceDesign != design) continue;
@@ -190,8 +200,12 @@ CurveFaceSteps& installedSteps() {
 }
 }  // namespace
 
-void installCurveFaceSteps(const CurveFaceSteps& steps) { installedSteps() = steps; }
-const CurveFaceSteps& installedCurveFaceSteps() { return installedSteps(); }
+void installCurveFaceSteps(const CurveFaceSteps& steps) {
+  installedSteps() = steps;
+}
+const CurveFaceSteps& installedCurveFaceSteps() {
+  return installedSteps();
+}
 
 void initCurveFaces(const std::vector<SceneDesign*>& designs, SceneDesign* scene, int copyOption,
                     bool refreshCopies, const CurveFaceSteps& steps) {

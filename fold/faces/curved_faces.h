@@ -18,6 +18,7 @@
 
 namespace fold {
 
+struct Face;
 struct Fold;
 struct SceneDesign;
 
@@ -36,13 +37,16 @@ void recogniseCurvedFaces(SceneDesign* design, bool fluted);
 // The face at the same position of every copy of the design in the scene's
 // list takes the design's face outline and outline section.
 void shareFaceOutlinesWithCopies(SceneDesign* designs, const SceneDesign* design);
+// Gives a face without curve parameters a record of its own: both part
+// ends 0, all three part angles pi (flat). A face that has one keeps it.
+void initFaceCurveData(Face* face);
 
 // The steps of finishing a fold model that belong to the solvers, the
 // bend code and the renderer, passed in by the caller. A missing step is
 // not run; stepsFailed answers whether a solver marked a fold it could not
 // solve (the scene's failed-fold marker), which stops the driver.
 struct CurveFaceSteps {
-  bool (*isFluted)(const SceneDesign* design) = nullptr;  // null: the design has flute layers
+  bool (*isFluted)(const SceneDesign* design) = nullptr;       // null: the design has flute layers
   void (*releaseModelDisplay)(SceneDesign* design) = nullptr;  // a solid model's display list
   void (*replaceFoldLines)(SceneDesign* design) = nullptr;     // outline items to cuts, hole shapes
   void (*solveCurvedFaces)(SceneDesign* design) = nullptr;
@@ -54,7 +58,7 @@ struct CurveFaceSteps {
   void (*placeHingeFolds)(SceneDesign* design) = nullptr;
   void (*solveClosures)(SceneDesign* design) = nullptr;
   void (*rebuildFaces)(SceneDesign* design) = nullptr;
-  bool (*isSolved)(const SceneDesign* design) = nullptr;  // solved without a failure
+  bool (*isSolved)(const SceneDesign* design) = nullptr;           // solved without a failure
   void (*placeClosureAttachments)(SceneDesign* design) = nullptr;  // closures of a solved design
   void (*copyFoldModel)(SceneDesign* copy, SceneDesign* source, int copyOption) = nullptr;
   bool (*stepsFailed)() = nullptr;

@@ -47,9 +47,15 @@ float bendWidth(const SceneDesign* design, int16_t lineType);
 // 0.08 .. 0.36.
 float bendWidthCap(float caliper);
 
+// The design's state word set once one of its faces was split with its
+// bends: the display points its faces share are made again after the
+// next placement of its faces.
+inline constexpr int kStateBendPointsStale = 3;
+
 // Fills the new tessellation from the face's outline points (one per drawn
-// piece, with the line type of the piece that starts there).
-void splitOutlineWithBends(const SceneDesign* design, const Face* face, FaceTessellation* t,
+// piece, with the line type of the piece that starts there), and marks the
+// design: its outline mode becomes 1 and its bend-points state word 1.
+void splitOutlineWithBends(SceneDesign* design, const Face* face, FaceTessellation* t,
                            const std::vector<engine::Point2D>& points, const std::vector<int16_t>& lineTypes,
                            bool thick, bool allEdges);
 

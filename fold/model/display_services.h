@@ -22,6 +22,7 @@ struct HighlightBuffers;
 
 namespace fold {
 
+struct BendSelectionEntry;
 struct DesignDisplayNode;
 struct FaceDisplayNode;
 struct HardwareItem;
@@ -40,6 +41,8 @@ struct DisplayReleaseServices {
   void (*freeModelDisplayList)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
   // The entry's bend vertex buffer; the field is cleared.
   void (*releaseHardwareBuffers)(HardwareItem* item) = nullptr;
+  // A bend-panel selection entry's buffers; the field is cleared.
+  void (*releaseBendBuffers)(BendSelectionEntry* entry) = nullptr;
   // The model's centre and radius (and its meshes') from its vertices.
   void (*calcModelBounds)(SolidModel* model) = nullptr;
   // Aims and sizes the camera so that the scene fills a picture of width x

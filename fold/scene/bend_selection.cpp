@@ -1,7 +1,19 @@
 // The bend-panel selection list.
 #include "fold/scene/bend_selection.h"
 
+#include "fold/model/display_services.h"
+
 namespace fold {
+
+namespace {
+
+void deleteEntry(BendSelectionEntry* entry) {
+  if (entry->buffers)
+    if (auto release = displayReleaseServices().releaseBendBuffers) release(entry);
+  delete entry;
+}
+
+}  // namespace
 
 BendSelectionEntry* appendBendSelection(SceneDesign* design, Face* face, BendSelectionEntry** list) {
   BendSelectionEntry* node = new BendSelectionEntry;
@@ -24,9 +36,14 @@ void toggleBendRegion(SceneDesign* design, Face* face, int16_t bit, BendSelectio
     BendSelectionEntry* node = *slot;
     if (node->face != face) continue;
     node->regions = static_cast<int16_t>(node->regions ^ bit);
-    if (node->regions & kBendRegionBits) return;
+    if (node->regions & kBendRegionBits) {
+      // Drawn from other zones now: the buffers are made again.
+      if (node->buffers)
+        if (auto release = displayReleaseServices().releaseBendBuffers) release(node);
+      return;
+    }
     *slot = node->next;
-    delete node;
+    deleteEntry(node);
     return;
   }
   appendBendSelection(design, face, list)->regions = bit;
@@ -35,7 +52,7 @@ void toggleBendRegion(SceneDesign* design, Face* face, int16_t bit, BendSelectio
 void freeBendSelection(BendSelectionEntry** list) {
   while (*list) {
     BendSelectionEntry* next = (*list)->next;
-    delete *list;
+    deleteEntry(*list);
     *list = next;
   }
 }

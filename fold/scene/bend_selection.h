@@ -6,8 +6,13 @@
 //
 // Ownership: the scene owns the list (Scene3D::bendSelection, freed with
 // the scene's lists and when designs leave the scene); a node only points
-// to its face and design.
+// to its face and design, and owns the renderer's buffers it is drawn
+// from (released through the installed display services).
 #include <cstdint>
+
+namespace render {
+struct BendBuffers;
+}  // namespace render
 
 namespace fold {
 
@@ -23,8 +28,9 @@ struct BendSelectionEntry {
 
   Face* face = nullptr;  // ref; null for a hardware entry
   SceneDesign* design = nullptr;
-  int16_t regions = 0;       // bits 1, 2, 4
-  int16_t hardwareBend = 0;  // 1 to 3 for a hardware entry
+  int16_t regions = 0;                     // bits 1, 2, 4
+  int16_t hardwareBend = 0;                // 1 to 3 for a hardware entry
+  render::BendBuffers* buffers = nullptr;  // the renderer's; null none
   BendSelectionEntry* next = nullptr;
 };
 
@@ -34,7 +40,8 @@ BendSelectionEntry* appendBendSelection(SceneDesign* design, Face* face, BendSel
 // The node of the face, or null.
 BendSelectionEntry* findBendSelection(BendSelectionEntry* list, const Face* face);
 // Toggles the region bit (1, 2 or 4) in the face's node: a face not in the
-// list gets a node with the bit; a node left without bits is removed.
+// list gets a node with the bit; a node left without bits is removed; a
+// node that keeps bits lets its buffers go.
 void toggleBendRegion(SceneDesign* design, Face* face, int16_t bit, BendSelectionEntry** list);
 // Frees every node; the head is cleared.
 void freeBendSelection(BendSelectionEntry** list);

@@ -9,9 +9,11 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/texture_set.h"
+#include "fold/scene/bend_selection.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_state.h"
 #include "render/camera/camera_fitting.h"
+#include "render/designs/bend_buffers.h"
 #include "render/designs/display_buffers.h"
 #include "render/designs/highlight_buffers.h"
 #include "render/meshes/face_edge_data.h"
@@ -52,6 +54,10 @@ void releaseHardwareBuffers(fold::HardwareItem* item) {
   freeHardwareBuffers(*getRenderState(), &item->buffers);
 }
 
+void releaseBendBuffers(fold::BendSelectionEntry* entry) {
+  freeBendBuffers(*getRenderState(), &entry->buffers);
+}
+
 // The hardware entries' buffers and the solid models' display data of the
 // scene.
 void freeSceneObjects(engine::EngineContext* workspace) {
@@ -77,6 +83,7 @@ void installDisplayReleaseServices() {
   services.releaseTextureObjects = &releaseTextureObjects;
   services.freeModelDisplayList = &freeModelDisplayList;
   services.releaseHardwareBuffers = &releaseHardwareBuffers;
+  services.releaseBendBuffers = &releaseBendBuffers;
   services.freeSceneObjects = &freeSceneObjects;
   services.releaseHighlightBuffers = &releaseHighlightBuffers;
   services.calcModelBounds = [](fold::SolidModel* model) { (void)calcModelBounds(model); };

@@ -184,8 +184,12 @@ TEST(SplitOutlineWithBends, CreasedEdgesGetStripsThatCoverTheFaceWithTheFlatArea
       OneFace model(polygon(c.points, c.types), 0.5f);
       FaceNodeOptions options;
       options.showThickness = thick;
+      EXPECT_EQ(model.design->outlineMode, 0);
       FaceDisplayNode* node = getFaceDisplayNode(model.design, model.design, model.face, options);
       ASSERT_NE(node, nullptr);
+      // The design knows its faces were split with their bends.
+      EXPECT_EQ(model.design->outlineMode, 1);
+      EXPECT_EQ(model.design->state[kStateBendPointsStale], 1);
       const FaceTessellation& t = *node->tessellation;
       EXPECT_EQ(t.bendLineCount, c.bends);
       EXPECT_EQ(t.pointsPerLayer, c.points16);

@@ -212,5 +212,23 @@ TEST(CurveFaceDriver, TheLongestClosureFoldIsFoldedAgain) {
   EXPECT_TRUE(calls.empty());
 }
 
+TEST(InitFaceCurveData, AFaceGetsFlatPartsOnce) {
+  Face* face = newFace();
+  initFaceCurveData(face);
+  ASSERT_NE(face->curveParams, nullptr);
+  EXPECT_EQ(face->curveParams->part1End, 0.0f);
+  EXPECT_EQ(face->curveParams->part2End, 0.0f);
+  for (float a :
+       {face->curveParams->part1Angle, face->curveParams->part2Angle, face->curveParams->part3Angle})
+    EXPECT_EQ(a, 3.14159274f);
+  CurveParams* held = face->curveParams;
+  held->part1End = 5.0f;
+  initFaceCurveData(face);
+  EXPECT_EQ(face->curveParams, held);
+  EXPECT_EQ(face->curveParams->part1End, 5.0f);
+  initFaceCurveData(nullptr);
+  freeFace(&face);
+}
+
 }  // namespace
 }  // namespace fold
