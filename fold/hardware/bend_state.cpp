@@ -23,7 +23,8 @@ BendPanelState stateOf(const SceneHardwareSelection& entry) {
 
 }  // namespace
 
-bool isHardwareModelKind(const engine::EngineContext* /*workspace*/, const SceneDesign* design, int32_t* kind) {
+bool isHardwareModelKind(const engine::EngineContext* /*workspace*/, const SceneDesign* design,
+                         int32_t* kind) {
   const SolidModel* model = design ? getDesignModel(design) : nullptr;
   if (!model) return false;
   if (kind) *kind = model->kind;
@@ -41,7 +42,9 @@ bool hasHardwareModels(const engine::EngineContext* workspace) {
   return scene && hasHardwareModels(*scene);
 }
 
-bool isHandKind(int32_t kind) { return kind == kHandHoldKind || kind == kBendHandleKind; }
+bool isHandKind(int32_t kind) {
+  return kind == kHandHoldKind || kind == kBendHandleKind;
+}
 
 int32_t meshSlotNumber(const SolidModel* model, const Mesh* mesh) {
   if (!model || !mesh) return 0;
@@ -59,7 +62,8 @@ void composeWithAxisCycle(const engine::Frame3D& a, const engine::Frame3D& b, en
   engine::composeTransforms3D(ab, cycle, out);
 }
 
-BendPanelState getBendPanelState(const engine::EngineContext* workspace, const SceneHardwareSelection* entry) {
+BendPanelState getBendPanelState(const engine::EngineContext* workspace,
+                                 const SceneHardwareSelection* entry) {
   if (entry) return stateOf(*entry);
   BendPanelState state;
   state.known = true;

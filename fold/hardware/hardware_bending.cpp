@@ -418,7 +418,7 @@ SceneDesign* findMatchingHardwareDesign(engine::EngineContext* workspace, SceneD
   for (SceneDesign* other = scene->designs; other; other = other->nextDesign) {
     if (other->solidModel != model) continue;
     float distance = engine::pointDistance3D(here, modelCentreInScene(other));
-    if (!other->attachName.empty() && other->attachName == design->attachName &&
+    if (other->designText && design->designText && std::strcmp(other->designText, design->designText) == 0 &&
         other->sourceDesign == design->sourceDesign && other->sourceDesign)
       distance = 0.0f;
     if (!best || distance < bestDistance) {

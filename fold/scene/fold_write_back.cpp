@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/layers/parts_table.h"
+#include "fold/hardware/hardware_positions.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_state_writers.h"
 #include "fold/scene/scene3d.h"
@@ -38,7 +39,8 @@ int saveWorkspaceFoldVars(engine::EngineContext* sceneWorkspace, engine::EngineV
     for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
       if (!writesBackToSource(d) || d->sourceWorkspace != target) continue;
       const int number = d->designNumber > 0 ? d->designNumber : 1;
-      if (saveDesignFoldVars(sceneWorkspace, view, d, target, number, canvas, !received, canvas) == 0) continue;
+      if (saveDesignFoldVars(sceneWorkspace, view, d, target, number, canvas, !received, canvas) == 0)
+        continue;
       received = true;
       ++designs;
     }
@@ -46,6 +48,7 @@ int saveWorkspaceFoldVars(engine::EngineContext* sceneWorkspace, engine::EngineV
     if (written) (*written)[t] = true;
     if (!firstReceiver) firstReceiver = target;
     writeConfigurationVars(sceneWorkspace, target);
+    writeHardwarePositions(sceneWorkspace, target);
   }
   if (firstReceiver) writeAnimationVars(sceneWorkspace, firstReceiver);
   return designs;
