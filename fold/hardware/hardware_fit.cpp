@@ -123,11 +123,14 @@ SceneDesign* firstDesignShowing(Scene3D* scene, const SolidModel* model) {
 }
 
 // The design whose "HARDWARE" section describes `design`: the design itself
-// while it is not in the scene, else the first design carrying its model's
+// while it is not in the scene, else the design carrying its model's
 // hardware data.
 SceneDesign* describingDesign(engine::EngineContext* workspace, SceneDesign* design) {
   if (getDesignIndex(workspace, design) <= 0) return design;
-  return findHardwareDesignFor(workspace, getDesignModel(design), false);
+  if (SceneDesign* carrier = findHardwareDesignFor(workspace, getDesignModel(design), false)) return carrier;
+  // A model not matched by its file name (one restored from a scene file
+  // keeps no hardware file name) is described by its own design.
+  return design;
 }
 
 void clearReadFields(HardwareFit* fit) {

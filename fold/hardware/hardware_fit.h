@@ -172,7 +172,8 @@ SceneDesign* findHardwareDesignFor(engine::EngineContext* workspace, const Solid
 // is one, 0 when it is not (no "HARDWARE", no "ALIGN", a rail section of
 // fewer than two items, a kind section without items), the fit then holding
 // what was read before. A design placed in the scene is read through the
-// design that carries its model's hardware data.
+// design that carries its model's hardware data (itself when no design is
+// matched to its model).
 int readHardwareKind(engine::EngineContext* workspace, SceneDesign* design, HardwareFit* fit);
 // The bend handle's lists and measures (kinds 23 and 24 only): 1 on
 // success, 0 when the kind is another or the handle section is missing.
