@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_items.h"
@@ -241,16 +242,17 @@ bool pointOnPath(const Item* list, float d, Point2D* point, Point2D* tangent, Po
 
 float distanceAlongPath(const Item* list, Point2D q, Point2D* nearest) {
   float best = 1e30f, answer = 0.0f, run = 0.0f;
-  for (const SegmentGeom* s : segmentsOf(list)) {
+  for (const Item* item = list; item; item = item->next) {
+    if (item->kind != engine::ItemKind::Line) continue;
     Point2D foot;
     float along = 0.0f, distance = 0.0f;
-    engine::projectPointOnSegment(q, *s, foot, along, distance);
+    engine::nearestPointOnItem(q, *item, &foot, &along, &distance);
     if (distance < best) {
       best = distance;
       answer = run + along;
       if (nearest) *nearest = foot;
     }
-    run += s->length;
+    run += static_cast<const LineItem*>(item)->geometry.length;
   }
   return answer;
 }
