@@ -71,7 +71,7 @@ bool hardwareRelativeFrame(const SceneDesign* hardware, engine::Frame3D* frame) 
   engine::Point3D middle;
   if (!holeMidpointInScene(hardware, &middle)) return false;
   *frame = hardware->frame;
-  engine::subtractPoints3D(hardware->frame.translation, middle, &frame->translation);
+  engine::subtractPoints3D(middle, hardware->frame.translation, &frame->translation);
   return true;
 }
 
