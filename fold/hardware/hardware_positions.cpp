@@ -88,7 +88,10 @@ void writeHardwarePositions(engine::EngineContext* sceneWorkspace, engine::Engin
     engine::Loop* upper = nullptr;
     const SceneDesign* host = findHardwareHost(sceneWorkspace, design, &face, &lower, &upper);
     const bool moved = !host || face != hostFace(design);
-    if (written == 0) (void)engine::defineVariable(store, kGroup);
+    if (written == 0) {
+      (void)engine::defineVariable(store, "FOLDA.");
+      (void)engine::defineVariable(store, kGroup);
+    }
     const std::string prefix = entryPrefix(++written);
     (void)engine::defineVariable(store, prefix);
     std::string text;
