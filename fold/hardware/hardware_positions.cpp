@@ -164,4 +164,14 @@ void rebendSceneHardware(engine::EngineContext* workspace) {
   }
 }
 
+void placeHardwareDesigns(engine::EngineContext* workspace, bool store) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  (void)readHardwarePositions(workspace, workspace);
+  rebendSceneHardware(workspace);
+  if (!store) return;
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign)
+    if (bendsWith(design)) design->solidModel->bendAngles = design->hardwareAngles;
+}
+
 }  // namespace fold

@@ -52,4 +52,9 @@ bool readHardwarePositions(engine::EngineContext* workspace, engine::EngineConte
 // its first angle passes 0.01 or it is a single bend handle or box clip.
 void rebendSceneHardware(engine::EngineContext* workspace);
 
+// The scene's hardware put where the workspace's own saved positions say
+// and bent to its saved angles (a workspace restoring its own file); with
+// `store` each bent design's solid model keeps the angles as its own.
+void placeHardwareDesigns(engine::EngineContext* workspace, bool store);
+
 }  // namespace fold

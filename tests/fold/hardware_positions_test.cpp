@@ -162,5 +162,20 @@ TEST_F(HardwarePositions, SavedPositionsFollowTheHostAndAnglesAreReadBack) {
   EXPECT_EQ(hw->frame.translation.x, 0.0f);
 }
 
+TEST_F(HardwarePositions, AWorkspaceRestoringItsOwnSceneTakesItsOwnPositions) {
+  for (SceneDesign* host : {hostA, hostB}) host->sourceWorkspace = ws();
+  SceneDesign* hw = hardware(hostA, kBendHandleHardwareKind, "(:A,1.5)");
+  hw->hardwareAngles = {30.0f, 5.0f, 0.0f};
+  writeHardwarePositions(ws(), ws());
+  hw->frame.translation = {};
+  hw->hardwareAngles = {};
+  placeHardwareDesigns(ws(), false);
+  EXPECT_NEAR(hw->frame.translation.x, 0.2f, 1e-6);
+  EXPECT_EQ(hw->hardwareAngles, (std::array<float, 3>{30.0f, 5.0f, 0.0f}));
+  EXPECT_EQ(hw->solidModel->bendAngles, (std::array<float, 3>{}));
+  placeHardwareDesigns(ws(), true);
+  EXPECT_EQ(hw->solidModel->bendAngles, (std::array<float, 3>{30.0f, 5.0f, 0.0f}));
+}
+
 }  // namespace
 }  // namespace fold
