@@ -14,6 +14,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "fold/hardware/bend_state.h"
 #include "fold/hardware/handle_lines.h"
 #include "fold/hardware/hardware_fit.h"
 #include "fold/model/solid_model.h"
@@ -201,6 +202,41 @@ TEST_F(HardwareBending, ASingleTopFlapLeavesTheThirdAngleAndNoPieceMeansNoBend) 
   fit.clip.hasDoor = 1;
   EXPECT_FALSE(bendBoxClip(ws(), design, &door, &top, &bottom, fit.clip, bent));
   freeSolidModel(&bent);
+}
+
+TEST_F(HardwareBending, BendPanelRangesOfBendHandles) {
+  SceneDesign* design = addDesign(1);
+  ASSERT_NE(addDesignSection(ws(), design), nullptr);
+  ItemTreeNode* hw = section(design->section, "HARDWARE", 600);
+  lines(hw, "ALIGN", {{0, 0, 0, 1}, {1, 0, 1, 1}});
+  lines(hw, "SBENDHANDL", {{0, 0, 30, 0}});
+  lines(hw, "INTPT", {{5, 0, 5, 1}, {25, 0, 25, 1}});
+  lines(hw, "FITRAD", {{0, 0, 0, 4}, {0, 0, 3, 3}});
+  SolidModel* model = newSceneModel(ws());
+  model->kind = kSingleBendHandleHardwareKind;
+  model->meshes = meshOf({{0, 0, 0}});
+  design->solidModel = model;
+  struct Case {
+    int32_t kind;
+    int32_t index;
+    float minimum, maximum;
+  };
+  // A single bend handle: 0..120 at bend 1, 0..40 at bend 2; a bend handle
+  // from its inner fit angle (90 degrees here) to its outer one (0) at bend
+  // 1, and -90..90 at its ends.
+  const Case cases[] = {{24, 1, 0, 120}, {24, 2, 0, 40}, {23, 1, 90, 0}, {23, 3, -90, 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind * 10 + c.index);
+    model->kind = c.kind;
+    const BendPanelState state = getBendHandleState(ws(), design, c.kind, c.index);
+    EXPECT_TRUE(state.known);
+    EXPECT_NEAR(state.minimum, c.minimum, 1e-3);
+    EXPECT_NEAR(state.maximum, c.maximum, 1e-3);
+  }
+  // A design whose section names no handle is not known.
+  SceneDesign* plain = addDesign(1);
+  plain->solidModel = model;
+  EXPECT_FALSE(getBendHandleState(ws(), plain, 23, 1).known);
 }
 
 TEST(HandleLines, KindTwentyThreeKeepsItsLengthAndBendsOneArc) {
