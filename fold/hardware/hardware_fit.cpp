@@ -28,6 +28,7 @@ using engine::ItemTreeNode;
 
 constexpr float kRailGapLimit = 0.005f;
 constexpr float kQuarterTurn = 1.5707964f;
+constexpr int16_t kHardwareSectionNumber = 6;
 
 constexpr const char* kKindNames[kHardwareKindCount] = {"None",
                                                         "Other",
@@ -496,6 +497,78 @@ SolidModel* findHardwareModel(engine::EngineContext* workspace, const std::strin
     if (model->fileName && equalNoCase(model->fileName, bare)) return named ? named : model;
   }
   return nullptr;
+}
+
+namespace {
+
+bool isTwinKind(int32_t kind) {
+  return kind == kHandHoldHardwareKind || kind == kBendHandleHardwareKind;
+}
+
+engine::Point3D centreInScene(const SceneDesign* design) {
+  const SolidModel* model = getDesignModel(design);
+  engine::Point3D out{};
+  if (model)
+    engine::transformPoint3D({model->centre[0], model->centre[1], model->centre[2]}, design->frame, &out);
+  return out;
+}
+
+}  // namespace
+
+SceneDesign* findTwinHardwareDesign(engine::EngineContext* workspace, SceneDesign* design) {
+  Scene3D* scene = sceneOf(workspace);
+  const SolidModel* model = design ? getDesignModel(design) : nullptr;
+  if (!scene || !model || !isTwinKind(model->kind)) return nullptr;
+  const std::string name = getHardwareFileName(workspace, model);
+  const engine::Point3D here = centreInScene(design);
+  SceneDesign* fallback = nullptr;
+  SceneDesign* nearest = nullptr;
+  float best = model->radius;
+  for (SceneDesign* other = scene->designs; other; other = other->nextDesign) {
+    const SolidModel* otherModel = other == design ? nullptr : getDesignModel(other);
+    if (!otherModel || otherModel == model || otherModel->kind != model->kind) continue;
+    if (!fallback && !name.empty() && getHardwareFileName(workspace, otherModel) == name) fallback = other;
+    float distance = engine::pointDistance3D(here, centreInScene(other));
+    if (design->hostDesign && other->hostDesign == design->hostDesign && design->designText &&
+        other->designText && std::string_view(design->designText) == other->designText)
+      distance = 0.0f;
+    if (distance < best) {
+      best = distance;
+      nearest = other;
+    }
+  }
+  return nearest ? nearest : fallback;
+}
+
+SolidModel* findTwinHardwareModel(engine::EngineContext* workspace, SceneDesign* design) {
+  Scene3D* scene = sceneOf(workspace);
+  const SolidModel* model = design ? getDesignModel(design) : nullptr;
+  if (!scene || !model || !isTwinKind(model->kind)) return nullptr;
+  const std::string name = getHardwareFileName(workspace, model);
+  for (SolidModel* other = scene->models; other; other = other->nextModel)
+    if (other != model && other->kind == model->kind && getHardwareFileName(workspace, other) == name)
+      return other;
+  return nullptr;
+}
+
+void copyHardwareSection(engine::EngineContext* sourceWorkspace, SceneDesign* sourceDesign,
+                         engine::EngineContext* destWorkspace, SceneDesign* destDesign) {
+  if (!sourceDesign || !destDesign) return;
+  bindDesignSections(sourceWorkspace);
+  bindDesignSections(destWorkspace);
+  Scene3D* destScene = sceneOf(destWorkspace);
+  if (!destDesign->section && destScene && destScene->sceneSection) {
+    const int32_t position = getDesignIndex(destWorkspace, destDesign);
+    const std::string name = position > 0 ? "D" + std::to_string(position) : std::string("D");
+    destDesign->section = engine::defineSection(engine::newNamedSectionNode(""), name.c_str(),
+                                                static_cast<int16_t>(position * 10), destScene->sceneSection);
+  }
+  ItemTreeNode* hardware = sub(sourceWorkspace, sourceDesign->section, "HARDWARE");
+  if (!hardware || !destDesign->section || sub(destWorkspace, destDesign->section, "HARDWARE")) return;
+  ItemTreeNode* copy = engine::copyEntryNode(engine::SectionEntry{nullptr, hardware});
+  if (!copy) return;
+  engine::renumberDetachedEntry(copy, kHardwareSectionNumber);
+  engine::insertItemNode(copy, destDesign->section);
 }
 
 int getHardwareBendSlots(engine::EngineContext* workspace, SceneDesign* design, std::array<int, 3>* slots) {

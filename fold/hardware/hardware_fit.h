@@ -206,6 +206,22 @@ std::string getHardwareFileName(engine::EngineContext* workspace, const SolidMod
 // whose second name equals `name`; else that file-name match; else null.
 SolidModel* findHardwareModel(engine::EngineContext* workspace, const std::string& fileName,
                               const std::string& name);
+// The other half of a two-piece hand hold or bend handle (kinds 22 and 23):
+// of the designs of another model of the same kind, the one nearest (their
+// models' centres in the scene; 0 apart when both carry the same mate text
+// on the same host) within this model's reach (its radius), else the first
+// of the same hardware file name; null for other kinds or without one.
+SceneDesign* findTwinHardwareDesign(engine::EngineContext* workspace, SceneDesign* design);
+// The first other model of the scene of the same kind (22 or 23) and
+// hardware file name.
+SolidModel* findTwinHardwareModel(engine::EngineContext* workspace, SceneDesign* design);
+// The source design's "HARDWARE" section copied as it is into the
+// destination design's section as "HARDWARE" (number 6), unless the
+// destination has one; a destination without a section gets "D<position>"
+// (numbered ten times the position) in its scene's section first.
+void copyHardwareSection(engine::EngineContext* sourceWorkspace, SceneDesign* sourceDesign,
+                         engine::EngineContext* destWorkspace, SceneDesign* destDesign);
+
 // The bend slots of a bendable hardware model: 3 and (1, 2, 3) for kind 23,
 // (2, 3, 4) for kind 24, the slots of the box clip's flaps and door for
 // kind 25; 0 for other kinds or a model without meshes.

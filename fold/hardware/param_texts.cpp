@@ -24,9 +24,7 @@ std::vector<std::string> wordsOf(const std::string& text) {
   return words;
 }
 
-bool isDigit(char c) {
-  return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
+bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 // The numbers of one parameter word: its leading number (when it reads) and
 // each run of digits after its last 'B'. False when the word holds no 'B'

@@ -39,8 +39,7 @@ int saveWorkspaceFoldVars(engine::EngineContext* sceneWorkspace, engine::EngineV
     for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
       if (!writesBackToSource(d) || d->sourceWorkspace != target) continue;
       const int number = d->designNumber > 0 ? d->designNumber : 1;
-      if (saveDesignFoldVars(sceneWorkspace, view, d, target, number, canvas, !received, canvas) == 0)
-        continue;
+      if (saveDesignFoldVars(sceneWorkspace, view, d, target, number, canvas, !received, canvas) == 0) continue;
       received = true;
       ++designs;
     }

@@ -182,7 +182,9 @@ TEST_F(HardwareDesign, BoxClipFlapsDoorAndBendCount) {
     EXPECT_EQ(fit.clip.flapIsTop, c.flapIsTop);
     EXPECT_EQ(fit.clip.hasDoor, c.hasDoor);
     EXPECT_EQ(fit.clip.bendCount, c.bendCount);
-    if (c.doorLines) EXPECT_FLOAT_EQ(fit.clip.door1.start.x, 5.0f);
+    if (c.doorLines) {
+      EXPECT_FLOAT_EQ(fit.clip.door1.start.x, 5.0f);
+    }
     EXPECT_FLOAT_EQ(fit.minEdge, 2.5f);
     EXPECT_FLOAT_EQ(fit.railGap, 2.5f);
   }
@@ -303,6 +305,42 @@ TEST_F(HardwareDesign, NamesAndHardwareModelsByFileName) {
   EXPECT_EQ(findHardwareModel(ws(), "/parts/hook.x3q", "clip"), a);
   EXPECT_EQ(findHardwareModel(ws(), "C:\\parts\\hook.x3q", "none"), b);
   EXPECT_EQ(findHardwareModel(ws(), "missing.x3q", "clip"), nullptr);
+}
+
+TEST_F(HardwareDesign, TheHardwareSectionIsCopiedOnceIntoADesignOfItsOwn) {
+  align();
+  SceneDesign* copy = addDesign(1);
+  copyHardwareSection(ws(), design_, ws(), copy);
+  ASSERT_NE(copy->section, nullptr);
+  ItemTreeNode* hw = engine::lookupSection(ws(), copy->section, "HARDWARE");
+  ASSERT_NE(hw, nullptr);
+  EXPECT_NE(hw, hardware_);
+  EXPECT_NE(engine::lookupSection(ws(), hw, "ALIGN"), nullptr);
+  // A design that has one keeps it.
+  lines("RAIL", {{0, 0, 1, 0}, {0, 1, 1, 1}});
+  copyHardwareSection(ws(), design_, ws(), copy);
+  EXPECT_EQ(engine::lookupSection(ws(), engine::lookupSection(ws(), copy->section, "HARDWARE"), "RAIL"),
+            nullptr);
+}
+
+TEST_F(HardwareDesign, TwinsAreTheNearestOtherPieceWithinReach) {
+  auto piece = [&](float x) {
+    SolidModel* model = newSceneModel(ws());
+    model->kind = kHandHoldHardwareKind;
+    model->radius = 5.0f;
+    SceneDesign* d = addDesign(1);
+    d->solidModel = model;
+    d->frame.translation = {x, 0.0f, 0.0f};
+    return d;
+  };
+  SceneDesign* a = piece(0.0f);
+  SceneDesign* far = piece(20.0f);
+  SceneDesign* near = piece(3.0f);
+  EXPECT_EQ(findTwinHardwareDesign(ws(), a), near);
+  EXPECT_EQ(findTwinHardwareDesign(ws(), far), nullptr);       // none within reach, no file name
+  EXPECT_EQ(findTwinHardwareModel(ws(), a), far->solidModel);  // the first of the same (empty) name
+  far->solidModel->kind = kBoxClipHardwareKind;
+  EXPECT_EQ(findTwinHardwareDesign(ws(), far), nullptr);  // not a two-piece kind
 }
 
 TEST(HardwareTexts, MatePositionTextsAreShortened) {

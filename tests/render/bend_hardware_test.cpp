@@ -11,6 +11,7 @@
 #include "fold/hardware/hardware_fit.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/apply_snapshot.h"
 #include "fold/scene/fold_sections.h"
 #include "render/fold_tools/bend_editing.h"
 #include "tests/fold/scene_fixture.h"
@@ -93,6 +94,23 @@ TEST_F(BendHandleTool, ABendLengthBendsTheHandleByItsFittedArc) {
   EXPECT_TRUE(setBendFromHardware(ws(), &drag, 30.0f));
   EXPECT_NEAR(handle->hardwareAngles[0], 41.2f / 30.0f / 0.01745329f, 1e-3);
   EXPECT_EQ(steps(scene().undoSteps), 1);
+}
+
+TEST_F(BendHandleTool, UndoBendsTheHandleBackAndLeavesNoUnusedModel) {
+  BendTool drag;
+  scene().hardwareSelection = {{handle, 2, 0}};
+  ASSERT_TRUE(setBendAngle(ws(), &drag, kBendKeepShadow, 25.0f));
+  BendTool next;
+  ASSERT_TRUE(setBendAngle(ws(), &next, kBendKeepShadow, 40.0f));
+  ASSERT_EQ(fold::applySnapshot(ws(), fold::kApplyUndo, nullptr), fold::kApplyDone);
+  EXPECT_EQ(handle->hardwareAngles, (std::array<float, 3>{0.0f, 25.0f, 0.0f}));
+  // The handle is still selected at that bend: its model is bent back in
+  // place.
+  ASSERT_NE(handle->overrideModel, nullptr);
+  EXPECT_FLOAT_EQ(handle->overrideModel->bendAngles[1], 25.0f);
+  int models = 0;
+  for (fold::SolidModel* m = scene().hardwareModels; m; m = m->nextModel) ++models;
+  EXPECT_EQ(models, 1);
 }
 
 TEST_F(BendHandleTool, AnAngleSetsTheSelectedPanelOnly) {
