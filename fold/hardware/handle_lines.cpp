@@ -368,6 +368,11 @@ Item* makeBendHandleLines(const HardwareFit& fit, int bendIndex, float* firstAng
   if (fit.kind != kSingleBendHandleHardwareKind) return nullptr;
   SegmentGeom arc1, arc2;
   fitHandleArcs(fit, &arc1, &arc2);
+  return makeSingleHandleLines(fit, arc1, arc2, bendIndex, firstAngle, secondAngle, thirdAngle);
+}
+
+Item* makeSingleHandleLines(const HardwareFit& fit, const SegmentGeom& arc1, const SegmentGeom& arc2,
+                            int bendIndex, float* firstAngle, float secondAngle, float thirdAngle) {
   Item* lines = buildGripAndArcs(fit, arc1, arc2, *firstAngle, secondAngle, thirdAngle);
   if (!((bendIndex == -1 || bendIndex == 3) && thirdAngle > kSteepThirdAngle)) return lines;
 

@@ -60,6 +60,10 @@ float fitHandleArcs(const HardwareFit& fit, engine::SegmentGeom* arc1, engine::S
 // corrected so that the handle clears its back plate, and handed back.
 engine::Item* makeBendHandleLines(const HardwareFit& fit, int bendIndex, float* firstAngle, float secondAngle,
                                   float thirdAngle);
+// The kind-24 branch of makeBendHandleLines over the handle's two arcs.
+engine::Item* makeSingleHandleLines(const HardwareFit& fit, const engine::SegmentGeom& arc1,
+                                    const engine::SegmentGeom& arc2, int bendIndex, float* firstAngle,
+                                    float secondAngle, float thirdAngle);
 // The kind-24 pieces: the grip piece (second angle), arc 1 (first angle)
 // and arc 2 (third angle), each keeping the length it has unbent; a piece of
 // an angle below 0.1 degree is straight.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -309,6 +310,19 @@ TEST(HandleLines, KindTwentyFourKeepsEachPieceAndAStraightFirstArc) {
     EXPECT_NEAR(b2.end.x, 40.0f, 1e-4);  // arc 2 keeps its end
     EXPECT_NEAR(std::fabs(b2.sweep), 60.0f * kDegreesToRadians, 1e-4);
     engine::freeItemList(&bent);
+  }
+  // The first angle is corrected only for a steep third angle at bend 3
+  // (or -1), and only when the handle would cut its back plate (its top at
+  // y = -10, crossed by the handle's first arc left of the plate's middle).
+  engine::appendItem(&fit.handle.back, engine::makeLineXY(0, -12, 60, -10));
+  fit.intPoint1 = {10, 0};
+  for (const auto& [index, third, corrected] :
+       {std::tuple{3, 20.0f, false}, std::tuple{0, 50.0f, false}, std::tuple{3, 50.0f, true}}) {
+    float first = 40.0f;
+    engine::Item* lines = makeBendHandleLines(fit, index, &first, 0.0f, third);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(first != 40.0f, corrected) << index << " " << third;
+    engine::freeItemList(&lines);
   }
 }
 

@@ -11,6 +11,9 @@ hardware_table.cpp); frames are row-vector frames: p maps to p @ R + t.
   vertex at its distance along the handle and at its offset across it; the
   whole may stand shifted across the handle (the shift that seats it on its
   back plate), not along it;
+- shift: the shift that seats the bent handle's third point half a width
+  inside it on the middle of its back plate, after the bent lines were
+  moved to meet the plate where the unbent ones do;
 - relative: the saved frame keeps the design's rotation and its translation
   less the middle of the hole centres carried by the host face's frame.
 Exits 1 at the first record that fails.
@@ -83,6 +86,26 @@ def check_handle(v):
     return None
 
 
+def inner_height(j, alpha, dy=0.0):
+    """The y of the bent handle's inner side (half its width of 2 in from
+    its centre line) at distance j along it."""
+    p, t = centre_line(j, alpha)
+    return p[1] + dy + t[0]  # the normal (t.y, -t.x): moving against it by 1 adds t.x
+
+
+def check_shift(v):
+    alpha, shift = v
+    # The bent lines are first moved so that at the second plate point (50
+    # along) the inner side stands where it does unbent: at y = 1.
+    dy = 1.0 - inner_height(50.0, alpha)
+    # Then the handle's third point (55 along) is seated on the plate's
+    # middle: the plate's lower side 1 less half its thickness 2.
+    expected = (1.0 - 1.0) - inner_height(55.0, alpha, dy)
+    if abs(shift - expected) > POINT_TOLERANCE:
+        return f"handle bent by {alpha}: shift {shift}, expected {expected}"
+    return None
+
+
 def frame(values):
     return np.array(values[:9], dtype=np.float64).reshape(3, 3), np.array(values[9:12], dtype=np.float64)
 
@@ -102,8 +125,8 @@ def check_relative(v):
 
 def main():
     output = subprocess.run([sys.argv[1]], check=True, capture_output=True, text=True).stdout
-    counts = {"turn": 0, "handle": 0, "relative": 0}
-    checks = {"turn": check_turn, "handle": check_handle, "relative": check_relative}
+    counts = {"turn": 0, "handle": 0, "shift": 0, "relative": 0}
+    checks = {"turn": check_turn, "handle": check_handle, "shift": check_shift, "relative": check_relative}
     for line in output.splitlines():
         kind, *rest = line.split()
         failure = checks[kind]([float(x) for x in rest])

@@ -6,6 +6,10 @@
 //     a bend handle's mesh bent by the first angle alpha (radians): each
 //     vertex given in the handle's plane (u along the handle from -30 to 30,
 //     v across it, w out of it) and its bent place in the model's axes;
+//   shift  alpha  dy
+//     the shift across the handle that seats the handle bent by alpha on
+//     its back plate (the plate's lower side at 1, 2 thick, the handle 2
+//     wide, the handle's third point 55 along it);
 //   relative  (face frame) hx0 hy0 hx1 hy1 (design frame) (relative frame)
 //     a hardware design on its host face with the centres of its holes, and
 //     the frame saved relative to the holes' middle.
@@ -19,6 +23,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
+#include "fold/hardware/handle_lines.h"
 #include "fold/hardware/hardware_bending.h"
 #include "fold/hardware/hardware_fit.h"
 #include "fold/hardware/hardware_positions.h"
@@ -124,6 +129,8 @@ void handles() {
   fold::SceneDesign* design = fold::newDesign3D();
   design->solidModel = source;
   for (float degrees : {20.0f, 60.0f, 120.0f}) {
+    std::printf("shift %.9g %.9g\n", double(degrees) * 0.01745329,
+                double(fold::getHandleShift(fit, degrees, 0, 0)));
     float a1 = degrees, a2 = 0.0f, a3 = 0.0f;
     if (!fold::bendHandleMesh(nullptr, design, &fit, 0, &a1, &a2, &a3, target)) continue;
     std::printf("handle %.9g %zu", double(a1) * 0.01745329, plane.size());
