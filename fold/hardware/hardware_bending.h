@@ -2,7 +2,9 @@
 // Bending hardware: bend handles (kinds 23 and 24) and box clips (kind 25).
 //
 // A design of such hardware shows a bent copy of its solid model (its
-// overrideModel) bent to its three angles in degrees (hardwareAngles). The
+// overrideModel) bent to its three angles in degrees (hardwareAngles, which
+// the undo steps keep; bendAngles, which the bend panel of a box clip shows,
+// is kept equal to them). The
 // scene keeps every bent copy in its list of bent models (hardwareModels,
 // owned, in the order they were made); a bent model records its source
 // model (sourceModel) and its angles (bendAngles), so that designs of one
