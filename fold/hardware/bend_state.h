@@ -5,9 +5,9 @@
 // of the scene's hardware selection.
 //
 // Box clips (kind 25) take their state from the design's three bend angles.
-// The state of bend handles (kinds 23 and 24) comes from the bend-handle
-// geometry, which this edition does not have: their state is reported as
-// not known.
+// Bend handles (kinds 23 and 24) from the arcs fitted to their handle lines
+// (handle_lines.h): their state is not known while the design's hardware
+// section cannot be read.
 #include <cstdint>
 
 #include "engine/base/frame3d.h"
@@ -54,6 +54,17 @@ struct BendPanelState {
   float arcLength = 0.0f;
   bool known = false;  // false while a bend handle's state cannot be made
 };
+
+// The state of one bend of a bend handle (kind 23 or 24): the current
+// angle in degrees (the carrying design's own angles once it is bent, the
+// angles drawn in its model before), the range, the radius (the arc's
+// length over the angle; 0 below 1e-5 radians) and the arc's length. Kind
+// 24: 0 to 120 at bend 1 (arc 1), 0 to 40 at bend 2, at bend 3 up to where
+// arc 2 would turn past the handle's end (both arc 2). Kind 23: the fit
+// angles at bend 1 (the radius over the larger of the angle and the inner
+// fit angle), -90 to 90 at the ends (radius 0).
+BendPanelState getBendHandleState(engine::EngineContext* workspace, SceneDesign* design, int32_t kind,
+                                  int32_t bendIndex);
 
 // The state of the entry given, or of every entry of the scene's hardware
 // selection in order (the last one stands); all 0 and known without one.

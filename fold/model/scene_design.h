@@ -311,6 +311,9 @@ struct SceneDesign {
   engine::Frame3D modelFrame;                      // placement of the solid model; identity
   SceneDesign* hostDesign = nullptr;               // ref: the design a hardware design is fitted to
   int16_t hostFaceNumber = 0;
+  // The centres of the host face's holes a hardware design is fitted over
+  // (the first and the last under its mate line; one hole gives both).
+  std::array<engine::Point2D, 2> holeCentres{};
   std::string attachName;
   Face* repairedFace = nullptr;  // ref: the face whose collapsed outline was repaired
   int16_t gridTag = 0;           // shared by the copies one grid layout made (251 and up)

@@ -1,5 +1,6 @@
 #include "fold/scene/apply_snapshot.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -14,6 +15,8 @@
 #include "engine/context/workspace.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
+#include "fold/hardware/hardware_bending.h"
+#include "fold/hardware/hardware_fit.h"
 #include "fold/model/animation.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -255,6 +258,20 @@ void restoreFaceStates(StateSnapshot* snapshot, std::vector<SceneDesign*>* touch
     exchangeFaceState(state);
     addTouched(touched, state->design);
   }
+}
+
+// Bent hardware whose bend angles came back is shown bent to them again;
+// the bent models no design shows any more go.
+void rebendRestoredHardware(engine::EngineContext* workspace, Scene3D* scene, const StateSnapshot* snapshot) {
+  bool bent = false;
+  for (const FaceState* state = snapshot->faceStates; state; state = state->next) {
+    SceneDesign* design = state->design;
+    if (state->face || !design || !design->overrideModel || sceneDesignNumber(scene, design) == 0) continue;
+    const std::array<float, 3> angles = design->hardwareAngles;
+    bendHardwareDesign(workspace, nullptr, design, 0, angles[0], angles[1], angles[2]);
+    bent = true;
+  }
+  if (bent) purgeUnusedSavedModels(workspace);
 }
 
 // Removed meshes go back at the end of their models; added ones leave
@@ -548,6 +565,7 @@ int32_t applySnapshot(engine::EngineContext* workspace, int32_t type, StateSnaps
   std::vector<SceneDesign*> touched;
   restoreFoldStates(workspace, snapshot, type, afterFilled, &touched);
   restoreFaceStates(snapshot, &touched);
+  rebendRestoredHardware(workspace, scene, snapshot);
   exchangeDimensions(workspace, snapshot);
   exchangeFaceAnchors(workspace, snapshot);
   // Links that name designs the step took out stay with the step until the

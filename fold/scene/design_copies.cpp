@@ -123,6 +123,7 @@ void copyModelDesign(const SceneDesign* design, SceneDesign* copy) {
   copy->attachName = design->attachName;
   copy->hostDesign = design->hostDesign;
   copy->hostFaceNumber = design->hostFaceNumber;
+  copy->holeCentres = design->holeCentres;
   copy->frame = design->frame;
 }
 

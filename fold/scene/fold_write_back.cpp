@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/layers/parts_table.h"
+#include "fold/hardware/hardware_positions.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_state_writers.h"
 #include "fold/scene/scene3d.h"
@@ -46,6 +47,7 @@ int saveWorkspaceFoldVars(engine::EngineContext* sceneWorkspace, engine::EngineV
     if (written) (*written)[t] = true;
     if (!firstReceiver) firstReceiver = target;
     writeConfigurationVars(sceneWorkspace, target);
+    writeHardwarePositions(sceneWorkspace, target);
   }
   if (firstReceiver) writeAnimationVars(sceneWorkspace, firstReceiver);
   return designs;

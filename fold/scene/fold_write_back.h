@@ -2,7 +2,8 @@
 // The fold states of a scene written back into the workspaces its designs
 // came from, as a 3D document closes: each workspace gets the fold settings
 // of its own designs (the view and the workspace-wide values with the first
-// design written; copies and canvas part counts when it is a canvas), the
+// design written; copies and canvas part counts when it is a canvas; the
+// positions of the hardware fitted to its designs), the
 // first workspace that received a design also the scene's animations, and
 // each one that received a design the configurations of its designs.
 #include <vector>

@@ -23,6 +23,7 @@
 #include "fold/faces/arc_tessellation.h"
 #include "fold/faces/fold_order.h"
 #include "fold/faces/mate_geometry.h"
+#include "fold/hardware/hardware_positions.h"
 #include "fold/hardware/unaligned_hardware.h"
 #include "fold/mesh/display_release.h"
 #include "fold/mesh/face_vertices.h"
@@ -963,6 +964,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     (void)reerectStyledDesigns(target);
     int32_t hardwareType = kOtherHardware;
     (void)readHardwareType(target, &hardwareType);
+    placeHardwareDesigns(target, false);
     if (fileForm) {
       adoptLoadedConfigurations(target, *first, &records->designStates, &mateTable);
       loadConfigurationThumbnails(target);

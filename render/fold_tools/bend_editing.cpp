@@ -8,6 +8,9 @@
 
 #include "engine/context/workspace.h"
 #include "fold/hardware/bend_state.h"
+#include "fold/hardware/handle_lines.h"
+#include "fold/hardware/hardware_bending.h"
+#include "fold/hardware/hardware_fit.h"
 #include "fold/mesh/display_release.h"
 #include "fold/mesh/face_vertices.h"
 #include "fold/model/face.h"
@@ -28,6 +31,8 @@ constexpr float kDegreesToRadians = 0.01745329f;
 constexpr float kAngleMatch = 1e-5f;
 constexpr float kNearlyClosed = 1e-4f;
 constexpr float kClosedMatch = 1e-8f;
+constexpr float kHardwareMatch = 0.01f;  // degrees
+constexpr int32_t kLastPlainHardwareKind = 22;
 
 // The angles of the face's three regions as they read: flat without bend
 // parts.
@@ -75,6 +80,26 @@ std::array<float, 3> regionWidths(const fold::Face* face) {
   return {p.part1End, std::max(0.0f, p.part2End - p.part1End), 0.0f};
 }
 
+// Whether the hardware entry's bend (1 to 3) stands more than 0.01 degree
+// away from the degrees.
+bool hardwareDiffers(const fold::SceneHardwareSelection& entry, float degrees) {
+  if (!entry.design || !fold::isHardwareModelKind(nullptr, entry.design, nullptr)) return false;
+  const int index = std::clamp<int>(entry.bendIndex, 1, 3);
+  return std::fabs(entry.design->hardwareAngles[static_cast<size_t>(index - 1)] - degrees) > kHardwareMatch;
+}
+
+void appendHardwareState(fold::StateSnapshot* step, fold::SceneDesign* design) {
+  fold::FaceState* state = fold::newFaceState();
+  state->design = design;
+  state->curveParams = fold::CurveParams{};
+  state->curveParams.part1Angle = design->hardwareAngles[0];
+  state->curveParams.part2Angle = design->hardwareAngles[1];
+  state->curveParams.part3Angle = design->hardwareAngles[2];
+  fold::FaceState** slot = &step->faceStates;
+  while (*slot) slot = &(*slot)->next;
+  *slot = state;
+}
+
 void addDesignOnce(std::vector<fold::SceneDesign*>* designs, fold::SceneDesign* design) {
   if (std::find(designs->begin(), designs->end(), design) == designs->end()) designs->push_back(design);
 }
@@ -98,9 +123,15 @@ void saveBendUndo(engine::EngineContext* workspace, BendTool* tool) {
   if (!scene || !tool || tool->undoSaved) return;
   fold::StateSnapshot* opened = fold::beginUndoStep(scene, fold::kUndoRecording);
   fold::StateSnapshot* step = opened ? opened : fold::currentUndoStep(workspace);
-  if (step)
+  if (step) {
     for (fold::BendSelectionEntry* e = scene->bendSelection; e; e = e->next)
       if (e->face && e->design) appendFaceState(step, e->design, e->face);
+    // The selected hardware keeps its three bend angles in the step.
+    for (const fold::SceneHardwareSelection& h : scene->hardwareSelection) {
+      const fold::SolidModel* model = h.design ? fold::getDesignModel(h.design) : nullptr;
+      if (model && model->kind > kLastPlainHardwareKind) appendHardwareState(step, h.design);
+    }
+  }
   if (opened) (void)fold::trimUndoSnapshots(workspace);
   tool->undoSaved = true;
 }
@@ -112,6 +143,8 @@ bool setBendAngle(engine::EngineContext* workspace, BendTool* tool, int32_t mode
   bool change = false;
   for (const fold::BendSelectionEntry* e = scene->bendSelection; e && !change; e = e->next)
     change = differs(*e, angle);
+  for (const fold::SceneHardwareSelection& h : scene->hardwareSelection)
+    change = change || hardwareDiffers(h, degrees);
   if (mode == kBendFreeShadow) fold::freeSceneShadow(workspace);
   if (!change) return false;
 
@@ -123,6 +156,7 @@ bool setBendAngle(engine::EngineContext* workspace, BendTool* tool, int32_t mode
     (void)fold::releaseFaceDisplayNode(workspace, e->design, e->face);
     addDesignOnce(&designs, e->design);
   }
+  if (fold::hasHardwareModels(*scene)) fold::setSelectedHardwareBend(workspace, degrees);
   placeBentDesigns(workspace, *scene, designs);
   return true;
 }
@@ -138,11 +172,29 @@ bool setBendFromHardware(engine::EngineContext* workspace, BendTool* tool, float
   };
   std::vector<Bent> bent;
   bool change = false;
-  for (fold::BendSelectionEntry* e = scene->bendSelection; e; e = e->next) {
-    if (!e->face) {
-      if (e->design && fold::isHardwareModelKind(workspace, e->design, nullptr)) break;
-      continue;
+  // The first selected hardware ends the walk: a bend handle's first bend
+  // takes the angle its fitted arc turns through over the length.
+  const fold::SceneHardwareSelection* hardware = nullptr;
+  for (const fold::SceneHardwareSelection& h : scene->hardwareSelection)
+    if (!hardware && h.design && fold::isHardwareModelKind(workspace, h.design, nullptr)) hardware = &h;
+  bool hardwareFitted = false;
+  float hardwareAngle = 0.0f;
+  if (hardware) {
+    fold::HardwareFit fit;
+    fold::initHardwareFit(&fit);
+    if (fold::readHardwareKind(workspace, hardware->design, &fit) &&
+        fold::readBendHandleData(workspace, hardware->design, &fit) && hardware->bendIndex == 1 &&
+        length > 1.0f) {
+      engine::SegmentGeom arc1, arc2;
+      (void)fold::fitHandleArcs(fit, &arc1, &arc2);
+      hardwareAngle = arc1.length / length;
+      hardwareFitted = true;
+      if (std::fabs(hardware->design->hardwareAngles[0] * kDegreesToRadians - hardwareAngle) > kAngleMatch)
+        change = true;
     }
+  }
+  for (fold::BendSelectionEntry* e = scene->bendSelection; e; e = e->next) {
+    if (!e->face) continue;
     if (!e->design) continue;
     const std::array<float, 3> now = regionAngles(e->face);
     const std::array<float, 3> widths = regionWidths(e->face);
@@ -157,6 +209,8 @@ bool setBendFromHardware(engine::EngineContext* workspace, BendTool* tool, float
     bent.push_back(b);
   }
   if (!change) return false;
+  if (hardwareFitted)
+    return setBendAngle(workspace, tool, kBendFreeShadow, hardwareAngle / kDegreesToRadians);
   saveBendUndo(workspace, tool);
   std::vector<fold::SceneDesign*> designs;
   for (const Bent& b : bent) {

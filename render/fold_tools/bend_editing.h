@@ -31,16 +31,22 @@ inline constexpr int32_t kBendKeepShadow = 1;
 inline constexpr int32_t kBendFreeShadow = 2;
 
 // Once per drag (while the tool's flag is clear): a new undo step holding
-// the bend parts of every face of the bend selection; the flag is set.
+// the bend parts of every face of the bend selection and the three bend
+// angles of the selected hardware (kinds above 22); the flag is set.
 void saveBendUndo(engine::EngineContext* workspace, BendTool* tool);
 
-// Sets the chosen bend angles of the selected faces to the degrees. Nothing
-// changes (and no undo step is made) when every chosen angle is within
-// 1e-5 of it already. Answers whether anything was bent.
+// Sets the chosen bend angles of the selected faces, and the chosen bends of
+// the selected hardware, to the degrees. Nothing changes (and no undo step
+// is made) when every chosen angle is within 1e-5 of it already (a
+// hardware bend within 0.01 degree). Answers whether anything was bent.
 bool setBendAngle(engine::EngineContext* workspace, BendTool* tool, int32_t mode, float degrees);
 
-// Sets the chosen regions of the selected faces before the first hardware
-// entry to the angle that bends each region's width over the length
+// With a selected bend handle at its first bend, the handle's fitted arc
+// over the length gives the angle (radians: arc length / length, for a
+// length above 1) and, when it differs from the handle's first angle by
+// more than 1e-5, setBendAngle (mode 2) bends everything selected to it.
+// Otherwise sets the chosen regions of the selected faces
+// to the angle that bends each region's width over the length
 // (bendAngleForRatio: the first region's width up to its first break, the
 // second's between the breaks, the third counting no width). Nothing
 // changes (no undo step) when every angle is within 1e-5 of it already
