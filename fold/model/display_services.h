@@ -17,14 +17,19 @@ struct EngineContext;
 }  // namespace engine
 
 namespace render {
+struct BendEditDisplay;
+struct DimensionBuffers;
 struct HighlightBuffers;
 }  // namespace render
 
 namespace fold {
 
+struct BendSelectionEntry;
 struct DesignDisplayNode;
+struct Dimension3D;
 struct FaceDisplayNode;
 struct HardwareItem;
+struct Scene3D;
 struct SceneDesign;
 struct SolidModel;
 struct TextureSet;
@@ -54,6 +59,16 @@ struct DisplayReleaseServices {
   // A highlight entry's mesh (its vertex buffer and five index buffers) and
   // the record; the slot is cleared.
   void (*releaseHighlightBuffers)(render::HighlightBuffers** mesh) = nullptr;
+  // A 3D dimension's vertex and index buffers and their record; the field
+  // is cleared.
+  void (*releaseDimensionBuffers)(Dimension3D* dimension) = nullptr;
+  // A bend selection node's bend-edit vertex buffer and textures and their
+  // record; the field is cleared.
+  void (*releaseBendEditDisplay)(BendSelectionEntry* node) = nullptr;
+  // The renderer's buffers of the scene's overlays (axes, ruler, fold
+  // highlights, the active tool, the hole selection, the hardware
+  // analysis) and their records; the fields are cleared.
+  void (*releaseSceneBuffers)(Scene3D* scene) = nullptr;
 };
 
 // Installs the services (each entry may be null); the last installation

@@ -1,7 +1,20 @@
 // The bend-panel selection list.
 #include "fold/scene/bend_selection.h"
 
+#include "fold/model/display_services.h"
+
 namespace fold {
+
+namespace {
+
+// A node and the renderer's display of it.
+void deleteNode(BendSelectionEntry* node) {
+  if (node->display)
+    if (auto release = displayReleaseServices().releaseBendEditDisplay) release(node);
+  delete node;
+}
+
+}  // namespace
 
 BendSelectionEntry* appendBendSelection(SceneDesign* design, Face* face, BendSelectionEntry** list) {
   BendSelectionEntry* node = new BendSelectionEntry;
@@ -26,7 +39,7 @@ void toggleBendRegion(SceneDesign* design, Face* face, int16_t bit, BendSelectio
     node->regions = static_cast<int16_t>(node->regions ^ bit);
     if (node->regions & kBendRegionBits) return;
     *slot = node->next;
-    delete node;
+    deleteNode(node);
     return;
   }
   appendBendSelection(design, face, list)->regions = bit;
@@ -35,7 +48,7 @@ void toggleBendRegion(SceneDesign* design, Face* face, int16_t bit, BendSelectio
 void freeBendSelection(BendSelectionEntry** list) {
   while (*list) {
     BendSelectionEntry* next = (*list)->next;
-    delete *list;
+    deleteNode(*list);
     *list = next;
   }
 }

@@ -9,6 +9,10 @@
 // to its face and design.
 #include <cstdint>
 
+namespace render {
+struct BendEditDisplay;
+}  // namespace render
+
 namespace fold {
 
 struct Face;
@@ -25,6 +29,9 @@ struct BendSelectionEntry {
   SceneDesign* design = nullptr;
   int16_t regions = 0;       // bits 1, 2, 4
   int16_t hardwareBend = 0;  // 1 to 3 for a hardware entry
+  // The renderer's bend-edit vertex buffer and textures of the node (owned;
+  // null none), released whenever the node goes.
+  render::BendEditDisplay* display = nullptr;
   BendSelectionEntry* next = nullptr;
 };
 

@@ -53,6 +53,15 @@ struct Item;
 struct ItemTreeNode;
 }  // namespace engine
 
+namespace render {
+struct AxisIndicatorBuffers;
+struct FoldHighlightTable;
+struct HardwareAnalysisBuffers;
+struct HoleSelectionBuffers;
+struct RulerBuffers;
+struct ToolBuffers;
+}  // namespace render
+
 namespace fold {
 
 struct DesignLink;
@@ -305,7 +314,7 @@ struct Scene3D : engine::Scene3DCore {
   // held), and the roll is put back to 0 after every turn.
   int16_t rotateDirect = 1;
   int16_t lockRoll = 0;
-  int16_t showMates = 0;           // "SMATES"
+  int16_t showMates = 0;             // "SMATES"
   int16_t extentsInDesignFrame = 0;  // design boxes are measured in each design's reference frame
   uint32_t ambientColour = 0xC8C8C8;
   // "LANGLE", "LELEV", "L1COL"; "L%dANG", "L%dELE", "L%dCOL" for lights 2 and on
@@ -357,7 +366,7 @@ struct Scene3D : engine::Scene3DCore {
   // 0 none; 1 or 2 recording the newest undo step; 3 after a step was asked
   // for while one was open (that step goes on collecting).
   int32_t undoRecordingMode = 0;
-  int32_t keepFoldModels = 0;     // 1 while the designs' fold models stay in place
+  int32_t keepFoldModels = 0;  // 1 while the designs' fold models stay in place
   // The steps made while an animation is current, gathered for its next
   // frame, and the flag set when a merged step with mates met fold states
   // already there.
@@ -417,7 +426,7 @@ struct Scene3D : engine::Scene3DCore {
   HighlightEntry* hoverCurrent = nullptr;  // ref, an entry of hovers
   HighlightEntry* hoverLast = nullptr;     // ref, an entry of hovers
   int16_t hoverIndex = 0;
-  std::vector<int32_t> toolFoldSelection;  // the folds the bend-panel tool works on
+  std::vector<int32_t> toolFoldSelection;       // the folds the bend-panel tool works on
   BendSelectionEntry* bendSelection = nullptr;  // owned: the bend-panel selection (bend_selection.h)
   // owned: the face lines and 3D segments marked for snapping (scene_lines.h)
   std::array<FaceLineRecord*, 3> faceLines{};
@@ -532,6 +541,19 @@ struct Scene3D : engine::Scene3DCore {
   int16_t shadowQuality = 0;
   // The design a tool drags (ref); it is drawn at least 2.1 pixels thick.
   SceneDesign* draggedDesign = nullptr;
+  // The renderer's vertex buffers of the scene's overlays, each record
+  // owned here and made by its drawer on first need: the axis indicator,
+  // the ruler, the fold-highlight table (with the number of highlights in
+  // use), the active 3D tool's, the hole selection's and the hardware
+  // analysis's. The renderer releases them (releaseSceneBuffers) before the
+  // scene's lists go.
+  render::AxisIndicatorBuffers* axisBuffers = nullptr;
+  render::RulerBuffers* rulerBuffers = nullptr;
+  render::FoldHighlightTable* foldHighlightTable = nullptr;
+  int32_t foldHighlightCount = 0;
+  render::ToolBuffers* toolBuffers = nullptr;
+  render::HoleSelectionBuffers* holeSelectionBuffers = nullptr;
+  render::HardwareAnalysisBuffers* hardwareAnalysisBuffers = nullptr;
 };
 
 // The whole record of a scene's core part (null for null).
@@ -567,7 +589,8 @@ inline void newScene3D(engine::Scene3DCore** slot) {
 // selectionMarksPending, when that is set; nothing without a scene.
 void clearTemporarySelectionMarks(engine::EngineContext* workspace);
 
-// Releases the lists the scene owns besides its designs: first the display
+// Releases the lists the scene owns besides its designs: first the
+// renderer's overlay buffers, then the display
 // data of every design (face nodes, meshes, design nodes, texture sets:
 // fold/mesh/display_release.h) and the highlight and hover lists with
 // their meshes, then the undo and redo

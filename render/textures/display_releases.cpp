@@ -7,10 +7,13 @@
 #include "fold/model/display_node.h"
 #include "fold/model/display_services.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/texture_set.h"
+#include "fold/scene/bend_selection.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_state.h"
+#include "render/buffers/scene_buffers.h"
 #include "render/camera/camera_fitting.h"
 #include "render/designs/display_buffers.h"
 #include "render/designs/highlight_buffers.h"
@@ -18,6 +21,7 @@
 #include "render/meshes/mesh_normals.h"
 #include "render/solids/solid_drawing.h"
 #include "render/state/render_state.h"
+#include "render/textures/display_data_release.h"
 #include "render/textures/textures.h"
 
 namespace render {
@@ -68,6 +72,20 @@ void releaseHighlightBuffers(render::HighlightBuffers** mesh) {
   freeHighlightBuffers(*getRenderState(), mesh);
 }
 
+void releaseDimensionBuffers(fold::Dimension3D* dimension) {
+  freeVertexBufferPair(*getRenderState(), &dimension->buffers->pair);
+  delete dimension->buffers;
+  dimension->buffers = nullptr;
+}
+
+void releaseBendEditDisplay(fold::BendSelectionEntry* node) {
+  RenderState& state = *getRenderState();
+  freeVertexBufferPair(state, &node->display->buffer);
+  for (Texture*& texture : node->display->textures) freeTexture(state, &texture);
+  delete node->display;
+  node->display = nullptr;
+}
+
 }  // namespace
 
 void installDisplayReleaseServices() {
@@ -79,6 +97,11 @@ void installDisplayReleaseServices() {
   services.releaseHardwareBuffers = &releaseHardwareBuffers;
   services.freeSceneObjects = &freeSceneObjects;
   services.releaseHighlightBuffers = &releaseHighlightBuffers;
+  services.releaseDimensionBuffers = &releaseDimensionBuffers;
+  services.releaseBendEditDisplay = &releaseBendEditDisplay;
+  services.releaseSceneBuffers = [](fold::Scene3D* scene) {
+    freeSceneBufferRecords(*getRenderState(), *scene);
+  };
   services.calcModelBounds = [](fold::SolidModel* model) { (void)calcModelBounds(model); };
   services.fitPictureCamera = [](engine::EngineContext* workspace, engine::Camera* camera, int width,
                                  int height) {
