@@ -251,7 +251,7 @@ struct SceneDesign {
   // saved fold state keeps them ("LI%d$").
   std::vector<std::string> nodeNames;
   engine::EngineContext* sourceWorkspace = nullptr;  // ref; cleared when it goes away
-  uint8_t displayFlag = 0;
+  uint8_t displayFlag = 0;                           // set: the design's box is shown
   // How the renderer shows the design: faded (ghosted), highlighted as a
   // design being copied (copyMark, the highlight code), with its glue areas,
   // and the texture scale of its carton textures.

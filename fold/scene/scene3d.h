@@ -341,7 +341,17 @@ struct Scene3D : engine::Scene3DCore {
   MatedGroupCache* matedGroupCache = nullptr;  // while a fold is dragged
   PendingMatePick* pendingMatePick = nullptr;
   ShelfDisplay* shelves = nullptr;
-  int16_t highlightSelection = 0;            // the selected designs are shown highlighted
+  int16_t highlightSelection = 0;  // the selected designs are shown highlighted
+  // The selection boxes: the tools' selection mode (1, 3 and 5 while
+  // selected designs move), whether a group's or the selection's box is
+  // taken in the frame of its largest design, an extra box drawn with them
+  // (when extraBoxOn is set), and the two switches that together keep the
+  // selection's box away.
+  int16_t selectionMode = 0;
+  int16_t groupFrameOption = 0;
+  int16_t extraBoxOn = 0;
+  engine::Box3D extraBox;
+  std::array<int16_t, 2> selectionBoxSwitches{};
   int16_t boundingBoxOn = 0;                 // "BBOX"
   int16_t rotateBoundingBox = 0;             // the bounding box turns with the design
   int16_t sceneBoxValid = 0;                 // cleared when designs are added, copied or moved

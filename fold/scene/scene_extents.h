@@ -57,17 +57,17 @@ void clearGroupMark(const char* text);
 // range before the last is invisible (which marks the scene's extents). With
 // a frame the box is taken in that frame's coordinates. Faces without a
 // display node get one first.
-void getSceneExtents(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last, bool includeInvisible,
-                     bool rebind, const engine::Frame3D* frame, engine::Box3D* out);
+void getSceneExtents(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last,
+                     bool includeInvisible, bool rebind, const engine::Frame3D* frame, engine::Box3D* out);
 // getSceneExtents with section rebinding.
-void getDesignExtents(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last, bool includeInvisible,
-                      const engine::Frame3D* frame, engine::Box3D* out);
+void getDesignExtents(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last,
+                      bool includeInvisible, const engine::Frame3D* frame, engine::Box3D* out);
 
 // Every point the box of getDesignExtents is made of, in scene coordinates,
 // handed to the visitor in turn (nothing for a null first design).
 using ScenePointVisitor = std::function<void(const engine::Point3D&)>;
-void visitScenePoints(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last, bool includeInvisible,
-                      const ScenePointVisitor& visit);
+void visitScenePoints(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last,
+                      bool includeInvisible, const ScenePointVisitor& visit);
 
 // The scene's cached box: kept while it is not empty, else taken from every
 // visible design (rebinding sections) and stored with its copy. 1 when the
@@ -110,6 +110,14 @@ bool enclosesOtherFace(const SceneDesign* design, const Face* face);
 Face* findMatchingFace(const SceneDesign* design, const engine::Item* outline);
 // A new copy of the face's outline (owned by the caller; null for none).
 engine::Item* copyFaceOutline(const Face* face);
+// Every face of the scene's source designs (each its own source) that has
+// no display outline gets a copy of its outline as one, unless two
+// consecutive outline items leave a gap above kDisplayOutlineGap (end of
+// one to start of the next): such a face is left without. Copies draw the
+// display outlines of their source's faces. The faces' hole loops are
+// those face finding gave them.
+inline constexpr float kDisplayOutlineGap = 0.01f;
+void fillFaceDisplayOutlines(engine::EngineContext* workspace);
 // Each face of the new design takes a copy of the print section of the
 // face of the old design that matches its outline best (findMatchingFace)
 // in place of its own, filed under its face section as "PRINT" (with its
