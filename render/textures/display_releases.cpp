@@ -4,6 +4,7 @@
 // hardware entries and highlight entries, and those of a whole scene,
 // released on the program's one render state.
 #include "engine/context/camera.h"
+#include "engine/context/workspace.h"
 #include "fold/model/display_node.h"
 #include "fold/model/display_services.h"
 #include "fold/model/scene_design.h"
@@ -86,6 +87,16 @@ void releaseBendEditDisplay(fold::BendSelectionEntry* node) {
   node->display = nullptr;
 }
 
+// Before a scene's lists go: the renderer's buffers hung on the scene and,
+// when the scene going is that of the workspace whose data the render
+// context holds (its slot is already empty), the context.
+void releaseSceneBuffers(fold::Scene3D* scene) {
+  RenderState& state = *getRenderState();
+  freeSceneBufferRecords(state, *scene);
+  if (state.contextWorkspace && !state.contextWorkspace->scene3d)
+    releaseContextIfOwner(state, state.contextWorkspace);
+}
+
 }  // namespace
 
 void installDisplayReleaseServices() {
@@ -99,9 +110,7 @@ void installDisplayReleaseServices() {
   services.releaseHighlightBuffers = &releaseHighlightBuffers;
   services.releaseDimensionBuffers = &releaseDimensionBuffers;
   services.releaseBendEditDisplay = &releaseBendEditDisplay;
-  services.releaseSceneBuffers = [](fold::Scene3D* scene) {
-    freeSceneBufferRecords(*getRenderState(), *scene);
-  };
+  services.releaseSceneBuffers = &releaseSceneBuffers;
   services.calcModelBounds = [](fold::SolidModel* model) { (void)calcModelBounds(model); };
   services.fitPictureCamera = [](engine::EngineContext* workspace, engine::Camera* camera, int width,
                                  int height) {

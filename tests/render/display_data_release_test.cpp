@@ -171,6 +171,24 @@ TEST_F(SceneBufferRelease, EveryHolderIsFreedOnceWithTheScene) {
 // The scene's GL release: the axis, ruler and hardware analysis records go;
 // the dimensions', the tool's and the hole selection's buffers are emptied
 // with their records kept for the next draw; the bend-edit displays go.
+// Freeing the scene of the workspace whose data the render context holds
+// lets the context go; another workspace's scene leaves it alone.
+TEST_F(SceneBufferRelease, TheContextGoesWithTheSceneOfItsWorkspace) {
+  RenderState& shared = *getRenderState();
+  engine::EngineContext other;
+  engine::constructWorkspace(&other);
+  fold::newScene3D(&other.scene3d);
+  shared.contextWorkspace = &ws;
+  engine::freeScene3D(&other.scene3d);
+  EXPECT_EQ(shared.contextWorkspace, &ws);
+  engine::releaseWorkspace(&other);
+  engine::freeScene3D(&ws.scene3d);
+  EXPECT_EQ(shared.contextWorkspace, nullptr);
+  shared.contextWorkspace = nullptr;
+  scene = nullptr;
+  engine::releaseWorkspace(&ws);
+}
+
 TEST_F(SceneBufferRelease, TheScenesGLDataEmptiesEachHolder) {
   fillHolders();
   freeSceneGLData(state, &ws);
