@@ -155,15 +155,15 @@ struct Face {
   engine::Item* insideItems = nullptr;               // freed with the design
   engine::ItemTreeNode* faceSection = nullptr;       // "FACE%d", 10 x n, under the master's section; shared
   engine::Item* innerItems = nullptr;                // owned
+  engine::Loop* holes = nullptr;                     // owned by the master's face; the copies refer to it
+  int16_t outlineState = 0;                          // 2 once the outline splitter split it
+  int16_t placed = 0;                                // 1 once placed across its folds
+  int16_t madeByFinder = 0;                          // 1 made by the face finder, 0 restored
+  int16_t faceMark = 0;                              // 1 interior face, 99 dropped as a duplicate
+  int16_t walkMark = 0;                              // non-zero once a fold walk has reached the face
   // owned: the outline as the renderer draws it (a copy of outline); never
   // shared: a copy's faces and undo copies start without and are filled again
   engine::Item* displayOutline = nullptr;
-  engine::Loop* holes = nullptr;  // owned by the master's face; the copies refer to it
-  int16_t outlineState = 0;       // 2 once the outline splitter split it
-  int16_t placed = 0;             // 1 once placed across its folds
-  int16_t madeByFinder = 0;       // 1 made by the face finder, 0 restored
-  int16_t faceMark = 0;           // 1 interior face, 99 dropped as a duplicate
-  int16_t walkMark = 0;           // non-zero once a fold walk has reached the face
   int16_t splitFlag = 0;
   int16_t kind = 0;        // 0 plain; 1 to 4 set by the curved-face and bend code
                            // (a part record of a load: its saved design number)
@@ -171,7 +171,7 @@ struct Face {
   int16_t curveCount = 0;  // 0 flat, 1 or 2 with curve segments
   int16_t bendFlag = 0;
   int16_t curved = 0;
-  int16_t recompute = 0;    // 1: the face is placed and drawn again
+  int16_t recompute = 0;  // 1: the face is placed and drawn again
   int16_t wallNormals = 0;  // 1: its side walls take the face's own normal
   // Set by face finding (1 to 9); the loose-face pruning counts the folds
   // holding the face from 11 up (10 counts as unmarked).

@@ -82,7 +82,7 @@ struct Dimension3D {
   int16_t useStoredDirection = 0;
   float offset = 0.0f;
   int16_t side = 0;
-  int16_t cachedState = 0;  // cleared when the dimension's contents change
+  int16_t cachedState = 0;      // cleared when the dimension's contents change
   // The dimension as a workspace stores it: the two ends of its extension
   // line and its two measured points (scene coordinates), its division
   // factor and text size, the two-line flag, its type and decimals, the

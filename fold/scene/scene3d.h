@@ -314,7 +314,7 @@ struct Scene3D : engine::Scene3DCore {
   // held), and the roll is put back to 0 after every turn.
   int16_t rotateDirect = 1;
   int16_t lockRoll = 0;
-  int16_t showMates = 0;             // "SMATES"
+  int16_t showMates = 0;           // "SMATES"
   int16_t extentsInDesignFrame = 0;  // design boxes are measured in each design's reference frame
   uint32_t ambientColour = 0xC8C8C8;
   // "LANGLE", "LELEV", "L1COL"; "L%dANG", "L%dELE", "L%dCOL" for lights 2 and on
@@ -341,7 +341,7 @@ struct Scene3D : engine::Scene3DCore {
   MatedGroupCache* matedGroupCache = nullptr;  // while a fold is dragged
   PendingMatePick* pendingMatePick = nullptr;
   ShelfDisplay* shelves = nullptr;
-  int16_t highlightSelection = 0;  // the selected designs are shown highlighted
+  int16_t highlightSelection = 0;            // the selected designs are shown highlighted
   // The selection boxes: the tools' selection mode (1, 3 and 5 while
   // selected designs move), whether a group's or the selection's box is
   // taken in the frame of its largest design, an extra box drawn with them
@@ -376,7 +376,7 @@ struct Scene3D : engine::Scene3DCore {
   // 0 none; 1 or 2 recording the newest undo step; 3 after a step was asked
   // for while one was open (that step goes on collecting).
   int32_t undoRecordingMode = 0;
-  int32_t keepFoldModels = 0;  // 1 while the designs' fold models stay in place
+  int32_t keepFoldModels = 0;     // 1 while the designs' fold models stay in place
   // The steps made while an animation is current, gathered for its next
   // frame, and the flag set when a merged step with mates met fold states
   // already there.
@@ -436,7 +436,7 @@ struct Scene3D : engine::Scene3DCore {
   HighlightEntry* hoverCurrent = nullptr;  // ref, an entry of hovers
   HighlightEntry* hoverLast = nullptr;     // ref, an entry of hovers
   int16_t hoverIndex = 0;
-  std::vector<int32_t> toolFoldSelection;       // the folds the bend-panel tool works on
+  std::vector<int32_t> toolFoldSelection;  // the folds the bend-panel tool works on
   BendSelectionEntry* bendSelection = nullptr;  // owned: the bend-panel selection (bend_selection.h)
   // owned: the face lines and 3D segments marked for snapping (scene_lines.h)
   std::array<FaceLineRecord*, 3> faceLines{};

@@ -49,10 +49,8 @@ struct BoxBuilder {
     engine::transformPoint3D(p, face, &inDesign);
     engine::transformPoint3D(inDesign, design, &inScene);
     if (inverse) engine::transformPoint3D(inScene, *inverse, &inScene);
-    if (visit)
-      (*visit)(inScene);
-    else
-      engine::extendBox3D(inScene, box);
+    if (visit) (*visit)(inScene);
+    else engine::extendBox3D(inScene, box);
   }
 };
 
@@ -95,8 +93,7 @@ void addFace(SceneDesign* designs, SceneDesign& design, Face& face, const FaceNo
 }
 
 engine::Box3D extentsOf(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last,
-                        bool includeInvisible, const engine::Frame3D* frame,
-                        const ScenePointVisitor* visit = nullptr) {
+                        bool includeInvisible, const engine::Frame3D* frame, const ScenePointVisitor* visit = nullptr) {
   engine::Box3D box;
   Scene3D* scene = sceneOf(workspace);
   if (!includeInvisible) {
@@ -180,9 +177,8 @@ void clearGroupMark(const char* text) {
   if (DesignGroup* group = findSceneGroup(workspace, n)) group->mark = 0;
 }
 
-void getSceneExtents(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last,
-                     bool includeInvisible, bool /*rebind*/, const engine::Frame3D* frame,
-                     engine::Box3D* out) {
+void getSceneExtents(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last, bool includeInvisible,
+                     bool /*rebind*/, const engine::Frame3D* frame, engine::Box3D* out) {
   if (!out) return;
   if (!first) {
     *out = engine::Box3D{{0, 0, 0}, {0, 0, 0}};
@@ -191,13 +187,13 @@ void getSceneExtents(engine::EngineContext* workspace, SceneDesign* first, Scene
   *out = extentsOf(workspace, first, last, includeInvisible, frame);
 }
 
-void getDesignExtents(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last,
-                      bool includeInvisible, const engine::Frame3D* frame, engine::Box3D* out) {
+void getDesignExtents(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last, bool includeInvisible,
+                      const engine::Frame3D* frame, engine::Box3D* out) {
   getSceneExtents(workspace, first, last, includeInvisible, true, frame, out);
 }
 
-void visitScenePoints(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last,
-                      bool includeInvisible, const ScenePointVisitor& visit) {
+void visitScenePoints(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last, bool includeInvisible,
+                      const ScenePointVisitor& visit) {
   if (first) (void)extentsOf(workspace, first, last, includeInvisible, nullptr, &visit);
 }
 
@@ -279,8 +275,7 @@ engine::Point3D getFaceCentre3D(const Face* face) {
   engine::BoundingBox box;
   engine::itemListBox(face->outline, &box);
   if (engine::isBoxEmpty(box)) return out;
-  engine::transformPoint2DTo3D({(box.xmin + box.xmax) / 2.0f, (box.ymin + box.ymax) / 2.0f}, face->frame,
-                               &out);
+  engine::transformPoint2DTo3D({(box.xmin + box.xmax) / 2.0f, (box.ymin + box.ymax) / 2.0f}, face->frame, &out);
   return out;
 }
 
@@ -305,8 +300,7 @@ bool enclosesOtherFace(const SceneDesign* design, const Face* face) {
     if (!hasLineType(other->innerItems, kInsideBendType) && !hasLineType(other->insideItems, kInsideBendType))
       continue;
     const engine::BoundingBox& inner = other->outlineSection->box;
-    if (inner.xmin >= outer.xmin && inner.xmax <= outer.xmax && inner.ymin >= outer.ymin &&
-        inner.ymax <= outer.ymax)
+    if (inner.xmin >= outer.xmin && inner.xmax <= outer.xmax && inner.ymin >= outer.ymin && inner.ymax <= outer.ymax)
       return true;
   }
   return false;
@@ -340,8 +334,7 @@ bool holdsPoint(const Face& face, engine::Point2D p) {
   if (face.outlineSection) {
     const engine::BoundingBox& b = face.outlineSection->box;
     if (p.x >= b.xmin - kOnOutline && p.x <= b.xmax + kOnOutline && p.y >= b.ymin - kOnOutline &&
-        p.y <= b.ymax + kOnOutline &&
-        engine::classifyPointInSectionTol(p, face.outlineSection, kOnOutline) == 1)
+        p.y <= b.ymax + kOnOutline && engine::classifyPointInSectionTol(p, face.outlineSection, kOnOutline) == 1)
       return true;
   }
   return engine::classifyPointInList(p, face.outline, kOnOutline) == 1;
@@ -447,10 +440,9 @@ void transferFacePrintSections(engine::EngineContext* workspace, const SceneDesi
     const Face* match = findMatchingFace(oldDesign, face->outline);
     if (!match || !match->printSection || !face->faceSection) continue;
     if (face->printSection) {
-      engine::ItemTreeNode* old =
-          face->printSection->parent
-              ? engine::detachSectionNode(face->faceSection, face->printSection->firstNumber)
-              : face->printSection;
+      engine::ItemTreeNode* old = face->printSection->parent
+                                      ? engine::detachSectionNode(face->faceSection, face->printSection->firstNumber)
+                                      : face->printSection;
       if (!old) continue;  // filed elsewhere: left to its own section
       engine::freeItemTree(&old);
       face->printSection = nullptr;

@@ -57,17 +57,17 @@ void clearGroupMark(const char* text);
 // range before the last is invisible (which marks the scene's extents). With
 // a frame the box is taken in that frame's coordinates. Faces without a
 // display node get one first.
-void getSceneExtents(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last,
-                     bool includeInvisible, bool rebind, const engine::Frame3D* frame, engine::Box3D* out);
+void getSceneExtents(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last, bool includeInvisible,
+                     bool rebind, const engine::Frame3D* frame, engine::Box3D* out);
 // getSceneExtents with section rebinding.
-void getDesignExtents(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last,
-                      bool includeInvisible, const engine::Frame3D* frame, engine::Box3D* out);
+void getDesignExtents(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last, bool includeInvisible,
+                      const engine::Frame3D* frame, engine::Box3D* out);
 
 // Every point the box of getDesignExtents is made of, in scene coordinates,
 // handed to the visitor in turn (nothing for a null first design).
 using ScenePointVisitor = std::function<void(const engine::Point3D&)>;
-void visitScenePoints(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last,
-                      bool includeInvisible, const ScenePointVisitor& visit);
+void visitScenePoints(engine::EngineContext* workspace, SceneDesign* first, SceneDesign* last, bool includeInvisible,
+                      const ScenePointVisitor& visit);
 
 // The scene's cached box: kept while it is not empty, else taken from every
 // visible design (rebinding sections) and stored with its copy. 1 when the

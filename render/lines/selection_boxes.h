@@ -1,13 +1,15 @@
 #pragma once
 // Boxes drawn over the folded scene: a measured box (its twelve edges, a
 // mark at the middle of each edge and, with labels, a cross at the centre
-// of each side, in one colour and carried through a frame), and the box
-// round the scene's design selection that the extras pass queues with it.
+// of each side, in one colour and carried through a frame), and the
+// selection boxes the extras pass queues with it: the shown designs' boxes,
+// the design groups', the scene's extra box, the box round the design
+// selection and the marked segments.
 //
 // Everything is queued in the render state's draw-line list
 // (render/lines/draw_lines.h); the extras pass draws the list at its end.
-// The selection box is the union of the selected designs' boxes
-// (designExtentsInFrame), each taken in scene coordinates.
+// The selection box is the union of the selected designs' boxes, each
+// taken in scene coordinates or in the frame of the largest of them.
 #include <cstdint>
 
 #include "engine/base/frame3d.h"

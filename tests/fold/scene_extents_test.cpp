@@ -16,13 +16,13 @@
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
-#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/section_names.h"
+#include "fold/scene/fold_sections.h"
 #include "fold/model/display_node.h"
-#include "fold/model/record_lists.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
-#include "fold/scene/fold_sections.h"
+#include "fold/model/record_lists.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -301,10 +301,10 @@ TEST_F(SceneExtents, TheFaceMatchingAnOutline) {
     float x, size;
     Face* face;
   };
-  for (const Case& c : {Case{1, 1, second},        // the same square
-                        Case{1.2f, 0.5f, second},  // inside it, no edge shared
-                        Case{3.1f, 1, third},      // beside it: its edge within 0.15
-                        Case{10, 1, a->faces}}) {  // nowhere near: the first
+  for (const Case& c : {Case{1, 1, second},          // the same square
+                        Case{1.2f, 0.5f, second},    // inside it, no edge shared
+                        Case{3.1f, 1, third},        // beside it: its edge within 0.15
+                        Case{10, 1, a->faces}}) {    // nowhere near: the first
     engine::ItemListPtr outline(squareAt(0));
     for (engine::Item* item = outline.get(); item; item = item->next) {
       engine::SegmentGeom& g = static_cast<engine::LineItem*>(item)->geometry;
