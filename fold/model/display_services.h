@@ -17,6 +17,7 @@ struct EngineContext;
 }  // namespace engine
 
 namespace render {
+struct DimensionBuffers;
 struct HighlightBuffers;
 }  // namespace render
 
@@ -24,8 +25,10 @@ namespace fold {
 
 struct BendSelectionEntry;
 struct DesignDisplayNode;
+struct Dimension3D;
 struct FaceDisplayNode;
 struct HardwareItem;
+struct Scene3D;
 struct SceneDesign;
 struct SolidModel;
 struct TextureSet;
@@ -41,7 +44,8 @@ struct DisplayReleaseServices {
   void (*freeModelDisplayList)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
   // The entry's bend vertex buffer; the field is cleared.
   void (*releaseHardwareBuffers)(HardwareItem* item) = nullptr;
-  // A bend-panel selection entry's buffers; the field is cleared.
+  // A bend-panel selection entry's bend-edit buffers and textures and their
+  // record; the field is cleared.
   void (*releaseBendBuffers)(BendSelectionEntry* entry) = nullptr;
   // The model's centre and radius (and its meshes') from its vertices.
   void (*calcModelBounds)(SolidModel* model) = nullptr;
@@ -57,6 +61,13 @@ struct DisplayReleaseServices {
   // A highlight entry's mesh (its vertex buffer and five index buffers) and
   // the record; the slot is cleared.
   void (*releaseHighlightBuffers)(render::HighlightBuffers** mesh) = nullptr;
+  // A 3D dimension's vertex and index buffers and their record; the field
+  // is cleared.
+  void (*releaseDimensionBuffers)(Dimension3D* dimension) = nullptr;
+  // The renderer's buffers of the scene's overlays (axes, ruler, fold
+  // highlights, the active tool, the hole selection, the hardware
+  // analysis) and their records; the fields are cleared.
+  void (*releaseSceneBuffers)(Scene3D* scene) = nullptr;
 };
 
 // Installs the services (each entry may be null); the last installation

@@ -88,6 +88,7 @@ void freeFace(Face** slot) {
   freeImage(&face->backPrintImage);
   freeImage(&face->printImage);
   engine::freeItemList(&face->innerItems);
+  engine::freeItemList(&face->displayOutline);
   faces().release(face);
   *slot = nullptr;
 }

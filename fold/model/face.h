@@ -164,6 +164,9 @@ struct Face {
   int16_t madeByFinder = 0;                          // 1 made by the face finder, 0 restored
   int16_t faceMark = 0;                              // 1 interior face, 99 dropped as a duplicate
   int16_t walkMark = 0;                              // non-zero once a fold walk has reached the face
+  // owned: the outline as the renderer draws it (a copy of outline); never
+  // shared: a copy's faces and undo copies start without and are filled again
+  engine::Item* displayOutline = nullptr;
   int16_t splitFlag = 0;
   int16_t kind = 0;        // 0 plain; 1 to 4 set by the curved-face and bend code
                            // (a part record of a load: its saved design number)
@@ -196,7 +199,8 @@ struct Face {
 // A zeroed face from the face free list; callers set its frame to identity.
 Face* newFace();
 // Frees the curve record, the curve parameters, the edge table, both print
-// images (picture first, then item) and the inner items, pushes the face onto its free list
+// images (picture first, then item), the inner items and the display
+// outline, pushes the face onto its free list
 // and clears the slot. The sections it names are left to their tree.
 void freeFace(Face** slot);
 // Frees only the curve record (as freeFace does) and clears curveData.

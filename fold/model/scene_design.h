@@ -251,11 +251,18 @@ struct SceneDesign {
   // saved fold state keeps them ("LI%d$").
   std::vector<std::string> nodeNames;
   engine::EngineContext* sourceWorkspace = nullptr;  // ref; cleared when it goes away
-  uint8_t displayFlag = 0;
+  uint8_t displayFlag = 0;                           // set: the design's box is shown
   // How the renderer shows the design: faded (ghosted), highlighted as a
   // design being copied (copyMark, the highlight code), with its glue areas,
   // and the texture scale of its carton textures.
   int16_t ghosted = 0;
+  // The design's edge-display value (cleared while the edge picture is made
+  // and by clearEdgeDisplayValues), and its two display switches: the first
+  // set lets its faces take part in the face edges, the second set keeps
+  // them out; either way its face display nodes are remade when its display
+  // is invalidated.
+  int16_t edgeDisplayValue = 0;
+  std::array<int16_t, 2> displaySwitches{};
   int16_t copyMark = 0;
   int16_t glueShown = 0;
   uint32_t glueColour = 0;

@@ -1,5 +1,7 @@
 #include "fold/model/scene_lists.h"
 
+#include "fold/model/display_services.h"
+
 namespace fold {
 
 namespace {
@@ -80,6 +82,9 @@ void freeFaceAnchorList(FaceAnchor** slot) {
   releaseList(anchors(), slot);
 }
 void freeDimensionList(Dimension3D** slot) {
+  if (auto release = displayReleaseServices().releaseDimensionBuffers)
+    for (Dimension3D* d = *slot; d; d = d->next)
+      if (d->buffers) release(d);
   releaseList(dimensions(), slot);
 }
 

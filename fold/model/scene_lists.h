@@ -25,6 +25,10 @@ namespace engine {
 struct Item;
 }  // namespace engine
 
+namespace render {
+struct DimensionBuffers;
+}  // namespace render
+
 namespace fold {
 
 struct Face;
@@ -99,6 +103,10 @@ struct Dimension3D {
   std::array<uint8_t, 6> storedBytes{};
   int16_t hasTextAnchor = 0;
   engine::Point3D textAnchor;
+  // The renderer's vertex and index buffers of the dimension's triangles
+  // (owned; null none). A copy never takes them: they are released once,
+  // when the dimension that made them goes (freeDimensionList).
+  render::DimensionBuffers* buffers = nullptr;
   Dimension3D* next = nullptr;  // the free-list link
 };
 // Stores the text, cut to kDimensionTextLength characters.
@@ -122,7 +130,8 @@ Dimension3D* newDimension3D();
 // Push one record onto its list and clear the slot.
 void freeDesignLink(DesignLink** slot);
 void freeFaceAnchor(FaceAnchor** slot);
-// Push every record of a list (along next) and clear the slot.
+// Push every record of a list (along next) and clear the slot; a
+// dimension's renderer buffers are released first.
 void freeDesignLinkList(DesignLink** slot);
 void freeFaceAnchorList(FaceAnchor** slot);
 void freeDimensionList(Dimension3D** slot);

@@ -4,6 +4,7 @@
 #include "engine/geometry/item_list.h"
 #include "fold/mesh/display_release.h"
 #include "fold/model/display_node.h"
+#include "fold/model/display_services.h"
 #include "fold/model/fold.h"
 #include "fold/model/highlight_list.h"
 #include "fold/model/record_lists.h"
@@ -55,6 +56,7 @@ void freeEdgePaths(EdgePath** slot) {
 
 void releaseSceneLists(Scene3D* scene) {
   if (!scene) return;
+  if (auto release = displayReleaseServices().releaseSceneBuffers) release(scene);
   releaseSceneDisplayData(scene, true);
   freeHighlightEntries(&scene->highlights);
   freeHighlightEntries(&scene->hovers);

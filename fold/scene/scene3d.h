@@ -53,6 +53,15 @@ struct Item;
 struct ItemTreeNode;
 }  // namespace engine
 
+namespace render {
+struct AxisIndicatorBuffers;
+struct FoldHighlightTable;
+struct HardwareAnalysisBuffers;
+struct HoleSelectionBuffers;
+struct RulerBuffers;
+struct ToolBuffers;
+}  // namespace render
+
 namespace fold {
 
 struct DesignLink;
@@ -333,6 +342,16 @@ struct Scene3D : engine::Scene3DCore {
   PendingMatePick* pendingMatePick = nullptr;
   ShelfDisplay* shelves = nullptr;
   int16_t highlightSelection = 0;            // the selected designs are shown highlighted
+  // The selection boxes: the tools' selection mode (1, 3 and 5 while
+  // selected designs move), whether a group's or the selection's box is
+  // taken in the frame of its largest design, an extra box drawn with them
+  // (when extraBoxOn is set), and the two switches that together keep the
+  // selection's box away.
+  int16_t selectionMode = 0;
+  int16_t groupFrameOption = 0;
+  int16_t extraBoxOn = 0;
+  engine::Box3D extraBox;
+  std::array<int16_t, 2> selectionBoxSwitches{};
   int16_t boundingBoxOn = 0;                 // "BBOX"
   int16_t rotateBoundingBox = 0;             // the bounding box turns with the design
   int16_t sceneBoxValid = 0;                 // cleared when designs are added, copied or moved
@@ -532,6 +551,19 @@ struct Scene3D : engine::Scene3DCore {
   int16_t shadowQuality = 0;
   // The design a tool drags (ref); it is drawn at least 2.1 pixels thick.
   SceneDesign* draggedDesign = nullptr;
+  // The renderer's vertex buffers of the scene's overlays, each record
+  // owned here and made by its drawer on first need: the axis indicator,
+  // the ruler, the fold-highlight table (with the number of highlights in
+  // use), the active 3D tool's, the hole selection's and the hardware
+  // analysis's. The renderer releases them (releaseSceneBuffers) before the
+  // scene's lists go.
+  render::AxisIndicatorBuffers* axisBuffers = nullptr;
+  render::RulerBuffers* rulerBuffers = nullptr;
+  render::FoldHighlightTable* foldHighlightTable = nullptr;
+  int32_t foldHighlightCount = 0;
+  render::ToolBuffers* toolBuffers = nullptr;
+  render::HoleSelectionBuffers* holeSelectionBuffers = nullptr;
+  render::HardwareAnalysisBuffers* hardwareAnalysisBuffers = nullptr;
 };
 
 // The whole record of a scene's core part (null for null).
@@ -567,7 +599,8 @@ inline void newScene3D(engine::Scene3DCore** slot) {
 // selectionMarksPending, when that is set; nothing without a scene.
 void clearTemporarySelectionMarks(engine::EngineContext* workspace);
 
-// Releases the lists the scene owns besides its designs: first the display
+// Releases the lists the scene owns besides its designs: first the
+// renderer's overlay buffers, then the display
 // data of every design (face nodes, meshes, design nodes, texture sets:
 // fold/mesh/display_release.h) and the highlight and hover lists with
 // their meshes, then the undo and redo

@@ -371,6 +371,34 @@ engine::Item* copyFaceOutline(const Face* face) {
   return face ? engine::copyItemList(face->outline) : nullptr;
 }
 
+namespace {
+
+bool outlineHasGap(const engine::Item* outline) {
+  for (const engine::Item* item = outline; item && item->next; item = item->next) {
+    engine::Point2D start, end, nextStart, nextEnd;
+    if (!engine::itemEndPoints(item, &start, &end) ||
+        !engine::itemEndPoints(item->next, &nextStart, &nextEnd))
+      continue;
+    if (std::hypot(nextStart.x - end.x, nextStart.y - end.y) > kDisplayOutlineGap) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void fillFaceDisplayOutlines(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    const SceneDesign* source =
+        design->sourceDesign ? design->sourceDesign : (design->masterDesign ? design->masterDesign : design);
+    if (source != design) continue;
+    for (Face* face = design->faces; face; face = face->nextFace)
+      if (!face->displayOutline && !outlineHasGap(face->outline))
+        face->displayOutline = engine::copyItemList(face->outline);
+  }
+}
+
 void unlinkFold(Fold* fold, Fold** listHead) {
   if (!fold || !listHead) return;
   for (Fold** slot = listHead; *slot; slot = &(*slot)->nextFold)

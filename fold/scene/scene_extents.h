@@ -110,6 +110,14 @@ bool enclosesOtherFace(const SceneDesign* design, const Face* face);
 Face* findMatchingFace(const SceneDesign* design, const engine::Item* outline);
 // A new copy of the face's outline (owned by the caller; null for none).
 engine::Item* copyFaceOutline(const Face* face);
+// Every face of the scene's source designs (each its own source) that has
+// no display outline gets a copy of its outline as one, unless two
+// consecutive outline items leave a gap above kDisplayOutlineGap (end of
+// one to start of the next): such a face is left without. Copies draw the
+// display outlines of their source's faces. The faces' hole loops are
+// those face finding gave them.
+inline constexpr float kDisplayOutlineGap = 0.01f;
+void fillFaceDisplayOutlines(engine::EngineContext* workspace);
 // Each face of the new design takes a copy of the print section of the
 // face of the old design that matches its outline best (findMatchingFace)
 // in place of its own, filed under its face section as "PRINT" (with its

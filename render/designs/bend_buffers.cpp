@@ -14,6 +14,7 @@
 #include "pal/gl/gl_buffers.h"
 #include "render/lights/materials.h"
 #include "render/state/render_state.h"
+#include "render/textures/textures.h"
 
 namespace render {
 
@@ -125,6 +126,7 @@ void freeBendBuffers(RenderState& state, BendBuffers** slot) {
   freeVertexBufferPair(state, &buffers->plain);
   freeVertexBufferPair(state, &buffers->bend);
   for (VertexBufferPair& part : buffers->parts) freeVertexBufferPair(state, &part);
+  for (Texture*& texture : buffers->textures) freeTexture(state, &texture);
   delete buffers;
   *slot = nullptr;
 }

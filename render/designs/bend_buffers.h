@@ -35,6 +35,7 @@ struct SceneDesign;
 namespace render {
 
 struct RenderState;
+struct Texture;
 
 inline constexpr int kBendBufferParts = 3;
 
@@ -43,6 +44,7 @@ struct BendBuffers {
   VertexBufferPair plain;     // index data and triangle count
   VertexBufferPair bend;
   std::array<VertexBufferPair, kBendBufferParts> parts{};  // a hardware model's parts
+  std::array<Texture*, 3> textures{};  // print, back print and corrugation; owned
 };
 
 // The bend zone (0 to 3) of a point of the face.

@@ -4,11 +4,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/context/camera.h"
 #include "engine/context/workspace.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_lists.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/scene_extents.h"
+#include "fold/scene/scene_lines.h"
 #include "render/camera/projection.h"
 #include "render/camera/scene_scale.h"
 #include "render/lines/draw_lines.h"
@@ -55,6 +61,50 @@ void drawCross(RenderState& state, const Point3D& p, const Point3D& u, const Poi
                        {p.x + d.x * size, p.y + d.y * size, p.z + d.z * size}, frame, colour);
 }
 
+// A design whose box is shown: its display flag set.
+bool isShown(const fold::SceneDesign& design) {
+  return design.displayFlag != 0;
+}
+
+// The design of the largest box (the sum of its sides, in scene
+// coordinates); the first of equals.
+fold::SceneDesign* largestDesign(engine::EngineContext* workspace,
+                                 const std::vector<fold::SceneDesign*>& designs) {
+  fold::SceneDesign* largest = designs.front();
+  float best = -1.0f;
+  for (fold::SceneDesign* design : designs) {
+    engine::Box3D box;
+    fold::getDesignExtents(workspace, design, design, false, nullptr, &box);
+    if (isEmpty(box)) continue;
+    const float size = (box.max.x - box.min.x) + (box.max.y - box.min.y) + (box.max.z - box.min.z);
+    if (size > best) {
+      best = size;
+      largest = design;
+    }
+  }
+  return largest;
+}
+
+// The scene's marked segments: a thin line along each one longer than
+// 0.005, and dots at its start, middle and end.
+void drawMarkedSegments(RenderState& state, const engine::Camera& camera, const fold::Scene3D& scene,
+                        std::uint32_t colour) {
+  for (const fold::SceneSegment* s = scene.segments; s; s = s->next) {
+    const Point3D d{s->end.x - s->start.x, s->end.y - s->start.y, s->end.z - s->start.z};
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (length > kShortestLine) {
+      const Point3D side = lineSideVector({d.x / length, d.y / length, d.z / length});
+      const float start[3] = {s->start.x, s->start.y, s->start.z};
+      const float end[3] = {s->end.x, s->end.y, s->end.z};
+      const float across[3] = {side.x, side.y, side.z};
+      addDrawLine1(state, start, end, across, 0.0f, 0.0f, colour, kThinLine);
+    }
+    const Point3D m = middle(s->start, s->end);
+    for (const Point3D& p : {s->start, m, s->end})
+      addPointMarker(state, camera, p.x, p.y, p.z, nullptr, colour);
+  }
+}
+
 }  // namespace
 
 void drawMeasuredBox(RenderState& state, const engine::Camera& camera, const engine::Box3D& box,
@@ -80,14 +130,23 @@ void drawMeasuredBox(RenderState& state, const engine::Camera& camera, const eng
   drawCross(state, {c.x, c.y, box.max.z}, x, y, size, frame, colour);
 }
 
-bool designSelectionBox(engine::EngineContext* workspace, engine::Box3D* out) {
+bool designSelectionBox(engine::EngineContext* workspace, engine::Box3D* out, engine::Frame3D* frame) {
   *out = engine::Box3D{};
+  if (frame) *frame = engine::Frame3D{};
   fold::Scene3D* scene = fold::sceneOf(workspace);
   if (!scene) return false;
-  for (const fold::FoldSelectionEntry* e = scene->selectedDesigns; e; e = e->nextGroup) {
-    if (!e->design) continue;
+  if (scene->selectionBoxSwitches[0] && scene->selectionBoxSwitches[1]) return false;
+  std::vector<fold::SceneDesign*> selected;
+  for (const fold::FoldSelectionEntry* e = scene->selectedDesigns; e; e = e->nextGroup)
+    if (e->design) selected.push_back(e->design);
+  const engine::Frame3D* in = nullptr;
+  if (frame && scene->groupFrameOption && !selected.empty()) {
+    designReferenceFrame(largestDesign(workspace, selected), frame);
+    in = frame;
+  }
+  for (fold::SceneDesign* design : selected) {
     engine::Box3D box;
-    (void)designExtentsInFrame(workspace, e->design, false, nullptr, &box);
+    fold::getDesignExtents(workspace, design, design, false, in, &box);
     if (!isEmpty(box)) widen(out, box);
   }
   return !isEmpty(*out);
@@ -95,10 +154,63 @@ bool designSelectionBox(engine::EngineContext* workspace, engine::Box3D* out) {
 
 bool drawSelectionBoxes(RenderState& state, engine::EngineContext* workspace, const engine::Camera& camera,
                         bool groups) {
-  engine::Box3D box;
-  if (!groups || !designSelectionBox(workspace, &box)) return false;
-  drawMeasuredBox(state, camera, box, nullptr, false, kSelectionBoxColour);
-  return true;
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene) return false;
+  bool drawn = false;
+  const std::int16_t mode = scene->selectionMode;
+  const bool moving = mode == 1 || mode == 3 || mode == 5;
+
+  for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    if (!isShown(*design) || design->displaySwitches[1] != 0) continue;
+    if (moving && design->edgeDisplayValue != 0) continue;
+    engine::Frame3D frame;
+    engine::Box3D box;
+    const engine::Frame3D* in = designExtentsInFrame(workspace, design, false, &frame, &box);
+    if (isEmpty(box)) continue;
+    drawMeasuredBox(state, camera, box, in, false, kDesignBoxColour);
+    drawn = true;
+  }
+
+  if (groups)
+    for (const fold::DesignGroup* group = scene->designGroups; group; group = group->next) {
+      if (!group->mark) continue;
+      std::vector<fold::SceneDesign*> run;
+      for (int n = group->firstDesign; n <= group->lastDesign; ++n)
+        if (fold::SceneDesign* d = fold::getNthDesign(scene->designs, n)) run.push_back(d);
+      if (run.empty() || (mode == 3 && run.front()->edgeDisplayValue != 0)) continue;
+      engine::Frame3D frame;
+      const engine::Frame3D* in = nullptr;
+      if (scene->groupFrameOption) {
+        designReferenceFrame(largestDesign(workspace, run), &frame);
+        in = &frame;
+      }
+      engine::Box3D box;
+      fold::getDesignExtents(workspace, run.front(), run.back(), false, in, &box);
+      if (isEmpty(box)) continue;
+      drawMeasuredBox(state, camera, box, in, false, kDesignBoxColour);
+      drawn = true;
+    }
+
+  if (scene->extraBoxOn && !isEmpty(scene->extraBox)) {
+    drawMeasuredBox(state, camera, scene->extraBox, nullptr, false, kExtraBoxColour);
+    drawn = true;
+  }
+
+  if (groups && (mode == 0 || mode == 2 || mode == 4)) {
+    engine::Frame3D frame;
+    engine::Box3D box;
+    if (designSelectionBox(workspace, &box, &frame)) {
+      drawMeasuredBox(state, camera, box, scene->groupFrameOption ? &frame : nullptr, false,
+                      kSelectionBoxColour);
+      drawn = true;
+    }
+  }
+
+  if (groups && scene->segments) {
+    drawMarkedSegments(state, camera, *scene, kDesignBoxColour);
+    drawn = true;
+  }
+  return drawn;
 }
 
 }  // namespace render

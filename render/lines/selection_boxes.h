@@ -1,13 +1,15 @@
 #pragma once
 // Boxes drawn over the folded scene: a measured box (its twelve edges, a
 // mark at the middle of each edge and, with labels, a cross at the centre
-// of each side, in one colour and carried through a frame), and the box
-// round the scene's design selection that the extras pass queues with it.
+// of each side, in one colour and carried through a frame), and the
+// selection boxes the extras pass queues with it: the shown designs' boxes,
+// the design groups', the scene's extra box, the box round the design
+// selection and the marked segments.
 //
 // Everything is queued in the render state's draw-line list
 // (render/lines/draw_lines.h); the extras pass draws the list at its end.
-// The selection box is the union of the selected designs' boxes
-// (designExtentsInFrame), each taken in scene coordinates.
+// The selection box is the union of the selected designs' boxes, each
+// taken in scene coordinates or in the frame of the largest of them.
 #include <cstdint>
 
 #include "engine/base/frame3d.h"
@@ -33,14 +35,37 @@ inline constexpr float kBoxCrossPixels = 12.0f;
 void drawMeasuredBox(RenderState& state, const engine::Camera& camera, const engine::Box3D& box,
                      const engine::Frame3D* frame, bool labels, std::uint32_t colour);
 
-// The box round the designs of the scene's design selection in scene
-// coordinates; false (the box left empty) when nothing is selected or no
-// selected design has a box.
-[[nodiscard]] bool designSelectionBox(engine::EngineContext* workspace, engine::Box3D* out);
+// The box of the designs of the scene's design selection; false (the box
+// left empty) when nothing is selected, no selected design has a box, or
+// both of the scene's selection-box switches are set. With a frame to fill
+// and the scene's group-frame option set, the box is taken in the
+// reference frame of the largest selected design (the largest sum of its
+// box's sides in scene coordinates), which the frame receives; else in
+// scene coordinates, the frame the identity.
+[[nodiscard]] bool designSelectionBox(engine::EngineContext* workspace, engine::Box3D* out,
+                                      engine::Frame3D* frame = nullptr);
 
-// Queues the selection boxes of the scene: with groups set, the box round
-// the design selection (kSelectionBoxColour, no labels). Answers whether a
-// box was queued.
+// The colours of the selection boxes (0x00BBGGRR): orange for the designs'
+// and groups' boxes and the guide segments, dark red for the scene's extra
+// box.
+inline constexpr std::uint32_t kDesignBoxColour = 0x007FFF;
+inline constexpr std::uint32_t kExtraBoxColour = 0x9F;
+
+// Queues the selection boxes of the scene, in this order:
+// - the box of every shown design (its display flag set) whose second
+//   display switch is clear and, while the
+//   selection mode is 1, 3 or 5, whose edge-display value is 0: in its
+//   reference frame when the scene measures designs in their own frames;
+// - with groups, the box of every design group whose flag is set (while the
+//   selection mode is 3, not one whose first design has an edge-display
+//   value) round its run of designs, in the frame of the run's largest
+//   design with the group-frame option;
+// - the extra box when it is on, in kExtraBoxColour;
+// - with groups and the selection mode 0, 2 or 4, the box round the design
+//   selection (designSelectionBox) in kSelectionBoxColour;
+// - with groups, the scene's marked segments as thin orange lines with
+//   dots at their ends and middles.
+// Boxes carry no labels. Answers whether anything was queued.
 bool drawSelectionBoxes(RenderState& state, engine::EngineContext* workspace, const engine::Camera& camera,
                         bool groups);
 

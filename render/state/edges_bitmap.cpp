@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <map>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
@@ -18,8 +20,10 @@
 #include "engine/images/raster_image.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
 #include "render/state/scene_drawing.h"
+#include "render/textures/display_data_release.h"
 
 namespace render {
 
@@ -383,6 +387,11 @@ engine::ItemTreeNode* calcEdgesBitmap(RenderState& state, engine::EngineContext*
   if (size.width == 0) return nullptr;
 
   const SavedDisplay saved = saveDisplay(scene);
+  // The designs' edge-display values are off while the edges are numbered.
+  std::vector<std::pair<fold::SceneDesign*, std::int16_t>> edgeValues;
+  for (fold::SceneDesign* design = scene.designs; design; design = design->nextDesign)
+    if (design->edgeDisplayValue > 0) edgeValues.emplace_back(design, design->edgeDisplayValue);
+  clearEdgeDisplayValues(workspace);
   const std::int16_t wireModeBefore = scene.wireMode;
   setUpIdentificationPass(scene);
   engine::ImageItem* image = renderIdentification(state, workspace, camera, size);
@@ -411,6 +420,7 @@ engine::ItemTreeNode* calcEdgesBitmap(RenderState& state, engine::EngineContext*
   if (image) engine::freeImageItemAndData(image);
   deletepathlist(&scene.edgePaths);
   restoreDisplay(scene, saved);
+  for (const auto& [design, value] : edgeValues) design->edgeDisplayValue = value;
   if (outOfMemory) scene.renderOutOfMemory = 1;
   return result;
 }

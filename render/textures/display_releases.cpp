@@ -4,14 +4,17 @@
 // hardware entries and highlight entries, and those of a whole scene,
 // released on the program's one render state.
 #include "engine/context/camera.h"
+#include "engine/context/workspace.h"
 #include "fold/model/display_node.h"
 #include "fold/model/display_services.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/texture_set.h"
 #include "fold/scene/bend_selection.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_state.h"
+#include "render/buffers/scene_buffers.h"
 #include "render/camera/camera_fitting.h"
 #include "render/designs/bend_buffers.h"
 #include "render/designs/display_buffers.h"
@@ -20,6 +23,7 @@
 #include "render/meshes/mesh_normals.h"
 #include "render/solids/solid_drawing.h"
 #include "render/state/render_state.h"
+#include "render/textures/display_data_release.h"
 #include "render/textures/textures.h"
 
 namespace render {
@@ -74,6 +78,22 @@ void releaseHighlightBuffers(render::HighlightBuffers** mesh) {
   freeHighlightBuffers(*getRenderState(), mesh);
 }
 
+void releaseDimensionBuffers(fold::Dimension3D* dimension) {
+  freeVertexBufferPair(*getRenderState(), &dimension->buffers->pair);
+  delete dimension->buffers;
+  dimension->buffers = nullptr;
+}
+
+// Before a scene's lists go: the renderer's buffers hung on the scene and,
+// when the scene going is that of the workspace whose data the render
+// context holds (its slot is already empty), the context.
+void releaseSceneBuffers(fold::Scene3D* scene) {
+  RenderState& state = *getRenderState();
+  freeSceneBufferRecords(state, *scene);
+  if (state.contextWorkspace && !state.contextWorkspace->scene3d)
+    releaseContextIfOwner(state, state.contextWorkspace);
+}
+
 }  // namespace
 
 void installDisplayReleaseServices() {
@@ -86,6 +106,8 @@ void installDisplayReleaseServices() {
   services.releaseBendBuffers = &releaseBendBuffers;
   services.freeSceneObjects = &freeSceneObjects;
   services.releaseHighlightBuffers = &releaseHighlightBuffers;
+  services.releaseDimensionBuffers = &releaseDimensionBuffers;
+  services.releaseSceneBuffers = &releaseSceneBuffers;
   services.calcModelBounds = [](fold::SolidModel* model) { (void)calcModelBounds(model); };
   services.fitPictureCamera = [](engine::EngineContext* workspace, engine::Camera* camera, int width,
                                  int height) {

@@ -63,8 +63,45 @@ class SceneExtents : public SceneFixture {
     appendSceneDesign(ws(), design);
     return design;
   }
+  // A design of one face whose outline is the square 0..1 with its third
+  // side starting `gap` past the end of the second.
+  SceneDesign* addGappedSquare(float gap) {
+    SceneDesign* design = newDesign3D();
+    Face* face = testing::appendNewFace(&design->faces);
+    engine::Item* first = engine::makeLine({0, 0}, {1, 0});
+    first->next = engine::makeLine({1, 0}, {1, 1});
+    first->next->next = engine::makeLine({1 - gap, 1}, {0, 1});
+    first->next->next->next = engine::makeLine({0, 1}, {0, 0});
+    face->outline = first;
+    polygons.push_back(first);
+    appendSceneDesign(ws(), design);
+    return design;
+  }
   std::vector<engine::Item*> polygons;
 };
+
+// Display outlines: a copy of each outline of a source design's face, none
+// for a face whose outline is broken by more than 0.01 or for a copy's face;
+// each face owns its own (the scene's release frees them).
+TEST_F(SceneExtents, DisplayOutlinesAreCopiedFromClosedOutlinesOfSourceDesigns) {
+  SceneDesign* closed = addGappedSquare(0.0f);
+  SceneDesign* nearly = addGappedSquare(0.005f);
+  SceneDesign* broken = addGappedSquare(0.02f);
+  SceneDesign* copy = addPolygonDesign(4, 5.0f);
+  closed->sourceDesign = closed;
+  copy->sourceDesign = closed;
+  fillFaceDisplayOutlines(ws());
+  const engine::Item* shown = closed->faces->displayOutline;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NE(shown, closed->faces->outline);
+  EXPECT_EQ(engine::countItems(shown), 4);
+  EXPECT_NE(nearly->faces->displayOutline, nullptr);
+  EXPECT_EQ(broken->faces->displayOutline, nullptr);
+  EXPECT_EQ(copy->faces->displayOutline, nullptr);
+  fillFaceDisplayOutlines(ws());  // a face that has one keeps it
+  EXPECT_EQ(closed->faces->displayOutline, shown);
+  fillFaceDisplayOutlines(nullptr);
+}
 
 TEST_F(SceneExtents, PositionsAndCopies) {
   SceneDesign* a = addDesign(3);

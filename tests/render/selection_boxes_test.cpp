@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "engine/context/camera.h"
+#include "fold/model/scene_lists.h"
 #include "fold/scene/design_selection.h"
 #include "fold/scene/scene_extents.h"
+#include "fold/scene/scene_lines.h"
 #include "render/lines/draw_lines.h"
 #include "render/state/render_state.h"
 #include "tests/render/folded_carton.h"
@@ -111,6 +116,126 @@ TEST_F(SelectionBox, QueuedRoundTheSelectedDesignOnly) {
   ASSERT_EQ(state.drawLineCount, 24);
   EXPECT_EQ(state.drawLines[0].colour, kSelectionBoxColour);
   releaseRenderStateBuffers(state);
+}
+
+// Which boxes a draw queues (24 entries a box: 12 edges and their marks)
+// by the design's, the groups' and the scene's switches.
+TEST_F(SelectionBox, EachBoxIsQueuedOnlyWhenItsSwitchesSaySo) {
+  struct Case {
+    const char* name;
+    void (*set)(fold::Scene3D&, fold::SceneDesign&);
+    bool groups;
+    int entries;
+    std::uint32_t colour;
+  };
+  const Case cases[] = {
+      {"design box shown", [](fold::Scene3D&, fold::SceneDesign& d) { d.displayFlag = 1; }, false, 24,
+       kDesignBoxColour},
+      {"second display switch set",
+       [](fold::Scene3D&, fold::SceneDesign& d) {
+         d.displayFlag = 1;
+         d.displaySwitches[1] = 1;
+       },
+       false, 0, 0},
+      {"selected while designs move",
+       [](fold::Scene3D& s, fold::SceneDesign& d) {
+         d.displayFlag = 1;
+         d.edgeDisplayValue = 1;
+         s.selectionMode = 3;
+       },
+       false, 0, 0},
+      {"selected while nothing moves",
+       [](fold::Scene3D&, fold::SceneDesign& d) {
+         d.displayFlag = 1;
+         d.edgeDisplayValue = 1;
+       },
+       false, 24, kDesignBoxColour},
+      {"flagged group", [](fold::Scene3D& s, fold::SceneDesign&) { s.designGroups->mark = 1; }, true, 24,
+       kDesignBoxColour},
+      {"flagged group without groups", [](fold::Scene3D& s, fold::SceneDesign&) { s.designGroups->mark = 1; },
+       false, 0, 0},
+      {"group whose first design is selected while moving",
+       [](fold::Scene3D& s, fold::SceneDesign& d) {
+         s.designGroups->mark = 1;
+         s.selectionMode = 3;
+         d.edgeDisplayValue = 1;
+       },
+       true, 0, 0},
+      {"extra box",
+       [](fold::Scene3D& s, fold::SceneDesign&) {
+         s.extraBoxOn = 1;
+         s.extraBox = engine::Box3D{{0, 0, 0}, {1, 1, 1}};
+       },
+       false, 24, kExtraBoxColour},
+      {"selection", [](fold::Scene3D& s, fold::SceneDesign&) { s.selectionMode = 4; }, true, 24,
+       kSelectionBoxColour},
+      {"selection while designs move", [](fold::Scene3D& s, fold::SceneDesign&) { s.selectionMode = 1; },
+       true, 0, 0},
+      {"selection box switched off",
+       [](fold::Scene3D& s, fold::SceneDesign&) {
+         s.selectionBoxSwitches = {1, 1};
+       },
+       true, 0, 0},
+      {"one selection-box switch",
+       [](fold::Scene3D& s, fold::SceneDesign&) {
+         s.selectionBoxSwitches = {0, 1};
+       },
+       true, 24, kSelectionBoxColour},
+      {"guide segment",
+       [](fold::Scene3D& s, fold::SceneDesign&) {
+         (void)fold::appendSceneSegment(&s.segments, nullptr, nullptr, nullptr, {0, 0, 0}, {2, 0, 0});
+       },
+       true, 4, kDesignBoxColour},
+  };
+  const engine::Camera& camera = view.view3d.camera;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderState state{};
+    const bool selecting = std::string(c.name).find("selection") != std::string::npos;
+    if (selecting) fold::setDesignSelection(&ws, design);
+    scene->designGroups = fold::newDesignGroup();
+    scene->designGroups->firstDesign = scene->designGroups->lastDesign = 1;
+    c.set(*scene, *design);
+    EXPECT_EQ(drawSelectionBoxes(state, &ws, camera, c.groups), c.entries > 0);
+    EXPECT_EQ(state.drawLineCount, c.entries);
+    if (c.entries && state.drawLineCount) EXPECT_EQ(state.drawLines[0].colour, c.colour);
+    releaseRenderStateBuffers(state);
+    // Back to the fixture's state.
+    fold::freeDesignGroupList(&scene->designGroups);
+    fold::freeSceneSegments(&scene->segments);
+    scene->selectionMode = 0;
+    scene->extraBoxOn = 0;
+    scene->selectionBoxSwitches = {};
+    design->displayFlag = 0;
+    design->displaySwitches = {};
+    design->edgeDisplayValue = 0;
+    if (selecting) fold::setDesignSelection(&ws, nullptr);
+  }
+}
+
+// A group's box in the frame of its largest design: the measured box is
+// carried through that design's reference frame.
+TEST_F(SelectionBox, AGroupsBoxTakesTheFrameOfItsLargestDesign) {
+  RenderState state{};
+  scene->groupFrameOption = 1;
+  scene->designGroups = fold::newDesignGroup();
+  scene->designGroups->firstDesign = scene->designGroups->lastDesign = 1;
+  scene->designGroups->mark = 1;
+  ASSERT_TRUE(drawSelectionBoxes(state, &ws, view.view3d.camera, true));
+  engine::Box3D expected;
+  fold::getDesignExtents(&ws, design, design, false, nullptr, &expected);
+  // The box's edges reach the design's scene box, whatever frame they
+  // were taken in.
+  float minX = 1e9f, maxX = -1e9f;
+  for (int i = 0; i < state.drawLineCount; ++i)
+    for (const float* p : {state.drawLines[i].start, state.drawLines[i].end}) {
+      minX = std::min(minX, p[0]);
+      maxX = std::max(maxX, p[0]);
+    }
+  EXPECT_NEAR(minX, expected.min.x, 0.01);
+  EXPECT_NEAR(maxX, expected.max.x, 0.01);
+  releaseRenderStateBuffers(state);
+  fold::freeDesignGroupList(&scene->designGroups);
 }
 
 }  // namespace
