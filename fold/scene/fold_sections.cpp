@@ -382,10 +382,12 @@ void rebindCopiedDesignSection(EngineContext* workspace, SceneDesign* design) {
 
 void rebindAllFaceSections(EngineContext* workspace, SceneDesign* first) {
   bindDesignSections(workspace);
-  for (SceneDesign* design = first; design; design = design->nextDesign) rebindFaceSections(workspace, design);
+  for (SceneDesign* design = first; design; design = design->nextDesign)
+    rebindFaceSections(workspace, design);
 }
 
-void makeDesignSections(EngineContext* workspace, SceneDesign* design, int32_t n, int16_t lastNumber, bool makeNew) {
+void makeDesignSections(EngineContext* workspace, SceneDesign* design, int32_t n, int16_t lastNumber,
+                        bool makeNew) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene || !design) return;
   bindUnfoldedSection(workspace);
@@ -410,8 +412,8 @@ void makeDesignSections(EngineContext* workspace, SceneDesign* design, int32_t n
   int16_t k = 1;
   for (Face* face = design->faces; face; face = face->nextFace, ++k) {
     std::snprintf(name, sizeof name, "FACE%d", k);
-    face->faceSection =
-        engine::defineSection(engine::newNamedSectionNode(""), name, static_cast<int16_t>(kFaceStep * k), design->section);
+    face->faceSection = engine::defineSection(engine::newNamedSectionNode(""), name,
+                                              static_cast<int16_t>(kFaceStep * k), design->section);
     (void)makeFacePrintBackground(workspace, face);
     if (face->outlineSection) {
       clearSectionMarks(face->outlineSection);
