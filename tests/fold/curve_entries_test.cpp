@@ -142,6 +142,32 @@ TEST_F(BentFaceFixture, ShortChordsAcrossFromLongOnesMakeNoStrip) {
   }
 }
 
+TEST_F(BentFaceFixture, OverlappingStripsShareTheFaceOut) {
+  // Bends on three sides of a square: the strips of the pairs overlap, and
+  // after the overlaps are settled and the rest merged in, the entries
+  // tile the face: their areas add up to its 100 and none reaches outside.
+  SceneDesign* design = newBentDesign();
+  Face* face = addFace(design, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  addFold(design, face, {0, 10}, {0, 0}, 2);
+  addFold(design, face, {0, 0}, {10, 0}, 2);
+  addFold(design, face, {10, 0}, {10, 10}, 2);
+  rebuildBentFaces(ws(), design);
+  ASSERT_EQ(scene().curvedFoldFailure.code, 0);
+  const FaceCurveData* curve = face->curveData;
+  ASSERT_NE(curve, nullptr);
+  ASSERT_GE(curve->entryCount, 1);
+  double total = 0.0;
+  for (int i = 0; i < curve->entryCount; ++i) {
+    const CurveEntry& e = curve->entries[size_t(i)];
+    total += areaOf(e);
+    EXPECT_GE(e.box.xmin, -0.005f);
+    EXPECT_LE(e.box.xmax, 10.005f);
+    EXPECT_GE(e.box.ymin, -0.005f);
+    EXPECT_LE(e.box.ymax, 10.005f);
+  }
+  EXPECT_NEAR(total, 100.0, 1e-2);
+}
+
 TEST(CurveEntries, CompactingDropsEmptyEntries) {
   FaceCurveData curve;
   Fold a, c;
