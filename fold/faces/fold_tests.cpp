@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -245,6 +246,18 @@ bool runsBackAlong(const FoldCornerEntry& along, const FoldCornerEntry& back, fl
 }
 
 }  // namespace
+
+void relinkFaceSides(Fold* fold) {
+  std::swap(fold->start, fold->end);
+  fold->direction = {-fold->direction.x, -fold->direction.y};
+  fold->valueF = -fold->valueF;
+}
+
+bool relinkIfSidesSplit(Fold* fold) {
+  if (!foldSidesSplit(fold)) return false;
+  relinkFaceSides(fold);
+  return true;
+}
 
 bool fourFoldCorner(FoldCornerEntry* corner, int32_t level, int32_t count, float limit) {
   if (level <= 1 || count != 4 || !corner) return false;

@@ -67,6 +67,13 @@ bool crossedByOtherLine(const engine::Item* outline, float tolerance, const engi
 // is false.
 bool foldSidesSplit(Fold* fold);
 
+// The fold's line turned round: start and end exchanged, its direction
+// and its saved F value negated.
+void relinkFaceSides(Fold* fold);
+// relinkFaceSides when the fold's faces lie the other way round
+// (foldSidesSplit); returns whether they did.
+bool relinkIfSidesSplit(Fold* fold);
+
 // One fold of a corner of four folds round a face, with the segment of the
 // face's outline it lies along (or, for the crossing test, the placement of
 // its line).

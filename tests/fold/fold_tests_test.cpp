@@ -190,6 +190,15 @@ TEST_F(FoldSideSplits, FacesTheOtherWayRound) {
   fold->start = {1, 1};
   fold->end = {1, 0};
   EXPECT_TRUE(foldSidesSplit(fold));
+  // Relinked, the line runs upwards again with its F value negated; a second
+  // relink finds nothing to do.
+  fold->valueF = 0.25f;
+  EXPECT_TRUE(relinkIfSidesSplit(fold));
+  EXPECT_FLOAT_EQ(fold->start.y, 0.0f);
+  EXPECT_FLOAT_EQ(fold->end.y, 1.0f);
+  EXPECT_FLOAT_EQ(fold->valueF, -0.25f);
+  EXPECT_FALSE(relinkIfSidesSplit(fold));
+  EXPECT_FLOAT_EQ(fold->valueF, -0.25f);
   engine::freeItemList(&fold->lineItems);
 }
 
