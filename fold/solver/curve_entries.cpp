@@ -16,6 +16,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chain_joining.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/boxes.h"
@@ -27,6 +28,7 @@
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
@@ -47,6 +49,7 @@ using engine::Point2D;
 constexpr int16_t kBend = 2;
 constexpr int16_t kFoldLineType = 14;
 constexpr int32_t kTooManyEntries = 3;
+constexpr int32_t kOverlapSplitFull = 4;
 constexpr int32_t kMaxPairingRounds = 64;
 
 float distance(Point2D a, Point2D b) {
@@ -324,6 +327,18 @@ void orderEntries(FaceBuild* b) {
   }
 }
 
+// Whether a fold of a three-fold vertex group (kind 5) of the design has
+// its middle in the region (or on its outline).
+bool crossesVertexGroup(const SceneDesign* design, const Item* region) {
+  if (!region) return false;
+  for (const FoldGroup* group = design->foldGroups; group; group = group->next) {
+    if (group->kind != 5) continue;
+    for (const Fold* fold : group->folds)
+      if (fold && engine::classifyPointInList(fold->middle, region, 0.005f) <= 1) return true;
+  }
+  return false;
+}
+
 bool sameOutline(const Item* a, const Item* c) {
   for (const Item* item = a; item; item = item->next)
     if (engine::nearestPointOnList(c, engine::pathStart(*item), nullptr, nullptr, nullptr) > 0.1f)
@@ -347,10 +362,36 @@ void resolveOverlaps(FaceBuild* b) {
         Item* common = largest(combine(keep.outline, give.outline, 0));
         const double shared = area(common);
         const float rim = engine::itemListLength(common);
+        const bool split = crossesVertexGroup(b->design, common);
         engine::freeItemList(&common);
         if (shared < 1.2 * rim || sameOutline(keep.outline, give.outline)) continue;
         const double before = area(give.outline);
-        Item* rest = largest(combine(give.outline, keep.outline, 1));
+        Loop* loops = combine(give.outline, keep.outline, 1);
+        if (split && engine::countLoops(loops) > 1) {
+          // Across a vertex group each loop left is an entry of its own.
+          const CurveEntry model = give;
+          setOutline(&give, engine::copyItemList(loops->items));
+          for (const Loop* l = loops->next; l; l = l->next) {
+            if (b->count >= kMaxCurveEntries) {
+              reportFailure(b->workspace, b->design, b->face, kOverlapSplitFull);
+              break;
+            }
+            CurveEntry& piece = b->curve->entries[size_t(b->count++)];
+            piece = CurveEntry{};
+            piece.foldA = model.foldA;
+            piece.endA = model.endA;
+            piece.reversedA = model.reversedA;
+            piece.foldB = model.foldB;
+            piece.endB = model.endB;
+            piece.reversedB = model.reversedB;
+            setOutline(&piece, engine::copyItemList(l->items));
+          }
+          engine::releaseLoopTreesAndItems(&loops);
+          changed = true;
+          if (failed(b->workspace)) return;
+          continue;
+        }
+        Item* rest = largest(loops);
         if (area(rest) < 0.99 * before) {
           setOutline(&give, rest);
           changed = true;

@@ -13,6 +13,7 @@
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_check.h"
@@ -166,6 +167,54 @@ TEST_F(BentFaceFixture, OverlappingStripsShareTheFaceOut) {
     EXPECT_LE(e.box.ymax, 10.005f);
   }
   EXPECT_NEAR(total, 100.0, 1e-2);
+}
+
+TEST_F(BentFaceFixture, AnOverlapAcrossAVertexGroupSplitsTheEntry) {
+  // A band between the side bends (y 2.5 to 7.5) crosses the larger band
+  // between the top and bottom bends (x 2 to 8); giving up the common area
+  // leaves it two pieces, 10 each. Across a fold of a three-fold vertex
+  // group both stay entries; otherwise only one does and the other is
+  // merged into the larger band. Either way the entries tile the face.
+  for (const bool vertexGroup : {false, true}) {
+    SceneDesign* design = newBentDesign();
+    Face* face = addFace(design, {{0, 0},
+                                  {2, 0},
+                                  {8, 0},
+                                  {10, 0},
+                                  {10, 2.5f},
+                                  {10, 7.5f},
+                                  {10, 10},
+                                  {8, 10},
+                                  {2, 10},
+                                  {0, 10},
+                                  {0, 7.5f},
+                                  {0, 2.5f}});
+    addFold(design, face, {2, 0}, {8, 0}, 2);
+    addFold(design, face, {10, 2.5f}, {10, 7.5f}, 2);
+    addFold(design, face, {8, 10}, {2, 10}, 2);
+    addFold(design, face, {0, 7.5f}, {0, 2.5f}, 2);
+    Fold elsewhere;
+    elsewhere.middle = {5, 5};
+    if (vertexGroup) {
+      design->foldGroups = newFoldGroup();
+      design->foldGroups->kind = 5;
+      design->foldGroups->folds[0] = &elsewhere;
+    }
+    rebuildBentFaces(ws(), design);
+    ASSERT_EQ(scene().curvedFoldFailure.code, 0);
+    const FaceCurveData* curve = face->curveData;
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->entryCount, vertexGroup ? 3 : 2);
+    double total = 0.0;
+    int tens = 0;
+    for (int i = 0; i < curve->entryCount; ++i) {
+      total += areaOf(curve->entries[size_t(i)]);
+      if (std::fabs(areaOf(curve->entries[size_t(i)]) - 10.0) < 1e-3) ++tens;
+    }
+    EXPECT_NEAR(total, 100.0, 1e-2) << vertexGroup;
+    EXPECT_EQ(tens, vertexGroup ? 2 : 1) << vertexGroup;
+    if (vertexGroup) design->foldGroups->folds[0] = nullptr;
+  }
 }
 
 TEST(CurveEntries, CompactingDropsEmptyEntries) {
