@@ -8,6 +8,7 @@
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_merging.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -389,9 +390,84 @@ void appendList(Item* list, Item** head) {
 
 }  // namespace
 
-Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* partSection, SceneDesign* design,
-                      const Fold* fold, Point2D p, Point2D q, Point2D c, float gapTolerance, int32_t* failures,
-                      Item** substitutes) {
+namespace {
+
+constexpr float kLoopNear = 0.005f;
+
+float offLine(Point2D p, Point2D a, Point2D b) {
+  const float l = engine::pointDistance(a, b);
+  if (!(l > 0.0f)) return engine::pointDistance(p, a);
+  return std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / l;
+}
+
+bool samePoints(const Item& a, const Item& b) {
+  const Point2D a0 = engine::pathStart(a), a1 = engine::pathEnd(a);
+  const Point2D b0 = engine::pathStart(b), b1 = engine::pathEnd(b);
+  return (engine::pointDistance(a0, b0) < kLoopNear && engine::pointDistance(a1, b1) < kLoopNear) ||
+         (engine::pointDistance(a0, b1) < kLoopNear && engine::pointDistance(a1, b0) < kLoopNear);
+}
+
+// Whether the last line lies along the first (see tidyFaceLoop).
+bool liesAlong(const Item& last, const Item& first) {
+  const engine::LineItem* l = engine::asLine(&last);
+  const engine::LineItem* f = engine::asLine(&first);
+  if (!l || !f || l->geometry.radius > 0.0f || f->geometry.radius > 0.0f) return false;
+  const Point2D ls = engine::pathStart(last), le = engine::pathEnd(last);
+  const Point2D fs = engine::pathStart(first), fe = engine::pathEnd(first);
+  const Point2D lm{0.5f * (ls.x + le.x), 0.5f * (ls.y + le.y)};
+  return offLine(ls, fs, fe) <= kLoopNear && offLine(lm, fs, fe) <= kLoopNear &&
+         offLine(fe, ls, le) <= kLoopNear;
+}
+
+}  // namespace
+
+void tidyFaceLoop(Item** loop) {
+  if (!loop || !*loop) return;
+  for (int round = 0; round < 10 && engine::countItems(*loop) >= 3; ++round) {
+    Item* first = *loop;
+    Item* beforeLast = first;
+    while (beforeLast->next->next) beforeLast = beforeLast->next;
+    Item* last = beforeLast->next;
+    if (last->subtype != first->subtype) break;
+    if (last->typeCode == first->typeCode && liesAlong(*last, *first) && !samePoints(*last, *first)) {
+      engine::moveItemEnd(engine::kMoveStart, engine::pathStart(*last), *first);
+      beforeLast->next = nullptr;
+      engine::freeItem(&last);
+      continue;
+    }
+    Point2D into, out;
+    engine::itemTangentAt(*last, 1.0f, into);
+    engine::itemTangentAt(*first, 0.0f, out);
+    if (last->typeCode == first->typeCode && engine::isFoldableLineType(first->typeCode) &&
+        into.x * out.x + into.y * out.y > 0.95f) {
+      *loop = first->next;
+      first->next = nullptr;
+      last->next = first;
+      continue;
+    }
+    break;
+  }
+  for (bool removed = true; removed;) {
+    removed = false;
+    for (Item** slot = loop; *slot && (*slot)->next; slot = &(*slot)->next) {
+      Item* a = *slot;
+      Item* b = a->next;
+      if (!samePoints(*a, *b)) continue;
+      *slot = b->next;
+      a->next = nullptr;
+      b->next = nullptr;
+      engine::freeItem(&a);
+      engine::freeItem(&b);
+      removed = true;
+      break;
+    }
+  }
+  engine::mergeContinuingItems(*loop, kLoopNear, 0);
+}
+
+Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* partSection,
+                      SceneDesign* design, const Fold* fold, Point2D p, Point2D q, Point2D c,
+                      float gapTolerance, int32_t* failures, Item** substitutes) {
   if (!design) return nullptr;
   const Point2D start = traceStart(fold, c);
   Item* loop = loopAt(workspace, partSection, start, 0.127f);
@@ -414,6 +490,7 @@ Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* pa
     if (failures) ++*failures;
     return nullptr;
   }
+  tidyFaceLoop(&loop);
   for (Item* i = loop; i; i = i->next) i->subtype = 0;
   engine::BoundingBox box;
   engine::itemListBox(loop, &box);

@@ -45,6 +45,18 @@ int32_t removeOutlineDetours(SceneDesign* design);
 // The loops are returned in outline order; the caller owns them.
 [[nodiscard]] engine::Loop* extractDetourLoops(engine::Item** outline);
 
+// Tidies a loop traced round a point: up to ten times, while it has three
+// items or more and its last and first items share their layer, a last
+// line lying along the first (its start and middle on the first's line,
+// the first's end on its line, within 0.005) of the same line type that is
+// not the first over again joins it (the first then starts at the last's
+// start); else a last item of the first's foldable line type running on
+// parallel into it (tangent dot above 0.95) lets the first move to the end;
+// else the tidying stops. Two neighbouring items running over the same
+// points are then both removed, as often as they come, and continuing
+// items merged (0.005).
+void tidyFaceLoop(engine::Item** loop);
+
 // The face of the design that holds the point c, from the closed loop of
 // the part section's items traced round it: from c (or, beside a bend fold
 // (kind 2), from 0.6 along its only element or the middle of its first)
@@ -54,12 +66,12 @@ int32_t removeOutlineDetours(SceneDesign* design);
 // design is the same face as the loop, it keeps its outline unless the loop
 // is longer by more than 0.5 (the loop then becomes its outline); otherwise
 // a new face gets the loop (outline state 1, identity frame) and joins the
-// design. Without a loop a stand-in goes to *substitutes (a copy of the
-// fold's elements, none for a curved fold or one of line type 206, else the
-// line from p to q), *failures grows and the answer is null.
-Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* partSection, SceneDesign* design,
-                      const Fold* fold, engine::Point2D p, engine::Point2D q, engine::Point2D c, float gapTolerance,
-                      int32_t* failures, engine::Item** substitutes);
+// design (its loop tidied by tidyFaceLoop first). Without a loop a stand-in goes to *substitutes (a copy of
+// the fold's elements, none for a curved fold or one of line type 206, else the line from p to q), *failures
+// grows and the answer is null.
+Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* partSection,
+                      SceneDesign* design, const Fold* fold, engine::Point2D p, engine::Point2D q,
+                      engine::Point2D c, float gapTolerance, int32_t* failures, engine::Item** substitutes);
 
 // Drops the faces of a design (of two faces or more) that no fold holds.
 // When no fold is straight, only the face of the largest box stays (the

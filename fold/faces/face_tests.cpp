@@ -1,7 +1,9 @@
 #include "fold/faces/face_tests.h"
 
 #include <cmath>
+#include <string>
 
+#include "engine/base/chained_string.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -9,10 +11,18 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loop_queries.h"
+#include "engine/kernel/loops.h"
+#include "engine/kernel/region_split.h"
+#include "engine/plot/text_measure.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/scene/fold_variable_readers.h"
+#include "platform/strings.h"
 
 namespace fold {
 
@@ -25,7 +35,6 @@ using engine::Point2D;
 constexpr int16_t kCurvedFoldKind = 2;
 constexpr int16_t kEdgeFoldKind = 5;
 constexpr int16_t kCutLineType = 1;
-
 
 Point2D tangentAt(const Item& item, float t) {
   engine::CurveForm form;
@@ -68,7 +77,8 @@ Point2D weightedCentre(const Item* list) {
 
 bool liesOn(const Item* list, const Item* other) {
   for (const Item* item = list; item; item = item->next)
-    if (engine::isPathItem(item) && engine::distanceToList(engine::curveItemStart(*item), other) > 0.025f) return false;
+    if (engine::isPathItem(item) && engine::distanceToList(engine::curveItemStart(*item), other) > 0.025f)
+      return false;
   return true;
 }
 
@@ -80,7 +90,8 @@ int32_t trimFoldEnds(Fold* fold) {
   const float chord = engine::pointDistance(fold->start, fold->end);
   if (0.65f * length > chord) return kTrimTooCurved;
   Point2D direction{0.0f, 0.0f};
-  if (chord > 0.0f) direction = {(fold->end.x - fold->start.x) / chord, (fold->end.y - fold->start.y) / chord};
+  if (chord > 0.0f)
+    direction = {(fold->end.x - fold->start.x) / chord, (fold->end.y - fold->start.y) / chord};
   Item* firstAlong = nullptr;
   Item* lastAlong = nullptr;
   for (Item* item = fold->lineItems; item; item = item->next) {
@@ -121,7 +132,8 @@ bool segmentBlockedByItems(Point2D first, Point2D second, int end, Point2D point
     int16_t count = 0;
     engine::CurveHit hits[engine::kMaxCurveHits];
     engine::intersectCurves(*probe, *item, 0.005f, count, hits);
-    for (int16_t h = 0; h < count; ++h) nearest = std::fmin(nearest, engine::pointDistance(from, hits[h].point));
+    for (int16_t h = 0; h < count; ++h)
+      nearest = std::fmin(nearest, engine::pointDistance(from, hits[h].point));
   }
   Item* owned = probe;
   engine::freeItem(&owned);
@@ -192,6 +204,66 @@ bool isSameFaceOutline(const Face* face, const Item* list, const engine::Boundin
   if (outlineArea == 0.0) return false;
   const double ratio = engine::itemListSignedArea(list) / outlineArea;
   return ratio > 0.25 && ratio < 4.0;
+}
+
+bool segmentInsideRegion(const FaceRegionSet& set, const FaceRegion& region, Point2D a, Point2D b) {
+  if (set.count == 1) return true;
+  const Point2D middle{0.5f * (a.x + b.x), 0.5f * (a.y + b.y)};
+  const int16_t at =
+      region.tree ? engine::classifyPointInSectionTol(middle, region.tree, 0.005f) : int16_t(3);
+  if (at == 0 || at == 1) return true;
+  for (int32_t i = 0; i < set.count; ++i) {
+    const FaceRegion& other = set.regions[i];
+    if (&other == &region || other.tree == region.tree || !other.tree) continue;
+    if (engine::classifyPointInSectionTol(middle, other.tree, 0.005f) == 1) return false;
+  }
+  if (!region.items) return false;
+  Item* piece = engine::makeLine(a, b);
+  engine::splitListByRegionSection(region.items, true, false, 0, false, 0.005f, &piece);
+  const float inside = engine::itemListLength(piece);
+  engine::freeItemList(&piece);
+  return inside > 0.5f;
+}
+
+bool baseFaceNeedsSwap(engine::EngineContext* workspace, const SceneDesign* design, const std::string& prefix,
+                       bool* offOutline) {
+  bool off = false;
+  if (offOutline) *offOutline = false;
+  if (!workspace || !design) return false;
+  float number = 0.0f;
+  if (engine::getNumberVariable(&workspace->variables.store, prefix + "BASEFN", number) != 1) return false;
+  std::string key;
+  if (engine::getStringVariableStd(&workspace->variables.store, prefix + "LI1$", key) == 1 && !key.empty()) {
+    const Item* first = getNamedSectionElements(workspace, key);
+    if (first && design->faces && design->faces->outline) {
+      Point2D middle;
+      engine::itemMidpoint(*first, middle);
+      float side = 0.0f;
+      if (engine::getNumberVariable(&workspace->variables.store, "SIDE", side) == 1 && side < 0.0f)
+        middle.x = -middle.x;
+      off = engine::nearestPointOnList(design->faces->outline, middle, nullptr, nullptr, nullptr) > 0.1f;
+    }
+  }
+  if (offOutline) *offOutline = off;
+  return (number == 2.0f) != off && design->faces && design->faces->nextFace;
+}
+
+void makeTextItemFromStyle(const char16_t* text, const FaceTextStyle& style, engine::TextItem** out) {
+  auto* item = engine::newItemOf<engine::TextItem>();
+  item->number = 100;
+  const std::string utf8 = text ? platform::wideToUtf8(text) : std::string();
+  engine::packStdString(utf8, &item->text);
+  item->typeCode = style.typeCode;
+  item->justification = style.sourceMarked ? 8 : 6;
+  item->placement.size = style.size;
+  item->widthScale = style.widthScale;
+  item->placement.angle = style.angle;
+  item->placement.slant = style.slant;
+  item->expand = style.expand;
+  item->placement.position = style.position;
+  engine::measureText(style.font, 0.0f, utf8, style.size, item->placement.width, item->placement.height);
+  engine::applyTextExpand(item->placement, style.expand);
+  *out = item;
 }
 
 }  // namespace fold

@@ -6,6 +6,7 @@
 // whether an outline is the same face as a face's outline. Design units;
 // points coincide within 0.005.
 #include <cstdint>
+#include <string>
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
@@ -15,12 +16,16 @@ namespace fold {
 
 struct Face;
 struct Fold;
+struct SceneDesign;
 
 }  // namespace fold
 
 namespace engine {
+struct EngineContext;
+struct FontMetrics;
 struct ItemTreeNode;
-}
+struct TextItem;
+}  // namespace engine
 
 namespace fold {
 
@@ -68,5 +73,50 @@ bool sectionItemRunsReversed(const engine::ItemTreeNode* section, const engine::
 // the list's signed area is between 0.25 and 4 times the outline's
 // (exclusive).
 bool isSameFaceOutline(const Face* face, const engine::Item* list, const engine::BoundingBox& box);
+
+// A region of a set: its closed outline and the item tree built over it.
+struct FaceRegion {
+  const engine::Item* items = nullptr;
+  const engine::ItemTreeNode* tree = nullptr;
+};
+struct FaceRegionSet {
+  int32_t count = 0;
+  const FaceRegion* regions = nullptr;
+};
+
+// Whether the segment from a to b belongs to the region of the set: always
+// when the set has one region; when its middle lies inside the region or on
+// its outline (within 0.005); never when the middle lies inside another
+// region of the set; otherwise when more than 0.5 of it lies inside.
+bool segmentInsideRegion(const FaceRegionSet& set, const FaceRegion& region, engine::Point2D a,
+                         engine::Point2D b);
+
+// Whether the saved base face of a one-fold design is its second face: the
+// base face number (prefix + "BASEFN") is 2 while the first long item (the
+// section named by prefix + "LI1$", its middle mirrored in x when "SIDE" is
+// negative) lies on the first face's outline (within 0.1), or the number is
+// not 2 while the item lies off it; and the design has a second face.
+// *offOutline tells whether the item lay off the first face's outline. False
+// without the base face number.
+bool baseFaceNeedsSwap(engine::EngineContext* workspace, const SceneDesign* design, const std::string& prefix,
+                       bool* offOutline);
+
+// The text style a face's printed text is made in.
+struct FaceTextStyle {
+  int16_t typeCode = 0;       // the font number
+  bool sourceMarked = false;  // justification 8 instead of 6 (bottom left)
+  float size = 0.0f;
+  float widthScale = 0.0f;
+  float angle = 0.0f;  // radians
+  float slant = 0.0f;
+  float expand = 1.0f;
+  engine::Point2D position;
+  const engine::FontMetrics* font = nullptr;  // none: one character width per character
+};
+
+// A new text item (number 1.00) of the wide text in the style, its block
+// measured in the style's font and widened by its expansion; *out receives
+// it (whatever it held is the caller's).
+void makeTextItemFromStyle(const char16_t* text, const FaceTextStyle& style, engine::TextItem** out);
 
 }  // namespace fold

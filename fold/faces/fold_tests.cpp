@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/item_merging.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_measures.h"
+#include "engine/kernel/list_offsets.h"
 #include "engine/kernel/loop_queries.h"
+#include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
@@ -241,6 +246,18 @@ bool runsBackAlong(const FoldCornerEntry& along, const FoldCornerEntry& back, fl
 }
 
 }  // namespace
+
+void relinkFaceSides(Fold* fold) {
+  std::swap(fold->start, fold->end);
+  fold->direction = {-fold->direction.x, -fold->direction.y};
+  fold->valueF = -fold->valueF;
+}
+
+bool relinkIfSidesSplit(Fold* fold) {
+  if (!foldSidesSplit(fold)) return false;
+  relinkFaceSides(fold);
+  return true;
+}
 
 bool fourFoldCorner(FoldCornerEntry* corner, int32_t level, int32_t count, float limit) {
   if (level <= 1 || count != 4 || !corner) return false;
@@ -506,6 +523,121 @@ int32_t matchEdgeFolds(const SceneDesign* design, Fold* const* folds, int32_t n,
     }
   }
   return bound();
+}
+
+namespace {
+
+// The point halfway along the polyline of the points.
+Point2D middleOfPoints(const std::vector<Point2D>& points) {
+  if (points.empty()) return {};
+  float total = 0.0f;
+  for (size_t i = 1; i < points.size(); ++i) total += engine::pointDistance(points[i - 1], points[i]);
+  float left = 0.5f * total;
+  for (size_t i = 1; i < points.size(); ++i) {
+    const float l = engine::pointDistance(points[i - 1], points[i]);
+    if (left <= l && l > 0.0f) {
+      const float t = left / l;
+      return {points[i - 1].x + t * (points[i].x - points[i - 1].x),
+              points[i - 1].y + t * (points[i].y - points[i - 1].y)};
+    }
+    left -= l;
+  }
+  return points.back();
+}
+
+float straightness(const Item* list) {
+  Point2D first, last;
+  engine::itemListEndPoints(list, &first, &last);
+  return engine::pointDistance(first, last);
+}
+
+}  // namespace
+
+void freeEdgeSides(EdgeFold* edge) {
+  engine::freeItemList(&edge->sideA);
+  engine::freeItemList(&edge->sideB);
+}
+
+bool balanceEdgePieces(EdgeFold* pair) {
+  EdgeFold& e0 = pair[0];
+  EdgeFold& e1 = pair[1];
+  if (!e0.outline || !e1.outline || e0.points.empty() || e1.points.empty()) return false;
+  Point2D foot0, foot1;
+  const Point2D m0 = middleOfPoints(e0.points), m1 = middleOfPoints(e1.points);
+  const float d0 = engine::nearestPointOnList(e0.outline, m0, &foot0, nullptr, nullptr);
+  const float d1 = engine::nearestPointOnList(e1.outline, m1, &foot1, nullptr, nullptr);
+  Point2D outlineMiddle;
+  engine::pointAtDistanceOnList(e0.outline, 0.5f * engine::itemListLength(e0.outline), &outlineMiddle);
+  const float t = engine::nearestPointOnList(e1.outline, outlineMiddle, nullptr, nullptr, nullptr);
+  const float sum = d0 + d1;
+  if (t < sum && sum > 0.0f) {
+    const float lengths = engine::itemListLength(e0.outline) + engine::itemListLength(e1.outline);
+    const bool straight =
+        lengths > 0.0f && (straightness(e0.outline) + straightness(e1.outline)) / lengths >= 0.998f;
+    const float scale = t / sum * (straight ? 1.0f : 0.75f);
+    const auto shift = [scale](EdgeFold& e, Point2D middle, Point2D foot, float d) {
+      if (!(d > 0.0f)) return;
+      const Point2D step{(foot.x - middle.x) * scale, (foot.y - middle.y) * scale};
+      for (Point2D& p : e.points) p = {p.x + step.x, p.y + step.y};
+    };
+    shift(e0, m0, foot0, d0);
+    shift(e1, m1, foot1, d1);
+  }
+  return sum >= t - 0.005f;
+}
+
+bool trimEdgeFold(EdgeFold* edge, float limit) {
+  if (!edge || !edge->outline) return false;
+  float a = 0.0f;
+  const Point2D* farthest = nullptr;
+  for (const Point2D& p : edge->points) {
+    const float d = engine::nearestPointOnList(edge->outline, p, nullptr, nullptr, nullptr);
+    if (d > a || !farthest) {
+      a = std::max(a, d);
+      farthest = &p;
+    }
+  }
+  if (!farthest || !(a < limit)) return false;
+  freeEdgeSides(edge);
+  // The side the points lie on: to the left of the outline's travel means
+  // a negative offset.
+  Point2D foot;
+  const Item* nearest = nullptr;
+  engine::nearestPointOnList(edge->outline, *farthest, &foot, nullptr, &nearest);
+  Point2D tangent{1.0f, 0.0f};
+  if (nearest) engine::itemTangentAtPoint(*nearest, foot, tangent);
+  const bool left = engine::crossProduct(tangent, {farthest->x - foot.x, farthest->y - foot.y}) > 0.0f;
+  Item* side = engine::copyItemList(edge->outline);
+  engine::mergeContinuingItems(side, 0.005f, 0);
+  if (side && side->next && engine::itemLength(side) < 0.02f) {
+    Item* first = side;
+    side = side->next;
+    first->next = nullptr;
+    engine::freeItem(&first);
+  }
+  Item* last = side;
+  while (last && last->next && last->next->next) last = last->next;
+  if (last && last->next && engine::itemLength(last->next) < 0.02f) engine::freeItem(&last->next);
+  if (side && engine::offsetOpenList(left ? -0.7f * a : 0.7f * a, engine::kOffsetRoundCorners, 0, &side) !=
+                  engine::kOffsetDone)
+    engine::freeItemList(&side);
+  edge->sideA = side;
+  edge->sideB = engine::copyItemList(side);
+  if (edge->sideB) {
+    Item* first = edge->sideB;
+    Item* end = first;
+    while (end->next) end = end->next;
+    const Point2D s = engine::pathStart(*first), e = engine::pathEnd(*end);
+    if (engine::pointDistance(s, e) >= 0.005f) {
+      const float reach = 1.8f * 0.7f * a;
+      Point2D t0, t1;
+      engine::itemTangentAtPoint(*first, s, t0);
+      engine::itemTangentAtPoint(*end, e, t1);
+      engine::moveItemEnd(engine::kMoveStart, {s.x - t0.x * reach, s.y - t0.y * reach}, *first);
+      engine::moveItemEnd(engine::kMoveEnd, {e.x + t1.x * reach, e.y + t1.y * reach}, *end);
+    }
+  }
+  return true;
 }
 
 }  // namespace fold

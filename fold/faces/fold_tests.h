@@ -6,6 +6,7 @@
 // Design coordinates; points coincide within 0.005.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
@@ -65,6 +66,13 @@ bool crossedByOtherLine(const engine::Item* outline, float tolerance, const engi
 // inside the near and outside the far face (false). Neither step deciding
 // is false.
 bool foldSidesSplit(Fold* fold);
+
+// The fold's line turned round: start and end exchanged, its direction
+// and its saved F value negated.
+void relinkFaceSides(Fold* fold);
+// relinkFaceSides when the fold's faces lie the other way round
+// (foldSidesSplit); returns whether they did.
+bool relinkIfSidesSplit(Fold* fold);
 
 // One fold of a corner of four folds round a face, with the segment of the
 // face's outline it lies along (or, for the crossing test, the placement of
@@ -126,5 +134,33 @@ bool foldsParallelAround(Fold* const* folds);
 // outline. Returns how many folds the entry is bound to.
 int32_t matchEdgeFolds(const SceneDesign* design, Fold* const* folds, int32_t n, bool acceptAll, bool recheck,
                        CurveEntry* edge);
+
+// An edge of a thick face outline on its way to being drawn: the points
+// along it, the outline stretch it follows (not owned) and its two side
+// lists (owned; freeEdgeSides frees them).
+struct EdgeFold {
+  std::vector<engine::Point2D> points;
+  const engine::Item* outline = nullptr;
+  engine::Item* sideA = nullptr;
+  engine::Item* sideB = nullptr;
+};
+void freeEdgeSides(EdgeFold* edge);
+
+// Two edges whose outlines lie closer together (t, from the middle of the
+// first outline to the second) than the edges lie from their own outlines
+// together (d0 + d1, from the middle of each edge's points): each edge's
+// points move towards its outline by its distance times t / (d0 + d1), and
+// by 0.75 of that when the outlines are not straight (their end-to-end
+// distances over their lengths below 0.998). Returns whether d0 + d1 is at
+// least t - 0.005.
+bool balanceEdgePieces(EdgeFold* pair);
+
+// With a the largest distance of the edge's points from its outline: when
+// a is below the limit, the side lists are made again from the outline:
+// a copy with its continuing items merged (0.005), a first and a last item
+// shorter than 0.02 dropped, offset by 0.7 a towards the points, is side A;
+// side B is a copy of it whose ends, unless they meet, reach 1.26 a further
+// out at both ends. Returns whether the sides were made again.
+bool trimEdgeFold(EdgeFold* edge, float limit);
 
 }  // namespace fold

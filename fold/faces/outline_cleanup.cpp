@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
-#include "engine/geometry/curve_intersection.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/loops.h"
+#include "engine/kernel/region_split.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 
 namespace fold {
@@ -28,10 +33,16 @@ Item* lastOf(Item* list) {
   return list;
 }
 
-Point2D chainStart(const Chain* chain) { return engine::curveItemStart(*chain->items); }
-Point2D chainEnd(const Chain* chain) { return engine::curveItemEnd(*lastOf(chain->items)); }
+Point2D chainStart(const Chain* chain) {
+  return engine::curveItemStart(*chain->items);
+}
+Point2D chainEnd(const Chain* chain) {
+  return engine::curveItemEnd(*lastOf(chain->items));
+}
 
-bool isCut(const Item* item) { return item && (item->typeCode == 1 || item->typeCode == 261); }
+bool isCut(const Item* item) {
+  return item && (item->typeCode == 1 || item->typeCode == 261);
+}
 
 // Distance of p from the unbounded line of a line item, and how far along
 // it p projects from its start.
@@ -131,7 +142,9 @@ bool crosses(const Item& a, const Item& b) {
   return engine::intersectCurves(a, b, 0.005f, count, hits) > 0;
 }
 
-void reverseLine(engine::LineItem* line) { setStraight(line, line->geometry.end, line->geometry.start); }
+void reverseLine(engine::LineItem* line) {
+  setStraight(line, line->geometry.end, line->geometry.start);
+}
 
 // What the section's lines near a gap do to it.
 struct GapFinding {
@@ -168,7 +181,8 @@ GapFinding examineGap(const engine::ItemTreeNode* section, const engine::LineIte
 // short gap: crosses P within 1.5 of the gap's start).
 bool listBlocksGap(Item* list, const Item* p, const Item* r, const engine::LineItem& gap) {
   for (Item* item = list; item; item = item->next) {
-    if (item == p || item == r || !engine::asLine(item) || engine::asLine(item)->geometry.radius > 0.0f) continue;
+    if (item == p || item == r || !engine::asLine(item) || engine::asLine(item)->geometry.radius > 0.0f)
+      continue;
     if (gap.geometry.length > 1.5f) {
       if (crosses(gap, *item)) return true;
       continue;
@@ -199,7 +213,8 @@ bool closeGap(const engine::ItemTreeNode* section, Item** list, engine::LineItem
   distanceFromLine(engine::midPoint(r->geometry.start, r->geometry.end), a, b, &along);
   if (along < 0.0f) reverseLine(p);
   if (engine::dotProduct({p->geometry.end.x - p->geometry.start.x, p->geometry.end.y - p->geometry.start.y},
-                         {r->geometry.end.x - r->geometry.start.x, r->geometry.end.y - r->geometry.start.y}) < 0.0f)
+                         {r->geometry.end.x - r->geometry.start.x, r->geometry.end.y - r->geometry.start.y}) <
+      0.0f)
     reverseLine(r);
   float endAlong = 0.0f, startAlong = 0.0f;
   distanceFromLine(p->geometry.end, p->geometry.start, p->geometry.end, &endAlong);
@@ -209,8 +224,9 @@ bool closeGap(const engine::ItemTreeNode* section, Item** list, engine::LineItem
   const float length = p->geometry.length;
   const Point2D u{(p->geometry.end.x - p->geometry.start.x) / length,
                   (p->geometry.end.y - p->geometry.start.y) / length};
-  engine::LineItem* gap = engine::makeLine({p->geometry.end.x - 0.005f * u.x, p->geometry.end.y - 0.005f * u.y},
-                                           {r->geometry.start.x + 0.005f * u.x, r->geometry.start.y + 0.005f * u.y});
+  engine::LineItem* gap =
+      engine::makeLine({p->geometry.end.x - 0.005f * u.x, p->geometry.end.y - 0.005f * u.y},
+                       {r->geometry.start.x + 0.005f * u.x, r->geometry.start.y + 0.005f * u.y});
   const GapFinding finding = examineGap(section, *gap);
   const bool blocked = finding.blocked || listBlocksGap(*list, p, r, *gap);
   const Point2D middle = engine::midPoint(p->geometry.end, r->geometry.start);
@@ -241,7 +257,8 @@ void markCollinearGaps(const engine::ItemTreeNode* section, Item** list, float g
     if (!isStraightLine(item)) continue;
     for (Item* later = item->next; later;) {
       Item* next = later->next;
-      if (isStraightLine(later) && closeGap(section, list, engine::asLine(item), engine::asLine(later), gapLimit, marks))
+      if (isStraightLine(later) &&
+          closeGap(section, list, engine::asLine(item), engine::asLine(later), gapLimit, marks))
         break;
       later = next;
     }
@@ -333,7 +350,8 @@ void absorbCutZigzags(float tolerance, Item** list) {
   // Turn the list to start at its longest cut or slit.
   Item* longest = nullptr;
   for (Item* item = *list; item; item = item->next)
-    if ((isCut(item) || item->typeCode == 102) && (!longest || engine::itemLength(item) > engine::itemLength(longest)))
+    if ((isCut(item) || item->typeCode == 102) &&
+        (!longest || engine::itemLength(item) > engine::itemLength(longest)))
       longest = item;
   if (longest && longest != *list) {
     Item* before = *list;
@@ -349,7 +367,8 @@ void absorbCutZigzags(float tolerance, Item** list) {
       if (!line || !isCut(line) || line->geometry.length >= e) return false;
       for (Point2D p : {line->geometry.start, line->geometry.end}) {
         float along = 0.0f;
-        if (distanceFromLine(p, element->geometry.start, element->geometry.end, &along) > 0.025f) return false;
+        if (distanceFromLine(p, element->geometry.start, element->geometry.end, &along) > 0.025f)
+          return false;
         if (along < -0.4f * d || along > e) return false;
       }
       return true;
@@ -382,6 +401,122 @@ bool isCutSpur(float tolerance, const Item* list, const Item* element) {
     return true;
   return engine::isPathItem(preceding) && preceding != element &&
          engine::pointDistance(engine::curveItemEnd(*element), engine::curveItemStart(*preceding)) < 0.025f;
+}
+
+namespace {
+
+constexpr float kStripNear = 0.005f;
+
+bool isFoldElement(const Item* item) {
+  const int16_t type = engine::itemLineType(item);
+  return engine::isFoldableLineType(type) || type == 101 || type == 103 || type == 108 || type == 109;
+}
+
+std::vector<Item*> itemsOf(const Chain* chain) {
+  std::vector<Item*> items;
+  for (Item* item = chain->items; item; item = item->next) items.push_back(item);
+  return items;
+}
+
+void relink(Chain* chain, const std::vector<Item*>& items) {
+  chain->items = items.empty() ? nullptr : items.front();
+  for (size_t i = 0; i < items.size(); ++i) items[i]->next = i + 1 < items.size() ? items[i + 1] : nullptr;
+  chain->box = engine::BoundingBox{};
+  engine::itemListBox(chain->items, &chain->box);
+}
+
+// The position of the strip's one fold element; -1 when it has none or more.
+int32_t foldElementOf(const std::vector<Item*>& items) {
+  int32_t found = -1;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (isFoldElement(items[i])) {
+      if (found >= 0) return -1;
+      found = int32_t(i);
+    }
+  return found;
+}
+
+bool near(Point2D a, Point2D b) {
+  return engine::pointDistance(a, b) < kStripNear;
+}
+
+// Merges strip b into strip a when they continue each other along the fold
+// (see the header); true when merged (b's record is released).
+bool mergeStripPair(Chain* a, Chain** b) {
+  std::vector<Item*> first = itemsOf(a);
+  std::vector<Item*> second = itemsOf(*b);
+  const int32_t fa = foldElementOf(first), fb = foldElementOf(second);
+  if (fa < 0 || fb < 0 || first.size() < 2 || second.size() < 2) return false;
+  Item* foldA = first[size_t(fa)];
+  Item* foldB = second[size_t(fb)];
+  if (!near(engine::pathEnd(*foldA), engine::pathStart(*foldB))) return false;
+  const size_t n = first.size();
+  Item* after = first[(size_t(fa) + 1) % n];
+  const Item* lastB = second[(size_t(fb) + second.size() - 1) % second.size()];
+  if (!near(engine::pathStart(*after), engine::pathStart(*lastB)) &&
+      !near(engine::pathEnd(*after), engine::pathStart(*lastB)))
+    return false;
+  // First strip from the item after the shared side round to its fold
+  // element; the second from its fold element, without its last item.
+  std::vector<Item*> merged;
+  for (size_t k = 2; k <= n; ++k) merged.push_back(first[(size_t(fa) + k) % n]);
+  const size_t m = second.size();
+  for (size_t k = 1; k + 1 < m; ++k) merged.push_back(second[(size_t(fb) + k) % m]);
+  engine::moveItemEnd(engine::kMoveEnd, engine::pathEnd(*foldB), *foldA);
+  Item* shared = after;
+  shared->next = nullptr;
+  engine::freeItem(&shared);
+  Item* dropped = second[(size_t(fb) + m - 1) % m];
+  dropped->next = nullptr;
+  engine::freeItem(&dropped);
+  foldB->next = nullptr;
+  engine::freeItem(&foldB);
+  relink(a, merged);
+  (*b)->items = nullptr;
+  engine::freeChain(b);
+  return true;
+}
+
+}  // namespace
+
+void mergeFoldStrips(const engine::Item* const* lists, int32_t count, engine::Chain** chains) {
+  if (!chains) return;
+  std::vector<Chain*> strips;
+  for (Chain* chain = *chains; chain;) {
+    Chain* next = chain->next;
+    const std::vector<Item*> items = itemsOf(chain);
+    if ((chain->code == 3 || chain->code == 4) && items.size() == 4 && foldElementOf(items) >= 0) {
+      engine::unlinkChain(chain, chains);
+      strips.push_back(chain);
+    }
+    chain = next;
+  }
+  for (int32_t l = 0; lists && l < count; ++l)
+    for (const Item* item = lists[l]; item; item = item->next) {
+      std::vector<size_t> along;
+      for (size_t s = 0; s < strips.size(); ++s) {
+        if (!strips[s]) continue;
+        const std::vector<Item*> items = itemsOf(strips[s]);
+        const int32_t f = foldElementOf(items);
+        if (f < 0) continue;
+        Point2D middle;
+        engine::itemMidpoint(*items[size_t(f)], middle);
+        if (engine::distanceToItem(middle, *item) <= kStripNear) along.push_back(s);
+      }
+      for (size_t k = 0; k + 1 < along.size(); ++k) {
+        Chain* a = strips[along[k]];
+        if (mergeStripPair(a, &strips[along[k + 1]])) {
+          // The merged strip goes on in the place of the second.
+          strips[along[k + 1]] = a;
+          strips[along[k]] = nullptr;
+        }
+      }
+    }
+  for (Chain* strip : strips)
+    if (strip) {
+      strip->next = nullptr;
+      engine::appendChainList(strip, chains);
+    }
 }
 
 }  // namespace fold

@@ -67,4 +67,17 @@ void absorbCutZigzags(float tolerance, engine::Item** list);
 // within 0.025 of the start of the preceding one (the list wraps around).
 bool isCutSpur(float tolerance, const engine::Item* list, const engine::Item* element);
 
+// Joins the edge strips laid along one fold. A strip is a chain of kind
+// (code) 3 or 4 of exactly four items of which one is a fold-type element
+// (a foldable line type, 101, 103, 108 or 109); the strips leave the chain
+// list. For each item of the given lists, the strips whose fold element's
+// middle lies within 0.005 of it are taken in list order, and a strip
+// merges with the next when its fold element ends where the next one's
+// starts and the item after its fold element meets the next strip's last
+// item (the side they share): the shared side goes, the first fold element
+// runs on to the second's end and the second strip's other items follow, the
+// second chain record being released. All strips then go back to the end of
+// the chain list.
+void mergeFoldStrips(const engine::Item* const* lists, int32_t count, engine::Chain** chains);
+
 }  // namespace fold

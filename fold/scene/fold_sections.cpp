@@ -18,8 +18,12 @@
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/faceted_arcs.h"
+#include "fold/faces/fold_line_types.h"
+#include "fold/model/fold.h"
+#include "fold/scene/design_loading.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_check.h"
 #include "fold/solver/solver_geometry.h"
@@ -336,6 +340,114 @@ ItemTreeNode* addDesignSection(EngineContext* workspace, SceneDesign* design) {
                                  scene->sceneSection);
   design->section = node;
   return design->section;
+}
+
+namespace {
+
+constexpr int16_t kFaceStep = 10;
+constexpr int16_t kOutsideNumber = 100;
+constexpr int16_t kInsideNumber = 200;
+
+void clearMarks(Item* list) {
+  for (Item* item = list; item; item = item->next)
+    if (engine::LineItem* line = engine::asLine(item)) line->marker = 0;
+}
+
+void clearSectionMarks(ItemTreeNode* section) {
+  Item* items = nullptr;
+  if (section) engine::collectItemNodes(section, &items);
+  clearMarks(items);
+}
+
+// The fold's reversed flag from the line type of its edge: the bend-line
+// types 206 and 101 clear it; other types leave it as the fold has it.
+void setFoldFlagFromLineType(Fold* fold, int16_t lineType) {
+  if (lineType == 206 || lineType == 101) fold->reversed = 0;
+}
+
+}  // namespace
+
+void rebindCopiedDesignSection(EngineContext* workspace, SceneDesign* design) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !design) return;
+  bindUnfoldedSection(workspace);
+  bindDesignSection(workspace, design);
+  const int32_t own = positionOf(scene, design);
+  if (design->sourcePosition >= 1 && design->sourcePosition < own) {
+    SceneDesign* source = scene->designs;
+    for (int32_t i = 1; source && i < design->sourcePosition; ++i) source = source->nextDesign;
+    if (source) bindDesignSection(workspace, source);
+  }
+}
+
+void rebindAllFaceSections(EngineContext* workspace, SceneDesign* first) {
+  bindDesignSections(workspace);
+  for (SceneDesign* design = first; design; design = design->nextDesign)
+    rebindFaceSections(workspace, design);
+}
+
+void makeDesignSections(EngineContext* workspace, SceneDesign* design, int32_t n, int16_t lastNumber,
+                        bool makeNew) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !design) return;
+  bindUnfoldedSection(workspace);
+  ItemTreeNode* unfolded = scene->sceneSection;
+  if (!unfolded) return;
+  const int16_t lowest = engine::entryNumberAtOrAfter(unfolded, 0);
+  scene->designCount = n;
+  const int16_t number = static_cast<int16_t>(lastNumber + (lowest == 1 ? 1 : 10));
+  char name[24];
+  std::snprintf(name, sizeof name, "D%d", n);
+  if (makeNew) {
+    design->section = engine::defineSection(engine::newNamedSectionNode(""), name, number, unfolded);
+  } else if (design->section) {
+    ItemTreeNode* node = design->section;
+    if (node->parent == unfolded) node = engine::detachSectionNode(unfolded, node->firstNumber);
+    if (node) design->section = engine::defineSection(node, name, number, unfolded);
+  }
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) clearMarks(fold->lineItems);
+  for (Fold* fold = design->foldOrder; fold; fold = fold->nextInOrder)
+    setFoldFlagFromLineType(fold, getFoldLineType(fold));
+  if (!makeNew || !design->section) return;
+  int16_t k = 1;
+  for (Face* face = design->faces; face; face = face->nextFace, ++k) {
+    std::snprintf(name, sizeof name, "FACE%d", k);
+    face->faceSection = engine::defineSection(engine::newNamedSectionNode(""), name,
+                                              static_cast<int16_t>(kFaceStep * k), design->section);
+    (void)makeFacePrintBackground(workspace, face);
+    if (face->outlineSection) {
+      clearSectionMarks(face->outlineSection);
+      engine::defineSection(face->outlineSection, "OUTSIDE", kOutsideNumber, face->faceSection);
+    }
+    if (face->insideSection) {
+      clearSectionMarks(face->insideSection);
+      engine::defineSection(face->insideSection, "INSIDE", kInsideNumber, face->faceSection);
+    }
+    attachPrintSections(workspace, face);
+  }
+  rebindAllFaceSections(workspace, scene->designs);
+  bindFaceSections(workspace, design);
+}
+
+void addDesignSections(EngineContext* workspace, SceneDesign* design, ItemTreeNode* spare) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !design) return;
+  const int32_t count = countSceneDesigns(scene);
+  scene->designCount = count;
+  int16_t last = 0;
+  if (count < 2) {
+    if (spare) engine::clearItemNode(spare);
+    bindUnfoldedSection(workspace);
+    if (spare && workspace->root && !scene->sceneSection) {
+      engine::defineSection(spare, "UNFOLDED", kUnfoldedNumber, workspace->root);
+      bindUnfoldedSection(workspace);
+    }
+  } else {
+    trimUnfoldedSection(workspace, count - 1);
+    bindUnfoldedSection(workspace);
+    last = scene->sceneSection ? engine::lastEntryNumber(scene->sceneSection) : 0;
+  }
+  makeDesignSections(workspace, design, count, last, true);
 }
 
 ItemTreeNode* storeThumbnailItems(EngineContext* workspace, EngineContext* sceneWorkspace, int32_t n,

@@ -93,6 +93,30 @@ int refitSectionArcs(engine::EngineContext* workspace, engine::ItemTreeNode* sec
 // The item number a new design section takes in UNFOLDED: the last number
 // plus 0.01 when the lowest number is 0.01, else plus 0.10.
 int16_t nextDesignSectionNumber(const engine::ItemTreeNode* unfolded);
+// Re-finds UNFOLDED and the design's own "D%d" section; a copy made from
+// an earlier design of the scene (source position from 1 to below its own)
+// also has that design's section bound again.
+void rebindCopiedDesignSection(engine::EngineContext* workspace, SceneDesign* design);
+// bindDesignSections, then rebindFaceSections of every design from the
+// given one to the end of the scene's list.
+void rebindAllFaceSections(engine::EngineContext* workspace, SceneDesign* first);
+// Names and numbers the design's section "D%d" with n in UNFOLDED, the last
+// number given plus 0.01 when UNFOLDED's lowest number is 0.01, else plus
+// 0.10 (with makeNew on a new node, else on the design's own section); the
+// scene's design count becomes n. The mark bytes of the folds' line items
+// are cleared and each fold's reversed flag follows the line type of its
+// edge. With makeNew every face k gets "FACE%d" (0.10 k) holding its
+// outline node as "OUTSIDE" (1.00, marks cleared), its hole node as
+// "INSIDE" (2.00), its print sections and print background; then all face
+// sections are bound again and this design's in full.
+void makeDesignSections(engine::EngineContext* workspace, SceneDesign* design, int32_t n, int16_t lastNumber,
+                        bool makeNew);
+// The sections of a design just appended to the scene: with fewer than two
+// designs the spare node (when given) is emptied and becomes UNFOLDED (3.00)
+// when the root has none, counting from 0; otherwise UNFOLDED loses the
+// sections beyond the earlier designs and the count goes on from its last
+// number. makeDesignSections then makes them new, numbered by the count.
+void addDesignSections(engine::EngineContext* workspace, SceneDesign* design, engine::ItemTreeNode* spare);
 // Makes the section "D%d" for the design at its position in UNFOLDED,
 // numbered by nextDesignSectionNumber (an existing section of that name is
 // kept as it is), and binds it.

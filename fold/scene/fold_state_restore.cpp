@@ -7,6 +7,7 @@
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/base_face_choice.h"
+#include "fold/faces/face_tests.h"
 #include "fold/faces/marked_base_face.h"
 #include "fold/faces/saved_fold_state.h"
 #include "fold/model/face.h"
@@ -132,8 +133,11 @@ int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** ba
       if (isCopy(design) && design->baseFace && readText(source, prefix + "I1$", &first) && !first.empty() &&
           first[0] == 'T')
         candidate = design->baseFace;
-      else if (design->foldCount == 1)
-        candidate = design->faces;
+      else if (design->foldCount == 1) {
+        bool offOutline = false;
+        candidate =
+            baseFaceNeedsSwap(source, design, prefix, &offOutline) ? design->faces->nextFace : design->faces;
+      }
       if (!candidate && design->faces && !design->faces->nextFace) candidate = design->faces;
     }
     if (candidate) {

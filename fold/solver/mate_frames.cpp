@@ -170,7 +170,8 @@ std::vector<Item*> cutAtSharpTurns(const Item* line) {
   return chains;
 }
 
-// Lines longer than the step split into equal pieces no longer than it.
+// Lines longer than the step split into length / step + 1 equal pieces
+// (the quotient taken whole).
 void splitAtStep(Item** list, float step) {
   for (Item** slot = list; *slot;) {
     Item* item = *slot;
@@ -180,7 +181,7 @@ void splitAtStep(Item** list, float step) {
       slot = &item->next;
       continue;
     }
-    const int pieces = static_cast<int>(std::ceil(length / step));
+    const int pieces = static_cast<int>(length / step) + 1;
     const Point2D a = engine::curveItemStart(*item), b = engine::curveItemEnd(*item);
     Item* tail = item->next;
     Item* first = nullptr;

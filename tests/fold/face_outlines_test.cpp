@@ -9,10 +9,10 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
 #include "fold/model/face.h"
 #include "fold/model/model_lists.h"
-#include "engine/kernel/fill_clip.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -35,7 +35,8 @@ Item* path(const std::vector<Point2D>& points, int16_t type = 1) {
 // A 10 x 10 square whose bottom side has a detour out of (5, 0) of the
 // given depth, coming back to (5 + gap, 0).
 Item* squareWithDetour(float depth, float gap) {
-  return path({{0, 0}, {5, 0}, {5, -depth}, {5 + gap, -depth}, {5 + gap, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  return path(
+      {{0, 0}, {5, 0}, {5, -depth}, {5 + gap, -depth}, {5 + gap, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
 }
 
 TEST(FaceOutlines, SmallDetoursOfCutsAreRemoved) {
@@ -189,7 +190,9 @@ TEST_F(FaceComparisons, AFaceIsMadeRoundAPoint) {
     float gap, tolerance;
     engine::Point2D c;
     bool face;
-  } cases[] = {{0, 0.5f, {2, 0.2f}, true}, {2.0f, 3.0f, {2, 0.2f}, true}, {2.0f, 0.79375f, {2, 0.2f}, false},
+  } cases[] = {{0, 0.5f, {2, 0.2f}, true},
+               {2.0f, 3.0f, {2, 0.2f}, true},
+               {2.0f, 0.79375f, {2, 0.2f}, false},
                {0, 0.5f, {5, 2}, false}};
   for (const auto& c : cases) {
     PartDrawing part(c.gap);
@@ -217,6 +220,53 @@ TEST_F(FaceComparisons, AFaceIsMadeRoundAPoint) {
     engine::freeItemList(&substitutes);
     for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
     freeDesignList(design, kFreeDesignsOnly);
+  }
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+engine::Item* ring(const std::vector<engine::Point2D>& points) {
+  engine::Item* first = nullptr;
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    engine::Item* item = engine::makeLine(points[i], points[i + 1]);
+    item->typeCode = 1;
+    engine::appendItem(&first, item);
+  }
+  return first;
+}
+
+TEST(FaceLoops, TracedLoopsAreTidied) {
+  // The rectangle 0..10 x 0..4 (area 40 by hand) as traced from points on
+  // its edges.
+  struct Case {
+    const char* what;
+    std::vector<engine::Point2D> points;
+    bool otherLayerLast;
+    int items;
+  };
+  const Case cases[] = {
+      {"started mid-edge", {{5, 0}, {10, 0}, {10, 4}, {0, 4}, {0, 0}, {5, 0}}, false, 4},
+      {"started mid-edge, last of another layer",
+       {{5, 0}, {10, 0}, {10, 4}, {0, 4}, {0, 0}, {5, 0}},
+       true,
+       5},
+      {"a spike out and back", {{0, 0}, {10, 0}, {10, 4}, {12, 4}, {10, 4}, {0, 4}, {0, 0}}, false, 4},
+  };
+  for (const Case& c : cases) {
+    engine::Item* loop = ring(c.points);
+    if (c.otherLayerLast) {
+      engine::Item* last = nullptr;
+      engine::lastItem(loop, &last);
+      last->subtype = 3;
+    }
+    tidyFaceLoop(&loop);
+    EXPECT_EQ(engine::countItems(loop), c.items) << c.what;
+    EXPECT_NEAR(std::fabs(engine::itemListSignedArea(loop)), 40.0, 1e-3) << c.what;
+    engine::freeItemList(&loop);
   }
 }
 

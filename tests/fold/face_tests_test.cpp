@@ -5,15 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "engine/base/chained_string.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/plot/text_measure.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "tests/fold/scene_fixture.h"
+#include "engine/sections/tree_build.h"
+#include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/scene/fold_sections.h"
+#include "tests/fold/scene_fixture.h"
 
 namespace fold {
 namespace {
@@ -117,7 +123,7 @@ TEST(FaceTests, SegmentBlockedByCrossingsBeforeThePoint) {
   Item* tiny = line({2, -0.001f}, {2, 0.002f}, 1);  // shorter than 0.005: ignored
   wall->next = tiny;
   EXPECT_TRUE(segmentBlockedByItems({0, 0}, {20, 0}, 0, {10, 0}, wall));
-  EXPECT_FALSE(segmentBlockedByItems({0, 0}, {20, 0}, 0, {5, 0}, wall));  // crossing at the point itself
+  EXPECT_FALSE(segmentBlockedByItems({0, 0}, {20, 0}, 0, {5, 0}, wall));   // crossing at the point itself
   EXPECT_FALSE(segmentBlockedByItems({0, 0}, {20, 0}, 1, {12, 0}, wall));  // from the second point
   EXPECT_FALSE(segmentBlockedByItems({0, 0}, {20, 0}, 0, {0.004f, 0}, wall));
   engine::freeItemList(&wall);
@@ -159,7 +165,7 @@ TEST(FaceTests, SameFaceOutlineByBoxAndAreaRatio) {
   // Outlines inside the same box (within 0.5) whose areas differ.
   const Case cases[] = {
       {4, 4, box, true},
-      {4, 1, box, false},            // exactly a quarter: not the same face
+      {4, 1, box, false},  // exactly a quarter: not the same face
       {4, 1.01f, box, true},
       {4, 4, {0, 4.6f, 0, 4}, false},  // boxes a side more than 0.5 apart
   };
@@ -195,6 +201,153 @@ TEST_F(SectionDirections, TheLastMatchingItemInTheWindowDecides) {
   add({0, 0.001f}, {10, 0.001f}, 2);  // a later one the same way decides
   EXPECT_FALSE(sectionItemRunsReversed(section, probe));
   engine::freeItem(&probe);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+Item* square(float x0, float y0, float side) {
+  Item* first = nullptr;
+  const engine::Point2D c[] = {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
+  for (int i = 0; i < 4; ++i) engine::appendItem(&first, engine::makeLine(c[i], c[(i + 1) % 4]));
+  return first;
+}
+
+TEST(FaceTests, SegmentsBelongToTheRegionTheyLieIn) {
+  // Region A is the square 0..10, region B the square beside it.
+  Item* a = square(0, 0, 10);
+  Item* b = square(10, 0, 10);
+  Item* aList = engine::copyItemList(a);
+  Item* bList = engine::copyItemList(b);
+  ItemTreeNode* aTree = nullptr;
+  ItemTreeNode* bTree = nullptr;
+  engine::buildItemTree(&aList, 0, &aTree);
+  engine::buildItemTree(&bList, 0, &bTree);
+  const FaceRegion regions[2] = {{a, aTree}, {b, bTree}};
+  const FaceRegionSet both{2, regions};
+  const FaceRegionSet alone{1, regions};
+  struct Case {
+    const char* what;
+    Point2D p, q;
+    bool inA;
+  };
+  const Case cases[] = {
+      {"middle inside", {2, 2}, {4, 4}, true},
+      {"middle on the outline", {0, 3}, {0, 5}, true},
+      {"middle inside the other region", {12, 2}, {14, 4}, false},
+      {"outside, 1 of it inside", {-3, 5}, {1, 5}, true},
+      {"outside, 0.4 of it inside", {-3, 5}, {0.4f, 5}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(segmentInsideRegion(both, regions[0], c.p, c.q), c.inA) << c.what;
+  EXPECT_TRUE(segmentInsideRegion(alone, regions[0], {12, 2}, {14, 4}));  // one region: always
+  engine::freeItemTree(&aTree);
+  engine::freeItemTree(&bTree);
+  engine::freeItemList(&a);
+  engine::freeItemList(&b);
+}
+
+TEST(FaceTests, TextItemsTakeTheirStyle) {
+  FaceTextStyle style;
+  style.typeCode = 7;
+  style.size = 2.0f;
+  style.widthScale = 0.8f;
+  style.angle = 0.5f;
+  style.slant = 0.1f;
+  style.expand = 1.5f;
+  style.position = {3, 4};
+  for (const bool marked : {false, true}) {
+    style.sourceMarked = marked;
+    engine::TextItem* item = nullptr;
+    makeTextItemFromStyle(u"\u00c4b", style, &item);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->kind, engine::ItemKind::Text);
+    EXPECT_EQ(item->number, 100);
+    EXPECT_EQ(item->typeCode, 7);
+    EXPECT_EQ(item->justification, marked ? 8 : 6);
+    EXPECT_EQ(engine::stringToStd(item->text),
+              "\xc3\x84"
+              "b");
+    EXPECT_FLOAT_EQ(item->placement.size, 2.0f);
+    EXPECT_FLOAT_EQ(item->widthScale, 0.8f);
+    EXPECT_FLOAT_EQ(item->placement.angle, 0.5f);
+    EXPECT_FLOAT_EQ(item->placement.slant, 0.1f);
+    EXPECT_FLOAT_EQ(item->placement.position.x, 3.0f);
+    // One line: (1.5 + 0.2) x size high; the width widened by the expansion
+    // beyond the 0.53 x size allowance.
+    float width = 0.0f, height = 0.0f;
+    engine::measureText(nullptr, 0.0f,
+                        "\xc3\x84"
+                        "b",
+                        2.0f, width, height);
+    EXPECT_NEAR(item->placement.height, 3.4f, 0.05f);
+    EXPECT_NEAR(item->placement.width, (width - 1.06f) * 1.5f + 1.06f, 1e-4f);
+    Item* plain = item;
+    engine::freeItem(&plain);
+  }
+}
+
+class BaseFaceSwap : public testing::SceneFixture {
+ protected:
+  engine::VariableWorkspace* store() { return &ws()->variables.store; }
+  void number(const std::string& name, float value) {
+    ASSERT_NE(engine::defineVariable(store(), name), 0) << name;
+    ASSERT_EQ(engine::setNumberVariable(store(), name, value), 1) << name;
+  }
+  void text(const std::string& name, const char* value) {
+    ASSERT_NE(engine::defineVariable(store(), name), 0) << name;
+    ASSERT_EQ(engine::setStringVariable(store(), name, value), 1) << name;
+  }
+};
+
+TEST_F(BaseFaceSwap, TheSavedNumberAndTheLongItemDecide) {
+  // Faces: the unit squares from x = 0 and x = 1. The long item (1.01) lies
+  // on the first face's bottom edge, 0.5 off it, or on it only when
+  // mirrored in x.
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  SceneDesign* design = addDesign(2);
+  ASSERT_NE(addDesignSection(ws(), design), nullptr);
+  const auto longItem = [&](Point2D p, Point2D q) {
+    engine::deleteItemByNumber(design->section, 101);
+    Item* line = engine::makeLine(p, q);
+    line->number = 101;
+    engine::insertItemInSection(ws(), line, design->section, nullptr);
+  };
+  longItem({0, 0}, {1, 0});
+  bool off = true;
+  EXPECT_FALSE(baseFaceNeedsSwap(ws(), design, "FOLDA.", &off));  // no saved number
+  EXPECT_FALSE(off);
+  ASSERT_NE(engine::defineVariable(store(), "FOLDA."), 0);
+  struct Case {
+    float number;
+    Point2D p, q;
+    float side;
+    bool swap, off;
+  };
+  const Case cases[] = {
+      {2, {0, 0}, {1, 0}, 1, true, false},      {1, {0, 0}, {1, 0}, 1, false, false},
+      {1, {1.2f, 0}, {1.8f, 0}, 1, true, true}, {2, {1.2f, 0}, {1.8f, 0}, 1, false, true},
+      {2, {-1, 0}, {0, 0}, -1, true, false},    {2, {-1, 0}, {0, 0}, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    longItem(c.p, c.q);
+    number("FOLDA.BASEFN", c.number);
+    text("FOLDA.LI1$", "(UNFOLDED:D1,1.01)");
+    number("SIDE", c.side);
+    EXPECT_EQ(baseFaceNeedsSwap(ws(), design, "FOLDA.", &off), c.swap) << c.number << " " << c.p.x;
+    EXPECT_EQ(off, c.off) << c.number << " " << c.p.x;
+  }
+  longItem({0, 0}, {1, 0});
+  // A design of one face has nothing to swap to.
+  Face* second = design->faces->nextFace;
+  design->faces->nextFace = nullptr;
+  number("FOLDA.BASEFN", 2);
+  text("FOLDA.LI1$", "(UNFOLDED:D1,1.01)");
+  number("SIDE", 1);
+  EXPECT_FALSE(baseFaceNeedsSwap(ws(), design, "FOLDA.", &off));
+  design->faces->nextFace = second;
 }
 
 }  // namespace

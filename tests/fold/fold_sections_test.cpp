@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "engine/base/item_filter.h"
@@ -11,6 +12,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/scene_designs.h"
 #include "fold/solver/fold_check.h"
@@ -224,7 +226,7 @@ TEST_F(FoldSections, OnlyTheLargestFaceSectionIsKept) {
   };
   ItemTreeNode* part = make("P1", 100, ws()->root);
   square(part, "F1", 10, 1.0f, 0);
-  square(part, "F2", 20, 0.1f, 0);   // area 0.01
+  square(part, "F2", 20, 0.1f, 0);     // area 0.01
   square(part, "F3", 30, 2.0f, 0.5f);  // a gap of 0.5: passed over
   EXPECT_TRUE(keepLargestFaceSection(part, 0.1f));
   EXPECT_NE(find(part, "F1"), nullptr);
@@ -245,7 +247,8 @@ TEST_F(FoldSections, OnlyTheLargestFaceSectionIsKept) {
 // The item-number ranges of the filter's item category, in order.
 std::vector<std::pair<int16_t, int16_t>> itemRanges(const engine::ItemFilter& filter) {
   std::vector<std::pair<int16_t, int16_t>> out;
-  for (const engine::RangeNode* r = engine::findFilterCategory(&filter, engine::kCatItems); r; r = r->nextRange)
+  for (const engine::RangeNode* r = engine::findFilterCategory(&filter, engine::kCatItems); r;
+       r = r->nextRange)
     out.emplace_back(r->low, r->high);
   return out;
 }
@@ -276,12 +279,19 @@ TEST_F(FoldSections, PartFiltersHoldThePartsSectionsAndWidenToItsPrintsAndSolids
     Ranges expected;
   };
   const Case cases[] = {
-      {"front print only: the back print joins", {{1000, 1000}, {300, 300}}, kPartRangesPrints,
+      {"front print only: the back print joins",
+       {{1000, 1000}, {300, 300}},
+       kPartRangesPrints,
        {{1000, 1000}, {1100, 1100}, {300, 300}}},
-      {"back print only: the front print joins", {{1100, 1100}}, kPartRangesPrints, {{1100, 1100}, {1000, 1000}}},
+      {"back print only: the front print joins",
+       {{1100, 1100}},
+       kPartRangesPrints,
+       {{1100, 1100}, {1000, 1000}}},
       {"both prints", {{1000, 1000}, {1100, 1100}}, kPartRangesPrints, {{1000, 1000}, {1100, 1100}}},
       {"no print", {{200, 200}}, kPartRangesPrints, {{200, 200}}},
-      {"a solid outside the ranges", {{1000, 1000}, {300, 300}}, kPartRangesSolids,
+      {"a solid outside the ranges",
+       {{1000, 1000}, {300, 300}},
+       kPartRangesSolids,
        {{1000, 1000}, {1200, 1200}, {300, 300}}},
       {"a solid inside a range", {{1100, 1250}}, kPartRangesSolids, {{1100, 1250}}},
       {"no ranges at all", {}, kPartRangesSolids, {{1200, 1200}}},
@@ -311,8 +321,8 @@ TEST_F(FoldSections, ThePrintBackgroundIsTheFaceOutlineRetyped) {
   face.faceSection = make("FACE1", 10, design);
   // A square whose bottom side is drawn in two pieces and whose left side
   // is a line of type 99, and a loose line off the square.
-  const Point2D corners[][2] = {{{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {2, 2}}, {{2, 2}, {0, 2}},
-                                {{0, 2}, {0, 0}}, {{5, 5}, {6, 5}}};
+  const Point2D corners[][2] = {{{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {2, 2}},
+                                {{2, 2}, {0, 2}}, {{0, 2}, {0, 0}}, {{5, 5}, {6, 5}}};
   engine::Item** slot = &face.outline;
   for (const auto& c : corners) {
     *slot = engine::makeLine(c[0], c[1]);
@@ -338,12 +348,15 @@ TEST_F(FoldSections, ThePrintBackgroundIsTheFaceOutlineRetyped) {
     engine::collectItemNodes(bg, &items);
     int count = 0, kept = 0;
     for (engine::Item* item = items; item; item = item->next, ++count) {
-      if (item->typeCode == 99) ++kept;
-      else EXPECT_EQ(item->typeCode, 14);
+      if (item->typeCode == 99)
+        ++kept;
+      else
+        EXPECT_EQ(item->typeCode, 14);
     }
     EXPECT_EQ(count, c.items) << c.outlineState;
     EXPECT_EQ(kept, 1) << c.outlineState;
-    EXPECT_EQ(engine::countEntriesBetween(face.printSection, 0, 30000), 1) << "one background, rebuilt in place";
+    EXPECT_EQ(engine::countEntriesBetween(face.printSection, 0, 30000), 1)
+        << "one background, rebuilt in place";
   }
   engine::freeItemList(&face.outline);
 
@@ -351,6 +364,88 @@ TEST_F(FoldSections, ThePrintBackgroundIsTheFaceOutlineRetyped) {
   loose.outline = engine::makeLine({0, 0}, {1, 0});
   EXPECT_FALSE(makeFacePrintBackground(ws(), &loose));
   engine::freeItemList(&loose.outline);
+}
+
+// Each face of the design gets an outline node holding a copy of its
+// outline, as a face found in a flat design has.
+void giveOutlineNodes(SceneDesign* design) {
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    engine::Item* copy = engine::copyItemList(face->outline);
+    engine::buildItemTree(&copy, 0, &face->outlineSection);
+  }
+}
+
+TEST_F(FoldSections, DesignsAddedOneByOneGetTheirSectionsAndFaces) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  const int16_t expected[] = {10, 20, 30};
+  for (int n = 1; n <= 3; ++n) {
+    SceneDesign* design = addDesign(2);
+    giveOutlineNodes(design);
+    design->folds->lineItems = engine::makeLine({1, 0}, {1, 1});
+    engine::asLine(design->folds->lineItems)->marker = 7;
+    addDesignSections(ws(), design, nullptr);
+    EXPECT_EQ(scene().designCount, n);
+    char name[8];
+    std::snprintf(name, sizeof name, "D%d", n);
+    ItemTreeNode* section = find(scene().sceneSection, name);
+    ASSERT_NE(section, nullptr) << name;
+    EXPECT_EQ(design->section, section);
+    EXPECT_EQ(section->firstNumber, expected[n - 1]);
+    Face* second = design->faces->nextFace;
+    EXPECT_EQ(second->faceSection, find(section, "FACE2"));
+    EXPECT_EQ(find(section, "FACE2")->firstNumber, 20);
+    EXPECT_EQ(second->outlineSection, find(section, "FACE2:OUTSIDE"));
+    EXPECT_EQ(engine::countItems(second->outline), 4);
+    EXPECT_EQ(second->outlineState, 1);
+    EXPECT_NE(find(section, "FACE2:PRINT:BG"), nullptr);  // the print background
+    EXPECT_EQ(engine::asLine(design->folds->lineItems)->marker, 0);
+  }
+}
+
+TEST_F(FoldSections, TheFirstDesignTakesTheSpareNodeAsUnfolded) {
+  ws()->root = engine::newNamedSectionNode("");
+  ItemTreeNode* spare = engine::newNamedSectionNode("");
+  engine::insertItemInSection(ws(), engine::makeLine({0, 0}, {1, 0}), spare, nullptr);
+  SceneDesign* design = addDesign(1);
+  giveOutlineNodes(design);
+  addDesignSections(ws(), design, spare);
+  EXPECT_EQ(scene().sceneSection, spare);
+  EXPECT_EQ(find(ws()->root, "UNFOLDED"), spare);
+  EXPECT_EQ(spare->firstNumber, 300);
+  ASSERT_NE(design->section, nullptr);
+  EXPECT_EQ(design->section->firstNumber, 10);  // the spare's line went with its content
+  EXPECT_EQ(engine::lastEntryNumber(spare), 10);
+}
+
+TEST_F(FoldSections, RenumberingByTheLowestNumberOfUnfolded) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  make("X", 1, scene().sceneSection);  // lowest number 0.01
+  SceneDesign* design = addDesign(1);
+  design->section = make("D7", 50, scene().sceneSection);
+  makeDesignSections(ws(), design, 1, 60, false);
+  EXPECT_EQ(find(scene().sceneSection, "D7"), nullptr);
+  ASSERT_EQ(find(scene().sceneSection, "D1"), design->section);
+  EXPECT_EQ(design->section->firstNumber, 61);
+  EXPECT_EQ(scene().designCount, 1);
+}
+
+TEST_F(FoldSections, ACopyRebindsItsSourcesSectionToo) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  SceneDesign* source = addDesign(1);
+  SceneDesign* copy = addDesign(1);
+  ASSERT_NE(addDesignSection(ws(), source), nullptr);
+  ASSERT_NE(addDesignSection(ws(), copy), nullptr);
+  ItemTreeNode* d1 = source->section;
+  ItemTreeNode* d2 = copy->section;
+  source->section = nullptr;
+  copy->section = nullptr;
+  copy->sourcePosition = 2;  // itself: the source is left alone
+  rebindCopiedDesignSection(ws(), copy);
+  EXPECT_EQ(copy->section, d2);
+  EXPECT_EQ(source->section, nullptr);
+  copy->sourcePosition = 1;
+  rebindCopiedDesignSection(ws(), copy);
+  EXPECT_EQ(source->section, d1);
 }
 
 }  // namespace

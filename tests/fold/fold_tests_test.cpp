@@ -10,8 +10,10 @@
 
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
@@ -188,6 +190,15 @@ TEST_F(FoldSideSplits, FacesTheOtherWayRound) {
   fold->start = {1, 1};
   fold->end = {1, 0};
   EXPECT_TRUE(foldSidesSplit(fold));
+  // Relinked, the line runs upwards again with its F value negated; a second
+  // relink finds nothing to do.
+  fold->valueF = 0.25f;
+  EXPECT_TRUE(relinkIfSidesSplit(fold));
+  EXPECT_FLOAT_EQ(fold->start.y, 0.0f);
+  EXPECT_FLOAT_EQ(fold->end.y, 1.0f);
+  EXPECT_FLOAT_EQ(fold->valueF, -0.25f);
+  EXPECT_FALSE(relinkIfSidesSplit(fold));
+  EXPECT_FLOAT_EQ(fold->valueF, -0.25f);
   engine::freeItemList(&fold->lineItems);
 }
 
@@ -457,6 +468,91 @@ TEST(FoldTests, MatchEdgeFoldsLineTypesBendsAndRecheck) {
     EXPECT_EQ(strip.entry.endA, rightEnd);
     EXPECT_EQ(strip.entry.foldB, &strip.left);
   }
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+using engine::Item;
+using engine::Point2D;
+
+std::vector<Point2D> row(float x0, float x1, float y) {
+  std::vector<Point2D> points;
+  for (int k = 0; k <= 4; ++k) points.push_back({x0 + (x1 - x0) * float(k) / 4.0f, y});
+  return points;
+}
+
+Item* polyline(const std::vector<Point2D>& points) {
+  Item* first = nullptr;
+  for (size_t i = 1; i < points.size(); ++i)
+    engine::appendItem(&first, engine::makeLine(points[i - 1], points[i]));
+  return first;
+}
+
+TEST(FoldTests, EdgePiecesCloserThanTheirOutlinesAreBalanced) {
+  // Edge 0 lies 1 above outline A (y = 0), edge 1 1 below outline B; B's
+  // distance from A's middle is t. By hand: each edge moves towards its
+  // outline by 1 x t / 2, by 0.75 of that when B bends.
+  struct Case {
+    const char* what;
+    std::vector<Point2D> b;
+    float edge1From, edge1To, edge1Y;
+    bool answer;
+    float y0, y1;  // the edges afterwards
+  };
+  const Case cases[] = {
+      {"straight, t 1.5", {{0, 1.5f}, {10, 1.5f}}, 0, 10, 0.5f, true, 0.25f, 1.25f},
+      {"apart, t 5", {{0, 5}, {10, 5}}, 0, 10, 4, false, 1, 4},
+      {"B bent, t 1.5", {{0, 1.5f}, {5, 1.5f}, {10, 3}}, 0, 5, 0.5f, true, 1 - 0.5625f, 0.5f + 0.5625f},
+  };
+  for (const Case& c : cases) {
+    Item* a = polyline({{0, 0}, {10, 0}});
+    Item* b = polyline(c.b);
+    EdgeFold pair[2];
+    pair[0].points = row(0, 10, 1);
+    pair[0].outline = a;
+    pair[1].points = row(c.edge1From, c.edge1To, c.edge1Y);
+    pair[1].outline = b;
+    EXPECT_EQ(balanceEdgePieces(pair), c.answer) << c.what;
+    for (const Point2D& p : pair[0].points) EXPECT_NEAR(p.y, c.y0, 1e-4f) << c.what;
+    for (const Point2D& p : pair[1].points) EXPECT_NEAR(p.y, c.y1, 1e-4f) << c.what;
+    EXPECT_NEAR(pair[0].points.front().x, 0.0f, 1e-5f) << c.what;  // moved across only
+    engine::freeItemList(&a);
+    engine::freeItemList(&b);
+  }
+}
+
+TEST(FoldTests, EdgeFoldsNearTheirOutlineGetSidesFromIt) {
+  // A short jog first (0.01, not continuing), then the outline along y = 0;
+  // the points lie 0.5 above it.
+  Item* outline = polyline({{0, -0.01f}, {0, 0}, {10, 0}});
+  EdgeFold edge;
+  edge.points = row(1, 9, 0.5f);
+  edge.outline = outline;
+  edge.sideA = engine::makeLine({0, 7}, {1, 7});
+  EXPECT_FALSE(trimEdgeFold(&edge, 0.5f));  // a not below the limit: kept
+  ASSERT_NE(edge.sideA, nullptr);
+  EXPECT_NEAR(engine::pathStart(*edge.sideA).y, 7.0f, 1e-6f);
+  ASSERT_TRUE(trimEdgeFold(&edge, 1.0f));
+  // Side A: the outline without its jog, 0.7 x 0.5 towards the points.
+  ASSERT_NE(edge.sideA, nullptr);
+  Point2D s, e;
+  engine::itemListEndPoints(edge.sideA, &s, &e);
+  EXPECT_NEAR(s.x, 0.0f, 0.005f);
+  EXPECT_NEAR(s.y, 0.35f, 0.005f);
+  EXPECT_NEAR(e.x, 10.0f, 0.005f);
+  EXPECT_NEAR(e.y, 0.35f, 0.005f);
+  // Side B reaches 1.26 x 0.5 further out at both ends.
+  ASSERT_NE(edge.sideB, nullptr);
+  engine::itemListEndPoints(edge.sideB, &s, &e);
+  EXPECT_NEAR(s.x, -0.63f, 0.005f);
+  EXPECT_NEAR(e.x, 10.63f, 0.005f);
+  EXPECT_NEAR(s.y, 0.35f, 0.005f);
+  freeEdgeSides(&edge);
+  engine::freeItemList(&outline);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "tests/fold/scene_fixture.h"
@@ -132,7 +134,8 @@ class CollinearGaps : public testing::SceneFixture {
   // A section holding a 100 x 40 frame of cut lines and the extra lines.
   engine::ItemTreeNode* section(const std::vector<std::pair<Point2D, Point2D>>& extra) {
     ws()->root = engine::newNamedSectionNode("");
-    engine::ItemTreeNode* node = engine::defineSection(engine::newNamedSectionNode(""), "P1", 100, ws()->root);
+    engine::ItemTreeNode* node =
+        engine::defineSection(engine::newNamedSectionNode(""), "P1", 100, ws()->root);
     int16_t number = 100;
     auto add = [&](Point2D a, Point2D b) {
       Item* line = engine::makeLine(a, b);
@@ -155,11 +158,11 @@ TEST_F(CollinearGaps, GapsMarkedBridgedOrBlocked) {
     int marks;
   };
   const Case cases[] = {
-      {0.3f, false, false, 1, 1},  // merged, a circle marks the gap
-      {0.3f, true, false, 2, 0},   // blocked
-      {0.3f, false, true, 1, 0},   // bridged: merged without a mark
-      {0.6f, false, false, 2, 0},  // not below the limit: left open
-      {12.0f, false, false, 2, 0}, // longer than 10
+      {0.3f, false, false, 1, 1},   // merged, a circle marks the gap
+      {0.3f, true, false, 2, 0},    // blocked
+      {0.3f, false, true, 1, 0},    // bridged: merged without a mark
+      {0.6f, false, false, 2, 0},   // not below the limit: left open
+      {12.0f, false, false, 2, 0},  // longer than 10
   };
   for (const Case& c : cases) {
     std::vector<std::pair<Point2D, Point2D>> extra;
@@ -201,6 +204,55 @@ TEST(OutlineCleanup, StraightCutPairsMergeInMostlyCreasedLists) {
   mergeStraightCutPairs(0.01f, &cuts);
   EXPECT_EQ(engine::countItems(cuts), 2);
   engine::freeItemList(&cuts);
+}
+
+// A quad strip: its first side along the fold (type 2), the rest cuts.
+Chain* strip(Point2D a, Point2D b, float depth, int16_t code = 3) {
+  Chain* chain = chainOf({b, {b.x, b.y - depth}, {a.x, a.y - depth}, a});
+  Item* fold = engine::makeLine(a, b);
+  fold->typeCode = 2;
+  fold->next = chain->items;
+  chain->items = fold;
+  chain->code = code;
+  return chain;
+}
+
+TEST(FoldStrips, StripsAlongOneFoldBecomeOne) {
+  // Two strips along the fold from x = 0 to 4, a third along another line
+  // and a chain that is no strip (code 0).
+  Chain* list = chainOf({{9, 9}, {9, 12}});
+  engine::appendChainList(strip({0, 0}, {2, 0}, 1), &list);
+  engine::appendChainList(strip({2, 0}, {4, 0}, 1), &list);
+  engine::appendChainList(strip({0, 5}, {2, 5}, 1, 4), &list);
+  Item* fold = engine::makeLine({0, 0}, {4, 0});
+  const Item* lists[] = {fold};
+  mergeFoldStrips(lists, 1, &list);
+  ASSERT_EQ(engine::countChains(list), 3);
+  EXPECT_EQ(list->code, 0);  // strips go back at the end
+  const Chain* merged = list->next;
+  ASSERT_EQ(engine::countItems(merged->items), 5);
+  // By hand: the rectangle 0..4 x -1..0, closed, with one fold element
+  // from (0, 0) to (4, 0).
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(merged->items)), 4.0, 1e-5);
+  int folds = 0;
+  Item* last = nullptr;
+  engine::lastItem(merged->items, &last);
+  Point2D previous = engine::curveItemEnd(*last);
+  for (const Item* item = merged->items; item; item = item->next) {
+    EXPECT_NEAR(engine::curveItemStart(*item).x, previous.x, 1e-5f);
+    EXPECT_NEAR(engine::curveItemStart(*item).y, previous.y, 1e-5f);
+    previous = engine::curveItemEnd(*item);
+    if (item->typeCode == 2) {
+      ++folds;
+      EXPECT_NEAR(engine::curveItemStart(*item).x, 0.0f, 1e-5f);
+      EXPECT_NEAR(engine::curveItemEnd(*item).x, 4.0f, 1e-5f);
+    }
+  }
+  EXPECT_EQ(folds, 1);
+  EXPECT_EQ(engine::countItems(merged->next->items), 4);  // the third strip as it was
+  EXPECT_EQ(merged->next->code, 4);
+  engine::freeItemList(&fold);
+  freeChains(list);
 }
 
 }  // namespace
