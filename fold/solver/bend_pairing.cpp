@@ -375,40 +375,6 @@ const Item* foldLineOnFace(const Fold* fold, const Face* face) {
   return fold->lineItems;
 }
 
-void describeFaceFolds(const SceneDesign* design, const Face* face, FaceFoldEntry* entries, int32_t count) {
-  (void)design;
-  for (int32_t k = 0; k < count; ++k) {
-    FaceFoldEntry& e = entries[k];
-    e.line = foldLineOnFace(e.fold, face);
-    if (e.line) {
-      e.start = engine::pathStart(*e.line);
-      e.end = engine::pathEnd(*lastOf(e.line));
-      engine::pointAtDistanceOnList(e.line, 0.5f * engine::itemListLength(e.line), &e.midPoint);
-    } else {
-      e.start = e.fold->start;
-      e.end = e.fold->end;
-      e.midPoint = {0.5f * (e.start.x + e.end.x), 0.5f * (e.start.y + e.end.y)};
-    }
-    e.length = distance(e.start, e.end);
-    e.bendPoints = {e.start, e.midPoint, e.end};
-    e.reversed = 0;
-    if (!face || !face->outline || !e.line) continue;
-    // Against the outline when the outline item nearest the line's middle
-    // runs the other way there.
-    const Item* nearest = nullptr;
-    Point2D foot;
-    engine::nearestPointOnList(face->outline, e.midPoint, &foot, nullptr, &nearest);
-    const Item* own = nullptr;
-    Point2D ownFoot;
-    engine::nearestPointOnList(e.line, e.midPoint, &ownFoot, nullptr, &own);
-    if (!nearest || !own) continue;
-    Point2D outlineDir, lineDir;
-    engine::itemTangentAtPoint(*nearest, foot, outlineDir);
-    engine::itemTangentAtPoint(*own, ownFoot, lineDir);
-    e.reversed = dot(outlineDir, lineDir) < 0.0f ? 1 : 0;
-  }
-}
-
 int32_t pairFaceBends(engine::EngineContext* workspace, SceneDesign* design, Face* face,
                       FaceBendPairing* out) {
   (void)workspace;

@@ -14,6 +14,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "fold/solver/face_fold_entries.h"
 
 namespace engine {
 struct EngineContext;
@@ -24,24 +25,6 @@ namespace fold {
 struct Face;
 struct Fold;
 struct SceneDesign;
-
-// One fold of the face while its bends are paired.
-struct FaceFoldEntry {
-  Fold* fold = nullptr;
-  // The fold's element list on this face (not owned): the joined line of a
-  // group's main fold along this face, else its line items.
-  const engine::Item* line = nullptr;
-  engine::Point2D midPoint;
-  engine::Point2D start;  // the line's own ends
-  engine::Point2D end;
-  // The start, the middle and the end of the line, which the bend ends of
-  // the fold's record run between.
-  std::array<engine::Point2D, 3> bendPoints{};
-  float length = 0.0f;       // the chord, start to end
-  int16_t prevPartner = -1;  // the entry continuing the bend at the outline start side; -1 none
-  int16_t nextPartner = -1;  // and at the outline end side
-  uint8_t reversed = 0;      // the line runs against the outline
-};
 
 // The folds of a face and what the pairing found of them.
 struct FaceBendPairing {
@@ -55,10 +38,6 @@ struct FaceBendPairing {
   bool closingPairs = false;
   float tolerance = 0.0f;  // how far two lines' ends may lie apart to pair
 };
-
-// Fills each entry's line ends, bend points, chord length, middle and
-// direction flag from its fold's line on the face.
-void describeFaceFolds(const SceneDesign* design, const Face* face, FaceFoldEntry* entries, int32_t count);
 
 // The fold's line along the face, as describeFaceFolds takes it.
 const engine::Item* foldLineOnFace(const Fold* fold, const Face* face);
