@@ -240,6 +240,9 @@ struct SceneDesign {
   std::array<float, 3> bendAngles{};      // degrees of a bendable hardware design's three bends
   float holeSize = 0.0f;
   uint32_t holeKind = 0;
+  // A model design's size: the largest bounding radius of its model's
+  // meshes, set when the scene is restored from a file.
+  float modelSize = 0.0f;
   uint32_t textureOption = 0;
   std::string fluteName;                             // "FLU$"
   std::string boardDatabaseName;                     // "BDD$"

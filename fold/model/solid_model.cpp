@@ -143,6 +143,8 @@ void freeMeshArrays(Mesh* mesh) {
   freeBuffer(&mesh->indices);
   freeBuffer(&mesh->texCoords);
   freeBuffer(&mesh->normals);
+  freeBuffer(&mesh->secondVertices);
+  mesh->hasSecondVertices = 0;
 }
 
 void freeMesh(Mesh** slot) {
@@ -173,6 +175,7 @@ void copyMeshGeometry(const Mesh& source, bool withNormals, Mesh* target) {
     target->vertices = copyArray(source.vertices, vertices * 3);
     target->texCoords = copyArray(source.texCoords, vertices * 2);
     if (withNormals) target->normals = copyArray(source.normals, vertices * 3);
+    if (source.hasSecondVertices) target->secondVertices = copyArray(source.secondVertices, vertices * 3);
     if (source.polygonStarts)
       target->polygonStarts = copyArray(source.polygonStarts, int64_t(source.polygonCount) + 1);
     target->indices = copyArray(source.indices, int64_t(source.indexCount()));
@@ -182,6 +185,7 @@ void copyMeshGeometry(const Mesh& source, bool withNormals, Mesh* target) {
   }
   target->vertexCount = source.vertexCount;
   target->polygonCount = source.polygonCount;
+  target->hasSecondVertices = target->secondVertices ? 1 : 0;
 }
 
 void copyMesh(const Mesh& source, bool withNormals, Mesh* target) {

@@ -138,6 +138,11 @@ struct Mesh {
   float* normals = nullptr;          // owned or null: vertexCount vectors of three floats
   int32_t* indices = nullptr;        // owned: the vertex indices of all polygons, one polygon after another
   int32_t* polygonStarts = nullptr;  // owned: polygonCount + 1 offsets into indices; the last is their number
+  // A second position per vertex, as stored with the mesh in its file;
+  // owned, vertexCount points of three floats, or null. The flag marks a
+  // mesh that has them.
+  float* secondVertices = nullptr;
+  uint8_t hasSecondVertices = 0;
   MeshMaterial material;
   // The renderer's values.
   float transparency = 0.0f;                 // percent
@@ -229,7 +234,8 @@ void freeSolidModelList(SolidModel** slot);
 // A zeroed mesh from its free list, with active 1.
 Mesh* newMesh();
 // Frees the mesh's arrays (vertices, polygon starts, indices, and the
-// texture coordinates and normals when present), pushes it onto its list
+// texture coordinates, normals and second positions when present), pushes
+// it onto its list
 // and clears the slot.
 void freeMesh(Mesh** slot);
 // Frees only the arrays, leaving the counts.
@@ -237,8 +243,8 @@ void freeMeshArrays(Mesh* mesh);
 // freeMesh for every mesh along nextMesh; the slot is cleared.
 void freeMeshList(Mesh** slot);
 // Gives the target new arrays of the source's sizes with its contents (the
-// normals only with withNormals, the texture coordinates when present) and
-// the two counts; the target's own arrays are freed first. Without memory
+// normals only with withNormals, the texture coordinates and second
+// positions when present) and the two counts; the target's own arrays are freed first. Without memory
 // the target is left without arrays and counts and std::bad_alloc is
 // thrown (the renderer turns it into its status).
 void copyMeshGeometry(const Mesh& source, bool withNormals, Mesh* target);

@@ -683,6 +683,17 @@ bool sectionEmpty(const ItemTreeNode* section) {
 // Drops the restored designs from `first` on that cannot be shown (no faces,
 // or no flat geometry), renaming the sections of the designs after each one
 // a position down. Returns the new first restored design.
+// Every design of a model takes the largest bounding radius of the model's
+// meshes (0 for a model without meshes) as its size.
+void setModelSizes(Scene3D* scene) {
+  for (SolidModel* model = scene->models; model; model = model->nextModel) {
+    float size = 0.0f;
+    for (const Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh) size = std::max(size, mesh->radius);
+    for (SceneDesign* d = scene->designs; d; d = d->nextDesign)
+      if (d->solidModel == model) d->modelSize = size;
+  }
+}
+
 SceneDesign* dropUnshownDesigns(EngineContext* workspace, Scene3D* scene, SceneDesign* first) {
   if (!first) return nullptr;
   SceneDesign** link = &scene->designs;
@@ -927,6 +938,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     }
   }
 
+  setModelSizes(scene);
   // Designs without faces or flat geometry, and designs of a solid model
   // without meshes, are dropped.
   const int32_t beforeDrop = countSceneDesigns(scene);

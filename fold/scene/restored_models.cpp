@@ -41,6 +41,11 @@ Mesh* meshFromRecord(const engine::SceneMesh& record) {
   mesh->polygonStarts = arrayOf(record.partStarts);
   copyMaterial(record.material, &mesh->material.colours);
   std::copy(record.values.begin(), record.values.end(), mesh->material.moreColour.begin());
+  // Second positions come only as a whole set, one for every vertex.
+  if (record.hasSecondVertices && record.secondVertices.size() == 3 * vertices && vertices > 0) {
+    mesh->secondVertices = arrayOf(record.secondVertices);
+    mesh->hasSecondVertices = 1;
+  }
   mesh->active = 0;
   if (!meshIsSound(*mesh)) freeMesh(&mesh);
   return mesh;

@@ -4,8 +4,10 @@
 // A model of the current level brings its meshes: each mesh its vertices,
 // its image coordinates when the file stores them, its polygons (runs of
 // vertex indices, the file's part starts giving where each begins), its
-// material and three further colour values. A model of the older levels
-// brings one mesh of triangles from its vertex and face tables. A mesh
+// material and three further colour values, and the second position of
+// every vertex when the file's mesh-vertex section holds them. A model of
+// the older levels brings one mesh of triangles from its vertex and face
+// tables. A mesh
 // whose polygons name a vertex it does not have, or whose starts run
 // backwards or past its indices, is left out, so a damaged file never
 // hands the renderer an index outside its arrays; a model may so end up

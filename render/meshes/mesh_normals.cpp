@@ -112,6 +112,8 @@ class NormalBuilder {
     return true;
   }
   std::int32_t vertexCount() const { return count_; }
+  // The vertex each appended vertex copies, in the order they were added.
+  const std::vector<std::int32_t>& addedFrom() const { return addedFrom_; }
 
  private:
   engine::Point3D normalOf(std::int32_t p, float threshold) const {
@@ -141,6 +143,7 @@ class NormalBuilder {
   // A copy of vertex v appended with the normal; -1 when out of memory.
   std::int32_t appendVertex(std::int32_t v, const engine::Point3D& n) {
     if (!reserveVertexScratch(state_, count_ + 1)) return -1;
+    addedFrom_.push_back(v);
     const std::int32_t added = count_++;
     storePoint(state_.normalVertices, added, pointAt(state_.normalVertices, v));
     state_.normalImageCoords[2 * static_cast<size_t>(added)] = state_.normalImageCoords[2 * static_cast<size_t>(v)];
@@ -230,24 +233,44 @@ class NormalBuilder {
   std::int32_t count_;
   std::vector<std::vector<std::int32_t>> polygons_;
   std::vector<float> lengths_;
+  std::vector<std::int32_t> addedFrom_;
 };
 
 void outOfMemory() {
   reportRenderStatus(kRenderOutOfMemory, __FILE__, "calcPartNormals", __LINE__);
 }
 
+// The mesh's second positions grown with its vertices: an added vertex
+// takes the second position of the vertex it copies. Null when memory runs
+// out.
+float* grownSecondVertices(const fold::Mesh& mesh, const std::vector<std::int32_t>& addedFrom, size_t count) {
+  float* out = static_cast<float*>(std::malloc(3 * count * sizeof(float)));
+  if (!out) return nullptr;
+  const size_t kept = static_cast<size_t>(mesh.vertexCount);
+  std::memcpy(out, mesh.secondVertices, 3 * kept * sizeof(float));
+  for (size_t i = kept; i < count; ++i)
+    std::memcpy(out + 3 * i, mesh.secondVertices + 3 * static_cast<size_t>(addedFrom[i - kept]),
+                3 * sizeof(float));
+  return out;
+}
+
 // The grown arrays become the mesh's; false (nothing changed) when memory
 // runs out.
-bool commitNormals(const RenderState& state, fold::Mesh* mesh, std::int32_t* indices, std::int32_t count) {
+bool commitNormals(const RenderState& state, fold::Mesh* mesh, std::int32_t* indices, std::int32_t count,
+                   const std::vector<std::int32_t>& addedFrom) {
   const size_t n = static_cast<size_t>(count);
   float* normals = copyOf(state.normalSums, 3 * n);
   const bool grown = count != mesh->vertexCount;
+  const bool second = grown && mesh->secondVertices;
   float* positions = grown ? copyOf(state.normalVertices, 3 * n) : nullptr;
   float* coordinates = grown && mesh->texCoords ? copyOf(state.normalImageCoords, 2 * n) : nullptr;
-  if (!normals || (grown && !positions) || (grown && mesh->texCoords && !coordinates)) {
+  float* seconds = second ? grownSecondVertices(*mesh, addedFrom, n) : nullptr;
+  if (!normals || (grown && !positions) || (grown && mesh->texCoords && !coordinates) ||
+      (second && !seconds)) {
     std::free(normals);
     std::free(positions);
     std::free(coordinates);
+    std::free(seconds);
     return false;
   }
   mesh->normals = normals;
@@ -259,6 +282,10 @@ bool commitNormals(const RenderState& state, fold::Mesh* mesh, std::int32_t* ind
     if (mesh->texCoords) {
       fold::freeBuffer(&mesh->texCoords);
       mesh->texCoords = coordinates;
+    }
+    if (second) {
+      fold::freeBuffer(&mesh->secondVertices);
+      mesh->secondVertices = seconds;
     }
     mesh->vertexCount = count;
   }
@@ -316,14 +343,16 @@ void calcPartNormals(RenderState& state, fold::Mesh* mesh) {
   }
   bool built = false;
   std::int32_t count = 0;
+  std::vector<std::int32_t> addedFrom;
   try {
     NormalBuilder builder(state, *mesh, indices);
     built = builder.build();
     count = builder.vertexCount();
+    addedFrom = builder.addedFrom();
   } catch (const std::bad_alloc&) {
     built = false;
   }
-  if (!built || !commitNormals(state, mesh, indices, count)) {
+  if (!built || !commitNormals(state, mesh, indices, count, addedFrom)) {
     std::free(indices);
     outOfMemory();
     return;

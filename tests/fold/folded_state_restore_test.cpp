@@ -259,6 +259,60 @@ TEST_F(FoldedStateRestore, SolidModelsOfTheFileComeWithTheirMeshes) {
   EXPECT_EQ(bolt->solidModel->useCount, 1);
 }
 
+// A file's model of two meshes: the second mesh brings the second positions
+// the mesh-vertex section holds for it, an entry naming the first mesh with
+// another vertex count is not taken, and the model's design takes the
+// larger of the two meshes' bounding radii as its size.
+TEST_F(FoldedStateRestore, ModelMeshesBringTheirSecondPositionsAndSize) {
+  render::installDisplayReleaseServices();
+  testkit::MeshSpec small;
+  small.vertices = {0, 0, 0, 2, 0, 0, 0, 2, 0};
+  small.indices = {0, 1, 2};
+  small.partStarts = {0, 3};
+  testkit::MeshSpec large;
+  large.vertices = {0, 0, 0, 30, 0, 0, 30, 40, 0, 0, 40, 120};
+  large.indices = {0, 1, 2, 0, 2, 3};
+  large.partStarts = {0, 3, 6};
+  testkit::ModelSpec model;
+  model.name = "Hinge";
+  model.meshes = {small, large};
+  testkit::SceneSpec spec;
+  spec.models = {model};
+  testkit::SceneDesignSpec design;
+  design.solidModel = 1;
+  spec.designs = {design};
+  testkit::SceneSection vertices(31);
+  vertices.group().s16(1).s32(1).s32(4);  // the first mesh has three vertices
+  testkit::SceneSection later(31);
+  later.group().s16(1).s32(2).s32(4);
+  for (int v = 0; v < 4; ++v) later.group().f32(v).f32(0.5f).f32(-1);
+  for (const testkit::SceneSection* section : {&later, &vertices}) {
+    engine::releaseWorkspace(&workspace);
+    engine::constructWorkspace(&workspace);
+    read(testkit::writeSceneWorkspace({testkit::sceneSection(spec).spec(), section->spec()}, 29070));
+    SceneDesign* first = restore();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->solidModel, nullptr);
+    const Mesh* a = first->solidModel->meshes;
+    ASSERT_NE(a, nullptr);
+    const Mesh* b = a->nextMesh;
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->hasSecondVertices, 0);
+    EXPECT_EQ(a->secondVertices, nullptr);
+    // Box 30 x 40 x 120: half its diagonal is 65.
+    EXPECT_NEAR(first->modelSize, 65, 1e-4);
+    if (section == &vertices) {
+      EXPECT_EQ(b->secondVertices, nullptr);
+      continue;
+    }
+    ASSERT_EQ(b->hasSecondVertices, 1);
+    ASSERT_NE(b->secondVertices, nullptr);
+    EXPECT_FLOAT_EQ(b->secondVertices[9], 3);
+    EXPECT_FLOAT_EQ(b->secondVertices[10], 0.5f);
+    EXPECT_FLOAT_EQ(b->secondVertices[11], -1);
+  }
+}
+
 // Adjustment and glue records apply to the design, face or fold they name;
 // those naming a design, face or fold that is not there are skipped.
 TEST_F(FoldedStateRestore, AdjustmentAndGlueRecordsNamingMissingPartsAreSkipped) {

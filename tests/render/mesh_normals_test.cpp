@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <tuple>
@@ -132,6 +133,38 @@ TEST_F(MeshNormals, ImageCoordinatesFollowTheSplitVertices) {
       EXPECT_EQ(mesh->texCoords[2 * v], float(corners[p][c]));
       EXPECT_EQ(mesh->texCoords[2 * v + 1], float(10 * corners[p][c]));
     }
+}
+
+// A mesh's second positions grow with its split vertices, each split vertex
+// taking its corner's, and a copy of the mesh carries them.
+TEST_F(MeshNormals, SecondPositionsFollowTheSplitVerticesAndTheirCopies) {
+  mesh = render_test::makeCube();
+  mesh->secondVertices = fold::newArray<float>(24);
+  for (int i = 0; i < 8; ++i) {
+    mesh->secondVertices[3 * i] = 100.0f + float(i);
+    mesh->secondVertices[3 * i + 2] = -float(i);
+  }
+  mesh->hasSecondVertices = 1;
+  calcPartNormals(state, mesh);
+  ASSERT_EQ(mesh->vertexCount, 24);
+  const int corners[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                             {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  for (int p = 0; p < 6; ++p)
+    for (int c = 0; c < 4; ++c) {
+      const int v = mesh->indices[mesh->polygonStarts[p] + c];
+      const int k = corners[p][c];
+      expectVec(vertexOf(*mesh, v), kCubeCorners[k]);
+      expectVec(
+          {mesh->secondVertices[3 * v], mesh->secondVertices[3 * v + 1], mesh->secondVertices[3 * v + 2]},
+          {100.0f + float(k), 0.0f, -float(k)});
+    }
+  fold::Mesh* copy = fold::newMesh();
+  ASSERT_TRUE(copyMeshArrays(*mesh, copy, false));
+  EXPECT_EQ(copy->hasSecondVertices, 1);
+  ASSERT_NE(copy->secondVertices, nullptr);
+  EXPECT_NE(copy->secondVertices, mesh->secondVertices);
+  EXPECT_EQ(std::memcmp(copy->secondVertices, mesh->secondVertices, 72 * sizeof(float)), 0);
+  fold::freeMesh(&copy);
 }
 
 TEST(PolygonNormal, TheBetterDefinedOfTheTwoCornerTrianglesWins) {
