@@ -30,6 +30,7 @@
 #include "fold/faces/arc_tessellation.h"
 #include "fold/faces/face_lines.h"
 #include "fold/faces/outline_holes.h"
+#include "fold/faces/face_outlines.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
@@ -333,11 +334,7 @@ void storeOutline(engine::EngineContext* workspace, SceneDesign* design, Face* f
                   Loop* holes) {
   const Item* old = face->outline;
   if (face->outlineSection) {
-    face->outline = nullptr;
-    engine::clearItemNode(face->outlineSection);
-    if (!engine::insertNumberedItems(workspace, &outline, face->outlineSection, kItemNumberBound))
-      engine::freeItemList(&outline);
-    engine::collectItemNodes(face->outlineSection, &face->outline);
+    renumberFaceOutline(workspace, face, outline);
   } else {
     face->outline = outline;
   }

@@ -19,12 +19,14 @@
 #include "engine/kernel/region_split.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "fold/faces/face_tests.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
 
 namespace fold {
 
@@ -510,6 +512,32 @@ Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* pa
   face->frame = engine::Frame3D{};
   appendFace(face, &design->faces);
   return face;
+}
+
+namespace {
+
+// Item numbers of a face outline's section stay below this.
+constexpr int kOutlineNumberLimit = 29900;
+
+}  // namespace
+
+void renumberFaceOutline(engine::EngineContext* workspace, Face* face, Item* outline) {
+  face->outline = nullptr;
+  engine::clearItemNode(face->outlineSection);
+  if (!engine::insertNumberedItems(workspace, &outline, face->outlineSection, kOutlineNumberLimit))
+    engine::freeItemList(&outline);
+  engine::collectItemNodes(face->outlineSection, &face->outline);
+}
+
+void repointCopyOutlines(engine::EngineContext* workspace, SceneDesign* design, const Face* face,
+                         const Item* old) {
+  const Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
+  const int32_t index = getFaceIndex(design, face);
+  for (SceneDesign* d = scene ? scene->designs : nullptr; d && index > 0; d = d->nextDesign) {
+    if (d == design || d->masterDesign != design) continue;
+    Face* own = getNthFace(d->faces, index);
+    if (own && own->outline == old) own->outline = face->outline;
+  }
 }
 
 }  // namespace fold

@@ -103,4 +103,13 @@ bool facesShareEdge(const Face* first, const Face* second);
 // lies on the other side of the segment's line than the given face's.
 Face* findFaceAcrossSegment(const SceneDesign* design, engine::Point2D start, engine::Point2D end, const Face* face);
 
+// The face's outline held by its section is replaced by the list (taken
+// over) and numbered there again; a list that does not fit is freed.
+void renumberFaceOutline(engine::EngineContext* workspace, Face* face, engine::Item* outline);
+
+// The faces of the design's copies that still hold the face's old outline
+// take its present one.
+void repointCopyOutlines(engine::EngineContext* workspace, SceneDesign* design, const Face* face,
+                         const engine::Item* old);
+
 }  // namespace fold

@@ -15,6 +15,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/faces/face_outlines.h"
 #include "fold/faces/fold_order.h"
 #include "fold/faces/list_cleanup.h"
 #include "fold/faces/piece_paths.h"
@@ -31,7 +32,6 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-constexpr int kNumberLimit = 29900;
 
 // The longer part of a copy of the outline made to start at its point
 // nearest p and cut at its point nearest q; null without an outline.
@@ -61,19 +61,9 @@ void setFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face*
     engine::freeItemList(&face->outline);
     face->outline = outline;
   } else {
-    face->outline = nullptr;
-    engine::clearItemNode(face->outlineSection);
-    if (!engine::insertNumberedItems(workspace, &outline, face->outlineSection, kNumberLimit))
-      engine::freeItemList(&outline);
-    engine::collectItemNodes(face->outlineSection, &face->outline);
+    renumberFaceOutline(workspace, face, outline);
   }
-  const Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
-  const int32_t index = getFaceIndex(design, face);
-  for (SceneDesign* d = scene ? scene->designs : nullptr; d && index > 0; d = d->nextDesign) {
-    if (d == design || d->masterDesign != design) continue;
-    Face* own = getNthFace(d->faces, index);
-    if (own && own->outline == old) own->outline = face->outline;
-  }
+  repointCopyOutlines(workspace, design, face, old);
 }
 
 Point2D lineDirection(Point2D from, Point2D to) {

@@ -26,6 +26,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/faces/face_outlines.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -602,20 +603,10 @@ bool absorbShortFoldPieces(engine::EngineContext* workspace, SceneDesign* design
       engine::freeItemList(&copy);
       return false;
     }
-    face->outline = nullptr;
-    engine::clearItemNode(face->outlineSection);
-    if (!engine::insertNumberedItems(workspace, &copy, face->outlineSection, kRenumberLimit))
-      engine::freeItemList(&copy);
-    engine::collectItemNodes(face->outlineSection, &face->outline);
+    renumberFaceOutline(workspace, face, copy);
   }
   // The copies' faces share the outline.
-  const Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
-  const int32_t index = getFaceIndex(design, face);
-  for (SceneDesign* d = scene ? scene->designs : nullptr; d && index > 0; d = d->nextDesign) {
-    if (d == design || d->masterDesign != design) continue;
-    Face* own = getNthFace(d->faces, index);
-    if (own && own->outline == oldOutline) own->outline = face->outline;
-  }
+  repointCopyOutlines(workspace, design, face, oldOutline);
   return true;
 }
 
