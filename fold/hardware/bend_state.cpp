@@ -32,7 +32,7 @@ BendPanelState stateOf(engine::EngineContext* workspace, const SceneHardwareSele
     return getBendHandleState(workspace, entry.design, model->kind, index);
   if (model->kind != kBoxClipKind) return state;
   state.known = true;
-  state.angle = entry.design->bendAngles[index == 1 ? 0 : index == 2 ? 1 : 2];
+  state.angle = entry.design->hardwareAngles[index == 1 ? 0 : index == 2 ? 1 : 2];
   state.minimum = index == 1 ? 0.0f : 90.0f;
   state.maximum = 180.0f;
   return state;

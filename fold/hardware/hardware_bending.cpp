@@ -365,7 +365,6 @@ void bendIntoModel(engine::EngineContext* workspace, const HardwareSelectionList
     return;
   }
   design->hardwareAngles = {*a1, *a2, *a3};
-  design->bendAngles = design->hardwareAngles;
   model->bendAngles = {*a1, *a2, *a3};
   model->sourceModel = design->solidModel;
   if (!copy) {
@@ -393,7 +392,6 @@ void bendHardwareDesign(engine::EngineContext* workspace, const HardwareSelectio
   if (shared) {
     design->overrideModel = shared;
     design->hardwareAngles = {a1, a2, a3};
-    design->bendAngles = design->hardwareAngles;
     return;
   }
   HardwareFit fit;

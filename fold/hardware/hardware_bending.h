@@ -3,11 +3,9 @@
 //
 // A design of such hardware shows a bent copy of its solid model (its
 // overrideModel) bent to its three angles in degrees (hardwareAngles, which
-// the undo steps keep; bendAngles, which the bend panel of a box clip shows,
-// is kept equal to them). The
-// scene keeps every bent copy in its list of bent models (hardwareModels,
+// the undo steps keep and the bend panel shows). The scene keeps every bent copy in its list of bent models (hardwareModels,
 // owned, in the order they were made); a bent model records its source
-// model (sourceModel) and its angles (bendAngles), so that designs of one
+// model (sourceModel) and its angles (SolidModel::bendAngles), so that designs of one
 // source bent alike share one copy.
 //
 // A bend handle's mesh follows its bent handle lines (handle_lines.h) and

@@ -148,7 +148,6 @@ bool readHardwarePositions(engine::EngineContext* workspace, engine::EngineConte
     float a = 0.0f, b = 0.0f, c = 0.0f;
     if (hasText && std::sscanf(text.c_str(), "%f %f %f", &a, &b, &c) == 3) {
       design->hardwareAngles = {a, b, c};
-      design->bendAngles = design->hardwareAngles;
       ++angles;
     }
   }

@@ -235,9 +235,8 @@ struct SceneDesign {
   float insidePitch = 0.0f;
   int16_t fluteDirection = 0;
   float edgePictureHeight = 0.0f;
-  std::array<float, 3> hardwareAngles{};  // degrees about x, y, z
+  std::array<float, 3> hardwareAngles{};  // degrees about x, y, z; a bendable design's three bends
   std::array<float, 3> hardwareOffset{};  // a hardware design's lift off the face it sits on
-  std::array<float, 3> bendAngles{};      // degrees of a bendable hardware design's three bends
   float holeSize = 0.0f;
   uint32_t holeKind = 0;
   // A model design's size: the largest bounding radius of its model's

@@ -119,7 +119,6 @@ void copyModelDesign(const SceneDesign* design, SceneDesign* copy) {
   copy->solidModel = design->solidModel;
   copy->modelFrame = design->modelFrame;
   copy->hardwareAngles = design->hardwareAngles;
-  copy->bendAngles = design->bendAngles;
   copy->attachName = design->attachName;
   copy->hostDesign = design->hostDesign;
   copy->hostFaceNumber = design->hostFaceNumber;

@@ -118,7 +118,6 @@ TEST_F(HardwareBending, DesignsOfOneSourceBentAlikeShareOneModel) {
   ASSERT_NE(a->overrideModel, nullptr);
   EXPECT_EQ(a->overrideModel->sourceModel, a->solidModel);
   EXPECT_EQ(a->hardwareAngles, (std::array<float, 3>{90.0f, 120.0f, 150.0f}));
-  EXPECT_EQ(a->bendAngles, a->hardwareAngles);  // what the bend panel shows
   bendHardwareDesign(ws(), nullptr, b, 1, 90.005f, 120.0f, 149.995f);
   EXPECT_EQ(b->overrideModel, a->overrideModel);
   EXPECT_EQ(bentModels(), 1);

@@ -322,7 +322,7 @@ TEST_F(DesignsPassTest, HardwarePartsShowTheirBendStateAndSelectionInTheirColour
   model = render_test::makeModel({});
   model->kind = 25;
   design.solidModel = model;
-  design.bendAngles = {10, 20, 90};
+  design.hardwareAngles = {10, 20, 90};
   fold::HardwareItem* item = fold::newHardwareItem();
   item->design = &design;
   item->buffers = new HardwareBuffers();
