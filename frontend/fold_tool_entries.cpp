@@ -1,6 +1,7 @@
 #include "frontend/fold_tool_entries.h"
 
 #include "engine/context/camera.h"
+#include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "fold/scene/fold_selection.h"
 #include "fold/scene/scene3d.h"
@@ -88,11 +89,16 @@ int32_t getSelectedFoldsConstraintKind(EngineContext* workspace) {
                         [](fold::Scene3D* scene) { return fold::selectedFoldCount(*scene) == 0 ? -1 : 0; });
 }
 
-void engineEndFoldDrag(EngineContext* workspace) {
+void engineEndFoldDrag(EngineContext* workspace, EngineView* view) {
   (void)callSceneEntry(kPickForm, workspace, nullptr, 0, [&](fold::Scene3D* scene) {
+    if (view) view->foldDragState = 0;
     if (scene->undoRecordingMode != fold::kUndoNotRecording) (void)fold::trimUndoSnapshots(workspace);
     return 0;
   });
+}
+
+void engineEndFoldDrag(EngineContext* workspace) {
+  engineEndFoldDrag(workspace, currentView());
 }
 
 }  // namespace engine

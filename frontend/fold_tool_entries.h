@@ -61,8 +61,10 @@ FoldSelectionLimits engineGetFoldSelectionLimits(EngineContext* workspace, bool 
 // in this edition).
 [[nodiscard]] int32_t getSelectedFoldsConstraintKind(EngineContext* workspace);
 
-// Ends a live fold preview: the undo step the first preview opened is
-// closed, so that the next change opens a new one.
+// Ends a live fold preview: the view's fold drag is over and the undo step
+// the first preview opened is closed, so that the next change opens a new
+// one. Without a view, the current view's drag ends (none outside an entry).
+void engineEndFoldDrag(EngineContext* workspace, EngineView* view);
 void engineEndFoldDrag(EngineContext* workspace);
 
 }  // namespace engine

@@ -273,11 +273,13 @@ int32_t applySceneStep(EngineContext* workspace, Scene3D* scene, int32_t type) {
 int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float degrees, int32_t kind) {
   return callSceneEntry(kContextErrorCode, w, v, 0, [&](Scene3D* scene) {
     // A preview (kind 1) opens the undo step its drag records into and
-    // leaves it open; a final change (kind 2) opens one unless a preview
-    // did, and ends it.
+    // leaves it open; the view's drag state then keeps the next previews
+    // from recording again. A final change (kind 2) opens one unless a
+    // preview did, and ends it.
     if (scene->foldSelection == nullptr) return fold::kSolveNothing;
     const bool recordsUndo = kind == kFoldPreview || kind == kFoldFinal;
-    if (recordsUndo && scene->undoRecordingMode == fold::kUndoNotRecording)
+    const bool dragging = v && v->foldDragState != 0;
+    if (recordsUndo && !dragging && scene->undoRecordingMode == fold::kUndoNotRecording)
       (void)fold::beginUndoStep(scene, fold::kUndoRecording);
     struct FinalStep {
       EngineContext* workspace;
@@ -291,9 +293,13 @@ int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float degree
     const int32_t result = runGuardedEntry(
         record, kSetFoldAngleEntry,
         [&] {
-          // The tools' solve (mode 0): squaring tubes is the erect tools' mode.
-          const int32_t solved = fold::calcFoldGroupAngles(w, 0, degrees, &work);
-          if (solved == fold::kSolveFailed) return solved;
+          // The closures of the selected designs take the angle first; when
+          // one answered there is nothing left for the solver. The tools'
+          // solve (mode 0): squaring tubes is the erect tools' mode.
+          if (!fold::foldSelectionClosures(w, degrees)) {
+            const int32_t solved = fold::calcFoldGroupAngles(w, 0, degrees, &work);
+            if (solved == fold::kSolveFailed) return solved;
+          }
           // The selection and the solver's answers go into the folds, and
           // the designs reached through mates follow; a drag keeps that
           // walk for its next step, the final step lets it go.
@@ -305,6 +311,13 @@ int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float degree
         },
         [] { return fold::kSolveFailed; });
     fold::freeFoldSolveWork(&work);
+    // A preview that folded marks the view's drag under way; the final
+    // change ends it with its undo step.
+    if (v) {
+      if (kind == kFoldPreview && result == fold::kSolveDone) v->foldDragState = 1;
+      if (kind == kFoldFinal) v->foldDragState = 0;
+      v->foldDragFlag = 0;
+    }
     return result;
   });
 }

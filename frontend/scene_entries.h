@@ -86,9 +86,10 @@ int32_t engineFoldAngleAtPoint(EngineContext* workspace, EngineView* view, int32
 // kind its mode: 0 nothing to fold, 1 folded, 2 a fold group without
 // solution (also when a fold fault stopped the solve; the selection stays).
 // Kind 1 is a live preview: the first preview after engineEndFoldDrag opens
-// the undo step that the following ones record into; kind 2 is final and
-// ends the step (opening one first unless a preview did). Other kinds
-// record nothing.
+// the undo step that keeps the folds' states from before the drag and marks
+// the view's drag under way, so the following previews record nothing more;
+// kind 2 is final and ends the step and the drag (opening a step first
+// unless a preview did). Other kinds record nothing.
 inline constexpr int32_t kFoldPreview = 1;
 inline constexpr int32_t kFoldFinal = 2;
 int32_t engineSetSelectedFoldAngle(EngineContext* workspace, EngineView* view, float degrees, int32_t kind);

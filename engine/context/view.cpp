@@ -163,7 +163,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // region, the temporary pick items and markers, and the queue of items to
   // draw.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 5216, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 5224, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;
@@ -200,6 +200,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->drawingMode = source.drawingMode;
   destination->options = source.options;
   destination->view3d = source.view3d;
+  // A fold drag under way stays with the view it runs in.
   // The snap points stay with the view they were made in.
   // The highlight set and the overlay belong to the window that set them on
   // the source (not owned): the copy keeps its own.

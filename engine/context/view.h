@@ -290,6 +290,11 @@ struct EngineView {
   Item* snapPoints = nullptr;
   // The view's 3D settings with its camera, for a workspace with a 3D scene.
   View3DSettings view3d;
+  // The fold drag of the 3D view: 1 while one is in progress (its first
+  // step opened the undo step that keeps the folds' states from before it),
+  // 0 none; and the fold-drag flag, which every fold-angle change clears.
+  int32_t foldDragState = 0;
+  uint8_t foldDragFlag = 0;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

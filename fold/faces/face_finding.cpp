@@ -28,6 +28,7 @@
 #include "fold/faces/fold_splitting.h"
 #include "fold/faces/folds_from_creases.h"
 #include "fold/faces/found_face_cleanup.h"
+#include "fold/faces/line_type_lookup.h"
 #include "fold/faces/face_mates.h"
 #include "fold/faces/fold_trace.h"
 #include "fold/faces/long_items.h"
@@ -71,6 +72,11 @@ float norm(Point2D a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
 bool isCutLineType(int16_t t) { return t == 1 || t == 261; }
 
+// The workspace the section's own line types are read in.
+engine::EngineContext* typesOf(const FaceFindRequest& request) {
+  return request.types ? request.types : request.workspace;
+}
+
 float listLength(const Item* list) {
   float total = 0.0f;
   for (const Item* item = list; item; item = item->next) {
@@ -111,7 +117,7 @@ void buildSectionFolds(const FaceFindRequest& request) {
   Fold* folds = nullptr;
   try {
     folds = buildFoldsFromCreases(request.workspace, items, request.creases ? *request.creases : kNoCreases,
-                                  request.design, &found);
+                                  request.design, &found, typesOf(request));
   } catch (...) {
     engine::freeItemList(&items);
     throw;
@@ -648,9 +654,11 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   // face no fold touches.
   const Item* furthest = nullptr;
   float furthestX = -1e30f;
+  engine::EngineContext* types = typesOf(request);
   walkDesignSection(request.section, [&](const engine::SectionEntry& entry, int) {
     const Item* item = entry.item;
-    if (!item || !engine::isLineKind(item->kind) || !isCutLineType(item->typeCode)) return;
+    if (!item || !engine::isLineKind(item->kind) || !isCutLineType(genericLineTypeIn(types, item->typeCode)))
+      return;
     const LineItem* line = engine::asLine(item);
     const float reach = line ? boxOf(line->geometry).x1 : std::max(engine::pathStart(*item).x, engine::pathEnd(*item).x);
     if (reach > furthestX) furthestX = reach, furthest = item;

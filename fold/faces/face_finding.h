@@ -71,8 +71,12 @@ inline constexpr int kFaceFoldLimit = 350;
 struct FaceFindRequest {
   engine::EngineContext* scene = nullptr;      // may be null: no fold order is kept
   engine::EngineContext* workspace = nullptr;  // the design's variables ("DIMPLE")
-  engine::ItemTreeNode* section = nullptr;     // the flat design
-  SceneDesign* design = nullptr;               // receives folds and faces
+  // The workspace whose line-type table the section's own codes (41..79)
+  // belong to: the scene's for a loaded design whose types were merged into
+  // it; null: workspace's.
+  engine::EngineContext* types = nullptr;
+  engine::ItemTreeNode* section = nullptr;  // the flat design
+  SceneDesign* design = nullptr;            // receives folds and faces
   // 0 trims a face with too many holes down; above 0 such a face fails with
   // kDesignTooComplex.
   int holeLimitMode = 0;

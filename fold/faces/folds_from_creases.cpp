@@ -12,6 +12,7 @@
 #include "engine/kernel/region_split.h"
 #include "fold/faces/crease_chain_preparation.h"
 #include "fold/faces/fold_order.h"
+#include "fold/faces/line_type_lookup.h"
 #include "fold/faces/saved_fold_state.h"
 #include "fold/model/fold.h"
 #include "fold/model/record_lists.h"
@@ -29,11 +30,11 @@ constexpr float kShortFirst = 0.06f;
 
 // The line items of the part that fold lines are made from, as chains of
 // one item each; Beziers become straight lines where they are.
-engine::Chain* creaseChains(const engine::Item* partItems) {
+engine::Chain* creaseChains(engine::EngineContext* types, const engine::Item* partItems) {
   engine::Chain* chains = nullptr;
   for (const engine::Item* i = partItems; i; i = i->next) {
     if (i->kind != engine::ItemKind::Line && i->kind != engine::ItemKind::Bezier) continue;
-    if (!isFoldBuildingLineType(engine::itemLineType(i))) continue;
+    if (!isFoldBuildingLineType(genericLineTypeIn(types, engine::itemLineType(i)))) continue;
     engine::Item* copy = engine::copyItem(i);
     copy->next = nullptr;
     engine::straightenBeziersInList(&copy);
@@ -47,8 +48,8 @@ engine::Chain* creaseChains(const engine::Item* partItems) {
   return chains;
 }
 
-bool chainCounts(const engine::Chain* chain) {
-  const int16_t type = engine::itemLineType(chain->items);
+bool chainCounts(engine::EngineContext* types, const engine::Chain* chain) {
+  const int16_t type = genericLineTypeIn(types, engine::itemLineType(chain->items));
   const bool folds = engine::isFoldableLineType(type) || type == 108 || type == 109;
   return folds && engine::itemListLength(chain->items) > kShortestFold;
 }
@@ -83,9 +84,11 @@ bool isFoldBuildingLineType(int16_t t) {
 }
 
 Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* partItems,
-                            const std::vector<RecordedCrease>& creases, SceneDesign* design, int32_t* foundStates) {
+                            const std::vector<RecordedCrease>& creases, SceneDesign* design,
+                            int32_t* foundStates, engine::EngineContext* types) {
   *foundStates = 0;
-  engine::Chain* chains = creaseChains(partItems);
+  if (!types) types = source;
+  engine::Chain* chains = creaseChains(types, partItems);
   prepareCreaseChains(kCornerAngle, partItems, &chains);
   const int32_t searched = design && design->designNumber > 0 ? design->designNumber : 1;
   const int32_t saved = countSavedFolds(source, searched);
@@ -94,7 +97,7 @@ Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* p
   std::map<int32_t, int32_t> votes;
   int32_t firstVote = 0;
   for (engine::Chain* c = chains; c; c = c->next) {
-    if (!chainCounts(c)) continue;
+    if (!chainCounts(types, c)) continue;
     const RecordedCrease* crease = chainCrease(c, creases);
     Fold* fold = newFold();
     fold->design = design;

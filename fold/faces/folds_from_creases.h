@@ -40,8 +40,11 @@ bool isFoldBuildingLineType(int16_t lineType);
 
 // The folds of the part's items; *foundStates receives the number of folds
 // whose saved state was found. The design's number is the saved design that
-// is searched first (1 when it has none).
+// is searched first (1 when it has none). The items' own line types (41..79)
+// are read in the table of types, the workspace they belong to (source's
+// when null); the saved states are always the source's.
 Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* partItems,
-                            const std::vector<RecordedCrease>& creases, SceneDesign* design, int32_t* foundStates);
+                            const std::vector<RecordedCrease>& creases, SceneDesign* design,
+                            int32_t* foundStates, engine::EngineContext* types = nullptr);
 
 }  // namespace fold

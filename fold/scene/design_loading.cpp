@@ -18,6 +18,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/colour_table.h"
+#include "engine/files/type_merge.h"
 #include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
@@ -352,6 +353,11 @@ void appendMarkedLines(const ItemTreeNode* part, Item** list) {
   });
 }
 
+// The workspace the part's line types and colour classes are numbered in.
+EngineContext* typeTablesOf(const AddDesignRequest& request) {
+  return request.typeWorkspace ? request.typeWorkspace : request.designWorkspace;
+}
+
 // A design of thick board without flutes is shown with its thickness.
 bool wantsThickness(const SceneDesign* design) {
   const bool flutes =
@@ -398,6 +404,7 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   FaceFindRequest find;
   find.scene = workspace;
   find.workspace = request.designWorkspace;
+  find.types = typeTablesOf(request);
   find.section = request.partSection;
   find.design = design;
   find.rejectedCreases = &rejected;
@@ -419,8 +426,8 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   }
   engine::freeItemList(&rejected);
   // A print background gives its side the colour its class names.
-  colourSideFromClass(request.designWorkspace, found.printClass, &design->outsideMaterial);
-  colourSideFromClass(request.designWorkspace, found.backPrintClass, &design->insideMaterial);
+  colourSideFromClass(typeTablesOf(request), found.printClass, &design->outsideMaterial);
+  colourSideFromClass(typeTablesOf(request), found.backPrintClass, &design->insideMaterial);
 
   const int32_t position = sceneDesignNumber(scene, design);
   ensureUnfoldedSection(workspace);
@@ -439,6 +446,8 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
 namespace {
 
 constexpr float kFarAway = 5000.0f;
+// Texts and dimensions bring their colours and line types along.
+constexpr int kMergeIntoScene = 1;
 
 // The shift that brings a design lying far below zero in x or y (its centre
 // more than 5000 and more than twice its size away) to the origin; (0, 0)
@@ -722,6 +731,18 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     carryShift(shift);
   }
   trimCutLinesAtCreases(parts.root.get());
+  // The design's line types and colours join the scene's tables, the fold
+  // tree's items renumbered to them: from here on the items' codes are the
+  // scene's.
+  EngineContext* typeTables = designWorkspace;
+  if (sceneWorkspace != designWorkspace) {
+    engine::SectionCursor merged;
+    merged.workspace = sceneWorkspace;
+    merged.section = parts.root.get();
+    engine::mergeTypeTables(designWorkspace, kMergeIntoScene, merged);
+    engine::engineStatus().statusCode.clear();
+    typeTables = sceneWorkspace;
+  }
 
   // The part records: one per part section, with the gaps of its outline
   // joined and the saved design its items stand for.
@@ -737,8 +758,8 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
   // Loose cuts left over from the parts are told apart along the design's
   // wide lines; any status left then means no design is made.
   if (collected.status == kLooseCutsStatus && result->problemItems) {
-    Item* wide = wideLineCopies(designWorkspace, parts.root.get());
-    resolveBendGaps(designWorkspace, parts.root.get(), wide, &collected.status, &result->problemItems);
+    Item* wide = wideLineCopies(typeTables, parts.root.get());
+    resolveBendGaps(typeTables, parts.root.get(), wide, &collected.status, &result->problemItems);
     engine::freeItemList(&wide);
   }
   if (records && collected.status != 0) {
@@ -795,6 +816,7 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     AddDesignRequest request;
     request.sceneWorkspace = sceneWorkspace;
     request.designWorkspace = designWorkspace;
+    request.typeWorkspace = typeTables;
     request.partSection = record->faceSection;
     request.designNumber = record->kind > 0 ? record->kind : 1;
     engine::BoardRecord partBoard;

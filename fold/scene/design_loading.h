@@ -91,8 +91,12 @@ struct ScenePlacementRecord {
 struct AddDesignRequest {
   engine::EngineContext* sceneWorkspace = nullptr;
   engine::EngineContext* designWorkspace = nullptr;  // the flat design's; only read
-  engine::ItemTreeNode* partSection = nullptr;       // the part's items; only read
-  int32_t designNumber = 1;                          // the saved design it stands for
+  // The workspace whose line-type and colour tables the part's items are
+  // numbered in: the scene's once the design's tables were merged into it
+  // (null: the design workspace's).
+  engine::EngineContext* typeWorkspace = nullptr;
+  engine::ItemTreeNode* partSection = nullptr;  // the part's items; only read
+  int32_t designNumber = 1;                     // the saved design it stands for
   const ScenePlacementRecord* placement = nullptr;
   // The crease copies recorded while the design was sorted into parts (the
   // folds take their names and saved states), or null.

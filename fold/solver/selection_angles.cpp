@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/context/current_context.h"
+#include "engine/context/view.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -98,9 +99,12 @@ void applySelectionAngles(engine::EngineContext* workspace, const FoldSolveWork*
   Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
   if (!scene) return;
   const bool keepBendValues = holdsBendKinds(work);
-  // The fold tools record a fold's previous state in the open undo step;
-  // a step that records nothing (mode 3) leaves it.
-  const bool records = mode == kAngleRecordedStep || (mode != kAngleUnrecordedStep && engine::currentView());
+  // The fold tools record a fold's previous state in the open undo step
+  // once: the steps of a drag after its first leave it, as does a step that
+  // records nothing (mode 3).
+  const engine::EngineView* view = engine::currentView();
+  const bool records =
+      mode == kAngleRecordedStep || (mode != kAngleUnrecordedStep && view && view->foldDragState == 0);
   bool closureMet = false;
   for (FoldSelectionEntry* g = scene->foldSelection; g; g = g->nextGroup) {
     for (FoldSelectionEntry* e = g; e; e = e->nextMember) {
@@ -156,6 +160,35 @@ void refreshPairGroup(FoldGroup* group, Fold* fold) {
   const float m = fold->angle;
   follow(group->folds[static_cast<size_t>(3 - slot)], m);
   follow(first, wrap(2.0f * m - kPi));
+}
+
+namespace {
+ClosureAngleSetter& installed() {
+  static ClosureAngleSetter setter;
+  return setter;
+}
+}  // namespace
+
+void installClosureAngleSetter(const ClosureAngleSetter& setter) {
+  installed() = setter;
+}
+
+const ClosureAngleSetter& closureAngleSetter() {
+  return installed();
+}
+
+bool foldSelectionClosures(engine::EngineContext* workspace, float degrees) {
+  const ClosureAngleSetter& setter = installed();
+  Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
+  if (!scene || !setter.hasClosures || !setter.foldClosures) return false;
+  bool answered = false;
+  // One selection group per design.
+  for (const FoldSelectionEntry* g = scene->foldSelection; g; g = g->nextGroup) {
+    SceneDesign* design = g->design;
+    if (!design || !setter.hasClosures(design)) continue;
+    if (setter.foldClosures(workspace, design, g, degrees) != 0) answered = true;
+  }
+  return answered;
 }
 
 }  // namespace fold

@@ -1,7 +1,8 @@
 #pragma once
 // Writing a finished solve into the folds: the selected folds take the
 // requested angle, the folds the solver moved take its answers, and the
-// mirrored and three-fold groups of a fold follow a fold that changed.
+// mirrored and three-fold groups of a fold follow a fold that changed; and,
+// before a solve, the closures of the selected designs folded to the angle.
 #include <cstdint>
 
 namespace engine {
@@ -12,7 +13,9 @@ namespace fold {
 
 struct Fold;
 struct FoldGroup;
+struct FoldSelectionEntry;
 struct FoldSolveWork;
+struct SceneDesign;
 
 // Modes of applySelectionAngles (as of the fold tools): a drag step, the
 // final step, a step recording no fold state, a step that always records.
@@ -26,8 +29,9 @@ inline constexpr int32_t kAngleRecordedStep = 4;
 // unless it is a bend held by a fold group; then every answered target
 // (state 1 or more) of the work puts its angle on its fold. A fold that
 // changed has its faces and bend marked for rebuilding; its previous state
-// goes into the open undo step unless the mode is 3 or a closure group of
-// kind 8, 12 or 13 holds it (or held a fold before it). Without groups of
+// goes into the open undo step in mode 4, and in modes 1 and 2 when the
+// current view has no fold drag under way, unless a closure group of kind
+// 8, 12 or 13 holds it (or held a fold before it). Without groups of
 // kinds 8, 11, 12 or 15 in the work, the selected folds' stacking values are
 // cleared; the folds the solver moved keep their positions in vertex groups
 // (kinds 6 to 12) unless they lie flat.
@@ -40,5 +44,38 @@ void applySelectionAngles(engine::EngineContext* workspace, const FoldSolveWork*
 // whichever fold moved. The folds that follow are marked for rebuilding.
 // Nothing for another kind or a fold the group does not hold.
 void refreshPairGroup(FoldGroup* group, Fold* fold);
+
+// Folding the closures of the selected designs with the fold selection. A
+// closure's folds move together: when the fold tools set an angle, each
+// closure of a selected design first takes it through its own constraints
+// (the four-corner rule for closure kinds above 3, the paired-group rule for
+// the others), and when any closure answered, the fold-angle solver is not
+// run: the selected folds simply take the angle. The closure code, built
+// above the solver, installs the setter (installClosureAngleSetter) when it
+// comes.
+//
+// Without an installed setter no design has closures to fold: nothing
+// answers and the solver runs as for any selection. The setter record is
+// process-wide; the last installation holds.
+struct ClosureAngleSetter {
+  // Whether the design has closure records.
+  bool (*hasClosures)(const SceneDesign* design) = nullptr;
+  // Folds every closure of the design to the angle (degrees) for the
+  // design's group of the selection, after clearing each closure's solve
+  // link, solve flag and laid-out bump face and resetting the bump
+  // generator; the first non-zero answer of its closures, 0 when none
+  // answered.
+  int32_t (*foldClosures)(engine::EngineContext* workspace, SceneDesign* design,
+                          const FoldSelectionEntry* selection, float degrees) = nullptr;
+};
+
+void installClosureAngleSetter(const ClosureAngleSetter& setter);
+const ClosureAngleSetter& closureAngleSetter();
+
+// Folds the closures of every design of the workspace's fold selection to
+// the angle (degrees); true when a closure answered, so that the solver has
+// nothing left to solve. Every design with closures is folded, also after
+// one answered.
+bool foldSelectionClosures(engine::EngineContext* workspace, float degrees);
 
 }  // namespace fold

@@ -40,6 +40,7 @@
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_extents.h"
 #include "frontend/guarded_3d_entries.h"
+#include "testkit/line_type_defs.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 
@@ -56,6 +57,15 @@ int undoStepCount(const Scene3D* scene) {
   int n = 0;
   for (const StateSnapshot* s = scene->undoSteps; s; s = s->next) ++n;
   return n;
+}
+
+// Colours 1..count of the workspace, grey steps of 10 % black.
+void greys(engine::EngineContext* workspace, int count) {
+  for (int n = 1; n <= count; ++n) {
+    engine::MergeColourEntry grey;
+    grey.inks = {0.0, 0.0, 0.0, 10.0 * n};
+    engine::storeColourVariables(workspace, n, grey);
+  }
 }
 
 float number(engine::EngineContext* workspace, const char* name) {
@@ -423,6 +433,7 @@ TEST_F(DesignLoading, APrintBackgroundColoursItsSide) {
   art->typeCode = 3;
   art->number = 100;
   engine::addItemToSection(art, background, nullptr);
+  greys(&flat, 4);
   engine::MergeColourEntry red;
   red.inks = {0.0, 100.0, 100.0, 0.0};
   engine::storeColourVariables(&flat, 5, red);
@@ -435,6 +446,81 @@ TEST_F(DesignLoading, APrintBackgroundColoursItsSide) {
   EXPECT_EQ(design->outsideMaterial.baseColour, 0x0000FFu);
   EXPECT_EQ(design->outsideMaterial.shadedColour, 0x00004Cu);  // 255 x 0.3, cut
   EXPECT_NE(design->insideMaterial.baseColour, 0x0000FFu);     // no back background
+  dropPendingDesigns(&scene);
+  engine::freeItemList(&result.problemItems);
+  engine::releaseWorkspace(&flat);
+}
+
+// A design with line types and colours of its own: its perforated crease
+// (own code 41) folds although the scene numbers 41 as a cut, and its red
+// background keeps its colour although the scene's colour 5 is blue. The
+// scene's own definitions stay as they were.
+TEST_F(DesignLoading, ADesignsOwnTypesAndColoursAreReadAfterTheSceneTakesThem) {
+  auto perforated = [](engine::EngineContext* ws, float generic, const char* name) {
+    testkit::setLineTypeCount(ws, 1);
+    testkit::setLineTypeMember(ws, 1, "TCODE", 41);
+    testkit::setLineTypeMember(ws, 1, "GENTP", generic);
+    testkit::setLineTypeText(ws, 1, "NAME$", name);
+    testkit::setLineTypeMember(ws, 1, "CUT", 6);
+    testkit::setLineTypeMember(ws, 1, "GAP", 2);
+  };
+  perforated(&scene, 1, "SCENECUT");
+  greys(&scene, 4);
+  engine::MergeColourEntry blue;
+  blue.inks = {100.0, 100.0, 0.0, 0.0};
+  engine::storeColourVariables(&scene, 5, blue);
+
+  engine::EngineContext flat;
+  engine::constructWorkspace(&flat);
+  flat.root = engine::newNamedSectionNode("");
+  auto section = [](ItemTreeNode* parent, const char* name, int16_t number) {
+    ItemTreeNode* node = engine::newNamedSectionNode(name);
+    engine::defineSection(node, name, number, parent);
+    return node;
+  };
+  ItemTreeNode* u = section(section(flat.root, "S", 100), "U", 100);
+  ItemTreeNode* cuts = section(u, "CUT", 100);
+  const engine::Point2D corners[] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+  for (int k = 0; k < 4; ++k) {
+    Item* line = engine::makeLine(corners[k], corners[(k + 1) % 4]);
+    line->typeCode = kCut;
+    line->number = static_cast<int16_t>(100 * (k + 1));
+    engine::addItemToSection(line, cuts, nullptr);
+  }
+  Item* crease = engine::makeLine({50, 0}, {50, 50});
+  crease->typeCode = 41;
+  crease->number = 500;
+  engine::addItemToSection(crease, cuts, nullptr);
+  perforated(&flat, 2, "PERFCREASE");
+  greys(&flat, 4);
+  ItemTreeNode* background = section(u, "BG1", 300);
+  background->record->sectionClass = 1005;
+  background->record->marginMode = 10;
+  Item* art = engine::makeLine({5, 5}, {95, 5});
+  art->typeCode = 3;
+  art->number = 100;
+  engine::addItemToSection(art, background, nullptr);
+  engine::MergeColourEntry red;
+  red.inks = {0.0, 100.0, 100.0, 0.0};
+  engine::storeColourVariables(&flat, 5, red);
+  engine::setSectionCursor(&flat, flat.root, &flat.currentSection);
+
+  DesignLoadResult result;
+  SceneDesign* design = loadDesignInto3D(&scene, &flat, view.get(), &result);
+  ASSERT_NE(design, nullptr) << result.status;
+  EXPECT_EQ(design->foldCount, 1);
+  EXPECT_EQ(design->faceCount, 2);
+  ASSERT_NE(design->folds, nullptr);
+  EXPECT_NEAR(design->folds->middle.x, 50.0f, 0.005f);
+  EXPECT_EQ(design->outsideMaterial.baseColour, 0x0000FFu);
+  EXPECT_EQ(number(&scene, "TYPES.TP1.TCODE"), 41.0f);
+  EXPECT_EQ(number(&scene, "TYPES.TP1.GENTP"), 1.0f);
+  engine::InkPercent five;
+  ASSERT_TRUE(engine::getCmykColour(&scene, 5, five));
+  EXPECT_EQ(five.cyan, 100.0);
+  // The red joined the scene's colours behind its own five.
+  ASSERT_TRUE(engine::getCmykColour(&scene, 6, five));
+  EXPECT_EQ(five.magenta, 100.0);
   dropPendingDesigns(&scene);
   engine::freeItemList(&result.problemItems);
   engine::releaseWorkspace(&flat);

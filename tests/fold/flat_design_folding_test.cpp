@@ -39,6 +39,7 @@
 #include "fold/solver/fold_refresh.h"
 #include "fold/solver/placement_passes.h"
 #include "fold/solver/solver_closure_hooks.h"
+#include "frontend/scene_entries.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 
@@ -238,6 +239,37 @@ TEST_F(FlatDesignFolding, SampleCartonFoldsIntoATubeWithMeshesOfItsPanels) {
       EXPECT_LT(engine::pointDistance3D(at[0], at[1]), 0.005f);
     }
   }
+}
+
+// The fold tools' entry on the sample carton: its three folds selected and
+// set to 90 degrees close the tube, the free edge of panel 4 (x = 200)
+// landing on panel 1's (x = 0) within the board's caliper + 0.005.
+TEST_F(FlatDesignFolding, TheCartonsThreeFoldsSetTo90DegreesCloseTheTube) {
+  DesignLoadResult loaded;
+  SceneDesign* design = loadDesignInto3D(&scene, &carton, view.get(), &loaded);
+  ASSERT_NE(design, nullptr) << loaded.status;
+  ASSERT_EQ(design->foldCount, 3);
+  Face* base = design->faces;
+  while (panelOf(base) != 1) base = base->nextFace;
+  engine::setIdentity3D(&base->frame);
+  setBaseFace(&scene, design, base, kRerootAfterChange);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold)
+    ASSERT_EQ(toggleSelectedFold(sceneOf(&scene), design, fold), 1);
+  ASSERT_EQ(selectedFoldCount(*sceneOf(&scene)), 3);
+
+  EXPECT_EQ(engine::engineSetSelectedFoldAngle(&scene, view.get(), 90.0f, engine::kFoldFinal), 1);
+  for (const Fold* fold = design->folds; fold; fold = fold->nextFold)
+    EXPECT_NEAR(std::fabs(fold->angle), kRightAngle, 1e-5f);
+  Face* last = design->faces;
+  while (panelOf(last) != 4) last = last->nextFace;
+  for (const float y : {0.0f, 40.0f, 80.0f}) {
+    Point3D edge;
+    engine::transformPoint2DTo3D(Point2D{200.0f, y}, last->frame, &edge);
+    EXPECT_LE(engine::pointDistance3D(edge, Point3D{0.0f, y, 0.0f}), design->caliper + 0.005f) << y;
+  }
+  // The change is one undo step and the fold drag is over.
+  EXPECT_NE(sceneOf(&scene)->undoSteps, nullptr);
+  EXPECT_EQ(view->foldDragState, 0);
 }
 
 // The sample's "Front" text (6 high, centred on 130, 80) lies on panel 3 alone: it

@@ -13,6 +13,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/fold.h"
+#include "testkit/line_type_defs.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -125,6 +126,31 @@ TEST_F(FoldsFromCreases, WithoutSavedStateTheFoldKeepsItsIdentityFlat) {
   EXPECT_FLOAT_EQ(folds->angle, kFlatFoldAngle);
   EXPECT_EQ(found, 0);
   EXPECT_EQ(design->designNumber, 0);
+}
+
+// A perforated line of the workspace's own code 41: source numbers it as a
+// cut, the table the items belong to as a crease. The folds follow the table
+// they are given, and source's without one.
+TEST_F(FoldsFromCreases, OwnLineTypesAreReadInTheTableTheItemsBelongTo) {
+  auto define = [](engine::EngineContext* ws, float generic, const char* name) {
+    testkit::setLineTypeCount(ws, 1);
+    testkit::setLineTypeMember(ws, 1, "TCODE", 41);
+    testkit::setLineTypeMember(ws, 1, "GENTP", generic);
+    testkit::setLineTypeText(ws, 1, "NAME$", name);
+    testkit::setLineTypeMember(ws, 1, "CUT", 6);
+    testkit::setLineTypeMember(ws, 1, "GAP", 2);
+  };
+  engine::WorkspacePtr types = engine::makeWorkspace();
+  define(source.get(), 1, "PERFCUT");
+  define(types.get(), 2, "PERFCREASE");
+  line({10, 0}, {10, 10}, 41);
+  SceneDesign* design = addDesign(1);
+  int32_t found = -1;
+  FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found, types.get()));
+  ASSERT_NE(folds, nullptr);
+  EXPECT_EQ(folds->nextFold, nullptr);
+  EXPECT_NEAR(folds->middle.x, 10.0f, 0.005f);
+  EXPECT_EQ(FoldListPtr(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found)), nullptr);
 }
 
 }  // namespace

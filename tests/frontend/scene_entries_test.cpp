@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/context/camera.h"
@@ -27,6 +28,10 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_designs.h"
+#include "fold/solver/selection_angles.h"
+#include "frontend/fold_tool_entries.h"
+#include "fold/scene/undo_steps.h"
+#include "fold/model/snapshot.h"
 #include "tests/engine/geometry_commands/drawing_fixture.h"
 
 namespace engine {
@@ -141,6 +146,141 @@ TEST_F(SceneEntries, SettingTheSelectedFoldAngleFoldsItsGroupAndSurvivesAFault) 
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 45.0f, 0), 2);
   EXPECT_EQ(scene().foldSelection, selected);
   EXPECT_EQ(currentWorkspace(), nullptr);
+}
+
+// A fold drag: its first preview opens one undo step, which keeps the
+// fold's angle from before the drag, and marks the view's drag under way;
+// the final change ends both. While a drag is under way a preview records
+// no fold state, even in a step another operation opened.
+TEST_F(SceneEntries, AFoldDragIsOneUndoStepWithTheAnglesFromBeforeIt) {
+  fold::SceneDesign* design = addDesign();
+  fold::Fold* first = fold::newFold();
+  fold::Fold* second = fold::newFold();
+  for (fold::Fold* f : {first, second}) f->design = design, f->angle = fold::kFlatFoldAngle;
+  design->folds = first;
+  first->nextFold = second;
+  design->foldOrder = first;
+  first->nextInOrder = second;
+  fold::FoldGroup* group = fold::newFoldGroup();
+  group->foldCount = 2;
+  group->folds[0] = first;
+  group->folds[1] = second;
+  design->foldGroups = group;
+  fold::FoldSelectionEntry* selected = fold::newSelectionEntry();
+  selected->design = design;
+  selected->fold = first;
+  scene().foldSelection = selected;
+  auto steps = [&] {
+    int n = 0;
+    for (const fold::StateSnapshot* s = scene().undoSteps; s; s = s->next) ++n;
+    return n;
+  };
+  // The angle the newest step keeps for the first fold; -1 none.
+  auto recorded = [&] {
+    const fold::StateSnapshot* newest = scene().undoSteps;
+    for (const fold::FoldState* f = newest ? newest->foldStates : nullptr; f; f = f->next)
+      if (f->fold == first) return f->angle;
+    return -1.0f;
+  };
+  constexpr float kDegree = 0.01745329f;
+
+  EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 30.0f, kFoldPreview), 1);
+  EXPECT_EQ(view->foldDragState, 1);
+  EXPECT_EQ(steps(), 1);
+  EXPECT_FLOAT_EQ(recorded(), fold::kFlatFoldAngle);
+  EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 60.0f, kFoldPreview), 1);
+  EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 60.0f, kFoldFinal), 1);
+  EXPECT_EQ(steps(), 1);
+  EXPECT_FLOAT_EQ(recorded(), fold::kFlatFoldAngle);
+  EXPECT_FLOAT_EQ(first->angle, 60.0f * kDegree);
+  EXPECT_EQ(view->foldDragState, 0);
+  EXPECT_EQ(scene().undoRecordingMode, fold::kUndoNotRecording);
+
+  // The next drag is a step of its own.
+  EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 20.0f, kFoldPreview), 1);
+  EXPECT_EQ(steps(), 2);
+  EXPECT_NEAR(recorded(), 60.0f * kDegree, 1e-5f);
+  engineEndFoldDrag(&workspace, view.get());
+  EXPECT_EQ(view->foldDragState, 0);
+  EXPECT_EQ(scene().undoRecordingMode, fold::kUndoNotRecording);
+
+  // A drag under way records nothing into a step opened beside it (the
+  // fold alone, with no group for the solver to record).
+  design->foldGroups = nullptr;
+  view->foldDragState = 1;
+  (void)fold::beginUndoStep(&scene(), fold::kUndoRecording);
+  EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 40.0f, kFoldPreview), 1);
+  EXPECT_EQ(steps(), 3);
+  EXPECT_FLOAT_EQ(recorded(), -1.0f);
+  EXPECT_FLOAT_EQ(first->angle, 40.0f * kDegree);
+  design->foldGroups = group;
+}
+
+// What the installed closure setter was asked, and what it answers.
+struct Seen {
+  static inline std::vector<std::pair<const fold::SceneDesign*, float>> calls;
+  static inline int32_t answer = 0;
+  static inline const fold::SceneDesign* withClosures = nullptr;
+};
+
+// The closures of a selected design take the angle before the solver: when
+// one answers, the solver does not run (the fold's group partner stays) and
+// the selected fold takes the angle; when none answers, the solver moves the
+// group as for any selection. A design without closures is not handed over.
+
+TEST_F(SceneEntries, ClosuresTakeTheAngleBeforeTheSolver) {
+  Seen::calls.clear();
+  Seen::answer = 0;
+  Seen::withClosures = nullptr;
+  fold::ClosureAngleSetter setter;
+  setter.hasClosures = [](const fold::SceneDesign* d) { return d == Seen::withClosures; };
+  setter.foldClosures = [](EngineContext*, fold::SceneDesign* d, const fold::FoldSelectionEntry* group,
+                           float degrees) {
+    EXPECT_EQ(group->design, d);
+    Seen::calls.push_back({d, degrees});
+    return Seen::answer;
+  };
+  fold::installClosureAngleSetter(setter);
+  struct Restore {
+    ~Restore() { fold::installClosureAngleSetter({}); }
+  } restore;
+
+  fold::SceneDesign* design = addDesign();
+  fold::Fold* first = fold::newFold();
+  fold::Fold* second = fold::newFold();
+  for (fold::Fold* f : {first, second}) f->design = design, f->angle = fold::kFlatFoldAngle;
+  design->folds = first;
+  first->nextFold = second;
+  design->foldOrder = first;
+  first->nextInOrder = second;
+  fold::FoldGroup* group = fold::newFoldGroup();
+  group->foldCount = 2;
+  group->folds[0] = first;
+  group->folds[1] = second;
+  design->foldGroups = group;
+  fold::FoldSelectionEntry* selected = fold::newSelectionEntry();
+  selected->design = design;
+  selected->fold = first;
+  scene().foldSelection = selected;
+  constexpr float kDegree = 0.01745329f;
+
+  EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 90.0f, 0), 1);
+  EXPECT_TRUE(Seen::calls.empty());  // no closures: the solver alone
+  EXPECT_FLOAT_EQ(second->angle, 90.0f * kDegree);
+
+  Seen::withClosures = design;
+  Seen::answer = 1;
+  EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 45.0f, 0), 1);
+  ASSERT_EQ(Seen::calls.size(), 1u);
+  EXPECT_EQ(Seen::calls[0].first, design);
+  EXPECT_FLOAT_EQ(Seen::calls[0].second, 45.0f);
+  EXPECT_FLOAT_EQ(first->angle, 45.0f * kDegree);
+  EXPECT_FLOAT_EQ(second->angle, 90.0f * kDegree);  // not solved
+
+  Seen::answer = 0;
+  EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 30.0f, 0), 1);
+  EXPECT_EQ(Seen::calls.size(), 2u);
+  EXPECT_FLOAT_EQ(second->angle, 30.0f * kDegree);
 }
 
 TEST_F(SceneEntries, WithoutASceneEveryEntryAnswersItsEmptyValue) {

@@ -235,7 +235,7 @@ void C3DBendPanelTool::PickBendAt(CCadView* view, CPoint point, UINT flags) {
     enableRadius(true);
     refreshRadius();
     drag_ = render::BendTool{};
-    engine::engineEndFoldDrag(workspace);
+    engine::engineEndFoldDrag(workspace, plot);
   } else {
     clearControls();
     hardwareSelected_ = false;

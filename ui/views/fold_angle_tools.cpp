@@ -215,7 +215,7 @@ void C3DFoldAngTool::Suspend(int flag) {
   slider_.SetValue(selectedAngle());
   slider_.Enable(true);
   (void)slider_.FocusValueBox();
-  engine::engineEndFoldDrag(viewBase_->GetWorkspace());
+  engine::engineEndFoldDrag(viewBase_->GetWorkspace(), viewBase_->GetPlotContext());
 }
 
 int C3DFoldAngTool::OnSetCursor(CCadView* view, UINT hitTest, UINT) {
@@ -369,7 +369,7 @@ void C3DFoldAngTool::PickFoldsAt(CCadView* view, CPoint point) {
   }
   slider_.SetValue(engine::engineGetSelectedFoldAngle(workspace));
   (void)slider_.FocusValueBox();
-  engine::engineEndFoldDrag(workspace);
+  engine::engineEndFoldDrag(workspace, plot);
 }
 
 std::string C3DFoldAngTool::GetSelectionNote() {
