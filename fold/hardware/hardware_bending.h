@@ -3,10 +3,11 @@
 //
 // A design of such hardware shows a bent copy of its solid model (its
 // overrideModel) bent to its three angles in degrees (hardwareAngles, which
-// the undo steps keep and the bend panel shows). The scene keeps every bent copy in its list of bent models (hardwareModels,
-// owned, in the order they were made); a bent model records its source
-// model (sourceModel) and its angles (SolidModel::bendAngles), so that designs of one
-// source bent alike share one copy.
+// the undo steps keep and the bend panel shows). The scene keeps every bent
+// copy in its list of bent models (hardwareModels, owned, in the order they
+// were made); a bent model records its source model (sourceModel) and its
+// angles (SolidModel::bendAngles), so that designs of one source bent alike
+// share one copy.
 //
 // A bend handle's mesh follows its bent handle lines (handle_lines.h) and
 // for kind 23 its two ends turn by the second and third angles. A box clip's
