@@ -14,6 +14,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "fold/model/piece_faces.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/weld_groups.h"
 
@@ -69,7 +70,9 @@ void addRecord(SectionRecords& records, const engine::ItemTreeNode* section) {
 // gives up only its back print, the rest is its master's); in mode 1 the
 // design's own section. Taken before anything is unlinked.
 // A design taken out of the scene holds its section as a tree of its own.
-bool isDetachedSection(const engine::ItemTreeNode* section) { return section && !section->parent; }
+bool isDetachedSection(const engine::ItemTreeNode* section) {
+  return section && !section->parent;
+}
 
 SectionRecords sectionsToRelease(const SceneDesign* design, int mode) {
   SectionRecords records;
@@ -132,6 +135,7 @@ void freeOneDesign(SceneDesign* design, int mode, const SectionRecords& sections
   freeMateList(&design->mates);
   engine::freeChainList(design->outlineChains);
   design->outlineChains = nullptr;
+  freeDesignPieces(design);
   freeBuffer(&design->outlineLinks);
   freeDesign3D(&design);
 }
