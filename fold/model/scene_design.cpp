@@ -70,9 +70,7 @@ void addRecord(SectionRecords& records, const engine::ItemTreeNode* section) {
 // gives up only its back print, the rest is its master's); in mode 1 the
 // design's own section. Taken before anything is unlinked.
 // A design taken out of the scene holds its section as a tree of its own.
-bool isDetachedSection(const engine::ItemTreeNode* section) {
-  return section && !section->parent;
-}
+bool isDetachedSection(const engine::ItemTreeNode* section) { return section && !section->parent; }
 
 SectionRecords sectionsToRelease(const SceneDesign* design, int mode) {
   SectionRecords records;

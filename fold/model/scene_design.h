@@ -152,7 +152,7 @@ struct SceneDesign {
   // 0 none, 1 the saved base frame was restored, kBaseFrameNew + 1 when
   // the saved frame carried the NEW mark (kept after the load).
   int16_t baseFrameState = 0;
-  int16_t designNumber = 0;       // in its source workspace; 0 none
+  int16_t designNumber = 0;     // in its source workspace; 0 none
   int16_t savedDesignNumber = 0;  // the saved design its part's items stand for; 0 none
   uint8_t ignoreConnections = 0;  // "FOLDA.IGNCON" above 0
   int16_t style = 0;              // the design's "STYLE" of its fold variables
@@ -197,9 +197,9 @@ struct SceneDesign {
   // owned: texts "(path,number)" of the 2D items under the longest outline
   // items, longest first (at most five)
   engine::Item* longItems = nullptr;
-  char* designText = nullptr;  // owned, zero-terminated
-  int16_t foldCount = 0;       // "NFOLDS"
-  int16_t faceCount = 0;       // "NFACES"
+  char* designText = nullptr;          // owned, zero-terminated
+  int16_t foldCount = 0;               // "NFOLDS"
+  int16_t faceCount = 0;               // "NFACES"
   uint8_t firstFaces = 0;
   uint8_t stackDone = 0;
   uint8_t facesPlaced = 0;  // the folded model is built: its faces placed across their folds
@@ -207,20 +207,20 @@ struct SceneDesign {
   uint8_t hasPresetFolds = 0;  // a fold with a preset angle but one face was set aside by the base face
   uint8_t stateApplied = 0;    // the fold model was rebuilt from its base face after a load or change
   int16_t solveMode = 0;       // 3 while the base face is set and the fold tree rebuilt
-  int16_t curvedFolds = 0;     // non-zero when the design has curved folds
-  uint8_t boardSide = 0;       // set: the design is shown from the other side of its board
+  int16_t curvedFolds = 0;  // non-zero when the design has curved folds
+  uint8_t boardSide = 0;    // set: the design is shown from the other side of its board
   engine::Point2D loadOffset;  // the shift its flat design was loaded with (0, 0 near the origin)
   int16_t outlineMode = 0;
   int16_t bendMode = 0;
   int16_t drawnAsCarton = 0;  // the renderer draws the design as one carton
   std::array<int16_t, kDesignStateWords> state{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDefaultGrain};
-  float caliper = 0.0f;  // mm ("CAL")
+  float caliper = 0.0f;                   // mm ("CAL")
   // How the board edge's texture runs along the side walls: modes 0 and 1
   // along the grain, higher modes along the face outline; it repeats after
   // edgeTextureLength (mm; 0 or below: the flute layers' repeat length).
   int16_t edgeTextureMode = 0;
   float edgeTextureLength = 0.0f;
-  float linerThickness = 0.0f;  // mm ("IL")
+  float linerThickness = 0.0f;            // mm ("IL")
   // mm: how far the inner surface of the board stands back at a bend (the
   // bend profile's inner offset)
   float innerOffset = 0.0f;
@@ -242,12 +242,12 @@ struct SceneDesign {
   float holeSize = 0.0f;
   uint32_t holeKind = 0;
   uint32_t textureOption = 0;
-  std::string fluteName;          // "FLU$"
-  std::string boardDatabaseName;  // "BDD$"
-  std::string boardName;          // "BRD$"
-  std::string fileName;           // "FOLD.E%d$"
-  std::string workspaceName;      // empty for the scene's own workspace
-  std::string closureText;        // "CLOS$": the saved description of its closures
+  std::string fluteName;                             // "FLU$"
+  std::string boardDatabaseName;                     // "BDD$"
+  std::string boardName;                             // "BRD$"
+  std::string fileName;                              // "FOLD.E%d$"
+  std::string workspaceName;                         // empty for the scene's own workspace
+  std::string closureText;                           // "CLOS$": the saved description of its closures
   // The names of the design's named nodes ("(path,number)" texts), as its
   // saved fold state keeps them ("LI%d$").
   std::vector<std::string> nodeNames;
@@ -262,7 +262,7 @@ struct SceneDesign {
   uint32_t glueColour = 0;
   float textureScale = 0.0f;
   int32_t designId = 0;
-  SceneDesign* masterDesign = nullptr;  // ref
+  SceneDesign* masterDesign = nullptr;        // ref
   // The master's 1-based position in the scene (0 none), from which the
   // links are rebuilt after loading, and the kind a master shares with its
   // copies.
@@ -271,7 +271,7 @@ struct SceneDesign {
   // ref: the design whose faces hold the display nodes this design shares;
   // null until first drawn, the design itself for a source.
   SceneDesign* sourceDesign = nullptr;
-  int32_t sourcePosition = 0;                 // the source's 1-based position in the scene; 0 not known
+  int32_t sourcePosition = 0;  // the source's 1-based position in the scene; 0 not known
   SolidModel* solidModel = nullptr;           // ref
   SolidModel* overrideModel = nullptr;        // ref: shown instead of solidModel
   TextureSet* textures = nullptr;             // the renderer's, released with the display data
@@ -282,10 +282,10 @@ struct SceneDesign {
   // end is a profile point of its own. Owned; null for a plain edge.
   engine::Item* edgeProfile = nullptr;
   int32_t edgeBandValue = 0;
-  EdgeTableEntry* edgeTable = nullptr;  // built and released by the edge-table code
+  EdgeTableEntry* edgeTable = nullptr;        // built and released by the edge-table code
   int16_t edgeTableCount = 0;
   int16_t edgeTableSize = 0;
-  FoldGroup* foldGroups = nullptr;  // owned
+  FoldGroup* foldGroups = nullptr;                 // owned
   // The mesh vertices welded after folding (fold/model/weld_groups.h):
   // weldGroupCount groups, the first vertexWeldCount of them vertex groups;
   // weldState 2 while built. Owned.
@@ -296,18 +296,18 @@ struct SceneDesign {
   // Set once the folded model is built (its faces placed); cleared when the
   // model must be rebuilt.
   int16_t built = 0;
-  void* outlineLinks = nullptr;            // owned general-allocator array
-  engine::Chain* outlineChains = nullptr;  // owned
+  void* outlineLinks = nullptr;                    // owned general-allocator array
+  engine::Chain* outlineChains = nullptr;          // owned
   // The pieces its tear lines cut it into (findDesignPieces), largest
   // first: one owned list of face parts per piece. The count is 0 without
   // tear lines, -1 while the parts they bound are not traced.
   PieceFaceEntry** pieceFaces = nullptr;
   int16_t pieceCount = 0;
-  engine::Chain* tearChains = nullptr;         // ref: the chain list the search was given
-  Face* referenceFace = nullptr;               // ref
-  Face* curveFace = nullptr;                   // ref
-  ClosureData* closureData = nullptr;          // owned
-  ClosureAnalysis* closureAnalysis = nullptr;  // owned (fold/model/closure_analysis.h)
+  engine::Chain* tearChains = nullptr;  // ref: the chain list the search was given
+  Face* referenceFace = nullptr;                   // ref
+  Face* curveFace = nullptr;                       // ref
+  ClosureData* closureData = nullptr;              // owned
+  ClosureAnalysis* closureAnalysis = nullptr;      // owned (fold/model/closure_analysis.h)
   // What the closure analysis left: 0 not run, 1 an analysis stored, 2
   // analysed without a closure.
   int16_t closureAnalysisResult = 0;
