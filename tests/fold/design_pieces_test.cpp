@@ -17,6 +17,8 @@
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
+#include "fold/faces/fold_line_edits.h"
+#include "fold/faces/hole_bend_chains.h"
 #include "fold/faces/piece_paths.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -322,6 +324,82 @@ TEST(PartsJoined, PartsApartOrThinRunsDoNotJoin) {
   EXPECT_EQ(a->folds, nullptr);
   freePieceFaceEntries(&a);
   freePieceFaceEntries(&b);
+}
+
+TEST(TrimPathToOutline, TrimsToTheFaceAtTheItemsMiddle) {
+  Face face;
+  face.outline = ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  SceneDesign design;
+  design.faces = &face;
+  struct Case {
+    const char* what;
+    Segment item, path;
+    std::vector<Segment> expected;
+  } cases[] = {
+      {"across the face", {0, 5, 10, 5}, {-5, 5, 15, 5}, {{0, 5, 10, 5}}},
+      {"on the face's edge", {0, 0, 10, 0}, {-5, 3, 15, 3}, {{0, 3, 10, 3}}},
+      {"outside every face", {20, 5, 30, 5}, {15, 5, 35, 5}, {{15, 5, 35, 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Item* item = engine::makeLine({c.item[0], c.item[1]}, {c.item[2], c.item[3]});
+    engine::Item* path = engine::makeLine({c.path[0], c.path[1]}, {c.path[2], c.path[3]});
+    trimPathToOutline(&design, *item, &path);
+    expectSegments(path, c.expected);
+    engine::freeItemList(&path);
+    engine::freeItemList(&item);
+  }
+  engine::freeItemList(&face.outline);
+}
+
+// A chain of n pieces along the bottom of the hole, 4..6 at y = 4.
+engine::Chain* chainOnHole(int n, uint8_t flag) {
+  engine::Chain* chain = engine::newChain();
+  for (int k = 0; k < n; ++k)
+    engine::appendItem(&chain->items,
+                       engine::makeLine({4.0f + 2.0f * k / n, 4.0f}, {4.0f + 2.0f * (k + 1) / n, 4.0f}));
+  chain->flag = flag;
+  engine::refreshChainBox(chain);
+  return chain;
+}
+
+TEST(HoleBendChains, DroppedOnlyWhenDenseOnTheHoles) {
+  struct Case {
+    const char* what;
+    int first, second;
+    uint8_t flag;
+    bool secondFoldAtFace;
+    bool dropped;
+  } cases[] = {
+      {"100 items on the hole", 50, 50, 1, true, true},
+      {"99 items", 50, 49, 1, true, false},
+      {"not bend chains", 50, 50, 0, true, false},
+      {"one fold bends the face", 50, 50, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Face face, other;
+    face.outline = ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    face.holes = engine::newLoop();
+    face.holes->items = ring({{4, 4}, {4, 6}, {6, 6}, {6, 4}});
+    SceneDesign design;
+    design.faces = &face;
+    Fold a, b;
+    a.nearFace = &face;
+    b.nearFace = c.secondFoldAtFace ? &face : &other;
+    b.farFace = &face;
+    FoldChainEntry entries[2] = {{&a, chainOnHole(c.first, c.flag), 0},
+                                 {&b, chainOnHole(c.second, c.flag), 0}};
+    // A chain away from the hole is never dropped.
+    entries[0].chains->next = chainOf({{1, 1, 3, 1}}, {2});
+    entries[0].chains->next->flag = 1;
+    dropHoleBendChains(&design, entries, 2);
+    EXPECT_EQ(engine::countChains(entries[0].chains), c.dropped ? 1 : 2);
+    EXPECT_EQ(engine::countChains(entries[1].chains), c.dropped ? 0 : 1);
+    for (FoldChainEntry& e : entries) engine::freeChainList(e.chains);
+    engine::freeLoopList(&face.holes);
+    engine::freeItemList(&face.outline);
+  }
 }
 
 }  // namespace
