@@ -2,14 +2,21 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/design_geometry/design_outline.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "engine/kernel/chains.h"
+#include "engine/kernel/list_editing.h"
 #include "engine/kernel/list_split.h"
+#include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
 
 namespace fold {
 
@@ -78,6 +85,99 @@ void trimPathBetweenOutlinePoints(const Item* outline, const Item& item, Item** 
     engine::prependItem(path, cutLine(nearestOutlinePoint(outline, a), a));
   if (engine::distanceToList(b, outline) > kOnOutline)
     engine::appendItem(path, cutLine(b, nearestOutlinePoint(outline, b)));
+}
+
+namespace {
+
+constexpr float kThroughPoint = 0.005f;
+
+// Splits the chain at p, on its first item; the new chain follows it.
+void splitChainAt(engine::Chain* chain, Point2D p) {
+  Item* first = chain->items;
+  Item* second = nullptr;
+  engine::LineItem* line = engine::asLine(first);
+  if (first->typeCode != 0 && first->next && line) {
+    const Point2D a = engine::pathStart(*first), b = engine::pathEnd(*first);
+    const float cut = engine::projectionAlong(a, b, p);
+    Item* rest = first->next;
+    first->next = nullptr;
+    Item* beyond = nullptr;
+    Item* kept = nullptr;
+    while (rest) {
+      Item* item = rest;
+      rest = rest->next;
+      item->next = nullptr;
+      Point2D middle;
+      engine::itemMidpoint(*item, middle);
+      engine::appendItem(engine::projectionAlong(a, b, middle) > cut ? &beyond : &kept, item);
+    }
+    engine::splitItemAtPoint(*line, p);
+    second = first->next;
+    first->next = kept;
+    if (second) {
+      second->next = nullptr;
+      engine::appendItemChain(beyond, &second);
+    } else {
+      second = beyond;
+    }
+  } else {
+    second = engine::splitListAtPoint(p, &chain->items);
+  }
+  if (!second) return;
+  engine::Chain* added = engine::newChain();
+  added->items = second;
+  added->next = chain->next;
+  chain->next = added;
+  engine::refreshChainBox(chain);
+  engine::refreshChainBox(added);
+}
+
+void splitChainsAtPoint(engine::Chain* chains, Point2D p, float margin) {
+  for (engine::Chain* chain = chains; chain; chain = chain->next) {
+    const Item* first = chain->items;
+    if (!engine::isPathItem(first)) continue;
+    Point2D foot;
+    float along = 0.0f, distance = 0.0f;
+    engine::nearestPointOnPath(*first, p, foot, along, distance);
+    if (distance >= kThroughPoint) continue;
+    const float length = engine::itemLength(first);
+    if (along <= margin || length - along <= margin) continue;
+    splitChainAt(chain, foot);
+    chain = chain->next;  // the new chain starts at the point
+  }
+}
+
+}  // namespace
+
+void splitChainsAtFoldEnds(const SceneDesign* design, engine::Chain* chains) {
+  if (!design || !chains) return;
+  const float margin = 0.5f * design->caliper + 2.5f;
+  for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    splitChainsAtPoint(chains, fold->start, margin);
+    splitChainsAtPoint(chains, fold->end, margin);
+  }
+}
+
+void trimPathToOutline(const SceneDesign* design, const Item& item, Item** path) {
+  if (!design || !path || !*path) return;
+  Point2D middle;
+  engine::itemMidpoint(item, middle);
+  const Face* found = nullptr;
+  for (const Face* face = design->faces; face && !found; face = face->nextFace)
+    for (const Item* i = face->outline; i; i = i->next)
+      if (i->kind == engine::ItemKind::Line && engine::distanceToItem(middle, *i) < kOnOutline) {
+        found = face;
+        break;
+      }
+  for (const Face* face = design->faces; face && !found; face = face->nextFace) {
+    if (!face->outline) continue;
+    const engine::BoundingBox box = engine::pathListBox(face->outline);
+    if (middle.x < box.xmin - kOnOutline || middle.x > box.xmax + kOnOutline ||
+        middle.y < box.ymin - kOnOutline || middle.y > box.ymax + kOnOutline)
+      continue;
+    if (engine::classifyPointInList(middle, face->outline, kOnOutline) <= 1) found = face;
+  }
+  if (found) trimPathBetweenOutlinePoints(found->outline, item, path);
 }
 
 }  // namespace fold

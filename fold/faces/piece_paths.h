@@ -3,10 +3,31 @@
 // a path inside an outline, running between the points of it nearest that
 // outline, tied to the outline by short cuts where it stops short.
 namespace engine {
+struct Chain;
 struct Item;
 }  // namespace engine
 
 namespace fold {
+
+struct SceneDesign;
+
+// Cuts the chains at the ends of the design's folds (first end, then
+// second): a chain whose first item passes through the point (within
+// 0.005) farther than 0.5 x caliper + 2.5 from both of that item's ends is
+// split there into two chains, the new one linked after it. When the first
+// item has a line type and more items follow, the item itself is split,
+// its second part starting the new chain, and the items whose middles lie
+// beyond the point along the item's line go with it; otherwise the item
+// list is split at the point. Both chains' boxes are recomputed.
+void splitChainsAtFoldEnds(const SceneDesign* design, engine::Chain* chains);
+
+// Trims the path (in and out) as trimPathBetweenOutlinePoints does, to the
+// outline of the design's face at the item's middle: the first face whose
+// outline has a line passing through that point, else the first whose
+// outline box holds it (0.005) and whose outline holds it. Nothing happens
+// when no face is there. Where more faces (up to three) meet at the point
+// only the first face's outline is used.
+void trimPathToOutline(const SceneDesign* design, const engine::Item& item, engine::Item** path);
 
 // The path (lines and arcs, in and out) keeps its parts inside the outline
 // (pieces on the outline stay when of a fold line type). Then, when both

@@ -14,6 +14,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "fold/model/piece_faces.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/weld_groups.h"
 
@@ -132,6 +133,7 @@ void freeOneDesign(SceneDesign* design, int mode, const SectionRecords& sections
   freeMateList(&design->mates);
   engine::freeChainList(design->outlineChains);
   design->outlineChains = nullptr;
+  freeDesignPieces(design);
   freeBuffer(&design->outlineLinks);
   freeDesign3D(&design);
 }

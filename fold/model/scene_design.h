@@ -48,6 +48,7 @@ struct Face;
 struct Fold;
 struct FoldGroup;
 struct Mate;
+struct PieceFaceEntry;
 struct WeldGroup;
 // Records of the parts still to come: solid models and the renderer's
 // display records and textures, the closure recognisers' blocks.
@@ -306,6 +307,12 @@ struct SceneDesign {
   int16_t built = 0;
   void* outlineLinks = nullptr;                    // owned general-allocator array
   engine::Chain* outlineChains = nullptr;          // owned
+  // The pieces its tear lines cut it into (findDesignPieces), largest
+  // first: one owned list of face parts per piece. The count is 0 without
+  // tear lines, -1 while the parts they bound are not traced.
+  PieceFaceEntry** pieceFaces = nullptr;
+  int16_t pieceCount = 0;
+  engine::Chain* tearChains = nullptr;  // ref: the chain list the search was given
   Face* referenceFace = nullptr;                   // ref
   Face* curveFace = nullptr;                       // ref
   ClosureData* closureData = nullptr;              // owned
