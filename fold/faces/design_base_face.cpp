@@ -17,8 +17,8 @@
 #include "engine/kernel/list_split.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
-#include "engine/sections/tree_build.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "fold/faces/arc_tessellation.h"
 #include "fold/faces/broken_fold_joining.h"
 #include "fold/faces/curved_faces.h"
@@ -55,6 +55,9 @@ constexpr float kRunsBackSpan = 1.0f;
 constexpr float kReversingTurn = -0.98f;
 constexpr float kRelativeChord = 0.5f;
 constexpr int16_t kPlainLineType = 14;
+constexpr int16_t kOutlineLineType = 0;
+constexpr int16_t kConstructionLineType = 99;
+constexpr float kHoleOnOutline = 0.005f;
 constexpr int kFaceItemBound = 29900;
 constexpr int16_t kMemberRole = 2;
 constexpr int16_t kActive = 0;
@@ -70,7 +73,9 @@ void append(Fold** list, Fold* fold) {
   *tailOf(list) = fold;
 }
 
-bool hasPreset(const Fold* fold) { return std::fabs(fold->presetAngle) > kPresetAngle; }
+bool hasPreset(const Fold* fold) {
+  return std::fabs(fold->presetAngle) > kPresetAngle;
+}
 
 // Unlinks the folds the test picks from the fold list and frees them, their
 // other holders (groups, mates, faces, snapshots...) letting go first.
@@ -151,7 +156,8 @@ void activateSubFolds(SceneDesign* design) {
   for (auto& [fold, parent] : subFolds) {
     bool otherState = false;
     for (Fold* f = design->folds; f && !otherState; f = f->nextFold)
-      if (f != parent && f->groupRole >= kMemberRole && f->broken != kSetAside && getParentFold(design, f) == parent)
+      if (f != parent && f->groupRole >= kMemberRole && f->broken != kSetAside &&
+          getParentFold(design, f) == parent)
         otherState = true;
     if (!otherState) continue;
     for (auto& [member, memberParent] : subFolds)
@@ -182,8 +188,9 @@ void rewalkFromBaseFace(engine::EngineContext* workspace, SceneDesign* design) {
     return foldGroupPriority(design, a) > foldGroupPriority(design, b);
   });
   const float shortest = 2.0f * design->caliper + 3.0f;
-  std::stable_partition(front.begin(), front.end(),
-                        [shortest](const Fold* f) { return engine::pointDistance(f->start, f->end) >= shortest; });
+  std::stable_partition(front.begin(), front.end(), [shortest](const Fold* f) {
+    return engine::pointDistance(f->start, f->end) >= shortest;
+  });
   Fold* stack = nullptr;
   for (Fold* f : front) append(&stack, f);
   design->foldStack = nullptr;
@@ -217,7 +224,8 @@ bool failsOnFace(const Face* face, const Fold* fold) {
 
 Fold* setAsideFoldJoining(SceneDesign* design, const Fold* fold, const Face* a, const Face* b) {
   for (Fold* f = design->folds; f; f = f->nextFold)
-    if (f != fold && f->broken != kActive && ((f->face1 == a && f->face2 == b) || (f->face1 == b && f->face2 == a)))
+    if (f != fold && f->broken != kActive &&
+        ((f->face1 == a && f->face2 == b) || (f->face1 == b && f->face2 == a)))
       return f;
   return nullptr;
 }
@@ -264,7 +272,8 @@ void removeZigZags(Fold* fold) {
   while (a && a->next && a->next->next) {
     Item* b = a->next;
     Item* c = b->next;
-    const bool backAtStart = engine::dotProduct(unitTangent(*a, 1.0f), unitTangent(*b, 0.0f)) < kReversingTurn;
+    const bool backAtStart =
+        engine::dotProduct(unitTangent(*a, 1.0f), unitTangent(*b, 0.0f)) < kReversingTurn;
     const bool backAtEnd = engine::dotProduct(unitTangent(*b, 1.0f), unitTangent(*c, 0.0f)) < kReversingTurn;
     if (backAtStart && backAtEnd &&
         engine::itemLength(b) < 0.25f * (engine::itemLength(a) + engine::itemLength(c))) {
@@ -312,14 +321,16 @@ void orderFoldElements(Fold* fold, const Face* face) {
     placed.push_back({item, placeAlongOutline(face->outline, itemMiddle(*item), &along)});
     agreement += engine::dotProduct(unitTangent(*item, 0.5f), along) * engine::itemLength(item);
   }
-  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.place < b.place; });
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.place < b.place; });
   // The outline is a ring: the elements start after the widest gap between
   // neighbours, which is where the fold leaves the outline.
   const float perimeter = engine::itemListLength(face->outline);
   size_t first = 0;
   float widest = placed.front().place + perimeter - placed.back().place;
   for (size_t k = 1; k < placed.size(); ++k)
-    if (placed[k].place - placed[k - 1].place > widest) widest = placed[k].place - placed[k - 1].place, first = k;
+    if (placed[k].place - placed[k - 1].place > widest)
+      widest = placed[k].place - placed[k - 1].place, first = k;
   std::rotate(placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(first), placed.end());
   // Elements running against the outline keep their own direction: the
   // order goes against the outline too.
@@ -344,7 +355,8 @@ void refitFoldToFaces(engine::EngineContext* /*workspace*/, SceneDesign* /*desig
     }
     std::vector<Point2D> stretchEnds;
     const auto among = [](const std::vector<Point2D>& points, Point2D p) {
-      return std::any_of(points.begin(), points.end(), [p](Point2D q) { return engine::pointsCoincide(p, q); });
+      return std::any_of(points.begin(), points.end(),
+                         [p](Point2D q) { return engine::pointsCoincide(p, q); });
     };
     for (Point2D p : starts)
       if (!among(ends, p)) stretchEnds.push_back(p);
@@ -374,7 +386,8 @@ void refitFoldToFaces(engine::EngineContext* /*workspace*/, SceneDesign* /*desig
       else
         toStart = nearestEnd(start, toEnd);
     }
-    if (toStart >= 0) engine::moveItemEnd(engine::kMoveStart, stretchEnds[static_cast<size_t>(toStart)], *fold->lineItems);
+    if (toStart >= 0)
+      engine::moveItemEnd(engine::kMoveStart, stretchEnds[static_cast<size_t>(toStart)], *fold->lineItems);
     if (toEnd >= 0) engine::moveItemEnd(engine::kMoveEnd, stretchEnds[static_cast<size_t>(toEnd)], *last);
     refreshFoldData(fold);
   }
@@ -388,21 +401,63 @@ void refitFoldToFaces(engine::EngineContext* /*workspace*/, SceneDesign* /*desig
 
 namespace {
 
-// The plain pieces (line type 14) of the face's holes go; holes left empty
-// go with them.
-void dropPlainHolePieces(Face* face) {
+engine::BoundingBox widened(const engine::BoundingBox& box, float margin) {
+  return {box.xmin - margin, box.xmax + margin, box.ymin - margin, box.ymax + margin};
+}
+
+bool boxesMeet(const engine::BoundingBox& a, const engine::BoundingBox& b) {
+  return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
+}
+
+// Hole pieces that are really outline: the plain pieces (line type 14)
+// and, where the holes reach the outline's box, every piece whose middle
+// lies on an outline item that is not a construction line (99). They become
+// line type 0, and when any did, the holes keep only their other pieces
+// (holes left empty go). The design's copies share the holes.
+void dropHolePiecesOnOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
+  if (!face->holes) return;
+  engine::BoundingBox holesBox = engine::loopBox(*face->holes);
+  for (const engine::Loop* hole = face->holes->next; hole; hole = hole->next) {
+    const engine::BoundingBox box = engine::loopBox(*hole);
+    holesBox = {std::min(holesBox.xmin, box.xmin), std::max(holesBox.xmax, box.xmax),
+                std::min(holesBox.ymin, box.ymin), std::max(holesBox.ymax, box.ymax)};
+  }
+  bool reachesOutline = false;
+  if (face->outline) {
+    engine::BoundingBox outlineBox;
+    engine::itemListBox(face->outline, &outlineBox);
+    reachesOutline = boxesMeet(widened(holesBox, kHoleOnOutline), outlineBox);
+  }
+  const auto onOutline = [face](Point2D p) {
+    for (const Item* item = face->outline; item; item = item->next)
+      if (item->typeCode != kConstructionLineType && engine::distanceToItem(p, *item) <= kHoleOnOutline)
+        return true;
+    return false;
+  };
+  bool changed = false;
+  for (engine::Loop* hole = face->holes; hole; hole = hole->next)
+    for (Item* item = hole->items; item; item = item->next) {
+      if (item->typeCode == kPlainLineType ||
+          (reachesOutline && item->typeCode != kOutlineLineType && item->kind == engine::ItemKind::Line &&
+           onOutline(itemMiddle(*item)))) {
+        item->typeCode = kOutlineLineType;
+        changed = true;
+      }
+    }
+  if (!changed) return;
+  engine::Loop* const oldHoles = face->holes;
   engine::Loop** slot = &face->holes;
   while (*slot) {
     engine::Loop* hole = *slot;
     for (Item** item = &hole->items; *item;) {
-      if ((*item)->typeCode != kPlainLineType) {
+      if ((*item)->typeCode != kOutlineLineType) {
         item = &(*item)->next;
         continue;
       }
-      Item* plain = *item;
-      *item = plain->next;
-      plain->next = nullptr;
-      engine::freeItem(&plain);
+      Item* piece = *item;
+      *item = piece->next;
+      piece->next = nullptr;
+      engine::freeItem(&piece);
     }
     if (hole->items) {
       slot = &hole->next;
@@ -412,14 +467,15 @@ void dropPlainHolePieces(Face* face) {
     hole->next = nullptr;
     engine::freeLoopAndContents(&hole);
   }
-}
-
-engine::BoundingBox widened(const engine::BoundingBox& box, float margin) {
-  return {box.xmin - margin, box.xmax + margin, box.ymin - margin, box.ymax + margin};
-}
-
-bool boxesMeet(const engine::BoundingBox& a, const engine::BoundingBox& b) {
-  return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
+  const Scene3D* scene = sceneOf(workspace);
+  if (!scene || face->holes == oldHoles) return;
+  int32_t k = 1;
+  for (const Face* f = design->faces; f && f != face; f = f->nextFace) ++k;
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if (d == design || d->masterDesign != design) continue;
+    Face* same = getNthFace(d->faces, k);
+    if (same && same->holes == oldHoles) same->holes = face->holes;
+  }
 }
 
 bool isOpen(const engine::Loop& loop) {
@@ -564,7 +620,8 @@ bool straightenBevel(engine::Loop* loop) {
   items = loopElements(loop);
   if (static_cast<int>(items.size()) != kBevelElements) return changed;
   for (const Item* item : items)
-    if (item->kind != engine::ItemKind::Line || static_cast<const engine::LineItem*>(item)->geometry.radius >= 0.0f)
+    if (item->kind != engine::ItemKind::Line ||
+        static_cast<const engine::LineItem*>(item)->geometry.radius >= 0.0f)
       return changed;
   const auto parallel = [&](int a, int b) {
     return std::fabs(engine::crossProduct(elementDirection(*items[a]), elementDirection(*items[b]))) <=
@@ -616,8 +673,8 @@ void replaceFaceOutline(engine::EngineContext* workspace, SceneDesign* design, F
 // one holding both points (the loop's old course) gives way to the loop.
 // The loop is first turned to start nearer the outline's start. True when
 // the outline changed.
-bool spliceLoopIntoFace(engine::EngineContext* workspace, SceneDesign* design, Face* face, const Item* loopItems,
-                        Point2D near, Point2D far) {
+bool spliceLoopIntoFace(engine::EngineContext* workspace, SceneDesign* design, Face* face,
+                        const Item* loopItems, Point2D near, Point2D far) {
   if (!workspace || !face || !face->outlineSection || !face->outline || !loopItems) return false;
   if (engine::distanceToList(near, face->outline) > kOnOutline ||
       engine::distanceToList(far, face->outline) > kOnOutline)
@@ -690,7 +747,8 @@ bool spliceLoopIntoFace(engine::EngineContext* workspace, SceneDesign* design, F
 // lose a small bevel, and a loop so changed takes its new course in the
 // outlines of the fold's faces; loops left empty go, and the fold's faces
 // are then placed and drawn again.
-void cutLoopsRunningBack(engine::EngineContext* workspace, SceneDesign* design, engine::Loop** head, Fold* fold) {
+void cutLoopsRunningBack(engine::EngineContext* workspace, SceneDesign* design, engine::Loop** head,
+                         Fold* fold) {
   for (engine::Loop* loop = *head; loop; loop = loop->next) {
     if (!loop->items) continue;
     const float length = engine::itemListLength(loop->items);
@@ -699,7 +757,8 @@ void cutLoopsRunningBack(engine::EngineContext* workspace, SceneDesign* design, 
     engine::pointAtDistanceOnList(loop->items, kSpliceFar * length, &far);
     const bool changed = cutWhereLoopRunsBack(loop) || straightenBevel(loop);
     if (!changed || !loop->items || !design) continue;
-    for (Face* face : {fold->face1, fold->face2}) spliceLoopIntoFace(workspace, design, face, loop->items, near, far);
+    for (Face* face : {fold->face1, fold->face2})
+      spliceLoopIntoFace(workspace, design, face, loop->items, near, far);
   }
   bool dropped = false;
   for (engine::Loop** slot = head; *slot;) {
@@ -720,7 +779,8 @@ void cutLoopsRunningBack(engine::EngineContext* workspace, SceneDesign* design, 
 
 bool hasArc(const Item* outline) {
   for (const Item* item = outline; item; item = item->next)
-    if (item->kind == engine::ItemKind::Line && static_cast<const engine::LineItem*>(item)->geometry.radius >= 0.0f)
+    if (item->kind == engine::ItemKind::Line &&
+        static_cast<const engine::LineItem*>(item)->geometry.radius >= 0.0f)
       return true;
   return false;
 }
@@ -781,7 +841,8 @@ void setBaseFacePass(engine::EngineContext* workspace, SceneDesign* design, Face
   if (mode == kRerootAfterChange) {
     keepEveryFoldInOrder(design);
     applyFoldOrder(design);
-    dropFolds(workspace, design, [](Fold* f) { return trimFoldEnds(f) == kTrimTooCurved && f->presetAngle == 0.0f; });
+    dropFolds(workspace, design,
+              [](Fold* f) { return trimFoldEnds(f) == kTrimTooCurved && f->presetAngle == 0.0f; });
     resetFoldOrder(design);
   } else if (mode == kRerootAfterLoad) {
     repairFoldModel(workspace, design);
@@ -835,10 +896,10 @@ void setBaseFacePass(engine::EngineContext* workspace, SceneDesign* design, Face
 }  // namespace
 
 void repairFoldModel(engine::EngineContext* workspace, SceneDesign* design) {
-  // 1, 2. Outline items on layer 0; hole pieces of the plain line type go.
+  // 1, 2. Outline items on layer 0; hole pieces that are outline go.
   for (Face* face = design->faces; face; face = face->nextFace) {
     for (Item* item = face->outline; item; item = item->next) item->pen = 0;  // the layer
-    dropPlainHolePieces(face);
+    dropHolePiecesOnOutline(workspace, design, face);
   }
   // 3. Detours, then the folds' faces.
   removeOutlineDetours(design);

@@ -519,6 +519,63 @@ TEST_F(RowDesign, AZigZagOfThreeCreasePiecesLosesItsShortMiddle) {
   EXPECT_NEAR(engine::curveItemEnd(*items->next).y, 1.0f, 1e-5f);
 }
 
+// A notch hole cut in face 1 (x 0..1) along its bottom edge, with a plain
+// piece at its top; an island hole away from the outline has a piece of
+// line type 0 of its own.
+TEST_F(RowDesign, HolePiecesLyingOnTheOutlineOrPlainGoUnlessTheEdgeIsConstruction) {
+  struct Case {
+    int16_t bottomEdgeType;
+    int notchPieces;  // left in the notch hole
+  };
+  bool first = true;
+  for (const Case c : {Case{0, 2}, Case{99, 3}}) {
+    SCOPED_TRACE(c.bottomEdgeType);
+    if (!first) {
+      TearDown();
+      outlines.clear();
+      SetUp();
+    }
+    first = false;
+    build(2);
+    Face* face = design->faces;
+    face->outline->typeCode = c.bottomEdgeType;  // (0, 0) to (1, 0)
+    const Point2D notch[] = {{0.2f, 0}, {0.4f, 0}, {0.4f, 0.3f}, {0.2f, 0.3f}};
+    engine::Loop* hole = engine::newLoop();
+    engine::Item** slot = &hole->items;
+    for (int i = 0; i < 4; ++i) {
+      *slot = engine::makeLine(notch[i], notch[(i + 1) % 4]);
+      (*slot)->typeCode = 1;  // cut
+      slot = &(*slot)->next;
+    }
+    hole->items->next->next->typeCode = 14;  // the top of the notch
+    engine::Loop* island = engine::newLoop();
+    island->items = engine::makeLine({0.6f, 0.6f}, {0.8f, 0.6f});
+    island->items->next = engine::makeLine({0.8f, 0.6f}, {0.6f, 0.6f});
+    island->items->typeCode = 0;
+    island->items->next->typeCode = 1;
+    face->holes = hole;
+    hole->next = island;
+    repairFoldModel(nullptr, design);
+    ASSERT_NE(face->holes, nullptr);
+    int pieces = 0;
+    for (const engine::Item* item = face->holes->items; item; item = item->next) {
+      ++pieces;
+      EXPECT_NE(item->typeCode, 14);
+      // The bottom of the notch stays only over a construction edge.
+      if (std::fabs(engine::curveItemStart(*item).y) < 1e-5f &&
+          std::fabs(engine::curveItemEnd(*item).y) < 1e-5f) {
+        EXPECT_EQ(c.bottomEdgeType, 99);
+      }
+    }
+    EXPECT_EQ(pieces, c.notchPieces);
+    // Every piece of line type 0 goes once anything changed, the island's too.
+    ASSERT_NE(face->holes->next, nullptr);
+    ASSERT_NE(face->holes->next->items, nullptr);
+    EXPECT_EQ(face->holes->next->items->typeCode, 1);
+    EXPECT_EQ(face->holes->next->items->next, nullptr);
+  }
+}
+
 TEST_F(RowDesign, RefittingMovesFoldEndsOntoTheSharedEdgeOnlyWithinReach) {
   build(2);
   Fold* f = foldAt(1);
