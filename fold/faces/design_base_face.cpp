@@ -30,11 +30,13 @@
 #include "fold/faces/fold_stack.h"
 #include "fold/faces/fold_tests.h"
 #include "fold/faces/scene_lookups.h"
+#include "fold/model/animation.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/snapshot.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/solver_closure_hooks.h"
 
@@ -222,9 +224,31 @@ bool failsOnFace(const Face* face, const Fold* fold) {
   return along < kEndMargin || along > length - kEndMargin;
 }
 
-Fold* setAsideFoldJoining(SceneDesign* design, const Fold* fold, const Face* a, const Face* b) {
+// The steps of the scene's animations that set the fold's angle set the
+// other fold's instead.
+void handAnimationStepsTo(engine::EngineContext* workspace, const Fold* fold, Fold* takeOver) {
+  Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
+  if (!scene) return;
+  const auto redirect = [fold, takeOver](StateSnapshot* snapshot) {
+    for (; snapshot; snapshot = snapshot->next)
+      for (FoldState* state = snapshot->foldStates; state; state = state->next)
+        if (state->fold == fold) state->fold = takeOver;
+  };
+  for (engine::SceneAnimation& animation : scene->animations) {
+    Animation* frames = animation.frames.get();
+    if (!frames) continue;
+    redirect(frames->toPlay);
+    redirect(frames->played);
+    for (int32_t k = 0; frames->entries && k < frames->entryCount; ++k) redirect(frames->entries[k].snapshot);
+  }
+}
+
+// A set-aside fold between the same two faces, other than those that gave
+// their place away in this pass.
+Fold* setAsideFoldJoining(SceneDesign* design, const Fold* fold, const Face* a, const Face* b,
+                          const std::vector<const Fold*>& gaveWay) {
   for (Fold* f = design->folds; f; f = f->nextFold)
-    if (f != fold && f->broken != kActive &&
+    if (f != fold && f->broken != kActive && std::find(gaveWay.begin(), gaveWay.end(), f) == gaveWay.end() &&
         ((f->face1 == a && f->face2 == b) || (f->face1 == b && f->face2 == a)))
       return f;
   return nullptr;
@@ -921,8 +945,11 @@ void repairFoldModel(engine::EngineContext* workspace, SceneDesign* design) {
   }
 }
 
-int32_t relinkFoldFaces(engine::EngineContext* /*workspace*/, SceneDesign* design) {
+int32_t relinkFoldFaces(engine::EngineContext* workspace, SceneDesign* design) {
   int32_t failed = 0;
+  // A fold that took another's place and fails the same test does not hand
+  // it back.
+  std::vector<const Fold*> gaveWay;
   for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
     if (!fold->face1 || !fold->face2) continue;
     const bool first = failsOnFace(fold->face1, fold);
@@ -935,11 +962,13 @@ int32_t relinkFoldFaces(engine::EngineContext* /*workspace*/, SceneDesign* desig
     const Face* other = first ? fold->face2 : fold->face1;
     failing = findFaceAcrossSegment(design, fold->start, fold->end, other);
     if (fold->broken != kActive || (fold->face1 && fold->face2)) continue;
-    if (Fold* takeOver = setAsideFoldJoining(design, fold, oldFirst, oldSecond)) {
+    if (Fold* takeOver = setAsideFoldJoining(design, fold, oldFirst, oldSecond, gaveWay)) {
+      gaveWay.push_back(fold);
       takeOver->broken = kActive;
       takeOver->angle = fold->angle;
       takeOver->valueF = fold->valueF;
       takeOver->valueS = fold->valueS;
+      handAnimationStepsTo(workspace, fold, takeOver);
       fold->face1 = oldFirst;
       fold->face2 = oldSecond;
       fold->broken = kSetAside;

@@ -28,6 +28,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/model/animation.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
@@ -35,6 +36,7 @@
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/snapshot.h"
 #include "fold/scene/base_face.h"
 #include "fold/scene/design_copies.h"
 #include "fold/scene/scene3d.h"
@@ -475,6 +477,56 @@ TEST_F(RowDesign, RepairGivesAFoldWhoseMiddleMissesItsFaceTheFaceAcrossIt) {
   EXPECT_EQ(f->face2, second->nextFace);
   // Sound now: nothing fails.
   EXPECT_EQ(relinkFoldFaces(nullptr, design), 0);
+}
+
+TEST_F(RowDesign, ALostFoldHandsItsAngleAndAnimationStepsToTheSetAsideFoldOfItsFaces) {
+  build(2);
+  Face* left = design->faces;
+  Face* right = left->nextFace;
+  // The left face was read back above the fold's line: nothing lies across
+  // the fold from the right face.
+  engine::freeItemList(&outlines[0]);
+  outlines[0] = left->outline = square(0, 1.5f);
+  Fold* fold = foldAt(1);
+  fold->angle = 2.0f;
+  fold->valueF = 0.25f;
+  fold->valueS = 0.5f;
+  Fold* duplicate = newFold();
+  duplicate->design = design;
+  duplicate->face1 = right;
+  duplicate->face2 = left;
+  duplicate->broken = 1;
+  duplicate->start = fold->start;
+  duplicate->end = fold->end;
+  duplicate->middle = fold->middle;
+  duplicate->direction = fold->direction;
+  fold->nextFold = duplicate;
+
+  engine::EngineContext workspace;
+  engine::constructWorkspace(&workspace);
+  newScene3D(&workspace.scene3d);
+  Scene3D* scene = sceneOf(&workspace);
+  scene->animations.emplace_back();
+  scene->animations[0].frames.reset(newAnimation());
+  Animation* frames = scene->animations[0].frames.get();
+  frames->toPlay = newSnapshot();
+  frames->toPlay->foldStates = newFoldState();
+  frames->toPlay->foldStates->fold = fold;
+
+  // Both fail the face test; the duplicate, once active, keeps the place.
+  EXPECT_EQ(relinkFoldFaces(&workspace, design), 2);
+  EXPECT_EQ(duplicate->broken, 0);
+  EXPECT_EQ(fold->broken, 1);
+  EXPECT_EQ(fold->face1, left);
+  EXPECT_EQ(fold->face2, right);
+  EXPECT_FLOAT_EQ(duplicate->angle, 2.0f);
+  EXPECT_FLOAT_EQ(duplicate->valueF, 0.25f);
+  EXPECT_FLOAT_EQ(duplicate->valueS, 0.5f);
+  EXPECT_EQ(frames->toPlay->foldStates->fold, duplicate);
+
+  Animation* raw = scene->animations[0].frames.release();
+  freeAnimation(&raw);
+  engine::releaseWorkspace(&workspace);
 }
 
 TEST_F(RowDesign, AFoldLeftWithoutAFaceGoesWithItsGroupsAndMateTiesUnlessPreset) {
