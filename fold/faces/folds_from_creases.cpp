@@ -27,6 +27,7 @@ constexpr float kJoin = 0.005f;
 constexpr float kShortestFold = 0.6f;
 constexpr float kOnCrease = 0.02f;
 constexpr float kShortFirst = 0.06f;
+constexpr int16_t kSetAsideLayer = 257;  // creases the gap closing left touching nothing
 
 // The line items of the part that fold lines are made from, as chains of
 // one item each; Beziers become straight lines where they are.
@@ -51,7 +52,7 @@ engine::Chain* creaseChains(engine::EngineContext* types, const engine::Item* pa
 bool chainCounts(engine::EngineContext* types, const engine::Chain* chain) {
   const int16_t type = genericLineTypeIn(types, engine::itemLineType(chain->items));
   const bool folds = engine::isFoldableLineType(type) || type == 108 || type == 109;
-  return folds && engine::itemListLength(chain->items) > kShortestFold;
+  return folds && chain->items->pen != kSetAsideLayer && engine::itemListLength(chain->items) > kShortestFold;
 }
 
 // The recorded crease lying on the item (its middle within 0.02 of it).

@@ -114,6 +114,18 @@ TEST_F(FoldsFromCreases, OneFoldPerFoldLineWithItsKindAndSavedState) {
     }
 }
 
+TEST_F(FoldsFromCreases, ACreaseSetAsideOnLayer257MakesNoFold) {
+  line({0, 0}, {10, 0}, 2);
+  line({0, 5}, {10, 5}, 2);
+  part_->pen = 257;  // the crease at y = 5
+  SceneDesign* design = addDesign(1);
+  int32_t found = -1;
+  FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found));
+  ASSERT_NE(folds, nullptr);
+  EXPECT_EQ(folds->nextFold, nullptr);
+  EXPECT_NEAR(folds->middle.y, 0.0f, 0.005f);
+}
+
 TEST_F(FoldsFromCreases, WithoutSavedStateTheFoldKeepsItsIdentityFlat) {
   line({0, 0}, {10, 0}, 3);
   record({0, 0}, {10, 0}, "(P1,2.00)", 0, 0);
