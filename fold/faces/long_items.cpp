@@ -18,6 +18,7 @@
 #include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
+#include "fold/faces/faceted_arcs.h"
 #include "fold/faces/fold_parts.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
@@ -34,6 +35,8 @@ constexpr float kCoincide = 0.02f;
 constexpr float kWindowMargin = 0.1f;
 constexpr float kNearEnough = 0.2f;
 constexpr float kFar = 1e10f;
+constexpr float kFacetTolerance = 0.03f;
+constexpr float kLongestFacet = 15.0f;
 
 struct LongEntry {
   const Item* item = nullptr;
@@ -51,8 +54,9 @@ bool isOutlineCut(const Item* item) {
 bool itemsCoincide(const Item& a, const Item& b) {
   const Point2D a0 = engine::pathStart(a), a1 = engine::pathEnd(a);
   const Point2D b0 = engine::pathStart(b), b1 = engine::pathEnd(b);
-  const bool ends = (engine::pointDistance(a0, b0) <= kCoincide && engine::pointDistance(a1, b1) <= kCoincide) ||
-                    (engine::pointDistance(a0, b1) <= kCoincide && engine::pointDistance(a1, b0) <= kCoincide);
+  const bool ends =
+      (engine::pointDistance(a0, b0) <= kCoincide && engine::pointDistance(a1, b1) <= kCoincide) ||
+      (engine::pointDistance(a0, b1) <= kCoincide && engine::pointDistance(a1, b0) <= kCoincide);
   if (!ends) return false;
   Point2D ma, mb;
   engine::itemMidpoint(a, ma);
@@ -65,7 +69,8 @@ bool itemsCoincide(const Item& a, const Item& b) {
 bool overOtherDesign(const Scene3D* scene, const SceneDesign* design, const Item& item) {
   if (!scene) return false;
   for (const SceneDesign* other = scene->designs; other; other = other->nextDesign) {
-    if (other == design || other->sourceDesign != other || other->designNumber == design->designNumber) continue;
+    if (other == design || other->sourceDesign != other || other->designNumber == design->designNumber)
+      continue;
     for (const Face* face = other->faces; face; face = face->nextFace)
       for (const Item* o = face->outline; o; o = o->next)
         if (engine::isPathItem(o) && itemsCoincide(item, *o)) return true;
@@ -73,10 +78,10 @@ bool overOtherDesign(const Scene3D* scene, const SceneDesign* design, const Item
   return false;
 }
 
-std::vector<LongEntry> rankLongest(const Scene3D* scene, const SceneDesign* design, bool avoidOthers) {
+std::vector<LongEntry> rankLongest(const Scene3D* scene, const SceneDesign* design, const Item* cuts,
+                                   bool avoidOthers) {
   std::vector<LongEntry> table;
-  for (const Item* item = design->faces->outline; item; item = item->next) {
-    if (!isOutlineCut(item)) continue;
+  for (const Item* item = cuts; item; item = item->next) {
     if (avoidOthers && overOtherDesign(scene, design, *item)) continue;
     LongEntry entry;
     entry.item = item;
@@ -166,8 +171,19 @@ void collectLongItems(engine::EngineContext* sceneWorkspace, engine::EngineConte
                       const engine::Transform2D& designTransform, SceneDesign* design) {
   if (!design || !design->faces || !designWorkspace || !designWorkspace->root) return;
   const Scene3D* scene = sceneWorkspace ? sceneOf(sceneWorkspace) : nullptr;
-  std::vector<LongEntry> table = rankLongest(scene, design, true);
-  if (table.empty()) table = rankLongest(scene, design, false);
+  // Copies of the first face's outline cuts, an arc faceted into short
+  // pieces counted as the one arc it was.
+  Item* cuts = nullptr;
+  for (const Item* item = design->faces->outline; item; item = item->next) {
+    if (!isOutlineCut(item)) continue;
+    Item* copy = engine::copyItem(item);
+    copy->next = nullptr;
+    engine::appendItem(&cuts, copy);
+  }
+  refitFacetedArcs(&cuts, kFacetTolerance, kLongestFacet);
+  const engine::ItemListPtr ownedCuts(cuts);
+  std::vector<LongEntry> table = rankLongest(scene, design, cuts, true);
+  if (table.empty()) table = rankLongest(scene, design, cuts, false);
   if (table.empty()) return;
   for (LongEntry& e : table) {
     Point2D middle;

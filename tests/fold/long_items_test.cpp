@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/segments.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
@@ -80,6 +82,52 @@ TEST(LongItems, LongestOutlineCutsPointAtTheirTwoDItems) {
   DesignListPtr empty(newDesign3D());
   collectLongItems(nullptr, ws, moved, empty.get());
   EXPECT_EQ(empty->longItems, nullptr);
+}
+
+// An arc the folded outline holds as 16 short pieces counts as the one arc
+// it was: it is the longest cut and points at the 2D arc first.
+TEST(LongItems, AFacetedArcCountsAsOneLongItem) {
+  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::EngineContext* ws = workspace.get();
+  ws->root = engine::newNamedSectionNode("");
+  engine::ItemTreeNode* s = engine::newNamedSectionNode("S");
+  engine::defineSection(s, "S", 100, ws->root);
+  engine::ItemTreeNode* cut = engine::newNamedSectionNode("CUT");
+  engine::defineSection(cut, "CUT", 200, s);
+  // A quarter of a circle of radius 20 about the origin, then the left side
+  // and the bottom, 20 each.
+  engine::LineItem* arc = engine::makeLineXY(20, 0, 0, 20);
+  engine::arcThroughThreePoints({20, 0}, {14.1421356f, 14.1421356f}, {0, 20}, arc->geometry);
+  arc->typeCode = 1;
+  arc->number = 100;
+  engine::addItemToSection(arc, cut, nullptr);
+  Item* left = line(0, 20, 0, 0, 1);
+  left->number = 200;
+  engine::addItemToSection(left, cut, nullptr);
+  Item* bottom = line(0, 0, 20, 0, 1);
+  bottom->number = 300;
+  engine::addItemToSection(bottom, cut, nullptr);
+
+  DesignListPtr design(newDesign3D());
+  design->faces = newFace();
+  Item* outline = nullptr;
+  const double step = 3.14159265358979 / 32.0;
+  for (int k = 0; k < 16; ++k)
+    engine::appendItem(&outline,
+                       line(float(20 * std::cos(k * step)), float(20 * std::sin(k * step)),
+                            float(20 * std::cos((k + 1) * step)), float(20 * std::sin((k + 1) * step)), 1));
+  engine::appendItem(&outline, line(0, 20, 0, 0, 1));
+  engine::appendItem(&outline, line(0, 0, 20, 0, 1));
+  design->faces->outline = outline;
+
+  collectLongItems(nullptr, ws, engine::identityTransform(), design.get());
+  EXPECT_EQ(texts(design->longItems),
+            (std::vector<std::string>{"(S:CUT,1.00)", "(S:CUT,2.00)", "(S:CUT,3.00)"}));
+  // The face keeps its own outline.
+  int pieces = 0;
+  for (const Item* item = design->faces->outline; item; item = item->next) ++pieces;
+  EXPECT_EQ(pieces, 18);
+  engine::freeItemList(&design->faces->outline);
 }
 
 }  // namespace
