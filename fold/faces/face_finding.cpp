@@ -117,7 +117,7 @@ void buildSectionFolds(const FaceFindRequest& request) {
   Fold* folds = nullptr;
   try {
     folds = buildFoldsFromCreases(request.workspace, items, request.creases ? *request.creases : kNoCreases,
-                                  request.design, &found, typesOf(request));
+                                  request.design, &found, typesOf(request), request.section);
   } catch (...) {
     engine::freeItemList(&items);
     throw;

@@ -9,8 +9,10 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/kernel/chain_joining.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/list_editing.h"
 #include "engine/kernel/region_split.h"
 #include "fold/faces/crease_chain_preparation.h"
+#include "fold/faces/face_tests.h"
 #include "fold/faces/fold_order.h"
 #include "fold/faces/line_type_lookup.h"
 #include "fold/faces/saved_fold_state.h"
@@ -86,7 +88,8 @@ bool isFoldBuildingLineType(int16_t t) {
 
 Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* partItems,
                             const std::vector<RecordedCrease>& creases, SceneDesign* design,
-                            int32_t* foundStates, engine::EngineContext* types) {
+                            int32_t* foundStates, engine::EngineContext* types,
+                            const engine::ItemTreeNode* section) {
   *foundStates = 0;
   if (!types) types = source;
   engine::Chain* chains = creaseChains(types, partItems);
@@ -99,6 +102,8 @@ Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* p
   int32_t firstVote = 0;
   for (engine::Chain* c = chains; c; c = c->next) {
     if (!chainCounts(types, c)) continue;
+    if (section && sectionItemRunsReversed(section, engine::longestItem(c->items)))
+      engine::reverseItemChain(&c->items);
     const RecordedCrease* crease = chainCrease(c, creases);
     Fold* fold = newFold();
     fold->design = design;

@@ -21,6 +21,7 @@
 namespace engine {
 struct EngineContext;
 struct Item;
+struct ItemTreeNode;
 }  // namespace engine
 
 namespace fold {
@@ -42,9 +43,12 @@ bool isFoldBuildingLineType(int16_t lineType);
 // whose saved state was found. The design's number is the saved design that
 // is searched first (1 when it has none). The items' own line types (41..79)
 // are read in the table of types, the workspace they belong to (source's
-// when null); the saved states are always the source's.
+// when null); the saved states are always the source's. With the part's
+// section, a chain runs the way the section's item under its longest
+// element does.
 Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* partItems,
                             const std::vector<RecordedCrease>& creases, SceneDesign* design,
-                            int32_t* foundStates, engine::EngineContext* types = nullptr);
+                            int32_t* foundStates, engine::EngineContext* types = nullptr,
+                            const engine::ItemTreeNode* section = nullptr);
 
 }  // namespace fold

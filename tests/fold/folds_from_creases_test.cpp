@@ -11,6 +11,8 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/fold.h"
 #include "testkit/line_type_defs.h"
@@ -124,6 +126,28 @@ TEST_F(FoldsFromCreases, ACreaseSetAsideOnLayer257MakesNoFold) {
   ASSERT_NE(folds, nullptr);
   EXPECT_EQ(folds->nextFold, nullptr);
   EXPECT_NEAR(folds->middle.y, 0.0f, 0.005f);
+}
+
+TEST_F(FoldsFromCreases, AFoldRunsTheWayItsSectionItemDoes) {
+  // The section holds the crease from (0, 0) to (10, 0); the lines handed
+  // over hold it the other way round.
+  engine::ItemTreeNode* root = engine::newNamedSectionNode("");
+  engine::ItemTreeNode* part = engine::newNamedSectionNode("P");
+  engine::defineSection(part, "P", 100, root);
+  Item* own = engine::makeLine({0, 0}, {10, 0});
+  own->typeCode = 2;
+  engine::addItemToSection(own, part, nullptr);
+  line({10, 0}, {0, 0}, 2);
+  SceneDesign* design = addDesign(1);
+  int32_t found = -1;
+  for (const engine::ItemTreeNode* section : {static_cast<engine::ItemTreeNode*>(nullptr), root}) {
+    FoldListPtr folds(
+        buildFoldsFromCreases(source.get(), part_, recorded_, design, &found, nullptr, section));
+    ASSERT_NE(folds, nullptr);
+    EXPECT_NEAR(folds->start.x, section ? 0.0f : 10.0f, 0.005f);
+    EXPECT_NEAR(folds->end.x, section ? 10.0f : 0.0f, 0.005f);
+  }
+  engine::freeItemTree(&root);
 }
 
 TEST_F(FoldsFromCreases, WithoutSavedStateTheFoldKeepsItsIdentityFlat) {
