@@ -113,6 +113,9 @@ Dimension3D* copyDimension3D(const Dimension3D& source) {
   copy->storedBytes = source.storedBytes;
   copy->hasTextAnchor = source.hasTextAnchor;
   copy->textAnchor = source.textAnchor;
+  copy->textStyle = source.textStyle;
+  copy->textWidth = source.textWidth;
+  copy->arrowGaps = source.arrowGaps;
   return copy;
 }
 

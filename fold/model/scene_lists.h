@@ -70,6 +70,17 @@ struct DimensionAnchor {
   engine::Point3D storedDirection;  // used when useStoredDirection is set
 };
 
+// How a dimension's text is laid out: its place along the line from the
+// line's first end (0..1), its font, whether it is centred on the line,
+// and the switch choosing the plane it lies in. The arrow length, arrow
+// width and line weight styles (1-5) are the dimension's style words.
+struct DimensionTextStyle {
+  float textFraction = 0.5f;
+  int16_t fontNumber = 0;
+  int16_t centred = 0;
+  int16_t orientationSwitch = 0;
+};
+
 struct Dimension3D {
   Dimension3D() = default;
   Dimension3D(const Dimension3D&) = delete;
@@ -82,7 +93,7 @@ struct Dimension3D {
   int16_t useStoredDirection = 0;
   float offset = 0.0f;
   int16_t side = 0;
-  int16_t cachedState = 0;      // cleared when the dimension's contents change
+  int16_t cachedState = 0;  // cleared when the dimension's contents change
   // The dimension as a workspace stores it: the two ends of its extension
   // line and its two measured points (scene coordinates), its division
   // factor and text size, the two-line flag, its type and decimals, the
@@ -103,6 +114,12 @@ struct Dimension3D {
   std::array<uint8_t, 6> storedBytes{};
   int16_t hasTextAnchor = 0;
   engine::Point3D textAnchor;
+  DimensionTextStyle textStyle;
+  // What the drawing laid out: the text's width (0 until then) and the two
+  // arrow gaps, from each end of the line to the text (negative: the arrows
+  // lie outside the line, by that much). The text anchor goes to textAnchor.
+  float textWidth = 0.0f;
+  std::array<float, 2> arrowGaps{};
   // The renderer's vertex and index buffers of the dimension's triangles
   // (owned; null none). A copy never takes them: they are released once,
   // when the dimension that made them goes (freeDimensionList).

@@ -632,6 +632,9 @@ void swapContents(Dimension3D* a, Dimension3D* b) {
   std::swap(a->storedBytes, b->storedBytes);
   std::swap(a->hasTextAnchor, b->hasTextAnchor);
   std::swap(a->textAnchor, b->textAnchor);
+  std::swap(a->textStyle, b->textStyle);
+  std::swap(a->textWidth, b->textWidth);
+  std::swap(a->arrowGaps, b->arrowGaps);
 }
 
 bool sameDesigns(const DesignLink* a, const DesignLink* b) {

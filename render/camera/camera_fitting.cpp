@@ -7,6 +7,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/transform.h"
+#include "fold/model/scene_design.h"
 #include "fold/model/scene_lists.h"
 #include "fold/scene/camera_view.h"
 #include "fold/scene/design_moves.h"
@@ -14,6 +15,8 @@
 #include "fold/scene/scene_extents.h"
 #include "render/camera/camera_operations.h"
 #include "render/camera/projection.h"
+#include "render/lines/dimensions_3d.h"
+#include "render/state/render_state.h"
 
 namespace render {
 
@@ -130,16 +133,40 @@ void sceneDimensionsExtents(engine::EngineContext* workspace, const engine::Came
                             SceneFitBox* box) {
   fold::Scene3D* scene = fold::sceneOf(workspace);
   if (!scene || !box) return;
+  bool unmeasured = false;
+  for (const fold::Dimension3D* d = scene->dimensions; d && !unmeasured; d = d->next)
+    unmeasured = d->textWidth <= 0.0f;
+  if (unmeasured) {
+    if (RenderState* state = getRenderState())
+      drawDimensions(*state, workspace, nullptr, camera, kDimensionsLayoutOnly);
+    else
+      for (fold::Dimension3D* d = scene->dimensions; d; d = d->next)
+        (void)layOutDimension(workspace, camera, d);
+  }
+  const auto put = [&](const engine::Point3D& p) { addFitPoint(camera, p, box); };
+  const auto moved = [](const engine::Point3D& p, const engine::Point3D& v, float k) {
+    return engine::Point3D{p.x + k * v.x, p.y + k * v.y, p.z + k * v.z};
+  };
   for (const fold::Dimension3D* d = scene->dimensions; d; d = d->next) {
     const engine::Point3D& a = d->measuredPoints[0];
-    addFitPoint(camera, a, box);
-    addFitPoint(camera, d->measuredPoints[1], box);
-    engine::Point3D along{a.x - d->extensionEnds[0].x, a.y - d->extensionEnds[0].y,
-                          a.z - d->extensionEnds[0].z};
-    const float shift = engine::normalize3D(&along) > 0.0f ? d->textSize / 2.0f : 0.0f;
-    for (const engine::Point3D& base : d->extensionEnds)
-      addFitPoint(camera, {base.x + shift * along.x, base.y + shift * along.y, base.z + shift * along.z},
-                  box);
+    const engine::Point3D& b = d->measuredPoints[1];
+    put(a);
+    put(b);
+    engine::Point3D across{a.x - d->extensionEnds[0].x, a.y - d->extensionEnds[0].y,
+                           a.z - d->extensionEnds[0].z};
+    const float shift = engine::normalize3D(&across) > 0.0f ? d->textSize / 2.0f : 0.0f;
+    for (const engine::Point3D& base : d->extensionEnds) put(moved(base, across, shift));
+    if (d->textWidth <= 0.0f) continue;
+    // The text's box round its anchor, the text's width along the line and
+    // its height across it; the line's ends moved by the arrow gaps (out
+    // beyond them for arrows outside).
+    engine::Point3D along{b.x - a.x, b.y - a.y, b.z - a.z};
+    (void)engine::normalize3D(&along);
+    const float w = d->textWidth / 2.0f;
+    for (const float i : {-w, w})
+      for (const float j : {-shift, shift}) put(moved(moved(d->textAnchor, along, i), across, j));
+    put(moved(a, along, d->arrowGaps[0]));
+    put(moved(b, along, -d->arrowGaps[1]));
   }
 }
 

@@ -65,7 +65,11 @@ SceneFitBox fitCameraDistance(engine::EngineContext* workspace, const engine::Ca
 void addFitPoint(const engine::Camera& camera, const engine::Point3D& p, SceneFitBox* box);
 // The scene's 3D dimensions on the fit box: the ends of each dimension
 // line, and its two base points each moved half the text height along the
-// way from the first base point to the line's first end.
+// way from the first base point to the line's first end; for a dimension
+// with a laid-out text, the corners of the text's box round its anchor
+// (its width along the line, its height across it) and the line's ends
+// moved along it by the arrow gaps. Dimensions not laid out yet are laid
+// out first (drawDimensions, layout only).
 void sceneDimensionsExtents(engine::EngineContext* workspace, const engine::Camera& camera, SceneFitBox* box);
 
 // Aims and sizes the camera so that the scene fits a picture of width x

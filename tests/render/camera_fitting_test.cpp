@@ -176,13 +176,17 @@ TEST_F(CameraFitting, GhostedDesignsCountOnlyWhenEveryDesignIsGhosted) {
   EXPECT_EQ(box.nearestDepth, 0.0f);
 }
 
-// A 3D dimension above the rectangle: its line's ends and its base points
-// moved half the text height towards the line count for kinds 0, 1 and 4.
+// A 3D dimension above the rectangle: its line's ends, its base points
+// moved half the text height towards the line and its laid-out text (1
+// wide round (1, 0, 5), 2 high) count for kinds 0, 1 and 4.
 TEST_F(CameraFitting, DimensionsCountForTheirKinds) {
   fold::Dimension3D* d = fold::newDimension3D();
   d->extensionEnds = {engine::Point3D{-1, 0, 0}, {3, 0, 0}};
   d->measuredPoints = {engine::Point3D{-1, 0, 5}, {3, 0, 5}};
   d->textSize = 2.0f;
+  d->textWidth = 1.0f;
+  d->textAnchor = {1, 0, 5};
+  d->arrowGaps = {1.5f, 1.5f};
   scene().dimensions = d;
   const engine::Camera c = lookingAlongY();
   for (int32_t kind : {kFitWithDimensions, kFitDesigns, kFitWithSceneBox}) {
@@ -190,7 +194,7 @@ TEST_F(CameraFitting, DimensionsCountForTheirKinds) {
     EXPECT_NEAR(box.left, -1.0f, 1e-4f) << kind;
     EXPECT_NEAR(box.right, 3.0f, 1e-4f) << kind;
     EXPECT_NEAR(box.bottom, 0.0f, 1e-4f) << kind;
-    EXPECT_NEAR(box.top, 5.0f, 1e-4f) << kind;
+    EXPECT_NEAR(box.top, 6.0f, 1e-4f) << kind;
   }
   const SceneFitBox designsOnly = fitCameraDistance(ws(), c, kFitDesignsOnly);
   EXPECT_NEAR(designsOnly.left, 0.0f, 1e-4f);
