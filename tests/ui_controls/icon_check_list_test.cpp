@@ -167,6 +167,24 @@ TEST_F(IconCheckListTest, TheSpaceBarFlipsTheSelectedLineOnReleaseEvenWhenSwitch
   EXPECT_TRUE(list.IsChecked(2));
 }
 
+TEST_F(IconCheckListTest, PageDownSelectsTheLastLineThatFitsBelowTheSelection) {
+  for (int i = 0; i < 30; ++i) list.AddItem("Line " + std::to_string(i), 26000 + i, kRed, false, false);
+  CRect client;
+  list.GetClientRect(&client);
+  const int height = list.GetItemHeight(0);
+  ASSERT_GT(height, 0);
+  const int perPage = client.Height() / height;
+  ASSERT_GE(perPage, 2);
+  ASSERT_LT(perPage, list.GetCount() / 2);
+  (void)list.SetCurSel(0);
+  (void)list.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  EXPECT_EQ(list.GetCurSel(), perPage - 1);
+  const int first = list.GetCurSel();
+  (void)list.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  EXPECT_EQ(list.GetCurSel(), first + perPage - 1);
+  EXPECT_EQ(list.GetTopIndex(), first);
+}
+
 TEST_F(IconCheckListTest, BoldFontCharacterSetFollowsTheCodePage) {
   const std::pair<UINT, BYTE> cases[] = {{932, 128}, {1255, 177}, {1256, 178}, {1252, 1}, {65001, 1}};
   for (const auto& [page, charSet] : cases) EXPECT_EQ(IconCheckListCharSet(page), charSet) << page;

@@ -238,12 +238,10 @@ void CIconCheckList::DrawItemIcon(CDC& dc, int line, const CRect& rect, bool che
   if (checkMode_) {
     const CRect cell(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1);
     (void)dc.FillRect(cell, pal::CreateSolidBrush(colour));
-    const int offset = checked ? 3 : 2;
-    if (iconPainter_) (void)iconPainter_(dc, ids_[i], cell.left + offset, cell.top + offset);
+    // The framework keeps no shared toolbar images: the cell shows no icon.
     (void)pal::DrawEdge(dc, cell, checked ? pal::EDGE_SUNKEN : pal::BDR_RAISEDOUTER, pal::BF_RECT);
   } else {
     (void)dc.FillRect(rect, pal::CreateSolidBrush(colour));
-    if (iconPainter_) (void)iconPainter_(dc, ids_[i], rect.left, rect.top);
   }
 }
 

@@ -5,7 +5,6 @@
 // bars, grey for lines switched off). A click on the cell or the space bar
 // flips the line and tells the parent (kIconCheckListFlipped); ticking or
 // unticking every line tells it kIconCheckListAllSet.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,11 +42,6 @@ class CIconCheckList : public CListBox {
   // text was last drawn.
   CRect GetIconRect(int line) const;
   CRect GetTextRect(int line) const;
-
-  // Draws a line's toolbar image at the point (null: no images, only the
-  // cell); answers whether it drew one.
-  using IconPainter = std::function<bool(CDC& dc, UINT toolbarId, int x, int y)>;
-  void SetIconPainter(IconPainter painter) { iconPainter_ = std::move(painter); }
 
   virtual void SetPalette(const pal::HPALETTE& palette);
   void DrawItem(pal::DRAWITEMSTRUCT* draw) override;
@@ -90,7 +84,6 @@ class CIconCheckList : public CListBox {
   int pressedLine_ = -1;
   bool pressing_ = false;
   int topLine_ = 0;
-  IconPainter iconPainter_;
 };
 
 // The character set of a bold list font by the system's ANSI code page.
