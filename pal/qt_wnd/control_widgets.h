@@ -5,8 +5,8 @@
 // pre-translate its keys (dialog keys, accelerators) before Qt types them.
 #include <QPixmap>
 #include <QScrollBar>
-#include <functional>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "pal/gdi/gdi_objects.h"
@@ -14,7 +14,14 @@
 #include "pal/qt_wnd/control_defs.h"
 #include "pal/qt_wnd/wnd.h"
 
+class QListWidget;
+
 namespace pal {
+
+class CListBox;
+// An owner-drawn list box: Qt paints its lines through the object's
+// DrawItem, and the mouse on its lines reaches the object (owner_draw.cpp).
+void installOwnerDraw(CListBox* box, QListWidget* list);
 
 // Ties the widget (and the widgets inside it that take the focus, such as a
 // combo box's edit) to the control's window.

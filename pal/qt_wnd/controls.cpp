@@ -490,6 +490,7 @@ void CListBox::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   m_impl->widget = list;
   m_impl->client = list;
   bindControlWidget(this, list);
+  if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) installOwnerDraw(this, list);
 }
 
 int CListBox::sortedPlace(const std::string& text) const {
@@ -515,6 +516,7 @@ int CListBox::InsertString(int nIndex, const std::string& text) {
   item->setData(Qt::UserRole, QVariant::fromValue<quintptr>(0));
   list->insertItem(at, item);
   programChange_ = false;
+  if (ownerDrawn()) measureLine(at);
   return at;
 }
 
@@ -703,6 +705,11 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN:
+      // Reached when the list's class takes the keys itself: the list's own
+      // moves of the selection.
+      moveSelectionByKey(static_cast<UINT>(wParam));
+      return 0;
     default:
       return CWnd::DefWindowProc(message, wParam, lParam);
   }

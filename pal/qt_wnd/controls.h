@@ -79,6 +79,9 @@ class CComboBox : public CWnd {
   bool programChange_ = false;
 };
 
+struct DRAWITEMSTRUCT;
+struct MEASUREITEMSTRUCT;
+
 class CListBox : public CWnd {
   DECLARE_DYNAMIC(CListBox)
  public:
@@ -110,13 +113,28 @@ class CListBox : public CWnd {
   // The user's choice of an entry (a click on it): selection and LBN_SELCHANGE.
   void chooseEntry(int index);
 
+  // Owner-drawn lists (owner_draw.cpp): the object draws and measures each
+  // line; a line's height and its rectangle in client coordinates (LB_ERR
+  // for no such line), the line at a client point (-1 for none), and the
+  // line drawn again.
+  virtual void DrawItem(DRAWITEMSTRUCT* lpDrawItemStruct);
+  virtual void MeasureItem(MEASUREITEMSTRUCT* lpMeasureItemStruct);
+  int GetItemHeight(int nIndex) const;
+  int GetItemRect(int nIndex, RECT* lpRect) const;
+  int lineAt(POINT point) const;
+  void redrawLine(int index);
+  bool ownerDrawn() const;
+
   void createNativeWindow(CREATESTRUCT& cs, CWnd* parent) override;
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   int sortedPlace(const std::string& text) const;
   bool multiple() const;
+  void measureLine(int index);
+  void moveSelectionByKey(UINT key);
   bool programChange_ = false;
+  int fixedHeight_ = -1;
 };
 
 // Range, page and position of a scroll bar (SCROLLINFO).

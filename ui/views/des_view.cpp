@@ -23,6 +23,7 @@
 #include "platform/status_codes.h"
 #include "platform/strings.h"
 #include "ui/app/main_frame.h"
+#include "ui/views/toolbars_dlg.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
 #include "ui/documents/qn_doc.h"
@@ -508,8 +509,10 @@ void CDesView::OnStructuralOrientation() {
 }
 
 void CDesView::OnCustomizeToolbars() {
-  engine::engineSetLastError(status::UICSYS);
-  ShowEngineError("", true);
+  // No view of this system is a manufacturing view: the design kind's
+  // dialog (the canvas kind's in a canvas view).
+  CDesToolbarsDlg dialog(this);
+  (void)dialog.DoModal();
 }
 
 void CDesView::OnConlines() {

@@ -271,8 +271,8 @@ class CDesView : public CQNView {
   // Structural orientation (26789): the dialog; OK shows the design's side
   // and grain on the stage bar.
   void OnStructuralOrientation();
-  // Toolbar layout (26122): the toolbar dialog of the design kind, which
-  // this edition does not have.
+  // Toolbar layout (26122): the toolbar dialog of the design kind (of the
+  // canvas kind in a canvas view).
   void OnCustomizeToolbars();
   // Grain and side (29726-29730, 26009): the stage bar's grain and side
   // changes.

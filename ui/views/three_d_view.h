@@ -301,6 +301,8 @@ class C3DView : public CQNView, public CRenderQualityHover {
   // View Options (27793): the View Options dialog on this view, then its
   // usage event.
   void OnViewOptions();
+  // Toolbars (26066): the dialog of the 3D toolbars (toolbars_dlg.h).
+  void OnToolbars();
   // Scene list (29853): the main frame's scene parts bar shown when it is
   // hidden and hidden when it shows; checked while it shows.
   void OnSceneList();

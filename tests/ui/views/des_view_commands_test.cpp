@@ -448,13 +448,4 @@ TEST_F(DesignCommands, TheFullProductsCommandsHaveEntriesThatDoNothing) {
   EXPECT_EQ(view->SendMessage(views::kViewQueryMessage, 1, 2), 0);
 }
 
-TEST_F(DesignCommands, TheToolbarDialogIsNotInThisEdition) {
-  CDesView* view = open(dimensionedDesign());
-  ASSERT_NE(view, nullptr);
-  pal_test::ModalScript script;
-  script.expectMessageBox("This feature is not available in this edition", IDOK);
-  ASSERT_TRUE(command(view, 26122));
-  EXPECT_EQ(script.pending(), 0u);
-}
-
 }  // namespace
