@@ -256,6 +256,28 @@ TEST_F(BentFaceFixture, TheFaceKeepsItsWorkingOutlineAndItsCopiesShareIt) {
   engine::freeItemTree(&face->outlineSection);
 }
 
+// A sub-fold's chord inside the face, 2 from its right edge, is moved onto
+// the edge: the strip from the bend in the middle of the left edge runs to
+// (10, 12) and (10, 18), a trapezoid of (10 + 6) / 2 x 10 = 80 (64 if it
+// stopped at x = 8). The face above and below it is left to entries of
+// its own.
+TEST_F(BentFaceFixture, ASubFoldsChordFarFromTheOutlineIsMovedOntoIt) {
+  SceneDesign* design = newBentDesign();
+  Face* face = addFace(design, {{0, 0}, {10, 0}, {10, 30}, {0, 30}, {0, 20}, {0, 10}});
+  Fold* left = addFold(design, face, {0, 20}, {0, 10}, 2);
+  Fold* sub = addFold(design, face, {8, 12}, {8, 18}, 2);
+  sub->groupRole = 2;
+  sub->otherFace = face;
+  rebuildBentFaces(ws(), design);
+  const FaceCurveData* curve = face->curveData;
+  ASSERT_NE(curve, nullptr);
+  ASSERT_GE(curve->entryCount, 1);
+  const CurveEntry& e = curve->entries[0];
+  EXPECT_TRUE((e.foldA == left && e.foldB == sub) || (e.foldA == sub && e.foldB == left));
+  EXPECT_NEAR(areaOf(e), 80.0, 1e-3);
+  EXPECT_NEAR(e.box.xmax, 10.0f, 0.005f);
+}
+
 TEST(CurveEntries, CompactingDropsEmptyEntries) {
   FaceCurveData curve;
   Fold a, c;
