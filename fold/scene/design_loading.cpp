@@ -429,16 +429,19 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   colourSideFromClass(typeTablesOf(request), found.printClass, &design->outsideMaterial);
   colourSideFromClass(typeTablesOf(request), found.backPrintClass, &design->insideMaterial);
 
+  // The part section stays with the caller: UNFOLDED is a section of its
+  // own, and the first design of a scene finds it emptied of what earlier
+  // designs left there.
   const int32_t position = sceneDesignNumber(scene, design);
   ensureUnfoldedSection(workspace);
-  trimUnfoldedSection(workspace, position - 1);
-  if (!addDesignSection(workspace, design)) {
+  if (position == 1) trimUnfoldedSection(workspace, 0);
+  addDesignSections(workspace, design, nullptr);
+  if (!design->section) {
     *status = kNoFoldablePart;
     dropUnfiledPrintSections(design);
     removeLastDesign(workspace, design);
     return nullptr;
   }
-  makeDesignFaceSections(workspace, design);
   if (*status != 8 && (*status < 16 || *status > 18)) *status = kDesignLoaded;
   return design;
 }
@@ -497,7 +500,7 @@ constexpr const char* kHardwareLineTypes = "10";
 // transform, appended to the list as cut lines.
 void appendDesignLines(EngineContext* workspace, SceneDesign* design, const engine::Transform2D& transform,
                        Item** list) {
-  ItemTreeNode* section = getDesignSection(design);
+  ItemTreeNode* section = getDesignSection(workspace, design);
   if (!section) return;
   engine::ItemFilter filter;
   engine::initRangeFilter(kDesignLineClasses, kDesignLineTypes, &filter);

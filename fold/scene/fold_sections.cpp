@@ -19,11 +19,11 @@
 #include "engine/variables/variable_access.h"
 #include "fold/faces/faceted_arcs.h"
 #include "fold/faces/fold_line_types.h"
-#include "fold/model/fold.h"
-#include "fold/scene/design_loading.h"
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/design_loading.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_check.h"
 #include "fold/solver/solver_geometry.h"
@@ -60,7 +60,8 @@ int32_t positionOf(const Scene3D* scene, const SceneDesign* design) {
 }
 
 void defineKept(EngineContext* workspace, const char* name) {
-  if (engine::defineVariable(&workspace->variables.store, name) == 0) engine::engineStatus().statusCode.clear();
+  if (engine::defineVariable(&workspace->variables.store, name) == 0)
+    engine::engineStatus().statusCode.clear();
 }
 
 int16_t outlineStateOf(const Item* outline) {
@@ -85,7 +86,8 @@ bool hasGap(const Item* items, float tolerance) {
   const Item* previous = nullptr;
   for (const Item* item = items; item; item = item->next) {
     if (!engine::isPathItem(item)) continue;
-    if (previous && engine::pointDistance(engine::curveItemEnd(*previous), engine::curveItemStart(*item)) > tolerance)
+    if (previous &&
+        engine::pointDistance(engine::curveItemEnd(*previous), engine::curveItemStart(*item)) > tolerance)
       return true;
     previous = item;
   }
@@ -136,7 +138,8 @@ bool initFoldSectionTree(EngineContext* workspace, bool firstDesign) {
 void bindUnfoldedSection(EngineContext* workspace) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene) return;
-  scene->sceneSection = workspace->root ? engine::lookupSection(workspace, workspace->root, "UNFOLDED") : nullptr;
+  scene->sceneSection =
+      workspace->root ? engine::lookupSection(workspace, workspace->root, "UNFOLDED") : nullptr;
 }
 
 void bindDesignSection(EngineContext* workspace, SceneDesign* design) {
@@ -163,10 +166,46 @@ ItemTreeNode* getDesignSection(SceneDesign* design) {
   return design->section;
 }
 
+namespace {
+
+SceneDesign* designAt(Scene3D* scene, int32_t position) {
+  SceneDesign* design = scene->designs;
+  for (int32_t i = 1; design && i < position; ++i) design = design->nextDesign;
+  return design;
+}
+
+}  // namespace
+
+ItemTreeNode* getDesignSection(EngineContext* workspace, SceneDesign* design) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!design) return nullptr;
+  if (!scene) return getDesignSection(design);
+  int32_t position = design->sourcePosition;
+  // A copy made without a recorded source position is walked from its master.
+  if (position <= 0 && design->masterDesign && design->masterDesign != design)
+    position = positionOf(scene, design->masterDesign);
+  if (position <= 0) return design->section;
+  SceneDesign* source = designAt(scene, position);
+  if (!source) return design->section;
+  ItemTreeNode* section = source->section;
+  // An emptied source section: the design before it in the list holds the
+  // faces, and the design keeps the lowered position.
+  while (engine::isNodeEmpty(section) && position >= 2 && design != scene->currentDesign) {
+    design->sourcePosition = --position;
+    source = designAt(scene, position);
+    section = source ? source->section : nullptr;
+  }
+  return section;
+}
+
 void rebindFaceSections(EngineContext* workspace, SceneDesign* design) {
   if (!design || !design->faces) return;
-  if (!design->section || engine::isNodeEmpty(design->section)) bindDesignSections(workspace);
-  ItemTreeNode* root = getDesignSection(design);
+  if (!design->section) {
+    bindDesignSections(workspace);
+  } else if (engine::isNodeEmpty(design->section)) {
+    rebindCopiedDesignSection(workspace, design);
+  }
+  ItemTreeNode* root = getDesignSection(workspace, design);
   int32_t k = 1;
   for (Face* face = design->faces; face; face = face->nextFace, ++k)
     face->faceSection = childSection(workspace, root, "FACE%d", k);
@@ -174,10 +213,9 @@ void rebindFaceSections(EngineContext* workspace, SceneDesign* design) {
 
 void bindFaceSections(EngineContext* workspace, SceneDesign* design) {
   if (!design || design->solidModel) return;
-  if (!design->section || engine::isNodeEmpty(design->section)) {
-    bindDesignSections(workspace);
-  }
-  ItemTreeNode* root = getDesignSection(design);
+  if (!design->section) bindDesignSections(workspace);
+  ItemTreeNode* root = design->section;
+  if (!root || engine::isNodeEmpty(root)) root = getDesignSection(workspace, design);
   foldCheck(!root, "bindface");
   int32_t k = 1;
   for (Face* face = design->faces; face; face = face->nextFace, ++k) {
@@ -209,8 +247,10 @@ void attachPrintSections(EngineContext* workspace, Face* face) {
     const char* name;
     int16_t number;
   };
-  for (const Side& side : {Side{face->printSection, "PRINT", 300}, Side{face->backPrintSection, "BACKPRINT", 400}}) {
-    if (!side.node || side.node->parent || engine::lookupSection(workspace, face->faceSection, side.name)) continue;
+  for (const Side& side :
+       {Side{face->printSection, "PRINT", 300}, Side{face->backPrintSection, "BACKPRINT", 400}}) {
+    if (!side.node || side.node->parent || engine::lookupSection(workspace, face->faceSection, side.name))
+      continue;
     engine::defineSection(side.node, side.name, side.number, face->faceSection);
   }
 }
@@ -336,8 +376,8 @@ ItemTreeNode* addDesignSection(EngineContext* workspace, SceneDesign* design) {
   std::snprintf(name, sizeof name, "D%d", n);
   ItemTreeNode* node = engine::lookupSection(workspace, scene->sceneSection, name);
   if (!node)
-    node = engine::defineSection(engine::newNamedSectionNode(""), name, nextDesignSectionNumber(scene->sceneSection),
-                                 scene->sceneSection);
+    node = engine::defineSection(engine::newNamedSectionNode(""), name,
+                                 nextDesignSectionNumber(scene->sceneSection), scene->sceneSection);
   design->section = node;
   return design->section;
 }
@@ -456,7 +496,8 @@ ItemTreeNode* storeThumbnailItems(EngineContext* workspace, EngineContext* scene
   if (!workspace || !scene || scene->configurations.empty() || entries.empty() || !design ||
       design->sourceWorkspace != workspace)
     return nullptr;
-  ItemTreeNode* current = workspace->currentSection.section ? workspace->currentSection.section : workspace->root;
+  ItemTreeNode* current =
+      workspace->currentSection.section ? workspace->currentSection.section : workspace->root;
   if (!current) return nullptr;
   ItemTreeNode* thumb = childNamed(current, "THUMB");
   if (!thumb) {
@@ -537,7 +578,8 @@ void makePartItemFilter(engine::EngineContext* workspace, int32_t part, engine::
   std::vector<int16_t> numbers;
   engine::partItemNumbers(workspace, part, &numbers);
   engine::RangeNode* chain = nullptr;
-  for (int16_t number : numbers) engine::appendToRangeChain(&chain, engine::newCategoryRange(engine::kCatItems, number, number));
+  for (int16_t number : numbers)
+    engine::appendToRangeChain(&chain, engine::newCategoryRange(engine::kCatItems, number, number));
   engine::appendFilterCategory(filter, chain);
 }
 
@@ -548,7 +590,9 @@ int16_t sectionClassAt(engine::ItemTreeNode* root, int16_t number) {
   return node && node->record ? node->record->sectionClass : int16_t(-1);
 }
 
-bool isFrontPrintClass(int16_t sectionClass) { return sectionClass == 8 || sectionClass == 12; }
+bool isFrontPrintClass(int16_t sectionClass) {
+  return sectionClass == 8 || sectionClass == 12;
+}
 constexpr int16_t kBackPrintClass = 17;
 constexpr int16_t kSolidSectionClass = 19;
 
@@ -581,7 +625,8 @@ void addPartSectionRanges(engine::EngineContext* workspace, const engine::ItemFi
   bool front = false;
   bool back = false;
   if (mode == kPartRangesPrints) {
-    for (const engine::RangeNode* r = engine::findFilterCategory(out, engine::kCatItems); r; r = r->nextRange) {
+    for (const engine::RangeNode* r = engine::findFilterCategory(out, engine::kCatItems); r;
+         r = r->nextRange) {
       const int16_t sectionClass = sectionClassAt(root, r->low);
       if (isFrontPrintClass(sectionClass)) front = true;
       if (sectionClass == kBackPrintClass) back = true;
@@ -597,7 +642,8 @@ void addPartSectionRanges(engine::EngineContext* workspace, const engine::ItemFi
     if (mode == kPartRangesPrints)
       add = (isFrontPrintClass(sectionClass) && !front) || (sectionClass == kBackPrintClass && !back);
     else if (mode == kPartRangesSolids)
-      add = sectionClass == kSolidSectionClass && !inRanges(engine::findFilterCategory(out, engine::kCatItems), number);
+      add = sectionClass == kSolidSectionClass &&
+            !inRanges(engine::findFilterCategory(out, engine::kCatItems), number);
     if (add) addRangeAfterFirst(out, number);
   }
 }

@@ -54,9 +54,16 @@ void bindDesignSection(engine::EngineContext* workspace, SceneDesign* design);
 // position.
 void bindDesignSections(engine::EngineContext* workspace);
 
-// The section the design's faces live in: its own for a source design; for
-// a copy (a master other than itself) the master's, falling back to its own
-// when the master's is missing or empty.
+// The section the design's faces live in: the section of the design at its
+// source position in the scene's list (its own section without one). While
+// that section is missing or empty and the position is 2 or more, the walk
+// goes back one design, and the design keeps the lowered position; it stops
+// at the scene's current design. A copy without a source position takes its
+// master's. The answer may be empty or null.
+engine::ItemTreeNode* getDesignSection(engine::EngineContext* workspace, SceneDesign* design);
+// The same for a caller without the scene at hand: a copy (a master other
+// than itself) takes its master's section, its own when the master's is
+// missing or empty.
 engine::ItemTreeNode* getDesignSection(SceneDesign* design);
 
 // Each face k of the design gets "FACE%d" with k under the design's section
@@ -131,8 +138,9 @@ engine::ItemTreeNode* addDesignSection(engine::EngineContext* workspace, SceneDe
 // Nothing when the scene's workspace has no scene or no configurations,
 // there are no entries, the design is missing or comes from another
 // workspace. Returns the section filled, or null.
-engine::ItemTreeNode* storeThumbnailItems(engine::EngineContext* workspace, engine::EngineContext* sceneWorkspace,
-                                          int32_t n, const SceneDesign* design,
+engine::ItemTreeNode* storeThumbnailItems(engine::EngineContext* workspace,
+                                          engine::EngineContext* sceneWorkspace, int32_t n,
+                                          const SceneDesign* design,
                                           const std::vector<const engine::Item*>& entries);
 
 // Of the face sections (names starting with "F") of a section whose first

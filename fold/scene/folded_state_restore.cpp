@@ -1002,7 +1002,7 @@ void becomeCopyOf(EngineContext* workspace, SceneDesign* design, SceneDesign* ma
   if (isOwnMaster(design)) {
     freeFaceMeshes(workspace, design);
     for (Face* face = design->faces; face; face = face->nextFace) engine::freeLoopList(&face->holes);
-    if (design->section && design->section != getDesignSection(master))
+    if (design->section && design->section != getDesignSection(workspace, master))
       engine::clearItemNode(design->section);
   }
   design->masterDesign = master;

@@ -96,7 +96,7 @@ bool branchesAt(engine::EngineContext* workspace, engine::ItemTreeNode* section,
 
 // Every joint of the run passes the branch test (the last element has none).
 bool branchesAtEveryJoint(engine::EngineContext* workspace, SceneDesign* design, Item* run) {
-  engine::ItemTreeNode* section = design ? getDesignSection(design) : nullptr;
+  engine::ItemTreeNode* section = design ? getDesignSection(workspace, design) : nullptr;
   if (!workspace || !section) return false;
   for (Item* item = run; item && item->next; item = item->next) {
     Point2D start;

@@ -22,6 +22,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/faces/face_outlines.h"
 #include "fold/faces/fold_stack.h"
 #include "fold/faces/fold_tests.h"
 #include "fold/faces/outline_cleanups.h"
@@ -229,16 +230,34 @@ bool tied(const SceneDesign* design, const Fold* fold) {
   return fold && index && index(design, fold) > 0;
 }
 
+// A sub-fold's chord point lying more than 1 away from the face outline is
+// moved onto it (the nearest point of the outline).
+constexpr float kChordSnapDistance = 1.0f;
+
+void snapOntoOutline(const Item* outline, Point2D* point) {
+  Point2D nearest;
+  float along = 0.0f;
+  if (!engine::nearestItemInList(outline, *point, &nearest, &along)) return;
+  if (distance(*point, nearest) > kChordSnapDistance) *point = nearest;
+}
+
+void snappedChord(const FaceBuild* b, const Fold* fold, const BendEnd* end, Point2D* a, Point2D* c) {
+  chordOf(end, a, c);
+  if (!subFold(fold, b->face)) return;
+  snapOntoOutline(b->outline, a);
+  snapOntoOutline(b->outline, c);
+}
+
 // The strip between the fold's bend end and the partner's, or the band
 // across the face from a one-sided end, cut to the face.
 Item* stripOutline(FaceBuild* b, const FaceFoldEntry& me, const BendEnd* mine, const FaceFoldEntry* other,
                    const BendEnd* theirs) {
   Point2D a0, a1;
-  chordOf(mine, &a0, &a1);
+  snappedChord(b, me.fold, mine, &a0, &a1);
   std::vector<Point2D> points;
   if (theirs) {
     Point2D b0, b1;
-    chordOf(theirs, &b0, &b1);
+    snappedChord(b, other->fold, theirs, &b0, &b1);
     const float la = distance(a0, a1), lb = distance(b0, b1);
     if (me.fold->kind != kBend && other->fold->kind != kBend && (la < 0.3f * lb || lb < 0.3f * la))
       return nullptr;
@@ -532,6 +551,25 @@ void closePartnerLinks(FaceBendPairing* p) {
   }
 }
 
+// The face keeps the working copy of its outline (near end points joined),
+// numbered again in its outline section when it has one; the faces of the
+// design's copies that share the outline take the new one. A copy's face
+// shares its master's outline and leaves it alone.
+void takeWorkingOutline(FaceBuild* b) {
+  if (!b->outline || !isOwnMaster(b->design)) return;
+  Face* face = b->face;
+  const Item* old = face->outline;
+  Item* outline = b->outline;
+  b->outline = nullptr;
+  if (face->outlineSection) {
+    renumberFaceOutline(b->workspace, face, outline);
+  } else {
+    engine::freeItemList(&face->outline);
+    face->outline = outline;
+  }
+  repointCopyOutlines(b->workspace, b->design, face, old);
+}
+
 void buildCurveRecord(FaceBuild* b) {
   FaceCurveData* curve = b->curve;
   FaceBendPairing& p = *b->pairing;
@@ -565,6 +603,7 @@ void buildCurveRecord(FaceBuild* b) {
   std::vector<Fold*> folds;
   for (const FaceFoldEntry& e : p.entries) folds.push_back(e.fold);
   linkAdjacentCurveEntries(curve, folds.data(), n);
+  takeWorkingOutline(b);
   const bool acceptAll = p.closureFolds || p.ringCurve;
   for (int32_t i = 0; i < b->count; ++i)
     matchEdgeFolds(b->design, folds.data(), n, acceptAll, !curve->singleEntry, &curve->entries[size_t(i)]);

@@ -9,12 +9,16 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/geometry/item_list.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_check.h"
 #include "tests/fold/bent_face_fixture.h"
@@ -215,6 +219,63 @@ TEST_F(BentFaceFixture, AnOverlapAcrossAVertexGroupSplitsTheEntry) {
     EXPECT_EQ(tens, vertexGroup ? 2 : 1) << vertexGroup;
     if (vertexGroup) design->foldGroups->folds[0] = nullptr;
   }
+}
+
+// The face keeps the working copy of its outline: a jog of two 0.02 pieces
+// at the corner between the cut along the bottom and the bend on the right
+// is taken out (the two long edges meet at (10, 0)), the outline is
+// numbered again in its section, and a copy's face that shared the old
+// outline takes the new one.
+TEST_F(BentFaceFixture, TheFaceKeepsItsWorkingOutlineAndItsCopiesShareIt) {
+  SceneDesign* design = newBentDesign();
+  Face* face = addFace(design, {{0, 0}, {9.98f, 0}, {9.98f, 0.02f}, {10, 0.02f}, {10, 10}, {0, 10}});
+  const int16_t types[] = {1, 1, 1, 2, 1, 2};
+  int i = 0;
+  for (engine::Item* item = face->outline; item; item = item->next) item->typeCode = types[i++];
+  engine::Item* own = face->outline;
+  face->outline = nullptr;
+  engine::buildItemTree(&own, 0, &face->outlineSection);
+  engine::collectItemNodes(face->outlineSection, &face->outline);
+  SceneDesign* copy = newDesign3D();
+  appendSceneDesign(ws(), copy);
+  copy->masterDesign = design;
+  Face* shared = testing::appendNewFace(&copy->faces);
+  shared->outline = face->outline;
+  addFold(design, face, {0, 10}, {0, 0}, 2);
+  addFold(design, face, {10, 0.02f}, {10, 10}, 2);
+  rebuildBentFaces(ws(), design);
+  ASSERT_NE(face->curveData, nullptr);
+  EXPECT_EQ(engine::countItems(face->outline), 4);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 100.0, 1e-4);
+  engine::Item* held = nullptr;
+  engine::collectItemNodes(face->outlineSection, &held);
+  EXPECT_EQ(held, face->outline);
+  EXPECT_EQ(shared->outline, face->outline);
+  shared->outline = nullptr;
+  face->outline = nullptr;
+  engine::freeItemTree(&face->outlineSection);
+}
+
+// A sub-fold's chord inside the face, 2 from its right edge, is moved onto
+// the edge: the strip from the bend in the middle of the left edge runs to
+// (10, 12) and (10, 18), a trapezoid of (10 + 6) / 2 x 10 = 80 (64 if it
+// stopped at x = 8). The face above and below it is left to entries of
+// its own.
+TEST_F(BentFaceFixture, ASubFoldsChordFarFromTheOutlineIsMovedOntoIt) {
+  SceneDesign* design = newBentDesign();
+  Face* face = addFace(design, {{0, 0}, {10, 0}, {10, 30}, {0, 30}, {0, 20}, {0, 10}});
+  Fold* left = addFold(design, face, {0, 20}, {0, 10}, 2);
+  Fold* sub = addFold(design, face, {8, 12}, {8, 18}, 2);
+  sub->groupRole = 2;
+  sub->otherFace = face;
+  rebuildBentFaces(ws(), design);
+  const FaceCurveData* curve = face->curveData;
+  ASSERT_NE(curve, nullptr);
+  ASSERT_GE(curve->entryCount, 1);
+  const CurveEntry& e = curve->entries[0];
+  EXPECT_TRUE((e.foldA == left && e.foldB == sub) || (e.foldA == sub && e.foldB == left));
+  EXPECT_NEAR(areaOf(e), 80.0, 1e-3);
+  EXPECT_NEAR(e.box.xmax, 10.0f, 0.005f);
 }
 
 TEST(CurveEntries, CompactingDropsEmptyEntries) {

@@ -21,6 +21,7 @@
 #include "engine/files/item_stream.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/sections/section_tree.h"
 #include "fold/faces/design_base_face.h"
 #include "fold/faces/design_section_walk.h"
 #include "fold/mesh/face_display.h"
@@ -34,6 +35,7 @@
 #include "fold/scene/base_face.h"
 #include "fold/scene/design_loading.h"
 #include "fold/scene/fold_angles.h"
+#include "fold/scene/fold_sections.h"
 #include "fold/scene/fold_selection.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_refresh.h"
@@ -275,36 +277,59 @@ TEST_F(FlatDesignFolding, TheCartonsThreeFoldsSetTo90DegreesCloseTheTube) {
 // The sample's "Front" text (6 high, centred on 130, 80) lies on panel 3 alone: it
 // becomes character outlines in one graphic section of that face's print
 // section, and folded it stands on the tube's front wall, x = 160 - px.
+// Every face's print section holds its outline as the print background "BG"
+// (0.90, class 999, margin mode 10); no face gets a back print.
 TEST_F(FlatDesignFolding, TheFrontTextIsPrintedOnTheFrontPanel) {
   DesignLoadResult loaded;
   SceneDesign* design = loadDesignInto3D(&scene, &carton, view.get(), &loaded);
   ASSERT_NE(design, nullptr) << loaded.status;
   Face* front = nullptr;
+  auto boxOf = [](const engine::Item* list, float box[4]) {
+    box[0] = box[1] = 1e30f, box[2] = box[3] = -1e30f;
+    for (const engine::Item* item = list; item; item = item->next)
+      if (const engine::LineItem* l = engine::asLine(item))
+        for (const Point2D p : {l->geometry.start, l->geometry.end})
+          box[0] = std::min(box[0], p.x), box[1] = std::min(box[1], p.y), box[2] = std::max(box[2], p.x),
+          box[3] = std::max(box[3], p.y);
+  };
   for (Face* face = design->faces; face; face = face->nextFace) {
     SCOPED_TRACE(panelOf(face));
-    if (panelOf(face) == 3) {
-      front = face;
-    } else {
-      EXPECT_EQ(face->printSection, nullptr);
-    }
+    if (panelOf(face) == 3) front = face;
     EXPECT_EQ(face->backPrintSection, nullptr);
+    ASSERT_NE(face->printSection, nullptr);
+    engine::ItemTreeNode* background = childNamed(face->printSection, "BG");
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(background->record, nullptr);
+    EXPECT_EQ(background->firstNumber, 90);
+    EXPECT_EQ(background->record->sectionClass, 999);
+    EXPECT_EQ(background->record->marginMode, 10);
+    engine::Item* lines = nullptr;
+    engine::collectItemNodes(background, &lines);
+    for (const engine::Item* item = lines; item; item = item->next) EXPECT_EQ(item->typeCode, 14);
+    float outlineBox[4], backgroundBox[4];
+    boxOf(face->outline, outlineBox);
+    boxOf(lines, backgroundBox);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(backgroundBox[i], outlineBox[i], 0.005f) << i;
   }
   ASSERT_NE(front, nullptr);
-  ASSERT_NE(front->printSection, nullptr);
 
   std::vector<const engine::ItemTreeNode*> sections;
-  std::vector<const engine::LineItem*> strokes;
   walkDesignSection(front->printSection, [&](const engine::SectionEntry& entry, int depth) {
-    if (entry.section && depth > 0) sections.push_back(entry.section);
-    if (const engine::LineItem* l = engine::asLine(entry.item)) strokes.push_back(l);
+    if (entry.section && depth > 0 && entry.section->record && entry.section->record->name[0] != 'B')
+      sections.push_back(entry.section);
   });
   ASSERT_EQ(sections.size(), 1u);
   ASSERT_NE(sections[0]->record, nullptr);
   EXPECT_EQ(std::string(sections[0]->record->name.data(), 2), "F1");
+  EXPECT_EQ(sections[0]->firstNumber, 100);
   EXPECT_EQ(sections[0]->record->sectionClass, 1000);
   // Plain strokes: margin mode 10 would have the picture of the face fill
   // the open letters into one blob.
   EXPECT_EQ(sections[0]->record->marginMode, 0);
+  std::vector<const engine::LineItem*> strokes;
+  walkDesignSection(sections[0], [&](const engine::SectionEntry& entry, int) {
+    if (const engine::LineItem* l = engine::asLine(entry.item)) strokes.push_back(l);
+  });
   // Five letters of the built-in font, 6 high, centred on the text's point
   // (its justification 4, middle centre), all on the panel (x 100 to 160).
   ASSERT_GE(strokes.size(), 5u);

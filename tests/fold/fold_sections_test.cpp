@@ -448,5 +448,64 @@ TEST_F(FoldSections, ACopyRebindsItsSourcesSectionToo) {
   EXPECT_EQ(source->section, d1);
 }
 
+// The faces of a copy live in the section of the design at its source
+// position; an emptied section sends the walk one design back (the copy
+// keeps the lowered position) down to position 1, never past the scene's
+// current design; a position beyond the list or none gives its own.
+TEST_F(FoldSections, ADesignSectionIsFoundByWalkingBackFromTheSourcePosition) {
+  ASSERT_TRUE(initFoldSectionTree(ws(), false));
+  SceneDesign* d[4];
+  for (SceneDesign*& design : d) {
+    design = addDesign(1);
+    ASSERT_NE(addDesignSection(ws(), design), nullptr);
+  }
+  auto fill = [&](SceneDesign* design) {
+    engine::insertItemInSection(ws(), engine::makeLine({0, 0}, {1, 0}), design->section, nullptr);
+  };
+  fill(d[0]);
+  fill(d[1]);
+  struct Case {
+    const char* what;
+    int32_t position;
+    bool emptySecond;
+    bool current;
+    ItemTreeNode* expected;
+    int32_t kept;
+  };
+  const Case cases[] = {
+      {"no source position: its own", 0, false, false, d[3]->section, 0},
+      {"a filled source", 2, false, false, d[1]->section, 2},
+      {"beyond the list: its own", 9, false, false, d[3]->section, 9},
+      {"an emptied source: one back", 2, true, false, d[0]->section, 1},
+      {"an empty section at 3 walks to 1", 3, true, false, d[0]->section, 1},
+      {"the current design does not walk", 3, true, true, d[2]->section, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.emptySecond) {
+      engine::clearItemNode(d[1]->section);
+    } else if (engine::isNodeEmpty(d[1]->section)) {
+      fill(d[1]);
+    }
+    scene().currentDesign = c.current ? d[3] : nullptr;
+    d[3]->masterDesign = d[3];
+    d[3]->sourcePosition = c.position;
+    EXPECT_EQ(getDesignSection(ws(), d[3]), c.expected);
+    EXPECT_EQ(d[3]->sourcePosition, c.kept);
+  }
+  // A copy made without a source position starts from its master's.
+  d[3]->sourcePosition = 0;
+  d[3]->masterDesign = d[0];
+  EXPECT_EQ(getDesignSection(ws(), d[3]), d[0]->section);
+  EXPECT_EQ(d[3]->sourcePosition, 0);
+  scene().currentDesign = nullptr;
+  // Faces of a copy with an empty own section are bound in its source's.
+  engine::ItemTreeNode* face = make("FACE1", 10, d[0]->section);
+  d[3]->sourcePosition = 1;
+  rebindFaceSections(ws(), d[3]);
+  EXPECT_EQ(d[3]->faces->faceSection, face);
+  EXPECT_EQ(d[3]->section, find(scene().sceneSection, "D4"));
+}
+
 }  // namespace
 }  // namespace fold
