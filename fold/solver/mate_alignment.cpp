@@ -260,6 +260,20 @@ void realignMateList(engine::EngineContext* workspace, std::span<Mate*> mates) {
     if (m && m->kind == kTemporaryMateKind) freeMate(&m);
 }
 
+void reapplyMatesOf(engine::EngineContext* workspace, std::span<SceneDesign* const> designs) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || designs.empty()) return;
+  size_t room = static_cast<size_t>(kMatedWorkMargin) + designs.size();
+  for (const SceneDesign* d = scene->designs; d; d = d->nextDesign) ++room;
+  std::vector<SceneDesign*> reached(room, nullptr);
+  std::vector<Mate*> mates(room, nullptr);
+  int32_t designCount = 0;
+  int32_t mateCount = 0;
+  for (SceneDesign* d : designs)
+    if (d) collectConnectedDesigns(d, {}, false, reached, &designCount, mates, &mateCount);
+  realignMateList(workspace, std::span<Mate*>(mates.data(), static_cast<size_t>(mateCount)));
+}
+
 void realignMatedToFolds(engine::EngineContext* workspace, std::span<Fold* const> folds) {
   std::vector<FoldSelectionEntry> entries(folds.size());
   FoldSelectionEntry* first = nullptr;

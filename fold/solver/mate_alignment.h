@@ -25,6 +25,7 @@ namespace fold {
 struct Fold;
 struct FoldSelectionEntry;
 struct Mate;
+struct SceneDesign;
 
 inline constexpr int16_t kMatePlainKindLimit = 3;
 
@@ -62,6 +63,14 @@ void realignSceneSelection(engine::EngineContext* workspace);
 // Aligns each mate of a saved list in order, then frees its temporary mates
 // (their slots are cleared).
 void realignMateList(engine::EngineContext* workspace, std::span<Mate*> mates);
+// After the designs of a work list changed shape (a bend re-solved them):
+// every mate crossing out of them is applied again, so that what hangs on
+// them follows. From each design in turn the mate walk (collectConnected-
+// Designs) gathers, once over the whole list, each design reached with the
+// mate that reaches it; the mates are aligned in walk order (the design
+// reached moves, the one it hangs on stays), then temporary mates met are
+// freed as in realignMateList. Null entries are passed over.
+void reapplyMatesOf(engine::EngineContext* workspace, std::span<SceneDesign* const> designs);
 // realignSelectionMates (not including all) on a selection of the folds
 // given, one group each (a fold without a design is passed over).
 void realignMatedToFolds(engine::EngineContext* workspace, std::span<Fold* const> folds);

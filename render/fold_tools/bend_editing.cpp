@@ -20,8 +20,11 @@
 #include "fold/scene/model_release.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
+#include "fold/solver/mate_alignment.h"
 #include "fold/solver/placement_passes.h"
+#include "render/designs/bend_buffers.h"
 #include "render/picking/fold_picking.h"
+#include "render/state/render_state.h"
 
 namespace render {
 namespace {
@@ -105,7 +108,8 @@ void addDesignOnce(std::vector<fold::SceneDesign*>* designs, fold::SceneDesign* 
 }
 
 // The bent designs' display data go, their curved faces and placements
-// are made again.
+// are made again and what is mated to them follows; the bend-edit
+// displays of every design are made again at the next draw.
 void placeBentDesigns(engine::EngineContext* workspace, fold::Scene3D& scene,
                       const std::vector<fold::SceneDesign*>& designs) {
   for (fold::SceneDesign* design : designs) {
@@ -113,6 +117,10 @@ void placeBentDesigns(engine::EngineContext* workspace, fold::Scene3D& scene,
     fold::refreshCurvedFaces(workspace, design);
     fold::placeFacesAcrossFolds(workspace, design, design->folds);
   }
+  fold::reapplyMatesOf(workspace, designs);
+  // The bend tools are the renderer's entries here: the one render state
+  // is taken at this level.
+  freeBendSelectionDisplay(*getRenderState(), scene, nullptr);
   scene.redrawRequested = 1;
 }
 

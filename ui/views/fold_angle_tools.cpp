@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/context/camera.h"
 #include "frontend/bend_tool_entries.h"
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entries.h"
@@ -11,10 +12,42 @@
 #include "ui/app/ui_helpers.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/views/three_d_view.h"
+#include "ui/views/zoom_wnd.h"
 
 namespace views {
 
 namespace {
+
+// A point of the view (its client pixels) as a pick measures it: in the
+// pixels of the close-up over it when that close-up has a 3D camera of its
+// own (the camera to *camera, *window the close-up), else unchanged in the
+// view (*window the view, no camera).
+struct PickPlace {
+  CGWnd* window = nullptr;
+  CPoint point{0, 0};
+  bool hasCamera = false;
+  engine::Camera camera;
+};
+
+PickPlace pickPlaceOf(CCadView* view, CPoint point) {
+  PickPlace place;
+  place.window = view;
+  place.point = point;
+  if (view == nullptr) return place;
+  CGWnd* window = view;
+  POINT p{point.x, point.y};
+  if (!view->IsScreenPointInView(&window, &p)) return place;
+  auto* closeUp = dynamic_cast<CZoomWnd*>(window);
+  if (closeUp == nullptr || !closeUp->Get3DCamera(&place.camera)) return place;
+  place.window = closeUp;
+  place.point = CPoint(p.x, p.y);
+  place.hasCamera = true;
+  return place;
+}
+
+const engine::Camera* cameraOf(const PickPlace& place) {
+  return place.hasCamera ? &place.camera : nullptr;
+}
 
 // Prompts and messages.
 constexpr UINT kPromptSelectCreases = 21680;
@@ -266,6 +299,9 @@ void C3DFoldAngTool::OnLButtonDown(CCadView* view, UINT flags, CPoint point) {
   CDragTool::OnMouseMove(view, flags, point);
   pressPoint_ = point;
   pressView_ = view;
+  const PickPlace place = pickPlaceOf(view, point);
+  pickPressWindow_ = place.window;
+  pickPressPoint_ = place.point;
   if (view != nullptr) pressDesignPoint_ = view->DeviceToDesign(CCoord(point.x, point.y));
   SetPressed(true);
   if (viewBase_) viewBase_->SetCapture();
@@ -328,13 +364,21 @@ void C3DFoldAngTool::PickFoldsAt(CCadView* view, CPoint point) {
   if (tolerance <= 0.0f) tolerance = kDefaultTolerance;
   const float dx = static_cast<float>(point.x - pressPoint_.x);
   const float dy = static_cast<float>(point.y - pressPoint_.y);
-  if (view == pressView_ && dx * dx + dy * dy < tolerance * tolerance) {
+  // A press and release in one 3D close-up pick with its camera in its
+  // pixels; otherwise in the view's.
+  const PickPlace release = pickPlaceOf(view, point);
+  const bool inCloseUp = release.hasCamera && release.window == pickPressWindow_;
+  const CPoint from = inCloseUp ? pickPressPoint_ : pressPoint_;
+  const CPoint to = inCloseUp ? release.point : point;
+  const engine::Camera* camera = inCloseUp ? cameraOf(release) : nullptr;
+  const float cx = static_cast<float>(to.x - from.x);
+  const float cy = static_cast<float>(to.y - from.y);
+  if (view == pressView_ && (inCloseUp ? cx * cx + cy * cy : dx * dx + dy * dy) < tolerance * tolerance) {
     const int32_t answer =
-        engine::engineSelectFoldAt(workspace, plot, pressPoint_.x, pressPoint_.y, tolerance, IsAllFolds());
+        engine::engineSelectFoldAt(workspace, plot, from.x, from.y, tolerance, IsAllFolds(), camera);
     toggledOff_ = answer == 2;
   } else {
-    (void)engine::engineSelectFoldsAcross(workspace, plot, pressPoint_.x, pressPoint_.y, point.x, point.y,
-                                          IsAllFolds());
+    (void)engine::engineSelectFoldsAcross(workspace, plot, from.x, from.y, to.x, to.y, IsAllFolds(), camera);
   }
   updateViews();
   noteKind_ = 0;
@@ -387,8 +431,9 @@ void C3DFoldAngTool::CopyAngleFromPick(CCadView* view, CPoint point) {
                         ? CPoint(static_cast<int>(deviceCursor_.x), static_cast<int>(deviceCursor_.y))
                         : point;
   float angle = 0.0f;
-  if (engine::enginePickFoldAngle(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), at.x, at.y,
-                                  tolerance, &angle) == 0) {
+  const PickPlace place = pickPlaceOf(view, at);
+  if (engine::enginePickFoldAngle(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), place.point.x,
+                                  place.point.y, tolerance, &angle, cameraOf(place)) == 0) {
     viewBase_->SetStatusText(LoadResourceString(kNotCloseToCrease), 1);
     return;
   }

@@ -127,6 +127,10 @@ class C3DFoldAngTool : public CSliderTool {
   CCoord pressDesignPoint_;
   CPoint pressPoint_{0, 0};
   CCadView* pressView_ = nullptr;
+  // The press as the pick measures it: in the pixels of the window it fell
+  // in (the view or one of its 3D close-ups, each with its own camera).
+  CGWnd* pickPressWindow_ = nullptr;
+  CPoint pickPressPoint_{0, 0};
   bool toggledOff_ = false;
   int32_t noteKind_ = 0;
   float noteValue_ = 0.0f;

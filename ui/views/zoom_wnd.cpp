@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+#include "engine/context/camera.h"
+#include "engine/context/view.h"
+#include "frontend/close_up_entries.h"
 #include "pal/qt_wnd/paint_dc.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
@@ -155,9 +158,26 @@ bool CZoomWnd::ownerPointUnderCentre(CCoord& design) {
 
 CPoint CZoomWnd::ToOwnerPixels(const CPoint& point) {
   if (!owner_) return point;
+  if (owner_->Is3DView()) {
+    POINT screen{point.x, point.y};
+    ClientToScreen(&screen);
+    owner_->ScreenToClient(&screen);
+    return CPoint(screen.x, screen.y);
+  }
   const CCoord design = DeviceToDesign(CCoord(static_cast<float>(point.x), static_cast<float>(point.y)));
   const CCoord pixel = owner_->DesignToDevice(design);
   return CPoint(static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y)));
+}
+
+bool CZoomWnd::Get3DCamera(engine::Camera* camera) {
+  if (!owner_ || !owner_->Is3DView() || GetSafeHwnd() == nullptr) return false;
+  CRect client;
+  CWnd::GetClientRect(&client);
+  POINT corner{0, 0};
+  ClientToScreen(&corner);
+  owner_->ScreenToClient(&corner);
+  return engine::engineMakeCloseUpCamera(GetWorkspace(), GetPlotContext(), corner.x, corner.y, client.Width(),
+                                         client.Height(), zoom_, camera);
 }
 
 void CZoomWnd::RedrawCloseUp() {
@@ -249,7 +269,18 @@ void CZoomWnd::paintWindow() {
   pal::CPaintDC dc(this);
   if (!owner_) return;
   owner_->OnPrepareDC(&dc);
-  Draw(&dc);
+  // Over a 3D view the close-up draws with its own camera; the view keeps
+  // its own.
+  engine::Camera closeUp;
+  engine::EngineView* plot = GetPlotContext();
+  if (plot != nullptr && Get3DCamera(&closeUp)) {
+    const engine::Camera viewCamera = plot->view3d.camera;
+    plot->view3d.camera = closeUp;
+    Draw(&dc);
+    plot->view3d.camera = viewCamera;
+  } else {
+    Draw(&dc);
+  }
   if (owner_->GetSelectionMode() != 0) owner_->DrawSelection(this, &dc);
   if (CTool* tool = owner_->GetCurrentTool(0)) tool->OnViewPaint(this, &dc);
   if (!owner_->Is3DView() && GetPlotContext() != nullptr) DrawTemporaryItems(&dc);

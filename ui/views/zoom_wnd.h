@@ -13,6 +13,10 @@
 #include "pal/qt_wnd/afx.h"
 #include "ui/viewcore/gwnd.h"
 
+namespace engine {
+struct Camera;
+}  // namespace engine
+
 namespace views {
 
 class CQNView;
@@ -80,8 +84,16 @@ class CZoomWnd : public CFrameWnd, public CGWnd {
   int IsEmbedded() override { return 1; }
 
   // The point in this close-up's client pixels converted into the owner's
-  // client pixels through design coordinates.
+  // client pixels through design coordinates; over a 3D view, whose
+  // pictures have no design coordinates, through the screen (so that the
+  // owner's IsScreenPointInView gives the close-up's pixel back).
   CPoint ToOwnerPixels(const CPoint& point);
+  // Over a 3D view: the close-up's own camera (the view's magnified by the
+  // close-up's zoom about the view point under its centre, the close-up's
+  // picture size), with which it is drawn and picks in it are measured in
+  // its own pixels. False (nothing written) over a 2D view or without a
+  // placed view camera.
+  bool Get3DCamera(engine::Camera* camera);
 
   // ---- message handlers ----
   void paintWindow() override;

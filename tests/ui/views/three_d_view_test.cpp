@@ -66,6 +66,7 @@
 #include "ui/views/bend_panel_tool.h"
 #include "render/camera/camera_operations.h"
 #include "frontend/fold_tool_entries.h"
+#include "frontend/scene_entries.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/model/texture_set.h"
@@ -91,6 +92,7 @@
 #include "ui/views/fold_angle_tools.h"
 #include "ui/views/three_d_tools.h"
 #include "ui/views/three_d_view.h"
+#include "ui/views/zoom_wnd.h"
 
 // After the engine headers: Qt defines "slots".
 #include <QColor>
@@ -1896,6 +1898,62 @@ TEST_F(ThreeDViewTest, FoldPicksTakeTheCloseUpCameraTheyAreGiven) {
   EXPECT_EQ(kept.fieldOfView, camera.fieldOfView);
   EXPECT_EQ(kept.target.x, camera.target.x);
   EXPECT_EQ(kept.eye.y, camera.eye.y);
+}
+
+// A close-up over the 3D view has a camera of its own, the view's magnified
+// about what lies under the close-up: a click of the fold-angle tool in it
+// toggles the crease under the pointer there, which lies elsewhere in the
+// view's own pixels.
+TEST_F(ThreeDViewTest, AClickInACloseUpPicksTheCreaseUnderThePointerThere) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  fold::SceneDesign* design = scene->designs;
+  view->SelectTool(views::k3DFoldAngleToolId, TRUE);
+  ASSERT_NE(dynamic_cast<views::C3DFoldAngTool*>(view->GetCurrentTool(1)), nullptr);
+  const engine::Camera viewCamera = view->GetPlotContext()->view3d.camera;
+  CRect client;
+  view->GetClientRect(&client);
+  ASSERT_EQ(view->MakeCloseUp(client.CenterPoint(), 1, 1.5f, 0), 1);
+  views::CZoomWnd* closeUp = view->GetCloseUps().back();
+  CRect inside;
+  closeUp->GetClientRect(&inside);
+  engine::Camera camera;
+  ASSERT_TRUE(closeUp->Get3DCamera(&camera));
+  EXPECT_EQ(camera.pictureWidth, inside.Width());
+  EXPECT_EQ(camera.pictureHeight, inside.Height());
+
+  // A crease inside the close-up that a click at the view pixel beneath the
+  // close-up's pixel, measured with the view's own camera, does not pick.
+  engine::EngineContext* workspace = view->GetWorkspace();
+  fold::Fold* crease = nullptr;
+  CPoint at(0, 0);
+  for (fold::Fold* f = design->folds; f && !crease; f = f->nextFold) {
+    engine::Point2D a, b;
+    if (!fold::foldIsPickable(f) || render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
+      continue;
+    const CPoint mid(static_cast<int>(std::lround((a.x + b.x) / 2)), static_cast<int>(std::lround((a.y + b.y) / 2)));
+    if (!inside.PtInRect(mid)) continue;
+    POINT beneath{mid.x, mid.y};
+    closeUp->ClientToScreen(&beneath);
+    view->ScreenToClient(&beneath);
+    (void)engine::engineSelectFoldAt(workspace, view->GetPlotContext(), beneath.x, beneath.y, 5.0f, false);
+    const bool pickedBeneath = fold::isFoldSelected(scene->foldSelection, f);
+    engine::engineFreeFoldSelection(workspace);
+    if (pickedBeneath) continue;
+    crease = f;
+    at = mid;
+  }
+  ASSERT_NE(crease, nullptr);
+
+  closeUp->OnLButtonDown(0, at);
+  closeUp->OnLButtonUp(0, at);
+  EXPECT_EQ(fold::selectedFoldCount(*scene), 1);
+  EXPECT_TRUE(fold::isFoldSelected(scene->foldSelection, crease));
+  // The view's camera is its own again.
+  const engine::Camera& kept = view->GetPlotContext()->view3d.camera;
+  EXPECT_EQ(kept.pictureWidth, viewCamera.pictureWidth);
+  EXPECT_EQ(kept.fieldOfView, viewCamera.fieldOfView);
 }
 
 // The bend-panel tool on a face of the carton made bendable across an axis
