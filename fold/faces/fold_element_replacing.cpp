@@ -18,7 +18,7 @@
 #include "fold/faces/face_outlines.h"
 #include "fold/faces/fold_order.h"
 #include "fold/faces/list_cleanup.h"
-#include "fold/faces/piece_paths.h"
+#include "fold/faces/cut_paths.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/model_lists.h"

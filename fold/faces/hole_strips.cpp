@@ -10,6 +10,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/list_editing.h"
 #include "engine/kernel/list_split.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"

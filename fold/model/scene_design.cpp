@@ -14,7 +14,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
-#include "fold/model/piece_faces.h"
+#include "fold/model/part_faces.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/weld_groups.h"
 

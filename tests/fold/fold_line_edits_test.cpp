@@ -20,7 +20,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "fold/faces/fold_element_replacing.h"
-#include "fold/faces/piece_paths.h"
+#include "fold/faces/cut_paths.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"

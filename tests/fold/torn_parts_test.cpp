@@ -1,5 +1,5 @@
 // The pieces a design's tear lines cut it into, on small hand-made designs.
-#include "fold/faces/design_pieces.h"
+#include "fold/faces/torn_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,10 @@
 #include "engine/kernel/loops.h"
 #include "fold/faces/fold_line_edits.h"
 #include "fold/faces/hole_bend_chains.h"
-#include "fold/faces/piece_paths.h"
+#include "fold/faces/cut_paths.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
-#include "fold/model/piece_faces.h"
+#include "fold/model/part_faces.h"
 #include "fold/model/scene_design.h"
 
 namespace fold {

@@ -1,4 +1,4 @@
-#include "fold/model/piece_faces.h"
+#include "fold/model/part_faces.h"
 
 #include "engine/geometry/item_list.h"
 #include "fold/model/fold.h"

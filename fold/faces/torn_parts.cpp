@@ -1,4 +1,4 @@
-#include "fold/faces/design_pieces.h"
+#include "fold/faces/torn_parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,10 +22,10 @@
 #include "fold/faces/fold_line_edits.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/hole_bend_chains.h"
-#include "fold/faces/piece_paths.h"
+#include "fold/faces/cut_paths.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
-#include "fold/model/piece_faces.h"
+#include "fold/model/part_faces.h"
 #include "fold/model/scene_design.h"
 
 namespace fold {

@@ -1,4 +1,4 @@
-#include "fold/faces/piece_paths.h"
+#include "fold/faces/cut_paths.h"
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
