@@ -180,4 +180,15 @@ void trimPathToOutline(const SceneDesign* design, const Item& item, Item** path)
   if (found) trimPathBetweenOutlinePoints(found->outline, item, path);
 }
 
+void splitOutlineCopyAt(const Item* outline, Point2D p, Point2D q, Item** first, Item** second) {
+  Item* head = engine::copyItemList(outline);
+  Item* ring = engine::splitListAtPoint(p, &head);
+  engine::appendItemChain(head, &ring);
+  engine::dropZeroLengthLines(&ring);
+  *second = engine::splitListAtPoint(q, &ring);
+  *first = ring;
+  engine::dropZeroLengthLines(first);
+  engine::dropZeroLengthLines(second);
+}
+
 }  // namespace fold

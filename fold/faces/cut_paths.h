@@ -2,6 +2,9 @@
 // Paths of a design's pieces trimmed to the outline they cross: the part of
 // a path inside an outline, running between the points of it nearest that
 // outline, tied to the outline by short cuts where it stops short.
+
+#include "engine/base/point2d.h"
+
 namespace engine {
 struct Chain;
 struct Item;
@@ -38,5 +41,11 @@ void trimPathToOutline(const SceneDesign* design, const engine::Item& item, engi
 // where A (B) lies off the outline a cut (line type 1) from A's nearest
 // outline point to A (from B to B's) goes in front (at the end).
 void trimPathBetweenOutlinePoints(const engine::Item* outline, const engine::Item& item, engine::Item** path);
+
+// A copy of the closed outline cut in two: *first runs from its point
+// nearest p to its point nearest q, *second from there back to p (both
+// owned by the caller, pieces of no length dropped).
+void splitOutlineCopyAt(const engine::Item* outline, engine::Point2D p, engine::Point2D q, engine::Item** first,
+                        engine::Item** second);
 
 }  // namespace fold

@@ -37,14 +37,9 @@ using engine::Point2D;
 // nearest p and cut at its point nearest q; null without an outline.
 Item* longerPart(const Item* outline, Point2D p, Point2D q) {
   if (!outline) return nullptr;
-  Item* head = engine::copyItemList(outline);
-  Item* ring = engine::splitListAtPoint(p, &head);
-  engine::appendItemChain(head, &ring);
-  engine::dropZeroLengthLines(&ring);
-  Item* second = engine::splitListAtPoint(q, &ring);
-  Item* first = ring;
-  engine::dropZeroLengthLines(&first);
-  engine::dropZeroLengthLines(&second);
+  Item* first = nullptr;
+  Item* second = nullptr;
+  splitOutlineCopyAt(outline, p, q, &first, &second);
   if (engine::itemListLength(second) > engine::itemListLength(first)) {
     engine::freeItemList(&first);
     return second;

@@ -1,5 +1,7 @@
 #include "fold/faces/fold_line_edits.h"
 
+#include "fold/faces/cut_paths.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -51,14 +53,9 @@ Item* chord(Point2D from, Point2D to) {
 // chord; the second part's loop is turned round. Null without an outline.
 Item* smallerBreakLoop(const Item* outline, Point2D p, Point2D q) {
   if (!outline) return nullptr;
-  Item* head = engine::copyItemList(outline);
-  Item* ring = engine::splitListAtPoint(p, &head);
-  engine::appendItemChain(head, &ring);
-  engine::dropZeroLengthLines(&ring);
-  Item* second = engine::splitListAtPoint(q, &ring);
-  Item* first = ring;
-  engine::dropZeroLengthLines(&first);
-  engine::dropZeroLengthLines(&second);
+  Item* first = nullptr;
+  Item* second = nullptr;
+  splitOutlineCopyAt(outline, p, q, &first, &second);
   engine::appendItem(&first, chord(q, p));
   engine::appendItem(&second, chord(p, q));
   const double a = std::fabs(engine::itemListSignedArea(first));
