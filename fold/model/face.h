@@ -132,6 +132,13 @@ struct FaceCurveData {
   engine::Point2D axisPoint;
   engine::Point2D axisDirection;
   CurveAxis axis;
+  // The label point of the face (an interior point of its outline), kept
+  // while labelPointValid is set; the normal it was last found back-facing
+  // against and the result (faceLabelPoint).
+  engine::Point2D labelPoint;
+  uint8_t labelPointValid = 0;
+  engine::Point3D normal;
+  uint8_t backFacing = 0;
   FaceCurveData* next = nullptr;  // the free-list link
 };
 

@@ -18,6 +18,7 @@
 #include "fold/scene/scene3d.h"
 #include "fold/solver/curved_face_frames.h"
 #include "fold/solver/face_fold_entries.h"
+#include "fold/solver/face_label_points.h"
 #include "fold/solver/face_placement.h"
 #include "fold/solver/fold_check.h"
 #include "fold/solver/solver_geometry.h"
@@ -260,7 +261,10 @@ void closeCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* design,
 bool curvedFaceOriginFrame(const SceneDesign* design, const Face* face, Frame3D* out) {
   if (!face || !face->outline || !out) return false;
   Point2D label;
-  if (!engine::interiorPointOfList(face->outline, &label)) return false;
+  if (face->curveData && face->curveData->labelPointValid)
+    label = face->curveData->labelPoint;
+  else if (!engine::interiorPointOfList(face->outline, &label))
+    return false;
   Point3D p, n, before, after, unused;
   if (!mapBendFacePoint(design, face, label, &p, &n) ||
       !mapBendFacePoint(design, face, {label.x - 1.0f, label.y}, &before, &unused) ||
@@ -331,6 +335,7 @@ bool refoldDesign(engine::EngineContext* workspace, SceneDesign* design) {
     }
   if (failureRecorded(workspace)) return false;
   refreshCurvedFaces(workspace, design);
+  updateFaceLabelPoints(workspace, design);
   Face* base = design->baseFace;
   return base && base->curveData && applyFaceFrameToCurve(design, base);
 }

@@ -72,8 +72,8 @@ void closeThreeFoldCorner(const SceneDesign* design, Face* face);
 int32_t placeCurvedFaceFromFolds(engine::EngineContext* workspace, SceneDesign* design, Face* face,
                                  bool identity);
 
-// The frame that lays the bent face flat around its label point (an
-// interior point (u, v) of its outline): the point P and normal n the bent
+// The frame that lays the bent face flat around its label point (the one
+// its curve data keeps, else an interior point (u, v) of its outline): the point P and normal n the bent
 // face maps it to, and the face's u direction there (from the points mapped
 // at u - 1 and u + 1, made perpendicular to n by two cross products), are
 // carried onto (u, v, 0), (0, 0, -1) and (1, 0, 0). False (out unchanged)
@@ -87,8 +87,9 @@ bool applyFaceFrameToCurve(const SceneDesign* design, Face* face);
 // three-fold group (kind 5) whose folds at positions 1 and 2 it joins, the
 // design's solve marks are cleared, the faces that name a group have their
 // folds closed first, then the others (stopping once the scene holds a
-// failure); when nothing failed the curved faces are refreshed and the base
-// face's fold frames are laid flat with it. Answers whether they were.
+// failure); when nothing failed the curved faces are refreshed, their label
+// points brought up to date (updateFaceLabelPoints) and the base face's fold
+// frames laid flat with it. Answers whether they were.
 bool refoldDesign(engine::EngineContext* workspace, SceneDesign* design);
 
 // Closes the folds of every face of the design marked for recomputing that

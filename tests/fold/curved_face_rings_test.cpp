@@ -18,6 +18,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_fold_entries.h"
+#include "fold/solver/face_label_points.h"
 #include "fold/solver/fold_check.h"
 #include "fold/solver/solver_closure_hooks.h"
 #include "tests/fold/scene_fixture.h"
@@ -406,6 +407,83 @@ TEST_F(CurvedFaceRingsTest, ABentFaceIsLaidFlatAroundItsLabelPoint) {
   // A face that cannot be mapped has no such frame.
   freeBuffer(&face->curveParams);
   EXPECT_FALSE(curvedFaceOriginFrame(design, face, &flat));
+}
+
+// The label point is found once and kept; where the bent face carries it
+// and whether the face shows its back there against the curve's normal; a
+// face drawn curved uses the point between the label and its ribs' ends.
+TEST_F(CurvedFaceRingsTest, TheLabelPointIsKeptAndMappedOntoTheBentFace) {
+  SceneDesign* design = addDesign(3);
+  Face* face = design->faces->nextFace;
+  face->curveData = newFaceCurve();
+  FaceCurveData& curve = *face->curveData;
+  curve.axisPoint = {1, 0};
+  curve.axisDirection = {0, -1};
+  ensureCurveParams(face);
+  face->curveParams->part1End = 1.0f;
+  face->curveParams->part1Angle = 0.5f * 3.14159265f;
+  const float r = 2.0f / 3.14159265f;
+  auto bentAt = [&](Point2D p) {
+    const float phi = (p.x - 1.0f) / r;
+    return Point3D{1.0f + r * std::sin(phi), p.y, r * (1.0f - std::cos(phi))};
+  };
+  Point2D expected;
+  ASSERT_TRUE(engine::interiorPointOfList(face->outline, &expected));
+  ASSERT_GT(expected.x, 1.0f);
+  ASSERT_LT(expected.x, 2.0f);  // on the bent part
+
+  curve.normal = {1, 1, 1};
+  Point2D label;
+  Point3D at;
+  ASSERT_TRUE(faceLabelPoint(ws(), design, face, &label, &at));
+  EXPECT_EQ(curve.labelPointValid, 1);
+  EXPECT_NEAR(label.x, expected.x, 1e-6f);
+  EXPECT_NEAR(label.y, expected.y, 1e-6f);
+  expectNear(at, bentAt(label), 0.005f);
+  EXPECT_FLOAT_EQ(curve.normal.x, 0.0f);  // cleared when the point was found
+  EXPECT_EQ(curve.backFacing, 0);
+
+  // The kept point stays while it is valid; the flag follows the normal.
+  curve.labelPoint = {1.5f, 0.25f};
+  curve.normal = {0, 0, 1};  // the bent face's normal there has a negative z
+  ASSERT_TRUE(faceLabelPoint(ws(), design, face, &label, &at));
+  EXPECT_FLOAT_EQ(label.x, 1.5f);
+  expectNear(at, bentAt({1.5f, 0.25f}), 0.005f);
+  EXPECT_EQ(curve.backFacing, 1);
+  curve.normal = {0, 0, -1};
+  updateFaceLabelPoints(ws(), design);
+  EXPECT_EQ(curve.backFacing, 0);
+
+  // Drawn curved: half the label point and a quarter of each rib end.
+  face->curved = 1;
+  curve.entryCount = 1;
+  curve.entries[0].ribCount = 2;
+  curve.entries[0].ribs = newArray<Rib>(2);
+  curve.entries[0].ribs[0].segment.start = {1.2f, 0.0f};
+  curve.entries[0].ribs[1].segment.end = {1.8f, 1.0f};
+  ASSERT_TRUE(faceLabelPoint(ws(), design, face, &label, &at));
+  EXPECT_FLOAT_EQ(label.x, 1.5f);
+  expectNear(at, bentAt({0.75f + 0.3f + 0.45f, 0.125f + 0.0f + 0.25f}), 0.005f);
+
+  // The normal of the mapped neighbourhood, and none off the bent face.
+  // Beyond the bend (x > 2) the face runs on straight up from its end.
+  auto bentAny = [&](Point2D p) {
+    return p.x <= 2.0f ? bentAt(p) : Point3D{1.0f + r, p.y, r + (p.x - 2.0f)};
+  };
+  const Point3D p0 = bentAny({1.5f, 0.5f}), pu = bentAny({2.5f, 0.5f});
+  Point3D du{pu.x - p0.x, pu.y - p0.y, pu.z - p0.z};
+  const float len = std::sqrt(du.x * du.x + du.y * du.y + du.z * du.z);
+  du = {du.x / len, du.y / len, du.z / len};
+  // dv = (0, 1, 0), so dv x du = (du.z, 0, -du.x).
+  Point3D n, tangent;
+  EXPECT_NEAR(curvedFaceNormal(design, face, {1.5f, 0.5f}, &n, nullptr, &tangent), 1.0f, 1e-3f);
+  expectNear(n, {du.z, 0.0f, -du.x}, 1e-3f);
+  expectNear(tangent, du, 1e-3f);
+  freeBuffer(&face->curveParams);
+  Point3D untouched{7, 7, 7};
+  EXPECT_EQ(curvedFaceNormal(design, face, {1.5f, 0.5f}, &untouched), 0.0f);
+  EXPECT_FLOAT_EQ(untouched.x, 7.0f);
+  EXPECT_FALSE(faceLabelPoint(ws(), design, design->faces, &label, &at));  // no curve data
 }
 
 // The special closure places the pair of folds of its own (the second
