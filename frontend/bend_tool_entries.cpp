@@ -6,6 +6,7 @@
 #include "fold/hardware/bend_state.h"
 #include "fold/mesh/display_release.h"
 #include "fold/model/face.h"
+#include "fold/scene/bend_part_measures.h"
 #include "fold/scene/bend_selection.h"
 #include "fold/scene/scene3d.h"
 #include "frontend/entry_forms.h"
@@ -33,20 +34,16 @@ const fold::BendSelectionEntry* firstFaceEntry(const fold::Scene3D& scene) {
   return nullptr;
 }
 
-// The region's angle (radians; flat without bend parts) and its width
-// across the bend axis (the third region has none of its own).
+// The region's angle (radians; flat without bend parts) and its arc length
+// along the bent face (regions 0 to 2 are the face's bend parts 1 to 3).
 float regionAngle(const fold::Face& face, int region) {
-  if (!face.curveParams) return kPi;
-  const fold::CurveParams& p = *face.curveParams;
-  return region == 0 ? p.part1Angle : region == 1 ? p.part2Angle : p.part3Angle;
+  float angle = kPi;
+  (void)fold::getBendPartMeasure(&face, region + 1, &angle);
+  return angle;
 }
 
 float regionWidth(const fold::Face& face, int region) {
-  if (!face.curveParams) return 0.0f;
-  const fold::CurveParams& p = *face.curveParams;
-  if (region == 0) return p.part1End;
-  if (region == 1) return std::fmax(0.0f, p.part2End - p.part1End);
-  return 0.0f;
+  return std::fmax(0.0f, fold::getBendPartMeasure(&face, region + 1, nullptr));
 }
 
 bool hardwareState(EngineContext* workspace, const fold::Scene3D& scene, HardwareBendState* state) {
