@@ -20,6 +20,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/scene/apply_snapshot.h"
 #include "fold/scene/design_selection.h"
+#include "fold/scene/erect_commands.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/fold_state_restore.h"
 #include "fold/scene/scene3d.h"
@@ -33,6 +34,7 @@
 #include "fold/solver/selection_angles.h"
 #include "frontend/exception_log.h"
 #include "frontend/scene_entry_support.h"
+#include "render/meshes/recalculated_normals.h"
 
 namespace engine {
 
@@ -485,13 +487,22 @@ void engineCancelPanelMate(EngineContext* workspace) {
 }
 
 int32_t engineMateAutoBottom(EngineContext* w, EngineView* v) {
-  return refused(kLocked, w, v, 0);
+  return callSceneEntry(kLocked, w, v, 0, [&](Scene3D*) { return fold::mateAutoBottomUndoable(w); });
 }
 int32_t engineMateFourPanels(EngineContext* w, EngineView* v) {
   return refused(kLocked, w, v, 0);
 }
 int32_t engineErectAutoBottom(EngineContext* w, EngineView* v) {
-  return refused(kLocked, w, v, 0);
+  return callSceneEntry(kLocked, w, v, 0, [&](Scene3D*) {
+    fold::erectDesignUndoable(w, fold::kErectAutoBottomKind);
+    return 1;
+  });
+}
+void engineErectClosure(EngineContext* w, EngineView* v, int32_t mode) {
+  (void)callSceneEntry(kLocked, w, v, 0, [&](Scene3D*) {
+    fold::erectDesignUndoable(w, mode);
+    return 0;
+  });
 }
 int32_t engineGlueFacesAt(EngineContext* w, EngineView* v, int32_t, int32_t) {
   return refused(kLocked, w, v, 0);
@@ -544,7 +555,7 @@ int32_t engineSelect3DHole(EngineContext* w, EngineView* v, float x, float y) {
   });
 }
 int32_t engineRecalculateNormals(EngineContext* w) {
-  return refused(kContext, w, nullptr, 0);
+  return query(kContext, w, 0, [&](Scene3D*) { return render::recalculateNormals(w, false); });
 }
 
 // ---- undo steps and animations ----

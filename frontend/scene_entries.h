@@ -148,9 +148,17 @@ int32_t engineSnapTabPick(EngineContext* workspace, EngineView* view, int32_t x,
 void engineCancelSnapTab(EngineContext* workspace);
 // Drops the panel-mate selection.
 void engineCancelPanelMate(EngineContext* workspace);
+// The closure mates of the selected designs' auto-bottoms, as one undo step
+// kept for codes 1, 2 and 14 (fold/scene/erect_commands.h); 0 nothing mated,
+// 9 and up a refusal the tool reports.
 int32_t engineMateAutoBottom(EngineContext* workspace, EngineView* view);
 int32_t engineMateFourPanels(EngineContext* workspace, EngineView* view);
+// Erects the selected designs' auto-bottoms as one undo step; 1 with a scene.
 int32_t engineErectAutoBottom(EngineContext* workspace, EngineView* view);
+// Erects or knocks down the selected designs' closures as one undo step by
+// the mode: 1 the auto-bottom, 2 the gusset fold's long side, 3 the
+// auto-bottom knocked down flat, 4 the four-panel tube.
+void engineErectClosure(EngineContext* workspace, EngineView* view, int32_t mode);
 int32_t engineGlueFacesAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 // Clears the glue selection.
 void engineFreeSceneGlueSelection(EngineContext* workspace);
@@ -162,6 +170,9 @@ int32_t engineRefreshHardwareModels(EngineContext* workspace);
 // designs, each once (other kinds add nothing).
 void engineCollectSceneModels(EngineContext* workspace, int32_t kind, std::vector<const fold::SolidModel*>* models);
 int32_t engineSelect3DHole(EngineContext* workspace, EngineView* view, float x, float y);
+// The normals of the selected designs' solid models made again as one undo
+// step (render/meshes/recalculated_normals.h); the number of models treated,
+// 0 without a scene or a selected solid model.
 int32_t engineRecalculateNormals(EngineContext* workspace);
 
 // ---- undo steps and animations ----

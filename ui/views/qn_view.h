@@ -310,6 +310,9 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   // A 3D view goes to the configuration at the index; other views do not
   // hold configurations.
   virtual void GoToConfiguration(int index) { (void)index; }
+  // The normals of the selected solid models made again (3D views); other
+  // views do nothing.
+  virtual void RecalculateNormals() {}
   // The print command calls it first.
   virtual void BeforePrint() {}
   virtual int CanPaste() { return 0; }
@@ -588,7 +591,7 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   // Go to configuration (29863-29878): 3D views only.
   void OnGoToConfiguration(UINT id);
   // Recalculation of the normals (28170): 3D views only.
-  void OnNormals() {}
+  void OnNormals() { RecalculateNormals(); }
 
   ViewInputRouter input_{*this};
   UINT_PTR hoverTimer_ = 0;

@@ -318,6 +318,7 @@ class C3DView : public CQNView, public CRenderQualityHover {
   // document is marked modified and its views redrawn. Nothing for another
   // target.
   void GoToConfiguration(int index) override;
+  void RecalculateNormals() override;
   // The active view of the main frame when it is a 3D view, or null.
   static C3DView* GetFrameActiveView();
   // The scene parts list's expand state, kept across its refills.

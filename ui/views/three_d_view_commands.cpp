@@ -472,4 +472,15 @@ void C3DView::OnNaturalLight() {
   if (CDocument* document = GetDocument()) document->UpdateAllViews(this);
 }
 
+// The normals of the selected solid models made again, as one undo step;
+// the views of the document show them at once.
+void C3DView::RecalculateNormals() {
+  (void)engine::engineRecalculateNormals(GetWorkspace());
+  TrackEvent("Help", {{"ec_s@HelpType", "Recalculate Normals"},
+                      {"ec_s@DiagType", FirstLine(LoadResourceString(static_cast<UINT>(kNormalsCommand)))}});
+  (void)DiscardViewCaches();
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  if (CDocument* document = GetDocument()) document->UpdateAllViews(this);
+}
+
 }  // namespace views
