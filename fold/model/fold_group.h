@@ -42,6 +42,7 @@ struct FoldGroup {
   std::array<Face*, kFoldGroupSlots> faces{};
   SceneDesign* linkedDesign = nullptr;  // the mated design of a kind-2 loop
   engine::Point2D vertex;               // where the folds of a vertex group meet
+  int16_t glueToFoldIndex = 0;          // a glued corner group: the fold touching the glue-to face (-1 none)
   uint16_t firstCode = 0;
   int16_t secondCode = 0;
   // The kind-2 group of the closure erection keeps its first angles here in
