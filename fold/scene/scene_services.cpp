@@ -5,6 +5,7 @@
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "engine/context/scene_operations.h"
+#include "fold/closures/milk_carton.h"
 #include "fold/faces/design_base_face.h"
 #include "fold/mesh/side_walls.h"
 #include "fold/model/face.h"
@@ -86,6 +87,7 @@ void installFoldSceneOperations() {
   installClosureFinders();
   installClosureAnalysis();
   installFoldGroupSearch();
+  installMilkCartonStyle();
   installTornEdgeImageLoader(&loadTornTopImage);
 }
 
