@@ -6,6 +6,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/scene_operations.h"
 #include "fold/closures/corner_closure_install.h"
+#include "fold/closures/milk_carton.h"
 #include "fold/faces/design_base_face.h"
 #include "fold/mesh/side_walls.h"
 #include "fold/model/face.h"
@@ -87,6 +88,7 @@ void installFoldSceneOperations() {
   installClosureFinders();
   installClosureAnalysis();
   installFoldGroupSearch();
+  installMilkCartonStyle();
   installTornEdgeImageLoader(&loadTornTopImage);
   installCornerClosures();
 }
