@@ -28,6 +28,7 @@ struct Fold;
 struct SceneDesign;
 
 inline constexpr int kFoldGroupSlots = 16;
+inline constexpr int kCornerGroupSlots = 5;
 
 struct FoldGroup {
   FoldGroup() = default;
@@ -54,9 +55,25 @@ struct FoldGroup {
   int16_t slotD = 0;
   int16_t variant = 0;
   int16_t stage = 0;
-  int16_t closureFlag = 0;  // kind 13: the group leads its closure
+  int16_t closureFlag = 0;     // kind 13: the group leads its closure
   int32_t alternateStart = 0;  // kind 10: 0, 1 or 2
-  FoldGroup* next = nullptr;      // the next group of the design; the free-list link
+  // A group made from a fold corner (fold/closures): its design, the
+  // 1-based face number of each face slot, a mark per fold, the face slot of
+  // the glue-to face, and the in-fold roles of a four-fold corner (fold
+  // positions 0-3; the position of the fold touching the fifth face; the
+  // corner's class; 1 once the corner is found to fold in).
+  SceneDesign* design = nullptr;
+  std::array<int16_t, kCornerGroupSlots> faceIndices{};
+  std::array<uint8_t, kCornerGroupSlots> foldMarks{};
+  int16_t glueFaceIndex = 0;
+  int16_t infoldIndex = 0;
+  int16_t roleIndexA = 0;
+  int16_t roleIndexB = 0;
+  int16_t roleIndexC = 0;
+  int16_t glueFoldIndex = 0;
+  int16_t cornerClass = 0;
+  int16_t infoldFlag = 0;
+  FoldGroup* next = nullptr;  // the next group of the design; the free-list link
 };
 
 // A zeroed group from the free list.
