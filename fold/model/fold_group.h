@@ -42,6 +42,9 @@ struct FoldGroup {
   std::array<Face*, kFoldGroupSlots> faces{};
   SceneDesign* linkedDesign = nullptr;  // the mated design of a kind-2 loop
   engine::Point2D vertex;               // where the folds of a vertex group meet
+  // A closure corner's flap lies outside its wall (0 none; a gusset corner
+  // 1 to 4 for the side its gusset lies on).
+  int16_t qFlapOutside = 0;
   uint16_t firstCode = 0;
   int16_t secondCode = 0;
   // The kind-2 group of the closure erection keeps its first angles here in
