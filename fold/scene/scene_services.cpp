@@ -5,6 +5,7 @@
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "engine/context/scene_operations.h"
+#include "fold/closures/corner_closure_install.h"
 #include "fold/faces/design_base_face.h"
 #include "fold/mesh/side_walls.h"
 #include "fold/model/face.h"
@@ -87,6 +88,7 @@ void installFoldSceneOperations() {
   installClosureAnalysis();
   installFoldGroupSearch();
   installTornEdgeImageLoader(&loadTornTopImage);
+  installCornerClosures();
 }
 
 }  // namespace fold

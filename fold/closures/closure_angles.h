@@ -1,0 +1,51 @@
+#pragma once
+// Angles of analysed corner closures and gable-top cartons as the solvers,
+// the fold model and the closure code read and adjust them: the closure a
+// mate belongs to, a carton top's side-fold angle, its main folds folded
+// again, the search for the angles at which its glue flaps meet, and the
+// back-off of gable corner angles.
+#include <cstdint>
+
+namespace engine {
+struct EngineContext;
+}  // namespace engine
+
+namespace fold {
+
+struct Fold;
+struct FoldGroup;
+struct Mate;
+struct MilkCartonTop;
+struct SceneDesign;
+
+// The last closure entry one of whose corners has the mate's face among its
+// five faces; -1 when none, 0 when the design has no closure block.
+int32_t findClosureOfMateFace(const SceneDesign* design, const Mate* mate);
+
+// With the block square and the top's four upper corners found: the present
+// angle (degrees) of the side fold whose middle lies nearer the fold's
+// middle; else 0.
+float getMilkSideFoldAngleAt(const SceneDesign* design, int32_t top, const Fold* fold);
+// The same for the side fold nearer the group's corner point, the top taken
+// from the group; sets the top's side-fold flag.
+float getMilkSideFoldAngle(SceneDesign* design, const FoldGroup* group);
+
+// The extra gable folds marked again and every top's first main fold folded
+// to its present angle.
+void reapplyMilkMainFolds(engine::EngineContext* workspace, SceneDesign* design);
+
+// The glue measure of a top (degrees): the smallest gusset fold angle, or
+// the second smallest when the two smallest differ by 0.9 degrees or more;
+// negative for a top without its four upper corners.
+float milkGlueMeasure(const MilkCartonTop& top);
+
+// The angle limits at which each top's glue flaps meet, searched by folding
+// its first main fold; the number of tops searched, or the glue mate state
+// when the limits were known.
+int32_t limitMilkCartonGlueAngles(engine::EngineContext* workspace, SceneDesign* design);
+
+// Degrees taken off a gable corner group's target angle (radians given):
+// piecewise linear over 0, 1, 10, 40, 60, 90 degrees.
+float gableAngleBackoff(float radians);
+
+}  // namespace fold
