@@ -38,6 +38,18 @@ struct FoldCorner {
   std::array<Face*, kCornerFoldSlots> faces{};
 };
 
+// ---- Fold lines at a corner
+
+// The unit direction of the fold's line (start to end) turned to point away
+// from the point: reversed when the start lies farther from it than the end.
+engine::Point2D foldDirectionAt(const Fold* fold, engine::Point2D point);
+
+// Where two straight segments cross, with the 0.005 tolerance beyond their
+// ends (of two crossings the one nearer the segments' middles); false when
+// they do not cross.
+bool crossSegments(engine::Point2D a0, engine::Point2D a1, engine::Point2D b0, engine::Point2D b1,
+                   engine::Point2D* out);
+
 // ---- Collecting corners
 
 // Fills the four-fold and five-fold corner arrays (room for kMaxFoldCorners
