@@ -43,6 +43,9 @@ struct FoldGroup {
   SceneDesign* linkedDesign = nullptr;  // the mated design of a kind-2 loop
   engine::Point2D vertex;               // where the folds of a vertex group meet
   int16_t glueToFoldIndex = 0;          // a glued corner group: the fold touching the glue-to face (-1 none)
+  // A closure corner's flap lies outside its wall (0 none; a gusset corner
+  // 1 to 4 for the side its gusset lies on).
+  int16_t qFlapOutside = 0;
   uint16_t firstCode = 0;
   int16_t secondCode = 0;
   // Corner groups of a gable-top carton: the top's upper corners were
