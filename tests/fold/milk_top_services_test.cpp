@@ -3,6 +3,7 @@
 // erection's driving folds and angles.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -392,6 +393,53 @@ TEST_F(MilkErection, BodyAlreadySquareIsLeftAsItIs) {
   EXPECT_EQ(erectMilkCarton(ws(), design, nullptr, kErectGussetsLong), 1);
   EXPECT_EQ(block->qOrthogonal, 1);
   EXPECT_FLOAT_EQ(fold(6)->angle, 1.0f);
+}
+
+}  // namespace
+}  // namespace fold::testing
+
+namespace fold::testing {
+namespace {
+
+// ---- Gusset side angles
+
+TEST_F(MilkTop, GussetSideAnglesFromTheCornerFolds) {
+  struct Case {
+    const char* name;
+    float d1, d2;  // directions (degrees) of folds 1 and 2; fold 0 at 0, 3 at 180, 4 at 270
+    float sideA, sideB, skew, result;
+    int16_t flapOutside, variant;
+  };
+  // Fold 3 and 4 at right angles: A = acos 0 = 90; B = acos(d0 . d1 / 1).
+  // The skew is the turn from fold 2 to 3 less the turn from 1 to 2.
+  const Case cases[] = {
+      {"symmetric", 90, 135, 90, 90, 0, 100, 0, 0},
+      // Skew 40 - 50 = -10: side A 80, side B 90.6 and then 0.25 more.
+      {"skewed", 90, 140, 80, 90.85f, -10, 100, 2, 16},
+      // B = acos 0.5 = 60, below 80: both one more, the result side B.
+      {"narrow", 60, 120, 91, 61, 0, 61, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneDesign* d = addDesign(2);
+    d->fiveFoldClosure = newFiveFoldClosureData();
+    FoldGroup g;
+    g.vertex = {0, 0};
+    std::vector<Fold*> folds;
+    for (float deg : {0.0f, c.d1, c.d2, 180.0f, 270.0f}) {
+      Fold* f = newFold();
+      f->start = {0, 0};
+      f->end = {10 * std::cos(deg * kDeg), 10 * std::sin(deg * kDeg)};
+      g.folds[static_cast<size_t>(g.foldCount++)] = f;
+    }
+    EXPECT_NEAR(calcGussetSideAngles(d, &g), c.result, 1e-3);
+    EXPECT_NEAR(g.sideAngleA, c.sideA, 1e-3);
+    EXPECT_NEAR(g.sideAngleB, c.sideB, 1e-3);
+    EXPECT_NEAR(g.middleSkew, c.skew, 1e-3);
+    EXPECT_EQ(g.qFlapOutside, c.flapOutside);
+    EXPECT_EQ(d->fiveFoldClosure->topVariant, c.variant);
+    for (size_t i = 0; i < 5; ++i) freeFold(&g.folds[i]);
+  }
 }
 
 }  // namespace
