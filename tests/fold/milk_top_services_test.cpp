@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/context/workspace.h"
+#include "engine/geometry/line_items.h"
 #include "engine/variables/variable_access.h"
 #include "fold/closures/five_fold_closure.h"
 #include "fold/closures/milk_carton.h"
@@ -440,6 +441,41 @@ TEST_F(MilkTop, GussetSideAnglesFromTheCornerFolds) {
     EXPECT_EQ(d->fiveFoldClosure->topVariant, c.variant);
     for (size_t i = 0; i < 5; ++i) freeFold(&g.folds[i]);
   }
+}
+
+}  // namespace
+}  // namespace fold::testing
+
+namespace fold::testing {
+namespace {
+
+// ---- Extra gable folds
+
+TEST_F(MilkTop, OutsideFaceTakesItsLongestFoldFirst) {
+  // Faces 1 and 2 belong to the top's corner group; folds 1 to 3 join its
+  // face 1 (the design's face 2) to face 9 outside the gable, with line
+  // items 10, 30 and 20 long; fold 4 joins it to face 1, inside the gable.
+  Face* gable = design->faces->nextFace;
+  Face* outside = design->faces;
+  for (int i = 1; i < 9; ++i) outside = outside->nextFace;
+  FoldGroup* corner = group(kMilkCornerGroup, {5});
+  corner->faceCount = 2;
+  corner->faces[0] = design->faces;
+  corner->faces[1] = gable;
+  top().cornerGroup[0] = corner;
+  const float lengths[3] = {10, 30, 20};
+  for (int n = 1; n <= 3; ++n) {
+    fold(n)->face1 = outside;
+    fold(n)->face2 = gable;
+    fold(n)->lineItems = engine::makeLine({0, 0}, {lengths[n - 1], 0});
+  }
+  fold(4)->face1 = gable;
+  fold(4)->face2 = design->faces;
+  getExtraGableFolds(design, &top());
+  EXPECT_EQ(block->extraGableFoldCount, (std::array<int16_t, 2>{1, 2}));
+  EXPECT_EQ(block->extraGableFolds[0][0], fold(2));
+  EXPECT_EQ(block->extraGableFolds[1][0], fold(3));
+  EXPECT_EQ(block->extraGableFolds[1][1], fold(1));
 }
 
 }  // namespace
