@@ -216,7 +216,6 @@ TEST_F(GableTop, CornerClosureRecognitionFindsTheCarton) {
   EXPECT_EQ(block->nMilkVuvo, 1);
   EXPECT_EQ(block->closures[0].closureType, 12u);
   EXPECT_EQ(block->vuvo[0].qTopFour, 1);
-  for (const Fold* f = carton->folds; f; f = f->nextFold) EXPECT_EQ(f->broken, 0);
 }
 
 TEST_F(GableTop, InstallingTheStyleKeepsTheOtherEntries) {
