@@ -28,6 +28,7 @@ struct Fold;
 struct SceneDesign;
 
 inline constexpr int kFoldGroupSlots = 16;
+inline constexpr int kCornerGroupSlots = 5;
 
 struct FoldGroup {
   FoldGroup() = default;
@@ -41,8 +42,23 @@ struct FoldGroup {
   std::array<Face*, kFoldGroupSlots> faces{};
   SceneDesign* linkedDesign = nullptr;  // the mated design of a kind-2 loop
   engine::Point2D vertex;               // where the folds of a vertex group meet
+  int16_t glueToFoldIndex = 0;          // a glued corner group: the fold touching the glue-to face (-1 none)
+  // A closure corner's flap lies outside its wall (0 none; a gusset corner
+  // 1 to 4 for the side its gusset lies on).
+  int16_t qFlapOutside = 0;
   uint16_t firstCode = 0;
   int16_t secondCode = 0;
+  // Corner groups of a gable-top carton: the top's upper corners were
+  // found; the group's parallel fold (fold slot 5) is set; its sixth fold
+  // follows its in-fold.
+  int16_t hasTopFour = 0;
+  int16_t parallelMark = 0;
+  int16_t followInfold = 0;
+  // A five-fold gusset corner's side angles and the skew of its middle
+  // folds (degrees).
+  float sideAngleA = 0.0f;
+  float sideAngleB = 0.0f;
+  float middleSkew = 0.0f;
   // The kind-2 group of the closure erection keeps its first angles here in
   // degrees; the vertex solvers keep the last solved angle of each position
   // in radians (kind 12: entries 6 and 7 are two limit angles in degrees).
@@ -54,9 +70,25 @@ struct FoldGroup {
   int16_t slotD = 0;
   int16_t variant = 0;
   int16_t stage = 0;
-  int16_t closureFlag = 0;  // kind 13: the group leads its closure
+  int16_t closureFlag = 0;     // kind 13: the group leads its closure
   int32_t alternateStart = 0;  // kind 10: 0, 1 or 2
-  FoldGroup* next = nullptr;      // the next group of the design; the free-list link
+  // A group made from a fold corner (fold/closures): its design, the
+  // 1-based face number of each face slot, a mark per fold, the face slot of
+  // the glue-to face, and the in-fold roles of a four-fold corner (fold
+  // positions 0-3; the position of the fold touching the fifth face; the
+  // corner's class; 1 once the corner is found to fold in).
+  SceneDesign* design = nullptr;
+  std::array<int16_t, kCornerGroupSlots> faceIndices{};
+  std::array<uint8_t, kCornerGroupSlots> foldMarks{};
+  int16_t glueFaceIndex = 0;
+  int16_t infoldIndex = 0;
+  int16_t roleIndexA = 0;
+  int16_t roleIndexB = 0;
+  int16_t roleIndexC = 0;
+  int16_t glueFoldIndex = 0;
+  int16_t cornerClass = 0;
+  int16_t infoldFlag = 0;
+  FoldGroup* next = nullptr;  // the next group of the design; the free-list link
 };
 
 // A zeroed group from the free list.

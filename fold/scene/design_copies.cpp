@@ -14,6 +14,7 @@
 #include "fold/scene/design_removal.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
+#include "fold/closures/closure_copies.h"
 #include "engine/scan/section_copies.h"
 #include "fold/hardware/hardware_records.h"
 #include "fold/model/closure_analysis.h"
@@ -424,6 +425,13 @@ SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* desi
     if (d != copy && !d->closureAnalysis && !d->closureData) continue;
     copyClosureAnalysis(design, d);
     copyClosureData(design, d);
+  }
+  // The corner-closure block: the copy takes the design's, and the other
+  // designs of the group holding one take theirs again, each keeping its
+  // mated flags.
+  if (design->fiveFoldClosure) {
+    fold::copyClosureData(workspace, design, copy);
+    copyClosureToCopies(workspace, 0, design);
   }
   // The gusset record likewise, for the copy and every design of the
   // master's group that holds one.

@@ -5,6 +5,8 @@
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "engine/context/scene_operations.h"
+#include "fold/closures/corner_closure_install.h"
+#include "fold/closures/milk_carton.h"
 #include "fold/faces/design_base_face.h"
 #include "fold/mesh/side_walls.h"
 #include "fold/model/face.h"
@@ -86,7 +88,9 @@ void installFoldSceneOperations() {
   installClosureFinders();
   installClosureAnalysis();
   installFoldGroupSearch();
+  installMilkCartonStyle();
   installTornEdgeImageLoader(&loadTornTopImage);
+  installCornerClosures();
 }
 
 }  // namespace fold

@@ -1,0 +1,97 @@
+// The corner closures installed into the closure hooks.
+#include "fold/closures/corner_closure_install.h"
+
+#include <algorithm>
+
+#include "fold/closures/closure_group_services.h"
+#include "fold/closures/closure_roles.h"
+#include "fold/closures/five_fold_closure.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/scene/closure_erection.h"
+#include "fold/scene/closure_search.h"
+#include "fold/scene/mate_services.h"
+#include "fold/scene/scene3d.h"
+#include "fold/scene/undo_steps.h"
+
+namespace fold {
+namespace {
+
+constexpr int32_t kFailingCode = 9;
+
+// The folds of every corner of the closure go into the newest undo step.
+void recordClosureFolds(engine::EngineContext* workspace, SceneDesign* design, const FiveFoldClosure& entry) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !scene->undoSteps) return;
+  for (int32_t h = 0; h < std::clamp(entry.n5folds, 0, kClosureCorners); ++h) {
+    const FoldCorner& c = entry.corners[static_cast<size_t>(h)];
+    for (int32_t k = 0; k < std::clamp(c.foldCount, 0, kCornerFoldSlots); ++k)
+      if (Fold* f = c.folds[static_cast<size_t>(k)]) recordFoldState(scene->undoSteps, design, f);
+  }
+}
+
+int32_t erectFiveFoldClosures(engine::EngineContext* workspace, SceneDesign* design) {
+  FiveFoldClosureData* block = design ? design->fiveFoldClosure : nullptr;
+  if (!block || block->blockType == kMilkCartonType) return 0;
+  int32_t result = 0;
+  for (int32_t i = 0; i < std::clamp<int32_t>(block->qnclosure, 0, kMaxFiveFoldClosures); ++i) {
+    const FiveFoldClosure& entry = block->closures[static_cast<size_t>(i)];
+    if (entry.closureType == 0 || entry.qMated) continue;
+    recordClosureFolds(workspace, design, entry);
+    const int32_t code =
+        get5FoldGroups(workspace, nullptr, nullptr, design, i, nullptr, nullptr, kGroupsErect, true, true);
+    if (code >= kFailingCode) return code;
+    if (code != 0) result = 1;
+  }
+  return result;
+}
+
+}  // namespace
+
+bool describeFiveFoldClosures(const SceneDesign* design, ClosureDataView* out) {
+  const FiveFoldClosureData* block = design ? design->fiveFoldClosure : nullptr;
+  if (!block || !out) return false;
+  *out = ClosureDataView{};
+  out->kind = static_cast<int32_t>(block->blockType);
+  out->entryCount = std::clamp<int32_t>(block->qnclosure, 0, kMaxFiveFoldClosures);
+  for (size_t i = 0; i < static_cast<size_t>(kMaxFiveFoldClosures); ++i) {
+    const FiveFoldClosure& e = block->closures[i];
+    ClosureEntryView& v = out->entries[i];
+    v.kind = static_cast<int32_t>(e.closureType);
+    v.flags = e.flapSide;
+    v.mainFolds = e.mainfold;
+    v.endFolds = e.sidefold;
+    v.group = e.foldGroups[0];
+    v.mode = e.n5folds;
+    v.foldChoice = e.bridged;
+    v.done = e.qMated != 0;
+  }
+  return true;
+}
+
+void installCornerClosures() {
+  ClosureRecognisers recognisers = closureRecognisers();
+  recognisers.find5FoldClosure = [](engine::EngineContext* workspace, SceneDesign* design) {
+    (void)find5FoldClosure(workspace, design);
+  };
+  installClosureRecognisers(recognisers);
+
+  ClosureStyles styles = closureStyles();
+  styles.describeClosureData = &describeFiveFoldClosures;
+  styles.erectFiveFoldClosures = &erectFiveFoldClosures;
+  styles.closeTrayFlapPair = [](engine::EngineContext* workspace, Mate* mate, Mate* partner) -> int32_t {
+    return regroupCornerGlueMate(workspace, mate, partner) ? 1 : 0;
+  };
+  styles.openClosureMates = [](engine::EngineContext*, SceneDesign* design, Mate* mate, bool) {
+    unmateClosures(design, mate, false);
+  };
+  installClosureStyles(styles);
+
+  MateServices mates = mateServices();
+  mates.fiveFoldClosureKind = [](const SceneDesign* design) -> int32_t {
+    return design && design->fiveFoldClosure ? static_cast<int32_t>(design->fiveFoldClosure->blockType) : 0;
+  };
+  installMateServices(mates);
+}
+
+}  // namespace fold
