@@ -19,6 +19,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/apply_snapshot.h"
+#include "fold/scene/closure_summary.h"
 #include "fold/scene/design_selection.h"
 #include "fold/scene/erect_commands.h"
 #include "fold/scene/fold_angles.h"
@@ -496,6 +497,31 @@ int32_t engineErectAutoBottom(EngineContext* w, EngineView* v) {
   return callSceneEntry(kLocked, w, v, 0, [&](Scene3D*) {
     fold::erectDesignUndoable(w, fold::kErectAutoBottomKind);
     return 1;
+  });
+}
+int32_t engineFoldSelectionKind(EngineContext* w, int32_t* kind, int32_t* firstCount, int32_t* secondCount,
+                                int32_t* code, float* value) {
+  fold::ClosureSummary summary;
+  const int32_t answer =
+      callSceneEntry(kLocked, w, nullptr, 0, [&](Scene3D*) { return fold::selectedClosureSummary(w, &summary); });
+  if (kind) *kind = summary.kind;
+  if (firstCount) *firstCount = summary.flagA ? 1 : 0;
+  if (secondCount) *secondCount = summary.flagB ? 1 : 0;
+  if (code) *code = summary.code;
+  if (value) *value = summary.value;
+  return answer;
+}
+int32_t engineSelectionClosureKind(EngineContext* w) {
+  int32_t kind = 0;
+  (void)engineFoldSelectionKind(w, &kind, nullptr, nullptr, nullptr, nullptr);
+  return kind;
+}
+int32_t engineCountFoldableDesigns(EngineContext* w) {
+  return query(kLocked, w, 0, [](Scene3D* s) {
+    int32_t n = 0;
+    for (fold::FoldSelectionEntry* e = s->selectedDesigns; e; e = e->nextGroup)
+      if (e->design && e->design->faces) ++n;
+    return n;
   });
 }
 void engineErectClosure(EngineContext* w, EngineView* v, int32_t mode) {

@@ -153,6 +153,17 @@ void engineCancelPanelMate(EngineContext* workspace);
 // 9 and up a refusal the tool reports.
 int32_t engineMateAutoBottom(EngineContext* workspace, EngineView* view);
 int32_t engineMateFourPanels(EngineContext* workspace, EngineView* view);
+// The closure summary of the design selection (fold/scene/closure_summary.h):
+// its answer (0 nothing to offer, 1 something open, 2 everything closed),
+// with the kind, the two flags and the code and value; 0 without a scene.
+int32_t engineFoldSelectionKind(EngineContext* workspace, int32_t* kind, int32_t* firstCount,
+                                int32_t* secondCount, int32_t* code, float* value);
+// The closure kind shared by the selected designs (0 none, 1 123 bottom, 2
+// auto-bottom, 9 gusset fold, 10 tray, 11 in-fold/out-fold, 12 gable top, 14
+// kinds that differ); designs not yet analysed are analysed.
+int32_t engineSelectionClosureKind(EngineContext* workspace);
+// The number of selected scene designs with a folded model.
+int32_t engineCountFoldableDesigns(EngineContext* workspace);
 // Erects the selected designs' auto-bottoms as one undo step; 1 with a scene.
 int32_t engineErectAutoBottom(EngineContext* workspace, EngineView* view);
 // Erects or knocks down the selected designs' closures as one undo step by

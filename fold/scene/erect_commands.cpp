@@ -1,11 +1,8 @@
 #include "fold/scene/erect_commands.h"
 
-#include "engine/geometry/points.h"
-#include "fold/model/mate.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/closure_erection.h"
 #include "fold/scene/fold_model_undo.h"
-#include "fold/scene/mate_recording.h"
 #include "fold/scene/model_release.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
@@ -58,17 +55,6 @@ void recordDesignInUndoStep(engine::EngineContext* workspace, SceneDesign* desig
   if (!saved) return;
   saved->next = step->foldModels;
   step->foldModels = saved;
-}
-
-void recordMateOnce(engine::EngineContext* workspace, StateSnapshot* step, Mate* mate, int32_t type, int32_t kind) {
-  if (!step || !mate) return;
-  for (const MateState* state = step->mateStates; state; state = state->next) {
-    const Mate* held = state->mate;
-    if (!held) continue;
-    if (held == mate) return;
-    if (held->face && held->face == mate->face && engine::pointsCoincide(held->anchor, mate->anchor)) return;
-  }
-  recordMateInSnapshot(workspace, step, mate, type, kind);
 }
 
 }  // namespace fold

@@ -1,7 +1,7 @@
 #pragma once
 // The 3D view's one-shot erect and mate commands as undoable steps of the
-// scene, and the recorders the shelf and erection code put a design's model
-// or a mate into the step with.
+// scene, and the recorder the shelf and erection code put a design's model
+// into the step with (a mate: fold/closures/mate_step_recording.h).
 //
 // Each command is one undo step: erecting (or knocking down) always keeps
 // its step, which the trim may drop when it recorded nothing; the
@@ -17,7 +17,6 @@ struct EngineContext;
 
 namespace fold {
 
-struct Mate;
 struct SceneDesign;
 struct StateSnapshot;
 
@@ -37,10 +36,5 @@ void erectDesignUndoable(engine::EngineContext* workspace, int32_t kind);
 // While the scene records a step (mode 1 or 2), the design's whole fold
 // model goes to the front of the newest step's fold models; nothing else.
 void recordDesignInUndoStep(engine::EngineContext* workspace, SceneDesign* design);
-
-// Records the mate into the step (recordMateInSnapshot with the type and
-// kind) unless the step holds it already, or holds a mate on the same face
-// whose anchor coincides with this one's. Nothing for a null step or mate.
-void recordMateOnce(engine::EngineContext* workspace, StateSnapshot* step, Mate* mate, int32_t type, int32_t kind);
 
 }  // namespace fold

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fold/closures/mate_step_recording.h"
 #include "fold/model/mate.h"
 #include "fold/scene/mate_recording.h"
 #include "fold/scene/undo_steps.h"

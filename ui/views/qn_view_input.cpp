@@ -6,6 +6,7 @@
 // update rule are here too.
 #include "engine/context/view.h"
 #include "frontend/display_entries.h"
+#include "frontend/scene_entries.h"
 #include "pal/clock.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/qn_app.h"
@@ -190,6 +191,16 @@ ToolUpdateState toolUpdateStateOf(CQNView& view) {
   const CSelectionRecord* selection = view.GetSelection();
   state.singleDesignSelected =
       selection && !selection->IsEmpty() && selection->listKind == 1 && selection->single906Section != 0;
+  engine::EngineContext* workspace = view.GetWorkspace();
+  if (view.Is3DView() && workspace != nullptr) {
+    state.is3D = true;
+    // The fold commands wait while the scene's model is still to be built.
+    state.foldModelPending = engine::engineFoldStateReady(workspace) == 0;
+    state.foldableDesigns = engine::engineCountFoldableDesigns(workspace);
+    state.foldQuery = engine::engineFoldSelectionKind(workspace, &state.foldKind, &state.foldFirstCount,
+                                                      &state.foldSecondCount, nullptr, nullptr);
+    state.animationFrames = engine::engineGetAnimationFrameCount(workspace);
+  }
   return state;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/views/bend_panel_tool.h"
 #include "ui/views/fold_angle_tools.h"
 #include "ui/views/camera_depth_tool.h"
+#include "ui/views/erect_mate_tools.h"
 #include "ui/views/three_d_view.h"
 #include "ui/views/view_angle_tool.h"
 
@@ -68,6 +69,11 @@ CTool* C3DToolMgr::CreateTool(int commandId) {
     case k3DBendPanelToolId: return make<C3DBendPanelTool>();
     case k3DPerspectiveToolId: return make<C3DPerspecTool>();
     case k3DViewAngleToolId: return make<C3DViewAngTool>();
+    case k3DErect4PanelToolId: return make<C3DErect4PanelTool>();
+    case k3DErectAutobtmToolId: return make<C3DErectAutobtmTool>();
+    case k3DErectGussetLongToolId: return make<C3DErectGussetLongTool>();
+    case k3DKnockDownAutobtmToolId: return make<C3DKnockDownAutobtmTool>();
+    case k3DMateAutobtmToolId: return make<C3DMateAutobtmTool>();
     default: return nullptr;
   }
 }

@@ -14,7 +14,7 @@ constexpr double kDefaultWheelStep = 0.1;
 // Fold selection kinds that leave the fold command of 25946 on its plain label.
 bool plainFoldKind(int kind) { return kind == 1 || kind == 9 || kind == 12; }
 
-bool foldQueryReady(const ToolUpdateState& s) { return !s.foldStateReady && s.foldQuery != 0; }
+bool foldQueryReady(const ToolUpdateState& s) { return !s.foldModelPending && s.foldQuery != 0; }
 
 }  // namespace
 
@@ -169,9 +169,9 @@ bool ToolCommandEnabled(int id, const ToolUpdateState& s) {
     case 25867: case 25868:
       return s.is3D && f == 0 && s.viewStackCount >= (s.cameraInStack ? 2 : 1);
     case 25921: return s.sceneDesignCount > 0;
-    case 25945: return !s.foldStateReady && s.foldableDesigns != 0;
+    case 25945: return !s.foldModelPending && s.foldableDesigns != 0;
     case 25946:
-      return !s.foldStateReady && s.foldQuery == 1 && !plainFoldKind(s.foldKind);
+      return !s.foldModelPending && s.foldQuery == 1 && !plainFoldKind(s.foldKind);
     case 25947: return foldQueryReady(s);
     case 25948: return foldQueryReady(s) && s.foldQuery == 2;
     case 25961: return foldQueryReady(s) && s.foldFirstCount > 0;
@@ -181,7 +181,7 @@ bool ToolCommandEnabled(int id, const ToolUpdateState& s) {
 }
 
 bool FoldLabelChoice(int id, const ToolUpdateState& s, int& group, int& kind) {
-  const bool ran = !s.foldStateReady && s.foldQuery != 0;
+  const bool ran = !s.foldModelPending && s.foldQuery != 0;
   switch (id) {
     case 25946:
       group = 1;

@@ -304,7 +304,9 @@ struct ToolUpdateState {
   int viewStackCount = 0;
   bool cameraInStack = false;
   int sceneDesignCount = 0;
-  bool foldStateReady = true;       // engineFoldStateReady
+  // The scene's model is still to be built (engineFoldStateReady answered 0):
+  // the fold commands wait.
+  bool foldModelPending = false;
   int foldableDesigns = 0;
   int foldQuery = 0;                // the fold selection query's answer (0: it found nothing)
   int foldKind = 0;

@@ -207,7 +207,7 @@ TEST(ToolUpdate, ViewStackAndFoldCommands) {
   EXPECT_TRUE(ToolCommandEnabled(25868, s));
 
   ToolUpdateState fold;
-  fold.foldStateReady = false;
+  fold.foldModelPending = false;
   fold.foldQuery = 2;
   fold.foldKind = 5;
   fold.foldFirstCount = 1;
@@ -228,7 +228,7 @@ TEST(ToolUpdate, ViewStackAndFoldCommands) {
   ASSERT_TRUE(FoldLabelChoice(25948, fold, group, kind));
   EXPECT_EQ(group, 5);
   EXPECT_EQ(kind, 9);
-  fold.foldStateReady = true;
+  fold.foldModelPending = true;
   ASSERT_TRUE(FoldLabelChoice(25962, fold, group, kind));
   EXPECT_EQ(group, 3);
   EXPECT_EQ(kind, 2) << "the query did not run";
