@@ -136,6 +136,8 @@ int16_t classifyCornerFolds(engine::Point2D point, Fold* const* folds, int16_t* 
 }
 
 int16_t isInfoldGroup(FoldGroup* group) {
+  for (size_t k = 0; k < 4; ++k)
+    if (!group->folds[k]) return 0;  // not a corner of four folds: nothing to read
   int16_t s = 0, t = 0;
   float narrowest = 0.0f;
   const int16_t cornerClass = classifyCornerFolds(group->vertex, group->folds.data(), &s, &t, &narrowest);
