@@ -11,6 +11,8 @@
 #include "engine/geometry/points.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
+#include "fold/closures/closure_angles.h"
+#include "fold/closures/corner_geometry.h"
 #include "fold/closures/five_fold_closure.h"
 #include "fold/closures/fold_corners.h"
 #include "fold/closures/milk_carton.h"
@@ -240,9 +242,8 @@ void remapClosureCorners(SceneDesign* source, SceneDesign* target) {
         corner.faces[k] = nearestFace(target, s.corners[j].faces[k]);
         t.foldOverFold[j].folds[k] = nearestFold(target, s.foldOverFold[j].folds[k]);
       }
-      // Copies lie where their master lies in the flat design: the corner
-      // stays at the source corner's point.
       corner.point = s.corners[j].point;
+      cornerPointFromFolds(&corner);
       corner.glueFaceIndex = s.corners[j].glueFaceIndex;
       if (!corner.folds[4] && corner.faces[4]) fillCornerFifthFace(&corner);
     }
@@ -338,11 +339,7 @@ void reapplyClosureMainFold(engine::EngineContext* workspace, SceneDesign* desig
   Scene3D* scene = sceneOf(workspace);
   const FiveFoldClosureData* block = design ? design->fiveFoldClosure : nullptr;
   if (!scene || !block || !mate) return;
-  int32_t index = -1;
-  for (int32_t i = 0; i < entriesOf(*block); ++i)
-    for (const FoldCorner& corner : block->closures[i].corners)
-      if (mate->face && std::find(corner.faces.begin(), corner.faces.end(), mate->face) != corner.faces.end())
-        index = i;
+  const int32_t index = findClosureOfMateFace(design, mate);
   if (index < 0) return;
   Fold* main = block->closures[index].mainfold[0];
   if (!main) return;

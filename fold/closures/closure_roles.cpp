@@ -6,6 +6,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "fold/closures/closure_angles.h"
 #include "fold/closures/five_fold_closure.h"
 #include "fold/closures/fold_corners.h"
 #include "fold/closures/milk_carton.h"
@@ -64,15 +65,6 @@ bool glueFaceOf(const FoldCorner& corner, const Face** out) {
   if (corner.glueFaceIndex < 0 || corner.glueFaceIndex >= kCornerFoldSlots) return false;
   *out = corner.faces[corner.glueFaceIndex];
   return true;
-}
-
-// The last entry one of whose corners holds the mate's face; -1 none.
-int32_t closureOfMateFace(const FiveFoldClosureData& block, const Mate* mate) {
-  int32_t found = -1;
-  for (int32_t i = 0; i < entryCount(block); ++i)
-    for (const FoldCorner& corner : block.closures[i].corners)
-      if (faceOfCorner(corner, mate->face)) found = i;
-  return found;
 }
 
 }  // namespace
@@ -300,7 +292,7 @@ bool isDrivenGroupFold(const SceneDesign* design, const Fold* fold) {
 bool regroupCornerGlueMate(engine::EngineContext* workspace, Mate* mate, Mate* other) {
   if (!isCornerGlueMate(mate, other) || mate->state != 0) return false;
   SceneDesign* design = mate->design;
-  const int32_t index = std::max(closureOfMateFace(*design->fiveFoldClosure, mate), 0);
+  const int32_t index = std::max(findClosureOfMateFace(design, mate), 0);
   bool apart = true;
   const FiveFoldClosureData* block = design->fiveFoldClosure;
   if (isCornerType(block->blockType) && mate->face && other->face) {
