@@ -8,6 +8,7 @@
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
 #include "fold/hardware/handle_lines.h"
 #include "fold/hardware/hardware_fit.h"
 #include "fold/model/display_services.h"
