@@ -89,8 +89,10 @@ engine::Item* glueOverlap(SceneDesign* design, const Face* flap, const Face* glu
   engine::ItemTreeNode* bTree = nullptr;
   engine::Item* aItems = engine::copyItemList(a);
   engine::buildItemTree(&aItems, 1, &aTree);
+  // The tree takes the list's items; the list itself stays the region's.
   engine::Item* bItems = engine::copyItemList(b);
-  engine::buildItemTree(&bItems, 1, &bTree);
+  engine::Item* bTreeItems = bItems;
+  engine::buildItemTree(&bTreeItems, 1, &bTree);
   engine::Loop* loops = nullptr;
   if (aTree && bTree) {
     engine::combineRegions(a, aTree, bItems, bTree, 0, &loops);

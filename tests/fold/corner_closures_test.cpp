@@ -14,6 +14,10 @@
 #include "fold/closures/glue_transform.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "fold/model/record_lists.h"
+#include "fold/scene/closure_erection.h"
+#include "fold/scene/mate_closures.h"
+#include "fold/scene/scene_services.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -185,6 +189,59 @@ TEST_F(GlueCorner, NoFoldOnTheGlueToFaceFindsNoTransform) {
   EXPECT_EQ(group->glueToFoldIndex, -1);
   EXPECT_EQ(r.glueFold, f[0]);
   EXPECT_EQ(r.glueToFold, nullptr);
+}
+
+// A glued tray closure of the corner above (both corner slots hold it):
+// a mate pair on its flap and its glue-to face, apart in 3D, closes the
+// closure through the tray flap pair entry (its fold groups are made and its
+// glue mates added); opening the closure's mates again takes the groups
+// apart and leaves the closure to be closed again.
+TEST_F(GlueCorner, ATrayFlapPairClosesAndOpensTheClosure) {
+  installFoldSceneOperations();
+  FiveFoldClosureData* blk = block(kGluedTrayClosure);
+  blk->qnclosure = 1;
+  FiveFoldClosure& entry = blk->closures[0];
+  entry.closureType = kGluedTrayClosure;
+  entry.n5folds = 2;
+  FoldCorner corner;
+  corner.point = {0, 0};
+  corner.foldCount = 4;
+  corner.glueFaceIndex = 3;
+  corner.folds = {f[0], f[1], f[2], f[3], nullptr};
+  corner.faces = {t1, t2, e, k, n};
+  entry.corners[0] = corner;
+  entry.corners[1] = corner;
+  entry.trayBendsDone = 1;
+  Mate* flap = mate(n);
+  flap->anchor = {10, -5};
+  Mate* glueTo = mate(k);
+  glueTo->anchor = {-5, -10};
+  const int before = [&] {
+    int count = 0;
+    for (const Mate* m = design->mates; m; m = m->nextInDesign) ++count;
+    return count;
+  }();
+
+  EXPECT_EQ(closeTrayFlapPair(ws(), flap, glueTo), 1);
+  EXPECT_EQ(entry.qMated, 1);
+  ASSERT_NE(entry.foldGroups[0], nullptr);
+  ASSERT_NE(entry.foldGroups[1], nullptr);
+  EXPECT_EQ(entry.foldGroups[0]->foldCount, 4);
+  EXPECT_NE(entry.mainfold[0], nullptr);
+  int after = 0;
+  for (const Mate* m = design->mates; m; m = m->nextInDesign) ++after;
+  EXPECT_GE(after, before);
+  // A pair that is no flap pair of the closure closes nothing.
+  EXPECT_EQ(closeTrayFlapPair(ws(), flap, mate(t1)), 0);
+
+  design->closureData = newBlock<ClosureData>();
+  for (Mate* m = design->mates; m; m = m->nextInDesign)
+    if (m->partner) m->state = 1;
+  EXPECT_TRUE(openClosureOfMate(ws(), design, flap, false));
+  EXPECT_EQ(entry.qMated, 0);
+  EXPECT_EQ(entry.foldGroups[0], nullptr);
+  for (const Mate* m = design->mates; m; m = m->nextInDesign)
+    if (m->groupCount > 0) EXPECT_EQ(m->partner, nullptr);
 }
 
 // Two corners sharing their main fold F (y = 0 from 0 to 100); the side folds
