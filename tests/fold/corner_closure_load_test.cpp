@@ -168,6 +168,12 @@ TEST_F(GussetTrayLoad, TheFourGussetCornersAreOneClosureWhoseMainWallsErect) {
   EXPECT_EQ(entry.foldGroups[0]->roleIndexA, even);
   EXPECT_EQ(entry.foldGroups[1]->roleIndexA, 4 - even);
 
+  // The design keeps its block: recognising it again finds nothing and
+  // changes nothing.
+  EXPECT_EQ(find5FoldClosure(&scene, design), 0);
+  EXPECT_EQ(design->fiveFoldClosure, block);
+  EXPECT_EQ(block->qnclosure, 1);
+
   // Erecting stands the closure's main folds (two opposite walls) at a
   // right angle.
   Scene3D* s = sceneOf(&scene);

@@ -7,8 +7,12 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "fold/closures/closure_angles.h"
+#include "fold/closures/closure_geometry.h"
 #include "fold/closures/closure_group_services.h"
 #include "fold/closures/five_fold_closure.h"
 #include "fold/closures/glue_transform.h"
@@ -552,6 +556,92 @@ TEST_F(CornerRecords, TheClosureOfAMateFace) {
   blk->closures[1].corners[3].faces[0] = other;
   EXPECT_EQ(findClosureOfMateFace(design, m), -1);
   m->face = shared;
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+engine::Item* polygon(std::initializer_list<engine::Point2D> points) {
+  std::vector<engine::Point2D> p(points);
+  engine::Item* first = nullptr;
+  engine::Item** slot = &first;
+  for (size_t i = 0; i < p.size(); ++i) {
+    *slot = engine::makeLine(p[i], p[(i + 1) % p.size()]);
+    slot = &(*slot)->next;
+  }
+  return first;
+}
+
+int itemsIn(const engine::Item* list) {
+  int n = 0;
+  for (; list; list = list->next) ++n;
+  return n;
+}
+
+// Two 10 x 10 squares joined by a strip 1.5 wide and 2 long: outline length
+// 40 + 40 - 2 x 1.5 + 2 x 2 = 81. Taken 1 in, the strip vanishes; the
+// squares brought back measure about 80, within 6 percent, and replace the
+// outline. A plain rectangle, and an outline with a gap, stay.
+TEST(OutlineNecks, TwoSquaresJoinedByAStripComeApart) {
+  engine::Item* joined = polygon({{0, 0},
+                                  {10, 0},
+                                  {10, 4.25f},
+                                  {12, 4.25f},
+                                  {12, 0},
+                                  {22, 0},
+                                  {22, 10},
+                                  {12, 10},
+                                  {12, 5.75f},
+                                  {10, 5.75f},
+                                  {10, 10},
+                                  {0, 10}});
+  splitOutlineAtNecks(&joined);
+  const float length = engine::itemListLength(joined);
+  EXPECT_NEAR(length, 80.0f, 0.06f * 80.0f);
+  for (const engine::Item* it = joined; it; it = it->next) {
+    engine::Point2D s, e;
+    ASSERT_TRUE(engine::itemEndPoints(it, &s, &e));
+    const float mx = (s.x + e.x) / 2;
+    EXPECT_FALSE(mx > 10.1f && mx < 11.9f) << mx;  // nothing left of the strip
+  }
+  engine::freeItemList(&joined);
+
+  engine::Item* plain = polygon({{0, 0}, {30, 0}, {30, 10}, {0, 10}});
+  splitOutlineAtNecks(&plain);
+  EXPECT_EQ(itemsIn(plain), 4);
+  EXPECT_NEAR(engine::itemListLength(plain), 80.0f, 0.005f);
+  engine::freeItemList(&plain);
+
+  // A gap between the strip's two sides: left alone.
+  engine::Item* gapped =
+      polygon({{0, 0}, {10, 0}, {10, 4.25f}, {12, 4.25f}, {12, 0}, {22, 0}, {22, 10}, {0, 10}});
+  // The line from (12, 4.25) to (12, 0) is moved to start at (12, 4.5),
+  // off the end of the item before it.
+  auto* moved = static_cast<engine::LineItem*>(gapped->next->next->next);
+  moved->geometry.start = {12, 4.5f};
+  moved->geometry.length = 4.5f;
+  const float gappedLength = engine::itemListLength(gapped);
+  splitOutlineAtNecks(&gapped);
+  EXPECT_EQ(itemsIn(gapped), 8);
+  EXPECT_NEAR(engine::itemListLength(gapped), gappedLength, 0.005f);
+  engine::freeItemList(&gapped);
+}
+
+TEST_F(CornerRecords, AnItemEndsTowardItsFacesHingeFold) {
+  Face* panel = face(0, 0, 10, 10);
+  Fold* hinge = fold({0, 10}, {10, 10}, panel, face());
+  hinge->kind = 7;
+  engine::Item* up = engine::makeLine({5, 0}, {5, 8});
+  engine::Item* down = engine::makeLine({5, 8}, {5, 0});
+  EXPECT_TRUE(endsTowardHingeFold(design, panel, up));
+  EXPECT_FALSE(endsTowardHingeFold(design, panel, down));
+  hinge->kind = 0;
+  EXPECT_FALSE(endsTowardHingeFold(design, panel, up));
+  engine::freeItemList(&up);
+  engine::freeItemList(&down);
 }
 
 }  // namespace
