@@ -10,10 +10,15 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_merging.h"
 #include "engine/geometry/segment_intersection.h"
+#include "engine/kernel/list_offsets.h"
+#include "engine/kernel/loop_queries.h"
 #include "fold/closures/fold_corners.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
 
 namespace fold {
@@ -177,6 +182,58 @@ void pruneCornerFolds(const SceneDesign* design, FoldCorner* corner, float toler
       }
     }
   }
+}
+
+void foldEndOffset(const SceneDesign* design, const FoldGroup* group, const Fold* a, const Fold* b,
+                   engine::Point2D* point, float* value) {
+  engine::Point2D inside = group->vertex;
+  if (a->face2 && a->face2->outlineSection) engine::interiorPointOfSection(a->face2->outlineSection, &inside);
+  const engine::Point2D corner = group->vertex;
+  const engine::Point2D end = spanBetween(corner, b->end) > spanBetween(corner, b->start) ? b->end : b->start;
+  // The share of half the caliper over the fold's angle: 0.5 flat on the
+  // table of 0, 90, 135, 180 degrees against 0.5, 0.3, 0, 0.
+  static constexpr float kGrid[4] = {0, 90, 135, 180};
+  static constexpr float kShare[4] = {0.5f, 0.3f, 0, 0};
+  const float degrees = std::fabs(b->angle) * 57.29578f;
+  const int k = degrees >= 135.0f ? 2 : degrees >= 90.0f ? 1 : 0;
+  const float t = std::min(1.0f, (degrees - kGrid[k]) / (kGrid[k + 1] - kGrid[k]));
+  float share = (1.0f - t) * kShare[k] + t * kShare[k + 1];
+  if (b->angle < 0.0f) share = -share;
+  float h = design->caliper / 2.0f;
+  *value = h * share;
+  const engine::Point2D across{-b->direction.y, b->direction.x};
+  if (dotOf(across, {inside.x - end.x, inside.y - end.y}) < 0.0f) h = -h;
+  *point = {end.x + across.x * h, end.y + across.y * h};
+}
+
+void collectCrossings(const engine::Item* items, const engine::Item* item,
+                      std::vector<engine::Point2D>* points) {
+  if (!item || item->kind != engine::ItemKind::Line) return;
+  const auto& line = static_cast<const engine::LineItem*>(item)->geometry;
+  const auto addUnique = [points](engine::Point2D p) {
+    for (const engine::Point2D& q : *points)
+      if (std::fabs(q.x - p.x) < 0.005f && std::fabs(q.y - p.y) < 0.005f) return;
+    points->push_back(p);
+  };
+  for (const engine::Item* other = items; other; other = other->next) {
+    if (other->kind != engine::ItemKind::Line) continue;
+    engine::Point2D hit1, hit2;
+    const int count =
+        engine::intersectSegments(static_cast<const engine::LineItem*>(other)->geometry, line, hit1, hit2);
+    if (count >= 1) addUnique(hit1);
+    if (count >= 2) addUnique(hit2);
+  }
+}
+
+engine::Item* insetFaceOutline(float distance, const Face* face) {
+  if (!face || !face->outline) return nullptr;
+  engine::Item* copy = engine::copyItemList(face->outline);
+  for (engine::Item* item = copy; item; item = item->next) item->typeCode = 0;
+  engine::mergeContinuingItemsFlag(copy, 0.005f, 0);
+  engine::Item* inset = engine::offsetListSafe(distance, 1, 1, copy);
+  if (!inset) inset = engine::offsetListSafe(distance / 2.0f, 1, 1, copy);
+  engine::freeItemList(&copy);
+  return inset;
 }
 
 float clampUnit(float* value) {

@@ -3,10 +3,20 @@
 // lies, judged from the crossings of its folds' lines, and the folds of a
 // corner that are spurious.
 #include <cstdint>
+#include <vector>
+
+#include "engine/base/point2d.h"
+
+namespace engine {
+struct Item;
+}  // namespace engine
 
 namespace fold {
 
+struct Face;
+struct Fold;
 struct FoldCorner;
+struct FoldGroup;
 struct SceneDesign;
 
 // The corner point becomes the weighted mean of the crossings of its folds'
@@ -20,6 +30,24 @@ void cornerPointFromFolds(FoldCorner* corner);
 // 0) when one of its folds is doubled by another fold of the design within
 // the tolerance.
 void pruneCornerFolds(const SceneDesign* design, FoldCorner* corner, float tolerance);
+
+// How far the far end of fold B (away from the group's corner) stands off
+// for the board: half the caliper times a share of B's angle (0.5 folded
+// right over, 0.3 at a right angle, none from 135 degrees to flat; signed
+// with the angle) into *value, and that end moved half the caliper across B
+// towards the inside of A's second face into *point.
+void foldEndOffset(const SceneDesign* design, const FoldGroup* group, const Fold* a, const Fold* b,
+                   engine::Point2D* point, float* value);
+
+// The crossings of the item with the straight items of the list, each
+// added to the points unless one of them coincides with it.
+void collectCrossings(const engine::Item* items, const engine::Item* item,
+                      std::vector<engine::Point2D>* points);
+
+// A copy of the face's outline (type 0) with its continuing items merged,
+// offset by the distance, or by half of it when that gives nothing; null
+// when neither does. The caller owns the result.
+engine::Item* insetFaceOutline(float distance, const Face* face);
 
 // A value clamped to -1..1: the magnitude when it was within, else 0.
 float clampUnit(float* value);

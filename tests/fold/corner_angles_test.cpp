@@ -59,14 +59,16 @@ class Corners : public ::testing::Test {
 
 TEST_F(Corners, MiddlesLinedUpInPairsMakeACrossingAndHalfLinedUpCornersGo) {
   // Folds 0 and 1 on y = 0, 2 and 3 on y = 4: pairs in line.
-  FoldGroup* crossing = corner({fold({0, 0}, {1, 0}), fold({10, 0}, {1, 0}), fold({10, 4}, {1, 0}), fold({0, 4}, {1, 0})});
+  FoldGroup* crossing =
+      corner({fold({0, 0}, {1, 0}), fold({10, 0}, {1, 0}), fold({10, 4}, {1, 0}), fold({0, 4}, {1, 0})});
   propagateCornerAngles(nullptr, design);
   EXPECT_EQ(crossing->kind, kCrossingGroup);
   Fold* second = crossing->folds[1];
 
   // Lined up from fold 1 on: rotated by one.
   freeFoldGroupList(&design->foldGroups);
-  FoldGroup* rotated = corner({fold({0, 0}, {1, 0}), fold({0, 4}, {1, 0}), fold({10, 4}, {1, 0}), fold({10, 0}, {1, 0})});
+  FoldGroup* rotated =
+      corner({fold({0, 0}, {1, 0}), fold({0, 4}, {1, 0}), fold({10, 4}, {1, 0}), fold({10, 0}, {1, 0})});
   Fold* firstBefore = rotated->folds[1];
   propagateCornerAngles(nullptr, design);
   EXPECT_EQ(rotated->kind, kCrossingGroup);
@@ -164,10 +166,10 @@ TEST_F(OwnSource, DesignsWithoutASoundSourceBecomeTheirOwn) {
   SceneDesign* second = addDesign();
   SceneDesign* third = addDesign();
   SceneDesign* fourth = addDesign();
-  first->sourceDesign = first;         // its own already: kept
-  second->sourceDesign = nullptr;      // missing
-  third->sourceDesign = fourth;        // a copy of a design that is no source
-  fourth->sourceDesign = first;        // a sound copy
+  first->sourceDesign = first;     // its own already: kept
+  second->sourceDesign = nullptr;  // missing
+  third->sourceDesign = fourth;    // a copy of a design that is no source
+  fourth->sourceDesign = first;    // a sound copy
   second->sourcePosition = 0;
   setOwnSource(ws());
   EXPECT_EQ(first->sourcePosition, 0);
