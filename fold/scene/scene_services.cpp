@@ -5,6 +5,7 @@
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "engine/context/scene_operations.h"
+#include "fold/closures/closure_roles.h"
 #include "fold/closures/corner_closure_install.h"
 #include "fold/faces/design_base_face.h"
 #include "fold/mesh/side_walls.h"
@@ -89,6 +90,7 @@ void installFoldSceneOperations() {
   installFoldGroupSearch();
   installTornEdgeImageLoader(&loadTornTopImage);
   installCornerClosures();
+  installClosureRoleQueries();
 }
 
 }  // namespace fold

@@ -233,12 +233,12 @@ TEST(TrayTables, InterpolationAndItsLimits) {
   struct Case {
     float x, expected;
   } cases[] = {
-      {0, 0.4f},     {10, 0.35f},
-      {30, 0.26f},   {45, 0.2f},
-      {90, 0.0f},    {95, 0.0f},    // past the last point: the last interval, capped
-      {-10, 0.45f},  // below the first point nothing caps it
+      {0, 0.4f},    {10, 0.35f}, {30, 0.26f},
+      {45, 0.2f},   {90, 0.0f},  {95, 0.0f},  // past the last point: the last interval, capped
+      {-10, 0.45f},                           // below the first point nothing caps it
   };
-  for (const Case& c : cases) EXPECT_NEAR(interpolateTrayTable(grid, values, 4, c.x), c.expected, 1e-6f) << c.x;
+  for (const Case& c : cases)
+    EXPECT_NEAR(interpolateTrayTable(grid, values, 4, c.x), c.expected, 1e-6f) << c.x;
 }
 
 // Folds by role: A at slot 0, B at 3, C at 1, the in-fold at 2.
@@ -366,9 +366,8 @@ TEST_F(TrayCorner, GussetFlapSideFromWhereTheInnerFoldsCross) {
     engine::Point2D y;
     int16_t side;
   } cases[] = {
-      {{0.5f, 2}, 3},     {{0.5f, -2}, 3},  // h = -0.5: 3 whatever g is
-      {{-2, 0.05f}, 1},   {{-2, -3}, 4},    {{0.05f, 2}, 2},
-      {{0.05f, -2}, 4},   {{0.05f, 0.05f}, 0},
+      {{0.5f, 2}, 3},   {{0.5f, -2}, 3},  // h = -0.5: 3 whatever g is
+      {{-2, 0.05f}, 1}, {{-2, -3}, 4},   {{0.05f, 2}, 2}, {{0.05f, -2}, 4}, {{0.05f, 0.05f}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.y.x << ", " << c.y.y);
