@@ -19,9 +19,7 @@ namespace fold {
 namespace {
 
 constexpr float kRadiansPerDegree = 0.01745329f;
-constexpr float kGlueTarget = 0.1f;
 constexpr int32_t kKeepSolveMode = 5;
-constexpr int32_t kCannotReach = 2;
 
 float degreesOf(const Fold* f) {
   return f ? f->angle / kRadiansPerDegree : 0.0f;
@@ -72,65 +70,6 @@ int32_t foldMainTo(engine::EngineContext* workspace, SceneDesign* design, Fold* 
 
 void clearSelection(engine::EngineContext* workspace) {
   if (Scene3D* scene = sceneOf(workspace)) releaseSelectionEntries(&scene->foldSelection);
-}
-
-// The secant search of one top for the main-fold angle at which its glue
-// measure reaches 0.1, and the limits that follow from it.
-void searchTopLimits(engine::EngineContext* workspace, SceneDesign* design, MilkCartonTop* top) {
-  Fold* main = top->mainFolds[0];
-  if (!main) return;
-  const float remembered = degreesOf(main);
-  float found = 155.0f, side0 = 155.0f, side1 = 155.0f, main1 = 155.0f;
-  bool strained = false;
-  auto measureAt = [&](float degrees) {
-    const int32_t answer = foldMainTo(workspace, design, main, degrees);
-    return std::pair<int32_t, float>{answer, milkGlueMeasure(*top)};
-  };
-  auto note = [&](float degrees) {
-    found = degrees;
-    side1 = degreesOf(top->sideFolds[1]);
-    side0 = degreesOf(top->sideFolds[0]);
-    main1 = degreesOf(top->mainFolds[1]);
-  };
-  float previous = 165.0f;
-  float m1 = measureAt(previous).second;
-  float current = 155.0f;
-  float m2 = measureAt(current).second;
-  float cap = 10.0f;
-  for (int iteration = 0; iteration < 15 && std::fabs(m1 - m2) >= 0.005f; ++iteration) {
-    float step = (previous - current) * (m2 - kGlueTarget) / (m1 - m2);
-    if (std::fabs(step) < 0.005f) break;
-    step = std::min(cap, 0.35f * step);
-    float tried = current - step;
-    auto [answer, measure] = measureAt(tried);
-    for (int retry = 0; answer == kCannotReach && retry < 6; ++retry) {
-      cap = step;
-      step *= 0.4f;
-      tried = current - step;
-      strained = true;
-      std::tie(answer, measure) = measureAt(tried);
-    }
-    if (answer == kSolveDone) note(tried);
-    previous = current;
-    m1 = m2;
-    current = tried;
-    m2 = measure;
-  }
-  float margin = std::fabs(side1 - side0) * 0.04f + 0.05f + (strained ? 0.1f : 0.0f);
-  if (found < 94.0f && main1 < 94.0f) {
-    top->glueLimitMain = top->glueLimitMain2 = top->glueLimitSide = top->glueLimitSide2 = 90.5f;
-  } else {
-    const float sideExtra = strained ? 0.2f : 0.15f;
-    top->glueLimitMain = found + margin;
-    top->glueLimitMain2 = main1 + margin;
-    top->glueLimitSide = side0 + sideExtra;
-    top->glueLimitSide2 = side1 + sideExtra;
-    (void)foldMainTo(workspace, design, main, top->glueLimitMain);
-    top->glueLimitSide = std::max(top->glueLimitSide, degreesOf(top->sideFolds[0]));
-    top->glueLimitSide2 = std::max(top->glueLimitSide2, degreesOf(top->sideFolds[1]));
-  }
-  (void)foldMainTo(workspace, design, main, std::max(top->glueLimitMain, remembered));
-  clearSelection(workspace);
 }
 
 }  // namespace
@@ -192,31 +131,6 @@ void reapplyMilkMainFolds(engine::EngineContext* workspace, SceneDesign* design)
     (void)foldMainTo(workspace, design, main, degreesOf(main));
     clearSelection(workspace);
   }
-}
-
-float milkGlueMeasure(const MilkCartonTop& top) {
-  std::array<float, 4> a{};
-  for (size_t i = 0; i < 4; ++i) a[i] = top.gussetFold[i] ? top.gussetFold[i]->angle : 0.0f;
-  std::stable_sort(a.begin(), a.end());
-  const float pick = a[1] - a[0] < 0.01570796f ? a[0] : a[1];
-  const float degrees = pick / kRadiansPerDegree;
-  return top.qTopFour ? degrees : -degrees;
-}
-
-int32_t limitMilkCartonGlueAngles(engine::EngineContext* workspace, SceneDesign* design) {
-  FiveFoldClosureData* block = design ? design->fiveFoldClosure : nullptr;
-  if (!block) return 0;
-  const int32_t glueState = design->closureData ? block->closures[0].qMated : 0;
-  const MilkCartonTop& first = block->vuvo[0];
-  if (first.glueLimitMain > 0.0f && first.glueLimitSide > 0.0f && first.glueLimitSide < 179.0f)
-    return glueState;
-  if (glueState == 0) return 0;
-  const int32_t tops = std::clamp<int32_t>(block->nMilkVuvo, 0, kMilkCartonTops);
-  for (int32_t i = 0; i < tops; ++i) {
-    MilkCartonTop& top = block->vuvo[static_cast<size_t>(i)];
-    if (top.qTopFour || top.minGussetAngle >= 47.0f) searchTopLimits(workspace, design, &top);
-  }
-  return tops;
 }
 
 float gableAngleBackoff(float radians) {

@@ -2,8 +2,8 @@
 // Angles of analysed corner closures and gable-top cartons as the solvers,
 // the fold model and the closure code read and adjust them: the closure a
 // mate belongs to, a carton top's side-fold angle, its main folds folded
-// again, the search for the angles at which its glue flaps meet, and the
-// back-off of gable corner angles.
+// again, and the back-off of gable corner angles. The glue angle limits of a
+// carton's tops are searched in fold/closures/milk_glue_limits.h.
 #include <cstdint>
 
 namespace engine {
@@ -33,16 +33,6 @@ float getMilkSideFoldAngle(SceneDesign* design, const FoldGroup* group);
 // The extra gable folds marked again and every top's first main fold folded
 // to its present angle.
 void reapplyMilkMainFolds(engine::EngineContext* workspace, SceneDesign* design);
-
-// The glue measure of a top (degrees): the smallest gusset fold angle, or
-// the second smallest when the two smallest differ by 0.9 degrees or more;
-// negative for a top without its four upper corners.
-float milkGlueMeasure(const MilkCartonTop& top);
-
-// The angle limits at which each top's glue flaps meet, searched by folding
-// its first main fold; the number of tops searched, or the glue mate state
-// when the limits were known.
-int32_t limitMilkCartonGlueAngles(engine::EngineContext* workspace, SceneDesign* design);
 
 // Degrees taken off a gable corner group's target angle (radians given):
 // piecewise linear over 0, 1, 10, 40, 60, 90 degrees.

@@ -12,6 +12,7 @@
 #include "fold/closures/fold_corners.h"
 #include "fold/closures/glue_transform.h"
 #include "fold/closures/milk_carton.h"
+#include "fold/closures/milk_glue_limits.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/frame3d.h"
+
 namespace engine {
 struct EngineContext;
 }  // namespace engine
@@ -22,6 +24,7 @@ struct Fold;
 struct FoldCorner;
 struct FoldGroup;
 struct FiveFoldClosureData;
+struct FoldSolveWork;
 struct SceneDesign;
 
 inline constexpr uint32_t kMilkCartonBlock = 12;
@@ -76,8 +79,8 @@ FiveFoldClosureData* milkCartonBlock(const SceneDesign* design);
 // Folds a recognised carton: glues its seam when asked, stands the body up
 // and folds each top up (mode 1) or flat (other modes). 1 when done, else
 // the failing status (9 or more) of the seam's glue mating.
-int32_t erectMilkCarton(engine::EngineContext* workspace, SceneDesign* design, const float* scenePoint,
-                        int32_t mode);
+int32_t erectMilkCarton(engine::EngineContext* workspace, SceneDesign* design,
+                        const engine::Point3D* scenePoint, int32_t mode);
 
 // The folds that join the gable panels to faces outside the gable, into the
 // block's two extra gable fold lists.
@@ -86,24 +89,14 @@ void getExtraGableFolds(SceneDesign* design, MilkCartonTop* top);
 // order of the top.
 void getGableParFold(SceneDesign* design, MilkCartonTop* top, const FoldCorner* midCorners, int32_t midCount);
 
-// The solver's list of fold targets (radians) that the coupling keeps in
-// step.
-struct SolvedFoldTarget {
-  Fold* fold = nullptr;
-  float angle = 0.0f;
-};
-struct SolvedFoldList {
-  int32_t count = 0;
-  SolvedFoldTarget* entries = nullptr;
-};
-
-// Sets the fold's angle and its entry in the list when it moves by more than
-// 1e-5.
-void setSolvedFoldAngle(SolvedFoldList* list, Fold* fold, float angle);
+// Sets the fold's angle, and its target in the solver's work, when it moves
+// by more than 1e-5.
+void setSolvedFoldAngle(FoldSolveWork* work, Fold* fold, float angle);
 // Carries the couplings of each top over after a solver pass; a negative
-// flag skips that top (flags may be null: every top).
+// flag skips that top (flags may be null: every top). Mode 5 leaves the
+// design's model as it is.
 void coupleMilkCartonVuvo(engine::EngineContext* workspace, SceneDesign* design, int32_t mode,
-                          SolvedFoldList* list, const int32_t* flags);
+                          FoldSolveWork* work, const int32_t* flags);
 // The last top whose corner groups hold the group; 0 when none.
 int32_t milkTopOfGroup(const SceneDesign* design, const FoldGroup* group);
 void orderMilkTopMidGroups(MilkCartonTop* top);
@@ -129,5 +122,10 @@ void updateMilkOrthogonal(engine::EngineContext* workspace, SceneDesign* design)
 // The closures' reaction to one fold angle (degrees); true when the fold
 // belonged to a closure and was handled.
 bool onClosureFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float degrees);
+
+// Installs the carton's erection, glue update and solver coupling into the
+// erection's styles, the closure services and the solvers' hooks, keeping
+// the other entries installed.
+void installMilkCartonStyle();
 
 }  // namespace fold

@@ -48,6 +48,12 @@ struct FoldGroup {
   int16_t qFlapOutside = 0;
   uint16_t firstCode = 0;
   int16_t secondCode = 0;
+  // Corner groups of a gable-top carton: the top's upper corners were
+  // found; the group's parallel fold (fold slot 5) is set; its sixth fold
+  // follows its in-fold.
+  int16_t hasTopFour = 0;
+  int16_t parallelMark = 0;
+  int16_t followInfold = 0;
   // The kind-2 group of the closure erection keeps its first angles here in
   // degrees; the vertex solvers keep the last solved angle of each position
   // in radians (kind 12: entries 6 and 7 are two limit angles in degrees).

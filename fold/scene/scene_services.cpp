@@ -7,6 +7,7 @@
 #include "engine/context/scene_operations.h"
 #include "fold/closures/closure_roles.h"
 #include "fold/closures/corner_closure_install.h"
+#include "fold/closures/milk_carton.h"
 #include "fold/faces/design_base_face.h"
 #include "fold/mesh/side_walls.h"
 #include "fold/model/face.h"
@@ -88,6 +89,7 @@ void installFoldSceneOperations() {
   installClosureFinders();
   installClosureAnalysis();
   installFoldGroupSearch();
+  installMilkCartonStyle();
   installTornEdgeImageLoader(&loadTornTopImage);
   installCornerClosures();
   installClosureRoleQueries();

@@ -543,6 +543,7 @@ int32_t solveFoldAngles(engine::EngineContext* workspace, int32_t mode, std::spa
     if (result != 1) return kSolveFailed;
     applyOutput(&run, *entry, start, out);
   }
+  for (SceneDesign* d : run.designs) hookAfterSolvePass(workspace, d, mode, work);
   closingSteps(&run);
   return kSolveDone;
 }

@@ -217,6 +217,10 @@ void hookClassifyVertexGroup(SceneDesign* design, FoldGroup* group) {
   if (auto* hook = installed().classifyVertexGroup) hook(design, group);
 }
 
+void hookAfterSolvePass(engine::EngineContext* workspace, SceneDesign* design, int32_t mode, FoldSolveWork* work) {
+  if (auto* hook = installed().afterSolvePass) hook(workspace, design, mode, work);
+}
+
 float kind9Correction(float degrees) {
   static constexpr float x[] = {0, 1, 10, 40, 60, 90};
   static constexpr float y[] = {0, 0.5f, 2.5f, 3.5f, 4, 1};

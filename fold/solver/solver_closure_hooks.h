@@ -150,6 +150,11 @@ struct SolverClosureHooks {
   bool (*isSpecialClosureQuad)(const SceneDesign* design, Fold* const* folds) = nullptr;
   bool (*isSpecialConstructionVertex)(const SceneDesign* design, Fold* const* folds, Face* const* faces) = nullptr;
   void (*classifyVertexGroup)(SceneDesign* design, FoldGroup* group) = nullptr;
+  // After each pass of the fold-angle solver, for each design the pass
+  // reached: the special styles carry their coupled folds over (the work's
+  // targets kept in step).
+  void (*afterSolvePass)(engine::EngineContext* workspace, SceneDesign* design, int32_t mode,
+                         FoldSolveWork* work) = nullptr;
 };
 
 void installSolverClosureHooks(const SolverClosureHooks& hooks);
@@ -202,6 +207,7 @@ int32_t hookClosureHingeStep(engine::EngineContext* workspace, SceneDesign* desi
 bool hookIsSpecialClosureQuad(const SceneDesign* design, Fold* const* folds);
 bool hookIsSpecialConstructionVertex(const SceneDesign* design, Fold* const* folds, Face* const* faces);
 void hookClassifyVertexGroup(SceneDesign* design, FoldGroup* group);
+void hookAfterSolvePass(engine::EngineContext* workspace, SceneDesign* design, int32_t mode, FoldSolveWork* work);
 
 // The kind-9 correction (degrees) of a fold at the angle (degrees): linear
 // between (0, 0), (1, 0.5), (10, 2.5), (40, 3.5), (60, 4) and (90, 1), held

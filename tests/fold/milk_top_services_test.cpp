@@ -1,0 +1,398 @@
+// Gable-top carton services on hand-made tops: the coupling after a solver
+// pass, the glue update and saved style, the twisted gable panels and the
+// erection's driving folds and angles.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/context/workspace.h"
+#include "engine/variables/variable_access.h"
+#include "fold/closures/five_fold_closure.h"
+#include "fold/closures/milk_carton.h"
+#include "fold/model/fold_group.h"
+#include "fold/model/mate.h"
+#include "fold/model/scene_design.h"
+#include "fold/scene/closure_erection.h"
+#include "fold/scene/scene3d.h"
+#include "fold/solver/fold_solve_work.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold::testing {
+namespace {
+
+constexpr float kDeg = 0.01745329f;
+
+class MilkTop : public SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    design = addDesign(12);
+    block = newFiveFoldClosureData();
+    block->blockType = kMilkCartonBlock;
+    block->nMilkVuvo = 1;
+    design->fiveFoldClosure = block;
+  }
+  // A group of the design holding the given folds (appended to its list).
+  FoldGroup* group(int32_t kind, std::initializer_list<int> folds) {
+    FoldGroup* g = newFoldGroup();
+    g->kind = kind;
+    for (int n : folds) g->folds[static_cast<size_t>(g->foldCount++)] = fold(n);
+    FoldGroup** slot = &design->foldGroups;
+    while (*slot) slot = &(*slot)->next;
+    *slot = g;
+    return g;
+  }
+  Fold* fold(int n) const { return foldAt(design, n); }
+  MilkCartonTop& top() { return block->vuvo[0]; }
+
+  SceneDesign* design = nullptr;
+  FiveFoldClosureData* block = nullptr;
+};
+
+// ---- Coupling
+
+TEST_F(MilkTop, SolvedFoldAngleMovesItsTargetOnlyBeyondTheTolerance) {
+  FoldSolveWork work{};
+  allocateFoldSolveWork(&work, 4, 1);
+  work.targets[0] = FoldTarget{fold(1), design, nullptr, kTargetRequested, 1.0f};
+  work.targets[1] = FoldTarget{fold(1), design, nullptr, kTargetRequested, 1.0f};
+  work.targetCount = 2;
+  fold(1)->angle = 1.0f;
+  setSolvedFoldAngle(&work, fold(1), 1.0f + 0.5e-5f);
+  EXPECT_FLOAT_EQ(fold(1)->angle, 1.0f);
+  EXPECT_FLOAT_EQ(work.targets[1].angle, 1.0f);
+  setSolvedFoldAngle(&work, fold(1), 1.2f);
+  EXPECT_FLOAT_EQ(fold(1)->angle, 1.2f);
+  EXPECT_FLOAT_EQ(work.targets[1].angle, 1.2f);  // the last entry of the fold
+  EXPECT_FLOAT_EQ(work.targets[0].angle, 1.0f);
+  setSolvedFoldAngle(&work, fold(2), 0.5f);  // not in the list: only the fold
+  EXPECT_FLOAT_EQ(fold(2)->angle, 0.5f);
+  freeFoldSolveWork(&work);
+}
+
+TEST_F(MilkTop, SkippedAndFarCornersRollAgainstEachOther) {
+  // Corner groups: side folds (roleIndexB 1) 1 at the skipped corner 0 and
+  // 2 at the far corner 3.
+  for (int k = 0; k < 4; ++k)
+    top().cornerGroup[static_cast<size_t>(k)] = group(kMilkCornerGroup, {k + 3, k + 1});
+  for (FoldGroup* g : top().cornerGroup) g->roleIndexB = 1;
+  top().cornerGroup[3]->folds[1] = fold(2);
+  top().skipCorner = 0;
+  top().farCorner = 3;
+  top().qTopFour = 1;
+  top().glueLimitSide = 70.0f;
+  struct Case {
+    float farDegrees;
+    float t;
+    uint8_t closing;
+  };
+  // t = 1 - (c - 70) / (160 - 70), at most 0.7; closing while 70 + 25 > c.
+  for (const Case& c : {Case{100, 1.0f - 30.0f / 90.0f, 0}, Case{90, 0.7f, 1}, Case{70, 0.7f, 1}}) {
+    SCOPED_TRACE(c.farDegrees);
+    fold(2)->angle = c.farDegrees * kDeg;
+    coupleMilkCartonVuvo(ws(), design, 5, nullptr, nullptr);
+    EXPECT_NEAR(fold(1)->layerOffset, -c.t, 1e-5);
+    EXPECT_NEAR(fold(1)->layerDepth, c.t, 1e-5);
+    EXPECT_NEAR(fold(2)->layerOffset, c.t, 1e-5);
+    EXPECT_NEAR(fold(2)->layerDepth, -c.t, 1e-5);
+    EXPECT_EQ(top().qClosing, c.closing);
+  }
+  // A top whose flag is negative is left alone, its closing flag too.
+  fold(1)->layerOffset = 0.0f;
+  const int32_t skip = -1;
+  coupleMilkCartonVuvo(ws(), design, 5, nullptr, &skip);
+  EXPECT_EQ(fold(1)->layerOffset, 0.0f);
+  EXPECT_EQ(top().qClosing, 1);
+}
+
+TEST_F(MilkTop, ParallelPairsAndTheTiedMidGroupFollow) {
+  top().skipCorner = 0;  // no corner groups and no upper corners: no rolling
+  top().farCorner = 1;
+  top().parFolds = {fold(1), fold(2), fold(3), fold(4)};
+  fold(1)->angle = 2.0f;
+  fold(3)->angle = 2.5f;
+  struct Case {
+    int16_t pairs;
+    float second, fourth;
+  };
+  for (const Case& c : {Case{0, 3.1415927f, 3.1415927f}, Case{2, 2.0f, 3.1415927f}, Case{4, 2.0f, 2.5f}}) {
+    SCOPED_TRACE(c.pairs);
+    fold(2)->angle = fold(4)->angle = kFlatFoldAngle;
+    top().nParFolds = c.pairs;
+    coupleMilkCartonVuvo(ws(), design, 5, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(fold(2)->angle, c.second);
+    EXPECT_FLOAT_EQ(fold(4)->angle, c.fourth);
+  }
+  // Mid group 0 holds a parallel fold with a partner: it is tied and takes
+  // the angles of mid group 1, fold by fold.
+  top().nParFolds = 2;
+  top().midGroup[0] = group(kMilkMidGroup, {5, 1, 6, 7, 8});
+  top().midGroup[1] = group(kMilkMidGroup, {9, 10, 11, 5, 5});
+  fold(9)->angle = 0.3f;
+  fold(11)->angle = 0.9f;
+  coupleMilkCartonVuvo(ws(), design, 5, nullptr, nullptr);
+  EXPECT_EQ(top().tiedMidGroup, 0);
+  EXPECT_EQ(top().freeMidGroup, 1);
+  EXPECT_FLOAT_EQ(fold(5)->angle, 0.3f);
+  EXPECT_FLOAT_EQ(fold(6)->angle, 0.9f);
+}
+
+TEST_F(MilkTop, MidGroupOrderAndTopOfAGroup) {
+  top().parFolds = {fold(1), fold(2), nullptr, nullptr};
+  top().nParFolds = 2;
+  orderMilkTopMidGroups(&top());
+  EXPECT_EQ(top().tiedMidGroup, -1);  // no mid groups: both none
+  EXPECT_EQ(top().freeMidGroup, -1);
+  top().midGroup[0] = group(kMilkMidGroup, {3, 4});
+  top().midGroup[1] = group(kMilkMidGroup, {5, 2});
+  orderMilkTopMidGroups(&top());
+  EXPECT_EQ(top().tiedMidGroup, 1);
+  EXPECT_EQ(top().freeMidGroup, 0);
+
+  // An upper-corner group holding the partner of mid group 1's parallel
+  // fold at slot 1: roleIndexB 1, roleIndexC 2, roleIndexA 3.
+  FoldGroup* upper = group(kMilkTopFourGroup, {6, 1, 7, 8});
+  // The length of fold 8's line items (the fixture's folds have none).
+  EXPECT_FLOAT_EQ(matchMidGroupFold(&top(), upper), 0.0f);
+  EXPECT_EQ(upper->roleIndexB, 1);
+  EXPECT_EQ(upper->roleIndexC, 2);
+  EXPECT_EQ(upper->roleIndexA, 3);
+
+  block->nMilkVuvo = 2;
+  block->vuvo[1].cornerGroup[2] = upper;
+  EXPECT_EQ(milkTopOfGroup(design, upper), 1);
+  EXPECT_EQ(milkTopOfGroup(design, top().midGroup[0]), 0);
+}
+
+// ---- Glue update and saved style
+
+TEST_F(MilkTop, GlueUpdateFollowsTheGlueMate) {
+  design->fiveFoldClosure = nullptr;
+  EXPECT_FALSE(updateMilkCartonGlue(ws(), design));
+  block->blockType = 9;
+  design->fiveFoldClosure = block;
+  EXPECT_FALSE(updateMilkCartonGlue(ws(), design));
+  EXPECT_EQ(block->closures[0].closureType, 0u);
+
+  block->blockType = kMilkCartonBlock;
+  block->closures[0].qMated = 1;
+  EXPECT_TRUE(updateMilkCartonGlue(ws(), design));  // no closure data: not glued
+  EXPECT_EQ(block->closures[0].closureType, 12u);
+  EXPECT_EQ(block->closures[0].qMated, 0);
+
+  // A glue mate already made is not connected again.
+  auto* data = newBlock<ClosureData>();
+  design->closureData = data;
+  Mate* glue = newMate();
+  glue->state = 1;
+  glue->slotCount = 3;
+  data->qgluemate = glue;
+  EXPECT_TRUE(updateMilkCartonGlue(ws(), design));
+  EXPECT_EQ(block->closures[0].qMated, 1);
+  EXPECT_EQ(glue->slotCount, 3);
+  EXPECT_EQ(glue->partner, nullptr);
+  design->closureData = nullptr;
+  freeMate(&glue);
+  freeBuffer(&data);
+}
+
+TEST_F(MilkTop, SavedStyleIsReadWhenItExists) {
+  engine::WorkspacePtr source = engine::makeWorkspace();
+  for (const char* name : {"FOLDA.", "FOLDA.D2.", "FOLDA.D2.STYLE"})
+    engine::defineVariable(&source->variables.store, name);
+  ASSERT_EQ(engine::setNumberVariable(&source->variables.store, "FOLDA.D2.STYLE", 2.0f), 1);
+  design->state[kStateClosureStyle] = 5;
+  readDesignStyle(ws(), source.get(), "FOLDA.D1.", design);
+  EXPECT_EQ(design->state[kStateClosureStyle], 5);
+  readDesignStyle(ws(), source.get(), "FOLDA.D2.", design);
+  EXPECT_EQ(design->state[kStateClosureStyle], 2);
+}
+
+// ---- Twisted gable panels
+
+class GableTwist : public MilkTop {
+ protected:
+  void SetUp() override {
+    MilkTop::SetUp();
+    // The upper-corner group's side fold 1 (faces 1 | 2) and corner fold 2
+    // (2 | 3) share panel face 2; fold 12 (2 | 4) closes it.
+    Fold* closing = fold(11);
+    closing->face1 = faceAt(2);
+    closing->face2 = faceAt(4);
+    FoldGroup* g = group(kMilkTopFourGroup, {1, 5, 2, 6});
+    g->roleIndexB = 0;
+    g->roleIndexC = 2;
+    top().topFourGroup[0] = g;
+    top().qTopFour = 1;
+    top().glueLimitMain = 93.0f;
+    block->qOrthogonal = 1;
+    for (int n : {1, 2, 11}) fold(n)->kind = 5;
+  }
+  Face* faceAt(int n) const {
+    Face* f = design->faces;
+    for (int i = 1; f && i < n; ++i) f = f->nextFace;
+    return f;
+  }
+  std::array<int16_t, 3> kinds(SceneDesign* d) const {
+    return {foldAt(d, 1)->kind, foldAt(d, 2)->kind, foldAt(d, 11)->kind};
+  }
+};
+
+TEST_F(GableTwist, SquaredSingleTopTwistsItsPanel) {
+  setGableTwistedFolds(ws(), design);
+  EXPECT_EQ(faceAt(2)->curved, 1);
+  EXPECT_EQ(kinds(design), (std::array<int16_t, 3>{6, 8, 7}));
+  // Twisted already: the state matches and nothing changes.
+  fold(1)->kind = 5;
+  setGableTwistedFolds(ws(), design);
+  EXPECT_EQ(fold(1)->kind, 5);
+}
+
+TEST_F(GableTwist, TopNotWantingTheTwistIsMadePlain) {
+  for (const char* name : {"glue limit of 92", "a copy in the scene"}) {
+    SCOPED_TRACE(name);
+    top().glueLimitMain = 93.0f;
+    if (std::string(name) == "glue limit of 92") {
+      top().glueLimitMain = 92.0f;
+    } else {
+      addDesign(12)->masterDesign = design;
+    }
+    faceAt(2)->curved = 0;
+    setGableTwistedFolds(ws(), design);
+    EXPECT_EQ(faceAt(2)->curved, 0);
+    EXPECT_EQ(kinds(design), (std::array<int16_t, 3>{0, 0, 0}));
+    for (int n : {1, 2, 11}) fold(n)->kind = 5;
+  }
+}
+
+TEST_F(GableTwist, FoldKindsInCopiesNeedAMaster) {
+  design->masterDesign = nullptr;
+  setFoldKindInCopies(ws(), design, fold(1), 6);
+  EXPECT_EQ(fold(1)->kind, 5);
+  design->masterDesign = design;
+  SceneDesign* copy = addDesign(12);
+  copy->masterDesign = design;
+  setFoldKindInCopies(ws(), design, fold(1), 6);
+  EXPECT_EQ(fold(1)->kind, 6);
+  EXPECT_EQ(foldAt(copy, 1)->kind, 6);
+}
+
+TEST_F(GableTwist, SquareStateFromKind2GroupsAndFromTheCornerFold) {
+  FoldGroup* loop = group(2, {7, 8, 9, 10});
+  for (int n : {7, 8, 9, 10}) fold(n)->angle = 91.4f * kDeg;
+  block->qOrthogonal = 0;
+  updateMilkOrthogonal(ws(), design);
+  EXPECT_EQ(block->qOrthogonal, 1);
+  loop->folds[3]->angle = 91.6f * kDeg;
+  updateMilkOrthogonal(ws(), design);
+  EXPECT_EQ(block->qOrthogonal, 0);
+
+  // The first fold of a corner group at 89.6 degrees squares the top only
+  // with a linked glue mate.
+  group(kMilkCornerGroup, {3, 4});
+  EXPECT_FALSE(onClosureFoldAngle(ws(), design, fold(4), 89.6f));
+  EXPECT_TRUE(onClosureFoldAngle(ws(), design, fold(3), 89.6f));
+  EXPECT_EQ(block->qOrthogonal, 0);
+  auto* data = newBlock<ClosureData>();
+  design->closureData = data;
+  Mate* glue = newMate();
+  glue->state = 1;
+  data->qgluemate = glue;
+  EXPECT_TRUE(onClosureFoldAngle(ws(), design, fold(3), 89.6f));
+  EXPECT_EQ(block->qOrthogonal, 1);
+  EXPECT_EQ(kinds(design), (std::array<int16_t, 3>{6, 8, 7}));  // and the panel twists
+  design->closureData = nullptr;
+  freeMate(&glue);
+  freeBuffer(&data);
+}
+
+// ---- Erection
+
+std::vector<std::string>& traced() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+class MilkErection : public MilkTop {
+ protected:
+  void SetUp() override {
+    MilkTop::SetUp();
+    saved = closureStyles();
+    ClosureStyles styles = saved;
+    styles.trace = [](const std::string& line) { traced().push_back(line); };
+    installClosureStyles(styles);
+    traced().clear();
+    top().mainFolds = {fold(1), fold(2)};
+    top().sideFolds = {fold(3), fold(4)};
+  }
+  void TearDown() override { installClosureStyles(saved); }
+  std::vector<std::string> targets() const {
+    std::vector<std::string> out;
+    for (const std::string& l : traced())
+      if (l.rfind("erectMilkCarton option", 0) == 0) out.push_back(l);
+    return out;
+  }
+  ClosureStyles saved;
+};
+
+TEST_F(MilkErection, DrivingFoldAndAngleFollowTheGlueLimits) {
+  // The driving fold alone in a group of its own, so that the solver folds
+  // exactly that fold.
+  for (int n : {1, 4}) {
+    FoldGroup* g = group(0, {n});
+    g->faceCount = 2;
+    g->faces[0] = fold(n)->face1;
+    g->faces[1] = fold(n)->face2;
+  }
+  EXPECT_EQ(erectMilkCarton(ws(), design, nullptr, kErectAutoBottoms), 1);
+  EXPECT_EQ(targets(), (std::vector<std::string>{"erectMilkCarton option 1 angle1 90.00"}));
+  EXPECT_NEAR(fold(1)->angle, 90.0f * kDeg, 1e-5);
+  EXPECT_EQ(scene().foldSelection, nullptr);
+
+  traced().clear();
+  top().glueLimitMain = 80.0f;
+  top().glueLimitSide = 72.0f;
+  top().glueLimitSide2 = 75.0f;
+  EXPECT_EQ(erectMilkCarton(ws(), design, nullptr, kErectAutoBottoms), 1);
+  EXPECT_EQ(targets(), (std::vector<std::string>{"erectMilkCarton option 1 angle1 75.00"}));
+  EXPECT_NEAR(fold(4)->angle, 75.0f * kDeg, 1e-5);
+
+  traced().clear();
+  EXPECT_EQ(erectMilkCarton(ws(), design, nullptr, kErectGussetsLong), 1);
+  EXPECT_EQ(targets(), (std::vector<std::string>{"erectMilkCarton option 2 angle1 180.00"}));
+  EXPECT_NEAR(fold(4)->angle, kFlatFoldAngle, 1e-5);
+}
+
+TEST_F(MilkErection, OpenSeamWithAPointToMateAtIsNotFolded) {
+  const engine::Point3D at{1, 2, 3};
+  EXPECT_EQ(erectMilkCarton(ws(), design, &at, kErectAutoBottoms), 14);
+  EXPECT_TRUE(targets().empty());
+  // A glued seam needs no mating.
+  auto* data = newBlock<ClosureData>();
+  design->closureData = data;
+  Mate* glue = newMate();
+  glue->state = 1;
+  data->qgluemate = glue;
+  data->qFourPanelGlue = 1;
+  EXPECT_EQ(erectMilkCarton(ws(), design, &at, kErectAutoBottoms), 1);
+  EXPECT_EQ(targets().size(), 1u);
+  design->closureData = nullptr;
+  freeMate(&glue);
+  freeBuffer(&data);
+}
+
+TEST_F(MilkErection, BodyAlreadySquareIsLeftAsItIs) {
+  block->closures[0].qMated = 1;
+  top().cornerGroup[0] = group(kMilkCornerGroup, {5});
+  top().cornerGroup[1] = group(kMilkCornerGroup, {6});
+  fold(5)->angle = 90.3f * kDeg;
+  fold(6)->angle = 1.0f;
+  EXPECT_EQ(erectMilkCarton(ws(), design, nullptr, kErectGussetsLong), 1);
+  EXPECT_EQ(block->qOrthogonal, 1);
+  EXPECT_FLOAT_EQ(fold(6)->angle, 1.0f);
+}
+
+}  // namespace
+}  // namespace fold::testing
