@@ -436,6 +436,97 @@ TEST_F(TrayCorner, OutsideFlapOfAGluedCorner) {
   }
 }
 
+// A glued corner whose flap, cut off its neighbour at 300 degrees, is
+// carried onto the glue-to face (x 0..40, y 0..40) by the reflections over
+// the 225-degree fold and then the y axis: a quarter turn about the corner.
+class GlueCorner : public TrayCorner {
+ protected:
+  SceneDesign* addGlueCorner() {
+    SceneDesign* d = newDesign3D();
+    d->masterDesign = d;
+    d->caliper = 0.5f;
+    Face* f[5];
+    for (Face*& face : f) face = appendNewFace(&d->faces);
+    f[0]->outline = polygon({{0, 0}, {40, 0}, {40, 40}, {0, 40}});
+    f[1]->outline = polygon({{0, 0}, {0, 40}, {-40, 40}, {-40, 0}});
+    f[2]->outline = polygon({{0, 0}, {-40, 0}, {-40, -40}});
+    f[3]->outline = polygon({{0, 0}, {-40, -40}, {23.094f, -40}});
+    f[4]->outline = polygon({{0, 0}, {23.094f, -40}, {40, -40}, {40, 0}});
+    for (Face* face = d->faces; face; face = face->nextFace) {
+      engine::Item* items = face->outline;
+      face->outline = nullptr;
+      engine::buildItemTree(&items, 1, &face->outlineSection);
+      engine::collectItemNodes(face->outlineSection, &face->outline);
+    }
+    FoldGroup* g = newFoldGroup();
+    g->kind = 8;
+    g->foldCount = 4;
+    g->faceCount = 5;
+    g->folds = {makeFold(d, {0, 0}, {40, 0}, f[0], f[4]), makeFold(d, {0, 0}, {0, 40}, f[0], f[1]),
+                makeFold(d, {0, 0}, {-40, 0}, f[1], f[2]), makeFold(d, {0, 0}, {-30, -30}, f[2], f[3])};
+    for (int i = 0; i < 5; ++i) g->faces[i] = f[i];
+    g->glueFaceIndex = 0;
+    g->vertex = {0, 0};
+    appendFoldGroup(g, d);
+    d->fiveFoldClosure = newFiveFoldClosureData();
+    d->fiveFoldClosure->qnclosure = 1;
+    d->fiveFoldClosure->closures[0].closureType = kGluedTrayClosure;
+    appendSceneDesign(ws(), d);
+    return d;
+  }
+  static int mateCount(const SceneDesign* d) {
+    int n = 0;
+    for (const Mate* m = d->mates; m; m = m->nextInDesign) ++n;
+    return n;
+  }
+};
+
+// The flap's default inset is 0.21 x 2 x 1138.12 / 143.094 = 3.3405; the
+// overlap of the flap inset by it with the glue-to face inset by 0.8 of it,
+// carried back onto the flap, covers 708.2 (shapely, mitred insets).
+TEST_F(GlueCorner, GlueMatePairOnTheFlapAndTheGlueToFace) {
+  SceneDesign* d = addGlueCorner();
+  FoldGroup* g = d->foldGroups;
+  Face* glueTo = d->faces;
+  Face* flap = g->faces[4];
+  EXPECT_EQ(addConFourMate(ws(), nullptr, nullptr, d, 0, nullptr, nullptr, g, 0, false, true), 1);
+  ASSERT_EQ(mateCount(d), 2);
+  Mate* onFlap = d->mates;
+  Mate* onGlueTo = d->mates->nextInDesign;
+  EXPECT_EQ(onFlap->face, flap);
+  EXPECT_EQ(onGlueTo->face, glueTo);
+  EXPECT_EQ(onFlap->kind, 2);
+  EXPECT_EQ(onGlueTo->kind, 3);
+  EXPECT_STREQ(onFlap->name.data(), "BT1");
+  EXPECT_STREQ(onGlueTo->name.data(), "BT1");
+  EXPECT_EQ(onFlap->priority, 3);
+  EXPECT_EQ(onGlueTo->sideFlag, 3 - onFlap->sideFlag);
+  EXPECT_EQ(onFlap->boundFold, g->folds[0]);
+  EXPECT_EQ(onGlueTo->boundFold, g->folds[1]);
+  EXPECT_EQ(onFlap->slotRefs[0], g);
+  EXPECT_EQ(onGlueTo->slotCount, 1);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(onFlap->targetItems)), 708.2, 1.0);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(onGlueTo->targetItems)), 708.2, 1.0);
+  // The glue-to anchor is the flap anchor turned a quarter about the corner.
+  EXPECT_NEAR(onGlueTo->anchor.x, -onFlap->anchor.y, 0.005f);
+  EXPECT_NEAR(onGlueTo->anchor.y, onFlap->anchor.x, 0.005f);
+  EXPECT_EQ(onFlap->partner, onGlueTo);
+
+  // A second pass finds the pair and makes none.
+  EXPECT_EQ(addConFourMate(ws(), nullptr, nullptr, d, 0, nullptr, nullptr, g, 5, false, true), 1);
+  EXPECT_EQ(mateCount(d), 2);
+  EXPECT_STREQ(onFlap->name.data(), "BT1");
+}
+
+TEST_F(GlueCorner, NoMateWithoutAGlueTransform) {
+  SceneDesign* d = addGlueCorner();
+  FoldGroup* g = d->foldGroups;
+  g->folds[3]->end = {-30, -10};  // no longer at 45 degrees to the glue-to fold
+  g->folds[3]->direction = {-0.948683f, -0.316228f};
+  EXPECT_EQ(addConFourMate(ws(), nullptr, nullptr, d, 0, nullptr, nullptr, g, 0, false, true), 1);
+  EXPECT_EQ(mateCount(d), 0);
+}
+
 class ClosureRoles : public TrayCorner {
  protected:
   FoldGroup* addGroup(SceneDesign* d, int32_t kind, int folds) {
