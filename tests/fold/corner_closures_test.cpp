@@ -18,6 +18,7 @@
 #include "fold/closures/glue_transform.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "fold/model/model_lists.h"
 #include "fold/model/record_lists.h"
 #include "fold/scene/closure_erection.h"
 #include "fold/scene/mate_closures.h"
