@@ -647,3 +647,45 @@ TEST_F(CornerRecords, AnItemEndsTowardItsFacesHingeFold) {
 
 }  // namespace
 }  // namespace fold
+
+namespace fold {
+namespace {
+
+// A carton top's side-fold angle: the side fold whose middle lies nearer the
+// fold (or the group's corner point), in degrees, once the block stands
+// square and the top has its four upper corners; 0 otherwise. The extra
+// gable folds are marked: the first list foldable, the second held.
+TEST_F(CornerRecords, MilkTopSideFoldAnglesAndGableMarks) {
+  Fold* near0 = fold({0, 0}, {0, 10}, face(), face());    // middle (0, 5)
+  Fold* near1 = fold({20, 0}, {20, 10}, face(), face());  // middle (20, 5)
+  near0->angle = 60 * 0.01745329f;
+  near1->angle = 120 * 0.01745329f;
+  Fold* probe = fold({12, 0}, {12, 10}, face(), face());  // middle (12, 5): nearer (20, 5)
+  FiveFoldClosureData* blk = block(kMilkCartonType);
+  MilkCartonTop& top = blk->vuvo[0];
+  top.sideFolds = {near0, near1};
+  EXPECT_EQ(getMilkSideFoldAngleAt(design, 0, probe), 0.0f);  // not square yet
+  blk->qOrthogonal = 1;
+  EXPECT_EQ(getMilkSideFoldAngleAt(design, 0, probe), 0.0f);  // no upper corners
+  top.qTopFour = 1;
+  EXPECT_NEAR(getMilkSideFoldAngleAt(design, 0, probe), 120.0f, 1e-3);
+  FoldGroup group;
+  group.kind = 13;
+  group.vertex = {3, 5};
+  top.cornerGroup[0] = &group;
+  EXPECT_NEAR(getMilkSideFoldAngle(design, &group), 60.0f, 1e-3);
+
+  Fold* keep = fold({0, 20}, {5, 20}, face(), face());
+  Fold* hold = fold({0, 30}, {5, 30}, face(), face());
+  keep->broken = 1;
+  blk->extraGableFolds[0][0] = keep;
+  blk->extraGableFolds[1][0] = hold;
+  blk->extraGableFoldCount = {1, 1};
+  reapplyMilkMainFolds(nullptr, design);
+  EXPECT_EQ(keep->broken, 0);
+  EXPECT_EQ(hold->broken, 1);
+  EXPECT_EQ(hold->locked, 1);
+}
+
+}  // namespace
+}  // namespace fold
