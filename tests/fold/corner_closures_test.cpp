@@ -33,7 +33,7 @@ using testing::SceneFixture;
 constexpr float kDeg = 0.017453292f;
 
 // Faces and folds of one design made by hand; the outlines are the test's.
-class CornerRecords : public SceneFixture {
+class CornerClosureRecords : public SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
@@ -42,7 +42,7 @@ class CornerRecords : public SceneFixture {
     design->caliper = 0.5f;
     appendSceneDesign(ws(), design);
   }
-  ~CornerRecords() override {
+  ~CornerClosureRecords() override {
     for (engine::Item*& outline : outlines_) engine::freeItemList(&outline);
   }
 
@@ -113,10 +113,10 @@ class CornerRecords : public SceneFixture {
 // the side between 180 and 360 cut open down the negative y axis. The flap
 // N (x from 0 to 30 below the x axis) hangs on the fold at 0 degrees; the
 // glue-to face K (x from -30 to 0 below it) on the fold at 180 degrees.
-class GlueCorner : public CornerRecords {
+class GluedTrayCorner : public CornerClosureRecords {
  protected:
   void SetUp() override {
-    CornerRecords::SetUp();
+    CornerClosureRecords::SetUp();
     t1 = face(0, 0, 30, 30);
     t2 = face(0, 0, 30, 30);
     e = face(-30, 0, 0, 30);
@@ -145,7 +145,7 @@ class GlueCorner : public CornerRecords {
 // Folding N flat over the 45-degree fold and then over the fold at 180
 // degrees maps (x, y) to (y, x) and then to (y, -x): N lands on K. The first
 // pair tried (the folds at 0 and 90 degrees) turns N by half a turn onto E.
-TEST_F(GlueCorner, TheFlapIsCarriedOntoTheGlueToFaceOverTheSecondPair) {
+TEST_F(GluedTrayCorner, TheFlapIsCarriedOntoTheGlueToFaceOverTheSecondPair) {
   GlueTransformResult r;
   ASSERT_TRUE(getConFourGlueTrans(ws(), design, group, &r));
   EXPECT_EQ(r.glueFold, f[0]);
@@ -172,7 +172,7 @@ TEST_F(GlueCorner, TheFlapIsCarriedOntoTheGlueToFaceOverTheSecondPair) {
 // The glue-to fold (180 degrees) and the fold opposite it (45 degrees) must
 // be parallel within 3 degrees or at 45 degrees within a band of 0.02 of
 // the cosine: cos 46 = 0.6947 lies within, cos 47.5 = 0.6756 not.
-TEST_F(GlueCorner, TheOppositeFoldMustBeParallelOrAtFortyFive) {
+TEST_F(GluedTrayCorner, TheOppositeFoldMustBeParallelOrAtFortyFive) {
   struct Case {
     float degrees;
     bool accepted;
@@ -186,7 +186,7 @@ TEST_F(GlueCorner, TheOppositeFoldMustBeParallelOrAtFortyFive) {
   }
 }
 
-TEST_F(GlueCorner, NoFoldOnTheGlueToFaceFindsNoTransform) {
+TEST_F(GluedTrayCorner, NoFoldOnTheGlueToFaceFindsNoTransform) {
   group->glueFaceIndex = 3;
   group->faces[3] = face(50, 50, 60, 60);
   GlueTransformResult r;
@@ -201,7 +201,7 @@ TEST_F(GlueCorner, NoFoldOnTheGlueToFaceFindsNoTransform) {
 // closure through the tray flap pair entry (its fold groups are made and its
 // glue mates added); opening the closure's mates again takes the groups
 // apart and leaves the closure to be closed again.
-TEST_F(GlueCorner, ATrayFlapPairClosesAndOpensTheClosure) {
+TEST_F(GluedTrayCorner, ATrayFlapPairClosesAndOpensTheClosure) {
   installFoldSceneOperations();
   FiveFoldClosureData* blk = block(kGluedTrayClosure);
   blk->qnclosure = 1;
@@ -253,7 +253,7 @@ TEST_F(GlueCorner, ATrayFlapPairClosesAndOpensTheClosure) {
 // r (x = 0) and q (x = 100) run up to y = 50 and share the face S. A fold of
 // S whose ends lie d1 and d2 from the far ends (0, 50) and (100, 50) bridges
 // the closure when d1 + d2 < min(28, 6 x caliper + 4).
-TEST_F(CornerRecords, TheBridgeFoldMustLieNearBothFarEnds) {
+TEST_F(CornerClosureRecords, TheBridgeFoldMustLieNearBothFarEnds) {
   Face* s = face(0, 0, 100, 50);
   Face* below = face(0, -50, 100, 0);
   Fold* f = fold({0, 0}, {100, 0}, s, below);
@@ -298,7 +298,7 @@ TEST_F(CornerRecords, TheBridgeFoldMustLieNearBothFarEnds) {
 // A gusset closure of two five-fold corners: corner 0 takes its fold 4 as
 // main fold and fold 0 as side fold, corner 1 its fold 0 and fold 4. A second
 // call finds the entry mated and changes nothing.
-TEST_F(CornerRecords, AGussetClosureGetsItsGroupsAndMainFoldsOnce) {
+TEST_F(CornerClosureRecords, AGussetClosureGetsItsGroupsAndMainFoldsOnce) {
   FiveFoldClosureData* b = block(kGussetClosure);
   b->qnclosure = 1;
   FiveFoldClosure& entry = b->closures[0];
@@ -339,7 +339,7 @@ TEST_F(CornerRecords, AGussetClosureGetsItsGroupsAndMainFoldsOnce) {
 }
 
 // A face that left the design empties its corner slots.
-TEST_F(CornerRecords, StaleCornerFacesAreCleared) {
+TEST_F(CornerClosureRecords, StaleCornerFacesAreCleared) {
   FoldCorner c;
   c.foldCount = 3;
   Face* kept = face();
@@ -356,7 +356,7 @@ TEST_F(CornerRecords, StaleCornerFacesAreCleared) {
 // Closure mates taken apart: a tray closure's mates are disconnected, its
 // fold groups and the mate's group freed and the entry no longer mated; a
 // milk carton's mates with the remove flag stay on their faces, disconnected.
-TEST_F(CornerRecords, ClosureMatesAreTakenApart) {
+TEST_F(CornerClosureRecords, ClosureMatesAreTakenApart) {
   Face* a = face();
   Face* b = face();
   FiveFoldClosureData* blk = block(kGluedTrayClosure);
@@ -410,7 +410,7 @@ TEST_F(CornerRecords, ClosureMatesAreTakenApart) {
 }
 
 // With the remove flag a pair other than the given mate's leaves the design.
-TEST_F(CornerRecords, RemovedClosureMatesLeaveTheDesign) {
+TEST_F(CornerClosureRecords, RemovedClosureMatesLeaveTheDesign) {
   Face* a = face();
   Face* b = face();
   FiveFoldClosureData* blk = block(kGluedTrayClosure);
@@ -495,7 +495,7 @@ TEST(ClosureTables, PointsAndGableFolds) {
 // two places after X in the first, X, and the fold two places after X in
 // the second, with their six faces; records sharing two folds make none,
 // and the same six faces are grouped once.
-TEST_F(CornerRecords, TheCollinearGroupOfTwoCrossings) {
+TEST_F(CornerClosureRecords, TheCollinearGroupOfTwoCrossings) {
   Face* fc[12];
   for (Face*& f : fc) f = face();
   auto make = [&](int k) { return fold({0, 0}, {1, float(k)}, fc[k], fc[k + 1]); };
@@ -539,7 +539,7 @@ TEST(GableAngleBackoff, PiecewiseLinearInDegrees) {
     EXPECT_NEAR(gableAngleBackoff(c.degrees * 0.01745329f), c.backoff, 1e-4) << c.degrees;
 }
 
-TEST_F(CornerRecords, TheClosureOfAMateFace) {
+TEST_F(CornerClosureRecords, TheClosureOfAMateFace) {
   Face* shared = face();
   Face* other = face();
   Mate* m = mate(shared);
@@ -631,7 +631,7 @@ TEST(OutlineNecks, TwoSquaresJoinedByAStripComeApart) {
   engine::freeItemList(&gapped);
 }
 
-TEST_F(CornerRecords, AnItemEndsTowardItsFacesHingeFold) {
+TEST_F(CornerClosureRecords, AnItemEndsTowardItsFacesHingeFold) {
   Face* panel = face(0, 0, 10, 10);
   Fold* hinge = fold({0, 10}, {10, 10}, panel, face());
   hinge->kind = 7;
@@ -655,7 +655,7 @@ namespace {
 // fold (or the group's corner point), in degrees, once the block stands
 // square and the top has its four upper corners; 0 otherwise. The extra
 // gable folds are marked: the first list foldable, the second held.
-TEST_F(CornerRecords, MilkTopSideFoldAnglesAndGableMarks) {
+TEST_F(CornerClosureRecords, MilkTopSideFoldAnglesAndGableMarks) {
   Fold* near0 = fold({0, 0}, {0, 10}, face(), face());    // middle (0, 5)
   Fold* near1 = fold({20, 0}, {20, 10}, face(), face());  // middle (20, 5)
   near0->angle = 60 * 0.01745329f;
