@@ -249,6 +249,34 @@ TEST_F(GluedTrayCorner, ATrayFlapPairClosesAndOpensTheClosure) {
     if (m->groupCount > 0) EXPECT_EQ(m->partner, nullptr);
 }
 
+// The same closure erected with the selected designs: its groups and glue
+// mates are made and its main fold stands at a right angle.
+TEST_F(GluedTrayCorner, ErectingTheSelectedDesignMakesTheTrayClosure) {
+  installFoldSceneOperations();
+  FiveFoldClosureData* blk = block(kGluedTrayClosure);
+  blk->qnclosure = 1;
+  FiveFoldClosure& entry = blk->closures[0];
+  entry.closureType = kGluedTrayClosure;
+  entry.n5folds = 2;
+  FoldCorner corner;
+  corner.point = {0, 0};
+  corner.foldCount = 4;
+  corner.glueFaceIndex = 3;
+  corner.folds = {f[0], f[1], f[2], f[3], nullptr};
+  corner.faces = {t1, t2, e, k, n};
+  entry.corners[0] = corner;
+  entry.corners[1] = corner;
+  entry.trayBendsDone = 1;
+  design->baseFace = e;
+  scene().selectedDesigns = newSelectionEntry();
+  scene().selectedDesigns->design = design;
+  erectAutoBottom(ws(), kErectAutoBottoms);
+  EXPECT_EQ(entry.qMated, 1);
+  ASSERT_NE(entry.foldGroups[0], nullptr);
+  ASSERT_NE(entry.mainfold[0], nullptr);
+  EXPECT_NEAR(std::fabs(entry.mainfold[0]->angle), 1.5707964f, 1e-3);
+}
+
 // Two corners sharing their main fold F (y = 0 from 0 to 100); the side folds
 // r (x = 0) and q (x = 100) run up to y = 50 and share the face S. A fold of
 // S whose ends lie d1 and d2 from the far ends (0, 50) and (100, 50) bridges
