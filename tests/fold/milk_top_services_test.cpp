@@ -30,7 +30,7 @@ class MilkTop : public SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    design = addDesign(12);
+    design = addDesign(14);
     block = newFiveFoldClosureData();
     block->blockType = kMilkCartonBlock;
     block->nMilkVuvo = 1;
@@ -476,6 +476,83 @@ TEST_F(MilkTop, OutsideFaceTakesItsLongestFoldFirst) {
   EXPECT_EQ(block->extraGableFolds[0][0], fold(2));
   EXPECT_EQ(block->extraGableFolds[1][0], fold(3));
   EXPECT_EQ(block->extraGableFolds[1][1], fold(1));
+}
+
+}  // namespace
+}  // namespace fold::testing
+
+namespace fold::testing {
+namespace {
+
+// ---- Parallel folds
+
+class GableParallel : public MilkTop {
+ protected:
+  // Corner groups at x = 0, 30, 60 and 100 (main fold 1, in-fold 2, side
+  // fold 4); the first corner's main fold is the shortest (5 mm). At the far
+  // corner (x = 100) the main fold runs up to (100, 40) and the in-fold to
+  // (130, 30), both on face 3.
+  void SetUp() override {
+    MilkTop::SetUp();
+    design->caliper = 0.5f;
+    const float xs[4] = {0, 30, 60, 100};
+    int next = 1;
+    for (int k = 0; k < 4; ++k) {
+      FoldGroup* g = group(kMilkCornerGroup, {});
+      g->foldCount = 5;
+      g->vertex = {xs[k], 0};
+      g->roleIndexA = 1;
+      g->roleIndexB = 4;
+      g->infoldIndex = 2;
+      g->roleIndexC = 3;
+      for (size_t s : {1u, 2u, 4u}) {
+        Fold* f = fold(next++);
+        f->start = {xs[k], 0};
+        f->end = {xs[k], s == 1 && k == 0 ? 5.0f : 50.0f};
+        g->folds[s] = f;
+      }
+      top().cornerGroup[static_cast<size_t>(k)] = g;
+    }
+    Fold* w = top().cornerGroup[3]->folds[1];
+    Fold* c = top().cornerGroup[3]->folds[2];
+    w->end = {100, 40};
+    c->end = {130, 30};
+    w->face2 = c->face2 = faceAt(3);
+    for (Fold* f = design->folds; f; f = f->nextFold) f->lineItems = engine::makeLine(f->start, f->end);
+  }
+  Face* faceAt(int n) const {
+    Face* f = design->faces;
+    for (int i = 1; f && i < n; ++i) f = f->nextFace;
+    return f;
+  }
+};
+
+TEST_F(GableParallel, ABridgeNearTheFarEndsPairsWithTheSkippedInFold) {
+  // Fold 13 bridges the two far ends: used below 1.5 x 0.5 + 3 = 3.75 mm.
+  Fold* bridge = fold(13);
+  for (float gap : {0.0f, 3.75f}) {
+    SCOPED_TRACE(gap);
+    bridge->start = {100, 40 + gap};
+    bridge->end = {130, 30};
+    bridge->face1 = faceAt(3);
+    bridge->face2 = faceAt(9);
+    top().nParFolds = 0;
+    getGableParFold(design, &top(), nullptr, 0);
+    EXPECT_EQ(top().skipCorner, 0);
+    EXPECT_EQ(top().farCorner, 3);
+    EXPECT_EQ(top().qParMain, 1);
+    FoldGroup* skipped = top().cornerGroup[0];
+    if (gap == 0.0f) {
+      EXPECT_EQ(top().nParFolds, 2);
+      EXPECT_EQ(top().parFolds[0], skipped->folds[2]);
+      EXPECT_EQ(top().parFolds[1], bridge);
+      EXPECT_EQ(skipped->parallelMark, 1);
+      EXPECT_EQ(skipped->folds[5], bridge);
+      EXPECT_EQ(skipped->faces[5], faceAt(9));
+    } else {
+      EXPECT_EQ(top().nParFolds, 0);
+    }
+  }
 }
 
 }  // namespace
