@@ -711,6 +711,47 @@ TEST_F(TrayCopies, CopyWhoseCornersCannotBeMappedIsAnalysedAfresh) {
   EXPECT_EQ(copy->fiveFoldClosure, nullptr);  // no closure of its own found
 }
 
+TEST_F(TrayCopies, CopyWithMoreGroupsKeepsItsBlock) {
+  SceneDesign* master = addCorner();
+  giveSections(master);
+  entry(master).trayBendAngle = 12.0f;
+  SceneDesign* copy = addCopyOf(master);
+  FoldGroup* extra = newFoldGroup();
+  extra->kind = 6;
+  appendFoldGroup(extra, copy);
+  copy->fiveFoldClosure->qnclosure = 1;
+  copy->fiveFoldClosure->closures[0].trayBendAngle = 30.0f;
+  copyClosureData(ws(), master, copy);
+  const FiveFoldClosure& c = copy->fiveFoldClosure->closures[0];
+  EXPECT_FLOAT_EQ(c.trayBendAngle, 30.0f);
+  // Its corners are still those of its own folds and faces.
+  EXPECT_EQ(c.corners[0].folds[1], copy->foldGroups->folds[1]);
+  EXPECT_EQ(c.corners[0].faces[4], copy->foldGroups->faces[4]);
+}
+
+TEST_F(ClosureRoles, CartonFoldsMarkedFromTheirGroups) {
+  SceneDesign* d = addCorner();
+  FoldGroup* k12 = addGroup(d, 12, 4);
+  FoldGroup* k14 = addGroup(d, 14, 4);
+  FiveFoldClosureData& block = *d->fiveFoldClosure;
+  Fold* freed = makeFold(d, {7, 7}, {7, 8}, nullptr, nullptr);
+  Fold* held = makeFold(d, {8, 7}, {8, 8}, nullptr, nullptr);
+  freed->broken = freed->locked = 1;
+  block.extraGableFoldCount = {1, 1};
+  block.extraGableFolds[0][0] = freed;
+  block.extraGableFolds[1][0] = held;
+  refreshMilkCartonFolds(nullptr, d);
+  EXPECT_EQ(k12->folds[2]->broken, 1);
+  EXPECT_EQ(k12->folds[2]->locked, 1);
+  EXPECT_EQ(k12->folds[3]->broken, 0);
+  EXPECT_EQ(k14->folds[3]->locked, 1);
+  EXPECT_EQ(k14->folds[2]->locked, 0);
+  EXPECT_EQ(freed->broken, 0);
+  EXPECT_EQ(freed->locked, 0);
+  EXPECT_EQ(held->broken, 1);
+  EXPECT_EQ(held->locked, 1);
+}
+
 TEST_F(TrayCorner, SecondMainFoldFollowsTheFirst) {
   SceneDesign* d = addCorner();
   FiveFoldClosure& e = entry(d);
