@@ -203,6 +203,29 @@ TEST_F(TrayCorner, BendFaceCutAlongTheDiagonal) {
   }
 }
 
+// Once cut, the bend fold borders the glue face 0.6 / sqrt 2 = 0.42 from the
+// corner, within 3 x 0.5 + 1: a second pass cuts nothing and takes the face
+// across it as the bend face. The glue face now ends at y = 20.6, so the
+// reference runs from (10, 20.6) to (17, 21.1) and the far corner (20, 80)
+// reaches farthest (58.5), at atan2(20, 80) = 14.04 degrees; the depth is
+// the same 62.68.
+TEST_F(TrayCorner, NeighbourFoldNearTheCornerIsNotCutAgain) {
+  SceneDesign* d = addCorner();
+  addTolvinTrayBends(ws(), d, 0);
+  Face* bend = entry(d).bendFaces[0];
+  ASSERT_NE(bend, nullptr);
+  entry(d).bendFaces[0] = nullptr;
+  bend->curveParams->part1End = bend->curveParams->part2End = 0.0f;
+
+  addTolvinTrayBends(ws(), d, 0);
+  EXPECT_EQ(faceCount(d), 6);
+  EXPECT_EQ(entry(d).bendFaces[0], bend);
+  EXPECT_EQ(entry(d).trayBendsDone, 1u);
+  EXPECT_NEAR(entry(d).trayBendAngle, 14.0362f, 1e-3f);
+  EXPECT_NEAR(bend->curveParams->part1End, 0.06f * 62.6771f, 1e-3f);
+  EXPECT_NEAR(bend->curveParams->part2End, 0.25f * 62.6771f, 1e-3f);
+}
+
 TEST_F(TrayCorner, CornersThatGetNoBend) {
   struct Case {
     const char* name;
