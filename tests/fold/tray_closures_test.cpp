@@ -162,9 +162,9 @@ class TrayCorner : public SceneFixture {
 
 // The corner's flap (x 0..20, y 0..80, knee at (20, 50)) with a caliper of
 // 0.5: a = 0.3, the bend line runs from (-0.3, 0.3) at 45 degrees and meets
-// the flap at (0, 0.6) and (20, 20.6). The knee is the piece's point with the
+// the flap at (0, 0.6) and (20, 20.6). The knee is the cut-off part's point with the
 // largest reach past the reference segment ((10, 80) to (17, 21.1)): 6.39,
-// at atan2(20, 50) = 21.80 degrees. The piece beyond the line keeps
+// at atan2(20, 50) = 21.80 degrees. The part beyond the line keeps
 // 1600 - 212 = 1388 of the flap's area; its farthest point from the bend
 // line is (0, 80) at hypot(20, 59.4) = 62.68.
 TEST_F(TrayCorner, BendFaceCutAlongTheDiagonal) {
@@ -236,7 +236,7 @@ TEST_F(TrayCorner, CornersThatGetNoBend) {
       // (20, 40): atan2(20, 40) = 26.6 degrees, past the 25-degree limit.
       {"the far point stands too wide", 0, 40},
       // (20, 60): its reach is -1.05, not above 3.
-      {"the piece reaches too little", 0, 60},
+      {"the cut-off part reaches too little", 0, 60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
