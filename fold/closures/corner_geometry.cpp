@@ -186,8 +186,8 @@ void pruneCornerFolds(const SceneDesign* design, FoldCorner* corner, float toler
 
 void foldEndOffset(const SceneDesign* design, const FoldGroup* group, const Fold* a, const Fold* b,
                    engine::Point2D* point, float* value) {
-  engine::Point2D inside = group->vertex;
-  if (a->face2 && a->face2->outlineSection) engine::interiorPointOfSection(a->face2->outlineSection, &inside);
+  engine::Point2D inside;
+  engine::interiorPointOfSection(a->face2 ? a->face2->outlineSection : nullptr, &inside);
   const engine::Point2D corner = group->vertex;
   const engine::Point2D end = spanBetween(corner, b->end) > spanBetween(corner, b->start) ? b->end : b->start;
   // The share of half the caliper over the fold's angle: 0.5 flat on the

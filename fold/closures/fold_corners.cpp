@@ -132,20 +132,18 @@ bool passesThrough(const OrientedFold& o, engine::Point2D p, float across, float
 // Step 3: folds that pass through the point.
 void collectCrossingFolds(SceneDesign* design, const CornerReach& r, FoldCorner* star) {
   const engine::Point2D p = star->point;
-  const int32_t stored = std::min(star->foldCount, kCornerFoldSlots);
   float longest = 0.0f;
-  OrientedFold outward[kCornerFoldSlots];
-  for (int32_t i = 0; i < stored; ++i) {
+  for (int32_t i = 0; i < std::min(star->foldCount, kCornerFoldSlots); ++i) {
     const Fold* f = star->folds[static_cast<size_t>(i)];
     longest = std::max(longest, gapOf(f->start, f->end));
-    outward[i] = orientFrom(f, p);
   }
   const float beyond = 1.41f * longest;
   for (Fold* h = design->foldOrder; h && eligibleFold(h); h = h->nextInOrder) {
     OrientedFold current = orientFrom(h, p);
+    // Not along a fold the star holds already (those that joined here too).
     bool besideStar = false;
-    for (int32_t i = 0; i < stored; ++i)
-      if (dotOf2(current.unit, outward[i].unit) > 0.9659258f) besideStar = true;
+    for (int32_t i = 0; i < std::min(star->foldCount, kCornerFoldSlots) && !besideStar; ++i)
+      besideStar = dotOf2(current.unit, orientFrom(star->folds[static_cast<size_t>(i)], p).unit) > 0.9659258f;
     if (besideStar) continue;
     float along = 0.0f;
     if (!passesThrough(current, p, r.merge, beyond, &along)) continue;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -84,6 +85,56 @@ TEST(FoldCorners, NearbyEndsMakeOneCorner) {
   ASSERT_EQ(found.fourCount, 1);
   EXPECT_NEAR(found.four[0].point.x, 0, 0.005);
   EXPECT_NEAR(found.four[0].point.y, 0, 0.005);
+}
+
+// Caliper 0.5 (merge 2, end tolerance 1.375, reach 6): A and B end at the
+// origin; the diagonal C passes through it and E ends 1.5 below A's crease
+// (3.35 from the origin, off its own line by 3). The star takes C as a fold
+// through the point and E as a fold ending on A; the point is the weighted
+// mean of the crossings (0, 0) (weight 1 + 2w), (3, 0) (weight 1) and (3, 3)
+// (weight w), w = sqrt(1/2).
+TEST(FoldCorners, FoldsThroughThePointAndFoldsEndingOnACrease) {
+  const struct {
+    const char* what;
+    int stopper;  // 0 none, 1 an offset crease, 2 a face-finder fold
+    bool first;   // the stopper heads the folding order
+    int32_t corners;
+  } cases[] = {
+      {"plain", 0, false, 1},
+      {"an offset crease first ends both scans", 1, true, 0},
+      {"a face-finder fold first ends both scans", 2, true, 0},
+      {"an offset crease last", 1, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CornerDesign d;
+    Fold* a = d.add({0, 0}, {50, 0});
+    Fold* b = d.add({0, 0}, {0, 50});
+    Fold* through = d.add({-20, -20}, {30, 30});
+    Fold* joining = d.add({3, -1.5f}, {3, -40});
+    if (c.stopper) {
+      Fold* stopper = d.add({200, 0}, {200, 50});
+      if (c.stopper == 1)
+        stopper->offset = 0.5f;
+      else
+        stopper->kind = 5;
+      if (c.first) {
+        joining->nextInOrder = nullptr;
+        stopper->nextInOrder = d.design->foldOrder;
+        d.design->foldOrder = stopper;
+      }
+    }
+    const Found found(d.design);
+    ASSERT_EQ(found.fourCount, c.corners);
+    EXPECT_EQ(found.fiveCount, 0);
+    if (!c.corners) continue;
+    const FoldCorner& k = found.four[0];
+    EXPECT_EQ(k.folds, (std::array<Fold*, 5>{a, b, through, joining, nullptr}));
+    EXPECT_EQ(k.endFlags, (std::array<uint8_t, 5>{0, 0, 0, 0, 0}));
+    const double w = std::sqrt(0.5), total = 2 + 3 * w;
+    EXPECT_NEAR(k.point.x, (3 + 3 * w) / total, 1e-4);
+    EXPECT_NEAR(k.point.y, 3 * w / total, 1e-4);
+  }
 }
 
 TEST(FoldCorners, UnsoundCornersAreNotStored) {
