@@ -95,6 +95,21 @@ bool samePoint(engine::Point2D a, engine::Point2D b) {
   return std::fabs(a.x - b.x) < 0.005f && std::fabs(a.y - b.y) < 0.005f;
 }
 
+float cross(engine::Point2D a, engine::Point2D b) {
+  return a.x * b.y - a.y * b.x;
+}
+float dot(engine::Point2D a, engine::Point2D b) {
+  return a.x * b.x + a.y * b.y;
+}
+
+// acos of the ratio in degrees, 90 when the ratio is not strictly inside
+// (-1, 1) or the divisor is 0.
+float sideAngle(float dividend, float divisor) {
+  if (divisor == 0.0f) return 90.0f;
+  const float r = dividend / divisor;
+  return std::fabs(r) < 1.0f ? std::acos(r) / 0.01745329f : 90.0f;
+}
+
 }  // namespace
 
 void getExtraGableFolds(SceneDesign* design, MilkCartonTop* top) {
@@ -214,6 +229,53 @@ void getGableParFold(SceneDesign* design, MilkCartonTop* top, const FoldCorner* 
   top->nParFolds = recorded;
   milkTrace("parfolds %d", static_cast<int>(recorded));
   orderMilkTopMidGroups(top);
+}
+
+float calcGussetSideAngles(SceneDesign* design, FoldGroup* group) {
+  if (!group) return 0.0f;
+  std::array<engine::Point2D, 5> d{};
+  for (size_t i = 0; i < 5; ++i) d[i] = foldDirectionFrom(group->folds[i], group->vertex);
+  const float a = sideAngle(dot(d[3], d[4]), cross(d[0], d[1]));
+  const float b = sideAngle(dot(d[0], d[1]), cross(d[3], d[4]));
+  float& sideA = group->sideAngleA;
+  float& sideB = group->sideAngleB;
+  sideA = group->roleIndexA != 0 ? b : a;
+  sideB = group->roleIndexA != 0 ? a : b;
+  float skew =
+      (std::atan2(cross(d[2], d[3]), dot(d[2], d[3])) - std::atan2(cross(d[1], d[2]), dot(d[1], d[2]))) /
+      0.01745329f;
+  if (group->roleIndexA > 2) skew = -skew;
+  if (std::fabs(skew) > 0.05f) {
+    FiveFoldClosureData* block = design ? design->fiveFoldClosure : nullptr;
+    if (block && std::fabs(skew) > 0.5f) {
+      block->topVariant = 16;
+      block->topVariantWidth = std::max(block->topVariantWidth, std::fabs(skew));
+    }
+    group->middleSkew = skew;
+    if (skew > 0.0f) {
+      sideB += skew;
+      sideA += 0.6f;
+      if (group->qFlapOutside == 0) group->qFlapOutside = 1;
+    } else {
+      sideA += skew;
+      sideB += 0.6f;
+      if (group->qFlapOutside == 0) group->qFlapOutside = 2;
+    }
+  }
+  if (sideA >= 80.0f && sideB >= 80.0f) {
+    if (sideA > 100.0f || sideB > 100.0f) {
+      sideA += 0.1f;
+      sideB += 0.1f;
+      return 0.1f;
+    }
+    if (group->qFlapOutside == 1) sideA += 0.25f;
+    if (group->qFlapOutside == 2) sideB += 0.25f;
+    return 100.0f;
+  }
+  const float step = sideB < 80.0f ? 1.0f : 0.5f;
+  sideA += step;
+  sideB += step;
+  return sideB;
 }
 
 }  // namespace fold

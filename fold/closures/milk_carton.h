@@ -88,6 +88,11 @@ void getExtraGableFolds(SceneDesign* design, MilkCartonTop* top);
 // The folds parallel to the top's shortest main fold; then the mid-group
 // order of the top.
 void getGableParFold(SceneDesign* design, MilkCartonTop* top, const FoldCorner* midCorners, int32_t midCount);
+// The two side angles (degrees) of a five-fold gusset corner from the
+// directions of its folds, with the skew of its middle folds; a marked skew
+// sets the design's five-fold block's variant. The angle step (degrees)
+// the corner's mates are made with.
+float calcGussetSideAngles(SceneDesign* design, FoldGroup* group);
 
 // Sets the fold's angle, and its target in the solver's work, when it moves
 // by more than 1e-5.

@@ -21,6 +21,7 @@ void installMilkCartonStyle() {
                             FoldSolveWork* work) {
     coupleMilkCartonVuvo(workspace, design, mode, work, nullptr);
   };
+  hooks.closureFoldAngle = &onClosureFoldAngle;
   installSolverClosureHooks(hooks);
 }
 

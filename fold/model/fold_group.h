@@ -54,6 +54,11 @@ struct FoldGroup {
   int16_t hasTopFour = 0;
   int16_t parallelMark = 0;
   int16_t followInfold = 0;
+  // A five-fold gusset corner's side angles and the skew of its middle
+  // folds (degrees).
+  float sideAngleA = 0.0f;
+  float sideAngleB = 0.0f;
+  float middleSkew = 0.0f;
   // The kind-2 group of the closure erection keeps its first angles here in
   // degrees; the vertex solvers keep the last solved angle of each position
   // in radians (kind 12: entries 6 and 7 are two limit angles in degrees).

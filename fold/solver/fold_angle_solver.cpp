@@ -396,6 +396,8 @@ void applyOutput(SolveRun* run, const GroupEntry& e, int32_t start, const Output
       setFoldAngle(run->workspace, fold->design, fold, angle, false);
     fold->angle = angle;
     t->angle = angle;
+    if (changed && fold->design)
+      (void)hookClosureFoldAngle(run->workspace, fold->design, fold, angle / kDegreesToRadians);
     if (changed && fold->bendData) calcBendGeometry(run->workspace, fold->design, fold);
     if (kind == 8 || kind == 12 || kind == 13 || kind == 14) keepVertexAngle(fold, angle);
     const bool closing = kind == 13 && hookIsClosingFoldOfGroup(fold->design, e.group, fold);

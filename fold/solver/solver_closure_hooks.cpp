@@ -221,6 +221,11 @@ void hookAfterSolvePass(engine::EngineContext* workspace, SceneDesign* design, i
   if (auto* hook = installed().afterSolvePass) hook(workspace, design, mode, work);
 }
 
+bool hookClosureFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float degrees) {
+  auto* hook = installed().closureFoldAngle;
+  return hook ? hook(workspace, design, fold, degrees) : false;
+}
+
 float kind9Correction(float degrees) {
   static constexpr float x[] = {0, 1, 10, 40, 60, 90};
   static constexpr float y[] = {0, 0.5f, 2.5f, 3.5f, 4, 1};

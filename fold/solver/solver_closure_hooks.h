@@ -155,6 +155,10 @@ struct SolverClosureHooks {
   // targets kept in step).
   void (*afterSolvePass)(engine::EngineContext* workspace, SceneDesign* design, int32_t mode,
                          FoldSolveWork* work) = nullptr;
+  // Each fold the fold-angle solver sets to a new angle (degrees), for the
+  // closures that follow their folds' angles; true when a closure took it.
+  bool (*closureFoldAngle)(engine::EngineContext* workspace, SceneDesign* design, Fold* fold,
+                           float degrees) = nullptr;
 };
 
 void installSolverClosureHooks(const SolverClosureHooks& hooks);
@@ -208,6 +212,7 @@ bool hookIsSpecialClosureQuad(const SceneDesign* design, Fold* const* folds);
 bool hookIsSpecialConstructionVertex(const SceneDesign* design, Fold* const* folds, Face* const* faces);
 void hookClassifyVertexGroup(SceneDesign* design, FoldGroup* group);
 void hookAfterSolvePass(engine::EngineContext* workspace, SceneDesign* design, int32_t mode, FoldSolveWork* work);
+bool hookClosureFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float degrees);
 
 // The kind-9 correction (degrees) of a fold at the angle (degrees): linear
 // between (0, 0), (1, 0.5), (10, 2.5), (40, 3.5), (60, 4) and (90, 1), held

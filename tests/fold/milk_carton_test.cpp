@@ -13,6 +13,9 @@
 #include "fold/closures/fold_corners.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/closure_erection.h"
+#include "fold/scene/closure_services.h"
+#include "fold/solver/solver_closure_hooks.h"
 #include "tests/fold/gable_carton_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -204,6 +207,34 @@ TEST_F(GableTop, UnequalMidGroupFoldsMarkATopVariant) {
     EXPECT_EQ(milkCartonBlock(carton)->topVariant, c.variant);
     EXPECT_NEAR(milkCartonBlock(carton)->topVariantWidth, c.width, 1e-3);
   }
+}
+
+TEST_F(GableTop, CornerClosureRecognitionFindsTheCarton) {
+  EXPECT_EQ(find5FoldClosure(ws(), carton), 12);
+  const FiveFoldClosureData* block = milkCartonBlock(carton);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->nMilkVuvo, 1);
+  EXPECT_EQ(block->closures[0].closureType, 12u);
+  EXPECT_EQ(block->vuvo[0].qTopFour, 1);
+  for (const Fold* f = carton->folds; f; f = f->nextFold) EXPECT_EQ(f->broken, 0);
+}
+
+TEST_F(GableTop, InstallingTheStyleKeepsTheOtherEntries) {
+  const ClosureStyles styles = closureStyles();
+  const ClosureServices services = closureServices();
+  const SolverClosureHooks hooks = solverClosureHooks();
+  ClosureStyles marked = styles;
+  marked.trace = [](const std::string&) {};
+  installClosureStyles(marked);
+  installMilkCartonStyle();
+  EXPECT_NE(closureStyles().erectMilkCarton, nullptr);
+  EXPECT_NE(closureStyles().trace, nullptr);
+  EXPECT_EQ(closureServices().updateMilkCartonGlue, &updateMilkCartonGlue);
+  EXPECT_NE(solverClosureHooks().afterSolvePass, nullptr);
+  EXPECT_EQ(solverClosureHooks().closureFoldAngle, &onClosureFoldAngle);
+  installClosureStyles(styles);
+  installClosureServices(services);
+  installSolverClosureHooks(hooks);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 // erection's driving folds and angles.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/context/workspace.h"
+#include "engine/geometry/line_items.h"
 #include "engine/variables/variable_access.h"
 #include "fold/closures/five_fold_closure.h"
 #include "fold/closures/milk_carton.h"
@@ -392,6 +394,88 @@ TEST_F(MilkErection, BodyAlreadySquareIsLeftAsItIs) {
   EXPECT_EQ(erectMilkCarton(ws(), design, nullptr, kErectGussetsLong), 1);
   EXPECT_EQ(block->qOrthogonal, 1);
   EXPECT_FLOAT_EQ(fold(6)->angle, 1.0f);
+}
+
+}  // namespace
+}  // namespace fold::testing
+
+namespace fold::testing {
+namespace {
+
+// ---- Gusset side angles
+
+TEST_F(MilkTop, GussetSideAnglesFromTheCornerFolds) {
+  struct Case {
+    const char* name;
+    float d1, d2;  // directions (degrees) of folds 1 and 2; fold 0 at 0, 3 at 180, 4 at 270
+    float sideA, sideB, skew, result;
+    int16_t flapOutside, variant;
+  };
+  // Fold 3 and 4 at right angles: A = acos 0 = 90; B = acos(d0 . d1 / 1).
+  // The skew is the turn from fold 2 to 3 less the turn from 1 to 2.
+  const Case cases[] = {
+      {"symmetric", 90, 135, 90, 90, 0, 100, 0, 0},
+      // Skew 40 - 50 = -10: side A 80, side B 90.6 and then 0.25 more.
+      {"skewed", 90, 140, 80, 90.85f, -10, 100, 2, 16},
+      // B = acos 0.5 = 60, below 80: both one more, the result side B.
+      {"narrow", 60, 120, 91, 61, 0, 61, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneDesign* d = addDesign(2);
+    d->fiveFoldClosure = newFiveFoldClosureData();
+    FoldGroup g;
+    g.vertex = {0, 0};
+    std::vector<Fold*> folds;
+    for (float deg : {0.0f, c.d1, c.d2, 180.0f, 270.0f}) {
+      Fold* f = newFold();
+      f->start = {0, 0};
+      f->end = {10 * std::cos(deg * kDeg), 10 * std::sin(deg * kDeg)};
+      g.folds[static_cast<size_t>(g.foldCount++)] = f;
+    }
+    EXPECT_NEAR(calcGussetSideAngles(d, &g), c.result, 1e-3);
+    EXPECT_NEAR(g.sideAngleA, c.sideA, 1e-3);
+    EXPECT_NEAR(g.sideAngleB, c.sideB, 1e-3);
+    EXPECT_NEAR(g.middleSkew, c.skew, 1e-3);
+    EXPECT_EQ(g.qFlapOutside, c.flapOutside);
+    EXPECT_EQ(d->fiveFoldClosure->topVariant, c.variant);
+    for (size_t i = 0; i < 5; ++i) freeFold(&g.folds[i]);
+  }
+}
+
+}  // namespace
+}  // namespace fold::testing
+
+namespace fold::testing {
+namespace {
+
+// ---- Extra gable folds
+
+TEST_F(MilkTop, OutsideFaceTakesItsLongestFoldFirst) {
+  // Faces 1 and 2 belong to the top's corner group; folds 1 to 3 join its
+  // face 1 (the design's face 2) to face 9 outside the gable, with line
+  // items 10, 30 and 20 long; fold 4 joins it to face 1, inside the gable.
+  Face* gable = design->faces->nextFace;
+  Face* outside = design->faces;
+  for (int i = 1; i < 9; ++i) outside = outside->nextFace;
+  FoldGroup* corner = group(kMilkCornerGroup, {5});
+  corner->faceCount = 2;
+  corner->faces[0] = design->faces;
+  corner->faces[1] = gable;
+  top().cornerGroup[0] = corner;
+  const float lengths[3] = {10, 30, 20};
+  for (int n = 1; n <= 3; ++n) {
+    fold(n)->face1 = outside;
+    fold(n)->face2 = gable;
+    fold(n)->lineItems = engine::makeLine({0, 0}, {lengths[n - 1], 0});
+  }
+  fold(4)->face1 = gable;
+  fold(4)->face2 = design->faces;
+  getExtraGableFolds(design, &top());
+  EXPECT_EQ(block->extraGableFoldCount, (std::array<int16_t, 2>{1, 2}));
+  EXPECT_EQ(block->extraGableFolds[0][0], fold(2));
+  EXPECT_EQ(block->extraGableFolds[1][0], fold(3));
+  EXPECT_EQ(block->extraGableFolds[1][1], fold(1));
 }
 
 }  // namespace
