@@ -162,9 +162,9 @@ class TrayCorner : public SceneFixture {
 
 // The corner's flap (x 0..20, y 0..80, knee at (20, 50)) with a caliper of
 // 0.5: a = 0.3, the bend line runs from (-0.3, 0.3) at 45 degrees and meets
-// the flap at (0, 0.6) and (20, 20.6). The knee is the piece's point with the
+// the flap at (0, 0.6) and (20, 20.6). The knee is the cut-off part's point with the
 // largest reach past the reference segment ((10, 80) to (17, 21.1)): 6.39,
-// at atan2(20, 50) = 21.80 degrees. The piece beyond the line keeps
+// at atan2(20, 50) = 21.80 degrees. The part beyond the line keeps
 // 1600 - 212 = 1388 of the flap's area; its farthest point from the bend
 // line is (0, 80) at hypot(20, 59.4) = 62.68.
 TEST_F(TrayCorner, BendFaceCutAlongTheDiagonal) {
@@ -203,6 +203,29 @@ TEST_F(TrayCorner, BendFaceCutAlongTheDiagonal) {
   }
 }
 
+// Once cut, the bend fold borders the glue face 0.6 / sqrt 2 = 0.42 from the
+// corner, within 3 x 0.5 + 1: a second pass cuts nothing and takes the face
+// across it as the bend face. The glue face now ends at y = 20.6, so the
+// reference runs from (10, 20.6) to (17, 21.1) and the far corner (20, 80)
+// reaches farthest (58.5), at atan2(20, 80) = 14.04 degrees; the depth is
+// the same 62.68.
+TEST_F(TrayCorner, NeighbourFoldNearTheCornerIsNotCutAgain) {
+  SceneDesign* d = addCorner();
+  addTolvinTrayBends(ws(), d, 0);
+  Face* bend = entry(d).bendFaces[0];
+  ASSERT_NE(bend, nullptr);
+  entry(d).bendFaces[0] = nullptr;
+  bend->curveParams->part1End = bend->curveParams->part2End = 0.0f;
+
+  addTolvinTrayBends(ws(), d, 0);
+  EXPECT_EQ(faceCount(d), 6);
+  EXPECT_EQ(entry(d).bendFaces[0], bend);
+  EXPECT_EQ(entry(d).trayBendsDone, 1u);
+  EXPECT_NEAR(entry(d).trayBendAngle, 14.0362f, 1e-3f);
+  EXPECT_NEAR(bend->curveParams->part1End, 0.06f * 62.6771f, 1e-3f);
+  EXPECT_NEAR(bend->curveParams->part2End, 0.25f * 62.6771f, 1e-3f);
+}
+
 TEST_F(TrayCorner, CornersThatGetNoBend) {
   struct Case {
     const char* name;
@@ -213,7 +236,7 @@ TEST_F(TrayCorner, CornersThatGetNoBend) {
       // (20, 40): atan2(20, 40) = 26.6 degrees, past the 25-degree limit.
       {"the far point stands too wide", 0, 40},
       // (20, 60): its reach is -1.05, not above 3.
-      {"the piece reaches too little", 0, 60},
+      {"the cut-off part reaches too little", 0, 60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -709,6 +732,47 @@ TEST_F(TrayCopies, CopyWhoseCornersCannotBeMappedIsAnalysedAfresh) {
   appendSceneDesign(ws(), copy);
   copyClosureData(ws(), master, copy);
   EXPECT_EQ(copy->fiveFoldClosure, nullptr);  // no closure of its own found
+}
+
+TEST_F(TrayCopies, CopyWithMoreGroupsKeepsItsBlock) {
+  SceneDesign* master = addCorner();
+  giveSections(master);
+  entry(master).trayBendAngle = 12.0f;
+  SceneDesign* copy = addCopyOf(master);
+  FoldGroup* extra = newFoldGroup();
+  extra->kind = 6;
+  appendFoldGroup(extra, copy);
+  copy->fiveFoldClosure->qnclosure = 1;
+  copy->fiveFoldClosure->closures[0].trayBendAngle = 30.0f;
+  copyClosureData(ws(), master, copy);
+  const FiveFoldClosure& c = copy->fiveFoldClosure->closures[0];
+  EXPECT_FLOAT_EQ(c.trayBendAngle, 30.0f);
+  // Its corners are still those of its own folds and faces.
+  EXPECT_EQ(c.corners[0].folds[1], copy->foldGroups->folds[1]);
+  EXPECT_EQ(c.corners[0].faces[4], copy->foldGroups->faces[4]);
+}
+
+TEST_F(ClosureRoles, CartonFoldsMarkedFromTheirGroups) {
+  SceneDesign* d = addCorner();
+  FoldGroup* k12 = addGroup(d, 12, 4);
+  FoldGroup* k14 = addGroup(d, 14, 4);
+  FiveFoldClosureData& block = *d->fiveFoldClosure;
+  Fold* freed = makeFold(d, {7, 7}, {7, 8}, nullptr, nullptr);
+  Fold* held = makeFold(d, {8, 7}, {8, 8}, nullptr, nullptr);
+  freed->broken = freed->locked = 1;
+  block.extraGableFoldCount = {1, 1};
+  block.extraGableFolds[0][0] = freed;
+  block.extraGableFolds[1][0] = held;
+  refreshMilkCartonFolds(nullptr, d);
+  EXPECT_EQ(k12->folds[2]->broken, 1);
+  EXPECT_EQ(k12->folds[2]->locked, 1);
+  EXPECT_EQ(k12->folds[3]->broken, 0);
+  EXPECT_EQ(k14->folds[3]->locked, 1);
+  EXPECT_EQ(k14->folds[2]->locked, 0);
+  EXPECT_EQ(freed->broken, 0);
+  EXPECT_EQ(freed->locked, 0);
+  EXPECT_EQ(held->broken, 1);
+  EXPECT_EQ(held->locked, 1);
 }
 
 TEST_F(TrayCorner, SecondMainFoldFollowsTheFirst) {
