@@ -14,9 +14,9 @@ struct Face;
 struct SceneDesign;
 
 // The closed outline in the slot is split where it narrows below 2 mm: it is
-// offset 1 inwards, each piece that comes out offset 1 back, and when there
-// are two or more pieces whose lengths add up to the outline's within 6
-// percent, the pieces joined into one list replace it. An outline with a gap
+// offset 1 inwards, each loop that comes out offset 1 back, and when there
+// are two or more loops whose lengths add up to the outline's within 6
+// percent, the loops joined into one list replace it. An outline with a gap
 // between consecutive items, or one without a neck, stays.
 void splitOutlineAtNecks(engine::Item** outline);
 

@@ -557,7 +557,7 @@ TEST_F(CornerClosureRecords, TheCollinearGroupOfTwoCrossings) {
   EXPECT_EQ(g->next, nullptr);
 }
 
-TEST(GableAngleBackoff, PiecewiseLinearInDegrees) {
+TEST(GableAngleBackoff, LinearBetweenBreakpointsInDegrees) {
   struct Case {
     float degrees, backoff;
   };
