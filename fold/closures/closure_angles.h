@@ -35,7 +35,7 @@ float getMilkSideFoldAngle(SceneDesign* design, const FoldGroup* group);
 void reapplyMilkMainFolds(engine::EngineContext* workspace, SceneDesign* design);
 
 // Degrees taken off a gable corner group's target angle (radians given):
-// piecewise linear over 0, 1, 10, 40, 60, 90 degrees.
+// linear between the breakpoints 0, 1, 10, 40, 60 and 90 degrees.
 float gableAngleBackoff(float radians);
 
 }  // namespace fold

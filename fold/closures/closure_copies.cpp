@@ -360,4 +360,34 @@ void followClosureFold(engine::EngineContext* workspace, SceneDesign* design, Fi
   setFoldAngle(workspace, design, pair[1], angle, true);
 }
 
+void refreshMilkCartonFolds(engine::EngineContext* workspace, SceneDesign* design) {
+  if (!design) return;
+  const auto mark = [](Fold* fold, int16_t value) {
+    if (!fold) return;
+    fold->broken = value;
+    fold->locked = value;
+  };
+  for (FoldGroup* g = design->foldGroups; g; g = g->next) {
+    if (g->kind == 12) mark(g->folds[2], 1);
+    if (g->kind == 14) mark(g->folds[3], 1);
+  }
+  FiveFoldClosureData* block = design->fiveFoldClosure;
+  if (!block) return;
+  for (int list = 0; list < 2; ++list) {
+    const int32_t n = std::clamp<int32_t>(block->extraGableFoldCount[list], 0, kExtraGableFoldRoom);
+    for (int32_t k = 0; k < n; ++k) mark(block->extraGableFolds[list][k], list == 0 ? 0 : 1);
+  }
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  constexpr int32_t kRefoldMode = 5;
+  for (int32_t t = 0; t < topsOf(*block); ++t) {
+    Fold* main = block->vuvo[t].mainFolds[0];
+    if (!main) continue;
+    clearSelection(scene);
+    selectFold(scene, design, main);
+    solveSelection(workspace, kRefoldMode, main->angle / kDegree);
+    clearSelection(scene);
+  }
+}
+
 }  // namespace fold

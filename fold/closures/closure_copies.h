@@ -50,5 +50,10 @@ void reapplyMilkTopAngles(engine::EngineContext* workspace, SceneDesign* design,
 void reapplyClosureMainFold(engine::EngineContext* workspace, SceneDesign* design, Mate* mate);
 // The second main (or side) fold of a two-corner closure follows the first.
 void followClosureFold(engine::EngineContext* workspace, SceneDesign* design, FiveFoldClosure* closure);
+// Marks the gable folds a carton's fold groups drive as broken and locked
+// (the third of each kind-12 group, the fourth of each kind-14 group, the
+// second extra gable list; the first list is freed of both), then, with a
+// workspace, folds each top again to its main fold's angle.
+void refreshMilkCartonFolds(engine::EngineContext* workspace, SceneDesign* design);
 
 }  // namespace fold

@@ -43,6 +43,16 @@ void unlinkPair(Mate* m) {
   m->partner = nullptr;
 }
 
+// The mate forgets the group; its count follows its links.
+void forgetGroup(Mate* m, const FoldGroup* group) {
+  int16_t count = 0;
+  for (FoldGroup*& link : m->foldGroupLinks) {
+    if (link == group) link = nullptr;
+    if (link) ++count;
+  }
+  if (count != m->groupCount) m->groupCount = count;
+}
+
 void dropMate(SceneDesign* design, Mate* m) {
   if (m->face) (void)removeMateFromFace(m->face, m);
   (void)removeMateFromDesign(design, m);
@@ -64,7 +74,9 @@ void addColinearFoldGroup(SceneDesign* design, int32_t closure) {
       if (!b.folds[0]) continue;
       int count = 0;
       Fold* common = nullptr;
-      for (Fold* f : a.folds)
+      for (int i = 0; i < 4; ++i) {
+        Fold* f = a.folds[static_cast<size_t>(i)];
+        if (!f) continue;
         for (int j = 0; j < 4; ++j) {
           const Fold* slot = b.folds[static_cast<size_t>(j)];
           if (slot == f || !slot) {
@@ -72,6 +84,7 @@ void addColinearFoldGroup(SceneDesign* design, int32_t closure) {
             common = f;
           }
         }
+      }
       if (count != 1 || !common) continue;
       Fold* f1 = a.folds[static_cast<size_t>((placeOf(a, common) + 2) % 4)];
       Fold* f3 = b.folds[static_cast<size_t>((placeOf(b, common) + 2) % 4)];
@@ -223,9 +236,7 @@ void unmateClosures(SceneDesign* design, Mate* mate, bool remove) {
     FoldGroup* group = found->foldGroupLinks[0] ? found->foldGroupLinks[0] : partner->foldGroupLinks[0];
     if (group) {
       removeFoldGroup(design, group, &holding);
-      for (Mate* m : {found, partner})
-        for (FoldGroup*& link : m->foldGroupLinks)
-          if (link == group) link = nullptr;
+      for (Mate* m : {found, partner}) forgetGroup(m, group);
     }
     if (remove) {
       if (data) {
@@ -259,9 +270,11 @@ void unmateClosures(SceneDesign* design, Mate* mate, bool remove) {
   }
   // No mate keeps a link to a group about to be freed.
   for (Mate* m = design->mates; m; m = m->nextInDesign)
-    for (FoldGroup*& link : m->foldGroupLinks)
-      for (const FoldGroup* g = holding; g && link; g = g->next)
-        if (link == g) link = nullptr;
+    for (const FoldGroup* g = holding; g; g = g->next) forgetGroup(m, g);
+  for (FiveFoldClosure& entry : block->closures)
+    for (FoldGroup*& slot : entry.foldGroups)
+      for (const FoldGroup* g = holding; g && slot; g = g->next)
+        if (slot == g) slot = nullptr;
   freeFoldGroupList(&holding);
 }
 

@@ -15,6 +15,8 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/mate_services.h"
+#include "fold/solver/solver_closure_hooks.h"
 
 namespace fold {
 
@@ -305,6 +307,21 @@ bool regroupCornerGlueMate(engine::EngineContext* workspace, Mate* mate, Mate* o
   }
   get5FoldGroups(workspace, nullptr, nullptr, design, index, nullptr, nullptr, apart ? 1 : 0, true, false);
   return true;
+}
+
+void installClosureRoleQueries() {
+  SolverClosureHooks hooks = solverClosureHooks();
+  hooks.isDrivenClosureFold = &isDrivenGroupFold;
+  installSolverClosureHooks(hooks);
+
+  MateServices mates = mateServices();
+  mates.isClosureMate = [](engine::EngineContext*, const Mate* mate) {
+    if (!mate) return false;
+    if (isMateOnClosureGroup(mate->design, mate)) return true;
+    const Mate* partner = mate->partner;
+    return partner && isMateOnClosureGroup(partner->design, partner);
+  };
+  installMateServices(mates);
 }
 
 }  // namespace fold

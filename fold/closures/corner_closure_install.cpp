@@ -59,9 +59,17 @@ bool describeFiveFoldClosures(const SceneDesign* design, ClosureDataView* out) {
     ClosureEntryView& v = out->entries[i];
     v.kind = static_cast<int32_t>(e.closureType);
     v.flags = e.flapSide;
-    v.mainFolds = e.mainfold;
-    v.endFolds = e.sidefold;
-    v.group = e.foldGroups[0];
+    // The erection folds a gusset closure's end folds to the angles of its
+    // group and then its main folds; the groups here keep target angles of
+    // their own (radians), not the erection's, so a gusset closure hands
+    // its main folds over as the folds that drive it, which the erection
+    // then stands at a right angle, and no group.
+    if (e.closureType == kGussetClosure) {
+      v.endFolds = e.mainfold;
+    } else {
+      v.mainFolds = e.mainfold;
+      v.endFolds = e.sidefold;
+    }
     v.mode = e.n5folds;
     v.foldChoice = e.bridged;
     v.done = e.qMated != 0;

@@ -269,8 +269,13 @@ int32_t find5FoldClosure(engine::EngineContext* workspace, SceneDesign* design) 
 
   if (checkMilkCarton(design, five.data(), n5, four.data(), n4)) {
     FiveFoldClosureData* block = design->fiveFoldClosure;
-    if (block && block->qOrthogonal) setGableTwistedFolds(workspace, design);
-    reapplyMilkMainFolds(workspace, design);
+    // A top that already stands square gets its twisted gable panels, its
+    // extra gable folds marked and its main folds folded again; a flat one
+    // keeps its folds unmarked.
+    if (block && block->qOrthogonal) {
+      setGableTwistedFolds(workspace, design);
+      reapplyMilkMainFolds(workspace, design);
+    }
     if (block && block->blockType == kMilkCartonType) {
       FiveFoldClosure& entry = block->closures[0];
       entry.closureType = kMilkCartonType;

@@ -22,6 +22,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "engine/sections/tree_build.h"
+#include "fold/closures/corner_geometry.h"
 #include "fold/closures/five_fold_closure.h"
 #include "fold/closures/glue_transform.h"
 #include "fold/closures/mate_step_recording.h"
@@ -33,7 +34,6 @@
 #include "fold/model/scene_design.h"
 #include "fold/scene/closure_faces.h"
 #include "fold/scene/closure_services.h"
-#include "fold/scene/face_inset.h"
 #include "fold/scene/mate_connect.h"
 #include "fold/scene/undo_steps.h"
 
@@ -63,43 +63,50 @@ float defaultInset(const engine::Item* outline) {
   return 0.21f * 2.0f * static_cast<float>(std::fabs(engine::itemListSignedArea(outline))) / length;
 }
 
-// A copy of the face's outline moved inwards by the distance; null when no
-// inset could be made.
-engine::Item* insetCopy(SceneDesign* design, const Face* face, float distance) {
+// The face's outline moved inwards by the distance (whichever way its items
+// run); null when no inset could be made.
+engine::Item* shrunkOutline(float distance, const Face* face) {
   if (!face || !face->outline) return nullptr;
-  engine::Item* copy = engine::copyItemList(face->outline);
-  insetFaceOutline(nullptr, design, distance, nullptr, nullptr, &copy);
-  return copy;
+  engine::Item* inset = insetFaceOutline(distance, face);
+  const double area = std::fabs(engine::itemListSignedArea(face->outline));
+  if (inset && std::fabs(engine::itemListSignedArea(inset)) > area) {
+    engine::freeItemList(&inset);
+    inset = insetFaceOutline(-distance, face);
+  }
+  return inset;
 }
 
 // The overlap of the flap's inset outline with the glue-to face's inset
 // outline carried into the flap's frame, as one closed list of line type 84;
 // null when they do not overlap.
-engine::Item* glueOverlap(SceneDesign* design, const Face* flap, const Face* glueTo,
-                          const engine::Transform2D& t, float inset) {
-  engine::Item* a = insetCopy(design, flap, inset);
-  engine::Item* b = insetCopy(design, glueTo, kGlueToInsetShare * inset);
+engine::Item* glueOverlap(const Face* flap, const Face* glueTo, const engine::Transform2D& t, float inset) {
+  engine::Item* a = shrunkOutline(inset, flap);
+  engine::Item* b = shrunkOutline(kGlueToInsetShare * inset, glueTo);
   if (!a || !b) {
     engine::freeItemList(&a);
     engine::freeItemList(&b);
     return nullptr;
   }
   engine::untransformLines(t, b);
+  // Each region goes into an item tree of its own; the lists passed on are
+  // the items the trees hold.
   engine::ItemTreeNode* aTree = nullptr;
   engine::ItemTreeNode* bTree = nullptr;
-  engine::Item* aItems = engine::copyItemList(a);
-  engine::buildItemTree(&aItems, 1, &aTree);
-  engine::Item* bItems = engine::copyItemList(b);
-  engine::buildItemTree(&bItems, 1, &bTree);
+  engine::buildItemTree(&a, 1, &aTree);
+  engine::buildItemTree(&b, 1, &bTree);
+  engine::freeItemList(&a);
+  engine::freeItemList(&b);
+  engine::Item* aItems = nullptr;
+  engine::Item* bItems = nullptr;
+  engine::collectItemNodes(aTree, &aItems);
+  engine::collectItemNodes(bTree, &bItems);
   engine::Loop* loops = nullptr;
-  if (aTree && bTree) {
-    engine::combineRegions(a, aTree, bItems, bTree, 0, &loops);
+  if (aTree && bTree && aItems && bItems) {
+    engine::combineRegions(aItems, aTree, bItems, bTree, 0, &loops);
   } else {
     engine::freeItemTree(&bTree);
   }
   engine::freeItemTree(&aTree);
-  engine::freeItemList(&a);
-  engine::freeItemList(&b);
   if (!loops) return nullptr;
   engine::keepLargestLoop(&loops);
   engine::Item* overlap = engine::collectLoopItems(&loops);
@@ -118,6 +125,10 @@ Mate* newGlueMate(engine::Item* target, engine::Point2D anchor) {
   mate->items = engine::copyItemList(target);
   mate->anchor = anchor;
   mate->anchor1 = anchor;
+  // The closed outline the face's mate lookups test points against.
+  engine::Point2D inside;
+  engine::Item* closed = nullptr;
+  if (buildMateOutline(&closed, target, &inside)) mate->closedChain = closed;
   return mate;
 }
 
@@ -178,7 +189,7 @@ int32_t addConFourMate(engine::EngineContext* workspace, const engine::Point2D* 
   float inset = glueInset ? *glueInset : 0.0f;
   if (!(m1 && m2)) {
     if (inset == 0.0f) inset = defaultInset(flap->outline);
-    engine::Item* overlap = glueOverlap(design, flap, glueTo, t, inset);
+    engine::Item* overlap = glueOverlap(flap, glueTo, t, inset);
     if (!overlap) return 1;
     engine::Item* carriedOverlap = engine::copyItemList(overlap);
     engine::transformItemList(t, carriedOverlap);

@@ -230,7 +230,7 @@ void addTolvinTrayBends(engine::EngineContext* workspace, SceneDesign* design, i
       v = engine::splitListAtPoint(e, &w);
     }
 
-    // How far the piece beyond the bend line reaches past the reference.
+    // How far the part beyond the bend line reaches past the reference.
     float reach = kFarJ;
     float k = 0.0f;
     for (const engine::Item* item = v; item; item = item->next) {

@@ -5,6 +5,7 @@
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "engine/context/scene_operations.h"
+#include "fold/closures/closure_roles.h"
 #include "fold/closures/corner_closure_install.h"
 #include "fold/closures/milk_carton.h"
 #include "fold/faces/design_base_face.h"
@@ -91,6 +92,7 @@ void installFoldSceneOperations() {
   installMilkCartonStyle();
   installTornEdgeImageLoader(&loadTornTopImage);
   installCornerClosures();
+  installClosureRoleQueries();
 }
 
 }  // namespace fold
