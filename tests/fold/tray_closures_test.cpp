@@ -541,6 +541,35 @@ TEST_F(GlueCorner, GlueMatePairOnTheFlapAndTheGlueToFace) {
   EXPECT_STREQ(onFlap->name.data(), "BT1");
 }
 
+// The closure's fold groups made from its corner record glue the flap with
+// the same pair, once.
+TEST_F(GlueCorner, ClosureGroupsGlueTheCornerOnce) {
+  SceneDesign* d = addGlueCorner();
+  FoldGroup* built = d->foldGroups;
+  FiveFoldClosure& e = d->fiveFoldClosure->closures[0];
+  e.n5folds = 1;
+  FoldCorner& corner = e.corners[0];
+  corner.foldCount = 4;
+  corner.glueFaceIndex = 0;
+  corner.point = {0, 0};
+  for (int i = 0; i < 4; ++i) corner.folds[i] = built->folds[i];
+  for (int i = 0; i < 5; ++i) corner.faces[i] = built->faces[i];
+  // Only the corner record: the groups are the closure's to make.
+  d->foldGroups = nullptr;
+  freeFoldGroup(&built);
+
+  EXPECT_EQ(get5FoldGroups(ws(), nullptr, nullptr, d, 0, nullptr, nullptr, kGroupsOnly, false, false), 1);
+  EXPECT_EQ(e.qMated, 1);
+  ASSERT_NE(e.foldGroups[0], nullptr);
+  EXPECT_EQ(e.foldGroups[0]->kind, 8);
+  ASSERT_EQ(mateCount(d), 2);
+  EXPECT_STREQ(d->mates->name.data(), "BT1");
+  EXPECT_EQ(d->mates->face, e.corners[0].faces[4]);
+  EXPECT_EQ(d->mates->partner, d->mates->nextInDesign);
+  EXPECT_EQ(get5FoldGroups(ws(), nullptr, nullptr, d, 0, nullptr, nullptr, kGroupsOnly, false, false), 0);
+  EXPECT_EQ(mateCount(d), 2);
+}
+
 TEST_F(GlueCorner, NoMateWithoutAGlueTransform) {
   SceneDesign* d = addGlueCorner();
   FoldGroup* g = d->foldGroups;
