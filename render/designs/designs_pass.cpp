@@ -11,11 +11,14 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/texture_set.h"
+#include "fold/scene/bend_selection.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_state.h"
 #include "render/buffers/coloured_pairs.h"
+#include "render/designs/bend_buffers.h"
 #include "render/designs/copy_frames.h"
 #include "render/designs/display_buffers.h"
+#include "render/designs/face_display_lists.h"
 #include "render/gl_frames.h"
 #include "render/lights/materials.h"
 #include "render/meshes/face_edge_data.h"
@@ -87,6 +90,31 @@ void tileViewport(DesignsPass& pass) {
   pass.camera->pictureHeight = pass.tileHeight;
 }
 
+std::uint32_t partShade(int wireMode, std::uint32_t base, std::uint32_t modeThree);
+std::uint32_t halfwayToWhite(std::uint32_t colour);
+fold::MaterialColours colourMaterial(std::uint32_t base, std::uint32_t shaded);
+
+// The face's entry of the bend-panel selection when its buffers are made.
+const fold::BendSelectionEntry* drawnBendEntry(const fold::Scene3D& scene, const fold::Face* face) {
+  for (const fold::BendSelectionEntry* e = scene.bendSelection; e; e = e->next)
+    if (e->face == face && e->buffers && e->buffers->vertices.vertexData) return e;
+  return nullptr;
+}
+
+// A face of the bend-panel selection: what the bend leaves flat in the
+// design's outside material, what it bends in the bend colour (the colour
+// of bendable hardware while the scene holds hardware models).
+void drawSelectedBend(const fold::Scene3D& scene, const fold::SceneDesign* design, int wireMode,
+                      const fold::BendSelectionEntry& entry) {
+  const std::uint32_t colour = bendSelectionHasHardware(scene) ? kHardwareBendColour : kCurvedFaceColour;
+  const fold::MaterialColours bend =
+      colourMaterial(colour, partShade(wireMode, colour, halfwayToWhite(colour)));
+  pal::enableVertexArrays(false);
+  pal::enableTexturing(false);
+  drawBendBuffers(entry, design->outsideMaterial, bend);
+  pal::enableVertexArray(false);
+}
+
 // The face entry; false when it was left early.
 bool drawFaceEntry(fold::Scene3D& scene, DesignsPass& pass, const DrawEntry& entry, int highlight) {
   const engine::Frame3D frame = placement(scene, entry.face->frame, entry, pass.copyFrame);
@@ -104,6 +132,8 @@ bool drawFaceEntry(fold::Scene3D& scene, DesignsPass& pass, const DrawEntry& ent
   }
   if (const fold::HardwareItem* node = findHardwareNodeOfFace(scene, entry.face))
     drawHardwareItem(scene, entry.design, node);
+  else if (const fold::BendSelectionEntry* bend = drawnBendEntry(scene, entry.face))
+    drawSelectedBend(scene, entry.design, pass.wireMode, *bend);
   else if (entry.face->displayNode && entry.face->displayNode->displayList)
     pal::callList(entry.face->displayNode->displayList);
   if (pass.edgesRequest == 1 && pass.tileNumber == 0) {
@@ -205,7 +235,8 @@ VertexBufferPair cartonPart(const VertexBufferPair& vertices, std::uint32_t vert
 
 }  // namespace
 
-const fold::HardwareItem* findHardwareNodeOfDesign(const fold::Scene3D& scene, const fold::SceneDesign* design) {
+const fold::HardwareItem* findHardwareNodeOfDesign(const fold::Scene3D& scene,
+                                                   const fold::SceneDesign* design) {
   for (const fold::HardwareItem* item = scene.hardwareItems; item; item = item->next)
     if (item->design == design && item->buffers) return item;
   return nullptr;
@@ -220,8 +251,9 @@ const fold::HardwareItem* findHardwareNodeOfFace(const fold::Scene3D& scene, con
 
 void draw3ddesigns(RenderState& state, fold::Scene3D& scene, DesignsPass& pass) {
   const bool toolState = scene.hasToolRecord && scene.toolRecordState == 1;
-  const bool suppressed = scene.hasMateGroup ? scene.mateGroupState == 1
-                                             : scene.copies.copyBufferCount >= 1 && scene.copies.copyBufferActive;
+  const bool suppressed = scene.hasMateGroup
+                              ? scene.mateGroupState == 1
+                              : scene.copies.copyBufferCount >= 1 && scene.copies.copyBufferActive;
   pass.edgeIdCount = 0;
   if (pass.edgesRequest == 1 && pass.tileNumber > 0) drawPathEdges(scene);
   if (pass.edgesRequest == 2) scene.colourNumberCounter = 0;
@@ -266,7 +298,8 @@ struct SideTexture {
 
 SideTexture sideTexture(fold::Scene3D& scene, const fold::SceneDesign& design, bool textured,
                         const VertexBufferPair& buffer, int highlight, const Texture* selectTexture,
-                        const fold::TextureSet* master, int slot, const engine::ImageItem* image, int renderType) {
+                        const fold::TextureSet* master, int slot, const engine::ImageItem* image,
+                        int renderType) {
   SideTexture side;
   if (!textured || buffer.kind != kTexturedPair) return side;
   if (highlight) {
@@ -284,8 +317,8 @@ SideTexture sideTexture(fold::Scene3D& scene, const fold::SceneDesign& design, b
 
 }  // namespace
 
-void drawCarton(RenderState& state, fold::Scene3D& scene, fold::SceneDesign* design, int renderType, int highlight,
-                const Texture* selectTexture) {
+void drawCarton(RenderState& state, fold::Scene3D& scene, fold::SceneDesign* design, int renderType,
+                int highlight, const Texture* selectTexture) {
   if (!design || !design->displayNode || !design->displayNode->buffers) return;
   const bool textured =
       scene.graphicsMode && scene.shadowOn >= 0 && !scene.edgesBitmapRequest && scene.wireMode != 4;
@@ -306,17 +339,17 @@ void drawCarton(RenderState& state, fold::Scene3D& scene, fold::SceneDesign* des
     const fold::MaterialColours& colours;
   };
   const Side sides[2] = {
-      {node.outside, indices->outside, kOutsideSide, fold::kOutsideSlot, master ? master->secondImage : nullptr,
-       own->vertexCount, design->outsideMaterial},
+      {node.outside, indices->outside, kOutsideSide, fold::kOutsideSlot,
+       master ? master->secondImage : nullptr, own->vertexCount, design->outsideMaterial},
       {node.inside, indices->inside, kInsideSide, fold::kInsideSlot, master ? master->firstImage : nullptr,
        own->vertexCount, design->insideMaterial},
   };
   for (const Side& s : sides) {
     if (s.vertices.vertexData == 0) continue;
-    SideTexture t = sideTexture(scene, *design, textured, s.vertices, highlight, selectTexture, master, s.slot,
-                                s.image, renderType);
-    drawVertexBufferColored(scene, s.side, cartonPart(s.vertices, s.vertexCount, s.indices), t.texture, s.colours,
-                            highlight, selectTexture);
+    SideTexture t = sideTexture(scene, *design, textured, s.vertices, highlight, selectTexture, master,
+                                s.slot, s.image, renderType);
+    drawVertexBufferColored(scene, s.side, cartonPart(s.vertices, s.vertexCount, s.indices), t.texture,
+                            s.colours, highlight, selectTexture);
     freeTexture(state, &t.temporary);
   }
   if (node.edge.vertexData != 0) {
@@ -337,7 +370,8 @@ void drawCarton(RenderState& state, fold::Scene3D& scene, fold::SceneDesign* des
                             t.texture, design->outsideMaterial, highlight, selectTexture);
     freeTexture(state, &t.temporary);
   }
-  if (indices->glue.indexData != 0 && node.glue.vertexData != 0 && design->glueShown && !scene.edgesBitmapRequest) {
+  if (indices->glue.indexData != 0 && node.glue.vertexData != 0 && design->glueShown &&
+      !scene.edgesBitmapRequest) {
     fold::MaterialColours glue;
     glue.shininess = kGlueShininess;
     fold::setMaterialColours(design->glueColour, &glue);
@@ -408,8 +442,8 @@ void drawFaceEdgeData(fold::Scene3D& scene, const fold::Face* face) {
     const VertexBufferPair& piece = data->pieces[size_t(i)];
     if (piece.indexData == 0) continue;
     setColourNumber(scene.colourNumberCounter + i);
-    drawVertexBuffer(data->vertices.vertexData, data->vertices.vertexCount, piece.indexData, piece.triangleCount,
-                     false, data->vertices.storage);
+    drawVertexBuffer(data->vertices.vertexData, data->vertices.vertexCount, piece.indexData,
+                     piece.triangleCount, false, data->vertices.storage);
   }
   pal::enableVertexArray(false);
   pal::enableNormalArray(false);
