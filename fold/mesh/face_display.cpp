@@ -86,8 +86,8 @@ bool boundedByClosureFold(const FaceTessellation& t) {
 }
 
 // Whether the node draws the face of this design as it stands now.
-bool nodeMatches(FaceDisplayNode* node, const FaceTessellation& t, const SceneDesign* design,
-                 const Face* face, float thickness, int16_t highlight, const FaceNodeOptions& options) {
+bool nodeMatches(FaceDisplayNode* node, const FaceTessellation& t, const SceneDesign* design, const Face* face,
+                 float thickness, int16_t highlight, const FaceNodeOptions& options) {
   if (std::fabs(node->thickness - thickness) >= kThicknessTolerance) return false;
   if (node->highlightMode != highlight || node->greyFlag != design->ghosted) return false;
   if (node->angleCount < t.foldCount && !node->foldAngles) captureBendTessellation(node, t, design);
@@ -207,8 +207,7 @@ void writeFacePrimitives(FaceTessellation* t, const std::vector<int16_t>& lineTy
   if (thick)
     for (int32_t k = 0; k < boundary && size_t(k) < lineTypes.size(); ++k) {
       const int16_t type = lineTypes[size_t(k)];
-      const bool counted =
-          allEdges ? type != kSlitLineType : (type == 1 || type == 105 || type == 107 || type == 261);
+      const bool counted = allEdges ? type != kSlitLineType : (type == 1 || type == 105 || type == 107 || type == 261);
       if (counted) edges.push_back(k);
     }
   const int32_t tc = t->triangleCount;

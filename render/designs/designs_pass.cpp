@@ -107,8 +107,7 @@ const fold::BendSelectionEntry* drawnBendEntry(const fold::Scene3D& scene, const
 void drawSelectedBend(const fold::Scene3D& scene, const fold::SceneDesign* design, int wireMode,
                       const fold::BendSelectionEntry& entry) {
   const std::uint32_t colour = bendSelectionHasHardware(scene) ? kHardwareBendColour : kCurvedFaceColour;
-  const fold::MaterialColours bend =
-      colourMaterial(colour, partShade(wireMode, colour, halfwayToWhite(colour)));
+  const fold::MaterialColours bend = colourMaterial(colour, partShade(wireMode, colour, halfwayToWhite(colour)));
   pal::enableVertexArrays(false);
   pal::enableTexturing(false);
   drawBendBuffers(entry, design->outsideMaterial, bend);
@@ -235,8 +234,7 @@ VertexBufferPair cartonPart(const VertexBufferPair& vertices, std::uint32_t vert
 
 }  // namespace
 
-const fold::HardwareItem* findHardwareNodeOfDesign(const fold::Scene3D& scene,
-                                                   const fold::SceneDesign* design) {
+const fold::HardwareItem* findHardwareNodeOfDesign(const fold::Scene3D& scene, const fold::SceneDesign* design) {
   for (const fold::HardwareItem* item = scene.hardwareItems; item; item = item->next)
     if (item->design == design && item->buffers) return item;
   return nullptr;
@@ -251,9 +249,8 @@ const fold::HardwareItem* findHardwareNodeOfFace(const fold::Scene3D& scene, con
 
 void draw3ddesigns(RenderState& state, fold::Scene3D& scene, DesignsPass& pass) {
   const bool toolState = scene.hasToolRecord && scene.toolRecordState == 1;
-  const bool suppressed = scene.hasMateGroup
-                              ? scene.mateGroupState == 1
-                              : scene.copies.copyBufferCount >= 1 && scene.copies.copyBufferActive;
+  const bool suppressed = scene.hasMateGroup ? scene.mateGroupState == 1
+                                             : scene.copies.copyBufferCount >= 1 && scene.copies.copyBufferActive;
   pass.edgeIdCount = 0;
   if (pass.edgesRequest == 1 && pass.tileNumber > 0) drawPathEdges(scene);
   if (pass.edgesRequest == 2) scene.colourNumberCounter = 0;
@@ -298,8 +295,7 @@ struct SideTexture {
 
 SideTexture sideTexture(fold::Scene3D& scene, const fold::SceneDesign& design, bool textured,
                         const VertexBufferPair& buffer, int highlight, const Texture* selectTexture,
-                        const fold::TextureSet* master, int slot, const engine::ImageItem* image,
-                        int renderType) {
+                        const fold::TextureSet* master, int slot, const engine::ImageItem* image, int renderType) {
   SideTexture side;
   if (!textured || buffer.kind != kTexturedPair) return side;
   if (highlight) {
@@ -317,8 +313,8 @@ SideTexture sideTexture(fold::Scene3D& scene, const fold::SceneDesign& design, b
 
 }  // namespace
 
-void drawCarton(RenderState& state, fold::Scene3D& scene, fold::SceneDesign* design, int renderType,
-                int highlight, const Texture* selectTexture) {
+void drawCarton(RenderState& state, fold::Scene3D& scene, fold::SceneDesign* design, int renderType, int highlight,
+                const Texture* selectTexture) {
   if (!design || !design->displayNode || !design->displayNode->buffers) return;
   const bool textured =
       scene.graphicsMode && scene.shadowOn >= 0 && !scene.edgesBitmapRequest && scene.wireMode != 4;
@@ -339,17 +335,17 @@ void drawCarton(RenderState& state, fold::Scene3D& scene, fold::SceneDesign* des
     const fold::MaterialColours& colours;
   };
   const Side sides[2] = {
-      {node.outside, indices->outside, kOutsideSide, fold::kOutsideSlot,
-       master ? master->secondImage : nullptr, own->vertexCount, design->outsideMaterial},
+      {node.outside, indices->outside, kOutsideSide, fold::kOutsideSlot, master ? master->secondImage : nullptr,
+       own->vertexCount, design->outsideMaterial},
       {node.inside, indices->inside, kInsideSide, fold::kInsideSlot, master ? master->firstImage : nullptr,
        own->vertexCount, design->insideMaterial},
   };
   for (const Side& s : sides) {
     if (s.vertices.vertexData == 0) continue;
-    SideTexture t = sideTexture(scene, *design, textured, s.vertices, highlight, selectTexture, master,
-                                s.slot, s.image, renderType);
-    drawVertexBufferColored(scene, s.side, cartonPart(s.vertices, s.vertexCount, s.indices), t.texture,
-                            s.colours, highlight, selectTexture);
+    SideTexture t = sideTexture(scene, *design, textured, s.vertices, highlight, selectTexture, master, s.slot,
+                                s.image, renderType);
+    drawVertexBufferColored(scene, s.side, cartonPart(s.vertices, s.vertexCount, s.indices), t.texture, s.colours,
+                            highlight, selectTexture);
     freeTexture(state, &t.temporary);
   }
   if (node.edge.vertexData != 0) {
@@ -370,8 +366,7 @@ void drawCarton(RenderState& state, fold::Scene3D& scene, fold::SceneDesign* des
                             t.texture, design->outsideMaterial, highlight, selectTexture);
     freeTexture(state, &t.temporary);
   }
-  if (indices->glue.indexData != 0 && node.glue.vertexData != 0 && design->glueShown &&
-      !scene.edgesBitmapRequest) {
+  if (indices->glue.indexData != 0 && node.glue.vertexData != 0 && design->glueShown && !scene.edgesBitmapRequest) {
     fold::MaterialColours glue;
     glue.shininess = kGlueShininess;
     fold::setMaterialColours(design->glueColour, &glue);
@@ -442,8 +437,8 @@ void drawFaceEdgeData(fold::Scene3D& scene, const fold::Face* face) {
     const VertexBufferPair& piece = data->pieces[size_t(i)];
     if (piece.indexData == 0) continue;
     setColourNumber(scene.colourNumberCounter + i);
-    drawVertexBuffer(data->vertices.vertexData, data->vertices.vertexCount, piece.indexData,
-                     piece.triangleCount, false, data->vertices.storage);
+    drawVertexBuffer(data->vertices.vertexData, data->vertices.vertexCount, piece.indexData, piece.triangleCount,
+                     false, data->vertices.storage);
   }
   pal::enableVertexArray(false);
   pal::enableNormalArray(false);

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/sections/boxes.h"
 #include "engine/context/camera.h"
 #include "engine/images/image_release.h"
-#include "engine/sections/boxes.h"
 #include "fold/hardware/bend_state.h"
 #include "fold/mesh/display_release.h"
 #include "fold/mesh/edge_strips.h"
@@ -15,9 +15,9 @@
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/fold_utilities.h"
 #include "fold/scene/bend_selection.h"
 #include "fold/scene/design_selection.h"
-#include "fold/scene/fold_utilities.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
 #include "pal/gl/gl_capabilities.h"
@@ -64,9 +64,7 @@ constexpr int kBackSlot = 1;
 constexpr int kCorrugationSlot = 2;
 constexpr float kAnisotropy = 8.0f;
 
-bool isHidden(const fold::SceneDesign* design) {
-  return design->state[fold::kStateHidden] != 0;
-}
+bool isHidden(const fold::SceneDesign* design) { return design->state[fold::kStateHidden] != 0; }
 
 std::uint32_t scaledColour(std::uint32_t colour, float f) {
   std::uint32_t out = 0;
@@ -103,12 +101,8 @@ TextureSpace spaceOf(const engine::ImageItem* picture) {
   return space;
 }
 
-void glVertex(const float* v) {
-  pal::addVertex(v[0], v[2], -v[1]);
-}
-void glNormal(float x, float y, float z) {
-  pal::setNormal(x, z, -y);
-}
+void glVertex(const float* v) { pal::addVertex(v[0], v[2], -v[1]); }
+void glNormal(float x, float y, float z) { pal::setNormal(x, z, -y); }
 
 // What one compilation works with.
 struct ListPass {
@@ -240,13 +234,11 @@ bool bandKind(std::int32_t kind) {
   return kind == fold::kEdgeQuad || kind == fold::kBendQuadUp || kind == fold::kBendQuadDown;
 }
 
-void drawPass(const ListPass& p, int pass, const engine::ImageItem* picture, Texture* texture,
-              bool textured) {
+void drawPass(const ListPass& p, int pass, const engine::ImageItem* picture, Texture* texture, bool textured) {
   const bool purple = pass == 1 && p.purpleEdges;
   bool texturing = textured && !purple;
   if (purple) pal::enableCullFace(false);
-  if (texturing && texture && texture->name != 0 &&
-      pal::setTexture(texture->name) == pal::GL_STATUS_SUCCESS) {
+  if (texturing && texture && texture->name != 0 && pal::setTexture(texture->name) == pal::GL_STATUS_SUCCESS) {
     pal::setTextureFilter(p.scene.filterMode ? 2 : 1, kAnisotropy);
   } else {
     pal::enableTexturing(false);
@@ -254,9 +246,7 @@ void drawPass(const ListPass& p, int pass, const engine::ImageItem* picture, Tex
   const TextureSpace space = spaceOf(picture);
   for (std::int32_t s = 0; s < p.t.primitiveCount; ++s) {
     const std::int32_t kind = p.t.primitives[s].kind;
-    const bool wanted = pass == 1   ? bandKind(kind)
-                        : pass == 2 ? kind == fold::kTopTriangle
-                                    : kind == fold::kBottomTriangle;
+    const bool wanted = pass == 1 ? bandKind(kind) : pass == 2 ? kind == fold::kTopTriangle : kind == fold::kBottomTriangle;
     if (!wanted) continue;
     const std::int32_t first = p.t.primitives[s].firstIndex;
     const std::int32_t count = p.t.primitives[s + 1].firstIndex - first;
@@ -285,13 +275,10 @@ bool isHiddenDesignDrawn(const fold::Scene3D& scene, const fold::SceneDesign* de
   return true;
 }
 
-bool bendSelectionHasHardware(const fold::Scene3D& scene) {
-  return fold::hasHardwareModels(scene);
-}
+bool bendSelectionHasHardware(const fold::Scene3D& scene) { return fold::hasHardwareModels(scene); }
 
 void makeFaceDisplayList(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
-                         const engine::Camera* camera, int drawTarget, fold::SceneDesign* design,
-                         fold::Face* face) {
+                         const engine::Camera* camera, int drawTarget, fold::SceneDesign* design, fold::Face* face) {
   if (!design || !face || !face->displayNode || !face->displayNode->tessellation ||
       !face->displayNode->vertices)
     return;
@@ -349,8 +336,8 @@ void makeFaceDisplayList(RenderState& state, engine::EngineContext* workspace, f
   (void)state;
 }
 
-bool isDrawnAsCarton(engine::EngineContext* workspace, const fold::Scene3D& scene,
-                     const engine::Camera* camera, fold::SceneDesign* design) {
+bool isDrawnAsCarton(engine::EngineContext* workspace, const fold::Scene3D& scene, const engine::Camera* camera,
+                     fold::SceneDesign* design) {
   if (!design || !design->facesPlaced || isHidden(design) || scene.makingEdgesBitmap) return false;
   if (camera && camera->transparencyMode) return false;
   // A selected design shows its highlight face by face.
@@ -373,8 +360,7 @@ bool isDrawnAsCarton(engine::EngineContext* workspace, const fold::Scene3D& scen
   fold::designFacesBox(source, &designBox);
   const float pixel = (faceBox.xmax - faceBox.xmin) / static_cast<float>(picture->pixels->width);
   const float larger = std::max(designBox.xmax - designBox.xmin, designBox.ymax - designBox.ymin);
-  const float side =
-      static_cast<float>(std::min(scene.textureQuality > 2 ? 4096 : 2048, pal::getMaxTexture()));
+  const float side = static_cast<float>(std::min(scene.textureQuality > 2 ? 4096 : 2048, pal::getMaxTexture()));
   return pixel > 0.8f * larger / side;
 }
 
@@ -389,8 +375,7 @@ void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold
   const auto failed = [&] { return scene.renderOutOfMemory != failure; };
   for (fold::SolidModel* model = scene.models; model && !failed(); model = model->nextModel) {
     if (model->partBuffers) {
-      if (scene.graphicsMode && texturesShown(scene) && solidModelInUse(scene, model) &&
-          hasPrintedMesh(*model))
+      if (scene.graphicsMode && texturesShown(scene) && solidModelInUse(scene, model) && hasPrintedMesh(*model))
         makeSolidTextures(scene, model);
     } else {
       (void)makeSolidVertexBuffers(state, scene, camera, 0, model);
@@ -408,8 +393,8 @@ void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold
     for (fold::Face* face = design->faces; face; face = face->nextFace) {
       // A face whose selection highlight no longer matches the design's
       // selection gets a node of the right kind (curved-face marks stay).
-      if (face->displayNode && face->displayNode->referenceCount > 0 &&
-          face->displayNode->highlightMode <= 1 && face->displayNode->highlightMode != options.highlight)
+      if (face->displayNode && face->displayNode->referenceCount > 0 && face->displayNode->highlightMode <= 1 &&
+          face->displayNode->highlightMode != options.highlight)
         (void)fold::releaseFaceDisplayNode(workspace, design, face);
       if (!face->displayNode) fold::getFaceDisplayNode(scene.designs, design, face, options);
     }

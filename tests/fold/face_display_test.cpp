@@ -121,11 +121,10 @@ TEST(FaceDisplayNode, TwoFaceAndTubeMeshesCoverTheirFaces) {
   };
   std::vector<Case> cases;
   // Two faces, one an L (area 10 x 10 - 6 x 6 = 64).
-  cases.push_back(
-      {"two faces",
-       {rectangle(0, 0, 10, 20), polygon({{10, 0}, {20, 0}, {20, 4}, {14, 4}, {14, 10}, {10, 10}})},
-       {200.0, 64.0},
-       false});
+  cases.push_back({"two faces",
+                   {rectangle(0, 0, 10, 20), polygon({{10, 0}, {20, 0}, {20, 4}, {14, 4}, {14, 10}, {10, 10}})},
+                   {200.0, 64.0},
+                   false});
   // A four-panel tube, thick board.
   cases.push_back({"tube",
                    {rectangle(0, 0, 50, 80), rectangle(50, 0, 80, 80), rectangle(80, 0, 130, 80),

@@ -48,18 +48,14 @@ using Pixel = std::tuple<int, int, int>;
 
 // A quad in OpenGL axes over x0..x1 of the viewport, facing the viewer.
 std::vector<RenderVertex> quad(float x0, float x1) {
-  return {{x0, -1, 0, 0, 0, 1, 0, 0},
-          {x1, -1, 0, 0, 0, 1, 1, 0},
-          {x1, 1, 0, 0, 0, 1, 1, 1},
-          {x0, 1, 0, 0, 0, 1, 0, 1}};
+  return {{x0, -1, 0, 0, 0, 1, 0, 0}, {x1, -1, 0, 0, 0, 1, 1, 0}, {x1, 1, 0, 0, 0, 1, 1, 1}, {x0, 1, 0, 0, 0, 1, 0, 1}};
 }
 std::vector<std::uint16_t> quadIndices(std::uint16_t base = 0) {
-  return {base, std::uint16_t(base + 1), std::uint16_t(base + 2),
-          base, std::uint16_t(base + 2), std::uint16_t(base + 3)};
+  return {base, std::uint16_t(base + 1), std::uint16_t(base + 2), base, std::uint16_t(base + 2),
+          std::uint16_t(base + 3)};
 }
 
-VertexBufferPair pairOf(const std::vector<RenderVertex>& v, const std::vector<std::uint16_t>& i,
-                        bool textured) {
+VertexBufferPair pairOf(const std::vector<RenderVertex>& v, const std::vector<std::uint16_t>& i, bool textured) {
   VertexBufferPair pair;
   bool outOfMemory = false;
   setVertexBuffer2(&pair, v.data(), i.data(), textured, std::uint32_t(v.size()), std::uint32_t(i.size()),
@@ -142,10 +138,9 @@ class DesignsPassTest : public pal_gl_test::GLTest {
     }
     data->vertices = verticesOf(state, pairOf(vertices, quadIndices(), false));
     for (size_t i = 0; i < pieces.size(); ++i)
-      data->pieces.push_back(
-          pieces[i].first == pieces[i].second
-              ? VertexBufferPair{}
-              : indicesOf(state, pairOf(vertices, quadIndices(std::uint16_t(4 * i)), false)));
+      data->pieces.push_back(pieces[i].first == pieces[i].second
+                                 ? VertexBufferPair{}
+                                 : indicesOf(state, pairOf(vertices, quadIndices(std::uint16_t(4 * i)), false)));
     face->displayNode->edgeData = data;
     return face;
   }
@@ -311,8 +306,7 @@ TEST_F(DesignsPassTest, ACartonDrawsItsSidesWithTheMastersTexturesAndMakesThemFo
   EXPECT_EQ(design.textures->slots[fold::kOutsideSlot].texture, nullptr) << "it was not kept";
   // The master's own texture otherwise.
   scene->renderOutOfMemory = 0;
-  design.textures->slots[fold::kOutsideSlot].texture =
-      makeTexture(scene, design.textures->secondImage, 1, 0, false);
+  design.textures->slots[fold::kOutsideSlot].texture = makeTexture(scene, design.textures->secondImage, 1, 0, false);
   glClear(GL_COLOR_BUFFER_BIT);
   drawCarton(state, *scene, &design, 1, 0, nullptr);
   EXPECT_EQ(pixel(0, 1), (Pixel{255, 0, 0}));
@@ -417,8 +411,7 @@ TEST_F(DesignsPassTest, HardwarePartsShowTheirBendStateAndSelectionInTheirColour
   item->buffers->vertices = verticesOf(state, pairOf(vertices, quadIndices(), false));
   const float angles[3] = {90, 45, 90};
   for (int i = 0; i < 3; ++i) {
-    item->buffers->parts[size_t(i)].indices =
-        indicesOf(state, pairOf(vertices, quadIndices(std::uint16_t(4 * i)), false));
+    item->buffers->parts[size_t(i)].indices = indicesOf(state, pairOf(vertices, quadIndices(std::uint16_t(4 * i)), false));
     item->buffers->parts[size_t(i)].angle = angles[i];
   }
   // The bend panel works on the design's third bend: its state is 90
