@@ -10,6 +10,7 @@
 #include "engine/base/segment_geom.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/kernel/chains.h"
@@ -116,7 +117,78 @@ void triangulatePolygonPiece(const engine::Item* items, const MeshVertexTable& t
     w.put(index[size_t(t[0])], index[size_t(t[1])], index[size_t(t[2])]);
 }
 
+// Splits the element of the list on which the point lies, away from its
+// ends.
+void splitWherePointLies(engine::Point2D p, engine::Item* list) {
+  engine::Point2D foot;
+  float along = 0.0f;
+  const engine::Item* nearest = engine::nearestItemInList(list, p, &foot, &along);
+  if (!nearest || nearest->kind != engine::ItemKind::Line) return;
+  if (std::hypot(foot.x - p.x, foot.y - p.y) > kPointTolerance) return;
+  const engine::Point2D s = engine::itemStartPointValue(nearest), t = engine::lineEndPointValue(nearest);
+  if (std::hypot(foot.x - s.x, foot.y - s.y) <= kPointTolerance ||
+      std::hypot(foot.x - t.x, foot.y - t.y) <= kPointTolerance)
+    return;
+  engine::splitItemAtPoint(*static_cast<engine::LineItem*>(const_cast<engine::Item*>(nearest)), foot);
+}
+
+bool coincide(engine::Point2D a, engine::Point2D b) {
+  return std::fabs(a.x - b.x) <= kPointTolerance && std::fabs(a.y - b.y) <= kPointTolerance;
+}
+
+bool isCut(const engine::Item* e) {
+  return e->typeCode == 1 || e->typeCode == 261;
+}
+
+// Splits the loop at its first pinch; false when it has none.
+bool splitAtPinch(engine::Loop* loop) {
+  std::vector<engine::Item*> e;
+  for (engine::Item* i = loop->items; i; i = i->next) e.push_back(i);
+  const size_t m = e.size();
+  for (size_t i = 0; i + 1 < m; ++i) {
+    if (!isCut(e[i]) || !isCut(e[i + 1])) continue;
+    const engine::Point2D v = engine::lineEndPointValue(e[i]);
+    for (size_t k = 1; k + 1 < m; ++k) {
+      const size_t j = (i + 1 + k) % m;
+      if (j == i || !coincide(engine::lineEndPointValue(e[j]), v)) continue;
+      // The first loop runs from e[i + 1] round to e[j], the second from
+      // e[j + 1] round to e[i].
+      auto relink = [&](size_t from, size_t to) {
+        for (size_t n = from; n != to; n = (n + 1) % m) e[n]->next = e[(n + 1) % m];
+        e[to]->next = nullptr;
+        return e[from];
+      };
+      engine::Loop* second = engine::newLoop();
+      second->kind = loop->kind;
+      second->next = loop->next;
+      loop->items = relink(i + 1, j);
+      second->items = relink((j + 1) % m, i);
+      loop->next = second;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+void splitAtListStarts(const engine::Item* starts, engine::Item* list) {
+  for (const engine::Item* e = starts; e; e = e->next)
+    splitWherePointLies(engine::itemStartPointValue(e), list);
+}
+
+void splitOutlineAtPieceVertices(const engine::Chain* chains, engine::Item* outline) {
+  for (const engine::Chain* c = chains; c; c = c->next) splitAtListStarts(c->items, outline);
+}
+
+bool splitPinchedLoops(engine::Loop* loops) {
+  bool any = false;
+  for (engine::Loop* loop = loops; loop; loop = loop->next) {
+    if (loop->tree) continue;
+    while (splitAtPinch(loop)) any = true;
+  }
+  return any;
+}
 
 void splitOutlineLeftOfLoops(const engine::Loop* loops, engine::Item* outline) {
   if (!outline) return;

@@ -44,6 +44,19 @@ namespace fold {
 
 struct MeshVertexTable;
 
+// Every start point of an element of `starts` that lies on an element of
+// the list (within 0.005), more than 0.005 from both of its ends, splits
+// that element there.
+void splitAtListStarts(const engine::Item* starts, engine::Item* list);
+// The same for the element starts of every chain, splitting the outline.
+void splitOutlineAtPieceVertices(const engine::Chain* chains, engine::Item* outline);
+
+// In every loop (of its own items, without an item tree) that has cuts
+// (line type 1 or 261): where two consecutive cuts meet at a point at which
+// another element of the loop also ends, the loop is split there in two,
+// the second loop following the first. Whether any loop was split.
+bool splitPinchedLoops(engine::Loop* loops);
+
 inline constexpr int kMostKeptHoleLoops = 599;
 
 void splitOutlineLeftOfLoops(const engine::Loop* loops, engine::Item* outline);

@@ -163,5 +163,60 @@ TEST(TriangulateFacePieces, StripsGiveTwoTrianglesAFacetAndPolygonsTheirArea) {
   engine::freeChainList(square);
 }
 
+void expectVertices(const engine::Item* list, const std::vector<Point2D>& expected) {
+  const std::vector<Point2D> v = vertices(list);
+  ASSERT_EQ(v.size(), expected.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    EXPECT_NEAR(v[i].x, expected[i].x, 1e-5) << i;
+    EXPECT_NEAR(v[i].y, expected[i].y, 1e-5) << i;
+  }
+}
+
+TEST(SplitAtListStarts, StartsOnAnElementAwayFromItsEndsSplitIt) {
+  engine::Item* line = chain({{0, 0}, {10, 0}}, {1});
+  // On it; at its start; off it; on it again.
+  engine::Item* starts = nullptr;
+  for (Point2D p : {Point2D{3, 0.004f}, Point2D{0.003f, 0}, Point2D{5, 1}, Point2D{7, 0}})
+    engine::appendItem(&starts, engine::makeLine(p, {p.x, p.y + 1}));
+  splitAtListStarts(starts, line);
+  const std::vector<Point2D> v = vertices(line);
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_NEAR(v[1].x, 3, 1e-5);
+  EXPECT_NEAR(v[1].y, 0, 1e-5);
+  EXPECT_NEAR(v[2].x, 7, 1e-5);
+
+  // The element starts of pieces split an outline the same way: (0, 4)
+  // splits it, (0, 6) is no element's start.
+  engine::Chain* piece = engine::newChain();
+  piece->items = chain({{0, 4}, {-1, 4}, {-1, 6}, {0, 6}}, {1});
+  engine::Item* outline = chain({{0, 0}, {0, 10}}, {1});
+  splitOutlineAtPieceVertices(piece, outline);
+  expectVertices(outline, {{0, 0}, {0, 4}});
+  engine::freeItemList(&starts);
+  engine::freeChainList(piece);
+  engine::freeItemList(&outline);
+  engine::freeItemList(&line);
+}
+
+TEST(SplitPinchedLoops, TwoCutsMeetingWhereAnotherElementEndsSplitTheLoop) {
+  // Two unit squares touching at (1, 1), run as one loop.
+  engine::Loop* loops = engine::newLoop();
+  loops->items = chain({{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}, {0, 0}}, {1});
+  loops->next = engine::newLoop();
+  loops->next->items = chain({{5, 5}, {6, 5}, {6, 6}, {5, 5}}, {1});  // no pinch
+  EXPECT_TRUE(splitPinchedLoops(loops));
+  ASSERT_EQ(engine::countLoops(loops), 3);
+  expectVertices(loops->items, {{1, 1}, {2, 1}, {2, 2}, {1, 2}});
+  expectVertices(loops->next->items, {{1, 1}, {0, 1}, {0, 0}, {1, 0}});
+  EXPECT_FALSE(splitPinchedLoops(loops));
+  engine::freeLoopList(&loops);
+
+  // Creases only: no cuts, no split.
+  loops = engine::newLoop();
+  loops->items = chain({{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}, {0, 0}}, {2});
+  EXPECT_FALSE(splitPinchedLoops(loops));
+  engine::freeLoopList(&loops);
+}
+
 }  // namespace
 }  // namespace fold
