@@ -146,7 +146,8 @@ void fillTessellation(FaceTessellation* t, const OutlinePoints& outline, bool th
 }
 
 // A new tessellation of the face's outline, owned by the source design.
-FaceTessellation* makeTessellation(SceneDesign* source, const Face* face, bool thick, bool allEdges) {
+FaceTessellation* makeTessellation(SceneDesign* source, const Face* face, int16_t bendMode, bool thick,
+                                   bool allEdges) {
   FaceTessellation* t = newFaceTessellation();
   try {
     t->owner = source;
@@ -155,15 +156,33 @@ FaceTessellation* makeTessellation(SceneDesign* source, const Face* face, bool t
     if (thick && face->insideItems) buildFaceOutline(&t->outline, true);
     const OutlinePoints outline = outlinePoints(t->outline);
     t->box = pointBox(outline.points);
-    if (source->bendMode == 1)
+    if (bendMode == 1) {
       splitOutlineWithBends(source, face, t, outline.points, outline.lineTypes, thick, allEdges);
-    else
+      t->bendSplit = 1;
+    } else
       fillTessellation(t, outline, thick, allEdges);
   } catch (...) {
     freeFaceTessellation(&t);
     throw;
   }
   return t;
+}
+
+// Every node of the source face's list let go by the faces that hold it
+// (the source's and its copies'), then freed, so the tessellation they draw
+// from can be made again.
+void dropFaceNodes(SceneDesign* designs, SceneDesign* source, Face* sourceFace) {
+  auto letGo = [&](Face* f) {
+    for (FaceDisplayNode* node = sourceFace->displayNodes; node && f; node = node->next)
+      if (f->displayNode == node) f->displayNode = nullptr;
+  };
+  letGo(sourceFace);
+  forEachCopy(designs, source, source, [&](SceneDesign* copy) { letGo(sameFaceOf(copy, sourceFace)); });
+  while (FaceDisplayNode* node = sourceFace->displayNodes) {
+    sourceFace->displayNodes = node->next;
+    freeFaceDisplayNode(&node);
+  }
+  shareFaceDisplayNode(designs, source, sourceFace);
 }
 
 struct NodeDeleter {
@@ -236,7 +255,6 @@ void writeFacePrimitives(FaceTessellation* t, const std::vector<int16_t>& lineTy
   t->primitives[p] = FacePrimitive{at, 0};
 }
 
-
 Face* findSourceFace(const SceneDesign* design, const Face* face) {
   if (!design || !design->sourceDesign) return nullptr;
   return sourceFaceOf(design, face);
@@ -300,10 +318,16 @@ FaceDisplayNode* makeFaceDisplayNode(SceneDesign* designs, SceneDesign* design, 
 
   // A new variant. The tessellation is made once per source face; a new
   // node is released again when anything after fails.
-  const bool newMesh = !t || t->triangleCount == 0;
+  // A tessellation made without the bends is made again once the design
+  // draws them; the nodes drawn from the old one go first.
+  const bool lacksBends = t && design->bendMode == 1 && !t->bendSplit;
+  const bool newMesh = !t || t->triangleCount == 0 || lacksBends;
   if (newMesh) {
-    FaceTessellation* made = makeTessellation(source, sourceFace, thick, options.allEdges);
-    if (t) freeFaceTessellation(&sourceFace->tessellation);
+    FaceTessellation* made = makeTessellation(source, sourceFace, design->bendMode, thick, options.allEdges);
+    if (t) {
+      dropFaceNodes(designs, source, sourceFace);
+      freeFaceTessellation(&sourceFace->tessellation);
+    }
     sourceFace->tessellation = t = made;
     listFaceFolds(t, sourceFace);
   }

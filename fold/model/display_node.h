@@ -113,6 +113,8 @@ struct FaceTessellation {
   int16_t foldCount;             // the folds that bound the face
   int16_t edgeTexturePointCount;  // side-wall points, set with the side-wall tables
   int16_t edgeSegmentCount;
+  // Set when made with the face's bends (bend mode 1): the bend arrays are filled.
+  uint8_t bendSplit;
   EdgeSegment* edgeSegments;      // edgeSegmentCount, indices below edgeTexturePointCount
   SceneDesign* owner;            // the source design
   Fold** folds;                  // foldCount folds of the owner, in its fold-list order

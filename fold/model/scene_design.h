@@ -174,6 +174,9 @@ struct SceneDesign {
   float outsideTextureValue = 0.0f;
   float insideTextureValue = 0.0f;
   std::array<uint8_t, 2> ownResolution{};
+  // Per side: 2 once its registration picture (regImage) was prepared, 3 to
+  // prepare it again before the next face picture.
+  std::array<int16_t, 2> sideImageStates{};
   engine::ImageItem* corrugationImage = nullptr;  // owned
   float corrugationDepth = 0.0f;
   engine::ImageItem* faceImage = nullptr;  // owned texture images

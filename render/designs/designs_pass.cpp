@@ -11,11 +11,14 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/texture_set.h"
+#include "fold/scene/bend_selection.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_state.h"
 #include "render/buffers/coloured_pairs.h"
+#include "render/designs/bend_buffers.h"
 #include "render/designs/copy_frames.h"
 #include "render/designs/display_buffers.h"
+#include "render/designs/face_display_lists.h"
 #include "render/gl_frames.h"
 #include "render/lights/materials.h"
 #include "render/meshes/face_edge_data.h"
@@ -87,6 +90,30 @@ void tileViewport(DesignsPass& pass) {
   pass.camera->pictureHeight = pass.tileHeight;
 }
 
+std::uint32_t partShade(int wireMode, std::uint32_t base, std::uint32_t modeThree);
+std::uint32_t halfwayToWhite(std::uint32_t colour);
+fold::MaterialColours colourMaterial(std::uint32_t base, std::uint32_t shaded);
+
+// The face's entry of the bend-panel selection when its buffers are made.
+const fold::BendSelectionEntry* drawnBendEntry(const fold::Scene3D& scene, const fold::Face* face) {
+  for (const fold::BendSelectionEntry* e = scene.bendSelection; e; e = e->next)
+    if (e->face == face && e->buffers && e->buffers->vertices.vertexData) return e;
+  return nullptr;
+}
+
+// A face of the bend-panel selection: what the bend leaves flat in the
+// design's outside material, what it bends in the bend colour (the colour
+// of bendable hardware while the scene holds hardware models).
+void drawSelectedBend(const fold::Scene3D& scene, const fold::SceneDesign* design, int wireMode,
+                      const fold::BendSelectionEntry& entry) {
+  const std::uint32_t colour = bendSelectionHasHardware(scene) ? kHardwareBendColour : kCurvedFaceColour;
+  const fold::MaterialColours bend = colourMaterial(colour, partShade(wireMode, colour, halfwayToWhite(colour)));
+  pal::enableVertexArrays(false);
+  pal::enableTexturing(false);
+  drawBendBuffers(entry, design->outsideMaterial, bend);
+  pal::enableVertexArray(false);
+}
+
 // The face entry; false when it was left early.
 bool drawFaceEntry(fold::Scene3D& scene, DesignsPass& pass, const DrawEntry& entry, int highlight) {
   const engine::Frame3D frame = placement(scene, entry.face->frame, entry, pass.copyFrame);
@@ -104,6 +131,8 @@ bool drawFaceEntry(fold::Scene3D& scene, DesignsPass& pass, const DrawEntry& ent
   }
   if (const fold::HardwareItem* node = findHardwareNodeOfFace(scene, entry.face))
     drawHardwareItem(scene, entry.design, node);
+  else if (const fold::BendSelectionEntry* bend = drawnBendEntry(scene, entry.face))
+    drawSelectedBend(scene, entry.design, pass.wireMode, *bend);
   else if (entry.face->displayNode && entry.face->displayNode->displayList)
     pal::callList(entry.face->displayNode->displayList);
   if (pass.edgesRequest == 1 && pass.tileNumber == 0) {

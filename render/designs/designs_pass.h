@@ -2,10 +2,12 @@
 // The designs pass of a scene drawing: for every entry of the sorted draw
 // list it places the model-view matrix on the part (with the copy frame for
 // the extra copies of a design being copied) and draws the part as the
-// current mode asks: a face from its display list, a design without a solid
-// model as one carton of vertex buffers, a solid model, a fitted hardware
-// item, a wire frame, or, while the edges picture is made, the edges of the
-// faces in colour numbers and the edge paths already found.
+// current mode asks: a face from its display list (a face of the bend-panel
+// selection from its bend buffers, the bent part in the bend colour), a
+// design without a solid model as one carton of vertex buffers, a solid
+// model, a fitted hardware item, a wire frame, or, while the edges picture
+// is made, the edges of the faces in colour numbers and the edge paths
+// already found.
 //
 // Highlights: on screen (render type 1) a design marked for copying is drawn
 // in its copy mark (7 while the scene's tool record is in its state 1), its

@@ -16,12 +16,14 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/fold_utilities.h"
+#include "fold/scene/bend_selection.h"
 #include "fold/scene/design_selection.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
 #include "pal/gl/gl_capabilities.h"
 #include "pal/gl/gl_state.h"
 #include "render/camera/workspace_view.h"
+#include "render/designs/bend_buffers.h"
 #include "render/designs/carton_buffers.h"
 #include "render/designs/design_buffers.h"
 #include "render/designs/face_pictures.h"
@@ -341,6 +343,9 @@ bool isDrawnAsCarton(engine::EngineContext* workspace, const fold::Scene3D& scen
   // A selected design shows its highlight face by face.
   if (fold::showsSelectionHighlight(design)) return false;
   if (!(design->transparency < 0.1f)) return false;
+  // A design the bend panel works on shows its bends face by face.
+  for (const fold::BendSelectionEntry* e = scene.bendSelection; e; e = e->next)
+    if (e->design == design) return false;
   int faces = 0;
   for (const fold::Face* face = design->faces; face; face = face->nextFace, ++faces)
     if (face->curveData && face->curved) return false;
@@ -413,6 +418,8 @@ void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold
     if (!design->fluteName.empty() && design->fluteDirection == 0 && source && source != design)
       design->fluteDirection = source->fluteDirection;
   }
+  for (fold::BendSelectionEntry* entry = scene.bendSelection; entry && !failed(); entry = entry->next)
+    makeBendVertexBuffer(state, scene, entry);
 }
 
 void releaseFaceDisplayList(RenderState& state, fold::FaceDisplayNode* node) {

@@ -66,7 +66,8 @@ void makeFaceDisplayList(RenderState& state, engine::EngineContext* workspace, f
 
 // Whether the design is drawn as one carton: its folded model is built;
 // the camera's transparency, the edges picture and the design's hidden
-// state are off; no face is curved; it is less than 0.1 percent
+// state are off; no entry of the bend-panel selection is its; no face is
+// curved; it is less than 0.1 percent
 // transparent; and, while textures are shown at a quality above 1 for a
 // design of more than one face, the picture of its source's largest
 // outside print is coarse enough for one carton texture (its pixel size
@@ -89,7 +90,8 @@ float draggedCaliper(float caliper, float pixelsPerUnit);
 // 32,767 vertices or more is drawn face by face after all), else its
 // faces' region buffers while the edges picture is made with the other
 // edge method, else the display list of each face that has none; a fluted
-// design without a flute direction takes its source's. The scene's dragged
+// design without a flute direction takes its source's; last, the buffers
+// of every entry of the bend-panel selection. The scene's dragged
 // design is made at least kLeastDraggedPixels thick on the camera's
 // picture (its caliper put back afterwards). Every loop stops once a
 // buffer or texture ran out of memory during the pass.

@@ -27,6 +27,7 @@
 #include "render/state/render_state.h"
 #include "render/textures/board_pictures.h"
 #include "render/textures/section_transforms.h"
+#include "render/textures/side_images.h"
 #include "render/textures/side_pictures.h"
 #include "render/textures/texture_coords.h"
 #include "render/textures/texture_sizes.h"
@@ -97,16 +98,14 @@ engine::ImageItem* renderSide(engine::EngineContext* workspace, engine::ItemTree
   return renderSectionPicture(request);
 }
 
-// A picture placed from a file that is still there: the plotting reads it
-// again at full resolution, so its own pixel size does not bound the face's.
+}  // namespace
+
 bool isFoundLinkedFile(const engine::ImageItem& picture) {
   if (picture.origin != 1) return false;
   const std::string name = engine::stringToStd(picture.name);
   std::error_code error;
   return !name.empty() && std::filesystem::exists(name, error);
 }
-
-}  // namespace
 
 int getFacePrintStatus(engine::EngineContext* workspace, fold::SceneDesign* design, const fold::Face* face, int side,
                        engine::ImageItem** picture) {
@@ -288,10 +287,15 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
       status[side] = desgraphicsoption(workspace, design, side, &atlas[side], false);
     }
   }
+  // A side whose registration picture is to be made again gets it first.
+  if (status[1] != kPrintNothing && design->sideImageStates[1] == kSideImageStale)
+    ensureSideImage(workspace, design, 1);
   if (status[1] == kPrintNothing) {
     if (status[0] == kPrintNothing) return *slots[0];
     if (!face && status[0] == kPrintArtwork && *slots[0]) return *slots[0];
   }
+  if (status[0] != kPrintNothing && design->sideImageStates[0] == kSideImageStale)
+    ensureSideImage(workspace, design, 0);
 
   fold::SceneDesign* master = masterOf(design);
   engine::ItemTreeNode* root = master->section;

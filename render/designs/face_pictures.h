@@ -85,6 +85,10 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
                                  fold::SceneDesign* design, fold::Face* face, int drawTarget, int quality,
                                  bool boardPictureAllowed);
 
+// Whether the picture was placed from a file that is still there (the
+// plotting reads it again at full resolution).
+bool isFoundLinkedFile(const engine::ImageItem& picture);
+
 // The draw target whose corrugation picture is made anew for the caller.
 inline constexpr int kUncachedCorrugation = 10;
 // The type code of such a picture.

@@ -22,6 +22,7 @@
 #include "render/solids/solid_drawing.h"
 #include "render/solids/texture_parts.h"
 #include "render/textures/section_transforms.h"
+#include "render/textures/side_images.h"
 #include "render/textures/texture_coords.h"
 #include "render/textures/texture_sizes.h"
 #include "render/textures/textures.h"
@@ -76,6 +77,7 @@ void remakeSideImage(engine::EngineContext* workspace, int quality, fold::SceneD
   if (!(size > 0.0f)) return;
   (side == 0 ? design->outsideTextureValue : design->insideTextureValue) = size;
   design->ownResolution[static_cast<size_t>(side)] = own ? 1 : 0;
+  if (picture) makeRegImage(workspace, design, picture, side, false);
 }
 
 void remakeAllSideImages(engine::EngineContext* workspace, int quality) {
@@ -108,6 +110,7 @@ void freeSceneTextures(RenderState& state, fold::Scene3D& scene) {
       design->textures->edgeTextureCoordinates = nullptr;
     }
     freePicture(&design->corrugationImage);
+    if (fold::isOwnMaster(design)) freePicture(&design->regImage);
   }
   for (fold::SolidModel* list : {scene.models, scene.hardwareModels})
     for (fold::SolidModel* model = list; model; model = model->nextModel)

@@ -183,6 +183,60 @@ TEST(FaceDisplayNode, CopiesFoldedAlikeShareOneNode) {
   EXPECT_EQ(b->displayNodes, folded);
 }
 
+// A rectangle whose right edge is the crease to the next face.
+engine::Item* creasedRectangle(float x0, float y0, float x1, float y1) {
+  engine::Item* outline = rectangle(x0, y0, x1, y1);
+  outline->next->typeCode = 2;
+  return outline;
+}
+
+// Drawing a design's bends needs a tessellation with its bend arrays: the
+// one made before is made again, and every node drawn from it, shared by
+// the source and its copy, is let go first (the sanitizers see any node or
+// tessellation used after it was freed).
+TEST(FaceDisplayNode, BendsOnRebuildTheTessellationAfterItsNodesLetGo) {
+  Model source({creasedRectangle(0, 0, 10, 10), rectangle(10, 0, 20, 10)});
+  Model copy({creasedRectangle(0, 0, 10, 10), rectangle(10, 0, 20, 10)});
+  source.design->sourceDesign = source.design;
+  copy.design->sourceDesign = source.design;
+  source.design->caliper = copy.design->caliper = 0.5f;
+  SceneList scene({source.design, copy.design});
+  const FaceNodeOptions options;
+  Face* a = source.design->faces;
+  Face* b = copy.design->faces;
+  FaceDisplayNode* flat = getFaceDisplayNode(scene.head(), source.design, a, options);
+  ASSERT_EQ(getFaceDisplayNode(scene.head(), copy.design, b, options), flat);
+  const FaceTessellation* before = a->tessellation;
+  EXPECT_EQ(before->bendSplit, 0);
+  EXPECT_EQ(before->bendLineCount, 0);
+
+  // The copy, folded now and drawn with its bends, finds no node and needs
+  // the bend arrays: the shared node goes from both faces.
+  source.design->bendMode = copy.design->bendMode = 1;
+  releaseFaceDisplayNode(scene.head(), copy.design, b);
+  copy.design->folds->angle = 2.0f;
+  FaceDisplayNode* bent = getFaceDisplayNode(scene.head(), copy.design, b, options);
+  EXPECT_EQ(a->displayNode, nullptr);
+  EXPECT_EQ(a->displayNodes, bent);
+  EXPECT_EQ(b->displayNodes, bent);
+  EXPECT_EQ(bent->next, nullptr);
+  EXPECT_EQ(bent->referenceCount, 1);
+  const FaceTessellation* t = bent->tessellation;
+  EXPECT_EQ(t->bendSplit, 1);
+  EXPECT_EQ(t->bendLineCount, 1);
+  EXPECT_EQ(a->tessellation, t);
+  EXPECT_EQ(b->tessellation, t);
+  expectSoundMesh(*bent, 100.0);
+
+  // The source draws from the same tessellation again, unfolded: a second
+  // variant, with no further rebuild.
+  FaceDisplayNode* again = getFaceDisplayNode(scene.head(), source.design, a, options);
+  EXPECT_NE(again, bent);
+  EXPECT_EQ(again->tessellation, t);
+  EXPECT_EQ(bent->next, again);
+  expectSoundMesh(*again, 100.0);
+}
+
 TEST(FaceDisplayNode, ThicknessAndMissingSourceFace) {
   Model model({rectangle(0, 0, 10, 10)});
   SceneList scene({model.design});

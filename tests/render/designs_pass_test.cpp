@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -26,8 +27,10 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/texture_set.h"
+#include "fold/scene/bend_selection.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_state.h"
+#include "render/designs/bend_buffers.h"
 #include "render/designs/display_buffers.h"
 #include "render/meshes/face_edge_data.h"
 #include "render/solids/solid_drawing.h"
@@ -316,6 +319,79 @@ TEST_F(DesignsPassTest, ACartonDrawsItsSidesWithTheMastersTexturesAndMakesThemFo
   design.glueShown = 1;
   drawCarton(state, *scene, &design, 1, 0, nullptr);
   EXPECT_EQ(pixel(3, 1), (Pixel{0, 76, 0}));
+}
+
+// A face of the bend-panel selection is drawn from its bend buffers: the
+// half of it in the chosen zone in the bend colour, the rest in the
+// design's outside material; without buffers it falls back to its display
+// list (none here: nothing drawn).
+TEST_F(DesignsPassTest, ABendSelectionFaceShowsWhatItBendsInTheBendColour) {
+  // Two quads side by side, x from -1 to 0 and 0 to 1, one fan each; the
+  // face's curve axis at x = -1 puts the left quad in zone 1, the right
+  // one's far side in zone 2.
+  fold::Face* face = newFace();
+  face->frame.rotation = {{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}};  // the face plane onto the picture
+  fold::FaceCurveData curve;
+  curve.axisPoint = {-1, 0};
+  curve.axisDirection = {2, 0};
+  fold::CurveParams parts;
+  parts.part1End = 1.0f;
+  parts.part2End = 2.0f;
+  face->curveData = &curve;
+  face->curveParams = &parts;
+  face->curveCount = 1;
+  fold::FaceDisplayNode* node = face->displayNode = fold::newFaceDisplayNode();
+  node->tessellation = fold::newFaceTessellation();
+  fold::FaceTessellation& t = *node->tessellation;
+  const engine::Point2D points[6] = {{-1, -1}, {0, -1}, {1, -1}, {1, 1}, {0, 1}, {-1, 1}};
+  const std::int32_t indices[8] = {0, 1, 4, 5, 1, 2, 3, 4};
+  t.points = fold::newArray<engine::Point2D>(6);
+  std::copy(points, points + 6, t.points);
+  t.indices = fold::newArray<std::int32_t>(8);
+  std::copy(indices, indices + 8, t.indices);
+  t.primitives = fold::newArray<fold::FacePrimitive>(3);
+  t.primitives[0] = {0, fold::kTopTriangle};
+  t.primitives[1] = {4, fold::kTopTriangle};
+  t.primitives[2] = {8, 0};
+  t.primitiveCount = 2;
+  t.pointsPerLayer = t.vertexCount = 6;
+  node->vertices = fold::newArray<float>(18);
+  node->normals = fold::newArray<float>(18);
+  for (int i = 0; i < 6; ++i) {
+    node->vertices[3 * i] = points[i].x;
+    node->vertices[3 * i + 1] = points[i].y;
+    node->normals[3 * i + 1] = -1.0f;  // towards the viewer once placed
+  }
+  design.outsideMaterial.shadedColour = 0x0000FF;
+  fold::BendSelectionEntry* entry = fold::appendBendSelection(&design, face, &scene->bendSelection);
+  entry->regions = 2;
+  makeBendVertexBuffer(state, *scene, entry);
+  ASSERT_NE(entry->buffers, nullptr);
+
+  const std::vector<DrawEntry> entries = {{&design, face, 1.0f, 0}};
+  struct Case {
+    int wireMode;
+    Pixel bend;
+  } cases[] = {{0, {45, 76, 51}}, {3, {202, 255, 212}}};  // 0xAAFF96 at 30 percent; halfway to white
+  for (const Case& c : cases) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    DesignsPass pass = passOf(entries);
+    pass.wireMode = c.wireMode;
+    draw3ddesigns(state, *scene, pass);
+    EXPECT_EQ(pixel(0, kHeight / 2), (Pixel{255, 0, 0})) << c.wireMode;
+    EXPECT_EQ(pixel(kWidth - 1, kHeight / 2), c.bend) << c.wireMode;
+  }
+  freeBendSelectionDisplay(state, *scene, nullptr);
+  glClear(GL_COLOR_BUFFER_BIT);
+  DesignsPass pass = passOf(entries);
+  draw3ddesigns(state, *scene, pass);
+  EXPECT_EQ(pixel(kWidth - 1, kHeight / 2), (Pixel{0, 0, 0}));
+
+  fold::freeBendSelection(&scene->bendSelection);
+  fold::freeFaceTessellation(&node->tessellation);
+  face->curveData = nullptr;
+  face->curveParams = nullptr;
+  face->curveCount = 0;
 }
 
 TEST_F(DesignsPassTest, HardwarePartsShowTheirBendStateAndSelectionInTheirColours) {

@@ -21,7 +21,9 @@
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/bend_selection.h"
 #include "fold/scene/scene3d.h"
+#include "render/designs/bend_buffers.h"
 #include "render/designs/carton_buffers.h"
 #include "render/designs/display_buffers.h"
 #include "render/state/render_state.h"
@@ -232,6 +234,28 @@ TEST_F(FaceDisplayLists, ABuiltOpaqueDesignIsDrawnAsOneCarton) {
   freeSceneDisplayData(state, *scene);
   EXPECT_EQ(design->displayNode, nullptr);
   EXPECT_EQ(design->textures, nullptr);
+  scene->designs = nullptr;
+}
+
+// A design the bend panel works on is drawn face by face, and the pass
+// makes its entries' bend buffers after the faces' lists.
+TEST_F(FaceDisplayLists, ADesignOfTheBendSelectionIsDrawnFaceByFaceWithItsBendBuffers) {
+  design->facesPlaced = 1;
+  scene->designs = design;
+  fold::BendSelectionEntry* entry = fold::appendBendSelection(design, face, &scene->bendSelection);
+  entry->regions = 2;
+  EXPECT_FALSE(isDrawnAsCarton(&ws, *scene, nullptr, design));
+  makeDisplayLists(state, &ws, *scene, nullptr, 1);
+  EXPECT_EQ(design->drawnAsCarton, 0);
+  EXPECT_NE(node().displayList, 0u);
+  ASSERT_NE(entry->buffers, nullptr);
+  EXPECT_NE(entry->buffers->vertices.vertexData, 0u);
+  EXPECT_GT(entry->buffers->plain.triangleCount, 0) << "a flat face bends nowhere";
+  EXPECT_EQ(entry->buffers->bend.triangleCount, 0);
+  freeBendSelectionDisplay(state, *scene, nullptr);
+  fold::freeBendSelection(&scene->bendSelection);
+  EXPECT_TRUE(isDrawnAsCarton(&ws, *scene, nullptr, design));
+  freeSceneDisplayData(state, *scene);
   scene->designs = nullptr;
 }
 

@@ -1,0 +1,122 @@
+#include "fold/mesh/strip_profiles.h"
+
+#include <cmath>
+
+#include "engine/base/point2d.h"
+#include "engine/drawing/bevel_lines.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/item_merging.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/list_editing.h"
+#include "engine/kernel/list_measures.h"
+#include "fold/faces/cut_paths.h"
+#include "fold/mesh/edge_fold_runs.h"
+
+namespace fold {
+
+namespace {
+
+constexpr float kMergeTolerance = 0.005f;
+constexpr float kCoincide = 0.005f;
+constexpr float kCurved = 1e-5f;
+
+bool coincide(engine::Point2D a, engine::Point2D b) {
+  return std::fabs(a.x - b.x) <= kCoincide && std::fabs(a.y - b.y) <= kCoincide;
+}
+
+bool isPartial(int16_t t) {
+  return t == 4 || t == 9;
+}
+
+int16_t firstType(const engine::Item* list) {
+  return list ? list->typeCode : 0;
+}
+
+// The profile's stretch put into the outline in place of the stretch
+// between the outline's points nearest its two ends.
+void replaceOutlineStretch(const engine::Item* profile, engine::Item** outline) {
+  const engine::Point2D start = engine::itemStartPointValue(profile);
+  engine::Point2D end;
+  const engine::Item* last = profile;
+  while (last->next) last = last->next;
+  end = engine::lineEndPointValue(last);
+  engine::Point2D onStart, onEnd;
+  float alongStart = 0.0f, alongEnd = 0.0f;
+  if (!engine::nearestItemInList(*outline, start, &onStart, &alongStart) ||
+      !engine::nearestItemInList(*outline, end, &onEnd, &alongEnd))
+    return;
+  if (!coincide(onStart, start) || !coincide(onEnd, end)) return;
+  engine::Item* copy = engine::copyItemList(profile);
+  // Turned to run the outline's way at its middle.
+  const float half = engine::itemListLength(copy) / 2;
+  engine::Point2D tangent{1, 0}, outlineTangent{1, 0};
+  const engine::Point2D middle = engine::pointAndTangentOnList(nullptr, copy, half, &tangent);
+  engine::Point2D foot;
+  float along = 0.0f;
+  engine::nearestItemInList(*outline, middle, &foot, &along);
+  engine::pointAndTangentOnList(nullptr, *outline, along, &outlineTangent);
+  if (tangent.x * outlineTangent.x + tangent.y * outlineTangent.y < 0.0f) engine::reverseItemList(&copy);
+  // The stretch runs from the point earlier along the outline to the later.
+  const bool startFirst = alongStart <= alongEnd;
+  engine::Item *stretch = nullptr, *rest = nullptr;
+  splitOutlineCopyAt(*outline, startFirst ? onStart : onEnd, startFirst ? onEnd : onStart, &stretch, &rest);
+  engine::freeItemList(&stretch);
+  engine::freeItemList(outline);
+  engine::appendItemChain(rest, &copy);
+  *outline = copy;
+}
+
+}  // namespace
+
+void fitFoldProfile(const std::array<float, 6>& profile, int end, engine::Item** outline,
+                    engine::Item** list) {
+  if (!list || !*list || !(profile[5] > 0.0f)) return;
+  engine::mergeContinuingItemsFlag(*list, kMergeTolerance, 1);
+  const float length = engine::itemListLength(*list);
+  const engine::Point2D start = engine::itemStartPointValue(*list);
+  const float e = length / profile[5];
+  float stations[5];
+  for (int i = 0; i < 5; ++i)
+    stations[i] = end == kProfileFromStart ? e * profile[size_t(i + 1)] : length - e * profile[size_t(4 - i)];
+  engine::Item* made = nullptr;
+  engine::Point2D from = start;
+  for (float d : stations) {
+    engine::Point2D to;
+    engine::pointAtDistanceOnList(*list, d, &to);
+    engine::Item* segment = engine::copyItem(*list);
+    segment->next = nullptr;
+    segment->typeCode = 1;
+    segment->pen = kProfileLayer;
+    if (segment->kind == engine::ItemKind::Line) {
+      auto* line = static_cast<engine::LineItem*>(segment);
+      engine::segmentFromPoints(from, to, &line->geometry);
+    }
+    engine::appendItem(&made, segment);
+    from = to;
+  }
+  if (outline && *outline) replaceOutlineStretch(made, outline);
+  engine::freeItemList(list);
+  *list = made;
+}
+
+void placeFoldProfiles(std::vector<EdgeFoldRun>& runs, engine::Item** outline) {
+  const size_t count = runs.size();
+  for (size_t i = 0; i < count; ++i) {
+    size_t a = (i + 1) % count;
+    if (runs[i].joinFlag) {
+      const int16_t ti = firstType(runs[i].foldRun), ta = firstType(runs[a].foldRun);
+      if ((isPartial(ti) && isPartial(ta)) || ti == 206 || ta == 206) {
+        if (ti == ta) a = i;
+      } else if (!isPartial(ti) && !isPartial(ta) &&
+                 (std::fabs(runs[i].curvature) > kCurved) == (std::fabs(runs[a].curvature) > kCurved)) {
+        a = i;
+      }
+    }
+    fitFoldProfile(runs[i].profile, kProfileFromStart, outline, &runs[i].startProfile);
+    fitFoldProfile(runs[a].profile, kProfileFromEnd, outline, &runs[i].endProfile);
+  }
+}
+
+}  // namespace fold
