@@ -84,10 +84,8 @@ std::vector<Case> refusedEntries() {
       {"PickFoldAt", [](auto w, auto v) { return enginePickFoldAt(w, v, 1, 1); }, 0},
       {"3DHighlightAt", [](auto w, auto v) { return engine3DHighlightAt(w, v, nullptr, 1, 1, 5.0f); }, 0},
       {"BendPanelAt", [](auto w, auto v) { return engineBendPanelAt(w, v, 1, 1); }, 0},
-      {"MateAutoBottom", [](auto w, auto v) { return engineMateAutoBottom(w, v); }, 0},
       {"GlueFacesAt", [](auto w, auto v) { return engineGlueFacesAt(w, v, 1, 1); }, 0},
       {"Select3DHole", [](auto w, auto v) { return engineSelect3DHole(w, v, 1, 1); }, 0},
-      {"RecalculateNormals", [](auto w, auto) { return engineRecalculateNormals(w); }, 0},
       {"BeginSceneUndoStep", [](auto w, auto) { return engineBeginSceneUndoStep(w); }, 0},
       {"InsertFoldedItems", [](auto w, auto) { return engineInsertFoldedItems(w, nullptr); }, 0},
       {"UnfoldSceneDesign", [](auto w, auto) { return engineUnfoldSceneDesign(w, nullptr); }, 0},
@@ -118,6 +116,13 @@ std::vector<Case> queryEntries() {
       {"RotateSceneRight", [](auto w, auto v) { return int(engineRotateSceneRight(w, v)); }, 0},
       {"RotateSceneView", [](auto w, auto v) { return int(engineRotateSceneView(w, v, 100, 0, 1, 0, 0)); }, 0},
       {"FitSceneCamera", [](auto w, auto v) { return int(engineFitSceneCamera(w, v)); }, 0},
+      {"MateAutoBottom", [](auto w, auto v) { return engineMateAutoBottom(w, v); }, 0},
+      {"RecalculateNormals", [](auto w, auto) { return engineRecalculateNormals(w); }, 0},
+      {"ErectAutoBottom", [](auto w, auto v) { return engineErectAutoBottom(w, v); }, 0},
+      {"FoldSelectionKind",
+       [](auto w, auto) { return engineFoldSelectionKind(w, nullptr, nullptr, nullptr, nullptr, nullptr); }, 0},
+      {"SelectionClosureKind", [](auto w, auto) { return engineSelectionClosureKind(w); }, 0},
+      {"CountFoldableDesigns", [](auto w, auto) { return engineCountFoldableDesigns(w); }, 0},
   };
 }
 
