@@ -33,6 +33,26 @@ struct NamedCanvas : testing::LayerWorkspace {
   }
 };
 
+TEST(PartNames, APartsFileIsResolvedBesideTheCanvasOrIsTheCanvasItself) {
+  NamedCanvas ws;
+  ws.workspace.filePath = "C:\\JOBS\\C1.XCQ";
+  ws.setText("STDR.P3.FNAME$", "/data/lid.xrq");
+  struct Case {
+    int part;
+    bool resolve;
+    bool found;
+    const char* file;
+  };
+  for (const Case& c : {Case{1, true, true, "C:\\JOBS\\carton.xrq"}, Case{1, false, true, "carton.xrq"},
+                        Case{3, true, true, "/data/lid.xrq"}, Case{2, true, true, "C:\\JOBS\\JOBS_Sheet A.MFG"},
+                        Case{5, true, false, "C:\\JOBS\\C1.XCQ"}, Case{0, true, true, "C:\\JOBS\\C1.XCQ"}}) {
+    SCOPED_TRACE(c.part);
+    std::string file;
+    EXPECT_EQ(getPartFileName(&ws.workspace, c.part, c.resolve, file), c.found);
+    EXPECT_EQ(file, c.file);
+  }
+}
+
 TEST(PartNames, ALayoutPartAnswersItsManufacturingFile) {
   NamedCanvas ws;
   struct Case {
