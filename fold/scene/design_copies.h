@@ -50,6 +50,12 @@ void copyFoldGroups(engine::EngineContext* workspace, const SceneDesign* source,
 // folds and mates; the other copies of the master that hold closure records
 // take theirs again from the design, each keeping its erected flag.
 SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* design, int mode);
+// The same; when the request says the design stands for a canvas part, the
+// canvas gets a part of its own for the copy (addCanvasPartForCopy), the
+// request's source part and canvas defaulting to the design's.
+struct DesignCopyRequest;
+SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* design, int mode,
+                             DesignCopyRequest* request);
 
 // Copies every design of the scene's selection and moves each copy by the
 // offset, or by the frame when one is given; with keepCopyFlags the copies
@@ -90,7 +96,8 @@ SceneDesign* layoutCopiesInGrid(engine::EngineContext* workspace, const engine::
 // (the first beside the designs already there, or at the origin), facing
 // the view. Added designs mated to another design stay where they are;
 // copies in a copy group take their master's tag and hide it.
-void arrangeDesignGroups(engine::EngineContext* workspace, const engine::EngineView* view, SceneDesign* first);
+void arrangeDesignGroups(engine::EngineContext* workspace, const engine::EngineView* view,
+                         SceneDesign* first);
 
 // The copy becomes a design of its own: its section takes a copy of its
 // master's section items, its faces are bound to them with hole loops of
