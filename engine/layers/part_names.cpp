@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/engine_status.h"
 #include "engine/base/native_names.h"
+#include "engine/base/engine_status.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/board_record.h"
@@ -40,8 +40,8 @@ bool mfgFileNameOfPart(EngineContext* workspace, int part, std::string& out) {
   if (readPartCount(workspace, current) <= 0 || getPartType(workspace, part) != kPartTypeLayout) return false;
   std::string name;
   if (!getPartName(workspace, part, name) || name.empty()) return false;
-  out = withoutNativeExtension(workspace->fileTitle.empty() ? workspace->filePath : workspace->fileTitle) +
-        "_" + name + ".MFG";
+  out = withoutNativeExtension(workspace->fileTitle.empty() ? workspace->filePath : workspace->fileTitle) + "_" +
+        name + ".MFG";
   return true;
 }
 
@@ -50,8 +50,7 @@ bool getPartFileName(EngineContext* workspace, int part, bool resolve, std::stri
   if (workspace == nullptr) return part <= 0;
   bool found = part <= 0;
   if (part >= 1) {
-    found = getStringVariableStd(&workspace->variables.store, "STDR.P" + std::to_string(part) + ".FNAME$",
-                                 out) != 0;
+    found = getStringVariableStd(&workspace->variables.store, "STDR.P" + std::to_string(part) + ".FNAME$", out) != 0;
     if (!found) out.clear();
     (void)mfgFileNameOfPart(workspace, part, out);
   }
@@ -65,8 +64,7 @@ bool getPartFileName(EngineContext* workspace, int part, bool resolve, std::stri
   return found;
 }
 
-bool getPartNames(EngineContext* workspace, int part, std::string& name, BoardRecord* board,
-                  std::string* file) {
+bool getPartNames(EngineContext* workspace, int part, std::string& name, BoardRecord* board, std::string* file) {
   name.clear();
   if (workspace == nullptr) return false;
   const bool named = getPartName(workspace, part, name);
@@ -97,8 +95,7 @@ bool selectPart(EngineContext* workspace, EngineView* view, int k) {
   if (!workspace) return false;
   const int n = partNumberOfLiveIndex(workspace, k);
   const int old = currentPartIndex(workspace);
-  if (old > 0 && old != n && getPartType(workspace, old) == kPartTypeLayout)
-    redrawJobSheets(workspace, view, old);
+  if (old > 0 && old != n && getPartType(workspace, old) == kPartTypeLayout) redrawJobSheets(workspace, view, old);
   defineVariable(&workspace->variables.store, "STDR.");
   setNumberVariable(&workspace->variables.store, "STDR.IPART", static_cast<float>(n));
   engineStatus().statusCode.clear();

@@ -26,8 +26,7 @@ bool getPartFileName(EngineContext* workspace, int part, bool resolve, std::stri
 // The name of part n ("STDR.P<n>.NAME$"), true when it has one. With file,
 // its "STDR.P<n>.FNAME$", or for a named layout part its manufacturing file
 // name; with board, the part's board (emptied first).
-bool getPartNames(EngineContext* workspace, int part, std::string& name, BoardRecord* board,
-                  std::string* file);
+bool getPartNames(EngineContext* workspace, int part, std::string& name, BoardRecord* board, std::string* file);
 
 // Makes the part with live index k current ("STDR.IPART", the selection
 // cleared). The sheets of the job of a layout part that stops or starts

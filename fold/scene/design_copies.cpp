@@ -8,33 +8,33 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/item.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
-#include "engine/images/image_registry.h"
-#include "engine/images/image_release.h"
-#include "engine/images/raster_image.h"
+#include "fold/scene/canvas_part_copy.h"
+#include "fold/scene/design_removal.h"
 #include "engine/kernel/loops.h"
-#include "engine/scan/section_copies.h"
 #include "engine/sections/section_tree.h"
+#include "engine/scan/section_copies.h"
 #include "fold/hardware/hardware_records.h"
-#include "fold/mesh/display_release.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
+#include "fold/model/mate.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/gusset_record.h"
-#include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
-#include "fold/scene/canvas_part_copy.h"
+#include "engine/images/image_release.h"
+#include "engine/base/item.h"
+#include "engine/images/raster_image.h"
+#include "engine/images/image_registry.h"
+#include "fold/mesh/display_release.h"
 #include "fold/scene/design_moves.h"
-#include "fold/scene/design_removal.h"
 #include "fold/scene/fold_model_undo.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene3d.h"
@@ -86,8 +86,7 @@ void takePlacement(const SceneDesign* design, SceneDesign* copy) {
     to->placed = from->placed;
   }
   Fold* target = copy->foldOrder;
-  for (const Fold* from = design->foldOrder; from && target;
-       from = from->nextInOrder, target = target->nextInOrder)
+  for (const Fold* from = design->foldOrder; from && target; from = from->nextInOrder, target = target->nextInOrder)
     target->angle = from->angle;
   copy->facesPlaced = design->facesPlaced;
 }
@@ -352,8 +351,7 @@ void copyGussetRecord(const SceneDesign* source, SceneDesign* target) {
   GussetRecord* to = target->gusset;
   if (!to) return;
   *to = *from;
-  for (size_t i = 0; i < to->closureFaces.size(); ++i)
-    to->closureFaces[i] = mappedFace(source, target, from->closureFaces[i]);
+  for (size_t i = 0; i < to->closureFaces.size(); ++i) to->closureFaces[i] = mappedFace(source, target, from->closureFaces[i]);
   for (size_t i = 0; i < to->mates.size(); ++i) to->mates[i] = mappedMate(source, target, from->mates[i]);
   to->mainFold = mappedFold(source, target, from->mainFold);
 }
@@ -434,8 +432,7 @@ SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* desi
   // The closure records: every design of the master's group, the copy among
   // them, takes the source's with its references mapped onto its own.
   for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
-    if (d == design || (d != copy && (d->masterDesign != design->masterDesign || !design->masterDesign)))
-      continue;
+    if (d == design || (d != copy && (d->masterDesign != design->masterDesign || !design->masterDesign))) continue;
     if (d != copy && !d->closureAnalysis && !d->closureData) continue;
     copyClosureAnalysis(design, d);
     copyClosureData(design, d);
@@ -467,9 +464,7 @@ void copyDesignGroups(engine::EngineContext* workspace, int count, int base, Des
       if (!seen) groups.push_back(g);
     }
   }
-  const auto renumbered = [&](int n) {
-    return n >= 1 && size_t(n) < numbers.size() ? numbers[size_t(n)] : 0;
-  };
+  const auto renumbered = [&](int n) { return n >= 1 && size_t(n) < numbers.size() ? numbers[size_t(n)] : 0; };
   for (const DesignGroup* g : groups) {
     DesignGroup* copy = newDesignGroup();
     // The group's range as the copies see it: its first and last selected
@@ -538,8 +533,8 @@ int gridColumns(int m, float g, float h) {
   return std::max(1, std::min(columns, m));
 }
 
-SceneDesign* layoutCopiesInGrid(engine::EngineContext* workspace, const engine::EngineView* view,
-                                bool recordUndo, StateSnapshot* step, const GridEntry* entries, int count) {
+SceneDesign* layoutCopiesInGrid(engine::EngineContext* workspace, const engine::EngineView* view, bool recordUndo,
+                                StateSnapshot* step, const GridEntry* entries, int count) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene || !entries) return nullptr;
   SceneDesign* first = nullptr;
@@ -593,15 +588,11 @@ constexpr int16_t kGroupTag = 2;
 
 void addToBox(const engine::Box3D& part, engine::Box3D* box) {
   if (part.min.x > part.max.x) return;
-  box->min = {std::fmin(box->min.x, part.min.x), std::fmin(box->min.y, part.min.y),
-              std::fmin(box->min.z, part.min.z)};
-  box->max = {std::fmax(box->max.x, part.max.x), std::fmax(box->max.y, part.max.y),
-              std::fmax(box->max.z, part.max.z)};
+  box->min = {std::fmin(box->min.x, part.min.x), std::fmin(box->min.y, part.min.y), std::fmin(box->min.z, part.min.z)};
+  box->max = {std::fmax(box->max.x, part.max.x), std::fmax(box->max.y, part.max.y), std::fmax(box->max.z, part.max.z)};
 }
 
-bool isEmptyBox(const engine::Box3D& box) {
-  return box.min.x > box.max.x;
-}
+bool isEmptyBox(const engine::Box3D& box) { return box.min.x > box.max.x; }
 
 Point3D anchorOf(const engine::EngineView* view, const engine::Box3D& box, bool reverse) {
   return boxSideAnchor(view, box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, reverse);
@@ -617,8 +608,7 @@ bool matedElsewhere(const SceneDesign* design) {
 
 }  // namespace
 
-void arrangeDesignGroups(engine::EngineContext* workspace, const engine::EngineView* view,
-                         SceneDesign* first) {
+void arrangeDesignGroups(engine::EngineContext* workspace, const engine::EngineView* view, SceneDesign* first) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene || !first) return;
   const int32_t b = sceneDesignNumber(scene, first);
@@ -676,8 +666,7 @@ bool sameGroup(const SceneDesign* a, const SceneDesign* b) {
 }
 
 bool holdsItems(const SceneDesign* design) {
-  if (design->solidModel)
-    return !design->solidModel->meshes || (design->section && !engine::isNodeEmpty(design->section));
+  if (design->solidModel) return !design->solidModel->meshes || (design->section && !engine::isNodeEmpty(design->section));
   return design->section && !engine::isNodeEmpty(design->section);
 }
 
@@ -692,8 +681,7 @@ void copySectionOf(engine::EngineContext* workspace, const SceneDesign* from, Sc
 // old master's textures and nodes.
 void dropSharedDisplay(engine::EngineContext* workspace, SceneDesign* member) {
   freeDesignDisplayData(workspace, member, false);
-  for (Face* face = member->faces; face; face = face->nextFace)
-    releaseFaceDisplayNode(workspace, member, face);
+  for (Face* face = member->faces; face; face = face->nextFace) releaseFaceDisplayNode(workspace, member, face);
   member->textures = nullptr;
   member->sourceDesign = nullptr;
 }
@@ -813,8 +801,7 @@ void releaseDesignImages(engine::EngineContext* workspace, SceneDesign* design) 
 
 void releaseSceneImages(engine::EngineContext* workspace) {
   Scene3D* scene = sceneOf(workspace);
-  for (SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign)
-    releaseDesignImages(workspace, d);
+  for (SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign) releaseDesignImages(workspace, d);
 }
 
 std::string modelBaseName(const std::string& name) {

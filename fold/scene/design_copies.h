@@ -96,8 +96,7 @@ SceneDesign* layoutCopiesInGrid(engine::EngineContext* workspace, const engine::
 // (the first beside the designs already there, or at the origin), facing
 // the view. Added designs mated to another design stay where they are;
 // copies in a copy group take their master's tag and hide it.
-void arrangeDesignGroups(engine::EngineContext* workspace, const engine::EngineView* view,
-                         SceneDesign* first);
+void arrangeDesignGroups(engine::EngineContext* workspace, const engine::EngineView* view, SceneDesign* first);
 
 // The copy becomes a design of its own: its section takes a copy of its
 // master's section items, its faces are bound to them with hole loops of
