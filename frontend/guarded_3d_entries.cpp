@@ -18,6 +18,7 @@
 #include "engine/sections/section_names.h"
 #include "render/camera/camera_fitting.h"
 #include "engine/geometry/item_list.h"
+#include "fold/hardware/hardware_save.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/design_loading.h"
 #include "fold/scene/scene3d.h"
@@ -171,6 +172,16 @@ void isavefoldvars(EngineContext* workspace, EngineView* view, bool picture) {
   CurrentContextScope scope(workspace, view);
   CommandCrashRecord record;
   runGuardedEntry(record, kSaveFoldVarsEntry, [&] { saveFoldedState(workspace, view, picture); }, [] {});
+}
+
+fold::SceneSaveRecord* engineBeginSceneSave(EngineContext* workspace) {
+  EngineLockGuard lock(engineLock());
+  return fold::beginSceneSave(workspace);
+}
+
+void engineEndSceneSave(EngineContext* workspace, fold::SceneSaveRecord* record) {
+  EngineLockGuard lock(engineLock());
+  fold::endSceneSave(workspace, record);
 }
 
 void iscaleToFit3D2(EngineContext* workspace, EngineView* view, DeviceArea* area, float zoom) {

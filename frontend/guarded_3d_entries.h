@@ -17,6 +17,7 @@
 
 namespace fold {
 struct SceneDesign;
+struct SceneSaveRecord;
 }  // namespace fold
 
 namespace engine {
@@ -60,6 +61,12 @@ int32_t irestorefolded(EngineContext* workspace);
 // to date with the scene, with picture also the picture of the folded view
 // in the section "FOLDED" (the store path of a 3D document asks for it).
 void isavefoldvars(EngineContext* workspace, EngineView* view, bool picture = false);
+// The store bracket of a 3D workspace: what the store changes in the scene
+// (bent hardware taken into its models as it stands) is kept in the record
+// the first call opens, and put back by the second, which frees it. Null
+// without a scene; the second call takes null.
+fold::SceneSaveRecord* engineBeginSceneSave(EngineContext* workspace);
+void engineEndSceneSave(EngineContext* workspace, fold::SceneSaveRecord* record);
 // Fits the 3D camera to the scene for the area, the zoom being the fit's
 // margin in percent (render/camera/camera_fitting.h). A scene in its flat
 // display (mode 2) fits its background picture section "BACKGRD" into the

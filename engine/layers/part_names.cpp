@@ -45,6 +45,25 @@ bool mfgFileNameOfPart(EngineContext* workspace, int part, std::string& out) {
   return true;
 }
 
+bool getPartFileName(EngineContext* workspace, int part, bool resolve, std::string& out) {
+  out.clear();
+  if (workspace == nullptr) return part <= 0;
+  bool found = part <= 0;
+  if (part >= 1) {
+    found = getStringVariableStd(&workspace->variables.store, "STDR.P" + std::to_string(part) + ".FNAME$", out) != 0;
+    if (!found) out.clear();
+    (void)mfgFileNameOfPart(workspace, part, out);
+  }
+  const auto directoryEnd = [](std::string_view name) {
+    const size_t at = name.find_last_of("/\\:");
+    return at == std::string_view::npos ? size_t(0) : at + 1;
+  };
+  if (!out.empty() && resolve && directoryEnd(out) == 0)
+    out = workspace->filePath.substr(0, directoryEnd(workspace->filePath)) + out;
+  if (part <= 0 || out.empty()) out = workspace->filePath;
+  return found;
+}
+
 bool getPartNames(EngineContext* workspace, int part, std::string& name, BoardRecord* board, std::string* file) {
   name.clear();
   if (workspace == nullptr) return false;

@@ -16,6 +16,13 @@ struct EngineView;
 // n <= 0, a workspace without parts, a part of another type or without name.
 bool mfgFileNameOfPart(EngineContext* workspace, int part, std::string& out);
 
+// The file of part n: its "STDR.P<n>.FNAME$" (a named layout part: its
+// manufacturing file name). With resolve a name without directory takes the
+// directory of the workspace's source name in front. For n <= 0 or without a
+// name, the workspace's source name. Whether the part has "STDR.P<n>.FNAME$"
+// (true for n <= 0).
+bool getPartFileName(EngineContext* workspace, int part, bool resolve, std::string& out);
+
 // The name of part n ("STDR.P<n>.NAME$"), true when it has one. With file,
 // its "STDR.P<n>.FNAME$", or for a named layout part its manufacturing file
 // name; with board, the part's board (emptied first).

@@ -13,8 +13,12 @@
 #include "fold/hardware/hardware_fit.h"
 #include "fold/hardware/hardware_targets.h"
 #include "fold/model/model_lists.h"
+#include "fold/model/animation.h"
+#include "fold/model/face.h"
+#include "fold/model/snapshot.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/animation_steps.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/design_fold_vars.h"
 #include "fold/scene/fold_utilities.h"
@@ -73,6 +77,58 @@ bool hardwareRelativeFrame(const SceneDesign* hardware, engine::Frame3D* frame) 
   *frame = hardware->frame;
   engine::subtractPoints3D(middle, hardware->frame.translation, &frame->translation);
   return true;
+}
+
+std::vector<DesignPlacement*> hardwareFramePlacements(engine::EngineContext* sceneWorkspace,
+                                                      engine::EngineContext* target) {
+  std::vector<DesignPlacement*> steps;
+  Scene3D* scene = sceneOf(sceneWorkspace);
+  Animation* frames = scene ? currentAnimationFrames(scene) : nullptr;
+  if (!frames || !target || scene->pendingFrame) return steps;
+  const auto count = [](const StateSnapshot* s) {
+    int32_t n = 0;
+    for (; s; s = s->next) ++n;
+    return n;
+  };
+  const int32_t at = count(frames->played) + 1;
+  const int32_t last = count(frames->played) + count(frames->toPlay) + 1;
+  if (last - 1 < 2) return steps;
+
+  // Each hardware design's placement relative to its host face as it stands.
+  struct Follower {
+    SceneDesign* design;
+    engine::Frame3D onFace;
+  };
+  std::vector<Follower> followers;
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    if (!design->solidModel || !design->designText || !*design->designText) continue;
+    const Face* face = hostFace(design);
+    if (!face || !hostComesFrom(sceneWorkspace, design, target)) continue;
+    engine::Frame3D inverse;
+    engine::invertTransform3D(face->frame, &inverse);
+    Follower f{design, {}};
+    engine::composeTransforms3D(design->frame, inverse, &f.onFace);
+    followers.push_back(f);
+  }
+  if (followers.empty()) return steps;
+
+  steps.assign(size_t(last) + 1, nullptr);
+  for (int32_t step = 1; step <= last; ++step) {
+    (void)gotoAnimationStep(sceneWorkspace, step);
+    DesignPlacement** tail = &steps[size_t(step)];
+    for (const Follower& f : followers) {
+      const Face* face = hostFace(f.design);
+      if (!face) continue;
+      DesignPlacement* p = newDesignPlacement();
+      p->design = f.design;
+      p->hidden = f.design->state[kStateHidden];
+      engine::composeTransforms3D(f.onFace, face->frame, &p->frame);
+      *tail = p;
+      tail = &p->next;
+    }
+  }
+  (void)gotoAnimationStep(sceneWorkspace, at);
+  return steps;
 }
 
 void writeHardwarePositions(engine::EngineContext* sceneWorkspace, engine::EngineContext* target) {

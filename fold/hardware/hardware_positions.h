@@ -17,6 +17,8 @@
 //   "D<i>.ANG$"       the three bend angles in degrees (formatHardwareAngles),
 //                     written only when longer than one character.
 // The group is deleted when no hardware design qualifies.
+#include <vector>
+
 namespace engine {
 struct EngineContext;
 struct Frame3D;
@@ -24,6 +26,8 @@ struct Point3D;
 }  // namespace engine
 
 namespace fold {
+
+struct DesignPlacement;
 
 struct SceneDesign;
 
@@ -37,6 +41,17 @@ bool hardwareRelativeFrame(const SceneDesign* hardware, engine::Frame3D* frame);
 // The entries for the scene's hardware designs whose host comes from the
 // target workspace, written into the target's variables.
 void writeHardwarePositions(engine::EngineContext* sceneWorkspace, engine::EngineContext* target);
+
+// Where the scene's hardware designs (hosts from the target) stand in every
+// step of the current animation when they follow their host faces: the
+// animation is played through and put back at its step, each hardware design
+// keeping its present placement relative to its host face. Indexed by step
+// (1 .. frame count + 1; entry 0 is empty), each entry a placement list
+// (free with freePlacementList). Empty for an animation of fewer than two
+// frames, without such hardware, or while the scene holds a pending frame
+// (playing would take its changes back).
+std::vector<DesignPlacement*> hardwareFramePlacements(engine::EngineContext* sceneWorkspace,
+                                                      engine::EngineContext* target);
 
 // The scene's hardware design whose reference text is `text` and whose host
 // comes from the source workspace; null when none.

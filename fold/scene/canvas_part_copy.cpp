@@ -6,6 +6,20 @@
 
 #include "engine/base/native_names.h"
 #include "engine/command_params/param_report.h"
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
+#include "engine/dispatch/command_line_runner.h"
+#include "engine/layers/layer_table.h"
+#include "engine/layers/part_boxes.h"
+#include "engine/layers/part_names.h"
+#include "engine/layers/parts_table.h"
+#include "engine/layouts/part_box_updates.h"
+#include "engine/undo/undo_records.h"
+#include "engine/variables/variable_access.h"
+#include "engine/workspace_commands/empty_parts.h"
+#include "fold/model/scene_design.h"
+#include "fold/scene/design_selection.h"
+#include "fold/scene/variable_groups.h"
 
 namespace fold {
 namespace {
@@ -13,7 +27,9 @@ namespace {
 constexpr std::string_view kFrom = "FROM (";
 constexpr size_t kFirstFromPosition = 11;  // 1-based; earlier hits are no clause
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Letters, digits, blanks and the characters of arithmetic, function calls
 // and units; brackets balanced.
@@ -84,9 +100,109 @@ std::string copyOffsetText(std::string_view loggedCommand, int sourcePart, float
 }
 
 std::string copyPartCommand(int sourcePart, int newPart, std::string_view offset) {
-  return "COPYPART " + std::to_string(sourcePart) + " " + std::to_string(newPart) + " BY " + std::string(offset);
+  return "COPYPART " + std::to_string(sourcePart) + " " + std::to_string(newPart) + " BY " +
+         std::string(offset);
 }
 
-std::string loggedCommandLine(std::string_view command) { return "LOGGEOM " + engine::quoteCommandText(command); }
+std::string loggedCommandLine(std::string_view command) {
+  return "LOGGEOM " + engine::quoteCommandText(command);
+}
+
+namespace {
+
+constexpr uint32_t kEmptyPartCommandCode = 102;
+
+std::string partVar(int n, const char* member) {
+  return "STDR.P" + std::to_string(n) + "." + member;
+}
+
+// The text of the newest "EMPTYPART" record of the group (the command that
+// placed the new part); empty without one.
+std::string placingCommandOf(const engine::UndoGroup* group) {
+  if (!group) return {};
+  for (const engine::UndoRecord* r = group->records; r; r = r->next)
+    if (r->commandCode == kEmptyPartCommandCode && r->hasText)
+      return r->commandText.substr(0, size_t(kMaxCommandLogText));
+  return {};
+}
+
+}  // namespace
+
+void addCanvasPartForCopy(engine::EngineContext* sceneWorkspace, DesignCopyRequest& request) {
+  engine::EngineContext* canvas = request.canvas;
+  engine::EngineView* view = request.canvasView;
+  int current = 0;
+  if (!canvas || !view || engine::readPartCount(canvas, current) < 1) return;
+  engine::VariableStore* store = &canvas->variables.store;
+  const int source = request.sourcePart;
+
+  std::string sourceFile;
+  (void)engine::getPartFileName(canvas, source, false, sourceFile);
+  engine::PartFileNamePattern pattern;
+  pattern.prefix = partNameStem(sourceFile);
+  pattern.width = 2;
+
+  const int n = engine::readPartCount(canvas, current) + 1;
+  engine::beginUndoCommand(canvas);
+  (void)engine::beginUndoGroupMarked(canvas);
+  engine::UndoGroup* group = engine::newestUndoGroup(canvas);
+
+  // The new part's variables, each kept for undo before it changes.
+  const std::string count = partVar(n, "NCOPY");
+  const std::string deleted = partVar(n, "DEL");
+  if (!engine::isVariableDefined(store, count)) {
+    (void)defineVariableGroup(canvas, count);
+    engine::saveUndoVariableByName(canvas, count);
+    engine::setNumberVariable(store, count, 1.0f);
+  }
+  if (!engine::isVariableDefined(store, deleted)) {
+    engine::saveUndoVariableByName(canvas, deleted);
+    engine::setNumberVariable(store, deleted, 0.0f);
+  }
+  engine::setNumberVariable(store, deleted, 0.0f);
+  if (engine::isVariableDefined(store, partVar(source, "NCOPY")))
+    engine::saveUndoVariableByName(canvas, partVar(source, "NCOPY"));
+
+  (void)engine::addEmptyPart(canvas, view, true, 2, engine::kPartTypeOrdinary, pattern, source, true);
+
+  const int b = engine::readPartCount(canvas, current);
+  std::string name;
+  (void)engine::getPartNames(canvas, b, name, nullptr, nullptr);
+  if (request.partName.empty()) request.partName = name;
+  engine::setPartName(canvas, b, request.partName);
+  request.newPart = b;
+
+  // The offset of the new part from the source part.
+  const int layers = engine::layerCount(canvas);
+  engine::BoundingBox from;
+  engine::BoundingBox to;
+  (void)engine::getPartBox(canvas, nullptr, layers, source, &from);
+  (void)engine::getPartBox(canvas, nullptr, layers, b, &to);
+  float dx = 0.0f;
+  float dy = 0.0f;
+  if (!engine::boxIsVoid(from) && !engine::boxIsVoid(to)) {
+    dx = to.xmin - from.xmin;
+    dy = to.ymin - from.ymin;
+  }
+  request.offset = {engine::designSide(canvas) < 0 ? -dx : dx, dy};
+  const std::string offset = copyOffsetText(placingCommandOf(group), source, dx, dy, canvas->unitFactor);
+
+  {
+    engine::CurrentContextScope scope(canvas, view);
+    const std::string command = copyPartCommand(source, b, offset);
+    // The canvas's command of the scene's newest undo step.
+    recordStepWorkspaceName(sceneWorkspace, canvas, command.c_str());
+    platform::StatusWord status;
+    (void)engine::runEngineCommandLine(loggedCommandLine(command), status);
+  }
+
+  if (SceneDesign* design = request.design) {
+    design->sourceWorkspace = canvas;
+    design->partNumber = int16_t(b);
+    (void)engine::getPartFileName(canvas, b, false, design->fileName);
+  }
+  engine::endUndoGroup(canvas, false);
+  engine::updatePartBoxes(canvas, view, 0);
+}
 
 }  // namespace fold

@@ -9,11 +9,20 @@
 // statement separators, control codes, unbalanced brackets) is refused and
 // the numeric offset is used. The logged command goes through
 // quoteCommandText.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+namespace engine {
+struct EngineContext;
+struct EngineView;
+}  // namespace engine
+
 namespace fold {
+
+struct SceneDesign;
 
 inline constexpr int kMaxCommandLogText = 4095;
 inline constexpr int kMaxFromClause = 255;
@@ -45,5 +54,29 @@ struct FromClause {
 [[nodiscard]] std::string copyPartCommand(int sourcePart, int newPart, std::string_view offset);
 // "LOGGEOM " and the command as a quoted literal.
 [[nodiscard]] std::string loggedCommandLine(std::string_view command);
+
+// A copy of a scene design that stands for a canvas part, and the part the
+// canvas gets for it.
+struct DesignCopyRequest {
+  SceneDesign* design = nullptr;  // the new copy
+  int32_t sourcePart = 0;
+  int32_t newPart = 0;            // written by addCanvasPartForCopy
+  bool canvasPart = false;        // the design stands for a canvas part
+  std::array<float, 2> offset{};  // of the new part from the source part; written
+  std::string partName;           // filled when empty
+  engine::EngineContext* canvas = nullptr;
+  engine::EngineContext* output = nullptr;
+  engine::EngineView* canvasView = nullptr;
+};
+
+// Gives the canvas a new part for the copy: a placed empty part named after
+// the source part's file, the source part's geometry copied into it by a
+// logged "COPYPART" command (offset relative to the source part's handle
+// when the new part's own command placed it by a handle), registered as the
+// canvas workspace's command in the scene's newest undo step; the copy then
+// names the canvas, the new part and its file. Nothing unless the request
+// names a canvas with parts and a canvas view. The command's status is left
+// in the engine's status.
+void addCanvasPartForCopy(engine::EngineContext* sceneWorkspace, DesignCopyRequest& request);
 
 }  // namespace fold

@@ -11,6 +11,7 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
+#include "fold/scene/canvas_part_copy.h"
 #include "fold/scene/design_removal.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
@@ -386,6 +387,17 @@ void copyFoldGroups(engine::EngineContext* /*workspace*/, const SceneDesign* sou
     target->foldGroups = copy;
   }
   copyMateLinks(source, target, copied);
+}
+
+SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* design, int mode,
+                             DesignCopyRequest* request) {
+  SceneDesign* copy = copySceneDesign(workspace, design, mode);
+  if (!copy || !request || !request->canvasPart) return copy;
+  request->design = copy;
+  if (request->sourcePart <= 0) request->sourcePart = design->partNumber;
+  if (!request->canvas) request->canvas = design->sourceWorkspace;
+  addCanvasPartForCopy(workspace, *request);
+  return copy;
 }
 
 SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* design, int /*mode*/) {

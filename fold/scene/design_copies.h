@@ -50,6 +50,12 @@ void copyFoldGroups(engine::EngineContext* workspace, const SceneDesign* source,
 // folds and mates; the other copies of the master that hold closure records
 // take theirs again from the design, each keeping its erected flag.
 SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* design, int mode);
+// The same; when the request says the design stands for a canvas part, the
+// canvas gets a part of its own for the copy (addCanvasPartForCopy), the
+// request's source part and canvas defaulting to the design's.
+struct DesignCopyRequest;
+SceneDesign* copySceneDesign(engine::EngineContext* workspace, SceneDesign* design, int mode,
+                             DesignCopyRequest* request);
 
 // Copies every design of the scene's selection and moves each copy by the
 // offset, or by the frame when one is given; with keepCopyFlags the copies

@@ -19,6 +19,7 @@
 #include "engine/variables/variable_access.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/scene_lookups.h"
+#include "fold/hardware/hardware_positions.h"
 #include "fold/model/animation.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -199,9 +200,23 @@ std::string placementRecord(const std::string& word, const engine::Frame3D& fram
   return text + " " + std::to_string(flag);
 }
 
-// One frame: its time, fold, face and placement records, then its mates.
+// The frame of the design's last placement in the list; null when none.
+const engine::Frame3D* lastFrameOf(const DesignPlacement* list, const SceneDesign* design) {
+  const engine::Frame3D* frame = nullptr;
+  for (const DesignPlacement* p = list; p; p = p->next)
+    if (p->design == design) frame = &p->frame;
+  return frame;
+}
+
+// The hardware placements of one step; null outside the list.
+const DesignPlacement* stepPlacements(const std::vector<DesignPlacement*>& steps, int32_t step) {
+  return step >= 0 && size_t(step) < steps.size() ? steps[size_t(step)] : nullptr;
+}
+
+// One frame: its time, fold, face and placement records, then its mates. A
+// hardware design stands where the step's hardware placements put it.
 void writeFrame(EngineContext* sceneWorkspace, EngineContext* target, const StateSnapshot* snapshot,
-                const std::string& group) {
+                const std::string& group, const DesignPlacement* hardwareFrames = nullptr) {
   (void)engine::defineVariable(storeOf(target), group);
   setNumber(target, group + "TIME", static_cast<float>(snapshot->frameTime));
   writeFoldAngleState(sceneWorkspace, target, snapshot, group);
@@ -213,9 +228,12 @@ void writeFrame(EngineContext* sceneWorkspace, EngineContext* target, const Stat
       setRecord(
           target, group, "T", ++designs,
           placementRecord(std::to_string(getDesignIndex(sceneWorkspace, p->design)), p->frame, p->hidden));
-    else if (isTargetHardware(p->design, target))
+    else if (isTargetHardware(p->design, target)) {
+      const engine::Frame3D* moved = lastFrameOf(hardwareFrames, p->design);
       setRecord(target, group, "H", ++hardware,
-                placementRecord(designWord(sceneWorkspace, target, p->design), p->frame, p->hidden));
+                placementRecord(designWord(sceneWorkspace, target, p->design), moved ? *moved : p->frame,
+                                p->hidden));
+    }
   }
   writeMateState(sceneWorkspace, target, snapshot, group);
 }
@@ -302,15 +320,20 @@ void writeAnimationVars(EngineContext* sceneWorkspace, EngineContext* target) {
   engine::SceneAnimation* configurations = setConfigAnimationTime(sceneWorkspace);
   Animation* a = current ? animationFrames(current) : nullptr;
   Animation* k = configurations ? animationFrames(configurations) : nullptr;
+  int32_t base = 1;  // the step the animation stands at
+  for (const StateSnapshot* s = a ? a->played : nullptr; s; s = s->next) ++base;
+  std::vector<DesignPlacement*> hardwareSteps = hardwareFramePlacements(sceneWorkspace, target);
   if (a) {
     (void)engine::defineVariable(store, "ANIM.");
     setNumber(target, "ANIM.FTIME", a->frameTime);
     int n = 0;
-    for (const StateSnapshot* s = a->played; s; s = s->next)
-      writeFrame(sceneWorkspace, target, s, "ANIM.U" + std::to_string(++n) + ".");
+    for (const StateSnapshot* s = a->played; s; s = s->next, ++n)
+      writeFrame(sceneWorkspace, target, s, "ANIM.U" + std::to_string(n + 1) + ".",
+                 stepPlacements(hardwareSteps, base - (n + 1)));
     n = 0;
-    for (const StateSnapshot* s = a->toPlay; s; s = s->next)
-      writeFrame(sceneWorkspace, target, s, "ANIM.R" + std::to_string(++n) + ".");
+    for (const StateSnapshot* s = a->toPlay; s; s = s->next, ++n)
+      writeFrame(sceneWorkspace, target, s, "ANIM.R" + std::to_string(n + 1) + ".",
+                 stepPlacements(hardwareSteps, base + n + 1));
     // The frames the playing stops at.
     const int32_t frames = engine::getAnimationFrameCount(sceneWorkspace, nullptr);
     for (int32_t j = 1; j <= frames && size_t(j) <= current->frameStops.size(); ++j)
@@ -321,8 +344,10 @@ void writeAnimationVars(EngineContext* sceneWorkspace, EngineContext* target) {
     setNumber(target, "ANIMC.FTIME", configurations->value);
     int n = 0;
     for (const StateSnapshot* s = k->toPlay; s; s = s->next)
-      writeFrame(sceneWorkspace, target, s, "ANIMC.R" + std::to_string(++n) + ".");
+      writeFrame(sceneWorkspace, target, s, "ANIMC.R" + std::to_string(++n) + ".",
+                 stepPlacements(hardwareSteps, base));
   }
+  for (DesignPlacement* list : hardwareSteps) freePlacementList(list);
 }
 
 void writeConfigurationVars(EngineContext* sceneWorkspace, EngineContext* target) {

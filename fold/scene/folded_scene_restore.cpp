@@ -1,16 +1,24 @@
 // The scene of a workspace a 3D file was read into, restored and settled.
 #include "fold/scene/folded_scene_restore.h"
 
+#include <cmath>
+
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/sections/section_tree.h"
 #include "fold/faces/fold_order.h"
+#include "engine/base/frame3d.h"
+#include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/fold_state_restore.h"
 #include "fold/scene/folded_state_restore.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/scene_extents.h"
 #include "fold/scene/scene_clearing.h"
 
 namespace fold {
@@ -61,6 +69,42 @@ void settleMasterDesigns(engine::EngineContext* workspace) {
     } else {
       d->masterDesign = d;
       d->masterNumber = n;
+    }
+  }
+}
+
+namespace {
+
+bool frameIsZero(const engine::Frame3D& frame) {
+  for (int i = 0; i < 12; ++i)
+    if (engine::frameValue(frame, i) != 0.0f) return false;
+  return true;
+}
+
+// Each item ends where the next starts, and the last where the first does.
+bool outlineIsClosed(const engine::Item* outline) {
+  if (!outline) return false;
+  for (const engine::Item* item = outline; item; item = item->next) {
+    const engine::Item* next = item->next ? item->next : outline;
+    engine::Point2D start, end, nextStart, nextEnd;
+    if (!engine::itemEndPoints(item, &start, &end) || !engine::itemEndPoints(next, &nextStart, &nextEnd))
+      continue;
+    if (std::hypot(nextStart.x - end.x, nextStart.y - end.y) > kDisplayOutlineGap) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void prepareMasterFaces(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign) {
+    if (design->solidModel || (design->masterDesign && design->masterDesign != design)) continue;
+    for (Face* face = design->faces; face; face = face->nextFace) {
+      if (frameIsZero(face->frame)) engine::setIdentity3D(&face->frame);
+      if (!face->displayOutline && outlineIsClosed(face->outline))
+        face->displayOutline = engine::copyItemList(face->outline);
     }
   }
 }

@@ -23,6 +23,15 @@ struct SceneDesign;
 // master frees; without such a master it becomes its own.
 void settleMasterDesigns(engine::EngineContext* workspace);
 
+// Before a workspace's own restored scene binds its mates: every master
+// design (its own master, or without one; not a solid model) readies its
+// faces: a face without a placement frame (all zero) stands at the identity,
+// and a face without a display outline takes a copy of its outline as one
+// when the outline is closed (no gap above kDisplayOutlineGap from one item
+// to the next, nor from the last to the first). Copies draw their master's
+// faces.
+void prepareMasterFaces(engine::EngineContext* workspace);
+
 // The design and every design after it: the design's section bound when it
 // has none, and each face k bound to "FACE%d" with k under it.
 void bindFaceSectionsOfDesigns(engine::EngineContext* workspace, SceneDesign* first);

@@ -41,6 +41,7 @@
 #include "fold/scene/design_copies.h"
 #include "fold/scene/design_moves.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/scene/folded_scene_restore.h"
 #include "fold/scene/mate_connect.h"
 #include "fold/scene/mate_folds.h"
 #include "fold/scene/mate_release.h"
@@ -960,6 +961,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
   scene->designCount = countSceneDesigns(scene);
 
   if (sameWorkspace) {
+    prepareMasterFaces(target);
     std::vector<Mate*> mateTable;
     if (fileForm) mateTable = bindRestoredMates(target, *first, records->mates);
     if (fileForm) restoreAnimationFrames(target, *first, records->animations, mateTable);

@@ -12,6 +12,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/fold_order.h"
+#include "fold/hardware/hardware_save.h"
 #include "fold/model/display_services.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/fold_sections.h"
@@ -88,6 +89,8 @@ void saveFoldedState(EngineContext* workspace, engine::EngineView* view, bool pi
   writeFoldViewSettings(workspace, workspace, view);
   writeDimensionStyle(workspace, scene->dimensionStyle);
   renumberDesignSections(workspace, scene);
+  // Within a store, bent hardware goes into the file as it stands.
+  restoreHardwareMeshes(workspace);
   if (!picture) return;
   makeFoldedView(workspace, view);
   if (scene->temporaryWireMode) {

@@ -76,6 +76,7 @@ struct HighlightEntry;
 struct SceneSegment;
 struct Mate;
 struct SceneDesign;
+struct SceneSaveRecord;
 struct SolidModel;
 struct StateSnapshot;
 struct DesignGroup;
@@ -332,6 +333,7 @@ struct Scene3D : engine::Scene3DCore {
   engine::ItemTreeNode* sceneSection = nullptr;  // the workspace's "UNFOLDED" section; "D%d" below it
   SolidModel* models = nullptr;
   SolidModel* hardwareModels = nullptr;
+  SceneSaveRecord* openSave = nullptr;  // the store under way (fold/hardware/hardware_save.h); owned by it
   DesignGroup* designGroups = nullptr;            // ranges of design numbers shown as groups
   FoldSelectionEntry* foldSelection = nullptr;    // the selected folds, a group per design; owned
   FoldSelectionEntry* selectedDesigns = nullptr;  // design entries; owned

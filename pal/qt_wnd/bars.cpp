@@ -91,6 +91,12 @@ std::map<UINT, int>& stripOffsets() {
   return offsets;
 }
 
+// The number of a strip's faces that belong to its buttons.
+std::map<UINT, int>& stripButtonFaces() {
+  static std::map<UINT, int> faces;
+  return faces;
+}
+
 // Adds the strip's faces (once per resource); answers where they start, -1
 // without a strip.
 int addStripImages(UINT resourceId) {
@@ -111,6 +117,14 @@ int addStripImages(UINT resourceId) {
     const QIcon picture(QPixmap::fromImage(image.copy(place)));
     imageCollection().push_back(picture);
     commandImages().try_emplace(command, picture);
+  }
+  // Faces beyond the buttons stay in the collection, after the buttons' own,
+  // for buttons that change their picture.
+  stripButtonFaces()[resourceId] = static_cast<int>(imageCollection().size()) - offset;
+  for (;; ++face) {
+    const QRect place(face * bar->width, 0, bar->width, bar->height);
+    if (place.right() >= image.width() || place.bottom() >= image.height()) break;
+    imageCollection().push_back(QIcon(QPixmap::fromImage(image.copy(place))));
   }
   return offset;
 }
@@ -200,6 +214,8 @@ BOOL CMFCToolBar::LoadToolBar(UINT uiResID) {
   auto it = bars.find(uiResID);
   if (it == bars.end()) return FALSE;
   imagesOffset_ = std::max(addStripImages(uiResID), 0);
+  const auto faces = stripButtonFaces().find(uiResID);
+  extraImagesOffset_ = imagesOffset_ + (faces != stripButtonFaces().end() ? faces->second : 0);
   return SetButtons(it->second);
 }
 

@@ -139,6 +139,9 @@ class CMFCToolBar : public CPane {
   // Where the toolbar's own faces start in the shared image collection (all
   // strips' faces in the order they were added).
   int GetImagesOffset() const { return imagesOffset_; }
+  // Where the faces of the toolbar's strip beyond its buttons start in the
+  // collection (pictures a button shows in turn).
+  int GetExtraImagesOffset() const { return extraImagesOffset_; }
   // The collection image a button shows in place of its command's picture
   // (SetButtonInfo), -1 for its command's.
   int GetButtonImage(int nIndex) const;
@@ -205,6 +208,7 @@ class CMFCToolBar : public CPane {
   std::vector<Button> buttons_;
   BOOL textLabels_ = FALSE;
   int imagesOffset_ = 0;
+  int extraImagesOffset_ = 0;
 };
 
 // The frame's menu bar: it shows the frame's current menu (the active

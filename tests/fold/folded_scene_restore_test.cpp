@@ -13,6 +13,7 @@
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
+#include "engine/geometry/item_list.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
@@ -122,6 +123,33 @@ TEST_F(MasterSettling, DesignsWithoutASoundMasterBecomeTheirOwnOrTakeTheRootMast
     EXPECT_EQ(w.design->masterNumber, w.number) << w.number;
   }
   freeDesign3D(&outside);
+}
+
+// Masters ready their faces before the mates are bound: a face without a
+// frame stands at the identity, a closed outline gets its display copy, an
+// outline with a gap none; copies and model designs are left alone.
+TEST_F(MasterSettling, MasterFacesTakeAFrameAndACopyOfAClosedOutline) {
+  SceneDesign* master = addDesign(2);
+  SceneDesign* copy = addDesign(1);
+  copy->masterDesign = master;
+  Face* closed = master->faces;
+  Face* open = master->faces->nextFace;
+  // The second face's outline loses its last side: a gap of 1.
+  engine::Item* last = open->outline;
+  while (last->next->next) last = last->next;
+  engine::freeItemList(&last->next);
+  for (Face* face : {closed, open, copy->faces}) face->frame = engine::kZeroFrame3D;
+  prepareMasterFaces(ws());
+  ASSERT_NE(closed->displayOutline, nullptr);
+  EXPECT_NE(closed->displayOutline, closed->outline);  // a copy of its own
+  EXPECT_EQ(open->displayOutline, nullptr);
+  EXPECT_EQ(copy->faces->displayOutline, nullptr);
+  EXPECT_FLOAT_EQ(closed->frame.rotation[0][0], 1.0f);
+  EXPECT_FLOAT_EQ(open->frame.rotation[2][2], 1.0f);
+  EXPECT_FLOAT_EQ(copy->faces->frame.rotation[0][0], 0.0f);
+  engine::Item* shown = closed->displayOutline;
+  prepareMasterFaces(ws());  // a face that has one keeps it
+  EXPECT_EQ(closed->displayOutline, shown);
 }
 
 }  // namespace

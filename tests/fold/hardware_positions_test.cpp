@@ -12,7 +12,9 @@
 #include "engine/variables/variable_access.h"
 #include "fold/hardware/hardware_fit.h"
 #include "fold/hardware/hardware_targets.h"
+#include "fold/model/animation.h"
 #include "fold/model/face.h"
+#include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -175,6 +177,59 @@ TEST_F(HardwarePositions, AWorkspaceRestoringItsOwnSceneTakesItsOwnPositions) {
   EXPECT_EQ(hw->solidModel->bendAngles, (std::array<float, 3>{}));
   placeHardwareDesigns(ws(), true);
   EXPECT_EQ(hw->solidModel->bendAngles, (std::array<float, 3>{30.0f, 5.0f, 0.0f}));
+}
+
+// Host A moves through an animation of two frames (shifted, then turned a
+// quarter about z and shifted); its hardware follows the host face in every
+// step, and the animation is put back where it stood.
+TEST_F(HardwarePositions, HardwareFollowsItsHostFaceThroughEveryAnimationStep) {
+  SceneDesign* fitted = hardware(hostA, kBendHandleHardwareKind, "(:A,1.5)");
+  EXPECT_TRUE(hardwareFramePlacements(ws(), target.get()).empty());  // no animation
+  scene().animations.resize(1);
+  scene().animations[0].name = "ANIM";
+  scene().currentAnimation = 0;
+  Animation* animation = animationFrames(&scene().animations[0]);
+  engine::Frame3D shifted;
+  engine::setIdentity3D(&shifted);
+  shifted.translation = {10, 0, 0};
+  engine::Frame3D turned = engine::kZeroFrame3D;
+  turned.rotation = {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};  // x to y: a quarter turn about z
+  turned.translation = {0, 5, 0};
+  StateSnapshot** tail = &animation->toPlay;
+  for (const engine::Frame3D* frame : {&shifted, &turned}) {
+    StateSnapshot* step = newSnapshot();
+    step->placements = newDesignPlacement();
+    step->placements->design = hostA;
+    step->placements->frame = *frame;
+    *tail = step;
+    tail = &step->next;
+  }
+  std::vector<DesignPlacement*> steps = hardwareFramePlacements(ws(), target.get());
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps[0], nullptr);
+  struct Expected {
+    float x, y, z;
+    float xAxisY;  // the hardware's x axis turns with the host
+  };
+  const Expected expected[] = {{0.2f, 0.1f, 0.05f, 0}, {10.2f, 0.1f, 0.05f, 0}, {-0.1f, 5.2f, 0.05f, 1}};
+  for (size_t i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(steps[i], nullptr);
+    EXPECT_EQ(steps[i]->design, fitted);
+    EXPECT_EQ(steps[i]->next, nullptr);  // only the hardware
+    const engine::Frame3D& f = steps[i]->frame;
+    EXPECT_NEAR(f.translation.x, expected[i - 1].x, 1e-5);
+    EXPECT_NEAR(f.translation.y, expected[i - 1].y, 1e-5);
+    EXPECT_NEAR(f.translation.z, expected[i - 1].z, 1e-5);
+    EXPECT_NEAR(f.rotation[0][1], expected[i - 1].xAxisY, 1e-5);
+  }
+  EXPECT_EQ(testing::countSnapshots(animation->played), 0);  // back at its first step
+  EXPECT_NEAR(hostA->faces->frame.translation.x, 0, 1e-5);
+  for (DesignPlacement* list : steps) freePlacementList(list);
+
+  // A pending frame would be taken back by playing: nothing.
+  scene().pendingFrame = newSnapshot();
+  EXPECT_TRUE(hardwareFramePlacements(ws(), target.get()).empty());
 }
 
 }  // namespace

@@ -837,7 +837,9 @@ void CMainFrame::SetRenderQualityButtonImage(int offset) {
   CTrevalnixToolBar* bar = FindToolbar(kViewModeToolbarId);
   const int index = bar != nullptr ? bar->CommandToIndex(kRenderQualityCommand) : -1;
   if (index < 0) return;
-  bar->SetButtonInfo(index, kRenderQualityCommand, 0, index + bar->GetImagesOffset() + offset);
+  // The strip holds one picture per quality level after the buttons' own.
+  const int level = std::clamp(offset, 0, kRenderQualityLevels - 1);
+  bar->SetButtonInfo(index, kRenderQualityCommand, 0, bar->GetExtraImagesOffset() + level);
   bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 

@@ -167,6 +167,8 @@ class CRenderQualityHover {
 
 inline constexpr UINT kViewModeToolbarId = 25437;
 inline constexpr UINT kRenderQualityCommand = 27955;
+// The render-quality levels, each with a picture of its own on the button.
+inline constexpr int kRenderQualityLevels = 5;
 // The grain choices of the stage bars' grain button.
 inline constexpr UINT kGrainMenuId = 13031;
 inline constexpr UINT kGrainCommand = 224;
@@ -217,8 +219,9 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   // Gives the dialog bar its height: 30 pixels, or 30 times the frame's
   // display scale, keeping its bottom edge, left edge and width.
   void PositionDialogBar(bool unscaled);
-  // The render-quality button of the view-mode toolbar shows the image of
-  // its index plus the toolbar's image offset plus the offset.
+  // The render-quality button of the view-mode toolbar shows the picture of
+  // the quality level (0..4, brought into that range): the level pictures
+  // follow the buttons' own faces in the toolbar's strip.
   void SetRenderQualityButtonImage(int offset);
   // A button whose text changed: its default text again and the toolbar
   // laid out at once (only while the toolbar shows text labels).

@@ -110,11 +110,17 @@ float Loaded3DDimensionTextHeight(float stored, float applicationHeight) {
 std::string SceneUnitsText(double factor) { return factor - 1.0 < kMetricTolerance ? "M" : "I"; }
 
 void C3DDoc::Serialize(CArchive& ar) {
-  if (!ar.IsLoading()) {
-    // The scene's fold state goes into the variables the file keeps.
-    engine::isavefoldvars(&workspace, GetPlotContext(), true);
-    (void)engine::engineSetStringVariable(&workspace, "UNI$", SceneUnitsText(workspace.unitFactor));
-  }
+  if (ar.IsLoading()) return CQNDoc::Serialize(ar);
+  // What the store changes in the scene is put back once the file is
+  // written, also when writing it throws.
+  struct SaveBracket {
+    engine::EngineContext* workspace;
+    fold::SceneSaveRecord* record;
+    ~SaveBracket() { engine::engineEndSceneSave(workspace, record); }
+  } bracket{&workspace, engine::engineBeginSceneSave(&workspace)};
+  // The scene's fold state goes into the variables the file keeps.
+  engine::isavefoldvars(&workspace, GetPlotContext(), true);
+  (void)engine::engineSetStringVariable(&workspace, "UNI$", SceneUnitsText(workspace.unitFactor));
   CQNDoc::Serialize(ar);
 }
 

@@ -7,6 +7,7 @@
 #include "frontend/scene_view_entries.h"
 #include "frontend/view_mode_entries.h"
 #include "ui/app/cad_app.h"
+#include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/three_d_view.h"
@@ -117,6 +118,7 @@ void C3DSliderDlg::apply(int position) {
     document->UpdateAllViews(nullptr);
     document->SetModifiedFlag(TRUE);
   }
+  if (CMainFrame* frame = CQNView::GetMainFrame(view_)) frame->SetRenderQualityButtonImage(position);
 }
 
 // ---- the view's side ----

@@ -1,12 +1,12 @@
+#include "engine/layers/part_names.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/context/view.h"
-
 #include "engine/layers/board_record.h"
-#include "engine/layers/part_names.h"
 #include "engine/layers/parts_table.h"
 #include "tests/engine/layers/layers_fixture.h"
 
@@ -32,6 +32,27 @@ struct NamedCanvas : testing::LayerWorkspace {
     setNumber("STDR.P3.TYPE", 4);
   }
 };
+
+TEST(PartNames, APartsFileIsResolvedBesideTheCanvasOrIsTheCanvasItself) {
+  NamedCanvas ws;
+  ws.workspace.filePath = "C:\\JOBS\\C1.XCQ";
+  ws.setText("STDR.P3.FNAME$", "/data/lid.xrq");
+  struct Case {
+    int part;
+    bool resolve;
+    bool found;
+    const char* file;
+  };
+  for (const Case& c :
+       {Case{1, true, true, "C:\\JOBS\\carton.xrq"}, Case{1, false, true, "carton.xrq"},
+        Case{3, true, true, "/data/lid.xrq"}, Case{2, true, true, "C:\\JOBS\\JOBS_Sheet A.MFG"},
+        Case{5, true, false, "C:\\JOBS\\C1.XCQ"}, Case{0, true, true, "C:\\JOBS\\C1.XCQ"}}) {
+    SCOPED_TRACE(c.part);
+    std::string file;
+    EXPECT_EQ(getPartFileName(&ws.workspace, c.part, c.resolve, file), c.found);
+    EXPECT_EQ(file, c.file);
+  }
+}
 
 TEST(PartNames, ALayoutPartAnswersItsManufacturingFile) {
   NamedCanvas ws;

@@ -151,12 +151,15 @@ TEST(LingpakTree, ToolbarsAndTheirStrips) {
   EXPECT_EQ(std::count(wf.items.begin(), wf.items.end(), 0), 0);
   EXPECT_FALSE(tree().namedBitmaps.count("ID_TB_3D_WF"));
   for (const auto& [id, bar] : tree().toolbars) {
-    // The strip of the same number: one face per button, read from the PNG header.
+    // The strip of the same number: one face per button, read from the PNG
+    // header; the view-mode strip goes on with one picture per render-quality
+    // level, which its quality button shows in turn.
     const Bytes& png = tree().bitmaps.at(id);
     ASSERT_GE(png.size(), 24u);
     auto be32 = [&](size_t at) { return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
     size_t buttons = bar.items.size() - std::count(bar.items.begin(), bar.items.end(), 0);
-    EXPECT_EQ(static_cast<size_t>(be32(16)), buttons * bar.width) << id;
+    const size_t pictures = id == 25437 ? 5 : 0;
+    EXPECT_EQ(static_cast<size_t>(be32(16)), (buttons + pictures) * bar.width) << id;
     EXPECT_EQ(be32(20), bar.height) << id;
     EXPECT_TRUE(tree().strings.count(id)) << "title of toolbar " << id;
     for (WORD cmd : bar.items) {

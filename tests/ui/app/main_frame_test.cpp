@@ -706,8 +706,12 @@ TEST_F(MainFrameTest, ToolbarColoursDefaultToTheButtonFaceAndTheQualityButtonTak
   ASSERT_NE(viewMode, nullptr);
   const int quality = viewMode->CommandToIndex(kRenderQualityCommand);
   ASSERT_EQ(quality, 3);
+  // Each level shows its own picture, after the buttons' own in the strip.
+  EXPECT_GE(viewMode->GetExtraImagesOffset(), viewMode->GetImagesOffset());
   frame->SetRenderQualityButtonImage(2);
-  EXPECT_EQ(viewMode->GetButtonImage(quality), quality + viewMode->GetImagesOffset() + 2);
+  EXPECT_EQ(viewMode->GetButtonImage(quality), viewMode->GetExtraImagesOffset() + 2);
+  frame->SetRenderQualityButtonImage(9);
+  EXPECT_EQ(viewMode->GetButtonImage(quality), viewMode->GetExtraImagesOffset() + 4);
   EXPECT_EQ(viewMode->GetItemID(quality), kRenderQualityCommand);
 
   // A button's text comes back as its command's only while labels show.

@@ -1,0 +1,65 @@
+// A toolbar strip holding more faces than the toolbar has buttons: the
+// buttons take the first faces, the rest follow them in the image
+// collection for buttons that change their picture.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "pal/qt_test/app_fixture.h"
+#include "pal/qt_wnd/bars.h"
+#include "pal/qt_wnd/resource_table.h"
+#include "pal/resources/resource_chain.h"
+
+namespace {
+
+pal::res::Bytes stripOf(int faces, int size) {
+  QImage image(faces * size, size, QImage::Format_ARGB32);
+  for (int f = 0; f < faces; ++f)
+    for (int x = 0; x < size; ++x)
+      for (int y = 0; y < size; ++y) image.setPixel(f * size + x, y, qRgb(40 * f, 0, 0));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return pal::res::Bytes(bytes.begin(), bytes.end());
+}
+
+struct ToolbarStrip : pal_test::App {};
+
+TEST_F(ToolbarStrip, FacesBeyondTheButtonsFollowTheButtonsOwn) {
+  constexpr pal::UINT kBar = 64101;
+  pal::res::ResourceModule lib;
+  lib.name = "strip-test";
+  lib.toolbars[kBar].width = 4;
+  lib.toolbars[kBar].height = 4;
+  lib.toolbars[kBar].items = {57601, 0, 57603};
+  lib.bitmaps[kBar] = stripOf(2 + 5, 4);
+  pal::res::resourceChain().libraries.push_back(std::make_unique<pal::res::ResourceModule>(lib));
+  pal::resourceTable().toolbars[kBar] = {57601, pal::ID_SEPARATOR, 57603};
+
+  pal::CMFCToolBar bar;
+  ASSERT_TRUE(bar.LoadToolBar(kBar));
+  EXPECT_EQ(bar.GetExtraImagesOffset(), bar.GetImagesOffset() + 2);
+  // A second toolbar's strip starts after all seven faces.
+  constexpr pal::UINT kNext = 64102;
+  pal::res::ResourceModule next;
+  next.name = "strip-test-2";
+  next.toolbars[kNext].width = 4;
+  next.toolbars[kNext].height = 4;
+  next.toolbars[kNext].items = {57604};
+  next.bitmaps[kNext] = stripOf(1, 4);
+  pal::res::resourceChain().libraries.push_back(std::make_unique<pal::res::ResourceModule>(next));
+  pal::resourceTable().toolbars[kNext] = {57604};
+  pal::CMFCToolBar other;
+  ASSERT_TRUE(other.LoadToolBar(kNext));
+  EXPECT_EQ(other.GetImagesOffset(), bar.GetImagesOffset() + 7);
+  EXPECT_EQ(other.GetExtraImagesOffset(), other.GetImagesOffset() + 1);
+
+  pal::res::unregisterResourceLibrary("strip-test");
+  pal::res::unregisterResourceLibrary("strip-test-2");
+  pal::resourceTable().toolbars.erase(kBar);
+  pal::resourceTable().toolbars.erase(kNext);
+}
+
+}  // namespace
