@@ -18,11 +18,13 @@
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/kernel/section_chains.h"
+#include "fold/faces/cut_chain_joining.h"
+#include "fold/faces/cut_paths.h"
+#include "fold/faces/face_inside_lines.h"
 #include "fold/faces/face_lines.h"
 #include "fold/faces/fold_line_edits.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/hole_bend_chains.h"
-#include "fold/faces/cut_paths.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/part_faces.h"
@@ -247,7 +249,6 @@ bool isPartBoundingChain(int16_t lineType, int16_t layer) {
 
 bool findDesignPieces(engine::EngineContext* workspace, Chain* chains, const FoldPath* foldPaths,
                       SceneDesign* design) {
-  (void)foldPaths;  // the parts are whole faces: no fold path crosses one
   if (!chains || !design) return true;
   freeDesignPieces(design);
 
@@ -280,6 +281,7 @@ bool findDesignPieces(engine::EngineContext* workspace, Chain* chains, const Fol
     markFoldLineUnderChains(workspace, design, slots.data(), static_cast<int32_t>(slots.size()));
   }
   for (FoldChainEntry& s : slots) engine::freeChainList(s.chains);
+  buildFaceInsideLines(workspace, design, chains);
   design->tearChains = chains;
   if (!cutList) return true;
 
@@ -327,6 +329,14 @@ bool findDesignPieces(engine::EngineContext* workspace, Chain* chains, const Fol
   for (PieceFaceEntry* p : parts)
     p->group =
         static_cast<int16_t>(std::lower_bound(numbers.begin(), numbers.end(), p->group) - numbers.begin());
+  if (!parts.empty()) {
+    for (size_t k = 0; k + 1 < parts.size(); ++k) parts[k]->next = parts[k + 1];
+    parts.back()->next = nullptr;
+    splitPartsAlongFolds(foldPaths, parts.front());
+    std::vector<PieceFaceEntry*> split;
+    for (PieceFaceEntry* p = parts.front(); p; p = p->next) split.push_back(p);
+    parts.swap(split);
+  }
   if (!parts.empty()) storePieces(design, parts, static_cast<int>(numbers.size()));
   return true;
 }

@@ -17,9 +17,9 @@
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
+#include "fold/faces/cut_paths.h"
 #include "fold/faces/fold_line_edits.h"
 #include "fold/faces/hole_bend_chains.h"
-#include "fold/faces/cut_paths.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/part_faces.h"
@@ -142,6 +142,8 @@ struct TwoFaces {
     freeFoldList(&design.folds);
     engine::freeItemList(&upper.outline);
     engine::freeItemList(&lower.outline);
+    engine::freeItemList(&upper.insideItems);
+    engine::freeItemList(&lower.insideItems);
     upper.nextFace = lower.nextFace = nullptr;
   }
 };
