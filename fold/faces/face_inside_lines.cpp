@@ -19,14 +19,20 @@
 #include "engine/geometry/segment_parts.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_editing.h"
+#include "engine/kernel/list_offsets.h"
 #include "engine/kernel/list_split.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/kernel/section_chains.h"
 #include "fold/faces/crease_trims.h"
+#include "fold/faces/face_frames.h"
 #include "fold/faces/face_interior.h"
+#include "fold/faces/face_lines.h"
+#include "fold/mesh/bend_split.h"
 #include "fold/model/face.h"
+#include "fold/model/part_faces.h"
 #include "fold/model/scene_design.h"
 
 namespace fold {
@@ -316,6 +322,199 @@ void buildFaceInsideLines(engine::EngineContext* workspace, SceneDesign* design,
               [](const Item& i) { return i.typeCode == kTear || i.typeCode == 15 || i.typeCode == 256; });
     storeFaceInsideLines(workspace, design, face, lines);
   }
+}
+
+namespace {
+
+constexpr float kConnectorReach = 30.0f;
+constexpr float kOpeningMargin = 0.5f;
+
+Item* connector(Point2D a, Point2D b) {
+  engine::LineItem* line = engine::makeLine(a, b);
+  line->typeCode = kConnector;
+  return line;
+}
+
+Point2D directionOf(const Item* list) {
+  Point2D s{}, e{};
+  engine::itemListEndPoints(list, &s, &e);
+  return {e.x - s.x, e.y - s.y};
+}
+
+// The part of a copy of the list inside the region.
+Item* insideCopy(const Item* list, const Item* region) {
+  Item* copy = engine::copyItemList(list);
+  engine::splitListByRegionSection(region, true, false, 0, false, kTolerance, &copy);
+  return copy;
+}
+
+// The opening between the chain's part and its partner's: the strip along
+// the partner cut off the loop the two close, or null.
+Item* slotOpening(const SceneDesign* design, const Item* region, Item** part, Item** partner) {
+  if (Point2D a = directionOf(*part), b = directionOf(*partner); a.x * b.x + a.y * b.y > 0.0f)
+    engine::reverseItemChain(part);
+  Point2D ps{}, pe{}, qs{}, qe{};
+  engine::itemListEndPoints(*part, &ps, &pe);
+  engine::itemListEndPoints(*partner, &qs, &qe);
+  Item* loop = engine::copyItemList(*partner);
+  engine::appendItem(&loop, connector(qe, ps));
+  engine::appendItemChain(engine::copyItemList(*part), &loop);
+  engine::appendItem(&loop, connector(pe, qs));
+  engine::dropZeroLengthLines(&loop);
+  if (engine::itemListSignedArea(loop) < 0.0) {
+    engine::reverseItemChain(&loop);
+    engine::reverseItemChain(part);
+    engine::reverseItemChain(partner);
+  }
+  Point2D inner;
+  if (!engine::interiorPointOfList(loop, &inner) ||
+      engine::classifyPointInList(inner, region, kTolerance) != 1) {
+    engine::freeItemList(&loop);
+    return nullptr;
+  }
+  const float h = bendWidth(design, kCrease);
+  Item* offset = engine::offsetListSafe(-(h + kOpeningMargin), 0, 0, *partner);
+  engine::reverseItemChain(&offset);
+  engine::splitListByRegionSection(loop, true, false, 0, false, kTolerance, &offset);
+  Item* opening = nullptr;
+  if (offset && engine::itemListLength(offset) > engine::itemListLength(*partner) / 2.0f) {
+    Point2D os{}, oe{};
+    engine::itemListEndPoints(offset, &os, &oe);
+    opening = sublistBetweenPoints(loop, oe, os);
+    engine::setListType(offset, kConnector);
+    for (Item* i = offset; i; i = i->next) i->subtype = 0;
+    engine::appendItemChain(offset, &opening);
+    offset = nullptr;
+  }
+  engine::freeItemList(&offset);
+  engine::freeItemList(&loop);
+  return opening;
+}
+
+// Whether the part takes the opening: a partial cut of the opening on its
+// outline, none of the opening's connectors inside it, and not both ends
+// of the partner on it.
+bool takesOpening(const PieceFaceEntry& entry, const Item* opening, const Item* partner) {
+  if (!entry.outline) return false;
+  bool partialCut = false;
+  for (const Item* i = opening; i; i = i->next) {
+    if (!engine::isPathItem(i)) continue;
+    const Point2D m = middleOf(*i);
+    if (i->typeCode == kPartialCut && onList(m, entry.outline)) partialCut = true;
+    if (i->typeCode == kConnector && engine::classifyPointInList(m, entry.outline, kTolerance) != 2)
+      return false;
+  }
+  if (!partialCut) return false;
+  Point2D s{}, e{};
+  engine::itemListEndPoints(partner, &s, &e);
+  return !(onList(s, entry.outline) && onList(e, entry.outline));
+}
+
+// The union of two closed outlines, counter-clockwise; null when it is not
+// one loop.
+Item* unitedOutline(const Item* a, const Item* b) {
+  engine::UniteRegionsOptions options;
+  options.closeAlways = true;
+  options.strict = true;
+  engine::Loop* loops = nullptr;
+  engine::uniteRegions({engine::copyItemList(a), engine::copyItemList(b)}, options, &loops);
+  Item* united = nullptr;
+  if (engine::Loop* largest = engine::largestLoop(loops)) united = engine::copyItemList(largest->items);
+  engine::releaseLoopTreesAndItems(&loops);
+  if (united && engine::itemListSignedArea(united) < 0.0) engine::reverseItemChain(&united);
+  return united;
+}
+
+// The chain's pieces outside the merged outline, each tied by connectors
+// to the nearest connector end of the outline within 0.005 .. 30.
+Item* piecesOutside(const Item* part, const Item* outline) {
+  Item* pieces = engine::copyItemList(part);
+  engine::splitListByRegionSection(outline, false, false, 0, false, kTolerance, &pieces);
+  std::vector<Point2D> ends;
+  for (const Item* i = outline; i; i = i->next)
+    if (i->typeCode == kConnector && engine::isPathItem(i)) {
+      ends.push_back(engine::pathStart(*i));
+      ends.push_back(engine::pathEnd(*i));
+    }
+  auto nearest = [&](Point2D p, Point2D* out) {
+    float best = 1e30f;
+    for (Point2D e : ends)
+      if (engine::pointDistance(p, e) < best) {
+        best = engine::pointDistance(p, e);
+        *out = e;
+      }
+    return best > kTolerance && best <= kConnectorReach;
+  };
+  Chain* runs = pieces
+                    ? engine::collectSectionChains(nullptr, pieces, engine::kChainMatching, 0.0f, kTolerance)
+                    : nullptr;
+  Item* out = nullptr;
+  for (Chain* c = runs; c; c = c->next) {
+    if (!c->items) continue;
+    Point2D s{}, e{}, to{};
+    engine::itemListEndPoints(c->items, &s, &e);
+    Item* run = c->items;
+    c->items = nullptr;
+    if (nearest(s, &to)) engine::prependItem(&run, connector(to, s));
+    if (nearest(e, &to)) engine::appendItem(&run, connector(e, to));
+    engine::appendItemChain(run, &out);
+  }
+  engine::freeChainList(runs);
+  return out;
+}
+
+}  // namespace
+
+int mergeSlotOpenings(engine::EngineContext* workspace, SceneDesign* design, const Item* region,
+                      const Chain* partnerChains, const Chain* chains, PieceFaceEntry** parts) {
+  (void)workspace;
+  if (!design || !region || !partnerChains || !chains || !parts) return 0;
+  const BoundingBox regionBox = engine::pathListBox(region);
+  int result = 0;
+  for (const Chain* c = chains; c; c = c->next) {
+    if (!c->items || !boxesMeet(c->box, regionBox)) continue;
+    Item* part = insideCopy(c->items, region);
+    Chain* partnerChain = part ? nearestChainWithin(part, const_cast<Chain*>(partnerChains)) : nullptr;
+    Item* partner = partnerChain ? insideCopy(partnerChain->items, region) : nullptr;
+    Item* opening = part && partner ? slotOpening(design, region, &part, &partner) : nullptr;
+    PieceFaceEntry* taker = nullptr;
+    if (opening) {
+      for (PieceFaceEntry** slot = parts; *slot;) {
+        PieceFaceEntry* entry = *slot;
+        if (!takesOpening(*entry, opening, partner)) {
+          slot = &entry->next;
+          continue;
+        }
+        const Item* with = taker ? taker->outline : opening;
+        Item* merged = unitedOutline(entry->outline, with);
+        if (!merged) {
+          slot = &entry->next;
+          continue;
+        }
+        if (!taker) {
+          engine::freeItemList(&entry->outline);
+          entry->outline = merged;
+          taker = entry;
+          slot = &entry->next;
+        } else {
+          engine::freeItemList(&taker->outline);
+          taker->outline = merged;
+          *slot = entry->next;
+          entry->next = nullptr;
+          freePieceFaceEntries(&entry);
+        }
+      }
+    }
+    if (taker) {
+      result = 1;
+      engine::appendItemChain(piecesOutside(part, taker->outline), &taker->extraLines);
+      taker->box = engine::pathListBox(taker->outline);
+    }
+    engine::freeItemList(&opening);
+    engine::freeItemList(&part);
+    engine::freeItemList(&partner);
+  }
+  return result;
 }
 
 }  // namespace fold

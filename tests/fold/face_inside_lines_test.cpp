@@ -15,9 +15,11 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
 #include "fold/faces/crease_trims.h"
 #include "fold/model/face.h"
+#include "fold/model/part_faces.h"
 #include "fold/model/scene_design.h"
 
 namespace fold {
@@ -207,6 +209,67 @@ TEST(PerforationBridges, OpensAGapAtEachBridgeClearOfTheEnds) {
   openPerforationBridges(4.0f, &perforation);
   expectPieces(perforation, {{{0, 0, 4.94f, 0}, 3}, {{5.06f, 0, 10, 0}, 3}, {{0, 5, 10, 5}, 3}});
   engine::freeItemList(&perforation);
+}
+
+// A 100 x 50 region with a slot between a partial cut at y = 20 and its
+// partner at y = 22 (both 30 .. 70). Caliper 0.5: the crease half-width is
+// 0.75, so the opening is the strip 20.75 .. 22 along the partner.
+struct Slot {
+  SceneDesign design;
+  Face face;
+  engine::Item* region = ring({{0, 0}, {100, 0}, {100, 50}, {0, 50}});
+  engine::Chain* chains = chainOf({{30, 20, 70, 20}}, 4);
+  engine::Chain* partners = nullptr;
+  PieceFaceEntry* parts = nullptr;
+
+  explicit Slot(float partnerY) {
+    design.caliper = 0.5f;
+    partners = chainOf({{30, partnerY, 70, partnerY}}, 4);
+    // Above the partner from x = 40 on (one of the partner's ends on it),
+    // and below the slot.
+    add(ring({{40, 22}, {100, 22}, {100, 50}, {40, 50}}, 4));
+    add(ring({{0, 0}, {100, 0}, {100, 20}, {0, 20}}, 1));
+  }
+  ~Slot() {
+    freePieceFaceEntries(&parts);
+    engine::freeChainList(chains);
+    engine::freeChainList(partners);
+    engine::freeItemList(&region);
+  }
+  void add(engine::Item* outline) {
+    PieceFaceEntry* e = newPieceFaceEntry();
+    e->face = &face;
+    e->outline = outline;
+    PieceFaceEntry** slot = &parts;
+    while (*slot) slot = &(*slot)->next;
+    *slot = e;
+  }
+};
+
+TEST(SlotOpenings, ThePartReachingTheOpeningTakesIt) {
+  Slot m(22.0f);
+  EXPECT_EQ(mergeSlotOpenings(nullptr, &m.design, m.region, m.partners, m.chains, &m.parts), 1);
+  PieceFaceEntry* above = m.parts;
+  // 60 x 28 and the strip of 40 x 1.25.
+  EXPECT_NEAR(engine::itemListSignedArea(above->outline), 1730.0, 0.05);
+  EXPECT_NEAR(above->box.xmin, 30.0f, 0.005f);
+  EXPECT_NEAR(above->box.ymin, 20.75f, 0.005f);
+  // The chain's part outside it, tied to the opening's connector ends.
+  expectPieces(above->extraLines,
+               {{{30, 20, 30, 20.75f}, 107}, {{30, 20, 70, 20}, 4}, {{70, 20, 70, 20.75f}, 107}});
+  // The part below keeps its outline.
+  ASSERT_NE(above->next, nullptr);
+  EXPECT_NEAR(engine::itemListSignedArea(above->next->outline), 2000.0, 0.05);
+  EXPECT_EQ(above->next->extraLines, nullptr);
+}
+
+TEST(SlotOpenings, NoOpeningWithoutANearPartnerOrChains) {
+  Slot far(32.71f);  // the partner's middle 12.71 from the chain's
+  EXPECT_EQ(mergeSlotOpenings(nullptr, &far.design, far.region, far.partners, far.chains, &far.parts), 0);
+  EXPECT_NEAR(engine::itemListSignedArea(far.parts->outline), 1680.0, 0.05);
+  Slot none(22.0f);
+  EXPECT_EQ(mergeSlotOpenings(nullptr, &none.design, none.region, nullptr, none.chains, &none.parts), 0);
+  EXPECT_EQ(mergeSlotOpenings(nullptr, &none.design, none.region, none.partners, nullptr, &none.parts), 0);
 }
 
 engine::Chain* chainsOf(std::initializer_list<Segment> segments, int16_t type) {
