@@ -8,7 +8,6 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/design_geometry/design_outline.h"
-#include "engine/design_geometry/overlap_check.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -59,6 +58,7 @@ constexpr int16_t kCut = 1;
 constexpr int16_t kCrease = 2;
 constexpr int16_t kReverseCrease = 8;
 constexpr uint8_t kConstructionLayer = 6;
+constexpr int kCrossingLimit = 100000;
 constexpr int kTraceMode = 4;  // a closed path from the start point back to it
 
 bool boxEmpty(const BoundingBox& b) {
@@ -108,6 +108,29 @@ void dropItems(Item** list, Pred pick) {
   }
 }
 
+bool sameSpan(const Item& a, const Item& b);
+
+// Splits the list's items where they cross or end on one another and
+// drops pieces of no length and repeated pieces (the same span either way).
+void splitAndDropRepeats(Item** list) {
+  if (!*list) return;
+  engine::splitAtSelfCrossings(list, kCrossingLimit);
+  engine::dropZeroLengthLines(list);
+  for (Item* i = *list; i; i = i->next) {
+    if (!engine::isPathItem(i)) continue;
+    for (Item** slot = &i->next; *slot;) {
+      if (engine::isPathItem(*slot) && sameSpan(*i, **slot)) {
+        Item* gone = *slot;
+        *slot = gone->next;
+        gone->next = nullptr;
+        engine::freeItemList(&gone);
+      } else {
+        slot = &(*slot)->next;
+      }
+    }
+  }
+}
+
 bool nearTypedChain(Point2D p, const Chain* chains) {
   for (const Chain* c = chains; c; c = c->next)
     if (c->items && c->items->typeCode > 0 && boxHolds(c->box, p, kTolerance) &&
@@ -125,7 +148,7 @@ Item* traceInsideLines(const Face& face, const Chain* designChains) {
     return (i.kind == engine::ItemKind::Line || i.kind == engine::ItemKind::Bezier) &&
            i.subtype == kConstructionLayer;
   });
-  if (lines) engine::checkListOverlaps(kTolerance, &lines);
+  splitAndDropRepeats(&lines);
   dropItems(&lines, [&](const Item& i) {
     return engine::isPathItem(&i) && nearTypedChain(middleOf(i), designChains);
   });
@@ -147,7 +170,7 @@ Item* traceInsideLines(const Face& face, const Chain* designChains) {
     engine::appendItem(&lines, copy);
     added = true;
   }
-  if (added && lines) engine::checkListOverlaps(kTolerance, &lines);
+  if (added) splitAndDropRepeats(&lines);
   return lines;
 }
 
@@ -298,7 +321,7 @@ PieceFaceEntry* traceParts(Face* face, const Chain* cutChains, const Chain* setA
     engine::appendItemChain(engine::copyItemList(c->items), &all);
   for (const Chain* c = setAside; c; c = c->next)
     engine::appendItemChain(engine::copyItemList(c->items), &all);
-  engine::checkListOverlaps(kTolerance, &all);
+  splitAndDropRepeats(&all);
   engine::ItemTreeNode* tree = nullptr;
   if (all) engine::buildItemTree(&all, 0, &tree);
   PieceFaceEntry* parts = nullptr;
@@ -370,8 +393,23 @@ PieceFaceEntry* traceFaceParts(engine::EngineContext* workspace, SceneDesign* de
     outline->items = engine::copyItemList(face->outline);
     engine::setListItemFlag(outline->items, kOutlineItemMark);
     engine::refreshChainBox(outline);
+    // The outline is cut where chains end on it: an end lying on the
+    // outline meets the outline's ends there and reaches no further.
+    for (const Chain* c = cutChains; c; c = c->next) {
+      if (!c->items) continue;
+      Point2D ends[2];
+      engine::itemListEndPoints(c->items, &ends[0], &ends[1]);
+      for (Point2D p : ends)
+        for (Chain* o = outline; o; o = o->next)
+          if (engine::distanceToList(p, o->items) < kTolerance &&
+              engine::splitChainAtPointInPlace(p, o, false))
+            break;
+    }
     engine::appendChainList(outline, &cutChains);
     engine::extendChainEnds(kExtension, connectors, &cutChains);
+    // The extension leaves pieces of no length where it split a chain at
+    // its end; a trace cannot start from one.
+    for (Chain* c = cutChains; c; c = c->next) engine::dropZeroLengthLines(&c->items);
 
     Chain* kept = nullptr;
     Chain* setAside = nullptr;
