@@ -174,14 +174,18 @@ Item* traceInsideLines(const Face& face, const Chain* designChains) {
   return lines;
 }
 
-// Copies of the cut chains meeting the face, cut to its inside and marked
-// as cuts; those keeping less than 0.005 of length go.
+// Copies of the cut chains meeting the face, cut to its inside (within its
+// outline, outside its holes) and marked as cuts; those keeping less than
+// 0.005 of length go.
 Chain* cutChainsInFace(const Face& face, const BoundingBox& faceBox, const Chain* cuts) {
   Chain* out = nullptr;
   for (const Chain* c = cuts; c; c = c->next) {
     if (!c->items || !boxesMeet(c->box, faceBox, kTolerance)) continue;
     Item* copy = engine::copyItemList(c->items);
     engine::splitListByRegionSection(face.outline, true, false, 0, false, kTolerance, &copy);
+    // The face's inside: not its holes either.
+    for (const engine::Loop* h = face.holes; h && copy; h = h->next)
+      if (h->items) engine::splitListByRegionSection(h->items, false, false, 0, true, kTolerance, &copy);
     if (!copy || engine::itemListLength(copy) < kTolerance) {
       engine::freeItemList(&copy);
       continue;
@@ -313,7 +317,7 @@ float tangentAngle(const Item& item, float t) {
   return engine::pathTangentAngle(item, t);
 }
 
-// Traces from both ends of every cut chain, both ways.
+// Traces from the middles of every cut chain's items, both ways.
 PieceFaceEntry* traceParts(Face* face, const Chain* cutChains, const Chain* setAside) {
   Item* all = engine::copyItemList(face->outline);
   engine::setListItemFlag(all, kOutlineItemMark);
@@ -330,8 +334,13 @@ PieceFaceEntry* traceParts(Face* face, const Chain* cutChains, const Chain* setA
     if (!engine::isPathItem(first)) continue;
     const Item* last = first;
     while (last->next) last = last->next;
-    const Item* ends[] = {first, last != first ? last : nullptr};
-    for (const Item* e : ends) {
+    // From both ends of the chain first; then from its inner items, which
+    // alone may bound a region (tear lines crossing each other enclose one
+    // that no chain end reaches).
+    std::vector<const Item*> starts{first};
+    if (last != first) starts.push_back(last);
+    for (const Item* i = first->next; i && i != last; i = i->next) starts.push_back(i);
+    for (const Item* e : starts) {
       if (!e || !engine::isPathItem(e)) continue;
       const Point2D p = middleOf(*e);
       if (partsOnPoint(p, parts) >= 2) continue;

@@ -23,7 +23,7 @@ def points(parts):
 
 
 def check(design):
-    face = Polygon(design["O"])
+    face = Polygon(design["O"], design["H"])
     pieces = [face]
     for a, b, c, d in design["T"]:
         line = LineString([(a, b), (c, d)])
@@ -41,13 +41,18 @@ def check(design):
         outline = Polygon(parts[0])
         if not outline.is_valid:
             return "a part outline crosses itself"
-        match = [i for i, p in enumerate(pieces) if p.symmetric_difference(outline).area < TOLERANCE]
+        # A part's outline is its outer boundary; a hole inside it stays the
+        # face's.
+        match = [i for i, p in enumerate(pieces)
+                 if Polygon(p.exterior).symmetric_difference(outline).area < TOLERANCE]
         if not match:
             return "part %s matches no shapely piece" % outline.wkt
         if match[0] in used:
             return "two parts for one piece"
         used.add(match[0])
     areas = [Polygon(p[0]).area for p in made]
+    areas = [a - sum(Polygon(h).area for h in design["H"] if Polygon(p[0]).contains(Polygon(h)))
+             for a, p in zip(areas, made)]
     if areas != sorted(areas, reverse=True):
         return "pieces not largest first: %s" % areas
     return None
@@ -59,9 +64,11 @@ def main():
     for row in out:
         parts = row.split()
         if parts[0] == "D":
-            designs.append({"O": None, "T": [], "P": []})
+            designs.append({"O": None, "H": [], "T": [], "P": []})
         elif parts[0] == "O":
             designs[-1]["O"] = points(parts)
+        elif parts[0] == "H":
+            designs[-1]["H"].append(points(parts))
         elif parts[0] == "T":
             designs[-1]["T"].append(tuple(map(float, parts[1:5])))
         elif parts[0] == "P":

@@ -3,6 +3,7 @@
 // record a line:
 //   D                 a design follows
 //   O x y ...         its face's outline (a rectangle)
+//   H x y ...         a hole of the face (every fourth design)
 //   T x1 y1 x2 y2     a perforation across it (from edge to edge or beyond)
 //   P                 a piece follows
 //   E x y ...         an outline of one of the piece's parts
@@ -62,6 +63,18 @@ int main() {
     design.caliper = 0.5f;
     design.faces = &face;
     std::printf("D\nO 0 0 %.9g 0 %.9g %.9g 0 %.9g\n", w, w, h, h);
+    if (n % 4 == 0) {
+      const float s = 6.0f, x = 0.2f * w + 0.5f * w * unit(random), y = 0.2f * h + 0.5f * h * unit(random);
+      const Point2D hole[] = {{x, y}, {x, y + s}, {x + s, y + s}, {x + s, y}};  // clockwise
+      face.holes = engine::newLoop();
+      for (int i = 0; i < 4; ++i) {
+        engine::LineItem* line = engine::makeLine(hole[i], hole[(i + 1) % 4]);
+        line->typeCode = 1;
+        engine::appendItem(&face.holes->items, line);
+      }
+      std::printf("H %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", hole[0].x, hole[0].y, hole[1].x, hole[1].y,
+                  hole[2].x, hole[2].y, hole[3].x, hole[3].y);
+    }
     engine::Chain* chains = nullptr;
     const int count = 1 + n % 3;
     for (int k = 0; k < count; ++k) {
@@ -99,6 +112,7 @@ int main() {
     engine::freeChainList(chains);
     engine::freeItemList(&face.outline);
     engine::freeItemList(&face.insideItems);
+    engine::freeLoopAndContents(&face.holes);
   }
   return 0;
 }
