@@ -29,8 +29,8 @@
 #include "engine/sections/tree_build.h"
 #include "fold/faces/arc_tessellation.h"
 #include "fold/faces/face_lines.h"
-#include "fold/faces/outline_holes.h"
 #include "fold/faces/face_outlines.h"
+#include "fold/faces/outline_holes.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
@@ -609,6 +609,11 @@ int buildFaceInterior(engine::EngineContext* workspace, SceneDesign* design, Fac
   }
   storeInsideLines(workspace, design, face, lines);
   return count;
+}
+
+void storeFaceInsideLines(engine::EngineContext* workspace, SceneDesign* design, Face* face,
+                          engine::Item* lines) {
+  storeInsideLines(workspace, design, face, lines);
 }
 
 }  // namespace fold

@@ -31,7 +31,8 @@
 
 namespace engine {
 struct EngineContext;
-}
+struct Item;
+}  // namespace engine
 
 namespace fold {
 
@@ -41,5 +42,11 @@ struct SceneDesign;
 inline constexpr int kManyInsideChains = 501;
 
 int buildFaceInterior(engine::EngineContext* workspace, SceneDesign* design, Face* face, bool keepMany);
+
+// Makes the lines (taken over) the face's inside lines: stored, numbered
+// anew below 29900, in its inside section when it has one, and copied to
+// the faces of the design's copies that share that section.
+void storeFaceInsideLines(engine::EngineContext* workspace, SceneDesign* design, Face* face,
+                          engine::Item* lines);
 
 }  // namespace fold

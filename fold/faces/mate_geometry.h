@@ -6,22 +6,32 @@
 // Items are lines and arcs in design coordinates; the lists given are only
 // read, and a returned list belongs to the caller.
 namespace engine {
+struct EngineContext;
 struct Item;
 struct Point2D;
 }  // namespace engine
 
 namespace fold {
 
-// A copy of the mate lines when they chain (within 0.005) into exactly one
-// closed chain whose absolute area exceeds 0.025 times its length; null when
-// they do not (the mate is then dropped by its maker).
-engine::Item* mateOutline(const engine::Item* items);
+// The closed outline of the mate lines: a copy of them when they chain
+// (within 0.005) into exactly one closed chain whose absolute area exceeds
+// 0.025 times its length; else a closed path through them (from the middle
+// of the first, with join gaps of 0.01, 0.1 and 0.25 in turn) enclosing
+// more than 0.005 times its length; else the walk round them: each open
+// chain closed by a band of half-width max(0.5, width / 2), the chains'
+// two extreme points joined from the one of largest x heading up by the
+// least turn (above -0.5) each time, a side between the two extremes of
+// one chain running along that chain's loop, the loops merged into it and
+// continuing items joined. Null when nothing closes (the mate is then
+// dropped by its maker).
+engine::Item* mateOutline(engine::EngineContext* workspace, float width, const engine::Item* items);
 
 // A point inside the outline: with C the middle of the items' box, A the
 // outline item middle (a full circle's centre) farthest from C and B the one
 // farthest from A, the interior point of the outline turned so that A to B
 // runs along +x. False when the outline gives none.
-[[nodiscard]] bool mateInteriorPoint(const engine::Item* items, const engine::Item* outline, engine::Point2D* out);
+[[nodiscard]] bool mateInteriorPoint(const engine::Item* items, const engine::Item* outline,
+                                     engine::Point2D* out);
 
 // The edge frame from the list's first and third items (the mate's two
 // edges): the point is the third item's middle (for kinds 6, 7 and 10 the
@@ -36,7 +46,8 @@ engine::Item* mateOutline(const engine::Item* items);
 // (the caller's), closed by a line from its end back to its start when the
 // two lie apart; *anchor the point inside it (mateInteriorPoint), else the
 // chain's start. False for an empty chain (nothing is written).
-[[nodiscard]] bool buildMateOutline(engine::Item** closed, const engine::Item* chain, engine::Point2D* anchor);
+[[nodiscard]] bool buildMateOutline(engine::Item** closed, const engine::Item* chain,
+                                    engine::Point2D* anchor);
 
 // The anchors of a mate from its element chain: *point the chain's start,
 // *direction the unit tangent at the start, turned to point from the start

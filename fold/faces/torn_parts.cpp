@@ -18,11 +18,14 @@
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/kernel/section_chains.h"
+#include "fold/faces/cut_chain_joining.h"
+#include "fold/faces/cut_paths.h"
+#include "fold/faces/face_inside_lines.h"
 #include "fold/faces/face_lines.h"
+#include "fold/faces/face_part_tracing.h"
 #include "fold/faces/fold_line_edits.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/hole_bend_chains.h"
-#include "fold/faces/cut_paths.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/part_faces.h"
@@ -195,18 +198,26 @@ void dropCutsAtBentFolds(const SceneDesign* design, Chain** cuts) {
   }
 }
 
-// Whether some cut chain keeps a length inside the face.
-bool cutRunsInside(const Face& face, const BoundingBox& faceBox, const Chain* cuts) {
-  for (const Chain* c = cuts; c; c = c->next) {
-    if (!c->items || !boxesMeet(c->box, faceBox, kTolerance)) continue;
-    Item* copy = engine::copyItemList(c->items);
-    engine::setListType(copy, 1);
-    engine::splitListByRegionSection(face.outline, true, false, 0, false, kTolerance, &copy);
-    const float kept = copy ? engine::itemListLength(copy) : 0.0f;
-    engine::freeItemList(&copy);
-    if (kept >= kTolerance) return true;
+// Copies of the chains of line type 107, each a chain of its own.
+Chain* connectorChains(const Chain* chains) {
+  Chain* out = nullptr;
+  for (const Chain* c = chains; c; c = c->next) {
+    if (!c->items || c->items->typeCode != 107) continue;
+    Chain* copy = engine::newChain();
+    copy->items = engine::copyItemList(c->items);
+    engine::refreshChainBox(copy);
+    engine::appendChainList(copy, &out);
   }
-  return false;
+  return out;
+}
+
+// The partial cuts (line type 4) of all chains on layer 0, chained.
+Chain* partialCutChains(engine::EngineContext* workspace, const Chain* chains) {
+  Item* items = nullptr;
+  for (const Chain* c = chains; c; c = c->next)
+    engine::appendItemChain(engine::copyItemsOfType(4, c->items), &items);
+  for (Item* i = items; i; i = i->next) i->subtype = 0;
+  return items ? engine::collectSectionChains(workspace, items, 0, 0.0f, kTolerance) : nullptr;
 }
 
 float signedArea(const Item* outline) {
@@ -247,7 +258,6 @@ bool isPartBoundingChain(int16_t lineType, int16_t layer) {
 
 bool findDesignPieces(engine::EngineContext* workspace, Chain* chains, const FoldPath* foldPaths,
                       SceneDesign* design) {
-  (void)foldPaths;  // the parts are whole faces: no fold path crosses one
   if (!chains || !design) return true;
   freeDesignPieces(design);
 
@@ -280,33 +290,30 @@ bool findDesignPieces(engine::EngineContext* workspace, Chain* chains, const Fol
     markFoldLineUnderChains(workspace, design, slots.data(), static_cast<int32_t>(slots.size()));
   }
   for (FoldChainEntry& s : slots) engine::freeChainList(s.chains);
+  buildFaceInsideLines(workspace, design, chains);
   design->tearChains = chains;
   if (!cutList) return true;
 
   Chain* cuts = engine::collectSectionChains(workspace, cutList, 1, kCutChainAngle, kTolerance);
   dropCutsAtBentFolds(design, &cuts);
 
+  Chain* connectors = connectorChains(chains);
+  Chain* partialCuts = partialCutChains(workspace, chains);
+
   std::vector<PieceFaceEntry*> parts;
-  bool traced = true;
-  for (Face* face = design->faces; face && traced; face = face->nextFace) {
+  for (Face* face = design->faces; face; face = face->nextFace) {
     if (!face->outline) continue;
-    const BoundingBox box = engine::pathListBox(face->outline);
-    if (cutRunsInside(*face, box, cuts)) {
-      traced = false;
-      break;
+    for (PieceFaceEntry* part =
+             traceFaceParts(workspace, design, face, cuts, chains, connectors, partialCuts);
+         part;) {
+      PieceFaceEntry* next = part->next;
+      part->next = nullptr;
+      parts.push_back(part);
+      part = next;
     }
-    PieceFaceEntry* part = newPieceFaceEntry();
-    part->face = face;
-    part->outline = engine::copyItemList(face->outline);
-    part->box = box;
-    parts.push_back(part);
   }
-  if (!traced) {
-    for (PieceFaceEntry* part : parts) freePieceFaceEntries(&part);
-    engine::freeChainList(cuts);
-    design->pieceCount = -1;
-    return false;
-  }
+  engine::freeChainList(connectors);
+  engine::freeChainList(partialCuts);
 
   for (size_t k = 0; k < parts.size(); ++k) parts[k]->group = static_cast<int16_t>(k + 1);
   for (size_t i = 0; i < parts.size(); ++i)
@@ -327,6 +334,14 @@ bool findDesignPieces(engine::EngineContext* workspace, Chain* chains, const Fol
   for (PieceFaceEntry* p : parts)
     p->group =
         static_cast<int16_t>(std::lower_bound(numbers.begin(), numbers.end(), p->group) - numbers.begin());
+  if (!parts.empty()) {
+    for (size_t k = 0; k + 1 < parts.size(); ++k) parts[k]->next = parts[k + 1];
+    parts.back()->next = nullptr;
+    splitPartsAlongFolds(foldPaths, parts.front());
+    std::vector<PieceFaceEntry*> split;
+    for (PieceFaceEntry* p = parts.front(); p; p = p->next) split.push_back(p);
+    parts.swap(split);
+  }
   if (!parts.empty()) storePieces(design, parts, static_cast<int>(numbers.size()));
   return true;
 }

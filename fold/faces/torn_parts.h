@@ -7,9 +7,9 @@
 // pieces by what holds them together (shared creases and folds not covered
 // by a cut), and the pieces stored in the design, largest first.
 //
-// The parts are traced only where no cut chain runs inside a face: each
-// face is then one part with its own outline. Where a cut chain enters a
-// face the design's piece count is set to -1 and no piece lists are made.
+// Each face is parted by the cut chains running through it (traced through
+// its outline, inside lines and holes); a face no cut chain parts is one
+// part with its own outline.
 #include <cstdint>
 
 namespace engine {
@@ -37,8 +37,8 @@ bool isPartBoundingChain(int16_t lineType, int16_t layer);
 // Finds the design's pieces (see above) from its line chains (the first
 // item of each gives the chain's line type and layer; they are cut at the
 // fold ends and kept as the design's tear chains) and face finding's fold
-// paths. Nothing happens for an empty chain list. Returns false when the
-// pieces could not be made (the count is then -1).
+// paths; the chains' lines inside the faces become their inside lines.
+// Nothing happens for an empty chain list. Returns true.
 bool findDesignPieces(engine::EngineContext* workspace, engine::Chain* chains, const FoldPath* foldPaths,
                       SceneDesign* design);
 

@@ -69,6 +69,7 @@ struct DesignPlacement {
   engine::Frame3D frame = engine::kZeroFrame3D;
   engine::Point3D referencePoint;  // in scene coordinates
   std::array<int64_t, 2> keptValues{};
+  int16_t moveFlag = 0;             // 1: recorded for a move of the design
   DesignPlacement* next = nullptr;  // the free-list link
 };
 

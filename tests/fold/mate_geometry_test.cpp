@@ -37,7 +37,7 @@ TEST(MateGeometry, OutlineOfMateLines) {
   rectangle->next->next = third->next;  // order 1, 2, 4, 3
   third->next = nullptr;
   rectangle->next->next->next = third;
-  Item* outline = mateOutline(rectangle);
+  Item* outline = mateOutline(nullptr, 0.0f, rectangle);
   ASSERT_NE(outline, nullptr);
   int n = 0;
   for (const Item* i = outline; i; i = i->next) ++n;
@@ -45,13 +45,54 @@ TEST(MateGeometry, OutlineOfMateLines) {
   engine::freeItemList(&outline);
   engine::freeItemList(&rectangle);
 
-  // Open lines and a sliver (area 0.1 below 0.025 x length 20.02) give none.
-  Item* open = polyline({{0, 0}, {10, 0}, {10, 2}, {0, 2}}, false);
-  EXPECT_EQ(mateOutline(open), nullptr);
-  engine::freeItemList(&open);
+  // A sliver (area 0.1, below both 0.025 and 0.005 times its length
+  // 20.02) is not taken as it stands, but the walk round it closes on
+  // its own loop.
   Item* sliver = polyline({{0, 0}, {10, 0}, {10, 0.01f}, {0, 0.01f}}, true);
-  EXPECT_EQ(mateOutline(sliver), nullptr);
+  Item* walked = mateOutline(nullptr, 0.0f, sliver);
+  ASSERT_NE(walked, nullptr);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(walked)), 0.1, 0.005);
+  engine::freeItemList(&walked);
   engine::freeItemList(&sliver);
+}
+
+TEST(MateGeometry, OutlineOfLinesThatCrossAtTheCorners) {
+  // Four sides of a 10 x 2 rectangle each running 0.5 past the corners:
+  // not one chain, but a closed path runs round the rectangle.
+  Item* sides = polyline({{-0.5f, 0}, {10.5f, 0}}, false);
+  engine::appendItem(&sides, polyline({{10, -0.5f}, {10, 2.5f}}, false));
+  engine::appendItem(&sides, polyline({{10.5f, 2}, {-0.5f, 2}}, false));
+  engine::appendItem(&sides, polyline({{0, 2.5f}, {0, -0.5f}}, false));
+  Item* outline = mateOutline(nullptr, 0.0f, sides);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(outline)), 20.0, 0.01);
+  engine::freeItemList(&outline);
+  engine::freeItemList(&sides);
+}
+
+TEST(MateGeometry, OutlineWalkedRoundOpenLines) {
+  // Areas from shapely: the lines buffered by the band half-width 0.5 (the
+  // larger of 0.5 and half the width) with flat ends and mitred corners, as
+  // the kernel's band runs; two lines joined by the hull of their bands.
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Point2D>> lines;
+    float width;
+    double area;
+  } cases[] = {
+      {"an open U", {{{0, 0}, {10, 0}, {10, 2}, {0, 2}}}, 0.0f, 22.0},
+      {"two parallel edges", {{{0, 0}, {10, 0}}, {{10, 2}, {0, 2}}}, 0.6f, 30.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Item* lines = nullptr;
+    for (const auto& l : c.lines) engine::appendItemChain(polyline(l, false), &lines);
+    Item* outline = mateOutline(nullptr, c.width, lines);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_NEAR(std::fabs(engine::itemListSignedArea(outline)), c.area, 0.01 * c.area);
+    engine::freeItemList(&outline);
+    engine::freeItemList(&lines);
+  }
 }
 
 TEST(MateGeometry, InteriorPointOfATurnedLShape) {

@@ -123,8 +123,9 @@ TEST(SectionMates, MatesTakeTheirSectionsValuesAndReference) {
 
 TEST(SectionMates, SectionsLeftOut) {
   MateWorkspace w;
-  // Lines that do not close, a section without its SIDE entry, and one that
-  // names a hardware file in a workspace without canvas parts.
+  // A section without its SIDE entry, and one that names a hardware file in
+  // a workspace without canvas parts. Open lines are walked round by their
+  // band: they give a mate.
   w.mateSection(w.tree.root(), "OPEN", 100, "NAME2", {{0, 0}, {10, 0}, {10, 2}});
   engine::ItemTreeNode* incomplete = w.tree.addSection("NOSIDE", 200);
   incomplete->record->sectionClass = 907;
@@ -133,17 +134,18 @@ TEST(SectionMates, SectionsLeftOut) {
   w.mateSection(w.tree.root(), "KEPT", 400, "NAME2", MateWorkspace::box(0, 0, 5, 5));
   MateListPtr mates(findSectionMates(&w.tree.workspace, engine::identityTransform()));
   std::vector<Mate*> list = listOf(mates.get());
-  ASSERT_EQ(list.size(), 1u);
-  EXPECT_STREQ(list[0]->name.data(), "KEPT-name");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_STREQ(list[0]->name.data(), "OPEN-name");
+  EXPECT_STREQ(list[1]->name.data(), "KEPT-name");
 
   // With canvas parts the hardware mate is made, with its file name.
   w.tree.workspace.partCount = 1;
   mates.reset(findSectionMates(&w.tree.workspace, engine::identityTransform()));
   list = listOf(mates.get());
-  ASSERT_EQ(list.size(), 2u);
-  EXPECT_STREQ(list[0]->name.data(), "CLIP-name");
-  ASSERT_NE(list[0]->hardwareFile, nullptr);
-  EXPECT_STREQ(list[0]->hardwareFile, "clip.x3q");
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_STREQ(list[1]->name.data(), "CLIP-name");
+  ASSERT_NE(list[1]->hardwareFile, nullptr);
+  EXPECT_STREQ(list[1]->hardwareFile, "clip.x3q");
   EXPECT_EQ(findSectionMates(nullptr, engine::identityTransform()), nullptr);
 }
 

@@ -17,9 +17,9 @@
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
+#include "fold/faces/cut_paths.h"
 #include "fold/faces/fold_line_edits.h"
 #include "fold/faces/hole_bend_chains.h"
-#include "fold/faces/cut_paths.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/part_faces.h"
@@ -142,6 +142,8 @@ struct TwoFaces {
     freeFoldList(&design.folds);
     engine::freeItemList(&upper.outline);
     engine::freeItemList(&lower.outline);
+    engine::freeItemList(&upper.insideItems);
+    engine::freeItemList(&lower.insideItems);
     upper.nextFace = lower.nextFace = nullptr;
   }
 };
@@ -254,12 +256,44 @@ TEST(DesignPieces, FacesLyingApartArePiecesOfTheirOwn) {
   small.nextFace = nullptr;
 }
 
-TEST(DesignPieces, ATearAcrossAFaceLeavesThePiecesUnknown) {
+double pieceArea(const PieceFaceEntry* entries, int* count) {
+  double area = 0.0;
+  *count = 0;
+  for (const PieceFaceEntry* e = entries; e; e = e->next, ++*count)
+    area += engine::itemListSignedArea(e->outline);
+  return area;
+}
+
+TEST(DesignPieces, ATearAcrossAFaceTracesItsParts) {
+  // A perforation across the upper face at y = 25: its lower half stays
+  // with the lower face across the fold (3000 + 2500), its upper half is a
+  // piece of its own.
   TwoFaces model;
   engine::Chain* chains = chainOf({{0, 25, 100, 25}}, {3}, 5);
-  EXPECT_FALSE(findDesignPieces(nullptr, chains, nullptr, &model.design));
-  EXPECT_EQ(model.design.pieceCount, -1);
-  EXPECT_EQ(model.design.pieceFaces, nullptr);
+  EXPECT_TRUE(findDesignPieces(nullptr, chains, nullptr, &model.design));
+  ASSERT_EQ(model.design.pieceCount, 2);
+  int count = 0;
+  EXPECT_NEAR(pieceArea(model.design.pieceFaces[0], &count), 5500.0, 0.5);
+  EXPECT_EQ(count, 2);
+  EXPECT_NEAR(pieceArea(model.design.pieceFaces[1], &count), 2500.0, 0.5);
+  ASSERT_EQ(count, 1);
+  const PieceFaceEntry* top = model.design.pieceFaces[1];
+  EXPECT_EQ(top->face, &model.upper);
+  EXPECT_NEAR(top->box.ymin, 25.0f, 0.005f);
+  EXPECT_NEAR(top->box.ymax, 50.0f, 0.005f);
+  engine::freeChainList(chains);
+}
+
+TEST(DesignPieces, ATearEndingInsideAFaceDoesNotPartIt) {
+  // A perforation from the left edge to the middle of the upper face: the
+  // trace round it is thinner than 0.55 of its length, so no part.
+  TwoFaces model;
+  engine::Chain* chains = chainOf({{0, 25, 50, 25}}, {3}, 5);
+  EXPECT_TRUE(findDesignPieces(nullptr, chains, nullptr, &model.design));
+  ASSERT_EQ(model.design.pieceCount, 1);
+  int count = 0;
+  EXPECT_NEAR(pieceArea(model.design.pieceFaces[0], &count), 8000.0, 0.5);
+  EXPECT_EQ(count, 2);
   engine::freeChainList(chains);
 }
 
