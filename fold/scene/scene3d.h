@@ -366,6 +366,8 @@ struct Scene3D : engine::Scene3DCore {
   std::array<int16_t, 2> placementAxes{};    // axes 1 to 3; the third is 6 minus both
   DimensionStyle3D dimensionStyle;
   Dimension3D* dimensions = nullptr;
+  std::vector<int16_t> dimensionSelection;  // the numbers of the selected dimensions
+  int16_t includeSceneBoxInFit = 0;          // fits of kinds 1 and 4 take sceneBoxCopy in
   std::array<GlueMark*, kGlueListCount> glueLists{};       // owned
   GluedFacePair* gluedFacePairs = nullptr;                 // owned
   engine::EngineContext* foldVariableWorkspace = nullptr;  // whose fold variables describe design 1
