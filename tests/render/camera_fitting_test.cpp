@@ -238,7 +238,8 @@ TEST_F(CameraFitting, BoxFitDesignsAndTheKeptSceneBoxCountForTheirKinds) {
       {"the kept box, kind 4", kFitWithSceneBox, 1, 0.0f, 2.0f, 4.0f},
       {"no kept box, kind 0", kFitWithDimensions, 1, 0.0f, 2.0f, 0.0f},
   };
-  scene().sceneBoxCopy = engine::Box3D{{0.3f, 0.3f, -1.0f}, {0.3f, 0.3f, 4.0f}};  // within the design on screen
+  scene().sceneBoxCopy =
+      engine::Box3D{{0.3f, 0.3f, -1.0f}, {0.3f, 0.3f, 4.0f}};  // within the design on screen
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     scene().includeSceneBoxInFit = k.includeBox;
