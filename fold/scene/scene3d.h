@@ -372,6 +372,7 @@ struct Scene3D : engine::Scene3DCore {
   int32_t measuringGuideMode = 0;
   std::array<engine::Point2D, 3> measuringPoints{};
   int16_t includeSceneBoxInFit = 0;          // fits of kinds 1 and 4 take sceneBoxCopy in
+  int16_t edgeRenderingFailed = 0;           // the last edges picture could not be made
   std::array<GlueMark*, kGlueListCount> glueLists{};       // owned
   GluedFacePair* gluedFacePairs = nullptr;                 // owned
   engine::EngineContext* foldVariableWorkspace = nullptr;  // whose fold variables describe design 1

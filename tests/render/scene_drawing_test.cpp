@@ -751,10 +751,12 @@ class FoldedCartonEdges : public FoldedCarton {
 
 TEST_F(FoldedCartonEdges, WhiteModeShowsTheVisibleEdgesAndNotTheHiddenOnes) {
   scene->wireMode = 4;
+  scene->edgeRenderingFailed = 1;  // from an earlier failure
   WndData window;
   engine::ImageItem* image = renderWithEdges(window);
   ASSERT_NE(image, nullptr);
   ASSERT_NE(window.edgesBitmap, nullptr) << "the window keeps the edges it was drawn with";
+  EXPECT_EQ(scene->edgeRenderingFailed, 0) << "the edges were found this time";
   EXPECT_EQ(window.edgesWidth, 2400);
   EXPECT_EQ(window.edgesHeight, 1800);
   const std::vector<std::uint8_t> rgb = pixelsOf(image);
