@@ -40,8 +40,10 @@
 #include "fold/solver/face_mapping.h"
 #include "fold/solver/face_placement.h"
 #include "render/camera/camera_fitting.h"
+#include "render/camera/camera_operations.h"
 #include "render/camera/projection.h"
 #include "render/camera/scene_scale.h"
+#include "render/picking/window_points.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "tests/render/mesh_fixture.h"
@@ -218,6 +220,39 @@ TEST_F(PickFoldedCarton, EachFaceCentrePicksTheFaceInFront) {
     EXPECT_EQ(pickSceneDesign(&ws, &view, 0, 0, 1.0f, nullptr, &picked, nullptr, nullptr), nullptr);
     EXPECT_EQ(picked, nullptr);
     EXPECT_EQ(pickSceneDesign(&ws, &view, 160, 120, 1.0f, nullptr, &picked, nullptr, design), nullptr);
+  }
+}
+
+// A panel's centre in the view comes to the same panel point in a close-up
+// (the view's camera zoomed 3 times about (100, 90) into 160 x 120) and
+// back, for a parallel and a perspective camera; the scene point is taken
+// on the surface under the position, half a caliper before the centre.
+TEST_F(PickFoldedCarton, APointOfTheViewIsCarriedIntoACloseUpAndBack) {
+  for (int16_t perspective : {0, 1}) {
+    placeCamera(perspective);
+    const engine::Camera& camera = view.view3d.camera;
+    engine::Camera closeUp = camera;
+    closeUp.pictureWidth = 160;
+    closeUp.pictureHeight = 120;
+    zoomCameraAt(camera, 100.0f, 90.0f, 240.0f * 3.0f / 120.0f, &closeUp);
+    int checked = 0;
+    for (const fold::Face* face = design->faces; face; face = face->nextFace) {
+      float sx = 0, sy = 0, cx = 0, cy = 0;
+      projectToScreen(camera, nullptr, fold::getFaceCentre3D(face), &sx, &sy);
+      projectToScreen(closeUp, nullptr, fold::getFaceCentre3D(face), &cx, &cy);
+      if (!expectedFace(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                        2 * design->caliper + 0.5f))
+        continue;
+      engine::Point2D there, back;
+      ASSERT_TRUE(convertPicturePoint(&ws, &view, camera, {sx, sy}, closeUp, 1.0f, &there));
+      EXPECT_NEAR(there.x, cx, 1.5f) << "perspective " << perspective;
+      EXPECT_NEAR(there.y, cy, 1.5f) << "perspective " << perspective;
+      ASSERT_TRUE(convertPicturePoint(&ws, &view, closeUp, there, camera, 1.0f, &back));
+      EXPECT_NEAR(back.x, sx, 0.5f);
+      EXPECT_NEAR(back.y, sy, 0.5f);
+      ++checked;
+    }
+    EXPECT_GE(checked, 4);
   }
 }
 
