@@ -10,8 +10,8 @@
 
 namespace engine {
 
-bool engineConvertPickPoint(EngineContext* workspace, EngineView* view, const Camera* from, int32_t x, int32_t y,
-                            const Camera* to, float tolerance, int32_t* outX, int32_t* outY) {
+bool engineConvertPickPoint(EngineContext* workspace, EngineView* view, const Camera* from, int32_t x,
+                            int32_t y, const Camera* to, float tolerance, int32_t* outX, int32_t* outY) {
   if (view == nullptr || outX == nullptr || outY == nullptr) return false;
   return callSceneEntry(kLocked, workspace, view, false, [&](fold::Scene3D*) {
     const Camera& a = from ? *from : view->view3d.camera;

@@ -16,7 +16,7 @@ struct EngineView;
 // camera's target plane, projected again. False, outputs unchanged,
 // without a scene or when the point lies behind the second eye.
 [[nodiscard]] bool engineConvertPickPoint(EngineContext* workspace, EngineView* view, const Camera* from,
-                                          int32_t x, int32_t y, const Camera* to, float tolerance, int32_t* outX,
-                                          int32_t* outY);
+                                          int32_t x, int32_t y, const Camera* to, float tolerance,
+                                          int32_t* outX, int32_t* outY);
 
 }  // namespace engine

@@ -11,8 +11,8 @@
 namespace render {
 
 bool convertPicturePoint(engine::EngineContext* workspace, const engine::EngineView* view,
-                         const engine::Camera& from, const engine::Point2D& position, const engine::Camera& to,
-                         float tolerance, engine::Point2D* out) {
+                         const engine::Camera& from, const engine::Point2D& position,
+                         const engine::Camera& to, float tolerance, engine::Point2D* out) {
   if (!out) return false;
   float depth = surfaceDepthAt(workspace, view, from, position, tolerance);
   if (!(depth < kPickMiss) || !(depth > 0.0f)) depth = from.distance;

@@ -19,7 +19,7 @@ namespace render {
 // tolerance in pixels. False, with *out unchanged, when the point lies
 // behind the eye of `to`.
 bool convertPicturePoint(engine::EngineContext* workspace, const engine::EngineView* view,
-                         const engine::Camera& from, const engine::Point2D& position, const engine::Camera& to,
-                         float tolerance, engine::Point2D* out);
+                         const engine::Camera& from, const engine::Point2D& position,
+                         const engine::Camera& to, float tolerance, engine::Point2D* out);
 
 }  // namespace render

@@ -124,7 +124,8 @@ class PickFoldedCarton : public ::testing::Test {
     const engine::Camera& c = view.view3d.camera;
     const auto& r = c.viewFrame.rotation;  // rows: world axes in view space
     const auto world = [&](float vx, float vy, float vz) {
-      return engine::Point3D{r[0][0] * vx + r[0][1] * vy + r[0][2] * vz, r[1][0] * vx + r[1][1] * vy + r[1][2] * vz,
+      return engine::Point3D{r[0][0] * vx + r[0][1] * vy + r[0][2] * vz,
+                             r[1][0] * vx + r[1][1] * vy + r[1][2] * vz,
                              r[2][0] * vx + r[2][1] * vy + r[2][2] * vz};
     };
     const float perPixel = std::tan(c.fieldOfView / 2) / (c.pictureHeight / 2.0f);
@@ -279,8 +280,10 @@ TEST_F(PickFoldedCarton, RaisedHardwareWinsFromFiveCalipersBehindItsFace) {
     const float at = lambda + behind * design->caliper;
     const engine::Point3D c{o.x + at * d.x, o.y + at * d.y, o.z + at * d.z};
     std::vector<render_test::Vec> corners;
-    for (const auto& [a, b] : {std::pair{-2.f, -2.f}, std::pair{2.f, -2.f}, std::pair{2.f, 2.f}, std::pair{-2.f, 2.f}})
-      corners.push_back({c.x + a * right.x + b * up.x, c.y + a * right.y + b * up.y, c.z + a * right.z + b * up.z});
+    for (const auto& [a, b] :
+         {std::pair{-2.f, -2.f}, std::pair{2.f, -2.f}, std::pair{2.f, 2.f}, std::pair{-2.f, 2.f}})
+      corners.push_back(
+          {c.x + a * right.x + b * up.x, c.y + a * right.y + b * up.y, c.z + a * right.z + b * up.z});
     return render_test::makeMesh(corners, {{0, 1, 2, 3}});
   };
   fold::SceneDesign* clip = fold::newDesign3D();
@@ -291,7 +294,8 @@ TEST_F(PickFoldedCarton, RaisedHardwareWinsFromFiveCalipersBehindItsFace) {
     bool raised;
     bool hardwareWins;
   };
-  for (const Case c : {Case{1, true, true}, Case{4, true, true}, Case{6, true, false}, Case{1, false, false}}) {
+  for (const Case c :
+       {Case{1, true, true}, Case{4, true, true}, Case{6, true, false}, Case{1, false, false}}) {
     if (hardware) fold::freeSolidModel(&hardware);
     hardware = render_test::makeModel({squareAt(c.behind)});
     hardware->kind = 23;

@@ -8,6 +8,7 @@
 #include "frontend/bend_tool_entries.h"
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entries.h"
+#include "frontend/window_point_entries.h"
 #include "pal/qt_wnd/wnd.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/viewcore/cad_view.h"
@@ -17,37 +18,6 @@
 namespace views {
 
 namespace {
-
-// A point of the view (its client pixels) as a pick measures it: in the
-// pixels of the close-up over it when that close-up has a 3D camera of its
-// own (the camera to *camera, *window the close-up), else unchanged in the
-// view (*window the view, no camera).
-struct PickPlace {
-  CGWnd* window = nullptr;
-  CPoint point{0, 0};
-  bool hasCamera = false;
-  engine::Camera camera;
-};
-
-PickPlace pickPlaceOf(CCadView* view, CPoint point) {
-  PickPlace place;
-  place.window = view;
-  place.point = point;
-  if (view == nullptr) return place;
-  CGWnd* window = view;
-  POINT p{point.x, point.y};
-  if (!view->IsScreenPointInView(&window, &p)) return place;
-  auto* closeUp = dynamic_cast<CZoomWnd*>(window);
-  if (closeUp == nullptr || !closeUp->Get3DCamera(&place.camera)) return place;
-  place.window = closeUp;
-  place.point = CPoint(p.x, p.y);
-  place.hasCamera = true;
-  return place;
-}
-
-const engine::Camera* cameraOf(const PickPlace& place) {
-  return place.hasCamera ? &place.camera : nullptr;
-}
 
 // Prompts and messages.
 constexpr UINT kPromptSelectCreases = 21680;
@@ -299,9 +269,7 @@ void C3DFoldAngTool::OnLButtonDown(CCadView* view, UINT flags, CPoint point) {
   CDragTool::OnMouseMove(view, flags, point);
   pressPoint_ = point;
   pressView_ = view;
-  const PickPlace place = pickPlaceOf(view, point);
-  pickPressWindow_ = place.window;
-  pickPressPoint_ = place.point;
+  pickPress_ = pickPlaceOf(view, point);
   if (view != nullptr) pressDesignPoint_ = view->DeviceToDesign(CCoord(point.x, point.y));
   SetPressed(true);
   if (viewBase_) viewBase_->SetCapture();
@@ -364,16 +332,28 @@ void C3DFoldAngTool::PickFoldsAt(CCadView* view, CPoint point) {
   if (tolerance <= 0.0f) tolerance = kDefaultTolerance;
   const float dx = static_cast<float>(point.x - pressPoint_.x);
   const float dy = static_cast<float>(point.y - pressPoint_.y);
-  // A press and release in one 3D close-up pick with its camera in its
-  // pixels; otherwise in the view's.
+  // The pick measures in the pixels of the window of the release (a 3D
+  // close-up with its camera, or the view): a press in another window is
+  // carried into them through the scene point under it.
   const PickPlace release = pickPlaceOf(view, point);
-  const bool inCloseUp = release.hasCamera && release.window == pickPressWindow_;
-  const CPoint from = inCloseUp ? pickPressPoint_ : pressPoint_;
-  const CPoint to = inCloseUp ? release.point : point;
-  const engine::Camera* camera = inCloseUp ? cameraOf(release) : nullptr;
+  const bool sameWindow = release.window == pickPress_.window;
+  bool measured = release.hasCamera && sameWindow;
+  CPoint from = measured ? pickPress_.point : pressPoint_;
+  if (!sameWindow && (release.hasCamera || pickPress_.hasCamera)) {
+    int32_t x = 0, y = 0;
+    if (engine::engineConvertPickPoint(workspace, plot, cameraOf(pickPress_), pickPress_.point.x,
+                                       pickPress_.point.y, cameraOf(release), tolerance, &x, &y)) {
+      from = CPoint(x, y);
+      measured = true;
+    }
+  }
+  const CPoint to = measured ? release.point : point;
+  const engine::Camera* camera = measured ? cameraOf(release) : nullptr;
   const float cx = static_cast<float>(to.x - from.x);
   const float cy = static_cast<float>(to.y - from.y);
-  if (view == pressView_ && (inCloseUp ? cx * cx + cy * cy : dx * dx + dy * dy) < tolerance * tolerance) {
+  const bool click = measured ? sameWindow && cx * cx + cy * cy < tolerance * tolerance
+                              : view == pressView_ && dx * dx + dy * dy < tolerance * tolerance;
+  if (click) {
     const int32_t answer =
         engine::engineSelectFoldAt(workspace, plot, from.x, from.y, tolerance, IsAllFolds(), camera);
     toggledOff_ = answer == 2;

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/views/close_up_picks.h"
 #include "ui/views/fold_angle_slider.h"
 
 namespace views {
@@ -129,8 +130,7 @@ class C3DFoldAngTool : public CSliderTool {
   CCadView* pressView_ = nullptr;
   // The press as the pick measures it: in the pixels of the window it fell
   // in (the view or one of its 3D close-ups, each with its own camera).
-  CGWnd* pickPressWindow_ = nullptr;
-  CPoint pickPressPoint_{0, 0};
+  PickPlace pickPress_;
   bool toggledOff_ = false;
   int32_t noteKind_ = 0;
   float noteValue_ = 0.0f;
