@@ -13,6 +13,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/session/engine_defaults.h"
+#include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_state.h"
@@ -55,6 +56,7 @@ class DimensionDrawing : public ::testing::Test {
  protected:
   static constexpr int kSide = 80;
   void SetUp() override {
+    fold::installSceneDesignServices();  // the scene's lists go with it
     engine::constructWorkspace(&ws);
     fold::newScene3D(&ws.scene3d);
     scene = fold::sceneOf(&ws);
