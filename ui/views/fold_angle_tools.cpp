@@ -278,29 +278,64 @@ void C3DFoldAngTool::OnLButtonDown(CCadView* view, UINT flags, CPoint point) {
 void C3DFoldAngTool::OnMouseMove(CCadView* view, UINT flags, CPoint point) {
   CheckCapture();
   CDragTool::OnMouseMove(view, flags, point);
-  if (pressed_ && slider_.sameAsPicked == 0) trackRubberBand(point);
+  if (pressed_ && slider_.sameAsPicked == 0) trackRubberBand(view, point);
 }
 
-void C3DFoldAngTool::trackRubberBand(CPoint point) {
+CWnd* C3DFoldAngTool::bandWindow() const {
+  if (bandWindow_ == nullptr || pressView_ == nullptr) return nullptr;
+  if (bandWindow_ == static_cast<CGWnd*>(pressView_)) return pressView_->GetView();
+  // A close-up of the view, while it is still open.
+  auto* qnView = dynamic_cast<CQNView*>(pressView_);
+  if (qnView == nullptr) return nullptr;
+  for (CZoomWnd* closeUp : qnView->GetCloseUps())
+    if (static_cast<CGWnd*>(closeUp) == bandWindow_) return closeUp;
+  return nullptr;
+}
+
+void C3DFoldAngTool::trackRubberBand(CCadView* view, CPoint point) {
+  // The band shows in the window under the pointer, from the press carried
+  // into that window's pixels (through the scene point under it when the
+  // press fell in another window); else in the press view.
+  CGWnd* window = pressView_;
+  CPoint start = pressPoint_, end = point;
+  const PickPlace at = pickPlaceOf(view, point);
+  if (at.window == pickPress_.window && at.hasCamera) {
+    window = at.window;
+    start = pickPress_.point;
+    end = at.point;
+  } else if (at.window != pickPress_.window && (at.hasCamera || pickPress_.hasCamera) && viewBase_) {
+    int32_t x = 0, y = 0;
+    if (engine::engineConvertPickPoint(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(),
+                                       cameraOf(pickPress_), pickPress_.point.x, pickPress_.point.y,
+                                       cameraOf(at), 5.0f, &x, &y)) {
+      window = at.window;
+      start = CPoint(x, y);
+      end = at.point;
+    }
+  }
+  if (window != bandWindow_) clearRubberBand();
   bandOn_ = true;
-  bandEnd_ = point;
-  CWnd* window = pressView_ != nullptr ? pressView_->GetView() : nullptr;
-  if (window != nullptr && window->GetSafeHwnd() != nullptr)
-    (void)window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  bandWindow_ = window;
+  bandStart_ = start;
+  bandEnd_ = end;
+  CWnd* shown = bandWindow();
+  if (shown != nullptr && shown->GetSafeHwnd() != nullptr)
+    (void)shown->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void C3DFoldAngTool::clearRubberBand() {
   if (!bandOn_) return;
   bandOn_ = false;
-  CWnd* window = pressView_ != nullptr ? pressView_->GetView() : nullptr;
+  CWnd* window = bandWindow();
+  bandWindow_ = nullptr;
   if (window != nullptr && window->GetSafeHwnd() != nullptr) window->Invalidate(TRUE);
 }
 
 void C3DFoldAngTool::OnViewPaint(CGWnd* window, CDC* dc) {
   CDragTool::OnViewPaint(window, dc);
-  if (!bandOn_ || dc == nullptr || pressView_ == nullptr || window != static_cast<CGWnd*>(pressView_)) return;
+  if (!bandOn_ || dc == nullptr || window == nullptr || window != bandWindow_) return;
   const HGDIOBJ previous = dc->SelectObject(pal::CreatePen(PS_SOLID, 1, kFeedbackColour));
-  (void)dc->MoveToEx(pressPoint_.x, pressPoint_.y, nullptr);
+  (void)dc->MoveToEx(bandStart_.x, bandStart_.y, nullptr);
   (void)dc->LineTo(bandEnd_.x, bandEnd_.y);
   (void)dc->SelectObject(previous);
 }

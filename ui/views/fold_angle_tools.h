@@ -114,7 +114,9 @@ class C3DFoldAngTool : public CSliderTool {
   void refreshConstraintMark();
   void updateViews();
   // The band from the press point to the mouse, drawn at once.
-  void trackRubberBand(CPoint point);
+  void trackRubberBand(CCadView* view, CPoint point);
+  // The window the band is drawn in, while it is open.
+  CWnd* bandWindow() const;
   void clearRubberBand();
 
   bool tracking_ = false;
@@ -137,6 +139,10 @@ class C3DFoldAngTool : public CSliderTool {
   int32_t noteStyle_ = 0;
   int32_t constraintMark_ = 0;
   bool bandOn_ = false;
+  // The band's window (the press view or a close-up of it) and its ends in
+  // that window's pixels.
+  CGWnd* bandWindow_ = nullptr;
+  CPoint bandStart_{0, 0};
   CPoint bandEnd_{0, 0};
 };
 

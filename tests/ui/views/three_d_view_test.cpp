@@ -47,7 +47,6 @@
 #include "fold/scene/fold_selection.h"
 #include "fold/scene/fold_state_writers.h"
 #include "fold/scene/scene3d.h"
-#include "frontend/window_point_entries.h"
 #include "fold/scene/scene_extents.h"
 #include "fold/scene/scene_services.h"
 #include "fold/scene/undo_steps.h"
@@ -59,6 +58,7 @@
 #include "frontend/scene_pick_entries.h"
 #include "frontend/scene_view_entries.h"
 #include "frontend/view_mode_entries.h"
+#include "frontend/window_point_entries.h"
 #include "pal/gl/wgl.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
@@ -2014,7 +2014,8 @@ TEST_F(ThreeDViewTest, AClickInACloseUpPicksTheCreaseUnderThePointerThere) {
 // A press in the view and a release in its close-up pick along one line:
 // the press is carried into the close-up's pixels through the scene point
 // under it, so a line from well beyond a crease (in the view) to just past
-// it (in the close-up) selects that crease.
+// it (in the close-up) selects that crease; meanwhile the rubber band shows
+// in the close-up.
 TEST_F(ThreeDViewTest, APressInTheViewAndAReleaseInTheCloseUpPickAlongOneLine) {
   views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
   ASSERT_NE(view, nullptr);
@@ -2042,7 +2043,8 @@ TEST_F(ThreeDViewTest, APressInTheViewAndAReleaseInTheCloseUpPickAlongOneLine) {
   int tried = 0;
   for (fold::Fold* f = design->folds; f; f = f->nextFold) {
     engine::Point2D a, b;
-    if (!fold::foldIsPickable(f) || render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
+    if (!fold::foldIsPickable(f) ||
+        render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
       continue;
     const float mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2, l = std::hypot(b.x - a.x, b.y - a.y);
     if (l < 10.0f || !inside.PtInRect(CPoint(static_cast<int>(mx), static_cast<int>(my)))) continue;
@@ -2067,13 +2069,28 @@ TEST_F(ThreeDViewTest, APressInTheViewAndAReleaseInTheCloseUpPickAlongOneLine) {
         ++tried;
         engine::engineFreeFoldSelection(workspace);
         tool->OnLButtonDown(view, 0, press);
+        // The band shows in the close-up under the pointer, not in the view.
+        closeUp->OnMouseMove(MK_LBUTTON, release);
+        EXPECT_TRUE(tool->HasRubberBand());
+        EXPECT_EQ(tool->RubberBandEnd(), release);
+        const auto bandPixels = [&](CGWnd* window, int w, int h) {
+          pal::RasterDc dc(w, h, kWhite);
+          tool->OnViewPaint(window, &dc);
+          int n = 0;
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) n += (dc.GetPixel(x, y) & 0xFFFFFF) == kFeedbackColour;
+          return n;
+        };
+        EXPECT_GT(bandPixels(closeUp, inside.Width(), inside.Height()), 4);
+        EXPECT_EQ(bandPixels(view, client.Width(), client.Height()), 0);
         closeUp->OnLButtonUp(0, release);
+        EXPECT_FALSE(tool->HasRubberBand());
         EXPECT_TRUE(fold::isFoldSelected(scene->foldSelection, f)) << "press " << fx << "," << fy;
       }
   }
-  EXPECT_GE(tried, 1) << "a crease shows in the close-up with room beyond it in the view " << shown.left << ","
-                      << shown.top << "," << shown.right << "," << shown.bottom << " in " << client.Width() << "x"
-                      << client.Height();
+  EXPECT_GE(tried, 1) << "a crease shows in the close-up with room beyond it in the view " << shown.left
+                      << "," << shown.top << "," << shown.right << "," << shown.bottom << " in "
+                      << client.Width() << "x" << client.Height();
 }
 
 // The bend-panel tool's click in a close-up picks the bend region under
@@ -2105,9 +2122,9 @@ TEST_F(ThreeDViewTest, TheBendPanelToolPicksInTheCloseUpUnderThePointer) {
     const engine::Camera saved = plot->view3d.camera;
     plot->view3d.camera = camera;
     fold::Face* hit = nullptr;
-    const bool front =
-        render::pickSceneDesign(workspace, plot, at.x, at.y, 1.0f, nullptr, &hit, nullptr, nullptr) == design &&
-        hit == f;
+    const bool front = render::pickSceneDesign(workspace, plot, at.x, at.y, 1.0f, nullptr, &hit, nullptr,
+                                               nullptr) == design &&
+                       hit == f;
     plot->view3d.camera = saved;
     if (front) face = f;
   }
