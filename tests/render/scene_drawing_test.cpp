@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/design_plot/view_images.h"
 #include "engine/context/camera.h"
 #include "engine/context/scene_pictures.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/design_plot/view_images.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
-#include "engine/geometry/arc_splitting.h"
 #include "engine/images/image_release.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/images/raster_image.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -47,11 +47,11 @@
 #include "render/state/render_states.h"
 #include "render/textures/display_data_release.h"
 #include "render/textures/textures.h"
+#include "tests/pal/gl/gl_fixture.h"
 #include "testkit/memory_stream.h"
-#include "testkit/sample_designs.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/images/pillow.h"
-#include "tests/pal/gl/gl_fixture.h"
+#include "testkit/sample_designs.h"
 
 namespace render {
 namespace {
@@ -344,9 +344,9 @@ TEST_F(FoldedCarton, AnUnplacedScreenCameraGetsThirtyDegreesAndTheViewDistance) 
       low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
       high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
     }
-  const double diagonal =
-      std::sqrt(double(high.x - low.x) * (high.x - low.x) + double(high.y - low.y) * (high.y - low.y) +
-                double(high.z - low.z) * (high.z - low.z));
+  const double diagonal = std::sqrt(double(high.x - low.x) * (high.x - low.x) +
+                                    double(high.y - low.y) * (high.y - low.y) +
+                                    double(high.z - low.z) * (high.z - low.z));
   engine::Camera camera;
   camera.fieldOfView = 0.0f;
   camera.roll = 0.3f;
@@ -356,10 +356,9 @@ TEST_F(FoldedCarton, AnUnplacedScreenCameraGetsThirtyDegreesAndTheViewDistance) 
   EXPECT_FLOAT_EQ(camera.baseFieldOfView, 0.5235988f);
   EXPECT_EQ(camera.roll, 0.0f);
   EXPECT_NEAR(camera.distance, 1.4 * diagonal, 0.02 * diagonal);
-  const double eyeDistance =
-      std::sqrt(double(camera.eye.x - camera.target.x) * (camera.eye.x - camera.target.x) +
-                double(camera.eye.y - camera.target.y) * (camera.eye.y - camera.target.y) +
-                double(camera.eye.z - camera.target.z) * (camera.eye.z - camera.target.z));
+  const double eyeDistance = std::sqrt(double(camera.eye.x - camera.target.x) * (camera.eye.x - camera.target.x) +
+                                       double(camera.eye.y - camera.target.y) * (camera.eye.y - camera.target.y) +
+                                       double(camera.eye.z - camera.target.z) * (camera.eye.z - camera.target.z));
   EXPECT_NEAR(eyeDistance, camera.distance, 0.005) << "the eye is placed again";
   EXPECT_FALSE(applyScreenCameraRules(&ws, camera)) << "a placed camera is left alone";
 }
@@ -382,10 +381,9 @@ TEST_F(FoldedCarton, TheTransparentPictureFileShowsTheCartonOpaque) {
   const int saved = engine::saveViewImage(&ws, &view, save, &w, &h);
   engine::installScenePictureRenderer(nullptr);
   ASSERT_EQ(saved, 1);
-  const std::string text =
-      imagetest::runPillow(dir,
-                           "im = Image.open('carton.png')\nprint(im.mode, *im.size)\n"
-                           "print(*[1 if a > 128 else 0 for a in im.getchannel('A').getdata()])");
+  const std::string text = imagetest::runPillow(
+      dir, "im = Image.open('carton.png')\nprint(im.mode, *im.size)\n"
+           "print(*[1 if a > 128 else 0 for a in im.getchannel('A').getdata()])");
   ASSERT_EQ(text.substr(0, text.find('\n')), "RGBA 160 120");
   const std::vector<int> opaque = imagetest::numbers(text.substr(text.find('\n') + 1));
   ASSERT_EQ(opaque.size(), std::size_t(kWidth * kHeight));
@@ -432,8 +430,7 @@ TEST_F(FoldedCarton, ALightAboveShadowsTheFloorUnderTheFlatFace) {
   const std::uint8_t darker = 255 - 102;  // 255 x 40 % of the one light
   EXPECT_EQ(pixelAt((low.x + high.x) / 2, (low.y + high.y) / 2), darker);
   EXPECT_EQ(pixelAt(low.x + 0.1f * (high.x - low.x), low.y + 0.1f * (high.y - low.y)), darker);
-  EXPECT_EQ(pixelAt(shadow.minX + 0.01f * (shadow.maxX - shadow.minX),
-                    shadow.minY + 0.01f * (shadow.maxY - shadow.minY)),
+  EXPECT_EQ(pixelAt(shadow.minX + 0.01f * (shadow.maxX - shadow.minX), shadow.minY + 0.01f * (shadow.maxY - shadow.minY)),
             255)
       << "the floor's corner, beyond the carton";
 
@@ -469,8 +466,7 @@ struct TestWindows {
     rgb.assign(std::size_t(w) * h * 3, 0);
     for (int row = 0; row < h; ++row)  // bottom-up, blue first
       for (int x = 0; x < w; ++x) {
-        const auto* p =
-            static_cast<const std::uint8_t*>(bits) + std::size_t(h - 1 - row) * stride + std::size_t(x) * 3;
+        const auto* p = static_cast<const std::uint8_t*>(bits) + std::size_t(h - 1 - row) * stride + std::size_t(x) * 3;
         std::uint8_t* q = &rgb[(std::size_t(row) * w + x) * 3];
         q[0] = p[2], q[1] = p[1], q[2] = p[0];
       }
@@ -570,8 +566,8 @@ TEST_F(FoldedCarton, ThePassesAreReachedOnceATile) {
     void drawFloorShadow(RenderState&, engine::EngineContext*, const engine::Camera&) override { ++shadows; }
   } passes;
   scene->shadowOn = 1;
-  engine::ImageItem* image =
-      draw3dScene(state, &ws, &view, nullptr, kRenderBitmap, nullptr, kWidth, kHeight, false, passes);
+  engine::ImageItem* image = draw3dScene(state, &ws, &view, nullptr, kRenderBitmap, nullptr, kWidth, kHeight, false,
+                                         passes);
   ASSERT_NE(image, nullptr);
   engine::freeImageItemAndData(image);
   EXPECT_EQ(passes.extras, 1);
@@ -589,10 +585,10 @@ TEST(SceneDepthRange, NearComesFromTheNearestPartButNeverBelowAHundredthOfFar) {
   struct Case {
     double distance, nearest, farthest, nearPlane, farPlane;
   } cases[] = {
-      {100, 1e10, 0, 40, 160},    // no parts: 0.4 x distance, far 1.6 x distance
-      {100, 30, 120, 24, 160},    // 0.8 x the nearest part
-      {100, 0.5, 120, 1.6, 160},  // never below 0.01 x far
-      {100, 1e10, 200, 40, 260},  // far from the farthest part beyond 1.3 x distance
+      {100, 1e10, 0, 40, 160},      // no parts: 0.4 x distance, far 1.6 x distance
+      {100, 30, 120, 24, 160},      // 0.8 x the nearest part
+      {100, 0.5, 120, 1.6, 160},    // never below 0.01 x far
+      {100, 1e10, 200, 40, 260},    // far from the farthest part beyond 1.3 x distance
   };
   for (const Case& c : cases) {
     const DepthRange range = sceneDepthRange(c.distance, c.nearest, c.farthest);
@@ -608,7 +604,7 @@ TEST(SceneCopies, EachCopyModeAddsItsCopies) {
     std::array<std::int32_t, 3> arrangement;
     std::int32_t copies;
   } cases[] = {
-      {0, 5, {}, 0}, {1, 5, {}, 0},         {2, 5, {}, 5}, {3, 5, {}, 0},
+      {0, 5, {}, 0}, {1, 5, {}, 0}, {2, 5, {}, 5}, {3, 5, {}, 0},
       {4, 3, {}, 3}, {6, 0, {2, 3, 4}, 13}, {7, 9, {}, 1}, {6, 0, {0, 0, 0}, 0},
   };
   for (const Case& c : cases) {
@@ -738,8 +734,7 @@ class FoldedCartonEdges : public FoldedCarton {
       bool inside = false;
       const auto& px = face.points;
       for (std::size_t i = 0, j = px.size() - 1; i < px.size(); j = i++)
-        if ((px[i].y > y) != (px[j].y > y) &&
-            x < (px[j].x - px[i].x) * (y - px[i].y) / (px[j].y - px[i].y) + px[i].x)
+        if ((px[i].y > y) != (px[j].y > y) && x < (px[j].x - px[i].x) * (y - px[i].y) / (px[j].y - px[i].y) + px[i].x)
           inside = !inside;
       if (!inside) return false;
       // The plane through the face's points farthest apart in the picture.
@@ -748,8 +743,7 @@ class FoldedCartonEdges : public FoldedCarton {
       double best = 0.0;
       for (std::size_t i = 1; i < px.size(); ++i)
         for (std::size_t k = i + 1; k < px.size(); ++k) {
-          const double area =
-              std::fabs((px[i].x - a.x) * (px[k].y - a.y) - (px[k].x - a.x) * (px[i].y - a.y));
+          const double area = std::fabs((px[i].x - a.x) * (px[k].y - a.y) - (px[k].x - a.x) * (px[i].y - a.y));
           if (area > best) best = area, bi = i, ci = k;
         }
       const Projected& b = px[bi];
@@ -834,12 +828,10 @@ TEST_F(FoldedCartonEdges, WhiteModeShowsTheVisibleEdgesAndNotTheHiddenOnes) {
   ASSERT_GT(seen, 50);
   ASSERT_GT(hidden, 10) << "the view hides some of the carton's edges";
   EXPECT_GE(double(seenDark) / seen, 0.9) << seenDark << " of " << seen << " seen edge points drawn";
-  EXPECT_LE(double(hiddenDark) / hidden, 0.1)
-      << hiddenDark << " of " << hidden << " hidden edge points drawn";
+  EXPECT_LE(double(hiddenDark) / hidden, 0.1) << hiddenDark << " of " << hidden << " hidden edge points drawn";
   // The faces are white: nothing dark away from every edge.
   int dark = 0;
-  for (int i = 0; i < kWidth * kHeight; ++i)
-    dark += rgb[i * 3] < 96 && rgb[i * 3 + 1] < 96 && rgb[i * 3 + 2] < 96;
+  for (int i = 0; i < kWidth * kHeight; ++i) dark += rgb[i * 3] < 96 && rgb[i * 3 + 1] < 96 && rgb[i * 3 + 2] < 96;
   EXPECT_LT(dark, seen * 8) << "only lines are dark";
   engine::freeImageItemAndData(image);
   engine::freeItemTree(&window.edgesBitmap);
@@ -878,8 +870,7 @@ TEST_F(FoldedCartonEdges, TheViewsWindowStateKeepsItsEdgesUntilTheFacesMove) {
   WndData* window = pictureWindowState(&ws, &view, kWidth, kHeight);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->qdrawedges, 1);
-  engine::ImageItem* image =
-      draw3dScene(state, &ws, &view, window, kRenderBitmap, nullptr, kWidth, kHeight, true);
+  engine::ImageItem* image = draw3dScene(state, &ws, &view, window, kRenderBitmap, nullptr, kWidth, kHeight, true);
   ASSERT_NE(image, nullptr);
   engine::freeImageItemAndData(image);
   const engine::ItemTreeNode* made = window->edgesBitmap;
@@ -922,8 +913,7 @@ TEST(SceneBackground, ThePictureIsDrawnScaledToTheHeightAndCentred) {
   engine::initWorkspace(&ws);
   ws.root = engine::newNamedSectionNode("");
   engine::setSectionCursor(&ws, ws.root, &ws.currentSection);
-  engine::ItemTreeNode* section =
-      engine::defineSection(engine::newNamedSectionNode(""), "BACKGRD", 300, ws.root);
+  engine::ItemTreeNode* section = engine::defineSection(engine::newNamedSectionNode(""), "BACKGRD", 300, ws.root);
   std::vector<std::uint8_t> rgb(8 * 8 * 3, 0);
   for (std::size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 255;
   engine::ImageItem* picture = engine::wrapRgbPixels(8, 8, rgb.data());
@@ -957,8 +947,8 @@ TEST(SceneBackground, ThePictureIsDrawnScaledToTheHeightAndCentred) {
 // above and white below for a tall one, scaled by hand: the picture is
 // scaled to the full height and centred; a tile takes its share.
 TEST(SceneBackground, PixelsAreTheScaledPictureForTheTile) {
-  const std::uint8_t wide[] = {255, 0, 0, 0, 255, 0};      // 2 x 1: red, green
-  const std::uint8_t tall[] = {0, 0, 255, 255, 255, 255};  // 1 x 2: blue above white
+  const std::uint8_t wide[] = {255, 0, 0, 0, 255, 0};            // 2 x 1: red, green
+  const std::uint8_t tall[] = {0, 0, 255, 255, 255, 255};        // 1 x 2: blue above white
   engine::ImageItem* redGreen = engine::wrapRgbPixels(2, 1, wide);
   engine::ImageItem* blueWhite = engine::wrapRgbPixels(1, 2, tall);
   const std::uint32_t grey = 0x808080;
@@ -1009,15 +999,13 @@ TEST(SceneBackground, AnUntexturedBackgroundIsDrawnAsTheSamePixels) {
   engine::initWorkspace(&ws);
   ws.root = engine::newNamedSectionNode("");
   engine::setSectionCursor(&ws, ws.root, &ws.currentSection);
-  engine::ItemTreeNode* section =
-      engine::defineSection(engine::newNamedSectionNode(""), "BACKGRD", 300, ws.root);
+  engine::ItemTreeNode* section = engine::defineSection(engine::newNamedSectionNode(""), "BACKGRD", 300, ws.root);
   // 32 x 32 in four quarters: red, green above blue, yellow (textures are
   // stored compressed in blocks of 4 x 4, which one colour keeps exact).
   std::vector<std::uint8_t> rgb(32 * 32 * 3);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) {
-      const std::uint32_t colour =
-          y < 16 ? (x < 16 ? 0x0000FFu : 0x00FF00u) : (x < 16 ? 0xFF0000u : 0x00FFFFu);
+      const std::uint32_t colour = y < 16 ? (x < 16 ? 0x0000FFu : 0x00FF00u) : (x < 16 ? 0xFF0000u : 0x00FFFFu);
       for (int k = 0; k < 3; ++k) rgb[(y * 32 + x) * 3 + k] = std::uint8_t(colour >> (8 * k));
     }
   engine::ImageItem* picture = engine::wrapRgbPixels(32, 32, rgb.data());
@@ -1046,8 +1034,7 @@ TEST(SceneBackground, AnUntexturedBackgroundIsDrawnAsTheSamePixels) {
   // and two rows); nothing else.
   int differing = 0;
   for (std::size_t i = 0; i < pixels.size(); i += 3)
-    differing +=
-        pixels[i] != textured[i] || pixels[i + 1] != textured[i + 1] || pixels[i + 2] != textured[i + 2];
+    differing += pixels[i] != textured[i] || pixels[i + 1] != textured[i + 1] || pixels[i + 2] != textured[i + 2];
   EXPECT_LE(differing, 2 * 32 + 2 * 32);
   auto at = [&](int x, int y) {
     const std::uint8_t* p = &pixels[(std::size_t(y) * 64 + x) * 3];

@@ -4,8 +4,6 @@
 // move-part tool only after more than 100 ms over the pressed part, and the
 // parts tree model labels, groups and finds its nodes, and the canvas control
 // bar shows the canvas's parts tree and makes the part picked in it current.
-#include "ui/views/canvas_view.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,10 +29,11 @@
 #include "ui/controls/child_frame.h"
 #include "ui/controls/stage_bar.h"
 #include "ui/documents/canvas_doc.h"
-#include "ui/documents/document_open.h"
 #include "ui/tools/canvas_tool_mgr.h"
+#include "ui/documents/document_open.h"
 #include "ui/views/canvas_control_bar.h"
 #include "ui/views/canvas_queries.h"
+#include "ui/views/canvas_view.h"
 #include "ui/views/parts_tree.h"
 
 // After the engine headers: Qt defines "slots".
@@ -52,9 +51,7 @@ void setString(UINT id, const std::string& text) {
 }
 
 ULONGLONG g_now = 0;
-ULONGLONG testClock() {
-  return g_now;
-}
+ULONGLONG testClock() { return g_now; }
 
 // A canvas view whose tools are only their ids.
 class HoldView : public views::CCanvasView {
@@ -84,8 +81,7 @@ struct CanvasViewTest : pal_test::App {
     engine::installUndoCommandHandlers();
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-canvas-");
-    pal::setRegistryFiles((folder / "registry-user.json").string(),
-                          (folder / "registry-machine.json").string(),
+    pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
                           (folder / "registry-overlay.json").string());
     app = std::make_unique<CWinAppEx>();
     views::InstallCanvasControlBar();
@@ -191,7 +187,7 @@ TEST_F(CanvasViewTest, PressAndHoldOnAPartSwitchesToTheMovePartToolOnlyAfterTheH
     bool moves;
   };
   const Case cases[] = {
-      {views::kSelectTool, onPart, 100, false, false},  {views::kSelectTool, onPart, 101, false, true},
+      {views::kSelectTool, onPart, 100, false, false}, {views::kSelectTool, onPart, 101, false, true},
       {views::kSelectTool, offPart, 500, false, false}, {views::kNullTool, onPart, 500, false, false},
       {views::kSelectTool, onPart, 500, true, false},
   };
@@ -217,8 +213,7 @@ TEST(CanvasGestures, HoldTimesAndTheShowAllLayoutsState) {
   EXPECT_TRUE(views::PressHeldLongEnough(0xFFFFFFFFu - 49u, 60u));
   EXPECT_FALSE(views::PressHeldLongEnough(0xFFFFFFFFu - 49u, 10u));
   const bool shown[] = {true, false, true, false};
-  for (int summary = 0; summary < 4; ++summary)
-    EXPECT_EQ(views::ShowAllLayoutsFromSummary(summary), shown[summary]);
+  for (int summary = 0; summary < 4; ++summary) EXPECT_EQ(views::ShowAllLayoutsFromSummary(summary), shown[summary]);
 }
 
 TEST(CanvasQueries, BoardsAreTheSameByCodeAndDescriptionWithoutRegardToCase) {
@@ -294,6 +289,8 @@ TEST_F(CanvasViewTest, UniquePartNamesTakeASuffixFromTwo) {
   EXPECT_EQ(views::MakeUniqueLayoutName(doc, 3, "Layout 1"), "Layout 1");
 }
 
+
+
 // The items of the tree below an item: "text/icon id" in order, children
 // after their parent.
 void listItems(views::CPartsTreeCtrl& tree, HTREEITEM item, int depth, std::vector<std::string>& out) {
@@ -324,10 +321,9 @@ TEST_F(CanvasViewTest, TheControlBarShowsTheSampleCanvasPartsTreeAndPickingAPart
   // ordinal order under it, then the layout with the parts on its sheet.
   const std::string label = view->GetQNDocument()->GetDisplayName(2);
   ASSERT_FALSE(label.empty());
-  const std::vector<std::string> expected = {label + "/140",       "  WLC 450 (White-lined chipboard)/13163",
-                                             "    Carton/13159",   "    Tray/13159",
-                                             "    Layout 1/13165", "      Carton/13164",
-                                             "      Tray/13164"};
+  const std::vector<std::string> expected = {
+      label + "/140",       "  WLC 450 (White-lined chipboard)/13163", "    Carton/13159", "    Tray/13159",
+      "    Layout 1/13165", "      Carton/13164",                      "      Tray/13164"};
   EXPECT_EQ(items, expected);
   EXPECT_TRUE(tree.IsItemBold(tree.GetRootItem()));
   EXPECT_TRUE(tree.IsExpanded(tree.GetRootItem()));
@@ -350,7 +346,8 @@ TEST_F(CanvasViewTest, TheControlBarShowsTheSampleCanvasPartsTreeAndPickingAPart
   EXPECT_EQ(member->boardName, "WLC 450");
   engine::EngineContext* workspace = view->GetWorkspace();
   // The current part's node is selected after the build.
-  EXPECT_EQ(tree.GetSelectedItem(), engine::engineCurrentPartOrdinal(workspace) == 2 ? tray : carton);
+  EXPECT_EQ(tree.GetSelectedItem(),
+            engine::engineCurrentPartOrdinal(workspace) == 2 ? tray : carton);
 
   // The user picks the tray: the tree tells its window, the tray becomes current.
   (void)tree.SelectItem(tray);
@@ -400,6 +397,7 @@ TEST_F(CanvasViewTest, TheTreeListsPartsAndBoardsOfTheWorkspace) {
   EXPECT_EQ(views::ListDistinctBoards(workspace, boards), 1);
   EXPECT_EQ(views::ListBoardsWithCanvas(workspace, boards), 2);
   EXPECT_EQ(views::ListBoardsWithCanvas(nullptr, boards), 0);
+
 }
 
 // A plain part with 3D views hangs in the views group, after the board; the
@@ -422,8 +420,7 @@ TEST_F(CanvasViewTest, APlainPartWith3DViewsGoesToTheViewsGroup) {
   views::CPartsTreeCtrl& tree = bar->GetControlWindow()->Tree();
   const auto viewsGroup = [&tree] {
     std::vector<std::string> items;
-    for (HTREEITEM item = tree.GetChildItem(tree.GetRootItem()); item != nullptr;
-         item = tree.GetNextSiblingItem(item))
+    for (HTREEITEM item = tree.GetChildItem(tree.GetRootItem()); item != nullptr; item = tree.GetNextSiblingItem(item))
       if (tree.GetItemText(item) == "Views") listItems(tree, tree.GetChildItem(item), 0, items);
     return items;
   };

@@ -4,8 +4,6 @@
 // view paints the folded carton through the renderer; a failed scene
 // rebuild refuses the open; the camera history keeps, moves and walks its
 // entries.
-#include "ui/views/three_d_view.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -19,46 +17,37 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/context/scene_operations.h"
-#include "engine/context/scene_pictures.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "engine/files/design_restore.h"
-#include "engine/files/item_stream.h"
+#include "engine/parser/parser_state.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
-#include "engine/images/raster_image.h"
-#include "engine/parser/parser_state.h"
 #include "engine/sections/section_names.h"
-#include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
+#include "engine/session/engine_globals.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
-#include "fold/model/scene_lists.h"
-#include "fold/model/snapshot.h"
-#include "fold/model/texture_set.h"
-#include "fold/scene/bend_selection.h"
 #include "fold/scene/design_selection.h"
-#include "fold/scene/fold_angles.h"
-#include "fold/scene/fold_sections.h"
-#include "fold/scene/fold_selection.h"
 #include "fold/scene/fold_state_writers.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/scene_extents.h"
-#include "fold/scene/scene_services.h"
-#include "fold/scene/undo_steps.h"
-#include "fold/solver/placement_passes.h"
-#include "frontend/app_entries.h"
-#include "frontend/command_runner.h"
-#include "frontend/fold_tool_entries.h"
-#include "frontend/scene_entries.h"
-#include "frontend/scene_pick_entries.h"
 #include "frontend/scene_view_entries.h"
+#include "frontend/command_runner.h"
 #include "frontend/view_mode_entries.h"
+#include "fold/model/scene_lists.h"
 #include "frontend/window_point_entries.h"
+#include "platform/settings.h"
+#include "platform/strings.h"
+#include "render/textures/texture_levels.h"
+#include "fold/scene/scene3d.h"
+#include "render/state/scene_drawing.h"
+#include "render/textures/textures.h"
+#include "engine/context/scene_pictures.h"
+#include "fold/scene/scene_services.h"
+#include "frontend/app_entries.h"
+#include "frontend/scene_pick_entries.h"
 #include "pal/gl/wgl.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
@@ -67,17 +56,28 @@
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
 #include "pal/resources/resource_chain.h"
-#include "platform/settings.h"
-#include "platform/strings.h"
-#include "render/camera/camera_operations.h"
 #include "render/camera/projection.h"
 #include "render/picking/fold_picking.h"
+#include "fold/model/fold.h"
+#include "fold/scene/fold_selection.h"
+#include "fold/scene/undo_steps.h"
+#include "fold/scene/bend_selection.h"
+#include "fold/scene/scene_extents.h"
 #include "render/picking/scene_pick.h"
-#include "render/state/scene_drawing.h"
-#include "render/textures/texture_levels.h"
-#include "render/textures/textures.h"
-#include "testkit/icode_writer.h"
+#include "ui/views/bend_panel_tool.h"
+#include "render/camera/camera_operations.h"
+#include "frontend/fold_tool_entries.h"
+#include "frontend/scene_entries.h"
+#include "fold/scene/fold_angles.h"
+#include "fold/scene/fold_sections.h"
+#include "fold/model/texture_set.h"
+#include "engine/images/raster_image.h"
+#include "fold/solver/placement_passes.h"
+#include "engine/files/design_restore.h"
+#include "engine/files/item_stream.h"
+#include "fold/model/snapshot.h"
 #include "testkit/memory_stream.h"
+#include "testkit/icode_writer.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scratch_folder.h"
 #include "ui/app/main_frame.h"
@@ -89,10 +89,10 @@
 #include "ui/documents/linked_design_docs.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/documents/three_d_doc.h"
-#include "ui/views/bend_panel_tool.h"
 #include "ui/views/des_view.h"
 #include "ui/views/fold_angle_tools.h"
 #include "ui/views/three_d_tools.h"
+#include "ui/views/three_d_view.h"
 #include "ui/views/zoom_wnd.h"
 
 // After the engine headers: Qt defines "slots".
@@ -130,8 +130,7 @@ struct ThreeDViewTest : pal_test::App {
     engine::engineGlobals().statusCode.clear();
     fold::installSceneDesignServices();
     folder = testkit::testScratchFolder("zrz-3d-");
-    pal::setRegistryFiles((folder / "registry-user.json").string(),
-                          (folder / "registry-machine.json").string(),
+    pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
                           (folder / "registry-overlay.json").string());
     fold::installFoldSceneOperations();
     render::installDisplayReleaseServices();
@@ -298,8 +297,7 @@ TEST_F(ThreeDViewTest, TheFirstPictureHoldsEveryPanelOfTheCarton) {
     view->GetPlotContext()->view3d.camera.backgroundColour = background;
     pal::RasterDc dc(client.Width(), client.Height(), kWhite);
     view->OnDraw(&dc);
-    if (const char* path = std::getenv("ZOREZA_3D_VIEW_PNG"))
-      (void)dc.savePng(path + std::to_string(background) + ".png");
+    if (const char* path = std::getenv("ZOREZA_3D_VIEW_PNG")) (void)dc.savePng(path + std::to_string(background) + ".png");
     const engine::Camera& camera = view->GetPlotContext()->view3d.camera;
     ASSERT_EQ(dc.GetPixel(1, 1) & 0xFFFFFF, background);
     for (const auto& panel : panels) {
@@ -314,8 +312,7 @@ TEST_F(ThreeDViewTest, TheFirstPictureHoldsEveryPanelOfTheCarton) {
         float x = 0, y = 0;
         project(corner, &x, &y);
         EXPECT_TRUE(x > 0 && x < client.Width() && y > 0 && y < client.Height())
-            << "panel " << panel.face << " corner " << corner[0] << "," << corner[1] << " at " << x << ","
-            << y;
+            << "panel " << panel.face << " corner " << corner[0] << "," << corner[1] << " at " << x << "," << y;
       }
       float x = 0, y = 0;
       project(panel.middle, &x, &y);
@@ -363,11 +360,9 @@ TEST_F(ThreeDViewTest, ArtworkOnOnePanelShowsWhereItIsPrinted) {
   engine::engineSetGraphicsAndThickness(ws, nullptr, 1, thickness);
   pal::RasterDc after(client.Width(), client.Height(), kWhite);
   view->OnDraw(&after);
-  if (const char* png = std::getenv("ZOREZA_3D_VIEW_PNG"))
-    (void)after.savePng(std::string(png) + "-artwork.png");
+  if (const char* png = std::getenv("ZOREZA_3D_VIEW_PNG")) (void)after.savePng(std::string(png) + "-artwork.png");
   const auto sum = [](COLORREF c) {
-    return static_cast<int>(c & 0xFF) + static_cast<int>((c >> 8) & 0xFF) +
-           static_cast<int>((c >> 16) & 0xFF);
+    return static_cast<int>(c & 0xFF) + static_cast<int>((c >> 8) & 0xFF) + static_cast<int>((c >> 16) & 0xFF);
   };
   int darker = 0, lighter = 0;
   for (int y = 0; y < client.Height(); ++y)
@@ -620,8 +615,7 @@ TEST_F(ThreeDViewTest, APictureOfTheSceneIsSavedAtTheSizeAsked) {
   const QColor corner = picture.pixelColor(1, 1), middle = picture.pixelColor(80, 60);
   EXPECT_NEAR(corner.red(), 0x10, 12);
   EXPECT_NEAR(corner.blue(), 0x40, 12);
-  EXPECT_GT(middle.red() + middle.green() + middle.blue(),
-            corner.red() + corner.green() + corner.blue() + 60);
+  EXPECT_GT(middle.red() + middle.green() + middle.blue(), corner.red() + corner.green() + corner.blue() + 60);
 }
 
 // Nothing is written: Save answers 0 (telling a read-only document so),
@@ -720,11 +714,7 @@ TEST(SceneUnits, UnitsTextGivesFactorAndTolerance) {
   const struct {
     const char* text;
     double factor, tolerance;
-  } cases[] = {{"I", 25.4, 0.00019685},
-               {"i", 25.4, 0.00019685},
-               {"M", 1.0, 0.005},
-               {"", 1.0, 0.005},
-               {"IN", 1.0, 0.005}};
+  } cases[] = {{"I", 25.4, 0.00019685}, {"i", 25.4, 0.00019685}, {"M", 1.0, 0.005}, {"", 1.0, 0.005}, {"IN", 1.0, 0.005}};
   for (const auto& c : cases) {
     const documents::SceneUnits units = documents::SceneUnitsOf(c.text);
     EXPECT_DOUBLE_EQ(units.factor, c.factor) << c.text;
@@ -786,6 +776,7 @@ TEST(CameraHistory, BackAndForwardSkipEmptyEntries) {
   EXPECT_EQ(none.Forward(), -1);
 }
 
+
 // ---- the tool manager and the view tools ----
 
 TEST_F(ThreeDViewTest, TheToolManagerMakesTheViewToolsAndNoneForOtherIds) {
@@ -797,9 +788,9 @@ TEST_F(ThreeDViewTest, TheToolManagerMakesTheViewToolsAndNoneForOtherIds) {
   const struct {
     int id;
     int level;
-  } made[] = {{25521, -1}, {25569, 0},  {25570, 0}, {25584, -1}, {25613, -1}, {25614, -1},
-              {25670, 3},  {25828, 0},  {25829, 0}, {25830, 3},  {25831, 3},  {25837, 3},
-              {25838, 3},  {25865, -1}, {25866, 3}, {25867, 3},  {25868, 3}};
+  } made[] = {{25521, -1}, {25569, 0}, {25570, 0}, {25584, -1}, {25613, -1}, {25614, -1}, {25670, 3},
+              {25828, 0},  {25829, 0}, {25830, 3}, {25831, 3},  {25837, 3},  {25838, 3},  {25865, -1},
+              {25866, 3},  {25867, 3}, {25868, 3}};
   for (const auto& m : made) {
     std::unique_ptr<CTool> tool(tools.CreateTool(m.id));
     ASSERT_NE(tool, nullptr) << m.id;
@@ -898,8 +889,7 @@ TEST_F(ThreeDViewTest, ZoomAndRollToolsFollowTheKeysAndTheMouse) {
   const engine::Camera before = camera;
   roll->OnKeyDown(view, VK_LEFT, 1, 0);
   const engine::Camera left = camera;
-  EXPECT_FALSE(left.roll == before.roll && left.azimuth == before.azimuth &&
-               left.elevation == before.elevation);
+  EXPECT_FALSE(left.roll == before.roll && left.azimuth == before.azimuth && left.elevation == before.elevation);
   roll->OnKeyDown(view, VK_RIGHT, 1, 0);
   EXPECT_NEAR(camera.roll, before.roll, 1e-4f);
   // A press starts its timer (kept after the release); a timer of another
@@ -922,8 +912,8 @@ TEST(ParseDecimalText, TakesTrimmedDecimalsAndRefusesOtherTexts) {
     const char* text;
     bool taken;
     float value;
-  } cases[] = {{"  12.5 ", true, 12.5f}, {"-3", true, -3.0f},  {".", true, 0.0f},    {"-", true, 0.0f},
-               {"7", true, 7.0f},        {"1-2", false, 0.0f}, {"", false, 0.0f},    {"   ", false, 0.0f},
+  } cases[] = {{"  12.5 ", true, 12.5f}, {"-3", true, -3.0f}, {".", true, 0.0f}, {"-", true, 0.0f},
+               {"7", true, 7.0f},        {"1-2", false, 0.0f}, {"", false, 0.0f}, {"   ", false, 0.0f},
                {"a1", false, 0.0f},      {"1a", false, 0.0f},  {"1 2", false, 0.0f}, {"1.2.3", true, 1.2f}};
   for (const auto& c : cases) {
     float value = 99.0f;
@@ -1075,14 +1065,11 @@ TEST_F(ThreeDViewTest, TheViewModeDefaultsSetTheDisplayAndTheSceneSwitches) {
 // do; the light tool's angle entry shows a full turn minus it.
 TEST_F(ThreeDViewTest, OpeningAppliesTheUsersTextureLevelTurningBoxAndLights) {
   const std::string user = (folder / "user.adf").string();
-  std::ofstream(user)
-      << "DEFAULTS\nView mode 3D\nHighGraphicRes=00000004\nRotateBBox=00000001\n"
-         "ViewModeLightRestore=00000001\n_\n3D Light source\nNumberLights=00000002\n"
-         "AmbientLight=00102030\nLightColor2=000000FF\nLightAngle2=42F00000\nLightElev2=41A00000\n_\n";
+  std::ofstream(user) << "DEFAULTS\nView mode 3D\nHighGraphicRes=00000004\nRotateBBox=00000001\n"
+                         "ViewModeLightRestore=00000001\n_\n3D Light source\nNumberLights=00000002\n"
+                         "AmbientLight=00102030\nLightColor2=000000FF\nLightAngle2=42F00000\nLightElev2=41A00000\n_\n";
   pal::HKEY key = nullptr;
-  ASSERT_EQ(
-      pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key),
-      0);
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
   std::u16string value = platform::utf8ToWide(user.c_str());
   ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
   pal::RegCloseKey(key);
@@ -1141,9 +1128,7 @@ TEST(ThreeDViewCommands, TheNumberFormatCommandCarriesTheFormatsMark) {
 }
 
 int formatCommandsRun = 0;
-void countFormatCommand(const engine::CommandCall&) {
-  ++formatCommandsRun;
-}
+void countFormatCommand(const engine::CommandCall&) { ++formatCommandsRun; }
 
 // The units dialog's choices: inches give the inch tolerance, the number
 // format goes to the engine and the format and decimals to the scene's 3D
@@ -1249,9 +1234,7 @@ CPoint panelPixel(views::C3DView* view) {
   return CPoint(static_cast<int>(x), static_cast<int>(y));
 }
 
-LPARAM at(CPoint p) {
-  return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
-}
+LPARAM at(CPoint p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
 
 // A click of the select tool on a panel selects the carton and a second
 // click deselects it; a click on the background or a drag that turns the
@@ -1396,12 +1379,10 @@ TEST_F(ThreeDViewTest, ClosingThe3DDocumentWritesFoldStatesBackIntoTheOpenDesign
   ASSERT_NE(linked, nullptr);
   ASSERT_NE(other, nullptr);
   for (const int writeBack : {0, 1}) {
-    views::C3DView* view =
-        open(testkit::writeSampleFoldedCarton(), writeBack ? "CARTON1.X3Q" : "CARTON0.X3Q");
+    views::C3DView* view = open(testkit::writeSampleFoldedCarton(), writeBack ? "CARTON1.X3Q" : "CARTON0.X3Q");
     ASSERT_NE(view, nullptr);
     auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
-    ASSERT_EQ(doc->AddDesignFromDocument(&linked->workspace, nullptr, false, true),
-              documents::C3DDoc::kDesignAdded);
+    ASSERT_EQ(doc->AddDesignFromDocument(&linked->workspace, nullptr, false, true), documents::C3DDoc::kDesignAdded);
     engine::LinkedDesignList entries;
     documents::CollectLinkedDesignDocs(view->GetWorkspace(), &entries, nullptr, engine::kLinkAllDesigns);
     ASSERT_EQ(entries.size(), 1u);
@@ -1431,8 +1412,7 @@ TEST_F(ThreeDViewTest, ClosingThe3DDocumentWritesFoldStatesBackIntoTheOpenDesign
   views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON2.X3Q");
   ASSERT_NE(view, nullptr);
   auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
-  ASSERT_EQ(doc->AddDesignFromDocument(&other->workspace, nullptr, false, true),
-            documents::C3DDoc::kDesignAdded);
+  ASSERT_EQ(doc->AddDesignFromDocument(&other->workspace, nullptr, false, true), documents::C3DDoc::kDesignAdded);
   other->OnCloseDocument();
   pal_test::pump();
   engine::LinkedDesignList entries;
@@ -1491,8 +1471,7 @@ TEST_F(ThreeDViewTest, TheFoldAllToolLaysEveryCreaseFlatInOneUndoStep) {
   bool found = false;
   for (fold::Fold* f = design->folds; f && !found; f = f->nextFold) {
     engine::Point2D a, b;
-    if (!fold::foldIsPickable(f) ||
-        render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
+    if (!fold::foldIsPickable(f) || render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
       continue;
     at = CPoint(static_cast<int>((a.x + b.x) / 2 + 0.5f), static_cast<int>((a.y + b.y) / 2 + 0.5f));
     found = true;
@@ -1555,8 +1534,7 @@ TEST_F(ThreeDViewTest, ADoubleClickOnACreaseAtRightAnglesLaysItFlat) {
   CPoint at(0, 0);
   for (fold::Fold* f = design->folds; f && !crease; f = f->nextFold) {
     engine::Point2D a, b;
-    if (!fold::foldIsPickable(f) ||
-        render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
+    if (!fold::foldIsPickable(f) || render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
       continue;
     at = CPoint(static_cast<int>((a.x + b.x) / 2 + 0.5f), static_cast<int>((a.y + b.y) / 2 + 0.5f));
     crease = f;
@@ -1580,11 +1558,9 @@ std::vector<std::pair<fold::Fold*, CPoint>> creaseCentres(views::C3DView* view, 
   const engine::Camera& camera = view->GetPlotContext()->view3d.camera;
   for (fold::Fold* f = design->folds; f; f = f->nextFold) {
     engine::Point2D a, b;
-    if (!fold::foldIsPickable(f) ||
-        render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
+    if (!fold::foldIsPickable(f) || render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
       continue;
-    out.emplace_back(
-        f, CPoint(static_cast<int>((a.x + b.x) / 2 + 0.5f), static_cast<int>((a.y + b.y) / 2 + 0.5f)));
+    out.emplace_back(f, CPoint(static_cast<int>((a.x + b.x) / 2 + 0.5f), static_cast<int>((a.y + b.y) / 2 + 0.5f)));
   }
   return out;
 }
@@ -1763,8 +1739,7 @@ TEST_F(ThreeDViewTest, TheOpenSampleDesignJoinsTheSceneAsAFoldedModel) {
   ASSERT_EQ(added->foldCount, 3);
   std::vector<std::string> names;
   for (const fold::Fold* f = added->foldOrder; f; f = f->nextInOrder) names.push_back(f->name ? f->name : "");
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"(S:U:CREASE,1.00)", "(S:U:CREASE,2.00)", "(S:U:CREASE:PANEL,1.00)"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"(S:U:CREASE,1.00)", "(S:U:CREASE,2.00)", "(S:U:CREASE:PANEL,1.00)"}));
   ASSERT_NE(added->baseFace, nullptr);
   for (const fold::Face* face = added->faces; face; face = face->nextFace) EXPECT_EQ(face->placed, 1);
 }
@@ -1925,8 +1900,7 @@ TEST_F(ThreeDViewTest, FoldPicksTakeTheCloseUpCameraTheyAreGiven) {
   fold::Fold* crease = nullptr;
   engine::Point2D a, b, c, d;
   for (fold::Fold* f = design->folds; f && !crease; f = f->nextFold) {
-    if (!fold::foldIsPickable(f) ||
-        render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
+    if (!fold::foldIsPickable(f) || render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
       continue;
     if (std::hypot((a.x + b.x) / 2 - mx, (a.y + b.y) / 2 - my) > 40.0f) crease = f;
   }
@@ -1934,8 +1908,7 @@ TEST_F(ThreeDViewTest, FoldPicksTakeTheCloseUpCameraTheyAreGiven) {
   engine::Camera closeUp = camera;
   render::zoomCameraAt(camera, mx, my, 0.5f, &closeUp);
   ASSERT_NE(render::foldHandleScreenPoints(closeUp, design, crease, &c, &d), render::kPickMiss);
-  const int cx = static_cast<int>(std::lround((c.x + d.x) / 2)),
-            cy = static_cast<int>(std::lround((c.y + d.y) / 2));
+  const int cx = static_cast<int>(std::lround((c.x + d.x) / 2)), cy = static_cast<int>(std::lround((c.y + d.y) / 2));
   ASSERT_GT(std::hypot(cx - (a.x + b.x) / 2, cy - (a.y + b.y) / 2), 20.0f);
 
   float angle = 0.0f;
@@ -1983,11 +1956,9 @@ TEST_F(ThreeDViewTest, AClickInACloseUpPicksTheCreaseUnderThePointerThere) {
   CPoint at(0, 0);
   for (fold::Fold* f = design->folds; f && !crease; f = f->nextFold) {
     engine::Point2D a, b;
-    if (!fold::foldIsPickable(f) ||
-        render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
+    if (!fold::foldIsPickable(f) || render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
       continue;
-    const CPoint mid(static_cast<int>(std::lround((a.x + b.x) / 2)),
-                     static_cast<int>(std::lround((a.y + b.y) / 2)));
+    const CPoint mid(static_cast<int>(std::lround((a.x + b.x) / 2)), static_cast<int>(std::lround((a.y + b.y) / 2)));
     if (!inside.PtInRect(mid)) continue;
     POINT beneath{mid.x, mid.y};
     closeUp->ClientToScreen(&beneath);
@@ -2173,15 +2144,13 @@ TEST_F(ThreeDViewTest, TheBendPanelToolBendsAPanelByAngleAndByRadius) {
     render::projectToScreen(camera, nullptr, fold::getFaceCentre3D(f), &sx, &sy);
     at = CPoint(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
     fold::Face* hit = nullptr;
-    if (render::pickSceneDesign(workspace, plot, at.x, at.y, 1.0f, nullptr, &hit, nullptr, nullptr) ==
-            design &&
+    if (render::pickSceneDesign(workspace, plot, at.x, at.y, 1.0f, nullptr, &hit, nullptr, nullptr) == design &&
         hit == f)
       face = f;
   }
   ASSERT_NE(face, nullptr);
   engine::Point2D under;
-  ASSERT_LT(render::facePointAtViewPosition(camera, design, face, float(at.x), float(at.y), nullptr, &under),
-            1.0f);
+  ASSERT_LT(render::facePointAtViewPosition(camera, design, face, float(at.x), float(at.y), nullptr, &under), 1.0f);
   face->curved = 1;
   face->curveData = fold::newFaceCurve();
   fold::ensureCurveParams(face);
