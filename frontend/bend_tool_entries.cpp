@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/context/camera.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "fold/hardware/bend_state.h"
 #include "fold/mesh/display_release.h"
@@ -59,8 +61,8 @@ bool hardwareState(EngineContext* workspace, const fold::Scene3D& scene, Hardwar
 
 }  // namespace
 
-int32_t enginePickBendItem(EngineContext* workspace, EngineView* view, int32_t x, int32_t y,
-                           float tolerance) {
+int32_t enginePickBendItem(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance,
+                           const Camera* camera) {
   if (view == nullptr) return 0;
   return callSceneEntry(kBendForm, workspace, view, 0, [&](fold::Scene3D* scene) -> int32_t {
     if (x < 0 && y < 0) {
@@ -69,6 +71,16 @@ int32_t enginePickBendItem(EngineContext* workspace, EngineView* view, int32_t x
       scene->redrawRequested = 1;
       return 0;
     }
+    // A close-up's pick measures with its camera; the view's comes back
+    // afterwards, also when a fold fault unwinds the pick.
+    struct CameraSwap {
+      EngineView* view;
+      Camera saved;
+      ~CameraSwap() {
+        if (view) view->view3d.camera = saved;
+      }
+    } swap{camera ? view : nullptr, view->view3d.camera};
+    if (camera) view->view3d.camera = *camera;
     (void)render::selectBendFaceAt(workspace, view, x, y, tolerance);
     return scene->bendSelection != nullptr || fold::hasHardwareModels(*scene) ? 1 : 0;
   });

@@ -19,15 +19,17 @@ struct BendTool;
 
 namespace engine {
 
+struct Camera;
 struct EngineContext;
 struct EngineView;
 
 // The pick at (x, y) within tolerance pixels: the bend region of the curved
 // face under it toggled in the bend selection, or a panel of bendable
 // hardware added to the hardware selection. A negative position empties
-// both selections. 1 when a bend item is selected afterwards, else 0.
+// both selections. 1 when a bend item is selected afterwards, else 0. With
+// a camera (a close-up's) the position is in that camera's pixels.
 [[nodiscard]] int32_t enginePickBendItem(EngineContext* workspace, EngineView* view, int32_t x, int32_t y,
-                                         float tolerance);
+                                         float tolerance, const Camera* camera = nullptr);
 // Empties the bend and hardware panel selections; whether either held an
 // item.
 bool engineClearBendItems(EngineContext* workspace);

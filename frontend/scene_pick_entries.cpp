@@ -35,9 +35,8 @@ bool engineHardwarePickReady(EngineContext* workspace) {
 }
 
 bool engineDimensionPickReady(EngineContext* workspace) {
-  // Ready while no 3D dimension is selected; the scene keeps no dimension
-  // selection yet (nothing selects one), so that list is always empty.
-  return callSceneEntry(kContext, workspace, nullptr, false, [](Scene3D*) { return true; });
+  return callSceneEntry(kContext, workspace, nullptr, false,
+                        [](Scene3D* scene) { return scene->dimensionSelection.empty(); });
 }
 
 bool enginePickDesignAt(EngineContext* workspace, EngineView* view, DeviceArea*, int32_t x, int32_t y,
@@ -56,7 +55,8 @@ bool enginePickHardwareAt(EngineContext* workspace, EngineView* view, DeviceArea
                           float tolerance, int32_t) {
   return callSceneEntry(kContext, workspace, view, false, [&](Scene3D*) {
     const std::vector<int16_t> before = fold::designSelectionMarks(workspace);
-    const bool picked = render::selectDesignAt(workspace, view, x, y, tolerance, true, nullptr) != render::kSelectNothing;
+    const bool picked =
+        render::selectDesignAt(workspace, view, x, y, tolerance, true, nullptr) != render::kSelectNothing;
     fold::refreshSelectionDisplay(workspace, before);
     return picked;
   });

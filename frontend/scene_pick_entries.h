@@ -21,8 +21,7 @@ bool engineLabelPickReady(EngineContext* workspace);
 // The hardware pick may start unless a hardware selection entry has a
 // follower.
 bool engineHardwarePickReady(EngineContext* workspace);
-// The dimension pick may start while no 3D dimension is selected; this
-// edition keeps no dimension selection, so with a scene it always may.
+// The dimension pick may start while no 3D dimension is selected.
 bool engineDimensionPickReady(EngineContext* workspace);
 // Toggles the design under the view point (x, y in pixels of the draw
 // state) within the tolerance in pixels; start flag 1 picks labels or parts

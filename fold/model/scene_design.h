@@ -262,6 +262,7 @@ struct SceneDesign {
   // design being copied (copyMark, the highlight code), with its glue areas,
   // and the texture scale of its carton textures.
   int16_t ghosted = 0;
+  int16_t boxFit = 0;  // a fit of kind 1 takes the design's box rather than its points
   // The design's edge-display value (cleared while the edge picture is made
   // and by clearEdgeDisplayValues), and its two display switches: the first
   // set lets its faces take part in the face edges, the second set keeps

@@ -368,6 +368,13 @@ struct Scene3D : engine::Scene3DCore {
   std::array<int16_t, 2> placementAxes{};    // axes 1 to 3; the third is 6 minus both
   DimensionStyle3D dimensionStyle;
   Dimension3D* dimensions = nullptr;
+  std::vector<int16_t> dimensionSelection;  // the numbers of the selected dimensions
+  // The view's measuring line: its guide mode (2 extends it both ways) and
+  // its three points in picture coordinates.
+  int32_t measuringGuideMode = 0;
+  std::array<engine::Point2D, 3> measuringPoints{};
+  int16_t includeSceneBoxInFit = 0;          // fits of kinds 1 and 4 take sceneBoxCopy in
+  int16_t edgeRenderingFailed = 0;           // the last edges picture could not be made
   std::array<GlueMark*, kGlueListCount> glueLists{};       // owned
   GluedFacePair* gluedFacePairs = nullptr;                 // owned
   engine::EngineContext* foldVariableWorkspace = nullptr;  // whose fold variables describe design 1

@@ -173,6 +173,14 @@ void sceneDimensionsExtents(engine::EngineContext* workspace, const engine::Came
 namespace {
 
 constexpr uint8_t kEmptyShadowPixel = 255;
+
+// The eight corners of the box.
+template <typename Visit>
+void boxCorners(const engine::Box3D& b, const Visit& visit) {
+  for (const float x : {b.min.x, b.max.x})
+    for (const float y : {b.min.y, b.max.y})
+      for (const float z : {b.min.z, b.max.z}) visit(engine::Point3D{x, y, z});
+}
 constexpr float kShadowTopShare = 0.01f;
 
 bool countsShadow(const fold::Scene3D& scene) {
@@ -217,10 +225,19 @@ SceneFitBox fitCameraDistance(engine::EngineContext* workspace, const engine::Ca
   const auto visit = [&](const engine::Point3D& p) { addFitPoint(camera, p, &box); };
   for (fold::SceneDesign* d = scene->designs; d; d = d->nextDesign) {
     if ((anyPlain && d->ghosted != 0) || (!allHidden && d->state[fold::kStateHidden] != 0)) continue;
+    if (fitKind == kFitDesigns && d->boxFit != 0) {
+      engine::Box3D extents;
+      fold::getDesignExtents(workspace, d, d, true, nullptr, &extents);
+      if (extents.min.x <= extents.max.x) boxCorners(extents, visit);
+      continue;
+    }
     fold::visitScenePoints(workspace, d, d, true, visit);
   }
   if (fitKind == kFitWithDimensions || fitKind == kFitDesigns || fitKind == kFitWithSceneBox)
     sceneDimensionsExtents(workspace, camera, &box);
+  if ((fitKind == kFitDesigns || fitKind == kFitWithSceneBox) && scene->includeSceneBoxInFit != 0 &&
+      scene->sceneBoxCopy.min.x <= scene->sceneBoxCopy.max.x)
+    boxCorners(scene->sceneBoxCopy, visit);
   if (fitKind != kFitDesignsOnly && countsShadow(*scene)) shadowExtents(*scene, camera, &box);
   return box;
 }

@@ -52,8 +52,11 @@ struct SceneFitBox {
   bool empty = true;
 };
 // Projects the shown designs' points (face outlines, or the vertices of
-// their solid models) through the camera's view frame. Ghosted designs
-// count only when every design is ghosted. With the kind's parts the 3D
+// their solid models) through the camera's view frame; for kind 1 a design
+// whose box-fit flag is set counts by the corners of its box instead, and
+// kinds 1 and 4 add the corners of the scene's kept box (sceneBoxCopy)
+// while its include-scene-box flag is set. Ghosted designs count only when
+// every design is ghosted. With the kind's parts the 3D
 // dimensions and the floor shadow (each covered pixel at the floor height,
 // while the scene shows its shadow and textures) count too; the shadow
 // raises the top by 1 % of what it lowered the bottom. A perspective camera

@@ -1,20 +1,32 @@
 // Small services of the 3D drawers and tools.
 #include "render/designs/drawing_services.h"
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
+#include "engine/base/colour_model.h"
 #include "engine/base/item.h"
 #include "engine/context/camera.h"
+#include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/layers/board_record.h"
+#include "engine/plot_output/style_sets.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
 #include "render/camera/camera_fitting.h"
+#include "render/designs/tool_marker.h"
+#include "render/textures/board_pictures.h"
 
 namespace render {
 
@@ -102,6 +114,260 @@ engine::Item* projectedPolygonLines(const engine::Camera& camera, const fold::Me
   for (size_t i = 0; i < shown.size(); ++i)
     engine::appendItemChain(engine::makeLine(shown[i], shown[(i + 1) % shown.size()]), &chain);
   return chain;
+}
+
+// --- tool markers ---
+
+namespace {
+
+constexpr float kLeastMarkerReach = 2.0f;
+constexpr float kNarrowShare = 0.9f;
+
+engine::Point3D plus(const engine::Point3D& p, const engine::Point3D& v, float k) {
+  return {p.x + k * v.x, p.y + k * v.y, p.z + k * v.z};
+}
+engine::Point3D minus(const engine::Point3D& p, const engine::Point3D& q) {
+  return {p.x - q.x, p.y - q.y, p.z - q.z};
+}
+
+}  // namespace
+
+bool faceMarkerGeometry(const ToolMarker& m, engine::Point3D* world, engine::Point3D* normal,
+                        engine::Point3D* across, engine::Point3D* direction, bool narrow,
+                        engine::Point3D* corners) {
+  const fold::Face* face = m.kind == 7 ? m.secondFace : m.face;
+  if (!face) return false;
+  float c = m.width / 2.0f, d = m.depth / 2.0f;
+  if (narrow) {
+    c = kNarrowShare * m.width / 2.0f;
+    if (m.kind > 3 && m.kind != 5 && m.kind != 7) d = m.length / 2.0f;
+  }
+  const float f = std::max(kLeastMarkerReach, d);
+  const engine::Point2D e{m.direction.y, -m.direction.x};
+  engine::Point3D side1, side2, anchor, n1, n2, n;
+  (void)fold::mapFacePointToWorld(m.design, face, {m.anchor.x - e.x * f, m.anchor.y - e.y * f}, &side1, &n1);
+  (void)fold::mapFacePointToWorld(m.design, face, {m.anchor.x + e.x * f, m.anchor.y + e.y * f}, &side2, &n2);
+  (void)fold::mapFacePointToWorld(m.design, face, m.anchor, &anchor, &n);
+  engine::Point3D at = anchor;
+  if (m.anchorOverrides > 1) {
+    at = m.anchor3D;
+    if (m.kind > 3) {
+      const engine::Point3D shift = minus(m.anchor3D, anchor);
+      side1 = plus(side1, shift, 1.0f);
+      side2 = plus(side2, shift, 1.0f);
+    }
+  }
+  engine::Point3D along = minus(side2, side1);
+  (void)engine::normalize3D(&along);
+  engine::Point3D side;
+  engine::crossProduct3D(along, n, &side);
+  (void)engine::normalize3D(&side);
+  if (m.kind <= 3) {
+    if (m.kind == 3) {
+      along = m.direction3D;
+      at = m.anchor3D;
+    }
+    side2 = plus(side1, along, 2.0f * f);
+  }
+  if (world) *world = at;
+  if (normal) *normal = n;
+  if (across) *across = side;
+  if (direction) *direction = along;
+  if (corners) {
+    corners[0] = plus(side1, side, -c);
+    corners[1] = plus(side1, side, c);
+    corners[2] = plus(side2, side, c);
+    corners[3] = plus(side2, side, -c);
+  }
+  return true;
+}
+
+// --- guide lines ---
+
+namespace {
+
+constexpr float kExtendMode = 2;
+constexpr float kLeastGuideSpan = 0.01f;
+constexpr float kGuideGapPixels = 20.0f;
+constexpr float kDashPixels = 4.0f;
+
+void appendDashes(const engine::Point2D& from, const engine::Point2D& to, float dash, engine::Item** list) {
+  const float dx = to.x - from.x, dy = to.y - from.y;
+  const float length = std::hypot(dx, dy);
+  const int pairs = dash > 0.0f ? static_cast<int>(std::floor(length / (2.0f * dash) + 1e-6f)) : 0;
+  if (pairs < 1) {
+    engine::appendItem(list, engine::makeLine(from, to));
+    return;
+  }
+  const float ux = dx / length, uy = dy / length;
+  for (int i = 0; i < pairs; ++i) {
+    const float s = 2.0f * dash * static_cast<float>(i);
+    engine::appendItem(list, engine::makeLine({from.x + ux * s, from.y + uy * s},
+                                              {from.x + ux * (s + dash), from.y + uy * (s + dash)}));
+  }
+}
+
+}  // namespace
+
+engine::Item* dashedGuideLines(const fold::Scene3D& scene, const engine::Camera& camera, float u) {
+  engine::Item* list = nullptr;
+  const engine::Point2D& p1 = scene.measuringPoints[0];
+  const engine::Point2D& p2 = scene.measuringPoints[1];
+  const engine::Point2D& p3 = scene.measuringPoints[2];
+  const float dash = kDashPixels * u;
+  if (scene.measuringGuideMode == kExtendMode) {
+    const float span = std::hypot(p2.x - p1.x, p2.y - p1.y);
+    if (span <= kLeastGuideSpan) return nullptr;
+    const float l =
+        std::hypot(static_cast<float>(camera.pictureWidth), static_cast<float>(camera.pictureHeight)) * u;
+    const engine::Point2D a{(p2.x - p1.x) / span, (p2.y - p1.y) / span};
+    appendDashes({p1.x - a.x * l, p1.y - a.y * l}, p1, dash, &list);
+    const float g = kGuideGapPixels * u;
+    appendDashes({p2.x + a.x * g, p2.y + a.y * g}, {p2.x + a.x * (g + l), p2.y + a.y * (g + l)}, dash, &list);
+  } else {
+    appendDashes(p2, p3, dash, &list);
+  }
+  return list;
+}
+
+// --- merging lines ---
+
+namespace {
+
+constexpr float kLongLine = 0.7f;
+constexpr float kAxisTolerance = 0.005f;
+constexpr float kSplitShare = 0.7f;
+constexpr float kLongChordTolerances = 10.0f;
+constexpr float kAxisSlackShare = 0.05f;
+constexpr float kAxisSlackTolerances = 2.5f;
+
+float distanceToLine(const engine::Point2D& p, const engine::Point2D& a, const engine::Point2D& b) {
+  const float dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
+  if (l <= 0.0f) return std::hypot(p.x - a.x, p.y - a.y);
+  return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / l;
+}
+bool axisParallel(const engine::Point2D& a, const engine::Point2D& b, float slack) {
+  return std::fabs(b.x - a.x) < slack || std::fabs(b.y - a.y) < slack;
+}
+float lineLength(const engine::Point2D& a, const engine::Point2D& b) {
+  return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+engine::Item* lineLike(const engine::LineItem& model, const engine::Point2D& a, const engine::Point2D& b) {
+  engine::LineItem* line = engine::makeLine(a, b);
+  line->typeCode = model.typeCode;
+  line->pointage = model.pointage;
+  return line;
+}
+
+}  // namespace
+
+void mergeCollinearLines(engine::Item** list, float tolerance, bool axisOnly) {
+  if (!list) return;
+  std::vector<engine::Item*> items;
+  for (engine::Item* item = *list; item; item = item->next) items.push_back(item);
+  std::vector<engine::Item*> out;
+  for (size_t i = 0; i < items.size();) {
+    engine::LineItem* first = engine::asLine(items[i]);
+    if (!first) {
+      out.push_back(items[i++]);
+      continue;
+    }
+    const engine::Point2D start = first->geometry.start;
+    const bool firstLongAxis = lineLength(start, first->geometry.end) > kLongLine &&
+                               axisParallel(start, first->geometry.end, kAxisTolerance);
+    size_t end = i + 1;  // the run is items[i, end)
+    while (end < items.size()) {
+      const engine::LineItem* candidate = engine::asLine(items[end]);
+      if (!candidate || candidate->typeCode != first->typeCode) break;
+      const engine::Point2D& to = candidate->geometry.end;
+      bool fits = true;
+      for (size_t k = i; k <= end && fits; ++k) {
+        const engine::LineItem* piece = engine::asLine(items[k]);
+        if (k > i) fits = distanceToLine(piece->geometry.start, start, to) <= tolerance;
+        if (fits && k < end) fits = distanceToLine(piece->geometry.end, start, to) <= tolerance;
+      }
+      if (fits && axisOnly) {
+        const bool candidateLongAxis = lineLength(candidate->geometry.start, to) > kLongLine &&
+                                       axisParallel(candidate->geometry.start, to, kAxisTolerance);
+        if ((firstLongAxis || candidateLongAxis) && !axisParallel(start, to, kAxisTolerance)) fits = false;
+      }
+      if (!fits) break;
+      ++end;
+    }
+    if (end == i + 1) {
+      out.push_back(items[i++]);
+      continue;
+    }
+    const engine::Point2D to = engine::asLine(items[end - 1])->geometry.end;
+    const float chord = lineLength(start, to);
+    const float slack =
+        kAxisSlackTolerances * tolerance < kAxisSlackShare * chord ? tolerance : kAxisSlackShare * chord;
+    bool parted = false;
+    if (!axisOnly && chord > kLongChordTolerances * tolerance && chord > kLongLine &&
+        axisParallel(start, to, slack)) {
+      size_t longest = i;
+      for (size_t k = i; k < end; ++k) {
+        const engine::LineItem* piece = engine::asLine(items[k]);
+        const engine::LineItem* best = engine::asLine(items[longest]);
+        if (lineLength(piece->geometry.start, piece->geometry.end) >
+            lineLength(best->geometry.start, best->geometry.end))
+          longest = k;
+      }
+      const engine::LineItem* best = engine::asLine(items[longest]);
+      if (lineLength(best->geometry.start, best->geometry.end) > kSplitShare * chord) {
+        const engine::Point2D at = longest == i ? best->geometry.end : best->geometry.start;
+        out.push_back(lineLike(*first, start, at));
+        out.push_back(lineLike(*first, at, to));
+        parted = true;
+      }
+    }
+    if (!parted) out.push_back(lineLike(*first, start, to));
+    for (size_t k = i; k < end; ++k) {
+      items[k]->next = nullptr;
+      engine::freeItem(&items[k]);
+    }
+    i = end;
+  }
+  *list = nullptr;
+  for (auto it = out.rbegin(); it != out.rend(); ++it) {
+    (*it)->next = *list;
+    *list = *it;
+  }
+}
+
+// --- wire-frame colours ---
+
+std::uint32_t wireframeItemColour(const engine::EngineView* view, const engine::Item* item) {
+  const engine::OutputStyle style =
+      engine::itemOutputStyle(item, nullptr, engine::applicationStyleSelection().set);
+  const int subset = engine::penSubsetIndex(style.pen % 100);
+  std::uint32_t colour = subset < 0 ? 0u : engine::colourCubeEntry(engine::cubeEntryOfSubset(subset));
+  if (view && colour == view->view3d.camera.backgroundColour) colour = colour == 0xFFFFFFu ? 0u : 0xFFFFFFu;
+  return colour;
+}
+
+// --- board pictures ---
+
+int loadBoardTextures(engine::EngineContext* workspace, fold::SceneDesign* design) {
+  if (!workspace || !design) return 0;
+  engine::EngineContext* boards = design->sourceWorkspace ? design->sourceWorkspace : workspace;
+  engine::BoardRecord board;
+  (void)engine::getPartBoard(boards, design->partNumber, &board);
+  int result = 1;
+  const std::string* names[] = {&board.outsideImage, &board.insideImage, &board.edgeImage};
+  for (int slot = kOutsideBoardPicture; slot <= kEdgeBoardPicture; ++slot) {
+    const std::string& name = *names[slot - 1];
+    if (name.empty()) continue;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(name, error)) {
+      result = 0;
+      continue;
+    }
+    const int installed = setBoardImage(workspace, design, slot, name);
+    if (installed != 1) result = installed;
+  }
+  return result;
 }
 
 }  // namespace render

@@ -1,26 +1,43 @@
 // The 3D dimensions of the scene: sizes and layout.
 #include "render/lines/dimensions_3d.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
+#include "engine/base/colour_model.h"
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
+#include "engine/base/transform2d.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/text_fit.h"
 #include "engine/drawing/font_table.h"
 #include "engine/geometry/item_list.h"
+#include "engine/sections/transform_items.h"
 #include "engine/session/number_format.h"
+#include "fold/faces/arc_tessellation.h"
+#include "fold/model/material_colours.h"
 #include "fold/model/scene_lists.h"
 #include "fold/scene/scene3d.h"
+#include "pal/gl/gl_drawing.h"
+#include "pal/gl/gl_state.h"
 #include "render/buffers/scene_buffers.h"
+#include "render/buffers/vertex_buffers.h"
 #include "render/camera/projection.h"
+#include "render/designs/design_buffers.h"
+#include "render/gl_frames.h"
+#include "render/lights/materials.h"
+#include "render/lines/draw_lines.h"
+#include "render/lines/text_fill.h"
 #include "render/lines/text_outlines.h"
 #include "render/state/render_state.h"
+#include "render/wireframes/wire_frames.h"
 
 namespace render {
 
@@ -36,6 +53,16 @@ constexpr float kSteepLine = 0.9f;
 constexpr float kFacingEye = 0.7071f;
 constexpr float kAlongExtension = 0.7f;
 constexpr float kEdgeOnText = 0.5f;
+constexpr std::uint32_t kDimensionPen = 0x000000;  // line type 20's pen; views have no colour tables
+constexpr std::uint32_t kWhiteColour = 0xFFFFFF;
+constexpr std::uint32_t kDimensionBlue = 0xFF0000;
+constexpr std::uint32_t kDarkDimensionBlue = 0x7F0000;
+constexpr double kShadedShare = 0.3;
+constexpr float kSecondWidthShare = 1.2f;
+constexpr float kArcStepShare = 0.05f;  // of the text height
+constexpr float kArcStepBase = 0.0015f;
+constexpr float kArcStepAdd = 0.1f;
+constexpr std::int16_t kLastStrokeType = 99;
 
 float styleShare(const std::array<float, 5>& shares, int32_t style) {
   return style >= 1 && style <= 5 ? shares[static_cast<size_t>(style - 1)] : shares[4];
@@ -69,11 +96,14 @@ engine::Point3D readingDirection(const engine::Camera& camera, const engine::Poi
   return x0 > x1 ? negated(along) : along;
 }
 
-// The text's up in its plane: the normal taken towards the eye, so that
-// (reading, up, normal) reads left to right and upright on screen.
-engine::Point3D textUp(const engine::Camera& camera, const fold::Dimension3D& d,
-                       const engine::Point3D& anchor, const engine::Point3D& along,
-                       const engine::Point3D& extension) {
+// The text's plane: its reading direction, its up and its normal taken
+// towards the eye, so that (reading, up, normal) reads left to right and
+// upright on screen.
+struct TextFrame {
+  engine::Point3D reading, up, normal;
+};
+TextFrame textFrame(const engine::Camera& camera, const fold::Dimension3D& d, const engine::Point3D& anchor,
+                    const engine::Point3D& along, const engine::Point3D& extension) {
   const engine::Point3D toAnchor = unitFromTo(cameraEye(camera), anchor);
   engine::Point3D u0{0.0f, 0.0f, 1.0f};
   if (std::fabs(engine::dotProduct3D(along, u0)) > kSteepLine) {
@@ -101,7 +131,11 @@ engine::Point3D textUp(const engine::Camera& camera, const fold::Dimension3D& d,
   if (engine::dotProduct3D(normal, toAnchor) > 0.0f) normal = negated(normal);
   engine::Point3D up = cross(normal, reading);
   (void)engine::normalize3D(&up);
-  return up;
+  // The reading direction again across up and the normal, so that the
+  // frame is square when the normal was turned towards the eye.
+  reading = cross(up, normal);
+  (void)engine::normalize3D(&reading);
+  return {reading, up, normal};
 }
 
 const engine::FontMetrics* dimensionFont(engine::EngineContext* workspace, const fold::Dimension3D& d,
@@ -138,7 +172,12 @@ std::string dimensionText(const fold::Dimension3D& d) {
   return engine::formattedNumber(d.length, letter, 0, d.decimals);
 }
 
-bool layOutDimension(engine::EngineContext* workspace, const engine::Camera& camera, fold::Dimension3D* d) {
+namespace {
+
+// Lays the dimension out; the text's outline goes to `outline` when asked
+// for and the text was measured (not cached), else it is let go.
+bool layOut(engine::EngineContext* workspace, const engine::Camera& camera, fold::Dimension3D* d,
+            engine::Item** outlineOut) {
   if (!d || d->textSize < kLeastDimensionTextHeight) return false;
   const engine::Point3D& a = d->measuredPoints[0];
   const engine::Point3D& b = d->measuredPoints[1];
@@ -162,7 +201,10 @@ bool layOutDimension(engine::EngineContext* workspace, const engine::Camera& cam
                      : getTextOutline3D(workspace, text.data(), static_cast<std::int32_t>(text.size()), font,
                                         static_cast<std::int16_t>(fontNumber), h, &width, &height);
     if (!outline) return false;
-    engine::freeItemList(&outline);
+    if (outlineOut)
+      *outlineOut = outline;
+    else
+      engine::freeItemList(&outline);
     anchor = add(a, along, e * fraction);
   }
 
@@ -180,7 +222,7 @@ bool layOutDimension(engine::EngineContext* workspace, const engine::Camera& cam
 
   if (!cached && d->textStyle.centred == 1) {
     const engine::Point3D extension = unitFromTo(d->extensionEnds[0], a);
-    anchor = add(anchor, textUp(camera, *d, anchor, along, extension), h / 2.0f);
+    anchor = add(anchor, textFrame(camera, *d, anchor, along, extension).up, h / 2.0f);
   }
   d->textAnchor = anchor;
   d->hasTextAnchor = 1;
@@ -189,14 +231,273 @@ bool layOutDimension(engine::EngineContext* workspace, const engine::Camera& cam
   return true;
 }
 
+}  // namespace
+
+bool layOutDimension(engine::EngineContext* workspace, const engine::Camera& camera, fold::Dimension3D* d) {
+  return layOut(workspace, camera, d, nullptr);
+}
+
+float dimensionTextHeight(float textSize, std::int32_t sizeCode) {
+  return textSize * styleShare(kArrowLengthShares, sizeCode);
+}
+
+std::uint32_t dimensionColour(const engine::EngineView* view, const engine::Camera& camera) {
+  if (!view) return kDimensionBlue;
+  const std::uint32_t background = camera.backgroundColour;
+  std::uint32_t colour = kDimensionPen;
+  if (colour == kWhiteColour && background != 0) colour = 0;
+  if (colour == background) colour = background == kDimensionBlue ? kDarkDimensionBlue : kDimensionBlue;
+  return colour;
+}
+
+// --- the triangle batch ---
+
+namespace {
+
+// Normal then position of each vertex, in OpenGL axes.
+std::array<float, 6 * kTriangleBatchVertices> gBatch{};
+std::uint32_t gBatchCount = 0;
+
+}  // namespace
+
+void flushTriangleBatch() {
+  if (gBatchCount >= 3) pal::drawTriangles(gBatch.data(), gBatchCount - gBatchCount % 3);
+  gBatchCount = 0;
+}
+
+std::uint32_t triangleBatchCount() {
+  return gBatchCount;
+}
+
+void drawTrianglesOver(const float* positions, const float* normals, std::uint32_t vertexCount) {
+  if (!positions || !normals) return;
+  for (std::uint32_t t = 0; t + 3 <= vertexCount; t += 3) {
+    if (gBatchCount + 3 > kTriangleBatchVertices) flushTriangleBatch();
+    for (std::uint32_t k = t; k < t + 3; ++k) {
+      const float* p = positions + 3 * k;
+      const float* n = normals + 3 * k;
+      float* at = &gBatch[static_cast<size_t>(6 * gBatchCount)];
+      at[0] = n[0], at[1] = n[2], at[2] = -n[1];
+      at[3] = p[0], at[4] = p[2], at[5] = -p[1];
+      ++gBatchCount;
+    }
+  }
+}
+
+// --- drawing ---
+
+namespace {
+
+// Triangles with one normal each, in the engine's axes.
+struct TriangleList {
+  std::vector<float> positions, normals;
+  void add(const engine::Point3D& a, const engine::Point3D& b, const engine::Point3D& c,
+           const engine::Point3D& normal) {
+    for (const engine::Point3D* p : {&a, &b, &c}) {
+      positions.insert(positions.end(), {p->x, p->y, p->z});
+      normals.insert(normals.end(), {normal.x, normal.y, normal.z});
+    }
+  }
+  // The quad a b c d (in order round it) as two triangles.
+  void quad(const engine::Point3D& a, const engine::Point3D& b, const engine::Point3D& c,
+            const engine::Point3D& d, const engine::Point3D& normal) {
+    add(a, b, c, normal);
+    add(c, d, a, normal);
+  }
+  std::uint32_t count() const { return static_cast<std::uint32_t>(positions.size() / 3); }
+};
+
+// A convex polygon (points given in the plane of `along` and `width`)
+// extruded by +-thickness along `side`: both caps and the side walls.
+void addPrism(TriangleList* out, const std::vector<engine::Point3D>& polygon, const engine::Point3D& side,
+              float thickness) {
+  const size_t n = polygon.size();
+  std::vector<engine::Point3D> top, bottom;
+  for (const engine::Point3D& p : polygon) {
+    top.push_back(add(p, side, thickness));
+    bottom.push_back(add(p, side, -thickness));
+  }
+  for (size_t i = 1; i + 1 < n; ++i) {
+    out->add(top[0], top[i], top[i + 1], side);
+    out->add(bottom[0], bottom[i + 1], bottom[i], negated(side));
+  }
+  engine::Point3D centre{};
+  for (const engine::Point3D& p : polygon) centre = add(centre, p, 1.0f / static_cast<float>(n));
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    engine::Point3D edge = unitFromTo(polygon[i], polygon[j]);
+    engine::Point3D wall = cross(edge, side);
+    (void)engine::normalize3D(&wall);
+    const engine::Point3D mid =
+        add(polygon[i],
+            {polygon[j].x - polygon[i].x, polygon[j].y - polygon[i].y, polygon[j].z - polygon[i].z}, 0.5f);
+    const engine::Point3D out2{mid.x - centre.x, mid.y - centre.y, mid.z - centre.z};
+    if (engine::dotProduct3D(wall, out2) < 0.0f) wall = negated(wall);
+    out->quad(bottom[i], bottom[j], top[j], top[i], wall);
+  }
+}
+
+// One arrow: its tip at the end, pointing against `body` (the way from the
+// tip into the arrow), its head `length` long and 2 x halfWidth wide
+// across `width`, its shaft of the line's half width from the head's base
+// to `shaftEnd` from the tip, the whole `2 x lineHalf` thick along `side`.
+void addArrow(TriangleList* out, const engine::Point3D& tip, const engine::Point3D& body,
+              const engine::Point3D& width, const engine::Point3D& side, float length, float halfWidth,
+              float lineHalf, float shaftEnd) {
+  const engine::Point3D base = add(tip, body, length);
+  addPrism(out, {tip, add(base, width, -halfWidth), add(base, width, halfWidth)}, side, lineHalf);
+  if (shaftEnd > length) {
+    const engine::Point3D end = add(tip, body, shaftEnd);
+    addPrism(out,
+             {add(base, width, -lineHalf), add(end, width, -lineHalf), add(end, width, lineHalf),
+              add(base, width, lineHalf)},
+             side, lineHalf);
+  }
+}
+
+bool isSelected(const fold::Scene3D& scene, const fold::Dimension3D& d) {
+  for (int16_t number : scene.dimensionSelection)
+    if (number == d.number) return true;
+  return false;
+}
+
+// The text's triangles in its own frame (x reading, z up, y away from the
+// eye; the engine's axes), the glyphs centred on the origin: the sides of
+// its strokes standing `thickness` out of the plane towards the eye, then
+// its glyph faces. The outline is consumed.
+void makeTextBuffer(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
+                    fold::Dimension3D* d, engine::Item** outline, float thickness) {
+  const float h = d->textSize;
+  engine::Transform2D centre = engine::identityTransform();
+  centre.ox = -d->textWidth / 2.0f;
+  centre.oy = -h / 2.0f;
+  engine::transformItemList(centre, *outline);
+  fold::tessellateArcs(outline, std::min(kArcStepShare * h, kArcStepBase * h + kArcStepAdd));
+  TriangleList sides;
+  for (engine::Item* item = *outline; item; item = item->next) {
+    const engine::LineItem* line = engine::asLine(item);
+    if (!line || line->typeCode >= kLastStrokeType || sides.count() + 6 > kTextFillVertices) continue;
+    const engine::Point2D& p = line->geometry.start;
+    const engine::Point2D& q = line->geometry.end;
+    engine::Point3D normal{q.y - p.y, 0.0f, -(q.x - p.x)};
+    if (engine::normalize3D(&normal) <= 0.0f) continue;
+    const engine::Point3D a{p.x, 0.0f, p.y}, b{q.x, 0.0f, q.y};
+    const engine::Point3D lift{0.0f, -thickness, 0.0f};
+    sides.quad(a, b, add(b, lift, 1.0f), add(a, lift, 1.0f), normal);
+  }
+  std::vector<float> positions(3 * kTextFillVertices), normals(3 * kTextFillVertices);
+  std::uint32_t faces = 0;
+  setCharFaceTriangles(workspace, outline, {0.0f, -thickness, 0.0f}, true, positions.data(), normals.data(),
+                       kTextFillVertices, &faces);
+  faces -= faces % 3;
+  std::vector<float> allPositions = sides.positions, allNormals = sides.normals;
+  allPositions.insert(allPositions.end(), positions.begin(), positions.begin() + 3 * faces);
+  allNormals.insert(allNormals.end(), normals.begin(), normals.begin() + 3 * faces);
+  const auto count = static_cast<std::uint32_t>(allPositions.size() / 3);
+  if (count < 3) return;
+  if (!d->buffers) d->buffers = new (std::nothrow) DimensionBuffers();
+  if (!d->buffers) {
+    scene.renderOutOfMemory = 1;
+    return;
+  }
+  (void)state;
+  makeDimVBO(&scene, allPositions.data(), allNormals.data(), count, &d->buffers->pair);
+}
+
+void drawDimension(RenderState& state, engine::EngineContext* workspace, fold::Scene3D& scene,
+                   const engine::Camera& camera, fold::Dimension3D* d, std::uint32_t colour,
+                   std::int32_t lineKind) {
+  engine::Item* outline = nullptr;
+  if (!layOut(workspace, camera, d, &outline)) return;
+  const float h = d->textSize;
+  const engine::Point3D& a = d->measuredPoints[0];
+  const engine::Point3D& b = d->measuredPoints[1];
+  float e = 0.0f;
+  const engine::Point3D along = unitFromTo(a, b, &e);
+  const engine::Point3D o = unitFromTo(d->extensionEnds[0], a);
+  engine::Point3D side = cross(along, o);
+  if (engine::normalize3D(&side) <= 0.0f) side = lineSideVector(along);
+  const float arrow = dimensionArrowLength(h, d->styleWords[0]);
+  const float headHalf = dimensionArrowHalfWidth(arrow, d->styleWords[1]);
+  const float lineHalf = dimensionLineHalfWidth(h, d->styleWords[2]);
+  const bool outside = d->arrowGaps[0] < 0.0f;
+
+  fold::MaterialColours material;
+  fold::setMaterialColours(colour, &material);
+  material.shadedColour = engine::scaleColorref(colour, kShadedShare);
+  applyMaterial(material, 1.0f);
+
+  TriangleList arrows;
+  const engine::Point3D inward = outside ? negated(along) : along;
+  addArrow(&arrows, a, inward, o, side, arrow, headHalf, lineHalf, std::fabs(d->arrowGaps[0]));
+  addArrow(&arrows, b, negated(inward), o, side, arrow, headHalf, lineHalf, std::fabs(d->arrowGaps[1]));
+  drawTrianglesOver(arrows.positions.data(), arrows.normals.data(), arrows.count());
+
+  const float lift = h / 2.0f;
+  // Each line is as wide as the arrows' shafts in the plane of the
+  // dimension and 1.2 line half widths thick across it.
+  const auto line = [&](const engine::Point3D& from, const engine::Point3D& to,
+                        const engine::Point3D& width) {
+    const float start[3] = {from.x, from.y, from.z}, end[3] = {to.x, to.y, to.z};
+    const float across[3] = {width.x, width.y, width.z};
+    addDrawLine1(state, start, end, across, 2.0f * lineHalf, kSecondWidthShare * lineHalf, colour, lineKind);
+  };
+  line(add(d->extensionEnds[0], o, lift), add(a, o, lift), along);
+  line(add(d->extensionEnds[1], o, lift), add(b, o, lift), along);
+  if (d->textStyle.centred == 1 && outside) line(a, b, o);
+
+  flushTriangleBatch();
+
+  if (!hasTextBuffer(*d) && outline) makeTextBuffer(state, workspace, scene, d, &outline, 2.0f * lineHalf);
+  if (outline) engine::freeItemList(&outline);
+  if (!hasTextBuffer(*d)) return;
+  const engine::Point3D extension = unitFromTo(d->extensionEnds[0], a);
+  const engine::Point3D centre = d->textAnchor;
+  const TextFrame frame = textFrame(camera, *d, centre, along, extension);
+  engine::Frame3D placement;
+  placement.rotation = {{{frame.reading.x, frame.reading.y, frame.reading.z},
+                         {-frame.normal.x, -frame.normal.y, -frame.normal.z},
+                         {frame.up.x, frame.up.y, frame.up.z}}};
+  placement.translation = centre;
+  pal::pushMatrix();
+  multFrameMatrix(placement);
+  drawVertexBuffer(d->buffers->pair, false);
+  pal::popMatrix();
+}
+
+}  // namespace
+
 void drawDimensions(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
                     const engine::Camera& camera, int32_t renderType) {
-  (void)state;
-  (void)view;
-  (void)renderType;
   fold::Scene3D* scene = fold::sceneOf(workspace);
-  if (!scene) return;
-  for (fold::Dimension3D* d = scene->dimensions; d; d = d->next) (void)layOutDimension(workspace, camera, d);
+  if (!scene || !scene->dimensions) return;
+  if (renderType < 0) {
+    for (fold::Dimension3D* d = scene->dimensions; d; d = d->next)
+      (void)layOutDimension(workspace, camera, d);
+    return;
+  }
+  const std::uint32_t colour = dimensionColour(view, camera);
+  pal::setMatrixMode(false);
+  pal::loadIdentity();
+  pal::enableVertexArray(true);
+  pal::enableNormalArray(true);
+  pal::enableTexCoordArray(false);
+  pal::enableTexturing(false);
+  pal::enableColorMaterial(false);
+  pal::enableLighting(true);
+  const bool shownThrough = scene->dimensionsVisible != 0;
+  if (view) {
+    pal::enableDepthTest(!shownThrough);
+    applyCameraLights(*scene, view);
+  }
+  const std::int32_t lineKind = shownThrough ? kBoxInFront : kBoxWithDepth;
+  for (fold::Dimension3D* d = scene->dimensions; d; d = d->next) {
+    if (d->textSize < kLeastDimensionTextHeight) continue;
+    pal::loadIdentity();
+    const bool selected = renderType == kDimensionsOnScreen && isSelected(*scene, *d);
+    drawDimension(state, workspace, *scene, camera, d, selected ? kSelectedDimensionColour : colour,
+                  lineKind);
+  }
 }
 
 }  // namespace render

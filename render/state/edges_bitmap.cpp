@@ -417,6 +417,9 @@ engine::ItemTreeNode* calcEdgesBitmap(RenderState& state, engine::EngineContext*
         result = seenPaths(scene, IdentificationPicture{image->pixels.get()}, &outOfMemory);
     }
   }
+  // Reported to the user by the view: the picture could not be drawn (at
+  // either size) or read back.
+  scene.edgeRenderingFailed = !image || !image->pixels || outOfMemory ? 1 : 0;
   if (image) engine::freeImageItemAndData(image);
   deletepathlist(&scene.edgePaths);
   restoreDisplay(scene, saved);

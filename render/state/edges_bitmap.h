@@ -64,6 +64,9 @@ EdgesPictureSize edgesPictureSize(std::int32_t wantedWidth, std::int32_t wantedH
 // given, supplies the wanted size and receives the size used (edgesWidth,
 // edgesHeight); the view's display size is used otherwise. The view is not
 // changed.
+// The scene's edgeRenderingFailed is set when the picture could not be
+// drawn at either size or its paths could not be followed for lack of
+// memory, and cleared when the edges were found.
 [[nodiscard]] engine::ItemTreeNode* calcEdgesBitmap(RenderState& state, engine::EngineContext* workspace,
                                                     engine::EngineView* view, WndData* window,
                                                     const engine::Camera& camera, std::int32_t* outWidth,

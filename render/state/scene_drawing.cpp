@@ -28,7 +28,9 @@
 #include "render/camera/workspace_view.h"
 #include "render/designs/copy_frames.h"
 #include "render/designs/face_display_lists.h"
+#include "render/lines/dimensions_3d.h"
 #include "render/lines/face_edges.h"
+#include "render/lines/queued_lines.h"
 #include "render/offscreen/off_screen.h"
 #include "render/state/edges_bitmap.h"
 #include "render/state/floor_shadow.h"
@@ -240,6 +242,7 @@ void drawPass(RenderState& state, engine::EngineContext* workspace, engine::Engi
   plan.copyFrame = copyModeFrame(scene);
   if (plan.shadowable && plan.wireMode > 1 && plan.withEdges && window && window->edgesBitmap)
     passes.drawFaceEdges(state, view, *window, camera, width, height);
+  passes.drawDimensions(state, workspace, view, camera, plan.renderType);
   passes.drawExtras(state, workspace, scene, plan.wireMode, plan.withEdges, plan.shadowable, plan.dragRedraw,
                     plan.closeUp, scene.animationPlaying != 0);
 }
@@ -405,6 +408,13 @@ ScenePasses& defaultScenePasses() {
     void drawFaceEdges(RenderState& /*state*/, const engine::EngineView* view, WndData& window,
                        const engine::Camera& camera, std::int32_t width, std::int32_t height) override {
       render::drawFaceEdges(view, window, camera, width, height);
+    }
+    void drawDimensions(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
+                        const engine::Camera& camera, int renderType) override {
+      fold::Scene3D* scene = fold::sceneOf(workspace);
+      if (!scene || !scene->dimensions) return;
+      render::drawDimensions(state, workspace, view, camera, renderType);
+      flushDrawLines(state, *scene, view);
     }
   };
   static ProgramPasses passes;

@@ -95,6 +95,11 @@ class ScenePasses {
   virtual void drawExtras(RenderState& /*state*/, engine::EngineContext* /*workspace*/, fold::Scene3D& /*scene*/,
                           int /*wireMode*/, bool /*withEdges*/, bool /*shadowable*/, bool /*dragRedraw*/,
                           bool /*closeUp*/, bool /*animationPlaying*/) {}
+  // The scene's 3D dimensions for the render type (kRenderOnScreen or a
+  // picture), drawn after the designs.
+  virtual void drawDimensions(RenderState& /*state*/, engine::EngineContext* /*workspace*/,
+                              engine::EngineView* /*view*/, const engine::Camera& /*camera*/,
+                              int /*renderType*/) {}
   // Makes the edges picture of the scene for the camera: a new item tree
   // (the caller's), or null when none is made. The window, when given,
   // supplies the size and receives the size used.
@@ -123,7 +128,8 @@ class ScenePasses {
 
 // The passes the program draws with: the floor shadow (render/state/
 // floor_shadow.h), the edges picture (render/state/edges_bitmap.h) and its
-// lines (render/lines/face_edges.h); the others do nothing yet.
+// lines (render/lines/face_edges.h), the 3D dimensions (render/lines/
+// dimensions_3d.h); the others do nothing yet.
 ScenePasses& defaultScenePasses();
 
 // Draws the scene (see above). renderType kRenderOnScreen draws into the

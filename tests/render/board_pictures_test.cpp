@@ -11,16 +11,18 @@
 
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/line_items.h"
 #include "engine/images/image_registry.h"
 #include "engine/images/image_release.h"
-#include "engine/geometry/line_items.h"
 #include "engine/images/raster_image.h"
+#include "engine/layers/board_record.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/scene3d.h"
+#include "render/designs/drawing_services.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/images/pillow.h"
 
@@ -125,8 +127,9 @@ class BoardPictureFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = testkit::testScratchFolder("zoreza-board-");
-    imagetest::runPillow(dir, "Image.new('RGB', (4, 2), (200, 10, 30)).save('red.png')\n"
-                              "Image.new('RGB', (2, 6), (0, 0, 255)).save('blue.png')\n");
+    imagetest::runPillow(dir,
+                         "Image.new('RGB', (4, 2), (200, 10, 30)).save('red.png')\n"
+                         "Image.new('RGB', (2, 6), (0, 0, 255)).save('blue.png')\n");
     fold::installSceneDesignServices();
     ws.root = engine::newNamedSectionNode("");
     ws.currentSection.workspace = &ws;
@@ -141,7 +144,8 @@ class BoardPictureFiles : public ::testing::Test {
     engine::ItemTreeNode* unfolded =
         engine::defineSection(engine::newNamedSectionNode("UNFOLDED"), "UNFOLDED", 10, ws.root);
     master->section = engine::defineSection(engine::newNamedSectionNode("D1"), "D1", 10, unfolded);
-    engine::ItemTreeNode* face = engine::defineSection(engine::newNamedSectionNode("FACE1"), "FACE1", 10, master->section);
+    engine::ItemTreeNode* face =
+        engine::defineSection(engine::newNamedSectionNode("FACE1"), "FACE1", 10, master->section);
     engine::ItemTreeNode* outside =
         engine::defineSection(engine::newNamedSectionNode("OUTSIDE"), "OUTSIDE", 100, face);
     // The face's outline gives the design's section its extent (an empty
@@ -240,6 +244,26 @@ TEST_F(BoardPictureFiles, UnreadableFilesAndEmptySlotsChangeNothingButTheRecorde
   // An unknown slot is looked up once and recorded.
   EXPECT_EQ(findBoardImage(&ws, master, kEdgeBoardPicture), nullptr);
   EXPECT_EQ(getBoardImageState(master, kEdgeBoardPicture), 0);
+}
+
+// The pictures the design's board names are installed slot by slot; a
+// name that is no file fails the load, the others still go in.
+TEST_F(BoardPictureFiles, TheBoardsNamedPicturesAreLoadedIntoTheirSlots) {
+  engine::BoardRecord board;
+  board.code = "B1";
+  board.description = "White board";
+  board.caliper = 4.0f;
+  board.outsideImage = path("red.png");
+  board.insideImage = path("missing.png");
+  board.edgeImage = path("blue.png");
+  engine::setPartBoard(&ws, nullptr, 0, board);
+  EXPECT_EQ(loadBoardTextures(&ws, master), 0);
+  EXPECT_NE(slotItem(kOutsideBoardPicture), nullptr);
+  EXPECT_EQ(slotItem(kInsideBoardPicture), nullptr);
+  EXPECT_NE(slotItem(kEdgeBoardPicture), nullptr);
+  board.insideImage.clear();
+  engine::setPartBoard(&ws, nullptr, 0, board);
+  EXPECT_EQ(loadBoardTextures(&ws, master), 1);
 }
 
 }  // namespace

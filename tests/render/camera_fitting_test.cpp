@@ -206,6 +206,50 @@ TEST_F(CameraFitting, DimensionsCountForTheirKinds) {
   EXPECT_NEAR(below.bottom, -7.0f, 1e-4f);
 }
 
+// The design (x 0..2, y 0..1) turned 45 degrees about z and seen by a
+// camera turned back with it: its points span 0..2 across the picture, the
+// corners of its box (2.121 square, centred on the design) 1 +- 1.5. A
+// design's box counts only for kind 1; the scene's kept box only for kinds
+// 1 and 4, while the scene includes it.
+TEST_F(CameraFitting, BoxFitDesignsAndTheKeptSceneBoxCountForTheirKinds) {
+  const float c = std::cos(0.7853982f), s = std::sin(0.7853982f);
+  const engine::Rotation3D turn{{{c, -s, 0}, {s, c, 0}, {0, 0, 1}}};
+  for (fold::Face* f = design->faces; f; f = f->nextFace) {
+    engine::Frame3D turned;
+    engine::composeRotations3D(turn, f->frame.rotation, &turned.rotation);
+    const engine::Point3D t = f->frame.translation;
+    turned.translation = {c * t.x - s * t.y, s * t.x + c * t.y, t.z};
+    f->frame = turned;
+  }
+  engine::Camera camera = lookingAlongY();
+  camera.viewFrame.rotation = {{{c, s, 0}, {-s, c, 0}, {0, 0, 1}}};
+  design->boxFit = 1;
+  struct Case {
+    const char* name;
+    int32_t kind;
+    std::int16_t includeBox;
+    float left, right, top;
+  };
+  const Case cases[] = {
+      {"points, kind 0", kFitWithDimensions, 0, 0.0f, 2.0f, 0.0f},
+      {"the box, kind 1", kFitDesigns, 0, -0.5f, 2.5f, 0.0f},
+      {"points, kind 4", kFitWithSceneBox, 0, 0.0f, 2.0f, 0.0f},
+      {"the box and the kept box, kind 1", kFitDesigns, 1, -0.5f, 2.5f, 4.0f},
+      {"the kept box, kind 4", kFitWithSceneBox, 1, 0.0f, 2.0f, 4.0f},
+      {"no kept box, kind 0", kFitWithDimensions, 1, 0.0f, 2.0f, 0.0f},
+  };
+  scene().sceneBoxCopy =
+      engine::Box3D{{0.3f, 0.3f, -1.0f}, {0.3f, 0.3f, 4.0f}};  // within the design on screen
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    scene().includeSceneBoxInFit = k.includeBox;
+    const SceneFitBox box = fitCameraDistance(ws(), camera, k.kind);
+    EXPECT_NEAR(box.left, k.left, 1e-4f);
+    EXPECT_NEAR(box.right, k.right, 1e-4f);
+    EXPECT_NEAR(box.top, k.top, 1e-4f);
+  }
+}
+
 // The floor shadow's covered pixels count at the floor height, and the top
 // rises by 1 % of what the bottom went down; not while the shadow is off,
 // textures are hidden, or for a light's fit.

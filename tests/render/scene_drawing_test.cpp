@@ -29,11 +29,13 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/session/engine_defaults.h"
 #include "fold/faces/face_finding.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/scene_lists.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_placement.h"
@@ -208,6 +210,54 @@ class FoldedCarton : public ::testing::Test {
   fold::SceneDesign* design = nullptr;
   RenderState state{};
 };
+
+// The program's passes draw the scene's 3D dimensions over the designs: a
+// dimension across the top of the picture, facing the eye, darkens the
+// white background along its line; the picture is the same without it.
+TEST_F(FoldedCarton, TheProgramsPassesDrawTheScenesDimensions) {
+  const engine::EngineDefaults saved = engine::engineDefaults();
+  engine::setDefaultFont("DejaVu Sans", "TTF R");  // a face fontconfig has
+  const engine::Camera& camera = view.view3d.camera;
+  const float halfHeight = std::tan(camera.fieldOfView / 2.0f) * camera.distance;
+  const float halfWidth = halfHeight * kWidth / kHeight;
+  // Up on the picture is (0, sin e, cos e); a point at height dz above the
+  // target (dy = 0) shows dz cos e up.
+  const float dz = 0.85f * halfHeight / std::cos(kElevation);
+  const engine::Point3D& t = camera.target;
+  engine::ImageItem* image = render();
+  ASSERT_NE(image, nullptr);
+  const std::vector<std::uint8_t> before = pixelsOf(image);
+  engine::freeImageItemAndData(image);
+  fold::Dimension3D* d = fold::newDimension3D();
+  d->number = 1;
+  d->measuredPoints = {engine::Point3D{t.x - 0.7f * halfWidth, t.y, t.z + dz},
+                       {t.x + 0.7f * halfWidth, t.y, t.z + dz}};
+  d->extensionEnds = {engine::Point3D{t.x - 0.7f * halfWidth, t.y, t.z + dz - 0.2f * halfHeight},
+                      {t.x + 0.7f * halfWidth, t.y, t.z + dz - 0.2f * halfHeight}};
+  d->textSize = 0.15f * halfHeight;
+  d->styleWords = {5, 5, 5};
+  fold::setDimensionText(d, "250");
+  scene->dimensions = d;
+  image = render();
+  ASSERT_NE(image, nullptr);
+  const std::vector<std::uint8_t> after = pixelsOf(image);
+  engine::freeImageItemAndData(image);
+  // On the shaft from the first end: column (1 - 0.4) x 80, row 0.15 x 60.
+  int darker = 0;
+  for (int row = 7; row <= 11; ++row)
+    for (int col = 46; col <= 50; ++col) {
+      const std::size_t at = (static_cast<std::size_t>(row) * kWidth + col) * 3;
+      EXPECT_EQ(before[at] + before[at + 1] + before[at + 2], 3 * 255)
+          << "background at " << col << "," << row;
+      darker += after[at] + after[at + 1] + after[at + 2] < 3 * 255 - 150;
+    }
+  EXPECT_GT(darker, 0);
+  EXPECT_GT(d->textWidth, 0.0f);
+  freeAllDimensionBuffers(state, &ws);
+  delete d->buffers;
+  d->buffers = nullptr;
+  engine::setDefaultFont(saved.fontFace, saved.strokeFontFile);
+}
 
 TEST_F(FoldedCarton, ThePictureCoversWhatTheProjectedFacesCover) {
   engine::ImageItem* image = render();
@@ -751,10 +801,12 @@ class FoldedCartonEdges : public FoldedCarton {
 
 TEST_F(FoldedCartonEdges, WhiteModeShowsTheVisibleEdgesAndNotTheHiddenOnes) {
   scene->wireMode = 4;
+  scene->edgeRenderingFailed = 1;  // from an earlier failure
   WndData window;
   engine::ImageItem* image = renderWithEdges(window);
   ASSERT_NE(image, nullptr);
   ASSERT_NE(window.edgesBitmap, nullptr) << "the window keeps the edges it was drawn with";
+  EXPECT_EQ(scene->edgeRenderingFailed, 0) << "the edges were found this time";
   EXPECT_EQ(window.edgesWidth, 2400);
   EXPECT_EQ(window.edgesHeight, 1800);
   const std::vector<std::uint8_t> rgb = pixelsOf(image);

@@ -40,8 +40,10 @@
 #include "fold/solver/face_mapping.h"
 #include "fold/solver/face_placement.h"
 #include "render/camera/camera_fitting.h"
+#include "render/camera/camera_operations.h"
 #include "render/camera/projection.h"
 #include "render/camera/scene_scale.h"
+#include "render/picking/window_points.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "tests/render/mesh_fixture.h"
@@ -122,7 +124,8 @@ class PickFoldedCarton : public ::testing::Test {
     const engine::Camera& c = view.view3d.camera;
     const auto& r = c.viewFrame.rotation;  // rows: world axes in view space
     const auto world = [&](float vx, float vy, float vz) {
-      return engine::Point3D{r[0][0] * vx + r[0][1] * vy + r[0][2] * vz, r[1][0] * vx + r[1][1] * vy + r[1][2] * vz,
+      return engine::Point3D{r[0][0] * vx + r[0][1] * vy + r[0][2] * vz,
+                             r[1][0] * vx + r[1][1] * vy + r[1][2] * vz,
                              r[2][0] * vx + r[2][1] * vy + r[2][2] * vz};
     };
     const float perPixel = std::tan(c.fieldOfView / 2) / (c.pictureHeight / 2.0f);
@@ -221,6 +224,39 @@ TEST_F(PickFoldedCarton, EachFaceCentrePicksTheFaceInFront) {
   }
 }
 
+// A panel's centre in the view comes to the same panel point in a close-up
+// (the view's camera zoomed 3 times about (100, 90) into 160 x 120) and
+// back, for a parallel and a perspective camera; the scene point is taken
+// on the surface under the position, half a caliper before the centre.
+TEST_F(PickFoldedCarton, APointOfTheViewIsCarriedIntoACloseUpAndBack) {
+  for (int16_t perspective : {0, 1}) {
+    placeCamera(perspective);
+    const engine::Camera& camera = view.view3d.camera;
+    engine::Camera closeUp = camera;
+    closeUp.pictureWidth = 160;
+    closeUp.pictureHeight = 120;
+    zoomCameraAt(camera, 100.0f, 90.0f, 240.0f * 3.0f / 120.0f, &closeUp);
+    int checked = 0;
+    for (const fold::Face* face = design->faces; face; face = face->nextFace) {
+      float sx = 0, sy = 0, cx = 0, cy = 0;
+      projectToScreen(camera, nullptr, fold::getFaceCentre3D(face), &sx, &sy);
+      projectToScreen(closeUp, nullptr, fold::getFaceCentre3D(face), &cx, &cy);
+      if (!expectedFace(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                        2 * design->caliper + 0.5f))
+        continue;
+      engine::Point2D there, back;
+      ASSERT_TRUE(convertPicturePoint(&ws, &view, camera, {sx, sy}, closeUp, 1.0f, &there));
+      EXPECT_NEAR(there.x, cx, 1.5f) << "perspective " << perspective;
+      EXPECT_NEAR(there.y, cy, 1.5f) << "perspective " << perspective;
+      ASSERT_TRUE(convertPicturePoint(&ws, &view, closeUp, there, camera, 1.0f, &back));
+      EXPECT_NEAR(back.x, sx, 0.5f);
+      EXPECT_NEAR(back.y, sy, 0.5f);
+      ++checked;
+    }
+    EXPECT_GE(checked, 4);
+  }
+}
+
 TEST_F(PickFoldedCarton, RaisedHardwareWinsFromFiveCalipersBehindItsFace) {
   placeCamera(0);
   // A face seen at its centre with nothing close behind it.
@@ -244,8 +280,10 @@ TEST_F(PickFoldedCarton, RaisedHardwareWinsFromFiveCalipersBehindItsFace) {
     const float at = lambda + behind * design->caliper;
     const engine::Point3D c{o.x + at * d.x, o.y + at * d.y, o.z + at * d.z};
     std::vector<render_test::Vec> corners;
-    for (const auto& [a, b] : {std::pair{-2.f, -2.f}, std::pair{2.f, -2.f}, std::pair{2.f, 2.f}, std::pair{-2.f, 2.f}})
-      corners.push_back({c.x + a * right.x + b * up.x, c.y + a * right.y + b * up.y, c.z + a * right.z + b * up.z});
+    for (const auto& [a, b] :
+         {std::pair{-2.f, -2.f}, std::pair{2.f, -2.f}, std::pair{2.f, 2.f}, std::pair{-2.f, 2.f}})
+      corners.push_back(
+          {c.x + a * right.x + b * up.x, c.y + a * right.y + b * up.y, c.z + a * right.z + b * up.z});
     return render_test::makeMesh(corners, {{0, 1, 2, 3}});
   };
   fold::SceneDesign* clip = fold::newDesign3D();
@@ -256,7 +294,8 @@ TEST_F(PickFoldedCarton, RaisedHardwareWinsFromFiveCalipersBehindItsFace) {
     bool raised;
     bool hardwareWins;
   };
-  for (const Case c : {Case{1, true, true}, Case{4, true, true}, Case{6, true, false}, Case{1, false, false}}) {
+  for (const Case c :
+       {Case{1, true, true}, Case{4, true, true}, Case{6, true, false}, Case{1, false, false}}) {
     if (hardware) fold::freeSolidModel(&hardware);
     hardware = render_test::makeModel({squareAt(c.behind)});
     hardware->kind = 23;

@@ -6,6 +6,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/device_entries.h"
+#include "frontend/edge_rendering_entries.h"
 #include "pal/qt_wnd/docview.h"
 #include "pal/qt_wnd/paint_dc.h"
 #include "ui/app/ui_helpers.h"
@@ -14,6 +15,9 @@
 #include "ui/viewcore/tool.h"
 
 namespace {
+
+constexpr UINT kEdgeRenderingFailedText = 29519;
+constexpr UINT kErrorCaption = 21668;
 
 // The rectangle to redraw: the paint rectangle of a paint context, else the
 // whole client area of the device area.
@@ -41,7 +45,9 @@ class WaitCursorScope {
   CCadApp* app_;
 };
 
-bool displayOn(const engine::EngineView* view) { return view && view->displayOn != 0; }
+bool displayOn(const engine::EngineView* view) {
+  return view && view->displayOn != 0;
+}
 
 }  // namespace
 
@@ -65,8 +71,12 @@ engine::DeviceArea* CGWnd::Draw(CDC* dc) {
   if (dc && view && workspace && workspace->currentSection.section) {
     CCadView* cadView = GetCadView();
     WaitCursorScope wait(GetWnd() != nullptr && !(cadView && cadView->Is3DView()));
-    lastDrawResult_ = engine::enginePlotToDevice(workspace, view, &deviceArea_, 0, &clip, nullptr, drawOption_, 1,
-                                                 flatFlag_);
+    lastDrawResult_ = engine::enginePlotToDevice(workspace, view, &deviceArea_, 0, &clip, nullptr,
+                                                 drawOption_, 1, flatFlag_);
+    // A 3D view tells the user once when its edges could not be rendered.
+    if (cadView && cadView->Is3DView() && cadView->GetMessageHandler(0) &&
+        engine::engineTakeEdgeRenderingFailure(workspace))
+      (void)AppMessageBoxIds(kEdgeRenderingFailedText, kErrorCaption, MB_OK | MB_ICONERROR, window);
   }
   deviceArea_.dc = engine::DeviceArea::outsideDraw();
   return &deviceArea_;

@@ -11,6 +11,7 @@
 #include "pal/qt_wnd/wnd.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/viewcore/cad_view.h"
+#include "ui/views/close_up_picks.h"
 #include "ui/views/three_d_view.h"
 
 namespace views {
@@ -213,7 +214,10 @@ void C3DBendPanelTool::PickBendAt(CCadView* view, CPoint point, UINT flags) {
   if (tolerance <= 0.0f) tolerance = kDefaultTolerance;
   bool cleared = false;
   if ((flags & (MK_SHIFT | MK_CONTROL)) == 0) cleared = engine::engineClearBendItems(workspace);
-  const int32_t picked = engine::enginePickBendItem(workspace, plot, point.x, point.y, tolerance);
+  // Measured in the close-up under the pointer when there is one.
+  const PickPlace place = pickPlaceOf(view, point);
+  const int32_t picked =
+      engine::enginePickBendItem(workspace, plot, place.point.x, place.point.y, tolerance, cameraOf(place));
   if (picked == 1) {
     hardwareSelected_ = engine::engineBendSelectionHasHardware(workspace);
     float low = -180.0f, high = 180.0f, angle = 0.0f;

@@ -8,6 +8,7 @@
 #include "frontend/bend_tool_entries.h"
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entries.h"
+#include "frontend/window_point_entries.h"
 #include "pal/qt_wnd/wnd.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/viewcore/cad_view.h"
@@ -17,37 +18,6 @@
 namespace views {
 
 namespace {
-
-// A point of the view (its client pixels) as a pick measures it: in the
-// pixels of the close-up over it when that close-up has a 3D camera of its
-// own (the camera to *camera, *window the close-up), else unchanged in the
-// view (*window the view, no camera).
-struct PickPlace {
-  CGWnd* window = nullptr;
-  CPoint point{0, 0};
-  bool hasCamera = false;
-  engine::Camera camera;
-};
-
-PickPlace pickPlaceOf(CCadView* view, CPoint point) {
-  PickPlace place;
-  place.window = view;
-  place.point = point;
-  if (view == nullptr) return place;
-  CGWnd* window = view;
-  POINT p{point.x, point.y};
-  if (!view->IsScreenPointInView(&window, &p)) return place;
-  auto* closeUp = dynamic_cast<CZoomWnd*>(window);
-  if (closeUp == nullptr || !closeUp->Get3DCamera(&place.camera)) return place;
-  place.window = closeUp;
-  place.point = CPoint(p.x, p.y);
-  place.hasCamera = true;
-  return place;
-}
-
-const engine::Camera* cameraOf(const PickPlace& place) {
-  return place.hasCamera ? &place.camera : nullptr;
-}
 
 // Prompts and messages.
 constexpr UINT kPromptSelectCreases = 21680;
@@ -299,9 +269,7 @@ void C3DFoldAngTool::OnLButtonDown(CCadView* view, UINT flags, CPoint point) {
   CDragTool::OnMouseMove(view, flags, point);
   pressPoint_ = point;
   pressView_ = view;
-  const PickPlace place = pickPlaceOf(view, point);
-  pickPressWindow_ = place.window;
-  pickPressPoint_ = place.point;
+  pickPress_ = pickPlaceOf(view, point);
   if (view != nullptr) pressDesignPoint_ = view->DeviceToDesign(CCoord(point.x, point.y));
   SetPressed(true);
   if (viewBase_) viewBase_->SetCapture();
@@ -310,29 +278,64 @@ void C3DFoldAngTool::OnLButtonDown(CCadView* view, UINT flags, CPoint point) {
 void C3DFoldAngTool::OnMouseMove(CCadView* view, UINT flags, CPoint point) {
   CheckCapture();
   CDragTool::OnMouseMove(view, flags, point);
-  if (pressed_ && slider_.sameAsPicked == 0) trackRubberBand(point);
+  if (pressed_ && slider_.sameAsPicked == 0) trackRubberBand(view, point);
 }
 
-void C3DFoldAngTool::trackRubberBand(CPoint point) {
+CWnd* C3DFoldAngTool::bandWindow() const {
+  if (bandWindow_ == nullptr || pressView_ == nullptr) return nullptr;
+  if (bandWindow_ == static_cast<CGWnd*>(pressView_)) return pressView_->GetView();
+  // A close-up of the view, while it is still open.
+  auto* qnView = dynamic_cast<CQNView*>(pressView_);
+  if (qnView == nullptr) return nullptr;
+  for (CZoomWnd* closeUp : qnView->GetCloseUps())
+    if (static_cast<CGWnd*>(closeUp) == bandWindow_) return closeUp;
+  return nullptr;
+}
+
+void C3DFoldAngTool::trackRubberBand(CCadView* view, CPoint point) {
+  // The band shows in the window under the pointer, from the press carried
+  // into that window's pixels (through the scene point under it when the
+  // press fell in another window); else in the press view.
+  CGWnd* window = pressView_;
+  CPoint start = pressPoint_, end = point;
+  const PickPlace at = pickPlaceOf(view, point);
+  if (at.window == pickPress_.window && at.hasCamera) {
+    window = at.window;
+    start = pickPress_.point;
+    end = at.point;
+  } else if (at.window != pickPress_.window && (at.hasCamera || pickPress_.hasCamera) && viewBase_) {
+    int32_t x = 0, y = 0;
+    if (engine::engineConvertPickPoint(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(),
+                                       cameraOf(pickPress_), pickPress_.point.x, pickPress_.point.y,
+                                       cameraOf(at), 5.0f, &x, &y)) {
+      window = at.window;
+      start = CPoint(x, y);
+      end = at.point;
+    }
+  }
+  if (window != bandWindow_) clearRubberBand();
   bandOn_ = true;
-  bandEnd_ = point;
-  CWnd* window = pressView_ != nullptr ? pressView_->GetView() : nullptr;
-  if (window != nullptr && window->GetSafeHwnd() != nullptr)
-    (void)window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  bandWindow_ = window;
+  bandStart_ = start;
+  bandEnd_ = end;
+  CWnd* shown = bandWindow();
+  if (shown != nullptr && shown->GetSafeHwnd() != nullptr)
+    (void)shown->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void C3DFoldAngTool::clearRubberBand() {
   if (!bandOn_) return;
   bandOn_ = false;
-  CWnd* window = pressView_ != nullptr ? pressView_->GetView() : nullptr;
+  CWnd* window = bandWindow();
+  bandWindow_ = nullptr;
   if (window != nullptr && window->GetSafeHwnd() != nullptr) window->Invalidate(TRUE);
 }
 
 void C3DFoldAngTool::OnViewPaint(CGWnd* window, CDC* dc) {
   CDragTool::OnViewPaint(window, dc);
-  if (!bandOn_ || dc == nullptr || pressView_ == nullptr || window != static_cast<CGWnd*>(pressView_)) return;
+  if (!bandOn_ || dc == nullptr || window == nullptr || window != bandWindow_) return;
   const HGDIOBJ previous = dc->SelectObject(pal::CreatePen(PS_SOLID, 1, kFeedbackColour));
-  (void)dc->MoveToEx(pressPoint_.x, pressPoint_.y, nullptr);
+  (void)dc->MoveToEx(bandStart_.x, bandStart_.y, nullptr);
   (void)dc->LineTo(bandEnd_.x, bandEnd_.y);
   (void)dc->SelectObject(previous);
 }
@@ -364,16 +367,28 @@ void C3DFoldAngTool::PickFoldsAt(CCadView* view, CPoint point) {
   if (tolerance <= 0.0f) tolerance = kDefaultTolerance;
   const float dx = static_cast<float>(point.x - pressPoint_.x);
   const float dy = static_cast<float>(point.y - pressPoint_.y);
-  // A press and release in one 3D close-up pick with its camera in its
-  // pixels; otherwise in the view's.
+  // The pick measures in the pixels of the window of the release (a 3D
+  // close-up with its camera, or the view): a press in another window is
+  // carried into them through the scene point under it.
   const PickPlace release = pickPlaceOf(view, point);
-  const bool inCloseUp = release.hasCamera && release.window == pickPressWindow_;
-  const CPoint from = inCloseUp ? pickPressPoint_ : pressPoint_;
-  const CPoint to = inCloseUp ? release.point : point;
-  const engine::Camera* camera = inCloseUp ? cameraOf(release) : nullptr;
+  const bool sameWindow = release.window == pickPress_.window;
+  bool measured = release.hasCamera && sameWindow;
+  CPoint from = measured ? pickPress_.point : pressPoint_;
+  if (!sameWindow && (release.hasCamera || pickPress_.hasCamera)) {
+    int32_t x = 0, y = 0;
+    if (engine::engineConvertPickPoint(workspace, plot, cameraOf(pickPress_), pickPress_.point.x,
+                                       pickPress_.point.y, cameraOf(release), tolerance, &x, &y)) {
+      from = CPoint(x, y);
+      measured = true;
+    }
+  }
+  const CPoint to = measured ? release.point : point;
+  const engine::Camera* camera = measured ? cameraOf(release) : nullptr;
   const float cx = static_cast<float>(to.x - from.x);
   const float cy = static_cast<float>(to.y - from.y);
-  if (view == pressView_ && (inCloseUp ? cx * cx + cy * cy : dx * dx + dy * dy) < tolerance * tolerance) {
+  const bool click = measured ? sameWindow && cx * cx + cy * cy < tolerance * tolerance
+                              : view == pressView_ && dx * dx + dy * dy < tolerance * tolerance;
+  if (click) {
     const int32_t answer =
         engine::engineSelectFoldAt(workspace, plot, from.x, from.y, tolerance, IsAllFolds(), camera);
     toggledOff_ = answer == 2;

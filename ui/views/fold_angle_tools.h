@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/views/close_up_picks.h"
 #include "ui/views/fold_angle_slider.h"
 
 namespace views {
@@ -113,7 +114,9 @@ class C3DFoldAngTool : public CSliderTool {
   void refreshConstraintMark();
   void updateViews();
   // The band from the press point to the mouse, drawn at once.
-  void trackRubberBand(CPoint point);
+  void trackRubberBand(CCadView* view, CPoint point);
+  // The window the band is drawn in, while it is open.
+  CWnd* bandWindow() const;
   void clearRubberBand();
 
   bool tracking_ = false;
@@ -129,14 +132,17 @@ class C3DFoldAngTool : public CSliderTool {
   CCadView* pressView_ = nullptr;
   // The press as the pick measures it: in the pixels of the window it fell
   // in (the view or one of its 3D close-ups, each with its own camera).
-  CGWnd* pickPressWindow_ = nullptr;
-  CPoint pickPressPoint_{0, 0};
+  PickPlace pickPress_;
   bool toggledOff_ = false;
   int32_t noteKind_ = 0;
   float noteValue_ = 0.0f;
   int32_t noteStyle_ = 0;
   int32_t constraintMark_ = 0;
   bool bandOn_ = false;
+  // The band's window (the press view or a close-up of it) and its ends in
+  // that window's pixels.
+  CGWnd* bandWindow_ = nullptr;
+  CPoint bandStart_{0, 0};
   CPoint bandEnd_{0, 0};
 };
 

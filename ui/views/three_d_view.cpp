@@ -20,6 +20,8 @@
 #include "ui/documents/qn_doc.h"
 #include "ui/documents/linked_design_docs.h"
 #include "ui/documents/three_d_doc.h"
+#include "ui/controls/toolbar_registry.h"
+#include "ui/views/canvas_view.h"
 #include "ui/views/des_view.h"
 #include "ui/views/scene_parts_bar.h"
 #include "ui/views/zoom_wnd.h"
@@ -128,6 +130,14 @@ const bool kSceneViewServicesInstalled = [] {
   });
   return true;
 }();
+
+// The frame's stage bars and toolbar dialogs follow the kind of the view.
+DWORD viewKindOf(CView* view) {
+  if (dynamic_cast<C3DView*>(view) != nullptr) return DOCKIND_3D;
+  if (dynamic_cast<CCanvasView*>(view) != nullptr) return DOCKIND_CANVAS;
+  return DOCKIND_DESIGN;
+}
+const bool kViewKindResolverInstalled = (SetViewKindResolver(&viewKindOf), true);
 
 }  // namespace
 

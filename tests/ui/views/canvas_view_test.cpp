@@ -27,6 +27,7 @@
 #include "testkit/scratch_folder.h"
 #include "ui/app/main_frame.h"
 #include "ui/controls/child_frame.h"
+#include "ui/controls/stage_bar.h"
 #include "ui/documents/canvas_doc.h"
 #include "ui/tools/canvas_tool_mgr.h"
 #include "ui/documents/document_open.h"
@@ -119,6 +120,14 @@ struct CanvasViewTest : pal_test::App {
   std::unique_ptr<CWinAppEx> app;
   CMainFrame* frame = nullptr;
 };
+
+// The frame knows a canvas view for one: it shows the canvas stage bar.
+TEST_F(CanvasViewTest, ACanvasViewGetsTheCanvasStageBar) {
+  CView* view = open(testkit::writeSampleCanvas(), "BARS.XCQ");
+  ASSERT_NE(dynamic_cast<views::CCanvasView*>(view), nullptr);
+  frame->ShowStageBarFor(view, 152);
+  EXPECT_NE(dynamic_cast<CCanvasStageBar*>(frame->GetActiveStageBar()), nullptr);
+}
 
 TEST_F(CanvasViewTest, TheSampleCanvasOpensInTheCanvasViewAsAPartsLayout) {
   auto* view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "SAMPLE.XCQ"));

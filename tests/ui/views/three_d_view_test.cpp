@@ -37,6 +37,7 @@
 #include "frontend/command_runner.h"
 #include "frontend/view_mode_entries.h"
 #include "fold/model/scene_lists.h"
+#include "frontend/window_point_entries.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "render/textures/texture_levels.h"
@@ -244,6 +245,31 @@ TEST_F(ThreeDViewTest, TheViewPaintsTheFoldedCartonInTheMiddleOfTheWindow) {
   camera.distance = 5.0f * fitted.distance;
   view->OnDraw(&dc);
   EXPECT_EQ(camera.distance, 5.0f * fitted.distance);
+}
+
+// An edges picture the renderer could not make is reported once, by the
+// view that drew the scene, under the error caption.
+TEST_F(ThreeDViewTest, AFailedEdgeRenderingIsReportedOnceAfterTheDraw) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "EDGES.X3Q");
+  ASSERT_NE(view, nullptr);
+  setString(29519, "An error occurred while rendering edges in edge-rendering mode.");
+  setString(21668, "Error:");
+  CRect client;
+  view->GetClientRect(&client);
+  pal::RasterDc dc(client.Width(), client.Height(), kWhite);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  ASSERT_NE(scene, nullptr);
+  scene->edgeRenderingFailed = 1;
+  {
+    pal_test::ModalScript script;
+    script.expectMessageBox("rendering edges", IDOK);
+    view->OnDraw(&dc);
+    EXPECT_EQ(script.pending(), 0u);
+  }
+  EXPECT_EQ(scene->edgeRenderingFailed, 0);
+  pal_test::ModalScript none;  // no second report
+  view->OnDraw(&dc);
 }
 
 // The first picture of the sample carton holds it whole: every corner of
@@ -1954,6 +1980,145 @@ TEST_F(ThreeDViewTest, AClickInACloseUpPicksTheCreaseUnderThePointerThere) {
   const engine::Camera& kept = view->GetPlotContext()->view3d.camera;
   EXPECT_EQ(kept.pictureWidth, viewCamera.pictureWidth);
   EXPECT_EQ(kept.fieldOfView, viewCamera.fieldOfView);
+}
+
+// A press in the view and a release in its close-up pick along one line:
+// the press is carried into the close-up's pixels through the scene point
+// under it, so a line from well beyond a crease (in the view) to just past
+// it (in the close-up) selects that crease; meanwhile the rubber band shows
+// in the close-up.
+TEST_F(ThreeDViewTest, APressInTheViewAndAReleaseInTheCloseUpPickAlongOneLine) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  fold::SceneDesign* design = scene->designs;
+  engine::EngineContext* workspace = view->GetWorkspace();
+  engine::EngineView* plot = view->GetPlotContext();
+  view->SelectTool(views::k3DFoldAngleToolId, TRUE);
+  auto* tool = dynamic_cast<views::C3DFoldAngTool*>(view->GetCurrentTool(1));
+  ASSERT_NE(tool, nullptr);
+  CRect client;
+  view->GetClientRect(&client);
+  ASSERT_EQ(view->MakeCloseUp(client.CenterPoint(), 1, 1.5f, 0), 1);
+  views::CZoomWnd* closeUp = view->GetCloseUps().back();
+  CRect inside;
+  closeUp->GetClientRect(&inside);
+  engine::Camera camera;
+  ASSERT_TRUE(closeUp->Get3DCamera(&camera));
+  CRect shown;  // the close-up in the view's pixels
+  closeUp->GetWindowRect(&shown);
+  POINT corners[2] = {{shown.left, shown.top}, {shown.right, shown.bottom}};
+  for (POINT& corner : corners) view->ScreenToClient(&corner);
+  shown = CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+
+  int tried = 0;
+  for (fold::Fold* f = design->folds; f; f = f->nextFold) {
+    engine::Point2D a, b;
+    if (!fold::foldIsPickable(f) ||
+        render::foldHandleScreenPoints(camera, design, f, &a, &b) == render::kPickMiss)
+      continue;
+    const float mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2, l = std::hypot(b.x - a.x, b.y - a.y);
+    if (l < 10.0f || !inside.PtInRect(CPoint(static_cast<int>(mx), static_cast<int>(my)))) continue;
+    const float nx = -(b.y - a.y) / l, ny = (b.x - a.x) / l;
+    // The far point 60 close-up pixels across, in the view's pixels, outside
+    // the close-up; the release 4 pixels past the crease in the close-up.
+    int32_t fx = 0, fy = 0;
+    bool placed = false;
+    for (const float side : {1.0f, -1.0f})
+      for (const float across : {60.0f, 120.0f, 200.0f, 300.0f}) {
+        if (placed) break;
+        const float px = mx - side * across * nx, py = my - side * across * ny;
+        const CPoint release(static_cast<int>(std::lround(mx + side * 4 * nx)),
+                             static_cast<int>(std::lround(my + side * 4 * ny)));
+        if (!inside.PtInRect(release) ||
+            !engine::engineConvertPickPoint(workspace, plot, &camera, static_cast<int32_t>(px),
+                                            static_cast<int32_t>(py), nullptr, 5.0f, &fx, &fy))
+          continue;
+        const CPoint press(fx, fy);
+        if (!client.PtInRect(press) || shown.PtInRect(press)) continue;
+        placed = true;
+        ++tried;
+        engine::engineFreeFoldSelection(workspace);
+        tool->OnLButtonDown(view, 0, press);
+        // The band shows in the close-up under the pointer, not in the view.
+        closeUp->OnMouseMove(MK_LBUTTON, release);
+        EXPECT_TRUE(tool->HasRubberBand());
+        EXPECT_EQ(tool->RubberBandEnd(), release);
+        const auto bandPixels = [&](CGWnd* window, int w, int h) {
+          pal::RasterDc dc(w, h, kWhite);
+          tool->OnViewPaint(window, &dc);
+          int n = 0;
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) n += (dc.GetPixel(x, y) & 0xFFFFFF) == kFeedbackColour;
+          return n;
+        };
+        EXPECT_GT(bandPixels(closeUp, inside.Width(), inside.Height()), 4);
+        EXPECT_EQ(bandPixels(view, client.Width(), client.Height()), 0);
+        closeUp->OnLButtonUp(0, release);
+        EXPECT_FALSE(tool->HasRubberBand());
+        EXPECT_TRUE(fold::isFoldSelected(scene->foldSelection, f)) << "press " << fx << "," << fy;
+      }
+  }
+  EXPECT_GE(tried, 1) << "a crease shows in the close-up with room beyond it in the view " << shown.left
+                      << "," << shown.top << "," << shown.right << "," << shown.bottom << " in "
+                      << client.Width() << "x" << client.Height();
+}
+
+// The bend-panel tool's click in a close-up picks the bend region under
+// the pointer there: the face whose centre the close-up shows at the
+// click, bendable from 1 before that point.
+TEST_F(ThreeDViewTest, TheBendPanelToolPicksInTheCloseUpUnderThePointer) {
+  constexpr float kPi = 3.14159265f;
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  engine::EngineView* plot = view->GetPlotContext();
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  fold::SceneDesign* design = scene->designs;
+  CRect client;
+  view->GetClientRect(&client);
+  ASSERT_EQ(view->MakeCloseUp(client.CenterPoint(), 1, 1.5f, 0), 1);
+  views::CZoomWnd* closeUp = view->GetCloseUps().back();
+  CRect inside;
+  closeUp->GetClientRect(&inside);
+  engine::Camera camera;
+  ASSERT_TRUE(closeUp->Get3DCamera(&camera));
+  fold::Face* face = nullptr;
+  CPoint at(0, 0);
+  for (fold::Face* f = design->faces; f && !face; f = f->nextFace) {
+    float sx = 0, sy = 0;
+    render::projectToScreen(camera, nullptr, fold::getFaceCentre3D(f), &sx, &sy);
+    at = CPoint(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
+    if (!inside.PtInRect(at)) continue;
+    const engine::Camera saved = plot->view3d.camera;
+    plot->view3d.camera = camera;
+    fold::Face* hit = nullptr;
+    const bool front = render::pickSceneDesign(workspace, plot, at.x, at.y, 1.0f, nullptr, &hit, nullptr,
+                                               nullptr) == design &&
+                       hit == f;
+    plot->view3d.camera = saved;
+    if (front) face = f;
+  }
+  ASSERT_NE(face, nullptr);
+  engine::Point2D under;
+  ASSERT_LT(render::facePointAtViewPosition(camera, design, face, float(at.x), float(at.y), nullptr, &under),
+            1.0f);
+  face->curved = 1;
+  face->curveData = fold::newFaceCurve();
+  fold::ensureCurveParams(face);
+  face->curveParams->part1End = 2.0f;
+  face->curveParams->part2End = 10.0f;
+  face->curveParams->part1Angle = face->curveParams->part2Angle = face->curveParams->part3Angle = kPi;
+  face->curveData->axisPoint = {under.x - 1.0f, 0.0f};
+  face->curveData->axisDirection = {0.0f, 1.0f};
+  view->SelectTool(views::k3DBendPanelToolId, TRUE);
+  ASSERT_NE(dynamic_cast<views::C3DBendPanelTool*>(view->GetCurrentTool(1)), nullptr);
+  closeUp->OnLButtonDown(0, at);
+  closeUp->OnLButtonUp(0, at);
+  ASSERT_NE(scene->bendSelection, nullptr);
+  EXPECT_EQ(scene->bendSelection->face, face);
+  EXPECT_EQ(scene->bendSelection->regions, 1);
+  EXPECT_EQ(plot->view3d.camera.fieldOfView, view->GetPlotContext()->view3d.camera.fieldOfView);
 }
 
 // The bend-panel tool on a face of the carton made bendable across an axis

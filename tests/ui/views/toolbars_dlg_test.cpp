@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -145,6 +146,46 @@ TEST_F(ToolbarsDialogTest, ADesignViewListsTheDesignToolbarsWithTheStageBarInBol
   EXPECT_EQ(script.pending(), 0u);
   EXPECT_EQ(listed, wanted);
   EXPECT_EQ(bold, 1);
+}
+
+// The frame's toolbars command goes to the dialog of the active view's
+// kind, and the active view's kind picks the stage bar: the 3D bar for the
+// 3D view, the canvas bar for a canvas, the design bar for a design.
+TEST_F(ToolbarsDialogTest, TheFramesToolbarsCommandAndStageBarFollowTheActiveViewsKind) {
+  frame->ShowStageBarFor(view, 12680);
+  EXPECT_NE(dynamic_cast<C3DStageBar*>(frame->GetActiveStageBar()), nullptr);
+  {
+    pal_test::ModalScript script;
+    script.expectDialogClass("C3DToolbarsDlg", [](CDialog&) { return IDCANCEL; });
+    EXPECT_TRUE(frame->OnCmdMsg(kToolbarsDialogCommand, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(script.pending(), 0u);
+  }
+  struct Case {
+    const char* name;
+    const char* file;
+    std::vector<std::uint8_t> bytes;
+    const char* dialog;
+  };
+  const Case cases[] = {
+      {"design", "BOX.XRQ", testkit::writeSampleCarton(), "CDesToolbarsDlg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDocument* doc = documents::OpenDocument(*app, write(c.file, c.bytes));
+    pal_test::pump();
+    ASSERT_TRUE(doc != nullptr && !doc->views().empty());
+    CView* opened = doc->views().front();
+    ASSERT_EQ(frame->GetActiveCadView(), opened);
+    frame->ShowStageBarFor(opened, 12678);
+    CStageBar* bar = frame->GetActiveStageBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(dynamic_cast<CCanvasStageBar*>(bar), nullptr);
+    EXPECT_EQ(dynamic_cast<C3DStageBar*>(bar), nullptr);
+    pal_test::ModalScript script;
+    script.expectDialogClass(c.dialog, [](CDialog&) { return IDCANCEL; });
+    EXPECT_TRUE(frame->OnCmdMsg(kToolbarsDialogCommand, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(script.pending(), 0u);
+  }
 }
 
 TEST(ToolbarColourPalette, HoldsTheFixedColoursInOrder) {
