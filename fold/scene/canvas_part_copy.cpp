@@ -10,6 +10,7 @@
 #include "engine/context/workspace.h"
 #include "engine/dispatch/command_line_runner.h"
 #include "engine/layers/layer_table.h"
+#include "engine/layers/part_handles.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/part_names.h"
 #include "engine/layers/parts_table.h"
@@ -55,19 +56,7 @@ std::string partNameStem(std::string_view fileName) {
 }
 
 std::string formatCopyLength(float value, float unitFactor) {
-  const bool metric = unitFactor < 10.0f;
-  const float magnitude = std::fabs(value) / (unitFactor > 0.0f ? unitFactor : 1.0f);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, metric ? "%5.3f" : "%7.5f", double(magnitude));
-  std::string text = buffer;
-  const size_t first = text.find_first_not_of(' ');
-  text.erase(0, first == std::string::npos ? text.size() : first);
-  if (text.find('.') != std::string::npos) {
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-  }
-  text += metric ? "*#M" : "*#I";
-  return value < 0.0f ? "-" + text : text;
+  return engine::formatSignedLength(value, unitFactor, false);
 }
 
 std::optional<FromClause> fromClauseOf(std::string_view commandText) {
