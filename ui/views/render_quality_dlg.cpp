@@ -150,6 +150,14 @@ void C3DView::ShowQualitySlider(const POINT& anchor, Opening opening) {
   ScreenToClient(&corner);
   popup->MoveWindow(corner.x, corner.y, w, h);
   // The limits and the start position from the scene.
+  const int32_t useful = engine::engineUsefulTextureLevel(GetWorkspace());
+  int32_t maxTexture = 0, maxSamples = 0;
+  (void)engine::engineDisplayCaps(&maxTexture, &maxSamples);
+  popup->SetUp(useful, maxSamples, CurrentQualityPosition());
+  popup->ShowWindow(SW_SHOW);
+}
+
+int C3DView::CurrentQualityPosition() {
   engine::EngineContext* workspace = GetWorkspace();
   const int32_t useful = engine::engineUsefulTextureLevel(workspace);
   const int32_t level = engine::engineGetTextureLevel(workspace);
@@ -157,11 +165,9 @@ void C3DView::ShowQualitySlider(const POINT& anchor, Opening opening) {
   int32_t maxTexture = 0, maxSamples = 0;
   (void)engine::engineDisplayCaps(&maxTexture, &maxSamples);
   const auto* document = dynamic_cast<const documents::C3DDoc*>(GetDocument());
-  const int position = document != nullptr && document->renderQualityLevel >= 0
-                           ? document->renderQualityLevel
-                           : QualityPosition(std::min(useful, level), std::min(maxSamples, samples));
-  popup->SetUp(useful, maxSamples, position);
-  popup->ShowWindow(SW_SHOW);
+  return document != nullptr && document->renderQualityLevel >= 0
+             ? document->renderQualityLevel
+             : QualityPosition(std::min(useful, level), std::min(maxSamples, samples));
 }
 
 }  // namespace views

@@ -248,6 +248,9 @@ void C3DView::OnInitialUpdate() {
 void C3DView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
   CQNView::OnActivateView(bActivate, pActivateView, pDeactiveView);
   SetSelectionMode(k3DSelectionMode);
+  // The main frame's quality button shows this view's level.
+  if (bActivate && pActivateView == this)
+    if (CMainFrame* frame = GetMainFrame(this)) frame->SetRenderQualityButtonImage(CurrentQualityPosition());
 }
 
 bool C3DView::PrepareDisplay() {

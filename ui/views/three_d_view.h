@@ -332,6 +332,9 @@ class C3DView : public CQNView, public CRenderQualityHover {
   // across the opening, its near edge on it), keeps it on the view's
   // monitor, sets it up from the scene and shows it.
   void ShowQualitySlider(const POINT& anchor, Opening opening) override;
+  // The render-quality position the view shows: the document's stored one,
+  // else the one its texture level and sample count give.
+  int CurrentQualityPosition();
   C3DSliderDlg* QualityPopup() const { return qualityPopup_.get(); }
 
   // ---- caches and redraw marks ----

@@ -306,4 +306,23 @@ TEST_F(AddDesignTest, TheQualityPopupStaysWithinTheHardwareAndAppliesOnRelease) 
   EXPECT_EQ(engine::engineGetSampleCount(view->GetWorkspace()), 0);
 }
 
+// Activating a 3D view shows its quality level on the main frame's button.
+TEST_F(AddDesignTest, ActivatingTheViewShowsItsQualityLevelOnTheButton) {
+  views::C3DView* view = openScene();
+  ASSERT_NE(view, nullptr);
+  auto* document = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  ASSERT_NE(document, nullptr);
+  CMainFrame* frame = views::CQNView::GetMainFrame(view);
+  ASSERT_NE(frame, nullptr);
+  CTrevalnixToolBar* viewMode = frame->FindToolbar(kViewModeToolbarId);
+  ASSERT_NE(viewMode, nullptr);
+  const int quality = viewMode->CommandToIndex(kRenderQualityCommand);
+  ASSERT_GE(quality, 0);
+  for (int level : {3, 1}) {
+    document->renderQualityLevel = static_cast<int16_t>(level);
+    view->OnActivateView(TRUE, view, nullptr);
+    EXPECT_EQ(viewMode->GetButtonImage(quality), viewMode->GetExtraImagesOffset() + level);
+  }
+}
+
 }  // namespace
