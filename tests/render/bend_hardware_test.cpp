@@ -5,9 +5,15 @@
 
 #include <vector>
 
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/kernel/loops.h"
+#include "engine/kernel/loops.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "fold/hardware/handle_sections.h"
 #include "fold/hardware/hardware_fit.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
@@ -122,6 +128,49 @@ TEST_F(BendHandleTool, AnAngleSetsTheSelectedPanelOnly) {
   EXPECT_FALSE(setBendAngle(ws(), &drag, kBendKeepShadow, 25.005f));
   // Another panel than the first fits no arc from a length.
   EXPECT_FALSE(setBendFromHardware(ws(), &drag, 20.0f));
+}
+
+// The handle's 2D drawing follows its bend: the centre lines are written
+// bent, and each marked point keeps its distance along them (10, 50 and 55
+// from the handle's start) as a vertical mark 10 long.
+TEST_F(BendHandleTool, TheHandleSectionsFollowTheBend) {
+  ItemTreeNode* hw = engine::lookupSection(ws(), handle->section, "HARDWARE");
+  ItemTreeNode* centre = engine::lookupSection(ws(), hw, "BENDHANDLE");
+  ItemTreeNode* marks = engine::lookupSection(ws(), hw, "INTPT");
+  ASSERT_NE(marks, nullptr);
+  handle->hardwareAngles = {60.0f, 0.0f, 0.0f};
+  fold::updateBendHandleHwSec(ws(), handle);
+
+  engine::Item* bent = nullptr;
+  engine::forEachItemBelow(centre, [&](engine::Item* item) { engine::appendItem(&bent, engine::copyItem(item)); });
+  ASSERT_NE(bent, nullptr);
+  engine::Point2D s, e;
+  engine::itemListEndPoints(bent, &s, &e);
+  EXPECT_LT(engine::pointDistance(s, e), 59.0f) << "the handle is bent";
+  const float expected[] = {10.0f, 50.0f, 55.0f};
+  int n = 0;
+  engine::forEachItemBelow(marks, [&](engine::Item* item) {
+    engine::Point2D a, b;
+    engine::itemEndPoints(item, &a, &b);
+    EXPECT_NEAR(b.x, a.x, 1e-5f);
+    EXPECT_NEAR(b.y - a.y, 10.0f, 1e-5f);
+    engine::Point2D foot;
+    float along = 0.0f;
+    EXPECT_LT(engine::nearestPointOnList(bent, a, &foot, &along, nullptr), 0.005f);
+    if (n < 3) EXPECT_NEAR(along, expected[n], 0.01f);
+    ++n;
+  });
+  EXPECT_EQ(n, 3);
+  engine::freeItemList(&bent);
+
+  // A first design that is no bend handle leaves its sections alone.
+  handle->solidModel->kind = 0;
+  handle->hardwareAngles = {10.0f, 0.0f, 0.0f};
+  int before = 0, after = 0;
+  engine::forEachItemBelow(marks, [&](engine::Item*) { ++before; });
+  fold::updateBendHandleHwSec(ws(), handle);
+  engine::forEachItemBelow(marks, [&](engine::Item*) { ++after; });
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace
