@@ -509,8 +509,13 @@ void CDesView::OnStructuralOrientation() {
 }
 
 void CDesView::OnCustomizeToolbars() {
-  // No view of this system is a manufacturing view: the design kind's
-  // dialog (the canvas kind's in a canvas view).
+  // The manufacturing kind's dialog in a manufacturing view, else the design
+  // kind's (the canvas kind's in a canvas view).
+  if (IsManufacturingView()) {
+    CMfgToolbarsDlg dialog(this);
+    (void)dialog.DoModal();
+    return;
+  }
   CDesToolbarsDlg dialog(this);
   (void)dialog.DoModal();
 }

@@ -274,6 +274,9 @@ class CDesView : public CQNView {
   // Toolbar layout (26122): the toolbar dialog of the design kind (of the
   // canvas kind in a canvas view).
   void OnCustomizeToolbars();
+  // Whether the view shows a manufacturing document; no view of this
+  // edition does.
+  virtual bool IsManufacturingView() const { return false; }
   // Grain and side (29726-29730, 26009): the stage bar's grain and side
   // changes.
   void OnGrainOrSide(UINT id);

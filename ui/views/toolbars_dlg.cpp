@@ -40,6 +40,34 @@ constexpr BYTE kToolbarColours[48][3] = {
     {102, 153, 204}, {166, 202, 240}, {153, 255, 255}, {51, 255, 255},  {204, 255, 255}, {204, 236, 255},
     {204, 204, 255}, {174, 168, 217}, {153, 153, 204}, {204, 153, 204}, {204, 153, 255}, {153, 102, 153},
 };
+// One line per toolbar id: its title, colour and whether it shows, bold
+// for a stage bar.
+void fillToolbarList(CIconCheckList& list, CMainFrame* main, const std::vector<UINT>& ids) {
+  for (UINT id : ids) {
+    std::string title;
+    (void)LoadStringResource(id, title);
+    const bool stage = main != nullptr && dynamic_cast<CStageBar*>(main->FindToolbar(id)) != nullptr;
+    const COLORREF colour = main != nullptr ? main->GetToolbarColor(id) : GetSysColor(COLOR_BTNFACE);
+    const bool shown = main != nullptr && main->IsToolbarVisible(id);
+    (void)list.AddItem(title, id, colour, shown, stage);
+  }
+}
+
+// The toolbar of the list's current line shown or hidden as it is ticked.
+void showFlippedLine(CIconCheckList* list, CMainFrame* main) {
+  if (list == nullptr || main == nullptr) return;
+  const int line = list->GetCurSel();
+  if (line < 0) return;
+  main->ShowToolbar(list->GetToolbarId(line), list->IsChecked(line) ? 1 : 0);
+}
+
+// Every toolbar of the list shown or hidden as its line is ticked.
+void showAllLines(CIconCheckList* list, CMainFrame* main) {
+  if (list == nullptr || main == nullptr) return;
+  for (int line = 0; line < list->GetCount(); ++line)
+    main->ShowToolbar(list->GetToolbarId(line), list->IsChecked(line) ? 1 : 0);
+}
+
 }  // namespace
 
 pal::HPALETTE CreateToolbarColourPalette() {
@@ -58,6 +86,7 @@ pal::HPALETTE CreateToolbarColourPalette() {
 
 IMPLEMENT_DYNAMIC(CDesToolbarsDlg, CDialog)
 IMPLEMENT_DYNAMIC(C3DToolbarsDlg, CDesToolbarsDlg)
+IMPLEMENT_DYNAMIC(CMfgToolbarsDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CDesToolbarsDlg, CDialog)
 ON_MESSAGE(kIconCheckListAllSet, &CDesToolbarsDlg::OnAllSet)
@@ -101,17 +130,7 @@ BOOL CDesToolbarsDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CDesToolbarsDlg::FillList() {
-  CMainFrame* main = MainFrame();
-  for (UINT id : ToolbarIds()) {
-    std::string title;
-    (void)LoadStringResource(id, title);
-    const bool stage = main != nullptr && dynamic_cast<CStageBar*>(main->FindToolbar(id)) != nullptr;
-    const COLORREF colour = main != nullptr ? main->GetToolbarColor(id) : GetSysColor(COLOR_BTNFACE);
-    const bool shown = main != nullptr && main->IsToolbarVisible(id);
-    (void)list_.AddItem(title, id, colour, shown, stage);
-  }
-}
+void CDesToolbarsDlg::FillList() { fillToolbarList(list_, MainFrame(), ToolbarIds()); }
 
 void CDesToolbarsDlg::FitHeight() {
   int limit = kHeightWithoutMonitor;
@@ -141,21 +160,12 @@ void CDesToolbarsDlg::FitHeight() {
 }
 
 LRESULT CDesToolbarsDlg::OnFlipped(WPARAM wParam, LPARAM) {
-  auto* list = reinterpret_cast<CIconCheckList*>(wParam);
-  CMainFrame* main = MainFrame();
-  if (list == nullptr || main == nullptr) return 0;
-  const int line = list->GetCurSel();
-  if (line < 0) return 0;
-  main->ShowToolbar(list->GetToolbarId(line), list->IsChecked(line) ? 1 : 0);
+  showFlippedLine(reinterpret_cast<CIconCheckList*>(wParam), MainFrame());
   return 0;
 }
 
 LRESULT CDesToolbarsDlg::OnAllSet(WPARAM wParam, LPARAM) {
-  auto* list = reinterpret_cast<CIconCheckList*>(wParam);
-  CMainFrame* main = MainFrame();
-  if (list == nullptr || main == nullptr) return 0;
-  for (int line = 0; line < list->GetCount(); ++line)
-    main->ShowToolbar(list->GetToolbarId(line), list->IsChecked(line) ? 1 : 0);
+  showAllLines(reinterpret_cast<CIconCheckList*>(wParam), MainFrame());
   return 0;
 }
 
@@ -165,6 +175,54 @@ void CDesToolbarsDlg::OnAllOn() {
 
 void CDesToolbarsDlg::OnAllOff() {
   list_.SetAllChecked(false);
+}
+
+BEGIN_MESSAGE_MAP(CMfgToolbarsDlg, CDialog)
+ON_MESSAGE(kIconCheckListAllSet, &CMfgToolbarsDlg::OnAllSet)
+ON_MESSAGE(kIconCheckListFlipped, &CMfgToolbarsDlg::OnFlipped)
+ON_BN_CLICKED(kOwnAllOn, &CMfgToolbarsDlg::OnOwnAllOn)
+ON_BN_CLICKED(kOwnAllOff, &CMfgToolbarsDlg::OnOwnAllOff)
+ON_BN_CLICKED(kSharedAllOn, &CMfgToolbarsDlg::OnSharedAllOn)
+ON_BN_CLICKED(kSharedAllOff, &CMfgToolbarsDlg::OnSharedAllOff)
+END_MESSAGE_MAP()
+
+CMfgToolbarsDlg::CMfgToolbarsDlg(CQNView* view) : CDialog(IDD, view), view_(view) {}
+
+CMfgToolbarsDlg::~CMfgToolbarsDlg() {
+  if (paletteOwned_) palette_.reset();
+  font_.reset();
+  for (CIconCheckList* list : {&own_, &shared_})
+    if (list->GetSafeHwnd() != nullptr) list->DestroyWindow();
+}
+
+BOOL CMfgToolbarsDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  (void)own_.SubclassDlgItem(kOwnList, this);
+  (void)shared_.SubclassDlgItem(kSharedList, this);
+  font_ = CreateFontLikeWindow(this);
+  palette_ = CreateToolbarColourPalette();
+  paletteOwned_ = true;
+  for (CIconCheckList* list : {&own_, &shared_}) {
+    list->SetCheckMode(true);
+    if (font_) list->SetFont(font_, FALSE);
+    list->SetPalette(palette_);
+  }
+  CMainFrame* main = view_ != nullptr ? CQNView::GetMainFrame(view_) : nullptr;
+  if (main != nullptr && main->Toolbars() != nullptr) {
+    fillToolbarList(shared_, main, main->Toolbars()->GetToolBarIds(DOCKIND_DESIGN | DOCKIND_MANUFACTURING, 0));
+    fillToolbarList(own_, main, main->Toolbars()->GetToolBarIds(DOCKIND_MANUFACTURING, DOCKIND_DESIGN));
+  }
+  return TRUE;
+}
+
+LRESULT CMfgToolbarsDlg::OnFlipped(WPARAM wParam, LPARAM) {
+  showFlippedLine(reinterpret_cast<CIconCheckList*>(wParam), view_ != nullptr ? CQNView::GetMainFrame(view_) : nullptr);
+  return 0;
+}
+
+LRESULT CMfgToolbarsDlg::OnAllSet(WPARAM wParam, LPARAM) {
+  showAllLines(reinterpret_cast<CIconCheckList*>(wParam), view_ != nullptr ? CQNView::GetMainFrame(view_) : nullptr);
+  return 0;
 }
 
 void C3DView::OnToolbars() {

@@ -64,4 +64,43 @@ class C3DToolbarsDlg : public CDesToolbarsDlg {
   std::vector<UINT> ToolbarIds() override { return ids; }
 };
 
+// The dialog of a manufacturing view: list 5848 the manufacturing toolbars
+// that are no design toolbars, list 5849 the toolbars shared by the design
+// and manufacturing kinds, each list with its own two buttons.
+class CMfgToolbarsDlg : public CDialog {
+  DECLARE_DYNAMIC(CMfgToolbarsDlg)
+ public:
+  static constexpr UINT IDD = 951;
+  static constexpr UINT kOwnList = 5848;
+  static constexpr UINT kSharedList = 5849;
+  static constexpr UINT kOwnAllOn = 5846;
+  static constexpr UINT kOwnAllOff = 5847;
+  static constexpr UINT kSharedAllOn = 5850;
+  static constexpr UINT kSharedAllOff = 1200;
+
+  explicit CMfgToolbarsDlg(CQNView* view);
+  ~CMfgToolbarsDlg() override;
+
+  BOOL OnInitDialog() override;
+  CIconCheckList& OwnList() { return own_; }
+  CIconCheckList& SharedList() { return shared_; }
+
+ protected:
+  LRESULT OnAllSet(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFlipped(WPARAM wParam, LPARAM lParam);
+  void OnOwnAllOn() { own_.SetAllChecked(true); }
+  void OnOwnAllOff() { own_.SetAllChecked(false); }
+  void OnSharedAllOn() { shared_.SetAllChecked(true); }
+  void OnSharedAllOff() { shared_.SetAllChecked(false); }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CQNView* view_;
+  CIconCheckList own_;
+  CIconCheckList shared_;
+  pal::HFONT font_;
+  pal::HPALETTE palette_;
+  bool paletteOwned_ = false;
+};
+
 }  // namespace views

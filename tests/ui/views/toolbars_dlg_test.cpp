@@ -208,4 +208,39 @@ TEST(ToolbarColourPalette, HoldsTheFixedColoursInOrder) {
   }
 }
 
+// The manufacturing kind's dialog: its own toolbars in the first list, the
+// ones it shares with the design kind in the second, each list with its
+// buttons.
+TEST_F(ToolbarsDialogTest, TheManufacturingDialogListsItsOwnAndTheSharedToolbars) {
+  CDocument* doc = documents::OpenDocument(*app, write("MFG.XRQ", testkit::writeSampleCarton()));
+  pal_test::pump();
+  ASSERT_TRUE(doc != nullptr && !doc->views().empty());
+  auto* design = dynamic_cast<views::CDesView*>(doc->views().front());
+  ASSERT_NE(design, nullptr);
+  const std::vector<UINT> shared = frame->Toolbars()->GetToolBarIds(DOCKIND_DESIGN | DOCKIND_MANUFACTURING, 0);
+  const std::vector<UINT> own = frame->Toolbars()->GetToolBarIds(DOCKIND_MANUFACTURING, DOCKIND_DESIGN);
+  std::vector<UINT> listedShared, listedOwn;
+  pal_test::ModalScript script;
+  script.expectDialog(951, [&](CDialog& dialog) {
+    auto& mfg = dynamic_cast<views::CMfgToolbarsDlg&>(dialog);
+    for (int line = 0; line < mfg.SharedList().GetCount(); ++line)
+      listedShared.push_back(mfg.SharedList().GetToolbarId(line));
+    for (int line = 0; line < mfg.OwnList().GetCount(); ++line) listedOwn.push_back(mfg.OwnList().GetToolbarId(line));
+    EXPECT_TRUE(mfg.SharedList().GetCheckMode());
+    EXPECT_TRUE(mfg.OwnList().GetCheckMode());
+    if (!shared.empty()) {
+      (void)dialog.SendMessage(WM_COMMAND, views::CMfgToolbarsDlg::kSharedAllOff, 0);
+      for (UINT id : shared) EXPECT_FALSE(frame->IsToolbarVisible(id)) << id;
+      (void)dialog.SendMessage(WM_COMMAND, views::CMfgToolbarsDlg::kSharedAllOn, 0);
+      for (UINT id : shared) EXPECT_TRUE(frame->IsToolbarVisible(id)) << id;
+    }
+    return IDOK;
+  });
+  views::CMfgToolbarsDlg dialog(design);
+  (void)dialog.DoModal();
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_EQ(listedShared, shared);
+  EXPECT_EQ(listedOwn, own);
+}
+
 }  // namespace
