@@ -65,7 +65,115 @@ void setLayer(Fold* fold, bool flapIsFirstFace, bool negativeAngle, float h) {
   fold->layerDepth = h;
 }
 
+constexpr float kParallelFolds = 0.84f;
+constexpr float kLevelStack = 0.02f;
+constexpr float kLargerArea = 0.9998f;
+
+// Distance of the point from the line through a and b.
+float distanceFromLine(engine::Point2D p, engine::Point2D a, engine::Point2D b) {
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const float length = std::hypot(dx, dy);
+  if (length < 1e-9f) return std::hypot(p.x - a.x, p.y - a.y);
+  return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / length;
+}
+
 }  // namespace
+
+int32_t layerFlapStack(StackEntry* stack, FlapWork* work, int32_t n, const engine::Point3D& axis,
+                       FlapOverlapTest overlaps) {
+  if (!stack || !work || n < 1) return 2;
+  // Groups: folds parallel to the first flap's and turned alike, or not.
+  double sums[2] = {0.0, 0.0};
+  for (int32_t i = 0; i < n; ++i) {
+    const float dot = work[i].tangent.x * work[0].tangent.x + work[i].tangent.y * work[0].tangent.y;
+    work[i].group =
+        i == 0 || (std::fabs(dot) > kParallelFolds && stack[i].turnFlat == stack[0].turnFlat) ? 0 : 1;
+    sums[work[i].group] += work[i].area;
+  }
+  const int32_t mainGroup = sums[0] > sums[1] ? 0 : 1;
+  int32_t j = 0;
+  for (int32_t i = 0; i < n; ++i) j += work[i].group == mainGroup ? 1 : 0;
+
+  bool level = true;
+  for (int32_t i = 0; i < n; ++i) {
+    engine::Point3D d;
+    engine::subtractPoints3D(stack[0].facePoint, stack[i].facePoint, &d);
+    work[i].offset = engine::dotProduct3D(d, axis);
+    level = level && std::fabs(work[i].offset) <= kLevelStack;
+  }
+  bool mainUnder = false, otherUnder = false;
+  for (int32_t i = 0; i < n; ++i) {
+    if (!stack[i].underCursor) continue;
+    (work[i].group == mainGroup ? mainUnder : otherUnder) = true;
+  }
+  bool both = mainUnder && otherUnder;
+
+  // Main group first, each group by area, largest first; equal areas keep
+  // their order.
+  for (int32_t pass = 0; pass <= n; ++pass) {
+    bool exchanged = false;
+    for (int32_t k = 1; k < n; ++k) {
+      const bool prevMain = work[k - 1].group == mainGroup, thisMain = work[k].group == mainGroup;
+      const bool swap =
+          (!prevMain && thisMain) || (prevMain == thisMain && work[k].area * kLargerArea > work[k - 1].area);
+      if (!swap) continue;
+      std::swap(stack[k - 1], stack[k]);
+      std::swap(work[k - 1], work[k]);
+      exchanged = true;
+    }
+    if (!exchanged) break;
+  }
+
+  auto groupOverlaps = [&](int32_t first, int32_t size) {
+    if (size < 2 || !overlaps) return false;
+    return overlaps(stack[first], work[first], stack[first + 1], work[first + 1],
+                    caliperOf(stack[first].design));
+  };
+  const bool o1 = groupOverlaps(0, j);
+  const bool o2 = groupOverlaps(j, n - j);
+
+  int32_t w = int32_t(o1) + int32_t(o2) + 2;
+  if (w > 2 && j == n && n > 2) {
+    bool inLine = true;
+    for (int32_t k = 2; k < n && inLine; ++k)
+      inLine = distanceFromLine(work[k].foldStart, work[1].foldStart, work[1].foldEnd) <= kPointTolerance &&
+               distanceFromLine(work[k].foldEnd, work[1].foldStart, work[1].foldEnd) <= kPointTolerance;
+    if (inLine) w = 2;
+  }
+  w = std::min(w, n);
+  if (mainUnder && !otherUnder) both = !o1;
+
+  auto height = [&](int32_t k) { return k < n ? work[k].offset : work[n - 1].offset; };
+  bool d = false, a1 = false, a2 = false;
+  if (!level) {
+    d = j < n && height(j) > height(0);
+    a1 = o1 && height(1) > height(0);
+    a2 = o2 && height(j + 1) > height(j);
+    if (both) {
+      d = j < n && height(j) <= height(0);
+    } else if (stack[0].underCursor) {
+      a1 = !a1;
+    } else {
+      a2 = !a2;
+    }
+  }
+  const int32_t first = d ? int32_t(o2) + 1 + int32_t(a1) : int32_t(a1);
+  const int32_t base = d ? int32_t(o2) + 1 : 0;
+  if (!o1) {
+    for (int32_t k = 0; k < std::min(j, 3); ++k) stack[k].order = base;
+  } else {
+    stack[0].order = first;
+    for (int32_t k = 1; k < std::min(j, 4); ++k) stack[k].order = base + (a1 ? 0 : 1);
+  }
+  const int32_t b2 = d ? 0 : int32_t(o1) + 1;
+  if (!o2) {
+    for (int32_t k = j; k < std::min(n, j + 3); ++k) stack[k].order = b2;
+  } else if (j < n) {
+    stack[j].order = d ? int32_t(a2) : int32_t(o1) + 1 + int32_t(a2);
+    for (int32_t k = j + 1; k < std::min(n, j + 3); ++k) stack[k].order = b2 + (a2 ? 0 : 1);
+  }
+  return w;
+}
 
 float flapTurnCorrection(const engine::Point3D& normal, const engine::Point3D& axis,
                          const engine::Point3D& foldDirection) {

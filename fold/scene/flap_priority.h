@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
 #include "fold/scene/flap_stack.h"
 
 namespace engine {
@@ -13,6 +14,30 @@ struct EngineContext;
 }  // namespace engine
 
 namespace fold {
+
+// What the layering keeps of each flap beside its stack entry: its outline
+// and fold line carried into the plane of the first flap, and the fold
+// line in the flap's own flat coordinates.
+struct FlapWork {
+  float area = 0.0f;          // signed area of the carried outline
+  engine::Point2D tangent;    // unit tangent of the carried fold line
+  engine::Point2D foldStart;  // the fold line in the flap's own coordinates
+  engine::Point2D foldEnd;
+  float offset = 0.0f;  // along the stack axis, from the first flap
+  int32_t group = 0;    // 0 with the first flap, 1 the other group
+};
+
+// Whether the first two flaps of a group overlap enough to need layers of
+// their own (the caliper is the first flap's).
+using FlapOverlapTest = bool (*)(const StackEntry& first, const FlapWork& firstWork, const StackEntry& second,
+                                 const FlapWork& secondWork, float caliper);
+
+// Groups and sorts the flaps (entries and work records together: the main
+// group first, each group largest first), writes their layer numbers into
+// `order` and returns the number of layers for applyFlapPriority. Without an
+// overlap test no group overlaps.
+int32_t layerFlapStack(StackEntry* stack, FlapWork* work, int32_t count, const engine::Point3D& axis,
+                       FlapOverlapTest overlaps);
 
 // Folds at or beyond this angle (170 degrees) keep their layer offsets.
 inline constexpr float kLayeredFoldLimit = 2.967059f;

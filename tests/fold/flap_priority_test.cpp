@@ -126,5 +126,82 @@ TEST(FlapTurn, OnlySmallTiltsAreTurnedSignedBySideAndFoldDirection) {
         << c.tilt << " side " << c.side;
 }
 
+// ---- Grouping, order and layer numbers
+
+struct Flaps {
+  std::vector<StackEntry> stack;
+  std::vector<FlapWork> work;
+  void add(int id, float area, engine::Point2D tangent, float z, int under = 0) {
+    StackEntry e;
+    e.order = 100 + id;  // the stack finder's order
+    e.facePoint = {0, 0, z};
+    e.underCursor = under;
+    stack.push_back(e);
+    FlapWork w;
+    w.area = area;
+    w.tangent = tangent;
+    work.push_back(w);
+  }
+  int32_t layer(FlapOverlapTest overlaps = nullptr) {
+    return layerFlapStack(stack.data(), work.data(), int32_t(stack.size()), engine::Point3D{0, 0, 1},
+                          overlaps);
+  }
+};
+
+bool alwaysOverlap(const StackEntry&, const FlapWork&, const StackEntry&, const FlapWork&, float) {
+  return true;
+}
+
+TEST(FlapLayers, EqualAreasKeepTheirOrderALargerFlapComesFirst) {
+  struct Case {
+    float second;
+    int firstArea;  // area of the flap ending first
+  } cases[] = {{100.0f, 100}, {100.01f, 100}, {101.0f, 101}};
+  for (const Case& c : cases) {
+    Flaps f;
+    f.add(1, 100.0f, {1, 0}, 0);
+    f.add(2, c.second, {1, 0}, 0);
+    EXPECT_EQ(f.layer(), 2);
+    EXPECT_EQ(int(f.work[0].area), c.firstArea) << c.second;
+    // A level stack of one group without overlap: all on layer 0.
+    EXPECT_EQ(f.stack[0].order, 0);
+    EXPECT_EQ(f.stack[1].order, 0);
+  }
+}
+
+TEST(FlapLayers, TheLargerGroupLiesFirstAndTheOtherGroupAboveOrBelow) {
+  Flaps f;
+  f.add(1, 100.0f, {1, 0}, 0.0f, 1);  // under the cursor, across the other
+  f.add(2, 300.0f, {0, 1}, 0.5f);
+  EXPECT_EQ(f.layer(), 2);
+  // The other group (flap 2, larger) is the main group and moves first.
+  EXPECT_EQ(f.work[0].area, 300.0f);
+  EXPECT_EQ(f.work[0].group, 1);
+  EXPECT_EQ(f.stack[0].order, 0);
+  EXPECT_EQ(f.stack[1].order, 1);
+}
+
+TEST(FlapLayers, OverlappingFlapsOnOneFoldLineShareTwoLayers) {
+  Flaps f;
+  f.add(1, 300.0f, {1, 0}, 0);
+  f.add(2, 200.0f, {1, 0}, 0);
+  f.add(3, 100.0f, {1, 0}, 0);
+  f.work[1].foldStart = {0, 0};
+  f.work[1].foldEnd = {10, 0};
+  f.work[2].foldStart = {20, 0.004f};
+  f.work[2].foldEnd = {30, 0};
+  EXPECT_EQ(f.layer(alwaysOverlap), 2);
+  EXPECT_EQ(f.stack[0].order, 0);
+  EXPECT_EQ(f.stack[1].order, 1);
+  EXPECT_EQ(f.stack[2].order, 1);
+  f.work[2].foldStart = {20, 1};
+  EXPECT_EQ(f.layer(alwaysOverlap), 3);
+  // A group of one flap never overlaps: one flap alone gets no more layers
+  // than it has flaps.
+  Flaps one;
+  one.add(1, 100.0f, {1, 0}, 0);
+  EXPECT_EQ(one.layer(alwaysOverlap), 1);
+}
+
 }  // namespace
 }  // namespace fold
