@@ -2,12 +2,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/kernel/loops.h"
 #include "fold/closures/closure_copies.h"
 #include "fold/closures/closure_group_services.h"
 #include "fold/closures/five_fold_closure.h"
 #include "fold/closures/four_panel_mates.h"
+#include "fold/closures/gusset_dumps.h"
 #include "fold/closures/milk_carton.h"
 #include "fold/closures/tray_bend_faces.h"
 #include "fold/closures/tray_bends.h"
@@ -18,6 +20,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/trace_sink.h"
 #include "fold/solver/fold_angle_solver.h"
 #include "fold/solver/fold_refresh.h"
 #include "fold/solver/fold_solve_work.h"
@@ -260,6 +263,10 @@ int32_t get5FoldGroups(engine::EngineContext* workspace, const engine::Point2D* 
     block->qOrthogonal = 1;
     setGableTwistedFolds(workspace, design);
   }
+  char line[kTraceBufferSize];
+  std::snprintf(line, sizeof line, "Exit get5FoldGroups qOrthogonal %d", block->qOrthogonal);
+  traceSink(line);
+  debug5fclosure(workspace, design, "Exit get5FoldGroups 5fclosure");
   return status;
 }
 

@@ -179,6 +179,25 @@ TEST_F(Trace, CornerGroupDumpNamesEachCorner) {
                                               "cenpt", "fold1", "fold2", "face1", "gluetoface2"}));
 }
 
+TEST_F(Trace, RecognitionAndGroupingDumpTheirStepsWhileTheSwitchIsOn) {
+  ClosureDesign d;
+  setTraceEnabled(true);
+  EXPECT_EQ(find5FoldClosure(nullptr, d.design), 0);  // the design has its block already
+  EXPECT_EQ(seen(), std::vector<std::string>{"find5FoldClosure q5fclosuredata not null"});
+
+  // Two corners sharing one fold make one group: dumped after collecting,
+  // merging and chaining.
+  seen().clear();
+  Fold* shared = d.add({0, 0}, {50, 0});
+  FoldCorner corners[2] = {testing::cornerOf({0, 0}, {shared, d.folds[1]}),
+                           testing::cornerOf({50, 0}, {shared, d.folds[3]})};
+  CornerGroup groups[kMaxCornerGroups];
+  ASSERT_EQ(makeGroup5Folds(d.design, corners, 2, 0, groups, nullptr), 1);
+  int dumps = 0;
+  for (const std::string& line : seen()) dumps += line == "group0" ? 1 : 0;
+  EXPECT_EQ(dumps, 3);
+}
+
 engine::Item* rectangle(float w, float h, bool clockwise) {
   engine::Point2D p[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
   engine::Item* list = nullptr;
