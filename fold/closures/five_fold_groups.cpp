@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "engine/kernel/loops.h"
 #include "fold/closures/closure_copies.h"
@@ -13,6 +12,7 @@
 #include "fold/closures/milk_carton.h"
 #include "fold/closures/tray_bend_faces.h"
 #include "fold/closures/tray_bends.h"
+#include "fold/faces/scene_lookups.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
@@ -203,8 +203,11 @@ int32_t get5FoldGroups(engine::EngineContext* workspace, const engine::Point2D* 
   const int32_t n = std::clamp(entry->n5folds, 0, kClosureCorners);
   int32_t status = 1;
   std::array<FoldGroup*, kClosureCorners> made{};
+  traceLine("get5FoldGroups des%d iClosure %d qn5folds %d", getDesignIndex(workspace, design), closure,
+            entry->n5folds);
   for (int32_t h = 0; h < n; ++h) {
     FoldCorner& corner = entry->corners[static_cast<size_t>(h)];
+    debug5fold("findfoldgroup", design, &corner);
     FoldGroup* group =
         findFoldGroup(design, corner.faces.data(), std::clamp(corner.foldCount, 0, kCornerFoldSlots));
     if (!group) {
@@ -263,9 +266,7 @@ int32_t get5FoldGroups(engine::EngineContext* workspace, const engine::Point2D* 
     block->qOrthogonal = 1;
     setGableTwistedFolds(workspace, design);
   }
-  char line[kTraceBufferSize];
-  std::snprintf(line, sizeof line, "Exit get5FoldGroups qOrthogonal %d", block->qOrthogonal);
-  traceSink(line);
+  traceLine("Exit get5FoldGroups qOrthogonal %d", block->qOrthogonal);
   debug5fclosure(workspace, design, "Exit get5FoldGroups 5fclosure");
   return status;
 }

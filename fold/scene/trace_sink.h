@@ -6,6 +6,7 @@
 // what the erection traces, such as its tests) may be installed; the closure
 // styles' `trace` entry, when installed, also receives every text line.
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <variant>
 
@@ -49,6 +50,19 @@ void setTraceEnabled(bool on);
 // The sink: a text line, or a label with its element and where it came from.
 void traceSink(const char* text);
 void traceSink(const char* label, const TraceElement& element, const TraceLocation* location = nullptr);
+
+// Formats a trace line (in the engine's "C" numeric conventions) and hands
+// it to the sink.
+template <class... Values>
+void traceLine(const char* format, Values... values) {
+  char line[288];
+  if constexpr (sizeof...(Values) == 0) {
+    std::snprintf(line, sizeof line, "%s", format);
+  } else {
+    std::snprintf(line, sizeof line, format, values...);
+  }
+  traceSink(line);
+}
 
 // The listener that sees every entry handed to the sink; null for none.
 using TraceListener = void (*)(const TraceEntry& entry);

@@ -12,6 +12,7 @@
 #include "engine/geometry/line_items.h"
 #include "fold/closures/five_fold_closure.h"
 #include "fold/closures/gusset_dumps.h"
+#include "fold/closures/tray_bend_faces.h"
 #include "fold/model/face.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
@@ -196,6 +197,13 @@ TEST_F(Trace, RecognitionAndGroupingDumpTheirStepsWhileTheSwitchIsOn) {
   int dumps = 0;
   for (const std::string& line : seen()) dumps += line == "group0" ? 1 : 0;
   EXPECT_EQ(dumps, 3);
+}
+
+TEST_F(Trace, TrayBendStepsTraceTheirClosure) {
+  ClosureDesign d;
+  addTolvinTrayBends(nullptr, d.design, 0);
+  ASSERT_FALSE(seen().empty());
+  EXPECT_EQ(seen()[0], "addTolvinTrayBends des0 iClosure 0");
 }
 
 engine::Item* rectangle(float w, float h, bool clockwise) {
