@@ -13,6 +13,7 @@
 
 #include "engine/base/point2d.h"
 #include "fold/closures/fold_corners.h"
+#include "fold/closures/gusset_dumps.h"
 #include "fold/model/fold.h"
 
 namespace fold {
@@ -202,7 +203,7 @@ bool linkCornerPair(FoldPairs* pairs, const FoldCorner* corners, int32_t count, 
   return false;
 }
 
-int32_t makeGroup5Folds(SceneDesign*, const FoldCorner* corners, int32_t count, int32_t firstGroup,
+int32_t makeGroup5Folds(SceneDesign* design, const FoldCorner* corners, int32_t count, int32_t firstGroup,
                         CornerGroup* groups, FoldPairs* pairs) {
   if (firstGroup > kMaxCornerGroups) return firstGroup;
   int32_t end = firstGroup;
@@ -224,6 +225,7 @@ int32_t makeGroup5Folds(SceneDesign*, const FoldCorner* corners, int32_t count, 
     if (groups[chosen].count >= kCornerGroupMembers) return firstGroup;
     groups[chosen].members[static_cast<size_t>(groups[chosen].count++)] = j;
   }
+  debug5foldGroups("makeGroup5Foldsa", design, corners, groups, firstGroup, end);
   // Merge groups that share a fold, until none does or a merge would give
   // more than four corners.
   for (int32_t low = 0, high = 0; findMergeCandidate(corners, firstGroup, end, groups, pairs, &low, &high);) {
@@ -233,6 +235,7 @@ int32_t makeGroup5Folds(SceneDesign*, const FoldCorner* corners, int32_t count, 
           groups[high].members[static_cast<size_t>(m)];
     removeGroup(groups, high, &end);
   }
+  debug5foldGroups("makeGroup5Foldsb", design, corners, groups, firstGroup, end);
   // The largest groups first; equal sizes keep their order.
   for (bool swapped = true; swapped;) {
     swapped = false;
@@ -265,6 +268,7 @@ int32_t makeGroup5Folds(SceneDesign*, const FoldCorner* corners, int32_t count, 
     }
     group.members = chained;
   }
+  debug5foldGroups("makeGroup5Foldsc", design, corners, groups, firstGroup, end);
   return end;
 }
 

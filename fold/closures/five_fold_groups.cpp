@@ -8,9 +8,11 @@
 #include "fold/closures/closure_group_services.h"
 #include "fold/closures/five_fold_closure.h"
 #include "fold/closures/four_panel_mates.h"
+#include "fold/closures/gusset_dumps.h"
 #include "fold/closures/milk_carton.h"
 #include "fold/closures/tray_bend_faces.h"
 #include "fold/closures/tray_bends.h"
+#include "fold/faces/scene_lookups.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
@@ -18,6 +20,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/trace_sink.h"
 #include "fold/solver/fold_angle_solver.h"
 #include "fold/solver/fold_refresh.h"
 #include "fold/solver/fold_solve_work.h"
@@ -200,8 +203,11 @@ int32_t get5FoldGroups(engine::EngineContext* workspace, const engine::Point2D* 
   const int32_t n = std::clamp(entry->n5folds, 0, kClosureCorners);
   int32_t status = 1;
   std::array<FoldGroup*, kClosureCorners> made{};
+  traceLine("get5FoldGroups des%d iClosure %d qn5folds %d", getDesignIndex(workspace, design), closure,
+            entry->n5folds);
   for (int32_t h = 0; h < n; ++h) {
     FoldCorner& corner = entry->corners[static_cast<size_t>(h)];
+    debug5fold("findfoldgroup", design, &corner);
     FoldGroup* group =
         findFoldGroup(design, corner.faces.data(), std::clamp(corner.foldCount, 0, kCornerFoldSlots));
     if (!group) {
@@ -260,6 +266,8 @@ int32_t get5FoldGroups(engine::EngineContext* workspace, const engine::Point2D* 
     block->qOrthogonal = 1;
     setGableTwistedFolds(workspace, design);
   }
+  traceLine("Exit get5FoldGroups qOrthogonal %d", block->qOrthogonal);
+  debug5fclosure(workspace, design, "Exit get5FoldGroups 5fclosure");
   return status;
 }
 

@@ -11,6 +11,7 @@
 #include "fold/closures/five_fold_closure.h"
 #include "fold/closures/fold_corners.h"
 #include "fold/closures/glue_transform.h"
+#include "fold/closures/gusset_dumps.h"
 #include "fold/closures/milk_carton.h"
 #include "fold/closures/milk_glue_limits.h"
 #include "fold/model/face.h"
@@ -21,6 +22,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/closure_services.h"
+#include "fold/scene/trace_sink.h"
 
 namespace fold {
 namespace {
@@ -251,7 +253,11 @@ void freeFiveFoldClosureData(FiveFoldClosureData** slot) {
 }
 
 int32_t find5FoldClosure(engine::EngineContext* workspace, SceneDesign* design) {
-  if (!design || design->fiveFoldClosure) return 0;
+  if (!design) return 0;
+  if (design->fiveFoldClosure) {
+    traceSink("find5FoldClosure q5fclosuredata not null");
+    return 0;
+  }
   int32_t foldTotal = 0;
   for (const Fold* f = design->foldOrder; f; f = f->nextInOrder) ++foldTotal;
   design->foldCount = static_cast<int16_t>(foldTotal);
@@ -438,6 +444,7 @@ int32_t find5FoldClosure(engine::EngineContext* workspace, SceneDesign* design) 
       }
     }
   }
+  debug5fclosure(workspace, design, "Exit find5FoldClosure");
   return static_cast<int32_t>(type);
 }
 

@@ -6,24 +6,23 @@
 
 #include "engine/base/point2d.h"
 #include "fold/scene/closure_erection.h"
+#include "fold/scene/trace_sink.h"
 
 namespace fold {
 
 struct Fold;
 
-// Hands a formatted trace line to the erection's trace, when one is
-// installed.
+// Formats a trace line into the shared trace buffer and hands it to the
+// trace sink.
 template <class... Values>
 void milkTrace(const char* format, Values... values) {
-  auto* sink = closureStyles().trace;
-  if (!sink) return;
-  char line[256];
+  char* line = sharedTraceBuffer();
   if constexpr (sizeof...(Values) == 0) {
-    std::snprintf(line, sizeof line, "%s", format);
+    std::snprintf(line, kTraceBufferSize, "%s", format);
   } else {
-    std::snprintf(line, sizeof line, format, values...);
+    std::snprintf(line, kTraceBufferSize, format, values...);
   }
-  sink(line);
+  traceSink(line);
 }
 
 // The unit direction of the fold leading away from the corner point (from

@@ -33,6 +33,7 @@
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/scene/trace_sink.h"
 
 namespace fold {
 
@@ -135,7 +136,7 @@ void addTolvinTrayBends(engine::EngineContext* workspace, SceneDesign* design, i
   FiveFoldClosureData* block = design ? design->fiveFoldClosure : nullptr;
   if (!block || closureIndex < 0 || closureIndex >= std::min<int32_t>(block->qnclosure, kMaxFiveFoldClosures))
     return;
-  (void)scenePosition(workspace, design);
+  traceLine("addTolvinTrayBends des%d iClosure %d", scenePosition(workspace, design), closureIndex);
   FiveFoldClosure& entry = block->closures[closureIndex];
   entry.trayBendAngle = kTrayBendAngleStart;
   int32_t made = 0;

@@ -18,6 +18,7 @@
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
+#include "fold/scene/trace_sink.h"
 
 namespace fold {
 
@@ -84,6 +85,7 @@ bool setTolvinTrayBends(engine::EngineContext* workspace, SceneDesign* design, i
   if (!block || closureIndex < 0 || closureIndex >= block->qnclosure || closureIndex >= kMaxFiveFoldClosures)
     return false;
   FiveFoldClosure& entry = block->closures[closureIndex];
+  traceLine("Enter setTolvinTrayBends iClosure %d qn5folds %d", closureIndex, entry.n5folds);
   const bool infoldType = entry.closureType == kInfoldTrayClosure;
   if ((entry.closureType != kGluedTrayClosure && !infoldType) || !entry.mainfold[0] || !entry.qMated)
     return false;

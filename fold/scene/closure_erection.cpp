@@ -1,5 +1,6 @@
 // Erecting and knocking down the closures of the selected designs.
 #include "fold/scene/closure_erection.h"
+#include "fold/scene/trace_sink.h"
 
 #include <cmath>
 #include <cstdio>
@@ -41,11 +42,9 @@ bool hasGusset(const SceneDesign* design) {
 }
 
 void trace(const char* format, auto... values) {
-  auto* hook = styles().trace;
-  if (!hook) return;
-  char line[160];
+  char line[kTraceBufferSize];
   std::snprintf(line, sizeof line, format, values...);
-  hook(line);
+  traceSink(line);
 }
 
 std::vector<SceneDesign*> selectedDesigns(engine::EngineContext* workspace) {

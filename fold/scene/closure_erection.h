@@ -87,7 +87,7 @@ struct ClosureStyles {
   void (*openClosureMates)(engine::EngineContext* workspace, SceneDesign* design, Mate* mate, bool reopen) = nullptr;
   // Marks the end fold of closure entry `entry` as set.
   void (*setClosureEndFold)(SceneDesign* design, int32_t entry) = nullptr;
-  // The engine's trace of the erection's solves.
+  // Also receives every text line handed to the trace sink.
   void (*trace)(const std::string& line) = nullptr;
 };
 

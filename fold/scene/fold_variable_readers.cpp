@@ -412,7 +412,15 @@ int collectFoldLineRefs(engine::EngineContext* workspace, const engine::ItemWalk
 engine::Item* getNamedSectionElements(engine::EngineContext* workspace, std::string_view key) {
   engine::ItemTreeNode* node = resolveItemKey(workspace, key);
   if (!node || node->record || engine::leafCount(node) == 0) return nullptr;
-  return engine::leafItem(node, 0);
+  // A leaf can hold a run of items: the one of the key's number.
+  const size_t comma = key.find(',', 1);
+  float value = 0.0f;
+  if (std::sscanf(std::string(key.substr(comma + 1, key.size() - comma - 2)).c_str(), "%f", &value) != 1)
+    return nullptr;
+  const auto number = static_cast<int16_t>(int(value * 100.0f + 0.1f));
+  for (int i = 0; i < engine::leafCount(node); ++i)
+    if (engine::leafNumber(node, i) == number) return engine::leafItem(node, i);
+  return nullptr;
 }
 
 }  // namespace fold

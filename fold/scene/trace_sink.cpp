@@ -1,0 +1,44 @@
+#include "fold/scene/trace_sink.h"
+
+#include <string>
+
+#include "fold/scene/closure_erection.h"
+
+namespace fold {
+
+namespace {
+
+bool gTraceEnabled = false;
+TraceListener gListener = nullptr;
+char gTraceBuffer[kTraceBufferSize];
+
+}  // namespace
+
+bool traceEnabled() {
+  return gTraceEnabled;
+}
+
+void setTraceEnabled(bool on) {
+  gTraceEnabled = on;
+}
+
+void setTraceListener(TraceListener listener) {
+  gListener = listener;
+}
+
+char* sharedTraceBuffer() {
+  return gTraceBuffer;
+}
+
+void traceSink(const char* text) {
+  if (!text) return;
+  if (gListener) gListener(TraceEntry{text, std::monostate{}, nullptr});
+  if (auto* styleTrace = closureStyles().trace) styleTrace(text);
+}
+
+void traceSink(const char* label, const TraceElement& element, const TraceLocation* location) {
+  if (!label || !gListener) return;
+  gListener(TraceEntry{label, element, location});
+}
+
+}  // namespace fold
