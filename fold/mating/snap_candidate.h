@@ -21,7 +21,6 @@ namespace fold {
 
 struct Face;
 struct SceneDesign;
-struct Scene3D;
 
 // The most plies one merged candidate spans, and the size of a candidate
 // table.
@@ -54,14 +53,14 @@ struct SnapCandidate {
   Face* pairFace = nullptr;  // kind 7: the face the geometry is measured on (instead of face)
   std::array<SceneDesign*, kMaxSnapPlies> plyDesigns{};  // of a merged candidate
   std::array<Face*, kMaxSnapPlies> plyFaces{};           // in order across the stack
-  int16_t plyCount = 0;    // 0 or 1: a single candidate (design and face stand alone)
-  int16_t groupState = 0;  // kSnapGroup*
-  int16_t holePiece = 0;   // kind 6: the hole piece's number; 2 also marks a side
-  int32_t kind = 0;        // kSnap*
-  float width = 0.0f;      // across the candidate; 0 marks one to be dropped
-  float width2 = 0.0f;     // the opening width of some outline tabs; else width
-  float depth = 0.0f;      // into the face
-  float thickness = 0.0f;  // of the stack of a merged candidate; 0: the design's caliper
+  int16_t plyCount = 0;       // 0 or 1: a single candidate (design and face stand alone)
+  int16_t groupState = 0;     // kSnapGroup*
+  int16_t holePiece = 0;      // kind 6: the hole piece's number; 2 also marks a side
+  int32_t kind = 0;           // kSnap*
+  float width = 0.0f;         // across the candidate; 0 marks one to be dropped
+  float width2 = 0.0f;        // the opening width of some outline tabs; else width
+  float depth = 0.0f;         // into the face
+  float thickness = 0.0f;     // of the stack of a merged candidate; 0: the design's caliper
   engine::Point2D position;   // on the face
   engine::Point2D direction;  // unit, into the tab or slot; the extent runs across it
   engine::Point3D centre;     // world point (of a merged one: the middle of the stack)
@@ -72,8 +71,12 @@ struct SnapCandidate {
 
 // The tab class (kinds 0 and 1), the slot class (kinds 2 and 3); kinds 4 to
 // 7 are special.
-inline bool isSnapTabClass(int32_t kind) { return kind == kSnapOutlineTab || kind == kSnapMergedTabs; }
-inline bool isSnapSlotClass(int32_t kind) { return kind == kSnapOutlineNotch || kind == kSnapMergedNotches; }
+inline bool isSnapTabClass(int32_t kind) {
+  return kind == kSnapOutlineTab || kind == kSnapMergedTabs;
+}
+inline bool isSnapSlotClass(int32_t kind) {
+  return kind == kSnapOutlineNotch || kind == kSnapMergedNotches;
+}
 
 // Same face, positions within 0.005 in x and y, same kind.
 bool sameSnapCandidate(const SnapCandidate& a, const SnapCandidate& b);
@@ -97,10 +100,10 @@ bool snapCandidateWorldPoint(const SnapCandidate& candidate, engine::Point3D* po
 // state are recounted after a change.
 
 // Sorts the table by the designs' order in the scene and drops duplicates.
-void orderSnapCandidates(Scene3D* scene, SnapCandidate* table, int32_t* count);
+void orderSnapCandidates(engine::EngineContext* workspace, SnapCandidate* table, int32_t* count);
 // Merges candidates on stacked boards at one place into one candidate that
 // spans them (orders the table first).
-void groupSnapCandidates(Scene3D* scene, SnapCandidate* table, int32_t* count);
+void groupSnapCandidates(engine::EngineContext* workspace, SnapCandidate* table, int32_t* count);
 // Keeps one candidate of each facing pair of fold-based tabs of a design, on
 // the entries from first to count, and drops the entries of zero width.
 void pairSlotCandidates(SnapCandidate* table, int32_t first, int32_t* count);
