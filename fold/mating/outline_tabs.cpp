@@ -12,6 +12,8 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
+#include "fold/mating/design_snap_candidates.h"
+#include "fold/mating/slot_recognition.h"
 #include "fold/mating/tab_measures.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -172,57 +174,6 @@ void writeCandidate(SceneDesign* design, Face* face, int32_t kind, float width, 
   }
 }
 
-bool stripTabShoulders(Item** tab, Point2D* point) {
-  std::vector<LineItem*> t;
-  for (Item* item = tab ? *tab : nullptr; item; item = item->next)
-    if (LineItem* line = engine::asLine(item)) t.push_back(line);
-  const size_t n = t.size();
-  if (n <= 6) return false;
-  const SegmentGeom chord = engine::straightSegment(t.front()->geometry.start, t.back()->geometry.end);
-  if (chord.length < 0.005f) return false;
-  const SegmentGeom& second = t[1]->geometry;
-  const SegmentGeom& secondLast = t[n - 2]->geometry;
-  float a[4], o[4];
-  project(chord, second.start, &a[0], &o[0]);
-  project(chord, second.end, &a[1], &o[1]);
-  project(chord, secondLast.start, &a[2], &o[2]);
-  project(chord, secondLast.end, &a[3], &o[3]);
-  for (int i = 1; i < 4; ++i)
-    if (std::fabs(o[i] - o[0]) > 0.01f) return false;
-  float total = 0.0f;
-  for (const LineItem* line : t) total += line->geometry.length;
-  Point2D tip;
-  {
-    float s = total / 2.0f;
-    for (const LineItem* line : t) {
-      if (s <= line->geometry.length) {
-        engine::pointAtDistanceOnSegment(line->geometry, s, tip);
-        break;
-      }
-      s -= line->geometry.length;
-    }
-  }
-  float ta, to;
-  project(chord, tip, &ta, &to);
-  const float limit = 0.3f * std::fabs(to);
-  if (std::fabs(o[0]) >= limit) return false;
-  for (const SegmentGeom* g : {&second, &secondLast})
-    if (g->length <= 1.0f || g->length >= total / 4.0f) return false;
-  if (distance(second.start, chord.start) > limit || distance(secondLast.end, chord.end) > limit)
-    return false;
-  *point = midpoint(second.end, secondLast.start);
-  // Drop the first two and the last two elements.
-  Item* keepFirst = t[2];
-  t[n - 3]->next = nullptr;
-  t[1]->next = nullptr;
-  Item* head = *tab;
-  engine::freeItemList(&head);
-  Item* tail = t[n - 2];
-  engine::freeItemList(&tail);
-  *tab = keepFirst;
-  return true;
-}
-
 }  // namespace
 
 bool classifyFoldBetweenPoints(const SceneDesign* design, const Item* list, bool* negative, bool* small) {
@@ -281,8 +232,11 @@ void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32
       total += line->geometry.length;
     }
   const size_t n = w.size();
-  if (n < 6) return;
   const int32_t first = *count;
+  if (n < 6) {
+    if (n >= 4 && *count < roomLimit) addFlapTabCandidate(design, face, outline, count, table);
+    return;
+  }
   const float caliper = design ? design->caliper : 0.0f;
   const float limit = std::max(20.0f, 6.0f * caliper + 1.0f);
   const float notchReach = std::min(0.4f * total, 2.0f * limit);
@@ -336,7 +290,7 @@ void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32
       if (closing != n) {
         Item* t = copyRange(w, ni, closing);
         Point2D shoulder;
-        const bool shoulders = stripTabShoulders(&t, &shoulder);
+        const bool shoulders = trimTabShoulders(&t, &shoulder);
         if (!shoulders && hook) {
           bool negative = false, small = false;
           selector = classifyFoldBetweenPoints(design, t, &negative, &small) ? 2 : 1;

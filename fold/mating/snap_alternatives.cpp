@@ -5,7 +5,15 @@
 #include <cmath>
 
 #include "engine/base/frame3d.h"
+#include "fold/mating/snap_screen.h"
+#include "fold/mating/snap_state.h"
+#include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/apply_snapshot.h"
+#include "fold/scene/design_moves.h"
+#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_clearing.h"
+#include "fold/scene/undo_steps.h"
 
 namespace fold {
 
@@ -112,6 +120,75 @@ int32_t snapFitMeasures(const SnapCandidate& moving, const SnapCandidate& fixed,
   *tabWidth = slotMoves ? fixed.width : moving.width;
   *slotWidth = slotMoves ? moving.width : fixed.width;
   return std::fabs(moving.width - fixed.width) > 4.0f ? kSnapWidthsDiffer : kSnapFits;
+}
+
+int32_t fitSnapCandidates(const SnapCandidate& moving, const SnapCandidate& fixed,
+                          std::array<Frame3D, 4>* alternatives, int32_t* count, float* tabWidth,
+                          float* slotWidth) {
+  *count = 0;
+  std::array<int, 4> mo, fo;
+  if (!snapTrialOrientations(moving.kind, fixed.kind, &mo, &fo)) return kSnapKindsMismatch;
+  std::array<Frame3D, 4> a, b;
+  for (int j = 0; j < 4; ++j)
+    if (!snapCandidateFrame(moving, mo[j], &a[j]) || !snapCandidateFrame(fixed, fo[j], &b[j]))
+      return kSnapKindsMismatch;
+  *count = orderSnapAlternatives(moving.kind, fixed.kind, a, b, alternatives);
+  return snapFitMeasures(moving, fixed, tabWidth, slotWidth);
+}
+
+int32_t computeSnapAlternatives(engine::EngineContext* workspace, SnapState* record, bool hover) {
+  SnapState* state = record ? record : sceneSnapState(workspace);
+  if (!state) return 0;
+  const SnapCandidate* moving = &state->chosenOnSelected;
+  const SnapCandidate* fixed = &state->chosenOnUnselected;
+  if (!record && hover) {
+    if (state->hoverState == kSnapHoverSelected)
+      moving = &state->hover;
+    else if (state->hoverState == kSnapHoverUnselected)
+      fixed = &state->hover;
+  }
+  std::array<Frame3D, 4> alternatives;
+  int32_t count = 0;
+  float tabWidth = 0.0f, slotWidth = 0.0f;
+  const int32_t code = fitSnapCandidates(*moving, *fixed, &alternatives, &count, &tabWidth, &slotWidth);
+  if (count == 0) return code;
+  for (int32_t k = 0; k < count; ++k) state->alternatives[k] = alternatives[k];
+  state->alternativeCount = count;
+  state->alternativeIndex = 0;
+  state->tabWidth = tabWidth;
+  state->slotWidth = slotWidth;
+  if (!hover) transformSelectedDesigns3D(workspace, state->alternatives[0]);
+  return code;
+}
+
+int32_t cycleSnapAlternative(engine::EngineContext* workspace, int32_t step) {
+  SnapState* state = sceneSnapState(workspace);
+  Scene3D* scene = sceneOf(workspace);
+  if (!state || !scene || !scene->foldSelection || state->alternativeCount < 2) return 0;
+  applySnapshot(workspace, kApplyUndo, nullptr);
+  scene->selectionMarksPending = 0;
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign) d->state[kStateSelection] = 0;
+  for (FoldSelectionEntry* group = state->movingDesigns; group; group = group->nextGroup)
+    for (FoldSelectionEntry* e = group; e; e = e->nextMember)
+      if (e->design) e->design->state[kStateSelection] = 1;
+  const int32_t n = state->alternativeCount;
+  state->alternativeIndex = (state->alternativeIndex + step % n + n) % n;
+  transformSelectedDesigns3D(workspace, state->alternatives[state->alternativeIndex]);
+  return 1;
+}
+
+void endSnapTabSlot(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !snapStateOf(scene)) return;
+  freeSnapState(scene);
+  scene->copyMode = 0;
+  clearFoldSelection(workspace);
+  clearTemporarySelectionMarks(workspace);
+  trimUndoSnapshots(workspace);
+}
+
+void countSnapCandidates(engine::EngineContext* workspace) {
+  if (SnapState* state = sceneSnapState(workspace)) recountSnapSides(state);
 }
 
 }  // namespace fold

@@ -5,7 +5,12 @@
 
 #include <vector>
 
+#include "engine/geometry/line_items.h"
 #include "fold/mating/snap_candidate.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "tests/fold/outline_fixture.h"
 
 namespace fold {
 namespace {
@@ -67,6 +72,79 @@ TEST(DesignSnapCandidates, NeighbouringTabsOverNotchesAreBothDropped) {
   EXPECT_EQ(table[0].kind, kSnapOutlineNotch);
   EXPECT_EQ(table[1].kind, kSnapOutlineNotch);
   EXPECT_FLOAT_EQ(table[2].position.x, 200.0f);
+}
+
+// A flap face hanging on one fold from (0, 0) to (20, 0).
+struct FlapOnFold {
+  SceneDesign design;
+  Face flap;
+  Face body;
+  FlapOnFold() {
+    design.caliper = 1.0f;
+    design.folds = newFold();
+    Fold* fold = design.folds;
+    fold->lineItems = engine::makeLine({0, 0}, {20, 0});
+    fold->start = {0, 0};
+    fold->end = {20, 0};
+    fold->middle = {10, 0};
+    fold->direction = {1, 0};
+    fold->face1 = &flap;
+    fold->face2 = &body;
+  }
+  ~FlapOnFold() { freeFoldList(&design.folds); }
+  std::vector<SnapCandidate> flapTab(const std::vector<engine::Point2D>& outline,
+                                     std::vector<SnapCandidate> table = {}) {
+    testing::OwnedList items(testing::polyline(outline));
+    int32_t count = static_cast<int32_t>(table.size());
+    table.resize(kMaxSnapCandidates);
+    addFlapTabCandidate(&design, &flap, items.items, &count, table.data());
+    table.resize(count);
+    return table;
+  }
+};
+
+TEST(DesignSnapCandidates, SymmetricFlapOnOneFoldIsATab) {
+  FlapOnFold f;
+  const std::vector<engine::Point2D> rectangle{{0, -10}, {20, -10}, {20, 0}, {0, 0}};
+  const std::vector<SnapCandidate> tabs = f.flapTab(rectangle);
+  ASSERT_EQ(tabs.size(), 1u);
+  EXPECT_EQ(tabs[0].kind, kSnapOutlineTab);
+  EXPECT_EQ(tabs[0].face, &f.flap);
+  EXPECT_NEAR(tabs[0].width, 20.0f, 1e-4f);
+  EXPECT_NEAR(tabs[0].width2, 20.0f, 1e-4f);
+  EXPECT_NEAR(tabs[0].depth, 10.0f, 1e-4f);
+  EXPECT_NEAR(tabs[0].position.x, 10.0f, 1e-4f);
+  EXPECT_NEAR(tabs[0].position.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(tabs[0].direction.x, 1.0f, 1e-5f);
+
+  // A hole along the fold leaves the flap a tab; one across it does not.
+  EXPECT_EQ(f.flapTab(rectangle, {feature(kSnapHookOrHole, &f.flap, 8, 1, {10, -1}, {1, 0})}).size(), 2u);
+  EXPECT_EQ(f.flapTab(rectangle, {feature(kSnapHookOrHole, &f.flap, 8, 1, {10, -1}, {0, 1})}).size(), 1u);
+  EXPECT_EQ(f.flapTab(rectangle, {feature(kSnapHookOrHole, &f.flap, 8, 1, {10, -8}, {1, 0})}).size(), 1u);
+}
+
+TEST(DesignSnapCandidates, FlapsThatAreNoTabs) {
+  {
+    // Leaning to one side: a tab by its measures, but not symmetric.
+    FlapOnFold f;
+    EXPECT_TRUE(f.flapTab({{0, -10}, {15, -10}, {20, 0}, {0, 0}}).empty());
+  }
+  {
+    FlapOnFold f;  // higher than 60
+    EXPECT_TRUE(f.flapTab({{0, -61}, {20, -61}, {20, 0}, {0, 0}}).empty());
+  }
+  {
+    FlapOnFold f;  // curved
+    f.flap.curveCount = 1;
+    EXPECT_TRUE(f.flapTab({{0, -10}, {20, -10}, {20, 0}, {0, 0}}).empty());
+  }
+  {
+    FlapOnFold f;  // hanging on two folds
+    Fold* second = newFold();
+    second->face1 = &f.flap;
+    f.design.folds->nextFold = second;
+    EXPECT_TRUE(f.flapTab({{0, -10}, {20, -10}, {20, 0}, {0, 0}}).empty());
+  }
 }
 
 }  // namespace

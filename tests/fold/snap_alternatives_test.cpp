@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <utility>
 
 #include "engine/base/frame3d.h"
 #include "fold/mating/snap_candidate.h"
+#include "fold/mating/snap_state.h"
+#include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
+#include "tests/fold/scene_fixture.h"
 
 namespace fold {
 namespace {
@@ -137,6 +144,100 @@ TEST(SnapAlternatives, WidthAndThicknessCodes) {
   EXPECT_EQ(snapFitMeasures(stacked, candidate(kSnapOutlineNotch, 3.5f), &tab, &slot), kSnapThicknessDiffers);
   EXPECT_FLOAT_EQ(tab, 6.0f);
   EXPECT_FLOAT_EQ(slot, 3.5f);
+}
+
+class SnapAlignment : public testing::SceneFixture {
+ protected:
+  SnapCandidate feature(SceneDesign* design, int32_t kind, engine::Point2D at) {
+    SnapCandidate c;
+    c.design = design;
+    c.face = design->faces;
+    c.kind = kind;
+    c.width = c.width2 = 0.4f;
+    c.depth = 0.3f;
+    c.position = at;
+    c.direction = {0.0f, 1.0f};
+    return c;
+  }
+  static float turn(const Frame3D& f) {
+    return std::acos(
+        std::clamp((f.rotation[0][0] + f.rotation[1][1] + f.rotation[2][2] - 1.0f) / 2.0f, -1.0f, 1.0f));
+  }
+};
+
+TEST_F(SnapAlignment, TabOntoSlotMovesTheSelectedDesignAndSteps) {
+  SceneDesign* moving = addDesign(1);
+  SceneDesign* fixed = addDesign(1);
+  fixed->caliper = 0.0f;  // the slot's frame then sits on its face
+  moving->state[kStateSelection] = 1;
+  SnapState* state = ensureSnapState(ws());
+  ASSERT_NE(state, nullptr);
+  state->chosenOnSelected = feature(moving, kSnapOutlineTab, {0.2f, 0.5f});
+  state->chosenOnUnselected = feature(fixed, kSnapHookOrHole, {0.8f, 0.5f});
+
+  ASSERT_EQ(computeSnapAlternatives(ws(), nullptr, false), kSnapFits);
+  ASSERT_EQ(state->alternativeCount, 4);
+  EXPECT_EQ(state->alternativeIndex, 0);
+  // The tab stands on its face, the slot lies in its own: the best turn is a
+  // quarter turn, and it brings the tab's centre onto the slot's.
+  EXPECT_NEAR(turn(state->alternatives[0]), 1.5707964f, 1e-5f);
+  for (int k = 1; k < 4; ++k) EXPECT_GE(turn(state->alternatives[k]), turn(state->alternatives[0]) - 1e-5f);
+  engine::Point3D centre{0.2f, 0.5f, 0.0f};
+  engine::transformPoint3D(centre, state->alternatives[0], &centre);
+  EXPECT_NEAR(centre.x, 0.8f, 1e-5f);
+  EXPECT_NEAR(centre.y, 0.5f, 1e-5f);
+  EXPECT_NEAR(centre.z, 0.0f, 1e-5f);
+  // The second shown is the first's half turn.
+  Frame3D inverse, relative;
+  engine::invertTransform3D(state->alternatives[0], &inverse);
+  engine::composeTransforms3D(inverse, state->alternatives[1], &relative);
+  EXPECT_NEAR(turn(relative), 3.1415927f, 1e-4f);
+  expectRotation(moving->faces->frame, state->alternatives[0].rotation);
+  expectRotation(fixed->faces->frame, kIdentity);
+
+  // Hovering computes without moving anything.
+  const Frame3D placed = moving->faces->frame;
+  state->hoverState = kSnapHoverUnselected;
+  state->hover = feature(fixed, kSnapHookOrHole, {0.5f, 0.5f});
+  EXPECT_EQ(computeSnapAlternatives(ws(), nullptr, true), kSnapFits);
+  expectRotation(moving->faces->frame, placed.rotation);
+  EXPECT_FLOAT_EQ(moving->faces->frame.translation.x, placed.translation.x);
+  state->hoverState = kSnapNoHover;
+  ASSERT_EQ(computeSnapAlternatives(ws(), nullptr, true), kSnapFits);
+
+  // Stepping needs highlighted designs; then it undoes the shown placement
+  // and shows the next, round in both directions.
+  EXPECT_EQ(cycleSnapAlternative(ws(), 1), 0);
+  scene().foldSelection = newSelectionEntry();
+  scene().foldSelection->design = moving;
+  state->movingDesigns = newSelectionEntry();
+  state->movingDesigns->design = moving;
+  const std::array<Frame3D, 4> shown = state->alternatives;
+  for (const auto& [step, index] : {std::pair{1, 1}, {-1, 0}, {-1, 3}, {1, 0}}) {
+    SCOPED_TRACE(index);
+    ASSERT_EQ(cycleSnapAlternative(ws(), step), 1);
+    EXPECT_EQ(state->alternativeIndex, index);
+    expectRotation(moving->faces->frame, shown[index].rotation);
+    EXPECT_NEAR(moving->faces->frame.translation.x, shown[index].translation.x, 1e-5f);
+  }
+
+  endSnapTabSlot(ws());
+  EXPECT_EQ(sceneSnapState(ws()), nullptr);
+  EXPECT_EQ(scene().foldSelection, nullptr);
+  EXPECT_EQ(cycleSnapAlternative(ws(), 1), 0);
+  endSnapTabSlot(ws());  // nothing to end
+}
+
+TEST_F(SnapAlignment, NothingStoredForKindsThatDoNotFit) {
+  SceneDesign* a = addDesign(1);
+  SceneDesign* b = addDesign(1);
+  EXPECT_EQ(computeSnapAlternatives(ws(), nullptr, false), 0);  // no snap state
+  SnapState* state = ensureSnapState(ws());
+  state->chosenOnSelected = feature(a, kSnapHookOrHole, {0.2f, 0.5f});
+  state->chosenOnUnselected = feature(b, kSnapHookOrHole, {0.8f, 0.5f});
+  EXPECT_EQ(computeSnapAlternatives(ws(), nullptr, false), kSnapKindsMismatch);
+  EXPECT_EQ(state->alternativeCount, 0);
+  expectRotation(a->faces->frame, kIdentity);
 }
 
 }  // namespace
