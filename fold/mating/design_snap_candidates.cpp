@@ -13,7 +13,12 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
+#include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
+#include "fold/mating/outline_pieces.h"
+#include "fold/mating/outline_tabs.h"
+#include "fold/mating/slot_recognition.h"
+#include "fold/mating/snap_state.h"
 #include "fold/mating/tab_measures.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -115,30 +120,191 @@ bool segmentPart(const SegmentGeom& s, float from, float to, SegmentGeom* out) {
   return true;
 }
 
-// The run of the closed ring forward from point a to point b.
-Item* ringRun(const std::vector<SegmentGeom>& ring, Point2D a, Point2D b) {
+std::vector<int16_t> typesOf(const Item* list) {
+  std::vector<int16_t> out;
+  for (const Item* item = list; item; item = item->next)
+    if (engine::asLine(item)) out.push_back(item->typeCode);
+  return out;
+}
+
+// The run of the closed ring forward from point a to point b, its elements
+// of the ring's line types (1 without types).
+Item* ringRun(const std::vector<SegmentGeom>& ring, Point2D a, Point2D b,
+              const std::vector<int16_t>& types = {}) {
   float alongA = 0.0f, alongB = 0.0f;
   const size_t ia = nearestElement(ring, a, &alongA);
   const size_t ib = nearestElement(ring, b, &alongB);
   Item* list = nullptr;
-  auto append = [&list](const SegmentGeom& g) {
+  auto append = [&list, &types](const SegmentGeom& g, size_t i) {
     LineItem* line = engine::makeLine(g.start, g.end);
     line->geometry = g;
-    line->typeCode = 1;
+    line->typeCode = i < types.size() ? types[i] : 1;
     engine::appendItem(&list, line);
   };
   SegmentGeom part;
   if (ia == ib && alongB > alongA) {
-    if (segmentPart(ring[ia], alongA, alongB, &part)) append(part);
+    if (segmentPart(ring[ia], alongA, alongB, &part)) append(part, ia);
     return list;
   }
-  if (segmentPart(ring[ia], alongA, ring[ia].length, &part)) append(part);
-  for (size_t i = (ia + 1) % ring.size(); i != ib; i = (i + 1) % ring.size()) append(ring[i]);
-  if (segmentPart(ring[ib], 0.0f, alongB, &part)) append(part);
+  if (segmentPart(ring[ia], alongA, ring[ia].length, &part)) append(part, ia);
+  for (size_t i = (ia + 1) % ring.size(); i != ib; i = (i + 1) % ring.size()) append(ring[i], i);
+  if (segmentPart(ring[ib], 0.0f, alongB, &part)) append(part, ib);
   return list;
 }
 
 }  // namespace
+
+Item* faceWorkingOutline(const SceneDesign* design, const Face* face) {
+  if (!face) return nullptr;
+  if (!face->innerItems) return engine::copyItemList(face->outline);
+  Item* w = engine::copyItemList(face->innerItems);
+  for (const Fold* fold = design ? design->folds : nullptr; fold; fold = fold->nextFold) {
+    if (fold->face1 != face && fold->face2 != face) continue;
+    const engine::Loop* loops = fold->nearFace == face  ? fold->loops
+                                : fold->farFace == face ? fold->moreLoops
+                                                        : nullptr;
+    for (const engine::Loop* loop = loops; loop; loop = loop->next) {
+      const std::vector<SegmentGeom> piece = segmentsOf(loop->items);
+      if (piece.empty()) continue;
+      float total = 0.0f;
+      for (const SegmentGeom& g : piece) total += g.length;
+      Point2D middle = piece.front().start;
+      for (float left = total / 2.0f; const SegmentGeom& g : piece) {
+        if (left <= g.length) {
+          engine::pointAtDistanceOnSegment(g, left, middle);
+          break;
+        }
+        left -= g.length;
+      }
+      const std::vector<SegmentGeom> ring = segmentsOf(w);
+      const std::vector<int16_t> types = typesOf(w);
+      if (ring.empty() || distanceToList(ring, middle) > 0.1f) continue;
+      const Point2D from = piece.front().start, to = piece.back().end;
+      // The two parts of W between the piece's ends; the longer one stays
+      // and the piece closes it.
+      Item* away = ringRun(ring, to, from, types);   // from the piece's end round to its start
+      Item* along = ringRun(ring, from, to, types);  // the part that ran along the piece
+      auto lengthOf = [](const Item* list) {
+        float sum = 0.0f;
+        for (const Item* item = list; item; item = item->next)
+          if (const LineItem* line = engine::asLine(item)) sum += line->geometry.length;
+        return sum;
+      };
+      const bool keepAway = lengthOf(away) >= lengthOf(along);
+      Item* kept = keepAway ? away : along;
+      engine::freeItemList(keepAway ? &along : &away);
+      std::vector<SegmentGeom> closing = piece;
+      std::vector<int16_t> closingTypes = typesOf(loop->items);
+      if (!keepAway) {
+        std::reverse(closing.begin(), closing.end());
+        std::reverse(closingTypes.begin(), closingTypes.end());
+        for (SegmentGeom& g : closing) {
+          std::swap(g.start, g.end);
+          g.sweep = -g.sweep;
+        }
+      }
+      for (size_t i = 0; i < closing.size(); ++i) {
+        const SegmentGeom& g = closing[i];
+        LineItem* line = engine::makeLine(g.start, g.end);
+        line->geometry = g;
+        line->typeCode = closingTypes[i];
+        engine::appendItem(&kept, line);
+      }
+      engine::freeItemList(&w);
+      w = kept;
+    }
+  }
+  return w;
+}
+
+namespace {
+
+// The face of the design whose curved outline holds the hole: every element
+// of the hole has its midpoint within 0.1 of that outline, whose box holds
+// the hole's box.
+const Face* holePieceFace(const SceneDesign* design, const Item* hole) {
+  engine::BoundingBox holeBox;
+  for (const Item* item = hole; item; item = item->next) {
+    engine::BoundingBox b;
+    engine::itemBox(item, &b);
+    holeBox.xmin = std::min(holeBox.xmin, b.xmin);
+    holeBox.xmax = std::max(holeBox.xmax, b.xmax);
+    holeBox.ymin = std::min(holeBox.ymin, b.ymin);
+    holeBox.ymax = std::max(holeBox.ymax, b.ymax);
+  }
+  for (const Face* f = design->faces; f; f = f->nextFace) {
+    if (f->curveCount == 0 || !f->outline) continue;
+    engine::BoundingBox box;
+    for (const Item* item = f->outline; item; item = item->next) {
+      engine::BoundingBox b;
+      engine::itemBox(item, &b);
+      box.xmin = std::min(box.xmin, b.xmin);
+      box.xmax = std::max(box.xmax, b.xmax);
+      box.ymin = std::min(box.ymin, b.ymin);
+      box.ymax = std::max(box.ymax, b.ymax);
+    }
+    if (box.xmin > holeBox.xmin || box.xmax < holeBox.xmax || box.ymin > holeBox.ymin ||
+        box.ymax < holeBox.ymax)
+      continue;
+    const std::vector<SegmentGeom> outline = segmentsOf(f->outline);
+    bool on = true;
+    for (const SegmentGeom& g : segmentsOf(hole)) {
+      Point2D middle;
+      engine::pointAtDistanceOnSegment(g, g.length / 2.0f, middle);
+      on = on && distanceToList(outline, middle) <= 0.1f;
+    }
+    if (on) return f;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int32_t collectFaceSnapCandidates(SceneDesign* design, Face* face, int32_t room, SnapCandidate* table) {
+  if (!design || !face || room <= 0 || design->state[15] > 0) return 0;
+  int32_t written = 0;
+  for (const engine::Loop* hole = face->holes; hole && written < room; hole = hole->next) {
+    Item* copy = engine::copyItemList(hole->items);
+    Point2D centre, direction;
+    float width = 0.0f, depth = 0.0f, width2 = 0.0f;
+    if (recogniseSlot(design, &copy, &centre, &direction, &width, &depth, &width2) != kNoSlot) {
+      SnapCandidate& c = table[written++];
+      c = SnapCandidate{};
+      c.design = design;
+      c.face = face;
+      c.kind = kSnapHookOrHole;
+      c.width = width;
+      c.width2 = width2;
+      c.depth = depth;
+      c.position = centre;
+      c.direction = direction;
+      engine::Point3D normal;
+      mapFacePointToWorld(design, face, centre, &c.centre, &normal);
+      if (const Face* piece = holePieceFace(design, hole->items)) {
+        c.kind = kSnapPieceHole;
+        c.holePiece = piece->curveCount;
+      }
+    }
+    engine::freeItemList(&copy);
+  }
+  Item* w = faceWorkingOutline(design, face);
+  tidyShortElements(&w, 0.03f, 35.0f);
+  engine::mergeContinuingItemsFlag(w, 0.005f, 0);
+  findOutlineTabs(design, face, w, room, &written, table);
+  engine::freeItemList(&w);
+  return written;
+}
+
+void collectSnapCandidates(engine::EngineContext* workspace, SceneDesign* design, SnapCandidate* table,
+                           int32_t* count) {
+  const int32_t first = *count;
+  for (Face* face = design ? design->faces : nullptr; face && *count < kMaxSnapCandidates;
+       face = face->nextFace)
+    *count += collectFaceSnapCandidates(design, face, kMaxSnapCandidates - *count, table + *count);
+  pairSlotCandidates(table, first, count);
+  dropTabsOverNotches(table, first, count);
+  recountSnapSidesOf(workspace, table);
+}
 
 void addFlapTabCandidate(SceneDesign* design, Face* face, const Item* outline, int32_t* count,
                          SnapCandidate* table) {

@@ -6,6 +6,10 @@
 #include "engine/base/item.h"
 #include "fold/mating/snap_candidate.h"
 
+namespace engine {
+struct EngineContext;
+}
+
 namespace fold {
 
 struct Face;
@@ -19,6 +23,21 @@ struct SceneDesign;
 // candidate at table[*count].
 void addFlapTabCandidate(SceneDesign* design, Face* face, const engine::Item* outline, int32_t* count,
                          SnapCandidate* table);
+
+// Appends the candidates of the design's faces to table from *count on, at
+// most up to kMaxSnapCandidates, keeps one of each facing pair of fold tabs,
+// drops the outline tabs cut by notches and recounts the snap state's sides
+// when the table is the scene's.
+void collectSnapCandidates(engine::EngineContext* workspace, SceneDesign* design, SnapCandidate* table,
+                           int32_t* count);
+// Writes the candidates of one face (its slot holes, its outline tabs and
+// notches, the face as a flap tab) from table[0] on, at most room of them;
+// returns how many. None for a design torn apart (state word 15 positive).
+int32_t collectFaceSnapCandidates(SceneDesign* design, Face* face, int32_t room, SnapCandidate* table);
+// The face's outline as the snap finders see it, a new list the caller
+// frees: a copy of the outline, or with inner items those items with the
+// fold lines of the face's folds run into them.
+engine::Item* faceWorkingOutline(const SceneDesign* design, const Face* face);
 
 // Drops the outline tabs (kind 0) among the entries [first, *count) whose
 // rectangle (width across the base, depth into the tab) comes within 3 of an

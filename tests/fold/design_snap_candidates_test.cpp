@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/loops.h"
 #include "fold/mating/snap_candidate.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "tests/fold/outline_fixture.h"
+#include "tests/fold/scene_fixture.h"
 
 namespace fold {
 namespace {
@@ -145,6 +148,89 @@ TEST(DesignSnapCandidates, FlapsThatAreNoTabs) {
     f.design.folds->nextFold = second;
     EXPECT_TRUE(f.flapTab({{0, -10}, {20, -10}, {20, 0}, {0, 0}}).empty());
   }
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+class DesignCandidates : public testing::SceneFixture {
+ protected:
+  // A face 100 wide and 50 high with a tab 20 wide and 15 deep out of its
+  // bottom edge.
+  void tabbedOutline(Face* face) {
+    outline_.items =
+        testing::polyline({{0, 0}, {40, 0}, {40, -15}, {60, -15}, {60, 0}, {100, 0}, {100, 50}, {0, 50}});
+    face->outline = outline_.items;
+  }
+  // A rectangular hole 20 x 3 with its lower left corner at (x, y).
+  static void addHole(Face* face, float x, float y) {
+    engine::Loop* hole = engine::newLoop();
+    hole->items = testing::polyline({{x, y}, {x + 20, y}, {x + 20, y + 3}, {x, y + 3}});
+    hole->next = face->holes;
+    face->holes = hole;
+  }
+  testing::OwnedList outline_;
+};
+
+TEST_F(DesignCandidates, HolesThenOutlineFeaturesOfEachFace) {
+  SceneDesign* design = addDesign(1);
+  Face* face = design->faces;
+  tabbedOutline(face);
+  addHole(face, 40, 20);
+  std::vector<SnapCandidate> table(kMaxSnapCandidates);
+  int32_t count = 0;
+  collectSnapCandidates(ws(), design, table.data(), &count);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(table[0].kind, kSnapHookOrHole);
+  EXPECT_NEAR(table[0].width, 20.0f, 1e-3f);
+  EXPECT_NEAR(table[0].depth, 3.0f, 1e-3f);
+  EXPECT_NEAR(table[0].position.x, 50.0f, 1e-3f);
+  EXPECT_NEAR(table[0].position.y, 21.5f, 1e-3f);
+  EXPECT_NEAR(std::fabs(table[0].direction.x), 1.0f, 1e-4f);
+  EXPECT_EQ(table[1].kind, kSnapOutlineTab);
+  EXPECT_NEAR(table[1].width, 20.0f, 1e-4f);
+  EXPECT_NEAR(table[1].depth, 15.0f, 1e-4f);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(table[i].design, design);
+
+  // Appended after what the table held; a torn design gives nothing.
+  collectSnapCandidates(ws(), design, table.data(), &count);
+  EXPECT_EQ(count, 4);
+  design->state[15] = 1;
+  EXPECT_EQ(collectFaceSnapCandidates(design, face, kMaxSnapCandidates, table.data()), 0);
+  collectSnapCandidates(ws(), design, table.data(), &count);
+  EXPECT_EQ(count, 4);
+}
+
+TEST_F(DesignCandidates, HoleOnACurvedFacesOutlineIsFilledByThatPiece) {
+  SceneDesign* design = addDesign(2);
+  Face* face = design->faces;
+  Face* piece = face->nextFace;
+  tabbedOutline(face);
+  addHole(face, 40, 20);
+  testing::OwnedList pieceOutline(testing::polyline({{40, 20}, {60, 20}, {60, 23}, {40, 23}}));
+  piece->outline = pieceOutline.items;
+  piece->curveCount = 2;
+  std::vector<SnapCandidate> table(kMaxSnapCandidates);
+  ASSERT_GE(collectFaceSnapCandidates(design, face, kMaxSnapCandidates, table.data()), 1);
+  EXPECT_EQ(table[0].kind, kSnapPieceHole);
+  EXPECT_EQ(table[0].holePiece, 2);
+  face->outline = nullptr;
+  piece->outline = nullptr;
+}
+
+TEST_F(DesignCandidates, TableStopsAtThreeHundred) {
+  SceneDesign* design = addDesign(1);
+  Face* face = design->faces;
+  tabbedOutline(face);
+  for (int i = 0; i < 310; ++i) addHole(face, 200.0f + 30.0f * (i % 20), 10.0f * (i / 20));
+  std::vector<SnapCandidate> table(kMaxSnapCandidates);
+  int32_t count = 0;
+  collectSnapCandidates(ws(), design, table.data(), &count);
+  EXPECT_EQ(count, kMaxSnapCandidates);
+  EXPECT_EQ(collectFaceSnapCandidates(design, face, 3, table.data()), 3);
 }
 
 }  // namespace
