@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
 #include "fold/mating/snap_candidate.h"
@@ -231,6 +232,31 @@ TEST_F(DesignCandidates, TableStopsAtThreeHundred) {
   collectSnapCandidates(ws(), design, table.data(), &count);
   EXPECT_EQ(count, kMaxSnapCandidates);
   EXPECT_EQ(collectFaceSnapCandidates(design, face, 3, table.data()), 3);
+}
+
+TEST_F(DesignCandidates, WorkingOutlineRunsAlongTheFoldLine) {
+  SceneDesign* design = addDesign(2);
+  Face* face = design->faces;
+  EXPECT_EQ(engine::countItems(testing::OwnedList(faceWorkingOutline(design, face)).items), 4);  // a copy
+
+  // Inner items round the face; the fold's piece on this side runs from
+  // (0, 0) to (60, 0) along the bottom edge.
+  face->innerItems = testing::polyline({{0, 0}, {100, 0}, {100, 50}, {0, 50}});
+  Fold* fold = design->folds;
+  fold->nearFace = face;
+  fold->loops = engine::newLoop();
+  fold->loops->items = testing::polyline({{0, 0}, {60, 0}}, 2, false);
+  testing::OwnedList w(faceWorkingOutline(design, face));
+  const std::vector<engine::Point2D> starts{{60, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}};
+  ASSERT_EQ(engine::countItems(w.items), 5);
+  EXPECT_EQ(testing::lineTypes(w.items), (std::vector<int16_t>{1, 1, 1, 1, 2}));
+  int i = 0;
+  for (const engine::Item* item = w.items; item; item = item->next, ++i) {
+    const engine::LineItem* line = engine::asLine(item);
+    EXPECT_NEAR(line->geometry.start.x, starts[i].x, 1e-4f) << i;
+    EXPECT_NEAR(line->geometry.start.y, starts[i].y, 1e-4f) << i;
+  }
+  EXPECT_EQ(engine::countItems(face->innerItems), 4);  // the face's own list stays
 }
 
 }  // namespace
