@@ -14,6 +14,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "fold/mating/snap_state.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
@@ -478,7 +479,17 @@ int32_t engineSnapTabIntoSlot(EngineContext* w, EngineView* v, int32_t, int32_t)
 int32_t engineSnapTabPick(EngineContext* w, EngineView* v, int32_t, int32_t) {
   return refused(kLocked, w, v, 0);
 }
-void engineCancelSnapTab(EngineContext*) {}
+void engineCancelSnapTab(EngineContext* workspace) {
+  query(kLocked, workspace, 0, [workspace](Scene3D* s) {
+    if (fold::snapStateOf(s) == nullptr) return 0;
+    fold::freeSnapState(s);
+    s->copyMode = 0;
+    fold::clearFoldSelection(workspace);
+    fold::clearTemporarySelectionMarks(workspace);
+    fold::trimUndoSnapshots(workspace);
+    return 0;
+  });
+}
 
 void engineCancelPanelMate(EngineContext* workspace) {
   query(kLocked, workspace, 0, [](Scene3D* s) {
@@ -502,8 +513,8 @@ int32_t engineErectAutoBottom(EngineContext* w, EngineView* v) {
 int32_t engineFoldSelectionKind(EngineContext* w, int32_t* kind, int32_t* firstCount, int32_t* secondCount,
                                 int32_t* code, float* value) {
   fold::ClosureSummary summary;
-  const int32_t answer =
-      callSceneEntry(kLocked, w, nullptr, 0, [&](Scene3D*) { return fold::selectedClosureSummary(w, &summary); });
+  const int32_t answer = callSceneEntry(kLocked, w, nullptr, 0,
+                                        [&](Scene3D*) { return fold::selectedClosureSummary(w, &summary); });
   if (kind) *kind = summary.kind;
   if (firstCount) *firstCount = summary.flagA ? 1 : 0;
   if (secondCount) *secondCount = summary.flagB ? 1 : 0;

@@ -144,7 +144,9 @@ int32_t engineFaceUnderPoint(EngineContext* workspace, float x, float y);
 
 int32_t engineSnapTabIntoSlot(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 int32_t engineSnapTabPick(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
-// Ends the tab-into-slot operation; there is none in progress here.
+// Ends the tab-into-slot operation: its snap state is freed, the tool mode
+// word and the highlighted designs are cleared and the undo list is tidied;
+// nothing when no snap is under way.
 void engineCancelSnapTab(EngineContext* workspace);
 // Drops the panel-mate selection.
 void engineCancelPanelMate(EngineContext* workspace);

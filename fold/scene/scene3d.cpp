@@ -2,6 +2,7 @@
 
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
+#include "fold/mating/snap_state.h"
 #include "fold/mesh/display_release.h"
 #include "fold/model/display_node.h"
 #include "fold/model/display_services.h"
@@ -64,6 +65,7 @@ void releaseSceneLists(Scene3D* scene) {
   scene->hoverLast = nullptr;
   scene->hoverIndex = 0;
   freeBendSelection(&scene->bendSelection);
+  freeSnapState(scene);
   for (FaceLineRecord*& lines : scene->faceLines) freeFaceLines(&lines);
   freeSceneSegments(&scene->segments);
   freeSnapshotList(&scene->undoSteps);
