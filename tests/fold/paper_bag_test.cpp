@@ -1,0 +1,411 @@
+// Gusseted paper bags: the testkit's blank recognised, its folds split,
+// erected and moved through the bottom corner, with every role, cut and
+// angle worked out by hand from the blank's layout.
+#include "testkit/paper_bag.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "fold/closures/bag_closure.h"
+#include "fold/closures/five_fold_closure.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/model/snapshot.h"
+#include "fold/scene/closure_search.h"
+#include "fold/scene/scene3d.h"
+#include "fold/scene/undo_steps.h"
+#include "tests/fold/model_fixture.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold::testing {
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kHalf = 1.5707964f;
+constexpr float kDeg = 0.01745329f;
+
+class PaperBag : public SceneFixture {
+ protected:
+  ~PaperBag() override {
+    for (engine::Item*& outline : outlines) engine::freeItemList(&outline);
+  }
+
+  // The blank as a flat design: one face per region, one flat fold per
+  // crease in the blank's order.
+  SceneDesign* load(const testkit::PaperBagOptions& options = {}) {
+    blank = testkit::paperBagBlank(options);
+    SceneDesign* design = newDesign3D();
+    design->masterDesign = design;
+    design->caliper = 0.5f;
+    faces.clear();
+    for (const testkit::BagRegion& r : blank.regions) {
+      Face* face = appendNewFace(&design->faces);
+      engine::Item** slot = &face->outline;
+      const size_t n = r.outline.size();
+      for (size_t k = 0; k < n; ++k) {
+        const testkit::BagPoint a = r.outline[k], b = r.outline[(k + 1) % n];
+        *slot = engine::makeLine({a.x, a.y}, {b.x, b.y});
+        slot = &(*slot)->next;
+      }
+      outlines.push_back(face->outline);
+      faces.push_back(face);
+    }
+    design->baseFace = faces[static_cast<size_t>(blank.region("panel2"))];
+    Fold** list = &design->folds;
+    Fold** order = &design->foldOrder;
+    for (const testkit::BagCrease& c : blank.creases) {
+      Fold* f = newFold();
+      f->design = design;
+      f->angle = kFlatFoldAngle;
+      f->start = {c.x1, c.y1};
+      f->end = {c.x2, c.y2};
+      f->middle = {(c.x1 + c.x2) / 2, (c.y1 + c.y2) / 2};
+      const float l = std::hypot(c.x2 - c.x1, c.y2 - c.y1);
+      f->direction = {(c.x2 - c.x1) / l, (c.y2 - c.y1) / l};
+      f->lineItems = engine::makeLine(f->start, f->end);
+      f->face1 = faces[static_cast<size_t>(c.region1)];
+      f->face2 = faces[static_cast<size_t>(c.region2)];
+      *list = f;
+      list = &f->nextFold;
+      *order = f;
+      order = &f->nextInOrder;
+    }
+    appendSceneDesign(ws(), design);
+    return design;
+  }
+
+  Face* face(const std::string& name) const {
+    const int k = blank.region(name);
+    return k < 0 ? nullptr : faces[static_cast<size_t>(k)];
+  }
+  // The fold along the crease from (x1, y1) to (x2, y2), either way round.
+  static Fold* crease(const SceneDesign* d, float x1, float y1, float x2, float y2) {
+    auto same = [](engine::Point2D p, float x, float y) {
+      return std::fabs(p.x - x) < 0.005f && std::fabs(p.y - y) < 0.005f;
+    };
+    for (Fold* f = d->folds; f; f = f->nextFold)
+      if ((same(f->start, x1, y1) && same(f->end, x2, y2)) ||
+          (same(f->start, x2, y2) && same(f->end, x1, y1)))
+        return f;
+    return nullptr;
+  }
+  static std::vector<float> cutHeights(const Fold* f) {
+    std::vector<float> ys;
+    for (const engine::Item* it = f->lineItems; it; it = it->next)
+      ys.push_back(static_cast<const engine::LineItem*>(it)->geometry.end.y);
+    return ys;
+  }
+  static int foldStates(const StateSnapshot* s) {
+    int n = 0;
+    for (const FoldState* f = s ? s->foldStates : nullptr; f; f = f->next) ++n;
+    return n;
+  }
+
+  testkit::PaperBagBlank blank;
+  std::vector<Face*> faces;
+  std::vector<engine::Item*> outlines;
+};
+
+TEST_F(PaperBag, RolesOfTheBlank) {
+  SceneDesign* d = load();
+  findBagClosure(ws(), d);
+  const BagClosureData* b = d->bagClosure;
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->kind, 13);
+  EXPECT_EQ(d->state[20], 1);
+
+  // Panels: the front is the main length panel, the back the second; the
+  // first gusset's halves are width faces 0 and 1.
+  EXPECT_EQ(b->lengthface, face("panel2"));
+  EXPECT_EQ(b->lengthface2, face("panel5"));
+  EXPECT_EQ(b->lengthface3, nullptr);
+  EXPECT_EQ(b->widthface,
+            (std::array<Face*, 4>{face("panel0"), face("panel1"), face("panel3"), face("panel4")}));
+  EXPECT_EQ(b->glueface, face("panel6"));
+  EXPECT_EQ(b->gluefold, crease(d, 560, 40, 560, 300));
+
+  // Gusset diagonals and their triangles.
+  EXPECT_EQ(b->dgfold[0], crease(d, 0, 0, 40, 40));
+  EXPECT_EQ(b->dgfold[1], crease(d, 80, 0, 40, 40));
+  EXPECT_EQ(b->dgfold[2], crease(d, 280, 0, 320, 40));
+  EXPECT_EQ(b->dgfold[3], crease(d, 360, 0, 320, 40));
+  for (int i : {0, 1, 3, 4}) {
+    const size_t slot = static_cast<size_t>(i < 3 ? i : i - 1);
+    EXPECT_EQ(b->triface[slot], face("tri" + std::to_string(i))) << i;
+    EXPECT_EQ(b->utriface[slot], face("utri" + std::to_string(i))) << i;
+    EXPECT_EQ(b->widthbottomface[slot], face("bottom" + std::to_string(i))) << i;
+  }
+  // Bottom flaps at y = 40 and the bottom line at y = 0.
+  EXPECT_EQ(b->ovfold1, crease(d, 80, 40, 280, 40));
+  EXPECT_EQ(b->ovfold2, crease(d, 360, 40, 560, 40));
+  EXPECT_EQ(b->ovface1, face("strip2"));
+  EXPECT_EQ(b->ovface2, face("strip5"));
+  EXPECT_EQ(b->wovfold[0], crease(d, 0, 40, 40, 40));
+  EXPECT_EQ(b->wovfold[3], crease(d, 320, 40, 360, 40));
+  EXPECT_EQ(b->lbfold, crease(d, 80, 0, 280, 0));
+  EXPECT_EQ(b->lbfold2, crease(d, 360, 0, 560, 0));
+  EXPECT_EQ(b->lbfold3, nullptr);
+  EXPECT_EQ(b->lengthbotface, face("bottom2"));
+  EXPECT_EQ(b->lengthbotface2, face("bottom5"));
+  EXPECT_EQ(b->wbfold[1], crease(d, 40, 0, 80, 0));
+  EXPECT_EQ(b->wbfold[2], crease(d, 280, 0, 320, 0));
+  EXPECT_EQ(b->bdgfold, (std::array<Fold*, 4>{crease(d, 80, 0, 120, -40), crease(d, 280, 0, 240, -40),
+                                              crease(d, 360, 0, 400, -40), crease(d, 560, 0, 520, -40)}));
+  EXPECT_EQ(b->lbtriface,
+            (std::array<Face*, 4>{face("ltri2l"), face("ltri2r"), face("ltri5l"), face("ltri5r")}));
+
+  // Vertical folds: the length/width creases, the strips below them and the
+  // bottom verticals; the first gusset's outer half lies at the blank's edge.
+  EXPECT_EQ(b->mvfold, (std::array<Fold*, 4>{crease(d, 80, 40, 80, 300), crease(d, 280, 40, 280, 300),
+                                             crease(d, 360, 40, 360, 300), b->gluefold}));
+  EXPECT_EQ(b->mvbfold, (std::array<Fold*, 4>{nullptr, crease(d, 80, 0, 80, 40), crease(d, 280, 0, 280, 40),
+                                              crease(d, 360, 0, 360, 40)}));
+  EXPECT_EQ(b->bvfold, (std::array<Fold*, 4>{nullptr, crease(d, 80, -40, 80, 0), crease(d, 280, -40, 280, 0),
+                                             crease(d, 360, -40, 360, 0)}));
+  EXPECT_EQ(b->mmidfold, (std::array<Fold*, 2>{crease(d, 40, 40, 40, 300), crease(d, 320, 40, 320, 300)}));
+  EXPECT_EQ(b->lmidfold, (std::array<Fold*, 2>{crease(d, 40, 0, 40, 40), crease(d, 320, 0, 320, 40)}));
+  EXPECT_EQ(b->bmidfold, (std::array<Fold*, 2>{crease(d, 40, -40, 40, 0), crease(d, 320, -40, 320, 0)}));
+
+  // The glue flap: the seam continues down the flap's strip and bottom.
+  EXPECT_EQ(b->gluefold2, crease(d, 560, 0, 560, 40));
+  EXPECT_EQ(b->gluefold3, crease(d, 560, -40, 560, 0));
+  EXPECT_EQ(b->gluecfold, crease(d, 560, 40, 580, 40));
+  EXPECT_EQ(b->gluebfold, crease(d, 560, 0, 580, 0));
+  EXPECT_EQ(b->gluefoldtop, nullptr);
+  EXPECT_EQ(b->diaggluefold, nullptr);
+  EXPECT_EQ(b->glueutriface, face("strip6"));
+  EXPECT_EQ(b->gluetriface, nullptr);
+  // The seam is mvfold 3: glue kind 0, glued to the width side since the
+  // seam lies right of mvfold 1.
+  EXPECT_EQ(b->glueKind, 0);
+  EXPECT_EQ(b->qMainG, 1);
+  EXPECT_EQ(b->qGlueToWidth, 1);
+  EXPECT_FLOAT_EQ(b->bagWidth, 40.0f);
+  EXPECT_EQ(b->topFoldCount, 0);
+  EXPECT_EQ(b->qMated, 0);
+  EXPECT_EQ(b->qFoldOrd, 0);
+
+  // A second call keeps the record.
+  findBagClosure(ws(), d);
+  EXPECT_EQ(d->bagClosure, b);
+}
+
+TEST_F(PaperBag, TopFlapGivesTopFolds) {
+  SceneDesign* d = load({.topFlap = true});
+  findBagClosure(ws(), d);
+  const BagClosureData* b = d->bagClosure;
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->topFoldCount, 7);
+  EXPECT_EQ(b->topfold[0], crease(d, 0, 300, 40, 300));
+  EXPECT_EQ(b->topfold[6], crease(d, 560, 300, 580, 300));
+  EXPECT_EQ(b->topfold[7], nullptr);
+  EXPECT_EQ(b->gluefoldtop, crease(d, 560, 300, 560, 330));
+}
+
+TEST_F(PaperBag, LayoutsThatAreNoBag) {
+  struct Case {
+    const char* what;
+    testkit::PaperBagOptions options;
+    bool bag;
+  };
+  const Case cases[] = {
+      {"back 6.0 narrower", {.backWidth = 194.0f}, true},
+      {"back 6.2 narrower", {.backWidth = 193.8f}, false},
+      {"a gusset half without its diagonal", {.dropFirstDiagonal = true}, false},
+  };
+  for (const Case& c : cases) {
+    SceneDesign* d = load(c.options);
+    findBagClosure(ws(), d);
+    EXPECT_EQ(d->bagClosure != nullptr, c.bag) << c.what;
+    EXPECT_EQ(d->state[20], c.bag ? 1 : 0) << c.what;
+  }
+}
+
+TEST_F(PaperBag, ClosureAnalysisTakesTheBagFirst) {
+  installBagClosure();
+  SceneDesign* d = load();
+  analyseClosures(ws(), d);
+  ASSERT_NE(d->bagClosure, nullptr);
+  EXPECT_EQ(d->fiveFoldClosure, nullptr);
+}
+
+TEST_F(PaperBag, BentFoldsCutFromTheLowerEnd) {
+  SceneDesign* d = load();
+  findBagClosure(ws(), d);
+  const BagClosureData* b = d->bagClosure;
+  ASSERT_NE(b, nullptr);
+  // mvfold 0 is 260 long, bag width 40: sixths of 40 up to 40 itself, then
+  // c = 4 (2 x 220 / 40 capped) cuts at 40 + 55 k.
+  const float y0 = 40.0f;
+  std::vector<float> want;
+  for (int k = 1; k <= 6; ++k) want.push_back(y0 + 40.0f * float(k) / 6.0f);
+  for (int k = 1; k <= 3; ++k) want.push_back(y0 + 40.0f + 55.0f * float(k));
+  want.push_back(300.0f);
+  for (const Fold* f : {b->mvfold[0], b->mvfold[1]}) {
+    EXPECT_EQ(f->kind, 9);
+    const std::vector<float> got = cutHeights(f);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], 0.005f) << k;
+  }
+  // The strips below are 40 long (not above 1.2 x 40): five cuts.
+  for (const Fold* f : {b->mvbfold[1], b->mvbfold[2]}) {
+    EXPECT_EQ(f->kind, 9);
+    const std::vector<float> got = cutHeights(f);
+    ASSERT_EQ(got.size(), 6u);
+    for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(got[k], 40.0f * float(k + 1) / 6.0f, 0.005f);
+  }
+  // Glue kind 0: the seam is not split; other folds keep their kind.
+  EXPECT_EQ(b->mvfold[3]->kind, 0);
+  EXPECT_EQ(engine::countItems(b->mvfold[2]->lineItems), 1);
+
+  // Split once: a second call keeps the pieces.
+  Fold* f = b->mvfold[0];
+  splitBagFold(d, f);
+  EXPECT_EQ(engine::countItems(f->lineItems), 10);
+
+  // The mid fold's copy is cut where the bent fold's pieces end, except at
+  // its own top end (within 1 of the item's end).
+  engine::Item* mid = splitBagMidFoldLine(d, b->mmidfold[0]);
+  ASSERT_NE(mid, nullptr);
+  EXPECT_EQ(engine::countItems(mid), 10);
+  engine::freeItemList(&mid);
+  EXPECT_EQ(splitBagMidFoldLine(d, b->lbfold), nullptr);
+}
+
+TEST_F(PaperBag, FoldDrawnDownwardsIsCutFromItsLowerEnd) {
+  SceneDesign* d = load();
+  findBagClosure(ws(), d);
+  ASSERT_NE(d->bagClosure, nullptr);
+  // 100 long, drawn from y = 100 down: 1.2 x 40 exceeded, c = int(120 / 40)
+  // = 3, so cuts at 40/6 .. 40 and 60, 80 above the lower end.
+  Fold* f = newFold();
+  f->start = {1000, 100};
+  f->end = {1000, 0};
+  f->lineItems = engine::makeLine(f->start, f->end);
+  splitBagFold(d, f);
+  const std::vector<float> got = cutHeights(f);
+  const std::vector<float> want{80, 60, 40, 33.333f, 26.667f, 20, 13.333f, 6.667f, 0};
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], 0.005f) << k;
+  freeFold(&f);
+}
+
+TEST_F(PaperBag, ErectionSetsEveryRole) {
+  SceneDesign* d = load({.topFlap = true});
+  findBagClosure(ws(), d);
+  BagClosureData* b = d->bagClosure;
+  ASSERT_NE(b, nullptr);
+  erectBagClosure(ws(), nullptr, d, false);
+  const StateSnapshot* step = scene().undoSteps;
+  ASSERT_NE(step, nullptr);
+  EXPECT_GT(foldStates(step), 0);
+
+  for (const Fold* f : {b->lbfold, b->lbfold2, b->wbfold[0], b->mvfold[2], b->mvbfold[3], b->gluebfold,
+                        b->gluefold2, b->gluefold})
+    EXPECT_NEAR(f->angle, kHalf, 1e-5f);
+  for (const Fold* f : {b->ovfold1, b->wovfold[1], b->bdgfold[2], b->mmidfold[0], b->lmidfold[1],
+                        b->bmidfold[0], b->gluecfold})
+    EXPECT_NEAR(f->angle, kPi, 1e-5f);
+  for (const Fold* f : b->dgfold) EXPECT_NEAR(f->angle, -kPi, 1e-5f);
+  // With top folds the seam's top goes the other way; the top folds stand
+  // at 0.2 degrees.
+  EXPECT_NEAR(b->gluefoldtop->angle, -kHalf, 1e-5f);
+  for (int k = 0; k < 7; ++k) EXPECT_NEAR(b->topfold[static_cast<size_t>(k)]->angle, 0.0034906582f, 1e-6f);
+  EXPECT_EQ(b->closed, 1);
+  EXPECT_NEAR(b->bagLengthAngle, kHalf, 1e-5f);
+
+  // Erected again: every fold stands at its target, nothing is recorded.
+  erectBag(ws(), nullptr, d);
+  EXPECT_EQ(foldStates(scene().undoSteps), 0);
+}
+
+TEST_F(PaperBag, ErectionWithoutMainGlueKeepsTheSeamFolds) {
+  SceneDesign* d = load({.topFlap = true});
+  findBagClosure(ws(), d);
+  BagClosureData* b = d->bagClosure;
+  ASSERT_NE(b, nullptr);
+  b->qMainG = 0;
+  erectBag(ws(), nullptr, d);
+  EXPECT_FLOAT_EQ(b->gluefold2->angle, kFlatFoldAngle);
+  EXPECT_FLOAT_EQ(b->gluefoldtop->angle, kFlatFoldAngle);
+}
+
+// The bottom corner has sectors of 45, 45, 90 and 90 degrees between the
+// wide-bottom fold, the diagonal, the vertical and the bottom line. With the
+// bottom line at L the diagonal across from it closes at cos(VW) = cos(L);
+// the two 90-degree sides make right angles at V and W in their triangle,
+// and the 45-degree triangle adds acos((cos 45 - cos 45 cos VW) / (sin 45
+// sin VW)), so V = W = 90 -+ that, folded back below 90.
+TEST_F(PaperBag, ClosureAngleThroughTheBottomCorner) {
+  SceneDesign* d = load();
+  findBagClosure(ws(), d);
+  BagClosureData* b = d->bagClosure;
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(setBagClosureAngle(ws(), d, b->lbfold, 60.0f), 0);  // not mated
+  b->qMated = 1;
+  const float before = b->lbfold->angle;
+  EXPECT_EQ(setBagClosureAngle(ws(), d, b->lbfold, 95.0f), 0);
+  EXPECT_EQ(b->lbfold->angle, before);
+
+  struct Case {
+    float degrees, w, dg, v;
+  };
+  const float side = std::acos((std::cos(45 * kDeg) - std::cos(45 * kDeg) * 0.5f) /
+                               (std::sin(45 * kDeg) * std::sin(60 * kDeg)));  // 54.7356 degrees
+  const Case cases[] = {
+      {90.0f, kHalf, -kPi, kHalf},
+      {60.0f, kHalf - side, -kHalf, kHalf - side},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(setBagClosureAngle(ws(), d, b->lbfold, c.degrees), 1) << c.degrees;
+    const float l = c.degrees * kDeg;
+    EXPECT_NEAR(b->lbfold->angle, l, 1e-4f);
+    EXPECT_NEAR(b->lbfold2->angle, l, 1e-4f);
+    EXPECT_NEAR(b->ovfold1->angle, -2 * l, 1e-4f);
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_NEAR(b->wbfold[i]->angle, c.w, 1e-4f) << c.degrees;
+      EXPECT_NEAR(b->dgfold[i]->angle, c.dg, 1e-4f) << c.degrees;
+      if (i > 0) EXPECT_NEAR(b->mvfold[i]->angle, c.v, 1e-4f) << c.degrees;
+    }
+    EXPECT_NEAR(b->mmidfold[1]->angle, -2 * c.v, 1e-4f);
+    EXPECT_NEAR(b->gluefold2->angle, c.v, 1e-4f);
+    // Glue kind 0 glued to the width side: mvfold 0 and mvbfold 1 take
+    // V + V m / 90 degrees, m = (200 + 0.5 - 200) / (2 x 40).
+    const float g = c.v + c.v * (0.5f / 80.0f) / kHalf;
+    EXPECT_NEAR(b->mvfold[0]->angle, g, 1e-4f);
+    EXPECT_NEAR(b->mvbfold[1]->angle, g, 1e-4f);
+    EXPECT_NEAR(b->gluebfold->angle, c.w, 1e-4f);
+    EXPECT_FLOAT_EQ(b->gluecfold->angle, kFlatFoldAngle);
+    EXPECT_NEAR(b->bagWidthAngle, c.w, 1e-4f);
+    EXPECT_NEAR(b->bagLengthAngle, l, 1e-4f);
+  }
+}
+
+TEST_F(PaperBag, MatedBagOnlyMovesItsClosure) {
+  SceneDesign* d = load();
+  findBagClosure(ws(), d);
+  BagClosureData* b = d->bagClosure;
+  ASSERT_NE(b, nullptr);
+  b->qMated = 1;
+  erectBagClosure(ws(), nullptr, d, true);
+  for (const Fold* f : b->wbfold) EXPECT_NEAR(f->angle, 0.3f * kDeg, 1e-5f);
+  EXPECT_EQ(scene().undoSteps, nullptr);
+
+  Fold* first = b->wbfold[0];
+  b->wbfold[0] = nullptr;
+  const float lb = b->lbfold->angle;
+  erectBagClosure(ws(), nullptr, d, false);
+  EXPECT_EQ(b->lbfold->angle, lb);
+  b->wbfold[0] = first;
+}
+
+}  // namespace
+}  // namespace fold::testing
