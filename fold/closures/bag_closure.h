@@ -141,6 +141,11 @@ void splitBagFold(const SceneDesign* design, Fold* fold);
 // no mid fold or its bent fold is missing or not bent.
 [[nodiscard]] engine::Item* splitBagMidFoldLine(const SceneDesign* design, const Fold* fold);
 
+// Replaces the bag's folding order by the fixed order from its bottom
+// panel (the base face then), the folds it does not name completed after
+// it; nothing without a bag.
+void orderBagFolds(engine::EngineContext* workspace, SceneDesign* design);
+
 // 0 without a bag, or when onlyWhenMated is set and the bag is not mated;
 // 1 a wide-bottom fold, 2 a gusset diagonal, 3 a vertical fold, 4 a
 // bottom-line fold; else 0.

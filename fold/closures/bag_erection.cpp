@@ -170,6 +170,7 @@ int32_t setBagClosureAngle(engine::EngineContext* workspace, SceneDesign* design
 void erectBag(engine::EngineContext* workspace, const float*, SceneDesign* design) {
   BagClosureData* bag = design ? design->bagClosure : nullptr;
   if (!bag) return;
+  if (!bag->qFoldOrd) orderBagFolds(workspace, design);
   Scene3D* scene = sceneOf(workspace);
   // Null while an outer step records: that step then takes the states and
   // its owner ends it.

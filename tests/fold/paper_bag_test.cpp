@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -405,6 +406,46 @@ TEST_F(PaperBag, MatedBagOnlyMovesItsClosure) {
   erectBagClosure(ws(), nullptr, d, false);
   EXPECT_EQ(b->lbfold->angle, lb);
   b->wbfold[0] = first;
+}
+
+TEST_F(PaperBag, FoldOrderFromTheBottomPanel) {
+  SceneDesign* d = load();
+  findBagClosure(ws(), d);
+  BagClosureData* b = d->bagClosure;
+  ASSERT_NE(b, nullptr);
+  int before = 0;
+  for (const Fold* f = d->foldOrder; f; f = f->nextInOrder) ++before;
+  orderBagFolds(ws(), d);
+  EXPECT_EQ(b->qFoldOrd, 1);
+  EXPECT_EQ(d->baseFace, b->lengthbotface);
+  // The bottom line is turned so that the bottom panel comes first; glue
+  // kind 0 takes mvbfold 1 fourth, then its own sequence.
+  const std::vector<Fold*> head{b->lbfold,     b->bdgfold[0], b->bdgfold[1], b->mvbfold[1],
+                                b->mvbfold[2], b->dgfold[1],  b->dgfold[2],  b->wbfold[1]};
+  std::vector<Fold*> order;
+  for (Fold* f = d->foldOrder; f; f = f->nextInOrder) order.push_back(f);
+  ASSERT_EQ(static_cast<int>(order.size()), before);
+  EXPECT_EQ(std::vector<Fold*>(order.begin(), order.begin() + 8), head);
+  EXPECT_EQ(b->lbfold->face1, b->lengthbotface);
+  EXPECT_EQ(b->lbfold->broken, 0);
+  // Every fold the order takes places a new face, or is marked broken when
+  // both of its faces were already placed.
+  std::vector<const Face*> placed{d->baseFace};
+  for (const Fold* f : order) {
+    const bool both = std::find(placed.begin(), placed.end(), f->face2) != placed.end();
+    if (!both) placed.push_back(f->face2);
+    EXPECT_EQ(f->broken != 0, both) << getFoldIndex(d, f);
+  }
+  int bent = 0;
+  for (const Fold* f : order) bent += f->kind == 9;
+  EXPECT_EQ(bent, 4);
+  EXPECT_FLOAT_EQ(b->lmidfold[0]->angle, kFlatFoldAngle);
+
+  // Built again from the same order: the same order.
+  orderBagFolds(ws(), d);
+  std::vector<Fold*> again;
+  for (Fold* f = d->foldOrder; f; f = f->nextInOrder) again.push_back(f);
+  EXPECT_EQ(again, order);
 }
 
 }  // namespace
