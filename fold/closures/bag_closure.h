@@ -156,6 +156,22 @@ void orderBagFolds(engine::EngineContext* workspace, SceneDesign* design);
 // 1 when set, else 0.
 int32_t setBagClosureAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float degrees);
 
+// The bag's bends and face placement rebuilt after its angles changed;
+// closed again when its bottom is mated.
+void refreshBagClosure(engine::EngineContext* workspace, SceneDesign* design, bool updateMates);
+// refreshBagClosure without mates when the bag is closed; true then.
+bool refreshBagClosureIfClosed(engine::EngineContext* workspace, SceneDesign* design);
+// setBagClosureAngle for the bottom line at its current angle.
+void reapplyBagAngle(engine::EngineContext* workspace, SceneDesign* design);
+// Every bag of the scene: mated ones take their angle again, the others
+// are refreshed without mates.
+void reapplyAllBagAngles(engine::EngineContext* workspace);
+// Pairs the mate with its partner as one of the bag's four bottom mate
+// pairs, links the four pairs with the state and sets the bag's angle
+// again; false when the mate's design has no bag, no partner is found or
+// the pair closes no bottom slot.
+bool linkBagBottomMates(engine::EngineContext* workspace, Mate* mate, int16_t link);
+
 // Stands the bag up in one undo step; nothing without a bag.
 void erectBag(engine::EngineContext* workspace, const float* scenePoint, SceneDesign* design);
 // The automatic erection's entry: a mated bag only moves its closure

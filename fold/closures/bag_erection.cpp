@@ -7,9 +7,11 @@
 #include "fold/closures/bag_closure.h"
 #include "fold/mesh/display_release.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/closure_erection.h"
 #include "fold/scene/closure_search.h"
+#include "fold/scene/mate_services.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/bend_geometry.h"
@@ -42,20 +44,6 @@ void setSlot(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, 
 
 void recalcBends(engine::EngineContext* workspace, SceneDesign* design) {
   for (Fold* f = design->folds; f; f = f->nextFold) (void)calcBendGeometry(workspace, design, f);
-}
-
-// The bag's folds rebuilt after its angles changed: bends, then the faces
-// placed again; closed again when its bottom is mated.
-void refreshBagClosure(engine::EngineContext* workspace, SceneDesign* design) {
-  BagClosureData* bag = design->bagClosure;
-  bag->closed = 0;
-  invalidateDesignDisplay(workspace, design);
-  recalcBends(workspace, design);
-  placeAllFaces(workspace, design);
-  if (bag->qMated) {
-    bag->closed = 1;
-    recalcBends(workspace, design);
-  }
 }
 
 // The four angles of the bottom corner (wide bottom, diagonal, vertical,
@@ -163,8 +151,101 @@ int32_t setBagClosureAngle(engine::EngineContext* workspace, SceneDesign* design
   }
   bag->bagWidthAngle = w;
   bag->bagLengthAngle = l;
-  refreshBagClosure(workspace, design);
+  refreshBagClosure(workspace, design, true);
   return 1;
+}
+
+void refreshBagClosure(engine::EngineContext* workspace, SceneDesign* design, bool) {
+  BagClosureData* bag = design ? design->bagClosure : nullptr;
+  if (!bag) return;
+  // Cleared first so that the placement reached from here does not come
+  // back through refreshBagClosureIfClosed.
+  bag->closed = 0;
+  invalidateDesignDisplay(workspace, design);
+  recalcBends(workspace, design);
+  placeAllFaces(workspace, design);
+  if (bag->qMated) {
+    bag->closed = 1;
+    recalcBends(workspace, design);
+  }
+}
+
+bool refreshBagClosureIfClosed(engine::EngineContext* workspace, SceneDesign* design) {
+  const BagClosureData* bag = design ? design->bagClosure : nullptr;
+  if (!bag || !bag->closed) return false;
+  refreshBagClosure(workspace, design, false);
+  return true;
+}
+
+void reapplyBagAngle(engine::EngineContext* workspace, SceneDesign* design) {
+  const BagClosureData* bag = design ? design->bagClosure : nullptr;
+  if (bag && bag->lbfold) (void)setBagClosureAngle(workspace, design, bag->lbfold, degreesOf(bag->lbfold));
+}
+
+void reapplyAllBagAngles(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  for (SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign) {
+    if (!d->bagClosure) continue;
+    if (d->bagClosure->qMated)
+      reapplyBagAngle(workspace, d);
+    else
+      refreshBagClosure(workspace, d, false);
+  }
+}
+
+bool linkBagBottomMates(engine::EngineContext* workspace, Mate* mate, int16_t link) {
+  SceneDesign* design = mate ? mate->design : nullptr;
+  BagClosureData* bag = design ? design->bagClosure : nullptr;
+  auto* find = mateServices().findPartnerMate;
+  Mate* partner = bag && find ? find(workspace, mate) : nullptr;
+  if (!partner) return false;
+
+  // Slot k pairs the width bottom (k + 1) mod 4 with the length-side
+  // triangle k, or the bottom face it stands for.
+  const std::array<Face*, 4> lengthSide{
+      bag->lbtriface[0] ? bag->lbtriface[0] : bag->lengthbotface,
+      bag->lbtriface[1] ? bag->lbtriface[1] : bag->lengthbotface,
+      bag->lbtriface[2] ? bag->lbtriface[2] : bag->lengthbotface2,
+      bag->lbtriface[3] ? bag->lbtriface[3]
+                        : (bag->lengthbotface3 && bag->lbfold3 ? bag->lengthbotface3 : bag->lengthbotface2)};
+  int32_t slot = -1;
+  Mate *onWidth = nullptr, *other = nullptr;
+  for (int32_t k = 0; k < 4; ++k) {
+    Face* w = bag->widthbottomface[static_cast<size_t>((k + 1) % 4)];
+    if (!w || !lengthSide[static_cast<size_t>(k)]) continue;
+    if (mate->face == w && partner->face) {
+      slot = k;
+      onWidth = mate;
+      other = partner;
+    } else if (partner->face == w && mate->face) {
+      slot = k;
+      onWidth = partner;
+      other = mate;
+    }
+  }
+  if (slot < 0) return false;
+  bag->qbotmate[static_cast<size_t>(slot)] = onWidth;
+  bag->qbotoppmate[static_cast<size_t>(slot)] = other;
+  bag->qMated = link > 0 ? 1 : 0;
+  for (size_t k = 0; k < 4; ++k) {
+    Mate* a = bag->qbotmate[k];
+    Mate* b = bag->qbotoppmate[k];
+    if (!a || !b) continue;
+    a->partner = b;
+    b->partner = a;
+    a->state = b->state = link;
+  }
+  orderBagFolds(workspace, design);
+  float x = bag->lbfold ? degreesOf(bag->lbfold) : kOpenDegrees;
+  if (x < 0.0f || (x > kOpenDegrees && link > 0)) x = kOpenDegrees;
+  if (bag->lbfold) (void)setBagClosureAngle(workspace, design, bag->lbfold, x);
+  if (link == 0) bag->closed = 0;
+  if (bag->closed)
+    refreshBagClosure(workspace, design, true);
+  else if (design->bagClosure)
+    reapplyBagAngle(workspace, design);
+  if (link > 0) invalidateDesignDisplay(workspace, design);
+  return true;
 }
 
 void erectBag(engine::EngineContext* workspace, const float*, SceneDesign* design) {

@@ -17,10 +17,12 @@
 #include "fold/closures/five_fold_closure.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/closure_search.h"
+#include "fold/scene/mate_services.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
 #include "tests/fold/model_fixture.h"
@@ -446,6 +448,52 @@ TEST_F(PaperBag, FoldOrderFromTheBottomPanel) {
   std::vector<Fold*> again;
   for (Fold* f = d->foldOrder; f; f = f->nextInOrder) again.push_back(f);
   EXPECT_EQ(again, order);
+}
+
+// The bottom slot of a mate pair: slot k joins width bottom (k + 1) mod 4
+// with the length-side triangle k; with link 0 the pairs are still linked
+// (state 0) and the bag counts as open.
+TEST_F(PaperBag, BottomMatePairsFillTheirSlot) {
+  SceneDesign* d = load();
+  findBagClosure(ws(), d);
+  BagClosureData* b = d->bagClosure;
+  ASSERT_NE(b, nullptr);
+  static Mate* pair[2];
+  Mate* onTriangle = newMate();
+  Mate* onWidth = newMate();
+  onTriangle->face = b->lbtriface[0];
+  onWidth->face = b->widthbottomface[1];
+  for (Mate* m : {onTriangle, onWidth}) {
+    m->design = d;
+    appendMate(d, m);
+  }
+  pair[0] = onTriangle;
+  pair[1] = onWidth;
+  const MateServices saved = mateServices();
+  MateServices services = saved;
+  services.findPartnerMate = [](engine::EngineContext*, Mate* m) { return m == pair[0] ? pair[1] : pair[0]; };
+  installMateServices(services);
+
+  ASSERT_TRUE(linkBagBottomMates(ws(), onTriangle, 1));
+  EXPECT_EQ(b->qbotmate[0], onWidth);
+  EXPECT_EQ(b->qbotoppmate[0], onTriangle);
+  EXPECT_EQ(b->qMated, 1);
+  EXPECT_EQ(onWidth->partner, onTriangle);
+  EXPECT_EQ(onTriangle->state, 1);
+  EXPECT_EQ(b->qFoldOrd, 1);
+  // A flat bottom line (180 degrees) is taken as open: 90.
+  EXPECT_NEAR(b->lbfold->angle, kHalf, 1e-4f);
+
+  ASSERT_TRUE(linkBagBottomMates(ws(), onWidth, 0));
+  EXPECT_EQ(b->qMated, 0);
+  EXPECT_EQ(b->closed, 0);
+  EXPECT_EQ(onWidth->state, 0);
+  EXPECT_EQ(onWidth->partner, onTriangle);
+
+  // A pair on two faces of no bottom slot.
+  onWidth->face = b->lengthface;
+  EXPECT_FALSE(linkBagBottomMates(ws(), onTriangle, 1));
+  installMateServices(saved);
 }
 
 }  // namespace
