@@ -314,40 +314,62 @@ void erectBagClosure(engine::EngineContext* workspace, const float* scenePoint, 
     (void)setBagClosureAngle(workspace, design, bag->lbfold, degreesOf(bag->lbfold));
 }
 
+namespace {
+
+// What the hooks held before the bag was put in front of them.
+struct EarlierHooks {
+  void (*analyseGussets)(engine::EngineContext*, SceneDesign*) = nullptr;
+  bool (*recognisedGusset)(const SceneDesign*) = nullptr;
+  bool (*styledGusset)(const SceneDesign*) = nullptr;
+  int32_t (*erectGussetStyle)(engine::EngineContext*, SceneDesign*, bool) = nullptr;
+};
+
+EarlierHooks& earlier() {
+  static EarlierHooks hooks;
+  return hooks;
+}
+
+void analyseBagFirst(engine::EngineContext* workspace, SceneDesign* design) {
+  findBagClosure(workspace, design);
+  if (design && !design->bagClosure && earlier().analyseGussets) earlier().analyseGussets(workspace, design);
+}
+
+bool recognisedBag(const SceneDesign* design) {
+  if (!design) return false;
+  return design->bagClosure != nullptr || (earlier().recognisedGusset && earlier().recognisedGusset(design));
+}
+
+bool styledBag(const SceneDesign* design) {
+  if (!design) return false;
+  if (design->bagClosure) return true;
+  return earlier().styledGusset ? earlier().styledGusset(design) : design->gusset != nullptr;
+}
+
+int32_t erectBagStyle(engine::EngineContext* workspace, SceneDesign* design, bool knockDown) {
+  if (design && design->bagClosure) {
+    erectBagClosure(workspace, nullptr, design, knockDown);
+    return 1;
+  }
+  return earlier().erectGussetStyle ? earlier().erectGussetStyle(workspace, design, knockDown) : 0;
+}
+
+}  // namespace
+
 void installBagClosure() {
   ClosureRecognisers recognisers = closureRecognisers();
-  auto* before = recognisers.analyseGussets;
-  static void (*earlier)(engine::EngineContext*, SceneDesign*) = nullptr;
-  if (before != nullptr && earlier == nullptr) earlier = before;
-  recognisers.analyseGussets = [](engine::EngineContext* workspace, SceneDesign* design) {
-    findBagClosure(workspace, design);
-    if (!design->bagClosure && earlier) earlier(workspace, design);
-  };
-  static bool (*earlierTest)(const SceneDesign*) = nullptr;
-  if (recognisers.hasGussetRecord && !earlierTest) earlierTest = recognisers.hasGussetRecord;
-  recognisers.hasGussetRecord = [](const SceneDesign* design) {
-    return design->bagClosure != nullptr || (earlierTest && earlierTest(design));
-  };
+  EarlierHooks& was = earlier();
+  // Installed again, the bag stays in front once.
+  if (recognisers.analyseGussets != &analyseBagFirst) was.analyseGussets = recognisers.analyseGussets;
+  if (recognisers.hasGussetRecord != &recognisedBag) was.recognisedGusset = recognisers.hasGussetRecord;
+  recognisers.analyseGussets = &analyseBagFirst;
+  recognisers.hasGussetRecord = &recognisedBag;
   installClosureRecognisers(recognisers);
 
   ClosureStyles styles = closureStyles();
-  static bool (*earlierStyle)(const SceneDesign*) = nullptr;
-  if (styles.hasGussetRecord && !earlierStyle) earlierStyle = styles.hasGussetRecord;
-  styles.hasGussetRecord = [](const SceneDesign* design) {
-    if (!design) return false;
-    if (design->bagClosure) return true;
-    return earlierStyle ? earlierStyle(design) : design->gusset != nullptr;
-  };
-  static int32_t (*earlierErect)(engine::EngineContext*, SceneDesign*, bool) = nullptr;
-  if (styles.erectGussetStyle && !earlierErect) earlierErect = styles.erectGussetStyle;
-  styles.erectGussetStyle = [](engine::EngineContext* workspace, SceneDesign* design,
-                               bool knockDown) -> int32_t {
-    if (design && design->bagClosure) {
-      erectBagClosure(workspace, nullptr, design, knockDown);
-      return 1;
-    }
-    return earlierErect ? earlierErect(workspace, design, knockDown) : 0;
-  };
+  if (styles.hasGussetRecord != &styledBag) was.styledGusset = styles.hasGussetRecord;
+  if (styles.erectGussetStyle != &erectBagStyle) was.erectGussetStyle = styles.erectGussetStyle;
+  styles.hasGussetRecord = &styledBag;
+  styles.erectGussetStyle = &erectBagStyle;
   installClosureStyles(styles);
 }
 

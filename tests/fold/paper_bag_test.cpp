@@ -21,6 +21,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
+#include "fold/scene/closure_erection.h"
 #include "fold/scene/closure_search.h"
 #include "fold/scene/mate_services.h"
 #include "fold/scene/scene3d.h"
@@ -232,12 +233,25 @@ TEST_F(PaperBag, LayoutsThatAreNoBag) {
   }
 }
 
-TEST_F(PaperBag, ClosureAnalysisTakesTheBagFirst) {
+// Through the program's road: the analysis finds the bag before the
+// five-fold search, and the automatic erection of the selection stands it.
+TEST_F(PaperBag, AnalysedAndErectedThroughTheSceneEntries) {
   installBagClosure();
   SceneDesign* d = load();
   analyseClosures(ws(), d);
-  ASSERT_NE(d->bagClosure, nullptr);
+  const BagClosureData* b = d->bagClosure;
+  ASSERT_NE(b, nullptr);
   EXPECT_EQ(d->fiveFoldClosure, nullptr);
+
+  scene().selectedDesigns = newSelectionEntry();
+  scene().selectedDesigns->design = d;
+  erectAutoBottom(ws(), kErectAutoBottoms);
+  releaseSelectionEntries(&scene().selectedDesigns);
+  EXPECT_EQ(b->qFoldOrd, 1);
+  EXPECT_EQ(b->closed, 1);
+  for (const Fold* f : {b->lbfold, b->wbfold[3], b->mvfold[1], b->mvbfold[2]})
+    EXPECT_NEAR(f->angle, kHalf, 1e-5f);
+  for (const Fold* f : b->dgfold) EXPECT_NEAR(f->angle, -kPi, 1e-5f);
 }
 
 TEST_F(PaperBag, BentFoldsCutFromTheLowerEnd) {
