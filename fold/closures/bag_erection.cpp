@@ -6,6 +6,7 @@
 
 #include "fold/closures/bag_closure.h"
 #include "fold/mesh/display_release.h"
+#include "fold/mesh/face_vertices.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
@@ -163,11 +164,13 @@ void refreshBagClosure(engine::EngineContext* workspace, SceneDesign* design, bo
   bag->closed = 0;
   invalidateDesignDisplay(workspace, design);
   recalcBends(workspace, design);
+  resolveCurvedFolds(workspace, design, 1);
   placeAllFaces(workspace, design);
   if (bag->qMated) {
     bag->closed = 1;
     recalcBends(workspace, design);
   }
+  refreshCurvedFaces(workspace, design);
 }
 
 bool refreshBagClosureIfClosed(engine::EngineContext* workspace, SceneDesign* design) {
