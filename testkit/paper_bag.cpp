@@ -27,6 +27,7 @@ struct Builder {
 // The regions of one panel and the faces at its edges.
 struct PanelRegions {
   int body = -1, top = -1;
+  int topLeft = -1;                       // the top-flap region at the left edge
   int stripLeft = -1, stripRight = -1;    // strip-level regions at the left and right edge
   int stripTop = -1, stripBottom = -1;    // along y = 40 and y = 0
   int bottomLeft = -1, bottomRight = -1;  // bottom-level regions at the edges
@@ -54,8 +55,15 @@ PaperBagBlank paperBagBlank(const PaperBagOptions& options) {
     const std::string n = std::to_string(k);
     PanelRegions& r = p[k];
     r.body = b.add("panel" + n, {{xl, kStripTop}, {xr, kStripTop}, {xr, kBodyTop}, {xl, kBodyTop}});
-    if (options.topFlap)
+    if (options.topFlap && options.topFlapDiagonal && k == 2) {
+      const float rise = kFlapTop - kBodyTop;
+      r.top = b.add("top" + n, {{xl, kBodyTop}, {xr, kBodyTop}, {xr, kFlapTop}, {xl + rise, kFlapTop}});
+      r.topLeft = b.add("topcut" + n, {{xl, kBodyTop}, {xl + rise, kFlapTop}, {xl, kFlapTop}});
+      b.crease(xl, kBodyTop, xl + rise, kFlapTop, r.top, r.topLeft);
+    } else if (options.topFlap) {
       r.top = b.add("top" + n, {{xl, kBodyTop}, {xr, kBodyTop}, {xr, kFlapTop}, {xl, kFlapTop}});
+    }
+    if (r.topLeft < 0) r.topLeft = r.top;
     const bool plainStrip =
         kinds[k] == PanelKind::Length || kinds[k] == PanelKind::Glue || (k == 0 && options.dropFirstDiagonal);
     if (plainStrip) {
@@ -103,7 +111,7 @@ PaperBagBlank paperBagBlank(const PaperBagOptions& options) {
     b.crease(x, kBottom, x, 0, p[k].bottomRight, p[k + 1].bottomLeft);
     b.crease(x, 0, x, kStripTop, p[k].stripRight, p[k + 1].stripLeft);
     b.crease(x, kStripTop, x, kBodyTop, p[k].body, p[k + 1].body);
-    if (options.topFlap) b.crease(x, kBodyTop, x, kFlapTop, p[k].top, p[k + 1].top);
+    if (options.topFlap) b.crease(x, kBodyTop, x, kFlapTop, p[k].top, p[k + 1].topLeft);
   }
   return b.blank;
 }

@@ -38,6 +38,9 @@ struct PaperBagOptions {
   float backWidth = 200.0f;
   bool topFlap = false;
   bool dropFirstDiagonal = false;  // the first gusset half keeps no diagonal
+  // With the top flap: a 45-degree crease rising from (80, 300) to (110,
+  // 330) cuts a triangle off the front's flap.
+  bool topFlapDiagonal = false;
 };
 
 struct PaperBagBlank {

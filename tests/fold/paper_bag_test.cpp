@@ -212,6 +212,13 @@ TEST_F(PaperBag, TopFlapGivesTopFolds) {
   EXPECT_EQ(b->topfold[6], crease(d, 560, 300, 580, 300));
   EXPECT_EQ(b->topfold[7], nullptr);
   EXPECT_EQ(b->gluefoldtop, crease(d, 560, 300, 560, 330));
+
+  // A crease rising from the top line: no top folds, still a bag.
+  SceneDesign* cut = load({.topFlap = true, .topFlapDiagonal = true});
+  findBagClosure(ws(), cut);
+  ASSERT_NE(cut->bagClosure, nullptr);
+  EXPECT_EQ(cut->bagClosure->topFoldCount, 0);
+  EXPECT_EQ(cut->bagClosure->topfold[0], nullptr);
 }
 
 TEST_F(PaperBag, LayoutsThatAreNoBag) {
