@@ -44,10 +44,23 @@ int PaperBagBlank::region(const std::string& name) const {
 
 PaperBagBlank paperBagBlank(const PaperBagOptions& options) {
   const float back = options.backWidth;
-  const std::array<float, 8> xs{0, 40, 80, 280, 320, 360, 360 + back, 380 + back};
-  const std::array<PanelKind, 7> kinds{PanelKind::LeftHalf, PanelKind::RightHalf, PanelKind::Length,
-                                       PanelKind::LeftHalf, PanelKind::RightHalf, PanelKind::Length,
-                                       PanelKind::Glue};
+  using K = PanelKind;
+  const std::array<PanelKind, 7> kinds =
+      options.glueFirst ? std::array<PanelKind, 7>{K::Glue,   K::Length,   K::LeftHalf, K::RightHalf,
+                                                   K::Length, K::LeftHalf, K::RightHalf}
+                        : std::array<PanelKind, 7>{K::LeftHalf,  K::RightHalf, K::Length, K::LeftHalf,
+                                                   K::RightHalf, K::Length,    K::Glue};
+  std::array<float, 8> xs{};
+  bool front = true;
+  for (size_t k = 0; k < 7; ++k) {
+    float w = 40.0f;
+    if (kinds[k] == K::Glue) w = 20.0f;
+    if (kinds[k] == K::Length) {
+      w = front ? 200.0f : back;
+      front = false;
+    }
+    xs[k + 1] = xs[k] + w;
+  }
   Builder b;
   std::array<PanelRegions, 7> p;
   for (size_t k = 0; k < 7; ++k) {

@@ -41,6 +41,9 @@ struct PaperBagOptions {
   // With the top flap: a 45-degree crease rising from (80, 300) to (110,
   // 330) cuts a triangle off the front's flap.
   bool topFlapDiagonal = false;
+  // The glue flap at the left end instead: glue flap (x 0 to 20), front,
+  // the first gusset, back, the second gusset.
+  bool glueFirst = false;
 };
 
 struct PaperBagBlank {

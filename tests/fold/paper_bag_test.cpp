@@ -240,6 +240,44 @@ TEST_F(PaperBag, LayoutsThatAreNoBag) {
   }
 }
 
+// The glue flap beside the front (the front 5 mm wider than the back, so it
+// stays the main panel): the seam is mvfold 0, glue kind 2, and the fold
+// below the seam stands in for the missing strip fold beside the far
+// gusset.
+TEST_F(PaperBag, SeamBesideTheFront) {
+  SceneDesign* d = load({.backWidth = 195.0f, .glueFirst = true});
+  findBagClosure(ws(), d);
+  BagClosureData* b = d->bagClosure;
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->lengthface, face("panel1"));
+  EXPECT_EQ(b->lengthface2, face("panel4"));
+  EXPECT_EQ(b->widthface,
+            (std::array<Face*, 4>{face("panel5"), face("panel6"), face("panel2"), face("panel3")}));
+  EXPECT_EQ(b->glueface, face("panel0"));
+  EXPECT_EQ(b->gluefold, crease(d, 20, 40, 20, 300));
+  EXPECT_EQ(b->mvfold[0], b->gluefold);
+  EXPECT_EQ(b->mvfold[1], crease(d, 220, 40, 220, 300));
+  EXPECT_EQ(b->mvfold[2], crease(d, 300, 40, 300, 300));
+  EXPECT_EQ(b->mvfold[3], crease(d, 495, 40, 495, 300));
+  EXPECT_EQ(b->glueKind, 2);
+  EXPECT_EQ(b->qMainG, 1);
+  EXPECT_EQ(b->qGlueToWidth, 1);
+  EXPECT_EQ(b->gluefold2, crease(d, 20, 0, 20, 40));
+  EXPECT_EQ(b->mvbfold[1], b->gluefold2);
+  EXPECT_EQ(b->mvbfold[2], crease(d, 220, 0, 220, 40));
+  EXPECT_EQ(b->gluefold->kind, 9);
+
+  // Glue kind 2 takes mvbfold 1 late: the fourth fold is mvbfold 2.
+  orderBagFolds(ws(), d);
+  std::vector<Fold*> order;
+  for (Fold* f = d->foldOrder; f; f = f->nextInOrder) order.push_back(f);
+  ASSERT_GT(order.size(), 5u);
+  EXPECT_EQ(order[3], b->mvbfold[2]);
+  EXPECT_EQ(order[4], b->dgfold[2]);
+  const auto at = [&](const Fold* f) { return std::find(order.begin(), order.end(), f) - order.begin(); };
+  EXPECT_GT(at(b->mvbfold[1]), at(b->wovfold[1]));
+}
+
 // Through the program's road: the analysis finds the bag before the
 // five-fold search, and the automatic erection of the selection stands it.
 TEST_F(PaperBag, AnalysedAndErectedThroughTheSceneEntries) {
