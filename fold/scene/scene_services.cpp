@@ -5,6 +5,7 @@
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "engine/context/scene_operations.h"
+#include "fold/closures/bag_closure.h"
 #include "fold/closures/closure_roles.h"
 #include "fold/closures/corner_closure_install.h"
 #include "fold/closures/milk_carton.h"
@@ -92,6 +93,7 @@ void installFoldSceneOperations() {
   installMilkCartonStyle();
   installTornEdgeImageLoader(&loadTornTopImage);
   installCornerClosures();
+  installBagClosure();
   installClosureRoleQueries();
 }
 
