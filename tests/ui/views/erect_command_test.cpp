@@ -33,6 +33,9 @@ struct ErectCommandTest : three_d_frame::ThreeDFrameTest {
   void shot(views::C3DView* view, const char* name) {
     const char* folderName = std::getenv("ZOREZA_SHOT_DIR");
     if (folderName == nullptr) return;
+    // The 3D view's window in front, as the user works in it.
+    if (CFrameWnd* child = view->GetParentFrame()) child->ActivateFrame(SW_SHOW);
+    view->Invalidate();
     view->UpdateWindow();
     for (int i = 0; i < 5; ++i) pal_test::pump();
     // The screen as the user sees it (the 3D view draws through OpenGL).
