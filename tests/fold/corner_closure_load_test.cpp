@@ -304,7 +304,7 @@ TEST_F(GussetTrayLoad, TheFourGussetCornersAreOneClosureWhoseWallsAndGussetsErec
 }
 
 // The gable-top blank erected: with its body flat the erection folds the
-// gable row along the top crease, every piece of that crease at a right
+// gable row along the top crease, all five stretches of that crease at a right
 // angle and every other fold flat; the fin crease stands 50 above the body.
 TEST_F(GussetTrayLoad, GableCartonTopFoldsAlongItsTopCrease) {
   SceneDesign* design = loadGableCarton();
