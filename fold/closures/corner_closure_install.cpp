@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "fold/closures/closure_angles.h"
 #include "fold/closures/closure_group_services.h"
 #include "fold/closures/closure_roles.h"
 #include "fold/closures/five_fold_closure.h"
@@ -59,17 +60,12 @@ bool describeFiveFoldClosures(const SceneDesign* design, ClosureDataView* out) {
     ClosureEntryView& v = out->entries[i];
     v.kind = static_cast<int32_t>(e.closureType);
     v.flags = e.flapSide;
-    // The erection folds a gusset closure's end folds to the angles of its
-    // group and then its main folds; the groups here keep target angles of
-    // their own (radians), not the erection's, so a gusset closure hands
-    // its main folds over as the folds that drive it, which the erection
-    // then stands at a right angle, and no group.
-    if (e.closureType == kGussetClosure) {
-      v.endFolds = e.mainfold;
-    } else {
-      v.mainFolds = e.mainfold;
-      v.endFolds = e.sidefold;
-    }
+    // A gusset closure stands its side folds (the end folds) and then its
+    // main folds at the erection's angle; the corner groups keep target
+    // angles of their own (radians), not the erection's degrees, so no
+    // group goes with it.
+    v.mainFolds = e.mainfold;
+    v.endFolds = e.sidefold;
     v.mode = e.n5folds;
     v.foldChoice = e.bridged;
     v.done = e.qMated != 0;
@@ -98,6 +94,10 @@ void installCornerClosures() {
   MateServices mates = mateServices();
   mates.fiveFoldClosureKind = [](const SceneDesign* design) -> int32_t {
     return design && design->fiveFoldClosure ? static_cast<int32_t>(design->fiveFoldClosure->blockType) : 0;
+  };
+  mates.closureOfMateFace = &findClosureOfMateFace;
+  mates.unmateClosures = [](engine::EngineContext*, SceneDesign* design, Mate* mate) {
+    unmateClosures(design, mate, false);
   };
   installMateServices(mates);
 }

@@ -26,6 +26,7 @@
 #include "fold/closures/five_fold_closure.h"
 #include "fold/closures/glue_transform.h"
 #include "fold/closures/mate_step_recording.h"
+#include "fold/closures/milk_carton.h"
 #include "fold/faces/mate_geometry.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -314,6 +315,9 @@ void setConFourFlapOutside(SceneDesign* design, int32_t closureIndex, FoldGroup*
     side = g > 0.0f ? 2 : 4;
   }
   group->qFlapOutside = side;
+  // The side angles may settle the side when the geometry left it open.
+  (void)calcGussetSideAngles(design, group);
+  side = group->qFlapOutside;
   if (FiveFoldClosure* entry = entryOf(design, closureIndex)) entry->flapSide = side;
 
   if (side == 3 || side == 4) {

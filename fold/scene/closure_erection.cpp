@@ -64,9 +64,13 @@ void releaseFoldSelection(engine::EngineContext* workspace) {
   if (Scene3D* scene = sceneOf(workspace)) releaseSelectionEntries(&scene->foldSelection);
 }
 
-double degreesOf(const Fold* fold) { return fold ? double(fold->angle) * 180.0 / double(kFlatFoldAngle) : 0.0; }
+double degreesOf(const Fold* fold) {
+  return fold ? double(fold->angle) * 180.0 / double(kFlatFoldAngle) : 0.0;
+}
 
-float foldLength(const Fold* fold) { return std::hypot(fold->end.x - fold->start.x, fold->end.y - fold->start.y); }
+float foldLength(const Fold* fold) {
+  return std::hypot(fold->end.x - fold->start.x, fold->end.y - fold->start.y);
+}
 
 // A design counted by the first pass, with the closure entry it counts for
 // (-1: no closure data).
@@ -77,7 +81,8 @@ struct Counted {
 
 // Step 1 for one design: the erections of what it has, and the entries it
 // counts for.
-void erectAndCount(engine::EngineContext* workspace, SceneDesign* design, int32_t option, std::vector<Counted>* counted) {
+void erectAndCount(engine::EngineContext* workspace, SceneDesign* design, int32_t option,
+                   std::vector<Counted>* counted) {
   ClosureAnalysis* r = design->closureAnalysis;
   bool counts = false;
   if (r) {
@@ -100,7 +105,8 @@ void erectAndCount(engine::EngineContext* workspace, SceneDesign* design, int32_
     counted->push_back({design, -1});
   }
   if (hasGusset(design))
-    if (auto* erect = styles().erectGussetStyle) (void)erect(workspace, design, option == kKnockDownAutoBottoms);
+    if (auto* erect = styles().erectGussetStyle)
+      (void)erect(workspace, design, option == kKnockDownAutoBottoms);
 }
 
 // Step 3c: the two folds that drive the closure, and the option a kind-9
@@ -133,8 +139,8 @@ void drivingFolds(const SceneDesign* design, const ClosureDataView* data, const 
 }
 
 // Solves the folds to the angle, and once more on success.
-int32_t foldTwice(engine::EngineContext* workspace, SceneDesign* design, Fold* first, Fold* second, float degrees,
-                  int32_t option) {
+int32_t foldTwice(engine::EngineContext* workspace, SceneDesign* design, Fold* first, Fold* second,
+                  float degrees, int32_t option) {
   int32_t status = foldClosureFolds(workspace, design, first, second, degrees);
   trace("erectAutoBottom option %d foldangle %4.2f status1 %d", option, double(degrees), status);
   if (status == kSolveDone) {
@@ -149,7 +155,8 @@ void erectCounted(engine::EngineContext* workspace, const Counted& c, int32_t op
   SceneDesign* design = c.design;
   ClosureDataView data;
   const bool hasData = describe(design, &data);
-  const ClosureEntryView* entry = hasData && c.entry >= 0 ? &data.entries[static_cast<size_t>(c.entry)] : nullptr;
+  const ClosureEntryView* entry =
+      hasData && c.entry >= 0 ? &data.entries[static_cast<size_t>(c.entry)] : nullptr;
   const bool milk = hasData && data.kind == kMilkCartonClosure;
   const bool gable = entry && entry->kind == kGableEntry;
   const bool tray = entry && (entry->kind == kTrayEntry || entry->kind == kTrayEntryB);
@@ -186,16 +193,20 @@ void erectCounted(engine::EngineContext* workspace, const Counted& c, int32_t op
     const bool erecting = angles.option == kErectAutoBottoms || angles.option == kErectGussetsLong;
     const float degrees = erecting ? angles.g : angles.f;
     (void)foldClosureFolds(workspace, design, entry->mainFolds[0], entry->mainFolds[1], degrees);
-    trace("endangles %4.2f %4.2f main %4.2f %4.2f", degreesOf(entry->endFolds[0]), degreesOf(entry->endFolds[1]),
-          degreesOf(entry->mainFolds[0]), degreesOf(entry->mainFolds[1]));
+    trace("endangles %4.2f %4.2f main %4.2f %4.2f", degreesOf(entry->endFolds[0]),
+          degreesOf(entry->endFolds[1]), degreesOf(entry->mainFolds[0]), degreesOf(entry->mainFolds[1]));
     releaseFoldSelection(workspace);
   }
 }
 
 }  // namespace
 
-void installClosureStyles(const ClosureStyles& entries) { styles() = entries; }
-const ClosureStyles& closureStyles() { return styles(); }
+void installClosureStyles(const ClosureStyles& entries) {
+  styles() = entries;
+}
+const ClosureStyles& closureStyles() {
+  return styles();
+}
 
 ErectionAngles erectionAngles(const ClosureEntryView* entry, const SceneDesign* design, int32_t option,
                               bool reversedInTray) {
@@ -235,6 +246,9 @@ ErectionAngles erectionAngles(const ClosureEntryView* entry, const SceneDesign* 
   }
   a.f = r ? r->erectionAngle + 90.0f : 90.0f;
   if (reversedInTray && entry) a.f = -a.f;
+  // A gable entry without a group of angles stands its main folds as its
+  // end folds.
+  if (gable) a.g = a.f;
   return a;
 }
 
@@ -261,7 +275,8 @@ int32_t erectDesignClosure(engine::EngineContext* workspace, SceneDesign* design
   if (r->baseMates[0] && r->baseMates[0]->state == 1) return 0;
   for (Fold* f = design->foldOrder; f; f = f->nextInOrder) {
     bool closureFold = false;
-    for (const ClosureFlap& flap : r->flaps) closureFold = closureFold || f == flap.fold || f == flap.hingeFold;
+    for (const ClosureFlap& flap : r->flaps)
+      closureFold = closureFold || f == flap.fold || f == flap.hingeFold;
     if (!closureFold) recordFold(workspace, design, f);
   }
   return makeClosureMates(workspace, design, 1, kErectRecordGroup, ClosureSizes{}, nullptr);
@@ -280,7 +295,8 @@ int32_t erectTrayClosures(engine::EngineContext* workspace) {
     int32_t code = 0;
     if (design->foldGroups) {
       ClosureDataView data;
-      if (describe(design, &data) && data.kind == kMilkCartonClosure) code = erectDesignClosure(workspace, design);
+      if (describe(design, &data) && data.kind == kMilkCartonClosure)
+        code = erectDesignClosure(workspace, design);
       if (code < 9)
         if (auto* erect = styles().erectFiveFoldClosures) code = erect(workspace, design);
     } else {

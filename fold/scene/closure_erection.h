@@ -99,7 +99,8 @@ const ClosureStyles& closureStyles();
 void erectAutoBottom(engine::EngineContext* workspace, int32_t option);
 
 // The angle (degrees) the driving folds of a closure go to, and the angle g
-// of a kind-9 entry's main folds: see erectAutoBottom. `entry` may be null
+// of a kind-9 entry's main folds (f again for an entry without a group):
+// see erectAutoBottom. `entry` may be null
 // (no closure data), `analysed` whether the design has a closure analysis
 // and `reversedInTray` whether the first fold is reversed in a design with
 // a closure entry of kind 10. The option may change (a kind-9 entry whose

@@ -68,7 +68,20 @@ int32_t unglueMate(engine::EngineContext* workspace, Mate* mate, StateSnapshot* 
   bool closureMate = isClosureMate(workspace, mate) || isClosureMate(workspace, partner);
   const int16_t limit = !design->closureData && !closureMate ? int16_t{0} : mate->priority;
   if (mate->priority == 1 && hasFiveFoldClosure(design)) closureMate = true;
-  if (closureMate || design->bagClosure) return kUnglueNeedsClosureCode;
+  if (design->bagClosure) return kUnglueNeedsClosureCode;
+  if (closureMate) {
+    const MateServices& services = mateServices();
+    if (!services.unmateClosures) return kUnglueNeedsClosureCode;
+    // Only the mates of the closure holding the mate's face are recorded.
+    const auto closureOf = services.closureOfMateFace;
+    const int32_t closure = closureOf ? closureOf(design, mate) : -1;
+    if (step)
+      for (Mate* m = design->mates; m; m = m->nextInDesign)
+        if (underLimit(m, mate->priority) && (!closureOf || closureOf(design, m) == closure))
+          recordMateInSnapshot(workspace, step, m, 3, kRecordMateOnce);
+    services.unmateClosures(workspace, design, mate);
+    return kUnglueDone;
+  }
 
   if (step && limit == 0) {
     // The group's entry, at the head of the step, names the mate already:

@@ -12,11 +12,12 @@
 // opened and the set's references cleared.
 //
 // A closure mate (the installed closure test of the mate or its partner, or
-// a mate of priority 1 on a design with five-fold closure data) and a mate
-// of a design with a bag closure are opened by the closure code, which this
-// library does not hold: unglueMate then changes nothing and answers
-// kUnglueNeedsClosureCode. The caller frees the scene's shadow image and
-// ends the undo step.
+// a mate of priority 1 on a design with five-fold closure data) is opened by
+// the closure code through the installed closure unmating: the made mates
+// of its closure at or above its priority are recorded first, and nothing
+// else happens. Without that entry, and for a mate of a design with a bag
+// closure, unglueMate changes nothing and answers kUnglueNeedsClosureCode.
+// The caller frees the scene's shadow image and ends the undo step.
 #include <cstdint>
 
 namespace engine {

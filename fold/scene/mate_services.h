@@ -35,6 +35,11 @@ struct MateServices {
   bool (*designNeedsMateSolve)(engine::EngineContext* workspace, const SceneDesign* design) = nullptr;
   // The kind of the design's five-fold closure record (0 none).
   int32_t (*fiveFoldClosureKind)(const SceneDesign* design) = nullptr;
+  // The index of the five-fold closure holding the mate's face (-1 none).
+  int32_t (*closureOfMateFace)(const SceneDesign* design, const Mate* mate) = nullptr;
+  // The closure mates of the design round the mate taken apart by the
+  // closure code (their fold groups freed, the closures open again).
+  void (*unmateClosures)(engine::EngineContext* workspace, SceneDesign* design, Mate* mate) = nullptr;
   // The bag-closure state of the mate brought up to date.
   void (*updateBagMateState)(engine::EngineContext* workspace, Mate* mate) = nullptr;
 

@@ -21,7 +21,7 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kDegree = 0.01745329f;
 constexpr float kClosed = 0.03f;
-constexpr float kOpenCost = 17.45329f;     // 1000 degrees
+constexpr float kOpenCost = 17.45329f;    // 1000 degrees
 constexpr float kWrongSign = 26.179936f;  // 1500 degrees
 constexpr float kSplitTolerance = 1.00005f;
 
@@ -35,9 +35,13 @@ float wrapSigned(float a) {
   return a > kPi ? a - kTwoPi : a;
 }
 
-float clampedAcos(float x) { return std::acos(std::clamp(x, -1.0f, 1.0f)); }
+float clampedAcos(float x) {
+  return std::acos(std::clamp(x, -1.0f, 1.0f));
+}
 
-size_t pos(int32_t p) { return static_cast<size_t>(((p % 5) + 5) % 5); }
+size_t pos(int32_t p) {
+  return static_cast<size_t>(((p % 5) + 5) % 5);
+}
 
 // The angle at `at` between the great arcs towards a and towards b.
 float arcAngle(const Point3D& at, const Point3D& a, const Point3D& b) {
@@ -69,7 +73,8 @@ bool readVertex(const GroupEntry& entry, int32_t start, SolveOutput* out, FiveFo
     if (!g.folds[slot] || !entry.slots[slot]) return false;
     v->folds[static_cast<size_t>(k)] = g.folds[slot];
     (*out)[static_cast<size_t>(k)] = entry.slots[slot]->angle;
-    v->references[static_cast<size_t>(k)] = wrapPositive(solvedBefore ? g.angles[slot] : entry.slots[slot]->angle);
+    v->references[static_cast<size_t>(k)] =
+        wrapPositive(solvedBefore ? g.angles[slot] : entry.slots[slot]->angle);
   }
   vertexSectorAngles(g.kind, v->folds, g.vertex, 0, v->sines, v->cosines);
   return true;
@@ -79,7 +84,9 @@ float closureFrom(const FiveFoldVertex& v, const std::array<float, 5>& a, int32_
   return vertexClosureError(*v.group, v.folds, position, a);
 }
 
-SceneDesign* designOf(const GroupEntry& entry) { return entry.group->folds[0]->design; }
+SceneDesign* designOf(const GroupEntry& entry) {
+  return entry.group->folds[0]->design;
+}
 
 // The kind-12 hold and ease rules: whether the two special folds keep their
 // references, the references eased towards the limits.
@@ -107,6 +114,30 @@ bool kind12Hold(const FoldGroup& g, int32_t start, const SolveOutput& out, FiveF
   return hold;
 }
 
+// The position (from `start`, 2 to 4) of the fold that runs straight on
+// from the fold at `position` through the group's vertex; -1 when none.
+int32_t straightOn(const FoldGroup& g, int32_t start, int32_t position) {
+  const auto away = [&](const Fold* f, float* x, float* y) {
+    const float ds = std::hypot(f->start.x - g.vertex.x, f->start.y - g.vertex.y);
+    const float de = std::hypot(f->end.x - g.vertex.x, f->end.y - g.vertex.y);
+    const engine::Point2D far = ds > de ? f->start : f->end;
+    const float l = std::max(std::hypot(far.x - g.vertex.x, far.y - g.vertex.y), 1e-6f);
+    *x = (far.x - g.vertex.x) / l;
+    *y = (far.y - g.vertex.y) / l;
+  };
+  float dx = 0.0f, dy = 0.0f;
+  away(g.folds[pos(start + position)], &dx, &dy);
+  int32_t best = -1;
+  float bestDot = -0.9999f;  // within about 0.8 degrees of straight
+  for (int32_t k = 2; k < 5; ++k) {
+    float x = 0.0f, y = 0.0f;
+    away(g.folds[pos(start + k)], &x, &y);
+    const float dot = dx * x + dy * y;
+    if (dot < bestDot) bestDot = dot, best = k;
+  }
+  return best;
+}
+
 // Kinds 13 and 14 without the tuck-in flag, and kind 13's tuck-in closing
 // fold below 101.6 degrees: the closure's positions set directly. True when
 // the group is done.
@@ -125,6 +156,18 @@ bool closureShortcut(GroupEntry* entry, int32_t start, bool tuckIn, SolveOutput*
   for (size_t k = 2; k < 5; ++k) (*out)[k] = kPi;
   if (g.kind == 13) {
     const int32_t p = (5 - start) % 5;  // where absolute slot 0 stands
+    // A row fold driving the corner while the body fold beside it is free:
+    // the corner folds along the straight line through the vertex, the row
+    // fold's continuation with it, the others flat. The driver keeps the
+    // angle asked of it.
+    if (p <= 1 && entry->slots[0]->state == kTargetFree &&
+        entry->slots[pos(start + 1 - p)]->state != kTargetFree) {
+      const size_t driver = static_cast<size_t>(1 - p);
+      (*out)[static_cast<size_t>(p)] = kPi;
+      if (const int32_t k = straightOn(g, start, static_cast<int32_t>(driver)); k >= 0)
+        (*out)[static_cast<size_t>(k)] = (*out)[driver];
+      return true;
+    }
     if (p <= 1) {
       (*out)[pos(g.slotD)] = (*out)[static_cast<size_t>(p)];
       (*out)[static_cast<size_t>(1 - p)] = kPi;
@@ -218,8 +261,8 @@ int32_t solveFiveFoldVertex(GroupEntry* entry, int32_t start, SolveOutput* out) 
   }
   if (!found) return 0;
   for (size_t k = 2; k < 5; ++k) best[k] = wrapSigned(best[k]);
-  if (g.kind == 12 && bestError > 0.005f) refineGroupAngles(g, v.folds, best, static_cast<int32_t>(sD),
-                                                             static_cast<int32_t>(other));
+  if (g.kind == 12 && bestError > 0.005f)
+    refineGroupAngles(g, v.folds, best, static_cast<int32_t>(sD), static_cast<int32_t>(other));
   for (size_t k = 2; k < 5; ++k) (*out)[k] = best[k];
   if (g.kind == 12) {
     for (int32_t k = 2; k < 5; ++k) entry->slots[pos(start + k)]->state = kTargetSolvedUnchanged;
@@ -278,7 +321,8 @@ int32_t solveFiveFoldVertexSplit(GroupEntry* entry, int32_t start, SolveOutput* 
     a[3] = sb * M3 + X3;
     a[4] = sa * K4 + X4;
     float cost = 0.0f;
-    for (size_t k : {size_t(1), size_t(3), size_t(4)}) cost += std::fabs(wrapPositive(a[k]) - v.references[k]);
+    for (size_t k : {size_t(1), size_t(3), size_t(4)})
+      cost += std::fabs(wrapPositive(a[k]) - v.references[k]);
     if (closureFrom(v, a, 0) > kClosed) cost += kOpenCost;
     if (cost < bestCost) {
       bestCost = cost;

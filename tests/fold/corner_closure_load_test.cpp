@@ -1,12 +1,15 @@
-// A gusseted tray loaded from a flat design: its four gusset corners are
-// recognised as one closure when the design is analysed, and erecting it
-// through erectAutoBottom stands its main walls up.
+// Closures of designs loaded from flat designs and erected through
+// erectAutoBottom: a gusseted tray, whose four gusset corners are one
+// closure and whose walls and gussets all stand, and the testkit's
+// gable-top blank.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -26,6 +29,7 @@
 #include "fold/scene/design_loading.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_services.h"
+#include "testkit/gable_carton.h"
 
 namespace fold {
 namespace {
@@ -36,6 +40,13 @@ using engine::ItemTreeNode;
 constexpr int16_t kCut = 1;
 constexpr int16_t kCrease = 2;
 constexpr float kQuarter = 1.5707964f;
+
+// The face on both folds, or null.
+const Face* sharedFace(const Fold* a, const Fold* b) {
+  for (const Face* f : {a->face1, a->face2})
+    if (f && (f == b->face1 || f == b->face2)) return f;
+  return nullptr;
+}
 
 class GussetTrayLoad : public ::testing::Test {
  protected:
@@ -106,6 +117,40 @@ class GussetTrayLoad : public ::testing::Test {
     return design;
   }
 
+  // The testkit's gable-top blank: its creases inside the rectangle of its
+  // cut outline.
+  SceneDesign* loadGableCarton() {
+    ItemTreeNode* u = section(section(flat.root, "S", 100), "U", 100);
+    ItemTreeNode* cuts = section(u, "CUT", 100);
+    const engine::Point2D outer[] = {{0, 0}, {290, 0}, {290, 160}, {0, 160}};
+    for (int k = 0; k < 4; ++k) line(cuts, outer[k], outer[(k + 1) % 4], kCut);
+    ItemTreeNode* creases = section(u, "CREASE", 200);
+    for (const testkit::GableCrease& c : testkit::gableTopCartonCreases())
+      line(creases, {c.x1, c.y1}, {c.x2, c.y2}, kCrease);
+    engine::setSectionCursor(&flat, flat.root, &flat.currentSection);
+    DesignLoadResult result;
+    SceneDesign* design = loadDesignInto3D(&scene, &flat, view.get(), &result);
+    engine::freeItemList(&result.problemItems);
+    return design;
+  }
+
+  // The face on the folds along the two lines, chosen as the base face as a
+  // user picks it after loading; null when the folds are not there.
+  const Face* chooseBaseFace(SceneDesign* design, engine::Point2D a1, engine::Point2D a2, engine::Point2D b1,
+                             engine::Point2D b2) {
+    const auto along = [&](engine::Point2D p, engine::Point2D q) -> const Fold* {
+      for (const Fold* f = design->folds; f; f = f->nextFold)
+        if (std::hypot(f->middle.x - (p.x + q.x) / 2, f->middle.y - (p.y + q.y) / 2) < 0.01f) return f;
+      return nullptr;
+    };
+    const Fold* a = along(a1, a2);
+    const Fold* b = along(b1, b2);
+    if (!a || !b) return nullptr;
+    Face* face = const_cast<Face*>(sharedFace(a, b));
+    if (face) (void)setBaseFace(&scene, view.get(), design, face, true, false, 0, false, 0, nullptr);
+    return face;
+  }
+
   engine::EngineContext scene;
   engine::EngineContext flat;
   engine::EngineViewPtr view;
@@ -126,11 +171,43 @@ bool isBottomEdge(const Fold* f) {
   return horizontal || vertical;
 }
 
-TEST_F(GussetTrayLoad, TheFourGussetCornersAreOneClosureWhoseMainWallsErect) {
+// The largest distance between the ends of a fold as its two faces place
+// them: the faces meet along every fold when it is within 0.005.
+float worstFoldGap(const SceneDesign* design) {
+  float worst = 0;
+  for (const Fold* f = design->folds; f; f = f->nextFold) {
+    if (!f->face1 || !f->face2) continue;
+    for (engine::Point2D p : {f->start, f->end}) {
+      engine::Point3D a, b;
+      engine::transformPoint3D({p.x, p.y, 0}, f->face1->frame, &a);
+      engine::transformPoint3D({p.x, p.y, 0}, f->face2->frame, &b);
+      worst = std::max(worst, std::hypot(a.x - b.x, a.y - b.y, a.z - b.z));
+    }
+  }
+  return worst;
+}
+
+// How far the point of the face stands off the plane of the base face.
+float heightAbove(const Face* base, const Face* face, engine::Point2D p) {
+  engine::Point3D o, u, v, q;
+  engine::transformPoint3D({0, 0, 0}, base->frame, &o);
+  engine::transformPoint3D({1, 0, 0}, base->frame, &u);
+  engine::transformPoint3D({0, 1, 0}, base->frame, &v);
+  engine::transformPoint3D({p.x, p.y, 0}, face->frame, &q);
+  const double ax = u.x - o.x, ay = u.y - o.y, az = u.z - o.z;
+  const double bx = v.x - o.x, by = v.y - o.y, bz = v.z - o.z;
+  const double nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
+  const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
+  return static_cast<float>(std::fabs((q.x - o.x) * nx + (q.y - o.y) * ny + (q.z - o.z) * nz) / n);
+}
+
+TEST_F(GussetTrayLoad, TheFourGussetCornersAreOneClosureWhoseWallsAndGussetsErect) {
   SceneDesign* design = loadGussetTray();
   ASSERT_NE(design, nullptr);
   ASSERT_EQ(design->faceCount, 13);  // the bottom, four walls, eight gusset halves
   ASSERT_EQ(design->foldCount, 16);
+  const Face* bottom = chooseBaseFace(design, {0, 0}, {100, 0}, {0, 60}, {100, 60});
+  ASSERT_NE(bottom, nullptr);
   if (!design->fiveFoldClosure) analyseClosures(&scene, design);
   FiveFoldClosureData* block = design->fiveFoldClosure;
   ASSERT_NE(block, nullptr);
@@ -189,6 +266,74 @@ TEST_F(GussetTrayLoad, TheFourGussetCornersAreOneClosureWhoseMainWallsErect) {
   const engine::Point2D a = entry.mainfold[0]->middle, b = entry.mainfold[1]->middle;
   const float apart = std::hypot(a.x - b.x, a.y - b.y);
   EXPECT_TRUE(std::fabs(apart - 60) < 0.01f || std::fabs(apart - 100) < 0.01f) << apart;
+
+  // The side walls stand too, and each gusset folds in between its walls:
+  // its two halves lie together (the diagonal folded flat) in the vertical
+  // plane along the bottom's diagonal, 45 degrees from either wall.
+  for (const Fold* f : entry.sidefold) EXPECT_NEAR(std::fabs(f->angle), kQuarter, 1e-3);
+  const float eighth = kQuarter / 2;
+  int walls = 0, halves = 0, diagonals = 0;
+  for (const Fold* f = design->folds; f; f = f->nextFold) {
+    const bool diagonal =
+        std::fabs(std::fabs(f->end.x - f->start.x) - std::fabs(f->end.y - f->start.y)) < 0.01f;
+    if (isBottomEdge(f)) {
+      ++walls;
+      EXPECT_NEAR(std::fabs(f->angle), kQuarter, 1e-3) << f->middle.x << " " << f->middle.y;
+    } else if (diagonal) {
+      ++diagonals;
+      EXPECT_NEAR(f->angle, 0.0f, 1e-3) << f->middle.x << " " << f->middle.y;
+    } else {
+      ++halves;
+      EXPECT_NEAR(std::fabs(f->angle), eighth, 1e-3) << f->middle.x << " " << f->middle.y;
+    }
+  }
+  EXPECT_EQ(walls, 4);
+  EXPECT_EQ(halves, 8);
+  EXPECT_EQ(diagonals, 4);
+  // Every fold's faces meet along it, and the gusset's outer corner stands
+  // 30 above the bottom.
+  EXPECT_LT(worstFoldGap(design), 0.005f);
+  int corners = 0;
+  for (const Fold* f = design->folds; f; f = f->nextFold) {
+    if (std::hypot(f->middle.x + 15, f->middle.y + 15) > 0.01f) continue;
+    ++corners;
+    EXPECT_NEAR(heightAbove(bottom, f->face1, {-30, -30}), 30.0f, 0.005f);
+    EXPECT_NEAR(heightAbove(bottom, f->face2, {-30, -30}), 30.0f, 0.005f);
+  }
+  EXPECT_EQ(corners, 1);
+}
+
+// The gable-top blank erected: with its body flat the erection folds the
+// gable row along the top crease, all five stretches of that crease at a right
+// angle and every other fold flat; the fin crease stands 50 above the body.
+TEST_F(GussetTrayLoad, GableCartonTopFoldsAlongItsTopCrease) {
+  SceneDesign* design = loadGableCarton();
+  ASSERT_NE(design, nullptr);
+  ASSERT_EQ(design->faceCount, 19);
+  ASSERT_EQ(design->foldCount, 30);
+  const Face* body = chooseBaseFace(design, {70, 0}, {70, 100}, {150, 0}, {150, 100});
+  ASSERT_NE(body, nullptr);
+  if (!design->fiveFoldClosure) analyseClosures(&scene, design);
+  ASSERT_NE(design->fiveFoldClosure, nullptr);
+  EXPECT_EQ(design->fiveFoldClosure->blockType, kMilkCartonType);
+  Scene3D* s = sceneOf(&scene);
+  s->selectedDesigns = newSelectionEntry();
+  s->selectedDesigns->design = design;
+  erectAutoBottom(&scene, kErectAutoBottoms);
+  int top = 0;
+  for (const Fold* f = design->folds; f; f = f->nextFold) {
+    const bool onTop = std::fabs(f->start.y - 100) < 0.01f && std::fabs(f->end.y - 100) < 0.01f;
+    top += onTop;
+    EXPECT_NEAR(std::fabs(f->angle), onTop ? kQuarter : kFlatFoldAngle, 1e-3)
+        << f->start.x << "," << f->start.y << " " << f->end.x << "," << f->end.y;
+  }
+  EXPECT_EQ(top, 5);
+  EXPECT_LT(worstFoldGap(design), 0.005f);
+  for (const Fold* f = design->folds; f; f = f->nextFold)
+    if (std::fabs(f->start.y - 150) < 0.01f && std::fabs(f->end.y - 150) < 0.01f) {
+      EXPECT_NEAR(heightAbove(body, f->face1, f->middle), 50.0f, 0.005f);
+      EXPECT_NEAR(heightAbove(body, f->face2, f->middle), 50.0f, 0.005f);
+    }
 }
 
 }  // namespace

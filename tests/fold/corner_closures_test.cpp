@@ -14,6 +14,7 @@
 #include "fold/closures/closure_angles.h"
 #include "fold/closures/closure_geometry.h"
 #include "fold/closures/closure_group_services.h"
+#include "fold/closures/corner_closure_install.h"
 #include "fold/closures/five_fold_closure.h"
 #include "fold/closures/glue_transform.h"
 #include "fold/model/fold_group.h"
@@ -22,6 +23,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/scene/closure_erection.h"
 #include "fold/scene/mate_closures.h"
+#include "fold/scene/mate_opening.h"
 #include "fold/scene/scene_services.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -435,6 +437,40 @@ TEST_F(CornerClosureRecords, ClosureMatesAreTakenApart) {
   EXPECT_EQ(b->mates, m2);
   EXPECT_EQ(design->foldGroups, nullptr);
   EXPECT_EQ(entry.qMated, 0);
+}
+
+// Ungluing a mate of a closure group in the 3D view goes to the closure
+// code: the closure is open again, its group freed and the pair apart.
+TEST_F(CornerClosureRecords, UngluingAClosureMateOpensTheClosure) {
+  installCornerClosures();
+  Face* a = face();
+  Face* b = face();
+  FiveFoldClosureData* blk = block(kGluedTrayClosure);
+  blk->qnclosure = 1;
+  FiveFoldClosure& entry = blk->closures[0];
+  entry.closureType = kGluedTrayClosure;
+  entry.n5folds = 2;
+  entry.qMated = 1;
+  entry.corners[0].faces = {a, b, nullptr, nullptr, nullptr};
+  FoldGroup* corner = newFoldGroup();
+  appendFoldGroup(corner, design);
+  entry.foldGroups[0] = corner;
+  Mate* m1 = mate(a);
+  Mate* m2 = mate(b);
+  m1->partner = m2;
+  m2->partner = m1;
+  m1->state = m2->state = 1;
+  m1->priority = m2->priority = 1;
+  m1->foldGroupLinks[0] = corner;
+  m1->groupCount = 1;
+  EXPECT_EQ(unglueMate(ws(), m1, nullptr), kUnglueDone);
+  EXPECT_EQ(entry.qMated, 0);
+  EXPECT_EQ(entry.foldGroups[0], nullptr);
+  EXPECT_EQ(design->foldGroups, nullptr);
+  EXPECT_EQ(m1->partner, nullptr);
+  EXPECT_EQ(m2->partner, nullptr);
+  EXPECT_EQ(m1->state, 0);
+  EXPECT_EQ(a->mates, m1);
 }
 
 // With the remove flag a pair other than the given mate's leaves the design.

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
 #include "fold/scene/apply_snapshot.h"
 #include "fold/scene/mate_group_recording.h"
 #include "fold/scene/mate_services.h"
@@ -133,6 +137,7 @@ TEST_F(MateOpening, ClosureMatesAreLeftToTheClosureCode) {
   const MateServices saved = mateServices();
   MateServices closures = saved;
   closures.isClosureMate = [](engine::EngineContext*, const Mate* m) { return m->kind == 7; };
+  closures.unmateClosures = nullptr;  // no closure code to hand them to
   installMateServices(closures);
   gluePair();
   partner->kind = 7;  // the partner's closure counts too
@@ -142,6 +147,49 @@ TEST_F(MateOpening, ClosureMatesAreLeftToTheClosureCode) {
   EXPECT_EQ(partner->state, 1);
   EXPECT_EQ(mate->driven[2], partner);
   EXPECT_EQ(step->mateStates, nullptr);
+  installMateServices(saved);
+  cancelUndoStep(ws(), step);
+}
+
+// With the closure code installed a closure mate goes to its unmating
+// alone; the made mates of its closure at or above its priority are
+// recorded, those of another closure and lower ones are not.
+std::vector<const Mate*>& unmated() {
+  static std::vector<const Mate*> mates;
+  return mates;
+}
+
+TEST_F(MateOpening, ClosureMatesGoToTheClosureUnmating) {
+  const MateServices saved = mateServices();
+  MateServices closures = saved;
+  closures.isClosureMate = [](engine::EngineContext*, const Mate* m) { return m->kind == 7; };
+  closures.closureOfMateFace = [](const SceneDesign*, const Mate* m) -> int32_t { return m->faceNumber; };
+  closures.unmateClosures = [](engine::EngineContext*, SceneDesign*, Mate* m) { unmated().push_back(m); };
+  installMateServices(closures);
+  unmated().clear();
+  a = addDesign();
+  mate = addMate(a, 1, 2);
+  mate->kind = 7;
+  Mate* same = addMate(a, 1, 3);
+  Mate* otherClosure = addMate(a, 1, 3);
+  otherClosure->faceNumber = 1;
+  Mate* lower = addMate(a, 1, 1);
+  StateSnapshot* step = beginUndoStep(&scene(), kUndoRecording);
+  EXPECT_EQ(unglueMate(ws(), mate, step), kUnglueDone);
+  EXPECT_EQ(unmated(), (std::vector<const Mate*>{mate}));
+  std::vector<const Mate*> recorded;
+  for (const MateState* s = step->mateStates; s; s = s->next) recorded.push_back(s->mate);
+  std::sort(recorded.begin(), recorded.end());
+  std::vector<const Mate*> expected{mate, same};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(recorded, expected);
+  // The states are the closure code's to change.
+  for (const Mate* m : {mate, same, otherClosure, lower}) EXPECT_EQ(m->state, 1);
+  // A bag closure's mate is still refused.
+  a->bagClosure = reinterpret_cast<BagClosureData*>(a);
+  EXPECT_EQ(unglueMate(ws(), mate, nullptr), kUnglueNeedsClosureCode);
+  a->bagClosure = nullptr;
+  EXPECT_EQ(unmated().size(), 1u);
   installMateServices(saved);
   cancelUndoStep(ws(), step);
 }

@@ -399,8 +399,10 @@ TEST_F(TrayCorner, GussetFlapSideFromWhereTheInnerFoldsCross) {
     g.foldCount = 5;
     g.folds[0] = makeFold(d, {0, 0}, {10, 0}, nullptr, nullptr);
     g.folds[4] = makeFold(d, {0, 10}, {0, 0}, nullptr, nullptr);
-    g.folds[1] = makeFold(d, {c.y.x + 1, c.y.y + 3}, c.y, nullptr, nullptr);
-    g.folds[3] = makeFold(d, c.y, {c.y.x - 3, c.y.y + 1}, nullptr, nullptr);
+    // The inner folds mirror each other across the diagonal: the corner has
+    // no skew for the side angles to settle the side by.
+    g.folds[1] = makeFold(d, {c.y.x + 3, c.y.y + 1}, c.y, nullptr, nullptr);
+    g.folds[3] = makeFold(d, c.y, {c.y.x + 1, c.y.y + 3}, nullptr, nullptr);
     g.folds[2] = makeFold(d, {0, 0}, {5, 5}, nullptr, nullptr);
     g.roleIndexA = 0;
     g.roleIndexB = 4;
@@ -422,6 +424,26 @@ TEST_F(TrayCorner, GussetFlapSideFromWhereTheInnerFoldsCross) {
       EXPECT_FLOAT_EQ(g.angles[2], 0.0f);
     }
   }
+  // A skewed corner with Y on both lines: the side angles settle the side,
+  // and the closure entry keeps that side.
+  SceneDesign* d = addCorner();
+  FoldGroup g;
+  g.foldCount = 5;
+  g.folds[0] = makeFold(d, {0, 0}, {10, 0}, nullptr, nullptr);
+  g.folds[4] = makeFold(d, {0, 10}, {0, 0}, nullptr, nullptr);
+  g.folds[1] = makeFold(d, {4, 1}, {0, 0}, nullptr, nullptr);
+  g.folds[3] = makeFold(d, {0, 0}, {1, 2}, nullptr, nullptr);
+  g.folds[2] = makeFold(d, {0, 0}, {5, 5}, nullptr, nullptr);
+  g.roleIndexA = 0;
+  g.roleIndexB = 4;
+  g.roleIndexC = 1;
+  g.infoldIndex = 2;
+  setConFourFlapOutside(d, 0, &g);
+  // Folds 1, 2, 3 at atan(1/4), 45 and atan 2 degrees: the skew is
+  // (63.435 - 45) - (45 - 14.036) = -12.529, the flap on side 2.
+  EXPECT_NEAR(g.middleSkew, -12.529f, 1e-3);
+  EXPECT_EQ(g.qFlapOutside, 2);
+  EXPECT_EQ(entry(d).flapSide, g.qFlapOutside);
 }
 
 // The corner's main fold (slot 0) runs up the y axis, its side fold (slot
