@@ -69,6 +69,7 @@ struct Dimension3D;
 struct Face;
 struct FaceAnchor;
 struct FoldSelectionEntry;
+struct HardwareAnalysis;
 struct HardwareItem;
 struct BendSelectionEntry;
 struct FaceLineRecord;
@@ -339,6 +340,7 @@ struct Scene3D : engine::Scene3DCore {
   FoldSelectionEntry* selectedDesigns = nullptr;  // design entries; owned
   int16_t toolPlacementMode = 0;                  // of the erect and hardware tools
   int16_t hardwareTypeFound = 0;                  // 1 when the workspace defines a hardware type
+  HardwareAnalysis* hardwareAnalysis = nullptr;   // owned: the hardware being placed (fold/hardware/hardware_analysis.h)
   PendingPlacement* pendingPlacement = nullptr;
   MatedGroupCache* matedGroupCache = nullptr;  // while a fold is dragged
   PendingMatePick* pendingMatePick = nullptr;
