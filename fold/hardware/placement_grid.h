@@ -22,3 +22,26 @@ namespace fold {
 bool gridCellPosition(engine::EngineContext* workspace, int cell, engine::Point2D* point);
 
 }  // namespace fold
+
+namespace engine {
+struct Box3D;
+struct Frame3D;
+}  // namespace engine
+
+namespace fold {
+
+struct Face;
+struct SceneDesign;
+
+// The box of the four corners of the face's 2D box (its outside section's)
+// mapped onto the folded face, each half the design's board thickness to
+// either side along the face's normal there; empty when the face has no
+// outside section or does not map.
+void faceCornerBox3D(const SceneDesign* design, const Face* face, engine::Box3D* box);
+// The box of the face's outline points at both board surfaces (half the
+// thickness to either side of the face plane), carried by the face frame and
+// then by `frame`.
+void faceEdgeBox3D(const SceneDesign* design, const Face* face, const engine::Frame3D& frame,
+                   engine::Box3D* box);
+
+}  // namespace fold

@@ -10,6 +10,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/frame3d.h"
 #include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "fold/hardware/hardware_analysis.h"
 #include "fold/hardware/hardware_fit.h"
 #include "fold/hardware/hardware_targets.h"
@@ -453,6 +454,36 @@ TEST_F(PlacementGrid, CellPositionsByAlignment) {
   engine::Point2D untouched{1, 2};
   EXPECT_FALSE(gridCellPosition(ws(), 0, &untouched));
   EXPECT_FLOAT_EQ(untouched.x, 1);
+}
+
+// Boxes of a unit face of board 2 turned a quarter about x, so that
+// (x, y, z) goes to (x, -z, y): the face stands in the x-z plane with its
+// normal along -y.
+TEST_F(PlacementGrid, FaceBoxesAcrossTheBoard) {
+  SceneDesign* design = addDesign(1);
+  design->caliper = 2.0f;
+  Face* face = design->faces;
+  face->frame = frameOf({{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}}, {});
+  engine::ItemTreeNode* outside = engine::newNamedSectionNode("OUTSIDE");
+  outside->box = {0, 1, 0, 1};
+  face->outlineSection = outside;
+  const auto expectBox = [](const engine::Box3D& box, Point3D min, Point3D max, const char* what) {
+    EXPECT_NEAR(box.min.x, min.x, 0.005) << what;
+    EXPECT_NEAR(box.min.y, min.y, 0.005) << what;
+    EXPECT_NEAR(box.min.z, min.z, 0.005) << what;
+    EXPECT_NEAR(box.max.x, max.x, 0.005) << what;
+    EXPECT_NEAR(box.max.y, max.y, 0.005) << what;
+    EXPECT_NEAR(box.max.z, max.z, 0.005) << what;
+  };
+  engine::Box3D box;
+  faceCornerBox3D(design, face, &box);
+  expectBox(box, {0, -1, 0}, {1, 1, 1}, "corners");
+  faceEdgeBox3D(design, face, frameOf({{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {10, 0, 0}), &box);
+  expectBox(box, {10, -1, 0}, {11, 1, 1}, "edges");
+  face->outlineSection = nullptr;
+  faceCornerBox3D(design, face, &box);
+  EXPECT_GT(box.min.x, box.max.x);
+  engine::freeItemTree(&outside);
 }
 
 }  // namespace
