@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -341,7 +342,10 @@ int openHardwareWorkspace(const char* fileName, EngineContext** out, Point3D* po
   *out = nullptr;
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
+  // The caller's scene stays the current one while the file is read.
+  engine::Scene3DCore* current = engine::currentFoldState();
   EngineContext* workspace = openWorkspaceFile(view.get(), fileName);
+  engine::setCurrentFoldState(current);
   if (!workspace) return kHardwareNotOpened;
   if (!workspace->scene3d) {
     releaseOpened(workspace);

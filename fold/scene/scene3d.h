@@ -340,7 +340,6 @@ struct Scene3D : engine::Scene3DCore {
   FoldSelectionEntry* selectedDesigns = nullptr;  // design entries; owned
   int16_t toolPlacementMode = 0;                  // of the erect and hardware tools
   int16_t hardwareTypeFound = 0;                  // 1 when the workspace defines a hardware type
-  HardwareAnalysis* hardwareAnalysis = nullptr;   // owned: the hardware being placed (fold/hardware/hardware_analysis.h)
   PendingPlacement* pendingPlacement = nullptr;
   MatedGroupCache* matedGroupCache = nullptr;  // while a fold is dragged
   PendingMatePick* pendingMatePick = nullptr;
@@ -575,6 +574,7 @@ struct Scene3D : engine::Scene3DCore {
   render::ToolBuffers* toolBuffers = nullptr;
   render::HoleSelectionBuffers* holeSelectionBuffers = nullptr;
   render::HardwareAnalysisBuffers* hardwareAnalysisBuffers = nullptr;
+  HardwareAnalysis* hardwareAnalysis = nullptr;  // owned: the hardware being placed (fold/hardware/hardware_analysis.h)
 };
 
 // The whole record of a scene's core part (null for null).

@@ -9,6 +9,8 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/frame3d.h"
+#include "engine/context/current_context.h"
+#include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/hardware/hardware_analysis.h"
@@ -89,7 +91,10 @@ TEST_F(HardwareLoader, LoadsPartsAndMeshesAndPlacesOnTheNearestPart) {
   spec.parts = {far, near};
   spec.meshes[0].gripBox = {1, 9, 0.5f, 3.5f};
   const std::string path = write("clip.x3q", testkit::writeHardwareFile(spec));
+  engine::setCurrentFoldState(ws()->scene3d);
   ASSERT_EQ(load(path), kHardwareLoaded);
+  EXPECT_EQ(engine::currentFoldState(), ws()->scene3d);
+  engine::setCurrentFoldState(nullptr);
   HardwareAnalysis* a = analysis();
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->partCount, 2);
@@ -262,6 +267,71 @@ TEST_F(HardwareLoader, CopiesFollowTheTargetFace) {
   EXPECT_EQ(
       onOther->section == nullptr || engine::lookupSection(ws(), onOther->section, "HARDWARE") == nullptr,
       true);
+}
+
+// The grip line goes into the labels of the scene design showing the
+// model: up from the middle of the grip box's bottom, or ending there.
+TEST_F(HardwareLoader, GripLinesStartAtTheBottomOfTheGripBox) {
+  int designs = 0;
+  // A model shown first by a design whose "HARDWARE" holds the grip box
+  // (1, 9) x (0.5, 3.5) and `labels` items in "HWFNAME"; the design that
+  // asks is a second one showing the model.
+  const auto labelled = [&](int labels, engine::ItemTreeNode** names) {
+    SolidModel* model = newSceneModel(ws());
+    SceneDesign* shown = addDesign(1);
+    shown->solidModel = model;
+    SceneDesign* other = addDesign(1);
+    other->solidModel = model;
+    ++designs;
+    shown->section =
+        engine::defineSection(engine::newNamedSectionNode(""), ("D" + std::to_string(designs)).c_str(),
+                              static_cast<int16_t>(10 * designs), ws()->root);
+    engine::ItemTreeNode* hardware =
+        engine::defineSection(engine::newNamedSectionNode(""), "HARDWARE", 6, shown->section);
+    engine::ItemTreeNode* grip =
+        engine::defineSection(engine::newNamedSectionNode(""), "GRIPSIZE", 100, hardware);
+    *names = engine::defineSection(engine::newNamedSectionNode(""), "HWFNAME", 200, hardware);
+    const Point2D corners[] = {{1, 0.5f}, {9, 0.5f}, {9, 3.5f}, {1, 3.5f}};
+    for (int k = 0; k < 4; ++k) {
+      engine::LineItem* line = engine::makeLine(corners[k], corners[(k + 1) % 4]);
+      line->number = static_cast<int16_t>(100 * (k + 1));
+      engine::addItemToSection(line, grip, nullptr);
+    }
+    for (int k = 0; k < labels; ++k) {
+      engine::LineItem* label = engine::makeLineXY(0, float(k), 1, float(k));
+      label->number = static_cast<int16_t>(100 * (k + 1));
+      engine::addItemToSection(label, *names, nullptr);
+    }
+    return other;
+  };
+  const auto lines = [](engine::ItemTreeNode* names) {
+    std::vector<engine::LineItem*> out;
+    engine::forEachItemBelow(
+        names, [&](engine::Item* item) { out.push_back(static_cast<engine::LineItem*>(item)); });
+    return out;
+  };
+  const struct {
+    Point2D offset;
+    Point2D start, end;
+  } cases[] = {
+      {{1, 2}, {5, 0.5f}, {6, 2.5f}},
+      {{1, -2}, {4, 2.5f}, {5, 0.5f}},
+  };
+  for (const auto& c : cases) {
+    engine::ItemTreeNode* names = nullptr;
+    writeGripLine(ws(), labelled(3, &names), c.offset);
+    const std::vector<engine::LineItem*> now = lines(names);
+    ASSERT_EQ(now.size(), 4u);
+    EXPECT_EQ(now[3]->number, 400);
+    EXPECT_NEAR(now[3]->geometry.start.x, c.start.x, 1e-5);
+    EXPECT_NEAR(now[3]->geometry.start.y, c.start.y, 1e-5);
+    EXPECT_NEAR(now[3]->geometry.end.x, c.end.x, 1e-5);
+    EXPECT_NEAR(now[3]->geometry.end.y, c.end.y, 1e-5);
+  }
+  // Without its three label texts nothing is added.
+  engine::ItemTreeNode* names = nullptr;
+  writeGripLine(ws(), labelled(2, &names), {0, 2});
+  EXPECT_EQ(lines(names).size(), 2u);
 }
 
 TEST_F(HardwareLoader, ClearingKeepsAPlacedHardwareUnlessForced) {
