@@ -3,17 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/bounding_box.h"
 #include "engine/base/frame3d.h"
 #include "engine/context/workspace.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/hardware/handle_lines.h"
+#include "fold/hardware/hardware_analysis.h"
 #include "fold/hardware/hardware_fit.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
+#include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/undo_steps.h"
 #include "fold/solver/face_mapping.h"
 
 namespace fold {
@@ -163,6 +169,143 @@ SceneDesign* findHardwareTarget(engine::EngineContext* workspace, const SceneDes
 SceneDesign* findHardwareHost(engine::EngineContext* workspace, const SceneDesign* hardware, Face** face,
                               engine::Loop** lowerHole, engine::Loop** upperHole) {
   return findHardwareTarget(workspace, hardware, face, lowerHole, upperHole);
+}
+
+namespace {
+
+// The mesh vertices of the design's model carried by `frame`, then out of
+// `faceFrame`, visited in turn.
+template <typename Visit>
+void visitVerticesInFace(const SceneDesign* design, const Frame3D& frame, const Frame3D& faceFrame,
+                         Visit visit) {
+  const SolidModel* model = getDesignModel(design);
+  if (!model) return;
+  for (const Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh) {
+    if (!mesh->vertices) continue;
+    for (int32_t i = 0; i < mesh->vertexCount; ++i) {
+      Point3D p{mesh->vertices[3 * i], mesh->vertices[3 * i + 1], mesh->vertices[3 * i + 2]};
+      engine::transformPoint3D(p, frame, &p);
+      engine::inverseTransformPoint3D(p, faceFrame, &p);
+      visit(p);
+    }
+  }
+}
+
+Frame3D faceFrameInScene(const SceneDesign* design, const Face* face) {
+  Frame3D out;
+  engine::composeTransforms3D(face->frame, design->frame, &out);
+  return out;
+}
+
+int faceIndexIn(const SceneDesign* design, const Face* face) {
+  int index = 0;
+  for (const Face* f = design->faces; f; f = f->nextFace, ++index)
+    if (f == face) return index;
+  return -1;
+}
+
+const Face* faceAt(const SceneDesign* design, int index) {
+  const Face* f = design->faces;
+  for (int i = 0; f && i < index; ++i) f = f->nextFace;
+  return index >= 0 ? f : nullptr;
+}
+
+}  // namespace
+
+bool classifyMeshSide(const SceneDesign* hardware, const Frame3D& hardwareFrame, const Frame3D& faceFrame,
+                      float thickness, const engine::Item* outline, Point2D* side, Point3D* sideInFrame) {
+  *side = {};
+  *sideInFrame = {};
+  if (!hardware) return false;
+  const float reach = 0.8f * thickness + 1.5f;
+  Box2 m;
+  visitVerticesInFace(hardware, hardwareFrame, faceFrame, [&](const Point3D& p) {
+    if (std::fabs(p.z) > reach) return;
+    m.xmin = std::min(m.xmin, p.x);
+    m.xmax = std::max(m.xmax, p.x);
+    m.ymin = std::min(m.ymin, p.y);
+    m.ymax = std::max(m.ymax, p.y);
+  });
+  const Box2 b = boxOfItems(outline);
+  if (m.empty() || b.empty()) return false;
+  constexpr float kTolerance = 0.005f;
+  if (m.xmin <= b.xmin + kTolerance && m.xmax < b.midX())
+    *side = {-1.0f, 0.0f};
+  else if (m.xmax >= b.xmax - kTolerance && m.xmin > b.midX())
+    *side = {1.0f, 0.0f};
+  else if (m.ymin <= b.ymin + kTolerance && m.ymax < b.midY())
+    *side = {0.0f, -1.0f};
+  else if (m.ymax >= b.ymax - kTolerance && m.ymin > b.midY())
+    *side = {0.0f, 1.0f};
+  else
+    return false;
+  engine::transformVector3D({side->x, side->y, 0.0f}, faceFrame, sideInFrame);
+  return true;
+}
+
+void makeHardwareFrame(const Point3D& direction, Point3D* point, const Point3D& target, const Face* face,
+                       const Frame3D& faceFrame, float thickness, const Point3D& origin, bool useDirection,
+                       bool reverse, Point3D* normal, Frame3D* frame) {
+  if (face && face->outlineSection) {
+    const engine::BoundingBox& box = face->outlineSection->box;
+    engine::transformPoint2DTo3D({(box.xmin + box.xmax) / 2.0f, (box.ymin + box.ymax) / 2.0f}, faceFrame,
+                                 point);
+  }
+  Point3D z{faceFrame.rotation[2][0], faceFrame.rotation[2][1], faceFrame.rotation[2][2]};
+  Point3D toTarget;
+  engine::unitVectorBetween3D(*point, target, &toTarget);
+  const float dot = engine::dotProduct3D(z, toTarget);
+  if ((reverse && dot >= 0.0f) || (!reverse && dot < 0.0f)) engine::negateVector3D(&z);
+  const Point3D q = useDirection ? direction : Point3D{0.0f, 0.0f, 1.0f};
+  Point3D x;
+  if (engine::unitNormal3D(q, z, &x) < 1e-5f) x = {1.0f, 0.0f, 0.0f};
+  Point3D y;
+  engine::unitNormal3D(z, x, &y);
+  frame->rotation = {{{x.x, x.y, x.z}, {y.x, y.y, y.z}, {z.x, z.y, z.z}}};
+  engine::offsetPoint3D(origin, z, thickness / 2.0f, &frame->translation);
+  *normal = z;
+}
+
+SceneDesign* addHardwareDesignCopies(engine::EngineContext* workspace, StateSnapshot* snapshot,
+                                     SceneDesign* target, SceneDesign** second) {
+  if (second) *second = nullptr;
+  Scene3D* scene = sceneOf(workspace);
+  HardwareAnalysis* analysis = scene ? scene->hardwareAnalysis : nullptr;
+  if (!analysis || !target) return nullptr;
+  Frame3D transform;
+  if (target != analysis->targetDesign && analysis->targetDesign && analysis->targetFace) {
+    const Face* other = faceAt(target, faceIndexIn(analysis->targetDesign, analysis->targetFace));
+    if (other) {
+      Frame3D inverse;
+      engine::invertTransform3D(faceFrameInScene(analysis->targetDesign, analysis->targetFace), &inverse);
+      engine::composeTransforms3D(inverse, faceFrameInScene(target, other), &transform);
+    }
+  }
+  SceneDesign* made[2] = {nullptr, nullptr};
+  for (int i = 0; i < 2 && i < analysis->hardwareCount; ++i) {
+    SceneDesign* part = analysis->hardwareDesigns[i];
+    SolidModel* model = part ? part->solidModel : nullptr;
+    if (!model) continue;
+    bool firstOfModel = true;
+    for (const SceneDesign* d = scene->designs; d; d = d->nextDesign)
+      if (d->solidModel == model) firstOfModel = false;
+    ++model->useCount;
+    SceneDesign* design = newDesign3D();
+    if (!design) break;
+    engine::composeTransforms3D(part->frame, transform, &design->frame);
+    design->solidModel = model;
+    appendSceneDesign(workspace, design);
+    design->designText =
+        copyText(model->fileName ? model->fileName : (model->modelFile ? model->modelFile : ""));
+    if (firstOfModel) copyHardwareSection(workspace, part, workspace, design);
+    design->outsideMaterial = part->outsideMaterial;
+    design->insideMaterial = part->insideMaterial;
+    design->hardwareAngles = part->hardwareAngles;
+    if (snapshot) recordAddedDesign(workspace, design, snapshot, false);
+    made[i] = design;
+  }
+  if (second) *second = made[1];
+  return made[0];
 }
 
 }  // namespace fold

@@ -1,5 +1,7 @@
 // Command texts of copying a canvas part (canvas_part_copy.h).
 #include "fold/scene/canvas_part_copy.h"
+#include "fold/hardware/hardware_analysis.h"
+#include "fold/scene/scene3d.h"
 
 #include <cmath>
 #include <cstdio>
@@ -160,6 +162,9 @@ void addCanvasPartForCopy(engine::EngineContext* sceneWorkspace, DesignCopyReque
   if (request.partName.empty()) request.partName = name;
   engine::setPartName(canvas, b, request.partName);
   request.newPart = b;
+  // Hardware being placed keeps the canvas's undo group of the new part.
+  if (Scene3D* scene = sceneOf(sceneWorkspace))
+    if (HardwareAnalysis* analysis = scene->hardwareAnalysis) analysis->canvasUndoGroup = group;
 
   // The offset of the new part from the source part.
   const int layers = engine::layerCount(canvas);

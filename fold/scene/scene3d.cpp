@@ -1,4 +1,5 @@
 #include "fold/scene/scene3d.h"
+#include "fold/hardware/hardware_analysis.h"
 
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
@@ -96,6 +97,7 @@ void releaseSceneLists(Scene3D* scene) {
     freeHardwareItem(&item);
   }
   scene->hardwareSelection.clear();
+  freeSceneHardwareAnalysis(scene);
   freeTemporaryMateTable(scene);
   freeShadowImage(scene);
   releaseMatedGroupCache(scene);

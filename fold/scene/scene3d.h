@@ -69,6 +69,7 @@ struct Dimension3D;
 struct Face;
 struct FaceAnchor;
 struct FoldSelectionEntry;
+struct HardwareAnalysis;
 struct HardwareItem;
 struct BendSelectionEntry;
 struct FaceLineRecord;
@@ -573,6 +574,7 @@ struct Scene3D : engine::Scene3DCore {
   render::ToolBuffers* toolBuffers = nullptr;
   render::HoleSelectionBuffers* holeSelectionBuffers = nullptr;
   render::HardwareAnalysisBuffers* hardwareAnalysisBuffers = nullptr;
+  HardwareAnalysis* hardwareAnalysis = nullptr;  // owned: the hardware being placed (fold/hardware/hardware_analysis.h)
 };
 
 // The whole record of a scene's core part (null for null).
