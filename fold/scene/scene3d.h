@@ -70,6 +70,7 @@ struct Face;
 struct FaceAnchor;
 struct FoldSelectionEntry;
 struct HardwareItem;
+struct PanelMateState;
 struct BendSelectionEntry;
 struct FaceLineRecord;
 struct HighlightEntry;
@@ -452,6 +453,7 @@ struct Scene3D : engine::Scene3DCore {
   SceneSegment* segments = nullptr;
   std::vector<int32_t> glueSelection;
   std::vector<int32_t> panelMateSelection;
+  PanelMateState* panelMate = nullptr;  // owned: the panel-mate tool's record (fold/mating/panel_mate.h)
   std::vector<int32_t> baseFaceList;
   bool hasOverlay = false;  // the memory block of the delete-mate tool
   // Edit-line display.
