@@ -4,12 +4,21 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
+#include "engine/context/camera.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
+#include "engine/sections/boxes.h"
+#include "fold/mating/face_overlap.h"
+#include "fold/mating/mate_measures.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
 
 namespace fold {
@@ -35,7 +44,113 @@ bool onOtherFace(const StackEntry& entry, const engine::Point2D& p, Point3D* out
   return other && mapFacePointToWorld(entry.design, other, p, out, nullptr);
 }
 
+constexpr float kParallelNormals = 0.999f;
+
+bool boxCentreInWorld(const SceneDesign* design, const Face* face, Point3D* point, Point3D* normal) {
+  if (!face || !face->outline) return false;
+  engine::BoundingBox box;
+  engine::itemListBox(face->outline, &box);
+  if (engine::isBoxEmpty(box)) return false;
+  return mapFacePointToWorld(design, face, {(box.xmin + box.xmax) / 2.0f, (box.ymin + box.ymax) / 2.0f},
+                             point, normal);
+}
+
+bool boxesMeet(const engine::BoundingBox& a, const engine::BoundingBox& b) {
+  return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
+}
+
+// Whether some loop of the overlap is wider (2 x area / length) than the
+// limit.
+bool wideOverlap(const Face* face, const Face* target, float limit) {
+  engine::Loop* loops = faceOverlapLoops(face, target);
+  bool wide = false;
+  for (const engine::Loop* loop = loops; loop && !wide; loop = loop->next) {
+    float length = 0.0f;
+    for (const engine::Item* item = loop->items; item; item = item->next) length += engine::itemLength(item);
+    const double area = std::fabs(engine::itemListSignedArea(loop->items));
+    wide = length > 0.0f && 2.0 * area / length > limit;
+  }
+  engine::freeLoopList(&loops);
+  return wide;
+}
+
 }  // namespace
+
+int32_t findStackedFaces(engine::EngineContext* workspace, const engine::Camera* camera, SceneDesign* design,
+                         Face* face, const engine::Item* clip, int32_t maxCount, StackEntry* entries) {
+  if (!design || !face || maxCount < 1) return 0;
+  StackEntry& first = entries[0];
+  first = StackEntry{face, design};
+  Point3D normal{0.0f, 0.0f, -1.0f};
+  boxCentreInWorld(design, face, &first.facePoint, &normal);
+  first.stackNormal = normal;
+  if (faceHasFixedFold(design, face)) return 1;
+  Point3D heightAxis = normal;
+  if (camera) {
+    const Point3D viewing = minus(camera->target, camera->eye);
+    if (engine::dotProduct3D(normal, viewing) < 0.0f) engine::negateVector3D(&heightAxis);
+  }
+  engine::BoundingBox faceBox, clipBox;
+  engine::itemListBox(face->outline, &faceBox);
+  if (clip) engine::itemListBox(clip, &clipBox);
+  const float wideLimit = 1.5f * design->caliper + 1.0f;
+  const Scene3D* scene = sceneOf(workspace);
+  int32_t count = 1;
+  // order marks an entry as expanded (and stays set).
+  for (;;) {
+    int32_t next = -1;
+    for (int32_t k = count - 1; k >= 0 && next < 0; --k)
+      if (entries[k].order == 0) next = k;
+    if (next < 0) break;
+    StackEntry& expanding = entries[next];
+    expanding.order = 1;
+    const Point3D q = expanding.facePoint;
+    const float expandingCaliper = expanding.design->caliper;
+    bool added = false;
+    for (SceneDesign* other = scene ? scene->designs : design; other;
+         other = scene ? other->nextDesign : nullptr) {
+      for (Face* g = other->faces; g; g = g->nextFace) {
+        bool taken = false;
+        for (int32_t k = 0; k < count && !taken; ++k)
+          taken = entries[k].face == g && entries[k].design == other;
+        if (taken || faceHasFixedFold(other, g)) continue;
+        Point3D point, n;
+        if (!boxCentreInWorld(other, g, &point, &n)) continue;
+        if (!(std::fabs(engine::dotProduct3D(n, normal)) > kParallelNormals)) continue;
+        const float offset = engine::dotProduct3D(minus(point, q), normal);
+        if (!(std::fabs(offset) < 0.8f * (other->caliper + expandingCaliper) + 1.5f)) continue;
+        engine::Item* carried = carriedFaceRegion(g, face);
+        engine::BoundingBox carriedBox;
+        engine::itemListBox(carried, &carriedBox);
+        engine::freeItemList(&carried);
+        if (engine::isBoxEmpty(carriedBox) || !boxesMeet(carriedBox, faceBox) ||
+            (clip && !boxesMeet(carriedBox, clipBox)))
+          continue;
+        if (!wideOverlap(g, face, wideLimit)) continue;
+        StackEntry entry{g, other};
+        entry.stackNormal = normal;
+        entry.facePoint = point;
+        entry.height = engine::dotProduct3D(minus(point, first.facePoint), heightAxis);
+        if (count < maxCount) {
+          entries[count++] = entry;
+          added = true;
+        } else {
+          int32_t highest = 1;
+          for (int32_t k = 2; k < count; ++k)
+            if (entries[k].height > entries[highest].height) highest = k;
+          if (count > 1 && entries[highest].height > entry.height) {
+            entries[highest] = entry;
+            added = true;
+          }
+        }
+      }
+    }
+    if (added)
+      std::stable_sort(entries + 1, entries + count,
+                       [](const StackEntry& a, const StackEntry& b) { return a.height < b.height; });
+  }
+  return count;
+}
 
 bool flapPairAxis(const StackEntry& a, const StackEntry& b, Point3D* axis) {
   if (!a.fold || !b.fold || a.fold->kind > 1 || b.fold->kind > 1 || a.fold->kind < 0 || b.fold->kind < 0)

@@ -6,6 +6,12 @@
 
 #include "engine/base/frame3d.h"
 
+namespace engine {
+struct Camera;
+struct EngineContext;
+struct Item;
+}  // namespace engine
+
 namespace fold {
 struct Face;
 struct Fold;
@@ -22,6 +28,22 @@ struct StackEntry {
   int32_t order = 0;              // 1 for the picked face; the flap-priority tool's layer number
   int32_t turnFlat = 0;           // 1 lies on another flap, 2 carries one
 };
+
+// The faces stacked on the face, grown outward from it: entry 0 is the
+// face (its outline-box centre in world, its normal there as the stack
+// normal), then every face of the scene's designs without a fixed fold
+// whose normal is parallel (within 0.999), which lies within 0.8 times the
+// two calipers + 1.5 of an entry already taken along that normal, whose
+// box meets the face's box (and the clip outline's, when given) in the
+// face's coordinates and whose overlap with the face has a loop wider
+// (2 x area / length) than 1.5 calipers + 1. Heights are measured from the
+// face along the normal, turned away from the camera's eye when a camera
+// is given; entries 1 on are sorted by height. A full table keeps the
+// lowest. Each entry's order is left 1 (expanded). A face on a fixed fold
+// stands alone. Answers the count (at
+// least 1; 0 without a face).
+int32_t findStackedFaces(engine::EngineContext* workspace, const engine::Camera* camera, SceneDesign* design,
+                         Face* face, const engine::Item* clip, int32_t maxCount, StackEntry* entries);
 
 // The axis across the carrying folds of both flaps (the cross product of
 // their directions in world; for parallel folds the cross product of A's

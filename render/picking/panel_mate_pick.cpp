@@ -7,19 +7,14 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
-#include "engine/base/transform2d.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
-#include "engine/kernel/region_split.h"
-#include "engine/sections/section_tree.h"
-#include "engine/sections/transform_items.h"
-#include "engine/sections/tree_build.h"
+#include "fold/mating/face_overlap.h"
 #include "fold/mating/panel_mate.h"
 #include "fold/mating/pick_geometry.h"
 #include "fold/model/face.h"
@@ -61,40 +56,6 @@ void dropPreview(engine::EngineContext* workspace, fold::Scene3D* scene, fold::P
   fold::releasePanelMateDisplay(state);
   fold::releaseSelectionEntries(&scene->foldSelection);
   fold::syncSelectionMarks(workspace);
-}
-
-// The moving face's region carried into the fixed face's flat coordinates
-// (through world space), cut by the fixed face's region: the overlap's
-// items, null when they do not overlap.
-engine::Item* faceOverlap(const fold::Face* moving, const fold::Face* fixed) {
-  engine::Frame3D toFixed, fixedInverse;
-  engine::invertTransform3D(fixed->frame, &fixedInverse);
-  engine::composeTransforms3D(moving->frame, fixedInverse, &toFixed);
-  const auto& r = toFixed.rotation;
-  const engine::Transform2D flat{
-      toFixed.translation.x, toFixed.translation.y, r[0][0], r[1][0], r[0][1], r[1][1]};
-  engine::Item* carried = engine::copyItemList(faceRegion(moving));
-  if (!carried) return nullptr;
-  engine::transformItemList(flat, carried);
-  if (flat.a * flat.d - flat.b * flat.c < 0.0f) engine::reverseItemList(&carried);
-  engine::Item* own = engine::copyItemList(faceRegion(fixed));
-  engine::ItemTreeNode* ownTree = nullptr;
-  engine::ItemTreeNode* carriedTree = nullptr;
-  engine::buildItemTree(&own, 1, &ownTree);
-  engine::buildItemTree(&carried, 1, &carriedTree);
-  engine::freeItemList(&own);
-  engine::freeItemList(&carried);
-  engine::Item* ownItems = nullptr;
-  engine::Item* carriedItems = nullptr;
-  engine::collectItemNodes(ownTree, &ownItems);
-  engine::collectItemNodes(carriedTree, &carriedItems);
-  engine::Loop* loops = nullptr;
-  if (ownTree && carriedTree && ownItems && carriedItems)
-    engine::combineRegions(ownItems, ownTree, carriedItems, carriedTree, 0, &loops);
-  else
-    engine::freeItemTree(&carriedTree);
-  engine::freeItemTree(&ownTree);
-  return engine::collectLoopItems(&loops);
 }
 
 struct PickedFace {
@@ -172,7 +133,8 @@ void chooseFlatFace(fold::SceneDesign* moving, const PickedFace& fixed, FlatChoi
     const float score =
         std::fabs(engine::dotProduct3D(minus(g, fixed.world), fixed.normal)) + std::min(0.5f, 0.2f * moved);
     if (!(score < best->score)) continue;
-    engine::Item* overlap = faceOverlap(v, fixed.face);
+    engine::Loop* loops = fold::faceOverlapLoops(v, fixed.face);
+    engine::Item* overlap = engine::collectLoopItems(&loops);
     if (!overlap) continue;
     engine::freeItemList(&best->overlap);
     best->face = v;
