@@ -14,6 +14,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "fold/mating/panel_mate.h"
 #include "fold/mating/snap_state.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -37,6 +38,7 @@
 #include "frontend/exception_log.h"
 #include "frontend/scene_entry_support.h"
 #include "render/meshes/recalculated_normals.h"
+#include "render/picking/panel_mate_pick.h"
 
 namespace engine {
 
@@ -492,10 +494,24 @@ void engineCancelSnapTab(EngineContext* workspace) {
 }
 
 void engineCancelPanelMate(EngineContext* workspace) {
-  query(kLocked, workspace, 0, [](Scene3D* s) {
+  query(kLocked, workspace, 0, [&](Scene3D* s) {
     s->panelMateSelection.clear();
+    fold::endPanelMate(workspace);
     return 0;
   });
+}
+
+int32_t enginePanelMate(EngineContext* w, EngineView* v, int32_t x, int32_t y, float tolerance, int32_t mode,
+                        int32_t doIt, uint8_t* redraw) {
+  if (redraw) *redraw = 0;
+  if (!v) return 0;
+  return callSceneEntry(kLocked, w, v, 0, [&](Scene3D*) {
+    return render::panelMatePick(w, v, x, y, tolerance, mode, doIt, redraw);
+  });
+}
+
+bool engineEndPanelMate(EngineContext* w) {
+  return query(kLocked, w, false, [&](Scene3D*) { return fold::endPanelMate(w); });
 }
 
 int32_t engineMateAutoBottom(EngineContext* w, EngineView* v) {

@@ -148,8 +148,17 @@ int32_t engineSnapTabPick(EngineContext* workspace, EngineView* view, int32_t x,
 // word and the highlighted designs are cleared and the undo list is tidied;
 // nothing when no snap is under way.
 void engineCancelSnapTab(EngineContext* workspace);
-// Drops the panel-mate selection.
+// Drops the panel-mate selection and ends the tool's record
+// (fold/mating/panel_mate.h: its lists freed, the fold selection cleared).
 void engineCancelPanelMate(EngineContext* workspace);
+// The panel-mate tool's pick at (x, y) within the tolerance in pixels
+// (render/picking/panel_mate_pick.h): mode 0 a panel mate, 1 an edge mate, 2
+// either; doIt 1 on the click. Answers the prompt code 0 to 18, *redraw set
+// when the view must be redrawn; 0 without a scene or a view.
+int32_t enginePanelMate(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance,
+                        int32_t mode, int32_t doIt, uint8_t* redraw);
+// Ends the panel-mate tool: true when a first panel had been picked.
+bool engineEndPanelMate(EngineContext* workspace);
 // The closure mates of the selected designs' auto-bottoms, as one undo step
 // kept for codes 1, 2 and 14 (fold/scene/erect_commands.h); 0 nothing mated,
 // 9 and up a refusal the tool reports.

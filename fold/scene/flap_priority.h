@@ -7,7 +7,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
-#include "fold/scene/flap_stack.h"
+#include "fold/mating/flap_stack.h"
 
 namespace engine {
 struct EngineContext;

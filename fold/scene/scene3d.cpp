@@ -14,6 +14,7 @@
 #include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
+#include "fold/mating/panel_mate.h"
 #include "fold/scene/bend_selection.h"
 #include "fold/scene/model_release.h"
 #include "fold/scene/scene_lines.h"
@@ -67,6 +68,7 @@ void releaseSceneLists(Scene3D* scene) {
   scene->hoverIndex = 0;
   freeBendSelection(&scene->bendSelection);
   freeSnapState(scene);
+  freePanelMateState(&scene->panelMate);
   for (FaceLineRecord*& lines : scene->faceLines) freeFaceLines(&lines);
   freeSceneSegments(&scene->segments);
   freeSnapshotList(&scene->undoSteps);

@@ -71,6 +71,7 @@ struct FaceAnchor;
 struct FoldSelectionEntry;
 struct HardwareAnalysis;
 struct HardwareItem;
+struct PanelMateState;
 struct BendSelectionEntry;
 struct FaceLineRecord;
 struct HighlightEntry;
@@ -453,6 +454,7 @@ struct Scene3D : engine::Scene3DCore {
   SceneSegment* segments = nullptr;
   std::vector<int32_t> glueSelection;
   std::vector<int32_t> panelMateSelection;
+  PanelMateState* panelMate = nullptr;  // owned: the panel-mate tool's record (fold/mating/panel_mate.h)
   std::vector<int32_t> baseFaceList;
   bool hasOverlay = false;  // the memory block of the delete-mate tool
   // Edit-line display.

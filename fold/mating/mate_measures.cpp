@@ -1,0 +1,127 @@
+#include "fold/mating/mate_measures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/item.h"
+#include "engine/base/transform2d.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/transform_items.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+
+namespace fold {
+namespace {
+
+constexpr int16_t kFixedFoldKind = 2;
+constexpr int16_t kFixedLineType = 206;
+constexpr int16_t kFixedUnlessKind5LineType = 101;
+
+bool atFace(const Fold* fold, const Face* face) {
+  return fold->face1 == face || fold->face2 == face;
+}
+
+// The length of the UTF-8 sequence its lead byte starts (1 for a stray
+// continuation byte).
+size_t sequenceLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+bool faceHasFixedFold(const SceneDesign* design, const Face* face) {
+  if (!design || !face) return false;
+  for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    if (!atFace(fold, face)) continue;
+    if (fold->kind == kFixedFoldKind) return true;
+    for (const engine::Item* item = fold->lineItems; item; item = item->next) {
+      if (item->typeCode == kFixedLineType) return true;
+      if (item->typeCode == kFixedUnlessKind5LineType && fold->kind != 5) return true;
+    }
+  }
+  return false;
+}
+
+Fold* attachingFold(const SceneDesign* design, const Face* face, std::vector<Fold*>* foldsOut,
+                    std::vector<int32_t>* countsOut) {
+  std::vector<Fold*> folds;
+  std::vector<int32_t> counts;
+  if (design && face) {
+    for (Fold* fold = design->folds; fold; fold = fold->nextFold)
+      if (atFace(fold, face)) folds.push_back(fold);
+    counts.assign(folds.size(), 0);
+    // Each face beyond the face carries the number of the fold at the face
+    // it was reached through (its branch); the face itself is the root.
+    std::vector<const Face*> labelled{face};
+    std::vector<int32_t> branch{-1};
+    const auto labelOf = [&](const Face* f) {
+      const auto at = std::find(labelled.begin(), labelled.end(), f);
+      return at == labelled.end() ? -2 : branch[at - labelled.begin()];
+    };
+    bool grew = true;
+    while (grew) {
+      grew = false;
+      for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
+        if (!fold->face1 || !fold->face2 || fold->face1 == fold->face2) continue;
+        const int32_t first = labelOf(fold->face1), second = labelOf(fold->face2);
+        if ((first == -2) == (second == -2)) continue;
+        const Face* unlabelled = first == -2 ? fold->face1 : fold->face2;
+        int32_t label = first == -2 ? second : first;
+        if (label == -1)
+          label = static_cast<int32_t>(std::find(folds.begin(), folds.end(), fold) - folds.begin());
+        labelled.push_back(unlabelled);
+        branch.push_back(label);
+        ++counts[label];
+        grew = true;
+      }
+    }
+  }
+  Fold* best = nullptr;
+  int32_t most = -1;
+  for (size_t k = 0; k < folds.size(); ++k) {
+    if (counts[k] > most) {
+      most = counts[k];
+      best = folds[k];
+    }
+  }
+  if (foldsOut) *foldsOut = folds;
+  if (countsOut) *countsOut = counts;
+  return best;
+}
+
+float flapDepth(const SceneDesign* design, const Face* face) {
+  if (!design || !face || !face->outline) return 0.0f;
+  float depth = 0.0f;
+  for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    if (!atFace(fold, face)) continue;
+    const engine::Point2D d = fold->direction;
+    const engine::Transform2D turn{0.0f, 0.0f, d.x, -d.y, d.y, d.x};
+    engine::Item* turned = engine::copyItemList(face->outline);
+    engine::transformItemList(turn, turned);
+    engine::BoundingBox box;
+    engine::itemListBox(turned, &box);
+    engine::freeItemList(&turned);
+    if (!engine::isBoxEmpty(box)) depth = std::max(depth, box.ymax - box.ymin);
+  }
+  return depth;
+}
+
+bool pointInBox3D(const engine::Point3D& point, const engine::Box3D& box, float margin) {
+  return point.x > box.min.x - margin && point.x < box.max.x + margin && point.y > box.min.y - margin &&
+         point.y < box.max.y + margin && point.z > box.min.z - margin && point.z < box.max.z + margin;
+}
+
+std::string directoryOfPath(std::string_view path) {
+  size_t cut = std::string_view::npos;
+  for (size_t at = 0; at < path.size(); at += sequenceLength(static_cast<unsigned char>(path[at])))
+    if (path[at] == '/' || path[at] == '\\') cut = at;
+  return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut));
+}
+
+}  // namespace fold
