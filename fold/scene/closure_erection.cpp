@@ -164,6 +164,11 @@ void erectCounted(engine::EngineContext* workspace, const Counted& c, int32_t op
     if (auto* erect = styles().erectAnalysedClosure) (void)erect(workspace, design, option);
     return;
   }
+  if (design->closureData && design->closureData->closureKind == 1 && design->closureData->marrickClosure &&
+      styles().erectMarrickClosure) {
+    (void)styles().erectMarrickClosure(workspace, design, option);
+    return;
+  }
   if (milk && option != kKnockDownAutoBottoms) {
     if (auto* erect = styles().erectMilkCarton) (void)erect(workspace, design, option);
     return;

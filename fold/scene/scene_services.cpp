@@ -7,6 +7,7 @@
 #include "engine/context/scene_operations.h"
 #include "fold/closures/closure_roles.h"
 #include "fold/closures/corner_closure_install.h"
+#include "fold/closures/marrick_closure.h"
 #include "fold/closures/milk_carton.h"
 #include "fold/faces/design_base_face.h"
 #include "fold/mesh/side_walls.h"
@@ -93,6 +94,7 @@ void installFoldSceneOperations() {
   installTornEdgeImageLoader(&loadTornTopImage);
   installCornerClosures();
   installClosureRoleQueries();
+  installMarrickClosure();
 }
 
 }  // namespace fold
