@@ -159,6 +159,17 @@ bool marrickFoldsAllChanged(const SceneDesign* design, const Fold* fold, const F
 // The closure erected again with its fold angles kept; the saved style 2
 // switches the coupled regime on.
 void reerectMarrickClosure(engine::EngineContext* workspace, SceneDesign* design);
+// Animation playback: the chain of closure-fold states taken from the
+// current animation's played and to-play frames (null when no frame names a
+// fold of an active closure), and its values put back when playback ends
+// (the chain is freed and the slot cleared). The list forms work on the two
+// frame lists given.
+struct StateSnapshot;
+StateSnapshot* extractMarrickAnimation(engine::EngineContext* workspace);
+void restoreMarrickAnimation(engine::EngineContext* workspace, StateSnapshot** saved);
+StateSnapshot* extractMarrickStates(SceneDesign* designs, const StateSnapshot* first,
+                                    const StateSnapshot* second);
+void restoreMarrickStates(StateSnapshot** saved, StateSnapshot* first, StateSnapshot* second);
 // 1 + the coupled flag common to the selected folds' closures, 0 when they
 // differ, -1 for an empty selection.
 int32_t getSelectedMarrickMode(engine::EngineContext* workspace);

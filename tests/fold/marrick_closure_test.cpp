@@ -548,5 +548,64 @@ TEST_F(MarrickCoupling, SelectedModeIsCommonToTheSelection) {
   EXPECT_EQ(getSelectedMarrickMode(ws()), 0);
 }
 
+TEST_F(MarrickCoupling, AnimationStatesTakenAndPutBack) {
+  // Frames naming closure fold A and a loop fold: played (last first) p0,
+  // p1; to play t0.
+  const auto frame = [&](float a, float loop) {
+    StateSnapshot* f = newSnapshot();
+    for (auto [fold, angle] : {std::pair{loopFolds[0], loop}, std::pair{folds[0], a}}) {
+      FoldState* s = newFoldState();
+      s->fold = fold;
+      s->design = design;
+      s->angle = angle;
+      s->next = f->foldStates;
+      f->foldStates = s;
+    }
+    return f;
+  };
+  StateSnapshot* played = frame(1.0f, 0.5f);
+  played->next = frame(1.1f, 0.6f);
+  StateSnapshot* toPlay = frame(1.2f, 0.7f);
+  const float a0 = folds[0]->angle;
+
+  StateSnapshot* chain = extractMarrickStates(scene().designs, played, toPlay);
+  ASSERT_NE(chain, nullptr);
+  std::vector<StateSnapshot*> at;
+  for (StateSnapshot* s = chain; s; s = s->next) at.push_back(s);
+  ASSERT_EQ(at.size(), 4u);
+  // Positions 0 and 1: copies of p1 and p0 with only fold A's state.
+  ASSERT_NE(at[0]->foldStates, nullptr);
+  EXPECT_EQ(at[0]->foldStates->fold, folds[0]);
+  EXPECT_FLOAT_EQ(at[0]->foldStates->angle, 1.1f);
+  EXPECT_EQ(at[0]->foldStates->next, nullptr);
+  EXPECT_FLOAT_EQ(at[1]->foldStates->angle, 1.0f);
+  // Position 2: the four closure folds now, in fold-list order.
+  int n = 0;
+  for (const FoldState* s = at[2]->foldStates; s; s = s->next, ++n) EXPECT_EQ(s->fold, folds[size_t(n)]);
+  EXPECT_EQ(n, 4);
+  EXPECT_FLOAT_EQ(at[3]->foldStates->angle, 1.2f);
+
+  // Playback moved the folds and the frames; the end puts them back.
+  folds[0]->angle = 0.3f;
+  played->foldStates->angle = 9.0f;
+  toPlay->foldStates->angle = 9.0f;
+  restoreMarrickStates(&chain, played, toPlay);
+  EXPECT_EQ(chain, nullptr);
+  EXPECT_FLOAT_EQ(folds[0]->angle, a0);
+  EXPECT_FLOAT_EQ(played->foldStates->angle, 1.0f);
+  EXPECT_FLOAT_EQ(played->next->foldStates->angle, 1.1f);
+  EXPECT_FLOAT_EQ(toPlay->foldStates->angle, 1.2f);
+  EXPECT_FLOAT_EQ(played->foldStates->next->angle, 0.5f);  // the loop fold's state is not the closure's
+
+  // No frame names a closure fold: nothing is taken.
+  StateSnapshot* plain = newSnapshot();
+  EXPECT_EQ(extractMarrickStates(scene().designs, plain, nullptr), nullptr);
+  record().active = 0;
+  EXPECT_EQ(extractMarrickStates(scene().designs, played, toPlay), nullptr);
+  freeSnapshotList(&plain);
+  freeSnapshotList(&played);
+  freeSnapshotList(&toPlay);
+}
+
 }  // namespace
 }  // namespace fold::testing
