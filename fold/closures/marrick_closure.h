@@ -14,12 +14,12 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "engine/base/transform2d.h"
 #include "fold/model/face.h"
 
 namespace engine {
 struct EngineContext;
 struct Item;
-struct Transform2D;
 }  // namespace engine
 
 namespace fold {
@@ -122,9 +122,22 @@ struct MarrickPanel {
   Fold* fold = nullptr;
 };
 
+// Mode above 0 adopts existing bend folds; mode 2 also cuts the missing
+// bends through the panels (the transforms take design coordinates into
+// each panel's frame; null cuts nothing).
 void addMarrickFoldGroup(engine::EngineContext* workspace, StateSnapshot* step, SceneDesign* design,
                          const std::array<MarrickPanel, 4>& panels, float a0, float L3,
-                         const std::array<const engine::Item*, 4>& outlines, int32_t mode);
+                         const std::array<const engine::Item*, 4>& outlines,
+                         const std::array<engine::Transform2D, 4>* transforms, int32_t mode);
+// Cuts the bend line (panel coordinates) through the face: the face keeps
+// its hinge side, a new face joined by a new bend fold the rest; false, with
+// nothing changed, unless the line crosses the outline twice.
+bool splitFaceWithBend(engine::EngineContext* workspace, SceneDesign* design, Face* face,
+                       engine::Point2D start, engine::Point2D end, const engine::Transform2D& toPanel,
+                       Face** newFace, Fold** newFold);
+// Renumbers the faces and folds of the design and its copies and binds
+// their face sections after the cuts.
+void finishBendSplits(engine::EngineContext* workspace, SceneDesign* design);
 // Closes (mode 1) or opens (3, 4) the bottom; 0 without a record, 1 done.
 int32_t erectMarrickClosure(engine::EngineContext* workspace, SceneDesign* design,
                             const engine::Point3D* point, StateSnapshot* step, int32_t mode);

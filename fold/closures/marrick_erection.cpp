@@ -108,7 +108,7 @@ void setFold(Fold* fold, float offset, float depth, float angle) {
 
 // A copy of the panel's outline in the panel frame: the hinge fold on the
 // x axis from its middle, the panel towards +y. Null without an outline.
-engine::Item* panelOutlineInFrame(const Face* face, const Fold* fold) {
+engine::Item* panelOutlineInFrame(const Face* face, const Fold* fold, engine::Transform2D* frame) {
   if (!face || !face->outline || !fold) return nullptr;
   engine::Point2D d;
   float length = 0.0f;
@@ -127,7 +127,11 @@ engine::Item* panelOutlineInFrame(const Face* face, const Fold* fold) {
     engine::Transform2D turn;
     engine::rotationAboutPoint(kPi, 1.0f, engine::Point2D{0.0f, 0.0f}, turn);
     engine::transformItemList(turn, copy);
+    engine::Transform2D both;
+    engine::composeTransform(t, turn, both);
+    t = both;
   }
+  *frame = t;
   return copy;
 }
 
@@ -135,8 +139,8 @@ engine::Item* panelOutlineInFrame(const Face* face, const Fold* fold) {
 
 void addMarrickFoldGroup(engine::EngineContext* workspace, StateSnapshot*, SceneDesign* design,
                          const std::array<MarrickPanel, 4>& panels, float a0, float L3,
-                         const std::array<const engine::Item*, 4>& outlines, int32_t mode) {
-  (void)workspace;
+                         const std::array<const engine::Item*, 4>& outlines,
+                         const std::array<engine::Transform2D, 4>* transforms, int32_t mode) {
   MarrickClosure* r = design && design->closureData ? design->closureData->marrickClosure : nullptr;
   if (!r || r->bendCount != 0) return;
   const float h = L3 / 2.0f;
@@ -153,6 +157,26 @@ void addMarrickFoldGroup(engine::EngineContext* workspace, StateSnapshot*, Scene
   const bool thick = getBoardKind(design, &boardKind) || boardKind == kBoardFluted || b > 0.75f;
   const float w = thick ? 0.75f : b;
   const float v = thick ? 0.10471974f : 0.20943949f;
+
+  bool split = false;
+  // The first existing bend fold, else (mode 2) the line cut through the
+  // panel; true when the slot got its bend.
+  const auto bendOf = [&](int slot, Fold* existing, int32_t panelIndex, engine::Point2D s0,
+                          engine::Point2D e0) {
+    const MarrickPanel& p = panels[static_cast<size_t>(panelIndex)];
+    if (existing) return adopt(r, slot, existing, p.face);
+    if (mode != 2 || !transforms) return false;
+    Face* made = nullptr;
+    Fold* fold = nullptr;
+    if (!splitFaceWithBend(workspace, design, p.face, s0, e0, (*transforms)[static_cast<size_t>(panelIndex)],
+                           &made, &fold))
+      return false;
+    split = true;
+    r->bends[static_cast<size_t>(slot)] = {made, fold};
+    fold->kind = kBendFoldKind;
+    ++r->bendCount;
+    return true;
+  };
 
   float rPrime = r->aInset;
   if (mode > 0) {
@@ -171,7 +195,7 @@ void addMarrickFoldGroup(engine::EngineContext* workspace, StateSnapshot*, Scene
     probe.geometry = arc;
     const float arcAngle = -engine::itemStartDirection(probe);
     const std::vector<Fold*> onB = bendFoldsOf(design, pB.face);
-    if (adopt(r, kBendB, onB.empty() ? nullptr : onB[0], pB.face)) {
+    if (bendOf(kBendB, onB.empty() ? nullptr : onB[0], r->indexB, {-a0 / 2, G + t}, {a0 / 2, G + t})) {
       ensureCurveParams(pB.face);
       r->arcSweep = std::fabs(arc.sweep);
       r->arcAngle = arcAngle;
@@ -192,14 +216,17 @@ void addMarrickFoldGroup(engine::EngineContext* workspace, StateSnapshot*, Scene
     const float Q = (a - m1) / 2.0f;
     const float R = std::clamp(b / (0.7f * std::tan(v / 2.0f)) - Q, 0.0f, a / 4.0f);
     const std::vector<Fold*> onA = bendFoldsOf(design, pA.face);
-    if (onA.size() >= 2 && adopt(r, kBendP1, onA[0], pA.face)) {
+    const float av = a / 2.0f - Q - R;
+    const bool adoptA = onA.size() >= 2;
+    if (bendOf(kBendP1, adoptA ? onA[0] : nullptr, r->indexA, {-a0 / 2, 0.0f}, {-av, h})) {
       rPrime = 0.7f * (R + Q);
       ensureCurveParams(pA.face);
       r->aAngle = 2.0f * std::atan(b / rPrime);
       r->aInset = rPrime;
       r->foldA = pA.fold;
-      if (adopt(r, kBendP2, onA[1], pA.face)) ensureCurveParams(pA.face);
     }
+    if (bendOf(kBendP2, adoptA ? onA[1] : nullptr, r->indexA, {av, h}, {a0 / 2, 0.0f}))
+      ensureCurveParams(pA.face);
 
     // Panels F and E: one slanted bend each.
     r->factor = 0.785398f / (kHalfPi - s);
@@ -208,7 +235,9 @@ void addMarrickFoldGroup(engine::EngineContext* workspace, StateSnapshot*, Scene
     const float sigma = 0.3f * r->arcSweep;
     const float Z = h / std::tan(s) - d3 - h * std::tan(theta);
     const std::vector<Fold*> onF = bendFoldsOf(design, pF.face);
-    if (adopt(r, kBendP3, onF.empty() ? nullptr : onF[0], pF.face)) {
+    const float cosT = std::cos(theta), sinT = std::sin(theta);
+    if (bendOf(kBendP3, onF.empty() ? nullptr : onF[0], r->indexF, {-h, d3},
+               {L3 * cosT - h, L3 * sinT + d3})) {
       const float c = std::cos(theta);
       r->efAngle = 2.0f * (std::max(0.0f, std::sin(sigma) * c * d3 - b / 2.0f) / (Z * c) + sigma);
       r->efOffsetAngle = sigma * c;
@@ -216,7 +245,9 @@ void addMarrickFoldGroup(engine::EngineContext* workspace, StateSnapshot*, Scene
       ensureCurveParams(pF.face);
     }
     const std::vector<Fold*> onE = bendFoldsOf(design, pE.face);
-    if (adopt(r, kBendP4, onE.empty() ? nullptr : onE[0], pE.face)) ensureCurveParams(pE.face);
+    if (bendOf(kBendP4, onE.empty() ? nullptr : onE[0], r->indexE, {h - L3 * cosT, L3 * sinT + d3}, {h, d3}))
+      ensureCurveParams(pE.face);
+    if (split) finishBendSplits(workspace, design);
   }
 
   // The templates and offsets the closed state needs.
@@ -266,17 +297,19 @@ int32_t erectMarrickClosure(engine::EngineContext* workspace, SceneDesign* desig
     std::array<MarrickPanel, 4> panels{};
     std::array<engine::Item*, 4> owned{};
     std::array<const engine::Item*, 4> outlines{};
+    std::array<engine::Transform2D, 4> frames{};
     for (int32_t i = 0; i < 4; ++i) {
       panels[static_cast<size_t>(i)] = {marrickPanelFace(design, i), marrickPanelFold(design, i)};
       owned[static_cast<size_t>(i)] =
-          panelOutlineInFrame(panels[static_cast<size_t>(i)].face, panels[static_cast<size_t>(i)].fold);
+          panelOutlineInFrame(panels[static_cast<size_t>(i)].face, panels[static_cast<size_t>(i)].fold,
+                              &frames[static_cast<size_t>(i)]);
       outlines[static_cast<size_t>(i)] = owned[static_cast<size_t>(i)];
     }
     engine::BoundingBox box0 = boxOf(outlines[0]), box2 = boxOf(outlines[2]), box3 = boxOf(outlines[3]);
     const float a0 = engine::boxIsVoid(box0) ? 0.0f : box0.xmax - box0.xmin;
     const float L3 = std::max(engine::boxIsVoid(box2) ? 0.0f : box2.xmax - box2.xmin,
                               engine::boxIsVoid(box3) ? 0.0f : box3.xmax - box3.xmin);
-    addMarrickFoldGroup(workspace, step, design, panels, a0, L3, outlines, 2);
+    addMarrickFoldGroup(workspace, step, design, panels, a0, L3, outlines, &frames, 2);
     for (engine::Item*& list : owned) engine::freeItemList(&list);
   }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/transform2d.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "fold/model/face.h"
@@ -143,7 +144,7 @@ class MarrickBottom : public SceneFixture {
         MarrickPanel{faces[0], folds[0]}, {faces[1], folds[1]}, {faces[2], folds[2]}, {faces[3], folds[3]}};
   }
   void bend(int32_t mode) {
-    addMarrickFoldGroup(ws(), nullptr, design, panelRecords(), 100, 80, panels(), mode);
+    addMarrickFoldGroup(ws(), nullptr, design, panelRecords(), 100, 80, panels(), nullptr, mode);
   }
 
   // The kind-2 loop of the bottom, its four folds at the angle.
@@ -300,6 +301,52 @@ TEST_F(MarrickBottom, AdoptedBendsGiveTheTemplates) {
   EXPECT_NEAR(r.bOffset, -0.0533258f, 1e-5f);
   EXPECT_NEAR(r.efBase, 0.0102657f, 1e-5f);
   for (Fold* f : bendFolds) EXPECT_EQ(f->kind, kBendFoldKind);
+}
+
+// The area of a closed outline of lines.
+float outlineArea(const engine::Item* list) {
+  double twice = 0.0;
+  for (const engine::Item* it = list; it; it = it->next) {
+    const auto* line = static_cast<const engine::LineItem*>(it);
+    twice += double(line->geometry.start.x) * line->geometry.end.y -
+             double(line->geometry.end.x) * line->geometry.start.y;
+  }
+  return float(std::fabs(twice) / 2.0);
+}
+
+TEST_F(MarrickBottom, ModeTwoCutsTheBendsThroughThePanels) {
+  build();
+  // The panels' faces lie in their own frames (the identity).
+  for (size_t i = 0; i < 4; ++i) faces[i]->outline = engine::copyItemList(outlines[i]);
+  ASSERT_TRUE(recognise());
+  std::array<engine::Transform2D, 4> frames{};
+  for (engine::Transform2D& t : frames) t = engine::identityTransform();
+  addMarrickFoldGroup(ws(), nullptr, design, panelRecords(), 100, 80, panels(), &frames, 2);
+  const MarrickClosure& r = record();
+  EXPECT_EQ(r.bendCount, 5);
+  for (const MarrickBend& bend : r.bends) {
+    ASSERT_NE(bend.fold, nullptr);
+    ASSERT_NE(bend.face, nullptr);
+    EXPECT_EQ(bend.fold->kind, kBendFoldKind);
+    EXPECT_EQ(bend.fold->face2, bend.face);
+  }
+  EXPECT_EQ(r.bends[kBendP1].fold->face1, faces[0]);
+  EXPECT_EQ(r.bends[kBendB].fold->face1, faces[1]);
+  EXPECT_EQ(r.bends[kBendP3].fold->face1, faces[2]);
+  EXPECT_EQ(r.bends[kBendP4].fold->face1, faces[3]);
+  // Panel B cut along y = 40: the trapezoid stays, the tab goes.
+  EXPECT_NEAR(outlineArea(faces[1]->outline), 2400.0f, 0.05f);
+  EXPECT_NEAR(outlineArea(r.bends[kBendB].face->outline), 400.0f, 0.05f);
+  // Panel A cut from its hinge corners towards (-5, 40) and (5, 40): the
+  // triangle under the two lines, apex (0, 44.44), stays.
+  EXPECT_NEAR(outlineArea(faces[0]->outline), 2222.22f, 0.05f);
+  // Panels F and E keep the strip under their slanted bends (12.5 degrees
+  // from 1.5 above the hinge).
+  EXPECT_NEAR(outlineArea(faces[2]->outline), 677.99f, 0.05f);
+  EXPECT_NEAR(outlineArea(r.bends[kBendP3].face->outline), 2440.0f - 677.99f, 0.05f);
+  EXPECT_NEAR(outlineArea(faces[3]->outline), 677.99f, 0.05f);
+  EXPECT_EQ(design->foldGroups->kind, kMarrickGroupKind);
+  for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
 }
 
 TEST_F(MarrickBottom, OneBendOnPanelAIsNotAdopted) {
