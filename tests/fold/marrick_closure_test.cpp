@@ -21,6 +21,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
+#include "fold/model/mate.h"
 #include "fold/model/model_lists.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
@@ -593,6 +594,56 @@ TEST_F(MarrickCoupling, SelectedModeIsCommonToTheSelection) {
   SceneDesign* other = addDesign(2);
   ASSERT_EQ(toggleSelectedFold(&scene(), other, foldAt(other, 1)), kFoldAdded);
   EXPECT_EQ(getSelectedMarrickMode(ws()), 0);
+}
+
+TEST_F(MarrickCoupling, ReerectKeepsAnglesAndTakesTheSavedStyle) {
+  MarrickClosure& r = record();
+  // Without a square loop naming the closure's elements the style is
+  // cleared and the coupling switched off.
+  design->state[kStateClosureStyle] = 2;
+  reerectMarrickClosure(ws(), design);
+  EXPECT_EQ(design->state[kStateClosureStyle], 0);
+  EXPECT_EQ(r.coupled, 0);
+
+  // With the loop found (its third fold missing, so it is not squared
+  // here) the closure is erected and its fold angles put back; style 2
+  // leaves it coupled.
+  cd->elements[0] = loopFolds[0];
+  FoldGroup* loop = design->foldGroups;
+  while (loop->kind != kSquareLoopGroupKind) loop = loop->next;
+  loop->folds[2] = nullptr;
+  design->state[kStateClosureStyle] = 2;
+  folds[0]->angle = 1.3f;
+  folds[2]->angle = 1.2f;
+  loopFolds[1]->angle = 1.0f;
+  loopFolds[1]->layerOffset = 0.25f;
+  reerectMarrickClosure(ws(), design);
+  EXPECT_EQ(design->state[kStateClosureStyle], 0);
+  EXPECT_FLOAT_EQ(folds[0]->angle, 1.3f);
+  EXPECT_FLOAT_EQ(folds[2]->angle, 1.2f);
+  EXPECT_FLOAT_EQ(loopFolds[1]->angle, 1.0f);
+  EXPECT_FLOAT_EQ(loopFolds[1]->layerOffset, 0.25f);
+  EXPECT_EQ(r.active, 0);  // the loop no longer stands square
+  EXPECT_EQ(r.coupled, 1);
+  design->state[kStateClosureStyle] = 1;
+  reerectMarrickClosure(ws(), design);
+  EXPECT_EQ(r.coupled, 0);
+  loop->folds[2] = loopFolds[2];
+}
+
+TEST_F(MarrickCoupling, MateReactionRefusals) {
+  Mate* mate = newMate();
+  Mate* other = newMate();
+  mate->design = design;
+  other->design = addDesign(2);
+  EXPECT_FALSE(updateMarrickOnMate(ws(), mate, other, false));  // two designs
+  other->design = design;
+  EXPECT_FALSE(updateMarrickOnMate(ws(), mate, other, true));  // skipped
+  EXPECT_FALSE(updateMarrickOnMate(ws(), mate, nullptr, false));
+  // Without the kind-4 closure service the closure is not applied.
+  EXPECT_FALSE(updateMarrickOnMate(ws(), mate, other, false));
+  freeMate(&mate);
+  freeMate(&other);
 }
 
 TEST_F(MarrickCoupling, AnimationStatesTakenAndPutBack) {
