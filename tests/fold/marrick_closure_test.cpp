@@ -18,6 +18,7 @@
 #include "engine/base/transform2d.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "fold/faces/fold_stack.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
@@ -27,10 +28,12 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
+#include "fold/scene/closure_erection.h"
 #include "fold/scene/fold_selection.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/fold_solve_work.h"
+#include "fold/solver/solver_closure_hooks.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold::testing {
@@ -412,6 +415,29 @@ TEST_F(MarrickBottom, ErectInAStepCopiesTemplatesAndOpeningFlattens) {
     }
   EXPECT_EQ(r.coupled, 0);
   trimUndoSnapshots(ws());
+}
+
+TEST_F(MarrickBottom, AutoBottomErectionClosesAndKnocksDown) {
+  build(Shape{}, true);
+  ASSERT_TRUE(recognise());
+  bend(1);
+  const ClosureStyles saved = closureStyles();
+  const SolverClosureHooks savedHooks = solverClosureHooks();
+  const FoldStackServices savedStack = foldStackServices();
+  installMarrickClosure();
+  FoldSelectionEntry* entry = newSelectionEntry();
+  entry->design = design;
+  scene().selectedDesigns = entry;
+  erectAutoBottom(ws(), kErectAutoBottoms);
+  EXPECT_NEAR(folds[1]->angle, kHalfPi + record().bOffset, kAngleTol);
+  EXPECT_EQ(record().coupled, 1);
+  erectAutoBottom(ws(), kKnockDownAutoBottoms);
+  for (Fold* f : folds) EXPECT_FLOAT_EQ(f->angle, kPi);
+  EXPECT_EQ(record().coupled, 0);
+  releaseSelectionEntries(&scene().selectedDesigns);
+  installClosureStyles(saved);
+  installSolverClosureHooks(savedHooks);
+  installFoldStackServices(savedStack);
 }
 
 TEST_F(MarrickBottom, CoupledAngle) {
