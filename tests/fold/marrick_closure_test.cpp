@@ -256,6 +256,10 @@ TEST_F(MarrickBottom, ModeZeroMakesTemplatesAndTheGroupOnce) {
   EXPECT_EQ(record().bendCount, 0);
   for (const MarrickBend& b : record().bends) EXPECT_EQ(b.fold, nullptr);
   EXPECT_FLOAT_EQ(record().template1.part1Angle, kPi);
+  // Without bends the depths are 0: the offsets stay 0 rather than
+  // dividing by them.
+  EXPECT_FLOAT_EQ(record().bOffset, 0.0f);
+  EXPECT_FLOAT_EQ(record().efBase, 0.0f);
   const FoldGroup* group = design->foldGroups;
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->kind, kMarrickGroupKind);
