@@ -198,6 +198,7 @@ void freeDesignList(SceneDesign* first, int mode) {
 void freeClosureData(SceneDesign* design) {
   if (!design || !design->closureData) return;
   freeBuffer(&design->closureData->buffer);
+  freeBuffer(&design->closureData->marrickClosure);
   freeBuffer(&design->closureData);
 }
 

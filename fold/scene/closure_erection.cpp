@@ -101,7 +101,8 @@ void erectAndCount(engine::EngineContext* workspace, SceneDesign* design, int32_
     }
     if (data.kind == kMilkCartonClosure || data.entries[0].done) counted->push_back({design, 0});
     if (data.entryCount == 2 && data.entries[1].done) counted->push_back({design, 1});
-  } else if (counts) {
+  } else if (counts || (design->closureData && design->closureData->closureKind == 1 &&
+                        design->closureData->marrickClosure)) {
     counted->push_back({design, -1});
   }
   if (hasGusset(design))
@@ -166,6 +167,12 @@ void erectCounted(engine::EngineContext* workspace, const Counted& c, int32_t op
   Fold* first = nullptr;
   Fold* second = nullptr;
   drivingFolds(design, hasData ? &data : nullptr, entry, &option, &first, &second);
+  // A Marrick bottom erects through its own record.
+  if (design->closureData && design->closureData->closureKind == 1 && design->closureData->marrickClosure &&
+      styles().erectMarrickClosure) {
+    (void)styles().erectMarrickClosure(workspace, design, option);
+    return;
+  }
   if (r && r->state == kAnalysedCount) {
     if (auto* erect = styles().erectAnalysedClosure) (void)erect(workspace, design, option);
     return;

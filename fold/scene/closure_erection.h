@@ -77,6 +77,8 @@ struct ClosureStyles {
   // The analysed closure of an analysis in state 1.
   int32_t (*erectAnalysedClosure)(engine::EngineContext* workspace, SceneDesign* design, int32_t option) = nullptr;
   int32_t (*erectMilkCarton)(engine::EngineContext* workspace, SceneDesign* design, int32_t option) = nullptr;
+  // A Marrick bottom (closure data of kind 1 with its record).
+  int32_t (*erectMarrickClosure)(engine::EngineContext* workspace, SceneDesign* design, int32_t option) = nullptr;
   int32_t (*erectGussetStyle)(engine::EngineContext* workspace, SceneDesign* design, bool knockDown) = nullptr;
   // A free mate pair whose faces form a flap pair of a tray closure (closure
   // entries of kinds 10 and 11) folds the closure's groups again; 1 when the

@@ -8,6 +8,7 @@
 #include "fold/closures/bag_closure.h"
 #include "fold/closures/closure_roles.h"
 #include "fold/closures/corner_closure_install.h"
+#include "fold/closures/marrick_closure.h"
 #include "fold/closures/milk_carton.h"
 #include "fold/faces/design_base_face.h"
 #include "fold/mesh/side_walls.h"
@@ -95,6 +96,7 @@ void installFoldSceneOperations() {
   installCornerClosures();
   installBagClosure();
   installClosureRoleQueries();
+  installMarrickClosure();
 }
 
 }  // namespace fold
