@@ -487,6 +487,7 @@ void engineCancelSnapTab(EngineContext* workspace) {
     fold::freeSnapState(s);
     s->copyMode = 0;
     fold::clearFoldSelection(workspace);
+    fold::setDesignSelection(workspace, nullptr);
     fold::clearTemporarySelectionMarks(workspace);
     fold::trimUndoSnapshots(workspace);
     return 0;

@@ -1,11 +1,15 @@
 // The snap state of the tab-into-slot tool: a candidate already occupied by
-// another design's candidate, designs whose faces may touch, and the end of
-// the tool through the front end.
+// another design's candidate, designs whose faces may touch, the designs a
+// first pick selects, and the end of the tool through the front end.
 #include "fold/mating/snap_state.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "fold/mating/snap_selection.h"
 #include "fold/model/display_node.h"
+#include "fold/model/scene_lists.h"
 #include "frontend/scene_entries.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -128,6 +132,82 @@ TEST_F(SnapStateTest, TheToolsEndFreesItsState) {
 TEST_F(SnapStateTest, AStateLeftAtTheSceneIsFreedWithIt) {
   ASSERT_NE(ensureSnapState(ws()), nullptr);
   workspace.reset();  // the sanitizers see a state the scene's release missed
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+class SnapSelection : public testing::SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    for (SceneDesign*& d : designs) d = addDesign(1);
+    state = ensureSnapState(ws());
+  }
+  std::vector<SceneDesign*> highlighted() {
+    std::vector<SceneDesign*> out;
+    for (const FoldSelectionEntry* e = scene().selectedDesigns; e != nullptr; e = e->nextGroup)
+      out.push_back(e->design);
+    return out;
+  }
+  std::vector<SceneDesign*> moving() {
+    std::vector<SceneDesign*> out;
+    for (const FoldSelectionEntry* e = state->movingDesigns; e != nullptr; e = e->nextGroup)
+      out.push_back(e->design);
+    return out;
+  }
+  void pick(SceneDesign* design, std::vector<SceneDesign*> plies = {}) {
+    SnapCandidate& c = state->candidates[0];
+    c = SnapCandidate{};
+    c.design = design;
+    c.face = design->faces;
+    c.plyCount = static_cast<int16_t>(plies.size());
+    for (size_t i = 0; i < plies.size(); ++i) c.plyDesigns[i] = plies[i];
+    state->candidateCount = 1;
+  }
+  SceneDesign* designs[4] = {};
+  SnapState* state = nullptr;
+};
+
+TEST_F(SnapSelection, TheFirstPickSelectsTheCandidatesDesigns) {
+  pick(designs[1], {designs[2], designs[0]});
+  selectSnapDesigns(ws(), nullptr, designs[1], 0);
+  EXPECT_EQ(highlighted(), (std::vector<SceneDesign*>{designs[2], designs[0]}));
+  EXPECT_EQ(moving(), (std::vector<SceneDesign*>{designs[0], designs[2]}));  // in scene order
+  EXPECT_EQ(designs[0]->state[kStateSelection], 1);
+  EXPECT_EQ(designs[1]->state[kStateSelection], 0);
+
+  // Without a candidate the design alone.
+  selectSnapDesigns(ws(), nullptr, designs[3], -1);
+  EXPECT_EQ(highlighted(), (std::vector<SceneDesign*>{designs[3]}));
+  EXPECT_EQ(moving(), (std::vector<SceneDesign*>{designs[3]}));
+}
+
+TEST_F(SnapSelection, AGroupIsSelectedWhole) {
+  scene().designGroups = newDesignGroup();
+  scene().designGroups->firstDesign = 2;
+  scene().designGroups->lastDesign = 4;
+  pick(designs[2]);
+  selectSnapDesigns(ws(), nullptr, designs[2], 0);
+  EXPECT_EQ(moving(), (std::vector<SceneDesign*>{designs[1], designs[2], designs[3]}));
+}
+
+TEST_F(SnapSelection, TheSavedSelectionComesBackForAnotherDesign) {
+  FoldSelectionEntry* saved = newSelectionEntry();
+  saved->design = designs[3];
+  state->savedSelection = saved;
+  pick(designs[0]);
+  selectSnapDesigns(ws(), nullptr, designs[0], 0);
+  EXPECT_EQ(highlighted(), (std::vector<SceneDesign*>{designs[3]}));
+  EXPECT_TRUE(moving().empty());
+  // A pick on a saved design adds the candidate's designs to them.
+  pick(designs[1]);
+  selectSnapDesigns(ws(), nullptr, designs[3], 0);
+  EXPECT_EQ(highlighted(), (std::vector<SceneDesign*>{designs[3], designs[1]}));
+  EXPECT_EQ(moving(), (std::vector<SceneDesign*>{designs[1], designs[3]}));
 }
 
 }  // namespace
