@@ -76,6 +76,7 @@
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
 #include "fold/model/snapshot.h"
+#include "testkit/gusset_tray.h"
 #include "testkit/memory_stream.h"
 #include "testkit/icode_writer.h"
 #include "testkit/sample_designs.h"
@@ -90,6 +91,7 @@
 #include "ui/documents/qn_doc.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
+#include "ui/views/erect_mate_tools.h"
 #include "ui/views/fold_angle_tools.h"
 #include "ui/views/three_d_tools.h"
 #include "ui/views/three_d_view.h"
@@ -1710,6 +1712,43 @@ TEST_F(ThreeDViewTest, AFlatDesignIsAddedToTheSceneOfA3DDocument) {
   documents::ForgetSourceWorkspaceInScenes(&carton);
   EXPECT_EQ(last->sourceWorkspace, nullptr);
   engine::releaseWorkspace(&carton);
+}
+
+// The 3D view's erect command on a flat gusseted tray added to the scene:
+// the selected tray's closure stands up, its four walls at right angles.
+TEST_F(ThreeDViewTest, TheErectCommandStandsTheSelectedTrayUp) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  ASSERT_NE(doc, nullptr);
+  const std::string path = (folder / "TRAY.XRQ").string();
+  testkit::writeFileBytes(path, testkit::writeGussetTrayDesign());
+  auto* tray = dynamic_cast<documents::CQNDoc*>(documents::OpenDocument(*app, path));
+  ASSERT_NE(tray, nullptr);
+  ASSERT_EQ(doc->AddDesignFromDocument(&tray->workspace, nullptr, false, true), documents::C3DDoc::kDesignAdded);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  fold::SceneDesign* design = scene->designs;
+  while (design->nextDesign) design = design->nextDesign;
+  ASSERT_EQ(design->foldCount, 16);
+  fold::releaseSelectionEntries(&scene->selectedDesigns);
+  scene->selectedDesigns = fold::newSelectionEntry();
+  scene->selectedDesigns->design = design;
+  for (const fold::Fold* f = design->folds; f; f = f->nextFold) EXPECT_NEAR(f->angle, fold::kFlatFoldAngle, 1e-4);
+
+  view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::k3DErectAutobtmToolId), 0);
+  // The bottom edges of the 100 x 60 tray are its four wall folds.
+  const auto on = [](float v, float a) { return std::fabs(v - a) < 0.01f; };
+  int walls = 0;
+  for (const fold::Fold* f = design->folds; f; f = f->nextFold) {
+    const bool horizontal = on(f->start.y, f->end.y) && (on(f->start.y, 0) || on(f->start.y, 60)) &&
+                            f->middle.x > 0 && f->middle.x < 100;
+    const bool vertical = on(f->start.x, f->end.x) && (on(f->start.x, 0) || on(f->start.x, 100)) &&
+                          f->middle.y > 0 && f->middle.y < 60;
+    if (!horizontal && !vertical) continue;
+    ++walls;
+    EXPECT_NEAR(std::fabs(f->angle), 1.5707964f, 1e-3) << f->middle.x << " " << f->middle.y;
+  }
+  EXPECT_EQ(walls, 4);
 }
 
 // The sample design opened in a design window joins the 3D scene as a
