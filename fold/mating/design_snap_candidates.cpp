@@ -15,7 +15,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
-#include "fold/mating/outline_pieces.h"
+#include "fold/mating/outline_runs.h"
 #include "fold/mating/outline_tabs.h"
 #include "fold/mating/slot_recognition.h"
 #include "fold/mating/snap_state.h"

@@ -13,7 +13,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_measures.h"
 #include "engine/sections/boxes.h"
-#include "fold/mating/outline_pieces.h"
+#include "fold/mating/outline_runs.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"

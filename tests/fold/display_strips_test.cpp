@@ -1,7 +1,7 @@
 // The pieces of a face display: holes joined leftwards to the outline, and
 // the triangles of bend strips and flat pieces, checked against vertices
 // and areas worked out by hand.
-#include "fold/mesh/face_pieces.h"
+#include "fold/mesh/display_strips.h"
 
 #include <gtest/gtest.h>
 

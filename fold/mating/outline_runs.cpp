@@ -1,4 +1,4 @@
-#include "fold/mating/outline_pieces.h"
+#include "fold/mating/outline_runs.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "fold/mesh/face_pieces.h"
+#include "fold/mesh/display_strips.h"
 
 #include <algorithm>
 #include <array>
