@@ -77,6 +77,18 @@ void itemListEndPoints(const Item* list, Point2D* start, Point2D* end) {
   lineEndPoint(last, end);
 }
 
+Point2D itemListStart(const Item* list) {
+  Point2D s{}, e{};
+  itemListEndPoints(list, &s, &e);
+  return s;
+}
+
+Point2D itemListEnd(const Item* list) {
+  Point2D s{}, e{};
+  itemListEndPoints(list, &s, &e);
+  return e;
+}
+
 int16_t itemLineType(const Item* item) { return isPathItem(item) ? item->typeCode : int16_t(0); }
 
 bool isFullCircle(const Item* item) {

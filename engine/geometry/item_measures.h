@@ -24,6 +24,10 @@ int itemEndPoints(const Item* item, Point2D* start, Point2D* end);
 // The start of the first item and the end of the last; nothing for an
 // empty list.
 void itemListEndPoints(const Item* list, Point2D* start, Point2D* end);
+// The start of the first item, and the end of the last; (0, 0) for an empty
+// list.
+Point2D itemListStart(const Item* list);
+Point2D itemListEnd(const Item* list);
 // The line type of a line, arc or Bezier; 0 for other kinds.
 int16_t itemLineType(const Item* item);
 // An arc of positive radius turning by more than 6.2831755 either way.

@@ -43,17 +43,6 @@ constexpr float kContinueLimit = 0.5f;
 constexpr float kOnOutline = 0.04f;
 constexpr float kCrossingTolerance = 0.05f;
 
-Point2D startOf(const Item* list) {
-  Point2D s{}, e{};
-  engine::itemListEndPoints(list, &s, &e);
-  return s;
-}
-
-Point2D endOf(const Item* list) {
-  Point2D s{}, e{};
-  engine::itemListEndPoints(list, &s, &e);
-  return e;
-}
 
 bool near(Point2D a, Point2D b, float tolerance) {
   return engine::pointDistance(a, b) < tolerance;
@@ -120,7 +109,7 @@ Item* findConnectingPath(Chain** chains, Point2D from, Point2D to) {
     bool reversed = false;
     for (Chain* c = *chains; c && !fit; c = c->next) {
       if (!c->items) continue;
-      const Point2D s = startOf(c->items), e = endOf(c->items);
+      const Point2D s = engine::itemListStart(c->items), e = engine::itemListEnd(c->items);
       const float ds = engine::pointDistance(current, s), de = engine::pointDistance(current, e);
       if (std::min(ds, de) < kPathReach) {
         fit = c;
@@ -138,7 +127,7 @@ Item* findConnectingPath(Chain** chains, Point2D from, Point2D to) {
       Item* copy = engine::copyItemList(fit->items);
       if (reversed) engine::reverseItemChain(&copy);
       copies.push_back(copy);
-      current = endOf(copy);
+      current = engine::itemListEnd(copy);
       found = near(current, to, kPathReach);
       continue;
     }
@@ -148,7 +137,7 @@ Item* findConnectingPath(Chain** chains, Point2D from, Point2D to) {
     }
     engine::freeItemList(&copies.back());
     copies.pop_back();
-    current = copies.empty() ? from : endOf(copies.back());
+    current = copies.empty() ? from : engine::itemListEnd(copies.back());
   }
   engine::appendChainList(taken, chains);
   if (failed || copies.empty()) {
@@ -157,7 +146,7 @@ Item* findConnectingPath(Chain** chains, Point2D from, Point2D to) {
   }
   Item* path = nullptr;
   for (Item* c : copies) engine::appendItemChain(c, &path);
-  const Point2D s = startOf(path), e = endOf(path);
+  const Point2D s = engine::itemListStart(path), e = engine::itemListEnd(path);
   if (!near(s, from, kTolerance)) engine::prependItem(&path, straightPiece(path, from, s));
   if (!near(e, to, kTolerance)) {
     Item* last = path;
@@ -182,7 +171,7 @@ Chain* copyChains(const Chain* chains) {
 
 bool endOnCutEnd(Point2D p, const Chain* cuts) {
   for (const Chain* c = cuts; c; c = c->next)
-    if (c->items && (near(p, startOf(c->items), kTolerance) || near(p, endOf(c->items), kTolerance)))
+    if (c->items && (near(p, engine::itemListStart(c->items), kTolerance) || near(p, engine::itemListEnd(c->items), kTolerance)))
       return true;
   return false;
 }
@@ -197,13 +186,13 @@ void joinCutChains(const Item* faceOutline, Chain** setAside, Chain** cuts) {
   for (Chain* p = *cuts; p; p = p->next) {
     for (bool again = true; again && p->items;) {
       again = false;
-      const Point2D end = endOf(p->items);
+      const Point2D end = engine::itemListEnd(p->items);
       int count = 0;
       Chain* other = nullptr;
       bool atStart = false;
       for (Chain* c = *cuts; c; c = c->next) {
         if (c == p || !c->items) continue;
-        const bool s = near(end, startOf(c->items), kTolerance), e = near(end, endOf(c->items), kTolerance);
+        const bool s = near(end, engine::itemListStart(c->items), kTolerance), e = near(end, engine::itemListEnd(c->items), kTolerance);
         if (s || e) {
           ++count;
           other = c;
@@ -227,8 +216,8 @@ void joinCutChains(const Item* faceOutline, Chain** setAside, Chain** cuts) {
     if (!a->items) continue;
     for (Chain* b = a->next; b; b = b->next) {
       if (!b->items) continue;
-      const Point2D ea[] = {startOf(a->items), endOf(a->items)};
-      const Point2D eb[] = {startOf(b->items), endOf(b->items)};
+      const Point2D ea[] = {engine::itemListStart(a->items), engine::itemListEnd(a->items)};
+      const Point2D eb[] = {engine::itemListStart(b->items), engine::itemListEnd(b->items)};
       Point2D p = ea[0], q = eb[0];
       float best = 1e30f;
       for (Point2D x : ea)
@@ -258,7 +247,7 @@ void joinCutChains(const Item* faceOutline, Chain** setAside, Chain** cuts) {
     for (Chain* c = *setAside; c;) {
       Chain* next = c->next;
       if (c->items) {
-        const Point2D s = startOf(c->items), e = endOf(c->items);
+        const Point2D s = engine::itemListStart(c->items), e = engine::itemListEnd(c->items);
         const bool cs = endOnCutEnd(s, *cuts), ce = endOnCutEnd(e, *cuts);
         const bool os = faceOutline && engine::distanceToList(s, faceOutline) < kTolerance;
         const bool oe = faceOutline && engine::distanceToList(e, faceOutline) < kTolerance;
@@ -324,7 +313,7 @@ void splitPartsAlongFolds(const FoldPath* foldPaths, PieceFaceEntry* parts) {
   for (PieceFaceEntry* part = parts; part; part = part->next) {
     for (const FoldPath* fp = foldPaths; fp; fp = fp->next) {
       if (!fp->items || !fp->fold || !part->outline || !part->face) continue;
-      Point2D a = startOf(fp->items), b = endOf(fp->items);
+      Point2D a = engine::itemListStart(fp->items), b = engine::itemListEnd(fp->items);
       engine::BoundingBox ends{std::min(a.x, b.x) - kTolerance, std::max(a.x, b.x) + kTolerance,
                                std::min(a.y, b.y) - kTolerance, std::max(a.y, b.y) + kTolerance};
       const engine::BoundingBox faceBox = engine::pathListBox(part->face->outline);

@@ -121,17 +121,6 @@ Point2D midpointOf(const Item& item) {
   return m;
 }
 
-Point2D startOf(const Item* list) {
-  Point2D s{}, e{};
-  engine::itemListEndPoints(list, &s, &e);
-  return s;
-}
-
-Point2D endOf(const Item* list) {
-  Point2D s{}, e{};
-  engine::itemListEndPoints(list, &s, &e);
-  return e;
-}
 
 float distance(Point2D a, Point2D b) {
   return std::hypot(a.x - b.x, a.y - b.y);
@@ -265,7 +254,7 @@ void splitChainedHoles(engine::EngineContext* workspace, Loop** holes) {
                                                          engine::kChainAll, 0.0f, kPointTolerance);
     bool allClosed = engine::countChains(chains) >= 2;
     for (const engine::Chain* c = chains; c && allClosed; c = c->next)
-      allClosed = c->items && coincide(startOf(c->items), endOf(c->items));
+      allClosed = c->items && coincide(engine::itemListStart(c->items), engine::itemListEnd(c->items));
     if (!allClosed) {
       Item* items = engine::freeChainItems(&chains);
       engine::freeItemList(&items);
@@ -483,7 +472,7 @@ int buildFaceInterior(engine::EngineContext* workspace, SceneDesign* design, Fac
   for (engine::Chain** slot = &chains; *slot;) {
     engine::Chain* c = *slot;
     const float length = chainLength(c);
-    const float gap = distance(startOf(c->items), endOf(c->items));
+    const float gap = distance(engine::itemListStart(c->items), engine::itemListEnd(c->items));
     const bool closed = gap <= kClosedEnds && gap <= 0.1f * length;
     if (!closed || isMarkedCutRun(c->items)) {
       slot = &c->next;
@@ -522,7 +511,7 @@ int buildFaceInterior(engine::EngineContext* workspace, SceneDesign* design, Fac
     *slot = c->next;
     engine::freeChain(&c);
     if (gap > kPointTolerance) {
-      engine::LineItem* closer = engine::makeLine(endOf(items), startOf(items));
+      engine::LineItem* closer = engine::makeLine(engine::itemListEnd(items), engine::itemListStart(items));
       closer->typeCode = items->typeCode;
       engine::appendItem(&items, closer);
     }
@@ -573,7 +562,7 @@ int buildFaceInterior(engine::EngineContext* workspace, SceneDesign* design, Fac
       // The largest-loop test may call an open run outer: closed means its
       // ends meet.
       const bool open =
-          l->kind == engine::kLoopOpen || !l->items || !coincide(startOf(l->items), endOf(l->items));
+          l->kind == engine::kLoopOpen || !l->items || !coincide(engine::itemListStart(l->items), engine::itemListEnd(l->items));
       l->items = nullptr;
       engine::freeLoop(&l);
       if (!open && items && !isMarkedCutRun(items) && !isMarkedLineRun(items)) {

@@ -52,17 +52,6 @@ constexpr float kNearEnd = 0.005f;
 constexpr float kRegionMargin = 0.005f;
 constexpr int kSlotLines = 30;
 
-Point2D startOf(const Item* list) {
-  Point2D s{}, e{};
-  engine::itemListEndPoints(list, &s, &e);
-  return s;
-}
-
-Point2D endOf(const Item* list) {
-  Point2D s{}, e{};
-  engine::itemListEndPoints(list, &s, &e);
-  return e;
-}
 
 float distance(Point2D a, Point2D b) {
   return std::hypot(a.x - b.x, a.y - b.y);
@@ -149,7 +138,7 @@ Chain* chainOf(Item* items) {
 std::vector<Point2D> verticesOf(const Item* list) {
   std::vector<Point2D> v;
   if (!list) return v;
-  v.push_back(startOf(list));
+  v.push_back(engine::itemListStart(list));
   for (const Item* i = list; i; i = i->next) {
     Point2D s{}, e{};
     engine::itemEndPoints(i, &s, &e);
@@ -217,7 +206,7 @@ void pruneChains(const SceneDesign* design, Chain** chains) {
   for (Chain** slot = chains; *slot;) {
     Chain* chain = *slot;
     const float length = listLength(chain->items);
-    const Point2D s = startOf(chain->items), e = endOf(chain->items);
+    const Point2D s = engine::itemListStart(chain->items), e = engine::itemListEnd(chain->items);
     const float gap = distance(s, e);
     const int16_t type = lineTypeOf(chain);
     const float w = bendWidth(design, type);
@@ -308,17 +297,17 @@ bool buildRegion(const SceneDesign* design, bool fullWidth, bool large, Chain* c
   Region r;
   if (large) {
     r.outline = engine::copyItemList(slot[0]);
-    appendLine(&r.outline, endOf(slot[0]), endOf(slot[5]), type);
+    appendLine(&r.outline, engine::itemListEnd(slot[0]), engine::itemListEnd(slot[5]), type);
     engine::appendItemChain(reversedCopy(slot[5]), &r.outline);
-    appendLine(&r.outline, startOf(slot[5]), startOf(slot[0]), type);
+    appendLine(&r.outline, engine::itemListStart(slot[5]), engine::itemListStart(slot[0]), type);
     freeSlots();
     *out = r;
     return true;
   }
   std::array<Point2D, 6> rawStart{}, rawEnd{}, start{}, end{};
   for (size_t n = 0; n < 6; ++n) {
-    rawStart[n] = startOf(slot[n]);
-    rawEnd[n] = endOf(slot[n]);
+    rawStart[n] = engine::itemListStart(slot[n]);
+    rawEnd[n] = engine::itemListEnd(slot[n]);
   }
   for (size_t n = 1; n <= 4; ++n) {
     if (!joinsPrevious) trimStart(&slot[n], kInnerTrim);
@@ -329,8 +318,8 @@ bool buildRegion(const SceneDesign* design, bool fullWidth, bool large, Chain* c
     }
   }
   for (size_t n = 0; n < 6; ++n) {
-    start[n] = startOf(slot[n]);
-    end[n] = endOf(slot[n]);
+    start[n] = engine::itemListStart(slot[n]);
+    end[n] = engine::itemListEnd(slot[n]);
   }
   // Cross lines: over the starts, then at every item end of the chain.
   if (Chain* c = polylineChain({start.begin(), start.end()}, type)) engine::appendChainList(c, &r.crossLines);
@@ -434,10 +423,10 @@ engine::Loop* makeBendRegions(const SceneDesign* design, bool fullWidth, Chain**
   Point2D previousEnd{1e10f, 0.0f};
   for (Chain* chain = *chains; chain; chain = chain->next) {
     if (!chain->items) continue;
-    const bool joinsPrevious = engine::pointsCoincide(startOf(chain->items), previousEnd);
+    const bool joinsPrevious = engine::pointsCoincide(engine::itemListStart(chain->items), previousEnd);
     const bool openAtEnd = !chain->next || !chain->next->items ||
-                           !engine::pointsCoincide(startOf(chain->next->items), endOf(chain->items));
-    previousEnd = endOf(chain->items);
+                           !engine::pointsCoincide(engine::itemListStart(chain->next->items), engine::itemListEnd(chain->items));
+    previousEnd = engine::itemListEnd(chain->items);
     Region r;
     if (!buildRegion(design, fullWidth, large, chain, joinsPrevious, openAtEnd, &r)) continue;
     engine::Loop* loop = engine::newLoop();
