@@ -13,6 +13,7 @@
 #include "fold/scene/scene3d.h"
 #include "frontend/entry_forms.h"
 #include "render/fold_tools/bend_editing.h"
+#include "render/picking/fold_picking.h"
 #include "render/picking/view_selection.h"
 
 namespace engine {
@@ -21,7 +22,6 @@ namespace {
 inline constexpr EntryForm kBendForm = kContext;
 constexpr float kPi = 3.14159265f;
 constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kUnbent = 1e-6f;
 
 // The first chosen region of an entry: 0, 1 or 2; -1 for none.
 int firstRegion(const fold::BendSelectionEntry& entry) {
@@ -36,16 +36,12 @@ const fold::BendSelectionEntry* firstFaceEntry(const fold::Scene3D& scene) {
   return nullptr;
 }
 
-// The region's angle (radians; flat without bend parts) and its arc length
-// along the bent face (regions 0 to 2 are the face's bend parts 1 to 3).
+// The region's angle (radians; flat without bend parts); regions 0 to 2
+// are the face's bend parts 1 to 3.
 float regionAngle(const fold::Face& face, int region) {
   float angle = kPi;
   (void)fold::getBendPartMeasure(&face, region + 1, &angle);
   return angle;
-}
-
-float regionWidth(const fold::Face& face, int region) {
-  return std::fmax(0.0f, fold::getBendPartMeasure(&face, region + 1, nullptr));
 }
 
 bool hardwareState(EngineContext* workspace, const fold::Scene3D& scene, HardwareBendState* state) {
@@ -121,19 +117,8 @@ int32_t engineGetBendRadius(EngineContext* workspace, float* radius, float* arcL
   float r = 0.0f, length = 0.0f;
   const int32_t answer =
       callSceneEntry(kBendForm, workspace, nullptr, 0, [&](fold::Scene3D* scene) -> int32_t {
-        HardwareBendState hardware;
-        if (hardwareState(workspace, *scene, &hardware)) {
-          r = hardware.radius;
-          length = hardware.arcLength;
-          return 1;
-        }
-        const fold::BendSelectionEntry* e = firstFaceEntry(*scene);
-        if (!e) return 0;
-        const int region = firstRegion(*e);
-        const float angle = regionAngle(*e->face, region);
-        length = regionWidth(*e->face, region);
-        const float bend = kPi - std::fabs(angle);
-        if (length > 0.0f && bend > kUnbent) r = std::copysign(length / bend, angle);
+        if (!fold::hasHardwareModels(*scene) && firstFaceEntry(*scene) == nullptr) return 0;
+        r = render::bendPanelRatio(workspace, *scene, &length);
         return 1;
       });
   if (radius) *radius = r;

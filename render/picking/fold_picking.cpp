@@ -12,10 +12,13 @@
 #include "engine/scan/item_picking.h"
 #include "engine/walks/window_tests.h"
 #include "fold/faces/fold_line_types.h"
+#include "fold/hardware/bend_state.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/bend_part_measures.h"
+#include "fold/scene/bend_selection.h"
 #include "fold/scene/fold_selection.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
@@ -302,6 +305,26 @@ float bendAngleForRatio(float bendLength, float ratio) {
   const float r = bendLength / ratio;
   if (r >= 0.0f) return std::max(0.0f, kPi - std::min(kPi, r));
   return std::min(std::min(kPi, -r) - kPi, kLeastNegative);
+}
+
+float bendPanelRatio(const engine::EngineContext* workspace, const fold::Scene3D& scene, float* arcLength) {
+  constexpr float kStraight = 1e-4f;
+  if (arcLength) *arcLength = 0.0f;
+  const fold::BendSelectionEntry* entry = scene.bendSelection;
+  while (entry && (entry->face == nullptr || (entry->regions & 7) == 0)) entry = entry->next;
+  if (entry == nullptr) {
+    if (!fold::hasHardwareModels(scene)) return 0.0f;
+    const fold::BendPanelState state = fold::getBendPanelState(workspace, nullptr);
+    if (arcLength) *arcLength = state.arcLength;
+    return state.radius;
+  }
+  const int32_t part = (entry->regions & 1) ? 1 : (entry->regions & 2) ? 2 : 3;
+  float angle = kPi;
+  const float length = std::fmax(0.0f, fold::getBendPartMeasure(entry->face, part, &angle));
+  if (arcLength) *arcLength = length;
+  const float flat = angle >= 0.0f ? kPi : -kPi;
+  if (std::fabs(flat - angle) < kStraight) return 0.0f;
+  return length / (flat - angle);
 }
 
 int32_t insertPickCandidate(const PickHit& hit, const PickHit& start, const PickHit& end, SnapResult* list,

@@ -103,6 +103,15 @@ int32_t selectFoldsInRect(engine::EngineContext* workspace, engine::EngineView* 
 // angles from pi down to 0, negative ones from -pi up to just below 0.
 float bendAngleForRatio(float bendLength, float ratio);
 
+// The ratio (length per radian of bend) of the bend-panel selection. With
+// bendable hardware in the scene and no face chosen it is the hardware
+// bend's radius. Otherwise the first chosen face region (the region of its
+// lowest bit) gives its arc length b and angle c: b / (d - c) with d = pi
+// for an angle of 0 or more and -pi below; 0 within 1e-4 of d, and 0 with
+// nothing selected. arcLength (may be null) receives b, or the hardware
+// bend's arc length.
+float bendPanelRatio(const engine::EngineContext* workspace, const fold::Scene3D& scene, float* arcLength);
+
 // Inserts a candidate into the list of at most kMaxSnapCandidates entries
 // sorted by ascending hit distance: dropped when its world point lies
 // within 0.005 of an entry's in every coordinate or when it would sort past

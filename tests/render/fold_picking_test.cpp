@@ -23,8 +23,10 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
+#include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/bend_selection.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/fold_selection.h"
 #include "fold/scene/scene3d.h"
@@ -220,6 +222,39 @@ TEST(BendAngleForRatio, FollowsTheBendLengthPerRadian) {
   };
   for (const Case& c : cases)
     EXPECT_NEAR(bendAngleForRatio(c.length, c.ratio), c.angle, 1e-6f) << c.length << " / " << c.ratio;
+}
+
+// Parts of 10, 15 and 15 along the bend, at angles 2.0, -2.5 and pi.
+TEST(BendPanelRatio, IsTheChosenPartsLengthPerRadianOfBend) {
+  struct Case {
+    int16_t regions;
+    float ratio;
+    float length;
+  };
+  const Case cases[] = {
+      {1, 10.0f / (kPi - 2.0f), 10.0f},  // the lowest bit chooses
+      {1 | 4, 10.0f / (kPi - 2.0f), 10.0f},
+      {2, -15.0f / (kPi - 2.5f), 15.0f},  // a negative angle bends the other way
+      {4, 0.0f, 15.0f},                   // unbent
+  };
+  for (const Case& c : cases) {
+    fold::Scene3D scene;
+    fold::Face* face = fold::newFace();
+    face->curveData = fold::newFaceCurve();
+    face->curveData->axis.span = 40.0f;
+    fold::ensureCurveParams(face);
+    *face->curveParams = fold::CurveParams{10.0f, 25.0f, 2.0f, -2.5f, kPi};
+    fold::appendBendSelection(nullptr, face, &scene.bendSelection)->regions = c.regions;
+    float length = -1.0f;
+    EXPECT_NEAR(bendPanelRatio(nullptr, scene, &length), c.ratio, 1e-4f) << c.regions;
+    EXPECT_FLOAT_EQ(length, c.length);
+    fold::freeBendSelection(&scene.bendSelection);
+    fold::freeFace(&face);
+  }
+  fold::Scene3D empty;
+  float length = -1.0f;
+  EXPECT_EQ(bendPanelRatio(nullptr, empty, &length), 0.0f);
+  EXPECT_EQ(length, 0.0f);
 }
 
 PickHit hitAt(float distance, float x, float depth = 5.0f) {
