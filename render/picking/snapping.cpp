@@ -21,6 +21,7 @@
 #include "fold/model/solid_model.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_clearing.h"
+#include "fold/scene/scene_extents.h"
 #include "fold/solver/face_mapping.h"
 #include "render/camera/projection.h"
 #include "render/lines/selection_boxes.h"
@@ -158,13 +159,28 @@ bool boxEmpty(const engine::Box3D& b) {
   return b.min.x > b.max.x || b.min.y > b.max.y || b.min.z > b.max.z;
 }
 
-// The boxes a snap reaches: the scene's box while it is shown, and the box
-// round the design selection.
-std::vector<engine::Box3D> snapBoxes(engine::EngineContext* workspace, const fold::Scene3D& scene) {
-  std::vector<engine::Box3D> boxes;
-  if (scene.boundingBoxOn && !boxEmpty(scene.sceneBox)) boxes.push_back(scene.sceneBox);
+// A box a snap reaches and the design it belongs to (none for the scene's
+// box and the selection's).
+struct SnapBox {
+  engine::Box3D box;
+  fold::SceneDesign* design = nullptr;
+};
+
+// The boxes a snap reaches, in order: the box of each shown design whose box
+// is shown, the scene's box while it is shown, and the box round the design
+// selection.
+std::vector<SnapBox> snapBoxes(engine::EngineContext* workspace, const fold::Scene3D& scene) {
+  std::vector<SnapBox> boxes;
+  for (fold::SceneDesign* design = scene.designs; design; design = design->nextDesign) {
+    if (design->displayFlag == 0 || design->state[fold::kStateHidden] != 0) continue;
+    engine::Box3D box;
+    fold::getDesignExtents(workspace, design, design, false, nullptr, &box);
+    if (!boxEmpty(box)) boxes.push_back({box, design});
+  }
+  if (scene.boundingBoxOn && !boxEmpty(scene.sceneBox)) boxes.push_back({scene.sceneBox, nullptr});
   engine::Box3D selection;
-  if (designSelectionBox(workspace, &selection) && !boxEmpty(selection)) boxes.push_back(selection);
+  if (designSelectionBox(workspace, &selection) && !boxEmpty(selection))
+    boxes.push_back({selection, nullptr});
   return boxes;
 }
 
@@ -200,13 +216,14 @@ bool snapToBoxCorner(engine::EngineContext* workspace, const fold::Scene3D& scen
   if (!(tolerance > 0.0f)) return false;
   float best = tolerance;
   bool found = false;
-  for (const engine::Box3D& box : snapBoxes(workspace, scene))
-    for (const engine::Point3D& c : boxReferencePoints(box)) {
+  for (const SnapBox& entry : snapBoxes(workspace, scene))
+    for (const engine::Point3D& c : boxReferencePoints(entry.box)) {
       const PickHit h = screenPoint(camera, c, x, y);
       if (h.distance < best) {
         best = h.distance;
         *result = SnapResult{};
         result->hit = result->start = result->end = h;
+        result->design = entry.design;
         result->state = 1;
         found = true;
       }
@@ -432,8 +449,9 @@ int32_t snapToBoxEdges(engine::EngineContext* workspace, const engine::Camera& c
                                         {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
   float best = 1e10f;
   engine::Point3D p, q;
-  for (const engine::Box3D& box : snapBoxes(workspace, *scene)) {
-    const std::array<engine::Point3D, 8> corners = boxCorners(box);
+  fold::SceneDesign* owner = nullptr;
+  for (const SnapBox& entry : snapBoxes(workspace, *scene)) {
+    const std::array<engine::Point3D, 8> corners = boxCorners(entry.box);
     for (int e = 0; e < 12; ++e) {
       const engine::Point3D& from = corners[static_cast<size_t>(kEdges[e][0])];
       const engine::Point3D& to = corners[static_cast<size_t>(kEdges[e][1])];
@@ -445,11 +463,13 @@ int32_t snapToBoxEdges(engine::EngineContext* workspace, const engine::Camera& c
         best = d;
         p = from;
         q = to;
+        owner = entry.design;
       }
     }
   }
   if (!(best < tolerance)) return 0;
   *result = SnapResult{};
+  result->design = owner;
   result->start = screenPoint(camera, p, x, y);
   result->end = screenPoint(camera, q, x, y);
   result->hit = screenPoint(camera, {(p.x + q.x) / 2, (p.y + q.y) / 2, (p.z + q.z) / 2}, x, y);

@@ -53,11 +53,13 @@ fold::Fold* snapToFoldEdge(engine::EngineContext* workspace, const engine::Camer
 inline constexpr int32_t kBoxReferencePoints = 20;
 std::array<engine::Point3D, kBoxReferencePoints> boxReferencePoints(const engine::Box3D& box);
 
-// The box edge nearest to (x, y) on the screen: for each box the four
+// The box edge nearest to (x, y) on the screen, over the boxes of shown
+// designs whose box is shown, the scene's box while it is shown and the
+// box round the design selection: for each box the four
 // bottom edges, the four top edges, then the four upright ones, a later
 // edge winning only when strictly nearer. With it nearer than the
-// tolerance the result holds the edge's ends and, as the hit, its middle,
-// and the answer is 1; else 0 (also for a tolerance of 0 or less, or no
+// tolerance the result holds the edge's ends, as the hit its middle, and
+// the design of a design's box, and the answer is 1; else 0 (also for a tolerance of 0 or less, or no
 // box).
 int32_t snapToBoxEdges(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
                        float tolerance, SnapResult* result);

@@ -289,6 +289,28 @@ TEST_F(SnapCarton, TheShownSceneBoxGivesItsEdgeMiddlesAndCorners) {
   EXPECT_EQ(snap3DPoint(&ws, camera, mx, my + 1, 3.0f, kSnapEdgePoint, &r, nullptr), kSnapNothing);
 }
 
+// A design whose box is shown is snapped to by its box's edges, and the
+// answer names the design; hidden again, the box is gone.
+TEST_F(SnapCarton, AShownDesignBoxGivesItsEdgesAndItsDesign) {
+  const engine::Camera& camera = view.view3d.camera;
+  engine::Box3D box;
+  fold::getDesignExtents(&ws, design, design, false, nullptr, &box);
+  const engine::Point3D corner{box.min.x, box.max.y, box.max.z};  // top edge from here
+  const engine::Point3D next{box.max.x, box.max.y, box.max.z};    // to here
+  const engine::Point3D middle{(corner.x + next.x) / 2, corner.y, corner.z};
+  float mx = 0, my = 0;
+  projectToScreen(camera, nullptr, middle, &mx, &my);
+  SnapResult r;
+  design->displayFlag = 1;
+  ASSERT_EQ(snapToBoxEdges(&ws, camera, mx, my + 1, 3.0f, &r), 1);
+  EXPECT_EQ(r.design, design);
+  EXPECT_NEAR(r.hit.worldX, middle.x, 0.005f);
+  EXPECT_NEAR(r.hit.worldY, middle.y, 0.005f);
+  EXPECT_NEAR(r.hit.worldZ, middle.z, 0.005f);
+  design->displayFlag = 0;
+  EXPECT_EQ(snapToBoxEdges(&ws, camera, mx, my + 1, 3.0f, &r), 0);
+}
+
 // The box round the design selection is snapped to while something is
 // selected: its reference points in the listed order, its edges.
 TEST_F(SnapCarton, TheSelectionBoxGivesItsEdgesAndReferencePoints) {
