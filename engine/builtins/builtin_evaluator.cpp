@@ -222,6 +222,8 @@ void installBuiltinEvaluator() {
   installKeywordFunctions();
   installCaseWordFunctions();
   installTextFunctions();
+  installPointFunctions();
+  installCanvasFunctions();
   icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
 }
 

@@ -22,6 +22,12 @@ void installKeywordFunctions();
 void installCaseWordFunctions();
 // The remaining text functions (builtin_texts.cpp).
 void installTextFunctions();
+// XORD, YORD, VECADD, VECSUB, VECSCALE, VECBYANG, VECROTATE, ANCHOR,
+// DIStance, ANGle, ARCTHRO, LENXORD, LENYORD, PROJLEN, PROJRAD, SCALE3PTS,
+// PFITSCALE, INSIDE (builtin_points.cpp).
+void installPointFunctions();
+// HANDLEPART (builtin_part_handles.cpp).
+void installCanvasFunctions();
 // TEXTIREF: the reference text "(path,number)" on top of the text stack is
 // replaced by its path (the text before the last comma, empty without one)
 // and its number is pushed. Outer parentheses are stripped ("UIDCLO" when one

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/context/current_context.h"
 #include "engine/dispatch/command_line_runner.h"
+#include "engine/dispatch/evaluation.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/part_handles.h"
 #include "engine/layers/parts_table.h"
@@ -66,6 +68,20 @@ TEST_F(EmptyParts, ANewPartStandsRightOfTheCurrentPartWhenThatPlaceIsFree) {
   EXPECT_FLOAT_EQ(spot.box.xmin, 330);
   EXPECT_FLOAT_EQ(spot.box.ymin, 0);
   EXPECT_FLOAT_EQ(spot.box.ymax, 100);
+}
+
+// The anchor the command carries names the point it was made from.
+TEST_F(EmptyParts, TheAnchorOfTheCommandEvaluatesToTheNewPartsCorner) {
+  canvas({{0, 100, 0, 100}, {0, 100, 200, 300}, {200, 300, 0, 100}});
+  CurrentContextScope scope(&workspace, nullptr);
+  std::string message;
+  EXPECT_FLOAT_EQ(evalNumberExpression("XORD(HANDLEPART(3,9))+30*#M", message), 330);
+  EXPECT_EQ(message, "");
+  EXPECT_FLOAT_EQ(evalNumberExpression("YORD(HANDLEPART(3,1))", message), 100);
+  EXPECT_FLOAT_EQ(evalNumberExpression("YORD(HANDLEPART(2,5))", message), 250);
+  EXPECT_EQ(message, "");
+  (void)evalNumberExpression("XORD(HANDLEPART(4,9))", message);  // no part 4
+  EXPECT_NE(message, "");
 }
 
 TEST_F(EmptyParts, AnOccupiedPlaceSendsThePartBesideTheCanvasAnchoredAtTheNearestCorner) {
