@@ -24,7 +24,7 @@ void installCaseWordFunctions();
 void installTextFunctions();
 // XORD, YORD, VECADD, VECSUB, VECSCALE, VECBYANG, VECROTATE, ANCHOR,
 // DIStance, ANGle, ARCTHRO, LENXORD, LENYORD, PROJLEN, PROJRAD, SCALE3PTS,
-// PFITSCALE, INSIDE (builtin_points.cpp).
+// PFITSCALE, INSIDE, WBOTtom, WLEFt, WRIGht, WTOP (builtin_points.cpp).
 void installPointFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();

@@ -2,8 +2,8 @@
 // a point, vector sums, differences, scaling and turning, distances and
 // directions, the arc through three points, a circle's point at a given x or
 // y, projections onto a line given by a point and an angle, the scale that
-// fits one box into another and the place of a point against the current
-// section.
+// fits one box into another, the place of a point against the current
+// section and the edges of the current view's box.
 //
 // A point is two numbers on the stack, x under y. Results are written over
 // the first argument's slots and the rest of the arguments are dropped.
@@ -21,8 +21,12 @@
 #include "engine/base/segment_geom.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
+#include "engine/builtins/builtin_keywords.h"
 #include "engine/builtins/builtin_stacks.h"
+#include "engine/builtins/view_corners.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
@@ -254,6 +258,26 @@ void insideValue(EngineGlobals& g, int) {
   writeNumberResult(g, 2, result);
 }
 
+// A corner of the current view's box: the lower-left one for WBOTtom and
+// WLEFt, the upper-right one for WRIGht and WTOP, converted by the mode;
+// the y of WBOTtom and WTOP, the x of WLEFt and WRIGht (mode 1 pushes a size
+// of the text screen instead).
+void windowEdgeValue(EngineGlobals& g, int code) {
+  int mode = 0;
+  if (!windowEdgeArguments(g, mode)) return;
+  static const int kBottom = builtinCodeOf("WBOTtom");
+  static const int kTop = builtinCodeOf("WTOP");
+  static const int kLeft = builtinCodeOf("WLEFt");
+  const EngineView* view = currentView();
+  if (view == nullptr && mode != 1) return (void)g.statusCode.set(status::UIPNOC);
+  const BoundingBox box = view ? view->windowBox : BoundingBox{};
+  const bool lowerLeft = code == kBottom || code == kLeft;
+  const Point2D corner = lowerLeft ? Point2D{box.xmin, box.ymin} : Point2D{box.xmax, box.ymax};
+  Point2D out;
+  if (!viewBoxCorner(g, corner, mode, code, out) || mode == 1) return;
+  (void)pushNumber(g, code == kBottom || code == kTop ? out.y : out.x);
+}
+
 }  // namespace
 
 void installPointFunctions() {
@@ -270,6 +294,8 @@ void installPointFunctions() {
       {"LENYORD", circleOrdValue},   {"PROJLEN", projectionValue},
       {"PROJRAD", projectionValue},  {"SCALE3PTS", scale3PointsValue},
       {"PFITSCALE", fitScaleValue},  {"INSIDE", insideValue},
+      {"WBOTtom", windowEdgeValue},  {"WLEFt", windowEdgeValue},
+      {"WRIGht", windowEdgeValue},   {"WTOP", windowEdgeValue},
   };
   for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
 }

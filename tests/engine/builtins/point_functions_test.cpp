@@ -11,6 +11,7 @@
 #include "engine/builtins/builtin_stacks.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/evaluation.h"
 #include "engine/dispatch/statement_runner.h"
@@ -136,6 +137,34 @@ TEST_F(PointFunctions, PartHandlesNeedAWorkspaceAndAPart) {
   CurrentContextScope scope(&workspace, nullptr);
   EXPECT_EQ(run("HANDLEPART", {1, 7}, &left), "UIDVAL");  // no parts
   EXPECT_TRUE(left.empty());
+}
+
+// The edges of the current view's box in user units, from the mode and the
+// word the evaluator is given; without a view the box is refused.
+TEST_F(PointFunctions, WindowEdgesOfTheCurrentView) {
+  EngineContext inch;
+  inch.unitFactor = 25.4f;
+  EngineView view;
+  view.windowBox = BoundingBox{25.4f, 254.0f, -50.8f, 127.0f};
+  const auto edge = [&](const char* name) {
+    g.statusCode.clear();
+    clearCommandState(g);
+    EXPECT_TRUE(pushNumber(g, 0));
+    EXPECT_TRUE(pushText(g, "scr"));
+    evalBuiltinFunction(g, builtinCodeOf(name));
+    EXPECT_EQ(g.parsed.textCount, 0) << name;
+    return g.parsed.numberCount == 1 && g.statusCode.isBlank() ? numberAt(g, 1) : -999.0f;
+  };
+  {
+    CurrentContextScope scope(&inch, &view);
+    EXPECT_FLOAT_EQ(edge("WLEFt"), 1);
+    EXPECT_FLOAT_EQ(edge("WRIGht"), 10);
+    EXPECT_FLOAT_EQ(edge("WBOTtom"), -2);
+    EXPECT_FLOAT_EQ(edge("WTOP"), 5);
+  }
+  CurrentContextScope none(&inch, nullptr);
+  EXPECT_EQ(edge("WTOP"), -999.0f);
+  EXPECT_EQ(g.statusCode.trimmed(), "UIPNOC");
 }
 
 }  // namespace
