@@ -223,6 +223,7 @@ void installBuiltinEvaluator() {
   installCaseWordFunctions();
   installTextFunctions();
   installPointFunctions();
+  installItemGeometryFunctions();
   installCanvasFunctions();
   icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
 }

@@ -26,6 +26,11 @@ void installTextFunctions();
 // DIStance, ANGle, ARCTHRO, LENXORD, LENYORD, PROJLEN, PROJRAD, SCALE3PTS,
 // PFITSCALE, INSIDE, WBOTtom, WLEFt, WRIGht, WTOP (builtin_points.cpp).
 void installPointFunctions();
+// STArt, END, AT, FINish, CENter, CENtre, RADius, LENgth, WIDth, MIDPT,
+// DIVide, CONTROL1, CONTROL2, OFFset, OFFSET2, BRIdges, BRIPLEN, BRIPOS,
+// NICKPLEN, NICKPOS, CONextend, CONNORMal, CONTAN, CONX, CONY
+// (builtin_item_geometry.cpp).
+void installItemGeometryFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();
 // TEXTIREF: the reference text "(path,number)" on top of the text stack is

@@ -29,6 +29,7 @@
 #include "engine/layers/part_boxes.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
 
