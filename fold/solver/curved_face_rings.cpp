@@ -21,6 +21,7 @@
 #include "fold/solver/face_label_points.h"
 #include "fold/solver/face_placement.h"
 #include "fold/solver/fold_check.h"
+#include "fold/solver/ring_twist.h"
 #include "fold/solver/solver_geometry.h"
 
 namespace fold {
@@ -136,16 +137,21 @@ int32_t closeFoldRing(engine::EngineContext* workspace, SceneDesign* design, Fac
       e += z * distance;
     }
     if (e < kClosedGap || u < kClosedGap) break;
-    for (int32_t l = 1; l < n; ++l) {
-      if (lever[l] <= kLeverLimit) continue;
-      Frame3D rotation;
-      makeRotationAboutPoint(axis[l], kPi - lever[l] * u / e, start3D[order[l]], &rotation);
+    const auto turnFrom = [&](int32_t l, const Frame3D& rotation) {
       for (int32_t k = l; k < n; ++k) {
         const int32_t i = order[k];
         turnFoldFrame(curve, i, rotation);
         engine::transformPoint3D(start3D[i], rotation, &start3D[i]);
         engine::transformPoint3D(end3D[i], rotation, &end3D[i]);
       }
+    };
+    const RingTwist twist = n == 4 ? ringOfFourTwist(start2D, end2D, start3D, end3D, order) : RingTwist{};
+    for (int32_t l = 1; l < n; ++l) {
+      if (lever[l] <= kLeverLimit) continue;
+      Frame3D rotation;
+      makeRotationAboutPoint(axis[l], kPi - lever[l] * u / e, start3D[order[l]], &rotation);
+      turnFrom(l, rotation);
+      if (ringTwistTurn(twist, l, start3D[order[l]], end3D[order[l]], &rotation)) turnFrom(l, rotation);
     }
   }
   return steps;

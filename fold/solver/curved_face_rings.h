@@ -44,6 +44,8 @@ void closeCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* design,
 // leaves z = |d x g| above 0.2 turns, with every fold after it, about the
 // axis d x g through its start by -z u / E, E the sum of z times the
 // distance over those folds; the steps stop once E or u is below 0.005.
+// A ring of four is also kept from shearing: each lever turn is followed
+// by the ring's twist (ringTwistTurn, fold/solver/ring_twist.h).
 // Unmarked folds of the ring get mark 2. More than 19 folds is a fold
 // fault. Answers the closing steps taken.
 int32_t closeFoldRing(engine::EngineContext* workspace, SceneDesign* design, Face* face);

@@ -17,6 +17,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/solver/five_fold_alignment.h"
 #include "fold/solver/fold_group_builders.h"
 #include "fold/solver/solver_geometry.h"
 
@@ -283,6 +284,7 @@ void installFoldGroupSearch() {
     return groupFoldsAroundFold(design, const_cast<Fold*>(fold), const_cast<Fold*>(walked)) ? 1 : 0;
   };
   services.pairMirroredFolds = &findMirroredFoldPairs;
+  services.alignFiveFoldClosures = &alignDesignFiveFoldClosures;
   services.classifyFoldLoops = &propagateCornerAngles;
   services.syncClosureFoldAngles = &syncClosureFoldAngles;
   installFoldStackServices(services);

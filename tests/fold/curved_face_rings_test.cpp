@@ -584,3 +584,61 @@ TEST_F(CurvedFaceRingsTest, RefoldingACurvedBaseFaceNamesItsGroupAndLaysItsFrame
 
 }  // namespace curved_rings
 }  // namespace fold
+
+namespace fold {
+namespace curved_rings {
+
+// A ring of four folds round a 6 x 4 face is sheared like a four-bar
+// linkage (folds 1 and 3 turned in the plane by alpha, fold 2 back by
+// alpha) and folded open out of the plane: the lever turns alone close it
+// as a sheared parallelogram, whose diagonals (first fold's start to third
+// fold's start, first fold's end to third fold's end) no longer stand in
+// the flat face's proportion. Closed with the twist, the joints hold, the
+// ring closes and the diagonals are back in proportion.
+TEST_F(CurvedFaceRingsTest, ARingOfFourClosesWithoutShear) {
+  const std::vector<Point2D> corners = {{0, 0}, {6, 0}, {6, 4}, {0, 4}};
+  struct Case {
+    float alpha;
+    float lift;
+  };
+  const Case cases[] = {{0.0f, 0.25f}, {0.1f, 0.1f}, {0.2f, 0.25f}, {-0.15f, 0.1f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "shear " << c.alpha << ", lift " << c.lift);
+    SceneDesign* design = addDesign(1);
+    std::vector<Fold*> ring;
+    for (int i = 0; i < 4; ++i) ring.push_back(fold(corners[size_t(i)], corners[size_t((i + 1) % 4)]));
+    Face* face = curvedFace(design, corners, ring);
+    FaceCurveData& curve = *face->curveData;
+    auto at = [&](int i, int end) {
+      return apply(curve.foldFrames[i], lift(corners[size_t((i + end) % 4)]));
+    };
+    const float shear[3] = {c.alpha, -c.alpha, c.alpha};
+    const float lifts[3] = {c.lift, -0.1f, 0.15f};
+    for (int k = 1; k < 4; ++k) {
+      const Frame3D sheared = then(curve.foldFrames[k - 1], turnAbout({0, 0, 1}, shear[k - 1], at(k - 1, 1)));
+      const Point3D a = apply(sheared, lift(corners[size_t(k)]));
+      const Point3D b = apply(sheared, lift(corners[size_t((k + 1) % 4)]));
+      curve.foldFrames[k] = then(sheared, turnAbout({b.x - a.x, b.y - a.y, b.z - a.z}, lifts[k - 1], a));
+    }
+    ASSERT_GT(distance(at(3, 1), at(0, 0)), 0.1f);
+    // The two diagonals against the flat ones (both sqrt(52) long).
+    auto proportion = [&]() { return distance(at(0, 0), at(2, 0)) / distance(at(0, 1), at(2, 1)); };
+    if (c.alpha != 0.0f) ASSERT_GT(std::fabs(proportion() - 1.0f), 0.08f);
+    const Frame3D opening = curve.foldFrames[0];
+
+    const int32_t steps = closeFoldRing(ws(), design, face);
+    EXPECT_GT(steps, 0);
+    EXPECT_LE(steps, 16);
+    EXPECT_LT(distance(at(3, 1), at(0, 0)), 0.005f);
+    for (int k = 1; k < 4; ++k) {
+      EXPECT_LT(distance(at(k - 1, 1), at(k, 0)), 0.005f);
+      expectRigid(curve.foldFrames[k]);
+    }
+    EXPECT_NEAR(proportion(), 1.0f, 0.003f);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_FLOAT_EQ(curve.foldFrames[0].rotation[i][j], opening.rotation[i][j]);
+  }
+}
+
+}  // namespace curved_rings
+}  // namespace fold
