@@ -137,6 +137,7 @@ inline constexpr platform::StatusCode UILSHT{"UILSHT"};
 inline constexpr platform::StatusCode UILSIZ{"UILSIZ"};
 inline constexpr platform::StatusCode UILSPA{"UILSPA"};
 inline constexpr platform::StatusCode UILUND{"UILUND"};
+inline constexpr platform::StatusCode UILZER{"UILZER"};
 inline constexpr platform::StatusCode UINPLL{"UINPLL"};
 inline constexpr platform::StatusCode UINPTH{"UINPTH"};
 inline constexpr platform::StatusCode UIO000{"UIO000"};

@@ -28,8 +28,8 @@ void installTextFunctions();
 void installPointFunctions();
 // STArt, END, AT, FINish, CENter, CENtre, RADius, LENgth, WIDth, MIDPT,
 // DIVide, CONTROL1, CONTROL2, OFFset, OFFSET2, BRIdges, BRIPLEN, BRIPOS,
-// NICKPLEN, NICKPOS, CONextend, CONNORMal, CONTAN, CONX, CONY
-// (builtin_item_geometry.cpp).
+// NICKPLEN, NICKPOS, CONextend, CONNORMal, CONTAN, CONX, CONY, MIDOFFSET,
+// PROJPOINT, HANDLEPT (builtin_item_geometry.cpp).
 void installItemGeometryFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();

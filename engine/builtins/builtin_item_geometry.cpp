@@ -19,12 +19,15 @@
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
 #include "engine/command_params/parsed_command.h"
+#include "engine/context/current_context.h"
 #include "engine/geometry/bridge_gaps.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
+#include "engine/layers/part_handles.h"
+#include "engine/sections/boxes.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -320,6 +323,68 @@ void bridgeOrNickValue(EngineGlobals& g, int code) {
   }
 }
 
+// The geometry of a referenced LINE; false with "UILDAT" for other kinds.
+bool lineGeometryOfRef(EngineGlobals& g, SegmentGeom* out) {
+  ItemPtr item = popItemRef(g);
+  if (!item) return false;
+  const LineItem* line = asLine(item.get());
+  if (line == nullptr) return failItem(g, status::UILDAT);
+  *out = line->geometry;
+  return true;
+}
+
+// MIDOFFSET: the point d away from the middle of the line along its normal
+// there.
+void midOffsetValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 2, 1)) return;
+  const float d = numberSlot(g) * builtinUnitScale();
+  --g.parsed.numberCount;
+  SegmentGeom s;
+  if (!lineGeometryOfRef(g, &s)) return;
+  if (s.length < kShortSegment) return (void)failItem(g, status::UILZER);
+  Point2D middle, normal;
+  pointAtDistanceOnSegment(s, s.length / 2.0f, middle);
+  segmentNormalAt(s, middle, normal);
+  (void)pushItemPoint(g, {middle.x + normal.x * d, middle.y + normal.y * d});
+}
+
+// PROJPOINT: the foot of the point on the line (its circle for an arc).
+void projectPointValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 3, 1)) return;
+  const float scale = builtinUnitScale();
+  const Point2D p{numberSlot(g, 1) * scale, numberSlot(g) * scale};
+  g.parsed.numberCount = static_cast<int16_t>(g.parsed.numberCount - 2);
+  SegmentGeom s;
+  if (!lineGeometryOfRef(g, &s)) return;
+  if (s.length < kShortSegment) return (void)failItem(g, status::UILZER);
+  Point2D foot;
+  float along = 0.0f, offset = 0.0f;
+  projectPointOnSegment(p, s, foot, along, offset);
+  (void)pushItemPoint(g, foot);
+}
+
+// HANDLEPT: handle h (1 to 9, numbered like a telephone keypad with y
+// growing upward) of the box of a section, text, dimension, picture or file
+// window; (0, 0) after any failure.
+void handlePointValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 2, 1)) return;
+  const int h = roundedWhole(numberSlot(g));
+  --g.parsed.numberCount;
+  ItemPtr item = popItemRef(g);
+  Point2D p;
+  const bool boxed = item && (item->kind == ItemKind::Section || item->kind == ItemKind::Text ||
+                              isDimensionKind(item->kind) || item->kind == ItemKind::Image ||
+                              item->kind == ItemKind::FileWin);
+  if (item && (h < 1 || h > 9 || !boxed)) {
+    g.statusCode.set(status::UIDINV);
+  } else if (item) {
+    BoundingBox box;
+    itemBoxOf(currentWorkspace(), item.get(), true, &box);
+    p = boxHandlePoint(box, h);
+  }
+  (void)pushItemPoint(g, p);
+}
+
 bool pushSegmentValue(EngineGlobals& g, const SegmentGeom& s) {
   for (float v :
        {s.start.x, s.start.y, s.end.x, s.end.y, s.centre.x, s.centre.y, s.radius, s.length, s.sweep})
@@ -381,7 +446,8 @@ void installItemGeometryFunctions() {
       {"BRIdges", bridgeCountValue},    {"BRIPLEN", bridgeOrNickValue}, {"BRIPOS", bridgeOrNickValue},
       {"NICKPLEN", bridgeOrNickValue},  {"NICKPOS", bridgeOrNickValue}, {"CONextend", constructionValue},
       {"CONNORMal", constructionValue}, {"CONTAN", constructionValue},  {"CONX", constructionValue},
-      {"CONY", constructionValue},
+      {"CONY", constructionValue},      {"MIDOFFSET", midOffsetValue},  {"PROJPOINT", projectPointValue},
+      {"HANDLEPT", handlePointValue},
   };
   for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
 }

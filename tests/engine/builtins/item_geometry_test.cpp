@@ -60,6 +60,11 @@ struct ItemGeometry : ::testing::Test {
     mask->width = 3;
     mask->length = 7;
     tree.add(mask, design);
+    ItemTreeNode* panel = tree.addSection("PANEL", 700, design);  // 7.00 round (2, 3) to (4, 5)
+    auto* corner = newItemOf<LineItem>();
+    corner->number = 100;
+    corner->geometry = SegmentGeom{2.0f * std::sqrt(2.0f), -1.0f, {2, 3}, {4, 5}, {0, 0}, 0.0f};
+    tree.add(corner, panel);
     reset();
   }
   ~ItemGeometry() override { reset(); }
@@ -151,6 +156,15 @@ TEST_F(ItemGeometry, MeasuresOfEachKind) {
       {"CONTAN", 2, {}, {0, -5}, {0, -5, -100, -5, 0, 0, -1, 100, 0}, ""},
       {"CONX", 0, {2, 3}, {}, {2, 3, 2, 103, 0, 0, -1, 100, 0}, ""},
       {"CONY", 0, {2, 3}, {}, {2, 3, 102, 3, 0, 0, -1, 100, 0}, ""},
+      {"MIDOFFSET", 1, {}, {2}, {5, -2}, ""},            // the right-hand normal
+      {"MIDOFFSET", 2, {}, {1}, {4 / r2, -4 / r2}, ""},  // right of a clockwise arc: inward
+      {"MIDOFFSET", 3, {}, {1}, {}, "UILDAT"},
+      {"PROJPOINT", 1, {}, {3, 4}, {3, 0}, ""},
+      {"PROJPOINT", 2, {}, {0, -10}, {0, -5}, ""},
+      {"HANDLEPT", 1, {}, {5}, {0, 0}, "UIDINV"},  // no box of its own
+      {"HANDLEPT", 7, {}, {10}, {0, 0}, "UIDINV"},
+      {"HANDLEPT", 7, {}, {1}, {2, 5}, ""},  // top left
+      {"HANDLEPT", 7, {}, {9}, {4, 3}, ""},  // bottom right
   };
   for (const Case& c : cases) {
     std::vector<float> left;
