@@ -136,6 +136,7 @@ inline constexpr platform::StatusCode UILSEC{"UILSEC"};
 inline constexpr platform::StatusCode UILSHT{"UILSHT"};
 inline constexpr platform::StatusCode UILSIZ{"UILSIZ"};
 inline constexpr platform::StatusCode UILSPA{"UILSPA"};
+inline constexpr platform::StatusCode UILTXT{"UILTXT"};
 inline constexpr platform::StatusCode UILUND{"UILUND"};
 inline constexpr platform::StatusCode UILZER{"UILZER"};
 inline constexpr platform::StatusCode UINPLL{"UINPLL"};

@@ -224,6 +224,7 @@ void installBuiltinEvaluator() {
   installTextFunctions();
   installPointFunctions();
   installItemGeometryFunctions();
+  installItemAttributeFunctions();
   installCanvasFunctions();
   icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
 }

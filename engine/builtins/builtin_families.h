@@ -31,6 +31,10 @@ void installPointFunctions();
 // NICKPLEN, NICKPOS, CONextend, CONNORMal, CONTAN, CONX, CONY, MIDOFFSET,
 // PROJPOINT, HANDLEPT (builtin_item_geometry.cpp).
 void installItemGeometryFunctions();
+// CLAss, SECtion, TYPe, SUBTYPE, POIntage, TEXt, DESC, VALue, FORmat,
+// ORIent, SLAnt, SIZe, POSition, EXPAND, WSCALE, FILENUM, ITEMEXISTs,
+// SECEXISTs (builtin_item_attributes.cpp).
+void installItemAttributeFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();
 // TEXTIREF: the reference text "(path,number)" on top of the text stack is
