@@ -146,4 +146,16 @@ void engineDimDirectionMode(EngineContext* workspace, EngineView* view, bool on)
   });
 }
 
+bool enginePickDimensionAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y,
+                           float tolerance) {
+  if (!view) return false;
+  return callSceneEntry(kContext, workspace, view, false, [&](fold::Scene3D* scene) {
+    fold::Dimension3D* d =
+        render::pickDimension3D(workspace, view, static_cast<float>(x), static_cast<float>(y), tolerance);
+    if (!d || render::toggleDimensionSelection(scene, d) == 0) return false;
+    scene->redrawRequested = 1;
+    return true;
+  });
+}
+
 }  // namespace engine

@@ -63,4 +63,8 @@ bool engineDimPlace(EngineContext* workspace, EngineView* view, DeviceArea* area
 // Turns the direction step of the dimension being built on or off.
 void engineDimDirectionMode(EngineContext* workspace, EngineView* view, bool on);
 
+// Toggles the 3D dimension under (x, y) within the tolerance in the scene's
+// dimension selection; true when one was added or removed.
+bool enginePickDimensionAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance);
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "render/picking/tool_picks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/context/camera.h"
@@ -357,6 +358,61 @@ int32_t addDimension3D(engine::EngineContext* workspace, engine::EngineView* vie
   }
   *picks = DimensionToolPicks{};
   scene->redrawRequested = 1;
+  return 1;
+}
+
+// ---- picking dimensions ----
+
+fold::Dimension3D* pickDimension3D(engine::EngineContext* workspace, const engine::EngineView* view, float x,
+                                   float y, float tolerance) {
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene || !view) return nullptr;
+  const engine::Camera& camera = view->view3d.camera;
+  int width = 0, height = 0;
+  cameraViewport(camera, &width, &height);
+  const float spread = std::tan(camera.fieldOfView * 0.5f);
+  fold::Dimension3D* best = nullptr;
+  float bestDistance = 1e11f;
+  for (fold::Dimension3D* d = scene->dimensions; d; d = d->next) {
+    const Point3D& m0 = d->measuredPoints[0];
+    const Point3D& m1 = d->measuredPoints[1];
+    const float t = d->textStyle.textFraction;
+    const bool laidOut = d->textWidth > 0.0f;
+    const Point3D at = laidOut ? d->textAnchor : add(scale(m0, 1.0f - t), scale(m1, t));
+    const Screen s = project(camera, at);
+    if (!(s.depth > 0.0f) || !(spread > 0.0f)) continue;
+    const float h = d->textSize;
+    const float reach = 0.55f * (0.4f * h * static_cast<float>(height) / (spread * s.depth)) + tolerance;
+    float distance = std::hypot(x - s.x, y - s.y);
+    const float half = d->textWidth * 0.5f - 0.6f * h;
+    if (laidOut && half > 0.0f) {
+      // To the text's stretch of the line, as seen on the screen.
+      const Point3D along = unit(sub(m1, m0));
+      const Screen a = project(camera, sub(at, scale(along, half)));
+      const Screen b = project(camera, add(at, scale(along, half)));
+      const float dx = b.x - a.x, dy = b.y - a.y;
+      const float n = dx * dx + dy * dy;
+      const float u = n > 0.0f ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / n, 0.0f, 1.0f) : 0.0f;
+      distance = std::hypot(x - (a.x + u * dx), y - (a.y + u * dy));
+    }
+    if (distance <= reach && distance < bestDistance) {
+      bestDistance = distance;
+      best = d;
+    }
+  }
+  return best;
+}
+
+int32_t toggleDimensionSelection(fold::Scene3D* scene, const fold::Dimension3D* dimension) {
+  if (!scene || !dimension) return 0;
+  endToolBitmapDrag(scene);
+  std::vector<int16_t>& selection = scene->dimensionSelection;
+  const auto found = std::find(selection.begin(), selection.end(), dimension->number);
+  if (found != selection.end()) {
+    selection.erase(found);
+    return 2;
+  }
+  selection.push_back(dimension->number);
   return 1;
 }
 

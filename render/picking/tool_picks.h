@@ -22,6 +22,7 @@ struct EngineView;
 }  // namespace engine
 
 namespace fold {
+struct Dimension3D;
 struct Scene3D;
 }  // namespace fold
 
@@ -93,5 +94,15 @@ void placeDimensionLine(const engine::Camera& camera, const engine::Point3D& sta
 // an edge, references that coincide). The picks are cleared after adding.
 int32_t addDimension3D(engine::EngineContext* workspace, engine::EngineView* view, DimensionToolPicks* picks,
                        int32_t mode, float x, float y);
+
+// The dimension under (x, y), nearest on the screen within its reach (a
+// little over half its text height plus the tolerance, measured to its
+// laid-out text along the line, else to the point at its text position);
+// null when none is near.
+fold::Dimension3D* pickDimension3D(engine::EngineContext* workspace, const engine::EngineView* view, float x,
+                                   float y, float tolerance);
+// Takes the dimension out of the scene's dimension selection (2) or adds
+// it (1); any bitmap drag ends.
+int32_t toggleDimensionSelection(fold::Scene3D* scene, const fold::Dimension3D* dimension);
 
 }  // namespace render

@@ -297,6 +297,20 @@ TEST_F(ToolPickEntries, ADimensionBetweenTwoCornersMeasuresTheirDistance) {
   // Placing clears the picks: the next place has nothing to measure.
   EXPECT_FALSE(engine::engineDimPlace(&ws, &view, nullptr, 2, 150, 110));
 
+  // A click at the middle of its line toggles it in the dimension selection;
+  // one far away picks nothing.
+  const Point3D mid{(d.measuredPoints[0].x + d.measuredPoints[1].x) / 2,
+                    (d.measuredPoints[0].y + d.measuredPoints[1].y) / 2,
+                    (d.measuredPoints[0].z + d.measuredPoints[1].z) / 2};
+  float mx = 0, my = 0;
+  render::projectToScreen(view.view3d.camera, nullptr, mid, &mx, &my);
+  const int px = static_cast<int>(std::lround(mx)), py = static_cast<int>(std::lround(my));
+  EXPECT_FALSE(engine::enginePickDimensionAt(&ws, &view, px + 200, py + 200, 3.0f));
+  ASSERT_TRUE(engine::enginePickDimensionAt(&ws, &view, px + 2, py, 3.0f));
+  EXPECT_EQ(scene->dimensionSelection, std::vector<int16_t>{d.number});
+  ASSERT_TRUE(engine::enginePickDimensionAt(&ws, &view, px, py + 1, 3.0f));
+  EXPECT_TRUE(scene->dimensionSelection.empty());
+
   // Along a direction: an edge of the carton, the length the corners'
   // difference along it.
   ASSERT_TRUE(engine::engineDimPick(&ws, &view, nullptr, 1, at[0].first, at[0].second, 3.0f));

@@ -10,10 +10,12 @@
 #include "pal/qt_wnd/button.h"
 #include "ui/controls/dialog_bar.h"
 #include "ui/tools/drag_tool.h"
+#include "ui/tools/select_tool.h"
 
 namespace views {
 
 inline constexpr int k3DDimensionToolId = 25582;
+inline constexpr int k3DDimSelectToolId = 25583;
 
 class C3DDimensionTool;
 
@@ -86,6 +88,14 @@ class C3DDimensionTool : public CDragTool {
 
   int32_t step_ = 0;
   std::unique_ptr<C3DDimControls> controls_;
+};
+
+// The select-dimensions tool: the selection tool, its clicks picking the
+// scene's 3D dimensions (C3DView::SelectAtPoint). The application shows no
+// property sheet for the selected dimensions.
+class C3DDimSelectTool : public CSelectTool {
+ public:
+  int GetCommandId() override { return k3DDimSelectToolId; }
 };
 
 }  // namespace views

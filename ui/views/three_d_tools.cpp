@@ -79,6 +79,7 @@ CTool* C3DToolMgr::CreateTool(int commandId) {
     case k3DChange1FoldToolId: return make<C3DChange1FoldTool>();
     case k3DChange2FoldToolId: return make<C3DChange2FoldTool>();
     case k3DDimensionToolId: return make<C3DDimensionTool>();
+    case k3DDimSelectToolId: return make<C3DDimSelectTool>();
     default: return nullptr;
   }
 }

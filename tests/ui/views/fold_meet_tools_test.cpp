@@ -200,6 +200,9 @@ TEST_F(MeetToolsTest, TheTwoCreaseToolReportsEachPick) {
 TEST_F(MeetToolsTest, TheManagerMakesTheToolsAndAMissKeepsTheFirstStep) {
   std::unique_ptr<CTool> dimension(view->ToolManager3D().CreateTool(25582));
   EXPECT_NE(dynamic_cast<views::C3DDimensionTool*>(dimension.get()), nullptr);
+  std::unique_ptr<CTool> select(view->ToolManager3D().CreateTool(25583));
+  ASSERT_NE(dynamic_cast<views::C3DDimSelectTool*>(select.get()), nullptr);
+  EXPECT_EQ(select->GetCommandId(), 25583);
   view->SelectTool(views::k3DChange1FoldToolId, TRUE);
   auto* tool = dynamic_cast<views::C3DChange1FoldTool*>(view->GetCurrentTool(1));
   ASSERT_NE(tool, nullptr);
