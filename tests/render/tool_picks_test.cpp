@@ -30,9 +30,7 @@ TEST_F(DimensionLine, TheTextPointLandsOnThePointer) {
     engine::updateCameraEye(&camera);
     engine::updateCameraMatrix(&camera);
     // Pointers at points of the plane, worked out from its parameters.
-    const struct {
-      float s, t;
-    } cases[] = {{0.0f, 0.5f}, {15.0f, 0.25f}, {-30.0f, 0.9f}, {5.0f, 1.4f}};
+    const struct { float s, t; } cases[] = {{0.0f, 0.5f}, {15.0f, 0.25f}, {-30.0f, 0.9f}, {5.0f, 1.4f}};
     for (const auto& c : cases) {
       const Point3D target{start.x + along.x * c.s + across.x * length * c.t,
                            start.y + along.y * c.s + across.y * length * c.t,
