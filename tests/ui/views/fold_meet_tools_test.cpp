@@ -313,6 +313,11 @@ TEST_F(MeetToolsTest, ThreeClicksOnTheCartonAddADimension) {
   ASSERT_NE(scene->dimensions, nullptr);
   EXPECT_GT(scene->dimensions->length, 0.1f);
   EXPECT_TRUE(modified());
+  // One undo step takes it away, and redo brings it back.
+  view->StepSceneUndo(false);
+  EXPECT_EQ(scene->dimensions, nullptr);
+  view->StepSceneUndo(true);
+  EXPECT_NE(scene->dimensions, nullptr);
 }
 
 }  // namespace
