@@ -10,6 +10,8 @@
 #include "frontend/entry_forms.h"
 #include "render/fold_tools/change_fold.h"
 #include "render/picking/tool_picks.h"
+#include "render/state/render_state.h"
+#include "render/textures/display_data_release.h"
 
 namespace engine {
 namespace {
@@ -140,6 +142,8 @@ void engineDimDirectionMode(EngineContext* workspace, EngineView* view, bool on)
   (void)callSceneEntry(kContext, workspace, view, 0, [&](fold::Scene3D* scene) {
     render::ScenePickRecord* record = render::scenePickRecord(scene);
     record->dimension.directionMode = on ? 1 : 0;
+    record->dimension.chosenAxis = 0;
+    if (!on) render::freeRulerBuffers(*render::getRenderState(), workspace);
     render::endToolBitmapDrag(scene);
     scene->redrawRequested = 1;
     return 0;

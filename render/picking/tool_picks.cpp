@@ -182,11 +182,53 @@ bool measure(const engine::Camera& camera, const DimensionToolPicks& picks, bool
   return true;
 }
 
+// The axis whose handle lies under (x, y): the nearest within the
+// tolerance across it, its foot on the handle (or within the tolerance of
+// its ends); an arrow's distance counts 0.6 times, less 0.005. 0 for none.
+int16_t axisUnder(const engine::Camera& camera, const Point3D& origin, float x, float y, float tolerance) {
+  int16_t best = 0;
+  float bestDistance = tolerance;
+  for (int16_t axis = 1; axis <= 3; ++axis) {
+    engine::Point2D a, b;
+    const int32_t kind = axisScreenSegment(camera, origin, axis, &a, &b);
+    if (kind == kAxisHandleNone) continue;
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float n = std::hypot(dx, dy);
+    const float foot = ((x - a.x) * dx + (y - a.y) * dy) / n;
+    if (foot < -tolerance || foot > n + tolerance) continue;
+    float distance = std::fabs((x - a.x) * dy - (y - a.y) * dx) / n;
+    if (kind == kAxisHandleArrow) distance = distance * 0.6f - 0.005f;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = axis;
+    }
+  }
+  return best;
+}
+
 const Point3D& nearerEnd(const Point3D& a, const Point3D& b, const Point3D& to) {
   return length(sub(a, to)) <= length(sub(b, to)) ? a : b;
 }
 
 }  // namespace
+
+int32_t axisScreenSegment(const engine::Camera& camera, const Point3D& origin, int32_t axis,
+                          engine::Point2D* start, engine::Point2D* end) {
+  if (axis < 1 || axis > 3) return kAxisHandleNone;
+  const float reach = 0.6f * camera.distance;
+  const Point3D d{axis == 1 ? reach : 0.0f, axis == 2 ? reach : 0.0f, axis == 3 ? reach : 0.0f};
+  const Screen a = project(camera, sub(origin, d)), b = project(camera, add(origin, d));
+  if (start) *start = {a.x, a.y};
+  if (end) *end = {b.x, b.y};
+  const float n = std::hypot(b.x - a.x, b.y - a.y);
+  if (!(n > 50.0f)) return kAxisHandleNone;
+  int width = 0, height = 0;
+  cameraViewport(camera, &width, &height);
+  const auto outside = [&](const Screen& s) {
+    return s.x < 0.0f || s.y < 0.0f || s.x > static_cast<float>(width) || s.y > static_cast<float>(height);
+  };
+  return n > 150.0f && (outside(a) || outside(b)) ? kAxisHandleLine : kAxisHandleArrow;
+}
 
 // ---- the record ----
 
@@ -244,13 +286,22 @@ int32_t setDimensionPoint(engine::EngineContext* workspace, engine::EngineView* 
   const int32_t answer = snap3DPoint(workspace, camera, x, y, tolerance, kSnapEdgePoint, &snap, &crease);
 
   if (step == kDimensionDirection) {
-    if (answer == kSnapNothing) return 0;
     const Point3D start = worldOf(snap.start), end = worldOf(snap.end);
     const Point3D along = sub(end, start);
-    if (length(along) < kShortestReference) return 0;
-    picks->directionA = start;
-    picks->directionB = end;
-    picks->direction = signedDirection(unit(along));
+    const int16_t axis = picks->directionMode ? axisUnder(camera, picks->axisOrigin, x, y, tolerance) : 0;
+    const bool edge = answer != kSnapNothing && length(along) >= kShortestReference;
+    if (axis == 0 && !edge) return 0;
+    if (answer != kSnapNothing) {
+      picks->directionA = start;
+      picks->directionB = end;
+    }
+    picks->hoveredAxis = axis;
+    if (axis != 0) {
+      picks->direction = {axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f, axis == 3 ? 1.0f : 0.0f};
+      picks->chosenAxis = axis;
+    } else {
+      picks->direction = signedDirection(unit(along));
+    }
     picks->directionSet = 1;
   } else {
     Point3D a, b;

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
 #include "render/fold_tools/change_fold.h"
 
 namespace engine {
@@ -36,8 +37,19 @@ struct DimensionToolPicks {
   engine::Point3D direction;               // unit
   int16_t directionSet = 0;
   engine::Point3D axisOrigin;  // the first reference's snapped point
-  int16_t directionMode = 0;   // the direction step is on
+  int16_t directionMode = 0;   // the direction step is on: the axis handles count
+  int16_t hoveredAxis = 0;     // 0 none, 1 x, 2 y, 3 z
+  int16_t chosenAxis = 0;
 };
+
+// The handle of axis 1, 2 or 3 through the origin (0.6 camera distances to
+// each side) on the screen: 0 when it is 50 pixels long or shorter, 1 when
+// it is longer than 150 pixels and leaves the viewport, 2 otherwise.
+inline constexpr int32_t kAxisHandleNone = 0;
+inline constexpr int32_t kAxisHandleLine = 1;
+inline constexpr int32_t kAxisHandleArrow = 2;
+int32_t axisScreenSegment(const engine::Camera& camera, const engine::Point3D& origin, int32_t axis,
+                          engine::Point2D* start, engine::Point2D* end);
 
 struct ScenePickRecord {
   FoldToolPicks fold;
@@ -70,8 +82,10 @@ inline constexpr float kShortestReference = 0.1f;
 // within the tolerance: 1 when it was set, else 0 and nothing changes.
 // A reference snaps to a face edge: near one of the edge's ends (or the
 // snapped point of a crease) it is that point, else the edge; where no
-// edge is near, a vertex is tried. A direction runs along the edge under
-// the position, its sign making the largest of its z, y, x parts positive.
+// edge is near, a vertex is tried. A direction is the axis whose handle
+// lies under the position while the direction step is on (its handles
+// through the first reference's snapped point), else it runs along the
+// edge there, its sign making the largest of its z, y, x parts positive.
 int32_t setDimensionPoint(engine::EngineContext* workspace, engine::EngineView* view,
                           DimensionToolPicks* picks, int32_t step, float x, float y, float tolerance);
 

@@ -311,6 +311,28 @@ TEST_F(ToolPickEntries, ADimensionBetweenTwoCornersMeasuresTheirDistance) {
   ASSERT_TRUE(engine::enginePickDimensionAt(&ws, &view, px, py + 1, 3.0f));
   EXPECT_TRUE(scene->dimensionSelection.empty());
 
+  // While the direction step is on, a click on the x axis's handle through
+  // the first corner takes the x axis.
+  ASSERT_TRUE(engine::engineDimPick(&ws, &view, nullptr, 1, at[0].first, at[0].second, 3.0f));
+  const Point3D origin = dims().axisOrigin;
+  engine::Point2D ha, hb;
+  ASSERT_NE(render::axisScreenSegment(view.view3d.camera, origin, 1, &ha, &hb), render::kAxisHandleNone);
+  const Point3D onHandle{origin.x + 0.45f * view.view3d.camera.distance, origin.y, origin.z};
+  float hx = 0, hy = 0;
+  render::projectToScreen(view.view3d.camera, nullptr, onHandle, &hx, &hy);
+  engine::engineDimDirectionMode(&ws, &view, true);
+  ASSERT_TRUE(engine::engineDimPick(&ws, &view, nullptr, 2, static_cast<int>(std::lround(hx)),
+                                    static_cast<int>(std::lround(hy)), 3.0f));
+  EXPECT_EQ(dims().chosenAxis, 1);
+  EXPECT_EQ(dims().direction.x, 1.0f);
+  EXPECT_EQ(dims().direction.y, 0.0f);
+  EXPECT_EQ(dims().direction.z, 0.0f);
+  // Off, the handles count no more.
+  engine::engineDimDirectionMode(&ws, &view, false);
+  EXPECT_FALSE(engine::engineDimPick(&ws, &view, nullptr, 2, static_cast<int>(std::lround(hx)),
+                                     static_cast<int>(std::lround(hy)), 3.0f));
+  engine::engineClearScenePick(&ws);
+
   // Along a direction: an edge of the carton, the length the corners'
   // difference along it.
   ASSERT_TRUE(engine::engineDimPick(&ws, &view, nullptr, 1, at[0].first, at[0].second, 3.0f));
