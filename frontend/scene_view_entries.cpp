@@ -736,10 +736,6 @@ void engineSet3DDimensionMode(EngineContext* workspace, EngineView* view, int16_
   });
 }
 
-bool enginePickDimensionAt(EngineContext* workspace, EngineView* view, int32_t, int32_t) {
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
-}
-
 bool enginePickFaceAt(EngineContext* workspace, EngineView* view, int32_t, int32_t) {
   return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
 }

@@ -259,7 +259,6 @@ void engineSet3DDimensionStyle(EngineContext* workspace, const std::vector<uint8
 // state's dimension record; the bitmap drag is ended.
 void engineSet3DDimensionMode(EngineContext* workspace, EngineView* view, int16_t mode);
 // Need the renderer: refused.
-bool enginePickDimensionAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 bool enginePickFaceAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 bool engineMove3DDimension(EngineContext* workspace, EngineView* view, int32_t dx, int32_t dy);
 bool engineSetBackgroundImage(EngineContext* workspace, std::string_view fileName);

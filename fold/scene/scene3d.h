@@ -59,6 +59,7 @@ struct FoldHighlightTable;
 struct HardwareAnalysisBuffers;
 struct HoleSelectionBuffers;
 struct RulerBuffers;
+struct ScenePickRecord;
 struct ToolBuffers;
 }  // namespace render
 
@@ -577,6 +578,9 @@ struct Scene3D : engine::Scene3DCore {
   render::HoleSelectionBuffers* holeSelectionBuffers = nullptr;
   render::HardwareAnalysisBuffers* hardwareAnalysisBuffers = nullptr;
   HardwareAnalysis* hardwareAnalysis = nullptr;  // owned: the hardware being placed (fold/hardware/hardware_analysis.h)
+  // owned: the pick-by-pick tools' picks (render/picking/tool_picks.h), freed
+  // with the overlay buffers.
+  render::ScenePickRecord* pickRecord = nullptr;
 };
 
 // The whole record of a scene's core part (null for null).

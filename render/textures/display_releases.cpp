@@ -21,6 +21,7 @@
 #include "render/designs/highlight_buffers.h"
 #include "render/meshes/face_edge_data.h"
 #include "render/meshes/mesh_normals.h"
+#include "render/picking/tool_picks.h"
 #include "render/solids/solid_drawing.h"
 #include "render/state/render_state.h"
 #include "render/textures/display_data_release.h"
@@ -90,6 +91,7 @@ void releaseDimensionBuffers(fold::Dimension3D* dimension) {
 void releaseSceneBuffers(fold::Scene3D* scene) {
   RenderState& state = *getRenderState();
   freeSceneBufferRecords(state, *scene);
+  freeScenePickRecord(scene);
   if (state.contextWorkspace && !state.contextWorkspace->scene3d)
     releaseContextIfOwner(state, state.contextWorkspace);
 }

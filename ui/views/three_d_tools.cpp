@@ -14,7 +14,9 @@
 #include "ui/views/bend_panel_tool.h"
 #include "ui/views/fold_angle_tools.h"
 #include "ui/views/camera_depth_tool.h"
+#include "ui/views/dimension_3d_tool.h"
 #include "ui/views/erect_mate_tools.h"
+#include "ui/views/fold_meet_tools.h"
 #include "ui/views/three_d_view.h"
 #include "ui/views/view_angle_tool.h"
 
@@ -74,6 +76,10 @@ CTool* C3DToolMgr::CreateTool(int commandId) {
     case k3DErectGussetLongToolId: return make<C3DErectGussetLongTool>();
     case k3DKnockDownAutobtmToolId: return make<C3DKnockDownAutobtmTool>();
     case k3DMateAutobtmToolId: return make<C3DMateAutobtmTool>();
+    case k3DChange1FoldToolId: return make<C3DChange1FoldTool>();
+    case k3DChange2FoldToolId: return make<C3DChange2FoldTool>();
+    case k3DDimensionToolId: return make<C3DDimensionTool>();
+    case k3DDimSelectToolId: return make<C3DDimSelectTool>();
     default: return nullptr;
   }
 }

@@ -13,6 +13,7 @@
 #include "frontend/scene_entries.h"
 #include "frontend/scene_pick_entries.h"
 #include "frontend/scene_view_entries.h"
+#include "frontend/tool_pick_entries.h"
 #include "frontend/view_style_entries.h"
 #include "frontend/zoom_entries.h"
 #include "platform/strings.h"
@@ -320,7 +321,7 @@ int C3DView::SelectAtPoint(CGWnd* source, CPoint point) {
       break;
     case k3DSelectDimensionsToolId:
       ready = engine::engineDimensionPickReady;
-      pick = [&] { return engine::enginePickDimensionAt(workspace, view, point.x, point.y); };
+      pick = [&] { return engine::enginePickDimensionAt(workspace, view, point.x, point.y, tolerance); };
       break;
     default:
       return 0;
