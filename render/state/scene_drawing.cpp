@@ -431,8 +431,7 @@ double facesKey(const fold::Scene3D& scene) {
     const auto add = [&](const engine::Frame3D& frame) {
       for (const auto& row : frame.rotation)
         for (float v : row) key += (weight += 0.37) * v;
-      key += (weight += 0.37) * frame.translation.x + (weight += 0.37) * frame.translation.y +
-             (weight += 0.37) * frame.translation.z;
+      for (float v : {frame.translation.x, frame.translation.y, frame.translation.z}) key += (weight += 0.37) * v;
     };
     add(design->frame);
     for (const fold::Face* face = design->faces; face; face = face->nextFace) add(face->frame);
