@@ -19,7 +19,9 @@ namespace {
 using fold::testing::SceneFixture;
 
 uint32_t g_now = 0;
-uint32_t testClock() { return g_now; }
+uint32_t testClock() {
+  return g_now;
+}
 
 class AnimationPlaybackEntries : public SceneFixture {
  protected:
@@ -86,7 +88,8 @@ TEST_F(AnimationPlaybackEntries, DurationsKeepTheirFloorAndIgnoreTinyChanges) {
   EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(ws()), 1.5f);  // the default for a frame without its own
   struct Case {
     float set, expected;
-  } cases[] = {{3.0f, 3.0f}, {3.005f, 3.0f}, {3.0052f, 3.0052f}, {0.0f, 0.02f}, {-4.0f, 0.02f}, {60.0f, 60.0f}};
+  } cases[] = {{3.0f, 3.0f},  {3.005f, 3.0f}, {3.0052f, 3.0052f},
+               {0.0f, 0.02f}, {-4.0f, 0.02f}, {60.0f, 60.0f}};
   for (const Case& c : cases) {
     engine::engineSetFrameDuration(ws(), c.set);
     EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(ws()), c.expected) << c.set;
@@ -140,7 +143,7 @@ TEST_F(AnimationPlaybackEntries, FitFlagsAndTitlesBelongToTheirFrames) {
   view.view3d.camera.distance = 7.0f;
   engine::engineSetFrameFitFlag(ws(), &view, 2, 0);
   EXPECT_EQ(engine::engineGetFrameFitFlag(ws(), 2), 0);
-  EXPECT_EQ(view.view3d.camera.distance, 123.0f);  // the camera from before the fit
+  EXPECT_EQ(view.view3d.camera.distance, 123.0f);    // the camera from before the fit
   engine::engineSetFrameFitFlag(ws(), &view, 5, 1);  // no such frame
   EXPECT_EQ(engine::engineGetFrameFitFlag(ws(), 5), 0);
 

@@ -277,7 +277,15 @@ void CAnimationControls::SetPosition(int position, int frameCount) {
 }
 
 void CAnimationControls::SetRange(int first, int frameCount, int position) {
-  if (bar_.GetSafeHwnd() != nullptr) bar_.SetScrollRange(first, std::max(first, frameCount), FALSE);
+  if (bar_.GetSafeHwnd() != nullptr) {
+    // No page: the thumb reaches the last frame.
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMin = first;
+    info.nMax = std::max(first, frameCount);
+    info.nPage = 0;
+    (void)bar_.SetScrollInfo(&info, FALSE);
+  }
   SetPosition(position, frameCount);
 }
 
