@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+// The engine's records use these words as names.
+#undef slots
+#undef signals
+#undef emit
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +29,7 @@
 #include "frontend/animation_playback_entries.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/modal_script.h"
+#include "pal/qt_test/x_screen.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
 #include "ui/views/frame_property_dlg.h"
 #include "ui/views/three_d_tools.h"
@@ -154,6 +162,16 @@ struct AnimationPlaybackTest : three_d_frame::ThreeDFrameTest {
     for (int i = 0; i < 2000 && pane.Playing(); ++i) pal_test::pump();
   }
 
+  // Under an X server with ZOREZA_SHOT_DIR set, the screen as a picture in
+  // that folder, for a look by eye.
+  void shot(const char* name) {
+    const char* dir = std::getenv("ZOREZA_SHOT_DIR");
+    if (dir == nullptr) return;
+    for (int i = 0; i < 5; ++i) pal_test::pump();
+    const QImage screen = pal_test::grabXServerScreen();
+    if (!screen.isNull()) (void)screen.save(QString::fromLocal8Bit(dir) + "/" + name + ".png", "PNG");
+  }
+
   views::C3DView* view = nullptr;
   fold::Fold* fold = nullptr;
 };
@@ -180,6 +198,7 @@ TEST_F(AnimationPlaybackTest, ThePaneShowsTheCurrentFrame) {
         CAnimationControls::kFitButton, CAnimationControls::kPropertiesButton})
     EXPECT_NE(pane.ControlOf(id), nullptr) << id;
   EXPECT_EQ(pane.ControlOf(CAnimationControls::kPropertiesButton)->GetWindowText(), "...");
+  shot("animation_pane");
 
   // The last-frame button, then the bar.
   pane.OnLastFrame();
@@ -260,8 +279,51 @@ TEST_F(AnimationPlaybackTest, AWorkerThreadPlaysAndTheToolWaitsForIt) {
   pane.OnPlay();
   EXPECT_EQ(pane.Playing(), 1);
   pal_test::pump();
+  shot("animation_playing");
   view->GetDocument()->OnCloseDocument();
   pal_test::pump();
+}
+
+TEST_F(AnimationPlaybackTest, AClickInThePaneOrCoveringTheToolStopsThePlaying) {
+  animate(3);
+  views::CPlaybackAnimationTool* tool = startTool();
+  ASSERT_NE(tool, nullptr);
+  CAnimationControls& pane = tool->Controls();
+  g_step = 0;  // the clock stands still: only a stop ends the playing
+  pane.OnPlay();
+  pane.OnLButtonUp(0, CPoint(-5, 5));  // outside the pane
+  EXPECT_EQ(pane.Request().stopFlag.load(), 0);
+  pane.OnLButtonUp(0, CPoint(5, 5));
+  waitForEnd(pane);
+  EXPECT_EQ(pane.Playing(), 0);
+  EXPECT_EQ(current(), 2);  // the frame after the one shown (1.002)
+
+  pane.OnPlay();
+  tool->Suspend(1);
+  waitForEnd(pane);
+  EXPECT_EQ(pane.Playing(), 0);
+  EXPECT_EQ(current(), 3);
+  tool->Suspend(0);
+  EXPECT_EQ(counter(tool), "3/3");
+}
+
+TEST_F(AnimationPlaybackTest, TheFitToggleActsOnlyWithTheFocus) {
+  animate(2);
+  views::CPlaybackAnimationTool* tool = startTool();
+  ASSERT_NE(tool, nullptr);
+  CAnimationControls& pane = tool->Controls();
+  view->SetFocus();
+  pane.OnFitToScreen();
+  EXPECT_EQ(engine::engineGetFrameFitFlag(view->GetWorkspace(), 1), 0);
+  pane.FitButton().SetFocus();
+  pal_test::pump();
+  ASSERT_EQ(CWnd::GetFocus(), &pane.FitButton());
+  pane.OnFitToScreen();
+  EXPECT_EQ(engine::engineGetFrameFitFlag(view->GetWorkspace(), 1), 1);
+  EXPECT_NE(pane.FitButton().GetState() & BST_PUSHED, 0u);
+  pane.OnFitToScreen();
+  EXPECT_EQ(engine::engineGetFrameFitFlag(view->GetWorkspace(), 1), 0);
+  EXPECT_EQ(pane.FitButton().GetState() & BST_PUSHED, 0u);
 }
 
 TEST_F(AnimationPlaybackTest, TheDurationFieldKeepsWithinAMinute) {
