@@ -30,6 +30,7 @@
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_test/x_screen.h"
+#include "pal/qt_wnd/loop.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
 #include "ui/views/frame_property_dlg.h"
 #include "ui/views/three_d_tools.h"
@@ -99,6 +100,12 @@ uint32_t testClock() {
 
 struct AnimationPlaybackTest : three_d_frame::ThreeDFrameTest {
   void SetUp() override {
+    // For pictures the program runs on the X server: the application made
+    // here, before the fixture asks for one, keeps that platform.
+    if (std::getenv("ZOREZA_SHOT_DIR") != nullptr && std::getenv("DISPLAY") != nullptr) {
+      setenv("QT_QPA_PLATFORM", "xcb", 1);
+      pal::ensureGuiApplication();
+    }
     ThreeDFrameTest::SetUp();
     openFrame("zrz-anim-", 1100, 700);
     view = openSampleScene();
