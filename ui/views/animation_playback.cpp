@@ -550,6 +550,44 @@ void CPlaybackWarning::DoDataExchange(CDataExchange* pDX) {
   DDX_Radio(pDX, kInsertRadio, choice);
 }
 
+// ---- the warning on animated scenes ----
+
+namespace {
+bool g_animationWarningsOff = false;
+}  // namespace
+
+bool AnimationWarningsOff() {
+  return g_animationWarningsOff;
+}
+void SetAnimationWarningsOff(bool off) {
+  g_animationWarningsOff = off;
+}
+
+bool AnimationWarningDue(engine::EngineContext* workspace) {
+  return !g_animationWarningsOff && engine::engineGetAnimationFrameCount(workspace, nullptr) > 1;
+}
+
+IMPLEMENT_DYNAMIC(CWarnIfAnimationDlg, CDialog)
+
+void CWarnIfAnimationDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Check(pDX, kDontWarnCheck, dontWarn);
+}
+
+BOOL CWarnIfAnimationDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (contextCommand == kMateAllCommand) {
+    if (CWnd* text = GetDlgItem(0xFFFF)) text->SetWindowText(LoadResourceString(kMateAllText));
+  }
+  return TRUE;
+}
+
+void CWarnIfAnimationDlg::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  if (dontWarn != 0) g_animationWarningsOff = true;
+  EndDialog(IDOK);
+}
+
 // ---- the tool ----
 
 CPlaybackAnimationTool::CPlaybackAnimationTool() {

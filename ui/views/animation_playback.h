@@ -246,6 +246,30 @@ class CPlaybackWarning : public CDialog {
   int choice = 0;
 };
 
+// The warning shown before an operation on an animated scene, with a check
+// box that stops further warnings for the rest of the session.
+class CWarnIfAnimationDlg : public CDialog {
+  DECLARE_DYNAMIC(CWarnIfAnimationDlg)
+ public:
+  static constexpr UINT IDD = 12797;
+  static constexpr UINT kDontWarnCheck = 2456;
+  static constexpr int kMateAllCommand = 25881;
+  static constexpr UINT kMateAllText = 25300;
+  explicit CWarnIfAnimationDlg(int command, CWnd* parent = nullptr)
+      : CDialog(IDD, parent), contextCommand(command) {}
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  int dontWarn = 0;
+  int contextCommand = 0;
+};
+// Whether the warning is due: no one asked not to be warned again and the
+// scene's animation has more than one frame.
+bool AnimationWarningDue(engine::EngineContext* workspace);
+// The session's don't-warn flag (tests clear it).
+bool AnimationWarningsOff();
+void SetAnimationWarningsOff(bool off);
+
 class CPlaybackAnimationTool : public CDragTool {
  public:
   CPlaybackAnimationTool();

@@ -464,4 +464,34 @@ TEST_F(AnimationPlaybackTest, FramePropertiesReachTheSceneOnlyOnOk) {
   EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(workspace), 0.02f);
 }
 
+TEST_F(AnimationPlaybackTest, TheAnimationWarningNamesMateAllAndCanBeSilenced) {
+  engine::EngineContext* workspace = view->GetWorkspace();
+  views::SetAnimationWarningsOff(false);
+  animate(1);
+  EXPECT_FALSE(views::AnimationWarningDue(workspace));  // one frame: nothing to warn about
+  animate(2);
+  EXPECT_TRUE(views::AnimationWarningDue(workspace));
+  pal_test::ModalScript script;
+  script.expectDialog(views::CWarnIfAnimationDlg::IDD, [](CDialog& dialog) -> INT_PTR {
+    EXPECT_EQ(dialog.GetDlgItem(0xFFFF)->GetWindowText(),
+              "Create the individual matings with the Mate tool during an animation.");
+    dialog.OnOK();  // not ticked
+    return IDOK;
+  });
+  script.expectDialog(views::CWarnIfAnimationDlg::IDD, [](CDialog& dialog) -> INT_PTR {
+    EXPECT_NE(dialog.GetDlgItem(0xFFFF)->GetWindowText().find("frame"), std::string::npos);
+    dialog.GetDlgItem(views::CWarnIfAnimationDlg::kDontWarnCheck)->SendMessage(BM_SETCHECK, BST_CHECKED);
+    dialog.OnOK();
+    return IDOK;
+  });
+  views::CWarnIfAnimationDlg mateAll(views::CWarnIfAnimationDlg::kMateAllCommand, view);
+  EXPECT_EQ(mateAll.DoModal(), IDOK);
+  EXPECT_TRUE(views::AnimationWarningDue(workspace));
+  views::CWarnIfAnimationDlg adding(0, view);
+  EXPECT_EQ(adding.DoModal(), IDOK);
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_FALSE(views::AnimationWarningDue(workspace));
+  views::SetAnimationWarningsOff(false);
+}
+
 }  // namespace
