@@ -11,6 +11,7 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "fold/mating/drag_snapping.h"
 #include "fold/model/animation.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/animation_steps.h"
@@ -220,6 +221,13 @@ void engineEndAnimationPlayback(EngineContext* workspace) {
   withScene(kLocked, workspace, nullptr, 0, [](Scene3D* s) {
     if (SceneAnimation* a = findAnimation(s, false)) a->running = false;
     s->animationPlaying = 0;
+    return 0;
+  });
+}
+
+void engineFreeSceneDragElements(EngineContext* workspace) {
+  withScene(kContext, workspace, nullptr, 0, [&](Scene3D*) {
+    fold::freeSceneDragElements(workspace);
     return 0;
   });
 }

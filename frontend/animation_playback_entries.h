@@ -71,6 +71,9 @@ void engineSetAnimationStepping(EngineContext* workspace, int32_t done);
 void engineBeginAnimationPlayback(EngineContext* workspace);
 void engineEndAnimationPlayback(EngineContext* workspace);
 
+// Frees the scene's drag outline before a playback (fold/mating/drag_snapping.h).
+void engineFreeSceneDragElements(EngineContext* workspace);
+
 // Prepares the timed playback from frame `from` (the last frame starts at
 // frame 1) to `count`: the frame is shown when it is not the current one,
 // the scene is marked as stepping and the clock starts. Answers the frame

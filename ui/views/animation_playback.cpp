@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "engine/context/workspace.h"
-#include "fold/mating/drag_snapping.h"
 #include "frontend/animation_playback_entries.h"
 #include "frontend/device_entries.h"
 #include "frontend/edge_rendering_entries.h"
@@ -420,8 +419,7 @@ void CAnimationControls::OnPlay() {
   if (request_.eventOpen || !tool_ || !view_) return;
   engine::EngineContext* ws = workspace();
   engine::EngineView* ev = engineView();
-  if (auto* view3d = dynamic_cast<C3DView*>(view_)) view3d->SetFinalPictureFlag(1);
-  fold::freeSceneDragElements(ws);
+  engine::engineFreeSceneDragElements(ws);
   int32_t current = 0;
   const int32_t count = engine::engineGetAnimationFrameCount(ws, &current);
   if (current == count && count > 0) {
@@ -505,10 +503,7 @@ LRESULT CAnimationControls::OnPlaybackEnded(WPARAM, LPARAM) {
   const int frame = std::min<int>(count, static_cast<int>(request_.position.load()) + 1);
   engine::EngineContext* ws = workspace();
   if (count > 0) (void)engine::engineApplyAnimationFrame(ws, engineView(), frame);
-  if (auto* view3d = dynamic_cast<C3DView*>(view_)) {
-    view3d->SetFinalPictureFlag(1);
-    (void)view3d->DiscardViewCaches();
-  }
+  if (auto* view3d = dynamic_cast<C3DView*>(view_)) (void)view3d->DiscardViewCaches();
   if (view_) view_->UpdateAllViews(nullptr, 0, nullptr);
   SetPosition(frame, count);
   playing_ = 0;
