@@ -17,6 +17,7 @@
 #include "fold/scene/animation_steps.h"
 #include "fold/scene/scene3d.h"
 #include "frontend/entry_forms.h"
+#include "frontend/exception_log.h"
 #include "frontend/scene_entry_support.h"
 #include "frontend/scene_view_entries.h"
 
@@ -96,6 +97,16 @@ bool showFrame(EngineContext* workspace, EngineView* view, SceneAnimation* a, in
   return true;
 }
 
+// Showing a frame runs the fold model's snapshot and solver steps: under the
+// fold fault's guard, a fault answering that the frame was not shown.
+constexpr GuardedEntry kShowFrameEntry{"engineApplyAnimationFrame", 0, nullptr};
+
+bool showFrameGuarded(EngineContext* workspace, EngineView* view, SceneAnimation* a, int32_t frame) {
+  CommandCrashRecord record;
+  return runGuardedEntry(
+      record, kShowFrameEntry, [&] { return showFrame(workspace, view, a, frame); }, [] { return false; });
+}
+
 template <typename T>
 void insertAt(std::vector<T>* values, size_t index, const T& value) {
   if (values->size() < index) return;  // frames after the table's end have no entry either
@@ -116,7 +127,7 @@ int32_t engineGetAnimationFrameCount(EngineContext* workspace, int32_t* current)
 int32_t engineApplyAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame) {
   return withScene(kContext, workspace, view, 0, [&](Scene3D* s) {
     SceneAnimation* a = playedAnimation(s);
-    return a && showFrame(workspace, view, a, frame) ? 1 : 0;
+    return a && showFrameGuarded(workspace, view, a, frame) ? 1 : 0;
   });
 }
 
@@ -178,7 +189,7 @@ void engineSetFrameFitFlag(EngineContext* workspace, EngineView* view, int32_t f
       }
     }
     fit.on = wanted;
-    (void)showFrame(workspace, view, a, a->currentFrame);
+    (void)showFrameGuarded(workspace, view, a, a->currentFrame);
     return 0;
   });
 }
@@ -239,7 +250,7 @@ int32_t engineStartAnimationPlayback(EngineContext* workspace, EngineView* view,
     if (!a) return 0;
     if (from == count) from = 1;
     from = std::clamp(from, 1, a->frameCount);
-    if (from != standingFrame(a)) (void)showFrame(workspace, view, a, from);
+    if (from != standingFrame(a)) (void)showFrameGuarded(workspace, view, a, from);
     a->running = true;
     s->playbackSwitch = 1;
     s->playbackCounters = {static_cast<int32_t>(clockNow()), 0};
@@ -260,7 +271,7 @@ float engineAdvanceAnimation(EngineContext* workspace, EngineView* view) {
       const float stepMs = frameDuration(a, frame) * 1000.0f;
       const float into = static_cast<float>(elapsed) - static_cast<float>(done);
       if (into < stepMs) return static_cast<float>(frame) + std::max(into, 0.0f) / stepMs;
-      if (!showFrame(workspace, view, a, frame + 1) || a->currentFrame != frame + 1) {
+      if (!showFrameGuarded(workspace, view, a, frame + 1) || a->currentFrame != frame + 1) {
         // A frame that cannot be stepped to ends the playing where it stands.
         return static_cast<float>(a->frameCount);
       }
