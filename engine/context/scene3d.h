@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/context/camera.h"
+
 namespace fold {
 struct Animation;
 struct SceneDesign;
@@ -65,6 +67,14 @@ struct SceneAnimation {
   // The frames marked as stops of the playing, from frame 1 (missing
   // entries are not marked).
   std::vector<uint8_t> frameStops;
+  // The frames fitted to the window when they are shown, from frame 1: the
+  // flag, the camera the fit gave and the one it replaced.
+  struct FrameFit {
+    uint8_t on = 0;
+    Camera fitted;
+    Camera before;
+  };
+  std::vector<FrameFit> frameFits;
   AnimationFramesPtr frames;
 };
 

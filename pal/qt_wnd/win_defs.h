@@ -208,6 +208,13 @@ inline constexpr UINT SB_THUMBTRACK = 5;
 inline constexpr UINT SB_TOP = 6;
 inline constexpr UINT SB_BOTTOM = 7;
 inline constexpr UINT SB_ENDSCROLL = 8;
+// The same requests of a horizontal bar.
+inline constexpr UINT SB_LINELEFT = SB_LINEUP;
+inline constexpr UINT SB_LINERIGHT = SB_LINEDOWN;
+inline constexpr UINT SB_PAGELEFT = SB_PAGEUP;
+inline constexpr UINT SB_PAGERIGHT = SB_PAGEDOWN;
+inline constexpr UINT SB_LEFT = SB_TOP;
+inline constexpr UINT SB_RIGHT = SB_BOTTOM;
 
 // Message boxes.
 inline constexpr UINT MB_OK = 0x00;

@@ -10,6 +10,7 @@
 #include "ui/app/ui_helpers.h"
 #include "ui/tools/dimension_tools.h"
 #include "ui/tools/pan_zoom_tools.h"
+#include "ui/views/animation_playback.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/views/bend_panel_tool.h"
 #include "ui/views/fold_angle_tools.h"
@@ -71,6 +72,7 @@ CTool* C3DToolMgr::CreateTool(int commandId) {
     case k3DBendPanelToolId: return make<C3DBendPanelTool>();
     case k3DPerspectiveToolId: return make<C3DPerspecTool>();
     case k3DViewAngleToolId: return make<C3DViewAngTool>();
+    case k3DPlaybackAnimationToolId: return make<CPlaybackAnimationTool>();
     case k3DErect4PanelToolId: return make<C3DErect4PanelTool>();
     case k3DErectAutobtmToolId: return make<C3DErectAutobtmTool>();
     case k3DErectGussetLongToolId: return make<C3DErectGussetLongTool>();

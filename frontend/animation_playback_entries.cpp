@@ -1,0 +1,318 @@
+#include "frontend/animation_playback_entries.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/context/scene3d.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "fold/mating/drag_snapping.h"
+#include "fold/model/animation.h"
+#include "fold/model/snapshot.h"
+#include "fold/scene/animation_steps.h"
+#include "fold/scene/scene3d.h"
+#include "frontend/entry_forms.h"
+#include "frontend/exception_log.h"
+#include "frontend/scene_entry_support.h"
+#include "frontend/scene_view_entries.h"
+
+namespace engine {
+
+using fold::Scene3D;
+
+namespace {
+
+constexpr float kShortestDuration = 0.02f;
+constexpr float kDurationChange = 0.0051f;
+constexpr uint32_t kLongestElapsed = 4000000;
+
+uint32_t steadyMilliseconds() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::atomic<AnimationClock> g_clock{nullptr};
+
+uint32_t clockNow() {
+  const AnimationClock clock = g_clock.load();
+  return clock ? clock() : steadyMilliseconds();
+}
+
+template <typename Result, typename Target>
+Result withScene(const EntryForm& form, EngineContext* workspace, EngineView* view, Result none,
+                 Target&& target) {
+  return callSceneEntry(form, workspace, view, none, std::forward<Target>(target));
+}
+
+int32_t countList(const fold::StateSnapshot* first) {
+  int32_t n = 0;
+  for (const fold::StateSnapshot* s = first; s; s = s->next) ++n;
+  return n;
+}
+
+// The ordinary animation the view plays, with frames; null otherwise.
+SceneAnimation* playedAnimation(Scene3D* scene) {
+  SceneAnimation* a = findAnimation(scene, false);
+  return a && a->frameCount > 0 ? a : nullptr;
+}
+
+// The frame the recorded frames stand at, or the stored one without them.
+int32_t standingFrame(SceneAnimation* a) {
+  const fold::Animation* frames = a->frames.get();
+  if (frames && (frames->played || frames->toPlay)) return countList(frames->played) + 1;
+  return a->currentFrame;
+}
+
+float defaultDuration(const SceneAnimation* a) {
+  return std::max(a->speed, kShortestDuration);
+}
+
+float frameDuration(const SceneAnimation* a, int32_t frame) {
+  if (frame >= 1 && static_cast<size_t>(frame) <= a->steps.size()) {
+    const float d = a->steps[static_cast<size_t>(frame - 1)];
+    return d > 0.0f ? d : kShortestDuration;
+  }
+  return defaultDuration(a);
+}
+
+SceneAnimation::FrameFit* fitOf(SceneAnimation* a, int32_t frame) {
+  if (frame < 1 || static_cast<size_t>(frame) > a->frameFits.size()) return nullptr;
+  return &a->frameFits[static_cast<size_t>(frame - 1)];
+}
+
+// Steps the animation to the frame; the view takes the frame's fitted camera.
+bool showFrame(EngineContext* workspace, EngineView* view, SceneAnimation* a, int32_t frame) {
+  if (frame < 1 || frame > a->frameCount) return false;
+  if (fold::showAnimationStep(workspace, view, frame) == fold::kStepNothing) return false;
+  a->currentFrame = standingFrame(a);
+  if (view) {
+    if (const SceneAnimation::FrameFit* fit = fitOf(a, a->currentFrame); fit && fit->on)
+      view->view3d.camera = fit->fitted;
+  }
+  return true;
+}
+
+// Showing a frame runs the fold model's snapshot and solver steps: under the
+// fold fault's guard, a fault answering that the frame was not shown.
+constexpr GuardedEntry kShowFrameEntry{"engineApplyAnimationFrame", 0, nullptr};
+
+bool showFrameGuarded(EngineContext* workspace, EngineView* view, SceneAnimation* a, int32_t frame) {
+  CommandCrashRecord record;
+  return runGuardedEntry(
+      record, kShowFrameEntry, [&] { return showFrame(workspace, view, a, frame); }, [] { return false; });
+}
+
+template <typename T>
+void insertAt(std::vector<T>* values, size_t index, const T& value) {
+  if (values->size() < index) return;  // frames after the table's end have no entry either
+  values->insert(values->begin() + static_cast<std::ptrdiff_t>(index), value);
+}
+
+}  // namespace
+
+void setAnimationClock(AnimationClock clock) {
+  g_clock.store(clock);
+}
+
+int32_t engineGetAnimationFrameCount(EngineContext* workspace, int32_t* current) {
+  EntryFrame entry(kLocked, workspace, nullptr);
+  return getAnimationFrameCount(workspace, current);
+}
+
+int32_t engineApplyAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame) {
+  return withScene(kContext, workspace, view, 0, [&](Scene3D* s) {
+    SceneAnimation* a = playedAnimation(s);
+    return a && showFrameGuarded(workspace, view, a, frame) ? 1 : 0;
+  });
+}
+
+float engineGetFrameDuration(EngineContext* workspace) {
+  return withScene(kContext, workspace, nullptr, 0.0f, [&](Scene3D* s) {
+    SceneAnimation* a = findAnimation(s, false);
+    if (!a) return 0.0f;
+    return a->frameCount > 0 ? frameDuration(a, a->currentFrame) : defaultDuration(a);
+  });
+}
+
+float engineGetPlayingStepDuration(EngineContext* workspace) {
+  return withScene(kContext, workspace, nullptr, 0.0f, [&](Scene3D* s) {
+    SceneAnimation* a = playedAnimation(s);
+    return a ? frameDuration(a, a->currentFrame) : 0.0f;
+  });
+}
+
+void engineSetFrameDuration(EngineContext* workspace, float seconds) {
+  withScene(kContext, workspace, nullptr, 0, [&](Scene3D* s) {
+    SceneAnimation* a = findAnimation(s, false);
+    if (!a || !std::isfinite(seconds)) return 0;
+    const float wanted = std::max(seconds, kShortestDuration);
+    if (a->frameCount <= 0 || a->currentFrame < 1 || a->currentFrame > a->frameCount) {
+      a->speed = wanted;
+      return 0;
+    }
+    if (a->steps.size() < static_cast<size_t>(a->frameCount))
+      a->steps.resize(static_cast<size_t>(a->frameCount), defaultDuration(a));
+    float& stored = a->steps[static_cast<size_t>(a->currentFrame - 1)];
+    if (std::fabs(wanted - stored) > kDurationChange) stored = wanted;
+    return 0;
+  });
+}
+
+int32_t engineGetFrameFitFlag(EngineContext* workspace, int32_t frame) {
+  return withScene(kLocked, workspace, nullptr, 0, [&](Scene3D* s) {
+    SceneAnimation* a = findAnimation(s, false);
+    const SceneAnimation::FrameFit* fit = a ? fitOf(a, frame) : nullptr;
+    return fit ? int32_t{fit->on} : 0;
+  });
+}
+
+void engineSetFrameFitFlag(EngineContext* workspace, EngineView* view, int32_t frame, int32_t on) {
+  withScene(kContext, workspace, view, 0, [&](Scene3D* s) {
+    SceneAnimation* a = playedAnimation(s);
+    if (!a || frame < 1 || frame > a->frameCount) return 0;
+    if (a->frameFits.size() < static_cast<size_t>(a->frameCount))
+      a->frameFits.resize(static_cast<size_t>(a->frameCount));
+    SceneAnimation::FrameFit& fit = a->frameFits[static_cast<size_t>(frame - 1)];
+    const uint8_t wanted = on ? 1 : 0;
+    if (view && wanted != fit.on) {
+      if (wanted) {
+        fit.before = view->view3d.camera;
+        (void)engineFitSceneCamera(workspace, view);
+        fit.fitted = view->view3d.camera;
+      } else {
+        view->view3d.camera = fit.before;
+      }
+    }
+    fit.on = wanted;
+    (void)showFrameGuarded(workspace, view, a, a->currentFrame);
+    return 0;
+  });
+}
+
+std::string engineGetFrameTitle(EngineContext* workspace, int32_t frame) {
+  return withScene(kLocked, workspace, nullptr, std::string(), [&](Scene3D* s) {
+    const SceneAnimation* a = findAnimation(s, false);
+    if (!a || frame < 1 || static_cast<size_t>(frame) > a->frameNames.size()) return std::string();
+    return a->frameNames[static_cast<size_t>(frame - 1)];
+  });
+}
+
+void engineSetFrameTitle(EngineContext* workspace, int32_t frame, std::string_view title) {
+  withScene(kLocked, workspace, nullptr, 0, [&](Scene3D* s) {
+    SceneAnimation* a = findAnimation(s, false);
+    if (!a || frame < 1 || frame > a->frameCount) return 0;
+    if (a->frameNames.size() < static_cast<size_t>(a->frameCount))
+      a->frameNames.resize(static_cast<size_t>(a->frameCount));
+    a->frameNames[static_cast<size_t>(frame - 1)] = std::string(title);
+    return 0;
+  });
+}
+
+void engineSetAnimationStepping(EngineContext* workspace, int32_t done) {
+  withScene(kLocked, workspace, nullptr, 0, [&](Scene3D* s) {
+    s->playbackSwitch = static_cast<int16_t>(done ? 0 : 1);
+    if (done) s->playbackCounters = {0, 0};
+    return 0;
+  });
+}
+
+void engineBeginAnimationPlayback(EngineContext* workspace) {
+  withScene(kLocked, workspace, nullptr, 0, [](Scene3D* s) {
+    s->animationPlaying = 1;
+    return 0;
+  });
+}
+
+void engineEndAnimationPlayback(EngineContext* workspace) {
+  withScene(kLocked, workspace, nullptr, 0, [](Scene3D* s) {
+    if (SceneAnimation* a = findAnimation(s, false)) a->running = false;
+    s->animationPlaying = 0;
+    return 0;
+  });
+}
+
+void engineFreeSceneDragElements(EngineContext* workspace) {
+  withScene(kContext, workspace, nullptr, 0, [&](Scene3D*) {
+    fold::freeSceneDragElements(workspace);
+    return 0;
+  });
+}
+
+int32_t engineStartAnimationPlayback(EngineContext* workspace, EngineView* view, int32_t from,
+                                     int32_t count) {
+  return withScene(kContext, workspace, view, 0, [&](Scene3D* s) {
+    SceneAnimation* a = playedAnimation(s);
+    if (!a) return 0;
+    if (from == count) from = 1;
+    from = std::clamp(from, 1, a->frameCount);
+    if (from != standingFrame(a)) (void)showFrameGuarded(workspace, view, a, from);
+    a->running = true;
+    s->playbackSwitch = 1;
+    s->playbackCounters = {static_cast<int32_t>(clockNow()), 0};
+    return a->frameCount;
+  });
+}
+
+float engineAdvanceAnimation(EngineContext* workspace, EngineView* view) {
+  return withScene(kContext, workspace, view, 0.0f, [&](Scene3D* s) {
+    SceneAnimation* a = playedAnimation(s);
+    if (!a) return 0.0f;
+    uint32_t elapsed = clockNow() - static_cast<uint32_t>(s->playbackCounters[0]);
+    if (elapsed == 0 || elapsed > kLongestElapsed) elapsed = 1;
+    for (;;) {
+      const int32_t frame = a->currentFrame;
+      if (frame >= a->frameCount) return static_cast<float>(a->frameCount);
+      const uint32_t done = static_cast<uint32_t>(s->playbackCounters[1]);
+      const float stepMs = frameDuration(a, frame) * 1000.0f;
+      const float into = static_cast<float>(elapsed) - static_cast<float>(done);
+      if (into < stepMs) return static_cast<float>(frame) + std::max(into, 0.0f) / stepMs;
+      if (!showFrameGuarded(workspace, view, a, frame + 1) || a->currentFrame != frame + 1) {
+        // A frame that cannot be stepped to ends the playing where it stands.
+        return static_cast<float>(a->frameCount);
+      }
+      s->playbackCounters[1] = static_cast<int32_t>(done + static_cast<uint32_t>(std::lround(stepMs)));
+    }
+  });
+}
+
+int32_t engineAnimationFrameModified(EngineContext* workspace, EngineView* view) {
+  return withScene(kContext, workspace, view, 0,
+                   [](Scene3D* s) { return truthValue(s->pendingFrame != nullptr); });
+}
+
+int32_t engineInsertAnimationFrame(EngineContext* workspace, EngineView* view) {
+  return withScene(kContext, workspace, view, 0, [&](Scene3D* s) {
+    SceneAnimation* a = findAnimation(s, false);
+    fold::Animation* frames = a ? fold::animationFrames(a) : nullptr;
+    if (!frames || !s->pendingFrame) return 0;
+    // The pending frame holds the state before the changes: played back it
+    // restores the current frame, played forward it gives the changes again,
+    // so on the played list it is the frame after the current one.
+    const int32_t at = standingFrame(a);
+    fold::StateSnapshot* changes = s->pendingFrame;
+    s->pendingFrame = nullptr;
+    changes->next = frames->played;
+    frames->played = changes;
+    ++frames->frameCount;
+    if (a->frameCount <= 0) a->frameCount = 1;  // the state the changes were made to
+    ++a->frameCount;
+    const size_t index = static_cast<size_t>(at);
+    insertAt(&a->steps, index, frameDuration(a, at));
+    insertAt(&a->frameNames, index, std::string());
+    insertAt(&a->frameFits, index, SceneAnimation::FrameFit{});
+    if (index < a->frameStops.size()) insertAt(&a->frameStops, index, uint8_t{0});
+    a->currentFrame = standingFrame(a);
+    return 1;
+  });
+}
+
+int32_t engineUpdateAnimationFrame(EngineContext* workspace, EngineView* view) {
+  return withScene(kContext, workspace, view, 0, [](Scene3D*) { return refuseSceneWork(kContext, 0); });
+}
+
+}  // namespace engine

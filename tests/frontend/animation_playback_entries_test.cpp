@@ -1,0 +1,188 @@
+// The animation playback entries over a small scene: a design whose first
+// fold each recorded frame turns, its frames' durations, fit flags and
+// titles, the timed playback on a test clock, and recording the pending
+// changes as a new frame.
+#include "frontend/animation_playback_entries.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/context/view.h"
+#include "fold/model/animation.h"
+#include "fold/model/snapshot.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace {
+
+using fold::testing::SceneFixture;
+
+uint32_t g_now = 0;
+uint32_t testClock() {
+  return g_now;
+}
+
+class AnimationPlaybackEntries : public SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    engine::setAnimationClock(&testClock);
+    design = addDesign(2);
+  }
+  void TearDown() override { engine::setAnimationClock(nullptr); }
+
+  // An animation of `frames` frames: frame k + 1 has the first fold at k
+  // radians (frame 1 is the design as it stands).
+  fold::Animation* animate(int frames) {
+    scene().animations.resize(1);
+    scene().animations[0].name = "ANIM";
+    scene().animations[0].frameCount = frames;
+    scene().currentAnimation = 0;
+    fold::Animation* animation = fold::animationFrames(&scene().animations[0]);
+    fold::StateSnapshot** tail = &animation->toPlay;
+    for (int k = 1; k < frames; ++k) {
+      fold::StateSnapshot* frame = fold::newSnapshot();
+      frame->foldStates = fold::newFoldState();
+      frame->foldStates->fold = foldAt(design, 1);
+      frame->foldStates->design = design;
+      frame->foldStates->angle = float(k);
+      *tail = frame;
+      tail = &frame->next;
+    }
+    animation->frameCount = frames - 1;
+    return animation;
+  }
+  engine::SceneAnimation& animation() { return scene().animations[0]; }
+  float angle() { return foldAt(design, 1)->angle; }
+  int32_t current() {
+    int32_t frame = -1;
+    (void)engine::engineGetAnimationFrameCount(ws(), &frame);
+    return frame;
+  }
+
+  fold::SceneDesign* design = nullptr;
+  engine::EngineView view;
+};
+
+TEST_F(AnimationPlaybackEntries, FramesAreShownByNumber) {
+  EXPECT_EQ(engine::engineApplyAnimationFrame(ws(), &view, 1), 0);  // no animation
+  animate(3);
+  EXPECT_EQ(engine::engineGetAnimationFrameCount(ws(), nullptr), 3);
+  EXPECT_EQ(current(), 1);
+  EXPECT_EQ(engine::engineApplyAnimationFrame(ws(), &view, 3), 1);
+  EXPECT_EQ(angle(), 2.0f);
+  EXPECT_EQ(current(), 3);
+  EXPECT_EQ(engine::engineApplyAnimationFrame(ws(), &view, 2), 1);
+  EXPECT_EQ(angle(), 1.0f);
+  for (int32_t outside : {0, 4, -1}) EXPECT_EQ(engine::engineApplyAnimationFrame(ws(), &view, outside), 0);
+  EXPECT_EQ(current(), 2);
+  EXPECT_EQ(engine::engineApplyAnimationFrame(ws(), &view, 1), 1);
+  EXPECT_EQ(angle(), fold::kFlatFoldAngle);
+}
+
+TEST_F(AnimationPlaybackEntries, DurationsKeepTheirFloorAndIgnoreTinyChanges) {
+  EXPECT_EQ(engine::engineGetFrameDuration(ws()), 0.0f);  // no animation
+  animate(2);
+  animation().speed = 1.5f;
+  EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(ws()), 1.5f);  // the default for a frame without its own
+  struct Case {
+    float set, expected;
+  } cases[] = {{3.0f, 3.0f},  {3.005f, 3.0f}, {3.0052f, 3.0052f},
+               {0.0f, 0.02f}, {-4.0f, 0.02f}, {60.0f, 60.0f}};
+  for (const Case& c : cases) {
+    engine::engineSetFrameDuration(ws(), c.set);
+    EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(ws()), c.expected) << c.set;
+  }
+  // Each frame has its own; the second still has the default.
+  ASSERT_EQ(engine::engineApplyAnimationFrame(ws(), &view, 2), 1);
+  EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(ws()), 1.5f);
+  EXPECT_FLOAT_EQ(engine::engineGetPlayingStepDuration(ws()), 1.5f);
+}
+
+TEST_F(AnimationPlaybackEntries, PlaybackFollowsTheClockToTheLastFrame) {
+  animate(3);
+  animation().steps = {0.5f, 1.0f, 1.0f};
+  ASSERT_EQ(engine::engineApplyAnimationFrame(ws(), &view, 3), 1);
+  g_now = 10000;
+  // From the last frame the playing starts at frame 1.
+  EXPECT_EQ(engine::engineStartAnimationPlayback(ws(), &view, 3, 3), 3);
+  EXPECT_EQ(current(), 1);
+  EXPECT_EQ(angle(), fold::kFlatFoldAngle);
+  struct Tick {
+    uint32_t at;
+    float position;
+    float angle;
+  } ticks[] = {
+      {10000, 1.002f, fold::kFlatFoldAngle},  // no time yet counts as one millisecond
+      {10250, 1.5f, fold::kFlatFoldAngle},
+      {10500, 2.0f, 1.0f},
+      {11250, 2.75f, 1.0f},
+      {11600, 3.0f, 2.0f},
+      {20000, 3.0f, 2.0f},
+  };
+  for (const Tick& t : ticks) {
+    g_now = t.at;
+    EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), t.position, 1e-5) << t.at;
+    EXPECT_EQ(angle(), t.angle) << t.at;
+  }
+  engine::engineSetAnimationStepping(ws(), 1);
+  EXPECT_EQ(scene().playbackSwitch, 0);
+  EXPECT_EQ(scene().playbackCounters[0], 0);
+  EXPECT_EQ(scene().playbackCounters[1], 0);
+}
+
+TEST_F(AnimationPlaybackEntries, FitFlagsAndTitlesBelongToTheirFrames) {
+  animate(2);
+  EXPECT_EQ(engine::engineGetFrameFitFlag(ws(), 1), 0);  // no table yet
+  view.view3d.camera.distance = 123.0f;
+  engine::engineSetFrameFitFlag(ws(), &view, 2, 1);
+  EXPECT_EQ(engine::engineGetFrameFitFlag(ws(), 2), 1);
+  EXPECT_EQ(engine::engineGetFrameFitFlag(ws(), 1), 0);
+  ASSERT_EQ(animation().frameFits.size(), 2u);
+  view.view3d.camera.distance = 7.0f;
+  engine::engineSetFrameFitFlag(ws(), &view, 2, 0);
+  EXPECT_EQ(engine::engineGetFrameFitFlag(ws(), 2), 0);
+  EXPECT_EQ(view.view3d.camera.distance, 123.0f);    // the camera from before the fit
+  engine::engineSetFrameFitFlag(ws(), &view, 5, 1);  // no such frame
+  EXPECT_EQ(engine::engineGetFrameFitFlag(ws(), 5), 0);
+
+  engine::engineSetFrameTitle(ws(), 2, "Zárás");
+  engine::engineSetFrameTitle(ws(), 3, "none");
+  EXPECT_EQ(engine::engineGetFrameTitle(ws(), 2), "Zárás");
+  EXPECT_EQ(engine::engineGetFrameTitle(ws(), 1), "");
+  EXPECT_EQ(engine::engineGetFrameTitle(ws(), 3), "");
+}
+
+TEST_F(AnimationPlaybackEntries, PendingChangesBecomeTheNextFrame) {
+  animate(2);
+  animation().steps = {0.5f, 2.0f};
+  EXPECT_EQ(engine::engineAnimationFrameModified(ws(), &view), 0);
+  EXPECT_EQ(engine::engineInsertAnimationFrame(ws(), &view), 0);  // nothing to record
+  // The user folds to 3 on frame 1; the pending frame keeps what was there.
+  foldAt(design, 1)->angle = 3.0f;
+  fold::StateSnapshot* pending = fold::newSnapshot();
+  pending->foldStates = fold::newFoldState();
+  pending->foldStates->fold = foldAt(design, 1);
+  pending->foldStates->design = design;
+  pending->foldStates->angle = fold::kFlatFoldAngle;
+  scene().pendingFrame = pending;
+  EXPECT_EQ(engine::engineAnimationFrameModified(ws(), &view), 1);
+  EXPECT_EQ(engine::engineInsertAnimationFrame(ws(), &view), 1);
+  EXPECT_EQ(scene().pendingFrame, nullptr);
+  EXPECT_EQ(engine::engineGetAnimationFrameCount(ws(), nullptr), 3);
+  EXPECT_EQ(current(), 2);
+  EXPECT_EQ(angle(), 3.0f);
+  ASSERT_EQ(animation().steps.size(), 3u);
+  EXPECT_FLOAT_EQ(animation().steps[0], 0.5f);
+  EXPECT_FLOAT_EQ(animation().steps[2], 2.0f);  // the old second frame moved on
+  const float expected[] = {fold::kFlatFoldAngle, 3.0f, 1.0f, 3.0f};
+  const int32_t frames[] = {1, 2, 3, 2};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(engine::engineApplyAnimationFrame(ws(), &view, frames[i]), 1);
+    EXPECT_EQ(angle(), expected[i]) << frames[i];
+  }
+  EXPECT_EQ(engine::engineUpdateAnimationFrame(ws(), &view), 0);  // refused
+}
+
+}  // namespace

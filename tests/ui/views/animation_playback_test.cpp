@@ -1,0 +1,497 @@
+// Playing the scene's animation in the 3D view: the pane's texts, steps and
+// layout, playback over a small animation stepped by a test clock (on the
+// test's thread and on a worker thread), stopping, the position bar, the
+// duration field, the warning about unrecorded changes and the frame
+// properties dialog.
+#include "ui/views/animation_playback.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+// The engine's records use these words as names.
+#undef slots
+#undef signals
+#undef emit
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/context/view.h"
+#include "fold/model/animation.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/model/snapshot.h"
+#include "fold/scene/scene3d.h"
+#include "frontend/animation_playback_entries.h"
+#include "pal/qt_gdi/raster_dc.h"
+#include "pal/qt_test/modal_script.h"
+#include "pal/qt_test/x_screen.h"
+#include "pal/qt_wnd/loop.h"
+#include "tests/ui/views/three_d_frame_fixture.h"
+#include "ui/views/frame_property_dlg.h"
+#include "ui/views/three_d_tools.h"
+#include "ui/views/three_d_view.h"
+
+namespace {
+
+using views::CAnimationControls;
+
+// ---- texts, steps and layout ----
+
+TEST(AnimationPaneTexts, CounterDurationAndPageStep) {
+  EXPECT_EQ(views::FrameCounterText(3, 12), "3/12");
+  EXPECT_EQ(views::FrameCounterText(999, 999), "999/999");
+  for (const auto& [seconds, text] :
+       {std::pair{0.5f, "0.50"}, {1.0f, "1.00"}, {60.0f, "60.00"}, {0.02f, "0.02"}})
+    EXPECT_EQ(views::DurationText(seconds), text) << seconds;
+  for (const auto& [last, page] : {std::pair{31, 2}, {5, 1}, {1, 1}, {16, 1}, {17, 2}, {46, 3}})
+    EXPECT_EQ(views::PositionPageStep(1, last), page) << last;
+}
+
+TEST(AnimationPaneTexts, ScrollRequestsOnTheBar) {
+  struct Case {
+    UINT code;
+    int current, thumb, expected;
+  } cases[] = {
+      {SB_LINELEFT, 10, 0, 9},   {SB_LINERIGHT, 10, 0, 11},   {SB_PAGELEFT, 10, 0, 8},
+      {SB_PAGERIGHT, 10, 0, 12}, {SB_THUMBTRACK, 10, 20, 20}, {SB_THUMBPOSITION, 10, 7, 7},
+      {SB_LEFT, 10, 0, 1},       {SB_RIGHT, 10, 0, 31},       {SB_ENDSCROLL, 10, 0, 10},
+      {SB_LINELEFT, 1, 0, 1},    {SB_PAGERIGHT, 30, 0, 31},   {SB_THUMBTRACK, 10, 40, 31},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(views::PositionForRequest(c.code, c.current, c.thumb, 1, 31), c.expected)
+        << c.code << " " << c.current;
+}
+
+TEST(AnimationPaneTexts, ControlsStandInARowWithTheirGaps) {
+  const views::AnimationPaneLayout layout = views::LayoutAnimationPane(50, 40, 45, 42);
+  // left, top, right, bottom, worked out by hand from the gaps and widths.
+  const int expected[views::kAnimationPaneSlots][4] = {
+      {10, 2, 37, 24},   {47, 2, 74, 24},   {84, 4, 134, 20},  {144, 4, 160, 22}, {160, 4, 560, 22},
+      {560, 4, 576, 22}, {586, 4, 626, 20}, {636, 4, 681, 20}, {691, 4, 727, 22}, {728, 3, 738, 25},
+      {748, 4, 790, 20}, {800, 2, 827, 24}, {837, 2, 864, 24}};
+  for (int i = 0; i < views::kAnimationPaneSlots; ++i) {
+    const CRect& r = layout.rects[static_cast<size_t>(i)];
+    EXPECT_EQ(r.left, expected[i][0]) << i;
+    EXPECT_EQ(r.top, expected[i][1]) << i;
+    EXPECT_EQ(r.right, expected[i][2]) << i;
+    EXPECT_EQ(r.bottom, expected[i][3]) << i;
+  }
+  EXPECT_EQ(layout.width, 868);
+}
+
+// ---- the tool in the main frame ----
+
+// The test clock: every reading moves it on by the step; when the stop mark
+// is reached the playback it watches is asked to stop.
+std::atomic<uint32_t> g_now{0};
+std::atomic<uint32_t> g_step{100};
+std::atomic<uint32_t> g_stopAt{0};
+views::PlaybackRequest* g_watched = nullptr;
+uint32_t testClock() {
+  const uint32_t now = g_now.fetch_add(g_step.load()) + g_step.load();
+  if (g_stopAt.load() != 0 && now >= g_stopAt.load() && g_watched) g_watched->stopFlag.store(1);
+  return now;
+}
+
+struct AnimationPlaybackTest : three_d_frame::ThreeDFrameTest {
+  void SetUp() override {
+    // For pictures the program runs on the X server: the application made
+    // here, before the fixture asks for one, keeps that platform.
+    if (std::getenv("ZOREZA_SHOT_DIR") != nullptr && std::getenv("DISPLAY") != nullptr) {
+      setenv("QT_QPA_PLATFORM", "xcb", 1);
+      pal::ensureGuiApplication();
+    }
+    ThreeDFrameTest::SetUp();
+    openFrame("zrz-anim-", 1100, 700);
+    view = openSampleScene();
+    ASSERT_NE(view, nullptr);
+    fold = firstFold();
+    ASSERT_NE(fold, nullptr);
+    g_now = 1000;
+    g_step = 100;
+    g_stopAt = 0;
+    engine::setAnimationClock(&testClock);
+  }
+  void TearDown() override {
+    g_watched = nullptr;
+    closeFrame();
+    engine::setAnimationClock(nullptr);
+    ThreeDFrameTest::TearDown();
+  }
+  fold::Scene3D& scene() { return *fold::sceneOf(view->GetWorkspace()); }
+  fold::Fold* firstFold() {
+    for (fold::SceneDesign* d = scene().designs; d; d = d->nextDesign)
+      if (d->foldOrder) return d->foldOrder;
+    return nullptr;
+  }
+  // An animation of `frames` frames of half a second: frame k + 1 folds the
+  // first fold to 0.5 k radians.
+  void animate(int frames) {
+    scene().animations.resize(1);
+    engine::SceneAnimation& a = scene().animations[0];
+    a.name = "ANIM";
+    a.frameCount = frames;
+    a.steps.assign(static_cast<size_t>(frames), 0.5f);
+    scene().currentAnimation = 0;
+    fold::Animation* record = fold::animationFrames(&a);
+    fold::StateSnapshot** tail = &record->toPlay;
+    for (int k = 1; k < frames; ++k) {
+      fold::StateSnapshot* frame = fold::newSnapshot();
+      frame->foldStates = fold::newFoldState();
+      frame->foldStates->fold = fold;
+      frame->foldStates->design = fold->design;
+      frame->foldStates->angle = 0.5f * float(k);
+      *tail = frame;
+      tail = &frame->next;
+    }
+    record->frameCount = frames - 1;
+  }
+  views::CPlaybackAnimationTool* startTool() {
+    view->SelectTool(views::k3DPlaybackAnimationToolId, TRUE);
+    pal_test::pump();
+    return dynamic_cast<views::CPlaybackAnimationTool*>(view->ToolManager3D().GetCurrentTool());
+  }
+  int32_t current() {
+    int32_t frame = 0;
+    (void)engine::engineGetAnimationFrameCount(view->GetWorkspace(), &frame);
+    return frame;
+  }
+  std::string counter(views::CPlaybackAnimationTool* tool) {
+    return tool->Controls().Counter().GetWindowText();
+  }
+  // Pumps until the playback's end message has been handled.
+  void waitForEnd(CAnimationControls& pane) {
+    for (int i = 0; i < 2000 && pane.Playing(); ++i) pal_test::pump();
+  }
+
+  // Under an X server with ZOREZA_SHOT_DIR set, the screen as a picture in
+  // that folder, for a look by eye.
+  void shot(const char* name) {
+    const char* dir = std::getenv("ZOREZA_SHOT_DIR");
+    if (dir == nullptr) return;
+    for (int i = 0; i < 5; ++i) pal_test::pump();
+    const QImage screen = pal_test::grabXServerScreen();
+    if (!screen.isNull()) (void)screen.save(QString::fromLocal8Bit(dir) + "/" + name + ".png", "PNG");
+  }
+
+  views::C3DView* view = nullptr;
+  fold::Fold* fold = nullptr;
+};
+
+TEST_F(AnimationPlaybackTest, ThePaneShowsTheCurrentFrame) {
+  animate(3);
+  views::CPlaybackAnimationTool* tool = startTool();
+  ASSERT_NE(tool, nullptr);
+  CAnimationControls& pane = tool->Controls();
+  ASSERT_NE(pane.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(counter(tool), "1/3");
+  int first = 0, last = 0;
+  pane.PositionBar().GetScrollRange(&first, &last);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 3);
+  EXPECT_EQ(pane.DurationBox().GetWindowText(), "0.50");
+  int lower = 0, upper = 0;
+  pane.DurationSpin().GetRange(lower, upper);
+  EXPECT_EQ(lower, 0);  // frame 1 may last 0 seconds
+  EXPECT_EQ(upper, 60);
+  for (UINT id :
+       {CAnimationControls::kPlayButton, CAnimationControls::kStopButton, CAnimationControls::kPositionBar,
+        CAnimationControls::kCounter, CAnimationControls::kDurationBox, CAnimationControls::kDurationSpin,
+        CAnimationControls::kFitButton, CAnimationControls::kPropertiesButton})
+    EXPECT_NE(pane.ControlOf(id), nullptr) << id;
+  EXPECT_EQ(pane.ControlOf(CAnimationControls::kPropertiesButton)->GetWindowText(), "...");
+  shot("animation_pane");
+
+  // The last-frame button, then the bar.
+  pane.OnLastFrame();
+  EXPECT_EQ(current(), 3);
+  EXPECT_EQ(counter(tool), "3/3");
+  EXPECT_EQ(fold->angle, 1.0f);
+  pane.DurationSpin().GetRange(lower, upper);
+  EXPECT_EQ(lower, 1);
+  pane.OnHScroll(SB_LINELEFT, 0, &pane.PositionBar());
+  EXPECT_EQ(current(), 2);
+  EXPECT_EQ(counter(tool), "2/3");
+  // Dragging the thumb moves the counter only; the frame comes with the release.
+  pane.OnHScroll(SB_THUMBTRACK, 3, &pane.PositionBar());
+  EXPECT_EQ(counter(tool), "3/3");
+  EXPECT_EQ(current(), 2);
+  pane.OnHScroll(SB_THUMBPOSITION, 3, &pane.PositionBar());
+  EXPECT_EQ(current(), 3);
+  pane.OnFirstFrame();
+  EXPECT_EQ(current(), 1);
+  EXPECT_EQ(counter(tool), "1/3");
+}
+
+TEST_F(AnimationPlaybackTest, PlayOnTheLastFrameStartsFromTheFirstAndEndsOnTheLast) {
+  animate(2);
+  views::CPlaybackAnimationTool* tool = startTool();
+  ASSERT_NE(tool, nullptr);
+  CAnimationControls& pane = tool->Controls();
+  pane.OnLastFrame();
+  ASSERT_EQ(current(), 2);
+  pane.SetInlineWorker(true);
+  pane.OnPlay();  // runs the whole playback here, its messages queued
+  EXPECT_TRUE(pane.Request().eventSignalled.load());
+  EXPECT_EQ(pane.Playing(), 1);
+  EXPECT_EQ(scene().animationPlaying, 0);  // the worker ended the render state's playback
+  pal_test::pump();
+  EXPECT_EQ(pane.Playing(), 0);
+  EXPECT_FALSE(pane.Request().eventOpen);
+  EXPECT_EQ(pane.Request().pane, nullptr);
+  EXPECT_EQ(current(), 2);
+  EXPECT_EQ(fold->angle, 0.5f);
+  EXPECT_EQ(counter(tool), "2/2");
+  EXPECT_EQ(pane.DurationBox().GetWindowText(), "0.50");
+  EXPECT_EQ(scene().playbackSwitch, 0);
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
+TEST_F(AnimationPlaybackTest, StoppingLeavesTheFrameAfterTheOneShown) {
+  animate(4);
+  views::CPlaybackAnimationTool* tool = startTool();
+  ASSERT_NE(tool, nullptr);
+  CAnimationControls& pane = tool->Controls();
+  pane.SetInlineWorker(true);
+  g_watched = &pane.Request();
+  g_stopAt = g_now + 800;  // within the second step (1.5 s in all)
+  pane.OnPlay();
+  pal_test::pump();
+  EXPECT_EQ(pane.Playing(), 0);
+  EXPECT_EQ(current(), 3);
+  EXPECT_EQ(fold->angle, 1.0f);
+  EXPECT_EQ(counter(tool), "3/4");
+}
+
+TEST_F(AnimationPlaybackTest, AWorkerThreadPlaysAndTheToolWaitsForIt) {
+  animate(3);
+  views::CPlaybackAnimationTool* tool = startTool();
+  ASSERT_NE(tool, nullptr);
+  CAnimationControls& pane = tool->Controls();
+  pane.OnPlay();
+  waitForEnd(pane);
+  EXPECT_EQ(pane.Playing(), 0);
+  EXPECT_EQ(current(), 3);
+  EXPECT_EQ(counter(tool), "3/3");
+
+  // A clock that stands still never ends the playing: closing the document
+  // stops the worker and waits for it.
+  pane.OnFirstFrame();
+  g_step = 0;
+  pane.OnPlay();
+  EXPECT_EQ(pane.Playing(), 1);
+  pal_test::pump();
+  shot("animation_playing");
+  view->GetDocument()->OnCloseDocument();
+  pal_test::pump();
+}
+
+TEST_F(AnimationPlaybackTest, AClickInThePaneOrCoveringTheToolStopsThePlaying) {
+  animate(3);
+  views::CPlaybackAnimationTool* tool = startTool();
+  ASSERT_NE(tool, nullptr);
+  CAnimationControls& pane = tool->Controls();
+  g_step = 0;  // the clock stands still: only a stop ends the playing
+  pane.OnPlay();
+  pane.OnLButtonUp(0, CPoint(-5, 5));  // outside the pane
+  EXPECT_EQ(pane.Request().stopFlag.load(), 0);
+  pane.OnLButtonUp(0, CPoint(5, 5));
+  waitForEnd(pane);
+  EXPECT_EQ(pane.Playing(), 0);
+  EXPECT_EQ(current(), 2);  // the frame after the one shown (1.002)
+
+  pane.OnPlay();
+  tool->Suspend(1);
+  waitForEnd(pane);
+  EXPECT_EQ(pane.Playing(), 0);
+  EXPECT_EQ(current(), 3);
+  tool->Suspend(0);
+  EXPECT_EQ(counter(tool), "3/3");
+}
+
+TEST_F(AnimationPlaybackTest, TheFitToggleActsOnlyWithTheFocus) {
+  animate(2);
+  views::CPlaybackAnimationTool* tool = startTool();
+  ASSERT_NE(tool, nullptr);
+  CAnimationControls& pane = tool->Controls();
+  view->SetFocus();
+  pane.OnFitToScreen();
+  EXPECT_EQ(engine::engineGetFrameFitFlag(view->GetWorkspace(), 1), 0);
+  pane.FitButton().SetFocus();
+  pal_test::pump();
+  ASSERT_EQ(CWnd::GetFocus(), &pane.FitButton());
+  pane.OnFitToScreen();
+  EXPECT_EQ(engine::engineGetFrameFitFlag(view->GetWorkspace(), 1), 1);
+  EXPECT_NE(pane.FitButton().GetState() & BST_PUSHED, 0u);
+  pane.OnFitToScreen();
+  EXPECT_EQ(engine::engineGetFrameFitFlag(view->GetWorkspace(), 1), 0);
+  EXPECT_EQ(pane.FitButton().GetState() & BST_PUSHED, 0u);
+}
+
+TEST_F(AnimationPlaybackTest, TheDurationFieldKeepsWithinAMinute) {
+  animate(2);
+  views::CPlaybackAnimationTool* tool = startTool();
+  ASSERT_NE(tool, nullptr);
+  CAnimationControls& pane = tool->Controls();
+  pane.DurationBox().SetWindowText("75");
+  pane.OnDurationChange();
+  EXPECT_EQ(pane.DurationBox().GetWindowText(), "60");
+  EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(view->GetWorkspace()), 60.0f);
+  pane.DurationSpin().step(1);  // past the minute: ignored
+  EXPECT_EQ(pane.DurationBox().GetWindowText(), "60");
+  pane.DurationSpin().step(-1);
+  EXPECT_EQ(pane.DurationBox().GetWindowText(), "59");
+  EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(view->GetWorkspace()), 59.0f);
+  pane.DurationBox().SetWindowText("2.5");
+  pane.OnDurationChange();
+  EXPECT_EQ(pane.DurationBox().GetWindowText(), "2.5");
+  EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(view->GetWorkspace()), 2.5f);
+  EXPECT_EQ(pane.DurationSpin().GetPos(), 2);
+}
+
+TEST_F(AnimationPlaybackTest, UnrecordedChangesAreAskedAboutFirst) {
+  animate(2);
+  auto pendingChange = [&] {
+    fold::StateSnapshot* pending = fold::newSnapshot();
+    pending->foldStates = fold::newFoldState();
+    pending->foldStates->fold = fold;
+    pending->foldStates->design = fold->design;
+    pending->foldStates->angle = fold->angle;
+    fold->angle = 2.0f;
+    scene().pendingFrame = pending;
+  };
+  pendingChange();
+  pal_test::ModalScript script;
+  script.expectDialog(views::CPlaybackWarning::IDD, [](CDialog&) -> INT_PTR { return IDCANCEL; });
+  view->SelectTool(views::k3DPlaybackAnimationToolId, TRUE);
+  pal_test::pump();
+  EXPECT_EQ(script.pending(), 0u);
+  CTool* cancelled = view->ToolManager3D().GetCurrentTool();
+  ASSERT_NE(cancelled, nullptr);
+  EXPECT_EQ(cancelled->IsFinished(), 1);
+  view->ToolManager3D().ResumeAfterFinished();
+  EXPECT_NE(view->ToolManager3D().GetCurrentToolId(), views::k3DPlaybackAnimationToolId);
+  EXPECT_NE(scene().pendingFrame, nullptr);  // nothing was recorded
+
+  script.expectDialog(views::CPlaybackWarning::IDD, [](CDialog& dialog) -> INT_PTR {
+    EXPECT_EQ(dynamic_cast<views::CPlaybackWarning&>(dialog).choice, 0);
+    return IDOK;
+  });
+  views::CPlaybackAnimationTool* tool = startTool();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_EQ(scene().pendingFrame, nullptr);
+  EXPECT_EQ(engine::engineGetAnimationFrameCount(view->GetWorkspace(), nullptr), 3);
+  EXPECT_EQ(counter(tool), "2/3");
+}
+
+TEST_F(AnimationPlaybackTest, FramePropertiesReachTheSceneOnlyOnOk) {
+  animate(2);
+  views::CPlaybackAnimationTool* tool = startTool();
+  ASSERT_NE(tool, nullptr);
+  tool->Controls().OnLastFrame();
+  engine::EngineContext* workspace = view->GetWorkspace();
+  engine::engineSetFrameTitle(workspace, 2, "Closed");
+  pal_test::ModalScript script;
+  script.expectDialog(views::C3DFrameProperty::IDD, [&](CDialog& dialog) -> INT_PTR {
+    auto& d = dynamic_cast<views::C3DFrameProperty&>(dialog);
+    EXPECT_EQ(d.frame, 2);
+    EXPECT_FLOAT_EQ(d.duration, 0.5f);
+    EXPECT_EQ(d.title, "Closed");
+    EXPECT_EQ(d.fitSize, 0);
+    CWnd* durationEdit = d.GetDlgItem(views::C3DFrameProperty::kDurationEdit);
+    auto* titleEdit = dynamic_cast<CEdit*>(d.GetDlgItem(views::C3DFrameProperty::kTitleEdit));
+    EXPECT_EQ(titleEdit->GetLimitText(), 254u);
+    // Out of range: the message with 0 for %d, the frame unchanged.
+    durationEdit->SetWindowText("75");
+    script.expectMessageBox("Enter a number between 0 and 60.", IDOK);
+    d.OnDurationKillFocus();
+    EXPECT_FALSE(d.durationChanged);
+    EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(workspace), 0.5f);
+    // The spin stops at both ends.
+    durationEdit->SetWindowText("60");
+    NMUPDOWN up;
+    up.iDelta = 1;
+    LRESULT result = -1;
+    d.OnSpin(&up.hdr, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_FLOAT_EQ(d.duration, 60.0f);
+    durationEdit->SetWindowText("0");
+    up.iDelta = -1;
+    d.OnSpin(&up.hdr, &result);
+    EXPECT_FLOAT_EQ(d.duration, 0.0f);
+    up.iDelta = 1;
+    d.OnSpin(&up.hdr, &result);
+    EXPECT_FLOAT_EQ(d.duration, 1.0f);
+    EXPECT_TRUE(d.durationChanged);
+    titleEdit->SetWindowText(std::string(254, 'x'));
+    d.OnTitleKillFocus();
+    EXPECT_TRUE(d.titleChanged);
+    d.OnOK();
+    return IDOK;
+  });
+  tool->Controls().OnFrameProperties();
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(workspace), 1.0f);
+  EXPECT_EQ(engine::engineGetFrameTitle(workspace, 2), std::string(254, 'x'));
+  EXPECT_EQ(tool->Controls().DurationBox().GetWindowText(), "1.00");
+
+  // Zero reaches the scene, which keeps 0.02 seconds; Cancel after an
+  // invalid entry closes without the message and stores nothing.
+  script.expectDialog(views::C3DFrameProperty::IDD, [](CDialog& dialog) -> INT_PTR {
+    auto& d = dynamic_cast<views::C3DFrameProperty&>(dialog);
+    d.GetDlgItem(views::C3DFrameProperty::kDurationEdit)->SetWindowText("0");
+    d.OnDurationKillFocus();
+    d.OnOK();
+    return IDOK;
+  });
+  tool->Controls().OnFrameProperties();
+  EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(workspace), 0.02f);
+  script.expectDialog(views::C3DFrameProperty::IDD, [](CDialog& dialog) -> INT_PTR {
+    auto& d = dynamic_cast<views::C3DFrameProperty&>(dialog);
+    d.GetDlgItem(views::C3DFrameProperty::kDurationEdit)->SetWindowText("75");
+    d.OnCancel();
+    d.OnDurationKillFocus();
+    return IDCANCEL;
+  });
+  tool->Controls().OnFrameProperties();
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(workspace), 0.02f);
+}
+
+TEST_F(AnimationPlaybackTest, TheAnimationWarningNamesMateAllAndCanBeSilenced) {
+  engine::EngineContext* workspace = view->GetWorkspace();
+  views::SetAnimationWarningsOff(false);
+  animate(1);
+  EXPECT_FALSE(views::AnimationWarningDue(workspace));  // one frame: nothing to warn about
+  animate(2);
+  EXPECT_TRUE(views::AnimationWarningDue(workspace));
+  pal_test::ModalScript script;
+  script.expectDialog(views::CWarnIfAnimationDlg::IDD, [](CDialog& dialog) -> INT_PTR {
+    EXPECT_EQ(dialog.GetDlgItem(0xFFFF)->GetWindowText(),
+              "Create the individual matings with the Mate tool during an animation.");
+    dialog.OnOK();  // not ticked
+    return IDOK;
+  });
+  script.expectDialog(views::CWarnIfAnimationDlg::IDD, [](CDialog& dialog) -> INT_PTR {
+    EXPECT_NE(dialog.GetDlgItem(0xFFFF)->GetWindowText().find("frame"), std::string::npos);
+    dialog.GetDlgItem(views::CWarnIfAnimationDlg::kDontWarnCheck)->SendMessage(BM_SETCHECK, BST_CHECKED);
+    dialog.OnOK();
+    return IDOK;
+  });
+  views::CWarnIfAnimationDlg mateAll(views::CWarnIfAnimationDlg::kMateAllCommand, view);
+  EXPECT_EQ(mateAll.DoModal(), IDOK);
+  EXPECT_TRUE(views::AnimationWarningDue(workspace));
+  views::CWarnIfAnimationDlg adding(0, view);
+  EXPECT_EQ(adding.DoModal(), IDOK);
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_FALSE(views::AnimationWarningDue(workspace));
+  views::SetAnimationWarningsOff(false);
+}
+
+}  // namespace
