@@ -13,6 +13,7 @@
 #include "ui/viewcore/cad_view.h"
 #include "ui/views/bend_panel_tool.h"
 #include "ui/views/fold_angle_tools.h"
+#include "ui/views/panel_mate_tool.h"
 #include "ui/views/camera_depth_tool.h"
 #include "ui/views/erect_mate_tools.h"
 #include "ui/views/three_d_view.h"
@@ -74,6 +75,7 @@ CTool* C3DToolMgr::CreateTool(int commandId) {
     case k3DErectGussetLongToolId: return make<C3DErectGussetLongTool>();
     case k3DKnockDownAutobtmToolId: return make<C3DKnockDownAutobtmTool>();
     case k3DMateAutobtmToolId: return make<C3DMateAutobtmTool>();
+    case k3DPanelMateToolId: return make<C3DPanelMateTool>();
     default: return nullptr;
   }
 }
