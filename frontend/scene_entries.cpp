@@ -515,6 +515,13 @@ bool engineEndPanelMate(EngineContext* w) {
   return query(kLocked, w, false, [&](Scene3D*) { return fold::endPanelMate(w); });
 }
 
+void engineSetMateToolMode(EngineContext* w, int32_t mode) {
+  query(kLocked, w, 0, [&](Scene3D* s) {
+    s->mateToolMode = static_cast<int16_t>(mode);
+    return 0;
+  });
+}
+
 int32_t engineMateAutoBottom(EngineContext* w, EngineView* v) {
   return callSceneEntry(kLocked, w, v, 0, [&](Scene3D*) { return fold::mateAutoBottomUndoable(w); });
 }

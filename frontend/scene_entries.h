@@ -159,6 +159,9 @@ int32_t enginePanelMate(EngineContext* workspace, EngineView* view, int32_t x, i
                         int32_t mode, int32_t doIt, uint8_t* redraw);
 // Ends the panel-mate tool: true when a first panel had been picked.
 bool engineEndPanelMate(EngineContext* workspace);
+// The mate tools' switch in the scene: 1 while one of them is the current
+// tool, 0 when it ends.
+void engineSetMateToolMode(EngineContext* workspace, int32_t mode);
 // The closure mates of the selected designs' auto-bottoms, as one undo step
 // kept for codes 1, 2 and 14 (fold/scene/erect_commands.h); 0 nothing mated,
 // 9 and up a refusal the tool reports.

@@ -3,18 +3,26 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
 #include "engine/context/camera.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/transform.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
+#include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
 #include "fold/mating/face_overlap.h"
 #include "fold/mating/mate_measures.h"
+#include "fold/mating/pick_geometry.h"
+#include "fold/mesh/face_display.h"
+#include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -269,6 +277,210 @@ bool flapsAlreadyLayered(StackEntry* entries, int32_t* count, const Point3D& axi
   for (int32_t k = 0; k < kept; ++k) entries[k] = entries[top[k]];
   *count = kept;
   return false;
+}
+
+namespace {
+
+constexpr float kWideParallel = 0.94f;
+constexpr float kNarrowParallel = 0.99999848f;  // cos 0.1 degrees
+constexpr float kWideBend = 0.052335956f;       // sin 3 degrees
+constexpr float kNarrowBend = 0.0017453291f;
+constexpr float kFoldedBack = 2.7925265f;  // 160 degrees
+constexpr float kSmallerFlap = 0.9f;
+constexpr float kClearOfOutline = 2.0f;
+constexpr float kLevelAxis = 0.8f;
+
+double outlineArea(const Face* face) {
+  return face && face->outline ? std::fabs(engine::itemListSignedArea(face->outline)) : 0.0;
+}
+
+// The summed area of the loops where the face lies over the target.
+double overlapArea(const Face* face, const Face* target) {
+  engine::Loop* loops = faceOverlapLoops(face, target);
+  double area = 0.0;
+  for (const engine::Loop* loop = loops; loop; loop = loop->next)
+    area += std::fabs(engine::itemListSignedArea(loop->items));
+  engine::freeLoopList(&loops);
+  return area;
+}
+
+// Every vertex of the face's display node within the distance of the
+// plane through the point with the normal (true without vertices).
+bool nodeWithinPlane(const Face* face, const Point3D& point, const Point3D& normal, float distance) {
+  const FaceDisplayNode* node = face->displayNode;
+  if (!node || !node->vertices || !node->tessellation) return true;
+  const int32_t count = node->tessellation->vertexCount;
+  for (int32_t k = 0; k < count; ++k) {
+    const Point3D local{node->vertices[3 * k], node->vertices[3 * k + 1], node->vertices[3 * k + 2]};
+    Point3D world;
+    engine::transformPoint3D(local, face->frame, &world);
+    if (!(std::fabs(engine::dotProduct3D(minus(world, point), normal)) < distance)) return false;
+  }
+  return true;
+}
+
+bool faceInside(const Face* face, const engine::Point2D& p) {
+  if (face->outlineSection) return engine::classifyPointInSectionTol(p, face->outlineSection, 0.005f) == 1;
+  return face->outline && engine::classifyPointInList(p, face->outline, 0.005f) == 1;
+}
+
+}  // namespace
+
+int32_t collectFlapStack(engine::EngineContext* workspace, engine::EngineView* view, SceneDesign* design,
+                         Face* face, int32_t maxCount, bool allDesigns, float x, float y, StackEntry* entries,
+                         Point3D* axis, int32_t* flag, int32_t* overflow) {
+  if (flag) *flag = 0;
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !view || !design || !face || !face->outline || !entries || maxCount < 1 || !axis) return 0;
+  const engine::Camera& camera = view->view3d.camera;
+  (void)getFaceDisplayNode(scene->designs, design, face, FaceNodeOptions{});
+  const bool cursor = x >= 0.0f && y >= 0.0f;
+  Point3D p;
+  engine::Point2D flat;
+  if (cursor) {
+    if (!screenPointToFacePoint(camera, design, face, kSurfaceTowardEye, x, y, &p, &flat)) return 0;
+  } else {
+    if (!engine::interiorPointOfList(face->outline, &flat) ||
+        !mapFacePointToWorld(design, face, flat, &p, nullptr))
+      return 0;
+  }
+  Point3D n;
+  if (!nearestFacePoint(design, face, p, &flat, &p, &n)) return 0;
+  *axis = n;
+
+  const bool wide = overflow != nullptr;
+  const float parallel = wide ? kWideParallel : kNarrowParallel;
+  const float bend = wide ? kWideBend : kNarrowBend;
+  const float depth0 = flapDepth(design, face);
+  bool overflowed = false;
+  float tolerance = 0.005f;
+  std::vector<StackEntry> first, second;
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if (d->state[kStateHidden] != 0) continue;
+    const bool copy = d->state[kStateCopyIndex] != 0;
+    if (copy ? (wide || !(allDesigns || d == design)) : !(wide || allDesigns || d == design)) continue;
+    for (Face* g = d->faces; g; g = g->nextFace) {
+      const bool own = g == face && d == design;
+      const bool fixed = faceHasFixedFold(d, g);
+      if (fixed && !own) continue;
+      engine::Point2D gFlat;
+      Point3D gp, gn;
+      if (!nearestFacePoint(d, g, p, &gFlat, &gp, &gn)) continue;
+      const float v = engine::dotProduct3D(minus(gp, p), n);
+      const float u = 0.8f * (design->caliper + d->caliper) + bend * (flapDepth(d, g) + depth0) + 1.5f;
+      if (!own && !(std::fabs(engine::dotProduct3D(n, gn)) > parallel && std::fabs(v) < u)) continue;
+      tolerance = std::max(tolerance, u);
+      if (!own && !nodeWithinPlane(g, p, n, u)) continue;
+      StackEntry entry{g, d};
+      entry.fold = attachingFold(d, g);
+      entry.stackNormal = n;
+      entry.facePoint = gp;
+      entry.height = v;
+      entry.underCursor = 1;
+      entry.order = own ? 1 : 0;
+      if (own || faceInside(g, gFlat)) {
+        if (static_cast<int32_t>(first.size()) < maxCount)
+          first.push_back(entry);
+        else
+          overflowed = true;
+      } else if (!fixed) {
+        entry.underCursor = 0;
+        second.push_back(entry);
+      }
+    }
+  }
+  // The picked face leads the stack.
+  std::stable_partition(first.begin(), first.end(), [](const StackEntry& e) { return e.order == 1; });
+
+  const bool merge = first.size() > 1 || (!cursor && !first.empty() && !second.empty()) ||
+                     (cursor && first.size() == 1 && !second.empty());
+  if (merge) {
+    Point3D pairAxis = n;
+    if (!flapPairAxis(first[0], first.size() > 1 ? first[1] : second[0], &pairAxis)) pairAxis = n;
+    setStackHeights(first.data(), static_cast<int32_t>(first.size()), pairAxis);
+    setStackHeights(second.data(), static_cast<int32_t>(second.size()), pairAxis);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::vector<StackEntry> kept;
+      for (StackEntry& entry : second) {
+        if (std::fabs(entry.height - first[0].height) > tolerance) continue;
+        double best = 0.0;
+        for (const StackEntry& onStack : first) best = std::max(best, overlapArea(entry.face, onStack.face));
+        if (best > 0.0 && static_cast<int32_t>(first.size()) < maxCount) {
+          entry.underCursor = 0;
+          first.push_back(entry);
+        } else {
+          kept.push_back(entry);
+        }
+      }
+      second.swap(kept);
+    }
+  } else {
+    setStackHeights(first.data(), static_cast<int32_t>(first.size()), n);
+  }
+
+  int32_t count = static_cast<int32_t>(first.size());
+  std::copy(first.begin(), first.end(), entries);
+  if (cursor) filterStackedFlaps(entries, &count);
+  bool anyTurnFlat = false;
+  for (int32_t k = 0; k < count; ++k) anyTurnFlat = anyTurnFlat || entries[k].turnFlat != 0;
+  if (count > 1 || anyTurnFlat) {
+    const Point3D previous = *axis;
+    Point3D common = previous;
+    (void)stackAxis(entries, count, anyTurnFlat, &common);
+    if (engine::dotProduct3D(common, common) < kLevelAxis &&
+        engine::dotProduct3D(previous, previous) > kLevelAxis)
+      common = previous;
+    *axis = common;
+    setStackHeights(entries, count, common);
+  }
+  if (overflow) *overflow = overflowed ? 1 : 0;
+  return count;
+}
+
+void filterStackedFlaps(StackEntry* entries, int32_t* count) {
+  if (!entries || !count) return;
+  int32_t n = *count;
+  const auto inStack = [&](const Face* f) {
+    for (int32_t k = 0; k < n; ++k)
+      if (entries[k].face == f) return true;
+    return false;
+  };
+  int32_t kept = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    const StackEntry& e = entries[k];
+    const bool foldedBack =
+        e.fold && std::fabs(e.fold->angle) > kFoldedBack && inStack(otherFace(e.fold, e.face));
+    if (!foldedBack) entries[kept++] = e;
+  }
+  n = kept;
+  *count = n;
+  for (int32_t k = 0; k < n; ++k) entries[k].turnFlat = 0;
+  for (int32_t a = 0; a < n; ++a) {
+    const Face* onto = entries[a].face;
+    const double area = outlineArea(onto);
+    if (!onto || !onto->outline) continue;
+    const float clear = (entries[a].design ? entries[a].design->caliper : 0.0f) + kClearOfOutline;
+    for (int32_t k = 0; k < n; ++k) {
+      if (k == a || !entries[k].face || !(outlineArea(entries[k].face) < kSmallerFlap * area)) continue;
+      const engine::Transform2D into = faceToFaceTransform(entries[k].face, onto);
+      bool any = false, all = true;
+      for (const Fold* f = entries[k].design ? entries[k].design->folds : nullptr; f && all;
+           f = f->nextFold) {
+        if (f->face1 != entries[k].face && f->face2 != entries[k].face) continue;
+        const engine::Point2D m{into.a * f->middle.x + into.b * f->middle.y + into.ox,
+                                into.c * f->middle.x + into.d * f->middle.y + into.oy};
+        if (engine::classifyPointInList(m, onto->outline, 0.005f) == 1 &&
+            engine::distanceToList(m, onto->outline) > clear)
+          any = true;
+        else
+          all = false;
+      }
+      if (any && all) {
+        entries[a].turnFlat = 2;
+        entries[k].turnFlat = 1;
+      }
+    }
+  }
 }
 
 }  // namespace fold

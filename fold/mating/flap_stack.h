@@ -9,6 +9,7 @@
 namespace engine {
 struct Camera;
 struct EngineContext;
+struct EngineView;
 struct Item;
 }  // namespace engine
 
@@ -47,6 +48,34 @@ struct StackEntry {
 // least 1; 0 without a face).
 int32_t findStackedFaces(engine::EngineContext* workspace, const engine::Camera* camera, SceneDesign* design,
                          Face* face, const engine::Item* clip, int32_t maxCount, StackEntry* entries);
+
+// The flaps under a cursor (x and y both 0 or more) or, without one,
+// around an interior point of the face: every face whose nearest point to
+// the face's point lies on a parallel plane within 0.8 times the two
+// calipers + the bend allowance of both flap depths + 1.5 (the face itself
+// always; a face on a fixed fold only when it is the face), with its whole
+// display node within that of the plane. Those under the cursor (or the
+// point) form the stack; the others are merged in when they lie level with
+// its first entry (within the largest limit seen) and overlap one of its
+// entries, twice over. With a cursor, flaps folded back on the stack are
+// dropped and flaps on flaps marked (filterStackedFlaps); then the entries
+// get the common axis (stackAxis) and their heights along it. The wide
+// mode (overflow given) counts normals within 0.94 as parallel, allows
+// sin 3 degrees of bend per mm of depth and takes every design but
+// hidden ones and copies; the narrow mode wants cos 0.1 degrees, allows
+// 0.0017453291 and takes the face's own design, copies of it, and (with
+// allDesigns) every design. The axis goes out (the face normal at first),
+// *flag becomes 0 and *overflow 1 when the table was too small. Answers
+// the count.
+int32_t collectFlapStack(engine::EngineContext* workspace, engine::EngineView* view, SceneDesign* design,
+                         Face* face, int32_t maxCount, bool allDesigns, float x, float y, StackEntry* entries,
+                         engine::Point3D* axis, int32_t* flag, int32_t* overflow);
+
+// Drops the flaps folded back beyond 160 degrees onto a face of the stack
+// and marks flaps lying on other flaps: a flap K smaller than 0.9 of a flap
+// A whose folds' middles all lie inside A's outline, further than A's
+// caliper + 2 from it, lies on A (K turnFlat 1, A 2; every other 0).
+void filterStackedFlaps(StackEntry* entries, int32_t* count);
 
 // The axis across the carrying folds of both flaps (the cross product of
 // their directions in world; for parallel folds the cross product of A's

@@ -6,7 +6,10 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/transform2d.h"
+#include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/transform_items.h"
 #include "fold/model/face.h"
@@ -122,6 +125,111 @@ std::string directoryOfPath(std::string_view path) {
   for (size_t at = 0; at < path.size(); at += sequenceLength(static_cast<unsigned char>(path[at])))
     if (path[at] == '/' || path[at] == '\\') cut = at;
   return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut));
+}
+
+namespace {
+
+// The distance along the list (from its first element's start) of its
+// point nearest to p.
+float runningDistance(const engine::Item* list, engine::Point2D p, engine::Point2D* foot) {
+  const engine::Item* nearest = nullptr;
+  float along = 0.0f;
+  (void)engine::nearestPointOnList(list, p, foot, &along, &nearest);
+  float before = 0.0f;
+  for (const engine::Item* item = list; item && item != nearest; item = item->next)
+    before += engine::itemLength(item);
+  return before + along;
+}
+
+}  // namespace
+
+float maxOutlineOffset(const Face* face, const engine::Item* list) {
+  const engine::Item* outline = face ? (face->innerItems ? face->innerItems : face->outline) : nullptr;
+  if (!outline || !list) return 0.0f;
+  engine::Point2D p, q, last;
+  if (!engine::itemEndPoints(list, &p, &last)) return 0.0f;
+  for (const engine::Item* item = list; item; item = item->next) {
+    engine::Point2D s, e;
+    if (engine::itemEndPoints(item, &s, &e)) q = e;
+  }
+  float total = 0.0f;
+  for (const engine::Item* item = outline; item; item = item->next) total += engine::itemLength(item);
+  if (!(total > 0.0f)) return 0.0f;
+  engine::Point2D atQ, atP;
+  const float dq = runningDistance(outline, q, &atQ);
+  const float dp = runningDistance(outline, p, &atP);
+  // The part from the cut at Q forward to the cut at P, or the other one
+  // when that is shorter; its chord runs from its start to its end.
+  float forward = dp - dq;
+  if (forward < 0.0f) forward += total;
+  const bool fromQ = forward <= total - forward;
+  const engine::Point2D start = fromQ ? atQ : atP;
+  const engine::Point2D end = fromQ ? atP : atQ;
+  const float length = std::hypot(end.x - start.x, end.y - start.y);
+  if (!(length > 0.0f)) return 0.0f;
+  const engine::Point2D normal{-(end.y - start.y) / length, (end.x - start.x) / length};
+  float largest = 0.0f;
+  for (const engine::Item* item = list; item; item = item->next) {
+    engine::Point2D s, e;
+    if (!engine::itemEndPoints(item, &s, &e)) continue;
+    largest = std::max(largest, (s.x - start.x) * normal.x + (s.y - start.y) * normal.y);
+  }
+  return largest;
+}
+
+void orderMatePairs(MatePairEntry* entries, int32_t count) {
+  if (!entries || count <= 0 || !entries[0].first) return;
+  for (int32_t k = 0; k < count; ++k) {
+    MatePairEntry& e = entries[k];
+    if (e.first) {
+      e.firstStart = e.first->start;
+      e.firstEnd = e.first->end;
+    }
+    if (e.second) {
+      e.secondStart = e.second->start;
+      e.secondEnd = e.second->end;
+    }
+  }
+  const engine::Point2D origin = entries[0].firstStart;
+  engine::Point2D u{entries[0].firstEnd.x - origin.x, entries[0].firstEnd.y - origin.y};
+  const float length = std::hypot(u.x, u.y);
+  if (!(length > 0.0f)) return;
+  u = {u.x / length, u.y / length};
+  const auto distance = [&](engine::Point2D p) { return (p.x - origin.x) * u.x + (p.y - origin.y) * u.y; };
+  const auto orderEnds = [&](engine::Point2D* a, engine::Point2D* b) {
+    if (distance(*b) < distance(*a)) std::swap(*a, *b);
+  };
+  for (int32_t k = 0; k < count; ++k) {
+    MatePairEntry& e = entries[k];
+    orderEnds(&e.firstStart, &e.firstEnd);
+    orderEnds(&e.secondStart, &e.secondEnd);
+    e.key = distance(e.firstStart);
+  }
+  // Adjacent exchanges until a pass changes nothing.
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (int32_t k = 0; k + 1 < count; ++k)
+      if (entries[k + 1].key < entries[k].key) {
+        std::swap(entries[k], entries[k + 1]);
+        swapped = true;
+      }
+  }
+  for (int32_t k = 0; k < count; ++k) {
+    MatePairEntry& e = entries[k];
+    if (e.first && e.second)
+      e.sharedFace = (e.first->face1 == e.second->face1 || e.first->face1 == e.second->face2)
+                         ? e.first->face1
+                         : e.first->face2;
+    const float low = std::min(distance(e.firstStart), distance(e.secondStart));
+    const float high = std::max(distance(e.firstEnd), distance(e.secondEnd));
+    // Each end slides along the reference direction to the common extent.
+    const float shift1 = low - distance(e.firstStart), shift2 = low - distance(e.secondStart);
+    const float shift3 = high - distance(e.firstEnd), shift4 = high - distance(e.secondEnd);
+    e.firstStart = {e.firstStart.x + u.x * shift1, e.firstStart.y + u.y * shift1};
+    e.secondStart = {e.secondStart.x + u.x * shift2, e.secondStart.y + u.y * shift2};
+    e.firstEnd = {e.firstEnd.x + u.x * shift3, e.firstEnd.y + u.y * shift3};
+    e.secondEnd = {e.secondEnd.x + u.x * shift4, e.secondEnd.y + u.y * shift4};
+  }
 }
 
 }  // namespace fold

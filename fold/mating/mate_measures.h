@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
+
+namespace engine {
+struct Item;
+}  // namespace engine
 
 namespace fold {
 struct Face;
@@ -40,5 +45,30 @@ bool pointInBox3D(const engine::Point3D& point, const engine::Box3D& box, float 
 // The part of the path before its last slash or backslash (stepping by
 // UTF-8 sequences); empty without either.
 std::string directoryOfPath(std::string_view path);
+
+// How far the list (an open run with ends P and Q) bulges out of the
+// face's outline (its inner items when it has them): the outline is cut at
+// its points nearest to Q and P, the shorter part between them kept, and
+// the answer is the largest offset of the list's element starts to the
+// left of that part's chord (start to end), at least 0. 0 without an
+// outline or a list.
+float maxOutlineOffset(const Face* face, const engine::Item* list);
+
+// Two folds that line up along a slot: the first fold's and the second
+// fold's ends, the face they share and the sort key (the first fold's
+// nearer end along the reference line).
+struct MatePairEntry {
+  Fold* first = nullptr;
+  Fold* second = nullptr;
+  Face* sharedFace = nullptr;
+  engine::Point2D firstStart, firstEnd;
+  engine::Point2D secondStart, secondEnd;
+  float key = 0.0f;
+};
+// Sorts the pairs along the first pair's first fold (from its start to its
+// end) by their nearer ends, gives each its shared face (the first fold's
+// face1 when the second fold borders it, else its face2) and stretches
+// both folds of a pair over their common extent along that line.
+void orderMatePairs(MatePairEntry* entries, int32_t count);
 
 }  // namespace fold

@@ -9,10 +9,13 @@
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/kernel/loops.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "fold/mating/design_snap_candidates.h"
+#include "fold/mating/mate_measures.h"
 #include "fold/mating/slot_recognition.h"
 #include "fold/mating/tab_measures.h"
 #include "fold/model/face.h"
@@ -176,6 +179,28 @@ void writeCandidate(SceneDesign* design, Face* face, int32_t kind, float width, 
 
 }  // namespace
 
+namespace {
+
+// The last loop whose items run from one of the points to the other.
+const engine::Loop* tabLoopBetweenEnds(const engine::Loop* loops, Point2D p, Point2D q) {
+  const auto same = [](Point2D a, Point2D b) { return std::fabs(a.x - b.x) < 0.005f && std::fabs(a.y - b.y) < 0.005f; };
+  const engine::Loop* found = nullptr;
+  for (const engine::Loop* loop = loops; loop; loop = loop->next) {
+    Point2D start, end, s, e;
+    bool any = false;
+    for (const Item* item = loop->items; item; item = item->next)
+      if (engine::itemEndPoints(item, &s, &e)) {
+        if (!any) start = s;
+        end = e;
+        any = true;
+      }
+    if (any && ((same(start, p) && same(end, q)) || (same(start, q) && same(end, p)))) found = loop;
+  }
+  return found;
+}
+
+}  // namespace
+
 bool classifyFoldBetweenPoints(const SceneDesign* design, const Item* list, bool* negative, bool* small) {
   *negative = *small = false;
   if (!design || !list) return false;
@@ -219,7 +244,15 @@ bool classifyFoldBetweenPoints(const SceneDesign* design, const Item* list, bool
   const float angle = std::fabs(fold->angle);
   *negative = fold->angle < 0.0f;
   *small = angle < 0.1745329f;
-  return angle > 1.0471974f && angle < 2.0943949f;
+  const bool across = angle > 1.0471974f && angle < 2.0943949f;
+  if (!across || atP != atQ) return across;
+  // One fold: the tab must stand clear of both faces' outlines by more than
+  // the liner, measured on the fold's loops that run between the two ends.
+  const engine::Loop* near = tabLoopBetweenEnds(fold->loops, p, q);
+  const engine::Loop* far = tabLoopBetweenEnds(fold->moreLoops, p, q);
+  if (!near || !far) return false;
+  const float liner = design->linerThickness - 0.005f;
+  return maxOutlineOffset(fold->nearFace, near->items) > liner && maxOutlineOffset(fold->farFace, far->items) > liner;
 }
 
 void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32_t roomLimit, int32_t* count,

@@ -256,14 +256,11 @@ int32_t analysePanelMate(engine::EngineContext* workspace) {
     return 0;
   if (!state->overlap && !(state->hinge && state->tabMarker)) return 0;
   if (designRelation(state->movingDesign, state->fixedDesign) != 0) return kPanelMateAlreadyMated;
+  if (state->hinge && state->movingFace->mates && state->fixedFace->mates) return kPanelMateAlreadyMated;
   return 1;
 }
 
 int32_t checkMateLayers(engine::EngineContext*) {
-  return 0;
-}
-
-int32_t makePanelMate(engine::EngineContext*) {
   return 0;
 }
 

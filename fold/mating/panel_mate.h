@@ -124,15 +124,14 @@ bool previewPanelMate(engine::EngineContext* workspace, SceneDesign* movingDesig
 
 // What the record's pair allows: 0 when no mate can be made (no faces, or
 // neither an overlap nor a hinge preview), kPanelMateAlreadyMated when the
-// two designs are joined by mates already, else 1. Reuse of existing mates
-// and the anchor limits are not weighed here.
+// two designs are joined by mates already or, for a hinge, both faces
+// carry mates, else 1. Reuse of existing mates and the anchor limits are
+// not weighed here.
 int32_t analysePanelMate(engine::EngineContext* workspace);
 // Whether the mate items can be written into the 2D designs the two
 // scene designs came from: 0 (no 2D layers are kept for them here).
 int32_t checkMateLayers(engine::EngineContext* workspace);
-// Makes the mate of the record's pair: 0, nothing done (mates between two
-// designs are made by the mate commands, not from this record yet).
-int32_t makePanelMate(engine::EngineContext* workspace);
+// The pair itself is made by makePanelMate (fold/mating/panel_mate_pair.h).
 
 // Ends the tool: frees the record, the scene's fold selection, sets the
 // designs' selection marks again from the selection and clears the mate

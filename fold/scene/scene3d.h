@@ -456,6 +456,7 @@ struct Scene3D : engine::Scene3DCore {
   std::vector<int32_t> glueSelection;
   std::vector<int32_t> panelMateSelection;
   PanelMateState* panelMate = nullptr;  // owned: the panel-mate tool's record (fold/mating/panel_mate.h)
+  int16_t mateToolMode = 0;             // 1 while a mate tool is the current tool
   std::vector<int32_t> baseFaceList;
   bool hasOverlay = false;  // the memory block of the delete-mate tool
   // Edit-line display.

@@ -16,6 +16,7 @@
 #include "engine/kernel/loops.h"
 #include "fold/mating/face_overlap.h"
 #include "fold/mating/panel_mate.h"
+#include "fold/mating/panel_mate_pair.h"
 #include "fold/mating/pick_geometry.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"

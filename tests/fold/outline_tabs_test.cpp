@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "engine/base/bounding_box.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/loops.h"
 #include "fold/mating/snap_candidate.h"
 #include "fold/mating/tab_measures.h"
+#include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "tests/fold/outline_fixture.h"
@@ -102,18 +105,29 @@ TEST(OutlineTabs, TabOnAFoldLineWithoutAFoldBetweenItsEndsIsAHookTab) {
 
 TEST(OutlineTabs, TabOnAFoldLineWithAFoldBetweenItsEndsIsAFoldTab) {
   // The same tab with a fold at a right angle running under it from (40, 0)
-  // to (64, 0): the base sits the liner (0.3) below the fold line.
+  // to (64, 0): the base sits the liner (0.3) below the fold line. The
+  // fold's loops on both faces (the panel below it, 100 x 30) reach 6 into
+  // them, clear of the liner.
   SceneDesign design;
   design.caliper = 1.0f;
   design.linerThickness = 0.3f;
   design.folds = newFold();
   design.folds->lineItems = engine::makeLine({40, 0}, {64, 0});
   design.folds->angle = 1.5707964f;
+  Face panel;
+  panel.outline = polyline({{0, -30}, {100, -30}, {100, 0}, {0, 0}});
+  design.folds->nearFace = &panel;
+  design.folds->farFace = &panel;
+  for (engine::Loop** slot : {&design.folds->loops, &design.folds->moreLoops}) {
+    *slot = engine::newLoop();
+    (*slot)->items = polyline({{40, 0}, {40, -6}, {64, -6}, {64, 0}}, 1, false);
+  }
   OwnedList outline(faceWithBottom({{40, 0}, {40, 10}, {64, 10}, {64, 0}}, {2, 1, 1, 1, 2}));
   std::vector<SnapCandidate> table(kMaxSnapCandidates);
   int32_t count = 0;
   findOutlineTabs(&design, nullptr, outline.items, kMaxSnapCandidates, &count, table.data());
   freeFoldList(&design.folds);
+  engine::freeItemList(&panel.outline);
   ASSERT_EQ(count, 1);
   EXPECT_EQ(table[0].kind, kSnapFoldTab);
   EXPECT_NEAR(table[0].width, 24.0f, 1e-4f);

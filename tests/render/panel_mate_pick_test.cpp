@@ -70,6 +70,8 @@ class PanelMatePick : public ::testing::Test {
     fold::appendSceneDesign(&ws, design);
     fold::Face* face = fold::newFace();
     design->faces = face;
+    design->baseFace = face;
+    design->baseFaceNumber = 1;
     face->frame = engine::Frame3D{};
     face->frame.translation.z = z;
     face->outline = outline;
@@ -152,6 +154,26 @@ TEST_F(PanelMatePick, BoardsThatCannotBeMated) {
   EXPECT_TRUE(fold::endPanelMate(&ws));
   EXPECT_EQ(scene->panelMate, nullptr);
   EXPECT_EQ(panelMatePick(&ws, nullptr, 117, 100, 3.0f, 0, 0, &changed), 0);
+}
+
+TEST_F(PanelMatePick, ClickLaysTheUpperBoardOnTheLower) {
+  uint8_t changed = 0;
+  EXPECT_EQ(panelMatePick(&ws, &view, 117, 100, 3.0f, fold::kPanelMateFlatOnly, 1, &changed),
+            fold::kPanelMateReady);
+  EXPECT_EQ(changed, 1);
+  // One caliper above the lower board (half of each), level, where it was
+  // in x and y.
+  const engine::Frame3D& frame = upper->faces->frame;
+  EXPECT_NEAR(frame.translation.x, 0.0f, 0.005f);
+  EXPECT_NEAR(frame.translation.y, 0.0f, 0.005f);
+  EXPECT_NEAR(frame.translation.z, 1.0f, 0.005f);
+  EXPECT_NEAR(frame.rotation[2][2], 1.0f, 1e-5f);
+  ASSERT_NE(lower->mates, nullptr);
+  EXPECT_EQ(lower->mates->partner, upper->mates);
+  // Hovering again: the two are mated now.
+  EXPECT_EQ(panelMatePick(&ws, &view, 117, 100, 3.0f, fold::kPanelMateFlatOnly, 0, &changed),
+            fold::kPanelMateAlreadyMated);
+  EXPECT_TRUE(fold::endPanelMate(&ws));
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ struct DocumentToolSettings {
   float mateCreaseOffset = 1.5875f;
   float mateSelectionOption = 0.0f;
   int16_t dimensionDirection = 1;
+  int16_t panelMateMode = 0;  // the panel-mate tool's choice: 0 panel mate, 1 edge mate
   int16_t viewModeSwitch = 0;
   int16_t viewIndex = -1;
 };

@@ -14,6 +14,7 @@
 #include "ui/viewcore/cad_view.h"
 #include "ui/views/bend_panel_tool.h"
 #include "ui/views/fold_angle_tools.h"
+#include "ui/views/panel_mate_tool.h"
 #include "ui/views/camera_depth_tool.h"
 #include "ui/views/dimension_3d_tool.h"
 #include "ui/views/erect_mate_tools.h"
@@ -82,6 +83,7 @@ CTool* C3DToolMgr::CreateTool(int commandId) {
     case k3DChange2FoldToolId: return make<C3DChange2FoldTool>();
     case k3DDimensionToolId: return make<C3DDimensionTool>();
     case k3DDimSelectToolId: return make<C3DDimSelectTool>();
+    case k3DPanelMateToolId: return make<C3DPanelMateTool>();
     default: return nullptr;
   }
 }
