@@ -74,6 +74,7 @@ CTool* C3DToolMgr::CreateTool(int commandId) {
     case k3DErectGussetLongToolId: return make<C3DErectGussetLongTool>();
     case k3DKnockDownAutobtmToolId: return make<C3DKnockDownAutobtmTool>();
     case k3DMateAutobtmToolId: return make<C3DMateAutobtmTool>();
+    case k3DMateAllToolId: return make<C3DMateAllTool>();
     default: return nullptr;
   }
 }
