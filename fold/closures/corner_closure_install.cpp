@@ -8,6 +8,7 @@
 #include "fold/closures/closure_roles.h"
 #include "fold/closures/five_fold_closure.h"
 #include "fold/closures/gusset_twist_balance.h"
+#include "fold/closures/hinged_face_points.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/closure_erection.h"
@@ -121,6 +122,15 @@ void installCornerClosures() {
   SolverClosureHooks hooks = solverClosureHooks();
   if (hooks.afterSolvePass != &afterSolvePassWithTwists) earlierSolvePass() = hooks.afterSolvePass;
   hooks.afterSolvePass = &afterSolvePassWithTwists;
+  // Faces hung between a closure's hinge folds map their points themselves.
+  hooks.mapStyleCurvedFacePoint = [](const SceneDesign* design, const Face* face, float u, float v,
+                                     float* point, float* normal) {
+    engine::Point3D p, n;
+    if (!mapHingedFacePoint(design, face, u, v, &p, &n)) return false;
+    point[0] = p.x, point[1] = p.y, point[2] = p.z;
+    normal[0] = n.x, normal[1] = n.y, normal[2] = n.z;
+    return true;
+  };
   installSolverClosureHooks(hooks);
 }
 
