@@ -9,6 +9,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/sections/boxes.h"
+#include "fold/closures/bag_bottom_mates.h"
 #include "fold/closures/closure_group_services.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -312,7 +313,7 @@ int32_t bagFoldRole(const SceneDesign* design, const Fold* fold, bool onlyWhenMa
   return role;
 }
 
-void findBagClosure(engine::EngineContext*, SceneDesign* design) {
+void findBagClosure(engine::EngineContext* workspace, SceneDesign* design) {
   if (!design || design->bagClosure) return;
   BagFoldLine horizontal[kBagHorizontalLines];
   BagFoldLine vertical[kBagVerticalLines];
@@ -556,6 +557,8 @@ void findBagClosure(engine::EngineContext*, SceneDesign* design) {
   splitBagFold(design, bag->mvfold[0]);
   splitBagFold(design, bag->mvfold[1]);
   if (bag->glueKind > 0) splitBagFold(design, bag->diaggluefold);
+  // A bottom whose mates are all there and made is closed already.
+  matePaperBagBottom(workspace, nullptr, design, -1);
 }
 
 }  // namespace fold

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "fold/closures/bag_bottom_mates.h"
 #include "fold/closures/bag_closure.h"
 #include "fold/mesh/display_release.h"
 #include "fold/mesh/face_vertices.h"
@@ -251,7 +252,7 @@ bool linkBagBottomMates(engine::EngineContext* workspace, Mate* mate, int16_t li
   return true;
 }
 
-void erectBag(engine::EngineContext* workspace, const float*, SceneDesign* design) {
+void erectBag(engine::EngineContext* workspace, const float* scenePoint, SceneDesign* design) {
   BagClosureData* bag = design ? design->bagClosure : nullptr;
   if (!bag) return;
   if (!bag->qFoldOrd) orderBagFolds(workspace, design);
@@ -259,6 +260,7 @@ void erectBag(engine::EngineContext* workspace, const float*, SceneDesign* desig
   // Null while an outer step records: that step then takes the states and
   // its owner ends it.
   StateSnapshot* opened = scene ? beginUndoStep(scene, kRecordingMode) : nullptr;
+  matePaperBagBottom(workspace, scenePoint, design, 1);
 
   auto set = [&](Fold* f, float angle) { setSlot(workspace, design, f, angle); };
   set(bag->lbfold, kHalfPi);
@@ -359,6 +361,7 @@ int32_t erectBagStyle(engine::EngineContext* workspace, SceneDesign* design, boo
 }  // namespace
 
 void installBagClosure() {
+  installBagBottomMates();
   ClosureRecognisers recognisers = closureRecognisers();
   EarlierHooks& was = earlier();
   // Installed again, the bag stays in front once.

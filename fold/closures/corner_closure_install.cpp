@@ -7,6 +7,8 @@
 #include "fold/closures/closure_group_services.h"
 #include "fold/closures/closure_roles.h"
 #include "fold/closures/five_fold_closure.h"
+#include "fold/closures/gusset_twist_balance.h"
+#include "fold/closures/hinged_face_points.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/closure_erection.h"
@@ -14,11 +16,25 @@
 #include "fold/scene/mate_services.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
+#include "fold/solver/solver_closure_hooks.h"
 
 namespace fold {
 namespace {
 
 constexpr int32_t kFailingCode = 9;
+
+// The solver's pass hook that was there before the gusset twists joined it.
+using SolvePassHook = void (*)(engine::EngineContext*, SceneDesign*, int32_t, FoldSolveWork*);
+SolvePassHook& earlierSolvePass() {
+  static SolvePassHook hook = nullptr;
+  return hook;
+}
+
+void afterSolvePassWithTwists(engine::EngineContext* workspace, SceneDesign* design, int32_t mode,
+                              FoldSolveWork* work) {
+  if (SolvePassHook earlier = earlierSolvePass()) earlier(workspace, design, mode, work);
+  averageGussetTwists(workspace, design);
+}
 
 // The folds of every corner of the closure go into the newest undo step.
 void recordClosureFolds(engine::EngineContext* workspace, SceneDesign* design, const FiveFoldClosure& entry) {
@@ -100,6 +116,22 @@ void installCornerClosures() {
     unmateClosures(design, mate, false);
   };
   installMateServices(mates);
+
+  // After each solver pass the gusset corners settle their twists; the hook
+  // installed before runs first (once, however often this is installed).
+  SolverClosureHooks hooks = solverClosureHooks();
+  if (hooks.afterSolvePass != &afterSolvePassWithTwists) earlierSolvePass() = hooks.afterSolvePass;
+  hooks.afterSolvePass = &afterSolvePassWithTwists;
+  // Faces hung between a closure's hinge folds map their points themselves.
+  hooks.mapStyleCurvedFacePoint = [](const SceneDesign* design, const Face* face, float u, float v,
+                                     float* point, float* normal) {
+    engine::Point3D p, n;
+    if (!mapHingedFacePoint(design, face, u, v, &p, &n)) return false;
+    point[0] = p.x, point[1] = p.y, point[2] = p.z;
+    normal[0] = n.x, normal[1] = n.y, normal[2] = n.z;
+    return true;
+  };
+  installSolverClosureHooks(hooks);
 }
 
 }  // namespace fold

@@ -46,8 +46,8 @@ bool needsMateSolve(engine::EngineContext* workspace, const SceneDesign* design)
   return design && installed().designNeedsMateSolve && installed().designNeedsMateSolve(workspace, design);
 }
 
-void updateBagState(engine::EngineContext* workspace, Mate* mate) {
-  if (installed().updateBagMateState) installed().updateBagMateState(workspace, mate);
+void updateBagState(engine::EngineContext* workspace, Mate* mate, int32_t type) {
+  if (installed().updateBagMateState) installed().updateBagMateState(workspace, mate, type);
 }
 
 // The configurations of the design's master, null when it has none.
@@ -235,7 +235,7 @@ void restoreRemovedMates(RestoreWork& work, MateState* state, bool counts) {
       continue;
     }
     if (!firstLive) firstLive = live;
-    updateBagState(work.workspace, live);
+    updateBagState(work.workspace, live, kMateStateRemoved);
     if (counts && live->kind < kFirstThreeAnchorKind) work.counted.push_back(live);
     if (isClosure(work.workspace, live) && live->priority != kPriorityMergedFolds) {
       closures.push_back(live);
@@ -359,7 +359,7 @@ void restoreStateChange(RestoreWork& work, MateState* state, bool counts) {
     if (type == kMateStateWasMade && !work.keepTypes) state->savedState = 0;
   }
 
-  updateBagState(workspace, mate);
+  updateBagState(workspace, mate, type);
   if (type == kMateStateWasMade && saved == 2 && !mate->partnerDesign)
     work.run(installed().computeMateFrame, workspace, mate);
 
@@ -403,7 +403,7 @@ void restoreStateChange(RestoreWork& work, MateState* state, bool counts) {
     }
     work.solved.push_back(mate);
   }
-  updateBagState(workspace, mate);
+  updateBagState(workspace, mate, type);
   if (counts && mate->kind < kFirstThreeAnchorKind) work.counted.push_back(mate);
   if (!work.keepTypes) state->type = static_cast<int16_t>(5 - type);
 }

@@ -40,8 +40,9 @@ struct MateServices {
   // The closure mates of the design round the mate taken apart by the
   // closure code (their fold groups freed, the closures open again).
   void (*unmateClosures)(engine::EngineContext* workspace, SceneDesign* design, Mate* mate) = nullptr;
-  // The bag-closure state of the mate brought up to date.
-  void (*updateBagMateState)(engine::EngineContext* workspace, Mate* mate) = nullptr;
+  // The bag-closure state of the mate brought up to date as a snapshot's mate
+  // entry of the type (kMateStateMade .. kMateStateWasMade) is applied.
+  void (*updateBagMateState)(engine::EngineContext* workspace, Mate* mate, int32_t type) = nullptr;
 
   // The solver steps.
   void (*applyMate)(engine::EngineContext* workspace, Mate* mate, int32_t mode,

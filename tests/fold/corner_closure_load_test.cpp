@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/closures/five_fold_closure.h"
+#include "fold/closures/gusset_twist_balance.h"
+#include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
@@ -29,6 +32,7 @@
 #include "fold/scene/design_loading.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_services.h"
+#include "fold/solver/placement_passes.h"
 #include "testkit/gable_carton.h"
 
 namespace fold {
@@ -334,6 +338,146 @@ TEST_F(GussetTrayLoad, GableCartonTopFoldsAlongItsTopCrease) {
       EXPECT_NEAR(heightAbove(body, f->face1, f->middle), 50.0f, 0.005f);
       EXPECT_NEAR(heightAbove(body, f->face2, f->middle), 50.0f, 0.005f);
     }
+}
+
+// The limits of a fold side's layer value over its angle, and the handle
+// vectors of a fold at a right angle on a face turned a quarter about z.
+TEST(GussetTwistHandles, LimitsFollowTheAngleAndVectorsTurnWithTheFirstFace) {
+  struct Row {
+    float degrees, side0, side1;
+  };
+  for (const Row& r : {Row{0, 0.3f, 0.0f}, Row{45, 0.6f, 0.5f}, Row{67.5f, 0.7f, 0.65f}, Row{90, 0.8f, 0.8f},
+                       Row{135, 0.8f, 0.8f}, Row{180, 0.8f, 0.8f}, Row{-45, 0.6f, 0.5f}}) {
+    const float a = r.degrees / 57.29578f;
+    EXPECT_NEAR(twistLimit(a, 0), r.side0, 1e-5) << r.degrees;
+    EXPECT_NEAR(twistLimit(a, 1), r.side1, 1e-5) << r.degrees;
+  }
+  Face* face = newFace();
+  setIdentity3D(&face->frame);
+  face->frame.rotation = {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};  // x goes to y, y to -x
+  Fold* fold = newFold();
+  fold->face1 = face;
+  fold->direction = {1, 0};
+  fold->angle = kQuarter;
+  TwistHandle h0, h1;
+  makeTwistHandles(fold, &h0, &h1);
+  // Flat (0, cos 45, sin 45) and (0, -sin 45, cos 45), then y turned to -x.
+  const float k = 0.70710677f;
+  EXPECT_EQ(h0.fold, fold);
+  EXPECT_EQ(h0.side, 0);
+  EXPECT_EQ(h1.side, 1);
+  EXPECT_NEAR(h0.vector.x, -k, 1e-5);
+  EXPECT_NEAR(h0.vector.y, 0, 1e-5);
+  EXPECT_NEAR(h0.vector.z, k, 1e-5);
+  EXPECT_NEAR(h1.vector.x, k, 1e-5);
+  EXPECT_NEAR(h1.vector.y, 0, 1e-5);
+  EXPECT_NEAR(h1.vector.z, k, 1e-5);
+  EXPECT_NEAR(h0.limit, 0.8f, 1e-5);
+  EXPECT_NEAR(h1.limit, 0.8f, 1e-5);
+  EXPECT_EQ(h0.direction, 0);
+  fold->face1 = nullptr;
+  freeFold(&fold);
+  freeFace(&face);
+}
+
+// The erected gusset tray: on a board thin enough for the flaps to meet
+// the balance clears the corner's layer values; on a half-millimetre board
+// it leaves them within their limits; the averaging gives each main and
+// side fold the mean of its corners.
+TEST_F(GussetTrayLoad, GussetTwistsBalancePerCornerAndAverageOntoMainAndSideFolds) {
+  SceneDesign* design = loadGussetTray();
+  ASSERT_NE(design, nullptr);
+  ASSERT_NE(chooseBaseFace(design, {0, 0}, {100, 0}, {0, 60}, {100, 60}), nullptr);
+  if (!design->fiveFoldClosure) analyseClosures(&scene, design);
+  ASSERT_NE(design->fiveFoldClosure, nullptr);
+  FiveFoldClosure& entry = design->fiveFoldClosure->closures[0];
+  ASSERT_EQ(entry.n5folds, 4);
+  Scene3D* s = sceneOf(&scene);
+  s->selectedDesigns = newSelectionEntry();
+  s->selectedDesigns->design = design;
+  erectAutoBottom(&scene, kErectAutoBottoms);
+
+  const auto fold = [](const FoldGroup* g, int i) { return g->folds[static_cast<size_t>(i)]; };
+  const auto farEnd = [](const FoldGroup* g, const Fold* f) {
+    const float ds = std::hypot(f->start.x - g->vertex.x, f->start.y - g->vertex.y);
+    const float de = std::hypot(f->end.x - g->vertex.x, f->end.y - g->vertex.y);
+    engine::Point3D p;
+    engine::transformPoint3D({de > ds ? f->end.x : f->start.x, de > ds ? f->end.y : f->start.y, 0},
+                             f->face2->frame, &p);
+    return p;
+  };
+  design->caliper = 0.001f;
+  for (int j = 0; j < 4; ++j) {
+    FoldGroup* g = entry.foldGroups[static_cast<size_t>(j)];
+    ASSERT_NE(g, nullptr);
+    Fold* c = fold(g, g->roleIndexC);
+    Fold* d = fold(g, 4 - g->roleIndexC);
+    // The far ends of the folds beside the in-fold meet once erected.
+    const engine::Point3D pc = farEnd(g, c), pd = farEnd(g, d);
+    EXPECT_LT(std::hypot(pc.x - pd.x, pc.y - pd.y, pc.z - pd.z), 0.005f) << j;
+    for (Fold* f : {fold(g, g->roleIndexA), fold(g, g->roleIndexB), c, d})
+      f->layerOffset = f->layerDepth = 0.25f;
+    balanceGussetTwist(&scene, design, g);
+    for (Fold* f : {fold(g, g->roleIndexA), fold(g, g->roleIndexB), c, d}) {
+      EXPECT_EQ(f->layerOffset, 0.0f) << j;
+      EXPECT_EQ(f->layerDepth, 0.0f) << j;
+    }
+  }
+
+  design->caliper = 0.5f;
+  struct Pair {
+    float offset, depth;
+  };
+  std::array<Pair, 4> aPairs{}, bPairs{};
+  bool moved = false;
+  for (int j = 0; j < 4; ++j) {
+    FoldGroup* g = entry.foldGroups[static_cast<size_t>(j)];
+    balanceGussetTwist(&scene, design, g);
+    const Fold* a = fold(g, g->roleIndexA);
+    const Fold* b = fold(g, g->roleIndexB);
+    aPairs[static_cast<size_t>(j)] = {a->layerOffset, a->layerDepth};
+    bPairs[static_cast<size_t>(j)] = {b->layerOffset, b->layerDepth};
+    for (const Fold* f :
+         std::initializer_list<const Fold*>{a, b, fold(g, g->roleIndexC), fold(g, 4 - g->roleIndexC)}) {
+      EXPECT_LE(std::fabs(f->layerOffset), twistLimit(f->angle, 0) + 1e-6f);
+      EXPECT_LE(std::fabs(f->layerDepth), twistLimit(f->angle, 1) + 1e-6f);
+      moved = moved || f->layerOffset != 0.0f || f->layerDepth != 0.0f;
+    }
+  }
+  EXPECT_TRUE(moved);
+
+  // The averaging: each main (side) fold the running mean of the corners
+  // whose A (B) fold it is, in corner order; a closure whose gusset lies
+  // on no wall side is left alone.
+  const auto reset = [&] {
+    for (Fold* f = design->folds; f; f = f->nextFold) f->layerOffset = f->layerDepth = 0.77f;
+  };
+  reset();
+  entry.flapSide = 1;
+  averageGussetTwists(&scene, design);
+  EXPECT_EQ(entry.mainfold[0]->layerOffset, 0.77f);
+  entry.flapSide = 2;
+  averageGussetTwists(&scene, design);
+  std::array<Pair, 2> mains{}, sides{};
+  std::array<int, 2> mainCount{}, sideCount{};
+  const auto mean = [](Pair* slot, int* count, Pair v) {
+    *slot = *count == 0 ? v : Pair{(slot->offset + v.offset) / 2, (slot->depth + v.depth) / 2};
+    ++*count;
+  };
+  for (int j = 0; j < 4; ++j) {
+    const FoldGroup* g = entry.foldGroups[static_cast<size_t>(j)];
+    const size_t m = fold(g, g->roleIndexA) == entry.mainfold[1] ? 1 : 0;
+    const size_t k = fold(g, g->roleIndexB) == entry.sidefold[1] ? 1 : 0;
+    mean(&mains[m], &mainCount[m], aPairs[static_cast<size_t>(j)]);
+    mean(&sides[k], &sideCount[k], bPairs[static_cast<size_t>(j)]);
+  }
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(entry.mainfold[i]->layerOffset, mains[i].offset, 1e-6) << i;
+    EXPECT_NEAR(entry.mainfold[i]->layerDepth, mains[i].depth, 1e-6) << i;
+    EXPECT_NEAR(entry.sidefold[i]->layerOffset, sides[i].offset, 1e-6) << i;
+    EXPECT_NEAR(entry.sidefold[i]->layerDepth, sides[i].depth, 1e-6) << i;
+  }
+  EXPECT_EQ(mainCount[0] + mainCount[1], 4);
 }
 
 }  // namespace

@@ -373,20 +373,34 @@ TEST_F(PaperBag, ErectionSetsEveryRole) {
   for (const Fold* f : {b->lbfold, b->lbfold2, b->wbfold[0], b->mvfold[2], b->mvbfold[3], b->gluebfold,
                         b->gluefold2, b->gluefold})
     EXPECT_NEAR(f->angle, kHalf, 1e-5f);
-  for (const Fold* f : {b->ovfold1, b->wovfold[1], b->bdgfold[2], b->mmidfold[0], b->lmidfold[1],
-                        b->bmidfold[0], b->gluecfold})
-    EXPECT_NEAR(f->angle, kPi, 1e-5f);
+  // Flat; the bottom corner's solution takes some of them flat the other
+  // way (-pi).
+  for (const Fold* f :
+       {b->ovfold1, b->wovfold[1], b->mmidfold[0], b->lmidfold[1], b->bmidfold[0], b->gluecfold})
+    EXPECT_NEAR(std::fabs(f->angle), kPi, 1e-5f);
   for (const Fold* f : b->dgfold) EXPECT_NEAR(f->angle, -kPi, 1e-5f);
-  // With top folds the seam's top goes the other way; the top folds stand
-  // at 0.2 degrees.
-  EXPECT_NEAR(b->gluefoldtop->angle, -kHalf, 1e-5f);
+  // The top folds stand at 0.2 degrees.
   for (int k = 0; k < 7; ++k) EXPECT_NEAR(b->topfold[static_cast<size_t>(k)]->angle, 0.0034906582f, 1e-6f);
   EXPECT_EQ(b->closed, 1);
   EXPECT_NEAR(b->bagLengthAngle, kHalf, 1e-5f);
+  // The erection closed the bottom by its mates, so the bottom corner's
+  // solution at the bottom line's angle has the last word on the folds it
+  // sets (the bottom diagonals, the seam's top): setting that angle again
+  // changes nothing.
+  EXPECT_EQ(b->qMated, 1);
+  const float diagonal = b->bdgfold[2]->angle, seamTop = b->gluefoldtop->angle;
+  EXPECT_NEAR(std::fabs(diagonal), kPi, 1e-5f);
+  (void)setBagClosureAngle(ws(), d, b->lbfold, 90.0f);
+  EXPECT_NEAR(b->bdgfold[2]->angle, diagonal, 1e-5f);
+  EXPECT_NEAR(b->gluefoldtop->angle, seamTop, 1e-5f);
 
-  // Erected again: every fold stands at its target, nothing is recorded.
+  // Erected again: the bottom's mates are found, not made again.
+  int mates = 0;
+  for (const Mate* m = d->mates; m; m = m->nextInDesign) ++mates;
   erectBag(ws(), nullptr, d);
-  EXPECT_EQ(foldStates(scene().undoSteps), 0);
+  int again = 0;
+  for (const Mate* m = d->mates; m; m = m->nextInDesign) ++again;
+  EXPECT_EQ(again, mates);
 }
 
 TEST_F(PaperBag, ErectionWithoutMainGlueKeepsTheSeamFolds) {

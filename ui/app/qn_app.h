@@ -127,6 +127,9 @@ class CQNApp : public CWinAppEx, public CCadApp {
   // texts the property defaults; the question's do-not-ask box clears it
   // until the program ends (it is not saved).
   int32_t m_confirmDefaults = 1;
+  // Whether mate all warns when it left mate areas unmated; its do-not-warn
+  // box clears it until the program ends (it is not saved).
+  int32_t m_warnMateAllLeft = 1;
 
   // GDI and USER object quotas of a process: 10000 unless the registry says otherwise.
   uint32_t GdiQuota() const { return m_gdiQuota; }

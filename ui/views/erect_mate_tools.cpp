@@ -1,12 +1,16 @@
 #include "ui/views/erect_mate_tools.h"
 
+#include "frontend/guarded_3d_entries.h"
 #include "frontend/linked_design_entries.h"
 #include "frontend/scene_entries.h"
+#include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
+#include "ui/controls/check_box_warning.h"
 #include "ui/documents/linked_design_docs.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/viewcore/cad_view.h"
+#include "ui/views/three_d_view.h"
 
 namespace views {
 
@@ -14,6 +18,9 @@ namespace {
 
 constexpr int kLinkedDesignMode = 3;
 constexpr int kFirstRefusal = 9;
+constexpr int kDesignProblem = 99;
+constexpr int kLeftUnmated = 0;
+constexpr UINT kLeftUnmatedText = 18752;
 
 // The usage event of a closure tool: the tool-start event with the label of
 // the selection's closure kind.
@@ -92,6 +99,28 @@ void C3DMateAutobtmTool::Execute() {
     (void)AppMessageBox(LoadResourceString(MateFailureString(code)), MB_OK);
   }
   viewBase_->UpdateAllViews(nullptr, 0, nullptr);
+}
+
+void C3DMateAllTool::Execute() {
+  if (!viewBase_) return;
+  const int32_t code = engine::imateall(viewBase_->GetWorkspace(), viewBase_->GetPlotContext());
+  if (auto* view = dynamic_cast<C3DView*>(viewBase_)) view->DiscardEdgeCaches();
+  if (auto* window = dynamic_cast<MWndMgr*>(viewBase_)) (void)window->NotifyDocument(viewBase_, nullptr);
+  if (code == kDesignProblem) {
+    ShowDesignProblemMessage();
+  } else if (code >= kFirstRefusal) {
+    (void)AppMessageBox(LoadResourceString(MateFailureString(code)), MB_OK);
+  } else if (code == kLeftUnmated) {
+    CQNApp* app = GetApplication();
+    if (app == nullptr || app->m_warnMateAllLeft != 0) {
+      CCheckBoxWarning warning(viewBase_->GetView());
+      warning.m_message = LoadResourceString(kLeftUnmatedText);
+      warning.m_okOnly = true;
+      (void)warning.DoModal();
+      // Once ticked, the warning stays away until the program ends.
+      if (warning.m_check != 0 && app != nullptr) app->m_warnMateAllLeft = 0;
+    }
+  }
 }
 
 }  // namespace views

@@ -8,9 +8,12 @@
 //   25962 erect the long side of a gusset     (erect mode 2)
 //   25948 knock the auto-bottom down flat     (erect mode 3)
 //   25946 mate the auto-bottom's mate areas
+//   25881 mate every unmated mate area of the scene
 //
 // The erect commands report nothing (the engine erects what it can); the
-// auto-bottom mate shows the message of a refusal (codes 9 and up). The
+// auto-bottom mate shows the message of a refusal (codes 9 and up); mate
+// all shows it too, and warns (until the user asks it not to) when some
+// areas stayed unmated. The
 // tools 25946, 25947, 25948 and 25961 send their own usage event, labelled
 // by the closure kind of the selection, in place of the generic one.
 #include <string>
@@ -24,6 +27,7 @@ inline constexpr int k3DErectAutobtmToolId = 25947;
 inline constexpr int k3DErectGussetLongToolId = 25962;
 inline constexpr int k3DKnockDownAutobtmToolId = 25948;
 inline constexpr int k3DMateAutobtmToolId = 25946;
+inline constexpr int k3DMateAllToolId = 25881;
 
 // The usage label of a closure kind: 1 "123 Bottom Mate", 9 "Gusset Fold
 // Mate", 10 "Tolvin Tray Mate", 11 "Infold/Outfold Mate", 12 "Gable Top
@@ -66,6 +70,14 @@ class C3DMateAutobtmTool : public COneShotTool {
  public:
   C3DMateAutobtmTool();
   int GetLevel() override { return 0; }
+  void Execute() override;
+};
+
+// Mates every unmated mate area of the scene; the view's edge caches go
+// and the document hears of the change. Keeps the one-shot level 1.
+class C3DMateAllTool : public COneShotTool {
+ public:
+  C3DMateAllTool() : COneShotTool(k3DMateAllToolId) {}
   void Execute() override;
 };
 

@@ -84,6 +84,7 @@ CTool* C3DToolMgr::CreateTool(int commandId) {
     case k3DDimensionToolId: return make<C3DDimensionTool>();
     case k3DDimSelectToolId: return make<C3DDimSelectTool>();
     case k3DPanelMateToolId: return make<C3DPanelMateTool>();
+    case k3DMateAllToolId: return make<C3DMateAllTool>();
     default: return nullptr;
   }
 }

@@ -52,6 +52,7 @@
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
+#include "ui/controls/check_box_warning.h"
 #include "pal/qt_wnd/loop.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
@@ -92,6 +93,7 @@
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
 #include "ui/views/erect_mate_tools.h"
+#include "fold/model/mate.h"
 #include "ui/views/fold_angle_tools.h"
 #include "ui/views/three_d_tools.h"
 #include "ui/views/three_d_view.h"
@@ -1749,6 +1751,48 @@ TEST_F(ThreeDViewTest, TheErectCommandStandsTheSelectedTrayUp) {
     EXPECT_NEAR(std::fabs(f->angle), 1.5707964f, 1e-3) << f->middle.x << " " << f->middle.y;
   }
   EXPECT_EQ(walls, 4);
+}
+
+// Mate all: a scene with nothing to mate shows nothing; a mate area left
+// unmated brings the check-box warning, which stays away once ticked.
+TEST_F(ThreeDViewTest, MateAllWarnsOfAreasLeftUnmatedUntilTheBoxIsTicked) {
+  setString(18752, "Not all mate areas could be mated");
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  {
+    pal_test::ModalScript none;
+    view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::k3DMateAllToolId), 0);
+    (void)view->GetCurrentTool(1);  // the finished one-shot gives way
+    EXPECT_EQ(none.pending(), 0u);
+  }
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  fold::SceneDesign* design = scene->designs;
+  ASSERT_NE(design, nullptr);
+  fold::Mate* lone = fold::newMate();
+  lone->design = design;
+  lone->face = design->faces;
+  lone->kind = 1;
+  fold::setMateName(lone, "LONE");
+  fold::appendMate(design, lone);
+  fold::addMateToFace(design->faces, lone);
+  {
+    pal_test::ModalScript script;
+    script.expectDialog(CCheckBoxWarning::IDD, [](pal::CDialog& d) -> pal::INT_PTR {
+      auto& warning = dynamic_cast<CCheckBoxWarning&>(d);
+      EXPECT_EQ(warning.m_message, "Not all mate areas could be mated");
+      warning.m_check = 1;
+      return IDOK;
+    });
+    view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::k3DMateAllToolId), 0);
+    (void)view->GetCurrentTool(1);
+    EXPECT_EQ(script.pending(), 0u);
+  }
+  {
+    pal_test::ModalScript none;  // ticked: not again in this run
+    view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::k3DMateAllToolId), 0);
+    (void)view->GetCurrentTool(1);
+    EXPECT_EQ(none.pending(), 0u);
+  }
 }
 
 // The sample design opened in a design window joins the 3D scene as a
