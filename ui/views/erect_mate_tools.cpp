@@ -10,6 +10,7 @@
 #include "ui/documents/linked_design_docs.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/viewcore/cad_view.h"
+#include "ui/views/animation_playback.h"
 #include "ui/views/three_d_view.h"
 
 namespace views {
@@ -103,6 +104,12 @@ void C3DMateAutobtmTool::Execute() {
 
 void C3DMateAllTool::Execute() {
   if (!viewBase_) return;
+  // An animated scene is better mated area by area; the warning does not
+  // stop the command.
+  if (AnimationWarningDue(viewBase_->GetWorkspace())) {
+    CWarnIfAnimationDlg warning(CWarnIfAnimationDlg::kMateAllCommand, viewBase_->GetView());
+    (void)warning.DoModal();
+  }
   const int32_t code = engine::imateall(viewBase_->GetWorkspace(), viewBase_->GetPlotContext());
   if (auto* view = dynamic_cast<C3DView*>(viewBase_)) view->DiscardEdgeCaches();
   if (auto* window = dynamic_cast<MWndMgr*>(viewBase_)) (void)window->NotifyDocument(viewBase_, nullptr);

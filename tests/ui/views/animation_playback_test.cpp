@@ -32,6 +32,7 @@
 #include "pal/qt_test/x_screen.h"
 #include "pal/qt_wnd/loop.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
+#include "ui/views/erect_mate_tools.h"
 #include "ui/views/frame_property_dlg.h"
 #include "ui/views/three_d_tools.h"
 #include "ui/views/three_d_view.h"
@@ -491,6 +492,31 @@ TEST_F(AnimationPlaybackTest, TheAnimationWarningNamesMateAllAndCanBeSilenced) {
   EXPECT_EQ(adding.DoModal(), IDOK);
   EXPECT_EQ(script.pending(), 0u);
   EXPECT_FALSE(views::AnimationWarningDue(workspace));
+  views::SetAnimationWarningsOff(false);
+}
+
+// Mate all over an animation of two frames warns first, then goes on; once
+// the box is ticked the warning stays away.
+TEST_F(AnimationPlaybackTest, MateAllOverAnAnimationWarnsBeforeItMates) {
+  views::SetAnimationWarningsOff(false);
+  animate(2);
+  {
+    pal_test::ModalScript script;
+    script.expectDialog(views::CWarnIfAnimationDlg::IDD, [](CDialog& dialog) -> INT_PTR {
+      dialog.GetDlgItem(views::CWarnIfAnimationDlg::kDontWarnCheck)->SendMessage(BM_SETCHECK, BST_CHECKED);
+      dialog.OnOK();
+      return IDOK;
+    });
+    view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::k3DMateAllToolId), 0);
+    (void)view->GetCurrentTool(1);
+    EXPECT_EQ(script.pending(), 0u);
+  }
+  {
+    pal_test::ModalScript none;
+    view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::k3DMateAllToolId), 0);
+    (void)view->GetCurrentTool(1);
+    EXPECT_EQ(none.pending(), 0u);
+  }
   views::SetAnimationWarningsOff(false);
 }
 
