@@ -1,0 +1,360 @@
+#include "fold/mesh/edge_fold_pieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/base/point2d.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/segments.h"
+#include "engine/kernel/chains.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_editing.h"
+#include "engine/kernel/region_split.h"
+#include "fold/faces/outline_fold_order.h"
+#include "fold/mesh/display_strips.h"
+#include "fold/mesh/edge_fold_strips.h"
+#include "fold/mesh/strip_profiles.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
+
+namespace fold {
+
+namespace {
+
+constexpr float kCoincide = 0.005f;
+constexpr float kSnapMargin = 0.15f;
+constexpr float kCrossingMargin = 0.05f;
+constexpr float kEmptyFlatShare = 0.005f;
+
+bool coincide(engine::Point2D a, engine::Point2D b) {
+  return std::fabs(a.x - b.x) <= kCoincide && std::fabs(a.y - b.y) <= kCoincide;
+}
+
+engine::Item* lastOf(engine::Item* list) {
+  if (!list) return nullptr;
+  while (list->next) list = list->next;
+  return list;
+}
+
+engine::Point2D listEnd(const engine::Item* list) {
+  return engine::lineEndPointValue(lastOf(const_cast<engine::Item*>(list)));
+}
+
+engine::LineItem* lineOf(engine::Item* e) {
+  return e && e->kind == engine::ItemKind::Line ? static_cast<engine::LineItem*>(e) : nullptr;
+}
+
+engine::Item* reversedCopy(const engine::Item* list) {
+  engine::Item* copy = engine::copyItemList(list);
+  engine::reverseItemChain(&copy);
+  return copy;
+}
+
+// The runs and the lists of the division, freed however the split ends.
+struct RunsHeld {
+  std::vector<EdgeFoldRun> runs;
+  ~RunsHeld() {
+    for (EdgeFoldRun& run : runs) freeEdgeFoldRunLists(run);
+  }
+};
+
+// The first element drops what lies before p on it.
+void trimFront(engine::Item** list, engine::Point2D p) {
+  engine::LineItem* first = lineOf(*list);
+  if (!first || coincide(p, first->geometry.start)) return;
+  if (coincide(p, first->geometry.end)) {
+    engine::deleteFirstItem(list);
+    return;
+  }
+  engine::splitItemAtPoint(*first, p);
+  engine::deleteFirstItem(list);
+}
+
+// The last element drops what lies after p on it.
+void trimBack(engine::Item** list, engine::Point2D p) {
+  engine::LineItem* last = lineOf(lastOf(*list));
+  if (!last || coincide(p, last->geometry.end)) return;
+  if (coincide(p, last->geometry.start)) {
+    engine::deleteLastItem(list);
+    return;
+  }
+  engine::splitItemAtPoint(*last, p);
+  engine::deleteLastItem(list);
+}
+
+bool onItem(engine::Point2D p, const engine::Item* e) {
+  return e && engine::distanceToItem(p, *e) <= kCoincide;
+}
+
+// Whether the two strips meet at a mitred corner (no cut run between).
+bool mitred(const EdgeFoldRun& run, const EdgeFoldRun& next) {
+  return &run != &next && !run.cutRun && run.innerSide && next.innerSide &&
+         coincide(listEnd(run.innerSide), engine::itemStartPointValue(next.innerSide));
+}
+
+// Each fold element's start after the first splits the nearest straight
+// element of the inner side when its foot lies more than the margin from
+// both ends.
+void carryFoldVertices(const EdgeFoldRun& run) {
+  if (!run.foldRun || !run.innerSide) return;
+  for (const engine::Item* e = run.foldRun->next; e; e = e->next) {
+    const engine::Point2D p = engine::itemStartPointValue(e);
+    engine::Point2D foot;
+    float along = 0.0f;
+    auto* nearest = const_cast<engine::Item*>(engine::nearestLineItemInList(run.innerSide, p, &foot, &along));
+    engine::LineItem* line = lineOf(nearest);
+    if (!line || line->geometry.radius >= 0.0f) continue;
+    const float fromStart = std::hypot(foot.x - line->geometry.start.x, foot.y - line->geometry.start.y);
+    const float fromEnd = std::hypot(foot.x - line->geometry.end.x, foot.y - line->geometry.end.y);
+    if (fromStart > kSnapMargin && fromEnd > kSnapMargin) engine::splitItemAtPoint(*line, foot);
+  }
+}
+
+engine::Item* longestOf(engine::Item* list, bool (*accept)(int16_t)) {
+  engine::Item* best = nullptr;
+  float bestLength = -1.0f;
+  for (engine::Item* e = list; e; e = e->next) {
+    if (!accept(e->typeCode)) continue;
+    const float length = engine::itemLength(e);
+    if (length > bestLength) {
+      bestLength = length;
+      best = e;
+    }
+  }
+  return best;
+}
+
+bool isFoldType(int16_t t) {
+  return engine::isFoldableLineType(t);
+}
+
+int countFaces(const SceneDesign* design) {
+  int n = 0;
+  for (const Face* f = design->faces; f; f = f->nextFace) ++n;
+  return n;
+}
+
+engine::Chain* finish(engine::Chain* pieces) {
+  for (engine::Chain* c = pieces; c; c = c->next) {
+    closeChainGaps(c->items);
+    engine::refreshChainBox(c);
+  }
+  return pieces;
+}
+
+}  // namespace
+
+engine::Chain* makeSingleChain(engine::Item* list) {
+  engine::Chain* chain = engine::newChain();
+  chain->items = list;
+  chain->code = kFlatPiece;
+  engine::refreshChainBox(chain);
+  return chain;
+}
+
+engine::Chain* buildEdgeFoldPieces(const SceneDesign* design, const std::vector<EdgeFoldRun>& runs,
+                                   float joiningWidth, size_t index) {
+  (void)design;
+  (void)joiningWidth;
+  if (index >= runs.size()) return nullptr;
+  const EdgeFoldRun& run = runs[index];
+  if (!run.foldRun || !run.innerSide || !run.startProfile || !run.endProfile) return nullptr;
+  engine::Item* ring = engine::copyItemList(run.foldRun);
+  engine::appendItemChain(reversedCopy(run.endProfile), &ring);
+  engine::appendItemChain(reversedCopy(run.innerSide), &ring);
+  engine::appendItemChain(reversedCopy(run.startProfile), &ring);
+  engine::Chain* strip = engine::newChain();
+  strip->items = ring;
+  strip->code = kBendStripPiece;
+  engine::refreshChainBox(strip);
+  return strip;
+}
+
+engine::Item* buildFlatFaceOutline(const std::vector<EdgeFoldRun>& runs) {
+  engine::Item* flat = nullptr;
+  const size_t n = runs.size();
+  for (size_t i = 0; i < n; ++i) {
+    const EdgeFoldRun& run = runs[i];
+    const EdgeFoldRun& next = runs[(i + 1) % n];
+    if (!run.innerSide) continue;
+    engine::appendItemChain(engine::copyItemList(run.innerSide), &flat);
+    if (mitred(run, next)) continue;
+    engine::Item* cut = engine::copyItemList(run.cutRun);
+    const engine::Point2D innerEnd = listEnd(run.innerSide);
+    if (cut && onItem(innerEnd, cut)) {
+      trimFront(&cut, innerEnd);
+    } else if (run.endProfile) {
+      engine::appendItemChain(engine::copyItemList(run.endProfile), &flat);
+    }
+    bool enterThroughProfile = true;
+    if (next.innerSide) {
+      const engine::Point2D nextStart = engine::itemStartPointValue(next.innerSide);
+      engine::Item* last = lastOf(cut);
+      if (last && onItem(nextStart, last)) {
+        trimBack(&cut, nextStart);
+        enterThroughProfile = false;
+      }
+    }
+    engine::appendItemChain(cut, &flat);
+    if (enterThroughProfile && next.startProfile)
+      engine::appendItemChain(engine::copyItemList(next.startProfile), &flat);
+  }
+  engine::dropZeroLengthLines(&flat);
+  if (flat) closeChainGaps(flat);
+  return flat;
+}
+
+bool trimFlatFace(engine::Item** flat) {
+  if (!flat || !*flat) return false;
+  bool changed = false;
+  engine::Item* longest = longestOf(*flat, isFoldType);
+  if (longest && longest != *flat) {
+    engine::rotateListStart(longest, flat);
+    changed = true;
+  }
+  for (engine::Item* f = *flat; f; f = f->next) {
+    engine::LineItem* line = lineOf(f);
+    if (!line || line->geometry.radius >= 0.0f || !isFoldType(f->typeCode) ||
+        line->geometry.length <= 2 * kCrossingMargin)
+      continue;
+    for (engine::Item* g = *flat; g; g = g->next) {
+      engine::LineItem* other = lineOf(g);
+      if (g == f || !other || other->geometry.radius >= 0.0f) continue;
+      int found = 0;
+      engine::Point2D hit;
+      engine::lineIntersectionFlag(line->geometry.start, line->geometry.end, other->geometry.start,
+                                   other->geometry.end, found, hit);
+      if (!found || !onItem(hit, f) || !onItem(hit, g)) continue;
+      const float fromStart = std::hypot(hit.x - line->geometry.start.x, hit.y - line->geometry.start.y);
+      const float fromEnd = std::hypot(hit.x - line->geometry.end.x, hit.y - line->geometry.end.y);
+      if (fromStart > kCrossingMargin && fromEnd > kCrossingMargin) {
+        engine::splitItemAtPoint(*line, hit);
+        changed = true;
+        break;
+      }
+    }
+  }
+  return changed;
+}
+
+engine::Chain* splitEdgeFolds(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
+                              engine::Item** outline, float shortestFoldLength, int mode,
+                              const EdgeFoldClasses& classes) {
+  if (!outline || !*outline) return nullptr;
+  const bool modeOff = (mode & 0xff) != 0;
+  const float caliper = design ? design->caliper : 0.0f;
+  const double area = engine::itemListSignedArea(*outline);
+  const float perimeter = engine::itemListLength(*outline);
+  bool thin = double(caliper) * 1.5 * double(perimeter) > area;
+
+  RunsHeld held;
+  EdgeFoldDivision division = divideEdgeFoldRuns(design, face, engine::copyItemList(*outline), classes);
+  held.runs = std::move(division.runs);
+  bool allFold = false;
+  if (held.runs.empty()) {
+    const bool crushes = design && design->state[kStateEdgeCrush] != 0;
+    const bool loneCopy = design && design->state[kStateCopyIndex] > 0 && countFaces(design) == 1;
+    if ((crushes || loneCopy) && !modeOff) {
+      EdgeFoldRun whole;
+      whole.foldRun = division.cutElements;
+      held.runs.push_back(whole);
+      allFold = true;
+    } else {
+      return makeSingleChain(division.cutElements);
+    }
+  }
+
+  mergeShortEdgeFolds(design, caliper, shortestFoldLength, held.runs);
+  if (held.runs.empty()) return makeSingleChain(engine::copyItemList(*outline));
+
+  float lastWidth = 0.0f, largestWidth = 0.0f;
+  if (allFold) {
+    setEdgeFoldParameters(workspace, design, held.runs, classes, &lastWidth, &largestWidth);
+    if (!held.runs[0].innerSide) return makeSingleChain(engine::copyItemList(*outline));
+    thin = true;
+  } else {
+    if (modeOff || thin)
+      thin = false;
+    else
+      thin = splitEdgeCrush(design, *outline, held.runs) != 0;
+    setEdgeFoldParameters(workspace, design, held.runs, classes, &lastWidth, &largestWidth);
+  }
+
+  const auto joinAll = [&]() {
+    const size_t n = held.runs.size();
+    for (size_t i = 0; i < n; ++i)
+      joinEdgeFoldCorners(lastWidth, mode, held.runs[i], held.runs[(i + 1) % n], *outline);
+  };
+  if (!allFold) {
+    const size_t n = held.runs.size();
+    if (n <= 2 && area < double(largestWidth) * double(perimeter)) {
+      if (n == 2)
+        matchTwoEdgeFolds(held.runs);
+      else
+        shrinkSingleEdgeFold(held.runs[0], largestWidth);
+    }
+    joinAll();
+    placeFoldProfiles(held.runs, outline);
+    if (dropUnbuildableEdgeFolds(design, held.runs) > 0) {
+      if (held.runs.empty()) return makeSingleChain(engine::copyItemList(*outline));
+      for (EdgeFoldRun& run : held.runs) {
+        engine::freeItemList(&run.stripSide);
+        engine::freeItemList(&run.innerSide);
+        engine::freeItemList(&run.startProfile);
+        engine::freeItemList(&run.endProfile);
+      }
+      setEdgeFoldParameters(workspace, design, held.runs, classes, &lastWidth, &largestWidth);
+      joinAll();
+      placeFoldProfiles(held.runs, outline);
+      closeStripEnds(held.runs);
+    }
+  } else {
+    joinAll();
+    placeFoldProfiles(held.runs, outline);
+    closeStripEnds(held.runs);
+  }
+
+  for (const EdgeFoldRun& run : held.runs) {
+    if (!run.foldRun || !run.innerSide) continue;
+    if (run.foldRun->typeCode == 1 || run.foldRun->typeCode == 261) {
+      const float reach = getFoldStripWidth(design, 1);
+      snapEdgeFoldEnds(run.foldRun, run.innerSide, reach, kSnapMargin);
+      snapEdgeFoldEnds(run.innerSide, run.foldRun, reach, kSnapMargin);
+    } else {
+      carryFoldVertices(run);
+    }
+  }
+
+  const float joiningWidth = largestWidth * 0.22f + 0.01f;
+  engine::Chain* pieces = nullptr;
+  for (size_t i = 0; i < held.runs.size(); ++i)
+    engine::appendChainList(buildEdgeFoldPieces(design, held.runs, joiningWidth, i), &pieces);
+
+  for (engine::Item* e = *outline; e; e = e->next)
+    if (e->typeCode == 102) e->typeCode = 1;
+  cutStrayCreases(*outline, held.runs);
+
+  engine::Item* flat = buildFlatFaceOutline(held.runs);
+  engine::Chain* flatChains = nullptr;
+  // Strips that meet across a narrow face leave no flat area.
+  if (flat && engine::itemListSignedArea(flat) <= double(kEmptyFlatShare * engine::itemListLength(flat)))
+    engine::freeItemList(&flat);
+  if (flat) {
+    trimFlatFace(&flat);
+    flatChains = makeSingleChain(flat);
+  }
+  splitOutlineAtPieceVertices(pieces, *outline);
+  splitOutlineAtPieceVertices(flatChains, *outline);
+  finish(pieces);
+  finish(flatChains);
+  engine::appendChainList(flatChains, &pieces);
+  return pieces;
+}
+
+}  // namespace fold

@@ -1,0 +1,137 @@
+// Writes the display pieces that face outlines with edge folds are split
+// into, and their triangles, for edge_fold_check.py to check against
+// shapely and numpy.
+//
+// Per case: "C name strips" with the number of bend strips expected, the
+// face ring ("F n" and its points), the outline as the split left it
+// ("O n"), every piece ("K kind elements gaps n" and its element starts;
+// gaps counts consecutive elements whose end and start differ at all), the
+// vertex table ("V n") and the triangles ("T n", three indices each).
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/chains.h"
+#include "fold/mesh/constraint_edges.h"
+#include "fold/mesh/display_strips.h"
+#include "fold/mesh/edge_fold_pieces.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "tests/fold/model_fixture.h"
+
+namespace {
+
+using engine::Point2D;
+
+struct Case {
+  const char* name;
+  std::vector<Point2D> ring;   // counter-clockwise, closed (last = first)
+  std::vector<int16_t> types;  // one per edge
+  int strips;
+};
+
+void writeList(const char* tag, const engine::Item* list) {
+  std::printf("%s %d\n", tag, engine::countItems(list));
+  for (const engine::Item* e = list; e; e = e->next) {
+    const Point2D p = engine::itemStartPointValue(e);
+    std::printf("%.9g %.9g\n", p.x, p.y);
+  }
+}
+
+int gapsOf(const engine::Item* list) {
+  int gaps = 0;
+  for (const engine::Item* e = list; e; e = e->next) {
+    const engine::Item* after = e->next ? e->next : list;
+    const Point2D end = engine::lineEndPointValue(e);
+    const Point2D start = engine::itemStartPointValue(after);
+    if (end.x != start.x || end.y != start.y) ++gaps;
+  }
+  return gaps;
+}
+
+void run(const Case& c) {
+  fold::SceneDesign* design = fold::newDesign3D();
+  design->caliper = 1.0f;
+  fold::Face* face = fold::testing::appendNewFace(&design->faces);
+  engine::Item* outline = nullptr;
+  fold::Fold** tail = &design->folds;
+  for (size_t i = 0; i + 1 < c.ring.size(); ++i) {
+    engine::LineItem* edge = engine::makeLine(c.ring[i], c.ring[i + 1]);
+    edge->typeCode = c.types[i];
+    engine::appendItem(&outline, edge);
+    if (c.types[i] == 2) {
+      fold::Fold* f = fold::newFold();
+      f->face1 = face;
+      f->lineItems = engine::copyItem(edge);
+      f->lineItems->next = nullptr;
+      *tail = f;
+      tail = &f->nextFold;
+    }
+  }
+  engine::Chain* pieces = fold::splitEdgeFolds(nullptr, design, face, &outline, 1.5f, 0, {});
+
+  std::printf("C %s %d\n", c.name, c.strips);
+  std::printf("F %d\n", int(c.ring.size()) - 1);
+  for (size_t i = 0; i + 1 < c.ring.size(); ++i) std::printf("%.9g %.9g\n", c.ring[i].x, c.ring[i].y);
+  writeList("O", outline);
+  std::vector<Point2D> table;
+  for (const engine::Chain* p = pieces; p; p = p->next) {
+    std::printf("K %d %d %d ", p->code, engine::countItems(p->items), gapsOf(p->items));
+    writeList("", p->items);
+    for (const engine::Item* e = p->items; e; e = e->next) {
+      const Point2D q = engine::itemStartPointValue(e);
+      bool known = false;
+      for (const Point2D& t : table)
+        known = known || (std::fabs(t.x - q.x) <= 0.005f && std::fabs(t.y - q.y) <= 0.005f);
+      if (!known) table.push_back(q);
+    }
+  }
+  std::vector<int32_t> triangles(3 * 4096);
+  const fold::MeshVertexTable vertices{table.data(), int32_t(table.size())};
+  const int32_t count = fold::triangulateFacePieces(pieces, vertices, 4096, triangles.data());
+  std::printf("V %d\n", int(table.size()));
+  for (const Point2D& t : table) std::printf("%.9g %.9g\n", t.x, t.y);
+  std::printf("T %d\n", count);
+  for (int32_t i = 0; i < count; ++i)
+    std::printf("%d %d %d\n", triangles[size_t(3 * i)], triangles[size_t(3 * i + 1)],
+                triangles[size_t(3 * i + 2)]);
+
+  engine::freeChainList(pieces);
+  engine::freeItemList(&outline);
+  fold::freeDesignList(design, fold::kFreeDesignsOnly);
+}
+
+}  // namespace
+
+int main() {
+  const std::vector<Case> cases = {
+      // The two faces either side of one fold.
+      {"two_face_upper", {{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {2, 1, 1, 1}, 1},
+      {"two_face_lower", {{0, -40}, {100, -40}, {100, 0}, {0, 0}, {0, -40}}, {1, 1, 2, 1}, 1},
+      // A panel of a four-panel tube: folds left and right.
+      {"tube_panel", {{0, 0}, {50, 0}, {50, 80}, {0, 80}, {0, 0}}, {1, 2, 1, 2}, 2},
+      // Two folded edges meeting at a corner.
+      {"folded_corner", {{0, 0}, {80, 0}, {80, 50}, {0, 50}, {0, 0}}, {2, 2, 1, 1}, 2},
+      // Three folded edges.
+      {"three_folds", {{0, 0}, {80, 0}, {80, 50}, {0, 50}, {0, 0}}, {2, 2, 2, 1}, 3},
+      // Cuts leaning in and out beside the fold.
+      {"narrowing", {{0, 0}, {100, 0}, {90, 50}, {10, 50}, {0, 0}}, {2, 1, 1, 1}, 1},
+      {"widening", {{10, 0}, {90, 0}, {100, 50}, {0, 50}, {10, 0}}, {2, 1, 1, 1}, 1},
+      // A fold whose edge is broken in two by a cut notch.
+      {"notched",
+       {{0, 0}, {40, 0}, {40, 3}, {60, 3}, {60, 0}, {100, 0}, {100, 40}, {0, 40}, {0, 0}},
+       {2, 1, 1, 1, 2, 1, 1, 1},
+       2},
+      // Folds either side of a face narrower than their two strips.
+      {"narrow_face", {{0, 0}, {100, 0}, {100, 2.5f}, {0, 2.5f}, {0, 0}}, {2, 1, 2, 1}, 2},
+      // No fold at all.
+      {"cuts_only", {{0, 0}, {30, 0}, {30, 20}, {0, 20}, {0, 0}}, {1, 1, 1, 1}, 0},
+  };
+  for (const Case& c : cases) run(c);
+  return 0;
+}
