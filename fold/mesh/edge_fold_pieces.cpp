@@ -179,6 +179,10 @@ engine::Chain* buildEdgeFoldPieces(const SceneDesign* design, const std::vector<
 engine::Item* buildFlatFaceOutline(const std::vector<EdgeFoldRun>& runs) {
   engine::Item* flat = nullptr;
   const size_t n = runs.size();
+  // A fold run round the whole face leaves the inside of its strip.
+  if (n == 1 && runs[0].foldRun && runs[0].innerSide && !runs[0].cutRun &&
+      coincide(engine::itemStartPointValue(runs[0].foldRun), listEnd(runs[0].foldRun)))
+    return engine::copyItemList(runs[0].innerSide);
   for (size_t i = 0; i < n; ++i) {
     const EdgeFoldRun& run = runs[i];
     const EdgeFoldRun& next = runs[(i + 1) % n];
@@ -219,24 +223,27 @@ bool trimFlatFace(engine::Item** flat) {
     changed = true;
   }
   for (engine::Item* f = *flat; f; f = f->next) {
-    engine::LineItem* line = lineOf(f);
-    if (!line || line->geometry.radius >= 0.0f || !isFoldType(f->typeCode) ||
-        line->geometry.length <= 2 * kCrossingMargin)
-      continue;
-    for (engine::Item* g = *flat; g; g = g->next) {
-      engine::LineItem* other = lineOf(g);
-      if (g == f || !other || other->geometry.radius >= 0.0f) continue;
-      int found = 0;
-      engine::Point2D hit;
-      engine::lineIntersectionFlag(line->geometry.start, line->geometry.end, other->geometry.start,
-                                   other->geometry.end, found, hit);
-      if (!found || !onItem(hit, f) || !onItem(hit, g)) continue;
-      const float fromStart = std::hypot(hit.x - line->geometry.start.x, hit.y - line->geometry.start.y);
-      const float fromEnd = std::hypot(hit.x - line->geometry.end.x, hit.y - line->geometry.end.y);
-      if (fromStart > kCrossingMargin && fromEnd > kCrossingMargin) {
-        engine::splitItemAtPoint(*line, hit);
-        changed = true;
+    // A split element is looked at again for the crossings left on it.
+    for (bool split = true; split;) {
+      split = false;
+      engine::LineItem* line = lineOf(f);
+      if (!line || line->geometry.radius >= 0.0f || !isFoldType(f->typeCode) ||
+          line->geometry.length <= 2 * kCrossingMargin)
         break;
+      for (engine::Item* g = *flat; g && !split; g = g->next) {
+        engine::LineItem* other = lineOf(g);
+        if (g == f || !other || other->geometry.radius >= 0.0f) continue;
+        int found = 0;
+        engine::Point2D hit;
+        engine::lineIntersectionFlag(line->geometry.start, line->geometry.end, other->geometry.start,
+                                     other->geometry.end, found, hit);
+        if (!found || !onItem(hit, f) || !onItem(hit, g)) continue;
+        const float fromStart = std::hypot(hit.x - line->geometry.start.x, hit.y - line->geometry.start.y);
+        const float fromEnd = std::hypot(hit.x - line->geometry.end.x, hit.y - line->geometry.end.y);
+        if (fromStart > kCrossingMargin && fromEnd > kCrossingMargin) {
+          engine::splitItemAtPoint(*line, hit);
+          changed = split = true;
+        }
       }
     }
   }

@@ -22,6 +22,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/fold_edge_profiles.h"
 #include "tests/fold/model_fixture.h"
 
 namespace {
@@ -56,7 +57,7 @@ int gapsOf(const engine::Item* list) {
 
 void run(const Case& c) {
   fold::SceneDesign* design = fold::newDesign3D();
-  design->caliper = 1.0f;
+  design->caliper = 2.0f;
   fold::Face* face = fold::testing::appendNewFace(&design->faces);
   engine::Item* outline = nullptr;
   fold::Fold** tail = &design->folds;
@@ -109,6 +110,8 @@ void run(const Case& c) {
 }  // namespace
 
 int main() {
+  // Solid board: the strip's stations come from the flat row of its table.
+  fold::fillSolidProfileTable(&fold::solidProfileTable());
   const std::vector<Case> cases = {
       // The two faces either side of one fold.
       {"two_face_upper", {{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {2, 1, 1, 1}, 1},
@@ -124,7 +127,7 @@ int main() {
       {"widening", {{10, 0}, {90, 0}, {100, 50}, {0, 50}, {10, 0}}, {2, 1, 1, 1}, 1},
       // A fold whose edge is broken in two by a cut notch.
       {"notched",
-       {{0, 0}, {40, 0}, {40, 3}, {60, 3}, {60, 0}, {100, 0}, {100, 40}, {0, 40}, {0, 0}},
+       {{0, 0}, {40, 0}, {40, 5}, {60, 5}, {60, 0}, {100, 0}, {100, 40}, {0, 40}, {0, 0}},
        {2, 1, 1, 1, 2, 1, 1, 1},
        2},
       // Folds either side of a face narrower than their two strips.
