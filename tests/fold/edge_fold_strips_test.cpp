@@ -15,6 +15,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
 #include "fold/mesh/edge_fold_pieces.h"
+#include "fold/mesh/face_piece_mesh.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -300,6 +301,50 @@ TEST(SplitEdgeFolds, The601stRunRaisesTheFoldFault) {
   EXPECT_THROW(splitEdgeFolds(nullptr, d.design, d.face, &outline, 1.5f, 0, {}), FoldFault);
   EXPECT_EQ(engine::countItems(outline), 1204) << "the caller's outline is left as it was";
   engine::freeItemList(&outline);
+}
+
+TEST(FacePieceMesh, TheOutlinePointsComeFirstAndTheTrianglesCoverTheFace) {
+  fillSolidProfileTable(&solidProfileTable());
+  Design d;
+  d.foldAlong({0, 0}, {100, 0});
+  d.face->outline = chain({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {2, 1, 1, 1});
+  FacePieceMesh mesh;
+  buildFacePieceMesh(nullptr, d.design, d.face, true, {}, &mesh);
+  // The outline took the strip's five stations up either side; every piece
+  // vertex lies on it.
+  ASSERT_EQ(mesh.outlineCount, 14);
+  EXPECT_EQ(mesh.pointCount, 14);
+  EXPECT_EQ(mesh.vertexCount, 28) << "the thickness doubles the vertices";
+  int at = 0;
+  for (const engine::Item* e = mesh.outline; e; e = e->next, ++at) {
+    EXPECT_EQ(mesh.points[size_t(at)].x, engine::itemStartPointValue(e).x);
+    EXPECT_EQ(mesh.points[size_t(at)].y, engine::itemStartPointValue(e).y);
+  }
+  EXPECT_EQ(mesh.pieceKinds, (std::vector<int16_t>{kBendStripPiece, kFlatPiece}));
+  // Ten triangles over the strip's five facets, two over the flat area.
+  ASSERT_EQ(mesh.triangleCount, 12);
+  double total = 0;
+  for (int i = 0; i < mesh.triangleCount; ++i) {
+    const Point2D a = mesh.points[size_t(mesh.triangles[size_t(3 * i)])];
+    const Point2D b = mesh.points[size_t(mesh.triangles[size_t(3 * i + 1)])];
+    const Point2D c = mesh.points[size_t(mesh.triangles[size_t(3 * i + 2)])];
+    const double twice =
+        (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
+    EXPECT_GT(twice, 0.0) << "counter-clockwise, as the face";
+    total += twice / 2;
+  }
+  EXPECT_NEAR(total, 6000.0, 1e-3);
+  // The face's own outline is left alone.
+  EXPECT_EQ(engine::countItems(d.face->outline), 4);
+  engine::freeItemList(&d.face->outline);
+
+  try {
+    buildFacePieceMesh(nullptr, d.design, d.face, false, {}, &mesh);
+    ADD_FAILURE() << "a face without an outline has no mesh";
+  } catch (const FoldFault& fault) {
+    EXPECT_STREQ(fault.label(), "facemeshv");
+  }
+  EXPECT_EQ(mesh.outline, nullptr);
 }
 
 }  // namespace

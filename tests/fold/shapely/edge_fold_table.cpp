@@ -6,7 +6,8 @@
 // face ring ("F n" and its points), the outline as the split left it
 // ("O n"), every piece ("K kind elements gaps n" and its element starts;
 // gaps counts consecutive elements whose end and start differ at all), the
-// vertex table ("V n") and the triangles ("T n", three indices each).
+// face's mesh built from its outline: its points ("V n") and triangles
+// ("T n", three indices each).
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -16,9 +17,8 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
-#include "fold/mesh/constraint_edges.h"
-#include "fold/mesh/display_strips.h"
 #include "fold/mesh/edge_fold_pieces.h"
+#include "fold/mesh/face_piece_mesh.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -74,36 +74,31 @@ void run(const Case& c) {
       tail = &f->nextFold;
     }
   }
+  face->outline = engine::copyItemList(outline);
   engine::Chain* pieces = fold::splitEdgeFolds(nullptr, design, face, &outline, 1.5f, 0, {});
 
   std::printf("C %s %d\n", c.name, c.strips);
   std::printf("F %d\n", int(c.ring.size()) - 1);
   for (size_t i = 0; i + 1 < c.ring.size(); ++i) std::printf("%.9g %.9g\n", c.ring[i].x, c.ring[i].y);
   writeList("O", outline);
-  std::vector<Point2D> table;
   for (const engine::Chain* p = pieces; p; p = p->next) {
     std::printf("K %d %d %d ", p->code, engine::countItems(p->items), gapsOf(p->items));
     writeList("", p->items);
-    for (const engine::Item* e = p->items; e; e = e->next) {
-      const Point2D q = engine::itemStartPointValue(e);
-      bool known = false;
-      for (const Point2D& t : table)
-        known = known || (std::fabs(t.x - q.x) <= 0.005f && std::fabs(t.y - q.y) <= 0.005f);
-      if (!known) table.push_back(q);
-    }
   }
-  std::vector<int32_t> triangles(3 * 4096);
-  const fold::MeshVertexTable vertices{table.data(), int32_t(table.size())};
-  const int32_t count = fold::triangulateFacePieces(pieces, vertices, 4096, triangles.data());
-  std::printf("V %d\n", int(table.size()));
-  for (const Point2D& t : table) std::printf("%.9g %.9g\n", t.x, t.y);
-  std::printf("T %d\n", count);
-  for (int32_t i = 0; i < count; ++i)
-    std::printf("%d %d %d\n", triangles[size_t(3 * i)], triangles[size_t(3 * i + 1)],
-                triangles[size_t(3 * i + 2)]);
+  // The face's mesh, from its own outline.
+  fold::FacePieceMesh mesh;
+  fold::buildFacePieceMesh(nullptr, design, face, false, {}, &mesh);
+  std::printf("V %d\n", int(mesh.pointCount));
+  for (int i = 0; i < mesh.pointCount; ++i)
+    std::printf("%.9g %.9g\n", mesh.points[size_t(i)].x, mesh.points[size_t(i)].y);
+  std::printf("T %d\n", int(mesh.triangleCount));
+  for (int i = 0; i < mesh.triangleCount; ++i)
+    std::printf("%d %d %d\n", mesh.triangles[size_t(3 * i)], mesh.triangles[size_t(3 * i + 1)],
+                mesh.triangles[size_t(3 * i + 2)]);
 
   engine::freeChainList(pieces);
   engine::freeItemList(&outline);
+  engine::freeItemList(&face->outline);
   fold::freeDesignList(design, fold::kFreeDesignsOnly);
 }
 
