@@ -18,6 +18,7 @@
 #include "engine/kernel/list_offsets.h"
 #include "fold/faces/bend_profiles.h"
 #include "fold/faces/outline_fold_order.h"
+#include "fold/mesh/bend_regions.h"
 #include "fold/mesh/strip_profiles.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -236,7 +237,9 @@ void setEdgeFoldParameters(engine::EngineContext* workspace, const SceneDesign* 
     const int16_t type = runType(run);
     EdgeOffsets offsets{};
     if (run.crushLink || isCutLikeEdge(type, classes) ||
-        !foldEdgeOffsets(workspace, design, type, nullptr, &offsets) || !(offsets[5] > kCoincide)) {
+        !foldEdgeOffsets(workspace, design, type, nearestFoldToPoint(design, listMiddle(run.foldRun)),
+                         &offsets) ||
+        !(offsets[5] > kCoincide)) {
       setStripWidth(run, getFoldStripWidth(design, type));
     } else {
       for (int i = 0; i < 6; ++i) run.profile[size_t(i)] = std::fabs(offsets[size_t(i)]);

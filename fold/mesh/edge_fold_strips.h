@@ -20,7 +20,8 @@
 //   kept.
 // - setEdgeFoldParameters: per run, short collinear bend elements merged
 //   (both shorter than 2, within 0.005 of one line), the fold profile (the
-//   flat edge offsets of the run's line type; cut-like and edge-crush runs
+//   edge offsets of the run's line type at the fold nearest its middle,
+//   flat or preset; cut-like and edge-crush runs
 //   and line types whose section comes from elsewhere take the strip width
 //   of their line type in five even stations), the strip side and the inner
 //   side from a copy of the fold run with end elements below 0.02 dropped.

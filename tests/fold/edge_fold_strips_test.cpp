@@ -213,6 +213,23 @@ TEST(EdgeFoldStrips, NarrowAndUnbuildableStrips) {
   EXPECT_TRUE(runs.empty());
 }
 
+TEST(EdgeFoldStrips, APresetFoldGivesTheStripItsCreaseSection) {
+  fillSolidProfileTable(&solidProfileTable());
+  Design d;
+  d.design->caliper = 8.0f;
+  d.foldAlong({0, 0}, {50, 0});
+  d.design->folds->presetAngle = 0.5f;
+  std::vector<EdgeFoldRun> runs;
+  runs.push_back(
+      runOf(chain({{0, 0}, {50, 0}}, {2}), chain({{50, 0}, {50, 20}, {0, 20}, {0, 0}}, {1, 1, 1})));
+  float last = 0, largest = 0;
+  setEdgeFoldParameters(nullptr, d.design, runs, {}, &last, &largest);
+  // The crease's bead of 0.06 beyond tan(0.5) x caliper.
+  EXPECT_NEAR(last, std::tan(0.5f) * 8.0f + 0.06f, 0.005f);
+  EXPECT_NEAR(engine::itemStartPointValue(runs[0].innerSide).y, last, 1e-4);
+  freeRuns(runs);
+}
+
 TEST(EdgeFoldStrips, SnappedEndsAndTheTrimmedFlatArea) {
   // b gets vertices opposite a's within reach, never within the margin of
   // its own ends.
