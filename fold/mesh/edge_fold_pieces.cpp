@@ -148,6 +148,27 @@ engine::Chain* finish(engine::Chain* pieces) {
   return pieces;
 }
 
+engine::Chain* makeStripChain(engine::Item* ring) {
+  engine::Chain* strip = engine::newChain();
+  strip->items = ring;
+  strip->code = kBendStripPiece;
+  engine::refreshChainBox(strip);
+  return strip;
+}
+
+engine::Item* copyOne(const engine::Item* e) {
+  engine::Item* copy = engine::copyItem(e);
+  copy->next = nullptr;
+  return copy;
+}
+
+void appendLine(engine::Item** list, engine::Point2D p, engine::Point2D q) {
+  engine::LineItem* line = engine::makeLine(p, q);
+  line->typeCode = 1;
+  line->pen = kProfileLayer;
+  engine::appendItem(list, line);
+}
+
 }  // namespace
 
 engine::Chain* makeSingleChain(engine::Item* list) {
@@ -165,15 +186,46 @@ engine::Chain* buildEdgeFoldPieces(const SceneDesign* design, const std::vector<
   if (index >= runs.size()) return nullptr;
   const EdgeFoldRun& run = runs[index];
   if (!run.foldRun || !run.innerSide || !run.startProfile || !run.endProfile) return nullptr;
-  engine::Item* ring = engine::copyItemList(run.foldRun);
-  engine::appendItemChain(reversedCopy(run.endProfile), &ring);
-  engine::appendItemChain(reversedCopy(run.innerSide), &ring);
-  engine::appendItemChain(reversedCopy(run.startProfile), &ring);
-  engine::Chain* strip = engine::newChain();
-  strip->items = ring;
-  strip->code = kBendStripPiece;
-  engine::refreshChainBox(strip);
-  return strip;
+  const int folds = engine::countItems(run.foldRun);
+  const int sides = engine::countItems(run.innerSide);
+  if (folds < 2 || folds != sides) {
+    engine::Item* ring = engine::copyItemList(run.foldRun);
+    engine::appendItemChain(reversedCopy(run.endProfile), &ring);
+    engine::appendItemChain(reversedCopy(run.innerSide), &ring);
+    engine::appendItemChain(reversedCopy(run.startProfile), &ring);
+    return makeStripChain(ring);
+  }
+  // One strip part per fold element, across from its piece of the inner
+  // side, cut between them at the profile's stations.
+  engine::Chain* parts = nullptr;
+  const engine::Item* fold = run.foldRun;
+  const engine::Item* inner = run.innerSide;
+  for (int j = 0; j < folds; ++j, fold = fold->next, inner = inner->next) {
+    engine::Item* ring = copyOne(fold);
+    if (j == folds - 1) {
+      engine::appendItemChain(reversedCopy(run.endProfile), &ring);
+    } else {
+      engine::Item* across = nullptr;
+      appendLine(&across, engine::lineEndPointValue(inner), engine::lineEndPointValue(fold));
+      fitFoldProfile(run.profile, kProfileFromEnd, nullptr, &across);
+      engine::reverseItemChain(&across);
+      engine::appendItemChain(across, &ring);
+    }
+    engine::Item* side = copyOne(inner);
+    engine::reverseItemChain(&side);
+    engine::appendItemChain(side, &ring);
+    if (j == 0) {
+      engine::appendItemChain(reversedCopy(run.startProfile), &ring);
+    } else {
+      engine::Item* across = nullptr;
+      appendLine(&across, engine::itemStartPointValue(fold), engine::itemStartPointValue(inner));
+      fitFoldProfile(run.profile, kProfileFromStart, nullptr, &across);
+      engine::reverseItemChain(&across);
+      engine::appendItemChain(across, &ring);
+    }
+    engine::appendChainList(makeStripChain(ring), &parts);
+  }
+  return parts;
 }
 
 engine::Item* buildFlatFaceOutline(const std::vector<EdgeFoldRun>& runs) {

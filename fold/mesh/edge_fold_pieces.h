@@ -57,7 +57,9 @@ inline constexpr int16_t kBendStripPiece = 2;
 engine::Chain* makeSingleChain(engine::Item* list);
 
 // The bend strip of run `index` (null when the run has no strip); the
-// chains it gives are the caller's.
+// chains it gives are the caller's. A fold run of several elements with as
+// many inner-side elements gives one strip part per fold element, each of
+// twelve elements, cut from the next across the profile's stations.
 engine::Chain* buildEdgeFoldPieces(const SceneDesign* design, const std::vector<EdgeFoldRun>& runs,
                                    float joiningWidth, size_t index);
 

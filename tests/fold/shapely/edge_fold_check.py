@@ -99,7 +99,7 @@ def main():
         if problem:
             print(problem)
             return 1
-    if len(faces) < 10:
+    if len(faces) < 12:
         print(f"only {len(faces)} faces written")
         return 1
     print(f"{len(faces)} faces split into pieces that make them up")

@@ -125,6 +125,10 @@ int main() {
        {{0, 0}, {40, 0}, {40, 5}, {60, 5}, {60, 0}, {100, 0}, {100, 40}, {0, 40}, {0, 0}},
        {2, 1, 1, 1, 2, 1, 1, 1},
        2},
+      // A fold in three pieces along one edge, and a fold bent slightly
+      // at its middle: one strip part per piece.
+      {"split_fold", {{0, 0}, {30, 0}, {55, 0}, {100, 0}, {100, 40}, {0, 40}, {0, 0}}, {2, 2, 2, 1, 1, 1}, 3},
+      {"bent_fold", {{0, 0}, {50, 0}, {100, 4}, {100, 40}, {0, 40}, {0, 0}}, {2, 2, 1, 1, 1}, 2},
       // Folds either side of a face narrower than their two strips.
       {"narrow_face", {{0, 0}, {100, 0}, {100, 2.5f}, {0, 2.5f}, {0, 0}}, {2, 1, 2, 1}, 2},
       // No fold at all.
