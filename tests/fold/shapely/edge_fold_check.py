@@ -26,9 +26,12 @@ def points_of(lines, at, n):
 
 
 def read(lines):
+    seen = []
     at = 0
     while at < len(lines):
         _, name, strips = lines[at].split()
+        name = f"{name} {len(seen)}"
+        seen.append(name)
         at += 1
         face, at = points_of(lines, at + 1, int(lines[at].split()[1]))
         outline, at = points_of(lines, at + 1, int(lines[at].split()[1]))
@@ -55,7 +58,7 @@ def check(name, strips, face_ring, outline, pieces, table, triangles):
     if abs(Polygon(outline).buffer(0).symmetric_difference(face).area) > AREA_TOLERANCE:
         return f"{name}: the outline left by the split no longer bounds the face"
     made = sum(1 for kind, _, _, _ in pieces if kind == 2)
-    if made != strips:
+    if strips >= 0 and made != strips:
         return f"{name}: {made} strips, expected {strips}"
     shapes = []
     for kind, elements, gaps, ring in pieces:

@@ -10,19 +10,26 @@
 // ("T n", three indices each).
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <vector>
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/context/workspace.h"
+#include "engine/files/design_restore.h"
+#include "engine/files/item_stream.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "fold/faces/face_finding.h"
 #include "fold/mesh/edge_fold_pieces.h"
 #include "fold/mesh/face_piece_mesh.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_edge_profiles.h"
+#include "testkit/memory_stream.h"
+#include "testkit/sample_designs.h"
 #include "tests/fold/model_fixture.h"
 
 namespace {
@@ -55,9 +62,35 @@ int gapsOf(const engine::Item* list) {
   return gaps;
 }
 
-void run(const Case& c) {
+// Splits the face's outline and builds its mesh; strips below 0 are not
+// checked.
+void writeFace(const char* name, int strips, fold::SceneDesign* design, fold::Face* face) {
+  engine::Item* outline = engine::copyItemList(face->outline);
+  engine::Chain* pieces = fold::splitEdgeFolds(nullptr, design, face, &outline, 1.5f, 0, {});
+  std::printf("C %s %d\n", name, strips);
+  writeList("F", face->outline);
+  writeList("O", outline);
+  for (const engine::Chain* p = pieces; p; p = p->next) {
+    std::printf("K %d %d %d ", p->code, engine::countItems(p->items), gapsOf(p->items));
+    writeList("", p->items);
+  }
+  // The face's mesh, from its own outline.
+  fold::FacePieceMesh mesh;
+  fold::buildFacePieceMesh(nullptr, design, face, false, {}, &mesh);
+  std::printf("V %d\n", int(mesh.pointCount));
+  for (int i = 0; i < mesh.pointCount; ++i)
+    std::printf("%.9g %.9g\n", mesh.points[size_t(i)].x, mesh.points[size_t(i)].y);
+  std::printf("T %d\n", int(mesh.triangleCount));
+  for (int i = 0; i < mesh.triangleCount; ++i)
+    std::printf("%d %d %d\n", mesh.triangles[size_t(3 * i)], mesh.triangles[size_t(3 * i + 1)],
+                mesh.triangles[size_t(3 * i + 2)]);
+  engine::freeChainList(pieces);
+  engine::freeItemList(&outline);
+}
+
+void run(const Case& c, float caliper = 2.0f) {
   fold::SceneDesign* design = fold::newDesign3D();
-  design->caliper = 2.0f;
+  design->caliper = caliper;
   fold::Face* face = fold::testing::appendNewFace(&design->faces);
   engine::Item* outline = nullptr;
   fold::Fold** tail = &design->folds;
@@ -74,32 +107,61 @@ void run(const Case& c) {
       tail = &f->nextFold;
     }
   }
-  face->outline = engine::copyItemList(outline);
-  engine::Chain* pieces = fold::splitEdgeFolds(nullptr, design, face, &outline, 1.5f, 0, {});
-
-  std::printf("C %s %d\n", c.name, c.strips);
-  std::printf("F %d\n", int(c.ring.size()) - 1);
-  for (size_t i = 0; i + 1 < c.ring.size(); ++i) std::printf("%.9g %.9g\n", c.ring[i].x, c.ring[i].y);
-  writeList("O", outline);
-  for (const engine::Chain* p = pieces; p; p = p->next) {
-    std::printf("K %d %d %d ", p->code, engine::countItems(p->items), gapsOf(p->items));
-    writeList("", p->items);
-  }
-  // The face's mesh, from its own outline.
-  fold::FacePieceMesh mesh;
-  fold::buildFacePieceMesh(nullptr, design, face, false, {}, &mesh);
-  std::printf("V %d\n", int(mesh.pointCount));
-  for (int i = 0; i < mesh.pointCount; ++i)
-    std::printf("%.9g %.9g\n", mesh.points[size_t(i)].x, mesh.points[size_t(i)].y);
-  std::printf("T %d\n", int(mesh.triangleCount));
-  for (int i = 0; i < mesh.triangleCount; ++i)
-    std::printf("%d %d %d\n", mesh.triangles[size_t(3 * i)], mesh.triangles[size_t(3 * i + 1)],
-                mesh.triangles[size_t(3 * i + 2)]);
-
-  engine::freeChainList(pieces);
-  engine::freeItemList(&outline);
+  face->outline = outline;
+  writeFace(c.name, c.strips, design, face);
   engine::freeItemList(&face->outline);
   fold::freeDesignList(design, fold::kFreeDesignsOnly);
+}
+
+// The faces the face finder makes of the sample carton, with their folds.
+int writeCartonFaces() {
+  using namespace engine;
+  resetReaderGlobals();
+  itemStreamGlobals() = ItemStreamGlobals{};
+  FileLayer fl;
+  EngineContext workspace;
+  constructWorkspace(&workspace);
+  testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
+  RestoreOptions options;
+  options.fileName = "carton";
+  RestoreRequest request;
+  request.stream = &stream;
+  restoreDesign(fl, &workspace, options, request);
+  if (!fl.status.trimmed().empty()) return 2;
+  fold::SceneDesign* design = fold::newDesign3D();
+  design->caliper = 0.5f;
+  fold::FaceFindRequest find;
+  find.scene = &workspace;
+  find.workspace = &workspace;
+  find.section = workspace.root;
+  find.design = design;
+  if (fold::findFaces(find).status != fold::kFacesFound) return 3;
+  for (fold::Face* face = design->faces; face; face = face->nextFace) writeFace("carton", -1, design, face);
+  fold::releaseFoundOutlines(design);
+  fold::freeDesignList(design, fold::kFreeDesignsOnly);
+  releaseWorkspace(&workspace);
+  resetReaderGlobals();
+  return 0;
+}
+
+// Star-shaped faces of 4 to 11 corners round the origin, about half their
+// edges creased, each with a fold along every creased edge.
+void writeStarFaces() {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int shape = 0; shape < 40; ++shape) {
+    const int corners = 4 + shape % 8;
+    std::vector<Point2D> ring;
+    for (int i = 0; i < corners; ++i) {
+      const float a = 6.2831853f * (float(i) + 0.3f * unit(random)) / float(corners);
+      const float r = 8.0f + 30.0f * unit(random);
+      ring.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    ring.push_back(ring.front());
+    std::vector<int16_t> types;
+    for (int i = 0; i < corners; ++i) types.push_back(unit(random) < 0.5f ? 2 : 1);
+    run({"star", ring, types, -1}, 0.5f);
+  }
 }
 
 }  // namespace
@@ -135,5 +197,6 @@ int main() {
       {"cuts_only", {{0, 0}, {30, 0}, {30, 20}, {0, 20}, {0, 0}}, {1, 1, 1, 1}, 0},
   };
   for (const Case& c : cases) run(c);
-  return 0;
+  writeStarFaces();
+  return writeCartonFaces();
 }
