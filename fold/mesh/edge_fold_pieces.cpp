@@ -10,11 +10,13 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/item_merging.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "fold/faces/outline_fold_order.h"
 #include "fold/mesh/display_strips.h"
@@ -31,6 +33,8 @@ constexpr float kCoincide = 0.005f;
 constexpr float kSnapMargin = 0.15f;
 constexpr float kCrossingMargin = 0.05f;
 constexpr float kEmptyFlatShare = 0.005f;
+constexpr float kLoopMergeTolerance = 0.01f;
+constexpr float kThinLoopShare = 0.015f;
 
 bool coincide(engine::Point2D a, engine::Point2D b) {
   return std::fabs(a.x - b.x) <= kCoincide && std::fabs(a.y - b.y) <= kCoincide;
@@ -266,6 +270,48 @@ engine::Item* buildFlatFaceOutline(const std::vector<EdgeFoldRun>& runs) {
   return flat;
 }
 
+engine::Loop* chainsToLoopCopies(const engine::Chain* chains) {
+  engine::Loop* first = nullptr;
+  engine::Loop** tail = &first;
+  for (const engine::Chain* c = chains; c; c = c->next) {
+    if (!c->items) continue;
+    engine::Loop* loop = engine::newLoop();
+    loop->items = engine::copyItemList(c->items);
+    engine::mergeContinuingItems(loop->items, kLoopMergeTolerance, 1);
+    *tail = loop;
+    tail = &loop->next;
+  }
+  return first;
+}
+
+engine::Item* splitFlatFaceInTwo(engine::Item** flat) {
+  if (!flat || !*flat) return nullptr;
+  engine::Item* copy = engine::copyItemList(*flat);
+  engine::LoopSearch search;
+  engine::findLoops(7, kCoincide, &copy, &search);
+  engine::freeItemList(&copy);
+  engine::freeItemList(&search.gapLines);
+  engine::Loop* outer[2] = {nullptr, nullptr};
+  int count = 0;
+  for (engine::Loop* l = search.loops; l; l = l->next) {
+    if (count < 2) outer[count] = l;
+    ++count;
+  }
+  engine::Item* second = nullptr;
+  const auto thinLoop = [](const engine::Loop* l) {
+    return std::fabs(engine::itemListSignedArea(l->items)) <
+           double(kThinLoopShare * engine::itemListLength(l->items));
+  };
+  if (count == 2 && !outer[0]->tree && !outer[1]->tree && !thinLoop(outer[0]) && !thinLoop(outer[1])) {
+    engine::freeItemList(flat);
+    *flat = outer[0]->items;
+    second = outer[1]->items;
+    outer[0]->items = outer[1]->items = nullptr;
+  }
+  engine::freeLoopList(&search.loops);
+  return second;
+}
+
 bool trimFlatFace(engine::Item** flat) {
   if (!flat || !*flat) return false;
   bool changed = false;
@@ -304,7 +350,7 @@ bool trimFlatFace(engine::Item** flat) {
 
 engine::Chain* splitEdgeFolds(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
                               engine::Item** outline, float shortestFoldLength, int mode,
-                              const EdgeFoldClasses& classes) {
+                              const EdgeFoldClasses& classes, EdgeFoldLoopCopies* loopCopies) {
   if (!outline || !*outline) return nullptr;
   const bool modeOff = (mode & 0xff) != 0;
   const float caliper = design ? design->caliper : 0.0f;
@@ -345,6 +391,7 @@ engine::Chain* splitEdgeFolds(engine::EngineContext* workspace, const SceneDesig
     setEdgeFoldParameters(workspace, design, held.runs, classes, &lastWidth, &largestWidth);
   }
 
+  int twoAreas = 0;
   const auto joinAll = [&]() {
     const size_t n = held.runs.size();
     for (size_t i = 0; i < n; ++i)
@@ -354,7 +401,7 @@ engine::Chain* splitEdgeFolds(engine::EngineContext* workspace, const SceneDesig
     const size_t n = held.runs.size();
     if (n <= 2 && area < double(largestWidth) * double(perimeter)) {
       if (n == 2)
-        matchTwoEdgeFolds(held.runs);
+        twoAreas = matchTwoEdgeFolds(held.runs);
       else
         shrinkSingleEdgeFold(held.runs[0], largestWidth);
     }
@@ -390,6 +437,8 @@ engine::Chain* splitEdgeFolds(engine::EngineContext* workspace, const SceneDesig
     }
   }
 
+  if (thin && !allFold) widenThinFaceFolds(held.runs);
+
   const float joiningWidth = largestWidth * 0.22f + 0.01f;
   engine::Chain* pieces = nullptr;
   for (size_t i = 0; i < held.runs.size(); ++i)
@@ -405,13 +454,19 @@ engine::Chain* splitEdgeFolds(engine::EngineContext* workspace, const SceneDesig
   if (flat && engine::itemListSignedArea(flat) <= double(kEmptyFlatShare * engine::itemListLength(flat)))
     engine::freeItemList(&flat);
   if (flat) {
-    trimFlatFace(&flat);
+    engine::Item* second = twoAreas ? splitFlatFaceInTwo(&flat) : nullptr;
+    if (!twoAreas) trimFlatFace(&flat);
     flatChains = makeSingleChain(flat);
+    if (second) engine::appendChainList(makeSingleChain(second), &flatChains);
   }
   splitOutlineAtPieceVertices(pieces, *outline);
   splitOutlineAtPieceVertices(flatChains, *outline);
   finish(pieces);
   finish(flatChains);
+  if (loopCopies) {
+    loopCopies->pieces = chainsToLoopCopies(pieces);
+    loopCopies->flat = chainsToLoopCopies(flatChains);
+  }
   engine::appendChainList(flatChains, &pieces);
   return pieces;
 }

@@ -31,7 +31,18 @@
 //   (closeChainGaps) and the flat area follows the strips in the result.
 // A 601st run raises the fold fault with nothing left over.
 //
+// With loop copies the strips and the flat area are also handed back as
+// loops (chainsToLoopCopies). On a narrow face whose two strips fit
+// (matchTwoEdgeFolds) a flat area of two loops becomes two flat pieces
+// (splitFlatFaceInTwo).
+//
 // makeSingleChain: a new chain of kind 0 holding the list, with its box.
+// chainsToLoopCopies: one new loop per chain with elements, holding a copy
+// of them merged where they continue one another (tolerance 0.01).
+// splitFlatFaceInTwo: the closed loops of the flat list; when there are
+// exactly two and neither is thin (area below 0.015 times its length) the
+// list keeps the first and the second is returned, else null and the list
+// stays.
 // trimFlatFace: the flat list starts at its longest fold element, and a
 // fold element another element crosses more than 0.05 from its ends is
 // split there; whether it changed.
@@ -44,6 +55,7 @@
 namespace engine {
 struct Chain;
 struct EngineContext;
+struct Loop;
 }  // namespace engine
 
 namespace fold {
@@ -55,6 +67,16 @@ inline constexpr int16_t kFlatPiece = 0;
 inline constexpr int16_t kBendStripPiece = 2;
 
 engine::Chain* makeSingleChain(engine::Item* list);
+
+engine::Loop* chainsToLoopCopies(const engine::Chain* chains);
+
+engine::Item* splitFlatFaceInTwo(engine::Item** flat);
+
+// Receives the pieces as loops: the strips, and the flat area.
+struct EdgeFoldLoopCopies {
+  engine::Loop* pieces = nullptr;
+  engine::Loop* flat = nullptr;
+};
 
 // The bend strip of run `index` (null when the run has no strip); the
 // chains it gives are the caller's. A fold run of several elements with as
@@ -73,6 +95,6 @@ bool trimFlatFace(engine::Item** flat);
 
 engine::Chain* splitEdgeFolds(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
                               engine::Item** outline, float shortestFoldLength, int mode,
-                              const EdgeFoldClasses& classes);
+                              const EdgeFoldClasses& classes, EdgeFoldLoopCopies* loopCopies = nullptr);
 
 }  // namespace fold

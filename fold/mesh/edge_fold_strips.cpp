@@ -412,6 +412,32 @@ int splitEdgeCrush(const SceneDesign* design, const engine::Item* faceOutline,
   return added ? 1 : 0;
 }
 
+namespace {
+
+// The straight element split at the foot of p when the foot lies more than
+// fromStart after its start and fromEnd before its end.
+void splitAtFoot(engine::Item* e, engine::Point2D p, float fromStart, float fromEnd) {
+  engine::LineItem* line = straightLine(e);
+  if (!line) return;
+  engine::Point2D foot;
+  float along = 0.0f, offset = 0.0f;
+  engine::projectPointOnSegment(p, line->geometry, foot, along, offset);
+  if (along > fromStart && along < line->geometry.length - fromEnd) engine::splitItemAtPoint(*line, foot);
+}
+
+}  // namespace
+
+void widenThinFaceFolds(std::vector<EdgeFoldRun>& runs) {
+  const size_t n = runs.size();
+  for (size_t i = 0; i < n; ++i) {
+    EdgeFoldRun& run = runs[i];
+    if (!run.foldRun || (run.foldRun->typeCode != kCut && run.foldRun->typeCode != kEdgeCrushType)) continue;
+    if (run.startProfile) splitAtFoot(lastOf(run.foldRun), listEnd(run.startProfile), 0.06f, 0.02f);
+    const EdgeFoldRun& before = runs[(i + n - 1) % n];
+    if (before.startProfile) splitAtFoot(run.foldRun, listEnd(before.startProfile), 0.02f, 0.06f);
+  }
+}
+
 void snapEdgeFoldEnds(const engine::Item* a, engine::Item* b, float reach, float margin) {
   for (const engine::Item* e = a; e; e = e->next) {
     const engine::Point2D p = engine::lineEndPointValue(e);

@@ -49,6 +49,12 @@
 //   crushes its edges) becomes the fold run of a new run after its own,
 //   marked as crushed (crushLink); never beyond 600 runs. Whether it added
 //   any.
+// - widenThinFaceFolds: on a thin face, for every run whose fold run
+//   starts with line type 1 or 105, its last element is split at the foot
+//   of its start profile's end (the inner side's start) when that lies
+//   more than 0.06 from the element's start and 0.02 from its end, and its
+//   first element at the foot of the previous run's start profile end when
+//   that lies more than 0.02 from its start and 0.06 from its end.
 // - snapEdgeFoldEnds: for every element end of a, the nearest element of b
 //   whose foot lies within reach (+ 0.005) and more than margin from both
 //   its ends is split at the foot.
@@ -88,6 +94,8 @@ void shrinkSingleEdgeFold(EdgeFoldRun& run, float width);
 
 int splitEdgeCrush(const SceneDesign* design, const engine::Item* faceOutline,
                    std::vector<EdgeFoldRun>& runs);
+
+void widenThinFaceFolds(std::vector<EdgeFoldRun>& runs);
 
 void snapEdgeFoldEnds(const engine::Item* a, engine::Item* b, float reach, float margin);
 

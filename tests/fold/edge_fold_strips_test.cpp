@@ -14,6 +14,8 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loops.h"
 #include "fold/mesh/edge_fold_pieces.h"
 #include "fold/mesh/face_piece_mesh.h"
 #include "fold/model/face.h"
@@ -301,6 +303,71 @@ TEST(SplitEdgeFolds, TheFaceOfOneFoldIsAStripAndItsFlatArea) {
   EXPECT_EQ(pieces->code, kFlatPiece) << "the mode's low byte turns it off";
   engine::freeChainList(pieces);
   engine::freeItemList(&outline);
+}
+
+TEST(SplitEdgeFolds, LoopCopiesAndAFlatAreaInTwo) {
+  fillSolidProfileTable(&solidProfileTable());
+  Design d;
+  d.foldAlong({0, 0}, {100, 0});
+  engine::Item* outline = chain({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {2, 1, 1, 1});
+  EdgeFoldLoopCopies copies;
+  engine::Chain* pieces = splitEdgeFolds(nullptr, d.design, d.face, &outline, 1.5f, 0, {}, &copies);
+  ASSERT_NE(copies.pieces, nullptr);
+  ASSERT_NE(copies.flat, nullptr);
+  EXPECT_EQ(copies.pieces->next, nullptr);
+  EXPECT_EQ(copies.flat->next, nullptr);
+  EXPECT_NEAR(area(copies.pieces->items), 300.0, 1e-3);
+  // The flat area's copy is merged: its four sides.
+  EXPECT_EQ(engine::countItems(copies.flat->items), 4);
+  EXPECT_NEAR(area(copies.flat->items), 5700.0, 1e-3);
+  engine::freeLoopList(&copies.pieces);
+  engine::freeLoopList(&copies.flat);
+  engine::freeChainList(pieces);
+  engine::freeItemList(&outline);
+
+  // Two squares touching at a corner are two flat areas; a sliver beside
+  // a square is not.
+  engine::Item* flat =
+      chain({{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}, {0, 10}, {0, 0}},
+            {1, 1, 1, 1, 1, 1, 1, 1});
+  engine::Item* second = splitFlatFaceInTwo(&flat);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NEAR(std::fabs(area(flat)), 100.0, 1e-3);
+  EXPECT_NEAR(std::fabs(area(second)), 100.0, 1e-3);
+  engine::freeItemList(&flat);
+  engine::freeItemList(&second);
+  flat = chain({{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 10.01f}, {10, 10.01f}, {10, 10}, {0, 10}, {0, 0}},
+               {1, 1, 1, 1, 1, 1, 1, 1});
+  EXPECT_EQ(splitFlatFaceInTwo(&flat), nullptr);
+  EXPECT_EQ(engine::countItems(flat), 8) << "left as it was";
+  engine::freeItemList(&flat);
+}
+
+TEST(EdgeFoldStrips, ACrushedRunOfAThinFaceTakesTheVertexOfItsStripEnd) {
+  struct Case {
+    int16_t type;
+    float x;
+    int elements;
+  } cases[] = {
+      {1, 3.0f, 2},
+      {105, 3.0f, 2},
+      {2, 3.0f, 1},
+      // Its own strip end splits it from 0.06 after its start to 0.02
+      // before its end, the one before (here the same) from 0.02 to 0.06.
+      {1, 0.01f, 1},
+      {1, 0.05f, 2},
+      {1, 9.95f, 2},
+      {1, 9.99f, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    std::vector<EdgeFoldRun> runs;
+    runs.push_back(runOf(chain({{0, 0}, {10, 0}}, {c.type}), nullptr));
+    runs[0].startProfile = chain({{0, 0}, {c.x, 2}}, {1});
+    widenThinFaceFolds(runs);
+    EXPECT_EQ(engine::countItems(runs[0].foldRun), c.elements);
+    freeRuns(runs);
+  }
 }
 
 TEST(SplitEdgeFolds, The601stRunRaisesTheFoldFault) {
