@@ -120,6 +120,26 @@ void carryFoldVertices(const EdgeFoldRun& run) {
   }
 }
 
+// A strip whose end profile runs back along its start profile (a fold run
+// round the whole face) takes the start profile's vertices for both, so
+// that the two meet exactly.
+void matchClosingProfiles(EdgeFoldRun& run) {
+  if (!run.startProfile || !run.endProfile) return;
+  if (!coincide(engine::itemStartPointValue(run.startProfile), listEnd(run.endProfile)) ||
+      !coincide(listEnd(run.startProfile), engine::itemStartPointValue(run.endProfile)) ||
+      engine::countItems(run.startProfile) != engine::countItems(run.endProfile))
+    return;
+  engine::Item* reversed = reversedCopy(run.startProfile);
+  const engine::Item* from = reversed;
+  for (engine::Item* e = run.endProfile; e && from; e = e->next, from = from->next) {
+    engine::LineItem* line = lineOf(e);
+    if (line && line->geometry.radius < 0.0f)
+      engine::segmentFromPoints(engine::itemStartPointValue(from), engine::lineEndPointValue(from),
+                                &line->geometry);
+  }
+  engine::freeItemList(&reversed);
+}
+
 engine::Item* longestOf(engine::Item* list, bool (*accept)(int16_t)) {
   engine::Item* best = nullptr;
   float bestLength = -1.0f;
@@ -437,6 +457,9 @@ engine::Chain* splitEdgeFolds(engine::EngineContext* workspace, const SceneDesig
     }
   }
 
+  if (design && design->curvedFolds) {
+    for (EdgeFoldRun& run : held.runs) matchClosingProfiles(run);
+  }
   if (thin && !allFold) widenThinFaceFolds(held.runs);
 
   const float joiningWidth = largestWidth * 0.22f + 0.01f;

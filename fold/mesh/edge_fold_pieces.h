@@ -23,6 +23,8 @@
 //   cut, otherwise each fold element's start after the first splits the
 //   nearest inner-side line when its foot lies more than 0.15 from both
 //   ends;
+// - on a design with curved folds, a strip whose end profile runs back
+//   along its start profile takes the start profile's vertices for both;
 // - the strips are built (buildEdgeFoldPieces), the caller's outline gets
 //   its strip joins (102) as cuts and its stray creases as cuts
 //   (cutStrayCreases), the flat area is built (buildFlatFaceOutline) and

@@ -18,6 +18,7 @@
 #include "engine/kernel/loops.h"
 #include "fold/mesh/edge_fold_pieces.h"
 #include "fold/mesh/face_piece_mesh.h"
+#include "fold/mesh/strip_profiles.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -368,6 +369,30 @@ TEST(EdgeFoldStrips, ACrushedRunOfAThinFaceTakesTheVertexOfItsStripEnd) {
     EXPECT_EQ(engine::countItems(runs[0].foldRun), c.elements);
     freeRuns(runs);
   }
+}
+
+TEST(SplitEdgeFolds, AStripRoundACurvedDesignsFaceClosesOnItsOwnProfile) {
+  Design d;
+  d.design->state[kStateEdgeCrush] = 1;
+  d.design->curvedFolds = 1;
+  engine::Item* outline = chain({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {1, 1, 1, 1});
+  engine::Chain* pieces = splitEdgeFolds(nullptr, d.design, d.face, &outline, 1.5f, 0, {});
+  ASSERT_NE(pieces, nullptr);
+  ASSERT_EQ(pieces->code, kBendStripPiece);
+  // The profile leaving the fold and the one coming back to it: one the
+  // other reversed, point for point.
+  std::vector<const engine::Item*> profiles;
+  for (const engine::Item* e = pieces->items; e; e = e->next)
+    if (e->pen == kProfileLayer) profiles.push_back(e);
+  ASSERT_EQ(profiles.size(), 10u);
+  for (size_t k = 0; k < 5; ++k) {
+    const Point2D outStart = engine::itemStartPointValue(profiles[k]);
+    const Point2D backEnd = engine::lineEndPointValue(profiles[9 - k]);
+    EXPECT_EQ(outStart.x, backEnd.x) << k;
+    EXPECT_EQ(outStart.y, backEnd.y) << k;
+  }
+  engine::freeChainList(pieces);
+  engine::freeItemList(&outline);
 }
 
 TEST(SplitEdgeFolds, The601stRunRaisesTheFoldFault) {
