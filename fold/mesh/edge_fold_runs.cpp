@@ -39,7 +39,6 @@ constexpr float kBluntReach = 0.25f;
 constexpr float kStrayLeast = 0.02f;
 constexpr float kStrayReach = 0.1f;
 constexpr float kStrayShare = 0.3f;
-constexpr float kPointTolerance = 0.005f;
 
 bool isPartial(int16_t t) {
   return t == 4 || t == 9;
@@ -220,8 +219,7 @@ void closeChainGaps(engine::Item* chain) {
     if (next == e) break;
     const engine::Point2D end = engine::lineEndPointValue(e);
     const engine::Point2D start = engine::itemStartPointValue(next);
-    if (std::fabs(end.x - start.x) <= kPointTolerance && std::fabs(end.y - start.y) <= kPointTolerance)
-      continue;
+    if (end.x == start.x && end.y == start.y) continue;
     const bool foldsE = engine::isFoldableLineType(e->typeCode);
     const bool foldsNext = engine::isFoldableLineType(next->typeCode);
     const bool keepE = foldsE != foldsNext ? foldsE : engine::itemLength(e) >= engine::itemLength(next);

@@ -33,9 +33,10 @@
 //   0.02 becomes a cut (1) unless some run's fold elements pass within 0.1
 //   of its midpoint, at a distance below 0.3 times its length;
 // - closeChainGaps: in a closed chain, where an element's end and its
-//   successor's start (the first after the last) do not meet, the one of
-//   the two that folds keeps its vertex when exactly one does, else the
-//   longer one, and the other moves onto it.
+//   successor's start (the first after the last) are not the same point,
+//   the one of the two that folds keeps its vertex when exactly one does,
+//   else the longer one, and the other moves onto it: afterwards they meet
+//   exactly.
 #include <array>
 #include <cstdint>
 #include <functional>

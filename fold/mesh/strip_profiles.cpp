@@ -49,19 +49,17 @@ void replaceOutlineStretch(const engine::Item* profile, engine::Item** outline) 
     return;
   if (!coincide(onStart, start) || !coincide(onEnd, end)) return;
   engine::Item* copy = engine::copyItemList(profile);
-  // Turned to run the outline's way at its middle.
-  const float half = engine::itemListLength(copy) / 2;
-  engine::Point2D tangent{1, 0}, outlineTangent{1, 0};
-  const engine::Point2D middle = engine::pointAndTangentOnList(nullptr, copy, half, &tangent);
-  engine::Point2D foot;
-  float along = 0.0f;
-  engine::nearestItemInList(*outline, middle, &foot, &along);
-  engine::pointAndTangentOnList(nullptr, *outline, along, &outlineTangent);
-  if (tangent.x * outlineTangent.x + tangent.y * outlineTangent.y < 0.0f) engine::reverseItemList(&copy);
-  // The stretch runs from the point earlier along the outline to the later.
-  const bool startFirst = alongStart <= alongEnd;
-  engine::Item *stretch = nullptr, *rest = nullptr;
-  splitOutlineCopyAt(*outline, startFirst ? onStart : onEnd, startFirst ? onEnd : onStart, &stretch, &rest);
+  // Of the two stretches between those points the one as long as the
+  // profile is replaced (the other may be the shorter where a point is the
+  // outline's start); the copy runs the stretch's way.
+  engine::Item *first = nullptr, *second = nullptr;
+  splitOutlineCopyAt(*outline, onStart, onEnd, &first, &second);
+  const float length = engine::itemListLength(copy);
+  const bool firstIsStretch =
+      std::fabs(engine::itemListLength(first) - length) <= std::fabs(engine::itemListLength(second) - length);
+  engine::Item* rest = firstIsStretch ? second : first;
+  engine::Item* stretch = firstIsStretch ? first : second;
+  if (!firstIsStretch) engine::reverseItemList(&copy);
   engine::freeItemList(&stretch);
   engine::freeItemList(outline);
   engine::appendItemChain(rest, &copy);

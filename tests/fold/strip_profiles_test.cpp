@@ -11,6 +11,7 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/fill_clip.h"
 #include "fold/mesh/edge_fold_runs.h"
 
 namespace fold {
@@ -88,6 +89,17 @@ TEST(FitFoldProfile, TheOutlineTakesTheProfileInPlaceOfTheStretchItCovers) {
   EXPECT_EQ(onRight, 5);
   // The list itself keeps its own way, downwards.
   expectNear(endYs(list), {8, 6, 4, 2, 0});
+  engine::freeItemList(&list);
+  engine::freeItemList(&outline);
+
+  // A profile ending at the outline's start replaces the stretch it
+  // covers, not the rest of the outline.
+  outline = chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1);
+  list = chain({{0, 0}, {0, 2}}, 14);
+  fitFoldProfile(kEqual, kProfileFromStart, &outline, &list);
+  EXPECT_EQ(engine::countItems(outline), 9);
+  EXPECT_NEAR(engine::itemListLength(outline), 40.0, 1e-4);
+  EXPECT_NEAR(engine::itemListSignedArea(outline), 100.0, 1e-3);
   engine::freeItemList(&list);
   engine::freeItemList(&outline);
 

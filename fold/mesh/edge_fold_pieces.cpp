@@ -1,0 +1,497 @@
+#include "fold/mesh/edge_fold_pieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/base/point2d.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/item_merging.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/segments.h"
+#include "engine/kernel/chains.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_editing.h"
+#include "engine/kernel/loops.h"
+#include "engine/kernel/region_split.h"
+#include "fold/faces/outline_fold_order.h"
+#include "fold/mesh/display_strips.h"
+#include "fold/mesh/edge_fold_strips.h"
+#include "fold/mesh/strip_profiles.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
+
+namespace fold {
+
+namespace {
+
+constexpr float kCoincide = 0.005f;
+constexpr float kSnapMargin = 0.15f;
+constexpr float kCrossingMargin = 0.05f;
+constexpr float kEmptyFlatShare = 0.005f;
+constexpr float kLoopMergeTolerance = 0.01f;
+constexpr float kThinLoopShare = 0.015f;
+
+bool coincide(engine::Point2D a, engine::Point2D b) {
+  return std::fabs(a.x - b.x) <= kCoincide && std::fabs(a.y - b.y) <= kCoincide;
+}
+
+engine::Item* lastOf(engine::Item* list) {
+  if (!list) return nullptr;
+  while (list->next) list = list->next;
+  return list;
+}
+
+engine::Point2D listEnd(const engine::Item* list) {
+  return engine::lineEndPointValue(lastOf(const_cast<engine::Item*>(list)));
+}
+
+engine::LineItem* lineOf(engine::Item* e) {
+  return e && e->kind == engine::ItemKind::Line ? static_cast<engine::LineItem*>(e) : nullptr;
+}
+
+engine::Item* reversedCopy(const engine::Item* list) {
+  engine::Item* copy = engine::copyItemList(list);
+  engine::reverseItemChain(&copy);
+  return copy;
+}
+
+// The runs and the lists of the division, freed however the split ends.
+struct RunsHeld {
+  std::vector<EdgeFoldRun> runs;
+  ~RunsHeld() {
+    for (EdgeFoldRun& run : runs) freeEdgeFoldRunLists(run);
+  }
+};
+
+// The first element drops what lies before p on it.
+void trimFront(engine::Item** list, engine::Point2D p) {
+  engine::LineItem* first = lineOf(*list);
+  if (!first || coincide(p, first->geometry.start)) return;
+  if (coincide(p, first->geometry.end)) {
+    engine::deleteFirstItem(list);
+    return;
+  }
+  engine::splitItemAtPoint(*first, p);
+  engine::deleteFirstItem(list);
+}
+
+// The last element drops what lies after p on it.
+void trimBack(engine::Item** list, engine::Point2D p) {
+  engine::LineItem* last = lineOf(lastOf(*list));
+  if (!last || coincide(p, last->geometry.end)) return;
+  if (coincide(p, last->geometry.start)) {
+    engine::deleteLastItem(list);
+    return;
+  }
+  engine::splitItemAtPoint(*last, p);
+  engine::deleteLastItem(list);
+}
+
+bool onItem(engine::Point2D p, const engine::Item* e) {
+  return e && engine::distanceToItem(p, *e) <= kCoincide;
+}
+
+// Whether the two strips meet at a mitred corner (no cut run between).
+bool mitred(const EdgeFoldRun& run, const EdgeFoldRun& next) {
+  return &run != &next && !run.cutRun && run.innerSide && next.innerSide &&
+         coincide(listEnd(run.innerSide), engine::itemStartPointValue(next.innerSide));
+}
+
+// Each fold element's start after the first splits the nearest straight
+// element of the inner side when its foot lies more than the margin from
+// both ends.
+void carryFoldVertices(const EdgeFoldRun& run) {
+  if (!run.foldRun || !run.innerSide) return;
+  for (const engine::Item* e = run.foldRun->next; e; e = e->next) {
+    const engine::Point2D p = engine::itemStartPointValue(e);
+    engine::Point2D foot;
+    float along = 0.0f;
+    auto* nearest = const_cast<engine::Item*>(engine::nearestLineItemInList(run.innerSide, p, &foot, &along));
+    engine::LineItem* line = lineOf(nearest);
+    if (!line || line->geometry.radius >= 0.0f) continue;
+    const float fromStart = std::hypot(foot.x - line->geometry.start.x, foot.y - line->geometry.start.y);
+    const float fromEnd = std::hypot(foot.x - line->geometry.end.x, foot.y - line->geometry.end.y);
+    if (fromStart > kSnapMargin && fromEnd > kSnapMargin) engine::splitItemAtPoint(*line, foot);
+  }
+}
+
+// A strip whose end profile runs back along its start profile (a fold run
+// round the whole face) takes the start profile's vertices for both, so
+// that the two meet exactly.
+void matchClosingProfiles(EdgeFoldRun& run) {
+  if (!run.startProfile || !run.endProfile) return;
+  if (!coincide(engine::itemStartPointValue(run.startProfile), listEnd(run.endProfile)) ||
+      !coincide(listEnd(run.startProfile), engine::itemStartPointValue(run.endProfile)) ||
+      engine::countItems(run.startProfile) != engine::countItems(run.endProfile))
+    return;
+  engine::Item* reversed = reversedCopy(run.startProfile);
+  const engine::Item* from = reversed;
+  for (engine::Item* e = run.endProfile; e && from; e = e->next, from = from->next) {
+    engine::LineItem* line = lineOf(e);
+    if (line && line->geometry.radius < 0.0f)
+      engine::segmentFromPoints(engine::itemStartPointValue(from), engine::lineEndPointValue(from),
+                                &line->geometry);
+  }
+  engine::freeItemList(&reversed);
+}
+
+engine::Item* longestOf(engine::Item* list, bool (*accept)(int16_t)) {
+  engine::Item* best = nullptr;
+  float bestLength = -1.0f;
+  for (engine::Item* e = list; e; e = e->next) {
+    if (!accept(e->typeCode)) continue;
+    const float length = engine::itemLength(e);
+    if (length > bestLength) {
+      bestLength = length;
+      best = e;
+    }
+  }
+  return best;
+}
+
+bool isFoldType(int16_t t) {
+  return engine::isFoldableLineType(t);
+}
+
+int countFaces(const SceneDesign* design) {
+  int n = 0;
+  for (const Face* f = design->faces; f; f = f->nextFace) ++n;
+  return n;
+}
+
+engine::Chain* finish(engine::Chain* pieces) {
+  for (engine::Chain* c = pieces; c; c = c->next) {
+    closeChainGaps(c->items);
+    engine::refreshChainBox(c);
+  }
+  return pieces;
+}
+
+engine::Chain* makeStripChain(engine::Item* ring) {
+  engine::Chain* strip = engine::newChain();
+  strip->items = ring;
+  strip->code = kBendStripPiece;
+  engine::refreshChainBox(strip);
+  return strip;
+}
+
+engine::Item* copyOne(const engine::Item* e) {
+  engine::Item* copy = engine::copyItem(e);
+  copy->next = nullptr;
+  return copy;
+}
+
+void appendLine(engine::Item** list, engine::Point2D p, engine::Point2D q) {
+  engine::LineItem* line = engine::makeLine(p, q);
+  line->typeCode = 1;
+  line->pen = kProfileLayer;
+  engine::appendItem(list, line);
+}
+
+}  // namespace
+
+engine::Chain* makeSingleChain(engine::Item* list) {
+  engine::Chain* chain = engine::newChain();
+  chain->items = list;
+  chain->code = kFlatPiece;
+  engine::refreshChainBox(chain);
+  return chain;
+}
+
+engine::Chain* buildEdgeFoldPieces(const SceneDesign* design, const std::vector<EdgeFoldRun>& runs,
+                                   float joiningWidth, size_t index) {
+  (void)design;
+  (void)joiningWidth;
+  if (index >= runs.size()) return nullptr;
+  const EdgeFoldRun& run = runs[index];
+  if (!run.foldRun || !run.innerSide || !run.startProfile || !run.endProfile) return nullptr;
+  const int folds = engine::countItems(run.foldRun);
+  const int sides = engine::countItems(run.innerSide);
+  if (folds < 2 || folds != sides) {
+    engine::Item* ring = engine::copyItemList(run.foldRun);
+    engine::appendItemChain(reversedCopy(run.endProfile), &ring);
+    engine::appendItemChain(reversedCopy(run.innerSide), &ring);
+    engine::appendItemChain(reversedCopy(run.startProfile), &ring);
+    return makeStripChain(ring);
+  }
+  // One strip part per fold element, across from its piece of the inner
+  // side, cut between them at the profile's stations.
+  engine::Chain* parts = nullptr;
+  const engine::Item* fold = run.foldRun;
+  const engine::Item* inner = run.innerSide;
+  for (int j = 0; j < folds; ++j, fold = fold->next, inner = inner->next) {
+    engine::Item* ring = copyOne(fold);
+    if (j == folds - 1) {
+      engine::appendItemChain(reversedCopy(run.endProfile), &ring);
+    } else {
+      engine::Item* across = nullptr;
+      appendLine(&across, engine::lineEndPointValue(inner), engine::lineEndPointValue(fold));
+      fitFoldProfile(run.profile, kProfileFromEnd, nullptr, &across);
+      engine::reverseItemChain(&across);
+      engine::appendItemChain(across, &ring);
+    }
+    engine::Item* side = copyOne(inner);
+    engine::reverseItemChain(&side);
+    engine::appendItemChain(side, &ring);
+    if (j == 0) {
+      engine::appendItemChain(reversedCopy(run.startProfile), &ring);
+    } else {
+      engine::Item* across = nullptr;
+      appendLine(&across, engine::itemStartPointValue(fold), engine::itemStartPointValue(inner));
+      fitFoldProfile(run.profile, kProfileFromStart, nullptr, &across);
+      engine::reverseItemChain(&across);
+      engine::appendItemChain(across, &ring);
+    }
+    engine::appendChainList(makeStripChain(ring), &parts);
+  }
+  return parts;
+}
+
+engine::Item* buildFlatFaceOutline(const std::vector<EdgeFoldRun>& runs) {
+  engine::Item* flat = nullptr;
+  const size_t n = runs.size();
+  // A fold run round the whole face leaves the inside of its strip.
+  if (n == 1 && runs[0].foldRun && runs[0].innerSide && !runs[0].cutRun &&
+      coincide(engine::itemStartPointValue(runs[0].foldRun), listEnd(runs[0].foldRun)))
+    return engine::copyItemList(runs[0].innerSide);
+  for (size_t i = 0; i < n; ++i) {
+    const EdgeFoldRun& run = runs[i];
+    const EdgeFoldRun& next = runs[(i + 1) % n];
+    if (!run.innerSide) continue;
+    engine::appendItemChain(engine::copyItemList(run.innerSide), &flat);
+    if (mitred(run, next)) continue;
+    engine::Item* cut = engine::copyItemList(run.cutRun);
+    const engine::Point2D innerEnd = listEnd(run.innerSide);
+    if (cut && onItem(innerEnd, cut)) {
+      trimFront(&cut, innerEnd);
+    } else if (run.endProfile) {
+      engine::appendItemChain(engine::copyItemList(run.endProfile), &flat);
+    }
+    bool enterThroughProfile = true;
+    if (next.innerSide) {
+      const engine::Point2D nextStart = engine::itemStartPointValue(next.innerSide);
+      engine::Item* last = lastOf(cut);
+      if (last && onItem(nextStart, last)) {
+        trimBack(&cut, nextStart);
+        enterThroughProfile = false;
+      }
+    }
+    engine::appendItemChain(cut, &flat);
+    if (enterThroughProfile && next.startProfile)
+      engine::appendItemChain(engine::copyItemList(next.startProfile), &flat);
+  }
+  engine::dropZeroLengthLines(&flat);
+  if (flat) closeChainGaps(flat);
+  return flat;
+}
+
+engine::Loop* chainsToLoopCopies(const engine::Chain* chains) {
+  engine::Loop* first = nullptr;
+  engine::Loop** tail = &first;
+  for (const engine::Chain* c = chains; c; c = c->next) {
+    if (!c->items) continue;
+    engine::Loop* loop = engine::newLoop();
+    loop->items = engine::copyItemList(c->items);
+    engine::mergeContinuingItems(loop->items, kLoopMergeTolerance, 1);
+    *tail = loop;
+    tail = &loop->next;
+  }
+  return first;
+}
+
+engine::Item* splitFlatFaceInTwo(engine::Item** flat) {
+  if (!flat || !*flat) return nullptr;
+  engine::Item* copy = engine::copyItemList(*flat);
+  engine::LoopSearch search;
+  engine::findLoops(7, kCoincide, &copy, &search);
+  engine::freeItemList(&copy);
+  engine::freeItemList(&search.gapLines);
+  engine::Loop* outer[2] = {nullptr, nullptr};
+  int count = 0;
+  for (engine::Loop* l = search.loops; l; l = l->next) {
+    if (count < 2) outer[count] = l;
+    ++count;
+  }
+  engine::Item* second = nullptr;
+  const auto thinLoop = [](const engine::Loop* l) {
+    return std::fabs(engine::itemListSignedArea(l->items)) <
+           double(kThinLoopShare * engine::itemListLength(l->items));
+  };
+  if (count == 2 && !outer[0]->tree && !outer[1]->tree && !thinLoop(outer[0]) && !thinLoop(outer[1])) {
+    engine::freeItemList(flat);
+    *flat = outer[0]->items;
+    second = outer[1]->items;
+    outer[0]->items = outer[1]->items = nullptr;
+  }
+  engine::freeLoopList(&search.loops);
+  return second;
+}
+
+bool trimFlatFace(engine::Item** flat) {
+  if (!flat || !*flat) return false;
+  bool changed = false;
+  engine::Item* longest = longestOf(*flat, isFoldType);
+  if (longest && longest != *flat) {
+    engine::rotateListStart(longest, flat);
+    changed = true;
+  }
+  for (engine::Item* f = *flat; f; f = f->next) {
+    // A split element is looked at again for the crossings left on it.
+    for (bool split = true; split;) {
+      split = false;
+      engine::LineItem* line = lineOf(f);
+      if (!line || line->geometry.radius >= 0.0f || !isFoldType(f->typeCode) ||
+          line->geometry.length <= 2 * kCrossingMargin)
+        break;
+      for (engine::Item* g = *flat; g && !split; g = g->next) {
+        engine::LineItem* other = lineOf(g);
+        if (g == f || !other || other->geometry.radius >= 0.0f) continue;
+        int found = 0;
+        engine::Point2D hit;
+        engine::lineIntersectionFlag(line->geometry.start, line->geometry.end, other->geometry.start,
+                                     other->geometry.end, found, hit);
+        if (!found || !onItem(hit, f) || !onItem(hit, g)) continue;
+        const float fromStart = std::hypot(hit.x - line->geometry.start.x, hit.y - line->geometry.start.y);
+        const float fromEnd = std::hypot(hit.x - line->geometry.end.x, hit.y - line->geometry.end.y);
+        if (fromStart > kCrossingMargin && fromEnd > kCrossingMargin) {
+          engine::splitItemAtPoint(*line, hit);
+          changed = split = true;
+        }
+      }
+    }
+  }
+  return changed;
+}
+
+engine::Chain* splitEdgeFolds(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
+                              engine::Item** outline, float shortestFoldLength, int mode,
+                              const EdgeFoldClasses& classes, EdgeFoldLoopCopies* loopCopies) {
+  if (!outline || !*outline) return nullptr;
+  const bool modeOff = (mode & 0xff) != 0;
+  const float caliper = design ? design->caliper : 0.0f;
+  const double area = engine::itemListSignedArea(*outline);
+  const float perimeter = engine::itemListLength(*outline);
+  bool thin = double(caliper) * 1.5 * double(perimeter) > area;
+
+  RunsHeld held;
+  EdgeFoldDivision division = divideEdgeFoldRuns(design, face, engine::copyItemList(*outline), classes);
+  held.runs = std::move(division.runs);
+  bool allFold = false;
+  if (held.runs.empty()) {
+    const bool crushes = design && design->state[kStateEdgeCrush] != 0;
+    const bool loneCopy = design && design->state[kStateCopyIndex] > 0 && countFaces(design) == 1;
+    if ((crushes || loneCopy) && !modeOff) {
+      EdgeFoldRun whole;
+      whole.foldRun = division.cutElements;
+      held.runs.push_back(whole);
+      allFold = true;
+    } else {
+      return makeSingleChain(division.cutElements);
+    }
+  }
+
+  mergeShortEdgeFolds(design, caliper, shortestFoldLength, held.runs);
+  if (held.runs.empty()) return makeSingleChain(engine::copyItemList(*outline));
+
+  float lastWidth = 0.0f, largestWidth = 0.0f;
+  if (allFold) {
+    setEdgeFoldParameters(workspace, design, held.runs, classes, &lastWidth, &largestWidth);
+    if (!held.runs[0].innerSide) return makeSingleChain(engine::copyItemList(*outline));
+    thin = true;
+  } else {
+    if (modeOff || thin)
+      thin = false;
+    else
+      thin = splitEdgeCrush(design, *outline, held.runs) != 0;
+    setEdgeFoldParameters(workspace, design, held.runs, classes, &lastWidth, &largestWidth);
+  }
+
+  int twoAreas = 0;
+  const auto joinAll = [&]() {
+    const size_t n = held.runs.size();
+    for (size_t i = 0; i < n; ++i)
+      joinEdgeFoldCorners(lastWidth, mode, held.runs[i], held.runs[(i + 1) % n], *outline);
+  };
+  if (!allFold) {
+    const size_t n = held.runs.size();
+    if (n <= 2 && area < double(largestWidth) * double(perimeter)) {
+      if (n == 2)
+        twoAreas = matchTwoEdgeFolds(held.runs);
+      else
+        shrinkSingleEdgeFold(held.runs[0], largestWidth);
+    }
+    joinAll();
+    placeFoldProfiles(held.runs, outline);
+    if (dropUnbuildableEdgeFolds(design, held.runs) > 0) {
+      if (held.runs.empty()) return makeSingleChain(engine::copyItemList(*outline));
+      for (EdgeFoldRun& run : held.runs) {
+        engine::freeItemList(&run.stripSide);
+        engine::freeItemList(&run.innerSide);
+        engine::freeItemList(&run.startProfile);
+        engine::freeItemList(&run.endProfile);
+      }
+      setEdgeFoldParameters(workspace, design, held.runs, classes, &lastWidth, &largestWidth);
+      joinAll();
+      placeFoldProfiles(held.runs, outline);
+      closeStripEnds(held.runs);
+    }
+  } else {
+    joinAll();
+    placeFoldProfiles(held.runs, outline);
+    closeStripEnds(held.runs);
+  }
+
+  for (const EdgeFoldRun& run : held.runs) {
+    if (!run.foldRun || !run.innerSide) continue;
+    if (run.foldRun->typeCode == 1 || run.foldRun->typeCode == 261) {
+      const float reach = getFoldStripWidth(design, 1);
+      snapEdgeFoldEnds(run.foldRun, run.innerSide, reach, kSnapMargin);
+      snapEdgeFoldEnds(run.innerSide, run.foldRun, reach, kSnapMargin);
+    } else {
+      carryFoldVertices(run);
+    }
+  }
+
+  if (design && design->curvedFolds) {
+    for (EdgeFoldRun& run : held.runs) matchClosingProfiles(run);
+  }
+  if (thin && !allFold) widenThinFaceFolds(held.runs);
+
+  const float joiningWidth = largestWidth * 0.22f + 0.01f;
+  engine::Chain* pieces = nullptr;
+  for (size_t i = 0; i < held.runs.size(); ++i)
+    engine::appendChainList(buildEdgeFoldPieces(design, held.runs, joiningWidth, i), &pieces);
+
+  for (engine::Item* e = *outline; e; e = e->next)
+    if (e->typeCode == 102) e->typeCode = 1;
+  cutStrayCreases(*outline, held.runs);
+
+  engine::Item* flat = buildFlatFaceOutline(held.runs);
+  engine::Chain* flatChains = nullptr;
+  // Strips that meet across a narrow face leave no flat area.
+  if (flat && engine::itemListSignedArea(flat) <= double(kEmptyFlatShare * engine::itemListLength(flat)))
+    engine::freeItemList(&flat);
+  if (flat) {
+    engine::Item* second = twoAreas ? splitFlatFaceInTwo(&flat) : nullptr;
+    if (!twoAreas) trimFlatFace(&flat);
+    flatChains = makeSingleChain(flat);
+    if (second) engine::appendChainList(makeSingleChain(second), &flatChains);
+  }
+  splitOutlineAtPieceVertices(pieces, *outline);
+  splitOutlineAtPieceVertices(flatChains, *outline);
+  finish(pieces);
+  finish(flatChains);
+  if (loopCopies) {
+    loopCopies->pieces = chainsToLoopCopies(pieces);
+    loopCopies->flat = chainsToLoopCopies(flatChains);
+  }
+  engine::appendChainList(flatChains, &pieces);
+  return pieces;
+}
+
+}  // namespace fold
