@@ -420,9 +420,15 @@ TEST_F(FoldPartSorting, LinesOfTheFoldKindsBecomeChains) {
       seen.push_back({n, first->typeCode, first->pen, first->geometry.start.x});
       EXPECT_EQ(chain->userWord, 0);
     }
-    ASSERT_EQ(seen.size(), 4u);
-    const Seen expected[] = {{1, 205, 0, 10}, {2, kCrease, 3, 100}, {1, kCrease, 4, 30}, {1, kCrease, 6, 45}};
-    for (size_t k = 0; k < 4; ++k) {
+    // Each crease chain comes cut into its items (the tear line's two
+    // pieces apart); then the lines merged with the part's cut chains, as
+    // lines of type 0 (the tear line at x = 100 carries on straight along
+    // the outline's cut from (100, 0)); last the loose crease's copy.
+    const Seen expected[] = {{1, 205, 0, 10},     {1, kCrease, 3, 100}, {1, kCrease, 3, 100},
+                             {1, kCrease, 4, 30}, {1, 0, 0, 10},        {3, 0, 0, 100},
+                             {1, 0, 0, 30},       {1, kCrease, 6, 45}};
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (size_t k = 0; k < std::size(expected); ++k) {
       EXPECT_EQ(seen[k].items, expected[k].items) << k;
       EXPECT_EQ(seen[k].type, expected[k].type) << k;
       EXPECT_EQ(seen[k].layer, expected[k].layer) << k;
