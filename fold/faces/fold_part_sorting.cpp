@@ -33,6 +33,7 @@
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/outline_cleanup.h"
 #include "fold/faces/outline_cleanups.h"
+#include "fold/faces/part_chains.h"
 #include "fold/faces/part_lines.h"
 
 namespace fold {
@@ -48,10 +49,9 @@ constexpr float kShortest = 0.005f;
 constexpr float kPartOverlapTolerance = 0.025f;
 constexpr float kNarrowBend = 0.49f;
 constexpr int16_t kUserLineTypeBase = 40;
-constexpr int16_t kReferenceStep = 1;          // references follow the parts one hundredth apart
-constexpr float kChainTurnLimit = 0.2617994f;  // 15 degrees
-constexpr int16_t kDSectionNumber = 50;        // 0.50
-constexpr int16_t kSubSectionStep = 10;        // 0.10 after the part's last item
+constexpr int16_t kReferenceStep = 1;    // references follow the parts one hundredth apart
+constexpr int16_t kDSectionNumber = 50;  // 0.50
+constexpr int16_t kSubSectionStep = 10;  // 0.10 after the part's last item
 
 // Item lists of one slot, each kept with its tail.
 struct SlotList {
@@ -60,6 +60,14 @@ struct SlotList {
   void add(Item* item) {
     item->next = nullptr;
     engine::appendWithTail(item, &head, &tail);
+  }
+  // Takes a whole list back (the list is empty before).
+  void addList(Item* list) {
+    while (list) {
+      Item* next = list->next;
+      add(list);
+      list = next;
+    }
   }
   Item* take() {
     Item* list = head;
@@ -659,10 +667,22 @@ void FoldPartSorter::finishSlot(int32_t n) {
     if (!slot.creases.head) slot.creases.tail = front.tail;
     slot.creases.head = front.head;
   }
-  // The part's fold-kind lines become its chains.
-  if (request_.wantChains && slot.foldKinds.head) {
-    engine::Chain* chains = engine::collectSectionChains(
-        request_.source, slot.foldKinds.take(), engine::kChainMatchingWithinTurn, kChainTurnLimit, kShortest);
+  // The part's fold-kind lines, with its creases and special rules, become
+  // its chains; the lines of tear strips are handed back.
+  if (request_.wantChains) {
+    Item* foldKinds = slot.foldKinds.take();
+    Item* creases = slot.creases.take();
+    Item* rules = slot.specialRules.take();
+    Item* extra = nullptr;
+    engine::Chain* chains = buildPartChains(request_.source, slot.part, nullptr, &creases, &foldKinds, &rules,
+                                            &extra, &result_->status);
+    slot.creases.addList(creases);
+    slot.specialRules.addList(rules);
+    if (extra) {
+      Item* handedBack = result_->handedBack.release();
+      engine::appendItemChain(extra, &handedBack);
+      result_->handedBack.reset(handedBack);
+    }
     for (engine::Chain* chain = chains; chain; chain = chain->next) chain->userWord = n;
     engine::Chain* all = result_->chains.release();
     engine::appendChainList(chains, &all);

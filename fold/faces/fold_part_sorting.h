@@ -24,10 +24,13 @@
 //
 // With chains asked for, the lines of the fold kinds of each part (tear
 // lines, "TEARF" creases, type 205, patterned lines kept whole but of the
-// wide kind) are chained and handed back, with the creases that touch
-// nothing as chains of their own. With a reference list, wide bends and
-// V-notch lines add their references. Not made here yet: the chains of the
-// creases and special rules. Lines of a part lying on one of its creases
+// wide kind) are prepared with the part's creases and special rules into
+// the part's chains (buildPartChains: part_chains.h) and handed back, with
+// the creases that touch nothing as chains of their own; the lines of tear
+// strips come back with the items handed back, their kind as the status.
+// With a reference list, wide bends and V-notch lines add their
+// references. The design's outline chains are not built yet, so no bridge
+// of the outline gives bend pieces. Lines of a part lying on one of its creases
 // longer than 25, when more than 20 of them do (a crease drawn over a row
 // of cut pieces), are taken out of the part before the creases are checked
 // against it.

@@ -82,7 +82,7 @@ bool isWideLine(engine::EngineContext* workspace, const Item* item) {
 }
 
 void resolveBendGaps(engine::EngineContext* designWorkspace, const engine::ItemTreeNode* foldTree,
-                     const Item* wideLines, int32_t* status, Item** problems) {
+                     const Item* references, const Item* wideLines, int32_t* status, Item** problems) {
   if (!status || *status != kLooseCutsStatus || !problems || !*problems || !foldTree) return;
   const std::vector<WideLine> wide = wideLinesOf(designWorkspace, wideLines);
   if (wide.empty()) return;
@@ -92,13 +92,27 @@ void resolveBendGaps(engine::EngineContext* designWorkspace, const engine::ItemT
   engine::Chain* chains =
       engine::collectSectionChains(designWorkspace, list, engine::kChainMatching, 0.0f, kEndTolerance);
 
-  // Pieces bridging from a wide line's end across to the line go.
+  // The line ends: those of the references (the lines as drawn), else the
+  // wide lines' own.
+  std::vector<Point2D> lineEnds;
+  for (const Item* item = references; item; item = item->next) {
+    Point2D a, b;
+    if (engine::itemEndPoints(item, &a, &b) == 0) continue;
+    lineEnds.push_back(a);
+    lineEnds.push_back(b);
+  }
+  if (!references)
+    for (const WideLine& w : wide) {
+      lineEnds.push_back(w.line->geometry.start);
+      lineEnds.push_back(w.line->geometry.end);
+    }
+
+  // Pieces bridging from a line end across to a wide line go.
   for (engine::Chain* chain = chains; chain; chain = chain->next)
     for (Item* item = chain->items; item; item = item->next) {
       Point2D ends[2];
       if (engine::itemEndPoints(item, &ends[0], &ends[1]) == 0) continue;
       for (const WideLine& w : wide) {
-        const Point2D lineEnds[2] = {w.line->geometry.start, w.line->geometry.end};
         bool bridges = false;
         for (int e = 0; e < 2 && !bridges; ++e)
           for (const Point2D& lineEnd : lineEnds)

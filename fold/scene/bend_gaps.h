@@ -5,8 +5,10 @@
 //
 // resolveBendGaps works on the load's problem items when the part records
 // came back with kLooseCutsStatus. The items are chained; a chain item
-// bridging from a wide line's end to that line (its other end within the
-// line type's width + 0.005 of it) goes. Each wide line whose line type has
+// bridging from a line end to a wide line (its other end within the line
+// type's width + 0.005 of it) goes. The line ends are the ends of the
+// references (the bend lines as drawn, before a bend line is moved to where
+// it folds), or without references the wide lines' own ends. Each wide line whose line type has
 // a positive first value is paired with the chain item lying along it
 // nearest its middle (within its width + 0.005, tangents parallel within a
 // dot product of 0.99). Where two paired wide lines cross and their chain
@@ -33,9 +35,10 @@ inline constexpr int32_t kBendGapsJoined = 10;
 // Whether the item is a line or arc of a wide line type.
 bool isWideLine(engine::EngineContext* workspace, const engine::Item* item);
 
-// The wide lines are read only; the problem list is changed in place (its
-// removed items freed, the new ones owned by it).
+// The references and wide lines are read only; the problem list is changed
+// in place (its removed items freed, the new ones owned by it).
 void resolveBendGaps(engine::EngineContext* designWorkspace, const engine::ItemTreeNode* foldTree,
-                     const engine::Item* wideLines, int32_t* status, engine::Item** problems);
+                     const engine::Item* references, const engine::Item* wideLines, int32_t* status,
+                     engine::Item** problems);
 
 }  // namespace fold

@@ -442,6 +442,11 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
     removeLastDesign(workspace, design);
     return nullptr;
   }
+  if (request.lineTypes) {
+    engine::freeItemList(&design->edgeProfile);
+    design->edgeProfile = engine::copyItemList(request.lineTypes);
+    design->edgeBandValue = request.lineTypeCount;
+  }
   if (*status != 8 && (*status < 16 || *status > 18)) *status = kDesignLoaded;
   return design;
 }
@@ -609,11 +614,14 @@ Point2D centreHardwareDesign(EngineContext* designWorkspace, const engine::Trans
 
 namespace {
 
-// Copies of the fold tree's wide lines.
+// Copies of the wide lines of the fold tree's parts (the root's own items
+// are the references of its bends).
 Item* wideLineCopies(EngineContext* designWorkspace, const ItemTreeNode* foldTree) {
   Item* copies = nullptr;
-  engine::forEachItemBelow(foldTree, [&](const Item* item) {
-    if (isWideLine(designWorkspace, item)) engine::appendItem(&copies, engine::copyItem(item));
+  engine::forEachSectionEntry(foldTree, [&](ItemTreeNode* part) {
+    engine::forEachItemBelow(part, [&](const Item* item) {
+      if (isWideLine(designWorkspace, item)) engine::appendItem(&copies, engine::copyItem(item));
+    });
   });
   return copies;
 }
@@ -694,7 +702,18 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
   sorting.scene = sceneWorkspace;
   sorting.transform = side;
   sorting.wantIdentities = true;
+  // The references of the design's bends, its tool lines, the chains of
+  // its parts and the profile of its edge-band line type come back too.
+  engine::ItemListPtr references, toolLines;
+  Item* referenceList = nullptr;
+  Item* toolLineList = nullptr;
+  sorting.references = &referenceList;
+  sorting.toolLines = &toolLineList;
+  sorting.wantChains = true;
+  sorting.wantLineTypes = true;
   FoldPartsResult parts = prepareFoldParts(sorting);
+  references.reset(referenceList);
+  toolLines.reset(toolLineList);
   if (parts.handedBack) (void)engine::appendItemChain(parts.handedBack.release(), &result->problemItems);
   bool anyPart = false;
   if (parts.root) engine::forEachSectionEntry(parts.root.get(), [&](ItemTreeNode*) { anyPart = true; });
@@ -710,6 +729,7 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     move.ox = shift.x;
     move.oy = shift.y;
     engine::transformItemList(move, parts.creaseCopies.get());
+    engine::transformItemList(move, references.get());
     engine::transformItemList(move, result->problemItems);
     engine::Transform2D before = placed;
     engine::composeTransform(before, move, placed);
@@ -762,9 +782,11 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
   // wide lines; any status left then means no design is made.
   if (collected.status == kLooseCutsStatus && result->problemItems) {
     Item* wide = wideLineCopies(typeTables, parts.root.get());
-    resolveBendGaps(typeTables, parts.root.get(), wide, &collected.status, &result->problemItems);
+    resolveBendGaps(typeTables, parts.root.get(), references.get(), wide, &collected.status,
+                    &result->problemItems);
     engine::freeItemList(&wide);
   }
+  references.reset();
   if (records && collected.status != 0) {
     freeFaceList(&records);
     result->status = collected.status;
@@ -829,6 +851,8 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     request.placement = &placement;
     request.creases = &parts.creases;
     request.designTransform = placed;
+    request.lineTypes = parts.lineTypes.get();
+    request.lineTypeCount = parts.lineTypeCount;
     int32_t partStatus = kDesignLoaded;
     SceneDesign* design = addDesignToScene(request, &partStatus, &result->problemItems);
     if (!design) {

@@ -106,6 +106,10 @@ struct AddDesignRequest {
   // description, and the default material colours for its flute. Without
   // one the default colours, caliper 0.1 and inner offset 0.05.
   const engine::BoardRecord* board = nullptr;
+  // The profile of the design's edge-band line type and its item count:
+  // the design keeps a copy (its edge profile). Null: a plain edge.
+  const engine::Item* lineTypes = nullptr;
+  int32_t lineTypeCount = 0;
 };
 
 // Makes a design of the part at the end of the scene's list, finds its faces

@@ -70,7 +70,7 @@ TEST_F(BendGaps, CutsStoppingShortOfACrossingAreJoinedAndBridgesGo) {
   engine::appendItem(&problems, cut(30.5f, 100, 30.5f, 52));  // along the second, short of y = 50
   engine::appendItem(&problems, cut(100, 50, 100, 52));       // from the first's end, 2 off it
   int32_t status = kLooseCutsStatus;
-  resolveBendGaps(workspace.get(), tree, wide, &status, &problems);
+  resolveBendGaps(workspace.get(), tree, nullptr, wide, &status, &problems);
   EXPECT_EQ(status, kBendGapsJoined);
   const std::vector<const Item*> items = itemsOf(problems);
   ASSERT_EQ(items.size(), 3u);
@@ -114,12 +114,38 @@ TEST_F(BendGaps, OtherCasesKeepTheListOrEmptyIt) {
     Item* problems = nullptr;
     for (const auto& k : c.cuts) engine::appendItem(&problems, cut(k[0], k[1], k[2], k[3]));
     int32_t status = c.status;
-    resolveBendGaps(workspace.get(), tree, wide, &status, &problems);
+    resolveBendGaps(workspace.get(), tree, nullptr, wide, &status, &problems);
     EXPECT_EQ(status, c.expectedStatus) << c.what;
     EXPECT_EQ(itemsOf(problems).size(), c.left) << c.what;
     for (const Item* item : itemsOf(problems)) EXPECT_EQ(item->typeCode, 1) << c.what;
     engine::freeItemList(&problems);
   }
+}
+
+// With references, the line ends are theirs: the lines as drawn, 1.5 off
+// the wide lines where they fold. A piece from a drawn end to the wide line
+// goes; one from the wide line's own end now stays.
+TEST_F(BendGaps, ReferencesGiveTheLineEnds) {
+  Item* references = nullptr;
+  for (const auto& r :
+       {std::array<float, 4>{0, 51.5f, 100, 51.5f}, std::array<float, 4>{31.5f, 20, 31.5f, 100}}) {
+    LineItem* line = engine::makeLineXY(r[0], r[1], r[2], r[3]);
+    line->typeCode = kWide;
+    engine::appendItem(&references, line);
+  }
+  Item* problems = nullptr;
+  engine::appendItem(&problems, cut(100, 51.5f, 100, 53));  // 3 off the first wide line
+  engine::appendItem(&problems, cut(100, 50, 100, 52));
+  int32_t status = kLooseCutsStatus;
+  resolveBendGaps(workspace.get(), tree, references, wide, &status, &problems);
+  EXPECT_EQ(status, kLooseCutsStatus);
+  const std::vector<const Item*> items = itemsOf(problems);
+  ASSERT_EQ(items.size(), 1u);
+  const LineItem* kept = engine::asLine(items[0]);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_NEAR(kept->geometry.start.y, 50.0f, 0.005f);
+  engine::freeItemList(&problems);
+  engine::freeItemList(&references);
 }
 
 }  // namespace

@@ -409,7 +409,7 @@ TEST_F(FoldPartSorting, LinesOfTheFoldKindsBecomeChains) {
     struct Seen {
       size_t items;
       int16_t type, layer;
-      float x;
+      float x, y;
     };
     std::vector<Seen> seen;
     for (const engine::Chain* chain = result.chains.get(); chain; chain = chain->next) {
@@ -417,16 +417,23 @@ TEST_F(FoldPartSorting, LinesOfTheFoldKindsBecomeChains) {
       for (const Item* item = chain->items; item; item = item->next) ++n;
       const LineItem* first = engine::asLine(chain->items);
       ASSERT_NE(first, nullptr);
-      seen.push_back({n, first->typeCode, first->pen, first->geometry.start.x});
+      seen.push_back({n, first->typeCode, first->pen, first->geometry.start.x, first->geometry.start.y});
       EXPECT_EQ(chain->userWord, 0);
     }
-    ASSERT_EQ(seen.size(), 4u);
-    const Seen expected[] = {{1, 205, 0, 10}, {2, kCrease, 3, 100}, {1, kCrease, 4, 30}, {1, kCrease, 6, 45}};
-    for (size_t k = 0; k < 4; ++k) {
+    // Each crease chain comes cut into its items (the tear line's two
+    // pieces apart); then the lines merged with the part's cut chains, as
+    // lines of type 0 (the tear line at x = 100 carries on straight along
+    // the outline's cut from (100, 0)); last the loose crease's copy.
+    const Seen expected[] = {{1, 205, 0, 10, 60},     {1, kCrease, 3, 100, 40}, {1, kCrease, 3, 100, 80},
+                             {1, kCrease, 4, 30, 40}, {1, 0, 0, 10, 60},        {3, 0, 0, 100, 0},
+                             {1, 0, 0, 30, 40},       {1, kCrease, 6, 45, 90}};
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (size_t k = 0; k < std::size(expected); ++k) {
       EXPECT_EQ(seen[k].items, expected[k].items) << k;
       EXPECT_EQ(seen[k].type, expected[k].type) << k;
       EXPECT_EQ(seen[k].layer, expected[k].layer) << k;
       EXPECT_NEAR(seen[k].x, expected[k].x, 0.005f) << k;
+      EXPECT_NEAR(seen[k].y, expected[k].y, 0.005f) << k;
     }
   }
 }
