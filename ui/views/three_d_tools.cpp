@@ -12,7 +12,9 @@
 #include "ui/tools/pan_zoom_tools.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/views/bend_panel_tool.h"
+#include "ui/views/flap_priority_tool.h"
 #include "ui/views/fold_angle_tools.h"
+#include "ui/views/light_tool.h"
 #include "ui/views/camera_depth_tool.h"
 #include "ui/views/erect_mate_tools.h"
 #include "ui/views/three_d_view.h"
@@ -68,6 +70,8 @@ CTool* C3DToolMgr::CreateTool(int commandId) {
     case k3DFoldAllAnglesToolId: return make<C3DFoldAllAngTool>();
     case k3DBendPanelToolId: return make<C3DBendPanelTool>();
     case k3DPerspectiveToolId: return make<C3DPerspecTool>();
+    case k3DLightToolId: return make<C3DLightTool>();
+    case k3DFlapPriorityToolId: return make<CFlapPriorityTool>();
     case k3DViewAngleToolId: return make<C3DViewAngTool>();
     case k3DErect4PanelToolId: return make<C3DErect4PanelTool>();
     case k3DErectAutobtmToolId: return make<C3DErectAutobtmTool>();
