@@ -37,7 +37,7 @@ constexpr float kWideBendFactor = 0.052335956f;  // sin 3 degrees
 constexpr float kNarrowBendFactor = 0.0017453291f;
 constexpr float kLeastMergeTolerance = 0.005f;
 constexpr float kOutlineTolerance = 0.005f;
-constexpr float kFoldedBack = 2.7925265f;  // 160 degrees
+constexpr float kOpenedOut = 2.7925265f;  // 160 degrees between the faces
 constexpr float kSmallerFlap = 0.9f;
 constexpr float kSummedAxisLimit = 0.8f;
 
@@ -88,12 +88,13 @@ bool designTaken(const SceneDesign* candidate, const SceneDesign* own, bool wide
 void dropStackedOverFlaps(StackEntry* entries, int32_t* count) {
   if (!entries || !count) return;
   int32_t n = *count;
-  // Folded back over another flap of the stack.
+  // Opened out beyond 160 degrees from another face of the stack: one
+  // board with it.
   int32_t kept = 0;
   for (int32_t k = 0; k < n; ++k) {
     const StackEntry& e = entries[k];
     const bool over =
-        e.fold && std::fabs(e.fold->angle) > kFoldedBack && inStack(entries, n, otherFace(e.fold, e.face));
+        e.fold && std::fabs(e.fold->angle) > kOpenedOut && inStack(entries, n, otherFace(e.fold, e.face));
     if (!over) entries[kept++] = e;
   }
   n = kept;

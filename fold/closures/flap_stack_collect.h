@@ -39,8 +39,8 @@ int32_t collectFlapStack(engine::EngineContext* workspace, const engine::Camera*
                          Face* face, int32_t maxCount, bool allDesigns, int32_t x, int32_t y,
                          StackEntry* entries, engine::Point3D* axis, int32_t* layered, int32_t* overflow);
 
-// The flaps of the stack that belong to it: those folded back beyond 160
-// degrees over a face of the stack are dropped; a flap whose every fold
+// The flaps of the stack that belong to it: those whose fold opens beyond
+// 160 degrees (pi flat) from another face of the stack are dropped; a flap whose every fold
 // line lies (carried into a larger flap's plane) inside that flap, further
 // than its caliper + 2 from its outline, lies on it: its turnFlat becomes
 // 1 and the larger flap's 2. The count is shortened in place.
