@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "engine/images/image_release.h"
+#include "engine/sections/section_tree.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/images/image_release.h"
-#include "engine/sections/section_tree.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
@@ -23,14 +23,14 @@
 #include "pal/gl/gl_contexts.h"
 #include "pal/gl/gl_state.h"
 #include "pal/gl/gl_status.h"
+#include "render/designs/designs_pass.h"
 #include "render/camera/camera_fitting.h"
 #include "render/camera/workspace_view.h"
 #include "render/designs/copy_frames.h"
-#include "render/designs/designs_pass.h"
 #include "render/designs/face_display_lists.h"
-#include "render/lights/light_markers.h"
 #include "render/lines/dimensions_3d.h"
 #include "render/lines/face_edges.h"
+#include "render/lights/light_markers.h"
 #include "render/lines/queued_lines.h"
 #include "render/offscreen/off_screen.h"
 #include "render/state/edges_bitmap.h"
@@ -54,17 +54,14 @@ constexpr float kDefaultFieldOfView = 0.5235988f;
 // larger picture is drawn in tiles.
 constexpr std::int32_t kHiddenSide = 2048;
 
-bool isBitmapType(int renderType) {
-  return renderType != kRenderOnScreen;
-}
+bool isBitmapType(int renderType) { return renderType != kRenderOnScreen; }
 
 bool drawnWhole(const fold::SceneDesign* design) {
   if (fold::getDesignModel(design)) return true;
   return design->displayNode && design->displayNode->buffers;
 }
 
-float distanceFromEye(const engine::Camera& camera, const engine::Frame3D& frame,
-                      const engine::Frame3D& placement) {
+float distanceFromEye(const engine::Camera& camera, const engine::Frame3D& frame, const engine::Frame3D& placement) {
   engine::Point3D origin;
   engine::transformPoint3D(frame.translation, placement, &origin);
   const double dx = origin.x - camera.eye.x, dy = origin.y - camera.eye.y, dz = origin.z - camera.eye.z;
@@ -117,8 +114,7 @@ std::vector<DrawEntry> buildDrawEntries(fold::Scene3D& scene, const engine::Came
 
 // The farthest depth of the draw: the farthest entry and the depths of the
 // mid-points of the scene's 3D dimensions in the camera's frame.
-double farthestDepth(const fold::Scene3D& scene, const engine::Camera& camera,
-                     const std::vector<DrawEntry>& entries) {
+double farthestDepth(const fold::Scene3D& scene, const engine::Camera& camera, const std::vector<DrawEntry>& entries) {
   double farthest = 0.0;
   for (const DrawEntry& entry : entries) farthest = std::max(farthest, static_cast<double>(entry.distance));
   for (const fold::Dimension3D* d = scene.dimensions; d; d = d->next) {
@@ -208,10 +204,9 @@ struct PassPlan {
   engine::Frame3D copyFrame;
 };
 
-void drawPass(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
-              fold::Scene3D& scene, WndData* window, engine::Camera& camera, PassPlan& plan,
-              std::vector<DrawEntry>& entries, std::int32_t width, std::int32_t height,
-              const TileFractions& tile, std::int32_t tileNumber, ScenePasses& passes) {
+void drawPass(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view, fold::Scene3D& scene,
+              WndData* window, engine::Camera& camera, PassPlan& plan, std::vector<DrawEntry>& entries, std::int32_t width,
+              std::int32_t height, const TileFractions& tile, std::int32_t tileNumber, ScenePasses& passes) {
   RenderStateRequest request;
   request.drawingKind = plan.renderType;
   request.pictureWidth = width;
@@ -260,8 +255,8 @@ void drawPass(RenderState& state, engine::EngineContext* workspace, engine::Engi
 // back, column by column; null when no buffer is usable or a read failed.
 engine::ImageItem* drawTiles(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
                              fold::Scene3D& scene, WndData* window, engine::Camera& camera, PassPlan& plan,
-                             std::vector<DrawEntry>& entries, std::int32_t width, std::int32_t height,
-                             int retry, ScenePasses& passes) {
+                             std::vector<DrawEntry>& entries, std::int32_t width, std::int32_t height, int retry,
+                             ScenePasses& passes) {
   const TileSize tile = initOffScreenRendering(state, scene, width, height, retry);
   if (tile.width <= 0 || tile.height <= 0) return nullptr;
   const std::size_t bytes = pictureBufferBytes(width, height);
@@ -281,8 +276,8 @@ engine::ImageItem* drawTiles(RenderState& state, engine::EngineContext* workspac
       camera.pictureHeight = h;
       const TileFractions fractions{static_cast<float>(x0 + w) / width, static_cast<float>(y0) / height,
                                     static_cast<float>(y0 + h) / height, static_cast<float>(x0) / width};
-      drawPass(state, workspace, view, scene, window, camera, plan, entries, width, height, fractions,
-               tileNumber, passes);
+      drawPass(state, workspace, view, scene, window, camera, plan, entries, width, height, fractions, tileNumber,
+               passes);
       pal::finishGL();
       readRenderedTile(state, &picture, width, height, tile, w, h, column, row);
       detachGLFramebuffer(state);
@@ -297,8 +292,7 @@ engine::ImageItem* drawTiles(RenderState& state, engine::EngineContext* workspac
 // Makes the edges picture again when the camera asks for it; the window
 // keeps it (its old one freed) with the camera it was made for.
 void remakeEdgesBitmap(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
-                       const fold::Scene3D& scene, WndData* window, const engine::Camera& camera,
-                       bool scaledToFit, ScenePasses& passes) {
+                       const fold::Scene3D& scene, WndData* window, const engine::Camera& camera, bool scaledToFit, ScenePasses& passes) {
   if (!edgesBitmapNeedsRemaking(window, camera, scaledToFit) || !scene.designs) return;
   engine::ItemTreeNode* edges = passes.makeEdgesBitmap(state, workspace, view, window, camera);
   if (!window) {
@@ -359,8 +353,7 @@ struct DragPlan {
 };
 DragPlan planDrag(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
                   fold::Scene3D& scene, WndData* window, bool onScreen, bool closeUp, bool renewing,
-                  std::int32_t width, std::int32_t height, bool withEdges, int shadowKind,
-                  ScenePasses& passes) {
+                  std::int32_t width, std::int32_t height, bool withEdges, int shadowKind, ScenePasses& passes) {
   DragPlan plan;
   if (renewing) {
     passes.endBitmapDrag(state);
@@ -393,8 +386,7 @@ DragPlan planDrag(RenderState& state, engine::EngineContext* workspace, engine::
 }
 
 // The texture level asked for since the last draw.
-void applyPendingTextureLevel(RenderState& state, engine::EngineContext* workspace,
-                              engine::EngineView* view) {
+void applyPendingTextureLevel(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view) {
   if (state.pendingTextureLevel == 0) return;
   (void)setTextureQuality(state, workspace, view, state.pendingTextureLevel);
   state.pendingTextureLevel = 0;
@@ -409,8 +401,7 @@ ScenePasses& defaultScenePasses() {
     bool makeSceneShadow(RenderState& state, engine::EngineContext* workspace) override {
       return render::makeSceneShadow(state, workspace);
     }
-    void drawFloorShadow(RenderState& state, engine::EngineContext* workspace,
-                         const engine::Camera& camera) override {
+    void drawFloorShadow(RenderState& state, engine::EngineContext* workspace, const engine::Camera& camera) override {
       render::drawFloorShadow(state, workspace, camera);
     }
     engine::ItemTreeNode* makeEdgesBitmap(RenderState& state, engine::EngineContext* workspace,
@@ -651,18 +642,17 @@ engine::ImageItem* draw3dScene(RenderState& state, engine::EngineContext* worksp
   if (!bitmap && scene.edgesBitmapRequest == 0 && !closeUp)
     scaledToFit = prepareScreenCamera(state, workspace, view, scene, width, height, background);
   if ((!bitmap || withEdges) && edgesWanted && scene.edgesBitmapRequest == 0)
-    remakeEdgesBitmap(state, workspace, view, scene, window, camera ? *camera : viewCamera, scaledToFit,
-                      passes);
-  engine::ImageItem* image = draw3dScene1(state, workspace, view, camera, window, renderType, dc, width,
-                                          height, withEdges, shadowKind, 0, passes);
+    remakeEdgesBitmap(state, workspace, view, scene, window, camera ? *camera : viewCamera, scaledToFit, passes);
+  engine::ImageItem* image = draw3dScene1(state, workspace, view, camera, window, renderType, dc, width, height,
+                                          withEdges, shadowKind, 0, passes);
   state.animationStarting = 0;
   return image;
 }
 
-engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* workspace,
-                                engine::EngineView* view, engine::Camera* camera, WndData* window,
-                                int renderType, pal::HDC dc, std::int32_t width, std::int32_t height,
-                                bool withEdges, int shadowKind, int retry, ScenePasses& passes) {
+engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
+                                engine::Camera* camera, WndData* window, int renderType, pal::HDC dc,
+                                std::int32_t width, std::int32_t height, bool withEdges, int shadowKind,
+                                int retry, ScenePasses& passes) {
   fold::Scene3D& scene = *fold::sceneOf(workspace->scene3d);
   const bool bitmap = isBitmapType(renderType);
   if (bitmap && pictureBufferBytes(width, height) == 0) return nullptr;
@@ -676,8 +666,8 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
     state.windowDC = nullptr;
     state.contextWindow = nullptr;
   }
-  const DragPlan drag = planDrag(state, workspace, view, scene, window, !bitmap, closeUp, renewing, width,
-                                 height, withEdges, shadowKind, passes);
+  const DragPlan drag = planDrag(state, workspace, view, scene, window, !bitmap, closeUp, renewing, width, height,
+                                 withEdges, shadowKind, passes);
 
   if ((renewing || drag.dragDraw) && state.contextWorkspace) {
     if (drag.dragDraw && window) (void)pal::setContext(window->dc, nullptr);
@@ -687,8 +677,8 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
       state.contextWorkspace = nullptr;
     }
   } else {
-    const bool textured = scene.graphicsMode != 0 && scene.shadowOn >= 0 && scene.edgesBitmapRequest == 0 &&
-                          scene.wireMode != 4;
+    const bool textured =
+        scene.graphicsMode != 0 && scene.shadowOn >= 0 && scene.edgesBitmapRequest == 0 && scene.wireMode != 4;
     if (static_cast<std::uint32_t>(textured) != state.contextTextured ||
         (state.contextWireMode == 4 && scene.wireMode != 4))
       freeDesignsDisplayData(state, workspace, true);
@@ -704,8 +694,7 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
   if (!bitmap && !closeUp) {
     drawCamera.pictureWidth = width;
     drawCamera.pictureHeight = height;
-    if (width != state.viewportWidth || height != state.viewportHeight || renewing)
-      freeBackgroundPixels(state);
+    if (width != state.viewportWidth || height != state.viewportHeight || renewing) freeBackgroundPixels(state);
     state.viewportWidth = width;
     state.viewportHeight = height;
     (void)applyScreenCameraRules(workspace, drawCamera);
@@ -788,11 +777,10 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
 
   engine::ImageItem* image = nullptr;
   if (bitmap && draw.ownHiddenDC) {
-    image = drawTiles(state, workspace, view, scene, window, drawCamera, plan, entries, width, height, retry,
-                      passes);
+    image = drawTiles(state, workspace, view, scene, window, drawCamera, plan, entries, width, height, retry, passes);
   } else {
-    drawPass(state, workspace, view, scene, window, drawCamera, plan, entries, width, height, TileFractions{},
-             0, passes);
+    drawPass(state, workspace, view, scene, window, drawCamera, plan, entries, width, height, TileFractions{}, 0,
+             passes);
     if (bitmap) pal::finishGL();
   }
 
@@ -809,8 +797,8 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
   restoreKeptContext(state, draw);
   if (draw.ownHiddenDC) (void)destroyInvisibleWindow(state);
   if (!image && bitmap && draw.ownHiddenDC && retry == 0)
-    return draw3dScene1(state, workspace, view, camera, window, renderType, dc, width, height, withEdges,
-                        shadowKind, 1, passes);
+    return draw3dScene1(state, workspace, view, camera, window, renderType, dc, width, height, withEdges, shadowKind,
+                        1, passes);
   return image;
 }
 
