@@ -26,8 +26,8 @@ struct SceneDesign;
 // point lies within 0.8 x (both calipers) + a bend allowance + 1.5 of it
 // are taken: under the cursor first, the others merged in when their
 // outlines overlap a taken flap at about the same height. With a cursor
-// the flaps folded back over a flap of the stack are dropped and the flaps
-// lying on a larger flap are marked (turnFlat 1, the larger one 2).
+// the flaps opened out flat from a face of the stack are dropped and the
+// flaps lying on a larger flap are marked (turnFlat 1, the larger one 2).
 //
 // With overflow given the wide mode is used (normals within 0.94, bend
 // allowance sin 3 degrees, copies left out) and *overflow tells whether
@@ -40,10 +40,11 @@ int32_t collectFlapStack(engine::EngineContext* workspace, const engine::Camera*
                          StackEntry* entries, engine::Point3D* axis, int32_t* layered, int32_t* overflow);
 
 // The flaps of the stack that belong to it: those whose fold opens beyond
-// 160 degrees (pi flat) from another face of the stack are dropped; a flap whose every fold
-// line lies (carried into a larger flap's plane) inside that flap, further
-// than its caliper + 2 from its outline, lies on it: its turnFlat becomes
-// 1 and the larger flap's 2. The count is shortened in place.
+// 160 degrees (pi flat) from another face of the stack are dropped; a flap
+// whose every fold line lies (carried into a larger flap's plane) inside
+// that flap, further than its caliper + 2 from its outline, lies on it: its
+// turnFlat becomes 1 and the larger flap's 2. The count is shortened in
+// place.
 void dropStackedOverFlaps(StackEntry* entries, int32_t* count);
 
 }  // namespace fold
