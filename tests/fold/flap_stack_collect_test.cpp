@@ -205,3 +205,72 @@ TEST_F(FlapStackAtFace, OpenedOutFlapsAreDroppedAndFlapsOnFlapsMarked) {
 
 }  // namespace
 }  // namespace fold
+
+namespace fold {
+namespace {
+
+// Two cartons' flaps closing onto one place: each a 40 x 30 flap lying at
+// z = 0 on a fold to an upright base, the first folded along x, the second
+// along y. Level, of equal areas and in two groups (their folds cross):
+// with equal area sums the other group (the second flap's) is the main one
+// and takes layer 0, the picked flap layer 1; about the middle that is -0.5
+// and +0.5 board thicknesses, signed as the flap is its fold's first face.
+TEST_F(FlapStackAtFace, CrossingFlapsAtOneHeightGetALayerEach) {
+  auto carton = [&](const engine::Frame3D& baseFrame, engine::Point2D start, engine::Point2D end) {
+    SceneDesign* design = newDesign3D();
+    design->caliper = 1.0f;
+    appendSceneDesign(&ws, design);
+    Face* flap = testing::appendNewFace(&design->faces);
+    Face* base = testing::appendNewFace(&design->faces);
+    const engine::Point2D p[4] = {{0, 0}, {40, 0}, {40, 30}, {0, 30}};
+    const engine::Point2D q[4] = {{0, 0}, {40, 0}, {40, -30}, {0, -30}};
+    for (int k = 0; k < 4; ++k) {
+      engine::appendItem(&flap->outline, engine::makeLine(p[k], p[(k + 1) % 4]));
+      engine::appendItem(&base->outline, engine::makeLine(q[k], q[(k + 1) % 4]));
+    }
+    base->frame = baseFrame;
+    Fold* fold = newFold();
+    design->folds = fold;
+    fold->face1 = flap;
+    fold->face2 = base;
+    fold->start = start;
+    fold->end = end;
+    fold->middle = {(start.x + end.x) / 2, (start.y + end.y) / 2};
+    fold->direction = {(end.x - start.x) / 40.0f, (end.y - start.y) / 40.0f};
+    fold->angle = 1.5707964f;  // a right angle between flap and base
+    return flap;
+  };
+  engine::Frame3D upright = engine::kZeroFrame3D;
+  upright.rotation = {{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}};  // the plane y = 0, standing up
+  Face* first = carton(upright, {0, 0}, {40, 0});
+  engine::Frame3D side = engine::kZeroFrame3D;
+  side.rotation = {{{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}};  // the plane x = 0
+  Face* second = carton(side, {0, 0}, {0, 40});
+
+  StackEntry entries[kMaxFlapStack];
+  engine::Point3D axis;
+  ASSERT_EQ(collect(first, entries, &axis), 2);
+  EXPECT_EQ(entries[1].face, second);
+  EXPECT_NE(entries[0].fold, nullptr);
+  EXPECT_NE(entries[1].fold, nullptr);
+  EXPECT_NEAR(std::fabs(axis.z), 1.0f, 1e-5f);  // across both folds
+  EXPECT_NEAR(entries[0].height, entries[1].height, 1e-5f);
+
+  int32_t kind = 9;
+  ASSERT_EQ(priority(first, &kind), kFlapPrioritySet);
+  EXPECT_EQ(kind, 0);
+  const Fold* firstFold = designOf(first)->folds;
+  const Fold* secondFold = designOf(second)->folds;
+  EXPECT_NEAR(firstFold->layerDepth, 0.5f, 1e-5f);
+  EXPECT_NEAR(firstFold->layerOffset, 0.5f, 1e-5f);
+  EXPECT_NEAR(secondFold->layerDepth, -0.5f, 1e-5f);
+  EXPECT_NEAR(secondFold->layerOffset, -0.5f, 1e-5f);
+  // Once layered, a second click finds the flaps at different heights or
+  // keeps them as they are; it never stacks them further.
+  const int32_t again = priority(first, &kind);
+  EXPECT_TRUE(again == kFlapPrioritySet || again == kFlapPriorityLayered) << again;
+  EXPECT_NEAR(std::fabs(firstFold->layerDepth - secondFold->layerDepth), 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace fold
