@@ -326,19 +326,18 @@ bool faceInside(const Face* face, const engine::Point2D& p) {
 
 }  // namespace
 
-int32_t collectFlapStack(engine::EngineContext* workspace, engine::EngineView* view, SceneDesign* design,
+int32_t collectFlapStack(engine::EngineContext* workspace, const engine::Camera* camera, SceneDesign* design,
                          Face* face, int32_t maxCount, bool allDesigns, float x, float y, StackEntry* entries,
                          Point3D* axis, int32_t* flag, int32_t* overflow) {
   if (flag) *flag = 0;
   Scene3D* scene = sceneOf(workspace);
-  if (!scene || !view || !design || !face || !face->outline || !entries || maxCount < 1 || !axis) return 0;
-  const engine::Camera& camera = view->view3d.camera;
+  if (!scene || !design || !face || !face->outline || !entries || maxCount < 1 || !axis) return 0;
   (void)getFaceDisplayNode(scene->designs, design, face, FaceNodeOptions{});
   const bool cursor = x >= 0.0f && y >= 0.0f;
   Point3D p;
   engine::Point2D flat;
   if (cursor) {
-    if (!screenPointToFacePoint(camera, design, face, kSurfaceTowardEye, x, y, &p, &flat)) return 0;
+    if (!camera || !screenPointToFacePoint(*camera, design, face, kSurfaceTowardEye, x, y, &p, &flat)) return 0;
   } else {
     if (!engine::interiorPointOfList(face->outline, &flat) ||
         !mapFacePointToWorld(design, face, flat, &p, nullptr))

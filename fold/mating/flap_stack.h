@@ -49,7 +49,8 @@ struct StackEntry {
 int32_t findStackedFaces(engine::EngineContext* workspace, const engine::Camera* camera, SceneDesign* design,
                          Face* face, const engine::Item* clip, int32_t maxCount, StackEntry* entries);
 
-// The flaps under a cursor (x and y both 0 or more) or, without one,
+// The flaps under a cursor (x and y both 0 or more, window pixels of the
+// camera; nothing without a camera) or, without one,
 // around an interior point of the face: every face whose nearest point to
 // the face's point lies on a parallel plane within 0.8 times the two
 // calipers + the bend allowance of both flap depths + 1.5 (the face itself
@@ -67,7 +68,7 @@ int32_t findStackedFaces(engine::EngineContext* workspace, const engine::Camera*
 // allDesigns) every design. The axis goes out (the face normal at first),
 // *flag becomes 0 and *overflow 1 when the table was too small. Answers
 // the count.
-int32_t collectFlapStack(engine::EngineContext* workspace, engine::EngineView* view, SceneDesign* design,
+int32_t collectFlapStack(engine::EngineContext* workspace, const engine::Camera* camera, SceneDesign* design,
                          Face* face, int32_t maxCount, bool allDesigns, float x, float y, StackEntry* entries,
                          engine::Point3D* axis, int32_t* flag, int32_t* overflow);
 

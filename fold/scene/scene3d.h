@@ -325,6 +325,9 @@ struct Scene3D : engine::Scene3DCore {
   std::array<SceneLight, kMaxSceneLights> lights = kDefaultSceneLights;
   int32_t lightCount = 3;    // "NLIGHT"
   int32_t currentLight = 0;  // the light the light tool works on
+  // The light colours the brightness slider scales from, kept when it starts.
+  std::array<uint32_t, kMaxSceneLights> lightBaseColours{};
+  int16_t showLightMarkers = 0;  // the light tool's handles are drawn
   int16_t smoothEdges = 0;   // "SMEDGE"
   int16_t filterMode = 0;    // texture filtering ("FILTER")
 

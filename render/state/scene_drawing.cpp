@@ -30,6 +30,7 @@
 #include "render/designs/face_display_lists.h"
 #include "render/lines/dimensions_3d.h"
 #include "render/lines/face_edges.h"
+#include "render/lights/light_markers.h"
 #include "render/lines/queued_lines.h"
 #include "render/offscreen/off_screen.h"
 #include "render/state/edges_bitmap.h"
@@ -245,6 +246,9 @@ void drawPass(RenderState& state, engine::EngineContext* workspace, engine::Engi
   passes.drawDimensions(state, workspace, view, camera, plan.renderType);
   passes.drawExtras(state, workspace, scene, plan.wireMode, plan.withEdges, plan.shadowable, plan.dragRedraw,
                     plan.closeUp, scene.animationPlaying != 0);
+  // The light handles belong to a view window's picture only.
+  if (window && !plan.closeUp && scene.edgesBitmapRequest == 0 && scene.showLightMarkers != 0)
+    drawLightMarkers(scene, camera);
 }
 
 // Draws the picture tile by tile into the off-screen buffer and reads it

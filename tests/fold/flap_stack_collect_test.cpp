@@ -87,7 +87,7 @@ TEST_F(FlapStackCollect, BoardsOnEachOtherFormOneStack) {
   StackEntry entries[kMaxFlapStack];
   engine::Point3D axis;
   int32_t flag = 7;
-  const int32_t count = collectFlapStack(&ws, &view, lower, lower->faces, kMaxFlapStack, true, -1.0f, -1.0f,
+  const int32_t count = collectFlapStack(&ws, &view.view3d.camera, lower, lower->faces, kMaxFlapStack, true, -1.0f, -1.0f,
                                          entries, &axis, &flag, nullptr);
   ASSERT_EQ(count, 2);
   EXPECT_EQ(flag, 0);
@@ -98,7 +98,7 @@ TEST_F(FlapStackCollect, BoardsOnEachOtherFormOneStack) {
   EXPECT_NEAR(entries[1].height, 1.0f, 1e-4f);
   EXPECT_NEAR(axis.z, 1.0f, 1e-5f);
   // Narrow without all designs: only the face's own design.
-  EXPECT_EQ(collectFlapStack(&ws, &view, lower, lower->faces, kMaxFlapStack, false, -1.0f, -1.0f, entries,
+  EXPECT_EQ(collectFlapStack(&ws, &view.view3d.camera, lower, lower->faces, kMaxFlapStack, false, -1.0f, -1.0f, entries,
                              &axis, &flag, nullptr),
             1);
 }
@@ -110,13 +110,13 @@ TEST_F(FlapStackCollect, AFullTableInWideModeSaysSo) {
   StackEntry entries[2];
   engine::Point3D axis;
   int32_t flag = 0, overflow = 0;
-  EXPECT_EQ(collectFlapStack(&ws, &view, lower, lower->faces, 2, false, -1.0f, -1.0f, entries, &axis, &flag,
+  EXPECT_EQ(collectFlapStack(&ws, &view.view3d.camera, lower, lower->faces, 2, false, -1.0f, -1.0f, entries, &axis, &flag,
                              &overflow),
             2);
   EXPECT_EQ(overflow, 1);
   overflow = 7;
   StackEntry room[kMaxFlapStack];
-  EXPECT_EQ(collectFlapStack(&ws, &view, lower, lower->faces, kMaxFlapStack, false, -1.0f, -1.0f, room, &axis,
+  EXPECT_EQ(collectFlapStack(&ws, &view.view3d.camera, lower, lower->faces, kMaxFlapStack, false, -1.0f, -1.0f, room, &axis,
                              &flag, &overflow),
             3);
   EXPECT_EQ(overflow, 0);

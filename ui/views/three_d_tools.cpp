@@ -13,8 +13,10 @@
 #include "ui/views/animation_playback.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/views/bend_panel_tool.h"
+#include "ui/views/flap_priority_tool.h"
 #include "ui/views/fold_angle_tools.h"
 #include "ui/views/panel_mate_tool.h"
+#include "ui/views/light_tool.h"
 #include "ui/views/camera_depth_tool.h"
 #include "ui/views/dimension_3d_tool.h"
 #include "ui/views/erect_mate_tools.h"
@@ -72,6 +74,8 @@ CTool* C3DToolMgr::CreateTool(int commandId) {
     case k3DFoldAllAnglesToolId: return make<C3DFoldAllAngTool>();
     case k3DBendPanelToolId: return make<C3DBendPanelTool>();
     case k3DPerspectiveToolId: return make<C3DPerspecTool>();
+    case k3DLightToolId: return make<C3DLightTool>();
+    case k3DFlapPriorityToolId: return make<CFlapPriorityTool>();
     case k3DViewAngleToolId: return make<C3DViewAngTool>();
     case k3DPlaybackAnimationToolId: return make<CPlaybackAnimationTool>();
     case k3DErect4PanelToolId: return make<C3DErect4PanelTool>();
