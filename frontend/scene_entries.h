@@ -142,12 +142,6 @@ int32_t engineFaceUnderPoint(EngineContext* workspace, float x, float y);
 
 // ---- mates, glue, erection and hardware ----
 
-int32_t engineSnapTabIntoSlot(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
-int32_t engineSnapTabPick(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
-// Ends the tab-into-slot operation: its snap state is freed, the tool mode
-// word and the highlighted designs are cleared and the undo list is tidied;
-// nothing when no snap is under way.
-void engineCancelSnapTab(EngineContext* workspace);
 // Drops the panel-mate selection and ends the tool's record
 // (fold/mating/panel_mate.h: its lists freed, the fold selection cleared).
 void engineCancelPanelMate(EngineContext* workspace);

@@ -15,6 +15,8 @@
 #include "ui/views/fold_angle_tools.h"
 #include "ui/views/camera_depth_tool.h"
 #include "ui/views/erect_mate_tools.h"
+#include "ui/views/mate_area_tools.h"
+#include "ui/views/snap_tab_slot_tool.h"
 #include "ui/views/three_d_view.h"
 #include "ui/views/view_angle_tool.h"
 
@@ -74,6 +76,10 @@ CTool* C3DToolMgr::CreateTool(int commandId) {
     case k3DErectGussetLongToolId: return make<C3DErectGussetLongTool>();
     case k3DKnockDownAutobtmToolId: return make<C3DKnockDownAutobtmTool>();
     case k3DMateAutobtmToolId: return make<C3DMateAutobtmTool>();
+    case k3DSnapTabSlotToolId: return make<C3DSnapTabSlot>();
+    case k3DGlueFacesToolId: return make<C3DGlueFacesTool>();
+    case k3DUnglueFacesToolId: return make<C3DUnglueFacesTool>();
+    case k3DDeleteMateToolId: return make<C3DDeleteMateTool>();
     default: return nullptr;
   }
 }
