@@ -230,6 +230,7 @@ int32_t glueFacesApply(engine::EngineContext* workspace, engine::EngineView* vie
     if (d != nullptr && d->state[fold::kStateSelection] == 0)
       (void)fold::toggleFoldSelection(workspace, view, d, nullptr, false, false);
   }
+  fold::syncSelectionMarks(workspace);
   return result;
 }
 

@@ -67,7 +67,8 @@ class SnapCandidatePick : public testing::SceneFixture {
     b.face = b.design->faces;
     engine::setIdentity3D(&b.face->frame);
     b.face->frame.translation.z = z;
-    b.outline = tabbed ? testing::polyline({{0, 0}, {40, 0}, {40, -15}, {60, -15}, {60, 0}, {100, 0}, {100, 50}, {0, 50}})
+    b.outline = tabbed ? testing::polyline(
+                             {{0, 0}, {40, 0}, {40, -15}, {60, -15}, {60, 0}, {100, 0}, {100, 50}, {0, 50}})
                        : testing::polyline({{0, -20}, {100, -20}, {100, 50}, {0, 50}});
     b.face->outline = b.outline;
     b.section = engine::newNamedSectionNode("OUTSIDE");
