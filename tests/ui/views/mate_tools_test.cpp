@@ -6,14 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 
+#include "engine/base/frame3d.h"
+#include "fold/mating/snap_state.h"
+#include "fold/mating/snap_tool.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/scene3d.h"
+#include "frontend/mate_tool_entries.h"
+#include "pal/qt_gdi/raster_dc.h"
+#include "render/camera/projection.h"
 #include "render/picking/mate_area_tools.h"
+#include "testkit/tab_slot_scene.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/documents/document_open.h"
 #include "ui/views/mate_area_tools.h"
 #include "ui/views/snap_tab_slot_tool.h"
 #include "ui/views/three_d_tools.h"
@@ -211,6 +222,111 @@ TEST_F(MateToolsTest, WidthsAreShownInTheUnitOfTheView) {
   ASSERT_GT(inch.size(), inchWord.size());
   EXPECT_EQ(inch.substr(inch.size() - inchWord.size()), inchWord);
   EXPECT_NEAR(std::stof(inch), 2.0f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace views;
+
+// The tab-into-slot tool in the window on two boards with slots that
+// interlock: the first board's slot, then the second's; the fit stands the
+// first board across the second with the two slots in one line, opens the
+// alignment dialog, and the view's Undo takes it back and ends the snap.
+struct SnapWindowTest : three_d_frame::ThreeDFrameTest {
+  void SetUp() override {
+    ThreeDFrameTest::SetUp();
+    openFrame("zrz-snapwin-", 900, 700);
+    engine::installSnapTabServices();  // the program's start installs them
+    CDocument* doc = documents::OpenDocument(*app, write("SLOTS.X3Q", testkit::writeInterlockingSlotScene()));
+    pal_test::pump();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_FALSE(doc->views().empty());
+    view = dynamic_cast<views::C3DView*>(doc->views().front());
+    ASSERT_NE(view, nullptr);
+    scene = fold::sceneOf(view->GetWorkspace());
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(fold::countSceneDesigns(scene), 2);
+    first = scene->designs;
+    second = first->nextDesign;
+    // The views draw once, which builds the faces' display data the picks
+    // test against.
+    CRect client;
+    view->GetClientRect(&client);
+    pal::RasterDc dc(client.Width(), client.Height(), 0xFFFFFF);
+    view->OnDraw(&dc);
+  }
+  void TearDown() override {
+    closeFrame();
+    fold::setSnapToolServices(fold::SnapToolServices{});
+    ThreeDFrameTest::TearDown();
+  }
+  // The window pixel of a flat point of a board.
+  CPoint pixelOf(const fold::SceneDesign* design, engine::Point2D p) {
+    engine::Point3D world;
+    engine::transformPoint2DTo3D(p, design->faces->frame, &world);
+    float x = 0, y = 0;
+    (void)render::projectToScreen(view->GetPlotContext()->view3d.camera, nullptr, world, &x, &y);
+    return CPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+  }
+  void click(CPoint p) {
+    view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+  }
+  engine::Point3D worldOf(const fold::SceneDesign* design, engine::Point2D p) {
+    engine::Point3D world;
+    engine::transformPoint2DTo3D(p, design->faces->frame, &world);
+    return world;
+  }
+
+  views::C3DView* view = nullptr;
+  fold::Scene3D* scene = nullptr;
+  fold::SceneDesign* first = nullptr;
+  fold::SceneDesign* second = nullptr;
+};
+
+TEST_F(SnapWindowTest, ASlotIsFittedAcrossTheOtherBoardsSlot) {
+  view->SelectTool(k3DSnapTabSlotToolId, TRUE);
+  auto* tool = dynamic_cast<C3DSnapTabSlot*>(view->ToolManager3D().GetCurrentTool());
+  ASSERT_NE(tool, nullptr);
+  view->GetDocument()->SetModifiedFlag(FALSE);
+  // The first board's slot: taken, its board selected.
+  click(pixelOf(first, {30, 22}));
+  ASSERT_EQ(tool->GetMode(), 1) << frame->StatusBar().GetPaneText(1);
+  EXPECT_EQ(first->state[fold::kStateSelection], 1);
+  EXPECT_EQ(frame->StatusBar().GetPaneText(0), LoadResourceString(25013));
+  // The second board's slot: fitted, the dialog shown next to the point.
+  click(pixelOf(second, {130, 18}));
+  ASSERT_EQ(tool->GetMode(), 2) << frame->StatusBar().GetPaneText(1);
+  ASSERT_NE(tool->GetOptionDlg(), nullptr);
+  EXPECT_TRUE(tool->GetOptionDlg()->IsWindowVisible());
+  EXPECT_TRUE(view->GetDocument()->IsModified());
+  // The slots' middle lines meet in one line: the first slot's bottom
+  // middle lands on the second slot's, the first slot runs back along the
+  // second's (its mouth 20 further up y), and the first board stands
+  // across the second (its face's x axis along the second's normal).
+  const engine::Point3D bottom = worldOf(first, {30, 20});
+  const engine::Point3D mouth = worldOf(first, {30, 0});
+  EXPECT_NEAR(bottom.x, 130.0f, 0.01f);
+  EXPECT_NEAR(bottom.y, 20.0f, 0.01f);
+  EXPECT_NEAR(std::fabs(bottom.z), 0.0f, 0.3f);
+  EXPECT_NEAR(mouth.x, 130.0f, 0.01f);
+  EXPECT_NEAR(std::fabs(mouth.y - bottom.y), 20.0f, 0.01f);
+  const engine::Point3D across = worldOf(first, {40, 20});
+  EXPECT_NEAR(std::fabs(across.z - bottom.z), 10.0f, 0.01f);
+  // The view's Undo takes the fit back.
+  view->SendMessage(WM_COMMAND, kViewUndoCommand, 0);
+  pal_test::pump();
+  const engine::Point3D back = worldOf(first, {30, 20});
+  EXPECT_NEAR(back.x, 30.0f, 0.01f);
+  EXPECT_NEAR(back.y, 20.0f, 0.01f);
+  EXPECT_NEAR(back.z, 0.0f, 0.01f);
+  // The Undo refreshed the tool: the snap is over, its dialog gone.
+  EXPECT_EQ(tool->GetMode(), 0);
+  EXPECT_EQ(tool->GetOptionDlg(), nullptr);
+  EXPECT_EQ(fold::snapStateOf(scene), nullptr);
 }
 
 }  // namespace
