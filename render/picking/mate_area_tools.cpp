@@ -159,8 +159,8 @@ int32_t glueFacesHover(engine::EngineContext* workspace, engine::EngineView* vie
   return result;
 }
 
-int32_t glueFacesApply(engine::EngineContext* workspace, engine::EngineView* view,
-                       engine::LinkedDesignList* documents, int32_t x, int32_t y, float tolerance) {
+int32_t glueFacesApply(engine::EngineContext* workspace, engine::EngineView* view, void* documents, int32_t x,
+                       int32_t y, float tolerance) {
   (void)documents;
   fold::Scene3D* scene = fold::sceneOf(workspace);
   if (scene == nullptr) return kGlueFailed;
@@ -282,9 +282,8 @@ int32_t collectMatesToDelete(engine::EngineContext* workspace, fold::Mate* mate,
   return 1;
 }
 
-int32_t deleteMateAt(engine::EngineContext* workspace, engine::EngineView* view,
-                     engine::LinkedDesignList* documents, int32_t x, int32_t y, float tolerance, bool apply,
-                     uint8_t* changed) {
+int32_t deleteMateAt(engine::EngineContext* workspace, engine::EngineView* view, void* documents, int32_t x,
+                     int32_t y, float tolerance, bool apply, uint8_t* changed) {
   (void)documents;
   if (changed != nullptr) *changed = 0;
   fold::Scene3D* scene = fold::sceneOf(workspace);

@@ -5,6 +5,10 @@
 // (a mate deleted with the mates that go with it). Each click that changes
 // the scene is one undo step.
 //
+// The open flat-design documents the front end passes (its list of linked
+// designs) are not written here: the mates of the flat designs are left to
+// the flat-design side.
+//
 // The tools' working records hang on the scene through tables of their own
 // (one entry per scene) and are freed by freeMateToolState and
 // freeDeleteMateState. Mates are highlighted through their pickFlag: 1 the
@@ -12,8 +16,6 @@
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include "frontend/linked_design_entries.h"
 
 namespace engine {
 struct EngineContext;
@@ -71,8 +73,8 @@ int32_t glueFacesHover(engine::EngineContext* workspace, engine::EngineView* vie
 // The mate tool's click: 99 without a scene, 0 nothing there, 2 a made
 // mate, 9 the waiting mate again, 1 joined (the tool's records freed);
 // for 3 and codes of 7 and above the mate waits for its target.
-int32_t glueFacesApply(engine::EngineContext* workspace, engine::EngineView* view,
-                       engine::LinkedDesignList* documents, int32_t x, int32_t y, float tolerance);
+int32_t glueFacesApply(engine::EngineContext* workspace, engine::EngineView* view, void* documents, int32_t x,
+                       int32_t y, float tolerance);
 void freeMateToolState(engine::EngineContext* workspace);
 
 // Answers of the delete-mate tool.
@@ -86,9 +88,8 @@ inline constexpr int32_t kDeleteLayerLocked = 4;
 // apply they are highlighted (2, the mate itself 1) and the answer says
 // whether more than the mate would go; with apply they are opened and
 // deleted in one undo step.
-int32_t deleteMateAt(engine::EngineContext* workspace, engine::EngineView* view,
-                     engine::LinkedDesignList* documents, int32_t x, int32_t y, float tolerance, bool apply,
-                     uint8_t* changed);
+int32_t deleteMateAt(engine::EngineContext* workspace, engine::EngineView* view, void* documents, int32_t x,
+                     int32_t y, float tolerance, bool apply, uint8_t* changed);
 // The mates deleting the mate takes with it, the mate first; 1 when the
 // mate lies on a design, else 0 (the list holds the mate alone).
 int32_t collectMatesToDelete(engine::EngineContext* workspace, fold::Mate* mate,
