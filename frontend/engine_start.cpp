@@ -56,6 +56,7 @@
 #include "engine/workspace_commands/tiff_read_command.h"
 #include "fold/scene/scene_services.h"
 #include "frontend/command_runner.h"
+#include "frontend/mate_tool_entries.h"
 #include "pal/display.h"
 #include "pal/message_box.h"
 #include "platform/search_path.h"
@@ -138,6 +139,7 @@ void initEngine() {
   installProgramCommandHandlers();
   render::installDisplayReleaseServices();
   fold::installFoldSceneOperations();
+  installSnapTabServices();
   installViewFitOperation();
   installScenePictureRenderer(&render::renderScenePictureEntry);
   resetUndoPools();

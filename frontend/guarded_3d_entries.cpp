@@ -12,17 +12,19 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
-#include "frontend/command_runner.h"
-#include "frontend/exception_log.h"
-#include "frontend/view_entries.h"
-#include "engine/sections/section_names.h"
-#include "render/camera/camera_fitting.h"
 #include "engine/geometry/item_list.h"
+#include "engine/sections/section_names.h"
 #include "fold/hardware/hardware_save.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/design_loading.h"
 #include "fold/scene/scene3d.h"
+#include "frontend/command_runner.h"
+#include "frontend/exception_log.h"
+#include "frontend/view_entries.h"
 #include "platform/status_codes.h"
+#include "render/camera/camera_fitting.h"
+#include "render/picking/mate_area_tools.h"
+#include "render/picking/scene_pick.h"
 
 namespace engine {
 
@@ -34,7 +36,8 @@ constexpr int16_t kFlatDisplayMode = 2;
 
 // A mate operation with workspace and view current.
 template <class Operation>
-int32_t guardedMate(const GuardedEntry& entry, EngineContext* workspace, EngineView* view, Operation&& operation) {
+int32_t guardedMate(const GuardedEntry& entry, EngineContext* workspace, EngineView* view,
+                    Operation&& operation) {
   CurrentContextScope scope(workspace, view);
   CommandCrashRecord record;
   return runGuardedEntry(record, entry, operation, [] { return kMateFailed; });
@@ -52,16 +55,32 @@ void releaseAddedDesigns(Scene3D* scene, int32_t kept) {
 
 }  // namespace
 
-int32_t iDeleteMate(EngineContext* workspace, EngineView* view, int32_t mate) {
-  return guardedMate(kDeleteMateEntry, workspace, view, [&] { return deleteMate(workspace, view, mate); });
+int32_t iDeleteMate(EngineContext* workspace, EngineView* view, void*, LinkedDesignList* list, int32_t x,
+                    int32_t y, float tolerance, int32_t doIt, uint8_t* redraw) {
+  if (redraw) *redraw = 0;
+  return guardedMate(kDeleteMateEntry, workspace, view, [&] {
+    return render::deleteMateAt(workspace, view, list, x, y, tolerance, doIt != 0, redraw);
+  });
 }
 
-int32_t iGlueFaces(EngineContext* workspace, EngineView* view, int32_t first, int32_t second) {
-  return guardedMate(kGlueFacesEntry, workspace, view, [&] { return glueFaces(workspace, view, first, second); });
+int32_t iGlueFaces(EngineContext* workspace, EngineView* view, void*, LinkedDesignList* list, int32_t x,
+                   int32_t y, float tolerance) {
+  return guardedMate(kGlueFacesEntry, workspace, view,
+                     [&] { return render::glueFacesApply(workspace, view, list, x, y, tolerance); });
 }
 
-int32_t iUnGlueFaces(EngineContext* workspace, EngineView* view, int32_t mate) {
-  return guardedMate(kUnGlueFacesEntry, workspace, view, [&] { return unglueFaces(workspace, view, mate); });
+int32_t iUnGlueFaces(EngineContext* workspace, EngineView* view, void*, int32_t x, int32_t y,
+                     float tolerance) {
+  return guardedMate(kUnGlueFacesEntry, workspace, view, [&] {
+    switch (render::unglueMateAt(workspace, view, x, y, tolerance)) {
+      case render::kUnglueMateOpened:
+        return 1;
+      case render::kUnglueNoMate:
+        return 0;
+      default:
+        return 2;  // open already, or kept by its closure
+    }
+  });
 }
 
 int32_t imateall(EngineContext* workspace, EngineView* view) {
@@ -171,7 +190,8 @@ void isavefoldvars(EngineContext* workspace, EngineView* view, bool picture) {
   if (!workspace) return;
   CurrentContextScope scope(workspace, view);
   CommandCrashRecord record;
-  runGuardedEntry(record, kSaveFoldVarsEntry, [&] { saveFoldedState(workspace, view, picture); }, [] {});
+  runGuardedEntry(
+      record, kSaveFoldVarsEntry, [&] { saveFoldedState(workspace, view, picture); }, [] {});
 }
 
 fold::SceneSaveRecord* engineBeginSceneSave(EngineContext* workspace) {
@@ -194,7 +214,8 @@ void iscaleToFit3D2(EngineContext* workspace, EngineView* view, DeviceArea* area
       [&] {
         if (scene->mode == kFlatDisplayMode) {
           // The flat display fits its background picture into the area.
-          ItemTreeNode* background = workspace->root ? lookupSection(workspace, workspace->root, "BACKGRD") : nullptr;
+          ItemTreeNode* background =
+              workspace->root ? lookupSection(workspace, workspace->root, "BACKGRD") : nullptr;
           engineStatus().statusCode.clear();
           if (background && !boxIsVoid(background->box))
             fitViewToBox(workspace, area, background->box.xmin, background->box.xmax, background->box.ymin,

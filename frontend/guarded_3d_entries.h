@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/base/transform2d.h"
+#include "frontend/linked_design_entries.h"
 
 namespace fold {
 struct SceneDesign;
@@ -26,10 +27,23 @@ struct DeviceArea;
 struct EngineContext;
 struct EngineView;
 
-// Mate operations; their results unchanged, 99 when the guard fires.
-int32_t iDeleteMate(EngineContext* workspace, EngineView* view, int32_t mate);
-int32_t iGlueFaces(EngineContext* workspace, EngineView* view, int32_t first, int32_t second);
-int32_t iUnGlueFaces(EngineContext* workspace, EngineView* view, int32_t mate);
+// The mate-area tools' clicks at (x, y) in view pixels within the tolerance
+// (pixels), each change one undo step (render/picking/mate_area_tools.h);
+// 99 when the guard fires.
+// The mate tool: 99 also without a scene; 0 nothing there, 1 connected, 2
+// already mated, 9 the waiting area again; 3 and 7 and above leave the area
+// waiting for its target.
+int32_t iGlueFaces(EngineContext* workspace, EngineView* view, void* drawState, LinkedDesignList* list,
+                   int32_t x, int32_t y, float tolerance);
+// The unmate tool: 0 no mate there, 1 disconnected, 2 not mated (or a
+// closure mate the closure code keeps).
+int32_t iUnGlueFaces(EngineContext* workspace, EngineView* view, void* drawState, int32_t x, int32_t y,
+                     float tolerance);
+// The delete-mate tool: 0 no mate there, 1 only that mate, 2 connected mates
+// go with it; doIt 0 only highlights them (*redraw set when the mate under
+// the point changed), 1 deletes them.
+int32_t iDeleteMate(EngineContext* workspace, EngineView* view, void* drawState, LinkedDesignList* list,
+                    int32_t x, int32_t y, float tolerance, int32_t doIt, uint8_t* redraw);
 // With workspace and view current: mates every design of the scene.
 int32_t imateall(EngineContext* workspace, EngineView* view);
 

@@ -475,25 +475,6 @@ int32_t engineFaceUnderPoint(EngineContext* w, float, float) {
 
 // ---- mates, glue, erection and hardware ----
 
-int32_t engineSnapTabIntoSlot(EngineContext* w, EngineView* v, int32_t, int32_t) {
-  return refused(kLocked, w, v, 0);
-}
-int32_t engineSnapTabPick(EngineContext* w, EngineView* v, int32_t, int32_t) {
-  return refused(kLocked, w, v, 0);
-}
-void engineCancelSnapTab(EngineContext* workspace) {
-  query(kLocked, workspace, 0, [workspace](Scene3D* s) {
-    if (fold::snapStateOf(s) == nullptr) return 0;
-    fold::freeSnapState(s);
-    s->copyMode = 0;
-    fold::clearFoldSelection(workspace);
-    fold::setDesignSelection(workspace, nullptr);
-    fold::clearTemporarySelectionMarks(workspace);
-    fold::trimUndoSnapshots(workspace);
-    return 0;
-  });
-}
-
 void engineCancelPanelMate(EngineContext* workspace) {
   query(kLocked, workspace, 0, [&](Scene3D* s) {
     s->panelMateSelection.clear();
@@ -513,13 +494,6 @@ int32_t enginePanelMate(EngineContext* w, EngineView* v, int32_t x, int32_t y, f
 
 bool engineEndPanelMate(EngineContext* w) {
   return query(kLocked, w, false, [&](Scene3D*) { return fold::endPanelMate(w); });
-}
-
-void engineSetMateToolMode(EngineContext* w, int32_t mode) {
-  query(kLocked, w, 0, [&](Scene3D* s) {
-    s->mateToolMode = static_cast<int16_t>(mode);
-    return 0;
-  });
 }
 
 int32_t engineMateAutoBottom(EngineContext* w, EngineView* v) {

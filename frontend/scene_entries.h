@@ -142,12 +142,6 @@ int32_t engineFaceUnderPoint(EngineContext* workspace, float x, float y);
 
 // ---- mates, glue, erection and hardware ----
 
-int32_t engineSnapTabIntoSlot(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
-int32_t engineSnapTabPick(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
-// Ends the tab-into-slot operation: its snap state is freed, the tool mode
-// word and the highlighted designs are cleared and the undo list is tidied;
-// nothing when no snap is under way.
-void engineCancelSnapTab(EngineContext* workspace);
 // Drops the panel-mate selection and ends the tool's record
 // (fold/mating/panel_mate.h: its lists freed, the fold selection cleared).
 void engineCancelPanelMate(EngineContext* workspace);
@@ -159,9 +153,6 @@ int32_t enginePanelMate(EngineContext* workspace, EngineView* view, int32_t x, i
                         int32_t mode, int32_t doIt, uint8_t* redraw);
 // Ends the panel-mate tool: true when a first panel had been picked.
 bool engineEndPanelMate(EngineContext* workspace);
-// The mate tools' switch in the scene: 1 while one of them is the current
-// tool, 0 when it ends.
-void engineSetMateToolMode(EngineContext* workspace, int32_t mode);
 // The closure mates of the selected designs' auto-bottoms, as one undo step
 // kept for codes 1, 2 and 14 (fold/scene/erect_commands.h); 0 nothing mated,
 // 9 and up a refusal the tool reports.

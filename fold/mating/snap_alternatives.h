@@ -7,6 +7,7 @@
 
 #include "engine/base/frame3d.h"
 #include "fold/mating/snap_candidate.h"
+#include "fold/mating/snap_tool.h"  // kSnapFits, kSnapThicknessDiffers
 
 namespace engine {
 struct EngineContext;
@@ -17,10 +18,8 @@ namespace fold {
 struct SnapState;
 
 // Result codes of fitting two candidates.
-inline constexpr int32_t kSnapFits = 2;
-inline constexpr int32_t kSnapKindsMismatch = 4;     // string 25016
-inline constexpr int32_t kSnapWidthsDiffer = 5;      // string 25017
-inline constexpr int32_t kSnapThicknessDiffers = 7;  // string 25230
+inline constexpr int32_t kSnapKindsMismatch = 4;  // string 25016
+inline constexpr int32_t kSnapWidthsDiffer = 5;   // string 25017
 
 // The orientations of the four trials for a moving and a fixed kind; false
 // when the kinds cannot be fitted together.

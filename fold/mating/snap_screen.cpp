@@ -117,6 +117,15 @@ bool snapCandidateFrame(const SnapCandidate& candidate, int32_t orientation, eng
   Point3D d;
   Point3D s;
   if (out == nullptr || !snapCandidateGeometry(candidate, &c, &n, &s, &d, false, nullptr)) return false;
+  // The frame's first axis runs along the candidate's width (a tab's base,
+  // a slot's length), its second along the depth: a tab then goes through
+  // a slot root first with its base along the slot, and two notches
+  // interlock with their middle lines in one line.
+  {
+    const Point3D along = s;
+    s = screenNegated(d);
+    d = along;
+  }
   int32_t v = orientation;
   std::array<Point3D, 3> base;
   int32_t kind = candidate.kind;

@@ -90,13 +90,15 @@ void expectFrame(const engine::Frame3D& f, const float rows[3][3], engine::Point
 }
 
 TEST_F(SnapScreen, FramesInTheirOrientations) {
-  // Face normals point along -z: the extent D runs from +x to -x, the side
-  // S = D x N is -y.
+  // Face normals point along -z; the tab's width runs along y (its
+  // direction), its depth along x. The first axis D runs along the width,
+  // -y (S x N of the depth axis from +x to -x, which is -y), the second S =
+  // D x N is +x.
   const SnapCandidate outline = tab();
-  const float o0[3][3] = {{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
-  const float o1[3][3] = {{0, 0, -1}, {0, -1, 0}, {1, 0, 0}};
-  const float o2[3][3] = {{1, 0, 0}, {0, -1, 0}, {0, 0, 1}};
-  const float o3[3][3] = {{0, 0, 1}, {0, -1, 0}, {-1, 0, 0}};
+  const float o0[3][3] = {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}};
+  const float o1[3][3] = {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}};
+  const float o2[3][3] = {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
+  const float o3[3][3] = {{0, 0, 1}, {1, 0, 0}, {0, -1, 0}};
   const float(*outlineRows[4])[3] = {o0, o1, o2, o3};
   for (int v = 0; v < 4; ++v) {
     SCOPED_TRACE(v);
@@ -108,8 +110,8 @@ TEST_F(SnapScreen, FramesInTheirOrientations) {
   // A hole of a hole piece: (D, -N, S), odd orientations taken as even, the
   // origin half a caliper back along the second axis.
   SnapCandidate piece = tab(kSnapPieceHole);
-  const float p0[3][3] = {{-1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
-  const float p2[3][3] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+  const float p0[3][3] = {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}};
+  const float p2[3][3] = {{0, 1, 0}, {0, 0, 1}, {-1, 0, 0}};
   for (int v = 0; v < 4; ++v) {
     SCOPED_TRACE(v);
     engine::Frame3D f;
@@ -118,21 +120,22 @@ TEST_F(SnapScreen, FramesInTheirOrientations) {
   }
   // The side mark turns the side vector over instead.
   piece.holePiece = 2;
-  const float q0[3][3] = {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}};
+  const float q0[3][3] = {{0, -1, 0}, {0, 0, -1}, {-1, 0, 0}};
   engine::Frame3D f;
   ASSERT_TRUE(snapCandidateFrame(piece, 1, &f));
   expectFrame(f, q0, {0, 0, 0.25f});
 
   // A fold tab: (D, N, -S); orientation 0 becomes 1 unless reversed; the
-  // origin also moves along -S by (caliper - depth) / 2.
+  // origin also moves along -S (-x) by
+  // (caliper - depth) / 2 = -0.75.
   SnapCandidate foldTab = tab(kSnapFoldTab);
-  const float t1[3][3] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+  const float t1[3][3] = {{0, 1, 0}, {0, 0, 1}, {-1, 0, 0}};
   ASSERT_TRUE(snapCandidateFrame(foldTab, 0, &f));
-  expectFrame(f, t1, {0, -0.75f, -0.25f});
+  expectFrame(f, t1, {0.75f, 0, -0.25f});
   foldTab.reversed = 1;
-  const float t0[3][3] = {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}};
+  const float t0[3][3] = {{0, -1, 0}, {0, 0, -1}, {-1, 0, 0}};
   ASSERT_TRUE(snapCandidateFrame(foldTab, 1, &f));
-  expectFrame(f, t0, {0, -0.75f, 0.25f});
+  expectFrame(f, t0, {0.75f, 0, 0.25f});
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "fold/mating/snap_selection.h"
 #include "fold/model/display_node.h"
 #include "fold/model/scene_lists.h"
-#include "frontend/scene_entries.h"
+#include "frontend/mate_tool_entries.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -119,13 +119,13 @@ TEST_F(SnapStateTest, TheToolsEndFreesItsState) {
   scene().copyMode = 7;
   setSnapPending(&scene(), 1);
   EXPECT_EQ(snapPending(&scene()), 1);
-  engine::engineCancelSnapTab(ws());
+  engine::engineEndSnapTabSlot(ws());
   EXPECT_EQ(sceneSnapState(ws()), nullptr);
   EXPECT_EQ(scene().copyMode, 0);
   EXPECT_EQ(snapPending(&scene()), 0);
   // Nothing happens without a snap under way.
   scene().copyMode = 7;
-  engine::engineCancelSnapTab(ws());
+  engine::engineEndSnapTabSlot(ws());
   EXPECT_EQ(scene().copyMode, 7);
 }
 

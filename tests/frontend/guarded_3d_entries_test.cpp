@@ -11,18 +11,21 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/device_area.h"
-#include "fold/scene/scene3d.h"
+#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "frontend/command_runner.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "fold/scene/scene3d.h"
+#include "frontend/command_runner.h"
 
 namespace engine {
 namespace {
 
-std::string lastError() { return std::string(engineLastErrorCode().data(), 6); }
+std::string lastError() {
+  return std::string(engineLastErrorCode().data(), 6);
+}
 std::string status() {
   const platform::StatusWord& word = engineStatus().statusCode;
   return std::string(word.text.data(), word.text.size());
@@ -48,16 +51,20 @@ class Guarded3DEntries : public ::testing::Test {
   EngineViewPtr view;
 };
 
-TEST_F(Guarded3DEntries, MateOperationsAnswerTheirFailureValueWithoutAFoldEngine) {
-  EXPECT_EQ(iDeleteMate(&workspace, view.get(), 1), 99);
-  EXPECT_EQ(status(), "UICSYS");
-  engineStatus().statusCode.clear();
-  EXPECT_EQ(iGlueFaces(&workspace, view.get(), 1, 2), 99);
-  EXPECT_EQ(iUnGlueFaces(&workspace, view.get(), 1), 99);
+TEST_F(Guarded3DEntries, MateClicksOverNothingChangeNothingAndMateAllIsRefused) {
+  // Nothing lies under the point in an empty scene.
+  uint8_t redraw = 1;
+  EXPECT_EQ(iDeleteMate(&workspace, view.get(), nullptr, nullptr, 1, 1, 5.0f, 1, &redraw), 0);
+  EXPECT_EQ(redraw, 0);
+  EXPECT_EQ(iGlueFaces(&workspace, view.get(), nullptr, nullptr, 1, 2, 5.0f), 0);
+  EXPECT_EQ(iUnGlueFaces(&workspace, view.get(), nullptr, 1, 1, 5.0f), 0);
   EXPECT_EQ(imateall(&workspace, view.get()), 99);
   EXPECT_EQ(status(), "UICSYS");
   // The context registers are put back.
   EXPECT_EQ(currentWorkspace(), nullptr);
+  // Without a scene the mate tool's click fails.
+  engine::freeScene3D(&workspace.scene3d);
+  EXPECT_EQ(iGlueFaces(&workspace, view.get(), nullptr, nullptr, 1, 2, 5.0f), 99);
 }
 
 TEST_F(Guarded3DEntries, BaseFacesAndAddedDesignsReportTheRefusal) {

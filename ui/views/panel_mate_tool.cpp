@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "frontend/mate_tool_entries.h"
 #include "frontend/scene_entries.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/linked_design_docs.h"

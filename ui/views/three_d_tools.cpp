@@ -21,6 +21,8 @@
 #include "ui/views/dimension_3d_tool.h"
 #include "ui/views/erect_mate_tools.h"
 #include "ui/views/fold_meet_tools.h"
+#include "ui/views/mate_area_tools.h"
+#include "ui/views/snap_tab_slot_tool.h"
 #include "ui/views/three_d_view.h"
 #include "ui/views/view_angle_tool.h"
 
@@ -89,6 +91,10 @@ CTool* C3DToolMgr::CreateTool(int commandId) {
     case k3DDimSelectToolId: return make<C3DDimSelectTool>();
     case k3DPanelMateToolId: return make<C3DPanelMateTool>();
     case k3DMateAllToolId: return make<C3DMateAllTool>();
+    case k3DSnapTabSlotToolId: return make<C3DSnapTabSlot>();
+    case k3DGlueFacesToolId: return make<C3DGlueFacesTool>();
+    case k3DUnglueFacesToolId: return make<C3DUnglueFacesTool>();
+    case k3DDeleteMateToolId: return make<C3DDeleteMateTool>();
     default: return nullptr;
   }
 }
