@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "frontend/mate_tool_entries.h"
+#include "frontend/tool_pick_entries.h"
 #include "pal/qt_wnd/wnd.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/linked_design_docs.h"
