@@ -30,6 +30,7 @@
 #include "fold/closures/glue_transform.h"
 #include "fold/closures/mate_step_recording.h"
 #include "fold/faces/mate_geometry.h"
+#include "fold/mating/face_overlap.h"
 #include "fold/mesh/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -77,23 +78,7 @@ engine::Item* shrunk(float distance, const Face* face) {
 
 // The part of region a inside region b, as one list; null when none.
 engine::Item* regionOverlap(engine::Item* a, engine::Item* b) {
-  engine::ItemTreeNode* aTree = nullptr;
-  engine::ItemTreeNode* bTree = nullptr;
-  engine::buildItemTree(&a, 1, &aTree);
-  engine::buildItemTree(&b, 1, &bTree);
-  engine::freeItemList(&a);
-  engine::freeItemList(&b);
-  engine::Item* aItems = nullptr;
-  engine::Item* bItems = nullptr;
-  engine::collectItemNodes(aTree, &aItems);
-  engine::collectItemNodes(bTree, &bItems);
-  engine::Loop* loops = nullptr;
-  if (aTree && bTree && aItems && bItems) {
-    engine::combineRegions(aItems, aTree, bItems, bTree, 0, &loops);
-  } else {
-    engine::freeItemTree(&bTree);
-  }
-  engine::freeItemTree(&aTree);
+  engine::Loop* loops = regionOverlapLoops(a, b);
   return loops ? engine::collectLoopItems(&loops) : nullptr;
 }
 
@@ -434,14 +419,7 @@ void updateBagMateState(engine::EngineContext* workspace, Mate* mate, int32_t ty
   for (size_t k = 0; k < 4; ++k) complete = complete && bag->qbotmate[k] && bag->qbotoppmate[k];
   if (!complete && type != 2) return;
   const int16_t s = type == 2 ? 0 : 1;
-  for (size_t k = 0; k < 4; ++k) {
-    Mate* a = bag->qbotmate[k];
-    Mate* b = bag->qbotoppmate[k];
-    if (!a || !b) continue;
-    a->partner = b;
-    b->partner = a;
-    a->state = b->state = s;
-  }
+  linkBagBottomPairs(bag, s);
   bag->qMated = bag->closed = static_cast<uint8_t>(s);
   refreshBagClosure(workspace, design, true);
 }
@@ -461,6 +439,17 @@ void forgetBagBottomMate(engine::EngineContext* workspace, Mate* mate) {
   const bool was = bag->qMated != 0;
   bag->qMated = 0;
   if (was) refreshBagClosure(workspace, design, false);
+}
+
+void linkBagBottomPairs(BagClosureData* bag, int16_t state) {
+  for (size_t k = 0; k < 4; ++k) {
+    Mate* a = bag->qbotmate[k];
+    Mate* b = bag->qbotoppmate[k];
+    if (!a || !b) continue;
+    a->partner = b;
+    b->partner = a;
+    a->state = b->state = state;
+  }
 }
 
 void installBagBottomMates() {

@@ -67,5 +67,8 @@ void forgetBagBottomMate(engine::EngineContext* workspace, Mate* mate);
 
 // Puts the bag-state update behind the mate code's service.
 void installBagBottomMates();
+// Links the bottom's four made pairs (those with both mates) as partners
+// of each other in the state given.
+void linkBagBottomPairs(BagClosureData* bag, int16_t state);
 
 }  // namespace fold

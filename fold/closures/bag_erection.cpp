@@ -231,14 +231,7 @@ bool linkBagBottomMates(engine::EngineContext* workspace, Mate* mate, int16_t li
   bag->qbotmate[static_cast<size_t>(slot)] = onWidth;
   bag->qbotoppmate[static_cast<size_t>(slot)] = other;
   bag->qMated = link > 0 ? 1 : 0;
-  for (size_t k = 0; k < 4; ++k) {
-    Mate* a = bag->qbotmate[k];
-    Mate* b = bag->qbotoppmate[k];
-    if (!a || !b) continue;
-    a->partner = b;
-    b->partner = a;
-    a->state = b->state = link;
-  }
+  linkBagBottomPairs(bag, link);
   orderBagFolds(workspace, design);
   float x = bag->lbfold ? degreesOf(bag->lbfold) : kOpenDegrees;
   if (x < 0.0f || (x > kOpenDegrees && link > 0)) x = kOpenDegrees;

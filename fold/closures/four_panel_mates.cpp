@@ -28,6 +28,7 @@
 #include "fold/closures/mate_step_recording.h"
 #include "fold/closures/milk_carton.h"
 #include "fold/faces/mate_geometry.h"
+#include "fold/mating/face_overlap.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
@@ -89,25 +90,7 @@ engine::Item* glueOverlap(const Face* flap, const Face* glueTo, const engine::Tr
     return nullptr;
   }
   engine::untransformLines(t, b);
-  // Each region goes into an item tree of its own; the lists passed on are
-  // the items the trees hold.
-  engine::ItemTreeNode* aTree = nullptr;
-  engine::ItemTreeNode* bTree = nullptr;
-  engine::buildItemTree(&a, 1, &aTree);
-  engine::buildItemTree(&b, 1, &bTree);
-  engine::freeItemList(&a);
-  engine::freeItemList(&b);
-  engine::Item* aItems = nullptr;
-  engine::Item* bItems = nullptr;
-  engine::collectItemNodes(aTree, &aItems);
-  engine::collectItemNodes(bTree, &bItems);
-  engine::Loop* loops = nullptr;
-  if (aTree && bTree && aItems && bItems) {
-    engine::combineRegions(aItems, aTree, bItems, bTree, 0, &loops);
-  } else {
-    engine::freeItemTree(&bTree);
-  }
-  engine::freeItemTree(&aTree);
+  engine::Loop* loops = regionOverlapLoops(a, b);
   if (!loops) return nullptr;
   engine::keepLargestLoop(&loops);
   engine::Item* overlap = engine::collectLoopItems(&loops);

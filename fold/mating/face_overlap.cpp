@@ -38,29 +38,33 @@ engine::Item* carriedFaceRegion(const Face* face, const Face* target) {
   return carried;
 }
 
+engine::Loop* regionOverlapLoops(engine::Item* a, engine::Item* b) {
+  // Each region goes into an item tree of its own; the lists passed on are
+  // the items the trees hold.
+  engine::ItemTreeNode* aTree = nullptr;
+  engine::ItemTreeNode* bTree = nullptr;
+  engine::buildItemTree(&a, 1, &aTree);
+  engine::buildItemTree(&b, 1, &bTree);
+  engine::freeItemList(&a);
+  engine::freeItemList(&b);
+  engine::Item* aItems = nullptr;
+  engine::Item* bItems = nullptr;
+  engine::collectItemNodes(aTree, &aItems);
+  engine::collectItemNodes(bTree, &bItems);
+  engine::Loop* loops = nullptr;
+  if (aTree && bTree && aItems && bItems) {
+    engine::combineRegions(aItems, aTree, bItems, bTree, 0, &loops);
+  } else {
+    engine::freeItemTree(&bTree);
+  }
+  engine::freeItemTree(&aTree);
+  return loops;
+}
+
 engine::Loop* faceOverlapLoops(const Face* face, const Face* target) {
   engine::Item* carried = carriedFaceRegion(face, target);
   if (!carried) return nullptr;
-  engine::Item* own = engine::copyItemList(faceRegion(target));
-  // Each region goes into an item tree of its own; the lists passed on are
-  // the items the trees hold.
-  engine::ItemTreeNode* ownTree = nullptr;
-  engine::ItemTreeNode* carriedTree = nullptr;
-  engine::buildItemTree(&own, 1, &ownTree);
-  engine::buildItemTree(&carried, 1, &carriedTree);
-  engine::freeItemList(&own);
-  engine::freeItemList(&carried);
-  engine::Item* ownItems = nullptr;
-  engine::Item* carriedItems = nullptr;
-  engine::collectItemNodes(ownTree, &ownItems);
-  engine::collectItemNodes(carriedTree, &carriedItems);
-  engine::Loop* loops = nullptr;
-  if (ownTree && carriedTree && ownItems && carriedItems)
-    engine::combineRegions(ownItems, ownTree, carriedItems, carriedTree, 0, &loops);
-  else
-    engine::freeItemTree(&carriedTree);
-  engine::freeItemTree(&ownTree);
-  return loops;
+  return regionOverlapLoops(engine::copyItemList(faceRegion(target)), carried);
 }
 
 }  // namespace fold

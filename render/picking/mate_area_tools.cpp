@@ -45,8 +45,7 @@ SceneTools* toolsOf(const fold::Scene3D* scene) {
 
 void dropIfEmpty(const fold::Scene3D* scene) {
   auto it = toolTable().find(scene);
-  if (it != toolTable().end() && !it->second.mate && !it->second.remove)
-    toolTable().erase(it);
+  if (it != toolTable().end() && !it->second.mate && !it->second.remove) toolTable().erase(it);
 }
 
 void setHighlight(fold::Mate* mate, int32_t value) {
@@ -97,7 +96,9 @@ DeleteMateState* deleteMateStateOf(const fold::Scene3D* scene) {
   return tools ? tools->remove.get() : nullptr;
 }
 
-int16_t mateToolMode(const fold::Scene3D* scene) { return scene ? scene->mateToolMode : 0; }
+int16_t mateToolMode(const fold::Scene3D* scene) {
+  return scene ? scene->mateToolMode : 0;
+}
 
 void setMateToolMode(engine::EngineContext* workspace, int16_t mode) {
   fold::Scene3D* scene = fold::sceneOf(workspace);

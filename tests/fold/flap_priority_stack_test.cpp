@@ -175,6 +175,7 @@ TEST_F(FlapPriorityStack, OpenedOutFlapsAreDroppedAndFlapsOnFlapsMarked) {
     (*slot)->face2 = two;
     (*slot)->start = start;
     (*slot)->end = end;
+    (*slot)->middle = {(start.x + end.x) / 2, (start.y + end.y) / 2};
     (*slot)->angle = angle;
     return *slot;
   };
@@ -196,6 +197,7 @@ TEST_F(FlapPriorityStack, OpenedOutFlapsAreDroppedAndFlapsOnFlapsMarked) {
   // count as lying on it.
   smallFold->start = {1, 2};
   smallFold->end = {1, 8};
+  smallFold->middle = {1, 5};
   count = 2;
   filterStackedFlaps(entries, &count);
   EXPECT_EQ(entries[0].turnFlat, 0);

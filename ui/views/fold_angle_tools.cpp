@@ -12,6 +12,7 @@
 #include "pal/qt_wnd/wnd.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/viewcore/cad_view.h"
+#include "ui/views/flap_priority_tool.h"
 #include "ui/views/three_d_view.h"
 #include "ui/views/zoom_wnd.h"
 
@@ -41,29 +42,9 @@ constexpr UINT kOperationNames[] = {18597, 29786, 29794, 29787, 29788};
 constexpr UINT kOperationOther = 20675;
 constexpr UINT kStyleNone = 21952;
 constexpr UINT kStyleGusset = 29790;
-constexpr UINT kStyleAuto = 29789;
 
 UINT styleString(int style) {
-  switch (style) {
-    case 0:
-      return kStyleNone;
-    case 1:
-      return 20680;
-    case 9:
-      return kStyleGusset;
-    case 10:
-      return 29791;
-    case 11:
-      return 29792;
-    case 12:
-      return 29793;
-    case 13:
-      return 29854;
-    case 14:
-      return 23430;
-    default:
-      return kStyleAuto;
-  }
+  return ClosureKindNameId(style);
 }
 
 // The text with its first "%s" replaced by the argument.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fold/mating/panel_mate.h"
 #include "frontend/mate_tool_entries.h"
 #include "frontend/scene_entries.h"
 #include "ui/app/ui_helpers.h"
@@ -61,41 +62,7 @@ void redrawMateView(CCadView* view) {
 }  // namespace
 
 UINT PanelMatePromptId(int code) {
-  switch (code) {
-    case 1:
-      return 25241;
-    case 2:
-      return 25242;
-    case 3:
-      return 25234;
-    case 4:
-      return 25245;
-    case 5:
-      return 25233;
-    case 6:
-      return 25232;
-    case 7:
-      return 25250;
-    case 8:
-      return 25246;
-    case 9:
-      return 25247;
-    case 10:
-      return 25243;
-    case 11:
-      return 25249;
-    case 12:
-    case 13:
-      return 25244;
-    case 16:
-      return 25251;
-    case 17:
-      return 25248;
-    case 18:
-      return 25253;
-    default:
-      return 25240;
-  }
+  return static_cast<UINT>(fold::panelMatePromptString(code));
 }
 
 UINT PanelMateCursorId(int code) {
