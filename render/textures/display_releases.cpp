@@ -108,8 +108,11 @@ void installDisplayReleaseServices() {
   services.releaseHardwareBuffers = &releaseHardwareBuffers;
   services.releaseBendBuffers = &releaseBendBuffers;
   services.freeSceneObjects = &freeSceneObjects;
+  // Called by the bend-region switch, outside a drawing pass: on the render
+  // context, and left for later without one.
   services.makeBendVertexBuffer = [](engine::EngineContext* workspace, fold::HardwareItem* item) {
-    makeBendVertexBuffer(workspace, item);
+    makeRenderContextCurrent(*getRenderState());
+    if (renderContextIsCurrent()) makeBendVertexBuffer(workspace, item);
   };
   services.releaseHighlightBuffers = &releaseHighlightBuffers;
   services.releaseDimensionBuffers = &releaseDimensionBuffers;

@@ -12,6 +12,7 @@
 
 #include "engine/context/workspace.h"
 #include "fold/hardware/bend_state.h"
+#include "fold/mesh/display_release.h"
 #include "fold/model/display_node.h"
 #include "fold/model/material_colours.h"
 #include "fold/model/record_lists.h"
@@ -23,6 +24,7 @@
 #include "render/designs/designs_pass.h"
 #include "render/designs/display_buffers.h"
 #include "render/state/render_state.h"
+#include "render/textures/textures.h"
 #include "tests/pal/gl/gl_fixture.h"
 
 namespace render {
@@ -210,6 +212,21 @@ TEST_F(HardwareBendBuffersTest, MadeOnceForBendableHardwareOutsideEdgePasses) {
   makeBendVertexBuffer(&ws, second);
   EXPECT_NE(second->buffers, nullptr);
   EXPECT_EQ(item->buffers, nullptr);
+}
+
+TEST_F(HardwareBendBuffersTest, TheCurvedFaceSwitchBuildsTheSceneHardwareBuffers) {
+  installDisplayReleaseServices();
+  scene->hardwareItems = nullptr;
+  fold::freeHardwareItem(&item);
+  design->solidModel = handleModel();
+  scene->designs = design;
+  fold::setCurvedFaceDisplay(&ws, true);
+  scene->designs = nullptr;
+  ASSERT_NE(scene->hardwareItems, nullptr);
+  EXPECT_EQ(scene->hardwareItems->design, design);
+  ASSERT_NE(scene->hardwareItems->buffers, nullptr);
+  EXPECT_EQ(scene->hardwareItems->buffers->vertices.vertexCount, 13u);
+  EXPECT_EQ(scene->hardwareItems->buffers->mainMesh.triangleCount, 2);
 }
 
 TEST_F(HardwareBendBuffersTest, TheSelectedSlotIsDrawnInTheBendColour) {
