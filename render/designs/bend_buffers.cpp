@@ -12,6 +12,7 @@
 #include "fold/scene/bend_selection.h"
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
+#include "render/designs/edge_pass.h"
 #include "render/lights/materials.h"
 #include "render/state/render_state.h"
 #include "render/textures/textures.h"
@@ -54,7 +55,7 @@ int bendZone(const fold::Face* face, engine::Point2D point) {
 }
 
 void makeBendVertexBuffer(RenderState& /*state*/, fold::Scene3D& scene, fold::BendSelectionEntry* entry) {
-  if (!entry || entry->buffers || !entry->face || !entry->design) return;
+  if (!entry || entry->buffers || !entry->face || !entry->design || edgePassMode(scene) != kOrdinaryDrawing) return;
   fold::Face* face = entry->face;
   fold::FaceDisplayNode* node = face->displayNode;
   if (!node) {

@@ -15,6 +15,7 @@
 #include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
 #include "render/designs/display_buffers.h"
+#include "render/designs/edge_pass.h"
 #include "render/designs/face_pictures.h"
 #include "render/state/render_state.h"
 #include "render/textures/side_pictures.h"
@@ -216,6 +217,25 @@ bool makeCartonVertexBuffers(RenderState& /*state*/, engine::EngineContext* work
     fillIndices(indices.edge, g.edge, false);
     if (made && edge && !set.slots[fold::kEdgeSlot].texture && !scene.renderOutOfMemory && master->corrugationImage)
       set.slots[fold::kEdgeSlot].texture = makeTexture(&scene, master->corrugationImage, drawTarget, -1.0f, false);
+  }
+  // The edge band swept along the board's profiled cut edges: the node's
+  // band vertices with the set's band triangles, untextured.
+  const fold::DesignDisplayNode& node = *design->displayNode;
+  const fold::EdgeBand* band = set.hasEdgeBand ? set.edgeBand.get() : nullptr;
+  if (made && band && !band->triangles.empty() && node.bandVertices && node.bandNormals && node.bandCount > 0 &&
+      std::uint32_t(node.bandCount) <= kMostCartonVertices && edgePassMode(scene) == kOrdinaryDrawing) {
+    const auto count = static_cast<std::uint32_t>(node.bandCount);
+    const std::vector<float> positions(node.bandVertices, node.bandVertices + 3 * size_t(count));
+    const std::vector<float> normals(node.bandNormals, node.bandNormals + 3 * size_t(count));
+    made = fillVertices(vertices.glue, positions, normals, nullptr, count, false);
+    Triangles triangles;
+    triangles.reserve(band->triangles.size());
+    bool inRange = true;
+    for (const fold::TriangleTriple& t : band->triangles) {
+      for (std::int32_t v : t) inRange = inRange && v >= 0 && std::uint32_t(v) < count;
+      triangles.push_back(record(std::uint32_t(t[0]), std::uint32_t(t[1]), std::uint32_t(t[2])));
+    }
+    if (made && inRange) fillIndices(indices.glue, triangles, false);
   }
   set.vertexCount = g.vertexCount;
   set.edgeVertexCount = g.edgeVertexCount;

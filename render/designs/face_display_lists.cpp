@@ -26,6 +26,7 @@
 #include "render/designs/bend_buffers.h"
 #include "render/designs/carton_buffers.h"
 #include "render/designs/design_buffers.h"
+#include "render/designs/edge_pass.h"
 #include "render/designs/face_pictures.h"
 #include "render/lights/materials.h"
 #include "render/solids/solid_buffers.h"
@@ -385,7 +386,7 @@ void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold
     if (!model->partBuffers) (void)makeSolidVertexBuffers(state, scene, camera, 0, model);
   fold::FaceNodeOptions options;
   options.showThickness = scene.thickMode > 0;
-  const int edgePass = scene.makingEdgesBitmap ? (scene.altEdges ? 2 : 1) : 0;
+  const int edgePass = edgePassMode(scene);
   for (fold::SceneDesign* design = scene.designs; design && !failed(); design = design->nextDesign) {
     if (!design->faces) continue;
     const DraggedCaliper caliper(scene, camera, design);
@@ -407,7 +408,7 @@ void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold
                                 : 0;
     if (design->drawnAsCarton) {
       // Drawn from its carton buffers.
-    } else if (edgePass == 2) {
+    } else if (edgePass == kAlternativeEdgePass) {
       makeFaceEdgeVertexBuffers(state, scene, design);
     } else {
       for (fold::Face* face = design->faces; face && !failed(); face = face->nextFace)

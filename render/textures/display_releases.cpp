@@ -18,6 +18,7 @@
 #include "render/camera/camera_fitting.h"
 #include "render/designs/bend_buffers.h"
 #include "render/designs/display_buffers.h"
+#include "render/designs/hardware_bend_buffers.h"
 #include "render/designs/highlight_buffers.h"
 #include "render/meshes/face_edge_data.h"
 #include "render/meshes/mesh_normals.h"
@@ -107,6 +108,12 @@ void installDisplayReleaseServices() {
   services.releaseHardwareBuffers = &releaseHardwareBuffers;
   services.releaseBendBuffers = &releaseBendBuffers;
   services.freeSceneObjects = &freeSceneObjects;
+  // Called by the bend-region switch, outside a drawing pass: on the render
+  // context, and left for later without one.
+  services.makeBendVertexBuffer = [](engine::EngineContext* workspace, fold::HardwareItem* item) {
+    makeRenderContextCurrent(*getRenderState());
+    if (renderContextIsCurrent()) makeBendVertexBuffer(workspace, item);
+  };
   services.releaseHighlightBuffers = &releaseHighlightBuffers;
   services.releaseDimensionBuffers = &releaseDimensionBuffers;
   services.releaseSceneBuffers = &releaseSceneBuffers;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -14,6 +16,7 @@
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
+#include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/texture_set.h"
@@ -111,6 +114,37 @@ TEST_F(CartonBuffersTest, OneSurfaceIsTurnedOverForTheInside) {
   EXPECT_FALSE(makeCartonVertexBuffers(state, &ws, *scene, 1, copy)) << "nothing to draw";
   freeCartonData(state, copy);
   fold::freeDesignList(copy, fold::kFreeDesignsOnly);
+}
+
+TEST_F(CartonBuffersTest, TheEdgeBandIsMadeOutsideEdgePasses) {
+  node(false);
+  ASSERT_TRUE(makeCartonVertexBuffers(state, &ws, *scene, 1, design));
+  EXPECT_EQ(vertices().glue.vertexData, 0u) << "no band";
+  // A band of one triangle on the node and in the set.
+  fold::DesignDisplayNode* n = design->displayNode;
+  n->bandCount = 3;
+  n->bandVertices = fold::newArray<float>(9);
+  n->bandNormals = fold::newArray<float>(9);
+  n->hasEdgeBand = 1;
+  for (int i = 0; i < 3; ++i) {
+    n->bandVertices[3 * i + i] = 1.0f;
+    n->bandNormals[3 * i + 2] = 1.0f;
+  }
+  auto band = std::make_unique<fold::EdgeBand>();
+  band->triangles = {{0, 1, 2}};
+  band->vertexCount = 3;
+  design->textures->edgeBand = std::move(band);
+  design->textures->hasEdgeBand = 1;
+
+  scene->makingEdgesBitmap = 1;
+  ASSERT_TRUE(makeCartonVertexBuffers(state, &ws, *scene, 1, design));
+  EXPECT_EQ(vertices().glue.vertexData, 0u) << "not while an edge pass draws";
+  scene->makingEdgesBitmap = 0;
+  ASSERT_TRUE(makeCartonVertexBuffers(state, &ws, *scene, 1, design));
+  EXPECT_NE(vertices().glue.vertexData, 0u);
+  EXPECT_EQ(vertices().glue.vertexCount, 3u);
+  EXPECT_EQ(vertices().glue.kind, kUntexturedPair);
+  EXPECT_EQ(indices().glue.triangleCount, 1);
 }
 
 }  // namespace
