@@ -45,10 +45,10 @@ namespace {
 
 // The section mates go on the design's faces after the mates it already
 // has; those that lie on no face are freed.
-void attachSectionMates(Mate* mates, SceneDesign* design) {
+void attachSectionMates(Mate* mates, SceneDesign* design, engine::EngineContext* scene) {
   Mate* held = design->mates;
   design->mates = nullptr;
-  attachMatesToFaces(mates, design);
+  attachMatesToFaces(mates, design, scene);
   Mate* placed = design->mates;
   design->mates = held;
   Mate** tail = &design->mates;
@@ -783,7 +783,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   // longest cuts.
   if (request.scene && design->faces && (!design->folds || !design->folds->nextFold))
     collectLongItems(request.scene, request.workspace, request.designTransform, design);
-  if (sectionMates && design->faces) attachSectionMates(sectionMates.release(), design);
+  if (sectionMates && design->faces) attachSectionMates(sectionMates.release(), design, request.scene);
   if (!request.skipFaceContents) {
     // Both runs report the background classes; the printed side's, the
     // later, tells the print side from the back.

@@ -7,10 +7,14 @@
 #include "engine/base/item.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
+#include "fold/faces/slit_gaps.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/outline_utilities.h"
+#include "fold/scene/restored_mates.h"
+#include "fold/scene/scene3d.h"
 #include "fold/solver/mate_frames.h"
 
 namespace fold {
@@ -142,9 +146,21 @@ float distanceToCutOrCrease(const Item* outline, Point2D p) {
 void attachMatesToFaces(Mate* first, SceneDesign* design, engine::EngineContext* workspace) {
   std::vector<Face*> faces;
   std::vector<Box> boxes;
+  // The outlines the anchors are tested against: a face whose outline is
+  // open somewhere is tested against a copy closed over its gaps.
+  std::vector<const Item*> outlines;
+  std::vector<engine::ItemListPtr> closedCopies;
   for (Face* face = design->faces; face; face = face->nextFace) {
     faces.push_back(face);
     boxes.push_back(boxOf(face->outline));
+    outlines.push_back(face->outline);
+    if (first && face->outline && hasOpenGap(face->outline)) {
+      Item* copy = engine::copyItemList(face->outline);
+      engine::Loop* apart = closeSlitGaps(design->caliper, &copy);
+      engine::freeLoopList(&apart);
+      if (copy) outlines.back() = copy;
+      closedCopies.emplace_back(copy);
+    }
   }
   Mate* kept = nullptr;
   Mate** tail = &kept;
@@ -160,10 +176,10 @@ void attachMatesToFaces(Mate* first, SceneDesign* design, engine::EngineContext*
       int cls = 2;
       bool scored = false;
       if (boxes[i].holds(mate->anchor, std::max(kBoxMargin, reach))) {
-        cls = classify(faces[i]->outline, mate->anchor);
+        cls = classify(outlines[i], mate->anchor);
         // A band scores by its anchor's distance from the face's edge, less
         // when it lies outside the face.
-        const float edge = reach > 0.0f ? distanceToCutOrCrease(faces[i]->outline, mate->anchor) : kNoScore;
+        const float edge = reach > 0.0f ? distanceToCutOrCrease(outlines[i], mate->anchor) : kNoScore;
         if (edge <= reach) {
           score = edge - (cls == 2 ? kOutsideBonus : 0.0f);
           scored = true;
@@ -173,7 +189,7 @@ void attachMatesToFaces(Mate* first, SceneDesign* design, engine::EngineContext*
         }
       }
       if (!scored && (boxes[i].meets(items) || cls == 1)) {
-        score = engine::nearestPointOnList(faces[i]->outline, mate->anchor, nullptr, nullptr, nullptr);
+        score = engine::nearestPointOnList(outlines[i], mate->anchor, nullptr, nullptr, nullptr);
       }
       if (!(score < kMateFaceReach && score < bestScore + kTie)) continue;
       const bool narrower =
@@ -198,6 +214,13 @@ void attachMatesToFaces(Mate* first, SceneDesign* design, engine::EngineContext*
     mate = next;
   }
   design->mates = kept;
+  // Whoever keeps state on the scene's mates learns they moved, and the
+  // special closures, whose records point at faces and mates, are placed
+  // again.
+  if (Scene3D* scene = sceneOf(workspace)) {
+    scene->matesChanged = 1;
+    (void)refreshDesignClosures(workspace);
+  }
 }
 
 }  // namespace fold

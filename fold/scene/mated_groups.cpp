@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/sections/section_tree.h"
+#include "fold/hardware/hardware_links.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
@@ -132,6 +133,13 @@ int32_t mateDesignCandidates(const Mate* mate, std::span<SceneDesign*> designs, 
 void collectConnectedDesigns(SceneDesign* design, std::span<SceneDesign* const> excluded, bool allKinds,
                              std::span<SceneDesign*> designs, int32_t* designCount, std::span<Mate*> mates,
                              int32_t* mateCount) {
+  collectConnectedDesigns(nullptr, design, excluded, false, allKinds, designs, designCount, mates, mateCount);
+}
+
+void collectConnectedDesigns(engine::EngineContext* workspace, SceneDesign* design,
+                             std::span<SceneDesign* const> excluded, bool withHardware, bool allKinds,
+                             std::span<SceneDesign*> designs, int32_t* designCount, std::span<Mate*> mates,
+                             int32_t* mateCount) {
   // Depth first, as a walk over a stack of the ranges of designs each visit
   // added: a design's new partners are visited, each with all it reaches,
   // before the next partner of the design.
@@ -140,14 +148,34 @@ void collectConnectedDesigns(SceneDesign* design, std::span<SceneDesign* const> 
     int32_t end;
   };
   std::vector<Visit> stack;
+  // The designs hardware links to d, each with its link record when mates
+  // are gathered; records of designs not added are released.
+  auto addHardware = [&](SceneDesign* d) {
+    if (!withHardware || !workspace) return;
+    std::vector<SceneDesign*> linked(designs.size() + kMatedWorkMargin);
+    std::vector<Mate*> links(mateCount ? linked.size() : 0);
+    const int32_t n = hardwareAttachedDesigns(workspace, d, linked, links);
+    for (int32_t i = 0; i < n; ++i) {
+      const size_t k = static_cast<size_t>(i);
+      const bool added = !isExcluded(excluded, linked[k]) && addUniqueDesign(linked[k], designs, designCount);
+      if (links.empty()) continue;
+      if (added) {
+        indexCheck(*mateCount, static_cast<int64_t>(mates.size()), "matecoll");
+        mates[static_cast<size_t>((*mateCount)++)] = links[k];
+      } else {
+        freeMate(&links[k]);
+      }
+    }
+  };
   auto visit = [&](SceneDesign* d) {
     if (!d || isExcluded(excluded, d)) return;
     addUniqueDesign(d, designs, designCount);
     const int32_t firstAdded = *designCount;
+    addHardware(d);
     for (Mate* m = d->mates; m; m = m->nextInDesign) {
       if (m->state <= 0 || !walkedKind(m, allKinds)) continue;
       SceneDesign* partner = partnerOf(m);
-      if (!partner || partner == d || partner->solidModel) continue;
+      if (!partner || (!withHardware && (partner == d || partner->solidModel))) continue;
       std::array<SceneDesign*, kMateStackLayers> reached{};
       std::array<Mate*, kMateStackLayers> through{};
       const int32_t count = mateDesignCandidates(m, reached, through);

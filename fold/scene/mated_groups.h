@@ -11,11 +11,15 @@
 //
 // Ownership: every array here belongs to the caller, who sizes it (the scene's
 // design count + kMatedWorkMargin for a collection); an append beyond an
-// array's room raises the fold fault. The walk does not follow hardware yet:
-// designs joined only by hardware are not reached.
+// array's room raises the fold fault. The walk follows hardware only when
+// asked to.
 #include <cstdint>
 #include <span>
 #include <vector>
+
+namespace engine {
+struct EngineContext;
+}  // namespace engine
 
 namespace fold {
 
@@ -63,6 +67,16 @@ int32_t mateDesignCandidates(const Mate* mate, std::span<SceneDesign*> designs, 
 // brings in every design it connects to (mateDesignCandidates). The design
 // itself is added first when the array does not hold it.
 void collectConnectedDesigns(SceneDesign* design, std::span<SceneDesign* const> excluded, bool allKinds,
+                             std::span<SceneDesign*> designs, int32_t* designCount, std::span<Mate*> mates,
+                             int32_t* mateCount);
+// The same walk, with withHardware also through hardware: before its mates,
+// each design visited brings in the designs linked to it by hardware
+// (hardwareAttachedDesigns) that are not excluded, and its mates then reach
+// partners with a solid model too. With `mates` the link record of each
+// design so added goes there (it is the caller's: freeMate); the others are
+// released.
+void collectConnectedDesigns(engine::EngineContext* workspace, SceneDesign* design,
+                             std::span<SceneDesign* const> excluded, bool withHardware, bool allKinds,
                              std::span<SceneDesign*> designs, int32_t* designCount, std::span<Mate*> mates,
                              int32_t* mateCount);
 

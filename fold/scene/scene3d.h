@@ -410,6 +410,7 @@ struct Scene3D : engine::Scene3DCore {
   uint8_t displayListsBuilt = 0;         // the renderer's display lists are current
   int16_t sceneDrawn = 0;                // 1 once the scene has been drawn
   int16_t matesRestored = 0;             // 1 once a 3D file's mate records are bound
+  uint8_t matesChanged = 0;              // 1 once a design's mates were bound to its faces again
   StateSnapshot* animationClosureState = nullptr;
   std::vector<DesignConfigurations> configurations;
   // The table of temporary mates the erect operations make for one step:

@@ -30,6 +30,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 
@@ -678,6 +679,40 @@ TEST(FaceMates, ABandAlongACreaseGoesToTheFaceWhoseEdgeItFollowsAndGlueGetsItsBa
   EXPECT_EQ(glue->face, found.face(2));
   EXPECT_GT(glue->stripVertexCount, 0);
   EXPECT_GT(glue->stripIndexCount, 0);
+}
+
+TEST(FaceMates, AFaceOpenAtTheAnchorsRayIsTestedClosedAndTheSceneLearnsOfIt) {
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({60, 0, 60, 50, kCrease});
+  Found found(lines);
+  ASSERT_EQ(found.faces(), 2);
+  newScene3D(&found.scene.scene3d);
+  // The left panel's outline with its crease side open 0.008 at y = 25,
+  // where a ray from the anchor to +x passes: read as it is, the anchor
+  // would lie outside and 25 from the outline, on no face.
+  Face* left = found.face(1);
+  Item* open = itemsOf({{0, 0, 60, 0, kCut},
+                        {60, 0, 60, 24.996f, kCrease},
+                        {60, 25.004f, 60, 50, kCrease},
+                        {60, 50, 0, 50, kCut},
+                        {0, 50, 0, 0, kCut}});
+  Item* kept = left->outline;
+  left->outline = open;
+  Mate* m = newMate();
+  m->anchor = {30, 25};
+  m->items = itemsOf({{20, 20, 40, 20, kCut}});
+  attachMatesToFaces(m, found.design, &found.scene);
+  EXPECT_EQ(found.design->mates, m);
+  EXPECT_EQ(m->face, left);
+  EXPECT_EQ(m->faceNumber, 1);
+  // The face keeps its own outline; the closed one was only for the tests.
+  EXPECT_EQ(left->outline, open);
+  EXPECT_EQ(engine::countItems(open), 5);
+  EXPECT_EQ(sceneOf(&found.scene)->matesChanged, 1);
+  left->outline = kept;
+  engine::freeItemList(&open);
+  destroyScene3D(found.scene.scene3d);
+  found.scene.scene3d = nullptr;
 }
 
 // ------------------------------------------------------------ fold splitting

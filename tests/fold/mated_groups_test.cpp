@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/sections/section_tree.h"
+#include "fold/hardware/hardware_links.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/solver/fold_check.h"
@@ -47,6 +48,59 @@ class MatedGroups : public testing::SceneFixture {
   }
   std::deque<engine::ItemTreeNode> boxes_;
 };
+
+TEST_F(MatedGroups, HardwareLinksAreFollowedOnlyWhenAsked) {
+  // a glued to b; a clip h is fitted to b, a handle g to a, and a solid
+  // model s hangs on a by a mate; x is fitted to a but excluded.
+  SceneDesign *a = addDesign(), *b = addDesign(), *h = addDesign(), *g = addDesign(), *s = addDesign(),
+              *x = addDesign();
+  glue(a, b);
+  h->hostDesign = b;
+  g->hostDesign = a;
+  x->hostDesign = a;
+  s->solidModel = reinterpret_cast<SolidModel*>(&boxes_);  // only tested for presence
+  mate(a, s);
+  std::array<SceneDesign*, 8> designs{};
+  std::array<Mate*, 8> mates{};
+  int32_t n = 0, m = 0;
+  collectConnectedDesigns(ws(), a, {}, false, false, designs, &n, mates, &m);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(m, 1);
+
+  n = m = 0;
+  std::array<SceneDesign*, 1> excluded{x};
+  collectConnectedDesigns(ws(), a, excluded, true, false, designs, &n, mates, &m);
+  // a's hardware first (g), then its mates (b, then the solid s), then b's
+  // hardware (h); b's host link back to a adds nothing.
+  ASSERT_EQ(n, 5);
+  EXPECT_EQ(designs[0], a);
+  EXPECT_EQ(designs[1], g);
+  EXPECT_EQ(designs[2], b);
+  EXPECT_EQ(designs[3], s);
+  EXPECT_EQ(designs[4], h);
+  ASSERT_EQ(m, 4);
+  EXPECT_EQ(mates[0]->kind, kTemporaryMateKind);
+  EXPECT_EQ(mates[0]->design, a);
+  EXPECT_EQ(mates[0]->partnerDesign, g);
+  EXPECT_EQ(mates[0]->state, 2);
+  EXPECT_EQ(mates[1]->design, a);  // a's glue mate to b
+  EXPECT_EQ(mates[3]->partnerDesign, h);
+  for (Mate*& link : mates)
+    if (link && link->kind == kTemporaryMateKind) freeMate(&link);
+  s->solidModel = nullptr;
+
+  // Without a mates array no link record is made.
+  n = 0;
+  collectConnectedDesigns(ws(), h, {}, true, false, designs, &n, {}, nullptr);
+  // h, its host b, then a through the glue, a's hardware g and x, and s,
+  // now a plain design, through a's mate.
+  ASSERT_EQ(n, 6);
+  EXPECT_EQ(designs[1], b);
+  EXPECT_EQ(designs[2], a);
+  EXPECT_EQ(designs[3], g);
+  EXPECT_EQ(designs[4], x);
+  EXPECT_EQ(designs[5], s);
+}
 
 TEST_F(MatedGroups, BreadthFirstGroupFollowsActiveMatesOnce) {
   SceneDesign *a = addDesign(), *b = addDesign(), *c = addDesign(), *d = addDesign();
