@@ -161,6 +161,7 @@ TEST_F(FaceComparisons, FacesNoFoldHoldsArePruned) {
 // A part section of cut lines: the rectangle (0, 0) to (10, 4) with a gap
 // of `gap` in its top side.
 struct PartDrawing : engine::testing::TreeWorkspace {
+  PartDrawing() = default;
   explicit PartDrawing(float gap) {
     line({0, 0}, {10, 0});
     line({10, 0}, {10, 4});
@@ -172,9 +173,10 @@ struct PartDrawing : engine::testing::TreeWorkspace {
     }
     line({0, 4}, {0, 0});
   }
-  void line(engine::Point2D p, engine::Point2D q) {
+  void line(engine::Point2D p, engine::Point2D q, int16_t type = 1, uint8_t layer = 0) {
     engine::LineItem* item = engine::makeLine(p, q);
-    item->typeCode = 1;
+    item->typeCode = type;
+    item->subtype = layer;
     item->number = next;
     next = static_cast<int16_t>(next + 100);
     (void)add(item);
@@ -182,44 +184,123 @@ struct PartDrawing : engine::testing::TreeWorkspace {
   int16_t next = 100;
 };
 
+void freeFaces(SceneDesign* design) {
+  for (Face* f = design->faces; f; f = f->nextFace) {
+    if (f->outlineSection)
+      engine::freeItemTree(&f->outlineSection);
+    else
+      engine::freeItemList(&f->outline);
+  }
+  freeDesignList(design, kFreeDesignsOnly);
+}
+
 TEST_F(FaceComparisons, AFaceIsMadeRoundAPoint) {
-  // A gap of 2.0 in the outline closes once the gaps tried reach the
-  // tolerance 3 (the tracer bridges up to about twice its gap), not with
-  // 0.79375; a point far from every line makes no face.
+  // The rectangle's bottom side traced from its middle towards +x. A gap
+  // of 1.2 in the top closes once the gaps tried reach 1.5875, not with
+  // 0.79375 (the tracer bridges up to 1.3 gaps: 1.03) nor when the design
+  // skips the wider gaps; those leave the line from p to q as a stand-in.
+  // A point inside, away from every line, gets the loop round it, which is
+  // too far from it to be its face (no stand-in then).
   const struct {
     float gap, tolerance;
+    bool skipLadder;
     engine::Point2D c;
     bool face;
-  } cases[] = {{0, 0.5f, {2, 0.2f}, true},
-               {2.0f, 3.0f, {2, 0.2f}, true},
-               {2.0f, 0.79375f, {2, 0.2f}, false},
-               {0, 0.5f, {5, 2}, false}};
+    bool standIn = true;
+  } cases[] = {{0, 0.5f, false, {5, 0}, true},
+               {1.2f, 1.5875f, false, {5, 0}, true},
+               {1.2f, 0.79375f, false, {5, 0}, false},
+               {1.2f, 1.5875f, true, {5, 0}, false},
+               {0, 0.5f, false, {5, 2}, false, false}};
   for (const auto& c : cases) {
     PartDrawing part(c.gap);
     SceneDesign* design = newDesign3D();
+    design->skipGapLadder = c.skipLadder ? 1 : 0;
     int32_t failures = 0;
     engine::Item* substitutes = nullptr;
-    Face* face = makeFaceAtPoint(&part.workspace, part.root(), design, nullptr, {0, 0.1f}, {10, 0.1f}, c.c,
+    Face* face = makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, nullptr, {0, 0}, {10, 0}, c.c,
                                  c.tolerance, &failures, &substitutes);
     EXPECT_EQ(face != nullptr, c.face) << c.gap << " " << c.tolerance;
     if (face) {
       EXPECT_EQ(design->faces, face);
       EXPECT_EQ(face->outlineState, 1);
+      EXPECT_EQ(face->noLoop, 0);
+      ASSERT_NE(face->outlineSection, nullptr);
       EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 40.0, 0.5);
+      for (const Item* i = face->outline; i; i = i->next) EXPECT_EQ(i->subtype, 0);
       // The same loop again finds the same face.
-      EXPECT_EQ(makeFaceAtPoint(&part.workspace, part.root(), design, nullptr, {0, 0.1f}, {10, 0.1f}, c.c,
+      EXPECT_EQ(makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, nullptr, {0, 0}, {10, 0}, c.c,
                                 c.tolerance, &failures, &substitutes),
                 face);
       EXPECT_EQ(face->nextFace, nullptr);
       EXPECT_EQ(failures, 0);
     } else {
       EXPECT_EQ(failures, 1);
-      ASSERT_NE(substitutes, nullptr);  // the line from p to q stands in
-      EXPECT_NEAR(engine::lineEndPointValue(substitutes).x, 10.0f, 1e-5);
+      EXPECT_EQ(substitutes != nullptr, c.standIn);
+      if (substitutes) {
+        EXPECT_NEAR(engine::lineEndPointValue(substitutes).x, 10.0f, 1e-5);
+        EXPECT_EQ(substitutes->subtype, 0);
+      }
     }
     engine::freeItemList(&substitutes);
-    for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
-    freeDesignList(design, kFreeDesignsOnly);
+    freeFaces(design);
+  }
+}
+
+TEST_F(FaceComparisons, TheLinesAFaceRanOverAreMarkedUsed) {
+  // The rectangle of layer 3 with a fold line (type 2) of layer 3 as its
+  // bottom, and a stray cut away from it: the cuts of the loop drop to
+  // layer 0, the fold line and the stray cut keep theirs.
+  PartDrawing part;
+  part.line({0, 0}, {10, 0}, 2, 3);
+  part.line({10, 0}, {10, 4}, 1, 3);
+  part.line({10, 4}, {0, 4}, 1, 3);
+  part.line({0, 4}, {0, 0}, 1, 3);
+  part.line({20, 0}, {25, 0}, 1, 3);
+  SceneDesign* design = newDesign3D();
+  int32_t failures = 0;
+  engine::Item* substitutes = nullptr;
+  ASSERT_NE(makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, nullptr, {0, 0}, {10, 0}, {5, 0},
+                            0.5f, &failures, &substitutes),
+            nullptr);
+  std::vector<int> layers;
+  engine::forEachItemBelow(part.root(), [&](const Item* item) { layers.push_back(item->subtype); });
+  EXPECT_EQ(layers, (std::vector<int>{3, 0, 0, 0, 3}));
+  freeFaces(design);
+}
+
+TEST_F(FaceComparisons, BesideACurvedFoldTheTraceFollowsTheFold) {
+  // Two rectangles share the line y = 0: 10 x 4 above (area 40) and
+  // 10 x 2 below (area 20). A curved fold of two elements along that line,
+  // running to (10, 0): its first element's middle starts the trace along
+  // the elements' tangent, turned round when the fold ends at p.
+  const struct {
+    engine::Point2D p, q;
+    double area;
+  } cases[] = {{{0, 0}, {10, 0}, 40.0}, {{10, 0}, {0, 0}, 20.0}};
+  for (const auto& c : cases) {
+    PartDrawing part;
+    part.line({0, 0}, {10, 0});
+    part.line({10, 0}, {10, 4});
+    part.line({10, 4}, {0, 4});
+    part.line({0, 4}, {0, 0});
+    part.line({10, 0}, {10, -2});
+    part.line({10, -2}, {0, -2});
+    part.line({0, -2}, {0, 0});
+    Fold fold;
+    fold.kind = 2;
+    fold.lineItems = path({{0, 0}, {5, 0}, {10, 0}}, 2);
+    fold.start = {0, 0};
+    fold.end = {10, 0};
+    SceneDesign* design = newDesign3D();
+    int32_t failures = 0;
+    engine::Item* substitutes = nullptr;
+    Face* face = makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, &fold, c.p, c.q, {9, 0}, 0.5f,
+                                 &failures, &substitutes);
+    ASSERT_NE(face, nullptr) << c.area;
+    EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), c.area, 0.05);
+    engine::freeItemList(&fold.lineItems);
+    freeFaces(design);
   }
 }
 
