@@ -39,6 +39,7 @@ using engine::Point2D;
 constexpr int16_t kCutType = 1;
 constexpr int16_t kRemovedType = 0;
 constexpr int16_t kInside = 1;
+constexpr int kOutlineItemRoom = 29900;  // items one outline section numbers
 constexpr int16_t kOutside = 2;
 
 bool endsNear(Point2D p, Point2D q) {
@@ -133,11 +134,27 @@ int32_t removeDetoursFromOutline(Item** outline) {
   return detours;
 }
 
-int32_t removeOutlineDetours(SceneDesign* design) {
+int32_t removeOutlineDetours(engine::EngineContext* workspace, SceneDesign* design) {
   if (!design) return 0;
   int32_t total = 0;
-  for (Face* face = design->faces; face; face = face->nextFace)
-    if (!face->outlineSection) total += removeDetoursFromOutline(&face->outline);
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    if (!face->outlineSection) {
+      total += removeDetoursFromOutline(&face->outline);
+      continue;
+    }
+    // The outline belongs to its section's tree: a copy is cleaned and
+    // numbered there again, and the design's copies take it.
+    Item* copy = engine::copyItemList(face->outline);
+    const int32_t detours = removeDetoursFromOutline(&copy);
+    if (!detours || engine::countItems(copy) > kOutlineItemRoom) {
+      engine::freeItemList(&copy);
+      continue;
+    }
+    const Item* old = face->outline;
+    renumberFaceOutline(workspace, face, copy);
+    repointCopyOutlines(workspace, design, face, old);
+    total += detours;
+  }
   return total;
 }
 

@@ -32,10 +32,11 @@ inline constexpr int32_t kMaxDetoursPerOutline = 11;
 // 0.005 or more its first element stays, as a cut from A's end to the
 // detour's last end. Returns the number of detours removed.
 int32_t removeDetoursFromOutline(engine::Item** outline);
-// removeDetoursFromOutline on each face of the design whose outline is its
-// own list (not yet filed in an OUTSIDE section). Returns the detours
-// removed.
-int32_t removeOutlineDetours(SceneDesign* design);
+// removeDetoursFromOutline on each face of the design. An outline held by
+// its section is cleaned as a copy that is numbered there again (at most
+// 29,900 items, else it stays as it was) and handed to the faces of the
+// design's copies that shared the old one. Returns the detours removed.
+int32_t removeOutlineDetours(engine::EngineContext* workspace, SceneDesign* design);
 
 // Cuts the loops of cut lines that hang from a fold line out of the
 // outline: after an element F of a fold line type, cut lines that come back

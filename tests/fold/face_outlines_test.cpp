@@ -11,6 +11,8 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "fold/model/face.h"
 #include "fold/model/model_lists.h"
 #include "tests/engine/sections/tree_fixture.h"
@@ -156,6 +158,31 @@ TEST_F(FaceComparisons, FacesNoFoldHoldsArePruned) {
       engine::freeItemList(&dangling->outline);  // the fixture frees only its own outlines
     }
   }
+}
+
+// An outline held by its section loses its detour there (numbered again,
+// 8 items to 5) and the face of a copy that shared it shares the new one.
+TEST_F(FaceComparisons, DetoursOfASectionOutlineReachTheCopies) {
+  SceneDesign* design = addDesign(1);
+  Face* face = design->faces;
+  engine::Item* own = squareWithDetour(0.02f, 0.0f);
+  engine::buildItemTree(&own, 0, &face->outlineSection);
+  engine::collectItemNodes(face->outlineSection, &face->outline);
+  SceneDesign* copy = newDesign3D();
+  appendSceneDesign(ws(), copy);
+  copy->masterDesign = design;
+  Face* shared = testing::appendNewFace(&copy->faces);
+  shared->outline = face->outline;
+  EXPECT_EQ(removeOutlineDetours(ws(), design), 1);
+  EXPECT_EQ(engine::countItems(face->outline), 5);
+  engine::Item* held = nullptr;
+  engine::collectItemNodes(face->outlineSection, &held);
+  EXPECT_EQ(held, face->outline);
+  EXPECT_EQ(shared->outline, face->outline);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 100.0, 1e-4);
+  shared->outline = nullptr;
+  face->outline = nullptr;
+  engine::freeItemTree(&face->outlineSection);
 }
 
 // A part section of cut lines: the rectangle (0, 0) to (10, 4) with a gap
