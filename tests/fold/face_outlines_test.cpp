@@ -331,6 +331,41 @@ TEST_F(FaceComparisons, BesideACurvedFoldTheTraceFollowsTheFold) {
   }
 }
 
+TEST_F(FaceComparisons, AFlatArcFoldWidensTheLastGap) {
+  // The bottom of the 10 x 4 rectangle is a curved fold of one arc; its top
+  // has a gap of 1.2, which the tolerance 0.5 cannot close (1.3 x 0.5). An
+  // arc of radius above 1000 adds a last gap of 1.5, one of 500 does not.
+  for (float radius : {2000.0f, 500.0f}) {
+    PartDrawing part;
+    engine::LineItem* arc = engine::makeLine({0, 0}, {10, 0});
+    engine::segmentFromSweep({0, 0}, {10, 0}, 2.0f * std::asin(5.0f / radius), &arc->geometry);
+    arc->typeCode = 2;
+    ASSERT_NEAR(arc->geometry.radius, radius, 1.0f);
+    Fold fold;
+    fold.kind = 2;
+    fold.lineItems = engine::copyItem(arc);
+    fold.start = {0, 0};
+    fold.end = {10, 0};
+    arc->number = 100;
+    (void)part.add(arc);
+    part.next = 200;
+    part.line({10, 0}, {10, 4});
+    part.line({10, 4}, {5.6f, 4});
+    part.line({4.4f, 4}, {0, 4});
+    part.line({0, 4}, {0, 0});
+    SceneDesign* design = newDesign3D();
+    int32_t failures = 0;
+    engine::Item* substitutes = nullptr;
+    Face* face = makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, &fold, {0, 0}, {10, 0},
+                                 {5, 0}, 0.5f, &failures, &substitutes);
+    EXPECT_EQ(face != nullptr, radius > 1000.0f) << radius;
+    if (face) EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 40.0, 0.2);
+    engine::freeItemList(&substitutes);
+    engine::freeItemList(&fold.lineItems);
+    freeFaces(design);
+  }
+}
+
 }  // namespace
 }  // namespace fold
 
