@@ -500,17 +500,16 @@ void cutOutExcursions(Item* loop) {
 void markUsedSourceItems(engine::ItemTreeNode* section, const Item* traced) {
   if (!section) return;
   engine::forEachItemBelow(section, [&](Item* source) {
-    if (!engine::isPathItem(source) || source->subtype == 0 || engine::isFoldableLineType(source->typeCode))
+    if (!engine::isPathItem(source) || source->pen == 0 || engine::isFoldableLineType(source->typeCode))
       return;
     const bool line = engine::asLine(source) != nullptr;
     for (const Item* item = traced; item; item = item->next) {
-      if (item->subtype != source->subtype || item->typeCode != source->typeCode ||
-          item->kind != source->kind)
+      if (item->pen != source->pen || item->typeCode != source->typeCode || item->kind != source->kind)
         continue;
       if (line && (engine::distanceToItem(engine::pathStart(*source), *item) > 0.01f ||
                    engine::distanceToItem(engine::pathEnd(*source), *item) > 0.01f))
         continue;
-      source->subtype = 0;
+      source->pen = 0;
       return;
     }
   });
@@ -575,7 +574,7 @@ void tidyFaceLoop(Item** loop) {
     Item* beforeLast = first;
     while (beforeLast->next->next) beforeLast = beforeLast->next;
     Item* last = beforeLast->next;
-    if (last->subtype != first->subtype) break;
+    if (last->pen != first->pen) break;
     if (last->typeCode == first->typeCode && liesAlong(*last, *first) && !samePoints(*last, *first)) {
       engine::moveItemEnd(engine::kMoveStart, engine::pathStart(*last), *first);
       beforeLast->next = nullptr;
@@ -661,7 +660,7 @@ Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* pa
     } else {
       stand = engine::makeLine(p, q);
     }
-    for (Item* i = stand; i; i = i->next) i->subtype = 0;
+    for (Item* i = stand; i; i = i->next) i->pen = 0;
     if (stand && substitutes) appendList(stand, substitutes);
     if (second.items && engine::pointDistance(p, q) > 1.5f) {
       loop = second;
@@ -708,7 +707,7 @@ Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* pa
     return nullptr;
   }
   Item* traced = engine::copyItemList(loop.items);  // with the layers of the items it ran over
-  for (Item* i = loop.items; i; i = i->next) i->subtype = 0;
+  for (Item* i = loop.items; i; i = i->next) i->pen = 0;
 
   engine::BoundingBox box;
   engine::itemListBox(loop.items, &box);

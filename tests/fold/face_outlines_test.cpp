@@ -203,7 +203,7 @@ struct PartDrawing : engine::testing::TreeWorkspace {
   void line(engine::Point2D p, engine::Point2D q, int16_t type = 1, uint8_t layer = 0) {
     engine::LineItem* item = engine::makeLine(p, q);
     item->typeCode = type;
-    item->subtype = layer;
+    item->pen = layer;
     item->number = next;
     next = static_cast<int16_t>(next + 100);
     (void)add(item);
@@ -254,7 +254,7 @@ TEST_F(FaceComparisons, AFaceIsMadeRoundAPoint) {
       EXPECT_EQ(face->noLoop, 0);
       ASSERT_NE(face->outlineSection, nullptr);
       EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 40.0, 0.5);
-      for (const Item* i = face->outline; i; i = i->next) EXPECT_EQ(i->subtype, 0);
+      for (const Item* i = face->outline; i; i = i->next) EXPECT_EQ(i->pen, 0);
       // The same loop again finds the same face.
       EXPECT_EQ(makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, nullptr, {0, 0}, {10, 0}, c.c,
                                 c.tolerance, &failures, &substitutes),
@@ -266,7 +266,7 @@ TEST_F(FaceComparisons, AFaceIsMadeRoundAPoint) {
       EXPECT_EQ(substitutes != nullptr, c.standIn);
       if (substitutes) {
         EXPECT_NEAR(engine::lineEndPointValue(substitutes).x, 10.0f, 1e-5);
-        EXPECT_EQ(substitutes->subtype, 0);
+        EXPECT_EQ(substitutes->pen, 0);
       }
     }
     engine::freeItemList(&substitutes);
@@ -291,7 +291,7 @@ TEST_F(FaceComparisons, TheLinesAFaceRanOverAreMarkedUsed) {
                             0.5f, &failures, &substitutes),
             nullptr);
   std::vector<int> layers;
-  engine::forEachItemBelow(part.root(), [&](const Item* item) { layers.push_back(item->subtype); });
+  engine::forEachItemBelow(part.root(), [&](const Item* item) { layers.push_back(item->pen); });
   EXPECT_EQ(layers, (std::vector<int>{3, 0, 0, 0, 3}));
   freeFaces(design);
 }
@@ -404,7 +404,7 @@ TEST(FaceLoops, TracedLoopsAreTidied) {
     if (c.otherLayerLast) {
       engine::Item* last = nullptr;
       engine::lastItem(loop, &last);
-      last->subtype = 3;
+      last->pen = 3;
     }
     tidyFaceLoop(&loop);
     EXPECT_EQ(engine::countItems(loop), c.items) << c.what;
