@@ -601,7 +601,6 @@ Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* pa
                       const engine::ItemTreeNode* designSection, SceneDesign* design, const Fold* fold,
                       Point2D p, Point2D q, Point2D c, float gapTolerance, int32_t* failures,
                       Item** substitutes) {
-  (void)workspace;
   if (!design || !partSection) return nullptr;
   const TraceStart from = traceStart(fold, p, q, c);
   const bool curvedFold = fold && fold->kind == kCurvedKind && fold->lineItems;
@@ -720,13 +719,15 @@ Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* pa
       take = !freeIfSelfCrossing(false, &probe);
       engine::freeItemList(&probe);
     }
-    if (take) {
-      if (face->outlineSection) {
-        engine::freeItemTree(&face->outlineSection);
-        face->outline = nullptr;
-      } else {
-        engine::freeItemList(&face->outline);
-      }
+    if (take && face->outlineSection) {
+      // Its section keeps the outline: numbered there again, and the
+      // design's copies follow.
+      const Item* old = face->outline;
+      renumberFaceOutline(workspace, face, loop.items);
+      loop.items = nullptr;
+      repointCopyOutlines(workspace, design, face, old);
+    } else if (take) {
+      engine::freeItemList(&face->outline);
       engine::buildItemTree(&loop.items, 0, &face->outlineSection);
       engine::collectItemNodes(face->outlineSection, &face->outline);
     }

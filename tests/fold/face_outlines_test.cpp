@@ -274,6 +274,44 @@ TEST_F(FaceComparisons, AFaceIsMadeRoundAPoint) {
   }
 }
 
+TEST_F(FaceComparisons, ALongerLoopOfTheSameFaceBecomesItsOutline) {
+  // The face already holds the plain 10 x 4 rectangle in its section; the
+  // drawing's top has a notch 0.5 deep (1.0 longer, area 40 - 0.5): the
+  // face found is that face, now with the notched outline, and the face of
+  // a copy that shared the old outline shares the new one.
+  PartDrawing part;
+  part.line({0, 0}, {10, 0});
+  part.line({10, 0}, {10, 4});
+  part.line({10, 4}, {5.5f, 4});
+  part.line({5.5f, 4}, {5.5f, 3.5f});
+  part.line({5.5f, 3.5f}, {4.5f, 3.5f});
+  part.line({4.5f, 3.5f}, {4.5f, 4});
+  part.line({4.5f, 4}, {0, 4});
+  part.line({0, 4}, {0, 0});
+  SceneDesign* design = addDesign(1);
+  Face* face = design->faces;
+  engine::Item* plain = path({{0, 0}, {10, 0}, {10, 4}, {0, 4}, {0, 0}});
+  engine::buildItemTree(&plain, 0, &face->outlineSection);
+  engine::collectItemNodes(face->outlineSection, &face->outline);
+  SceneDesign* copy = newDesign3D();
+  appendSceneDesign(ws(), copy);
+  copy->masterDesign = design;
+  Face* shared = testing::appendNewFace(&copy->faces);
+  shared->outline = face->outline;
+  int32_t failures = 0;
+  engine::Item* substitutes = nullptr;
+  EXPECT_EQ(makeFaceAtPoint(ws(), part.root(), nullptr, design, nullptr, {0, 0}, {10, 0}, {5, 0}, 0.5f,
+                            &failures, &substitutes),
+            face);
+  EXPECT_EQ(face->nextFace, nullptr);
+  EXPECT_EQ(engine::countItems(face->outline), 8);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 39.5, 1e-3);
+  EXPECT_EQ(shared->outline, face->outline);
+  shared->outline = nullptr;
+  face->outline = nullptr;
+  engine::freeItemTree(&face->outlineSection);
+}
+
 TEST_F(FaceComparisons, TheLinesAFaceRanOverAreMarkedUsed) {
   // The rectangle of layer 3 with a fold line (type 2) of layer 3 as its
   // bottom, and a stray cut away from it: the cuts of the loop drop to
