@@ -926,7 +926,7 @@ void repairFoldModel(engine::EngineContext* workspace, SceneDesign* design) {
     dropHolePiecesOnOutline(workspace, design, face);
   }
   // 3. Detours, then the folds' faces.
-  removeOutlineDetours(design);
+  removeOutlineDetours(workspace, design);
   relinkFoldFaces(workspace, design);
   // 4. Folds without both faces and without a preset angle.
   dropFolds(workspace, design, [](Fold* f) { return (!f->face1 || !f->face2) && !hasPreset(f); });

@@ -4,12 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/design_geometry/trace_at_point.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
-#include "engine/geometry/item_merging.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/item_merging.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/fill_clip.h"
@@ -20,8 +19,10 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/faces/face_loop_trace.h"
 #include "fold/faces/face_tests.h"
 #include "fold/faces/fold_line_types.h"
+#include "fold/faces/fold_tests.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/model_lists.h"
@@ -38,9 +39,12 @@ using engine::Point2D;
 constexpr int16_t kCutType = 1;
 constexpr int16_t kRemovedType = 0;
 constexpr int16_t kInside = 1;
+constexpr int kOutlineItemRoom = 29900;  // items one outline section numbers
 constexpr int16_t kOutside = 2;
 
-bool endsNear(Point2D p, Point2D q) { return std::fabs(p.x - q.x) < 0.012f && std::fabs(p.y - q.y) < 0.012f; }
+bool endsNear(Point2D p, Point2D q) {
+  return std::fabs(p.x - q.x) < 0.012f && std::fabs(p.y - q.y) < 0.012f;
+}
 
 engine::BoundingBox outlineBox(const Face* face) {
   engine::BoundingBox box;
@@ -78,7 +82,9 @@ bool boxesMeet(const engine::BoundingBox& a, const engine::BoundingBox& b) {
          b.ymax + 0.005f >= a.ymin;
 }
 
-float sideOf(Point2D p, Point2D a, Point2D b) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float sideOf(Point2D p, Point2D a, Point2D b) {
+  return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 
 }  // namespace
 
@@ -103,7 +109,8 @@ int32_t removeDetoursFromOutline(Item** outline) {
     }
     if (!last || !allCuts || length >= 3.0f) continue;
     const float gap = engine::pointDistance(anchor, engine::curveItemEnd(*last));
-    if (!(length > 0.02f && length < 4.0f && length < 0.1f * outlineLength && gap < 0.012f && gap < 0.2f * length))
+    if (!(length > 0.02f && length < 4.0f && length < 0.1f * outlineLength && gap < 0.012f &&
+          gap < 0.2f * length))
       continue;
     Item* first = a->next;
     for (Item* item = first;; item = item->next) {
@@ -127,11 +134,27 @@ int32_t removeDetoursFromOutline(Item** outline) {
   return detours;
 }
 
-int32_t removeOutlineDetours(SceneDesign* design) {
+int32_t removeOutlineDetours(engine::EngineContext* workspace, SceneDesign* design) {
   if (!design) return 0;
   int32_t total = 0;
-  for (Face* face = design->faces; face; face = face->nextFace)
-    if (!face->outlineSection) total += removeDetoursFromOutline(&face->outline);
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    if (!face->outlineSection) {
+      total += removeDetoursFromOutline(&face->outline);
+      continue;
+    }
+    // The outline belongs to its section's tree: a copy is cleaned and
+    // numbered there again, and the design's copies take it.
+    Item* copy = engine::copyItemList(face->outline);
+    const int32_t detours = removeDetoursFromOutline(&copy);
+    if (!detours || engine::countItems(copy) > kOutlineItemRoom) {
+      engine::freeItemList(&copy);
+      continue;
+    }
+    const Item* old = face->outline;
+    renumberFaceOutline(workspace, face, copy);
+    repointCopyOutlines(workspace, design, face, old);
+    total += detours;
+  }
   return total;
 }
 
@@ -148,7 +171,8 @@ engine::Loop* extractDetourLoops(Item** outline) {
     float unused = 0.0f;
     tangentNear(fold, foldEnd, &foldTangent, &unused);
     float length = 0.0f;
-    for (Item* cut = fold->next; cut && cut->typeCode == kCutType && engine::isPathItem(cut); cut = cut->next) {
+    for (Item* cut = fold->next; cut && cut->typeCode == kCutType && engine::isPathItem(cut);
+         cut = cut->next) {
       length += engine::itemLength(cut);
       if (length >= limit) break;
       if (!engine::pointsCoincide(engine::curveItemEnd(*cut), foldEnd)) continue;
@@ -212,7 +236,8 @@ Face* findFaceAcrossSegment(const SceneDesign* design, Point2D start, Point2D en
   if (!engine::interiorPointOfList(face->outline, &own)) return nullptr;
   const float ownSide = sideOf(own, start, end);
   const engine::BoundingBox segmentBox{std::fmin(start.x, end.x) - 0.005f, std::fmax(start.x, end.x) + 0.005f,
-                                       std::fmin(start.y, end.y) - 0.005f, std::fmax(start.y, end.y) + 0.005f};
+                                       std::fmin(start.y, end.y) - 0.005f,
+                                       std::fmax(start.y, end.y) + 0.005f};
   for (Face* other = design->faces; other; other = other->nextFace) {
     if (other == face || !other->outline) continue;
     if (!engine::boxesOverlap(outlineBox(other), segmentBox)) continue;
@@ -226,10 +251,13 @@ Face* findFaceAcrossSegment(const SceneDesign* design, Point2D start, Point2D en
 
 namespace {
 
-float boxArea(const engine::BoundingBox& b) { return (b.xmax - b.xmin) * (b.ymax - b.ymin); }
+float boxArea(const engine::BoundingBox& b) {
+  return (b.xmax - b.xmin) * (b.ymax - b.ymin);
+}
 
 bool boxStrictlyHolds(const engine::BoundingBox& outer, const engine::BoundingBox& inner) {
-  return outer.xmin < inner.xmin && outer.ymin < inner.ymin && outer.xmax > inner.xmax && outer.ymax > inner.ymax;
+  return outer.xmin < inner.xmin && outer.ymin < inner.ymin && outer.xmax > inner.xmax &&
+         outer.ymax > inner.ymax;
 }
 
 bool itemLiesAlong(const Item* item, const Item* list, float tolerance) {
@@ -291,7 +319,9 @@ void raiseMark(Face* face) {
   }
 }
 
-bool finderMarked(const Face* face) { return face->pieceKind >= 1 && face->pieceKind <= 9; }
+bool finderMarked(const Face* face) {
+  return face->pieceKind >= 1 && face->pieceKind <= 9;
+}
 
 }  // namespace
 
@@ -351,43 +381,138 @@ int32_t pruneLooseFaces(SceneDesign* design) {
 namespace {
 
 constexpr float kLoopGaps[] = {0.79375f, 1.5875f, 2.0f, 2.5f, 3.0f};
-
-bool closesOnItself(const Item* list) {
-  const Item* last = list;
-  while (last && last->next) last = last->next;
-  if (!list || !last || !engine::isPathItem(list) || !engine::isPathItem(last)) return false;
-  const Point2D a = engine::curveItemStart(*list), b = engine::curveItemEnd(*last);
-  return std::fabs(a.x - b.x) < 0.005f && std::fabs(a.y - b.y) < 0.005f;
-}
-
-// The closed path traced from the point with the gap; null when none closes
-// (a trace that turned back at a dead end and retraced its way encloses
-// nothing: thin against its length).
-Item* loopAt(engine::EngineContext* workspace, engine::ItemTreeNode* section, Point2D from, float gap) {
-  Point2D start = from;
-  Item* path = engine::followPathAtPoint(workspace, section, start, nullptr, gap, true);
-  if (path && (!closesOnItself(path) ||
-               std::fabs(engine::itemListSignedArea(path)) <= 0.02 * engine::itemListLength(path)))
-    engine::freeItemList(&path);
-  return path;
-}
-
-Point2D traceStart(const Fold* fold, Point2D c) {
-  if (!fold || fold->kind != 2 || !fold->lineItems) return c;
-  const Item* first = fold->lineItems;
-  if (first->next) {
-    Point2D middle;
-    engine::itemMidpoint(*first, middle);
-    return middle;
-  }
-  Point2D at;
-  engine::pointAtDistanceOnList(first, 0.6f * engine::itemLength(first), &at);
-  return at;
-}
+constexpr int16_t kCurvedKind = 2;
+constexpr int16_t kPlainLineType = 206;
+constexpr float kPi = 3.1415927f;
 
 void appendList(Item* list, Item** head) {
   while (*head) head = &(*head)->next;
   *head = list;
+}
+
+// Where the trace starts and which way it heads: beside a curved fold from
+// its element (0.6 along a single one, the middle of the first of several)
+// along the tangent of the element nearest c, turned round when the fold
+// ends at p; otherwise from c towards q. A single flat arc asks for a wider
+// last gap (bend).
+struct TraceStart {
+  Point2D point;
+  float angle = 0.0f;
+  float bend = 0.0f;
+};
+
+TraceStart traceStart(const Fold* fold, Point2D p, Point2D q, Point2D c) {
+  TraceStart t{c, std::atan2(q.y - p.y, q.x - p.x), 0.0f};
+  if (!fold || fold->kind != kCurvedKind || !fold->lineItems) return t;
+  const Item* first = fold->lineItems;
+  if (first->next) {
+    engine::itemMidpoint(*first, t.point);
+  } else {
+    engine::pointAtDistanceOnList(first, 0.6f * engine::itemLength(first), &t.point);
+    if (const engine::LineItem* line = engine::asLine(first)) {
+      if (line->geometry.radius > 3000.0f)
+        t.bend = 3.0f;
+      else if (line->geometry.radius > 1000.0f)
+        t.bend = 1.5f;
+    }
+  }
+  Point2D tangent;
+  float distance = 0.0f;
+  if (tangentNear(fold->lineItems, c, &tangent, &distance)) t.angle = std::atan2(tangent.y, tangent.x);
+  if (engine::pointsCoincide(fold->end, p)) t.angle += kPi;
+  return t;
+}
+
+// One loop traced from the start; how the tracer came by it.
+struct TracedLoop {
+  Item* items = nullptr;  // owned
+  bool retraced = false;  // the outline search around the start gave it
+  bool retry = false;     // it runs both ways along a crease: a wider gap may do better
+};
+
+void freeLoop(TracedLoop* loop) {
+  engine::freeItemList(&loop->items);
+  *loop = TracedLoop{};
+}
+
+TracedLoop traceLoop(const engine::ItemTreeNode* section, const TraceStart& from, float angle, float gap) {
+  FaceLoopTrace trace;
+  trace.section = section;
+  trace.start = from.point;
+  trace.angle = angle;
+  TracedLoop out;
+  if (!traceFaceLoop(gap, &trace)) return out;
+  out.items = trace.loop;
+  trace.loop = nullptr;
+  out.retraced = trace.retraced;
+  out.retry = trace.alongCrease;
+  return out;
+}
+
+double absoluteArea(const Item* list) {
+  return std::fabs(engine::itemListSignedArea(list));
+}
+
+// The length of the loop's items whose middle lies farther than 0.02 from
+// every line of the section.
+float lengthOffSection(const Item* loop, const engine::ItemTreeNode* section) {
+  float off = 0.0f;
+  for (const Item* item = loop; item; item = item->next) {
+    if (!engine::isPathItem(item)) continue;
+    Point2D middle;
+    engine::itemMidpoint(*item, middle);
+    bool near = false;
+    if (section) {
+      const engine::BoundingBox window{middle.x - 0.02f, middle.x + 0.02f, middle.y - 0.02f,
+                                       middle.y + 0.02f};
+      engine::forEachItemMeeting(section, window, [&](const Item* other) {
+        if (!near && engine::isPathItem(other) && engine::distanceToItem(middle, *other) <= 0.02f)
+          near = true;
+      });
+    }
+    if (!near) off += engine::itemLength(item);
+  }
+  return off;
+}
+
+// Cuts out the excursions of a loop: after an item A, a later item that
+// ends where A ends and is followed by A's geometry again closes a side
+// trip; the items after A up to that one go.
+void cutOutExcursions(Item* loop) {
+  for (Item* a = loop; a && a->next; a = a->next) {
+    if (!engine::isPathItem(a)) continue;
+    const Point2D end = engine::pathEnd(*a);
+    for (Item* b = a->next; b && b->next; b = b->next) {
+      if (!engine::isPathItem(b) || !engine::pointsCoincide(engine::pathEnd(*b), end)) continue;
+      if (!engine::itemsEqualGeometry(*a, *b->next)) continue;
+      Item* cut = a->next;
+      a->next = b->next;
+      b->next = nullptr;
+      engine::freeItemList(&cut);
+      break;
+    }
+  }
+}
+
+// The part section's own lines and Beziers the loop was traced over (same
+// layer, line type and kind; a line with both ends within 0.01 of the loop
+// item) are marked used: layer 0. Fold lines and items of layer 0 stay.
+void markUsedSourceItems(engine::ItemTreeNode* section, const Item* traced) {
+  if (!section) return;
+  engine::forEachItemBelow(section, [&](Item* source) {
+    if (!engine::isPathItem(source) || source->pen == 0 || engine::isFoldableLineType(source->typeCode))
+      return;
+    const bool line = engine::asLine(source) != nullptr;
+    for (const Item* item = traced; item; item = item->next) {
+      if (item->pen != source->pen || item->typeCode != source->typeCode || item->kind != source->kind)
+        continue;
+      if (line && (engine::distanceToItem(engine::pathStart(*source), *item) > 0.01f ||
+                   engine::distanceToItem(engine::pathEnd(*source), *item) > 0.01f))
+        continue;
+      source->pen = 0;
+      return;
+    }
+  });
 }
 
 }  // namespace
@@ -421,6 +546,25 @@ bool liesAlong(const Item& last, const Item& first) {
          offLine(fe, ls, le) <= kLoopNear;
 }
 
+// Two neighbours running over the same points both go, as often as they come.
+void dropEqualNeighbours(Item** loop) {
+  for (bool removed = true; removed;) {
+    removed = false;
+    for (Item** slot = loop; *slot && (*slot)->next; slot = &(*slot)->next) {
+      Item* a = *slot;
+      Item* b = a->next;
+      if (!samePoints(*a, *b)) continue;
+      *slot = b->next;
+      a->next = nullptr;
+      b->next = nullptr;
+      engine::freeItem(&a);
+      engine::freeItem(&b);
+      removed = true;
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void tidyFaceLoop(Item** loop) {
@@ -430,7 +574,7 @@ void tidyFaceLoop(Item** loop) {
     Item* beforeLast = first;
     while (beforeLast->next->next) beforeLast = beforeLast->next;
     Item* last = beforeLast->next;
-    if (last->subtype != first->subtype) break;
+    if (last->pen != first->pen) break;
     if (last->typeCode == first->typeCode && liesAlong(*last, *first) && !samePoints(*last, *first)) {
       engine::moveItemEnd(engine::kMoveStart, engine::pathStart(*last), *first);
       beforeLast->next = nullptr;
@@ -449,68 +593,165 @@ void tidyFaceLoop(Item** loop) {
     }
     break;
   }
-  for (bool removed = true; removed;) {
-    removed = false;
-    for (Item** slot = loop; *slot && (*slot)->next; slot = &(*slot)->next) {
-      Item* a = *slot;
-      Item* b = a->next;
-      if (!samePoints(*a, *b)) continue;
-      *slot = b->next;
-      a->next = nullptr;
-      b->next = nullptr;
-      engine::freeItem(&a);
-      engine::freeItem(&b);
-      removed = true;
-      break;
-    }
-  }
+  dropEqualNeighbours(loop);
   engine::mergeContinuingItems(*loop, kLoopNear, 0);
 }
 
 Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* partSection,
-                      SceneDesign* design, const Fold* fold, Point2D p, Point2D q, Point2D c,
-                      float gapTolerance, int32_t* failures, Item** substitutes) {
-  if (!design) return nullptr;
-  const Point2D start = traceStart(fold, c);
-  Item* loop = loopAt(workspace, partSection, start, 0.127f);
-  if (!loop) loop = loopAt(workspace, partSection, start, 0.0127f);
-  for (float gap : kLoopGaps) {
-    if (loop || gap > gapTolerance) break;
-    loop = loopAt(workspace, partSection, start, gap);
+                      const engine::ItemTreeNode* designSection, SceneDesign* design, const Fold* fold,
+                      Point2D p, Point2D q, Point2D c, float gapTolerance, int32_t* failures,
+                      Item** substitutes) {
+  if (!design || !partSection) return nullptr;
+  const TraceStart from = traceStart(fold, p, q, c);
+  const bool curvedFold = fold && fold->kind == kCurvedKind && fold->lineItems;
+
+  // The fine gaps first; beside a curved fold the way back is traced too.
+  TracedLoop loop = traceLoop(partSection, from, from.angle, 0.127f);
+  if (!loop.items) loop = traceLoop(partSection, from, from.angle, 0.0127f);
+  TracedLoop second;
+  if (curvedFold) {
+    second = traceLoop(partSection, from, from.angle + kPi, 0.127f);
+    if (!second.items) second = traceLoop(partSection, from, from.angle + kPi, 0.0127f);
   }
-  if (!loop) loop = loopAt(workspace, partSection, start, gapTolerance);
-  if (loop && engine::distanceToList(c, loop) > 0.5f) engine::freeItemList(&loop);
-  if (!loop) {
+
+  // Wider gaps while nothing closed or the loop asks for another try; a
+  // wider loop never replaces a tighter one.
+  if (!design->skipGapLadder) {
+    std::vector<float> gaps;
+    for (float gap : kLoopGaps)
+      if (gap <= gapTolerance) gaps.push_back(gap);
+    gaps.push_back(gapTolerance);
+    if (from.bend > gapTolerance) gaps.push_back(from.bend);
+    for (float gap : gaps) {
+      if (loop.items && !loop.retry) break;
+      TracedLoop wider = traceLoop(partSection, from, from.angle, gap);
+      if (wider.items && (!loop.items || absoluteArea(wider.items) <= 1.01 * absoluteArea(loop.items))) {
+        freeLoop(&loop);
+        loop = wider;
+      } else {
+        freeLoop(&wider);
+      }
+      if (loop.items && gap >= gapTolerance) break;
+    }
+  }
+
+  // A first loop that runs mostly where the design has no line gives way
+  // to a second one that does not.
+  bool fromSecond = false;
+  if (loop.items && second.items) {
+    const engine::ItemTreeNode* lines = designSection ? designSection : partSection;
+    const float firstOff = lengthOffSection(loop.items, lines);
+    const float secondOff = lengthOffSection(second.items, lines);
+    if (firstOff - secondOff > 0.25f && secondOff < 0.1f) {
+      freeLoop(&loop);
+      loop = second;
+      second = TracedLoop{};
+      fromSecond = true;
+    }
+  }
+
+  int16_t noLoop = 0;
+  if (!loop.items) {
     Item* stand = nullptr;
     if (fold && fold->lineItems) {
-      if (!isCurvedFold(fold) && fold->lineItems->typeCode != 206) stand = engine::copyItemList(fold->lineItems);
+      if (!isCurvedFold(fold) && fold->lineItems->typeCode != kPlainLineType)
+        stand = engine::copyItemList(fold->lineItems);
     } else {
       stand = engine::makeLine(p, q);
     }
-    for (Item* i = stand; i; i = i->next) i->subtype = 0;
+    for (Item* i = stand; i; i = i->next) i->pen = 0;
     if (stand && substitutes) appendList(stand, substitutes);
+    if (second.items && engine::pointDistance(p, q) > 1.5f) {
+      loop = second;
+      second = TracedLoop{};
+      noLoop = 1;
+    }
+  }
+  freeLoop(&second);
+  if (!loop.items) {
     if (failures) ++*failures;
     return nullptr;
   }
-  tidyFaceLoop(&loop);
-  for (Item* i = loop; i; i = i->next) i->subtype = 0;
-  engine::BoundingBox box;
-  engine::itemListBox(loop, &box);
-  for (Face* face = design->faces; face; face = face->nextFace) {
-    if (!isSameFaceOutline(face, loop, box)) continue;
-    if (engine::itemListLength(loop) > engine::itemListLength(face->outline) + 0.5f && !face->outlineSection) {
-      engine::freeItemList(&face->outline);
-      face->outline = loop;
-    } else {
-      engine::freeItemList(&loop);
+
+  // Traced again with the gaps bridged up to a share of its size: a loop
+  // that then closes on a smaller part of it (1% to 95% of its area) is
+  // the tighter answer.
+  if (!fromSecond && !noLoop) {
+    engine::BoundingBox box;
+    engine::itemListBox(loop.items, &box);
+    const float reach = std::fmin(0.02f * ((box.xmax - box.xmin) + (box.ymax - box.ymin)), 0.7f);
+    const double length = engine::itemListLength(loop.items);
+    if (length > 0.0 && reach <= 0.25 * engine::itemListSignedArea(loop.items) / length) {
+      TracedLoop again = traceLoop(partSection, from, from.angle, reach);
+      const double old = absoluteArea(loop.items);
+      if (again.items && absoluteArea(again.items) >= 0.01 * old && absoluteArea(again.items) <= 0.95 * old) {
+        freeLoop(&loop);
+        loop = again;
+      } else {
+        freeLoop(&again);
+      }
     }
+  }
+
+  tidyFaceLoop(&loop.items);
+  if (!loop.items || engine::distanceToList(c, loop.items) > 0.5f) {
+    freeLoop(&loop);
+    if (failures) ++*failures;
+    return nullptr;
+  }
+  engine::mergeContinuingItems(loop.items, kLoopNear, 0);
+  if (loop.retraced && freeIfSelfCrossing(true, &loop.items)) {
+    freeLoop(&loop);
+    if (failures) ++*failures;
+    return nullptr;
+  }
+  Item* traced = engine::copyItemList(loop.items);  // with the layers of the items it ran over
+  for (Item* i = loop.items; i; i = i->next) i->pen = 0;
+
+  engine::BoundingBox box;
+  engine::itemListBox(loop.items, &box);
+  for (Face* face = design->faces; face; face = face->nextFace) {
+    if (!isSameFaceOutline(face, loop.items, box)) continue;
+    const float longer = engine::itemListLength(loop.items) - engine::itemListLength(face->outline);
+    bool take = longer > 0.5f;
+    if (take && loop.retraced && longer < 7.0f) {
+      Item* probe = engine::copyItemList(loop.items);
+      take = !freeIfSelfCrossing(false, &probe);
+      engine::freeItemList(&probe);
+    }
+    if (take && face->outlineSection) {
+      // Its section keeps the outline: numbered there again, and the
+      // design's copies follow.
+      const Item* old = face->outline;
+      renumberFaceOutline(workspace, face, loop.items);
+      loop.items = nullptr;
+      repointCopyOutlines(workspace, design, face, old);
+    } else if (take) {
+      engine::freeItemList(&face->outline);
+      engine::buildItemTree(&loop.items, 0, &face->outlineSection);
+      engine::collectItemNodes(face->outlineSection, &face->outline);
+    }
+    freeLoop(&loop);
+    engine::freeItemList(&traced);
     return face;
   }
+
+  cutOutExcursions(loop.items);
+  dropEqualNeighbours(&loop.items);
+  if (!loop.items) {
+    engine::freeItemList(&traced);
+    if (failures) ++*failures;
+    return nullptr;
+  }
   Face* face = newFace();
-  face->outline = loop;
+  face->noLoop = noLoop;
   face->outlineState = 1;
   face->frame = engine::Frame3D{};
   appendFace(face, &design->faces);
+  markUsedSourceItems(partSection, traced);
+  engine::freeItemList(&traced);
+  engine::buildItemTree(&loop.items, 0, &face->outlineSection);
+  engine::collectItemNodes(face->outlineSection, &face->outline);
   return face;
 }
 

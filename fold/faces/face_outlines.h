@@ -12,7 +12,7 @@ namespace engine {
 struct EngineContext;
 struct ItemTreeNode;
 struct Loop;
-}
+}  // namespace engine
 
 namespace fold {
 
@@ -32,10 +32,11 @@ inline constexpr int32_t kMaxDetoursPerOutline = 11;
 // 0.005 or more its first element stays, as a cut from A's end to the
 // detour's last end. Returns the number of detours removed.
 int32_t removeDetoursFromOutline(engine::Item** outline);
-// removeDetoursFromOutline on each face of the design whose outline is its
-// own list (not yet filed in an OUTSIDE section). Returns the detours
-// removed.
-int32_t removeOutlineDetours(SceneDesign* design);
+// removeDetoursFromOutline on each face of the design. An outline held by
+// its section is cleaned as a copy that is numbered there again (at most
+// 29,900 items, else it stays as it was) and handed to the faces of the
+// design's copies that shared the old one. Returns the detours removed.
+int32_t removeOutlineDetours(engine::EngineContext* workspace, SceneDesign* design);
 
 // Cuts the loops of cut lines that hang from a fold line out of the
 // outline: after an element F of a fold line type, cut lines that come back
@@ -58,20 +59,39 @@ int32_t removeOutlineDetours(SceneDesign* design);
 void tidyFaceLoop(engine::Item** loop);
 
 // The face of the design that holds the point c, from the closed loop of
-// the part section's items traced round it: from c (or, beside a bend fold
-// (kind 2), from 0.6 along its only element or the middle of its first)
-// with the gap 0.127, then 0.0127, then the gaps 0.79375, 1.5875, 2, 2.5
-// and 3 not above the gap tolerance and the tolerance itself while no loop
-// closes. A loop farther than 0.5 from c is no face. When a face of the
-// design is the same face as the loop, it keeps its outline unless the loop
-// is longer by more than 0.5 (the loop then becomes its outline); otherwise
-// a new face gets the loop (outline state 1, identity frame) and joins the
-// design (its loop tidied by tidyFaceLoop first). Without a loop a stand-in goes to *substitutes (a copy of
-// the fold's elements, none for a curved fold or one of line type 206, else the line from p to q), *failures
-// grows and the answer is null.
+// the part section's items traced round it. The trace starts at c heading
+// from p to q; beside a curved fold (kind 2) it starts on the fold's element
+// (0.6 along a single one, the middle of the first of several), heads along
+// the tangent of the element nearest c (turned round when the fold ends at
+// p), and the way back is traced as a second loop. The gaps are 0.127, then
+// 0.0127; then, unless the design skips them, 0.79375, 1.5875, 2, 2.5 and 3
+// not above the gap tolerance, the tolerance and, for a single arc of radius
+// above 1000 (3000), a last gap of 1.5 (3), while no loop closed or the loop
+// ran both ways along a crease, a wider loop kept only when its area is at
+// most 1.01 times the tighter one's. A first loop running more than 0.25
+// longer than the second off the lines of the design section (the part
+// section when null), with the second below 0.1, gives way to the second. A
+// loop is traced once more with gaps bridged up to 0.02 x (box width +
+// height), at most 0.7, when that is not above a quarter of its area over
+// its length; the new loop is taken when it keeps 1% to 95% of the area.
+// The loop is tidied (tidyFaceLoop); one farther than 0.5 from c is no face,
+// and one found by the outline search that crosses itself is dropped.
+// When a face of the design is the same face as the loop, that face is the
+// answer: it takes the loop as its outline when the loop is longer by more
+// than 0.5 (a loop of the outline search less than 7 longer only when it
+// does not touch itself). Otherwise excursions and doubled neighbours are
+// cut out of the loop and a new face gets it (outline state 1, identity
+// frame, its outline section built) and joins the design; the part
+// section's lines and Beziers the loop ran over get layer 0, and so do the
+// loop's items. Without a loop a stand-in goes to *substitutes (a copy of
+// the fold's elements, none for a curved fold or one of line type 206, else
+// the line from p to q); the second loop is then taken (noLoop 1) when p and
+// q lie more than 1.5 apart. With no face *failures grows and the answer is
+// null.
 Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* partSection,
-                      SceneDesign* design, const Fold* fold, engine::Point2D p, engine::Point2D q,
-                      engine::Point2D c, float gapTolerance, int32_t* failures, engine::Item** substitutes);
+                      const engine::ItemTreeNode* designSection, SceneDesign* design, const Fold* fold,
+                      engine::Point2D p, engine::Point2D q, engine::Point2D c, float gapTolerance,
+                      int32_t* failures, engine::Item** substitutes);
 
 // Drops the faces of a design (of two faces or more) that no fold holds.
 // When no fold is straight, only the face of the largest box stays (the
@@ -101,7 +121,8 @@ bool facesShareEdge(const Face* first, const Face* second);
 // whose outline passes within 0.1 of the point where the given face's
 // outline comes nearest to the segment's middle, and whose interior point
 // lies on the other side of the segment's line than the given face's.
-Face* findFaceAcrossSegment(const SceneDesign* design, engine::Point2D start, engine::Point2D end, const Face* face);
+Face* findFaceAcrossSegment(const SceneDesign* design, engine::Point2D start, engine::Point2D end,
+                            const Face* face);
 
 // The face's outline held by its section is replaced by the list (taken
 // over) and numbered there again; a list that does not fit is freed.

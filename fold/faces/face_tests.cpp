@@ -34,6 +34,7 @@ using engine::Point2D;
 
 constexpr int16_t kCurvedFoldKind = 2;
 constexpr int16_t kEdgeFoldKind = 5;
+constexpr int16_t kUnclassifiedKind = 4;  // a trim leaves its kind as it is
 constexpr int16_t kCutLineType = 1;
 
 Point2D tangentAt(const Item& item, float t) {
@@ -118,7 +119,12 @@ int32_t trimFoldEnds(Fold* fold) {
   fold->start = start;
   fold->end = end;
   fold->middle = engine::midPoint(start, end);
-  return engine::pointDistance(start, end) < chord - 0.005f ? kTrimShortened : kTrimKept;
+  const float trimmed = engine::pointDistance(start, end);
+  if (trimmed > 0.0f) fold->direction = {(end.x - start.x) / trimmed, (end.y - start.y) / trimmed};
+  // What is left may still wander off its chord: then it is a curved fold.
+  if (fold->kind != kUnclassifiedKind && engine::itemListLength(fold->lineItems) > 1.0001f * trimmed + 0.02f)
+    fold->kind = kCurvedFoldKind;
+  return trimmed < chord - 0.005f ? kTrimShortened : kTrimKept;
 }
 
 bool segmentBlockedByItems(Point2D first, Point2D second, int end, Point2D point, const Item* items) {

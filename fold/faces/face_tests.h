@@ -40,9 +40,10 @@ inline constexpr int32_t kTrimShortened = 2;  // its ends moved in
 // sweeping more than 30 degrees, or that has no element running along its
 // line (both end tangents with an absolute dot above 0.573) is too curved.
 // Otherwise the elements before the first and after the last element along
-// the line are dropped and the fold's ends are taken from the rest (its
-// direction keeps its sense); kTrimShortened when the ends came more than
-// 0.005 closer.
+// the line are dropped and the fold's ends, middle and direction are taken
+// from the rest (the direction keeps its sense); unless its kind is 4, a
+// rest longer than 1.0001 x its chord + 0.02 makes it a curved fold.
+// kTrimShortened when the ends came more than 0.005 closer.
 int32_t trimFoldEnds(Fold* fold);
 
 // The segment from the record's first point (second for end 1) to the point

@@ -167,6 +167,7 @@ struct Face {
   engine::Item* innerItems = nullptr;                // owned
   engine::Loop* holes = nullptr;                     // owned by the master's face; the copies refer to it
   int16_t outlineState = 0;                          // 2 once the outline splitter split it
+  int16_t noLoop = 0;  // 1: no loop closed round its point; its outline stands in
   int16_t placed = 0;                                // 1 once placed across its folds
   int16_t madeByFinder = 0;                          // 1 made by the face finder, 0 restored
   int16_t faceMark = 0;                              // 1 interior face, 99 dropped as a duplicate

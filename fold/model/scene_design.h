@@ -211,6 +211,7 @@ struct SceneDesign {
   uint8_t stateApplied = 0;    // the fold model was rebuilt from its base face after a load or change
   int16_t solveMode = 0;       // 3 while the base face is set and the fold tree rebuilt
   int16_t curvedFolds = 0;  // non-zero when the design has curved folds
+  uint8_t skipGapLadder = 0;  // set: loops round a point are traced with the two fine gaps only
   uint8_t boardSide = 0;    // set: the design is shown from the other side of its board
   engine::Point2D loadOffset;  // the shift its flat design was loaded with (0, 0 near the origin)
   int16_t outlineMode = 0;

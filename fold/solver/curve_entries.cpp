@@ -13,9 +13,11 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/item_merging.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chain_joining.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_split.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
@@ -687,6 +689,66 @@ uint8_t buildFaceCurveEntries(engine::EngineContext* workspace, SceneDesign* des
   return changed > 0 ? 1 : 0;
 }
 
+namespace {
+
+constexpr int16_t kSideLoopLayer = 255;
+
+// Joins the runs of continuing elements that share their layer.
+void joinElementsByLayer(engine::Item** elements) {
+  engine::Item* rest = *elements;
+  engine::Item** tail = elements;
+  *elements = nullptr;
+  while (rest) {
+    engine::Item* run = rest;
+    engine::Item* last = run;
+    while (last->next && last->next->pen == run->pen) last = last->next;
+    rest = last->next;
+    last->next = nullptr;
+    engine::mergeContinuingItems(run, 0.005f, 0);
+    *tail = run;
+    while (*tail) tail = &(*tail)->next;
+  }
+}
+
+void markSideLoopSpan(Fold* fold, const engine::Loop* loop) {
+  const engine::Item* first = loop->items;
+  if (!first || !engine::isPathItem(first)) return;
+  const engine::Item* last = first;
+  while (last->next) last = last->next;
+  const engine::Point2D a = engine::curveItemStart(*first);
+  const engine::Point2D b = engine::curveItemEnd(*last);
+  if (engine::distanceToList(a, fold->lineItems) > 0.01f ||
+      engine::distanceToList(b, fold->lineItems) > 0.01f)
+    return;
+  (void)engine::splitItemAtListPoint(fold->lineItems, a);
+  (void)engine::splitItemAtListPoint(fold->lineItems, b);
+  engine::Point2D nearest;
+  float from = 0.0f, to = 0.0f;
+  engine::nearestItemInList(fold->lineItems, a, &nearest, &from);
+  engine::nearestItemInList(fold->lineItems, b, &nearest, &to);
+  if (from > to) std::swap(from, to);
+  float walked = 0.0f;
+  for (engine::Item* item = fold->lineItems; item; item = item->next) {
+    const float length = engine::itemLength(item);
+    const float middle = walked + 0.5f * length;
+    if (middle > from && middle < to) item->pen = kSideLoopLayer;
+    walked += length;
+  }
+}
+
+}  // namespace
+
+void markSideLoopSpans(Fold* fold) {
+  if (!fold || !fold->lineItems) return;
+  bool marked = false;
+  for (const engine::Loop* side : {fold->loops, fold->moreLoops})
+    for (const engine::Loop* loop = side; loop; loop = loop->next) {
+      markSideLoopSpan(fold, loop);
+      marked = true;
+    }
+  if (marked) joinElementsByLayer(&fold->lineItems);
+}
+
 void rebuildBentFaces(engine::EngineContext* workspace, SceneDesign* design) {
   if (!design) return;
   // The pairing only ever adds records and raises end counts, so pass 1
@@ -702,6 +764,7 @@ void rebuildBentFaces(engine::EngineContext* workspace, SceneDesign* design) {
   if (failed(workspace)) return;
   for (Face* face = design->faces; face; face = face->nextFace)
     if (face->curveData) linkBendEndsToEntries(face);
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) markSideLoopSpans(fold);
 }
 
 }  // namespace fold

@@ -21,12 +21,14 @@ namespace fold {
 
 struct Face;
 struct FaceCurveData;
+struct Fold;
 struct SceneDesign;
 
 // Builds the bend records and curve entries of every face of the design
 // that bends: pass 1 repeats while any face widens its pairing, then pass 2
 // runs once; unless a failure was reported the bend ends are then linked
-// to the entries that use them.
+// to the entries that use them and every fold's side loops are marked on
+// its elements (markSideLoopSpans).
 void rebuildBentFaces(engine::EngineContext* workspace, SceneDesign* design);
 
 // One face in the given pass (1: pairing and bend records only; 2: also the
@@ -34,6 +36,12 @@ void rebuildBentFaces(engine::EngineContext* workspace, SceneDesign* design);
 // a bend record was made or its end count raised, else 0.
 uint8_t buildFaceCurveEntries(engine::EngineContext* workspace, SceneDesign* design, int32_t pass,
                               Face* face);
+
+// The fold's elements are cut at both ends of each of its side loops (the
+// loops on either side, those ends within 0.01 of the elements); the
+// stretch between takes layer 255. Continuing pieces of one layer are then
+// joined again.
+void markSideLoopSpans(Fold* fold);
 
 // Drops the entries without an outline, moving the rest up in order, and
 // stores the new count in *count (and the record's entryCount).

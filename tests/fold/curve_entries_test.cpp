@@ -9,8 +9,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "fold/model/bend_data.h"
@@ -293,6 +296,58 @@ TEST(CurveEntries, CompactingDropsEmptyEntries) {
   EXPECT_EQ(curve.entries[1].foldA, &c);
   EXPECT_EQ(curve.entries[2].outline, nullptr);
   for (int i = 0; i < 2; ++i) engine::freeItemList(&curve.entries[size_t(i)].outline);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+engine::Loop* sideLoop(std::vector<engine::Point2D> points) {
+  engine::Loop* loop = engine::newLoop();
+  for (size_t i = 1; i < points.size(); ++i)
+    engine::appendItem(&loop->items, engine::makeLine(points[i - 1], points[i]));
+  return loop;
+}
+
+// The fold's elements along y = 0 from 0 to 10 (two lines meeting at 5)
+// are cut where the side loops start and end; the stretches between are
+// layer 255, the rest keeps layer 0, and continuing pieces of one layer
+// are one element again.
+TEST(CurveEntries, SideLoopEndsSplitTheFoldElements) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<engine::Point2D>> near, far;
+    std::vector<std::pair<float, int>> pieces;  // end x and layer of each element
+  };
+  const Case cases[] = {
+      {"one loop across the joint", {{{3, 0}, {3, -1}, {6, -1}, {6, 0}}}, {}, {{3, 0}, {6, 255}, {10, 0}}},
+      {"a loop on each side, meeting",
+       {{{6, 0}, {6, -1}, {3, -1}, {3, 0}}},
+       {{{6, 0}, {6, 1}, {8, 1}, {8, 0}}},
+       {{3, 0}, {8, 255}, {10, 0}}},
+      {"a loop off the fold", {{{3, 2}, {3, 3}, {6, 2}}}, {}, {{10, 0}}},
+  };
+  for (const Case& c : cases) {
+    Fold fold;
+    engine::appendItem(&fold.lineItems, engine::makeLine({0, 0}, {5, 0}));
+    engine::appendItem(&fold.lineItems, engine::makeLine({5, 0}, {10, 0}));
+    for (const auto& points : c.near) {
+      engine::Loop* loop = sideLoop(points);
+      loop->next = fold.loops;
+      fold.loops = loop;
+    }
+    for (const auto& points : c.far) fold.moreLoops = sideLoop(points);
+    markSideLoopSpans(&fold);
+    std::vector<std::pair<float, int>> pieces;
+    for (const engine::Item* item = fold.lineItems; item; item = item->next)
+      pieces.push_back({std::round(engine::curveItemEnd(*item).x * 1000.0f) / 1000.0f, item->pen});
+    EXPECT_EQ(pieces, c.pieces) << c.what;
+    engine::freeItemList(&fold.lineItems);
+    engine::freeLoopList(&fold.loops);
+    engine::freeLoopList(&fold.moreLoops);
+  }
 }
 
 }  // namespace

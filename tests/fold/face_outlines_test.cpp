@@ -11,6 +11,8 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "fold/model/face.h"
 #include "fold/model/model_lists.h"
 #include "tests/engine/sections/tree_fixture.h"
@@ -158,9 +160,35 @@ TEST_F(FaceComparisons, FacesNoFoldHoldsArePruned) {
   }
 }
 
+// An outline held by its section loses its detour there (numbered again,
+// 8 items to 5) and the face of a copy that shared it shares the new one.
+TEST_F(FaceComparisons, DetoursOfASectionOutlineReachTheCopies) {
+  SceneDesign* design = addDesign(1);
+  Face* face = design->faces;
+  engine::Item* own = squareWithDetour(0.02f, 0.0f);
+  engine::buildItemTree(&own, 0, &face->outlineSection);
+  engine::collectItemNodes(face->outlineSection, &face->outline);
+  SceneDesign* copy = newDesign3D();
+  appendSceneDesign(ws(), copy);
+  copy->masterDesign = design;
+  Face* shared = testing::appendNewFace(&copy->faces);
+  shared->outline = face->outline;
+  EXPECT_EQ(removeOutlineDetours(ws(), design), 1);
+  EXPECT_EQ(engine::countItems(face->outline), 5);
+  engine::Item* held = nullptr;
+  engine::collectItemNodes(face->outlineSection, &held);
+  EXPECT_EQ(held, face->outline);
+  EXPECT_EQ(shared->outline, face->outline);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 100.0, 1e-4);
+  shared->outline = nullptr;
+  face->outline = nullptr;
+  engine::freeItemTree(&face->outlineSection);
+}
+
 // A part section of cut lines: the rectangle (0, 0) to (10, 4) with a gap
 // of `gap` in its top side.
 struct PartDrawing : engine::testing::TreeWorkspace {
+  PartDrawing() = default;
   explicit PartDrawing(float gap) {
     line({0, 0}, {10, 0});
     line({10, 0}, {10, 4});
@@ -172,9 +200,10 @@ struct PartDrawing : engine::testing::TreeWorkspace {
     }
     line({0, 4}, {0, 0});
   }
-  void line(engine::Point2D p, engine::Point2D q) {
+  void line(engine::Point2D p, engine::Point2D q, int16_t type = 1, uint8_t layer = 0) {
     engine::LineItem* item = engine::makeLine(p, q);
-    item->typeCode = 1;
+    item->typeCode = type;
+    item->pen = layer;
     item->number = next;
     next = static_cast<int16_t>(next + 100);
     (void)add(item);
@@ -182,44 +211,196 @@ struct PartDrawing : engine::testing::TreeWorkspace {
   int16_t next = 100;
 };
 
+void freeFaces(SceneDesign* design) {
+  for (Face* f = design->faces; f; f = f->nextFace) {
+    if (f->outlineSection)
+      engine::freeItemTree(&f->outlineSection);
+    else
+      engine::freeItemList(&f->outline);
+  }
+  freeDesignList(design, kFreeDesignsOnly);
+}
+
 TEST_F(FaceComparisons, AFaceIsMadeRoundAPoint) {
-  // A gap of 2.0 in the outline closes once the gaps tried reach the
-  // tolerance 3 (the tracer bridges up to about twice its gap), not with
-  // 0.79375; a point far from every line makes no face.
+  // The rectangle's bottom side traced from its middle towards +x. A gap
+  // of 1.2 in the top closes once the gaps tried reach 1.5875, not with
+  // 0.79375 (the tracer bridges up to 1.3 gaps: 1.03) nor when the design
+  // skips the wider gaps; those leave the line from p to q as a stand-in.
+  // A point inside, away from every line, gets the loop round it, which is
+  // too far from it to be its face (no stand-in then).
   const struct {
     float gap, tolerance;
+    bool skipLadder;
     engine::Point2D c;
     bool face;
-  } cases[] = {{0, 0.5f, {2, 0.2f}, true},
-               {2.0f, 3.0f, {2, 0.2f}, true},
-               {2.0f, 0.79375f, {2, 0.2f}, false},
-               {0, 0.5f, {5, 2}, false}};
+    bool standIn = true;
+  } cases[] = {{0, 0.5f, false, {5, 0}, true},
+               {1.2f, 1.5875f, false, {5, 0}, true},
+               {1.2f, 0.79375f, false, {5, 0}, false},
+               {1.2f, 1.5875f, true, {5, 0}, false},
+               {0, 0.5f, false, {5, 2}, false, false}};
   for (const auto& c : cases) {
     PartDrawing part(c.gap);
     SceneDesign* design = newDesign3D();
+    design->skipGapLadder = c.skipLadder ? 1 : 0;
     int32_t failures = 0;
     engine::Item* substitutes = nullptr;
-    Face* face = makeFaceAtPoint(&part.workspace, part.root(), design, nullptr, {0, 0.1f}, {10, 0.1f}, c.c,
+    Face* face = makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, nullptr, {0, 0}, {10, 0}, c.c,
                                  c.tolerance, &failures, &substitutes);
     EXPECT_EQ(face != nullptr, c.face) << c.gap << " " << c.tolerance;
     if (face) {
       EXPECT_EQ(design->faces, face);
       EXPECT_EQ(face->outlineState, 1);
+      EXPECT_EQ(face->noLoop, 0);
+      ASSERT_NE(face->outlineSection, nullptr);
       EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 40.0, 0.5);
+      for (const Item* i = face->outline; i; i = i->next) EXPECT_EQ(i->pen, 0);
       // The same loop again finds the same face.
-      EXPECT_EQ(makeFaceAtPoint(&part.workspace, part.root(), design, nullptr, {0, 0.1f}, {10, 0.1f}, c.c,
+      EXPECT_EQ(makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, nullptr, {0, 0}, {10, 0}, c.c,
                                 c.tolerance, &failures, &substitutes),
                 face);
       EXPECT_EQ(face->nextFace, nullptr);
       EXPECT_EQ(failures, 0);
     } else {
       EXPECT_EQ(failures, 1);
-      ASSERT_NE(substitutes, nullptr);  // the line from p to q stands in
-      EXPECT_NEAR(engine::lineEndPointValue(substitutes).x, 10.0f, 1e-5);
+      EXPECT_EQ(substitutes != nullptr, c.standIn);
+      if (substitutes) {
+        EXPECT_NEAR(engine::lineEndPointValue(substitutes).x, 10.0f, 1e-5);
+        EXPECT_EQ(substitutes->pen, 0);
+      }
     }
     engine::freeItemList(&substitutes);
-    for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
-    freeDesignList(design, kFreeDesignsOnly);
+    freeFaces(design);
+  }
+}
+
+TEST_F(FaceComparisons, ALongerLoopOfTheSameFaceBecomesItsOutline) {
+  // The face already holds the plain 10 x 4 rectangle in its section; the
+  // drawing's top has a notch 0.5 deep (1.0 longer, area 40 - 0.5): the
+  // face found is that face, now with the notched outline, and the face of
+  // a copy that shared the old outline shares the new one.
+  PartDrawing part;
+  part.line({0, 0}, {10, 0});
+  part.line({10, 0}, {10, 4});
+  part.line({10, 4}, {5.5f, 4});
+  part.line({5.5f, 4}, {5.5f, 3.5f});
+  part.line({5.5f, 3.5f}, {4.5f, 3.5f});
+  part.line({4.5f, 3.5f}, {4.5f, 4});
+  part.line({4.5f, 4}, {0, 4});
+  part.line({0, 4}, {0, 0});
+  SceneDesign* design = addDesign(1);
+  Face* face = design->faces;
+  engine::Item* plain = path({{0, 0}, {10, 0}, {10, 4}, {0, 4}, {0, 0}});
+  engine::buildItemTree(&plain, 0, &face->outlineSection);
+  engine::collectItemNodes(face->outlineSection, &face->outline);
+  SceneDesign* copy = newDesign3D();
+  appendSceneDesign(ws(), copy);
+  copy->masterDesign = design;
+  Face* shared = testing::appendNewFace(&copy->faces);
+  shared->outline = face->outline;
+  int32_t failures = 0;
+  engine::Item* substitutes = nullptr;
+  EXPECT_EQ(makeFaceAtPoint(ws(), part.root(), nullptr, design, nullptr, {0, 0}, {10, 0}, {5, 0}, 0.5f,
+                            &failures, &substitutes),
+            face);
+  EXPECT_EQ(face->nextFace, nullptr);
+  EXPECT_EQ(engine::countItems(face->outline), 8);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 39.5, 1e-3);
+  EXPECT_EQ(shared->outline, face->outline);
+  shared->outline = nullptr;
+  face->outline = nullptr;
+  engine::freeItemTree(&face->outlineSection);
+}
+
+TEST_F(FaceComparisons, TheLinesAFaceRanOverAreMarkedUsed) {
+  // The rectangle of layer 3 with a fold line (type 2) of layer 3 as its
+  // bottom, and a stray cut away from it: the cuts of the loop drop to
+  // layer 0, the fold line and the stray cut keep theirs.
+  PartDrawing part;
+  part.line({0, 0}, {10, 0}, 2, 3);
+  part.line({10, 0}, {10, 4}, 1, 3);
+  part.line({10, 4}, {0, 4}, 1, 3);
+  part.line({0, 4}, {0, 0}, 1, 3);
+  part.line({20, 0}, {25, 0}, 1, 3);
+  SceneDesign* design = newDesign3D();
+  int32_t failures = 0;
+  engine::Item* substitutes = nullptr;
+  ASSERT_NE(makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, nullptr, {0, 0}, {10, 0}, {5, 0},
+                            0.5f, &failures, &substitutes),
+            nullptr);
+  std::vector<int> layers;
+  engine::forEachItemBelow(part.root(), [&](const Item* item) { layers.push_back(item->pen); });
+  EXPECT_EQ(layers, (std::vector<int>{3, 0, 0, 0, 3}));
+  freeFaces(design);
+}
+
+TEST_F(FaceComparisons, BesideACurvedFoldTheTraceFollowsTheFold) {
+  // Two rectangles share the line y = 0: 10 x 4 above (area 40) and
+  // 10 x 2 below (area 20). A curved fold of two elements along that line,
+  // running to (10, 0): its first element's middle starts the trace along
+  // the elements' tangent, turned round when the fold ends at p.
+  const struct {
+    engine::Point2D p, q;
+    double area;
+  } cases[] = {{{0, 0}, {10, 0}, 40.0}, {{10, 0}, {0, 0}, 20.0}};
+  for (const auto& c : cases) {
+    PartDrawing part;
+    part.line({0, 0}, {10, 0});
+    part.line({10, 0}, {10, 4});
+    part.line({10, 4}, {0, 4});
+    part.line({0, 4}, {0, 0});
+    part.line({10, 0}, {10, -2});
+    part.line({10, -2}, {0, -2});
+    part.line({0, -2}, {0, 0});
+    Fold fold;
+    fold.kind = 2;
+    fold.lineItems = path({{0, 0}, {5, 0}, {10, 0}}, 2);
+    fold.start = {0, 0};
+    fold.end = {10, 0};
+    SceneDesign* design = newDesign3D();
+    int32_t failures = 0;
+    engine::Item* substitutes = nullptr;
+    Face* face = makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, &fold, c.p, c.q, {9, 0}, 0.5f,
+                                 &failures, &substitutes);
+    ASSERT_NE(face, nullptr) << c.area;
+    EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), c.area, 0.05);
+    engine::freeItemList(&fold.lineItems);
+    freeFaces(design);
+  }
+}
+
+TEST_F(FaceComparisons, AFlatArcFoldWidensTheLastGap) {
+  // The bottom of the 10 x 4 rectangle is a curved fold of one arc; its top
+  // has a gap of 1.2, which the tolerance 0.5 cannot close (1.3 x 0.5). An
+  // arc of radius above 1000 adds a last gap of 1.5, one of 500 does not.
+  for (float radius : {2000.0f, 500.0f}) {
+    PartDrawing part;
+    engine::LineItem* arc = engine::makeLine({0, 0}, {10, 0});
+    engine::segmentFromSweep({0, 0}, {10, 0}, 2.0f * std::asin(5.0f / radius), &arc->geometry);
+    arc->typeCode = 2;
+    ASSERT_NEAR(arc->geometry.radius, radius, 1.0f);
+    Fold fold;
+    fold.kind = 2;
+    fold.lineItems = engine::copyItem(arc);
+    fold.start = {0, 0};
+    fold.end = {10, 0};
+    arc->number = 100;
+    (void)part.add(arc);
+    part.next = 200;
+    part.line({10, 0}, {10, 4});
+    part.line({10, 4}, {5.6f, 4});
+    part.line({4.4f, 4}, {0, 4});
+    part.line({0, 4}, {0, 0});
+    SceneDesign* design = newDesign3D();
+    int32_t failures = 0;
+    engine::Item* substitutes = nullptr;
+    Face* face = makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, &fold, {0, 0}, {10, 0},
+                                 {5, 0}, 0.5f, &failures, &substitutes);
+    EXPECT_EQ(face != nullptr, radius > 1000.0f) << radius;
+    if (face) EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 40.0, 0.2);
+    engine::freeItemList(&substitutes);
+    engine::freeItemList(&fold.lineItems);
+    freeFaces(design);
   }
 }
 
@@ -261,7 +442,7 @@ TEST(FaceLoops, TracedLoopsAreTidied) {
     if (c.otherLayerLast) {
       engine::Item* last = nullptr;
       engine::lastItem(loop, &last);
-      last->subtype = 3;
+      last->pen = 3;
     }
     tidyFaceLoop(&loop);
     EXPECT_EQ(engine::countItems(loop), c.items) << c.what;

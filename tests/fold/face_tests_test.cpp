@@ -118,6 +118,35 @@ TEST(TrimFoldEnds, GentleEndPiecesOffTheLineAreDropped) {
   EXPECT_EQ(straight.end.x, 10.0f);
 }
 
+TEST(TrimFoldEnds, AWanderingRestBecomesACurvedFold) {
+  // Steep end pieces (56 degrees) are cut; the rest zigzags at +-20 degrees
+  // over 10, its ends 10 cos 20 = 9.397 apart (by hand), longer than
+  // 1.0001 x 9.397 + 0.02: the fold is curved now, unless it is of kind 4.
+  const float rad = 3.14159265f / 180.0f;
+  const Point2D a{0, 0};
+  const Point2D b{std::cos(56 * rad), std::sin(56 * rad)};
+  const Point2D m{b.x + 5 * std::cos(20 * rad), b.y + 5 * std::sin(20 * rad)};
+  const Point2D c{m.x + 5 * std::cos(20 * rad), b.y};
+  const Point2D d{c.x + std::cos(56 * rad), c.y - std::sin(56 * rad)};
+  for (int16_t kind : {0, 1, 4}) {
+    OwnedFold fold;
+    fold.kind = kind;
+    fold.lineItems = line(a, b);
+    fold.lineItems->next = line(b, m);
+    fold.lineItems->next->next = line(m, c);
+    fold.lineItems->next->next->next = line(c, d);
+    fold.start = a;
+    fold.end = d;
+    fold.direction = {0, 1};
+    EXPECT_EQ(trimFoldEnds(&fold), kTrimShortened) << kind;
+    EXPECT_EQ(engine::countItems(fold.lineItems), 2);
+    EXPECT_EQ(fold.kind, kind == 4 ? 4 : 2);
+    EXPECT_NEAR(fold.direction.x, 1.0f, 1e-5);
+    EXPECT_NEAR(fold.direction.y, 0.0f, 1e-5);
+    EXPECT_NEAR(fold.end.x - fold.start.x, 10 * std::cos(20 * rad), 1e-4);
+  }
+}
+
 TEST(FaceTests, SegmentBlockedByCrossingsBeforeThePoint) {
   Item* wall = line({5, -1}, {5, 1}, 1);
   Item* tiny = line({2, -0.001f}, {2, 0.002f}, 1);  // shorter than 0.005: ignored
