@@ -512,7 +512,8 @@ void subtractLoopsFromOutline(const SceneDesign* design, const Item* part, Item*
         engine::freeItemList(&result);
         result = cut;
       }
-      engine::unlinkAndFreeLoop(loop, loops);
+      engine::unlinkLoop(loop, loops);
+      engine::freeLoopAndContents(&loop);
       continue;
     }
     const Item* first = loop->items;
@@ -521,7 +522,8 @@ void subtractLoopsFromOutline(const SceneDesign* design, const Item* part, Item*
       slot = &loop->next;
       continue;
     }
-    engine::unlinkAndFreeLoop(loop, loops);
+    engine::unlinkLoop(loop, loops);
+    engine::freeLoopAndContents(&loop);
   }
   *outline = result;
   if (creases) trimCreasesToOutline(design, result, creases);
