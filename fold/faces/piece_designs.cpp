@@ -27,6 +27,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/kernel/section_chains.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
@@ -45,6 +46,7 @@
 #include "fold/model/part_faces.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/fold_sections.h"
 #include "fold/scene/fold_variable_readers.h"
 #include "fold/scene/scene_extents.h"
 
@@ -67,6 +69,8 @@ constexpr float kMarkerLength = 0.5f;
 constexpr float kPi = 3.14159265f;
 constexpr int16_t kMarkerType = 105;
 constexpr int16_t kBendLineType = 206;
+constexpr int16_t kOutsideSectionNumber = 100;
+constexpr int kOutlineNumberLimit = 29900;
 
 Point2D midOf(const Item& item) {
   Point2D m;
@@ -479,7 +483,8 @@ void trimCreasesToOutline(const SceneDesign* design, const Item* outline, Item**
     }
   }
   if (!*creases) return;
-  engine::Chain* chains = engine::collectSectionChains(nullptr, *creases, 1, 0.0f, kTolerance);
+  engine::Chain* chains =
+      engine::collectSectionChains(nullptr, *creases, engine::kChainMatching, 0.0f, kTolerance);
   *creases = nullptr;
   fitCreaseChainsInFace(design, outline, true, &chains);
   for (engine::Chain* c = chains; c; c = c->next) {
@@ -673,7 +678,22 @@ void buildPieceDesigns(engine::EngineContext* workspace, engine::EngineContext* 
     for (const PieceFaceEntry* e = entries; e; e = e->next) byEntry.push_back(e->face ? faces[k++] : nullptr);
 
     if (workspace && workspace->scene3d) {
+      // The outlines go into sections of their own, which the design's face
+      // sections then take in.
+      for (Face* face = piece->faces; face; face = face->nextFace) {
+        Item* items = face->outline;
+        face->outline = nullptr;
+        face->outlineSection =
+            engine::defineSection(engine::newNamedSectionNode(""), "OUTSIDE", kOutsideSectionNumber, nullptr);
+        if (face->outlineSection &&
+            engine::insertNumberedItems(workspace, &items, face->outlineSection, kOutlineNumberLimit)) {
+          engine::collectItemNodes(face->outlineSection, &face->outline);
+        } else {
+          face->outline = items;
+        }
+      }
       appendSceneDesign(workspace, piece);
+      addDesignSections(workspace, piece, nullptr);
     } else {
       SceneDesign* last = design;
       while (last->nextDesign) last = last->nextDesign;
