@@ -69,8 +69,6 @@ constexpr float kMarkerLength = 0.5f;
 constexpr float kPi = 3.14159265f;
 constexpr int16_t kMarkerType = 105;
 constexpr int16_t kBendLineType = 206;
-constexpr int16_t kOutsideSectionNumber = 100;
-constexpr int kOutlineNumberLimit = 29900;
 
 Point2D midOf(const Item& item) {
   Point2D m;
@@ -320,7 +318,14 @@ Face* buildPieceFace(engine::EngineContext* workspace, const SceneDesign* design
   Face* face = newFace();
   face->frame = source->frame;
   if (engine::itemListSignedArea(outline) < 0.0) engine::reverseItemChain(&outline);
-  face->outline = outline;
+  if (workspace) {
+    // The outline lives in a section tree of its own, which the piece's
+    // face section takes in.
+    engine::buildItemTree(&outline, 0, &face->outlineSection);
+    engine::collectItemNodes(face->outlineSection, &face->outline);
+  } else {
+    face->outline = outline;
+  }
   face->holes = loops;
   face->insideItems = inside;
   face->madeByFinder = 1;
@@ -335,12 +340,16 @@ void buildPieceFolds(const SceneDesign* design, SceneDesign* piece, const PieceF
                      const std::vector<Face*>& faces) {
   const engine::Chain* tears = design->tearChains;
   for (const Fold* f = design->folds; f; f = f->nextFold) {
+    // Until the model is placed a fold knows its faces only as its sides.
+    const Face* nearSource = f->nearFace ? f->nearFace : f->face1;
+    const Face* farSource = f->farFace ? f->farFace : f->face2;
+    if (!nearSource || !farSource) continue;
     int a = 0;
     for (const PieceFaceEntry* ea = entries; ea; ea = ea->next, ++a) {
-      if (ea->face != f->nearFace) continue;
+      if (ea->face != nearSource) continue;
       int b = 0;
       for (const PieceFaceEntry* eb = entries; eb; eb = eb->next, ++b) {
-        if (eb->face != f->farFace || eb == ea) continue;
+        if (eb->face != farSource || eb == ea) continue;
         Item* shared = sharedFoldEdge(f, faces[a]->outline, faces[b]->outline);
         Face* nearFace = findMatchingFace(piece, faces[a]->outline);
         Face* farFace = findMatchingFace(piece, faces[b]->outline);
@@ -678,20 +687,6 @@ void buildPieceDesigns(engine::EngineContext* workspace, engine::EngineContext* 
     for (const PieceFaceEntry* e = entries; e; e = e->next) byEntry.push_back(e->face ? faces[k++] : nullptr);
 
     if (workspace && workspace->scene3d) {
-      // The outlines go into sections of their own, which the design's face
-      // sections then take in.
-      for (Face* face = piece->faces; face; face = face->nextFace) {
-        Item* items = face->outline;
-        face->outline = nullptr;
-        face->outlineSection =
-            engine::defineSection(engine::newNamedSectionNode(""), "OUTSIDE", kOutsideSectionNumber, nullptr);
-        if (face->outlineSection &&
-            engine::insertNumberedItems(workspace, &items, face->outlineSection, kOutlineNumberLimit)) {
-          engine::collectItemNodes(face->outlineSection, &face->outline);
-        } else {
-          face->outline = items;
-        }
-      }
       appendSceneDesign(workspace, piece);
       addDesignSections(workspace, piece, nullptr);
     } else {
