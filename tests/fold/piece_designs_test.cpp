@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
@@ -321,6 +322,49 @@ TEST(PieceDesigns, AFoldAlongATearIsNotMade) {
   EXPECT_EQ(count, 2);
   model.design->nextDesign = nullptr;
   freeDesigns(other);
+  engine::freeChainList(chains);
+}
+
+TEST(PieceDesigns, FoldsSharingANameAcrossPiecesAreNumberedAlongTheirSource) {
+  // A perforation up across both faces at x = 40 cuts the fold in two: the
+  // left piece's part of it lies nearer the fold's start and becomes #1.
+  // As face finding leaves it, the fold is split where the perforation
+  // crosses it, both parts keeping the crease's name.
+  TwoFaces model;
+  Fold* right = newFold();
+  right->design = model.design;
+  right->start = {40, 0};
+  right->end = {100, 0};
+  right->middle = {70, 0};
+  right->direction = {1, 0};
+  right->lineItems = engine::makeLine(right->start, right->end);
+  right->lineItems->typeCode = 2;
+  right->face1 = right->nearFace = model.upper;
+  right->face2 = right->farFace = model.lower;
+  right->name = static_cast<char*>(std::malloc(16));
+  std::strcpy(right->name, "(A,1.00)");
+  model.fold->end = {40, 0};
+  model.fold->middle = {20, 0};
+  engine::moveItemEnd(engine::kMoveEnd, {40, 0}, *model.fold->lineItems);
+  model.fold->nextFold = right;
+  model.design->foldCount = 2;
+  engine::Chain* chains = tearChain({40, -30, 40, 50}, 3, 5, {{40, -30, 40, 50}});
+  ASSERT_TRUE(findDesignPieces(nullptr, chains, nullptr, model.design));
+  ASSERT_EQ(model.design->pieceCount, 2);
+  buildAllPieceDesigns(nullptr, nullptr, 0, model.design);
+  int pieces = 0;
+  for (SceneDesign* d = model.design->nextDesign; d; d = d->nextDesign, ++pieces) {
+    ASSERT_NE(d->folds, nullptr);
+    ASSERT_NE(d->folds->name, nullptr);
+    const Fold* f = d->folds;
+    const bool left = f->middle.x < 40.0f;
+    EXPECT_NEAR(std::fabs(f->end.x - f->start.x), left ? 40.0f : 60.0f, 0.01f);
+    EXPECT_STREQ(f->name, left ? "(A,1.00)#1" : "(A,1.00)#2");
+  }
+  EXPECT_EQ(pieces, 2);
+  SceneDesign* first = model.design->nextDesign;
+  model.design->nextDesign = nullptr;
+  freeDesigns(first);
   engine::freeChainList(chains);
 }
 
