@@ -10,14 +10,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
+#include "engine/variables/variable_access.h"
 #include "fold/faces/tear_routing.h"
 #include "fold/faces/torn_parts.h"
 #include "fold/model/face.h"
@@ -366,6 +370,52 @@ TEST(PieceDesigns, FoldsSharingANameAcrossPiecesAreNumberedAlongTheirSource) {
   model.design->nextDesign = nullptr;
   freeDesigns(first);
   engine::freeChainList(chains);
+}
+
+TEST(PieceDesigns, PiecesTakeTheSavedPieceDesignsNumbersInOrder) {
+  // Saved designs 1 to 4, of which 2 and 4 were pieces ("IMAIN"): the two
+  // pieces take 2 and 4. With one saved piece design, the second piece
+  // takes a fresh number after the counter.
+  struct Case {
+    const char* what;
+    std::vector<int> pieceDesigns;
+    int16_t first, second;
+  } cases[] = {{"two saved pieces", {2, 4}, 2, 4}, {"one saved piece", {3}, 3, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::WorkspacePtr workspace = engine::makeWorkspace();
+    engine::EngineContext& source = *workspace;
+    engine::engineStatus().statusCode.clear();
+    for (int n = 1; n <= 4; ++n) {
+      const std::string prefix = n == 1 ? "FOLDA." : "FOLDA.D" + std::to_string(n) + ".";
+      const auto set = [&](const std::string& name) {
+        ASSERT_NE(engine::defineVariable(&source.variables.store, name), 0) << name;
+        ASSERT_EQ(engine::setNumberVariable(&source.variables.store, name, 1.0f), 1) << name;
+      };
+      if (n == 1) {
+        ASSERT_EQ(engine::defineVariable(&source.variables.store, "FOLDA."), 1);
+      } else {
+        ASSERT_EQ(engine::defineVariable(&source.variables.store, prefix), 1) << prefix;
+      }
+      set(prefix + "NFOLDS");
+      for (int p : c.pieceDesigns)
+        if (p == n) set(prefix + "IMAIN");
+    }
+    TwoFaces model;
+    engine::Chain* chains = tearChain({0, 25, 100, 25}, 3, 5, {{0, 25, 100, 25}});
+    ASSERT_TRUE(findDesignPieces(nullptr, chains, nullptr, model.design));
+    ASSERT_EQ(model.design->pieceCount, 2);
+    int16_t counter = 5;
+    buildPieceDesigns(nullptr, &source, 0, model.design, &counter);
+    SceneDesign* first = model.design->nextDesign;
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->nextDesign, nullptr);
+    EXPECT_EQ(first->designNumber, c.first);
+    EXPECT_EQ(first->nextDesign->designNumber, c.second);
+    model.design->nextDesign = nullptr;
+    freeDesigns(first);
+    engine::freeChainList(chains);
+  }
 }
 
 }  // namespace
