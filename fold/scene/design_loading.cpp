@@ -36,7 +36,7 @@
 #include "fold/faces/face_finding.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/fold_part_sorting.h"
-#include "fold/faces/piece_designs.h"
+#include "fold/faces/torn_designs.h"
 #include "fold/faces/torn_parts.h"
 #include "fold/mesh/display_release.h"
 #include "fold/model/face.h"

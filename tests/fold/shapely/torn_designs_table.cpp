@@ -1,5 +1,5 @@
 // Writes random one-face designs torn by straight perforations with the
-// designs made of their pieces, for piece_designs_check.py to compare with
+// designs made of their pieces, for torn_designs_check.py to compare with
 // shapely, one record a line:
 //   D                 a design follows
 //   O x y ...         its face's outline (a rectangle)
@@ -16,7 +16,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/loops.h"
-#include "fold/faces/piece_designs.h"
+#include "fold/faces/torn_designs.h"
 #include "fold/faces/torn_parts.h"
 #include "fold/model/face.h"
 #include "fold/model/part_faces.h"

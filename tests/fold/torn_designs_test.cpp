@@ -1,6 +1,6 @@
 // The designs of a torn design's pieces, and the outline routing along tear
 // chains they rest on, on small hand-made designs.
-#include "fold/faces/piece_designs.h"
+#include "fold/faces/torn_designs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fold/faces/piece_designs.h"
+#include "fold/faces/torn_designs.h"
 
 #include <algorithm>
 #include <cmath>
