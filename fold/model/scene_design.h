@@ -318,6 +318,11 @@ struct SceneDesign {
   PieceFaceEntry** pieceFaces = nullptr;
   int16_t pieceCount = 0;
   engine::Chain* tearChains = nullptr;  // ref: the chain list the search was given
+  // A piece design: its 1-based index among its source's pieces (0 for a
+  // design that is no piece), and the group a torn design shares with its
+  // pieces (0 none).
+  int16_t pieceIndex = 0;
+  int16_t pieceGroup = 0;
   Face* referenceFace = nullptr;                   // ref
   Face* curveFace = nullptr;                       // ref
   ClosureData* closureData = nullptr;              // owned

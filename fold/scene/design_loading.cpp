@@ -31,10 +31,13 @@
 #include "engine/sections/transform_items.h"
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
+#include "fold/faces/design_line_chains.h"
 #include "fold/faces/design_parts.h"
 #include "fold/faces/face_finding.h"
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/fold_part_sorting.h"
+#include "fold/faces/torn_designs.h"
+#include "fold/faces/torn_parts.h"
 #include "fold/mesh/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -447,6 +450,9 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
     design->edgeProfile = engine::copyItemList(request.lineTypes);
     design->edgeBandValue = request.lineTypeCount;
   }
+  // The design's tear lines, kept with it, give its pieces.
+  design->outlineChains = collectDesignLineChains(typeTablesOf(request), request.partSection);
+  (void)findDesignPieces(workspace, design->outlineChains, nullptr, design);
   if (*status != 8 && (*status < 16 || *status > 18)) *status = kDesignLoaded;
   return design;
 }
@@ -889,6 +895,8 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     return nullptr;
   }
 
+  // A torn design's pieces become designs of their own.
+  (void)buildAllPieceDesigns(sceneWorkspace, designWorkspace, 0, added);
   if (sceneHadDesigns) placeAddedDesigns(sceneWorkspace, added, sceneCentre, false);
   if (undo.step()) {
     recordAddedDesigns(sceneWorkspace, added, undo.step(), false);
