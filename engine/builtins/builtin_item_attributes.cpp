@@ -7,6 +7,7 @@
 // positions divided by the unit scale, other numbers as stored.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "engine/base/chained_string.h"
@@ -17,6 +18,7 @@
 #include "engine/builtins/builtin_stacks.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/cursor.h"
+#include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/session/number_format.h"
 #include "platform/status_codes.h"
@@ -193,6 +195,23 @@ void sectionExistsValue(EngineGlobals& g, int) {
   (void)pushNumber(g, exists ? 1.0f : 0.0f);
 }
 
+// NEXt: the reference text of the item after n in the section the text
+// names, "(path,number)" or "(number)" for an empty path, the number with
+// two decimals; past the last item the text names 300.01 and "UILNXT" is
+// set.
+void nextItemValue(EngineGlobals& g, int) {
+  std::string path;
+  int16_t number = 0;
+  SectionCursor section;
+  if (!takeItemReferenceText(g, path, number, section)) return;
+  int16_t next = itemNumberAtOrAfter(section.section, number);
+  if (next == number) next = itemNumberAtOrAfter(section.section, number + 1);
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%d.%02d", next / 100, next % 100);
+  replaceTopText(g, "(" + (path.empty() ? std::string() : path + ",") + digits + ")");
+  if (next > kLastItemNumber) g.statusCode.set(status::UILNXT);
+}
+
 }  // namespace
 
 void installItemAttributeFunctions() {
@@ -206,6 +225,7 @@ void installItemAttributeFunctions() {
       {"ORIent", placementValue},   {"SLAnt", placementValue},       {"SIZe", placementValue},
       {"POSition", placementValue}, {"EXPAND", textNumberValue},     {"WSCALE", textNumberValue},
       {"FILENUM", textNumberValue}, {"ITEMEXISTs", itemExistsValue}, {"SECEXISTs", sectionExistsValue},
+      {"NEXt", nextItemValue},
   };
   for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
 }

@@ -184,5 +184,27 @@ TEST_F(ItemAttributes, FormatsSectionsAndUserUnits) {
   EXPECT_EQ(message, "");
 }
 
+// NEXt names the item after a number of a section, and 300.01 past the
+// last one.
+TEST_F(ItemAttributes, NextNamesTheItemAfterANumber) {
+  struct Case {
+    float number;
+    const char* text;
+    const char* code;
+  };
+  for (const Case& c : {Case{1, "(:S,2.00)", ""}, Case{1.5f, "(:S,2.00)", ""}, Case{0, "(:S,1.00)", ""},
+                        Case{7, "(:S,300.01)", "UILNXT"}}) {
+    g.statusCode.clear();
+    clearCommandState(g);
+    ASSERT_TRUE(pushNumber(g, c.number));
+    ASSERT_TRUE(pushText(g, ":S"));
+    evalBuiltinFunction(g, builtinCodeOf("NEXt"));
+    EXPECT_EQ(g.statusCode.isBlank() ? "" : g.statusCode.trimmed(), c.code) << c.number;
+    ASSERT_EQ(g.parsed.textCount, 1) << c.number;
+    EXPECT_EQ(copyTopText(g), c.text) << c.number;
+    EXPECT_EQ(g.parsed.numberCount, 0) << c.number;
+  }
+}
+
 }  // namespace
 }  // namespace engine
