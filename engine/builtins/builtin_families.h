@@ -33,7 +33,7 @@ void installPointFunctions();
 void installItemGeometryFunctions();
 // CLAss, SECtion, TYPe, SUBTYPE, POIntage, TEXt, DESC, VALue, FORmat,
 // ORIent, SLAnt, SIZe, POSition, EXPAND, WSCALE, FILENUM, ITEMEXISTs,
-// SECEXISTs, NEXt (builtin_item_attributes.cpp).
+// SECEXISTs, NEXt, NEXTNUM (builtin_item_attributes.cpp).
 void installItemAttributeFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();

@@ -17,7 +17,10 @@
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
 #include "engine/command_params/parsed_command.h"
+#include "engine/context/current_context.h"
 #include "engine/context/cursor.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/session/number_format.h"
@@ -212,6 +215,23 @@ void nextItemValue(EngineGlobals& g, int) {
   if (next > kLastItemNumber) g.statusCode.set(status::UILNXT);
 }
 
+// NEXTNUM: the number (n.dd) of the item after n in the current view's
+// section (the workspace's current section without a view); "UILNXT" past
+// the last one.
+void nextNumberValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 1, 0)) return;
+  int16_t n = 0;
+  if (!itemNumberOfReference(g, numberSlot(g), true, n)) return;
+  EngineContext* workspace = currentWorkspace();
+  if (workspace == nullptr) return failAttribute(g, status::UWSCUR);
+  const EngineView* view = currentView();
+  const ItemTreeNode* section =
+      view && view->targetCursor.section ? view->targetCursor.section : workspace->currentSection.section;
+  const int16_t next = section ? nextItemNumber(section, n) : kNoItemNumber;
+  if (next > kLastItemNumber) return failAttribute(g, status::UILNXT);
+  numberSlot(g) = static_cast<float>(next) / 100.0f;
+}
+
 }  // namespace
 
 void installItemAttributeFunctions() {
@@ -225,7 +245,7 @@ void installItemAttributeFunctions() {
       {"ORIent", placementValue},   {"SLAnt", placementValue},       {"SIZe", placementValue},
       {"POSition", placementValue}, {"EXPAND", textNumberValue},     {"WSCALE", textNumberValue},
       {"FILENUM", textNumberValue}, {"ITEMEXISTs", itemExistsValue}, {"SECEXISTs", sectionExistsValue},
-      {"NEXt", nextItemValue},
+      {"NEXt", nextItemValue},      {"NEXTNUM", nextNumberValue},
   };
   for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
 }

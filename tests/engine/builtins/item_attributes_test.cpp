@@ -206,5 +206,24 @@ TEST_F(ItemAttributes, NextNamesTheItemAfterANumber) {
   }
 }
 
+// NEXTNUM steps through the numbers of the workspace's current section.
+TEST_F(ItemAttributes, NextNumberStepsThroughTheCurrentSection) {
+  tree.workspace.currentSection.section = design;
+  struct Case {
+    float number;
+    float next;
+    const char* code;
+  };
+  for (const Case& c :
+       {Case{1, 2, ""}, Case{1.5f, 2, ""}, Case{0, 1, ""}, Case{7, 0, "UILNXT"}, Case{1.003f, 0, "UILINV"}}) {
+    g.statusCode.clear();
+    clearCommandState(g);
+    ASSERT_TRUE(pushNumber(g, c.number));
+    evalBuiltinFunction(g, builtinCodeOf("NEXTNUM"));
+    EXPECT_EQ(g.statusCode.isBlank() ? "" : g.statusCode.trimmed(), c.code) << c.number;
+    if (*c.code == '\0') EXPECT_FLOAT_EQ(numberAt(g, 1), c.next) << c.number;
+  }
+}
+
 }  // namespace
 }  // namespace engine
