@@ -1,4 +1,4 @@
-#include "fold/mesh/edge_fold_pieces.h"
+#include "fold/mesh/edge_fold_split.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "fold/mesh/face_piece_mesh.h"
+#include "fold/mesh/face_strip_mesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "fold/mesh/bend_regions.h"
 #include "fold/mesh/constraint_edges.h"
 #include "fold/mesh/display_strips.h"
-#include "fold/mesh/edge_fold_pieces.h"
+#include "fold/mesh/edge_fold_split.h"
 #include "fold/model/face.h"
 #include "fold/solver/fold_check.h"
 
