@@ -224,14 +224,7 @@ namespace {
 // the hole's box.
 const Face* holePieceFace(const SceneDesign* design, const Item* hole) {
   engine::BoundingBox holeBox;
-  for (const Item* item = hole; item; item = item->next) {
-    engine::BoundingBox b;
-    engine::itemBox(item, &b);
-    holeBox.xmin = std::min(holeBox.xmin, b.xmin);
-    holeBox.xmax = std::max(holeBox.xmax, b.xmax);
-    holeBox.ymin = std::min(holeBox.ymin, b.ymin);
-    holeBox.ymax = std::max(holeBox.ymax, b.ymax);
-  }
+  engine::itemListBox(hole, &holeBox);
   for (const Face* f = design->faces; f; f = f->nextFace) {
     if (f->curveCount == 0 || !f->outline) continue;
     engine::BoundingBox box;
@@ -351,14 +344,7 @@ void addFlapTabCandidate(SceneDesign* design, Face* face, const Item* outline, i
   if (!measureTabOutline(design, &flap, d, false, 0, 5.005f, 0.995f, &tab)) return;
   // In the frame of the fold line the flap runs from (base, 0) to (0, 0).
   engine::BoundingBox box;
-  for (const Item* item = flap; item; item = item->next) {
-    engine::BoundingBox b1;
-    engine::itemBox(item, &b1);
-    box.xmin = std::min(box.xmin, b1.xmin);
-    box.xmax = std::max(box.xmax, b1.xmax);
-    box.ymin = std::min(box.ymin, b1.ymin);
-    box.ymax = std::max(box.ymax, b1.ymax);
-  }
+  engine::itemListBox(flap, &box);
   bool fits = box.xmax - box.xmin <= base + 10.01f && box.ymax - box.ymin <= 60.0f;
   if (fits) {
     std::vector<SegmentGeom> own = segmentsOf(flap), mirrored;
