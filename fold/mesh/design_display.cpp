@@ -90,13 +90,22 @@ Profile readProfile(const engine::Item* list) {
   return profile;
 }
 
+// The board's edge profile: held by the source design (a copy's master
+// when it has no source link yet).
+const engine::Item* edgeProfileOf(const SceneDesign* design) {
+  if (!design) return nullptr;
+  if (design->edgeProfile) return design->edgeProfile;
+  if (design->sourceDesign && design->sourceDesign->edgeProfile) return design->sourceDesign->edgeProfile;
+  return design->masterDesign ? design->masterDesign->edgeProfile : nullptr;
+}
+
 struct ChainDeleter {
   void operator()(engine::Chain* c) const { engine::freeChainList(c); }
 };
 using Runs = std::unique_ptr<engine::Chain, ChainDeleter>;
 
 Runs edgeBandRuns(const SceneDesign* design, const Face* face, const DesignDisplayServices& services) {
-  if (!design || !face || !design->edgeProfile || !services.collectEdgeBandRuns) return Runs();
+  if (!design || !face || !edgeProfileOf(design) || !services.collectEdgeBandRuns) return Runs();
   return Runs(services.collectEdgeBandRuns(design, face, kEdgeBandCornerCosine));
 }
 
@@ -164,7 +173,7 @@ Point2D jointNormal(const std::vector<const engine::LineItem*>& lines, size_t i)
 int32_t edgeBandVertexCount(const SceneDesign* design, const Face* face, const DesignDisplayServices& services) {
   Runs runs = edgeBandRuns(design, face, services);
   if (!runs) return 0;
-  const Profile profile = readProfile(design->edgeProfile);
+  const Profile profile = readProfile(edgeProfileOf(design));
   int32_t count = 0;
   for (const engine::Chain* run = runs.get(); run; run = run->next)
     count += runVertexCount(runLines(*run).size(), profile);
@@ -176,7 +185,7 @@ int32_t makeEdgeBandVertices(const SceneDesign* design, const Face* face, const 
                              const DesignDisplayServices& services) {
   Runs runs = edgeBandRuns(design, face, services);
   if (!runs) return 0;
-  const Profile profile = readProfile(design->edgeProfile);
+  const Profile profile = readProfile(edgeProfileOf(design));
   const size_t items = profile.itemStart.size();
   int32_t written = 0;
   auto emit = [&](const Point3D& p, const Point3D& n) {
@@ -227,7 +236,7 @@ int32_t makeEdgeBandTriangles(const SceneDesign* design, const Face* face, std::
                               int32_t* runningVertexCount, const DesignDisplayServices& services) {
   Runs runs = edgeBandRuns(design, face, services);
   if (!runs) return 0;
-  const Profile profile = readProfile(design->edgeProfile);
+  const Profile profile = readProfile(edgeProfileOf(design));
   const int32_t c = static_cast<int32_t>(profile.points.size());
   const int32_t items = static_cast<int32_t>(profile.itemStart.size());
   std::vector<TriangleIndices> cap;
@@ -253,6 +262,30 @@ int32_t makeEdgeBandTriangles(const SceneDesign* design, const Face* face, std::
   }
   return static_cast<int32_t>(triangles->size() - before);
 }
+
+namespace {
+
+// The edge-band triangles of all faces joined into the set's band record
+// (one running vertex count); no record when nothing was made.
+void joinEdgeBandTriangles(SceneDesign* design, TextureSet* set, const DesignDisplayServices& services) {
+  set->edgeBand.reset();
+  set->hasEdgeBand = 0;
+  const engine::Item* profile = edgeProfileOf(design);
+  if (!profile) return;
+  auto band = std::make_unique<EdgeBand>();
+  int32_t running = 0;
+  for (const Face* f = design->faces; f; f = f->nextFace)
+    makeEdgeBandTriangles(design, f, &band->triangles, &running, services);
+  if (running <= 0) return;
+  band->vertexCount = running;
+  const SceneDesign* owner = design->edgeProfile ? design : design->sourceDesign ? design->sourceDesign
+                                                                                 : design->masterDesign;
+  band->designValue = owner ? owner->edgeBandValue : design->edgeBandValue;
+  set->edgeBand = std::move(band);
+  set->hasEdgeBand = 1;
+}
+
+}  // namespace
 
 int makeDesignTextureSet(SceneDesign* designs, SceneDesign* design, const FaceNodeOptions& options,
                          const DesignDisplayServices& services) {
@@ -316,20 +349,7 @@ int makeDesignTextureSet(SceneDesign* designs, SceneDesign* design, const FaceNo
     edgeBase += 2 * fc;
   }
 
-  set.edgeBand.reset();
-  set.hasEdgeBand = 0;
-  if (design->edgeProfile) {
-    auto band = std::make_unique<EdgeBand>();
-    int32_t running = 0;
-    for (const Face* f = design->faces; f; f = f->nextFace)
-      makeEdgeBandTriangles(design, f, &band->triangles, &running, services);
-    if (running > 0) {
-      band->vertexCount = running;
-      band->designValue = design->edgeBandValue;
-      set.edgeBand = std::move(band);
-      set.hasEdgeBand = 1;
-    }
-  }
+  joinEdgeBandTriangles(design, &set, services);
   return services.makeTextures ? services.makeTextures(design) : 0;
 }
 
@@ -386,7 +406,7 @@ void fillEdgeBand(DesignDisplayNode* node, SceneDesign* design, const TextureSet
   node->bandCount = total;
   const engine::Frame3D inverse = inverseBaseFrame(design);
   size_t profileItems = 0;
-  for (const engine::Item* i = design->edgeProfile; i; i = i->next) profileItems += lineOf(i) ? 1 : 0;
+  for (const engine::Item* i = edgeProfileOf(design); i; i = i->next) profileItems += lineOf(i) ? 1 : 0;
   std::vector<Point3D> caps(2 * profileItems);
   int32_t at = 0;
   for (const Face* f = design->faces; f; f = f->nextFace) {
@@ -451,6 +471,14 @@ void makeCopyDisplayNodes(SceneDesign* designs, SceneDesign* design, const FaceN
   for (Face* f = design->faces; f; f = f->nextFace) makeFaceDisplayNode(designs, design, f, options, kFaceNodeHighlight);
   buildSideWallTables(nullptr, design->sourceDesign);
   getDesignDisplayNode(designs, design, options, services);
+}
+
+bool makeDesignEdgeBand(SceneDesign* design, TextureSet* set, DesignDisplayNode* node,
+                        const DesignDisplayServices& services) {
+  if (!design || !set || !node || !edgeProfileOf(design)) return false;
+  if (!set->edgeBand) joinEdgeBandTriangles(design, set, services);
+  if (set->hasEdgeBand && set->edgeBand && !node->bandVertices) fillEdgeBand(node, design, *set, services);
+  return node->hasEdgeBand != 0;
 }
 
 }  // namespace fold

@@ -89,6 +89,13 @@ int32_t makeEdgeBandVertices(const SceneDesign* design, const Face* face, const 
 int32_t makeEdgeBandTriangles(const SceneDesign* design, const Face* face, std::vector<TriangleTriple>* triangles,
                               int32_t* runningVertexCount, const DesignDisplayServices& services);
 // The number of vertices makeEdgeBandVertices writes for the face.
+// The edge band of a design whose set and node were made elsewhere (the
+// renderer's carton buffers): the band triangles joined into the set when
+// it has none, then the band's vertices written into the node when it has
+// none. True when the node has its band; false without an edge profile
+// (the design's, else its source's or master's) or a run to sweep it along.
+bool makeDesignEdgeBand(SceneDesign* design, TextureSet* set, DesignDisplayNode* node,
+                        const DesignDisplayServices& services);
 int32_t edgeBandVertexCount(const SceneDesign* design, const Face* face, const DesignDisplayServices& services);
 
 }  // namespace fold

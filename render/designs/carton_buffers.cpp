@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "fold/faces/edge_band_runs.h"
+#include "fold/mesh/design_display.h"
 #include "fold/mesh/display_release.h"
 #include "fold/mesh/edge_strips.h"
 #include "fold/mesh/side_walls.h"
@@ -219,7 +221,13 @@ bool makeCartonVertexBuffers(RenderState& /*state*/, engine::EngineContext* work
       set.slots[fold::kEdgeSlot].texture = makeTexture(&scene, master->corrugationImage, drawTarget, -1.0f, false);
   }
   // The edge band swept along the board's profiled cut edges: the node's
-  // band vertices with the set's band triangles, untextured.
+  // band vertices with the set's band triangles, untextured, made here the
+  // first time a design with an edge profile is drawn.
+  if (made && edgePassMode(scene) == kOrdinaryDrawing) {
+    fold::DesignDisplayServices services;
+    services.collectEdgeBandRuns = &fold::collectEdgeBandRuns;
+    fold::makeDesignEdgeBand(design, &set, design->displayNode, services);
+  }
   const fold::DesignDisplayNode& node = *design->displayNode;
   const fold::EdgeBand* band = set.hasEdgeBand ? set.edgeBand.get() : nullptr;
   if (made && band && !band->triangles.empty() && node.bandVertices && node.bandNormals && node.bandCount > 0 &&

@@ -147,5 +147,30 @@ TEST_F(CartonBuffersTest, TheEdgeBandIsMadeOutsideEdgePasses) {
   EXPECT_EQ(indices().glue.triangleCount, 1);
 }
 
+TEST_F(CartonBuffersTest, ADesignWithAnEdgeProfileGetsItsBandSweptAlongItsBandedEdges) {
+  node(false);
+  // The bottom edge is an edge band; the profile a square of side 0.5 with
+  // its corners kept apart.
+  face->outline->typeCode = 261;
+  const engine::Point2D p[4] = {{-0.5f, -0.25f}, {0.0f, -0.25f}, {0.0f, 0.25f}, {-0.5f, 0.25f}};
+  for (int i = 0; i < 4; ++i) {
+    engine::LineItem* line = engine::makeLine(p[i], p[(i + 1) % 4]);
+    line->marker = 1;
+    engine::appendItem(&design->edgeProfile, line);
+  }
+  scene->makingEdgesBitmap = 1;
+  ASSERT_TRUE(makeCartonVertexBuffers(state, &ws, *scene, 1, design));
+  EXPECT_EQ(design->displayNode->bandVertices, nullptr) << "not made during an edge pass";
+  scene->makingEdgesBitmap = 0;
+  ASSERT_TRUE(makeCartonVertexBuffers(state, &ws, *scene, 1, design));
+  // Two sections of eight profile points along the one banded line and two
+  // caps of four: 24 vertices; four sides of two triangles, two caps of two.
+  ASSERT_NE(design->textures->edgeBand, nullptr);
+  EXPECT_EQ(design->textures->hasEdgeBand, 1);
+  EXPECT_EQ(design->displayNode->bandCount, 24);
+  EXPECT_EQ(vertices().glue.vertexCount, 24u);
+  EXPECT_EQ(indices().glue.triangleCount, 12);
+}
+
 }  // namespace
 }  // namespace render
