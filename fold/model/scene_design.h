@@ -213,6 +213,11 @@ struct SceneDesign {
   int16_t curvedFolds = 0;  // non-zero when the design has curved folds
   uint8_t skipGapLadder = 0;  // set: loops round a point are traced with the two fine gaps only
   uint8_t boardSide = 0;    // set: the design is shown from the other side of its board
+  // How the board's surface pattern is shifted on the inside: the shift
+  // runs along x when patternShiftAlongX is 1, else along y, by half a tile
+  // over patternShiftDivisor (0 or below: no shift).
+  int16_t patternShiftAlongX = 0;
+  int16_t patternShiftDivisor = 0;
   engine::Point2D loadOffset;  // the shift its flat design was loaded with (0, 0 near the origin)
   int16_t outlineMode = 0;
   int16_t bendMode = 0;

@@ -19,6 +19,7 @@
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/texture_set.h"
+#include "fold/scene/board_pattern.h"
 #include "fold/scene/board_profile.h"
 #include "fold/scene/fold_utilities.h"
 #include "fold/scene/scene3d.h"
@@ -156,56 +157,6 @@ void putBackBoardImages(engine::EngineContext* workspace, BoardPictures* picture
     picture = nullptr;
   }
   pictures->taken = false;
-}
-
-namespace {
-constexpr std::int16_t kFirstTileSection = 1001;
-constexpr std::int16_t kFirstTileItem = 100;
-}  // namespace
-
-std::int64_t tileBoardPicture(engine::EngineContext* workspace, engine::ItemTreeNode* board,
-                              const engine::ImageItem& picture, const engine::BoundingBox& box) {
-  if (!board) return 0;
-  const engine::BoundingBox place = pictureBox(picture);
-  const double w = place.xmax - place.xmin, h = place.ymax - place.ymin;
-  if (!(w > 0.005) || !(h > 0.005) || !(box.xmax > box.xmin) || !(box.ymax > box.ymin)) return 0;
-  // The tiles that meet the box, counted from the picture's own place.
-  const auto first = [](double from, double origin, double step) { return std::floor((from - origin) / step); };
-  const double c0 = first(box.xmin, place.xmin, w), c1 = std::ceil((box.xmax - place.xmin) / w);
-  const double r0 = first(box.ymin, place.ymin, h), r1 = std::ceil((box.ymax - place.ymin) / h);
-  const double count = (c1 - c0) * (r1 - r0);
-  if (!(count > 0.0) || count > static_cast<double>(kMostBoardTiles)) return 0;
-  std::int64_t made = 0;
-  engine::ItemTreeNode* section = nullptr;
-  std::int16_t sectionNumber = kFirstTileSection;
-  std::int32_t inSection = 0;
-  for (double c = c0; c < c1; ++c)
-    for (double r = r0; r < r1; ++r) {
-      if (!section || inSection == kBoardTilesPerSection) {
-        const std::string name = "B" + std::to_string(sectionNumber - kFirstTileSection + 1);
-        section = engine::defineSection(engine::newNamedSectionNode(name.c_str()), name.c_str(), sectionNumber++, board);
-        inSection = 0;
-      }
-      engine::Item* copy = engine::copyItem(&picture);
-      copy->next = nullptr;
-      auto* tile = static_cast<engine::ImageItem*>(copy);
-      const auto dx = static_cast<float>(c * w), dy = static_cast<float>(r * h);
-      for (engine::Point2D& corner : tile->corners) corner = {corner.x + dx, corner.y + dy};
-      engine::placementFromCorners(*tile);
-      tile->number = static_cast<std::int16_t>(kFirstTileItem + inSection++);
-      engine::insertItemInSection(workspace, tile, section, nullptr);
-      ++made;
-    }
-  return made;
-}
-
-void clearBoardTiles(engine::ItemTreeNode* board) {
-  if (!board) return;
-  for (std::int16_t number = kFirstTileSection;; ++number) {
-    engine::ItemTreeNode* tiles = engine::detachSectionNode(board, number);
-    if (!tiles) break;
-    engine::freeItemTree(&tiles);
-  }
 }
 
 FacePictureSize facePictureSize(const engine::BoundingBox& box, float pixelSize, int quality, int drawTarget,
@@ -357,13 +308,13 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
       rendered = temporary;
     }
     // Artwork on a board picture: the board tiled under it.
-    const bool tiled = kind == kPrintArtwork && boardPicture && board.taken &&
-                       tileBoardPicture(workspace, board.section, *boardPicture, size.box) > 0;
+    const bool tiled = kind == kPrintArtwork && board.taken &&
+                       fold::tileBoardPattern(workspace, root, master, side, kind, size.box, boardPicture, true);
     setOtherSideClass(master, side, kLeftOutClass);
     engine::ImageItem* picture =
         renderSide(workspace, rendered, size.box, size, side, sideColour(design, side));
     setOtherSideClass(master, side, 0);
-    if (tiled) clearBoardTiles(board.section);
+    if (tiled) fold::clearBoardPattern(board.section);
     if (temporary) engine::freeItemTree(&temporary);
     if (!picture) {
       reportRenderStatus(kRenderOutOfMemory, __FILE__, "makeFaceImage", __LINE__);

@@ -58,18 +58,6 @@ struct BoardPictures {
 bool takeBoardImages(engine::EngineContext* workspace, fold::SceneDesign* design, BoardPictures* out);
 void putBackBoardImages(engine::EngineContext* workspace, BoardPictures* pictures);
 
-// Copies of the board picture side by side over the box, from the
-// picture's own place on, into sections "B1", "B2"... of the board section
-// (at most kBoardTilesPerSection a section), so that the artwork is drawn
-// on the board. The number of tiles; 0 for a picture without a size, or
-// more tiles than kMostBoardTiles (nothing made then).
-inline constexpr std::int32_t kBoardTilesPerSection = 30000;
-inline constexpr std::int64_t kMostBoardTiles = 1000000;
-std::int64_t tileBoardPicture(engine::EngineContext* workspace, engine::ItemTreeNode* board,
-                              const engine::ImageItem& picture, const engine::BoundingBox& box);
-// The tile sections of the board section, freed.
-void clearBoardTiles(engine::ItemTreeNode* board);
-
 // The print picture of the face, both sides made when needed (see above);
 // with quality 1 or less a face side that has its picture keeps it. The
 // view gives the output-style name (none without a view). Without a face

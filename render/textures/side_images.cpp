@@ -19,6 +19,7 @@
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/board_pattern.h"
 #include "fold/scene/fold_utilities.h"
 #include "render/designs/face_pictures.h"
 #include "render/state/render_state.h"
@@ -156,7 +157,8 @@ void makeRegImage(engine::EngineContext* workspace, fold::SceneDesign* design,
   {
     TurnedPicture turnedPicture(turned ? boardPicture : nullptr, frame);
     const bool tiled =
-        boardPicture && board.taken && tileBoardPicture(workspace, board.section, *boardPicture, extent) > 0;
+        board.taken && fold::tileBoardPattern(workspace, master->section, master, side, kPrintArtwork, extent,
+                                              boardPicture, false);
     const float w = extent.xmax - extent.xmin, h = extent.ymax - extent.ymin;
     int rows = kPlainSide, columns = kPlainSide;
     if (boardPicture) {
@@ -185,7 +187,7 @@ void makeRegImage(engine::EngineContext* workspace, fold::SceneDesign* design,
       picture2 = renderSectionPicture(request);
     }
     if (plain) engine::freeItemTree(&plain);
-    if (tiled) clearBoardTiles(board.section);
+    if (tiled) fold::clearBoardPattern(board.section);
   }
   putBackBoardImages(workspace, &board);
   if (picture2) {
