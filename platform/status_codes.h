@@ -127,6 +127,7 @@ inline constexpr platform::StatusCode UILDAT{"UILDAT"};
 inline constexpr platform::StatusCode UILDEF{"UILDEF"};
 inline constexpr platform::StatusCode UILEXT{"UILEXT"};
 inline constexpr platform::StatusCode UILFUL{"UILFUL"};
+inline constexpr platform::StatusCode UILINT{"UILINT"};
 inline constexpr platform::StatusCode UILINV{"UILINV"};
 inline constexpr platform::StatusCode UILLDF{"UILLDF"};
 inline constexpr platform::StatusCode UILMOV{"UILMOV"};

@@ -225,6 +225,7 @@ void installBuiltinEvaluator() {
   installPointFunctions();
   installItemGeometryFunctions();
   installItemAttributeFunctions();
+  installGeometricItemFunctions();
   installCanvasFunctions();
   icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
 }

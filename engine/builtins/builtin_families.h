@@ -35,6 +35,9 @@ void installItemGeometryFunctions();
 // ORIent, SLAnt, SIZe, POSition, EXPAND, WSCALE, FILENUM, ITEMEXISTs,
 // SECEXISTs, NEXt, NEXTNUM (builtin_item_attributes.cpp).
 void installItemAttributeFunctions();
+// INTERsect, CINTERsect, INTOFFSET, INTOFFSET2, ALIGNOSCAL, HANDLE, HANDLE1
+// (builtin_geometric_items.cpp).
+void installGeometricItemFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();
 // TEXTIREF: the reference text "(path,number)" on top of the text stack is
