@@ -126,6 +126,7 @@ inline constexpr platform::StatusCode UILCUR{"UILCUR"};
 inline constexpr platform::StatusCode UILDAT{"UILDAT"};
 inline constexpr platform::StatusCode UILDEF{"UILDEF"};
 inline constexpr platform::StatusCode UILEXT{"UILEXT"};
+inline constexpr platform::StatusCode UILFIL{"UILFIL"};
 inline constexpr platform::StatusCode UILFUL{"UILFUL"};
 inline constexpr platform::StatusCode UILINT{"UILINT"};
 inline constexpr platform::StatusCode UILINV{"UILINV"};

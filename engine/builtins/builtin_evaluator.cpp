@@ -226,6 +226,7 @@ void installBuiltinEvaluator() {
   installItemGeometryFunctions();
   installItemAttributeFunctions();
   installGeometricItemFunctions();
+  installItemKindFunctions();
   installCanvasFunctions();
   icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
 }

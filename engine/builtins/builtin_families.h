@@ -35,6 +35,10 @@ void installItemGeometryFunctions();
 // ORIent, SLAnt, SIZe, POSition, EXPAND, WSCALE, FILENUM, ITEMEXISTs,
 // SECEXISTs, NEXt, NEXTNUM (builtin_item_attributes.cpp).
 void installItemAttributeFunctions();
+// ITEMTYPE, JUStify, CALCEXPr, FILENAMe, FILENEG, FILEPOS, FILEROT,
+// FILESCAle, ITEMNAME, NUMITEMS, PRINTID, INCREF, ISECADDR
+// (builtin_item_kinds.cpp).
+void installItemKindFunctions();
 // INTERsect, CINTERsect, INTOFFSET, INTOFFSET2, ALIGNOSCAL, HANDLE, HANDLE1
 // (builtin_geometric_items.cpp).
 void installGeometricItemFunctions();
