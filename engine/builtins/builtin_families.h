@@ -24,7 +24,8 @@ void installCaseWordFunctions();
 void installTextFunctions();
 // XORD, YORD, VECADD, VECSUB, VECSCALE, VECBYANG, VECROTATE, ANCHOR,
 // DIStance, ANGle, ARCTHRO, LENXORD, LENYORD, PROJLEN, PROJRAD, SCALE3PTS,
-// PFITSCALE, INSIDE, WBOTtom, WLEFt, WRIGht, WTOP (builtin_points.cpp).
+// PFITSCALE, INSIDE, WBOTtom, WLEFt, WRIGht, WTOP, CSRADAT, SCATPT, TEXTSIZE
+// (builtin_points.cpp).
 void installPointFunctions();
 // STArt, END, AT, FINish, CENter, CENtre, RADius, LENgth, WIDth, MIDPT,
 // DIVide, CONTROL1, CONTROL2, OFFset, OFFSET2, BRIdges, BRIPLEN, BRIPOS,

@@ -30,7 +30,9 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
+#include "engine/geometry/tangent_constructions.h"
 #include "engine/kernel/loop_queries.h"
+#include "engine/plot_output/view_marks.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -141,6 +143,46 @@ void arcThroughValue(EngineGlobals& g, int) {
   float radius = 0.0f;
   if (!(arc.radius < 0.0f)) radius = arc.sweep > 0.0f ? arc.radius : -arc.radius;
   writeNumberResult(g, 6, radius);
+}
+
+// CSRADAT: the direction in which an arc, leaving (x1, y1) at angle theta
+// with radius r (its centre to the left for positive r), turns off along
+// a tangent toward (x2, y2); in degrees from 0 to 360.
+void arcExitValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 6, 0)) return;
+  const float scale = builtinUnitScale();
+  const auto a = vectorArgs<6>(g);
+  const Point2D start{a[0] * scale, a[1] * scale}, toward{a[2] * scale, a[3] * scale};
+  float r = a[4] * scale;
+  const float theta = a[5] * kDegree;
+  const Point2D centre{start.x - r * std::sin(theta), start.y + r * std::cos(theta)};
+  writeNumberResult(g, 6, tangentExitAngle(centre, r, toward) / kDegree);
+}
+
+// SCATPT: the signed radius of the circle tangent to the line through
+// (x1, y1) at the angle, at the foot of (x3, y3), through (x2, y2).
+void scatterValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 7, 0)) return;
+  const float scale = builtinUnitScale();
+  const auto a = vectorArgs<7>(g);
+  const float r = scatterConstruction({a[0] * scale, a[1] * scale}, {a[2] * scale, a[3] * scale}, a[4] * kDegree,
+                                      {a[5] * scale, a[6] * scale}, kInsideTolerance);
+  writeNumberResult(g, 7, r / (scale > 0.0f ? scale : 1.0f));
+}
+
+// TEXTSIZE: the text height at which a grid of columns by rows characters
+// fits into the current view (a margin of 1 on each side), from the text
+// window's character cell.
+void textSizeValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 2, 0)) return;
+  const EngineView* view = currentView();
+  if (view == nullptr) return (void)g.statusCode.set(status::UIPNOC);
+  const auto a = vectorArgs<2>(g);
+  const BoundingBox& box = view->windowBox;
+  constexpr float kNoFit = 1e11f;
+  const float across = a[0] > kInsideTolerance ? (box.xmax - box.xmin - 2.0f) / a[0] : kNoFit;
+  const float down = a[1] > kInsideTolerance ? (box.ymax - box.ymin - 2.0f) / a[1] : kNoFit;
+  writeNumberResult(g, 2, textCellHeight() / std::min(across, down));
 }
 
 // The point of a circle at a given x (LENXORD: r, x, cx, cy, side) or y
@@ -296,6 +338,8 @@ void installPointFunctions() {
       {"PFITSCALE", fitScaleValue},  {"INSIDE", insideValue},
       {"WBOTtom", windowEdgeValue},  {"WLEFt", windowEdgeValue},
       {"WRIGht", windowEdgeValue},   {"WTOP", windowEdgeValue},
+      {"CSRADAT", arcExitValue},     {"SCATPT", scatterValue},
+      {"TEXTSIZE", textSizeValue},
   };
   for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
 }

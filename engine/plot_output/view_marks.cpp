@@ -193,6 +193,7 @@ float plotSymbolSize(const PlotContext& plot) {
 }
 
 void setTextCellHeight(float height) { textCellHeightSetting() = height; }
+float textCellHeight() { return textCellHeightSetting(); }
 
 void viewWindowBox(float out[4]) {
   EngineView* view = currentView();

@@ -51,6 +51,7 @@ float plotSymbolSize(const PlotContext& plot);
 // The character-cell height of the engine's text window (2.6 until the
 // front end tells it).
 void setTextCellHeight(float height);
+float textCellHeight();
 // The view's window box in design coordinates (xmin, xmax, ymin, ymax):
 // worked out once from the plot's view box under the inverse of the plot
 // transform and kept with the plot filter.

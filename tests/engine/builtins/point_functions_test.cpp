@@ -167,5 +167,54 @@ TEST_F(PointFunctions, WindowEdgesOfTheCurrentView) {
   EXPECT_EQ(g.statusCode.trimmed(), "UIPNOC");
 }
 
+// The tangent an arc leaves along toward a point, the circle tangent to a
+// line at a foot through a point, and the text height that fits a grid
+// into the view: worked by hand.
+TEST_F(PointFunctions, TangentsCirclesAndTextSize) {
+  struct Case {
+    const char* name;
+    std::vector<float> arguments;
+    float value;
+  };
+  const Case cases[] = {
+      // Leaving (0, 0) along x, curving left with radius 10 (centre (0, 10)):
+      // the tangent to (20, 10) touches at 60 degrees below the centre's
+      // horizontal and runs at 30 degrees.
+      {"CSRADAT", {0, 0, 20, 10, 10, 0}, 30},
+      {"CSRADAT", {0, 0, 20, -10, -10, 0}, 330},  // the mirror image
+      {"CSRADAT", {0, 0, 0, 5, 10, 0}, 90},       // inside: from the circle's nearest point
+      // The x axis, the foot (10, 0): through (10, 4) radius 2 on the left,
+      // through (14, -4) radius 4 on the right; (5, 6) lies before the foot:
+      // half its distance from the line.
+      {"SCATPT", {0, 0, 10, 4, 0, 10, 7}, 2},
+      {"SCATPT", {0, 0, 14, -4, 0, 10, 1}, -4},
+      {"SCATPT", {0, 0, 5, 6, 0, 10, 1}, 3},
+  };
+  EngineContext workspace;
+  CurrentContextScope scope(&workspace, nullptr);
+  for (const Case& c : cases) {
+    std::vector<float> left;
+    EXPECT_EQ(run(c.name, c.arguments, &left), "") << c.name;
+    ASSERT_EQ(left.size(), 1u) << c.name;
+    EXPECT_NEAR(left[0], c.value, 1e-3) << c.name << " " << c.arguments[2] << "," << c.arguments[3];
+  }
+
+  // A view 102 wide and 52 high: 10 columns take 10 each, 5 rows 10 each;
+  // the text window's cell of 2.6 gives 0.26.
+  EngineView view;
+  view.windowBox = BoundingBox{0.0f, 102.0f, 0.0f, 52.0f};
+  {
+    CurrentContextScope withView(&workspace, &view);
+    std::vector<float> left;
+    EXPECT_EQ(run("TEXTSIZE", {10, 5}, &left), "");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NEAR(left[0], 0.26f, 1e-5);
+    EXPECT_EQ(run("TEXTSIZE", {0, 10}, &left), "");  // only the rows count
+    EXPECT_NEAR(left[0], 2.6f / 5.0f, 1e-5);
+  }
+  std::vector<float> left;
+  EXPECT_EQ(run("TEXTSIZE", {10, 5}, &left), "UIPNOC");
+}
+
 }  // namespace
 }  // namespace engine
