@@ -128,6 +128,7 @@ inline constexpr platform::StatusCode UILDEF{"UILDEF"};
 inline constexpr platform::StatusCode UILEXT{"UILEXT"};
 inline constexpr platform::StatusCode UILFIL{"UILFIL"};
 inline constexpr platform::StatusCode UILFUL{"UILFUL"};
+inline constexpr platform::StatusCode UILINC{"UILINC"};
 inline constexpr platform::StatusCode UILINT{"UILINT"};
 inline constexpr platform::StatusCode UILINV{"UILINV"};
 inline constexpr platform::StatusCode UILLDF{"UILLDF"};

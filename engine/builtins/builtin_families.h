@@ -34,7 +34,8 @@ void installPointFunctions();
 void installItemGeometryFunctions();
 // CLAss, SECtion, TYPe, SUBTYPE, POIntage, TEXt, DESC, VALue, FORmat,
 // ORIent, SLAnt, SIZe, POSition, EXPAND, WSCALE, FILENUM, ITEMEXISTs,
-// SECEXISTs, NEXt, NEXTNUM (builtin_item_attributes.cpp).
+// SECEXISTs, NEXt, NEXTNUM, IMAGETYPE, ITEm, NEXTINC, NUMBERUP
+// (builtin_item_attributes.cpp).
 void installItemAttributeFunctions();
 // ITEMTYPE, JUStify, CALCEXPr, FILENAMe, FILENEG, FILEPOS, FILEROT,
 // FILESCAle, ITEMNAME, NUMITEMS, PRINTID, INCREF, ISECADDR

@@ -22,7 +22,9 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/sections/numbering.h"
+#include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/session/number_format.h"
 #include "platform/status_codes.h"
 
@@ -232,6 +234,87 @@ void nextNumberValue(EngineGlobals& g, int) {
   numberSlot(g) = static_cast<float>(next) / 100.0f;
 }
 
+// IMAGETYPE: the type code of a picture.
+void imageTypeValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 1, 1)) return;
+  ItemPtr item = popItemRef(g);
+  if (!item) return;
+  if (item->kind != ItemKind::Image) return failAttribute(g, status::UILDAT);
+  (void)pushNumber(g, static_cast<float>(item->typeCode));
+}
+
+// ITEm: the item number (n.dd) of the section the text names, from the
+// current view's section (the workspace's without a view).
+void sectionEntryNumberValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 0, 1)) return;
+  const std::string text = copyTopTextUpper(g);
+  --g.parsed.textCount;
+  if (!g.statusCode.isBlank()) return;
+  SectionCursor found;
+  findSectionByName(text.c_str(), static_cast<int>(text.size()), &found);
+  if (g.statusCode == status::USNNOT) {
+    // Not found below the view's section: once more from the root.
+    EngineContext* workspace = currentWorkspace();
+    if (workspace == nullptr) return;
+    g.statusCode.clear();
+    SectionCursor root;
+    setSectionCursor(workspace, workspace->root, &root);
+    found = SectionCursor{};
+    resolveSectionPath(text.c_str(), static_cast<int>(text.size()), root, &found);
+  }
+  if (!g.statusCode.isBlank()) return;
+  if (!found.section) return failAttribute(g, status::USNNOT);
+  (void)pushNumber(g, static_cast<float>(found.section->firstNumber) / 100.0f);
+}
+
+// NEXTINC: as NEXt, the number after n found through the section tree and
+// the section written as its path from the current view's section.
+void nextIncludedItemValue(EngineGlobals& g, int) {
+  std::string path;
+  int16_t number = 0;
+  SectionCursor section;
+  if (!takeItemReferenceText(g, path, number, section)) return;
+  const int16_t next = section.section ? nextItemNumber(section.section, number) : kNoItemNumber;
+  EngineContext* workspace = currentWorkspace();
+  const EngineView* view = currentView();
+  const SectionCursor base = view && view->targetCursor.section ? view->targetCursor : workspace->currentSection;
+  std::string relative;
+  if (section.section) relativeSectionPath(section, base, &relative);
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%d.%02d", next / 100, next % 100);
+  replaceTopText(g, "(" + (relative.empty() ? std::string() : relative + ",") + digits + ")");
+  if (next > kLastItemNumber) g.statusCode.set(status::UILNXT);
+}
+
+// NUMBERUP: how many placed designs layer 1 of the workspace holds: any
+// workspace's at level 0, else those of the workspace that many including
+// steps up.
+void numberUpValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 1, 0)) return;
+  const int level = truncatedWhole(numberSlot(g));
+  EngineContext* workspace = currentWorkspace();
+  if (workspace == nullptr) return failAttribute(g, status::UWSCUR);
+  EngineContext* wanted = workspace;
+  for (int k = 0; k < level; ++k) {
+    wanted = wanted ? wanted->parentWorkspace : nullptr;
+    if (wanted == nullptr) return failAttribute(g, status::UILINC);
+  }
+  SectionCursor root, layer;
+  setSectionCursor(workspace, workspace->root, &root);
+  platform::StatusWord lookup;
+  resolveSectionPathTo(":L1", 3, root, &layer, &lookup);
+  float count = 0.0f;
+  if (lookup.isBlank() && layer.section) {
+    forEachEntry(layer.section, [&](const SectionEntry& entry) {
+      const ItemTreeNode* node = entry.section;
+      if (!node || node->kind != kExternalNode || !node->record || !node->record->ref) return;
+      const EngineContext* placed = node->record->ref->workspace;
+      if (placed && (level == 0 || placed == wanted)) count += 1.0f;
+    });
+  }
+  numberSlot(g) = count;
+}
+
 }  // namespace
 
 void installItemAttributeFunctions() {
@@ -245,7 +328,8 @@ void installItemAttributeFunctions() {
       {"ORIent", placementValue},   {"SLAnt", placementValue},       {"SIZe", placementValue},
       {"POSition", placementValue}, {"EXPAND", textNumberValue},     {"WSCALE", textNumberValue},
       {"FILENUM", textNumberValue}, {"ITEMEXISTs", itemExistsValue}, {"SECEXISTs", sectionExistsValue},
-      {"NEXt", nextItemValue},      {"NEXTNUM", nextNumberValue},
+      {"NEXt", nextItemValue},      {"NEXTNUM", nextNumberValue},    {"IMAGETYPE", imageTypeValue},
+      {"ITEm", sectionEntryNumberValue}, {"NEXTINC", nextIncludedItemValue}, {"NUMBERUP", numberUpValue},
   };
   for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
 }

@@ -20,6 +20,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/session/number_format.h"
 #include "tests/engine/sections/tree_fixture.h"
+#include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
 namespace {
@@ -223,6 +224,49 @@ TEST_F(ItemAttributes, NextNumberStepsThroughTheCurrentSection) {
     EXPECT_EQ(g.statusCode.isBlank() ? "" : g.statusCode.trimmed(), c.code) << c.number;
     if (*c.code == '\0') EXPECT_FLOAT_EQ(numberAt(g, 1), c.next) << c.number;
   }
+}
+
+// ITEm names a section's own entry number; NEXTINC writes the section as a
+// path from the current section; IMAGETYPE wants a picture; NUMBERUP counts
+// the placed designs of layer 1.
+TEST_F(ItemAttributes, SectionNumbersPlacedDesignsAndPictureTypes) {
+  const auto runText = [&](const char* name, const char* text, std::vector<float> numbers) {
+    g.statusCode.clear();
+    clearCommandState(g);
+    for (float v : numbers) EXPECT_TRUE(pushNumber(g, v));
+    if (text) EXPECT_TRUE(pushText(g, text));
+    evalBuiltinFunction(g, builtinCodeOf(name));
+    return g.statusCode.isBlank() ? std::string() : g.statusCode.trimmed();
+  };
+  EXPECT_EQ(runText("ITEm", ":s", {}), "");
+  EXPECT_FLOAT_EQ(numberAt(g, 1), 1.0f);
+  EXPECT_EQ(g.parsed.textCount, 0);
+  EXPECT_NE(runText("ITEm", ":NONE", {}), "");
+
+  EXPECT_EQ(runText("NEXTINC", ":S", {1}), "");
+  EXPECT_EQ(copyTopText(g), "(S,2.00)");
+  EXPECT_EQ(runText("NEXTINC", ":S", {7}), "UILNXT");
+  EXPECT_EQ(copyTopText(g), "(S,300.01)");
+
+  std::string text;
+  float number = 0;
+  EXPECT_EQ(run("IMAGETYPE", 3, &text, &number), "UILDAT");
+
+  // Layer 1 with two placed designs, one of another file, and a plain
+  // section.
+  EXPECT_EQ(runText("NUMBERUP", nullptr, {0}), "");
+  EXPECT_FLOAT_EQ(numberAt(g, 1), 0.0f) << "no layer 1";
+  WorkspacePtr other = makeWorkspace();
+  other->root = newNamedSectionNode("");
+  ItemTreeNode* layer = tree.addSection("L1", 200);
+  for (int16_t n : {100, 200}) tree.addSection("P", n, layer);
+  tree.addSection("Q", 300, layer);
+  layer = findSectionNode(tree.root(), 200);
+  for (int16_t n : {100, 200}) testing::makeExternal(findSectionNode(layer, n), other.get(), identityTransform());
+  EXPECT_EQ(runText("NUMBERUP", nullptr, {0}), "");
+  EXPECT_FLOAT_EQ(numberAt(g, 1), 2.0f);
+  EXPECT_EQ(runText("NUMBERUP", nullptr, {1}), "UILINC") << "no including workspace";
+  engine::freeItemTree(&tree.workspace.root);
 }
 
 }  // namespace
