@@ -227,6 +227,7 @@ void installBuiltinEvaluator() {
   installItemAttributeFunctions();
   installGeometricItemFunctions();
   installItemKindFunctions();
+  installOutsideFunctions();
   installCanvasFunctions();
   icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
 }

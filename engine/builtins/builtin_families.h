@@ -44,6 +44,10 @@ void installItemKindFunctions();
 // INTERsect, CINTERsect, INTOFFSET, INTOFFSET2, ALIGNOSCAL, HANDLE, HANDLE1
 // (builtin_geometric_items.cpp).
 void installGeometricItemFunctions();
+// DATECONV, FILEEXISTs, MODTIME, WRITEABLE and the database, registry and
+// project functions DBDIR, DBGET, DBPROJ, DBGETATT, DBGETUSR, DBDSGNNAM,
+// DBSLSPNAM, DBENTGET, DBGETREV, REGDIR (builtin_outside_values.cpp).
+void installOutsideFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();
 // TEXTIREF: the reference text "(path,number)" on top of the text stack is
