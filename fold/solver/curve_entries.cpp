@@ -24,6 +24,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/faces/curved_faces.h"
 #include "fold/faces/face_outlines.h"
 #include "fold/faces/fold_stack.h"
 #include "fold/faces/fold_tests.h"
@@ -765,6 +766,12 @@ void rebuildBentFaces(engine::EngineContext* workspace, SceneDesign* design) {
   for (Face* face = design->faces; face; face = face->nextFace)
     if (face->curveData) linkBendEndsToEntries(face);
   for (Fold* fold = design->folds; fold; fold = fold->nextFold) markSideLoopSpans(fold);
+}
+
+void installBentFaceRebuild() {
+  CurveFaceSteps steps = installedCurveFaceSteps();
+  steps.rebuildBentFaces = &rebuildBentFaces;
+  installCurveFaceSteps(steps);
 }
 
 }  // namespace fold

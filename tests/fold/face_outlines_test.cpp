@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/drawing/bevel_lines.h"
@@ -13,6 +14,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/faces/face_loop_trace.h"
 #include "fold/model/face.h"
 #include "fold/model/model_lists.h"
 #include "tests/engine/sections/tree_fixture.h"
@@ -402,6 +404,140 @@ TEST_F(FaceComparisons, AFlatArcFoldWidensTheLastGap) {
     engine::freeItemList(&fold.lineItems);
     freeFaces(design);
   }
+}
+
+TEST_F(FaceComparisons, TheLoopIsTracedAgainWithItsGapsBridgedUpToAShareOfItsSize) {
+  // The 30 x 20 rectangle with a wall up x = 10 ending 0.5 below the top
+  // and a second wall down x = 11 from 1.0 below it. Nothing closes at the
+  // fine gaps; the ladder's 0.79375 bridges the wall's end to the far wall
+  // and closes round everything but the slot between them (600 - 19.5 by
+  // hand). Traced again with gaps up to 0.7 (0.02 x 50 is more; a quarter
+  // of the area over the length, 580.5 / 139, is not below it) the wall
+  // reaches the top instead: the left part of 200, a third of the area.
+  PartDrawing part;
+  part.line({0, 0}, {10, 0});
+  part.line({10, 0}, {11, 0});
+  part.line({11, 0}, {30, 0});
+  part.line({30, 0}, {30, 20});
+  part.line({30, 20}, {10, 20});
+  part.line({10, 20}, {0, 20});
+  part.line({0, 20}, {0, 0});
+  part.line({10, 0}, {10, 19.5f});
+  part.line({11, 19.5f}, {11, 0});
+  FaceLoopTrace ladder;
+  ladder.section = part.root();
+  ladder.start = {5, 0};
+  ASSERT_TRUE(traceFaceLoop(0.79375f, &ladder));
+  EXPECT_NEAR(engine::itemListSignedArea(ladder.loop), 580.5, 1e-3);
+  SceneDesign* design = newDesign3D();
+  int32_t failures = 0;
+  engine::Item* substitutes = nullptr;
+  Face* face = makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, nullptr, {0, 0}, {30, 0},
+                               {5, 0}, 0.79375f, &failures, &substitutes);
+  ASSERT_NE(face, nullptr);
+  EXPECT_NEAR(engine::itemListSignedArea(face->outline), 200.0, 1e-3);
+  EXPECT_EQ(failures, 0);
+  freeFaces(design);
+}
+
+TEST_F(FaceComparisons, BesideACurvedFoldTheWayBackCanTakeOver) {
+  // The two rectangles of the test above, traced from (4, 0) beside the
+  // curved fold along y = 0: forward round the upper one (40), back round
+  // the lower one (20). The way back takes over when the way forward runs
+  // 18 off the design section's lines (the design section holding only
+  // the lower rectangle) while it runs on them, or when nothing closes
+  // forward (the top open 4 wide) and p and q lie more than 1.5 apart:
+  // the face then has no loop of its own (noLoop). Closer together, there
+  // is no face and the fold's elements stand in.
+  const struct {
+    const char* what;
+    bool lowerDesignSection, topOpen;
+    engine::Point2D q;
+    double area;  // 0: no face
+    int16_t noLoop;
+  } cases[] = {
+      {"the way forward", false, false, {10, 0}, 40.0, 0},
+      {"forward off the design's lines", true, false, {10, 0}, 20.0, 0},
+      {"nothing closes forward", false, true, {10, 0}, 20.0, 1},
+      {"nothing closes forward, p and q 1 apart", false, true, {1, 0}, 0.0, 0},
+  };
+  for (const auto& c : cases) {
+    PartDrawing part;
+    part.line({0, 0}, {10, 0});
+    part.line({10, 0}, {10, 4});
+    if (c.topOpen) {
+      part.line({10, 4}, {7, 4});
+      part.line({3, 4}, {0, 4});
+    } else {
+      part.line({10, 4}, {0, 4});
+    }
+    part.line({0, 4}, {0, 0});
+    PartDrawing lower;
+    part.line({10, 0}, {10, -2});
+    part.line({10, -2}, {0, -2});
+    part.line({0, -2}, {0, 0});
+    lower.line({0, 0}, {10, 0});
+    lower.line({10, 0}, {10, -2});
+    lower.line({10, -2}, {0, -2});
+    lower.line({0, -2}, {0, 0});
+    Fold fold;
+    fold.kind = 2;
+    fold.lineItems = path({{0, 0}, {5, 0}, {10, 0}}, 2);
+    fold.start = {0, 0};
+    fold.end = {10, 0};
+    SceneDesign* design = newDesign3D();
+    int32_t failures = 0;
+    engine::Item* substitutes = nullptr;
+    Face* face = makeFaceAtPoint(&part.workspace, part.root(), c.lowerDesignSection ? lower.root() : nullptr,
+                                 design, &fold, {0, 0}, c.q, {4, 0}, 0.5f, &failures, &substitutes);
+    ASSERT_EQ(face != nullptr, c.area > 0.0) << c.what;
+    if (face) {
+      EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), c.area, 1e-3) << c.what;
+      EXPECT_EQ(face->noLoop, c.noLoop) << c.what;
+      EXPECT_EQ(failures, 0) << c.what;
+    } else {
+      EXPECT_EQ(failures, 1) << c.what;
+    }
+    // Without a loop forward the fold's two elements stand in.
+    EXPECT_EQ(engine::countItems(substitutes), c.topOpen ? 2 : 0) << c.what;
+    engine::freeItemList(&substitutes);
+    engine::freeItemList(&fold.lineItems);
+    freeFaces(design);
+  }
+}
+
+TEST_F(FaceComparisons, ASideTripOfTheLoopIsCutOut) {
+  // The 10 x 4 rectangle with a stalk down from the middle of its top into
+  // a 2 x 2 ring: the trace runs down the stalk, round the ring and back up
+  // (13 pieces, area 40 - 4). The new face keeps the rectangle: the ring
+  // cut out, the stalk's two ways dropped, the top's two halves left (5).
+  PartDrawing part;
+  part.line({0, 0}, {10, 0});
+  part.line({10, 0}, {10, 4});
+  part.line({10, 4}, {5, 4});
+  part.line({5, 4}, {0, 4});
+  part.line({0, 4}, {0, 0});
+  part.line({5, 4}, {5, 3});
+  part.line({5, 3}, {6, 3});
+  part.line({6, 3}, {6, 1});
+  part.line({6, 1}, {4, 1});
+  part.line({4, 1}, {4, 3});
+  part.line({4, 3}, {5, 3});
+  FaceLoopTrace trace;
+  trace.section = part.root();
+  trace.start = {5, 0};
+  ASSERT_TRUE(traceFaceLoop(0.127f, &trace));
+  EXPECT_EQ(engine::countItems(trace.loop), 13);
+  EXPECT_NEAR(engine::itemListSignedArea(trace.loop), 36.0, 1e-3);
+  SceneDesign* design = newDesign3D();
+  int32_t failures = 0;
+  engine::Item* substitutes = nullptr;
+  Face* face = makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, nullptr, {0, 0}, {10, 0},
+                               {5, 0}, 0.5f, &failures, &substitutes);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(engine::countItems(face->outline), 5);
+  EXPECT_NEAR(engine::itemListSignedArea(face->outline), 40.0, 1e-3);
+  freeFaces(design);
 }
 
 }  // namespace
