@@ -36,6 +36,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/face_copy_sync.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/bend_pairing.h"
 #include "fold/solver/curved_face_frames.h"
@@ -565,11 +566,13 @@ void takeWorkingOutline(FaceBuild* b) {
   Item* outline = b->outline;
   b->outline = nullptr;
   if (face->outlineSection) {
+    // Its section holds it: the copies' faces on that section follow.
     renumberFaceOutline(b->workspace, face, outline);
-  } else {
-    engine::freeItemList(&face->outline);
-    face->outline = outline;
+    syncFaceToCopies(b->workspace, b->design, face);
+    return;
   }
+  engine::freeItemList(&face->outline);
+  face->outline = outline;
   repointCopyOutlines(b->workspace, b->design, face, old);
 }
 

@@ -250,8 +250,8 @@ TEST_F(BentFaceFixture, AnOverlapAcrossAVertexGroupSplitsTheEntry) {
 // The face keeps the working copy of its outline: a jog of two 0.02 pieces
 // at the corner between the cut along the bottom and the bend on the right
 // is taken out (the two long edges meet at (10, 0)), the outline is
-// numbered again in its section, and a copy's face that shared the old
-// outline takes the new one.
+// numbered again in its section, and a copy's face on that section takes
+// the new one.
 TEST_F(BentFaceFixture, TheFaceKeepsItsWorkingOutlineAndItsCopiesShareIt) {
   SceneDesign* design = newBentDesign();
   Face* face = addFace(design, {{0, 0}, {9.98f, 0}, {9.98f, 0.02f}, {10, 0.02f}, {10, 10}, {0, 10}});
@@ -267,6 +267,7 @@ TEST_F(BentFaceFixture, TheFaceKeepsItsWorkingOutlineAndItsCopiesShareIt) {
   copy->masterDesign = design;
   Face* shared = testing::appendNewFace(&copy->faces);
   shared->outline = face->outline;
+  shared->outlineSection = face->outlineSection;
   addFold(design, face, {0, 10}, {0, 0}, 2);
   addFold(design, face, {10, 0.02f}, {10, 10}, 2);
   rebuildBentFaces(ws(), design);
@@ -278,6 +279,7 @@ TEST_F(BentFaceFixture, TheFaceKeepsItsWorkingOutlineAndItsCopiesShareIt) {
   EXPECT_EQ(held, face->outline);
   EXPECT_EQ(shared->outline, face->outline);
   shared->outline = nullptr;
+  shared->outlineSection = nullptr;
   face->outline = nullptr;
   engine::freeItemTree(&face->outlineSection);
 }

@@ -17,6 +17,7 @@
 #include "fold/faces/face_loop_trace.h"
 #include "fold/model/face.h"
 #include "fold/model/model_lists.h"
+#include "fold/scene/face_copy_sync.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -163,7 +164,8 @@ TEST_F(FaceComparisons, FacesNoFoldHoldsArePruned) {
 }
 
 // An outline held by its section loses its detour there (numbered again,
-// 8 items to 5) and the face of a copy that shared it shares the new one.
+// 8 items to 5) and the face of a copy on the same section shares the new
+// one, its display outline of the old one dropped.
 TEST_F(FaceComparisons, DetoursOfASectionOutlineReachTheCopies) {
   SceneDesign* design = addDesign(1);
   Face* face = design->faces;
@@ -175,14 +177,18 @@ TEST_F(FaceComparisons, DetoursOfASectionOutlineReachTheCopies) {
   copy->masterDesign = design;
   Face* shared = testing::appendNewFace(&copy->faces);
   shared->outline = face->outline;
+  shared->outlineSection = face->outlineSection;
+  shared->displayOutline = engine::copyItemList(face->outline);  // drawn from the old outline
   EXPECT_EQ(removeOutlineDetours(ws(), design), 1);
   EXPECT_EQ(engine::countItems(face->outline), 5);
   engine::Item* held = nullptr;
   engine::collectItemNodes(face->outlineSection, &held);
   EXPECT_EQ(held, face->outline);
   EXPECT_EQ(shared->outline, face->outline);
+  EXPECT_EQ(shared->displayOutline, nullptr);  // the face has none: the copy's goes
   EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 100.0, 1e-4);
   shared->outline = nullptr;
+  shared->outlineSection = nullptr;
   face->outline = nullptr;
   engine::freeItemTree(&face->outlineSection);
 }
@@ -221,6 +227,64 @@ void freeFaces(SceneDesign* design) {
       engine::freeItemList(&f->outline);
   }
   freeDesignList(design, kFreeDesignsOnly);
+}
+
+TEST_F(FaceComparisons, AFacesOutlineAndHolesReachTheSameFaceOfEveryCopy) {
+  // A master of two faces and two copies whose faces stand in another
+  // order; a design of another master on the same section is no copy. The
+  // copies' faces on the second face's section take its outline and hole
+  // loops; a display outline of their own goes only while the face has
+  // none.
+  SceneDesign* master = addDesign(2);
+  Face* second = master->faces->nextFace;
+  engine::Item* sectionItems = squareAt(5);
+  engine::buildItemTree(&sectionItems, 0, &second->outlineSection);
+  engine::Loop holes;
+  second->holes = &holes;
+  std::vector<Face*> copyFaces;
+  Face* stranger = nullptr;
+  for (int d = 0; d < 3; ++d) {
+    SceneDesign* other = newDesign3D();
+    appendSceneDesign(ws(), other);
+    other->masterDesign = d < 2 ? master : other;
+    Face* first = testing::appendNewFace(&other->faces);  // the master's second face comes first
+    first->outlineSection = second->outlineSection;
+    Face* last = testing::appendNewFace(&other->faces);
+    (void)last;
+    if (d < 2)
+      copyFaces.push_back(first);
+    else
+      stranger = first;
+  }
+  copyFaces[0]->displayOutline = squareAt(7);
+  syncFaceHolesToCopies(ws(), master, second);
+  for (Face* f : copyFaces) {
+    EXPECT_EQ(f->holes, &holes);
+    EXPECT_EQ(f->outline, nullptr);
+  }
+  syncFaceToCopies(ws(), master, second);
+  for (Face* f : copyFaces) {
+    EXPECT_EQ(f->outline, second->outline);
+    EXPECT_EQ(f->displayOutline, nullptr);
+    EXPECT_EQ(f->nextFace->outline, nullptr);  // the other face is left alone
+  }
+  EXPECT_EQ(stranger->outline, nullptr);
+  EXPECT_EQ(stranger->holes, nullptr);
+  // A face drawn from its own display outline leaves the copies' ones.
+  second->displayOutline = squareAt(8);
+  copyFaces[1]->displayOutline = squareAt(9);
+  syncFaceToCopies(ws(), master, second);
+  EXPECT_NE(copyFaces[1]->displayOutline, nullptr);
+  for (Face* f : copyFaces) {
+    engine::freeItemList(&f->displayOutline);
+    f->outline = nullptr;
+    f->holes = nullptr;
+    f->outlineSection = nullptr;
+  }
+  stranger->outlineSection = nullptr;
+  engine::freeItemList(&second->displayOutline);
+  engine::freeItemTree(&second->outlineSection);
+  second->holes = nullptr;
 }
 
 TEST_F(FaceComparisons, AFaceIsMadeRoundAPoint) {
@@ -300,6 +364,7 @@ TEST_F(FaceComparisons, ALongerLoopOfTheSameFaceBecomesItsOutline) {
   copy->masterDesign = design;
   Face* shared = testing::appendNewFace(&copy->faces);
   shared->outline = face->outline;
+  shared->outlineSection = face->outlineSection;
   int32_t failures = 0;
   engine::Item* substitutes = nullptr;
   EXPECT_EQ(makeFaceAtPoint(ws(), part.root(), nullptr, design, nullptr, {0, 0}, {10, 0}, {5, 0}, 0.5f,
@@ -310,6 +375,7 @@ TEST_F(FaceComparisons, ALongerLoopOfTheSameFaceBecomesItsOutline) {
   EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 39.5, 1e-3);
   EXPECT_EQ(shared->outline, face->outline);
   shared->outline = nullptr;
+  shared->outlineSection = nullptr;
   face->outline = nullptr;
   engine::freeItemTree(&face->outlineSection);
 }
