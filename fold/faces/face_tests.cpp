@@ -90,7 +90,7 @@ bool runsBackOver(const Item& a, const Item& b) {
          engine::pointsCoincide(ma, mb);
 }
 
-// Unlinks and frees the element after *slot.
+// Unlinks and frees the element *slot points at.
 void dropAt(Item** slot) {
   Item* gone = *slot;
   *slot = gone->next;
@@ -165,8 +165,6 @@ void reclassifyFoldCurve(Fold* fold) {
       1.0001f * engine::pointDistance(fold->start, fold->end) + 0.02f)
     fold->kind = kCurvedFoldKind;
 }
-
-namespace {}  // namespace
 
 int32_t trimFoldEnds(Fold* fold) {
   if (!fold || !fold->lineItems || fold->kind == kCurvedFoldKind) return kTrimKept;
