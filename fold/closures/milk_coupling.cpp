@@ -165,7 +165,9 @@ void coupleMilkCartonVuvo(engine::EngineContext* workspace, SceneDesign* design,
   freeCopiesDisplayData(workspace, design);
   placeAllFaces(workspace, design);
   const Scene3D* scene = sceneOf(workspace);
-  initCopiesCurveFaces(scene ? scene->designs : nullptr, design, false, 1, installedCurveFaceSteps());
+  CurveFaceSteps steps = installedCurveFaceSteps();
+  steps.workspace = workspace;
+  initCopiesCurveFaces(scene ? scene->designs : nullptr, design, false, 1, steps);
 }
 
 }  // namespace fold

@@ -20,7 +20,6 @@ constexpr float kUsualFactor = 0.5f;
 constexpr float kEmptyListExtent = 100.0f;
 constexpr int kCopyItemLimit = 800;
 
-
 float distanceToLineOf(Point2D p, Point2D a, Point2D b) {
   const float dx = b.x - a.x;
   const float dy = b.y - a.y;
@@ -58,6 +57,7 @@ Item* piecesOf(const Item* item, int32_t n, Item** last) {
     engine::LineItem* piece = engine::makeLine(previous, next);
     piece->typeCode = item->typeCode;
     piece->subtype = item->subtype;
+    piece->pen = item->pen;  // the fold engine's layer
     engine::appendWithTail(piece, &first, &tail);
     previous = next;
   }
@@ -154,7 +154,9 @@ void tessellateArcsTol(Item** head, float a, float b) {
   }
 }
 
-void tessellateArcs(Item** head, float a) { tessellateArcsTol(head, a, kUsualFactor); }
+void tessellateArcs(Item** head, float a) {
+  tessellateArcsTol(head, a, kUsualFactor);
+}
 
 Item* tessellateCopyStep(float a, float b, const Item* list) {
   Item* copy = engine::copyItemList(list);
@@ -168,6 +170,8 @@ Item* tessellateCopyStep(float a, float b, const Item* list) {
   return copy;
 }
 
-Item* tessellateCopy(float tolerance, const Item* list) { return tessellateCopyStep(tolerance, kUsualFactor, list); }
+Item* tessellateCopy(float tolerance, const Item* list) {
+  return tessellateCopyStep(tolerance, kUsualFactor, list);
+}
 
 }  // namespace fold

@@ -187,7 +187,10 @@ void prepareDesign(SceneDesign* scene, SceneDesign* design, const CurveFaceSteps
     run(steps.replaceFoldLines, design);
   }
   shareFaceOutlinesWithCopies(scene, design);
-  run(steps.solveCurvedFaces, design);
+  if (steps.rebuildBentFaces && steps.workspace)
+    steps.rebuildBentFaces(steps.workspace, design);
+  else
+    run(steps.solveCurvedFaces, design);
   run(steps.bendDivisions, design);
 }
 

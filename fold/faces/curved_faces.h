@@ -16,6 +16,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace engine {
+struct EngineContext;
+}  // namespace engine
+
 namespace fold {
 
 struct Face;
@@ -50,6 +54,11 @@ struct CurveFaceSteps {
   void (*releaseModelDisplay)(SceneDesign* design) = nullptr;  // a solid model's display list
   void (*replaceFoldLines)(SceneDesign* design) = nullptr;     // outline items to cuts, hole shapes
   void (*solveCurvedFaces)(SceneDesign* design) = nullptr;
+  // The workspace of the scene, for the steps that work in it; with one,
+  // an installed rebuildBentFaces re-solves the curved faces in place of
+  // solveCurvedFaces.
+  engine::EngineContext* workspace = nullptr;
+  void (*rebuildBentFaces)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
   void (*bendDivisions)(SceneDesign* design) = nullptr;
   // The bend-state step in the given mode; true when it changed something.
   bool (*bendStates)(SceneDesign* design, int mode) = nullptr;

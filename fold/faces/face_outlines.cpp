@@ -27,6 +27,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/face_copy_sync.h"
 #include "fold/scene/scene3d.h"
 
 namespace fold {
@@ -150,9 +151,8 @@ int32_t removeOutlineDetours(engine::EngineContext* workspace, SceneDesign* desi
       engine::freeItemList(&copy);
       continue;
     }
-    const Item* old = face->outline;
     renumberFaceOutline(workspace, face, copy);
-    repointCopyOutlines(workspace, design, face, old);
+    syncFaceToCopies(workspace, design, face);
     total += detours;
   }
   return total;
@@ -722,10 +722,9 @@ Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* pa
     if (take && face->outlineSection) {
       // Its section keeps the outline: numbered there again, and the
       // design's copies follow.
-      const Item* old = face->outline;
       renumberFaceOutline(workspace, face, loop.items);
       loop.items = nullptr;
-      repointCopyOutlines(workspace, design, face, old);
+      syncFaceToCopies(workspace, design, face);
     } else if (take) {
       engine::freeItemList(&face->outline);
       engine::buildItemTree(&loop.items, 0, &face->outlineSection);

@@ -15,6 +15,7 @@
 #include "engine/images/image_placement.h"
 #include "engine/images/image_registry.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/boxes.h"
@@ -24,6 +25,7 @@
 #include "engine/sections/tree_build.h"
 #include "fold/model/face.h"
 #include "fold/solver/fold_check.h"
+#include "fold/solver/solver_geometry.h"
 #include "platform/status_word.h"
 
 namespace fold {
@@ -162,13 +164,19 @@ engine::ItemTreeNode* faceImageSection(const engine::ImageItem& picture, Item* p
 
 }  // namespace
 
-void splitFaceByRegion(const Face* face, const Item* region, engine::Loop** out) {
-  if (!face || !face->outline || !region || !out) return;
-  Item* outline = engine::copyItemList(face->outline);
+namespace {
+
+constexpr int16_t kCutType = 1;
+constexpr int16_t kOpenType = 99;
+constexpr int16_t kKeepOpenRegionsKind = 3;
+
+// The loops of the part of the closed list a inside the closed list b.
+engine::Loop* overlapOf(const Item* a, const Item* b) {
+  Item* outline = engine::copyItemList(a);
   Item* list = outline;
   engine::ItemTreeNode* outlineTree = nullptr;
   engine::buildItemTree(&list, 0, &outlineTree);
-  Item* cut = engine::copyItemList(region);
+  Item* cut = engine::copyItemList(b);
   list = cut;
   engine::ItemTreeNode* cutTree = nullptr;
   engine::buildItemTree(&list, 0, &cutTree);
@@ -176,9 +184,64 @@ void splitFaceByRegion(const Face* face, const Item* region, engine::Loop** out)
   engine::combineRegions(outline, outlineTree, cut, cutTree, 0, &overlap);
   engine::freeItemTree(&outlineTree);
   for (engine::Loop* loop = overlap; loop; loop = loop->next) engine::releaseItemTree(&loop->tree);
+  return overlap;
+}
+
+// The closed loops of the items joined into one list.
+Item* joinedLoops(const Item* items) {
+  engine::Loop* loops = findItemLoops(items, true);
+  return engine::collectLoopItems(&loops);
+}
+
+bool hasType(const Item* list, int16_t type, bool other) {
+  for (const Item* item = list; item; item = item->next)
+    if ((item->typeCode == type) != other) return true;
+  return false;
+}
+
+}  // namespace
+
+void splitFaceByRegion(const Face* face, const Item* region, bool mode, int16_t kind, engine::Loop** out) {
+  if (!face || !face->outline || !region || !out) return;
   engine::Loop** tail = out;
   while (*tail) tail = &(*tail)->next;
-  *tail = overlap;
+  auto append = [&](engine::Loop* loops) {
+    *tail = loops;
+    while (*tail) tail = &(*tail)->next;
+  };
+  if (engine::chainHasGap(region) || engine::chainHasGap(face->outline)) {
+    // Gaps: the region's loops one by one against the outline's closed
+    // loops (only its cuts, in mode, when it has other lines too).
+    engine::Loop* regionLoops = findItemLoops(region, mode && kind != kKeepOpenRegionsKind);
+    Item* cuts = nullptr;
+    if (mode && hasType(face->outline, kCutType, true)) {
+      for (const Item* item = face->outline; item; item = item->next)
+        if (item->typeCode == kCutType) engine::appendItem(&cuts, engine::copyItem(item));
+    }
+    Item* outline = joinedLoops(cuts ? cuts : face->outline);
+    engine::freeItemList(&cuts);
+    for (engine::Loop* loop = regionLoops; loop && outline; loop = loop->next)
+      if (loop->items) append(overlapOf(outline, loop->items));
+    engine::freeItemList(&outline);
+    engine::freeLoopList(&regionLoops);
+    return;
+  }
+  Item* outline = hasType(face->outline, kOpenType, false) ? joinedLoops(face->outline)
+                                                           : engine::copyItemList(face->outline);
+  if (!outline) return;
+  engine::Loop* loops = overlapOf(outline, region);
+  if (!loops) {
+    // Nothing crossed: the whole outline when it lies inside the region.
+    Point2D inside;
+    if (engine::interiorPointOfList(outline, &inside) &&
+        engine::classifyPointInList(inside, region, 0.005f) == 1) {
+      loops = engine::newLoop();
+      loops->items = outline;
+      outline = nullptr;
+    }
+  }
+  engine::freeItemList(&outline);
+  append(loops);
 }
 
 void clipImageToFaces(const engine::ImageItem& picture, Item* outline, int side, Face* faces) {
@@ -201,7 +264,7 @@ void clipImageToFaces(const engine::ImageItem& picture, Item* outline, int side,
     engine::itemListBox(face->outline, &faceBox);
     if (!engine::boxesOverlap(faceBox, box)) continue;
     engine::Loop* loops = nullptr;
-    splitFaceByRegion(face, outline, &loops);
+    splitFaceByRegion(face, outline, false, 0, &loops);
     Item* part = engine::collectLoopItems(&loops);
     if (!part) continue;
     engine::BoundingBox partBox;

@@ -40,11 +40,17 @@ inline constexpr int kLastFaceGraphicNumber = 28999;
 int16_t fileFaceGraphicSection(engine::ItemTreeNode* section, int16_t sectionClass, int16_t subClass,
                                int side, Face* face);
 
-// The loops of the part of the face's outline inside the region (a closed
-// list, only read), appended to *out: the face's outline cut where the region
-// crosses it, or a copy of the whole outline when it lies inside the region.
-// Nothing for a face without an outline.
-void splitFaceByRegion(const Face* face, const engine::Item* region, engine::Loop** out);
+// The loops of the part of the face's outline inside the region (only
+// read), appended to *out. When either has a gap, the outline's closed
+// loops joined into one list (in mode only its cut lines, when it has
+// other lines too) are cut by each loop of the region in turn (only its
+// closed counterclockwise loops in mode, unless the kind is 3). Otherwise
+// the outline (its closed loops joined when it has open lines, type 99) is
+// cut where the region crosses it; when nothing crosses, a copy of the
+// whole outline when it lies inside the region. Nothing for a face without
+// an outline.
+void splitFaceByRegion(const Face* face, const engine::Item* region, bool mode, int16_t kind,
+                       engine::Loop** out);
 
 // Carries a picture onto the faces it covers: with its clip outline (taken;
 // lines and Beziers, null for the picture's own placement rectangle, traced

@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/base/chained_string.h"
+#include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/item_merging.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/fill_clip.h"
@@ -76,14 +79,92 @@ Point2D weightedCentre(const Item* list) {
   return {static_cast<float>(x / (2.0 * total)), static_cast<float>(y / (2.0 * total))};
 }
 
-bool liesOn(const Item* list, const Item* other) {
-  for (const Item* item = list; item; item = item->next)
-    if (engine::isPathItem(item) && engine::distanceToList(engine::curveItemStart(*item), other) > 0.025f)
+// Whether an element runs straight back over the other: its start at the
+// other's end, its end at the other's start and their middles together.
+bool runsBackOver(const Item& a, const Item& b) {
+  Point2D ma, mb;
+  engine::itemMidpoint(a, ma);
+  engine::itemMidpoint(b, mb);
+  return engine::pointsCoincide(engine::curveItemStart(a), engine::curveItemEnd(b)) &&
+         engine::pointsCoincide(engine::curveItemEnd(a), engine::curveItemStart(b)) &&
+         engine::pointsCoincide(ma, mb);
+}
+
+// Unlinks and frees the element *slot points at.
+void dropAt(Item** slot) {
+  Item* gone = *slot;
+  *slot = gone->next;
+  gone->next = nullptr;
+  engine::freeItem(&gone);
+}
+
+void normaliseLoop(Item** loop) {
+  if (!loop) return;
+  for (Item** slot = loop; *slot;) {
+    if (engine::isPathItem(*slot) && engine::itemLength(*slot) < 0.005f)
+      dropAt(slot);
+    else
+      slot = &(*slot)->next;
+  }
+  for (bool removed = true; removed && *loop;) {
+    removed = false;
+    for (Item** slot = loop; *slot && (*slot)->next; slot = &(*slot)->next) {
+      if (!runsBackOver(**slot, *(*slot)->next)) continue;
+      dropAt(&(*slot)->next);
+      dropAt(slot);
+      removed = true;
+      break;
+    }
+    if (removed || !*loop || !(*loop)->next) continue;
+    // Round the end: the last element running back over the first.
+    Item** last = loop;
+    while ((*last)->next) last = &(*last)->next;
+    if (runsBackOver(**last, **loop)) {
+      dropAt(last);
+      dropAt(loop);
+      removed = true;
+    }
+  }
+  if (!*loop) return;
+  engine::mergeContinuingItems(*loop, 0.005f, 0);
+  if (engine::itemListSignedArea(*loop) < 0.0) engine::reverseItemList(loop);
+}
+
+}  // namespace
+
+bool listLiesOnList(const Item* a, const Item* b) {
+  for (const Item* item = a; item; item = item->next)
+    if (engine::isPathItem(item) && engine::distanceToList(engine::curveItemStart(*item), b) > 0.025f)
       return false;
   return true;
 }
 
-}  // namespace
+void normaliseLoopList(Item** first, Item** second) {
+  normaliseLoop(first);
+  normaliseLoop(second);
+}
+
+void orientFoldAxis(Fold* fold) {
+  if (!fold || !fold->lineItems) return;
+  const Item* last = fold->lineItems;
+  while (last->next) last = last->next;
+  Point2D start = engine::curveItemStart(*fold->lineItems);
+  Point2D end = engine::curveItemEnd(*last);
+  const Point2D sense{fold->end.x - fold->start.x, fold->end.y - fold->start.y};
+  if (engine::dotProduct({end.x - start.x, end.y - start.y}, sense) < 0.0f) std::swap(start, end);
+  fold->start = start;
+  fold->end = end;
+  fold->middle = engine::midPoint(start, end);
+  const float length = engine::pointDistance(start, end);
+  if (length > 0.0f) fold->direction = {(end.x - start.x) / length, (end.y - start.y) / length};
+}
+
+void reclassifyFoldCurve(Fold* fold) {
+  if (!fold || !fold->lineItems) return;
+  if (engine::itemListLength(fold->lineItems) >
+      1.0001f * engine::pointDistance(fold->start, fold->end) + 0.02f)
+    fold->kind = kCurvedFoldKind;
+}
 
 int32_t trimFoldEnds(Fold* fold) {
   if (!fold || !fold->lineItems || fold->kind == kCurvedFoldKind) return kTrimKept;
@@ -113,17 +194,10 @@ int32_t trimFoldEnds(Fold* fold) {
   // Drop what lies outside the run along the line.
   while (fold->lineItems != firstAlong) engine::deleteFirstItem(&fold->lineItems);
   engine::freeItemList(&lastAlong->next);
-  Point2D start = engine::curveItemStart(*firstAlong);
-  Point2D end = engine::curveItemEnd(*lastAlong);
-  if (engine::dotProduct({end.x - start.x, end.y - start.y}, direction) < 0.0f) std::swap(start, end);
-  fold->start = start;
-  fold->end = end;
-  fold->middle = engine::midPoint(start, end);
-  const float trimmed = engine::pointDistance(start, end);
-  if (trimmed > 0.0f) fold->direction = {(end.x - start.x) / trimmed, (end.y - start.y) / trimmed};
+  orientFoldAxis(fold);
+  const float trimmed = engine::pointDistance(fold->start, fold->end);
   // What is left may still wander off its chord: then it is a curved fold.
-  if (fold->kind != kUnclassifiedKind && engine::itemListLength(fold->lineItems) > 1.0001f * trimmed + 0.02f)
-    fold->kind = kCurvedFoldKind;
+  if (fold->kind != kUnclassifiedKind) reclassifyFoldCurve(fold);
   return trimmed < chord - 0.005f ? kTrimShortened : kTrimKept;
 }
 
@@ -204,8 +278,17 @@ bool isSameFaceOutline(const Face* face, const Item* list, const engine::Boundin
       std::fabs(own.ymin - box.ymin) > 0.5f || std::fabs(own.ymax - box.ymax) > 0.5f)
     return false;
   if (engine::pointDistance(weightedCentre(face->outline), weightedCentre(list)) >= 1.0f &&
-      !liesOn(face->outline, list) && !liesOn(list, face->outline))
-    return false;
+      !listLiesOnList(face->outline, list) && !listLiesOnList(list, face->outline)) {
+    // Far apart and neither on the other as they stand: compared again
+    // once both are brought to their plain form.
+    Item* outline = engine::copyItemList(face->outline);
+    Item* other = engine::copyItemList(list);
+    normaliseLoopList(&outline, &other);
+    const bool on = outline && listLiesOnList(outline, other);
+    engine::freeItemList(&outline);
+    engine::freeItemList(&other);
+    if (!on) return false;
+  }
   const double outlineArea = engine::itemListSignedArea(face->outline);
   if (outlineArea == 0.0) return false;
   const double ratio = engine::itemListSignedArea(list) / outlineArea;

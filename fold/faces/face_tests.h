@@ -75,6 +75,26 @@ bool sectionItemRunsReversed(const engine::ItemTreeNode* section, const engine::
 // (exclusive).
 bool isSameFaceOutline(const Face* face, const engine::Item* list, const engine::BoundingBox& box);
 
+// Whether every element start of list a lies within 0.025 of list b (an
+// empty a does).
+bool listLiesOnList(const engine::Item* a, const engine::Item* b);
+
+// Brings two loops to the form in which outlines are compared: in each,
+// elements shorter than 0.005 go, an element run straight back over by
+// its neighbour (round the end of the loop too) goes with that neighbour,
+// as often as it comes, and continuing elements are merged (0.005); each
+// loop then runs counterclockwise.
+void normaliseLoopList(engine::Item** first, engine::Item** second);
+
+// The fold's ends, middle and direction taken from its elements: the ends
+// are the first element's start and the last element's end, in the sense
+// the fold had (they swap when the elements run against its direction).
+void orientFoldAxis(Fold* fold);
+
+// A fold whose elements are longer than its chord x 1.0001 + 0.02 becomes
+// a curved fold (kind 2); otherwise it is left as it is.
+void reclassifyFoldCurve(Fold* fold);
+
 // A region of a set: its closed outline and the item tree built over it.
 struct FaceRegion {
   const engine::Item* items = nullptr;

@@ -106,6 +106,11 @@ FoldEdgeProfileTable& solidProfileTable() {
   return table;
 }
 
+void fillProfileTables() {
+  fillFlutedProfileTable(&flutedProfileTable());
+  fillSolidProfileTable(&solidProfileTable());
+}
+
 void interpolateFoldEdgeProfile(const FoldEdgeProfileTable& table, float turn, FoldEdgeProfile* out) {
   const float a = (turn / kRadiansPerDegree + 180.0f) / 45.0f;
   const int c = std::clamp(static_cast<int>(a), 0, kLastEntry - 1);

@@ -26,9 +26,10 @@ using FoldEdgeProfileTable = std::array<FoldEdgeProfile, kProfileEntries>;
 void fillFlutedProfileTable(FoldEdgeProfileTable* table);
 void fillSolidProfileTable(FoldEdgeProfileTable* table);
 
-// The program's two tables (filled by initScene3D).
+// The program's two tables (filled by initScene3D through fillProfileTables).
 FoldEdgeProfileTable& flutedProfileTable();
 FoldEdgeProfileTable& solidProfileTable();
+void fillProfileTables();
 
 // The profile for a fold turn (radians, 0 flat) interpolated between the
 // table's two nearest entries, in tenths of the board thickness.

@@ -160,7 +160,9 @@ void assignMateSides(engine::EngineContext* workspace, Mate* mate, int32_t mode)
   // Fold models released here are finished again, curved faces first.
   if (release && mode != 2 && mode != 4 && scene) {
     const std::vector<SceneDesign*> designs(group.begin(), group.begin() + std::min<int32_t>(count, kMatedGroupLimit));
-    initCurveFaces(designs, scene->designs, 1, true, installedCurveFaceSteps());
+    CurveFaceSteps steps = installedCurveFaceSteps();
+    steps.workspace = workspace;
+    initCurveFaces(designs, scene->designs, 1, true, steps);
   }
 }
 

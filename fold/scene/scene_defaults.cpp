@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/base/colour_model.h"
-#include "fold/model/material_colours.h"
 #include "fold/model/mate.h"
+#include "fold/model/material_colours.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_edge_profiles.h"
 #include "fold/scene/scene3d.h"
@@ -18,7 +18,9 @@ constexpr float kThickBoardCaliper = 6.5f;
 constexpr float kFlutedMinimumCaliper = 0.1f;
 constexpr int16_t kFirstSolidMateKind = 4;
 
-bool hasFluteName(const char* name) { return name && name[0] != '\0' && name[0] != ' '; }
+bool hasFluteName(const char* name) {
+  return name && name[0] != '\0' && name[0] != ' ';
+}
 
 void setSide(uint32_t colour, MaterialColours* material) {
   material->baseColour = colour;
@@ -49,8 +51,7 @@ void initScene3D(Scene3D* scene) {
   scene->sceneBox = engine::Box3D{};
   scene->dimensionStyle = DimensionStyle3D{};
   scene->transparentDesign = nullptr;
-  fillFlutedProfileTable(&flutedProfileTable());
-  fillSolidProfileTable(&solidProfileTable());
+  fillProfileTables();
 }
 
 void setDefaultMaterialColours(const char* fluteName, SceneDesign* design) {

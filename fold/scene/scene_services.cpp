@@ -23,6 +23,7 @@
 #include "fold/scene/mate_connect.h"
 #include "fold/scene/reboard_section.h"
 #include "fold/scene/scene3d.h"
+#include "fold/solver/curve_entries.h"
 #include "fold/solver/fold_check.h"
 #include "fold/solver/fold_group_search.h"
 #include "fold/solver/placement_passes.h"
@@ -97,6 +98,7 @@ void installFoldSceneOperations() {
   installBagClosure();
   installClosureRoleQueries();
   installMarrickClosure();
+  installBentFaceRebuild();
 }
 
 }  // namespace fold

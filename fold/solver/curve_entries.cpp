@@ -24,6 +24,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/faces/curved_faces.h"
 #include "fold/faces/face_outlines.h"
 #include "fold/faces/fold_stack.h"
 #include "fold/faces/fold_tests.h"
@@ -35,6 +36,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/face_copy_sync.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/bend_pairing.h"
 #include "fold/solver/curved_face_frames.h"
@@ -564,11 +566,13 @@ void takeWorkingOutline(FaceBuild* b) {
   Item* outline = b->outline;
   b->outline = nullptr;
   if (face->outlineSection) {
+    // Its section holds it: the copies' faces on that section follow.
     renumberFaceOutline(b->workspace, face, outline);
-  } else {
-    engine::freeItemList(&face->outline);
-    face->outline = outline;
+    syncFaceToCopies(b->workspace, b->design, face);
+    return;
   }
+  engine::freeItemList(&face->outline);
+  face->outline = outline;
   repointCopyOutlines(b->workspace, b->design, face, old);
 }
 
@@ -765,6 +769,12 @@ void rebuildBentFaces(engine::EngineContext* workspace, SceneDesign* design) {
   for (Face* face = design->faces; face; face = face->nextFace)
     if (face->curveData) linkBendEndsToEntries(face);
   for (Fold* fold = design->folds; fold; fold = fold->nextFold) markSideLoopSpans(fold);
+}
+
+void installBentFaceRebuild() {
+  CurveFaceSteps steps = installedCurveFaceSteps();
+  steps.rebuildBentFaces = &rebuildBentFaces;
+  installCurveFaceSteps(steps);
 }
 
 }  // namespace fold

@@ -30,6 +30,9 @@ struct SceneDesign;
 // to the entries that use them and every fold's side loops are marked on
 // its elements (markSideLoopSpans).
 void rebuildBentFaces(engine::EngineContext* workspace, SceneDesign* design);
+// Makes rebuildBentFaces the step that re-solves the curved faces when a
+// fold model is finished (fold/faces/curved_faces.h) in a workspace.
+void installBentFaceRebuild();
 
 // One face in the given pass (1: pairing and bend records only; 2: also the
 // bend ends and, for a face without one, the curve record). Returns 1 when

@@ -27,6 +27,7 @@ Item* arc(float radius, float sweep, int16_t type = 2, uint8_t layer = 0) {
   engine::segmentFromSweep({radius, 0}, end, sweep, &line->geometry);
   line->typeCode = type;
   line->subtype = layer;
+  line->pen = layer;
   return line;
 }
 
@@ -53,24 +54,31 @@ TEST(ArcPieceCounts, TheThreeRulesCountAsTheirFormulas) {
     int32_t pieces;
   };
   const Case cases[] = {
-      {10, kQuarter, 0, 24},   // c = 4 below radius 75
-      {10, kQuarter, 1, 10},   // c = 1.3
-      {150, kQuarter, 0, 44},  // root above 10 and c between 75 and 200
-      {100, kQuarter, 0, 58},
-      {0.1f, kQuarter, 0, 1},  // tiny radius
-      {10, kQuarter, 2, 6},    // q = 10
-      {100, kQuarter, 2, 22},  // q above 60: the length rule is smaller
-      {1000, 0.1f, 3, 4},      // n = 2 raised to 4 for a long element
-      {10, kQuarter, 3, 5},    // a short element keeps n (factor 0)
+      {10, kQuarter, 0, 24},                           // c = 4 below radius 75
+      {10, kQuarter, 1, 10},                           // c = 1.3
+      {150, kQuarter, 0, 44},                          // root above 10 and c between 75 and 200
+      {100, kQuarter, 0, 58}, {0.1f, kQuarter, 0, 1},  // tiny radius
+      {10, kQuarter, 2, 6},                            // q = 10
+      {100, kQuarter, 2, 22},                          // q above 60: the length rule is smaller
+      {1000, 0.1f, 3, 4},                              // n = 2 raised to 4 for a long element
+      {10, kQuarter, 3, 5},                            // a short element keeps n (factor 0)
   };
   for (const Case& c : cases) {
     Item* item = arc(c.radius, c.sweep);
     int32_t n = 0;
     switch (c.rule) {
-      case 0: n = arcPieceCount(true, 0.5f, item); break;
-      case 1: n = arcPieceCount(false, 0.5f, item); break;
-      case 2: n = arcPieceCountByStep(1.0f, item); break;
-      default: n = arcPieceCountForExtent(0.0f, 100.0f, item); break;
+      case 0:
+        n = arcPieceCount(true, 0.5f, item);
+        break;
+      case 1:
+        n = arcPieceCount(false, 0.5f, item);
+        break;
+      case 2:
+        n = arcPieceCountByStep(1.0f, item);
+        break;
+      default:
+        n = arcPieceCountForExtent(0.0f, 100.0f, item);
+        break;
     }
     EXPECT_EQ(n, c.pieces) << "radius " << c.radius << " rule " << c.rule;
     engine::freeItem(&item);
@@ -98,6 +106,7 @@ TEST(TessellateArcs, ArcPiecesLieOnTheCircleAndJoinExactly) {
     EXPECT_LT(line->geometry.radius, 0.0f);
     EXPECT_EQ(line->typeCode, 4);
     EXPECT_EQ(line->subtype, 7);
+    EXPECT_EQ(line->pen, 7);  // the layer
     EXPECT_EQ(line->geometry.start.x, previous.x);
     EXPECT_EQ(line->geometry.start.y, previous.y);
     const double angle = kQuarter * double(i + 1) / 6.0;

@@ -16,6 +16,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/faces/curved_faces.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -83,6 +84,28 @@ TEST_F(BentFaceFixture, ALoneBendTakesABandAcrossTheFaceAndTheRestOfIt) {
   EXPECT_NEAR(areaOf(e), 80.0, 1e-3);
   EXPECT_NEAR(e.box.ymin, 0.0f, 0.005f);
   EXPECT_NEAR(e.box.ymax, 8.0f, 0.005f);
+}
+
+TEST_F(BentFaceFixture, FinishingAFoldModelInAWorkspaceRebuildsItsBentFaces) {
+  // The lone bend of the test above, its fold model finished with the
+  // installed steps: only with the workspace given are its bent faces
+  // rebuilt (the band of 80).
+  const CurveFaceSteps saved = installedCurveFaceSteps();
+  installBentFaceRebuild();
+  for (bool inWorkspace : {false, true}) {
+    SceneDesign* design = newBentDesign();
+    Face* face = addFace(design, {{0, 0}, {10, 0}, {10, 8}, {0, 8}, {0, 6}, {0, 2}});
+    addFold(design, face, {0, 6}, {0, 2}, 2);
+    CurveFaceSteps steps = installedCurveFaceSteps();
+    if (inWorkspace) steps.workspace = ws();
+    initCopiesCurveFaces(scene().designs, design, false, 1, steps);
+    ASSERT_EQ(face->curveData != nullptr, inWorkspace);
+    if (inWorkspace) {
+      ASSERT_EQ(face->curveData->entryCount, 1);
+      EXPECT_NEAR(areaOf(face->curveData->entries[0]), 80.0, 1e-3);
+    }
+  }
+  installCurveFaceSteps(saved);
 }
 
 TEST_F(BentFaceFixture, ARingOfFoldsIsOneEntryOfTheWholeFace) {
@@ -227,8 +250,8 @@ TEST_F(BentFaceFixture, AnOverlapAcrossAVertexGroupSplitsTheEntry) {
 // The face keeps the working copy of its outline: a jog of two 0.02 pieces
 // at the corner between the cut along the bottom and the bend on the right
 // is taken out (the two long edges meet at (10, 0)), the outline is
-// numbered again in its section, and a copy's face that shared the old
-// outline takes the new one.
+// numbered again in its section, and a copy's face on that section takes
+// the new one.
 TEST_F(BentFaceFixture, TheFaceKeepsItsWorkingOutlineAndItsCopiesShareIt) {
   SceneDesign* design = newBentDesign();
   Face* face = addFace(design, {{0, 0}, {9.98f, 0}, {9.98f, 0.02f}, {10, 0.02f}, {10, 10}, {0, 10}});
@@ -244,6 +267,7 @@ TEST_F(BentFaceFixture, TheFaceKeepsItsWorkingOutlineAndItsCopiesShareIt) {
   copy->masterDesign = design;
   Face* shared = testing::appendNewFace(&copy->faces);
   shared->outline = face->outline;
+  shared->outlineSection = face->outlineSection;
   addFold(design, face, {0, 10}, {0, 0}, 2);
   addFold(design, face, {10, 0.02f}, {10, 10}, 2);
   rebuildBentFaces(ws(), design);
@@ -255,6 +279,7 @@ TEST_F(BentFaceFixture, TheFaceKeepsItsWorkingOutlineAndItsCopiesShareIt) {
   EXPECT_EQ(held, face->outline);
   EXPECT_EQ(shared->outline, face->outline);
   shared->outline = nullptr;
+  shared->outlineSection = nullptr;
   face->outline = nullptr;
   engine::freeItemTree(&face->outlineSection);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/drawing/bevel_lines.h"
@@ -13,8 +14,10 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/faces/face_loop_trace.h"
 #include "fold/model/face.h"
 #include "fold/model/model_lists.h"
+#include "fold/scene/face_copy_sync.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -161,7 +164,8 @@ TEST_F(FaceComparisons, FacesNoFoldHoldsArePruned) {
 }
 
 // An outline held by its section loses its detour there (numbered again,
-// 8 items to 5) and the face of a copy that shared it shares the new one.
+// 8 items to 5) and the face of a copy on the same section shares the new
+// one, its display outline of the old one dropped.
 TEST_F(FaceComparisons, DetoursOfASectionOutlineReachTheCopies) {
   SceneDesign* design = addDesign(1);
   Face* face = design->faces;
@@ -173,14 +177,18 @@ TEST_F(FaceComparisons, DetoursOfASectionOutlineReachTheCopies) {
   copy->masterDesign = design;
   Face* shared = testing::appendNewFace(&copy->faces);
   shared->outline = face->outline;
+  shared->outlineSection = face->outlineSection;
+  shared->displayOutline = engine::copyItemList(face->outline);  // drawn from the old outline
   EXPECT_EQ(removeOutlineDetours(ws(), design), 1);
   EXPECT_EQ(engine::countItems(face->outline), 5);
   engine::Item* held = nullptr;
   engine::collectItemNodes(face->outlineSection, &held);
   EXPECT_EQ(held, face->outline);
   EXPECT_EQ(shared->outline, face->outline);
+  EXPECT_EQ(shared->displayOutline, nullptr);  // the face has none: the copy's goes
   EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 100.0, 1e-4);
   shared->outline = nullptr;
+  shared->outlineSection = nullptr;
   face->outline = nullptr;
   engine::freeItemTree(&face->outlineSection);
 }
@@ -219,6 +227,64 @@ void freeFaces(SceneDesign* design) {
       engine::freeItemList(&f->outline);
   }
   freeDesignList(design, kFreeDesignsOnly);
+}
+
+TEST_F(FaceComparisons, AFacesOutlineAndHolesReachTheSameFaceOfEveryCopy) {
+  // A master of two faces and two copies whose faces stand in another
+  // order; a design of another master on the same section is no copy. The
+  // copies' faces on the second face's section take its outline and hole
+  // loops; a display outline of their own goes only while the face has
+  // none.
+  SceneDesign* master = addDesign(2);
+  Face* second = master->faces->nextFace;
+  engine::Item* sectionItems = squareAt(5);
+  engine::buildItemTree(&sectionItems, 0, &second->outlineSection);
+  engine::Loop holes;
+  second->holes = &holes;
+  std::vector<Face*> copyFaces;
+  Face* stranger = nullptr;
+  for (int d = 0; d < 3; ++d) {
+    SceneDesign* other = newDesign3D();
+    appendSceneDesign(ws(), other);
+    other->masterDesign = d < 2 ? master : other;
+    Face* first = testing::appendNewFace(&other->faces);  // the master's second face comes first
+    first->outlineSection = second->outlineSection;
+    Face* last = testing::appendNewFace(&other->faces);
+    (void)last;
+    if (d < 2)
+      copyFaces.push_back(first);
+    else
+      stranger = first;
+  }
+  copyFaces[0]->displayOutline = squareAt(7);
+  syncFaceHolesToCopies(ws(), master, second);
+  for (Face* f : copyFaces) {
+    EXPECT_EQ(f->holes, &holes);
+    EXPECT_EQ(f->outline, nullptr);
+  }
+  syncFaceToCopies(ws(), master, second);
+  for (Face* f : copyFaces) {
+    EXPECT_EQ(f->outline, second->outline);
+    EXPECT_EQ(f->displayOutline, nullptr);
+    EXPECT_EQ(f->nextFace->outline, nullptr);  // the other face is left alone
+  }
+  EXPECT_EQ(stranger->outline, nullptr);
+  EXPECT_EQ(stranger->holes, nullptr);
+  // A face drawn from its own display outline leaves the copies' ones.
+  second->displayOutline = squareAt(8);
+  copyFaces[1]->displayOutline = squareAt(9);
+  syncFaceToCopies(ws(), master, second);
+  EXPECT_NE(copyFaces[1]->displayOutline, nullptr);
+  for (Face* f : copyFaces) {
+    engine::freeItemList(&f->displayOutline);
+    f->outline = nullptr;
+    f->holes = nullptr;
+    f->outlineSection = nullptr;
+  }
+  stranger->outlineSection = nullptr;
+  engine::freeItemList(&second->displayOutline);
+  engine::freeItemTree(&second->outlineSection);
+  second->holes = nullptr;
 }
 
 TEST_F(FaceComparisons, AFaceIsMadeRoundAPoint) {
@@ -298,6 +364,7 @@ TEST_F(FaceComparisons, ALongerLoopOfTheSameFaceBecomesItsOutline) {
   copy->masterDesign = design;
   Face* shared = testing::appendNewFace(&copy->faces);
   shared->outline = face->outline;
+  shared->outlineSection = face->outlineSection;
   int32_t failures = 0;
   engine::Item* substitutes = nullptr;
   EXPECT_EQ(makeFaceAtPoint(ws(), part.root(), nullptr, design, nullptr, {0, 0}, {10, 0}, {5, 0}, 0.5f,
@@ -308,6 +375,7 @@ TEST_F(FaceComparisons, ALongerLoopOfTheSameFaceBecomesItsOutline) {
   EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 39.5, 1e-3);
   EXPECT_EQ(shared->outline, face->outline);
   shared->outline = nullptr;
+  shared->outlineSection = nullptr;
   face->outline = nullptr;
   engine::freeItemTree(&face->outlineSection);
 }
@@ -402,6 +470,140 @@ TEST_F(FaceComparisons, AFlatArcFoldWidensTheLastGap) {
     engine::freeItemList(&fold.lineItems);
     freeFaces(design);
   }
+}
+
+TEST_F(FaceComparisons, TheLoopIsTracedAgainWithItsGapsBridgedUpToAShareOfItsSize) {
+  // The 30 x 20 rectangle with a wall up x = 10 ending 0.5 below the top
+  // and a second wall down x = 11 from 1.0 below it. Nothing closes at the
+  // fine gaps; the ladder's 0.79375 bridges the wall's end to the far wall
+  // and closes round everything but the slot between them (600 - 19.5 by
+  // hand). Traced again with gaps up to 0.7 (0.02 x 50 is more; a quarter
+  // of the area over the length, 580.5 / 139, is not below it) the wall
+  // reaches the top instead: the left part of 200, a third of the area.
+  PartDrawing part;
+  part.line({0, 0}, {10, 0});
+  part.line({10, 0}, {11, 0});
+  part.line({11, 0}, {30, 0});
+  part.line({30, 0}, {30, 20});
+  part.line({30, 20}, {10, 20});
+  part.line({10, 20}, {0, 20});
+  part.line({0, 20}, {0, 0});
+  part.line({10, 0}, {10, 19.5f});
+  part.line({11, 19.5f}, {11, 0});
+  FaceLoopTrace ladder;
+  ladder.section = part.root();
+  ladder.start = {5, 0};
+  ASSERT_TRUE(traceFaceLoop(0.79375f, &ladder));
+  EXPECT_NEAR(engine::itemListSignedArea(ladder.loop), 580.5, 1e-3);
+  SceneDesign* design = newDesign3D();
+  int32_t failures = 0;
+  engine::Item* substitutes = nullptr;
+  Face* face = makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, nullptr, {0, 0}, {30, 0},
+                               {5, 0}, 0.79375f, &failures, &substitutes);
+  ASSERT_NE(face, nullptr);
+  EXPECT_NEAR(engine::itemListSignedArea(face->outline), 200.0, 1e-3);
+  EXPECT_EQ(failures, 0);
+  freeFaces(design);
+}
+
+TEST_F(FaceComparisons, BesideACurvedFoldTheWayBackCanTakeOver) {
+  // The two rectangles of the test above, traced from (4, 0) beside the
+  // curved fold along y = 0: forward round the upper one (40), back round
+  // the lower one (20). The way back takes over when the way forward runs
+  // 18 off the design section's lines (the design section holding only
+  // the lower rectangle) while it runs on them, or when nothing closes
+  // forward (the top open 4 wide) and p and q lie more than 1.5 apart:
+  // the face then has no loop of its own (noLoop). Closer together, there
+  // is no face and the fold's elements stand in.
+  const struct {
+    const char* what;
+    bool lowerDesignSection, topOpen;
+    engine::Point2D q;
+    double area;  // 0: no face
+    int16_t noLoop;
+  } cases[] = {
+      {"the way forward", false, false, {10, 0}, 40.0, 0},
+      {"forward off the design's lines", true, false, {10, 0}, 20.0, 0},
+      {"nothing closes forward", false, true, {10, 0}, 20.0, 1},
+      {"nothing closes forward, p and q 1 apart", false, true, {1, 0}, 0.0, 0},
+  };
+  for (const auto& c : cases) {
+    PartDrawing part;
+    part.line({0, 0}, {10, 0});
+    part.line({10, 0}, {10, 4});
+    if (c.topOpen) {
+      part.line({10, 4}, {7, 4});
+      part.line({3, 4}, {0, 4});
+    } else {
+      part.line({10, 4}, {0, 4});
+    }
+    part.line({0, 4}, {0, 0});
+    PartDrawing lower;
+    part.line({10, 0}, {10, -2});
+    part.line({10, -2}, {0, -2});
+    part.line({0, -2}, {0, 0});
+    lower.line({0, 0}, {10, 0});
+    lower.line({10, 0}, {10, -2});
+    lower.line({10, -2}, {0, -2});
+    lower.line({0, -2}, {0, 0});
+    Fold fold;
+    fold.kind = 2;
+    fold.lineItems = path({{0, 0}, {5, 0}, {10, 0}}, 2);
+    fold.start = {0, 0};
+    fold.end = {10, 0};
+    SceneDesign* design = newDesign3D();
+    int32_t failures = 0;
+    engine::Item* substitutes = nullptr;
+    Face* face = makeFaceAtPoint(&part.workspace, part.root(), c.lowerDesignSection ? lower.root() : nullptr,
+                                 design, &fold, {0, 0}, c.q, {4, 0}, 0.5f, &failures, &substitutes);
+    ASSERT_EQ(face != nullptr, c.area > 0.0) << c.what;
+    if (face) {
+      EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), c.area, 1e-3) << c.what;
+      EXPECT_EQ(face->noLoop, c.noLoop) << c.what;
+      EXPECT_EQ(failures, 0) << c.what;
+    } else {
+      EXPECT_EQ(failures, 1) << c.what;
+    }
+    // Without a loop forward the fold's two elements stand in.
+    EXPECT_EQ(engine::countItems(substitutes), c.topOpen ? 2 : 0) << c.what;
+    engine::freeItemList(&substitutes);
+    engine::freeItemList(&fold.lineItems);
+    freeFaces(design);
+  }
+}
+
+TEST_F(FaceComparisons, ASideTripOfTheLoopIsCutOut) {
+  // The 10 x 4 rectangle with a stalk down from the middle of its top into
+  // a 2 x 2 ring: the trace runs down the stalk, round the ring and back up
+  // (13 pieces, area 40 - 4). The new face keeps the rectangle: the ring
+  // cut out, the stalk's two ways dropped, the top's two halves left (5).
+  PartDrawing part;
+  part.line({0, 0}, {10, 0});
+  part.line({10, 0}, {10, 4});
+  part.line({10, 4}, {5, 4});
+  part.line({5, 4}, {0, 4});
+  part.line({0, 4}, {0, 0});
+  part.line({5, 4}, {5, 3});
+  part.line({5, 3}, {6, 3});
+  part.line({6, 3}, {6, 1});
+  part.line({6, 1}, {4, 1});
+  part.line({4, 1}, {4, 3});
+  part.line({4, 3}, {5, 3});
+  FaceLoopTrace trace;
+  trace.section = part.root();
+  trace.start = {5, 0};
+  ASSERT_TRUE(traceFaceLoop(0.127f, &trace));
+  EXPECT_EQ(engine::countItems(trace.loop), 13);
+  EXPECT_NEAR(engine::itemListSignedArea(trace.loop), 36.0, 1e-3);
+  SceneDesign* design = newDesign3D();
+  int32_t failures = 0;
+  engine::Item* substitutes = nullptr;
+  Face* face = makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, nullptr, {0, 0}, {10, 0},
+                               {5, 0}, 0.5f, &failures, &substitutes);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(engine::countItems(face->outline), 5);
+  EXPECT_NEAR(engine::itemListSignedArea(face->outline), 40.0, 1e-3);
+  freeFaces(design);
 }
 
 }  // namespace

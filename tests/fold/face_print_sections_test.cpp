@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/geometry/segment_items.h"
 #include "engine/images/image_registry.h"
 #include "engine/images/raster_image.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -83,6 +86,67 @@ TEST(FacePrintSections, ClipEdgesTakeTheClipLineType) {
   EXPECT_EQ(edge->typeCode, 14);
   EXPECT_NEAR(edge->geometry.length, std::sqrt(125.0f), 1e-4f);
   engine::freeItemList(&outline);
+}
+
+// The closed polyline through the points (the last back to the first).
+Item* ringOf(std::initializer_list<Point2D> points, int16_t type = 1) {
+  Item* first = nullptr;
+  const Point2D* previous = nullptr;
+  const Point2D* start = points.begin();
+  for (const Point2D& p : points) {
+    if (previous) engine::appendItem(&first, engine::makeLine(*previous, p));
+    previous = &p;
+  }
+  engine::appendItem(&first, engine::makeLine(*previous, *start));
+  for (Item* i = first; i; i = i->next) i->typeCode = type;
+  return first;
+}
+
+TEST(FacePrintSections, AFaceIsSplitByARegion) {
+  // The face 0..10 x 0..10 against regions, areas by hand: one over its
+  // right part (5..15 x 2..8: 5 x 6 inside), the same drawn out of order
+  // (a gap between its pieces: its loop is found first), one around the
+  // whole face (the face itself), one beside it (nothing); and, with the
+  // face's own outline given out of order, the right part again.
+  const struct {
+    const char* what;
+    bool scrambledRegion, scrambledOutline;
+    std::vector<Point2D> region;
+    double area;
+    int loops;
+  } cases[] = {
+      {"over its right part", false, false, {{5, 2}, {15, 2}, {15, 8}, {5, 8}}, 30.0, 1},
+      {"a region with a gap", true, false, {{5, 2}, {15, 2}, {15, 8}, {5, 8}}, 30.0, 1},
+      {"around it", false, false, {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}}, 100.0, 1},
+      {"beside it", false, false, {{20, 0}, {30, 0}, {30, 10}, {20, 10}}, 0.0, 0},
+      {"an outline with a gap", false, true, {{5, 2}, {15, 2}, {15, 8}, {5, 8}}, 30.0, 1},
+  };
+  for (const auto& c : cases) {
+    Face face;
+    face.outline = ringOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    Item* region = ringOf({c.region[0], c.region[1], c.region[2], c.region[3]});
+    // Out of order: the second piece moved to the end.
+    auto scramble = [](Item** list) {
+      Item* second = (*list)->next;
+      (*list)->next = second->next;
+      second->next = nullptr;
+      engine::appendItem(list, second);
+    };
+    if (c.scrambledRegion) scramble(&region);
+    if (c.scrambledOutline) scramble(&face.outline);
+    ASSERT_EQ(engine::chainHasGap(region) || engine::chainHasGap(face.outline),
+              c.scrambledRegion || c.scrambledOutline);
+    engine::Loop* loops = nullptr;
+    splitFaceByRegion(&face, region, false, 0, &loops);
+    int count = 0;
+    double area = 0.0;
+    for (const engine::Loop* l = loops; l; l = l->next, ++count) area += engine::itemListSignedArea(l->items);
+    EXPECT_EQ(count, c.loops) << c.what;
+    EXPECT_NEAR(area, c.area, 1e-3) << c.what;
+    engine::freeLoopList(&loops);
+    engine::freeItemList(&region);
+    engine::freeItemList(&face.outline);
+  }
 }
 
 // Two faces 10 x 10 side by side (x 0..10 and 10..20); a third face far

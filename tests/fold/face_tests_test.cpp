@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "engine/base/chained_string.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/plot/text_measure.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
@@ -208,6 +210,82 @@ TEST(FaceTests, SameFaceOutlineByBoxAndAreaRatio) {
   EXPECT_FALSE(isSameFaceOutline(&face, big, box));
   engine::freeItemList(&big);
   engine::freeItemList(&face.outline);
+}
+
+// The polyline through the points, cut lines.
+Item* polyline(std::initializer_list<Point2D> points) {
+  Item* first = nullptr;
+  const Point2D* previous = nullptr;
+  for (const Point2D& p : points) {
+    if (previous) engine::appendItem(&first, line(*previous, p, 1));
+    previous = &p;
+  }
+  return first;
+}
+
+TEST(FaceTests, OutlinesAreComparedAgainInTheirPlainForm) {
+  // The 10 x 10 square traced with a spike out and back along y = 1 (the
+  // face's outline) and with one along y = 9 (the list): their weighted
+  // centres lie 2.48 apart by hand (y 3.76 and 6.24) and neither spike tip
+  // lies on the other outline, but without their spikes both are the
+  // square: the same face. With the list's corner at the origin cut off
+  // (0.4 each way) the face's plain outline no longer lies on it.
+  Face face;
+  face.outline = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 1}, {9, 1}, {0, 1}, {0, 0}});
+  const engine::BoundingBox box{0, 10, 0, 10};
+  Item* spiked = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 9}, {9, 9}, {0, 9}, {0, 0}});
+  EXPECT_FALSE(listLiesOnList(face.outline, spiked));
+  EXPECT_FALSE(listLiesOnList(spiked, face.outline));
+  EXPECT_TRUE(isSameFaceOutline(&face, spiked, box));
+  Item* chamfered =
+      polyline({{0.4f, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 9}, {9, 9}, {0, 9}, {0, 0.4f}, {0.4f, 0}});
+  EXPECT_FALSE(isSameFaceOutline(&face, chamfered, box));
+  engine::freeItemList(&chamfered);
+
+  // The plain forms: the spikes gone, the square's sides merged, both
+  // counterclockwise; one running clockwise is turned, and a spike round
+  // the loop's end (its last element running back over its first) goes.
+  Item* clockwise = polyline({{0, 0}, {5, 5}, {5, 15}, {15, 15}, {15, 5.002f}, {15, 5}, {5, 5}, {0, 0}});
+  normaliseLoopList(&spiked, &clockwise);
+  for (Item* loop : {spiked, clockwise}) {
+    EXPECT_EQ(engine::countItems(loop), 4);
+    EXPECT_NEAR(engine::itemListSignedArea(loop), 100.0, 0.02);  // the 0.002 step dropped
+  }
+  EXPECT_TRUE(listLiesOnList(nullptr, spiked));
+  engine::freeItemList(&spiked);
+  engine::freeItemList(&clockwise);
+  engine::freeItemList(&face.outline);
+}
+
+TEST(TrimFoldEnds, AxisAndCurveFromTheElements) {
+  // Elements from (1, 0) to (9, 0) of a fold running from (10, 0) to
+  // (0, 0): its ends keep its sense.
+  OwnedFold fold;
+  fold.start = {10, 0};
+  fold.end = {0, 0};
+  fold.lineItems = line({1, 0}, {5, 0});
+  fold.lineItems->next = line({5, 0}, {9, 0});
+  orientFoldAxis(&fold);
+  EXPECT_EQ(fold.start.x, 9.0f);
+  EXPECT_EQ(fold.end.x, 1.0f);
+  EXPECT_EQ(fold.middle.x, 5.0f);
+  EXPECT_EQ(fold.direction.x, -1.0f);
+  // Curved when the elements run longer than chord x 1.0001 + 0.02: 8
+  // long over a chord of 8 is not; a kink of 0.5 (8.0623 by hand) is.
+  const struct {
+    float kinkHeight;
+    int16_t kind;
+  } cases[] = {{0.0f, 1}, {0.1f, 1}, {0.5f, 2}};
+  for (const auto& c : cases) {
+    OwnedFold f;
+    f.kind = 1;
+    f.start = {1, 0};
+    f.end = {9, 0};
+    f.lineItems = line({1, 0}, {5, c.kinkHeight});
+    f.lineItems->next = line({5, c.kinkHeight}, {9, 0});
+    reclassifyFoldCurve(&f);
+    EXPECT_EQ(f.kind, c.kind) << c.kinkHeight;
+  }
 }
 
 class SectionDirections : public testing::SceneFixture {};
