@@ -25,6 +25,7 @@
 #include "fold/faces/duplicate_fold_names.h"
 #include "fold/faces/face_graphics.h"
 #include "fold/faces/fold_joining.h"
+#include "fold/faces/fold_names.h"
 #include "fold/faces/fold_splitting.h"
 #include "fold/faces/folds_from_creases.h"
 #include "fold/faces/found_face_cleanup.h"
@@ -837,6 +838,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   design->faceCount = faceCount;
   dropStaleFoldElements(design);
   if (request.scene) {
+    if (request.presetAngleItems) readDesignFoldAngles(request.workspace, request.presetAngleItems, design);
     // Folds of one face pair share their angle while the saved state is to
     // come (a scene workspace still without its 3D record counts as such).
     if (!scene || scene->foldStatePending) shareFacePairAngles(design);

@@ -17,7 +17,6 @@
 #include "engine/kernel/tree_intersections.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "engine/sections/transform_items.h"
 #include "fold/faces/design_section_walk.h"
 #include "fold/faces/face_print_sections.h"
 #include "fold/model/face.h"
@@ -321,15 +320,13 @@ class PrintedWalk {
   }
 
   // A text goes line by line (one text per line and markup piece) to the
-  // line placement, measured in its font first. The first side is seen
-  // from the back of the board: its text is split into lines mirrored
-  // (x to -x) and each line mirrored back.
+  // line placement, measured in its font first. The lines come back
+  // anchored at their lower left corners; the split needs no mirroring for
+  // the first side, as a mirrored text keeps its letters readable and only
+  // mirrors its justification.
   void placeText(const engine::TextItem& text) {
     auto* copy = static_cast<engine::TextItem*>(engine::copyItem(&text));
     if (workspace_) engine::measureTextAttributes(workspace_, *copy);
-    const bool mirrored = side_ == kFirstPrintSide;
-    constexpr engine::Transform2D kMirror{0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 1.0f};
-    if (mirrored) engine::transformItem(kMirror, copy);
     Item* lines = nullptr;
     if (engine::explodeItem(workspace_, nullptr, false, copy, &lines) != 0) {
       engine::freeItemList(&lines);
@@ -337,9 +334,8 @@ class PrintedWalk {
       return;
     }
     bool placed = false;
-    for (Item* line = lines; line; line = line->next) {
+    for (const Item* line = lines; line; line = line->next) {
       if (line->kind != engine::ItemKind::Text) continue;
-      if (mirrored) engine::transformItem(kMirror, line);
       placeTextLine(*static_cast<const engine::TextItem*>(line));
       placed = true;
     }

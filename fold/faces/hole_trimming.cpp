@@ -27,6 +27,7 @@ constexpr float kCrossingTolerance = 0.005f;
 constexpr float kShorterBy = 0.02f;
 constexpr float kInsideTolerance = 0.005f;
 constexpr int16_t kOutside = 2;
+constexpr float kWideArc = 3.1415927f - 0.005f;
 
 float listLength(const Item* list) {
   float length = 0.0f;
@@ -74,6 +75,20 @@ bool dropLines(Item** list, Drop drop) {
   return dropped;
 }
 
+// Cuts every arc of the list that turns through more than a half circle in
+// two at its middle, the second half after the first.
+void halveWideArcs(Item* list) {
+  for (Item* item = list; item; item = item->next) {
+    const LineItem* line = engine::asLine(item);
+    if (!line || line->geometry.radius <= 0.0f || std::fabs(line->geometry.sweep) <= kWideArc) continue;
+    Item* second = engine::cutPathItemAt(*item, middleOf(*line));
+    if (!second) continue;
+    second->next = item->next;
+    item->next = second;
+    item = second;
+  }
+}
+
 }  // namespace
 
 float holeAlongOutlineReach(float caliper) {
@@ -96,6 +111,7 @@ bool dropHolesAlongOutline(const SceneDesign* design, const Item* outline, Item*
 
 bool trimFaceInteriorLines(const SceneDesign* design, Face* face) {
   if (!face || !face->outline || !face->innerItems) return false;
+  halveWideArcs(face->innerItems);
   const float before = listLength(face->innerItems);
   bool dropped = dropHolesAlongOutline(design, face->outline, &face->innerItems);
   // The lines are cut where they cross the outline; the outline itself is

@@ -27,7 +27,9 @@ float holeAlongOutlineReach(float caliper);
 // is the outline's (absolute cosine above 0.99). Returns whether any went.
 bool dropHolesAlongOutline(const SceneDesign* design, const engine::Item* outline, engine::Item** holes);
 
-// Trims the face's interior lines: the ones along its outline are dropped,
+// Trims the face's interior lines: arcs turning through more than a half
+// circle (less 0.005) are first cut in two at their middles, so that each
+// half is tested on its own; the lines along the outline are dropped,
 // the rest split where they cross the outline (within 0.005); when they are
 // then more than 0.02 shorter in all than they were, every piece whose
 // middle lies outside the face (0.005) is dropped as well. Returns whether

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/bridge_set.h"
@@ -31,6 +32,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
+#include "testkit/line_type_defs.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 
@@ -186,6 +188,29 @@ TEST(FaceFinding, PanelWithOneCreaseHasTwoFacesAndOneFold) {
   bool inOutline = false;
   for (const Item* e = found.face(1)->outline; e; e = e->next) inOutline = inOutline || e == fold->elementA;
   EXPECT_TRUE(inOutline);
+}
+
+TEST(FaceFinding, PresetAngleItemsSetTheAnglesOfTheFoldsOnThem) {
+  // Line type 43 is a v-notch crease asking for -90 degrees.
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, 0, 50, 50, kCrease});
+  Found found(lines);
+  testkit::setLineTypeCount(&found.scene, 1);
+  for (const auto& [member, value] : std::vector<std::pair<std::string, float>>{
+           {"TCODE", 43}, {"GENTP", 2}, {"VNOTCH", 1}, {"VANGLE", -90}})
+    ASSERT_TRUE(testkit::setLineTypeMember(&found.scene, 1, member, value));
+  engine::ItemListPtr preset(itemsOf({{50, 0, 50, 50, 43}}));
+  found.request.presetAngleItems = preset.get();
+  found.again();
+  ASSERT_EQ(found.folds(), 1);
+  const Fold* fold = found.design->folds;
+  EXPECT_FLOAT_EQ(fold->presetAngle, 90 * 0.01745329f);
+  EXPECT_EQ(fold->reversed, 1);
+  EXPECT_EQ(fold->lineItems->typeCode, 8);
+  // Without a scene they are not read.
+  found.request.scene = nullptr;
+  found.again();
+  EXPECT_EQ(found.design->folds->presetAngle, 0.0f);
 }
 
 TEST(FaceFinding, TheSceneLearnsThatAFoldStateIsToCome) {

@@ -193,9 +193,9 @@ TEST_F(FaceGraphics, EachLineOfATextIsPlacedOnItsOwn) {
   EXPECT_EQ(right.printSection, nullptr);
 }
 
-TEST_F(FaceGraphics, ATextMeasuredInTheWorkspaceKeepsItsPlaceOnTheFirstSide) {
-  // The first side splits its texts mirrored and mirrors each line back:
-  // with the workspace's fonts the lines land where they stand.
+TEST_F(FaceGraphics, ATextMeasuredInTheWorkspacesFontsIsSplitWhereItStands) {
+  // Measured and split in the workspace's fonts, each line of a text on the
+  // first side lands where the text stands.
   engine::freeItemTree(&root);
   root = engine::newNamedSectionNode("D");
   engine::TextItem* text = engine::newItemOf<engine::TextItem>(engine::ItemKind::Text);

@@ -8,6 +8,7 @@
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/segment_fit.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 
@@ -96,6 +97,36 @@ TEST(HoleTrimming, PiecesPastTheOutlineGoOnlyWhenLinesAlongItWent) {
     engine::freeItemList(&face->outline);
     freeFace(&face);
   }
+}
+
+TEST(HoleTrimming, ArcsWiderThanAHalfCircleAreCutInTwo) {
+  SceneDesign design;
+  Face* face = newFace();
+  face->outline = itemsOf(kPanel);
+  const float pi = 3.1415927f;
+  for (float sweep : {1.5f * pi, pi - 0.01f}) {
+    SCOPED_TRACE(sweep);
+    engine::LineItem* arc = engine::makeLine({60, 25}, {50, 15});
+    arc->geometry = engine::segmentWithSweep({60, 25}, {50, 15}, sweep);
+    arc->typeCode = 1;
+    face->innerItems = arc;
+    EXPECT_FALSE(trimFaceInteriorLines(&design, face));
+    const bool wide = sweep > pi - 0.005f;
+    ASSERT_EQ(engine::countItems(face->innerItems), wide ? 2 : 1);
+    if (wide) {
+      const engine::SegmentGeom& a = engine::asLine(face->innerItems)->geometry;
+      const engine::SegmentGeom& b = engine::asLine(face->innerItems->next)->geometry;
+      EXPECT_NEAR(std::fabs(a.sweep), 0.75f * pi, 1e-4f);
+      EXPECT_NEAR(std::fabs(b.sweep), 0.75f * pi, 1e-4f);
+      EXPECT_NEAR(a.end.x, b.start.x, 0.005f);
+      EXPECT_NEAR(a.end.y, b.start.y, 0.005f);
+      EXPECT_NEAR(b.end.x, 50.0f, 0.005f);
+      EXPECT_NEAR(b.end.y, 15.0f, 0.005f);
+    }
+    engine::freeItemList(&face->innerItems);
+  }
+  engine::freeItemList(&face->outline);
+  freeFace(&face);
 }
 
 }  // namespace
