@@ -25,18 +25,21 @@
 #include "fold/faces/duplicate_fold_names.h"
 #include "fold/faces/face_graphics.h"
 #include "fold/faces/fold_joining.h"
+#include "fold/faces/fold_names.h"
 #include "fold/faces/fold_splitting.h"
 #include "fold/faces/folds_from_creases.h"
 #include "fold/faces/found_face_cleanup.h"
 #include "fold/faces/line_type_lookup.h"
 #include "fold/faces/face_mates.h"
 #include "fold/faces/fold_trace.h"
+#include "fold/faces/hole_trimming.h"
 #include "fold/faces/long_items.h"
 #include "fold/faces/section_mates.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
 #include "fold/solver/fold_check.h"
 
 namespace fold {
@@ -603,6 +606,21 @@ void shareFacePairAngles(SceneDesign* design) {
   }
 }
 
+// A fold's outline elements must still be elements of its faces' outlines:
+// the clean-ups after the faces were assigned may have replaced them.
+bool inList(const Item* list, const Item* item) {
+  for (; list; list = list->next)
+    if (list == item) return true;
+  return false;
+}
+
+void dropStaleFoldElements(SceneDesign* design) {
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
+    if (!fold->face1 || !inList(fold->face1->outline, fold->elementA)) fold->elementA = nullptr;
+    if (!fold->face2 || !inList(fold->face2->outline, fold->elementB)) fold->elementB = nullptr;
+  }
+}
+
 }  // namespace
 
 FaceFindResult findFaces(const FaceFindRequest& request) {
@@ -779,6 +797,10 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   traceFoldStep("Remove thin faces", design);
   traceFoldStep("Folds H", design);
   retypePerforatedFaces(design);
+  // The design has its faces: its saved fold state can be applied once the
+  // load is done.
+  Scene3D* scene = request.scene ? sceneOf(request.scene) : nullptr;
+  if (scene && design->faces) scene->foldStatePending = 1;
   // A design of one fold or none is told apart from its copies by its
   // longest cuts.
   if (request.scene && design->faces && (!design->folds || !design->folds->nextFold))
@@ -787,10 +809,13 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   if (!request.skipFaceContents) {
     // Both runs report the background classes; the printed side's, the
     // later, tells the print side from the back.
-    (void)collectFaceGraphics(request.section, design->faces, kInteriorLines, &result.printClass,
-                              &result.backPrintClass);
-    (void)collectFaceGraphics(request.section, design->faces, kPrintedSide, &result.printClass,
-                              &result.backPrintClass);
+    (void)collectFaceGraphics(request.workspace, request.section, design->faces, kInteriorLines,
+                              &result.printClass, &result.backPrintClass);
+    // Interior lines that only repeat the outline, or reach past it, are
+    // trimmed away.
+    for (Face* face = design->faces; face; face = face->nextFace) (void)trimFaceInteriorLines(design, face);
+    (void)collectFaceGraphics(request.workspace, request.section, design->faces, kPrintedSide,
+                              &result.printClass, &result.backPrintClass);
   }
   traceFoldStep("Get face holes", design);
 
@@ -811,8 +836,12 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   if (request.scene) joinFoldsBetweenFaces(design);
   design->foldCount = foldCount;
   design->faceCount = faceCount;
+  dropStaleFoldElements(design);
   if (request.scene) {
-    shareFacePairAngles(design);
+    if (request.presetAngleItems) readDesignFoldAngles(request.workspace, request.presetAngleItems, design);
+    // Folds of one face pair share their angle while the saved state is to
+    // come (a scene workspace still without its 3D record counts as such).
+    if (!scene || scene->foldStatePending) shareFacePairAngles(design);
     (void)readBendEdges(request.scene, request.workspace, design, design, 0);
   }
   traceFoldStep("Find faces result", design);

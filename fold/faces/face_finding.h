@@ -86,6 +86,10 @@ struct FaceFindRequest {
   // identities; null when the section was not sorted.
   const std::vector<RecordedCrease>* creases = nullptr;
   engine::Transform2D designTransform = engine::identityTransform();  // the design's placement
+  // With a scene, lines whose line types preset the angles of the folds
+  // lying on them (readDesignFoldAngles, fold_names.h), read once the faces
+  // are found; null none. Only read.
+  const engine::Item* presetAngleItems = nullptr;
 };
 
 // What the search found beside the design's lists.

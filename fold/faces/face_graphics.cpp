@@ -9,13 +9,14 @@
 
 #include "engine/base/item.h"
 #include "engine/dimensions/annotation_explode.h"
+#include "engine/dimensions/text_fit.h"
 #include "engine/files/design_restore.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/loops.h"
-#include "engine/kernel/tree_intersections.h"
-#include "engine/sections/section_tree.h"
 #include "engine/kernel/text_outlines.h"
+#include "engine/kernel/tree_intersections.h"
 #include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "fold/faces/design_section_walk.h"
 #include "fold/faces/face_print_sections.h"
 #include "fold/model/face.h"
@@ -43,7 +44,9 @@ constexpr int16_t kKeptOutLineType = 98;
 constexpr int16_t kPrintLineType = 14;
 constexpr int16_t kFirstOwnLineType = 20;
 
-bool isPrintClass(int16_t c) { return c >= 1001 && c <= 1999; }
+bool isPrintClass(int16_t c) {
+  return c >= 1001 && c <= 1999;
+}
 
 Point2D pointAt(const engine::SegmentGeom& g, float d) {
   if (g.radius < 0.0f || g.length <= 0.0f) {
@@ -62,7 +65,8 @@ std::vector<Point2D> outlinePolygon(const Item* outline) {
     const LineItem* l = engine::asLine(item);
     if (!l) continue;
     const int n = l->geometry.radius > 0.0f ? 16 : 1;
-    for (int k = 0; k < n; ++k) points.push_back(pointAt(l->geometry, l->geometry.length * float(k) / float(n)));
+    for (int k = 0; k < n; ++k)
+      points.push_back(pointAt(l->geometry, l->geometry.length * float(k) / float(n)));
   }
   return points;
 }
@@ -193,7 +197,8 @@ void fileOnFace(Item* items, int16_t sectionClass, int side, Face* face,
 // to the faces' print (first side) or back-print (back side) sections.
 class PrintedWalk {
  public:
-  PrintedWalk(Face* faces, int mode) : faces_(printFaces(faces)), faceList_(faces), mode_(mode) {}
+  PrintedWalk(engine::EngineContext* workspace, Face* faces, int mode)
+      : workspace_(workspace), faces_(printFaces(faces)), faceList_(faces), mode_(mode) {}
   PrintedWalk(const PrintedWalk&) = delete;
   PrintedWalk& operator=(const PrintedWalk&) = delete;
   ~PrintedWalk() {
@@ -266,7 +271,8 @@ class PrintedWalk {
     }
   }
 
-  void enterSection(const engine::SectionRecord& record, int depth, int16_t* printClass, int16_t* backPrintClass) {
+  void enterSection(const engine::SectionRecord& record, int depth, int16_t* printClass,
+                    int16_t* backPrintClass) {
     const int16_t c = record.sectionClass;
     if (c == kBackSideClass) {
       closeGroup();
@@ -314,10 +320,15 @@ class PrintedWalk {
   }
 
   // A text goes line by line (one text per line and markup piece) to the
-  // line placement.
+  // line placement, measured in its font first. The lines come back
+  // anchored at their lower left corners; the split needs no mirroring for
+  // the first side, as a mirrored text keeps its letters readable and only
+  // mirrors its justification.
   void placeText(const engine::TextItem& text) {
+    auto* copy = static_cast<engine::TextItem*>(engine::copyItem(&text));
+    if (workspace_) engine::measureTextAttributes(workspace_, *copy);
     Item* lines = nullptr;
-    if (engine::explodeItem(nullptr, nullptr, false, engine::copyItem(&text), &lines) != 0) {
+    if (engine::explodeItem(workspace_, nullptr, false, copy, &lines) != 0) {
       engine::freeItemList(&lines);
       placeTextLine(text);
       return;
@@ -339,7 +350,8 @@ class PrintedWalk {
     Item* run = nullptr;
     auto flush = [&] {
       for (Item* item = run; item; item = item->next)
-        if (engine::isLineKind(item->kind) && item->typeCode < kFirstOwnLineType) item->typeCode = kPrintLineType;
+        if (engine::isLineKind(item->kind) && item->typeCode < kFirstOwnLineType)
+          item->typeCode = kPrintLineType;
       fileOnFace(run, printClass_, side_, runFace, kStrokedTextMarginMode);
       run = nullptr;
     };
@@ -409,6 +421,7 @@ class PrintedWalk {
     group_.clear();
   }
 
+  engine::EngineContext* workspace_;  // measures the texts; null leaves them as stored
   std::vector<PrintFace> faces_;
   Face* faceList_;
   int mode_;
@@ -434,11 +447,16 @@ bool isInteriorLineType(int16_t t) {
 
 bool collectFaceGraphics(engine::ItemTreeNode* section, Face* faces, int mode, int16_t* printClass,
                          int16_t* backPrintClass) {
+  return collectFaceGraphics(nullptr, section, faces, mode, printClass, backPrintClass);
+}
+
+bool collectFaceGraphics(engine::EngineContext* workspace, engine::ItemTreeNode* section, Face* faces,
+                         int mode, int16_t* printClass, int16_t* backPrintClass) {
   if (mode < kInteriorLines || mode > kPrintedPartSide) return false;
   if (printClass) *printClass = 0;
   if (backPrintClass) *backPrintClass = 0;
   if (mode == kPrintedSide || mode == kPrintedPartSide) {
-    PrintedWalk walk(faces, mode);
+    PrintedWalk walk(workspace, faces, mode);
     walkDesignSection(section, [&](const engine::SectionEntry& entry, int depth) {
       walk.visit(entry, depth, printClass, backPrintClass);
     });

@@ -27,6 +27,7 @@
 #include <cstdint>
 
 namespace engine {
+struct EngineContext;
 struct ItemTreeNode;
 }  // namespace engine
 
@@ -45,8 +46,12 @@ inline constexpr int kPrintedPartSide = 3;
 
 // Gathers the interior lines or the printed content of the section into the
 // faces. Returns false, changing nothing, for an unknown mode.
-[[nodiscard]] bool collectFaceGraphics(engine::ItemTreeNode* section, Face* faces, int mode, int16_t* printClass,
-                                       int16_t* backPrintClass);
+[[nodiscard]] bool collectFaceGraphics(engine::ItemTreeNode* section, Face* faces, int mode,
+                                       int16_t* printClass, int16_t* backPrintClass);
+// The same with the workspace whose fonts measure the texts before they are
+// split into lines (null: the texts keep their stored measures).
+[[nodiscard]] bool collectFaceGraphics(engine::EngineContext* workspace, engine::ItemTreeNode* section,
+                                       Face* faces, int mode, int16_t* printClass, int16_t* backPrintClass);
 
 // Whether the line type is one of the interior lines gathered.
 bool isInteriorLineType(int16_t lineType);

@@ -90,16 +90,35 @@ Point2D directionOf(const Item* list) {
   return n > 0.0f ? Point2D{(e.x - s.x) / n, (e.y - s.y) / n} : Point2D{0, 0};
 }
 
-// The face's fold with the longest line, tied when it runs along the mate.
+// The closure panels' four folds are kept in these elements of the
+// design's closure data.
+constexpr int kFirstPanelFold = 21;
+constexpr int kLastPanelFold = 24;
+
+bool isPanelFold(const SceneDesign* design, const Fold* fold) {
+  if (!design->closureData) return false;
+  for (int k = kFirstPanelFold; k <= kLastPanelFold; ++k)
+    if (design->closureData->elements[size_t(k)] == fold) return true;
+  return false;
+}
+
+// The face's fold with the longest line, tied when it runs along the mate;
+// a fold of the closure panels on the face goes first and is tied whatever
+// its direction.
 Fold* foldForMate(SceneDesign* design, const Face* face, const Mate& mate) {
   Fold* longest = nullptr;
   float length = -1.0f;
+  bool panel = false;
   for (Fold* f = design->folds; f; f = f->nextFold) {
     if (f->face1 != face && f->face2 != face) continue;
+    const bool isPanel = isPanelFold(design, f);
+    if (panel && !isPanel) continue;
     const float l = std::hypot(f->end.x - f->start.x, f->end.y - f->start.y);
-    if (l > length) length = l, longest = f;
+    if (l > length || (isPanel && !panel)) length = l, longest = f;
+    panel = panel || isPanel;
   }
   if (!longest) return nullptr;
+  if (panel) return longest;
   const Point2D d = directionOf(mate.items);
   return std::fabs(d.x * longest->direction.x + d.y * longest->direction.y) >= kMateFoldParallel ? longest
                                                                                                  : nullptr;

@@ -3,7 +3,9 @@
 // found: each mate goes to the face its anchor lies in (or, failing that, the
 // nearest face its items overlap, within 12), joins that face's mate list,
 // learns its face, face number and design, and is tied to the face's longest
-// fold when its line runs along that fold. Mates on no face are released.
+// fold when its line runs along that fold. A fold of the design's four
+// closure panel folds (its closure data) on the face is taken first, and
+// tied whatever its direction. Mates on no face are released.
 //
 // Order: run by face finding after the faces are numbered; the mates come in
 // one list (through nextInDesign) and become the design's mate list in the

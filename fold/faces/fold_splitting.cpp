@@ -359,8 +359,10 @@ void assignFoldFaces(SceneDesign* design, Face* face) {
     const Point2D tangent = engine::segmentTangentAt(element->geometry, 0.5f * element->geometry.length);
     if (dot(tangent, foldTangentNear(fold, mid)) > 0.0f) {
       fold->face1 = face;
+      fold->elementA = item;
     } else {
       fold->face2 = face;
+      fold->elementB = item;
     }
   }
 }

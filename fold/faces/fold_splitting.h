@@ -43,7 +43,8 @@ struct FoldSplitTolerance {
 // folds of their own after the first ("name#k" for a named fold) with order
 // number 0. Curved folds whose chord is shorter than half their length are
 // cut in two at half their length. Returns the number of split points found.
-int splitFoldsAtCrossings(engine::ItemTreeNode* section, SceneDesign* design, const FoldSplitTolerance* tolerance);
+int splitFoldsAtCrossings(engine::ItemTreeNode* section, SceneDesign* design,
+                          const FoldSplitTolerance* tolerance);
 
 // For a design without folds: every line of a foldable line type is cut with
 // the cut lines (line types 1 and 261) it crosses. Of the crossings with one
@@ -56,8 +57,9 @@ int splitFoldsAtCrossings(engine::ItemTreeNode* section, SceneDesign* design, co
 int splitCrossingLines(engine::ItemTreeNode* section);
 
 // Walks the face's outline elements and makes the face the first face of the
-// fold an element lies along in the fold's direction, the second face of one
-// it lies along against it. Elements shorter than 1.5 and of line types that
+// fold an element lies along in the fold's direction (the element becomes the
+// fold's elementA), the second face of one it lies along against it (its
+// elementB). Elements shorter than 1.5 and of line types that
 // neither fold nor bend name no fold.
 void assignFoldFaces(SceneDesign* design, Face* face);
 
@@ -69,6 +71,7 @@ void assignFoldFaces(SceneDesign* design, Face* face);
 
 // Whether a fold of the face other than the n given ones runs opposite them:
 // parallel, of a comparable length, and across from the group's centre.
-[[nodiscard]] bool hasOppositeFold(const SceneDesign* design, const Face* face, Fold* const* folds, int count);
+[[nodiscard]] bool hasOppositeFold(const SceneDesign* design, const Face* face, Fold* const* folds,
+                                   int count);
 
 }  // namespace fold

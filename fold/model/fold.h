@@ -67,6 +67,10 @@ struct Fold {
   int64_t link2 = 0;
   Face* face1 = nullptr;  // "FACE1" and "FACE2": the faces on either side
   Face* face2 = nullptr;
+  // The elements of face1's and face2's outlines that lie along the fold, as
+  // face finding last saw them (not owned; null when not found).
+  engine::Item* elementA = nullptr;
+  engine::Item* elementB = nullptr;
   SceneDesign* design = nullptr;
   HingeRecord* hinge = nullptr;
   float angle = 0.0f;        // radians between the faces ("ANGLE"); the maker sets pi (flat)

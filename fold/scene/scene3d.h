@@ -411,6 +411,9 @@ struct Scene3D : engine::Scene3DCore {
   int16_t sceneDrawn = 0;                // 1 once the scene has been drawn
   int16_t matesRestored = 0;             // 1 once a 3D file's mate records are bound
   uint8_t matesChanged = 0;              // 1 once a design's mates were bound to its faces again
+  // 1 once face finding has given a design of the latest load its faces; the
+  // saved fold state and view settings are still to be applied.
+  uint8_t foldStatePending = 0;
   StateSnapshot* animationClosureState = nullptr;
   std::vector<DesignConfigurations> configurations;
   // The table of temporary mates the erect operations make for one step:

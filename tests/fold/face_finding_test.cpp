@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/bridge_set.h"
@@ -31,6 +32,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/scene3d.h"
+#include "testkit/line_type_defs.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 
@@ -171,6 +173,63 @@ TEST(FaceFinding, PanelWithOneCreaseHasTwoFacesAndOneFold) {
   EXPECT_NEAR(fold->angle, kFlatFoldAngle, 1e-5);
   EXPECT_NEAR(fold->middle.x, 50.0f, 0.005f);
   EXPECT_NEAR(fold->middle.y, 25.0f, 0.005f);
+  // Each face's outline element along the fold: the left face's runs up
+  // with the fold, the right face's down against it.
+  auto runs = [](const Item* e, float y0, float y1) {
+    const engine::SegmentGeom& g = engine::asLine(e)->geometry;
+    return std::fabs(g.start.x - 50) < 0.005f && std::fabs(g.end.x - 50) < 0.005f &&
+           std::fabs(g.start.y - y0) < 0.005f && std::fabs(g.end.y - y1) < 0.005f;
+  };
+  ASSERT_NE(fold->elementA, nullptr);
+  ASSERT_NE(fold->elementB, nullptr);
+  const float up0 = fold->start.y, up1 = fold->end.y;
+  EXPECT_TRUE(runs(fold->elementA, up0, up1));
+  EXPECT_TRUE(runs(fold->elementB, up1, up0));
+  bool inOutline = false;
+  for (const Item* e = found.face(1)->outline; e; e = e->next) inOutline = inOutline || e == fold->elementA;
+  EXPECT_TRUE(inOutline);
+}
+
+TEST(FaceFinding, PresetAngleItemsSetTheAnglesOfTheFoldsOnThem) {
+  // Line type 43 is a v-notch crease asking for -90 degrees.
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, 0, 50, 50, kCrease});
+  Found found(lines);
+  testkit::setLineTypeCount(&found.scene, 1);
+  for (const auto& [member, value] : std::vector<std::pair<std::string, float>>{
+           {"TCODE", 43}, {"GENTP", 2}, {"VNOTCH", 1}, {"VANGLE", -90}})
+    ASSERT_TRUE(testkit::setLineTypeMember(&found.scene, 1, member, value));
+  engine::ItemListPtr preset(itemsOf({{50, 0, 50, 50, 43}}));
+  found.request.presetAngleItems = preset.get();
+  found.again();
+  ASSERT_EQ(found.folds(), 1);
+  const Fold* fold = found.design->folds;
+  EXPECT_FLOAT_EQ(fold->presetAngle, 90 * 0.01745329f);
+  EXPECT_EQ(fold->reversed, 1);
+  EXPECT_EQ(fold->lineItems->typeCode, 8);
+  // Without a scene they are not read.
+  found.request.scene = nullptr;
+  found.again();
+  EXPECT_EQ(found.design->folds->presetAngle, 0.0f);
+}
+
+TEST(FaceFinding, TheSceneLearnsThatAFoldStateIsToCome) {
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, 0, 50, 50, kCrease});
+  Found found(lines);
+  newScene3D(&found.scene.scene3d);
+  EXPECT_EQ(sceneOf(&found.scene)->foldStatePending, 0);
+  found.again();
+  EXPECT_EQ(sceneOf(&found.scene)->foldStatePending, 1);
+  destroyScene3D(found.scene.scene3d);
+  found.scene.scene3d = nullptr;
+  // No faces: nothing to come.
+  Found none({{0, 0, 100, 0, kCut}, {100, 0, 100, 50, kCut}});
+  newScene3D(&none.scene.scene3d);
+  none.again();
+  EXPECT_EQ(sceneOf(&none.scene)->foldStatePending, 0);
+  destroyScene3D(none.scene.scene3d);
+  none.scene.scene3d = nullptr;
 }
 
 // Face finding hands each step's label to the fold trace, in order, with
@@ -374,6 +433,15 @@ TEST(FaceFinding, LinesInsideAFaceBecomeItsInteriorLines) {
   releaseFoundOutlines(design);
   freeDesignList(design, kFreeDesignsOnly);
   engine::freeItemTree(&section);
+
+  // A straight cut 0.05 inside the bottom edge only repeats the outline.
+  std::vector<Line> doubled = rectangle(0, 0, 100, 50);
+  doubled.push_back({20, 0.05f, 40, 0.05f, kCut});
+  doubled.push_back({10, 25, 40, 25, kCut});
+  Found twice(doubled);
+  ASSERT_EQ(twice.faces(), 1);
+  ASSERT_EQ(engine::countItems(twice.face(1)->innerItems), 1);
+  EXPECT_NEAR(engine::asLine(twice.face(1)->innerItems)->geometry.start.y, 25.0f, 0.005f);
 }
 
 TEST(FaceFinding, CreasesNoFaceFollowsKeepASectionOfTheirOwn) {
@@ -643,6 +711,38 @@ TEST(FaceMates, MatesGoToTheFaceTheyLieOn) {
   EXPECT_EQ(onFold->nextInDesign, nullptr);
   EXPECT_EQ(found.face(1)->mates, inLeft);
   EXPECT_EQ(inLeft->nextInFace, across);
+}
+
+TEST(FaceMates, AClosurePanelFoldOnTheFaceGoesFirstWhateverItsDirection) {
+  // Three panels across creases at x = 30 (50 long) and x = 60 (40 long,
+  // the right panel being 10 lower); the middle panel touches both.
+  const std::vector<Line> lines = {{0, 0, 100, 0, kCut},     {100, 0, 100, 40, kCut}, {100, 40, 60, 40, kCut},
+                                   {60, 40, 60, 50, kCut},   {60, 50, 0, 50, kCut},   {0, 50, 0, 0, kCut},
+                                   {30, 0, 30, 50, kCrease}, {60, 0, 60, 40, kCrease}};
+  for (bool panelFold : {false, true}) {
+    SCOPED_TRACE(panelFold ? "closure panel fold" : "plain");
+    Found found(lines);
+    ASSERT_EQ(found.faces(), 3);
+    Fold* tall = nullptr;
+    Fold* shortFold = nullptr;
+    for (Fold* f = found.design->folds; f; f = f->nextFold) (f->middle.x < 45 ? tall : shortFold) = f;
+    ASSERT_TRUE(tall && shortFold);
+    if (panelFold) {
+      found.design->closureData = newBlock<ClosureData>();
+      found.design->closureData->elements[22] = shortFold;
+    }
+    Mate* along = newMate();
+    along->anchor = {45, 25};
+    along->items = itemsOf({{45, 10, 45, 40, kCut}});
+    Mate* across = newMate();
+    across->anchor = {45, 30};
+    across->items = itemsOf({{40, 30, 50, 30, kCut}});
+    along->nextInDesign = across;
+    attachMatesToFaces(along, found.design);
+    ASSERT_EQ(along->face, across->face);
+    EXPECT_EQ(along->foldRef, panelFold ? shortFold : tall);
+    EXPECT_EQ(across->foldRef, panelFold ? shortFold : nullptr);
+  }
 }
 
 TEST(FaceMates, ABandAlongACreaseGoesToTheFaceWhoseEdgeItFollowsAndGlueGetsItsBand) {

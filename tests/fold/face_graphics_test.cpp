@@ -12,6 +12,7 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
+#include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_items.h"
 #include "engine/images/image_registry.h"
@@ -190,6 +191,30 @@ TEST_F(FaceGraphics, EachLineOfATextIsPlacedOnItsOwn) {
   EXPECT_LT(span(runs[1], true, false), span(runs[0], false, false));
   for (const Filed& f : runs) EXPECT_LT(span(f, true, true) - span(f, false, true), 2.5f);  // two characters
   EXPECT_EQ(right.printSection, nullptr);
+}
+
+TEST_F(FaceGraphics, ATextMeasuredInTheWorkspacesFontsIsSplitWhereItStands) {
+  // Measured and split in the workspace's fonts, each line of a text on the
+  // first side lands where the text stands.
+  engine::freeItemTree(&root);
+  root = engine::newNamedSectionNode("D");
+  engine::TextItem* text = engine::newItemOf<engine::TextItem>(engine::ItemKind::Text);
+  text->number = 100;
+  text->placement.size = 1.0f;
+  text->placement.position = {2.0f, 6.0f};
+  engine::packStdString("AB{NL}CD", &text->text);
+  engine::addItemToSection(text, root, nullptr);
+  engine::EngineContext workspace;
+  engine::constructWorkspace(&workspace);
+  int16_t printClass = -1, backPrintClass = -1;
+  ASSERT_TRUE(collectFaceGraphics(&workspace, root, &left, kPrintedSide, &printClass, &backPrintClass));
+  const std::vector<Filed> runs = filed(left.printSection);
+  ASSERT_EQ(runs.size(), 2u);
+  for (const Filed& f : runs)
+    for (const auto& [p, q] : f.lines)
+      for (Point2D e : {p, q}) EXPECT_TRUE(e.x > 1.5f && e.x < 5.0f) << e.x;
+  EXPECT_EQ(right.printSection, nullptr);
+  engine::releaseWorkspace(&workspace);
 }
 
 // The number of image sections (class 992) of a face side.

@@ -41,6 +41,11 @@ class MateClosures : public testing::SceneFixture {
     SceneFixture::SetUp();
     styles_ = closureStyles();
     services_ = closureServices();
+    // The scene services an earlier test installed would open closures in
+    // place of the plain reopening checked here.
+    ClosureStyles plain = styles_;
+    plain.openClosureMates = nullptr;
+    installClosureStyles(plain);
   }
   void TearDown() override {
     installClosureStyles(styles_);
