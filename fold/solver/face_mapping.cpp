@@ -1,10 +1,11 @@
 #include "fold/solver/face_mapping.h"
 
-#include "fold/faces/scene_lookups.h"
 #include "engine/base/bounding_box.h"
 #include "engine/sections/boxes.h"
+#include "fold/faces/scene_lookups.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "fold/solver/curved_face_mapping.h"
 #include "fold/solver/solver_closure_hooks.h"
 
 namespace fold {
@@ -42,7 +43,7 @@ bool mapFacePoint(const SceneDesign* design, const Face* face, float u, float v,
       hostDesign == design && hostFace && hostFace != face &&
       mapPointOntoHostFace(design, face, nullptr, design, hostFace, u, v, point, normal) == 1)
     return true;
-  if (faceMappedByCurve(*face)) return false;
+  if (faceMappedByCurve(*face)) return mapCurvedFacePointSmooth(design, face, u, v, point, normal);
   if (point) *point = engine::Point3D{u, v, 0.0f};
   if (normal) *normal = engine::Point3D{0.0f, 0.0f, -1.0f};
   return true;

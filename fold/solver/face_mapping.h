@@ -7,12 +7,10 @@
 // A sub-face (kind 4) is mapped as its parent face. A curved face is first
 // offered to the special styles' mapping; a face mated onto another face of
 // its own design (a glued flap) is mapped onto that host face. A face bent
-// by curve sections is otherwise mapped through its curve sections by the
-// curve solver, which this edition does not have: such a face is not mapped
-// (the answers are false) and its callers leave its points out.
-#include "engine/base/frame3d.h"
-#include "engine/base/point2d.h"
-
+// by curve sections is otherwise mapped through the ribs of its curve
+// sections (mapCurvedFacePointSmooth, fold/solver/curved_face_mapping.h);
+// the answers are false when those cannot map it (no ribs or no placed
+// folds yet) and its callers then leave its points out.
 #include <cstdint>
 
 #include "engine/base/frame3d.h"
@@ -36,7 +34,8 @@ struct FaceHostRecord {
 bool faceMappedByCurve(const Face& face);
 
 // The point (u, v) of the face in the face's 3D coordinates and its normal;
-// false for a face mapped by its curve sections (outputs unchanged).
+// false when a face bent by curve sections cannot be mapped (outputs
+// unchanged).
 bool mapFacePoint(const SceneDesign* design, const Face* face, float u, float v, engine::Point3D* point,
                   engine::Point3D* normal);
 // The point (u, v) of a face lying on a host face (of the host design),
