@@ -68,8 +68,9 @@ int32_t mapPointOntoHostFace(const SceneDesign* design, const Face* face, const 
         at.y <= box.ymax + margin))
     return 0;
   const Face* onHost = mappedFace(hostDesign, hostFace);
-  if (faceMappedByCurve(*onHost)) return 0;  // curved hosts need the curve solver
   engine::Point3D p{at.x, at.y, 0.0f}, n{0.0f, 0.0f, -1.0f};
+  if (faceMappedByCurve(*onHost) && !mapCurvedFacePointSmooth(hostDesign, onHost, at.x, at.y, &p, &n))
+    return 0;
   const Face* own = mappedFace(design, face);
   engine::Frame3D toOwn;
   engine::invertTransform3D(own->frame, &toOwn);

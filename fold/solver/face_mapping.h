@@ -42,8 +42,10 @@ bool mapFacePoint(const SceneDesign* design, const Face* face, float u, float v,
 // in the face's 3D coordinates, with its normal: mapped by the host record
 // (box margin 0.1) or, without one, shifted by the design's special-style u
 // offset (margin 3); 0 when it falls outside the host face's outline box
-// widened by the margin or the host face is curved. The point is taken on
-// the host face, carried by the host's frame and the inverse of the face's,
+// widened by the margin, or when the host face is curved and its curve
+// mapping cannot take the point. The point is taken on the host face
+// (through its ribs when it is curved, smoothed across its seams), carried
+// by the host's frame and the inverse of the face's,
 // and moved along its normal by half the two designs' calipers (the other
 // way without a host record or for a flap on side 1); the normal turns over
 // when the flap and host records name the same side. 1 when mapped.

@@ -194,6 +194,23 @@ TEST_F(CurvedFaceMappingTest, FacePointsAndTangentFramesGoThroughTheRibs) {
   expectNear(along, {(b.x - a.x) / l, 0.0f, (b.z - a.z) / l}, 1e-4f);
 }
 
+TEST_F(CurvedFaceMappingTest, AFlapOnACurvedHostLiesOnTheHostsRibs) {
+  // Without a host record the flap's point is the host's image moved
+  // against the host's normal by half the two calipers.
+  design_->caliper = 0.4f;
+  Face* flap = newFace();
+  flap->frame = Frame3D{};
+  Point3D p, n;
+  ASSERT_EQ(mapPointOntoHostFace(design_, flap, nullptr, design_, face_, 3.0f, 2.0f, &p, &n), 1);
+  const Expected e = expectedAt(3.0f, 2.0f);
+  expectNear(p, {e.point.x - 0.4f * e.normal.x, e.point.y, e.point.z - 0.4f * e.normal.z}, 0.005f);
+  expectNear(n, e.normal, 1e-4f);
+  // A host that cannot map the point (its folds not placed) refuses it.
+  face_->curveData->foldCount = 0;
+  EXPECT_EQ(mapPointOntoHostFace(design_, flap, nullptr, design_, face_, 3.0f, 2.0f, &p, &n), 0);
+  freeFace(&flap);
+}
+
 TEST_F(CurvedFaceMappingTest, WhatCannotBeMappedIsRefusedOrAFault) {
   Point3D p{7, 7, 7}, n;
   // The folds not placed yet: nothing to map through.
