@@ -109,6 +109,36 @@ class CurvedFaceMappingTest : public testing::SceneFixture {
     freeFold(&far_);
   }
 
+  // A second entry to the right (x 10 to 16) with ribs at 10 and 16 whose
+  // ends lie where `at` puts the board.
+  void addSecondEntry(Point3D (*at)(float x, float y)) {
+    FaceCurveData& curve = *face_->curveData;
+    const int32_t counts[2] = {2, 2};
+    far_->bendData = newBendData(2, counts);
+    curve.entryCount = 2;
+    CurveEntry& second = curve.entries[1];
+    second.outline = rectangle(kWidth, 0, 16, kDepth);
+    second.box = {kWidth, 16.0f, 0.0f, kDepth};
+    second.endA = &far_->bendData->ends[0];
+    second.endB = &far_->bendData->ends[1];
+    second.foldA = near_;
+    second.foldB = far_;
+    second.ribCount = 2;
+    second.ribs = newArray<Rib>(2);
+    for (int k = 0; k < 2; ++k) {
+      const float x = k == 0 ? kWidth : 16.0f;
+      BendPoint& a = far_->bendData->ends[0].points[k];
+      BendPoint& b = far_->bendData->ends[1].points[k];
+      a.position3D = at(x, 0.0f);
+      b.position3D = at(x, kDepth);
+      second.ribs[k].start = &a;
+      second.ribs[k].end = &b;
+      second.ribs[k].segment.start = {x, 0.0f};
+      second.ribs[k].segment.end = {x, kDepth};
+      second.ribs[k].segment.length = kDepth;
+    }
+  }
+
   SceneDesign* design_ = nullptr;
   Face* face_ = nullptr;
   Fold* near_ = nullptr;
@@ -230,31 +260,7 @@ TEST_F(CurvedFaceMappingTest, AnEntryHoldingThePointInsideWinsOverItsNeighbours)
   // flat, shifted up by 1 so that it is told apart): a point inside it maps
   // there, a point on the shared border maps through the first entry that
   // holds it on its outline, a point beyond both through the nearest.
-  FaceCurveData& curve = *face_->curveData;
-  const int32_t counts[2] = {2, 2};
-  far_->bendData = newBendData(2, counts);
-  curve.entryCount = 2;
-  CurveEntry& second = curve.entries[1];
-  second.outline = rectangle(kWidth, 0, 16, kDepth);
-  second.box = {kWidth, 16.0f, 0.0f, kDepth};
-  second.endA = &far_->bendData->ends[0];
-  second.endB = &far_->bendData->ends[1];
-  second.foldA = near_;
-  second.foldB = far_;
-  second.ribCount = 2;
-  second.ribs = newArray<Rib>(2);
-  for (int k = 0; k < 2; ++k) {
-    const float x = k == 0 ? kWidth : 16.0f;
-    BendPoint& a = far_->bendData->ends[0].points[k];
-    BendPoint& b = far_->bendData->ends[1].points[k];
-    a.position3D = {x, 0.0f, 1.0f};
-    b.position3D = {x, kDepth, 1.0f};
-    second.ribs[k].start = &a;
-    second.ribs[k].end = &b;
-    second.ribs[k].segment.start = {x, 0.0f};
-    second.ribs[k].segment.end = {x, kDepth};
-    second.ribs[k].segment.length = kDepth;
-  }
+  addSecondEntry([](float x, float y) { return Point3D{x, y, 1.0f}; });
   Point3D p, n;
   ASSERT_TRUE(mapCurvedFacePoint(design_, face_, 13.0f, 2.0f, &p, &n));
   expectNear(p, {13.0f, 2.0f, 1.0f}, 0.005f);
@@ -263,6 +269,40 @@ TEST_F(CurvedFaceMappingTest, AnEntryHoldingThePointInsideWinsOverItsNeighbours)
   expectNear(p, onCylinder(10.0f, 2.0f), 0.005f);
   ASSERT_TRUE(mapCurvedFacePoint(design_, face_, 17.0f, 2.0f, &p, &n));
   expectNear(p, {17.0f, 2.0f, 1.0f}, 0.005f);
+}
+
+TEST_F(CurvedFaceMappingTest, NearASeamWithAKinkThePointIsBlendedAcrossTheBand) {
+  // The second entry runs on flat from the cylinder's end, where the first
+  // entry stands upright: the seam x = 10 is a right-angled kink. The band
+  // is 10 x 0.2 = 2 wide on a thin board.
+  addSecondEntry([](float x, float y) { return Point3D{kRadius + x - kWidth, y, kRadius}; });
+  FaceCurveData& curve = *face_->curveData;
+  curve.seamCount = 1;
+  curve.seams[0].start = {kWidth, 0.0f};
+  curve.seams[0].end = {kWidth, kDepth};
+  curve.seams[0].firstEntry = 0;
+  curve.seams[0].secondEntry = 1;
+  curve.seams[0].startKind = 2;  // the seam starts on an open edge
+  Point3D p, n;
+  // (9.5, 4) lies 0.5 before the seam and nearer its closed end: between
+  // the images of (12, 4) on the flat entry and (8, 4) on the cylinder,
+  // 2.5 / 4 of the way.
+  ASSERT_TRUE(mapCurvedFacePointSmooth(design_, face_, 9.5f, 4.0f, &p, &n));
+  const Point3D a{kRadius + 2.0f, 4.0f, kRadius};
+  const Point3D b = onCylinder(8.0f, 4.0f);
+  expectNear(p, blend(a, b, 0.625f), 0.005f);
+  EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0f, 1e-4f);
+  // Outside the band, and nearer the seam's open end (where the band
+  // shrinks to half the distance to it: 1.5 at (9.5, 3), 0.25 at
+  // (9.5, 0.5)), the plain mapping stands.
+  ASSERT_TRUE(mapCurvedFacePointSmooth(design_, face_, 5.0f, 3.0f, &p, &n));
+  expectNear(p, expectedAt(5.0f, 3.0f).point, 0.005f);
+  ASSERT_TRUE(mapCurvedFacePointSmooth(design_, face_, 9.5f, 0.5f, &p, &n));
+  expectNear(p, expectedAt(9.5f, 0.5f).point, 0.005f);
+  // At (9.5, 3) the narrowed band still holds the point: the images of
+  // (11.5, 3) and (8.5, 3), 2 / 3 of the way.
+  ASSERT_TRUE(mapCurvedFacePointSmooth(design_, face_, 9.5f, 3.0f, &p, &n));
+  expectNear(p, blend({kRadius + 1.5f, 3.0f, kRadius}, expectedAt(8.5f, 3.0f).point, 2.0f / 3.0f), 0.005f);
 }
 
 }  // namespace curved_mapping
