@@ -271,6 +271,11 @@ bool mapThroughRibs(const SceneDesign* design, const Face* face, Point2D p, Poin
                                      shareAlong(sideOfRib(entry.ribs[behind], p)));
       d = unit(minus(ih.point, ib.point));
     }
+    // Without a reference normal to turn them by, the normals of one entry
+    // agree when the blend direction runs the way the ribs are numbered.
+    if (dot(ref, ref) <= 0.0f &&
+        (behind >= 0 && behind < entry.ribCount && weightH > 0.9f && entry.endA ? behind > h : h > i))
+      d = scaled(d, -1.0f);
     Point3D nh = unit(cross(d, ih.direction));
     Point3D ni = unit(cross(d, ii.direction));
     if (std::fabs(dot(ref, nh)) < 0.00001f) {

@@ -30,7 +30,9 @@ struct SceneDesign;
 // where the side changes; beyond them: the nearer end rib and its
 // neighbour, extrapolated along the line between their middles). The
 // normal is the blend of the two ribs' normals across the blend direction,
-// turned to the side of the curve data's reference normal. False (outputs
+// turned to the side of the curve data's reference normal (without one,
+// the blend direction runs the way the ribs are numbered, so that an
+// entry's normals agree among themselves). False (outputs
 // unchanged) without curve entries, ribs or placed folds.
 bool mapCurvedFacePoint(const SceneDesign* design, const Face* face, float u, float v, engine::Point3D* point,
                         engine::Point3D* normal);

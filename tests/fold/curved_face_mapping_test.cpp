@@ -184,6 +184,26 @@ TEST_F(CurvedFaceMappingTest, PointsBlendTheRulingsOfTheRibsEitherSide) {
   }
 }
 
+TEST_F(CurvedFaceMappingTest, WithoutAReferenceNormalTheNormalsOfAnEntryAgree) {
+  // The ribs bracket these points from either side (the rib measured from
+  // lies before or after the other, and near a rib the chord beyond it is
+  // taken): every normal is the chord's, all on one side.
+  face_->curveData->referenceNormal = {0.0f, 0.0f, 0.0f};
+  const Point2D cases[] = {{1.0f, 0.5f}, {3.3f, 5.0f}, {5.5f, 3.0f},
+                           {6.0f, 0.0f}, {7.5f, 1.0f}, {9.99f, 4.0f}};
+  float side = 0.0f;
+  for (const Point2D& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "u " << c.x);
+    Point3D p, n;
+    ASSERT_TRUE(mapCurvedFacePoint(design_, face_, c.x, c.y, &p, &n));
+    const Point3D e = expectedAt(c.x, c.y).normal;
+    const float along = n.x * e.x + n.y * e.y + n.z * e.z;
+    EXPECT_NEAR(std::fabs(along), 1.0f, 1e-4f);
+    if (side == 0.0f) side = along;
+    EXPECT_GT(along * side, 0.0f);
+  }
+}
+
 TEST_F(CurvedFaceMappingTest, TheRibsFoldFramesCarryTheirEnds) {
   // The far fold's frame lifts the far bend end by 2 along z: every rib's
   // end moves with it, so a point a share t of the way along its rib rises
