@@ -12,8 +12,9 @@
 // faces); with thickness shown (the scene's switch and a caliper above 0.1)
 // vertices n .. 2n - 1 are the back surface, P - N w with the normal -N,
 // w being half the caliper. A special face (kind above 0) stands 0.2 - w off
-// on the side its kind and the board side give. A point the face mapping
-// cannot carry (a face mapped by its curve sections) stays in the face's
+// on the side its kind and the board side give. A curved face's points go
+// through the ribs of its curve sections; a point the face mapping cannot
+// carry (a curved face whose folds are not placed yet) stays in the face's
 // plane, facing (0, 0, -1).
 //
 // The glue mates (kind 2) of a face with a glue path get their bead built

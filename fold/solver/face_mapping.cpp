@@ -1,10 +1,11 @@
 #include "fold/solver/face_mapping.h"
 
-#include "fold/faces/scene_lookups.h"
 #include "engine/base/bounding_box.h"
 #include "engine/sections/boxes.h"
+#include "fold/faces/scene_lookups.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "fold/solver/curved_face_mapping.h"
 #include "fold/solver/solver_closure_hooks.h"
 
 namespace fold {
@@ -42,7 +43,7 @@ bool mapFacePoint(const SceneDesign* design, const Face* face, float u, float v,
       hostDesign == design && hostFace && hostFace != face &&
       mapPointOntoHostFace(design, face, nullptr, design, hostFace, u, v, point, normal) == 1)
     return true;
-  if (faceMappedByCurve(*face)) return false;
+  if (faceMappedByCurve(*face)) return mapCurvedFacePointSmooth(design, face, u, v, point, normal);
   if (point) *point = engine::Point3D{u, v, 0.0f};
   if (normal) *normal = engine::Point3D{0.0f, 0.0f, -1.0f};
   return true;
@@ -67,8 +68,9 @@ int32_t mapPointOntoHostFace(const SceneDesign* design, const Face* face, const 
         at.y <= box.ymax + margin))
     return 0;
   const Face* onHost = mappedFace(hostDesign, hostFace);
-  if (faceMappedByCurve(*onHost)) return 0;  // curved hosts need the curve solver
   engine::Point3D p{at.x, at.y, 0.0f}, n{0.0f, 0.0f, -1.0f};
+  if (faceMappedByCurve(*onHost) && !mapCurvedFacePointSmooth(hostDesign, onHost, at.x, at.y, &p, &n))
+    return 0;
   const Face* own = mappedFace(design, face);
   engine::Frame3D toOwn;
   engine::invertTransform3D(own->frame, &toOwn);

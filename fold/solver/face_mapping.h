@@ -7,12 +7,10 @@
 // A sub-face (kind 4) is mapped as its parent face. A curved face is first
 // offered to the special styles' mapping; a face mated onto another face of
 // its own design (a glued flap) is mapped onto that host face. A face bent
-// by curve sections is otherwise mapped through its curve sections by the
-// curve solver, which this edition does not have: such a face is not mapped
-// (the answers are false) and its callers leave its points out.
-#include "engine/base/frame3d.h"
-#include "engine/base/point2d.h"
-
+// by curve sections is otherwise mapped through the ribs of its curve
+// sections (mapCurvedFacePointSmooth, fold/solver/curved_face_mapping.h);
+// the answers are false when those cannot map it (no ribs or no placed
+// folds yet) and its callers then leave its points out.
 #include <cstdint>
 
 #include "engine/base/frame3d.h"
@@ -36,15 +34,18 @@ struct FaceHostRecord {
 bool faceMappedByCurve(const Face& face);
 
 // The point (u, v) of the face in the face's 3D coordinates and its normal;
-// false for a face mapped by its curve sections (outputs unchanged).
+// false when a face bent by curve sections cannot be mapped (outputs
+// unchanged).
 bool mapFacePoint(const SceneDesign* design, const Face* face, float u, float v, engine::Point3D* point,
                   engine::Point3D* normal);
 // The point (u, v) of a face lying on a host face (of the host design),
 // in the face's 3D coordinates, with its normal: mapped by the host record
 // (box margin 0.1) or, without one, shifted by the design's special-style u
 // offset (margin 3); 0 when it falls outside the host face's outline box
-// widened by the margin or the host face is curved. The point is taken on
-// the host face, carried by the host's frame and the inverse of the face's,
+// widened by the margin, or when the host face is curved and its curve
+// mapping cannot take the point. The point is taken on the host face
+// (through its ribs when it is curved, smoothed across its seams), carried
+// by the host's frame and the inverse of the face's,
 // and moved along its normal by half the two designs' calipers (the other
 // way without a host record or for a flap on side 1); the normal turns over
 // when the flap and host records name the same side. 1 when mapped.

@@ -6,6 +6,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/solver/curved_face_mapping.h"
 #include "fold/solver/face_mapping.h"
 #include "fold/solver/fold_check.h"
 #include "fold/solver/solver_closure_hooks.h"
@@ -20,7 +21,9 @@ using engine::Point3D;
 constexpr int16_t kBendFold = 2;
 constexpr float kShortAxis = 1e-6f;
 
-Point3D lifted(engine::Point2D p) { return Point3D{p.x, p.y, 0.0f}; }
+Point3D lifted(engine::Point2D p) {
+  return Point3D{p.x, p.y, 0.0f};
+}
 
 // The face a sub-face stands for: its parent, itself when it is no sub-face
 // or has none.
@@ -86,8 +89,8 @@ void placeFlatAcross(const Fold& line, const Face& nearFace, Face* farFace, Fram
 }
 
 struct Placement {
-  Fold* fold;      // the fold placed
-  Fold* line;      // the fold whose line and angle are used
+  Fold* fold;  // the fold placed
+  Fold* line;  // the fold whose line and angle are used
   Face* nearFace;
   Face* farFace;
   bool bend;
@@ -143,7 +146,8 @@ void placeBothCurved(const Placement& p) {
   Point3D b;
   engine::transformPoint3D(lifted(f.start), w, &a);
   engine::transformPoint3D(lifted(f.end), w, &b);
-  p.farFace->frame = composed(inverted(foldFrameOnFace(p.farFace, &f)), composed(w, rotationAboutLine(a, b, f.angle)));
+  p.farFace->frame =
+      composed(inverted(foldFrameOnFace(p.farFace, &f)), composed(w, rotationAboutLine(a, b, f.angle)));
 }
 
 // The faces placed and the fold whose line is used; false when there is no
@@ -175,7 +179,8 @@ void refreshSubFaces(const SceneDesign* design, const Face* farFace) {
 
 }  // namespace
 
-void placeFaceAcrossFold(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, bool /*followUp*/) {
+void placeFaceAcrossFold(engine::EngineContext* workspace, SceneDesign* design, Fold* fold,
+                         bool /*followUp*/) {
   if (!design || !fold) return;
   Placement p{};
   if (!fold->farFace || !choosePlacement(design, fold, &p)) {
@@ -212,10 +217,23 @@ void placeFaceByFoldFrame(engine::EngineContext* /*workspace*/, Fold* fold) {
   placeFlatAcross(*fold, *fold->nearFace, fold->farFace, &fold->axisFrame);
 }
 
-bool curvedFaceTangent(const SceneDesign* design, const Face* face, engine::Point2D /*uv*/, Frame3D* out) {
+bool curvedFaceTangent(const SceneDesign* design, const Face* face, engine::Point2D uv, Frame3D* out) {
   Face* placed = placedFace(design, const_cast<Face*>(face));
-  if (!placed || faceMappedByCurve(*placed)) return false;
-  if (out) *out = placed->frame;
+  if (!placed) return false;
+  if (!faceMappedByCurve(*placed)) {
+    if (out) *out = placed->frame;
+    return true;
+  }
+  Point3D before, at, after, normal, unused;
+  if (!mapCurvedFacePoint(design, placed, uv.x - 1.0f, uv.y, &before, &unused) ||
+      !mapCurvedFacePoint(design, placed, uv.x, uv.y, &at, &normal) ||
+      !mapCurvedFacePoint(design, placed, uv.x + 1.0f, uv.y, &after, &unused))
+    return false;
+  Point3D tangent{after.x - before.x, after.y - before.y, after.z - before.z};
+  if (std::sqrt(engine::dotProduct3D(tangent, tangent)) >= 1e-6f) engine::normalize3D(&tangent);
+  Frame3D local;
+  frameFromPointDirection(uv, {1.0f, 0.0f}, at, tangent, normal, &local);
+  if (out) engine::composeTransforms3D(local, placed->frame, out);
   return true;
 }
 
@@ -233,7 +251,9 @@ float partTurn(float angle) {
   return b;
 }
 
-Point3D plus(const Point3D& p, const Point3D& v, float t) { return Point3D{p.x + t * v.x, p.y + t * v.y, p.z + t * v.z}; }
+Point3D plus(const Point3D& p, const Point3D& v, float t) {
+  return Point3D{p.x + t * v.x, p.y + t * v.y, p.z + t * v.z};
+}
 
 }  // namespace
 
@@ -251,8 +271,10 @@ bool mapBendFacePoint(const SceneDesign* design, const Face* face, engine::Point
   const float across = -(offset.x * d.y - offset.y * d.x);  // the second direction is (dy, -dx)
   const float breaks[2] = {parts.part1End, parts.part2End};
   int pieces = 3;
-  if (breaks[0] < 0.005f || across <= breaks[0]) pieces = 1;
-  else if (breaks[1] < 0.005f || across <= breaks[1]) pieces = 2;
+  if (breaks[0] < 0.005f || across <= breaks[0])
+    pieces = 1;
+  else if (breaks[1] < 0.005f || across <= breaks[1])
+    pieces = 2;
   const float angles[3] = {parts.part1Angle, parts.part2Angle, parts.part3Angle};
   const float caliper = design ? design->caliper : 0.0f;
   Point3D p{curve.axisPoint.x + along * d.x, curve.axisPoint.y + along * d.y, 0.0f};
@@ -291,12 +313,14 @@ void frameFromPointDirection(engine::Point2D point, engine::Point2D direction, c
   if (!out) return;
   // The plane frame of the 2D direction, at the 2D point.
   Frame3D plane;
-  plane.rotation = {{{direction.x, direction.y, 0.0f}, {direction.y, -direction.x, 0.0f}, {0.0f, 0.0f, 1.0f}}};
+  plane.rotation = {
+      {{direction.x, direction.y, 0.0f}, {direction.y, -direction.x, 0.0f}, {0.0f, 0.0f, 1.0f}}};
   plane.translation = lifted(point);
   Point3D side;
   engine::crossProduct3D(normal, tangent, &side);
   Frame3D space;
-  space.rotation = {{{tangent.x, tangent.y, tangent.z}, {side.x, side.y, side.z}, {-normal.x, -normal.y, -normal.z}}};
+  space.rotation = {
+      {{tangent.x, tangent.y, tangent.z}, {side.x, side.y, side.z}, {-normal.x, -normal.y, -normal.z}}};
   space.translation = point3D;
   *out = composed(inverted(plane), space);
 }

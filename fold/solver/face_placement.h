@@ -50,7 +50,10 @@ void placeFaceByFoldFrame(engine::EngineContext* workspace, Fold* fold);
 // The frame of the face at the point (u, v): its tangent plane in the
 // design's space with x along u and z against the face's normal. A flat
 // face's frame is its own; a curved face is mapped through its curve
-// sections, which this edition does not have: false, out unchanged.
+// sections at (u - 1, v), (u, v) and (u + 1, v) (mapCurvedFacePoint): x runs
+// from the first image to the third, z against the normal at (u, v), and
+// the result goes on through the face's frame. False, out unchanged, when a
+// curved face cannot be mapped there.
 bool curvedFaceTangent(const SceneDesign* design, const Face* face, engine::Point2D uv, engine::Frame3D* out);
 
 // The point (u, v) of a face bent with a radius about its curve axis

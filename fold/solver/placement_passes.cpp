@@ -1,17 +1,19 @@
 #include "fold/solver/placement_passes.h"
 
 #include "engine/context/scene3d.h"
+#include "engine/geometry/points.h"
 #include "engine/sections/numbering.h"
 #include "fold/faces/fold_stack.h"
+#include "fold/mesh/bend_split.h"
 #include "fold/mesh/display_release.h"
 #include "fold/mesh/face_display.h"
+#include "fold/mesh/mesh_welding.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/mate_queries.h"
 #include "fold/scene/model_release.h"
 #include "fold/scene/scene3d.h"
-#include "engine/geometry/points.h"
 #include "fold/solver/bend_geometry.h"
 #include "fold/solver/face_placement.h"
 #include "fold/solver/mate_alignment.h"
@@ -31,6 +33,9 @@ constexpr double kPiD = 3.14159265358979323846;
 constexpr int16_t kUnitStep = 1;
 constexpr int16_t kHandedOnMark = 2;
 constexpr int16_t kTenStep = 10;
+// The state word of the display points the faces of a design share.
+constexpr int16_t kSharedPointsStale = 1;
+constexpr int16_t kSharedPointsBuilt = 2;
 
 bool placedByGusset(engine::EngineContext* workspace, SceneDesign* design) {
   return gGussetPlacement && gGussetPlacement(workspace, design);
@@ -38,7 +43,9 @@ bool placedByGusset(engine::EngineContext* workspace, SceneDesign* design) {
 
 }  // namespace
 
-void setGussetPlacementTest(GussetPlacementTest test) { gGussetPlacement = test; }
+void setGussetPlacementTest(GussetPlacementTest test) {
+  gGussetPlacement = test;
+}
 
 void placeFacesAcrossFolds(engine::EngineContext* workspace, SceneDesign* design, Fold* folds) {
   if (placedByGusset(workspace, design)) return;
@@ -66,13 +73,15 @@ void placeAllFaces(engine::EngineContext* workspace, SceneDesign* design) {
     if (nearMarked == farMarked) continue;
     (nearMarked ? fold->farFace : fold->nearFace)->recompute = kHandedOnMark;
   }
+  weldFaceVertices(workspace, design);
   offsetClosureMateFaces(workspace, design);
 }
 
 void placeSceneFaces(engine::EngineContext* workspace) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene) return;
-  for (SceneDesign* design = scene->designs; design; design = design->nextDesign) placeAllFaces(workspace, design);
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign)
+    placeAllFaces(workspace, design);
   freeShadowImage(scene);
 }
 
@@ -83,6 +92,14 @@ int32_t rebuildFaceNodes(engine::EngineContext* workspace, SceneDesign* design) 
   for (Face* face = design->faces; face; face = face->nextFace)
     (void)getFaceDisplayNode(scene ? scene->designs : design, design, face, options);
   placeFacesAcrossFolds(workspace, design, design->folds);
+  // The vertices the faces share are found again once a face was split with
+  // its bends, and welded while they are known.
+  int16_t& shared = design->state[kStateBendPointsStale];
+  if (shared == kSharedPointsStale) {
+    buildWeldGroups(design);
+    shared = kSharedPointsBuilt;
+  }
+  if (shared == kSharedPointsBuilt) weldFaceVertices(workspace, design);
   return 0;
 }
 
@@ -111,16 +128,21 @@ bool sceneItemNumberStep(engine::EngineContext* workspace, int16_t* step) {
   return unit;
 }
 
-void installCurvedFoldServices(const CurvedFoldServices& services) { gCurvedFoldServices = services; }
+void installCurvedFoldServices(const CurvedFoldServices& services) {
+  gCurvedFoldServices = services;
+}
 
-const CurvedFoldServices& curvedFoldServices() { return gCurvedFoldServices; }
+const CurvedFoldServices& curvedFoldServices() {
+  return gCurvedFoldServices;
+}
 
 void resolveCurvedFolds(engine::EngineContext* workspace, SceneDesign* design, int mode) {
   const CurvedFoldServices& s = gCurvedFoldServices;
   for (Fold* fold = design->folds; fold; fold = fold->nextFold)
     if (fold->kind > 1 && fold->kind != kHingeFoldKind) (void)calcBendGeometry(workspace, design, fold);
   if (s.resolveMateFold)
-    for (Fold* fold = design->mateFolds; fold; fold = fold->nextFold) s.resolveMateFold(workspace, design, fold);
+    for (Fold* fold = design->mateFolds; fold; fold = fold->nextFold)
+      s.resolveMateFold(workspace, design, fold);
   if (s.hasGussetData && s.hasGussetData(design))
     for (Fold* fold = design->mateFolds; fold; fold = fold->nextFold)
       if (fold->kind == kGussetMateFoldKind) (void)calcBendGeometry(workspace, design, fold);

@@ -35,13 +35,17 @@ void refreshDesignPlacement(engine::EngineContext* workspace, SceneDesign* desig
 void placeSceneFolds(engine::EngineContext* workspace);
 // The fold pass, then along the fold order the mark (Face::recompute)
 // handed on across every fold that is not broken from its marked face to an
-// unmarked one (which gets 2), then the closure mates' faces set off their
-// partners. (The settling of faces after the fold pass is not made yet.)
+// unmarked one (which gets 2), the shared vertices of the faces' meshes
+// welded (weldFaceVertices, fold/mesh/mesh_welding.h), then the closure
+// mates' faces set off their partners. (The thickness step of a fold whose
+// face took the mark is not made yet.)
 void placeAllFaces(engine::EngineContext* workspace, SceneDesign* design);
 // placeAllFaces for every design of the scene; the scene's shadow image goes.
 void placeSceneFaces(engine::EngineContext* workspace);
-// Every face given its display node, then the fold pass; 0 (the table of
-// display points shared by the faces is not made yet).
+// Every face given its display node, then the fold pass; then, when a face
+// was split with its bends (the design's shared-points state word, 1), the
+// design's weld groups found again (buildWeldGroups) and the word set to 2,
+// and while it is 2 the faces' shared vertices welded. Answers 0.
 int32_t rebuildFaceNodes(engine::EngineContext* workspace, SceneDesign* design);
 // rebuildFaceNodes (the renderer's own records of the faces are let go by
 // the release of the display data that follows it).

@@ -9,14 +9,21 @@
 
 #include "engine/base/frame3d.h"
 #include "fold/faces/fold_stack.h"
+#include "fold/mesh/bend_split.h"
+#include "fold/model/display_node.h"
+#include "fold/model/edge_table.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
 namespace {
+
+using engine::Point2D;
+using engine::Point3D;
 
 constexpr float kQuarterTurn = 1.5707964f;
 
@@ -91,6 +98,74 @@ TEST_F(PlacementPasses, TheItemNumberStepFollowsTheFirstNumber) {
   }
 }
 
+// The faces of a placed design share the vertices of their meshes once the
+// design asks for its shared points again (a face was split with its
+// bends): the pass that rebuilds the faces finds the groups and welds them,
+// and keeps welding while they are built.
+TEST_F(PlacementPasses, RebuiltFacesWeldTheVerticesTheyShareOnceAsked) {
+  SceneDesign* d = strip();
+  foldAt(d, 2)->broken = 0;
+  d->built = 1;
+  // Faces 1 and 2 meet at the corner (1, 1) where the folds at x = 1 and
+  // x = 2 (as the tables name them) meet; face 2's vertex lies 0.02 up the
+  // fold line, so it stays on the line however the face turns.
+  const Point3D corners[] = {{1, 1, 0}, {1, 1.02f, 0}, {3, 0, 0}};
+  int n = 0;
+  for (Face* face = d->faces; face; face = face->nextFace, ++n) {
+    FaceEdgeTable* table = newFaceEdgeTable(1, 1, 2);
+    table->folds[0] = foldAt(d, 1);
+    table->folds[1] = foldAt(d, 2);
+    table->owner = d;
+    table->points[0] = n < 2 ? Point2D{1, 1} : Point2D{3, 0};
+    table->entries[0].pointIndex = 0;
+    table->entries[0].foldIndex = 0;
+    table->entries[0].secondFoldIndex = n < 2 ? 1 : -1;
+    face->edgeTable = table;
+    FaceDisplayNode* node = newFaceDisplayNode();
+    node->tessellation = newFaceTessellation();
+    node->tessellation->pointsPerLayer = 1;
+    node->tessellation->vertexCount = 1;
+    node->vertices = newArray<float>(3);
+    node->vertices[0] = corners[n].x;
+    node->vertices[1] = corners[n].y;
+    node->vertices[2] = corners[n].z;
+    face->displayNode = node;
+  }
+  auto vertex = [](const Face* face) {
+    const float* v = face->displayNode->vertices;
+    Point3D p{v[0], v[1], v[2]};
+    engine::transformPoint3D(p, face->frame, &p);
+    return p;
+  };
+  Face* first = d->faces;
+  Face* second = first->nextFace;
+  // Not asked: nothing is welded.
+  EXPECT_EQ(rebuildDesignFaces(ws(), d), 0);
+  EXPECT_NEAR(vertex(second).y, 1.02f, 1e-6f);
+  d->state[kStateBendPointsStale] = 1;
+  EXPECT_EQ(rebuildDesignFaces(ws(), d), 0);
+  EXPECT_EQ(d->state[kStateBendPointsStale], 2);
+  for (const Face* face : {first, second}) {
+    const Point3D p = vertex(face);
+    EXPECT_NEAR(p.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(p.y, 1.01f, 1e-5f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+  }
+  // Moved apart again, the next rebuild and the placement of all faces weld
+  // them with the groups they have.
+  second->displayNode->vertices[1] = 1.03f;
+  (void)rebuildDesignFaces(ws(), d);
+  EXPECT_NEAR(vertex(first).y, 1.02f, 1e-5f);
+  first->displayNode->vertices[1] = 1.0f;
+  placeAllFaces(ws(), d);
+  EXPECT_NEAR(vertex(first).y, 1.01f, 1e-5f);
+  EXPECT_NEAR(vertex(second).y, 1.01f, 1e-5f);
+  for (Face* face = d->faces; face; face = face->nextFace) {
+    freeFaceTessellation(&face->displayNode->tessellation);
+    freeFaceDisplayNode(&face->displayNode);
+  }
+}
+
 }  // namespace
 }  // namespace fold
 
@@ -123,13 +198,14 @@ TEST_F(CurvedFoldPasses, AnglesAreConvertedByTheirCode) {
     float angle;
     float converted;
   } cases[] = {
-      {0, 5.0f, 5.0f},             // kept, not reduced
-      {1, 1.0f, -1.0f},            // negated
-      {2, 3.0f, -0.14159265f},     // 3 + pi reduced into (-pi, pi]
-      {3, 1.0f, 2.14159265f},      // pi minus it
-      {7, -1.0f, -2.14159265f},    // pi + 1 reduced
+      {0, 5.0f, 5.0f},           // kept, not reduced
+      {1, 1.0f, -1.0f},          // negated
+      {2, 3.0f, -0.14159265f},   // 3 + pi reduced into (-pi, pi]
+      {3, 1.0f, 2.14159265f},    // pi minus it
+      {7, -1.0f, -2.14159265f},  // pi + 1 reduced
   };
-  for (const Case& c : cases) EXPECT_NEAR(convertFourFoldAngle(c.code, c.angle), c.converted, 1e-5f) << c.code;
+  for (const Case& c : cases)
+    EXPECT_NEAR(convertFourFoldAngle(c.code, c.angle), c.converted, 1e-5f) << c.code;
 }
 
 TEST_F(CurvedFoldPasses, FourAnglesGoToTheirFoldsOrDrivenObjectsThenTheDesignIsPlaced) {
