@@ -263,6 +263,37 @@ TEST_F(MateConnect, AMultiPartPairTakesItsAnchorsFromItsChains) {
   }
 }
 
+// A click on a mate of several parts whose part count lies beyond the slot
+// table is refused as a partner of the wrong shape and connects nothing; a
+// pair of two parts connects, and one of twelve is short of partners.
+TEST_F(MateConnect, PartCountsAndSlotsBeyondTheTableAreRefused) {
+  const struct {
+    int16_t parts, ownSlot, partnerSlot;
+    int32_t status;
+  } cases[] = {{2, 1, 1, kMateConnected}, {12, 6, 6, kPartsTooFew}, {13, 6, 7, kPartsWrongShape}};
+  for (const auto& c : cases) {
+    SceneDesign* a = addDesign();
+    SceneDesign* b = addDesign();
+    Mate* mate = addMate(a, 4, {0.2f, 0.5f}, "Pin", 2.0f);
+    Mate* other = addMate(b, 6, {0.3f, 0.5f}, "Pin", 2.0f);
+    mate->partCount = other->partCount = c.parts;
+    mate->partNumber = c.ownSlot;
+    other->partNumber = c.partnerSlot;
+    mate->ownSideCount = c.ownSlot;
+    other->ownSideCount = static_cast<int16_t>(c.parts - mate->ownSideCount);
+    other->groupNumber = 1;
+    mate->sideFlag = 1;
+    other->sideFlag = 2;
+    EXPECT_EQ(applyMate(ws(), mate, kMateModeClick, nullptr, nullptr), c.status) << c.parts;
+    const bool connected = c.status == kMateConnected;
+    EXPECT_EQ(mate->state == 1, connected) << c.parts;
+    EXPECT_EQ(other->state == 1, connected) << c.parts;
+    if (c.status == kPartsWrongShape)
+      for (const Mate* m : {mate, other})
+        for (const Mate* slot : m->partnerSlots) EXPECT_TRUE(slot == nullptr || slot == m) << c.parts;
+  }
+}
+
 TEST_F(MateConnect, AClusterIsSortedAlongTheNormal) {
   Mate* mates[3];
   const float depth[3] = {0.0f, 0.1f, -0.1f};

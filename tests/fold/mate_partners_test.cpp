@@ -98,6 +98,12 @@ TEST_F(MatePartners, WrongSideOrMissingNumbersClearTheSlots) {
   mate->partNumber = 3;  // outside the part count
   EXPECT_EQ(fillMatePartnerSlots(ws(), mate, nullptr), 0);
   EXPECT_EQ(mate->partnerSlots[0], nullptr);
+  // A part count beyond the twelve slots fills none of them.
+  shape(mate, 13, 1, 1, 10);
+  mate->partnerNumbers.fill(30);
+  mate->partnerSlots[0] = mate;
+  EXPECT_EQ(fillMatePartnerSlots(ws(), mate, nullptr), 0);
+  for (const Mate* slot : mate->partnerSlots) EXPECT_EQ(slot, nullptr);
 }
 
 TEST_F(MatePartners, DesignNamesDecideBetweenCopiesWithTheSameNumbers) {
