@@ -22,7 +22,8 @@ Mate* seamPartner(engine::EngineContext* workspace, ClosureData* cd, Mate* glue)
   if (cd->oppositeGlueMate && cd->oppositeGlueMate != glue) return cd->oppositeGlueMate;
   auto* find = mateServices().findPartnerMate;
   Mate* found = find ? find(workspace, glue) : nullptr;
-  return found && found != glue && found->state == 0 ? found : nullptr;
+  // The seam joins two panels of the one design.
+  return found && found != glue && found->state == 0 && found->design == glue->design ? found : nullptr;
 }
 
 }  // namespace
