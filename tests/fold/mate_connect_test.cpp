@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/geometry/line_items.h"
 #include "engine/context/scene_operations.h"
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
+#include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/record_lists.h"
@@ -211,29 +213,48 @@ TEST_F(MateConnect, RestoredTextsConnectThePairAgain) {
 }
 
 TEST_F(MateConnect, TheSavedMateListsMarkTheMatesToConnectAgain) {
-  // Without parameter texts the designs' saved lists ("FOLDA.", then
-  // "FOLDA.D2." for the second design) name the mates that were connected.
+  // Without parameter texts the designs' saved lists name the mates that
+  // were connected; a design's list is found under the number its folds'
+  // keys are stored under ("FOLDA." for 1, "FOLDA.D2." for 2), not under its
+  // place in the scene: here the second design was stored first. A design
+  // none of whose fold keys is stored reads no list.
   SceneDesign* a = addDesign();
   SceneDesign* b = addDesign();
+  SceneDesign* unsaved = addDesign();
   a->sourceDesign = a;
   b->sourceDesign = b;
+  for (auto [design, key] : {std::pair{a, "(:A,7.00)"}, std::pair{b, "(:B,7.00)"}, std::pair{unsaved, "(:C,7.00)"}}) {
+    Fold* fold = newFold();
+    fold->name = copyText(key);
+    design->folds = fold;
+  }
   Mate* tab = addMate(a, 1, {0.0f, 0.0f});
   Mate* slot = addMate(b, 3, {0.5f, 0.0f});
   Mate* spare = addMate(b, 3, {40.0f, 0.0f});
+  Mate* other = addMate(unsaved, 3, {60.0f, 0.0f}, "Other");
   tab->description = copyText("(:A,1.00)");
   slot->description = copyText("(:B,2.00)");
   spare->description = copyText("(:B,3.00)");
+  other->description = copyText("(:B,2.00)");
   engine::VariableWorkspace* store = &ws()->variables.store;
   for (const char* group : {"FOLDA.", "FOLDA.D2."}) (void)engine::defineVariable(store, group);
+  ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.NFOLDS", 1.0f), 1);
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.I1$", "(:B,7.00)"), 1);
+  ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.D2.NFOLDS", 1.0f), 1);
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.D2.I1$", "(:A,7.00)"), 1);
   ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.NMATE", 1.0f), 1);
-  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.MI1$", "(:A,1.00)"), 1);
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.MI1$", "(:B,2.00)"), 1);
   ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.D2.NMATE", 1.0f), 1);
-  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.D2.MI1$", "(:B,2.00)"), 1);
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.D2.MI1$", "(:A,1.00)"), 1);
+  EXPECT_EQ(storedDesignNumber(ws(), a), 2);
+  EXPECT_EQ(storedDesignNumber(ws(), b), 1);
+  EXPECT_EQ(storedDesignNumber(ws(), unsaved), 0);
 
   EXPECT_EQ(restoreMateConnections(ws(), scene().designs, true), 0);  // marks kept: listed ones count as connected
   EXPECT_EQ(tab->state, 1);
   EXPECT_EQ(slot->state, 1);
   EXPECT_EQ(spare->state, 0);
+  EXPECT_EQ(other->state, 0);
   EXPECT_EQ(tab->partner, nullptr);
 
   tab->state = slot->state = 0;
