@@ -223,11 +223,8 @@ TEST_F(MateConnect, TheSavedMateListsMarkTheMatesToConnectAgain) {
   SceneDesign* unsaved = addDesign();
   a->sourceDesign = a;
   b->sourceDesign = b;
-  for (auto [design, key] : {std::pair{a, "(:A,7.00)"}, std::pair{b, "(:B,7.00)"}, std::pair{unsaved, "(:C,7.00)"}}) {
-    Fold* fold = newFold();
-    fold->name = copyText(key);
-    design->folds = fold;
-  }
+  for (auto [design, key] : {std::pair{a, "(:A,7.00)"}, std::pair{b, "(:B,7.00)"}, std::pair{unsaved, "(:C,7.00)"}})
+    design->folds->name = copyText(key);
   Mate* tab = addMate(a, 1, {0.0f, 0.0f});
   Mate* slot = addMate(b, 3, {0.5f, 0.0f});
   Mate* spare = addMate(b, 3, {40.0f, 0.0f});
