@@ -1,8 +1,10 @@
 #include "fold/closures/closure_copies.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
@@ -11,6 +13,8 @@
 #include "engine/geometry/points.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
+#include "fold/closures/bag_bottom_mates.h"
+#include "fold/closures/bag_closure.h"
 #include "fold/closures/closure_angles.h"
 #include "fold/closures/corner_geometry.h"
 #include "fold/closures/five_fold_closure.h"
@@ -21,8 +25,10 @@
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_angles.h"
+#include "fold/scene/mate_services.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_angle_solver.h"
 #include "fold/solver/fold_refresh.h"
@@ -35,6 +41,8 @@ namespace {
 constexpr float kPi = 3.1415927f;
 constexpr float kDegree = 0.01745329f;
 constexpr float kFoldedFlatLimit = 0.05235987f;  // 3 degrees
+constexpr float kSameMateReach = 0.025f;
+constexpr float kSameBoxTolerance = 0.005f;
 
 int32_t entriesOf(const FiveFoldClosureData& block) {
   return std::clamp<int32_t>(block.qnclosure, 0, kMaxFiveFoldClosures);
@@ -387,6 +395,122 @@ void refreshMilkCartonFolds(engine::EngineContext* workspace, SceneDesign* desig
     selectFold(scene, design, main);
     solveSelection(workspace, kRefoldMode, main->angle / kDegree);
     clearSelection(scene);
+  }
+}
+
+Mate* findSameMateNear(const SceneDesign* design, const Mate* mate) {
+  if (!design || !mate) return nullptr;
+  for (Mate* m = design->mates; m; m = m->nextInDesign)
+    if (m->kind == mate->kind && std::strcmp(m->name.data(), mate->name.data()) == 0 &&
+        engine::pointDistance(m->anchor, mate->anchor) <= kSameMateReach)
+      return m;
+  return nullptr;
+}
+
+namespace {
+
+template <typename T, size_t N>
+void remapAll(std::array<T*, N>* slots, auto&& map) {
+  for (T*& slot : *slots) slot = map(slot);
+}
+
+// Every face, fold and bottom mate of the record re-pointed to the
+// target's own.
+void remapBagRecord(BagClosureData* bag, const SceneDesign* target) {
+  auto face = [&](Face* f) { return nearestFace(target, f); };
+  auto fold = [&](Fold* f) { return nearestFold(target, f); };
+  auto mate = [&](Mate* m) { return findSameMateNear(target, m); };
+  for (Face** f : {&bag->lengthface, &bag->lengthface2, &bag->lengthface3, &bag->ovface1, &bag->ovface2,
+                   &bag->lengthbotface, &bag->lengthbotface2, &bag->lengthbotface3, &bag->glueface,
+                   &bag->glueutriface, &bag->gluetriface})
+    *f = face(*f);
+  for (auto* faces : {&bag->triface, &bag->utriface, &bag->lbtriface, &bag->widthface, &bag->widthbottomface})
+    remapAll(faces, face);
+  for (Fold** f : {&bag->lbfold, &bag->lbfold2, &bag->lbfold3, &bag->ovfold1, &bag->ovfold2, &bag->gluefold,
+                   &bag->gluefold2, &bag->gluefold3, &bag->diaggluefold, &bag->gluebfold, &bag->gluecfold,
+                   &bag->gluefoldtop})
+    *f = fold(*f);
+  for (auto* folds :
+       {&bag->dgfold, &bag->wovfold, &bag->wbfold, &bag->bdgfold, &bag->bvfold, &bag->mvfold, &bag->mvbfold})
+    remapAll(folds, fold);
+  for (auto* folds : {&bag->mmidfold, &bag->lmidfold, &bag->bmidfold}) remapAll(folds, fold);
+  const int32_t tops = std::clamp<int32_t>(bag->topFoldCount, 0, kBagTopFolds);
+  for (int32_t k = 0; k < tops; ++k)
+    bag->topfold[static_cast<size_t>(k)] = fold(bag->topfold[static_cast<size_t>(k)]);
+  remapAll(&bag->qbotmate, mate);
+  remapAll(&bag->qbotoppmate, mate);
+}
+
+engine::BoundingBox gussetPanelsBox(const SceneDesign* design) {
+  engine::BoundingBox box = engine::emptyBox();
+  const BagClosureData* bag = design->bagClosure;
+  for (const Face* f : bag ? bag->widthface : std::array<Face*, 4>{}) {
+    const engine::BoundingBox b = bagFaceBox(f);
+    if (!engine::boxIsVoid(b)) engine::unionBox(b, &box);
+  }
+  return box;
+}
+
+}  // namespace
+
+uint8_t copyBagClosure(engine::EngineContext* workspace, SceneDesign* source, SceneDesign* target,
+                       bool sameShape, bool mated, bool refresh) {
+  if (!source || !target || !source->bagClosure) return 0;
+  const uint8_t kept = target->bagClosure ? target->bagClosure->qMated : 0;
+  if (sameShape) {
+    if (refresh || source == target) {
+      if (!target->bagClosure) target->bagClosure = newBlock<BagClosureData>();
+      if (target != source) *target->bagClosure = *source->bagClosure;
+      if (!refresh) target->bagClosure->qMated = kept;
+      remapBagRecord(target->bagClosure, target);
+    } else {
+      freeBuffer(&target->bagClosure);
+      findBagClosure(workspace, target);
+    }
+  }
+  orderBagFolds(workspace, target);
+  uint8_t result = 0;
+  BagClosureData* bag = target->bagClosure;
+  const bool follow = refresh || kept;
+  if (bag && source->bagClosure && source->bagClosure->qMated && mated && follow) {
+    bag->qMated = 1;
+    auto* find = mateServices().findPartnerMate;
+    for (Mate* m : bag->qbotmate) {
+      if (!m) continue;
+      Mate* partner = find ? find(workspace, m) : nullptr;
+      result = partner ? 1 : 0;
+      if (!partner) continue;
+      m->partner = partner;
+      partner->partner = m;
+      m->state = partner->state = 1;
+    }
+  }
+  if (target == source) return result;
+  if (follow) result = findBagBottomMates(target) ? 1 : 0;
+  if (!refresh && target->bagClosure) target->bagClosure->qMated = kept;
+  return result;
+}
+
+void copyBagClosureToCopies(engine::EngineContext* workspace, int32_t includeSelf, SceneDesign* design,
+                            bool mated, bool refresh) {
+  if (!design || !design->bagClosure) return;
+  const engine::BoundingBox own = gussetPanelsBox(design);
+  engine::Scene3DCore* scene = workspace ? workspace->scene3d : nullptr;
+  for (SceneDesign* r = scene ? scene->designs : nullptr; r; r = r->nextDesign) {
+    if (!sameMaster(r, design) || !r->bagClosure || (r == design && includeSelf <= 0)) continue;
+    if (includeSelf > 0) {
+      const bool same = engine::boxesEqualWithin(gussetPanelsBox(r), own, kSameBoxTolerance);
+      (void)copyBagClosure(workspace, design, r, same, mated, refresh);
+      continue;
+    }
+    const uint8_t sourceMated = design->bagClosure->qMated;
+    (void)copyBagClosure(workspace, design, r, true, mated, refresh);
+    if (includeSelf == 0 && r != design && r->bagClosure) {
+      r->bagClosure->qMated = sourceMated;
+      if (sourceMated && r->bagClosure->lbfold)
+        (void)setBagClosureAngle(workspace, r, r->bagClosure->lbfold,
+                                 r->bagClosure->lbfold->angle * 180.0f / kFlatFoldAngle);
+    }
   }
 }
 

@@ -56,4 +56,28 @@ void followClosureFold(engine::EngineContext* workspace, SceneDesign* design, Fi
 // workspace, folds each top again to its main fold's angle.
 void refreshMilkCartonFolds(engine::EngineContext* workspace, SceneDesign* design);
 
+// The mate of the design with the same name and kind whose anchor lies
+// within 0.025 of the given mate's; null when none.
+[[nodiscard]] Mate* findSameMateNear(const SceneDesign* design, const Mate* mate);
+
+// Copies the source's bag record onto the target. With sameShape, and with
+// refresh or the source itself as target, the record is copied (the
+// target's mated flag kept unless refresh) and re-pointed to the target's
+// nearest faces and folds and its matching bottom mates; without refresh
+// into another design the target's record is dropped and its bag found
+// afresh. The target's bag fold order is rebuilt. With the source mated,
+// `mated` and refresh or the target's own mated flag, the target counts as
+// mated and its bottom mates are linked with their partners; into another
+// design its bottom mates are then found again. Answers the outcome of the
+// last link, or of the bottom-mate search.
+uint8_t copyBagClosure(engine::EngineContext* workspace, SceneDesign* source, SceneDesign* target,
+                       bool sameShape, bool mated, bool refresh);
+// Copies the design's bag record to every copy of its master that has one
+// (the design itself only when includeSelf is above 0). Below 1 every copy
+// takes it; at 0 each copy keeps its own mated flag and, when mated, its
+// bottom line's angle solved again. Above 0 a copy takes it as the same
+// shape only when its gusset panels span the design's box (within 0.005).
+void copyBagClosureToCopies(engine::EngineContext* workspace, int32_t includeSelf, SceneDesign* design,
+                            bool mated, bool refresh);
+
 }  // namespace fold

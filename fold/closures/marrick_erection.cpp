@@ -19,6 +19,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/transform_items.h"
+#include "fold/closures/closure_glue_mate.h"
 #include "fold/closures/corner_geometry.h"
 #include "fold/closures/face_state_recording.h"
 #include "fold/closures/marrick_closure.h"
@@ -289,9 +290,8 @@ int32_t erectMarrickClosure(engine::EngineContext* workspace, SceneDesign* desig
   Scene3D* scene = sceneOf(workspace);
   const bool glued = cd->closureKind == kMarrickClosureKind && cd->qFourPanelGlue && cd->qgluemate &&
                      cd->qgluemate->state == 1;
-  // The glue panel's mate is made by the four-panel mate tool; with a
-  // point to mate at and the seam still open nothing is folded here.
-  if (mode == 1 && !glued && point) return 14;
+  if (mode == 1 && !glued && point)
+    if (const int32_t seam = mateClosureGlue(workspace, point, design, mode, nullptr); seam >= 9) return seam;
 
   if (r->bendCount == 0) {
     std::array<MarrickPanel, 4> panels{};

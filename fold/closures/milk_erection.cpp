@@ -7,6 +7,7 @@
 #include "engine/base/transform2d.h"
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
+#include "fold/closures/closure_glue_mate.h"
 #include "fold/closures/five_fold_closure.h"
 #include "fold/closures/milk_carton.h"
 #include "fold/closures/milk_carton_internal.h"
@@ -63,10 +64,10 @@ int32_t erectMilkCarton(engine::EngineContext* workspace, SceneDesign* design,
   Scene3D* scene = sceneOf(workspace);
   FiveFoldClosureData* block = design ? design->fiveFoldClosure : nullptr;
   if (!scene || !block) return kClosureNothing;
-  // The seam's glue mates are made by the four-panel mate tool; with a
-  // point to mate at and the seam still open there is nothing here to make
-  // them with, and nothing is folded.
-  if (!seamGlued(design) && mode == kErectAutoBottoms && scenePoint) return kClosureMissing;
+  // An open seam is glued first; a seam that cannot be marked stops here.
+  if (!seamGlued(design) && mode == kErectAutoBottoms && scenePoint)
+    if (const int32_t seam = mateClosureGlue(workspace, scenePoint, design, mode, nullptr); seam >= 9)
+      return seam;
 
   if (block->blockType == kMilkCartonBlock && block->closures[0].qMated) {
     const MilkCartonTop& first = block->vuvo[0];

@@ -13,6 +13,7 @@
 #include "engine/variables/variable_access.h"
 #include "fold/faces/chain_matching.h"
 #include "fold/faces/mate_geometry.h"
+#include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/gusset_record.h"
 #include "fold/model/mate.h"
@@ -25,6 +26,7 @@
 #include "fold/scene/design_moves.h"
 #include "fold/scene/mate_closures.h"
 #include "fold/scene/design_fold_vars.h"
+#include "fold/scene/fold_variable_readers.h"
 #include "fold/scene/mate_folds.h"
 #include "fold/scene/mate_partners.h"
 #include "fold/scene/mate_queries.h"
@@ -137,21 +139,21 @@ bool partnerDesignOfConnectedMate(engine::EngineContext* workspace, const SceneD
 }
 
 // The fold-variable prefix of a design as its saved state names it: the
-// prefix of its source design's place among the list's masters, and for a
-// copy "C<k>." with its rank among that source's copies.
-std::string savedMatePrefix(const SceneDesign* designs, const SceneDesign* design) {
+// prefix of the number its source design is stored under, and for a copy
+// "C<k>." with its rank among that source's copies; empty when the source
+// is not stored.
+std::string savedMatePrefix(engine::EngineContext* workspace, const SceneDesign* designs,
+                            const SceneDesign* design) {
   const SceneDesign* source = design->masterDesign ? design->masterDesign : design;
-  int n = 0, k = 0;
-  for (const SceneDesign* d = designs; d; d = d->nextDesign) {
-    if (d->masterDesign == d || !d->masterDesign) ++n;
-    if (d == source) break;
-  }
+  const int32_t n = storedDesignNumber(workspace, source);
+  if (n < 1) return {};
+  int k = 0;
   if (source != design)
     for (const SceneDesign* d = designs; d; d = d->nextDesign) {
       if (d != source && d->masterDesign == source) ++k;
       if (d == design) break;
     }
-  return designCopyPrefix(std::max(n, 1), k);
+  return designCopyPrefix(n, k);
 }
 
 // The mates the design's saved state lists as connected ("<prefix>NMATE"
@@ -160,7 +162,8 @@ std::string savedMatePrefix(const SceneDesign* designs, const SceneDesign* desig
 // again.
 void markSavedMates(engine::EngineContext* workspace, const SceneDesign* designs, SceneDesign* design, bool keepMarks) {
   engine::VariableWorkspace* store = &workspace->variables.store;
-  const std::string prefix = savedMatePrefix(designs, design);
+  const std::string prefix = savedMatePrefix(workspace, designs, design);
+  if (prefix.empty()) return;
   float count = 0.0f;
   if (engine::getNumberVariable(store, prefix + "NMATE", count) != 1) return;
   for (int j = 1; j <= static_cast<int>(count); ++j) {
@@ -179,6 +182,16 @@ void markSavedMates(engine::EngineContext* workspace, const SceneDesign* designs
 }
 
 }  // namespace
+
+int32_t storedDesignNumber(engine::EngineContext* variables, const SceneDesign* design) {
+  if (!variables || !design) return 0;
+  for (const Fold* f = design->folds; f; f = f->nextFold) {
+    if (!f->name || !*f->name) continue;
+    if (const FoldKeyMatch match = findFoldKey(variables, f->name, 1); match.firstDesign > 0)
+      return match.firstDesign;
+  }
+  return 0;
+}
 
 float matePartnerTolerance(const Mate* a, const Mate* b) {
   const float c1 = caliperOf(a), c2 = b ? caliperOf(b) : 0.0f;

@@ -101,6 +101,10 @@ int32_t connectMatePair(engine::EngineContext* workspace, SceneDesign* design, M
 // connected and nothing is connected. Returns the number of mates connected
 // again.
 int32_t restoreMateConnections(engine::EngineContext* workspace, SceneDesign* designs, bool keepMarks);
+// The number (from 1) the design is stored under in the fold variables of
+// the workspace: the first stored design whose fold-key list ("I<k>$")
+// holds a key of one of its folds; 0 when none does.
+[[nodiscard]] int32_t storedDesignNumber(engine::EngineContext* variables, const SceneDesign* design);
 
 // A mate of kinds 0 to 3 without a partner mate is attached to the nearest
 // design of the scene that has no mates, carries a solid model and is no

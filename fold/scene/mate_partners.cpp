@@ -170,6 +170,11 @@ bool isPartnerKind(int16_t kind, int16_t other) {
 
 int32_t fillMatePartnerSlots(engine::EngineContext* workspace, Mate* mate, SceneDesign* first) {
   if (mate->partCount < kMinMateParts) return mate->partCount;
+  // A part count beyond the slot table names slots that do not exist.
+  if (mate->partCount > kMatePartnerSlots) {
+    clearSlots(mate);
+    return 0;
+  }
   const int32_t count = slotCount(mate);
   for (int32_t s = 1; s <= count; ++s)
     if (slotAt(mate, s) && !designInScene(workspace, slotAt(mate, s)->design)) slotAt(mate, s) = nullptr;
@@ -241,7 +246,8 @@ int32_t connectMultiPartMate(engine::EngineContext* workspace, SceneDesign* firs
   }
   const int32_t count = slotCount(mate);
   const int32_t n = mate->ownSideCount;
-  if (count < kMinMateParts || n < 1 || n >= count || mate->partNumber < 1 || mate->partNumber > count)
+  if (mate->partCount > kMatePartnerSlots || count < kMinMateParts || n < 1 || n >= count ||
+      mate->partNumber < 1 || mate->partNumber > count)
     return kPartsWrongShape;
   const bool close = mate->partner && anchorsClose(mate, mate->partner);
   if (allSlotsFilled(mate) && mate->state == 1) return kPartsConnected;

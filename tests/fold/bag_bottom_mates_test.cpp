@@ -10,12 +10,16 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "fold/closures/bag_closure.h"
+#include "fold/closures/closure_copies.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
@@ -390,6 +394,80 @@ TEST_F(BagBottom, ErectionMakesTheFourPairs) {
   mates = 0;
   for (const Mate* m = d->mates; m; m = m->nextInDesign) ++mates;
   EXPECT_EQ(mates, 8);
+}
+
+// A copy of the bag takes the master's record re-pointed to its own faces
+// and folds (each at the master's place in its lists). Asked for every copy
+// of the same shape, a copy whose gusset panels span another box keeps its
+// own record; one of the same box without refresh finds its bag afresh.
+TEST_F(BagBottom, CopiesTakeTheRecordReferringToTheirOwnElements) {
+  SceneDesign* master = load();
+  SceneDesign* copy = load();
+  copy->masterDesign = master;
+  findBagClosure(ws(), master);
+  ASSERT_NE(master->bagClosure, nullptr);
+  master->bagClosure->bagWidth = 123.0f;
+  auto faceAt = [](const SceneDesign* d, const Face* f) {
+    int k = 0;
+    for (const Face* g = d->faces; g; g = g->nextFace, ++k)
+      if (g == f) return k;
+    return -1;
+  };
+  // Faces are matched by their sections: each face gets one of its outline.
+  for (SceneDesign* d : {master, copy})
+    for (Face* f = d->faces; f; f = f->nextFace) {
+      engine::Item* list = engine::copyItemList(f->outline);
+      engine::buildItemTree(&list, 0, &f->outlineSection);
+    }
+  auto inCopy = [&](const Fold* f) {
+    for (const Fold* g = copy->folds; g; g = g->nextFold)
+      if (g == f) return true;
+    return false;
+  };
+  (void)copyBagClosure(ws(), master, copy, true, false, true);
+  const BagClosureData* m = master->bagClosure;
+  const BagClosureData* c = copy->bagClosure;
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->bagWidth, 123.0f);
+  const std::pair<const Face*, const Face*> facePairs[] = {{m->lengthface, c->lengthface},
+                                                           {m->glueface, c->glueface},
+                                                           {m->widthface[2], c->widthface[2]},
+                                                           {m->lbtriface[1], c->lbtriface[1]},
+                                                           {m->widthbottomface[3], c->widthbottomface[3]}};
+  for (const auto& [a, b] : facePairs) {
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(faceAt(copy, b), faceAt(master, a));
+  }
+  const std::pair<const Fold*, const Fold*> foldPairs[] = {{m->lbfold, c->lbfold},
+                                                           {m->bdgfold[1], c->bdgfold[1]},
+                                                           {m->mvfold[0], c->mvfold[0]},
+                                                           {m->wbfold[2], c->wbfold[2]}};
+  for (const auto& [a, b] : foldPairs) {
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(inCopy(b));
+    EXPECT_NEAR(b->middle.x, a->middle.x, 0.005f);
+    EXPECT_NEAR(b->middle.y, a->middle.y, 0.005f);
+  }
+
+  // Gusset panels of another span: the copy keeps its record.
+  copy->bagClosure->bagWidth = -1.0f;
+  // The gusset panel that reaches farthest right widens the span.
+  Face* panel = copy->bagClosure->widthface[0];
+  for (Face* f : copy->bagClosure->widthface)
+    if (bagFaceBox(f).xmax > bagFaceBox(panel).xmax) panel = f;
+  const engine::BoundingBox box = bagFaceBox(panel);
+  moveOutlineX(panel, box.xmax, box.xmax + 5.0f);
+  copyBagClosureToCopies(ws(), 1, master, false, false);
+  ASSERT_NE(copy->bagClosure, nullptr);
+  EXPECT_EQ(copy->bagClosure->bagWidth, -1.0f);
+  // The same span: without refresh the copy's bag is found again.
+  moveOutlineX(panel, box.xmax + 5.0f, box.xmax);
+  copyBagClosureToCopies(ws(), 1, master, false, false);
+  ASSERT_NE(copy->bagClosure, nullptr);
+  EXPECT_NE(copy->bagClosure->bagWidth, -1.0f);
+  EXPECT_NE(copy->bagClosure->bagWidth, 123.0f);
+  for (SceneDesign* d : {master, copy})
+    for (Face* f = d->faces; f; f = f->nextFace) engine::freeItemTree(&f->outlineSection);
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/geometry/line_items.h"
 #include "engine/context/scene_operations.h"
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
+#include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/record_lists.h"
@@ -211,29 +213,45 @@ TEST_F(MateConnect, RestoredTextsConnectThePairAgain) {
 }
 
 TEST_F(MateConnect, TheSavedMateListsMarkTheMatesToConnectAgain) {
-  // Without parameter texts the designs' saved lists ("FOLDA.", then
-  // "FOLDA.D2." for the second design) name the mates that were connected.
+  // Without parameter texts the designs' saved lists name the mates that
+  // were connected; a design's list is found under the number its folds'
+  // keys are stored under ("FOLDA." for 1, "FOLDA.D2." for 2), not under its
+  // place in the scene: here the second design was stored first. A design
+  // none of whose fold keys is stored reads no list.
   SceneDesign* a = addDesign();
   SceneDesign* b = addDesign();
+  SceneDesign* unsaved = addDesign();
   a->sourceDesign = a;
   b->sourceDesign = b;
+  for (auto [design, key] : {std::pair{a, "(:A,7.00)"}, std::pair{b, "(:B,7.00)"}, std::pair{unsaved, "(:C,7.00)"}})
+    design->folds->name = copyText(key);
   Mate* tab = addMate(a, 1, {0.0f, 0.0f});
   Mate* slot = addMate(b, 3, {0.5f, 0.0f});
   Mate* spare = addMate(b, 3, {40.0f, 0.0f});
+  Mate* other = addMate(unsaved, 3, {60.0f, 0.0f}, "Other");
   tab->description = copyText("(:A,1.00)");
   slot->description = copyText("(:B,2.00)");
   spare->description = copyText("(:B,3.00)");
+  other->description = copyText("(:B,2.00)");
   engine::VariableWorkspace* store = &ws()->variables.store;
   for (const char* group : {"FOLDA.", "FOLDA.D2."}) (void)engine::defineVariable(store, group);
+  ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.NFOLDS", 1.0f), 1);
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.I1$", "(:B,7.00)"), 1);
+  ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.D2.NFOLDS", 1.0f), 1);
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.D2.I1$", "(:A,7.00)"), 1);
   ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.NMATE", 1.0f), 1);
-  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.MI1$", "(:A,1.00)"), 1);
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.MI1$", "(:B,2.00)"), 1);
   ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.D2.NMATE", 1.0f), 1);
-  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.D2.MI1$", "(:B,2.00)"), 1);
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.D2.MI1$", "(:A,1.00)"), 1);
+  EXPECT_EQ(storedDesignNumber(ws(), a), 2);
+  EXPECT_EQ(storedDesignNumber(ws(), b), 1);
+  EXPECT_EQ(storedDesignNumber(ws(), unsaved), 0);
 
   EXPECT_EQ(restoreMateConnections(ws(), scene().designs, true), 0);  // marks kept: listed ones count as connected
   EXPECT_EQ(tab->state, 1);
   EXPECT_EQ(slot->state, 1);
   EXPECT_EQ(spare->state, 0);
+  EXPECT_EQ(other->state, 0);
   EXPECT_EQ(tab->partner, nullptr);
 
   tab->state = slot->state = 0;
@@ -260,6 +278,37 @@ TEST_F(MateConnect, AMultiPartPairTakesItsAnchorsFromItsChains) {
     EXPECT_NEAR(m->anchor2.y, 0.0f, 1e-6);
     EXPECT_NEAR(m->anchor1.x, 0.0f, 1e-6);
     EXPECT_NEAR(m->secondDirection.x, 1.0f, 1e-6);
+  }
+}
+
+// A click on a mate of several parts whose part count lies beyond the slot
+// table is refused as a partner of the wrong shape and connects nothing; a
+// pair of two parts connects, and one of twelve is short of partners.
+TEST_F(MateConnect, PartCountsAndSlotsBeyondTheTableAreRefused) {
+  const struct {
+    int16_t parts, ownSlot, partnerSlot;
+    int32_t status;
+  } cases[] = {{2, 1, 1, kMateConnected}, {12, 6, 6, kPartsTooFew}, {13, 6, 7, kPartsWrongShape}};
+  for (const auto& c : cases) {
+    SceneDesign* a = addDesign();
+    SceneDesign* b = addDesign();
+    Mate* mate = addMate(a, 4, {0.2f, 0.5f}, "Pin", 2.0f);
+    Mate* other = addMate(b, 6, {0.3f, 0.5f}, "Pin", 2.0f);
+    mate->partCount = other->partCount = c.parts;
+    mate->partNumber = c.ownSlot;
+    other->partNumber = c.partnerSlot;
+    mate->ownSideCount = c.ownSlot;
+    other->ownSideCount = static_cast<int16_t>(c.parts - mate->ownSideCount);
+    other->groupNumber = 1;
+    mate->sideFlag = 1;
+    other->sideFlag = 2;
+    EXPECT_EQ(applyMate(ws(), mate, kMateModeClick, nullptr, nullptr), c.status) << c.parts;
+    const bool connected = c.status == kMateConnected;
+    EXPECT_EQ(mate->state == 1, connected) << c.parts;
+    EXPECT_EQ(other->state == 1, connected) << c.parts;
+    if (c.status == kPartsWrongShape)
+      for (const Mate* m : {mate, other})
+        for (const Mate* slot : m->partnerSlots) EXPECT_TRUE(slot == nullptr || slot == m) << c.parts;
   }
 }
 

@@ -9,9 +9,14 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/chained_string.h"
+#include "engine/base/item.h"
+#include "engine/geometry/line_items.h"
+#include "fold/faces/section_mates.h"
 #include "fold/hardware/hardware_records.h"
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
+#include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -98,6 +103,12 @@ TEST_F(MatePartners, WrongSideOrMissingNumbersClearTheSlots) {
   mate->partNumber = 3;  // outside the part count
   EXPECT_EQ(fillMatePartnerSlots(ws(), mate, nullptr), 0);
   EXPECT_EQ(mate->partnerSlots[0], nullptr);
+  // A part count beyond the twelve slots fills none of them.
+  shape(mate, 13, 1, 1, 10);
+  mate->partnerNumbers.fill(30);
+  mate->partnerSlots[0] = mate;
+  EXPECT_EQ(fillMatePartnerSlots(ws(), mate, nullptr), 0);
+  for (const Mate* slot : mate->partnerSlots) EXPECT_EQ(slot, nullptr);
 }
 
 TEST_F(MatePartners, DesignNamesDecideBetweenCopiesWithTheSameNumbers) {
@@ -227,6 +238,59 @@ TEST_F(MatePartners, TextsSetUpTheMatesOfEveryCopy) {
   EXPECT_EQ(connectMatesFromTexts(ws()), 1);
   EXPECT_EQ(mate->partnerNumbers[0], 6);
   EXPECT_EQ(mate->partnerNumbers[1], 0);
+}
+
+// Mate sections of a drawing carry their parameter texts into the mates
+// made from them: a text naming 13 parts sets its mate up with nothing,
+// one naming 3 parts sets its mate up.
+TEST_F(MatePartners, DrawingTextsBeyondTheSlotTableSetUpNothing) {
+  engine::testing::TreeWorkspace drawing;
+  auto text = [](const char* chars) {
+    auto* item = engine::newItemOf<engine::TextItem>();
+    engine::packStdString(chars, &item->text);
+    item->typeCode = 1;
+    item->number = 100;
+    return item;
+  };
+  auto mateSection = [&](const char* name, int16_t number, float x, const char* param) {
+    engine::ItemTreeNode* mate = drawing.addSection(name, number);
+    mate->record->sectionClass = 907;
+    engine::ItemTreeNode* lines = drawing.addSection("L1", 100, mate);
+    const engine::Point2D path[] = {{x, 0}, {x + 4, 0}, {x + 4, 2}, {x, 2}, {x, 0}};
+    for (int16_t i = 1; i < 5; ++i) {
+      engine::LineItem* line = engine::makeLine(path[i - 1], path[i]);
+      line->number = static_cast<int16_t>(100 * i);
+      drawing.add(line, lines);
+    }
+    engine::ItemTreeNode* width = drawing.addSection("W3", 200, mate);
+    engine::LineItem* w = engine::makeLine({0, 0}, {4, 0});
+    w->number = 100;
+    drawing.add(w, width);
+    drawing.add(text(name), drawing.addSection("NAME4", 300, mate));
+    drawing.add(text("S"), drawing.addSection("SIDE1", 400, mate));
+    drawing.add(text("Label"), drawing.addSection("TEXTA", 500, mate));
+    drawing.add(text(param), drawing.addSection("PARAM5", 600, mate));
+  };
+  mateSection("Wide", 300, 0, "13,4 5A6");
+  mateSection("Clip", 500, 10, "3,4 5A6,7");
+  MateListPtr made(findSectionMates(&drawing.workspace, engine::identityTransform()));
+  SceneDesign* design = addDesign();
+  Mate* wide = made.release();
+  ASSERT_NE(wide, nullptr);
+  Mate* clip = wide->nextInDesign;
+  ASSERT_NE(clip, nullptr);
+  design->mates = wide;
+  for (Mate* m = wide; m; m = m->nextInDesign) m->design = design;
+  ASSERT_NE(wide->paramText, nullptr);
+
+  EXPECT_EQ(connectMatesFromTexts(ws()), 1);
+  EXPECT_EQ(wide->partCount, 0);
+  EXPECT_EQ(wide->mateNumber, 5);  // the section's number only
+  EXPECT_EQ(clip->partCount, 3);
+  EXPECT_EQ(clip->partnerNumbers[0], 6);
+  EXPECT_EQ(clip->partnerNumbers[1], 7);
+  EXPECT_EQ(wide->paramText, nullptr);
+  EXPECT_EQ(clip->paramText, nullptr);
 }
 
 // A text written from the mates of a master and its copy sets the same

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/context/workspace.h"
@@ -17,6 +18,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/closure_erection.h"
+#include "fold/scene/closure_services.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_solve_work.h"
 #include "tests/fold/scene_fixture.h"
@@ -367,21 +369,86 @@ TEST_F(MilkErection, DrivingFoldAndAngleFollowTheGlueLimits) {
   EXPECT_NEAR(fold(4)->angle, kFlatFoldAngle, 1e-5);
 }
 
-TEST_F(MilkErection, OpenSeamWithAPointToMateAtIsNotFolded) {
+// Marks the labelling service was asked for, and its answer.
+struct LabelCalls {
+  int32_t answer = 1;
+  std::vector<std::pair<Mate*, Mate*>> pairs;
+};
+LabelCalls& labelCalls() {
+  static LabelCalls calls;
+  return calls;
+}
+
+// With a point to mate at, an open seam is glued before the tops fold: a
+// carton without closure data or without a glue mate has nothing to glue
+// and folds; a glue mate and its opposite are connected as one pair and
+// flagged; a seam the flat design cannot be marked with stays open and
+// nothing folds (14); a glued seam is not mated again.
+TEST_F(MilkErection, AnOpenSeamIsGluedBeforeTheTopsFold) {
   const engine::Point3D at{1, 2, 3};
-  EXPECT_EQ(erectMilkCarton(ws(), design, &at, kErectAutoBottoms), 14);
-  EXPECT_TRUE(targets().empty());
-  // A glued seam needs no mating.
+  EXPECT_EQ(erectMilkCarton(ws(), design, &at, kErectAutoBottoms), 1);
+  EXPECT_EQ(targets().size(), 1u);
+
+  const ClosureServices savedServices = closureServices();
+  ClosureServices services = savedServices;
+  services.labelMatePair = [](engine::EngineContext*, SceneDesign*, Mate* a, Mate* b) {
+    labelCalls().pairs.emplace_back(a, b);
+    return labelCalls().answer;
+  };
+  installClosureServices(services);
+  labelCalls() = LabelCalls{};
+
   auto* data = newBlock<ClosureData>();
   design->closureData = data;
   Mate* glue = newMate();
-  glue->state = 1;
+  Mate* opposite = newMate();
+  for (Mate* m : {glue, opposite}) {
+    m->design = design;
+    m->face = fold(1)->face1;
+  }
   data->qgluemate = glue;
-  data->qFourPanelGlue = 1;
+  data->oppositeGlueMate = opposite;
+
+  // The design comes from a 2D workspace: the mark comes first.
+  design->sourceWorkspace = ws();
+  labelCalls().answer = 0;
+  traced().clear();
+  EXPECT_EQ(erectMilkCarton(ws(), design, &at, kErectAutoBottoms), 14);
+  EXPECT_TRUE(targets().empty());
+  EXPECT_EQ(glue->state, 0);
+  EXPECT_EQ(opposite->state, 0);
+  EXPECT_EQ(data->qFourPanelGlue, 0);
+
+  labelCalls().answer = 1;
   EXPECT_EQ(erectMilkCarton(ws(), design, &at, kErectAutoBottoms), 1);
   EXPECT_EQ(targets().size(), 1u);
+  ASSERT_EQ(labelCalls().pairs.size(), 2u);
+  EXPECT_EQ(labelCalls().pairs[1], std::make_pair(glue, opposite));
+  EXPECT_EQ(glue->state, 1);
+  EXPECT_EQ(opposite->state, 1);
+  EXPECT_EQ(glue->partner, opposite);
+  EXPECT_EQ(opposite->partner, glue);
+  EXPECT_EQ(data->qFourPanelGlue, 1);
+
+  // Glued: no second mating, and no mark asked for.
+  EXPECT_EQ(erectMilkCarton(ws(), design, &at, kErectAutoBottoms), 1);
+  EXPECT_EQ(labelCalls().pairs.size(), 2u);
+
+  // A glue mate with no partner anywhere is left open and the tops fold.
+  glue->state = opposite->state = 0;
+  glue->partner = opposite->partner = nullptr;
+  data->oppositeGlueMate = nullptr;
+  data->qFourPanelGlue = 0;
+  traced().clear();
+  EXPECT_EQ(erectMilkCarton(ws(), design, &at, kErectAutoBottoms), 1);
+  EXPECT_EQ(targets().size(), 1u);
+  EXPECT_EQ(glue->state, 0);
+
+  installClosureServices(savedServices);
+  design->sourceWorkspace = nullptr;
   design->closureData = nullptr;
   freeMate(&glue);
+  freeMate(&opposite);
   freeBuffer(&data);
 }
 
