@@ -31,6 +31,7 @@
 namespace fold {
 namespace {
 
+using engine::Item;
 using engine::Point2D;
 
 engine::Item* ring(const std::vector<Point2D>& points) {
