@@ -228,6 +228,7 @@ void installBuiltinEvaluator() {
   installGeometricItemFunctions();
   installItemKindFunctions();
   installOutsideFunctions();
+  installToolingFunctions();
   installCanvasFunctions();
   icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
 }

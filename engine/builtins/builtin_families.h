@@ -48,6 +48,9 @@ void installGeometricItemFunctions();
 // project functions DBDIR, DBGET, DBPROJ, DBGETATT, DBGETUSR, DBDSGNNAM,
 // DBSLSPNAM, DBENTGET, DBGETREV, REGDIR (builtin_outside_values.cpp).
 void installOutsideFunctions();
+// BLKBRDSIZX, BLKBRDSIZY, BLKFRMSIZE, BLKGRDLINE, RADBUTEXT, VAREXISTs, EOF
+// (builtin_tooling_values.cpp).
+void installToolingFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();
 // TEXTIREF: the reference text "(path,number)" on top of the text stack is
