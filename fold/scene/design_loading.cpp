@@ -31,6 +31,7 @@
 #include "engine/sections/transform_items.h"
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
+#include "fold/faces/bevel_preparation.h"
 #include "fold/faces/design_line_chains.h"
 #include "fold/faces/design_parts.h"
 #include "fold/faces/face_finding.h"
@@ -641,7 +642,7 @@ constexpr int16_t kProblemEdgeCutType = 4;
 constexpr int16_t kProblemOtherType = 3;
 
 SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
-                             engine::EngineView* view, DesignLoadResult* result);
+                             engine::EngineView* view, DesignLoadResult* result, Item** bevelMarkers);
 }  // namespace
 
 void sortProblemItems(Item** problems, Item** cutItems, Item** otherItems) {
@@ -668,14 +669,23 @@ void sortProblemItems(Item** problems, Item** cutItems, Item** otherItems) {
 
 SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
                               engine::EngineView* view, DesignLoadResult* result, bool sortItems) {
-  SceneDesign* added = loadDesignParts(sceneWorkspace, designWorkspace, view, result);
-  if (!sortItems) return added;
-  // A load that made designs hands its problem items back seen from the
-  // design's side; a failed one has done so already.
-  if (added && designWorkspace && numberOr(designWorkspace, "SIDE", 1.0f) < 0.0f) {
-    engine::Transform2D side = engine::identityTransform();
-    side.a = -1.0f;
+  Item* markers = nullptr;
+  SceneDesign* added = loadDesignParts(sceneWorkspace, designWorkspace, view, result, &markers);
+  if (!sortItems) {
+    engine::freeItemList(&markers);
+    return added;
+  }
+  // The marks of the bevel joins go with the problem items. A load that
+  // made designs hands its problem items back seen from the design's side;
+  // a failed one has done so already.
+  engine::Transform2D side = engine::identityTransform();
+  if (designWorkspace && numberOr(designWorkspace, "SIDE", 1.0f) < 0.0f) side.a = -1.0f;
+  if (added) {
+    (void)engine::appendItemChain(markers, &result->problemItems);
     engine::transformItemList(side, result->problemItems);
+  } else {
+    engine::transformItemList(side, markers);
+    (void)engine::appendItemChain(markers, &result->problemItems);
   }
   sortProblemItems(&result->problemItems, &result->cutItems, &result->otherItems);
   return added;
@@ -684,7 +694,7 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
 namespace {
 
 SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
-                             engine::EngineView* view, DesignLoadResult* result) {
+                             engine::EngineView* view, DesignLoadResult* result, Item** bevelMarkers) {
   *result = DesignLoadResult{};
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !designWorkspace || !designWorkspace->root) {
@@ -759,6 +769,9 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     engine::transformSubtree(parts.root.get(), move);
     carryShift(shift);
   }
+  // The design's bevel and v-notch grooves are prepared where they fold,
+  // the fold tree's cut lines with them.
+  engine::ItemListPtr bendLines(collectBendLines(designWorkspace, parts.root.get(), placed, bevelMarkers));
   trimCutLinesAtCreases(parts.root.get());
   // The design's line types and colours join the scene's tables, the fold
   // tree's items renumbered to them: from here on the items' codes are the
@@ -787,10 +800,17 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
   // Loose cuts left over from the parts are told apart along the design's
   // wide lines; any status left then means no design is made.
   if (collected.status == kLooseCutsStatus && result->problemItems) {
-    Item* wide = wideLineCopies(typeTables, parts.root.get());
-    resolveBendGaps(typeTables, parts.root.get(), references.get(), wide, &collected.status,
-                    &result->problemItems);
-    engine::freeItemList(&wide);
+    // The prepared grooves keep the design's line-type codes; without any,
+    // the fold tree's wide lines serve.
+    if (bendLines) {
+      resolveBendGaps(designWorkspace, parts.root.get(), references.get(), bendLines.get(), &collected.status,
+                      &result->problemItems);
+    } else {
+      Item* wide = wideLineCopies(typeTables, parts.root.get());
+      resolveBendGaps(typeTables, parts.root.get(), references.get(), wide, &collected.status,
+                      &result->problemItems);
+      engine::freeItemList(&wide);
+    }
   }
   references.reset();
   if (records && collected.status != 0) {
