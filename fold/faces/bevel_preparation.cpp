@@ -282,6 +282,7 @@ class BevelPreparer {
 
  private:
   void joinEnd(Groove& a, bool atStart);
+  void splitSectionCut(const SegmentGeom& groove, Point2D p);
 
   const BevelPreparation& request_;
   EngineContext* design_;
@@ -363,9 +364,35 @@ void BevelPreparer::splitMitred() {
         if (engine::pointDistance(p, l->geometry.start) <= kTolerance ||
             engine::pointDistance(p, l->geometry.end) <= kTolerance)
           continue;
+        splitSectionCut(l->geometry, p);
         engine::splitItemAtPoint(*l, p);  // the rest follows as the next item
       }
     }
+}
+
+// The part's cut line on a groove is split with it, so that each piece of
+// the groove keeps a cut line of its own to carry along.
+void BevelPreparer::splitSectionCut(const SegmentGeom& groove, Point2D p) {
+  engine::forEachSectionEntry(section_, [&](ItemTreeNode* part) {
+    LineItem* cut = nullptr;
+    ItemTreeNode* leaf = findSectionLeafOnSegment(part, groove, &cut);
+    if (!leaf || !cut || cut->typeCode != kCut || !engine::isStraight(cut->geometry)) return true;
+    if (engine::distanceToItem(p, *cut) > kTolerance ||
+        engine::pointDistance(p, cut->geometry.start) <= kTolerance ||
+        engine::pointDistance(p, cut->geometry.end) <= kTolerance)
+      return true;
+    const int16_t number = engine::lastItemNumber(part);
+    if (number >= engine::kLastItemNumber) return false;
+    LineItem* rest = static_cast<LineItem*>(engine::copyItem(cut));
+    rest->next = nullptr;
+    rest->geometry = engine::straightSegment(p, cut->geometry.end);
+    rest->number = static_cast<int16_t>(number + 1);
+    cut->geometry = engine::straightSegment(cut->geometry.start, p);
+    engine::refreshLeafBox(leaf);
+    engine::refreshNodePath(leaf);
+    engine::addItemToSection(rest, part, nullptr);
+    return false;
+  });
 }
 
 void BevelPreparer::offsetMitred() {
@@ -522,12 +549,20 @@ void BevelPreparer::joinEnd(Groove& a, bool atStart) {
   if (connecting) engine::freeItem(reinterpret_cast<Item**>(&connecting));
   engine::freeItem(reinterpret_cast<Item**>(&copy));
   carryToSection(section_, before, a.line->geometry);
-  if (!partnerIsGroove || mitred) return;
-  LineItem* grooveT = const_cast<LineItem*>(partner);
-  if (distanceToNearerEnd(grooveT->geometry, hit) > reach) return;
-  const SegmentGeom partnerBefore = grooveT->geometry;
-  moveNearerEnd(*grooveT, hit);
-  carryToSection(section_, partnerBefore, grooveT->geometry);
+  if (mitred) return;
+  // The partner reaches the hit too: a groove and its section line, or the
+  // section's cut line itself.
+  LineItem* reaching = const_cast<LineItem*>(partner);
+  if (distanceToNearerEnd(reaching->geometry, hit) > reach) return;
+  const SegmentGeom partnerBefore = reaching->geometry;
+  ItemTreeNode* leaf = partnerIsGroove ? nullptr : findSectionLeafOnSegment(section_, partnerBefore);
+  moveNearerEnd(*reaching, hit);
+  if (partnerIsGroove) {
+    carryToSection(section_, partnerBefore, reaching->geometry);
+  } else if (leaf) {
+    engine::refreshLeafBox(leaf);
+    engine::refreshNodePath(leaf);
+  }
 }
 
 void BevelPreparer::mitrePlainBevels() {
@@ -559,6 +594,7 @@ void BevelPreparer::fileJoins(Item** markers) {
   }
   engine::forEachSectionEntry(section_, [&](ItemTreeNode* part) {
     ItemTreeNode* joinTree = nullptr;
+    int16_t number = 0;
     for (Item** slot = &joins_; *slot;) {
       Item* piece = *slot;
       const LineItem* l = engine::asLine(piece);
@@ -577,8 +613,11 @@ void BevelPreparer::fileJoins(Item** markers) {
       }
       *slot = piece->next;
       piece->next = nullptr;
-      if (!joinTree) joinTree = engine::newNamedSectionNode(kJoinSectionName);
-      piece->number = static_cast<int16_t>(engine::lastItemNumber(joinTree) + 1);
+      if (!joinTree) {
+        joinTree = engine::newNamedSectionNode(kJoinSectionName);
+        number = engine::kFirstItemNumber * 100;
+      }
+      piece->number = number++;
       engine::addItemToSection(piece, joinTree, nullptr);
     }
     attachNamedSection(part, joinTree, kJoinSectionName);

@@ -222,5 +222,129 @@ TEST_F(BevelPreparationTest, PlainGroovesAreOnlyGrouped) {
   EXPECT_EQ(linesBelow(foldTree).size(), 8u);
 }
 
+// Two mitred grooves 1 and 2 wide (offset by the design's side, cutting)
+// as two edges of the board meet at its corner: both move to their fold
+// position and are cut back to the crossing of their offset lines, and the
+// board's cut lines in the fold tree follow them, so that the outline stays
+// closed.
+TEST_F(BevelPreparationTest, MitredGroovesMeetingAtACornerAreCutBackToTheirCrossing) {
+  vnotchType(1, 45, 1, true);
+  vnotchType(2, 63.434949f, 1, true);
+  both(0, 0, 100, 0, 42, 1);  // 2 wide
+  both(100, 0, 100, 50, 1, 1);
+  both(100, 50, 0, 50, 1, 1);
+  both(0, 50, 0, 0, 41, 1);  // 1 wide
+  Item* result = prepare();
+  engine::ItemListPtr owned(result);
+  ASSERT_NE(result, nullptr);
+  ASSERT_NE(result->next, nullptr);
+  const LineItem* bottom = engine::asLine(result);
+  const LineItem* left = engine::asLine(result->next);
+  ASSERT_EQ(bottom->typeCode, 42);
+  ASSERT_EQ(left->typeCode, 41);
+  // Each moved sideways by its own width...
+  const float y = bottom->geometry.start.y, x = left->geometry.start.x;
+  EXPECT_NEAR(std::fabs(y), 2.0f, kTol);
+  EXPECT_NEAR(std::fabs(x), 1.0f, kTol);
+  EXPECT_NEAR(bottom->geometry.end.y, y, kTol);
+  EXPECT_NEAR(left->geometry.end.x, x, kTol);
+  // ...and both end on the crossing of the two offset lines.
+  EXPECT_NEAR(bottom->geometry.start.x, x, kTol);
+  EXPECT_NEAR(left->geometry.end.y, y, kTol);
+  // The fold tree's outline is closed: every end meets another line's end.
+  const std::vector<const LineItem*> tree = linesBelow(foldTree);
+  ASSERT_EQ(tree.size(), 4u);
+  for (const LineItem* l : tree)
+    for (const Point2D end : {l->geometry.start, l->geometry.end}) {
+      int meeting = 0;
+      for (const LineItem* other : tree)
+        if (other != l &&
+            (std::hypot(other->geometry.start.x - end.x, other->geometry.start.y - end.y) < kTol ||
+             std::hypot(other->geometry.end.x - end.x, other->geometry.end.y - end.y) < kTol))
+          ++meeting;
+      EXPECT_EQ(meeting, 1) << end.x << "," << end.y;
+    }
+  EXPECT_EQ(markers, nullptr);
+}
+
+// A plain bevel ending near the corner where two mitred grooves were cut
+// back: a cut piece joins the corner to the bevel's end. It touches the
+// part's lines, so it is filed in the part's new section "JOIN", and it is
+// marked for the user: a copy of line type 4 and a circle of line type 4 at
+// each end, a hundredth of the fold tree's larger side across (101 / 100).
+TEST_F(BevelPreparationTest, AJoinPieceIsFiledInThePartAndMarked) {
+  vnotchType(1, 45, 1, true);
+  vnotchType(2, 63.434949f, 1, true);
+  vnotchType(3, 45, 2, false);
+  both(0, 0, 100, 0, 42, 1);
+  both(100, 0, 100, 50, 1, 1);
+  both(100, 50, 0, 50, 1, 1);
+  both(0, 50, 0, 0, 41, 1);
+  both(0, 0, 30, 30, 43, 2);
+  Item* result = prepare();
+  engine::ItemListPtr owned(result);
+  ASSERT_NE(result, nullptr);
+  const LineItem* plain = engine::asLine(result);
+  EXPECT_EQ(plain->typeCode, 43);
+  EXPECT_EQ(plain->marker, 8);
+  const LineItem* bottom = engine::asLine(result->next);
+  ASSERT_NE(bottom, nullptr);
+  const Point2D corner = bottom->geometry.start;
+
+  std::vector<const LineItem*> joins;
+  engine::forEachSectionEntry(part, [&](ItemTreeNode* sub) {
+    if (std::string(sub->record->name.data(), 4) == "JOIN") joins = linesBelow(sub);
+  });
+  ASSERT_EQ(joins.size(), 1u);
+  EXPECT_EQ(joins[0]->typeCode, 1);
+  EXPECT_NEAR(joins[0]->geometry.start.x, corner.x, kTol);
+  EXPECT_NEAR(joins[0]->geometry.start.y, corner.y, kTol);
+  EXPECT_NEAR(joins[0]->geometry.end.x, 0.0f, kTol);
+  EXPECT_NEAR(joins[0]->geometry.end.y, 0.0f, kTol);
+
+  std::vector<const LineItem*> marks;
+  for (const Item* i = markers; i; i = i->next) marks.push_back(engine::asLine(i));
+  ASSERT_EQ(marks.size(), 3u);
+  for (const LineItem* m : marks) {
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->typeCode, 4);
+  }
+  EXPECT_NEAR(marks[0]->geometry.length, joins[0]->geometry.length, kTol);
+  const Point2D ends[] = {corner, {0, 0}};
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_NEAR(marks[1 + k]->geometry.radius, 0.505f, kTol) << k;
+    EXPECT_NEAR(marks[1 + k]->geometry.centre.x, ends[k].x, kTol) << k;
+    EXPECT_NEAR(marks[1 + k]->geometry.centre.y, ends[k].y, kTol) << k;
+  }
+}
+
+// A plain bevel ending on the middle of a mitred groove splits the groove
+// there, and the part's cut line under it with it: both pieces move to the
+// fold position, each with a cut line of its own, so the bottom edge stays
+// whole.
+TEST_F(BevelPreparationTest, ASplitGrooveKeepsACutLinePerPiece) {
+  vnotchType(1, 45, 1, true);
+  vnotchType(2, 63.434949f, 2, false);
+  both(0, 0, 100, 0, 41, 1);
+  both(100, 0, 100, 50, 1, 1);
+  both(100, 50, 0, 50, 1, 1);
+  both(0, 50, 0, 0, 41, 1);
+  both(50, 0, 50, 50, 42, 2);
+  engine::ItemListPtr owned(prepare());
+  std::vector<const LineItem*> bottom;
+  for (const LineItem* l : linesBelow(foldTree))
+    if (l->typeCode == 1 && std::fabs(l->geometry.start.y - l->geometry.end.y) < kTol &&
+        l->geometry.start.y < 1.0f)
+      bottom.push_back(l);
+  ASSERT_EQ(bottom.size(), 2u);
+  float covered = 0.0f;
+  for (const LineItem* l : bottom) {
+    EXPECT_NEAR(std::fabs(l->geometry.start.y), 1.0f, kTol);
+    covered += l->geometry.length;
+  }
+  EXPECT_NEAR(covered, 101.0f, kTol);
+  EXPECT_NEAR(bottom[0]->geometry.end.x, bottom[1]->geometry.start.x, kTol);
+}
+
 }  // namespace
 }  // namespace fold
