@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/bounding_box.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/view.h"
@@ -210,6 +211,45 @@ TEST_F(LoadLists, TearLinesAndLooseCreasesGoToTheChains) {
   EXPECT_EQ(design->faceCount, 2);
   ASSERT_NE(design->folds, nullptr);
   EXPECT_NEAR(design->folds->middle.x, 50.0f, 0.005f);
+}
+
+// Two edges of the board are cutting v-notch grooves that offset by the
+// design's side (1 and 2 wide): the load folds the board as its grooves
+// leave it, the face's outline running along the grooves' fold position
+// and closed at their cut-back corner.
+TEST_F(LoadLists, MitredGroovesShapeTheLoadedFace) {
+  setNumber("CAL", 1);
+  testkit::setLineTypeCount(&flat, 2);
+  for (int n : {1, 2}) {
+    ASSERT_TRUE(testkit::setLineTypeMember(&flat, n, "TCODE", static_cast<float>(40 + n)));
+    ASSERT_TRUE(testkit::setLineTypeMember(&flat, n, "VNOTCH", 1));
+    ASSERT_TRUE(testkit::setLineTypeMember(&flat, n, "VANGLE", n == 1 ? 45.0f : 63.434949f));
+    ASSERT_TRUE(testkit::setLineTypeMember(&flat, n, "GENTP", 1));
+    ASSERT_TRUE(testkit::setLineTypeMember(&flat, n, "VSIDE", 1));
+  }
+  line(0, 0, 100, 0, 42);
+  line(100, 0, 100, 50, kCut);
+  line(100, 50, 0, 50, kCut);
+  line(0, 50, 0, 0, 41);
+  SceneDesign* design = load();
+  ASSERT_NE(design, nullptr) << result.status;
+  EXPECT_EQ(result.status, 0);
+  ASSERT_EQ(design->faceCount, 1);
+  engine::BoundingBox box;
+  bool first = true;
+  for (const Item* i = design->faces->outline; i; i = i->next) {
+    const LineItem* l = engine::asLine(i);
+    ASSERT_NE(l, nullptr);
+    for (const engine::Point2D p : {l->geometry.start, l->geometry.end}) {
+      if (first || p.x < box.xmin) box.xmin = p.x;
+      if (first || p.x > box.xmax) box.xmax = p.x;
+      if (first || p.y < box.ymin) box.ymin = p.y;
+      if (first || p.y > box.ymax) box.ymax = p.y;
+      first = false;
+    }
+  }
+  EXPECT_NEAR(box.xmax - box.xmin, 101.0f, 0.005f);
+  EXPECT_NEAR(box.ymax - box.ymin, 52.0f, 0.005f);
 }
 
 }  // namespace
