@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/view.h"
@@ -25,6 +26,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/design_loading.h"
+#include "fold/scene/fold_state_restore.h"
 #include "fold/scene/scene3d.h"
 #include "testkit/design_writer.h"
 #include "testkit/line_type_defs.h"
@@ -250,6 +252,40 @@ TEST_F(LoadLists, MitredGroovesShapeTheLoadedFace) {
   }
   EXPECT_NEAR(box.xmax - box.xmin, 101.0f, 0.005f);
   EXPECT_NEAR(box.ymax - box.ymin, 52.0f, 0.005f);
+}
+
+// A design without folds whose saved state lists base folds (a plain saved
+// base frame): restoring it rewrites that state as the design now is, no
+// folds and the texts of its long items.
+TEST_F(LoadLists, ADesignWithoutFoldsHasItsSavedFoldsReset) {
+  line(0, 0, 100, 0, kCut);
+  line(100, 0, 100, 50, kCut);
+  line(100, 50, 0, 50, kCut);
+  line(0, 50, 0, 0, kCut);
+  SceneDesign* design = load();
+  ASSERT_NE(design, nullptr) << result.status;
+  ASSERT_EQ(design->foldCount, 0);
+  engine::freeItemList(&design->longItems);
+  for (const char* text : {"(S:U:CUT,1.00)", "(S:U:CUT,3.00)"}) {
+    auto* item = engine::newItemOf<engine::TextItem>();
+    engine::packStdString(text, &item->text);
+    engine::appendItem(&design->longItems, item);
+  }
+  setText("FOLDA.BASEF$", "1 2");
+  setNumber("FOLDA.NFOLDS", 2);
+  Face* out = nullptr;
+  (void)restoreDesignFoldState(&scene, 1, &out);
+  float folds = -1.0f, count = -1.0f;
+  std::string first, second;
+  engine::VariableWorkspace* store = &flat.variables.store;
+  ASSERT_EQ(engine::getNumberVariable(store, "FOLDA.NFOLDS", folds), 1);
+  ASSERT_EQ(engine::getNumberVariable(store, "FOLDA.NLONG", count), 1);
+  ASSERT_EQ(engine::getStringVariableStd(store, "FOLDA.LI1$", first), 1);
+  ASSERT_EQ(engine::getStringVariableStd(store, "FOLDA.LI2$", second), 1);
+  EXPECT_EQ(folds, 0.0f);
+  EXPECT_EQ(count, 2.0f);
+  EXPECT_EQ(first, "(S:U:CUT,1.00)");
+  EXPECT_EQ(second, "(S:U:CUT,3.00)");
 }
 
 }  // namespace
