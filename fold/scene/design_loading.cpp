@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@
 #include "fold/model/weld_groups.h"
 #include "fold/scene/base_face.h"
 #include "fold/scene/bend_gaps.h"
+#include "fold/scene/board_look.h"
 #include "fold/scene/camera_view.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/design_moves.h"
@@ -854,6 +856,9 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
   // own.
   engine::BoardRecord designBoard;
   (void)engine::getPartBoardScaled(designWorkspace, 0, &designBoard);
+  // The board look goes with every design: the flat design's own, replaced
+  // by a canvas part's own for that part and those after it.
+  BoardLook look = readBoardLook(designWorkspace, 0);
 
   // One design per part; the first failure ends the load and takes back
   // the designs made so far.
@@ -871,8 +876,10 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     request.partSection = record->faceSection;
     request.designNumber = record->kind > 0 ? record->kind : 1;
     engine::BoardRecord partBoard;
-    if (record->partIndex >= 1)
+    if (record->partIndex >= 1) {
       (void)engine::getPartBoardScaled(designWorkspace, record->partIndex, &partBoard);
+      look = readBoardLook(designWorkspace, record->partIndex);
+    }
     request.board = record->partIndex >= 1 ? &partBoard : &designBoard;
     request.placement = &placement;
     request.creases = &parts.creases;
@@ -887,6 +894,7 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     }
     design->loadOffset = scene->designOffset;
     design->savedDesignNumber = record->kind;
+    design->boardTextures = std::make_shared<const BoardLook>(look);
     if (!added) added = design;
     if (status == kDesignLoaded) status = partStatus;
   }
@@ -933,6 +941,9 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     engine::Camera& camera = view->view3d.camera;
     if (!(camera.distance >= 0.0f) || camera.distance > 1e10f) camera.distance = 0.0f;
     setCameraPerspective(sceneWorkspace, &camera, true, kCameraFitPerspective);
+    // No pivot and no dolly distance are left over from before.
+    view->view3d.zoom.dragStartX = -1;
+    camera.zoomBaseDistance = 0.0f;
   }
   setOwnSource(sceneWorkspace);
   for (SceneDesign* design = added; design; design = design->nextDesign)

@@ -25,6 +25,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/board_look.h"
 #include "fold/scene/design_loading.h"
 #include "fold/scene/fold_state_restore.h"
 #include "fold/scene/scene3d.h"
@@ -286,6 +287,26 @@ TEST_F(LoadLists, ADesignWithoutFoldsHasItsSavedFoldsReset) {
   EXPECT_EQ(count, 2.0f);
   EXPECT_EQ(first, "(S:U:CUT,1.00)");
   EXPECT_EQ(second, "(S:U:CUT,3.00)");
+}
+
+// Every new design keeps its own copy of the flat design's board look, and
+// the fitted camera keeps no pivot or dolly distance from before.
+TEST_F(LoadLists, TheBoardLookGoesWithTheDesignAndTheCameraStartsAfresh) {
+  setNumber("BRD.ONP", 3);
+  setNumber("BRD.ENP", 2);
+  setNumber("BRD.OIMH", 0.05f);  // too low a picture: none
+  board();
+  view->view3d.zoom.dragStartX = 7;
+  view->view3d.camera.zoomBaseDistance = 5.0f;
+  SceneDesign* design = load();
+  ASSERT_NE(design, nullptr) << result.status;
+  ASSERT_NE(design->boardTextures, nullptr);
+  EXPECT_EQ(design->boardTextures->outsidePicture, 3);
+  EXPECT_EQ(design->boardTextures->edgePicture, 2);
+  EXPECT_EQ(design->boardTextures->outsidePictureHeight, 0.0f);
+  EXPECT_EQ(view->view3d.zoom.dragStartX, -1);
+  EXPECT_EQ(view->view3d.camera.zoomBaseDistance, 0.0f);
+  EXPECT_GT(view->view3d.camera.distance, 0.0f);
 }
 
 }  // namespace
