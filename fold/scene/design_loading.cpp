@@ -845,6 +845,8 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
   }
   countSceneDesigns(sceneWorkspace);
   UndoStepScope undo(sceneHadDesigns ? sceneWorkspace : nullptr, kUndoRecording);
+  // The step first keeps where the designs already there stand.
+  if (undo.step()) recordAllPlacements(sceneWorkspace);
   if (!sceneHadDesigns) {
     setFoldNumber(sceneWorkspace, "FOLD.LANGLE", -10.0f);
     setFoldNumber(sceneWorkspace, "FOLD.LELEV", 55.0f);
@@ -968,6 +970,7 @@ SceneDesign* addUnfoldedDesign(EngineContext* sceneWorkspace, EngineContext* oth
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !other || other == sceneWorkspace) return nullptr;
   UndoStepScope undo(sceneWorkspace, kUndoRecording);
+  if (undo.step()) recordAllPlacements(sceneWorkspace);
   SceneDesign* added = restoreFoldedDesigns(sceneWorkspace, other, true, view);
   countSceneDesigns(sceneWorkspace);
   if (!added) {

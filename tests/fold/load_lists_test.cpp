@@ -25,6 +25,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/snapshot.h"
 #include "fold/scene/board_look.h"
 #include "fold/scene/design_loading.h"
 #include "fold/scene/fold_state_restore.h"
@@ -307,6 +308,25 @@ TEST_F(LoadLists, TheBoardLookGoesWithTheDesignAndTheCameraStartsAfresh) {
   EXPECT_EQ(view->view3d.zoom.dragStartX, -1);
   EXPECT_EQ(view->view3d.camera.zoomBaseDistance, 0.0f);
   EXPECT_GT(view->view3d.camera.distance, 0.0f);
+}
+
+// A second load into the scene is one undo step that first keeps where the
+// design already there stands, and names the added design.
+TEST_F(LoadLists, ALoadIntoAFilledSceneKeepsThePlacesOfTheDesignsThere) {
+  board();
+  SceneDesign* first = load();
+  ASSERT_NE(first, nullptr) << result.status;
+  EXPECT_EQ(sceneOf(&scene)->undoSteps, nullptr);
+  engine::freeItemList(&result.problemItems);
+  setPendingDesigns(nullptr);
+  SceneDesign* second = load();
+  ASSERT_NE(second, nullptr) << result.status;
+  const StateSnapshot* step = sceneOf(&scene)->undoSteps;
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->placementsRecorded, 1);
+  ASSERT_NE(step->placements, nullptr);
+  EXPECT_EQ(step->placements->design, first);
+  EXPECT_NE(step->addedDesigns, nullptr);
 }
 
 }  // namespace
