@@ -117,6 +117,58 @@ TEST(BevelJunctions, CrossingsAndChainEnds) {
   engine::freeItem(&one);
 }
 
+// A plain bevel (x = 0, 1 wide) and a groove of width 1 starting at the
+// bevel's end P = (0, 0). When the groove lies away from its line before the
+// offset it counts, and both are cut back to the crossing of their offset
+// lines (by hand: (0, 1) on the bevel, (1, 0) on the groove), joined by a
+// cut piece, and their section lines follow; lying on its old line it does
+// not count and nothing changes.
+TEST(BevelJunctions, APlainBevelIsMitredAgainstAnOffsetGrooveAtItsEnd) {
+  struct Case {
+    const char* what;
+    float partnerY;  // where the groove's line lay before the offset
+    bool mitred;
+  };
+  const Case cases[] = {{"offset groove", -1.0f, true}, {"groove in place", 0.0f, false}};
+  for (const Case& c : cases) {
+    ItemTreeNode* root = engine::newNamedSectionNode("");
+    ItemTreeNode* part = section(root, "P1", 100);
+    LineItem* bevelCut = addLine(part, 0, 0, 0, 10, 2, 100);
+    LineItem* grooveCut = addLine(part, 0, 0, 10, 0, 1, 200);
+    LineItem* bevel = engine::makeLineXY(0, 0, 0, 10);
+    bevel->typeCode = 267;
+    Item* grooves = engine::makeLineXY(0, 0, 10, 0);
+    Item* before = engine::makeLineXY(0, c.partnerY, 10, c.partnerY);
+    const BevelGroup group{grooves, before, 1.0f};
+    Item* pieces = nullptr;
+    trimBevelJunction(nullptr, root, bevel, {0, 0}, 1.0f, &group, 1, &pieces);
+    const LineItem* groove = engine::asLine(grooves);
+    const Point2D bevelStart = c.mitred ? Point2D{0, 1} : Point2D{0, 0};
+    const Point2D grooveStart = c.mitred ? Point2D{1, 0} : Point2D{0, 0};
+    EXPECT_NEAR(bevel->geometry.start.x, bevelStart.x, kTol) << c.what;
+    EXPECT_NEAR(bevel->geometry.start.y, bevelStart.y, kTol) << c.what;
+    EXPECT_NEAR(groove->geometry.start.x, grooveStart.x, kTol) << c.what;
+    EXPECT_NEAR(groove->geometry.start.y, grooveStart.y, kTol) << c.what;
+    EXPECT_NEAR(bevelCut->geometry.start.y, bevelStart.y, kTol) << c.what;
+    EXPECT_NEAR(grooveCut->geometry.start.x, grooveStart.x, kTol) << c.what;
+    if (c.mitred) {
+      ASSERT_NE(pieces, nullptr);
+      EXPECT_EQ(pieces->next, nullptr);
+      const LineItem* piece = engine::asLine(pieces);
+      EXPECT_EQ(piece->typeCode, 1);
+      EXPECT_NEAR(piece->geometry.length, std::sqrt(2.0f), kTol);
+    } else {
+      EXPECT_EQ(pieces, nullptr) << c.what;
+    }
+    engine::freeItemList(&pieces);
+    engine::freeItemList(&grooves);
+    engine::freeItemList(&before);
+    Item* own = bevel;
+    engine::freeItem(&own);
+    engine::freeItemTree(&root);
+  }
+}
+
 class BevelPreparationTest : public ::testing::Test {
  protected:
   void SetUp() override {
