@@ -54,6 +54,7 @@ struct WeldGroup;
 // display records and textures, the closure recognisers' blocks.
 struct SolidModel;
 struct TextureSet;
+struct BoardLook;
 struct DesignDisplayNode;
 struct EdgeTableEntry;
 struct FiveFoldClosureData;
@@ -294,6 +295,10 @@ struct SceneDesign {
   SolidModel* solidModel = nullptr;           // ref
   SolidModel* overrideModel = nullptr;        // ref: shown instead of solidModel
   TextureSet* textures = nullptr;             // the renderer's, released with the display data
+  // The look of the board the design was loaded from (its canvas part's,
+  // else the flat design's own): the design's own copy, which its board
+  // textures are made from.
+  std::shared_ptr<const BoardLook> boardTextures;
   DesignDisplayNode* displayNode = nullptr;   // ref
   DesignDisplayNode* displayNodes = nullptr;  // ref
   // The cross-section of the board's cut edge swept along edge-band lines:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "engine/sections/transform_items.h"
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
+#include "fold/faces/bevel_preparation.h"
 #include "fold/faces/design_line_chains.h"
 #include "fold/faces/design_parts.h"
 #include "fold/faces/face_finding.h"
@@ -48,6 +50,7 @@
 #include "fold/model/weld_groups.h"
 #include "fold/scene/base_face.h"
 #include "fold/scene/bend_gaps.h"
+#include "fold/scene/board_look.h"
 #include "fold/scene/camera_view.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/design_moves.h"
@@ -641,7 +644,7 @@ constexpr int16_t kProblemEdgeCutType = 4;
 constexpr int16_t kProblemOtherType = 3;
 
 SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
-                             engine::EngineView* view, DesignLoadResult* result);
+                             engine::EngineView* view, DesignLoadResult* result, Item** bevelMarkers);
 }  // namespace
 
 void sortProblemItems(Item** problems, Item** cutItems, Item** otherItems) {
@@ -668,14 +671,23 @@ void sortProblemItems(Item** problems, Item** cutItems, Item** otherItems) {
 
 SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
                               engine::EngineView* view, DesignLoadResult* result, bool sortItems) {
-  SceneDesign* added = loadDesignParts(sceneWorkspace, designWorkspace, view, result);
-  if (!sortItems) return added;
-  // A load that made designs hands its problem items back seen from the
-  // design's side; a failed one has done so already.
-  if (added && designWorkspace && numberOr(designWorkspace, "SIDE", 1.0f) < 0.0f) {
-    engine::Transform2D side = engine::identityTransform();
-    side.a = -1.0f;
+  Item* markers = nullptr;
+  SceneDesign* added = loadDesignParts(sceneWorkspace, designWorkspace, view, result, &markers);
+  if (!sortItems) {
+    engine::freeItemList(&markers);
+    return added;
+  }
+  // The marks of the bevel joins go with the problem items. A load that
+  // made designs hands its problem items back seen from the design's side;
+  // a failed one has done so already.
+  engine::Transform2D side = engine::identityTransform();
+  if (designWorkspace && numberOr(designWorkspace, "SIDE", 1.0f) < 0.0f) side.a = -1.0f;
+  if (added) {
+    (void)engine::appendItemChain(markers, &result->problemItems);
     engine::transformItemList(side, result->problemItems);
+  } else {
+    engine::transformItemList(side, markers);
+    (void)engine::appendItemChain(markers, &result->problemItems);
   }
   sortProblemItems(&result->problemItems, &result->cutItems, &result->otherItems);
   return added;
@@ -684,7 +696,7 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
 namespace {
 
 SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
-                             engine::EngineView* view, DesignLoadResult* result) {
+                             engine::EngineView* view, DesignLoadResult* result, Item** bevelMarkers) {
   *result = DesignLoadResult{};
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !designWorkspace || !designWorkspace->root) {
@@ -759,6 +771,9 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     engine::transformSubtree(parts.root.get(), move);
     carryShift(shift);
   }
+  // The design's bevel and v-notch grooves are prepared where they fold,
+  // the fold tree's cut lines with them.
+  engine::ItemListPtr bendLines(collectBendLines(designWorkspace, parts.root.get(), placed, bevelMarkers));
   trimCutLinesAtCreases(parts.root.get());
   // The design's line types and colours join the scene's tables, the fold
   // tree's items renumbered to them: from here on the items' codes are the
@@ -787,10 +802,17 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
   // Loose cuts left over from the parts are told apart along the design's
   // wide lines; any status left then means no design is made.
   if (collected.status == kLooseCutsStatus && result->problemItems) {
-    Item* wide = wideLineCopies(typeTables, parts.root.get());
-    resolveBendGaps(typeTables, parts.root.get(), references.get(), wide, &collected.status,
-                    &result->problemItems);
-    engine::freeItemList(&wide);
+    // The prepared grooves keep the design's line-type codes; without any,
+    // the fold tree's wide lines serve.
+    if (bendLines) {
+      resolveBendGaps(designWorkspace, parts.root.get(), references.get(), bendLines.get(), &collected.status,
+                      &result->problemItems);
+    } else {
+      Item* wide = wideLineCopies(typeTables, parts.root.get());
+      resolveBendGaps(typeTables, parts.root.get(), references.get(), wide, &collected.status,
+                      &result->problemItems);
+      engine::freeItemList(&wide);
+    }
   }
   references.reset();
   if (records && collected.status != 0) {
@@ -823,6 +845,8 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
   }
   countSceneDesigns(sceneWorkspace);
   UndoStepScope undo(sceneHadDesigns ? sceneWorkspace : nullptr, kUndoRecording);
+  // The step first keeps where the designs already there stand.
+  if (undo.step()) recordAllPlacements(sceneWorkspace);
   if (!sceneHadDesigns) {
     setFoldNumber(sceneWorkspace, "FOLD.LANGLE", -10.0f);
     setFoldNumber(sceneWorkspace, "FOLD.LELEV", 55.0f);
@@ -834,6 +858,9 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
   // own.
   engine::BoardRecord designBoard;
   (void)engine::getPartBoardScaled(designWorkspace, 0, &designBoard);
+  // The board look goes with every design: the flat design's own, replaced
+  // by a canvas part's own for that part and those after it.
+  BoardLook look = readBoardLook(designWorkspace, 0);
 
   // One design per part; the first failure ends the load and takes back
   // the designs made so far.
@@ -851,8 +878,10 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     request.partSection = record->faceSection;
     request.designNumber = record->kind > 0 ? record->kind : 1;
     engine::BoardRecord partBoard;
-    if (record->partIndex >= 1)
+    if (record->partIndex >= 1) {
       (void)engine::getPartBoardScaled(designWorkspace, record->partIndex, &partBoard);
+      look = readBoardLook(designWorkspace, record->partIndex);
+    }
     request.board = record->partIndex >= 1 ? &partBoard : &designBoard;
     request.placement = &placement;
     request.creases = &parts.creases;
@@ -867,6 +896,7 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     }
     design->loadOffset = scene->designOffset;
     design->savedDesignNumber = record->kind;
+    design->boardTextures = std::make_shared<const BoardLook>(look);
     if (!added) added = design;
     if (status == kDesignLoaded) status = partStatus;
   }
@@ -913,6 +943,9 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     engine::Camera& camera = view->view3d.camera;
     if (!(camera.distance >= 0.0f) || camera.distance > 1e10f) camera.distance = 0.0f;
     setCameraPerspective(sceneWorkspace, &camera, true, kCameraFitPerspective);
+    // No pivot and no dolly distance are left over from before.
+    view->view3d.zoom.dragStartX = -1;
+    camera.zoomBaseDistance = 0.0f;
   }
   setOwnSource(sceneWorkspace);
   for (SceneDesign* design = added; design; design = design->nextDesign)
@@ -937,6 +970,7 @@ SceneDesign* addUnfoldedDesign(EngineContext* sceneWorkspace, EngineContext* oth
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !other || other == sceneWorkspace) return nullptr;
   UndoStepScope undo(sceneWorkspace, kUndoRecording);
+  if (undo.step()) recordAllPlacements(sceneWorkspace);
   SceneDesign* added = restoreFoldedDesigns(sceneWorkspace, other, true, view);
   countSceneDesigns(sceneWorkspace);
   if (!added) {

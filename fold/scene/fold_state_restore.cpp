@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/chained_string.h"
+#include "engine/base/item.h"
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/base_face_choice.h"
@@ -37,12 +39,14 @@ bool isCopy(const SceneDesign* design) {
   return design->state[kStateCopyGroup] > 0 || (design->masterDesign && design->masterDesign != design);
 }
 
-int32_t voteThreshold(int32_t n) { return n >= 3 ? n / 2 + 1 : n >= 1 ? n : 1; }
+int32_t voteThreshold(int32_t n) {
+  return n >= 3 ? n / 2 + 1 : n >= 1 ? n : 1;
+}
 
 // The face most of the base folds touch (see the header); null when none
 // reaches the threshold.
-Face* voteBaseFace(EngineContext* source, SceneDesign* design, const std::string& prefix, Fold* const* baseFolds,
-                   int32_t n) {
+Face* voteBaseFace(EngineContext* source, SceneDesign* design, const std::string& prefix,
+                   Fold* const* baseFolds, int32_t n) {
   float sideValue = 0.0f;
   const bool hasSide = design->foldCount == 1 && readNumber(source, prefix + "BASEFR", &sideValue);
   const int32_t threshold = voteThreshold(n);
@@ -85,6 +89,28 @@ void settleCopyVisibility(EngineContext* workspace) {
     design->state[kStateHidden] = 0;
     for (SceneDesign* copy : copies) copy->state[kStateHidden] = 1;
   }
+}
+
+void resetDesignFoldVariables(int16_t designNumber, EngineContext* workspace, const SceneDesign* design) {
+  if (!workspace || !design) return;
+  engine::VariableWorkspace* store = &workspace->variables.store;
+  const std::string prefix = foldSetPrefix(designNumber);
+  for (size_t dot = prefix.find('.'); dot != std::string::npos; dot = prefix.find('.', dot + 1))
+    (void)engine::defineVariable(store, prefix.substr(0, dot + 1));
+  const auto put = [&](const std::string& name, float value) {
+    (void)engine::defineVariable(store, name);
+    (void)engine::setNumberVariable(store, name, value);
+  };
+  put(prefix + "NFOLDS", 0.0f);
+  int count = 0;
+  for (const engine::Item* i = design->longItems; i; i = i->next) {
+    if (i->kind != engine::ItemKind::Text) continue;
+    const std::string name = prefix + "LI" + std::to_string(++count) + "$";
+    (void)engine::defineVariable(store, name);
+    (void)engine::setStringVariable(store, name,
+                                    engine::stringToStd(static_cast<const engine::TextItem*>(i)->text));
+  }
+  put(prefix + "NLONG", static_cast<float>(count));
 }
 
 int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** baseFace) {
@@ -145,6 +171,10 @@ int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** ba
       // on the design after the load.
       engine::Frame3D frame;
       const int state = eligible ? readBaseFrame(source, prefix, &frame) : kNoBaseFrame;
+      // A design that lost its folds keeps its saved state only as the items
+      // it was made of.
+      if (eligible && design->foldCount == 0 && state == kBaseFrameRead && design->longItems)
+        resetDesignFoldVariables(design->designNumber, source, design);
       design->baseFace = candidate;
       if (state != kNoBaseFrame) {
         candidate->frame = frame;
@@ -168,7 +198,8 @@ int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** ba
     if (d->state[kStateHidden] == 0) allHidden = false;
   if (allHidden)
     for (SceneDesign* d = pending; d; d = d->nextDesign) d->state[kStateHidden] = 0;
-  else settleCopyVisibility(workspace);
+  else
+    settleCopyVisibility(workspace);
 
   if (savedCount == 0) return kNothingRestored;
   if (!*baseFace && pending->faceCount <= 2) *baseFace = pending->faces;

@@ -38,6 +38,7 @@ struct EngineContext;
 namespace fold {
 
 struct Face;
+struct SceneDesign;
 
 // Results of restoreDesignFoldState.
 inline constexpr int32_t kNothingRestored = 0;
@@ -57,5 +58,13 @@ inline constexpr int32_t kSomeBaseFacesMissing = 3;
 void settleCopyVisibility(engine::EngineContext* workspace);
 
 [[nodiscard]] int32_t restoreDesignFoldState(engine::EngineContext* workspace, int32_t mode, Face** baseFace);
+
+// The saved state of a design that has no folds any more: its "NFOLDS"
+// becomes 0 and its long items' texts are written as "LI1$", "LI2$", ...
+// with their count in "NLONG" (under the prefix of the design number). The
+// restore does so for a taking-part design without folds whose plain saved
+// base frame it read and that has long items.
+void resetDesignFoldVariables(int16_t designNumber, engine::EngineContext* workspace,
+                              const SceneDesign* design);
 
 }  // namespace fold

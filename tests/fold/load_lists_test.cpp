@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/bounding_box.h"
+#include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/view.h"
@@ -23,7 +25,10 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/snapshot.h"
+#include "fold/scene/board_look.h"
 #include "fold/scene/design_loading.h"
+#include "fold/scene/fold_state_restore.h"
 #include "fold/scene/scene3d.h"
 #include "testkit/design_writer.h"
 #include "testkit/line_type_defs.h"
@@ -210,6 +215,118 @@ TEST_F(LoadLists, TearLinesAndLooseCreasesGoToTheChains) {
   EXPECT_EQ(design->faceCount, 2);
   ASSERT_NE(design->folds, nullptr);
   EXPECT_NEAR(design->folds->middle.x, 50.0f, 0.005f);
+}
+
+// Two edges of the board are cutting v-notch grooves that offset by the
+// design's side (1 and 2 wide): the load folds the board as its grooves
+// leave it, the face's outline running along the grooves' fold position
+// and closed at their cut-back corner.
+TEST_F(LoadLists, MitredGroovesShapeTheLoadedFace) {
+  setNumber("CAL", 1);
+  testkit::setLineTypeCount(&flat, 2);
+  for (int n : {1, 2}) {
+    ASSERT_TRUE(testkit::setLineTypeMember(&flat, n, "TCODE", static_cast<float>(40 + n)));
+    ASSERT_TRUE(testkit::setLineTypeMember(&flat, n, "VNOTCH", 1));
+    ASSERT_TRUE(testkit::setLineTypeMember(&flat, n, "VANGLE", n == 1 ? 45.0f : 63.434949f));
+    ASSERT_TRUE(testkit::setLineTypeMember(&flat, n, "GENTP", 1));
+    ASSERT_TRUE(testkit::setLineTypeMember(&flat, n, "VSIDE", 1));
+  }
+  line(0, 0, 100, 0, 42);
+  line(100, 0, 100, 50, kCut);
+  line(100, 50, 0, 50, kCut);
+  line(0, 50, 0, 0, 41);
+  SceneDesign* design = load();
+  ASSERT_NE(design, nullptr) << result.status;
+  EXPECT_EQ(result.status, 0);
+  ASSERT_EQ(design->faceCount, 1);
+  engine::BoundingBox box;
+  bool first = true;
+  for (const Item* i = design->faces->outline; i; i = i->next) {
+    const LineItem* l = engine::asLine(i);
+    ASSERT_NE(l, nullptr);
+    for (const engine::Point2D p : {l->geometry.start, l->geometry.end}) {
+      if (first || p.x < box.xmin) box.xmin = p.x;
+      if (first || p.x > box.xmax) box.xmax = p.x;
+      if (first || p.y < box.ymin) box.ymin = p.y;
+      if (first || p.y > box.ymax) box.ymax = p.y;
+      first = false;
+    }
+  }
+  EXPECT_NEAR(box.xmax - box.xmin, 101.0f, 0.005f);
+  EXPECT_NEAR(box.ymax - box.ymin, 52.0f, 0.005f);
+}
+
+// A design without folds whose saved state lists base folds (a plain saved
+// base frame): restoring it rewrites that state as the design now is, no
+// folds and the texts of its long items.
+TEST_F(LoadLists, ADesignWithoutFoldsHasItsSavedFoldsReset) {
+  line(0, 0, 100, 0, kCut);
+  line(100, 0, 100, 50, kCut);
+  line(100, 50, 0, 50, kCut);
+  line(0, 50, 0, 0, kCut);
+  SceneDesign* design = load();
+  ASSERT_NE(design, nullptr) << result.status;
+  ASSERT_EQ(design->foldCount, 0);
+  engine::freeItemList(&design->longItems);
+  for (const char* text : {"(S:U:CUT,1.00)", "(S:U:CUT,3.00)"}) {
+    auto* item = engine::newItemOf<engine::TextItem>();
+    engine::packStdString(text, &item->text);
+    engine::appendItem(&design->longItems, item);
+  }
+  setText("FOLDA.BASEF$", "1 2");
+  setNumber("FOLDA.NFOLDS", 2);
+  Face* out = nullptr;
+  (void)restoreDesignFoldState(&scene, 1, &out);
+  float folds = -1.0f, count = -1.0f;
+  std::string first, second;
+  engine::VariableWorkspace* store = &flat.variables.store;
+  ASSERT_EQ(engine::getNumberVariable(store, "FOLDA.NFOLDS", folds), 1);
+  ASSERT_EQ(engine::getNumberVariable(store, "FOLDA.NLONG", count), 1);
+  ASSERT_EQ(engine::getStringVariableStd(store, "FOLDA.LI1$", first), 1);
+  ASSERT_EQ(engine::getStringVariableStd(store, "FOLDA.LI2$", second), 1);
+  EXPECT_EQ(folds, 0.0f);
+  EXPECT_EQ(count, 2.0f);
+  EXPECT_EQ(first, "(S:U:CUT,1.00)");
+  EXPECT_EQ(second, "(S:U:CUT,3.00)");
+}
+
+// Every new design keeps its own copy of the flat design's board look, and
+// the fitted camera keeps no pivot or dolly distance from before.
+TEST_F(LoadLists, TheBoardLookGoesWithTheDesignAndTheCameraStartsAfresh) {
+  setNumber("BRD.ONP", 3);
+  setNumber("BRD.ENP", 2);
+  setNumber("BRD.OIMH", 0.05f);  // too low a picture: none
+  board();
+  view->view3d.zoom.dragStartX = 7;
+  view->view3d.camera.zoomBaseDistance = 5.0f;
+  SceneDesign* design = load();
+  ASSERT_NE(design, nullptr) << result.status;
+  ASSERT_NE(design->boardTextures, nullptr);
+  EXPECT_EQ(design->boardTextures->outsidePicture, 3);
+  EXPECT_EQ(design->boardTextures->edgePicture, 2);
+  EXPECT_EQ(design->boardTextures->outsidePictureHeight, 0.0f);
+  EXPECT_EQ(view->view3d.zoom.dragStartX, -1);
+  EXPECT_EQ(view->view3d.camera.zoomBaseDistance, 0.0f);
+  EXPECT_GT(view->view3d.camera.distance, 0.0f);
+}
+
+// A second load into the scene is one undo step that first keeps where the
+// design already there stands, and names the added design.
+TEST_F(LoadLists, ALoadIntoAFilledSceneKeepsThePlacesOfTheDesignsThere) {
+  board();
+  SceneDesign* first = load();
+  ASSERT_NE(first, nullptr) << result.status;
+  EXPECT_EQ(sceneOf(&scene)->undoSteps, nullptr);
+  engine::freeItemList(&result.problemItems);
+  setPendingDesigns(nullptr);
+  SceneDesign* second = load();
+  ASSERT_NE(second, nullptr) << result.status;
+  const StateSnapshot* step = sceneOf(&scene)->undoSteps;
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->placementsRecorded, 1);
+  ASSERT_NE(step->placements, nullptr);
+  EXPECT_EQ(step->placements->design, first);
+  EXPECT_NE(step->addedDesigns, nullptr);
 }
 
 }  // namespace
