@@ -57,9 +57,15 @@ bool chainCounts(engine::EngineContext* types, const engine::Chain* chain) {
   return folds && chain->items->pen != kSetAsideLayer && engine::itemListLength(chain->items) > kShortestFold;
 }
 
-// The recorded crease lying on the item (its middle within 0.02 of it).
-const RecordedCrease* creaseOn(const engine::Item& item, const std::vector<RecordedCrease>& creases) {
+// The recorded crease lying on the item (its middle within 0.02 of it);
+// with `after`, the next one after that.
+const RecordedCrease* creaseOn(const engine::Item& item, const std::vector<RecordedCrease>& creases,
+                               const RecordedCrease* after = nullptr) {
   for (const RecordedCrease& c : creases) {
+    if (after) {
+      if (&c == after) after = nullptr;
+      continue;
+    }
     if (!c.copy) continue;
     engine::Point2D middle;
     engine::itemMidpoint(*c.copy, middle);
@@ -71,11 +77,17 @@ const RecordedCrease* creaseOn(const engine::Item& item, const std::vector<Recor
 // The crease of the chain: the first item whose crease stands for a saved
 // fold, else the crease of the first item (of the second when the first is
 // shorter than 0.06).
-const RecordedCrease* chainCrease(const engine::Chain* chain, const std::vector<RecordedCrease>& creases) {
+// *element receives the item it lies on.
+const RecordedCrease* chainCrease(const engine::Chain* chain, const std::vector<RecordedCrease>& creases,
+                                  const engine::Item** element) {
   for (const engine::Item* i = chain->items; i; i = i->next)
-    if (const RecordedCrease* c = creaseOn(*i, creases); c && c->identity.design > 0) return c;
+    if (const RecordedCrease* c = creaseOn(*i, creases); c && c->identity.design > 0) {
+      *element = i;
+      return c;
+    }
   const engine::Item* first = chain->items;
   if (first->next && engine::itemLength(first) < kShortFirst) first = first->next;
+  *element = first;
   return creaseOn(*first, creases);
 }
 
@@ -104,7 +116,8 @@ Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* p
     if (!chainCounts(types, c)) continue;
     if (section && sectionItemRunsReversed(section, engine::longestItem(c->items)))
       engine::reverseItemChain(&c->items);
-    const RecordedCrease* crease = chainCrease(c, creases);
+    const engine::Item* element = nullptr;
+    const RecordedCrease* crease = chainCrease(c, creases, &element);
     Fold* fold = newFold();
     fold->design = design;
     fold->lineItems = c->items;
@@ -112,13 +125,22 @@ Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* p
     fold->angle = kFlatFoldAngle;
     if (crease) {
       int32_t matched = 0;
-      const std::string& name = crease->identity.text;
-      if (findSavedFoldStateAnyDesign(source, searched, saved, name, fold, &matched)) {
+      bool found =
+          findSavedFoldStateAnyDesign(source, searched, saved, crease->identity.text, fold, &matched);
+      // A second crease on the same item may stand for the saved fold.
+      if (!found)
+        if (const RecordedCrease* second = creaseOn(*element, creases, crease);
+            second &&
+            findSavedFoldStateAnyDesign(source, searched, saved, second->identity.text, fold, &matched)) {
+          crease = second;
+          found = true;
+        }
+      if (found) {
         if (!firstVote) firstVote = matched;
         ++votes[matched];
         if (saved > 0) ++*foundStates;
       }
-      fold->name = copyText(name.c_str());
+      fold->name = copyText(crease->identity.text.c_str());
     }
     refreshFoldData(fold);
     *tail = fold;

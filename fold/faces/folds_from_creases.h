@@ -6,7 +6,9 @@
 // its line items are the chain's, it starts flat (pi) as a tree fold, and
 // when a crease copy recorded for the part lies on one of its items the
 // fold takes that crease's identity as its name and its saved state from the
-// source workspace (saved_fold_state.h). Fold kinds come from
+// source workspace (saved_fold_state.h); when no state is saved under it, a
+// second copy lying on the same item is tried and, when its state is found,
+// names the fold instead. Fold kinds come from
 // refreshFoldData (0 straight, 1 several pieces, 2 curved, 5 line type 206).
 // The design whose saved folds were found most often becomes the design's
 // number when it was met more than twice as often as all others together.

@@ -116,6 +116,33 @@ TEST_F(FoldsFromCreases, OneFoldPerFoldLineWithItsKindAndSavedState) {
     }
 }
 
+TEST_F(FoldsFromCreases, ASecondCreaseOnTheLineMayHoldTheSavedState) {
+  // Two crease copies lie on the one crease: the first stands for no saved
+  // fold, the second for saved fold 1. Without the second only the first's
+  // identity names the fold, and it stays flat.
+  for (bool second : {true, false}) {
+    SCOPED_TRACE(second);
+    line({10, 0}, {10, 10}, 2);
+    record({10, 0}, {10, 10}, "(P1,1.00)", 0, 0);
+    if (second) record({10, 2}, {10, 8}, "(P1,2.00)", 1, 1);
+    engine::defineVariable(&source->variables.store, "FOLDA.");
+    setNumber("FOLDA.NFOLDS", 1);
+    setText("FOLDA.I1$", "(P1,2.00)");
+    setNumber("FOLDA.A1", 1.25f);
+    SceneDesign* design = addDesign(1);
+    int32_t found = -1;
+    FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found));
+    ASSERT_NE(folds, nullptr);
+    EXPECT_EQ(folds->nextFold, nullptr);
+    EXPECT_STREQ(folds->name, second ? "(P1,2.00)" : "(P1,1.00)");
+    EXPECT_FLOAT_EQ(folds->angle, second ? 1.25f : kFlatFoldAngle);
+    EXPECT_EQ(found, second ? 1 : 0);
+    engine::freeItemList(&part_);
+    engine::freeItemList(&copies_);
+    recorded_.clear();
+  }
+}
+
 TEST_F(FoldsFromCreases, ACreaseSetAsideOnLayer257MakesNoFold) {
   line({0, 0}, {10, 0}, 2);
   line({0, 5}, {10, 5}, 2);
