@@ -101,11 +101,11 @@ bool isFoldBuildingLineType(int16_t t) {
 Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* partItems,
                             const std::vector<RecordedCrease>& creases, SceneDesign* design,
                             int32_t* foundStates, engine::EngineContext* types,
-                            const engine::ItemTreeNode* section) {
+                            engine::ItemTreeNode* section) {
   *foundStates = 0;
   if (!types) types = source;
   engine::Chain* chains = creaseChains(types, partItems);
-  prepareCreaseChains(kCornerAngle, partItems, &chains);
+  prepareCreaseChains(kCornerAngle, partItems, &chains, section);
   const int32_t searched = design && design->designNumber > 0 ? design->designNumber : 1;
   const int32_t saved = countSavedFolds(source, searched);
   Fold* first = nullptr;

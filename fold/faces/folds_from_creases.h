@@ -47,10 +47,11 @@ bool isFoldBuildingLineType(int16_t lineType);
 // are read in the table of types, the workspace they belong to (source's
 // when null); the saved states are always the source's. With the part's
 // section, a chain runs the way the section's item under its longest
-// element does.
+// element does, and the section's items are split where a crease chain
+// that makes no fold crosses them.
 Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* partItems,
                             const std::vector<RecordedCrease>& creases, SceneDesign* design,
                             int32_t* foundStates, engine::EngineContext* types = nullptr,
-                            const engine::ItemTreeNode* section = nullptr);
+                            engine::ItemTreeNode* section = nullptr);
 
 }  // namespace fold

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/files/design_restore.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
@@ -167,7 +169,7 @@ TEST_F(FoldsFromCreases, AFoldRunsTheWayItsSectionItemDoes) {
   line({10, 0}, {0, 0}, 2);
   SceneDesign* design = addDesign(1);
   int32_t found = -1;
-  for (const engine::ItemTreeNode* section : {static_cast<engine::ItemTreeNode*>(nullptr), root}) {
+  for (engine::ItemTreeNode* section : {static_cast<engine::ItemTreeNode*>(nullptr), root}) {
     FoldListPtr folds(
         buildFoldsFromCreases(source.get(), part_, recorded_, design, &found, nullptr, section));
     ASSERT_NE(folds, nullptr);
@@ -175,6 +177,43 @@ TEST_F(FoldsFromCreases, AFoldRunsTheWayItsSectionItemDoes) {
     EXPECT_NEAR(folds->end.x, section ? 10.0f : 0.0f, 0.005f);
   }
   engine::freeItemTree(&root);
+}
+
+TEST_F(FoldsFromCreases, ACreaseChainThatMakesNoFoldCutsTheSectionWhereItCrossesIt) {
+  // A half circle of radius 5 (longer than three radii, no cut ending on
+  // it) makes no fold; the cut line crossing it at (0, 5) is split there in
+  // the section, and only when the section is given.
+  for (bool given : {false, true}) {
+    SCOPED_TRACE(given);
+    engine::ItemTreeNode* root = engine::newNamedSectionNode("");
+    engine::ItemTreeNode* part = engine::newNamedSectionNode("P");
+    engine::defineSection(part, "P", 100, root);
+    Item* cut = engine::makeLine({0, -2}, {0, 10});
+    cut->typeCode = 1;
+    engine::addItemToSection(cut, part, nullptr);
+    line({0, -2}, {0, 10}, 1);
+    line({5, 0}, {-5, 0}, 2);
+    engine::segmentFromSweep({5, 0}, {-5, 0}, 3.14159265f, &engine::asLine(part_)->geometry);
+    SceneDesign* design = addDesign(1);
+    int32_t found = -1;
+    FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found, nullptr,
+                                            given ? root : nullptr));
+    EXPECT_EQ(folds, nullptr);
+    std::vector<std::pair<float, float>> cuts;
+    engine::walkSectionTree(root, [&](const engine::SectionEntry& entry, int) {
+      if (const engine::LineItem* l = entry.item ? engine::asLine(entry.item) : nullptr;
+          l && l->typeCode == 1)
+        cuts.push_back({std::min(l->geometry.start.y, l->geometry.end.y),
+                        std::max(l->geometry.start.y, l->geometry.end.y)});
+    });
+    std::sort(cuts.begin(), cuts.end());
+    ASSERT_EQ(cuts.size(), given ? 2u : 1u);
+    EXPECT_NEAR(cuts.front().first, -2.0f, 0.005f);
+    EXPECT_NEAR(cuts.front().second, given ? 5.0f : 10.0f, 0.005f);
+    EXPECT_NEAR(cuts.back().second, 10.0f, 0.005f);
+    engine::freeItemTree(&root);
+    engine::freeItemList(&part_);
+  }
 }
 
 TEST_F(FoldsFromCreases, WithoutSavedStateTheFoldKeepsItsIdentityFlat) {
