@@ -48,10 +48,14 @@ bool isFoldBuildingLineType(int16_t lineType);
 // when null); the saved states are always the source's. With the part's
 // section, a chain runs the way the section's item under its longest
 // element does, and the section's items are split where a crease chain
-// that makes no fold crosses them.
+// that makes no fold crosses them. With the references of the design's
+// bends: the fold lines under a reference of marker below 8 (within 0.28)
+// give way to it, a chain of a bend's bevel line (267, 269) counts, and a
+// chain no crease copy lies on counts only within 0.1 of a reference.
 Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* partItems,
                             const std::vector<RecordedCrease>& creases, SceneDesign* design,
                             int32_t* foundStates, engine::EngineContext* types = nullptr,
-                            engine::ItemTreeNode* section = nullptr);
+                            engine::ItemTreeNode* section = nullptr,
+                            const engine::Item* references = nullptr);
 
 }  // namespace fold

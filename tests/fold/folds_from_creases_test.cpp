@@ -145,6 +145,48 @@ TEST_F(FoldsFromCreases, ASecondCreaseOnTheLineMayHoldTheSavedState) {
   }
 }
 
+TEST_F(FoldsFromCreases, TheBendReferencesDecideWhichCreasesFold) {
+  struct Case {
+    const char* what;
+    float length;
+    int16_t type;
+    bool recorded;
+    uint8_t marker;
+    float referenceX;
+    bool references;
+    bool folds;
+  };
+  // The crease runs up x = 10; the reference (a line of its own) up x =
+  // referenceX.
+  const Case cases[] = {
+      {"a crease under a reference gives way to it", 10, 2, true, 0, 10.2f, true, false},
+      {"a reference of marker 8 does not take its place", 10, 2, true, 8, 10.2f, true, true},
+      {"a recorded crease away from the references folds", 10, 2, true, 0, 30, true, true},
+      {"an unrecorded crease away from the references does not", 10, 2, false, 8, 30, true, false},
+      {"nor along a reference farther than 0.1", 10, 2, false, 8, 10.15f, true, false},
+      {"it does along one within 0.1", 10, 2, false, 8, 10.05f, true, true},
+      {"and without references at all", 10, 2, false, 0, 30, false, true},
+      {"a short bevel line along a reference counts", 0.5f, 267, false, 8, 10.05f, true, true},
+      {"a short crease does not", 0.5f, 2, false, 8, 10.05f, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    line({10, 0}, {10, c.length}, c.type);
+    if (c.recorded) record({10, 0}, {10, c.length}, "(P1,1.00)", 0, 0);
+    engine::LineItem* reference = engine::makeLine({c.referenceX, 0}, {c.referenceX, 10});
+    reference->marker = c.marker;
+    int32_t found = -1;
+    FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, addDesign(1), &found, nullptr,
+                                            nullptr, c.references ? reference : nullptr));
+    EXPECT_EQ(folds != nullptr, c.folds);
+    Item* gone = reference;
+    engine::freeItemList(&gone);
+    engine::freeItemList(&part_);
+    engine::freeItemList(&copies_);
+    recorded_.clear();
+  }
+}
+
 TEST_F(FoldsFromCreases, ACreaseSetAsideOnLayer257MakesNoFold) {
   line({0, 0}, {10, 0}, 2);
   line({0, 5}, {10, 5}, 2);
