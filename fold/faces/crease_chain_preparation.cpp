@@ -17,6 +17,9 @@
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
+#include "engine/kernel/tree_intersections.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 
 namespace fold {
 
@@ -31,6 +34,7 @@ constexpr float kTouch = 0.1f;
 constexpr float kAlongSlack = 0.005f;
 constexpr float kClearance = 0.25f;
 constexpr float kBentBack = 0.853f;
+constexpr float kDropCrossing = 0.005f;
 constexpr float kCurveRadius = 60.0f;
 constexpr float kCurveReach = 2.5f;
 constexpr float kFarther = 0.2f;
@@ -46,10 +50,18 @@ Item* lastItem(Item* list) {
   while (list && list->next) list = list->next;
   return list;
 }
-Point2D chainStart(const Chain* c) { return engine::pathStart(*c->items); }
-Point2D chainEnd(const Chain* c) { return engine::pathEnd(*lastItem(c->items)); }
-float chainLength(const Chain* c) { return engine::itemListLength(c->items); }
-float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
+Point2D chainStart(const Chain* c) {
+  return engine::pathStart(*c->items);
+}
+Point2D chainEnd(const Chain* c) {
+  return engine::pathEnd(*lastItem(c->items));
+}
+float chainLength(const Chain* c) {
+  return engine::itemListLength(c->items);
+}
+float dot(Point2D a, Point2D b) {
+  return a.x * b.x + a.y * b.y;
+}
 Point2D tangentAt(const Item& item, float t) {
   Point2D tangent;
   engine::itemTangentAt(item, t, tangent);
@@ -59,7 +71,9 @@ engine::LineItem* lineOf(Item* item) {
   return item && item->kind == engine::ItemKind::Line ? static_cast<engine::LineItem*>(item) : nullptr;
 }
 
-void reverseChain(Chain* chain) { engine::reverseItemList(&chain->items); }
+void reverseChain(Chain* chain) {
+  engine::reverseItemList(&chain->items);
+}
 
 std::vector<Chain*> toVector(Chain* list) {
   std::vector<Chain*> out;
@@ -68,7 +82,8 @@ std::vector<Chain*> toVector(Chain* list) {
 }
 
 Chain* relinkChains(const std::vector<Chain*>& chains) {
-  for (size_t i = 0; i < chains.size(); ++i) chains[i]->next = i + 1 < chains.size() ? chains[i + 1] : nullptr;
+  for (size_t i = 0; i < chains.size(); ++i)
+    chains[i]->next = i + 1 < chains.size() ? chains[i + 1] : nullptr;
   return chains.empty() ? nullptr : chains.front();
 }
 
@@ -76,6 +91,18 @@ void freeOne(Chain* chain) {
   chain->next = nullptr;
   engine::freeItemList(&chain->items);
   engine::freeChain(&chain);
+}
+
+// A dropped chain: the section's items are split where it crosses them
+// before it is freed.
+void dropChain(Chain* chain, engine::ItemTreeNode* section) {
+  if (section && chain->items) {
+    engine::ItemTreeNode* dropped = nullptr;
+    engine::buildItemTree(&chain->items, 0, &dropped);
+    engine::intersectItemTrees(section, dropped, kDropCrossing);
+    engine::freeItemTree(&dropped);
+  }
+  freeOne(chain);
 }
 
 // Every item of the chains, for the proximity tests.
@@ -102,8 +129,8 @@ void splitAtCrossings(Chain* crease, const std::vector<const Item*>& others) {
     if (!line) continue;
     std::vector<std::pair<float, Point2D>> cuts;
     for (const Item* other : others) {
-      const engine::LineItem* o = other->kind == engine::ItemKind::Line ? static_cast<const engine::LineItem*>(other)
-                                                                        : nullptr;
+      const engine::LineItem* o =
+          other->kind == engine::ItemKind::Line ? static_cast<const engine::LineItem*>(other) : nullptr;
       if (!o || o == line) continue;
       Point2D hits[2];
       const int n = engine::intersectSegments(line->geometry, o->geometry, hits[0], hits[1]);
@@ -183,7 +210,9 @@ bool joinOnce(std::vector<Chain*>* creases, const std::vector<Chain*>& context) 
   return false;
 }
 
-bool isClosed(const Chain* c) { return engine::pointDistance(chainStart(c), chainEnd(c)) <= kOnTolerance; }
+bool isClosed(const Chain* c) {
+  return engine::pointDistance(chainStart(c), chainEnd(c)) <= kOnTolerance;
+}
 
 // The chain cut at its sharp or crowded joints; the pieces in order.
 std::vector<Chain*> cutChain(Chain* chain, float cosLimit, const std::vector<const Item*>& items) {
@@ -282,7 +311,8 @@ bool cutLineEndsOn(const Chain* chain, const engine::Item* sectionItems, bool op
 
 }  // namespace
 
-void joinCurvedCreaseChains(const engine::Item* sectionItems, Chain** creases) {
+void joinCurvedCreaseChains(const engine::Item* sectionItems, Chain** creases,
+                            engine::ItemTreeNode* section) {
   std::vector<Chain*> rest = toVector(*creases);
   std::vector<Chain*> kept;
   for (;;) {
@@ -298,7 +328,9 @@ void joinCurvedCreaseChains(const engine::Item* sectionItems, Chain** creases) {
     if (chosen == rest.size()) break;
     Chain* chain = rest[chosen];
     rest.erase(rest.begin() + static_cast<long>(chosen));
-    const auto closed = [&] { return engine::pointDistance(chainStart(chain), chainEnd(chain)) <= kCurveReach; };
+    const auto closed = [&] {
+      return engine::pointDistance(chainStart(chain), chainEnd(chain)) <= kCurveReach;
+    };
     while (!closed() && extendAtEnd(chain, &rest)) {
     }
     reverseChain(chain);
@@ -310,13 +342,14 @@ void joinCurvedCreaseChains(const engine::Item* sectionItems, Chain** creases) {
     if ((open && chainLength(chain) <= 3.0f * radius) || cutLineEndsOn(chain, sectionItems, open))
       kept.push_back(chain);
     else
-      freeOne(chain);
+      dropChain(chain, section);
   }
   rest.insert(rest.end(), kept.begin(), kept.end());
   *creases = relinkChains(rest);
 }
 
-void prepareCreaseChains(float cornerAngle, const engine::Item* sectionItems, Chain** chains) {
+void prepareCreaseChains(float cornerAngle, const engine::Item* sectionItems, Chain** chains,
+                         engine::ItemTreeNode* section) {
   std::vector<Chain*> context, creases;
   for (Chain* c : toVector(*chains)) {
     if (!c->items) continue;
@@ -343,11 +376,11 @@ void prepareCreaseChains(float cornerAngle, const engine::Item* sectionItems, Ch
     for (Chain* piece : cutChain(c, cosLimit, items)) cut.push_back(piece);
   }
   Chain* curved = relinkChains(cut);
-  joinCurvedCreaseChains(sectionItems, &curved);
+  joinCurvedCreaseChains(sectionItems, &curved, section);
   std::vector<Chain*> prepared;
   for (Chain* c : toVector(curved)) {
     if (engine::pointDistance(chainStart(c), chainEnd(c)) < kBentBack * chainLength(c))
-      freeOne(c);
+      dropChain(c, section);
     else
       prepared.push_back(c);
   }

@@ -9,17 +9,21 @@
 // are followed as far as they continue, and chains bent back on themselves
 // are dropped. The section's items (the cut lines a curved crease must end
 // on) are read only. Chains and their items belong to the list; dropped
-// chains are freed with their items.
+// chains are freed with their items. With the design section's tree, the
+// items of the section are first split where a dropped chain crosses them
+// (0.005), so that the section keeps the cuts the crease made.
 namespace engine {
 struct Chain;
 struct Item;
+struct ItemTreeNode;
 }  // namespace engine
 
 namespace fold {
 
 // On return the list holds the context chains followed by the prepared
 // crease chains. cornerAngle in radians: a joint turning by more is cut.
-void prepareCreaseChains(float cornerAngle, const engine::Item* sectionItems, engine::Chain** chains);
+void prepareCreaseChains(float cornerAngle, const engine::Item* sectionItems, engine::Chain** chains,
+                         engine::ItemTreeNode* section = nullptr);
 
 // Repeatedly takes the chain holding the arc of smallest radius below 60,
 // extends it at both ends by the one chain continuing it within 2.5 (stopping
@@ -27,6 +31,7 @@ void prepareCreaseChains(float cornerAngle, const engine::Item* sectionItems, en
 // most three times that radius long, or when a cut line of the section ends
 // within 2.5 of it; other chains of arcs are freed. Chains without such an
 // arc stay as they are.
-void joinCurvedCreaseChains(const engine::Item* sectionItems, engine::Chain** creases);
+void joinCurvedCreaseChains(const engine::Item* sectionItems, engine::Chain** creases,
+                            engine::ItemTreeNode* section = nullptr);
 
 }  // namespace fold

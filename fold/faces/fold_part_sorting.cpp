@@ -31,6 +31,7 @@
 #include "fold/faces/crease_gaps.h"
 #include "fold/faces/crease_lines.h"
 #include "fold/faces/fold_line_types.h"
+#include "fold/faces/outline_chains.h"
 #include "fold/faces/outline_cleanup.h"
 #include "fold/faces/outline_cleanups.h"
 #include "fold/faces/part_chains.h"
@@ -139,6 +140,7 @@ class FoldPartSorter {
     for (PartSlot& slot : slots_) freeSlot(slot);
     narrowBends_.free();
     engine::freeItemList(&leftOverBends_);
+    engine::freeChainList(outlineChains_);
   }
   FoldPartSorter(const FoldPartSorter&) = delete;
   FoldPartSorter& operator=(const FoldPartSorter&) = delete;
@@ -175,9 +177,10 @@ class FoldPartSorter {
   int32_t sourceNumber_ = 0;
   int16_t sourceClass_ = 0;
   int16_t sourceItem_ = 0;
-  int32_t edgeBandType_ = 0;       // the definition number of the last edge-band line met (0 none)
-  SlotList narrowBends_;           // copies of the bevel lines too narrow to bend
-  Item* leftOverBends_ = nullptr;  // bends no reference could be made from
+  int32_t edgeBandType_ = 0;                // the definition number of the last edge-band line met (0 none)
+  SlotList narrowBends_;                    // copies of the bevel lines too narrow to bend
+  Item* leftOverBends_ = nullptr;           // bends no reference could be made from
+  engine::Chain* outlineChains_ = nullptr;  // the design's cut lines, with a 3D workspace
   void finishReferences();
 };
 
@@ -199,6 +202,9 @@ void FoldPartSorter::run() {
   if (request_.toolLines) *request_.toolLines = nullptr;
 
   if (source && source->currentSection.section) {
+    if (request_.scene)
+      outlineChains_ =
+          collectOutlineChains(source, source->currentSection, request_.transform, request_.filter);
     engine::ItemScan* scan = nullptr;
     // The filter's item-number ranges choose the sections of the walked
     // section that are sorted.
@@ -461,8 +467,9 @@ void FoldPartSorter::takeLine(Item* item) {
   bool cutLine = false;
   if (line) {
     (void)engine::flattenArcItem(item);
-    if (!regions_.ignored && !engine::isFoldableLineType(item->typeCode) && isFoldElement(item) &&
-        engine::baseLineType(item->typeCode) == 1) {
+    int16_t base = 0;
+    if (!regions_.ignored && !engine::isFoldableLineType(item->typeCode) &&
+        acceptsFoldElement(source, outlineChains_, item, &base) && base == 1) {
       cutLine = true;
       if (line->bridges) engine::releaseBridgeSet(line->bridges);
       line->bridges = nullptr;
@@ -674,8 +681,10 @@ void FoldPartSorter::finishSlot(int32_t n) {
     Item* creases = slot.creases.take();
     Item* rules = slot.specialRules.take();
     Item* extra = nullptr;
-    engine::Chain* chains = buildPartChains(request_.source, slot.part, nullptr, &creases, &foldKinds, &rules,
+    engine::Chain* bridged = outlineChainsOfPart(outlineChains_, slot.part);
+    engine::Chain* chains = buildPartChains(request_.source, slot.part, bridged, &creases, &foldKinds, &rules,
                                             &extra, &result_->status);
+    engine::freeChainList(bridged);
     slot.creases.addList(creases);
     slot.specialRules.addList(rules);
     if (extra) {

@@ -29,8 +29,10 @@
 // the creases that touch nothing as chains of their own; the lines of tear
 // strips come back with the items handed back, their kind as the status.
 // With a reference list, wide bends and V-notch lines add their
-// references. The design's outline chains are not built yet, so no bridge
-// of the outline gives bend pieces. Lines of a part lying on one of its creases
+// references. With a 3D workspace the design's outline chains (its cut
+// lines, outline_chains.h) are built first: a cut lying on them is a fold
+// element (a fold kind makes it a perforation), and the bridges of those
+// lying in a part become its bend pieces. Lines of a part lying on one of its creases
 // longer than 25, when more than 20 of them do (a crease drawn over a row
 // of cut pieces), are taken out of the part before the creases are checked
 // against it.

@@ -7,11 +7,14 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/line_items.h"
 #include "engine/kernel/chain_joining.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/region_split.h"
+#include "fold/faces/chain_points.h"
 #include "fold/faces/crease_chain_preparation.h"
+#include "fold/faces/crease_lines.h"
 #include "fold/faces/face_tests.h"
 #include "fold/faces/fold_order.h"
 #include "fold/faces/line_type_lookup.h"
@@ -30,14 +33,35 @@ constexpr float kShortestFold = 0.6f;
 constexpr float kOnCrease = 0.02f;
 constexpr float kShortFirst = 0.06f;
 constexpr int16_t kSetAsideLayer = 257;  // creases the gap closing left touching nothing
+constexpr uint8_t kReferenceMarkers = 8;
+constexpr float kUnderReference = 0.28f;
+constexpr float kNearReference = 0.1f;
+
+uint8_t markerOf(const engine::Item* item) {
+  if (const engine::LineItem* line = engine::asLine(item)) return line->marker;
+  if (item->kind == engine::ItemKind::Bezier) return static_cast<const engine::BezierItem*>(item)->marker;
+  return 0;
+}
+
+// Whether the item's middle lies within 0.28 of a reference of marker
+// below 8: the bend the reference stands for makes the fold there.
+bool underReference(const engine::Item& item, const engine::Item* references) {
+  engine::Point2D middle;
+  engine::itemMidpoint(item, middle);
+  for (const engine::Item* r = references; r; r = r->next)
+    if (markerOf(r) < kReferenceMarkers && engine::distanceToItem(middle, *r) <= kUnderReference) return true;
+  return false;
+}
 
 // The line items of the part that fold lines are made from, as chains of
 // one item each; Beziers become straight lines where they are.
-engine::Chain* creaseChains(engine::EngineContext* types, const engine::Item* partItems) {
+engine::Chain* creaseChains(engine::EngineContext* types, const engine::Item* partItems,
+                            const engine::Item* references) {
   engine::Chain* chains = nullptr;
   for (const engine::Item* i = partItems; i; i = i->next) {
     if (i->kind != engine::ItemKind::Line && i->kind != engine::ItemKind::Bezier) continue;
     if (!isFoldBuildingLineType(genericLineTypeIn(types, engine::itemLineType(i)))) continue;
+    if (references && underReference(*i, references)) continue;
     engine::Item* copy = engine::copyItem(i);
     copy->next = nullptr;
     engine::straightenBeziersInList(&copy);
@@ -51,15 +75,26 @@ engine::Chain* creaseChains(engine::EngineContext* types, const engine::Item* pa
   return chains;
 }
 
-bool chainCounts(engine::EngineContext* types, const engine::Chain* chain) {
+// With references, a chain of a bend's bevel line counts as well.
+bool chainCounts(engine::EngineContext* types, const engine::Chain* chain, bool references) {
   const int16_t type = genericLineTypeIn(types, engine::itemLineType(chain->items));
   const bool folds = engine::isFoldableLineType(type) || type == 108 || type == 109;
-  return folds && chain->items->pen != kSetAsideLayer && engine::itemListLength(chain->items) > kShortestFold;
+  if (folds && chain->items->pen != kSetAsideLayer && engine::itemListLength(chain->items) > kShortestFold)
+    return true;
+  if (!references) return false;
+  const int16_t bend = getBendType(types, chain->items, nullptr, nullptr);
+  return bend == 267 || bend == 269;
 }
 
-// The recorded crease lying on the item (its middle within 0.02 of it).
-const RecordedCrease* creaseOn(const engine::Item& item, const std::vector<RecordedCrease>& creases) {
+// The recorded crease lying on the item (its middle within 0.02 of it);
+// with `after`, the next one after that.
+const RecordedCrease* creaseOn(const engine::Item& item, const std::vector<RecordedCrease>& creases,
+                               const RecordedCrease* after = nullptr) {
   for (const RecordedCrease& c : creases) {
+    if (after) {
+      if (&c == after) after = nullptr;
+      continue;
+    }
     if (!c.copy) continue;
     engine::Point2D middle;
     engine::itemMidpoint(*c.copy, middle);
@@ -71,11 +106,17 @@ const RecordedCrease* creaseOn(const engine::Item& item, const std::vector<Recor
 // The crease of the chain: the first item whose crease stands for a saved
 // fold, else the crease of the first item (of the second when the first is
 // shorter than 0.06).
-const RecordedCrease* chainCrease(const engine::Chain* chain, const std::vector<RecordedCrease>& creases) {
+// *element receives the item it lies on.
+const RecordedCrease* chainCrease(const engine::Chain* chain, const std::vector<RecordedCrease>& creases,
+                                  const engine::Item** element) {
   for (const engine::Item* i = chain->items; i; i = i->next)
-    if (const RecordedCrease* c = creaseOn(*i, creases); c && c->identity.design > 0) return c;
+    if (const RecordedCrease* c = creaseOn(*i, creases); c && c->identity.design > 0) {
+      *element = i;
+      return c;
+    }
   const engine::Item* first = chain->items;
   if (first->next && engine::itemLength(first) < kShortFirst) first = first->next;
+  *element = first;
   return creaseOn(*first, creases);
 }
 
@@ -88,12 +129,12 @@ bool isFoldBuildingLineType(int16_t t) {
 
 Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* partItems,
                             const std::vector<RecordedCrease>& creases, SceneDesign* design,
-                            int32_t* foundStates, engine::EngineContext* types,
-                            const engine::ItemTreeNode* section) {
+                            int32_t* foundStates, engine::EngineContext* types, engine::ItemTreeNode* section,
+                            const engine::Item* references) {
   *foundStates = 0;
   if (!types) types = source;
-  engine::Chain* chains = creaseChains(types, partItems);
-  prepareCreaseChains(kCornerAngle, partItems, &chains);
+  engine::Chain* chains = creaseChains(types, partItems, references);
+  prepareCreaseChains(kCornerAngle, partItems, &chains, section);
   const int32_t searched = design && design->designNumber > 0 ? design->designNumber : 1;
   const int32_t saved = countSavedFolds(source, searched);
   Fold* first = nullptr;
@@ -101,10 +142,16 @@ Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* p
   std::map<int32_t, int32_t> votes;
   int32_t firstVote = 0;
   for (engine::Chain* c = chains; c; c = c->next) {
-    if (!chainCounts(types, c)) continue;
+    if (!chainCounts(types, c, references != nullptr)) continue;
     if (section && sectionItemRunsReversed(section, engine::longestItem(c->items)))
       engine::reverseItemChain(&c->items);
-    const RecordedCrease* crease = chainCrease(c, creases);
+    const engine::Item* element = nullptr;
+    const RecordedCrease* crease = chainCrease(c, creases, &element);
+    // With references, a chain no crease was recorded for folds only along
+    // one of them.
+    if (!crease && references &&
+        engine::distanceToList(chainMiddlePoint(c->items), references) > kNearReference)
+      continue;
     Fold* fold = newFold();
     fold->design = design;
     fold->lineItems = c->items;
@@ -112,13 +159,22 @@ Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* p
     fold->angle = kFlatFoldAngle;
     if (crease) {
       int32_t matched = 0;
-      const std::string& name = crease->identity.text;
-      if (findSavedFoldStateAnyDesign(source, searched, saved, name, fold, &matched)) {
+      bool found =
+          findSavedFoldStateAnyDesign(source, searched, saved, crease->identity.text, fold, &matched);
+      // A second crease on the same item may stand for the saved fold.
+      if (!found)
+        if (const RecordedCrease* second = creaseOn(*element, creases, crease);
+            second &&
+            findSavedFoldStateAnyDesign(source, searched, saved, second->identity.text, fold, &matched)) {
+          crease = second;
+          found = true;
+        }
+      if (found) {
         if (!firstVote) firstVote = matched;
         ++votes[matched];
         if (saved > 0) ++*foundStates;
       }
-      fold->name = copyText(name.c_str());
+      fold->name = copyText(crease->identity.text.c_str());
     }
     refreshFoldData(fold);
     *tail = fold;

@@ -6,7 +6,9 @@
 // its line items are the chain's, it starts flat (pi) as a tree fold, and
 // when a crease copy recorded for the part lies on one of its items the
 // fold takes that crease's identity as its name and its saved state from the
-// source workspace (saved_fold_state.h). Fold kinds come from
+// source workspace (saved_fold_state.h); when no state is saved under it, a
+// second copy lying on the same item is tried and, when its state is found,
+// names the fold instead. Fold kinds come from
 // refreshFoldData (0 straight, 1 several pieces, 2 curved, 5 line type 206).
 // The design whose saved folds were found most often becomes the design's
 // number when it was met more than twice as often as all others together.
@@ -45,10 +47,15 @@ bool isFoldBuildingLineType(int16_t lineType);
 // are read in the table of types, the workspace they belong to (source's
 // when null); the saved states are always the source's. With the part's
 // section, a chain runs the way the section's item under its longest
-// element does.
+// element does, and the section's items are split where a crease chain
+// that makes no fold crosses them. With the references of the design's
+// bends: the fold lines under a reference of marker below 8 (within 0.28)
+// give way to it, a chain of a bend's bevel line (267, 269) counts, and a
+// chain no crease copy lies on counts only within 0.1 of a reference.
 Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* partItems,
                             const std::vector<RecordedCrease>& creases, SceneDesign* design,
                             int32_t* foundStates, engine::EngineContext* types = nullptr,
-                            const engine::ItemTreeNode* section = nullptr);
+                            engine::ItemTreeNode* section = nullptr,
+                            const engine::Item* references = nullptr);
 
 }  // namespace fold

@@ -3,6 +3,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/chains.h"
 #include "fold/faces/part_creases.h"
+#include "fold/faces/tear_strip_search.h"
 
 namespace fold {
 
@@ -15,8 +16,9 @@ engine::Chain* buildPartChains(engine::EngineContext* workspace, engine::ItemTre
   if (foldKinds) *foldKinds = nullptr;
   lines.creases = creases ? *creases : nullptr;
   lines.specialRules = specialRules ? *specialRules : nullptr;
-  engine::Chain* chains =
-      preparePartCreases(workspace, workspace, part, outlineChains, &lines, PartLineSteps{});
+  PartLineSteps steps;
+  steps.findTearStrips = findTearStrips;
+  engine::Chain* chains = preparePartCreases(workspace, workspace, part, outlineChains, &lines, steps);
   if (creases) *creases = lines.creases;
   if (specialRules) *specialRules = lines.specialRules;
   if (lines.extra && extra) {

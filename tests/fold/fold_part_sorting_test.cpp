@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/base/bridge_layout.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/overlap_check.h"
@@ -108,9 +110,10 @@ class FoldPartSorting : public ::testing::Test {
       line(in, static_cast<int16_t>(100 * (k + 1)), corners[k][0], corners[k][1], corners[k + 1][0],
            corners[k + 1][1], kCut);
   }
-  FoldPartsResult sort(bool identities = false, bool chains = false) {
+  FoldPartsResult sort(bool identities = false, bool chains = false, engine::EngineContext* scene = nullptr) {
     FoldPartsRequest request;
     request.source = ws();
+    request.scene = scene;
     request.wantIdentities = identities;
     request.wantChains = chains;
     return prepareFoldParts(request);
@@ -629,6 +632,56 @@ TEST_F(FoldPartSorting, DesignWithoutCreasesHasNoCopies) {
   FoldPartsResult empty = sort();
   ASSERT_TRUE(empty.root);
   EXPECT_TRUE(childNames(empty.root.get()).empty());
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+// With a 3D workspace the design's cut lines are its outline chains: the
+// bridges of a cut become bend pieces of its part's chains, and a cut named
+// as a "TEARF" line folds as a perforation.
+TEST_F(FoldPartSorting, OutlineChainsGiveBendPiecesAndFoldingCuts) {
+  engine::WorkspacePtr scene = engine::makeWorkspace();
+  for (engine::EngineContext* in : {scene.get(), static_cast<engine::EngineContext*>(nullptr)}) {
+    SCOPED_TRACE(in != nullptr);
+    engine::freeItemTree(&ws()->root);
+    SetUp();
+    ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+    ItemTreeNode* cuts = section(u, "CUT", 100);
+    cartonOutline(cuts);
+    // A cut across the lid with one bridge of width 1 half way, and one
+    // named as a "TEARF" line.
+    engine::setLineCountedBridges(1, 1.0f, line(cuts, 1000, 160, 40, 160, 120, kCut));
+    line(cuts, 1100, 100, 40, 100, 120, kCut);
+    setNumber("FOLDA.NTEARF", 1);
+    setText("FOLDA.TEARF.I1$", "(S:U:CUT,11.00)");
+
+    FoldPartsResult result = sort(false, true, in);
+    std::vector<std::pair<float, float>> bends;
+    for (const engine::Chain* chain = result.chains.get(); chain; chain = chain->next)
+      for (const Item* item = chain->items; item; item = item->next) {
+        const LineItem* l = engine::asLine(item);
+        if (l && l->geometry.length < 2.0f && std::fabs(l->geometry.start.x - 160) < 0.005f)
+          bends.push_back({std::min(l->geometry.start.y, l->geometry.end.y),
+                           std::max(l->geometry.start.y, l->geometry.end.y)});
+      }
+    // The piece is the bridge's width and 0.3 more: 80 -+ 0.65.
+    ASSERT_EQ(bends.size(), in ? 1u : 0u);
+    if (in) {
+      EXPECT_NEAR(bends[0].first, 79.35f, 0.005f);
+      EXPECT_NEAR(bends[0].second, 80.65f, 0.005f);
+    }
+    ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
+    ASSERT_NE(p0, nullptr);
+    std::vector<int16_t> types;
+    for (const LineItem* l : linesIn(childNamed(p0, "CREASES")))
+      if (std::fabs(l->geometry.start.x - 100) < 0.005f && l->geometry.length > 50)
+        types.push_back(l->typeCode);
+    EXPECT_EQ(types, in ? std::vector<int16_t>{3} : std::vector<int16_t>{});
+  }
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/files/design_restore.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
@@ -116,6 +118,75 @@ TEST_F(FoldsFromCreases, OneFoldPerFoldLineWithItsKindAndSavedState) {
     }
 }
 
+TEST_F(FoldsFromCreases, ASecondCreaseOnTheLineMayHoldTheSavedState) {
+  // Two crease copies lie on the one crease: the first stands for no saved
+  // fold, the second for saved fold 1. Without the second only the first's
+  // identity names the fold, and it stays flat.
+  for (bool second : {true, false}) {
+    SCOPED_TRACE(second);
+    line({10, 0}, {10, 10}, 2);
+    record({10, 0}, {10, 10}, "(P1,1.00)", 0, 0);
+    if (second) record({10, 2}, {10, 8}, "(P1,2.00)", 1, 1);
+    engine::defineVariable(&source->variables.store, "FOLDA.");
+    setNumber("FOLDA.NFOLDS", 1);
+    setText("FOLDA.I1$", "(P1,2.00)");
+    setNumber("FOLDA.A1", 1.25f);
+    SceneDesign* design = addDesign(1);
+    int32_t found = -1;
+    FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found));
+    ASSERT_NE(folds, nullptr);
+    EXPECT_EQ(folds->nextFold, nullptr);
+    EXPECT_STREQ(folds->name, second ? "(P1,2.00)" : "(P1,1.00)");
+    EXPECT_FLOAT_EQ(folds->angle, second ? 1.25f : kFlatFoldAngle);
+    EXPECT_EQ(found, second ? 1 : 0);
+    engine::freeItemList(&part_);
+    engine::freeItemList(&copies_);
+    recorded_.clear();
+  }
+}
+
+TEST_F(FoldsFromCreases, TheBendReferencesDecideWhichCreasesFold) {
+  struct Case {
+    const char* what;
+    float length;
+    int16_t type;
+    bool recorded;
+    uint8_t marker;
+    float referenceX;
+    bool references;
+    bool folds;
+  };
+  // The crease runs up x = 10; the reference (a line of its own) up x =
+  // referenceX.
+  const Case cases[] = {
+      {"a crease under a reference gives way to it", 10, 2, true, 0, 10.2f, true, false},
+      {"a reference of marker 8 does not take its place", 10, 2, true, 8, 10.2f, true, true},
+      {"a recorded crease away from the references folds", 10, 2, true, 0, 30, true, true},
+      {"an unrecorded crease away from the references does not", 10, 2, false, 8, 30, true, false},
+      {"nor along a reference farther than 0.1", 10, 2, false, 8, 10.15f, true, false},
+      {"it does along one within 0.1", 10, 2, false, 8, 10.05f, true, true},
+      {"and without references at all", 10, 2, false, 0, 30, false, true},
+      {"a short bevel line along a reference counts", 0.5f, 267, false, 8, 10.05f, true, true},
+      {"a short crease does not", 0.5f, 2, false, 8, 10.05f, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    line({10, 0}, {10, c.length}, c.type);
+    if (c.recorded) record({10, 0}, {10, c.length}, "(P1,1.00)", 0, 0);
+    engine::LineItem* reference = engine::makeLine({c.referenceX, 0}, {c.referenceX, 10});
+    reference->marker = c.marker;
+    int32_t found = -1;
+    FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, addDesign(1), &found, nullptr,
+                                            nullptr, c.references ? reference : nullptr));
+    EXPECT_EQ(folds != nullptr, c.folds);
+    Item* gone = reference;
+    engine::freeItemList(&gone);
+    engine::freeItemList(&part_);
+    engine::freeItemList(&copies_);
+    recorded_.clear();
+  }
+}
+
 TEST_F(FoldsFromCreases, ACreaseSetAsideOnLayer257MakesNoFold) {
   line({0, 0}, {10, 0}, 2);
   line({0, 5}, {10, 5}, 2);
@@ -140,7 +211,7 @@ TEST_F(FoldsFromCreases, AFoldRunsTheWayItsSectionItemDoes) {
   line({10, 0}, {0, 0}, 2);
   SceneDesign* design = addDesign(1);
   int32_t found = -1;
-  for (const engine::ItemTreeNode* section : {static_cast<engine::ItemTreeNode*>(nullptr), root}) {
+  for (engine::ItemTreeNode* section : {static_cast<engine::ItemTreeNode*>(nullptr), root}) {
     FoldListPtr folds(
         buildFoldsFromCreases(source.get(), part_, recorded_, design, &found, nullptr, section));
     ASSERT_NE(folds, nullptr);
@@ -148,6 +219,43 @@ TEST_F(FoldsFromCreases, AFoldRunsTheWayItsSectionItemDoes) {
     EXPECT_NEAR(folds->end.x, section ? 10.0f : 0.0f, 0.005f);
   }
   engine::freeItemTree(&root);
+}
+
+TEST_F(FoldsFromCreases, ACreaseChainThatMakesNoFoldCutsTheSectionWhereItCrossesIt) {
+  // A half circle of radius 5 (longer than three radii, no cut ending on
+  // it) makes no fold; the cut line crossing it at (0, 5) is split there in
+  // the section, and only when the section is given.
+  for (bool given : {false, true}) {
+    SCOPED_TRACE(given);
+    engine::ItemTreeNode* root = engine::newNamedSectionNode("");
+    engine::ItemTreeNode* part = engine::newNamedSectionNode("P");
+    engine::defineSection(part, "P", 100, root);
+    Item* cut = engine::makeLine({0, -2}, {0, 10});
+    cut->typeCode = 1;
+    engine::addItemToSection(cut, part, nullptr);
+    line({0, -2}, {0, 10}, 1);
+    line({5, 0}, {-5, 0}, 2);
+    engine::segmentFromSweep({5, 0}, {-5, 0}, 3.14159265f, &engine::asLine(part_)->geometry);
+    SceneDesign* design = addDesign(1);
+    int32_t found = -1;
+    FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found, nullptr,
+                                            given ? root : nullptr));
+    EXPECT_EQ(folds, nullptr);
+    std::vector<std::pair<float, float>> cuts;
+    engine::walkSectionTree(root, [&](const engine::SectionEntry& entry, int) {
+      if (const engine::LineItem* l = entry.item ? engine::asLine(entry.item) : nullptr;
+          l && l->typeCode == 1)
+        cuts.push_back({std::min(l->geometry.start.y, l->geometry.end.y),
+                        std::max(l->geometry.start.y, l->geometry.end.y)});
+    });
+    std::sort(cuts.begin(), cuts.end());
+    ASSERT_EQ(cuts.size(), given ? 2u : 1u);
+    EXPECT_NEAR(cuts.front().first, -2.0f, 0.005f);
+    EXPECT_NEAR(cuts.front().second, given ? 5.0f : 10.0f, 0.005f);
+    EXPECT_NEAR(cuts.back().second, 10.0f, 0.005f);
+    engine::freeItemTree(&root);
+    engine::freeItemList(&part_);
+  }
 }
 
 TEST_F(FoldsFromCreases, WithoutSavedStateTheFoldKeepsItsIdentityFlat) {
