@@ -364,5 +364,22 @@ TEST(BentFaceDisplay, TwoFacesAndATubeAreDrawnWithTheirEdgeFolds) {
   }
 }
 
+// A strip whose end would stand outside the face (a short bevel beside the
+// crease's end, then a cut leaning back over the strip's end): the face is
+// drawn with the plain bend strips, still covering it.
+TEST(BentFaceDisplay, AStripEndOutsideTheFaceFallsBackToPlainStrips) {
+  fillSolidProfileTable(&solidProfileTable());
+  BentModel model({chain({{0, 0}, {100, 0}, {100.1f, 0.1f}, {90, 10}, {0, 10}, {0, 0}}, {2, 1, 1, 1, 1})},
+                  0.5f);
+  FaceDisplayNode* node =
+      getFaceDisplayNode(model.design, model.design, model.design->faces, FaceNodeOptions{});
+  const FaceTessellation& t = *node->tessellation;
+  EXPECT_EQ(t.bendSplit, 1);
+  EXPECT_EQ(t.bendLineCount, 1);
+  EXPECT_EQ(t.faceRecordCount, 0) << "no facets: the plain strips";
+  // (0,0) (100,0) (100.1,0.1) (90,10) (0,10) by the shoelace.
+  expectSoundNode(*node, 0.5 * (100 * 0.1 - 100.1 * 0 + 100.1 * 10 - 90 * 0.1 + 90 * 10 - 0 * 10));
+}
+
 }  // namespace
 }  // namespace fold
