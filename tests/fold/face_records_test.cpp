@@ -12,6 +12,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
 #include "fold/mesh/bend_split.h"
+#include "fold/mesh/bend_tessellation.h"
 #include "fold/mesh/edge_fold_split.h"
 #include "fold/mesh/face_display.h"
 #include "fold/mesh/face_strip_mesh.h"
@@ -379,6 +380,36 @@ TEST(BentFaceDisplay, AStripEndOutsideTheFaceFallsBackToPlainStrips) {
   EXPECT_EQ(t.faceRecordCount, 0) << "no facets: the plain strips";
   // (0,0) (100,0) (100.1,0.1) (90,10) (0,10) by the shoelace.
   expectSoundNode(*node, 0.5 * (100 * 0.1 - 100.1 * 0 + 100.1 * 10 - 90 * 0.1 + 90 * 10 - 0 * 10));
+}
+
+// An octagon folded along all eight edges: forty facets, more than twenty
+// and two a strip would hold.
+TEST(BentFaceDisplay, EveryFacetOfManyStripsHasItsRecord) {
+  fillSolidProfileTable(&solidProfileTable());
+  OneFace d;
+  std::vector<Point2D> ring;
+  for (int i = 0; i <= 8; ++i) {
+    const double a = 2 * 3.14159265358979 * (i % 8) / 8;
+    ring.push_back({float(20 * std::cos(a)), float(20 * std::sin(a))});
+  }
+  d.face->outline = chain(ring, std::vector<int16_t>(8, 2));
+  for (int i = 0; i < 8; ++i) d.foldAlong(ring[size_t(i)], ring[size_t(i + 1)]);
+  FaceTessellation* t = newFaceTessellation();
+  t->owner = d.design;
+  ASSERT_TRUE(splitOutlineWithBends(nullptr, d.design, d.face, t, false, false));
+  EXPECT_EQ(t->bendLineCount, 8);
+  EXPECT_EQ(t->faceRecordCount, 40);
+  // Each strip's facets are tied to the fold along its edge.
+  for (int r = 0; r < t->faceRecordCount; ++r) {
+    const FaceRecord& record = t->faceRecords[r];
+    ASSERT_GE(record.foldIndex, 0);
+    ASSERT_LT(record.foldIndex, t->foldCount);
+    const engine::Item* line = t->folds[record.foldIndex]->lineItems;
+    const Point2D a = engine::itemStartPointValue(line), b = engine::lineEndPointValue(line);
+    EXPECT_NEAR(record.foot.x, (a.x + b.x) / 2, 1e-3);
+    EXPECT_NEAR(record.foot.y, (a.y + b.y) / 2, 1e-3);
+  }
+  freeFaceTessellation(&t);
 }
 
 }  // namespace
