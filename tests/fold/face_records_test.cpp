@@ -354,9 +354,11 @@ TEST(BentFaceDisplay, TwoFacesAndATubeAreDrawnWithTheirEdgeFolds) {
             ASSERT_LT(v, t.pointsPerLayer);
             EXPECT_GE(t.vertexMap[v], 0);
           }
-        // The outline now runs through the strips' stations.
+        // The drawn outline runs through the strips' stations; the face's
+        // own outline (no holes, no inner loops) is left as it was.
         EXPECT_EQ(t.outlineCount, engine::countItems(t.outline));
         EXPECT_GT(t.outlineCount, 4);
+        EXPECT_EQ(engine::countItems(f->outline), 4);
         expectSoundNode(*node, c.areas[i]);
       }
       EXPECT_EQ(model.design->outlineMode, 1);
