@@ -427,9 +427,9 @@ bool fillWithStrips(const SceneDesign* design, FaceTessellation* t, const std::v
 
 }  // namespace
 
-void splitOutlineWithBends(SceneDesign* design, const Face* face, FaceTessellation* t,
-                           const std::vector<Point2D>& points, const std::vector<int16_t>& lineTypes,
-                           bool thick, bool allEdges) {
+void splitOutlineIntoBendStrips(SceneDesign* design, const Face* face, FaceTessellation* t,
+                                const std::vector<Point2D>& points, const std::vector<int16_t>& lineTypes,
+                                bool thick, bool allEdges) {
   (void)face;
   if (!fillWithStrips(design, t, points, lineTypes, thick, allEdges, true))
     fillWithStrips(design, t, points, lineTypes, thick, allEdges, false);

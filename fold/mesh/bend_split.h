@@ -55,8 +55,8 @@ inline constexpr int kStateBendPointsStale = 3;
 // Fills the new tessellation from the face's outline points (one per drawn
 // piece, with the line type of the piece that starts there), and marks the
 // design: its outline mode becomes 1 and its bend-points state word 1.
-void splitOutlineWithBends(SceneDesign* design, const Face* face, FaceTessellation* t,
-                           const std::vector<engine::Point2D>& points, const std::vector<int16_t>& lineTypes,
-                           bool thick, bool allEdges);
+void splitOutlineIntoBendStrips(SceneDesign* design, const Face* face, FaceTessellation* t,
+                                const std::vector<engine::Point2D>& points,
+                                const std::vector<int16_t>& lineTypes, bool thick, bool allEdges);
 
 }  // namespace fold

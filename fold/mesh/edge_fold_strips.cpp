@@ -156,9 +156,31 @@ engine::Item* innerOffset(const engine::Item* foldRun, float width) {
   while (copy && copy->next && engine::itemLength(copy) < 0.02f) engine::deleteFirstItem(&copy);
   while (copy && copy->next && engine::itemLength(lastOf(copy)) < 0.02f) engine::deleteLastItem(&copy);
   if (!copy) return nullptr;
+  // Where the side must start: across from the run's start.
+  engine::Point2D across = engine::itemStartPointValue(copy);
+  if (const engine::LineItem* first = straightLine(copy)) {
+    engine::Point2D t{};
+    engine::segmentTangentAt(first->geometry, first->geometry.start, t);
+    const float length = std::hypot(t.x, t.y);
+    if (length > 0.0f) across = {across.x - width * t.y / length, across.y + width * t.x / length};
+  }
   if (engine::offsetOpenList(-width, engine::kOffsetSharpCorners, 1, &copy) != engine::kOffsetDone) {
     engine::freeItemList(&copy);
     return nullptr;
+  }
+  // A run that nearly closes round the face can come back as a ring that
+  // starts elsewhere: it is turned to start across from the run's start.
+  engine::Item* nearest = copy;
+  for (engine::Item* e = copy; e; e = e->next)
+    if (distance(engine::itemStartPointValue(e), across) <
+        distance(engine::itemStartPointValue(nearest), across))
+      nearest = e;
+  if (nearest != copy) {
+    engine::Item* before = copy;
+    while (before->next != nearest) before = before->next;
+    before->next = nullptr;
+    engine::appendItemChain(copy, &nearest);
+    copy = nearest;
   }
   return copy;
 }

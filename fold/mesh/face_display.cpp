@@ -6,18 +6,22 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "fold/faces/face_lines.h"
 #include "fold/faces/scene_lookups.h"
 #include "fold/mesh/bend_split.h"
+#include "fold/mesh/bend_tessellation.h"
 #include "fold/mesh/display_release.h"
 #include "fold/mesh/face_vertices.h"
+#include "fold/mesh/slit_extremes.h"
 #include "fold/mesh/triangulation.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/outline_utilities.h"
 #include "fold/solver/fold_check.h"
 
 namespace fold {
@@ -29,6 +33,7 @@ constexpr float kThicknessTolerance = 0.005f;
 constexpr float kAngleTolerance = 0.00001f;
 constexpr int16_t kClosureFoldKind = 9;
 constexpr int16_t kSlitLineType = 99;
+constexpr float kSnapGap = 0.01f;
 constexpr int32_t kMaxCount16 = 32767;
 // Arc pieces turn through at most this angle when an arc is drawn.
 constexpr float kArcStep = 0.0872665f;  // 5 degrees
@@ -79,6 +84,20 @@ engine::BoundingBox pointBox(const std::vector<engine::Point2D>& points) {
   return box;
 }
 
+// Ends of consecutive elements less than 0.01 apart meet (the first
+// element follows the last).
+void snapOutlineEnds(engine::Item* outline) {
+  for (engine::Item* item = outline; item; item = item->next) {
+    engine::LineItem* line =
+        item->kind == engine::ItemKind::Line ? static_cast<engine::LineItem*>(item) : nullptr;
+    const engine::Item* next = item->next ? item->next : outline;
+    if (!line || next->kind != engine::ItemKind::Line) continue;
+    const engine::Point2D to = static_cast<const engine::LineItem*>(next)->geometry.start;
+    const float gap = std::hypot(line->geometry.end.x - to.x, line->geometry.end.y - to.y);
+    if (gap > 0.0f && gap < kSnapGap) engine::moveItemEnd(engine::kMoveEnd, to, *line);
+  }
+}
+
 bool boundedByClosureFold(const FaceTessellation& t) {
   for (int i = 0; i < t.foldCount; ++i)
     if (t.folds[i] && t.folds[i]->kind == kClosureFoldKind) return true;
@@ -86,8 +105,8 @@ bool boundedByClosureFold(const FaceTessellation& t) {
 }
 
 // Whether the node draws the face of this design as it stands now.
-bool nodeMatches(FaceDisplayNode* node, const FaceTessellation& t, const SceneDesign* design, const Face* face,
-                 float thickness, int16_t highlight, const FaceNodeOptions& options) {
+bool nodeMatches(FaceDisplayNode* node, const FaceTessellation& t, const SceneDesign* design,
+                 const Face* face, float thickness, int16_t highlight, const FaceNodeOptions& options) {
   if (std::fabs(node->thickness - thickness) >= kThicknessTolerance) return false;
   if (node->highlightMode != highlight || node->greyFlag != design->ghosted) return false;
   if (node->angleCount < t.foldCount && !node->foldAngles) captureBendTessellation(node, t, design);
@@ -152,12 +171,24 @@ FaceTessellation* makeTessellation(SceneDesign* source, const Face* face, int16_
   try {
     t->owner = source;
     t->outline = engine::copyItemList(face->outline);
-    // A thick face with inside lines is drawn from its largest outline loop.
-    if (thick && face->insideItems) buildFaceOutline(&t->outline, true);
+    // A thick face with inside lines is drawn from its largest outline loop;
+    // an outline with gaps or slits gets its ends snapped (unless drawn
+    // with its bends) and vertices where its slits will join the edge.
+    bool gaps = false;
+    if (thick && face->insideItems) {
+      buildFaceOutline(&t->outline, true);
+      gaps = true;
+    } else if (hasOpenGap(t->outline)) {
+      gaps = true;
+      if (bendMode != 1) snapOutlineEnds(t->outline);
+      splitAtSlitExtremes(t->outline);
+    }
+    if (bendMode == 1 && gaps) splitAtSlitExtremes(t->outline);
     const OutlinePoints outline = outlinePoints(t->outline);
     t->box = pointBox(outline.points);
     if (bendMode == 1) {
-      splitOutlineWithBends(source, face, t, outline.points, outline.lineTypes, thick, allEdges);
+      if (!splitOutlineWithBends(nullptr, source, face, t, thick, allEdges))
+        splitOutlineIntoBendStrips(source, face, t, outline.points, outline.lineTypes, thick, allEdges);
       t->bendSplit = 1;
     } else
       fillTessellation(t, outline, thick, allEdges);
@@ -202,12 +233,14 @@ Face* resolveSource(SceneDesign* design, Face* face) {
 }  // namespace
 
 void writeFacePrimitives(FaceTessellation* t, const std::vector<int16_t>& lineTypes, int32_t boundary,
-                         int32_t layerPoints, bool thick, bool allEdges, const PrimitiveFaults& faults) {
+                         int32_t layerPoints, bool thick, bool allEdges, const PrimitiveFaults& faults,
+                         const std::vector<int32_t>* outlineVertices) {
   std::vector<int32_t> edges;
   if (thick)
     for (int32_t k = 0; k < boundary && size_t(k) < lineTypes.size(); ++k) {
       const int16_t type = lineTypes[size_t(k)];
-      const bool counted = allEdges ? type != kSlitLineType : (type == 1 || type == 105 || type == 107 || type == 261);
+      const bool counted =
+          allEdges ? type != kSlitLineType : (type == 1 || type == 105 || type == 107 || type == 261);
       if (counted) edges.push_back(k);
     }
   const int32_t tc = t->triangleCount;
@@ -244,13 +277,19 @@ void writeFacePrimitives(FaceTessellation* t, const std::vector<int16_t>& lineTy
     put(second + tri[1]);
     put(second + tri[2]);
   }
+  auto vertexOf = [&](int32_t k) {
+    if (!outlineVertices) return k;
+    indexCheck(k, int64_t(outlineVertices->size()), faults.vertices);
+    return (*outlineVertices)[size_t(k)];
+  };
   for (int32_t k : edges) {
-    const int32_t k1 = (k + 1) % boundary;
+    const int32_t v0 = vertexOf(k);
+    const int32_t v1 = vertexOf((k + 1) % boundary);
     open(kEdgeQuad);
-    put(k);
-    put(k1);
-    put(k1 + layerPoints);
-    put(k + layerPoints);
+    put(v0);
+    put(v1);
+    put(v1 + layerPoints);
+    put(v0 + layerPoints);
   }
   t->primitives[p] = FacePrimitive{at, 0};
 }

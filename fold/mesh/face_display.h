@@ -48,9 +48,11 @@ struct PrimitiveFaults {
 // second layer (layerPoints further; the same points for a thin face), and
 // for a thick face a quad on each of the first `boundary` outline edges
 // that shows an edge (every edge but slits with allEdges, else cuts of line
-// types 1, 105, 107 and 261), closed by an end primitive.
+// types 1, 105, 107 and 261), closed by an end primitive. Outline item k
+// starts at point k, or at outlineVertices[k] when given.
 void writeFacePrimitives(FaceTessellation* t, const std::vector<int16_t>& lineTypes, int32_t boundary,
-                         int32_t layerPoints, bool thick, bool allEdges, const PrimitiveFaults& faults);
+                         int32_t layerPoints, bool thick, bool allEdges, const PrimitiveFaults& faults,
+                         const std::vector<int32_t>* outlineVertices = nullptr);
 
 // What the scene asks of the drawing, read by the caller from the scene
 // and the 3D view.

@@ -9,6 +9,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/list_editing.h"
 #include "fold/mesh/bend_regions.h"
 #include "fold/mesh/constraint_edges.h"
 #include "fold/mesh/display_strips.h"
@@ -23,16 +24,21 @@ namespace {
 constexpr float kSamePoint = 0.005f;
 constexpr int32_t kMost16 = 32767;
 
-// The pieces, freed however the build ends.
-struct PiecesHeld {
-  engine::Chain* pieces = nullptr;
-  ~PiecesHeld() { engine::freeChainList(pieces); }
-};
-
 bool known(const std::vector<engine::Point2D>& points, engine::Point2D p) {
   return std::any_of(points.begin(), points.end(), [&](const engine::Point2D& q) {
     return std::fabs(q.x - p.x) <= kSamePoint && std::fabs(q.y - p.y) <= kSamePoint;
   });
+}
+
+// Twice the area the chords of the list's elements enclose.
+double chordArea(const engine::Item* list) {
+  double twice = 0.0;
+  for (const engine::Item* e = list; e; e = e->next) {
+    const engine::Point2D p = engine::itemStartPointValue(e);
+    const engine::Point2D q = engine::lineEndPointValue(e);
+    twice += double(p.x) * q.y - double(q.x) * p.y;
+  }
+  return twice;
 }
 
 int16_t count16(size_t n) {
@@ -44,25 +50,30 @@ int16_t count16(size_t n) {
 
 FacePieceMesh::~FacePieceMesh() {
   engine::freeItemList(&outline);
+  engine::freeChainList(pieces);
 }
 
 void buildFacePieceMesh(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
-                        bool thick, const EdgeFoldClasses& classes, FacePieceMesh* mesh) {
+                        bool thick, const EdgeFoldClasses& classes, FacePieceMesh* mesh,
+                        const engine::Item* outline) {
   engine::freeItemList(&mesh->outline);
+  engine::freeChainList(mesh->pieces);
+  mesh->pieces = nullptr;
   mesh->points.clear();
   mesh->triangles.clear();
   mesh->pieceKinds.clear();
   mesh->pointCount = mesh->vertexCount = mesh->outlineCount = mesh->triangleCount = 0;
-  foldCheck(!face || !face->outline, "facemeshv");
+  foldCheck(!face || !(outline ? outline : face->outline), "facemeshv");
 
   bool angled = false;
   const float shortest = shortestFoldRun(design, face, &angled);
-  mesh->outline = engine::copyItemList(face->outline);
-  PiecesHeld held;
-  held.pieces = splitEdgeFolds(workspace, design, face, &mesh->outline, shortest, 0, classes);
+  mesh->outline = engine::copyItemList(outline ? outline : face->outline);
+  // The split works on an outline running counter-clockwise.
+  if (chordArea(mesh->outline) < 0.0) engine::reverseItemChain(&mesh->outline);
+  mesh->pieces = splitEdgeFolds(workspace, design, face, &mesh->outline, shortest, 0, classes);
 
   size_t pieceElements = 0, mostElements = 0;
-  for (const engine::Chain* c = held.pieces; c; c = c->next) {
+  for (const engine::Chain* c = mesh->pieces; c; c = c->next) {
     const size_t n = size_t(engine::countItems(c->items));
     pieceElements += n;
     mostElements = std::max(mostElements, n);
@@ -75,7 +86,7 @@ void buildFacePieceMesh(engine::EngineContext* workspace, const SceneDesign* des
     const engine::Point2D p = engine::itemStartPointValue(e);
     if (!known(mesh->points, p)) mesh->points.push_back(p);
   }
-  for (const engine::Chain* c = held.pieces; c; c = c->next) {
+  for (const engine::Chain* c = mesh->pieces; c; c = c->next) {
     mesh->pieceKinds.push_back(c->code);
     for (const engine::Item* e = c->items; e; e = e->next) {
       const engine::Point2D p = engine::itemStartPointValue(e);
@@ -89,7 +100,7 @@ void buildFacePieceMesh(engine::EngineContext* workspace, const SceneDesign* des
   mesh->triangles.assign(size_t(3 * capacity), 0);
   const MeshVertexTable table{mesh->points.data(), int32_t(mesh->points.size())};
   const int32_t made =
-      triangulateFacePieces(held.pieces, table, capacity, mesh->triangles.data(), classes.curvedFoldElement);
+      triangulateFacePieces(mesh->pieces, table, capacity, mesh->triangles.data(), classes.curvedFoldElement);
   mesh->triangles.resize(size_t(3 * made));
 
   mesh->pointCount = count16(mesh->points.size());

@@ -4,7 +4,8 @@
 // distinct 2D points of the outline and the pieces, and the pieces'
 // triangles as indices into it.
 //
-// buildFacePieceMesh works on a copy of the face's outline:
+// buildFacePieceMesh works on a copy of the face's outline, turned to run
+// counter-clockwise:
 // - the shortest fold run round the face (shortestFoldRun) bounds the
 //   edge folds kept; the pieces come from splitEdgeFolds (mode 0);
 // - the table is seeded with the start of every element of the working
@@ -18,7 +19,8 @@
 //   thickness shown; counts past the 16-bit fields raise the fold fault
 //   "facemeshn".
 // The outline copy, as the split left it (with the strips' station
-// vertices), stays in the mesh for the side walls.
+// vertices), stays in the mesh for the side walls, and the pieces for the
+// records made from them.
 #include <cstdint>
 #include <vector>
 
@@ -27,8 +29,9 @@
 #include "fold/mesh/edge_fold_runs.h"
 
 namespace engine {
+struct Chain;
 struct EngineContext;
-}
+}  // namespace engine
 
 namespace fold {
 
@@ -45,14 +48,17 @@ struct FacePieceMesh {
   std::vector<int32_t> triangles;       // three indices into points each
   std::vector<int16_t> pieceKinds;      // per piece: 0 flat, 2 bend strip
   engine::Item* outline = nullptr;      // owned: the working outline after the split
+  engine::Chain* pieces = nullptr;      // owned: the strips, then the flat area
   int16_t pointCount = 0;
   int16_t vertexCount = 0;  // twice the point count with the thickness shown
   int16_t outlineCount = 0;
   int16_t triangleCount = 0;
 };
 
-// Fills the mesh (emptied first) from the face's outline.
+// Fills the mesh (emptied first) from a copy of the outline given (the
+// face's own when null).
 void buildFacePieceMesh(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
-                        bool thick, const EdgeFoldClasses& classes, FacePieceMesh* mesh);
+                        bool thick, const EdgeFoldClasses& classes, FacePieceMesh* mesh,
+                        const engine::Item* outline = nullptr);
 
 }  // namespace fold

@@ -71,6 +71,9 @@ void freeFaceTessellation(FaceTessellation** slot) {
   freeBuffer(&t->indices);
   freeBuffer(&t->primitives);
   freeBuffer(&t->bendLines);
+  freeBuffer(&t->faceRecords);
+  freeBuffer(&t->holeRecords);
+  freeBuffer(&t->vertexMap);
   freeBuffer(&t->folds);
   freeBuffer(&t->edgeSegments);
   engine::freeItemList(&t->outline);

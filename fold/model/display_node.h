@@ -87,6 +87,21 @@ struct BendLine {
   int16_t lineType;
 };
 
+// A record of a face drawn with its bends (fold/mesh/face_records.h): a
+// facet of a bend strip (its two triangles in `vertices`), or a point
+// placed across a strip (`vertex`), tied to a fold of the tessellation's
+// fold list.
+struct FaceRecord {
+  int32_t vertices[6];
+  int32_t vertex;
+  int16_t foldIndex;        // -1: no fold of the list
+  int16_t secondFoldIndex;  // -1: one fold only
+  int16_t lineType;
+  engine::Point2D foot;    // the nearest point of the fold's line
+  engine::Point2D normal;  // the unit normal of the fold's line there
+  float profilePosition;   // station index plus fraction across the strip
+};
+
 // The side walls of a face shown with its thickness, in the order of its
 // side-wall edges (the outline edges drawn across the board): each edge's
 // kind (1 a plain end, 2 a smooth joint with the next edge, 3 a smooth
@@ -110,24 +125,31 @@ struct FaceTessellation {
   int16_t primitiveCount;
   int16_t outlineCount;  // outline items
   int16_t bendLineCount;
-  int16_t foldCount;             // the folds that bound the face
+  int16_t foldCount;              // the folds that bound the face
   int16_t edgeTexturePointCount;  // side-wall points, set with the side-wall tables
   int16_t edgeSegmentCount;
   // Set when made with the face's bends (bend mode 1): the bend arrays are filled.
   uint8_t bendSplit;
-  EdgeSegment* edgeSegments;      // edgeSegmentCount, indices below edgeTexturePointCount
-  SceneDesign* owner;            // the source design
-  Fold** folds;                  // foldCount folds of the owner, in its fold-list order
-  engine::Point2D* points;       // pointsPerLayer points in the face plane
-  int32_t* triangles;            // triangleCount x 3 point indices
-  int32_t* indices;              // the vertex indices of all primitives
-  FacePrimitive* primitives;     // primitiveCount + 1
-  BendLine* bendLines;           // bendLineCount
-  engine::Item* outline;         // owned copy of the face's outline
-  engine::Item* fitOutline;      // owned: the coarse outline a large face is measured by; null until made
-  SideWallTables* sideWalls;     // owned; null until made
-  engine::BoundingBox box;       // of the outline
-  FaceTessellation* next;        // the free-list link
+  EdgeSegment* edgeSegments;  // edgeSegmentCount, indices below edgeTexturePointCount
+  SceneDesign* owner;         // the source design
+  Fold** folds;               // foldCount folds of the owner, in its fold-list order
+  engine::Point2D* points;    // pointsPerLayer points in the face plane
+  int32_t* triangles;         // triangleCount x 3 point indices
+  int32_t* indices;           // the vertex indices of all primitives
+  FacePrimitive* primitives;  // primitiveCount + 1
+  BendLine* bendLines;        // bendLineCount
+  // With the bends: the strip facets, then the points placed across the
+  // strips, and per point the record that holds it (facets first, -1 none).
+  int32_t faceRecordCount;
+  int32_t holeRecordCount;
+  FaceRecord* faceRecords;
+  FaceRecord* holeRecords;
+  int32_t* vertexMap;         // pointsPerLayer entries
+  engine::Item* outline;      // owned copy of the face's outline
+  engine::Item* fitOutline;   // owned: the coarse outline a large face is measured by; null until made
+  SideWallTables* sideWalls;  // owned; null until made
+  engine::BoundingBox box;    // of the outline
+  FaceTessellation* next;     // the free-list link
 };
 
 struct FaceDisplayNode {
@@ -137,13 +159,13 @@ struct FaceDisplayNode {
   float thickness;                 // used; 0 for one surface
   int16_t highlightMode;
   int16_t greyFlag;
-  uint8_t edgeFlag;     // the design's edge switch, for faces bounded by a kind-9 fold
+  uint8_t edgeFlag;  // the design's edge switch, for faces bounded by a kind-9 fold
   int16_t angleCapacity;
   int16_t angleCount;
-  float* foldAngles;    // the angles of the tessellation's folds when the node was made
+  float* foldAngles;       // the angles of the tessellation's folds when the node was made
   CurveParams* curveCopy;  // the face's curve parameters then; null for a flat face
   int32_t referenceCount;
-  uint32_t displayList;           // the renderer's; 0 none
+  uint32_t displayList;  // the renderer's; 0 none
   // The renderer's textures of the list: print, back print, corrugation.
   std::array<render::Texture*, 3> textures;
   render::FaceEdgeData* edgeData;  // the renderer's; null none
@@ -180,10 +202,10 @@ struct DesignDisplayNode {
 
 struct HardwareItem {
   SceneDesign* design;
-  Face* face;                         // null for a whole hardware design
-  uint8_t ownColours;                 // drawn in the design's colours, not the model's
-  render::HardwareBuffers* buffers;   // the renderer's; null none
-  HardwareItem* next;                 // the next entry of the scene's list; the free-list link
+  Face* face;                        // null for a whole hardware design
+  uint8_t ownColours;                // drawn in the design's colours, not the model's
+  render::HardwareBuffers* buffers;  // the renderer's; null none
+  HardwareItem* next;                // the next entry of the scene's list; the free-list link
 };
 
 // Frees the tables' arrays and the tables; the slot is cleared.

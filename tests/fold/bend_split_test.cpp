@@ -128,7 +128,8 @@ TEST(SplitOutlineWithBends, CreasedEdgesGetStripsThatCoverTheFaceWithTheFlatArea
     std::vector<Point2D> corners;  // strip corners that must be in the table
     int points16;
   };
-  // Caliper 0.5: creases (2) have half width 0.75.
+  // Caliper 0.5: creases (2) have strips 0.75 wide, cut at five stations
+  // (their points in the table with the outline's).
   const std::vector<Case> cases = {
       {"one crease",
        {{0, 0}, {100, 0}, {100, 50}, {0, 50}},
@@ -136,7 +137,7 @@ TEST(SplitOutlineWithBends, CreasedEdgesGetStripsThatCoverTheFaceWithTheFlatArea
        5000.0,
        1,
        {{99.25f, 0}, {99.25f, 50}},
-       6},
+       14},
       // Two creases at a corner meet on their crossing, inside the face.
       {"creased corner",
        {{0, 0}, {100, 0}, {100, 50}, {0, 50}},
@@ -144,23 +145,23 @@ TEST(SplitOutlineWithBends, CreasedEdgesGetStripsThatCoverTheFaceWithTheFlatArea
        5000.0,
        2,
        {{99.25f, 0.75f}, {0, 0.75f}, {99.25f, 50}},
-       7},
-      // A crease running on into a cut in line ends square; the strip
-      // beside a crease meeting a short cut takes the cut's corner in.
+       19},
+      // A crease running on into a cut in line ends square, and so does a
+      // strip whose inner side passes a short cut at its end.
       {"square end",
        {{0, 0}, {100, 0}, {100, 25}, {100, 50}, {0, 50}},
        {1, 2, 1, 1, 1},
        5000.0,
        1,
        {{99.25f, 0}, {99.25f, 25}},
-       7},
+       15},
       {"short cut at the end",
        {{0, 0}, {100, 0}, {100, 50}, {99.5f, 50.5f}, {0, 50.5f}},
        {1, 2, 1, 1, 1},
        5000.0 + 0.5 * (100.0 + 99.5) / 2,
        1,
-       {{99.25f, 0}, {99.25f, 50.5f}},
-       7},
+       {{99.25f, 0}, {99.25f, 50}},
+       15},
       // At a corner pointing into the face the strip ends square.
       {"inside corner",
        {{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}},
@@ -168,14 +169,20 @@ TEST(SplitOutlineWithBends, CreasedEdgesGetStripsThatCoverTheFaceWithTheFlatArea
        300.0,
        1,
        {{20, 9.25f}, {10, 9.25f}},
-       8},
+       16},
       // Counter-clockwise or not, the strip lies inside: a clockwise
       // triangle with its long side creased.
-      {"clockwise", {{0, 0}, {0, 30}, {40, 0}}, {1, 2, 1}, 600.0, 1, {}, 5},
-      // A face too narrow for both strips keeps one; narrower than one
-      // strip it is drawn flat.
-      {"room for one", {{0, 0}, {100, 0}, {100, 1}, {0, 1}}, {2, 1, 2, 1}, 100.0, 1, {}, 6},
-      {"too narrow", {{0, 0}, {100, 0}, {100, 0.5f}, {0, 0.5f}}, {2, 1, 2, 1}, 50.0, 0, {}, 4},
+      {"clockwise", {{0, 0}, {0, 30}, {40, 0}}, {1, 2, 1}, 600.0, 1, {}, 13},
+      // On a face too narrow for both strips the two narrow to meet half
+      // way.
+      {"room for one",
+       {{0, 0}, {100, 0}, {100, 1}, {0, 1}},
+       {2, 1, 2, 1},
+       100.0,
+       2,
+       {{0, 0.5f}, {100, 0.5f}},
+       22},
+      {"too narrow", {{0, 0}, {100, 0}, {100, 0.5f}, {0, 0.5f}}, {2, 1, 2, 1}, 50.0, 2, {}, 22},
       {"no creases", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 1, 1, 1}, 100.0, 0, {}, 4},
   };
   for (const Case& c : cases) {

@@ -456,5 +456,48 @@ TEST(FacePieceMesh, TheOutlinePointsComeFirstAndTheTrianglesCoverTheFace) {
   EXPECT_EQ(mesh.outline, nullptr);
 }
 
+// Creases round all but a short bevel of a face make one fold run that
+// nearly closes on itself: each strip part's inner side runs back along its
+// own fold element, a strip's width away, and the pieces make the face.
+TEST(SplitEdgeFolds, ARunNearlyClosingRoundTheFaceKeepsEachSideAcrossItsFold) {
+  Design d;
+  d.design->caliper = 0.5f;
+  engine::Item* outline = chain({{14.8105917f, 0.532810152f},
+                                 {-7.66089153f, 36.5525055f},
+                                 {-15.4416466f, -7.66722631f},
+                                 {2.3385098f, -10.3411894f},
+                                 {2.62203288f, -10.2729626f},
+                                 {14.8105917f, 0.532810152f}},
+                                {2, 2, 2, 1, 2});
+  const double face = area(outline);
+  engine::Chain* pieces = splitEdgeFolds(nullptr, d.design, d.face, &outline, 1.5f, 0, {});
+  double total = 0;
+  int strips = 0;
+  for (const engine::Chain* c = pieces; c; c = c->next) {
+    total += area(c->items);
+    if (c->code != kBendStripPiece) continue;
+    ++strips;
+    ASSERT_EQ(engine::countItems(c->items), 12);
+    const engine::Item* fold = c->items;
+    const engine::Item* inner = fold;
+    for (int i = 0; i < 6; ++i) inner = inner->next;
+    const Point2D a = engine::itemStartPointValue(fold), b = engine::lineEndPointValue(fold);
+    const Point2D p = engine::itemStartPointValue(inner), q = engine::lineEndPointValue(inner);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
+    // Back along the fold, to its left, less than a unit away at both ends.
+    EXPECT_LT((q.x - p.x) * ux + (q.y - p.y) * uy, 0);
+    for (const Point2D& r : {p, q}) {
+      const double depth = (r.y - a.y) * ux - (r.x - a.x) * uy;
+      EXPECT_GT(depth, 0.1);
+      EXPECT_LT(depth, 1.0);
+    }
+  }
+  EXPECT_EQ(strips, 4);
+  EXPECT_NEAR(total, face, 1e-3);
+  engine::freeChainList(pieces);
+  engine::freeItemList(&outline);
+}
+
 }  // namespace
 }  // namespace fold

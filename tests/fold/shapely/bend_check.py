@@ -6,7 +6,8 @@ triangles, all turning one way, add up to the area of the face's outline
 and their union is the outline (so they neither overlap nor leave gaps);
 every bend line lies on the outline, no mesh point lies inside the strip
 along it (the bend width: 0.19 x caliper + 0.35, or 1.5 x caliper for
-creases when wider, worked out here) away from its ends, and a mesh edge
+creases when wider, worked out here) away from its ends but the stations
+of its end profiles, and a mesh edge
 runs along the strip's inner side at that width for at least half the bend
 line. Exits 1 at the first mismatch.
 """
@@ -59,12 +60,17 @@ def check(face, caliper):
             return (p[0] - ax) * ux + (p[1] - ay) * uy, (p[0] - ax) * nx + (p[1] - ay) * ny
 
         # No mesh point inside the face lies inside the strip, away from its
-        # ends ...
+        # ends, but the stations of its end profiles: on a line from an end
+        # of the bend line to a point of the inner side ...
+        inner_points = [Point(q) for q in points if abs(place(q)[1] - w) < 1e-3]
+        profiles = [LineString([e, q]) for e in (points[a], points[b]) for q in inner_points]
         for p in points:
             along, depth = place(p)
             if outline.exterior.distance(Point(p)) < 1e-3:
                 continue
             if w < along < length - w and 1e-3 < depth < w - 1e-3:
+                if any(line.distance(Point(p)) < 1e-3 for line in profiles):
+                    continue
                 return "a point inside the strip along %s" % edge.wkt
         # ... and the strip's inner side is a mesh edge at the bend width.
         inner = 0.0

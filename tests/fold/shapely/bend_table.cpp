@@ -23,6 +23,7 @@
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/fold_edge_profiles.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "tests/fold/model_fixture.h"
@@ -87,6 +88,8 @@ int main() {
   using namespace engine;
   resetReaderGlobals();
   itemStreamGlobals() = ItemStreamGlobals{};
+  // The board profiles a scene starts with.
+  fold::fillSolidProfileTable(&fold::solidProfileTable());
   FileLayer fl;
   EngineContext workspace;
   constructWorkspace(&workspace);
