@@ -39,6 +39,7 @@
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/fold_order.h"
 #include "fold/faces/item_splitting.h"
+#include "fold/faces/piece_outlines.h"
 #include "fold/faces/tear_routing.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -305,6 +306,7 @@ Face* buildPieceFace(engine::EngineContext* workspace, const SceneDesign* design
   if (entry.extraLines) engine::deleteLinesOfType(4, &inside);
   subtractLoopsFromOutline(design, entry.outline, &outline, &loops, &inside);
   perforationsToCuts(design, outline);
+  markShortCutStretches(design, inside, loops, &outline);
   const int routed = routeOutlineAlongTearChains(design, design->tearChains, &outline);
   tessellateArcs(&outline, 0.0f);
   if (routed) trimCreasesToOutline(design, outline, &inside);
@@ -313,6 +315,7 @@ Face* buildPieceFace(engine::EngineContext* workspace, const SceneDesign* design
     for (Item* i = extra; i; i = i->next) i->subtype = 0;
     engine::appendItemChain(extra, &inside);
   }
+  followFoldLines(design, false, &outline);
   markPartialCutTears(design->tearChains, outline);
 
   Face* face = newFace();
@@ -331,6 +334,7 @@ Face* buildPieceFace(engine::EngineContext* workspace, const SceneDesign* design
   face->madeByFinder = 1;
   appendFace(face, &piece->faces);
   if (!face->holes) (void)buildFaceInterior(workspace, piece, face, false);
+  (void)copyFaceMatesToPiece(design, source, piece, face);
   return face;
 }
 
