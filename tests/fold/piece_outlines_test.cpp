@@ -22,6 +22,7 @@
 #include "engine/kernel/loops.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
 namespace {
@@ -219,6 +220,37 @@ TEST(FollowFoldLines, KeepsSideLoopsAndSparesTearLines) {
   followFoldLines(&model.design, true, &outline);
   expectEdges(bottomEdge(outline), {{0, 100, 1}});
   engine::freeItemList(&outline);
+}
+
+TEST(NameFoldAtPoint, PrefixAndLabelOrTheTextAlone) {
+  engine::testing::TreeWorkspace w;
+  engine::LineItem* cut = engine::makeLine({0, 0}, {10, 0});
+  cut->typeCode = 1;
+  cut->number = 100;
+  w.add(cut, w.addSection("D1", 100));
+  struct Case {
+    const char* what;
+    engine::EngineContext* workspace;
+    Point2D at;
+    const char* text;
+    const char* expected;  // null: left unnamed
+  } cases[] = {
+      {"prefix and label", &w.workspace, {5, 1}, nullptr, "T2(D1,1.00)"},
+      {"the text alone", &w.workspace, {5, 1}, "T(D1,1.00)", "T(D1,1.00)"},
+      {"no line near", &w.workspace, {5, 20}, "T(D1,1.00)", nullptr},
+      {"no flat workspace", nullptr, {5, 1}, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fold* fold = newFold();
+    EXPECT_EQ(nameFoldAtPoint(c.workspace, c.at, "T2", c.text, fold), c.expected != nullptr);
+    if (c.expected) {
+      EXPECT_STREQ(fold->name, c.expected);
+    } else {
+      EXPECT_EQ(fold->name, nullptr);
+    }
+    freeFold(&fold);
+  }
 }
 
 }  // namespace
