@@ -39,6 +39,7 @@
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/fold_order.h"
 #include "fold/faces/item_splitting.h"
+#include "fold/faces/piece_fold_names.h"
 #include "fold/faces/piece_outlines.h"
 #include "fold/faces/tear_routing.h"
 #include "fold/model/face.h"
@@ -426,37 +427,6 @@ void perforationsToCutsInFaces(SceneDesign* piece) {
   }
 }
 
-// Folds of the pieces that share a name are told apart by their rank along
-// the source fold.
-void nameSharedPieceFolds(SceneDesign* design, SceneDesign* firstPiece) {
-  for (const Fold* f = design->folds; f; f = f->nextFold) {
-    if (!f->name) continue;
-    std::vector<std::pair<float, Fold*>> same;
-    for (SceneDesign* p = firstPiece; p; p = p->nextDesign) {
-      if (p->pieceGroup != design->pieceGroup) continue;
-      for (Fold* g = p->folds; g; g = g->nextFold) {
-        if (!g->name || std::strcmp(g->name, f->name) != 0) continue;
-        float along = 0.0f;
-        (void)engine::nearestPointOnList(f->lineItems, g->middle, nullptr, &along, nullptr);
-        same.emplace_back(along, g);
-      }
-    }
-    if (same.size() < 2) continue;
-    std::string base = f->name;
-    const size_t hash = base.rfind('#');
-    if (hash != std::string::npos && hash > 0) base.resize(hash);
-    for (size_t i = 0; i + 1 < same.size(); ++i)  // repeated passes keep equal keys in order
-      for (size_t j = 0; j + 1 < same.size() - i; ++j)
-        if (same[j + 1].first < same[j].first) std::swap(same[j], same[j + 1]);
-    for (size_t k = 0; k < same.size(); ++k) {
-      char name[256];
-      std::snprintf(name, sizeof name, "%s#%d", base.c_str(), static_cast<int>(k + 1));
-      std::free(same[k].second->name);
-      same[k].second->name = dupText(name);
-    }
-  }
-}
-
 }  // namespace
 
 void perforationsToCuts(const SceneDesign* design, Item* items) {
@@ -636,7 +606,6 @@ void buildPieceDesigns(engine::EngineContext* workspace, engine::EngineContext* 
   (void)flag;
   if (!design || design->pieceCount <= 0 || !design->pieceFaces) return;
   int saved = 0;  // the saved piece design last taken; -1 once they ran out
-  SceneDesign* firstPiece = nullptr;
   for (int16_t index = 1; index <= design->pieceCount; ++index) {
     const PieceFaceEntry* entries = design->pieceFaces[index - 1];
     SceneDesign* piece = newDesign3D();
@@ -698,7 +667,6 @@ void buildPieceDesigns(engine::EngineContext* workspace, engine::EngineContext* 
       while (last->nextDesign) last = last->nextDesign;
       last->nextDesign = piece;
     }
-    if (!firstPiece) firstPiece = piece;
     if (workspace && workspace->scene3d) transferFacePrintSections(workspace, design, piece);
     buildPieceFolds(design, piece, entries, byEntry);
     int16_t n = 1;
@@ -711,7 +679,7 @@ void buildPieceDesigns(engine::EngineContext* workspace, engine::EngineContext* 
       piece->baseFaceNumber = 1;
     }
   }
-  nameSharedPieceFolds(design, firstPiece);
+  nameAndShowPieceFolds(workspace, source, design);
   tessellateFaceInsideArcs(design);
 }
 
