@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
 #include "engine/base/transform2d.h"
+#include "engine/context/workspace.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -23,19 +26,23 @@
 #include "engine/kernel/section_chains.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/transform_items.h"
+#include "engine/variables/variable_access.h"
 #include "fold/faces/added_faces.h"
 #include "fold/faces/curved_faces.h"
 #include "fold/faces/cut_paths.h"
 #include "fold/faces/face_chains.h"
 #include "fold/faces/face_outlines.h"
+#include "fold/faces/face_walks.h"
 #include "fold/faces/fold_order.h"
 #include "fold/faces/fold_queries.h"
 #include "fold/faces/piece_outlines.h"
+#include "fold/faces/scene_lookups.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/scene/fold_variable_readers.h"
 
 namespace fold {
 
@@ -56,6 +63,8 @@ constexpr int16_t kBendType = 206;
 constexpr int16_t kBridgeType = 105;
 constexpr int16_t kCutType = 1;
 constexpr int16_t kCircleType = 14;
+// A saved bend angle below this counts as folded.
+constexpr float kFoldedBelow = 3.141f;
 
 Point2D sub(Point2D a, Point2D b) {
   return {a.x - b.x, a.y - b.y};
@@ -363,6 +372,53 @@ void splitFaceIntoTStrip(engine::EngineContext* workspace, engine::EngineContext
   (void)nameFoldAtPoint(flat, record->end, "T2", nullptr, inner);
   (void)nameFoldAtPoint(flat, record->end, "T3", nullptr, outer);
   finishSplit(design, stripFace);
+}
+
+void applySavedTSplit(engine::EngineContext* workspace, engine::EngineContext* flat, bool skip,
+                      SceneDesign* piece) {
+  if (skip || !flat || !piece) return;
+  const std::string prefix = makeFoldVarPrefix(piece->designNumber);
+  engine::VariableWorkspace* store = &flat->variables.store;
+  std::string text;
+  if (engine::getStringVariableStd(store, prefix + "I1$", text) != 1) text.clear();
+  engine::engineStatus().statusCode.clear();
+  if (text.empty() || text[0] != 'T') return;
+
+  bool folded = engine::isVariableDefined(store, "ANIM.");
+  for (int bend = 1; !folded; ++bend) {
+    const std::string entry = prefix + "BE" + std::to_string(bend);
+    if (!engine::isVariableDefined(store, entry + "A")) break;
+    for (const char* letter : {"A", "B", "C"}) {
+      float angle = kFlatFoldAngle;
+      if (engine::getNumberVariable(store, entry + letter, angle) == 1 && angle < kFoldedBelow) folded = true;
+    }
+    engine::engineStatus().statusCode.clear();
+  }
+  if (!folded) return;
+
+  const bool strip = text.size() > 1 && text[1] == '2';
+  const std::string label = text.substr(strip ? 2 : 1);
+  const Item* line = getNamedSectionElements(flat, label);
+  engine::engineStatus().statusCode.clear();
+  if (!line || !isPathItem(line)) return;
+  Point2D tPoint;
+  engine::itemMidpoint(*line, tPoint);
+  engine::Transform2D side = engine::identityTransform();
+  if (getSideTransform(flat, &side)) engine::transformPoint(tPoint, side, tPoint);
+
+  Point2D from = tPoint, exit;
+  Face* face = findFarEndFace(workspace, piece, 0, nullptr, &from, &exit, nullptr);
+  if (!face) return;
+  FaceChainRecord record;
+  record.design = piece;
+  record.startFace = face;
+  record.start = exit;
+  record.end = tPoint;
+  if (!buildFaceChain(workspace, &record)) return;
+  if (strip)
+    splitFaceIntoTStrip(workspace, flat, &record);
+  else
+    splitFaceAtTLine(workspace, flat, text.c_str(), &record);
 }
 
 }  // namespace fold

@@ -12,6 +12,17 @@ struct EngineContext;
 namespace fold {
 
 struct FaceChainRecord;
+struct SceneDesign;
+
+// Redoes the T split the piece's saved state records, unless skip is set:
+// when the name of its first saved fold ("I1$" under its fold prefix in
+// the flat design's workspace) is "T" or "T2" followed by the name of a
+// line of that workspace, and the piece was saved folded (saved
+// animations, or a saved bend angle below 3.141), the chain from the face
+// where a line through the piece leaves it towards the line's middle is
+// found and split there ("T": once, "T2": a strip).
+void applySavedTSplit(engine::EngineContext* workspace, engine::EngineContext* flat, bool skip,
+                      SceneDesign* piece);
 
 // Cuts the face of the chain's last entry along a line 1 inside its far
 // edge, seen from the chain: the part beyond the line becomes a new face,

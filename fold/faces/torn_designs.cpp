@@ -41,6 +41,7 @@
 #include "fold/faces/item_splitting.h"
 #include "fold/faces/piece_fold_names.h"
 #include "fold/faces/piece_outlines.h"
+#include "fold/faces/t_splits.h"
 #include "fold/faces/tear_routing.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -603,7 +604,6 @@ void fitFoldLineToFaces(Fold* fold) {
 
 void buildPieceDesigns(engine::EngineContext* workspace, engine::EngineContext* source, int flag,
                        SceneDesign* design, int16_t* counter) {
-  (void)flag;
   if (!design || design->pieceCount <= 0 || !design->pieceFaces) return;
   int saved = 0;  // the saved piece design last taken; -1 once they ran out
   for (int16_t index = 1; index <= design->pieceCount; ++index) {
@@ -669,6 +669,7 @@ void buildPieceDesigns(engine::EngineContext* workspace, engine::EngineContext* 
     }
     if (workspace && workspace->scene3d) transferFacePrintSections(workspace, design, piece);
     buildPieceFolds(design, piece, entries, byEntry);
+    applySavedTSplit(workspace, source, flag != 0, piece);
     int16_t n = 1;
     for (Fold* f = piece->folds; f; f = f->nextFold) f->sourceNumber = n++;
     tessellateFaceInsideArcs(piece);
