@@ -14,7 +14,9 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
+#include "engine/variables/variable_access.h"
 #include "fold/faces/face_chains.h"
+#include "fold/faces/face_walks.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/model_lists.h"
@@ -189,6 +191,178 @@ TEST(SplitFaceIntoTStrip, CutsAStripAcrossTheMiddleFace) {
   // The lower part stays below the strip, the upper part above it.
   for (const Item* i = m.faces[0]->outline; i; i = i->next) EXPECT_LE(engine::pathStart(*i).y, 24.505f);
   for (const Item* i = far->outline; i; i = i->next) EXPECT_GE(engine::pathStart(*i).y, 25.495f);
+}
+
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+
+Fold* foldBetween(Model& m, int nearFace, int farFace, Point2D a, Point2D b) {
+  Fold* fold = newFold();
+  fold->start = a;
+  fold->end = b;
+  fold->middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+  const float l = std::hypot(b.x - a.x, b.y - a.y);
+  fold->direction = {(b.x - a.x) / l, (b.y - a.y) / l};
+  fold->lineItems = engine::makeLine(a, b);
+  fold->lineItems->typeCode = 2;
+  fold->nearFace = fold->face1 = m.faces[size_t(nearFace)];
+  fold->farFace = fold->face2 = m.faces[size_t(farFace)];
+  fold->angle = kFlatFoldAngle;
+  Fold** slot = &m.design->folds;
+  while (*slot) slot = &(*slot)->nextFold;
+  *slot = fold;
+  return fold;
+}
+
+// A lower face 100 x 30 and an upper face 100 x 50 joined along y = 0.
+struct TwoPanels : Model {
+  TwoPanels() : Model({{{0, 0}, {0, -30}, {100, -30}, {100, 0}}, {{0, 0}, {100, 0}, {100, 50}, {0, 50}}}) {
+    foldBetween(*this, 0, 1, {0, 0}, {100, 0});
+    design->designNumber = 2;
+  }
+};
+
+TEST(FaceWalks, FarEndsOutlinePointsAndFaceEnds) {
+  TwoPanels m;
+  // The line through the middle (50, 10) towards the lower face's centre,
+  // turned away from the point, leaves at the far edge from the point.
+  Point2D point{50, 50}, out;
+  EXPECT_EQ(findFarEndFace(nullptr, m.design, 0, nullptr, &point, &out, nullptr), m.faces[0]);
+  expectPoint(out, {50, -30});
+  point = {50, -30};
+  uint8_t hit = 7;
+  EXPECT_EQ(findFarEndFace(nullptr, m.design, 0, nullptr, &point, &out, &hit), m.faces[1]);
+  expectPoint(out, {50, 50});
+  EXPECT_EQ(hit, 0);
+
+  EXPECT_EQ(findFarthestOutlinePoint(m.design, m.faces[1], {0, 50}, &out), m.faces[0]);
+  expectPoint(out, {100, -30});
+  Model alone({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}});
+  EXPECT_EQ(findFarthestOutlinePoint(alone.design, alone.faces[0], {0, 0}, &out), nullptr);
+
+  // Along the length of a 100 x 50 rectangle: the middles of its short sides.
+  Point2D a{10, 25}, b{90, 25};
+  faceEndsAlongDirection(m.faces[1], &a, &b);
+  expectPoint(a, {0, 25});
+  expectPoint(b, {100, 25});
+}
+
+TEST(FaceWalks, OneFaceAnswersWithItsBridges) {
+  // Bridges at x = 20 and x = 80 along the bottom: ordered by distance from
+  // the point, the farther one becomes the point.
+  Model m({{{0, 0}, {20, 0}, {21, 0}, {80, 0}, {81, 0}, {100, 0}, {100, 50}, {0, 50}}});
+  int k = 0;
+  for (Item* i = m.faces[0]->outline; i; i = i->next, ++k)
+    if (k == 1 || k == 3) i->typeCode = 105;
+  Point2D point{0, 0}, out;
+  uint8_t flag = 0;
+  EXPECT_EQ(findFarEndFace(nullptr, m.design, 0, nullptr, &point, &out, &flag), m.faces[0]);
+  EXPECT_EQ(flag, 1);
+  expectPoint(point, {80.5f, 0});
+  expectPoint(out, {20.5f, 0});
+}
+
+TEST(BuildFaceChain, RunsAcrossParallelFoldsToTheFarFace) {
+  TwoPanels m;
+  FaceChainRecord record;
+  record.design = m.design;
+  record.startFace = m.faces[0];
+  record.start = {50, -30};
+  record.end = {50, 50};
+  ASSERT_NE(buildFaceChain(nullptr, &record), nullptr);
+  ASSERT_EQ(record.count, 2);
+  EXPECT_EQ(record.entries[0].face, m.faces[0]);
+  EXPECT_EQ(record.entries[0].fold, m.design->folds);
+  EXPECT_EQ(record.entries[1].face, m.faces[1]);
+  EXPECT_EQ(record.entries[1].fold, nullptr);
+  expectPoint(record.direction, {0, 1});
+  EXPECT_EQ(m.design->baseFace, m.faces[1]);
+  EXPECT_EQ(m.design->baseFaceNumber, 2);
+}
+
+TEST(BuildFaceChain, RefusesTurnsAndLargeFlaps) {
+  // A third face across a fold turned by 45 degrees (across a parallel one
+  // it is taken); and, apart, a flap as large as the chain hanging off its
+  // first face.
+  for (const bool turned : {true, false}) {
+    SCOPED_TRACE(turned ? "turned" : "parallel");
+    Model m({{{0, 0}, {0, -30}, {100, -30}, {100, 0}},
+             {{0, 0}, {100, 0}, {100, 50}, {0, 50}},
+             turned ? std::vector<Point2D>{{100, 50}, {0, 150}, {0, 50}}
+                    : std::vector<Point2D>{{100, 50}, {100, 80}, {0, 80}, {0, 50}}});
+    foldBetween(m, 0, 1, {0, 0}, {100, 0});
+    if (turned)
+      foldBetween(m, 1, 2, {100, 50}, {0, 150});
+    else
+      foldBetween(m, 1, 2, {100, 50}, {0, 50});
+    FaceChainRecord record;
+    record.design = m.design;
+    record.startFace = m.faces[0];
+    record.start = {50, -30};
+    record.end = {20, 140};
+    EXPECT_EQ(buildFaceChain(nullptr, &record) == nullptr, turned);
+    EXPECT_EQ(record.count, turned ? 0 : 3);
+  }
+  {
+    TwoPanels m;
+    m.faces.push_back(newFace());
+    m.faces.back()->outline = ring({{100, 0}, {100, -30}, {400, -30}, {400, 0}});
+    appendFace(m.faces.back(), &m.design->faces);
+    foldBetween(m, 0, 2, {100, 0}, {100, -30});
+    FaceChainRecord record;
+    record.design = m.design;
+    record.startFace = m.faces[0];
+    record.start = {50, -30};
+    record.end = {50, 50};
+    EXPECT_EQ(buildFaceChain(nullptr, &record), nullptr);
+  }
+}
+
+// The piece's saved state in the flat design's workspace, under design 2.
+void saveState(engine::EngineContext& flat, const char* firstFold, bool animated, float bendAngle) {
+  engine::VariableWorkspace* store = &flat.variables.store;
+  ASSERT_EQ(engine::defineVariable(store, "FOLDA."), 1);
+  ASSERT_EQ(engine::defineVariable(store, "FOLDA.D2."), 1);
+  ASSERT_NE(engine::defineVariable(store, "FOLDA.D2.I1$"), 0);
+  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.D2.I1$", firstFold), 1);
+  ASSERT_NE(engine::defineVariable(store, "FOLDA.D2.BE1A"), 0);
+  ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.D2.BE1A", bendAngle), 1);
+  if (animated) ASSERT_EQ(engine::defineVariable(store, "ANIM."), 1);
+}
+
+TEST(ApplySavedTSplit, RedoesTheSplitOnlyWhenSavedFolded) {
+  struct Case {
+    const char* what;
+    const char* firstFold;
+    bool animated;
+    float bendAngle;
+    bool skip;
+    size_t faces;  // after
+  } cases[] = {
+      {"saved with animations", "T(D1,1.00)", true, 3.1416f, false, 3},
+      {"a saved bend", "T(D1,1.00)", false, 1.0f, false, 3},
+      {"a strip", "T2(D1,1.00)", true, 3.1416f, false, 4},
+      {"skipped", "T(D1,1.00)", true, 3.1416f, true, 2},
+      {"saved flat", "T(D1,1.00)", false, 3.1416f, false, 2},
+      {"not a T split", "(D1,1.00)", true, 3.1416f, false, 2},
+      {"a label naming no line", "T(D9,1.00)", true, 3.1416f, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TwoPanels m;
+    Flat flat;
+    saveState(flat.workspace, c.firstFold, c.animated, c.bendAngle);
+    applySavedTSplit(nullptr, &flat.workspace, c.skip, m.design);
+    EXPECT_EQ(m.areas().size(), c.faces);
+    if (c.faces == 3) {
+      ASSERT_NE(m.design->folds->name, nullptr);
+      EXPECT_STREQ(m.design->folds->name, c.firstFold);
+      EXPECT_EQ(m.design->baseFace, m.faces[1]->nextFace);
+    }
+  }
 }
 
 }  // namespace
