@@ -1,7 +1,7 @@
 // Piece face outlines against the design lines they came from: bridges
 // over short cut stretches along tear lines, outlines following fold
 // lines, and new folds named after the line under a point.
-#include "fold/faces/piece_outlines.h"
+#include "fold/faces/torn_outlines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fold/faces/piece_fold_names.h"
+#include "fold/faces/torn_fold_names.h"
 
 #include <cstdio>
 #include <cstdlib>

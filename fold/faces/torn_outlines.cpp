@@ -1,4 +1,4 @@
-#include "fold/faces/piece_outlines.h"
+#include "fold/faces/torn_outlines.h"
 
 #include <algorithm>
 #include <cmath>

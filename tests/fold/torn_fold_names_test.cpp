@@ -1,6 +1,6 @@
 // The folds of a torn design's pieces: shared names told apart along the
 // source fold, saved visibility and saved fold states taken back by name.
-#include "fold/faces/piece_fold_names.h"
+#include "fold/faces/torn_fold_names.h"
 
 #include <gtest/gtest.h>
 
