@@ -146,6 +146,30 @@ TEST(SplitFaceAtTLine, CutsTheFarFaceOneInsideItsFarEdge) {
   }
 }
 
+TEST(SplitFaceAtTLine, ALoneFaceMissedByTheRayTurnsByTheCircleRoundIt) {
+  // A 100 x 50 face alone, the ray not hitting it: the circle round it
+  // (radius 0.75 x 55.9) leaves two arcs inside it; the left one, nearest
+  // the points, runs up or down the face, so the cut is 1 inside the right
+  // edge whichever way it runs.
+  Model m({{{0, 0}, {100, 0}, {100, 50}, {0, 50}}});
+  FaceChainRecord record;
+  record.design = m.design;
+  record.entries = {{m.faces[0], nullptr}};
+  record.count = 1;
+  record.start = {0, 25};
+  record.end = {10, 25};
+  splitFaceAtTLine(nullptr, nullptr, nullptr, &record);
+  const std::vector<double> areas = m.areas();
+  ASSERT_EQ(areas.size(), 2u);
+  EXPECT_NEAR(areas[0], 4950.0, 0.05);
+  EXPECT_NEAR(areas[1], 50.0, 0.05);
+  const Fold* t = m.design->folds;
+  ASSERT_NE(t, nullptr);
+  EXPECT_NEAR(t->start.x, 99.0f, 0.005f);
+  EXPECT_NEAR(t->end.x, 99.0f, 0.005f);
+  EXPECT_EQ(t->name, nullptr);  // no flat design to name it from
+}
+
 TEST(SplitFaceIntoTStrip, CutsAStripAcrossTheMiddleFace) {
   // One face 100 x 50, the chain running up it: a strip 1 wide across its
   // middle (24.5 to 25.5) is cut out between two bend folds; the face keeps
