@@ -26,11 +26,11 @@
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/kernel/section_chains.h"
-#include "fold/faces/bend_profiles.h"
 #include "fold/faces/crease_trims.h"
 #include "fold/faces/face_frames.h"
 #include "fold/faces/face_interior.h"
 #include "fold/faces/face_lines.h"
+#include "fold/mesh/bend_split.h"
 #include "fold/model/face.h"
 #include "fold/model/part_faces.h"
 #include "fold/model/scene_design.h"
@@ -350,8 +350,7 @@ Item* insideCopy(const Item* list, const Item* region) {
 
 // The opening between the chain's part and its partner's: the strip along
 // the partner cut off the loop the two close, or null.
-Item* slotOpening(engine::EngineContext* workspace, const SceneDesign* design, const Item* region,
-                  Item** part, Item** partner) {
+Item* slotOpening(const SceneDesign* design, const Item* region, Item** part, Item** partner) {
   if (Point2D a = directionOf(*part), b = directionOf(*partner); a.x * b.x + a.y * b.y > 0.0f)
     engine::reverseItemChain(part);
   Point2D ps{}, pe{}, qs{}, qe{};
@@ -373,7 +372,7 @@ Item* slotOpening(engine::EngineContext* workspace, const SceneDesign* design, c
     engine::freeItemList(&loop);
     return nullptr;
   }
-  const float h = getCreaseProfileValue(workspace, design);
+  const float h = bendWidth(design, kCrease);
   Item* offset = engine::offsetListSafe(-(h + kOpeningMargin), 0, 0, *partner);
   engine::reverseItemChain(&offset);
   engine::splitListByRegionSection(loop, true, false, 0, false, kTolerance, &offset);
@@ -477,7 +476,7 @@ int mergeSlotOpenings(engine::EngineContext* workspace, SceneDesign* design, con
     Item* part = insideCopy(c->items, region);
     Chain* partnerChain = part ? nearestChainWithin(part, const_cast<Chain*>(partnerChains)) : nullptr;
     Item* partner = partnerChain ? insideCopy(partnerChain->items, region) : nullptr;
-    Item* opening = part && partner ? slotOpening(workspace, design, region, &part, &partner) : nullptr;
+    Item* opening = part && partner ? slotOpening(design, region, &part, &partner) : nullptr;
     PieceFaceEntry* taker = nullptr;
     if (opening) {
       for (PieceFaceEntry** slot = parts; *slot;) {
