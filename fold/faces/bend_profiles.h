@@ -60,6 +60,11 @@ inline constexpr int16_t kDisplayHalfLips = 1;
 // The sixth edge offset of line type 2 (0 when there is none).
 [[nodiscard]] float flatFoldOffset(engine::EngineContext* workspace, const SceneDesign* design,
                                    const Fold* fold = nullptr);
+// The design's crease profile value: the half-width of its crease profile
+// for line type 2 (the sixth edge offset without a fold).
+[[nodiscard]] inline float getCreaseProfileValue(engine::EngineContext* workspace, const SceneDesign* design) {
+  return flatFoldOffset(workspace, design);
+}
 
 // The bend profile of the fold at the angle (radians, pi flat) for the line
 // type, seen from the face. False (output untouched) when the section comes

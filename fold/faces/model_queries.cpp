@@ -16,6 +16,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "fold/faces/fold_queries.h"
+#include "fold/model/closure_record.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
@@ -412,6 +413,17 @@ bool snapshotUnchanged(engine::EngineContext* workspace, StateSnapshot* snapshot
   for (const FoldState* state = snapshot->foldStates; state; state = state->next)
     if (state->fold && !(std::fabs(state->fold->angle - state->angle) <= kAngle)) return false;
   return true;
+}
+
+bool faceTouchesClosureTwice(const SceneDesign* design, const ClosureRecord* closure, const Face* face) {
+  if (!design || !design->closures || !closure || closure->active == 0) return false;
+  int count = 0;
+  for (const Fold* f = design->folds; f && count < 2; f = f->nextFold) {
+    if (f->nearFace != face && f->farFace != face) continue;
+    ClosureRecord* named = nullptr;
+    if (closureFoldRole(design, f, &named) >= 0 && named == closure) ++count;
+  }
+  return count >= 2;
 }
 
 }  // namespace fold

@@ -18,6 +18,7 @@ struct Item;
 
 namespace fold {
 
+struct ClosureRecord;
 struct Face;
 struct Fold;
 struct FoldSelectionEntry;
@@ -111,5 +112,10 @@ bool framesNearlyEqual(const engine::Frame3D& a, const engine::Frame3D& b);
 // answer is false. Otherwise true when every fold's angle lies within
 // 0.00001 of the angle recorded for it.
 bool snapshotUnchanged(engine::EngineContext* workspace, StateSnapshot* snapshot);
+
+// Whether at least two of the design's folds that have the face as near or
+// far face play a part in the closure (their role found in that record);
+// false without closure records or when the closure is not active.
+bool faceTouchesClosureTwice(const SceneDesign* design, const ClosureRecord* closure, const Face* face);
 
 }  // namespace fold

@@ -39,7 +39,10 @@
 #include "fold/faces/fold_line_types.h"
 #include "fold/faces/fold_order.h"
 #include "fold/faces/item_splitting.h"
+#include "fold/faces/t_splits.h"
 #include "fold/faces/tear_routing.h"
+#include "fold/faces/torn_fold_names.h"
+#include "fold/faces/torn_outlines.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/model_lists.h"
@@ -305,6 +308,7 @@ Face* buildPieceFace(engine::EngineContext* workspace, const SceneDesign* design
   if (entry.extraLines) engine::deleteLinesOfType(4, &inside);
   subtractLoopsFromOutline(design, entry.outline, &outline, &loops, &inside);
   perforationsToCuts(design, outline);
+  markShortCutStretches(design, inside, loops, &outline);
   const int routed = routeOutlineAlongTearChains(design, design->tearChains, &outline);
   tessellateArcs(&outline, 0.0f);
   if (routed) trimCreasesToOutline(design, outline, &inside);
@@ -313,6 +317,7 @@ Face* buildPieceFace(engine::EngineContext* workspace, const SceneDesign* design
     for (Item* i = extra; i; i = i->next) i->subtype = 0;
     engine::appendItemChain(extra, &inside);
   }
+  followFoldLines(design, false, &outline);
   markPartialCutTears(design->tearChains, outline);
 
   Face* face = newFace();
@@ -331,6 +336,7 @@ Face* buildPieceFace(engine::EngineContext* workspace, const SceneDesign* design
   face->madeByFinder = 1;
   appendFace(face, &piece->faces);
   if (!face->holes) (void)buildFaceInterior(workspace, piece, face, false);
+  (void)copyFaceMatesToPiece(design, source, piece, face);
   return face;
 }
 
@@ -419,37 +425,6 @@ void perforationsToCutsInFaces(SceneDesign* piece) {
     perforationsToCuts(piece, face->outline);
     perforationsToCuts(piece, face->insideItems);
     for (Loop* l = face->holes; l; l = l->next) perforationsToCuts(piece, l->items);
-  }
-}
-
-// Folds of the pieces that share a name are told apart by their rank along
-// the source fold.
-void nameSharedPieceFolds(SceneDesign* design, SceneDesign* firstPiece) {
-  for (const Fold* f = design->folds; f; f = f->nextFold) {
-    if (!f->name) continue;
-    std::vector<std::pair<float, Fold*>> same;
-    for (SceneDesign* p = firstPiece; p; p = p->nextDesign) {
-      if (p->pieceGroup != design->pieceGroup) continue;
-      for (Fold* g = p->folds; g; g = g->nextFold) {
-        if (!g->name || std::strcmp(g->name, f->name) != 0) continue;
-        float along = 0.0f;
-        (void)engine::nearestPointOnList(f->lineItems, g->middle, nullptr, &along, nullptr);
-        same.emplace_back(along, g);
-      }
-    }
-    if (same.size() < 2) continue;
-    std::string base = f->name;
-    const size_t hash = base.rfind('#');
-    if (hash != std::string::npos && hash > 0) base.resize(hash);
-    for (size_t i = 0; i + 1 < same.size(); ++i)  // repeated passes keep equal keys in order
-      for (size_t j = 0; j + 1 < same.size() - i; ++j)
-        if (same[j + 1].first < same[j].first) std::swap(same[j], same[j + 1]);
-    for (size_t k = 0; k < same.size(); ++k) {
-      char name[256];
-      std::snprintf(name, sizeof name, "%s#%d", base.c_str(), static_cast<int>(k + 1));
-      std::free(same[k].second->name);
-      same[k].second->name = dupText(name);
-    }
   }
 }
 
@@ -629,10 +604,8 @@ void fitFoldLineToFaces(Fold* fold) {
 
 void buildPieceDesigns(engine::EngineContext* workspace, engine::EngineContext* source, int flag,
                        SceneDesign* design, int16_t* counter) {
-  (void)flag;
   if (!design || design->pieceCount <= 0 || !design->pieceFaces) return;
   int saved = 0;  // the saved piece design last taken; -1 once they ran out
-  SceneDesign* firstPiece = nullptr;
   for (int16_t index = 1; index <= design->pieceCount; ++index) {
     const PieceFaceEntry* entries = design->pieceFaces[index - 1];
     SceneDesign* piece = newDesign3D();
@@ -694,9 +667,9 @@ void buildPieceDesigns(engine::EngineContext* workspace, engine::EngineContext* 
       while (last->nextDesign) last = last->nextDesign;
       last->nextDesign = piece;
     }
-    if (!firstPiece) firstPiece = piece;
     if (workspace && workspace->scene3d) transferFacePrintSections(workspace, design, piece);
     buildPieceFolds(design, piece, entries, byEntry);
+    applySavedTSplit(workspace, source, flag != 0, piece);
     int16_t n = 1;
     for (Fold* f = piece->folds; f; f = f->nextFold) f->sourceNumber = n++;
     tessellateFaceInsideArcs(piece);
@@ -707,7 +680,7 @@ void buildPieceDesigns(engine::EngineContext* workspace, engine::EngineContext* 
       piece->baseFaceNumber = 1;
     }
   }
-  nameSharedPieceFolds(design, firstPiece);
+  nameAndShowPieceFolds(workspace, source, design);
   tessellateFaceInsideArcs(design);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/closure_analysis.h"
+#include "fold/model/closure_record.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
@@ -124,6 +125,7 @@ void freeOneDesign(SceneDesign* design, int mode, const SectionRecords& sections
   freeFoldGroupList(&design->foldGroups);
   freeWeldGroups(design);
   freeClosureData(design);
+  freeClosureRecords(&design->closures);
   freeClosureAnalysis(&design->closureAnalysis);
   freeBuffer(&design->fiveFoldClosure);
   freeBuffer(&design->bagClosure);

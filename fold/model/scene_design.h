@@ -44,6 +44,7 @@ struct ItemTreeNode;
 
 namespace fold {
 
+struct ClosureRecord;
 struct Face;
 struct Fold;
 struct FoldGroup;
@@ -336,6 +337,7 @@ struct SceneDesign {
   Face* referenceFace = nullptr;                   // ref
   Face* curveFace = nullptr;                       // ref
   ClosureData* closureData = nullptr;              // owned
+  ClosureRecord* closures = nullptr;               // owned: closure_record.h
   ClosureAnalysis* closureAnalysis = nullptr;      // owned (fold/model/closure_analysis.h)
   // What the closure analysis left: 0 not run, 1 an analysis stored, 2
   // analysed without a closure.

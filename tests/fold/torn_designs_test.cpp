@@ -17,15 +17,18 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/boxes.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/tear_routing.h"
 #include "fold/faces/torn_parts.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/part_faces.h"
 #include "fold/model/scene_design.h"
 
@@ -299,6 +302,71 @@ TEST(PieceDesigns, ATearAcrossAFaceMakesTwoPieceDesigns) {
   for (const Face* face = second->faces; face; face = face->nextFace)
     for (const Item* i = face->outline; i; i = i->next) EXPECT_NE(i->typeCode, 3);
 
+  model.design->nextDesign = nullptr;
+  freeDesigns(first);
+  engine::freeChainList(chains);
+}
+
+TEST(PieceDesigns, MatesWhollyOnAPieceFaceGoWithIt) {
+  // With the perforation at y = 25 across the upper face: a loose mate
+  // below it and one on the lower face go to the first piece, one above it
+  // to the second; one across the perforation, a named one and one on a
+  // fold stay behind.
+  TwoFaces model;
+  struct Placed {
+    Face* face;
+    Segment line;
+    const char* name;
+    bool onFold;
+    int piece;  // 0: not copied
+  } placed[] = {
+      {model.upper, {10, 10, 30, 10}, "", false, 1},      {model.lower, {10, -10, 30, -10}, "", false, 1},
+      {model.upper, {10, 40, 30, 40}, "", false, 2},      {model.upper, {50, 20, 50, 30}, "", false, 0},
+      {model.upper, {60, 10, 70, 10}, "Glue1", false, 0}, {model.upper, {60, 12, 70, 12}, "", true, 0},
+  };
+  for (const Placed& p : placed) {
+    Mate* m = newMate();
+    m->face = p.face;
+    m->design = model.design;
+    m->items = lines({p.line}, 1);
+    setMateName(m, p.name);
+    if (p.onFold) m->foldRef = model.fold;
+    appendMate(model.design, m);
+    addMateToFace(p.face, m);
+  }
+  engine::Chain* chains = tearChain({0, 25, 100, 25}, 3, 5, {{0, 25, 100, 25}});
+  ASSERT_TRUE(findDesignPieces(nullptr, chains, nullptr, model.design));
+  int16_t counter = 1;
+  buildPieceDesigns(nullptr, nullptr, 0, model.design, &counter);
+  SceneDesign* first = model.design->nextDesign;
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->nextDesign, nullptr);
+  int piece = 1;
+  for (SceneDesign* d = first; d; d = d->nextDesign, ++piece) {
+    SCOPED_TRACE(piece);
+    std::vector<float> ys;
+    for (const Mate* m = d->mates; m; m = m->nextInDesign) {
+      EXPECT_EQ(m->design, d);
+      EXPECT_EQ(m->partner, nullptr);
+      ASSERT_NE(m->face, nullptr);
+      ASSERT_NE(m->items, nullptr);
+      EXPECT_NE(m->items, placed[0].face->mates->items);  // a list of its own
+      bool onFace = false;
+      for (const Mate* f = m->face->mates; f; f = f->nextInFace) onFace = onFace || f == m;
+      EXPECT_TRUE(onFace);
+      // The face it went to holds it.
+      engine::BoundingBox box;
+      engine::itemListBox(m->face->outline, &box);
+      EXPECT_TRUE(box.ymin <= engine::pathStart(*m->items).y && engine::pathStart(*m->items).y <= box.ymax);
+      ys.push_back(engine::pathStart(*m->items).y);
+    }
+    std::sort(ys.begin(), ys.end());
+    std::vector<float> expected;
+    for (const Placed& p : placed)
+      if (p.piece == piece) expected.push_back(p.line[1]);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ys, expected);
+  }
   model.design->nextDesign = nullptr;
   freeDesigns(first);
   engine::freeChainList(chains);
