@@ -82,7 +82,7 @@ bool chainCounts(engine::EngineContext* types, const engine::Chain* chain, bool 
   if (folds && chain->items->pen != kSetAsideLayer && engine::itemListLength(chain->items) > kShortestFold)
     return true;
   if (!references) return false;
-  const int16_t bend = getBendType(types, chain->items, nullptr, nullptr);
+  const int16_t bend = fold::getBendType(types, chain->items, nullptr, nullptr);
   return bend == 267 || bend == 269;
 }
 

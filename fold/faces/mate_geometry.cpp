@@ -19,6 +19,7 @@
 #include "engine/kernel/chain_joining.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_editing.h"
 #include "engine/kernel/list_offsets.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
