@@ -33,6 +33,7 @@
 #include "engine/kernel/chains.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/sections/section_tree.h"
+#include "fold/faces/bevel_line_services.h"
 #include "fold/faces/fold_queries.h"
 #include "fold/faces/part_lines.h"
 
@@ -54,24 +55,6 @@ constexpr float kPartnerLimit = 1000.0f;
 constexpr float kSearchFactor = 1.6f;
 constexpr int16_t kCut = 1;
 constexpr int16_t kJoinLayer = 1;
-
-template <typename Visit>
-void forEachLineWithLeaf(ItemTreeNode* node, Visit& visit) {
-  if (!node || node->kind == engine::kExternalNode) return;
-  if (node->kind == engine::kLeafNode) {
-    for (int i = 0; i < engine::leafCount(node); ++i)
-      if (LineItem* line = engine::asLine(engine::leafItem(node, i))) visit(line, node);
-    return;
-  }
-  forEachLineWithLeaf(node->first, visit);
-  forEachLineWithLeaf(node->second, visit);
-}
-
-void refreshLeaf(ItemTreeNode* leaf) {
-  if (!leaf) return;
-  engine::refreshLeafBox(leaf);
-  engine::refreshNodePath(leaf);
-}
 
 Point2D startOf(const Item& item) {
   return engine::itemStartPointValue(&item);
@@ -100,7 +83,7 @@ void carryToSection(ItemTreeNode* section, const SegmentGeom& before, const Segm
   ItemTreeNode* leaf = findSectionLeafOnSegment(section, before, &line);
   if (!leaf || !line) return;
   line->geometry = after;
-  refreshLeaf(leaf);
+  refreshLineLeaf(leaf);
 }
 
 // A kept copy of a groove and the groove it was made of.

@@ -28,26 +28,6 @@ constexpr float kTolerance = 0.005f;
 constexpr float kEndReach = 0.02f;
 constexpr int16_t kCut = 1;
 
-// Calls visit(LineItem*, leaf) for every line of the section and of the
-// sections below it, in tree order.
-template <typename Visit>
-void forEachLineWithLeaf(ItemTreeNode* node, Visit& visit) {
-  if (!node || node->kind == engine::kExternalNode) return;
-  if (node->kind == engine::kLeafNode) {
-    for (int i = 0; i < engine::leafCount(node); ++i)
-      if (LineItem* line = engine::asLine(engine::leafItem(node, i))) visit(line, node);
-    return;
-  }
-  forEachLineWithLeaf(node->first, visit);
-  forEachLineWithLeaf(node->second, visit);
-}
-
-void refreshLeaf(ItemTreeNode* leaf) {
-  if (!leaf) return;
-  engine::refreshLeafBox(leaf);
-  engine::refreshNodePath(leaf);
-}
-
 Point2D unit(Point2D a, Point2D b) {
   const float d = std::hypot(b.x - a.x, b.y - a.y);
   return d > 0.0f ? Point2D{(b.x - a.x) / d, (b.y - a.y) / d} : Point2D{};
@@ -128,7 +108,7 @@ void moveCutEndsToOffsetLine(const Item* vnotch, Point2D direction, float distan
     if (atStart) cut->geometry.start = record.hitA1;
     else cut->geometry.end = record.hitA1;
     engine::normaliseSegment(cut->geometry);
-    refreshLeaf(leaf);
+    refreshLineLeaf(leaf);
   };
   forEachLineWithLeaf(section, visit);
 }
@@ -178,14 +158,20 @@ bool absorbShortRunEnd(engine::EngineContext* workspace, Item** list, ItemTreeNo
     if (LineItem* l = lineNearPointWithLeaf(section, firstMiddle, &leaf)) {
       engine::pointSegment(joint, &l->geometry);
       l->typeCode = 0;
-      refreshLeaf(leaf);
+      refreshLineLeaf(leaf);
     }
     if (LineItem* l = lineNearPointWithLeaf(section, lastMiddle, &leaf)) {
       l->geometry = merged;
-      refreshLeaf(leaf);
+      refreshLineLeaf(leaf);
     }
   }
   return true;
+}
+
+void refreshLineLeaf(engine::ItemTreeNode* leaf) {
+  if (!leaf) return;
+  engine::refreshLeafBox(leaf);
+  engine::refreshNodePath(leaf);
 }
 
 }  // namespace fold

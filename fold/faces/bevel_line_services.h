@@ -8,13 +8,12 @@
 //
 // Section edits are made in place; the boxes of the edited leaves and of
 // everything above them are made again.
+#include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/sections/section_tree.h"
 
 namespace engine {
 struct EngineContext;
-struct Item;
-struct ItemTreeNode;
-struct LineItem;
 }  // namespace engine
 
 namespace fold {
@@ -42,5 +41,22 @@ void moveCutEndsToOffsetLine(const engine::Item* vnotch, engine::Point2D directi
 // 0) and the line on `last` takes the merged segment. True when merged.
 bool absorbShortRunEnd(engine::EngineContext* workspace, engine::Item** list, engine::ItemTreeNode* section,
                        engine::Point2D joint, engine::LineItem* first, engine::LineItem* last);
+
+// Calls visit(LineItem*, leaf) for every line of the section and of the
+// sections below it (external sections left out), in tree order.
+template <typename Visit>
+void forEachLineWithLeaf(engine::ItemTreeNode* node, Visit& visit) {
+  if (!node || node->kind == engine::kExternalNode) return;
+  if (node->kind == engine::kLeafNode) {
+    for (int i = 0; i < engine::leafCount(node); ++i)
+      if (engine::LineItem* line = engine::asLine(engine::leafItem(node, i))) visit(line, node);
+    return;
+  }
+  forEachLineWithLeaf(node->first, visit);
+  forEachLineWithLeaf(node->second, visit);
+}
+
+// The leaf's box and the boxes above it made again after a line in it moved.
+void refreshLineLeaf(engine::ItemTreeNode* leaf);
 
 }  // namespace fold

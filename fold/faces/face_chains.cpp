@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/geometry/points.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
 #include "fold/faces/face_walks.h"
@@ -28,14 +29,6 @@ constexpr float kFarBehind = -1e10f;
 
 Point2D sub(Point2D a, Point2D b) {
   return {a.x - b.x, a.y - b.y};
-}
-
-float dot(Point2D a, Point2D b) {
-  return a.x * b.x + a.y * b.y;
-}
-
-float dist(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 Point2D unit(Point2D v) {
@@ -110,7 +103,7 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
     return nullptr;
   }
   if (!record->rayHit) {
-    if (dist(remembered, record->end) > dist(record->start, record->end)) record->start = remembered;
+    if (engine::pointDistance(remembered, record->end) > engine::pointDistance(record->start, record->end)) record->start = remembered;
     int faces = 0;
     for (const Face* f = design->faces; f; f = f->nextFace) ++faces;
     if (faces < 2) {
@@ -123,7 +116,7 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
         record->start = hit;
       }
     }
-    if (dist(record->start, record->end) < kTolerance)
+    if (engine::pointDistance(record->start, record->end) < kTolerance)
       for (const Fold* f = design->folds; f; f = f->nextFold)
         if (f->nearFace == record->startFace || f->farFace == record->startFace) {
           const Point2D u = unit(sub(f->middle, record->start));
@@ -131,7 +124,7 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
         }
   }
   record->direction = unit(sub(record->end, record->start));
-  record->distance = dist(record->start, record->end);
+  record->distance = engine::pointDistance(record->start, record->end);
 
   std::vector<FaceChainEntry> chain{{record->startFace, nullptr}};
   if (closed) {
@@ -155,7 +148,7 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
         if (!next || inChain(chain, next) || !next->outline) continue;
         Point2D inner;
         if (!engine::interiorPointOfList(next->outline, &inner)) continue;
-        const float t = dot(sub(inner, record->end), record->direction);
+        const float t = engine::dotProduct(sub(inner, record->end), record->direction);
         if (t > ahead) {
           ahead = t;
           best = next;
@@ -174,7 +167,7 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
   for (size_t k = 0; k + 2 < chain.size(); ++k) {
     const Fold* a = chain[k].fold;
     const Fold* b = chain[k + 1].fold;
-    if (a && b && std::fabs(dot(a->direction, b->direction)) < kParallel) {
+    if (a && b && std::fabs(engine::dotProduct(a->direction, b->direction)) < kParallel) {
       refuse(record);
       return nullptr;
     }
@@ -202,7 +195,7 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
   for (const FaceChainEntry& e : chain) {
     if (!e.fold) continue;
     Point2D n{e.fold->direction.y, -e.fold->direction.x};
-    if (dot(n, previous) < 0.0f) n = {-n.x, -n.y};
+    if (engine::dotProduct(n, previous) < 0.0f) n = {-n.x, -n.y};
     sum = {sum.x + n.x, sum.y + n.y};
     previous = n;
     withFolds = true;

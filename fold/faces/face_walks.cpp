@@ -12,6 +12,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
@@ -37,14 +38,6 @@ constexpr float kTurn = 0.5235988f;  // 30 degrees
 
 Point2D sub(Point2D a, Point2D b) {
   return {a.x - b.x, a.y - b.y};
-}
-
-float dot(Point2D a, Point2D b) {
-  return a.x * b.x + a.y * b.y;
-}
-
-float dist(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 Point2D unit(Point2D v) {
@@ -94,7 +87,7 @@ Face* findFarthestOutlinePoint(const SceneDesign* design, const Face* excluded, 
     for (const Item* i = f->outline; i; i = i->next) {
       if (!isPath(i)) continue;
       for (const Point2D p : {midOf(*i), engine::pathStart(*i), engine::pathEnd(*i)}) {
-        const float d = dist(p, point);
+        const float d = engine::pointDistance(p, point);
         if (d > farthest) {
           farthest = d;
           best = f;
@@ -116,7 +109,7 @@ void faceEndsAlongDirection(const Face* face, Point2D* a, Point2D* b) {
     for (const Item* i = face->outline; i; i = i->next) {
       if (!isPath(i)) continue;
       const Point2D p = engine::pathStart(*i);
-      const float t = dot(p, e);
+      const float t = engine::dotProduct(p, e);
       if (t < lo) {
         lo = t;
         low[k] = p;
@@ -152,8 +145,8 @@ Face* findFarEndFace(engine::EngineContext* workspace, SceneDesign* design, int 
   for (const Face* f = design->faces; f; f = f->nextFace) {
     if (f == excluded) continue;
     const Point2D centre = centreOf(boxOf(f));
-    if (dist(centre, c) > farthest) {
-      farthest = dist(centre, c);
+    if (engine::pointDistance(centre, c) > farthest) {
+      farthest = engine::pointDistance(centre, c);
       far = centre;
     }
   }
@@ -179,7 +172,7 @@ Face* findFarEndFace(engine::EngineContext* workspace, SceneDesign* design, int 
       if (isPath(i) && i->typeCode == kBridgeType) bridges.push_back(midOf(*i));
     if (bridges.size() == 1) bridges.push_back(farthestRayHit(face->outline, bridges[0], c));
     if (bridges.size() == 2) {
-      if (dist(bridges[0], *point) < dist(bridges[1], *point)) std::swap(bridges[0], bridges[1]);
+      if (engine::pointDistance(bridges[0], *point) < engine::pointDistance(bridges[1], *point)) std::swap(bridges[0], bridges[1]);
       *point = bridges[0];
       *out = bridges[1];
       if (flag) *flag = 1;
@@ -187,9 +180,9 @@ Face* findFarEndFace(engine::EngineContext* workspace, SceneDesign* design, int 
     }
   }
 
-  if (dist(far, c) < kTolerance) far = {2 * c.x - point->x, 2 * c.y - point->y};
+  if (engine::pointDistance(far, c) < kTolerance) far = {2 * c.x - point->x, 2 * c.y - point->y};
   Point2D d = unit(sub(far, c));
-  if (dot(d, sub(c, *point)) < 0.0f) d = {-d.x, -d.y};
+  if (engine::dotProduct(d, sub(c, *point)) < 0.0f) d = {-d.x, -d.y};
   const float half = (box.xmax - box.xmin) + (box.ymax - box.ymin);
   engine::LineItem* line =
       engine::makeLine({c.x - d.x * half, c.y - d.y * half}, {c.x + d.x * half, c.y + d.y * half});
@@ -203,7 +196,7 @@ Face* findFarEndFace(engine::EngineContext* workspace, SceneDesign* design, int 
       engine::CurveHit hits[engine::kMaxCurveHits];
       engine::intersectItems(*line, *i, count, hits);
       for (int k = 0; k < count; ++k) {
-        const float along = dot(sub(hits[k].point, c), d);
+        const float along = engine::dotProduct(sub(hits[k].point, c), d);
         if (along > best) {
           best = along;
           hitFace = f;
@@ -235,7 +228,7 @@ int32_t walkFaceChain(engine::EngineContext* workspace, FaceChainRecord* record,
       firstPoint = walkPoint;
       haveFirst = true;
     }
-    Point2D direction = dist(current, walkPoint) < kTolerance ? unit(sub(record->end, walkPoint))
+    Point2D direction = engine::pointDistance(current, walkPoint) < kTolerance ? unit(sub(record->end, walkPoint))
                                                               : unit(sub(walkPoint, current));
     Fold* ahead = nullptr;
     for (int attempt = 0; attempt < 2 && !ahead; ++attempt) {
@@ -243,7 +236,7 @@ int32_t walkFaceChain(engine::EngineContext* workspace, FaceChainRecord* record,
       float best = 0.0f;
       for (Fold* f = record->design->folds; f; f = f->nextFold) {
         if (f->nearFace != face && f->farFace != face) continue;
-        const float t = dot(sub(f->middle, walkPoint), direction);
+        const float t = engine::dotProduct(sub(f->middle, walkPoint), direction);
         if (t > best) {
           best = t;
           ahead = f;
@@ -262,7 +255,7 @@ int32_t walkFaceChain(engine::EngineContext* workspace, FaceChainRecord* record,
   record->start = firstPoint;
   record->end = pairs->back().fold->middle;
   record->direction = unit(sub(record->end, record->start));
-  record->distance = dist(record->start, record->end);
+  record->distance = engine::pointDistance(record->start, record->end);
   return static_cast<int32_t>(pairs->size());
 }
 

@@ -17,6 +17,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/list_measures.h"
@@ -68,14 +69,6 @@ constexpr float kFoldedBelow = 3.141f;
 
 Point2D sub(Point2D a, Point2D b) {
   return {a.x - b.x, a.y - b.y};
-}
-
-float dot(Point2D a, Point2D b) {
-  return a.x * b.x + a.y * b.y;
-}
-
-float dist(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 Point2D unit(Point2D v) {
@@ -140,7 +133,7 @@ bool pivotFromCircle(const FaceChainRecord& record, const Face& face, Point2D* u
   engine::itemListBox(face.outline, &box);
   const Point2D m{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
   float reach = 0.0f;
-  for (const Item* i = face.outline; i; i = i->next) reach = std::max(reach, dist(m, engine::pathEnd(*i)));
+  for (const Item* i = face.outline; i; i = i->next) reach = std::max(reach, engine::pointDistance(m, engine::pathEnd(*i)));
   Item* circle = engine::makeCircle(m, kCircleScale * reach, kCircleType);
   engine::splitListByRegionSection(face.outline, true, false, 0, false, kTolerance, &circle);
   if (!circle) return false;
@@ -151,7 +144,7 @@ bool pivotFromCircle(const FaceChainRecord& record, const Face& face, Point2D* u
   for (const engine::Chain* c = chains; c; c = c->next) {
     Point2D n;
     (void)engine::nearestPointOnList(c->items, record.end, &n, nullptr, nullptr);
-    const float d = dist(n, record.start);
+    const float d = engine::pointDistance(n, record.start);
     if (c->items && d < bestDistance) {
       bestDistance = d;
       best = c;
@@ -160,9 +153,9 @@ bool pivotFromCircle(const FaceChainRecord& record, const Face& face, Point2D* u
   bool found = false;
   if (best) {
     const Point2D s = engine::itemListStart(best->items), e = engine::itemListEnd(best->items);
-    if (dist(s, e) >= kTolerance) {
+    if (engine::pointDistance(s, e) >= kTolerance) {
       *u = quarterLeft(unit(sub(e, s)));
-      *q = pointAlong(best->items, dist(e, s) / 2);
+      *q = pointAlong(best->items, engine::pointDistance(e, s) / 2);
     } else {
       const float length = engine::itemListLength(best->items);
       float l = 0.0f;
@@ -300,7 +293,7 @@ void splitFaceIntoTStrip(engine::EngineContext* workspace, engine::EngineContext
   size_t chosen = count - 1;
   for (size_t k = 0; k < count; ++k) {
     const Fold* f = record->entries[k].fold;
-    if (!f || dot(sub(f->middle, a), d) > record->distance / 2) {
+    if (!f || engine::dotProduct(sub(f->middle, a), d) > record->distance / 2) {
       chosen = k;
       break;
     }
@@ -310,7 +303,7 @@ void splitFaceIntoTStrip(engine::EngineContext* workspace, engine::EngineContext
 
   float lowest = std::numeric_limits<float>::max(), highest = -lowest;
   for (const Item* i = s->outline; i; i = i->next) {
-    const float t = dot(sub(engine::pathStart(*i), a), d);
+    const float t = engine::dotProduct(sub(engine::pathStart(*i), a), d);
     lowest = std::min(lowest, t);
     highest = std::max(highest, t);
   }
@@ -319,7 +312,7 @@ void splitFaceIntoTStrip(engine::EngineContext* workspace, engine::EngineContext
   const Point2D w{d.y, -d.x};
   float f = std::numeric_limits<float>::max(), g = -f;
   for (const Item* i = s->outline; i; i = i->next) {
-    const float t = dot(sub(engine::pathStart(*i), o), w);
+    const float t = engine::dotProduct(sub(engine::pathStart(*i), o), w);
     f = std::min(f, t);
     g = std::max(g, t);
   }
@@ -330,10 +323,10 @@ void splitFaceIntoTStrip(engine::EngineContext* workspace, engine::EngineContext
     engine::SegmentGeom line;
     line.start = {p.x + w.x * (f - kCrossOverhang), p.y + w.y * (f - kCrossOverhang)};
     line.end = {p.x + w.x * (g + kCrossOverhang), p.y + w.y * (g + kCrossOverhang)};
-    line.length = dist(line.start, line.end);
+    line.length = engine::pointDistance(line.start, line.end);
     c[k][0] = c[k][1] = line.start;
     innerChordThroughList(s->outline, line, &c[k][0], &c[k][1]);
-    if (dist(c[k][0], line.start) < kTolerance || dist(c[k][1], line.start) < kTolerance) return;
+    if (engine::pointDistance(c[k][0], line.start) < kTolerance || engine::pointDistance(c[k][1], line.start) < kTolerance) return;
   }
 
   // Round the outline from c01: near part to c02, a side of the strip to

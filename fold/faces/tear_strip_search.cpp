@@ -88,21 +88,6 @@ bool scanStripArcs(engine::EngineContext* workspace, const Item* list, ArcsFound
   return marked;
 }
 
-// The point at distance d along the list and the unit tangent there.
-void placeAlong(const Item* list, float d, Point2D* at, Point2D* tangent) {
-  for (const Item* i = list; i; i = i->next) {
-    if (i->kind != engine::ItemKind::Line) continue;
-    const auto& g = static_cast<const LineItem*>(i)->geometry;
-    if (d <= g.length || !i->next) {
-      *at = g.start;
-      engine::pointAtDistanceOnSegment(g, std::clamp(d, 0.0f, g.length), *at);
-      engine::segmentTangentAt(g, *at, *tangent);
-      return;
-    }
-    d -= g.length;
-  }
-}
-
 Point2D startTangent(const Item* list) {
   Point2D t{};
   (void)engine::itemTangentAt(*list, 0.0f, t);
@@ -117,7 +102,7 @@ Point2D endTangent(const Item* list) {
 
 Point2D halfWay(const Item* list) {
   Point2D at{}, tangent{};
-  placeAlong(list, engine::itemListLength(list) / 2.0f, &at, &tangent);
+  pointAlongList(list, engine::itemListLength(list) / 2.0f, &at, &tangent);
   return at;
 }
 

@@ -148,21 +148,6 @@ bool isPartialCutBase(int16_t base) {
   return base == kPartialCut || base == kReversePartialCut;
 }
 
-// The point at distance d along the list and the unit tangent there.
-void placeAlong(const Item* list, float d, Point2D* at, Point2D* tangent) {
-  for (const Item* i = list; i; i = i->next) {
-    if (i->kind != engine::ItemKind::Line) continue;
-    const auto& g = static_cast<const LineItem*>(i)->geometry;
-    if (d <= g.length || !i->next) {
-      *at = g.start;
-      engine::pointAtDistanceOnSegment(g, std::clamp(d, 0.0f, g.length), *at);
-      engine::segmentTangentAt(g, *at, *tangent);
-      return;
-    }
-    d -= g.length;
-  }
-}
-
 // The item of the list whose nearest point to p coincides with it.
 Item* itemAt(Item* list, Point2D p) {
   for (Item* i = list; i; i = i->next) {
@@ -229,8 +214,8 @@ void markPartialCutPairs(engine::EngineContext* workspace, Item** creases, Item*
       const float la = engine::itemListLength(a->items), lb = engine::itemListLength(b->items);
       const float m = std::min(la, lb) / 2.0f;
       Point2D pa{}, ta{}, pb{}, tb{};
-      placeAlong(a->items, aStart ? m : la - m, &pa, &ta);
-      placeAlong(b->items, engine::pointsCoincide(bs, shared) ? m : lb - m, &pb, &tb);
+      pointAlongList(a->items, aStart ? m : la - m, &pa, &ta);
+      pointAlongList(b->items, engine::pointsCoincide(bs, shared) ? m : lb - m, &pb, &tb);
       if (std::fabs(ta.x * tb.x + ta.y * tb.y) <= kParallel) continue;
       if (engine::distanceToList(pa, b->items) >= kBesideReach) continue;
       for (Item* i = b->items; i; i = i->next) i->pen = kStripMark;
@@ -238,6 +223,20 @@ void markPartialCutPairs(engine::EngineContext* workspace, Item** creases, Item*
     }
   }
   engine::freeChainList(chains);
+}
+
+void pointAlongList(const Item* list, float d, Point2D* at, Point2D* tangent) {
+  for (const Item* i = list; i; i = i->next) {
+    if (i->kind != engine::ItemKind::Line) continue;
+    const auto& g = static_cast<const LineItem*>(i)->geometry;
+    if (d <= g.length || !i->next) {
+      *at = g.start;
+      engine::pointAtDistanceOnSegment(g, std::clamp(d, 0.0f, g.length), *at);
+      engine::segmentTangentAt(g, *at, *tangent);
+      return;
+    }
+    d -= g.length;
+  }
 }
 
 }  // namespace fold

@@ -6,6 +6,8 @@
 // are marked as lines of the strip between them. Marks are item layers.
 #include <cstdint>
 
+#include "engine/base/point2d.h"
+
 namespace engine {
 struct Chain;
 struct EngineContext;
@@ -32,5 +34,9 @@ engine::Chain* pairReversePartialCuts(engine::Item** lines);
 // move to the other lines marked 6, and the other lines under them marked
 // 0, 3 or 5 are marked 6.
 void markPartialCutPairs(engine::EngineContext* workspace, engine::Item** creases, engine::Item** others);
+
+// The point at distance d along the lines of the list (clamped to the
+// last one) and the unit tangent there.
+void pointAlongList(const engine::Item* list, float d, engine::Point2D* at, engine::Point2D* tangent);
 
 }  // namespace fold
