@@ -25,6 +25,7 @@
 #include "engine/files/program_reader.h"
 #include "engine/files/program_search.h"
 #include "engine/parser/parser_state.h"
+#include "engine/session/phrase_dictionary.h"
 #include "engine/undo/undo_records.h"
 #include "engine/variables/variable_name.h"
 #include "platform/status_codes.h"
@@ -216,7 +217,10 @@ void programVersionText(EngineGlobals& g, int) {
   // A failure of the reading wins over one of the release.
   if (!reading.isBlank()) g.statusCode = reading;
   if (!reading.isBlank()) return;
-  replaceTopText(g, std::string_view(buffer.data(), static_cast<size_t>(std::max<int16_t>(length, 0))));
+  std::string version(buffer.data(), static_cast<size_t>(std::max<int16_t>(length, 0)));
+  // Text results go through the translation dictionary while it is active.
+  if (g.dictionaryActive != 0 && !version.empty()) (void)lookupPhrase(false, fileName, 1, version);
+  replaceTopText(g, version);
 }
 
 // ITEMREFs: the top text reduced to the item references it names.
