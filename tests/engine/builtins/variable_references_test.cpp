@@ -18,6 +18,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/parser/keywords.h"
 #include "engine/undo/undo_records.h"
+#include "engine/variables/variable_access.h"
 #include "testkit/icode_writer.h"
 #include "testkit/scratch_folder.h"
 
@@ -205,6 +206,29 @@ TEST(CoordinateOffsets, CancelledOffsetsDropOut) {
   const std::string before = text;
   simplifyCoordinateOffsets(text);
   EXPECT_EQ(text, before);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The functions called from statements, with their arguments in the order
+// the compiler pushes them.
+TEST_F(VariableReferences, CalledFromStatements) {
+  VariableWorkspace* vars = &owned->variables.store;
+  reset();
+  executeCommandText("SET N=VARUSED(\"LEN\",\"LEN*2+LEN\")");
+  ASSERT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
+  float n = 0;
+  ASSERT_EQ(getNumberVariable(vars, "N", n), 1);
+  EXPECT_EQ(n, 2.0f);
+  executeCommandText("SET T$=REPVAR(\"LEN\",\"WIDTH\",\"LEN*2+LEN\")");
+  ASSERT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
+  char text[64] = {};
+  ASSERT_EQ(getStringVariable(vars, "T$", text, sizeof text), 1);
+  EXPECT_STREQ(text, "WIDTH*2+WIDTH");
 }
 
 }  // namespace
