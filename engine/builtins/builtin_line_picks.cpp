@@ -17,6 +17,7 @@
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
+#include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -273,6 +274,34 @@ void radialValue(EngineGlobals& g, int) {
   (void)pushPoint(g, {s.centre.x + r * u.x, s.centre.y + r * u.y}, unitScale());
 }
 
+// CORner: where the end tangents of an arc meet. The reference falls back
+// to the item before a missing number; such an item, or a line too short
+// to have a corner, gives its end point.
+void cornerValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 1, 1)) return;
+  std::string path;
+  int16_t number = 0;
+  if (!popItemReference(g, path, number)) return;
+  Item* found = nullptr;
+  if (!resolveItemReference(g, path, number, true, found) || !found) {
+    if (g.statusCode.isBlank()) g.statusCode.set(status::UILNEX);
+    return;
+  }
+  ItemPtr item(found);
+  const LineItem* line = asLine(item.get());
+  if (!line) return (void)g.statusCode.set(status::UILDAT);
+  const SegmentGeom& s = line->geometry;
+  if (line->number != number || s.length < kTolerance) {
+    (void)pushPoint(g, s.end, unitScale());
+    return;
+  }
+  if (s.radius < 0.0f) return (void)g.statusCode.set(status::UILARC);
+  if (std::fabs(s.sweep) > 2.827433f) return (void)g.statusCode.set(status::UILCON);
+  Point2D corner;
+  arcTangentCorner(s, corner);
+  (void)pushPoint(g, corner, unitScale());
+}
+
 // SECADDR: ":" and the path, from the workspace root, of the section a
 // section item stands for.
 void sectionAddressValue(EngineGlobals& g, int) {
@@ -448,7 +477,7 @@ void installLinePickFunctions() {
       {"LINECon", lineConValue},        {"LINEPcon", linePconValue},     {"NEARPlot", nearPlotValue},
       {"DIVNEAR", divisionPointValue},  {"DIVPlot", divisionPointValue}, {"RADIAL", radialValue},
       {"SECADDR", sectionAddressValue}, {"STRIPPT", stripPointValue},    {"NTHNICKN", nthNickCountValue},
-      {"NTHNICKW", nthNickWidthValue},
+      {"NTHNICKW", nthNickWidthValue},  {"CORner", cornerValue},
   };
   for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
 }

@@ -165,6 +165,34 @@ TEST_F(LinePicks, RadialPointsOfArcsCirclesAndCurves) {
   }
 }
 
+TEST_F(LinePicks, CornerOfAnArc) {
+  // 1.00 sweeps a quarter turn from (5, 0) to (0, 5): its end tangents meet
+  // at (5, 5). 1.50 is missing: the arc before it gives its end point.
+  auto* half = newItemOf<LineItem>();  // 9.50, a half circle
+  half->number = 950;
+  half->geometry = SegmentGeom{5.0f * 3.1415927f, 5.0f, {5, 50}, {-5, 50}, {0, 50}, 3.1415927f};
+  tree.add(half, design);
+  struct Case {
+    float item;
+    Point2D point;
+    const char* code;
+  };
+  const Case cases[] = {
+      {1, {5, 5}, ""}, {1.5f, {0, 5}, ""}, {9.5f, {}, "UILCON"}, {3, {}, "UILARC"}, {2, {}, "UILDAT"},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> left;
+    EXPECT_EQ(run("CORner", {c.item}, {":S"}, &left), c.code) << c.item;
+    if (*c.code) {
+      EXPECT_TRUE(left.empty()) << c.item;
+      continue;
+    }
+    ASSERT_EQ(left.size(), 2u) << c.item;
+    EXPECT_NEAR(left[0], c.point.x, 1e-4f) << c.item;
+    EXPECT_NEAR(left[1], c.point.y, 1e-4f) << c.item;
+  }
+}
+
 TEST_F(LinePicks, ConnectedEndsFollowRulesMetEndToEnd) {
   SectionCursor s;
   setSectionCursor(&tree.workspace, design, &s);
