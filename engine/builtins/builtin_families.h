@@ -53,8 +53,8 @@ void installOutsideFunctions();
 void installToolingFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();
-// LINECon, LINEPcon, NEARPlot, DIVNEAR, DIVPlot, RADIAL, SECADDR, STRIPPT, NTHNICKN, NTHNICKW, CORner
-// (builtin_line_picks.cpp).
+// LINECon, LINEPcon, NEARPlot, DIVNEAR, DIVPlot, RADIAL, SECADDR, STRIPPT, NTHNICKN, NTHNICKW, CORner,
+// ANCHORREF (builtin_line_picks.cpp).
 void installLinePickFunctions();
 // TEXTIREF: the reference text "(path,number)" on top of the text stack is
 // replaced by its path (the text before the last comma, empty without one)

@@ -14,6 +14,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/builtins/anchor_references.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
@@ -31,6 +32,7 @@
 #include "engine/scan/item_picking.h"
 #include "engine/scan/loop_table.h"
 #include "engine/scan/pick_aperture.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/item_reference_text.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -302,6 +304,26 @@ void cornerValue(EngineGlobals& g, int) {
   (void)pushPoint(g, corner, unitScale());
 }
 
+// ANCHORREF: the point as an expression on the geometry, costed against
+// the extent of the referenced item.
+void anchorReferenceValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 3, 1)) return;
+  const float s = unitScale();
+  const Point2D p{numberSlot(g, 1) * s, numberSlot(g) * s};
+  dropNumbers(g, 2);
+  ItemPtr item = popItemRef(g);
+  if (!item) return;
+  BoundingBox box;
+  itemBox(item.get(), &box);
+  item.reset();
+  if (box.xmin >= 1e10f) return (void)g.statusCode.set(status::UIDREF);
+  EngineView* view = currentView();
+  std::string text;
+  Point2D anchor;
+  (void)anchorReferenceText(view ? &view->filter : nullptr, 0, 1, &box, p, false, &text, &anchor);
+  pushResultText(g, text);
+}
+
 // SECADDR: ":" and the path, from the workspace root, of the section a
 // section item stands for.
 void sectionAddressValue(EngineGlobals& g, int) {
@@ -477,7 +499,7 @@ void installLinePickFunctions() {
       {"LINECon", lineConValue},        {"LINEPcon", linePconValue},     {"NEARPlot", nearPlotValue},
       {"DIVNEAR", divisionPointValue},  {"DIVPlot", divisionPointValue}, {"RADIAL", radialValue},
       {"SECADDR", sectionAddressValue}, {"STRIPPT", stripPointValue},    {"NTHNICKN", nthNickCountValue},
-      {"NTHNICKW", nthNickWidthValue},  {"CORner", cornerValue},
+      {"NTHNICKW", nthNickWidthValue},  {"CORner", cornerValue},         {"ANCHORREF", anchorReferenceValue},
   };
   for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
 }

@@ -193,6 +193,24 @@ TEST_F(LinePicks, CornerOfAnArc) {
   }
 }
 
+TEST_F(LinePicks, AnchorReferenceOfAPoint) {
+  std::string text;
+  // On the start of 3.00: that reference alone.
+  EXPECT_EQ(run("ANCHORREF", {3.0f, 20.0f, 0.0f}, {":S"}, nullptr, &text), "");
+  EXPECT_EQ(text, "START(:S,3)");
+  // 5 to the right of its end, level with it: the end plus a vector.
+  EXPECT_EQ(run("ANCHORREF", {3.0f, 35.0f, 0.0f}, {":S"}, nullptr, &text), "");
+  EXPECT_EQ(text, "VECADD(END(:S,3),(5.00*#M,0.00*#M))");
+  // Best in x the end of 13.00, best in y the start of 14.00 (costs by
+  // hand: 68 and 126): two references with signed offsets.
+  tree.add(straight(1300, {100, 100}, {100, 120}), design);
+  tree.add(straight(1400, {130, 150}, {150, 150}), design);
+  EXPECT_EQ(run("ANCHORREF", {13.0f, 101.0f, 151.0f}, {":S"}, nullptr, &text), "");
+  EXPECT_EQ(text, "(XORD(END(:S,13))+1.00*#M,YORD(START(:S,14))+1.00*#M)");
+  // The empty section T has no extent.
+  EXPECT_EQ(run("ANCHORREF", {9.0f, 0.0f, 0.0f}, {":S"}), "UIDREF");
+}
+
 TEST_F(LinePicks, ConnectedEndsFollowRulesMetEndToEnd) {
   SectionCursor s;
   setSectionCursor(&tree.workspace, design, &s);
