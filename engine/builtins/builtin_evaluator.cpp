@@ -231,6 +231,7 @@ void installBuiltinEvaluator() {
   installToolingFunctions();
   installCanvasFunctions();
   installVariableReferenceFunctions();
+  installLinePickFunctions();
   icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
 }
 

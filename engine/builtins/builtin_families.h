@@ -55,6 +55,9 @@ void installToolingFunctions();
 void installCanvasFunctions();
 // REPVAR, VARUSED, VARUSEDC, VARUSEDL, VERSION, ITEMREFs (builtin_variable_references.cpp).
 void installVariableReferenceFunctions();
+// LINECon, LINEPcon, NEARPlot, DIVNEAR, DIVPlot, RADIAL, SECADDR, STRIPPT, NTHNICKN, NTHNICKW, CORner,
+// ANCHORREF (builtin_line_picks.cpp).
+void installLinePickFunctions();
 // TEXTIREF: the reference text "(path,number)" on top of the text stack is
 // replaced by its path (the text before the last comma, empty without one)
 // and its number is pushed. Outer parentheses are stripped ("UIDCLO" when one
