@@ -190,6 +190,34 @@ TEST(FaceFinding, PanelWithOneCreaseHasTwoFacesAndOneFold) {
   EXPECT_TRUE(inOutline);
 }
 
+// The references of the design's bends handed to face finding: a crease
+// under one of marker below 8 gives way to it; one of marker 8 leaves it,
+// but a crease no recorded copy lies on counts only within 0.1 of one.
+TEST(FaceFinding, CreasesUnderABendsReferenceMakeNoFold) {
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, 0, 50, 50, kCrease});
+  Found found(lines);
+  ASSERT_EQ(found.folds(), 1);
+  const struct {
+    const char* what;
+    float x;
+    uint8_t marker;
+    int folds;
+  } cases[] = {{"a reference over the crease", 50.2f, 0, 0},
+               {"one of marker 8", 50.0f, 8, 1},
+               {"one 0.3 beside it", 50.3f, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::ItemListPtr references(itemsOf({{c.x, 0, c.x, 50, kCrease}}));
+    engine::asLine(references.get())->marker = c.marker;
+    found.request.references = references.get();
+    found.again();
+    EXPECT_EQ(found.result.status, kFacesFound);
+    EXPECT_EQ(found.folds(), c.folds);
+    found.request.references = nullptr;
+  }
+}
+
 TEST(FaceFinding, PresetAngleItemsSetTheAnglesOfTheFoldsOnThem) {
   // Line type 43 is a v-notch crease asking for -90 degrees.
   std::vector<Line> lines = rectangle(0, 0, 100, 50);
