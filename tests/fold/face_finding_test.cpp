@@ -191,9 +191,10 @@ TEST(FaceFinding, PanelWithOneCreaseHasTwoFacesAndOneFold) {
 }
 
 // The references of the design's bends handed to face finding: a crease
-// under one of marker below 8 gives way to it; one of marker 8 leaves it,
-// but a crease no recorded copy lies on counts only within 0.1 of one.
-TEST(FaceFinding, CreasesUnderABendsReferenceMakeNoFold) {
+// under one of marker below 8 gives way to it and the reference folds; one
+// of marker 8 leaves the crease and adds nothing; a crease no recorded copy
+// lies on folds only within 0.1 of a reference.
+TEST(FaceFinding, TheBendsReferencesTakeTheCreasesPlace) {
   std::vector<Line> lines = rectangle(0, 0, 100, 50);
   lines.push_back({50, 0, 50, 50, kCrease});
   Found found(lines);
@@ -202,10 +203,10 @@ TEST(FaceFinding, CreasesUnderABendsReferenceMakeNoFold) {
     const char* what;
     float x;
     uint8_t marker;
-    int folds;
-  } cases[] = {{"a reference over the crease", 50.2f, 0, 0},
-               {"one of marker 8", 50.0f, 8, 1},
-               {"one 0.3 beside it", 50.3f, 0, 0}};
+    float foldAt;
+  } cases[] = {{"a reference over the crease", 50.2f, 0, 50.2f},
+               {"one of marker 8", 50.0f, 8, 50.0f},
+               {"one 0.3 beside it", 50.3f, 0, 50.3f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     engine::ItemListPtr references(itemsOf({{c.x, 0, c.x, 50, kCrease}}));
@@ -213,7 +214,9 @@ TEST(FaceFinding, CreasesUnderABendsReferenceMakeNoFold) {
     found.request.references = references.get();
     found.again();
     EXPECT_EQ(found.result.status, kFacesFound);
-    EXPECT_EQ(found.folds(), c.folds);
+    ASSERT_EQ(found.folds(), 1);
+    EXPECT_NEAR(found.design->folds->middle.x, c.foldAt, 0.005f);
+    EXPECT_NEAR(found.design->folds->middle.y, 25.0f, 0.005f);
     found.request.references = nullptr;
   }
 }
