@@ -10,13 +10,13 @@
 #include "engine/base/bridge_set.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
-#include "engine/files/design_restore.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/kernel/tree_intersections.h"
+#include "engine/files/design_restore.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
@@ -24,15 +24,15 @@
 #include "fold/faces/bend_edges.h"
 #include "fold/faces/duplicate_fold_names.h"
 #include "fold/faces/face_graphics.h"
-#include "fold/faces/face_mates.h"
 #include "fold/faces/fold_joining.h"
 #include "fold/faces/fold_names.h"
 #include "fold/faces/fold_splitting.h"
-#include "fold/faces/fold_trace.h"
 #include "fold/faces/folds_from_creases.h"
 #include "fold/faces/found_face_cleanup.h"
-#include "fold/faces/hole_trimming.h"
 #include "fold/faces/line_type_lookup.h"
+#include "fold/faces/face_mates.h"
+#include "fold/faces/fold_trace.h"
+#include "fold/faces/hole_trimming.h"
 #include "fold/faces/long_items.h"
 #include "fold/faces/section_mates.h"
 #include "fold/model/face.h"
@@ -70,16 +70,10 @@ constexpr float kCreaseDeviation = 0.01f;
 constexpr float kPerforatedElementLength = 25.41f;
 constexpr float kAngleTolerance = 1e-5f;
 
-Point2D sub(Point2D a, Point2D b) {
-  return {a.x - b.x, a.y - b.y};
-}
-float norm(Point2D a) {
-  return std::sqrt(a.x * a.x + a.y * a.y);
-}
+Point2D sub(Point2D a, Point2D b) { return {a.x - b.x, a.y - b.y}; }
+float norm(Point2D a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
-bool isCutLineType(int16_t t) {
-  return t == 1 || t == 261;
-}
+bool isCutLineType(int16_t t) { return t == 1 || t == 261; }
 
 // The workspace the section's own line types are read in.
 engine::EngineContext* typesOf(const FaceFindRequest& request) {
@@ -125,9 +119,9 @@ void buildSectionFolds(const FaceFindRequest& request) {
   int32_t found = 0;
   Fold* folds = nullptr;
   try {
-    folds =
-        buildFoldsFromCreases(request.workspace, items, request.creases ? *request.creases : kNoCreases,
-                              request.design, &found, typesOf(request), request.section, request.references);
+    folds = buildFoldsFromCreases(request.workspace, items, request.creases ? *request.creases : kNoCreases,
+                                  request.design, &found, typesOf(request), request.section,
+                                  request.references);
   } catch (...) {
     engine::freeItemList(&items);
     throw;
@@ -217,8 +211,8 @@ struct HalfEdge {
 struct Graph {
   std::vector<Edge> edges;
   std::vector<Point2D> vertices;
-  std::vector<HalfEdge> halves;            // 2e forward, 2e + 1 backward
-  std::vector<std::vector<int>> outgoing;  // by vertex, sorted by angle
+  std::vector<HalfEdge> halves;             // 2e forward, 2e + 1 backward
+  std::vector<std::vector<int>> outgoing;   // by vertex, sorted by angle
   ~Graph() {
     for (Edge& e : edges) {
       Item* item = e.item;
@@ -227,12 +221,8 @@ struct Graph {
   }
 };
 
-Point2D itemStart(const LineItem* l) {
-  return l->geometry.start;
-}
-Point2D itemEnd(const LineItem* l) {
-  return l->geometry.end;
-}
+Point2D itemStart(const LineItem* l) { return l->geometry.start; }
+Point2D itemEnd(const LineItem* l) { return l->geometry.end; }
 
 struct Box {
   float x0, y0, x1, y1;
@@ -244,8 +234,7 @@ struct Box {
 
 // A box around the piece (the whole circle for an arc).
 Box boxOf(const SegmentGeom& g) {
-  if (g.radius > 0.0f)
-    return {g.centre.x - g.radius, g.centre.y - g.radius, g.centre.x + g.radius, g.centre.y + g.radius};
+  if (g.radius > 0.0f) return {g.centre.x - g.radius, g.centre.y - g.radius, g.centre.x + g.radius, g.centre.y + g.radius};
   return {std::min(g.start.x, g.end.x), std::min(g.start.y, g.end.y), std::max(g.start.x, g.end.x),
           std::max(g.start.y, g.end.y)};
 }
@@ -271,8 +260,7 @@ void splitAtCrossings(std::vector<Edge>& edges) {
     LineItem* item = edges[i].item;
     std::vector<std::pair<float, Point2D>> at;
     for (Point2D p : cuts[i]) {
-      if (norm(sub(p, itemStart(item))) <= kJoinTolerance || norm(sub(p, itemEnd(item))) <= kJoinTolerance)
-        continue;
+      if (norm(sub(p, itemStart(item))) <= kJoinTolerance || norm(sub(p, itemEnd(item))) <= kJoinTolerance) continue;
       Point2D foot;
       float along = 0.0f, distance = 0.0f;
       engine::nearestPointOnPath(*item, p, foot, along, distance);
@@ -294,9 +282,7 @@ void splitAtCrossings(std::vector<Edge>& edges) {
   edges = std::move(out);
 }
 
-Point2D midpoint(const LineItem* l) {
-  return pointOnSegment(l->geometry, 0.5f * l->geometry.length);
-}
+Point2D midpoint(const LineItem* l) { return pointOnSegment(l->geometry, 0.5f * l->geometry.length); }
 
 // Drops pieces lying on an earlier one; a cut wins over a crease.
 void dropDuplicates(std::vector<Edge>& edges) {
@@ -324,9 +310,7 @@ void dropDuplicates(std::vector<Edge>& edges) {
   edges = std::move(kept);
 }
 
-int64_t cellKey(int64_t cx, int64_t cy) {
-  return (cx << 32) ^ (cy & 0xffffffff);
-}
+int64_t cellKey(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xffffffff); }
 
 int vertexAt(Graph& g, std::unordered_map<int64_t, std::vector<int>>& cells, Point2D p) {
   const float size = 2.0f * kJoinTolerance;
@@ -415,10 +399,8 @@ double segmentArea(const SegmentGeom& s, bool forward) {
 std::vector<int> withoutBacktracks(const std::vector<int>& halves) {
   std::vector<int> kept;
   for (int h : halves) {
-    if (!kept.empty() && kept.back() == (h ^ 1))
-      kept.pop_back();
-    else
-      kept.push_back(h);
+    if (!kept.empty() && kept.back() == (h ^ 1)) kept.pop_back();
+    else kept.push_back(h);
   }
   size_t front = 0;
   while (kept.size() - front >= 2 && kept[front] == (kept.back() ^ 1)) {
@@ -517,8 +499,7 @@ void addHoleLoop(Face* face, Item* items) {
 
 // With folds, the faces are the regions beside a fold, and the region inside
 // the furthest cut line when no such face reaches it.
-void keepFoldFaces(const Graph& g, const std::vector<Cycle>& cycles, const Item* furthest,
-                   std::vector<int>& role) {
+void keepFoldFaces(const Graph& g, const std::vector<Cycle>& cycles, const Item* furthest, std::vector<int>& role) {
   std::vector<bool> touched(cycles.size(), false);
   for (size_t e = 0; e < g.edges.size(); ++e) {
     if (g.edges[e].fold < 0) continue;
@@ -534,8 +515,7 @@ void keepFoldFaces(const Graph& g, const std::vector<Cycle>& cycles, const Item*
       engine::nearestPointOnPath(*g.edges[e].item, mid, foot, along, distance);
       if (distance > kJoinTolerance) continue;
       const int a = g.halves[2 * e].cycle, b = g.halves[2 * e + 1].cycle;
-      if (!touched[size_t(a)] && !touched[size_t(b)])
-        touched[size_t(cycles[size_t(a)].area > 0.0 ? a : b)] = true;
+      if (!touched[size_t(a)] && !touched[size_t(b)]) touched[size_t(cycles[size_t(a)].area > 0.0 ? a : b)] = true;
       break;
     }
   }
@@ -553,14 +533,10 @@ void retypePerforatedFaces(SceneDesign* design) {
     bool two = false, three = false, other = false;
     for (const Item* item = face->outline; item && !other; item = item->next) {
       const LineItem* l = engine::asLine(item);
-      if (!l || l->geometry.length > kPerforatedElementLength)
-        other = true;
-      else if (item->typeCode == 2)
-        two = true;
-      else if (item->typeCode == 3)
-        three = true;
-      else
-        other = true;
+      if (!l || l->geometry.length > kPerforatedElementLength) other = true;
+      else if (item->typeCode == 2) two = true;
+      else if (item->typeCode == 3) three = true;
+      else other = true;
     }
     if (other || !two || !three) continue;
     for (Item* item = face->outline; item; item = item->next) {
@@ -622,8 +598,7 @@ void shareFacePairAngles(SceneDesign* design) {
     if (fold->broken != 0 || !fold->face1 || !fold->face2) continue;
     float angle = fold->angle;
     for (const Fold* other = design->folds; other; other = other->nextFold) {
-      if (other->broken == 0 && samePair(fold, other) &&
-          std::fabs(other->angle - kFlatFoldAngle) > kAngleTolerance)
+      if (other->broken == 0 && samePair(fold, other) && std::fabs(other->angle - kFlatFoldAngle) > kAngleTolerance)
         angle = other->angle;
     }
     for (Fold* other = design->folds; other; other = other->nextFold) {
@@ -660,8 +635,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   traceFoldStep("designsec", design, request.section);
   // The mates of the design's mate sections, put on their faces once the
   // faces are found.
-  MateListPtr sectionMates(request.scene ? findSectionMates(request.workspace, request.designTransform)
-                                         : nullptr);
+  MateListPtr sectionMates(request.scene ? findSectionMates(request.workspace, request.designTransform) : nullptr);
 
   buildSectionFolds(request);
   if (request.workspace) {
@@ -674,10 +648,8 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   // Pieces of one crease carry its name: each gets a running number.
   numberDuplicateFoldNames(request.workspace, design);
   if (Item* refused = curvedStraightCreases(design)) {
-    if (request.rejectedCreases)
-      *request.rejectedCreases = refused;
-    else
-      engine::freeItemList(&refused);
+    if (request.rejectedCreases) *request.rejectedCreases = refused;
+    else engine::freeItemList(&refused);
     result.status = kCurvedCreaseRefused;
     return result;
   }
@@ -707,8 +679,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
     if (!item || !engine::isLineKind(item->kind) || !isCutLineType(genericLineTypeIn(types, item->typeCode)))
       return;
     const LineItem* line = engine::asLine(item);
-    const float reach =
-        line ? boxOf(line->geometry).x1 : std::max(engine::pathStart(*item).x, engine::pathEnd(*item).x);
+    const float reach = line ? boxOf(line->geometry).x1 : std::max(engine::pathStart(*item).x, engine::pathEnd(*item).x);
     if (reach > furthestX) furthestX = reach, furthest = item;
     if (!line || line->geometry.length <= kJoinTolerance) return;
     g.edges.push_back({static_cast<LineItem*>(engine::copyItem(line)), -1});
@@ -762,8 +733,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
     if (h < 0 || cycles[o].area > -1e-6) continue;
     bool absorb = !creased[component];
     for (size_t i = 0; i < cycles.size() && absorb; ++i) {
-      if (cycles[i].component == component && cycles[i].area > 0.0 &&
-          cycles[i].area > 3.0 * (totalArea - cycles[i].area))
+      if (cycles[i].component == component && cycles[i].area > 0.0 && cycles[i].area > 3.0 * (totalArea - cycles[i].area))
         absorb = false;
     }
     if (!absorb) continue;
@@ -835,7 +805,8 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   // A design of one fold or none is told apart from its copies by its
   // longest cuts.
   if (request.scene && design->faces && (!design->folds || !design->folds->nextFold))
-    collectLongItems(request.scene, request.workspace, request.designOutput, request.designTransform, design);
+    collectLongItems(request.scene, request.workspace, request.designOutput, request.designTransform,
+                     design);
   if (sectionMates && design->faces) attachSectionMates(sectionMates.release(), design, request.scene);
   if (!request.skipFaceContents) {
     // Both runs report the background classes; the printed side's, the
