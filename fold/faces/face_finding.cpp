@@ -120,7 +120,8 @@ void buildSectionFolds(const FaceFindRequest& request) {
   Fold* folds = nullptr;
   try {
     folds = buildFoldsFromCreases(request.workspace, items, request.creases ? *request.creases : kNoCreases,
-                                  request.design, &found, typesOf(request), request.section);
+                                  request.design, &found, typesOf(request), request.section,
+                                  request.references);
   } catch (...) {
     engine::freeItemList(&items);
     throw;
@@ -804,7 +805,8 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   // A design of one fold or none is told apart from its copies by its
   // longest cuts.
   if (request.scene && design->faces && (!design->folds || !design->folds->nextFold))
-    collectLongItems(request.scene, request.workspace, request.designTransform, design);
+    collectLongItems(request.scene, request.workspace, request.designOutput, request.designTransform,
+                     design);
   if (sectionMates && design->faces) attachSectionMates(sectionMates.release(), design, request.scene);
   if (!request.skipFaceContents) {
     // Both runs report the background classes; the printed side's, the

@@ -47,6 +47,7 @@
 
 namespace engine {
 struct EngineContext;
+struct EngineView;
 struct Item;
 struct ItemTreeNode;
 }  // namespace engine
@@ -86,6 +87,12 @@ struct FaceFindRequest {
   // identities; null when the section was not sorted.
   const std::vector<RecordedCrease>* creases = nullptr;
   engine::Transform2D designTransform = engine::identityTransform();  // the design's placement
+  // The design's own view: its selection limits the sections the long items
+  // are read back from (null: the saved shown layers). Only read.
+  const engine::EngineView* designOutput = nullptr;
+  // The references of the design's bends (a fold line under one gives way
+  // to it, folds_from_creases.h); null none. Only read.
+  const engine::Item* references = nullptr;
   // With a scene, lines whose line types preset the angles of the folds
   // lying on them (readDesignFoldAngles, fold_names.h), read once the faces
   // are found; null none. Only read.

@@ -18,6 +18,7 @@
 #include "fold/faces/face_tests.h"
 #include "fold/faces/fold_order.h"
 #include "fold/faces/line_type_lookup.h"
+#include "fold/faces/reference_chains.h"
 #include "fold/faces/saved_fold_state.h"
 #include "fold/model/fold.h"
 #include "fold/model/record_lists.h"
@@ -135,6 +136,8 @@ Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* p
   if (!types) types = source;
   engine::Chain* chains = creaseChains(types, partItems, references);
   prepareCreaseChains(kCornerAngle, partItems, &chains, section);
+  // The creases under the bends' references gave way: the references fold.
+  if (references) addReferenceChains(references, &chains);
   const int32_t searched = design && design->designNumber > 0 ? design->designNumber : 1;
   const int32_t saved = countSavedFolds(source, searched);
   Fold* first = nullptr;

@@ -50,7 +50,8 @@ bool isFoldBuildingLineType(int16_t lineType);
 // element does, and the section's items are split where a crease chain
 // that makes no fold crosses them. With the references of the design's
 // bends: the fold lines under a reference of marker below 8 (within 0.28)
-// give way to it, a chain of a bend's bevel line (267, 269) counts, and a
+// give way to it and those references are chained into fold lines of their
+// own (reference_chains.h), a chain of a bend's bevel line (267, 269) counts, and a
 // chain no crease copy lies on counts only within 0.1 of a reference.
 Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* partItems,
                             const std::vector<RecordedCrease>& creases, SceneDesign* design,

@@ -7,6 +7,7 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
+#include "engine/base/item_filter.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/curves.h"
@@ -18,10 +19,12 @@
 #include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
+#include "fold/faces/design_parts.h"
 #include "fold/faces/faceted_arcs.h"
 #include "fold/faces/fold_parts.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/fold_section_choice.h"
 #include "fold/scene/scene3d.h"
 
 namespace fold {
@@ -113,8 +116,10 @@ float distanceFrom(Point2D point, const Item& item) {
   return engine::distanceToItem(point, item);
 }
 
-// Walks the design workspace's items in the window of the entries' points.
-void findNearestItems(engine::EngineContext* designWorkspace, std::vector<LongEntry>* table) {
+// Walks the items of the design's fold sections in the window of the
+// entries' points.
+void findNearestItems(engine::EngineContext* designWorkspace, const engine::EngineView* designOutput,
+                      std::vector<LongEntry>* table) {
   engine::BoundingBox window{kFar, -kFar, kFar, -kFar};
   for (const LongEntry& e : *table) {
     window.xmin = std::fmin(window.xmin, e.point.x - kWindowMargin);
@@ -122,10 +127,13 @@ void findNearestItems(engine::EngineContext* designWorkspace, std::vector<LongEn
     window.ymin = std::fmin(window.ymin, e.point.y - kWindowMargin);
     window.ymax = std::fmax(window.ymax, e.point.y + kWindowMargin);
   }
+  engine::ItemFilterPtr sections = engine::newItemFilter();
+  selectFoldSections(designWorkspace, designOutput, getSolidKind(designWorkspace) != 0, false,
+                     sections.get());
   engine::SectionCursor cursor;
   engine::setSectionCursor(designWorkspace, designWorkspace->root, &cursor);
   engine::ItemScan* scan = nullptr;
-  engine::startItemScan(cursor, nullptr, nullptr, false, engine::identityTransform(), 0, &scan);
+  engine::startItemScan(cursor, sections.get(), nullptr, true, engine::identityTransform(), 0, &scan);
   std::vector<std::string> open;
   bool first = true;
   int64_t index = 0;
@@ -168,7 +176,8 @@ void findNearestItems(engine::EngineContext* designWorkspace, std::vector<LongEn
 }  // namespace
 
 void collectLongItems(engine::EngineContext* sceneWorkspace, engine::EngineContext* designWorkspace,
-                      const engine::Transform2D& designTransform, SceneDesign* design) {
+                      const engine::EngineView* designOutput, const engine::Transform2D& designTransform,
+                      SceneDesign* design) {
   if (!design || !design->faces || !designWorkspace || !designWorkspace->root) return;
   const Scene3D* scene = sceneWorkspace ? sceneOf(sceneWorkspace) : nullptr;
   // Copies of the first face's outline cuts, an arc faceted into short
@@ -190,7 +199,7 @@ void collectLongItems(engine::EngineContext* sceneWorkspace, engine::EngineConte
     engine::itemMidpoint(*e.item, middle);
     engine::untransformPoint(middle, designTransform, e.point);
   }
-  findNearestItems(designWorkspace, &table);
+  findNearestItems(designWorkspace, designOutput, &table);
   std::vector<int64_t> taken;
   for (const LongEntry& e : table) {
     if (!(e.best < kNearEnough)) continue;

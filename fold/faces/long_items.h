@@ -8,9 +8,11 @@
 // outline item of another design of the scene (its own source, another
 // design number) is passed over unless that leaves none. Each ranked item's
 // middle is taken back through the inverse of the design transform, and the
-// nearest line, arc or Bezier of the design workspace (a straight line by
-// its middle) within 0.2 gives the reference "(path,number)"; an item chosen
-// by a longer entry is not taken twice.
+// nearest line, arc or Bezier of the design's fold sections (the sections a
+// load folds, fold_section_choice.h: those the design's view selects, else
+// its saved shown layers; a straight line by its middle) within 0.2 gives
+// the reference "(path,number)"; an item chosen by a longer entry is not
+// taken twice.
 //
 // Ownership: the texts are appended to the design's longItems, which owns
 // them. Both workspaces are only read.
@@ -18,6 +20,7 @@
 
 namespace engine {
 struct EngineContext;
+struct EngineView;
 }  // namespace engine
 
 namespace fold {
@@ -26,7 +29,9 @@ struct SceneDesign;
 
 inline constexpr int kMaxLongItems = 5;
 
+// designOutput: the design's own view, null when it has none.
 void collectLongItems(engine::EngineContext* sceneWorkspace, engine::EngineContext* designWorkspace,
-                      const engine::Transform2D& designTransform, SceneDesign* design);
+                      const engine::EngineView* designOutput, const engine::Transform2D& designTransform,
+                      SceneDesign* design);
 
 }  // namespace fold

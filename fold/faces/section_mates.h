@@ -3,7 +3,8 @@
 // every section of class 907 of the design workspace that reads as a
 // complete mate definition (fold/hardware/hardware_records.h) becomes a
 // Mate whose lines are the section's mate lines (its entry 1.00) carried by
-// the design's placement and closed into an outline (mate_geometry.h).
+// the design's placement and closed into an outline (mate_geometry.h; open lines are banded by the
+// mate's width).
 //
 // The mate: its kind is the NAME entry's number, its side the SIDE entry's,
 // its width the W entry's line length and its flags the W entry's number;

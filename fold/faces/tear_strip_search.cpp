@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <vector>
 
 #include "engine/base/item.h"
 #include "engine/base/transform2d.h"
@@ -18,6 +19,7 @@
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
+#include "engine/kernel/loops.h"
 #include "engine/kernel/section_chains.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
@@ -185,14 +187,78 @@ bool continuedStraight(const Chain* remaining, Point2D end, Point2D tangent) {
   return straight;
 }
 
+bool isCreaseBase(int16_t base) {
+  return base == 2 || base == 5 || base == 6;
+}
+
 // A boundary point of a strip lies on a crease of the region.
 bool onCrease(engine::EngineContext* workspace, const Item* region, Point2D p) {
   Point2D nearest{};
   float along = 0.0f;
   const Item* under = engine::nearestItemInList(region, p, &nearest, &along);
-  if (!under) return false;
-  const int16_t base = engine::itemBaseLineType(workspace, under);
-  return base == 2 || base == 5 || base == 6;
+  return under && isCreaseBase(engine::itemBaseLineType(workspace, under));
+}
+
+// Whether the crease of the tree under the point is a fold line: the run of
+// creases through it, followed end to end both ways, comes to another line
+// at each end. A run that ends loose or closes on itself is no fold line.
+bool creasePathLeads(engine::EngineContext* workspace, const engine::ItemTreeNode* tree, Point2D p) {
+  if (!tree) return false;
+  std::vector<const Item*> items;
+  engine::forEachItemBelow(tree, [&](const Item* i) {
+    if (engine::isPathItem(i)) items.push_back(i);
+  });
+  const Item* start = nullptr;
+  float best = kEndReach;
+  for (const Item* i : items) {
+    const float d = engine::distanceToItem(p, *i);
+    if (d <= best) {
+      best = d;
+      start = i;
+    }
+  }
+  const auto crease = [&](const Item* i) { return isCreaseBase(engine::itemBaseLineType(workspace, i)); };
+  if (!start || !crease(start)) return false;
+  for (int side = 0; side < 2; ++side) {
+    std::vector<const Item*> run{start};
+    Point2D end = side ? engine::pathStart(*start) : engine::pathEnd(*start);
+    for (;;) {
+      const Item* next = nullptr;
+      Point2D nextEnd{};
+      bool otherLine = false;
+      for (const Item* i : items) {
+        if (std::find(run.begin(), run.end(), i) != run.end()) continue;
+        const bool atStart = engine::pointDistance(engine::pathStart(*i), end) <= kTolerance;
+        if (!atStart && engine::pointDistance(engine::pathEnd(*i), end) > kTolerance) continue;
+        if (!crease(i)) {
+          otherLine = true;
+          break;
+        }
+        if (!next) {
+          next = i;
+          nextEnd = atStart ? engine::pathEnd(*i) : engine::pathStart(*i);
+        }
+      }
+      if (otherLine) break;
+      if (!next) return false;
+      run.push_back(next);
+      end = nextEnd;
+    }
+  }
+  return true;
+}
+
+// The two trees a boundary point's fold line is looked for in.
+struct FoldLineTrees {
+  const engine::ItemTreeNode* first = nullptr;   // the lines that bound the regions
+  const engine::ItemTreeNode* second = nullptr;  // every line but the strip lines
+};
+
+// The fold-line test of a boundary point: the region's line there is a
+// crease, from which a path leads through the first tree, else the second.
+bool onFoldLine(engine::EngineContext* workspace, const Item* region, const FoldLineTrees& trees, Point2D p) {
+  return onCrease(workspace, region, p) &&
+         (creasePathLeads(workspace, trees.first, p) || creasePathLeads(workspace, trees.second, p));
 }
 
 bool holdsMarkedArc(engine::EngineContext* workspace, const Chain* c) {
@@ -232,7 +298,8 @@ int32_t numberComponents(StripGroup* g) {
   return count;
 }
 
-bool isStrip(engine::EngineContext* workspace, const StripGroup& g, int32_t component) {
+bool isStrip(engine::EngineContext* workspace, const StripGroup& g, const FoldLineTrees& trees,
+             int32_t component) {
   bool candidate = false;
   bool bent = false;
   std::vector<Point2D> noted;
@@ -246,7 +313,8 @@ bool isStrip(engine::EngineContext* workspace, const StripGroup& g, int32_t comp
   }
   if (!candidate) return false;
   if (bent) return true;
-  return std::all_of(noted.begin(), noted.end(), [&](Point2D p) { return onCrease(workspace, g.region, p); });
+  return std::all_of(noted.begin(), noted.end(),
+                     [&](Point2D p) { return onFoldLine(workspace, g.region, trees, p); });
 }
 
 // Whether the middle of the item lies within 0.02 of a strip member.
@@ -369,6 +437,18 @@ int findTearStrips(engine::EngineContext* workspace, engine::ItemTreeNode* part,
   for (const Chain* r = remaining; r; r = r->next)
     engine::appendItemChain(copiesOf(r->items, nullptr), &remainingItems);
   engine::ItemTreeNode* regionTree = treeOf(workspace, remainingItems);
+  Item* unstripped = nullptr;
+  for (const Chain* list : {remaining, candidates})
+    for (const Chain* c = list; c; c = c->next)
+      for (const Item* i = c->items; i; i = i->next) {
+        if (i->typeCode == kPerforation || i->typeCode == kPartialCut || i->typeCode == kReversePartialCut)
+          continue;
+        Item* copy = engine::copyItem(i);
+        copy->next = nullptr;
+        engine::appendItem(&unstripped, copy);
+      }
+  engine::ItemTreeNode* unstrippedTree = treeOf(workspace, unstripped);
+  const FoldLineTrees trees{regionTree, unstrippedTree};
 
   // 4-5. Each candidate in the region around its middle.
   std::vector<StripGroup> groups;
@@ -440,7 +520,7 @@ int findTearStrips(engine::EngineContext* workspace, engine::ItemTreeNode* part,
   for (StripGroup& g : groups) {
     const int32_t count = numberComponents(&g);
     for (int32_t k = 0; k < count; ++k) {
-      if (!isStrip(workspace, g, k)) continue;
+      if (!isStrip(workspace, g, trees, k)) continue;
       found = true;
       std::vector<const Chain*> members;
       for (const auto& m : g.members)
@@ -461,6 +541,7 @@ int findTearStrips(engine::EngineContext* workspace, engine::ItemTreeNode* part,
   for (Chain* r = remaining; r; r = r->next) engine::freeItemList(&r->items);
   engine::freeChainList(remaining);
   engine::freeItemTree(&regionTree);
+  engine::freeItemTree(&unstrippedTree);
 
   // 9.
   return found ? tearKindOf(workspace, *strips) : 0;

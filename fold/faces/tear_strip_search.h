@@ -12,7 +12,10 @@
 // a line of the part merely carries on (straight, with nothing meeting it
 // at an angle) is no candidate. A component holding a candidate is a strip
 // when every place where it reaches its region's boundary lies on a crease
-// (base types 2, 5, 6), or when one of its runs holds a strip-line arc and
+// (base types 2, 5, 6) that is a fold line: the run of creases through it
+// comes to another line at both ends, among the lines that bound the
+// regions or else among all the part's lines but its perforations and
+// partial cuts (line types 3, 4, 9); or when one of its runs holds a strip-line arc and
 // is clearly bent (its ends closer than 0.853 of its length).
 //
 // The lines of a strip then leave the fold: the other lines on it are

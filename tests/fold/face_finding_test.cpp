@@ -190,6 +190,37 @@ TEST(FaceFinding, PanelWithOneCreaseHasTwoFacesAndOneFold) {
   EXPECT_TRUE(inOutline);
 }
 
+// The references of the design's bends handed to face finding: a crease
+// under one of marker below 8 gives way to it and the reference folds; one
+// of marker 8 leaves the crease and adds nothing; a crease no recorded copy
+// lies on folds only within 0.1 of a reference.
+TEST(FaceFinding, TheBendsReferencesTakeTheCreasesPlace) {
+  std::vector<Line> lines = rectangle(0, 0, 100, 50);
+  lines.push_back({50, 0, 50, 50, kCrease});
+  Found found(lines);
+  ASSERT_EQ(found.folds(), 1);
+  const struct {
+    const char* what;
+    float x;
+    uint8_t marker;
+    float foldAt;
+  } cases[] = {{"a reference over the crease", 50.2f, 0, 50.2f},
+               {"one of marker 8", 50.0f, 8, 50.0f},
+               {"one 0.3 beside it", 50.3f, 0, 50.3f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::ItemListPtr references(itemsOf({{c.x, 0, c.x, 50, kCrease}}));
+    engine::asLine(references.get())->marker = c.marker;
+    found.request.references = references.get();
+    found.again();
+    EXPECT_EQ(found.result.status, kFacesFound);
+    ASSERT_EQ(found.folds(), 1);
+    EXPECT_NEAR(found.design->folds->middle.x, c.foldAt, 0.005f);
+    EXPECT_NEAR(found.design->folds->middle.y, 25.0f, 0.005f);
+    found.request.references = nullptr;
+  }
+}
+
 TEST(FaceFinding, PresetAngleItemsSetTheAnglesOfTheFoldsOnThem) {
   // Line type 43 is a v-notch crease asking for -90 degrees.
   std::vector<Line> lines = rectangle(0, 0, 100, 50);

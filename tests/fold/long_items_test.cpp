@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/chained_string.h"
@@ -16,6 +17,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 
@@ -70,7 +72,7 @@ TEST(LongItems, LongestOutlineCutsPointAtTheirTwoDItems) {
     engine::appendItem(&outline, item);
   design->faces->outline = outline;
 
-  collectLongItems(nullptr, ws, moved, design.get());
+  collectLongItems(nullptr, ws, nullptr, moved, design.get());
   // Bottom and top (100 long, the top's copy a tie after them) come before
   // the right side; the left side has no 2D item within 0.2.
   EXPECT_EQ(texts(design->longItems),
@@ -80,7 +82,7 @@ TEST(LongItems, LongestOutlineCutsPointAtTheirTwoDItems) {
 
   // A design without faces gets none.
   DesignListPtr empty(newDesign3D());
-  collectLongItems(nullptr, ws, moved, empty.get());
+  collectLongItems(nullptr, ws, nullptr, moved, empty.get());
   EXPECT_EQ(empty->longItems, nullptr);
 }
 
@@ -120,7 +122,7 @@ TEST(LongItems, AFacetedArcCountsAsOneLongItem) {
   engine::appendItem(&outline, line(0, 0, 20, 0, 1));
   design->faces->outline = outline;
 
-  collectLongItems(nullptr, ws, engine::identityTransform(), design.get());
+  collectLongItems(nullptr, ws, nullptr, engine::identityTransform(), design.get());
   EXPECT_EQ(texts(design->longItems),
             (std::vector<std::string>{"(S:CUT,1.00)", "(S:CUT,2.00)", "(S:CUT,3.00)"}));
   // The face keeps its own outline.
@@ -128,6 +130,46 @@ TEST(LongItems, AFacetedArcCountsAsOneLongItem) {
   for (const Item* item = design->faces->outline; item; item = item->next) ++pieces;
   EXPECT_EQ(pieces, 18);
   engine::freeItemList(&design->faces->outline);
+}
+
+// The 2D items are looked for in the sections a load folds: with the saved
+// shown layers only in those. Layer "S" (1.00) holds the bottom 0.1 off,
+// layer "T" (2.00) right under the outline.
+TEST(LongItems, OnlyTheFoldedSectionsAreSearched) {
+  const struct {
+    const char* shown;  // null: no saved layer list
+    const char* reference;
+  } cases[] = {{nullptr, "(T:CUT,1.00)"}, {"1", "(S:CUT,1.00)"}, {"2", "(T:CUT,1.00)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown ? c.shown : "all layers");
+    engine::WorkspacePtr workspace = engine::makeWorkspace();
+    engine::EngineContext* ws = workspace.get();
+    ws->root = engine::newNamedSectionNode("");
+    const std::pair<const char*, float> layers[] = {{"S", 0.1f}, {"T", 0.0f}};
+    int16_t number = 100;
+    for (const auto& [name, y] : layers) {
+      engine::ItemTreeNode* layer = engine::newNamedSectionNode(name);
+      engine::defineSection(layer, name, number, ws->root);
+      number = static_cast<int16_t>(number + 100);
+      engine::ItemTreeNode* cut = engine::newNamedSectionNode("CUT");
+      engine::defineSection(cut, "CUT", 100, layer);
+      Item* bottom = line(0, y, 100, y, 1);
+      bottom->number = 100;
+      engine::addItemToSection(bottom, cut, nullptr);
+    }
+    if (c.shown) {
+      engine::defineVariable(&ws->variables.store, "STATE.");
+      engine::setNumberVariable(&ws->variables.store, "STATE.", 0.0f);
+      engine::defineVariable(&ws->variables.store, "STATE.OVSON$");
+      engine::setStringVariable(&ws->variables.store, "STATE.OVSON$", c.shown);
+    }
+    DesignListPtr design(newDesign3D());
+    design->faces = newFace();
+    design->faces->outline = line(0, 0, 100, 0, 1);
+    collectLongItems(nullptr, ws, nullptr, engine::identityTransform(), design.get());
+    EXPECT_EQ(texts(design->longItems), (std::vector<std::string>{c.reference}));
+    engine::freeItemList(&design->faces->outline);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ struct MateWorkspace {
   // as a path; open paths do not close.
   engine::ItemTreeNode* mateSection(engine::ItemTreeNode* parent, const char* name, int16_t number,
                                     const char* kind, const std::vector<Point2D>& path,
-                                    const char* file = nullptr) {
+                                    const char* file = nullptr, float wide = 4.0f) {
     engine::ItemTreeNode* mate = tree.addSection(name, number, parent);
     mate->record->sectionClass = 907;
     engine::ItemTreeNode* lines = tree.addSection("L1", 100, mate);
@@ -52,7 +53,7 @@ struct MateWorkspace {
       tree.add(line, lines);
     }
     engine::ItemTreeNode* width = tree.addSection("W3", 200, mate);
-    engine::LineItem* w = engine::makeLine({0, 0}, {4, 0});
+    engine::LineItem* w = engine::makeLine({0, 0}, {wide, 0});
     w->number = 100;
     tree.add(w, width);
     tree.add(text((std::string(name) + "-name").c_str()), tree.addSection(kind, 300, mate));
@@ -147,6 +148,34 @@ TEST(SectionMates, SectionsLeftOut) {
   ASSERT_NE(list[1]->hardwareFile, nullptr);
   EXPECT_STREQ(list[1]->hardwareFile, "clip.x3q");
   EXPECT_EQ(findSectionMates(nullptr, engine::identityTransform()), nullptr);
+}
+
+double shoelace(const engine::Item* outline) {
+  double twice = 0.0;
+  for (const engine::Item* item = outline; item; item = item->next) {
+    const engine::LineItem* line = engine::asLine(item);
+    if (!line) continue;
+    twice += double(line->geometry.start.x) * line->geometry.end.y -
+             double(line->geometry.end.x) * line->geometry.start.y;
+  }
+  return std::fabs(twice) / 2.0;
+}
+
+// A mate of one open line is closed by a band as wide as the mate (its W
+// line's length), and never narrower than 1.
+TEST(SectionMates, OpenLinesAreBandedByTheMatesWidth) {
+  const struct {
+    float width;
+    double area;
+  } cases[] = {{4.0f, 40.0}, {6.0f, 60.0}, {0.4f, 10.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    MateWorkspace w;
+    w.mateSection(w.tree.root(), "EDGE", 100, "NAME2", {{0, 0}, {10, 0}}, nullptr, c.width);
+    MateListPtr mates(findSectionMates(&w.tree.workspace, engine::identityTransform()));
+    ASSERT_NE(mates, nullptr);
+    EXPECT_NEAR(shoelace(mates->closedChain), c.area, 0.05);
+  }
 }
 
 TEST(SectionMates, FaceFindingPutsThemOnTheirFaces) {

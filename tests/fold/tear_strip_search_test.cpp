@@ -54,9 +54,9 @@ struct Panel {
   Item* tears = nullptr;
   Item* specialRules = nullptr;
   Item* strips = nullptr;
-  explicit Panel(int16_t sides = 2) {
-    part.add(line({0, 0}, {100, 0}, 1));
-    part.add(line({100, 60}, {0, 60}, 1));
+  explicit Panel(int16_t sides = 2, int16_t ends = 1) {
+    part.add(line({0, 0}, {100, 0}, ends));
+    part.add(line({100, 60}, {0, 60}, ends));
     creases = line({0, 0}, {0, 60}, sides);
     engine::appendItem(&creases, line({100, 0}, {100, 60}, sides));
   }
@@ -98,6 +98,7 @@ TEST(FindTearStrips, NoSearchOrNoStrip) {
     int16_t layer;
     int result;
     int16_t sides = 2;
+    int16_t ends = 1;  // the line type of the panel's bottom and top
   };
   const Case cases[] = {
       {"straight perforations start no search", {0, 20}, {100, 20}, 0.0f, false, 0, 0},
@@ -105,11 +106,21 @@ TEST(FindTearStrips, NoSearchOrNoStrip) {
       {"nor one with marked strip sides", {0, 20}, {100, 20}, 0.1f, false, 3, 0},
       {"a shallow arc from cut to cut", {50, 0}, {50, 60}, shallow, false, 0, 0},
       {"a shallow arc between sides that are not creases", {0, 30}, {100, 30}, shallow, false, 0, 0, 13},
+      {"a shallow arc between creases running from cut to cut",
+       {0, 20},
+       {100, 20},
+       shallow,
+       false,
+       0,
+       kPerforatedStrips},
+      // With creases all round, the sides lead to no other line: they are no
+      // fold lines.
+      {"a shallow arc in a ring of creases", {0, 20}, {100, 20}, shallow, false, 0, 0, 2, 2},
       {"a half circle standing on the cut", {70, 0}, {30, 0}, halfTurn, false, 0, kPerforatedStrips},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Panel p(c.sides);
+    Panel p(c.sides, c.ends);
     Item* strip = c.sweep == 0.0f ? line(c.from, c.to, 3) : arc(c.from, c.to, c.sweep, 3);
     if (c.layer) {
       strip->pen = c.layer;
