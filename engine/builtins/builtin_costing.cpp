@@ -12,12 +12,21 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
 #include "engine/command_params/parsed_command.h"
+#include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/design_geometry/design_outline.h"
+#include "engine/filters/built_filters.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/transform.h"
+#include "engine/kernel/loops.h"
 #include "engine/layouts/costing_tables.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -361,6 +370,72 @@ void projectSumValue(EngineGlobals& g, int) {
   if (popName(g, text) && !text.empty()) (void)pushNumber(g, 0.0f);
 }
 
+// ---- AREAM ----
+
+// Different placed designs a sheet's material area keeps apart; further
+// ones are not counted.
+constexpr size_t kMaterialDesignLimit = 252;
+constexpr float kMaterialLoopGap = 0.254f;
+
+struct MaterialAreas {
+  double first = 0.0;   // inside the outer loops
+  double second = 0.0;  // the outer loops less their holes
+};
+
+// The areas of the loops the cutting lines (line type 1) of the design form.
+MaterialAreas cuttingLineAreas(EngineContext* workspace) {
+  MaterialAreas areas;
+  if (!workspace || !workspace->root) return areas;
+  ItemFilter filter;
+  initTypeRangeFilter(nullptr, "1", &filter);
+  Item* items = collectDesignPaths(workspace, workspace->root, -1, &filter, identityTransform());
+  resetItemFilter(&filter);
+  if (items) {
+    LoopSearch search;
+    (void)findLoops(5, kMaterialLoopGap, &items, &search);
+    freeItemList(&items);
+    freeItemList(&search.gapLines);
+    freeLoopList(&search.loops);
+    areas.first = search.outerArea;
+    areas.second = search.netArea;
+  }
+  engineStatus().statusCode.clear();
+  return areas;
+}
+
+// AREAM: the material area of the current workspace: of the designs placed
+// on its main layer ":L1", each counted as often as it is placed, else of
+// its own design; the net area for a non-zero argument.
+void materialAreaFunction(EngineGlobals& g, int) {
+  if (!haveArguments(g, 1, 0)) return;
+  const bool net = truncatedWhole(numberSlot(g)) != 0;
+  EngineContext* workspace = currentWorkspace();
+  ItemTreeNode* layer =
+      workspace && workspace->root ? lookupSection(workspace, workspace->root, ":L1") : nullptr;
+  g.statusCode.clear();
+  if (!layer) {
+    const MaterialAreas areas = cuttingLineAreas(workspace);
+    numberSlot(g) = static_cast<float>(net ? areas.second : areas.first);
+    return;
+  }
+  std::vector<std::pair<EngineContext*, int>> placed;
+  forEachSectionEntry(layer, [&](ItemTreeNode* section) {
+    if (section->kind != kExternalNode || !section->record->ref) return;
+    EngineContext* design = section->record->ref->workspace;
+    // A part of the canvas itself is no placed design file.
+    if (!design || design == workspace) return;
+    for (auto& entry : placed)
+      if (entry.first == design) return (void)++entry.second;
+    if (placed.size() < kMaterialDesignLimit) placed.emplace_back(design, 1);
+  });
+  double sum = 0.0;
+  for (const auto& [design, count] : placed) {
+    const MaterialAreas areas = cuttingLineAreas(design);
+    sum += count * (net ? areas.second : areas.first);
+  }
+  numberSlot(g) = static_cast<float>(sum);
+}
+
 }  // namespace
 
 void installCostingFunctions() {
@@ -414,6 +489,7 @@ void installCostingFunctions() {
       {"PROJBOM", projectFigureValue},
       {"PROJBOMT", projectTextValue},
       {"PROJBOMSUM", projectSumValue},
+      {"AREAM", materialAreaFunction},
   };
   for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
 }

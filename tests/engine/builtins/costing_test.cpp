@@ -13,8 +13,10 @@
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/statement_runner.h"
+#include "engine/geometry/line_items.h"
 #include "engine/layouts/costing_tables.h"
 #include "engine/variables/variable_access.h"
+#include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
 namespace {
@@ -303,6 +305,68 @@ TEST_F(Costing, NoProjectBillOfMaterials) {
   EXPECT_EQ(run("PROJBOMSUM", {""}, {}), "");
   EXPECT_TRUE(leftNumbers.empty());
   EXPECT_TRUE(leftTexts.empty());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+using testing::TreeWorkspace;
+
+// A 10 x 20 blank of cutting lines with a 2 x 2 hole.
+struct Blank : TreeWorkspace {
+  Blank() {
+    square(0, 0, 10, 20, 100);
+    square(4, 4, 6, 6, 500);
+    LineItem* crease = makeLine({0, 10}, {10, 10});  // not a cutting line
+    crease->typeCode = 2;
+    crease->number = 900;
+    add(crease);
+  }
+  void square(float x0, float y0, float x1, float y1, int16_t first) {
+    const Point2D corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (int i = 0; i < 4; ++i) {
+      LineItem* line = makeLine(corners[i], corners[(i + 1) % 4]);
+      line->typeCode = 1;
+      line->number = static_cast<int16_t>(first + 100 * i);
+      add(line);
+    }
+  }
+};
+
+float materialArea(EngineContext* workspace, float n) {
+  EngineGlobals& g = engineGlobals();
+  CurrentContextScope scope{workspace, nullptr};
+  g.statusCode.clear();
+  clearCommandState(g);
+  EXPECT_TRUE(pushNumber(g, n));
+  evalBuiltinFunction(g, builtinCodeOf("AREAM"));
+  EXPECT_TRUE(g.statusCode.isBlank());
+  EXPECT_EQ(g.parsed.numberCount, 1);
+  const float value = numberAt(g, 1);
+  clearCommandState(g);
+  return value;
+}
+
+TEST(MaterialArea, OfTheDesignItselfOrOfEveryCopyPlacedOnTheMainLayer) {
+  installStatementServices();
+  Blank blank;
+  EXPECT_NEAR(materialArea(&blank.workspace, 0), 200.0f, 0.01f);
+  EXPECT_NEAR(materialArea(&blank.workspace, 1), 196.0f, 0.01f);
+
+  TreeWorkspace sheet;
+  ItemTreeNode* layer = sheet.addSection("L1", 100);
+  for (int16_t k = 1; k <= 3; ++k)
+    testing::makeExternal(sheet.addSection("COPY", static_cast<int16_t>(100 * k), layer), &blank.workspace,
+                          testing::shift(30.0f * k, 0));
+  EXPECT_NEAR(materialArea(&sheet.workspace, 0), 600.0f, 0.05f);
+  EXPECT_NEAR(materialArea(&sheet.workspace, 1), 588.0f, 0.05f);
+  // An empty main layer holds no material.
+  TreeWorkspace empty;
+  empty.addSection("L1", 100);
+  EXPECT_EQ(materialArea(&empty.workspace, 0), 0.0f);
 }
 
 }  // namespace
