@@ -27,7 +27,9 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
 #include "engine/kernel/loops.h"
+#include "engine/layers/parts_table.h"
 #include "engine/layouts/costing_tables.h"
+#include "engine/layouts/cumulative_positions.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
@@ -370,6 +372,54 @@ void projectSumValue(EngineGlobals& g, int) {
   if (popName(g, text) && !text.empty()) (void)pushNumber(g, 0.0f);
 }
 
+// ---- CUMEVAL, NCUMES ----
+
+struct CreaseSwitches {
+  bool alongY = false;
+  bool reverse = false;
+};
+
+// The design's "SIDE" (s) and grain (g) choose the direction and the order
+// of the crease positions a kind reports.
+CreaseSwitches creaseSwitches(EngineContext* workspace, int kind, bool counting) {
+  float side = 0.0f;
+  if (workspace) (void)getNumberVariable(&workspace->variables.store, "SIDE", side);
+  const bool grainOne = workspace ? designGrainCode(workspace) == 1 : true;
+  const bool back = side < 0.0f;
+  if (counting) {
+    if (kind == 1) return {false, false};
+    if (kind == 2) return {true, false};
+    if (kind == 4) return {!grainOne, false};
+    return {grainOne, false};
+  }
+  if (kind == 1) return {false, back};
+  if (kind <= 2) return {false, !back};
+  if (kind == 3) return {true, true};
+  if (kind == 4) return {true, false};
+  if (kind <= 6) return {grainOne, back == (kind == 6)};
+  return {!grainOne, kind == 7};
+}
+
+// CUMEVAL (kind, i): position i of the kind's crease positions.
+void creasePositionValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 2, 0)) return;
+  const int i = truncatedWhole(numberSlot(g));
+  dropNumbers(g, 1);
+  EngineContext* workspace = currentWorkspace();
+  const CreaseSwitches sw = creaseSwitches(workspace, truncatedWhole(numberSlot(g)), false);
+  const std::vector<float> positions = cumulativePositions(workspace, sw.alongY, sw.reverse);
+  if (i < 0 || i >= static_cast<int>(positions.size())) return answerInvalid(g);
+  numberSlot(g) = positions[static_cast<size_t>(i)] / builtinUnitScale();
+}
+
+// NCUMES (kind): the number of the kind's crease positions less one.
+void creaseCountValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 1, 0)) return;
+  EngineContext* workspace = currentWorkspace();
+  const CreaseSwitches sw = creaseSwitches(workspace, truncatedWhole(numberSlot(g)), true);
+  numberSlot(g) = static_cast<float>(cumulativePositions(workspace, sw.alongY, sw.reverse).size()) - 1.0f;
+}
+
 // ---- AREAM ----
 
 // Different placed designs a sheet's material area keeps apart; further
@@ -490,6 +540,8 @@ void installCostingFunctions() {
       {"PROJBOMT", projectTextValue},
       {"PROJBOMSUM", projectSumValue},
       {"AREAM", materialAreaFunction},
+      {"CUMEVAL", creasePositionValue},
+      {"NCUMES", creaseCountValue},
   };
   for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
 }

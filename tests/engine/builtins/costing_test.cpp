@@ -369,5 +369,52 @@ TEST(MaterialArea, OfTheDesignItselfOrOfEveryCopyPlacedOnTheMainLayer) {
   EXPECT_EQ(materialArea(&empty.workspace, 0), 0.0f);
 }
 
+// A 50 x 100 blank with one horizontal crease at y = 30.
+struct Creased : TreeWorkspace {
+  Creased() {
+    const Point2D corners[] = {{0, 0}, {50, 0}, {50, 100}, {0, 100}};
+    for (int i = 0; i < 4; ++i)
+      line(corners[i], corners[(i + 1) % 4], 1, static_cast<int16_t>(100 + 100 * i));
+    line({0, 30}, {50, 30}, 2, 900);
+  }
+  void line(Point2D a, Point2D b, int16_t type, int16_t number) {
+    LineItem* item = makeLine(a, b);
+    item->typeCode = type;
+    item->number = number;
+    add(item);
+  }
+};
+
+TEST(CreasePositions, ByKindFromEitherEdge) {
+  installStatementServices();
+  Creased design;
+  EngineGlobals& g = engineGlobals();
+  CurrentContextScope scope{&design.workspace, nullptr};
+  auto call = [&](const char* keyword, std::vector<float> args) {
+    g.statusCode.clear();
+    clearCommandState(g);
+    for (float v : args) EXPECT_TRUE(pushNumber(g, v));
+    evalBuiltinFunction(g, builtinCodeOf(keyword));
+    EXPECT_EQ(g.parsed.numberCount, 1) << keyword;
+    const std::pair<std::string, float> out{g.statusCode.isBlank() ? "" : g.statusCode.trimmed(),
+                                            numberAt(g, 1)};
+    clearCommandState(g);
+    return out;
+  };
+  const struct {
+    float kind, i;
+    std::pair<std::string, float> result;
+  } cases[] = {
+      {4, 0, {"", 0}},  {4, 1, {"", 30}},      {4, 2, {"", 100}},       // along y from the bottom
+      {3, 1, {"", 70}}, {3, 2, {"", 100}},                              // along y from the top
+      {1, 1, {"", 50}}, {4, 3, {"UIDVAL", 0}}, {4, -1, {"UIDVAL", 0}},  // across x: only the two bounds
+  };
+  for (const auto& c : cases) EXPECT_EQ(call("CUMEVAL", {c.kind, c.i}), c.result) << c.kind << " " << c.i;
+  EXPECT_EQ(call("NCUMES", {2}), std::make_pair(std::string(), 2.0f));
+  EXPECT_EQ(call("NCUMES", {1}), std::make_pair(std::string(), 1.0f));
+  design.workspace.unitFactor = 2;
+  EXPECT_EQ(call("CUMEVAL", {4, 1}).second, 15.0f);
+}
+
 }  // namespace
 }  // namespace engine
