@@ -232,6 +232,7 @@ void installBuiltinEvaluator() {
   installCanvasFunctions();
   installVariableReferenceFunctions();
   installLinePickFunctions();
+  installCostingFunctions();
   icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
 }
 

@@ -31,6 +31,7 @@
 namespace engine {
 
 struct ItemTreeNode;
+struct CostingTables;  // the canvas costing of its layouts (engine/layouts/costing_tables.h)
 struct StyleSet;
 struct Scene3DCore;  // the 3D scene of a folded design or 3D file (the core's part of it)
 struct Scene3DLists;  // the 3D part of a design file as read
@@ -191,6 +192,7 @@ struct EngineContext {
   uint8_t markerFlag = 0;  // set when a temporary marker item is added
   WorkspaceMarks markState;  // point marks and whether the view plotted it
   ItemTreeNode* root = nullptr;  // the section tree holding the items
+  std::shared_ptr<CostingTables> costingTables;  // made by the canvas costing; null until then
   std::vector<uint8_t> scratch;  // a working block freed at release
   // Overlay-lock flags, one per overlay 0..250.
   std::array<uint8_t, kOverlaySlots> overlayLocks{};

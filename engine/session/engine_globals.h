@@ -23,6 +23,8 @@
 
 namespace engine {
 
+struct EngineContext;
+
 // The message that EXIt leaves for "ZMEXIT".
 struct ExitMessage {
   bool isCode = false;  // the text is a six-character status code
@@ -79,6 +81,14 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   float splitLength = 0.0f;
   EngineOptionSwitches options;
   PickUpReference pickUp;
+  // The costing context of a canvas formula (engine/layouts/costing_tables.h):
+  // the workspace whose formula runs (else null), the one the die-making
+  // services leave for calls outside a formula, the row being costed
+  // (negative: none) and the second index of the context.
+  EngineContext* costingWorkspace = nullptr;
+  EngineContext* costingFallbackWorkspace = nullptr;
+  int32_t costingRowIndex = 0;
+  int32_t costingRowKey = 0;
 };
 
 // The engine's one global block, made on first use. Inline: nearly every

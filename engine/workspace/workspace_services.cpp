@@ -122,6 +122,7 @@ void startCloneContentsEmpty(EngineContext* destination) {
   destination->useCount = 0;
   destination->markState = WorkspaceMarks{};  // marks belong to the workspace that got them
   destination->root = nullptr;
+  destination->costingTables.reset();  // a copy is costed afresh
   destination->scene3d = nullptr;  // the scene stays with its workspace
   destination->sceneLists = nullptr;  // so do the 3D records read with its file
   destination->relatedWorkspace = nullptr;
@@ -172,7 +173,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 50880, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 50896, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;
