@@ -51,6 +51,8 @@ void installOutsideFunctions();
 // BLKBRDSIZX, BLKBRDSIZY, BLKFRMSIZE, BLKGRDLINE, RADBUTEXT, VAREXISTs, EOF
 // (builtin_tooling_values.cpp).
 void installToolingFunctions();
+// BLKCCOUNT, BLKCNAME, BLKCNCOUNT and the BLKGRD grid functions (builtin_blanking.cpp).
+void installBlankingFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();
 // TEXTIREF: the reference text "(path,number)" on top of the text stack is
