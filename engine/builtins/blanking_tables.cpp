@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/base/bounding_box.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
@@ -299,6 +300,82 @@ bool barTotalLength(const BlankingGridTable& table, int row, float* out) {
   for (const BarSegment& s : r->profile) sum += s.lengthToBend;
   *out = sum;
   return true;
+}
+
+namespace {
+
+constexpr int kStripCounterLimit = 100;
+
+std::unique_ptr<StripCounterTable>& stripSlot() {
+  static std::unique_ptr<StripCounterTable> table;
+  return table;
+}
+
+void countStripClasses(ItemTreeNode* section, StripCounterTable& table) {
+  forEachEntry(section, [&](const SectionEntry& entry) {
+    ItemTreeNode* node = entry.section;
+    if (!node || !node->record || !walkedClass(node->record->sectionClass) || boxIsVoid(node->box)) return;
+    const int16_t c = node->record->sectionClass;
+    if (c >= 701 && c <= 799) {
+      BlankingClassEntry* found = nullptr;
+      for (BlankingClassEntry& e : table.entries)
+        if (e.sectionClass == c) found = &e;
+      if (found)
+        ++found->count;
+      else if (static_cast<int>(table.entries.size()) < kStripCounterLimit)
+        table.entries.push_back({c, 1});
+    }
+    if (node->kind != kExternalNode) countStripClasses(node, table);
+  });
+}
+
+}  // namespace
+
+const StripCounterTable* stripCounterTable() {
+  std::unique_ptr<StripCounterTable>& slot = stripSlot();
+  EngineContext* workspace = currentWorkspace();
+  if (slot && slot->workspace != workspace) slot.reset();
+  if (slot || !workspace || !workspace->root) return slot.get();
+  ItemTreeNode* section = workspace->currentSection.section;
+  if (workspace->mode == kLayoutMode) {
+    SectionCursor start;
+    start.workspace = workspace;
+    start.section = workspace->root;
+    SectionCursor found;
+    engineStatus().statusCode.clear();
+    resolveSectionPath(":MSTRIP", 7, start, &found);
+    if (!engineStatus().statusCode.isBlank() || !found.section) {
+      engineStatus().statusCode.clear();
+      return nullptr;
+    }
+    section = found.section;
+  }
+  slot = std::make_unique<StripCounterTable>();
+  slot->workspace = workspace;
+  if (section) countStripClasses(section, *slot);
+  return slot.get();
+}
+
+void freeStripCounterTable() {
+  stripSlot().reset();
+}
+
+int findRubberType(int n) {
+  EngineContext* workspace = currentWorkspace();
+  if (!workspace || !workspace->root || n < 1) return 0;
+  ItemTreeNode* rubber = lookupSection(workspace, workspace->root, "RUBBER");
+  if (!rubber) return 0;
+  int seen = 0, type = 0;
+  forEachEntry(rubber, [&](const SectionEntry& entry) {
+    if (!entry.section || !entry.section->record) return true;
+    const std::string name = sectionName(*entry.section->record);
+    int k = 0;
+    if (name.compare(0, 2, "RT") != 0 || std::sscanf(name.c_str() + 2, "%d", &k) != 1 || k <= 0) return true;
+    if (++seen < n) return true;
+    type = k;
+    return false;
+  });
+  return type;
 }
 
 }  // namespace engine

@@ -82,3 +82,22 @@ bool barSegmentStraightLength(const BlankingGridTable& table, int row, int k, fl
 bool barTotalLength(const BlankingGridTable& table, int row, float* out);
 
 }  // namespace engine
+
+namespace engine {
+
+// The stripping counters of the current workspace: how many sections of each
+// class 701..799 (with an extent) its stripping sections hold, in the order
+// first met. A layout counts under ":MSTRIP" (none without it), any other
+// workspace under its current section. Kept for the workspace it describes.
+struct StripCounterTable {
+  EngineContext* workspace = nullptr;
+  std::vector<BlankingClassEntry> entries;  // at most 100
+};
+const StripCounterTable* stripCounterTable();
+void freeStripCounterTable();
+
+// The rubber type k of the n-th section "RT<k>" (k > 0) of the section
+// "RUBBER" of the current workspace, in item-number order; 0 when none.
+int findRubberType(int n);
+
+}  // namespace engine

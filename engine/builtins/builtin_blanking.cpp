@@ -1,6 +1,9 @@
 // Blanking tool functions of the built-in evaluator: the counters of the
-// tool's parts and the bars and lines of the blanking grid.
+// tool's parts, the bars and lines of the blanking grid, the rubber types
+// and the stripping counters.
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/base/point2d.h"
@@ -11,6 +14,8 @@
 #include "engine/builtins/frame_points.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
+#include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -204,6 +209,49 @@ void gridLinePointValue(EngineGlobals& g, int code) {
   (void)pushPoint(g, point, unitScale());
 }
 
+// RTLINE: the command text "#RTLINE k" of the n-th rubber type; UIDVAL, the
+// text still pushed, when there is none or its colour is not defined.
+void rubberLineValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 1, 0)) return;
+  const int type = findRubberType(roundedWhole(numberSlot(g)));
+  dropNumbers(g, 1);
+  char text[32];
+  std::snprintf(text, sizeof text, "#RTLINE %d", type);
+  (void)pushBuiltinText(g, text, static_cast<int>(std::strlen(text)));
+  EngineContext* workspace = currentWorkspace();
+  char name[48];
+  std::snprintf(name, sizeof name, "RUBT.R%d.COLOR", type);
+  float colour = 0.0f;
+  const bool defined =
+      type > 0 && workspace && getNumberVariable(&workspace->variables.store, name, colour) == 1;
+  g.statusCode.clear();
+  if (!defined) invalid(g);
+}
+
+// RTNAME: the name of the n-th rubber type.
+void rubberNameValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 1, 0)) return;
+  const int type = findRubberType(roundedWhole(numberSlot(g)));
+  EngineContext* workspace = currentWorkspace();
+  if (type <= 0 || !workspace) return invalid(g);
+  char name[48];
+  std::snprintf(name, sizeof name, "RUBT.R%d.NAME$", type);
+  std::string text;
+  if (getStringVariableStd(&workspace->variables.store, name, text) != 1) text.clear();
+  g.statusCode.clear();
+  dropNumbers(g, 1);
+  (void)pushBuiltinText(g, text.c_str(), static_cast<int>(text.size()));
+}
+
+// SCCOUNT: the count of stripping counter n.
+void stripCounterCountValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 1, 0)) return;
+  const StripCounterTable* table = stripCounterTable();
+  const int n = roundedWhole(numberSlot(g));
+  if (!table || n < 1 || n > static_cast<int>(table->entries.size())) return invalid(g);
+  answer(g, 1, static_cast<float>(table->entries[static_cast<size_t>(n - 1)].count));
+}
+
 }  // namespace
 
 void installBlankingFunctions() {
@@ -226,6 +274,9 @@ void installBlankingFunctions() {
       {"BLKGRDBID", gridLineIdValue},
       {"BLKGRDST", gridLinePointValue},
       {"BLKGRDEND", gridLinePointValue},
+      {"RTLINE", rubberLineValue},
+      {"RTNAME", rubberNameValue},
+      {"SCCOUNT", stripCounterCountValue},
   };
   for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
 }

@@ -51,7 +51,8 @@ void installOutsideFunctions();
 // BLKBRDSIZX, BLKBRDSIZY, BLKFRMSIZE, BLKGRDLINE, RADBUTEXT, VAREXISTs, EOF
 // (builtin_tooling_values.cpp).
 void installToolingFunctions();
-// BLKCCOUNT, BLKCNAME, BLKCNCOUNT and the BLKGRD grid functions (builtin_blanking.cpp).
+// BLKCCOUNT, BLKCNAME, BLKCNCOUNT, the BLKGRD grid functions, RTLINE,
+// RTNAME, SCCOUNT (builtin_blanking.cpp).
 void installBlankingFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();

@@ -32,6 +32,7 @@ struct BlankingFunctions : ::testing::Test {
     installStatementServices();
     freeBlankingClassTable();
     freeBlankingGridTable();
+    freeStripCounterTable();
     tree.workspace.mode = 3;
   }
   void TearDown() override {
@@ -264,6 +265,61 @@ TEST_F(GridFixture, NearlyEqualBendStartsANewRow) {
   EXPECT_FALSE(barLengthToBend(*table, 1, 2, &length));
   EXPECT_EQ(length, 0.0f);
   EXPECT_FALSE(barTotalLength(*table, 5, &length));
+}
+
+TEST_F(BlankingFunctions, RubberTypesInNumberOrder) {
+  ItemTreeNode* rubber = section("RUBBER", 0, nullptr);
+  for (const char* name : {"RT3", "X", "RT0", "RT5"}) straight(section(name, 0, rubber), {0, 0}, {1, 1});
+  VariableWorkspace* store = &tree.workspace.variables.store;
+  for (const char* group : {"RUBT.", "RUBT.R5."}) (void)defineVariable(store, group);
+  (void)setNumberVariable(store, "RUBT.R5.COLOR", 4);
+  (void)setStringVariable(store, "RUBT.R5.NAME$", "Soft");
+
+  EXPECT_EQ(findRubberType(2), 5) << "X and RT0 are no rubber types";
+  EXPECT_EQ(findRubberType(3), 0);
+  EXPECT_EQ(run("RTLINE", {}, {2}), "");
+  EXPECT_EQ(texts_, std::vector<std::string>{"#RTLINE 5"});
+  EXPECT_TRUE(numbers_.empty());
+  EXPECT_EQ(run("RTLINE", {}, {1}), "UIDVAL") << "type 3 has no colour";
+  EXPECT_EQ(texts_, std::vector<std::string>{"#RTLINE 3"});
+  EXPECT_EQ(run("RTLINE", {}, {7}), "UIDVAL");
+  EXPECT_EQ(texts_, std::vector<std::string>{"#RTLINE 0"});
+  EXPECT_EQ(run("RTNAME", {}, {2}), "");
+  EXPECT_EQ(texts_, std::vector<std::string>{"Soft"});
+  EXPECT_EQ(run("RTNAME", {}, {3}), "UIDVAL");
+  EXPECT_TRUE(texts_.empty());
+}
+
+TEST_F(BlankingFunctions, StrippingCountersOfTheLayout) {
+  ItemTreeNode* strip = section("MSTRIP", 100, nullptr);
+  straight(section("A", 702, strip), {0, 0}, {1, 1});
+  ItemTreeNode* group = section("G", 100, strip);
+  straight(section("B", 705, group), {0, 0}, {1, 1});
+  straight(section("C", 702, group), {0, 0}, {1, 1});
+  section("EMPTY", 702, strip);  // no extent: not counted
+  straight(section("D", 800, strip), {0, 0}, {1, 1});
+  EXPECT_FLOAT_EQ(number("SCCOUNT", {1}), 2);
+  EXPECT_FLOAT_EQ(number("SCCOUNT", {2}), 1);
+  EXPECT_EQ(run("SCCOUNT", {}, {3}), "UIDVAL");
+
+  // Kept for the workspace: a counter added later is not seen until the
+  // table is built again.
+  straight(section("E", 705, strip), {0, 0}, {1, 1});
+  EXPECT_FLOAT_EQ(number("SCCOUNT", {2}), 1);
+  freeStripCounterTable();
+  EXPECT_FLOAT_EQ(number("SCCOUNT", {2}), 2);
+  freeStripCounterTable();
+}
+
+TEST_F(BlankingFunctions, LayoutWithoutStrippingSectionHasNoCounters) {
+  straight(section("A", 702, nullptr), {0, 0}, {1, 1});
+  EXPECT_EQ(stripCounterTable(), nullptr);
+  EXPECT_TRUE(g.statusCode.isBlank());
+  EXPECT_EQ(run("SCCOUNT", {}, {1}), "UIDVAL");
+  // Another workspace counts under its current section.
+  tree.workspace.mode = 1;
+  EXPECT_FLOAT_EQ(number("SCCOUNT", {1}), 1);
+  freeStripCounterTable();
 }
 
 }  // namespace
