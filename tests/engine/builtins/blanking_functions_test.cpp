@@ -9,10 +9,10 @@
 #include "engine/base/item.h"
 #include "engine/builtins/blanking_tables.h"
 #include "engine/builtins/builtin_evaluator.h"
+#include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
-#include "engine/dispatch/statement_runner.h"
 #include "engine/sections/section_names.h"
 #include "engine/variables/variable_access.h"
 #include "tests/engine/sections/tree_fixture.h"
@@ -29,7 +29,7 @@ struct BlankingFunctions : ::testing::Test {
   int16_t next = 100;
 
   void SetUp() override {
-    installStatementServices();
+    installBlankingFunctions();  // only this family: others test what is not installed
     freeBlankingClassTable();
     freeBlankingGridTable();
     freeStripCounterTable();
