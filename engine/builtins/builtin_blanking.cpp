@@ -1,6 +1,6 @@
 // Blanking tool functions of the built-in evaluator: the counters of the
-// tool's parts, the bars and lines of the blanking grid, the rubber types
-// and the stripping counters.
+// tool's parts, the bars and lines of the blanking grid, the rubber types,
+// the stripping counters and the flags of the current form's entries.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +15,8 @@
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/session/menu_entries.h"
+#include "engine/session/text_screen.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
 
@@ -252,6 +254,19 @@ void stripCounterCountValue(EngineGlobals& g, int) {
   answer(g, 1, static_cast<float>(table->entries[static_cast<size_t>(n - 1)].count));
 }
 
+// MINIT: 1 when entry n of the text screen's current form has its flag set.
+void menuEntryFlagValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 1, 0)) return;
+  const int n = roundedWhole(numberSlot(g));
+  const MenuForm* form = currentForm(textScreen());
+  bool set = false;
+  if (form && n >= 1 && n <= form->entryCount && n <= kMenuEntrySlots) {
+    const MenuEntry* entry = form->entries[static_cast<size_t>(n)].get();
+    set = entry && entry->defaultFlag != 0;
+  }
+  numberSlot(g) = set ? 1.0f : 0.0f;
+}
+
 }  // namespace
 
 void installBlankingFunctions() {
@@ -277,6 +292,7 @@ void installBlankingFunctions() {
       {"RTLINE", rubberLineValue},
       {"RTNAME", rubberNameValue},
       {"SCCOUNT", stripCounterCountValue},
+      {"MINIT", menuEntryFlagValue},
   };
   for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
 }

@@ -52,7 +52,7 @@ void installOutsideFunctions();
 // (builtin_tooling_values.cpp).
 void installToolingFunctions();
 // BLKCCOUNT, BLKCNAME, BLKCNCOUNT, the BLKGRD grid functions, RTLINE,
-// RTNAME, SCCOUNT (builtin_blanking.cpp).
+// RTNAME, SCCOUNT, MINIT (builtin_blanking.cpp).
 void installBlankingFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();

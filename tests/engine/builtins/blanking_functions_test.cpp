@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -14,6 +16,8 @@
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/sections/section_names.h"
+#include "engine/session/menu_entries.h"
+#include "engine/session/text_screen.h"
 #include "engine/variables/variable_access.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -320,6 +324,24 @@ TEST_F(BlankingFunctions, LayoutWithoutStrippingSectionHasNoCounters) {
   tree.workspace.mode = 1;
   EXPECT_FLOAT_EQ(number("SCCOUNT", {1}), 1);
   freeStripCounterTable();
+}
+
+TEST_F(BlankingFunctions, FormEntryFlags) {
+  EXPECT_FLOAT_EQ(number("MINIT", {1}), 0) << "no form";
+  TextScreen& screen = textScreen();
+  screen.forms[0] = std::make_unique<MenuForm>();
+  screen.formLevel = 1;
+  MenuForm& form = *screen.forms[0];
+  form.entryCount = 3;
+  for (int k = 1; k <= 3; ++k) form.entries[static_cast<size_t>(k)] = std::make_unique<MenuEntry>();
+  form.entries[2]->defaultFlag = 1;
+  form.entries[4] = std::make_unique<MenuEntry>();
+  form.entries[4]->defaultFlag = 1;  // beyond the entry count
+  for (const auto& [n, flag] :
+       std::vector<std::pair<float, float>>{{2, 1}, {1.6f, 1}, {1, 0}, {4, 0}, {0, 0}, {-3, 0}})
+    EXPECT_FLOAT_EQ(number("MINIT", {n}), flag) << n;
+  screen.forms[0].reset();
+  screen.formLevel = 0;
 }
 
 }  // namespace
