@@ -229,6 +229,7 @@ void installBuiltinEvaluator() {
   installItemKindFunctions();
   installOutsideFunctions();
   installToolingFunctions();
+  installBlankingFunctions();
   installCanvasFunctions();
   installVariableReferenceFunctions();
   installLinePickFunctions();

@@ -51,6 +51,9 @@ void installOutsideFunctions();
 // BLKBRDSIZX, BLKBRDSIZY, BLKFRMSIZE, BLKGRDLINE, RADBUTEXT, VAREXISTs, EOF
 // (builtin_tooling_values.cpp).
 void installToolingFunctions();
+// BLKCCOUNT, BLKCNAME, BLKCNCOUNT, the BLKGRD grid functions, RTLINE,
+// RTNAME, SCCOUNT, MINIT (builtin_blanking.cpp).
+void installBlankingFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();
 // REPVAR, VARUSED, VARUSEDC, VARUSEDL, VERSION, ITEMREFs (builtin_variable_references.cpp).
