@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "engine/builtins/builtin_stacks.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/session/engine_globals.h"
@@ -47,6 +46,16 @@ EngineContext* costingContextWorkspace(const EngineGlobals& g) {
 
 namespace {
 
+// Number-stack entry `below` places under the top, truncated toward zero
+// and held within the 32-bit range (NaN gives 0).
+int wholeNumberAt(const EngineGlobals& g, int below) {
+  const double x = g.parsed.numbers[static_cast<size_t>(g.parsed.numberCount - below)];
+  if (!(x == x)) return 0;
+  if (x >= 2147483647.0) return 2147483647;
+  if (x <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(x);
+}
+
 // Builds the tables of the costing workspace and selects layout n (0: the
 // current one); false when there are no tables or no such layout.
 bool selectLayoutOf(EngineGlobals& g, int n, EngineContext** workspace) {
@@ -66,15 +75,15 @@ int contextRow(const EngineGlobals& g) {
 }  // namespace
 
 int selectCostingLayout(EngineGlobals& g, EngineContext** workspace, int* layout) {
-  const int n = truncatedWhole(numberSlot(g));
+  const int n = wholeNumberAt(g, 0);
   if (layout) *layout = n;
   if (!selectLayoutOf(g, n, workspace)) return -1;
   return contextRow(g);
 }
 
 const CostingRecord* findMakeReadyRecord(EngineGlobals& g) {
-  const int n = truncatedWhole(numberSlot(g));
-  const int row = truncatedWhole(numberSlot(g, 1));
+  const int n = wholeNumberAt(g, 0);
+  const int row = wholeNumberAt(g, 1);
   EngineContext* workspace = nullptr;
   const bool selected = selectLayoutOf(g, n, &workspace);
   g.parsed.numberCount = static_cast<int16_t>(g.parsed.numberCount - 1);
@@ -83,7 +92,7 @@ const CostingRecord* findMakeReadyRecord(EngineGlobals& g) {
 }
 
 const CostingRecord* findCostCentreRecord(EngineGlobals& g) {
-  const int n = truncatedWhole(numberSlot(g));
+  const int n = wholeNumberAt(g, 0);
   EngineContext* workspace = costingContextWorkspace(g);
   if (!buildCostingTables(workspace)) return nullptr;
   const int column = g.costingRowKey > 0 ? g.costingRowKey - 1 : g.costingRowKey;
