@@ -60,7 +60,6 @@ constexpr float kJoinReach = 2.7f;
 constexpr float kMarkerShare = 0.01f;
 constexpr float kSmallestMarker = 0.1f;
 constexpr float kPartnerLimit = 1000.0f;
-constexpr int kNestedLoops = 7;
 constexpr int16_t kCut = 1;
 constexpr int16_t kMarkerType = 4;
 constexpr uint8_t kPlainBevelFlag = 8;
@@ -181,20 +180,6 @@ Point2D endBefore(const WidthGroup& group, const LineItem& line, Point2D p) {
   (void)nearestParallelItem(&partners, 1, kPartnerLimit, line, &before);
   return engine::pointDistance(p, before.start) <= engine::pointDistance(p, before.end) ? before.start
                                                                                         : before.end;
-}
-
-// The loops of the section's face lines, nested by depth.
-engine::Loop* faceLoops(EngineContext* workspace, const engine::SectionCursor& section) {
-  ItemTreeNode* tree = buildFaceLineTree(workspace, section, true);
-  if (!tree) return nullptr;
-  Item* items = nullptr;
-  engine::forEachItemBelow(tree, [&](Item* item) { engine::appendItem(&items, engine::copyItem(item)); });
-  engine::freeItemTree(&tree);
-  engine::LoopSearch search;
-  engine::findLoops(kNestedLoops, kTolerance, &items, &search);
-  engine::freeItemList(&items);
-  engine::freeItemList(&search.gapLines);
-  return search.loops;
 }
 
 // A mitred groove by the group it belongs to.
@@ -399,7 +384,7 @@ void BevelPreparer::offsetMitred() {
   engine::SectionCursor cursor;
   engine::setSectionCursor(design_, section_, &cursor);
   Item* pieces = collectFaceLinePieces(design_, cursor);
-  engine::Loop* loops = faceLoops(design_, cursor);
+  engine::Loop* loops = faceLineLoops(design_, cursor, true);
   for (WidthGroup& g : tables_.mitred) {
     g.before = engine::copyItemList(g.lines);
     VNotchOffset offset;

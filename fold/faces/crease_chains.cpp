@@ -172,7 +172,6 @@ namespace {
 
 constexpr int16_t kCrease = 2;
 constexpr int16_t kReverseCrease = 8;
-constexpr int kNestedLoops = 7;
 
 // Copies of the section's straight and arc cut lines.
 Item* sectionCutCopies(const engine::SectionCursor& section) {
@@ -181,20 +180,6 @@ Item* sectionCutCopies(const engine::SectionCursor& section) {
     if (engine::asLine(item) && item->typeCode == kCut) engine::appendItem(&cuts, engine::copyItem(item));
   });
   return cuts;
-}
-
-// The loops of the section's face lines, nested by depth.
-engine::Loop* sectionFaceLoops(engine::EngineContext* workspace, const engine::SectionCursor& section) {
-  engine::ItemTreeNode* tree = buildFaceLineTree(workspace, section, false);
-  if (!tree) return nullptr;
-  Item* items = nullptr;
-  engine::forEachItemBelow(tree, [&](Item* item) { engine::appendItem(&items, engine::copyItem(item)); });
-  engine::freeItemTree(&tree);
-  engine::LoopSearch search;
-  engine::findLoops(kNestedLoops, kTolerance, &items, &search);
-  engine::freeItemList(&items);
-  engine::freeItemList(&search.gapLines);
-  return search.loops;
 }
 
 // Copies of the bend items, the v-notch lines among them offset to their
@@ -219,7 +204,7 @@ Item* offsetVNotchCopies(engine::EngineContext* workspace, const engine::Section
     else engine::appendItem(&group->second, copy);
   }
   Item* pieces = collectFaceLinePieces(workspace, section);
-  engine::Loop* loops = sectionFaceLoops(workspace, section);
+  engine::Loop* loops = faceLineLoops(workspace, section, false);
   Item* cuts = sectionCutCopies(section);
   Item* result = nullptr;
   for (auto& [width, lines] : groups) {

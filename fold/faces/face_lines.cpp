@@ -964,4 +964,18 @@ engine::ItemTreeNode* copyOverlappingSections(const engine::ItemTreeNode* sectio
   return copy;
 }
 
+engine::Loop* faceLineLoops(engine::EngineContext* workspace, const engine::SectionCursor& section, bool cutOnly) {
+  engine::ItemTreeNode* tree = buildFaceLineTree(workspace, section, cutOnly);
+  if (!tree) return nullptr;
+  engine::Item* items = nullptr;
+  engine::forEachItemBelow(tree, [&](engine::Item* item) { engine::appendItem(&items, engine::copyItem(item)); });
+  engine::freeItemTree(&tree);
+  engine::LoopSearch search;
+  constexpr int kNestedLoops = 7;
+  engine::findLoops(kNestedLoops, 0.005f, &items, &search);
+  engine::freeItemList(&items);
+  engine::freeItemList(&search.gapLines);
+  return search.loops;
+}
+
 }  // namespace fold

@@ -45,6 +45,9 @@ inline constexpr int16_t kLineBridgeLineType = 102;
 // crease end has that end moved onto it.
 engine::ItemTreeNode* buildFaceLineTree(engine::EngineContext* workspace, const engine::SectionCursor& section,
                                         bool cutOnly);
+// The loops of those lines, nested by depth (tolerance 0.005); the caller
+// frees them.
+engine::Loop* faceLineLoops(engine::EngineContext* workspace, const engine::SectionCursor& section, bool cutOnly);
 // A new copy of the section tree (null for null) holding the items and
 // sub-sections whose boxes overlap the box (within 0.005); face sections
 // ("F<n>") are renamed F1, F2, ... in order and numbered 1.00, 1.01, ...,
