@@ -187,6 +187,14 @@ bool hasFoldFailure(const Scene3D* scene) {
 
 SceneDesign* pendingDesigns() { return state().pending; }
 void setPendingDesigns(SceneDesign* first) { state().pending = first; }
+void forgetPendingDesignsOf(const Scene3D* scene) {
+  if (!scene || !state().pending) return;
+  for (const SceneDesign* d = scene->designs; d; d = d->nextDesign)
+    if (d == state().pending) {
+      state().pending = nullptr;
+      return;
+    }
+}
 int32_t designsReady() { return state().ready; }
 void setDesignsReady(int32_t value) { state().ready = value; }
 int32_t previewDesignCount() {

@@ -29,6 +29,7 @@ struct EngineView;
 namespace fold {
 
 struct Face;
+struct Scene3D;
 struct SceneDesign;
 
 // The call types of setBaseFace.
@@ -44,6 +45,9 @@ inline constexpr int kMaxPreviewDesigns = 100;
 // it through nextDesign), or null.
 SceneDesign* pendingDesigns();
 void setPendingDesigns(SceneDesign* first);
+// Clears the pending mark when it lies among the scene's designs (the scene
+// is going, and its designs with it).
+void forgetPendingDesignsOf(const Scene3D* scene);
 // 1 once setBaseFace has finished with a load (the loader clears it).
 int32_t designsReady();
 void setDesignsReady(int32_t value);

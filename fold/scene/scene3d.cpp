@@ -15,6 +15,7 @@
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
 #include "fold/mating/panel_mate.h"
+#include "fold/scene/base_face.h"
 #include "fold/scene/bend_selection.h"
 #include "fold/scene/model_release.h"
 #include "fold/scene/scene_lines.h"
@@ -59,6 +60,7 @@ void freeEdgePaths(EdgePath** slot) {
 
 void releaseSceneLists(Scene3D* scene) {
   if (!scene) return;
+  forgetPendingDesignsOf(scene);
   if (auto release = displayReleaseServices().releaseSceneBuffers) release(scene);
   releaseSceneDisplayData(scene, true);
   freeHighlightEntries(&scene->highlights);

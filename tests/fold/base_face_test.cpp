@@ -13,6 +13,7 @@
 #include "engine/variables/variable_access.h"
 #include "fold/scene/apply_snapshot.h"
 #include "fold/scene/camera_view.h"
+#include "fold/scene/scene3d.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -56,6 +57,15 @@ TEST_F(BaseFace, ANewDesignLiesFlatOnItsBaseFaceAndTheCameraIsFitted) {
   EXPECT_NEAR(camera.distance, 1.4f * std::sqrt(10.0f), 1e-4);
   EXPECT_LE(camera.fieldOfView, kThirty);
   EXPECT_FLOAT_EQ(camera.baseFieldOfView, camera.fieldOfView);
+}
+
+TEST_F(BaseFace, ReleasingTheSceneForgetsItsPendingDesigns) {
+  addDesign(3);
+  SceneDesign* second = addDesign(2);
+  setPendingDesigns(second);
+  releaseSceneLists(sceneOf(ws()));
+  // The mark would otherwise outlive the designs it points at.
+  EXPECT_EQ(pendingDesigns(), nullptr);
 }
 
 TEST_F(BaseFace, UnusableDesignsAreDroppedAndWithNoneLeftTheCallFails) {
