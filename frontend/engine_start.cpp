@@ -54,6 +54,7 @@
 #include "engine/workspace_commands/restore_command.h"
 #include "engine/workspace_commands/system_commands.h"
 #include "engine/workspace_commands/tiff_read_command.h"
+#include "fold/scene/scene_lights.h"
 #include "fold/scene/scene_services.h"
 #include "frontend/command_runner.h"
 #include "frontend/mate_tool_entries.h"
@@ -63,6 +64,7 @@
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "render/camera/view_camera.h"
+#include "render/camera/workspace_view.h"
 #include "render/state/scene_drawing.h"
 #include "render/textures/textures.h"
 
@@ -142,6 +144,7 @@ void initEngine() {
   installSnapTabServices();
   installViewFitOperation();
   installScenePictureRenderer(&render::renderScenePictureEntry);
+  fold::installSceneLightReader(&render::readFoldLights);
   resetUndoPools();
   installStrokeFontReader();
   installStrokeGlyphLoader();

@@ -62,11 +62,18 @@ void foldMarrickGroupSquare(engine::EngineContext* workspace, SceneDesign* desig
   if (!scene || !group->folds[2]) return;
   releaseSelectionEntries(&scene->foldSelection);
   (void)toggleSelectedFold(scene, design, group->folds[2]);
-  FoldSolveWork work{};
-  if (calcFoldGroupAngles(workspace, 0, 90.0f, &work) == kSolveDone)
-    applySelectionAngles(workspace, &work, kAngleRecordedStep, 90.0f);
-  freeFoldSolveWork(&work);
-  releaseSelectionEntries(&scene->foldSelection);
+  // The work and the selection go also when the solve stops with the fold
+  // fault.
+  struct Release {
+    Scene3D* scene;
+    FoldSolveWork work{};
+    ~Release() {
+      freeFoldSolveWork(&work);
+      releaseSelectionEntries(&scene->foldSelection);
+    }
+  } held{scene};
+  if (calcFoldGroupAngles(workspace, 0, 90.0f, &held.work) == kSolveDone)
+    applySelectionAngles(workspace, &held.work, kAngleRecordedStep, 90.0f);
 }
 
 float stateAngle(const FoldState* list, const Fold* fold, float otherwise, int32_t* count) {

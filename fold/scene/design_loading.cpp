@@ -32,6 +32,7 @@
 #include "engine/sections/transform_items.h"
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
+#include "fold/closures/erected_designs.h"
 #include "fold/faces/bevel_preparation.h"
 #include "fold/faces/design_line_chains.h"
 #include "fold/faces/design_parts.h"
@@ -63,6 +64,7 @@
 #include "fold/scene/scene_clearing.h"
 #include "fold/scene/scene_defaults.h"
 #include "fold/scene/scene_extents.h"
+#include "fold/scene/scene_lights.h"
 #include "fold/scene/scene_settings.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/placement_passes.h"
@@ -969,6 +971,7 @@ SceneDesign* addUnfoldedDesign(EngineContext* sceneWorkspace, EngineContext* oth
                                engine::EngineView* view) {
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !other || other == sceneWorkspace) return nullptr;
+  const bool sceneWasEmpty = scene->designs == nullptr;
   UndoStepScope undo(sceneWorkspace, kUndoRecording);
   if (undo.step()) recordAllPlacements(sceneWorkspace);
   SceneDesign* added = restoreFoldedDesigns(sceneWorkspace, other, true, view);
@@ -977,9 +980,15 @@ SceneDesign* addUnfoldedDesign(EngineContext* sceneWorkspace, EngineContext* oth
     undo.cancel();
     return nullptr;
   }
+  // A scene that had nothing takes the other workspace's lights with its
+  // designs.
+  if (sceneWasEmpty) (void)readSceneLights(other, sceneWorkspace);
   setOwnSource(sceneWorkspace);
   freeSceneDisplayData(sceneWorkspace, false);
-  placeSceneFolds(sceneWorkspace);
+  // A design whose closure stands erected is solved again with it.
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign)
+    if (!resolveErectedDesign(sceneWorkspace, design))
+      placeFacesAcrossFolds(sceneWorkspace, design, design->folds);
   if (undo.step()) {
     recordAddedDesigns(sceneWorkspace, added, undo.step(), false);
     (void)undo.end();

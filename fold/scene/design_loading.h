@@ -195,11 +195,13 @@ void sortProblemItems(engine::Item** problems, engine::Item** cutItems, engine::
 // Merges the designs of another workspace into the scene of sceneWorkspace
 // as one undo step (restoreFoldedDesigns, merging): the designs of the other
 // workspace's 3D scene move over, or, when it holds none, its saved folded
-// state is restored. Each design of the scene is then its own source unless
-// it is a copy, the display data is let go, the faces of every design placed
-// across its folds, and with a view the camera stands at the scene's view
-// distance. The first added design, or null with the scene and its undo
-// list as they were.
+// state is restored; a scene that had no designs reads the other
+// workspace's lights (readSceneLights). Each design of the scene is then its
+// own source unless it is a copy, the display data is let go, a design with
+// an erected closure solved again (resolveErectedDesign) and the faces of
+// every design placed across its folds, and with a view the camera stands at
+// the scene's view distance. The first added design, or null with the scene
+// and its undo list as they were.
 [[nodiscard]] SceneDesign* addUnfoldedDesign(engine::EngineContext* sceneWorkspace,
                                              engine::EngineContext* other, engine::EngineView* view);
 

@@ -18,6 +18,7 @@
 #include "engine/base/transform2d.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "fold/closures/erected_designs.h"
 #include "fold/faces/fold_stack.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -32,6 +33,7 @@
 #include "fold/scene/fold_selection.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/undo_steps.h"
+#include "fold/solver/fold_check.h"
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/solver_closure_hooks.h"
 #include "tests/fold/scene_fixture.h"
@@ -735,5 +737,46 @@ TEST_F(MarrickCoupling, AnimationStatesTakenAndPutBack) {
   freeSnapshotList(&toPlay);
 }
 
+// A design that comes into a scene with its bottom standing erected has the
+// bottom solved again, its fold angles kept and the saved style taken; a
+// bottom that does not stand, or a design without one, is left to the
+// caller untouched. (The loop's third fold is left out, so the loop is not
+// squared here.)
+TEST_F(MarrickCoupling, AnErectedBottomIsSolvedAgainWhenItsDesignComesIn) {
+  MarrickClosure& r = record();
+  ASSERT_EQ(r.active, 1);
+  cd->elements[0] = loopFolds[0];
+  FoldGroup* loop = design->foldGroups;
+  while (loop->kind != kSquareLoopGroupKind) loop = loop->next;
+  loop->folds[2] = nullptr;
+  design->state[kStateClosureStyle] = 2;
+  folds[1]->angle = 1.4f;
+  r.coupled = 0;
+  EXPECT_TRUE(resolveErectedDesign(ws(), design));
+  EXPECT_EQ(design->state[kStateClosureStyle], 0);
+  EXPECT_FLOAT_EQ(folds[1]->angle, 1.4f);
+  EXPECT_EQ(r.coupled, 1);
+  loop->folds[2] = loopFolds[2];
+
+  r.active = 0;
+  design->state[kStateClosureStyle] = 2;
+  folds[1]->angle = 1.2f;
+  EXPECT_FALSE(resolveErectedDesign(ws(), design));
+  EXPECT_EQ(design->state[kStateClosureStyle], 2);
+  EXPECT_FLOAT_EQ(folds[1]->angle, 1.2f);
+
+  SceneDesign* plain = addDesign(2);
+  EXPECT_FALSE(resolveErectedDesign(ws(), plain));
+  r.active = 1;
+  EXPECT_FALSE(resolveErectedDesign(nullptr, design));
+}
+
+// A square loop the solver cannot solve stops with the fold fault; the
+// solve's work and the fold selection are let go on the way out.
+TEST_F(MarrickCoupling, AFaultInTheSquaringSolveLeavesNothingHeld) {
+  cd->elements[0] = loopFolds[0];
+  EXPECT_THROW(reerectMarrickClosure(ws(), design), FoldFault);
+  EXPECT_EQ(scene().foldSelection, nullptr);
+}
 }  // namespace
 }  // namespace fold::testing
