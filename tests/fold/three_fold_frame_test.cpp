@@ -106,6 +106,7 @@ class ThreeFoldFrameTest : public testing::SceneFixture {
   }
   ~ThreeFoldFrameTest() override {
     for (Face* face : {faceA, lens, faceB}) freeFaceCurve(face);
+    for (Face* face : extraCurves_) freeFaceCurve(face);
   }
   static void setLine(Fold* f, Point2D start, Point2D end, Point2D middle, Face* first, Face* second) {
     f->start = start;
@@ -153,6 +154,7 @@ class ThreeFoldFrameTest : public testing::SceneFixture {
   Fold* a = nullptr;
   Fold* h = nullptr;
   FoldGroup* group = nullptr;
+  std::vector<Face*> extraCurves_;
 };
 
 // The group as the builder leaves it: the lone fold first, the lens folds
@@ -355,6 +357,76 @@ TEST_F(ThreeFoldFrameTest, TheLoneFoldHingesOnTheFacesEitherSide) {
   ASSERT_EQ(faceB->curveData->foldCount, 1);
   EXPECT_EQ(faceB->curveData->folds[0], h);
   expectNear(apply(faceB->curveData->foldFrames[0], {1, 2, 3}), {1, 2, 3}, 0.0f);
+}
+
+// A lone fold between two lenses, one at each end: the second lens (folds
+// a2 above, h2 below, from (-18, 0) to its tip at (-8, 0)) lists a2 with G2
+// and h2 with S2, S2 turning as M2 does but shifted, and the lone fold's
+// far tip points lie where M2^-1 takes a2's. On B, listing h and h2, the
+// lone fold takes its frame from the first lens and h2's frame is written
+// back from the second: the lone fold and h2 then lie on B as they lie on
+// the second lens (every distance between their bend points kept).
+TEST_F(ThreeFoldFrameTest, ASecondHingeWritesItsFoldBackOntoTheFace) {
+  Face* lens2 = testing::appendNewFace(&design->faces);
+  extraCurves_.push_back(lens2);
+  Fold* a2 = newFold();
+  Fold* h2 = newFold();
+  lone->nextFold = a2;
+  a2->nextFold = h2;
+  a2->design = h2->design = design;
+  setLine(a2, {-18, 0}, {-8, 0}, {-13, 2}, faceA, lens2);
+  setLine(h2, {-18, 0}, {-8, 0}, {-13, -2}, lens2, faceB);
+  bend(a2, {{-17.5f, 0.3f}, {-13, 1.7f}, {-8.5f, 0.3f}}, {{-17.5f, 0.7f}, {-13, 2.3f}, {-8.5f, 0.7f}});
+  bend(h2, {{-17.5f, -0.3f}, {-13, -1.7f}, {-8.5f, -0.3f}}, {{-17.5f, -0.7f}, {-13, -2.3f}, {-8.5f, -0.7f}});
+  ASSERT_EQ(makeThreeFoldGroup(design, lone, faceA, a2, lens2, h2, faceB), 1);
+  const FoldGroup* second = group->next;
+  while (second && second->kind != 5) second = second->next;
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(second->folds[1], a2);
+  ASSERT_EQ(second->folds[2], h2);
+  point(h, 1, 2).rib3DFirst = {0.0f, 0.6f, 0.8f};
+  point(a, 1, 2).rib3DSecond = {0.0f, -0.8f, 0.6f};
+  point(a2, 1, 2).rib3DSecond = {0.0f, 0.6f, 0.8f};
+  point(h2, 1, 2).rib3DFirst = {0.3f, -0.8f, 0.5f};
+  for (int e = 0; e < 2; ++e)
+    for (int i = 0; i < 3; ++i) {
+      BendPoint& q = point(h2, e, i);
+      q.position3D = {q.position.x, q.position.y, -0.2f * q.position.y};
+    }
+  const Frame3D g = shifted(turnAbout({0.3f, 1.0f, 0.2f}, 0.7f, {1, 2, 3}), {0.5f, -1.0f, 2.0f});
+  const Frame3D m = shifted(turnAbout({1.0f, -0.4f, 0.6f}, 1.1f, {-2, 0.5f, 1}), {0.3f, 0.2f, -0.4f});
+  const Frame3D g2 = turnAbout({0.2f, 0.1f, 1.0f}, -0.8f, {-10, 1, 0});
+  const Frame3D m2 = turnAbout({-0.5f, 1.0f, 0.3f}, 0.6f, {-9, 0, 2});
+  const Frame3D s2 = shifted(m2, {0.7f, -0.3f, 1.1f});
+  point(lone, 0, 2).position3D = unapply(m, apply(g, point(h, 0, 2).position3D));
+  point(lone, 1, 2).position3D = unapply(m, apply(g, point(h, 1, 2).position3D));
+  point(lone, 0, 0).position3D = unapply(m2, apply(g2, point(a2, 1, 2).position3D));
+  point(lone, 1, 0).position3D = unapply(m2, apply(g2, point(a2, 0, 2).position3D));
+  ThreeFoldPoints p;
+  ASSERT_TRUE(threeFoldGroupPoints(design, second, &p));
+  ASSERT_EQ(p.loneNearest[0], &point(lone, 1, 0));
+  ASSERT_EQ(p.loneNearest[1], &point(lone, 0, 0));
+  listFolds(lens, {h, a}, {g, m});
+  listFolds(lens2, {a2, h2}, {g2, s2});
+  const Frame3D x = turnAbout({0.0f, 1.0f, 0.1f}, -0.6f, {4, 0, 0});
+  listFolds(faceB, {h, h2}, {x, x});
+  EXPECT_EQ(placeCurvedFaceFromFolds(ws(), design, faceB, false), 0);
+  const FaceCurveData& onB = *faceB->curveData;
+  ASSERT_EQ(onB.foldCount, 3);
+  ASSERT_EQ(onB.folds[2], lone);
+  const Frame3D& loneOnB = onB.foldFrames[2];
+  const Frame3D& h2OnB = onB.foldFrames[1];
+  for (int e = 0; e < 2; ++e)
+    for (int i = 0; i < 3; ++i)
+      for (int k = 0; k < 2; ++k) {
+        const Point3D tip = point(lone, k, 0).position3D;
+        const Point3D q = point(h2, e, i).position3D;
+        const Point3D onLensA = apply(m2, tip), onLensB = apply(s2, q);
+        const Point3D onFaceA = apply(loneOnB, tip), onFaceB = apply(h2OnB, q);
+        const float onLens = std::hypot(onLensA.x - onLensB.x, onLensA.y - onLensB.y, onLensA.z - onLensB.z);
+        const float onFace = std::hypot(onFaceA.x - onFaceB.x, onFaceA.y - onFaceB.y, onFaceA.z - onFaceB.z);
+        EXPECT_NEAR(onFace, onLens, 1e-4f) << e << " " << i << " " << k;
+      }
 }
 
 // Without curve data on the lens face holding both lens folds there is no
