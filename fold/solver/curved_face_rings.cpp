@@ -23,6 +23,7 @@
 #include "fold/solver/fold_check.h"
 #include "fold/solver/ring_twist.h"
 #include "fold/solver/solver_geometry.h"
+#include "fold/solver/three_fold_frame.h"
 
 namespace fold {
 
@@ -223,6 +224,32 @@ int32_t placeCurvedFaceFromFolds(engine::EngineContext* workspace, SceneDesign* 
     if (listedIndex(curve, fold) >= 0) continue;
     waiting[waitingCount++] = fold;
   }
+  // The lone folds of three-fold groups hinge on the group's other folds:
+  // they take their frames through the face those folds share.
+  int32_t kept = 0;
+  for (int32_t w = 0; w < waitingCount; ++w) {
+    Fold* fold = waiting[w];
+    HingeItem items[kMaxHingeItems];
+    const int32_t itemCount = listedIndex(curve, fold) >= 0
+                                  ? 0
+                                  : closureHingeFrames(workspace, design, face, fold, items, kMaxHingeItems);
+    if (itemCount == 0) {
+      waiting[kept++] = fold;
+      continue;
+    }
+    Frame3D frame;
+    engine::composeTransforms3D(items[0].frame, *items[0].target, &frame);
+    foldCheck(curve->foldCount + 1 > curve->foldRoom, "curvfold");
+    curve->folds[curve->foldCount] = fold;
+    curve->foldFrames[curve->foldCount] = frame;
+    ++curve->foldCount;
+    for (int32_t i = 1; i < itemCount; ++i) {
+      Frame3D back;
+      engine::invertTransform3D(items[i].frame, &back);
+      engine::composeTransforms3D(back, frame, items[i].target);
+    }
+  }
+  waitingCount = kept;
   for (int32_t w = 0; w < waitingCount; ++w) {
     Fold* fold = waiting[w];
     if (fold->groupRole == 4 || listedIndex(curve, fold) >= 0 || curve->foldCount == 0) continue;

@@ -63,14 +63,18 @@ int32_t closeFoldRing(engine::EngineContext* workspace, SceneDesign* design, Fac
 void closeThreeFoldCorner(const SceneDesign* design, Face* face);
 
 // Appends to the curve data every fold bordering the face that is not yet
-// listed, with its frame on the face: the identity with the identity flag;
+// listed, with its frame on the face. First, in the design's fold order,
+// the lone folds of three-fold groups (closureHingeFrames): the first
+// hinge's frame followed by its target, every further hinge's target then
+// set to the inverse of its frame followed by the fold's. The others wait
+// for a second pass: the identity with the identity flag;
 // a member of a joined group (group role 2) whose main fold is listed its
 // main fold's frame; otherwise the frame that carries the fold's line onto
 // its two ends mapped through the bent face. Sub-folds (group role 4) are
 // left out, and nothing is placed while the list is empty. A mapping that
 // fails records failure 1 (unless a failure is recorded already) and
-// answers 0; otherwise the answer is the number of bordering folds that were
-// not listed yet.
+// answers 0; otherwise the answer is the number of bordering folds that
+// waited for the second pass.
 int32_t placeCurvedFaceFromFolds(engine::EngineContext* workspace, SceneDesign* design, Face* face,
                                  bool identity);
 
