@@ -17,6 +17,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/loops.h"
 #include "fold/faces/bend_profiles.h"
 #include "fold/faces/face_finding.h"
 #include "fold/mesh/face_display.h"
@@ -255,6 +256,22 @@ TEST(EdgeTies, CornerCreasesPresetFoldsAndOneSidedCreases) {
     expectPoint(sq.entry(0).foldPoint, 4, 0.302f, "on the crease");
     expectPoint(sq.entry(1).foldPoint, 6, 0, "past its end");
     engine::freeItemList(&creases);
+  }
+}
+
+TEST(EdgeTies, AFoldsLineStopsShortOfItsFirstLoop) {
+  // (9.5, 0.2) lies 0.2 from A and 0.5 from B; a loop of A from (6, 0) to
+  // (8, 0) stops A's line at 5.9, 3.6 away, and the entry goes to B.
+  for (const bool withLoop : {false, true}) {
+    SCOPED_TRACE(withLoop);
+    SquareFace sq({{9.5f, 0.2f}});
+    if (withLoop) {
+      sq.a->loops = engine::newLoop();
+      sq.a->loops->items = typedLine({6, 0}, {8, 0}, 1);
+    }
+    sq.tie();
+    EXPECT_EQ(sq.entry(0).foldIndex, withLoop ? 1 : 0);
+    expectPoint(sq.entry(0).foldPoint, withLoop ? 10.0f : 9.5f, withLoop ? 0.2f : 0.0f, "foot");
   }
 }
 
