@@ -365,7 +365,7 @@ TEST(EdgeTies, TheFrameAtAFacePointStandsHalfACaliperOffTheFace) {
 // The sample carton folded a quarter at every crease: each face drawn gets
 // a table whose entries lie by its folds, and the two faces of each fold
 // find its middle at one point.
-TEST(EdgeTies, TheSampleCartonsFacesAreTiedToTheirFolds) {
+void checkCartonTies(int16_t bendMode) {
   engine::resetReaderGlobals();
   engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
   engine::FileLayer fl;
@@ -388,6 +388,7 @@ TEST(EdgeTies, TheSampleCartonsFacesAreTiedToTheirFolds) {
   ASSERT_EQ(design->foldCount, 3);
   SceneDesign* d = design.get();
   d->caliper = 0.5f;
+  d->bendMode = bendMode;
   for (Face* f = d->faces; f; f = f->nextFace) setIdentity3D(&f->frame);
   for (Fold* f = d->foldOrder; f; f = f->nextInOrder) {
     f->nearFace = f->face1;
@@ -415,6 +416,7 @@ TEST(EdgeTies, TheSampleCartonsFacesAreTiedToTheirFolds) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->owner, d);
     ASSERT_EQ(t->pointCount, f->tessellation->pointsPerLayer);
+    EXPECT_EQ(f->tessellation->bendSplit, bendMode);
     // Entries only for the points on the face's folds: the second panel's
     // notch runs within 0.1 of its folds' ends and stays out.
     EXPECT_EQ(t->entryCount, 2 * foldsOn(f));
@@ -453,6 +455,12 @@ TEST(EdgeTies, TheSampleCartonsFacesAreTiedToTheirFolds) {
   design.reset();
   engine::releaseWorkspace(&workspace);
   engine::resetReaderGlobals();
+}
+
+// Drawn plain and with the bends.
+TEST(EdgeTies, TheSampleCartonsFacesAreTiedToTheirFolds) {
+  checkCartonTies(0);
+  checkCartonTies(1);
 }
 
 }  // namespace
