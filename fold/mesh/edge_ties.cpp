@@ -186,9 +186,9 @@ Item* foldLineCopy(const Fold* fold, const Face* face) {
   float along = 0.0f;
   const Item* edge = engine::nearestItemInList(face->outline, middle, &onOutline, &along);
   Point2D onCopy;
-  const Item* piece = engine::nearestItemInList(copy, middle, &onCopy, &along);
+  const Item* onItem = engine::nearestItemInList(copy, middle, &onCopy, &along);
   const Point2D a = tangentAt(edge, onOutline);
-  const Point2D b = tangentAt(piece, onCopy);
+  const Point2D b = tangentAt(onItem, onCopy);
   if (a.x * b.x + a.y * b.y < 0.0f) engine::reverseItemChain(&copy);
   return copy;
 }

@@ -293,8 +293,8 @@ TEST(EdgeTies, AFaceHoldsAtMost300Folds) {
 TEST(EdgeTies, ATableOfAnotherDesignMapsItsFoldsByTheirMiddles) {
   SquareFace sq({{0, 0}});
   sq.tie();
-  // B's line in two pieces, its stored middle stale: its middle is
-  // recomputed to (10, 5) and snapped to the piece start 0.03 away.
+  // B's line in two parts, its stored middle stale: its middle is
+  // recomputed to (10, 5) and snapped to the second part's start 0.03 away.
   engine::freeItemList(&sq.b->lineItems);
   engine::appendItem(&sq.b->lineItems, typedLine({10, 10}, {10, 5.03f}, 2));
   engine::appendItem(&sq.b->lineItems, typedLine({10, 5.03f}, {10, 0}, 2));
