@@ -14,6 +14,7 @@
 #include "fold/mesh/bend_split.h"
 #include "fold/mesh/bend_tessellation.h"
 #include "fold/mesh/display_release.h"
+#include "fold/mesh/edge_ties.h"
 #include "fold/mesh/face_vertices.h"
 #include "fold/mesh/slit_extremes.h"
 #include "fold/mesh/triangulation.h"
@@ -216,6 +217,13 @@ void dropFaceNodes(SceneDesign* designs, SceneDesign* source, Face* sourceFace) 
   shareFaceDisplayNode(designs, source, sourceFace);
 }
 
+// The face's edge table made from its tessellation and tied to its folds,
+// with the node's fold profiles and the entries' directions.
+void tieFaceEdges(SceneDesign* design, Face* face) {
+  buildFaceEdgeTable(nullptr, design, face);
+  prepareFaceFoldProfiles(nullptr, design, face);
+}
+
 struct NodeDeleter {
   void operator()(FaceDisplayNode* node) const { freeFaceDisplayNode(&node); }
 };
@@ -351,6 +359,7 @@ FaceDisplayNode* makeFaceDisplayNode(SceneDesign* designs, SceneDesign* design, 
       face->displayNode = node;
       face->tessellation = t;
       ++node->referenceCount;
+      tieFaceEdges(design, face);
       return node;
     }
   }
@@ -392,6 +401,7 @@ FaceDisplayNode* makeFaceDisplayNode(SceneDesign* designs, SceneDesign* design, 
   face->displayNode = *tail;
   face->tessellation = t;
   shareFaceDisplayNode(designs, source, sourceFace);
+  tieFaceEdges(design, face);
   return face->displayNode;
 }
 
