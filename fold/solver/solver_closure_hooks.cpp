@@ -13,12 +13,8 @@ SolverClosureHooks& installed() {
 
 }  // namespace
 
-void installSolverClosureHooks(const SolverClosureHooks& hooks) {
-  installed() = hooks;
-}
-const SolverClosureHooks& solverClosureHooks() {
-  return installed();
-}
+void installSolverClosureHooks(const SolverClosureHooks& hooks) { installed() = hooks; }
+const SolverClosureHooks& solverClosureHooks() { return installed(); }
 
 bool hookIsClosureFold(const SceneDesign* design, const Fold* fold) {
   auto* entry = installed().isClosureFold;
@@ -51,8 +47,7 @@ int32_t hookSolveClosurePair(engine::EngineContext* workspace, GroupEntry* entry
   return hook ? hook(workspace, entry, first, out) : 0;
 }
 
-void hookPrepareKind12Group(engine::EngineContext* workspace, GroupEntry* entry, int32_t v,
-                            FoldGroup* group) {
+void hookPrepareKind12Group(engine::EngineContext* workspace, GroupEntry* entry, int32_t v, FoldGroup* group) {
   if (auto* hook = installed().prepareKind12Group) hook(workspace, entry, v, group);
 }
 
@@ -186,8 +181,7 @@ float hookStyleUOffset(const SceneDesign* design) {
   return hook ? hook(design) : 0.0f;
 }
 
-bool hookClosureBendPoint(const SceneDesign* design, const Fold* fold, int32_t index,
-                          engine::Point3D* point) {
+bool hookClosureBendPoint(const SceneDesign* design, const Fold* fold, int32_t index, engine::Point3D* point) {
   auto* hook = installed().closureBendPoint;
   float p[3] = {0, 0, 0};
   if (!hook || !hook(design, fold, index, p)) return false;
@@ -223,8 +217,7 @@ void hookClassifyVertexGroup(SceneDesign* design, FoldGroup* group) {
   if (auto* hook = installed().classifyVertexGroup) hook(design, group);
 }
 
-void hookAfterSolvePass(engine::EngineContext* workspace, SceneDesign* design, int32_t mode,
-                        FoldSolveWork* work) {
+void hookAfterSolvePass(engine::EngineContext* workspace, SceneDesign* design, int32_t mode, FoldSolveWork* work) {
   if (auto* hook = installed().afterSolvePass) hook(workspace, design, mode, work);
 }
 

@@ -35,9 +35,9 @@ using SolveOutput = std::array<float, 16>;
 
 // The flags of one closure record of a design.
 struct ClosureRecordFlags {
-  bool twoPass = false;    // the closure is folded in two passes
-  bool follow = false;     // the closure's folds follow its lead fold
-  float leadAngle = 0.0f;  // the lead fold's angle (radians)
+  bool twoPass = false;     // the closure is folded in two passes
+  bool follow = false;      // the closure's folds follow its lead fold
+  float leadAngle = 0.0f;   // the lead fold's angle (radians)
 };
 
 // The lock-tab rule's parameters from a design's special parts record: two
@@ -58,8 +58,7 @@ struct SolverClosureHooks {
   void (*specialStyleFold)(engine::EngineContext* workspace, SceneDesign* design, Fold* fold,
                            float degrees) = nullptr;
   // Solves a kind-15 group; 1 solved, 0 not.
-  int32_t (*solveSpecialClosure)(engine::EngineContext* workspace, GroupEntry* entry,
-                                 SolveOutput* out) = nullptr;
+  int32_t (*solveSpecialClosure)(engine::EngineContext* workspace, GroupEntry* entry, SolveOutput* out) = nullptr;
   // A kind-11 group following the first solved one; 1 solved.
   int32_t (*followLockGroup)(engine::EngineContext* workspace, GroupEntry* entry, GroupEntry* first,
                              SolveOutput* out) = nullptr;
@@ -126,8 +125,7 @@ struct SolverClosureHooks {
   // The 3D position of bend point i (-1: the last) of the design's
   // special-closure hinge fold as the closure places it; false when the
   // fold is no such hinge.
-  bool (*closureBendPoint)(const SceneDesign* design, const Fold* fold, int32_t index,
-                           float* point) = nullptr;
+  bool (*closureBendPoint)(const SceneDesign* design, const Fold* fold, int32_t index, float* point) = nullptr;
   // The u offset of the design's special-style record.
   float (*styleUOffset)(const SceneDesign* design) = nullptr;
   // The closing steps after a solve.
@@ -150,8 +148,7 @@ struct SolverClosureHooks {
   // vertex group made there, of how its folds lie against that
   // construction's faces.
   bool (*isSpecialClosureQuad)(const SceneDesign* design, Fold* const* folds) = nullptr;
-  bool (*isSpecialConstructionVertex)(const SceneDesign* design, Fold* const* folds,
-                                      Face* const* faces) = nullptr;
+  bool (*isSpecialConstructionVertex)(const SceneDesign* design, Fold* const* folds, Face* const* faces) = nullptr;
   void (*classifyVertexGroup)(SceneDesign* design, FoldGroup* group) = nullptr;
   // After each pass of the fold-angle solver, for each design the pass
   // reached: the special styles carry their coupled folds over (the work's
@@ -177,8 +174,7 @@ bool hookIsClosureFold(const SceneDesign* design, const Fold* fold);
 bool hookIsDrivenClosureFold(const SceneDesign* design, const Fold* fold);
 void hookSpecialStyleFold(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float degrees);
 int32_t hookSolveSpecialClosure(engine::EngineContext* workspace, GroupEntry* entry, SolveOutput* out);
-int32_t hookFollowLockGroup(engine::EngineContext* workspace, GroupEntry* entry, GroupEntry* first,
-                            SolveOutput* out);
+int32_t hookFollowLockGroup(engine::EngineContext* workspace, GroupEntry* entry, GroupEntry* first, SolveOutput* out);
 int32_t hookSolveClosurePair(engine::EngineContext* workspace, GroupEntry* entry, GroupEntry* first,
                              SolveOutput* out);
 void hookPrepareKind12Group(engine::EngineContext* workspace, GroupEntry* entry, int32_t v, FoldGroup* group);
@@ -220,8 +216,7 @@ int32_t hookClosureHingeStep(engine::EngineContext* workspace, SceneDesign* desi
 bool hookIsSpecialClosureQuad(const SceneDesign* design, Fold* const* folds);
 bool hookIsSpecialConstructionVertex(const SceneDesign* design, Fold* const* folds, Face* const* faces);
 void hookClassifyVertexGroup(SceneDesign* design, FoldGroup* group);
-void hookAfterSolvePass(engine::EngineContext* workspace, SceneDesign* design, int32_t mode,
-                        FoldSolveWork* work);
+void hookAfterSolvePass(engine::EngineContext* workspace, SceneDesign* design, int32_t mode, FoldSolveWork* work);
 bool hookClosureFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float degrees);
 int32_t hookClosureSlotOfFold(const SceneDesign* design, const Fold* fold);
 bool hookIsMarkedClosureFold(const SceneDesign* design, const Fold* fold);
