@@ -70,7 +70,7 @@ struct MeshMiddle {
   Point2D flat;
 };
 
-bool middleOnMesh(int32_t index, const Face* face, MeshMiddle* out) {
+bool middleOnMesh(int32_t index, Face* face, MeshMiddle* out) {
   return gFoldMiddleMapping && gFoldMiddleMapping(index, face, &out->point, &out->flat);
 }
 

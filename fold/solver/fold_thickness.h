@@ -30,7 +30,8 @@ struct SceneDesign;
 // The fold's middle on the face's mesh: the 3D point carried by the face's
 // frame and its 2D position; false when the fold (index into the face's edge
 // table folds) cannot be tied to the face's vertices.
-using FoldMiddleMapping = bool (*)(int32_t foldIndex, const Face* face, engine::Point3D* point,
+// The mapping may keep what it finds in the face's edge table.
+using FoldMiddleMapping = bool (*)(int32_t foldIndex, Face* face, engine::Point3D* point,
                                    engine::Point2D* flat);
 void installFoldMiddleMapping(FoldMiddleMapping mapping);
 FoldMiddleMapping foldMiddleMapping();

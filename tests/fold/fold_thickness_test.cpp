@@ -34,7 +34,7 @@ constexpr float kQuarterTurn = 1.5707964f;
 // The tie the edge-table code would make, for a table whose entries on the
 // fold include its middle's nearest point: that entry's point and front
 // vertex alone (weight 1), the vertex carried by the face's frame.
-bool tiedMiddle(int32_t index, const Face* face, Point3D* point, Point2D* flat) {
+bool tiedMiddle(int32_t index, Face* face, Point3D* point, Point2D* flat) {
   const FaceEdgeTable* table = face->edgeTable;
   if (!table || index < 0 || index >= table->foldCount) return false;
   const Point2D middle = table->folds[index]->middle;
@@ -315,7 +315,7 @@ TEST_F(FoldThickness, AWideMissMakesTheMeshesAgainAndThenMeetsThem) {
   }
   // The vertex of each face the tie takes: the first on the fold nearest to
   // its middle.
-  auto tied = [&](const Face* face) {
+  auto tied = [&](Face* face) {
     Point3D p;
     Point2D flat;
     EXPECT_TRUE(tiedMiddle(0, face, &p, &flat));
