@@ -90,6 +90,7 @@ void freeFaceDisplayNode(FaceDisplayNode** slot) {
   freeBuffer(&node->vertices);
   freeBuffer(&node->normals);
   freeBuffer(&node->foldAngles);
+  freeBuffer(&node->foldProfiles);
   freeBuffer(&node->curveCopy);
   faceNodes().release(node);
   *slot = nullptr;

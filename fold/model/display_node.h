@@ -54,6 +54,7 @@ struct Texture;
 
 namespace fold {
 
+struct CreaseProfile;
 struct CurveParams;
 struct Face;
 struct Fold;
@@ -163,6 +164,10 @@ struct FaceDisplayNode {
   int16_t angleCapacity;
   int16_t angleCount;
   float* foldAngles;       // the angles of the tessellation's folds when the node was made
+  // The bend profile of each fold of the face's edge table (profileCapacity
+  // entries; zero for a fold without one).
+  int16_t profileCapacity;
+  CreaseProfile* foldProfiles;
   CurveParams* curveCopy;  // the face's curve parameters then; null for a flat face
   int32_t referenceCount;
   uint32_t displayList;  // the renderer's; 0 none

@@ -25,6 +25,9 @@ void freeFaceEdgeTable(FaceEdgeTable** slot) {
   freeBuffer(&table->points);
   freeBuffer(&table->entries);
   freeBuffer(&table->folds);
+  freeBuffer(&table->foldTies);
+  freeBuffer(&table->backEntries);
+  freeBuffer(&table->sideEntries);
   delete table;
 }
 
