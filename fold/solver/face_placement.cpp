@@ -9,6 +9,7 @@
 #include "fold/solver/curved_face_mapping.h"
 #include "fold/solver/face_mapping.h"
 #include "fold/solver/fold_check.h"
+#include "fold/solver/fold_thickness.h"
 #include "fold/solver/solver_closure_hooks.h"
 
 namespace fold {
@@ -179,8 +180,7 @@ void refreshSubFaces(const SceneDesign* design, const Face* farFace) {
 
 }  // namespace
 
-void placeFaceAcrossFold(engine::EngineContext* workspace, SceneDesign* design, Fold* fold,
-                         bool /*followUp*/) {
+void placeFaceAcrossFold(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, bool followUp) {
   if (!design || !fold) return;
   Placement p{};
   if (!fold->farFace || !choosePlacement(design, fold, &p)) {
@@ -209,6 +209,11 @@ void placeFaceAcrossFold(engine::EngineContext* workspace, SceneDesign* design, 
   }
   engine::orthonormalize3D(&p.farFace->frame);
   p.farFace->placed = 1;
+  // A far face mated onto a face of its own design is settled by its mate.
+  const SceneDesign* partnerDesign = nullptr;
+  const Face* partnerFace = nullptr;
+  if (followUp && design->built && !hookMatePartnerFace(design, p.farFace, &partnerDesign, &partnerFace))
+    foldThicknessStep(workspace, design, fold);
   refreshSubFaces(design, p.farFace);
 }
 

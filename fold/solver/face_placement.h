@@ -37,9 +37,10 @@ inline constexpr int16_t kFoldNotCrossed = 1;
 // through its main fold's line and angle), sets the fold's axis frame and
 // marks the far face placed. A fold without a far face only gets the state
 // kFoldNotCrossed. A sub-face (kind 4) stands for its parent face, and the
-// sub-faces of a far face with sub-faces take its new frame. followUp asks
-// for the thickness step of a built design, which this edition does not
-// have (placement is the same without it).
+// sub-faces of a far face with sub-faces take its new frame. followUp asks,
+// on a built design, for the fold's thickness step (fold/solver/
+// fold_thickness.h) unless the far face is mated onto a face of its own
+// design.
 void placeFaceAcrossFold(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, bool followUp);
 // Both faces flat: the far frame is the near frame turned about the fold
 // line, through the near frame, by the fold's angle (the fold's start point

@@ -16,6 +16,7 @@
 #include "fold/scene/scene3d.h"
 #include "fold/solver/bend_geometry.h"
 #include "fold/solver/face_placement.h"
+#include "fold/solver/fold_thickness.h"
 #include "fold/solver/mate_alignment.h"
 
 namespace fold {
@@ -72,6 +73,7 @@ void placeAllFaces(engine::EngineContext* workspace, SceneDesign* design) {
     const bool nearMarked = fold->nearFace->recompute != 0, farMarked = fold->farFace->recompute != 0;
     if (nearMarked == farMarked) continue;
     (nearMarked ? fold->farFace : fold->nearFace)->recompute = kHandedOnMark;
+    foldThicknessStep(workspace, design, fold);
   }
   weldFaceVertices(workspace, design);
   offsetClosureMateFaces(workspace, design);

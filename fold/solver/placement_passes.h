@@ -35,10 +35,10 @@ void refreshDesignPlacement(engine::EngineContext* workspace, SceneDesign* desig
 void placeSceneFolds(engine::EngineContext* workspace);
 // The fold pass, then along the fold order the mark (Face::recompute)
 // handed on across every fold that is not broken from its marked face to an
-// unmarked one (which gets 2), the shared vertices of the faces' meshes
-// welded (weldFaceVertices, fold/mesh/mesh_welding.h), then the closure
-// mates' faces set off their partners. (The thickness step of a fold whose
-// face took the mark is not made yet.)
+// unmarked one (which gets 2, and the fold's thickness step settles the two
+// faces, fold/solver/fold_thickness.h), the shared vertices of the faces'
+// meshes welded (weldFaceVertices, fold/mesh/mesh_welding.h), then the
+// closure mates' faces set off their partners.
 void placeAllFaces(engine::EngineContext* workspace, SceneDesign* design);
 // placeAllFaces for every design of the scene; the scene's shadow image goes.
 void placeSceneFaces(engine::EngineContext* workspace);

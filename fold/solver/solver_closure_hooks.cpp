@@ -226,6 +226,16 @@ bool hookClosureFoldAngle(engine::EngineContext* workspace, SceneDesign* design,
   return hook ? hook(workspace, design, fold, degrees) : false;
 }
 
+int32_t hookClosureSlotOfFold(const SceneDesign* design, const Fold* fold) {
+  auto* hook = installed().closureSlotOfFold;
+  return hook ? hook(design, fold) : -1;
+}
+
+bool hookIsMarkedClosureFold(const SceneDesign* design, const Fold* fold) {
+  auto* hook = installed().isMarkedClosureFold;
+  return hook && hook(design, fold);
+}
+
 float kind9Correction(float degrees) {
   static constexpr float x[] = {0, 1, 10, 40, 60, 90};
   static constexpr float y[] = {0, 0.5f, 2.5f, 3.5f, 4, 1};

@@ -159,6 +159,11 @@ struct SolverClosureHooks {
   // closures that follow their folds' angles; true when a closure took it.
   bool (*closureFoldAngle)(engine::EngineContext* workspace, SceneDesign* design, Fold* fold,
                            float degrees) = nullptr;
+  // The fold's position in the design's special-closure records (negative:
+  // none), and whether a kind-8 group of the design holds the fold at its
+  // marked position.
+  int32_t (*closureSlotOfFold)(const SceneDesign* design, const Fold* fold) = nullptr;
+  bool (*isMarkedClosureFold)(const SceneDesign* design, const Fold* fold) = nullptr;
 };
 
 void installSolverClosureHooks(const SolverClosureHooks& hooks);
@@ -213,6 +218,8 @@ bool hookIsSpecialConstructionVertex(const SceneDesign* design, Fold* const* fol
 void hookClassifyVertexGroup(SceneDesign* design, FoldGroup* group);
 void hookAfterSolvePass(engine::EngineContext* workspace, SceneDesign* design, int32_t mode, FoldSolveWork* work);
 bool hookClosureFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float degrees);
+int32_t hookClosureSlotOfFold(const SceneDesign* design, const Fold* fold);
+bool hookIsMarkedClosureFold(const SceneDesign* design, const Fold* fold);
 
 // The kind-9 correction (degrees) of a fold at the angle (degrees): linear
 // between (0, 0), (1, 0.5), (10, 2.5), (40, 3.5), (60, 4) and (90, 1), held
