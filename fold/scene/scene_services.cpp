@@ -11,6 +11,7 @@
 #include "fold/closures/marrick_closure.h"
 #include "fold/closures/milk_carton.h"
 #include "fold/faces/design_base_face.h"
+#include "fold/mesh/edge_ties.h"
 #include "fold/mesh/side_walls.h"
 #include "fold/model/face.h"
 #include "fold/model/model_lists.h"
@@ -26,6 +27,7 @@
 #include "fold/solver/curve_entries.h"
 #include "fold/solver/fold_check.h"
 #include "fold/solver/fold_group_search.h"
+#include "fold/solver/fold_thickness.h"
 #include "fold/solver/placement_passes.h"
 
 namespace fold {
@@ -99,6 +101,7 @@ void installFoldSceneOperations() {
   installClosureRoleQueries();
   installMarrickClosure();
   installBentFaceRebuild();
+  installFoldMiddleMapping(&mapFoldMiddleOnMesh);
 }
 
 }  // namespace fold

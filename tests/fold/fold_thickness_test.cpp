@@ -311,6 +311,8 @@ TEST_F(FoldThickness, AWideMissMakesTheMeshesAgainAndThenMeetsThem) {
       table->entries[i].pointIndex = i;
       table->entries[i].foldIndex = std::fabs(t.points[i].x - 1.0f) < 0.005f ? 0 : kNoEdgeFold;
     }
+    // In place of the table the drawing made.
+    freeFaceEdgeTable(&face->edgeTable);
     face->edgeTable = table;
   }
   // The vertex of each face the tie takes: the first on the fold nearest to
