@@ -29,9 +29,11 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_edge_profiles.h"
+#include "fold/scene/scene_services.h"
 #include "fold/solver/face_mapping.h"
 #include "fold/solver/face_placement.h"
 #include "fold/solver/fold_check.h"
+#include "fold/solver/fold_thickness.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "tests/fold/model_fixture.h"
@@ -461,6 +463,13 @@ void checkCartonTies(int16_t bendMode) {
 TEST(EdgeTies, TheSampleCartonsFacesAreTiedToTheirFolds) {
   checkCartonTies(0);
   checkCartonTies(1);
+}
+
+// The thickness step of face placement finds fold middles through the edge
+// tables once the scene services are in.
+TEST(EdgeTies, TheSceneServicesGiveTheThicknessStepItsFoldMiddles) {
+  installFoldSceneOperations();
+  EXPECT_EQ(foldMiddleMapping(), &mapFoldMiddleOnMesh);
 }
 
 }  // namespace
