@@ -64,6 +64,7 @@
 #include "platform/strings.h"
 #include "render/camera/view_camera.h"
 #include "render/state/scene_drawing.h"
+#include "render/state/scene_edges_service.h"
 #include "render/textures/textures.h"
 
 namespace engine {
@@ -142,6 +143,7 @@ void initEngine() {
   installSnapTabServices();
   installViewFitOperation();
   installScenePictureRenderer(&render::renderScenePictureEntry);
+  render::installSceneEdgesService();
   resetUndoPools();
   installStrokeFontReader();
   installStrokeGlyphLoader();
