@@ -103,7 +103,11 @@ engine::ImageItem* edgesPicture(engine::EngineContext* workspace, engine::Engine
   if (!image) return nullptr;
   platform::StatusWord status;
   engine::loadImagePixels(*image, status);
-  const engine::ImagePixels* p = image->pixels.get();
+  engine::ImagePixels* p = image->pixels.get();
+  // A picture just drawn holds its rows without stored bytes to decode.
+  if (p && p->storedData.empty() && p->bitsPerPixel == 24 &&
+      p->pixels.size() >= static_cast<std::size_t>(p->bytesPerRow) * static_cast<std::size_t>(p->height))
+    p->pixelsValid = true;
   if (!holdsRgbRows(p) || p->width != width || p->height != height) {
     engine::freeImageItemAndData(image);
     return nullptr;
