@@ -20,6 +20,7 @@
 #include "frontend/exception_log.h"
 #include "frontend/scene_entry_support.h"
 #include "frontend/scene_view_entries.h"
+#include "render/state/playback_handover.h"
 
 namespace engine {
 
@@ -223,13 +224,15 @@ void engineSetAnimationStepping(EngineContext* workspace, int32_t done) {
 
 void engineBeginAnimationPlayback(EngineContext* workspace) {
   withScene(kLocked, workspace, nullptr, 0, [](Scene3D* s) {
+    (void)render::beginAnimationPlayback();
     s->animationPlaying = 1;
     return 0;
   });
 }
 
 void engineEndAnimationPlayback(EngineContext* workspace) {
-  withScene(kLocked, workspace, nullptr, 0, [](Scene3D* s) {
+  withScene(kLocked, workspace, nullptr, 0, [&](Scene3D* s) {
+    (void)render::endAnimationPlayback(workspace);
     if (SceneAnimation* a = findAnimation(s, false)) a->running = false;
     s->animationPlaying = 0;
     return 0;

@@ -66,6 +66,7 @@
 #include "render/camera/view_camera.h"
 #include "render/camera/workspace_view.h"
 #include "render/state/scene_drawing.h"
+#include "render/state/scene_edges_service.h"
 #include "render/textures/textures.h"
 
 namespace engine {
@@ -145,6 +146,7 @@ void initEngine() {
   installViewFitOperation();
   installScenePictureRenderer(&render::renderScenePictureEntry);
   fold::installSceneLightReader(&render::readFoldLights);
+  render::installSceneEdgesService();
   resetUndoPools();
   installStrokeFontReader();
   installStrokeGlyphLoader();
