@@ -6,6 +6,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/solid_sections.h"
 #include "fold/scene/scene3d.h"
 
 namespace fold {
@@ -91,6 +92,10 @@ void freeSolidModel(SolidModel** slot) {
   freeBuffer(&model->modelFile);
   freeBuffer(&model->partName);
   freeBuffer(&model->fileName);
+  freeBuffer(&model->loftVertices);
+  freeBuffer(&model->loftTriangles);
+  freeSolidSections(&model->sections);
+  freeSolidLabels(&model->labels);
   for (ModelGroup* group = model->groups; group;) {
     ModelGroup* next = group->next;
     delete group;

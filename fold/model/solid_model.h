@@ -55,7 +55,13 @@ namespace fold {
 inline constexpr int32_t kFirstHardwareModelKind = 23;
 inline constexpr int32_t kLastHardwareModelKind = 25;
 
+struct LoftTriangle;
 struct ModelMaterial;
+struct SolidLabel;
+struct SolidSection;
+
+// The kind of a solid lofted from a design's profile and cross sections.
+inline constexpr int32_t kLoftedSolidModel = 1;
 
 // One part of a model: the items it was made from.
 struct ModelPart {
@@ -153,6 +159,10 @@ struct Mesh {
   int32_t texCoordsStored = 0;
   std::array<float, 4> colour{};
   uint8_t clampTexture = 0;       // image coordinates clamped to 0..1
+  // A textured part of a lofted solid: the label it shows (its image is
+  // image above, its coordinates texCoords) and that label's number.
+  SolidLabel* sourceLabel = nullptr;  // ref
+  int32_t labelOrdinal = 0;
   std::array<float, 3> centre{};  // bounding sphere
   float radius = 0.0f;
   int32_t colourList = 0;    // index of the colour list it joined
@@ -213,6 +223,15 @@ struct SolidModel {
   ModelGroup* groups = nullptr;       // owned records
   ModelGroupUse* groupUses = nullptr;  // owned records
   int32_t useCount = 0;               // designs of the scene showing the model
+  // A solid lofted from a design (kind kLoftedSolidModel, solid_sections.h):
+  // the loft's vertices and triangles until its meshes are made, its cross
+  // sections and its labels. Owned.
+  engine::Point3D* loftVertices = nullptr;
+  int32_t loftVertexCount = 0;
+  LoftTriangle* loftTriangles = nullptr;
+  int32_t loftTriangleCount = 0;
+  SolidSection* sections = nullptr;
+  SolidLabel* labels = nullptr;
   SolidModel* nextModel = nullptr;    // the next model of the scene
 };
 
@@ -225,7 +244,8 @@ SolidModel* newSceneModel(engine::EngineContext* workspace);
 // Frees the parts (each part's items, then the part to its list), the
 // materials, the two buffers (when the first is present), every mesh with
 // its arrays, the extra buffer, the flat vertex array, the three texts, the
-// group records and the record; the slot is cleared. The renderer's display data is released
+// group records, the loft arrays, sections and labels and the record; the
+// slot is cleared. The renderer's display data is released
 // before, by the renderer.
 void freeSolidModel(SolidModel** slot);
 // freeSolidModel for every model along nextModel; the slot is cleared.
