@@ -338,6 +338,7 @@ struct SceneDesign {
   Face* curveFace = nullptr;                       // ref
   ClosureData* closureData = nullptr;              // owned
   ClosureRecord* closures = nullptr;               // owned: closure_record.h
+  int16_t closuresActive = 0;  // set: its closures follow their folds and make their mates
   ClosureAnalysis* closureAnalysis = nullptr;      // owned (fold/model/closure_analysis.h)
   // What the closure analysis left: 0 not run, 1 an analysis stored, 2
   // analysed without a closure.
