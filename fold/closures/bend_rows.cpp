@@ -14,9 +14,13 @@ namespace {
 using engine::Point2D;
 using engine::Point3D;
 
-float distance2D(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
+float distance2D(Point2D a, Point2D b) {
+  return std::hypot(b.x - a.x, b.y - a.y);
+}
 
-bool coincide2D(Point2D a, Point2D b) { return std::fabs(a.x - b.x) < 0.005f && std::fabs(a.y - b.y) < 0.005f; }
+bool coincide2D(Point2D a, Point2D b) {
+  return std::fabs(a.x - b.x) < 0.005f && std::fabs(a.y - b.y) < 0.005f;
+}
 
 // The first and last bend points of the whole bend.
 bool bendExtent(const BendData& bend, const BendPoint** first, const BendPoint** last) {
@@ -43,7 +47,8 @@ void setRowDirection(BendPoint& point, bool firstSlot, const Point3D& direction)
 
 }  // namespace
 
-void setBendPoints(Fold* fold, float turn, const Point3D& start, const Point3D& end, const engine::Frame3D& frame) {
+void setBendPoints(Fold* fold, float turn, const Point3D& start, const Point3D& end,
+                   const engine::Frame3D& frame) {
   if (!fold || !fold->bendData) return;
   BendData& bend = *fold->bendData;
   bend.rebuild = 1;
@@ -70,9 +75,10 @@ void setBendPoints(Fold* fold, float turn, const Point3D& start, const Point3D& 
 
 void alignBendRowDirections(Fold* first, Fold* second) {
   if (!first || !second) return;
-  Face* face = (first->nearFace && (first->nearFace == second->nearFace || first->nearFace == second->farFace))
-                   ? first->nearFace
-                   : first->farFace;
+  Face* face =
+      (first->nearFace && (first->nearFace == second->nearFace || first->nearFace == second->farFace))
+          ? first->nearFace
+          : first->farFace;
   if (!face || !face->curveData) return;
   FaceCurveData& curve = *face->curveData;
   BendEnd* row1 = nullptr;
@@ -88,7 +94,8 @@ void alignBendRowDirections(Fold* first, Fold* second) {
       row2 = entry.endA;
     }
   }
-  if (!row1 || !row2 || !row1->points || !row2->points || row1->pointCount < 1 || row2->pointCount < 1) return;
+  if (!row1 || !row2 || !row1->points || !row2->points || row1->pointCount < 1 || row2->pointCount < 1)
+    return;
   const BendPoint& s1 = row1->points[0];
   const BendPoint& e1 = row1->points[row1->pointCount - 1];
   const BendPoint& s2 = row2->points[0];

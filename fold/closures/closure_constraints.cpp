@@ -6,7 +6,6 @@
 #include "engine/base/frame3d.h"
 #include "fold/closures/closure_pose.h"
 #include "fold/model/fold.h"
-#include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_angles.h"
 
@@ -36,7 +35,9 @@ float reduceAngle(float a) {
   return a;
 }
 
-float foldAngle(const Fold* fold, float missing) { return fold ? fold->angle : missing; }
+float foldAngle(const Fold* fold, float missing) {
+  return fold ? fold->angle : missing;
+}
 
 void setAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float angle) {
   if (fold) setFoldAngle(workspace, design, fold, angle, false);
@@ -75,7 +76,9 @@ float solveClosureCorner(float a1, float a2, ClosureCornerSolution* corner) {
   corner->cos1 = ca;
   corner->sin2 = sb;
   corner->cos2 = cb;
-  corner->diagonal = {cb != 0.0f ? (1.0f - z * sa) / cb : 0.0f, ca != 0.0f ? (1.0f - z * sb) / ca : 0.0f, z};
+  // The corner point of the unit square on the two panels: r . q1 = r . q2
+  // = 1 and |r|^2 = 2, the equation z solves.
+  corner->diagonal = {ca != 0.0f ? (1.0f - z * sa) / ca : 0.0f, cb != 0.0f ? (1.0f - z * sb) / cb : 0.0f, z};
   corner->panel1 = {ca, 0.0f, sa};
   corner->panel2 = {0.0f, cb, sb};
   const Point3D& r = corner->diagonal;
@@ -106,8 +109,9 @@ void solveClosureCornerForHeight(float a1, float a2, float target, ClosureCorner
   }
   for (int pass = 0; pass < 20; ++pass) {
     solveClosureCorner(corner->panelAngle1, corner->panelAngle2, corner);
+    // e keeps its sign: a corner standing more upright than its target
+    // flattens, one lying flatter rises.
     float e = reduceAngle(corner->diagonalAngle - target);
-    if (target != 0.0f && e / target < 0.0f) e = -e;
     if (std::fabs(e) <= 1e-5f) break;
     if (std::fabs(e) > 0.5f) e = std::copysign(0.5f, e);
     corner->panelAngle1 = kHalfPi - ((kHalfPi - corner->panelAngle1) + e * step1);
@@ -163,7 +167,8 @@ bool refreshSharedClosure(engine::EngineContext* workspace, SceneDesign* design,
   if (!design || !design->closures) return false;
   ClosureRecord* first = nullptr;
   ClosureRecord* second = nullptr;
-  if (closureFoldRole(design, fold, &first) < 0 || closureFoldRole(design, otherFold, &second) < 0) return false;
+  if (closureFoldRole(design, fold, &first) < 0 || closureFoldRole(design, otherFold, &second) < 0)
+    return false;
   if (first != second) return false;
   if (first->fixed == 0) {
     if (first->kind > kLastTwoGroupClosureKind)

@@ -15,8 +15,9 @@ struct Fold;
 struct FoldSelectionEntry;
 struct SceneDesign;
 
-// Solves a corner standing on panels at the angles a1 and a2: the corner
-// point r = ((1 - z sin a1) / cos a2, (1 - z sin a2) / cos a1, z), z the
+// Solves a corner standing on panels at the angles a1 and a2: the far
+// corner r of a unit square on the panel vectors q1 and q2 (r . q1 = r . q2
+// = 1, |r|^2 = 2), r = ((1 - z sin a1) / cos a1, (1 - z sin a2) / cos a2, z), z the
 // larger root of G z^2 + F z + (cos^2 a2 + cos^2 a1 - 2 cos^2 a1 cos^2 a2)
 // with F = -2 (cos^2 a1 sin a2 + cos^2 a2 sin a1) and G = sin^2 a2 cos^2 a1
 // + cos^2 a2 (no real root counts as one double root). Stores the inputs,

@@ -32,8 +32,8 @@ void closureFoldPointPair(const ClosureRecord& closure, const Fold* fold, int* f
 // line's own frame (x from its end to its start, z down, at its end), the
 // hinge frame, the turn by minus the angle about the hinge axis through P,
 // then the given frame.
-void placeClosureFold(engine::EngineContext* workspace, const ClosureRecord& closure, const engine::Frame3D& frame,
-                      const ClosurePosePoints& points, Fold* fold);
+void placeClosureFold(engine::EngineContext* workspace, const ClosureRecord& closure,
+                      const engine::Frame3D& frame, const ClosurePosePoints& points, Fold* fold);
 
 // Every fold of both groups (14 positions for kind 2, else 11) goes flat;
 // then positions 1 and 7 take a and positions 2 and 8 take b: a right

@@ -7,9 +7,9 @@
 #include "fold/closures/bend_rows.h"
 #include "fold/closures/closure_fold_placement.h"
 #include "fold/faces/face_frames.h"
-#include "fold/model/bend_data.h"
 #include "fold/faces/fold_queries.h"
 #include "fold/faces/model_queries.h"
+#include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
@@ -45,7 +45,9 @@ Point3D lerp(const Point3D& a, const Point3D& b, float t) {
   return m;
 }
 
-float lineLength(const Fold* fold) { return fold ? std::hypot(fold->end.x - fold->start.x, fold->end.y - fold->start.y) : 0.0f; }
+float lineLength(const Fold* fold) {
+  return fold ? std::hypot(fold->end.x - fold->start.x, fold->end.y - fold->start.y) : 0.0f;
+}
 
 // The face the two folds share; null when they share none.
 Face* sharedFace(const Fold* a, const Fold* b) {
