@@ -385,6 +385,33 @@ void placeClosureFolds(engine::EngineContext* workspace, SceneDesign* design, Cl
   closure->poseComputed = 1;
 }
 
+float closureBulgeOffset(const SceneDesign* design, const ClosureRecord& closure, engine::Point2D point) {
+  const ClosureBulge& b = closure.bulge;
+  const float dx = point.x - b.reference.x, dy = point.y - b.reference.y;
+  const float u = dx * b.direction.x + dy * b.direction.y;
+  const float v = dy * b.direction.x - dx * b.direction.y;
+  const float across = std::fabs(v);
+  float sum = 0.0f, weighted = 0.0f;
+  for (int i = 0; i < std::min(b.controlCount, kMaxBulgeControls); ++i) {
+    if (b.radius <= 0.0f) break;
+    const engine::Point2D c = b.controls[size_t(i)];
+    const float t = std::hypot(u - c.x, across - c.y) / b.radius;
+    const float w = t <= 1.0f ? 1.0f - t * t / 2.0f : t < 2.0f ? (t - 2.0f) * (t - 2.0f) / 2.0f : 0.0f;
+    sum += w;
+    weighted += w * b.weights[size_t(i)];
+  }
+  if (sum < 0.001f) return 0.0f;
+  float offset = weighted / sum;
+  const float m = float(design ? design->bulgeSetting : 0) * 0.0008f;
+  const float side = across < b.width / 2.0f ? across : b.width - across;
+  const float along = b.mode > 2 ? std::min(u, b.length - u) : point.y - b.baseY;
+  float limit = m * std::min(side, along);
+  if (b.mode == 2 && across < 1.95f * b.glueElementLength) limit = std::min(limit, 0.001f * across);
+  if (b.mode >= 4) limit = std::min(limit, m * std::max(0.0f, b.length - (across + u)));
+  limit = std::max(0.0f, limit);
+  return std::clamp(offset, -limit, limit);
+}
+
 void placeClosureCornerBends(ClosureRecord* closure) {
   if (!closure) return;
   const Face* face = sharedFace(closure->cornerGroups[0][2], closure->cornerGroups[0][3]);

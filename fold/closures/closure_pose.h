@@ -7,6 +7,7 @@
 #include <array>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
 #include "fold/model/closure_record.h"
 
 namespace engine {
@@ -56,6 +57,14 @@ void placeClosureFolds(engine::EngineContext* workspace, SceneDesign* design, Cl
 // gives none.
 void closurePlacementFrame(engine::EngineContext* workspace, SceneDesign* design, ClosureRecord* closure,
                            engine::Frame3D* out);
+
+// The bulge of the closure's panel at a point of the flat design: the
+// weighted mean of the control weights, each control weighing 1 - t^2 / 2
+// within one radius (t the distance over the radius), (t - 2)^2 / 2 out to
+// two and nothing beyond (0 when the weights sum to less than 0.001),
+// limited to the design's bulge setting x 0.0008 times the distance to the
+// panel's nearer side or end (see ClosureBulge).
+float closureBulgeOffset(const SceneDesign* design, const ClosureRecord& closure, engine::Point2D point);
 
 // Places the bends of a four-corner closure: on the face shared by corner
 // 0's folds C and D, corner j stands at its anchor with its panel,

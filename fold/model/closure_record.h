@@ -77,6 +77,29 @@ struct ClosureCorner {
 
 inline constexpr int kClosurePoseGroupPoints = 8;
 
+inline constexpr int kMaxBulgeControls = 30;
+
+// The bulge of a closed kind-1 closure's panel: soft bumps of the given
+// weights round up to 30 control points (u along the panel from its
+// reference point, v across it), each reaching out to twice the radius.
+// The offset is limited near the panel's sides and ends by the bulge mode
+// (32-bit): below 3 measured up from the base y, from 3 from the nearer
+// end, from 4 also short of the far corner; in mode 2 near the glue fold
+// (within 1.95 times the length of its elements).
+struct ClosureBulge {
+  engine::Point2D reference;
+  engine::Point2D direction;  // unit, along the panel
+  float length = 0.0f;
+  float width = 0.0f;
+  float baseY = 0.0f;
+  float radius = 0.0f;
+  int32_t mode = 0;
+  float glueElementLength = 0.0f;
+  int32_t controlCount = 0;
+  std::array<engine::Point2D, kMaxBulgeControls> controls{};
+  std::array<float, kMaxBulgeControls> weights{};
+};
+
 struct ClosureRecord {
   int16_t kind = 0;
   int16_t closureSwitch = 0;
@@ -103,6 +126,7 @@ struct ClosureRecord {
   std::array<ClosureGroupMeasures, 2> measures{};
   std::array<engine::Point3D, 2 * kClosurePoseGroupPoints> posePoints{};
   std::array<ClosureCorner, 4> corners{};
+  ClosureBulge bulge;
   ClosureRecord* next = nullptr;
 };
 

@@ -6,15 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "fold/closures/bend_rows.h"
 #include "fold/closures/closure_constraints.h"
 #include "fold/closures/closure_fold_placement.h"
+#include "fold/closures/closure_strings.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/closure_record.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/solid_model.h"
 
 namespace fold {
 namespace {
@@ -47,7 +50,11 @@ struct ClosureFixture {
       all[i].design = &design;
       all[i].nextFold = i + 1 < count ? &all[i + 1] : nullptr;
     }
-    for (Face& f : faces) engine::setIdentity3D(&f.frame);
+    for (int i = 0; i < 4; ++i) {
+      engine::setIdentity3D(&faces[i].frame);
+      faces[i].nextFace = i + 1 < 4 ? &faces[i + 1] : nullptr;
+    }
+    design.faces = &faces[0];
     design.folds = &folds[0][0];
     design.closures = closure;
   }
@@ -59,6 +66,7 @@ struct ClosureFixture {
     for (auto& row : folds)
       for (Fold& f : row) freeBendData(&f.bendData);
     design.folds = nullptr;
+    design.faces = nullptr;
     freeClosureRecords(&design.closures);
   }
 };
@@ -523,6 +531,156 @@ TEST(RefreshSharedClosure, OnlyFoldsOfOneClosureSolveIt) {
   EXPECT_FLOAT_EQ(cornerFolds[0].angle, corners->corners[0].solution.diagonalAngle);
   SceneDesign bare;
   EXPECT_FALSE(refreshSharedClosure(nullptr, &bare, &m.folds[0][5], &m.folds[1][7]));
+}
+
+TEST(ClosurePlacementFrame, AcrossTheTwoGroupsAxes) {
+  struct Case {
+    int16_t kind;
+    engine::Point2D secondDirection;
+    float y[3];
+    bool identity;
+  } cases[] = {
+      {2, {0, 1}, {0, 1, 0}, false}, {3, {0, 1}, {0, -1, 0}, false}, {2, {1, 0.01f}, {0, 1, 0}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ClosureFixture m(c.kind);
+    for (int slot : {12, 17}) m.name(0, slot);
+    m.name(1, 12);
+    m.name(1, 18);
+    Fold& first = m.folds[0][12];
+    first.start = {0, 0};
+    first.middle = {5, 0};
+    first.direction = {1, 0};
+    first.nearFace = m.folds[0][17].farFace = &m.faces[0];
+    Fold& second = m.folds[1][12];
+    second.direction = c.secondDirection;
+    second.farFace = m.folds[1][18].nearFace = &m.faces[1];
+    m.faces[0].frame.translation = {0, 0, 2};
+    engine::Frame3D frame;
+    closurePlacementFrame(nullptr, &m.design, m.closure, &frame);
+    if (c.identity) {
+      EXPECT_FLOAT_EQ(frame.rotation[1][1], 1.0f);
+      EXPECT_FLOAT_EQ(frame.translation.x, 0.0f);  // axes nearly parallel
+      continue;
+    }
+    const float sign = c.kind == 3 ? -1.0f : 1.0f;
+    expectPoint({frame.rotation[0][0], frame.rotation[0][1], frame.rotation[0][2]}, sign, 0, 0, 1e-6f);
+    expectPoint({frame.rotation[1][0], frame.rotation[1][1], frame.rotation[1][2]}, c.y[0], c.y[1], c.y[2],
+                1e-6f);
+    expectPoint({frame.rotation[2][0], frame.rotation[2][1], frame.rotation[2][2]}, 0, 0, 1, 1e-6f);
+    expectPoint(frame.translation, 5, 0, 2, 1e-6f);  // the middle of the first axis
+  }
+}
+
+TEST(PlaceClosureFolds, BendsBetweenTheirPointsAndTheClosedFacesPlaced) {
+  ClosureFixture m(2);
+  m.closure->closed = 1;
+  for (int g = 0; g < 2; ++g) {
+    m.setMeasures(g, 40, 60, 50, 100);
+    m.name(g, 5);
+    m.name(g, 7);
+    m.folds[g][5].angle = 2.0f;
+  }
+  giveBend(&m.folds[0][5], {0, 0}, {10, 0}, 1);
+  // Position 5 and 7 of group 1 meet at a face: it takes the closure's frame.
+  m.folds[0][5].farFace = &m.faces[2];
+  m.folds[0][7].nearFace = &m.faces[2];
+  m.faces[2].frame.translation = {9, 9, 9};
+  m.faces[3].frame.translation = {9, 9, 9};
+  m.folds[1][5].nearFace = &m.faces[3];
+  updateClosurePose(nullptr, &m.design, m.closure);
+  EXPECT_FLOAT_EQ(m.faces[2].frame.translation.x, 0.0f);
+  EXPECT_FLOAT_EQ(m.faces[3].frame.translation.x, 9.0f);  // one fold of the closure only
+  // Turned by -3 pi / 4 the row runs against its turn: its first point goes
+  // to G6, its last to G4.
+  const BendEnd& row = m.folds[0][5].bendData->ends[0];
+  expectPoint(row.points[0].position3D, 40, 0, 0);
+  expectPoint(row.points[2].position3D, 0, -43.164385f, 41.675363f);
+  expectPoint(row.points[1].position3D, 20, -21.582193f, 20.837682f);
+}
+
+TEST(ClosureBulgeOffset, WeightedControlsLimitedNearTheSidesAndEnds) {
+  struct Case {
+    int32_t mode;
+    engine::Point2D point;
+    std::vector<std::array<float, 3>> controls;  // u, v, weight
+    float offset;
+  } cases[] = {
+      {1, {20, 10}, {{20, 10, 2}}, 0.8f},                    // limited by the side: 0.08 x 10
+      {1, {20, -10}, {{20, 10, 2}}, 0.8f},                   // either side of the reference line
+      {1, {30, 10}, {{20, 10, 2}}, 0.0f},                    // two radii away
+      {1, {23, 10}, {{20, 10, 2}, {26, 10, -1}}, 0.5f},      // t = 0.6 from both
+      {1, {26, 10}, {{20, 10, 1}, {28, 10, 0}}, 0.258065f},  // t = 1.2 and 0.4
+      {3, {2, 10}, {{2, 10, 2}}, 0.16f},                     // near the start
+      {4, {85, 10}, {{85, 10, 2}}, 0.4f},                    // short of the far corner
+      {2, {20, 10}, {{20, 10, 2}}, 0.01f},                   // beside the glue fold
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode * 1000 + c.point.x);
+    SceneDesign design;
+    design.bulgeSetting = 100;
+    ClosureRecord closure;
+    ClosureBulge& b = closure.bulge;
+    b.direction = {1, 0};
+    b.length = 100;
+    b.width = 40;
+    b.baseY = -100;
+    b.radius = 5;
+    b.mode = c.mode;
+    b.glueElementLength = 10;
+    for (const auto& k : c.controls) {
+      b.controls[size_t(b.controlCount)] = {k[0], k[1]};
+      b.weights[size_t(b.controlCount++)] = k[2];
+    }
+    EXPECT_NEAR(closureBulgeOffset(&design, closure, c.point), c.offset, 1e-5f);
+  }
+}
+
+TEST(BuildClosureStringMesh, RingsRoundTheUPath) {
+  Mesh mesh;
+  const float h = 3.0f, depth = 20.0f, diameter = 1.0f;
+  buildClosureStringMesh(h, depth, diameter, &mesh);
+  ASSERT_EQ(mesh.vertexCount, 636);
+  ASSERT_EQ(mesh.polygonCount, 624);
+  for (int q = 0; q <= 624; ++q) ASSERT_EQ(mesh.polygonStarts[q], 4 * q);
+  const int first[4] = {1, 0, 12, 13}, closing[4] = {0, 11, 23, 12};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(mesh.indices[i], first[i]);
+    EXPECT_EQ(mesh.indices[4 * 11 + i], closing[i]);
+  }
+  EXPECT_EQ(mesh.indices[4 * 623 + 1], 52 * 12 - 1);  // the last ring pair closes on itself
+  // Ring centres: the path's start, the top of the half circle, its end.
+  struct Ring {
+    int index;
+    float x, y;
+  } rings[] = {{0, h, 0}, {1, h, depth - h}, {26, 0, depth}, {51, -h, depth - h}, {52, -h, 0}};
+  for (const Ring& r : rings) {
+    SCOPED_TRACE(r.index);
+    float cx = 0, cy = 0, cz = 0;
+    for (int k = 0; k < 12; ++k) {
+      const float* v = &mesh.vertices[3 * (12 * r.index + k)];
+      cx += v[0] / 12;
+      cy += v[1] / 12;
+      cz += v[2] / 12;
+    }
+    EXPECT_NEAR(cx, r.x, 1e-4f);
+    EXPECT_NEAR(cy, r.y, 1e-4f);
+    EXPECT_NEAR(cz, 0.0f, 1e-5f);
+  }
+  for (int i = 0; i < 636; ++i) {
+    const float* n = &mesh.normals[3 * i];
+    ASSERT_NEAR(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 1.0f, 1e-5f);
+  }
+  // Every vertex of the middle ring lies half the diameter from (0, depth)
+  // in the plane x = 0, outward along its normal.
+  for (int k = 0; k < 12; ++k) {
+    const float* v = &mesh.vertices[3 * (12 * 26 + k)];
+    const float* n = &mesh.normals[3 * (12 * 26 + k)];
+    EXPECT_NEAR(v[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(std::hypot(v[1] - depth, v[2]), 0.5f, 1e-5f);
+    EXPECT_NEAR(v[1] - depth, 0.5f * n[1], 1e-5f);
+  }
+  freeMeshArrays(&mesh);
 }
 
 }  // namespace
