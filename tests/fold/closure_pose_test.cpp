@@ -572,6 +572,46 @@ TEST(ClosurePlacementFrame, AcrossTheTwoGroupsAxes) {
   }
 }
 
+// The hinge frame of the last fold's face equals its axis frame, so the
+// closure stands turned by the fold's angle about x, at the face.
+TEST(ClosurePlacementFrame, KindOneFollowsItsLastFold) {
+  ClosureFixture m(1);
+  m.closure->closed = 1;
+  m.name(0, 11);
+  m.name(0, 1);
+  m.name(0, 2);
+  Fold& last = m.folds[0][11];
+  last.start = {0, 0};
+  last.end = {10, 0};
+  last.direction = {1, 0};
+  last.angle = kHalfPi;
+  last.nearFace = &m.faces[0];
+  last.farFace = &m.faces[1];
+  m.faces[0].frame.translation = {0, 0, 5};
+  m.closure->pointSets[3].points = {{{10, 0, 0}, {0, 0, 0}, {5, -1, 0}, {5, -1, 0}}};
+  m.closure->lastFold = &last;
+  // Two folds of the closure on one face: it takes the closure's frame.
+  m.folds[0][1].nearFace = &m.faces[2];
+  m.folds[0][2].farFace = &m.faces[2];
+  engine::Frame3D frame;
+  closurePlacementFrame(nullptr, &m.design, m.closure, &frame);
+  expectPoint({frame.rotation[0][0], frame.rotation[0][1], frame.rotation[0][2]}, 1, 0, 0, 1e-6f);
+  expectPoint({frame.rotation[1][0], frame.rotation[1][1], frame.rotation[1][2]}, 0, 0, 1, 1e-6f);
+  expectPoint({frame.rotation[2][0], frame.rotation[2][1], frame.rotation[2][2]}, 0, -1, 0, 1e-6f);
+  expectPoint(frame.translation, 0, 0, 5, 1e-6f);
+  placeClosureFolds(nullptr, &m.design, m.closure);
+  expectPoint(
+      {m.faces[2].frame.rotation[1][0], m.faces[2].frame.rotation[1][1], m.faces[2].frame.rotation[1][2]}, 0,
+      0, 1, 1e-6f);
+  EXPECT_FLOAT_EQ(m.faces[2].frame.translation.z, 5.0f);
+  EXPECT_FLOAT_EQ(last.angle, kHalfPi);  // angles kept without angleFromPoints
+  // Without a last fold the closure stands as it is.
+  m.closure->lastFold = nullptr;
+  closurePlacementFrame(nullptr, &m.design, m.closure, &frame);
+  EXPECT_FLOAT_EQ(frame.rotation[1][1], 1.0f);
+  EXPECT_FLOAT_EQ(frame.translation.z, 0.0f);
+}
+
 TEST(PlaceClosureFolds, BendsBetweenTheirPointsAndTheClosedFacesPlaced) {
   ClosureFixture m(2);
   m.closure->closed = 1;
