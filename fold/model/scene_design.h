@@ -338,6 +338,8 @@ struct SceneDesign {
   Face* curveFace = nullptr;                       // ref
   ClosureData* closureData = nullptr;              // owned
   ClosureRecord* closures = nullptr;               // owned: closure_record.h
+  int16_t closuresActive = 0;  // set: its closures follow their folds and make their mates
+  int16_t bulgeSetting = 0;    // how far the panels of its closures bulge (0 flat)
   ClosureAnalysis* closureAnalysis = nullptr;      // owned (fold/model/closure_analysis.h)
   // What the closure analysis left: 0 not run, 1 an analysis stored, 2
   // analysed without a closure.
