@@ -53,6 +53,8 @@ void installOutsideFunctions();
 void installToolingFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();
+// CONVUNITS (builtin_unit_conversion.cpp).
+void installUnitConversionFunctions();
 // TEXTIREF: the reference text "(path,number)" on top of the text stack is
 // replaced by its path (the text before the last comma, empty without one)
 // and its number is pushed. Outer parentheses are stripped ("UIDCLO" when one

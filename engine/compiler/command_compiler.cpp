@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string>
 
+#include "engine/builtins/unit_conversion.h"
 #include "engine/compiler/compiled_lines.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/statement.h"
@@ -255,6 +256,7 @@ bool compileOptionOccurrence(IcodeCompiler& c, int& option, int next, int valueS
   if (!done) return false;
   const int recorded = option;
   option = chosen;
+  noteArgumentSpans(option, valueStart, valueEnd);
   const auto seenEnd = occurrences.seen.begin() + occurrences.count;
   if (recorded != option::kCoord && std::find(occurrences.seen.begin(), seenEnd, recorded) != seenEnd)
     return failAtColumn(status::UIKDUP, keywordStart);
