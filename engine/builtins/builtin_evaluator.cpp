@@ -234,6 +234,7 @@ void installBuiltinEvaluator() {
   installVariableReferenceFunctions();
   installLinePickFunctions();
   installCostingFunctions();
+  installUnitConversionFunctions();
   icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
 }
 

@@ -63,6 +63,8 @@ void installVariableReferenceFunctions();
 void installLinePickFunctions();
 // The layout cost, ink, row, make-ready and cost-centre figures, DESVAR, PVAR and PROJBOM (builtin_costing.cpp).
 void installCostingFunctions();
+// CONVUNITS (builtin_unit_conversion.cpp).
+void installUnitConversionFunctions();
 // TEXTIREF: the reference text "(path,number)" on top of the text stack is
 // replaced by its path (the text before the last comma, empty without one)
 // and its number is pushed. Outer parentheses are stripped ("UIDCLO" when one
