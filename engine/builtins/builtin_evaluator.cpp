@@ -230,6 +230,7 @@ void installBuiltinEvaluator() {
   installOutsideFunctions();
   installToolingFunctions();
   installCanvasFunctions();
+  installBoardLegendFunctions();
   icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
 }
 

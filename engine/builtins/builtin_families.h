@@ -51,6 +51,9 @@ void installOutsideFunctions();
 // BLKBRDSIZX, BLKBRDSIZY, BLKFRMSIZE, BLKGRDLINE, RADBUTEXT, VAREXISTs, EOF
 // (builtin_tooling_values.cpp).
 void installToolingFunctions();
+// CAL, IL, OG, CRRV, LTLENGTH, LTCOST, LTHEIGHT, LTNAME, LTLINE, RULELEN,
+// LENTYPE, UPPBLEN (builtin_board_legend.cpp).
+void installBoardLegendFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();
 // TEXTIREF: the reference text "(path,number)" on top of the text stack is
