@@ -14,6 +14,7 @@
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_type_legend.h"
 #include "engine/tooling/rule_lengths.h"
+#include "engine/tooling/strip_counters.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
 
@@ -152,6 +153,17 @@ void ruleLengthByType(EngineGlobals& g, int) {
   toolingRuleLength(g, 1, text);
 }
 
+// SCNCOUNT: the count of the stripping component of that name.
+void componentCountValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 0, 1)) return;
+  const std::string name = copyTopText(g);
+  --g.parsed.textCount;
+  if (!g.statusCode.isBlank()) return;
+  const int32_t count = strippingComponentCount(name);
+  g.statusCode.clear();
+  (void)pushNumber(g, static_cast<float>(count));
+}
+
 // UPPBLEN: the rule length of tooling layer n + 6 by its default filter.
 void ruleLengthByLayer(EngineGlobals& g, int) {
   if (!haveArguments(g, 1, 0)) return;
@@ -167,10 +179,11 @@ void installBoardLegendFunctions() {
     const char* keyword;
     BuiltinFunction member;
   } kMembers[] = {
-      {"CAL", boardValueFunction},     {"IL", boardValueFunction},      {"OG", boardValueFunction},
-      {"CRRV", boardValueFunction},    {"LTLENGTH", legendLengthValue}, {"LTCOST", legendLengthValue},
-      {"LTHEIGHT", legendHeightValue}, {"LTNAME", legendNameValue},     {"LTLINE", legendLineValue},
-      {"RULELEN", ruleLengthByText},   {"LENTYPE", ruleLengthByType},   {"UPPBLEN", ruleLengthByLayer},
+      {"CAL", boardValueFunction},       {"IL", boardValueFunction},      {"OG", boardValueFunction},
+      {"CRRV", boardValueFunction},      {"LTLENGTH", legendLengthValue}, {"LTCOST", legendLengthValue},
+      {"LTHEIGHT", legendHeightValue},   {"LTNAME", legendNameValue},     {"LTLINE", legendLineValue},
+      {"RULELEN", ruleLengthByText},     {"LENTYPE", ruleLengthByType},   {"UPPBLEN", ruleLengthByLayer},
+      {"SCNCOUNT", componentCountValue},
   };
   for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
 }

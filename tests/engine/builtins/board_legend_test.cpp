@@ -13,6 +13,7 @@
 #include "engine/drawing/line_type_legend.h"
 #include "engine/drawing/line_types.h"
 #include "engine/session/builtin_names.h"
+#include "engine/tooling/strip_counters.h"
 #include "engine/variables/variable_access.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -35,6 +36,7 @@ struct BoardLegend : ::testing::Test {
   }
   void TearDown() override {
     clearLineTypeLegend(getLineTypeLegend());
+    clearStripCounterTable();
     reset();
   }
   void reset() {
@@ -262,6 +264,33 @@ TEST_F(BoardLegend, ToolingWorkspaceAddsStrippingAndDie) {
   line(1, 1, 2, tree.addSection("MSTRIP", 5300));
   EXPECT_FLOAT_EQ(number("RULELEN", {"GENTYPE 1"}, {}), 16.0f);
   EXPECT_FLOAT_EQ(number("LENTYPE", {}, {1}), 16.0f);
+}
+
+TEST_F(BoardLegend, ComponentCountsByRegisteredName) {
+  setText("STCOM.C1.W$", "Pusher");
+  setText("STCOM.C3.W$", "Block");  // behind the unregistered number 2
+  // Two non-empty component sections of class 701, one empty, one of 703.
+  auto component = [&](int16_t n, int16_t sectionClass, bool withLine) {
+    ItemTreeNode* section = tree.addSection("COMP", n);
+    section->record->sectionClass = sectionClass;
+    if (withLine) line(1, 5, 2, section);
+  };
+  component(6000, 701, true);
+  component(6100, 701, true);
+  component(6200, 701, false);
+  component(6300, 703, true);
+  EXPECT_FLOAT_EQ(number("SCNCOUNT", {"pusher"}, {}), 2.0f);
+  EXPECT_FLOAT_EQ(number("SCNCOUNT", {"Block"}, {}), 0.0f);
+  EXPECT_FLOAT_EQ(number("SCNCOUNT", {"Nothing"}, {}), 0.0f);
+  ASSERT_NE(stripCounterTable(), nullptr);
+  ASSERT_EQ(stripCounterTable()->entries.size(), 2u);
+  EXPECT_EQ(stripCounterTable()->entries[1].sectionClass, 703);
+  // A tooling workspace counts its male stripping layer only; without one
+  // there is no table.
+  clearStripCounterTable();
+  tree.workspace.mode = 3;
+  EXPECT_FLOAT_EQ(number("SCNCOUNT", {"pusher"}, {}), 0.0f);
+  EXPECT_EQ(stripCounterTable(), nullptr);
 }
 
 }  // namespace
