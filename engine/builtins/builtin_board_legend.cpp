@@ -13,6 +13,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_type_legend.h"
+#include "engine/tooling/design_size.h"
 #include "engine/tooling/rule_lengths.h"
 #include "engine/tooling/strip_counters.h"
 #include "engine/variables/variable_access.h"
@@ -164,6 +165,18 @@ void componentCountValue(EngineGlobals& g, int) {
   (void)pushNumber(g, static_cast<float>(count));
 }
 
+// MSIZE: the size of the design, or on a canvas of part n, in workspace
+// units.
+void designSizeValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 1, 0)) return;
+  EngineContext* workspace = currentWorkspace();
+  const int part = workspace && workspace->partCount > 0 ? truncatedWhole(numberSlot(g)) : 0;
+  const float size = designSize(workspace, part);
+  const float scale = workspace && workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
+  g.statusCode.clear();
+  numberSlot(g) = size / scale;
+}
+
 // UPPBLEN: the rule length of tooling layer n + 6 by its default filter.
 void ruleLengthByLayer(EngineGlobals& g, int) {
   if (!haveArguments(g, 1, 0)) return;
@@ -183,7 +196,7 @@ void installBoardLegendFunctions() {
       {"CRRV", boardValueFunction},      {"LTLENGTH", legendLengthValue}, {"LTCOST", legendLengthValue},
       {"LTHEIGHT", legendHeightValue},   {"LTNAME", legendNameValue},     {"LTLINE", legendLineValue},
       {"RULELEN", ruleLengthByText},     {"LENTYPE", ruleLengthByType},   {"UPPBLEN", ruleLengthByLayer},
-      {"SCNCOUNT", componentCountValue},
+      {"SCNCOUNT", componentCountValue}, {"MSIZE", designSizeValue},
   };
   for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
 }

@@ -52,7 +52,7 @@ void installOutsideFunctions();
 // (builtin_tooling_values.cpp).
 void installToolingFunctions();
 // CAL, IL, OG, CRRV, LTLENGTH, LTCOST, LTHEIGHT, LTNAME, LTLINE, RULELEN,
-// LENTYPE, UPPBLEN, SCNCOUNT (builtin_board_legend.cpp).
+// LENTYPE, UPPBLEN, SCNCOUNT, MSIZE (builtin_board_legend.cpp).
 void installBoardLegendFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();

@@ -293,5 +293,17 @@ TEST_F(BoardLegend, ComponentCountsByRegisteredName) {
   EXPECT_EQ(stripCounterTable(), nullptr);
 }
 
+TEST_F(BoardLegend, DesignSizeIsTheLargerSideOfTheOutline) {
+  EXPECT_FLOAT_EQ(number("MSIZE", {}, {0}), 0.0f);  // empty design
+  // Cut lines 30 and 12 long one above the other: a box 30 wide, 1 high;
+  // a crease line (type 2) is not part of the outline.
+  line(1, 30);
+  line(1, 12);
+  line(2, 80);
+  EXPECT_FLOAT_EQ(number("MSIZE", {}, {0}), 30.0f);
+  tree.workspace.unitFactor = 2.0f;
+  EXPECT_FLOAT_EQ(number("MSIZE", {}, {5}), 15.0f);  // no parts: the whole design
+}
+
 }  // namespace
 }  // namespace engine
