@@ -7,9 +7,9 @@
 
 #include "engine/base/item.h"
 #include "engine/builtins/builtin_evaluator.h"
+#include "engine/builtins/builtin_families.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
-#include "engine/dispatch/statement_runner.h"
 #include "engine/drawing/line_type_legend.h"
 #include "engine/drawing/line_types.h"
 #include "engine/session/builtin_names.h"
@@ -28,7 +28,7 @@ struct BoardLegend : ::testing::Test {
   float nextX = 0.0f;
 
   void SetUp() override {
-    installStatementServices();
+    installBoardLegendFunctions();
     tree.workspace.mode = 1;
     tree.workspace.unitFactor = 1.0f;
     clearLineTypeLegend(getLineTypeLegend());
