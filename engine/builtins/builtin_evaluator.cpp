@@ -235,6 +235,7 @@ void installBuiltinEvaluator() {
   installLinePickFunctions();
   installCostingFunctions();
   installUnitConversionFunctions();
+  installBoardLegendFunctions();
   icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
 }
 

@@ -54,6 +54,9 @@ void installToolingFunctions();
 // BLKCCOUNT, BLKCNAME, BLKCNCOUNT, the BLKGRD grid functions, RTLINE,
 // RTNAME, SCCOUNT, MINIT (builtin_blanking.cpp).
 void installBlankingFunctions();
+// CAL, IL, OG, CRRV, LTLENGTH, LTCOST, LTHEIGHT, LTNAME, LTLINE, RULELEN,
+// LENTYPE, UPPBLEN, SCNCOUNT, MSIZE (builtin_board_legend.cpp).
+void installBoardLegendFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();
 // REPVAR, VARUSED, VARUSEDC, VARUSEDL, VERSION, ITEMREFs (builtin_variable_references.cpp).

@@ -39,7 +39,6 @@ namespace engine {
 namespace {
 
 constexpr float kDegree = 0.01745329f;
-constexpr float kQuarterTurn = 1.5707964f;
 constexpr float kInsideTolerance = 0.005f;
 constexpr float kLeastBoxSide = 0.005f;
 
