@@ -230,6 +230,7 @@ void installBuiltinEvaluator() {
   installOutsideFunctions();
   installToolingFunctions();
   installCanvasFunctions();
+  installCanvasJobFunctions();
   icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
 }
 
