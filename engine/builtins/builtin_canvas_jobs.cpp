@@ -436,13 +436,16 @@ void partNumberValue(EngineGlobals& g, int) {
   int selector = 0;
   std::string text;
   if (!takeSelector(g, selector, text)) return;
+  // The services leave no status of their own; one from taking the text stays.
+  const platform::StatusWord taken = g.statusCode;
   float& result = numberSlot(g);
   EngineContext* workspace = currentCanvas();
   const int part = namedPart(workspace, wholeArgument(g, 0));
   result = 0.0f;
+  g.statusCode = taken;
   if (part <= 0) return;
   const double value = partNumber(workspace, part, selector, text);
-  g.statusCode.clear();
+  g.statusCode = taken;
   result = static_cast<float>(value);
 }
 
@@ -452,9 +455,11 @@ void partTextValue(EngineGlobals& g, int) {
   int selector = 0;
   std::string text;
   if (!takeSelector(g, selector, text)) return;
+  const platform::StatusWord taken = g.statusCode;
   EngineContext* workspace = currentCanvas();
   const int part = namedPart(workspace, wholeArgument(g, 0));
   g.parsed.numberCount = static_cast<int16_t>(g.parsed.numberCount - 1);
+  g.statusCode = taken;
   std::string value;
   if (part > 0) {
     if (selector == 0 && !text.empty()) {
@@ -465,7 +470,7 @@ void partTextValue(EngineGlobals& g, int) {
       BoardRecord board;
       if (getPartBoard(workspace, part, &board) == 1) value = selector == 2 ? board.description : board.code;
     }
-    g.statusCode.clear();
+    g.statusCode = taken;
   }
   (void)pushResultText(g, value);
 }

@@ -53,9 +53,7 @@ void installOutsideFunctions();
 void installToolingFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();
-// CANVASGETR, CANVASGETT, JOBGETR, JOBGETT, JOBPARTR, LAYGETR, LAYGETT, LAYPARTR, PARTGETR, PARTGETT
-// (builtin_canvas_jobs.cpp).
-void installCanvasJobFunctions();
+void installCanvasJobFunctions();  // CANVASGETR .. PARTGETT (builtin_canvas_jobs.cpp)
 // TEXTIREF: the reference text "(path,number)" on top of the text stack is
 // replaced by its path (the text before the last comma, empty without one)
 // and its number is pushed. Outer parentheses are stripped ("UIDCLO" when one

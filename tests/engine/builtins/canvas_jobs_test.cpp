@@ -256,6 +256,8 @@ TEST_F(CanvasJobs, PartValues) {
   EXPECT_FLOAT_EQ(number("PARTGETR", {2, 0}, {"1+"}), 0);
   EXPECT_EQ(status(), "");
   EXPECT_FLOAT_EQ(number("PARTGETR", {2, 0}, {""}), 0);
+  EXPECT_FLOAT_EQ(number("PARTGETR", {2, 0}, {std::string(4096, '1')}), 0);
+  EXPECT_EQ(status(), "UITBUF");
   EXPECT_EQ(text("PARTGETT", {2, 0}, {"PARTGETT(0,1)"}), "LID");
   EXPECT_EQ(workspace.selectedPart, -1);
 }
