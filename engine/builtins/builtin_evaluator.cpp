@@ -215,6 +215,11 @@ void installBuiltinFunction(int functionCode, BuiltinFunction member) {
   members()[static_cast<size_t>(functionCode)] = member;
 }
 
+BuiltinExpressionServices& builtinExpressionServices() {
+  static BuiltinExpressionServices services;
+  return services;
+}
+
 void installBuiltinEvaluator() {
   installSelectionFunctions();
   installMathFunctions();
@@ -236,6 +241,7 @@ void installBuiltinEvaluator() {
   installCostingFunctions();
   installUnitConversionFunctions();
   installBoardLegendFunctions();
+  installCanvasJobFunctions();
   icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
 }
 

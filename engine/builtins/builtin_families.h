@@ -68,6 +68,7 @@ void installLinePickFunctions();
 void installCostingFunctions();
 // CONVUNITS (builtin_unit_conversion.cpp).
 void installUnitConversionFunctions();
+void installCanvasJobFunctions();  // CANVASGETR .. PARTGETT (builtin_canvas_jobs.cpp)
 // TEXTIREF: the reference text "(path,number)" on top of the text stack is
 // replaced by its path (the text before the last comma, empty without one)
 // and its number is pushed. Outer parentheses are stripped ("UIDCLO" when one
