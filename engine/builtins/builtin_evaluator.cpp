@@ -242,6 +242,7 @@ void installBuiltinEvaluator() {
   installUnitConversionFunctions();
   installBoardLegendFunctions();
   installCanvasJobFunctions();
+  installStyleAndNameFunctions();
   icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
 }
 

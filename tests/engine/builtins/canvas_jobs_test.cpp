@@ -276,6 +276,14 @@ TEST_F(CanvasJobs, TheCanvasTextRunsWithNoPartCurrent) {
   EXPECT_EQ(status(), "UITBUF");
 }
 
+TEST_F(CanvasJobs, WithoutTheInstalledEvaluatorsAStoredTextFails) {
+  const BuiltinExpressionServices kept = builtinExpressionServices();
+  builtinExpressionServices() = BuiltinExpressionServices{};
+  EXPECT_EQ(text("CANVASGETT", {}, {"'AB'"}), "");
+  EXPECT_EQ(status(), "UICSYS");
+  builtinExpressionServices() = kept;
+}
+
 TEST_F(CanvasJobs, OutsideACanvasEverythingIsZeroOrEmpty) {
   workspace.partCount = 0;
   expectCases(*this, {{"CANVASGETR", {1}, 0},
