@@ -15,6 +15,7 @@
 #include "engine/context/workspace_globals.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/evaluation.h"
+#include "engine/dispatch/library_calls.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/icode_container.h"
 #include "engine/interpreter/call_levels.h"
@@ -257,6 +258,7 @@ void installStatementServices() {
   icodeServices().expandCommandMacros = &expandCommandMacros;
   installBuiltinEvaluator();
   installBuiltinExpressionServices();
+  installLibraryFunctions();
   installProgramTextReader();
   installAssignmentTrace();
   installCommandHandler(kCmdExecute, &executeProgram);

@@ -369,7 +369,7 @@ TEST_F(ProgramTest, BuiltinsRunInProgramsAndUnbuiltOnesAreNotAvailable) {
   EXPECT_EQ(run("SET D=1/0"), "UIDIVZ");
   EXPECT_EQ(run("SET D=SQRT(4)"), "");
   EXPECT_FLOAT_EQ(number("D"), 2);
-  EXPECT_EQ(run("SET D=STROKE(1)"), "UICSYS");
+  EXPECT_EQ(run("SET D=HTLINE(1)"), "UICSYS");
 }
 
 TEST_F(ProgramTest, AnActionBlockReadInSequenceIsNotRun) {
