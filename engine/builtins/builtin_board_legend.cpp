@@ -24,15 +24,6 @@
 namespace engine {
 namespace {
 
-void dropNumbers(EngineGlobals& g, int n) {
-  g.parsed.numberCount = static_cast<int16_t>(g.parsed.numberCount - n);
-}
-
-float unitScale() {
-  const float s = builtinUnitScale();
-  return s > 0.0f ? s : 1.0f;
-}
-
 // CAL, IL, OG, CRRV: the board's caliper, inside loss, outside gain and
 // rounding value of the design or, on a canvas with parts, of part n. Read
 // only in the workspace modes 1 and 4; 0 for whatever is missing.
@@ -85,7 +76,7 @@ void legendLengthValue(EngineGlobals& g, int code) {
   const LegendRowRef entry = takeLegendRow(g, row, mode);
   if (!entry) return (void)g.statusCode.set(status::UIDVAL);
   if (code != kCost) {
-    numberSlot(g) = entry->length / unitScale();
+    numberSlot(g) = entry->length / userUnitScale();
   } else if (entry->named) {
     numberSlot(g) = entry->length * entry->ruleCost;
   } else {
@@ -100,7 +91,7 @@ void legendHeightValue(EngineGlobals& g, int) {
   int row = 0, mode = 0;
   const LegendRowRef entry = takeLegendRow(g, row, mode);
   if (!entry) return (void)g.statusCode.set(status::UIDVAL);
-  numberSlot(g) = entry->ruleHeight / unitScale();
+  numberSlot(g) = entry->ruleHeight / userUnitScale();
 }
 
 // LTNAME: the row's text as the legend shows it.
