@@ -69,7 +69,7 @@ void installCostingFunctions();
 // CONVUNITS (builtin_unit_conversion.cpp).
 void installUnitConversionFunctions();
 void installCanvasJobFunctions();  // CANVASGETR .. PARTGETT (builtin_canvas_jobs.cpp)
-// STROKE, SWIDTH, SCNAME, LAYEREXIST (builtin_styles_and_names.cpp).
+// STROKE, SWIDTH, SCNAME, HTLINE, HTNAME, INCLUDE, LAYEREXIST (builtin_styles_and_names.cpp).
 void installStyleAndNameFunctions();
 // TEXTIREF: the reference text "(path,number)" on top of the text stack is
 // replaced by its path (the text before the last comma, empty without one)

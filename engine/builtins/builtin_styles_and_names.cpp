@@ -1,6 +1,8 @@
-// Section strokes, stripping-counter names and layer names for the built-in
-// evaluator: the stroke code and stroke width of a section, the registered
-// name of a stripping counter, and whether a drawing layer of a name exists.
+// Section strokes, stripping-counter names, hatch types and layer names for
+// the built-in evaluator: the stroke code and stroke width of a section, the
+// registered name of a stripping counter, the marker and name of a hatch type
+// of the design, the file of an including workspace, and whether a drawing
+// layer of a name exists.
 #include <cstdio>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
+#include "engine/builtins/hatch_types.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
@@ -69,7 +72,7 @@ void stripCounterNameValue(EngineGlobals& g, int) {
   (void)strippingComponentName(currentWorkspace(), table->entries[static_cast<size_t>(n - 1)].sectionClass,
                                name);
   g.statusCode.clear();
-  --g.parsed.numberCount;
+  dropNumbers(g, 1);
   (void)pushBuiltinText(g, name.c_str(), static_cast<int>(name.size()));
 }
 
@@ -87,6 +90,41 @@ void layerExistsValue(EngineGlobals& g, int) {
   (void)pushNumber(g, found ? 1.0f : 0.0f);
 }
 
+// HTLINE, HTNAME: the marker text "#HTLINE n" of hatch type n, or its name;
+// "UIDVAL" without a table or for n out of range.
+void hatchTypeValue(EngineGlobals& g, int code) {
+  static const int kName = builtinCodeOf("HTNAME");
+  if (!haveArguments(g, 1, 0)) return;
+  const HatchTypeTable* table = hatchTypeTable();
+  const int n = roundedWhole(numberSlot(g));
+  if (!table || n < 1 || n > static_cast<int>(table->styles.size()))
+    return (void)g.statusCode.set(status::UIDVAL);
+  std::string text;
+  if (code == kName) {
+    text = table->styles[static_cast<size_t>(n - 1)].name;
+  } else {
+    char marker[32];
+    std::snprintf(marker, sizeof marker, "#HTLINE %d", n);
+    text = marker;
+  }
+  g.statusCode.clear();
+  dropNumbers(g, 1);
+  (void)pushBuiltinText(g, text.c_str(), static_cast<int>(text.size()));
+}
+
+// INCLUDE: the file name of the workspace n steps up the chain of including
+// workspaces (0: the current one); the empty text when the chain is shorter
+// or there is no workspace.
+void includingFileValue(EngineGlobals& g, int) {
+  if (!haveArguments(g, 1, 0)) return;
+  const int steps = truncatedWhole(numberSlot(g));
+  dropNumbers(g, 1);
+  EngineContext* workspace = currentWorkspace();
+  for (int k = 0; k < steps && workspace != nullptr; ++k) workspace = workspace->parentWorkspace;
+  const std::string name = workspace != nullptr ? workspace->filePath : std::string();
+  (void)pushBuiltinText(g, name.c_str(), static_cast<int>(name.size()));
+}
+
 }  // namespace
 
 void installStyleAndNameFunctions() {
@@ -94,10 +132,9 @@ void installStyleAndNameFunctions() {
     const char* keyword;
     BuiltinFunction member;
   } kMembers[] = {
-      {"STROKE", sectionStrokeValue},
-      {"SWIDTH", sectionStrokeValue},
-      {"SCNAME", stripCounterNameValue},
-      {"LAYEREXIST", layerExistsValue},
+      {"STROKE", sectionStrokeValue},   {"SWIDTH", sectionStrokeValue}, {"SCNAME", stripCounterNameValue},
+      {"LAYEREXIST", layerExistsValue}, {"HTLINE", hatchTypeValue},     {"HTNAME", hatchTypeValue},
+      {"INCLUDE", includingFileValue},
   };
   for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
 }
