@@ -26,15 +26,6 @@ namespace {
 // Bends flatter than this are no bends.
 constexpr float kBendTolerance = 0.005f;
 
-void dropNumbers(EngineGlobals& g, int n) {
-  g.parsed.numberCount = static_cast<int16_t>(g.parsed.numberCount - n);
-}
-
-float unitScale() {
-  const float s = builtinUnitScale();
-  return s > 0.0f ? s : 1.0f;
-}
-
 // Replaces the n arguments by the result.
 void answer(EngineGlobals& g, int arguments, float value) {
   dropNumbers(g, arguments - 1);
@@ -154,7 +145,7 @@ void gridValue(EngineGlobals& g, int code) {
   } else if (code == kTotal) {
     float sum = 0.0f;
     for (const BarSegment& s : r->profile) sum += s.lengthToBend;
-    value = sum / unitScale();
+    value = sum / userUnitScale();
   }
   answer(g, 1, value);
 }
@@ -169,11 +160,11 @@ void barValue(EngineGlobals& g, int code) {
   const int bar = roundedWhole(numberSlot(g));
   const BarSegment* s = barAt(g, row, bar);
   if (!s) return;
-  float value = s->straightLength / unitScale();
+  float value = s->straightLength / userUnitScale();
   if (code == kAngle || code == kRadius) {
     if (s->bendAngle < kBendTolerance) return invalid(g);
     if (code == kRadius) {
-      value = s->bendRadius / unitScale();
+      value = s->bendRadius / userUnitScale();
     } else {
       const float a = s->bendAngle > 3.1415927f ? s->bendAngle - 6.28318530717958647692f : s->bendAngle;
       value = a / 0.01745329f;
@@ -184,7 +175,7 @@ void barValue(EngineGlobals& g, int code) {
     const BlankingGridRow* r = gridAt(g, row);
     float sum = 0.0f;
     for (int k = 0; k < bar; ++k) sum += r->profile[static_cast<size_t>(k)].lengthToBend;
-    value = sum / unitScale();
+    value = sum / userUnitScale();
   }
   answer(g, 2, value);
 }
@@ -208,7 +199,7 @@ void gridLinePointValue(EngineGlobals& g, int code) {
   if (!frameRelativePoint(currentWorkspace(), code == kEnd ? line->end : line->start, &point))
     return invalid(g);
   dropNumbers(g, 3);
-  (void)pushPoint(g, point, unitScale());
+  (void)pushPoint(g, point, userUnitScale());
 }
 
 // RTLINE: the command text "#RTLINE k" of the n-th rubber type; UIDVAL, the

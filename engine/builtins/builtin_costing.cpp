@@ -46,10 +46,6 @@ constexpr float kSquareInch = 645.16f;
 // metre.
 constexpr float kInchBoardWeight = 4.882427734375f;
 
-void dropNumbers(EngineGlobals& g, int n) {
-  g.parsed.numberCount = static_cast<int16_t>(g.parsed.numberCount - n);
-}
-
 void answerInvalid(EngineGlobals& g) {
   g.statusCode.set(status::UIDVAL);
   numberSlot(g) = 0.0f;

@@ -215,6 +215,11 @@ void installBuiltinFunction(int functionCode, BuiltinFunction member) {
   members()[static_cast<size_t>(functionCode)] = member;
 }
 
+BuiltinExpressionServices& builtinExpressionServices() {
+  static BuiltinExpressionServices services;
+  return services;
+}
+
 void installBuiltinEvaluator() {
   installSelectionFunctions();
   installMathFunctions();
@@ -234,6 +239,10 @@ void installBuiltinEvaluator() {
   installVariableReferenceFunctions();
   installLinePickFunctions();
   installCostingFunctions();
+  installUnitConversionFunctions();
+  installBoardLegendFunctions();
+  installCanvasJobFunctions();
+  installStyleAndNameFunctions();
   icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
 }
 

@@ -14,9 +14,14 @@
 // family that installs its members here (installBuiltinFunction). A function
 // whose family is not installed answers "UICSYS" and leaves the stacks as
 // they are: no made-up value is ever pushed.
+#include <string>
+
 #include "engine/session/engine_globals.h"
+#include "platform/status_word.h"
 
 namespace engine {
+
+struct EngineContext;
 
 inline constexpr int kBuiltinCodeCount = 340;
 inline constexpr int kFirstOperatorCode = 319;
@@ -37,6 +42,19 @@ void evalBuiltinFunction(EngineGlobals& g, int functionCode);
 void installBuiltinFunction(int functionCode, BuiltinFunction member);
 // The code of a named function for its keyword as written ("CENtre"), or -1.
 int builtinCodeOf(std::string_view keyword);
+
+// Expressions evaluated for built-ins that run stored texts (the canvas,
+// job, sheet and part fields), each in the workspace given, under the engine
+// lock and with the calling statement's evaluation state (stacks, names,
+// command) kept. They answer 1 and the value, or 0 with the value 0 or
+// empty and the failure's code in *failure when given. The statement runner
+// installs them; until it has, a built-in that needs them fails "UICSYS".
+struct BuiltinExpressionServices {
+  int (*evalText)(EngineContext* workspace, const std::string& text, std::string& out,
+                  platform::StatusWord* failure) = nullptr;
+  int (*evalNumber)(EngineContext* workspace, const std::string& text, float& out) = nullptr;
+};
+BuiltinExpressionServices& builtinExpressionServices();
 
 // Installs evalBuiltinFunction into the I-code machine's services.
 void installBuiltinEvaluator();

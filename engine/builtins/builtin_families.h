@@ -54,6 +54,9 @@ void installToolingFunctions();
 // BLKCCOUNT, BLKCNAME, BLKCNCOUNT, the BLKGRD grid functions, RTLINE,
 // RTNAME, SCCOUNT, MINIT (builtin_blanking.cpp).
 void installBlankingFunctions();
+// CAL, IL, OG, CRRV, LTLENGTH, LTCOST, LTHEIGHT, LTNAME, LTLINE, RULELEN,
+// LENTYPE, UPPBLEN, SCNCOUNT, MSIZE (builtin_board_legend.cpp).
+void installBoardLegendFunctions();
 // HANDLEPART (builtin_part_handles.cpp).
 void installCanvasFunctions();
 // REPVAR, VARUSED, VARUSEDC, VARUSEDL, VERSION, ITEMREFs (builtin_variable_references.cpp).
@@ -63,6 +66,11 @@ void installVariableReferenceFunctions();
 void installLinePickFunctions();
 // The layout cost, ink, row, make-ready and cost-centre figures, DESVAR, PVAR and PROJBOM (builtin_costing.cpp).
 void installCostingFunctions();
+// CONVUNITS (builtin_unit_conversion.cpp).
+void installUnitConversionFunctions();
+void installCanvasJobFunctions();  // CANVASGETR .. PARTGETT (builtin_canvas_jobs.cpp)
+// STROKE, SWIDTH, SCNAME, HTLINE, HTNAME, INCLUDE, LAYEREXIST (builtin_styles_and_names.cpp).
+void installStyleAndNameFunctions();
 // TEXTIREF: the reference text "(path,number)" on top of the text stack is
 // replaced by its path (the text before the last comma, empty without one)
 // and its number is pushed. Outer parentheses are stripped ("UIDCLO" when one

@@ -53,15 +53,6 @@ constexpr int kSegmentNumbers = 9;
 // HANDLE1 in a tooling workspace takes the rules of these types.
 constexpr int32_t kToolingWorkspaceMode = 6;
 
-float unitScale() {
-  const float s = builtinUnitScale();
-  return s > 0.0f ? s : 1.0f;
-}
-
-void dropNumbers(EngineGlobals& g, int n) {
-  g.parsed.numberCount = static_cast<int16_t>(g.parsed.numberCount - n);
-}
-
 // The segment an item stands for in a crossing: a line's own, a
 // construction item's (unbounded); a Bezier only as a curve.
 struct CrossingOperand {
@@ -161,7 +152,7 @@ void intersectionValue(EngineGlobals& g, int code) {
   } else {
     segmentIntersectionChoice(a.segment, b.segment, a.unbounded, b.unbounded, n, crossing);
   }
-  if (g.statusCode.isBlank()) (void)pushPoint(g, crossing, unitScale());
+  if (g.statusCode.isBlank()) (void)pushPoint(g, crossing, userUnitScale());
 }
 
 // The segment of a line or construction item for INTOFFSET; "UILDAT" for
@@ -224,7 +215,7 @@ void offsetIntersectionValue(EngineGlobals& g, int code) {
       }
     }
   }
-  if (g.statusCode.isBlank()) (void)pushPoint(g, crossing, unitScale());
+  if (g.statusCode.isBlank()) (void)pushPoint(g, crossing, userUnitScale());
 }
 
 // ALIGNOSCAL: P3 carried from the pair P1, P2 onto the pair Q1, Q2, its
@@ -243,7 +234,7 @@ void alignScaleValue(EngineGlobals& g, int) {
   float lengthP = 0.0f, lengthQ = 0.0f;
   const Point2D dirP = unit(p1, p2, &lengthP), dirQ = unit(q1, q2, &lengthQ);
   Point2D result = q1;
-  if (!(lengthP < kTolerance / unitScale()) && !(lengthQ < kTolerance)) {
+  if (!(lengthP < kTolerance / userUnitScale()) && !(lengthQ < kTolerance)) {
     const float r = lengthQ / lengthP;
     const Point2D v{p3.x - p1.x, p3.y - p1.y};
     const float along = v.x * dirP.x + v.y * dirP.y;
@@ -315,7 +306,7 @@ void handleValue(EngineGlobals& g, int code) {
   resetItemFilter(&filter);
   const int h = roundedWhole(numberSlot(g));
   dropNumbers(g, 1);
-  if (g.statusCode.isBlank()) (void)pushPoint(g, boxHandlePoint(box, h), unitScale());
+  if (g.statusCode.isBlank()) (void)pushPoint(g, boxHandlePoint(box, h), userUnitScale());
 }
 
 }  // namespace

@@ -37,21 +37,16 @@ constexpr float kDegree = 0.01745329f;
 constexpr float kShortSegment = 0.005f;
 constexpr float kConstructionLength = 100.0f;
 
-float unitScale() {
-  const float s = builtinUnitScale();
-  return s > 0.0f ? s : 1.0f;
-}
-
 bool failItem(EngineGlobals& g, platform::StatusCode code) {
   g.statusCode.set(code);
   return false;
 }
 
 bool pushItemPoint(EngineGlobals& g, Point2D p) {
-  return pushPoint(g, p, unitScale());
+  return pushPoint(g, p, userUnitScale());
 }
 bool pushItemLength(EngineGlobals& g, float length) {
-  return pushLengthValue(g, length, unitScale());
+  return pushLengthValue(g, length, userUnitScale());
 }
 bool pushDegrees(EngineGlobals& g, float radians) {
   return pushNumber(g, radians / kDegree);

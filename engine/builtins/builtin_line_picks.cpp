@@ -51,15 +51,6 @@ constexpr float kDegree = 0.01745329f;
 constexpr int kMaxNickWidths = 100;
 constexpr int kPickModeAll = 5;
 
-float unitScale() {
-  const float s = builtinUnitScale();
-  return s > 0.0f ? s : 1.0f;
-}
-
-void dropNumbers(EngineGlobals& g, int n) {
-  g.parsed.numberCount = static_cast<int16_t>(g.parsed.numberCount - n);
-}
-
 // "(path,n.nn)"; without a path "(n.nn)" when parenthesised, else "n.nn".
 std::string itemRefText(EngineGlobals& g, const std::string& path, int16_t number, bool parenthesise) {
   char text[kBuiltinTextLimit];
@@ -156,7 +147,7 @@ void linePconValue(EngineGlobals& g, int) {
 // NEARPlot: the reference text of the item picked at the point in the view.
 void nearPlotValue(EngineGlobals& g, int) {
   if (!haveArguments(g, 2, 0)) return;
-  const float s = unitScale();
+  const float s = userUnitScale();
   const Point2D p{numberSlot(g, 1) * s, numberSlot(g) * s};
   dropNumbers(g, 2);
   EngineView* view = currentView();
@@ -196,7 +187,7 @@ void divisionPointValue(EngineGlobals& g, int) {
     givenPath = itemRefText(g, path, number, false);
   }
   if (!haveArguments(g, 2, 0)) return;
-  const float s = unitScale();
+  const float s = userUnitScale();
   const Point2D p{numberSlot(g, 1) * s, numberSlot(g) * s};
   dropNumbers(g, 2);
   EngineView* view = currentView();
@@ -260,7 +251,7 @@ void radialValue(EngineGlobals& g, int) {
     Point2D best = points[0];
     for (const Point2D& q : points)
       if (dotProduct(q, u) > dotProduct(best, u)) best = q;
-    (void)pushPoint(g, best, unitScale());
+    (void)pushPoint(g, best, userUnitScale());
     return;
   }
   SegmentGeom s;
@@ -273,7 +264,7 @@ void radialValue(EngineGlobals& g, int) {
   }
   if (s.radius < 0.0f) return (void)g.statusCode.set(status::UILARC);
   const float r = std::fabs(s.radius);
-  (void)pushPoint(g, {s.centre.x + r * u.x, s.centre.y + r * u.y}, unitScale());
+  (void)pushPoint(g, {s.centre.x + r * u.x, s.centre.y + r * u.y}, userUnitScale());
 }
 
 // CORner: where the end tangents of an arc meet. The reference falls back
@@ -294,21 +285,21 @@ void cornerValue(EngineGlobals& g, int) {
   if (!line) return (void)g.statusCode.set(status::UILDAT);
   const SegmentGeom& s = line->geometry;
   if (line->number != number || s.length < kTolerance) {
-    (void)pushPoint(g, s.end, unitScale());
+    (void)pushPoint(g, s.end, userUnitScale());
     return;
   }
   if (s.radius < 0.0f) return (void)g.statusCode.set(status::UILARC);
   if (std::fabs(s.sweep) > 2.827433f) return (void)g.statusCode.set(status::UILCON);
   Point2D corner;
   arcTangentCorner(s, corner);
-  (void)pushPoint(g, corner, unitScale());
+  (void)pushPoint(g, corner, userUnitScale());
 }
 
 // ANCHORREF: the point as an expression on the geometry, costed against
 // the extent of the referenced item.
 void anchorReferenceValue(EngineGlobals& g, int) {
   if (!haveArguments(g, 3, 1)) return;
-  const float s = unitScale();
+  const float s = userUnitScale();
   const Point2D p{numberSlot(g, 1) * s, numberSlot(g) * s};
   dropNumbers(g, 2);
   ItemPtr item = popItemRef(g);
@@ -372,7 +363,7 @@ void stripPointValue(EngineGlobals& g, int) {
   findSectionFrom(path.c_str(), static_cast<int>(path.size()), base, &section);
   if (!g.statusCode.isBlank()) return;
   if (!section.section) return (void)g.statusCode.set(status::UILNEX);
-  const float s = unitScale();
+  const float s = userUnitScale();
   std::vector<Point2D> points{{numberSlot(g, 1) * s, numberSlot(g) * s}};
   collectConnectedEnds(section, points);
   const Point2D u{std::cos(a), std::sin(a)};
@@ -479,7 +470,7 @@ void nickWidthEntry(EngineGlobals& g, bool widthWanted) {
     return (void)g.statusCode.set(status::UIDVAL);
   }
   const size_t i = static_cast<size_t>(n - 1);
-  numberSlot(g) = widthWanted ? table.width[i] / unitScale() : static_cast<float>(table.nicks[i]);
+  numberSlot(g) = widthWanted ? table.width[i] / userUnitScale() : static_cast<float>(table.nicks[i]);
 }
 
 void nthNickCountValue(EngineGlobals& g, int) {

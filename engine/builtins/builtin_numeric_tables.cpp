@@ -24,8 +24,6 @@ constexpr int kMostTablePairs = 100;
 constexpr int kMostTableKeys = 100;
 constexpr int kMostTableValues = 1000;
 
-void dropNumbers(EngineGlobals& g, int k) { g.parsed.numberCount = static_cast<int16_t>(g.parsed.numberCount - k); }
-
 // Whole exponents up to 8 by repeated multiplication, others through the
 // logarithm; results beyond 1e10 in magnitude set "UIDVAL".
 void powerValue(EngineGlobals& g, int) {

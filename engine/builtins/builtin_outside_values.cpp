@@ -35,10 +35,6 @@ namespace {
 constexpr int kTextLimit = 4096;
 constexpr int kShortTextLimit = 132;
 
-void dropNumbers(EngineGlobals& g, int n) {
-  g.parsed.numberCount = static_cast<int16_t>(g.parsed.numberCount - n);
-}
-
 bool pushResultText(EngineGlobals& g, const std::string& text) {
   return pushBuiltinText(g, text.c_str(), static_cast<int>(text.size()));
 }

@@ -39,13 +39,8 @@ namespace engine {
 namespace {
 
 constexpr float kDegree = 0.01745329f;
-constexpr float kQuarterTurn = 1.5707964f;
 constexpr float kInsideTolerance = 0.005f;
 constexpr float kLeastBoxSide = 0.005f;
-
-void dropNumbers(EngineGlobals& g, int n) {
-  g.parsed.numberCount = static_cast<int16_t>(g.parsed.numberCount - n);
-}
 
 // The n arguments, first at index 0; the stack is left as it is.
 template <int N>

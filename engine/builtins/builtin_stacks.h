@@ -105,6 +105,16 @@ int truncatedWhole(double x);
 void replaceTextsFrom(EngineGlobals& g, int k, std::string_view text);
 // The unit scale of the current workspace; 1 without one.
 float builtinUnitScale();
+// The scale user units are divided by: builtinUnitScale, 1 for a scale not
+// above 0.
+inline float userUnitScale() {
+  const float s = builtinUnitScale();
+  return s > 0.0f ? s : 1.0f;
+}
+// Drops n numbers off the top of the number stack.
+inline void dropNumbers(EngineGlobals& g, int n) {
+  g.parsed.numberCount = static_cast<int16_t>(g.parsed.numberCount - n);
+}
 // Replaces the top text.
 inline void replaceTopText(EngineGlobals& g, std::string_view text) { replaceTextsFrom(g, g.parsed.textCount, text); }
 

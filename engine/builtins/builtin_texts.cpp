@@ -31,8 +31,9 @@ constexpr int kControlOffset = 8;
 constexpr int kLastCursorColumn = 60;
 
 std::string_view topText(const EngineGlobals& g, int below = 0) { return textAt(g, g.parsed.textCount - below); }
-void dropTexts(EngineGlobals& g, int k) { g.parsed.textCount = static_cast<int16_t>(g.parsed.textCount - k); }
-void dropNumbers(EngineGlobals& g, int k) { g.parsed.numberCount = static_cast<int16_t>(g.parsed.numberCount - k); }
+void dropTexts(EngineGlobals& g, int k) {
+  g.parsed.textCount = static_cast<int16_t>(g.parsed.textCount - k);
+}
 
 void textLength(EngineGlobals& g, int) {
   if (!haveArguments(g, 0, 1)) return;

@@ -25,10 +25,6 @@
 namespace engine {
 namespace {
 
-void dropNumbers(EngineGlobals& g, int n) {
-  g.parsed.numberCount = static_cast<int16_t>(g.parsed.numberCount - n);
-}
-
 bool pushResultText(EngineGlobals& g, const std::string& text) {
   return pushBuiltinText(g, text.c_str(), static_cast<int>(text.size()));
 }
@@ -42,11 +38,6 @@ const BoundingBox* sectionBox(const char* path) {
   return section ? &section->box : nullptr;
 }
 
-float unitScale() {
-  const float s = builtinUnitScale();
-  return s > 0.0f ? s : 1.0f;
-}
-
 // BLKBRDSIZX, BLKBRDSIZY: the width or height of the edge of the lower
 // (tool 1) or upper (tool 2) blanking tool; 0 without one.
 void blankingBoardSizeValue(EngineGlobals& g, int code) {
@@ -56,14 +47,14 @@ void blankingBoardSizeValue(EngineGlobals& g, int code) {
   const BoundingBox* box = tool == 1 ? sectionBox(":BLKLTOOL:EDGE") : tool == 2 ? sectionBox(":BLKUTOOL:EDGE") : nullptr;
   float size = 0.0f;
   if (box) size = code == kHeight ? box->ymax - box->ymin : box->xmax - box->xmin;
-  numberSlot(g) = size > 0.0f ? size / unitScale() : 0.0f;
+  numberSlot(g) = size > 0.0f ? size / userUnitScale() : 0.0f;
 }
 
 // BLKFRMSIZE: the width and height of the blanking frame's inner box.
 void blankingFrameSizeValue(EngineGlobals& g, int) {
   const BoundingBox* box = sectionBox(":BLKFRAME:FRAME:INNER");
   if (!box || boxIsVoid(*box)) return (void)g.statusCode.set(status::UIDVAL);
-  (void)pushPoint(g, {box->xmax - box->xmin, box->ymax - box->ymin}, unitScale());
+  (void)pushPoint(g, {box->xmax - box->xmin, box->ymax - box->ymin}, userUnitScale());
 }
 
 // BLKGRDLINE: the command text "#GRDLINE g".

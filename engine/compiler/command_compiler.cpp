@@ -219,6 +219,11 @@ bool holdsBracket(int length) {
 
 }  // namespace
 
+OptionValueObserver& optionValueObserver() {
+  static OptionValueObserver observer = nullptr;
+  return observer;
+}
+
 bool compileOptionOccurrence(IcodeCompiler& c, int& option, int next, int valueStart, int valueEnd,
                              int keywordStart, int keywordEnd, OptionOccurrences& occurrences) {
   EngineGlobals& g = globals();
@@ -255,6 +260,7 @@ bool compileOptionOccurrence(IcodeCompiler& c, int& option, int next, int valueS
   if (!done) return false;
   const int recorded = option;
   option = chosen;
+  if (OptionValueObserver observe = optionValueObserver()) observe(option, valueStart, valueEnd);
   const auto seenEnd = occurrences.seen.begin() + occurrences.count;
   if (recorded != option::kCoord && std::find(occurrences.seen.begin(), seenEnd, recorded) != seenEnd)
     return failAtColumn(status::UIKDUP, keywordStart);

@@ -36,6 +36,13 @@ struct OptionOccurrences {
 [[nodiscard]] bool compileOptionOccurrence(IcodeCompiler& c, int& option, int next, int valueStart, int valueEnd,
                                            int keywordStart, int keywordEnd, OptionOccurrences& occurrences);
 
+// Told of every option value compileOptionOccurrence compiled (the option
+// whose code was written and the value's positions in the command line).
+// Null by default; the unit conversion sets it while it records the length
+// arguments of a command text.
+using OptionValueObserver = void (*)(int option, int valueStart, int valueEnd);
+OptionValueObserver& optionValueObserver();
+
 // Compiles the arguments of the line for the current command; the result is
 // the status word (and error column).
 void parseCommandArguments(IcodeCompiler& c);

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/base/engine_lock.h"
+#include "engine/builtins/builtin_evaluator.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/compiler/command_compiler.h"
-#include "engine/expressions/icode_writer.h"
 #include "engine/context/current_context.h"
-
 #include "engine/dispatch/statement_runner.h"
+#include "engine/expressions/icode_writer.h"
 #include "engine/files/file_layer.h"
 #include "engine/session/messages.h"
 #include "platform/status_codes.h"
@@ -161,6 +161,34 @@ float runIcodeSnippet(const std::uint8_t* bytes, std::size_t length) {
   const float value = firstNumber(g);
   g.parsed.numberCount = 0;
   return value;
+}
+
+namespace {
+
+int evalTextForBuiltin(EngineContext* workspace, const std::string& text, std::string& out,
+                       platform::StatusWord* failure) {
+  auto saved = std::make_unique<EvalSnapshot>();
+  initEvalSnapshot(*saved);
+  saveEvalState(*saved);
+  const int ok = evalTextLocked(workspace, currentView(), text.c_str(), out, failure);
+  restoreEvalState(*saved);
+  return ok;
+}
+
+int evalNumberForBuiltin(EngineContext* workspace, const std::string& text, float& out) {
+  auto saved = std::make_unique<EvalSnapshot>();
+  initEvalSnapshot(*saved);
+  saveEvalState(*saved);
+  const int ok = evalNumberLocked(workspace, currentView(), text.c_str(), out);
+  restoreEvalState(*saved);
+  return ok;
+}
+
+}  // namespace
+
+void installBuiltinExpressionServices() {
+  builtinExpressionServices().evalText = &evalTextForBuiltin;
+  builtinExpressionServices().evalNumber = &evalNumberForBuiltin;
 }
 
 void initEvalSnapshot(EvalSnapshot& snapshot) { snapshot = EvalSnapshot{}; }

@@ -87,4 +87,8 @@ void initEvalSnapshot(EvalSnapshot& snapshot);
 void saveEvalState(EvalSnapshot& snapshot);
 void restoreEvalState(const EvalSnapshot& snapshot);
 
+// Installs evaluators of stored texts for the built-in functions
+// (builtinExpressionServices) over evalTextLocked and evalNumberLocked.
+void installBuiltinExpressionServices();
+
 }  // namespace engine

@@ -10,10 +10,12 @@
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/command_params/placement.h"
-#include "engine/context/current_context.h"
 #include "engine/compiler/command_compiler.h"
+#include "engine/context/current_context.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/dispatch/dispatcher.h"
+#include "engine/dispatch/evaluation.h"
+#include "engine/dispatch/library_calls.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/icode_container.h"
 #include "engine/interpreter/call_levels.h"
@@ -255,6 +257,8 @@ void installStatementServices() {
   icodeServices().compileAndRunLine = &compileAndRunText;
   icodeServices().expandCommandMacros = &expandCommandMacros;
   installBuiltinEvaluator();
+  installBuiltinExpressionServices();
+  installLibraryFunctions();
   installProgramTextReader();
   installAssignmentTrace();
   installCommandHandler(kCmdExecute, &executeProgram);

@@ -1,13 +1,13 @@
 // Command-text programs run by EXEcute: call levels, statement input and the
 // block statements of text files, checked through the variables they set.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/builtins/builtin_evaluator.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_globals.h"
@@ -15,13 +15,13 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/file_codes.h"
 #include "engine/files/file_layer.h"
-#include "frontend/command_runner.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/interpreter/statement_input.h"
 #include "engine/parser/statement.h"
 #include "engine/session/text_screen.h"
 #include "engine/variables/variable_access.h"
+#include "frontend/command_runner.h"
 #include "platform/file_unit.h"
 #include "platform/status_codes.h"
 #include "testkit/command_file.h"
@@ -369,6 +369,8 @@ TEST_F(ProgramTest, BuiltinsRunInProgramsAndUnbuiltOnesAreNotAvailable) {
   EXPECT_EQ(run("SET D=1/0"), "UIDIVZ");
   EXPECT_EQ(run("SET D=SQRT(4)"), "");
   EXPECT_FLOAT_EQ(number("D"), 2);
+  // A function whose family is not installed fails.
+  installBuiltinFunction(builtinCodeOf("MSIZE"), nullptr);
   EXPECT_EQ(run("SET D=MSIZE(1)"), "UICSYS");
 }
 
