@@ -81,7 +81,8 @@ void addArrow(engine::EngineContext* workspace, int16_t mode, engine::Item* item
 
 }  // namespace
 
-engine::ItemTreeNode* buildArrowSections(engine::EngineContext* workspace, int16_t mode, engine::Item** arrows) {
+engine::ItemTreeNode* buildArrowSections(engine::EngineContext* workspace, int16_t mode,
+                                         engine::Item** arrows) {
   engine::ItemTreeNode* root = engine::newNamedSectionNode("PARROWS");
   int k = 0;
   while (arrows && *arrows) {

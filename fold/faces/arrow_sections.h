@@ -26,6 +26,7 @@ inline constexpr float kLeastArrowSize = 0.2f;
 // Takes the list of arrow items (each detached, exploded for the mode and
 // freed; *arrows is null afterwards) and answers the new free-standing
 // "PARROWS" section node, for the caller to define in its parent.
-engine::ItemTreeNode* buildArrowSections(engine::EngineContext* workspace, int16_t mode, engine::Item** arrows);
+engine::ItemTreeNode* buildArrowSections(engine::EngineContext* workspace, int16_t mode,
+                                         engine::Item** arrows);
 
 }  // namespace fold

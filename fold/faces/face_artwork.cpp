@@ -31,15 +31,18 @@ float boxArea(const engine::BoundingBox& box) {
 engine::BoundingBox faceExtent(const Face* face, const engine::ItemTreeNode* faceSection) {
   engine::BoundingBox box;
   engine::resetBox(&box);
-  if (face && face->outlineSection) box = face->outlineSection->box;
-  else if (face && face->outline) engine::itemListBox(face->outline, &box);
-  else if (faceSection) box = faceSection->box;
+  if (face && face->outlineSection)
+    box = face->outlineSection->box;
+  else if (face && face->outline)
+    engine::itemListBox(face->outline, &box);
+  else if (faceSection)
+    box = faceSection->box;
   return box;
 }
 
 // The side's artwork section of number n below the face section, or null.
-engine::ItemTreeNode* artworkSection(engine::EngineContext* workspace, engine::ItemTreeNode* faceSection, int side,
-                                     int n) {
+engine::ItemTreeNode* artworkSection(engine::EngineContext* workspace, engine::ItemTreeNode* faceSection,
+                                     int side, int n) {
   char path[32];
   std::snprintf(path, sizeof path, side == kPrintArtworkSide ? "PRINT:F%d" : "BACKPRINT:F%d", n);
   return engine::lookupSection(workspace, faceSection, path);
@@ -82,21 +85,27 @@ SideArtwork walkSideArtwork(engine::EngineContext* workspace, engine::ItemTreeNo
     }
     if (!seen.first) seen.first = picture;
     const float area = pictureArea(*picture);
-    if (area > kFitLow * faceArea && area < kFitHigh * faceArea) seen.fitting = picture;
-    else if (area > kPartialShare * faceArea) seen.partial = true;
-    else seen.other = true;
+    if (area > kFitLow * faceArea && area < kFitHigh * faceArea)
+      seen.fitting = picture;
+    else if (area > kPartialShare * faceArea)
+      seen.partial = true;
+    else
+      seen.other = true;
   }
   return seen;
 }
 
-bool isReadFromItsFile(const engine::ImageItem& picture) { return picture.origin == 1 && picture.name != nullptr; }
+bool isReadFromItsFile(const engine::ImageItem& picture) {
+  return picture.origin == 1 && picture.name != nullptr;
+}
 
 }  // namespace
 
 engine::ImageItem* designSideImage(engine::EngineContext* workspace, const SceneDesign* design, int slot) {
   if (!design || slot < 1 || slot > 3) return nullptr;
   const SceneDesign* master = design->masterDesign ? design->masterDesign : design;
-  engine::ItemTreeNode* board = master->section ? engine::lookupSection(workspace, master->section, "BOARD") : nullptr;
+  engine::ItemTreeNode* board =
+      master->section ? engine::lookupSection(workspace, master->section, "BOARD") : nullptr;
   if (!board) return nullptr;
   return engine::asImage(engine::findItem(board, static_cast<int16_t>(slot * kBoardPictureStep)));
 }
@@ -131,7 +140,9 @@ Face* findPrintFace(engine::EngineContext* workspace, SceneDesign* design, int s
   float chosenArea = 0.0f;
   bool bound = false;
   for (Face* face = design->faces; face; face = face->nextFace) {
-    if (!bound && (!face->faceSection || !face->faceSection->record)) {
+    // Faces are bound to their sections when the design has its tree; a
+    // design made without one (never loaded into a workspace) has none.
+    if (!bound && (!face->faceSection || !face->faceSection->record) && getDesignSection(design)) {
       bindFaceSections(workspace, design);
       bound = true;
     }

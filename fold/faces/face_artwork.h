@@ -12,7 +12,7 @@
 // outline's box without one; the face section's box without either).
 //
 // Both searches only read the design; findPrintFace binds the design's face
-// sections first when a face has none, and the torn-liner test may load the
+// sections first when a face has none while the design has its section, and the torn-liner test may load the
 // design's torn liner picture (side_walls.h).
 #include <cstdint>
 
@@ -29,10 +29,10 @@ struct SceneDesign;
 
 // What a side of a face shows (findFaceArtwork).
 inline constexpr int32_t kArtworkNone = 0;
-inline constexpr int32_t kArtworkPicture = 1;       // one picture fits the face
-inline constexpr int32_t kArtworkToRender = 2;      // artwork to render over the face
-inline constexpr int32_t kArtworkOther = 3;         // artwork of another kind only
-inline constexpr int32_t kArtworkDesignImage = 4;   // none, but the design has a side image
+inline constexpr int32_t kArtworkPicture = 1;      // one picture fits the face
+inline constexpr int32_t kArtworkToRender = 2;     // artwork to render over the face
+inline constexpr int32_t kArtworkOther = 3;        // artwork of another kind only
+inline constexpr int32_t kArtworkDesignImage = 4;  // none, but the design has a side image
 
 // Print sides of the searches.
 inline constexpr int kPrintArtworkSide = 0;

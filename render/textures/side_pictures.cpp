@@ -2,16 +2,17 @@
 
 #include "engine/base/item.h"
 #include "engine/design_plot/view_images.h"
-#include "engine/images/raster_image.h"
 #include "engine/images/image_release.h"
+#include "engine/images/raster_image.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "fold/faces/face_artwork.h"
+#include "fold/mesh/side_walls.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/texture_set.h"
-#include "fold/mesh/side_walls.h"
 #include "fold/scene/fold_utilities.h"
 #include "fold/scene/reboard_section.h"
 #include "fold/scene/scene3d.h"
@@ -24,18 +25,13 @@
 #include "render/textures/section_transforms.h"
 #include "render/textures/side_images.h"
 #include "render/textures/texture_coords.h"
+#include "render/textures/texture_makers.h"
 #include "render/textures/texture_sizes.h"
 #include "render/textures/textures.h"
-#include "render/textures/texture_makers.h"
 
 namespace render {
 
 namespace {
-
-float boxArea(const engine::BoundingBox& box) {
-  if (box.xmax < box.xmin || box.ymax < box.ymin) return -1.0f;
-  return (box.xmax - box.xmin) * (box.ymax - box.ymin);
-}
 
 void freePicture(engine::ImageItem** slot) {
   if (*slot) engine::freeImageItemAndData(*slot);
@@ -46,24 +42,7 @@ void freePicture(engine::ImageItem** slot) {
 
 fold::Face* findSidePrintPicture(engine::EngineContext* workspace, fold::SceneDesign* design, int side,
                                  engine::ImageItem** picture) {
-  if (picture) *picture = nullptr;
-  if (!design) return nullptr;
-  fold::Face* best = nullptr;
-  float bestArea = -1.0f;
-  for (fold::Face* face = design->faces; face; face = face->nextFace) {
-    const engine::ItemTreeNode* section = side == 0 ? face->printSection : face->backPrintSection;
-    if (!section) continue;
-    const float area = boxArea(section->box);
-    if (area > bestArea) {
-      bestArea = area;
-      best = face;
-    }
-  }
-  if (best && picture) {
-    engine::ImageItem* covering = nullptr;
-    if (getFacePrintStatus(workspace, design, best, side, &covering) == kPrintOnePicture) *picture = covering;
-  }
-  return best;
+  return fold::findPrintFace(workspace, design, side, 1, picture, nullptr);
 }
 
 void remakeSideImage(engine::EngineContext* workspace, int quality, fold::SceneDesign* design, int side) {
@@ -119,7 +98,8 @@ void freeSceneTextures(RenderState& state, fold::Scene3D& scene) {
 
 void freeSceneDisplayData(RenderState& state, fold::Scene3D& scene) {
   for (fold::SceneDesign* design = scene.designs; design; design = design->nextDesign)
-    for (fold::Face* face = design->faces; face; face = face->nextFace) releaseFaceDisplayList(state, face->displayNode);
+    for (fold::Face* face = design->faces; face; face = face->nextFace)
+      releaseFaceDisplayList(state, face->displayNode);
   // Copies let go of the shared texture sets before their masters free them.
   for (bool masters : {false, true})
     for (fold::SceneDesign* design = scene.designs; design; design = design->nextDesign)
@@ -134,7 +114,8 @@ void copyOpaquePixelsMirrored(const engine::ImageItem& onWhite, const engine::Im
   engine::ImagePixels& out = *picture->pixels;
   const engine::ImagePixels& w = *onWhite.pixels;
   const engine::ImagePixels& b = *onBlack.pixels;
-  if (w.width != out.width || w.height != out.height || b.width != out.width || b.height != out.height) return;
+  if (w.width != out.width || w.height != out.height || b.width != out.width || b.height != out.height)
+    return;
   if (out.bitsPerPixel != 24 || w.bitsPerPixel != 24 || b.bitsPerPixel != 24) return;
   for (std::int32_t r = 0; r < out.height; ++r)
     for (std::int32_t c = 0; c < out.width; ++c) {
@@ -148,8 +129,8 @@ void copyOpaquePixelsMirrored(const engine::ImageItem& onWhite, const engine::Im
     }
 }
 
-bool overlayReboardEdges(engine::EngineContext* workspace, engine::ItemTreeNode* edges, engine::ImageItem* picture,
-                         const engine::BoundingBox& box) {
+bool overlayReboardEdges(engine::EngineContext* workspace, engine::ItemTreeNode* edges,
+                         engine::ImageItem* picture, const engine::BoundingBox& box) {
   if (!edges || !picture || !picture->pixels) return false;
   engine::ImageItem* renders[2] = {nullptr, nullptr};
   const std::uint32_t backgrounds[2] = {0xFFFFFF, 0x000000};
@@ -190,8 +171,8 @@ engine::ItemTreeNode* buildReboardSection(engine::EngineContext* workspace, fold
   return g;
 }
 
-bool overlayReboardEdges(engine::EngineContext* workspace, fold::SceneDesign* design, engine::ImageItem* picture,
-                         const engine::BoundingBox& box, int side) {
+bool overlayReboardEdges(engine::EngineContext* workspace, fold::SceneDesign* design,
+                         engine::ImageItem* picture, const engine::BoundingBox& box, int side) {
   engine::ItemTreeNode* g = buildReboardSection(workspace, design, box, side);
   if (!g) return false;
   const bool drawn = overlayReboardEdges(workspace, g, picture, box);
