@@ -32,8 +32,8 @@
 #include "render/textures/side_images.h"
 #include "render/textures/side_pictures.h"
 #include "render/textures/texture_coords.h"
-#include "render/textures/texture_makers.h"
 #include "render/textures/texture_sizes.h"
+#include "render/textures/texture_makers.h"
 
 namespace render {
 
@@ -53,10 +53,8 @@ engine::ItemTreeNode* sideSection(const fold::Face* face, int side) {
 
 engine::BoundingBox faceBox(const fold::Face* face) {
   engine::BoundingBox box;
-  if (face->outline)
-    engine::itemListBox(face->outline, &box);
-  else if (face->outlineSection)
-    box = face->outlineSection->box;
+  if (face->outline) engine::itemListBox(face->outline, &box);
+  else if (face->outlineSection) box = face->outlineSection->box;
   return box;
 }
 
@@ -105,8 +103,8 @@ bool isFoundLinkedFile(const engine::ImageItem& picture) {
   return !name.empty() && std::filesystem::exists(name, error);
 }
 
-int getFacePrintStatus(engine::EngineContext* workspace, fold::SceneDesign* design, const fold::Face* face,
-                       int side, engine::ImageItem** picture) {
+int getFacePrintStatus(engine::EngineContext* workspace, fold::SceneDesign* design, const fold::Face* face, int side,
+                       engine::ImageItem** picture) {
   if (picture) *picture = nullptr;
   if (!design || !face) return kPrintNothing;
   engine::ImageItem* related = nullptr;
@@ -124,8 +122,8 @@ bool takeBoardImages(engine::EngineContext* workspace, fold::SceneDesign* design
   const bool own = design->section == master->section;
   for (int slot = 1; slot <= 3; ++slot) {
     const std::int16_t number = boardPictureNumber(slot);
-    out->slots[slot - 1] = engine::asImage(own ? engine::detachItem(out->section, number)
-                                               : engine::findItem(out->section, number));
+    out->slots[slot - 1] =
+        engine::asImage(own ? engine::detachItem(out->section, number) : engine::findItem(out->section, number));
   }
   out->taken = own;
   return own;
@@ -188,14 +186,11 @@ FacePictureSize atlasPictureSize(AtlasLayout* layout, float pixelSize, int quali
   const float texelWidth = layout->width / static_cast<float>(texture.columns);
   const float texelHeight = layout->height / static_cast<float>(texture.rows);
   engine::BoundingBox box = layout->box;
-  size.columns =
-      std::max(1, static_cast<std::int32_t>(std::trunc((box.xmax - box.xmin) / texelWidth + 0.5f)));
+  size.columns = std::max(1, static_cast<std::int32_t>(std::trunc((box.xmax - box.xmin) / texelWidth + 0.5f)));
   size.rows = std::max(1, static_cast<std::int32_t>(std::trunc((box.ymax - box.ymin) / texelHeight + 0.5f)));
   const float w = static_cast<float>(size.columns) * texelWidth;
-  if (side == 0)
-    box.xmin = box.xmax - w;
-  else
-    box.xmax = box.xmin + w;
+  if (side == 0) box.xmin = box.xmax - w;
+  else box.xmax = box.xmin + w;
   box.ymin = box.ymax - static_cast<float>(size.rows) * texelHeight;
   size.box = box;
   return size;
@@ -241,10 +236,8 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
   takeBoardImages(workspace, design, &board);
   const engine::BoundingBox rootBox = root->box;
   engine::BoundingBox outline;
-  if (face)
-    outline = faceBox(face);
-  else
-    fold::designFacesBox(master, &outline);
+  if (face) outline = faceBox(face);
+  else fold::designFacesBox(master, &outline);
   // Carton pictures may take twice the quality's side from level 2.
   const int sizeClass = face ? drawTarget : kOnScreenView;
 
@@ -266,10 +259,8 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
     int kind = status[side] == kPrintOnePicture ? kPrintArtwork : status[side];
     engine::BoundingBox box = outline;
     if (kind == kPrintBoardOnly) {
-      if (boardPictureAllowed && boardPicture)
-        box = pictureBox(*boardPicture);
-      else
-        kind = kPrintArtwork;
+      if (boardPictureAllowed && boardPicture) box = pictureBox(*boardPicture);
+      else kind = kPrintArtwork;
     }
     if (related[side] && related[side]->pixels && related[side]->pixels->width > 0 &&
         !isFoundLinkedFile(*related[side])) {
@@ -279,13 +270,11 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
     const bool laidOut = !face && !atlas[side].entries.empty();
     if (laidOut && atlas[side].smallestPixelSize < kNoImagePixelSize)
       pixel = std::max(pixel, atlas[side].smallestPixelSize);
-    const FacePictureSize size =
-        laidOut ? atlasPictureSize(&atlas[side], pixel, quality, sizeClass, side)
-                : facePictureSize(box, pixel, quality, sizeClass, kind == kPrintBoardOnly);
+    const FacePictureSize size = laidOut ? atlasPictureSize(&atlas[side], pixel, quality, sizeClass, side)
+                                         : facePictureSize(box, pixel, quality, sizeClass, kind == kPrintBoardOnly);
     if (size.rows <= 0 || size.columns <= 0) continue;
     engine::ImageItem*& slot = *slots[side];
-    if (slot && slot->pixels && slot->pixels->height == size.rows && slot->pixels->width == size.columns)
-      continue;
+    if (slot && slot->pixels && slot->pixels->height == size.rows && slot->pixels->width == size.columns) continue;
 
     // What is rendered: the design's section, or for a board picture a
     // section of its own holding a copy of it.
@@ -300,9 +289,8 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
       rendered = temporary;
     }
     // Artwork on a board picture: the board tiled under it.
-    const bool tiled =
-        kind == kPrintArtwork && board.taken &&
-        fold::tileBoardPattern(workspace, root, master, side, kind, size.box, boardPicture, true);
+    const bool tiled = kind == kPrintArtwork && board.taken &&
+                       fold::tileBoardPattern(workspace, root, master, side, kind, size.box, boardPicture, true);
     setOtherSideClass(master, side, kLeftOutClass);
     engine::ImageItem* picture =
         renderSide(workspace, rendered, size.box, size, side, sideColour(design, side));
@@ -334,8 +322,8 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
   return *slots[0];
 }
 
-engine::ImageItem* makeCorrugationImage(engine::EngineContext* workspace, fold::Scene3D* scene,
-                                        int drawTarget, fold::SceneDesign* design) {
+engine::ImageItem* makeCorrugationImage(engine::EngineContext* workspace, fold::Scene3D* scene, int drawTarget,
+                                        fold::SceneDesign* design) {
   if (!design) return nullptr;
   const bool uncached = drawTarget == kUncachedCorrugation;
   if (!uncached && design->corrugationImage) return design->corrugationImage;
@@ -371,15 +359,15 @@ engine::ImageItem* makeCorrugationImage(engine::EngineContext* workspace, fold::
     const int quality = scene ? scene->textureQuality : 1;
     const std::int32_t limit = textureSideLimit(quality, 0, pal::getMaxTexture());
     const std::int32_t columns = std::min(roundUpToPowerOfTwo(std::trunc(K * W / H)), limit);
-    const std::int32_t rows = std::max<std::int32_t>(
-        roundUpToPowerOfTwo(std::trunc(0.8f * static_cast<float>(columns) * H / W)), 128);
+    const std::int32_t rows =
+        std::max<std::int32_t>(roundUpToPowerOfTwo(std::trunc(0.8f * static_cast<float>(columns) * H / W)), 128);
     // Stretched to the picture's shape, then grown by one pixel's worth
     // about a corner so that the drawing's edges fall inside the picture.
     const float k = static_cast<float>(rows) * W / (static_cast<float>(columns) * H);
     const float g = static_cast<float>(columns + 1) / static_cast<float>(columns);
     engine::Transform2D t{0.0f, 0.0f, 1.0f, 0.0f, 0.0f, uncached ? -k : k};
-    const engine::Point2D corner =
-        uncached ? engine::Point2D{box.xmax, box.ymin * t.d} : engine::Point2D{box.xmin, box.ymax * t.d};
+    const engine::Point2D corner = uncached ? engine::Point2D{box.xmax, box.ymin * t.d}
+                                            : engine::Point2D{box.xmin, box.ymax * t.d};
     engine::Transform2D grow{corner.x * (1.0f - g), corner.y * (1.0f - g), g, 0.0f, 0.0f, g};
     if (uncached) {
       grow.ox /= 2.0f;

@@ -2,17 +2,17 @@
 
 #include "engine/base/item.h"
 #include "engine/design_plot/view_images.h"
-#include "engine/images/image_release.h"
 #include "engine/images/raster_image.h"
+#include "engine/images/image_release.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/faces/face_artwork.h"
-#include "fold/mesh/side_walls.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/texture_set.h"
+#include "fold/mesh/side_walls.h"
 #include "fold/scene/fold_utilities.h"
 #include "fold/scene/reboard_section.h"
 #include "fold/scene/scene3d.h"
@@ -25,9 +25,9 @@
 #include "render/textures/section_transforms.h"
 #include "render/textures/side_images.h"
 #include "render/textures/texture_coords.h"
-#include "render/textures/texture_makers.h"
 #include "render/textures/texture_sizes.h"
 #include "render/textures/textures.h"
+#include "render/textures/texture_makers.h"
 
 namespace render {
 
@@ -98,8 +98,7 @@ void freeSceneTextures(RenderState& state, fold::Scene3D& scene) {
 
 void freeSceneDisplayData(RenderState& state, fold::Scene3D& scene) {
   for (fold::SceneDesign* design = scene.designs; design; design = design->nextDesign)
-    for (fold::Face* face = design->faces; face; face = face->nextFace)
-      releaseFaceDisplayList(state, face->displayNode);
+    for (fold::Face* face = design->faces; face; face = face->nextFace) releaseFaceDisplayList(state, face->displayNode);
   // Copies let go of the shared texture sets before their masters free them.
   for (bool masters : {false, true})
     for (fold::SceneDesign* design = scene.designs; design; design = design->nextDesign)
@@ -114,8 +113,7 @@ void copyOpaquePixelsMirrored(const engine::ImageItem& onWhite, const engine::Im
   engine::ImagePixels& out = *picture->pixels;
   const engine::ImagePixels& w = *onWhite.pixels;
   const engine::ImagePixels& b = *onBlack.pixels;
-  if (w.width != out.width || w.height != out.height || b.width != out.width || b.height != out.height)
-    return;
+  if (w.width != out.width || w.height != out.height || b.width != out.width || b.height != out.height) return;
   if (out.bitsPerPixel != 24 || w.bitsPerPixel != 24 || b.bitsPerPixel != 24) return;
   for (std::int32_t r = 0; r < out.height; ++r)
     for (std::int32_t c = 0; c < out.width; ++c) {
@@ -129,8 +127,8 @@ void copyOpaquePixelsMirrored(const engine::ImageItem& onWhite, const engine::Im
     }
 }
 
-bool overlayReboardEdges(engine::EngineContext* workspace, engine::ItemTreeNode* edges,
-                         engine::ImageItem* picture, const engine::BoundingBox& box) {
+bool overlayReboardEdges(engine::EngineContext* workspace, engine::ItemTreeNode* edges, engine::ImageItem* picture,
+                         const engine::BoundingBox& box) {
   if (!edges || !picture || !picture->pixels) return false;
   engine::ImageItem* renders[2] = {nullptr, nullptr};
   const std::uint32_t backgrounds[2] = {0xFFFFFF, 0x000000};
@@ -171,8 +169,8 @@ engine::ItemTreeNode* buildReboardSection(engine::EngineContext* workspace, fold
   return g;
 }
 
-bool overlayReboardEdges(engine::EngineContext* workspace, fold::SceneDesign* design,
-                         engine::ImageItem* picture, const engine::BoundingBox& box, int side) {
+bool overlayReboardEdges(engine::EngineContext* workspace, fold::SceneDesign* design, engine::ImageItem* picture,
+                         const engine::BoundingBox& box, int side) {
   engine::ItemTreeNode* g = buildReboardSection(workspace, design, box, side);
   if (!g) return false;
   const bool drawn = overlayReboardEdges(workspace, g, picture, box);

@@ -85,8 +85,8 @@ TEST(AtlasLayoutMaker, NoLayoutWhenTheArtworkIsTooLittleOrTooMuch) {
   } const cases[] = {
       {"no artwork", {entry(0, 0, 10, 0, 10), entry(0, 10, 20, 0, 10)}},
       {"artwork over most of the design", {entry(1, 0, 70, 0, 10), entry(0, 70, 100, 0, 10)}},
-      {"a wide and a tall face: W x H over 0.6 T",
-       {entry(1, 0, 100, 0, 1), entry(1, 0, 1, 0, 100), entry(0, 0, 100, 0, 100)}},
+      {"a wide and a tall face: W x H over 0.6 T", {entry(1, 0, 100, 0, 1), entry(1, 0, 1, 0, 100),
+                                                   entry(0, 0, 100, 0, 100)}},
   };
   for (const Case& c : cases) {
     AtlasLayout layout;
@@ -126,13 +126,12 @@ class DesignGraphics : public ::testing::Test {
                                                 static_cast<std::int16_t>(10 + i), design->section);
       face->printSection =
           engine::defineSection(engine::newNamedSectionNode("PRINT"), "PRINT", 300, face->faceSection);
-      face->backPrintSection = engine::defineSection(engine::newNamedSectionNode("BACKPRINT"), "BACKPRINT",
-                                                     400, face->faceSection);
+      face->backPrintSection =
+          engine::defineSection(engine::newNamedSectionNode("BACKPRINT"), "BACKPRINT", 400, face->faceSection);
       const float* b = boxes[i];
       Points& p = points[i];
       p.points = {{b[0], b[2]}, {b[1], b[2]}, {b[1], b[3]}, {b[0], b[3]}};
-      for (int k = 0; k < 4; ++k)
-        engine::appendItem(&face->outline, engine::makeLine(p.points[k], p.points[(k + 1) % 4]));
+      for (int k = 0; k < 4; ++k) engine::appendItem(&face->outline, engine::makeLine(p.points[k], p.points[(k + 1) % 4]));
       p.tessellation.points = p.points.data();
       p.tessellation.pointsPerLayer = 4;
       p.node.tessellation = &p.tessellation;
@@ -158,8 +157,8 @@ class DesignGraphics : public ::testing::Test {
     int n = 0;
     engine::forEachSectionEntry(side, [&](engine::ItemTreeNode*) { ++n; });
     const std::string name = "F" + std::to_string(n + 1);
-    engine::ItemTreeNode* piece = engine::defineSection(
-        engine::newNamedSectionNode(name.c_str()), name.c_str(), static_cast<std::int16_t>(100 + n), side);
+    engine::ItemTreeNode* piece = engine::defineSection(engine::newNamedSectionNode(name.c_str()), name.c_str(),
+                                                        static_cast<std::int16_t>(100 + n), side);
     artwork(piece, a, b);
   }
   engine::WorkspacePtr owned = engine::makeWorkspace();
@@ -202,8 +201,7 @@ TEST_F(DesignGraphics, OptionsAndWhatKeepsASideOutOfAnAtlas) {
   design->graphicsSwitch[0] = 0;
 
   // A stored image kept at its own size makes the option 2, layout or not.
-  engine::ItemTreeNode* group =
-      engine::defineSection(engine::newNamedSectionNode("I"), "I", 200, faces[1]->printSection);
+  engine::ItemTreeNode* group = engine::defineSection(engine::newNamedSectionNode("I"), "I", 200, faces[1]->printSection);
   group->record->sectionClass = 992;
   engine::ItemTreeNode* mark = engine::defineSection(engine::newNamedSectionNode("O"), "O", 100, group);
   artwork(mark, {60, 40}, {80, 40});
@@ -227,8 +225,7 @@ TEST_F(DesignGraphics, ADesignWithoutPrintSectionsAnswersItsOwnPicture) {
                                                       kBoardSectionNumber, design->section);
   const std::vector<std::uint8_t> grey(4 * 4 * 3, 90);
   engine::ImageItem* tile = engine::wrapRgbPixels(4, 4, grey.data());
-  tile->corners = {engine::Point2D{0, 0}, engine::Point2D{16, 0}, engine::Point2D{0, 16},
-                   engine::Point2D{16, 16}};
+  tile->corners = {engine::Point2D{0, 0}, engine::Point2D{16, 0}, engine::Point2D{0, 16}, engine::Point2D{16, 16}};
   tile->number = boardPictureNumber(kOutsideBoardPicture);
   engine::insertItemInSection(&ws, tile, board, nullptr);
   design->imageSideFlags = 0;  // looked up again
@@ -262,9 +259,7 @@ TEST_F(DesignGraphics, ACartonSideIsRenderedIntoItsAtlasPicture) {
   const engine::ImagePixels& px = *outside->pixels;
   ASSERT_EQ(px.width, 512);
   ASSERT_EQ(px.height, 256);
-  const auto pixel = [&](int r, int c) {
-    return &px.pixels[size_t(r) * size_t(px.bytesPerRow) + 3 * size_t(c)];
-  };
+  const auto pixel = [&](int r, int c) { return &px.pixels[size_t(r) * size_t(px.bytesPerRow) + 3 * size_t(c)]; };
   // The line at x = 5 of a face widened to -0.015625..20.015625, mirrored:
   // 15.015625 units from the region's left, column 366.7.
   int darkest = -1;

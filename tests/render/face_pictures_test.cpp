@@ -16,9 +16,9 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/images/image_release.h"
 #include "engine/images/image_placement.h"
 #include "engine/images/image_registry.h"
-#include "engine/images/image_release.h"
 #include "engine/images/raster_image.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -73,8 +73,7 @@ class FacePictures : public ::testing::Test {
     face = fold::newFace();
     design->faces = face;
     face->faceSection = faceSection;
-    face->printSection =
-        engine::defineSection(engine::newNamedSectionNode("PRINT"), "PRINT", 300, faceSection);
+    face->printSection = engine::defineSection(engine::newNamedSectionNode("PRINT"), "PRINT", 300, faceSection);
     face->backPrintSection =
         engine::defineSection(engine::newNamedSectionNode("BACKPRINT"), "BACKPRINT", 400, faceSection);
     const engine::Point2D p[4] = {{0, 0}, {100, 0}, {100, 60}, {0, 60}};
@@ -96,13 +95,12 @@ class FacePictures : public ::testing::Test {
   }
   // A piece of a face side's artwork as face finding files it: the next
   // "F%d" section of the side, of the class (992 holds a picture at 2.00).
-  engine::ItemTreeNode* artworkSection(engine::ItemTreeNode* side, engine::Item* item,
-                                       std::int16_t sectionClass) {
+  engine::ItemTreeNode* artworkSection(engine::ItemTreeNode* side, engine::Item* item, std::int16_t sectionClass) {
     int n = 0;
     engine::forEachSectionEntry(side, [&](engine::ItemTreeNode*) { ++n; });
     const std::string name = "F" + std::to_string(n + 1);
-    engine::ItemTreeNode* piece = engine::defineSection(
-        engine::newNamedSectionNode(name.c_str()), name.c_str(), static_cast<std::int16_t>(100 + n), side);
+    engine::ItemTreeNode* piece = engine::defineSection(engine::newNamedSectionNode(name.c_str()), name.c_str(),
+                                                        static_cast<std::int16_t>(100 + n), side);
     engine::insertItemInSection(&ws, item, piece, nullptr);
     piece->record->sectionClass = sectionClass;
     return piece;
@@ -264,8 +262,7 @@ TEST_F(FacePictures, ArtworkIsDrawnOnTheBoardTiledOverTheFace) {
   engine::insertItemInSection(&ws, tile, board, nullptr);
   // A partial print: a picture over the left half of the face.
   engine::ImageItem* half = engine::wrapRgbPixels(8, 8, grey.data());
-  half->corners = {engine::Point2D{0, 0}, engine::Point2D{50, 0}, engine::Point2D{0, 60},
-                   engine::Point2D{50, 60}};
+  half->corners = {engine::Point2D{0, 0}, engine::Point2D{50, 0}, engine::Point2D{0, 60}, engine::Point2D{50, 60}};
   half->cornerSwitch = 1;
   engine::placementFromCorners(*half);
   engine::ItemTreeNode* frame = printPicture(face->printSection, half);
@@ -290,10 +287,8 @@ TEST_F(FacePictures, ArtworkIsDrawnOnTheBoardTiledOverTheFace) {
 TEST_F(FacePictures, SidePixelSizesComeFromTheLargestPrintAndTheQuality) {
   fold::Face* small = fold::newFace();
   face->nextFace = small;
-  small->faceSection =
-      engine::defineSection(engine::newNamedSectionNode("FACE2"), "FACE2", 20, design->section);
-  small->printSection =
-      engine::defineSection(engine::newNamedSectionNode("PRINT"), "PRINT", 300, small->faceSection);
+  small->faceSection = engine::defineSection(engine::newNamedSectionNode("FACE2"), "FACE2", 20, design->section);
+  small->printSection = engine::defineSection(engine::newNamedSectionNode("PRINT"), "PRINT", 300, small->faceSection);
   printArtwork(small->printSection, {0, 0}, {1, 1});
   printArtwork(face->printSection, {0, 0}, {90, 50});
   EXPECT_EQ(findSidePrintPicture(&ws, design, 0, nullptr), face);
