@@ -47,11 +47,11 @@ engine::ImageItem* designSideImage(engine::EngineContext* workspace, const Scene
 // from faceSection. *image receives the fitting picture (the last one), else
 // the first picture met, else null. The answer:
 //   2 when a partial print was met;
-//   3 when only sections that are no picture, or pictures of 0.25 of the
-//     face or less, were met;
-//   1 when a picture fits (2 instead with checkLinked set when that picture
+//   else 3 when a section that is no picture, or a picture of 0.25 of the
+//     face or less, was met (a fit beside it is still the picture shown);
+//   else 1 when a picture fits (2 instead with checkLinked set when that picture
 //     was read from a file it names: it is rendered again from that file);
-//   4 with no artwork when the design has a picture for the side, else 0.
+//   else 4 when the design has a picture for the side, else 0.
 // 3, 4 and 0 become 2 when a torn-liner fold of the face on that side lies
 // in the face's box. Without a face section: 0.
 int32_t findFaceArtwork(engine::EngineContext* workspace, SceneDesign* design, const Face* face,
