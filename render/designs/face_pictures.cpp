@@ -288,8 +288,9 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
       engine::insertItemInSection(workspace, copy, temporary, nullptr);
       rendered = temporary;
     }
-    // Artwork on a board picture: the board tiled under it.
-    const bool tiled = kind == kPrintArtwork && board.taken &&
+    // Artwork on a board picture, pictures or other artwork: the board
+    // tiled under it.
+    const bool tiled = (kind == kPrintArtwork || kind == kPrintOtherArtwork) && board.taken &&
                        fold::tileBoardPattern(workspace, root, master, side, kind, size.box, boardPicture, true);
     setOtherSideClass(master, side, kLeftOutClass);
     engine::ImageItem* picture =

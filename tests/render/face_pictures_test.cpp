@@ -260,6 +260,21 @@ TEST_F(FacePictures, ArtworkIsDrawnOnTheBoardTiledOverTheFace) {
   engine::placementFromCorners(*tile);
   tile->number = boardPictureNumber(kOutsideBoardPicture);
   engine::insertItemInSection(&ws, tile, board, nullptr);
+  // Line artwork alone is other artwork: the board goes under it as well.
+  printArtwork(face->printSection, {10, 30}, {90, 30});
+  ASSERT_EQ(getFacePrintStatus(&ws, design, face, 0, nullptr), kPrintOtherArtwork);
+  {
+    engine::ImageItem* lines = makeFaceImage(&ws, nullptr, design, face, 0, 2, true);
+    ASSERT_NE(lines, nullptr);
+    const engine::ImagePixels& px = *lines->pixels;
+    int greyPixels = 0;
+    for (int r = 0; r < px.height; ++r)
+      for (int c = 0; c < px.width; ++c)
+        greyPixels += px.pixels[size_t(r) * size_t(px.bytesPerRow) + 3 * size_t(c)] == 90;
+    EXPECT_GT(greyPixels, px.width * px.height * 9 / 10) << "the board covers the face under the lines";
+    engine::freeImageItemAndData(face->printImage);
+    face->printImage = nullptr;
+  }
   // A partial print: a picture over the left half of the face.
   engine::ImageItem* half = engine::wrapRgbPixels(8, 8, grey.data());
   half->corners = {engine::Point2D{0, 0}, engine::Point2D{50, 0}, engine::Point2D{0, 60}, engine::Point2D{50, 60}};
