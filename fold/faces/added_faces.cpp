@@ -14,6 +14,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/faces/clip_sections.h"
 #include "fold/faces/copy_matching.h"
 #include "fold/faces/face_lines.h"
 #include "fold/model/face.h"
@@ -135,6 +136,9 @@ Face* addGussetFace(engine::EngineContext* workspace, SceneDesign* design, engin
   if (face->faceSection) {
     face->printSection = copyOverlappingSections(printSection, box);
     face->backPrintSection = copyOverlappingSections(backPrintSection, box);
+    // Their pictures are clipped to this face, not to the one they came from.
+    fillClipSections(workspace, face, 0);
+    fillClipSections(workspace, face, 1);
     attachPrintSections(workspace, face);
   }
 

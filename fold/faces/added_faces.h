@@ -36,7 +36,8 @@ Fold* addGussetFold(engine::EngineContext* workspace, SceneDesign* design, Face*
 // with its "OUTSIDE" section (100), and copies of the print and back-print
 // sections keeping what overlaps its box (the print section's box when
 // useGivenBox is set and there is one, else the outline's, grown by 0.005)
-// as its "PRINT" (300) and "BACKPRINT" (400). A design without a source
+// as its "PRINT" (300) and "BACKPRINT" (400), their "CLIP" outlines made
+// the new face's outline (clip_sections.h). A design without a source
 // becomes its own. The other designs with the same source get a twin face
 // sharing its outline and sections; all of them have their face sections
 // bound again.

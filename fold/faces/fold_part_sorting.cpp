@@ -28,6 +28,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/tree_build.h"
 #include "engine/walks/pattern_expansion.h"
+#include "fold/faces/arrow_sections.h"
 #include "fold/faces/crease_gaps.h"
 #include "fold/faces/crease_lines.h"
 #include "fold/faces/fold_line_types.h"
@@ -714,7 +715,12 @@ void FoldPartSorter::finishSlot(int32_t n) {
     if (!sub.list->head) continue;
     Item* list = sub.list->take();
     const int16_t number = static_cast<int16_t>(engine::lastEntryNumber(slot.part) + kSubSectionStep);
-    (void)engine::sectionFromList(&list, sub.name, number, slot.part);
+    // The arrows go as their plain pieces, one section per arrow.
+    if (sub.list == &slot.arrows)
+      (void)engine::defineSection(buildArrowSections(request_.source, kArrowStrokeGroups, &list), sub.name, number,
+                                  slot.part);
+    else
+      (void)engine::sectionFromList(&list, sub.name, number, slot.part);
   }
 }
 

@@ -40,8 +40,8 @@ uint32_t positiveOrZero(int32_t colour) { return colour > 0 ? static_cast<uint32
 
 void setDefaultBoardColours(const char* boardName, SceneDesign* design) {
   const bool named = boardName && boardName[0] != '\0';
-  setMaterialColours(named ? kNamedBoardColour : kPlainOutsideColour, &design->outsideMaterial);
-  setMaterialColours(named ? kNamedBoardColour : kPlainInsideColour, &design->insideMaterial);
+  setMaterialBaseColour(named ? kNamedBoardColour : kPlainOutsideColour, &design->outsideMaterial);
+  setMaterialBaseColour(named ? kNamedBoardColour : kPlainInsideColour, &design->insideMaterial);
   design->transparency = 0.0f;
 }
 

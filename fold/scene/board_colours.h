@@ -12,7 +12,8 @@ namespace fold {
 struct SceneDesign;
 
 // The default board colours: with a board name both sides 0xA9E6FE, without
-// one the outside 0xC8C8C8 and the inside 0xB3BFC6; the design's
+// one the outside 0xC8C8C8 and the inside 0xB3BFC6, each with its shaded
+// colour and no highlight (setMaterialBaseColour); the design's
 // transparency becomes 0.
 void setDefaultBoardColours(const char* boardName, SceneDesign* design);
 

@@ -16,6 +16,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "fold/faces/face_artwork.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/texture_set.h"
@@ -41,7 +42,6 @@ namespace {
 constexpr std::int16_t kLeftOutClass = 99;
 constexpr int kPictureMode = 5;
 constexpr std::int32_t kLeastBoardSide = 256;
-constexpr float kCoverTolerance = 0.005f;
 
 fold::SceneDesign* masterOf(fold::SceneDesign* design) {
   return design->masterDesign ? design->masterDesign : design;
@@ -56,11 +56,6 @@ engine::BoundingBox faceBox(const fold::Face* face) {
   if (face->outline) engine::itemListBox(face->outline, &box);
   else if (face->outlineSection) box = face->outlineSection->box;
   return box;
-}
-
-bool covers(const engine::BoundingBox& outer, const engine::BoundingBox& inner) {
-  return outer.xmin <= inner.xmin + kCoverTolerance && outer.ymin <= inner.ymin + kCoverTolerance &&
-         outer.xmax >= inner.xmax - kCoverTolerance && outer.ymax >= inner.ymax - kCoverTolerance;
 }
 
 // The print sections of the other side of every face of the design, left
@@ -112,24 +107,10 @@ int getFacePrintStatus(engine::EngineContext* workspace, fold::SceneDesign* desi
                        engine::ImageItem** picture) {
   if (picture) *picture = nullptr;
   if (!design || !face) return kPrintNothing;
-  int items = 0;
-  engine::ImageItem* only = nullptr;
-  if (engine::ItemTreeNode* section = sideSection(face, side)) {
-    engine::forEachItemBelow(section, [&](engine::Item* item) {
-      ++items;
-      if (items == 1) only = engine::asImage(item);
-    });
-  }
-  if (items == 1 && only) {
-    engine::BoundingBox box;
-    engine::itemBox(only, &box);
-    if (covers(box, faceBox(face))) {
-      if (picture) *picture = only;
-      return kPrintOnePicture;
-    }
-  }
-  if (items > 0) return kPrintArtwork;
-  return findBoardImage(workspace, design, side + 1) ? kPrintBoardOnly : kPrintNothing;
+  engine::ImageItem* related = nullptr;
+  const int status = fold::findFaceArtwork(workspace, design, face, 0, side, face->faceSection, &related);
+  if (picture) *picture = related;
+  return status;
 }
 
 bool takeBoardImages(engine::EngineContext* workspace, fold::SceneDesign* design, BoardPictures* out) {
@@ -307,8 +288,9 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
       engine::insertItemInSection(workspace, copy, temporary, nullptr);
       rendered = temporary;
     }
-    // Artwork on a board picture: the board tiled under it.
-    const bool tiled = kind == kPrintArtwork && board.taken &&
+    // Artwork on a board picture, pictures or other artwork: the board
+    // tiled under it.
+    const bool tiled = (kind == kPrintArtwork || kind == kPrintOtherArtwork) && board.taken &&
                        fold::tileBoardPattern(workspace, root, master, side, kind, size.box, boardPicture, true);
     setOtherSideClass(master, side, kLeftOutClass);
     engine::ImageItem* picture =

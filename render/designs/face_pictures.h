@@ -40,10 +40,11 @@ inline constexpr int kPrintArtwork = 2;
 inline constexpr int kPrintOtherArtwork = 3;
 inline constexpr int kPrintBoardOnly = 4;
 
-// The side's print status of the face: 1 when its print section holds a
-// single picture covering the face (the picture goes to *picture), 2 when it
-// holds other artwork, 4 when it holds nothing but the design has a board
-// picture for the side, else 0.
+// The side's print status of the face from its artwork sections
+// (fold::findFaceArtwork, face_artwork.h): 1 when a picture fits the face,
+// 2 artwork to render (a partial print, or a torn liner on the side), 3
+// other artwork only, 4 nothing but a board picture for the side, else 0;
+// *picture gets the fitting picture, else the first one met.
 int getFacePrintStatus(engine::EngineContext* workspace, fold::SceneDesign* design, const fold::Face* face, int side,
                        engine::ImageItem** picture);
 

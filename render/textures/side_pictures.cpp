@@ -6,6 +6,7 @@
 #include "engine/images/image_release.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "fold/faces/face_artwork.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
@@ -32,11 +33,6 @@ namespace render {
 
 namespace {
 
-float boxArea(const engine::BoundingBox& box) {
-  if (box.xmax < box.xmin || box.ymax < box.ymin) return -1.0f;
-  return (box.xmax - box.xmin) * (box.ymax - box.ymin);
-}
-
 void freePicture(engine::ImageItem** slot) {
   if (*slot) engine::freeImageItemAndData(*slot);
   *slot = nullptr;
@@ -46,24 +42,7 @@ void freePicture(engine::ImageItem** slot) {
 
 fold::Face* findSidePrintPicture(engine::EngineContext* workspace, fold::SceneDesign* design, int side,
                                  engine::ImageItem** picture) {
-  if (picture) *picture = nullptr;
-  if (!design) return nullptr;
-  fold::Face* best = nullptr;
-  float bestArea = -1.0f;
-  for (fold::Face* face = design->faces; face; face = face->nextFace) {
-    const engine::ItemTreeNode* section = side == 0 ? face->printSection : face->backPrintSection;
-    if (!section) continue;
-    const float area = boxArea(section->box);
-    if (area > bestArea) {
-      bestArea = area;
-      best = face;
-    }
-  }
-  if (best && picture) {
-    engine::ImageItem* covering = nullptr;
-    if (getFacePrintStatus(workspace, design, best, side, &covering) == kPrintOnePicture) *picture = covering;
-  }
-  return best;
+  return fold::findPrintFace(workspace, design, side, 1, picture, nullptr);
 }
 
 void remakeSideImage(engine::EngineContext* workspace, int quality, fold::SceneDesign* design, int side) {

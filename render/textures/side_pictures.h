@@ -27,9 +27,10 @@ namespace render {
 
 struct RenderState;
 
-// The face of the design with the largest print section on the side (by
-// the area of the section's box), with in *picture the single picture of
-// that section when it covers the face (else null); null without print.
+// The face of the design that carries the side's print, preferring its own
+// artwork (fold::findPrintFace, face_artwork.h), with in *picture its
+// fitting picture, else its first picture met (else null); null without
+// print.
 fold::Face* findSidePrintPicture(engine::EngineContext* workspace, fold::SceneDesign* design, int side,
                                  engine::ImageItem** picture);
 

@@ -58,12 +58,17 @@ TEST(BoardColours, ColouredBoardsGiveTheirColoursAndShininessFromTheHighlight) {
 }
 
 TEST(BoardColours, BoardsWithoutColoursTakeTheDefaultsByName) {
+  // Shaded colours by hand: 200 x 0.3 = 60; 198, 191, 179 x 0.3 cut = 59,
+  // 57, 53; 254, 230, 169 x 0.3 cut = 76, 69, 50.
   struct Case {
     const char* name;
-    uint32_t outside, inside;
+    uint32_t outside, inside, outsideShaded, insideShaded;
   };
-  for (const Case& c : {Case{"", 0xC8C8C8, 0xB3BFC6}, Case{"K200", 0xA9E6FE, 0xA9E6FE}}) {
+  for (const Case& c : {Case{"", 0xC8C8C8, 0xB3BFC6, 0x3C3C3C, 0x35393B},
+                        Case{"K200", 0xA9E6FE, 0xA9E6FE, 0x32454C, 0x32454C}}) {
     DesignListPtr design(newDesign3D());
+    design->outsideMaterial.shininess = 50.0f;  // no highlight for all that
+    design->insideMaterial.fourthColour = 9;
     engine::BoardRecord board;
     board.code = c.name;
     board.outsideColor = -1;
@@ -71,6 +76,12 @@ TEST(BoardColours, BoardsWithoutColoursTakeTheDefaultsByName) {
     applyBoardColours(board, design.get());
     EXPECT_EQ(design->outsideMaterial.baseColour, c.outside) << c.name;
     EXPECT_EQ(design->insideMaterial.baseColour, c.inside) << c.name;
+    EXPECT_EQ(design->outsideMaterial.shadedColour, c.outsideShaded) << c.name;
+    EXPECT_EQ(design->insideMaterial.shadedColour, c.insideShaded) << c.name;
+    for (const MaterialColours* m : {&design->outsideMaterial, &design->insideMaterial}) {
+      EXPECT_EQ(m->highlightColour, 0u) << c.name;
+      EXPECT_EQ(m->fourthColour, 0u) << c.name;
+    }
     EXPECT_EQ(design->transparency, 0.0f) << c.name;
   }
 }

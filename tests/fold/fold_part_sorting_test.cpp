@@ -24,6 +24,7 @@
 #include "engine/kernel/chains.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/faces/crease_gaps.h"
 #include "fold/scene/fold_sections.h"
@@ -367,6 +368,39 @@ TEST_F(FoldPartSorting, RegionsAndKindsSendLinesToTheirSubSections) {
   EXPECT_EQ(linesIn(childNamed(p0, "CREASES")).size(), 1u);
   // Only the ordinary fold line leaves a crease copy.
   EXPECT_EQ(result.creases.size(), 1u);
+}
+
+// Arrows of an arrow section go to "PARROWS" as their plain pieces, one
+// section a arrow; arrows elsewhere are dropped.
+TEST_F(FoldPartSorting, ArrowsOfArrowSectionsBecomeTheirPieces) {
+  ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
+  cartonOutline(section(u, "CUT", 100));
+  ItemTreeNode* arrows = section(u, "ARROWS", 200, 908);
+  ItemTreeNode* loose = section(u, "LOOSE", 300);
+  for (ItemTreeNode* in : {arrows, arrows, loose}) {
+    auto* arrow = engine::newItemOf<engine::ArrowItem>();
+    arrow->start = {20, 60};
+    arrow->end = {80, 60};
+    arrow->size = 4;
+    arrow->width = 0.5f;
+    arrow->head = 8;
+    arrow->typeCode = kCut;
+    arrow->number = static_cast<int16_t>(engine::lastEntryNumber(in) + 100);
+    engine::addItemToSection(arrow, in, nullptr);
+  }
+  FoldPartsResult result = sort();
+  ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
+  ASSERT_NE(p0, nullptr);
+  ItemTreeNode* parrows = childNamed(p0, "PARROWS");
+  ASSERT_NE(parrows, nullptr);
+  EXPECT_EQ(childNames(parrows), (std::vector<std::string>{"A1", "A2"}));
+  ItemTreeNode* a1 = childNamed(parrows, "A1");
+  EXPECT_EQ(childNames(a1), (std::vector<std::string>{"S1", "F2"}));
+  const std::vector<const LineItem*> shaft = linesIn(childNamed(a1, "S1"));
+  ASSERT_EQ(shaft.size(), 1u);
+  EXPECT_NEAR(shaft[0]->geometry.start.x, 20, 0.005f);
+  EXPECT_EQ(childNamed(a1, "S1")->record->marginMode, 1);
+  EXPECT_EQ(childNamed(a1, "F2")->record->marginMode, 10);
 }
 
 // Tear lines, "TEARF" creases and lines of type 205 come back as chains

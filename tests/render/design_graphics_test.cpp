@@ -151,6 +151,16 @@ class DesignGraphics : public ::testing::Test {
     line->number = 100;
     engine::insertItemInSection(&ws, line, section, nullptr);
   }
+  // A line of a face side's artwork as face finding files it: in the next
+  // "F%d" section of the side.
+  void printArtwork(engine::ItemTreeNode* side, engine::Point2D a, engine::Point2D b) {
+    int n = 0;
+    engine::forEachSectionEntry(side, [&](engine::ItemTreeNode*) { ++n; });
+    const std::string name = "F" + std::to_string(n + 1);
+    engine::ItemTreeNode* piece = engine::defineSection(engine::newNamedSectionNode(name.c_str()), name.c_str(),
+                                                        static_cast<std::int16_t>(100 + n), side);
+    artwork(piece, a, b);
+  }
   engine::WorkspacePtr owned = engine::makeWorkspace();
   engine::EngineContext& ws = *owned;
   fold::SceneDesign* design = nullptr;
@@ -161,7 +171,7 @@ class DesignGraphics : public ::testing::Test {
 TEST_F(DesignGraphics, OptionsAndWhatKeepsASideOutOfAnAtlas) {
   AtlasLayout layout;
   EXPECT_EQ(desgraphicsoption(&ws, design, 0, &layout, false), kGraphicsNone) << "sections without graphics";
-  artwork(faces[0]->printSection, {5, 2}, {5, 8});
+  printArtwork(faces[0]->printSection, {5, 2}, {5, 8});
   EXPECT_EQ(desgraphicsoption(&ws, design, 0, &layout, false), kGraphicsRender);
   ASSERT_EQ(layout.entries.size(), 3u) << "one entry a face";
   EXPECT_EQ(layout.entries[0].kind, 1);
@@ -231,7 +241,7 @@ TEST_F(DesignGraphics, ADesignWithoutPrintSectionsAnswersItsOwnPicture) {
 // column is the outside colour, and the faces' coordinates point into
 // their regions.
 TEST_F(DesignGraphics, ACartonSideIsRenderedIntoItsAtlasPicture) {
-  artwork(faces[0]->printSection, {5, 1}, {5, 9});
+  printArtwork(faces[0]->printSection, {5, 1}, {5, 9});
   design->outsideTextureValue = 0.05f;
   design->insideTextureValue = 0.05f;
   fold::TextureSet set;

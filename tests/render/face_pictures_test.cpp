@@ -93,6 +93,28 @@ class FacePictures : public ::testing::Test {
     line->number = 100;
     engine::insertItemInSection(&ws, line, section, nullptr);
   }
+  // A piece of a face side's artwork as face finding files it: the next
+  // "F%d" section of the side, of the class (992 holds a picture at 2.00).
+  engine::ItemTreeNode* artworkSection(engine::ItemTreeNode* side, engine::Item* item, std::int16_t sectionClass) {
+    int n = 0;
+    engine::forEachSectionEntry(side, [&](engine::ItemTreeNode*) { ++n; });
+    const std::string name = "F" + std::to_string(n + 1);
+    engine::ItemTreeNode* piece = engine::defineSection(engine::newNamedSectionNode(name.c_str()), name.c_str(),
+                                                        static_cast<std::int16_t>(100 + n), side);
+    engine::insertItemInSection(&ws, item, piece, nullptr);
+    piece->record->sectionClass = sectionClass;
+    return piece;
+  }
+  void printArtwork(engine::ItemTreeNode* side, engine::Point2D a, engine::Point2D b) {
+    engine::Item* line = engine::makeLine(a, b);
+    line->typeCode = 1;
+    line->number = 100;
+    artworkSection(side, line, 0);
+  }
+  engine::ItemTreeNode* printPicture(engine::ItemTreeNode* side, engine::ImageItem* picture) {
+    picture->number = 200;
+    return artworkSection(side, picture, engine::kClassImageFrame);
+  }
   // The columns of the picture's dark pixels.
   static std::vector<int> darkColumns(const engine::ImageItem* picture) {
     std::vector<int> columns;
@@ -111,9 +133,9 @@ class FacePictures : public ::testing::Test {
 };
 
 TEST_F(FacePictures, BothSidesAreRenderedTheOutsideMirroredAndKeptWhenNothingChanged) {
-  artwork(face->printSection, {10, 5}, {10, 55});  // near the left edge
-  artwork(face->backPrintSection, {40, 5}, {40, 55});
-  EXPECT_EQ(getFacePrintStatus(&ws, design, face, 0, nullptr), kPrintArtwork);
+  printArtwork(face->printSection, {10, 5}, {10, 55});  // near the left edge
+  printArtwork(face->backPrintSection, {40, 5}, {40, 55});
+  EXPECT_EQ(getFacePrintStatus(&ws, design, face, 0, nullptr), kPrintOtherArtwork);
   engine::ImageItem* print = makeFaceImage(&ws, nullptr, design, face, 0, 2, true);
   ASSERT_NE(print, nullptr);
   ASSERT_EQ(print, face->printImage);
@@ -144,7 +166,7 @@ TEST_F(FacePictures, CartonPicturesCoverTheWholeDesignInItsTextureSet) {
   fold::TextureSet set;
   design->textures = &set;
   EXPECT_EQ(makeFaceImage(&ws, nullptr, design, nullptr, 1, 2, true), nullptr) << "no print";
-  artwork(face->printSection, {10, 5}, {10, 55});
+  printArtwork(face->printSection, {10, 5}, {10, 55});
   engine::ImageItem* outside = makeFaceImage(&ws, nullptr, design, nullptr, 1, 2, true);
   ASSERT_NE(outside, nullptr);
   EXPECT_EQ(set.secondImage, outside);
@@ -176,8 +198,7 @@ TEST_F(FacePictures, ACoveringPictureBoundsThePixelSizeUnlessItsFileIsThere) {
                     engine::Point2D{100, 60}};
   cover->cornerSwitch = 1;
   engine::placementFromCorners(*cover);
-  cover->number = 100;
-  engine::insertItemInSection(&ws, cover, face->printSection, nullptr);
+  engine::ItemTreeNode* frame = printPicture(face->printSection, cover);
   engine::ImageItem* found = nullptr;
   EXPECT_EQ(getFacePrintStatus(&ws, design, face, 0, &found), kPrintOnePicture);
   EXPECT_EQ(found, cover);
@@ -197,7 +218,7 @@ TEST_F(FacePictures, ACoveringPictureBoundsThePixelSizeUnlessItsFileIsThere) {
   ASSERT_NE(print, nullptr);
   EXPECT_EQ(print->pixels->width, 1024);
   std::filesystem::remove_all(dir);
-  engine::Item* item = engine::detachItem(face->printSection, 100);
+  engine::Item* item = engine::detachItem(frame, 200);
   engine::releaseImageItems(&item);
 }
 
@@ -239,7 +260,27 @@ TEST_F(FacePictures, ArtworkIsDrawnOnTheBoardTiledOverTheFace) {
   engine::placementFromCorners(*tile);
   tile->number = boardPictureNumber(kOutsideBoardPicture);
   engine::insertItemInSection(&ws, tile, board, nullptr);
-  artwork(face->printSection, {10, 30}, {90, 30});
+  // Line artwork alone is other artwork: the board goes under it as well.
+  printArtwork(face->printSection, {10, 30}, {90, 30});
+  ASSERT_EQ(getFacePrintStatus(&ws, design, face, 0, nullptr), kPrintOtherArtwork);
+  {
+    engine::ImageItem* lines = makeFaceImage(&ws, nullptr, design, face, 0, 2, true);
+    ASSERT_NE(lines, nullptr);
+    const engine::ImagePixels& px = *lines->pixels;
+    int greyPixels = 0;
+    for (int r = 0; r < px.height; ++r)
+      for (int c = 0; c < px.width; ++c)
+        greyPixels += px.pixels[size_t(r) * size_t(px.bytesPerRow) + 3 * size_t(c)] == 90;
+    EXPECT_GT(greyPixels, px.width * px.height * 9 / 10) << "the board covers the face under the lines";
+    engine::freeImageItemAndData(face->printImage);
+    face->printImage = nullptr;
+  }
+  // A partial print: a picture over the left half of the face.
+  engine::ImageItem* half = engine::wrapRgbPixels(8, 8, grey.data());
+  half->corners = {engine::Point2D{0, 0}, engine::Point2D{50, 0}, engine::Point2D{0, 60}, engine::Point2D{50, 60}};
+  half->cornerSwitch = 1;
+  engine::placementFromCorners(*half);
+  engine::ItemTreeNode* frame = printPicture(face->printSection, half);
   ASSERT_EQ(getFacePrintStatus(&ws, design, face, 0, nullptr), kPrintArtwork);
   engine::ImageItem* print = makeFaceImage(&ws, nullptr, design, face, 0, 2, true);
   ASSERT_NE(print, nullptr);
@@ -254,14 +295,17 @@ TEST_F(FacePictures, ArtworkIsDrawnOnTheBoardTiledOverTheFace) {
 
   engine::Item* item = engine::detachItem(board, tile->number);
   engine::releaseImageItems(&item);
+  item = engine::detachItem(frame, 200);
+  engine::releaseImageItems(&item);
 }
 
 TEST_F(FacePictures, SidePixelSizesComeFromTheLargestPrintAndTheQuality) {
   fold::Face* small = fold::newFace();
   face->nextFace = small;
-  small->printSection = engine::newNamedSectionNode("P2");
-  artwork(small->printSection, {0, 0}, {1, 1});
-  artwork(face->printSection, {0, 0}, {90, 50});
+  small->faceSection = engine::defineSection(engine::newNamedSectionNode("FACE2"), "FACE2", 20, design->section);
+  small->printSection = engine::defineSection(engine::newNamedSectionNode("PRINT"), "PRINT", 300, small->faceSection);
+  printArtwork(small->printSection, {0, 0}, {1, 1});
+  printArtwork(face->printSection, {0, 0}, {90, 50});
   EXPECT_EQ(findSidePrintPicture(&ws, design, 0, nullptr), face);
   EXPECT_EQ(findSidePrintPicture(&ws, design, 1, nullptr), nullptr) << "an empty section is no print";
   design->outsideTextureValue = 0.0f;
@@ -272,7 +316,6 @@ TEST_F(FacePictures, SidePixelSizesComeFromTheLargestPrintAndTheQuality) {
   EXPECT_LT(design->outsideTextureValue, low) << "finer pixels at a higher quality";
   EXPECT_EQ(design->ownResolution[0], 0);
   face->nextFace = nullptr;
-  engine::freeItemTree(&small->printSection);
   fold::freeFaceList(&small);
 }
 

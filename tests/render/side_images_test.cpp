@@ -168,8 +168,12 @@ TEST_F(SideImages, AStaleSideIsPreparedBeforeTheFacePicture) {
   print->corners = {engine::Point2D{0, 0}, engine::Point2D{100, 0}, engine::Point2D{0, 60},
                     engine::Point2D{100, 60}};
   engine::placementFromCorners(*print);
-  print->number = 100;
-  engine::insertItemInSection(&ws, print, face->printSection, nullptr);
+  // Filed as face finding files a picture: "F1" of class 992, the picture at 2.00.
+  engine::ItemTreeNode* frame =
+      engine::defineSection(engine::newNamedSectionNode("F1"), "F1", 100, face->printSection);
+  print->number = 200;
+  engine::insertItemInSection(&ws, print, frame, nullptr);
+  frame->record->sectionClass = engine::kClassImageFrame;
   print = nullptr;  // the section holds it now
   design->sideImageStates[0] = kSideImageStale;
   ASSERT_NE(makeFaceImage(&ws, nullptr, design, face, 0, 2, true), nullptr);

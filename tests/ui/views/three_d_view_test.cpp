@@ -349,13 +349,16 @@ TEST_F(ThreeDViewTest, ArtworkOnOnePanelShowsWhereItIsPrinted) {
     front->backPrintSection = engine::newNamedSectionNode("BACKPRINT");
     fold::attachPrintSections(ws, front);
   }
-  // A dark block of close lines over x 110..150, y 50..80 of the panel.
+  // A dark block of close lines over x 110..150, y 50..80 of the panel,
+  // filed as a piece of the panel's artwork ("F1").
+  engine::ItemTreeNode* piece =
+      engine::defineSection(engine::newNamedSectionNode("F1"), "F1", 100, front->backPrintSection);
   for (int i = 0; i <= 150; ++i) {
     const float y = 50.0f + 0.2f * static_cast<float>(i);
     engine::Item* line = engine::makeLine({110, y}, {150, y});
     line->typeCode = 1;
     line->number = static_cast<std::int16_t>(100 * (i + 1));
-    engine::insertItemInSection(ws, line, front->backPrintSection, nullptr);
+    engine::insertItemInSection(ws, line, piece, nullptr);
   }
   // The display data made again with the artwork.
   std::int32_t graphics = 0, thickness = 0;
