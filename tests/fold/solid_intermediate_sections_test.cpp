@@ -235,3 +235,47 @@ TEST(SolidIntermediateSections, FlatTopIsClosedByAPoint) {
 
 }  // namespace
 }  // namespace fold
+
+namespace fold {
+namespace {
+
+using engine::Item;
+using engine::ItemListPtr;
+using engine::Point2D;
+using namespace solid_fixture;
+
+TEST(SolidIntermediateSections, FullWrapRingsGetAPointOppositeTheirSeam) {
+  for (const bool fullWrap : {false, true}) {
+    Item* a = nullptr;
+    addPolyline(&a, {{0, 0}, {-10, 0}, {-10, 50}, {0, 50}});
+    Item* b = nullptr;
+    addPolyline(&b, {{0, 0}, {10, 0}, {10, 50}, {0, 50}});
+    ItemListPtr oa(a), ob(b);
+    // A triangle 20 wide at its base (y = -5); the seam item starts at
+    // (-10, -5), half the outline lies 8.03 up the second edge.
+    Item* triangle = nullptr;
+    addPolyline(&triangle, {{-10, -5}, {10, -5}, {0, 10}, {-10, -5}});
+    SolidSection* sections = newSolidSection();
+    sections->outline = triangle;
+    sections->height = 25;
+    sections->edgeX = 10;
+    float base = 0;
+    addIntermediateSections(nullptr, a, b, 1.0f, fullWrap, &sections, &base);
+    const SolidSection* drawn = nullptr;
+    for (const SolidSection* s = sections; s != nullptr; s = s->next)
+      if (std::fabs(s->height - 25) < 0.005f && engine::itemListLength(s->outline) > 1) drawn = s;
+    ASSERT_NE(drawn, nullptr);
+    const std::vector<Point2D> ends = itemEnds(drawn->outline);
+    ASSERT_EQ(ends.size(), fullWrap ? 4u : 3u);
+    if (fullWrap) {
+      const float edge = std::sqrt(10.0f * 10 + 15.0f * 15);
+      const float along = (20 + 2 * edge) / 2 - 20;
+      EXPECT_NEAR(ends[1].x, 10 - 10 * along / edge, 0.01);
+      EXPECT_NEAR(ends[1].y, -5 + 15 * along / edge, 0.01);
+    }
+    freeSolidSections(&sections);
+  }
+}
+
+}  // namespace
+}  // namespace fold

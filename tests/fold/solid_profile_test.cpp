@@ -253,3 +253,127 @@ TEST(SolidProfileAlign, MergeJoinsTwoPiecesFacingOne) {
 
 }  // namespace
 }  // namespace fold
+
+namespace fold {
+namespace {
+
+using engine::Item;
+using engine::ItemListPtr;
+using engine::LineItem;
+using engine::Point2D;
+using namespace solid_fixture;
+
+// typeCode of each item of the list.
+std::vector<int> lineTypes(const Item* list) {
+  std::vector<int> out;
+  for (; list != nullptr; list = list->next) out.push_back(list->typeCode);
+  return out;
+}
+
+TEST(SolidProfileMarks, CurvedPairsBetweenSectionsOfOtherShapes) {
+  struct Case {
+    const char* name;
+    bool cone;         // else a cylinder: the gap across stays the same
+    bool upperSquare;  // else a circle, a scaled copy of the lower one
+    bool marked;
+  };
+  const Case cases[] = {
+      {"cone, circle to circle", true, false, false},
+      {"cone, circle to square", true, true, true},
+      {"cylinder, circle to square", false, true, false},
+  };
+  const float coneSideLength = std::sqrt(10.0f * 10 + 60.0f * 60);
+  for (const Case& c : cases) {
+    Item* a = c.cone ? coneSide(-1, 0) : nullptr;
+    Item* b = c.cone ? coneSide(1, 0) : nullptr;
+    if (!c.cone) {
+      addPolyline(&a, {{0, 0}, {-20, 0}, {-20, 60}, {0, 60}});
+      addPolyline(&b, {{0, 0}, {20, 0}, {20, 60}, {0, 60}});
+    }
+    ItemListPtr oa(a), ob(b);
+    const float top = c.cone ? 20 + coneSideLength : 80;
+    SolidSection* lower = newSolidSection();
+    lower->outline = engine::makeCircle({0, 0}, 40, 1);
+    lower->distanceOnSideB = 20;
+    SolidSection* upper = newSolidSection();
+    upper->outline = c.upperSquare ? rectangle(-10, -10, 10, 10) : engine::makeCircle({0, 0}, 20, 1);
+    upper->distanceOnSideB = top;
+    lower->next = upper;
+    markUnmatchedSideSpans(lower, a, b);
+    const std::vector<int> want = c.marked ? std::vector<int>{1, 2, 1} : std::vector<int>{1, 1, 1};
+    EXPECT_EQ(lineTypes(a), want) << c.name;
+    EXPECT_EQ(lineTypes(b), want) << c.name;
+    freeSolidSections(&lower);
+  }
+}
+
+TEST(SolidProfileAlign, TinyPairJoinsItsNeighbour) {
+  struct Case {
+    const char* name;
+    float tinyFrom;  // the tiny pair runs from here to tinyFrom + 0.1 up the wall
+    int joinedItem;  // index of the item that now ends at the tiny pair's end
+    float joinedEndY;
+  };
+  const Case cases[] = {
+      {"in the middle: into the previous pair", 20, 1, 20.1f},
+      {"at the bottom: into the next pair", 0, 0, 40},
+  };
+  for (const Case& c : cases) {
+    Item* a = nullptr;
+    Item* b = nullptr;
+    for (const float sign : {-1.0f, 1.0f}) {
+      Item** side = sign < 0 ? &a : &b;
+      if (c.tinyFrom > 0) {
+        addPolyline(side, {{0, 0},
+                           {10 * sign, 0},
+                           {10 * sign, c.tinyFrom},
+                           {10 * sign, c.tinyFrom + 0.1f},
+                           {10 * sign, 40},
+                           {0, 40}});
+      } else {
+        addPolyline(side, {{10 * sign, 0}, {10 * sign, 0.1f}, {10 * sign, 40}, {0, 40}});
+      }
+    }
+    const int before = engine::countItems(b);
+    alignProfileSides(nullptr, nullptr, 1.0f, true, nullptr, &a, &b);
+    EXPECT_EQ(engine::countItems(a), before - 1) << c.name;
+    ASSERT_EQ(engine::countItems(b), before - 1) << c.name;
+    const std::vector<Point2D> ends = itemEnds(b);
+    EXPECT_NEAR(ends[static_cast<size_t>(c.joinedItem)].y, c.joinedEndY, 0.005) << c.name;
+    if (c.tinyFrom == 0) EXPECT_NEAR(engine::curveItemStart(*b).y, 0, 0.005) << c.name;
+    engine::freeItemList(&a);
+    engine::freeItemList(&b);
+  }
+}
+
+Item* labelRectangle(engine::EngineContext*, const SolidLabel*) {
+  return rectangle(100, 20, 140, 30);
+}
+Item* labelTriangle(engine::EngineContext*, const SolidLabel*) {
+  Item* list = nullptr;
+  addPolyline(&list, {{100, 20}, {140, 20}, {120, 30}, {100, 20}});
+  return list;
+}
+
+TEST(SolidProfileAlign, RectangularLabelsSplitBothSidesAtTheirEdges) {
+  for (const bool rectangular : {true, false}) {
+    setSolidLabelOutlineSource(rectangular ? labelRectangle : labelTriangle);
+    Item* a = bottleSideA();
+    Item* b = bottleSideB();
+    SolidLabel* label = newSolidLabel();
+    alignProfileSides(nullptr, nullptr, 1.0f, true, label, &a, &b);
+    for (const Item* side : {static_cast<const Item*>(a), static_cast<const Item*>(b)}) {
+      int atEdges = 0;
+      for (const Point2D& e : itemEnds(side))
+        atEdges += std::fabs(e.y - 20) < 0.005f || std::fabs(e.y - 30) < 0.005f;
+      EXPECT_EQ(atEdges, rectangular ? 2 : 0) << rectangular;
+    }
+    freeSolidLabel(&label);
+    engine::freeItemList(&a);
+    engine::freeItemList(&b);
+  }
+  setSolidLabelOutlineSource(nullptr);
+}
+
+}  // namespace
+}  // namespace fold

@@ -155,3 +155,36 @@ TEST(SolidSectionsFit, WithoutSectionsABodyOfRevolution) {
 
 }  // namespace
 }  // namespace fold
+
+namespace fold {
+namespace {
+
+using engine::BoundingBox;
+using engine::Item;
+using engine::ItemListPtr;
+using namespace solid_fixture;
+
+TEST(SolidSectionsFit, OddCrossingsFitWhenTheMiddleIsOnTheAxis) {
+  // At the flat top of a cylinder the crossings are -10, 0 and 10.
+  Item* a = nullptr;
+  addPolyline(&a, {{0, 0}, {-10, 0}, {-10, 50}, {0, 50}});
+  Item* b = nullptr;
+  addPolyline(&b, {{0, 0}, {10, 0}, {10, 50}, {0, 50}});
+  ItemListPtr oa(a), ob(b);
+  SolidSection* section = newSolidSection();
+  section->outline = rectangle(30, 45, 50, 55);
+  section->height = 50;
+  section->centreX = 40;
+  Item* errors = nullptr;
+  ASSERT_TRUE(fitSectionsToProfile(a, b, &section, &errors));
+  BoundingBox box;
+  engine::itemListBox(section->outline, &box);
+  EXPECT_NEAR(box.xmin, -10, 0.005);
+  EXPECT_NEAR(box.xmax, 10, 0.005);
+  EXPECT_NEAR(box.ymin, -5, 0.005);
+  EXPECT_NEAR(section->distanceOnSideB, 60, 0.01);
+  freeSolidSections(&section);
+}
+
+}  // namespace
+}  // namespace fold
