@@ -459,7 +459,7 @@ bool addRevolutionSection(const Item* sideA, const Item* sideB, SolidSection** s
 
 }  // namespace
 
-bool fitSectionsToProfile(const Item* sideA, const Item* sideB, SolidSection** sections, Item** errors) {
+bool fitSectionsToProfile(Item* sideA, Item* sideB, SolidSection** sections, Item** errors) {
   if (*sections == nullptr) return addRevolutionSection(sideA, sideB, sections);
   bool allFit = true;
   for (SolidSection* s = *sections; s != nullptr; s = s->next) {
@@ -623,8 +623,8 @@ void dividePair(LineItem* driver, LineItem* other, int32_t count, LineItem** dri
 
 }  // namespace
 
-void alignProfileSides(engine::EngineContext* workspace, const SolidSection* sections, float u, bool fullWrap,
-                       const SolidLabel* labels, Item** sideA, Item** sideB) {
+void alignProfileSides(engine::EngineContext* workspace, SolidSection* sections, float u, bool fullWrap,
+                       SolidLabel* labels, Item** sideA, Item** sideB) {
   for (const SolidSection* s = sections; s != nullptr; s = s->next) {
     splitListAtDistance(s->distanceOnSideA, *sideA);
     splitListAtDistance(s->distanceOnSideB, *sideB);

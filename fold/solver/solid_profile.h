@@ -49,12 +49,12 @@ SolidSection* collectSolidSections(Face* faces, engine::Item* markerLines);
 // a circle at the height of side B's widest start point is made. A section
 // that does not fit is left as it is and a copy of it with a line from the
 // axis to its centre goes to the error items; false then.
-bool fitSectionsToProfile(const engine::Item* sideA, const engine::Item* sideB, SolidSection** sections,
+bool fitSectionsToProfile(engine::Item* sideA, engine::Item* sideB, SolidSection** sections,
                           engine::Item** errors);
 // Splits and re-pieces both sides so that each item of side A has its
 // partner on side B at the same height (u is the loft's step length).
-void alignProfileSides(engine::EngineContext* workspace, const SolidSection* sections, float u, bool fullWrap,
-                       const SolidLabel* labels, engine::Item** sideA, engine::Item** sideB);
+void alignProfileSides(engine::EngineContext* workspace, SolidSection* sections, float u, bool fullWrap,
+                       SolidLabel* labels, engine::Item** sideA, engine::Item** sideB);
 
 // --- services of the sides ---
 // The crossings of the lists' items with the horizontal line at y across

@@ -338,7 +338,7 @@ SolidSection* makeIntermediateSection(engine::EngineContext* workspace, const It
 
 // --- adding them ---
 
-void addIntermediateSections(engine::EngineContext* workspace, const Item* sideA, const Item* sideB, float u,
+void addIntermediateSections(engine::EngineContext* workspace, Item* sideA, Item* sideB, float u,
                              bool fullWrap, SolidSection** sections, float* baseOffset) {
   BoundingBox boxB;
   engine::itemListBox(sideB, &boxB);

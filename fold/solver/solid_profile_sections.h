@@ -34,9 +34,8 @@ struct IntermediateShape {
 // Inserts the sections between and beyond the drawn ones (the list is in
 // increasing distanceOnSideB) and finishes every section for the loft (u is
 // the loft's step length). baseOffset receives minus the lowest y of side B.
-void addIntermediateSections(engine::EngineContext* workspace, const engine::Item* sideA,
-                             const engine::Item* sideB, float u, bool fullWrap, SolidSection** sections,
-                             float* baseOffset);
+void addIntermediateSections(engine::EngineContext* workspace, engine::Item* sideA, engine::Item* sideB,
+                             float u, bool fullWrap, SolidSection** sections, float* baseOffset);
 // A new section at the distance on side B shaped after the lower and upper
 // sections (the same one below the first or above the last); null when no
 // shape fits there.
