@@ -279,3 +279,41 @@ TEST(SolidIntermediateSections, FullWrapRingsGetAPointOppositeTheirSeam) {
 
 }  // namespace
 }  // namespace fold
+
+namespace fold {
+namespace {
+
+using engine::Item;
+using engine::ItemListPtr;
+using namespace solid_fixture;
+
+TEST(SolidIntermediateSections, RingStepFollowsTheSlopeButNotBackToTheBottomPoint) {
+  // A cylinder 20 wide and 50 high with a ring drawn at 25, step 10. The
+  // ring made at the bottom corner (10 along side B) has the bottom point
+  // (distance 0) below it: no slope that way, only the slope 25 / 25 = 1 up
+  // to the drawn ring, so its step is 10 / (1 + 1) = 5 and the circle of
+  // radius 10 gets int(2 pi (sqrt(10 / 5) + 0.3)) + 1 = 11 pieces (with the
+  // flat step to the bottom point it would be 18).
+  Item* a = nullptr;
+  addPolyline(&a, {{0, 0}, {-10, 0}, {-10, 50}, {0, 50}});
+  Item* b = nullptr;
+  addPolyline(&b, {{0, 0}, {10, 0}, {10, 50}, {0, 50}});
+  ItemListPtr oa(a), ob(b);
+  SolidSection* sections = newSolidSection();
+  sections->outline = engine::makeCircle({0, 0}, 20, 1);
+  sections->height = 25;
+  sections->edgeX = 10;
+  sections->distanceOnSideA = 35;
+  float base = 0;
+  addIntermediateSections(nullptr, a, b, 10.0f, false, &sections, &base);
+  const SolidSection* ring = nullptr;
+  for (const SolidSection* s = sections; s != nullptr; s = s->next)
+    if (std::fabs(s->distanceOnSideB - 10) < 0.005f) ring = s;
+  ASSERT_NE(ring, nullptr);
+  EXPECT_NEAR(ring->height, 0, 0.005);
+  EXPECT_EQ(engine::countItems(ring->outline), 11);
+  freeSolidSections(&sections);
+}
+
+}  // namespace
+}  // namespace fold
