@@ -1,0 +1,403 @@
+// Labels on a lofted solid: the cylinder coordinates of sleeves, the front
+// triangle of a band, the width of the body round a label, the order and
+// placement of labels, their outlines, and the pools a labelled mesh is
+// rebuilt in. The solid is a small loft made by hand: rings of eight points
+// at 10 + 45k degrees, stitched into two triangles per side.
+#include "fold/solver/solid_labels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/solid_model.h"
+#include "fold/model/solid_sections.h"
+#include "fold/solver/solid_labels_pools.h"
+#include "fold/solver/solid_labels_unwrap.h"
+
+namespace fold {
+namespace {
+
+constexpr double kDegree = 3.14159265358979 / 180.0;
+// Side of a regular octagon of radius 1: 2 sin(22.5 degrees).
+constexpr float kSide = 0.76536686f;
+
+struct Ring {
+  float height;
+  float radius;
+};
+
+// A loft of octagonal rings. Band k between rings k and k + 1 has, per side
+// i, the triangle (upper i, lower i, upper i+1) and then (upper i+1, lower
+// i, lower i+1).
+struct Loft {
+  SolidModel* model = nullptr;
+  SceneDesign design;
+
+  explicit Loft(const std::vector<Ring>& rings) {
+    model = newSolidModel();
+    model->kind = kLoftedSolidModel;
+    const int32_t n = static_cast<int32_t>(rings.size());
+    model->loftVertexCount = 8 * n;
+    model->loftVertices = newArray<engine::Point3D>(static_cast<size_t>(8 * n));
+    model->loftTriangleCount = 16 * (n - 1);
+    model->loftTriangles = newArray<LoftTriangle>(static_cast<size_t>(16 * (n - 1)));
+    SolidSection** slot = &model->sections;
+    for (int32_t r = 0; r < n; ++r) {
+      SolidSection* s = newSolidSection();
+      s->pointCount = 8;
+      s->firstVertex = 8 * r;
+      s->height = rings[r].height;
+      s->triangleCount = r + 1 < n ? 16 : 0;
+      s->firstTriangle = 16 * r;
+      for (int k = 0; k < 8; ++k) {
+        const double a = (10.0 + 45.0 * k) * kDegree;
+        model->loftVertices[8 * r + k] = {static_cast<float>(rings[r].radius * std::cos(a)),
+                                          static_cast<float>(rings[r].radius * std::sin(a)), rings[r].height};
+      }
+      if (r + 1 < n) {
+        for (int k = 0; k < 8; ++k) {
+          const int32_t lo = 8 * r, up = 8 * (r + 1), k1 = (k + 1) % 8;
+          LoftTriangle& a = model->loftTriangles[16 * r + 2 * k];
+          a.vertices[0] = up + k;
+          a.vertices[1] = lo + k;
+          a.vertices[2] = up + k1;
+          a.advancedUpper = 1;
+          LoftTriangle& b = model->loftTriangles[16 * r + 2 * k + 1];
+          b.vertices[0] = up + k1;
+          b.vertices[1] = lo + k;
+          b.vertices[2] = lo + k1;
+        }
+      }
+      *slot = s;
+      slot = &s->next;
+    }
+    design.solidModel = model;
+  }
+  ~Loft() { freeSolidModel(&model); }
+  SolidSection* section(int i) const {
+    SolidSection* s = model->sections;
+    while (i-- > 0) s = s->next;
+    return s;
+  }
+  engine::Point3D vertex(int ring, int k) const { return model->loftVertices[8 * ring + k]; }
+};
+
+engine::ItemTreeNode* rectangleTree(float x0, float y0, float x1, float y1) {
+  engine::Item* list = nullptr;
+  const engine::Point2D p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  for (int i = 0; i < 4; ++i) engine::appendItem(&list, engine::makeLine(p[i], p[(i + 1) % 4]));
+  engine::ItemTreeNode* tree = nullptr;
+  engine::buildItemTree(&list, 0, &tree);
+  return tree;
+}
+
+// A label whose artwork is a rectangle; it owns its tree.
+struct TestLabel {
+  SolidLabel* label = newSolidLabel();
+  TestLabel(float x0, float y0, float x1, float y1) { label->section = rectangleTree(x0, y0, x1, y1); }
+  ~TestLabel() {
+    if (label) {
+      engine::freeItemTree(&label->section);
+      freeSolidLabel(&label);
+    }
+  }
+};
+
+// --- full-wrap coordinates ---
+
+TEST(SolidLabelUnwrap, SeamCircumferenceAndHeightsOfACylinder) {
+  Loft loft({{0, 1}, {2, 1}, {4, 1}});
+  TestLabel label(-1, 1, 1, 4);  // centre y 2.5
+  computeUnwrapHeights(loft.model, *label.label);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const SolidSection* s = loft.section(i);
+    // Below the middle: 190, 235, 280 and 325 degrees; 280 is nearest x = 0.
+    EXPECT_EQ(s->seamPoint, 6);
+    EXPECT_NEAR(s->circumference, 8 * kSide, 1e-5);
+    EXPECT_NEAR(s->unwrapHeight, s->height, 1e-5);
+  }
+}
+
+TEST(SolidLabelUnwrap, ASteepConeUnwrapsLongerAndIsAnchoredAtTheLabel) {
+  // Radius 2 to 1 over height 1, then straight. The circumference drops by
+  // 6.122935: s = 6.122935 / 6.283 - tan 25 = 0.508217 and the band's
+  // surface height is sqrt(s^2 + 1) = 1.121733.
+  Loft loft({{0, 2}, {1, 1}, {2, 1}});
+  {
+    TestLabel low(-1, 0.2f, 1, 0.8f);
+    computeUnwrapHeights(loft.model, *low.label);
+    EXPECT_NEAR(loft.section(0)->unwrapHeight, 0.0f, 1e-4);
+    EXPECT_NEAR(loft.section(1)->unwrapHeight, 1.121733f, 1e-4);
+    EXPECT_NEAR(loft.section(2)->unwrapHeight, 2.121733f, 1e-4);
+  }
+  TestLabel high(-1, 1.2f, 1, 1.8f);  // lies in the upper band
+  computeUnwrapHeights(loft.model, *high.label);
+  EXPECT_NEAR(loft.section(0)->unwrapHeight, -0.121733f, 1e-4);
+  EXPECT_NEAR(loft.section(1)->unwrapHeight, 1.0f, 1e-4);
+  EXPECT_NEAR(loft.section(2)->unwrapHeight, 2.0f, 1e-4);
+}
+
+TEST(SolidLabelUnwrap, FlatEndBandsTakeTheirNeighboursHeight) {
+  Loft loft({{0, 1}, {0.002f, 1}, {2, 1}, {2.003f, 1}});
+  TestLabel label(-1, 0.5f, 1, 1.5f);
+  computeUnwrapHeights(loft.model, *label.label);
+  EXPECT_FLOAT_EQ(loft.section(0)->unwrapHeight, loft.section(1)->unwrapHeight);
+  EXPECT_FLOAT_EQ(loft.section(3)->unwrapHeight, loft.section(2)->unwrapHeight);
+}
+
+TEST(SolidLabelUnwrap, ArcPositionsRoundTheRing) {
+  Loft loft({{0, 1}, {2, 1}});
+  TestLabel label(-1, 0, 1, 2);
+  computeUnwrapHeights(loft.model, *label.label);
+  const SolidSection& s = *loft.section(0);
+  const float c = 8 * kSide;
+  const float seamX = static_cast<float>(std::cos(280 * kDegree));
+  const engine::Point3D p6 = loft.vertex(0, 6), p5 = loft.vertex(0, 5), p7 = loft.vertex(0, 7);
+  const engine::Point3D p0 = loft.vertex(0, 0);
+  struct Case {
+    const char* name;
+    engine::Point3D point;
+    float f;  // arc position before scaling
+  };
+  const Case cases[] = {
+      {"seam", p6, seamX},
+      {"one side on", p7, seamX + kSide},
+      {"half way to the next", {0.5f * (p7.x + p0.x), 0.5f * (p7.y + p0.y), 0}, seamX + 1.5f * kSide},
+      {"a quarter back",
+       {p6.x + 0.25f * (p5.x - p6.x), p6.y + 0.25f * (p5.y - p6.y), 0},
+       seamX - 0.25f * kSide},
+      // Four sides on lies past half the ring: the sleeve's ends meet there.
+      {"past half", loft.vertex(0, 2), seamX + 4 * kSide - c},
+      {"three sides back", loft.vertex(0, 3), seamX - 3 * kSide},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_NEAR(ringArcPosition(*loft.model, 10.0f, s, k.point), k.f * 10.0f / c, 1e-4);
+  }
+  // Around the seam the position does not depend on the label's width scale.
+  EXPECT_NEAR(ringArcPosition(*loft.model, c, s, p7), seamX + kSide, 1e-4);
+}
+
+TEST(SolidLabelUnwrap, PointsOnTheModel) {
+  Loft loft({{0, 1}, {2, 1}, {4, 1}});
+  TestLabel label(-1, 0.5f, 1, 3.5f);
+  computeUnwrapHeights(loft.model, *label.label);
+  const float c = 8 * kSide;
+  const float w = 12.0f;
+  const float seamX = static_cast<float>(std::cos(280 * kDegree));
+  float uv[2];
+  // At a section's height its own ring alone.
+  const engine::Point3D atRing = loft.vertex(1, 7);
+  EXPECT_NEAR(unwrapPointOnModel(*loft.model, w, atRing, uv), (seamX + kSide) * w / c, 1e-4);
+  EXPECT_NEAR(uv[1], 2.0f, 1e-5);
+  // Between two rings: both rings give the same position on a cylinder.
+  engine::Point3D between = loft.vertex(0, 7);
+  between.z = 2.5f;
+  unwrapPointOnModel(*loft.model, w, between, uv);
+  EXPECT_NEAR(uv[0], (seamX + kSide) * w / c, 1e-4);
+  EXPECT_NEAR(uv[1], 2.5f, 1e-5);
+  EXPECT_NEAR(unwrapHeight(*loft.model, 1.0f), 1.0f, 1e-5);
+
+  // A ring of one point gives u = 0.
+  SolidSection point;
+  point.pointCount = 1;
+  point.firstVertex = 0;
+  point.circumference = 0;
+  EXPECT_EQ(ringArcPosition(*loft.model, w, point, loft.vertex(0, 3)), 0.0f);
+}
+
+// --- front triangles and the width round the body ---
+
+TEST(SolidLabels, FrontAndBackTriangleOfABand) {
+  Loft loft({{0, 1}, {2, 1}});
+  // Mean x of (upper 6, lower 5, lower 6) is (cos 235 + 2 cos 280) / 3 =
+  // -0.0754, the nearest to the axis on the low-y side; its twin at 55 and
+  // 100 degrees is the back one.
+  EXPECT_EQ(findFrontTriangle(loft.design, *loft.section(0), true), 11);
+  EXPECT_EQ(findFrontTriangle(loft.design, *loft.section(0), false), 3);
+  EXPECT_EQ(findFrontTriangle(loft.design, *loft.section(1), true), -1);  // the top ring has no band
+}
+
+TEST(SolidLabels, WrapsAroundWhenAsWideAsTheBody) {
+  // Walking from the front, the span before the walkers meet is seven sides:
+  // 5.357568 on a cylinder of radius 1.
+  Loft cylinder({{0, 1}, {2, 1}});
+  struct Case {
+    float width;
+    bool wraps;
+  };
+  for (const Case& k : {Case{5.40f, true}, Case{5.30f, false}}) {
+    TestLabel label(-0.5f * k.width, 0.5f, 0.5f * k.width, 1.5f);
+    EXPECT_EQ(labelWrapsAround(cylinder.design, *label.label), k.wraps) << k.width;
+  }
+  // Bands of radius 1 and 2: the label needs half of 7 + 14 sides (8.0363).
+  Loft stepped({{0, 1}, {1, 2}, {2, 2}});
+  for (const Case& k : {Case{8.10f, true}, Case{7.95f, false}}) {
+    TestLabel label(-0.5f * k.width, 0.2f, 0.5f * k.width, 1.8f);
+    EXPECT_EQ(labelWrapsAround(stepped.design, *label.label), k.wraps) << k.width;
+  }
+  // A label above every band reaches none of them.
+  TestLabel above(-10, 5, 10, 6);
+  EXPECT_FALSE(labelWrapsAround(stepped.design, *above.label));
+}
+
+// --- order and placement ---
+
+struct LabelList {
+  std::vector<TestLabel*> owned;
+  SolidLabel* head = nullptr;
+  void add(float x0, float y0, float x1, float y1) {
+    owned.push_back(new TestLabel(x0, y0, x1, y1));
+    SolidLabel** slot = &head;
+    while (*slot) slot = &(*slot)->next;
+    *slot = owned.back()->label;
+  }
+  std::vector<int> ordinals(SolidLabel* from) const {
+    std::vector<int> out;
+    for (SolidLabel* l = from; l; l = l->next) out.push_back(l->ordinal);
+    return out;
+  }
+  ~LabelList() {
+    for (TestLabel* t : owned) {
+      if (t->label) t->label->next = nullptr;
+      delete t;
+    }
+  }
+};
+
+TEST(SolidLabels, SortingByHeightAndSideBySide) {
+  LabelList list;
+  list.add(2, 1, 4, 3);        // 1: beside 2 at the same height, right of it
+  list.add(-4, 1, -2, 3);      // 2
+  list.add(-1, -1, 1, -0.5f);  // 3: low
+  list.add(-1, 8, 1, 9);       // 4: high
+  sortSolidLabels(engine::identityTransform(), 1.0f, 10.0f, &list.head);
+  EXPECT_EQ(list.ordinals(list.head), (std::vector<int>{3, 2, 1, 4}));
+  EXPECT_NEAR(list.head->height, 0.25f, 1e-6);  // centre -0.75 raised by the base
+  // Sorting numbers the labels in list order again; the mirror turns the
+  // side-by-side pair round.
+  const engine::Transform2D mirror{0, 0, -1, 0, 0, 1};
+  sortSolidLabels(mirror, 1.0f, 10.0f, &list.head);
+  EXPECT_EQ(list.ordinals(list.head), (std::vector<int>{1, 3, 2, 4}));
+}
+
+TEST(SolidLabels, PlacementsByHeightAndNeighbours) {
+  Loft loft({{0, 1}, {5, 1}, {10, 1}});
+  LabelList list;
+  list.add(-1, -1, 1, 1);        // bottom (height 0)
+  list.add(-3, 3, -1, 5);        // front
+  list.add(1, 3, 3, 5);          // back: beside the one before
+  list.add(4, 3, 6, 5);          // a second back label: dropped
+  list.add(-1, 9.5f, 1, 10.5f);  // top
+  list.add(-3, 6.2f, 3, 6.8f);   // wider than the body: round it
+  sortSolidLabels(engine::identityTransform(), 0.0f, 10.0f, &list.head);
+  loft.model->labels = list.head;
+  const int64_t before = solidLabelFreeList().inUse();
+  // The dropped label's tree goes with it.
+  TestLabel* dropped = list.owned[3];
+  classifySolidLabels(loft.design, loft.model, 10.0f);
+  EXPECT_EQ(solidLabelFreeList().inUse(), before - 1);
+  dropped->label = nullptr;
+  std::vector<int> ordinals, placements;
+  for (SolidLabel* l = loft.model->labels; l; l = l->next) {
+    ordinals.push_back(l->ordinal);
+    placements.push_back(l->placement);
+  }
+  // The bottom label moves to the end.
+  EXPECT_EQ(ordinals, (std::vector<int>{2, 3, 6, 5, 1}));
+  EXPECT_EQ(placements,
+            (std::vector<int>{kLabelFront, kLabelBack, kLabelWrapAround, kLabelTop, kLabelBottom}));
+  loft.model->labels = nullptr;
+}
+
+TEST(SolidLabels, SleevesKeepTheirPlacement) {
+  Loft loft({{0, 1}, {5, 1}});
+  LabelList list;
+  list.add(-1, 2, 1, 3);
+  list.head->placement = kLabelFullWrap;
+  loft.model->labels = list.head;
+  classifySolidLabels(loft.design, loft.model, 5.0f);
+  EXPECT_EQ(loft.model->labels->placement, kLabelFullWrap);
+  loft.model->labels = nullptr;
+}
+
+// --- outlines ---
+
+TEST(SolidLabels, OutlineOfLinesAndOfAnEmptyLabel) {
+  // An L of two rectangles that cross: the boundary runs round both.
+  engine::Item* items = nullptr;
+  auto rect = [&](float x0, float y0, float x1, float y1) {
+    const engine::Point2D p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (int i = 0; i < 4; ++i) engine::appendItem(&items, engine::makeLine(p[i], p[(i + 1) % 4]));
+  };
+  rect(0, 0, 4, 1);
+  rect(0, 0, 1, 3);
+  SolidLabel* label = newSolidLabel();
+  engine::buildItemTree(&items, 0, &label->section);
+  engine::Item* outline = labelOutline(nullptr, *label);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_NEAR(outlineArea(outline), 4 + 2, 1e-4);  // counterclockwise
+  EXPECT_FALSE(outlineIsRectangular(outline));     // 6 of the box's 12
+  engine::freeItemList(&outline);
+  engine::freeItemTree(&label->section);
+
+  // Only a text: the section's box is the outline.
+  engine::TextItem* text = engine::newItemOf<engine::TextItem>();
+  engine::Item* list = text;
+  engine::buildItemTree(&list, 0, &label->section);
+  label->section->box = {2, 5, 1, 3};
+  outline = labelOutline(nullptr, *label);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_NEAR(outlineArea(outline), 6.0f, 1e-5);
+  EXPECT_TRUE(outlineIsRectangular(outline));
+  EXPECT_EQ(outline->typeCode, 14);
+  engine::freeItemList(&outline);
+  engine::freeItemTree(&label->section);
+  freeSolidLabel(&label);
+}
+
+// --- pools ---
+
+TEST(SolidLabelPools, CornersShareVerticesWithinTheTolerance) {
+  MeshPool plain(false), textured(true);
+  const PoolCorner a{{0, 0, 0}, 0, 0}, b{{1, 0, 0}, 1, 0}, c{{0, 1, 0}, 0, 1}, d{{1, 1, 0}, 1, 1};
+  // The same point with other label coordinates: one plain vertex, two
+  // textured ones (a seam of a sleeve).
+  const PoolCorner bNear{{1.004f, 0, 0}, 1.003f, 0};
+  const PoolCorner bSeam{{1, 0, 0}, -1, 0};
+  addPlainTriangle(a, b, c, &plain);
+  addPlainTriangle(bSeam, d, c, &plain);
+  EXPECT_EQ(plain.vertexCount(), 4);
+  EXPECT_EQ(plain.indices, (std::vector<int32_t>{0, 1, 2, 1, 3, 2}));
+  addTexturedTriangle(a, b, c, &textured);
+  addTexturedTriangle(bNear, d, c, &textured);
+  addTexturedTriangle(bSeam, d, c, &textured);
+  EXPECT_EQ(textured.vertexCount(), 5);
+  EXPECT_EQ(textured.indices, (std::vector<int32_t>{0, 1, 2, 1, 3, 2, 4, 3, 2}));
+  EXPECT_EQ(textured.starts, (std::vector<int32_t>{0, 3, 6, 9}));
+
+  Mesh* mesh = newMesh();
+  takeMeshPool(textured, mesh);
+  EXPECT_EQ(mesh->vertexCount, 5);
+  EXPECT_EQ(mesh->polygonCount, 3);
+  ASSERT_NE(mesh->texCoords, nullptr);
+  EXPECT_EQ(mesh->texCoords[8], -1.0f);
+  EXPECT_EQ(mesh->indexCount(), 9);
+  EXPECT_EQ(mesh->normals, nullptr);
+  takeMeshPool(MeshPool(false), mesh);  // an empty pool leaves no arrays
+  EXPECT_EQ(mesh->vertices, nullptr);
+  EXPECT_EQ(mesh->polygonCount, 0);
+  freeMesh(&mesh);
+}
+
+}  // namespace
+}  // namespace fold
