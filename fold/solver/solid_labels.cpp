@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "engine/base/bounding_box.h"
@@ -15,7 +17,9 @@
 #include "engine/geometry/transform.h"
 #include "engine/kernel/fold_outline.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/kernel/region_split.h"
 #include "engine/kernel/tree_intersections.h"
+#include "engine/sections/numbering.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "fold/model/scene_design.h"
@@ -140,7 +144,122 @@ engine::BoundingBox listBox(const engine::Item* list) {
   return box;
 }
 
+bool boxesOverlapStrictly(const engine::BoundingBox& a, const engine::BoundingBox& b) {
+  if (engine::boxIsVoid(a) || engine::boxIsVoid(b)) return false;
+  return a.xmin < b.xmax && b.xmin < a.xmax && a.ymin < b.ymax && b.ymin < a.ymax;
+}
+
+void setRecordName(engine::SectionRecord* record, const char* name) {
+  record->name.fill(' ');
+  std::memcpy(record->name.data(), name, std::min(std::strlen(name), record->name.size()));
+}
+
+bool recordNameIsBlank(const engine::SectionRecord& record) {
+  return std::all_of(record.name.begin(), record.name.end(), [](char c) { return c == ' ' || c == 0; });
+}
+
+// Gives the label's tree a section record named "A" when it has no named
+// one; the node stays where it is, so the label keeps pointing at it.
+void makeNamedSection(engine::ItemTreeNode* node) {
+  if (!node->record)
+    setRecordName(engine::makeSectionNode(node, node->firstNumber), "A");
+  else if (recordNameIsBlank(*node->record))
+    setRecordName(node->record, "A");
+}
+
+// Whether the section's last entry is a section named "MERG...": a holder
+// of labels merged before.
+bool holdsMergedLabels(engine::ItemTreeNode* section) {
+  const int16_t last = engine::lastEntryNumber(section);
+  if (last <= 0) return false;
+  const engine::ItemTreeNode* entry = engine::findSectionNode(section, last);
+  return entry && entry->record && std::memcmp(entry->record->name.data(), "MERG", 4) == 0;
+}
+
+// Files the label's section in the holder as "MERG" and the ordinal, at the
+// step times the ordinal; the section keeps its class.
+void fileMergedSection(const SolidLabel& label, int16_t step, engine::ItemTreeNode* holder) {
+  engine::ItemTreeNode* node = label.section;
+  makeNamedSection(node);
+  char name[16];
+  std::snprintf(name, sizeof name, "MERG%d", label.ordinal);
+  setRecordName(node->record, name);
+  engine::renumberDetachedEntry(node, static_cast<int16_t>(step * label.ordinal));
+  engine::insertItemNode(node, holder);
+}
+
+// Whether what the merged label's outline leaves inside the keeper's is
+// anything.
+bool outlinesOverlap(const engine::Item* merged, const engine::Item* keeper) {
+  engine::Item* pieces = engine::copyItemList(merged);
+  engine::splitListByRegionSection(keeper, true, false, 0, false, kLabelNear, &pieces);
+  const bool any = pieces != nullptr;
+  engine::freeItemList(&pieces);
+  return any;
+}
+
 }  // namespace
+
+void mergeOverlappingLabels(engine::EngineContext* workspace, SolidModel* model) {
+  if (!model) return;
+  int labelCount = 0;
+  for (const SolidLabel* l = model->labels; l; l = l->next) ++labelCount;
+  const int16_t step = engine::chooseStepForRoom(100, 29900, labelCount);
+  for (;;) {
+    SolidLabel** keeperSlot = nullptr;
+    SolidLabel** mergedSlot = nullptr;
+    for (SolidLabel** a = &model->labels; *a && !keeperSlot; a = &(*a)->next) {
+      for (SolidLabel** b = &(*a)->next; *b; b = &(*b)->next) {
+        if (!(*a)->section || !(*b)->section) continue;
+        if (!boxesOverlapStrictly((*a)->section->box, (*b)->section->box)) continue;
+        engine::Item* outlineA = labelOutline(workspace, **a);
+        engine::Item* outlineB = labelOutline(workspace, **b);
+        const bool bMerged = std::fabs(outlineArea(outlineB)) <= std::fabs(outlineArea(outlineA));
+        const bool overlap =
+            bMerged ? outlinesOverlap(outlineB, outlineA) : outlinesOverlap(outlineA, outlineB);
+        engine::freeItemList(&outlineA);
+        engine::freeItemList(&outlineB);
+        if (!overlap) continue;
+        keeperSlot = bMerged ? a : b;
+        mergedSlot = bMerged ? b : a;
+        break;
+      }
+    }
+    if (!keeperSlot) return;
+    SolidLabel* keeper = *keeperSlot;
+    SolidLabel* merged = *mergedSlot;
+    SolidLabel* absorbed = merged;
+    SolidLabel* stays = keeper;
+    engine::ItemTreeNode* holder = nullptr;
+    makeNamedSection(keeper->section);
+    if (holdsMergedLabels(keeper->section)) {
+      holder = keeper->section;
+    } else {
+      makeNamedSection(merged->section);
+      if (holdsMergedLabels(merged->section)) {
+        holder = merged->section;
+        absorbed = keeper;
+        stays = merged;
+      } else {
+        holder = engine::newItemNode();
+        setRecordName(engine::makeSectionNode(holder, keeper->section->firstNumber), "H");
+        fileMergedSection(*keeper, step, holder);
+      }
+    }
+    fileMergedSection(*absorbed, step, holder);
+    stays->section = holder;
+    stays->clipOutline = nullptr;
+    // The absorbed label leaves the list.
+    for (SolidLabel** slot = &model->labels; *slot; slot = &(*slot)->next) {
+      if (*slot == absorbed) {
+        *slot = absorbed->next;
+        break;
+      }
+    }
+    absorbed->section = nullptr;
+    freeSolidLabel(&absorbed);
+  }
+}
 
 bool labelsOverlapInHeight(const SolidLabel& a, const SolidLabel& b) {
   return boxesOverlapInHeight(labelBox(a), labelBox(b));

@@ -54,6 +54,13 @@ bool labelsOverlapInHeight(const SolidLabel& a, const SolidLabel& b);
 // section excepted), or the rectangle of its section's box when they have
 // none. The workspace gives the curve approximation settings.
 engine::Item* labelOutline(engine::EngineContext* workspace, const SolidLabel& label);
+// Merges labels whose outlines overlap: the smaller one (by outline area)
+// goes into the larger one's section as a sub-section "MERG" and its ordinal,
+// under a holder section "H" made for the pair unless one of them already
+// holds merged labels; the absorbed label leaves the list. Labels whose boxes
+// overlap but whose outlines do not stay apart.
+void mergeOverlappingLabels(engine::EngineContext* workspace, SolidModel* model);
+
 // The signed area of a closed list of lines and arcs (positive
 // counterclockwise).
 float outlineArea(const engine::Item* outline);

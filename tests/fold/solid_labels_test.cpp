@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -363,6 +364,71 @@ TEST(SolidLabels, OutlineOfLinesAndOfAnEmptyLabel) {
   engine::freeItemList(&outline);
   engine::freeItemTree(&label->section);
   freeSolidLabel(&label);
+}
+
+// --- merging ---
+
+std::string sectionName(const engine::ItemTreeNode* node) {
+  if (!node || !node->record) return "";
+  std::string name(node->record->name.data(), node->record->name.size());
+  return name.substr(0, name.find(' '));
+}
+
+TEST(SolidLabels, OverlappingLabelsMergeUnderOneHolder) {
+  SolidModel* model = newSolidModel();
+  LabelList list;
+  list.add(0, 0, 4, 4);    // 1: the keeper
+  list.add(1, 1, 2, 2);    // 2: inside it
+  list.add(10, 0, 12, 2);  // 3: apart
+  list.add(3, 3, 6, 6);    // 4: crosses the first
+  int ordinal = 0;
+  for (SolidLabel* l = list.head; l; l = l->next) l->ordinal = ++ordinal;
+  model->labels = list.head;
+  const int64_t before = solidLabelFreeList().inUse();
+  mergeOverlappingLabels(nullptr, model);
+  EXPECT_EQ(solidLabelFreeList().inUse(), before - 2);
+  ASSERT_NE(model->labels, nullptr);
+  SolidLabel* kept = model->labels;
+  EXPECT_EQ(kept->ordinal, 1);
+  ASSERT_NE(kept->next, nullptr);
+  EXPECT_EQ(kept->next->ordinal, 3);
+  EXPECT_EQ(kept->next->next, nullptr);
+  engine::ItemTreeNode* holder = kept->section;
+  EXPECT_EQ(sectionName(holder), "H");
+  // Four labels: a step of 1.00; each merged section at its ordinal.
+  EXPECT_EQ(sectionName(engine::findSectionNode(holder, 100)), "MERG1");
+  EXPECT_EQ(sectionName(engine::findSectionNode(holder, 200)), "MERG2");
+  EXPECT_EQ(sectionName(engine::findSectionNode(holder, 400)), "MERG4");
+  EXPECT_FLOAT_EQ(holder->box.xmax, 6.0f);
+  // The list's owners: the holder now belongs to the first label; the
+  // absorbed labels' records are back on their list.
+  for (TestLabel* t : list.owned)
+    if (t->label != kept && t->label != kept->next) t->label = nullptr;
+  model->labels = nullptr;
+  freeSolidModel(&model);
+}
+
+TEST(SolidLabels, BoxesThatOverlapWithoutTheirOutlinesStayApart) {
+  SolidModel* model = newSolidModel();
+  SolidLabel* l = newSolidLabel();
+  engine::Item* items = nullptr;
+  const engine::Point2D p[6] = {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}};
+  for (int i = 0; i < 6; ++i) engine::appendItem(&items, engine::makeLine(p[i], p[(i + 1) % 6]));
+  engine::buildItemTree(&items, 0, &l->section);
+  l->ordinal = 1;
+  TestLabel square(2, 2, 3, 3);
+  square.label->ordinal = 2;
+  l->next = square.label;
+  model->labels = l;
+  mergeOverlappingLabels(nullptr, model);
+  EXPECT_EQ(model->labels, l);
+  EXPECT_EQ(l->next, square.label);
+  EXPECT_EQ(sectionName(l->section), "");
+  l->next = nullptr;
+  model->labels = nullptr;
+  engine::freeItemTree(&l->section);
+  freeSolidLabel(&l);
+  freeSolidModel(&model);
 }
 
 // --- pools ---
