@@ -20,6 +20,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/solid_sections.h"
+#include "fold/solver/solid_labels_mapping.h"
 #include "fold/solver/solid_labels_pools.h"
 #include "fold/solver/solid_labels_unwrap.h"
 
@@ -429,6 +430,94 @@ TEST(SolidLabels, BoxesThatOverlapWithoutTheirOutlinesStayApart) {
   engine::freeItemTree(&l->section);
   freeSolidLabel(&l);
   freeSolidModel(&model);
+}
+
+// --- mapping measures ---
+
+// The loft's triangles with a cap under the bottom ring (centre n) and over
+// the top ring (centre n + 1), as the solid's mesh has them.
+Mesh* meshOf(const Loft& loft) {
+  const SolidModel& m = *loft.model;
+  const int32_t n = m.loftVertexCount, t = m.loftTriangleCount;
+  Mesh* mesh = newMesh();
+  mesh->vertexCount = n + 2;
+  mesh->polygonCount = t + 16;
+  mesh->vertices = newArray<float>(static_cast<size_t>(3 * (n + 2)));
+  mesh->indices = newArray<int32_t>(static_cast<size_t>(3 * (t + 16)));
+  mesh->polygonStarts = newArray<int32_t>(static_cast<size_t>(t + 17));
+  for (int32_t i = 0; i < n; ++i) {
+    mesh->vertices[3 * i] = m.loftVertices[i].x;
+    mesh->vertices[3 * i + 1] = m.loftVertices[i].y;
+    mesh->vertices[3 * i + 2] = m.loftVertices[i].z;
+  }
+  mesh->vertices[3 * (n + 1) + 2] = m.loftVertices[n - 1].z;
+  int32_t* out = mesh->indices;
+  for (int32_t j = 0; j < t; ++j)
+    for (int32_t k = 0; k < 3; ++k) *out++ = m.loftTriangles[j].vertices[k];
+  for (int32_t k = 0; k < 8; ++k) {
+    *out++ = 8 - k - 1;
+    *out++ = 8 - (k + 1) % 8 - 1;
+    *out++ = n;
+  }
+  for (int32_t k = 0; k < 8; ++k) {
+    *out++ = n - 8 + k;
+    *out++ = n - 8 + (k + 1) % 8;
+    *out++ = n + 1;
+  }
+  for (int32_t p = 0; p <= t + 16; ++p) mesh->polygonStarts[p] = 3 * p;
+  return mesh;
+}
+
+TEST(SolidLabelMapping, SamplesAverageIntoTwoCopies) {
+  LabelUv uv;
+  EXPECT_EQ(addUvSample(1.0f, 2.0f, 0.5f, &uv), 0);
+  EXPECT_EQ(addUvSample(1.3f, 2.6f, 0.5f, &uv), 0);  // near: averaged in
+  EXPECT_EQ(uv.samples, 2);
+  EXPECT_FLOAT_EQ(uv.u, 1.15f);
+  EXPECT_FLOAT_EQ(uv.v, 2.3f);
+  EXPECT_EQ(addUvSample(-4.0f, 2.0f, 0.5f, &uv), 1);  // across the seam
+  EXPECT_EQ(addUvSample(-4.2f, 3.0f, 0.5f, &uv), 1);
+  EXPECT_EQ(uv.samples2, 2);
+  EXPECT_FLOAT_EQ(uv.u2, -4.1f);
+  EXPECT_FLOAT_EQ(uv.v2, 2.5f);
+  EXPECT_EQ(uv.samples, 2);
+}
+
+TEST(SolidLabelMapping, TrianglesAcrossEdgesAndCornerAngles) {
+  Loft loft({{0, 1}, {2, 1}});
+  Mesh* mesh = meshOf(loft);
+  EXPECT_EQ(triangleAcrossEdge(*mesh, 5, 6), 14);  // (upper 6, lower 5, lower 6)
+  EXPECT_EQ(triangleAcrossEdge(*mesh, 6, 5), 16);  // the bottom cap's centre
+  EXPECT_EQ(triangleAcrossEdge(*mesh, 5, 7), -1);  // no such edge
+  const float square[] = {0, 0, 0, 2, 0, 0, 2, 0, 3, 0, 0, 0};
+  EXPECT_NEAR(cornerAngle3D(square, 0, 1, 2), 1.5707963f, 1e-6);
+  EXPECT_NEAR(cornerAngle3D(square, 1, 0, 2), std::atan2(3.0f, 2.0f), 1e-6);
+  EXPECT_EQ(cornerAngle3D(square, 1, 0, 3), 0.0f);  // 3 lies on 0
+  freeMesh(&mesh);
+}
+
+TEST(SolidLabelMapping, AnchorPolygonsOfEachPlacement) {
+  Loft loft({{0, 1}, {2, 1}});
+  Mesh* mesh = meshOf(loft);
+  SolidLabel label;
+  struct Case {
+    int32_t placement;
+    float r;
+    int32_t anchor;
+  };
+  // The side between 235 and 280 degrees crosses x = 0 at the front; its
+  // second triangle holds (0, 1). The back side's twin is triangle 3. The
+  // caps' triangles all touch the centre: the first of each cap wins.
+  const Case cases[] = {{kLabelFront, 1.0f, 11}, {kLabelBack, 1.0f, 3},    {kLabelWrapAround, 1.0f, 11},
+                        {kLabelTop, 0.0f, 24},   {kLabelBottom, 0.0f, 16}, {kLabelFront, 5.0f, -1}};
+  for (const Case& k : cases) {
+    label.placement = k.placement;
+    EXPECT_EQ(
+        findLabelAnchor(mesh->polygonStarts, mesh->polygonCount, mesh->indices, mesh->vertices, label, k.r),
+        k.anchor)
+        << k.placement << " at " << k.r;
+  }
+  freeMesh(&mesh);
 }
 
 // --- pools ---
