@@ -12,9 +12,16 @@
 
 #include "engine/base/frame3d.h"
 
+namespace engine {
+struct ItemTreeNode;
+}  // namespace engine
+
 namespace fold {
 
+struct LabelUv;
 struct Mesh;
+struct SolidLabel;
+struct SolidModel;
 
 // One corner of a triangle: its 3D position and its label coordinates.
 struct PoolCorner {
@@ -47,5 +54,15 @@ void addTexturedTriangle(const PoolCorner& a, const PoolCorner& b, const PoolCor
 // offsets and indices; the mesh's normals are dropped. Throws
 // std::bad_alloc without memory, the mesh then left without geometry.
 void takeMeshPool(const MeshPool& pool, Mesh* mesh);
+
+// Cuts the model's first mesh along the label's outline, in the label's
+// plane: triangles whose corners all have label coordinates and that lie
+// inside the outline go to a textured mesh (at the end of the model's mesh
+// list, or the first mesh itself when nothing stays plain) that shows the
+// label's image; triangles the outline crosses are cut and each side
+// triangulated again; the rest stays in the first mesh. uvs holds one entry
+// per vertex of the first mesh; the outline tree is only read.
+void splitMeshByLabel(SolidModel* model, SolidLabel* label, const LabelUv* uvs,
+                      const engine::ItemTreeNode* outline);
 
 }  // namespace fold

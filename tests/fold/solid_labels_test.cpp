@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -552,6 +553,109 @@ TEST(SolidLabelPools, CornersShareVerticesWithinTheTolerance) {
   EXPECT_EQ(mesh->vertices, nullptr);
   EXPECT_EQ(mesh->polygonCount, 0);
   freeMesh(&mesh);
+}
+
+// --- cutting a mesh along a label ---
+
+// A flat square in the x, z plane, two triangles; its label coordinates are
+// (x, z).
+struct FlatSquare {
+  SolidModel* model = newSolidModel();
+  std::vector<LabelUv> uvs;
+  FlatSquare() {
+    Mesh* mesh = newMesh();
+    mesh->vertexCount = 4;
+    mesh->polygonCount = 2;
+    mesh->vertices = newArray<float>(12);
+    const float v[12] = {0, 0, 0, 2, 0, 0, 2, 0, 2, 0, 0, 2};
+    std::copy(v, v + 12, mesh->vertices);
+    mesh->indices = newArray<int32_t>(6);
+    const int32_t i[6] = {0, 1, 2, 0, 2, 3};
+    std::copy(i, i + 6, mesh->indices);
+    mesh->polygonStarts = newArray<int32_t>(3);
+    mesh->polygonStarts[1] = 3;
+    mesh->polygonStarts[2] = 6;
+    mesh->material.moreColour = {0.5f, 0.25f, 0, 1};
+    model->meshes = mesh;
+    uvs.resize(4);
+    for (int k = 0; k < 4; ++k) addUvSample(v[3 * k], v[3 * k + 2], 0.1f, &uvs[static_cast<size_t>(k)]);
+  }
+  ~FlatSquare() { freeSolidModel(&model); }
+};
+
+double meshArea(const Mesh& mesh) {
+  double area = 0;
+  for (int32_t p = 0; p < mesh.polygonCount; ++p) {
+    const int32_t* t = mesh.indices + mesh.polygonStarts[p];
+    const float* a = mesh.vertices + 3 * t[0];
+    const float* b = mesh.vertices + 3 * t[1];
+    const float* c = mesh.vertices + 3 * t[2];
+    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+    area += 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  }
+  return area;
+}
+
+TEST(SolidLabelSplit, ALabelOverTheWholeMeshLeavesOneTexturedMesh) {
+  for (float margin : {0.5f, 0.0f}) {  // beyond the mesh, and exactly on its border
+    SCOPED_TRACE(margin);
+    FlatSquare square;
+    SolidLabel label;
+    label.ordinal = 3;
+    engine::ItemTreeNode* outline = rectangleTree(-margin, -margin, 2 + margin, 2 + margin);
+    splitMeshByLabel(square.model, &label, square.uvs.data(), outline);
+    engine::freeItemTree(&outline);
+    Mesh* mesh = square.model->meshes;
+    EXPECT_EQ(mesh->nextMesh, nullptr);
+    EXPECT_EQ(mesh->sourceLabel, &label);
+    EXPECT_EQ(mesh->labelOrdinal, 3);
+    EXPECT_EQ(mesh->polygonCount, 2);  // both triangles taken whole
+    EXPECT_EQ(mesh->vertexCount, 4);
+    ASSERT_NE(mesh->texCoords, nullptr);
+    EXPECT_EQ(mesh->texCoords[2 * 2], 2.0f);
+    EXPECT_EQ(mesh->texCoords[2 * 2 + 1], 2.0f);
+  }
+}
+
+TEST(SolidLabelSplit, ASmallLabelIsCutOutOfTheTrianglesItCrosses) {
+  FlatSquare square;
+  SolidLabel label;
+  label.ordinal = 2;
+  // Across the square's diagonal: it covers neither triangle.
+  engine::ItemTreeNode* outline = rectangleTree(0.5f, 0.25f, 1.5f, 1.25f);
+  splitMeshByLabel(square.model, &label, square.uvs.data(), outline);
+  engine::freeItemTree(&outline);
+  Mesh* plain = square.model->meshes;
+  ASSERT_NE(plain->nextMesh, nullptr);
+  Mesh* textured = plain->nextMesh;
+  EXPECT_EQ(plain->sourceLabel, nullptr);
+  EXPECT_EQ(plain->texCoords, nullptr);
+  EXPECT_EQ(textured->sourceLabel, &label);
+  EXPECT_EQ(textured->material.moreColour[1], 0.25f);
+  EXPECT_NEAR(meshArea(*textured), 1.0, 1e-4);
+  EXPECT_NEAR(meshArea(*plain), 3.0, 1e-4);
+  // The cut vertices lie where their label coordinates say (u = x, v = z).
+  for (int32_t k = 0; k < textured->vertexCount; ++k) {
+    EXPECT_NEAR(textured->texCoords[2 * k], textured->vertices[3 * k], 1e-5);
+    EXPECT_NEAR(textured->texCoords[2 * k + 1], textured->vertices[3 * k + 2], 1e-5);
+    EXPECT_EQ(textured->vertices[3 * k + 1], 0.0f);
+  }
+}
+
+TEST(SolidLabelSplit, TrianglesWithAnUnmappedCornerStayPlain) {
+  FlatSquare square;
+  square.uvs[3] = LabelUv{};  // the second triangle's last corner
+  SolidLabel label;
+  engine::ItemTreeNode* outline = rectangleTree(-1, -1, 3, 3);
+  splitMeshByLabel(square.model, &label, square.uvs.data(), outline);
+  engine::freeItemTree(&outline);
+  Mesh* plain = square.model->meshes;
+  ASSERT_NE(plain->nextMesh, nullptr);
+  EXPECT_EQ(plain->polygonCount, 1);
+  EXPECT_EQ(plain->nextMesh->polygonCount, 1);
+  EXPECT_NEAR(meshArea(*plain), 2.0, 1e-5);
 }
 
 }  // namespace
