@@ -21,6 +21,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/solid_sections.h"
+#include "fold/solver/solid_labels_growth.h"
 #include "fold/solver/solid_labels_mapping.h"
 #include "fold/solver/solid_labels_pools.h"
 #include "fold/solver/solid_labels_unwrap.h"
@@ -656,6 +657,90 @@ TEST(SolidLabelSplit, TrianglesWithAnUnmappedCornerStayPlain) {
   EXPECT_EQ(plain->polygonCount, 1);
   EXPECT_EQ(plain->nextMesh->polygonCount, 1);
   EXPECT_NEAR(meshArea(*plain), 2.0, 1e-5);
+}
+
+// --- mapping a label onto a mesh ---
+
+// A flat grid facing the front (-y): x from -2 to 2, z from 0 to 4, two
+// triangles per unit square.
+struct FrontGrid {
+  SolidModel* model = newSolidModel();
+  FrontGrid() {
+    Mesh* mesh = newMesh();
+    mesh->vertexCount = 25;
+    mesh->polygonCount = 32;
+    mesh->vertices = newArray<float>(75);
+    for (int j = 0; j < 5; ++j)
+      for (int i = 0; i < 5; ++i) {
+        mesh->vertices[3 * (5 * j + i)] = static_cast<float>(i - 2);
+        mesh->vertices[3 * (5 * j + i) + 2] = static_cast<float>(j);
+      }
+    mesh->indices = newArray<int32_t>(96);
+    mesh->polygonStarts = newArray<int32_t>(33);
+    int32_t* out = mesh->indices;
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) {
+        const int32_t a = 5 * j + i, b = a + 1, c = a + 6, d = a + 5;
+        for (int32_t v : {a, b, c, a, c, d}) *out++ = v;
+      }
+    for (int p = 0; p <= 32; ++p) mesh->polygonStarts[p] = 3 * p;
+    model->meshes = mesh;
+  }
+  ~FrontGrid() { freeSolidModel(&model); }
+};
+
+struct MappedLabel {
+  SolidLabel label;
+  engine::ItemTreeNode* clip = nullptr;
+  MappedLabel(float x0, float y0, float x1, float y1, float height) {
+    clip = rectangleTree(x0, y0, x1, y1);
+    label.clipOutline = clip;
+    label.placement = kLabelFront;
+    label.height = height;
+    label.ordinal = 1;
+  }
+  ~MappedLabel() { engine::freeItemTree(&clip); }
+};
+
+TEST(SolidLabelGrowth, AFrontLabelUnfoldsOntoAFlatGrid) {
+  struct Case {
+    float x0, y0, x1, y1;
+    double texturedArea;
+    bool split;
+  };
+  const Case cases[] = {
+      {-0.5f, 1.5f, 0.5f, 2.5f, 1.0, true},     // inside: cut out of eight triangles
+      {-3.0f, -1.0f, 3.0f, 5.0f, 16.0, false},  // beyond the grid: one textured mesh
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.texturedArea);
+    FrontGrid grid;
+    MappedLabel label(k.x0, k.y0, k.x1, k.y1, 0.5f * (k.y0 + k.y1));
+    mapLabelOntoModel(nullptr, grid.model, &label.label);
+    Mesh* first = grid.model->meshes;
+    Mesh* textured = k.split ? first->nextMesh : first;
+    ASSERT_NE(textured, nullptr);
+    EXPECT_EQ(textured->sourceLabel, &label.label);
+    EXPECT_EQ(textured->nextMesh, nullptr);
+    EXPECT_NEAR(meshArea(*textured), k.texturedArea, 1e-4);
+    if (k.split) EXPECT_NEAR(meshArea(*first), 16.0 - k.texturedArea, 1e-4);
+    // A flat grid unfolds onto itself: u = x, v = z.
+    for (int32_t v = 0; v < textured->vertexCount; ++v) {
+      EXPECT_NEAR(textured->texCoords[2 * v], textured->vertices[3 * v], 1e-4);
+      EXPECT_NEAR(textured->texCoords[2 * v + 1], textured->vertices[3 * v + 2], 1e-4);
+    }
+  }
+}
+
+TEST(SolidLabelGrowth, ALabelWithoutAnchorLeavesTheMeshPlain) {
+  FrontGrid grid;
+  MappedLabel label(-0.5f, 9.5f, 0.5f, 10.5f, 10.0f);
+  mapLabelOntoModel(nullptr, grid.model, &label.label);
+  Mesh* mesh = grid.model->meshes;
+  EXPECT_EQ(mesh->nextMesh, nullptr);
+  EXPECT_EQ(mesh->sourceLabel, nullptr);
+  EXPECT_EQ(mesh->polygonCount, 32);
+  EXPECT_NEAR(meshArea(*mesh), 16.0, 1e-4);
 }
 
 }  // namespace
