@@ -45,7 +45,7 @@ struct Loft {
   SolidModel* model = nullptr;
   SceneDesign design;
 
-  explicit Loft(const std::vector<Ring>& rings) {
+  explicit Loft(const std::vector<Ring>& rings, double startDegrees = 10.0) {
     model = newSolidModel();
     model->kind = kLoftedSolidModel;
     const int32_t n = static_cast<int32_t>(rings.size());
@@ -62,7 +62,7 @@ struct Loft {
       s->triangleCount = r + 1 < n ? 16 : 0;
       s->firstTriangle = 16 * r;
       for (int k = 0; k < 8; ++k) {
-        const double a = (10.0 + 45.0 * k) * kDegree;
+        const double a = (startDegrees + 45.0 * k) * kDegree;
         model->loftVertices[8 * r + k] = {static_cast<float>(rings[r].radius * std::cos(a)),
                                           static_cast<float>(rings[r].radius * std::sin(a)), rings[r].height};
       }
@@ -729,6 +729,41 @@ TEST(SolidLabelGrowth, AFrontLabelUnfoldsOntoAFlatGrid) {
       EXPECT_NEAR(textured->texCoords[2 * v], textured->vertices[3 * v], 1e-4);
       EXPECT_NEAR(textured->texCoords[2 * v + 1], textured->vertices[3 * v + 2], 1e-4);
     }
+  }
+}
+
+TEST(SolidLabelGrowth, LabelsOnACylinderKeepTheirArea) {
+  // Unfolding the prism's flat sides keeps lengths: the label's pieces have
+  // its area on the surface too, and its v stays the height.
+  {
+    Loft loft({{0, 1}, {2, 1}});
+    loft.model->meshes = meshOf(loft);
+    MappedLabel label(-0.3f, 0.5f, 0.3f, 1.5f, 1.0f);
+    mapLabelOntoModel(nullptr, loft.model, &label.label);
+    Mesh* textured = loft.model->meshes->nextMesh;
+    ASSERT_NE(textured, nullptr);
+    EXPECT_NEAR(meshArea(*textured), 0.6, 1e-4);
+    for (int32_t v = 0; v < textured->vertexCount; ++v)
+      EXPECT_NEAR(textured->texCoords[2 * v + 1], textured->vertices[3 * v + 2], 1e-4);
+  }
+  // A sleeve as wide as the body goes all the way round: its band between
+  // heights 0.5 and 1.5 covers the eight sides. (Arc positions start at the
+  // seam point's x: with the seam on the axis the sleeve's ends meet where
+  // the ring's ends do.)
+  {
+    Loft loft({{0, 1}, {2, 1}}, 0.0);
+    loft.model->meshes = meshOf(loft);
+    const float c = 8 * kSide;
+    MappedLabel label(-0.5f * c, 0.5f, 0.5f * c, 1.5f, 1.0f);
+    label.label.placement = kLabelFullWrap;
+    label.label.section = label.clip;
+    mapLabelOntoModel(nullptr, loft.model, &label.label);
+    Mesh* textured = loft.model->meshes->nextMesh;
+    ASSERT_NE(textured, nullptr);
+    EXPECT_EQ(label.label.placement, kLabelFullWrap);
+    EXPECT_NEAR(meshArea(*textured), c * 1.0, 1e-3);
+    EXPECT_NEAR(meshArea(*loft.model->meshes), c * 1.0 + 2 * 2.828427,
+                1e-3);  // the rest of the sides and the caps
   }
 }
 
