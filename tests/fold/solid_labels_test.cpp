@@ -21,6 +21,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/solid_sections.h"
+#include "fold/solver/solid_labels_attach.h"
 #include "fold/solver/solid_labels_growth.h"
 #include "fold/solver/solid_labels_mapping.h"
 #include "fold/solver/solid_labels_pools.h"
@@ -776,6 +777,59 @@ TEST(SolidLabelGrowth, ALabelWithoutAnchorLeavesTheMeshPlain) {
   EXPECT_EQ(mesh->sourceLabel, nullptr);
   EXPECT_EQ(mesh->polygonCount, 32);
   EXPECT_NEAR(meshArea(*mesh), 16.0, 1e-4);
+}
+
+// --- attaching a design's labels ---
+
+TEST(SolidLabelAttach, ALabelIsCentredFiledAsItsGroupAndMapped) {
+  Loft loft({{0, 1}, {2, 1}});
+  loft.model->meshes = meshOf(loft);
+  engine::ItemTreeNode* designSection = engine::newItemNode();
+  engine::makeSectionNode(designSection, 100);
+  loft.design.section = designSection;
+  // The artwork beside the profile: a unit square with its centre line at
+  // x = 3.5 (line type 10).
+  engine::Item* items = nullptr;
+  const engine::Point2D p[4] = {{3, 0.5f}, {4, 0.5f}, {4, 1.5f}, {3, 1.5f}};
+  for (int i = 0; i < 4; ++i) engine::appendItem(&items, engine::makeLine(p[i], p[(i + 1) % 4]));
+  engine::LineItem* centre = engine::makeLineXY(3.5f, 0.6f, 3.5f, 1.4f);
+  centre->typeCode = 10;
+  engine::appendItem(&items, centre);
+  engine::ItemTreeNode* artwork = nullptr;
+  engine::buildItemTree(&items, 0, &artwork);
+  loft.model->labels = newSolidLabel();
+  loft.model->labels->section = artwork;
+
+  attachSolidLabels(nullptr, nullptr, &loft.design, engine::identityTransform(), 0.0f);
+
+  SolidLabel* label = loft.model->labels;
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->ordinal, 1);
+  EXPECT_EQ(label->placement, kLabelFront);
+  EXPECT_NEAR(label->height, 1.0f, 1e-6);
+  ASSERT_NE(label->section, nullptr);
+  EXPECT_EQ(sectionName(label->section), "G1");
+  EXPECT_EQ(engine::findSectionNode(designSection, 100), label->section);
+  engine::ItemTreeNode* original = engine::findSectionNode(label->section, 90);
+  EXPECT_EQ(sectionName(original), "ORIGINAL");
+  EXPECT_EQ(sectionName(engine::findSectionNode(label->section, 100)), "CLIP");
+  EXPECT_EQ(label->clipOutline, engine::findSectionNode(label->section, 100));
+  // Centred on the axis, the centre line taken out.
+  EXPECT_NEAR(original->box.xmin, -0.5f, 1e-5);
+  EXPECT_NEAR(original->box.xmax, 0.5f, 1e-5);
+  int centreLines = 0;
+  engine::forEachItemBelow(original, [&](const engine::Item* i) { centreLines += i->typeCode == 10; });
+  EXPECT_EQ(centreLines, 0);
+  // Mapped onto the front, the loft data released.
+  Mesh* textured = loft.model->meshes->nextMesh;
+  ASSERT_NE(textured, nullptr);
+  EXPECT_EQ(textured->sourceLabel, label);
+  EXPECT_NEAR(meshArea(*textured), 1.0, 1e-4);
+  EXPECT_EQ(loft.model->loftVertices, nullptr);
+  EXPECT_EQ(loft.model->loftTriangleCount, 0);
+  EXPECT_EQ(loft.model->sections, nullptr);
+  engine::freeItemTree(&artwork);
+  engine::freeItemTree(&designSection);
 }
 
 }  // namespace
