@@ -370,6 +370,30 @@ TEST(SolidLabels, OutlineOfLinesAndOfAnEmptyLabel) {
   freeSolidLabel(&label);
 }
 
+TEST(SolidLabels, PicturesGiveTheirCornersUnlessInAnImageFrame) {
+  auto picture = [](float x0, float y0, float x1, float y1) {
+    engine::ImageItem* image = engine::newItemOf<engine::ImageItem>();
+    // Clockwise corners: the outline still runs counterclockwise.
+    image->corners = {engine::Point2D{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+    return image;
+  };
+  SolidLabel* label = newSolidLabel();
+  engine::Item* list = picture(0, 0, 2, 1);
+  engine::buildItemTree(&list, 0, &label->section);
+  // A second picture, inside a section of the image-frame class, is left out.
+  engine::Item* framed = picture(0, 0, 5, 5);
+  engine::ItemTreeNode* frame = nullptr;
+  engine::buildItemTree(&framed, 0, &frame);
+  engine::makeSectionNode(frame, 500)->sectionClass = engine::kClassImageFrame;
+  engine::insertItemNode(frame, label->section);
+  engine::Item* outline = labelOutline(nullptr, *label);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_NEAR(outlineArea(outline), 2.0f, 1e-5);
+  engine::freeItemList(&outline);
+  engine::freeItemTree(&label->section);
+  freeSolidLabel(&label);
+}
+
 // --- merging ---
 
 std::string sectionName(const engine::ItemTreeNode* node) {
