@@ -247,8 +247,14 @@ void splitMeshByLabel(SolidModel* model, SolidLabel* label, const LabelUv* uvs,
   };
   for (int32_t poly = 0; poly < mesh->polygonCount; ++poly) {
     const int32_t start = mesh->polygonStarts[poly];
-    if (mesh->polygonStarts[poly + 1] - start != 3) continue;
+    const int32_t corners = mesh->polygonStarts[poly + 1] - start;
     const int32_t* idx = mesh->indices + start;
+    if (corners != 3) {
+      // Only triangles take a label; larger polygons stay plain, as a fan.
+      for (int32_t k = 1; k + 1 < corners; ++k)
+        addPlainTriangle({vertexAt(idx[0])}, {vertexAt(idx[k])}, {vertexAt(idx[k + 1])}, &plain);
+      continue;
+    }
     const engine::Point3D p[3] = {vertexAt(idx[0]), vertexAt(idx[1]), vertexAt(idx[2])};
     const LabelUv* c[3] = {&uvs[idx[0]], &uvs[idx[1]], &uvs[idx[2]]};
     if (!regionTree || c[0]->samples == 0 || c[1]->samples == 0 || c[2]->samples == 0) {

@@ -684,6 +684,23 @@ TEST(SolidLabelSplit, TrianglesWithAnUnmappedCornerStayPlain) {
   EXPECT_NEAR(meshArea(*plain), 2.0, 1e-5);
 }
 
+TEST(SolidLabelSplit, PolygonsOfMoreCornersStayPlain) {
+  FlatSquare square;
+  Mesh* mesh = square.model->meshes;
+  mesh->polygonCount = 1;
+  const int32_t quad[4] = {0, 1, 2, 3};
+  std::copy(quad, quad + 4, mesh->indices);
+  mesh->polygonStarts[1] = 4;
+  SolidLabel label;
+  engine::ItemTreeNode* outline = rectangleTree(-1, -1, 3, 3);
+  splitMeshByLabel(square.model, &label, square.uvs.data(), outline);
+  engine::freeItemTree(&outline);
+  EXPECT_EQ(mesh->nextMesh, nullptr);
+  EXPECT_EQ(mesh->sourceLabel, nullptr);
+  EXPECT_EQ(mesh->polygonCount, 2);
+  EXPECT_NEAR(meshArea(*mesh), 4.0, 1e-5);
+}
+
 // --- mapping a label onto a mesh ---
 
 // A flat grid facing the front (-y): x from -2 to 2, z from 0 to 4, two
