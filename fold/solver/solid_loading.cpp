@@ -20,6 +20,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/section_services.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "engine/sections/tree_build.h"
@@ -245,6 +246,102 @@ const char* workspaceName(const EngineContext* workspace) {
   return !workspace->fileTitle.empty() ? workspace->fileTitle.c_str() : workspace->filePath.c_str();
 }
 
+
+// What the design holds beside its faces: the colour number of a colour
+// section over the profile, the labels, the marker lines of its class-19
+// sections, and whether a label is a full wrap.
+struct DesignContents {
+  int colourNumber = 0;
+  SolidLabel* labels = nullptr;
+  Item* markerLines = nullptr;
+  Item** markerTail = &markerLines;
+  bool fullWrap = false;
+};
+
+constexpr int16_t kMarkerLineType = 10;
+constexpr int16_t kMarkerClass = 19;
+constexpr int16_t kFullWrapClass = 21;
+
+// The section classes a solid is read from: "0,19..21,100..899,991..".
+bool solidSectionClass(int16_t c) {
+  return c == 0 || (c >= 19 && c <= 21) || (c >= 100 && c <= 899) || c >= 991;
+}
+
+// A section that is a colour section or label artwork: class 991 or 992, or
+// 1001..1999 with a positive margin mode or an external section first.
+bool candidateSection(const engine::ItemTreeNode* section) {
+  const engine::SectionRecord* record = section->record;
+  if (!record) return false;
+  const int16_t c = record->sectionClass;
+  if (c == 991 || c == 992) return true;
+  if (c < 1001 || c > 1999) return false;
+  if (record->marginMode > 0) return true;
+  bool externalFirst = false;
+  engine::forEachEntry(section, [&](const engine::SectionEntry& entry) {
+    externalFirst = entry.section && entry.section->kind == engine::kExternalNode;
+    return false;
+  });
+  return externalFirst;
+}
+
+bool boxesOverlap(const engine::BoundingBox& a, const engine::BoundingBox& b) {
+  return a.xmin < b.xmax && b.xmin < a.xmax && a.ymin < b.ymax && b.ymin < a.ymax;
+}
+
+void takeCandidate(const engine::ItemTreeNode* node, int16_t enclosingClass, const engine::BoundingBox& profileBox,
+                   DesignContents* contents) {
+  const engine::ItemTreeNode* outer = node;
+  int16_t outerClass = node->record ? node->record->sectionClass : 0;
+  if (!engine::findClassedAncestor(node, &outer, &outerClass)) outer = node;
+  if (!outer) return;
+  const int16_t recordClass = outer->record ? outer->record->sectionClass : 0;
+  if (outer->record && recordClass > 1000 && boxesOverlap(outer->box, profileBox)) {
+    contents->colourNumber = recordClass % 1000;
+    return;
+  }
+  SolidLabel** slot = &contents->labels;
+  for (; *slot; slot = &(*slot)->next)
+    if ((*slot)->section == outer) return;
+  SolidLabel* label = newSolidLabel();
+  label->section = const_cast<engine::ItemTreeNode*>(outer);
+  if (enclosingClass == kFullWrapClass) {
+    label->placement = kLabelFullWrap;
+    contents->fullWrap = true;
+  }
+  *slot = label;
+}
+
+void sortDesignContents(const engine::ItemTreeNode* section, int16_t enclosingClass,
+                        const engine::BoundingBox& profileBox, DesignContents* contents) {
+  engine::forEachEntry(section, [&](const engine::SectionEntry& entry) {
+    if (const Item* item = entry.item) {
+      if (item->kind == engine::ItemKind::Line && item->typeCode == kMarkerLineType &&
+          enclosingClass == kMarkerClass) {
+        Item* copy = engine::copyItem(item);
+        copy->next = nullptr;
+        *contents->markerTail = copy;
+        contents->markerTail = &copy->next;
+      } else if (item->kind == engine::ItemKind::Image && section->record) {
+        // An image names its outermost classed section; one outside any
+        // is not read as a label.
+        const engine::ItemTreeNode* outer = nullptr;
+        int16_t outerClass = 0;
+        if (engine::findClassedAncestor(section, &outer, &outerClass) && outer)
+          takeCandidate(outer, enclosingClass, profileBox, contents);
+      }
+      return;
+    }
+    const engine::ItemTreeNode* sub = entry.section;
+    if (!sub || !sub->record || sub->kind == engine::kExternalNode) return;
+    const int16_t c = sub->record->sectionClass;
+    if (!solidSectionClass(c)) return;
+    if (candidateSection(sub)) {
+      takeCandidate(sub, enclosingClass, profileBox, contents);
+      return;
+    }
+    sortDesignContents(sub, c >= 1 && c <= 99 ? c : enclosingClass, profileBox, contents);
+  });
+}
 }  // namespace
 
 void installSolidSteps(const SolidSteps& steps) {
@@ -407,10 +504,16 @@ SceneDesign* loadSolidDesign(const SolidLoadRequest& request, int32_t* result, I
     mirrorFaces(faces, mirror);
 
   // What the design holds beside its faces.
-  Item* markerLines = nullptr;
-  SolidLabel* labels = nullptr;
-  const int colourNumber = 0;
-  const bool fullWrap = false;
+  DesignContents contents;
+  if (designWorkspace->root) {
+    const int16_t rootClass = designWorkspace->root->record ? designWorkspace->root->record->sectionClass : 0;
+    sortDesignContents(designWorkspace->root, rootClass >= 1 && rootClass <= 99 ? rootClass : 0,
+                       listBox(faces->outline), &contents);
+  }
+  Item* markerLines = contents.markerLines;
+  SolidLabel* labels = contents.labels;
+  const int colourNumber = contents.colourNumber;
+  const bool fullWrap = contents.fullWrap;
   engine::transformItemList(labelTransform, markerLines);
 
   const auto fail = [&](int32_t code) -> SceneDesign* {
