@@ -246,7 +246,6 @@ const char* workspaceName(const EngineContext* workspace) {
   return !workspace->fileTitle.empty() ? workspace->fileTitle.c_str() : workspace->filePath.c_str();
 }
 
-
 // What the design holds beside its faces: the colour number of a colour
 // section over the profile, the labels, the marker lines of its class-19
 // sections, and whether a label is a full wrap.
@@ -288,8 +287,8 @@ bool boxesOverlap(const engine::BoundingBox& a, const engine::BoundingBox& b) {
   return a.xmin < b.xmax && b.xmin < a.xmax && a.ymin < b.ymax && b.ymin < a.ymax;
 }
 
-void takeCandidate(const engine::ItemTreeNode* node, int16_t enclosingClass, const engine::BoundingBox& profileBox,
-                   DesignContents* contents) {
+void takeCandidate(const engine::ItemTreeNode* node, int16_t enclosingClass,
+                   const engine::BoundingBox& profileBox, DesignContents* contents) {
   const engine::ItemTreeNode* outer = node;
   int16_t outerClass = node->record ? node->record->sectionClass : 0;
   if (!engine::findClassedAncestor(node, &outer, &outerClass)) outer = node;

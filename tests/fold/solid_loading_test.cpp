@@ -8,8 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/colour_model.h"
+#include "engine/base/engine_status.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
@@ -18,6 +24,8 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/solid_sections.h"
+#include "fold/scene/base_face.h"
+#include "fold/scene/design_loading.h"
 #include "fold/solver/solid_loft.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -150,8 +158,8 @@ class SolidLoading : public testing::SceneFixture {
   static void setNumber(engine::EngineContext* workspace, const char* name, float value) {
     engine::VariableWorkspace* store = &workspace->variables.store;
     const std::string full = name;
-    const size_t dot = full.find('.');
-    if (dot != std::string::npos) engine::defineVariable(store, full.substr(0, dot + 1));
+    for (size_t dot = full.find('.'); dot != std::string::npos; dot = full.find('.', dot + 1))
+      engine::defineVariable(store, full.substr(0, dot + 1));
     engine::defineVariable(store, full);
     ASSERT_EQ(engine::setNumberVariable(store, full, value), 1) << name;
   }
@@ -339,6 +347,139 @@ TEST_F(SolidLoading, ASolidWithoutColourSectionsIsLoftedInTheDefaultColour) {
   EXPECT_EQ(model->meshes->material.colours.baseColour, 0x00E3CF7Fu);
   EXPECT_EQ(model->loftVertices, nullptr) << "the loft's vertices live on in the mesh";
   EXPECT_GT(model->radius, 0.0f);
+}
+
+// The label steps' stand-in: what the load handed over.
+int labelsAttached = 0;
+int fullWrapLabels = 0;
+float labelMirror = 0.0f;
+void recordLabels(engine::EngineContext*, engine::EngineContext*, SceneDesign* design,
+                  const engine::Transform2D& g, float) {
+  labelsAttached = 0;
+  fullWrapLabels = 0;
+  for (SolidLabel* l = design->solidModel->labels; l; l = l->next) {
+    ++labelsAttached;
+    fullWrapLabels += l->placement == kLabelFullWrap;
+  }
+  labelMirror = g.a;
+}
+
+engine::ItemTreeNode* section(engine::ItemTreeNode* parent, const char* name, int16_t number,
+                              int16_t sectionClass) {
+  engine::ItemTreeNode* node = engine::newNamedSectionNode(name);
+  engine::defineSection(node, name, number, parent);
+  node->record->sectionClass = sectionClass;
+  return node;
+}
+
+void line(engine::ItemTreeNode* in, Point2D a, Point2D b, int16_t type, int16_t number) {
+  Item* item = engine::makeLine(a, b);
+  item->typeCode = type;
+  item->number = number;
+  engine::addItemToSection(item, in, nullptr);
+}
+
+// The design's side decides what is mirrored: SIDE 1 keeps the faces and
+// hands the labels the mirror, SIDE 0 the reverse. Artwork sections (class
+// 1001..1999 with a margin mode) away from the profile are labels, under a
+// class-21 section full wraps; marker lines (type 10) of class-19 sections
+// reach the section step.
+int markersSeen = 0;
+SolidSection* countMarkers(Face* faces, Item* markerLines) {
+  markersSeen = 0;
+  for (Item* m = markerLines; m; m = m->next) ++markersSeen;
+  return sectionPerFace(faces, markerLines);
+}
+
+TEST_F(SolidLoading, TheSideMirrorsTheFacesOrTheLabels) {
+  SolidSteps steps = standIns();
+  steps.profile.collectSolidSections = countMarkers;
+  steps.labels.attachSolidLabels = recordLabels;
+  installSolidSteps(steps);
+  design->root = engine::newNamedSectionNode("");
+  engine::ItemTreeNode* body = section(design->root, "BODY", 100, 19);
+  line(body, {0, -1}, {0, 5}, 10, 100);
+  line(body, {0, 5}, {1, 5}, 10, 200);
+  engine::ItemTreeNode* art = section(design->root, "ART", 200, 1002);
+  art->record->marginMode = 1;
+  line(art, {50, 0}, {60, 10}, 1, 100);
+  engine::ItemTreeNode* sleeve = section(design->root, "SLEEVE", 300, 21);
+  engine::ItemTreeNode* wrap = section(sleeve, "WRAP", 100, 1003);
+  wrap->record->marginMode = 1;
+  line(wrap, {70, 0}, {80, 10}, 1, 100);
+  // An artwork section over the profile gives the solid its colour.
+  for (const char* ink : {"TYPES.C4.CYAN", "TYPES.C4.MAGNTA", "TYPES.C4.YELLOW", "TYPES.C4.BLACK"})
+    setNumber(design.get(), ink, std::string(ink) == "TYPES.C4.CYAN" ? 100.0f : 0.0f);
+  engine::ItemTreeNode* colour = section(design->root, "COLOUR", 400, 1004);
+  colour->record->marginMode = 1;
+  line(colour, {-1, 1}, {1, 3}, 1, 100);
+
+  struct Case {
+    float side;
+    float meshSign;  // of the x of the cross section's ring
+    float labelMirror;
+  };
+  const Case cases[] = {{1.0f, 1.0f, -1.0f}, {0.0f, -1.0f, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    setNumber(design.get(), "SIDE", c.side);
+    SolidLoadRequest request;
+    request.sceneWorkspace = ws();
+    request.designWorkspace = design.get();
+    // A cross section lying right of the axis: seen mirrored, it lies left.
+    request.faces = face(crossingProfile(), face(ring({{1, -1}, {3, -1}, {3, 1}, {1, 1}})));
+    int32_t result = -1;
+    Item* errors = nullptr;
+    SceneDesign* loaded = loadSolidDesign(request, &result, &errors);
+    ASSERT_NE(loaded, nullptr) << result;
+    EXPECT_EQ(markersSeen, 2);
+    EXPECT_EQ(labelsAttached, 2);
+    EXPECT_EQ(fullWrapLabels, 1);
+    EXPECT_FLOAT_EQ(labelMirror, c.labelMirror);
+    // Colour 4 of the design's table, pure cyan, in the engine's rendering
+    // of inks.
+    engine::InkPercent cyan;
+    cyan.cyan = 100.0;
+    EXPECT_EQ(loaded->outsideMaterial.baseColour, uint32_t(engine::cmykToColorref(cyan)))
+        << "the colour section over the profile";
+    const Mesh& mesh = *loaded->solidModel->meshes;
+    // The ring points; the caps' centres lie on the axis.
+    for (int32_t v = 0; v + 2 < mesh.vertexCount; ++v)
+      EXPECT_GT(mesh.vertices[3 * v] * c.meshSign, 0.5f) << v;
+  }
+}
+
+// A design with a class-19 section takes the solid road of the design load:
+// its faces are found and lofted into one scene design with a solid model.
+TEST_F(SolidLoading, TheDesignLoadLoftsASolidDesign) {
+  installSolidSteps(standIns());
+  setPendingDesigns(nullptr);
+  engine::engineStatus().statusCode.clear();
+  setNumber(design.get(), "SIDE", 1.0f);
+  design->root = engine::newNamedSectionNode("");
+  engine::ItemTreeNode* body =
+      section(section(section(design->root, "S", 100, 0), "U", 100, 0), "SOLID", 100, 19);
+  const std::vector<Point2D> profile = {{0, 0}, {20, 20}, {0, 40}, {-20, 20}};
+  const std::vector<Point2D> square = {{60, 10}, {80, 10}, {80, 30}, {60, 30}};
+  int16_t number = 100;
+  for (const auto* corners : {&profile, &square})
+    for (size_t k = 0; k < corners->size(); ++k, number += 100)
+      line(body, (*corners)[k], (*corners)[(k + 1) % corners->size()], 1, number);
+  engine::setSectionCursor(design.get(), design->root, &design->currentSection);
+  engine::EngineViewPtr view(engine::newEngineView());
+  engine::initEngineView(view.get());
+
+  DesignLoadResult result;
+  SceneDesign* loaded = loadDesignInto3D(ws(), design.get(), view.get(), &result);
+  ASSERT_NE(loaded, nullptr) << result.status;
+  EXPECT_EQ(result.status, kSolidLoaded);
+  EXPECT_EQ(loaded->nextDesign, nullptr);
+  ASSERT_NE(loaded->solidModel, nullptr);
+  EXPECT_EQ(loaded->solidModel->kind, kLoftedSolidModel);
+  EXPECT_EQ(loaded->outsideMaterial.baseColour, kDefaultSolidColour);
+  EXPECT_EQ(countSceneDesigns(&scene()), 1);
+  engine::freeItemList(&result.problemItems);
+  setPendingDesigns(nullptr);
 }
 
 }  // namespace
