@@ -141,6 +141,54 @@ TEST(StitchRings, RingsOfVerySizesLinkAlongTheirAnglesAndUseEveryEdgeOnce) {
   }
 }
 
+// The link crosses the ring at an edge that does not end at either of its
+// points (in the plane; a strict crossing).
+bool crossesRing(Point2D a, Point2D b, const std::vector<Point2D>& ring) {
+  const auto side = [](Point2D p, Point2D q, Point2D r) {
+    return (double(q.x) - p.x) * (double(r.y) - p.y) - (double(q.y) - p.y) * (double(r.x) - p.x);
+  };
+  const auto same = [](Point2D p, Point2D q) {
+    return std::fabs(p.x - q.x) < 1e-6f && std::fabs(p.y - q.y) < 1e-6f;
+  };
+  for (size_t k = 0; k < ring.size(); ++k) {
+    const Point2D c = ring[k], d = ring[(k + 1) % ring.size()];
+    if (same(c, a) || same(d, a) || same(c, b) || same(d, b)) continue;
+    const double s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+    if (((s1 > 0 && s2 < 0) || (s1 < 0 && s2 > 0)) && ((s3 > 0 && s4 < 0) || (s3 < 0 && s4 > 0))) return true;
+  }
+  return false;
+}
+
+// Flat rings (depth below 13 percent of width): a flat bar and a flat U
+// whose notch lies over the bar, its bottom a single long edge; the
+// nearest point across the bottom edge is in the notch.
+TEST(StitchRings, FlatRingsNeverLinkAcrossThemselves) {
+  std::vector<Point2D> bar;
+  for (int k = -5; k <= 5; ++k) bar.push_back({float(k), -0.5f});
+  for (int k = 5; k >= -5; --k) bar.push_back({float(k), 0.5f});
+  const std::vector<Point2D> notched = {{-4, -0.4f}, {4, -0.4f},  {4, 0.4f},  {3, 0.4f}, {3, -0.2f},
+                                        {0, -0.2f},  {-3, -0.2f}, {-3, 0.4f}, {-4, 0.4f}};
+  for (bool notchedBelow : {true, false}) {
+    SCOPED_TRACE(notchedBelow);
+    const std::vector<Point2D>& lowerPoints = notchedBelow ? notched : bar;
+    const std::vector<Point2D>& upperPoints = notchedBelow ? bar : notched;
+    Item* lower = ring(lowerPoints);
+    Item* upper = ring(upperPoints);
+    const int total = loftTriangleBandSize(lower, upper);
+    std::vector<LoftTriangle> band(static_cast<size_t>(total));
+    stitchRings(lower, upper, 0, band.data());
+    const int c = int(lowerPoints.size());
+    for (const LoftTriangle& t : band) {
+      const Point2D u = upperPoints[size_t(t.vertices[0] - c)];
+      const Point2D l = lowerPoints[size_t(t.vertices[1])];
+      EXPECT_FALSE(crossesRing(l, u, lowerPoints)) << t.vertices[0] << " " << t.vertices[1];
+      EXPECT_FALSE(crossesRing(l, u, upperPoints)) << t.vertices[0] << " " << t.vertices[1];
+    }
+    engine::freeItemList(&lower);
+    engine::freeItemList(&upper);
+  }
+}
+
 struct SectionList {
   SolidSection* first = nullptr;
   ~SectionList() { freeSolidSections(&first); }
