@@ -737,11 +737,15 @@ SceneDesign* loadSolidParts(EngineContext* sceneWorkspace, EngineContext* design
   request.resolution = -1.0f;
   request.faces = faces;
   int32_t code = kSolidLoaded;
+  Scene3D* scene = sceneOf(sceneWorkspace);
+  const bool sceneWasEmpty = scene && !scene->designs;
   SceneDesign* design = loadSolidDesign(request, &code, &result->problemItems);
   result->status = code;
   if (!design) return nullptr;
   design->sourceWorkspace = designWorkspace;
   setOwnSource(sceneWorkspace);
+  // The first design of a scene brings its saved view.
+  if (sceneWasEmpty && view) takeOverSavedView(sceneWorkspace, view, designWorkspace);
   return design;
 }
 

@@ -347,6 +347,18 @@ void installSolidSteps(const SolidSteps& steps) {
   installed() = steps;
 }
 
+void installSolidProfileSteps(const SolidProfileSteps& steps) {
+  installed().profile = steps;
+}
+
+void installSolidLabelSteps(const SolidLabelSteps& steps) {
+  installed().labels = steps;
+}
+
+void installSolidRenderSteps(const SolidRenderSteps& steps) {
+  installed().render = steps;
+}
+
 const SolidSteps& solidSteps() {
   return installed();
 }

@@ -111,8 +111,12 @@ struct SolidSteps {
   SolidRenderSteps render;
 };
 
-// The last installation holds.
+// The last installation holds. Each group of steps can also be installed
+// alone by the code that provides it, leaving the others as they are.
 void installSolidSteps(const SolidSteps& steps);
+void installSolidProfileSteps(const SolidProfileSteps& steps);
+void installSolidLabelSteps(const SolidLabelSteps& steps);
+void installSolidRenderSteps(const SolidRenderSteps& steps);
 const SolidSteps& solidSteps();
 
 struct SolidLoadRequest {
