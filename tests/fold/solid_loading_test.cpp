@@ -349,6 +349,37 @@ TEST_F(SolidLoading, ASolidWithoutColourSectionsIsLoftedInTheDefaultColour) {
   EXPECT_GT(model->radius, 0.0f);
 }
 
+// A model read back with its loft triangles gets its mesh again in the
+// colour of the design showing it, and lets the loft data go.
+TEST_F(SolidLoading, ARestoredModelIsMeshedInItsDesignsColour) {
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    SolidModel* model = ringModel({4, 4});
+    model->loftTriangles = newArray<LoftTriangle>(8);
+    model->loftTriangleCount = 8;
+    SceneDesign* other = newDesign3D();
+    SceneDesign* owner = newDesign3D();
+    other->nextDesign = owner;
+    other->outsideMaterial.baseColour = 0x00010203u;
+    owner->outsideMaterial.baseColour = 0x00445566u;
+    if (shown) owner->solidModel = model;
+    rebuildSolidModel(ws(), model, other);
+    ASSERT_NE(model->meshes, nullptr);
+    EXPECT_EQ(model->meshes->material.colours.baseColour, shown ? 0x00445566u : kDefaultSolidColour);
+    EXPECT_EQ(model->meshes->polygonCount, 8 + 4 + 4);
+    EXPECT_EQ(model->loftTriangles, nullptr);
+    EXPECT_EQ(model->loftVertices, nullptr);
+    EXPECT_EQ(model->loftTriangleCount, 0);
+    EXPECT_EQ(model->loftVertexCount, 0);
+    EXPECT_EQ(model->sections, nullptr);
+    other->nextDesign = nullptr;
+    owner->solidModel = nullptr;
+    freeDesign3D(&other);
+    freeDesign3D(&owner);
+    freeSolidModel(&model);
+  }
+}
+
 // The label steps' stand-in: what the load handed over.
 int labelsAttached = 0;
 int fullWrapLabels = 0;
