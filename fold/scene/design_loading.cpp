@@ -23,6 +23,7 @@
 #include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
+#include "engine/kernel/loops.h"
 #include "engine/layers/board_record.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/boxes.h"
@@ -68,6 +69,7 @@
 #include "fold/scene/scene_settings.h"
 #include "fold/scene/undo_steps.h"
 #include "fold/solver/placement_passes.h"
+#include "fold/solver/solid_loading.h"
 
 namespace fold {
 
@@ -697,6 +699,56 @@ SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* desi
 
 namespace {
 
+// The solid road: the faces of the design's part (found without a scene, so
+// nothing is filed) become the solid's profile, the first face, and its
+// cross sections.
+SceneDesign* loadSolidParts(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
+                            engine::EngineView* view, EngineContext* typeTables, const Face& part,
+                            const engine::ItemFilter* filter, const engine::Transform2D& placed,
+                            DesignLoadResult* result) {
+  SceneDesign* finder = newDesign3D();
+  finder->masterDesign = finder;
+  FaceFindRequest find;
+  find.workspace = designWorkspace;
+  find.types = typeTables;
+  find.section = part.faceSection;
+  find.design = finder;
+  find.skipFaceContents = true;
+  find.designTransform = placed;
+  const FaceFindResult found = findFaces(find);
+  Face* faces = nullptr;
+  if (found.status == kFacesFound) {
+    faces = finder->faces;
+    finder->faces = nullptr;
+    // A solid's faces are outlines only.
+    for (Face* face = faces; face; face = face->nextFace) engine::freeLoopList(&face->holes);
+  }
+  releaseFoundOutlines(finder);
+  freeDesignList(finder, kFreeDesignsOnly);
+  if (!faces) {
+    result->status = found.status != kFacesFound ? found.status : kNoFaceInPart;
+    return nullptr;
+  }
+  SolidLoadRequest request;
+  request.sceneWorkspace = sceneWorkspace;
+  request.designWorkspace = designWorkspace;
+  request.view = view;
+  request.filter = filter;
+  request.resolution = -1.0f;
+  request.faces = faces;
+  int32_t code = kSolidLoaded;
+  Scene3D* scene = sceneOf(sceneWorkspace);
+  const bool sceneWasEmpty = scene && !scene->designs;
+  SceneDesign* design = loadSolidDesign(request, &code, &result->problemItems);
+  result->status = code;
+  if (!design) return nullptr;
+  design->sourceWorkspace = designWorkspace;
+  setOwnSource(sceneWorkspace);
+  // The first design of a scene brings its saved view.
+  if (sceneWasEmpty && view) takeOverSavedView(sceneWorkspace, view, designWorkspace);
+  return design;
+}
+
 SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
                              engine::EngineView* view, DesignLoadResult* result, Item** bevelMarkers) {
   *result = DesignLoadResult{};
@@ -834,6 +886,13 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     freeFaceList(&records);
     result->status = kSolidWithOtherItems;
     return nullptr;
+  }
+  // A solid is lofted from its profile and sections instead of folded.
+  if (solidKind != kFoldingDesign) {
+    SceneDesign* solid = loadSolidParts(sceneWorkspace, designWorkspace, view, typeTables, *records,
+                                        sections.get(), placed, result);
+    freeFaceList(&records);
+    return solid;
   }
 
   const bool sceneHadDesigns = scene->designs != nullptr;

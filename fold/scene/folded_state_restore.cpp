@@ -54,6 +54,7 @@
 #include "fold/scene/scene_settings.h"
 #include "fold/solver/face_placement.h"
 #include "fold/solver/placement_passes.h"
+#include "fold/solver/solid_loading.h"
 #include "platform/status_codes.h"
 
 namespace fold {
@@ -847,6 +848,11 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
       *tail = designFromRecord(record, models);
       tail = &(*tail)->nextDesign;
     }
+    // Lofted solids read with their loft triangles get their meshes and
+    // labels back.
+    for (SolidModel* model : models)
+      if (model && model->loftTriangles && model->loftTriangleCount > 0 && blankStatus())
+        rebuildSolidModel(target, model, taken);
   }
   const bool fileForm = records != nullptr;
   const bool sceneForm = taken && !fileForm;

@@ -13,6 +13,7 @@
 #include "fold/model/texture_set.h"
 #include "fold/scene/bend_selection.h"
 #include "fold/scene/scene3d.h"
+#include "fold/solver/solid_loading.h"
 #include "pal/gl/gl_state.h"
 #include "render/buffers/scene_buffers.h"
 #include "render/camera/camera_fitting.h"
@@ -126,6 +127,12 @@ void installDisplayReleaseServices() {
     zoomCameraToFit(workspace, camera, width, height, kFitDesigns, kStandardFitMargin);
   };
   fold::installDisplayReleaseServices(services);
+  // A solid lofted from a design gets its normals here.
+  fold::SolidRenderSteps solids;
+  solids.calcModelNormals = [](fold::SolidModel* model) {
+    if (RenderState* state = getRenderState()) calcModelNormals(*state, model);
+  };
+  fold::installSolidRenderSteps(solids);
 }
 
 }  // namespace render
