@@ -28,6 +28,12 @@
 #include "fold/solver/fold_check.h"
 #include "fold/solver/fold_group_search.h"
 #include "fold/solver/fold_thickness.h"
+#include "fold/solver/solid_labels.h"
+#include "fold/solver/solid_labels_attach.h"
+#include "fold/solver/solid_labels_growth.h"
+#include "fold/solver/solid_loading.h"
+#include "fold/solver/solid_profile.h"
+#include "fold/solver/solid_profile_sections.h"
 #include "fold/solver/placement_passes.h"
 
 namespace fold {
@@ -62,6 +68,38 @@ void normaliseItemRef(std::string* text) {
   }
   if (text->size() >= 2 && (*text)[1] == ':') text->erase(1, 1);
 }
+
+namespace {
+
+// The solid road's profile and label steps; the renderer installs its own.
+void installSolidRoad() {
+  SolidProfileSteps profile;
+  profile.findProfileAxisCrossings = &findProfileAxisCrossings;
+  profile.collectSolidSections = &collectSolidSections;
+  profile.fitSectionsToProfile = &fitSectionsToProfile;
+  profile.alignProfileSides = &alignProfileSides;
+  profile.addIntermediateSections = &addIntermediateSections;
+  installSolidProfileSteps(profile);
+  setSolidLabelOutlineSource([](engine::EngineContext* workspace, const SolidLabel* label) {
+    return label ? labelOutline(workspace, *label) : nullptr;
+  });
+  SolidLabelSteps labels;
+  labels.attachSolidLabels = &attachSolidLabels;
+  labels.labelWrapsAround = [](SceneDesign* design, SolidLabel* label) {
+    return design && label && labelWrapsAround(*design, *label);
+  };
+  labels.mapLabelOntoModel = &mapLabelOntoModel;
+  labels.relinkSolidLabels = &relinkAllSolidLabels;
+  // The pictures are the renderer's: without its maker a label has none.
+  labels.makeLabelImage = [](engine::EngineContext* workspace, SceneDesign* design, SolidLabel* label,
+                             engine::Item* outline, int flag) -> engine::ImageItem* {
+    SolidLabelImageMaker maker = solidLabelImageMaker();
+    return maker ? maker(workspace, design, label, outline, flag) : nullptr;
+  };
+  installSolidLabelSteps(labels);
+}
+
+}  // namespace
 
 void installFoldSceneOperations() {
   engine::SceneOperations operations;
@@ -102,6 +140,7 @@ void installFoldSceneOperations() {
   installMarrickClosure();
   installBentFaceRebuild();
   installFoldMiddleMapping(&mapFoldMiddleOnMesh);
+  installSolidRoad();
 }
 
 }  // namespace fold

@@ -61,8 +61,8 @@ inline constexpr float kDefaultTessellation = 0.5f;
 // The steps that prepare the profile and the sections.
 struct SolidProfileSteps {
   // The profile's crossings of x = 0; false unless there are exactly two.
-  bool (*findProfileAxisCrossings)(const engine::Item* profile, engine::Point2D* bottom,
-                                   engine::Point2D* top) = nullptr;
+  // Both crossings become item ends of the profile.
+  bool (*findProfileAxisCrossings)(engine::Item* profile, engine::Point2D* bottom, engine::Point2D* top) = nullptr;
   // The sections of the cross-section faces (consumed) and marker lines
   // (those finding no section are freed).
   SolidSection* (*collectSolidSections)(Face* faces, engine::Item* markerLines) = nullptr;

@@ -349,7 +349,10 @@ SolidSection* collectSolidSections(Face* faces, Item* markerLines) {
     Face* face = faces;
     faces = face->nextFace;
     SolidSection* section = newSolidSection();
-    section->outline = face->outline;
+    // The face's items belong to its tree: the section works on its own
+    // copy, which tessellation replaces piece by piece, and keeps the tree
+    // until the outline is tessellated.
+    section->outline = face->outlineSection ? engine::copyItemList(face->outline) : face->outline;
     section->faceTree = face->outlineSection;
     face->outline = nullptr;
     face->outlineSection = nullptr;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "fold/model/solid_sections.h"
 #include "fold/scene/base_face.h"
 #include "fold/scene/design_loading.h"
+#include "fold/scene/scene_services.h"
 #include "fold/solver/solid_loft.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -213,7 +215,7 @@ TEST_F(SolidLoading, ResolutionComesFromTheCallTheDesignTheSceneOrHalf) {
 // Steps standing in for the profile and section preparation: the axis
 // crossings counted on the profile's corners, one section per face at the
 // height of its box's middle, fitting and aligning that change nothing.
-bool crossingsAtCorners(const Item* profile, Point2D* bottom, Point2D* top) {
+bool crossingsAtCorners(Item* profile, Point2D* bottom, Point2D* top) {
   std::vector<Point2D> found;
   for (const Item* item = profile; item; item = item->next) {
     const Point2D p = engine::itemStartPointValue(item);
@@ -509,6 +511,51 @@ TEST_F(SolidLoading, TheDesignLoadLoftsASolidDesign) {
   EXPECT_EQ(loaded->solidModel->kind, kLoftedSolidModel);
   EXPECT_EQ(loaded->outsideMaterial.baseColour, kDefaultSolidColour);
   EXPECT_EQ(countSceneDesigns(&scene()), 1);
+  engine::freeItemList(&result.problemItems);
+  setPendingDesigns(nullptr);
+}
+
+// With the scene services' own profile and label steps the diamond body is
+// lofted for real: a mesh whose every vertex stays inside the profile, the
+// half-width at height z being min(z, 40 - z), from the bottom to the top.
+TEST_F(SolidLoading, TheSceneServicesLoftADesignWithinItsProfile) {
+  installFoldSceneOperations();
+  setPendingDesigns(nullptr);
+  engine::engineStatus().statusCode.clear();
+  setNumber(design.get(), "SIDE", 1.0f);
+  design->root = engine::newNamedSectionNode("");
+  engine::ItemTreeNode* body =
+      section(section(section(design->root, "S", 100, 0), "U", 100, 0), "SOLID", 100, 19);
+  const std::vector<Point2D> profile = {{0, 0}, {20, 20}, {0, 40}, {-20, 20}};
+  // As wide as the body at its middle height.
+  const std::vector<Point2D> square = {{60, 0}, {100, 0}, {100, 40}, {60, 40}};
+  int16_t number = 100;
+  for (const auto* corners : {&profile, &square})
+    for (size_t k = 0; k < corners->size(); ++k, number += 100)
+      line(body, (*corners)[k], (*corners)[(k + 1) % corners->size()], 1, number);
+  engine::setSectionCursor(design.get(), design->root, &design->currentSection);
+  engine::EngineViewPtr view(engine::newEngineView());
+  engine::initEngineView(view.get());
+
+  DesignLoadResult result;
+  SceneDesign* loaded = loadDesignInto3D(ws(), design.get(), view.get(), &result);
+  ASSERT_NE(loaded, nullptr) << result.status;
+  ASSERT_NE(loaded->solidModel, nullptr);
+  const Mesh* mesh = loaded->solidModel->meshes;
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_GT(mesh->polygonCount, 8);
+  float low = 1e9f, high = -1e9f;
+  for (int32_t v = 0; v < mesh->vertexCount; ++v) {
+    const float* p = mesh->vertices + 3 * v;
+    low = std::min(low, p[2]);
+    high = std::max(high, p[2]);
+  }
+  EXPECT_NEAR(high - low, 40.0f, 0.05f);
+  for (int32_t v = 0; v < mesh->vertexCount; ++v) {
+    const float* p = mesh->vertices + 3 * v;
+    const float z = p[2] - low;
+    EXPECT_LE(std::fabs(p[0]), std::min(z, 40.0f - z) + 0.05f) << "vertex " << v << " at z " << z;
+  }
   engine::freeItemList(&result.problemItems);
   setPendingDesigns(nullptr);
 }
