@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "engine/geometry/curves.h"
@@ -155,6 +156,42 @@ TEST(ClassOffsets, SingleClassLoopIsOffsetWhole) {
   offsetByLineClass({0, 2, 0, 0}, &loop);
   expectRectangle(loop, -2, -2, 102, 42);
   freeItemList(&loop);
+}
+
+// Irregular loops with random classes and distances: every result is either
+// a connected closed loop or empty, never a loop with gaps.
+TEST(ClassOffsets, ResultsAreClosedOrEmpty) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> u(0, 1);
+  int closed = 0;
+  for (int round = 0; round < 400; ++round) {
+    const int n = 4 + static_cast<int>(rng() % 9);
+    std::vector<Edge> edges;
+    Point2D first{};
+    for (int i = 0; i <= n; ++i) {
+      const float angle = 2 * kPi * (i % n + 0.8f * u(rng)) / n;
+      const float r = 20 + 60 * u(rng);
+      const Point2D p{r * std::cos(angle), r * std::sin(angle)};
+      if (i == 0) {
+        first = p;
+        continue;
+      }
+      const int kind = static_cast<int>(rng() % 4);
+      edges.push_back({i == n ? first : p,
+                       static_cast<int16_t>(kind == 0   ? 1
+                                            : kind == 1 ? 85
+                                                        : 2),
+                       static_cast<int16_t>(rng() % 3 ? 1 : 0)});
+    }
+    Item* loop = outline(first, edges);
+    offsetByLineClass({u(rng) * 2 - 1, u(rng) * 8 - 4, u(rng) * 8 - 4, u(rng) * 8 - 4}, &loop);
+    if (loop) {
+      EXPECT_TRUE(connectedAndClosed(loop)) << round;
+      ++closed;
+    }
+    freeItemList(&loop);
+  }
+  EXPECT_GT(closed, 390);
 }
 
 Chain* chainOf(const std::vector<Point2D>& points) {
