@@ -12,6 +12,7 @@
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
 #include "engine/workspace/workspace_load.h"
+#include "engine/workspace_commands/line_type_command.h"
 #include "engine/workspace_commands/origin_command.h"
 #include "engine/workspace_commands/part_commands.h"
 #include "engine/workspace_commands/plot_commands.h"
@@ -112,6 +113,7 @@ void installWorkspaceCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("SIZe")), &sizeCommand);
   installCommandHandler(handlerSlot(commandCodeOf("ORIgin")), &originCommand);
   installPlotCommandHandlers();
+  installLineTypeCommandHandler();
 }
 
 }  // namespace engine
