@@ -3,6 +3,8 @@
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/dispatch/dispatcher.h"
+#include "engine/geometry_commands/bleed_command.h"
+#include "engine/geometry_commands/coating_command.h"
 #include "engine/geometry_commands/dimension_defaults.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/implied_drawing.h"
@@ -46,6 +48,8 @@ void installGeometryCommandHandlers() {
   installSplitCommandHooks(split);
   installCommandHandler(handlerSlot(kImpliedDrawCommand), &impliedDrawingHandler);
   installCommandHandler(handlerSlot(commandCodeOf("BDEfault")), &dimensionDefaultsCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("BLEED")), &bleedCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("VARNISH")), &varnishCommand);
 }
 
 }  // namespace engine

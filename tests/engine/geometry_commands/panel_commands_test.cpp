@@ -1,0 +1,222 @@
+// BLEED and VARNISH: bleed and coating outlines built round the panels of a
+// design and stored as numbered groups.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "drawing_fixture.h"
+#include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/segments.h"
+#include "engine/geometry_commands/bleed_command.h"
+#include "engine/geometry_commands/coating_command.h"
+#include "engine/geometry_commands/panel_outlines.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+
+namespace engine {
+namespace {
+
+struct Box {
+  float x0, y0, x1, y1;
+};
+
+class PanelCommandTest : public DrawingFixture {
+ protected:
+  int16_t next_ = 100;
+  void line(float x0, float y0, float x1, float y1, int16_t type = 1) {
+    LineItem* l = newItemOf<LineItem>();
+    l->number = next_;
+    next_ = static_cast<int16_t>(next_ + 100);
+    l->typeCode = type;
+    l->geometry = straightSegment({x0, y0}, {x1, y1});
+    insertItemInSection(&workspace, l, workspace.root, nullptr);
+  }
+  void rectangle(float x0, float y0, float x1, float y1, int16_t type = 1) {
+    line(x0, y0, x1, y0, type);
+    line(x1, y0, x1, y1, type);
+    line(x1, y1, x0, y1, type);
+    line(x0, y1, x0, y0, type);
+  }
+  // A 100 x 50 carton blank cut round, with a crease at x = 60 parting a
+  // 60-wide panel from a 40-wide one.
+  void twoPanels() {
+    rectangle(0, 0, 100, 50);
+    line(60, 0, 60, 50, 2);
+    view->viewItemNumber = 5000;
+  }
+  void layer(const char* name, int16_t sectionClass) {
+    ItemTreeNode* node = newNamedSectionNode(name);
+    ItemTreeNode* section = defineSection(node, name, 4000, workspace.root);
+    ASSERT_NE(section, nullptr);
+    section->record->sectionClass = sectionClass;
+  }
+  ItemTreeNode* group(const char* name) { return lookupSection(&workspace, workspace.root, name); }
+  // The first section directly in `in` whose name starts with the prefix.
+  static ItemTreeNode* firstGroup(ItemTreeNode* in, const char* prefix) {
+    if (!in) return nullptr;
+    for (int n = itemNumberAtOrAfter(in, 1); n < kNoItemNumber; n = nextItemNumber(in, n)) {
+      const SectionEntry entry = findEntry(in, static_cast<int16_t>(n));
+      if (entry.section && entry.section->record &&
+          std::string(entry.section->record->name.data(), 10).rfind(prefix, 0) == 0)
+        return entry.section;
+    }
+    return nullptr;
+  }
+  // The lines of a stored group in number order.
+  static std::vector<const LineItem*> linesOf(ItemTreeNode* section) {
+    std::vector<const LineItem*> out;
+    if (!section) return out;
+    for (int n = itemNumberAtOrAfter(section, 1); n < kNoItemNumber; n = nextItemNumber(section, n))
+      if (const LineItem* l = asLine(findItem(section, static_cast<int16_t>(n)))) out.push_back(l);
+    return out;
+  }
+  static Box boxOf(const std::vector<const LineItem*>& lines) {
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const LineItem* l : lines)
+      for (Point2D p : {l->geometry.start, l->geometry.end}) {
+        b.x0 = std::min(b.x0, p.x), b.y0 = std::min(b.y0, p.y);
+        b.x1 = std::max(b.x1, p.x), b.y1 = std::max(b.y1, p.y);
+      }
+    return b;
+  }
+  // Shoelace area of straight lines in path order, summed over the loops.
+  static double areaOf(const std::vector<const LineItem*>& lines) {
+    double a = 0.0;
+    for (const LineItem* l : lines)
+      a += double(l->geometry.start.x) * l->geometry.end.y - double(l->geometry.end.x) * l->geometry.start.y;
+    return a / 2.0;
+  }
+  static void expectBox(const Box& b, Box want) {
+    EXPECT_NEAR(b.x0, want.x0, 0.005f);
+    EXPECT_NEAR(b.y0, want.y0, 0.005f);
+    EXPECT_NEAR(b.x1, want.x1, 0.005f);
+    EXPECT_NEAR(b.y1, want.y1, 0.005f);
+  }
+};
+
+TEST_F(PanelCommandTest, BleedGrowsTheOutlineByTheDistanceOnEverySide) {
+  twoPanels();
+  ASSERT_EQ(run("BLEED OFFSET 3"), "");
+  ItemTreeNode* bl = group("BL50");
+  ASSERT_NE(bl, nullptr);
+  EXPECT_EQ(bl->record->sectionClass, 1000);
+  const auto lines = linesOf(bl);
+  ASSERT_FALSE(lines.empty());
+  for (const LineItem* l : lines) {
+    EXPECT_EQ(l->typeCode, kOutsideBleedType);
+    EXPECT_EQ(l->pointage, 0);
+  }
+  // Mitred: the 106 x 56 rectangle round the blank.
+  expectBox(boxOf(lines), {-3, -3, 103, 53});
+  EXPECT_NEAR(std::fabs(areaOf(lines)), 106.0 * 56.0, 0.5);
+}
+
+TEST_F(PanelCommandTest, BleedOnALayerOfClass16IsInsideBleed) {
+  twoPanels();
+  layer("O1", kInsideBleedLayerClass);
+  ASSERT_EQ(run("BLEED OFFSET 2 ITEMREF (:O1:U1,5)"), "");
+  const auto lines = linesOf(firstGroup(group(":O1:U1"), "BL"));
+  ASSERT_FALSE(lines.empty());
+  for (const LineItem* l : lines) EXPECT_EQ(l->typeCode, kInsideBleedType);
+  expectBox(boxOf(lines), {-2, -2, 102, 52});
+}
+
+TEST_F(PanelCommandTest, ACoatingPanelWellInsideStaysALoopOfItsOwn) {
+  twoPanels();
+  rectangle(10, 10, 30, 20, kOutsideCoatingType);
+  ASSERT_EQ(run("BLEED 20 15 OFFSET 3 JOIN 1"), "");
+  const auto lines = linesOf(group("BL50"));
+  // The grown outline and the coating rectangle, both in bleed lines.
+  expectBox(boxOf(lines), {-3, -3, 103, 53});
+  double inner = 0.0;
+  int innerLines = 0;
+  for (const LineItem* l : lines)
+    if (l->geometry.start.x > 5 && l->geometry.start.x < 35 && l->geometry.start.y > 5 &&
+        l->geometry.start.y < 25) {
+      ++innerLines;
+      inner +=
+          double(l->geometry.start.x) * l->geometry.end.y - double(l->geometry.end.x) * l->geometry.start.y;
+    }
+  EXPECT_GE(innerLines, 4);
+  EXPECT_NEAR(std::fabs(inner / 2.0), 200.0, 0.05);
+}
+
+TEST_F(PanelCommandTest, BleedRefusesWhatThisEditionCannotOffset) {
+  twoPanels();
+  EXPECT_EQ(run("BLEED OFFSET 3 2 0"), "UICSYS");
+  EXPECT_EQ(run("BLEED LOOP 1 1 1"), "UICSYS");
+  EXPECT_EQ(group("BL50"), nullptr);
+}
+
+TEST_F(PanelCommandTest, ADesignWithoutOutlineGetsNoBleed) {
+  line(0, 0, 100, 0);
+  ASSERT_EQ(run("BLEED OFFSET 3"), "");
+  EXPECT_EQ(group("BL1"), nullptr);
+}
+
+TEST_F(PanelCommandTest, APanelTracedFromOutsideIsTracedAgainFromItsNearestLine) {
+  twoPanels();
+  // Below the blank the trace runs round the outside, clockwise; the bottom
+  // edge of the 60-wide panel is nearest.
+  Item* loop = tracePanelAtPoint(&workspace, workspace.root, {30, -1}, nullptr);
+  ASSERT_NE(loop, nullptr);
+  EXPECT_NEAR(itemListSignedArea(loop), 60.0 * 50.0, 0.5);
+  freeItemList(&loop);
+  // Inside, the panel is found directly.
+  loop = tracePanelAtPoint(&workspace, workspace.root, {80, 25}, nullptr);
+  ASSERT_NE(loop, nullptr);
+  EXPECT_NEAR(itemListSignedArea(loop), 40.0 * 50.0, 0.5);
+  freeItemList(&loop);
+}
+
+TEST_F(PanelCommandTest, VarnishNeedsPoints) {
+  twoPanels();
+  EXPECT_EQ(run("VARNISH OFFSET 2"), "UIDMIS");
+}
+
+TEST_F(PanelCommandTest, VarnishOuterAndInnerRules) {
+  struct Case {
+    const char* command;
+    Box box;  // by hand: the 60 x 50 panel grown by x, kept b clear of the other one
+  };
+  const Case cases[] = {
+      {"VARNISH 30 25 OFFSET 2", {-2, -2, 58, 52}},
+      {"VARNISH 30 25 OFFSET 3 (-2)", {2, 2, 57, 48}},
+      {"VARNISH 30 25 OFFSET 1 (-3)", {3, 3, 57, 47}},
+  };
+  for (const Case& c : cases) {
+    twoPanels();
+    ASSERT_EQ(run(c.command), "") << c.command;
+    ItemTreeNode* va = group("VA50");
+    ASSERT_NE(va, nullptr) << c.command;
+    EXPECT_EQ(va->record->sectionClass, 1000);
+    const auto lines = linesOf(va);
+    for (const LineItem* l : lines) EXPECT_EQ(l->typeCode, kOutsideCoatingType);
+    const Box b = boxOf(lines);
+    expectBox(b, c.box);
+    EXPECT_NEAR(std::fabs(areaOf(lines)), double(c.box.x1 - c.box.x0) * (c.box.y1 - c.box.y0), 0.5)
+        << c.command;
+    TearDown();
+    SetUp();
+    next_ = 100;
+  }
+}
+
+TEST_F(PanelCommandTest, VarnishOnALayerOfClass18IsInsideCoating) {
+  twoPanels();
+  layer("O2", kInsideCoatingLayerClass);
+  ASSERT_EQ(run("VARNISH 80 25 OFFSET 1 ITEMREF (:O2:U1,5)"), "");
+  const auto lines = linesOf(firstGroup(group(":O2:U1"), "VA"));
+  ASSERT_FALSE(lines.empty());
+  for (const LineItem* l : lines) EXPECT_EQ(l->typeCode, kInsideCoatingType);
+  expectBox(boxOf(lines), {61, -1, 101, 51});
+}
+
+}  // namespace
+}  // namespace engine
