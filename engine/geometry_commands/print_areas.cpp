@@ -177,7 +177,7 @@ int collectClosedSelectionLoops(EngineContext* workspace, const std::vector<cons
     Item* head = rest.front();
     rest.erase(rest.begin());
     Item* tail = head;
-    for (bool grown = true; grown;) {
+    for (bool grown = true; grown && !pointsWithin(pathEnd(*tail), pathStart(*head), kChainTolerance);) {
       grown = false;
       for (size_t k = 0; k < rest.size(); ++k) {
         Item* candidate = rest[k];
@@ -260,7 +260,8 @@ const Item* nearestCrossItem(const LineItem& item, Point2D point, const Item* lo
   // The item's direction at the point: its chord, or across the radius.
   Point2D tangent{1.0f, 0.0f};
   if (isStraight(item.geometry)) {
-    const float dx = item.geometry.end.x - item.geometry.start.x, dy = item.geometry.end.y - item.geometry.start.y;
+    const float dx = item.geometry.end.x - item.geometry.start.x,
+                dy = item.geometry.end.y - item.geometry.start.y;
     const float len = std::hypot(dx, dy);
     if (len > 0.0f) tangent = {dx / len, dy / len};
   } else {

@@ -9,15 +9,19 @@
 #include <vector>
 
 #include "drawing_fixture.h"
+#include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/bleed_command.h"
 #include "engine/geometry_commands/coating_command.h"
+#include "engine/geometry_commands/panel_command.h"
 #include "engine/geometry_commands/panel_outlines.h"
+#include "engine/geometry_commands/print_areas.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
 
 namespace engine {
 namespace {
@@ -62,7 +66,7 @@ class PanelCommandTest : public DrawingFixture {
     if (!in) return nullptr;
     for (int n = itemNumberAtOrAfter(in, 1); n < kNoItemNumber; n = nextItemNumber(in, n)) {
       const SectionEntry entry = findEntry(in, static_cast<int16_t>(n));
-      if (entry.section && entry.section->record &&
+      if (entry.section && entry.section->kind == kSectionNode && entry.section->record &&
           std::string(entry.section->record->name.data(), 10).rfind(prefix, 0) == 0)
         return entry.section;
     }
@@ -216,6 +220,93 @@ TEST_F(PanelCommandTest, VarnishOnALayerOfClass18IsInsideCoating) {
   ASSERT_FALSE(lines.empty());
   for (const LineItem* l : lines) EXPECT_EQ(l->typeCode, kInsideCoatingType);
   expectBox(boxOf(lines), {61, -1, 101, 51});
+}
+
+class PanelTest : public PanelCommandTest {
+ protected:
+  void SetUp() override {
+    PanelCommandTest::SetUp();
+    VariableStore* store = &workspace.variables.store;
+    defineVariable(store, "PDEF.");
+    defineVariable(store, "PDEF.PAREA.");
+    setStringVariable(store, "PDEF.PAREA.OTH$", "Other");
+    setStringVariable(store, "PDEF.PAREA.FRONT$", "Front");
+    setStringVariable(store, "PDEF.PAREA.PDP$", "Display");
+  }
+  static std::string textOf(ItemTreeNode* section, int number) {
+    const Item* item = findItem(section, static_cast<int16_t>(number));
+    if (!item || item->kind != ItemKind::Text) return {};
+    return stringToStd(static_cast<const TextItem*>(item)->text);
+  }
+};
+
+TEST_F(PanelTest, ASelectedRectangleBecomesOnePrintAreaAndItsLinesGo) {
+  rectangle(0, 0, 40, 20);
+  view->viewItemNumber = 5000;
+  ASSERT_EQ(run("PANEL SELECTION 1..4 OFFSET 2 SIZE 5"), "");
+  for (int n = 100; n <= 400; n += 100)
+    EXPECT_EQ(findItem(workspace.root, static_cast<int16_t>(n)), nullptr) << n;
+  ItemTreeNode* pa = group("PA50");
+  ASSERT_NE(pa, nullptr);
+  EXPECT_EQ(pa->record->sectionClass, 0);
+  ItemTreeNode* p1 = group(":PA50:P1");
+  ASSERT_NE(p1, nullptr);
+  EXPECT_EQ(p1->record->sectionClass, kPrintAreaClass);
+  EXPECT_EQ(group(":PA50:P2"), nullptr);
+  const auto lines = linesOf(group(":PA50:P1:L"));
+  ASSERT_FALSE(lines.empty());
+  for (const LineItem* l : lines) {
+    EXPECT_EQ(l->typeCode, kCopyAreaType);
+    EXPECT_EQ(l->marker, 0);
+  }
+  expectBox(boxOf(lines), {2, 2, 38, 18});
+  // Side -1: the "other" text, one only (second texts are off).
+  ItemTreeNode* t = group(":PA50:P1:T6");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->record->sectionClass, 1000);
+  EXPECT_EQ(textOf(t, 100), "Other");
+  EXPECT_EQ(findItem(t, 200), nullptr);
+}
+
+TEST_F(PanelTest, APrincipalPanelFromAPointGetsTwoTextsAnArrowAndEdgeDistances) {
+  twoPanels();
+  ASSERT_EQ(run("PANEL 30 25 OFFSET 3,1 SIZE 4 SIZETWO 2 ORIENT 0 0 HEADTYPE 1 HEADSIZE 2 SWIDTH 0.3"), "");
+  // Cut edges 3 in, the crease at x = 60 only 1.
+  const auto lines = linesOf(group(":PA50:P1:L1"));
+  ASSERT_FALSE(lines.empty());
+  expectBox(boxOf(lines), {3, 3, 59, 47});
+  ItemTreeNode* t = group(":PA50:P1:T0");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(textOf(t, 100), "Front");
+  EXPECT_EQ(textOf(t, 200), "Display");
+  const auto* first = static_cast<const TextItem*>(findItem(t, 100));
+  const auto* second = static_cast<const TextItem*>(findItem(t, 200));
+  // Stacked (4 + 2) x 0.23 apart on either side.
+  EXPECT_NEAR(first->placement.position.y - second->placement.position.y, 2 * 6 * 0.23f, 1e-4f);
+  ItemTreeNode* arrow = group(":PA50:P1:A:A");
+  ASSERT_NE(arrow, nullptr);
+  const Item* a = findItem(arrow, 100);
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->kind, ItemKind::Arrow);
+  const auto* up = static_cast<const ArrowItem*>(a);
+  EXPECT_NEAR(up->start.y, first->placement.position.y + 2, 1e-4f);
+  EXPECT_NEAR(up->end.y - up->start.y, 4, 1e-4f);
+}
+
+TEST_F(PanelTest, TooSmallForTheInsetStillGetsAnArea) {
+  rectangle(0, 0, 4, 4);
+  view->viewItemNumber = 5000;
+  ASSERT_EQ(run("PANEL SELECTION 1..4 OFFSET 3 SIZE 1"), "");
+  const auto lines = linesOf(group(":PA50:P1:L"));
+  ASSERT_FALSE(lines.empty());
+  // Area over length 16 / 16 = 1: the square shrunk by 1.
+  expectBox(boxOf(lines), {1, 1, 3, 3});
+}
+
+TEST_F(PanelTest, OverlapGroupsAreNotOffered) {
+  twoPanels();
+  EXPECT_EQ(run("PANEL LOOP 1 1 1 1 OFFSET 1 SIZE 1"), "UICSYS");
+  EXPECT_EQ(group("PA50"), nullptr);
 }
 
 }  // namespace
