@@ -18,6 +18,7 @@
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/geometry_commands/panel_outlines.h"
 #include "engine/geometry_commands/print_areas.h"
+#include "engine/item_commands/item_commands.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -307,6 +308,69 @@ TEST_F(PanelTest, OverlapGroupsAreNotOffered) {
   twoPanels();
   EXPECT_EQ(run("PANEL LOOP 1 1 1 1 OFFSET 1 SIZE 1"), "UICSYS");
   EXPECT_EQ(group("PA50"), nullptr);
+}
+
+class PanelUpdateTest : public PanelTest {
+ protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    installItemCommandHandlers();
+    setStringVariable(&workspace.variables.store, "PDEF.PAREA.BACK$", "Back");
+    twoPanels();
+    // The principal panel: "Front" over "Display", 3 from the cuts, 1 from
+    // the crease, with an arrow.
+    ASSERT_EQ(run("PANEL 30 25 OFFSET 3,1 SIZE 4 SIZETWO 2 ORIENT 0 0 HEADTYPE 1 HEADSIZE 2"), "");
+    ASSERT_NE(group(":PA50:P1"), nullptr);
+  }
+  const TextItem* text(const char* section, int number) {
+    ItemTreeNode* t = group(section);
+    const Item* item = t ? findItem(t, static_cast<int16_t>(number)) : nullptr;
+    return item && item->kind == ItemKind::Text ? static_cast<const TextItem*>(item) : nullptr;
+  }
+  static constexpr const char* kArea = "PANELUPD (:PA50,1) ";
+};
+
+TEST_F(PanelUpdateTest, SizeAloneChangesTheFirstHeightOnly) {
+  ASSERT_EQ(run(std::string(kArea) + "SIZE 6"), "");
+  ASSERT_NE(text(":PA50:P1:T0", 100), nullptr);
+  EXPECT_FLOAT_EQ(text(":PA50:P1:T0", 100)->placement.size, 6);
+  ASSERT_NE(text(":PA50:P1:T0", 200), nullptr);
+  EXPECT_FLOAT_EQ(text(":PA50:P1:T0", 200)->placement.size, 2);
+  EXPECT_EQ(stringToStd(text(":PA50:P1:T0", 200)->text), "Display");
+}
+
+TEST_F(PanelUpdateTest, WsideRenamesTheTextsAndTheirSection) {
+  ASSERT_EQ(run(std::string(kArea) + "WSIDE 2"), "");
+  EXPECT_EQ(group(":PA50:P1:T0"), nullptr);
+  ASSERT_NE(text(":PA50:P1:T2", 100), nullptr);
+  EXPECT_EQ(stringToStd(text(":PA50:P1:T2", 100)->text), "Back");
+}
+
+TEST_F(PanelUpdateTest, NoPrincipalMarkerNamesTheLayerGroupL) {
+  ASSERT_EQ(run(std::string(kArea) + "CP 0"), "");
+  EXPECT_NE(group(":PA50:P1:L"), nullptr);
+  EXPECT_EQ(group(":PA50:P1:L1"), nullptr);
+  ASSERT_EQ(run(std::string(kArea) + "CP 1"), "");
+  EXPECT_NE(group(":PA50:P1:L1"), nullptr);
+  ASSERT_EQ(run(std::string(kArea) + "HOR 1"), "");
+  EXPECT_NE(group(":PA50:P1:L5"), nullptr);
+}
+
+TEST_F(PanelUpdateTest, HeadSizeZeroEmptiesTheArrowGroup) {
+  ItemTreeNode* arrows = group(":PA50:P1:A:A");
+  ASSERT_NE(arrows, nullptr);
+  ASSERT_NE(findItem(arrows, 100), nullptr);
+  ASSERT_EQ(run(std::string(kArea) + "HEADSIZE 0"), "");
+  EXPECT_EQ(itemNumberAtOrAfter(group(":PA50:P1:A:A"), 1), kNoItemNumber);
+}
+
+TEST_F(PanelUpdateTest, OffsetMovesEachEdgeByTheChangeOfItsDistance) {
+  // Cuts from 3 to 4, the crease from 1 to 2.
+  ASSERT_EQ(run(std::string(kArea) + "OFFSET 4 OFFSET2 2"), "");
+  const auto lines = linesOf(group(":PA50:P1:L1"));
+  ASSERT_FALSE(lines.empty());
+  expectBox(boxOf(lines), {4, 4, 58, 46});
+  for (const LineItem* l : lines) EXPECT_EQ(l->typeCode, kCopyAreaType);
 }
 
 }  // namespace
