@@ -232,6 +232,11 @@ void panelCommand(const CommandCall& call) {
     g.statusCode.set(status::UICSYS);
     return;
   }
+  // Labels need a height; the distances default to none.
+  if (!hasOption(g, "SIZe")) {
+    g.statusCode.set(status::UIDMIS);
+    return;
+  }
   const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
   PrintAreaOptions o;
   auto length = [&](const char* option, int k, float& out) {

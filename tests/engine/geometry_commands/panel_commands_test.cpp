@@ -307,6 +307,7 @@ TEST_F(PanelTest, TooSmallForTheInsetStillGetsAnArea) {
 TEST_F(PanelTest, OverlapGroupsAreNotOffered) {
   twoPanels();
   EXPECT_EQ(run("PANEL LOOP 1 1 1 1 OFFSET 1 SIZE 1"), "UICSYS");
+  EXPECT_EQ(run("PANEL 30 25 OFFSET 1"), "UIDMIS");
   EXPECT_EQ(group("PA50"), nullptr);
 }
 
