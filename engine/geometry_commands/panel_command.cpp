@@ -131,19 +131,26 @@ void freePrintAreas(std::vector<PrintArea>& areas) {
 Item* offsetOutlineByEdgeKind(EngineContext*, const Item* loop, float cutDistance, float otherDistance) {
   if (!loop) return nullptr;
   if (!allStraight(loop) || cutDistance == otherDistance) return offsetOutlineCopy(loop, -cutDistance);
+  std::vector<float> d;
+  for (const Item* item = loop; item; item = item->next)
+    d.push_back(isCuttingLine(item->typeCode) ? cutDistance : otherDistance);
+  return offsetOutlineEdges(loop, d);
+}
+
+Item* offsetOutlineEdges(const Item* loop, const std::vector<float>& d) {
+  if (!allStraight(loop)) return nullptr;
   // Each edge moves inwards (left of travel) by its own distance; the new
   // corners are where neighbouring moved edges meet.
   std::vector<const LineItem*> edges;
   for (const Item* item = loop; item; item = item->next) edges.push_back(asLine(item));
   const size_t n = edges.size();
+  if (d.size() != n) return nullptr;
   std::vector<Point2D> base(n), dir(n);
-  std::vector<float> d(n);
   for (size_t i = 0; i < n; ++i) {
     const SegmentGeom& g = edges[i]->geometry;
     const float len = std::hypot(g.end.x - g.start.x, g.end.y - g.start.y);
-    if (len <= 0.0f) return offsetOutlineCopy(loop, -cutDistance);
+    if (len <= 0.0f) return nullptr;
     dir[i] = {(g.end.x - g.start.x) / len, (g.end.y - g.start.y) / len};
-    d[i] = isCuttingLine(edges[i]->typeCode) ? cutDistance : otherDistance;
     base[i] = {g.start.x - dir[i].y * d[i], g.start.y + dir[i].x * d[i]};
   }
   std::vector<Point2D> corner(n);

@@ -58,6 +58,10 @@ int layoutPrintAreas(EngineContext* workspace, const std::vector<PrintAreaPanel>
 Item* offsetOutlineByEdgeKind(EngineContext* workspace, const Item* loop, float cutDistance,
                               float otherDistance);
 
+// The straight-edged outline with edge i moved inwards by d[i]; null when
+// an edge is not straight, the counts differ or an edge turns round.
+Item* offsetOutlineEdges(const Item* loop, const std::vector<float>& d);
+
 // The command handler.
 void panelCommand(const CommandCall& call);
 

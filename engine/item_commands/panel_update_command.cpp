@@ -123,18 +123,11 @@ int flagCodeOf(ItemTreeNode* textSection) {
   return name[1] >= '0' && name[1] <= '9' ? name[1] - '0' : 0;
 }
 
-}  // namespace
-
-bool measurePrintAreaOffsets(EngineContext* workspace, ItemTreeNode* designSection, ItemTreeNode* printArea,
-                             float* cutDistance, float* otherDistance) {
-  ItemTreeNode* layer = layerGroupOf(printArea);
-  if (!layer) return false;
-  Item* outline = linesOf(layer);
+// The panel a print area's outline lies in: traced around an interior point
+// of the outline among the design section's own lines, print areas left out.
+Item* panelOfPrintArea(EngineContext* workspace, ItemTreeNode* designSection, const Item* outline) {
   Point2D inside;
-  if (!outline || !interiorPointOfList(outline, &inside)) {
-    freeItemList(&outline);
-    return false;
-  }
+  if (!outline || !interiorPointOfList(outline, &inside)) return nullptr;
   // The panel is found among the design's own lines, print areas left out.
   Item* design = linesOf(designSection);
   for (Item** at = &design; *at;) {
@@ -151,6 +144,17 @@ bool measurePrintAreaOffsets(EngineContext* workspace, ItemTreeNode* designSecti
   if (design) buildItemTreeIn(workspace, &design, 0, &tree);
   Item* panel = tree ? tracePanelAtPoint(workspace, tree, inside, nullptr) : nullptr;
   freeItemTree(&tree);
+  return panel;
+}
+
+}  // namespace
+
+bool measurePrintAreaOffsets(EngineContext* workspace, ItemTreeNode* designSection, ItemTreeNode* printArea,
+                             float* cutDistance, float* otherDistance) {
+  ItemTreeNode* layer = layerGroupOf(printArea);
+  if (!layer) return false;
+  Item* outline = linesOf(layer);
+  Item* panel = panelOfPrintArea(workspace, designSection, outline);
   if (!panel) {
     freeItemList(&outline);
     return false;
@@ -292,7 +296,28 @@ void panelUpdateCommand(const CommandCall& call) {
       newOther = newCut;
       if (hasOption(g, "OFFSET2") && !length("OFFSET2", 0, newOther)) break;
       Item* outline = linesOf(layer);
-      Item* moved = offsetOutlineByEdgeKind(workspace, outline, newCut - presentCut, newOther - presentOther);
+      // Only edges that keep the measured distance of their class move.
+      Item* panel = panelOfPrintArea(workspace, call.view->targetCursor.section, outline);
+      std::vector<float> d;
+      for (const Item* item = outline; item; item = item->next) {
+        const LineItem* line = asLine(item);
+        float change = 0.0f;
+        if (line && panel) {
+          Point2D middle;
+          pointAtDistanceOnSegment(line->geometry, line->geometry.length * 0.5f, middle);
+          float distance = 0.0f;
+          const Item* across = nearestCrossItem(*line, middle, panel, &distance);
+          const bool cutEdge = across && isCuttingLine(across->typeCode);
+          const float present = cutEdge ? presentCut : presentOther;
+          if (across && std::fabs(distance - present) <= kMatchTolerance)
+            change = cutEdge ? newCut - presentCut : newOther - presentOther;
+        }
+        d.push_back(change);
+      }
+      freeItemList(&panel);
+      Item* moved = offsetOutlineEdges(outline, d);
+      if (!moved && !d.empty() && std::all_of(d.begin(), d.end(), [&](float x) { return x == d[0]; }))
+        moved = offsetOutlineCopy(outline, -d[0]);
       freeItemList(&outline);
       if (moved) {
         const int16_t type = printAreaLineType(flag);

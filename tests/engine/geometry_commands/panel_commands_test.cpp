@@ -368,10 +368,14 @@ TEST_F(PanelUpdateTest, HeadSizeZeroEmptiesTheArrowGroup) {
 TEST_F(PanelUpdateTest, OffsetMovesEachEdgeByTheChangeOfItsDistance) {
   // Cuts from 3 to 4, the crease from 1 to 2.
   ASSERT_EQ(run(std::string(kArea) + "OFFSET 4 OFFSET2 2"), "");
-  const auto lines = linesOf(group(":PA50:P1:L1"));
+  auto lines = linesOf(group(":PA50:P1:L1"));
   ASSERT_FALSE(lines.empty());
   expectBox(boxOf(lines), {4, 4, 58, 46});
   for (const LineItem* l : lines) EXPECT_EQ(l->typeCode, kCopyAreaType);
+  // Cuts from 4 to 5; the crease keeps its 2.
+  ASSERT_EQ(run(std::string(kArea) + "OFFSET 5 OFFSET2 2"), "");
+  lines = linesOf(group(":PA50:P1:L1"));
+  expectBox(boxOf(lines), {5, 5, 58, 45});
 }
 
 }  // namespace
