@@ -2,30 +2,41 @@
 
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
+#include "engine/design_geometry/section_item_split.h"
 #include "engine/dispatch/dispatcher.h"
+#include "engine/geometry_commands/bleed_command.h"
+#include "engine/geometry_commands/coating_command.h"
 #include "engine/geometry_commands/dimension_defaults.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/implied_drawing.h"
 #include "engine/geometry_commands/item_frame.h"
+#include "engine/geometry_commands/panel_command.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
-#include "engine/design_geometry/section_item_split.h"
 
 namespace engine {
 namespace {
 
-void impliedDrawingHandler(const CommandCall&) { runImpliedDrawing(); }
+void impliedDrawingHandler(const CommandCall&) {
+  runImpliedDrawing();
+}
 
 }  // namespace
 
 namespace {
 
 // What a split of a stored item asks of the command that runs.
-bool splitCommandRunning() { return engineGlobals().commandCode == commandCodeOf("SPLIT"); }
+bool splitCommandRunning() {
+  return engineGlobals().commandCode == commandCodeOf("SPLIT");
+}
 
-bool splitItemRefGiven() { return optionPresent(engineGlobals(), kOptionItemRef); }
+bool splitItemRefGiven() {
+  return optionPresent(engineGlobals(), kOptionItemRef);
+}
 
-bool storeSplitPieceByItemRef(Item* piece) { return allocItemNumber(nullptr, true, piece) != nullptr; }
+bool storeSplitPieceByItemRef(Item* piece) {
+  return allocItemNumber(nullptr, true, piece) != nullptr;
+}
 
 void drawSplitItem(ItemTreeNode* section, int16_t number) {
   EngineView* view = currentView();
@@ -46,6 +57,9 @@ void installGeometryCommandHandlers() {
   installSplitCommandHooks(split);
   installCommandHandler(handlerSlot(kImpliedDrawCommand), &impliedDrawingHandler);
   installCommandHandler(handlerSlot(commandCodeOf("BDEfault")), &dimensionDefaultsCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("BLEED")), &bleedCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("VARNISH")), &varnishCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("PANEL")), &panelCommand);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/item_commands/copy_commands.h"
 #include "engine/item_commands/delete_commands.h"
+#include "engine/item_commands/panel_update_command.h"
 #include "engine/item_commands/part_moves.h"
 #include "engine/item_commands/paste_commands.h"
 #include "engine/item_commands/tack_command.h"
@@ -22,6 +23,7 @@ void installItemCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("COPYD")), &copyLayersIntoPasteEntryCommand);
   installCommandHandler(handlerSlot(commandCodeOf("PASTE")), &pasteCommand);
   installCommandHandler(handlerSlot(commandCodeOf("PASTED")), &pasteSectionCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("PANELUPD")), &panelUpdateCommand);
 }
 
 }  // namespace engine
