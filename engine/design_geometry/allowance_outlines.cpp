@@ -367,18 +367,8 @@ Item* takeLargest(Loop** loops) {
 // lists are not changed. Returns the largest resulting loop's items.
 Item* combineLargest(const Item* a, const Item* b, int16_t type) {
   if (!a || !b) return nullptr;
-  Item* aItems = copyItemList(a);
-  Item* aTreeItems = copyItemList(a);
-  ItemTreeNode* aTree = nullptr;
-  buildItemTree(&aTreeItems, 0, &aTree);
-  Item* bItems = copyItemList(b);
-  Item* bTreeItems = bItems;
-  ItemTreeNode* bTree = nullptr;
-  buildItemTree(&bTreeItems, 0, &bTree);
   Loop* loops = nullptr;
-  combineRegions(aItems, aTree, bItems, bTree, type, &loops);
-  freeItemTree(&aTree);
-  freeItemList(&aItems);
+  combineClosedLists(a, b, type, &loops);
   return takeLargest(&loops);
 }
 

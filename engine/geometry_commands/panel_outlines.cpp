@@ -162,18 +162,8 @@ Item* tracePanelAtPoint(EngineContext* workspace, ItemTreeNode* section, Point2D
 
 Item* combineOutlines(const Item* a, const Item* b, int16_t type) {
   if (!a || !b) return nullptr;
-  Item* aItems = copyItemList(a);
-  Item* aTreeItems = copyItemList(a);
-  ItemTreeNode* aTree = nullptr;
-  buildItemTree(&aTreeItems, 0, &aTree);
-  Item* bItems = copyItemList(b);
-  Item* bTreeItems = bItems;
-  ItemTreeNode* bTree = nullptr;
-  buildItemTree(&bTreeItems, 0, &bTree);
   Loop* loops = nullptr;
-  combineRegions(aItems, aTree, bItems, bTree, type, &loops);
-  freeItemTree(&aTree);
-  freeItemList(&aItems);
+  combineClosedLists(a, b, type, &loops);
   Item* out = nullptr;
   for (Loop* loop = loops; loop; loop = loop->next) {
     Item* items = nullptr;

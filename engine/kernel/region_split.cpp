@@ -823,6 +823,22 @@ void combineRegions(const Item* aItems, const ItemTreeNode* aTree, Item* bItems,
   *result = loops;
 }
 
+void combineClosedLists(const Item* a, const Item* b, int16_t type, Loop** result) {
+  *result = nullptr;
+  if (!a || !b) return;
+  Item* aItems = copyItemList(a);
+  Item* aTreeItems = copyItemList(a);
+  ItemTreeNode* aTree = nullptr;
+  buildItemTree(&aTreeItems, 0, &aTree);
+  Item* bItems = copyItemList(b);
+  Item* bTreeItems = bItems;
+  ItemTreeNode* bTree = nullptr;
+  buildItemTree(&bTreeItems, 0, &bTree);
+  combineRegions(aItems, aTree, bItems, bTree, type, result);
+  freeItemTree(&aTree);
+  freeItemList(&aItems);
+}
+
 int uniteRegions(std::vector<Item*> regions, const UniteRegionsOptions& options, Loop** result) {
   *result = nullptr;
   for (Item* region : regions) cancelPairedBridges(region);

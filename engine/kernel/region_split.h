@@ -85,6 +85,9 @@ struct Loop;
 // missing.
 void combineRegions(const Item* aItems, const ItemTreeNode* aTree, Item* bItems, ItemTreeNode* bTree, int16_t type,
                     Loop** result);
+// combineRegions of two closed lists, which are not changed: each side is
+// handed over as a copy with a tree of its own.
+void combineClosedLists(const Item* a, const Item* b, int16_t type, Loop** result);
 
 // How uniteRegions joins its pieces.
 struct UniteRegionsOptions {

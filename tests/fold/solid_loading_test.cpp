@@ -412,6 +412,20 @@ void line(engine::ItemTreeNode* in, Point2D a, Point2D b, int16_t type, int16_t 
   engine::addItemToSection(item, in, nullptr);
 }
 
+// The diamond profile from (0, 0) over (+-20, 20) to (0, 40) and one square
+// cross section, in a class-19 section that the cursor names.
+void drawDiamondBody(engine::EngineContext* design, const std::vector<Point2D>& square) {
+  design->root = engine::newNamedSectionNode("");
+  engine::ItemTreeNode* body =
+      section(section(section(design->root, "S", 100, 0), "U", 100, 0), "SOLID", 100, 19);
+  const std::vector<Point2D> profile = {{0, 0}, {20, 20}, {0, 40}, {-20, 20}};
+  int16_t number = 100;
+  for (const auto* corners : {&profile, &square})
+    for (size_t k = 0; k < corners->size(); ++k, number += 100)
+      line(body, (*corners)[k], (*corners)[(k + 1) % corners->size()], 1, number);
+  engine::setSectionCursor(design, design->root, &design->currentSection);
+}
+
 // The design's side decides what is mirrored: SIDE 1 keeps the faces and
 // hands the labels the mirror, SIDE 0 the reverse. Artwork sections (class
 // 1001..1999 with a margin mode) away from the profile are labels, under a
@@ -489,16 +503,7 @@ TEST_F(SolidLoading, TheDesignLoadLoftsASolidDesign) {
   setPendingDesigns(nullptr);
   engine::engineStatus().statusCode.clear();
   setNumber(design.get(), "SIDE", 1.0f);
-  design->root = engine::newNamedSectionNode("");
-  engine::ItemTreeNode* body =
-      section(section(section(design->root, "S", 100, 0), "U", 100, 0), "SOLID", 100, 19);
-  const std::vector<Point2D> profile = {{0, 0}, {20, 20}, {0, 40}, {-20, 20}};
-  const std::vector<Point2D> square = {{60, 10}, {80, 10}, {80, 30}, {60, 30}};
-  int16_t number = 100;
-  for (const auto* corners : {&profile, &square})
-    for (size_t k = 0; k < corners->size(); ++k, number += 100)
-      line(body, (*corners)[k], (*corners)[(k + 1) % corners->size()], 1, number);
-  engine::setSectionCursor(design.get(), design->root, &design->currentSection);
+  drawDiamondBody(design.get(), {{60, 10}, {80, 10}, {80, 30}, {60, 30}});
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
 
@@ -522,18 +527,9 @@ TEST_F(SolidLoading, TheSceneServicesLoftADesignWithinItsProfile) {
   installFoldSceneOperations();
   setPendingDesigns(nullptr);
   engine::engineStatus().statusCode.clear();
+  // The square is as wide as the body at its middle height.
   setNumber(design.get(), "SIDE", 1.0f);
-  design->root = engine::newNamedSectionNode("");
-  engine::ItemTreeNode* body =
-      section(section(section(design->root, "S", 100, 0), "U", 100, 0), "SOLID", 100, 19);
-  const std::vector<Point2D> profile = {{0, 0}, {20, 20}, {0, 40}, {-20, 20}};
-  // As wide as the body at its middle height.
-  const std::vector<Point2D> square = {{60, 0}, {100, 0}, {100, 40}, {60, 40}};
-  int16_t number = 100;
-  for (const auto* corners : {&profile, &square})
-    for (size_t k = 0; k < corners->size(); ++k, number += 100)
-      line(body, (*corners)[k], (*corners)[(k + 1) % corners->size()], 1, number);
-  engine::setSectionCursor(design.get(), design->root, &design->currentSection);
+  drawDiamondBody(design.get(), {{60, 0}, {100, 0}, {100, 40}, {60, 40}});
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
 
