@@ -6,7 +6,7 @@
 // the design changes within it.
 #include <vector>
 
-#include "engine/design_plot/hatch_spec.h"
+#include "engine/design_plot/hatch_settings.h"
 
 namespace engine {
 

@@ -18,7 +18,7 @@
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
-#include "engine/design_plot/hatch_spec.h"
+#include "engine/design_plot/hatch_settings.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"

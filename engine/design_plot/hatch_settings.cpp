@@ -1,4 +1,4 @@
-#include "engine/design_plot/hatch_spec.h"
+#include "engine/design_plot/hatch_settings.h"
 
 #include <cmath>
 #include <string>
