@@ -28,11 +28,6 @@ namespace {
 constexpr int16_t kBleedSectionClass = 1000;
 constexpr float kClassifyTolerance = 0.005f;
 
-bool hasOption(const EngineGlobals& g, const char* spelling) {
-  const int option = optionKeywordNumber(spelling);
-  return option >= 0 && option != kNoOption && optionPresent(g, option);
-}
-
 bool allCoating(const Item* list) {
   bool any = false;
   for (const Item* item = list; item; item = item->next) {
@@ -248,7 +243,7 @@ void bleedCommand(const CommandCall& call) {
   }
   // Panels given by overlap groups, placements of folded-over panels and
   // repaired outlines are not offered by this edition.
-  if (hasOption(g, "LOOp") || hasOption(g, "POSition") || hasOption(g, "ROTate")) {
+  if (optionGivenBySpelling(g, "LOOp") || optionGivenBySpelling(g, "POSition") || optionGivenBySpelling(g, "ROTate")) {
     g.statusCode.set(status::UICSYS);
     return;
   }
@@ -257,7 +252,7 @@ void bleedCommand(const CommandCall& call) {
   r.workspace = workspace;
   r.section = call.view->targetCursor.section;
 
-  if (hasOption(g, "DN")) {
+  if (optionGivenBySpelling(g, "DN")) {
     const ParameterSlot& slot = parameterSlot(g, optionKeywordNumber("DN"));
     if (slot.numberCount > 0 && numberAt(g, slot.firstNumber) != 0.0f) {
       g.statusCode.set(status::UICSYS);
@@ -265,7 +260,7 @@ void bleedCommand(const CommandCall& call) {
     }
   }
   const int itemRef = optionKeywordNumber("ITEMREF");
-  if (hasOption(g, "ITEMREF")) {
+  if (optionGivenBySpelling(g, "ITEMREF")) {
     std::string text;
     getTextParamAsString(g, itemRef, text);
     int layer = 0;
@@ -277,7 +272,7 @@ void bleedCommand(const CommandCall& call) {
 
   int offsets = 0;
   float values[4] = {0, 0, 0, 0};
-  if (hasOption(g, "OFFset")) {
+  if (optionGivenBySpelling(g, "OFFset")) {
     const ParameterSlot& slot = parameterSlot(g, optionKeywordNumber("OFFset"));
     offsets = std::min<int>(slot.numberCount, 4);
     for (int k = 0; k < offsets; ++k)
@@ -303,7 +298,7 @@ void bleedCommand(const CommandCall& call) {
       r.points.push_back(p);
     }
   }
-  if (hasOption(g, "JOIN")) {
+  if (optionGivenBySpelling(g, "JOIN")) {
     const ParameterSlot& slot = parameterSlot(g, optionKeywordNumber("JOIN"));
     if (slot.numberCount > 0 && !getLengthValue(g, slot.firstNumber, unit, r.joinLength)) return;
   }

@@ -24,11 +24,6 @@ namespace {
 
 constexpr int16_t kCoatingSectionClass = 1000;
 
-bool hasOption(const EngineGlobals& g, const char* spelling) {
-  const int option = optionKeywordNumber(spelling);
-  return option >= 0 && option != kNoOption && optionPresent(g, option);
-}
-
 // Opening of a region by d: in by d, loops thinner than 0.9 of their length
 // dropped, out by d again. Slivers left between neighbouring offsets go.
 Item* openRegion(const Item* region, float d) {
@@ -143,7 +138,7 @@ void varnishCommand(const CommandCall& call) {
   r.workspace = workspace;
   r.section = call.view->targetCursor.section;
   r.layerClass = currentLayerClass(workspace);
-  if (hasOption(g, "ITEMREF")) {
+  if (optionGivenBySpelling(g, "ITEMREF")) {
     std::string text;
     getTextParamAsString(g, optionKeywordNumber("ITEMREF"), text);
     const size_t colon = text.size() > 1 ? text.find(':', 1) : std::string::npos;
@@ -163,7 +158,7 @@ void varnishCommand(const CommandCall& call) {
     if (!getLengthValue(g, points.firstNumber + k + 1, unit, p.y)) return;
     r.points.push_back(p);
   }
-  if (hasOption(g, "OFFset")) {
+  if (optionGivenBySpelling(g, "OFFset")) {
     const ParameterSlot& slot = parameterSlot(g, optionKeywordNumber("OFFset"));
     if (slot.numberCount > 0 && !getLengthValue(g, slot.firstNumber, unit, r.outer)) return;
     r.inner = r.outer;

@@ -23,6 +23,7 @@
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/scan/item_refs.h"
+#include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
@@ -34,11 +35,6 @@ namespace {
 
 constexpr int16_t kTextLayerField = 4;
 constexpr int16_t kDefaultFontCode = 20;
-
-bool hasOption(const EngineGlobals& g, const char* spelling) {
-  const int option = optionKeywordNumber(spelling);
-  return option >= 0 && option != kNoOption && optionPresent(g, option);
-}
 
 // Cuts are the lines of generic type 1 (the cutting bevels among them).
 bool isCuttingLine(int16_t lineType) {
@@ -235,19 +231,19 @@ void panelCommand(const CommandCall& call) {
   }
   // Overlap groups and folded-over panels need the panel finder, which this
   // edition does not offer.
-  if (hasOption(g, "LOOp") || hasOption(g, "LN") || hasOption(g, "POSition") || hasOption(g, "ROTate")) {
+  if (optionGivenBySpelling(g, "LOOp") || optionGivenBySpelling(g, "LN") || optionGivenBySpelling(g, "POSition") || optionGivenBySpelling(g, "ROTate")) {
     g.statusCode.set(status::UICSYS);
     return;
   }
   // Labels need a height; the distances default to none.
-  if (!hasOption(g, "SIZe")) {
+  if (!optionGivenBySpelling(g, "SIZe")) {
     g.statusCode.set(status::UIDMIS);
     return;
   }
   const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
   PrintAreaOptions o;
   auto length = [&](const char* option, int k, float& out) {
-    if (!hasOption(g, option)) return true;
+    if (!optionGivenBySpelling(g, option)) return true;
     const ParameterSlot& slot = parameterSlot(g, optionKeywordNumber(option));
     return slot.numberCount <= k || getLengthValue(g, slot.firstNumber + k, unit, out);
   };
@@ -259,7 +255,7 @@ void panelCommand(const CommandCall& call) {
   if (!length("SIZETWO", 0, o.secondHeight)) return;
   if (!length("HEADSIZE", 0, o.headSize)) return;
   if (!length("SWIDth", 0, o.thickness)) return;
-  if (hasOption(g, "HEADTYPE")) {
+  if (optionGivenBySpelling(g, "HEADTYPE")) {
     o.arrows = true;
     const ParameterSlot& slot = parameterSlot(g, optionKeywordNumber("HEADTYPE"));
     if (slot.numberCount > 0) o.headType = static_cast<int16_t>(std::lround(numberAt(g, slot.firstNumber)));
@@ -270,7 +266,7 @@ void panelCommand(const CommandCall& call) {
   std::vector<Item*> loops;
   ItemListEntry* selection = nullptr;
   std::vector<std::pair<ItemTreeNode*, int16_t>> selected;
-  if (hasOption(g, "SELection")) {
+  if (optionGivenBySpelling(g, "SELection")) {
     selection = getItemListParam(g, optionKeywordNumber("SELection"), 0, call.view->targetCursor);
     if (!g.statusCode.isBlank()) {
       releaseItemList(&selection);
@@ -294,7 +290,7 @@ void panelCommand(const CommandCall& call) {
   } else if (optionPresent(g, kLeadingArgument)) {
     const ParameterSlot& points = parameterSlot(g, kLeadingArgument);
     const ParameterSlot* orient =
-        hasOption(g, "ORIent") ? &parameterSlot(g, optionKeywordNumber("ORIent")) : nullptr;
+        optionGivenBySpelling(g, "ORIent") ? &parameterSlot(g, optionKeywordNumber("ORIent")) : nullptr;
     for (int k = 0; k + 1 < points.numberCount; k += 2) {
       Point2D p;
       if (!getLengthValue(g, points.firstNumber + k, unit, p.x) ||

@@ -33,11 +33,6 @@ namespace {
 
 constexpr float kMatchTolerance = 0.005f;
 
-bool hasOption(const EngineGlobals& g, const char* spelling) {
-  const int option = optionKeywordNumber(spelling);
-  return option >= 0 && option != kNoOption && optionPresent(g, option);
-}
-
 const ParameterSlot& slotOf(const EngineGlobals& g, const char* spelling) {
   return parameterSlot(g, optionKeywordNumber(spelling));
 }
@@ -185,7 +180,7 @@ void panelUpdateCommand(const CommandCall& call) {
   }
   // Colours and fonts of print areas are kept by the colour and font tables,
   // which this command does not reach in this edition.
-  if (hasOption(g, "CMYK") || hasOption(g, "FONt") || hasOption(g, "FONTTWO")) {
+  if (optionGivenBySpelling(g, "CMYK") || optionGivenBySpelling(g, "FONt") || optionGivenBySpelling(g, "FONTTWO")) {
     g.statusCode.set(status::UICSYS);
     return;
   }
@@ -230,7 +225,7 @@ void panelUpdateCommand(const CommandCall& call) {
 
     // Present distances before anything moves.
     float presentCut = 0.0f, presentOther = 0.0f;
-    const bool offsetGiven = hasOption(g, "OFFset");
+    const bool offsetGiven = optionGivenBySpelling(g, "OFFset");
     const bool measured = offsetGiven && measurePrintAreaOffsets(workspace, call.view->targetCursor.section,
                                                                  area, &presentCut, &presentOther);
 
@@ -247,14 +242,14 @@ void panelUpdateCommand(const CommandCall& call) {
             (texts[0]->placement.position.y + texts[1]->placement.position.y) * 0.5f};
     const int16_t font = texts.empty() ? 20 : texts[0]->typeCode;
     const int16_t font2 = texts.size() > 1 ? texts[1]->typeCode : font;
-    if (hasOption(g, "SIZe") && !length("SIZe", 0, firstHeight)) break;
-    if (hasOption(g, "SIZETWO") && !length("SIZETWO", 0, secondHeight)) break;
-    if (hasOption(g, "ORIent"))
+    if (optionGivenBySpelling(g, "SIZe") && !length("SIZe", 0, firstHeight)) break;
+    if (optionGivenBySpelling(g, "SIZETWO") && !length("SIZETWO", 0, secondHeight)) break;
+    if (optionGivenBySpelling(g, "ORIent"))
       angle = numberAt(g, slotOf(g, "ORIent").firstNumber) * std::numbers::pi_v<float> / 180;
 
     // Names: the layer group by marker and horizontal flag, the text section
     // by the flag code.
-    const bool cp = hasOption(g, "CP"), wside = hasOption(g, "WSIDE"), horiz = hasOption(g, "HORizontal");
+    const bool cp = optionGivenBySpelling(g, "CP"), wside = optionGivenBySpelling(g, "WSIDE"), horiz = optionGivenBySpelling(g, "HORizontal");
     if (layer && textSection) {
       if (cp) {
         marker = std::clamp(count("CP"), 0, 1);
@@ -283,8 +278,8 @@ void panelUpdateCommand(const CommandCall& call) {
           if (Item* item = findItem(layer, static_cast<int16_t>(n)); item && isLineKind(item->kind))
             item->typeCode = printAreaLineType(flag);
     }
-    if (hasOption(g, "TEXt")) first = std::string(textAt(g, slotOf(g, "TEXt").firstText)).substr(0, 255);
-    if (hasOption(g, "DESC")) {
+    if (optionGivenBySpelling(g, "TEXt")) first = std::string(textAt(g, slotOf(g, "TEXt").firstText)).substr(0, 255);
+    if (optionGivenBySpelling(g, "DESC")) {
       second = std::string(textAt(g, slotOf(g, "DESC").firstText)).substr(0, 255);
       hasSecond = !second.empty();
     }
@@ -294,7 +289,7 @@ void panelUpdateCommand(const CommandCall& call) {
       float newCut = presentCut, newOther = presentOther;
       if (!length("OFFset", 0, newCut)) break;
       newOther = newCut;
-      if (hasOption(g, "OFFSET2") && !length("OFFSET2", 0, newOther)) break;
+      if (optionGivenBySpelling(g, "OFFSET2") && !length("OFFSET2", 0, newOther)) break;
       Item* outline = linesOf(layer);
       // Only edges that keep the measured distance of their class move.
       Item* panel = panelOfPrintArea(workspace, call.view->targetCursor.section, outline);
@@ -329,8 +324,8 @@ void panelUpdateCommand(const CommandCall& call) {
     }
 
     // The texts made again.
-    const bool retext = hasOption(g, "SIZe") || hasOption(g, "SIZETWO") || hasOption(g, "TEXt") ||
-                        hasOption(g, "DESC") || hasOption(g, "ORIent") || wside || cp;
+    const bool retext = optionGivenBySpelling(g, "SIZe") || optionGivenBySpelling(g, "SIZETWO") || optionGivenBySpelling(g, "TEXt") ||
+                        optionGivenBySpelling(g, "DESC") || optionGivenBySpelling(g, "ORIent") || wside || cp;
     if (textSection && retext) {
       emptySection(textSection);
       TextItem* t1 = newItemOf<TextItem>();
@@ -353,7 +348,7 @@ void panelUpdateCommand(const CommandCall& call) {
     }
 
     // The arrow.
-    if (hasOption(g, "HEADSIZE") || hasOption(g, "HEADTYPE") || hasOption(g, "SWIDth")) {
+    if (optionGivenBySpelling(g, "HEADSIZE") || optionGivenBySpelling(g, "HEADTYPE") || optionGivenBySpelling(g, "SWIDth")) {
       float headSize = 0.0f, thickness = 0.0f;
       int16_t headType = 0;
       ItemTreeNode* group = sectionAt(area, 300);
@@ -365,9 +360,9 @@ void panelUpdateCommand(const CommandCall& call) {
             headSize = arrow->size, thickness = arrow->width, headType = arrow->head;
           }
       }
-      if (hasOption(g, "HEADSIZE") && !length("HEADSIZE", 0, headSize)) break;
-      if (hasOption(g, "SWIDth") && !length("SWIDth", 0, thickness)) break;
-      if (hasOption(g, "HEADTYPE")) headType = static_cast<int16_t>(count("HEADTYPE"));
+      if (optionGivenBySpelling(g, "HEADSIZE") && !length("HEADSIZE", 0, headSize)) break;
+      if (optionGivenBySpelling(g, "SWIDth") && !length("SWIDth", 0, thickness)) break;
+      if (optionGivenBySpelling(g, "HEADTYPE")) headType = static_cast<int16_t>(count("HEADTYPE"));
       if (inner) emptySection(inner);
       std::vector<TextItem*> now = textsOf(textSection);
       if (headSize > 0.005f && !now.empty()) {

@@ -3,8 +3,13 @@
 #include <cstring>
 
 #include "engine/files/design_restore.h"
+#include "engine/geometry/item_list.h"
+#include "engine/scan/item_scan.h"
+#include "engine/sections/section_cursor.h"
 
 namespace fold {
+
+using engine::Item;
 
 namespace {
 
@@ -43,6 +48,28 @@ void walkDesignSection(const engine::ItemTreeNode* section,
     }
     visit(entry, depth);
   });
+}
+
+Item* sectionLineCopies(engine::EngineContext* workspace, engine::ItemTreeNode* section,
+                        const std::function<bool(const Item& line)>& keep) {
+  if (!workspace || !section) return nullptr;
+  engine::SectionCursor cursor;
+  engine::setSectionCursor(workspace, section, &cursor);
+  engine::ItemScan* scan = nullptr;
+  engine::startItemScan(cursor, nullptr, nullptr, true, engine::identityTransform(), 0, &scan);
+  Item* lines = nullptr;
+  while (scan) {
+    Item* copy = nullptr;
+    engine::nextScanItem(&scan, &copy);
+    if (!copy) break;
+    copy->next = nullptr;
+    if (copy->kind == engine::ItemKind::Line && keep(*copy))
+      engine::appendItem(&lines, copy);
+    else
+      engine::freeItem(&copy);
+  }
+  engine::endItemScan(&scan);
+  return lines;
 }
 
 }  // namespace fold

@@ -13,7 +13,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/base/item.h"
 #include "engine/sections/section_tree.h"
+
+namespace engine {
+struct EngineContext;
+}  // namespace engine
 
 namespace fold {
 
@@ -30,5 +35,11 @@ engine::ItemTreeNode* findOwnSection(engine::ItemTreeNode* section, const char* 
 // itself), passing over "NONFOL" and everything it holds.
 void walkDesignSection(const engine::ItemTreeNode* section,
                        const std::function<void(const engine::SectionEntry& entry, int depth)>& visit);
+
+// Copies of the section's lines (as the item scan gives them, untransformed)
+// that keep takes, in scan order; the others are freed. Null without a
+// workspace or section.
+engine::Item* sectionLineCopies(engine::EngineContext* workspace, engine::ItemTreeNode* section,
+                                const std::function<bool(const engine::Item& line)>& keep);
 
 }  // namespace fold

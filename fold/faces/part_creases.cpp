@@ -32,6 +32,7 @@
 #include "engine/walks/pattern_expansion.h"
 #include "fold/faces/chain_repairs.h"
 #include "fold/faces/crease_chains.h"
+#include "fold/faces/design_section_walk.h"
 #include "fold/faces/item_splitting.h"
 #include "fold/faces/list_cleanup.h"
 #include "fold/faces/loop_merging.h"
@@ -211,24 +212,7 @@ Item* expandPatterned(engine::EngineContext* workspace, Item** pending, Item** p
 
 // The straight and arc cut lines of the part in the source workspace.
 Item* partCutLines(engine::EngineContext* source, engine::ItemTreeNode* part) {
-  if (!source || !part) return nullptr;
-  engine::SectionCursor cursor;
-  engine::setSectionCursor(source, part, &cursor);
-  engine::ItemScan* scan = nullptr;
-  engine::startItemScan(cursor, nullptr, nullptr, true, engine::identityTransform(), 0, &scan);
-  Item* cuts = nullptr;
-  while (scan) {
-    Item* copy = nullptr;
-    engine::nextScanItem(&scan, &copy);
-    if (!copy) break;
-    copy->next = nullptr;
-    if (copy->kind == engine::ItemKind::Line && copy->typeCode == kCut)
-      engine::appendItem(&cuts, copy);
-    else
-      engine::freeItem(&copy);
-  }
-  engine::endItemScan(&scan);
-  return cuts;
+  return sectionLineCopies(source, part, [](const Item& line) { return line.typeCode == kCut; });
 }
 
 // Splits the items of the list where the bend pieces cross them.

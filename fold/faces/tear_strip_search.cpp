@@ -28,6 +28,7 @@
 #include "engine/sections/tree_build.h"
 #include "engine/walks/pattern_expansion.h"
 #include "fold/faces/chain_points.h"
+#include "fold/faces/design_section_walk.h"
 #include "fold/faces/enclosing_loop.h"
 #include "fold/faces/part_lines.h"
 #include "fold/faces/tear_strips.h"
@@ -117,24 +118,7 @@ bool isStraight(const Chain* c) {
 
 // Copies of the line items of the part section.
 Item* sectionLines(engine::EngineContext* workspace, engine::ItemTreeNode* part) {
-  if (!workspace || !part) return nullptr;
-  engine::SectionCursor cursor;
-  engine::setSectionCursor(workspace, part, &cursor);
-  engine::ItemScan* scan = nullptr;
-  engine::startItemScan(cursor, nullptr, nullptr, true, engine::identityTransform(), 0, &scan);
-  Item* lines = nullptr;
-  while (scan) {
-    Item* copy = nullptr;
-    engine::nextScanItem(&scan, &copy);
-    if (!copy) break;
-    copy->next = nullptr;
-    if (copy->kind == engine::ItemKind::Line)
-      engine::appendItem(&lines, copy);
-    else
-      engine::freeItem(&copy);
-  }
-  engine::endItemScan(&scan);
-  return lines;
+  return sectionLineCopies(workspace, part, [](const Item&) { return true; });
 }
 
 // Makes the perforations and partial cuts of both lists meet each other;
