@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/base/item.h"
+#include "engine/design_geometry/design_outline.h"
 #include "engine/design_plot/view_images.h"
 #include "engine/images/image_registry.h"
 #include "engine/images/image_release.h"
@@ -13,6 +14,7 @@
 #include "engine/sections/section_tree.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
+#include "fold/model/solid_sections.h"
 #include "fold/scene/scene3d.h"
 #include "render/solids/solid_drawing.h"
 #include "render/state/render_state.h"
@@ -62,16 +64,16 @@ void remakePartPicture(engine::EngineContext* workspace, fold::TexturePart* part
 
 }  // namespace
 
-engine::ImageItem* renderTexturePartImage(engine::EngineContext* workspace, const fold::TexturePart& part,
-                                          const engine::BoundingBox& box, int quality) {
+engine::ImageItem* renderSectionOverBox(engine::EngineContext* workspace, engine::ItemTreeNode* section,
+                                        const engine::BoundingBox& box, int quality) {
   const float w = box.xmax - box.xmin;
   const float h = box.ymax - box.ymin;
-  if (!part.section || !(w > 0.0f) || !(h > 0.0f)) return nullptr;
+  if (!section || !(w > 0.0f) || !(h > 0.0f)) return nullptr;
   const float pixel = defaultTexelSizeForBox(box, quality);
   if (!(pixel > 0.0f)) return nullptr;
   engine::ViewImageRequest request;
   request.document.workspace = workspace;
-  request.document.section = part.section;
+  request.document.section = section;
   const engine::Transform2D identity = engine::identityTransform();
   request.transform = &identity;
   request.box = box;
@@ -85,6 +87,19 @@ engine::ImageItem* renderTexturePartImage(engine::EngineContext* workspace, cons
   picture->cornerSwitch = 1;
   engine::placementFromCorners(*picture);
   return picture;
+}
+
+engine::ImageItem* renderTexturePartImage(engine::EngineContext* workspace, const fold::TexturePart& part,
+                                          const engine::BoundingBox& box, int quality) {
+  return renderSectionOverBox(workspace, part.section, box, quality);
+}
+
+engine::ImageItem* makeSolidLabelImage(engine::EngineContext* sceneWorkspace, fold::SceneDesign*,
+                                       fold::SolidLabel* label, const engine::Item* outline, int) {
+  fold::Scene3D* scene = sceneWorkspace ? fold::sceneOf(sceneWorkspace) : nullptr;
+  if (!scene || !label || !outline) return nullptr;
+  return renderSectionOverBox(sceneWorkspace, label->section, engine::pathListBox(outline),
+                              scene->textureQuality);
 }
 
 void linkMeshTextureParts(engine::EngineContext* workspace) {

@@ -3,7 +3,8 @@
 // an imported solid. A part's section holds the artwork, the outline it is
 // shown within (item 100) and the picture rendered from them (item 200);
 // each mesh names its part by number and shows the part's picture as its
-// print picture. The pictures are made again when the texture quality
+// print picture; a lofted solid's labels are drawn the same way. The
+// pictures are made again when the texture quality
 // changes, and the models' display data is then freed so that it is built
 // again with them.
 #include "engine/base/bounding_box.h"
@@ -11,9 +12,13 @@
 namespace engine {
 struct EngineContext;
 struct ImageItem;
+struct Item;
+struct ItemTreeNode;
 }  // namespace engine
 
 namespace fold {
+struct SceneDesign;
+struct SolidLabel;
 struct TexturePart;
 }  // namespace fold
 
@@ -26,11 +31,23 @@ inline constexpr short kTexturePartArtwork = 90;
 inline constexpr short kTexturePartOutline = 100;
 inline constexpr short kTexturePartPicture = 200;
 
+// A new 24-bit picture of the section over the box at the pixel size of
+// the quality level (the box's larger side over 800 to 2,600 pixels),
+// placed on the box; null when nothing could be drawn.
+engine::ImageItem* renderSectionOverBox(engine::EngineContext* workspace, engine::ItemTreeNode* section,
+                                        const engine::BoundingBox& box, int quality);
+
 // A new 24-bit picture of the part's section over the box, at the pixel
 // size of the quality level (the box's larger side over 800 to 2,600
 // pixels), placed on the box; null when nothing could be drawn.
 engine::ImageItem* renderTexturePartImage(engine::EngineContext* workspace, const fold::TexturePart& part,
                                           const engine::BoundingBox& box, int quality);
+
+// The picture of a solid's label: its artwork section drawn over the box
+// of its outline at the scene's texture quality; null without a scene, an
+// artwork section or an outline with an extent.
+engine::ImageItem* makeSolidLabelImage(engine::EngineContext* sceneWorkspace, fold::SceneDesign* design,
+                                       fold::SolidLabel* label, const engine::Item* outline, int flag);
 
 // Every mesh of every solid model of the workspace's scene that has
 // vertices and a texture-part number is linked to the model's part of that

@@ -13,6 +13,7 @@
 #include "fold/model/texture_set.h"
 #include "fold/scene/bend_selection.h"
 #include "fold/scene/scene3d.h"
+#include "fold/solver/solid_labels_attach.h"
 #include "fold/solver/solid_loading.h"
 #include "pal/gl/gl_state.h"
 #include "render/buffers/scene_buffers.h"
@@ -25,6 +26,7 @@
 #include "render/meshes/mesh_normals.h"
 #include "render/picking/tool_picks.h"
 #include "render/solids/solid_drawing.h"
+#include "render/solids/texture_parts.h"
 #include "render/state/render_state.h"
 #include "render/textures/display_data_release.h"
 #include "render/textures/textures.h"
@@ -132,7 +134,9 @@ void installDisplayReleaseServices() {
   solids.calcModelNormals = [](fold::SolidModel* model) {
     if (RenderState* state = getRenderState()) calcModelNormals(*state, model);
   };
+  solids.centreAndFitScene = &centreSceneForView;
   fold::installSolidRenderSteps(solids);
+  fold::solidLabelImageMaker() = &makeSolidLabelImage;
 }
 
 }  // namespace render

@@ -9,6 +9,7 @@
 
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/images/image_release.h"
 #include "engine/images/raster_image.h"
@@ -17,8 +18,13 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/solid_model.h"
+#include "fold/model/solid_sections.h"
+#include "fold/solver/solid_labels_attach.h"
+#include "fold/solver/solid_loading.h"
 #include "fold/scene/scene3d.h"
+#include "render/camera/camera_fitting.h"
 #include "render/state/render_state.h"
+#include "render/textures/textures.h"
 
 namespace render {
 namespace {
@@ -118,6 +124,42 @@ TEST_F(TextureParts, PicturesAreRenderedAgainOnlyForDesignsWithTheirArtworkSecti
       EXPECT_EQ(mesh->image, picture);
     }
   }
+}
+
+TEST_F(TextureParts, ALabelsPictureIsItsArtworkOverItsOutlinesBox) {
+  fold::SolidLabel label;
+  label.section = part->section;  // artwork: the line from (0, 50) to (100, 0)
+  // An outline 40 x 20 from (10, 10): 40 / 800 units a pixel at quality 1.
+  engine::Item* outline = engine::makeLine({10, 10}, {50, 10});
+  outline->next = engine::makeLine({50, 10}, {50, 30});
+  outline->next->next = engine::makeLine({50, 30}, {10, 30});
+  outline->next->next->next = engine::makeLine({10, 30}, {10, 10});
+  scene->textureQuality = 1;
+  engine::ImageItem* picture = makeSolidLabelImage(&ws, design, &label, outline, 0);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->pixels->width, 801);
+  EXPECT_EQ(picture->pixels->height, 401);
+  EXPECT_FLOAT_EQ(picture->corners[0].x, 10.0f);
+  EXPECT_FLOAT_EQ(picture->corners[0].y, 10.0f);
+  EXPECT_FLOAT_EQ(picture->corners[3].x, 50.0f);
+  EXPECT_FLOAT_EQ(picture->corners[3].y, 30.0f);
+  engine::freeImageItemAndData(picture);
+
+  fold::SolidLabel empty;  // no artwork, or no outline: no picture
+  EXPECT_EQ(makeSolidLabelImage(&ws, design, &empty, outline, 0), nullptr);
+  EXPECT_EQ(makeSolidLabelImage(&ws, design, &label, nullptr, 0), nullptr);
+  engine::freeItemList(&outline);
+}
+
+TEST(SolidRenderServices, TheRendererInstallsTheLabelPicturesAndTheSceneFit) {
+  const fold::SolidLabelImageMaker maker = fold::solidLabelImageMaker();
+  const fold::SolidSteps steps = fold::solidSteps();
+  installDisplayReleaseServices();
+  EXPECT_EQ(fold::solidLabelImageMaker(), &makeSolidLabelImage);
+  EXPECT_EQ(fold::solidSteps().render.centreAndFitScene, &centreSceneForView);
+  EXPECT_NE(fold::solidSteps().render.calcModelNormals, nullptr);
+  fold::solidLabelImageMaker() = maker;
+  fold::installSolidSteps(steps);
 }
 
 }  // namespace
