@@ -5,6 +5,9 @@
 // modal fails the test instead of waiting), and leaves no window behind.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "pal/qt_wnd/afx.h"
 #include "pal/qt_wnd/loop.h"
 
@@ -21,11 +24,16 @@ int pump();
 // translator as real key events (down, then up).
 void pressKey(pal::UINT vk, pal::BYTE modifiers = 0, char32_t ch = 0);
 
-// Base fixture of the window-framework tests.
+// Base fixture of the window-framework tests. The toolbar resources a test
+// sets up for itself go when it ends: the table's toolbars are as they were
+// before it.
 class App : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+ private:
+  std::map<pal::UINT, std::vector<pal::UINT>> toolbars_;
 };
 
 }  // namespace pal_test

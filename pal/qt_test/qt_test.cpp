@@ -6,6 +6,7 @@
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_test/test_clock.h"
+#include "pal/qt_wnd/resource_table.h"
 
 namespace pal_test {
 
@@ -33,6 +34,7 @@ void pressKey(pal::UINT vk, pal::BYTE modifiers, char32_t ch) {
 }
 
 void App::SetUp() {
+  toolbars_ = pal::resourceTable().toolbars;
   startHeadless();
   pal::setModalHandler(&failOnModal);
 }
@@ -44,6 +46,7 @@ void App::TearDown() {
   }
   pump();
   pal::setModalHandler({});
+  pal::resourceTable().toolbars = toolbars_;
 }
 
 pal::INT_PTR failOnModal(pal::ModalRequest& request) {
