@@ -1,4 +1,4 @@
-#include "engine/dimensions/free_space_texts.h"
+#include "engine/diemaking/free_space_texts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // the text inside it. Without a font a line of n characters measures
 // (n + 0.41) x size wide and a block of k lines (1.5 k + 0.2) x size high;
 // the expected values below are worked from those measures by hand.
-#include "engine/dimensions/free_space_texts.h"
+#include "engine/diemaking/free_space_texts.h"
 
 #include <gtest/gtest.h>
 
