@@ -92,7 +92,8 @@ QuantityLayout newQuantityLayout(EngineContext* workspace, int ups, int run, flo
 int readQuantityLayouts(EngineContext* workspace) {
   LayoutRecord* layout = layoutRecordOf(workspace);
   if (!layout) return 0;
-  const int count = static_cast<int>(numberOf(workspace, "LAYMQ.NQUANT"));
+  // At most ten quantities are kept.
+  const int count = std::min(static_cast<int>(numberOf(workspace, "LAYMQ.NQUANT")), kMaxQuantities);
   if (count <= 1) return 0;
   layout->quantityCount = count;
   const int current = static_cast<int>(numberOf(workspace, "LAYMQ.ILAY"));

@@ -107,6 +107,21 @@ TEST(RunComputation, TheRunSearchFindsTheRunForAnItemsQuantity) {
   EXPECT_FLOAT_EQ(t.layout.orderItems[0].made, 1800.0f);
 }
 
+TEST(RunComputation, TheRunSearchStopsWhenTheFirstStepChangesNothing) {
+  LayoutFixture t;
+  t.addItem(t.addOneUp(), 2);
+  t.add(LayoutFixture::centre(2, {{kRunningWaste, "10.025"}}));
+  t.layout.run = 1000;
+  computeRunQuantities(&t.ws, 1000, 0, true);
+  // 1000 sheets make 2 x 899.75 = 1799.5 of the 1800 wanted; the first step
+  // comes back to 100 + 900 x 1800 / 1799.5 = 1000 sheets, which makes no
+  // more, and 1799.5 is above half the wanted: the run stays (the secant
+  // would have tried 1000 + 100).
+  setRunForItemQuantity(&t.ws, 0, 1800);
+  EXPECT_EQ(t.layout.run, 1000);
+  EXPECT_EQ(t.number("LAY.RUN"), 1000.0f);
+}
+
 TEST(RunComputation, SettingTheRunOfAQuantityWritesItAndKeepsTheComputation) {
   LayoutFixture t;
   t.addItem(t.addOneUp(), 3);
