@@ -11,8 +11,10 @@
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/dispatch/number_text_evaluation.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/layouts/layout_record.h"
+#include "engine/layouts/run_computation.h"
 #include "engine/session/engine_globals.h"
 
 namespace engine {
@@ -56,6 +58,29 @@ TEST(LayoutRecordCosting, TheSummaryAndRunFunctionsReportTheRecordsFigures) {
   EXPECT_EQ(value("MKRS", {1, 0}), 50.0f);
   g.statusCode.clear();
   clearCommandState(g);
+}
+
+TEST(LayoutRecordCosting, FormulasAreEvaluatedInTheLayoutOnlyWhenForcedOrLayoutDependent) {
+  installStatementServices();
+  installNumberTextEvaluation();
+  EngineGlobals& g = engineGlobals();
+  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr other = makeWorkspace();
+  CurrentContextScope scope{other.get(), nullptr};
+  (void)makeLayoutRecord(owned.get());
+  CostFormula f;
+  f.text = "2*3+1";
+  f.value = 5.0f;
+  EXPECT_EQ(evaluateCostFormula(owned.get(), nullptr, f, 0, false), 5.0f);
+  EXPECT_EQ(evaluateCostFormula(owned.get(), nullptr, f, 0, true), 7.0f);
+  EXPECT_EQ(f.value, 7.0f);
+  f.text = "4*(";  // does not compile: 0
+  f.layoutDependent = 1;
+  EXPECT_EQ(evaluateCostFormula(owned.get(), nullptr, f, 0, false), 0.0f);
+  // The context is put back.
+  EXPECT_EQ(currentWorkspace(), other.get());
+  EXPECT_EQ(g.costingWorkspace, nullptr);
+  g.statusCode.clear();
 }
 
 }  // namespace
