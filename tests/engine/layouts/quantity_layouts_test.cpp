@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/layouts/layout_costs.h"
 #include "engine/layouts/run_computation.h"
 #include "tests/engine/layouts/layout_fixture.h"
 
@@ -72,6 +73,38 @@ TEST(QuantityLayouts, EachQuantityIsReadWithItsUpsAndAnIncompleteOneDropsAll) {
   EXPECT_EQ(readQuantityLayouts(&u.ws), 0);
   EXPECT_TRUE(u.layout.quantityLayouts.empty());
   EXPECT_EQ(u.layout.quantityCount, 2);
+}
+
+TEST(QuantityLayouts, SharedUpsServeEveryQuantityWithItsOwnRun) {
+  LayoutFixture t;
+  t.addItem(t.addOneUp(), 0);
+  t.add(LayoutFixture::centre(2, {}));
+  t.layout.upCountOption = 1;
+  t.set("LAYMQ.NQUANT", 3);
+  t.set("LAYMQ.ILAY", 2);
+  for (int q = 1; q <= 3; ++q) {
+    const std::string g = "LAYMQ.Q" + std::to_string(q) + ".";
+    t.set(g + "ORD", 1000.0f * static_cast<float>(q));
+    t.set(g + "RUN", 200.0f * static_cast<float>(q));
+  }
+  t.set("LAYMQ.Q2.NUP", 5);
+  ASSERT_EQ(readQuantityLayouts(&t.ws), 1);
+  ASSERT_EQ(t.layout.quantityLayouts.size(), 1u);
+  EXPECT_EQ(t.layout.quantityLayouts[0].numberOfUps, 5);
+  EXPECT_EQ(t.layout.run, 400);
+  const struct {
+    int q;
+    float ordered, made, run;
+  } cases[] = {{0, 1000, 1000, 200}, {2, 3000, 3000, 600}, {1, 2000, 2000, 400}};
+  for (const auto& c : cases) {
+    float ordered = 0, made = 0, percent = 0, run = 0, ups = 0;
+    quantityYield(&t.ws, c.q, &ordered, &made, &percent, &run, &ups);
+    EXPECT_EQ(ordered, c.ordered) << c.q;
+    EXPECT_FLOAT_EQ(made, c.made) << c.q;  // 5 ups x the quantity's run
+    EXPECT_FLOAT_EQ(percent, 100.0f) << c.q;
+    EXPECT_EQ(run, c.run) << c.q;
+    EXPECT_EQ(ups, 5.0f) << c.q;
+  }
 }
 
 TEST(QuantityLayouts, WritingThreeQuantitiesDeletesTheGroupsAboveThem) {
