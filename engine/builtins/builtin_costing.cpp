@@ -29,6 +29,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/layers/parts_table.h"
 #include "engine/layouts/costing_tables.h"
+#include "engine/layouts/layout_costs.h"
 #include "engine/layouts/cumulative_positions.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -119,9 +120,10 @@ void boardWeightValue(EngineGlobals& g, int) {
 float sheetSide(EngineContext* workspace, const CostingLayout& layout, bool height) {
   if (layout.sheetWidth > 0.0f || layout.sheetHeight > 0.0f)
     return height ? layout.sheetHeight : layout.sheetWidth;
-  ItemTreeNode* sheet = workspace->root ? lookupSection(workspace, workspace->root, ":SHEET") : nullptr;
-  if (!sheet || sheet->box.xmax < sheet->box.xmin) return 0.0f;
-  return height ? sheet->box.ymax - sheet->box.ymin : sheet->box.xmax - sheet->box.xmin;
+  float w = 0.0f;
+  float h = 0.0f;
+  (void)getSheetSize(workspace, &w, &h);
+  return height ? h : w;
 }
 
 template <bool Height>

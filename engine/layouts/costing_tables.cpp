@@ -5,14 +5,104 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
+#include <utility>
 
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/layouts/layout_costs.h"
+#include "engine/layouts/layout_record.h"
 #include "engine/session/engine_globals.h"
 
 namespace engine {
 
+namespace {
+
+// The costing list's record of a cost-centre record with its run figures.
+CostingRecord costingRecordOf(EngineContext* workspace, const CostCentre& record, int centre, int k) {
+  CostingRecord r;
+  r.kind = record.type;
+  r.name = record.name;
+  r.type = static_cast<float>(record.type);
+  r.hourlyCost = record.value(kCostPerHour);
+  r.sheetCost = record.value(kCostPerSheet);
+  r.waste = record.value(kRunningWaste);
+  r.makeReadyCost = record.value(kMakeReadyCost);
+  r.makeReadySheets = record.value(kMakeReadySheets);
+  r.makeReadyTime = record.value(kMakeReadyTime);
+  (void)centreRunFigures(workspace, k, centre, &r.runLength, &r.runSpeed, &r.runTime);
+  return r;
+}
+
+// The tables of a layout workspace made from its layout record: its one
+// layout, the inks, and a costing row per order item.
+void tablesFromLayoutRecord(EngineContext* workspace) {
+  LayoutRecord& record = *layoutRecordOf(workspace);
+  auto tables = std::make_shared<CostingTables>();
+  CostingLayout layout;
+  layout.summary = layoutCostSummary(workspace);
+  if (const QuantityLayout* q = record.current(); q && record.isMultiQuantity()) {
+    layout.sheetWidth = q->sheetX;
+    layout.sheetHeight = q->sheetY;
+  }
+  for (int k = 0; k < static_cast<int>(record.orderItems.size()); ++k) {
+    layout.numberUp += record.isMultiQuantity() && !record.quantityLayouts.empty()
+                           ? (k == 0 ? itemUps(record, 0) : 0)
+                           : itemUps(record, k);
+  }
+  if (!record.orderItems.empty()) layout.ordered = static_cast<float>(record.orderItems.front().ordered);
+  for (int i = 0; i < kCostingInkCount && i < kLayoutInkSlots; ++i) {
+    float rate = 0.0f;
+    inkFigures(workspace, i, &layout.inkWeight[static_cast<size_t>(i)],
+               &layout.inkCost[static_cast<size_t>(i)], &rate);
+  }
+  for (int c = 0; c < static_cast<int>(record.centres.size()); ++c) {
+    const CostCentre& centre = record.centres[static_cast<size_t>(c)];
+    CostingRecord r = costingRecordOf(workspace, centre, c + 1, 0);
+    for (int k = 1; k < centre.recordCount(); ++k)
+      r.chain.push_back(costingRecordOf(workspace, *centre.record(k), c + 1, k));
+    layout.records.push_back(std::move(r));
+  }
+  const int rows = record.isMultiQuantity() && !record.quantityLayouts.empty()
+                       ? static_cast<int>(record.quantityLayouts.size())
+                       : static_cast<int>(record.orderItems.size());
+  for (int k = 0; k < rows; ++k) layout.rowCosts.push_back(itemCostSummary(workspace, k));
+  for (int i = 0; i < record.inkCount && i < kCostingInkCount; ++i) {
+    const InkEntry& ink = record.inks[static_cast<size_t>(i)];
+    tables->inks.push_back(CostingInk{ink.name, ink.cost, ink.coverage});
+  }
+  for (int k = 0; k < static_cast<int>(record.orderItems.size()); ++k) {
+    const OrderItem& item = record.orderItems[static_cast<size_t>(k)];
+    CostingRow row;
+    row.kind = 5;
+    row.design = item.oneUp >= 0 && item.oneUp < static_cast<int>(record.oneUps.size())
+                     ? record.oneUps[static_cast<size_t>(item.oneUp)].design
+                     : nullptr;
+    row.hasItem = true;
+    row.delivery = item.reachable;
+    row.ordered = static_cast<float>(item.ordered);
+    row.made = item.made;
+    for (const CostCentre& centre : record.centres)
+      if (!centre.parameterName.empty() && !row.parameters.count(centre.parameterName))
+        row.parameters[centre.parameterName] =
+            getCostCentreParameter(workspace, centre.type <= 3 ? 0 : k, centre.name);
+    tables->rows.push_back(std::move(row));
+  }
+  tables->layouts.push_back(std::move(layout));
+  workspace->costingTables = std::move(tables);
+}
+
+}  // namespace
+
 bool buildCostingTables(EngineContext* workspace) {
+  // A layout workspace is costed afresh from its layout record, except from
+  // inside one of its own cost formulas, which sees the tables as they were.
+  static bool building = false;
+  if (layoutRecordOf(workspace) && !building) {
+    building = true;
+    tablesFromLayoutRecord(workspace);
+    building = false;
+  }
   return workspace && workspace->costingTables && !workspace->costingTables->layouts.empty();
 }
 

@@ -8,7 +8,9 @@
 // The tables are the figures the canvas costing computed; this file holds
 // them and answers the look-ups of the costing built-in functions. A
 // workspace that the canvas costing has not costed has no tables, and every
-// look-up on it fails.
+// look-up on it fails; a layout workspace with a layout record
+// (engine/layouts/layout_record.h) is costed from the record whenever its
+// tables are asked for.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -103,8 +105,8 @@ struct CostingTables {
   std::vector<CostingRow> rows;
 };
 
-// The workspace's tables, made available to the costing built-ins; false
-// when it has none (the canvas costing has not costed it).
+// The workspace's tables, made available to the costing built-ins (made
+// again from a layout record); false when it has none.
 [[nodiscard]] bool buildCostingTables(EngineContext* workspace);
 // Makes layout n (from 1) the selected one; other numbers are ignored.
 void selectLayout(EngineContext* workspace, int n);

@@ -7,6 +7,7 @@
 #include "engine/design_plot/canvas_loops.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/item_list.h"
+#include "engine/layouts/layout_record.h"
 #include "engine/sections/section_tree.h"
 #include "engine/undo/undo_records.h"
 
@@ -31,6 +32,7 @@ void constructWorkspace(EngineContext* workspace) {
 void initWorkspace(EngineContext* workspace) {
   // Start values are the record's member initialisers.
   resetRecord(workspace);
+  dropLayoutRecord(workspace);
   initFrontEndRecord(&workspace->frontEndState);
   initItemFilter(&workspace->filter);
   assignWorkspaceSerial(workspace);
@@ -46,6 +48,7 @@ void releaseWorkspace(EngineContext* workspace) {
   resetItemFilter(&workspace->filter);
   workspace->markState = WorkspaceMarks{};
   workspace->sheetList = CanvasSheetList{};
+  dropLayoutRecord(workspace);
 
   // A top workspace releases its sub-workspaces, then destroys them.
   if (!workspace->parentWorkspace) {

@@ -12,6 +12,7 @@
 #include "engine/command_params/parsed_command.h"
 #include "engine/command_params/placement.h"
 #include "engine/layouts/sheet_edges.h"
+#include "engine/layouts/nest_records.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
 #include "engine/geometry/transform.h"
@@ -236,6 +237,9 @@ void sideCommand(const CommandCall& call) {
   if (!g.statusCode.isBlank()) return;
   if (negate && isVariableDefined(storeOf(workspace), "TYPES.NTYPE")) flipSideBevelTypes(workspace, true);
   g.statusCode.clear();
+  // A layout turned over takes its files, nests and tools to the other side.
+  if (own == 1 && flipped && workspace->mode == 3)
+    mirrorLayoutVariables(workspace, workspace->undo.recording != 0);
   if (own == 1 && flipped && workspace->mode == 1) {
     for (int p = 0; p <= parts; ++p) {
       if (p > 0 && isPartDeleted(workspace, p)) continue;

@@ -74,6 +74,21 @@ TEST_F(PartCommandsTest, SideAloneTurnsTheBoardOfDesignAndLiveParts) {
   EXPECT_EQ(get("DSIDE"), -1.0f);
 }
 
+TEST_F(PartCommandsTest, SideOnALayoutTurnsItsDieToTheOtherSide) {
+  workspace.mode = 3;
+  set("SIDE", 1);
+  set("DIE.X1", 10);
+  set("DIE.X2", 110);
+  set("DIE.XOFF", 30);
+  ASSERT_EQ(run("SIDE -1"), "");
+  EXPECT_EQ(get("DIE.X1"), 110.0f);
+  EXPECT_EQ(get("DIE.X2"), 10.0f);
+  EXPECT_EQ(get("DIE.XOFF"), -70.0f);
+  // The same side again turns nothing.
+  ASSERT_EQ(run("SIDE -1"), "");
+  EXPECT_EQ(get("DIE.X1"), 110.0f);
+}
+
 TEST_F(PartCommandsTest, SideWithTwoNumbersSetsTheBoardSideItself) {
   canvas();
   ASSERT_EQ(run("SIDE -1,1"), "");
