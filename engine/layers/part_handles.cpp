@@ -68,6 +68,10 @@ std::string formatSignedLength(float value, float unitScale, bool withSign) {
   return withSign ? "+" + text : text;
 }
 
+std::string formatCommandLength(const EngineContext* workspace, float value, bool withPlus) {
+  return formatSignedLength(value, workspace ? workspace->unitFactor : 1.0f, withPlus);
+}
+
 CornerPlacement placeBesidePartCorner(Point2D p, const BoundingBox& b, int neighbour, float w, float h,
                                       float gx, float gy, float unitScale, std::string* anchorText) {
   const float d7 = pointDistance(p, {b.xmin, b.ymin});

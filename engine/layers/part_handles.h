@@ -30,6 +30,9 @@ bool findNearestPartCorner(EngineContext* workspace, Point2D p, int excludedPart
 // or "*#I" appended; "-" before a negative value and, with withSign, "+"
 // before any other.
 std::string formatSignedLength(float value, float unitScale, bool withSign);
+// The same in the workspace's unit (its unit factor; 1 without a
+// workspace).
+std::string formatCommandLength(const EngineContext* workspace, float value, bool withPlus);
 
 // The box of a W x H part beside the corner of the neighbour's box nearest
 // to p, the gaps Gx and Gy away; flipX (flipY) when the new box runs left

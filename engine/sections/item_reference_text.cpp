@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "platform/status_codes.h"
 
@@ -85,6 +86,25 @@ void appendPointReference(char* text, int16_t& length, const PointReference& ref
         item(ref.item, true);
       return;
   }
+}
+
+void setReferenceColon(std::string& text, bool colonWanted) {
+  if (text.size() > kReferenceColonLimit || text.empty()) return;
+  const bool hasColon = text.size() > 1 && text[1] == ':';
+  if (hasColon && !colonWanted) {
+    text.erase(1, 1);
+  } else if (!hasColon && colonWanted) {
+    text.insert(1, 1, ':');
+  }
+}
+
+void splitAtHashSuffix(const std::string& text, std::string* name, std::string* suffix) {
+  const size_t hash = text.rfind('#');
+  const bool hasSuffix = hash != std::string::npos && hash >= 4;
+  std::string head = hasSuffix ? text.substr(0, hash) : text;
+  if (text.size() > 1 && text[1] == '(') head.erase(0, 1);
+  if (name) *name = std::move(head);
+  if (suffix) *suffix = hasSuffix ? text.substr(hash) : std::string();
 }
 
 }  // namespace engine

@@ -49,4 +49,19 @@ void appendItemRefText(char* text, int16_t& length, const std::string& name, int
 void appendPointReference(char* text, int16_t& length, const PointReference& ref, bool withPhrase,
                           platform::StatusWord& status);
 
+// The longest reference text setReferenceColon changes.
+inline constexpr size_t kReferenceColonLimit = 255;
+
+// The colon after a reference's first character, "(:L1,2.00)" against
+// "(L1,2.00)": taken out when its second character is a colon and none is
+// wanted, put in after the first character when it is not and one is
+// wanted; otherwise (and for a text longer than kReferenceColonLimit) the
+// text stays.
+void setReferenceColon(std::string& text, bool colonWanted);
+
+// A stored reference split at its "#" suffix: the last "#" at position 4 or
+// later (0-based) starts the suffix (empty without one); the name is the
+// text before it, less its first character when the second is "(".
+void splitAtHashSuffix(const std::string& text, std::string* name, std::string* suffix);
+
 }  // namespace engine

@@ -101,5 +101,40 @@ TEST(ItemReferenceTextTest, TextLimitSetsStatusAndNeverWritesPastIt) {
   }
 }
 
+TEST(ReferenceTexts, TheColonAfterTheFirstCharacter) {
+  const struct {
+    const char* text;
+    bool wanted;
+    const char* result;
+  } cases[] = {{"a:b", false, "ab"}, {"ab", true, "a:b"}, {"a:b", true, "a:b"}, {"ab", false, "ab"},
+               {"(:L1,2.00)", false, "(L1,2.00)"}, {"", true, ""}};
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    setReferenceColon(text, c.wanted);
+    EXPECT_EQ(text, c.result) << c.text;
+  }
+  std::string longText = "(" + std::string(255, 'A');  // 256 characters: left alone
+  setReferenceColon(longText, true);
+  EXPECT_EQ(longText.size(), 256u);
+}
+
+TEST(ReferenceTexts, ANameAndItsHashSuffix) {
+  const struct {
+    const char* text;
+    const char* name;
+    const char* suffix;
+  } cases[] = {{"ABCD#1", "ABCD", "#1"},
+               {"#ABCDEF", "#ABCDEF", ""},          // its "#" lies before position 4
+               {"ABC#1", "ABC#1", ""},
+               {"X(L1,1.00)#2", "(L1,1.00)", "#2"},  // a first character before "(" goes
+               {"(L1:P2,3.00)#A#B", "(L1:P2,3.00)#A", "#B"}};
+  for (const auto& c : cases) {
+    std::string name, suffix;
+    splitAtHashSuffix(c.text, &name, &suffix);
+    EXPECT_EQ(name, c.name) << c.text;
+    EXPECT_EQ(suffix, c.suffix) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace engine

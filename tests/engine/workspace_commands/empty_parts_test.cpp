@@ -223,6 +223,26 @@ TEST(PartHandles, SignedLengthsCarryTheirSignAndUnitMark) {
   EXPECT_EQ(formatSignedLength(100, 1, false), "100*#M");
 }
 
+TEST(PartHandles, CommandLengthsInTheWorkspacesUnit) {
+  auto millimetres = makeWorkspace();
+  millimetres->unitFactor = 1.0f;
+  auto inches = makeWorkspace();
+  inches->unitFactor = 25.4f;
+  const struct {
+    const EngineContext* workspace;
+    float value;
+    bool plus;
+    const char* text;
+  } cases[] = {
+      {millimetres.get(), 12.5f, false, "12.5*#M"}, {millimetres.get(), 12.0f, false, "12*#M"},
+      {millimetres.get(), -0.25f, false, "-0.25*#M"}, {millimetres.get(), 12.5f, true, "+12.5*#M"},
+      {inches.get(), 25.4f, false, "1*#I"},         {inches.get(), 1.0f, false, "0.03937*#I"},
+      {millimetres.get(), 0.0f, false, "0*#M"},     {nullptr, 3.0f, false, "3*#M"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(formatCommandLength(c.workspace, c.value, c.plus), c.text) << c.value;
+}
+
 TEST_F(EmptyParts, TheNearestCornerPassesOverTheNewestTheExcludedAndLayoutParts) {
   canvas({{0, 10, 0, 10}, {20, 30, 0, 10}, {40, 50, 0, 10}, {100, 110, 0, 10}});
   set("STDR.P2.TYPE", kPartTypeLayout);
