@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/design_geometry/overlap_tests.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
@@ -25,6 +28,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_services.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/transform_items.h"
 
 namespace engine {
 
@@ -937,6 +941,107 @@ ItemGroups groupLooseItems(EngineContext* workspace, ItemTreeNode* section, bool
   if (looseLeft) *looseLeft = loose.points != nullptr;
   freeLooseItemLists(&loose);
   return groups;
+}
+
+bool sameShapeAfterShift(EngineContext* workspace, const ItemTreeNode* a, const ItemTreeNode* b) {
+  (void)workspace;
+  if (!a || !b || boxIsVoid(a->box) || boxIsVoid(b->box)) return false;
+  const Transform2D shift{b->box.xmin - a->box.xmin, b->box.ymin - a->box.ymin, 1, 0, 0, 1};
+  int matched = 0, unmatched = 0;
+  float unmatchedLength = 0.0f;
+  forEachItemBelow(a, [&](const Item* item) {
+    if (item->kind != ItemKind::Line || itemLength(item) <= 0.1f) return;
+    Item* copy = copyItem(item);
+    transformItem(shift, copy);
+    Point2D tangent;
+    const Point2D mid = itemTangentAt(*copy, 0.5f, tangent);
+    BoundingBox window;
+    growBox(boxOfItem(*copy), 0.01f, &window);
+    float best = 1e10f;
+    forEachItemMeeting(b, window, [&](const Item* other) {
+      if (other->kind != ItemKind::Line || other->typeCode != copy->typeCode || other->subtype != copy->subtype) return;
+      best = std::min(best, distanceToItem(mid, *other));
+    });
+    if (best < 0.01f) {
+      ++matched;
+    } else {
+      ++unmatched;
+      unmatchedLength += itemLength(copy);
+    }
+    freeItem(&copy);
+  });
+  return 10 * unmatched < matched && unmatchedLength < 1.0f;
+}
+
+std::string formatItemListText(const ItemListEntry* list, size_t limit) {
+  std::string out;
+  auto units = [](int n) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%.2f", double(n) / 100.0);
+    return std::string(text);
+  };
+  for (const ItemListEntry* e = list; e; e = e->next) {
+    std::string path;
+    cursorPathText(e->cursor, &path);
+    std::string entry = "(" + path;
+    for (const NumberRange* r = e->ranges; r; r = r->next)
+      entry += "," + (r->first == r->last ? units(r->first) : units(r->first) + ".." + units(r->last));
+    entry += ")";
+    if (out.size() + entry.size() + (out.empty() ? 0 : 1) > limit) break;
+    if (!out.empty()) out += ' ';
+    out += entry;
+  }
+  return out;
+}
+
+void analyseRepeatedGroups(EngineContext* workspace, ItemTreeNode* section, bool keepTexts, RepeatRecord* out) {
+  if (!out) return;
+  *out = RepeatRecord{};
+  if (!workspace || !section) return;
+  EngineContext* previous = currentWorkspace();
+  setCurrentWorkspace(workspace);
+  if (section->record) {
+    const std::string name(section->record->name.data(), kSectionNameLength);
+    out->number = std::atoi(name.substr(2).c_str());
+  }
+  std::vector<ClassedSubSection> subs;
+  ItemGroups groups = groupLooseItems(workspace, section, true, &subs, nullptr);
+  refreshGroupBoxes(&groups);
+  std::vector<ItemListEntry*> lists = distributeItemsToGroups(workspace, groups, subs, section);
+  // Ordered by where each group's first item lies.
+  auto key = [](const ItemListEntry* list) {
+    std::vector<int16_t> k = list ? sectionPathKey(list->cursor.section) : std::vector<int16_t>{};
+    if (list && list->ranges) k.push_back(list->ranges->first);
+    return k;
+  };
+  for (size_t pass = 0; pass + 1 < groups.size(); ++pass)
+    for (size_t i = 0; i + 1 < groups.size() - pass; ++i)
+      if (key(lists[i + 1]) < key(lists[i])) {
+        std::swap(groups[i], groups[i + 1]);
+        std::swap(lists[i], lists[i + 1]);
+      }
+  out->groupCount = int32_t(groups.size());
+  if (!groups.empty()) {
+    const BoundingBox first = sectionBoxOf(groups[0]);
+    size_t period = groups.size();
+    for (size_t g = 1; g < groups.size(); ++g) {
+      const BoundingBox box = sectionBoxOf(groups[g]);
+      if (std::fabs(width(box) - width(first)) > 0.01f || std::fabs(height(box) - height(first)) > 0.01f) continue;
+      if (sameShapeAfterShift(workspace, groups[g].section, groups[0].section) &&
+          sameShapeAfterShift(workspace, groups[0].section, groups[g].section)) {
+        period = g;
+        break;
+      }
+    }
+    out->period = int32_t(period);
+    out->repeats = int32_t(groups.size() / period);
+    if (keepTexts)
+      for (size_t g = 0; g < period && g < size_t(kMaxRepeatTexts); ++g)
+        out->texts.push_back(formatItemListText(lists[g], kMaxItemListText));
+  }
+  for (ItemListEntry*& list : lists) releaseItemList(&list);
+  freeItemGroups(&groups);
+  setCurrentWorkspace(previous);
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 // arrows and images that are left.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/base/bounding_box.h"
@@ -157,6 +158,32 @@ int findUnitOfItem(EngineContext* workspace, const ItemGroups& groups, const Ite
 std::vector<ItemListEntry*> distributeItemsToGroups(EngineContext* workspace, const ItemGroups& groups,
                                                     const std::vector<ClassedSubSection>& subSections,
                                                     ItemTreeNode* section);
+
+// Whether section a, shifted so that its box's lower left corner lies on
+// b's, shows b's shape: each line or arc of a longer than 0.1 has a line of
+// b of the same type and layer within 0.01 of its middle, but for fewer than
+// a tenth of them whose lengths sum to less than 1.
+bool sameShapeAfterShift(EngineContext* workspace, const ItemTreeNode* a, const ItemTreeNode* b);
+
+// A section that repeats one pattern of groups: its number (from its name
+// after the first two characters), the groups found, the period of the
+// pattern in groups and how often it repeats; with keepTexts the item lists
+// of the groups of one period as text.
+struct RepeatRecord {
+  int32_t number = 0;
+  int32_t groupCount = 0;
+  int32_t period = 0;
+  int32_t repeats = 0;
+  std::vector<std::string> texts;
+};
+inline constexpr int kMaxRepeatTexts = 251;
+inline constexpr size_t kMaxItemListText = 3500;
+// The section's groups (groupLooseItems merging touching groups) ordered by
+// their first item; the period is the first group after the first that has
+// its size (within 0.01) and its shape both ways. No groups: all 0.
+void analyseRepeatedGroups(EngineContext* workspace, ItemTreeNode* section, bool keepTexts, RepeatRecord* out);
+// The list as text: one "(path,ranges)" per entry, numbers in units.
+std::string formatItemListText(const ItemListEntry* list, size_t limit);
 
 // The grouping driver: the groups of the section with the small items and
 // dimensions attached. mergeTouching merges only groups that touch (0.1)

@@ -321,5 +321,45 @@ TEST_F(Groups, TheItemsOfASectionAreDistributedToTheirGroups) {
   for (ItemListEntry*& list : lists) releaseItemList(&list);
 }
 
+TEST_F(Groups, ARepeatedPatternOfGroupsGivesItsPeriodAndRepeats) {
+  struct Case {
+    std::vector<float> heights;  // one box per entry, 20 apart
+    int period, repeats;
+  };
+  const Case cases[] = {{{10, 10, 10, 10}, 1, 4}, {{10, 5, 10, 5, 10, 5}, 2, 3}, {{10, 5, 7}, 3, 1}};
+  for (const Case& c : cases) {
+    TreeWorkspace w;
+    ItemTreeNode* s = w.addSection("SN12", 100);
+    int16_t n = 100;
+    float x = 0;
+    for (float h : c.heights) {
+      const Point2D k[4] = {{x, 0}, {x + 10, 0}, {x + 10, h}, {x, h}};
+      for (int i = 0; i < 4; ++i) {
+        LineItem* item = makeLine(k[i], k[(i + 1) % 4]);
+        item->number = n;
+        n = int16_t(n + 100);
+        w.add(item, s);
+      }
+      x += 20;
+    }
+    RepeatRecord record;
+    analyseRepeatedGroups(&w.workspace, s, true, &record);
+    EXPECT_EQ(record.number, 12);
+    EXPECT_EQ(record.groupCount, int(c.heights.size()));
+    EXPECT_EQ(record.period, c.period);
+    EXPECT_EQ(record.repeats, c.repeats);
+    ASSERT_EQ(record.texts.size(), size_t(c.period));
+    EXPECT_EQ(record.texts[0], "(:SN12,1.00,2.00,3.00,4.00)");
+  }
+  // A section without groups.
+  TreeWorkspace w;
+  ItemTreeNode* empty = w.addSection("SN3", 100);
+  RepeatRecord record;
+  analyseRepeatedGroups(&w.workspace, empty, true, &record);
+  EXPECT_EQ(record.groupCount, 0);
+  EXPECT_EQ(record.period, 0);
+  EXPECT_EQ(record.repeats, 0);
+}
+
 }  // namespace
 }  // namespace engine
