@@ -1,6 +1,13 @@
 #pragma once
-// The end-point update of the lasso move with stretch (MOVELASSO with KEEp
-// above 0): one stretch record's new start and end applied to its item.
+// The lasso move with stretch (MOVELASSO with KEEp above 0): the items a
+// lasso holds wholly move by the transform, those with only their start or
+// only their end inside are stretched. Each item becomes a stretch record
+// (a copy with its new start and end); the ends that were moved are kept in
+// a point map of old and new positions, so that items wholly inside that
+// met a stretched end follow it; then the records are written back in
+// place of the stored items.
+#include <vector>
+
 #include "engine/base/point2d.h"
 #include "engine/base/transform2d.h"
 
@@ -8,7 +15,15 @@ namespace engine {
 
 struct EngineContext;
 struct Item;
+struct ItemListEntry;
 struct ItemTreeNode;
+
+// One old position of a moved end and its new position.
+struct StretchPoint {
+  Point2D from;
+  Point2D to;
+};
+using StretchPointMap = std::vector<StretchPoint>;
 
 // Stretch modes.
 inline constexpr int kStretchWhole = 0;  // the whole item moves
@@ -32,5 +47,25 @@ struct StretchRecord {
 // centre, refitted to its new ends, and keeps bulging to the same side.
 void stretchItemToPoints(EngineContext* workspace, const Transform2D& transform, int mode, int keep,
                          const StretchRecord& record, Item* item);
+
+// Records for copies of the listed items (lines, arcs, curves, texts,
+// arrows and dimensions; others are left out) in the stretch mode: mode 0
+// takes both ends under the transform; modes 1 and 2 move the start or the
+// end, sliding it along the item (keep 1, straight lines and curves) until
+// it has gone as far as the transform moves it in its direction, or onto
+// the arc's circle across the move; the moved ends go into the point map.
+std::vector<StretchRecord> collectStretchRecords(EngineContext* workspace, const ItemListEntry* items, int keep,
+                                                 int mode, const Transform2D& transform, StretchPointMap* points);
+// Writes the records back in place of the stored items (or, without
+// writeBack, hands the items over in the returned list): the dimension pass
+// takes only dimensions, the other pass every other kind. The records let
+// go of their items.
+Item* applyStretchRecords(EngineContext* workspace, bool writeBack, bool dimensionPass, int keep, int mode,
+                          const Transform2D& transform, std::vector<StretchRecord>* records);
+// MOVELASSO with KEEp above 0 over its three item lists; everything is
+// written back. The items collected when nothing is written back (none).
+Item* lassoMoveWithStretch(EngineContext* workspace, int keep, const ItemListEntry* insideItems,
+                           const ItemListEntry* startItems, const ItemListEntry* endItems,
+                           const Transform2D& transform);
 
 }  // namespace engine

@@ -7,6 +7,10 @@
 
 #include "engine/base/item.h"
 #include "engine/geometry/line_items.h"
+#include "engine/scan/item_refs.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_tree.h"
+#include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
 namespace {
@@ -84,6 +88,80 @@ TEST(StretchItemToPoints, WithKeepTwoAnArcKeepsBulgingToTheSameSide) {
   const float mx = g.centre.x + g.radius * std::cos(mid), my = g.centre.y + g.radius * std::sin(mid);
   const float cross = (g.end.x - g.start.x) * (my - g.start.y) - (g.end.y - g.start.y) * (mx - g.start.x);
   EXPECT_LT(cross, 0.0f);
+}
+
+// Lines in one section, handed to the lasso move by number.
+struct Lasso : ::testing::Test {
+  void SetUp() override { section = t.addSection("A", 100); }
+  void TearDown() override {
+    for (ItemListEntry** list : {&inside, &starts, &ends}) releaseItemList(list);
+  }
+  void line(int16_t n, Point2D a, Point2D b, ItemListEntry** list) {
+    LineItem* item = makeLine(a, b);
+    item->number = n;
+    t.add(item, section);
+    SectionCursor cursor;
+    setSectionCursor(&t.workspace, section, &cursor);
+    appendItemListEntry(newItemListEntryFor(cursor, n), list);
+  }
+  const SegmentGeom& at(int16_t n) { return asLine(findItem(section, n))->geometry; }
+  testing::TreeWorkspace t;
+  ItemTreeNode* section = nullptr;
+  ItemListEntry* inside = nullptr;
+  ItemListEntry* starts = nullptr;
+  ItemListEntry* ends = nullptr;
+};
+
+TEST_F(Lasso, AStartSlidesAlongItsLineOrTurnsWhenItStandsSquare) {
+  line(100, {0, 0}, {-10, -10}, &starts);  // 45 degrees to the move
+  line(200, {50, 0}, {50, -10}, &starts);  // at right angles
+  line(300, {70, 0}, {60, 0}, &ends);      // its end inside, along the move
+  EXPECT_EQ(lassoMoveWithStretch(&t.workspace, 1, inside, starts, ends, Transform2D{10, 0, 1, 0, 0, 1}), nullptr);
+  // 10 across, so 14.14 along the line: to (10, 10).
+  EXPECT_NEAR(at(100).start.x, 10, kNear);
+  EXPECT_NEAR(at(100).start.y, 10, kNear);
+  EXPECT_NEAR(at(100).end.x, -10, kNear);
+  EXPECT_NEAR(at(200).start.x, 60, kNear);
+  EXPECT_NEAR(at(200).start.y, 0, kNear);
+  EXPECT_NEAR(at(200).end.x, 50, kNear);
+  EXPECT_NEAR(at(300).start.x, 70, kNear);
+  EXPECT_NEAR(at(300).end.x, 70, kNear);
+}
+
+// The slid end of line 1.00 reaches (10, 10). Inside: 2.00 stands square to
+// the move, 3.00 runs along it, and 4.00 hangs on 3.00.
+TEST_F(Lasso, InsideLinesFollowASlidEndLinkByLink) {
+  line(100, {0, 0}, {-10, -10}, &starts);
+  line(200, {0, 0}, {0, 5}, &inside);
+  line(300, {0, 0}, {5, 0}, &inside);
+  line(400, {5, 0}, {8, 0}, &inside);
+  line(500, {30, 30}, {31, 30}, &inside);  // touches nothing: moves with the transform
+  lassoMoveWithStretch(&t.workspace, 1, inside, starts, ends, Transform2D{10, 0, 1, 0, 0, 1});
+  EXPECT_NEAR(at(200).start.x, 10, kNear);
+  EXPECT_NEAR(at(200).start.y, 10, kNear);
+  EXPECT_NEAR(at(200).end.x, 10, kNear);  // where the transform put it
+  EXPECT_NEAR(at(200).end.y, 5, kNear);
+  EXPECT_NEAR(at(300).start.y, 10, kNear);
+  EXPECT_NEAR(at(300).end.x, 15, kNear);
+  EXPECT_NEAR(at(300).end.y, 10, kNear);
+  EXPECT_NEAR(at(400).start.x, 15, kNear);
+  EXPECT_NEAR(at(400).start.y, 10, kNear);
+  EXPECT_NEAR(at(400).end.x, 18, kNear);
+  EXPECT_NEAR(at(400).end.y, 10, kNear);
+  EXPECT_NEAR(at(500).start.x, 40, kNear);
+  EXPECT_NEAR(at(500).start.y, 30, kNear);
+}
+
+TEST_F(Lasso, EndsThatMetBeforeShareOnePairOfTheMap) {
+  line(100, {0, 0}, {-10, 0}, &starts);
+  line(200, {0, 0}, {0, -10}, &starts);
+  StretchPointMap points;
+  std::vector<StretchRecord> records =
+      collectStretchRecords(&t.workspace, starts, 1, kStretchStart, Transform2D{10, 0, 1, 0, 0, 1}, &points);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(points.size(), 1u);
+  EXPECT_NEAR(points[0].to.x, 10, kNear);
+  for (StretchRecord& r : records) freeItem(&r.item);
 }
 
 }  // namespace
