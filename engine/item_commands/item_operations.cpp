@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
 #include "engine/drawing/bevel_lines.h"
@@ -17,9 +18,14 @@
 #include "engine/geometry/transform.h"
 #include "engine/layers/layer_table.h"
 #include "engine/plot/line_type_entry.h"
+#include "engine/sections/folded_section.h"
+#include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/undo/undo_records.h"
 #include "engine/walks/item_walk.h"
+#include "engine/walks/layer_filters.h"
+#include "engine/workspace/view_state.h"
 
 namespace engine {
 
@@ -228,6 +234,53 @@ ItemTreeNode* layerCollectionSection(EngineContext* workspace, ItemTreeNode** fi
   const int number = (k + 1) * 100;
   if (number < 1 || number > kLastItemNumber) return nullptr;
   return defineSection(newNamedSectionNode(name.c_str()), name.c_str(), int16_t(number), *slot);
+}
+
+void copyUndoHistory(EngineContext* source, EngineContext* target) {
+  if (!source || !target || source == target) return;
+  freeUndoGroups(target, &target->undo.undoList);
+  UndoGroup** slot = &target->undo.undoList;
+  UndoGroup* newer = nullptr;
+  for (const UndoGroup* group = source->undo.undoList; group; group = group->next) {
+    UndoGroup* copied = copyUndoGroup(source, target, group);
+    if (!copied) break;
+    copied->previous = newer;
+    copied->next = nullptr;
+    *slot = copied;
+    slot = &copied->next;
+    newer = copied;
+  }
+  target->undo.undoCount = source->undo.undoCount;
+}
+
+void showOrdinaryLayers(EngineContext* workspace, EngineView* view) {
+  if (!workspace || !view) return;
+  LayerTable table;
+  fillLayerTableForView(workspace, view, &table);
+  for (int k = 0; k <= table.count && k < kLayerSlots; ++k) {
+    const ItemTreeNode* section = findLayerSection(workspace, k);
+    engineStatus().statusCode.clear();
+    if (!section || !section->record) continue;
+    const int16_t c = section->record->sectionClass;
+    if (c != 11 && c != 13 && c != kHiddenLayerClass) table.shown[size_t(k)] = 1;
+  }
+  storeLayerTable(workspace, table, &view->filter, true);
+}
+
+void prepareWorkspaceCopy(EngineContext* source, EngineContext* copy, EngineView* view) {
+  if (!copy) return;
+  setSectionCursor(copy, copy->root, &copy->currentSection);
+  if (view) {
+    setSectionCursor(copy, copy->root, &view->sectionCursor);
+    setSectionCursor(copy, copy->root, &view->targetCursor);
+    enterFoldedSection(copy, view);
+  }
+  copyUndoHistory(source, copy);
+  setCurrentLayer(copy, 0);
+  if (!view) return;
+  restoreViewState(copy, view, false);
+  view->drawQueue.clear();
+  showOrdinaryLayers(copy, view);
 }
 
 }  // namespace engine

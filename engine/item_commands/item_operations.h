@@ -18,6 +18,7 @@
 namespace engine {
 
 struct EngineContext;
+struct EngineView;
 struct Item;
 struct ItemTreeNode;
 struct ItemWalk;
@@ -67,5 +68,17 @@ std::string rewriteReferences(std::string_view text, int prefixLength, int ref1,
 // Null when the caller gave no place for that root.
 ItemTreeNode* layerCollectionSection(EngineContext* workspace, ItemTreeNode** firstRoot, ItemTreeNode** secondRoot,
                                      std::string* layerName, int k, int layerClass);
+
+// A copied workspace made ready for the view: its cursor and the view's
+// cursors on its root, its folded-design section current, the source's undo
+// history copied into it, "CUROL" 0, its saved view state applied, the
+// view's queued drawing dropped and every ordinary layer shown.
+void prepareWorkspaceCopy(EngineContext* source, EngineContext* copy, EngineView* view);
+// The target's undo history becomes a copy of the source's groups, in the
+// same order and with the source's count.
+void copyUndoHistory(EngineContext* source, EngineContext* target);
+// The view shows, besides what it showed, every layer whose class is not
+// 11, 13 or 99.
+void showOrdinaryLayers(EngineContext* workspace, EngineView* view);
 
 }  // namespace engine

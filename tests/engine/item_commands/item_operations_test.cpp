@@ -12,7 +12,10 @@
 
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace_services.h"
+#include "engine/filters/filter_services.h"
+#include "engine/undo/undo_records.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_tree.h"
@@ -176,6 +179,44 @@ TEST(RewriteReferences, ReferencesAreReplacedAndAPickUpOntoItselfGoes) {
   EXPECT_EQ(rewriteReferences(pick, 5, 6, 0, 0, 0, 0, "(:G1,1)", "", ""), "MOVE (:G1,1) TO Q");
   const std::string other = "MOVE (:S:U,1) PICKUP P1 P2 TO Q";
   EXPECT_EQ(rewriteReferences(other, 5, 6, 0, 0, 0, 0, "(:G1,1)", "", ""), "MOVE (:G1,1) PICKUP P1 P2 TO Q");
+}
+
+TEST(WorkspaceCopy, TheCopyTakesTheHistoryAndTheViewShowsItsOrdinaryLayers) {
+  TreeWorkspace source, copy;
+  // Two undo groups, the newer first.
+  for (int16_t part : {int16_t(2), int16_t(1)}) {
+    UndoGroup* group = allocUndoGroup();
+    group->partNumber = part;
+    group->complete = 1;
+    group->next = source.workspace.undo.undoList;
+    if (group->next) group->next->previous = group;
+    source.workspace.undo.undoList = group;
+  }
+  source.workspace.undo.undoCount = 2;
+  ItemTreeNode* s = copy.addSection("S", 100);
+  copy.addSection("U", 100, s);
+  const int16_t classes[3] = {0, 11, 99};
+  for (int k = 1; k <= 3; ++k) {
+    const std::string name = "O" + std::to_string(k);
+    copy.addSection(name.c_str(), int16_t(100 * (k + 1)))->record->sectionClass = classes[k - 1];
+  }
+  defineVariable(&copy.workspace.variables.store, "ZNOL");
+  setNumberVariable(&copy.workspace.variables.store, "ZNOL", 3);
+  EngineView view;
+  prepareWorkspaceCopy(&source.workspace, &copy.workspace, &view);
+  ASSERT_NE(copy.workspace.undo.undoList, nullptr);
+  EXPECT_EQ(copy.workspace.undo.undoList->partNumber, 1);
+  ASSERT_NE(copy.workspace.undo.undoList->next, nullptr);
+  EXPECT_EQ(copy.workspace.undo.undoList->next->partNumber, 2);
+  EXPECT_EQ(copy.workspace.undo.undoList->next->previous, copy.workspace.undo.undoList);
+  EXPECT_EQ(copy.workspace.undo.undoCount, 2);
+  EXPECT_EQ(view.sectionCursor.workspace, &copy.workspace);
+  // The plot layer (class 11) and the hidden one (99) stay as the view
+  // state left them; the ordinary layer is shown.
+  EXPECT_TRUE(filterSelectsSectionNamed(&copy.workspace, &view.filter, "O1"));
+  freeUndoGroups(&source.workspace, &source.workspace.undo.undoList);
+  freeUndoGroups(&copy.workspace, &copy.workspace.undo.undoList);
+  resetItemFilter(&view.filter);
 }
 
 }  // namespace
