@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
+#include "engine/dimensions/dimension_layout.h"
 #include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/segments.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/item_list.h"
@@ -136,6 +139,145 @@ void stretchItemToPoints(EngineContext* workspace, const Transform2D& transform,
   }
 }
 
+namespace {
+
+constexpr float kRayOffset = 0.01f;
+
+// The pair whose old point lies on the ray from b pointing away from a
+// (within 0.01 of it, ahead of b), the nearest along it; null when none.
+const StretchPoint* nearestNodeOnRay(Point2D a, Point2D b, const StretchPointMap& points) {
+  const Point2D d = unitBetween(a, b, nullptr);
+  const StretchPoint* best = nullptr;
+  float nearest = 0.0f;
+  for (const StretchPoint& pair : points) {
+    const Point2D v{pair.from.x - b.x, pair.from.y - b.y};
+    const float along = dotProduct(d, v);
+    if (std::fabs(crossProduct(d, v)) >= kRayOffset || along <= 0.0f) continue;
+    if (!best || along < nearest) {
+      best = &pair;
+      nearest = along;
+    }
+  }
+  return best;
+}
+
+Point2D shiftOf(const StretchPoint& pair) { return Point2D{pair.to.x - pair.from.x, pair.to.y - pair.from.y}; }
+
+void translateDimension(DimensionItem* dim, Point2D shift) {
+  transformItem(Transform2D{shift.x, shift.y, 1, 0, 0, 1}, dim);
+}
+
+// Whether the point lies on one of the lines among the records.
+bool onRecordedLine(const std::vector<StretchRecord>& records, Point2D p) {
+  for (const StretchRecord& r : records) {
+    const LineItem* line = asLine(r.item);
+    if (line && distanceToItem(p, *line) < kPointLength) return true;
+  }
+  return false;
+}
+
+void followDistance(EngineContext* workspace, DimensionItem* dim, const StretchPointMap& points,
+                    const Transform2D& transform, bool inside, int mode) {
+  auto& P = dim->points;
+  const StretchPoint* first = nearestNodeOnRay(P[0], P[2], points);
+  const StretchPoint* second = nearestNodeOnRay(P[1], P[3], points);
+  const Point2D p1 = first ? first->to : moved(transform, P[0]);
+  const Point2D p2 = second ? second->to : moved(transform, P[1]);
+  if (inside) transformItem(transform, dim);
+  if (inside || mode == kStretchStart) P[0] = p1;
+  if (inside || mode == kStretchEnd) P[1] = p2;
+  if (first) {
+    const Point2D s = shiftOf(*first);
+    P[2] = Point2D{P[2].x + s.x, P[2].y + s.y};
+  }
+  if (second) {
+    const Point2D s = shiftOf(*second);
+    P[3] = Point2D{P[3].x + s.x, P[3].y + s.y};
+  }
+  layoutDimension(workspace, *dim, kLayoutTransformed, true, false, false);
+}
+
+void followAngle(DimensionItem* dim, const StretchPointMap& points, const Transform2D& transform,
+                 const std::vector<StretchRecord>& insideRecords, bool inside) {
+  auto& P = dim->points;
+  const StretchPoint* first = nearestNodeOnRay(P[0], P[2], points);
+  const StretchPoint* second = nearestNodeOnRay(P[1], P[3], points);
+  if (first && second && pointsCoincide(shiftOf(*first), shiftOf(*second))) {
+    translateDimension(dim, shiftOf(*first));
+    return;
+  }
+  if (!inside) return;
+  const Point2D corners[4] = {P[0], P[1], P[2], P[3]};
+  Point2D vertex;
+  lineLineIntersection(corners, vertex);
+  if (onRecordedLine(insideRecords, P[2]) || onRecordedLine(insideRecords, P[3]) ||
+      onRecordedLine(insideRecords, vertex))
+    transformItem(transform, dim);
+}
+
+void followRadius(EngineContext* workspace, DimensionItem* dim, const Transform2D& transform, int keep,
+                  const std::vector<StretchRecord>* lists[3], const int modes[3]) {
+  auto& P = dim->points;
+  const StretchRecord* arcRecord = nullptr;
+  int arcMode = 0;
+  float along = 0.0f;
+  for (int l = 0; l < 3; ++l)
+    for (const StretchRecord& r : *lists[l]) {
+      const LineItem* line = asLine(r.item);
+      if (!line || line->geometry.radius <= 0.0f || !pointsCoincide(line->geometry.centre, P[3])) continue;
+      Point2D nearest;
+      float a = 0.0f, d = 0.0f;
+      nearestPointOnItem(P[1], *line, &nearest, &a, &d);
+      if (d >= kPointLength || a < -kPointLength || a > line->geometry.length + kPointLength) continue;
+      arcRecord = &r;
+      arcMode = modes[l];
+      along = a;
+    }
+  if (!arcRecord) return;
+  const LineItem* arc = asLine(arcRecord->item);
+  const float f = arc->geometry.length > 0.0f ? along / arc->geometry.length : 0.0f;
+  Item* copy = copyItem(arc);
+  stretchItemToPoints(workspace, transform, arcMode, keep, *arcRecord, copy);
+  const SegmentGeom& g = asLine(copy)->geometry;
+  const Point2D oldCentre = P[3], oldArrow = P[1];
+  const bool textAtCentre = pointsCoincide(P[2], P[3]);
+  Point2D arrow;
+  pointAtDistanceOnSegment(g, f * g.length, arrow);
+  P[3] = g.centre;
+  P[1] = arrow;
+  if (textAtCentre) {
+    P[0] = P[2] = P[3];
+  } else {
+    P[0] = Point2D{P[0].x + arrow.x - oldArrow.x, P[0].y + arrow.y - oldArrow.y};
+    P[2] = Point2D{P[2].x + g.centre.x - oldCentre.x, P[2].y + g.centre.y - oldCentre.y};
+  }
+  dim->value = pointDistance(P[3], P[1]);
+  freeItem(&copy);
+  layoutDimension(workspace, *dim, kLayoutTransformed, true, false, false);
+}
+
+}  // namespace
+
+void followLassoDimensions(EngineContext* workspace, const StretchPointMap& points, const Transform2D& transform,
+                           int keep, std::vector<StretchRecord>* inside, std::vector<StretchRecord>* starts,
+                           std::vector<StretchRecord>* ends) {
+  const std::vector<StretchRecord>* lists[3] = {inside, starts, ends};
+  const int modes[3] = {kStretchWhole, kStretchStart, kStretchEnd};
+  for (int l = 0; l < 3; ++l) {
+    for (const StretchRecord& record : *lists[l]) {
+      DimensionItem* dim = asDimension(record.item);
+      if (!dim) continue;
+      switch (dim->kind) {
+        case ItemKind::Distance: followDistance(workspace, dim, points, transform, l == 0, modes[l]); break;
+        case ItemKind::Angle: followAngle(dim, points, transform, *inside, l == 0); break;
+        case ItemKind::Radius: followRadius(workspace, dim, transform, keep, lists, modes); break;
+        default: break;
+      }
+    }
+  }
+  engineStatus().statusCode.clear();
+}
+
 std::vector<StretchRecord> collectStretchRecords(EngineContext* workspace, const ItemListEntry* items, int keep,
                                                  int mode, const Transform2D& transform, StretchPointMap* points) {
   (void)workspace;
@@ -243,9 +385,7 @@ Item* lassoMoveWithStretch(EngineContext* workspace, int keep, const ItemListEnt
     }
     if (!changed) break;
   }
-  // Dimensions held wholly by the lasso move with it.
-  for (StretchRecord& record : inside)
-    if (record.item && isDimensionKind(record.item->kind)) transformItem(transform, record.item);
+  followLassoDimensions(workspace, points, transform, keep, &inside, &starts, &ends);
 
   const bool writeBack = insideItems || startItems || endItems;
   Item* collected = nullptr;

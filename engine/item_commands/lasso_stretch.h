@@ -62,6 +62,16 @@ std::vector<StretchRecord> collectStretchRecords(EngineContext* workspace, const
 // go of their items.
 Item* applyStretchRecords(EngineContext* workspace, bool writeBack, bool dimensionPass, int keep, int mode,
                           const Transform2D& transform, std::vector<StretchRecord>* records);
+// The dimensions among the records follow their geometry: a distance
+// dimension's ends go to the moved ends found on the rays through its
+// extension ends (else under the transform), an angle dimension whose two
+// legs met ends moved alike moves with them (one wholly inside moves with
+// the transform when a corner of it lies on a line moved with it), and a
+// radius dimension keeps its arrow at the same fraction of its stretched
+// arc. Each is laid out again.
+void followLassoDimensions(EngineContext* workspace, const StretchPointMap& points, const Transform2D& transform,
+                           int keep, std::vector<StretchRecord>* inside, std::vector<StretchRecord>* starts,
+                           std::vector<StretchRecord>* ends);
 // MOVELASSO with KEEp above 0 over its three item lists; everything is
 // written back. The items collected when nothing is written back (none).
 Item* lassoMoveWithStretch(EngineContext* workspace, int keep, const ItemListEntry* insideItems,

@@ -152,6 +152,65 @@ TEST_F(Lasso, InsideLinesFollowASlidEndLinkByLink) {
   EXPECT_NEAR(at(500).start.y, 30, kNear);
 }
 
+// A quarter arc round the origin, radius 10, from (10, 0) to (0, 10) with
+// its end in the lasso; a move of 2 to the left takes the end along the
+// circle to x = -2. The radius dimension's arrow stood at half the arc.
+TEST_F(Lasso, ARadiusDimensionKeepsItsArrowAtTheSameFractionOfTheArc) {
+  auto* arc = newItemOf<LineItem>();
+  arc->number = 100;
+  arc->geometry.start = {10, 0};
+  arc->geometry.end = {0, 10};
+  arc->geometry.radius = 10;
+  arc->geometry.sweep = 1.5707964f;
+  arc->geometry.length = 15.707964f;
+  t.add(arc, section);
+  auto* dim = newDimensionItem(ItemKind::Radius);
+  dim->number = 200;
+  dim->dimensionKind = 7;
+  dim->value = 10;
+  dim->placement.size = 2;
+  const float h = 7.0710678f;
+  dim->points = {Point2D{12, 12}, Point2D{h, h}, Point2D{1, 1}, Point2D{0, 0}};
+  t.add(dim, section);
+  SectionCursor cursor;
+  setSectionCursor(&t.workspace, section, &cursor);
+  appendItemListEntry(newItemListEntryFor(cursor, 100), &ends);
+  appendItemListEntry(newItemListEntryFor(cursor, 200), &inside);
+  lassoMoveWithStretch(&t.workspace, 2, inside, starts, ends, Transform2D{-2, 0, 1, 0, 0, 1});
+  const SegmentGeom& g = at(100);
+  EXPECT_NEAR(g.end.x, -2, kNear);
+  EXPECT_NEAR(g.end.y, std::sqrt(96.0f), kNear);
+  EXPECT_NEAR(g.radius, 10, kNear);
+  // Half of the sweep pi/2 + asin(0.2).
+  const double half = (1.5707963 + std::asin(0.2)) / 2;
+  const auto* moved = asDimension(findItem(section, 200));
+  ASSERT_NE(moved, nullptr);
+  EXPECT_NEAR(moved->points[1].x, 10 * std::cos(half), 0.01);
+  EXPECT_NEAR(moved->points[1].y, 10 * std::sin(half), 0.01);
+  EXPECT_NEAR(moved->points[3].x, 0, kNear);
+  EXPECT_NEAR(moved->value, 10, 0.01);
+}
+
+TEST_F(Lasso, ADistanceDimensionInsideMovesWithTheLasso) {
+  auto* dim = newDimensionItem(ItemKind::Distance);
+  dim->number = 300;
+  dim->dimensionKind = 5;
+  dim->value = 10;
+  dim->placement.size = 2;
+  dim->points = {Point2D{0, 5}, Point2D{10, 5}, Point2D{0, 1}, Point2D{10, 1}};
+  t.add(dim, section);
+  SectionCursor cursor;
+  setSectionCursor(&t.workspace, section, &cursor);
+  appendItemListEntry(newItemListEntryFor(cursor, 300), &inside);
+  lassoMoveWithStretch(&t.workspace, 1, inside, starts, ends, Transform2D{3, 4, 1, 0, 0, 1});
+  const auto* moved = asDimension(findItem(section, 300));
+  ASSERT_NE(moved, nullptr);
+  EXPECT_NEAR(moved->points[0].x, 3, kNear);
+  EXPECT_NEAR(moved->points[0].y, 9, kNear);
+  EXPECT_NEAR(moved->points[1].x, 13, kNear);
+  EXPECT_NEAR(moved->value, 10, 0.01);
+}
+
 TEST_F(Lasso, EndsThatMetBeforeShareOnePairOfTheMap) {
   line(100, {0, 0}, {-10, 0}, &starts);
   line(200, {0, 0}, {0, -10}, &starts);
