@@ -291,6 +291,26 @@ TEST_F(Groups, ClassedSubSectionsMergeByTheirCodeOrByTheOverlapRule) {
   }
 }
 
+TEST_F(Groups, NearGroupsMergeOnlyBeyond150UnlessForced) {
+  // Unit squares 1 apart in a row: 150 stay as they are without force.
+  for (int i = 0; i < 150; ++i) rectangleGroup(2.0f * i, 0, 1, 1);
+  mergeNearGroups(nullptr, false, &groups);
+  EXPECT_EQ(groups.size(), 150u);
+  // One more: the gaps of 1 are the smallest (below 0.06 of the extent 301),
+  // so every square joins its neighbour.
+  rectangleGroup(300, 0, 1, 1);
+  mergeNearGroups(nullptr, false, &groups);
+  EXPECT_EQ(groups.size(), 1u);
+  EXPECT_FLOAT_EQ(groups[0].outlineBox.xmax, 301);
+  // Forced, two boxes that touch merge at once; two far apart stay.
+  freeItemGroups(&groups);
+  rectangleGroup(0, 0, 10, 10);
+  rectangleGroup(10, 0, 10, 10);
+  rectangleGroup(500, 0, 10, 10);
+  mergeNearGroups(nullptr, true, &groups);
+  EXPECT_EQ(groups.size(), 2u);
+}
+
 // The numbers a list names in the section, range by range.
 std::vector<int> listedNumbers(const ItemListEntry* list, const ItemTreeNode* section) {
   std::vector<int> out;
