@@ -311,6 +311,23 @@ TEST_F(Groups, NearGroupsMergeOnlyBeyond150UnlessForced) {
   EXPECT_EQ(groups.size(), 2u);
 }
 
+// A text 1 right of the last of a row of unit squares 1 apart: with 149
+// squares the limit is 0.002 of the extent (about 0.6) and the text stays a
+// group of its own; with 150 it is 0.05 of it and the text joins the square.
+TEST_F(Groups, LooseTextsJoinTheNearestGroupWithinTheLimitOfTheirCount) {
+  for (int count : {149, 150}) {
+    freeItemGroups(&groups);
+    for (int i = 0; i < count; ++i) rectangleGroup(2.0f * i, 0, 1, 1);
+    const float right = 2.0f * (count - 1) + 1;
+    Item* texts = text({right + 1, 0.25f}, 0.5f, 0.5f);
+    groupLooseList(nullptr, &texts, 1, &groups);
+    EXPECT_EQ(texts, nullptr);
+    ASSERT_EQ(groups.size(), 150u);  // 149 and the text, or 150 with it
+    const bool joined = groups[size_t(count - 1)].attachedItems != nullptr;
+    EXPECT_EQ(joined, count == 150) << count;
+  }
+}
+
 // The numbers a list names in the section, range by range.
 std::vector<int> listedNumbers(const ItemListEntry* list, const ItemTreeNode* section) {
   std::vector<int> out;
