@@ -9,9 +9,11 @@
 #include "engine/context/workspace.h"
 #include "frontend/entry_forms.h"
 #include "engine/geometry/transform.h"
+#include "engine/design_plot/part_frame_hits.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/part_names.h"
 #include "engine/layers/parts_table.h"
+#include "engine/layouts/part_queries.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/variables/builtin_variables.h"
@@ -267,6 +269,26 @@ void engineSetViewShowsPartFrames(EngineView* view, bool on) {
   if (view == nullptr) return;
   view->display1.showPartFrames = on ? 1 : 0;
   if (on) view->display1.partFrameMode = 1;
+}
+
+int32_t enginePartTabAtPoint(EngineContext* workspace, EngineView* view, Point2D point) {
+  if (workspace == nullptr || view == nullptr) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    const int part = hitTestParts(workspace, view, &view->transform, point);
+    return part > 0 ? liveIndexOfPart(workspace, part) : 0;
+  });
+}
+
+std::vector<uint8_t> engineShownParts(EngineContext* workspace, EngineView* view) {
+  if (workspace == nullptr) return {};
+  return callEntry(kContext, workspace, view, [&] {
+    std::vector<uint8_t> flags;
+    shownPartFlags(workspace, view, &flags);
+    std::vector<uint8_t> shown;
+    for (size_t n = 1; n < flags.size(); ++n)
+      if (isPartLive(workspace, int(n))) shown.push_back(flags[n]);
+    return shown;
+  });
 }
 
 }  // namespace engine

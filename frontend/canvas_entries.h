@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/point2d.h"
 #include "engine/layers/layout_parts.h"  // getPartMaster
 
 namespace engine {
@@ -92,5 +94,11 @@ int32_t engineGetPartUndoMode(EngineContext* workspace);
 // turns the frame mode on.
 bool engineViewShowsPartFrames(const EngineView* view);
 void engineSetViewShowsPartFrames(EngineView* view, bool on);
+
+// The ordinal of the part whose name tab holds the point (design
+// coordinates) in the view; 0 when none.
+int32_t enginePartTabAtPoint(EngineContext* workspace, EngineView* view, Point2D point);
+// shown[k - 1] = whether the part of ordinal k is shown in the view.
+std::vector<uint8_t> engineShownParts(EngineContext* workspace, EngineView* view);
 
 }  // namespace engine

@@ -268,6 +268,12 @@ struct EngineContext {
   // sheets draws with; not owned; null: the plot's own table.
   StyleSet* plotStyles = nullptr;
   WorkspaceStatementSwitches statementSwitches;
+  // A placed design edited with reference to one of its placements: the
+  // placement's item number (hundredths) in the layout's "L1" section, 0
+  // for none, and the margin (percent) round it within which the
+  // neighbouring designs are shown.
+  int32_t editedPlacement = 0;
+  float adjacentMargin = 0.0f;
 };
 
 // Constructs the members that need it and initialises the workspace.

@@ -7,9 +7,11 @@
 #include "engine/base/engine_status.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/view.h"
+#include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/interpreter/call_levels.h"
+#include "engine/layouts/adjacent_designs.h"
 #include "engine/sections/section_names.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
@@ -36,6 +38,12 @@ int roundHalfUp(float value) {
   return static_cast<int>(std::floor(static_cast<double>(value) + 0.5));
 }
 
+// A placed design edited with reference to a placement shows its
+// neighbours again after its history moved.
+void refreshNeighbours(const CommandCall& call) {
+  if (call.workspace != nullptr && call.workspace->editedPlacement != 0) refreshAdjacentDesigns(call.workspace, call.view);
+}
+
 void beginUndoHandler(const CommandCall& call) {
   if (call.workspace != nullptr) beginUndoCommand(call.workspace);
 }
@@ -43,6 +51,7 @@ void beginUndoHandler(const CommandCall& call) {
 void endUndoHandler(const CommandCall& call) {
   if (call.workspace != nullptr)
     endUndoGroup(call.workspace, optionPresent(engineGlobals(), kOptionContinue));
+  refreshNeighbours(call);
 }
 
 // NEWITEMS (old false) and OLDITEMS: section names each followed by the
@@ -189,10 +198,12 @@ void logHandler(const CommandCall& call) {
 void undoHandler(const CommandCall& call) {
   if (call.workspace == nullptr) return;
   undoCommand(call.workspace, call.value != 0, optionPresent(engineGlobals(), kOptionReprint));
+  refreshNeighbours(call);
 }
 
 void redoHandler(const CommandCall& call) {
   if (call.workspace != nullptr) redoCommand(call.workspace);
+  refreshNeighbours(call);
 }
 
 }  // namespace

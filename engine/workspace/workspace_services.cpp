@@ -173,7 +173,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 50896, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 50904, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;
@@ -197,6 +197,8 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   destination->currentLayer = source->currentLayer;
   destination->bridgeSettings = source->bridgeSettings;
   destination->pickSettings = source->pickSettings;
+  destination->editedPlacement = source->editedPlacement;
+  destination->adjacentMargin = source->adjacentMargin;
   destination->lineTypeWorkspaces = source->lineTypeWorkspaces;
   destination->lineTypes = source->lineTypes;
   cloneDimensionSettings(*source, destination);

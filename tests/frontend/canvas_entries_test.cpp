@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/context/device_area.h"
 #include "engine/context/view.h"
@@ -169,6 +170,19 @@ TEST_F(CanvasEntriesTest, SwitchesArePassedThrough) {
 TEST_F(CanvasEntriesTest, SheetBoxNeedsASheetSection) {
   BoundingBox box;
   EXPECT_FALSE(engineSheetBox(&workspace, &box));
+}
+
+TEST_F(CanvasEntriesTest, ThePartTabUnderThePointIsGivenByOrdinal) {
+  // Part 3 (ordinal 2) on 0..100 x 0..50 at scale 1: its tab from y 51.45.
+  workspace.parts[3].box = BoundingBox{0, 100, 0, 50};
+  workspace.parts[3].boxStale = 0;
+  view->transform = Transform2D{0, 0, 1, 0, 0, 1};
+  view->display1.showPartFrames = 1;
+  view->display1.partFrameLabel = 1;
+  EXPECT_EQ(enginePartTabAtPoint(&workspace, view.get(), Point2D{50, 53}), 2);
+  EXPECT_EQ(enginePartTabAtPoint(&workspace, view.get(), Point2D{50, 25}), 0);
+  // Only part 3 has a box: of the live parts 1, 3 and 5 it alone is shown.
+  EXPECT_EQ(engineShownParts(&workspace, view.get()), (std::vector<uint8_t>{0, 1, 0}));
 }
 
 }  // namespace
