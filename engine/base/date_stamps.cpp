@@ -1,7 +1,5 @@
 #include "engine/base/date_stamps.h"
 
-#include <cstdio>
-
 namespace engine {
 
 namespace {
@@ -27,8 +25,12 @@ std::tm localNow() {
 }  // namespace
 
 char* formatShortDateOf(const std::tm& when, char* buffer) {
-  std::snprintf(buffer, 9, "%02d/%02d/%02d", twoDigits(when.tm_mon + 1) % 100, twoDigits(when.tm_mday) % 100,
-                twoDigits(when.tm_year) % 100);
+  writeTwo(buffer, when.tm_mon + 1);
+  buffer[2] = '/';
+  writeTwo(buffer + 3, when.tm_mday);
+  buffer[5] = '/';
+  writeTwo(buffer + 6, when.tm_year);
+  buffer[8] = '\0';
   return buffer;
 }
 

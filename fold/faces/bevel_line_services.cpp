@@ -28,11 +28,6 @@ constexpr float kTolerance = 0.005f;
 constexpr float kEndReach = 0.02f;
 constexpr int16_t kCut = 1;
 
-Point2D unit(Point2D a, Point2D b) {
-  const float d = std::hypot(b.x - a.x, b.y - a.y);
-  return d > 0.0f ? Point2D{(b.x - a.x) / d, (b.y - a.y) / d} : Point2D{};
-}
-
 // The sideways room a crossing line needs: its line type's offset, 12.7
 // when the type has no record.
 float crossingRoom(engine::EngineContext* workspace, const Item& item) {
