@@ -336,7 +336,19 @@ bool extendFoldLines(EngineContext* workspace, ItemTreeNode* tree) {
     appendWithTail(copy, &copies, &tail);
   }
   if (!copies) return false;
-  g_foldLineExtender(tree, extension, fixGap, &copies);
+  // The copies are fitted to the other lines of the tree, not to the fold
+  // lines they were copied from.
+  Item* others = nullptr;
+  Item* othersTail = nullptr;
+  forEachItemBelow(tree, [&](const Item* item) {
+    if (item->kind != ItemKind::Line || isFoldType(item->typeCode)) return;
+    Item* copy = copyItem(item);
+    copy->next = nullptr;
+    appendWithTail(copy, &others, &othersTail);
+  });
+  ItemTreeNode* part = sectionOfItems(workspace, &others, " ");
+  if (part) g_foldLineExtender(part, extension, fixGap, &copies);
+  freeItemTree(&part);
   // Each fold line under an extended copy (its middle and its point at 0.4
   // of its length within 0.01 of the copy) takes the copy's geometry.
   bool changed = false;

@@ -18,6 +18,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "fold/scene/scene_services.h"
 
 namespace engine {
 namespace {
@@ -129,6 +130,26 @@ TEST_F(PanelFinderTest, AFoldStoppingShortOfACutGainsAJoiningPiece) {
     }
     freeItemTree(&tree);
   }
+}
+
+TEST_F(PanelFinderTest, TheFoldLibraryFitsAFoldToTheCutAcrossASmallGap) {
+  box(0, 0, 100, 50);
+  line(60, 1, 60, 50, 2);  // 1 short of the bottom cut, within EXTCR 1.5875
+  fold::installFoldSceneOperations();
+  ItemTreeNode* tree = boundaryTree();
+  installFoldLineExtender(nullptr);
+  ASSERT_NE(tree, nullptr);
+  // The fold reaches the cut: no joining piece is needed.
+  EXPECT_EQ(joinSection(tree), nullptr);
+  float lowest = 50.0f;
+  for (const LineItem* l : linesBelow(tree))
+    if (l->typeCode == 2) lowest = std::min({lowest, l->geometry.start.y, l->geometry.end.y});
+  EXPECT_NEAR(lowest, 0.0f, 0.005f);
+  freeItemTree(&tree);
+  // Without the fold library the gap is joined instead.
+  tree = boundaryTree();
+  EXPECT_EQ(linesBelow(joinSection(tree)).size(), 1u);
+  freeItemTree(&tree);
 }
 
 TEST_F(PanelFinderTest, TheJoinClosesThePanelAndAPointNearACreaseMovesOntoIt) {
