@@ -63,6 +63,7 @@ void installGeometryCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("VARNISH")), &varnishCommand);
   installCommandHandler(handlerSlot(commandCodeOf("PANEL")), &panelCommand);
   installCommandHandler(handlerSlot(commandCodeOf("PLACEHOLD")), &placeholdCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("PANELMOVE")), &panelMoveCommand);
   installCommandHandler(handlerSlot(commandCodeOf("PANELSEQ")), &panelSeqCommand);
   installCommandHandler(handlerSlot(commandCodeOf("FILLPANEL")), &fillPanelCommand);
 }

@@ -3,8 +3,9 @@
 // each a section (class 910, "ASM" and a number) holding its frame
 // "BORDER", its window "WSIZE<n>" (the box the step drawing sits in, with
 // the empty-panel mark "CROSS" while the drawing is missing) and the step
-// drawing "GEOM<anchor>". PANELSEQ renumbers panels; FILLPANEL fills the
-// closed region round a point with a colour.
+// drawing "GEOM<anchor>". PANELMOVE moves a panel's drawing into another
+// panel or copies the panel into a new window, PANELSEQ renumbers panels;
+// FILLPANEL fills the closed region round a point with a colour.
 //
 // Sections are looked up by name; node pointers are not kept across edits.
 // Engine thread only.
@@ -14,6 +15,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
+#include "engine/base/transform2d.h"
 #include "engine/dispatch/dispatcher.h"
 
 namespace engine {
@@ -63,7 +65,19 @@ void redrawPanelWindow(EngineContext* workspace, ItemTreeNode* panel, const Boun
 // type 99.
 void setPanelNumber(EngineContext* workspace, ItemTreeNode* panel, int number);
 
+// The transform that fits the box into the target (scaled by the smaller
+// ratio of their sides, a side under 0.005 not counting, centred) and then
+// moves the box's anchor point onto the target's: anchor a in 0..8, column
+// a mod 3 (left, centre, right), row a div 3 (top, middle, bottom).
+Transform2D anchorTransform(const BoundingBox& box, const BoundingBox& target, int anchor);
+
+// The step numbers of a text: the words of 1 to 3 digits bounded by blanks
+// or punctuation (equal to only when it is 1 or more), each replaced by the
+// new number. Texts longer than 4095 characters are left as they are.
+std::string replaceStepNumbers(const std::string& text, int only, int number);
+
 // The command handlers.
+void panelMoveCommand(const CommandCall& call);
 void panelSeqCommand(const CommandCall& call);
 void fillPanelCommand(const CommandCall& call);
 

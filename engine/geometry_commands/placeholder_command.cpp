@@ -575,8 +575,10 @@ void placeholdCommand(const CommandCall& call) {
       }
     }
     // The region for the final size (2 smaller in a size that was searched).
-    const float regionW = widthOpen && record.fitMode == 3 ? w - 2.0f : w;
-    const float regionH = heightOpen ? h - 2.0f : h;
+    const bool searchedW = record.fitMode == 2 || record.fitMode == 3;
+    const bool searchedH = record.fitMode == 2 || record.fitMode == 4;
+    const float regionW = searchedW ? w - 2.0f : w;
+    const float regionH = searchedH ? h - 2.0f : h;
     Item* region = rectangleCentreRegion(std::max(regionW, kNear), std::max(regionH, kNear), frame);
     if (!region && defaultGiven) {
       w = record.defaultWidth, h = record.defaultHeight;

@@ -16,6 +16,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "engine/base/transform2d.h"
 
 namespace engine {
 namespace {
@@ -87,6 +88,79 @@ TEST_F(InstructionPanelTest, APanelWithADrawingGetsNoMark) {
   ItemTreeNode* window = findChildSectionByName(group(":SHEET:ASM1"), "WSIZE");
   EXPECT_EQ(nameOf(window), "WSIZE7");
   EXPECT_EQ(findChildSectionByName(window, "CROSS"), nullptr);
+}
+
+TEST_F(InstructionPanelTest, AnchorTransformsFitAndPlaceTheBox) {
+  // 0..10 x 0..20 into 0..100 x 0..100: scale 5; centred, top-left, bottom-right.
+  const BoundingBox box{0, 10, 0, 20}, target{0, 100, 0, 100};
+  struct Case {
+    int anchor;
+    float ox, oy;
+  };
+  for (const Case c : {Case{4, 25, 0}, Case{0, 0, 0}, Case{8, 50, 0}}) {
+    const Transform2D t = anchorTransform(box, target, c.anchor);
+    EXPECT_FLOAT_EQ(t.a, 5.0f);
+    EXPECT_FLOAT_EQ(t.d, 5.0f);
+    EXPECT_NEAR(t.ox, c.ox, 1e-4f) << c.anchor;
+    EXPECT_NEAR(t.oy, c.oy, 1e-4f) << c.anchor;
+  }
+}
+
+TEST_F(InstructionPanelTest, StepNumbersOfOneToThreeDigitsAreReplaced) {
+  EXPECT_EQ(replaceStepNumbers("Step 2: fold 2 flaps", 2, 5), "Step 5: fold 5 flaps");
+  EXPECT_EQ(replaceStepNumbers("Step 2, then 3", 2, 5), "Step 5, then 3");
+  EXPECT_EQ(replaceStepNumbers("Part 1234 and x2", 0, 7), "Part 1234 and x2");
+  EXPECT_EQ(replaceStepNumbers("(12)", 0, 9), "(9)");
+}
+
+TEST_F(InstructionPanelTest, PanelMoveCentresTheDrawingInALargerWindow) {
+  ItemTreeNode* holder = section(workspace.root, "SHEET", 2000, 0);
+  const BoundingBox windows[2] = {{0, 100, 0, 80}, {200, 400, 0, 160}};
+  for (int k = 0; k < 2; ++k) {
+    const std::string name = "ASM" + std::to_string(k + 1);
+    ItemTreeNode* panel = section(holder, name.c_str(), static_cast<int16_t>((k + 1) * 100), kInstructionPanelClass);
+    const BoundingBox w = windows[k];
+    section(panel, "BORDER", 100, 0, boxToItemList({w.xmin - 5, w.xmax + 5, w.ymin - 5, w.ymax + 5}, 1));
+    section(panel, ("WSIZE" + std::to_string(k + 1)).c_str(), 200, 0, boxToItemList(w, kVisibleWindowType));
+    Item* drawing = nullptr;
+    if (k == 0) {
+      LineItem* l = newItemOf<LineItem>();
+      l->typeCode = 1;
+      l->geometry = straightSegment({40, 30}, {60, 50});
+      drawing = l;
+    }
+    section(panel, "GEOM4", 300, 0, drawing);
+  }
+  ASSERT_EQ(run("PANELMOVE (:SHEET,1) TCN (:SHEET,2)"), "");
+  ItemTreeNode* from = group(":SHEET:ASM1:GEOM4");
+  ItemTreeNode* to = group(":SHEET:ASM2:GEOM4");
+  ASSERT_NE(to, nullptr);
+  EXPECT_EQ(findItem(from, 100), nullptr);
+  const LineItem* moved = asLine(findItem(to, 100));
+  ASSERT_NE(moved, nullptr);
+  // Scale 2 about the window centres: (50, 40) goes to (300, 80).
+  EXPECT_NEAR(moved->geometry.start.x, 280.0f, 1e-3f);
+  EXPECT_NEAR(moved->geometry.start.y, 60.0f, 1e-3f);
+  EXPECT_NEAR(moved->geometry.end.x, 320.0f, 1e-3f);
+  EXPECT_NEAR(moved->geometry.end.y, 100.0f, 1e-3f);
+  // The target window shows the drawing: no empty-panel mark.
+  EXPECT_EQ(findChildSectionByName(group(":SHEET:ASM2:WSIZE2"), "CROSS"), nullptr);
+}
+
+TEST_F(InstructionPanelTest, PanelMoveIntoAWindowCopiesThePanelNumberedOneOn) {
+  sheet(1);
+  view->viewItemNumber = 5000;
+  ASSERT_EQ(run("PANELMOVE (:SHEET,1) WINDOW 500 0 600 80"), "");
+  ItemTreeNode* copy = group("ASM50");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->record->sectionClass, kInstructionPanelClass);
+  EXPECT_EQ(panelNumberOf(copy), 2);
+  const BoundingBox box = sectionLineBox(findChildSectionByName(copy, "WSIZE"));
+  EXPECT_NEAR(box.xmin, 500.0f, 1e-3f);
+  EXPECT_NEAR(box.xmax, 600.0f, 1e-3f);
+  EXPECT_NEAR(box.ymin, 0.0f, 1e-3f);
+  // The source keeps its number.
+  EXPECT_EQ(panelNumberOf(group(":SHEET:ASM1")), 1);
 }
 
 TEST_F(InstructionPanelTest, FillPanelFillsTheRegionRoundThePoint) {

@@ -131,6 +131,26 @@ TEST_F(PlaceholdTest, AnOpenWidthIsFoundByTheSearch) {
   EXPECT_LE(x1, 60.005f);
 }
 
+TEST_F(PlaceholdTest, ANegativeLengthScalesTheDefaultSizeAsFarAsItFits) {
+  // 20 x 10 scaled in the 60 x 50 panel: up to 60 x 30.
+  ASSERT_EQ(run("PLACEHOLD PICKUP 30 25 LENGTH (-1) DLENGTH 20 10 ENDPT 4 SIZE 2"), "");
+  float x0, y0, x1, y1;
+  boxOf(group(":DA50:L1"), &x0, &y0, &x1, &y1);
+  EXPECT_GT(x1 - x0, 59.9f);
+  EXPECT_LE(x1 - x0, 60.005f);
+  EXPECT_NEAR((x1 - x0) / (y1 - y0), 2.0f, 1e-3f);
+}
+
+TEST_F(PlaceholdTest, AQuarterTurnStandsTheRectangleUp) {
+  ASSERT_EQ(run("PLACEHOLD PICKUP 30 25 LENGTH 20 WIDTH 10 ENDPT 4 ORIENT 1 SIZE 2"), "");
+  float x0, y0, x1, y1;
+  boxOf(group(":DA50:L1"), &x0, &y0, &x1, &y1);
+  EXPECT_NEAR(x1 - x0, 10, 0.01f);
+  EXPECT_NEAR(y1 - y0, 20, 0.01f);
+  EXPECT_NEAR(0.5f * (x0 + x1), 30, 0.01f);
+  EXPECT_NEAR(0.5f * (y0 + y1), 25, 0.01f);
+}
+
 TEST_F(PlaceholdTest, FourListedLinesAreThePlaceholderUnlessTheyAreNoRectangle) {
   line(10, 10, 30, 10, 14), line(30, 10, 30, 20, 14), line(30, 20, 10, 20, 14), line(10, 20, 10, 10, 14);
   ASSERT_EQ(run("PLACEHOLD 6..9 SIZE 2"), "");
