@@ -241,6 +241,42 @@ TEST_F(PanelFinderTest, ThePanelFormGivesVisibleFacesWithTheirAngleSideAndPrinci
   EXPECT_EQ(covered.loops[0], nullptr);
 }
 
+TEST_F(PanelFinderTest, OverlapModesOfTheFirstFoldedPanel) {
+  twoPanels();
+  OverlapRequest request;
+  request.workspace = &workspace;
+  request.panelForm = true;
+  struct Case {
+    int mode;
+    double area;  // by hand
+  };
+  // Mode 1 halves the overlap 20..60 across the crease: the half at the
+  // crease stays, 20..40 goes, leaving a 20 x 50 piece. Mode 2 takes the
+  // overlap away whole.
+  for (const Case c : {Case{1, 20.0 * 50.0}, Case{2, 20.0 * 50.0}}) {
+    OverlapPanels out;
+    ASSERT_EQ(findOverlapPanels(request, foldedFlap({0, 0, 1, float(c.mode), 1, 1}), &out), 1);
+    EXPECT_NEAR(area(out.loops[0]), c.area, 0.5) << c.mode;
+  }
+  // The split itself: a 40 x 50 overlap cut across the middle of its
+  // extent along a vertical direction gives two 20 x 50 halves.
+  Item* square = nullptr;
+  for (const auto& [a, b] : {std::pair<Point2D, Point2D>{{20, 0}, {60, 0}}, {{60, 0}, {60, 50}},
+                             {{60, 50}, {20, 50}}, {{20, 50}, {20, 0}}}) {
+    LineItem* l = newItemOf<LineItem>();
+    l->geometry = straightSegment(a, b);
+    appendItemChain(l, &square);
+  }
+  Item* halves = splitOverlapAtMiddle(square, {0, 1});
+  std::vector<Item*> loops = splitClosedRuns(halves);
+  ASSERT_EQ(loops.size(), 2u);
+  for (Item*& loop : loops) {
+    EXPECT_NEAR(area(loop), 20.0 * 50.0, 0.5);
+    freeItemList(&loop);
+  }
+  freeItemList(&square);
+}
+
 TEST_F(PanelFinderTest, TheCaliperSetsHowThinARemainderMayBe) {
   // The flap 60..116 folded over 0..60 leaves a strip 4 wide: 2 x area over
   // length = 400 / 108, about 3.7.
