@@ -286,6 +286,38 @@ void moveAttachedItems(EngineContext* workspace, EngineGlobals& g, const char* o
   releaseItemList(&list);
 }
 
+// The items of the CP list moved into a new group "ASR" and the next free
+// number: copies go in, the items leave their places.
+void carryItemsIntoNewGroup(EngineContext* workspace, EngineGlobals& g, const SectionCursor& base) {
+  ItemListEntry* list = getItemListParam(g, optionKeywordNumber("CP"), 0, base);
+  if (!g.statusCode.isBlank() || !list) {
+    releaseItemList(&list);
+    return;
+  }
+  Item* copies = nullptr;
+  for (ItemListEntry* e = list; e; e = e->next)
+    for (NumberRange* range = e->ranges; range; range = range->next) {
+      recordUndoSectionOld(workspace, e->cursor.section, range->first, range->last);
+      for (int n = itemNumberAtOrAfter(e->cursor.section, range->first); n < kNoItemNumber && n <= range->last;
+           n = itemNumberAtOrAfter(e->cursor.section, n + 1)) {
+        const SectionEntry entry = findEntry(e->cursor.section, static_cast<int16_t>(n));
+        if (!entry.item) continue;
+        Item* copy = copyItem(entry.item);
+        copy->next = nullptr;
+        appendItemChain(copy, &copies);
+        deleteItemByNumber(e->cursor.section, static_cast<int16_t>(n));
+      }
+    }
+  releaseItemList(&list);
+  if (!copies) return;
+  ItemTreeNode* group = createNumberedSection("ASR");
+  if (!group) {
+    freeItemList(&copies);
+    return;
+  }
+  if (!insertNumberedItems(workspace, &copies, group, 30000)) freeItemList(&copies);
+}
+
 // The window's margins inside the border, and the border's box.
 struct PanelFrame {
   BoundingBox border;
@@ -408,6 +440,7 @@ void panelMoveCommand(const CommandCall& call) {
       redrawPanelWindow(workspace, target, targetWindow, windowVisible(target), from.style, from.colour, from.width);
     }
     noteElementChanged(workspace, target, numberOfChild(target, targetGeom));
+    if (optionGivenBySpelling(g, "CP")) carryItemsIntoNewGroup(workspace, g, root);
     // Attached items follow the window's lower-left corner and its change
     // of size, each option to its own anchor.
     const Point2D corner{targetWindow.xmin - from.window.xmin, targetWindow.ymin - from.window.ymin};

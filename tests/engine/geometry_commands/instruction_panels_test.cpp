@@ -131,7 +131,18 @@ TEST_F(InstructionPanelTest, PanelMoveCentresTheDrawingInALargerWindow) {
     }
     section(panel, "GEOM4", 300, 0, drawing);
   }
-  ASSERT_EQ(run("PANELMOVE (:SHEET,1) TCN (:SHEET,2)"), "");
+  // A note beside the source panel is carried into a group of its own.
+  LineItem* note = newItemOf<LineItem>();
+  note->number = 9000;
+  note->typeCode = 1;
+  note->geometry = straightSegment({0, 90}, {10, 90});
+  insertItemInSection(&workspace, note, workspace.root, nullptr);
+  view->viewItemNumber = 5000;
+  ASSERT_EQ(run("PANELMOVE (:SHEET,1) TCN (:SHEET,2) CP 90"), "");
+  EXPECT_EQ(findItem(workspace.root, 9000), nullptr);
+  ItemTreeNode* carried = group("ASR50");
+  ASSERT_NE(carried, nullptr);
+  EXPECT_NE(asLine(findItem(carried, 100)), nullptr);
   ItemTreeNode* from = group(":SHEET:ASM1:GEOM4");
   ItemTreeNode* to = group(":SHEET:ASM2:GEOM4");
   ASSERT_NE(to, nullptr);
