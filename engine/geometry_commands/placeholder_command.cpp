@@ -440,12 +440,22 @@ void placeholdCommand(const CommandCall& call) {
   contents.text = text("TEXt");
   contents.expression = text("CALCEXPr");
   contents.image = text("PNG");
+  // Without SIZe the labels take the workspace's text size.
+  contents.firstHeight = workspace->textDefaults.size;
   if (!length("SIZe", 0, &contents.firstHeight)) return;
   contents.secondHeight = contents.firstHeight;
   if (!length("SIZETWO", 0, &contents.secondHeight)) return;
   if (given("CMYK")) {
     const int colour = defineColourParam(workspace);
     if (colour > 0 && colour < kNoColourNumber) contents.lineClass = static_cast<int16_t>(1000 + colour);
+  }
+  if (given("FONt")) {
+    // The label's font; the second text keeps it (FONTTWO names no other
+    // font in this edition).
+    int font = contents.firstFont;
+    (void)readTextFontParams(workspace, font);
+    if (!g.statusCode.isBlank()) return;
+    contents.firstFont = contents.secondFont = static_cast<int16_t>(font);
   }
   contents.fillClass = contents.lineClass;
   if (given("FCMYK")) {
