@@ -499,11 +499,13 @@ void placeholdCommand(const CommandCall& call) {
     ItemTreeNode* tree = buildPanelBoundaryTree(workspace, filter.get(), -1, true);
     outline = tracePanelInTree(workspace, tree, pick);
     freeItemTree(&tree);
-    if (outline) {
-      mergeContinuingItems(outline, kNear, 0);
-      mergeAndCloseList(&outline, kNear, 0);
-      orientCounterclockwise(&outline);
+    if (!outline) {
+      g.statusCode.set(status::UINPTH);
+      return;
     }
+    mergeContinuingItems(outline, kNear, 0);
+    mergeAndCloseList(&outline, kNear, 0);
+    orientCounterclockwise(&outline);
   } else if (given("LONG")) {
     ItemListEntry* list = getItemListParam(g, optionKeywordNumber("LONG"), 0, call.view->targetCursor);
     if (!g.statusCode.isBlank()) {

@@ -167,6 +167,8 @@ TEST_F(PlaceholdTest, FourListedLinesAreThePlaceholderUnlessTheyAreNoRectangle) 
 
 TEST_F(PlaceholdTest, NoRoomForTheRectangle) {
   EXPECT_EQ(run("PLACEHOLD PICKUP 80 25 LENGTH 45 WIDTH 10 ENDPT 0 SIZE 2"), "UIKNON");
+  // Nothing closes round a point off the design.
+  EXPECT_EQ(run("PLACEHOLD PICKUP 300 300 LENGTH 10 WIDTH 10 SIZE 2"), "UINPTH");
   EXPECT_EQ(group("DA50"), nullptr);
 }
 
