@@ -228,7 +228,9 @@ int layoutPrintAreas(EngineContext* workspace, const std::vector<PrintAreaPanel>
     // each kept; every piece is a print area.
     std::vector<Item*> pieces;
     if (panel.whole) {
-      for (Item* stretch : splitClosedRuns(copyItemList(panel.loop))) {
+      Item* visible = copyItemList(panel.loop);
+      splitAtPinches(&visible);
+      for (Item* stretch : splitClosedRuns(visible)) {
         Item* piece = combineOutlines(outline, stretch, 0);
         keepLargestOutline(&piece);
         if (piece) pieces.push_back(piece);

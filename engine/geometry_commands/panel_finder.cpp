@@ -25,6 +25,7 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/panel_outlines.h"
+#include "engine/geometry_commands/placeholder_command.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
@@ -576,6 +577,26 @@ void removeThinNecks(float k, Item** loop) {
     if (back) replaceList(loop, back);
   }
   for (Item*& piece : pieces) freeItemList(&piece);
+}
+
+void splitAtPinches(Item** loop) {
+  if (!loop || !*loop || countListBreaks(*loop) != 0) return;
+  // The loop shrunk by 1 on every side: where the centre of a 2 x 2 square
+  // can lie inside it.
+  Item* inner = rectangleCentreRegion(2.0f, 2.0f, *loop);
+  if (!inner) return;
+  std::vector<Item*> pieces = splitClosedRuns(inner);
+  Item* back = nullptr;
+  if (pieces.size() >= 2) {
+    for (Item*& piece : pieces) appendItemChain(offsetOutlineCopy(piece, 1.0f), &back);
+  }
+  for (Item*& piece : pieces) freeItemList(&piece);
+  const float length = listLength(*loop);
+  if (back && std::fabs(listLength(back) - length) <= 0.06f * length) {
+    replaceList(loop, back);
+  } else {
+    freeItemList(&back);
+  }
 }
 
 Item* splitOverlapAtMiddle(const Item* loop, Point2D direction) {

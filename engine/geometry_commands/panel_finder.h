@@ -105,6 +105,11 @@ void keepLargestOutline(Item** loops);
 // the largest is kept.
 void removeThinNecks(float k, Item** loop);
 
+// A loop without gaps that pinches: shrunk by 1 (the region a 2 x 2 square
+// can be centred in) it falls into two or more loops, and when those offset back outwards by 1 measure together
+// within 6 % of the loop's length, they replace it. Otherwise the loop stays.
+void splitAtPinches(Item** loop);
+
 // What the overlap search reads of the command: the points and their
 // types (LN), the LOOp numbers, POSition quadruples, ROTate angles
 // (degrees) and ORIent pairs, lengths already in workspace units.

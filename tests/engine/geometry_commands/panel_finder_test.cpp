@@ -277,6 +277,26 @@ TEST_F(PanelFinderTest, OverlapModesOfTheFirstFoldedPanel) {
   freeItemList(&square);
 }
 
+TEST_F(PanelFinderTest, ALoopThatPinchesFallsIntoItsPieces) {
+  // Two 20 x 20 squares joined by a neck 1 wide and 2 long.
+  const Point2D p[] = {{0, 0},   {20, 0},     {20, 9.5f},  {22, 9.5f}, {22, 0},  {42, 0},
+                       {42, 20}, {22, 20},    {22, 10.5f}, {20, 10.5f}, {20, 20}, {0, 20}};
+  Item* loop = nullptr;
+  for (int i = 0; i < 12; ++i) {
+    LineItem* l = newItemOf<LineItem>();
+    l->typeCode = 1;
+    l->geometry = straightSegment(p[i], p[(i + 1) % 12]);
+    appendItemChain(l, &loop);
+  }
+  splitAtPinches(&loop);
+  std::vector<Item*> pieces = splitClosedRuns(loop);
+  EXPECT_EQ(pieces.size(), 2u);
+  for (Item*& piece : pieces) {
+    EXPECT_NEAR(area(piece), 400.0, 0.5);
+    freeItemList(&piece);
+  }
+}
+
 TEST_F(PanelFinderTest, TheCaliperSetsHowThinARemainderMayBe) {
   // The flap 60..116 folded over 0..60 leaves a strip 4 wide: 2 x area over
   // length = 400 / 108, about 3.7.
