@@ -231,7 +231,7 @@ int makeBleed(const BleedRequest& r, std::vector<Item*>* outlines, Item** result
   if (r.filter) copyItemFilter(r.filter, &boundaryFilter);
   if (!r.fourDistances) makeRuleFilterKeepingItems(&boundaryFilter);
   if (!given && !r.points.empty())
-    boundary = buildPanelBoundaryTree(r.workspace, &boundaryFilter, r.part, true);
+    boundary = buildPanelBoundaryTree(r.workspace, &boundaryFilter, r.part, true, r.fourDistances);
   resetItemFilter(&boundaryFilter);
 
   const size_t count = given ? r.givenLoops.size() : r.points.size();

@@ -134,7 +134,7 @@ std::vector<WalkedLine> walkBoundaryCandidates(EngineContext* workspace, const I
 
 // The kept lines of the candidates in walk order as one list; the others
 // are freed.
-Item* keepBoundaryLines(std::vector<WalkedLine>& candidates) {
+Item* keepBoundaryLines(std::vector<WalkedLine>& candidates, bool withCoatings) {
   std::vector<const Item*> cuts;
   for (const WalkedLine& c : candidates)
     if (c.cut) cuts.push_back(c.item);
@@ -142,11 +142,11 @@ Item* keepBoundaryLines(std::vector<WalkedLine>& candidates) {
   Item* tail = nullptr;
   for (WalkedLine& c : candidates) {
     // A cut line lies on the chain of the cut lines it belongs to, and a
-    // coating line (passed only when the coatings were asked for) bounds its
-    // coating panel as a cut does; any other line only when a cut line runs
-    // under its middle.
-    const bool onChain =
-        c.cut || isCoatingLineType(c.item->typeCode) || onAnyOf(itemMiddle(*c.item), cuts, c.item);
+    // coating line, when the coatings are asked for, bounds its coating
+    // panel as a cut does; any other line only when a cut line runs under
+    // its middle.
+    const bool onChain = c.cut || (withCoatings && isCoatingLineType(c.item->typeCode)) ||
+                         onAnyOf(itemMiddle(*c.item), cuts, c.item);
     const bool keep = c.kind == 0 || c.kind == 4 || (c.kind == 2 && onChain);
     if (keep) {
       appendWithTail(c.item, &kept, &tail);
@@ -304,15 +304,15 @@ int foldKindOfLine(EngineContext* workspace, const std::string& reference, int16
 
 Item* collectPanelBoundaryLines(EngineContext* workspace, const ItemFilter* filter, int part) {
   std::vector<WalkedLine> candidates = walkBoundaryCandidates(workspace, filter, part);
-  Item* lines = keepBoundaryLines(candidates);
+  Item* lines = keepBoundaryLines(candidates, false);
   if (lines) approximateBeziers(workspace, &lines);
   return lines;
 }
 
 ItemTreeNode* buildPanelBoundaryTree(EngineContext* workspace, const ItemFilter* filter, int part,
-                                     bool approximateCurves) {
+                                     bool approximateCurves, bool withCoatings) {
   std::vector<WalkedLine> candidates = walkBoundaryCandidates(workspace, filter, part);
-  Item* lines = keepBoundaryLines(candidates);
+  Item* lines = keepBoundaryLines(candidates, withCoatings);
   if (!lines) return nullptr;
   if (approximateCurves) approximateBeziers(workspace, &lines);
   ItemTreeNode* tree = sectionOfItems(workspace, &lines, " ");
@@ -734,7 +734,7 @@ int findOverlapPanels(const OverlapRequest& r, const OverlapNumbers& numbers, Ov
   ItemTreeNode* coatingTree = nullptr;
   if (r.withCoatings) {
     for (int16_t sectionClass : {10, 14, 15, 18}) includeFilterValue(kCatClasses, sectionClass, &filter);
-    coatingTree = buildPanelBoundaryTree(workspace, &filter, r.part, true);
+    coatingTree = buildPanelBoundaryTree(workspace, &filter, r.part, true, true);
   }
   resetItemFilter(&filter);
   auto freeTrees = [&] {

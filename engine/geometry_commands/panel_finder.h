@@ -51,8 +51,10 @@ bool isCutLineOf(EngineContext* workspace, int16_t lineType);
 // any other line only when it lies on a cut line. The fold lines are then
 // extended and joined to the cut lines (extendFoldLines, addFoldJoins).
 // Null when nothing qualifies.
+// With withCoatings the coating lines (85, 213) the filter passes bound
+// their coating panels as cut lines do.
 ItemTreeNode* buildPanelBoundaryTree(EngineContext* workspace, const ItemFilter* filter, int part,
-                                     bool approximateCurves);
+                                     bool approximateCurves, bool withCoatings = false);
 // The same selection as one flat list, Beziers always replaced by arcs,
 // without the fold-line repairs.
 Item* collectPanelBoundaryLines(EngineContext* workspace, const ItemFilter* filter, int part);
