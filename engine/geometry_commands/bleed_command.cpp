@@ -19,6 +19,7 @@
 #include "engine/filters/built_filters.h"
 #include "engine/drawing/line_types.h"
 #include "engine/kernel/class_offsets.h"
+#include "engine/layers/parts_table.h"
 #include "engine/plot/line_type_entry.h"
 #include "engine/sections/section_tree.h"
 #include "engine/kernel/list_editing.h"
@@ -340,6 +341,8 @@ void bleedCommand(const CommandCall& call) {
   if (optionGivenBySpelling(g, "ITEMREF")) {
     std::string text;
     getTextParamAsString(g, itemRef, text);
+    // The canvas part of the new section limits the panel search.
+    if (const int part = partNumberOfPath(text); part > 0) r.part = part;
     int layer = 0;
     if (text.size() >= 2 && text[1] != 'S' && text[1] != 's') layer = std::atoi(text.c_str() + 2);
     r.layerClass = layerSectionClass(workspace, layer);

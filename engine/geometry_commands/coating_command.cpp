@@ -14,6 +14,7 @@
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/geometry_commands/panel_outlines.h"
 #include "engine/kernel/class_offsets.h"
+#include "engine/layers/parts_table.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/filters/built_filters.h"
 #include "engine/sections/section_names.h"
@@ -149,6 +150,7 @@ void varnishCommand(const CommandCall& call) {
   if (optionGivenBySpelling(g, "ITEMREF")) {
     std::string text;
     getTextParamAsString(g, optionKeywordNumber("ITEMREF"), text);
+    if (const int part = partNumberOfPath(text); part > 0) r.part = part;
     const size_t colon = text.size() > 1 ? text.find(':', 1) : std::string::npos;
     if (colon != std::string::npos && colon >= 2) text.resize(colon);
     ItemTreeNode* layer = lookupSection(workspace, workspace->root, text.c_str());

@@ -21,6 +21,7 @@
 #include "engine/geometry_commands/panel_finder.h"
 #include "engine/geometry_commands/panel_outlines.h"
 #include "engine/kernel/class_offsets.h"
+#include "engine/layers/parts_table.h"
 #include "engine/geometry_commands/print_areas.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loop_queries.h"
@@ -333,6 +334,11 @@ void panelCommand(const CommandCall& call) {
     request.workspace = workspace;
     request.filter = filter.get();
     request.panelForm = true;
+    if (optionGivenBySpelling(g, "ITEMREF")) {
+      std::string text;
+      getTextParamAsString(g, optionKeywordNumber("ITEMREF"), text);
+      if (const int part = partNumberOfPath(text); part > 0) request.part = part;
+    }
     request.oldFormat = !isFourNumberLoopForm(numbers.loop);
     request.principal = numbers.loop.empty() ? -1 : static_cast<int>(numbers.loop[0]);
     findOverlapPanels(request, numbers, &overlaps);

@@ -26,6 +26,7 @@
 #include "engine/geometry_commands/panel_finder.h"
 #include "engine/geometry_commands/panel_outlines.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/layers/parts_table.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/scan/item_refs.h"
@@ -496,7 +497,8 @@ void placeholdCommand(const CommandCall& call) {
   } else if (hasPick) {
     ItemFilterPtr filter = newItemFilter();
     makeRuleFilterKeepingItems(filter.get());
-    ItemTreeNode* tree = buildPanelBoundaryTree(workspace, filter.get(), -1, true);
+    const int part = partNumberOfPath(text("ITEMREF"));
+    ItemTreeNode* tree = buildPanelBoundaryTree(workspace, filter.get(), part > 0 ? part : -1, true);
     outline = tracePanelInTree(workspace, tree, pick);
     freeItemTree(&tree);
     if (!outline) {
