@@ -406,7 +406,8 @@ void panelMoveCommand(const CommandCall& call) {
     const ParameterSlot& slot = parameterSlot(g, optionKeywordNumber("TCN"));
     if (slot.numberCount > 0) target = panelFromReference(g, root, slot.firstNumber, slot.textCount > 0 ? slot.firstText : -1);
   }
-  if (!target) return;
+  // A panel moved onto itself would lose its drawing: nothing to do.
+  if (!target || target == source) return;
   ItemTreeNode* sourceGeom = findChildSectionByName(source, "GEOM");
   ItemTreeNode* targetGeom = findChildSectionByName(target, "GEOM");
   if (!window) {

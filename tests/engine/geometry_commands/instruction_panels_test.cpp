@@ -138,6 +138,9 @@ TEST_F(InstructionPanelTest, PanelMoveCentresTheDrawingInALargerWindow) {
   note->geometry = straightSegment({0, 90}, {10, 90});
   insertItemInSection(&workspace, note, workspace.root, nullptr);
   view->viewItemNumber = 5000;
+  // Onto itself: the drawing stays.
+  ASSERT_EQ(run("PANELMOVE (:SHEET,1) TCN (:SHEET,1)"), "");
+  EXPECT_NE(findItem(group(":SHEET:ASM1:GEOM4"), 100), nullptr);
   ASSERT_EQ(run("PANELMOVE (:SHEET,1) TCN (:SHEET,2) CP 90"), "");
   EXPECT_EQ(findItem(workspace.root, 9000), nullptr);
   ItemTreeNode* carried = group("ASR50");
