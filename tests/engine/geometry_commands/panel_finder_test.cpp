@@ -178,6 +178,13 @@ TEST_F(PanelFinderTest, TheFoldListsDecideWhichLinesBoundPanels) {
   ASSERT_EQ(setStringVariable(store(), "FOLDA.TEAR.I1$", "(:,5.00)"), 1);
   EXPECT_EQ(foldKindOfLine(&workspace, "(,5.00)", 2), 3);
   EXPECT_EQ(foldKindOfLine(&workspace, "(:,6.00)", 2), 0);
+  // The crease at 5.00 is a tear line: it bounds no panel.
+  box(0, 0, 100, 50);
+  line(60, 0, 60, 50, 2);
+  ItemTreeNode* tree = boundaryTree();
+  ASSERT_NE(tree, nullptr);
+  for (const LineItem* l : linesBelow(tree)) EXPECT_EQ(l->typeCode, 1);
+  freeItemTree(&tree);
 }
 
 TEST_F(PanelFinderTest, TheBleedFormGivesOverlapsAndWholePanels) {
