@@ -387,4 +387,64 @@ int getLayerSections(EngineGlobals& g, EngineContext* workspace, std::vector<Ite
   return static_cast<int>(out.size());
 }
 
+// A leading number is an item number: 0 stays 0 (below every item), 1e10
+// and above is an open end (30001).
+
+bool leadingReferences(EngineGlobals& g, std::vector<LeadingReference>& out) {
+  out.clear();
+  if (!optionPresent(g, kLeadingArgument)) return true;
+  const ParameterSlot& slot = parameterSlot(g, kLeadingArgument);
+  const int pairs = slot.numberCount / 2;
+  int extraTexts = slot.textCount - pairs;  // ranges carry one text more
+  int text = slot.firstText;
+  for (int i = 0; i < pairs; ++i) {
+    LeadingReference ref;
+    ref.pathText = text;
+    const int entry = slot.firstNumber + 2 * i;
+    if (!getItemNumberOrZero(g, entry, ref.first) || !getItemNumberOrZero(g, entry + 1, ref.last)) return false;
+    ++text;
+    const bool range = ref.first != ref.last && ref.last != kNoItemNumber;
+    if (range && extraTexts > 0) {
+      ++text;
+      --extraTexts;
+    }
+    out.push_back(ref);
+  }
+  return true;
+}
+
+bool leadingItemList(EngineGlobals& g, const SectionCursor& base, ItemListEntry** out) {
+  *out = nullptr;
+  std::vector<LeadingReference> refs;
+  if (!leadingReferences(g, refs)) return false;
+  for (const LeadingReference& ref : refs) {
+    SectionCursor cursor;
+    const std::string path(textAt(g, ref.pathText));
+    if (path.empty()) {
+      copySectionCursor(base, &cursor);
+    } else {
+      resolveSectionPath(path.data(), static_cast<int>(path.size()), base, &cursor);
+      if (!g.statusCode.isBlank()) {
+        releaseItemList(out);
+        return false;
+      }
+    }
+    ItemListEntry* entry = *out;
+    while (entry && !sameSectionCursor(entry->cursor, cursor)) entry = entry->next;
+    NumberRange* range = newNumberRange();
+    range->first = ref.first;
+    range->last = ref.last;
+    if (!entry) {
+      entry = newItemListEntry();
+      copySectionCursor(cursor, &entry->cursor);
+      appendItemListEntry(entry, out);
+    }
+    NumberRange** tail = &entry->ranges;
+    while (*tail) tail = &(*tail)->next;
+    *tail = range;
+  }
+  return true;
+}
+
+
 }  // namespace engine

@@ -75,6 +75,27 @@ Item* offsetReferencedItem(EngineContext* workspace, std::string_view referenceT
 // when the option has no values). The caller frees it with releaseItemList.
 ItemListEntry* getItemListParam(EngineGlobals& g, int option, int skip, const SectionCursor& base);
 
+// The leading item list of a command, compiled as one text (the section
+// path) and one number per reference, a single item repeating its number
+// and an open upper end giving 1e11; a range "3..5" is two references that
+// share one pair of numbers. The numbers therefore come in pairs (first,
+// last) and a range carries one text more than its pair needs.
+// One item reference of the leading list.
+struct LeadingReference {
+  int pathText = 0;  // text entry of its section path (1-based)
+  int16_t first = 0;
+  int16_t last = 0;  // 30001 for an open upper end
+};
+
+// The references of the leading argument in the order written; false with
+// "UILINV" for a number that is not an item number.
+[[nodiscard]] bool leadingReferences(EngineGlobals& g, std::vector<LeadingReference>& out);
+// The leading references as an item list: references to the same section
+// share its entry, in the order met; an empty path is the base section, any
+// other path is resolved from it. Null when there are none. False with the
+// status of the path lookup.
+[[nodiscard]] bool leadingItemList(EngineGlobals& g, const SectionCursor& base, ItemListEntry** out);
+
 // The sections LAYERs names, resolved from the workspace's root (a text that
 // fails is skipped and its status cleared); without LAYERs the root alone.
 int getLayerSections(EngineGlobals& g, EngineContext* workspace, std::vector<ItemTreeNode*>& out);

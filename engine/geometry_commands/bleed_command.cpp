@@ -14,7 +14,14 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry_commands/item_frame.h"
+#include "engine/geometry_commands/panel_finder.h"
 #include "engine/geometry_commands/panel_outlines.h"
+#include "engine/filters/built_filters.h"
+#include "engine/drawing/line_types.h"
+#include "engine/kernel/class_offsets.h"
+#include "engine/layers/parts_table.h"
+#include "engine/plot/line_type_entry.h"
+#include "engine/sections/section_tree.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
@@ -144,6 +151,40 @@ Point2D middleOf(const Item& item) {
   return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
 }
 
+// The items of a panel outline in three-distance mode: user line types by
+// their base type, bevel and v-notch types by crease, reverse crease or cut,
+// and every item marked (layer field 1) to take its class distance.
+void markPanelEdges(EngineContext* workspace, Item* loop) {
+  for (Item* item = loop; item; item = item->next) {
+    LineItem* line = asLine(item);
+    if (!line) continue;
+    if (line->typeCode >= 41 && line->typeCode <= 79) {
+      if (const LineTypeEntry* entry = findLineType(workspace, line->typeCode)) line->typeCode = entry->baseType;
+    }
+    line->typeCode = baseLineType(line->typeCode);
+    line->pointage = 1;
+  }
+}
+
+// Every item of the outline whose middle lies on a marked panel edge takes
+// that edge's line type and mark.
+void takePanelEdges(const std::vector<Item*>& panels, Item* outline) {
+  for (Item* item = outline; item; item = item->next) {
+    LineItem* line = asLine(item);
+    if (!line || line->pointage != 0) continue;
+    const Point2D middle = middleOf(*item);
+    for (const Item* panel : panels) {
+      const Item* nearest = nullptr;
+      if (nearestPointOnList(panel, middle, nullptr, nullptr, &nearest) > kClassifyTolerance || !nearest) continue;
+      const LineItem* edge = asLine(nearest);
+      if (!edge || edge->pointage == 0) continue;
+      line->typeCode = edge->typeCode;
+      line->pointage = edge->pointage;
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void mergeCoatingOutlines(std::vector<Item*>& coatings, float joinLength, Item** result) {
@@ -176,13 +217,34 @@ int makeBleed(const BleedRequest& r, std::vector<Item*>* outlines, Item** result
   *result = nullptr;
   std::vector<Item*> trees;
   std::vector<Item*> coatings;
+  ItemTreeNode* boundary = nullptr;
   auto freeAll = [&] {
     for (Item*& t : trees) freeItemList(&t);
     for (Item*& c : coatings) freeItemList(&c);
+    freeItemTree(&boundary);
   };
 
-  for (const Point2D& point : r.points) {
-    Item* loop = tracePanelAtPoint(r.workspace, r.section, point, r.filter);
+  // The panels are traced in the working copy of the design that holds the
+  // lines bounding panels only.
+  const bool given = !r.givenLoops.empty();
+  ItemFilter boundaryFilter;
+  initItemFilter(&boundaryFilter);
+  if (r.filter) copyItemFilter(r.filter, &boundaryFilter);
+  if (!r.fourDistances) makeRuleFilterKeepingItems(&boundaryFilter);
+  if (!given && !r.points.empty())
+    boundary = buildPanelBoundaryTree(r.workspace, &boundaryFilter, r.part, true, r.fourDistances);
+  resetItemFilter(&boundaryFilter);
+
+  const size_t count = given ? r.givenLoops.size() : r.points.size();
+  for (size_t i = 0; i < count; ++i) {
+    Item* loop = nullptr;
+    if (given) {
+      loop = copyItemList(r.givenLoops[i]);
+    } else {
+      loop = tracePanelInTree(r.workspace, boundary, r.points[i]);
+      if (loop && listSignedArea(loop) < 0.0)
+        retraceInsideLoop(r.workspace, boundary, nullptr, r.points[i], &loop);
+    }
     if (!g.statusCode.isBlank() || !loop) {
       freeItemList(&loop);
       if (g.statusCode.isBlank()) g.statusCode.set(status::UINPTH);
@@ -190,7 +252,13 @@ int makeBleed(const BleedRequest& r, std::vector<Item*>* outlines, Item** result
       return kBleedNothing;
     }
     const bool coating = allCoating(loop);
-    setListLineTypeKeep99(loop, 0, kWorkOutlineType, false);
+    if (r.threeDistances) {
+      squareSmallCorners(given ? std::max(std::fabs(r.bleed), std::fabs(r.cutEdges)) : 0.0f, &loop);
+      refreshListGeometry(loop);
+      markPanelEdges(r.workspace, loop);
+    } else {
+      setListLineTypeKeep99(loop, 0, kWorkOutlineType, false);
+    }
     if (coating) {
       Item* inner = offsetOutlineCopy(loop, -r.coating);
       if (inner) coatings.push_back(inner);
@@ -212,8 +280,11 @@ int makeBleed(const BleedRequest& r, std::vector<Item*>* outlines, Item** result
       freeItemList(&outline);
       outline = united;
     }
-    freeItemList(&tree);
   }
+  // Where a panel's edge runs along the design outline the union may keep
+  // either; the stretch is the panel's and takes its class.
+  if (r.threeDistances) takePanelEdges(trees, outline);
+  for (Item*& tree : trees) freeItemList(&tree);
   trees.clear();
 
   Item* bled = nullptr;
@@ -224,6 +295,19 @@ int makeBleed(const BleedRequest& r, std::vector<Item*>* outlines, Item** result
     bled = outline;
   }
   outline = nullptr;
+
+  // The panels' edges move on from the bleed to the distances of their
+  // classes, loop by loop.
+  if (r.threeDistances && bled) {
+    const ClassDistances distances{r.bleed, r.cutEdges, r.otherEdges, r.coating};
+    Item* moved = nullptr;
+    for (Item* loop : splitClosedRuns(bled)) {
+      orientCounterclockwise(&loop);
+      offsetByLineClass(distances, &loop);
+      appendItemChain(loop, &moved);
+    }
+    bled = moved;
+  }
 
   mergeCoatingOutlines(coatings, r.joinLength, &bled);
 
@@ -239,12 +323,6 @@ void bleedCommand(const CommandCall& call) {
   EngineContext* workspace = call.workspace;
   if (!workspace || !workspace->root || !call.view) {
     g.statusCode.set(status::UWSCUR);
-    return;
-  }
-  // Panels given by overlap groups, placements of folded-over panels and
-  // repaired outlines are not offered by this edition.
-  if (optionGivenBySpelling(g, "LOOp") || optionGivenBySpelling(g, "POSition") || optionGivenBySpelling(g, "ROTate")) {
-    g.statusCode.set(status::UICSYS);
     return;
   }
   const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
@@ -263,6 +341,8 @@ void bleedCommand(const CommandCall& call) {
   if (optionGivenBySpelling(g, "ITEMREF")) {
     std::string text;
     getTextParamAsString(g, itemRef, text);
+    // The canvas part of the new section limits the panel search.
+    if (const int part = partNumberOfPath(text); part > 0) r.part = part;
     int layer = 0;
     if (text.size() >= 2 && text[1] != 'S' && text[1] != 's') layer = std::atoi(text.c_str() + 2);
     r.layerClass = layerSectionClass(workspace, layer);
@@ -282,16 +362,31 @@ void bleedCommand(const CommandCall& call) {
   r.cutEdges = offsets >= 3 ? values[1] : r.bleed;
   r.otherEdges = offsets >= 3 ? values[2] : r.bleed;
   r.coating = offsets == 4 ? values[3] : 0.0f;
-  // Edges offset by their class need distances the outline offset here
-  // cannot give them apart from the bleed itself.
-  if (r.cutEdges != r.bleed || r.otherEdges != r.bleed) {
-    g.statusCode.set(status::UICSYS);
-    return;
-  }
+  r.threeDistances = offsets >= 3;
+  r.fourDistances = offsets == 4;
 
-  const ParameterSlot& points = parameterSlot(g, kLeadingArgument);
-  if (optionPresent(g, kLeadingArgument)) {
-    for (int k = 0; k + 1 < points.numberCount; k += 2) {
+  // The lines that bound panels, with the coating lines and layers when
+  // coatings take a distance of their own.
+  ItemFilterPtr filter = newItemFilter();
+  makeRuleFilterKeepingItems(filter.get());
+  if (r.fourDistances) addCoatingToFilter(filter.get());
+  r.filter = filter.get();
+
+  // The panels: the overlap groups of LOOp, else one point inside each.
+  OverlapPanels overlaps;
+  if (optionGivenBySpelling(g, "LOOp")) {
+    OverlapRequest request;
+    request.workspace = workspace;
+    request.filter = r.filter;
+    request.part = r.part;
+    request.withCoatings = r.fourDistances;
+    getOverlapPanels2(request, &overlaps);
+    if (!g.statusCode.isBlank()) return;
+    for (const Item* loop : overlaps.loops)
+      if (loop) r.givenLoops.push_back(loop);
+  } else if (optionPresent(g, kLeadingArgument)) {
+    const ParameterSlot& points = parameterSlot(g, kLeadingArgument);
+    for (int k = 0; k + 1 < points.numberCount && r.points.size() < size_t(kMaxOverlapPanels); k += 2) {
       Point2D p;
       if (!getLengthValue(g, points.firstNumber + k, unit, p.x)) return;
       if (!getLengthValue(g, points.firstNumber + k + 1, unit, p.y)) return;

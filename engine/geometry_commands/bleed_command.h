@@ -31,6 +31,13 @@ struct BleedRequest {
   const ItemFilter* filter = nullptr;
   int part = -1;                // canvas part, -1 for the whole design
   std::vector<Point2D> points;  // one point inside each panel to add
+  // Panel outlines found beforehand (the overlap groups of LOOp), used in
+  // place of the points; the caller's.
+  std::vector<const Item*> givenLoops;
+  // Three distances: the panels' edges go to their own class distances
+  // (cut edges b, other edges c, coating edges e); four: with coatings.
+  bool threeDistances = false;
+  bool fourDistances = false;
   float bleed = 0.0f;           // x
   float cutEdges = 0.0f;        // b
   float otherEdges = 0.0f;      // c
@@ -45,7 +52,11 @@ inline constexpr int kBleedMade = 1;
 inline constexpr int kBleedNoOutline = 2;
 
 // Builds the bleed outline into *result (the caller's). The traced panel
-// outlines go to *outlines (the caller's, to free).
+// outlines go to *outlines (the caller's, to free). The panels are traced
+// in the design's panel-boundary copy (engine/geometry_commands/
+// panel_finder) unless loops are given. With three distances the panels'
+// items are marked and, once the outline is grown by the bleed, moved on to
+// the distances of their edge classes.
 int makeBleed(const BleedRequest& request, std::vector<Item*>* outlines, Item** result);
 
 // Coating outlines merged into the result: one that leaves the result is

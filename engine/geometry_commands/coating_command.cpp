@@ -13,7 +13,10 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/geometry_commands/panel_outlines.h"
+#include "engine/kernel/class_offsets.h"
+#include "engine/layers/parts_table.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/filters/built_filters.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
@@ -76,9 +79,15 @@ int makeCoatingOutline(const CoatingRequest& r, Item** result) {
   const float b = r.outer, x = r.inner;
   Item* accumulated = nullptr;
   if (x < 0.0f && x < -b && !panels.empty()) {
-    // Inner rule: each panel shrunk by |x|.
+    // Inner rule: each panel shrunk by |x|, its cut edges kept there and
+    // its other edges moved on to -b (offset by edge class, every edge of
+    // the panel taking the distance of its class).
     for (Item* panel : panels) {
       Item* shrunk = offsetOutlineCopy(panel, x);
+      if (!shrunk) continue;
+      for (Item* item = shrunk; item; item = item->next)
+        if (LineItem* line = asLine(item)) line->pointage = 1;
+      offsetByLineClass({x, x, -b, -b}, &shrunk);
       if (shrunk) appendItemChain(shrunk, &accumulated);
     }
   } else {
@@ -141,6 +150,7 @@ void varnishCommand(const CommandCall& call) {
   if (optionGivenBySpelling(g, "ITEMREF")) {
     std::string text;
     getTextParamAsString(g, optionKeywordNumber("ITEMREF"), text);
+    if (const int part = partNumberOfPath(text); part > 0) r.part = part;
     const size_t colon = text.size() > 1 ? text.find(':', 1) : std::string::npos;
     if (colon != std::string::npos && colon >= 2) text.resize(colon);
     ItemTreeNode* layer = lookupSection(workspace, workspace->root, text.c_str());
@@ -164,6 +174,10 @@ void varnishCommand(const CommandCall& call) {
     r.inner = r.outer;
     if (slot.numberCount > 1 && !getLengthValue(g, slot.firstNumber + 1, unit, r.inner)) return;
   }
+  // The panels are traced among the lines that bound panels.
+  ItemFilterPtr filter = newItemFilter();
+  makeRuleFilterKeepingItems(filter.get());
+  r.filter = filter.get();
   Item* result = nullptr;
   if (makeCoatingOutline(r, &result) != 1 || !result) {
     freeItemList(&result);

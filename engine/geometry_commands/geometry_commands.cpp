@@ -9,8 +9,10 @@
 #include "engine/geometry_commands/dimension_defaults.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/implied_drawing.h"
+#include "engine/geometry_commands/instruction_panels.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/geometry_commands/panel_command.h"
+#include "engine/geometry_commands/placeholder_command.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
 
@@ -60,6 +62,10 @@ void installGeometryCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("BLEED")), &bleedCommand);
   installCommandHandler(handlerSlot(commandCodeOf("VARNISH")), &varnishCommand);
   installCommandHandler(handlerSlot(commandCodeOf("PANEL")), &panelCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("PLACEHOLD")), &placeholdCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("PANELMOVE")), &panelMoveCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("PANELSEQ")), &panelSeqCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("FILLPANEL")), &fillPanelCommand);
 }
 
 }  // namespace engine

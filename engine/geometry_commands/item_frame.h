@@ -20,6 +20,7 @@
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
 #include "engine/base/transform2d.h"
+#include "engine/command_params/type_params.h"
 #include "engine/context/cursor.h"
 #include "engine/sections/section_tree.h"
 #include "platform/status_word.h"
@@ -35,7 +36,7 @@ inline constexpr int16_t kGroupFullNumber = 29500;  // a group whose last item r
 // Options of the frame, by option number.
 inline constexpr int kOptionItem = 139;
 inline constexpr int kOptionItemRef = 140;
-inline constexpr int kOptionType = 278;
+// kOptionType: engine/command_params/type_params.h.
 inline constexpr int kOptionSubtype = 247;
 inline constexpr int kOptionVAngle = 284;
 inline constexpr int kOptionBridge = 15;

@@ -13,11 +13,15 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
+#include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/item_frame.h"
+#include "engine/geometry_commands/panel_finder.h"
 #include "engine/geometry_commands/panel_outlines.h"
+#include "engine/kernel/class_offsets.h"
+#include "engine/layers/parts_table.h"
 #include "engine/geometry_commands/print_areas.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loop_queries.h"
@@ -124,13 +128,44 @@ void freePrintAreas(std::vector<PrintArea>& areas) {
   areas.clear();
 }
 
-Item* offsetOutlineByEdgeKind(EngineContext*, const Item* loop, float cutDistance, float otherDistance) {
-  if (!loop) return nullptr;
-  if (!allStraight(loop) || cutDistance == otherDistance) return offsetOutlineCopy(loop, -cutDistance);
-  std::vector<float> d;
-  for (const Item* item = loop; item; item = item->next)
-    d.push_back(isCuttingLine(item->typeCode) ? cutDistance : otherDistance);
-  return offsetOutlineEdges(loop, d);
+Item* printAreaOutline(const Item* panel, float cutDistance, float otherDistance) {
+  if (!panel) return nullptr;
+  const float h = std::max(std::fabs(cutDistance), std::fabs(otherDistance));
+  Item* work = copyItemList(panel);
+  squareSmallCorners(h, &work);
+  if (!work) work = copyItemList(panel);
+  Item* outline = offsetOutlineCopy(work, -cutDistance);
+  if (!outline) {
+    outline = fallbackInset(work);
+  } else {
+    bool hasCut = false;
+    for (const Item* item = work; item; item = item->next) hasCut = hasCut || isCuttingLine(item->typeCode);
+    if (hasCut) {
+      // The inset runs along the panel's edges with their line types: the
+      // edges that are not cuts are marked to move on to their distance.
+      for (Item* item = outline; item; item = item->next)
+        if (LineItem* line = asLine(item)) line->pointage = isCuttingLine(line->typeCode) ? 0 : 1;
+      offsetByLineClass({-cutDistance, -cutDistance, -otherDistance, -otherDistance}, &outline);
+    } else {
+      freeItemList(&outline);
+      outline = offsetOutlineCopy(work, -otherDistance);
+    }
+  }
+  if (!outline) outline = copyItemList(panel);
+  freeItemList(&work);
+  return outline;
+}
+
+bool isFourNumberLoopForm(const std::vector<float>& loop) {
+  size_t at = 1;
+  while (at < loop.size()) {
+    if (at + 4 > loop.size()) return false;
+    const float kind = loop[at + 1], mode = loop[at + 2], n = loop[at + 3];
+    if (kind < 0.0f || kind > 5.0f || mode < 0.0f || mode > 2.0f || n < 0.0f) return false;
+    at += 4 + size_t(n);
+    if (at > loop.size()) return false;
+  }
+  return true;
 }
 
 Item* offsetOutlineEdges(const Item* loop, const std::vector<float>& d) {
@@ -188,36 +223,42 @@ int layoutPrintAreas(EngineContext* workspace, const std::vector<PrintAreaPanel>
     const bool principal = int(i) == o.principal;
     const PrintAreaTexts texts = choosePrintAreaTexts(workspace, switches, panel.kind, panel.side, principal);
 
-    bool hasCut = false;
-    for (const Item* item = panel.loop; item; item = item->next)
-      hasCut = hasCut || isCuttingLine(item->typeCode);
-    Item* outline = offsetOutlineCopy(panel.loop, -o.cutDistance);
-    if (!outline) {
-      outline = fallbackInset(panel.loop);
-    } else {
+    Item* outline = printAreaOutline(panel.whole ? panel.whole : panel.loop, o.cutDistance, o.otherDistance);
+    // Only the face the panel shows on the folded package: the outline cut
+    // to each gap-free stretch of the visible loop, the largest piece of
+    // each kept; every piece is a print area.
+    std::vector<Item*> pieces;
+    if (panel.whole) {
+      Item* visible = copyItemList(panel.loop);
+      splitAtPinches(&visible);
+      for (Item* stretch : splitClosedRuns(visible)) {
+        Item* piece = combineOutlines(outline, stretch, 0);
+        keepLargestOutline(&piece);
+        if (piece) pieces.push_back(piece);
+        freeItemList(&stretch);
+      }
       freeItemList(&outline);
-      outline = hasCut ? offsetOutlineByEdgeKind(workspace, panel.loop, o.cutDistance, o.otherDistance)
-                       : offsetOutlineCopy(panel.loop, -o.otherDistance);
-      if (!outline) outline = fallbackInset(panel.loop);
+    } else if (outline) {
+      pieces.push_back(outline);
     }
-    if (!outline) outline = copyItemList(panel.loop);
-
-    PrintArea area;
-    area.flagCode = flag;
-    area.principalMarker = texts.marker > 0;
-    Point2D at;
-    if (!interiorPointOfList(outline, &at)) at = pathStart(*outline);
-    startAtExtremeVertex(panel.angle, &outline);
-    setListAttributes(outline, texts.marker > 0 ? 1 : 0, printAreaLineType(flag), static_cast<uint8_t>(flag));
-    area.outline = outline;
-    area.first = makeLabel(texts.first, o.firstHeight, panel.angle, at, o.firstFont);
-    if (texts.hasSecond) {
-      area.second = makeLabel(texts.second, o.secondHeight, panel.angle, at, o.secondFont);
-      stackTexts(*area.first, *area.second);
+    for (Item* piece : pieces) {
+      PrintArea area;
+      area.flagCode = flag;
+      area.principalMarker = texts.marker > 0;
+      Point2D at;
+      if (!interiorPointOfList(piece, &at)) at = pathStart(*piece);
+      startAtExtremeVertex(panel.angle, &piece);
+      setListAttributes(piece, texts.marker > 0 ? 1 : 0, printAreaLineType(flag), static_cast<uint8_t>(flag));
+      area.outline = piece;
+      area.first = makeLabel(texts.first, o.firstHeight, panel.angle, at, o.firstFont);
+      if (texts.hasSecond) {
+        area.second = makeLabel(texts.second, o.secondHeight, panel.angle, at, o.secondFont);
+        stackTexts(*area.first, *area.second);
+      }
+      if (o.arrows && (panel.kind == 1 || panel.kind == 2))
+        area.arrow = makeUpArrow(*area.first, o.headSize, o.headType, o.thickness);
+      areas->push_back(area);
     }
-    if (o.arrows && (panel.kind == 1 || panel.kind == 2))
-      area.arrow = makeUpArrow(*area.first, o.headSize, o.headType, o.thickness);
-    areas->push_back(area);
   }
   return 1;
 }
@@ -227,12 +268,6 @@ void panelCommand(const CommandCall& call) {
   EngineContext* workspace = call.workspace;
   if (!workspace || !workspace->root || !call.view) {
     g.statusCode.set(status::UWSCUR);
-    return;
-  }
-  // Overlap groups and folded-over panels need the panel finder, which this
-  // edition does not offer.
-  if (optionGivenBySpelling(g, "LOOp") || optionGivenBySpelling(g, "LN") || optionGivenBySpelling(g, "POSition") || optionGivenBySpelling(g, "ROTate")) {
-    g.statusCode.set(status::UICSYS);
     return;
   }
   // Labels need a height; the distances default to none.
@@ -264,6 +299,7 @@ void panelCommand(const CommandCall& call) {
 
   std::vector<PrintAreaPanel> panels;
   std::vector<Item*> loops;
+  OverlapPanels overlaps;
   ItemListEntry* selection = nullptr;
   std::vector<std::pair<ItemTreeNode*, int16_t>> selected;
   if (optionGivenBySpelling(g, "SELection")) {
@@ -286,7 +322,31 @@ void panelCommand(const CommandCall& call) {
           }
         }
     collectClosedSelectionLoops(workspace, items, &loops);
-    for (Item* loop : loops) panels.push_back({loop, 1, -1, 0.0f});
+    for (Item* loop : loops) panels.push_back({loop, nullptr, 1, -1, 0.0f});
+  } else if (optionGivenBySpelling(g, "LOOp")) {
+    // Panels and the panels folding over them: the visible face of each
+    // group's main panel, the first LOOp number naming the principal one.
+    OverlapNumbers numbers;
+    if (!readOverlapNumbers(g, unit, &numbers)) return;
+    ItemFilterPtr filter = newItemFilter();
+    makeRuleFilterKeepingItems(filter.get());
+    OverlapRequest request;
+    request.workspace = workspace;
+    request.filter = filter.get();
+    request.panelForm = true;
+    if (optionGivenBySpelling(g, "ITEMREF")) {
+      std::string text;
+      getTextParamAsString(g, optionKeywordNumber("ITEMREF"), text);
+      if (const int part = partNumberOfPath(text); part > 0) request.part = part;
+    }
+    request.oldFormat = !isFourNumberLoopForm(numbers.loop);
+    request.principal = numbers.loop.empty() ? -1 : static_cast<int>(numbers.loop[0]);
+    findOverlapPanels(request, numbers, &overlaps);
+    if (!g.statusCode.isBlank()) return;
+    for (size_t k = 0; k < overlaps.loops.size(); ++k)
+      panels.push_back({overlaps.loops[k], overlaps.copies[k], overlaps.kinds[k], overlaps.sides[k],
+                        overlaps.angles[k]});
+    o.principal = overlaps.principalIndex;
   } else if (optionPresent(g, kLeadingArgument)) {
     const ParameterSlot& points = parameterSlot(g, kLeadingArgument);
     const ParameterSlot* orient =
@@ -303,7 +363,7 @@ void panelCommand(const CommandCall& call) {
       }
       orientCounterclockwise(&loop);
       loops.push_back(loop);
-      PrintAreaPanel panel{loop, 1, -1, 0.0f};
+      PrintAreaPanel panel{loop, nullptr, 1, -1, 0.0f};
       const int i = k / 2;
       if (orient && orient->numberCount > 2 * i + 1) {
         panel.angle = numberAt(g, orient->firstNumber + 2 * i) * std::numbers::pi_v<float> / 180.0f;

@@ -18,7 +18,8 @@ struct EngineContext;
 
 // One panel to lay out.
 struct PrintAreaPanel {
-  Item* loop = nullptr;  // counterclockwise, the caller's
+  Item* loop = nullptr;   // the visible face, counterclockwise, the caller's
+  Item* whole = nullptr;  // the whole panel (the loop itself when null)
   int kind = 1;
   int side = -1;
   float angle = 0.0f;  // radians
@@ -52,11 +53,19 @@ void freePrintAreas(std::vector<PrintArea>& areas);
 int layoutPrintAreas(EngineContext* workspace, const std::vector<PrintAreaPanel>& panels,
                      const PrintAreaOptions& options, std::vector<PrintArea>* areas);
 
-// The outline shrunk by the distance from its cut edges and by the other
-// distance from its other edges: straight-edged outlines edge by edge, others
-// as a whole by the cut distance. Null when the offset vanished.
-Item* offsetOutlineByEdgeKind(EngineContext* workspace, const Item* loop, float cutDistance,
-                              float otherDistance);
+// The print-area outline of a whole panel: small corners squared (radius
+// limit the larger distance), shrunk by the cut distance; when the panel
+// has cut edges its other edges then move on to the other distance (offset
+// by edge class), without cut edges the panel is shrunk by the other
+// distance. When the first inset fails, the first of five smaller insets
+// (area over length, then 0.6 times the one before); when every offset
+// fails, a copy of the panel. Null only for an empty panel.
+Item* printAreaOutline(const Item* panel, float cutDistance, float otherDistance);
+
+// Whether the LOOp numbers (from the second) form groups of four numbers
+// and their panels [panel, kind 0..5, mode 0..2, n, n panels], none running
+// past the end; otherwise they are read as [panel, kind, n, n panels].
+bool isFourNumberLoopForm(const std::vector<float>& loop);
 
 // The straight-edged outline with edge i moved inwards by d[i]; null when
 // an edge is not straight, the counts differ or an edge turns round.

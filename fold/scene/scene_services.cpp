@@ -5,11 +5,14 @@
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "engine/context/scene_operations.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry_commands/panel_finder.h"
 #include "fold/closures/bag_closure.h"
 #include "fold/closures/closure_roles.h"
 #include "fold/closures/corner_closure_install.h"
 #include "fold/closures/marrick_closure.h"
 #include "fold/closures/milk_carton.h"
+#include "fold/faces/crease_gaps.h"
 #include "fold/faces/design_base_face.h"
 #include "fold/mesh/edge_ties.h"
 #include "fold/mesh/side_walls.h"
@@ -99,6 +102,15 @@ void installSolidRoad() {
   installSolidLabelSteps(labels);
 }
 
+// The fold lines of a design's panel-boundary copy fitted to the lines
+// across their gaps, as the face finder fits creases; the gap markers are
+// not wanted there.
+void extendPanelFoldLines(engine::ItemTreeNode* tree, float extension, float fixGap, engine::Item** folds) {
+  engine::Item* markers = nullptr;
+  closeCreaseGaps(tree, extension, fixGap, folds, nullptr, nullptr, &markers);
+  engine::freeItemList(&markers);
+}
+
 }  // namespace
 
 void installFoldSceneOperations() {
@@ -128,6 +140,7 @@ void installFoldSceneOperations() {
     return design->baseFace == face ? 0 : 1;
   };
   engine::installSceneOperations(operations);
+  engine::installFoldLineExtender(&extendPanelFoldLines);
   installMateConnections();
   installClosureFinders();
   installClosureAnalysis();

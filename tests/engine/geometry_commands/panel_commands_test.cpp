@@ -18,6 +18,7 @@
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/geometry_commands/panel_outlines.h"
 #include "engine/geometry_commands/print_areas.h"
+#include "engine/geometry_commands/panel_finder.h"
 #include "engine/item_commands/item_commands.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_names.h"
@@ -135,7 +136,8 @@ TEST_F(PanelCommandTest, BleedOnALayerOfClass16IsInsideBleed) {
 TEST_F(PanelCommandTest, ACoatingPanelWellInsideStaysALoopOfItsOwn) {
   twoPanels();
   rectangle(10, 10, 30, 20, kOutsideCoatingType);
-  ASSERT_EQ(run("BLEED 20 15 OFFSET 3 JOIN 1"), "");
+  // Four distances bring the coating lines into the panel search.
+  ASSERT_EQ(run("BLEED 20 15 OFFSET 3 3 3 0 JOIN 1"), "");
   const auto lines = linesOf(group("BL50"));
   // The grown outline and the coating rectangle, both in bleed lines.
   expectBox(boxOf(lines), {-3, -3, 103, 53});
@@ -152,11 +154,36 @@ TEST_F(PanelCommandTest, ACoatingPanelWellInsideStaysALoopOfItsOwn) {
   EXPECT_NEAR(std::fabs(inner / 2.0), 200.0, 0.05);
 }
 
-TEST_F(PanelCommandTest, BleedRefusesWhatThisEditionCannotOffset) {
+TEST_F(PanelCommandTest, ThreeDistancesMoveThePanelEdgesToTheirClass) {
   twoPanels();
-  EXPECT_EQ(run("BLEED OFFSET 3 2 0"), "UICSYS");
-  EXPECT_EQ(run("BLEED LOOP 1 1 1"), "UICSYS");
-  EXPECT_EQ(group("BL50"), nullptr);
+  // The 60-wide panel's cut edges at 2, the design outline's edges at 3.
+  ASSERT_EQ(run("BLEED 30 25 OFFSET 3 2 0"), "");
+  const auto lines = linesOf(group("BL50"));
+  ASSERT_FALSE(lines.empty());
+  for (const LineItem* l : lines) {
+    EXPECT_EQ(l->typeCode, kOutsideBleedType);
+    EXPECT_EQ(l->pointage, 0);
+  }
+  expectBox(boxOf(lines), {-2, -3, 103, 53});
+  // Below the panel the bleed runs 2 out, below the other one 3.
+  auto lowestAt = [&](float x) {
+    float y = 1e9f;
+    for (const LineItem* l : lines) {
+      const Point2D a = l->geometry.start, b = l->geometry.end;
+      if (std::fabs(a.y - b.y) < 1e-3f && std::min(a.x, b.x) < x && std::max(a.x, b.x) > x) y = std::min(y, a.y);
+    }
+    return y;
+  };
+  EXPECT_NEAR(lowestAt(30), -2.0f, 0.005f);
+  EXPECT_NEAR(lowestAt(80), -3.0f, 0.005f);
+}
+
+TEST_F(PanelCommandTest, OverlapGroupsGiveTheBleedPanels) {
+  twoPanels();
+  // The flap folded over the 60-wide panel: their overlap 20..60 joins the
+  // design outline, which it lies in; the bleed is the outline grown by 3.
+  ASSERT_EQ(run("BLEED 30 25 80 25 LOOP 0 1 1 ROTATE 180 POSITION 60 0 60 50 OFFSET 3"), "");
+  expectBox(boxOf(linesOf(group("BL50"))), {-3, -3, 103, 53});
 }
 
 TEST_F(PanelCommandTest, ADesignWithoutOutlineGetsNoBleed) {
@@ -193,7 +220,8 @@ TEST_F(PanelCommandTest, VarnishOuterAndInnerRules) {
   const Case cases[] = {
       {"VARNISH 30 25 OFFSET 2", {-2, -2, 58, 52}},
       {"VARNISH 30 25 OFFSET 3 (-2)", {2, 2, 57, 48}},
-      {"VARNISH 30 25 OFFSET 1 (-3)", {3, 3, 57, 47}},
+      // Shrunk by 3, the crease edge moved on to 1 inside.
+      {"VARNISH 30 25 OFFSET 1 (-3)", {3, 3, 59, 47}},
   };
   for (const Case& c : cases) {
     twoPanels();
@@ -304,11 +332,26 @@ TEST_F(PanelTest, TooSmallForTheInsetStillGetsAnArea) {
   expectBox(boxOf(lines), {1, 1, 3, 3});
 }
 
-TEST_F(PanelTest, OverlapGroupsAreNotOffered) {
+TEST_F(PanelTest, AnOverlapGroupGivesThePrintAreaOfTheVisibleFace) {
   twoPanels();
-  EXPECT_EQ(run("PANEL LOOP 1 1 1 1 OFFSET 1 SIZE 1"), "UICSYS");
+  // The flap folded over the 60-wide panel leaves 0..20 of it in view; the
+  // print area is that face 1 inside the panel's edges.
+  ASSERT_EQ(run("PANEL 30 25 80 25 LOOP 0 0 1 0 1 1 ROTATE 180 POSITION 60 0 60 50 ORIENT 0 0 OFFSET 1 SIZE 3"),
+            "");
+  const auto lines = linesOf(group(":PA50:P1:L1"));
+  ASSERT_FALSE(lines.empty());
+  expectBox(boxOf(lines), {1, 1, 20, 49});
+  EXPECT_NEAR(std::fabs(areaOf(lines)), 19.0 * 48.0, 0.5);
+  EXPECT_EQ(textOf(group(":PA50:P1:T0"), 100), "Front");
   EXPECT_EQ(run("PANEL 30 25 OFFSET 1"), "UIDMIS");
-  EXPECT_EQ(group("PA50"), nullptr);
+}
+
+TEST_F(PanelTest, TheLoopListFormIsDecidedByItsGroups) {
+  EXPECT_TRUE(isFourNumberLoopForm({0, 0, 1, 0, 1, 1}));
+  EXPECT_TRUE(isFourNumberLoopForm({0, 0, 5, 2, 0, 1, 1, 0, 0}));
+  EXPECT_FALSE(isFourNumberLoopForm({0, 0, 1, 1, 1}));      // runs past the end
+  EXPECT_FALSE(isFourNumberLoopForm({0, 0, 6, 0, 0}));      // kind above 5
+  EXPECT_FALSE(isFourNumberLoopForm({0, 0, 1, 3, 0}));      // mode above 2
 }
 
 class PanelUpdateTest : public PanelTest {
