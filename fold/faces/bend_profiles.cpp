@@ -5,6 +5,7 @@
 
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/faces/fold_profiles.h"
 #include "fold/scene/fold_edge_profiles.h"
 #include "fold/scene/scene3d.h"
 #include "fold/scene/scene_defaults.h"
@@ -126,21 +127,34 @@ void mirrorProfile(BendProfile* profile) {
 
 bool foldEdgeOffsets(engine::EngineContext* workspace, const SceneDesign* design, int16_t lineType, const Fold* fold,
                      EdgeOffsets* out) {
-  (void)workspace;
   if (!design || !out) return false;
   const float caliper = std::max(design->caliper, kMinimumCaliper);
   int32_t kind = kBoardSolid;
   const bool thick = getBoardKind(design, &kind);
   const bool preset = hasPresetAngle(fold);
-  if (usesEdgeGeometry(lineType)) return false;
-  if (thick && !preset && !isSpecialCrease(lineType) && !isSlit(lineType)) return false;
+  const auto depthsOf = [out](const FoldProfile& profile) {
+    for (int i = 0; i < kEdgeOffsetCount; ++i) (*out)[size_t(i)] = -profile.points[size_t(i)].x;
+    return true;
+  };
+  FoldProfile generated;
+  if (usesEdgeGeometry(lineType) || (thick && !preset && !isSpecialCrease(lineType) && !isSlit(lineType))) {
+    makePartialCutProfile(design, nullptr, fold, lineType, &generated);
+    return depthsOf(generated);
+  }
   if (preset) {
     CreaseProfile crease;
     creaseEdgeProfile(caliper, fold->presetAngle, lacksFace(fold), &crease);
     for (int i = 0; i < kEdgeOffsetCount; ++i) (*out)[size_t(i)] = -crease.points[size_t(11 - i)].x;
     return true;
   }
-  if (isSpecialCrease(lineType) || isSlit(lineType)) return false;
+  if (isSpecialCrease(lineType)) {
+    makeBendProfile(workspace, design, nullptr, fold, kPi, caliper, &generated);
+    return depthsOf(generated);
+  }
+  if (isSlit(lineType)) {
+    makeTornLinerProfile(design, nullptr, fold, kPi, caliper, &generated);
+    return depthsOf(generated);
+  }
   const FoldEdgeProfile& flat = tableOf(kind)[kFlatRow];
   for (int i = 0; i < kEdgeOffsetCount; ++i) (*out)[size_t(i)] = flat[size_t(2 * i)] * -0.1f * caliper;
   return true;
@@ -172,8 +186,15 @@ bool bendProfile(engine::EngineContext* workspace, const SceneDesign* design, co
     l = -h;
   }
 
-  if (isSlit(lineType)) return false;
   BendProfile profile;
+  if (isSlit(lineType)) {
+    makeTornLinerProfile(design, face, fold, angle, caliper, out);
+    return true;
+  }
+  if (!preset && (lineType == 4 || lineType == 9)) {
+    makePartialCutProfile(design, face, fold, lineType, out);
+    return true;
+  }
   if (preset || (thick && !isSpecialCrease(lineType)) || lineType == 4 || lineType == 9) {
     if (!preset) return false;
     creaseEdgeProfile(caliper, fold->presetAngle, lacksFace(fold), &profile);

@@ -12,11 +12,13 @@
 // (fold/scene/fold_edge_profiles) or, for a preset fold, from the crease
 // edge profile (fold/faces/scene_lookups).
 //
-// Some boards and line types take their section from the design's own edge
-// geometry (line types 4, 9 and 103, and thick solid board), its special
-// crease geometry (206, 101) or its slit geometry (108, 109). Those
-// geometries are not held by the folded model here: both operations then
-// answer false and leave the output untouched.
+// Partial cuts (line types 4, 9 and 103) and the flat folds of thick solid
+// board take the partial-cut section, special creases (206, 101) the bend
+// section and torn-liner folds (108, 109) the torn-liner section of
+// fold/faces/fold_profiles. Thick solid board's bends other than special
+// creases take their section from the design's own edge geometry, which the
+// folded model does not hold: bendProfile then answers false and leaves
+// the output untouched.
 #include <array>
 #include <cstdint>
 
@@ -50,10 +52,10 @@ inline constexpr int16_t kDisplayHalfLips = 1;
 // fold of the line type (the sixth is the deepest). A preset fold: the
 // crease edge profile for the caliper and the preset angle (flat-topped for
 // a fold that lacks a face), its x values negated from point 11 back to
-// point 6; others: the flat row of the design's profile table, x of points
-// 0 to 5 scaled by -0.1 x caliper. False when the section comes from the
-// design's edge, special crease or slit geometry (see above) or without a
-// design or output.
+// point 6; partial cuts, special creases and torn liners: x of points 0 to 5
+// of their section (folded flat), negated; others: the flat row of the
+// design's profile table, x of points 0 to 5 scaled by -0.1 x caliper.
+// False without a design or output.
 [[nodiscard]] bool foldEdgeOffsets(engine::EngineContext* workspace, const SceneDesign* design, int16_t lineType,
                                    const Fold* fold, EdgeOffsets* out);
 
@@ -67,9 +69,10 @@ inline constexpr int16_t kDisplayHalfLips = 1;
 }
 
 // The bend profile of the fold at the angle (radians, pi flat) for the line
-// type, seen from the face. False (output untouched) when the section comes
-// from the design's edge, special crease or slit geometry, or without a
-// design or output.
+// type, seen from the face: torn liners and partial cuts (4, 9) from their
+// sections at the angle. False (output untouched) when the section comes
+// from the design's edge geometry (see above), or without a design or
+// output.
 [[nodiscard]] bool bendProfile(engine::EngineContext* workspace, const SceneDesign* design, const Fold* fold,
                                const Face* face, float angle, int16_t lineType, BendProfile* out);
 

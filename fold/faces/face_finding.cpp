@@ -28,6 +28,7 @@
 #include "fold/faces/fold_names.h"
 #include "fold/faces/fold_splitting.h"
 #include "fold/faces/folds_from_creases.h"
+#include "fold/faces/face_outline_repair.h"
 #include "fold/faces/found_face_cleanup.h"
 #include "fold/faces/line_type_lookup.h"
 #include "fold/faces/face_mates.h"
@@ -774,6 +775,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   for (Face* face = design->faces; face; face = face->nextFace) assignFoldFaces(design, face);
   traceFoldStep("Folds A", design);
   traceFoldStep("Faces found", design);
+  checkFaceOutlines(request.scene, design);
 
   // A region traced twice is one face; folds that then part no two faces
   // are not followed.

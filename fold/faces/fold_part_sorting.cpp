@@ -32,6 +32,7 @@
 #include "fold/faces/crease_gaps.h"
 #include "fold/faces/crease_lines.h"
 #include "fold/faces/fold_line_types.h"
+#include "fold/faces/list_cleanup.h"
 #include "fold/faces/outline_chains.h"
 #include "fold/faces/outline_cleanup.h"
 #include "fold/faces/outline_cleanups.h"
@@ -724,19 +725,6 @@ void FoldPartSorter::finishSlot(int32_t n) {
   }
 }
 
-// The list with its overlaps and crossings cleaned up (covered pieces gone,
-// crossing items split), taken back in the order of the checked tree.
-void checkOverlapsOf(Item** list) {
-  ItemTreeNode* tree = nullptr;
-  engine::buildItemTree(list, 0, &tree);
-  if (!tree) return;
-  (void)engine::runSelfOverlapCheck(tree, kShortest);
-  Item* linked = nullptr;
-  engine::collectItemNodes(tree, &linked);
-  *list = engine::copyItemList(linked);
-  engine::freeItemTree(&tree);
-}
-
 // The creases cleaned up against the part's own items: pieces lying on
 // them go, pieces crossing them are split there.
 void checkAgainstPart(Item** creases, ItemTreeNode* part) {
@@ -786,7 +774,7 @@ void FoldPartSorter::fitCreases(int32_t n) {
   Item* creases = slot.creases.take();
   Item* marks = nullptr;
   markCollinearGaps(slot.part, &creases, tolerances_.gapTolerance, &marks);
-  checkOverlapsOf(&creases);
+  cleanOverlapsAndCrossings(kShortest, &creases);
   // Creases touching nothing come back as chains of their own when chains
   // are asked for. The list holds the parts' chains in part order: this
   // part's run (the chains a crease may lie on) is taken out and put back

@@ -15,6 +15,9 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
+#include "engine/kernel/loops.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 
 namespace fold {
 
@@ -316,6 +319,17 @@ void tessellateArcs(engine::Item** list) {
     *slot = first;
     slot = tail;
   }
+}
+
+void cleanOverlapsAndCrossings(float tolerance, engine::Item** list) {
+  engine::ItemTreeNode* tree = nullptr;
+  engine::buildItemTree(list, 0, &tree);
+  if (!tree) return;
+  (void)engine::runSelfOverlapCheck(tree, tolerance);
+  engine::Item* linked = nullptr;
+  engine::collectItemNodes(tree, &linked);
+  *list = engine::copyItemList(linked);
+  engine::freeItemTree(&tree);
 }
 
 }  // namespace fold

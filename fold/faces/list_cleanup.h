@@ -35,6 +35,11 @@ void mergeIntoArcs(engine::Item* list);
 // move to the crossing of the two items within 2 x minLength, or the
 // successor's start to the item's end.
 void removeShortItems(float minLength, engine::Item** list);
+// Resolves the list's overlaps and crossings with itself (covered pieces
+// go, crossing items are split) through the installed self-overlap check,
+// within the tolerance; the list comes back in the order of the checked
+// tree (as it was when no check is installed).
+void cleanOverlapsAndCrossings(float tolerance, engine::Item** list);
 // Appends a copy of the list (reversed when asked, arcs cut into lines)
 // to the target as a loop: each of the two joints moves to the crossing of
 // its items within a quarter of their lengths, or gets a cut line.

@@ -26,6 +26,7 @@
 #include "engine/sections/tree_build.h"
 #include "fold/faces/crease_chains.h"
 #include "fold/faces/fold_line_types.h"
+#include "fold/faces/load_line_services.h"
 #include "fold/mesh/bend_split.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -103,16 +104,7 @@ float listLength(const Item* list) {
 
 // The list offset by d: the safe offset, else three steps of 0.4, 0.4 and
 // 0.2 of d. Null when nothing came out.
-Item* offsetBy(float d, const Item* list) {
-  if (!list) return nullptr;
-  if (Item* out = engine::offsetListSafe(d, 1, 1, list)) return out;
-  Item* a = engine::offsetListSafe(0.4f * d, 1, 1, list);
-  Item* b = a ? engine::offsetListSafe(0.4f * d, 1, 1, a) : nullptr;
-  Item* c = b ? engine::offsetListSafe(0.2f * d, 1, 1, b) : nullptr;
-  engine::freeItemList(&a);
-  engine::freeItemList(&b);
-  return c;
-}
+Item* offsetBy(float d, const Item* list) { return offsetWithFallback(d, list); }
 
 Item* reversedCopy(const Item* list) {
   Item* copy = engine::copyItemList(list);

@@ -100,6 +100,18 @@ struct ClosureBulge {
   std::array<float, kMaxBulgeControls> weights{};
 };
 
+// Where the glue of a two-group closure lies on the mate it was measured
+// on: the glue band's width (0 none), depth, centre offset, the anchor x
+// and the base y of the mate's glue area.
+struct ClosureGlueRegion {
+  float width = 0.0f;
+  float depth = 0.0f;
+  float centreOffset = 0.0f;
+  float anchorX = 0.0f;
+  float baseY = 0.0f;
+  Mate* mate = nullptr;  // not owned
+};
+
 struct ClosureRecord {
   int16_t kind = 0;
   int16_t closureSwitch = 0;
@@ -111,6 +123,14 @@ struct ClosureRecord {
   std::array<std::array<Fold*, kClosureCornerSlots>, 4> cornerGroups{};  // not owned
   std::array<ClosurePointSet, 4> pointSets{};
   std::array<Face*, 3> faceSlots{};  // not owned
+  // The glue of a two-group closure: its two glue folds and the two faces
+  // glued to (not owned), the glue width of two-group closures and that of
+  // four-corner closures, and per group the glue region.
+  std::array<Fold*, 2> glueFolds{};
+  std::array<Face*, 2> gluedFaces{};
+  float glueWidth = 0.0f;
+  float cornerGlueWidth = 0.0f;
+  std::array<ClosureGlueRegion, 2> glueRegions{};
   // The pose of the closure (closure_pose.h): nonzero once it has been
   // computed, the fold that moved last, the depth between the two groups,
   // each group's measures and their 16 solved points (group 1's, then group

@@ -82,6 +82,7 @@ struct Fold {
   // torn-liner band along the fold is caliper x pi / 2 / (1 - ratio) wide
   // to either side of it.
   float bendRatio = 0.0f;
+  int16_t creaseWidthFlag = 0;  // set: its bend profile takes the design's crease half-width
   engine::Point2D start;                             // mm in the flat design ("STX", "STY")
   engine::Point2D end;                               // ("ENX", "ENY")
   engine::Point2D middle;                            // half-way along the line items

@@ -18,6 +18,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/kernel/loop_storage.h"
+#include "fold/faces/face_outline_repair.h"
 #include "fold/faces/list_cleanup.h"
 #include "fold/faces/outline_cleanups.h"
 #include "fold/faces/outline_repairs.h"
@@ -52,7 +53,6 @@ constexpr float kSmallestDistance = 0.005f;
 constexpr float kBoundaryReach = 0.1f;
 constexpr int kCrossingLimit = 10;
 constexpr float kReferenceDot = 0.8f;
-constexpr float kRepairGap = 0.02f;
 constexpr int kRepairedLimit = 4;
 
 Point2D startOf(const Item* item) {
@@ -304,12 +304,6 @@ int noteRepairedDesign(engine::EngineContext* workspace, SceneDesign* design, Fa
 }
 
 }  // namespace
-
-Item* repairFaceOutline(engine::EngineContext* /*workspace*/, SceneDesign* /*design*/, Face* face) {
-  if (!face || !face->outline) return nullptr;
-  closeSmallGaps(&face->outline, kRepairGap);
-  return face->outline;
-}
 
 int repairDegenerateFaces(engine::EngineContext* workspace, SceneDesign* design) {
   if (!design) return 0;

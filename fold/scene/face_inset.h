@@ -43,8 +43,8 @@ int repairDegenerateFaces(engine::EngineContext* workspace, SceneDesign* design)
 
 // Notes the design (with the face) among the scene's repaired designs and
 // returns the position it was noted at (1 to 4; 0 when it was there already
-// or the list is full). With repairNow the face's outline is repaired and
-// returned instead.
+// or the list is full). With repairNow the face's outline is repaired
+// (repairFaceOutline, fold/faces/face_outline_repair) and returned instead.
 engine::Item* repairFace(engine::EngineContext* workspace, SceneDesign* design, Face* face, bool repairNow,
                          int* notedAt);
 
@@ -55,8 +55,5 @@ engine::Item* repairFace(engine::EngineContext* workspace, SceneDesign* design, 
 // included, then take their outlines from the rebuilt sections.
 void rebuildFaceSections(engine::EngineContext* workspace);
 
-// The face's outline with its pieces joined where their ends lie within
-// 0.02 of each other; null when the face has no outline.
-engine::Item* repairFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face);
 
 }  // namespace fold

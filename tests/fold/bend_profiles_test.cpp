@@ -46,13 +46,13 @@ TEST_F(BendProfiles, EdgeOffsetsByBoardAndLineType) {
       {2.0f, false, 2, 0.0f, true, 0.6f, 3.0f},         // solid: 15 tenths deep
       {0.1f, false, 2, 0.0f, true, 0.06f, 0.3f},        // the caliper is taken as 0.2
       {4.0f, true, 8, 0.0f, true, 0.6668f, 3.0f},       // fluted: 7.5 tenths deep
-      {2.0f, false, 4, 0.0f, false, 0, 0},              // the design's edge geometry
-      {2.0f, false, 103, 0.0f, false, 0, 0},            //
-      {8.0f, false, 2, 0.0f, false, 0, 0},              // thick board: edge geometry
-      {8.0f, false, 206, 0.0f, false, 0, 0},            // special crease geometry
-      {2.0f, false, 108, 0.0f, false, 0, 0},            // slit geometry
+      {2.0f, false, 4, 0.0f, true, 0.05f, 0.5f},        // partial cut: nick 0.05, depth 0.5
+      {2.0f, false, 103, 0.0f, true, 0.2f, 0.92f},      // code 103: 0.42 t + 0.08 deep
+      {8.0f, false, 2, 0.0f, true, 0.05f, 0.5f},        // thick board: the partial cut's section
+      {8.0f, false, 206, 0.0f, true, 1.44f, 6.0f},      // bend folded flat: half-width 0.75 t
+      {2.0f, false, 108, 0.0f, true, 0.6283f, kPi},     // torn liner: band t pi/2, fifths
       {8.0f, false, 2, 0.5f, true, 0.06f, crease8},     // preset: the crease's section
-      {8.0f, false, 2, 1e-6f, false, 0, 0},             // too small to count as preset
+      {8.0f, false, 2, 1e-6f, true, 0.05f, 0.5f},       // too small to count as preset
   };
   for (const Case& c : cases) {
     design->caliper = c.caliper;
@@ -79,7 +79,7 @@ TEST_F(BendProfiles, EdgeOffsetsByBoardAndLineType) {
   design->caliper = 2.0f;
   EXPECT_NEAR(flatFoldOffset(ws(), design), 3.0f, kTol);
   design->caliper = 8.0f;
-  EXPECT_EQ(flatFoldOffset(ws(), design), 0.0f);
+  EXPECT_NEAR(flatFoldOffset(ws(), design), 0.5f, kTol) << "thick board: the partial cut's depth";
 }
 
 TEST_F(BendProfiles, AFlatFoldIsTheStraightBoardWithItsNormals) {
@@ -182,21 +182,22 @@ TEST_F(BendProfiles, APresetFoldTakesTheCreaseSectionWithItsLipHeld) {
   EXPECT_NEAR(p.points[11].y, 1.0f, 1e-4f);
 }
 
-TEST_F(BendProfiles, SectionsNotHeldHereAreRefused) {
-  struct Case {
-    float caliper;
-    int16_t lineType;
-  };
-  const Case cases[] = {{2.0f, 108}, {2.0f, 109}, {2.0f, 4}, {2.0f, 9}, {8.0f, 2}};
-  for (const Case& c : cases) {
-    design->caliper = c.caliper;
+TEST_F(BendProfiles, TornLinersAndPartialCutsTakeTheirSections) {
+  // Torn liners and partial cuts come from their own sections at the angle.
+  for (int16_t lineType : {108, 109, 4, 9}) {
     BendProfile p;
     p.points[0] = {-99.0f, -99.0f};
-    EXPECT_FALSE(bendProfile(ws(), design, nullptr, nullptr, kPi, c.lineType, &p)) << c.lineType;
-    EXPECT_EQ(p.points[0].x, -99.0f) << c.lineType;
+    ASSERT_TRUE(bendProfile(ws(), design, nullptr, nullptr, kPi, lineType, &p)) << lineType;
+    EXPECT_NEAR(p.points[0].x, 0.0f, kTol) << lineType;
+    EXPECT_NEAR(p.points[6].y, -1.0f, kTol) << lineType;
   }
-  // Special creases on thick board still come from the tables.
+  // Thick board's bends take the design's edge geometry, not held here.
+  design->caliper = 8.0f;
   BendProfile p;
+  p.points[0] = {-99.0f, -99.0f};
+  EXPECT_FALSE(bendProfile(ws(), design, nullptr, nullptr, kPi, 2, &p));
+  EXPECT_EQ(p.points[0].x, -99.0f);
+  // Special creases on thick board still come from the tables.
   EXPECT_TRUE(bendProfile(ws(), design, nullptr, nullptr, kPi, 206, &p));
   EXPECT_FALSE(bendProfile(ws(), nullptr, nullptr, nullptr, kPi, 2, &p));
 }

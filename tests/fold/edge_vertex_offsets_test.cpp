@@ -264,8 +264,7 @@ TEST_F(EdgeVertexOffsets, AProfileOfTheFoldsOwnComesFromItsSource) {
   table->entries[1].lineType = 103;
   VertexOffsets o;
   const bool own = offsets(1, &o);
-  // A special crease's edge offsets are the design geometry's, which this
-  // model does not hold: no offsets, whatever its profile.
+  // A special crease's edge offsets come from its bend section folded flat.
   sources.specialCreaseGeometry = [](const SceneDesign*, const Fold*, float, float, EdgeProfile*) {
     return true;
   };
@@ -277,7 +276,7 @@ TEST_F(EdgeVertexOffsets, AProfileOfTheFoldsOwnComesFromItsSource) {
   ASSERT_TRUE(own);
   expectCopy(o.back, {0.984f, 0.1f}, -0.1f, 0.5f);
   expectCopy(o.front, {0.984f, 0.1f}, -0.1f, 0.5f);
-  EXPECT_FALSE(specialFound);
+  EXPECT_TRUE(specialFound);
 }
 
 TEST_F(EdgeVertexOffsets, ANegativelyPresetFoldSwapsItsCopiesOnTheFrontSide) {

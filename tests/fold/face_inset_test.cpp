@@ -126,7 +126,13 @@ TEST_F(FaceRepair, DegenerateFacesAreRepairedAndAtMostFourDesignsNoted) {
   }
   EXPECT_FALSE(isDegenerateFace(*designs[0]->faces));
   EXPECT_TRUE(isDegenerateFace(*designs[0]->faces->nextFace));
-  for (SceneDesign* d : designs) EXPECT_EQ(repairDegenerateFaces(ws(), d), 1);
+  for (SceneDesign* d : designs) {
+    // The repair replaces the collapsed face's outline.
+    Face* collapsed = d->faces->nextFace;
+    forgetOutline(collapsed->outline);
+    EXPECT_EQ(repairDegenerateFaces(ws(), d), 1);
+    keepOutline(collapsed->outline);
+  }
   EXPECT_EQ(scene().repairedDesignCount, 4);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(scene().repairedDesigns[size_t(i)], designs[size_t(i)]);

@@ -85,6 +85,14 @@ class SceneFixture : public ::testing::Test {
     return first;
   }
 
+  // For operations that replace a face's outline: the fixture stops owning
+  // the outline (the operation frees it), and owns the new one.
+  void forgetOutline(const engine::Item* outline) {
+    for (engine::Item*& held : outlines_)
+      if (held == outline) held = nullptr;
+  }
+  void keepOutline(engine::Item* outline) { outlines_.push_back(outline); }
+
   engine::WorkspacePtr workspace = engine::makeWorkspace();
 
  private:

@@ -21,6 +21,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/base_face.h"
 #include "fold/scene/design_loading.h"
 #include "fold/scene/scene3d.h"
 
