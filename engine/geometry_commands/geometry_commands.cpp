@@ -4,12 +4,14 @@
 #include "engine/context/current_context.h"
 #include "engine/design_geometry/section_item_split.h"
 #include "engine/dispatch/dispatcher.h"
+#include "engine/geometry_commands/adjust_commands.h"
 #include "engine/geometry_commands/bleed_command.h"
 #include "engine/geometry_commands/coating_command.h"
 #include "engine/geometry_commands/dimension_defaults.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/implied_drawing.h"
 #include "engine/geometry_commands/item_frame.h"
+#include "engine/geometry_commands/merge_commands.h"
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
@@ -60,6 +62,8 @@ void installGeometryCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("BLEED")), &bleedCommand);
   installCommandHandler(handlerSlot(commandCodeOf("VARNISH")), &varnishCommand);
   installCommandHandler(handlerSlot(commandCodeOf("PANEL")), &panelCommand);
+  installMergeCommandHandlers();
+  installAdjustCommandHandlers();
 }
 
 }  // namespace engine
