@@ -136,6 +136,22 @@ TEST(LineTangentToTwo, OuterAndInnerTangentsOfEqualCircles) {
   EXPECT_FALSE(lineTangentToTwo(2, c1, circleElement({3, 0}, 2.0f), &r));  // overlapping: no inner tangent
 }
 
+TEST(LineTangentToTwo, ClockwiseCirclesStillGiveCommonTangents) {
+  const ConstructionElement c1 = circleElement({0, 0}, 1.0f, false);
+  const ConstructionElement c2 = circleElement({10, 3}, 2.0f);
+  int found = 0;
+  for (int code : {1, -1, 2, -2, 4, -4}) {
+    ConstructionRecord r;
+    if (!lineTangentToTwo(code, c1, c2, &r)) continue;
+    ++found;
+    const Point2D b{r.point.x + r.vector.x, r.point.y + r.vector.y};
+    EXPECT_NEAR(std::fabs(sideDistance(r.point, b, {0, 0})), 1.0f, 1e-3f) << code;
+    EXPECT_NEAR(std::fabs(sideDistance(r.point, b, {10, 3})), 2.0f, 1e-3f) << code;
+    EXPECT_NEAR(dist(r.point, {0, 0}), 1.0f, 1e-3f) << code;  // from its touching point on circle 1
+  }
+  EXPECT_GE(found, 4);
+}
+
 TEST(ArcsThroughAPoint, TouchingALineAndACircle) {
   SegmentGeom line;
   line.radius = -1.0f;
