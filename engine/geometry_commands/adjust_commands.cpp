@@ -9,6 +9,7 @@
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
+#include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/curves.h"
@@ -210,20 +211,35 @@ void straightenToAxis() {
   const SectionCursor cursor = named.cursor;
   named.putBack();
   if (!statusBlank()) return;
-  // The lines and Beziers that met the old ends follow them.
-  std::vector<int16_t> neighbours;
-  forEachEntry(cursor.section, [&](const SectionEntry& entry) {
-    const Item* item = entry.item;
-    if (!isLineOrBezier(item) || item->number == own) return;
-    const Point2D s = curveItemStart(*item);
-    const Point2D e = curveItemEnd(*item);
-    if (near(s, oldStart) || near(s, oldEnd) || near(e, oldStart) || near(e, oldEnd))
-      neighbours.push_back(item->number);
-  });
+  // The lines and Beziers of the workspace that met the old ends follow
+  // them (sections placed from other files are not entered).
+  struct Neighbour {
+    ItemTreeNode* section;
+    int16_t number;
+  };
+  std::vector<Neighbour> neighbours;
+  auto collect = [&](auto&& self, ItemTreeNode* section) -> void {
+    forEachEntry(section, [&](const SectionEntry& entry) {
+      if (entry.section) {
+        if (entry.section->record && !entry.section->record->ref) self(self, entry.section);
+        return;
+      }
+      const Item* item = entry.item;
+      if (!isLineOrBezier(item) || (section == cursor.section && item->number == own)) return;
+      const Point2D s = curveItemStart(*item);
+      const Point2D e = curveItemEnd(*item);
+      if (near(s, oldStart) || near(s, oldEnd) || near(e, oldStart) || near(e, oldEnd))
+        neighbours.push_back({section, item->number});
+    });
+  };
+  EngineContext* workspace = currentWorkspace();
+  collect(collect, cursor.depth == 0 && workspace->root ? workspace->root : cursor.section);
   auto moved = [&](Point2D p) { return near(p, oldStart) ? newStart : near(p, oldEnd) ? newEnd : p; };
-  for (int16_t number : neighbours) {
+  for (const Neighbour& neighbour : neighbours) {
+    SectionCursor at;
+    initSectionCursor(neighbour.section, &at);
     Item* item = nullptr;
-    if (!getItemByNumber(cursor, number, &item).isBlank() || !item) {
+    if (!getItemByNumber(at, neighbour.number, &item).isBlank() || !item) {
       engineStatus().statusCode.clear();
       continue;
     }
@@ -233,7 +249,7 @@ void straightenToAxis() {
     setItemEnds(moved(s), moved(e), *item);
     if (LineItem* other = asLine(item); other && (other->bridges || other->bridgeMode))
       distributeBridges(1, previous, *other);
-    if (!putBackChangedItem(item, cursor)) freeItem(&item);
+    if (!putBackChangedItem(item, at)) freeItem(&item);
   }
 }
 

@@ -4,8 +4,8 @@
 // its section and drawn again):
 //   ADJUST n HORizontal   the item becomes horizontal at its mean y (or
 //                         vertical at its mean x when it is steeper), and
-//                         the lines and Beziers of its section that met its
-//                         old ends follow them
+//                         the lines and Beziers of the workspace that met
+//                         its old ends follow them
 //   ADJUST WINdow a,b EXTend p   ends strictly inside the window move to
 //                         p's x (a window taller than wide) or p's y, in the
 //                         view's section; runs of items wholly inside that

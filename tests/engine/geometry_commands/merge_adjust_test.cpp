@@ -244,7 +244,9 @@ TEST_F(MergeTest, AdjustHorizontalStraightensAndMovesTheNeighbours) {
   line(workspace.root, 200, {0, 0}, {10, 1});
   line(workspace.root, 300, {10, 1}, {15, 8});
   line(workspace.root, 400, {50, 50}, {60, 60});
+  line(a, 100, {10, 1}, {10, 9});  // in another section
   ASSERT_EQ(run("ADJUST 2 HOR"), "");
+  expectAt(lineIn(a, 100)->geometry.start, 10, 0.5f);
   expectAt(lineAt(200)->geometry.start, 0, 0.5f);
   expectAt(lineAt(200)->geometry.end, 10, 0.5f);
   EXPECT_NEAR(lineAt(200)->geometry.length, 10.0f, 1e-4f);
