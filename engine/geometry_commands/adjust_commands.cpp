@@ -66,19 +66,12 @@ bool fetchNamedItem(NamedItem* named) {
 
 bool isLineOrBezier(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
 
-void setLineGeometry(LineItem* line, const SegmentGeom& geometry) {
-  const float previous = line->geometry.length;
-  line->geometry = geometry;
-  if (line->bridges || line->bridgeMode) distributeBridges(1, previous, *line);
-}
-
-SegmentGeom straightBetween(Point2D start, Point2D end) {
-  SegmentGeom geometry;
-  geometry.radius = -1.0f;
-  geometry.start = start;
-  geometry.end = end;
-  geometry.length = distanceOf(start, end);
-  return geometry;
+// Sets the item's ends by the kernel's rules for lines, arcs and Beziers; a line's bridges are laid out again for its new length.
+void moveItemEnds(Point2D start, Point2D end, Item* item) {
+  const float previous = asLine(item) ? asLine(item)->geometry.length : 0.0f;
+  setItemEnds(start, end, *item);
+  if (LineItem* line = asLine(item); line && (line->bridges || line->bridgeMode))
+    distributeBridges(1, previous, *line);
 }
 
 // A new LINE item carrying the item's number, type, pointage and subtype.
@@ -112,7 +105,7 @@ void straightenItem(const CommandCall&) {
   if (!isLineOrBezier(named.item)) return setStatus(status::UILDAT);
   bezierToLine(&named.item);
   LineItem* line = asLine(named.item);
-  setLineGeometry(line, straightBetween(line->geometry.start, line->geometry.end));
+  setLineGeometry(line, straightSegment(line->geometry.start, line->geometry.end));
   named.putBack();
 }
 
@@ -206,7 +199,7 @@ void straightenToAxis() {
   } else {
     newStart.x = newEnd.x = (oldStart.x + oldEnd.x) / 2.0f;
   }
-  setLineGeometry(line, straightBetween(newStart, newEnd));
+  setLineGeometry(line, straightSegment(newStart, newEnd));
   const int16_t own = named.item->number;
   const SectionCursor cursor = named.cursor;
   named.putBack();
@@ -243,12 +236,7 @@ void straightenToAxis() {
       engineStatus().statusCode.clear();
       continue;
     }
-    const Point2D s = curveItemStart(*item);
-    const Point2D e = curveItemEnd(*item);
-    const float previous = asLine(item) ? asLine(item)->geometry.length : 0.0f;
-    setItemEnds(moved(s), moved(e), *item);
-    if (LineItem* other = asLine(item); other && (other->bridges || other->bridgeMode))
-      distributeBridges(1, previous, *other);
+    moveItemEnds(moved(curveItemStart(*item)), moved(curveItemEnd(*item)), item);
     if (!putBackChangedItem(item, at)) freeItem(&item);
   }
 }
@@ -306,10 +294,7 @@ void stretchInWindow() {
       engineStatus().statusCode.clear();
       continue;
     }
-    const float previous = asLine(item) ? asLine(item)->geometry.length : 0.0f;
-    setItemEnds(moved(v.start), moved(v.end), *item);
-    if (LineItem* line = asLine(item); line && (line->bridges || line->bridgeMode))
-      distributeBridges(1, previous, *line);
+    moveItemEnds(moved(v.start), moved(v.end), item);
     if (!putBackChangedItem(item, cursor)) freeItem(&item);
   }
   for (const std::vector<Visited>& run : runs) {
@@ -323,7 +308,7 @@ void stretchInWindow() {
       freeItem(&first);
       first = line;
     }
-    setLineGeometry(asLine(first), straightBetween(moved(run.front().start), moved(run.back().end)));
+    setLineGeometry(asLine(first), straightSegment(moved(run.front().start), moved(run.back().end)));
     for (size_t k = 1; k < run.size(); ++k) {
       Item* old = findItem(cursor.section, run[k].number);
       if (!old) continue;
@@ -368,7 +353,7 @@ void adjustItems(const CommandCall& call) {
     named.item = line;
   }
   LineItem* line = asLine(named.item);
-  SegmentGeom geometry = straightBetween(start, end);
+  SegmentGeom geometry = straightSegment(start, end);
   if (has(kOptionThrough)) {
     Point2D through;
     if (!getPointParam(g, kOptionThrough, unit, through)) return;

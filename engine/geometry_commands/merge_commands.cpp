@@ -77,13 +77,6 @@ bool fetchItemRef(ItemRefTarget* target) {
   return true;
 }
 
-// Sets a line's geometry and lays its bridges out again for the new length.
-void setLineGeometry(LineItem* line, const SegmentGeom& geometry) {
-  const float previous = line->geometry.length;
-  line->geometry = geometry;
-  if (line->bridges || line->bridgeMode) distributeBridges(1, previous, *line);
-}
-
 float itemLengthOf(const Item* item) { return item ? itemLength(item) : 0.0f; }
 
 void lineTypeOf(const Item* item, int16_t* type, int16_t* pointage) {
@@ -96,6 +89,13 @@ void lineTypeOf(const Item* item, int16_t* type, int16_t* pointage) {
 
 // ---------------------------------------------------------------- shared steps
 
+void setLineGeometry(LineItem* line, const SegmentGeom& geometry) {
+  const float previous = line->geometry.length;
+  line->geometry = geometry;
+  if (line->bridges || line->bridgeMode) distributeBridges(1, previous, *line);
+}
+
+
 void bezierToLine(Item** item) {
   if (!item || !*item || (*item)->kind != ItemKind::Bezier) return;
   const BezierItem* curve = static_cast<const BezierItem*>(*item);
@@ -105,10 +105,7 @@ void bezierToLine(Item** item) {
   line->subtype = curve->subtype;
   line->pen = curve->pen;
   line->pointage = curve->pointage;
-  line->geometry.radius = -1.0f;
-  line->geometry.start = curve->start;
-  line->geometry.end = curve->end;
-  line->geometry.length = distanceOf(curve->start, curve->end);
+  line->geometry = straightSegment(curve->start, curve->end);
   freeItem(item);
   *item = line;
 }
@@ -274,12 +271,7 @@ void mergeLine(const CommandCall&) {
   }
   line->typeCode = type;
   line->pointage = pointage;
-  SegmentGeom geometry;
-  geometry.radius = -1.0f;
-  geometry.start = from;
-  geometry.end = to;
-  geometry.length = distanceOf(from, to);
-  setLineGeometry(line, geometry);
+  setLineGeometry(line, straightSegment(from, to));
   if (!storeMergedItem(target.item)) return;
   if (!view->flags[1]) {
     view->viewItemNumber = savedNext;

@@ -18,6 +18,7 @@
 // changed item back.
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/segment_geom.h"
 #include "engine/context/cursor.h"
 
 namespace engine {
@@ -46,6 +47,9 @@ void bezierToLine(Item** item);
 // A LINE becomes the Bezier that follows it (bezierFromSegmentItem); a
 // Bezier is left; other kinds give false.
 [[nodiscard]] bool lineToBezier(Item** item);
+// Gives a line new geometry and lays its bridges out again for the new
+// length.
+void setLineGeometry(LineItem* line, const SegmentGeom& geometry);
 // Keeps the old state of the item's number for undo, replaces it in the
 // cursor's section and draws it. False (the item still the caller's) when
 // there is no such entry.

@@ -134,18 +134,6 @@ struct LocalMark {
   Point2D textAt;
 };
 
-void freeMark(LocalMark* mark) {
-  while (mark->items) {
-    Item* next = mark->items->next;
-    mark->items->next = nullptr;
-    freeItem(&mark->items);
-    mark->items = next;
-  }
-  Item* text = mark->text;
-  mark->text = nullptr;
-  if (text) freeItem(&text);
-}
-
 void addTick(LocalMark* mark, float x, float from, float to) {
   append(&mark->items, markLine({x, from}, {x, to}, kMarkLineType));
 }
