@@ -4,6 +4,7 @@
 #include "engine/context/current_context.h"
 #include "engine/design_geometry/section_item_split.h"
 #include "engine/dispatch/dispatcher.h"
+#include "engine/geometry_commands/adjust_commands.h"
 #include "engine/geometry_commands/bleed_command.h"
 #include "engine/geometry_commands/coating_command.h"
 #include "engine/geometry_commands/dimension_defaults.h"
@@ -11,6 +12,7 @@
 #include "engine/geometry_commands/implied_drawing.h"
 #include "engine/geometry_commands/instruction_panels.h"
 #include "engine/geometry_commands/item_frame.h"
+#include "engine/geometry_commands/merge_commands.h"
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/geometry_commands/placeholder_command.h"
 #include "engine/sections/section_cursor.h"
@@ -66,6 +68,8 @@ void installGeometryCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("PANELMOVE")), &panelMoveCommand);
   installCommandHandler(handlerSlot(commandCodeOf("PANELSEQ")), &panelSeqCommand);
   installCommandHandler(handlerSlot(commandCodeOf("FILLPANEL")), &fillPanelCommand);
+  installMergeCommandHandlers();
+  installAdjustCommandHandlers();
 }
 
 }  // namespace engine

@@ -176,6 +176,10 @@ static void forgetPartCaches(EngineContext* workspace, const std::string& dotted
   workspace->parts[static_cast<size_t>(part)].deletedCache = -1;
 }
 
+namespace {
+SizeRestoredHook sizeRestoredHook = nullptr;
+}  // namespace
+
 void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord* record,
                         bool* partChanged) {
   VariableStore& store = workspace->variables.store;
@@ -207,7 +211,11 @@ void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoReco
     partsChangedFlag = 1;
   }
   forgetPartCaches(workspace, dotted);
+  if (sizeRestoredHook != nullptr && (dotted == "DSIZE" || dotted == "TSIZE"))
+    sizeRestoredHook(workspace, dotted == "DSIZE");
 }
+
+void installSizeRestoredHook(SizeRestoredHook hook) { sizeRestoredHook = hook; }
 
 int undoSectionRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord* record, bool /*forced*/) {
   EngineView* view = currentView();

@@ -12,6 +12,7 @@
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
 #include "engine/workspace/workspace_load.h"
+#include "engine/workspace_commands/drawing_size_commands.h"
 #include "engine/workspace_commands/line_type_command.h"
 #include "engine/workspace_commands/origin_command.h"
 #include "engine/workspace_commands/part_commands.h"
@@ -114,6 +115,7 @@ void installWorkspaceCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("ORIgin")), &originCommand);
   installPlotCommandHandlers();
   installLineTypeCommandHandler();
+  installDrawingSizeCommandHandlers();
 }
 
 }  // namespace engine

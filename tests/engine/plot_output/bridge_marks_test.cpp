@@ -1,0 +1,213 @@
+// Bridge marks of plotted cutting lines: the table entry by width, texts and
+// ticks, crowded marks, bridges split over the joint of two lines, reserved
+// line types, the plot scale and texts kept upright.
+#include "engine/plot_output/bridge_marks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/base/bridge_layout.h"
+#include "engine/base/chained_string.h"
+
+namespace engine {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct Marks {
+  explicit Marks(Item* list) : list(list) {}
+  ~Marks() {
+    while (list) {
+      Item* next = list->next;
+      list->next = nullptr;
+      freeItem(&list);
+      list = next;
+    }
+  }
+  std::vector<const LineItem*> lines() const {
+    std::vector<const LineItem*> out;
+    for (const Item* i = list; i; i = i->next)
+      if (const LineItem* l = asLine(i)) out.push_back(l);
+    return out;
+  }
+  std::vector<const TextItem*> texts() const {
+    std::vector<const TextItem*> out;
+    for (const Item* i = list; i; i = i->next)
+      if (i->kind == ItemKind::Text) out.push_back(static_cast<const TextItem*>(i));
+    return out;
+  }
+  Item* list;
+};
+
+class BridgeMarksTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (LineItem* l : made) {
+      l->next = nullptr;
+      Item* item = l;
+      freeItem(&item);
+    }
+  }
+  LineItem* line(Point2D a, Point2D b, std::initializer_list<float> positions, float width, int side = 2,
+                 int type = 1) {
+    LineItem* l = newItemOf<LineItem>();
+    l->number = static_cast<int16_t>(100 * (made.size() + 1));
+    l->typeCode = static_cast<int16_t>(type);
+    l->geometry.start = a;
+    l->geometry.end = b;
+    l->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
+    BridgeLayout layout;
+    layout.mode = 3;
+    layout.sideCode = static_cast<int16_t>(side * 10);
+    layout.bridgeWidth = width;
+    for (float p : positions) layout.bridgePositions[static_cast<size_t>(layout.bridgeCount++)] = p;
+    setLineBridges(&layout, l);
+    if (!made.empty()) made.back()->next = l;
+    made.push_back(l);
+    return l;
+  }
+  void entry(float threshold, int kind, float from = -1.0f, float to = 1.0f) {
+    BridgeMarkEntry e;
+    e.threshold = threshold;
+    e.kind = kind;
+    e.tickFrom = from;
+    e.tickTo = to;
+    e.textHeight = 1.5f;
+    e.textOffset = 2.0f;
+    e.sizeBase = 1.0f;
+    e.sizePerWidth = 1.0f;
+    table.entries.push_back(e);
+  }
+  std::vector<LineItem*> made;
+  BridgeMarkTable table;
+};
+
+TEST_F(BridgeMarksTest, TicksComeFromTheEntryOfTheWidth) {
+  entry(1.0f, 1);
+  entry(5.0f, 2, 0.0f, 3.0f);
+  LineItem* l = line({0, 0}, {20, 0}, {5, 12}, 1.0f);
+  Marks m(makeBridgeMarks(nullptr, nullptr, l, *l, table, nullptr, false));
+  ASSERT_EQ(m.lines().size(), 2u);
+  EXPECT_NEAR(m.lines()[0]->geometry.start.x, 5.0f, 1e-5f);
+  EXPECT_NEAR(m.lines()[0]->geometry.start.y, -1.0f, 1e-5f);
+  EXPECT_NEAR(m.lines()[0]->geometry.end.y, 1.0f, 1e-5f);
+  EXPECT_EQ(m.lines()[0]->typeCode, 17);
+  // Wider than every threshold: the last entry, two ticks at the gap ends.
+  LineItem* wide = line({0, 0}, {20, 0}, {10}, 6.0f);
+  Marks w(makeBridgeMarks(nullptr, nullptr, wide, *wide, table, nullptr, false));
+  ASSERT_EQ(w.lines().size(), 2u);
+  EXPECT_NEAR(w.lines()[0]->geometry.start.x, 7.0f, 1e-5f);
+  EXPECT_NEAR(w.lines()[1]->geometry.start.x, 13.0f, 1e-5f);
+  EXPECT_NEAR(w.lines()[1]->geometry.end.y, 3.0f, 1e-5f);
+}
+
+TEST_F(BridgeMarksTest, ATextTooCloseBehindTheBridgeBeforeBecomesATick) {
+  entry(5.0f, 4);
+  LineItem* l = line({0, 0}, {20, 0}, {5, 5.5f}, 2.0f);
+  Marks m(makeBridgeMarks(nullptr, nullptr, l, *l, table, nullptr, false));
+  ASSERT_EQ(m.texts().size(), 1u);
+  EXPECT_EQ(stringToStd(m.texts()[0]->text), "2");
+  EXPECT_EQ(m.texts()[0]->justification, 7);  // bottom centre
+  EXPECT_NEAR(m.texts()[0]->placement.position.x, 5.0f, 1e-5f);
+  EXPECT_NEAR(m.texts()[0]->placement.position.y, 2.0f, 1e-5f);
+  EXPECT_NEAR(m.texts()[0]->placement.size, 1.5f, 1e-5f);
+  ASSERT_EQ(m.lines().size(), 2u);  // the first mark's tick and the plain tick
+  EXPECT_NEAR(m.lines()[1]->geometry.start.x, 5.5f, 1e-5f);
+}
+
+TEST_F(BridgeMarksTest, TextsOnALineRunningLeftAreTurnedUpright) {
+  entry(5.0f, 4);
+  LineItem* l = line({20, 0}, {0, 0}, {10}, 0.05f);
+  Marks m(makeBridgeMarks(nullptr, nullptr, l, *l, table, nullptr, false));
+  ASSERT_EQ(m.texts().size(), 1u);
+  EXPECT_EQ(stringToStd(m.texts()[0]->text), "0.05");  // four decimals below 0.1
+  EXPECT_EQ(m.texts()[0]->justification, 1);          // top centre
+  EXPECT_NEAR(std::remainder(m.texts()[0]->placement.angle, 2.0f * kPi), 0.0f, 1e-5f);
+}
+
+TEST_F(BridgeMarksTest, ABridgeSplitOverAJointIsMarkedOnceOnTheLineHoldingItsCentre) {
+  entry(5.0f, 1);
+  LineItem* a = line({0, 0}, {10, 0}, {10.2f}, 1.0f);
+  LineItem* b = line({10, 0}, {20, 0}, {0.2f}, 1.0f);
+  EXPECT_EQ(bridgeAtChainJoin(nullptr, a, 1.0f, 2, *a), 2);
+  EXPECT_EQ(bridgeAtChainJoin(nullptr, a, 1.0f, 1, *b), 1);
+  Marks ma(makeBridgeMarks(nullptr, nullptr, a, *a, table, nullptr, false));
+  Marks mb(makeBridgeMarks(nullptr, nullptr, a, *b, table, nullptr, false));
+  EXPECT_TRUE(ma.lines().empty());
+  ASSERT_EQ(mb.lines().size(), 1u);
+  EXPECT_NEAR(mb.lines()[0]->geometry.start.x, 10.2f, 1e-4f);  // a full mark at the centre
+}
+
+TEST_F(BridgeMarksTest, ACentreOnTheJointMarksBothLines) {
+  entry(5.0f, 1);
+  LineItem* a = line({0, 0}, {10, 0}, {10.0f}, 1.0f);
+  LineItem* b = line({10, 0}, {20, 0}, {0.0f}, 1.0f);
+  EXPECT_EQ(bridgeAtChainJoin(nullptr, a, 1.0f, 2, *a), 1);
+  EXPECT_EQ(bridgeAtChainJoin(nullptr, a, 1.0f, 1, *b), 1);
+  // Unequal widths are two bridges: each line marks its visible part.
+  LineItem* c = line({20, 0}, {30, 0}, {0.0f}, 2.0f);
+  EXPECT_EQ(bridgeAtChainJoin(nullptr, a, 1.0f, 1, *c), 0);
+  Marks mc(makeBridgeMarks(nullptr, nullptr, a, *c, table, nullptr, false));
+  ASSERT_EQ(mc.lines().size(), 1u);
+  EXPECT_NEAR(mc.lines()[0]->geometry.start.x, 20.5f, 1e-4f);
+}
+
+TEST_F(BridgeMarksTest, ReservedLinesGetNoMarkForAHangingBridge) {
+  entry(5.0f, 1);
+  LineItem* crease = line({0, 0}, {10, 0}, {9.8f, 5}, 1.0f, 2, 2);
+  Marks m(makeBridgeMarks(nullptr, nullptr, crease, *crease, table, nullptr, false));
+  ASSERT_EQ(m.lines().size(), 1u);
+  EXPECT_NEAR(m.lines()[0]->geometry.start.x, 5.0f, 1e-5f);
+}
+
+TEST_F(BridgeMarksTest, ThePlotScaleHalvesTheLookupAndDoublesTheMark) {
+  entry(1.0f, 1);
+  entry(5.0f, 2);
+  LineItem* l = line({0, 0}, {40, 0}, {20}, 2.0f);
+  const Transform2D scale2{0.0f, 0.0f, 2.0f, 0.0f, 0.0f, 2.0f};
+  Marks m(makeBridgeMarks(nullptr, nullptr, l, *l, table, &scale2, false));
+  ASSERT_EQ(m.lines().size(), 1u);  // width 1 in design units: the first entry
+  EXPECT_NEAR(m.lines()[0]->geometry.start.y, -2.0f, 1e-5f);
+  EXPECT_NEAR(m.lines()[0]->geometry.end.y, 2.0f, 1e-5f);
+}
+
+TEST_F(BridgeMarksTest, SideAndMirrorFlipTheMark) {
+  entry(5.0f, 1, 0.0f, 1.0f);
+  LineItem* l = line({0, 0}, {20, 0}, {10}, 1.0f, 1);
+  Marks m(makeBridgeMarks(nullptr, nullptr, l, *l, table, nullptr, false));
+  ASSERT_EQ(m.lines().size(), 1u);
+  EXPECT_NEAR(m.lines()[0]->geometry.end.y, -1.0f, 1e-5f);
+  Marks mm(makeBridgeMarks(nullptr, nullptr, l, *l, table, nullptr, true));
+  EXPECT_NEAR(mm.lines()[0]->geometry.end.y, 1.0f, 1e-5f);
+}
+
+TEST_F(BridgeMarksTest, AMissingSymbolIsATickAndKindSevenLiesAlongTheLine) {
+  BridgeMarkEntry e;
+  e.threshold = 1.0f;
+  e.kind = 3;
+  e.symbolName = "NOSUCH";
+  e.tickFrom = -1.0f;
+  e.tickTo = 1.0f;
+  table.entries.push_back(e);
+  entry(5.0f, 7);
+  LineItem* l = line({0, 0}, {20, 0}, {5}, 1.0f);
+  Marks m(makeBridgeMarks(nullptr, nullptr, l, *l, table, nullptr, false));
+  ASSERT_EQ(m.lines().size(), 1u);
+  EXPECT_NEAR(m.lines()[0]->geometry.end.y, 1.0f, 1e-5f);
+  LineItem* w = line({0, 0}, {20, 0}, {10}, 3.0f);
+  Marks mw(makeBridgeMarks(nullptr, nullptr, w, *w, table, nullptr, false));
+  ASSERT_EQ(mw.lines().size(), 1u);
+  EXPECT_NEAR(mw.lines()[0]->geometry.start.x, 8.5f, 1e-5f);
+  EXPECT_NEAR(mw.lines()[0]->geometry.end.x, 11.5f, 1e-5f);
+  EXPECT_NEAR(mw.lines()[0]->geometry.end.y, 0.0f, 1e-5f);
+  // No bridges, no marks.
+  LineItem* plain = line({0, 0}, {5, 0}, {}, 1.0f);
+  EXPECT_EQ(makeBridgeMarks(nullptr, nullptr, plain, *plain, table, nullptr, false), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
