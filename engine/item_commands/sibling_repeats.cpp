@@ -11,9 +11,11 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/command_params/command_filter.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/range_lists.h"
+#include "engine/item_commands/command_selection.h"
 #include "engine/geometry/points.h"
 #include "engine/layers/part_handles.h"
 #include "engine/parser/text_literal.h"
@@ -22,6 +24,7 @@
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
+#include "engine/session/engine_globals.h"
 #include "engine/undo/undo_records.h"
 #include "engine/walks/item_walk.h"
 #include "platform/status_codes.h"
@@ -115,6 +118,18 @@ void deleteEntry(EngineContext* workspace, ItemTreeNode* section, int16_t number
   freeItemTree(&node);
 }
 
+// The command's item list: its leading references read from the view's
+// section, else the list handed to the command.
+ItemListEntry* commandItemList(EngineContext* workspace, EngineView* view) {
+  ItemListEntry* list = nullptr;
+  const SectionCursor& base = view && view->targetCursor.section ? view->targetCursor : workspace->currentSection;
+  if (!leadingItemList(engineGlobals(), base, &list)) {
+    releaseItemList(&list);
+    return nullptr;
+  }
+  return list ? list : getItemListParam();
+}
+
 }  // namespace
 
 SelectionWindow findEnclosingWindow(EngineContext* workspace, const ItemListEntry* list, int* count,
@@ -169,7 +184,15 @@ SelectionWindow findEnclosingWindow(EngineContext* workspace, const ItemListEntr
 
 int repeatIntoSiblingWindows(EngineContext* workspace, EngineView* view) {
   EngineStatus& status = engineStatus();
-  ItemListEntry* list = getItemListParam();
+  if (!workspace || !workspace->root) {
+    status.statusCode.set(status::UWSCUR);
+    return 1;
+  }
+  ItemListEntry* list = commandItemList(workspace, view);
+  if (!status.statusCode.isBlank()) {
+    releaseItemList(&list);
+    return 1;
+  }
   // A single reference to an item of an earlier repeat group names that group.
   const bool single = list && !list->next && list->ranges && !list->ranges->next;
   std::string earlierPath;
@@ -277,7 +300,7 @@ int repeatIntoSiblingWindows(EngineContext* workspace, EngineView* view) {
       deleteEntry(workspace, earlier.section->record->parentSection, earlier.section->firstNumber);
   } else {
     releaseItemList(&list);
-    list = getItemListParam();
+    list = commandItemList(workspace, view);
     for (const ItemListEntry* e = list; e; e = e->next)
       for (const NumberRange* r = e->ranges; r; r = r->next) {
         std::vector<int16_t> numbers;
@@ -344,6 +367,15 @@ int repeatIntoSiblingWindows(EngineContext* workspace, EngineView* view) {
   releaseItemList(&list);
   status.statusCode.clear();
   return 0;
+}
+
+void fileWindowCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  if (!optionGivenBySpelling(g, "REPrint")) {
+    g.statusCode.set(status::UICSYS);
+    return;
+  }
+  repeatIntoSiblingWindows(call.workspace, call.view);
 }
 
 }  // namespace engine

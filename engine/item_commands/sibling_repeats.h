@@ -8,6 +8,7 @@
 // the new copies cover are cleaned away. FILEWIN's REPrint option runs it.
 #include <cstdint>
 
+#include "engine/dispatch/dispatcher.h"
 #include "engine/item_commands/window_drags.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/section_tree.h"
@@ -31,5 +32,10 @@ SelectionWindow findEnclosingWindow(EngineContext* workspace, const ItemListEntr
 // (nothing listed), "INCDUP" (the items lie in two windows) or "UILNEX" (in
 // none), the workspace unchanged, and 1.
 int repeatIntoSiblingWindows(EngineContext* workspace, EngineView* view);
+
+// Handler of "FILEWIN": with REPrint the repeat above; the placing and
+// updating of file windows is not part of this engine yet and answers
+// "UICSYS" with nothing changed.
+void fileWindowCommand(const CommandCall& call);
 
 }  // namespace engine

@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "engine/base/chained_string.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/dispatch/statement_runner.h"
+#include "engine/files/design_restore.h"
+#include "engine/item_commands/item_commands.h"
+#include "frontend/command_runner.h"
 #include "engine/sections/numbering.h"
 #include "window_fixture.h"
 
@@ -133,6 +138,34 @@ TEST(SiblingRepeats, ANestedPanelIsTakenOverTheOneAroundIt) {
   EXPECT_EQ(window.section, ws.section("ASM1"));
   EXPECT_NE(copy, nullptr);
   releaseItemList(&list);
+}
+
+TEST(SiblingRepeats, FilewinRepeatsThroughCommandText) {
+  resetReaderGlobals();
+  clearCommandHandlers();
+  installStatementServices();
+  installItemCommandHandlers();
+  {
+    Sheet ws;
+    ws.text(5000, "PANEL 1", 40, 50);
+    ws.add(WindowWorkspace::line(5200, 30, 30, 90, 80));
+    auto run = [&](std::string_view text) {
+      StatusBuffer status;
+      runEngineCommand(&ws.workspace, ws.view.get(), nullptr, text, status);
+      const std::string code(status.data(), status.size());
+      return code[0] == ' ' ? std::string() : code;
+    };
+    EXPECT_EQ(run("FILEWIN 50,52 REP"), "");
+    EXPECT_FALSE(hasEntry(ws.root(), 5000));
+    ItemTreeNode* group = ws.lastSection();
+    ASSERT_NE(group, nullptr);
+    EXPECT_NE(findSectionNode(group, 30), nullptr);
+    // Without REPrint FILEWIN does nothing here.
+    EXPECT_EQ(run("FILEWIN 11"), "UICSYS");
+  }
+  clearCommandHandlers();
+  resetReaderGlobals();
+  engineStatus().statusCode.clear();
 }
 
 }  // namespace
