@@ -345,8 +345,7 @@ void engineScalePreview(EngineContext*, EngineView*, const DeviceArea*, Point2D 
   handleSides(record->handle, &sx, &sy);
   const Point2D fixed = handlePoint(record->box, -sx, -sy);
   const Point2D pressed = handlePoint(record->box, sx, sy);
-  const float reach = std::max(3.0f * tolerance, std::hypot(pressed.x - fixed.x, pressed.y - fixed.y));
-  const float factor = std::hypot(point.x - fixed.x, point.y - fixed.y) / reach;
+  const float factor = groupScaleFactor(point, fixed, pressed, tolerance);
   if (command) {
     char text[32];
     std::snprintf(text, sizeof text, "%8.6f", factor);

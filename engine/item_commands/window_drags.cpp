@@ -550,6 +550,11 @@ int beginGroupDrag(EngineContext* workspace, EngineView* view, const ItemListEnt
   return 1;
 }
 
+float groupScaleFactor(Point2D cursor, Point2D anchor, Point2D grab, float tolerance) {
+  const float reach = std::max(3.0f * tolerance, std::hypot(grab.x - anchor.x, grab.y - anchor.y));
+  return std::hypot(cursor.x - anchor.x, cursor.y - anchor.y) / reach;
+}
+
 void groupDragCommand(EngineContext* workspace, EngineView* view, Point2D cursor, float tolerance,
                       GroupDragInfo* record, std::string* text, Item** feedback) {
   if (!record) return;
@@ -557,9 +562,7 @@ void groupDragCommand(EngineContext* workspace, EngineView* view, Point2D cursor
   float scale = 1.0f;
   const bool scaling = record->handle > 1;
   if (scaling) {
-    const float reach = std::max(3.0f * tolerance, std::hypot(record->grab.x - record->anchor.x,
-                                                              record->grab.y - record->anchor.y));
-    scale = std::hypot(cursor.x - record->anchor.x, cursor.y - record->anchor.y) / reach;
+    scale = groupScaleFactor(cursor, record->anchor, record->grab, tolerance);
     t.a = t.d = scale;
     t.ox = record->anchor.x - scale * record->anchor.x;
     t.oy = record->anchor.y - scale * record->anchor.y;

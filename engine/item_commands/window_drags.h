@@ -169,6 +169,9 @@ int beginGroupDrag(EngineContext* workspace, EngineView* view, const ItemListEnt
 // feedback, each where asked.
 void groupDragCommand(EngineContext* workspace, EngineView* view, Point2D cursor, float tolerance,
                       GroupDragInfo* record, std::string* text, Item** feedback);
+// The scale of a drag by a handle: the cursor's distance from the anchor
+// over the larger of 3 tolerances and the grabbed handle's distance.
+float groupScaleFactor(Point2D cursor, Point2D anchor, Point2D grab, float tolerance);
 // Frees the feedback and clears the view's drag flag (when there was any).
 void endGroupDrag(EngineView* view, GroupDragInfo* record);
 
