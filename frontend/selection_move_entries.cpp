@@ -12,6 +12,7 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/item_commands/window_drags.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
@@ -173,29 +174,13 @@ int engineDuplicateOverlayCount(EngineContext*) {
 }
 
 float handleZoneWidth(float tolerance, float halfSize) {
-  if (tolerance * 4.0f <= halfSize) return 0.75f * tolerance;
-  if (2.0f * tolerance > halfSize) return halfSize / 8.0f;
-  return 0.25f * (halfSize - 2.0f * tolerance) + 0.25f * tolerance;
+  return gripSize(tolerance, halfSize);
 }
 
 int handleOfBox(const BoundingBox& box, Point2D p, float tolerance, bool onItem) {
   if (boxIsEmpty(box)) return kHandleNone;
-  if (p.x < box.xmin - tolerance || p.x > box.xmax + tolerance || p.y < box.ymin - tolerance ||
-      p.y > box.ymax + tolerance)
-    return kHandleNone;
-  const float zx = handleZoneWidth(tolerance, (box.xmax - box.xmin) / 2.0f);
-  const float zy = handleZoneWidth(tolerance, (box.ymax - box.ymin) / 2.0f);
-  const bool left = p.x <= box.xmin + zx, right = !left && p.x >= box.xmax - zx;
-  const bool bottom = p.y <= box.ymin + zy, top = !bottom && p.y >= box.ymax - zy;
-  if (bottom && left) return 6;
-  if (bottom && right) return 7;
-  if (top && left) return 8;
-  if (top && right) return 9;
-  if (left) return 2;
-  if (right) return 3;
-  if (top) return 4;
-  if (bottom) return 5;
-  return onItem ? kHandleNone : kHandleInside;
+  const int handle = windowBoxHandle(box, p, tolerance);
+  return handle == kHandleInside && onItem ? kHandleNone : handle;
 }
 
 bool engineResizableBox(EngineContext* workspace, EngineView* view, const Item* selection, bool useBox,
@@ -229,9 +214,6 @@ int engineHandleAt(EngineContext* workspace, EngineView* view, const Item* selec
 
 // ---- a move ----
 
-DragRecord::~DragRecord() {
-  freeItemList(&items);
-}
 ResizeRecord::~ResizeRecord() {
   freeItemList(&items);
 }
@@ -241,18 +223,14 @@ ScaleRecord::~ScaleRecord() {
 
 void engineNewDragInfo(DragRecord* record) {
   if (!record) return;
-  freeItemList(&record->items);
-  record->kind = 0;
-  record->start = Point2D{};
+  initDragInfo(record);
   record->copyOption = 0;
 }
 
 void engineInitDragInfo(EngineContext*, EngineView*, DragRecord* record) {
   if (!record) return;
   EngineLockGuard lock(engineLock());
-  freeItemList(&record->items);
-  record->kind = 0;
-  record->start = Point2D{};
+  resetDragInfo(record);
 }
 
 void engineBeginDrag(EngineContext* workspace, EngineView* view, DragRecord* record, const Item* selection,
@@ -260,13 +238,15 @@ void engineBeginDrag(EngineContext* workspace, EngineView* view, DragRecord* rec
   if (!record) return;
   freeItemList(&record->items);
   record->items = engineExpandSelection(workspace, view, selection);
-  record->kind = record->items ? 1 : 0;
-  record->start = start;
+  record->kind = record->items ? kDragMove : kDragNone;
+  record->referencePoint = start;
 }
 
-Item* engineDragPreview(EngineContext*, EngineView*, const DragRecord* record, Point2D point) {
+Item* engineDragPreview(EngineContext* workspace, EngineView* view, const DragRecord* record, Point2D point) {
   if (!record || !record->items) return nullptr;
-  return transformedCopy(record->items, translation(point.x - record->start.x, point.y - record->start.y));
+  EngineLockGuard lock(engineLock());
+  CurrentContextScope current(workspace, view);
+  return dragFeedback(workspace, *record, point);
 }
 
 // ---- resizing and scaling ----
@@ -365,8 +345,7 @@ void engineScalePreview(EngineContext*, EngineView*, const DeviceArea*, Point2D 
   handleSides(record->handle, &sx, &sy);
   const Point2D fixed = handlePoint(record->box, -sx, -sy);
   const Point2D pressed = handlePoint(record->box, sx, sy);
-  const float reach = std::max(3.0f * tolerance, std::hypot(pressed.x - fixed.x, pressed.y - fixed.y));
-  const float factor = std::hypot(point.x - fixed.x, point.y - fixed.y) / reach;
+  const float factor = groupScaleFactor(point, fixed, pressed, tolerance);
   if (command) {
     char text[32];
     std::snprintf(text, sizeof text, "%8.6f", factor);

@@ -23,6 +23,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/context/device_area.h"
+#include "engine/item_commands/drag_feedback.h"
 
 namespace engine {
 
@@ -70,15 +71,10 @@ int engineHandleAt(EngineContext* workspace, EngineView* view, const Item* selec
 
 // ---- a move ----
 
-// The engine's drag record: what a move drags. Owns its items.
-struct DragRecord {
-  DragRecord() = default;
-  ~DragRecord();
-  DragRecord(const DragRecord&) = delete;
-  DragRecord& operator=(const DragRecord&) = delete;
-  Item* items = nullptr;  // what the selection stands for, design coordinates
-  int32_t kind = 0;       // 1 while it drags a selection
-  Point2D start;
+// The engine's drag record (engine/item_commands/drag_feedback.h) with the
+// tool's copy option: what a move drags, from its reference point. Owns its
+// items.
+struct DragRecord : zdraginfo_tag {
   int32_t copyOption = 0;  // 1: the dragged items are copies
 };
 

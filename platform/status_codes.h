@@ -35,6 +35,7 @@ inline constexpr platform::StatusCode EXPLNG{"EXPLNG"};
 inline constexpr platform::StatusCode FFAOPN{"FFAOPN"};
 inline constexpr platform::StatusCode FTYPE2{"FTYPE2"};
 inline constexpr platform::StatusCode FTYPEC{"FTYPEC"};
+inline constexpr platform::StatusCode INCDUP{"INCDUP"};
 inline constexpr platform::StatusCode INVCHR{"INVCHR"};
 inline constexpr platform::StatusCode JPGERR{"JPGERR"};
 inline constexpr platform::StatusCode NEMBED{"NEMBED"};

@@ -295,6 +295,9 @@ struct EngineView {
   // 0 none; and the fold-drag flag, which every fold-angle change clears.
   int32_t foldDragState = 0;
   uint8_t foldDragFlag = 0;
+  // Set while the selection tool drags a window or a group
+  // (engine/item_commands/window_drags).
+  int16_t dragFlag = 0;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

@@ -6,6 +6,7 @@
 #include "engine/item_commands/panel_update_command.h"
 #include "engine/item_commands/part_moves.h"
 #include "engine/item_commands/paste_commands.h"
+#include "engine/item_commands/sibling_repeats.h"
 #include "engine/item_commands/tack_command.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ void installItemCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("PASTE")), &pasteCommand);
   installCommandHandler(handlerSlot(commandCodeOf("PASTED")), &pasteSectionCommand);
   installCommandHandler(handlerSlot(commandCodeOf("PANELUPD")), &panelUpdateCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("FILEWIN")), &fileWindowCommand);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/scan/item_refs.h"
 
+#include <cstdio>
+
 namespace engine {
 
 namespace {
@@ -90,6 +92,45 @@ void freeNumberRange(NumberRange** range) {
   if (!range) return;
   delete *range;
   *range = nullptr;
+}
+
+std::string itemNumberText(int16_t number) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", number / 100.0);
+  std::string out = text;
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+  return out;
+}
+
+std::string itemListText(const ItemListEntry* list, int maximum) {
+  std::string text;
+  for (const ItemListEntry* entry = list; entry; entry = entry->next) {
+    if (!entry->ranges) continue;
+    std::string path;
+    cursorPathText(entry->cursor, &path);
+    std::string one = (text.empty() ? "(" : " (") + path;
+    bool any = false, cut = false;
+    for (const NumberRange* r = entry->ranges; r; r = r->next) {
+      std::string range;
+      if (r->first == r->last && r->first > kBelowEveryItem && r->first < kAboveEveryItem) {
+        range = itemNumberText(r->first);
+      } else {
+        if (r->first > kBelowEveryItem) range = itemNumberText(r->first);
+        range += "..";
+        if (r->last < kAboveEveryItem) range += itemNumberText(r->last);
+      }
+      if (static_cast<int>(text.size() + one.size() + range.size() + 2) > maximum) {
+        cut = true;
+        break;
+      }
+      one += "," + range;
+      any = true;
+    }
+    if (any) text += one + ")";
+    if (cut) break;
+  }
+  return text;
 }
 
 void setCommandItemList(ItemListEntry* list) {

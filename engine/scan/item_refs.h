@@ -7,6 +7,7 @@
 // Numbers: 1..30000 are items, 0 lies below every item and 30001 above every
 // item, so 0..30001 covers a whole section.
 #include <cstdint>
+#include <string>
 
 #include "engine/sections/section_cursor.h"
 
@@ -50,6 +51,15 @@ void releaseItemList(ItemListEntry** first);
 // Frees one entry without its ranges; nulls the pointer.
 void freeItemListEntry(ItemListEntry** entry);
 void freeNumberRange(NumberRange** range);
+
+// An item number in command text: hundredths written as units with two
+// decimals, trailing zeros and a bare point cut ("3", "3.5", "3.25").
+std::string itemNumberText(int16_t number);
+// The list as item-list text: each entry "(path,ranges)" with its section's
+// absolute path and its ranges ("n", "a..b", "..b", "a..", ".."), entries
+// apart by a blank. Whole ranges only, as many as fit in maximum characters;
+// empty for an empty list.
+std::string itemListText(const ItemListEntry* list, int maximum);
 
 // The item list given to the current command as its positional item-list
 // parameter. The command parser hands the list over with
