@@ -17,6 +17,7 @@
 #include "engine/filters/range_lists.h"
 #include "engine/item_commands/command_selection.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry_commands/instruction_panels.h"
 #include "engine/layers/part_handles.h"
 #include "engine/parser/text_literal.h"
 #include "engine/scan/item_scan.h"
@@ -78,7 +79,7 @@ struct NumberingText {
 };
 
 int windowNumber(const SelectionWindow& w) {
-  return w.item ? w.fileNumber : windowPanelNumber(w.section);
+  return w.item ? w.fileNumber : panelNumberOf(w.section);
 }
 
 bool sameWindow(const SelectionWindow& a, const SelectionWindow& b) {

@@ -15,6 +15,7 @@
 #include "engine/filters/range_lists.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry_commands/instruction_panels.h"
 #include "engine/layers/layer_table.h"
 #include "engine/scan/item_picking.h"
 #include "engine/scan/item_scan.h"
@@ -96,22 +97,6 @@ bool isGraphicsLayerClass(int c) {
 }
 
 bool isGraphicClassOf911(int c) { return c == 911 || c == 991 || c == 992; }
-
-// The first child section of the section whose name begins with the text.
-ItemTreeNode* childSectionNamed(ItemTreeNode* section, const char* start) {
-  ItemTreeNode* found = nullptr;
-  const size_t length = std::char_traits<char>::length(start);
-  forEachEntry(section, [&](const SectionEntry& entry) {
-    if (!entry.section || !entry.section->record) return true;
-    const auto& name = entry.section->record->name;
-    if (std::equal(start, start + length, name.begin())) {
-      found = entry.section;
-      return false;
-    }
-    return true;
-  });
-  return found;
-}
 
 // Adds the item numbered n in the holder's section to the list.
 void addToItemList(ItemListEntry** list, const SectionCursor& holder, int16_t n) {
@@ -333,15 +318,6 @@ std::vector<SelectionWindow> windowCandidates(EngineContext* workspace, EngineVi
   return out;
 }
 
-int windowPanelNumber(ItemTreeNode* section) {
-  ItemTreeNode* size = section ? childSectionNamed(section, "WSIZE") : nullptr;
-  if (!size) return 0;
-  const auto& name = size->record->name;
-  const std::string rest(name.begin() + 5, name.end());
-  int number = 0;
-  return std::sscanf(rest.c_str(), "%d", &number) == 1 ? number : 1;
-}
-
 int windowHandleAt(EngineContext* workspace, EngineView* view, const ItemListEntry* selection, Point2D point,
                    float tolerance, const BoundingBox* given) {
   BoundingBox box;
@@ -408,7 +384,7 @@ ItemTreeNode* innermostWindowAround(EngineContext* workspace, EngineView* view, 
 }
 
 int windowSizeNumber(EngineContext*, ItemTreeNode* section) {
-  ItemTreeNode* size = section ? childSectionNamed(section, "WSIZE") : nullptr;
+  ItemTreeNode* size = section ? findChildSectionByName(section, "WSIZE") : nullptr;
   if (!size) return 0;
   const auto& name = size->record->name;
   const std::string rest(name.begin() + 5, name.end());
@@ -447,7 +423,7 @@ int beginWindowDrag(EngineContext* workspace, EngineView* view, const ItemListEn
 
 void classifyWindowContents(EngineContext* workspace, EngineView* view, WindowDragInfo* record) {
   ItemTreeNode* window = record->window.section;
-  ItemTreeNode* sizeSection = window ? childSectionNamed(window, "WSIZE") : nullptr;
+  ItemTreeNode* sizeSection = window ? findChildSectionByName(window, "WSIZE") : nullptr;
   if (!sizeSection || !workspace || !workspace->root) return;
   CurrentContextScope current(workspace, view);
   const BoundingBox w = record->window.box;

@@ -70,9 +70,6 @@ struct SelectionWindow {
 std::vector<SelectionWindow> windowCandidates(EngineContext* workspace, EngineView* view, bool items,
                                               const BoundingBox& box, bool nested = false);
 
-// A window section's number: that of its "WSIZE" child (1 when the name
-// carries none), 0 without one.
-int windowPanelNumber(ItemTreeNode* section);
 
 // The sections of class 910 that the selection holds (a class search under
 // the view's filter): the count and the last one found. Without any, the
