@@ -7,6 +7,7 @@
 #include "engine/geometry_commands/bleed_command.h"
 #include "engine/geometry_commands/coating_command.h"
 #include "engine/geometry_commands/dimension_defaults.h"
+#include "engine/geometry_commands/follow_commands.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/implied_drawing.h"
 #include "engine/geometry_commands/item_frame.h"
@@ -60,6 +61,8 @@ void installGeometryCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("BLEED")), &bleedCommand);
   installCommandHandler(handlerSlot(commandCodeOf("VARNISH")), &varnishCommand);
   installCommandHandler(handlerSlot(commandCodeOf("PANEL")), &panelCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
 }
 
 }  // namespace engine
