@@ -11,6 +11,7 @@
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/implied_drawing.h"
 #include "engine/geometry_commands/item_frame.h"
+#include "engine/geometry_commands/look_commands.h"
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
@@ -63,6 +64,8 @@ void installGeometryCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("PANEL")), &panelCommand);
   installCommandHandler(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   installCommandHandler(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("LOOK")), &lookCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("LOOKSRULE")), &lookRuleCommand);
 }
 
 }  // namespace engine
