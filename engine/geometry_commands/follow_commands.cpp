@@ -43,8 +43,6 @@ constexpr platform::StatusCode kOffsetNotEndToEnd{"UKFEND"};
 // The gaps a traced MFOLLOW run is tried with, smallest first.
 constexpr float kTraceGaps[] = {0.0254f, 0.0508f, 0.127f, 0.254f, 0.508f};
 
-int option(std::string_view spelling) { return optionKeywordNumber(spelling); }
-bool given(const EngineGlobals& g, std::string_view spelling) { return optionGivenBySpelling(g, spelling); }
 
 // Restores the engine's gap tolerance and the command filter on every exit.
 class FollowScope {
@@ -136,18 +134,18 @@ void followCommand(const CommandCall& call) {
   if (!buildItemFilterWithLevel(g, workspace, 0)) return;
   const float unit = workspace->unitFactor;
 
-  const bool about = given(g, "ABOut");
-  const bool loop = given(g, "LOOp");
-  const bool at = given(g, "AT");
+  const bool about = optionGivenBySpelling(g, "ABOut");
+  const bool loop = optionGivenBySpelling(g, "LOOp");
+  const bool at = optionGivenBySpelling(g, "AT");
   Point2D start = view->currentPoint;
   if (about) {
-    if (!getPointParam(g, option("ABOut"), unit, start)) return;
-  } else if (given(g, "FROm")) {
-    if (!getPointParam(g, option("FROm"), unit, start)) return;
+    if (!getPointParam(g, optionKeywordNumber("ABOut"), unit, start)) return;
+  } else if (optionGivenBySpelling(g, "FROm")) {
+    if (!getPointParam(g, optionKeywordNumber("FROm"), unit, start)) return;
   }
   std::vector<Point2D> targets;
-  if (given(g, "TO")) {
-    const ParameterSlot& slot = parameterSlot(g, option("TO"));
+  if (optionGivenBySpelling(g, "TO")) {
+    const ParameterSlot& slot = parameterSlot(g, optionKeywordNumber("TO"));
     for (int k = 0; k + 1 < slot.numberCount; k += 2) {
       Point2D p;
       if (!getLengthValue(g, slot.firstNumber + k, unit, p.x) ||
@@ -169,16 +167,16 @@ void followCommand(const CommandCall& call) {
   }
   float direction = 0.0f;
   if (at) {
-    if (!getAngleParam(g, option("AT"), 1.0f, direction)) return;
+    if (!getAngleParam(g, optionKeywordNumber("AT"), 1.0f, direction)) return;
   } else if (!targets.empty()) {
     float length = 0.0f;
     polarBetween(start, targets.front(), length, direction);
   }
   float offset = 0.0f;
-  if (given(g, "OFFset") && !getLengthParam(g, option("OFFset"), unit, offset)) return;
-  const bool extend = given(g, "EXTend");
-  const bool left = given(g, "LEFt");
-  const bool right = given(g, "RIGht");
+  if (optionGivenBySpelling(g, "OFFset") && !getLengthParam(g, optionKeywordNumber("OFFset"), unit, offset)) return;
+  const bool extend = optionGivenBySpelling(g, "EXTend");
+  const bool left = optionGivenBySpelling(g, "LEFt");
+  const bool right = optionGivenBySpelling(g, "RIGht");
   if (left && right) {
     g.statusCode.set(status::UIKCON);
     return;
@@ -222,7 +220,7 @@ void followCommand(const CommandCall& call) {
     return;
   }
 
-  if (!given(g, "KEEp")) {
+  if (!optionGivenBySpelling(g, "KEEp")) {
     mergeContinuingItems(path, kTol, 0);
     if (about && path->next) mergeAndCloseList(&path, kTol, 0);
     mergeContinuingItems(path, kTol, 1);
@@ -253,7 +251,7 @@ void multiFollowCommand(const CommandCall& call) {
     g.statusCode.set(status::UWSCUR);
     return;
   }
-  if (given(g, "DELete")) {
+  if (optionGivenBySpelling(g, "DELete")) {
     // The overlap check of the listed sections against the new path is not
     // part of this edition: refused rather than stored without it.
     g.statusCode.set(status::UICSYS);
@@ -261,8 +259,8 @@ void multiFollowCommand(const CommandCall& call) {
   }
   const float unit = workspace->unitFactor;
   float offset = 0.0f;
-  if (given(g, "OFFset") && !getLengthParam(g, option("OFFset"), unit, offset)) return;
-  const bool extend = given(g, "EXTend");
+  if (optionGivenBySpelling(g, "OFFset") && !getLengthParam(g, optionKeywordNumber("OFFset"), unit, offset)) return;
+  const bool extend = optionGivenBySpelling(g, "EXTend");
   if (!buildItemFilterWithLevel(g, workspace, 0)) return;
   LineFields attributes;
   applyLineAttributes(workspace, &attributes);
@@ -363,15 +361,15 @@ void multiFollowCommand(const CommandCall& call) {
       return;
     }
   }
-  if (given(g, "TYPe")) setListTypeAndPointage(path, attributes.pointage, attributes.lineType);
-  if (given(g, "BRIdge")) {
+  if (optionGivenBySpelling(g, "TYPe")) setListTypeAndPointage(path, attributes.pointage, attributes.lineType);
+  if (optionGivenBySpelling(g, "BRIdge")) {
     // bridges as built
-  } else if (given(g, "BNUMDEF")) {
+  } else if (optionGivenBySpelling(g, "BNUMDEF")) {
     refreshListBridges(workspace, path);
   } else {
     refreshListGeometry(path);
   }
-  storeNewItem("F", false, path, given(g, "GROUP") ? kGroupPathClass : 0, true);
+  storeNewItem("F", false, path, optionGivenBySpelling(g, "GROUP") ? kGroupPathClass : 0, true);
 }
 
 }  // namespace engine

@@ -48,8 +48,6 @@ constexpr float kDefaultBendCosine = 0.99f;
 constexpr float kDegrees = 0.0174532905f;
 constexpr int kReferenceLimit = 4095;
 
-int option(std::string_view spelling) { return optionKeywordNumber(spelling); }
-bool given(const EngineGlobals& g, std::string_view spelling) { return optionGivenBySpelling(g, spelling); }
 
 bool isRuleBaseType(int16_t type) { return type == 1 || type == 19 || type == 93 || type == 94 || type == 96; }
 
@@ -146,21 +144,21 @@ void lookCommand(const CommandCall& call) {
   }
   const float unit = workspace->unitFactor;
   Point2D start = view ? view->currentPoint : Point2D{};
-  if (given(g, "FROm") && !getPointParam(g, option("FROm"), unit, start)) return;
-  if (given(g, "GAP")) {
+  if (optionGivenBySpelling(g, "FROm") && !getPointParam(g, optionKeywordNumber("FROm"), unit, start)) return;
+  if (optionGivenBySpelling(g, "GAP")) {
     float gap = 0.0f;
     getGapParam(g, unit, gap);
     engineDisplaySettings().tolerance = gap;
   }
   const float tolerance = engineDisplaySettings().tolerance;
   if (!buildItemFilterWithLevel(g, workspace, 0)) return;
-  if (!given(g, "AT")) {
+  if (!optionGivenBySpelling(g, "AT")) {
     g.statusCode.set(status::UIDMIS);
     resetCommandFilterState();
     return;
   }
   float angle = 0.0f;
-  if (!getAngleParam(g, option("AT"), 1.0f, angle)) {
+  if (!getAngleParam(g, optionKeywordNumber("AT"), 1.0f, angle)) {
     resetCommandFilterState();
     return;
   }
@@ -429,7 +427,7 @@ void lookRuleCommand(const CommandCall& call) {
     g.statusCode.set(status::UWSCUR);
     return;
   }
-  if (!given(g, "FROm") || !given(g, "AT")) {
+  if (!optionGivenBySpelling(g, "FROm") || !optionGivenBySpelling(g, "AT")) {
     g.statusCode.set(status::UIDMIS);
     return;
   }
@@ -437,11 +435,11 @@ void lookRuleCommand(const CommandCall& call) {
   Point2D start;
   float angle = 0.0f;
   float offset = 0.0f;
-  if (!getPointParam(g, option("FROm"), unit, start) || !getAngleParam(g, option("AT"), 1.0f, angle)) return;
-  if (given(g, "OFFset") && !getLengthParam(g, option("OFFset"), unit, offset)) return;
+  if (!getPointParam(g, optionKeywordNumber("FROm"), unit, start) || !getAngleParam(g, optionKeywordNumber("AT"), 1.0f, angle)) return;
+  if (optionGivenBySpelling(g, "OFFset") && !getLengthParam(g, optionKeywordNumber("OFFset"), unit, offset)) return;
   Point2D from, hit, rulePoint;
   lookRule(workspace, 0, nullptr, start, angle, offset, &from, &hit, &rulePoint);
-  if (!g.statusCode.isBlank() || !given(g, "VARiable")) return;
+  if (!g.statusCode.isBlank() || !optionGivenBySpelling(g, "VARiable")) return;
   const StatementNames& names = g.interpreter.names;
   clearPendingVariables(workspace->variables.store);
   const float values[6] = {from.x, from.y, hit.x, hit.y, rulePoint.x, rulePoint.y};
