@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/context/workspace.h"
+#include "engine/diemaking/part_pieces.h"
 #include "engine/diemaking/strip_pieces.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -281,10 +282,9 @@ bool followConnectorRun(const BoundingBox& b, float d, StripPiece* pieces, Item*
 
 float connectorJoinDistance(float knifePatternWidth) { return knifePatternWidth / 2.0f + 0.25f; }
 
-PieceEdge* collectConnectorRuns(EngineContext* workspace, const BoundingBox& b, StripPiece* pieces,
-                                float knifePatternWidth, Item** list) {
+PieceEdge* collectConnectorRuns(EngineContext* workspace, const BoundingBox& b, StripPiece* pieces, Item** list) {
   if (!list || !*list) return nullptr;
-  const float d = connectorJoinDistance(knifePatternWidth);
+  const float d = connectorJoinDistance(maxKnifePatternWidth(workspace));
   splitListAtCrossings(list);
   extendChainsToSheetEdge(workspace, b, pieces, list);
   PieceEdge* runs = nullptr;

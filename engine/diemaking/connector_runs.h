@@ -55,10 +55,11 @@ bool followConnectorRun(const BoundingBox& sheet, float joinDistance, StripPiece
 float connectorJoinDistance(float knifePatternWidth);
 
 // The connector runs of the list (PieceEdges of kind 0 in order), with the
-// join distance of knifePatternWidth; the list keeps the items that never
-// attached at either end.
+// join distance of the widest knife pattern of the layout
+// (maxKnifePatternWidth); the list keeps the items that never attached at
+// either end.
 PieceEdge* collectConnectorRuns(EngineContext* workspace, const BoundingBox& sheet, StripPiece* pieces,
-                                float knifePatternWidth, Item** list);
+                                Item** list);
 
 // One PieceEdge of the kind per chain of the list (tolerance 0.005), in
 // order; the list is consumed.

@@ -132,7 +132,7 @@ StripPiece* computeStripPieces(EngineContext* workspace, int mode, float x, cons
   StripPiece* holes = nullptr;
   int wideKnife = 0;
   StripPiece* parts = buildPartPieces(layer, &holes, &wideKnife);
-  PieceEdge* runs = collectConnectorRuns(workspace, sheet, parts, maxKnifePatternWidth(workspace), &rules);
+  PieceEdge* runs = collectConnectorRuns(workspace, sheet, parts, &rules);
   sortByRightEdge(&parts);
   StripPiece* pieces = buildSheetPiece(sheet, parts, &runs);
   splitPiecesByConnectors(&runs, &pieces);

@@ -158,7 +158,7 @@ TEST_F(ConnectorRuns, AtAJunctionTheFirstLooseItemThatAttachesIsTaken) {
   appendItem(&list, makeLine({50, 50}, {50, 70}));
   appendItem(&list, makeLine({50, 50}, {70, 50}));
   appendItem(&list, makeLine({45, 80}, {55, 80}));
-  PieceEdge* runs = collectConnectorRuns(&workspace, kSheet, pieces, 0.0f, &list);
+  PieceEdge* runs = collectConnectorRuns(&workspace, kSheet, pieces, &list);
   ASSERT_NE(runs, nullptr);
   EXPECT_EQ(runs->kind, kEdgeConnector);
   const std::vector<Point2D> first = points(runs->items);
@@ -181,7 +181,7 @@ TEST_F(ConnectorRuns, AtAJunctionTheFirstLooseItemThatAttachesIsTaken) {
 
 TEST_F(ConnectorRuns, RunsBetweenTwoSheetEdgesSurviveOnlyInsideTheSheet) {
   Item* list = lines({{0, 50}, {100, 50}});
-  PieceEdge* runs = collectConnectorRuns(&workspace, kSheet, nullptr, 0.0f, &list);
+  PieceEdge* runs = collectConnectorRuns(&workspace, kSheet, nullptr, &list);
   ASSERT_NE(runs, nullptr);
   expectNear(itemListStart(runs->items), 0, 50);
   expectNear(itemListEnd(runs->items), 100, 50);

@@ -131,6 +131,27 @@ TEST_F(StripClassification, EdgeWasteByTheBackAndSideSettings) {
   }
 }
 
+TEST_F(StripClassification, UpperToolingOnAnEdgePieceKeepsEveryEdgePieceFromTheBackAndSideKinds) {
+  auto at = grid(3, 3);
+  ItemTreeNode* upper = defineSection(newNamedSectionNode(nullptr), "MSTRIP", 200, workspace.root);
+  int16_t number = 100;
+  for (Item* line = square(2, 12, 8, 18, 184); line;) {
+    Item* next = line->next;
+    line->next = nullptr;
+    line->number = number;
+    number = static_cast<int16_t>(number + 100);
+    insertItemInSection(&workspace, line, upper, nullptr);
+    line = next;
+  }
+  marked = markStripPiecesAtHolesAndEdges(&workspace, &pieces);
+  EXPECT_EQ(at[0][1]->kind, kPieceUpperTool);
+  for (const StripPiece* p = marked; p; p = p->next) {
+    if (p != at[0][1]) {
+      EXPECT_EQ(p->kind, kPieceKept);
+    }
+  }
+}
+
 TEST_F(StripClassification, AHoleTakesTheFirstPieceMostlyInsideIt) {
   auto at = grid(2, 1);
   holeSection(0, 0, 20, 10);

@@ -2,11 +2,13 @@
 // cast through it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "drawing_fixture.h"
+#include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/look_commands.h"
@@ -83,6 +85,37 @@ TEST_F(FollowLook, FollowAboutAPointTracesTheClosedOutlineRoundIt) {
   for (const Item* i : made) appendItem(&copy, copyItem(i));
   EXPECT_NEAR(std::fabs(itemListSignedArea(copy)), 100.0, 0.05);
   freeItemList(&copy);
+}
+
+TEST_F(FollowLook, ALoopRoundASliverFindsNoPath) {
+  line({0, 0}, {10, 0});
+  line({10, 0}, {0, 0.05f});
+  line({0, 0.05f}, {0, 0});
+  view->viewItemNumber = 5000;
+  EXPECT_EQ(run("FOLlow FROm 0,0 AT 0 LOOp LEFt"), "UINPTH");
+  EXPECT_TRUE(newItems(5000).empty());
+}
+
+TEST_F(FollowLook, AnOffsetPathRunsBesideTheTracedOne) {
+  square(0, 0, 10, 10);
+  view->viewItemNumber = 5000;
+  ASSERT_EQ(run("FOLlow FROm 0,0 AT 45 TO 10,10 RIGht OFFset 1"), "");
+  const std::vector<const Item*> made = newItems(5000);
+  ASSERT_FALSE(made.empty());
+  // Every point of the offset lies 1 from the two sides (0,0)-(10,0) and
+  // (10,0)-(10,10): measured by hand as the distance to the nearer side.
+  auto distanceToSides = [](Point2D p) {
+    const float toBottom = std::hypot(p.x - std::clamp(p.x, 0.0f, 10.0f), p.y);
+    const float toRight = std::hypot(p.x - 10.0f, p.y - std::clamp(p.y, 0.0f, 10.0f));
+    return std::min(toBottom, toRight);
+  };
+  for (const Item* i : made) {
+    Point2D middle;
+    itemMidpoint(*i, middle);
+    EXPECT_NEAR(distanceToSides(pathStart(*i)), 1.0f, 0.01f);
+    EXPECT_NEAR(distanceToSides(middle), 1.0f, 0.01f);
+    EXPECT_NEAR(distanceToSides(pathEnd(*i)), 1.0f, 0.01f);
+  }
 }
 
 TEST_F(FollowLook, FollowRefusesContradictoryOrMissingDataAndKeepsTheGap) {
