@@ -78,23 +78,13 @@ void translateItem(Item* item, Point2D by) {
 }
 
 Item* lastOf(Item* list) {
-  while (list && list->next) list = list->next;
-  return list;
+  Item* last = nullptr;
+  lastItem(list, &last);
+  return last;
 }
 
 void appendToList(Item* items, Item** list) {
-  if (!items) return;
-  Item** slot = list;
-  while (*slot) slot = &(*slot)->next;
-  *slot = items;
-}
-
-PieceEdge* runEdge(Item* items) {
-  PieceEdge* edge = newPieceEdge();
-  edge->kind = kEdgeConnector;
-  edge->items = items;
-  refreshPieceEdgeBox(edge);
-  return edge;
+  if (items) appendItemChain(items, list);
 }
 
 void appendEdge(PieceEdge* edge, PieceEdge** list) {
@@ -316,12 +306,12 @@ PieceEdge* collectConnectorRuns(EngineContext* workspace, const BoundingBox& b, 
         continue;
       }
     }
-    appendEdge(runEdge(q), &runs);
+    appendEdge(newPieceEdgeOf(kEdgeConnector, q, nullptr), &runs);
   }
   if (dead) {
     Chain* chains = collectSectionChains(workspace, dead, kChainAnyNeighbour, 0.0f, kTol);
     for (Chain* c = chains; c; c = c->next) {
-      appendEdge(runEdge(c->items), &runs);
+      appendEdge(newPieceEdgeOf(kEdgeConnector, c->items, nullptr), &runs);
       c->items = nullptr;
     }
     freeChainList(chains);
@@ -335,8 +325,7 @@ PieceEdge* listToPieceEdges(EngineContext* workspace, Item** list, int kind) {
   *list = nullptr;
   PieceEdge* edges = nullptr;
   for (Chain* c = chains; c; c = c->next) {
-    PieceEdge* edge = runEdge(c->items);
-    edge->kind = kind;
+    PieceEdge* edge = newPieceEdgeOf(kind, c->items, nullptr);
     c->items = nullptr;
     appendEdge(edge, &edges);
   }

@@ -35,15 +35,6 @@ Item* reversedCopy(const Item* list) {
   return copy;
 }
 
-PieceEdge* edgeOf(int32_t kind, Item* items, StripPiece* owner) {
-  PieceEdge* edge = newPieceEdge();
-  edge->kind = kind;
-  edge->items = items;
-  edge->owner = owner;
-  refreshPieceEdgeBox(edge);
-  return edge;
-}
-
 PieceEdge* edgeBefore(PieceEdge* edge, PieceEdge* edges) {
   PieceEdge* previous = nullptr;
   for (PieceEdge* e = edges; e && e != edge; e = e->next) previous = e;
@@ -166,12 +157,6 @@ int crossings(const Item& item, const Item& other, CurveHit hits[kMaxCurveHits])
   return intersectPathItems(item, other, kTol, hits);
 }
 
-bool pieceInList(const StripPiece* piece, const StripPiece* list) {
-  for (; list; list = list->next)
-    if (list == piece) return true;
-  return false;
-}
-
 bool onlyFirstPiece(const StripPiece* pieces, bool all) { return !all && pieces; }
 
 }  // namespace
@@ -184,14 +169,14 @@ void splitPieceEdgeAt(PieceEdge* e, const Item* item, Point2D point, float t, Pi
   if (first && second) {
     freeItemList(&e->items);
     e->items = first;
-    PieceEdge* after = edgeOf(e->kind, second, e->owner);
+    PieceEdge* after = newPieceEdgeOf(e->kind, second, e->owner);
     after->part = e->part;
     insertAfter(e, after);
     refreshPieceEdgeBox(e);
     if (PieceEdge* twin = e->twin) {
       freeItemList(&twin->items);
       twin->items = reversedCopy(second);
-      PieceEdge* twinAfter = edgeOf(twin->kind, reversedCopy(first), twin->owner);
+      PieceEdge* twinAfter = newPieceEdgeOf(twin->kind, reversedCopy(first), twin->owner);
       twinAfter->part = twin->part;
       insertAfter(twin, twinAfter);
       refreshPieceEdgeBox(twin);
@@ -328,7 +313,7 @@ StripPiece* buildSheetPiece(const BoundingBox& bx, StripPiece* pieces, PieceEdge
       side->typeCode = kConstructionLineType;
       appendItem(&sides, side);
     }
-    sheet->edges = edgeOf(kEdgeSheet, sides, sheet);
+    sheet->edges = newPieceEdgeOf(kEdgeSheet, sides, sheet);
   }
   for (PieceEdge* run = *runs; run; run = run->next) {
     if (!run->items) continue;
@@ -448,13 +433,13 @@ StripPiece* buildSheetPiece(const BoundingBox& bx, StripPiece* pieces, PieceEdge
     if (!bridge) {
       LineItem* line = makeLine(s, h);
       line->typeCode = kBridgeLineType;
-      bridge = edgeOf(joining ? kEdgeCrossingBridge : kEdgeConnector, line, nullptr);
+      bridge = newPieceEdgeOf(joining ? kEdgeCrossingBridge : kEdgeConnector, line, nullptr);
       if (joining) splitEdgesByItem(*line, runs);
     }
 
-    PieceEdge* hole = edgeOf(kEdgePartOutline, reversedCopy(p->outline), sheet);
+    PieceEdge* hole = newPieceEdgeOf(kEdgePartOutline, reversedCopy(p->outline), sheet);
     hole->part = p;
-    PieceEdge* back = edgeOf(bridge->kind, reversedCopy(bridge->items), sheet);
+    PieceEdge* back = newPieceEdgeOf(bridge->kind, reversedCopy(bridge->items), sheet);
     bridge->owner = sheet;
     bridge->twin = back;
     back->twin = bridge;
@@ -599,7 +584,7 @@ void splitPiecesByConnectors(PieceEdge** runs, StripPiece** pieces) {
       freeItemList(&other->items);
       other->items = first;
       refreshPieceEdgeBox(other);
-      PieceEdge* rest = edgeOf(other->kind, second, other->owner);
+      PieceEdge* rest = newPieceEdgeOf(other->kind, second, other->owner);
       rest->part = other->part;
       insertAfter(other, rest);
       other = rest;
@@ -607,7 +592,7 @@ void splitPiecesByConnectors(PieceEdge** runs, StripPiece** pieces) {
 
     chosen->kind = kEdgeSplit;
     refreshPieceEdgeBox(chosen);
-    PieceEdge* back = edgeOf(kEdgeSplit, reversedCopy(chosen->items), pc);
+    PieceEdge* back = newPieceEdgeOf(kEdgeSplit, reversedCopy(chosen->items), pc);
     chosen->twin = back;
     back->twin = chosen;
 
@@ -633,7 +618,7 @@ void mergePiecesAcrossTwins(StripPiece** pieces) {
     for (StripPiece* p = *pieces; p && !q; p = p->next)
       for (PieceEdge* e = p->edges; e && !q; e = e->next)
         if (e->kind <= kEdgeConnector && e->twin && e->twin->owner && e->twin->owner != p &&
-            pieceInList(e->twin->owner, *pieces)) {
+            stripPieceInList(e->twin->owner, *pieces)) {
           q = p;
           a = e;
         }
@@ -664,32 +649,34 @@ StripPiece* chainConflictPieces(StripPiece* p, int direction, StripPiece** piece
   uint32_t kind = direction > 0 ? kPieceConflictOther : kPieceConflict;
   StripPiece* chain = nullptr;
   while (p) {
-    struct Neighbour {
-      StripPiece* piece;
-      int32_t edgeKind;
-    };
-    std::vector<Neighbour> neighbours;
-    int count = 0;
-    for (PieceEdge* e = p->edges; e && count < kMostNeighbourEdges; e = e->next) {
-      if (!e->twin || !e->twin->owner || e->twin->owner == p) continue;
-      ++count;
-      StripPiece* n = e->twin->owner;
-      if (std::none_of(neighbours.begin(), neighbours.end(), [&](const Neighbour& x) { return x.piece == n; }))
-        neighbours.push_back({n, e->kind});
-    }
+    std::vector<PieceNeighbour> neighbours;
+    const int count = pieceNeighbours(p, &neighbours);
     if ((count != 1 && count != 2) || p->stripped) break;
     if (!unlinkStripPiece(p, pieces)) break;
     p->next = chain;
     chain = p;
     p->kind = kind;
-    const Neighbour* next = nullptr;
-    for (const Neighbour& n : neighbours)
-      if (pieceInList(n.piece, *pieces)) next = &n;
+    const PieceNeighbour* next = nullptr;
+    for (const PieceNeighbour& n : neighbours)
+      if (stripPieceInList(n.piece, *pieces)) next = &n;
     if (!next) break;
     if (next->edgeKind >= 1) kind = 13 - kind;
     p = next->piece;
   }
   return chain;
+}
+
+int pieceNeighbours(const StripPiece* piece, std::vector<PieceNeighbour>* out) {
+  out->clear();
+  int count = 0;
+  for (const PieceEdge* e = piece->edges; e && count < kMostNeighbourEdges; e = e->next) {
+    if (!e->twin || !e->twin->owner || e->twin->owner == piece) continue;
+    ++count;
+    StripPiece* n = e->twin->owner;
+    if (std::none_of(out->begin(), out->end(), [&](const PieceNeighbour& x) { return x.piece == n; }))
+      out->push_back({n, e->kind});
+  }
+  return count;
 }
 
 uint32_t stripPieceColour(const StripPiece* piece) {

@@ -14,6 +14,7 @@
 // carry line type 99, the sheet rectangle line type 14. Nothing here sets a
 // status code. Engine thread only, under the engine lock.
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
@@ -52,6 +53,15 @@ void mergePiecesAcrossTwins(StripPiece** pieces);
 // the conflict kinds 7 and 6 alternately across real edges (6 first when
 // direction is not above 0); the last piece taken heads the result.
 StripPiece* chainConflictPieces(StripPiece* start, int direction, StripPiece** pieces);
+
+// A piece across a twin edge, with the kind of the first edge leading to it.
+struct PieceNeighbour {
+  StripPiece* piece = nullptr;
+  int32_t edgeKind = 0;
+};
+// The distinct pieces across the piece's twin edges, in edge order, and the
+// number of such edges (counting stops at 10).
+int pieceNeighbours(const StripPiece* piece, std::vector<PieceNeighbour>* out);
 
 // The display colour (0x00BBGGRR) of a piece by its kind.
 uint32_t stripPieceColour(const StripPiece* piece);

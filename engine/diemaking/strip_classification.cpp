@@ -6,6 +6,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/diemaking/piece_map.h"
+#include "engine/diemaking/rubber_numbering.h"
 #include "engine/diemaking/strip_pieces.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -17,7 +18,6 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
-#include "engine/walks/item_walk.h"
 
 namespace engine {
 
@@ -30,29 +30,24 @@ constexpr float kInsideShare = 0.6f;
 constexpr int kLoopsNested = 7;
 constexpr int16_t kLowerBoardEdgeType = 175;
 constexpr int16_t kLowerHoleType = 176;
-constexpr int kMostNeighbourEdges = 10;
 
 // Copies of the section's lines and Beziers that pass the test, in outer
 // coordinates.
 template <typename Keep>
 Item* sectionPathCopies(EngineContext* workspace, ItemTreeNode* section, Keep keep) {
-  SectionCursor cursor;
-  setSectionCursor(workspace, section, &cursor);
-  ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, kTol, nullptr, false, identityTransform(), true, &walk);
-  Item* items = nullptr;
+  Item* all = rubberPieceItems(workspace, section, identityTransform());
+  Item* kept = nullptr;
   Item* tail = nullptr;
-  while (walk) {
-    Item* item = nextWalkItem(&walk);
-    if (!item) break;
+  while (all) {
+    Item* item = all;
+    all = item->next;
     item->next = nullptr;
-    if (isLineKind(item->kind) && keep(*item))
-      appendWithTail(item, &items, &tail);
+    if (keep(*item))
+      appendWithTail(item, &kept, &tail);
     else
       freeItem(&item);
   }
-  endItemWalk(&walk);
-  return items;
+  return kept;
 }
 
 bool isUpperToolType(int16_t type) {
@@ -66,12 +61,6 @@ Item* pieceBoundaryCopy(const StripPiece* piece) {
   Item* all = nullptr;
   for (const PieceEdge* e = piece->edges; e; e = e->next) appendItemChain(copyItemList(e->items), &all);
   return all;
-}
-
-bool inList(const StripPiece* piece, const StripPiece* list) {
-  for (; list; list = list->next)
-    if (list == piece) return true;
-  return false;
 }
 
 // Stripped for the neighbour checks: kinds below 5 and kind 8.
@@ -317,23 +306,12 @@ void resolvePieceConflicts(StripPiece** list) {
     while (x && x->kind != kPieceConflict) x = x->next;
     if (!x) break;
     unlinkStripPiece(x, list);
-    struct Neighbour {
-      StripPiece* piece;
-      int32_t edgeKind;
-    };
-    std::vector<Neighbour> neighbours;
-    int count = 0;
-    for (const PieceEdge* e = x->edges; e && count < kMostNeighbourEdges; e = e->next) {
-      if (!e->twin || !e->twin->owner || e->twin->owner == x) continue;
-      ++count;
-      StripPiece* n = e->twin->owner;
-      if (std::none_of(neighbours.begin(), neighbours.end(), [&](const Neighbour& k) { return k.piece == n; }))
-        neighbours.push_back({n, e->kind});
-    }
+    std::vector<PieceNeighbour> neighbours;
+    const int count = pieceNeighbours(x, &neighbours);
     appendTo(x, &conflicts);
     if (count < 3)
-      for (const Neighbour& n : neighbours)
-        if (inList(n.piece, *list)) appendStripPiece(chainConflictPieces(n.piece, n.edgeKind, list), &conflicts);
+      for (const PieceNeighbour& n : neighbours)
+        if (stripPieceInList(n.piece, *list)) appendStripPiece(chainConflictPieces(n.piece, n.edgeKind, list), &conflicts);
   }
   appendStripPiece(conflicts, list);
 }

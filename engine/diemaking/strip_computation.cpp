@@ -8,6 +8,7 @@
 #include "engine/diemaking/connector_runs.h"
 #include "engine/diemaking/part_pieces.h"
 #include "engine/diemaking/piece_map.h"
+#include "engine/diemaking/rubber_numbering.h"
 #include "engine/diemaking/strip_classification.h"
 #include "engine/diemaking/strip_pieces.h"
 #include "engine/geometry/curves.h"
@@ -19,7 +20,6 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "engine/walks/item_walk.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -42,20 +42,17 @@ bool resolveFromRoot(EngineContext* workspace, const char* path, SectionCursor* 
 }
 
 // Copies of the stripping rules (line type 93) of the section, appended.
-void collectRules(const SectionCursor& cursor, Item** rules, Item** tail) {
-  ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, kTol, nullptr, false, identityTransform(), true, &walk);
-  while (walk) {
-    Item* item = nextWalkItem(&walk);
-    if (!item) break;
+void collectRules(EngineContext* workspace, const SectionCursor& cursor, Item** rules, Item** tail) {
+  Item* all = rubberPieceItems(workspace, cursor.section, identityTransform());
+  while (all) {
+    Item* item = all;
+    all = item->next;
     item->next = nullptr;
-    if (isLineKind(item->kind) && item->typeCode == kStrippingRuleType)
+    if (item->typeCode == kStrippingRuleType)
       appendWithTail(item, rules, tail);
     else
       freeItem(&item);
   }
-  endItemWalk(&walk);
-  clearStatus(engineStatus());
 }
 
 // Stable exchange sort by descending box xmax.
@@ -122,9 +119,9 @@ StripPiece* computeStripPieces(EngineContext* workspace, int mode, float x, cons
     rules = copyItemList(givenRules);
   } else {
     Item* tail = nullptr;
-    collectRules(strip, &rules, &tail);
+    collectRules(workspace, strip, &rules, &tail);
     SectionCursor die;
-    if (resolveFromRoot(workspace, ":DIE", &die)) collectRules(die, &rules, &tail);
+    if (resolveFromRoot(workspace, ":DIE", &die)) collectRules(workspace, die, &rules, &tail);
   }
   refreshListGeometry(rules);
   mergeContinuingItems(rules, kTol, 0);

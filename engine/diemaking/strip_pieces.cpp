@@ -61,6 +61,15 @@ StripPiece* newStripPiece() { return takeRecord(gFreePieces, gFreePieceCount, kP
 
 PieceEdge* newPieceEdge() { return takeRecord(gFreeEdges, gFreeEdgeCount, kEdgePoisoned); }
 
+PieceEdge* newPieceEdgeOf(int32_t kind, Item* items, StripPiece* owner) {
+  PieceEdge* edge = newPieceEdge();
+  edge->kind = kind;
+  edge->items = items;
+  edge->owner = owner;
+  refreshPieceEdgeBox(edge);
+  return edge;
+}
+
 void releasePieceEdgeRecord(PieceEdge* edge) {
   if (edge) giveRecord(edge, gFreeEdges, gFreeEdgeCount, kEdgePoisoned);
 }
@@ -88,6 +97,12 @@ void appendStripPiece(StripPiece* piece, StripPiece** list) {
   StripPiece** slot = list;
   while (*slot) slot = &(*slot)->next;
   *slot = piece;
+}
+
+bool stripPieceInList(const StripPiece* piece, const StripPiece* list) {
+  for (; list; list = list->next)
+    if (list == piece) return true;
+  return false;
 }
 
 int unlinkStripPiece(StripPiece* piece, StripPiece** list) {

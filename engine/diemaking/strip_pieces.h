@@ -67,6 +67,8 @@ struct PieceEdge {
 // Zeroed records from the pools; never null.
 StripPiece* newStripPiece();
 PieceEdge* newPieceEdge();
+// A new edge of the kind holding the items (its box made from them).
+PieceEdge* newPieceEdgeOf(int32_t kind, Item* items, StripPiece* owner);
 // The edge's items are freed and the record goes back to its pool; the
 // pointer is cleared.
 void freePieceEdge(PieceEdge** edge);
@@ -77,6 +79,8 @@ void releasePieceEdgeRecord(PieceEdge* edge);
 
 // Links the piece at the end of the list.
 void appendStripPiece(StripPiece* piece, StripPiece** list);
+// Whether the piece is in the list.
+bool stripPieceInList(const StripPiece* piece, const StripPiece* list);
 // Takes the piece out of the list: 1 when it was there (its next cleared),
 // else 0 with nothing changed.
 int unlinkStripPiece(StripPiece* piece, StripPiece** list);

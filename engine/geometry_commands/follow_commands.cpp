@@ -59,11 +59,6 @@ class FollowScope {
   float gap_;
 };
 
-Item* lastOf(Item* list) {
-  while (list && list->next) list = list->next;
-  return list;
-}
-
 float endDirection(const Item& item) { return pathTangentAngle(item, 1.0f); }
 
 // The offset of the path by the distance (sharp corners with EXTend); false
@@ -207,7 +202,8 @@ void followCommand(const CommandCall& call) {
         freeItemList(&path);
         break;
       }
-      Item* last = lastOf(piece);
+      Item* last = nullptr;
+      lastItem(piece, &last);
       appendItemChain(piece, &path);
       if (k + 1 < targets.size()) {
         from = pathEnd(*last);
@@ -335,7 +331,8 @@ void multiFollowCommand(const CommandCall& call) {
       g.statusCode.set(status::UICSYS);
       break;
     }
-    Item* last = lastOf(piece);
+    Item* last = nullptr;
+    lastItem(piece, &last);
     direction = endDirection(*last);
     haveDirection = true;
     at = pathEnd(*last);
