@@ -163,7 +163,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // region, the temporary pick items and markers, and the queue of items to
   // draw.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 5224, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 5240, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;

@@ -49,10 +49,54 @@ struct StrippingArea {
   uint32_t colour = 0;
 };
 
+struct StripPiece;
+
+// The strip pieces a manufacturing view shows, kept until the next refresh
+// and freed through the routine of the code that computed them.
+class ViewStripPieces {
+ public:
+  using Release = void (*)(StripPiece** pieces);
+  ViewStripPieces() = default;
+  ViewStripPieces(const ViewStripPieces&) = delete;
+  ViewStripPieces& operator=(const ViewStripPieces&) = delete;
+  ViewStripPieces(ViewStripPieces&& other) noexcept { take(other); }
+  ViewStripPieces& operator=(ViewStripPieces&& other) noexcept {
+    if (this != &other) {
+      reset();
+      take(other);
+    }
+    return *this;
+  }
+  ~ViewStripPieces() { reset(); }
+  // Frees what is kept, then keeps the pieces (null keeps none).
+  void keep(StripPiece* pieces, Release release) {
+    reset();
+    pieces_ = pieces;
+    release_ = release;
+  }
+  void reset() {
+    if (pieces_ && release_) release_(&pieces_);
+    pieces_ = nullptr;
+    release_ = nullptr;
+  }
+  StripPiece* pieces() const { return pieces_; }
+
+ private:
+  void take(ViewStripPieces& other) {
+    pieces_ = other.pieces_;
+    release_ = other.release_;
+    other.pieces_ = nullptr;
+    other.release_ = nullptr;
+  }
+  StripPiece* pieces_ = nullptr;
+  Release release_ = nullptr;
+};
+
 struct ViewDieOverlays {
   std::vector<ViewMarkerEntry> markers;
   std::unique_ptr<RuleCrossingRecord> ruleCrossings;
   std::vector<StrippingArea> strippingAreas;
+  ViewStripPieces stripPieces;
 };
 
 }  // namespace engine

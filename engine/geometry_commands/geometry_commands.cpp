@@ -8,10 +8,12 @@
 #include "engine/geometry_commands/bleed_command.h"
 #include "engine/geometry_commands/coating_command.h"
 #include "engine/geometry_commands/dimension_defaults.h"
+#include "engine/geometry_commands/follow_commands.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/implied_drawing.h"
 #include "engine/geometry_commands/instruction_panels.h"
 #include "engine/geometry_commands/item_frame.h"
+#include "engine/geometry_commands/look_commands.h"
 #include "engine/geometry_commands/merge_commands.h"
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/geometry_commands/placeholder_command.h"
@@ -70,6 +72,10 @@ void installGeometryCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("FILLPANEL")), &fillPanelCommand);
   installMergeCommandHandlers();
   installAdjustCommandHandlers();
+  installCommandHandler(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("LOOK")), &lookCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("LOOKSRULE")), &lookRuleCommand);
 }
 
 }  // namespace engine
