@@ -22,6 +22,7 @@
 #include "engine/drawing/line_types.h"
 #include "engine/drivers/plot_drivers.h"
 #include "engine/drivers/punch_drivers.h"
+#include "engine/drivers/tune_files.h"
 #include "engine/expressions/expression_tree.h"
 #include "engine/files/compiler_reset.h"
 #include "engine/files/interpreter_reset.h"
@@ -156,6 +157,7 @@ void initEngine() {
   installOverlapCheckHooks();
   setTextMeasureHook(&measureTextAttributes);
   registerPrinterDriver();
+  installFileNotFoundReporter(&showFileNotFound);
 }
 
 void resetEngineState() {
@@ -240,6 +242,18 @@ std::string formatStringWithName(const char* pattern, const char* text) {
   std::vector<char> buffer(static_cast<size_t>(length) + 1);
   std::snprintf(buffer.data(), buffer.size(), pattern, text);
   return std::string(buffer.data(), static_cast<size_t>(length));
+}
+
+void showFileNotFound(std::string_view name) {
+  if (!hasEngineWindow(textOutput())) return;
+  std::string folders;
+  for (const platform::SearchPathEntry& entry : platform::getSearchPath()) {
+    if (entry.kind != platform::kSearchText) continue;
+    if (!folders.empty()) folders += ", ";
+    folders += entry.folder;
+  }
+  const std::string text = formatStringWithName("File not found: %s\n Search List is ", std::string(name).c_str());
+  showEngineMessage(text + folders + "\n");
 }
 
 }  // namespace engine
