@@ -474,7 +474,7 @@ void finishMenuLevel(EngineGlobals& g) {
     --k.controlLevelCount;
   }
   if (MenuForm* form = currentForm(textScreen())) form->formState = kFormDone;
-  closeMenuForm(g);
+  popMenuForm(g);
 }
 
 void returnToForm(EngineGlobals& g) {

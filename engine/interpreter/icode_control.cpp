@@ -11,6 +11,7 @@
 #include "engine/files/page_cache.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/interpreter/icode_run.h"
+#include "engine/interpreter/menu_forms.h"
 #include "engine/session/text_output.h"
 #include "platform/status_codes.h"
 
@@ -108,8 +109,8 @@ bool innermostIsMenu(const EngineGlobals& g) {
 }
 
 // Opcode 6: a menu definition opens a control level that runs until its
-// ENDMENu. The menu form itself is built by the menu statements.
-void beginMenuDefinition(IcodeRun& r) {
+// ENDMENu, and the next form level; the menu statements build the form.
+void beginMenuBlock(IcodeRun& r) {
   r.g.commandCode = kControlMenu;
   ControlStack& c = r.g.interpreter.control;
   if (innermostIsMenu(r.g)) {
@@ -124,6 +125,7 @@ void beginMenuDefinition(IcodeRun& r) {
   level.end = kOpenEnd;
   level.savedErrorCodeCount = c.errorCodeCount;
   level.savedLabelCount = c.labelCount;
+  if (statusBlank(r)) (void)pushMenuForm(r.g);
 }
 
 // Opcode 2: the end of a menu definition stops on ENDMENu; the dispatcher
@@ -203,7 +205,7 @@ void unwindControlLevels(EngineGlobals& g, int32_t position) {
 void runControlInstruction(IcodeRun& r, int code) {
   switch (code) {
     case 2: return endMenuDefinition(r);
-    case 6: return beginMenuDefinition(r);
+    case 6: return beginMenuBlock(r);
     case 161: return registerErrorCode(r);
     case 257: return computedJump(r);
     default: return jumpInstruction(r, code);  // 150..153

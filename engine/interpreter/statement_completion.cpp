@@ -365,7 +365,7 @@ bool recoverError(EngineGlobals& g, int level) {
         if ((compiled || cs.labelSearchState == 0) && textScreen().formLevel <= 0) {
           writeLine(g.output, "**Menu recovery error");
         } else if (compiled || cs.labelSearchState == 0) {
-          closeMenuForm(g);
+          popMenuForm(g);
         }
         c = saved;
         continue;
