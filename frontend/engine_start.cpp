@@ -37,6 +37,7 @@
 #include "engine/kernel/chains.h"
 #include "engine/parser/parser_state.h"
 #include "engine/plot/font_metrics.h"
+#include "engine/plot_output/plot_order_buffer.h"
 #include "engine/plot_output/style_sets.h"
 #include "engine/program_commands/program_commands.h"
 #include "engine/report_commands/file_channels.h"
@@ -158,6 +159,7 @@ void initEngine() {
   setTextMeasureHook(&measureTextAttributes);
   registerPrinterDriver();
   installFileNotFoundReporter(&showFileNotFound);
+  initPlotOrderBuffer();
 }
 
 void resetEngineState() {
@@ -217,6 +219,7 @@ void stopEngine() {
   purgeSceneRecordLists();
   freeBridgeSetPools();
   purgeChainRecords();
+  freePlotOrderBuffer();
 }
 
 int engineStart(const char* versionText) {
