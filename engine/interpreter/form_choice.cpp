@@ -548,7 +548,7 @@ void returnToForm(EngineGlobals& g) {
 void restartFormWait(EngineGlobals& g) {
   MenuForm* form = currentForm(textScreen());
   if (form != nullptr && form->formState != kFormOkActionRuns) form->formState = kFormActionRuns;
-  resumeMenuPosition(g);
+  resumeAfterMenu(g);
   markInnermost(g, kMenuShownBlock);
 }
 

@@ -25,6 +25,7 @@ constexpr int16_t kKeyBack = 203;
 constexpr int32_t kEndInitStatement = 108;
 constexpr int kOptionInitial = 137;
 constexpr int kOptionOverview = 190;
+constexpr int32_t kUnreachedEnd = 2147483000;
 
 MenuForm* formAt(const TextScreen& s, int level) {
   if (level < 1 || level > kFormLevels) return nullptr;
@@ -38,6 +39,10 @@ void setExitCode(TextScreen& s, const platform::StatusWord& w) {
 }
 
 bool isMenuFrame(int32_t kind) { return kind == kMenuDefinitionBlock || kind == kMenuShownBlock; }
+
+// Whether the frame holds the position where its ENDMENu was reached (an
+// open block's end is far beyond any program).
+bool reachedEnd(const ControlLevel& frame) { return frame.end > 0 && frame.end < kUnreachedEnd; }
 
 }  // namespace
 
@@ -211,22 +216,45 @@ void checkMenuLevelsClosed(EngineGlobals& g) {
   popMenuForm(g);
 }
 
-void resumeMenuPosition(EngineGlobals& g) {
+void resumeAfterMenu(EngineGlobals& g) {
   const ControlStack& k = g.interpreter.control;
   if (k.controlLevelCount <= runningLevel(g).controlBase) return;
-  const int32_t start = k.controlLevels[static_cast<size_t>(k.controlLevelCount)].start;
+  const ControlLevel& top = k.controlLevels[static_cast<size_t>(k.controlLevelCount)];
+  // Where ENDMENu was reached, unless the form must be drawn again (or the
+  // end was never reached): then where the block began.
+  const MenuForm* form = currentForm(textScreen());
+  const bool redraw = form == nullptr || form->redrawState != 0;
+  const int32_t position = redraw || !reachedEnd(top) ? top.start : top.end;
   if (levelProgramText(g, g.interpreter.calls.executionLevel) != nullptr) {
-    repositionTextFile(g, start / 256, start % 256);
+    repositionTextFile(g, position / 256, position % 256);
   } else {
-    runningLevel(g).position = start;
+    runningLevel(g).position = position;
   }
+}
+
+void abandonMenuBlock(EngineGlobals& g) {
+  ControlStack& k = g.interpreter.control;
+  if (k.controlLevelCount <= runningLevel(g).controlBase) {
+    popMenuForm(g);
+    return;
+  }
+  const ControlLevel& top = k.controlLevels[static_cast<size_t>(k.controlLevelCount)];
+  if (reachedEnd(top)) {
+    if (levelProgramText(g, g.interpreter.calls.executionLevel) != nullptr) {
+      repositionTextFile(g, top.end / 256, 256);
+    } else {
+      runningLevel(g).position = top.end + 1;
+    }
+  }
+  popMenuForm(g);
+  --k.controlLevelCount;
 }
 
 bool runMenuReadChoice(EngineGlobals& g, uint8_t& stop) {
   stop = 0;
   restoreCommandLineText();
   clearCommandState(g);
-  resumeMenuPosition(g);
+  resumeAfterMenu(g);
   IcodeServices& services = icodeServices();
   if (services.compileAndRunLine == nullptr) {
     g.statusCode.set(status::UICSYS);

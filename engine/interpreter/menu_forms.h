@@ -65,10 +65,15 @@ void closeTopMenuFrame(EngineGlobals& g);
 // At level 0, a form still open when the programs have ended writes the
 // line "**Internal menu level error" and is closed.
 void checkMenuLevelsClosed(EngineGlobals& g);
-// Sets the running level back to where the innermost menu block started: a
-// text file's reader to the MTITle line, a compiled program's position to
-// the block's start.
-void resumeMenuPosition(EngineGlobals& g);
+// Positions the running level at the innermost menu block: where its
+// ENDMENu was reached when the form needs no redraw, else where the block
+// began (the MTITle line of a text file); a text file's reader by line and
+// column (position / 256, position mod 256).
+void resumeAfterMenu(EngineGlobals& g);
+// Leaves the innermost menu block after a failure: the running level goes
+// on after the block's ENDMENu, the form level is popped and the block's
+// control level dropped.
+void abandonMenuBlock(EngineGlobals& g);
 // Ends a REAd block at its ENDMENu: the command line the REAd put aside is
 // taken back and run as a whole command from the menu's position, and the
 // block becomes a menu being shown. A failure of that command goes to the

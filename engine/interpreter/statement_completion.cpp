@@ -285,7 +285,7 @@ StatementOutcome finishStatement(EngineGlobals& g, int16_t errorColumn, platform
     ErrorRecovery& r = g.interpreter.recovery;
     if (r.actionCaught != 0) {
       r.actionCaught = 0;
-      resumeMenuPosition(g);
+      resumeAfterMenu(g);
     }
     g.interpreter.currentOpcode = kOpcodeEnded;
     clearCommandState(g);

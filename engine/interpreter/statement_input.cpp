@@ -476,7 +476,7 @@ void endMenuStatement(EngineGlobals& g, bool& ready) {
       break;
   }
   if (g.statusCode.isBlank()) return;
-  resumeMenuPosition(g);
+  resumeAfterMenu(g);
   popBlock(g);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/interpreter/call_levels.h"
 #include "engine/session/menu_focus.h"
 #include "engine/session/text_output.h"
 #include "engine/session/text_screen.h"
@@ -220,6 +221,30 @@ TEST_F(MenuFormsTest, FormsLeftOpenAtTheEndAreClosedOneLevelAtATime) {
   g.output.window = saved;
   EXPECT_EQ(window.text, "**Internal menu level error\n");
   EXPECT_EQ(s.formLevel, 1);
+}
+
+TEST_F(MenuFormsTest, AfterAMenuTheLevelGoesOnAtItsEndOrAgainAtItsStart) {
+  ControlStack& k = g.interpreter.control;
+  ASSERT_TRUE(pushMenuForm(g));
+  k.controlLevelCount = 1;
+  k.controlLevels[1] = ControlLevel{kMenuFinishedBlock, 0, 20, 80, 0, 0, 0, 0};
+  resumeAfterMenu(g);
+  EXPECT_EQ(runningLevel(g).position, 80);  // no redraw: where ENDMENu was
+  form().redrawState = 1;
+  resumeAfterMenu(g);
+  EXPECT_EQ(runningLevel(g).position, 20);  // drawn again from its start
+  // A block whose end was never reached starts again too.
+  form().redrawState = 0;
+  k.controlLevels[1].end = 2147483646;
+  resumeAfterMenu(g);
+  EXPECT_EQ(runningLevel(g).position, 20);
+
+  // Abandoned: on after the ENDMENu, the form and the block gone.
+  k.controlLevels[1].end = 80;
+  abandonMenuBlock(g);
+  EXPECT_EQ(runningLevel(g).position, 81);
+  EXPECT_EQ(s.formLevel, 0);
+  EXPECT_EQ(k.controlLevelCount, 0);
 }
 
 }  // namespace
