@@ -22,6 +22,7 @@
 #include "engine/drawing/line_types.h"
 #include "engine/drivers/plot_drivers.h"
 #include "engine/drivers/punch_drivers.h"
+#include "engine/drivers/tune_files.h"
 #include "engine/expressions/expression_tree.h"
 #include "engine/files/compiler_reset.h"
 #include "engine/files/interpreter_reset.h"
@@ -36,6 +37,7 @@
 #include "engine/kernel/chains.h"
 #include "engine/parser/parser_state.h"
 #include "engine/plot/font_metrics.h"
+#include "engine/plot_output/plot_order_buffer.h"
 #include "engine/plot_output/style_sets.h"
 #include "engine/program_commands/program_commands.h"
 #include "engine/report_commands/file_channels.h"
@@ -156,6 +158,8 @@ void initEngine() {
   installOverlapCheckHooks();
   setTextMeasureHook(&measureTextAttributes);
   registerPrinterDriver();
+  installFileNotFoundReporter(&showFileNotFound);
+  initPlotOrderBuffer();
 }
 
 void resetEngineState() {
@@ -215,6 +219,7 @@ void stopEngine() {
   purgeSceneRecordLists();
   freeBridgeSetPools();
   purgeChainRecords();
+  freePlotOrderBuffer();
 }
 
 int engineStart(const char* versionText) {
@@ -240,6 +245,18 @@ std::string formatStringWithName(const char* pattern, const char* text) {
   std::vector<char> buffer(static_cast<size_t>(length) + 1);
   std::snprintf(buffer.data(), buffer.size(), pattern, text);
   return std::string(buffer.data(), static_cast<size_t>(length));
+}
+
+void showFileNotFound(std::string_view name) {
+  if (!hasEngineWindow(textOutput())) return;
+  std::string folders;
+  for (const platform::SearchPathEntry& entry : platform::getSearchPath()) {
+    if (entry.kind != platform::kSearchText) continue;
+    if (!folders.empty()) folders += ", ";
+    folders += entry.folder;
+  }
+  const std::string text = formatStringWithName("File not found: %s\n Search List is ", std::string(name).c_str());
+  showEngineMessage(text + folders + "\n");
 }
 
 }  // namespace engine

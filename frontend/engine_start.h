@@ -47,4 +47,8 @@ void showEngineMessage(std::string_view utf8Text);
 // The pattern formatted printf-style with the one text (its "%s").
 std::string formatStringWithName(const char* pattern, const char* text);
 
+// While the engine has a window of its own: "File not found" with the name
+// and the folders of the search path's text entries, as a message box.
+void showFileNotFound(std::string_view name);
+
 }  // namespace engine

@@ -61,6 +61,7 @@ inline constexpr platform::StatusCode UDVCAN{"UDVCAN"};
 inline constexpr platform::StatusCode UDVCTL{"UDVCTL"};
 inline constexpr platform::StatusCode UDVNAM{"UDVNAM"};
 inline constexpr platform::StatusCode UFAEXT{"UFAEXT"};
+inline constexpr platform::StatusCode UFAFNF{"UFAFNF"};
 inline constexpr platform::StatusCode UFAINC{"UFAINC"};
 inline constexpr platform::StatusCode UFAINV{"UFAINV"};
 inline constexpr platform::StatusCode UFANAM{"UFANAM"};

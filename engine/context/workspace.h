@@ -242,9 +242,9 @@ struct EngineContext {
   WorkspaceLoadState load;
   // Drawing commands accept degenerate input as if RELAX were given.
   uint8_t relaxed = 0;
-  // Cleared when a line of a bevel type is drawn: the design may now need
-  // bevel offsets.
-  uint8_t noBevelOffsets = 0;
+  // Whether the cached outline of the design's bend lines is up to date:
+  // cleared when a bend line is added (invalidateBendOutline).
+  int16_t bendOutlineValid = 0;
   // The rubber group the user picked: its pieces are shown in magenta; 0 none.
   int16_t highlightedRubber = 0;
   // When geometry was last directed into the workspace's design (seconds).

@@ -186,11 +186,11 @@ BoundingBox offsetItemBox(const Item& item, float width) {
 void extendBoxForRuleWidths(EngineContext* workspace, EngineView* view, int n, BoundingBox* box) {
   (void)view;  // the walk covers every item; the view's filter only narrows what it shows
   if (!workspace || !box || isBoxEmpty(*box)) return;
-  if (workspace->loops.empty() && workspace->noBevelOffsets) return;
+  if (workspace->loops.empty() && workspace->bendOutlineValid) return;
   const float caliper = partCaliper(workspace, n);
   const float widest = widestRule(workspace, caliper);
   if (widest < kWidthTolerance) {
-    workspace->noBevelOffsets = 1;
+    workspace->bendOutlineValid = 1;
     return;
   }
   const BoundingBox reach = crossingChainsBox(workspace, *box, widest);

@@ -3,7 +3,10 @@
 
 #include <cmath>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/plot/line_type_entry.h"
 
@@ -31,6 +34,13 @@ int16_t getBendType(EngineContext* workspace, const Item* item, float* angle, in
   const float size = std::fabs(entry->valueA);
   if (angle) *angle = (entry->valueDHalves[1] > 0 ? -size : size) * kDegree;
   return static_cast<int16_t>(kBendFold + (entry->valueDHalves[0] > 0 ? 1 : 0) + (entry->valueDHalves[1] > 0 ? 2 : 0));
+}
+
+void invalidateBendOutline(const Item* line) {
+  if (!engineStatus().statusCode.isBlank() || !line || line->kind != ItemKind::Line) return;
+  EngineContext* workspace = currentWorkspace();
+  if (!workspace || workspace->relaxed) return;
+  if (getBendType(workspace, line, nullptr, nullptr) > 0) workspace->bendOutlineValid = 0;
 }
 
 }  // namespace engine

@@ -22,6 +22,12 @@ constexpr int16_t kBendCutReverse = 270;    // bevelled cut, other side
 // outputs may be null.
 int16_t getBendType(EngineContext* workspace, const Item* item, float* angle, int* fromItem);
 
+// A line (kind 1) added to the current workspace: when it is a bend line
+// (bend type above 0) the workspace's cached bend outline is out of date.
+// Nothing while the status is not blank, without a current workspace or
+// when the workspace is relaxed.
+void invalidateBendOutline(const Item* line);
+
 // Bend types that fold (267, 269) rather than cut the board.
 inline bool isFoldingBend(int16_t bendType) { return bendType == kBendFold || bendType == kBendFoldReverse; }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/drivers/tune_files.h"
 #include "engine/plot/printer_driver.h"
 #include "platform/status_codes.h"
 
@@ -13,30 +14,17 @@ namespace engine {
 namespace {
 
 constexpr size_t kDeviceNameLength = 260;
-constexpr size_t kShortestStem = 3;
 
 std::vector<DriverEntry>& registry() {
   static std::vector<DriverEntry> entries;
   return entries;
 }
 
-bool isUpperStemCharacter(char c) { return !std::islower(static_cast<unsigned char>(c)); }
-
 }  // namespace
 
 int16_t matchDriverName(std::string_view registeredName, std::string_view deviceName) {
-  size_t stem = 0;
-  while (stem < registeredName.size() && isUpperStemCharacter(registeredName[stem])) ++stem;
-  // The part of the device name before its unit digit.
-  std::string_view given = deviceName;
-  int16_t unit = 1;
-  if (!given.empty() && given.back() >= '1' && given.back() <= '9') {
-    unit = static_cast<int16_t>(given.back() - '0');
-    given.remove_suffix(1);
-  }
-  if (given.size() > stem || given.size() < std::min(stem, kShortestStem)) return 0;
-  if (given != registeredName.substr(0, given.size())) return 0;
-  return unit;
+  int16_t unit = 0;
+  return driverNameMatches(deviceName, registeredName, unit) ? unit : 0;
 }
 
 void registerPlotDriver(std::string name, PlotDriverRef driver) {

@@ -125,6 +125,21 @@ void makeCuttingTypeFilter(EngineContext* workspace, ItemFilter* filter) {
   }
 }
 
+void structuralFilterTexts(std::string& classText, std::string& genTypeText) {
+  bool members[273] = {};
+  for (int c : {0, 1, 2, 7, 10, 14, 15, 16, 18}) members[c] = true;
+  classText = lineTypeRunsText(members) + "  1000..";
+  for (int t = 0; t <= 272; ++t) members[t] = true;
+  for (int t : {17, 23, 24, 31, 32, 33, 34, 215}) members[t] = false;
+  genTypeText = lineTypeRunsText(members);
+}
+
+void makeStructuralItemFilter(ItemFilter* filter) {
+  std::string classes, types;
+  structuralFilterTexts(classes, types);
+  initRangeFilter(classes.c_str(), types.c_str(), filter);
+}
+
 void makeRuleFilterKeepingItems(ItemFilter* filter) {
   ItemFilter kept;
   initItemFilter(&kept);

@@ -43,6 +43,13 @@ void filterFromLineTypes(bool wider, ItemFilter* filter);
 // Line kinds; cutting classes; TYPes "1,99,268,270" with the codes of the
 // workspace's own line types that cut (its line-type table is reloaded).
 void makeCuttingTypeFilter(EngineContext* workspace, ItemFilter* filter);
+// The range texts of the structural lines (written as lineTypeRunsText
+// writes runs): classes 0 to 2, 7, 10, 14 to 16, 18 and 1000 and above (the
+// last as "  1000.."); generic line types 0 to 272 but 17, 23, 24, 31 to 34
+// and 215.
+void structuralFilterTexts(std::string& classText, std::string& genTypeText);
+// initRangeFilter from the two structural texts.
+void makeStructuralItemFilter(ItemFilter* filter);
 // The filter's item numbers survive; line kinds, cutting classes and the
 // generic types of rule work; classMode 2.
 void makeRuleFilterKeepingItems(ItemFilter* filter);

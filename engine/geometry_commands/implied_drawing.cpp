@@ -7,6 +7,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/drawing/bend_types.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry/segment_parts.h"
@@ -305,8 +306,7 @@ LineItem* storeWithAttributes(LineFields* fields, bool bridges) {
   LineItem* line = storeLineItem(fields);
   if (!line) return nullptr;
   if (bridges) applyNewLineBridges(workspace, line);
-  if (workspace && line->typeCode >= 267 && line->typeCode <= 270 && !workspace->relaxed)
-    workspace->noBevelOffsets = 0;
+  invalidateBendOutline(line);
   return line;
 }
 

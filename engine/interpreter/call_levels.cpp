@@ -619,7 +619,7 @@ void unwindCallLevels(EngineGlobals& g, bool repeat, bool checkUnclosed, bool cl
         g.statusCode.set(status::ULBMIS);
       }
     } else if (!checkUnclosed && closeMenu) {
-      closeMenuForm(g);
+      popMenuForm(g);
     }
     const platform::StatusWord saved = g.statusCode;
     g.statusCode.clear();
@@ -632,7 +632,7 @@ void unwindCallLevels(EngineGlobals& g, bool repeat, bool checkUnclosed, bool cl
   }
   if (c.executionLevel == 0) {
     c.inputLevel = 0;
-    closeLeftoverForms(g);
+    checkMenuLevelsClosed(g);
   } else {
     while (c.inputLevel > 0) {
       const int32_t t = c.levelRecords[static_cast<size_t>(c.inputLevel)].callType;

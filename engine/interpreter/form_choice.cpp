@@ -474,7 +474,7 @@ void finishMenuLevel(EngineGlobals& g) {
     --k.controlLevelCount;
   }
   if (MenuForm* form = currentForm(textScreen())) form->formState = kFormDone;
-  closeMenuForm(g);
+  popMenuForm(g);
 }
 
 void returnToForm(EngineGlobals& g) {
@@ -548,7 +548,7 @@ void returnToForm(EngineGlobals& g) {
 void restartFormWait(EngineGlobals& g) {
   MenuForm* form = currentForm(textScreen());
   if (form != nullptr && form->formState != kFormOkActionRuns) form->formState = kFormActionRuns;
-  resumeMenuPosition(g);
+  resumeAfterMenu(g);
   markInnermost(g, kMenuShownBlock);
 }
 

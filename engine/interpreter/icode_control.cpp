@@ -11,7 +11,10 @@
 #include "engine/files/page_cache.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/interpreter/icode_run.h"
+#include "engine/interpreter/menu_forms.h"
+#include "engine/session/menu_focus.h"
 #include "engine/session/text_output.h"
+#include "engine/session/text_screen.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -101,6 +104,13 @@ void registerErrorCode(IcodeRun& r) {
   std::memcpy(c.errorCodes[static_cast<size_t>(++c.errorCodeCount)].data(), r.operands, 6);
 }
 
+bool innermostIsMenuOrRead(const EngineGlobals& g) {
+  const ControlStack& c = g.interpreter.control;
+  if (c.controlLevelCount <= currentLevel(g).controlBase) return false;
+  const int32_t kind = c.controlLevels[static_cast<size_t>(c.controlLevelCount)].kind;
+  return kind == kControlMenu || kind == kMenuShownBlock || kind == kMenuFinishedBlock || kind == kReadBlock;
+}
+
 bool innermostIsMenu(const EngineGlobals& g) {
   const ControlStack& c = g.interpreter.control;
   return c.controlLevelCount > currentLevel(g).controlBase &&
@@ -108,8 +118,8 @@ bool innermostIsMenu(const EngineGlobals& g) {
 }
 
 // Opcode 6: a menu definition opens a control level that runs until its
-// ENDMENu. The menu form itself is built by the menu statements.
-void beginMenuDefinition(IcodeRun& r) {
+// ENDMENu, and the next form level; the menu statements build the form.
+void beginMenuBlock(IcodeRun& r) {
   r.g.commandCode = kControlMenu;
   ControlStack& c = r.g.interpreter.control;
   if (innermostIsMenu(r.g)) {
@@ -124,13 +134,33 @@ void beginMenuDefinition(IcodeRun& r) {
   level.end = kOpenEnd;
   level.savedErrorCodeCount = c.errorCodeCount;
   level.savedLabelCount = c.labelCount;
+  if (statusBlank(r)) (void)pushMenuForm(r.g);
 }
 
-// Opcode 2: the end of a menu definition stops on ENDMENu; the dispatcher
-// finishes the menu, form or read of the innermost control level.
-void endMenuDefinition(IcodeRun& r) {
+// Opcode 2: ENDMENu stops for the dispatcher, which has the front end wait
+// for the user's choice. A menu being defined becomes a finished menu that
+// keeps where its ENDMENu was; a REAd block runs the command it put aside;
+// a menu shown again is defined anew when its form must be redrawn, and a
+// form waiting for a choice takes the one pending. A failure leaves the
+// block.
+void endMenuBlock(IcodeRun& r) {
   r.g.commandCode = kEndMenuCommand;
   r.stop = true;
+  if (!innermostIsMenuOrRead(r.g)) return;
+  ControlLevel& top = r.g.interpreter.control.controlLevels[static_cast<size_t>(r.g.interpreter.control.controlLevelCount)];
+  TextScreen& screen = textScreen();
+  MenuForm* form = currentForm(screen);
+  if (top.kind == kControlMenu) {
+    top.kind = kEndMenuCommand;
+    top.end = r.position;
+  } else if (top.kind == kReadBlock) {
+    uint8_t stop = 0;
+    (void)runMenuReadChoice(r.g, stop);
+  } else {
+    top.kind = form != nullptr && form->redrawState != 0 ? kControlMenu : kEndMenuCommand;
+    if (form != nullptr && form->formState == kFormWaiting) applyPendingChoice(screen, *form);
+  }
+  if (!statusBlank(r)) abandonMenuBlock(r.g);
 }
 
 void closeControlLevel(EngineGlobals& g, const ControlLevel& level) {
@@ -202,8 +232,8 @@ void unwindControlLevels(EngineGlobals& g, int32_t position) {
 
 void runControlInstruction(IcodeRun& r, int code) {
   switch (code) {
-    case 2: return endMenuDefinition(r);
-    case 6: return beginMenuDefinition(r);
+    case 2: return endMenuBlock(r);
+    case 6: return beginMenuBlock(r);
     case 161: return registerErrorCode(r);
     case 257: return computedJump(r);
     default: return jumpInstruction(r, code);  // 150..153

@@ -285,7 +285,7 @@ StatementOutcome finishStatement(EngineGlobals& g, int16_t errorColumn, platform
     ErrorRecovery& r = g.interpreter.recovery;
     if (r.actionCaught != 0) {
       r.actionCaught = 0;
-      resumeMenuPosition(g);
+      resumeAfterMenu(g);
     }
     g.interpreter.currentOpcode = kOpcodeEnded;
     clearCommandState(g);
@@ -365,7 +365,7 @@ bool recoverError(EngineGlobals& g, int level) {
         if ((compiled || cs.labelSearchState == 0) && textScreen().formLevel <= 0) {
           writeLine(g.output, "**Menu recovery error");
         } else if (compiled || cs.labelSearchState == 0) {
-          closeMenuForm(g);
+          popMenuForm(g);
         }
         c = saved;
         continue;

@@ -424,7 +424,8 @@ void menuTitleStatement(EngineGlobals& g) {
   if (!pushBlock(g)) return;
   innermost(g).start = here;
   if (skipState(g) != kExecute) return;
-  if (!runMenuLine(g, stop) || !openMenuForm(g)) popBlock(g);
+  if (!runMenuLine(g, stop) || !pushMenuForm(g)) return popBlock(g);
+  initMenuForm(g);
 }
 
 // ENDMENu: ends a menu definition; the statement is then handed on, and the
@@ -466,7 +467,7 @@ void endMenuStatement(EngineGlobals& g, bool& ready) {
     case kReadBlock: {
       // The read command runs; a command it stops on goes to the dispatcher.
       uint8_t readStop = 0;
-      (void)finishRead(g, readStop);
+      (void)runMenuReadChoice(g, readStop);
       if (readStop == 0) g.commandCode = kCmdEndMenu;
       break;
     }
@@ -475,7 +476,7 @@ void endMenuStatement(EngineGlobals& g, bool& ready) {
       break;
   }
   if (g.statusCode.isBlank()) return;
-  resumeMenuPosition(g);
+  resumeAfterMenu(g);
   popBlock(g);
 }
 

@@ -72,8 +72,8 @@ struct PlotGlobals {
 // defined with the block (engine/session/engine_globals.cpp), which stands
 // above this folder.
 PlotGlobals& plotGlobals();
-// Set while a device plot keeps its segments back in the segment buffer for
-// a pen-friendly order. Defined with the view plot (engine/design_plot),
+// Set while a device plot keeps its segments back in the nearest-first plot
+// buffer for a pen-friendly order. Defined with the view plot (engine/design_plot),
 // which sets and clears it; the plot output reads it.
 uint8_t& optimisedPlot();
 

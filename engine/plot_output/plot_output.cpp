@@ -16,7 +16,7 @@
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot_output/screen_output.h"
-#include "engine/plot_output/segment_buffer.h"
+#include "engine/plot_output/plot_order_buffer.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/text_outlines.h"
@@ -422,50 +422,42 @@ void drawStyledLine(EngineView* view, PlotContext* plot, const SegmentGeom& segm
 
 namespace {
 
-void drawBufferedElement(EngineView* view, PlotContext* plot, const BufferedElement& e) {
-  if (e.isText) {
-    drawPlotText(view, plot, e.text, e.position, e.style, e.penCode);
+void drawBufferedElement(EngineView* view, PlotContext* plot, const PlotOrderElement& e) {
+  if (e.kind == 0) {
+    drawPlotText(view, plot, std::string_view(e.text.data(), static_cast<size_t>(e.textLength)), e.position,
+                 e.placement, e.pen);
   } else {
-    drawStyledLine(view, plot, e.segment, e.penCode);
+    drawStyledLine(view, plot, e.segment, e.pen);
   }
 }
 
-// Draws the element the full buffer gives up, then keeps the new one back.
-void keepBack(EngineView* view, PlotContext* plot, BufferedElement element) {
-  if (std::optional<BufferedElement> due = takeBufferedElement(false)) drawBufferedElement(view, plot, *due);
-  storeBufferedElement(std::move(element));
+// Draws the element the full buffer gives up, so that the new one finds room.
+void makeRoom(EngineView* view, PlotContext* plot) {
+  if (const PlotOrderElement* due = takeNearestPlotElement(false)) drawBufferedElement(view, plot, *due);
 }
 
 }  // namespace
 
 void drawLineBuffered(EngineView* view, PlotContext* plot, const SegmentGeom& segment, int32_t penCode) {
-  if (!optimisedPlot()) {
-    drawStyledLine(view, plot, segment, penCode);
-    return;
+  if (optimisedPlot()) {
+    makeRoom(view, plot);
+    if (bufferPlotSegment(segment, penCode)) return;
   }
-  BufferedElement e;
-  e.segment = segment;
-  e.penCode = penCode;
-  keepBack(view, plot, std::move(e));
+  drawStyledLine(view, plot, segment, penCode);
 }
 
 void drawPlotTextBuffered(EngineView* view, PlotContext* plot, std::string_view text, Point2D position,
                           const PlotTextStyle& style, int32_t penCode) {
-  if (!optimisedPlot()) {
-    drawPlotText(view, plot, text, position, style, penCode);
-    return;
+  if (optimisedPlot()) {
+    makeRoom(view, plot);
+    // A text longer than an element holds goes out at once, whole.
+    if (bufferPlotText(text, position, style, penCode)) return;
   }
-  BufferedElement e;
-  e.isText = true;
-  e.text = std::string(text);
-  e.position = position;
-  e.style = style;
-  e.penCode = penCode;
-  keepBack(view, plot, std::move(e));
+  drawPlotText(view, plot, text, position, style, penCode);
 }
 
 void flushSegmentBuffer(EngineView* view, PlotContext* plot) {
-  while (std::optional<BufferedElement> e = takeBufferedElement(true)) {
+  while (const PlotOrderElement* e = takeNearestPlotElement(true)) {
     if (plot) drawBufferedElement(view, plot, *e);
   }
 }

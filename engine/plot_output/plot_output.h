@@ -112,8 +112,9 @@ void deviceSegmentOutput(EngineView* view, PlotContext* plot, const SegmentGeom&
 void outputSegment(EngineView* view, PlotContext* plot, const SegmentGeom& segment, int32_t pen);
 // A line or arc with its pen code, composite patterns drawn as pieces.
 void drawStyledLine(EngineView* view, PlotContext* plot, const SegmentGeom& segment, int32_t penCode);
-// drawStyledLine; optimised plots have no segment buffer yet, so every line
-// is drawn at once.
+// drawStyledLine; while optimisedPlot is set the line goes through the
+// nearest-first plot buffer (plot_order_buffer), which draws the element it
+// gives up to make room.
 void drawLineBuffered(EngineView* view, PlotContext* plot, const SegmentGeom& segment, int32_t penCode);
 // Clipped to the clip box on driver devices that walk a window, then drawn
 // piece by piece; a failing piece moves its status aside and the rest go on.
@@ -134,10 +135,12 @@ struct PlotTextStyle {
 // is negated in erase mode, then drawTextOnSurface; other devices "ADVPLT".
 void drawPlotText(EngineView* view, PlotContext* plot, std::string_view text, Point2D position,
                   const PlotTextStyle& style, int32_t penCode);
-// The same through the segment buffer while optimisedPlot is set.
+// The same through the nearest-first plot buffer while optimisedPlot is set
+// (a text longer than 132 characters is drawn at once).
 void drawPlotTextBuffered(EngineView* view, PlotContext* plot, std::string_view text, Point2D position,
                           const PlotTextStyle& style, int32_t penCode);
-// Draws out every element the segment buffer still holds, in its order.
+// Draws out every element the nearest-first plot buffer still holds, in its
+// order; without a plot they are dropped.
 void flushSegmentBuffer(EngineView* view, PlotContext* plot);
 // A text in the built-in stroke font as lines and Beziers through the line
 // output: scaled by size / 9.144, widened by the width factor, slanted,

@@ -9,8 +9,17 @@
 #include "engine/program_commands/program_statements.h"
 #include "engine/program_commands/variable_tables.h"
 #include "engine/program_commands/workspace_statements.h"
+#include "engine/session/engine_globals.h"
+#include "platform/status_codes.h"
 
 namespace engine {
+
+namespace {
+
+// QNS is not part of this edition.
+void qnsCommand(const CommandCall&) { engineGlobals().statusCode.set(status::UICLNK); }
+
+}  // namespace
 
 void installProgramCommandHandlers() {
   struct Entry {
@@ -41,6 +50,7 @@ void installProgramCommandHandlers() {
       {"SEArch", &searchCommand},
       {"READTABLE", &readTableCommand},
       {"OPTion", &optionCommand},
+      {"QNS", &qnsCommand},
   };
   for (const Entry& e : kEntries) installCommandHandler(handlerSlot(commandCodeOf(e.command)), e.handler);
 }

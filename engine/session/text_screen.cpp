@@ -268,6 +268,13 @@ void resetTextScreen(TextScreen& s) {
   s.redrawRequested = 0;
   s.actionValue = 0;
   s.formLevel = 0;
+  s.chosenEntry = 0;
+  s.chosenPositions.fill(0);
+  s.menuSteps = {1, 40, 1, 0};
+  s.lastBlockCode = kNoCommand;
+  s.seedValue = 0;
+  s.terminate = 0;
+  s.dataText.fill(' ');
   s.pendingGroupCommand = kNoCommand;
   s.pendingGroupFlag = 1;
   s.entryCommand = kNoCommand;

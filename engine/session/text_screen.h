@@ -75,6 +75,16 @@ struct MenuForm {
   uint8_t reshowOnReset = 0;   // RESET shows the form again from its start
   int32_t reinitAction = 0;    // position of the form's reinitialisation action, 0 = none
   std::vector<ChangeNode> pendingValues;  // stored when the form is cancelled or reset
+  // Form levels: the short value every new form copies from the screen;
+  // the redraw state (0 none; 1 and 2 ask for a redraw, 2 for a new form);
+  // the OVERview and INItial state of its MTITle; whether closing it
+  // releases the view's plot state.
+  int16_t shortValue = 0;
+  int16_t redrawState = 0;
+  uint8_t overview = 0;
+  uint8_t initialised = 0;
+  uint8_t releasesPlotState = 0;
+  int32_t assistTarget = 0;
 };
 
 // States of a form: done, an entry's action runs, the form's OK action
@@ -141,6 +151,20 @@ struct TextScreen {
   uint8_t menuPlot = 0;
   // Free lists of the menu records (entries, radio-group members, changes).
   MenuRecordPools menuPools;
+  // Form levels: the entry chosen when a form closed or was chosen from and
+  // that entry's three position values (row, column, text length); the
+  // short value new forms copy; the menu step values; the code of the last
+  // block statement run (kNoCommand none); the shown flag new forms take;
+  // a pending seed step (not 0); the terminate flag; the data text.
+  int16_t chosenEntry = 0;
+  std::array<int16_t, 3> chosenPositions{};
+  int16_t formShortValue = 0;
+  std::array<int16_t, 4> menuSteps{1, 40, 1, 0};
+  int32_t lastBlockCode = kNoCommand;
+  uint8_t shownDefault = 0;
+  int16_t seedValue = 0;
+  uint8_t terminate = 0;
+  std::array<char, 80> dataText{};
 };
 
 // The engine's one text screen.

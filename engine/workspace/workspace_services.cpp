@@ -212,7 +212,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   destination->load.hasDesign = 0;
   destination->load.baseSection = SectionCursor{};
   destination->relaxed = source->relaxed;
-  destination->noBevelOffsets = source->noBevelOffsets;
+  destination->bendOutlineValid = source->bendOutlineValid;
   destination->modificationTime = source->modificationTime;
   destination->drawingDefaults = source->drawingDefaults;
   destination->drawingFontCode = source->drawingFontCode;

@@ -29,6 +29,7 @@
 #include "engine/dispatch/evaluation.h"
 #include "engine/drivers/driver_calls.h"
 #include "engine/drivers/plot_drivers.h"
+#include "engine/drivers/tune_files.h"
 #include "engine/filters/filter_options.h"
 #include "engine/filters/item_attributes.h"
 #include "engine/plot/offscreen_image.h"
@@ -176,8 +177,9 @@ void selectPlotDevice(PlotRecord& record) {
   EngineGlobals& g = engineGlobals();
   PlotGlobals& pg = plotGlobals();
   PlotDeviceSettings& d = plotDeviceSettings();
-  d.tuneName.clear();
-  if (given(po::kTune)) getTextParamAsString(g, po::kTune, d.tuneName);
+  std::string tune;
+  if (given(po::kTune)) getTextParamAsString(g, po::kTune, tune);
+  setTuneFileName(tune);
   d.deviceSizeGiven = given(po::kDevSize);
   d.deviceSize = {};
   if (d.deviceSizeGiven) {

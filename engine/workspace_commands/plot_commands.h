@@ -72,9 +72,9 @@ inline constexpr size_t kDeviceControlLimit = 133;
 // The driver's integer parameter that takes the grain direction.
 inline constexpr int32_t kGrainParameter = 1505;
 
-// The device settings a device selection leaves for the drivers.
+// The device settings a device selection leaves for the drivers (the TUNE
+// option's file goes to the tune files, setTuneFileName).
 struct PlotDeviceSettings {
-  std::string tuneName;                // TUNE, emptied by each selection
   bool deviceSizeGiven = false;        // DEVSIZE
   std::array<float, 4> deviceSize{};
   std::string outputFile;              // OUTput, emptied by each selection

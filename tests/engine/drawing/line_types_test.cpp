@@ -7,10 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/context/current_context.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
+#include "platform/status_codes.h"
 #include "testkit/line_type_defs.h"
 
 namespace engine {
@@ -254,6 +257,45 @@ TEST(BendTypes, BendLinesAndVNotchTypesGiveTheirBendTypeAndAngle) {
   Item* text = newItemOf<TextItem>();
   text->typeCode = 267;
   EXPECT_EQ(getBendType(t.ws, text, nullptr, nullptr), 0);
+  freeItem(&text);
+  freeItem(&line);
+}
+
+TEST(BendTypes, AddingABendLineMakesTheBendOutlineStale) {
+  TypesWorkspace t;
+  t.count(1);
+  t.set(1, "TCODE", 41.0f);
+  t.set(1, "VNOTCH", 1.0f);
+  setCurrentWorkspace(t.ws);
+  Item* line = newItemOf<LineItem>();
+  struct Case {
+    int16_t type;
+    uint8_t relaxed;
+    bool stale;
+  };
+  for (const Case& c : {Case{14, 0, false}, Case{1, 0, false}, Case{267, 0, true}, Case{270, 0, true},
+                        Case{41, 0, true}, Case{268, 1, false}}) {
+    SCOPED_TRACE(c.type);
+    t.ws->bendOutlineValid = 1;
+    t.ws->relaxed = c.relaxed;
+    line->typeCode = c.type;
+    invalidateBendOutline(line);
+    EXPECT_EQ(t.ws->bendOutlineValid, c.stale ? 0 : 1);
+  }
+  // Not while a failure stands, and only for lines.
+  t.ws->relaxed = 0;
+  t.ws->bendOutlineValid = 1;
+  line->typeCode = 267;
+  engineStatus().statusCode.set(status::UIDINV);
+  invalidateBendOutline(line);
+  EXPECT_EQ(t.ws->bendOutlineValid, 1);
+  engineStatus().statusCode.clear();
+  Item* text = newItemOf<TextItem>();
+  text->typeCode = 267;
+  invalidateBendOutline(text);
+  EXPECT_EQ(t.ws->bendOutlineValid, 1);
+  setCurrentWorkspace(nullptr);
+  invalidateBendOutline(line);
   freeItem(&text);
   freeItem(&line);
 }

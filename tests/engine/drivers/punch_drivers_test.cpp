@@ -2,6 +2,7 @@
 // names they report, found by device name, each checking the name as its
 // own, and refused when opened (this edition writes no machine files).
 #include "engine/drivers/punch_drivers.h"
+#include "engine/drivers/serial_port.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,15 @@ TEST(PunchDrivers, OpeningFindsTheDriverByNameAndWritesNoMachineFile) {
     EXPECT_EQ(codeOf(status), c.code) << c.device;
     EXPECT_EQ(handle, nullptr) << c.device;
   }
+}
+
+TEST(SerialPort, RegisteredObjectIsHandedOn) {
+  EXPECT_EQ(serialPortObject(), nullptr);  // before the user interface registers one
+  int port = 0;
+  setSerialPortObject(&port);
+  EXPECT_EQ(serialPortObject(), &port);
+  setSerialPortObject(nullptr);
+  EXPECT_EQ(serialPortObject(), nullptr);
 }
 
 }  // namespace

@@ -203,5 +203,29 @@ TEST(BuiltFilters, LineTypeRunsText) {
   EXPECT_EQ(lineTypeRunsText(all), "");
 }
 
+bool inRanges(const Ranges& ranges, int value) {
+  for (const auto& [low, high] : ranges)
+    if (low <= value && value <= high) return true;
+  return false;
+}
+
+TEST(BuiltFilters, StructuralLinesFilter) {
+  std::string classes, types;
+  structuralFilterTexts(classes, types);
+  EXPECT_EQ(classes, " 0..2  7..7  10..10  14..16  18..18  1000..");
+  EXPECT_EQ(types, " 0..16  18..22  25..30  35..214  216..272");
+
+  ItemFilterPtr f = newItemFilter();
+  makeStructuralItemFilter(f.get());
+  EXPECT_TRUE(lineKindsOnly(*f));
+  EXPECT_EQ(f->classMode, 2);
+  const Ranges c = rangesOf(*f, kCatClasses);
+  for (int accepted : {0, 2, 7, 10, 14, 15, 16, 18, 1000, 1200, 32767}) EXPECT_TRUE(inRanges(c, accepted)) << accepted;
+  for (int refused : {3, 6, 8, 11, 13, 17, 19, 999}) EXPECT_FALSE(inRanges(c, refused)) << refused;
+  const Ranges t = rangesOf(*f, kCatGenTypes);
+  for (int accepted : {0, 14, 16, 18, 22, 25, 35, 214, 216, 267, 272}) EXPECT_TRUE(inRanges(t, accepted)) << accepted;
+  for (int refused : {17, 23, 24, 31, 34, 215, 273}) EXPECT_FALSE(inRanges(t, refused)) << refused;
+}
+
 }  // namespace
 }  // namespace engine

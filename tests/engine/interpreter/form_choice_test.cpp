@@ -42,7 +42,7 @@ struct FormChoiceTest : ::testing::Test {
     pushCurrentContext(&tree.workspace, nullptr);
     EXPECT_TRUE(ensureCellPage(store, kNumberCell));
     EXPECT_TRUE(ensureCellPage(store, kTextCell));
-    EXPECT_TRUE(openMenuForm(g));
+    EXPECT_TRUE(pushMenuForm(g));
     form().entryCount = 0;
   }
   ~FormChoiceTest() override {
@@ -436,7 +436,7 @@ TEST_F(FormChoiceTest, AReadBlockRunsTheCommandItPutAsideAtItsEnd) {
   setCommandLine("SET X=5");
   (void)setCommandLineText("ENDMENU");
   uint8_t stop = 1;
-  EXPECT_TRUE(finishRead(g, stop));
+  EXPECT_TRUE(runMenuReadChoice(g, stop));
   EXPECT_EQ(stop, 0);
   float x = 0.0f;
   EXPECT_EQ(getNumberVariable(&store, "X", x), 1);
@@ -447,7 +447,7 @@ TEST_F(FormChoiceTest, AReadBlockRunsTheCommandItPutAsideAtItsEnd) {
   g.interpreter.control.controlLevels[1].kind = kReadBlock;
   setCommandLine("SET X=1/");
   (void)setCommandLineText("ENDMENU");
-  EXPECT_FALSE(finishRead(g, stop));
+  EXPECT_FALSE(runMenuReadChoice(g, stop));
   EXPECT_TRUE(g.statusCode.isBlank());
   EXPECT_NE(exitCode(), "      ");
   EXPECT_EQ(g.interpreter.control.controlLevels[1].kind, kMenuShownBlock);

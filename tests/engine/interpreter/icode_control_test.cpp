@@ -2,6 +2,7 @@
 #include "machine_fixture.h"
 
 #include "engine/session/text_output.h"
+#include "engine/session/text_screen.h"
 #include "testkit/text_window_lines.h"
 
 namespace engine::testing {
@@ -225,6 +226,22 @@ TEST_F(MachineTest, EndOfAMenuDefinitionStopsOnEndMenu) {
   runSnippet();
   EXPECT_EQ(g.commandCode, 109);
   EXPECT_EQ(numberTop(), 0);
+}
+
+TEST_F(MachineTest, AMenuBlockOpensAFormLevelAndItsEndIsKept) {
+  const int level = textScreen().formLevel;
+  op(6);
+  const int32_t end = here();
+  op(2);
+  op(10);
+  runSnippet();
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(g.commandCode, 109);
+  EXPECT_EQ(textScreen().formLevel, level + 1);
+  ASSERT_EQ(g.interpreter.control.controlLevelCount, 1);
+  EXPECT_EQ(g.interpreter.control.controlLevels[1].kind, 109);
+  EXPECT_EQ(g.interpreter.control.controlLevels[1].end, end);
+  resetTextScreen(textScreen());
 }
 
 }  // namespace

@@ -290,7 +290,7 @@ TEST(PartRuleWidths, OnlyBoxesThatAnOutlineCrossesGrowByTheirRules) {
   BoundingBox box{0, 60, 0, 50};
   extendBoxForRuleWidths(&plain.workspace, nullptr, 1, &box);
   expectBox(box, 0, 60, 0, 50);
-  EXPECT_EQ(plain.workspace.noBevelOffsets, 1);
+  EXPECT_EQ(plain.workspace.bendOutlineValid, 1);
 
   LayerWorkspace w;
   w.workspace.partCount = 1;

@@ -380,8 +380,8 @@ TEST(PlotDevices, ASavedDeviceTransformMapsTheViewBox) {
 namespace {
 
 // An optimised plot keeps segments back until the buffer is full, then hands
-// out the nearest one of the pen holding most; closing the device draws out
-// the rest.
+// out the nearest one of the pen holding most; the flush draws out the rest,
+// that pen's elements first.
 TEST_F(PlotOutput, OptimisedPlotKeepsSegmentsBackInPenOrder) {
   plot->transform = identityTransform();
   optimisedPlot() = 1;
@@ -401,11 +401,12 @@ TEST_F(PlotOutput, OptimisedPlotKeepsSegmentsBackInPenOrder) {
   flushSegmentBuffer(nullptr, plot.get());
   optimisedPlot() = 0;
   ASSERT_EQ(driver->vectors.size(), 251u);
-  // Pen 1 goes out nearest first along the row while it holds most; pen 2
-  // comes once the two hold as many (the one stored first wins a tie).
+  // Pen 1 goes out nearest first along the row, then its far segment; pen 2
+  // comes once pen 1 has none left.
   EXPECT_NEAR(driver->vectors[1].start.x, 0.1f, 1e-5f);
-  EXPECT_EQ(driver->pens[249], 20);
-  EXPECT_EQ(driver->pens.back(), 10);
+  EXPECT_EQ(driver->pens[249], 10);
+  EXPECT_FLOAT_EQ(driver->vectors[249].start.x, 50.0f);
+  EXPECT_EQ(driver->pens.back(), 20);
   flushSegmentBuffer(nullptr, plot.get());
   EXPECT_EQ(driver->vectors.size(), 251u);
 }

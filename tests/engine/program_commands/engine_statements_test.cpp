@@ -117,5 +117,7 @@ TEST_F(EngineStatements, ByeInAProgramEndsItAndTheRestOfTheLine) {
   EXPECT_EQ(engineGlobals().interpreter.calls.executionLevel, 0);
 }
 
+TEST_F(EngineStatements, QnsIsNotIncluded) { EXPECT_EQ(run("QNS 'PROG'"), "UICLNK"); }
+
 }  // namespace
 }  // namespace engine
