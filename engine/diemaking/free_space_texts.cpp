@@ -145,24 +145,12 @@ void walkWindow(EngineContext* workspace, ItemTreeNode* section, const BoundingB
   resetItemFilter(&filter);
 }
 
-float measuredWidth(EngineContext* workspace, const TextItem& model, const std::string& line) {
-  if (line.empty()) return 0.0f;
-  TextItem probe;
-  probe.kind = ItemKind::Text;
-  probe.typeCode = model.typeCode;
-  probe.fileNumber = model.fileNumber;
-  probe.placement = model.placement;
-  probe.expand = model.expand;
-  probe.widthScale = model.widthScale;
-  replaceStringStd(&probe.text, line);
-  measureTextAttributes(workspace, probe);
-  const float width = probe.placement.width;
-  freeString(&probe.text);
-  return width;
-}
-
-float measuredHeight(EngineContext* workspace, const TextItem& model, const std::string& text) {
-  if (text.empty()) return 0.0f;
+// The extent of the text in the model's font, size and width factor; an
+// empty text measures nothing.
+TextPlacement measured(EngineContext* workspace, const TextItem& model, const std::string& text) {
+  TextPlacement extent = model.placement;
+  extent.width = extent.height = 0.0f;
+  if (text.empty()) return extent;
   TextItem probe;
   probe.kind = ItemKind::Text;
   probe.typeCode = model.typeCode;
@@ -172,9 +160,17 @@ float measuredHeight(EngineContext* workspace, const TextItem& model, const std:
   probe.widthScale = model.widthScale;
   replaceStringStd(&probe.text, text);
   measureTextAttributes(workspace, probe);
-  const float height = probe.placement.height;
+  extent = probe.placement;
   freeString(&probe.text);
-  return height;
+  return extent;
+}
+
+float measuredWidth(EngineContext* workspace, const TextItem& model, const std::string& line) {
+  return measured(workspace, model, line).width;
+}
+
+float measuredHeight(EngineContext* workspace, const TextItem& model, const std::string& text) {
+  return measured(workspace, model, text).height;
 }
 
 // The byte length of the UTF-8 sequence starting with this byte.

@@ -154,16 +154,6 @@ bool sameWindow(const SelectionWindow& a, const SelectionWindow& b) {
   return a.holder.section == b.holder.section && a.number == b.number;
 }
 
-std::string trimmed(std::string text) {
-  const size_t first = text.find_first_not_of(' ');
-  text.erase(0, first == std::string::npos ? text.size() : first);
-  if (text.find('.') != std::string::npos) {
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-  }
-  return text;
-}
-
 void moveStep(EngineContext* workspace, EngineView* view, const std::vector<SelectionWindow>& candidates,
               Point2D cursor, float tolerance, const WindowDragInfo& record, std::string* command,
               Item** feedback) {
@@ -413,7 +403,7 @@ std::string signedGapText(char sign, float gap, float unitScale) {
   const bool inches = unitScale > 1.0f;
   char text[48];
   std::snprintf(text, sizeof text, inches ? "%8.6f" : "%7.5f", inches ? double(gap) / unitScale : double(gap));
-  return std::string(1, sign) + trimmed(text) + (inches ? "*#I" : "*#M");
+  return std::string(1, sign) + trimNumberText(text) + (inches ? "*#I" : "*#M");
 }
 
 void drawGuideLine(const GuideLine& guide, float tolerance, Item** list) {

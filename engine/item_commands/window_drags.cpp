@@ -17,6 +17,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry_commands/instruction_panels.h"
 #include "engine/layers/layer_table.h"
+#include "engine/layers/part_handles.h"
 #include "engine/scan/item_picking.h"
 #include "engine/scan/item_scan.h"
 #include "engine/scan/loop_table.h"
@@ -158,16 +159,6 @@ int oppositeCommandHandle(int h) {
     case 9: return 7;
     default: return 5;
   }
-}
-
-std::string cutZeros(std::string text) {
-  const size_t first = text.find_first_not_of(' ');
-  text.erase(0, first == std::string::npos ? text.size() : first);
-  if (text.find('.') != std::string::npos) {
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-  }
-  return text;
 }
 
 // Copies of the selection's items (scanned with its sections kept) in flat
@@ -647,7 +638,7 @@ std::string commandLengthText(float value, float unitScale) {
   if (std::fabs(shown) < 4e-7) return "0";
   char text[48];
   std::snprintf(text, sizeof text, inches ? "%8.6f" : "%7.5f", shown);
-  return cutZeros(text);
+  return trimNumberText(text);
 }
 
 }  // namespace engine

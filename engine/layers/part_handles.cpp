@@ -51,18 +51,22 @@ bool findNearestPartCorner(EngineContext* workspace, Point2D p, int excludedPart
   return part >= 0;
 }
 
-std::string formatSignedLength(float value, float unitScale, bool withSign) {
-  const bool metric = unitScale < 10.0f;
-  const float magnitude = std::fabs(value) / (unitScale > 0.0f ? unitScale : 1.0f);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, metric ? "%5.3f" : "%7.5f", double(magnitude));
-  std::string text = buffer;
+std::string trimNumberText(std::string text) {
   const size_t first = text.find_first_not_of(' ');
   text.erase(0, first == std::string::npos ? text.size() : first);
   if (text.find('.') != std::string::npos) {
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
   }
+  return text;
+}
+
+std::string formatSignedLength(float value, float unitScale, bool withSign) {
+  const bool metric = unitScale < 10.0f;
+  const float magnitude = std::fabs(value) / (unitScale > 0.0f ? unitScale : 1.0f);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, metric ? "%5.3f" : "%7.5f", double(magnitude));
+  std::string text = trimNumberText(buffer);
   text += metric ? "*#M" : "*#I";
   if (value < 0.0f) return "-" + text;
   return withSign ? "+" + text : text;

@@ -25,6 +25,11 @@ Point2D boxHandlePoint(const BoundingBox& box, int k);
 bool findNearestPartCorner(EngineContext* workspace, Point2D p, int excludedPart, int& part, int& handle,
                            Point2D& point);
 
+// A number written for command text with its leading blanks, the zeros
+// after its decimal point and a bare point taken off ("  12.500" gives
+// "12.5", "3.000" gives "3"); a text without a point keeps its zeros.
+std::string trimNumberText(std::string text);
+
 // A length for command text: divided by the unit scale, "%5.3f" below a
 // scale of 10 else "%7.5f", trailing zeros and a bare point removed, "*#M"
 // or "*#I" appended; "-" before a negative value and, with withSign, "+"
