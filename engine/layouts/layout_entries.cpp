@@ -9,6 +9,10 @@
 
 namespace engine {
 
+namespace {
+constexpr int16_t kSecondEntryNumber = 200;  // item 2.00
+}  // namespace
+
 int countLayerItemsByFile(EngineContext* workspace, const std::string& fileName, int sectionClass) {
   if (!workspace || !workspace->root) return 0;
   ItemTreeNode* layer = lookupSection(workspace, workspace->root, ":L1");
@@ -21,6 +25,23 @@ int countLayerItemsByFile(EngineContext* workspace, const std::string& fileName,
     if (!placed || platform::compareNoCase(placed->fileTitle.c_str(), fileName.c_str()) != 0) return;
     if (sectionClass != 0 && entry->record->sectionClass != sectionClass) return;
     ++count;
+  });
+  return count;
+}
+
+int countLayoutEntries(EngineContext* workspace) {
+  if (!workspace || !workspace->root) return 0;
+  ItemTreeNode* layer = lookupSection(workspace, workspace->root, ":L1");
+  engineStatus().statusCode.clear();
+  if (!layer) return 0;
+  const auto placesDesign = [](const ItemTreeNode* node) {
+    return node && node->kind == kExternalNode && node->record && node->record->ref;
+  };
+  int count = 0;
+  forEachSectionEntry(layer, [&](ItemTreeNode* entry) {
+    if (placesDesign(entry) || (workspace->partCount > 0 && entry->kind != kExternalNode &&
+                                placesDesign(findSectionNode(entry, kSecondEntryNumber))))
+      ++count;
   });
   return count;
 }

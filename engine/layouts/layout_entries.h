@@ -12,5 +12,9 @@ struct EngineContext;
 // ignoring case) and, when sectionClass is not 0, are of that class; 0 when
 // ":L1" is missing (the status is left blank).
 int countLayerItemsByFile(EngineContext* workspace, const std::string& fileName, int sectionClass);
+// The entries of ":L1" that place a design and, in a canvas with parts, its
+// sections whose item 2.00 places one; 0 when ":L1" is missing (the status
+// is left blank).
+int countLayoutEntries(EngineContext* workspace);
 
 }  // namespace engine

@@ -14,7 +14,6 @@
 #include "engine/layouts/nest_records.h"
 #include "engine/layouts/quantity_layouts.h"
 #include "engine/variables/variable_access.h"
-#include "engine/variables/variable_table.h"
 #include "platform/strings.h"
 
 namespace engine {
@@ -225,7 +224,7 @@ int readLayoutSheetParameters(EngineContext* workspace) {
   layout->extraHeight = numberOr(workspace, "LAYP.SHT.ORUNH", 0.0f);
   layout->useExtraWidth = wholeNumber(workspace, "LAYP.SHT.IUSEW");
   layout->useExtraHeight = wholeNumber(workspace, "LAYP.SHT.IUSEH");
-  const float scale = workspaceUnitScale(workspace->variables.store);
+  const float scale = workspace->unitFactor != 0.0f ? workspace->unitFactor : 1.0f;
   layout->marginLeft = numberOr(workspace, "LAY.SHT1.LEFT", 0.0f) * scale;
   layout->marginRight = numberOr(workspace, "LAY.SHT1.RIGHT", 0.0f) * scale;
   layout->marginTop = numberOr(workspace, "LAY.SHT1.TOP", 0.0f) * scale;

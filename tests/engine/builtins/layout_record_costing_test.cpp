@@ -13,8 +13,11 @@
 #include "engine/context/workspace.h"
 #include "engine/dispatch/number_text_evaluation.h"
 #include "engine/dispatch/statement_runner.h"
+#include "engine/filters/range_lists.h"
 #include "engine/layouts/layout_record.h"
 #include "engine/layouts/run_computation.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "tests/engine/layouts/layout_fixture.h"
 
@@ -128,6 +131,54 @@ TEST(LayoutRecordCosting, ALayoutWorkspaceIsCostedFromItsVariables) {
   t.place(design, 0);
   EXPECT_EQ(value("NUP", {0}, ""), 5.0f);
   g.statusCode.clear();
+  clearCommandState(g);
+}
+
+// The layout's system values in its cost formulas: the run, make-ready and
+// running time of the centre being costed, the sheet size and the ups.
+TEST(LayoutRecordCosting, CostFormulasReadTheLayoutsSystemValues) {
+  installStatementServices();
+  installNumberTextEvaluation();
+  EngineGlobals& g = engineGlobals();
+  testing::LayoutFixture t;
+  ItemTreeNode* node = nullptr;
+  insertItemInSection(&t.ws, newNamedSectionItem("SHEET", 200), t.ws.root, &node);
+  ItemTreeNode* sheet = lookupSection(&t.ws, t.ws.root, ":SHEET");
+  ASSERT_NE(sheet, nullptr);
+  sheet->box = BoundingBox{0.0f, 1000.0f, 0.0f, 700.0f};
+  t.addItem(t.addOneUp(), 3);
+  CostCentre& press = t.add(testing::LayoutFixture::centre(2,
+                                                            {{kMakeReadyTime, "2"},
+                                                             {kMakeReadyCost, "#MKRT*10"},
+                                                             {kRunSpeed, "5000"},
+                                                             {kCostPerHour, "#RUNTIME*100"},
+                                                             {kCostPerSheet, "#RUN+#SHTSIZEX+#SHTSIZEY/100+#NUP*1000"}},
+                                                            "Press"));
+  t.layout.run = 1000;
+  computeRunQuantities(&t.ws, 1000, -1, true);
+  EXPECT_FLOAT_EQ(press.value(kMakeReadyCost), 20.0f);
+  EXPECT_NEAR(press.value(kCostPerHour), 20.0f, 1e-4);  // 1000 / 5000 hours x 100
+  EXPECT_FLOAT_EQ(press.value(kCostPerSheet), 1000.0f + 1000.0f + 7.0f + 3000.0f);
+  EXPECT_TRUE(g.statusCode.isBlank());
+
+  // Outside a costing the run is the layout's; in inches the sheet is
+  // measured in inches.
+  CurrentContextScope scope{&t.ws, nullptr};
+  t.ws.unitFactor = 25.4f;
+  const auto number = [&](const char* text) {
+    float value = -1.0f;
+    EXPECT_TRUE(evaluateNumberText(text, &value)) << text;
+    g.statusCode.clear();
+    return value;
+  };
+  EXPECT_FLOAT_EQ(number("#RUN"), 1000.0f);
+  EXPECT_FLOAT_EQ(number("#MKRT"), 0.0f);
+  EXPECT_NEAR(number("#SHTSIZEX"), 1000.0f / 25.4f, 1e-3);
+  EXPECT_FLOAT_EQ(number("#NUP"), 3.0f);
+  WorkspacePtr plain = makeWorkspace();
+  CurrentContextScope other{plain.get(), nullptr};
+  EXPECT_FLOAT_EQ(number("#RUN"), 0.0f) << "no layout";
+  EXPECT_FLOAT_EQ(number("#SHTSIZEY"), 0.0f);
   clearCommandState(g);
 }
 

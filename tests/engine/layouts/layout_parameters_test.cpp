@@ -175,7 +175,7 @@ TEST(LayoutParameters, TheSheetLimitsMakeTheNestingSheet) {
   EXPECT_FLOAT_EQ(t.layout.boardCostRate, 500.0f);
 
   // Along the width, with the extra width and the margins in inches.
-  t.ws.variables.store.unitScale = 25.4f;
+  t.ws.unitFactor = 25.4f;
   t.set("LAYP.ALIGN", 1);
   t.set("LAYP.SHT.ORUNW", 50);
   t.set("LAYP.SHT.IUSEW", 1);
