@@ -9,6 +9,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/geometry/line_items.h"
+#include "engine/layouts/layout_entries.h"
 #include "engine/layouts/layout_parameters.h"
 #include "engine/layouts/layout_record.h"
 #include "tests/engine/layouts/layout_fixture.h"
@@ -201,6 +202,29 @@ TEST(LayoutRecordProvider, GuttersSwitchedOffClearTheDefaultBleed) {
   EXPECT_EQ(t.layout.useBleeds, 1);
   EXPECT_EQ(t.layout.useGutters, 0);
   EXPECT_EQ(t.layout.defaultBleedX, 0.0f);
+}
+
+TEST(LayoutRecordProvider, TheMainLayerCountsThePlacedDesigns) {
+  LayoutFixture t;
+  EngineContext* design = t.addDesign("A.XRQ");
+  t.place(design, 0);
+  t.place(design, 2);
+  // A section whose item 2.00 places the design counts only in a canvas
+  // with parts.
+  ItemTreeNode* node = nullptr;
+  insertItemInSection(&t.ws, newNamedSectionItem("P", 5000), t.mainLayer, &node);
+  ItemTreeNode* group = findSectionNode(t.mainLayer, 5000);
+  insertItemInSection(&t.ws, newNamedSectionItem("Q", 200), group, &node);
+  testing::makeExternal(findSectionNode(group, 200), design, testing::shift(0.0f, 0.0f));
+  EXPECT_EQ(countLayoutEntries(&t.ws), 2);
+  EXPECT_EQ(countLayerItemsByFile(&t.ws, "a.xrq", 0), 2) << "the name in any case";
+  EXPECT_EQ(countLayerItemsByFile(&t.ws, "a.xrq", 2), 1);
+  EXPECT_EQ(countLayerItemsByFile(&t.ws, "B.XRQ", 0), 0);
+  t.ws.partCount = 1;
+  EXPECT_EQ(countLayoutEntries(&t.ws), 3);
+  WorkspacePtr bare = makeWorkspace();
+  EXPECT_EQ(countLayoutEntries(bare.get()), 0);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
 }  // namespace
