@@ -16,6 +16,7 @@
 #include "engine/base/item.h"
 #include "engine/context/cursor.h"
 #include "engine/session/engine_globals.h"
+#include "engine/session/evaluation_stacks.h"
 
 namespace engine {
 
@@ -61,24 +62,6 @@ ItemPtr popItemRef(EngineGlobals& g);
 // names is found into section.
 [[nodiscard]] bool takeItemReferenceText(EngineGlobals& g, std::string& path, int16_t& number,
                                          SectionCursor& section);
-
-// A copy of the evaluation stacks, their marks and the statement's collected
-// names, taken before a built-in hands text to a service that runs code on
-// the same stacks.
-struct SavedEvaluationStacks {
-  std::array<float, kNumberStackSize + 1> numbers{};
-  int16_t numberCount = 0;
-  int16_t numberMark = 0;
-  std::array<int16_t, kTextBoundCount + 2> textBounds{};
-  std::array<char, kParameterCharCount> chars{};
-  int16_t textCount = 0;
-  int16_t poolLength = 0;
-  std::array<VariableName, kMaxNameSlots> nameSlots{};
-  int16_t nameSlotCount = 0;
-};
-void saveEvaluationStacks(const EngineGlobals& g, SavedEvaluationStacks& out);
-// Puts the stacks back exactly as they were saved.
-void restoreEvaluationStacks(EngineGlobals& g, const SavedEvaluationStacks& saved);
 
 // ---- helpers of the function families ----
 

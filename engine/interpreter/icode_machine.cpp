@@ -15,6 +15,7 @@
 #include "engine/files/icode_container.h"
 #include "engine/files/page_cache.h"
 #include "engine/interpreter/icode_run.h"
+#include "engine/interpreter/layout_system_values.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -115,13 +116,16 @@ float unitLength(int selector) {
   return (selector == kInchSelector ? 25.4f : 1.0f) / unit;
 }
 
-// Opcodes 130 and 131: of the sheet, blank and system values only the inch
-// and the millimetre are built; selectors 201..255 of 131 push a
-// system-variable text constant.
+// Opcodes 130 and 131: of the sheet, blank and system values the inch, the
+// millimetre and the layout values are built; selectors 201..255 of 131 push
+// a system-variable text constant.
 void systemValue(IcodeRun& r, int code) {
   const int selector = r.operands[0];
   if (code == 130 && (selector == kInchSelector || selector == kMillimetreSelector))
     return (void)pushNumberValue(r, unitLength(selector));
+  float layoutValue = 0.0f;
+  if (code == 130 && layoutSystemValue(currentWorkspace(), selector, &layoutValue))
+    return (void)pushNumberValue(r, layoutValue);
   if (code == 130 || selector <= 200) return (void)failRun(r, status::UICSYS);
   const SystemVariableLevels& s = r.g.interpreter.systemVariables;
   const int level = s.systemVariableLevel;

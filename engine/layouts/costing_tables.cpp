@@ -12,6 +12,7 @@
 #include "engine/context/workspace.h"
 #include "engine/layouts/layout_costs.h"
 #include "engine/layouts/layout_record.h"
+#include "engine/layouts/layout_record_provider.h"
 #include "engine/session/engine_globals.h"
 
 namespace engine {
@@ -47,8 +48,8 @@ void tablesFromLayoutRecord(EngineContext* workspace) {
   }
   for (int k = 0; k < static_cast<int>(record.orderItems.size()); ++k) {
     layout.numberUp += record.isMultiQuantity() && !record.quantityLayouts.empty()
-                           ? (k == 0 ? itemUps(record, 0) : 0)
-                           : itemUps(record, k);
+                           ? (k == 0 ? itemUps(workspace, 0) : 0)
+                           : itemUps(workspace, k);
   }
   if (!record.orderItems.empty()) layout.ordered = static_cast<float>(record.orderItems.front().ordered);
   for (int i = 0; i < kCostingInkCount && i < kLayoutInkSlots; ++i) {
@@ -97,11 +98,15 @@ void tablesFromLayoutRecord(EngineContext* workspace) {
 bool buildCostingTables(EngineContext* workspace) {
   // A layout workspace is costed afresh from its layout record, except from
   // inside one of its own cost formulas, which sees the tables as they were.
+  // A layout workspace loads its record first and has no tables when that
+  // fails; a record made by hand elsewhere is costed as it stands.
   static bool building = false;
-  if (layoutRecordOf(workspace) && !building) {
+  if (workspace && !building && (workspace->mode == kLayoutWorkspaceMode || layoutRecordOf(workspace))) {
     building = true;
-    tablesFromLayoutRecord(workspace);
+    const bool loaded = workspace->mode != kLayoutWorkspaceMode || ensureLayoutRecordLoaded(workspace) != 0;
+    if (loaded) tablesFromLayoutRecord(workspace);
     building = false;
+    if (!loaded) return false;
   }
   return workspace && workspace->costingTables && !workspace->costingTables->layouts.empty();
 }

@@ -72,7 +72,7 @@ float centreRunCost(const CostCentre* c) {
 }
 
 float dieCostFor(EngineContext* workspace, LayoutRecord& layout, float sheetArea) {
-  return layoutCutLength(layout) * layout.dieCostPerLength + sheetArea / 1000000.0f * layout.dieCostPerArea +
+  return layoutCutLength(workspace) * layout.dieCostPerLength + sheetArea / 1000000.0f * layout.dieCostPerArea +
          evaluateCostFormula(workspace, nullptr, layout.dieCostExpression, 0, true);
 }
 
@@ -143,7 +143,7 @@ void inkFigures(EngineContext* workspace, int i, float* weight, float* cost, flo
       break;
     }
   if (!p) return;
-  *weight = (static_cast<float>(p->sheets) + p->value(kMakeReadySheets)) * layoutUsedArea(*layout) /
+  *weight = (static_cast<float>(p->sheets) + p->value(kMakeReadySheets)) * layoutUsedArea(workspace) /
             1000000.0f * ink.weight * ink.coverage / 100000.0f;
   *cost = *weight * ink.cost;
 }
@@ -175,7 +175,7 @@ LayoutSummary layoutCostSummary(EngineContext* workspace) {
   const bool multi = layout->isMultiQuantity() && !layout->quantityLayouts.empty();
   s.printCost = centreRunCost(printingCentre(*layout, 2));
   s.dieCostPerCopy = centreRunCost(printingCentre(*layout, 1));
-  s.ruleLength = layoutCutLength(*layout);
+  s.ruleLength = layoutCutLength(workspace);
   float w = 0.0f;
   float h = 0.0f;
   costedSheet(workspace, *layout, true, &w, &h);
@@ -188,7 +188,7 @@ LayoutSummary layoutCostSummary(EngineContext* workspace) {
   if (layout->options & 1) (void)inkTotals(workspace, nullptr, &inkCost);
   s.inkCost = inkCost;
   // An empty sheet wastes nothing that could be told in percent.
-  s.sheetWaste = sheetArea > 0.0f ? (sheetArea - layoutUsedArea(*layout)) * 100.0f / sheetArea : 0.0f;
+  s.sheetWaste = sheetArea > 0.0f ? (sheetArea - layoutUsedArea(workspace)) * 100.0f / sheetArea : 0.0f;
 
   int g = 0;
   float upMakeReady = 0.0f;
@@ -291,11 +291,11 @@ RowCost itemCostSummary(EngineContext* workspace, int k) {
     if (layout->heldQuantity != quantity) selectQuantityLayout(workspace, false, quantity);
     item = 0;
   } else {
-    share = itemAreaShare(*layout, k);
+    share = itemAreaShare(workspace, k);
   }
   computeRunQuantities(workspace, layout->run, quantity, true);
   reduceAllItemExcess(workspace);
-  if (item < 0 || item >= static_cast<int>(layout->orderItems.size()) || itemUps(*layout, item) == 0)
+  if (item < 0 || item >= static_cast<int>(layout->orderItems.size()) || itemUps(workspace, item) == 0)
     return out;
   float ink = 0.0f;
   (void)inkTotals(workspace, nullptr, &ink);

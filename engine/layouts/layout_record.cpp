@@ -9,6 +9,15 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
+#include "engine/layers/item_types.h"
+#include "engine/layouts/layout_boxes.h"
+#include "engine/layouts/layout_entries.h"
+#include "engine/layouts/quantity_layouts.h"
+#include "engine/sections/section_names.h"
+#include "engine/variables/variable_access.h"
+
 namespace engine {
 
 namespace {
@@ -39,16 +48,6 @@ bool sameType(const OrderItem& a, const OrderItem& b, size_t partners) {
   }
   return true;
 }
-// The quantity layout of the quantity whose figures the order items hold
-// (the shared one when all quantities share one), else the current one.
-const QuantityLayout* heldQuantityLayout(const LayoutRecord& layout) {
-  int index = layout.currentLayout;
-  if (layout.heldQuantity >= 1) index = layout.upCountOption == 1 ? 0 : layout.heldQuantity - 1;
-  return index >= 0 && index < static_cast<int>(layout.quantityLayouts.size())
-             ? &layout.quantityLayouts[static_cast<size_t>(index)]
-             : nullptr;
-}
-
 }  // namespace
 
 const char* costFormulaKey(int slot) {
@@ -93,55 +92,107 @@ void dropLayoutRecord(const EngineContext* workspace) {
 
 // ---- figures of the one-ups and order items ----
 
-int itemUps(const LayoutRecord& layout, int k) {
-  if (k < 0 || k >= static_cast<int>(layout.orderItems.size())) return 0;
-  if (layout.isMultiQuantity() && !layout.quantityLayouts.empty()) {
-    const QuantityLayout* held = heldQuantityLayout(layout);
-    return held ? held->numberOfUps : 0;
-  }
-  return layout.orderItems[static_cast<size_t>(k)].ups;
+namespace {
+
+// The quantity layout of the quantity whose figures the order items hold
+// (the shared one taking that quantity's run and valid flag), else the
+// current one.
+const QuantityLayout* heldQuantityLayout(LayoutRecord& layout) {
+  if (layout.heldQuantity >= 1) return quantityLayoutOf(layout, layout.heldQuantity);
+  return layout.current();
 }
 
-float layoutUsedArea(const LayoutRecord& layout) {
-  if (layout.isMultiQuantity() && !layout.quantityLayouts.empty()) {
-    const float area = layout.oneUps.empty() ? 0.0f : layout.oneUps.front().outlineArea;
-    const QuantityLayout* held = heldQuantityLayout(layout);
-    return held ? area * static_cast<float>(held->numberOfUps) : 0.0f;
+bool countsByQuantityLayout(const LayoutRecord& layout) {
+  return layout.isMultiQuantity() && !layout.quantityLayouts.empty();
+}
+
+int heldUps(LayoutRecord& layout) {
+  const QuantityLayout* held = heldQuantityLayout(layout);
+  return held ? held->numberOfUps : 0;
+}
+
+const OneUpRecord* oneUpOf(const LayoutRecord& layout, const OrderItem& item) {
+  return item.oneUp >= 0 && item.oneUp < static_cast<int>(layout.oneUps.size())
+             ? &layout.oneUps[static_cast<size_t>(item.oneUp)]
+             : nullptr;
+}
+
+}  // namespace
+
+int itemUps(EngineContext* workspace, int k) {
+  LayoutRecord* layout = layoutRecordOf(workspace);
+  if (!layout || k < 0) return 0;
+  if (countsByQuantityLayout(*layout)) return heldUps(*layout);
+  int first = 0;
+  for (EngineContext* design = workspace->nextWorkspace; design; design = design->nextWorkspace) {
+    if (design->mode == kNoteWorkspaceMode) continue;
+    int16_t types = 0;
+    const bool typed = hasItemTypes(design, &types);
+    const int span = types < 2 ? 1 : types;
+    if (k >= first + span) {
+      first += span;
+      continue;
+    }
+    int copyId = 0;
+    if (typed) {
+      float id = 0.0f;
+      (void)getNumberVariable(&design->variables.store, "TYPES.I" + std::to_string(k - first + 1) + ".ID", id);
+      engineStatus().statusCode.clear();
+      copyId = static_cast<int>(id);
+      if (copyId == 0) return 0;
+    }
+    return countLayerItemsByFile(workspace, design->fileTitle, copyId);
+  }
+  return 0;
+}
+
+float layoutUsedArea(EngineContext* workspace) {
+  LayoutRecord* layout = layoutRecordOf(workspace);
+  if (!layout) return 0.0f;
+  if (countsByQuantityLayout(*layout)) {
+    const float area = layout->oneUps.empty() ? 0.0f : layout->oneUps.front().outlineArea;
+    return area * static_cast<float>(heldUps(*layout));
   }
   float sum = 0.0f;
-  for (const OrderItem& item : layout.orderItems) {
-    if (item.oneUp < 0 || item.oneUp >= static_cast<int>(layout.oneUps.size())) continue;
-    sum += layout.oneUps[static_cast<size_t>(item.oneUp)].outlineArea * static_cast<float>(item.ups);
-  }
+  for (const OneUpRecord& oneUp : layout->oneUps)
+    if (oneUp.design)
+      sum += oneUp.outlineArea * static_cast<float>(countLayerItemsByFile(workspace, oneUp.design->fileTitle, 0));
   return sum;
 }
 
-float itemAreaShare(const LayoutRecord& layout, int k) {
-  if (k < 0 || k >= static_cast<int>(layout.orderItems.size())) return 0.0f;
-  const float used = layoutUsedArea(layout);
+float itemAreaShare(EngineContext* workspace, int k) {
+  LayoutRecord* layout = layoutRecordOf(workspace);
+  if (!layout || k < 0 || k >= static_cast<int>(layout->orderItems.size())) return 0.0f;
+  const float used = layoutUsedArea(workspace);
   if (used == 0.0f) return 0.0f;
-  const OrderItem& item = layout.orderItems[static_cast<size_t>(k)];
-  const float area = item.oneUp >= 0 && item.oneUp < static_cast<int>(layout.oneUps.size())
-                         ? layout.oneUps[static_cast<size_t>(item.oneUp)].outlineArea
-                         : 0.0f;
-  return static_cast<float>(itemUps(layout, k)) * area / used;
+  const OrderItem& item = layout->orderItems[static_cast<size_t>(k)];
+  const OneUpRecord* oneUp = oneUpOf(*layout, item);
+  if (!oneUp || !oneUp->design) return 0.0f;
+  const int ups = countLayerItemsByFile(workspace, oneUp->design->fileTitle, item.copyId);
+  return static_cast<float>(ups) * oneUp->outlineArea / used;
 }
 
-float layoutCutLength(const LayoutRecord& layout) {
-  if (layout.isMultiQuantity() && !layout.quantityLayouts.empty()) {
-    const float rule = layout.oneUps.empty() ? 0.0f : layout.oneUps.front().ruleLength;
-    const QuantityLayout* held = heldQuantityLayout(layout);
-    return held ? static_cast<float>(held->numberOfUps) * rule : 0.0f;
+float layoutCutLength(EngineContext* workspace) {
+  LayoutRecord* layout = layoutRecordOf(workspace);
+  if (!layout || !workspace->root) return 0.0f;
+  if (countsByQuantityLayout(*layout)) {
+    EngineContext* design = layout->oneUps.empty() ? nullptr : layout->oneUps.front().design;
+    const float rule = design ? sectionRuleLength(design, design->root) : 0.0f;
+    return static_cast<float>(heldUps(*layout)) * rule;
   }
-  return layout.cutLength;
+  ItemTreeNode* layer = lookupSection(workspace, workspace->root, ":L1");
+  engineStatus().statusCode.clear();
+  return layer ? sectionRuleLength(workspace, layer) : 0.0f;
 }
 
-void setMadeQuantitiesForRun(LayoutRecord& layout, float run) {
-  std::vector<OrderItem>& items = layout.orderItems;
+void setMadeQuantitiesForRun(EngineContext* workspace, float run) {
+  LayoutRecord* layout = layoutRecordOf(workspace);
+  if (!layout) return;
+  std::vector<OrderItem>& items = layout->orderItems;
   std::vector<int> surplus(items.size(), 0);
   for (size_t i = 0; i < items.size(); ++i) {
     OrderItem& item = items[i];
-    item.made = static_cast<float>(itemUps(layout, static_cast<int>(i))) * run;
+    item.made = static_cast<float>(itemUps(workspace, static_cast<int>(i))) * run;
     surplus[i] =
         static_cast<int>(static_cast<float>(item.previous) + item.made - static_cast<float>(item.ordered));
   }
@@ -155,11 +206,11 @@ void setMadeQuantitiesForRun(LayoutRecord& layout, float run) {
     for (size_t i = first; i <= last; ++i) items[i].leading = i == best ? 1 : 0;
     first = last + 1;
   }
-  for (OneUpRecord& oneUp : layout.oneUps) oneUp.madeTotal = 0;
+  for (OneUpRecord& oneUp : layout->oneUps) oneUp.madeTotal = 0;
   for (OrderItem& item : items) {
     item.madeCopy = item.made;
-    if (item.oneUp >= 0 && item.oneUp < static_cast<int>(layout.oneUps.size())) {
-      OneUpRecord& oneUp = layout.oneUps[static_cast<size_t>(item.oneUp)];
+    if (item.oneUp >= 0 && item.oneUp < static_cast<int>(layout->oneUps.size())) {
+      OneUpRecord& oneUp = layout->oneUps[static_cast<size_t>(item.oneUp)];
       oneUp.madeTotal = static_cast<int32_t>(static_cast<float>(oneUp.madeTotal) + item.made);
     }
   }
@@ -183,6 +234,12 @@ void groupOrderItemTypes(LayoutRecord& layout) {
     type.name = "item" + std::to_string(t);
     type.oneUp = first.oneUp;
     if (t < kept.size()) type.upQuota = kept[t].upQuota;
+    for (size_t partner : firstItems) {
+      type.allowed.push_back(allowedToward(first, partner));
+      type.bleedX.push_back(bleedXToward(first, partner));
+      type.bleedY.push_back(bleedYToward(first, partner));
+    }
+    type.allowedKept = type.allowed;
     for (const OrderItem& item : layout.orderItems)
       if (item.itemType == static_cast<int16_t>(t) && item.on) type.totalTarget += item.currentTarget;
     if (!(type.totalTarget > 0.0f)) type.totalTarget = 0.0f;

@@ -16,6 +16,10 @@ namespace engine {
 struct EngineContext;
 
 inline constexpr int kMaxOneUps = 32;
+// The mode of a manufacturing (layout) workspace.
+inline constexpr int32_t kLayoutWorkspaceMode = 3;
+// A workspace of this mode in a layout's chain holds no design of it.
+inline constexpr int32_t kNoteWorkspaceMode = 5;
 inline constexpr int kMaxOrderItems = 250;
 inline constexpr int kItemSlots = 251;
 inline constexpr int kLayoutInkSlots = 10;
@@ -107,11 +111,19 @@ struct OrderItem {
   int32_t excess = 0;
   uint8_t leading = 0;  // carries its one-up's make-ready
   float madeCopy = 0.0f;
+  float secondTarget = 0.0f;  // cleared on load
+  int32_t spare = 0;          // cleared on load
 };
 
 struct ItemType {
   std::string name;
   int32_t oneUp = 0;
+  // Toward each item type, taken from the first items of the two types: the
+  // allowed-together flag (a working copy and the kept one) and the bleeds.
+  std::vector<uint8_t> allowed;
+  std::vector<uint8_t> allowedKept;
+  std::vector<float> bleedX;
+  std::vector<float> bleedY;
   float totalTarget = 0.0f;
   uint8_t autoRotate = 1;
   float madeTotal = 0.0f;
@@ -187,6 +199,27 @@ struct LayoutRecord {
   std::vector<ItemType> itemTypes;
   std::vector<OneUpRecord> oneUps;
   int32_t built = 0;
+  // Defaults of the order items and the bleed and gutter switches.
+  float defaultOverrun = 0.0f;
+  float defaultMaxOverrun = 0.0f;
+  float defaultBleedX = 0.0f;
+  float defaultBleedY = 0.0f;
+  int32_t useBleeds = 0;   // "LAY.USEBLD"
+  int32_t useGutters = 1;  // "LAY.USEGUT"
+  // The sheet: margins (internal units) and the press limits ("LAYP.SHT.").
+  float marginLeft = 0.0f;
+  float marginBottom = 0.0f;
+  float marginRight = 0.0f;
+  float marginTop = 0.0f;
+  float maxWidth = 0.0f;
+  float maxHeight = 0.0f;
+  float minWidth = 0.0f;
+  float minHeight = 0.0f;
+  float extraWidth = 0.0f;
+  float extraHeight = 0.0f;
+  int32_t useExtraWidth = 0;
+  int32_t useExtraHeight = 0;
+  int32_t alignment = 0;  // "LAYP.ALIGN"
   NestingSheet nestingSheet;
   int32_t run = 0;      // "LAY.RUN"
   int32_t keptRun = 0;  // of the last kept run computation; 0 none
@@ -194,6 +227,7 @@ struct LayoutRecord {
   float dieCostPerLength = 0.0f;  // "LAYP.DIE.CMM"
   float dieCostPerArea = 0.0f;    // "LAYP.DIE.CSQM"
   CostFormula dieCostExpression;  // "LAYP.DIE.EXP$"
+  uint8_t dieExpressionRead = 0;
   float boardCostRate = 0.0f;     // "LAYP.BRDC"
   std::vector<CostCentre> centres;
   std::vector<CostCentre> remembered;                          // one per centre name last loaded
@@ -206,11 +240,6 @@ struct LayoutRecord {
   // The costing context while a formula is evaluated.
   const CostCentre* costRecord = nullptr;
   int32_t costIndex = 0;
-  // Measures of the layout the record provider takes from the sheet: the
-  // rule length of ":L1" and the size of the ":SHEET" section.
-  float cutLength = 0.0f;
-  float sheetWidth = 0.0f;
-  float sheetHeight = 0.0f;
 
   bool isMultiQuantity() const { return quantityCount > 1; }
   QuantityLayout* current() {
@@ -228,23 +257,30 @@ LayoutRecord& makeLayoutRecord(EngineContext* workspace);
 void dropLayoutRecord(const EngineContext* workspace);
 
 // ---- figures of the one-ups and order items on the sheet ----
-// The record's builder fills each order item's ups on ":L1", each one-up's
-// outline area and rule length and the layout's rule length (cutLength).
+// Counted afresh on the layout's main layer ":L1" at every call.
 
 // Order item k's ups (from 0): the number of ups of the current quantity
-// layout in a multi-quantity layout that has them, else the item's own.
-int itemUps(const LayoutRecord& layout, int k);
-// The sheet area the ups cover.
-float layoutUsedArea(const LayoutRecord& layout);
-// Order item k's ups times its one-up's outline area over the used area.
-float itemAreaShare(const LayoutRecord& layout, int k);
-// The layout's rule length: of the current quantity layout's ups in a
-// multi-quantity layout, else of ":L1".
-float layoutCutLength(const LayoutRecord& layout);
+// layout in a multi-quantity layout that has them; else the entries on ":L1"
+// of the design that holds item k (the designs of the layout's chain give
+// one item per item type, one when they have fewer than 2) with the item's
+// type id (any entry for a design without item types; none for an id of 0).
+int itemUps(EngineContext* layout, int k);
+// The sheet area the ups cover: in a multi-quantity layout that has quantity
+// layouts the first one-up's outline area times the current quantity
+// layout's ups, else the sum of each one-up's outline area times its
+// design's entries on ":L1".
+float layoutUsedArea(EngineContext* layout);
+// Order item k's entries (of its copy id) times its one-up's outline area
+// over the used area; 0 when nothing is used.
+float itemAreaShare(EngineContext* layout, int k);
+// The layout's rule length: the current quantity layout's ups times the
+// rule length of the first one-up's design in a multi-quantity layout that
+// has quantity layouts, else the rule length of ":L1" (0 without it).
+float layoutCutLength(EngineContext* layout);
 // Every order item's made quantity = its ups x run; the item of largest
 // surplus over its order among consecutive items of one one-up leads it;
 // the one-ups' made totals.
-void setMadeQuantitiesForRun(LayoutRecord& layout, float run);
+void setMadeQuantitiesForRun(EngineContext* layout, float run);
 // Regroups the order items into item types: an item joins the first type
 // whose first item has its one-up and the same partner entries.
 void groupOrderItemTypes(LayoutRecord& layout);

@@ -195,7 +195,7 @@ void selectQuantityLayout(EngineContext* workspace, bool adjust, int n) {
     const float allowance = makeReadyAllowance(*layout);
     const int oldRun = ql->run;
     if (adjust &&
-        (static_cast<float>(itemUps(*layout, 0)) < 0.9f || allowance >= static_cast<float>(oldRun))) {
+        (static_cast<float>(itemUps(workspace, 0)) < 0.9f || allowance >= static_cast<float>(oldRun))) {
       ql->run = static_cast<int32_t>(allowance);
       ql->valid = 0;
       if (inTable(n)) layout->quantities[static_cast<size_t>(n)].valid = 0;
@@ -228,7 +228,7 @@ void selectQuantityLayout(EngineContext* workspace, bool adjust, int n) {
           const OrderItem& item = layout->orderItems[i];
           const float remaining = item.target - static_cast<float>(item.previous);
           if (!(remaining > 0.005f)) continue;
-          const float u = static_cast<float>(itemUps(*layout, static_cast<int>(i)));
+          const float u = static_cast<float>(itemUps(workspace, static_cast<int>(i)));
           const float ratio = u / remaining;
           if (ratio < smallest) {
             smallest = ratio;

@@ -154,12 +154,12 @@ void computeRunQuantities(EngineContext* workspace, int run, int quantityIndex, 
       evaluateRunningFormulas(workspace, centre, 0, keep);
       d *= 1.0f - centre.value(kRunningWaste) / 100.0f;
     } else if (centre.type == 4 || centre.type == 5) {
-      if (!madeSet) setMadeQuantitiesForRun(*layout, d);
+      if (!madeSet) setMadeQuantitiesForRun(workspace, d);
       madeSet = true;
       runRecordCentre(workspace, *layout, centre, keep);
     }
   }
-  if (!madeSet) setMadeQuantitiesForRun(*layout, d);
+  if (!madeSet) setMadeQuantitiesForRun(workspace, d);
   for (OneUpRecord& oneUp : layout->oneUps) oneUp.madeTotal = 0;
   for (const OrderItem& item : layout->orderItems) {
     if (item.oneUp < 0 || item.oneUp >= static_cast<int>(layout->oneUps.size())) continue;
@@ -318,7 +318,7 @@ void reduceItemExcess(EngineContext* workspace, int x) {
     return;
   }
   item.excess = e;
-  int f = itemUps(*layout, x) * layout->run;
+  int f = itemUps(workspace, x) * layout->run;
   const int t = c - static_cast<int>(a);
   const int first = firstRecordCentre(*layout);
   int g = itemOutputForInput(workspace, first, x, f);

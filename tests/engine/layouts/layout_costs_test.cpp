@@ -18,9 +18,6 @@ using testing::LayoutFixture;
 
 // A ":SHEET" section of w x h in the workspace's tree.
 void addSheet(LayoutFixture& t, float w, float h) {
-  t.ws.root = newNamedSectionNode("");
-  t.ws.currentSection.workspace = &t.ws;
-  t.ws.currentSection.section = t.ws.root;
   ItemTreeNode* node = nullptr;
   insertItemInSection(&t.ws, newNamedSectionItem("SHEET", 100), t.ws.root, &node);
   ItemTreeNode* sheet = lookupSection(&t.ws, t.ws.root, ":SHEET");
@@ -48,7 +45,7 @@ TEST(LayoutCosts, APrintedSheetOfOneDesign) {
   t.addItem(t.addOneUp(70000.0f), 7, 7000);
   t.add(printing());
   t.layout.run = 1000;
-  t.layout.cutLength = 500.0f;
+  t.addRule(500.0f);
   t.layout.dieCostPerLength = 2.0f;
   t.layout.dieCostPerArea = 10.0f;
   t.layout.dieCostExpression.text = "3";
