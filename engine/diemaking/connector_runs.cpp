@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/context/workspace.h"
-#include "engine/diemaking/part_pieces.h"
-#include "engine/diemaking/strip_pieces.h"
+#include "engine/diemaking/layout_blank_outlines.h"
+#include "engine/diemaking/waste_records.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"

@@ -5,9 +5,9 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
-#include "engine/diemaking/piece_map.h"
+#include "engine/diemaking/waste_map.h"
 #include "engine/diemaking/rubber_numbering.h"
-#include "engine/diemaking/strip_pieces.h"
+#include "engine/diemaking/waste_records.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"

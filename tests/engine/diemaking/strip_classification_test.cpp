@@ -8,9 +8,9 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
-#include "engine/diemaking/piece_map.h"
+#include "engine/diemaking/waste_map.h"
 #include "engine/diemaking/strip_classification.h"
-#include "engine/diemaking/strip_pieces.h"
+#include "engine/diemaking/waste_records.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/boxes.h"

@@ -1,11 +1,11 @@
-#include "engine/diemaking/piece_map.h"
+#include "engine/diemaking/waste_map.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/diemaking/connector_runs.h"
-#include "engine/diemaking/strip_pieces.h"
+#include "engine/diemaking/waste_records.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"

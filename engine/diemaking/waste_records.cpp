@@ -1,4 +1,4 @@
-#include "engine/diemaking/strip_pieces.h"
+#include "engine/diemaking/waste_records.h"
 
 #include <cstddef>
 #include <new>

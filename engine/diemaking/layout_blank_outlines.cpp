@@ -1,4 +1,4 @@
-#include "engine/diemaking/part_pieces.h"
+#include "engine/diemaking/layout_blank_outlines.h"
 
 #include <algorithm>
 #include <set>
@@ -6,7 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
-#include "engine/diemaking/strip_pieces.h"
+#include "engine/diemaking/waste_records.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"

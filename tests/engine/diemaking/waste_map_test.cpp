@@ -8,8 +8,8 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/diemaking/connector_runs.h"
-#include "engine/diemaking/piece_map.h"
-#include "engine/diemaking/strip_pieces.h"
+#include "engine/diemaking/waste_map.h"
+#include "engine/diemaking/waste_records.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
