@@ -13,6 +13,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/fill_clip.h"
@@ -40,14 +41,7 @@ using engine::SegmentGeom;
 
 namespace {
 
-constexpr float kSameSpot = 0.005f;
 constexpr float kAxisEndMargin = 0.015f;
-constexpr float kWideArcSweep = 3.1365926f;
-constexpr int32_t kMaxCrossings = 10;
-
-float distanceBetween(Point2D p, Point2D q) {
-  return std::hypot(p.x - q.x, p.y - q.y);
-}
 
 // The default label outline: the rectangle round the lines of its section.
 Item* labelBoxOutline(engine::EngineContext*, const SolidLabel* label) {
@@ -275,7 +269,7 @@ bool matchPointAcrossProfile(const Item* first, const Item* second, Point2D poin
   if (nearestLineOrArc(second, across, &foot, nullptr, &along) == nullptr) return false;
   if (partner) *partner = across;
   if (distance) *distance = along;
-  return distanceBetween(across, foot) <= 0.01f;
+  return engine::pointDistance(across, foot) <= 0.01f;
 }
 
 // --- splitting the sides ---
@@ -390,7 +384,7 @@ SolidSection* collectSolidSections(Face* faces, Item* markerLines) {
     if (owner == nullptr) {
       float best = std::numeric_limits<float>::max();
       for (SolidSection* s = sections; s != nullptr; s = s->next) {
-        const float d = distanceBetween(reference, {s->centreX, s->height});
+        const float d = engine::pointDistance(reference, {s->centreX, s->height});
         if (d < best) {
           best = d;
           owner = s;
@@ -525,8 +519,8 @@ void mergeSplitSideItems(Item* sideA, Item* sideB) {
     Item* longer = la < lb ? b : a;
     Item* successor = shorter->next;
     if (!isLineOrArc(shorter) || !isLineOrArc(successor)) continue;
-    const float longChord = distanceBetween(itemStartOf(longer), itemEndOf(longer));
-    const float joinedChord = distanceBetween(itemStartOf(shorter), itemEndOf(successor));
+    const float longChord = engine::pointDistance(itemStartOf(longer), itemEndOf(longer));
+    const float joinedChord = engine::pointDistance(itemStartOf(shorter), itemEndOf(successor));
     if (std::fabs(longChord - joinedChord) > 0.01f) continue;
     if (std::fabs(itemEndOf(longer).y - itemEndOf(successor).y) > 0.01f) continue;
     const Point2D start = itemStartOf(shorter);

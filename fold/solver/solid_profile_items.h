@@ -10,6 +10,13 @@ namespace fold {
 
 struct SolidSection;
 
+// Points this close count as one.
+inline constexpr float kSameSpot = 0.005f;
+// Arcs turning through more than this are halved before they are measured.
+inline constexpr float kWideArcSweep = 3.1365926f;
+// The most crossings taken where a line across the profile meets its sides.
+inline constexpr int32_t kMaxCrossings = 10;
+
 bool isLineOrArc(const engine::Item* item);
 engine::Point2D itemStartOf(const engine::Item* item);
 engine::Point2D itemEndOf(const engine::Item* item);

@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_merging.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/fill_clip.h"
@@ -35,14 +36,7 @@ using engine::SegmentGeom;
 
 namespace {
 
-constexpr float kSameSpot = 0.005f;
-constexpr float kWideArcSweep = 3.1365926f;
 constexpr float kArcPieceSweep = 0.3f;
-constexpr int32_t kMaxCrossings = 10;
-
-float distanceBetween(Point2D p, Point2D q) {
-  return std::hypot(p.x - q.x, p.y - q.y);
-}
 
 Point2D blendPoints(Point2D p, float wp, Point2D q, float wq) {
   return {p.x * wp + q.x * wq, p.y * wp + q.y * wq};
@@ -213,7 +207,7 @@ Item* blendSectionOutlines(const Item* a, const Item* b, float t) {
     std::vector<float> cuts{0.0f};
     std::vector<Point2D> otherPoints;  // start, middle, end of each piece
     Item* part = nullptr;
-    if (distanceBetween(startFoot, endFoot) <= kSameSpot) {
+    if (engine::pointDistance(startFoot, endFoot) <= kSameSpot) {
       cuts.push_back(g.length);
       otherPoints.insert(otherPoints.end(), {startFoot, startFoot, startFoot});
     } else {
