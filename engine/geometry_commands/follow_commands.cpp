@@ -275,17 +275,24 @@ void multiFollowCommand(const CommandCall& call) {
     line->pointage = attributes.pointage;
     return line;
   };
+  // The n points after the code at k, k moved past them; false (with
+  // "UIDMIS" when the values run out) when they cannot be read.
+  auto takePoints = [&](int& k, int n, Point2D* out) {
+    if (k + 2 * n >= count) {
+      g.statusCode.set(status::UIDMIS);
+      return false;
+    }
+    for (int i = 0; i < n; ++i)
+      if (!value(k + 1 + 2 * i, out[i].x) || !value(k + 2 + 2 * i, out[i].y)) return false;
+    k += 1 + 2 * n;
+    return true;
+  };
   for (int k = 2; k < count && g.statusCode.isBlank();) {
     const int code = static_cast<int>(std::floor(numberAt(g, first + k) + 0.5f));
     Item* piece = nullptr;
     if (code <= 2) {
       Point2D target;
-      if (k + 2 >= count) {
-        g.statusCode.set(status::UIDMIS);
-        break;
-      }
-      if (!value(k + 1, target.x) || !value(k + 2, target.y)) break;
-      k += 3;
+      if (!takePoints(k, 1, &target)) break;
       float angle = direction;
       if (!haveDirection) {
         float length = 0.0f;
@@ -306,23 +313,12 @@ void multiFollowCommand(const CommandCall& call) {
       }
     } else if (code == 3) {
       Point2D target;
-      if (k + 2 >= count) {
-        g.statusCode.set(status::UIDMIS);
-        break;
-      }
-      if (!value(k + 1, target.x) || !value(k + 2, target.y)) break;
-      k += 3;
+      if (!takePoints(k, 1, &target)) break;
       piece = typed(makeLine(at, target));
     } else if (code == 4) {
-      Point2D middle, target;
-      if (k + 4 >= count) {
-        g.statusCode.set(status::UIDMIS);
-        break;
-      }
-      if (!value(k + 1, middle.x) || !value(k + 2, middle.y) || !value(k + 3, target.x) ||
-          !value(k + 4, target.y))
-        break;
-      k += 5;
+      Point2D points[2];
+      if (!takePoints(k, 2, points)) break;
+      const Point2D middle = points[0], target = points[1];
       LineItem* arc = typed(makeLine(at, target));
       arcThroughThreePoints(at, middle, target, arc->geometry);
       piece = arc;
