@@ -3,7 +3,9 @@
 // variables of its workspace: the picture heights and picture numbers of
 // its outside, inside and edge, up to five liners and four mediums (each a
 // board name, a caliper and a colour number; each medium with its flute),
-// an optional third liner and the basis weight.
+// an optional third liner and the basis weight. Also what a design's board
+// is taken to be (getBoardKind: solid, fluted or thick solid) and the width
+// of the bend strip of its fold lines (bendWidth).
 //
 // Board 0 (or less) is the workspace's own board under "BRD."; board n of
 // the workspace's board table lies under "DB<n>.BRD." (its basis weight

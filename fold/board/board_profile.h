@@ -5,7 +5,9 @@
 // once a pitch. The drawing is one repeat of the flutes wide (the length
 // after which every layer repeats), the caliper high, its lower left
 // corner at the origin; the layers are stacked from the bottom, layer 1
-// first, the liners sharing out what the flutes leave of the caliper.
+// first, the liners sharing out what the flutes leave of the caliper. Also
+// the design's flute layers: their periods, repeat length and pitches, and
+// the layers a board without complete ones is given.
 namespace engine {
 struct Item;
 }  // namespace engine

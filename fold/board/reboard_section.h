@@ -1,5 +1,6 @@
 #pragma once
-// The torn board edges of a design side: where a fold's crease has the torn
+// The torn board edges of a design side (and the test whether a fold of a
+// face has a torn liner, hasTornEdgeFold): where a fold's crease has the torn
 // liner line type of the side (108 on the printed side, 109 on the other;
 // swapped for a design shown from its other side), the board's liner is
 // torn open along the fold, and the design's torn liner picture is tiled

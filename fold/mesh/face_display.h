@@ -1,5 +1,7 @@
 #pragma once
-// Building the display node of a face (fold/model/display_node.h).
+// Building the display node of a face (fold/model/display_node.h), and
+// making nodes again: those of copies whose folds moved, of curved faces and
+// of the scene's hardware list when curved display or the bends change.
 //
 // A face of a folded design is drawn from a FaceDisplayNode. Most designs
 // of a scene are copies of one source design folded to their own angles, so

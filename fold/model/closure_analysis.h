@@ -1,7 +1,9 @@
 #pragma once
 // The closure analysis of a design: what the analysis of an auto-bottom
 // (crash-lock) closure found in the design's faces and folds, and what the
-// closure mates and the erection wrote back into it.
+// closure mates and the erection wrote back into it; and the closure
+// services, the seam through which the closure mates, the mate folds and the
+// face display reach the closure code above them (ClosureServices).
 //
 // The record refers to the design's own faces, folds and mates and owns
 // nothing; it is freed with its design (freeDesignList). Until the analysis

@@ -4,7 +4,8 @@
 // print textures, the nodes of copies whose folds have moved away from what
 // their nodes show, the nodes of curved faces when curved display is
 // switched, and the display data of one design, of all copies of a design or
-// of the whole scene.
+// of the whole scene; the walk over a design's copies and their faces that
+// the face display shares.
 //
 // Sharing: a face display node is listed on the face of the source design
 // and referenced by the same face of every copy, one reference per face; the

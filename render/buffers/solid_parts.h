@@ -7,8 +7,7 @@
 // Ownership: a part owns its group array (new[]) with the pairs' handles
 // and its texture; its image belongs to the solid model. A colour list owns
 // its vertices, triangle indices and part table (new[]) and, until the
-// finished parts take it, its texture. The releases are in
-// render/textures/textures.h.
+// finished parts take it, its texture. Their releases are below.
 #include <cstdint>
 
 #include "fold/model/material_colours.h"

@@ -3,7 +3,8 @@
 // workspace's background picture (the last item of its "BACKGRD" section),
 // the saving of the window's picture at the start of a bitmap drag, the
 // figures of the scene's parts list (designs that are their own source,
-// then solid models) and the cached look-up of a design's board pictures.
+// then solid models) and the scene's texture quality set (the textures,
+// pictures and display data it changes made again).
 #include <cstddef>
 #include <cstdint>
 #include <string>

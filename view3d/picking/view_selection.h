@@ -8,7 +8,8 @@
 // Selection marks: 1 selected, 2 a mesh of the design selected, 7 selected
 // but not the design just clicked (only when the caller asks for the
 // clicked design's number); 0 not selected. Every change asks the scene for
-// a redraw.
+// a redraw. Also which hidden designs are still drawn (and so picked) and
+// the bend zone of a point of a curved face.
 #include <cstdint>
 
 #include "engine/base/point2d.h"
