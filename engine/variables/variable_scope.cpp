@@ -61,7 +61,7 @@ struct FrameHit {
   int16_t lowest = 0;
   CellSearch search;
 };
-constexpr int kHitBits = 4;
+constexpr int kHitBits = 6;
 std::array<RootHit, size_t{1} << kHitBits> rootHits;
 std::array<FrameHit, size_t{1} << kHitBits> frameHits;
 
@@ -155,6 +155,7 @@ CellSearch searchMember(VariableWorkspace* ws, const VariableName& name, bool& p
 // Keeps a dense cell range dense after a deletion: the variable holding the
 // counter's cell moves into the freed cell and the counter goes down by one.
 void compactCells(VariableStore& store, VariableTable& table, int32_t freed, int32_t& counter) {
+  noteVariableTableChange();  // a variable moves into the freed cell
   for (VariableTableBlock* b = table.first(); b; b = b->next.get())
     for (int i = 0; i < b->count; ++i)
       if (b->cells[static_cast<size_t>(i)] == counter) b->cells[static_cast<size_t>(i)] = freed;
@@ -201,6 +202,21 @@ void reportUndefinedVariablePart(int32_t part) {
   name.parts[0] = part;
   name.count = 1;
   reportUndefinedVariable(name, 1);
+}
+
+int32_t rememberedOnePartCell(const VariableWorkspace* ws, int32_t key, int createMode) {
+  const uint64_t changes = variableTableChanges();
+  const size_t place = static_cast<uint32_t>(key * 0x9E3779B1u) >> (32 - kHitBits);
+  if (key < 0) {
+    const RootHit& hit = rootHits[place];
+    return ws != nullptr && hit.changes == changes && hit.key == key && hit.ws == ws ? hit.search.cell : 0;
+  }
+  const VariableGlobals& g = variableGlobals();
+  const int lowest = createMode == 0 ? 0 : g.lowestNewLocalFrame;
+  const FrameHit& hit = frameHits[place];
+  return hit.changes == changes && hit.key == key && hit.currentFrame == g.currentFrame && hit.lowest == lowest
+             ? hit.search.cell
+             : 0;
 }
 
 void lookupVariableCell(VariableWorkspace* ws, const VariableName& name, int createMode,

@@ -31,10 +31,14 @@ bool pageInRange(int32_t page) { return page >= 1 && page < kCellPageCount; }
 uint64_t variableTableChanges() { return tableChanges; }
 void noteVariableTableChange() { ++tableChanges; }
 
-VariableTable::VariableTable(VariableTable&& other) noexcept : head(std::move(other.head)) { ++tableChanges; }
+// An empty table holds nothing a lookup found: emptying, moving or
+// destroying one changes nothing.
+VariableTable::VariableTable(VariableTable&& other) noexcept : head(std::move(other.head)) {
+  if (head) ++tableChanges;
+}
 
 VariableTable& VariableTable::operator=(VariableTable&& other) noexcept {
-  ++tableChanges;
+  if (head || other.head) ++tableChanges;
   if (this != &other) {
     clear();
     head = std::move(other.head);
@@ -45,7 +49,7 @@ VariableTable& VariableTable::operator=(VariableTable&& other) noexcept {
 VariableTable::~VariableTable() { clear(); }
 
 void VariableTable::clear() {
-  ++tableChanges;
+  if (head) ++tableChanges;
   while (head) head = std::move(head->next);
 }
 

@@ -171,6 +171,10 @@ void reportUndefinedVariablePart(int32_t part);
 // point. cell is 0 when the last part was not found.
 void lookupVariableCell(VariableWorkspace* ws, const VariableName& name, int createMode,
                         VariableTableBlock*& block, int& position, int32_t& cell);
+// The cell lookupVariableCell found last for a one-part name (not a record
+// field) in that create mode, while no table changed since; null when it is
+// not known so (the caller looks the name up).
+int32_t rememberedOnePartCell(const VariableWorkspace* ws, int32_t key, int createMode);
 // Creates the variable with a zero value; "UIVDEF" when it exists, "UIVUND"
 // for a missing parent group, "UIVNUM" when its cell range is used up.
 void createVariablePath(VariableWorkspace* ws, const VariableName& name);
