@@ -101,40 +101,29 @@ void runProgram(benchmark::State& state, const std::string& path, int passes, in
       static_cast<double>(passes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_TextLoop(benchmark::State& state) {
+// Runs a command-text file of the lines made for the number of passes.
+void runTextProgram(benchmark::State& state, std::vector<std::string> (*lines)(int passes), int statementsPerPass) {
   const int passes = static_cast<int>(state.range(0));
   const auto folder = benchFolder();
-  const std::string path = writeText(folder / "loop.cmd", loopLines(passes, 0));
-  runProgram(state, path, passes, 4);
+  const std::string path = writeText(folder / "loop.cmd", lines(passes));
+  runProgram(state, path, passes, statementsPerPass);
   std::filesystem::remove_all(folder);
+}
+
+void BM_TextLoop(benchmark::State& state) {
+  runTextProgram(state, [](int passes) { return loopLines(passes, 0); }, 4);
 }
 BENCHMARK(BM_TextLoop)->Arg(20000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 void BM_TextLoopFarLabel(benchmark::State& state) {
-  const int passes = static_cast<int>(state.range(0));
-  const auto folder = benchFolder();
-  const std::string path = writeText(folder / "far.cmd", loopLines(passes, 1000));
-  runProgram(state, path, passes, 4);
-  std::filesystem::remove_all(folder);
+  runTextProgram(state, [](int passes) { return loopLines(passes, 1000); }, 4);
 }
 BENCHMARK(BM_TextLoopFarLabel)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-void BM_GosubLoop(benchmark::State& state) {
-  const int passes = static_cast<int>(state.range(0));
-  const auto folder = benchFolder();
-  const std::string path = writeText(folder / "gosub.cmd", gosubLines(passes));
-  runProgram(state, path, passes, 7);
-  std::filesystem::remove_all(folder);
-}
+void BM_GosubLoop(benchmark::State& state) { runTextProgram(state, gosubLines, 7); }
 BENCHMARK(BM_GosubLoop)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_TextWorkLoop(benchmark::State& state) {
-  const int passes = static_cast<int>(state.range(0));
-  const auto folder = benchFolder();
-  const std::string path = writeText(folder / "text.cmd", textWorkLines(passes));
-  runProgram(state, path, passes, 6);
-  std::filesystem::remove_all(folder);
-}
+void BM_TextWorkLoop(benchmark::State& state) { runTextProgram(state, textWorkLines, 6); }
 BENCHMARK(BM_TextWorkLoop)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The compiled loop: I = 0, then I = I + 1 and IF I < passes (a jump over

@@ -5,8 +5,8 @@
 # counting loop runs twice: with the counter a local of a function, and with
 # the counter a global of the script, looked up by name as the command
 # language's variables are; the other loops keep their variables as globals.
-# Prints the median of several runs of each, in the units of the C++
-# benchmark. scripts/bench runs it after bench_command_loop.
+# Prints the median of several runs of each in processor time, as the C++
+# benchmark counts its rates, in its units. scripts/bench runs it after bench_command_loop.
 import statistics
 import sys
 import time
@@ -83,10 +83,10 @@ def main():
             runs = 3 if passes > 1000000 else 5
             times = []
             for _ in range(runs):
-                start = time.perf_counter()
+                start = time.process_time()
                 if loop(passes) != passes:
                     sys.exit("the loop did not run to its end")
-                times.append(time.perf_counter() - start)
+                times.append(time.process_time() - start)
             t = statistics.median(times)
             label = f"python3/{name}/{passes}"
             print(f"{label:<32}{t * 1e3:>12.2f}{t / passes:>14.3e}{statements * passes / t:>16.4g}")
