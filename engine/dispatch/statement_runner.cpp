@@ -58,7 +58,9 @@ void runCompiled(EngineGlobals& g, const std::vector<uint8_t>& code, int32_t& po
   int16_t& filled = files.compiledBytes[static_cast<size_t>(slot)];
   const size_t used = std::min(code.size(), page.size());
   std::copy_n(code.begin(), used, page.begin());
-  if (static_cast<size_t>(filled) > used) std::fill(page.begin() + static_cast<std::ptrdiff_t>(used), page.begin() + filled, 0);
+  if (static_cast<size_t>(filled) > used) {
+    std::fill(page.begin() + static_cast<std::ptrdiff_t>(used), page.begin() + filled, 0);
+  }
   filled = static_cast<int16_t>(used);
   scratch.scratchLevel = static_cast<int16_t>(slot + 1);
   scratch.scratchWritePos = static_cast<int16_t>(used);

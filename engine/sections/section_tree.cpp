@@ -352,7 +352,9 @@ int leafIndexOf(const ItemTreeNode* leaf, int16_t number) {
   // counted over the whole bucket without a branch.
   const int16_t* numbers = leaf->bucket->numbers.data();
   int below = 0;
-  for (int i = 0; i < kLeafCapacity; ++i) below += static_cast<int>(i < count) & static_cast<int>(numbers[i] < number);
+  for (int i = 0; i < kLeafCapacity; ++i) {
+    below += static_cast<int>(i < count) & static_cast<int>(numbers[i] < number);
+  }
   return below < count && numbers[below] == number ? below : -1;
 }
 

@@ -43,6 +43,7 @@ bool requireKind(const VariableName& name, int32_t kind) {
 // The cell of the name found as in mode 0, or null (status as left by the look-up).
 VariableCell* findCell(VariableWorkspace* ws, const VariableName& name) {
   if (name.count == 1 && !name.relative && ws && engineStatus().statusCode.isBlank()) {
+    // A name found before is read from its remembered cell.
     if (const int32_t cell = rememberedOnePartCell(ws, name.parts[0], 0)) return cellAt(variableStoreOf(*ws), cell);
   }
   VariableTableBlock* block = nullptr;
