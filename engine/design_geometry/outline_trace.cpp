@@ -29,34 +29,12 @@ constexpr float kProbeTolerance = 0.01f;
 constexpr float kHalfPi = 1.5707964f;
 constexpr int kMostComparisons = 8;
 
-// Copies of the lines and curves (and, when asked, the construction items)
-// of the cursor's section that pass the filter, in outer coordinates,
-// limited to a part when one is given.
-Item* walkedCopies(const SectionCursor& cursor, const ItemFilter* filter, int part, bool constructions) {
-  if (!cursor.section) return nullptr;
-  ItemWalk* walk = nullptr;
-  const Transform2D t = cursor.hasTransform ? cursor.transform : identityTransform();
-  startItemWalk(cursor, nullptr, kTol, filter, false, t, true, &walk);
-  if (walk && part > 0) setWalkPart(part, walk, false);
-  Item* copies = nullptr;
-  Item* tail = nullptr;
-  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
-    item->next = nullptr;
-    if (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier ||
-        (constructions && item->kind == ItemKind::Con))
-      appendWithTail(item, &copies, &tail);
-    else freeItem(&item);
-  }
-  if (walk) endItemWalk(&walk);
-  return copies;
-}
-
 // The tree to trace: the section itself, or a tree of filtered copies that
 // the caller frees.
 const ItemTreeNode* traceTree(const SectionCursor& cursor, const ItemFilter* filter, ItemTreeNode** owned) {
   *owned = nullptr;
   if (!filter && !cursor.hasTransform) return cursor.section;
-  Item* copies = walkedCopies(cursor, filter, 0, true);
+  Item* copies = copyWalkedPathItems(cursor, filter, 0, true);
   engineStatus().statusCode.clear();
   if (!copies) return nullptr;
   buildItemTreeIn(cursor.workspace, &copies, 0, owned);
@@ -110,6 +88,25 @@ bool pointOnProbe(const Item* item, const SegmentGeom& probe, float xmax, Point2
 }
 
 }  // namespace
+
+Item* copyWalkedPathItems(const SectionCursor& cursor, const ItemFilter* filter, int part, bool constructions) {
+  if (!cursor.section) return nullptr;
+  ItemWalk* walk = nullptr;
+  const Transform2D t = cursor.hasTransform ? cursor.transform : identityTransform();
+  startItemWalk(cursor, nullptr, kTol, filter, false, t, true, &walk);
+  if (walk && part > 0) setWalkPart(part, walk, false);
+  Item* copies = nullptr;
+  Item* tail = nullptr;
+  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    if (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier ||
+        (constructions && item->kind == ItemKind::Con))
+      appendWithTail(item, &copies, &tail);
+    else freeItem(&item);
+  }
+  if (walk) endItemWalk(&walk);
+  return copies;
+}
 
 Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D& start, float angle, Point2D& end,
                  int turnSide, int mode, float gap) {
@@ -191,7 +188,7 @@ Item* findGapItems(EngineContext* workspace, ItemTreeNode* tree, int part, const
   if (!tree) return nullptr;
   SectionCursor cursor;
   setSectionCursor(workspace, tree, &cursor);
-  Item* items = walkedCopies(cursor, filter, part, false);
+  Item* items = copyWalkedPathItems(cursor, filter, part, false);
   engineStatus().statusCode.clear();
   if (!items) return nullptr;
   LoopSearch search;

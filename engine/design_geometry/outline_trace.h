@@ -11,6 +11,12 @@ struct ItemFilter;
 struct ItemTreeNode;
 struct SectionCursor;
 
+// Copies of the lines and Beziers (and, when asked, the construction items)
+// of the cursor's section that pass the filter (null: all), walked in copy
+// mode in the cursor's outer coordinates, limited to part when above 0. The
+// list is the caller's.
+Item* copyWalkedPathItems(const SectionCursor& cursor, const ItemFilter* filter, int part, bool constructions);
+
 // followPathInTree (modes 0, 1 and 4) over the cursor's section. Without a
 // filter and without a transform on the cursor the section is traced as it
 // stands; otherwise over copies of the items the filter passes, in the
