@@ -108,36 +108,6 @@ Item* copyWalkedPathItems(const SectionCursor& cursor, const ItemFilter* filter,
   return copies;
 }
 
-Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D& start, float angle, Point2D& end,
-                 int turnSide, int mode, float gap) {
-  ItemTreeNode* owned = nullptr;
-  const ItemTreeNode* tree = traceTree(cursor, filter, &owned);
-  Item* traced = nullptr;
-  if (tree && mode == 1) {
-    // The probe from the point to the right edge of the section finds the
-    // nearest item the outline starts on.
-    traced = nullptr;
-    if (!isBoxEmpty(tree->box) && start.x <= tree->box.xmax) {
-      setPathCandidateSource(cursor, filter);
-      LineItem* probe = makeLine(start, Point2D{tree->box.xmax + kProbeTolerance, start.y});
-      const BoundingBox box = loadPathCandidates(*probe, gap);
-      const ProbeCrossings crossings = rayPathCrossings(*probe, box, std::max(gap, kTol));
-      Item* probeItem = probe;
-      freeItem(&probeItem);
-      releasePathCandidates();
-      if (!crossings.hits.empty()) {
-        start = crossings.nearest.point;
-        end = start;
-        traced = followOutlineFrom(tree, start, turnSide, gap);
-      }
-    }
-  } else if (tree) {
-    traced = followPathInTree(tree, start, angle, end, turnSide, mode, gap);
-  }
-  freeItemTree(&owned);
-  return traced;
-}
-
 Item* traceOuterOutline(const SectionCursor& cursor, const ItemFilter* filter, float gap) {
   if (!cursor.section) return nullptr;
   ItemTreeNode* owned = nullptr;

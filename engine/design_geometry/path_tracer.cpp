@@ -742,8 +742,8 @@ void finishPath(float gap) {
   if (tracer.traced) lastItem(tracer.traced, &tracer.tail);
 }
 
-Item* tracePath(const SectionCursor& cursor, const ItemFilter* filter, Point2D& start, float angle, Point2D& end,
-                int turnSide, int mode, float gap, bool startFromBarePoint) {
+Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D& start, float angle, Point2D& end,
+                 int turnSide, int mode, float gap, bool startFromBarePoint) {
   beginPathTrace(cursor, filter, turnSide, mode, gap);
   tracer.currentAngle = normalizeAngle(angle);
   tracer.target = end;

@@ -171,8 +171,8 @@ void collectCandidate(const PathCrossing& crossing, CandidateCollector& collecto
 // pen of the item before; pieces shorter than 0.005 go.
 void finishPath(float gap);
 
-// The trace by steps over the cursor's section with the filter (null: every
-// item): mode 0 from the start point to the end point, 1 the outline around
+// The path tracer: the trace by steps over the cursor's section with the
+// filter (null: every item), in the cursor's outer coordinates: mode 0 from the start point to the end point, 1 the outline around
 // the start point (a probe to the right finds where it starts), 2 until the
 // path comes back onto its first item or ends, 3 to the end point or until
 // the path repeats or ends, 4 a closed path from the start point back to it.
@@ -181,7 +181,7 @@ void finishPath(float gap);
 // runs along it with the point on its left: counterclockwise round it. The start and end points hold where the
 // trace began and ended. Null when no path is found; the list is the
 // caller's.
-Item* tracePath(const SectionCursor& cursor, const ItemFilter* filter, Point2D& start, float angle, Point2D& end,
-                int turnSide, int mode, float gap, bool startFromBarePoint = false);
+Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D& start, float angle, Point2D& end,
+                 int turnSide, int mode, float gap, bool startFromBarePoint = false);
 
 }  // namespace engine

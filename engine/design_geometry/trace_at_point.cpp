@@ -93,7 +93,7 @@ Item* traceInTree(EngineContext* workspace, ItemTreeNode* section, Point2D& star
   auto& status = engineStatus().statusCode;
   status.clear();
   Point2D end = start;
-  Item* path = tracePath(cursor, filter, start, kTraceUp, end, 0, 0, gap, true);
+  Item* path = followPath(cursor, filter, start, kTraceUp, end, 0, 0, gap, true);
   if (!status.isBlank()) {
     freeItemList(&path);
     status.clear();

@@ -241,7 +241,7 @@ TEST_F(Tracer, WholeTracesOfEachMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     Point2D start = c.start, end = c.end;
-    Owned path{tracePath(cursor, nullptr, start, kPi / 2, end, 0, c.mode, 0.127f)};
+    Owned path{followPath(cursor, nullptr, start, kPi / 2, end, 0, c.mode, 0.127f)};
     ASSERT_NE(path.items, nullptr);
     if (c.area > 0.0) EXPECT_NEAR(itemListSignedArea(path.items), c.area, 1e-3);
     EXPECT_NEAR(end.x, c.ended.x, 0.005);
@@ -250,9 +250,22 @@ TEST_F(Tracer, WholeTracesOfEachMode) {
   // Along the top to the right, the rightmost turn runs up the spur: in
   // mode 3, which never turns back, the path ends at its dead end.
   Point2D start{20, 10}, end{0, 0};
-  Owned spur{tracePath(cursor, nullptr, start, kPi, end, 1, 3, 0.127f)};
+  Owned spur{followPath(cursor, nullptr, start, kPi, end, 1, 3, 0.127f)};
   EXPECT_EQ(describeList(spur.items), "(20.000,10.000)-(10.000,10.000) (10.000,10.000)-(10.000,15.000)");
   EXPECT_NEAR(end.y, 15.0, 0.005);
+}
+
+// Under a placement the trace runs in the cursor's outer coordinates.
+TEST_F(Tracer, AnOutlineUnderTheCursorsPlacement) {
+  d.square(0, 0, 10, 10);
+  setSectionCursor(&d.workspace, d.root(), &cursor);
+  cursor.hasTransform = 1;
+  cursor.transform = testing::shift(100, 0);
+  Point2D from{105, 5}, to{0, 0};
+  Owned path{followPath(cursor, nullptr, from, 0.0f, to, 0, 1, 0.005f)};
+  ASSERT_NE(path.items, nullptr);
+  EXPECT_FLOAT_EQ(from.x, 110.0f);
+  EXPECT_NEAR(itemListSignedArea(path.items), 100.0, 1e-3);
 }
 
 }  // namespace
