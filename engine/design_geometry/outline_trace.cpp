@@ -18,7 +18,6 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/walks/item_walk.h"
-#include "engine/design_geometry/probe_crossings.h"
 #include "engine/walks/walk_rules.h"
 
 namespace engine {

@@ -258,7 +258,7 @@ bool rightmostPoint(MergedItems& merged, Point2D& point) {
 // The path traced forward from the start: at every end the item leaving it
 // that turns farthest right (turnRight) or left. It ends back at the start,
 // at a dead end, or before an item it has used.
-Item* followPath(const MergedItems& merged, Point2D start, bool turnRight) {
+Item* tracePath(const MergedItems& merged, Point2D start, bool turnRight) {
   std::vector<size_t> candidates;
   auto leaving = [&](Point2D p) {
     candidates.clear();
@@ -702,8 +702,8 @@ int assembleOffsetRuns(RunRecord* runs, float distance, uint8_t gapsAllowed, Ite
           if (line && line->geometry.length >= kTol) path = copyLine(line);
         }
       } else {
-        path = followPath(merged, p, turnRight);
-        if (!path && startRun && rightmostPoint(merged, p)) path = followPath(merged, p, turnRight);
+        path = tracePath(merged, p, turnRight);
+        if (!path && startRun && rightmostPoint(merged, p)) path = tracePath(merged, p, turnRight);
       }
       if (!path) {
         if (anyClosed) context.groupDone = 1;
