@@ -659,11 +659,9 @@ struct SceneReleaseSteps {
   void (*releaseMatedGroupCache)(Scene3D* scene) = nullptr;
 };
 const SceneReleaseSteps& sceneReleaseSteps();
+void installSceneReleaseSteps(const SceneReleaseSteps& steps);
 // Installs one entry of the steps (a member pointer of SceneReleaseSteps and
 // its function); the others stay as they are.
-template <class Entry>
-void installSceneReleaseStep(Entry SceneReleaseSteps::*step, Entry entry);
-void installSceneReleaseSteps(const SceneReleaseSteps& steps);
 template <class Entry>
 void installSceneReleaseStep(Entry SceneReleaseSteps::*step, Entry entry) {
   SceneReleaseSteps steps = sceneReleaseSteps();
