@@ -6,7 +6,7 @@
 // Angles cross these entries in degrees (the scene keeps radians); screen
 // points are pixels of the view window. A workspace without a scene makes
 // every entry answer 0, false or nothing and change nothing. The camera's
-// turns, pans, zooms and fits are the renderer's (render/camera). Entries
+// turns, pans, zooms and fits are the 3D view's (view3d/camera). Entries
 // whose work is not built (levelling, orthogonal presets, the picks of 3D
 // dimensions, lights and highlights, bitmap drags, pictures) are refused
 // with "UICSYS" in the last-error buffer and change nothing
