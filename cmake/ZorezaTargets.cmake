@@ -114,6 +114,7 @@ set(ZOREZA_SLOW_TESTS_PER_ENTRY 20 CACHE STRING "Most tests that one CTest entry
 function(zoreza_test name)
   cmake_parse_arguments(ARG "SLOW_TESTS" "VARIANT;PREFIX" "DEPS;VARIANT_SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(ZOREZA_UNITY_LINES ${ZOREZA_UNITY_TEST_LINES})
   zoreza_unity_sources(compiled ${name} ${srcs})
   # Shard size, and what CTest expects one test to cost (it starts the
   # costliest entries first).
