@@ -11,6 +11,7 @@
 #include "fold/model/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
 #include "fold/model/model_release.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
