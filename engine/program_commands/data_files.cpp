@@ -309,6 +309,9 @@ const char* nextDataFileLine(std::string* buffer) {
       return g_dataLines.buffer->c_str();
     }
   }
+  // The walk is over: a later call without a buffer answers null and never
+  // reaches a buffer its caller has since let go.
+  g_dataLines.buffer = nullptr;
   clearStatus(engineStatus());
   return nullptr;
 }

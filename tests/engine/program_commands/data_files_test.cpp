@@ -89,7 +89,9 @@ TEST_F(DataFiles, DamagedAndHostileFilesEndWithTheirStatus) {
   EXPECT_EQ(scan(write("nounits.txt", {"DDES2", "", "X units"})), "DDNOUN");
   EXPECT_EQ(scan(write("empty.txt", {})), "DDNOUN");
   EXPECT_EQ(scan(path("missing.txt")), "UFANEX");
+  engineStatus().statusCode.clear();
   removeVariablePath(variables(), group);
+  ASSERT_TRUE(engineStatus().statusCode.isBlank());
   EXPECT_EQ(scan(write("any.txt", {"DDES2", "M"})), "UIVUND");
   ASSERT_EQ(run("DEFINE G."), "");
 
@@ -135,6 +137,15 @@ TEST_F(DataFiles, DieLayoutFilesListTheirSubPartsOrTheirPlacedParts) {
   EXPECT_FLOAT_EQ(number("G.N1UPS"), 0.0f);
   EXPECT_EQ(scanParts(write("noframe.cf2", {"MAIN", "C,BOX1", "END"}), true), "UIFEOF");
   EXPECT_FALSE(defined("G.N1UPS"));
+
+  // Part 10000 would need a member name of seven characters: the scan stops
+  // there, with the parts written so far and without a count.
+  std::vector<std::string> many = {"$BOF", "V1"};
+  for (int i = 1; i <= 10000; ++i) many.push_back("SUB,P" + std::to_string(i));
+  EXPECT_EQ(scanParts(write("many.cf2", many), false), "UIVLNG");
+  engineStatus().statusCode.clear();
+  EXPECT_EQ(text("G.F9999.NAM$"), "P9999");
+  EXPECT_FALSE(defined("G.N1UPS"));
 }
 
 TEST_F(DataFiles, TheDataLinesOfTheCurrentWorkspace) {
@@ -153,6 +164,7 @@ TEST_F(DataFiles, TheDataLinesOfTheCurrentWorkspace) {
       lines.push_back(line);
       EXPECT_TRUE(engineStatus().statusCode.isBlank());
     }
+    EXPECT_EQ(nextDataFileLine(nullptr), nullptr);  // the walk has ended
   }
   char today[16];
   formatShortDate(today);
