@@ -210,9 +210,8 @@ void openDataFile(std::string_view fileName, DataFileReader& reader) {
   reader.lineCounter = 1;
   std::string header;
   readPiece(reader.unit, header);
-  while (reader.unit.errorState == platform::kUnitLineTooLong) {
-    std::string rest;
-    readPiece(reader.unit, rest);  // the rest of a long header line
+  std::string rest;  // the rest of a long header line
+  while (reader.unit.errorState == platform::kUnitLineTooLong && readPiece(reader.unit, rest)) {
   }
   reader.tagged = startsWith(header, kDataTag) ? 1 : 0;
   std::string units;
@@ -231,9 +230,8 @@ bool readDataLine(DataFileReader& reader, std::string& line) {
   for (;;) {
     std::string text;
     if (!readPiece(reader.unit, text)) return false;
-    while (reader.unit.errorState == platform::kUnitLineTooLong) {
-      std::string piece;
-      readPiece(reader.unit, piece);
+    std::string piece;
+    while (reader.unit.errorState == platform::kUnitLineTooLong && readPiece(reader.unit, piece)) {
       text += piece.substr(0, std::min(piece.size(), kDataLineBuffer - 1 - std::min(text.size(), kDataLineBuffer - 1)));
     }
     text = cutAtLineEnd(std::move(text));
