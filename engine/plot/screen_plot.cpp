@@ -288,6 +288,43 @@ void CScreenPlot::Flush() {
   if (pointCount > 0) FlushPolyline();
 }
 
+namespace {
+
+// Pixels beyond the device's edges that dashed segments are still drawn to
+// (pens are up to a few pixels wide).
+constexpr double kDeviceMargin = 8.0;
+// The longest stretch of a dashed segment split in one go.
+constexpr int64_t kDashChunk = 4000;
+
+// Cuts the segment from a to b to the box [lo, hi] on both axes; false when
+// it misses the box.
+bool clipSegmentToBox(double lo, double hiX, double hiY, double& ax, double& ay, double& bx, double& by) {
+  const double dx = bx - ax, dy = by - ay;
+  double from = 0.0, to = 1.0;
+  const double steps[4][2] = {{-dx, ax - lo}, {dx, hiX - ax}, {-dy, ay - lo}, {dy, hiY - ay}};
+  for (const auto& [step, room] : steps) {
+    if (step == 0.0) {
+      if (room < 0.0) return false;
+      continue;
+    }
+    const double t = room / step;
+    if (step < 0.0) {
+      from = std::max(from, t);
+    } else {
+      to = std::min(to, t);
+    }
+  }
+  if (from > to) return false;
+  const double x0 = ax, y0 = ay;
+  ax = x0 + from * dx;
+  ay = y0 + from * dy;
+  bx = x0 + to * dx;
+  by = y0 + to * dy;
+  return true;
+}
+
+}  // namespace
+
 void CScreenPlot::DrawPolyline(pal::Dc* dc, const POINT* list, int count) {
   if (!dc || !list) return;
   if (dashPattern == 0) {
@@ -298,23 +335,53 @@ void CScreenPlot::DrawPolyline(pal::Dc* dc, const POINT* list, int count) {
   const int pattern = std::clamp<int>(dashPattern, 1, 4);
   std::vector<DashPiece> pieces;
   pieces.reserve(kDashPieceBuffer);
+  bool inked = false;
   auto drawPieces = [&]() {
     for (const DashPiece& piece : pieces) {
       if (piece.draw) {
         dc->LineTo(piece.point.x, piece.point.y);
+        inked = true;
       } else {
         dc->MoveToEx(piece.point.x, piece.point.y, nullptr);
       }
     }
     pieces.clear();
   };
-  for (int i = 0; i + 1 < count; ++i) {
-    const int room = kDashPieceBuffer - static_cast<int>(pieces.size());
-    splitDashedSegment(list[i].x, list[i].y, list[i + 1].x, list[i + 1].y, pattern, dashOriginX, dashOriginY, room,
-                       pieces);
+  // Each segment is split into dashes only where it lies on the device (the
+  // dashes are phased from the origin, so what shows stays the same), and
+  // in stretches that fit the piece buffer: a segment reaching far beyond
+  // the device is drawn, and by the dashes that show.
+  const int width = dc->GetDeviceCaps(pal::HORZRES);
+  const int height = dc->GetDeviceCaps(pal::VERTRES);
+  const bool sized = width > 0 && height > 0;
+  auto split = [&](int x1, int y1, int x2, int y2) {
+    if (splitDashedSegment(x1, y1, x2, y2, pattern, dashOriginX, dashOriginY,
+                           kDashPieceBuffer - static_cast<int>(pieces.size()), pieces) == 0) {
+      drawPieces();
+      splitDashedSegment(x1, y1, x2, y2, pattern, dashOriginX, dashOriginY, kDashPieceBuffer, pieces);
+    }
     if (static_cast<int>(pieces.size()) >= kDashPieceFlushAt) drawPieces();
+  };
+  for (int i = 0; i + 1 < count; ++i) {
+    double ax = list[i].x, ay = list[i].y, bx = list[i + 1].x, by = list[i + 1].y;
+    if (sized && !clipSegmentToBox(-kDeviceMargin, width + kDeviceMargin, height + kDeviceMargin, ax, ay, bx, by))
+      continue;
+    const double major = std::max(std::fabs(bx - ax), std::fabs(by - ay));
+    const int64_t chunks = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(major / kDashChunk)));
+    int px = static_cast<int>(std::lround(ax)), py = static_cast<int>(std::lround(ay));
+    for (int64_t k = 1; k <= chunks; ++k) {
+      const double f = static_cast<double>(k) / static_cast<double>(chunks);
+      const int qx = static_cast<int>(std::lround(ax + (bx - ax) * f));
+      const int qy = static_cast<int>(std::lround(ay + (by - ay) * f));
+      split(px, py, qx, qy);
+      px = qx;
+      py = qy;
+    }
   }
   drawPieces();
+  // A line that falls wholly into a gap of its pattern (shorter than the
+  // gap) is drawn as one dash: no item vanishes from the picture.
+  if (!inked) dc->Polyline(list, count);
 }
 
 // --- fills ---

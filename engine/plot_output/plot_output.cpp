@@ -21,6 +21,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/text_outlines.h"
 #include "engine/plot_output/style_sets.h"
+#include "engine/sections/boxes.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -96,6 +97,27 @@ void drawSymbol(const SegmentGeom& s, PatternSymbol symbol, float size, float x,
 
 bool hasDriver(const PlotContext* plot) { return plot->mode == kDeviceModeDriver && plot->driver != nullptr; }
 
+// How far beyond the clip box a pattern's pieces are still laid, besides
+// the size of its symbols: they stand off the path by half their size, and
+// pens are a few units wide.
+constexpr float kPatternReachMargin = 2.0f;
+
+}  // namespace
+
+std::vector<PatternStretch> stretchesInReach(const PlotContext* plot, const SegmentGeom& segment, float reach) {
+  if (!plot || !plot->windowWalk || boxIsVoid(plot->clipBox)) return {PatternStretch{}};
+  BoundingBox box;
+  growBox(plot->clipBox, reach, &box);
+  std::vector<PatternStretch> stretches;
+  for (const SegmentSpan& span : segmentSpansInBox(segment, box)) {
+    if (span.from <= 0.0f && span.to >= segment.length) return {PatternStretch{}};
+    stretches.push_back(PatternStretch{span.from, span.to});
+  }
+  return stretches;
+}
+
+namespace {
+
 void unsupportedDevice() { engineStatus().statusCode.set(status::ADVPLT); }
 
 }  // namespace
@@ -167,9 +189,9 @@ void dashPartPieces(const SegmentGeom& s, float a, float b, int32_t dashKind, in
 }
 
 void composeStyledLine(const SegmentGeom& s, const CompositePattern& p, int32_t dashKind, int32_t pen,
-                       const SegmentSink& out) {
+                       const SegmentSink& out, PatternStretch stretch) {
   const float length = s.length;
-  const float period = p.gap + p.dash;
+  const double period = double(p.gap) + p.dash;
   auto dash = [&](float a, float b) {
     if (p.dashes == DashDrawing::ByKind) {
       dashPartPieces(s, a, b, dashKind, pen, out);
@@ -180,24 +202,33 @@ void composeStyledLine(const SegmentGeom& s, const CompositePattern& p, int32_t 
   float h = length;
   if (length >= 1.2f * p.symbolSize + p.gap) {
     const int n = std::max(1, static_cast<int>(length / period));
-    h = (length - n * period + p.dash) / 2.0f;
-    if (p.dash < h) h -= period / 2.0f;
+    h = static_cast<float>((length - n * period + p.dash) / 2.0);
+    if (p.dash < h) h = static_cast<float>(h - period / 2.0);
   }
+  // Periods are counted from the first dash's end, each placed from its own
+  // number (not by adding up lengths), so that the periods before the
+  // stretch are passed over without being stepped through.
+  const double from = double(stretch.from) - p.symbolSize - period;
+  const double to = double(stretch.to) + p.symbolSize + period;
   if (p.gap != 0.0f) {
-    dash(0.0f, h);
-  } else {
-    out(s, pen);
-  }
-  while (h < length - kTiny) {
-    if (p.gap != 0.0f) {
-      drawSymbol(s, p.symbol, p.symbolSize, h + p.gap / 2.0f, pen, out);
-      h += p.gap;
-      dash(h, std::min(h + p.dash, length));
-      h += p.dash;
-    } else {
-      drawSymbol(s, p.symbol, p.symbolSize, length - h, pen, out);
-      h += p.dash;
+    if (from <= h) dash(0.0f, h);
+    double first = std::max(0.0, std::floor((from - h) / period));
+    for (double k = first;; ++k) {
+      const double at = h + k * period;
+      if (!(at < length - kTiny) || at > to) break;
+      drawSymbol(s, p.symbol, p.symbolSize, static_cast<float>(at + p.gap / 2.0), pen, out);
+      const double dashStart = at + p.gap;
+      dash(static_cast<float>(dashStart), static_cast<float>(std::min(dashStart + p.dash, double(length))));
     }
+    return;
+  }
+  // A solid line with a symbol every `dash`, counted back from the end.
+  out(s, pen);
+  const double first = std::max(0.0, std::floor((double(length) - to - h) / p.dash));
+  for (double k = first;; ++k) {
+    const double back = h + k * p.dash;
+    if (!(back < length - kTiny) || length - back < from) break;
+    drawSymbol(s, p.symbol, p.symbolSize, static_cast<float>(length - back), pen, out);
   }
 }
 
@@ -416,8 +447,9 @@ void drawStyledLine(EngineView* view, PlotContext* plot, const SegmentGeom& segm
   } else {
     pattern = compositePattern(sel.selector);
   }
-  composeStyledLine(segment, pattern, sel.dashKind, sel.pen,
-                    [&](const SegmentGeom& piece, int32_t pen) { outputSegment(view, plot, piece, pen); });
+  for (const PatternStretch& stretch : stretchesInReach(plot, segment, pattern.symbolSize + kPatternReachMargin))
+    composeStyledLine(segment, pattern, sel.dashKind, sel.pen,
+                      [&](const SegmentGeom& piece, int32_t pen) { outputSegment(view, plot, piece, pen); }, stretch);
 }
 
 namespace {
