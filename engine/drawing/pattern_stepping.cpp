@@ -261,7 +261,18 @@ void stepPatternAlongItem(const PatternChain& chain, const LineTypeEntry& entry,
       // Whole periods that end before the next stretch in reach (or start
       // after the last one) are passed over, the phase kept.
       while (stretch < spans.size() && pos > spans[stretch].to) ++stretch;
-      const double target = stretch < spans.size() ? double(spans[stretch].from) - extent : length - kPointTolerance;
+      if (stretch == spans.size()) {
+        // Past the last stretch: the end land (if any) lies out of reach,
+        // and the periods up to the end only carry the phase on.
+        if (endLand > 0.0f) {
+          pos = length;
+          break;
+        }
+        pos += std::max(0.0, std::ceil((length - kPointTolerance - pos) / period)) * period;
+        while (pos < length - kPointTolerance) pos += period;
+        break;
+      }
+      const double target = double(spans[stretch].from) - extent;
       const double skipped = std::floor((target - pos) / period);
       if (skipped >= 1.0) {
         pos += skipped * period;

@@ -170,6 +170,41 @@ TEST_F(ScreenPlotTest, AfterResetLineStyleLinesAreDashedWithPatternOne) {
   EXPECT_EQ(dc.calls, (Calls{"MoveToEx 0,0", "LineTo 6,0", "MoveToEx 12,0", "LineTo 13,0", "GdiFlush"}));
 }
 
+// A dashed line reaching a hundred million pixels beyond a 100 x 100
+// device (deep zoom) is dashed where it shows, as a short one would be there
+// (phase from the origin), from 8 pixels before the device to 8 after it.
+TEST_F(ScreenPlotTest, ADashedLineFarBeyondTheDeviceIsDashedWhereItShows) {
+  dc.caps[pal::HORZRES] = 100;
+  dc.caps[pal::VERTRES] = 100;
+  surface.SetDashPattern(1);
+  dc.calls.clear();
+  surface.AddSegment(-50000000, 50, 50000000, 50);
+  surface.Flush();
+  Calls want{"MoveToEx -8,50", "LineTo -6,50"};
+  for (int x = 0; x <= 96; x += 12) {
+    want.push_back("MoveToEx " + std::to_string(x) + ",50");
+    want.push_back("LineTo " + std::to_string(x + 6) + ",50");
+  }
+  want.push_back("MoveToEx 108,50");
+  want.push_back("GdiFlush");
+  EXPECT_EQ(dc.calls, want);
+}
+
+// A line shorter than a gap of its dashes that falls wholly into one is
+// drawn as one dash, so that the item does not vanish; one that meets a
+// dash keeps its dashes.
+TEST_F(ScreenPlotTest, ALineWhollyInADashGapIsDrawnAsOneDash) {
+  surface.SetDashPattern(1);
+  dc.calls.clear();
+  surface.AddSegment(7, 0, 10, 0);  // inside the gap from 6 to 12
+  surface.Flush();
+  EXPECT_EQ(dc.calls, (Calls{"MoveToEx 7,0", "MoveToEx 10,0", "Polyline 7,0 10,0", "GdiFlush"}));
+  dc.calls.clear();
+  surface.AddSegment(10, 5, 14, 5);  // meets the dash from 12
+  surface.Flush();
+  EXPECT_EQ(dc.calls, (Calls{"MoveToEx 10,5", "MoveToEx 12,5", "LineTo 14,5", "GdiFlush"}));
+}
+
 TEST_F(ScreenPlotTest, DrawModeSwitchesTheRasterOperationOnlyOnAChange) {
   surface.SetDrawMode(0);
   EXPECT_TRUE(dc.calls.empty());

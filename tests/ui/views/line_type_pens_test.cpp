@@ -35,6 +35,7 @@
 #include "frontend/plot_entry.h"
 #include "frontend/plot_option_entries.h"
 #include "pal/printing.h"
+#include "pal/gdi/recording_dc.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_wnd/resource_table.h"
@@ -622,6 +623,53 @@ TEST_F(LineTypePensTest, EveryCurveIsPrintedWhole) {
                                  (148.5 - (y - cy) * kScale) * kPixelsPerMm};
   };
   expectCurvesDrawnWhole(page, curves, toPixel, WholeCurveRule{2.0, 18.0, 6.0}, "print");
+}
+
+
+// Two full circles of a damaged design (radius 1e8, or 8.2e13 from one
+// changed byte) meeting at the origin, in the patterned pens of line types
+// 2 (dashes), 3, 4 and 7 (composite patterns): seen close up in a picture
+// as --plot draws it and in the window, drawing them ends after a number of
+// device calls bounded by what is shown. (At 8.2e13 a float cannot place a
+// point of the circles within millions of units: nothing of them may show.)
+TEST_F(LineTypePensTest, HugeArcsInPatternedPensDrawOnlyWhatIsShown) {
+  for (float radius : {1e8f, 8.2e13f}) {
+    SCOPED_TRACE(radius);
+    testkit::DesignWriter d("HUGE");
+    d.number(100);
+    for (int type : {2, 3, 4, 7}) {
+      d.items().shortAttr(209, type);
+      d.items().moveTo(0, 0).arc(0, -radius, float(2 * kPi)).moveTo(0, 0).arc(0, radius, float(2 * kPi));
+    }
+    CQNView* view = open("HUGE.XRQ", testkit::writeDesignWorkspace(d));
+    ASSERT_NE(view, nullptr);
+    auto drawn = [](const pal::RecordingDc& dc) {
+      return dc.count("LineTo") + dc.count("Polyline");
+    };
+    pal::RecordingDc picture(400, 400);
+    engine::DesignPictureRequest request;
+    request.width = request.height = 400;
+    request.box = engine::BoundingBox{-50.0f, 50.0f, -50.0f, 50.0f};
+    request.margin = 0.0f;
+    engine::DesignPictureOutcome outcome;
+    ASSERT_EQ(engine::enginePlotDesignPicture(view->GetWorkspace(), view->GetPlotContext(), &picture, request, &outcome),
+              1);
+    EXPECT_LT(picture.calls.size(), 20000u);
+    if (radius < 1e9f) EXPECT_GT(drawn(picture), 20);
+
+    // The window zoomed in 200 times about the middle of the circles'
+    // extents: some 0.005 of their length shown (a radius of 8.2e13 gives
+    // the design no usable extents: the window shows its first area).
+    if (radius < 1e9f) view->ScaleAboutCentre(200.0);
+    CRect client;
+    view->GetClientRect(&client);
+    pal::RecordingDc window(client.Width(), client.Height());
+    view->OnDraw(&window);
+    EXPECT_LT(window.calls.size(), 20000u);
+    if (radius < 1e9f) EXPECT_GT(drawn(window), 20);
+    view->GetDocument()->OnCloseDocument();
+    pal_test::pump();
+  }
 }
 
 }  // namespace
