@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,21 @@ TEST_F(ScreenPlotTest, ADashedLineFarBeyondTheDeviceIsDashedWhereItShows) {
   want.push_back("MoveToEx 108,50");
   want.push_back("GdiFlush");
   EXPECT_EQ(dc.calls, want);
+}
+
+// The dashes run on along a polyline from segment to segment, whatever the
+// axis each is measured on: a curve of short segments, flat and steep in
+// turn, keeps dashes of 6 and gaps of 6 along it.
+TEST_F(ScreenPlotTest, DashesRunOnAlongAPolylineOfShortSegments) {
+  surface.SetDashPattern(1);
+  dc.calls.clear();
+  const pal::POINT path[] = {{0, 0}, {2, 1}, {3, 3}, {5, 4}, {6, 6}, {8, 7}, {9, 9}, {11, 10}, {12, 12}};
+  for (size_t i = 0; i + 1 < std::size(path); ++i) surface.AddSegment(path[i].x, path[i].y, path[i + 1].x, path[i + 1].y);
+  surface.Flush();
+  EXPECT_EQ(dc.calls, (Calls{"MoveToEx 0,0", "LineTo 2,1", "MoveToEx 2,1", "LineTo 3,3", "MoveToEx 3,3", "LineTo 5,4",
+                             "MoveToEx 5,4", "MoveToEx 6,6", "MoveToEx 6,6", "MoveToEx 8,7", "MoveToEx 8,7",
+                             "MoveToEx 9,9", "MoveToEx 9,9", "LineTo 11,10", "MoveToEx 11,10", "LineTo 12,12",
+                             "GdiFlush"}));
 }
 
 // A line shorter than a gap of its dashes that falls wholly into one is

@@ -197,8 +197,8 @@ bool curveDrawn(const Curve& curve, bool onScreen) {
 }
 
 // How a picture of the curves is judged, in its pixels: a point of a curve
-// is inked when ink lies within `near` of it; a drawn curve leaves no
-// stretch longer than `longestGap` uninked (the widest gap of any pattern on
+// is inked when ink lies within `near` of it; a drawn curve has ink and
+// leaves no stretch longer than `longestGap` uninked (the widest gap of any pattern on
 // that device, with room for the rounding of its pixels), and no ink lies
 // further than `reach` from every drawn curve (a pattern's symbols stand off
 // the curve by at most half their size).
@@ -251,7 +251,7 @@ void expectCurvesDrawnWhole(const QImage& image, const std::vector<Curve>& curve
         worstAt = length;
       }
     }
-    const bool whole = drawn ? longest <= rule.longestGap : inked == 0.0;
+    const bool whole = drawn ? inked > 0.0 && longest <= rule.longestGap : inked == 0.0;
     if (!whole && ++failures <= 20)
       ADD_FAILURE() << road << ": line type " << curve.lineType << ", " << curve.what << " of " << int(length)
                     << " pixels: " << (drawn ? "longest stretch without ink " : "inked over ")
@@ -670,6 +670,74 @@ TEST_F(LineTypePensTest, HugeArcsInPatternedPensDrawOnlyWhatIsShown) {
     view->GetDocument()->OnCloseDocument();
     pal_test::pump();
   }
+}
+
+// A design of 42 sections, each with 30 small arcs (radius 1 to 2 mm, of
+// +0.5 to +5.5 and -1.5 to -5.5 radians) of line types 1, 2, 3, 4, 5, 12, 31
+// and 35 and five texts of heights 0.25 to 2.5 mm, 200 in all, drawn as
+// --plot draws it (1600 x 1200, the design's extents, about 3.3 pixels a
+// millimetre): every arc and every text leaves ink, the arcs along their
+// whole length (short dashed ones fall into no gap of their dashes; texts of
+// one to four pixels lose no glyph).
+TEST_F(LineTypePensTest, EverySmallArcAndTextOfAManySectionDesignLeavesInk) {
+  testkit::DesignWriter d("MANY");
+  std::vector<Curve> arcs;
+  struct Text {
+    double x, y, size;
+  };
+  std::vector<Text> texts;
+  const int types[] = {1, 2, 3, 4, 5, 12, 31, 35};
+  const float heights[] = {0.25f, 0.4f, 0.6f, 1.0f, 2.5f};
+  for (int k = 0; k < 42; ++k) {
+    const float x0 = float(k % 7) * 60.0f, y0 = float(k / 7) * 60.0f;
+    d.open("S" + std::to_string(k + 1), 100 * (k + 1), {x0, x0 + 60, y0, y0 + 60});
+    d.number(100);
+    for (int a = 0; a < 30; ++a) {
+      const int type = types[(a + k) % 8];
+      const float cx = x0 + 4 + float(a % 10) * 5.5f, cy = y0 + 4 + float(a / 10) * 5.5f;
+      const float r = 1.0f + 0.5f * float(a % 3);
+      const float sweep = (a % 2 ? -1.0f : 1.0f) * (0.5f + float(a % 6));
+      d.items().shortAttr(209, type).moveTo(cx + r, cy).arc(cx, cy, sweep);
+      arcs.push_back({type, "small arc", arcPoints(cx, cy, r, 0, sweep)});
+    }
+    d.items().shortAttr(209, 0);
+    for (int j = 0; j < 5 && texts.size() < 200; ++j) {
+      d.items().floatsRecord(237, {heights[j]}).floatsRecord(238, {0.0f}).floatsRecord(239, {0.0f});
+      d.items().text(x0 + 5, y0 + 22 + float(j) * 7, 0, "T" + std::to_string(texts.size()));
+      texts.push_back({x0 + 5.0, y0 + 22.0 + j * 7, heights[j]});
+    }
+    d.close();
+  }
+  CQNView* view = open("MANY.XRQ", testkit::writeDesignWorkspace(d));
+  ASSERT_NE(view, nullptr);
+  pal::RasterDc picture(1600, 1200, 0xFFFFFF);
+  engine::DesignPictureRequest request;
+  request.width = 1600;
+  request.height = 1200;
+  request.margin = 24.0f;
+  engine::DesignPictureOutcome outcome;
+  ASSERT_EQ(engine::enginePlotDesignPicture(view->GetWorkspace(), view->GetPlotContext(), &picture, request, &outcome),
+            1);
+  const engine::Transform2D t = outcome.placement;
+  auto toPixel = [&](double x, double y) {
+    return std::array<double, 2>{t.a * x + t.ox + 0.5, 1200 - (t.d * y + t.oy) + 0.5};
+  };
+  // Each text inked in its box (its anchor at the bottom left, up to four
+  // characters); then the band of the texts is cleared for the arcs' check.
+  QImage image = picture.image().copy();
+  int blank = 0;
+  for (const Text& text : texts) {
+    const auto low = toPixel(text.x - 1, text.y - 1), high = toPixel(text.x + 6 * text.size + 1, text.y + 2 * text.size + 1);
+    blank += inkIn(image, int(low[0]), int(high[1]), int(high[0]), int(low[1])).empty();
+  }
+  for (int k = 0; k < 42; ++k) {
+    const auto low = toPixel(60.0 * (k % 7), 60.0 * (k / 7) + 19), high = toPixel(60.0 * (k % 7 + 1), 60.0 * (k / 7) + 59);
+    for (int y = int(high[1]); y <= int(low[1]); ++y)
+      for (int x = int(low[0]); x <= int(high[0]); ++x)
+        if (image.rect().contains(x, y)) image.setPixel(x, y, 0xFFFFFFFFu);
+  }
+  EXPECT_EQ(blank, 0) << "texts without ink";
+  expectCurvesDrawnWhole(image, arcs, toPixel, WholeCurveRule{2.0, 8.0, 3.0}, "picture");
 }
 
 }  // namespace
