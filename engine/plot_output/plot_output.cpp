@@ -111,7 +111,7 @@ std::vector<PatternStretch> stretchesInReach(const PlotContext* plot, const Segm
   std::vector<PatternStretch> stretches;
   for (const SegmentSpan& span : segmentSpansInBox(segment, box)) {
     if (span.from <= 0.0f && span.to >= segment.length) return {PatternStretch{}};
-    stretches.push_back(PatternStretch{span.from, span.to});
+    stretches.push_back(PatternStretch{span.from, span.to, stretches.empty()});
   }
   return stretches;
 }
@@ -231,7 +231,7 @@ void composeStyledLine(const SegmentGeom& s, const CompositePattern& p, int32_t 
     return;
   }
   // A solid line with a symbol every `dash`, counted back from the end.
-  out(s, pen);
+  if (stretch.first) out(s, pen);
   const double first = std::max(0.0, std::floor((double(length) - to - h) / p.dash));
   for (double k = first;; ++k) {
     const double back = h + k * p.dash;

@@ -85,6 +85,9 @@ void dashPartPieces(const SegmentGeom& segment, float a, float b, int32_t dashKi
 struct PatternStretch {
   float from = 0.0f;
   float to = std::numeric_limits<float>::infinity();
+  // The segment's first stretch: a pattern without gaps draws the segment's
+  // line with it, once.
+  bool first = true;
 };
 // A segment cut by a composite pattern: dashes and the strokes of the
 // symbols, in drawing order, of the periods that reach the stretch.

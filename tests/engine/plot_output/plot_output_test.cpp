@@ -173,11 +173,13 @@ TEST_F(PlotOutput, PatternsAreLaidOnlyWhereTheClipBoxCanShowThem) {
   const struct {
     const char* what;
     SegmentGeom segment;
+    size_t shownShare;  // at most one piece in this many is drawn
   } cases[] = {
-      {"a line through the box", straightSegment(Point2D{0, 0}, Point2D{1000, 0})},
-      {"a line turned back through it", straightSegment(Point2D{1000, 10}, Point2D{-3000, -10})},
-      {"a circle whose top crosses it", arcFrom(Point2D{500, -5000}, 5000, -M_PI / 2, 2 * M_PI)},
-      {"a clockwise arc", arcFrom(Point2D{500, 5000}, 5000, -M_PI / 2 + 0.3, -1.0)},
+      {"a line through the box", straightSegment(Point2D{0, 0}, Point2D{1000, 0}), 3},
+      {"a line turned back through it", straightSegment(Point2D{1000, 10}, Point2D{-3000, -10}), 3},
+      {"a circle whose top crosses it", arcFrom(Point2D{500, -5000}, 5000, -M_PI / 2, 2 * M_PI), 3},
+      {"a clockwise arc", arcFrom(Point2D{500, 5000}, 5000, -M_PI / 2 + 0.3, -1.0), 3},
+      {"a circle through both sides of the box", arcFrom(Point2D{500, 0}, 95, M_PI / 2, 2 * M_PI), 1},
   };
   auto touchesBox = [&](const SegmentGeom& v) {
     const BoundingBox& b = plot->clipBox;
@@ -203,8 +205,12 @@ TEST_F(PlotOutput, PatternsAreLaidOnlyWhereTheClipBoxCanShowThem) {
       drawStyledLine(nullptr, plot.get(), c.segment, pen);
       const std::vector<SegmentGeom> shown = driver->vectors;
       ASSERT_FALSE(shown.empty());
-      EXPECT_LT(shown.size() * 3, whole.size());
-      for (const SegmentGeom& v : shown) EXPECT_TRUE(holds(whole, v)) << v.start.x << ", " << v.start.y;
+      EXPECT_LT(shown.size() * c.shownShare, whole.size());
+      for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(holds(whole, shown[i])) << shown[i].start.x << ", " << shown[i].start.y;
+        // Nothing is drawn twice (the line of a pattern without gaps once).
+        EXPECT_FALSE(holds(std::vector<SegmentGeom>(shown.begin() + long(i) + 1, shown.end()), shown[i]));
+      }
       for (const SegmentGeom& v : whole)
         if (touchesBox(v)) EXPECT_TRUE(holds(shown, v)) << v.start.x << ", " << v.start.y;
     }
