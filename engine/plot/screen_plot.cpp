@@ -313,12 +313,14 @@ constexpr double kDeviceMargin = 8.0;
 // The longest stretch of a dashed segment split in one go.
 constexpr int64_t kDashChunk = 4000;
 
-// Cuts the segment from a to b to the box [lo, hi] on both axes; false when
-// it misses the box.
-bool clipSegmentToBox(double lo, double hiX, double hiY, double& ax, double& ay, double& bx, double& by) {
+
+}  // namespace
+
+bool clipPixelSegment(double xmin, double xmax, double ymin, double ymax, double& ax, double& ay, double& bx,
+                      double& by) {
   const double dx = bx - ax, dy = by - ay;
   double from = 0.0, to = 1.0;
-  const double steps[4][2] = {{-dx, ax - lo}, {dx, hiX - ax}, {-dy, ay - lo}, {dy, hiY - ay}};
+  const double steps[4][2] = {{-dx, ax - xmin}, {dx, xmax - ax}, {-dy, ay - ymin}, {dy, ymax - ay}};
   for (const auto& [step, room] : steps) {
     if (step == 0.0) {
       if (room < 0.0) return false;
@@ -339,8 +341,6 @@ bool clipSegmentToBox(double lo, double hiX, double hiY, double& ax, double& ay,
   by = y0 + to * dy;
   return true;
 }
-
-}  // namespace
 
 void CScreenPlot::DrawPolyline(pal::Dc* dc, const POINT* list, int count) {
   if (!dc || !list) return;
@@ -395,7 +395,8 @@ void CScreenPlot::DrawPolyline(pal::Dc* dc, const POINT* list, int count) {
     int64_t startPhase = i > 0 ? phase : (reversed ? a1 : a0) - origin;
     phase = (i > 0 ? phase : a0 - origin) + std::abs(a1 - a0);
     double ax = first.x, ay = first.y, bx = last.x, by = last.y;
-    if (sized && !clipSegmentToBox(-kDeviceMargin, width + kDeviceMargin, height + kDeviceMargin, ax, ay, bx, by))
+    if (sized && !clipPixelSegment(-kDeviceMargin, width + kDeviceMargin, -kDeviceMargin, height + kDeviceMargin, ax,
+                                   ay, bx, by))
       continue;
     startPhase += std::llround(steep ? std::fabs(ay - first.y) : std::fabs(ax - first.x));
     const double major = std::max(std::fabs(bx - ax), std::fabs(by - ay));
