@@ -176,7 +176,7 @@ void layPeriod(const Item* prototype, float pos, float length, bool partial, Pla
 
 // The stretches of the item whose pattern pieces can reach the chain's
 // reach box: within the prototype's reach across the item of it.
-std::vector<SegmentSpan> stretchesInReach(const PatternChain& chain, const SegmentGeom& item, const Item* prototype) {
+std::vector<SegmentSpan> itemSpansInReach(const PatternChain& chain, const SegmentGeom& item, const Item* prototype) {
   if (boxIsVoid(chain.reach)) return {};
   float across = 0.0f;
   for (const Item* p = prototype; p; p = p->next) {
@@ -202,7 +202,7 @@ void stepPatternAlongItem(const PatternChain& chain, const LineTypeEntry& entry,
   if (period <= 0.0f) return;
   const float length = item.geometry.length;
   const ItemListPtr prototype = scaledPrototype(entry, s, chain.mirrored);
-  const std::vector<SegmentSpan> spans = stretchesInReach(chain, item.geometry, prototype.get());
+  const std::vector<SegmentSpan> spans = itemSpansInReach(chain, item.geometry, prototype.get());
   const bool limited = !boxIsVoid(chain.reach) &&
                        !(spans.size() == 1 && spans[0].from <= 0.0f && spans[0].to >= length);
   double reached = 0.0;

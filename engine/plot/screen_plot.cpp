@@ -313,7 +313,6 @@ constexpr double kDeviceMargin = 8.0;
 // The longest stretch of a dashed segment split in one go.
 constexpr int64_t kDashChunk = 4000;
 
-
 }  // namespace
 
 bool clipPixelSegment(double xmin, double xmax, double ymin, double ymax, double& ax, double& ay, double& bx,
