@@ -1,5 +1,7 @@
 #include "engine/kernel/cp_settings.h"
 
+#include <cstddef>
+
 #include "engine/base/released_records.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/loops.h"
@@ -9,14 +11,15 @@ namespace engine {
 
 namespace {
 
-// Records waiting for reuse; their bytes are marked released meanwhile.
+// Records waiting for reuse; their bytes up to the link are marked released
+// meanwhile.
 template <typename Record>
 struct FreeList {
   Record* first = nullptr;
   Record* take() {
     Record* r = first;
     if (!r) return new Record();
-    markRecordInUse(r, sizeof(Record));
+    markRecordInUse(r, offsetof(Record, next));
     first = r->next;
     *r = Record{};
     return r;
@@ -24,7 +27,7 @@ struct FreeList {
   void give(Record* r) {
     r->next = first;
     first = r;
-    markRecordReleased(r, sizeof(Record));
+    markRecordReleased(r, offsetof(Record, next));
   }
 };
 
@@ -63,7 +66,7 @@ ChannelRecord* newChannelRecord() {
   ChannelRecord*& first = channelFreeList();
   ChannelRecord* r = first;
   if (!r) return new ChannelRecord();
-  markRecordInUse(r, sizeof(ChannelRecord));
+  markRecordInUse(r, offsetof(ChannelRecord, next));
   first = r->next;
   r->next = nullptr;
   return r;
@@ -73,7 +76,7 @@ void freeChannelRecord(ChannelRecord** slot) {
   ChannelRecord* r = *slot;
   if (!r) return;
   *slot = nullptr;
-  freeItemList(&r->item);
+  freeItem(&r->item);
   releaseItemTree(&r->roundedTree);
   freeItemList(&r->rounded);
   releaseItemTree(&r->pointedTree);
@@ -81,7 +84,7 @@ void freeChannelRecord(ChannelRecord** slot) {
   ChannelRecord*& first = channelFreeList();
   r->next = first;
   first = r;
-  markRecordReleased(r, sizeof(ChannelRecord));
+  markRecordReleased(r, offsetof(ChannelRecord, next));
 }
 
 void freeChannelRecords(ChannelRecord** first) {
