@@ -449,6 +449,35 @@ void closeOffsetBand(RegionOffsetState& state) {
 
 namespace {
 
+// Offsets every loop into the state's bands and frees the loops.
+void offsetLoops(RegionOffsetState& state, Loop** loops) {
+  for (Loop* loop = *loops; loop; loop = loop->next) {
+    state.loop.clear();
+    for (Item* i = loop->items; i; i = i->next) {
+      if (LineItem* line = lineOf(i)) state.loop.push_back(line);
+    }
+    offsetLoop(state);
+  }
+  releaseLoopTreesAndItems(loops);
+}
+
+// Hands the item list of every loop of the regions' union to take, in order.
+template <typename Take>
+void takeUnitedLoops(std::vector<Item*> regions, Take&& take) {
+  if (regions.empty()) return;
+  UniteRegionsOptions options;
+  options.penInside = true;
+  Loop* united = nullptr;
+  (void)uniteRegions(std::move(regions), options, &united);
+  for (Loop* loop = united; loop; loop = loop->next) {
+    releaseItemTree(&loop->tree);
+    Item* items = loop->items;
+    loop->items = nullptr;
+    take(items);
+  }
+  freeLoopList(&united);
+}
+
 // The union of the rounded outlines of the channels (with-grain channels
 // shrunk by 0.03), or null when the outlines are left out.
 Item* channelOutlineUnion() {
@@ -467,18 +496,7 @@ Item* channelOutlineUnion() {
     if (outline) outlines.push_back(outline);
   }
   Item* v = nullptr;
-  if (outlines.empty()) return v;
-  UniteRegionsOptions options;
-  options.penInside = true;
-  Loop* united = nullptr;
-  (void)uniteRegions(std::move(outlines), options, &united);
-  for (Loop* loop = united; loop; loop = loop->next) {
-    releaseItemTree(&loop->tree);
-    Item* items = loop->items;
-    loop->items = nullptr;
-    appendAll(items, &v);
-  }
-  freeLoopList(&united);
+  takeUnitedLoops(std::move(outlines), [&](Item* items) { appendAll(items, &v); });
   return v;
 }
 
@@ -558,41 +576,24 @@ void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item**
     *tail = loop;
     tail = &loop->next;
   }
-  for (Loop* loop = loops; loop; loop = loop->next) {
-    state.loop.clear();
-    for (Item* i = loop->items; i; i = i->next) {
-      if (LineItem* line = lineOf(i)) state.loop.push_back(line);
-    }
-    offsetLoop(state);
-  }
-  releaseLoopTreesAndItems(&loops);
+  offsetLoops(state, &loops);
   Item* v = channelOutlineUnion();
-  if (!state.bands.empty()) {
-    UniteRegionsOptions options;
-    options.penInside = true;
-    Loop* united = nullptr;
-    (void)uniteRegions(std::move(state.bands), options, &united);
-    for (Loop* loop = united; loop; loop = loop->next) {
-      releaseItemTree(&loop->tree);
-      Item* items = loop->items;
-      loop->items = nullptr;
-      int16_t count = 0;
-      removeTinyLines(&items, &count);
-      // Until the region finishing is built, a region bounded by the design
-      // itself (its set-aside source stretches) is no tool path.
-      bool onDesign = false;
-      for (const Item* i = items; i && !onDesign; i = i->next) onDesign = i->typeCode == kSetAsideLineType;
-      if (onDesign) freeItemList(&items);
-      for (Item* i = items; i; i = i->next) {
-        if (i->typeCode == kCreaseEndToolType || i->typeCode == kSetAsideLineType) continue;
-        i->typeCode = kPeripheryToolType;
-        i->pen = kFreePen;
-        if (LineItem* line = lineOf(i)) line->marker = 0;
-      }
-      appendAll(items, result);
+  takeUnitedLoops(std::move(state.bands), [&](Item* items) {
+    int16_t count = 0;
+    removeTinyLines(&items, &count);
+    // Until the region finishing is built, a region bounded by the design
+    // itself (its set-aside source stretches) is no tool path.
+    bool onDesign = false;
+    for (const Item* i = items; i && !onDesign; i = i->next) onDesign = i->typeCode == kSetAsideLineType;
+    if (onDesign) freeItemList(&items);
+    for (Item* i = items; i; i = i->next) {
+      if (i->typeCode == kCreaseEndToolType) continue;
+      i->typeCode = kPeripheryToolType;
+      i->pen = kFreePen;
+      if (LineItem* line = lineOf(i)) line->marker = 0;
     }
-    freeLoopList(&united);
-  }
+    appendAll(items, result);
+  });
   // The slot shapes of the slot items, each between its neighbours in the
   // list.
   Item* pieces = nullptr;
@@ -627,27 +628,11 @@ void offsetByRegions(float distance, uint8_t cpMode, uint8_t mitre, uint8_t clos
   Loop* loops = nullptr;
   chainsToLoops(closed != 0, false, &copy, &loops);
   freeItemList(&copy);
-  for (Loop* loop = loops; loop; loop = loop->next) {
-    state.loop.clear();
-    for (Item* i = loop->items; i; i = i->next) {
-      if (LineItem* line = lineOf(i)) state.loop.push_back(line);
-    }
-    offsetLoop(state);
-  }
-  releaseLoopTreesAndItems(&loops);
-  if (state.bands.empty()) return;
-  UniteRegionsOptions options;
-  options.penInside = true;
-  Loop* united = nullptr;
-  (void)uniteRegions(std::move(state.bands), options, &united);
-  for (Loop* loop = united; loop; loop = loop->next) {
-    releaseItemTree(&loop->tree);
-    Item* items = loop->items;
-    loop->items = nullptr;
+  offsetLoops(state, &loops);
+  takeUnitedLoops(std::move(state.bands), [&](Item* items) {
     reverseItemList(&items);
     appendAll(items, result);
-  }
-  freeLoopList(&united);
+  });
   if (!*result) return;
   int16_t count = 0;
   removeTinyLines(result, &count);
