@@ -192,6 +192,14 @@ void holdBack(const Item* loopFirst, const LineItem& source, Point2D p, Point2D 
   }
 }
 
+// Whether the outline item at the index is one of the channel's end caps:
+// the four bowed points of a pointed outline (its sides first and fourth),
+// the two half circles of a round-capped one (sides first and third).
+bool isEndCap(int count, int index) {
+  if (count == 6) return index != 0 && index != 3;
+  return index % 2 == 1;
+}
+
 void refine(CpToolPoint* s, CpToolPoint* t, int depth) {
   const CpSettings& cp = cpSettings();
   const LineItem* source = asLine(s->source);
@@ -257,6 +265,7 @@ void cpChannelReach(const Item* loopFirst, const LineItem& sourceIn, const LineI
     *reach = kFar;
     float farthest = -1.0f;
     bool any = false;
+    const int count = countItems(outline);
     int index = 0;
     for (const Item* item = outline; item; item = item->next, ++index) {
       const LineItem* side = asLine(item);
@@ -272,7 +281,7 @@ void cpChannelReach(const Item* loopFirst, const LineItem& sourceIn, const LineI
         if (d < *reach) {
           *reach = d;
           *hit = k == 0 ? h1 : h2;
-          *code = index == 0 || index == 3 ? kProbeEnd : kProbeSide;
+          *code = isEndCap(count, index) ? kProbeEnd : kProbeSide;
         }
       }
     }
@@ -519,6 +528,35 @@ void fillListGaps(int16_t lineType, Item* list) {
       item->next = gap;
     }
     item = next;
+  }
+}
+
+void cpJoinHeldRuns(Item** list) {
+  for (Item* item = *list; item; item = item->next) {
+    if (item->pen != kHeldPen) continue;
+    int n = 1;
+    Item* last = item;
+    Item* middle = item;
+    while (last->next && last->next->pen == kHeldPen) {
+      last = last->next;
+      ++n;
+    }
+    if (n > 1) {
+      for (int k = 1; k < n / 2; ++k) middle = middle->next;
+      LineItem* first = asLine(item);
+      if (first && asLine(middle) && asLine(last)) {
+        SegmentGeom arc;
+        arcThroughThreePoints(first->geometry.start, asLine(middle)->geometry.end, asLine(last)->geometry.end, arc);
+        first->geometry = arc;
+      }
+      Item* rest = item->next;
+      item->next = last->next;
+      last->next = nullptr;
+      freeItemList(&rest);
+    }
+    item->typeCode = kPeripheryToolType;
+    item->pen = kFreePen;
+    if (LineItem* line = asLine(item)) line->marker = 0;
   }
 }
 

@@ -29,8 +29,8 @@ int isWithGrainLine(const CpSettings& settings, const Item& item);
 // holds the tool back.
 void cpToolPoint(const Item* loopFirst, const LineItem& source, float along, CpToolPoint* record);
 // Where a probe from a point of the source item meets a channel's pointed
-// outline (its first and fourth items the end caps): the hit point, the
-// reach along the probe and the contact code.
+// outline (code kProbeEnd at its end caps, kProbeSide at its sides): the hit
+// point, the reach along the probe and the contact code.
 void cpChannelReach(const Item* loopFirst, const LineItem& source, const LineItem& probe, const LineItem& channel,
                     const Item* outline, Point2D* hit, float* reach, int32_t* code);
 // The tool-path pieces beside the source item in order (line type 103, pen
@@ -54,6 +54,12 @@ void bowConnector(SegmentGeom& segment);
 // Closes every gap between consecutive items with a straight copy of the
 // item before it in the line type; the last item is not joined to the first.
 void fillListGaps(int16_t lineType, Item* list);
+
+// Every run of consecutive items of pen 2 (held back by a channel) becomes
+// its first item, made the arc through the run's start, the end of its
+// middle item and the end of its last item; the first items of such runs
+// become periphery paths (line type 103, pen 4).
+void cpJoinHeldRuns(Item** list);
 
 // The region outline's part of a list: the pieces of the list (consumed) on
 // the wanted side of the closed outline.

@@ -500,39 +500,6 @@ Item* channelOutlineUnion() {
   return v;
 }
 
-// Every run of items of pen 2 becomes its first item, made the arc through
-// the run's start, the end of its middle item and its end; the first items
-// of such runs are periphery paths.
-void reduceHeldRuns(Item** list) {
-  for (Item* item = *list; item; item = item->next) {
-    if (item->pen != kHeldPen) continue;
-    int n = 1;
-    Item* last = item;
-    Item* middle = item;
-    while (last->next && last->next->pen == kHeldPen) {
-      last = last->next;
-      ++n;
-    }
-    if (n > 1) {
-      middle = item;
-      for (int k = 1; k < n / 2; ++k) middle = middle->next;
-      LineItem* first = lineOf(item);
-      if (first && lineOf(middle) && lineOf(last)) {
-        SegmentGeom arc;
-        arcThroughThreePoints(first->geometry.start, lineOf(middle)->geometry.end, lineOf(last)->geometry.end, arc);
-        first->geometry = arc;
-      }
-      Item* rest = item->next;
-      item->next = last->next;
-      last->next = nullptr;
-      freeItemList(&rest);
-    }
-    item->typeCode = kPeripheryToolType;
-    item->pen = kFreePen;
-    if (LineItem* line = lineOf(item)) line->marker = 0;
-  }
-}
-
 // The counter-plate frame: tool paths inside the loops at the CP distance.
 void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item** result) {
   CpSettings& cp = cpSettings();
@@ -605,7 +572,7 @@ void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item**
   freeItemList(&cp.slotItems);
   appendAll(pieces, result);
   appendAll(extras, result);
-  reduceHeldRuns(result);
+  cpJoinHeldRuns(result);
   freeItemList(&v);
   freeChannelRecords(&cp.channels);
   freeItemList(&channelItems);

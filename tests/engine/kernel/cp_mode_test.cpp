@@ -269,6 +269,75 @@ TEST_F(CpMode, ToolPoints) {
   EXPECT_NEAR(r.offsetUsed, 1.2f, kTol);
 }
 
+// A channel 1.5 beside the source holds the tool back: the probe reaches
+// the pointed outline at 0.5 and the rounded one at 1, which is nearer than
+// the offset, so the tool stops at the rounded outline's edge (scale a 1) or
+// a share of the way there; never nearer than the minimum offset.
+TEST_F(CpMode, ChannelHoldsTheToolBack) {
+  cp.offset = 2.0f;
+  cp.toolRadius = 0.5f;
+  cp.channelWidth = 1.0f;
+  cp.channelEndFactor = 0.5f;
+  cp.channelLengthFactor = 0.2f;
+  cp.scaleA = 1.0f;
+  cp.scaleB = 1.0f;
+  cp.scaleC = 1.0f;
+  cp.scratch = makeLine({2, 1.5f}, {8, 1.5f});
+  Item* source = nullptr;
+  Item* channels = nullptr;
+  buildChannelOutlines(&source, &channels);
+  const ItemListPtr ownedChannels(channels);
+  const ItemPtr line(makeLine({0, 0}, {10, 0}));
+  CpToolPoint r;
+  cpToolPoint(line.get(), *asLine(line.get()), 5.0f, &r);
+  EXPECT_TRUE(near(r.toolPoint, 5, 1)) << r.toolPoint.x << "," << r.toolPoint.y;
+  EXPECT_EQ(r.found, 1);
+  EXPECT_EQ(r.kind, 0);
+  EXPECT_NEAR(r.channelDistance, 0.5f, kTol);
+  cp.scaleA = 0.5f;
+  cpToolPoint(line.get(), *asLine(line.get()), 5.0f, &r);
+  EXPECT_NEAR(r.offsetUsed, 0.75f, kTol);
+  cp.minimumOffset = 1.5f;
+  cpToolPoint(line.get(), *asLine(line.get()), 5.0f, &r);
+  EXPECT_NEAR(r.offsetUsed, 1.5f, kTol);
+  EXPECT_EQ(r.kind, 1);
+  // Far from the channel the tool runs free at the full offset.
+  cpToolPoint(line.get(), *asLine(line.get()), 0.0f, &r);
+  EXPECT_TRUE(near(r.toolPoint, 0, 2));
+  EXPECT_EQ(r.found, 0);
+}
+
+// A run of four held items on the quarter circle of radius 5 becomes one
+// arc through the run's start, the end of its second item and its end.
+TEST_F(CpMode, HeldRunsBecomeOneArc) {
+  Item* list = makeLine({-5, 0}, {-4, 0});
+  list->pen = kFreePen;
+  for (int i = 0; i < 4; ++i) {
+    const float a0 = kPi / 8 * float(i);
+    const float a1 = kPi / 8 * float(i + 1);
+    LineItem* chord = makeLine({5 * std::cos(a0), 5 * std::sin(a0)}, {5 * std::cos(a1), 5 * std::sin(a1)});
+    chord->typeCode = kCreaseEndToolType;
+    chord->pen = kHeldPen;
+    appendItem(&list, chord);
+  }
+  LineItem* after = makeLine({0, 5}, {-1, 5});
+  after->pen = kFreePen;
+  appendItem(&list, after);
+  const ItemListPtr owned(list);
+  Item* head = list;
+  cpJoinHeldRuns(&head);
+  const std::vector<const Item*> got = items(head);
+  ASSERT_EQ(got.size(), 3u);
+  const SegmentGeom& g = geom(got[1]);
+  EXPECT_NEAR(g.radius, 5.0f, kTol);
+  EXPECT_TRUE(near(g.centre, 0, 0));
+  EXPECT_TRUE(near(g.start, 5, 0));
+  EXPECT_NEAR(std::fabs(g.sweep), kPi / 2, 1e-5f);
+  EXPECT_EQ(got[1]->typeCode, kPeripheryToolType);
+  EXPECT_EQ(got[1]->pen, kFreePen);
+  EXPECT_EQ(got[0]->pen, kFreePen);
+}
+
 // The channel item is cut where the tree's items cross it, not at its ends.
 TEST_F(CpMode, ChannelItemSplitAtCrossings) {
   cp.toolRadius = 0.5f;
