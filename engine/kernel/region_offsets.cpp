@@ -35,9 +35,11 @@ constexpr float kTwoPi = 6.2831853f;
 constexpr float kThinShare = 0.005f;
 constexpr float kTangentDot = 0.995f;
 // Counter-plate mode: the line type of the straight items that fill the gaps
-// of an offset chain, and the gap below which the ends of a run close it.
+// of an offset chain, the gap below which the ends of a run close it, and
+// the loop search that finds the cycles of an offset chain.
 constexpr int16_t kCpGapLineType = 14;
 constexpr float kCloseGap = 0.79375f;
+constexpr int kCpLoopMode = 3;
 
 LineItem* lineOf(Item* item) { return item && item->kind == ItemKind::Line ? static_cast<LineItem*>(item) : nullptr; }
 const LineItem* lineOf(const Item* item) {
@@ -385,22 +387,43 @@ void closeOffsetBand(RegionOffsetState& state) {
   const Point2D runStart = state.loop[first]->geometry.start;
   const Point2D runEnd = state.loop[last]->geometry.end;
   bool closedRun = pointsCoincide(runStart, runEnd) && state.hasPrevious;
+  bool byArea = false;
   if (state.cpMode) {
     fillListGaps(kCpGapLineType, q);
+    closedRun = closedRun && pointsCoincide(listStart(q), listEnd(q));
     const float offset = cpSettings().offset;
     const float gap = pointDistance(runStart, runEnd);
     const float length = itemListLength(q);
-    if (!(closedRun && pointsCoincide(listStart(q), listEnd(q)))) {
-      // Ends that nearly meet close the run (the search for the loops the
-      // run may hold is not part of this edition).
-      closedRun = gap < offset && length > 4.0f * pointDistance(listStart(q), listEnd(q)) && countItems(q) > 2 &&
-                  (gap < kCloseGap || gap < 0.1f * length);
+    if (!closedRun && gap < offset && length > 4.0f * pointDistance(listStart(q), listEnd(q)) && countItems(q) > 2) {
+      // A run whose ends nearly meet: the loops its offset chain makes
+      // stand for it when they hold enough of it.
+      Item* copy = copyItemList(q);
+      LoopSearch search;
+      (void)findLoops(kCpLoopMode, kTol, &copy, &search);
+      freeItemList(&search.gapLines);
+      Item* found = nullptr;
+      for (Loop* loop = search.loops; loop; loop = loop->next) {
+        releaseItemTree(&loop->tree);
+        Item* items = loop->items;
+        loop->items = nullptr;
+        appendAll(items, &found);
+      }
+      freeLoopList(&search.loops);
+      if (found && itemListLength(found) > 0.4f * length) {
+        freeItemList(&q);
+        q = found;
+        closedRun = true;
+        byArea = true;
+      } else {
+        closedRun = (!found && gap < kCloseGap) || (gap < 0.1f * length && gap < offset);
+        freeItemList(&found);
+      }
     }
   }
   Item* band = nullptr;
   if (closedRun) {
     closeChain(&q);
-    if (state.distance <= 0.0f) reverseItemList(&q);
+    if (byArea ? itemListSignedArea(q) < 0.0 : state.distance <= 0.0f) reverseItemList(&q);
     if (state.cpMode) {
       for (Item* i = q; i; i = i->next) {
         if (i->typeCode == kCreaseEndToolType) continue;

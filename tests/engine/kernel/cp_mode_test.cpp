@@ -94,6 +94,44 @@ TEST_F(CpMode, ZeroSettingsGiveThePlainLoops) {
   EXPECT_EQ(square->typeCode, 1);
 }
 
+// A slot of two lines and two half circles 30 long (the forced break of a
+// long arc beside a long line) gives its outline back at distance 0, and
+// an inward distance of 1 gives the slot 1 inside: lines at y = 1 and 3,
+// half circles of radius 1.
+TEST_F(CpMode, SlotOutlineWithArcs) {
+  Item* slot = makeLine({0, 0}, {30, 0});
+  LineItem* right = makeLine({30, 0}, {30, 4});
+  right->geometry.centre = {30, 2};
+  right->geometry.radius = 2;
+  right->geometry.sweep = kPi;
+  right->geometry.length = 2 * kPi;
+  appendItem(&slot, right);
+  appendItem(&slot, makeLine({30, 4}, {0, 4}));
+  LineItem* left = makeLine({0, 4}, {0, 0});
+  left->geometry.centre = {0, 2};
+  left->geometry.radius = 2;
+  left->geometry.sweep = kPi;
+  left->geometry.length = 2 * kPi;
+  appendItem(&slot, left);
+  const ItemListPtr source(slot);
+  for (float offset : {0.0f, 1.0f}) {
+    cp.offset = offset;
+    Item* result = nullptr;
+    offsetByRegions(0.0f, 1, 0, 1, source.get(), &result);
+    const ItemListPtr owned(result);
+    EXPECT_NEAR(itemListLength(result), 60.0f + 2 * kPi * (2 - offset), 0.02f) << offset;
+    EXPECT_NEAR(std::fabs(signedArea(result)), 30.0f * (4 - 2 * offset) + kPi * (2 - offset) * (2 - offset), 0.05f)
+        << offset;
+    for (const Item* i : items(result)) {
+      const SegmentGeom& g = geom(i);
+      for (Point2D p : {g.start, g.end}) {
+        const float x = std::clamp(p.x, 0.0f, 30.0f);
+        EXPECT_NEAR(std::hypot(p.x - x, p.y - 2), 2 - offset, kTol) << offset << ": " << p.x << "," << p.y;
+      }
+    }
+  }
+}
+
 // An inward CP distance of 1 lays the periphery path on the square 1 inside.
 TEST_F(CpMode, PeripheryPathInsideTheLoop) {
   cp.offset = 1.0f;
