@@ -182,6 +182,42 @@ TEST_F(CpMode, ExtraItemsBecomeTwoItemLoops) {
   EXPECT_EQ(sides, 2);
 }
 
+bool finite(const Item* list) {
+  for (const Item* i = list; i; i = i->next) {
+    const SegmentGeom& g = geom(i);
+    for (float v : {g.start.x, g.start.y, g.end.x, g.end.y, g.length, g.sweep})
+      if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+// The steps that divide by settings stay finite with every setting 0, and
+// the side-angle search ends.
+TEST_F(CpMode, ZeroSettingsNeverDivideByZero) {
+  cp.scratch = makeLine({0, 0}, {10, 0});
+  Item* source = nullptr;
+  Item* channels = nullptr;
+  buildChannelOutlines(&source, &channels);
+  const ItemListPtr ownedChannels(channels);
+  for (const ChannelRecord* r = cp.channels; r; r = r->next) {
+    EXPECT_TRUE(finite(r->pointed));
+    EXPECT_EQ(r->rounded, nullptr);
+  }
+  const ItemPtr line(makeLine({0, 5}, {10, 5}));
+  CpToolPoint point;
+  cpToolPoint(line.get(), *asLine(line.get()), 2.0f, &point);
+  EXPECT_TRUE(near(point.toolPoint, 2, 5));
+  const ItemPtr prev(makeLine({-3, 5}, {-1, 5}));
+  const ItemPtr next(makeLine({11, 5}, {12, 5}));
+  Item* out = nullptr;
+  Item* extras = nullptr;
+  slotShapeForItem(prev.get(), *line, next.get(), false, true, &out, &extras);
+  const ItemListPtr ownedOut(out);
+  const ItemListPtr ownedExtras(extras);
+  EXPECT_TRUE(finite(out));
+  EXPECT_TRUE(finite(extras));
+}
+
 // 1 when a line runs within the tolerance of the grain either way, else 2;
 // arcs always 2.
 TEST_F(CpMode, GrainTest) {
