@@ -501,28 +501,6 @@ void takeUnitedLoops(std::vector<Item*> regions, Take&& take) {
   freeLoopList(&united);
 }
 
-// The union of the rounded outlines of the channels (with-grain channels
-// shrunk by 0.03), or null when the outlines are left out.
-Item* channelOutlineUnion() {
-  const CpSettings& cp = cpSettings();
-  if (cp.skipChannelOutlines || !cp.channels) return nullptr;
-  std::vector<Item*> outlines;
-  for (const ChannelRecord* r = cp.channels; r; r = r->next) {
-    if (!r->rounded) continue;
-    Item* outline = copyItemList(r->rounded);
-    if (r->item && isWithGrainLine(cp, *r->item) == 1) {
-      Item* shrunk = nullptr;
-      offsetByRegions(-0.03f, 0, 0, 1, outline, &shrunk);
-      freeItemList(&outline);
-      outline = shrunk;
-    }
-    if (outline) outlines.push_back(outline);
-  }
-  Item* v = nullptr;
-  takeUnitedLoops(std::move(outlines), [&](Item* items) { appendAll(items, &v); });
-  return v;
-}
-
 // The counter-plate frame: tool paths inside the loops at the CP distance.
 void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item** result) {
   CpSettings& cp = cpSettings();
@@ -567,7 +545,6 @@ void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item**
     tail = &loop->next;
   }
   offsetLoops(state, &loops);
-  Item* v = channelOutlineUnion();
   takeUnitedLoops(std::move(state.bands), [&](Item* items) {
     int16_t count = 0;
     removeTinyLines(&items, &count);
@@ -596,12 +573,33 @@ void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item**
   appendAll(pieces, result);
   appendAll(extras, result);
   cpJoinHeldRuns(result);
-  freeItemList(&v);
   freeChannelRecords(&cp.channels);
   freeItemList(&channelItems);
 }
 
 }  // namespace
+
+Item* channelOutlineUnion() {
+  const CpSettings& cp = cpSettings();
+  if (cp.skipChannelOutlines || !cp.channels) return nullptr;
+  std::vector<Item*> outlines;
+  for (const ChannelRecord* r = cp.channels; r; r = r->next) {
+    if (!r->rounded) continue;
+    Item* outline = copyItemList(r->rounded);
+    if (r->item && isWithGrainLine(cp, *r->item) == 1) {
+      Item* shrunk = nullptr;
+      offsetByRegions(-0.03f, 0, 0, 1, outline, &shrunk);
+      freeItemList(&outline);
+      outline = shrunk;
+      // Counterclockwise again, as the union takes its regions.
+      if (outline && itemListSignedArea(outline) < 0.0) reverseItemList(&outline);
+    }
+    if (outline) outlines.push_back(outline);
+  }
+  Item* v = nullptr;
+  takeUnitedLoops(std::move(outlines), [&](Item* items) { appendAll(items, &v); });
+  return v;
+}
 
 void offsetByRegions(float distance, uint8_t cpMode, uint8_t mitre, uint8_t closed, const Item* source, Item** result) {
   *result = nullptr;

@@ -57,6 +57,12 @@ struct RegionOffsetState {
 // design's loops themselves.
 void offsetByRegions(float distance, uint8_t cpMode, uint8_t mitre, uint8_t closed, const Item* source, Item** result);
 
+// Counter-plate mode: the outline of the union of the channels' rounded
+// outlines (with-grain channels shrunk by 0.03 first), null when the CP
+// settings leave the channel outlines out or there are none. The result
+// belongs to the caller.
+Item* channelOutlineUnion();
+
 // Turns the pending chain of the current run (run first .. previous) into a
 // closed band, empties the chain and starts the next run at the current
 // item. Nothing happens when the chain is empty.

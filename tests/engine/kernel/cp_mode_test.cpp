@@ -343,6 +343,36 @@ TEST_F(CpMode, ToolPoints) {
   EXPECT_NEAR(r.offsetUsed, 1.2f, kTol);
 }
 
+// Two crossing channels of tool radius 1 give one outline round both
+// stadiums (2 x 10 + pi each, sharing a 2 x 2 square); a with-grain channel
+// is shrunk by 0.03 first; skipped outlines give none.
+TEST_F(CpMode, ChannelOutlineUnion) {
+  cp.toolRadius = 1.0f;
+  cp.channelWidth = 4.0f;
+  const auto build = [&] {
+    freeChannelRecords(&cp.channels);
+    LineItem* across = makeLine({0, 0}, {10, 0});
+    across->next = makeLine({5, -5}, {5, 5});
+    cp.scratch = across;
+    Item* source = nullptr;
+    Item* channels = nullptr;
+    buildChannelOutlines(&source, &channels);
+    freeItemList(&channels);
+  };
+  build();
+  Item* v = channelOutlineUnion();
+  EXPECT_NEAR(std::fabs(signedArea(v)), 2 * (20 + kPi) - 4, 0.02f);
+  freeItemList(&v);
+  cp.grainTolerance = 0.1f;
+  build();
+  v = channelOutlineUnion();
+  const float shrunk = 10 * 1.94f + kPi * 0.97f * 0.97f;
+  EXPECT_NEAR(std::fabs(signedArea(v)), shrunk + 20 + kPi - 2 * 1.94f, 0.02f);
+  freeItemList(&v);
+  cp.skipChannelOutlines = 1;
+  EXPECT_EQ(channelOutlineUnion(), nullptr);
+}
+
 // A channel 1.5 beside the source holds the tool back: the probe reaches
 // the pointed outline at 0.5 and the rounded one at 1, which is nearer than
 // the offset, so the tool stops at the rounded outline's edge (scale a 1) or
