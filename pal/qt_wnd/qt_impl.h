@@ -16,6 +16,7 @@
 #include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QRegion>
 #include <memory>
 
 #include "pal/qt_gdi/raster_dc.h"
@@ -76,6 +77,9 @@ struct WndImpl {
   std::unique_ptr<RasterDc> retained;
   bool showRetained = false;
   bool repaintPending = false;
+  // The part of the client area invalidated since the last paint (the
+  // window system's update region): UpdateWindow paints it alone.
+  QRegion invalid;
   // The paint context while the window paints (frames drawn elsewhere go
   // on it), else null.
   Dc* paintDc = nullptr;

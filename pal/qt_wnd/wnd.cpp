@@ -869,8 +869,11 @@ std::string CWnd::GetToolTipText() const {
 // ---- painting ----
 
 void CWnd::Invalidate(BOOL) {
-  if (m_impl) m_impl->repaintPending = true;
-  if (m_impl && m_impl->widget) m_impl->widget->update();
+  if (!m_impl) return;
+  m_impl->repaintPending = true;
+  if (!m_impl->widget) return;
+  m_impl->invalid = QRegion(m_impl->widget->rect());
+  m_impl->widget->update();
 }
 
 CDC* CWnd::GetClientDc() {
@@ -892,14 +895,21 @@ void CWnd::InvalidateRect(const RECT* r, BOOL) {
   if (!m_impl || !m_impl->widget) return;
   m_impl->repaintPending = true;
   if (r == nullptr) {
+    m_impl->invalid = QRegion(m_impl->widget->rect());
     m_impl->widget->update();
   } else {
-    m_impl->widget->update(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top));
+    const QRect area(r->left, r->top, r->right - r->left, r->bottom - r->top);
+    m_impl->invalid += area;
+    m_impl->widget->update(area);
   }
 }
 
 void CWnd::UpdateWindow() {
-  if (m_impl && m_impl->widget && m_impl->widget->isVisible()) m_impl->widget->repaint();
+  if (!m_impl || !m_impl->widget || !m_impl->widget->isVisible()) return;
+  // Paints what was invalidated; with nothing invalidated the window shows
+  // its picture again.
+  if (m_impl->invalid.isEmpty()) m_impl->widget->repaint();
+  else m_impl->widget->repaint(m_impl->invalid);
 }
 
 BOOL CWnd::RedrawWindow(const RECT* lpRectUpdate, void*, UINT flags) {
@@ -1136,11 +1146,25 @@ int CWnd::GetScrollPos(int nBar) const {
 }
 
 void CWnd::ScrollWindow(int xAmount, int yAmount, const RECT*, const RECT*) {
-  if (!m_impl || !m_impl->widget) return;
-  // The client area's picture moves; the scroll bars and children stay.
+  if (!m_impl || !m_impl->widget || (xAmount == 0 && yAmount == 0)) return;
+  // The client area's picture moves; the scroll bars and children stay. The
+  // window's own copy of its picture moves with it, and the strips it
+  // uncovers (with what was invalid, moved along) wait for a paint.
   CRect client;
   GetClientRect(&client);
-  m_impl->widget->scroll(xAmount, yAmount, QRect(0, 0, client.Width(), client.Height()));
+  const QRect area(0, 0, client.Width(), client.Height());
+  if (RasterDc* picture = m_impl->retained.get();
+      picture != nullptr && picture->image().width() == area.width() && picture->image().height() == area.height()) {
+    const QImage before = picture->image().copy();
+    QPainter painter(&picture->image());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(xAmount, yAmount, before);
+  }
+  m_impl->invalid.translate(xAmount, yAmount);
+  m_impl->invalid &= QRegion(area);
+  m_impl->invalid += QRegion(area) - QRegion(area.translated(xAmount, yAmount));
+  m_impl->repaintPending = true;
+  m_impl->widget->scroll(xAmount, yAmount, area);
 }
 
 bool CWnd::hasPendingPaint() const { return false; }

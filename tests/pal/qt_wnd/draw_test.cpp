@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "pal/qt_gdi/raster_dc.h"
 #include "test_classes.h"
 
 namespace wnd_test {
@@ -94,6 +95,29 @@ TEST_F(Draw, DrawingOnTheClientContextShowsOnWhatThePaintLeftUntilTheNextPaint) 
   shot = widget->grab().toImage();
   EXPECT_EQ(shot.pixelColor(55, 55), QColor(255, 255, 255));
   EXPECT_EQ(shot.pixelColor(20, 20), QColor(255, 0, 0));
+}
+
+// Scrolling moves the window's picture; the paint that follows draws only
+// the strip it uncovered and leaves the moved picture as it is.
+TEST_F(Draw, AScrolledWindowPaintsOnlyTheStripItUncovered) {
+  auto* boxes = new CMultiDocTemplate(303, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(ChildFrame), RUNTIME_CLASS(BoxView));
+  app->AddDocTemplate(boxes);
+  CDocument* doc = boxes->OpenDocumentFile(nullptr);
+  ASSERT_NE(doc, nullptr);
+  CView* view = doc->views().at(0);
+  view->GetParentFrame()->MoveWindow(0, 0, 200, 200);
+  pal_test::pump();
+  view->Invalidate(TRUE);
+  view->UpdateWindow();
+  view->ScrollWindow(20, 0);
+  view->UpdateWindow();
+  const QImage picture = static_cast<RasterDc*>(view->GetClientDc())->image();
+  // The square moved from 10..30 to 30..50; the new strip 0..20 shows the
+  // square where the paint drew it (10..30), cut at the strip's edge.
+  EXPECT_EQ(picture.pixelColor(40, 20), QColor(255, 0, 0)) << "the moved picture";
+  EXPECT_EQ(picture.pixelColor(15, 20), QColor(255, 0, 0)) << "the strip painted";
+  EXPECT_EQ(picture.pixelColor(25, 20), QColor(255, 255, 255)) << "only the strip painted";
+  EXPECT_EQ(picture.pixelColor(55, 20), QColor(255, 255, 255));
 }
 
 }  // namespace
