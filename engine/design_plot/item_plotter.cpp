@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
@@ -63,8 +64,9 @@ bool fillGroupsDrawn(const PlotContext* plot) {
   return plot->mode == kDeviceModeDriver && driverDrawsTexts(plot->driver.get()) != 0;
 }
 
+// Device names are read without regard to case ("plot prtman" prints).
 bool printerDevice(const PlotContext* plot) {
-  return plot->mode == kDeviceModeDriver && std::strncmp(plot->name.data(), "PRTMAN", 6) == 0;
+  return plot->mode == kDeviceModeDriver && strncasecmp(plot->name.data(), "PRTMAN", 6) == 0;
 }
 
 StyleSet* plotStylesOf(const DisplaySettings* settings) {

@@ -653,15 +653,18 @@ void CQNView::OnSize(UINT nType, int cx, int cy) {
   if (nType == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
   engine::BoundingBox extents;
   if (GetDesignExtents(extents)) {
-    engine::BoundingBox keep = extents;
     engine::BoundingBox window;
     // When the design reaches beyond the window on any side, the window's
-    // own area is what stays in view.
-    if (GetVisibleArea(window) && (window.xmin > extents.xmin || window.ymin > extents.ymin ||
-                                   window.xmax < extents.xmax || window.ymax < extents.ymax))
-      keep = window;
+    // own area is what stays in view (filling the new size, so that it does
+    // not shrink by the margin at each resize); a design wholly in view is
+    // fitted into the new size.
+    const bool partly = GetVisibleArea(window) && (window.xmin > extents.xmin || window.ymin > extents.ymin ||
+                                                   window.xmax < extents.xmax || window.ymax < extents.ymax);
     SetWindowSize(cx, cy);
-    fitBoxToWindow(keep);
+    if (partly)
+      fitBoxToWindow(window);
+    else
+      engine::fitViewToBox(GetWorkspace(), &deviceArea_, extents.xmin, extents.xmax, extents.ymin, extents.ymax);
   } else {
     SetWindowSize(cx, cy);
     engine::fitScaleForView(&deviceArea_);
