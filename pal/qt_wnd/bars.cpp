@@ -335,6 +335,8 @@ void CMFCToolBar::GetItemRect(int nIndex, RECT* lpRect) const {
   *lpRect = RECT{};
   auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
   if (bar == nullptr || nIndex < 0 || nIndex >= bar->actions().size()) return;
+  // A bar whose buttons changed lays them out before it is asked where they are.
+  if (bar->layout() != nullptr) bar->layout()->activate();
   // Separators have actions of their own, so the index is the action's.
   QWidget* button = bar->widgetForAction(bar->actions().at(nIndex));
   if (button == nullptr) return;
@@ -363,6 +365,12 @@ void CMFCToolBar::pressButton(int nIndex) {
   std::shared_ptr<CMFCToolBarButton> object =
       nIndex >= 0 && static_cast<size_t>(nIndex) < buttons_.size() ? buttons_[static_cast<size_t>(nIndex)].object : nullptr;
   if (object) (void)object->OnClick(this, TRUE);
+}
+
+void CMFCToolBar::ShowButtonReleased(int nIndex) {
+  auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
+  if (bar == nullptr || nIndex < 0 || nIndex >= bar->actions().size()) return;
+  if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(bar->actions().at(nIndex)))) button->setDown(false);
 }
 
 void CMFCToolBar::releaseButton(int nIndex) {

@@ -60,6 +60,9 @@ struct WndImpl {
   int pendingFrameY = 0;
   int pendingFrameWidth = 0;
   int pendingFrameHeight = 0;
+  // A top-level window's frame position asked for before the window system
+  // had framed it: the frame goes there again once it is known.
+  bool pendingFrameMove = false;
   // A top-level window's last frame rectangle while it was neither
   // maximised nor minimised: its restored place.
   QRect normalFrame;

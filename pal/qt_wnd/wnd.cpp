@@ -634,17 +634,22 @@ std::string CWnd::shownWindowText() const { return m_impl ? m_impl->text : std::
 
 // A top-level window's frame goes to the position; its size stays (and a
 // size still waiting for the frame waits on).
-static void moveFrameTo(WndImpl& impl, QWidget& w, int x, int y) {
+static void moveFrameTo(CWnd& wnd, WndImpl& impl, QWidget& w, int x, int y) {
   w.move(x, y);
   impl.pendingFrameX = x;
   impl.pendingFrameY = y;
+  // Before the window system frames the window it places the inside there:
+  // the frame is moved there once it is known.
+  const bool frameKnown = w.frameGeometry().size() != w.geometry().size();
+  impl.pendingFrameMove = !frameKnown;
+  if (!frameKnown) watchForFrame(&wnd);
 }
 
 BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags) {
   QWidget* w = m_impl ? m_impl->container() : nullptr;
   if (w == nullptr) return FALSE;
   if (w->isWindow() && (nFlags & SWP_NOSIZE) && !(nFlags & SWP_NOMOVE)) {
-    moveFrameTo(*m_impl, *w, x, y);
+    moveFrameTo(*this, *m_impl, *w, x, y);
   } else if (!(nFlags & SWP_NOMOVE) || !(nFlags & SWP_NOSIZE)) {
     CRect rect;
     GetWindowRect(&rect);
@@ -732,7 +737,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   GetWindowRect(&rect);
   const int x = area.left + (area.Width() - rect.Width()) / 2;
   const int y = area.top + (area.Height() - rect.Height()) / 2;
-  moveFrameTo(*m_impl, *w, std::max<int>(x, 0), std::max<int>(y, 0));
+  moveFrameTo(*this, *m_impl, *w, std::max<int>(x, 0), std::max<int>(y, 0));
 }
 
 // ---- dialog items ----
@@ -1194,11 +1199,17 @@ void applyPendingFrame(CWnd* wnd, QWidget* w) {
   WndImpl* impl = wnd->impl();
   if (impl == nullptr || !w->isWindow()) return;
   if (w->isVisible() && !w->isMaximized() && !w->isMinimized()) impl->normalFrame = w->frameGeometry();
-  if (impl->pendingFrameWidth == 0 && impl->pendingFrameHeight == 0) return;
+  if (impl->pendingFrameWidth == 0 && impl->pendingFrameHeight == 0 && !impl->pendingFrameMove) return;
   const QRect frame = w->frameGeometry();
   const QRect inside = w->geometry();
   const int extraWidth = frame.width() - inside.width(), extraHeight = frame.height() - inside.height();
   if (extraWidth == 0 && extraHeight == 0) return;
+  if (impl->pendingFrameMove) {
+    impl->pendingFrameMove = false;
+    if (!w->isMaximized() && !w->isMinimized() && impl->pendingFrameWidth == 0 && impl->pendingFrameHeight == 0)
+      w->move(impl->pendingFrameX, impl->pendingFrameY);
+  }
+  if (impl->pendingFrameWidth == 0 && impl->pendingFrameHeight == 0) return;
   const int width = impl->pendingFrameWidth, height = impl->pendingFrameHeight;
   impl->pendingFrameWidth = impl->pendingFrameHeight = 0;
   if (w->isMaximized() || w->isMinimized()) return;
@@ -1223,7 +1234,8 @@ void watchForFrame(CWnd* wnd) {
     WndImpl* impl = owner ? owner->impl() : nullptr;
     QWidget* widget = impl ? impl->container() : nullptr;
     if (widget != nullptr) applyPendingFrame(owner, widget);
-    if (widget == nullptr || (impl->pendingFrameWidth == 0 && impl->pendingFrameHeight == 0) || ++*tries >= 40) {
+    if (widget == nullptr || (impl->pendingFrameWidth == 0 && impl->pendingFrameHeight == 0 && !impl->pendingFrameMove) ||
+        ++*tries >= 40) {
       timer->stop();
       timer->deleteLater();
     }

@@ -27,6 +27,7 @@
 #include "pal/registry.h"
 #include "pal/win_error.h"
 #include "ui/controls/appearance_dlg.h"
+#include "ui/controls/drop_down_toolbar.h"
 #include "ui/controls/toolbar_appearance.h"
 #include "ui/controls/toolbar_registry.h"
 
@@ -61,6 +62,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_COMMAND_RANGE(227, 227, &CMainFrame::OnGrainCommand)
   ON_COMMAND_RANGE(279, 280, &CMainFrame::OnSideCommand)
   ON_COMMAND(1007, &CMainFrame::OnLayersCommand)
+  ON_COMMAND_RANGE(7873, 7874, &CMainFrame::OnDropDownChoices)
+  ON_UPDATE_COMMAND_UI_RANGE(7873, 7874, &CMainFrame::OnUpdateDropDownChoices)
   ON_COMMAND(2410, &CMainFrame::OnPrintItemsCommand)
   ON_COMMAND_RANGE(2411, 2412, &CMainFrame::OnUnitsCommand)
   // Commands of the full product that do nothing in this edition: they show
@@ -1044,6 +1047,21 @@ void CMainFrame::OnSideCommand(UINT) {
 void CMainFrame::OnLayersCommand() {
   if (CStageBar* bar = GetActiveStageBar()) (void)bar->ShowLayersDialog();
 }
+
+void CMainFrame::OnDropDownChoices(UINT id) {
+  if (!toolbars_) return;
+  for (UINT barId : {25401u, 25435u}) {
+    CTrevalnixToolBar* bar = toolbars_->FindToolBar(barId);
+    if (bar == nullptr || bar->GetSafeHwnd() == nullptr || !bar->IsVisible()) continue;
+    const int index = bar->CommandToIndex(id);
+    if (auto* button = dynamic_cast<CTrevalnixDropDownToolbarButton*>(index >= 0 ? bar->GetButton(index) : nullptr)) {
+      button->ShowChoices();
+      return;
+    }
+  }
+}
+
+void CMainFrame::OnUpdateDropDownChoices(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 void CMainFrame::OnPrintItemsCommand() {
   if (CStageBar* bar = GetActiveStageBar()) (void)bar->ShowPrintItemsDialog();
