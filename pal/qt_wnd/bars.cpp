@@ -1,6 +1,7 @@
 #include "pal/qt_wnd/bars.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDockWidget>
 #include <QPointer>
 #include <QStyle>
@@ -66,10 +67,19 @@ std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); 
 constexpr UINT kIdleMessage = 57345;
 
 // The Qt widget kinds of the bars, forwarding their window's messages.
-class ToolBarWidget : public NativeForwarding<QToolBar> {
+// A bar that is closed (by its entry in the frame's bar menu, or a pane's
+// close button) is hidden, as a pane's close hides it: the bar and its
+// window stay.
+template <class Base>
+class BarWidget : public NativeForwarding<Base> {
  public:
-  using NativeForwarding<QToolBar>::NativeForwarding;
+  using NativeForwarding<Base>::NativeForwarding;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override { e->accept(); }
 };
+
+using ToolBarWidget = BarWidget<QToolBar>;
 
 // The pictures of commands: every toolbar resource that was loaded (or
 // whose pictures joined the shared collection) gives each of its commands
@@ -723,7 +733,7 @@ class PaneClient : public QWidget {
 
 void CDockablePane::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   (void)parent;
-  auto* dock = new NativeForwarding<QDockWidget>(this, QString::fromStdString(cs.lpszName));
+  auto* dock = new BarWidget<QDockWidget>(this, QString::fromStdString(cs.lpszName));
   auto* client = new PaneClient(dock, cs.cx > 0 && cs.cy > 0 ? QSize(cs.cx, cs.cy) : QSize());
   client->setMinimumSize(1, 1);  // the pane's children are placed by hand: no layout to ask
   dock->setWidget(client);

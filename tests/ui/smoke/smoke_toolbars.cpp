@@ -1,0 +1,139 @@
+// The frame's toolbars in the real window, as a new user meets them: the
+// menu of bars (a right click on a bar) names every entry once; a toolbar
+// closed from that menu is hidden, not destroyed; the design's window going
+// keeps the layout with that bar hidden, and the design opened again shows
+// the layout as it was left, the hidden bar coming back docked when asked.
+// Screenshots go into the folder the first argument names. Answers 0 on
+// success.
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolBar>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "pal/qt_wnd/modal.h"
+#include "pal/registry.h"
+#include "pal/win_error.h"
+#include "platform/strings.h"
+#include "tests/ui/smoke/smoke_app.h"
+#include "tests/ui/smoke/smoke_screen.h"
+#include "ui/app/main_frame.h"
+
+namespace {
+
+using smoke::fail;
+
+constexpr UINT kViewBar = 25401;
+
+// The frame's menu of bars, shown as a right click shows it; every entry
+// has a name and no name is there twice. Answers the entry of that name.
+QAction* barEntry(QMainWindow* window, const QString& name, const std::string& shot) {
+  QMenu* menu = window->createPopupMenu();
+  if (menu == nullptr) {
+    fail("the frame has no menu of bars");
+    return nullptr;
+  }
+  menu->popup(window->mapToGlobal(QPoint(400, 40)));
+  smoke::waitExposed(menu);
+  (void)smoke::grab(shot);
+  std::map<QString, int> names;
+  QAction* found = nullptr;
+  for (QAction* entry : menu->actions()) {
+    if (entry->isSeparator()) continue;
+    if (entry->text().trimmed().isEmpty()) {
+      fail("the menu of bars has an entry without a name");
+      continue;
+    }
+    if (++names[entry->text()] == 2) fail("the menu of bars lists " + entry->text().toStdString() + " twice");
+    if (entry->text() == name) found = entry;
+  }
+  menu->hide();
+  smoke::settle(3);
+  if (found == nullptr) fail("the menu of bars has no entry " + name.toStdString());
+  return found;
+}
+
+// The shown flag the saved design layout holds for the bar; -1 without one.
+long savedShown(UINT id) {
+  pal::HKEY key = nullptr;
+  if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, u"Software\\Trevan\\Trevan Zoreza\\Toolbars\\Toolbars Design", 0,
+                        pal::KEY_READ, &key) != pal::ERROR_SUCCESS)
+    return -1;
+  DWORD value = 0, size = sizeof value, type = 0;
+  const bool read = pal::RegQueryValueEx(key, platform::utf8ToWide(std::to_string(id).c_str()), &type, reinterpret_cast<BYTE*>(&value), &size) ==
+                        pal::ERROR_SUCCESS &&
+                    type == pal::REG_DWORD;
+  pal::RegCloseKey(key);
+  return read ? static_cast<long>(value) : -1;
+}
+
+QToolBar* barWidget(CMainFrame* frame, UINT id) {
+  CTrevalnixToolBar* bar = frame->FindToolbar(id);
+  return bar != nullptr && IsWindow(bar->GetSafeHwnd()) ? qobject_cast<QToolBar*>(smoke::widgetOf(bar)) : nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  smoke::failures().tag = "toolbars";
+  smoke::shotFolder() = argc > 1 ? argv[1] : ".";
+  // A new user: no layout kept from an earlier run.
+  if (const char* home = std::getenv("XDG_CONFIG_HOME"); home != nullptr && *home != '\0')
+    std::filesystem::remove_all(std::filesystem::path(home) / "zoreza");
+  smoke::SmokeApp app;
+  app.m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR;
+  app.m_start.files.emplace_back(ZOREZA_SAMPLE_FILE);
+  app.SetTemplateRegistrar(&smoke::registerTemplates);
+  pal::setModalHandler([](pal::ModalRequest& request) -> INT_PTR {
+    std::printf("toolbars: answered a box: %s\n", request.text.c_str());
+    return IDOK;
+  });
+  if (!app.InitInstance()) {
+    app.ExitInstance();
+    std::fprintf(stderr, "toolbars: the application did not start\n");
+    return 1;
+  }
+  auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+  auto* window = frame != nullptr ? qobject_cast<QMainWindow*>(smoke::widgetOf(frame)) : nullptr;
+  if (window == nullptr || smoke::activeView(frame) == nullptr || barWidget(frame, kViewBar) == nullptr) {
+    fail("the design did not open with the View toolbar");
+  } else {
+    smoke::waitExposed(window);
+    QAction* view = barEntry(window, "View", "toolbars_menu");
+    if (view != nullptr && barWidget(frame, kViewBar)->isVisible()) {
+      view->trigger();
+      smoke::settle();
+      QToolBar* bar = barWidget(frame, kViewBar);
+      if (bar == nullptr) fail("closing the View toolbar from the menu destroyed it");
+      else if (bar->isVisible()) fail("the View toolbar closed from the menu still shows");
+    }
+    // The design's window goes (as it does at exit) and the design opens again.
+    app.CloseAllDocuments(FALSE);
+    smoke::settle();
+    std::printf("toolbars: the kept layout shows the View toolbar: %ld\n", savedShown(kViewBar));
+    if (savedShown(kViewBar) != 0) fail("the kept layout does not have the View toolbar hidden");
+    (void)app.OpenDocumentFile(ZOREZA_SAMPLE_FILE);
+    smoke::settle();
+    QToolBar* bar = barWidget(frame, kViewBar);
+    if (smoke::activeView(frame) == nullptr || bar == nullptr) {
+      fail("the design did not open again with its toolbars");
+    } else {
+      (void)smoke::grab("toolbars_reopened");
+      if (bar->isVisible()) fail("the View toolbar hidden before came back");
+      if (QAction* again = barEntry(window, "View", "toolbars_menu_again")) again->trigger();
+      smoke::settle();
+      (void)smoke::grab("toolbars_view_shown");
+      if (!bar->isVisible()) fail("the View toolbar does not show when asked");
+      else if (bar->isWindow()) fail("the View toolbar shows afloat, not docked where it was");
+    }
+  }
+  pal::setModalHandler(nullptr);
+  app.m_pMainWnd->DestroyWindow();
+  pal_test::pump();
+  app.ExitInstance();
+  return smoke::failures().count == 0 ? 0 : 1;
+}
