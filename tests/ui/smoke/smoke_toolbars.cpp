@@ -1,5 +1,6 @@
 // The frame's toolbars in the real window, as a new user meets them: the
-// menu of bars (a right click on a bar) names every entry once; a toolbar
+// menu of bars (a right click on a bar) names every entry once; the grain
+// button's menu names the grain in its first entry; a toolbar
 // closed from that menu is hidden, not destroyed; the design's window going
 // keeps the layout with that bar hidden, and the design opened again shows
 // the layout as it was left, the hidden bar coming back docked when asked.
@@ -9,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +73,27 @@ long savedShown(UINT id) {
   return read ? static_cast<long>(value) : -1;
 }
 
+QToolBar* barWidget(CMainFrame* frame, UINT id);
+
+// The design bar's grain button drops its menu down: the first entry names
+// the design's grain as the menu's other entries do, in a few words.
+void checkGrainMenu(CMainFrame* frame) {
+  QToolBar* bar = barWidget(frame, 25410);
+  QMenu* menu = nullptr;
+  for (QToolButton* button : bar != nullptr ? bar->findChildren<QToolButton*>() : QList<QToolButton*>{})
+    if (button->isVisible() && button->menu() != nullptr) menu = button->menu();
+  if (menu == nullptr) return fail("the design bar has no grain menu");
+  menu->popup(bar->mapToGlobal(QPoint(0, bar->height())));
+  smoke::waitExposed(menu);
+  (void)smoke::grab("toolbars_grain_menu");
+  const QString first = menu->actions().isEmpty() ? QString() : menu->actions().front()->text();
+  std::printf("toolbars: the grain menu's first entry: %s\n", first.toStdString().c_str());
+  if (first != "Grain runs vertically" && first != "Grain runs horizontally")
+    fail("the grain menu's first entry is " + first.toStdString());
+  menu->hide();
+  smoke::settle(3);
+}
+
 QToolBar* barWidget(CMainFrame* frame, UINT id) {
   CTrevalnixToolBar* bar = frame->FindToolbar(id);
   return bar != nullptr && IsWindow(bar->GetSafeHwnd()) ? qobject_cast<QToolBar*>(smoke::widgetOf(bar)) : nullptr;
@@ -103,6 +126,7 @@ int main(int argc, char** argv) {
     fail("the design did not open with the View toolbar");
   } else {
     smoke::waitExposed(window);
+    checkGrainMenu(frame);
     QAction* view = barEntry(window, "View", "toolbars_menu");
     if (view != nullptr && barWidget(frame, kViewBar)->isVisible()) {
       view->trigger();
