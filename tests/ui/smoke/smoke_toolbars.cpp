@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "tests/ui/smoke/smoke_app.h"
 #include "tests/ui/smoke/smoke_screen.h"
 #include "ui/app/main_frame.h"
+#include "ui/controls/drop_down_toolbar.h"
 
 namespace {
 
@@ -94,6 +96,58 @@ void checkGrainMenu(CMainFrame* frame) {
   smoke::settle(3);
 }
 
+// Undo and Redo have nothing to undo in a viewer: their buttons are shown
+// disabled, and the Help menu's about box is there to open.
+void checkViewerButtons(CMainFrame* frame, QMainWindow* window) {
+  CTrevalnixToolBar* bar = frame->FindToolbar(25410);
+  int seen = 0;
+  for (int i = 0; bar != nullptr && i < bar->GetCount(); ++i) {
+    const UINT id = bar->GetItemID(i);
+    if (id != 57643 && id != 57644) continue;
+    ++seen;
+    if ((bar->GetButtonStyle(i) & TBBS_DISABLED) == 0)
+      fail("the design bar's button " + std::to_string(id) + " is enabled with nothing to undo");
+  }
+  if (seen != 2) fail("the design bar does not show Undo and Redo");
+  QMenuBar* menus = window->findChild<QMenuBar*>();
+  QMenu* help = nullptr;
+  for (QAction* action : menus != nullptr ? menus->actions() : QList<QAction*>{})
+    if (action->text().remove('&') == "Help") help = action->menu();
+  if (help == nullptr) return fail("no Help menu");
+  menus->setActiveAction(help->menuAction());
+  smoke::waitExposed(help);
+  (void)smoke::grab("toolbars_help_menu");
+  bool about = false;
+  for (QAction* entry : help->actions())
+    if (entry->text().remove('&').startsWith("About")) about = entry->isEnabled();
+  help->hide();
+  menus->setActiveAction(nullptr);
+  smoke::settle(3);
+  if (!about) fail("Help > About is missing or disabled");
+}
+
+// The View bar's More button (a quick click runs its command) drops its
+// choices down in a window of their own, and they close again.
+void checkMoreButton(CMainFrame* frame) {
+  CTrevalnixToolBar* bar = frame->FindToolbar(kViewBar);
+  const int index = bar != nullptr ? bar->CommandToIndex(7873) : -1;
+  auto* more = dynamic_cast<CTrevalnixDropDownToolbarButton*>(index >= 0 ? bar->GetButton(index) : nullptr);
+  if (more == nullptr) return fail("the View bar has no More button");
+  const auto shownWindows = [] {
+    int count = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) count += top->isVisible() ? 1 : 0;
+    return count;
+  };
+  const int before = shownWindows();
+  (void)frame->SendMessage(WM_COMMAND, 7873, 0);
+  smoke::settle();
+  (void)smoke::grab("toolbars_more");
+  if (!more->ChoicesShown() || shownWindows() <= before) return fail("More shows no choices");
+  more->CloseChoices();
+  smoke::settle();
+  if (more->ChoicesShown()) fail("the More choices stay open");
+}
+
 QToolBar* barWidget(CMainFrame* frame, UINT id) {
   CTrevalnixToolBar* bar = frame->FindToolbar(id);
   return bar != nullptr && IsWindow(bar->GetSafeHwnd()) ? qobject_cast<QToolBar*>(smoke::widgetOf(bar)) : nullptr;
@@ -127,6 +181,8 @@ int main(int argc, char** argv) {
   } else {
     smoke::waitExposed(window);
     checkGrainMenu(frame);
+    checkViewerButtons(frame, window);
+    checkMoreButton(frame);
     QAction* view = barEntry(window, "View", "toolbars_menu");
     if (view != nullptr && barWidget(frame, kViewBar)->isVisible()) {
       view->trigger();
