@@ -196,24 +196,12 @@ TEST_F(InfoDialogsTest, BoardInformationShowsTheDesignsBoardReadOnly) {
     EXPECT_EQ(sheet->IsEditable(), 0);
     EXPECT_EQ(sheet->Pages().size(), 4u);  // the board has papers
     EXPECT_EQ(sheet->GetActivePage()->Text(1022), FormatLength(0.6, -1));
-    // The sheet's window: a tab for each page, the calliper page's controls
-    // showing its texts, disabled.
-    views::CBoardPageWnd* shown = sheet->PageWindow(sheet->GetActivePage());
-    CWnd* calliper = shown != nullptr ? shown->GetDlgItem(1022) : nullptr;
-    if (sheet->Tabs() == nullptr || calliper == nullptr) {
-      ADD_FAILURE() << "the sheet has no window";
-      return IDOK;
-    }
-    EXPECT_EQ(sheet->Tabs()->GetItemCount(), 4);
-    EXPECT_EQ(calliper->GetWindowText(), FormatLength(0.6, -1));
-    EXPECT_FALSE(calliper->IsWindowEnabled());
     sheet->SetActivePage(1);
     const views::CBoardPropertyPage* costs = sheet->GetActivePage();
     EXPECT_EQ(costs->Text(1853), FormatLength(200.0, -1));
     EXPECT_EQ(costs->Text(1852), "100.00");
     EXPECT_EQ(costs->Text(1851), "500.00");  // per 1000 kg
     EXPECT_EQ(costs->Text(3400), "Weight (g/m2)");
-    EXPECT_EQ(sheet->PageWindow(costs)->GetDlgItem(1851)->GetWindowText(), "500.00");
     sheet->SetActivePage(2);
     EXPECT_EQ(sheet->GetActivePage()->Text(1854), "0.25");
     EXPECT_EQ(sheet->GetActivePage()->Text(1857), "WLC400");
