@@ -982,6 +982,11 @@ void CMainFrame::ShowToolbar(UINT id, int show) {
 
 void CMainFrame::SaveStageToolbarLayout(const std::string& layoutName, bool backup) {
   if (!toolbars_) return;
+  // A frame whose toolbars are already gone (the window is being destroyed)
+  // has no layout to keep: the kept one stays.
+  bool anyBar = false;
+  for (const auto& [id, bar] : toolbars_->ToolBars()) anyBar = anyBar || bar->GetSafeHwnd() != nullptr;
+  if (!anyBar) return;
   PositionDialogBar(true);
   pal::HKEY key = nullptr;
   if (pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, layoutKeyPath(layoutName, backup), pal::KEY_ALL_ACCESS, &key) !=
@@ -1004,6 +1009,20 @@ void CMainFrame::RestoreStageToolbarLayout(const std::string& layoutName, DWORD 
   pal::HKEY key = nullptr;
   if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, layoutKeyPath(layoutName, backup), 0, pal::KEY_READ, &key) !=
       pal::ERROR_SUCCESS) {
+    toolbars_->ResetToolBarsForKind(kind);
+    PositionDialogBar(false);
+    return;
+  }
+  // A kept layout that names none of the toolbars is no layout: the kind's
+  // toolbars take their defaults.
+  bool named = false;
+  for (const auto& [id, bar] : toolbars_->ToolBars()) {
+    DWORD value = 0, size = sizeof value, type = 0;
+    named = named || pal::RegQueryValueEx(key, platform::utf8ToWide(std::to_string(id).c_str()), &type,
+                                          reinterpret_cast<BYTE*>(&value), &size) == pal::ERROR_SUCCESS;
+  }
+  if (!named) {
+    (void)pal::RegCloseKey(key);
     toolbars_->ResetToolBarsForKind(kind);
     PositionDialogBar(false);
     return;
