@@ -439,8 +439,14 @@ void CPanZoomTool::DragZoom(CCadView* view, CPoint point, int recentre) {
   RedrawCompletely(view);
 }
 
+void CPanZoomTool::OnViewPaint(CGWnd* window, CDC* dc) {
+  painting_ = true;
+  CDragTool::OnViewPaint(window, dc);
+  painting_ = false;
+}
+
 void CPanZoomTool::DrawToolFeedback(CDC* /*dc*/) {
-  if (state == kPanning) PanStep();
+  if (state == kPanning && !painting_) PanStep();
 }
 
 void CPanZoomTool::PanStep() {

@@ -115,6 +115,10 @@ class CPanZoomTool : public CDragTool {
   void UpdateStatusText() override;
   void ShowControls(int show) override;
 
+  // The drag feedback put back over a freshly painted window: a pan step
+  // moves the view itself, so a paint does none (it would repaint from
+  // inside the paint).
+  void OnViewPaint(CGWnd* window, CDC* dc) override;
   void DrawToolFeedback(CDC* dc) override;
   int PrepareDrag() override;
   void AfterFeedback() override {}
@@ -159,6 +163,7 @@ class CPanZoomTool : public CDragTool {
 
   CCoord currentPixel_;
   int cursorId_ = 0;
+  bool painting_ = false;
 };
 
 // The zoom rectangle: press a corner, drag, release the other corner; the

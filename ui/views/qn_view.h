@@ -543,6 +543,11 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   void OnMove(int, int) {}
   // Message 27074 (0x69C2): answered with 0.
   LRESULT OnViewQuery(WPARAM, LPARAM) { return 0; }
+  // A tool finished by its pane: the tool below takes over.
+  LRESULT OnToolFinished(WPARAM, LPARAM) {
+    (void)GetCurrentTool(1);
+    return 0;
+  }
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
