@@ -627,7 +627,8 @@ void finishCapture(EngineGlobals& g, ProgramText& t, Capture& c, TranslatedKind 
 // state 3, when every statement from the program's start up to it is a
 // command (skipped) or a LABel of constant number (defined again).
 bool planJumpBack(ProgramText& t, TranslatedStatement& s, int16_t line) {
-  s.rereadLine = -2;
+  s.rereadLine = line;
+  s.rereadKnown = false;
   s.rereadLabels.clear();
   for (StatementPlace p = firstPlace(t); p.valid(); p = placeAfter(t, p)) {
     CommandCode code = kNoCommand;
@@ -641,7 +642,7 @@ bool planJumpBack(ProgramText& t, TranslatedStatement& s, int16_t line) {
     if (!constantLabel(argument, label)) return false;
     s.rereadLabels.emplace_back(label, static_cast<int16_t>(p.line + 1));
     if (label == s.label && p.line + 1 == line) {
-      s.rereadLine = line;
+      s.rereadKnown = true;
       s.rereadLabel = p;
       s.resume = placeAfter(t, p);
       s.resumeSlot = translationSlot(t, s.resume);
@@ -669,7 +670,8 @@ bool jumpBack(EngineGlobals& g, ProgramText& t, TranslatedStatement& s, const Ce
   }
   if (found == 0) return false;
   const int16_t line = k.labelLines[static_cast<size_t>(found)];
-  if (s.rereadLine != line && !planJumpBack(t, s, line)) return false;
+  if (s.rereadLine != line) (void)planJumpBack(t, s, line);
+  if (!s.rereadKnown) return false;
   if (level.labelBase + static_cast<int>(s.rereadLabels.size()) > kMaxLabels) return false;
   if (scope.services->pollInterrupt) {
     scope.services->pollInterrupt();

@@ -118,10 +118,11 @@ struct TranslatedStatement {
   int16_t twentiethsMode = 0;
   StatementPlace next;     // the statement read after it
   TranslationSlot* nextSlot = nullptr;  // its translation (the index keeps both)
-  // GOTo: where the jump back last went (the label's line), the labels
-  // defined again on the way there (number, line) and the statement after the
-  // label; rereadLine -1 when not known, -2 when the way cannot be passed so.
+  // GOTo: where the jump back last went (the label's line), whether the way
+  // there can be passed at once, the labels defined again on the way (number,
+  // line) and the statement after the label.
   int32_t rereadLine = -1;
+  bool rereadKnown = false;
   std::vector<std::pair<int16_t, int16_t>> rereadLabels;
   StatementPlace rereadLabel;
   StatementPlace resume;
