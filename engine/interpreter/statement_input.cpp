@@ -565,10 +565,10 @@ struct Capture {
 };
 
 bool beginCapture(EngineGlobals& g, ProgramText* t, Capture& c, bool compiles) {
-  if (t == nullptr || !translationsHold(g)) return false;
+  if (t == nullptr) return false;
   c.place = readerPlace(*t);
   c.slot = translationSlot(*t, c.place);
-  if (c.slot == nullptr || c.slot->state != TranslationSlot::kUntried) return false;
+  if (c.slot == nullptr || c.slot->state != TranslationSlot::kUntried || !translationsHold(g)) return false;
   c.entryScan = g.scanPosition;
   c.entryStatus = g.statusCode;
   if (compiles) compiledCodeCapture() = &c.code;
@@ -623,9 +623,9 @@ void finishCapture(EngineGlobals& g, ProgramText& t, Capture& c, TranslatedKind 
   c.slot->state = TranslationSlot::kMade;
 }
 
-// The way back to the label at `line` read again as the reader reads it in
-// state 3, when every statement from the program's start up to it is a
-// command (skipped) or a LABel of constant number (defined again).
+// The way back to the label at `line`, read again as the reader reads it up
+// to a label behind: known when every statement from the program's start up
+// to it is a command (passed) or a LABel of constant number (defined again).
 bool planJumpBack(ProgramText& t, TranslatedStatement& s, int16_t line) {
   s.rereadLine = line;
   s.rereadKnown = false;
