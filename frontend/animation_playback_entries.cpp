@@ -46,8 +46,8 @@ uint32_t clockNow() {
 
 template <typename Result, typename Target>
 Result withScene(const EntryForm& form, EngineContext* workspace, EngineView* view, Result none,
-                 Target&& target) {
-  return callSceneEntry(form, workspace, view, none, std::forward<Target>(target));
+                 Target&& target, const std::source_location where = std::source_location::current()) {
+  return callSceneEntry(form, workspace, view, none, std::forward<Target>(target), where);
 }
 
 int32_t countList(const fold::StateSnapshot* first) {

@@ -1,10 +1,18 @@
 #include "frontend/entry_forms.h"
 
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <string_view>
+
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "frontend/command_runner.h"
+#include "engine/base/engine_status.h"
 #include "engine/layers/parts_table.h"
 #include "fold/scene/scene3d.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -29,6 +37,39 @@ EntryFrame::~EntryFrame() {
   if (form_.context == EntryContext::kStack) popCurrentContext();
   if (form_.takesErrorCode) takeEngineErrorCode();
   unlockEngine(lock_);
+}
+
+namespace {
+
+// The entry's own name out of the compiler's description of the function
+// ("int32_t engine::engineInitSceneView(EngineContext*, ...)").
+std::string_view entryName(const char* function) {
+  std::string_view text(function ? function : "");
+  text = text.substr(0, text.find('('));
+  const size_t cut = text.find_last_of(": ");
+  return cut == std::string_view::npos ? text : text.substr(cut + 1);
+}
+
+}  // namespace
+
+void reportEntryFoldFault(const fold::FoldFault& fault, const std::source_location& where, bool frameTakesCode) {
+  engineStatus().statusCode.set(status::NICODW);
+  if (!frameTakesCode) takeEngineErrorCode();
+  static std::mutex lock;
+  static std::string last;
+  const std::string_view name = entryName(where.function_name());
+  char code[16];
+  std::snprintf(code, sizeof code, "%X", static_cast<unsigned>(fault.code()));
+  std::string line = "3D fault ";
+  line += fault.label();
+  line += " (";
+  line += code;
+  line += ") in ";
+  line += name;
+  std::lock_guard<std::mutex> hold(lock);
+  if (line == last) return;
+  last = line;
+  std::clog << "Zoreza: " << line << std::endl;
 }
 
 int partNumberOfOrdinal(EngineContext* workspace, int ordinal) {

@@ -14,12 +14,16 @@
 #include "engine/context/workspace_services.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_names.h"
+#include "fold/faces/design_base_face.h"
 #include "fold/hardware/hardware_save.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/design_loading.h"
 #include "fold/scene/scene3d.h"
+#include "fold/solver/placement_passes.h"
 #include "frontend/command_runner.h"
+#include "frontend/entry_forms.h"
 #include "frontend/exception_log.h"
+#include "frontend/scene_entries.h"
 #include "frontend/view_entries.h"
 #include "platform/status_codes.h"
 #include "render/camera/camera_fitting.h"
@@ -115,6 +119,21 @@ fold::SceneDesign* iaddunfolded(EngineContext* workspace, EngineContext* design,
         takeEngineErrorCode();
         return nullptr;
       });
+}
+
+int32_t enginePlaceAddedDesigns(EngineContext* workspace, fold::SceneDesign* added, bool allowDefaultBase) {
+  if (!workspace || !added) return 0;
+  fold::Face* restored = nullptr;
+  const int32_t groups = engineReadFoldGroups(workspace, &restored);
+  return callEntry(kContext, workspace, nullptr, [&] {
+    if (groups > 0 || (groups == 0 && allowDefaultBase)) {
+      fold::Face* base = restored ? restored : added->baseFace ? added->baseFace : added->faces;
+      if (base) fold::setBaseFace(workspace, added, base, fold::kRerootAfterLoad);
+    }
+    for (fold::SceneDesign* design = added; design; design = design->nextDesign)
+      if (design->baseFace) fold::refreshDesignPlacement(workspace, design);
+    return int32_t{added->baseFace ? 1 : 2};
+  });
 }
 
 void idestroydoc(EngineContext* workspace) {
