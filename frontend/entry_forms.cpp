@@ -52,9 +52,9 @@ std::string_view entryName(const char* function) {
 
 }  // namespace
 
-void reportEntryFoldFault(const fold::FoldFault& fault, const std::source_location& where, bool frameTakesCode) {
+void reportEntryFoldFault(const fold::FoldFault& fault, const std::source_location& where, bool callerTakesStatus) {
   engineStatus().statusCode.set(status::NICODW);
-  if (!frameTakesCode) takeEngineErrorCode();
+  if (!callerTakesStatus) takeEngineErrorCode();
   static std::mutex lock;
   static std::string last;
   const std::string_view name = entryName(where.function_name());

@@ -95,33 +95,34 @@ class EntryFrame {
 };
 
 // The fold engine's fault met by the entry running at `where`: "NICODW"
-// becomes the status (moved into the last-error buffer unless the entry's
-// frame takes it on its way out) and the application log gets the line
+// becomes the status (moved into the last-error buffer unless the caller
+// takes it: the entry's frame on its way out, or the engine core that called
+// a guarded operation of the 3D engine) and the application log gets the line
 // "Zoreza: 3D fault <label> (E0000001) in <entry>"; the same fault of the
 // same entry again is not logged twice in a row.
-void reportEntryFoldFault(const fold::FoldFault& fault, const std::source_location& where, bool frameTakesCode);
+void reportEntryFoldFault(const fold::FoldFault& fault, const std::source_location& where, bool callerTakesStatus);
 
 // Runs call() and answers what it answers; on the fold engine's fault,
 // reports it (above) and answers `none`.
 template <typename Result, typename Call>
-Result runFoldGuarded(Result none, Call&& call, bool frameTakesCode = false,
+Result runFoldGuarded(Result none, Call&& call, bool callerTakesStatus = false,
                       const std::source_location where = std::source_location::current()) {
   try {
     return std::forward<Call>(call)();
   } catch (const fold::FoldFault& fault) {
-    reportEntryFoldFault(fault, where, frameTakesCode);
+    reportEntryFoldFault(fault, where, callerTakesStatus);
     return none;
   }
 }
 
 // The same for a call without a result.
 template <typename Call>
-void runFoldGuardedVoid(Call&& call, bool frameTakesCode = false,
+void runFoldGuardedVoid(Call&& call, bool callerTakesStatus = false,
                         const std::source_location where = std::source_location::current()) {
   try {
     std::forward<Call>(call)();
   } catch (const fold::FoldFault& fault) {
-    reportEntryFoldFault(fault, where, frameTakesCode);
+    reportEntryFoldFault(fault, where, callerTakesStatus);
   }
 }
 

@@ -7,7 +7,6 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/view_images.h"
-#include "frontend/entry_forms.h"
 
 namespace engine {
 
@@ -23,7 +22,7 @@ bool engineSaveViewPicture(EngineContext* workspace, EngineView* view, std::stri
   request.height = height;
   request.quality = quality;
   int32_t finalWidth = 0, finalHeight = 0;
-  return runFoldGuarded(false, [&] { return saveViewImage(workspace, view, request, &finalWidth, &finalHeight) == 1; });
+  return saveViewImage(workspace, view, request, &finalWidth, &finalHeight) == 1;
 }
 
 }  // namespace engine
