@@ -98,14 +98,14 @@ void faceSection(DesignWriter& d, int face, const std::vector<std::array<float, 
 namespace {
 
 std::vector<std::uint8_t> foldedCarton(std::vector<SectionSpec> more, const std::string& units,
-                                       int firstOutlineNumber) {
+                                       int firstOutlineNumber, float cornerY = 120.0f) {
   constexpr float kRightAngle = 1.5707964f;
   DesignWriter d("CARTON");
   d.open("FOLDED", 200);
   d.close();
   d.open("UNFOLDED", 300, {0, 200, 0, 120});
   d.open("D1", 10, {0, 200, 0, 120});
-  faceSection(d, 1, {{0, 40}, {60, 40}, {60, 120}, {0, 120}}, firstOutlineNumber);
+  faceSection(d, 1, {{0, 40}, {60, 40}, {60, 120}, {0, cornerY}}, firstOutlineNumber);
   // The flap panel: up the crease at 100, back along the tuck notch (an arc
   // through (80, 100)) and down the crease at 60.
   d.open("FACE2", 20);
@@ -166,6 +166,10 @@ std::vector<std::uint8_t> foldedCarton(std::vector<SectionSpec> more, const std:
 
 std::vector<std::uint8_t> writeSampleFoldedCarton(std::vector<SectionSpec> more, const std::string& units) {
   return foldedCarton(std::move(more), units, 100);
+}
+
+std::vector<std::uint8_t> writeFoldedCartonWithFaceCornerAt(float cornerY) {
+  return foldedCarton({}, "M", 100, cornerY);
 }
 
 std::vector<std::uint8_t> writeFoldedCartonWithoutFaceOutline() {
