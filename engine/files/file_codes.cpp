@@ -8,6 +8,7 @@
 #include "platform/os_file.h"
 #include "platform/search_path.h"
 #include "platform/status_codes.h"
+#include "platform/win_files.h"
 
 namespace engine {
 
@@ -345,7 +346,7 @@ std::unique_ptr<PagedFileHandle> openPagedHandle(FileLayer& fl, const std::strin
     handle->stream = stream;
     return handle;
   }
-  std::string path = name;
+  std::string path = platform::onCurrentDrive(name);  // a rooted name without a drive stays under the drive root
   if (mode == 1) path += ".I";
   if (!write && platform::isSearchableName(name)) {
     const std::vector<platform::SearchPathEntry> list = platform::getSearchPath();
