@@ -215,12 +215,12 @@ void isavefoldvars(EngineContext* workspace, EngineView* view, bool picture) {
 
 fold::SceneSaveRecord* engineBeginSceneSave(EngineContext* workspace) {
   EngineLockGuard lock(engineLock());
-  return fold::beginSceneSave(workspace);
+  return runFoldGuarded(static_cast<fold::SceneSaveRecord*>(nullptr), [&] { return fold::beginSceneSave(workspace); });
 }
 
 void engineEndSceneSave(EngineContext* workspace, fold::SceneSaveRecord* record) {
   EngineLockGuard lock(engineLock());
-  fold::endSceneSave(workspace, record);
+  runFoldGuardedVoid([&] { fold::endSceneSave(workspace, record); });
 }
 
 void iscaleToFit3D2(EngineContext* workspace, EngineView* view, DeviceArea* area, float zoom) {
