@@ -41,8 +41,9 @@ void firstFrame(benchmark::State& state, const std::vector<std::uint8_t>& bytes,
     engine::LoadEntryOutcome outcome;
     engine::EngineViewPtr view(engine::newEngineView());
     engine::initEngineView(view.get());
-    if (engine::engineLoadWorkspaceFile(1, path, path, &workspace, engine::WorkspaceLoadRequest{}, outcome) != 1 ||
-        !engine::irestorefolded(&workspace) ||
+    const bool loaded =
+        engine::engineLoadWorkspaceFile(1, path, path, &workspace, engine::WorkspaceLoadRequest{}, outcome) == 1;
+    if (!loaded || !engine::irestorefolded(&workspace) ||
         !engine::engineInitSceneView(&workspace, view.get(), kWidth, kHeight)) {
       state.SkipWithError("the scene did not open");
       engine::releaseWorkspace(&workspace);

@@ -6,10 +6,8 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/statement_runner.h"
-#include "engine/interpreter/call_levels.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
-#include "frontend/entry_forms.h"
 
 namespace engine {
 
@@ -61,25 +59,16 @@ int runEngineCommand(EngineContext* workspace, EngineView* view, void* owner, st
   if (!setRawLine(g, text)) {
     copyCode(g.statusCode, status);
   } else {
-    try {
-      do {
-        status[0] = ' ';
-        char result = ' ';
-        platform::StatusWord code;
-        executeParsedCommand(result, &code);
-        if (result != ' ') {
-          copyCode(code, status);
-          status[0] = result;
-        }
-      } while (g.interpreter.calls.executionLevel > depth);
-    } catch (const fold::FoldFault& fault) {
-      // A command that reached the 3D engine stopped on its fault: the
-      // programs it was running end, and the command fails with the status
-      // the fault gives.
-      while (g.interpreter.calls.executionLevel > depth) popCallLevel(g, false);
-      reportEntryFoldFault(fault, std::source_location::current(), true);
-      copyCode(g.statusCode, status);
-    }
+    do {
+      status[0] = ' ';
+      char result = ' ';
+      platform::StatusWord code;
+      executeParsedCommand(result, &code);
+      if (result != ' ') {
+        copyCode(code, status);
+        status[0] = result;
+      }
+    } while (g.interpreter.calls.executionLevel > depth);
   }
   g.statusCode.text[0] = ' ';
   setCurrentContext(nullptr, nullptr);

@@ -104,9 +104,11 @@ void sceneViewFit(EngineContext* workspace, EngineView* view, int32_t width, int
   runFoldGuardedVoid([&] { render::fitViewToScene(workspace, view, width, height, margin); }, true);
 }
 
-ImageItem* scenePicture(EngineContext* workspace, EngineView* view, int32_t width, int32_t height, int32_t kind) {
-  return runFoldGuarded(static_cast<ImageItem*>(nullptr),
-                        [&] { return render::renderScenePictureEntry(workspace, view, width, height, kind); }, true);
+ImageItem* scenePicture(EngineContext* workspace, EngineView* view, int32_t width, int32_t height,
+                        int32_t kind) {
+  return runFoldGuarded(
+      static_cast<ImageItem*>(nullptr),
+      [&] { return render::renderScenePictureEntry(workspace, view, width, height, kind); }, true);
 }
 
 // The fit of a 3D view to its scene is the renderer's camera fit, added to

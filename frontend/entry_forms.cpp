@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
-#include "frontend/command_runner.h"
-#include "engine/base/engine_status.h"
 #include "engine/layers/parts_table.h"
 #include "fold/scene/scene3d.h"
+#include "frontend/command_runner.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -52,20 +52,17 @@ std::string_view entryName(const char* function) {
 
 }  // namespace
 
-void reportEntryFoldFault(const fold::FoldFault& fault, const std::source_location& where, bool callerTakesStatus) {
+void reportEntryFoldFault(const fold::FoldFault& fault, const std::source_location& where,
+                          bool callerTakesStatus) {
   engineStatus().statusCode.set(status::NICODW);
   if (!callerTakesStatus) takeEngineErrorCode();
   static std::mutex lock;
   static std::string last;
   const std::string_view name = entryName(where.function_name());
-  char code[16];
-  std::snprintf(code, sizeof code, "%X", static_cast<unsigned>(fault.code()));
-  std::string line = "3D fault ";
-  line += fault.label();
-  line += " (";
-  line += code;
-  line += ") in ";
-  line += name;
+  char text[256];
+  std::snprintf(text, sizeof text, "3D fault %s (%X) in %.*s", fault.label(),
+                static_cast<unsigned>(fault.code()), static_cast<int>(name.size()), name.data());
+  const std::string line = text;
   std::lock_guard<std::mutex> hold(lock);
   if (line == last) return;
   last = line;

@@ -100,7 +100,8 @@ class EntryFrame {
 // a guarded operation of the 3D engine) and the application log gets the line
 // "Zoreza: 3D fault <label> (E0000001) in <entry>"; the same fault of the
 // same entry again is not logged twice in a row.
-void reportEntryFoldFault(const fold::FoldFault& fault, const std::source_location& where, bool callerTakesStatus);
+void reportEntryFoldFault(const fold::FoldFault& fault, const std::source_location& where,
+                          bool callerTakesStatus);
 
 // Runs call() and answers what it answers; on the fold engine's fault,
 // reports it (above) and answers `none`.
@@ -119,10 +120,24 @@ Result runFoldGuarded(Result none, Call&& call, bool callerTakesStatus = false,
 template <typename Call>
 void runFoldGuardedVoid(Call&& call, bool callerTakesStatus = false,
                         const std::source_location where = std::source_location::current()) {
-  try {
-    std::forward<Call>(call)();
-  } catch (const fold::FoldFault& fault) {
-    reportEntryFoldFault(fault, where, callerTakesStatus);
+  (void)runFoldGuarded(
+      0,
+      [&] {
+        std::forward<Call>(call)();
+        return 0;
+      },
+      callerTakesStatus, where);
+}
+
+// The target run in a frame already made: what it returns, or the result
+// type's zero after the fold engine's fault.
+template <typename Target>
+auto runFramedTarget(const EntryForm& form, Target&& target, const std::source_location& where) {
+  using Result = std::invoke_result_t<Target>;
+  if constexpr (std::is_void_v<Result>) {
+    runFoldGuardedVoid(std::forward<Target>(target), form.takesErrorCode, where);
+  } else {
+    return runFoldGuarded(Result{}, std::forward<Target>(target), form.takesErrorCode, where);
   }
 }
 
@@ -131,13 +146,8 @@ void runFoldGuardedVoid(Call&& call, bool callerTakesStatus = false,
 template <typename Target>
 auto callEntry(const EntryForm& form, EngineContext* workspace, EngineView* view, Target&& target,
                const std::source_location where = std::source_location::current()) {
-  using Result = std::invoke_result_t<Target>;
   EntryFrame frame(form, workspace, view);
-  if constexpr (std::is_void_v<Result>) {
-    runFoldGuardedVoid(std::forward<Target>(target), form.takesErrorCode, where);
-  } else {
-    return runFoldGuarded(Result{}, std::forward<Target>(target), form.takesErrorCode, where);
-  }
+  return runFramedTarget(form, std::forward<Target>(target), where);
 }
 
 // The locked form with no output object, the form of most field entries.
@@ -152,13 +162,8 @@ auto callLockedEntry(EngineContext* workspace, Target&& target,
 template <typename Target>
 auto callEntryKeeping(const EntryForm& form, EngineContext* workspace, EngineView* view, bool restore,
                       Target&& target, const std::source_location where = std::source_location::current()) {
-  using Result = std::invoke_result_t<Target>;
   EntryFrame frame(form, workspace, view, restore);
-  if constexpr (std::is_void_v<Result>) {
-    runFoldGuardedVoid(std::forward<Target>(target), form.takesErrorCode, where);
-  } else {
-    return runFoldGuarded(Result{}, std::forward<Target>(target), form.takesErrorCode, where);
-  }
+  return runFramedTarget(form, std::forward<Target>(target), where);
 }
 
 // For targets that need the 3D scene: without one the answer is `none` and

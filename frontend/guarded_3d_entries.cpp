@@ -215,7 +215,8 @@ void isavefoldvars(EngineContext* workspace, EngineView* view, bool picture) {
 
 fold::SceneSaveRecord* engineBeginSceneSave(EngineContext* workspace) {
   EngineLockGuard lock(engineLock());
-  return runFoldGuarded(static_cast<fold::SceneSaveRecord*>(nullptr), [&] { return fold::beginSceneSave(workspace); });
+  return runFoldGuarded(static_cast<fold::SceneSaveRecord*>(nullptr),
+                        [&] { return fold::beginSceneSave(workspace); });
 }
 
 void engineEndSceneSave(EngineContext* workspace, fold::SceneSaveRecord* record) {

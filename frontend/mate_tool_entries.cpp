@@ -72,7 +72,9 @@ int32_t engineSnapTabSlot(EngineContext* workspace, EngineView* view, void* draw
   });
 }
 
-int32_t enginePanelMatePrompt(int32_t code) { return fold::panelMatePromptString(code); }
+int32_t enginePanelMatePrompt(int32_t code) {
+  return fold::panelMatePromptString(code);
+}
 
 int32_t engineStepSnapAlignment(EngineContext* workspace, int32_t step) {
   return callSceneEntry(kLocked, workspace, nullptr, 0,

@@ -23,7 +23,9 @@ Result listQuery(EngineContext* workspace, Result none, Target&& target,
 
 }  // namespace
 
-bool engineHasScene(const EngineContext* workspace) { return fold::sceneOf(workspace) != nullptr; }
+bool engineHasScene(const EngineContext* workspace) {
+  return fold::sceneOf(workspace) != nullptr;
+}
 
 fold::SceneDesign* engineSceneDesignAt(EngineContext* workspace, int32_t position) {
   return listQuery(workspace, static_cast<fold::SceneDesign*>(nullptr),
@@ -31,7 +33,8 @@ fold::SceneDesign* engineSceneDesignAt(EngineContext* workspace, int32_t positio
 }
 
 bool engineSceneDesignListed(EngineContext* workspace, int32_t position) {
-  return listQuery(workspace, false, [&](Scene3D*) { return fold::isSceneDesignListed(workspace, position); });
+  return listQuery(workspace, false,
+                   [&](Scene3D*) { return fold::isSceneDesignListed(workspace, position); });
 }
 
 bool engineSceneDesignsSelected(EngineContext* workspace, int32_t first, int32_t last) {
@@ -45,18 +48,20 @@ std::vector<fold::DesignGroup*> engineSceneDesignGroups(EngineContext* workspace
 }
 
 bool engineGroupHoldsOtherGroup(EngineContext* workspace, const fold::DesignGroup* group) {
-  return listQuery(workspace, false, [&](Scene3D*) { return fold::groupContainsOtherGroup(workspace, group); });
+  return listQuery(workspace, false,
+                   [&](Scene3D*) { return fold::groupContainsOtherGroup(workspace, group); });
 }
 
-bool engineParentDesignGroup(EngineContext* workspace, const fold::DesignGroup* group, fold::DesignGroup** parent) {
+bool engineParentDesignGroup(EngineContext* workspace, const fold::DesignGroup* group,
+                             fold::DesignGroup** parent) {
   return listQuery(workspace, false,
                    [&](Scene3D*) { return fold::findParentGroup(workspace, group, parent); });
 }
 
 void engineDescribeSceneEntry(EngineContext* workspace, int32_t position,
-                              std::vector<const fold::SolidModel*>* listedModels, const fold::DesignGroup* group,
-                              bool designPass, fold::SceneEntryInfo* info, std::vector<int>* positions,
-                              const std::set<int>& listable) {
+                              std::vector<const fold::SolidModel*>* listedModels,
+                              const fold::DesignGroup* group, bool designPass, fold::SceneEntryInfo* info,
+                              std::vector<int>* positions, const std::set<int>& listable) {
   if (!info) return;
   const bool described = listQuery(workspace, false, [&](Scene3D*) {
     fold::describeSceneEntry(workspace, position, listedModels, group, designPass, info, positions, listable);
@@ -91,10 +96,12 @@ std::vector<fold::SceneDesign*> engineSelectionDesigns(EngineContext* workspace,
     std::vector<fold::SceneDesign*> out;
     switch (which) {
       case SceneSelection::kDesigns:
-        for (const fold::FoldSelectionEntry* e = scene->selectedDesigns; e; e = e->nextGroup) out.push_back(e->design);
+        for (const fold::FoldSelectionEntry* e = scene->selectedDesigns; e; e = e->nextGroup)
+          out.push_back(e->design);
         break;
       case SceneSelection::kFolds:
-        for (const fold::FoldSelectionEntry* e = scene->foldSelection; e; e = e->nextGroup) out.push_back(e->design);
+        for (const fold::FoldSelectionEntry* e = scene->foldSelection; e; e = e->nextGroup)
+          out.push_back(e->design);
         break;
       case SceneSelection::kBendFaces:
         for (const fold::BendSelectionEntry* e = scene->bendSelection; e; e = e->next)

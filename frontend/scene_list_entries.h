@@ -38,13 +38,14 @@ std::vector<fold::DesignGroup*> engineSceneDesignGroups(EngineContext* workspace
 // Whether another group lies inside the group's range.
 bool engineGroupHoldsOtherGroup(EngineContext* workspace, const fold::DesignGroup* group);
 // The tightest other group holding the group's range, through parent.
-bool engineParentDesignGroup(EngineContext* workspace, const fold::DesignGroup* group, fold::DesignGroup** parent);
+bool engineParentDesignGroup(EngineContext* workspace, const fold::DesignGroup* group,
+                             fold::DesignGroup** parent);
 // Describes the list entry of the design at the position
 // (fold::describeSceneEntry); info stays empty after the fault.
 void engineDescribeSceneEntry(EngineContext* workspace, int32_t position,
-                              std::vector<const fold::SolidModel*>* listedModels, const fold::DesignGroup* group,
-                              bool designPass, fold::SceneEntryInfo* info, std::vector<int>* positions,
-                              const std::set<int>& listable);
+                              std::vector<const fold::SolidModel*>* listedModels,
+                              const fold::DesignGroup* group, bool designPass, fold::SceneEntryInfo* info,
+                              std::vector<int>* positions, const std::set<int>& listable);
 // Selects or deselects the design at the position as the list does.
 void engineSelectListedDesign(EngineContext* workspace, EngineView* view, int32_t position, bool select,
                               bool withInstances);

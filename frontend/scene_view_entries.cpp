@@ -43,8 +43,8 @@ bool readNumber(EngineContext* workspace, const std::string& name, float& value)
 // Runs a camera entry: the target gets the scene and the view's 3D
 // settings with its camera; without a scene or view the answer is `none`.
 template <typename Result, typename Target>
-Result withCamera(const EntryForm& form, EngineContext* workspace, EngineView* view, Result none, Target&& target,
-                  const std::source_location where = std::source_location::current()) {
+Result withCamera(const EntryForm& form, EngineContext* workspace, EngineView* view, Result none,
+                  Target&& target, const std::source_location where = std::source_location::current()) {
   return callSceneEntry(
       form, workspace, view, none,
       [&](Scene3D* scene) -> Result {

@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)engine::engineLayoutSummary(&workspace);
     engine::BoundingBox sheet;
     (void)engine::engineSheetBox(&workspace, &sheet);
-    for (const engine::BoundingBox box : {engine::BoundingBox{}, engine::BoundingBox{0.0f, 10.0f, 0.0f, 10.0f}}) {
+    for (const engine::BoundingBox box :
+         {engine::BoundingBox{}, engine::BoundingBox{0.0f, 10.0f, 0.0f, 10.0f}}) {
       pal::RecordingDc dc(320, 240);
       engine::DesignPictureRequest picture;
       picture.width = 320;

@@ -7,7 +7,6 @@
 #include "platform/file_unit_io.h"
 #include "platform/search_path.h"
 #include "platform/status_codes.h"
-#include "platform/win_files.h"
 
 namespace platform {
 
@@ -85,7 +84,7 @@ void deleteFileUnit(FileUnit*& owner) {
 
 int setFileUnitName(std::string_view name, FileUnit& unit, StatusWord& status) {
   status.clear();
-  unit.name = onCurrentDrive(name);  // a rooted name without a drive stays under the drive root
+  unit.name = name;
   unit.givenName = name;
   unit.documentName.clear();
   unit.callbackStream = 0;

@@ -8,7 +8,6 @@
 #include "platform/os_file.h"
 #include "platform/search_path.h"
 #include "platform/status_codes.h"
-#include "platform/win_files.h"
 
 namespace engine {
 
@@ -346,7 +345,7 @@ std::unique_ptr<PagedFileHandle> openPagedHandle(FileLayer& fl, const std::strin
     handle->stream = stream;
     return handle;
   }
-  std::string path = platform::onCurrentDrive(name);  // a rooted name without a drive stays under the drive root
+  std::string path = name;
   if (mode == 1) path += ".I";
   if (!write && platform::isSearchableName(name)) {
     const std::vector<platform::SearchPathEntry> list = platform::getSearchPath();

@@ -27,7 +27,9 @@
 namespace engine {
 namespace {
 
-std::string lastError() { return std::string(engineLastErrorCode().data(), 6); }
+std::string lastError() {
+  return std::string(engineLastErrorCode().data(), 6);
+}
 
 class DamagedScene : public ::testing::Test {
  protected:
@@ -86,8 +88,9 @@ TEST_F(DamagedScene, TheEntriesThatNeedTheLostOutlineAnswerNicodwAndTheProgramGo
   EXPECT_EQ(engineRunCommand(&workspace, view.get(), nullptr, "PLOt PNG 64 48 OUTput \"" + file + "\""), 0);
   EXPECT_EQ(lastError(), "NICODW");
 
-  EXPECT_EQ(log.str(), "Zoreza: 3D fault faceout (E0000001) in engineInitSceneView\n"
-                       "Zoreza: 3D fault faceout (E0000001) in sceneViewFit\n");
+  EXPECT_EQ(log.str(),
+            "Zoreza: 3D fault faceout (E0000001) in engineInitSceneView\n"
+            "Zoreza: 3D fault faceout (E0000001) in sceneViewFit\n");
 }
 
 TEST_F(DamagedScene, TheUndamagedSampleSetsUpItsViewAndLogsNothing) {

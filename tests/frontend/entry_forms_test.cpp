@@ -11,12 +11,12 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "frontend/command_runner.h"
 #include "engine/layers/parts_table.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/fold_check.h"
+#include "frontend/command_runner.h"
 
 namespace engine {
 namespace {
@@ -119,12 +119,14 @@ TEST_F(EntryFormsTest, TheFoldFaultBecomesTheEntrysStatusAndOneLogLine) {
   EXPECT_EQ(currentContextDepth(), 0);
   freeScene3D(&workspace.scene3d);
   // Other exceptions are not the fold engine's: they pass on.
-  EXPECT_THROW(callEntry(kLocked, nullptr, nullptr, [] { throw std::runtime_error("x"); }), std::runtime_error);
+  EXPECT_THROW(callEntry(kLocked, nullptr, nullptr, [] { throw std::runtime_error("x"); }),
+               std::runtime_error);
   EXPECT_TRUE(lockIsFree());
   std::clog.rdbuf(saved);
 
-  EXPECT_EQ(log.str(), "Zoreza: 3D fault faceout (E0000001) in TestBody\n"
-                       "Zoreza: 3D fault splittr1 (E0000001) in TestBody\n");
+  EXPECT_EQ(log.str(),
+            "Zoreza: 3D fault faceout (E0000001) in TestBody\n"
+            "Zoreza: 3D fault splittr1 (E0000001) in TestBody\n");
 }
 
 TEST_F(EntryFormsTest, ASceneEntryWithoutASceneAnswersNoneAndLeavesTheDefaultContext) {

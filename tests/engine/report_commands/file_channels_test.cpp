@@ -10,8 +10,8 @@
 #include "engine/command_params/param_report.h"
 #include "engine/variables/variable_access.h"
 #include "pal/native_path.h"
-#include "report_fixture.h"
 #include "platform/status_codes.h"
+#include "report_fixture.h"
 #include "testkit/scratch_folder.h"
 
 namespace engine {

@@ -67,7 +67,8 @@ TEST(GlCapabilities, AnisotropyIsBoundedWhereTheDriversFilterIsNot) {
       {"2.1", "llvmpipe", 1.0f},
       {"", "", 8.0f},
   };
-  for (const auto& c : cases) EXPECT_EQ(boundedAnisotropy(c.version, c.renderer), c.bound) << c.version << c.renderer;
+  for (const auto& c : cases)
+    EXPECT_EQ(boundedAnisotropy(c.version, c.renderer), c.bound) << c.version << c.renderer;
 }
 
 TEST(GlCapabilities, NothingIsKnownBeforeTheProbe) { EXPECT_IN_FRESH_PROCESS(probeFreeAnswers()); }

@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     shot.save(QString::fromStdString(shotPath));
     if (!app.m_pMainWnd || !widget->isVisible()) result = fail("the window went away");
-    std::printf("damaged scene: %zu box(es), the window runs on; screenshot %s\n", boxes.size(), shotPath.c_str());
+    std::printf("damaged scene: %zu box(es), the window runs on; screenshot %s\n", boxes.size(),
+                shotPath.c_str());
   }
   app.m_pMainWnd->DestroyWindow();
   pal_test::pump();
