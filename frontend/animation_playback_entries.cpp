@@ -46,7 +46,7 @@ uint32_t clockNow() {
 
 template <typename Result, typename Target>
 Result withScene(const EntryForm& form, EngineContext* workspace, EngineView* view, Result none,
-                 Target&& target, const std::source_location where = std::source_location::current()) {
+                 Target&& target, const char* where = __builtin_FUNCTION()) {
   return callSceneEntry(form, workspace, view, none, std::forward<Target>(target), where);
 }
 

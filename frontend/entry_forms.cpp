@@ -4,7 +4,6 @@
 #include <iostream>
 #include <mutex>
 #include <string>
-#include <string_view>
 
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
@@ -39,29 +38,15 @@ EntryFrame::~EntryFrame() {
   unlockEngine(lock_);
 }
 
-namespace {
-
-// The entry's own name out of the compiler's description of the function
-// ("int32_t engine::engineInitSceneView(EngineContext*, ...)").
-std::string_view entryName(const char* function) {
-  std::string_view text(function ? function : "");
-  text = text.substr(0, text.find('('));
-  const size_t cut = text.find_last_of(": ");
-  return cut == std::string_view::npos ? text : text.substr(cut + 1);
-}
-
-}  // namespace
-
-void reportEntryFoldFault(const fold::FoldFault& fault, const std::source_location& where,
+void reportEntryFoldFault(const fold::FoldFault& fault, const char* where,
                           bool callerTakesStatus) {
   engineStatus().statusCode.set(status::NICODW);
   if (!callerTakesStatus) takeEngineErrorCode();
   static std::mutex lock;
   static std::string last;
-  const std::string_view name = entryName(where.function_name());
   char text[256];
-  std::snprintf(text, sizeof text, "3D fault %s (%X) in %.*s", fault.label(),
-                static_cast<unsigned>(fault.code()), static_cast<int>(name.size()), name.data());
+  std::snprintf(text, sizeof text, "3D fault %s (%X) in %s", fault.label(), static_cast<unsigned>(fault.code()),
+                where ? where : "");
   const std::string line = text;
   std::lock_guard<std::mutex> hold(lock);
   if (line == last) return;

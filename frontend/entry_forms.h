@@ -37,7 +37,6 @@
 // Besides the frame: the adapters entries use to convert their arguments and
 // results (truth values, angles, part ordinals, a status as a truth value).
 #include <cstdint>
-#include <source_location>
 #include <type_traits>
 #include <utility>
 
@@ -94,20 +93,21 @@ class EntryFrame {
   fold::Scene3D* scene_ = nullptr;
 };
 
-// The fold engine's fault met by the entry running at `where`: "NICODW"
+// The fold engine's fault met by the entry `where` (the name of the
+// function that called the guard, which the guards take by default): "NICODW"
 // becomes the status (moved into the last-error buffer unless the caller
 // takes it: the entry's frame on its way out, or the engine core that called
 // a guarded operation of the 3D engine) and the application log gets the line
 // "Zoreza: 3D fault <label> (E0000001) in <entry>"; the same fault of the
 // same entry again is not logged twice in a row.
-void reportEntryFoldFault(const fold::FoldFault& fault, const std::source_location& where,
+void reportEntryFoldFault(const fold::FoldFault& fault, const char* where,
                           bool callerTakesStatus);
 
 // Runs call() and answers what it answers; on the fold engine's fault,
 // reports it (above) and answers `none`.
 template <typename Result, typename Call>
 Result runFoldGuarded(Result none, Call&& call, bool callerTakesStatus = false,
-                      const std::source_location where = std::source_location::current()) {
+                      const char* where = __builtin_FUNCTION()) {
   try {
     return std::forward<Call>(call)();
   } catch (const fold::FoldFault& fault) {
@@ -119,7 +119,7 @@ Result runFoldGuarded(Result none, Call&& call, bool callerTakesStatus = false,
 // The same for a call without a result.
 template <typename Call>
 void runFoldGuardedVoid(Call&& call, bool callerTakesStatus = false,
-                        const std::source_location where = std::source_location::current()) {
+                        const char* where = __builtin_FUNCTION()) {
   (void)runFoldGuarded(
       0,
       [&] {
@@ -132,7 +132,7 @@ void runFoldGuardedVoid(Call&& call, bool callerTakesStatus = false,
 // The target run in a frame already made: what it returns, or the result
 // type's zero after the fold engine's fault.
 template <typename Target>
-auto runFramedTarget(const EntryForm& form, Target&& target, const std::source_location& where) {
+auto runFramedTarget(const EntryForm& form, Target&& target, const char* where) {
   using Result = std::invoke_result_t<Target>;
   if constexpr (std::is_void_v<Result>) {
     runFoldGuardedVoid(std::forward<Target>(target), form.takesErrorCode, where);
@@ -145,7 +145,7 @@ auto runFramedTarget(const EntryForm& form, Target&& target, const std::source_l
 // result type's zero after the fold engine's fault).
 template <typename Target>
 auto callEntry(const EntryForm& form, EngineContext* workspace, EngineView* view, Target&& target,
-               const std::source_location where = std::source_location::current()) {
+               const char* where = __builtin_FUNCTION()) {
   EntryFrame frame(form, workspace, view);
   return runFramedTarget(form, std::forward<Target>(target), where);
 }
@@ -153,7 +153,7 @@ auto callEntry(const EntryForm& form, EngineContext* workspace, EngineView* view
 // The locked form with no output object, the form of most field entries.
 template <typename Target>
 auto callLockedEntry(EngineContext* workspace, Target&& target,
-                     const std::source_location where = std::source_location::current()) {
+                     const char* where = __builtin_FUNCTION()) {
   return callEntry(kLocked, workspace, nullptr, std::forward<Target>(target), where);
 }
 
@@ -161,7 +161,7 @@ auto callLockedEntry(EngineContext* workspace, Target&& target,
 // current after the call.
 template <typename Target>
 auto callEntryKeeping(const EntryForm& form, EngineContext* workspace, EngineView* view, bool restore,
-                      Target&& target, const std::source_location where = std::source_location::current()) {
+                      Target&& target, const char* where = __builtin_FUNCTION()) {
   EntryFrame frame(form, workspace, view, restore);
   return runFramedTarget(form, std::forward<Target>(target), where);
 }
@@ -172,7 +172,7 @@ auto callEntryKeeping(const EntryForm& form, EngineContext* workspace, EngineVie
 // engine's fault.
 template <typename Result, typename Target>
 Result callSceneEntry(const EntryForm& form, EngineContext* workspace, EngineView* view, Result none,
-                      Target&& target, const std::source_location where = std::source_location::current()) {
+                      Target&& target, const char* where = __builtin_FUNCTION()) {
   EntryFrame frame(form, workspace, view);
   if (!frame.scene()) return none;
   fold::Scene3D* scene = frame.scene();

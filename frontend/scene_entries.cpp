@@ -55,7 +55,7 @@ Result refused(const EntryForm& form, EngineContext* workspace, EngineView* view
 // A query of the scene under the form; `none` without a scene.
 template <typename Result, typename Target>
 Result query(const EntryForm& form, EngineContext* workspace, Result none, Target&& target,
-             const std::source_location where = std::source_location::current()) {
+             const char* where = __builtin_FUNCTION()) {
   return callSceneEntry(form, workspace, nullptr, none, std::forward<Target>(target), where);
 }
 

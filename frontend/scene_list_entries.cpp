@@ -17,7 +17,7 @@ namespace {
 // fold engine's fault.
 template <typename Result, typename Target>
 Result listQuery(EngineContext* workspace, Result none, Target&& target,
-                 const std::source_location where = std::source_location::current()) {
+                 const char* where = __builtin_FUNCTION()) {
   return callSceneEntry(kLocked, workspace, nullptr, none, std::forward<Target>(target), where);
 }
 

@@ -44,7 +44,7 @@ bool readNumber(EngineContext* workspace, const std::string& name, float& value)
 // settings with its camera; without a scene or view the answer is `none`.
 template <typename Result, typename Target>
 Result withCamera(const EntryForm& form, EngineContext* workspace, EngineView* view, Result none,
-                  Target&& target, const std::source_location where = std::source_location::current()) {
+                  Target&& target, const char* where = __builtin_FUNCTION()) {
   return callSceneEntry(
       form, workspace, view, none,
       [&](Scene3D* scene) -> Result {

@@ -22,6 +22,7 @@
 #include "frontend/scene_view_entries.h"
 #include "testkit/design_writer.h"
 #include "testkit/sample_designs.h"
+#include "testkit/scoped_env.h"
 #include "testkit/scratch_folder.h"
 
 namespace engine {
@@ -36,7 +37,6 @@ class DamagedScene : public ::testing::Test {
   void SetUp() override {
     std::string message;
     ASSERT_TRUE(startEngine(message)) << message;
-    folder = testkit::testScratchFolder("damaged_scene");
     constructWorkspace(&workspace);
     initWorkspace(&workspace);
     view.reset(newEngineView());
@@ -62,7 +62,11 @@ class DamagedScene : public ::testing::Test {
     ASSERT_EQ(irestorefolded(&workspace), 1) << lastError();
   }
 
-  std::filesystem::path folder;
+  std::filesystem::path folder = testkit::testScratchFolder("zrz-damaged-scene-");
+  testkit::ScopedEnv config{"XDG_CONFIG_HOME", folder.c_str()};
+  testkit::ScopedEnv data{"ZOREZA_DATA_DIR", folder.c_str()};
+  testkit::ScopedEnv root{"GUIROOTDIR", folder.c_str()};
+  testkit::ScopedEnv search{"CRVSEARCH", folder.c_str()};
   EngineContext workspace;
   EngineViewPtr view;
   std::ostringstream log;

@@ -23,23 +23,12 @@
 #include "testkit/design_writer.h"
 #include "testkit/sample_designs.h"
 #include "tests/ui/smoke/smoke_app.h"
-#include "ui/documents/three_d_doc.h"
-#include "ui/views/three_d_view.h"
 
 namespace {
 
 int fail(const char* what) {
   std::fprintf(stderr, "damaged scene: %s\n", what);
   return 1;
-}
-
-void registerWithScenes(CQNApp& app) {
-  documents::TemplateClasses classes;
-  classes.frame = RUNTIME_CLASS(CChildFrame);
-  classes.doc3D = RUNTIME_CLASS(documents::C3DDoc);
-  classes.view3D = RUNTIME_CLASS(views::C3DView);
-  classes.designView = RUNTIME_CLASS(views::CDesView);
-  documents::RegisterDocumentTemplates(app, classes);
 }
 
 void mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
@@ -58,7 +47,7 @@ int main(int argc, char** argv) {
   smoke::SmokeApp app;
   app.m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR;
   app.m_start.files.emplace_back(file.string());
-  app.SetTemplateRegistrar(&registerWithScenes);
+  app.SetTemplateRegistrar(&smoke::registerTemplates);
   std::vector<std::string> boxes;
   pal::setModalHandler([&](pal::ModalRequest& request) -> INT_PTR {
     std::fprintf(stderr, "damaged scene: answered a box: %s\n", request.text.c_str());
