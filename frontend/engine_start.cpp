@@ -149,6 +149,9 @@ void initEngine() {
   initInkPrimaries();
   buildOptionGroupSets();
   resetReaderGlobals();
+  // From here on a design whose item numbers do not climb is read with them
+  // renumbered and no deferred status (before the start it is reported).
+  itemStreamGlobals().engineStarted = true;
   installStatementServices();
   installGeometryCommandHandlers();
   installDrawingImport();

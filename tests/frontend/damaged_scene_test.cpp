@@ -97,6 +97,21 @@ TEST_F(DamagedScene, TheEntriesThatNeedTheLostOutlineAnswerNicodwAndTheProgramGo
             "Zoreza: 3D fault faceout (E0000001) in sceneViewFit\n");
 }
 
+// One byte of the sample scene changed (offset 89, 0x00 to 0xB1): face 1's
+// first item number turns to -201.24, below the number before it. The
+// started engine reads the items renumbered, with no status, as it reads
+// every design whose numbers do not climb; the scene opens.
+TEST_F(DamagedScene, ItemNumbersThatDoNotClimbAreRenumberedOnceTheEngineHasStarted) {
+  std::vector<uint8_t> bytes = testkit::writeSampleFoldedCarton();
+  ASSERT_GT(bytes.size(), 89u);
+  ASSERT_EQ(bytes[89], 0x00);
+  bytes[89] = 0xB1;
+  open(bytes);
+  clearEngineLastError();
+  EXPECT_TRUE(engineInitSceneView(&workspace, view.get(), 640, 480));
+  EXPECT_EQ(engineLastErrorCode()[0], ' ');
+}
+
 TEST_F(DamagedScene, TheUndamagedSampleSetsUpItsViewAndLogsNothing) {
   open(testkit::writeSampleFoldedCarton());
   clearEngineLastError();
