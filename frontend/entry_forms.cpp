@@ -9,7 +9,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/parts_table.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "frontend/command_runner.h"
 #include "platform/status_codes.h"
 

@@ -25,7 +25,7 @@
 // themselves.
 //
 // The frame is also the boundary of the fold engine's fault
-// (fold/solver/fold_check.h) for every entry that runs in it: a FoldFault
+// (fold/model/fold_check.h) for every entry that runs in it: a FoldFault
 // leaving the target becomes the entry's status, "NICODW" ("Corrupted
 // workspace") in the last-error buffer, and one line of the application log
 // naming the entry and the step that failed; the entry answers its failure
@@ -41,7 +41,7 @@
 #include <utility>
 
 #include "engine/base/engine_lock.h"
-#include "fold/solver/fold_check.h"
+#include "fold/model/fold_check.h"
 
 namespace fold {
 struct Scene3D;

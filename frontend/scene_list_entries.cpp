@@ -1,10 +1,10 @@
 #include "frontend/scene_list_entries.h"
 
 #include "engine/context/workspace.h"
+#include "fold/designs/scene_clearing.h"
+#include "fold/model/bend_selection.h"
 #include "fold/model/fold.h"
-#include "fold/scene/bend_selection.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/scene_clearing.h"
+#include "fold/model/scene3d.h"
 #include "frontend/entry_forms.h"
 
 namespace engine {

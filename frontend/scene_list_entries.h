@@ -2,7 +2,7 @@
 // The front end's entries of the 3D view's scene parts list and of the
 // design configurations menu: which designs the list shows and how the
 // scene's design groups nest, the entry that stands for a design and its
-// copies (fold/scene/scene_entries.h), the designs of the scene's
+// copies (fold/designs/scene_entries.h), the designs of the scene's
 // selections, and selecting designs as the list does.
 //
 // Each entry takes the engine lock for its call and runs it under the fold
@@ -14,10 +14,10 @@
 #include <set>
 #include <vector>
 
+#include "fold/designs/scene_entries.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_lists.h"
 #include "fold/scene/design_selection.h"
-#include "fold/scene/scene_entries.h"
 
 namespace engine {
 

@@ -14,8 +14,8 @@
 #include "engine/layers/parts_table.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
-#include "fold/scene/scene3d.h"
-#include "fold/solver/fold_check.h"
+#include "fold/model/fold_check.h"
+#include "fold/model/scene3d.h"
 #include "frontend/command_runner.h"
 
 namespace engine {

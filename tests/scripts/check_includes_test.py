@@ -39,7 +39,8 @@ CASES = [
     ("frontend/scene_entries.cpp", '#include "render/scene_draw.h"', False),
     ("defaults/defaults_tree.cpp", '#include "frontend/app_entries.h"', False),
     ("ui/documents/three_d_doc.cpp", '#include "fold/solver/placement_passes.h"', True),  # 3D: through frontend/
-    ("ui/views/bend_panel_tool.h", '#include "render/fold_tools/bend_editing.h"', True),
+    ("ui/views/bend_panel_tool.h", '#include "view3d/tools/bend_editing.h"', True),
+    ("ui/views/three_d_view.cpp", '#include "render/drawing/scene_drawing.h"', True),
     ("defaults/defaults_tree.cpp", '#include "fold/fold_model.h"', True),
     ("ui/views/three_d_view.cpp", '#include "frontend/scene_view_entries.h"', False),
     ("ui/app/qn_app.cpp", '#include "tests/ui/app/fixture.h"', True),    # product code never includes tests
@@ -60,6 +61,15 @@ CASES = [
     ("bench/restore.cpp", '#include "tests/engine/files/files_fixture.h"', True),
     ("widgets/button.cpp", '#include "pal/win_types.h"', True),            # an unknown top folder
     ("engine/gadgets/gadget.cpp", '#include "engine/base/item.h"', True),  # an unknown engine folder
+    ("fold/model/face.cpp", '#include "fold/scene/fold_angles.h"', True),   # the fold engine's order
+    ("fold/scene/fold_angles.cpp", '#include "fold/model/face.h"', False),
+    ("fold/gadgets/gadget.cpp", '#include "fold/model/face.h"', True),      # an unknown fold folder
+    ("render/state/render_state.cpp", '#include "render/drawing/scene_drawing.h"', True),  # the renderer's
+    ("view3d/camera/view_camera.cpp", '#include "render/state/render_state.h"', True),  # view3d below render
+    ("view3d/camera/view_camera.cpp", '#include "pal/gl/gl_state.h"', True),   # pal/gl is the renderer's
+    ("fold/model/face.cpp", '#include "pal/gl/gl_state.h"', True),
+    ("render/state/render_state.cpp", '#include "pal/gl/gl_state.h"', False),
+    ("frontend/display_caps.cpp", '#include "pal/gl/gl_state.h"', False),
 ]
 
 
