@@ -54,8 +54,9 @@ Result refused(const EntryForm& form, EngineContext* workspace, EngineView* view
 
 // A query of the scene under the form; `none` without a scene.
 template <typename Result, typename Target>
-Result query(const EntryForm& form, EngineContext* workspace, Result none, Target&& target) {
-  return callSceneEntry(form, workspace, nullptr, none, std::forward<Target>(target));
+Result query(const EntryForm& form, EngineContext* workspace, Result none, Target&& target,
+             const char* where = __builtin_FUNCTION()) {
+  return callSceneEntry(form, workspace, nullptr, none, std::forward<Target>(target), where);
 }
 
 // The guard of the fold-angle entry.

@@ -43,11 +43,15 @@ bool readNumber(EngineContext* workspace, const std::string& name, float& value)
 // Runs a camera entry: the target gets the scene and the view's 3D
 // settings with its camera; without a scene or view the answer is `none`.
 template <typename Result, typename Target>
-Result withCamera(const EntryForm& form, EngineContext* workspace, EngineView* view, Result none, Target&& target) {
-  return callSceneEntry(form, workspace, view, none, [&](Scene3D* scene) -> Result {
-    if (!view) return none;
-    return target(scene, view->view3d);
-  });
+Result withCamera(const EntryForm& form, EngineContext* workspace, EngineView* view, Result none,
+                  Target&& target, const char* where = __builtin_FUNCTION()) {
+  return callSceneEntry(
+      form, workspace, view, none,
+      [&](Scene3D* scene) -> Result {
+        if (!view) return none;
+        return target(scene, view->view3d);
+      },
+      where);
 }
 
 // The height of the view's window in pixels: its display height, or its
@@ -262,8 +266,8 @@ bool engineRestoreViewSettings(EngineContext* workspace, EngineContext* source, 
   });
 }
 
-void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height) {
-  withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, View3DSettings& settings) {
+bool engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height) {
+  return withCamera(kContext, workspace, view, false, [&](Scene3D* scene, View3DSettings& settings) {
     readFoldDisplay(workspace, "FOLD.", settings);
     settings.perspectiveAmount = kStartPerspectiveAmount;
     if (scene->designs)
@@ -275,7 +279,7 @@ void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t wid
     render::zoomViewToFit(workspace, view, width, height, render::kFitDesigns, render::kStandardFitMargin);
     render::saveCameraAngles(workspace, view);
     settings.zoom.dragStartX = -1;
-    return 0;
+    return true;
   });
 }
 

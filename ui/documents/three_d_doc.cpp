@@ -10,9 +10,6 @@
 #include "engine/context/workspace.h"
 #include "frontend/app_entries.h"
 #include "frontend/document_entries.h"
-#include "fold/faces/design_base_face.h"
-#include "fold/model/scene_design.h"
-#include "fold/solver/placement_passes.h"
 #include "frontend/filter_choice_entries.h"
 #include "frontend/guarded_3d_entries.h"
 #include "frontend/layer_entries.h"
@@ -244,18 +241,11 @@ int C3DDoc::AddDesignFromDocument(engine::EngineContext* source, engine::EngineV
   int result = kNoDesignAdded;
   if (added != nullptr && engine::engineStatus().statusCode.isBlank()) {
     result = kDesignAdded;
-    // The saved fold state of the new designs comes back first; its base
-    // face, else the design's own or its first face, is then set.
-    fold::Face* restored = nullptr;
-    const int32_t groups = engine::engineReadFoldGroups(&workspace, &restored);
-    if (groups > 0 || (groups == 0 && allowDefaultBase)) {
-      fold::Face* base = restored ? restored : added->baseFace ? added->baseFace : added->faces;
-      if (base != nullptr) fold::setBaseFace(&workspace, added, base, fold::kRerootAfterLoad);
-    }
-    // The new designs stand at their folds' angles.
-    for (fold::SceneDesign* design = added; design; design = design->nextDesign)
-      if (design->baseFace != nullptr) fold::refreshDesignPlacement(&workspace, design);
-    if (allowDefaultBase && added->baseFace == nullptr) result = kDesignAddedBaseFailed;
+    // The saved fold state of the new designs comes back, their base faces
+    // are set and they stand at their folds' angles.
+    const int32_t placed = engine::enginePlaceAddedDesigns(&workspace, added, allowDefaultBase);
+    if (placed == 0) ShowEngineError(std::string(), true);
+    if (allowDefaultBase && placed != 1) result = kDesignAddedBaseFailed;
     UpdateAllViews(nullptr);
   }
   if (filtered) selectThroughLayers(source, sourcePlot, original);

@@ -10,6 +10,7 @@
 #include "engine/context/workspace.h"
 #include "ui/views/render_quality_dlg.h"
 #include "engine/geometry/item_list.h"
+#include "frontend/command_runner.h"
 #include "frontend/scene_entries.h"
 #include "frontend/scene_pick_entries.h"
 #include "frontend/scene_view_entries.h"
@@ -240,7 +241,13 @@ void C3DView::OnInitialUpdate() {
   engine::EngineContext* workspace = GetWorkspace();
   if (!first || !IsInitialised() || !workspace || !workspace->root) return;
   const engine::DeviceArea* area = InputArea();
-  engine::engineInitSceneView(workspace, GetPlotContext(), area->width, area->height);
+  engine::clearEngineLastError();
+  if (!engine::engineInitSceneView(workspace, GetPlotContext(), area->width, area->height) &&
+      engine::engineLastErrorCode()[0] != ' ') {
+    // A scene the 3D engine cannot show: the user is told, the window stays.
+    ShowEngineError(std::string(), true);
+    return;
+  }
   (void)ApplyViewModeDefaults(false);
   // A saved view without its distance cannot be shown: the fit stands.
   if (!(camera().distance > 0.0f)) engine::engineInitSceneView(workspace, GetPlotContext(), area->width, area->height);
