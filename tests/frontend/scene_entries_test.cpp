@@ -153,6 +153,41 @@ TEST_F(SceneEntries, SettingTheSelectedFoldAngleFoldsItsGroupAndSurvivesAFault) 
   EXPECT_EQ(currentWorkspace(), nullptr);
 }
 
+// The tools' scale (0 flat, 90 a right angle, +-180 folded onto the
+// neighbour) turns into the angle between the faces (pi flat) and reads
+// back the same; a reversed fold turns the other way; "-0" lies flat on the
+// other side.
+TEST_F(SceneEntries, TheToolsAngleIsTheTurnAwayFromFlat) {
+  fold::SceneDesign* design = addDesign();
+  fold::Fold* crease = fold::newFold();
+  crease->design = design;
+  crease->angle = fold::kFlatFoldAngle;
+  design->folds = crease;
+  design->foldOrder = crease;
+  fold::FoldSelectionEntry* selected = fold::newSelectionEntry();
+  selected->design = design;
+  selected->fold = crease;
+  scene().foldSelection = selected;
+  constexpr float kPi = 3.14159265f;
+  const struct {
+    float tool;
+    bool reversed;
+    float radians;
+  } cases[] = {{0.0f, false, kPi},         {90.0f, false, kPi / 2},        {180.0f, false, 0.0f},
+               {-90.0f, false, -kPi / 2},  {-0.00001f, false, -kPi},       {30.0f, false, 5 * kPi / 6},
+               {90.0f, true, -kPi / 2},    {0.0f, true, -kPi}};
+  for (const auto& c : cases) {
+    crease->reversed = c.reversed ? 1 : 0;
+    EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), c.tool, kFoldFinal), 1) << c.tool;
+    EXPECT_NEAR(crease->angle, c.radians, 2e-5f) << c.tool << " " << c.reversed;
+    EXPECT_NEAR(engineGetSelectedFoldAngle(&workspace), c.tool, 1e-3f) << c.tool << " " << c.reversed;
+  }
+  // Without a selection the tools read 0.
+  scene().foldSelection = nullptr;
+  EXPECT_EQ(engineGetSelectedFoldAngle(&workspace), 0.0f);
+  scene().foldSelection = selected;
+}
+
 // A fold drag: its first preview opens one undo step, which keeps the
 // fold's angle from before the drag, and marks the view's drag under way;
 // the final change ends both. While a drag is under way a preview records
@@ -197,14 +232,15 @@ TEST_F(SceneEntries, AFoldDragIsOneUndoStepWithTheAnglesFromBeforeIt) {
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 60.0f, kFoldFinal), 1);
   EXPECT_EQ(steps(), 1);
   EXPECT_FLOAT_EQ(recorded(), fold::kFlatFoldAngle);
-  EXPECT_FLOAT_EQ(first->angle, 60.0f * kDegree);
+  // 60 degrees folded: the faces stand 120 degrees apart.
+  EXPECT_FLOAT_EQ(first->angle, 120.0f * kDegree);
   EXPECT_EQ(view->foldDragState, 0);
   EXPECT_EQ(scene().undoRecordingMode, fold::kUndoNotRecording);
 
   // The next drag is a step of its own.
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 20.0f, kFoldPreview), 1);
   EXPECT_EQ(steps(), 2);
-  EXPECT_NEAR(recorded(), 60.0f * kDegree, 1e-5f);
+  EXPECT_NEAR(recorded(), 120.0f * kDegree, 1e-5f);
   engineEndFoldDrag(&workspace, view.get());
   EXPECT_EQ(view->foldDragState, 0);
   EXPECT_EQ(scene().undoRecordingMode, fold::kUndoNotRecording);
@@ -217,7 +253,7 @@ TEST_F(SceneEntries, AFoldDragIsOneUndoStepWithTheAnglesFromBeforeIt) {
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 40.0f, kFoldPreview), 1);
   EXPECT_EQ(steps(), 3);
   EXPECT_FLOAT_EQ(recorded(), -1.0f);
-  EXPECT_FLOAT_EQ(first->angle, 40.0f * kDegree);
+  EXPECT_FLOAT_EQ(first->angle, 140.0f * kDegree);
   design->foldGroups = group;
 }
 
@@ -278,14 +314,15 @@ TEST_F(SceneEntries, ClosuresTakeTheAngleBeforeTheSolver) {
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 45.0f, 0), 1);
   ASSERT_EQ(Seen::calls.size(), 1u);
   EXPECT_EQ(Seen::calls[0].first, design);
-  EXPECT_FLOAT_EQ(Seen::calls[0].second, 45.0f);
-  EXPECT_FLOAT_EQ(first->angle, 45.0f * kDegree);
+  // The closures, like the solver, take the angle between the faces.
+  EXPECT_FLOAT_EQ(Seen::calls[0].second, 135.0f);
+  EXPECT_FLOAT_EQ(first->angle, 135.0f * kDegree);
   EXPECT_FLOAT_EQ(second->angle, 90.0f * kDegree);  // not solved
 
   Seen::answer = 0;
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 30.0f, 0), 1);
   EXPECT_EQ(Seen::calls.size(), 2u);
-  EXPECT_FLOAT_EQ(second->angle, 30.0f * kDegree);
+  EXPECT_FLOAT_EQ(second->angle, 150.0f * kDegree);
 }
 
 TEST_F(SceneEntries, WithoutASceneEveryEntryAnswersItsEmptyValue) {
