@@ -84,6 +84,10 @@ struct WndData {
   // The size in pixels of the picture the edges were found in.
   std::int32_t edgesWidth = 0;
   std::int32_t edgesHeight = 0;
+  // The picture painted into a 3D view's window (pictureWindowState): drawn
+  // off screen, it is the window's own draw all the same, with the view's
+  // transparency and the marks of its selection.
+  bool viewPicture = false;
 };
 
 // The passes built by other parts of the renderer; each default does
@@ -91,10 +95,13 @@ struct WndData {
 class ScenePasses {
  public:
   virtual ~ScenePasses() = default;
-  // The extras over the designs (axes, dimensions, tools, highlights).
-  virtual void drawExtras(RenderState& /*state*/, engine::EngineContext* /*workspace*/, fold::Scene3D& /*scene*/,
-                          int /*wireMode*/, bool /*withEdges*/, bool /*shadowable*/, bool /*dragRedraw*/,
-                          bool /*closeUp*/, bool /*animationPlaying*/) {}
+  // The extras over the designs (selection boxes, selected folds and
+  // creases, tools, highlights). renderType is kRenderOnScreen for a draw of
+  // a view's window, also one drawn as its picture.
+  virtual void drawExtras(RenderState& /*state*/, engine::EngineContext* /*workspace*/,
+                          engine::EngineView* /*view*/, const engine::Camera& /*camera*/, WndData* /*window*/,
+                          int /*renderType*/, int /*wireMode*/, bool /*withEdges*/, bool /*shadowable*/,
+                          bool /*dragRedraw*/, bool /*closeUp*/, bool /*animationPlaying*/) {}
   // The scene's 3D dimensions for the render type (kRenderOnScreen or a
   // picture), drawn after the designs.
   virtual void drawDimensions(RenderState& /*state*/, engine::EngineContext* /*workspace*/,
@@ -129,8 +136,24 @@ class ScenePasses {
 // The passes the program draws with: the floor shadow (render/state/
 // floor_shadow.h), the edges picture (render/state/edges_bitmap.h) and its
 // lines (render/lines/face_edges.h), the 3D dimensions (render/lines/
-// dimensions_3d.h); the others do nothing yet.
+// dimensions_3d.h) and the extras (draw3dextras); the others do nothing yet.
 ScenePasses& defaultScenePasses();
+
+// The extras drawn over the designs of a draw that may have them (no
+// edges-picture request, a shadow setting not below 0: shadowable): the
+// selection boxes (render/lines/selection_boxes.h) of a window's draw or a
+// picture with edges, unless an animation plays; the folds of the scene's
+// fold selection in the selection colour, in front of everything, in a
+// window's draw, and the creases while the scene shows them
+// (render/lines/face_edges.h), the selected ones among them in a picture;
+// the scene's rubber band unless a bitmap drag runs or ends (a full redraw
+// is due: the drag mode goes back to none); then the queued lines are
+// drawn.
+void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
+                  const engine::Camera& camera, WndData* window, int renderType, int wireMode, bool withEdges,
+                  bool shadowable, bool dragRedraw, bool closeUp, bool animationPlaying);
+// The colour of the selected folds (0x00BBGGRR).
+inline constexpr std::uint32_t kSelectedFoldColour = 0xFF00FF;
 
 // Draws the scene (see above). renderType kRenderOnScreen draws into the
 // window (window and its device context given) and swaps its buffers;

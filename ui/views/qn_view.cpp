@@ -692,6 +692,10 @@ void CQNView::SelectTool(int commandId, int flag) {
   if (!toolMgr_) return;
   toolMgr_->SetView(this);
   toolMgr_->SelectTool(commandId, flag);
+  // A one-shot tool has done its work on starting: the tool under it is the
+  // current tool again (its menu entry has the check mark).
+  if (CTool* ran = toolMgr_->GetCurrentTool(); ran != nullptr && ran->IsFinished())
+    (void)toolMgr_->ResumeAfterFinished();
   LogCurrentTool();
   CTool* tool = toolMgr_->GetCurrentTool();
   if (!tool) return;

@@ -313,6 +313,13 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   // The normals of the selected solid models made again (3D views); other
   // views do nothing.
   virtual void RecalculateNormals() {}
+  // How many cameras the view's camera history keeps and whether the
+  // current camera is one of them (a 3D view's previous and next view);
+  // none in other views.
+  virtual void CameraHistoryState(int* count, bool* holdsCamera) {
+    *count = 0;
+    *holdsCamera = false;
+  }
   // The print command calls it first.
   virtual void BeforePrint() {}
   virtual int CanPaste() { return 0; }

@@ -415,6 +415,11 @@ void C3DView::PushCameraToHistory() { history_.Push(camera(), camera().backgroun
 
 void C3DView::EnsureCameraInHistory() { history_.Ensure(camera(), camera().backgroundColour); }
 
+void C3DView::CameraHistoryState(int* count, bool* holdsCamera) {
+  *count = history_.Count();
+  *holdsCamera = history_.Find(camera()) >= 0;
+}
+
 void C3DView::showHistoryEntry(int index, bool whole) {
   const CameraHistoryEntry& entry = history_.At(index);
   engine::Camera& now = camera();

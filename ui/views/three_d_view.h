@@ -356,6 +356,9 @@ class C3DView : public CQNView, public CRenderQualityHover {
   // ---- camera history ----
   void PushCameraToHistory();
   void EnsureCameraInHistory();
+  // The common tools' way to push (the pan and zoom tools).
+  void RecordCameraHistory() override { PushCameraToHistory(); }
+  void CameraHistoryState(int* count, bool* holdsCamera) override;
   int FindCameraInHistory(const engine::Camera& camera) const { return history_.Find(camera); }
   int CountHistoryEntries() const { return history_.Count(); }
   // Show the previous (next) kept camera: back takes its distance, angles,

@@ -16,6 +16,7 @@
 #undef signals
 #undef emit
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -24,6 +25,7 @@
 #include "engine/base/point2d.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
+#include "engine/sections/boxes.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
@@ -202,6 +204,273 @@ TEST_F(ThreeDWindow, TheFoldAllSlidersZeroLaysTheCartonFlat) {
   ASSERT_GT(inside, 5000);
   EXPECT_GT(insideBoard, inside * 99 / 100) << insideBoard << " of " << inside;
   EXPECT_LT(outsideBoard, outside / 200 + 1) << outsideBoard << " of " << outside;
+}
+
+// The picture of the flat design's point on the base face (the panel from
+// x 100 to 160, which no fold moves), placed by three of its corners.
+struct BasePlane {
+  Point3 origin, alongX, alongY;
+  Point3 at(engine::Point2D p) const {
+    return origin + ((p.x - 100.0) / 60.0) * (alongX - origin) + ((p.y - 40.0) / 80.0) * (alongY - origin);
+  }
+};
+BasePlane basePlaneOf(const fold::SceneDesign* design) {
+  engine::Point3D p0, px, py, normal;
+  const fold::Face* base = design->baseFace;
+  EXPECT_TRUE(base && fold::mapFacePointToWorld(design, base, {100, 40}, &p0, &normal) &&
+              fold::mapFacePointToWorld(design, base, {160, 40}, &px, &normal) &&
+              fold::mapFacePointToWorld(design, base, {100, 120}, &py, &normal));
+  return {of(p0), of(px), of(py)};
+}
+
+bool selectionColoured(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 90 && qBlue(pixel) > 200; }
+
+double distanceToSegment(QPointF p, QPointF a, QPointF b) {
+  const QPointF d = b - a;
+  const double t = std::clamp(QPointF::dotProduct(p - a, d) / QPointF::dotProduct(d, d), 0.0, 1.0);
+  const QPointF foot = a + t * d;
+  return std::hypot(p.x() - foot.x(), p.y() - foot.y());
+}
+
+// Tools > Fold Angle and a click on the crease between the base panel and
+// its neighbour: the crease shows in the selection colour along its line,
+// and nowhere else.
+TEST_F(ThreeDWindow, ThePickedCreaseShowsInTheSelectionColour) {
+  const BasePlane plane = basePlaneOf(design);
+  view->SelectTool(views::k3DFoldAngleToolId, TRUE);
+  auto* tool = dynamic_cast<views::C3DFoldAngTool*>(view->GetCurrentTool(1));
+  ASSERT_NE(tool, nullptr);
+  const QImage before = shot("crease_before");
+  ASSERT_FALSE(before.isNull());
+  // The crease at x = 160 borders the base panel: its ends are the panel's.
+  fold::Fold* crease = nullptr;
+  for (fold::Fold* f = design->folds; f && !crease; f = f->nextFold)
+    if (fold::foldIsPickable(f) && std::fabs(f->start.x - 160.0f) < 0.01f) crease = f;
+  ASSERT_NE(crease, nullptr);
+  const QPointF a = project(camera(), before.width(), before.height(), plane.at({160, 40}));
+  const QPointF b = project(camera(), before.width(), before.height(), plane.at({160, 120}));
+  const CPoint middle(static_cast<int>((a.x() + b.x()) / 2 + 0.5), static_cast<int>((a.y() + b.y()) / 2 + 0.5));
+  tool->OnLButtonDown(view, 0, middle);
+  tool->OnLButtonUp(view, 0, middle);
+  ASSERT_EQ(fold::selectedFoldCount(*scene), 1);
+  ASSERT_EQ(scene->foldSelection->fold, crease);
+  const QImage after = shot("crease_picked");
+  int coloured = 0, near = 0, elsewhere = 0, before_ = 0;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x) {
+      if (selectionColoured(before.pixel(x, y))) ++before_;
+      if (!selectionColoured(after.pixel(x, y))) continue;
+      ++coloured;
+      if (distanceToSegment(QPointF(x + 0.5, y + 0.5), a, b) < 4.0)
+        ++near;
+      else
+        ++elsewhere;
+    }
+  const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+  EXPECT_EQ(before_, 0);
+  EXPECT_GT(near, length) << coloured;
+  EXPECT_LT(elsewhere, near / 20 + 1);
+}
+
+// The pixels that differ between two pictures of one size.
+int changedPixels(const QImage& a, const QImage& b) {
+  int changed = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) ++changed;
+  return changed;
+}
+
+// Of the pixels that pass the test, how many lie within 4 pixels of one of
+// the segments, and how many do not.
+struct NearCount {
+  int near = 0;
+  int away = 0;
+};
+template <class Test>
+NearCount countNear(const QImage& picture, const std::vector<std::pair<QPointF, QPointF>>& segments, Test test) {
+  NearCount count;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      if (!test(x, y)) continue;
+      bool near = false;
+      for (const auto& [a, b] : segments) near = near || distanceToSegment(QPointF(x + 0.5, y + 0.5), a, b) < 4.0;
+      ++(near ? count.near : count.away);
+    }
+  return count;
+}
+
+double lengthOf(const std::vector<std::pair<QPointF, QPointF>>& segments) {
+  double length = 0;
+  for (const auto& [a, b] : segments) length += std::hypot(b.x() - a.x(), b.y() - a.y());
+  return length;
+}
+
+// View > Show Creases: the creases appear along their lines (those beside
+// the base panel, whose ends are the panel's corners).
+TEST_F(ThreeDWindow, ShowCreasesDrawsTheCreasesAlongTheirLines) {
+  const BasePlane plane = basePlaneOf(design);
+  const QImage off = shot("creases_off");
+  view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kPinkCreasesCommand), 0);
+  const QImage on = shot("creases_on");
+  ASSERT_FALSE(off.isNull() || on.isNull());
+  const auto at = [&](engine::Point2D p) { return project(camera(), on.width(), on.height(), plane.at(p)); };
+  const std::vector<std::pair<QPointF, QPointF>> crease = {{at({160, 40}), at({160, 120})}};
+  const NearCount changed = countNear(on, crease, [&](int x, int y) { return on.pixel(x, y) != off.pixel(x, y); });
+  EXPECT_GT(changed.near, lengthOf(crease)) << changed.away;
+}
+
+// View > Bounding Box: the twelve edges of the box round the folded carton
+// (its faces' corners, wherever the folds put them) in dark red.
+TEST_F(ThreeDWindow, BoundingBoxDrawsTheBoxRoundTheCarton) {
+  double low[3] = {1e9, 1e9, 1e9}, high[3] = {-1e9, -1e9, -1e9};
+  for (const fold::Face* face = design->faces; face; face = face->nextFace) {
+    engine::BoundingBox box;
+    engine::itemListBox(face->outline, &box);
+    for (const engine::Point2D corner :
+         {engine::Point2D{box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmin, box.ymax}, {box.xmax, box.ymax}}) {
+      engine::Point3D p, normal;
+      ASSERT_TRUE(fold::mapFacePointToWorld(design, face, corner, &p, &normal));
+      const double c[3] = {p.x, p.y, p.z};
+      for (int i = 0; i < 3; ++i) low[i] = std::min(low[i], c[i]), high[i] = std::max(high[i], c[i]);
+    }
+  }
+  view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kBoundingBoxCommand), 0);
+  const QImage on = shot("bounding_box_on");
+  ASSERT_FALSE(on.isNull());
+  const auto corner = [&](int i) {
+    return project(camera(), on.width(), on.height(),
+                   {i & 1 ? high[0] : low[0], i & 2 ? high[1] : low[1], i & 4 ? high[2] : low[2]});
+  };
+  std::vector<std::pair<QPointF, QPointF>> edges;
+  for (int i = 0; i < 8; ++i)
+    for (int bit : {1, 2, 4})
+      if ((i & bit) == 0) edges.emplace_back(corner(i), corner(i | bit));
+  const NearCount red = countNear(on, edges, [&](int x, int y) {
+    const QRgb p = on.pixel(x, y);
+    return qRed(p) > 110 && qGreen(p) < 60 && qBlue(p) < 60;
+  });
+  EXPECT_GT(red.near, lengthOf(edges) / 3) << red.away;
+  EXPECT_LT(red.away, red.near / 20 + 1);
+}
+
+// View > Transparent Display: the carton's panels let the background
+// through, so that the carton looks lighter.
+TEST_F(ThreeDWindow, TransparentDisplayLightensTheCarton) {
+  const QImage off = shot("transparent_off");
+  view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kTransparentCommand), 0);
+  const QImage on = shot("transparent_on");
+  ASSERT_FALSE(off.isNull() || on.isNull());
+  double greyOff = 0, greyOn = 0;
+  int board = 0;
+  for (int y = 0; y < off.height(); ++y)
+    for (int x = 0; x < off.width(); ++x)
+      if (!background(off.pixel(x, y))) {
+        ++board;
+        greyOff += qGray(off.pixel(x, y));
+        greyOn += qGray(on.pixel(x, y));
+      }
+  ASSERT_GT(board, 10000);
+  EXPECT_GT(greyOn / board, greyOff / board + 15);
+}
+
+// Every display switch of the View menu changes the picture, also after a
+// turn of the view, and switched back gives the picture it started from.
+TEST_F(ThreeDWindow, EveryDisplaySwitchChangesThePictureAlsoAfterATurn) {
+  const struct {
+    int command;
+    const char* name;
+  } switches[] = {{views::kPinkCreasesCommand, "show_creases"},   {views::kTransparentCommand, "transparent"},
+                  {views::kBoundingBoxCommand, "bounding_box"},    {views::kBoardThicknessCommand, "thickness"}};
+  const engine::Camera start = camera();
+  for (const auto& s : switches) {
+    SCOPED_TRACE(s.name);
+    const QImage off = shot((std::string(s.name) + "_off").c_str());
+    view->SendMessage(WM_COMMAND, static_cast<WPARAM>(s.command), 0);
+    const QImage on = shot((std::string(s.name) + "_on").c_str());
+    view->SelectTool(views::k3DRotateRightToolId, TRUE);
+    ASSERT_GT(std::fabs(camera().azimuth - start.azimuth), 1.0f) << "the view turned";
+    const QImage turnedOn = shot((std::string(s.name) + "_turned_on").c_str());
+    view->SendMessage(WM_COMMAND, static_cast<WPARAM>(s.command), 0);
+    const QImage turnedOff = shot((std::string(s.name) + "_turned_off").c_str());
+    view->GetPlotContext()->view3d.camera = start;
+    const QImage back = shot((std::string(s.name) + "_back").c_str());
+    ASSERT_FALSE(off.isNull() || on.isNull() || turnedOn.isNull() || turnedOff.isNull() || back.isNull());
+    EXPECT_GT(changedPixels(off, on), 200);
+    EXPECT_GT(changedPixels(turnedOff, turnedOn), 200);
+    EXPECT_LT(changedPixels(off, back), 50);
+  }
+}
+
+// Whether the view's menu entry is enabled and has its check mark.
+struct EntryState {
+  bool enabled;
+  int check;
+};
+EntryState entryState(views::C3DView* view, int id) {
+  CCmdUI state;
+  state.m_nID = static_cast<UINT>(id);
+  EXPECT_TRUE(state.DoUpdate(view, FALSE)) << id;
+  return {state.enabled != FALSE, state.check};
+}
+
+// View > Rotate Right turns the view and leaves its check mark with the
+// tool that was at work; Previous View is enabled then and turns the view
+// back to the picture it started with, Next View forward again.
+TEST_F(ThreeDWindow, PreviousAndNextViewWalkBackAndForthAfterATurn) {
+  const QImage start = shot("history_start");
+  EXPECT_FALSE(entryState(view, views::k3DViewBackToolId).enabled);
+  view->SelectTool(views::k3DRotateRightToolId, TRUE);
+  const QImage turned = shot("history_turned");
+  ASSERT_FALSE(start.isNull() || turned.isNull());
+  ASSERT_GT(changedPixels(start, turned), 1000);
+  EXPECT_EQ(entryState(view, views::k3DRotateRightToolId).check, 0);
+  EXPECT_EQ(entryState(view, views::k3DSelectToolId).check, 1);
+  EXPECT_TRUE(entryState(view, views::k3DViewBackToolId).enabled);
+  view->SelectTool(views::k3DRotateDownToolId, TRUE);
+  EXPECT_EQ(entryState(view, views::k3DRotateDownToolId).check, 0);
+  const QImage down = shot("history_down");
+
+  view->SelectTool(views::k3DViewBackToolId, TRUE);
+  EXPECT_LT(changedPixels(shot("history_back_once"), turned), 50);
+  view->SelectTool(views::k3DViewBackToolId, TRUE);
+  EXPECT_LT(changedPixels(shot("history_back_twice"), start), 50);
+  EXPECT_TRUE(entryState(view, views::k3DViewNextToolId).enabled);
+  view->SelectTool(views::k3DViewNextToolId, TRUE);
+  view->SelectTool(views::k3DViewNextToolId, TRUE);
+  EXPECT_LT(changedPixels(shot("history_next"), down), 50);
+}
+
+bool rubberBandColoured(QRgb p) { return qRed(p) < 40 && qGreen(p) > 70 && qGreen(p) < 140 && qBlue(p) < 40; }
+
+// Tools > Zoom Window: while the button is down the rubber band follows the
+// pointer; the release zooms the rectangle to the window and the band goes.
+TEST_F(ThreeDWindow, ZoomWindowDrawsItsRubberBandThenZooms) {
+  view->SelectTool(25521, TRUE);
+  CTool* tool = view->GetCurrentTool(1);
+  ASSERT_NE(tool, nullptr);
+  ASSERT_EQ(tool->GetCommandId(), 25521);
+  const CPoint from(300, 150), to(600, 380);
+  const engine::Camera before = camera();
+  tool->OnLButtonDown(view, MK_LBUTTON, from);
+  tool->OnMouseMove(view, MK_LBUTTON, CPoint(450, 260));
+  tool->OnMouseMove(view, MK_LBUTTON, to);
+  const QImage dragging = shot("zoom_window_dragging");
+  ASSERT_FALSE(dragging.isNull());
+  const std::vector<std::pair<QPointF, QPointF>> sides = {
+      {QPointF(from.x, from.y), QPointF(to.x, from.y)}, {QPointF(to.x, from.y), QPointF(to.x, to.y)},
+      {QPointF(to.x, to.y), QPointF(from.x, to.y)},     {QPointF(from.x, to.y), QPointF(from.x, from.y)}};
+  const NearCount band = countNear(dragging, sides, [&](int x, int y) { return rubberBandColoured(dragging.pixel(x, y)); });
+  EXPECT_GT(band.near, lengthOf(sides) * 0.6) << band.away;
+  EXPECT_LT(band.away, band.near / 20 + 1);
+  EXPECT_EQ(camera().fieldOfView, before.fieldOfView) << "no zoom before the release";
+  tool->OnLButtonUp(view, 0, to);
+  const QImage zoomed = shot("zoom_window_zoomed");
+  int left = 0;
+  for (int y = 0; y < zoomed.height(); ++y)
+    for (int x = 0; x < zoomed.width(); ++x) left += rubberBandColoured(zoomed.pixel(x, y)) ? 1 : 0;
+  EXPECT_EQ(left, 0);
+  EXPECT_TRUE(camera().fieldOfView < before.fieldOfView * 0.9f || camera().distance < before.distance * 0.9f);
 }
 
 }  // namespace
