@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,11 +34,16 @@
 #include "fold/scene/fold_selection.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
+#include "frontend/app_entries.h"
+#include "pal/printing.h"
 #include "pal/qt_test/x_screen.h"
+#include "pal/qt_wnd/modal.h"
 #include "pal/qt_wnd/loop.h"
 #include "render/picking/fold_picking.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
 #include "ui/views/fold_angle_tools.h"
+#include "ui/views/print_dlg.h"
+#include "ui/views/qn_view.h"
 #include "ui/views/three_d_tools.h"
 #include "ui/views/three_d_view.h"
 
@@ -471,6 +478,59 @@ TEST_F(ThreeDWindow, ZoomWindowDrawsItsRubberBandThenZooms) {
     for (int x = 0; x < zoomed.width(); ++x) left += rubberBandColoured(zoomed.pixel(x, y)) ? 1 : 0;
   EXPECT_EQ(left, 0);
   EXPECT_TRUE(camera().fieldOfView < before.fieldOfView * 0.9f || camera().distance < before.distance * 0.9f);
+}
+
+// The files a folder holds, its subfolders' too.
+int filesIn(const std::filesystem::path& folder) {
+  int count = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+    count += entry.is_regular_file() ? 1 : 0;
+  return count;
+}
+
+// File > Print of the scene: the flat drawing of the folded model cannot be
+// made in this edition, so the print stops with the engine's message before
+// its dialog, and no page is written (neither spooled nor into a file).
+TEST_F(ThreeDWindow, PrintingTheSceneStopsWithTheEnginesMessageAndWritesNoPage) {
+  const std::filesystem::path spool = folder / "spool";
+  std::filesystem::create_directories(spool);
+  auto printers = std::make_shared<pal::FileSinkPrintBackend>(spool.string(),
+                                                              std::vector<pal::PrinterInfo>{{"", "Office", ""}});
+  pal::setPrintBackend(printers);
+  // The print dialog makes the root section current while it is open.
+  engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("OLD")), &three_d_frame::answerCommand);
+  const int filesBefore = filesIn(folder);
+  std::vector<std::string> boxes;
+  int printDialogs = 0;
+  pal::ModalHandler previous = pal::setModalHandler([&](pal::ModalRequest& request) -> pal::INT_PTR {
+    if (request.kind == pal::ModalKind::MessageBox) {
+      boxes.push_back(request.text);
+      return IDOK;
+    }
+    if (request.kind == pal::ModalKind::FileDialog) {
+      request.fileDialog->paths = {(folder / "SCENE.PDF").string()};
+      return IDOK;
+    }
+    if (request.kind == pal::ModalKind::Dialog && request.templateId == views::CPrintDlg::IDD) {
+      ++printDialogs;
+      auto& dialog = dynamic_cast<views::CPrintDlg&>(*request.dialog);
+      dialog.m_printToFile = 1;
+      dialog.CheckDlgButton(views::CPrintDlg::kPrintToFileCheck, BST_CHECKED);
+      dialog.OnOK();
+      return dialog.ended() ? dialog.result() : IDCANCEL;
+    }
+    return IDCANCEL;
+  });
+  view->SendMessage(WM_COMMAND, views::kPrintCommand, 0);
+  settle();
+  pal::setModalHandler(previous);
+  pal::setPrintBackend(nullptr);
+  EXPECT_EQ(printDialogs, 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(engine::engineLastErrorMessage("UICSYS")), std::string::npos) << boxes[0];
+  EXPECT_TRUE(printers->jobs().empty());
+  EXPECT_EQ(filesIn(folder), filesBefore);
 }
 
 }  // namespace
