@@ -320,10 +320,11 @@ int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float toolDe
         },
         [] { return fold::kSolveFailed; });
     fold::freeFoldSolveWork(&work);
-    // A preview that folded marks the view's drag under way; the final
+    // A preview marks the view's drag under way, also one the solver could
+    // not follow (the step it opened stays the drag's one step); the final
     // change ends it with its undo step.
     if (v) {
-      if (kind == kFoldPreview && result == fold::kSolveDone) v->foldDragState = 1;
+      if (kind == kFoldPreview && result != fold::kSolveNothing) v->foldDragState = 1;
       if (kind == kFoldFinal) v->foldDragState = 0;
       v->foldDragFlag = 0;
     }

@@ -245,13 +245,24 @@ TEST_F(SceneEntries, AFoldDragIsOneUndoStepWithTheAnglesFromBeforeIt) {
   EXPECT_EQ(view->foldDragState, 0);
   EXPECT_EQ(scene().undoRecordingMode, fold::kUndoNotRecording);
 
+  // A preview the solver cannot follow (a broken group: the guard answers)
+  // still marks the drag, so that the next preview opens no second step.
+  group->folds[1] = nullptr;
+  EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 50.0f, kFoldPreview), 2);
+  EXPECT_EQ(view->foldDragState, 1);
+  EXPECT_EQ(steps(), 3);
+  EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 55.0f, kFoldPreview), 2);
+  EXPECT_EQ(steps(), 3);
+  engineEndFoldDrag(&workspace, view.get());
+  group->folds[1] = second;
+
   // A drag under way records nothing into a step opened beside it (the
   // fold alone, with no group for the solver to record).
   design->foldGroups = nullptr;
   view->foldDragState = 1;
   (void)fold::beginUndoStep(&scene(), fold::kUndoRecording);
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 40.0f, kFoldPreview), 1);
-  EXPECT_EQ(steps(), 3);
+  EXPECT_EQ(steps(), 4);
   EXPECT_FLOAT_EQ(recorded(), -1.0f);
   EXPECT_FLOAT_EQ(first->angle, 140.0f * kDegree);
   design->foldGroups = group;
