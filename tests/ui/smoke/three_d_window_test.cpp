@@ -5,7 +5,12 @@
 // by eye.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QString>
@@ -21,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +37,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/snapshot.h"
 #include "fold/scene/fold_selection.h"
 #include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
@@ -313,6 +320,69 @@ double lengthOf(const std::vector<std::pair<QPointF, QPointF>>& segments) {
   return length;
 }
 
+int undoSteps(const fold::Scene3D* scene) {
+  int n = 0;
+  for (const fold::StateSnapshot* s = scene->undoSteps; s; s = s->next) ++n;
+  return n;
+}
+
+// A mouse event of the button sent to the widget at the point (widget
+// pixels), as the window system hands it on.
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint at) {
+  const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+  settle(3);
+}
+
+// Tools > Fold Angle, a click on a crease and one drag of the slider's
+// thumb through several positions: the carton follows the thumb, and one
+// Undo brings back the picture from before the drag.
+TEST_F(ThreeDWindow, OneDragOfTheSliderThumbIsOneUndoStep) {
+  view->SelectTool(views::k3DFoldAngleToolId, TRUE);
+  auto* tool = dynamic_cast<views::C3DFoldAngTool*>(view->GetCurrentTool(1));
+  ASSERT_NE(tool, nullptr);
+  const QImage unpicked = shot("drag_unpicked");
+  const CPoint at = creaseMiddle();
+  tool->OnLButtonDown(view, 0, at);
+  tool->OnLButtonUp(view, 0, at);
+  ASSERT_EQ(fold::selectedFoldCount(*scene), 1);
+  const fold::Fold* crease = scene->foldSelection->fold;
+  const float angleBefore = crease->angle;
+  const QImage before = shot("drag_before");
+  const int steps = undoSteps(scene);
+
+  auto* bar = qobject_cast<QScrollBar*>(static_cast<QWidget*>(tool->Slider().ScrollBar().nativeWidget()));
+  ASSERT_NE(bar, nullptr);
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = bar->orientation();
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.pageStep = bar->pageStep();
+  option.singleStep = bar->singleStep();
+  const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+  ASSERT_FALSE(thumb.isEmpty());
+  const QPoint grip = thumb.center();
+  sendMouse(bar, QEvent::MouseButtonPress, grip);
+  for (int dx : {8, 16, 24, 32, 40}) {
+    sendMouse(bar, QEvent::MouseMove, grip + QPoint(dx, 0));
+    (void)shot("drag_step");
+  }
+  sendMouse(bar, QEvent::MouseButtonRelease, grip + QPoint(40, 0));
+  const QImage dragged = shot("drag_after");
+  ASSERT_GT(std::fabs(crease->angle - angleBefore), 0.05f) << "the crease followed the thumb";
+  EXPECT_GT(changedPixels(before, dragged), 500);
+  EXPECT_EQ(undoSteps(scene), steps + 1);
+
+  // Undo also ends the pick (the selection goes, the select tool comes).
+  view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kSceneUndoCommand), 0);
+  EXPECT_NEAR(crease->angle, angleBefore, 1e-5f);
+  EXPECT_LT(changedPixels(unpicked, shot("drag_undone")), 50);
+}
+
 // View > Show Creases: the creases appear along their lines (those beside
 // the base panel, whose ends are the panel's corners).
 TEST_F(ThreeDWindow, ShowCreasesDrawsTheCreasesAlongTheirLines) {
@@ -480,13 +550,15 @@ TEST_F(ThreeDWindow, ZoomWindowDrawsItsRubberBandThenZooms) {
   EXPECT_TRUE(camera().fieldOfView < before.fieldOfView * 0.9f || camera().distance < before.distance * 0.9f);
 }
 
-// The files a folder holds, its subfolders' too.
-int filesIn(const std::filesystem::path& folder) {
-  int count = 0;
+// The files a folder holds, its subfolders' too, but for the settings
+// files (the fixture's registry: ".json" and its journal and lock).
+std::set<std::string> filesIn(const std::filesystem::path& folder) {
+  std::set<std::string> files;
   std::error_code error;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
-    count += entry.is_regular_file() ? 1 : 0;
-  return count;
+    if (entry.is_regular_file() && entry.path().filename().string().find(".json") == std::string::npos)
+      files.insert(entry.path().string());
+  return files;
 }
 
 // File > Print of the scene: the flat drawing of the folded model cannot be
@@ -500,7 +572,7 @@ TEST_F(ThreeDWindow, PrintingTheSceneStopsWithTheEnginesMessageAndWritesNoPage) 
   pal::setPrintBackend(printers);
   // The print dialog makes the root section current while it is open.
   engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("OLD")), &three_d_frame::answerCommand);
-  const int filesBefore = filesIn(folder);
+  const std::set<std::string> filesBefore = filesIn(folder);
   std::vector<std::string> boxes;
   int printDialogs = 0;
   pal::ModalHandler previous = pal::setModalHandler([&](pal::ModalRequest& request) -> pal::INT_PTR {
@@ -530,7 +602,7 @@ TEST_F(ThreeDWindow, PrintingTheSceneStopsWithTheEnginesMessageAndWritesNoPage) 
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find(engine::engineLastErrorMessage("UICSYS")), std::string::npos) << boxes[0];
   EXPECT_TRUE(printers->jobs().empty());
-  EXPECT_EQ(filesIn(folder), filesBefore);
+  for (const std::string& file : filesIn(folder)) EXPECT_TRUE(filesBefore.count(file)) << file;
 }
 
 }  // namespace

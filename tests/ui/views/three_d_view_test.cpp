@@ -1459,7 +1459,7 @@ int undoStepCount(const fold::Scene3D* scene) {
 }
 
 // The fold-all tool picks one crease of the carton and takes every crease
-// of its class; a typed 180 lays them all flat in one undo step, and Undo
+// of its class; a typed 0 lays them all flat in one undo step, and Undo
 // brings the folded angles back.
 TEST_F(ThreeDViewTest, TheFoldAllToolLaysEveryCreaseFlatInOneUndoStep) {
   views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
