@@ -13,6 +13,7 @@
 #include "frontend/device_entries.h"
 #include "frontend/display_entries.h"
 #include "frontend/document_entries.h"
+#include "frontend/guarded_3d_entries.h"
 #include "frontend/view_copy_entries.h"
 #include "frontend/view_entries.h"
 #include "frontend/view_setup.h"
@@ -612,9 +613,20 @@ void CQNView::FitToWindow(int border) {
 void CQNView::ZoomToFit() {
   CTool* tool = GetCurrentTool(0);
   if (tool) tool->Suspend(1);
-  FitToWindow(0);
+  if (Is3DView())
+    FitSceneToWindow(kTightSceneFitMargin);
+  else
+    FitToWindow(0);
   ClearItems(2);
   if (tool) tool->Suspend(0);
+}
+
+void CQNView::FitSceneToWindow(float margin) {
+  ClearPendingFlag();
+  engine::iscaleToFit3D2(GetWorkspace(), plotContext_.get(), GetDrawState(), margin);
+  (void)DiscardRenderCaches();
+  RefreshCloseUps();
+  InvalidateAll(TRUE);
 }
 
 void CQNView::ScaleAboutCentre(double factor) {

@@ -548,6 +548,21 @@ TEST_F(ThreeDWindow, ZoomWindowDrawsItsRubberBandThenZooms) {
     for (int x = 0; x < zoomed.width(); ++x) left += rubberBandColoured(zoomed.pixel(x, y)) ? 1 : 0;
   EXPECT_EQ(left, 0);
   EXPECT_TRUE(camera().fieldOfView < before.fieldOfView * 0.9f || camera().distance < before.distance * 0.9f);
+
+  // View > Zoom to Fit brings the whole carton back into the window,
+  // filling it: board nowhere on the window's edge, and across most of it.
+  view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kZoomToFitCommand), 0);
+  const QImage fitted = shot("zoom_window_fitted");
+  int low = fitted.width(), high = -1, top = fitted.height(), bottom = -1, onEdge = 0;
+  for (int y = 0; y < fitted.height(); ++y)
+    for (int x = 0; x < fitted.width(); ++x) {
+      if (background(fitted.pixel(x, y))) continue;
+      low = std::min(low, x), high = std::max(high, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      if (x == 0 || y == 0 || x == fitted.width() - 1 || y == fitted.height() - 1) ++onEdge;
+    }
+  EXPECT_EQ(onEdge, 0);
+  EXPECT_TRUE(high - low > fitted.width() * 0.8 || bottom - top > fitted.height() * 0.8)
+      << low << ".." << high << " x " << top << ".." << bottom;
 }
 
 // The files a folder holds, its subfolders' too, but for the settings
