@@ -709,7 +709,9 @@ void CPrintDlg::Run(CQNView* view) {
   if (folded &&
       engine::enginePrepareFoldedPlot(workspace, view->GetPlotContext(), 0, 0.0f, 0.0f, "", nullptr, nullptr) == 0 &&
       engine::engineLastErrorCode()[0] != ' ' && engine::engineLastErrorCode()[0] != '\0') {
-    ShowEngineError(std::string(), true);
+    // Named by the print command's short text ("Print").
+    const std::string command = LoadResourceString(kPrintCommand);
+    ShowEngineError(command.substr(command.rfind('\n') + 1), true);
     restoreSection();
     return;
   }

@@ -485,6 +485,7 @@ void C3DView::showNewCamera() {
 void C3DView::beginCameraDrag(CameraDrag kind, CPoint point) {
   if (!engine::engineBegin3DViewDrag(GetWorkspace(), GetPlotContext(), point.x, point.y)) return;
   cameraDrag_ = kind;
+  dragKept_ = false;
   SetFinalPictureFlag(0);
   TakeCapture();
 }
@@ -547,6 +548,10 @@ void C3DView::OnMouseMove(UINT nFlags, CPoint point) {
   if (cameraDrag_ == CameraDrag::Turn && !pressMoved_) {
     if (std::abs(point.x - pressPoint_.x) <= kClickSlack && std::abs(point.y - pressPoint_.y) <= kClickSlack) return;
     pressMoved_ = true;
+  }
+  if (!dragKept_) {
+    PushCameraToHistory();
+    dragKept_ = true;
   }
   if (cameraDrag_ == CameraDrag::Turn) {
     moved = engine::engineRotateSceneView(workspace, view, windowHeight(), (nFlags & kCtrlKey) != 0 ? 1 : 0, 0,

@@ -518,6 +518,24 @@ TEST_F(ThreeDWindow, PreviousAndNextViewWalkBackAndForthAfterATurn) {
   EXPECT_LT(changedPixels(shot("history_next"), down), 50);
 }
 
+// A left drag on the carton turns the view; Previous View then brings back
+// the picture from before the drag.
+TEST_F(ThreeDWindow, PreviousViewUndoesATurnByTheMouse) {
+  const QImage start = shot("mouse_turn_start");
+  const auto mouse = [&](UINT message, UINT flags, int x, int y) {
+    view->SendMessage(message, flags, MAKELPARAM(x, y));
+    settle(3);
+  };
+  mouse(WM_LBUTTONDOWN, MK_LBUTTON, 500, 300);
+  for (int x : {540, 640}) mouse(WM_MOUSEMOVE, MK_LBUTTON, x, 320);
+  mouse(WM_LBUTTONUP, 0, 640, 320);
+  const QImage turned = shot("mouse_turn_turned");
+  ASSERT_GT(changedPixels(start, turned), 1000);
+  EXPECT_TRUE(entryState(view, views::k3DViewBackToolId).enabled);
+  view->SelectTool(views::k3DViewBackToolId, TRUE);
+  EXPECT_LT(changedPixels(shot("mouse_turn_back"), start), 50);
+}
+
 bool rubberBandColoured(QRgb p) { return qRed(p) < 40 && qGreen(p) > 70 && qGreen(p) < 140 && qBlue(p) < 40; }
 
 // Tools > Zoom Window: while the button is down the rubber band follows the
