@@ -56,6 +56,14 @@ class SceneEntries : public DrawingFixture {
     fold::appendSceneDesign(&workspace, design);
     return design;
   }
+  // The fold, alone, is the scene's fold selection.
+  fold::FoldSelectionEntry* selectOnly(fold::SceneDesign* design, fold::Fold* fold) {
+    fold::FoldSelectionEntry* selected = fold::newSelectionEntry();
+    selected->design = design;
+    selected->fold = fold;
+    scene().foldSelection = selected;
+    return selected;
+  }
   static fold::Face* addFace(fold::SceneDesign* design, int16_t mark) {
     fold::Face** slot = &design->faces;
     while (*slot) slot = &(*slot)->nextFace;
@@ -140,10 +148,7 @@ TEST_F(SceneEntries, SettingTheSelectedFoldAngleFoldsItsGroupAndSurvivesAFault) 
   group->folds[0] = first;
   group->folds[1] = second;
   design->foldGroups = group;
-  fold::FoldSelectionEntry* selected = fold::newSelectionEntry();
-  selected->design = design;
-  selected->fold = first;
-  scene().foldSelection = selected;
+  fold::FoldSelectionEntry* selected = selectOnly(design, first);
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 90.0f, 0), 1);
   EXPECT_FLOAT_EQ(second->angle, 90.0f * 0.01745329f);
 
@@ -164,10 +169,7 @@ TEST_F(SceneEntries, TheToolsAngleIsTheTurnAwayFromFlat) {
   crease->angle = fold::kFlatFoldAngle;
   design->folds = crease;
   design->foldOrder = crease;
-  fold::FoldSelectionEntry* selected = fold::newSelectionEntry();
-  selected->design = design;
-  selected->fold = crease;
-  scene().foldSelection = selected;
+  fold::FoldSelectionEntry* selected = selectOnly(design, crease);
   constexpr float kPi = 3.14159265f;
   const struct {
     float tool;
@@ -206,10 +208,7 @@ TEST_F(SceneEntries, AFoldDragIsOneUndoStepWithTheAnglesFromBeforeIt) {
   group->folds[0] = first;
   group->folds[1] = second;
   design->foldGroups = group;
-  fold::FoldSelectionEntry* selected = fold::newSelectionEntry();
-  selected->design = design;
-  selected->fold = first;
-  scene().foldSelection = selected;
+  (void)selectOnly(design, first);
   auto steps = [&] {
     int n = 0;
     for (const fold::StateSnapshot* s = scene().undoSteps; s; s = s->next) ++n;
@@ -310,10 +309,7 @@ TEST_F(SceneEntries, ClosuresTakeTheAngleBeforeTheSolver) {
   group->folds[0] = first;
   group->folds[1] = second;
   design->foldGroups = group;
-  fold::FoldSelectionEntry* selected = fold::newSelectionEntry();
-  selected->design = design;
-  selected->fold = first;
-  scene().foldSelection = selected;
+  (void)selectOnly(design, first);
   constexpr float kDegree = 0.01745329f;
 
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 90.0f, 0), 1);
