@@ -12,11 +12,15 @@
 // EXEcute runs it: four statements a pass (LABEL, SET, IF, GOTO; the GOTO
 // closes the IF, so ENDIF is met once). BM_TextLoopFarLabel puts a thousand
 // comment-free lines before the label, which a backward GOTO must not read
-// again. BM_CompiledLoop runs the same loop as a compiled program file
-// (I = I + 1, then a conditional jump back), also through EXEcute with the
-// engine's own built-in functions: two statements a pass. The counter
-// statements/s is the rate of those statements; bench/command_loop.py runs the
-// same loop in python3 beside it (scripts/bench runs both).
+// again. BM_GosubLoop calls a local subroutine on each pass (LABEL, SET,
+// GOSUB, the subroutine's SET and ENDSUB, IF, GOTO: seven statements);
+// BM_TextWorkLoop builds a text from the counter and adds up its length
+// (LABEL, three SETs, IF, GOTO: six). BM_CompiledLoop runs the counting loop
+// as a compiled program file (I = I + 1, then a conditional jump back), also
+// through EXEcute with the engine's own built-in functions: two statements a
+// pass. The counter statements/s is the rate of those statements;
+// bench/command_loop.py and bench/command_loop.lua run the same loops in
+// python3 and lua beside it (scripts/bench runs them after it).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -35,7 +39,9 @@
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_name.h"
+#include "engine/variables/builtin_variables.h"
 #include "frontend/command_runner.h"
+#include "frontend/engine_start.h"
 #include "testkit/icode_writer.h"
 
 namespace {
@@ -59,11 +65,24 @@ std::vector<std::string> loopLines(int passes, int linesBefore) {
   return lines;
 }
 
-// Runs EXEcute of the program once per iteration and checks that the loop
-// ran to its end.
+// The counter added into S by a local subroutine called on each pass.
+std::vector<std::string> gosubLines(int passes) {
+  return {"SET I=0; SET S=0", "DEFSUB 'STEP'", "SET S=S+I", "ENDSUB",          "LABEL 1",
+          "SET I=I+1",        "GOSUB 'STEP'",  "IF I<" + std::to_string(passes), "GOTO 1", "ENDIF"};
+}
+
+// A text made of a word and the counter, its length added into N.
+std::vector<std::string> textWorkLines(int passes) {
+  return {"SET I=0; SET N=0",           "LABEL 1", "SET I=I+1", "SET T$=\"item \",STRING(I)",
+          "SET N=N+SLENGTH(T$)", "IF I<" + std::to_string(passes), "GOTO 1", "ENDIF"};
+}
+
+// Runs EXEcute of the program once per iteration, with the engine set up as
+// the program's --run sets it up (its commands and built-in variables), and
+// checks that the loop ran to its end.
 void runProgram(benchmark::State& state, const std::string& path, int passes, int statementsPerPass) {
-  engine::clearCommandHandlers();
-  engine::installStatementServices();
+  engine::installBuiltinVariables();
+  engine::initEngine();
   engine::WorkspacePtr ws = engine::makeWorkspace();
   const std::string command = "EXE '" + path + "'";
   for (auto _ : state) {
@@ -82,23 +101,30 @@ void runProgram(benchmark::State& state, const std::string& path, int passes, in
       static_cast<double>(passes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_TextLoop(benchmark::State& state) {
+// Runs a command-text file of the lines made for the number of passes.
+void runTextProgram(benchmark::State& state, std::vector<std::string> (*lines)(int passes), int statementsPerPass) {
   const int passes = static_cast<int>(state.range(0));
   const auto folder = benchFolder();
-  const std::string path = writeText(folder / "loop.cmd", loopLines(passes, 0));
-  runProgram(state, path, passes, 4);
+  const std::string path = writeText(folder / "loop.cmd", lines(passes));
+  runProgram(state, path, passes, statementsPerPass);
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_TextLoop)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_TextLoop(benchmark::State& state) {
+  runTextProgram(state, [](int passes) { return loopLines(passes, 0); }, 4);
+}
+BENCHMARK(BM_TextLoop)->Arg(20000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 void BM_TextLoopFarLabel(benchmark::State& state) {
-  const int passes = static_cast<int>(state.range(0));
-  const auto folder = benchFolder();
-  const std::string path = writeText(folder / "far.cmd", loopLines(passes, 1000));
-  runProgram(state, path, passes, 4);
-  std::filesystem::remove_all(folder);
+  runTextProgram(state, [](int passes) { return loopLines(passes, 1000); }, 4);
 }
 BENCHMARK(BM_TextLoopFarLabel)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_GosubLoop(benchmark::State& state) { runTextProgram(state, gosubLines, 7); }
+BENCHMARK(BM_GosubLoop)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_TextWorkLoop(benchmark::State& state) { runTextProgram(state, textWorkLines, 6); }
+BENCHMARK(BM_TextWorkLoop)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The compiled loop: I = 0, then I = I + 1 and IF I < passes (a jump over
 // the jump back when false), then END, in the page after the program's table.

@@ -1,9 +1,11 @@
 // Items inserted into one section and looked up by number, up to the whole
 // item-number range (30,000 items). Insertion and lookup descend one path,
-// so the time per item should grow as log n.
+// so the time per item should grow as log n; BM_LookupStdMap looks the same
+// numbers up in a std::map beside them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -133,6 +135,28 @@ void lookup(benchmark::State& state, Order orderKind) {
   releaseWorkspace(&w);
 }
 
+// The anchor of the lookups: the same numbers in a std::map, looked up in the
+// same order.
+void BM_LookupStdMap(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::map<int16_t, Item*> items;
+  std::vector<Item*> made;
+  for (int16_t n : numbers(count, Order::Shuffled)) {
+    made.push_back(lineNumbered(n));
+    items.emplace(n, made.back());
+  }
+  std::vector<int16_t> probes = numbers(count, Order::Shuffled);
+  size_t i = 0;
+  for (auto _ : state) {
+    auto found = items.find(probes[i]);
+    Item* item = found == items.end() ? nullptr : found->second;
+    benchmark::DoNotOptimize(item);
+    if (++i == probes.size()) i = 0;
+  }
+  state.SetItemsProcessed(state.iterations());
+  for (Item* item : made) freeItem(&item);
+}
+
 void BM_InsertAscending(benchmark::State& state) { insert(state, Order::Ascending); }
 void BM_InsertShuffled(benchmark::State& state) { insert(state, Order::Shuffled); }
 void BM_InsertDescending(benchmark::State& state) { insert(state, Order::Descending); }
@@ -152,5 +176,6 @@ BENCHMARK(BM_InsertBisection)->Arg(1000)->Arg(30000);
 BENCHMARK(BM_LookupAfterAscending)->RangeMultiplier(4)->Range(1000, 30000)->Arg(30000)->Complexity(benchmark::oLogN);
 BENCHMARK(BM_LookupAfterShuffled)->RangeMultiplier(4)->Range(1000, 30000)->Arg(30000)->Complexity(benchmark::oLogN);
 BENCHMARK(BM_LookupAfterAlternatingEnds)->Arg(30000);
+BENCHMARK(BM_LookupStdMap)->Arg(1000)->Arg(30000);
 
 }  // namespace

@@ -8,7 +8,9 @@ constexpr std::int32_t kLabel = 22614;  // "Default"
 
 // The settings of the groups below are built through these, so that every
 // one gets the group as parent, no legacy name and the label "Default".
-void text(CDefaultContainer& group, const char16_t* key) { group.Add<CTextDefault>(key, WText(), std::string{}, kLabel); }
+void text(CDefaultContainer& group, const char16_t* key, const char16_t* value = u"") {
+  group.Add<CTextDefault>(key, WText(value), std::string{}, kLabel);
+}
 void integer(CDefaultContainer& group, const char16_t* key, std::int32_t value) {
   group.Add<CIntegerDefault>(key, value, std::string{}, kLabel);
 }
@@ -140,6 +142,106 @@ COutputPosition::COutputPosition(CDefaultContainer* parent, const WText& key) : 
   factor(*this, u"FPos_YOff", 0.0f);
   integer(*this, u"FPos_Just", 1);
   integer(*this, u"FPos_Type", 2);
+}
+
+CBitmapOptionsDef::CBitmapOptionsDef(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrBitmapOptions;
+  integer(*this, u"BitmapType", 0);
+  integer(*this, u"BitmapWidth", 1000);
+  integer(*this, u"BitmapHeight", 1000);
+  integer(*this, u"BitmapBorder", 0);
+  flag(*this, u"ShrinkOption", false);
+  integer(*this, u"JPEGQuality", 80);
+}
+
+CAnimationOptionsDef::CAnimationOptionsDef(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrAnimationOptions;
+  integer(*this, u"ExportType", 0);
+  integer(*this, u"NumImageOption", 0);
+  integer(*this, u"NumImages", 0);
+  factor(*this, u"ImageInterval", 1.0f);
+  flag(*this, u"ScaleToFitEveryFrame", true);
+  flag(*this, u"BackdropNone", true);
+  flag(*this, u"BackdropUseFrameTitles", false);
+  flag(*this, u"BackdropSpecifyTitles", false);
+  text(*this, u"BackdropTitle");
+  text(*this, u"BackdropTitleFont", u"Arial");
+  integer(*this, u"BackdropTitleFontSize", 26);
+  flag(*this, u"BackdropUseTemplate", false);
+  text(*this, u"BackdropTemplateFile");
+  length(*this, u"ImageWidth", 249.0f);
+  length(*this, u"ImageHeight", 170.0f);
+  length(*this, u"ImageHorOffset", 0.0f);
+  length(*this, u"ImageVerOffset", 20.0f);
+  integer(*this, u"BMFrameSepChar", '_');
+  integer(*this, u"BMFrameExtOption", 0);
+  flag(*this, u"PPAutoSlide", false);
+  integer(*this, u"PPSlideDelay", 0);
+  flag(*this, u"WordInsPageBreaks", true);
+  length(*this, u"PDFPageWidth", 215.9f);
+  length(*this, u"PDFPageHeight", 279.4f);
+}
+
+namespace {
+
+// A four-character code with its first character in the high byte.
+constexpr std::int32_t highFirstCode(const char (&c)[5]) {
+  return static_cast<std::int32_t>((std::uint32_t(std::uint8_t(c[0])) << 24) |
+                                   (std::uint32_t(std::uint8_t(c[1])) << 16) |
+                                   (std::uint32_t(std::uint8_t(c[2])) << 8) | std::uint32_t(std::uint8_t(c[3])));
+}
+
+}  // namespace
+
+std::int32_t GetDefaultVideoCompressor() { return 0; }
+
+CMovieOptionsDef::CMovieOptionsDef(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrMovieOptions;
+  integer(*this, u"Type", 0);
+  integer(*this, u"QTQuality", 512);
+  integer(*this, u"QTCodec", highFirstCode("jpeg"));
+  integer(*this, u"AVIQuality", 7500);
+  integer(*this, u"AVICodec", GetDefaultVideoCompressor());
+  integer(*this, u"Fps", 15);
+  integer(*this, u"DimensionType", -1);
+  integer(*this, u"Width", 640);
+  integer(*this, u"Height", 480);
+  integer(*this, u"DoFit", 0);
+  integer(*this, u"PreviewType", 0);
+  integer(*this, u"PreviewDuration", 1);
+  integer(*this, u"Bitrate", 0);
+}
+
+C2DU3DOptions::C2DU3DOptions(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrU3DOptions;
+  flag(*this, u"UseViewSettings", false);
+  flag(*this, u"UseWorkspaceBackground", true);
+  integer(*this, u"CompressQuality", 80);
+  integer(*this, u"HighGraphics", 1);
+  integer(*this, u"CompressImageOption", 1);
+  for (const char16_t* channel : {u"BackgroundRed", u"BackgroundGreen", u"BackgroundBlue"}) integer(*this, channel, 255);
+  flag(*this, u"IncludeAnimations", true);
+}
+
+CColladaOptionsDef::CColladaOptionsDef(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrColladaOptions;
+  flag(*this, u"UseViewSettings", true);
+  integer(*this, u"HighGraphics", 1);
+  integer(*this, u"SaveType", 1);
+  integer(*this, u"BitmapType", 0);
+  integer(*this, u"JPEGQuality", 80);
+  flag(*this, u"SingleBody", false);
+}
+
+CGltfOptionsDef::CGltfOptionsDef(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrGltfOptions;
+  flag(*this, u"UseViewSettings", false);
+  integer(*this, u"HighGraphics", 1);
+  flag(*this, u"IncludeAnimations", true);
+  integer(*this, u"ExportOption", 1);
+  integer(*this, u"BrightenOption", 0);
+  flag(*this, u"RotateMatchView", false);
+  integer(*this, u"ImageOption", 0);
 }
 
 }  // namespace defaults

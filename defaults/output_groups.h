@@ -10,6 +10,11 @@
 // margins, the margins and start point of a Windows printer driver, then the
 // rotation, mirror, position, side and offsets of the plot).
 //
+// The picture, animation, movie and model-export groups of a 3D output
+// definition ("Bitmap Options", "Animation Options", "Movie Options",
+// "Collada Options", "glTF Options") and the U3D group of a 2D output
+// definition ("U3D Options") are here too.
+//
 // Each group builds its children in a fixed order in its constructor; the
 // framework and the output record reach them by position, so the orders
 // below (the Row enumerations) are part of the interface. No setting here
@@ -117,6 +122,94 @@ class COutputPosition : public CDefaultData {
   enum Row : size_t {
     kPaperSize, kMargins, kWindowsDriverPos, kPrintRotation, kPrintMirror, kPrintPosition, kOffsetX, kOffsetY,
     kPrintSide, kFPosXOff, kFPosYOff, kFPosJust, kFPosType, kRowCount
+  };
+};
+
+inline constexpr std::int32_t kStrBitmapOptions = 18250;
+inline constexpr std::int32_t kStrAnimationOptions = 24487;  // "3D Animation"
+inline constexpr std::int32_t kStrMovieOptions = 18738;
+inline constexpr std::int32_t kStrU3DOptions = 25209;
+inline constexpr std::int32_t kStrColladaOptions = 18824;
+inline constexpr std::int32_t kStrGltfOptions = 20732;
+
+// "Bitmap Options": a 3D output put out as a picture. Width and height are
+// whole pixels; "JPEGQuality" 80.
+class CBitmapOptionsDef : public CDefaultData {
+ public:
+  explicit CBitmapOptionsDef(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Bitmap Options") : key; }
+  enum Row : size_t { kBitmapType, kBitmapWidth, kBitmapHeight, kBitmapBorder, kShrinkOption, kJPEGQuality, kRowCount };
+};
+
+// "Animation Options": a 3D animation put out as images or documents: the
+// export kind, the number of images and their interval, the backdrop, the
+// image size and offsets (lengths), numbered frame files ("BMFrameSepChar"
+// a character code, 95 "_"), slides, page breaks and the PDF page (8.5 by
+// 11 inches).
+class CAnimationOptionsDef : public CDefaultData {
+ public:
+  explicit CAnimationOptionsDef(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Animation Options") : key; }
+  enum Row : size_t {
+    kExportType, kNumImageOption, kNumImages, kImageInterval, kScaleToFitEveryFrame, kBackdropNone,
+    kBackdropUseFrameTitles, kBackdropSpecifyTitles, kBackdropTitle, kBackdropTitleFont, kBackdropTitleFontSize,
+    kBackdropUseTemplate, kBackdropTemplateFile, kImageWidth, kImageHeight, kImageHorOffset, kImageVerOffset,
+    kBMFrameSepChar, kBMFrameExtOption, kPPAutoSlide, kPPSlideDelay, kWordInsPageBreaks, kPDFPageWidth,
+    kPDFPageHeight, kRowCount
+  };
+};
+
+// "Movie Options": a 3D animation put out as a movie, all integers.
+// "QTCodec" packs "jpeg" with its first character in the high byte;
+// "AVICodec" takes the default video compressor's code (first character in
+// the low byte) found when the group is made.
+class CMovieOptionsDef : public CDefaultData {
+ public:
+  explicit CMovieOptionsDef(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Movie Options") : key; }
+  enum Row : size_t {
+    kType, kQTQuality, kQTCodec, kAVIQuality, kAVICodec, kFps, kDimensionType, kWidth, kHeight, kDoFit,
+    kPreviewType, kPreviewDuration, kBitrate, kRowCount
+  };
+};
+
+// The code of the default video compressor, or 0 when none is usable. A
+// code once found is kept for the process; 0 is not kept, so the next call
+// looks again. The platform layer offers no video compression manager, so
+// no compressor is found here.
+std::int32_t GetDefaultVideoCompressor();
+
+// "U3D Options" of a 2D output: the view's settings, the workspace
+// background or a background colour (255, 255, 255), the compression, the
+// graphics level and animations.
+class C2DU3DOptions : public CDefaultData {
+ public:
+  explicit C2DU3DOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"U3D Options") : key; }
+  enum Row : size_t {
+    kUseViewSettings, kUseWorkspaceBackground, kCompressQuality, kHighGraphics, kCompressImageOption,
+    kBackgroundRed, kBackgroundGreen, kBackgroundBlue, kIncludeAnimations, kRowCount
+  };
+};
+
+// "Collada Options": a 3D model export (the view's settings used by
+// default, "JPEGQuality" 80, one body or several).
+class CColladaOptionsDef : public CDefaultData {
+ public:
+  explicit CColladaOptionsDef(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Collada Options") : key; }
+  enum Row : size_t { kUseViewSettings, kHighGraphics, kSaveType, kBitmapType, kJPEGQuality, kSingleBody, kRowCount };
+};
+
+// "glTF Options": a 3D model export with animations, colour and brightness
+// adjustment, rotation to the view and the pictures' kind.
+class CGltfOptionsDef : public CDefaultData {
+ public:
+  explicit CGltfOptionsDef(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"glTF Options") : key; }
+  enum Row : size_t {
+    kUseViewSettings, kHighGraphics, kIncludeAnimations, kExportOption, kBrightenOption, kRotateMatchView,
+    kImageOption, kRowCount
   };
 };
 

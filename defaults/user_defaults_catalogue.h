@@ -15,22 +15,13 @@
 // the files through it ("Defaults\Startup Defaults\AutoSave Options").
 #include <cstdint>
 
+#include "defaults/catalogue_nodes.h"
 #include "defaults/defaults_tree.h"
+#include "defaults/output_tables.h"
 #include "defaults/quick_view_defaults.h"
 #include "defaults/shortcut_tables.h"
 
 namespace defaults {
-
-// A node of the catalogue without rows of its own: its name when the key is
-// empty, and its display name.
-#define ZOREZA_CATALOGUE_NODE(Class, Base, Name, Label)                                    \
-  class Class : public Base {                                                             \
-   public:                                                                                \
-    explicit Class(CDefaultContainer* parent = nullptr, const WText& key = {}) : Base(parent, key) { \
-      labelId = Label;                                                                    \
-    }                                                                                     \
-    WText GetName() const override { return key.empty() ? WText(Name) : key; }            \
-  };
 
 // Groups of the start-up folder.
 ZOREZA_CATALOGUE_NODE(CCounterSheet, CDefaultData, u"Counter Sheet", 23951)
@@ -89,8 +80,6 @@ ZOREZA_CATALOGUE_NODE(CCalcExpTable, CTableDefaults, u"Calculated text", 22710)
 ZOREZA_CATALOGUE_NODE(CPromptedTextTable, CTableDefaults, u"Prompted text", 22747)
 ZOREZA_CATALOGUE_NODE(CGeometryToolCatalogTable, CTableDefaults, u"Geometry Tool Catalog", 22737)
 ZOREZA_CATALOGUE_NODE(CFormCatalogTable, CTableDefaults, u"Form Catalog", 22732)
-ZOREZA_CATALOGUE_NODE(COutputsTable, CTableDefaults, u"Outputs", 22741)
-ZOREZA_CATALOGUE_NODE(C3DOutputsTable, CTableDefaults, u"Outputs-3D", 18249)
 ZOREZA_CATALOGUE_NODE(CLibFnctsTable, CTableDefaults, u"Library Functions Catalog", 22825)
 ZOREZA_CATALOGUE_NODE(CTLibFnctsTable, CTableDefaults, u"Text Library Functions Catalog", 22830)
 ZOREZA_CATALOGUE_NODE(CDiePressParamSets, CTableDefaults, u"Die press parameter sets", 26609)
@@ -126,8 +115,6 @@ ZOREZA_CATALOGUE_NODE(CDBReports, CDefaultSet, u"DBReports", 24512)
 ZOREZA_CATALOGUE_NODE(CLoomhavenDefaults, CDefaultSet, u"Loomhaven", 18399)
 ZOREZA_CATALOGUE_NODE(CAssemblyOptions, CDefaultSet, u"Assembly Options", 20589)
 ZOREZA_CATALOGUE_NODE(CAnnotationSymbolTable, CTableDefaults, u"Annotation Symbols", 20607)
-
-#undef ZOREZA_CATALOGUE_NODE
 
 inline constexpr std::int32_t kStrStartupDefaults = 22548;
 inline constexpr std::int32_t kStrDesignDefaults = 23001;

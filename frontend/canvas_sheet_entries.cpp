@@ -17,7 +17,7 @@
 #include "engine/layers/layer_table.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
-#include "engine/layers/part_names.h"
+#include "engine/layouts/part_selection.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/geometry/item_list.h"
@@ -252,9 +252,9 @@ void engineStampPartTime(EngineContext* workspace, int32_t both) {
   if (!workspace) return;
   callLockedEntry(workspace, [&] {
     const int current = currentPartIndex(workspace);
-    touchPart(workspace, current);
+    touchPartTime(workspace, current);
     if (both && workspace->selectedPart > 0 && workspace->selectedPart != current)
-      touchPart(workspace, workspace->selectedPart);
+      touchPartTime(workspace, workspace->selectedPart);
   });
 }
 

@@ -81,7 +81,7 @@ int engineSetLayerLockStates(EngineContext* workspace, bool perPart, const Layer
     (void)getPartOverlayLocks(workspace, p, &partLocks);
     if (!apply(partLocks.data())) return;
     setPartOverlayLocks(workspace, p, partLocks.data(), kLayerFlagCount - 1);
-    touchPart(workspace, p);
+    touchPartTime(workspace, p);
   };
   const int part = currentPartOf(workspace);
   if (perPart && part > 0) {

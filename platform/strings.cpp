@@ -783,8 +783,37 @@ void truncateUtf8(char* dest, const char* text, std::size_t size) {
   dest[len] = 0;
 }
 
+namespace {
+
+// Whether ASCII text upper-cases letter by letter in the user's locale: in
+// every locale but those whose capital of "i" is a dotted capital I.
+bool upperCasesAsAscii(const char* text, std::size_t& length) {
+  bool hasSmallI = false;
+  std::size_t n = 0;
+  for (; text[n] != '\0'; ++n) {
+    const auto c = static_cast<unsigned char>(text[n]);
+    if (c >= 0x80) return false;
+    hasSmallI = hasSmallI || c == 'i';
+  }
+  length = n;
+  if (!hasSmallI) return true;
+  const icu::Locale& loc = icu::Locale::getDefault();
+  const char* language = std::strcmp(loc.getVariant(), "POSIX") == 0 ? "" : loc.getLanguage();
+  return std::strcmp(language, "tr") != 0 && std::strcmp(language, "az") != 0;
+}
+
+}  // namespace
+
 std::string toUpperUtf8(const char* text) {
   if (!text || !*text) return {};
+  std::size_t length = 0;
+  if (upperCasesAsAscii(text, length)) {
+    std::string out(text, length);
+    for (char& c : out) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+  }
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(text);
   u.toUpper(userLocale());
   std::string out;

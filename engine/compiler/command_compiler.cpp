@@ -374,7 +374,8 @@ const std::vector<uint8_t>* compileTextCode(IcodeCompiler& c, std::string_view t
   EngineGlobals& g = globals();
   if (const std::vector<uint8_t>* code = recallCompiledText(c, text, kind)) return code;
   if (text.size() > static_cast<size_t>(kCommandLineSize)) return failAtColumn(status::UITBUF, kCommandLineSize), nullptr;
-  setCommandLine(text);
+  // The text may be part of the command line it is put into.
+  setCommandLine(std::string(text));
   if (holdsBracket(g.lineLength)) return failAtColumn(status::UITUSE, 1), nullptr;
   return compileToCode(c, kind, false);
 }

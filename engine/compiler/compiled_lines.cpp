@@ -16,11 +16,13 @@ namespace engine {
 
 // The look-up key: everything the compilation starts from besides the line
 // (the kind, the parser record's command code and word positions, the number
-// settings), packed into three words.
+// settings, the letters a cleared status word still holds after its blank),
+// packed into four words.
 struct KeyHead {
-  uint64_t words[3] = {0, 0, 0};
+  uint64_t words[4] = {0, 0, 0, 0};
   bool operator==(const KeyHead& other) const {
-    return words[0] == other.words[0] && words[1] == other.words[1] && words[2] == other.words[2];
+    return words[0] == other.words[0] && words[1] == other.words[1] && words[2] == other.words[2] &&
+           words[3] == other.words[3];
   }
 };
 
@@ -58,9 +60,10 @@ uint64_t weigh(uint64_t word, size_t place) {
 }
 
 uint64_t hashOf(const KeyHead& head, std::string_view text) {
-  uint64_t h = weigh(text.size(), 0) ^ weigh(head.words[0], 1) ^ weigh(head.words[1], 2) ^ weigh(head.words[2], 3);
+  uint64_t h = weigh(text.size(), 0) ^ weigh(head.words[0], 1) ^ weigh(head.words[1], 2) ^ weigh(head.words[2], 3) ^
+               weigh(head.words[3], 4);
   size_t i = 0;
-  size_t place = 4;
+  size_t place = 5;
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t v = 0;
     std::memcpy(&v, text.data() + i, 8);
@@ -140,15 +143,12 @@ inline KeyHead headOf(const EngineGlobals& g, int kind, bool computedAllowed) {
   const auto numbers = static_cast<int16_t>(static_cast<uint8_t>(settings.fractionSeparator) |
                                             (computedAllowed ? 0x100 : 0));
   head.words[2] = packed(g.parsePosition, g.scanPosition, numbers, settings.twentiethsMode);
+  // A status is cleared by its first letter: the code it held before may
+  // stand after the blank, and a compilation leaves what it found there.
+  uint64_t tail = 0;
+  std::memcpy(&tail, g.statusCode.text.data() + 1, g.statusCode.text.size() - 1);
+  head.words[3] = tail;
   return head;
-}
-
-// Whether the status word is blank in all six places.
-bool allBlank(const platform::StatusWord& w) {
-  for (const char ch : w.text) {
-    if (ch != ' ') return false;
-  }
-  return true;
 }
 
 // Whether the compiler stands in the state in which a line's code depends
@@ -157,7 +157,7 @@ inline bool plainState(const IcodeCompiler& c, const EngineGlobals& g, int kind,
   const ReferenceRecording& r = g.references;
   return !c.localTableActive && !c.dictionaryMode && !c.uses.active && c.check.lastIntegerSwitch == 0 &&
          c.parseDepth == 0 && (kind == 316 || c.check.userNames.empty()) && r.level == 0 &&
-         r.itemReferences == 0 && allBlank(g.statusCode) && lineLength >= 0 && lineLength < kCommandLineSize;
+         r.itemReferences == 0 && g.statusCode.isBlank() && lineLength >= 0 && lineLength < kCommandLineSize;
 }
 
 inline void replay(EngineGlobals& g, const CompiledLine& line) {

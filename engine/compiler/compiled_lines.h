@@ -8,8 +8,9 @@
 // what the compilation leaves in the parser record (word positions, command
 // code, error column, status, the line as the compiler left it), depend only
 // on the line, the kind it is compiled as and the parser record it starts
-// from; a line compiled again (a loop of a program, a statement typed again)
-// takes them from here instead of being compiled anew.
+// from (with the letters a cleared status word still holds after its blank);
+// a line compiled again (a loop of a program, a statement typed again) takes
+// them from here instead of being compiled anew.
 //
 // Only compilations that succeed and leave nothing behind beyond the parser
 // record are kept. The store holds at most 4096 lines and starts again empty

@@ -133,6 +133,12 @@ int attachViewToWorkspace(EngineContext* workspace, EngineView* view, bool reset
   return 1;
 }
 
+void resetDirtyRegions(EngineView* view) {
+  if (view == nullptr || !view->changeRegion) return;
+  view->changeRegion->boxes.clear();
+  view->changeRegion->full = 1;
+}
+
 void clearViewOutput(EngineView* view) {
   resetItemFilter(&view->filter);
   freeItemList(&view->queuedItems);

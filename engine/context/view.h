@@ -336,6 +336,9 @@ void clearViewOutput(EngineView* view);
 void copyEngineView(EngineView* destination, const EngineView& source);
 // Frees the view's part highlight loops and their items.
 void freePartHighlightLoops(EngineView* view);
+// The view's change region forgets its boxes and asks for a full redraw
+// (nothing for a null view or one without a region).
+void resetDirtyRegions(EngineView* view);
 // A copy of the source with a plot context of its own on a new surface; the
 // source's queued item list moves to the destination.
 void cloneEngineView(EngineView* source, EngineView* destination);

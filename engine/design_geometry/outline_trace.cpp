@@ -18,7 +18,6 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/walks/item_walk.h"
-#include "engine/design_geometry/probe_crossings.h"
 #include "engine/walks/walk_rules.h"
 
 namespace engine {
@@ -29,34 +28,12 @@ constexpr float kProbeTolerance = 0.01f;
 constexpr float kHalfPi = 1.5707964f;
 constexpr int kMostComparisons = 8;
 
-// Copies of the lines and curves (and, when asked, the construction items)
-// of the cursor's section that pass the filter, in outer coordinates,
-// limited to a part when one is given.
-Item* walkedCopies(const SectionCursor& cursor, const ItemFilter* filter, int part, bool constructions) {
-  if (!cursor.section) return nullptr;
-  ItemWalk* walk = nullptr;
-  const Transform2D t = cursor.hasTransform ? cursor.transform : identityTransform();
-  startItemWalk(cursor, nullptr, kTol, filter, false, t, true, &walk);
-  if (walk && part > 0) setWalkPart(part, walk, false);
-  Item* copies = nullptr;
-  Item* tail = nullptr;
-  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
-    item->next = nullptr;
-    if (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier ||
-        (constructions && item->kind == ItemKind::Con))
-      appendWithTail(item, &copies, &tail);
-    else freeItem(&item);
-  }
-  if (walk) endItemWalk(&walk);
-  return copies;
-}
-
 // The tree to trace: the section itself, or a tree of filtered copies that
 // the caller frees.
 const ItemTreeNode* traceTree(const SectionCursor& cursor, const ItemFilter* filter, ItemTreeNode** owned) {
   *owned = nullptr;
   if (!filter && !cursor.hasTransform) return cursor.section;
-  Item* copies = walkedCopies(cursor, filter, 0, true);
+  Item* copies = copyWalkedPathItems(cursor, filter, 0, true);
   engineStatus().statusCode.clear();
   if (!copies) return nullptr;
   buildItemTreeIn(cursor.workspace, &copies, 0, owned);
@@ -111,34 +88,23 @@ bool pointOnProbe(const Item* item, const SegmentGeom& probe, float xmax, Point2
 
 }  // namespace
 
-Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D& start, float angle, Point2D& end,
-                 int turnSide, int mode, float gap) {
-  ItemTreeNode* owned = nullptr;
-  const ItemTreeNode* tree = traceTree(cursor, filter, &owned);
-  Item* traced = nullptr;
-  if (tree && mode == 1) {
-    // The probe from the point to the right edge of the section finds the
-    // nearest item the outline starts on.
-    traced = nullptr;
-    if (!isBoxEmpty(tree->box) && start.x <= tree->box.xmax) {
-      setPathCandidateSource(cursor, filter);
-      LineItem* probe = makeLine(start, Point2D{tree->box.xmax + kProbeTolerance, start.y});
-      const BoundingBox box = loadPathCandidates(*probe, gap);
-      const ProbeCrossings crossings = rayPathCrossings(*probe, box, std::max(gap, kTol));
-      Item* probeItem = probe;
-      freeItem(&probeItem);
-      releasePathCandidates();
-      if (!crossings.hits.empty()) {
-        start = crossings.nearest.point;
-        end = start;
-        traced = followOutlineFrom(tree, start, turnSide, gap);
-      }
-    }
-  } else if (tree) {
-    traced = followPathInTree(tree, start, angle, end, turnSide, mode, gap);
+Item* copyWalkedPathItems(const SectionCursor& cursor, const ItemFilter* filter, int part, bool constructions) {
+  if (!cursor.section) return nullptr;
+  ItemWalk* walk = nullptr;
+  const Transform2D t = cursor.hasTransform ? cursor.transform : identityTransform();
+  startItemWalk(cursor, nullptr, kTol, filter, false, t, true, &walk);
+  if (walk && part > 0) setWalkPart(part, walk, false);
+  Item* copies = nullptr;
+  Item* tail = nullptr;
+  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    if (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier ||
+        (constructions && item->kind == ItemKind::Con))
+      appendWithTail(item, &copies, &tail);
+    else freeItem(&item);
   }
-  freeItemTree(&owned);
-  return traced;
+  if (walk) endItemWalk(&walk);
+  return copies;
 }
 
 Item* traceOuterOutline(const SectionCursor& cursor, const ItemFilter* filter, float gap) {
@@ -191,7 +157,7 @@ Item* findGapItems(EngineContext* workspace, ItemTreeNode* tree, int part, const
   if (!tree) return nullptr;
   SectionCursor cursor;
   setSectionCursor(workspace, tree, &cursor);
-  Item* items = walkedCopies(cursor, filter, part, false);
+  Item* items = copyWalkedPathItems(cursor, filter, part, false);
   engineStatus().statusCode.clear();
   if (!items) return nullptr;
   LoopSearch search;

@@ -1,6 +1,7 @@
 #pragma once
-// Path following and outline tracing over a section cursor with an item
-// filter, and the gap-closing lines of a section's open ends.
+// Outline tracing over a section cursor with an item filter, the walked
+// copies of a section's path items, and the gap-closing lines of a
+// section's open ends. The path tracer itself is path_tracer.h.
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 
@@ -11,12 +12,11 @@ struct ItemFilter;
 struct ItemTreeNode;
 struct SectionCursor;
 
-// followPathInTree (modes 0, 1 and 4) over the cursor's section. Without a
-// filter and without a transform on the cursor the section is traced as it
-// stands; otherwise over copies of the items the filter passes, in the
-// cursor's outer coordinates.
-Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D& start, float angle, Point2D& end,
-                 int turnSide, int mode, float gap);
+// Copies of the lines and Beziers (and, when asked, the construction items)
+// of the cursor's section that pass the filter (null: all), walked in copy
+// mode in the cursor's outer coordinates, limited to part when above 0. The
+// list is the caller's.
+Item* copyWalkedPathItems(const SectionCursor& cursor, const ItemFilter* filter, int part, bool constructions);
 
 // The outer outline of the cursor's section: the point where the section's
 // right edge meets the usable item (a line or Bezier longer than 0.005)

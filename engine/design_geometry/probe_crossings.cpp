@@ -336,7 +336,7 @@ ProbeCrossings rayPathCrossings(const Item& probe, const BoundingBox& box, float
   for (const Item* item = cache.items; item; item = item->next) {
     intersectProbeWithItem(work, paired, tolerance, box, *item);
     for (int k = 0; k < work.count; ++k) {
-      const ProbeHit hit{work.hitA[k], work.alongA[k], work.alongB[k], item};
+      const ProbeHit hit{work.hitA[k], work.hitB[k], work.alongA[k], work.alongB[k], item};
       out.hits.push_back(hit);
       if (hit.alongProbe < out.bestDistance) {
         out.bestDistance = hit.alongProbe;

@@ -62,7 +62,8 @@ BoundingBox loadPathCandidates(const Item& probe, float margin);
 
 // One hit of the probe on a cached item.
 struct ProbeHit {
-  Point2D point;
+  Point2D point;      // on the probe
+  Point2D itemPoint;  // on the item (apart from point by up to the tolerance)
   float alongProbe = 0.0f;
   float alongItem = 0.0f;
   const Item* item = nullptr;

@@ -10,8 +10,9 @@
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/outline_trace.h"
 #include "engine/design_geometry/overlap_check.h"
+#include "engine/design_geometry/path_tracer.h"
 #include "engine/filters/built_filters.h"
-#include "engine/geometry/curve_intersection.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/item_merging.h"
@@ -34,7 +35,6 @@ constexpr float kTraceThinFactor = 0.01f;
 constexpr float kTraceCheckTolerance = 0.015f;
 constexpr float kTraceUp = 1.5707964f;
 constexpr float kTracePi = 3.14159265f;
-constexpr float kTraceLeftBias = 0.1f;
 
 const LineItem* arcOf(const Item* item) {
   const LineItem* line = item && item->kind == ItemKind::Line ? static_cast<const LineItem*>(item) : nullptr;
@@ -82,43 +82,18 @@ void dropCircles(Item** path) {
   }
 }
 
-// Where a ray up from p first meets the section's lines, arcs and Beziers;
-// p itself when it meets none.
-Point2D firstItemAbove(ItemTreeNode* section, Point2D p) {
-  Item* copies = nullptr;
-  Item* tail = nullptr;
-  collectPathItemCopies(section, &copies, &tail);
-  LineItem* ray = makeLine(p, {p.x, std::max(section->box.ymax, p.y) + 1.0f});
-  Point2D best = p;
-  float lowest = 1e30f;
-  CurveHit hits[kMaxCurveHits];
-  for (const Item* item = copies; item; item = item->next) {
-    int16_t count = 0;
-    intersectItems(*item, *ray, count, hits);
-    for (int k = 0; k < count; ++k) {
-      if (hits[k].point.y >= p.y && hits[k].point.y < lowest) {
-        lowest = hits[k].point.y;
-        best = hits[k].point;
-      }
-    }
-  }
-  Item* r = ray;
-  freeItem(&r);
-  freeItemList(&copies);
-  return best;
-}
-
+// The path traced by steps from the point, heading up with the leftmost
+// turn; a point near no item starts where a probe to the right meets the
+// nearest one, so that the path runs counterclockwise round the point. A
+// trace that leaves a status gives null, the status cleared.
 Item* traceInTree(EngineContext* workspace, ItemTreeNode* section, Point2D& start, const ItemFilter* filter,
                   float gap, bool closureCheck) {
-  // The trace heads up from the point to the outline above it and turns
-  // left there, so that it runs counterclockwise round the point.
-  start = firstItemAbove(section, start);
   SectionCursor cursor;
   setSectionCursor(workspace, section, &cursor);
   auto& status = engineStatus().statusCode;
   status.clear();
   Point2D end = start;
-  Item* path = followPath(cursor, filter, start, kTraceUp + kTraceLeftBias, end, 0, 0, gap);
+  Item* path = followPath(cursor, filter, start, kTraceUp, end, 0, 0, gap, true);
   if (!status.isBlank()) {
     freeItemList(&path);
     status.clear();
@@ -132,23 +107,18 @@ bool thinOrClockwise(const Item* path) {
   return itemListSignedArea(path) < kTraceThinFactor * itemListLength(path);
 }
 
-// Copies of the section's lines, arcs and Beziers of generic line types
-// 1..16, checked against themselves; null when there are none.
-ItemTreeNode* checkedCopies(ItemTreeNode* section, bool* singleCircle) {
-  Item* copies = nullptr;
-  Item* tail = nullptr;
-  collectPathItemCopies(section, &copies, &tail);
-  for (Item** slot = &copies; *slot;) {
-    const int16_t type = (*slot)->typeCode;
-    if (type < 1 || type > 16) {
-      Item* dropped = *slot;
-      *slot = dropped->next;
-      freeItem(&dropped);
-    } else {
-      slot = &(*slot)->next;
-    }
-  }
+// Copies of the section's lines, arcs and Beziers that pass the filter,
+// prepared for tracing (nearly straight arcs and straight Beziers made
+// lines) and checked against themselves; null when there are none.
+ItemTreeNode* checkedCopies(EngineContext* workspace, ItemTreeNode* section, const ItemFilter* filter,
+                            bool* singleCircle) {
+  SectionCursor cursor;
+  setSectionCursor(workspace, section, &cursor);
+  Item* copies = copyWalkedPathItems(cursor, filter, 0, false);
+  engineStatus().statusCode.clear();
   if (!copies) return nullptr;
+  straightenBeziersInList(&copies);
+  flattenArcsInList(copies);
   *singleCircle = !copies->next && isFullCircle(copies);
   ItemTreeNode* tree = nullptr;
   buildItemTree(&copies, 0, &tree);
@@ -178,18 +148,17 @@ Item* traceLoopAtPoint(EngineContext* workspace, ItemTreeNode* section, Point2D 
   }
   if (!result && section) {
     bool singleCircle = false;
-    ItemTreeNode* scratch = checkedCopies(section, &singleCircle);
-    if (scratch) {
-      ItemFilter generic;
-      makeGenTypeFilter(16, false, &generic);
-      for (float gap : kLoopTraceGaps) {
-        Point2D start = point;
-        result = traceInTree(nullptr, scratch, start, &generic, gap, !singleCircle);
-        if (result) break;
-      }
-      resetItemFilter(&generic);
-      freeItemTree(&scratch);
+    ItemFilter generic;
+    makeGenTypeFilter(16, false, &generic);
+    ItemTreeNode* scratch = checkedCopies(workspace, section, &generic, &singleCircle);
+    for (float gap : kLoopTraceGaps) {
+      if (!scratch) break;
+      Point2D start = point;
+      result = traceInTree(nullptr, scratch, start, &generic, gap, !singleCircle);
+      if (result) break;
     }
+    resetItemFilter(&generic);
+    freeItemTree(&scratch);
   }
   if (!result) {
     engineStatus().statusCode.set(status::UINPTH);

@@ -52,10 +52,16 @@ void runCompiled(EngineGlobals& g, const std::vector<uint8_t>& code, int32_t& po
   position = 0;
   g.interpreter.currentOpcode = 0;
   if (runConstantSnippet(g, files, code, position)) return;
+  // The page holds the code and zeros after it: only what the code put there
+  // before beyond this code is cleared.
   PageBuffer& page = files.buffers[static_cast<size_t>(slot)];
-  page.fill(0);
+  int16_t& filled = files.compiledBytes[static_cast<size_t>(slot)];
   const size_t used = std::min(code.size(), page.size());
   std::copy_n(code.begin(), used, page.begin());
+  if (static_cast<size_t>(filled) > used) {
+    std::fill(page.begin() + static_cast<std::ptrdiff_t>(used), page.begin() + filled, 0);
+  }
+  filled = static_cast<int16_t>(used);
   scratch.scratchLevel = static_cast<int16_t>(slot + 1);
   scratch.scratchWritePos = static_cast<int16_t>(used);
   scratch.scratchEnd = (slot - kFirstCompileSlot + 1) * kPageSize + static_cast<int32_t>(used);

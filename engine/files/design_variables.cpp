@@ -196,6 +196,7 @@ void sortRootTableKeys(VariableTable& table) {
   if (entries.size() < 2) return;
   std::stable_sort(entries.begin(), entries.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  noteVariableTableChange();
   size_t next = 0;
   for (VariableTableBlock* b = table.first(); b; b = b->next.get()) {
     for (int i = 0; i < b->count; ++i, ++next) {

@@ -169,6 +169,9 @@ struct FileLayer {
 
   PageCache cache;
   std::array<PageBuffer, kLastCompileSlot + 1> buffers{};  // index 0 unused
+  // Of each compile slot, how many bytes from its start the code last put
+  // there may have left non-zero (the rest of the page is zero).
+  std::array<std::int16_t, kLastCompileSlot + 1> compiledBytes{};
   RecordCursor record;
   WorkspaceCursor workspace;
   IcodeOutputCursor icodeOut;

@@ -9,7 +9,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/design_geometry/outline_trace.h"
+#include "engine/design_geometry/path_tracer.h"
 #include "engine/filters/filter_options.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"

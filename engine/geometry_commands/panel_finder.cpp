@@ -45,8 +45,6 @@ namespace {
 
 constexpr float kNear = 0.005f;
 constexpr float kSnapDistance = 1.0f;
-constexpr float kPanelTraceGap = 0.127f;
-constexpr float kThinTrace = 0.01f;
 constexpr float kDefaultExtension = 1.5875f;
 constexpr float kDefaultJoinProbe = 8.0f;
 constexpr float kShortestJoinedFold = 10.0f;
@@ -454,10 +452,8 @@ Point2D snapPointToNearestLine(ItemTreeNode* tree, Point2D point) {
 
 Item* tracePanelInTree(EngineContext* workspace, ItemTreeNode* tree, Point2D point) {
   if (!tree) return nullptr;
-  Point2D start = snapPointToNearestLine(tree, point);
-  Item* loop = followPathAtPoint(workspace, tree, start, nullptr, kPanelTraceGap, true);
+  Item* loop = traceLoopAtPoint(workspace, tree, snapPointToNearestLine(tree, point), nullptr);
   clearStatus(engineGlobals());
-  if (loop && absoluteArea(loop) < kThinTrace * listLength(loop)) freeItemList(&loop);
   if (!loop) return nullptr;
   // Excursions: while two items end at the same point, the stretch after
   // the first of them up to and including the second goes.

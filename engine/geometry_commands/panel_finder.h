@@ -84,9 +84,10 @@ void installFoldLineExtender(FoldLineExtender extender);
 Point2D snapPointToNearestLine(ItemTreeNode* tree, Point2D point);
 
 // The panel round the point in the tree: the point snapped onto a line
-// within 1, the closed path traced round it (gap 0.127, results thin
-// against their length rejected) and freed of excursions (the items after
-// the first of two items ending at the same point, up to the second).
+// within 1, the closed loop traced round it (traceLoopAtPoint: gap 0.127
+// first, results thin against their length or clockwise rejected) and freed
+// of excursions (the items after the first of two items ending at the same
+// point, up to the second).
 // Null when nothing closes; the status is left blank.
 Item* tracePanelInTree(EngineContext* workspace, ItemTreeNode* tree, Point2D point);
 

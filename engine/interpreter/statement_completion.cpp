@@ -371,7 +371,9 @@ bool recoverError(EngineGlobals& g, int level) {
         continue;
       }
     }
-    if (s.text[0] == 'A') return nothingCaught();
+    // The interpreter's block structure errors; a code given to EXIt is the
+    // program's own.
+    if (s.text[0] == 'A' && g.commandCode != kCmdExit) return nothingCaught();
     bool caught = false;
     if (kind == kControlAction) {
       caught = !(s == status::ZZSTOP);

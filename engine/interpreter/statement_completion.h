@@ -9,7 +9,10 @@
 // Status codes by first letter: "W" warnings count as success; "A" block
 // structure errors are never caught; "ZZSTOP" stops the programs with a call
 // trace; "ZZEXIT" and "ZMEXIT" leave them without an error report; every
-// other code is an error that TRY blocks and ACTion blocks may catch.
+// other code is an error that TRY blocks and ACTion blocks may catch. A code
+// that a program gives to EXIt is its own status, not a block structure
+// error, whatever its first letter: a TRY that lists it (or a pattern of
+// it) catches it.
 //
 // Also here: the trace output of the interpreter (statements, assignments,
 // errors, the command echo), all of it written on the alternate channel (the
@@ -35,6 +38,8 @@ inline constexpr CommandCode kCmdAngle = 9;
 inline constexpr CommandCode kCmdDiameter = 80;
 inline constexpr CommandCode kCmdDistance = 85;
 inline constexpr CommandCode kCmdRadius = 292;
+// EXIt: its status is the code the program gave.
+inline constexpr CommandCode kCmdExit = 117;
 // A menu block whose form is shown (the kind an ACTion catch leaves).
 inline constexpr int32_t kControlShownMenu = 251;
 

@@ -115,13 +115,12 @@ bool pushBlock(EngineGlobals& g) {
 // Evaluates a text as an expression of the kind (a number or a condition)
 // and pops the value.
 bool evaluateNumber(EngineGlobals& g, std::string_view text, int kind, float& value) {
-  const std::string copy(text);
   if (icodeServices().compileAndRunText == nullptr) {
     g.statusCode.set(status::UICSYS);
     return false;
   }
   const int16_t before = g.parsed.numberCount;
-  icodeServices().compileAndRunText(g, copy, kind);
+  icodeServices().compileAndRunText(g, text, kind);
   if (!g.statusCode.isBlank()) return false;
   if (g.parsed.numberCount <= before) {
     g.statusCode.set(status::UIDMIS);

@@ -719,7 +719,7 @@ bool collectItemList(EngineGlobals& g, bool keepNumbers, int mode, int index, co
   if (workspace != nullptr && workspace->partCount > 0) {
     std::string path;
     cursorPathText(cursor, &path);
-    touchPart(workspace, partNumberOfPath(path));
+    touchPartTime(workspace, partNumberOfPath(path));
   }
   return true;
 }

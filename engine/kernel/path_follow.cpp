@@ -168,30 +168,6 @@ LineItem* tracedCopy(const Piece& piece, const SegmentGeom& g) {
 // A traced line reached through a gap bridge and the line type it had.
 using ReachedItem = std::pair<LineItem*, int16_t>;
 
-// The two items on either side of a run of gap bridges meet where their
-// lines or circles cross, at the crossing nearest the gap, when that lies
-// within the reach of both their ends.
-bool joinAtCrossing(LineItem& before, LineItem& after, float reach) {
-  SegmentIntersection cross;
-  cross.segA = before.geometry;
-  cross.segB = after.geometry;
-  cross.unboundedA = cross.unboundedB = 1;
-  computeSegmentIntersection(cross);
-  if (cross.count <= 0) return false;  // parallel, concentric or apart
-  Point2D x = cross.hitA1;
-  if (cross.count > 1 && pointDistance(cross.hitA2, before.geometry.end) < pointDistance(x, before.geometry.end))
-    x = cross.hitA2;
-  if (pointDistance(x, before.geometry.end) > reach || pointDistance(x, after.geometry.start) > reach) return false;
-  if (pointDistance(before.geometry.start, x) <= kTol || pointDistance(x, after.geometry.end) <= kTol) return false;
-  SegmentGeom a = before.geometry, b = after.geometry;
-  moveSegmentEnd(kMoveEnd, x, a);
-  moveSegmentEnd(kMoveStart, x, b);
-  if (a.length <= kTol || b.length <= kTol) return false;
-  before.geometry = a;
-  after.geometry = b;
-  return true;
-}
-
 // Each run of gap bridges between two items is dropped when the two meet
 // at the crossing of their lines within 0.2 x gap + 0.005 of their ends;
 // otherwise the bridges take the line type and pointage of the item before
@@ -254,6 +230,27 @@ bool sameTracedGeometry(const SegmentGeom& a, const SegmentGeom& b) {
 }
 
 }  // namespace
+
+bool joinAtCrossing(LineItem& before, LineItem& after, float reach) {
+  SegmentIntersection cross;
+  cross.segA = before.geometry;
+  cross.segB = after.geometry;
+  cross.unboundedA = cross.unboundedB = 1;
+  computeSegmentIntersection(cross);
+  if (cross.count <= 0) return false;  // parallel, concentric or apart
+  Point2D x = cross.hitA1;
+  if (cross.count > 1 && pointDistance(cross.hitA2, before.geometry.end) < pointDistance(x, before.geometry.end))
+    x = cross.hitA2;
+  if (pointDistance(x, before.geometry.end) > reach || pointDistance(x, after.geometry.start) > reach) return false;
+  if (pointDistance(before.geometry.start, x) <= kTol || pointDistance(x, after.geometry.end) <= kTol) return false;
+  SegmentGeom a = before.geometry, b = after.geometry;
+  moveSegmentEnd(kMoveEnd, x, a);
+  moveSegmentEnd(kMoveStart, x, b);
+  if (a.length <= kTol || b.length <= kTol) return false;
+  before.geometry = a;
+  after.geometry = b;
+  return true;
+}
 
 float currentFollowGap() { return followGap; }
 

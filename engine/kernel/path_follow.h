@@ -67,6 +67,12 @@ struct PathGapStep {
 // kGapBridgeType. A reached line of a lower type gets kBridgedReachType.
 void addGapBridge(PathGapStep& step);
 
+// The items on either side of a gap meet where their lines or circles cross,
+// at the crossing nearest the end of the item before, when that lies within
+// the reach of both their ends: before's end and after's start move there.
+// False (both left as they were) otherwise.
+bool joinAtCrossing(LineItem& before, LineItem& after, float reach);
+
 // Replaces a construction item by a line item of its geometry (a line gives
 // a piece of length 100 from its point along its direction, a circle the
 // full circle), with the current workspace's default line type and pointage

@@ -266,10 +266,7 @@ void noteAllowanceChange(EngineContext* workspace, int part, const BoardRecord& 
 // built again and the view is drawn whole.
 void redrawForCaliperChange(EngineContext* workspace, EngineView* view) {
   freeTypeTables(workspace);
-  if (view && view->changeRegion) {
-    view->changeRegion->boxes.clear();
-    view->changeRegion->full = 1;
-  }
+  resetDirtyRegions(view);
 }
 
 }  // namespace

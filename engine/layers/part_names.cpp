@@ -2,15 +2,12 @@
 
 #include <cctype>
 #include <string_view>
-#include <vector>
 
 #include "engine/base/native_names.h"
 #include "engine/base/engine_status.h"
-#include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/board_record.h"
 #include "engine/layers/layout_parts.h"
-#include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
 
@@ -78,36 +75,6 @@ bool getPartNames(EngineContext* workspace, int part, std::string& name, BoardRe
     (void)getPartBoard(workspace, part, board);
   }
   return named;
-}
-
-namespace {
-
-// The boxes of the sheets of part n's job into the view's change region.
-void redrawJobSheets(EngineContext* workspace, EngineView* view, int n) {
-  const int master = getPartMaster(workspace, n);
-  for (int sheet : master > 0 ? listMasterSheets(workspace, master) : std::vector<int>{n})
-    addRedrawBox(workspace, view, partBox(workspace, sheet));
-}
-
-}  // namespace
-
-bool selectPart(EngineContext* workspace, EngineView* view, int k) {
-  if (!workspace) return false;
-  const int n = partNumberOfLiveIndex(workspace, k);
-  const int old = currentPartIndex(workspace);
-  if (old > 0 && old != n && getPartType(workspace, old) == kPartTypeLayout) redrawJobSheets(workspace, view, old);
-  defineVariable(&workspace->variables.store, "STDR.");
-  setNumberVariable(&workspace->variables.store, "STDR.IPART", static_cast<float>(n));
-  engineStatus().statusCode.clear();
-  workspace->currentPartNumber = n;
-  workspace->selectedPart = -1;
-  if (n > 0 && getPartType(workspace, n) == kPartTypeLayout) {
-    redrawJobSheets(workspace, view, n);
-  } else if (view && view->changeRegion) {
-    view->changeRegion->boxes.clear();
-    view->changeRegion->full = 1;
-  }
-  return false;
 }
 
 }  // namespace engine

@@ -2,14 +2,13 @@
 // A canvas part's name read together with its file name and board, for the
 // canvas user interface: a named layout part (type 4) answers the
 // manufacturing file it is made into ("<canvas>_<part>.MFG") in place of its
-// own file name. Selecting the current part of a canvas in a view.
+// own file name.
 #include <string>
 
 namespace engine {
 
 struct BoardRecord;
 struct EngineContext;
-struct EngineView;
 
 // "%s_%s.MFG" of the workspace's file name without its native extension and
 // the name of layout part n; false (out unchanged) for a null workspace,
@@ -28,12 +27,5 @@ bool getPartFileName(EngineContext* workspace, int part, bool resolve, std::stri
 // name; with board, the part's board (emptied first).
 bool getPartNames(EngineContext* workspace, int part, std::string& name, BoardRecord* board, std::string* file);
 
-// Makes the part with live index k current ("STDR.IPART", the selection
-// cleared). The sheets of the job of a layout part that stops or starts
-// being current are pushed into the view's change region; for any other
-// part the region becomes a full redraw. Whether a document-plot layer was
-// made visible (never in this edition: document plots keep no layers of
-// their own).
-bool selectPart(EngineContext* workspace, EngineView* view, int k);
 
 }  // namespace engine

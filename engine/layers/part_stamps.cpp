@@ -23,13 +23,13 @@ void markOutlineStaleLater(EngineContext* workspace, int part) {
 
 }  // namespace
 
-void touchPart(EngineContext* workspace, int part) {
-  if (workspace == nullptr || part < 0 || part > workspace->partCount) return;
+void touchPartTime(EngineContext* workspace, int part) {
+  if (workspace == nullptr || part > workspace->partCount) return;
   // While the parts' values are read or composed into a design, nothing of
   // the canvas changes for the user: no stamps.
   if (variableGlobals().partGeometryMode != 0) return;
   const long long now = static_cast<long long>(std::time(nullptr));
-  if (part == 0) {
+  if (part <= 0) {
     workspace->modificationTime = now;
     return;
   }

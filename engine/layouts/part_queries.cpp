@@ -21,6 +21,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "engine/walks/layer_filters.h"
 
 namespace engine {
 
@@ -128,6 +129,23 @@ bool partHiddenByLayers(EngineContext* workspace, const EngineView* view, int n)
     else ++hidden;
   }
   return hidden > 0 && shown == 0 && other == 0;
+}
+
+bool showDocPlotLayerOfPart(EngineContext* workspace, EngineView* view, int n) {
+  if (!workspace || !view || n < 1) return false;
+  const int count = std::min(layerCount(workspace), kMaxLayers);
+  for (int k = 1; k <= count; ++k) {
+    ItemTreeNode* layer = layerSection(workspace, k);
+    if (!layer || classOf(layer) != kDocumentPlotLayerClass) continue;
+    const ItemTreeNode* part = partSub(workspace, layer, n);
+    if (!part || isNodeEmpty(part)) continue;
+    LayerTable table;
+    fillLayerTableForView(workspace, view, &table);
+    table.shown[size_t(k)] = 1;
+    storeLayerTable(workspace, table, &view->filter, true);
+    return true;
+  }
+  return false;
 }
 
 void shownPartFlags(EngineContext* workspace, const EngineView* view, std::vector<uint8_t>* flags) {

@@ -1,7 +1,7 @@
 #pragma once
 // Small questions about the parts of a canvas that the canvas view, the plot
 // code and the part commands ask: which parts are shown, whether a part is
-// empty or hidden by its document-plot layers, what kind of document-plot
+// empty or hidden by its document-plot layers (and the layer that shows it), what kind of document-plot
 // material it holds, its locks, its design dimensions, and where its
 // sections lie in the layers.
 //
@@ -45,6 +45,11 @@ void shownPartFlags(EngineContext* workspace, const EngineView* view, std::vecto
 // true only when at least one of them is a class-11 layer the view does not
 // show, none is a class-11 layer it shows, and none is of another class.
 bool partHiddenByLayers(EngineContext* workspace, const EngineView* view, int n);
+
+// Makes the view show the first layer 1..count of class 11 whose "P<n>"
+// sub-section exists and is not empty (layer 0 and class-13 layers never);
+// true when one was found.
+bool showDocPlotLayerOfPart(EngineContext* workspace, EngineView* view, int n);
 
 // The document-plot code of the layers (1 for class 11, 2 for class 13)
 // that part n (n > 0), any layer (n < 0), or the layers of the code wanted

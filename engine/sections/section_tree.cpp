@@ -295,10 +295,15 @@ void disposeTree(ItemTreeNode** slot, bool freeItems) {
   freeItemNode(slot);
 }
 
-// Search one subtree for the number: a leaf or a section ends the descent.
-ItemTreeNode* searchSubtree(ItemTreeNode* p, int16_t n) {
+// Search one subtree for the number: a leaf or a section ends the descent;
+// index is the place of the number in the leaf found (-1 for a section).
+ItemTreeNode* searchSubtree(ItemTreeNode* p, int16_t n, int& index) {
+  index = -1;
   while (p) {
-    if (p->kind == kLeafNode) return leafIndexOf(p, n) >= 0 ? p : nullptr;
+    if (p->kind == kLeafNode) {
+      index = leafIndexOf(p, n);
+      return index >= 0 ? p : nullptr;
+    }
     if (p->record) return p->firstNumber == n ? p : nullptr;
     if (!p->first) return nullptr;
     if (!p->second) {
@@ -343,12 +348,14 @@ void forDirectContent(const ItemTreeNode* node, Visit visit) {
 int leafIndexOf(const ItemTreeNode* leaf, int16_t number) {
   const int count = leafCount(leaf);
   if (count == 0 || number < leaf->firstNumber || number > leaf->lastNumber) return -1;
+  // The numbers ascend: the number's place is the count of those below it,
+  // counted over the whole bucket without a branch.
   const int16_t* numbers = leaf->bucket->numbers.data();
-  for (int i = 0; i < count; ++i) {
-    if (numbers[i] == number) return i;
-    if (numbers[i] > number) break;
+  int below = 0;
+  for (int i = 0; i < kLeafCapacity; ++i) {
+    below += static_cast<int>(i < count) & static_cast<int>(numbers[i] < number);
   }
-  return -1;
+  return below < count && numbers[below] == number ? below : -1;
 }
 
 BoundingBox leafItemBox(const ItemTreeNode* leaf, int i) {
@@ -1032,26 +1039,38 @@ bool hasFirstChild(const ItemTreeNode* node) {
   return node && (node->kind == kLeafNode ? leafCount(node) > 0 : node->first != nullptr);
 }
 
-ItemTreeNode* findItemByNumber(ItemTreeNode* root, int16_t number, ItemTreeNode** out) {
-  ItemTreeNode* found = nullptr;
-  if (root && hasFirstChild(root)) {
-    if (root->kind == kLeafNode) {
-      if (leafIndexOf(root, number) >= 0) found = root;
-    } else {
-      // The first subtree cannot hold a number above its last one.
-      if (root->first->lastNumber >= number) found = searchSubtree(root->first, number);
-      if (!found) found = searchSubtree(root->second, number);
-    }
+namespace {
+
+// The node holding the number directly in the section, in one descent; index
+// is the number's place when that node is a leaf (-1 otherwise).
+ItemTreeNode* findEntryNode(ItemTreeNode* root, int16_t number, int& index) {
+  index = -1;
+  if (!root || !hasFirstChild(root)) return nullptr;
+  if (root->kind == kLeafNode) {
+    index = leafIndexOf(root, number);
+    return index >= 0 ? root : nullptr;
   }
+  // The first subtree cannot hold a number above its last one.
+  ItemTreeNode* found = nullptr;
+  if (root->first->lastNumber >= number) found = searchSubtree(root->first, number, index);
+  if (!found) found = searchSubtree(root->second, number, index);
+  return found;
+}
+
+}  // namespace
+
+ItemTreeNode* findItemByNumber(ItemTreeNode* root, int16_t number, ItemTreeNode** out) {
+  int index = -1;
+  ItemTreeNode* found = findEntryNode(root, number, index);
   if (out) *out = found;
   return found;
 }
 
 SectionEntry findEntry(ItemTreeNode* section, int16_t number) {
-  ItemTreeNode* node = findItemByNumber(section, number);
+  int i = -1;
+  ItemTreeNode* node = findEntryNode(section, number, i);
   if (!node) return {};
   if (node->record) return {nullptr, node};
-  const int i = leafIndexOf(node, number);
   if (i >= 0) return {leafItem(node, i), nullptr};
   return {};
 }
@@ -1276,11 +1295,12 @@ ItemTreeNode* detachLeafEntry(ItemTreeNode* leaf, int i) {
 }  // namespace
 
 void deleteItemByNumber(ItemTreeNode* root, int16_t number) {
-  ItemTreeNode* node = findItemByNumber(root, number);
+  int index = -1;
+  ItemTreeNode* node = findEntryNode(root, number, index);
   if (!node) return;
   if (node == root) {
     // A root that is a single leaf stays, empty.
-    Item* item = takeFromLeaf(root, leafIndexOf(root, number));
+    Item* item = takeFromLeaf(root, index);
     freeTreeItem(&item);
     root->kind = kSectionNode;
     root->box = emptyBox();
@@ -1292,7 +1312,7 @@ void deleteItemByNumber(ItemTreeNode* root, int16_t number) {
     freeItemTree(&node);
     return;
   }
-  Item* item = takeItemFromTree(node, leafIndexOf(node, number));
+  Item* item = takeItemFromTree(node, index);
   freeTreeItem(&item);
 }
 
@@ -1301,9 +1321,9 @@ void detachItemByNumber(ItemTreeNode* root, int16_t number, ItemTreeNode** out) 
 }
 
 Item* detachItem(ItemTreeNode* section, int16_t number) {
-  ItemTreeNode* node = findItemByNumber(section, number);
+  int i = -1;
+  ItemTreeNode* node = findEntryNode(section, number, i);
   if (!node || node == section || node->record) return nullptr;
-  const int i = leafIndexOf(node, number);
   return i >= 0 ? takeItemFromTree(node, i) : nullptr;
 }
 
@@ -1315,23 +1335,22 @@ ItemTreeNode* detachSectionNode(ItemTreeNode* section, int16_t number) {
 }
 
 ItemTreeNode* detachEntry(ItemTreeNode* section, int16_t number) {
-  ItemTreeNode* node = findItemByNumber(section, number);
+  int i = -1;
+  ItemTreeNode* node = findEntryNode(section, number, i);
   if (!node || node == section) return nullptr;
   if (node->record) {
     unlinkItemNode(node);
     return node;
   }
-  const int i = leafIndexOf(node, number);
   return i >= 0 ? detachLeafEntry(node, i) : nullptr;
 }
 
 bool replaceItemEntry(EngineContext* workspace, ItemTreeNode* section, Item* item) {
   (void)workspace;
   if (!item || item->kind == ItemKind::Section) return false;
-  ItemTreeNode* old = findItemByNumber(section, item->number);
-  if (!old || old->record) return false;
-  const int i = leafIndexOf(old, item->number);
-  if (i < 0) return false;
+  int i = -1;
+  ItemTreeNode* old = findEntryNode(section, item->number, i);
+  if (!old || old->record || i < 0) return false;
   if (ImageItem* image = asImage(item)) takeImageEntryUse(*image);
   Item* previous = old->bucket->items[static_cast<size_t>(i)];
   old->bucket->items[static_cast<size_t>(i)] = item;

@@ -129,9 +129,32 @@ struct LevelRecord {
 // `indexedLine` is the line of the index that `current` holds as the reader
 // took it (-1: none, the reader reads the line itself).
 struct StatementIndex;
+// The lines of a command-text file, shared by the levels that read them (a
+// local subroutine or an action reads its caller's lines); they do not change
+// once read.
+class ProgramLines {
+ public:
+  ProgramLines() = default;
+  // The lines a file was read into (or a test's lines).
+  ProgramLines(std::vector<std::string> lines)
+      : lines_(std::make_shared<const std::vector<std::string>>(std::move(lines))) {}
+  // The lines as the line readers take them.
+  operator const std::vector<std::string>&() const { return lines_ ? *lines_ : noLines(); }
+  size_t size() const { return lines_ ? lines_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  const std::string& operator[](size_t i) const { return (*lines_)[i]; }
+  const std::string* data() const { return lines_ ? lines_->data() : nullptr; }
+
+ private:
+  static const std::vector<std::string>& noLines() {
+    static const std::vector<std::string> none;
+    return none;
+  }
+  std::shared_ptr<const std::vector<std::string>> lines_;
+};
 struct ProgramText {
   std::string name;
-  std::vector<std::string> lines;
+  ProgramLines lines;
   int32_t linesRead = 0;     // lines taken so far; the current line is linesRead
   std::string current;       // the current line, tabs made blanks
   int16_t rawPosition = 0;   // the statement reader's place in the current line

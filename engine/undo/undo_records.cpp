@@ -6,6 +6,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
+#include "engine/layers/part_stamps.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
@@ -429,6 +430,9 @@ void recordUndoItem(EngineContext* workspace, const SectionCursor& cursor, int16
     ref->last = last;
     ref->sectionNumber = cursor.section->firstNumber;
     ref->sectionPath = pathFromRoot(workspace, cursor);
+    // New items change the part they lie in (the design outside the parts
+    // in a workspace without any): its time stamp says so.
+    if (!old) touchPartTime(workspace, workspace->partCount > 0 ? partNumberOfPath(ref->sectionPath) : 0);
     if (!samePlace && st.nextExpectedNumber >= 0 && previousItemNumber(cursor.section, first) == 0)
       ref->first = 0;
     st.lastReferenceSection = cursor.section;

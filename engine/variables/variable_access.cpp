@@ -42,6 +42,10 @@ bool requireKind(const VariableName& name, int32_t kind) {
 
 // The cell of the name found as in mode 0, or null (status as left by the look-up).
 VariableCell* findCell(VariableWorkspace* ws, const VariableName& name) {
+  if (name.count == 1 && !name.relative && ws && engineStatus().statusCode.isBlank()) {
+    // A name found before is read from its remembered cell.
+    if (const int32_t cell = rememberedOnePartCell(ws, name.parts[0], 0)) return cellAt(variableStoreOf(*ws), cell);
+  }
   VariableTableBlock* block = nullptr;
   int position = 0;
   int32_t cell = 0;
@@ -52,6 +56,11 @@ VariableCell* findCell(VariableWorkspace* ws, const VariableName& name) {
 
 // Finds or creates the cell a write goes to; null when the write cannot be made.
 VariableCell* cellForWrite(VariableWorkspace* ws, const VariableName& name, int createMode) {
+  if (name.count == 1 && !name.relative && ws && engineStatus().statusCode.isBlank()) {
+    if (const int32_t cell = rememberedOnePartCell(ws, name.parts[0], createMode)) {
+      return cellAt(variableStoreOf(*ws), cell);
+    }
+  }
   VariableTableBlock* block = nullptr;
   int position = 0;
   int32_t cell = 0;

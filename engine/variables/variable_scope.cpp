@@ -1,6 +1,7 @@
 // Names in their scopes: record fields, program-local names and workspace
 // names; creation, deletion and the undefined-variable message.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "engine/base/engine_status.h"
@@ -43,6 +44,27 @@ void searchIn(VariableTable* table, int32_t key, CellSearch& s) {
   lookupTableKey(key, *table, s.block, s.position, s.cell);
 }
 
+// One-part names found last, by their key: in a workspace's own table, and
+// among the program frames ("&" names). Looked up again while no table
+// changed (and, for "&" names, with the same frames searched), a name needs
+// no search. Only names that were found are kept.
+struct RootHit {
+  uint64_t changes = ~uint64_t{0};
+  int32_t key = 0;
+  const VariableWorkspace* ws = nullptr;
+  CellSearch search;
+};
+struct FrameHit {
+  uint64_t changes = ~uint64_t{0};
+  int32_t key = 0;
+  int16_t currentFrame = 0;
+  int16_t lowest = 0;
+  CellSearch search;
+};
+constexpr int kHitBits = 6;
+std::array<RootHit, size_t{1} << kHitBits> rootHits;
+std::array<FrameHit, size_t{1} << kHitBits> frameHits;
+
 // The scope rules; returns the search of the last part reached.
 CellSearch searchVariable(VariableWorkspace* ws, const VariableName& name, int mode) {
   VariableGlobals& g = variableGlobals();
@@ -66,7 +88,13 @@ CellSearch searchVariable(VariableWorkspace* ws, const VariableName& name, int m
       return s;
     }
   } else if (first < 0) {
-    searchIn(ws ? &variableStoreOf(*ws).root : nullptr, first, s);
+    RootHit& hit = rootHits[static_cast<uint32_t>(first * 0x9E3779B1u) >> (32 - kHitBits)];
+    if (ws != nullptr && hit.changes == variableTableChanges() && hit.key == first && hit.ws == ws) {
+      s = hit.search;
+    } else {
+      searchIn(ws ? &variableStoreOf(*ws).root : nullptr, first, s);
+      if (s.cell) hit = RootHit{variableTableChanges(), first, ws, s};
+    }
     if (!s.cell) {
       if (!onePart || mode == 0 || !ws || !workspaceIsOpen(*ws)) {
         reportUndefinedVariable(name, 1);
@@ -75,11 +103,18 @@ CellSearch searchVariable(VariableWorkspace* ws, const VariableName& name, int m
     }
   } else {
     const int lowest = (mode == 0 || !onePart) ? 0 : g.lowestNewLocalFrame;
-    for (int f = g.currentFrame; f >= lowest && f >= 0; --f) {
-      searchIn(&g.frames[static_cast<size_t>(f)].locals, first, s);
-      if (s.cell) {
-        s.frame = f;
-        break;
+    FrameHit& hit = frameHits[static_cast<uint32_t>(first * 0x9E3779B1u) >> (32 - kHitBits)];
+    if (hit.changes == variableTableChanges() && hit.key == first && hit.currentFrame == g.currentFrame &&
+        hit.lowest == lowest) {
+      s = hit.search;
+    } else {
+      for (int f = g.currentFrame; f >= lowest && f >= 0; --f) {
+        searchIn(&g.frames[static_cast<size_t>(f)].locals, first, s);
+        if (s.cell) {
+          s.frame = f;
+          hit = FrameHit{variableTableChanges(), first, g.currentFrame, static_cast<int16_t>(lowest), s};
+          break;
+        }
       }
     }
     if (!s.cell) {
@@ -120,6 +155,7 @@ CellSearch searchMember(VariableWorkspace* ws, const VariableName& name, bool& p
 // Keeps a dense cell range dense after a deletion: the variable holding the
 // counter's cell moves into the freed cell and the counter goes down by one.
 void compactCells(VariableStore& store, VariableTable& table, int32_t freed, int32_t& counter) {
+  noteVariableTableChange();  // a variable moves into the freed cell
   for (VariableTableBlock* b = table.first(); b; b = b->next.get())
     for (int i = 0; i < b->count; ++i)
       if (b->cells[static_cast<size_t>(i)] == counter) b->cells[static_cast<size_t>(i)] = freed;
@@ -166,6 +202,21 @@ void reportUndefinedVariablePart(int32_t part) {
   name.parts[0] = part;
   name.count = 1;
   reportUndefinedVariable(name, 1);
+}
+
+int32_t rememberedOnePartCell(const VariableWorkspace* ws, int32_t key, int createMode) {
+  const uint64_t changes = variableTableChanges();
+  const size_t place = static_cast<uint32_t>(key * 0x9E3779B1u) >> (32 - kHitBits);
+  if (key < 0) {
+    const RootHit& hit = rootHits[place];
+    return ws != nullptr && hit.changes == changes && hit.key == key && hit.ws == ws ? hit.search.cell : 0;
+  }
+  const VariableGlobals& g = variableGlobals();
+  const int lowest = createMode == 0 ? 0 : g.lowestNewLocalFrame;
+  const FrameHit& hit = frameHits[place];
+  return hit.changes == changes && hit.key == key && hit.currentFrame == g.currentFrame && hit.lowest == lowest
+             ? hit.search.cell
+             : 0;
 }
 
 void lookupVariableCell(VariableWorkspace* ws, const VariableName& name, int createMode,

@@ -19,6 +19,8 @@ int32_t magnitude(int32_t key) {
   return key == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : std::abs(key);
 }
 
+uint64_t tableChanges = 0;
+
 int32_t pageOf(int32_t cell) { return cell / kCellsPerPage; }
 bool pageInRange(int32_t page) { return page >= 1 && page < kCellPageCount; }
 
@@ -26,7 +28,17 @@ bool pageInRange(int32_t page) { return page >= 1 && page < kCellPageCount; }
 
 // --- tables ---------------------------------------------------------------
 
+uint64_t variableTableChanges() { return tableChanges; }
+void noteVariableTableChange() { ++tableChanges; }
+
+// An empty table holds nothing a lookup found: emptying, moving or
+// destroying one changes nothing.
+VariableTable::VariableTable(VariableTable&& other) noexcept : head(std::move(other.head)) {
+  if (head) ++tableChanges;
+}
+
 VariableTable& VariableTable::operator=(VariableTable&& other) noexcept {
+  if (head || other.head) ++tableChanges;
   if (this != &other) {
     clear();
     head = std::move(other.head);
@@ -37,6 +49,7 @@ VariableTable& VariableTable::operator=(VariableTable&& other) noexcept {
 VariableTable::~VariableTable() { clear(); }
 
 void VariableTable::clear() {
+  if (head) ++tableChanges;
   while (head) head = std::move(head->next);
 }
 
@@ -91,6 +104,7 @@ void lookupTableKey(int32_t key, const VariableTable& table, VariableTableBlock*
 
 void insertTableEntry(int32_t key, VariableTable& table, VariableTableBlock* block, int position,
                       int32_t cell) {
+  ++tableChanges;
   if (!block) {
     if (table.head) {
       // An insertion point is always a block of a non-empty table; fall back to its first block.
@@ -130,6 +144,7 @@ std::unique_ptr<VariableTableBlock> newTableBlock() { return std::make_unique<Va
 
 void appendTableEntry(int32_t key, VariableTable& table, VariableTableBlock*& current,
                       int position, int32_t cell) {
+  ++tableChanges;
   if (!current || current->count >= kTableBlockEntries) {
     auto block = newTableBlock();
     VariableTableBlock* raw = block.get();
@@ -153,6 +168,7 @@ void appendTableEntry(int32_t key, VariableTable& table, VariableTableBlock*& cu
 }
 
 void removeTableEntry(VariableTable& table, VariableTableBlock* block, int position) {
+  ++tableChanges;
   if (!block || position < 1 || position > block->count) return;
   for (int i = position; i < block->count; ++i) {
     block->keys[static_cast<size_t>(i - 1)] = block->keys[static_cast<size_t>(i)];

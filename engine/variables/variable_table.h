@@ -43,7 +43,7 @@ struct VariableTable {
   std::unique_ptr<VariableTableBlock> head;
 
   VariableTable() = default;
-  VariableTable(VariableTable&&) noexcept = default;
+  VariableTable(VariableTable&& other) noexcept;
   VariableTable& operator=(VariableTable&& other) noexcept;
   ~VariableTable();
   VariableTableBlock* first() const { return head.get(); }
@@ -51,6 +51,13 @@ struct VariableTable {
   // Frees the blocks one by one (no recursion along long chains).
   void clear();
 };
+
+// Counts the changes of every table (entries added, removed or moved, tables
+// emptied, moved or destroyed): a lookup remembered under one count is
+// still right while the count stays. Code that writes a block's keys or
+// cells itself notes the change.
+uint64_t variableTableChanges();
+void noteVariableTableChange();
 
 // One value. Its meaning follows the kind of the key it is filed under:
 // number, text (empty = no text) or group (empty table = empty group).
@@ -164,6 +171,10 @@ void reportUndefinedVariablePart(int32_t part);
 // point. cell is 0 when the last part was not found.
 void lookupVariableCell(VariableWorkspace* ws, const VariableName& name, int createMode,
                         VariableTableBlock*& block, int& position, int32_t& cell);
+// The cell lookupVariableCell found last for a one-part name (not a record
+// field) in that create mode, while no table changed since; null when it is
+// not known so (the caller looks the name up).
+int32_t rememberedOnePartCell(const VariableWorkspace* ws, int32_t key, int createMode);
 // Creates the variable with a zero value; "UIVDEF" when it exists, "UIVUND"
 // for a missing parent group, "UIVNUM" when its cell range is used up.
 void createVariablePath(VariableWorkspace* ws, const VariableName& name);

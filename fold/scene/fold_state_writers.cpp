@@ -541,8 +541,8 @@ void collectFoldNameTexts(SceneDesign* design) {
 
 void stampPartTimes(EngineContext* target) {
   if (!target) return;
-  engine::touchPart(target, 0);
-  for (int part = 1; part <= target->partCount; ++part) engine::touchPart(target, part);
+  engine::touchPartTime(target, 0);
+  for (int part = 1; part <= target->partCount; ++part) engine::touchPartTime(target, part);
 }
 
 int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, SceneDesign* design,

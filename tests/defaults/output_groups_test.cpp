@@ -55,12 +55,19 @@ TEST(OutputGroups, NamesAndDisplayNames) {
       {std::make_unique<COutputPaperSize>(), u"Paper Size", 22748},
       {std::make_unique<COutputMargins>(), u"Margins", 22753},
       {std::make_unique<COutputWindowsDriverPos>(), u"Windows Driver Pos", 23678},
+      {std::make_unique<CBitmapOptionsDef>(), u"Bitmap Options", 18250},
+      {std::make_unique<CAnimationOptionsDef>(), u"Animation Options", 24487},
+      {std::make_unique<CMovieOptionsDef>(), u"Movie Options", 18738},
+      {std::make_unique<C2DU3DOptions>(), u"U3D Options", 25209},
+      {std::make_unique<CColladaOptionsDef>(), u"Collada Options", 18824},
+      {std::make_unique<CGltfOptionsDef>(), u"glTF Options", 20732},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.group->GetName(), c.name);
     EXPECT_EQ(c.group->GetLabelId(), c.label) << U(c.name);
     EXPECT_TRUE(c.group->GetLegacyName().empty()) << U(c.name);
   }
+  EXPECT_EQ(GetDisplayText(*cases[8].group), u"3D Animation");
   // Made with a key, a group answers the key.
   COutputFileInfo named(nullptr, u"PrintSample");
   EXPECT_EQ(named.GetName(), u"PrintSample");
@@ -125,6 +132,40 @@ TEST(OutputGroups, ThePositionMakesItsThreeSubGroupsFirst) {
             (std::vector<std::string>{"Left l0.5", "Right l0.5", "Top l0.5", "Bottom l0.5", "StartX l0",
                                       "StartY l0"}));
   for (size_t row = 0; row < 3; ++row) EXPECT_EQ(group(row)->parent, &position);
+}
+
+// The picture, animation, movie and model-export groups of a 3D output and
+// the U3D group of a 2D output.
+TEST(OutputGroups, ExportOptionGroupsInOrderWithTheirDefaults) {
+  EXPECT_EQ(children(CBitmapOptionsDef()),
+            (std::vector<std::string>{"BitmapType i0", "BitmapWidth i1000", "BitmapHeight i1000", "BitmapBorder i0",
+                                      "ShrinkOption b0", "JPEGQuality i80"}));
+  EXPECT_EQ(children(CAnimationOptionsDef()),
+            (std::vector<std::string>{
+                "ExportType i0", "NumImageOption i0", "NumImages i0", "ImageInterval f1", "ScaleToFitEveryFrame b1",
+                "BackdropNone b1", "BackdropUseFrameTitles b0", "BackdropSpecifyTitles b0", "BackdropTitle t",
+                "BackdropTitleFont tArial", "BackdropTitleFontSize i26", "BackdropUseTemplate b0",
+                "BackdropTemplateFile t", "ImageWidth l249", "ImageHeight l170", "ImageHorOffset l0",
+                "ImageVerOffset l20", "BMFrameSepChar i95", "BMFrameExtOption i0", "PPAutoSlide b0",
+                "PPSlideDelay i0", "WordInsPageBreaks b1", "PDFPageWidth l215.9", "PDFPageHeight l279.4"}));
+  // No video compressor is usable here: "AVICodec" 0. "QTCodec" is "jpeg"
+  // with the "j" in the high byte.
+  EXPECT_EQ(GetDefaultVideoCompressor(), 0);
+  EXPECT_EQ(children(CMovieOptionsDef()),
+            (std::vector<std::string>{"Type i0", "QTQuality i512", "QTCodec i1785750887", "AVIQuality i7500",
+                                      "AVICodec i0", "Fps i15", "DimensionType i-1", "Width i640", "Height i480",
+                                      "DoFit i0", "PreviewType i0", "PreviewDuration i1", "Bitrate i0"}));
+  EXPECT_EQ(children(C2DU3DOptions()),
+            (std::vector<std::string>{"UseViewSettings b0", "UseWorkspaceBackground b1", "CompressQuality i80",
+                                      "HighGraphics i1", "CompressImageOption i1", "BackgroundRed i255",
+                                      "BackgroundGreen i255", "BackgroundBlue i255", "IncludeAnimations b1"}));
+  EXPECT_EQ(children(CColladaOptionsDef()),
+            (std::vector<std::string>{"UseViewSettings b1", "HighGraphics i1", "SaveType i1", "BitmapType i0",
+                                      "JPEGQuality i80", "SingleBody b0"}));
+  EXPECT_EQ(children(CGltfOptionsDef()),
+            (std::vector<std::string>{"UseViewSettings b0", "HighGraphics i1", "IncludeAnimations b1",
+                                      "ExportOption i1", "BrightenOption i0", "RotateMatchView b0",
+                                      "ImageOption i0"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/strings.h"
 
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
 
 #include "pal/file_api.h"
 
@@ -251,6 +252,22 @@ TEST(CaseMapping, SimpleUpperCasingKeepsTheLength) {
   std::string cut = "a\xC3";  // a sequence cut short at the end
   upperCaseKeepingLength(cut.data(), cut.size());
   EXPECT_EQ(cut, "A\xC3");
+}
+
+// ASCII text is upper-cased letter by letter, but for the capital of "i" in
+// the locales that dot it.
+TEST(CaseMapping, AsciiUpperCasingFollowsTheLocalesCapitalI) {
+  const icu::Locale saved = icu::Locale::getDefault();
+  UErrorCode err = U_ZERO_ERROR;
+  icu::Locale::setDefault(icu::Locale("en", "US"), err);
+  EXPECT_EQ(toUpperUtf8("gosub twice_1;"), "GOSUB TWICE_1;");
+  icu::Locale::setDefault(icu::Locale("tr", "TR"), err);
+  EXPECT_EQ(toUpperUtf8("twice"), "TW\xC4\xB0" "CE");
+  EXPECT_EQ(toUpperUtf8("step 2"), "STEP 2");
+  icu::Locale::setDefault(icu::Locale("az"), err);
+  EXPECT_EQ(toUpperUtf8("i"), "\xC4\xB0");
+  icu::Locale::setDefault(saved, err);
+  EXPECT_TRUE(U_SUCCESS(err));
 }
 
 TEST(CaseMapping, UpperCasingAndLinguisticCompare) {

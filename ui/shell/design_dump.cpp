@@ -11,6 +11,7 @@
 #include "engine/base/item.h"
 #include "engine/files/design_restore.h"
 #include "engine/sections/section_tree.h"
+#include "platform/number_text.h"
 #include "platform/strings.h"
 #include "ui/shell/design_load.h"
 #include "ui/shell/modes.h"
@@ -31,9 +32,9 @@ std::string trimmed(const std::array<char, engine::kSectionNameLength>& name) {
   return text;
 }
 
-// The listing's output: numbers are formatted by to_chars exactly as printf's
-// %g and %6.2f would, into one buffer written in large blocks (printf's
-// formatting was most of the run time of a large design).
+// The listing's output: numbers are written exactly as printf's %g and %6.2f
+// would write them, into one buffer written in large blocks (formatting the
+// numbers was most of the run time of a large design).
 class Listing {
  public:
   ~Listing() { flush(); }
@@ -43,14 +44,14 @@ class Listing {
     return *this;
   }
   Listing& general(float value) {  // %g
-    char digits[32];
-    auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6).ptr;
+    char digits[platform::kNumberTextRoom];
+    const char* end = platform::writeGeneralNumber(value, digits);
     return text(std::string_view(digits, static_cast<size_t>(end - digits)));
   }
   Listing& point(float x, float y) { return general(x).text(",").general(y); }
-  Listing& fixed2(double value, int width) {  // %*.2f
-    char digits[48];
-    auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr;
+  Listing& hundredths(int n, int width) {  // %*.2f of n / 100
+    char digits[platform::kNumberTextRoom];
+    const char* end = platform::writeHundredths(n, digits);
     const int length = static_cast<int>(end - digits);
     if (length < width) buffer_.append(static_cast<size_t>(width - length), ' ');
     return text(std::string_view(digits, static_cast<size_t>(length)));
@@ -75,7 +76,7 @@ class Listing {
 };
 
 void printEntry(Listing& out, const engine::SectionEntry& entry, int depth, int& sections, int& items) {
-  out.indent(depth * 2).fixed2(entry.number() / 100.0, 6).text(" ");
+  out.indent(depth * 2).hundredths(entry.number(), 6).text(" ");
   if (const engine::ItemTreeNode* section = entry.section) {
     ++sections;
     out.text("SECTION ").text(platform::escapeControlChars(trimmed(section->record->name)));

@@ -246,5 +246,27 @@ TEST_F(CompilerFixture, ALineCompiledAgainLeavesWhatItsFirstCompilationLeft) {
   EXPECT_EQ(first[0].status, "");
 }
 
+// A status is cleared by its first letter: the letters of the code it held
+// stay behind the blank (a check that tried one kind of argument and then
+// another leaves them). A line compiled from such a status is kept and found
+// again as a line of its own, leaving the status as its compilation left it.
+TEST_F(CompilerFixture, ALineCompiledFromAClearedStatusIsFoundAgainWithItsLetters) {
+  const auto compileAfter = [&](const char* status) {
+    ParserState& p = engineGlobals();
+    p = ParserState{};
+    engineGlobals().statusCode = platform::StatusWord(std::string_view(status, 6));
+    (void)compileCommandText(c, "SET T$=STRING(I)", out, kCommandLineKind);
+    return std::make_pair(engineGlobals().statusCode.str(), code());
+  };
+  const auto clean = compileAfter("      ");
+  const auto cleared = compileAfter(" IVTYP");
+  EXPECT_EQ(cleared.first, " IVTYP");
+  EXPECT_EQ(cleared.second, clean.second);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(compileAfter(" IVTYP"), cleared) << round;
+    EXPECT_EQ(compileAfter("      "), clean) << round;
+  }
+}
+
 }  // namespace
 }  // namespace engine

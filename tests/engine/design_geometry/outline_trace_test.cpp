@@ -60,23 +60,6 @@ TEST(OutlineTrace, TheOuterOutlineStartsAtTheRightEdgeAndKeepsToTheFilter) {
   EXPECT_EQ(traceOuterOutline(none, nullptr, 0.005f), nullptr);
 }
 
-TEST(OutlineTrace, FollowPathUnderTheCursorsPlacement) {
-  Drawing d;
-  d.line({0, 0}, {10, 0});
-  d.line({10, 0}, {10, 10});
-  d.line({10, 10}, {0, 10});
-  d.line({0, 10}, {0, 0});
-  SectionCursor c = d.cursor();
-  c.hasTransform = 1;
-  c.transform = testing::shift(100, 0);
-  Point2D from{105, 5}, to{0, 0};
-  Owned o;
-  o.items = followPath(c, nullptr, from, 0.0f, to, 0, 1, 0.005f);
-  ASSERT_NE(o.items, nullptr);
-  EXPECT_FLOAT_EQ(from.x, 110.0f);
-  EXPECT_NEAR(itemListSignedArea(o.items), 100.0, 1e-3);
-}
-
 TEST(OutlineTrace, GapItemsCloseOpenEndsWithoutChangingTheSection) {
   Drawing d;
   d.line({0, 0}, {10, 0});

@@ -7,40 +7,17 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
 #include "platform/status_codes.h"
-#include "tests/engine/walks/walk_fixture.h"
+#include "tests/engine/design_geometry/drawing_fixture.h"
 
 namespace engine {
 namespace {
 
-using testing::TreeWorkspace;
-
-struct Drawing : TreeWorkspace {
-  int16_t next = 100;
-  void add(Item* item) {
-    item->number = next;
-    next = static_cast<int16_t>(next + 100);
-    (void)TreeWorkspace::add(item);
-  }
-  void line(Point2D p, Point2D q) {
-    LineItem* item = makeLine(p, q);
-    item->typeCode = 1;
-    add(item);
-  }
-  void square(float x0, float y0, float x1, float y1) {
-    line({x0, y0}, {x1, y0});
-    line({x1, y0}, {x1, y1});
-    line({x1, y1}, {x0, y1});
-    line({x0, y1}, {x0, y0});
-  }
-};
-
-struct Owned {
-  Item* items = nullptr;
-  ~Owned() { freeItemList(&items); }
-};
+using testing::Drawing;
+using testing::Owned;
 
 TEST(TraceAtPoint, LoopAroundAPointInsideASquare) {
   Drawing d;
@@ -74,6 +51,26 @@ TEST(TraceAtPoint, AGapInOneSideIsClosedByALargerGap) {
   Owned loop{traceLoopAtPoint(&d.workspace, d.root(), {5, 5}, nullptr)};
   ASSERT_NE(loop.items, nullptr);
   EXPECT_NEAR(std::fabs(itemListSignedArea(loop.items)), 200.0, 1.0);
+}
+
+// A circle touching the top from inside is taken at the touch (it turns
+// left of straight on) and run round whole: the closure check drops it, and
+// the loop is the rectangle (area 200 by hand; with the circle, run
+// counterclockwise, 200 + 4 pi).
+TEST(TraceAtPoint, TheClosureCheckDropsAFullCircleOnThePath) {
+  Drawing d;
+  d.square(0, 0, 20, 10);
+  d.circle({10, 8}, 2);
+  for (const bool check : {true, false}) {
+    SCOPED_TRACE(check);
+    Point2D start{5, 5};
+    Owned path{followPathAtPoint(&d.workspace, d.root(), start, nullptr, kLoopTraceGaps[0], check)};
+    ASSERT_NE(path.items, nullptr);
+    bool circle = false;
+    for (const Item* i = path.items; i; i = i->next) circle = circle || isFullCircle(i);
+    EXPECT_EQ(circle, !check);
+    EXPECT_NEAR(itemListSignedArea(path.items), check ? 200.0 : 200.0 + 4.0 * 3.14159265, 1e-2);
+  }
 }
 
 TEST(TraceAtPoint, APointOutsideEveryOutlineFails) {

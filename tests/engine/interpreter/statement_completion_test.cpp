@@ -254,6 +254,15 @@ TEST_F(CompletionTest, ACompiledProgramsTryResumesAtItsEndAndIsClosed) {
   g.statusCode.set("AENDTR");
   EXPECT_FALSE(recoverError(g, 1));
   EXPECT_EQ(g.statusCode.trimmed(), "AENDTR");
+  // A code the program gave to EXIt is its own, whatever its first letter.
+  k.errorCodeCount = 1;
+  k.errorCodes[1] = {'A', 'B', 'C', '?', '1', '2'};
+  level.position = 0;
+  g.commandCode = kCmdExit;
+  g.statusCode.set("ABC-12");
+  EXPECT_TRUE(recoverError(g, 1));
+  EXPECT_EQ(level.position, 2400);
+  g.commandCode = kNoCommand;
   setCurrentWorkspace(nullptr);
   c.executionLevel = 0;
 }

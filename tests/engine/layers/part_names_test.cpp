@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "engine/context/view.h"
 #include "engine/layers/board_record.h"
 #include "engine/layers/parts_table.h"
 #include "tests/engine/layers/layers_fixture.h"
@@ -83,38 +81,6 @@ TEST(PartNames, ALayoutPartAnswersItsManufacturingFile) {
   ws.workspace.fileTitle = "jobs.mfg";
   ASSERT_TRUE(mfgFileNameOfPart(&ws.workspace, 2, out));
   EXPECT_EQ(out, "jobs_Sheet A.MFG");
-}
-
-// Making a design part current redraws the whole view; leaving or making a
-// layout part current pushes its sheet's box.
-TEST(PartNames, SelectingAPartMakesItCurrentAndRedrawsWhatChanged) {
-  NamedCanvas ws;
-  EngineContext* w = &ws.workspace;
-  w->parts[2].box = BoundingBox{0, 100, 0, 50};
-  w->parts[2].boxStale = 0;
-  w->selectedPart = 3;
-  EngineView view;
-  view.changeRegion = std::make_unique<ViewChangeRegion>();
-  EXPECT_FALSE(selectPart(w, &view, 1));
-  EXPECT_EQ(w->currentPartNumber, 1);
-  EXPECT_EQ(w->selectedPart, -1);
-  float current = 0.0f;
-  ASSERT_EQ(getNumberVariable(ws.variables(), "STDR.IPART", current), 1);
-  EXPECT_EQ(current, 1.0f);
-  EXPECT_EQ(view.changeRegion->full, 1);
-
-  *view.changeRegion = ViewChangeRegion{};
-  (void)selectPart(w, &view, 2);
-  ASSERT_EQ(view.changeRegion->boxes.size(), 1u);
-  EXPECT_EQ(view.changeRegion->boxes[0].xmax, 100.0f);
-  EXPECT_EQ(view.changeRegion->full, 0);
-  // Leaving the layout for the other layout part (without a box) pushes
-  // the sheet left.
-  *view.changeRegion = ViewChangeRegion{};
-  (void)selectPart(w, &view, 3);
-  EXPECT_EQ(view.changeRegion->boxes.size(), 1u);
-  EXPECT_EQ(w->currentPartNumber, 3);
-  EXPECT_FALSE(selectPart(nullptr, &view, 1));
 }
 
 }  // namespace

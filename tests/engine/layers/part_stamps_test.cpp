@@ -30,15 +30,15 @@ TEST(PartStamps, TouchingAPartStampsItsTimeVariable) {
   defineVariable(&workspace.variables.store, "STDR.");
   defineVariable(&workspace.variables.store, "STDR.P2.");
   workspace.partCount = 2;
-  touchPart(&workspace, 2);
+  touchPartTime(&workspace, 2);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   std::string stamp;
   ASSERT_EQ(getStringVariableStd(&workspace.variables.store, "STDR.P2.TIME$", stamp), 1);
   EXPECT_GT(std::stoll(stamp), 1600000000LL);
   EXPECT_EQ(workspace.modificationTime, 0);
-  touchPart(&workspace, 3);  // no such part: nothing
+  touchPartTime(&workspace, 3);  // no such part: nothing
   EXPECT_NE(getStringVariableStd(&workspace.variables.store, "STDR.P3.TIME$", stamp), 1);
-  touchPart(&workspace, 0);  // the design outside every part
+  touchPartTime(&workspace, 0);  // the design outside every part
   EXPECT_GT(workspace.modificationTime, 1600000000LL);
   EXPECT_EQ(workspace.parts[2].outlineStale, 2);  // refreshed later
   releaseWorkspace(&workspace);
@@ -53,8 +53,8 @@ TEST(PartStamps, NoStampsInPartGeometryMode) {
   workspace.partCount = 1;
   for (int16_t mode : {1, 2}) {
     variableGlobals().partGeometryMode = mode;
-    touchPart(&workspace, 1);
-    touchPart(&workspace, 0);
+    touchPartTime(&workspace, 1);
+    touchPartTime(&workspace, 0);
   }
   variableGlobals().partGeometryMode = 0;
   std::string stamp;

@@ -55,6 +55,38 @@ TEST_F(EngineStatements, ExitInAProgramLeavesEveryLevelAndSkipsTheRest) {
   EXPECT_FLOAT_EQ(number("B"), 7.0f);
 }
 
+// A TRY catches the status EXIt leaves when one of its codes matches it
+// character by character ("?" any character); a TRY without codes catches
+// an EXIt code but not "ZZEXIT" or "ZMEXIT", which a TRY listing them does.
+TEST_F(EngineStatements, TryCatchesTheStatusOfExitByItsCodes) {
+  struct Case {
+    std::string codes;
+    std::string exit;
+    std::string status;  // blank: caught
+  } cases[] = {
+      {"ABC?12", "EXIT 'ABC-12'", ""},       {"ABC?13", "EXIT 'ABC-12'", "ABC-12"},
+      {"??????", "EXIT 'ABC-12'", ""},       {"UID??? ABC-1?", "EXIT 'ABC-12'", "UIEINV"},
+      {"", "EXIT 'ABC-12'", ""},             {"", "EXIT 'MYCODE'", ""},
+      {"UIL??? MY?ODE", "EXIT 'MYCODE'", ""}, {"", "EXIT", "ZZEXIT"},
+      {"ZZEXIT", "EXIT", ""},                {"", "EXIT 'done now'", "ZMEXIT"},
+      {"ZMEXIT", "EXIT 'done now'", ""},     {"ABC?12", "EXIT 'abc-12'", "ZMEXIT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("TRY " + c.codes + " / " + c.exit);
+    EXPECT_EQ(run("SET R=0"), "");
+    const std::string status = runProgram({"TRY " + c.codes, c.exit, "SET R=1", "RECOVER", "SET R=2", "ENDTRY"});
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(engineGlobals().interpreter.calls.executionLevel, 0);
+    if (c.status.empty()) EXPECT_FLOAT_EQ(number("R"), 2.0f);
+    if (!c.status.empty()) EXPECT_FLOAT_EQ(number("R"), 0.0f);
+  }
+  // The code reaches the TRY of the calling program through every level.
+  const std::string inner = file("inner.cmd", {"EXIT 'ABC-12'", "SET R=5"});
+  EXPECT_EQ(runProgram({"SET R=0", "TRY ABC?12", "EXE " + quoted(inner), "RECOVER", "SET R=3", "ENDTRY"}), "");
+  EXPECT_FLOAT_EQ(number("R"), 3.0f);
+  EXPECT_EQ(std::string(engineGlobals().interpreter.recovery.deferredErrorStatus.data(), 6), "ABC-12");
+}
+
 TEST_F(EngineStatements, UnitsSwitchesInputAndReportsAtTheCommandLevel) {
   EXPECT_EQ(run("UNITS INCHES"), "");
   EXPECT_FLOAT_EQ(workspace.unitFactor, 25.4f);

@@ -102,6 +102,40 @@ TEST_F(UndoTest, ConsecutiveOldItemsShareOneReference) {
   EXPECT_EQ(record->newItems->first, 0);
 }
 
+// Every new item the step records stamps the part it lies in with the time
+// of the change; in a workspace without parts the design's own time.
+TEST_F(UndoTest, NewItemsStampTheirPartsTime) {
+  testkit::DesignWriter d("TOP");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(1, 0);
+  d.open("O1", 1000);
+  d.open("P2", 1000);
+  d.number(100);
+  d.items().moveTo(0, 5).lineTo(1, 5);
+  d.close();
+  d.close();
+  load(d);
+  ItemTreeNode* part = child("P2", child("O1"));
+  beginUndoGroup(&workspace);
+  recordUndoItemOf(&workspace, top(), 100, 100, false, false);
+  EXPECT_GT(workspace.modificationTime, 1600000000LL);
+  workspace.modificationTime = 0;
+  defineVariable(&workspace.variables.store, "STDR.");
+  defineVariable(&workspace.variables.store, "STDR.P2.");
+  workspace.partCount = 2;
+  std::string stamp;
+  // Kept old items do not change their part.
+  recordUndoItemOf(&workspace, part, 100, 100, true, true);
+  EXPECT_NE(getStringVariableStd(&workspace.variables.store, "STDR.P2.TIME$", stamp), 1);
+  recordUndoItemOf(&workspace, part, 100, 100, false, false);
+  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, "STDR.P2.TIME$", stamp), 1);
+  EXPECT_GT(std::stoll(stamp), 1600000000LL);
+  EXPECT_EQ(workspace.modificationTime, 0);
+  // Outside every part: the design's own time.
+  recordUndoItemOf(&workspace, top(), 100, 100, false, false);
+  EXPECT_GT(workspace.modificationTime, 1600000000LL);
+}
+
 TEST_F(UndoTest, UndoPutsBackKeptItemsAndRedoTakesThemAgain) {
   ASSERT_EQ(run("BEGINUNDO"), "");
   ASSERT_EQ(items("OLDITEMS", {{"A", 1, 2}}), "");

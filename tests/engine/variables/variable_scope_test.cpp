@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/session/engine_globals.h"
+#include "engine/variables/variable_access.h"
 #include "engine/variables/variable_table.h"
 #include "fixture.h"
 
@@ -186,6 +187,38 @@ TEST_F(ScopeTest, LocalNamesLiveInTheFrames) {
   EXPECT_TRUE(engine::cellAt(store, 67)->text.empty());
   g.currentFrame = 0;
   EXPECT_EQ(cellOf("&L"), 65);
+}
+
+// A name found once is remembered; found again after its tables changed it
+// is found where it now lives: after its variable was deleted and made again
+// in another cell, after the table was emptied, after a frame's table was
+// replaced.
+TEST_F(ScopeTest, NamesFoundAgainFollowTheChangesOfTheirTables) {
+  create("A");
+  create("B");
+  const int32_t b = cellOf("B");
+  ASSERT_NE(b, 0);
+  EXPECT_EQ(cellOf("B"), b);
+  engine::removeVariablePath(&store, parse("A"));  // B moves into A's cell
+  EXPECT_EQ(cellOf("B"), b - 1);
+  engine::removeVariablePath(&store, parse("B"));
+  EXPECT_EQ(cellOf("B"), 0);
+  create("C");
+  create("B");
+  EXPECT_EQ(cellOf("B"), b);
+  engine::setCellNumber(store, b, 4.0f);
+  float value = 0.0f;
+  EXPECT_EQ(engine::getNumberVariable(&store, "B", value), 1);
+  EXPECT_EQ(value, 4.0f);
+  engine::releaseVariableStore(store);
+  EXPECT_EQ(cellOf("B"), 0);
+
+  create("&L");
+  g.currentFrame = 1;
+  EXPECT_EQ(cellOf("&L"), 65);
+  g.frames[0].locals = engine::VariableTable{};
+  EXPECT_EQ(cellOf("&L"), 0);
+  g.currentFrame = 0;
 }
 
 // The top-level and local ranges end where the next range begins: a full
