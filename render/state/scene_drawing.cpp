@@ -473,8 +473,6 @@ void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::
 
 namespace {
 
-// What the edges picture of a scene depends on besides the camera.namespace {
-
 // What the edges picture of a scene depends on besides the camera.
 double facesKey(const fold::Scene3D& scene) {
   double key = scene.wireMode * 7.0 + scene.thickMode * 11.0 + scene.showCreases * 13.0;

@@ -451,8 +451,9 @@ TEST_F(ThreeDWindow, TransparentDisplayLightensTheCarton) {
   EXPECT_GT(greyOn / board, greyOff / board + 15);
 }
 
-// Every display switch of the View menu changes the picture, also after a
-// turn of the view, and switched back gives the picture it started from.
+// Every display switch of the View menu changes the picture, also after
+// View > Redraw and a turn of the view, and switched back gives the picture
+// it started from.
 TEST_F(ThreeDWindow, EveryDisplaySwitchChangesThePictureAlsoAfterATurn) {
   const struct {
     int command;
@@ -465,6 +466,8 @@ TEST_F(ThreeDWindow, EveryDisplaySwitchChangesThePictureAlsoAfterATurn) {
     const QImage off = shot((std::string(s.name) + "_off").c_str());
     view->SendMessage(WM_COMMAND, static_cast<WPARAM>(s.command), 0);
     const QImage on = shot((std::string(s.name) + "_on").c_str());
+    view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kRefreshCommand), 0);
+    const QImage redrawn = shot((std::string(s.name) + "_redrawn").c_str());
     view->SelectTool(views::k3DRotateRightToolId, TRUE);
     ASSERT_GT(std::fabs(camera().azimuth - start.azimuth), 1.0f) << "the view turned";
     const QImage turnedOn = shot((std::string(s.name) + "_turned_on").c_str());
@@ -472,8 +475,10 @@ TEST_F(ThreeDWindow, EveryDisplaySwitchChangesThePictureAlsoAfterATurn) {
     const QImage turnedOff = shot((std::string(s.name) + "_turned_off").c_str());
     view->GetPlotContext()->view3d.camera = start;
     const QImage back = shot((std::string(s.name) + "_back").c_str());
-    ASSERT_FALSE(off.isNull() || on.isNull() || turnedOn.isNull() || turnedOff.isNull() || back.isNull());
+    ASSERT_FALSE(off.isNull() || on.isNull() || redrawn.isNull() || turnedOn.isNull() || turnedOff.isNull() ||
+                 back.isNull());
     EXPECT_GT(changedPixels(off, on), 200);
+    EXPECT_LT(changedPixels(on, redrawn), 50) << "View > Redraw keeps what the switch shows";
     EXPECT_GT(changedPixels(turnedOff, turnedOn), 200);
     EXPECT_LT(changedPixels(off, back), 50);
   }
