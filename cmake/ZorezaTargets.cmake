@@ -25,8 +25,11 @@ function(zoreza_unity_sources out target)
   # command line's limit.
   string(REPLACE ";" "\n" listing "${srcs}")
   file(CONFIGURE OUTPUT ${dir}/sources.txt CONTENT "${listing}\n")
+  # What the script found in each text is kept for its later runs (the
+  # headers most targets reach are scanned once).
+  set(cache ${CMAKE_BINARY_DIR}/unity-scan)
   execute_process(COMMAND ${Python3_EXECUTABLE} ${script} plan --root ${CMAKE_SOURCE_DIR}
-                          --lines ${ZOREZA_UNITY_LINES} --sources-from ${dir}/sources.txt
+                          --lines ${ZOREZA_UNITY_LINES} --sources-from ${dir}/sources.txt --cache ${cache}
                   OUTPUT_VARIABLE needed OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "scripts/unity-batches could not group the sources of ${target}")
@@ -50,7 +53,7 @@ function(zoreza_unity_sources out target)
                      COMMAND ${Python3_EXECUTABLE} ${script} write --root ${CMAKE_SOURCE_DIR}
                              --lines ${ZOREZA_UNITY_LINES} --out ${dir} --slots ${slots} --title ${target}
                              --depfile ${dir}/batches.d --stamp ${dir}/batches.stamp --configure ${room}
-                             --sources-from ${dir}/sources.txt
+                             --sources-from ${dir}/sources.txt --cache ${cache}
                      DEPENDS ${script} ${dir}/sources.txt ${srcs}
                      DEPFILE ${dir}/batches.d
                      COMMENT "Grouping the sources of ${target}"
@@ -89,21 +92,36 @@ function(zoreza_library target)
   endif()
 endfunction()
 
-# zoreza_test(<name> [DEPS <libs>...]
+# How many tests of a program one CTest entry runs (see zoreza_test_entries):
+# most tests take milliseconds, those of a program marked SLOW_TESTS about a
+# second.
+set(ZOREZA_TESTS_PER_ENTRY 100 CACHE STRING "Most GoogleTest tests that one CTest entry of a test program runs")
+set(ZOREZA_SLOW_TESTS_PER_ENTRY 20 CACHE STRING "Most tests that one CTest entry of a SLOW_TESTS program runs")
+
+# zoreza_test(<name> [DEPS <libs>...] [SLOW_TESTS]
 #             [VARIANT <name2> PREFIX <prefix> VARIANT_SOURCES <files>...])
-# One test executable from every .cpp in the calling folder, registered with
-# CTest (one CTest test per test, named as GoogleTest names it), its sources
-# compiled with ZOREZA_TEST_OPTIMIZE.
+# One test executable from every .cpp in the calling folder, its sources
+# compiled with ZOREZA_TEST_OPTIMIZE, registered with CTest in shards of its
+# tests (zoreza_test_entries). SLOW_TESTS: the tests take about a second each
+# (they draw many frames through the software OpenGL driver): they run in
+# smaller shards, which CTest starts before the others.
 # VARIANT: a second executable from the same compiled tests, linked with
 # VARIANT_SOURCES as well (which may replace weak definitions of the
-# libraries), its tests registered with <prefix> before their names. The
-# tests are then compiled into an object library, <name>_tests; compile
-# definitions belong on that target.
+# libraries), registered as a program of its own (<prefix> is kept for its
+# callers; the entries are named after the program). The tests are then
+# compiled into an object library, <name>_tests; compile definitions belong
+# on that target.
 function(zoreza_test name)
-  cmake_parse_arguments(ARG "" "VARIANT;PREFIX" "DEPS;VARIANT_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "SLOW_TESTS" "VARIANT;PREFIX" "DEPS;VARIANT_SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(ZOREZA_UNITY_LINES ${ZOREZA_UNITY_TEST_LINES})
   zoreza_unity_sources(compiled ${name} ${srcs})
-  set(env "ZOREZA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  # Shard size, and what CTest expects one test to cost (it starts the
+  # costliest entries first).
+  set(shards ${ZOREZA_TESTS_PER_ENTRY} 0.01)
+  if(ARG_SLOW_TESTS)
+    set(shards ${ZOREZA_SLOW_TESTS_PER_ENTRY} 1)
+  endif()
   set(sanitizer_defaults "")
   if(ZOREZA_SANITIZE)
     set(sanitizer_defaults ${CMAKE_SOURCE_DIR}/tests/sanitizer_options.cpp)
@@ -112,7 +130,7 @@ function(zoreza_test name)
     add_executable(${name} ${compiled} ${sanitizer_defaults})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
     target_compile_options(${name} PRIVATE ${ZOREZA_TEST_OPTIMIZE})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+    zoreza_test_entries(${name} ${shards})
     return()
   endif()
   add_library(${name}_tests OBJECT ${compiled})
@@ -120,11 +138,44 @@ function(zoreza_test name)
   target_link_libraries(${name}_tests PUBLIC ${ARG_DEPS} GTest::gmock GTest::gtest)
   add_executable(${name} ${sanitizer_defaults})
   target_link_libraries(${name} PRIVATE ${name}_tests ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  zoreza_test_entries(${name} ${shards})
   add_executable(${ARG_VARIANT} ${ARG_VARIANT_SOURCES} ${sanitizer_defaults})
   target_link_libraries(${ARG_VARIANT} PRIVATE ${name}_tests ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${ARG_VARIANT} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${ARG_PREFIX}"
-                       PROPERTIES ENVIRONMENT "${env}")
+  zoreza_test_entries(${ARG_VARIANT} ${shards})
+endfunction()
+
+# zoreza_test_entries(<program> <tests-per-entry> <cost-per-test>)
+# The CTest entries of a GoogleTest program: its tests run a shard at a time
+# instead of one process each, since starting a sanitizer build of a program
+# (mapping its shadow memory, relocating the shared libraries) takes longer
+# than most tests. After each link the build lists the program's tests and
+# writes one entry per shard of at most <tests-per-entry> of them,
+# "<program>:<k>/<n>", each running the program with GoogleTest's
+# GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX (every n-th test from the k-th),
+# so that CTest spreads a program over the cores (scripts/test-shards); an
+# entry's COST is its tests times <cost-per-test> (seconds, roughly). A
+# shard writes its results to <build>/gtest/<program>.<k>of<n>.json, which
+# `scripts/test-shards summary` adds up. One test runs by itself with
+# <program> --gtest_filter=Suite.Name.
+function(zoreza_test_entries program per_entry cost_per_test)
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${program})
+  add_custom_command(TARGET ${program} POST_BUILD
+                     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/test-shards entries
+                             --program $<TARGET_FILE:${program}> --name ${program}
+                             --workdir ${CMAKE_CURRENT_BINARY_DIR} --entries ${base}_shards.cmake
+                             --results ${CMAKE_BINARY_DIR}/gtest --per-entry ${per_entry}
+                             --cost-per-test ${cost_per_test}
+                             --env ZOREZA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data
+                     VERBATIM)
+  # Until the program is built, CTest shows one entry that says so.
+  file(WRITE ${base}_shards_include.cmake
+"if(EXISTS [==[${base}_shards.cmake]==])
+  include([==[${base}_shards.cmake]==])
+else()
+  add_test([==[${program}_NOT_BUILT]==] [==[${program}_NOT_BUILT]==])
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_shards_include.cmake)
 endfunction()
 
 # zoreza_build_paths(<target> <MACRO> <path> [<MACRO> <path>]...)

@@ -126,30 +126,33 @@ bool splitCrossingPass(engine::EngineContext* workspace, engine::Chain* chains) 
   for (engine::Chain* a = chains; a; a = a->next)
     for (engine::Chain* b = a->next; b; b = b->next) {
       if (!boxesMeet(a->box, b->box)) continue;
-      bool done = false;
-      for (const engine::Item* ia = a->items; ia && !done; ia = ia->next)
-        for (const engine::Item* ib = b->items; ib && !done; ib = ib->next) {
-          const engine::LineItem* la = lineOf(ia);
-          const engine::LineItem* lb = lineOf(ib);
-          if (!la || !lb) continue;
-          Point2D h1{}, h2{};
-          if (engine::intersectSegments(la->geometry, lb->geometry, h1, h2) <= 0) continue;
-          Point2D ta{}, tb{};
-          engine::segmentTangentAt(la->geometry, h1, ta);
-          engine::segmentTangentAt(lb->geometry, h1, tb);
-          const float s = std::max(kLeastSine, std::fabs(ta.x * tb.y - ta.y * tb.x));
-          bool knownA = false, knownB = false;
-          const float wa = typeWidth(workspace, *a, &knownA);
-          const float wb = typeWidth(workspace, *b, &knownB);
-          const float limitA = knownB ? wb / s + kMargin : kUnknownWidth;
-          const float limitB = knownA ? wa / s + kMargin : kUnknownWidth;
-          const float ua = toNearerEnd(*a, h1);
-          const float ub = toNearerEnd(*b, h1);
-          if (limitA >= ua && limitB >= ub) continue;
-          if (limitA < ua) split = engine::splitChainAtPointInPlace(h1, a, false) || split;
-          if (limitB < ub) split = engine::splitChainAtPointInPlace(h1, b, false) || split;
-          done = true;
-        }
+      // At most one split of the pair: splitting frees the items the loops
+      // walk, so the walk ends with it.
+      [&] {
+        for (const engine::Item* ia = a->items; ia; ia = ia->next)
+          for (const engine::Item* ib = b->items; ib; ib = ib->next) {
+            const engine::LineItem* la = lineOf(ia);
+            const engine::LineItem* lb = lineOf(ib);
+            if (!la || !lb) continue;
+            Point2D h1{}, h2{};
+            if (engine::intersectSegments(la->geometry, lb->geometry, h1, h2) <= 0) continue;
+            Point2D ta{}, tb{};
+            engine::segmentTangentAt(la->geometry, h1, ta);
+            engine::segmentTangentAt(lb->geometry, h1, tb);
+            const float s = std::max(kLeastSine, std::fabs(ta.x * tb.y - ta.y * tb.x));
+            bool knownA = false, knownB = false;
+            const float wa = typeWidth(workspace, *a, &knownA);
+            const float wb = typeWidth(workspace, *b, &knownB);
+            const float limitA = knownB ? wb / s + kMargin : kUnknownWidth;
+            const float limitB = knownA ? wa / s + kMargin : kUnknownWidth;
+            const float ua = toNearerEnd(*a, h1);
+            const float ub = toNearerEnd(*b, h1);
+            if (limitA >= ua && limitB >= ub) continue;
+            if (limitA < ua) split = engine::splitChainAtPointInPlace(h1, a, false) || split;
+            if (limitB < ub) split = engine::splitChainAtPointInPlace(h1, b, false) || split;
+            return;
+          }
+      }();
     }
   return split;
 }

@@ -17,11 +17,13 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/design_geometry/design_outline.h"
 #include "engine/design_geometry/overlap_check.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/loops.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -634,7 +636,15 @@ TEST_F(FoldPartSorting, CreaseCopiesCarryTheSavedFoldTheyStandFor) {
 // With the overlap check of the engine installed, a crease drawn twice and
 // two creases crossing come out as single pieces meeting at the crossing.
 TEST_F(FoldPartSorting, CreasesAreCleanedOfOverlapsAndCrossings) {
-  engine::installOverlapCheckHooks();
+  // The hooks stay for this test only: the tests after it in the program
+  // run without them, as they were written.
+  struct Hooks {
+    Hooks() { engine::installOverlapCheckHooks(); }
+    ~Hooks() {
+      engine::installSelfOverlapCheck(nullptr);
+      engine::installOutlineSelectionBuilder(nullptr);
+    }
+  } hooks;
   ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
   cartonOutline(section(u, "CUT", 100));
   ItemTreeNode* creases = section(u, "CREASE", 200);

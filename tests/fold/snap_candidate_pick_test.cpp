@@ -12,6 +12,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/context/camera.h"
 #include "engine/geometry/item_list.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "fold/mating/snap_state.h"

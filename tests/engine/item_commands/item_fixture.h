@@ -59,6 +59,8 @@ class ItemCommandTest : public ::testing::Test {
     engineStatus().statusCode.clear();
     engineStatus().pendingStatusCode.clear();
     constructWorkspace(&workspace);
+    // A line an earlier test left unfinished goes nowhere (no window yet).
+    flushOutputLine(engineGlobals().output);
     engineGlobals().output.window = &window;
     engineGlobals().output.screen = nullptr;
   }
