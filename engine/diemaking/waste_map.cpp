@@ -13,6 +13,7 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/segments.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/list_split.h"
 #include "engine/kernel/loops.h"
