@@ -11,16 +11,16 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "fold/history/animation_steps.h"
 #include "fold/mating/drag_snapping.h"
 #include "fold/model/animation.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/snapshot.h"
-#include "fold/scene/animation_steps.h"
-#include "fold/scene/scene3d.h"
 #include "frontend/entry_forms.h"
 #include "frontend/exception_log.h"
 #include "frontend/scene_entry_support.h"
 #include "frontend/scene_view_entries.h"
-#include "render/state/playback_handover.h"
+#include "render/drawing/playback_handover.h"
 
 namespace engine {
 

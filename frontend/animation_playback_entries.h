@@ -4,7 +4,7 @@
 // titles; going to a frame; the timed playback a worker thread drives; and
 // the pending changes of the current frame.
 //
-// Frame f of an animation is its step f (fold/scene/animation_steps.h): the
+// Frame f of an animation is its step f (fold/history/animation_steps.h): the
 // state after f - 1 of its recorded frames were played. The duration of
 // frame f is how long the playing takes from it to frame f + 1, kept in the
 // animation's step values (the animation's default duration for a frame

@@ -1,6 +1,6 @@
 #pragma once
 // The front end's entries of the bend-panel tool of the 3D view: the
-// scene's bend selection (fold/scene/bend_selection.h: bend regions of
+// scene's bend selection (fold/model/bend_selection.h: bend regions of
 // curved faces) and hardware panel selection as the tool picks them, the
 // bend angle and radius of the selection, and the switch that colours the
 // bendable panels.
@@ -9,7 +9,7 @@
 // engine lock and makes the workspace and view current for the call;
 // without a 3D scene an entry answers its "none" value and changes nothing.
 // A drag's bends share one undo step: the caller keeps the drag record
-// (render/fold_tools/bend_editing.h) from the first live bend to the final
+// (view3d/tools/bend_editing.h) from the first live bend to the final
 // one and clears it for the next drag.
 #include <cstdint>
 

@@ -5,8 +5,8 @@
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "frontend/entry_forms.h"
-#include "render/camera/camera_operations.h"
-#include "render/state/scene_drawing.h"
+#include "view3d/camera/camera_operations.h"
+#include "render/drawing/scene_drawing.h"
 
 namespace engine {
 

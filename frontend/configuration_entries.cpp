@@ -3,8 +3,8 @@
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
-#include "fold/scene/design_configurations.h"
-#include "fold/scene/scene3d.h"
+#include "fold/history/design_configurations.h"
+#include "fold/model/scene3d.h"
 #include "frontend/command_runner.h"
 #include "frontend/exception_log.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The front end's entries of design configurations (the named folded
-// states of a design, fold/scene/design_configurations.h): listing the
+// states of a design, fold/history/design_configurations.h): listing the
 // names a design offers, whether one holds a saved state, and going to one.
 // Configurations belong to the design's source design; a copy offers its
 // source's.

@@ -34,7 +34,7 @@
 #include "engine/plot_output/view_marks.h"
 #include "engine/sections/section_names.h"
 #include "engine/session/engine_globals.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "platform/status_codes.h"
 
 namespace engine {

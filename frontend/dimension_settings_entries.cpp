@@ -8,12 +8,12 @@
 
 #include "engine/drawing/font_table.h"
 #include "engine/plot/font_metrics.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_lists.h"
-#include "fold/scene/scene3d.h"
 #include "frontend/entry_forms.h"
-#include "render/picking/dimension_view.h"
+#include "render/drawing/dimension_view.h"
+#include "render/release/display_data_release.h"
 #include "render/state/render_state.h"
-#include "render/textures/display_data_release.h"
 
 namespace engine {
 

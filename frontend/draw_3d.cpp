@@ -8,16 +8,16 @@
 #include "engine/context/workspace.h"
 #include "frontend/device_entries.h"
 #include "frontend/exception_log.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "engine/base/item.h"
 #include "engine/images/image_release.h"
 #include "engine/images/raster_image.h"
 #include "pal/gdi/dc.h"
 #include "pal/gdi/gdi_objects.h"
 #include "platform/status_codes.h"
-#include "render/camera/camera_fitting.h"
+#include "view3d/camera/camera_fitting.h"
 #include "render/state/render_state.h"
-#include "render/state/scene_drawing.h"
+#include "render/drawing/scene_drawing.h"
 
 namespace engine {
 

@@ -17,7 +17,7 @@ struct EngineView;
 // background colour and the section "BACKGRD" plotted (answer 1 when it was).
 // Other scenes are drawn by the renderer into a picture of the area's size,
 // painted at the area's top left (answer 1); a camera whose fit is pending
-// (render/camera/camera_fitting.h) is fitted to that size first. A picture
+// (view3d/camera/camera_fitting.h) is fitted to that size first. A picture
 // that could not be drawn leaves "UICSYS" and answers 0. 0 for a workspace
 // without a scene.
 int32_t Draw3D(EngineContext* workspace, EngineView* view, DeviceArea* area);

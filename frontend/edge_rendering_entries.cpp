@@ -1,6 +1,6 @@
 #include "frontend/edge_rendering_entries.h"
 
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "frontend/entry_forms.h"
 
 namespace engine {

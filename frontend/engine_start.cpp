@@ -56,6 +56,7 @@
 #include "engine/workspace_commands/restore_command.h"
 #include "engine/workspace_commands/system_commands.h"
 #include "engine/workspace_commands/tiff_read_command.h"
+#include "fold/operations/fold_operations.h"
 #include "fold/scene/scene_lights.h"
 #include "fold/scene/scene_services.h"
 #include "frontend/command_runner.h"
@@ -65,11 +66,11 @@
 #include "platform/search_path.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
-#include "render/camera/view_camera.h"
-#include "render/camera/workspace_view.h"
-#include "render/state/scene_drawing.h"
-#include "render/state/scene_edges_service.h"
+#include "render/drawing/scene_drawing.h"
+#include "render/drawing/scene_edges_service.h"
 #include "render/textures/textures.h"
+#include "view3d/camera/view_camera.h"
+#include "view3d/camera/workspace_view.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include "engine/context/workspace.h"
 #include "frontend/command_runner.h"
 #include "engine/layers/parts_table.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 
 namespace engine {
 

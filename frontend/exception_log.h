@@ -4,7 +4,7 @@
 //
 // runGuardedEntry clears the entry's crash record and runs the call with a
 // hardware-fault guard armed. It is the one boundary of the fold engine's
-// fault (fold/solver/fold_check.h): a FoldFault escaping the call is recorded
+// fault (fold/model/fold_check.h): a FoldFault escaping the call is recorded
 // with its code 0xE0000001, any other C++ exception with kCppExceptionCode
 // (no address, no call stack either way); a report is appended to the log
 // when the entry has a message, and the entry's failure handler gives the
@@ -17,7 +17,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "fold/solver/fold_check.h"
+#include "fold/model/fold_check.h"
 #include "pal/fault_log.h"
 
 namespace engine {

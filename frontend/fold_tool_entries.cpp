@@ -4,11 +4,11 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "fold/scene/fold_selection.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/scene_clearing.h"
-#include "fold/scene/undo_steps.h"
+#include "fold/model/scene3d.h"
+#include "fold/designs/scene_clearing.h"
+#include "fold/undo/undo_steps.h"
 #include "frontend/entry_forms.h"
-#include "render/picking/fold_picking.h"
+#include "view3d/picking/fold_picking.h"
 
 namespace engine {
 namespace {

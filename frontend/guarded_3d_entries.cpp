@@ -15,16 +15,16 @@
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_names.h"
 #include "fold/hardware/hardware_save.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_designs.h"
-#include "fold/scene/design_loading.h"
-#include "fold/scene/scene3d.h"
+#include "fold/state/design_loading.h"
 #include "frontend/command_runner.h"
 #include "frontend/exception_log.h"
 #include "frontend/view_entries.h"
 #include "platform/status_codes.h"
-#include "render/camera/camera_fitting.h"
-#include "render/picking/mate_area_tools.h"
-#include "render/picking/scene_pick.h"
+#include "view3d/camera/camera_fitting.h"
+#include "view3d/picking/scene_pick.h"
+#include "view3d/tools/mate_area_tools.h"
 
 namespace engine {
 

@@ -28,7 +28,7 @@ struct EngineContext;
 struct EngineView;
 
 // The mate-area tools' clicks at (x, y) in view pixels within the tolerance
-// (pixels), each change one undo step (render/picking/mate_area_tools.h);
+// (pixels), each change one undo step (view3d/tools/mate_area_tools.h);
 // 99 when the guard fires.
 // The mate tool: 99 also without a scene; 0 nothing there, 1 connected, 2
 // already mated, 9 the waiting area again; 3 and 7 and above leave the area
@@ -49,7 +49,7 @@ int32_t imateall(EngineContext* workspace, EngineView* view);
 
 // Loads the other workspace's design into the scene, then moves the status
 // into the last-error buffer. The added design, or null with the load's
-// status in *resultCode (fold/scene/design_loading.h). When the guard
+// status in *resultCode (fold/state/design_loading.h). When the guard
 // fires, the scene's designs are put back as they were, *resultCode becomes
 // 99 and null is answered.
 fold::SceneDesign* iaddunfolded(EngineContext* workspace, EngineContext* design, EngineView* view,
@@ -82,7 +82,7 @@ void isavefoldvars(EngineContext* workspace, EngineView* view, bool picture = fa
 fold::SceneSaveRecord* engineBeginSceneSave(EngineContext* workspace);
 void engineEndSceneSave(EngineContext* workspace, fold::SceneSaveRecord* record);
 // Fits the 3D camera to the scene for the area, the zoom being the fit's
-// margin in percent (render/camera/camera_fitting.h). A scene in its flat
+// margin in percent (view3d/camera/camera_fitting.h). A scene in its flat
 // display (mode 2) fits its background picture section "BACKGRD" into the
 // area.
 void iscaleToFit3D2(EngineContext* workspace, EngineView* view, DeviceArea* area, float zoom);

@@ -2,10 +2,10 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "frontend/command_runner.h"
 #include "frontend/exception_log.h"
-#include "render/camera/levelling.h"
+#include "view3d/camera/levelling.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "frontend/entry_forms.h"
 #include "render/lights/light_handles.h"
 

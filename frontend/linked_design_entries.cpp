@@ -1,8 +1,8 @@
 #include "frontend/linked_design_entries.h"
 
-#include "fold/scene/fold_write_back.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/scene_clearing.h"
+#include "fold/state/fold_write_back.h"
+#include "fold/model/scene3d.h"
+#include "fold/designs/scene_clearing.h"
 #include "frontend/entry_forms.h"
 
 namespace engine {

@@ -9,10 +9,10 @@
 #include "fold/mating/snap_state.h"
 #include "fold/mating/snap_tool.h"
 #include "fold/scene/design_selection.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "frontend/entry_forms.h"
-#include "render/picking/mate_area_tools.h"
-#include "render/picking/scene_pick.h"
+#include "view3d/tools/mate_area_tools.h"
+#include "view3d/picking/scene_pick.h"
 
 namespace engine {
 

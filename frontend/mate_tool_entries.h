@@ -37,7 +37,7 @@ void engineSnapWidths(EngineContext* workspace, float* tabWidth, float* slotWidt
 // The scene's mate-tool mode (1 while a mate tool is current, 0 when it
 // ends); every mate's highlight is cleared.
 void engineSetMateToolMode(EngineContext* workspace, int32_t mode);
-// The mate tool's hover (render/picking/mate_area_tools.h): the code a
+// The mate tool's hover (view3d/tools/mate_area_tools.h): the code a
 // click would give, 0 outside mate-tool mode 1; *redraw set when the area
 // under the point changed.
 int32_t engineMateAreaHover(EngineContext* workspace, EngineView* view, void* drawState, int32_t x, int32_t y,

@@ -8,7 +8,7 @@
 #include "frontend/command_runner.h"
 #include "engine/sections/folded_section.h"
 #include "engine/sections/scene_sections.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "platform/status_codes.h"
 
 namespace engine {

@@ -121,7 +121,7 @@ struct FoldGroupRecord {
 // undefined). A prefix longer than 40 characters reads nothing.
 int32_t engineReadFoldGroups(EngineContext* workspace, std::string_view prefix, FoldGroupRecord* groups);
 // After a load, the saved fold state of the designs it added brought back
-// (fold/scene/fold_state_restore.h, mode 1): the restore's answer, 2 when
+// (fold/state/fold_state_restore.h, mode 1): the restore's answer, 2 when
 // the scene's last design has a solid model, -1 when the restore failed;
 // *baseFace the face the following base-face setting should keep fixed, or
 // null.
@@ -147,7 +147,7 @@ int32_t engineFaceUnderPoint(EngineContext* workspace, float x, float y);
 // (fold/mating/panel_mate.h: its lists freed, the fold selection cleared).
 void engineCancelPanelMate(EngineContext* workspace);
 // The panel-mate tool's pick at (x, y) within the tolerance in pixels
-// (render/picking/panel_mate_pick.h): mode 0 a panel mate, 1 an edge mate, 2
+// (view3d/picking/panel_mate_pick.h): mode 0 a panel mate, 1 an edge mate, 2
 // either; doIt 1 on the click. Answers the prompt code 0 to 18, *redraw set
 // when the view must be redrawn; 0 without a scene or a view.
 int32_t enginePanelMate(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance,
@@ -155,11 +155,11 @@ int32_t enginePanelMate(EngineContext* workspace, EngineView* view, int32_t x, i
 // Ends the panel-mate tool: true when a first panel had been picked.
 bool engineEndPanelMate(EngineContext* workspace);
 // The closure mates of the selected designs' auto-bottoms, as one undo step
-// kept for codes 1, 2 and 14 (fold/scene/erect_commands.h); 0 nothing mated,
+// kept for codes 1, 2 and 14 (fold/closures/erect_commands.h); 0 nothing mated,
 // 9 and up a refusal the tool reports.
 int32_t engineMateAutoBottom(EngineContext* workspace, EngineView* view);
 int32_t engineMateFourPanels(EngineContext* workspace, EngineView* view);
-// The closure summary of the design selection (fold/scene/closure_summary.h):
+// The closure summary of the design selection (fold/closure_styles/closure_summary.h):
 // its answer (0 nothing to offer, 1 something open, 2 everything closed),
 // with the kind, the two flags and the code and value; 0 without a scene.
 int32_t engineFoldSelectionKind(EngineContext* workspace, int32_t* kind, int32_t* firstCount,

@@ -2,9 +2,9 @@
 
 #include "fold/model/fold.h"
 #include "fold/scene/design_selection.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "frontend/entry_forms.h"
-#include "render/picking/view_selection.h"
+#include "view3d/picking/view_selection.h"
 
 namespace engine {
 

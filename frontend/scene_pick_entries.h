@@ -1,7 +1,7 @@
 #pragma once
 // The 3D view's pick entries: whether a pick of each kind may start (the
 // readiness tests) and the picks themselves, which toggle what lies under a
-// view point in the scene's design selection (render/picking/view_selection).
+// view point in the scene's design selection (view3d/picking/view_selection).
 // Each takes the workspace and output object of its view, holds the engine
 // lock and answers false without a 3D scene.
 #include <cstdint>

@@ -6,7 +6,7 @@
 // Angles cross these entries in degrees (the scene keeps radians); screen
 // points are pixels of the view window. A workspace without a scene makes
 // every entry answer 0, false or nothing and change nothing. The camera's
-// turns, pans, zooms and fits are the renderer's (render/camera). Entries
+// turns, pans, zooms and fits are the 3D view's (view3d/camera). Entries
 // whose work is not built (levelling, orthogonal presets, the picks of 3D
 // dimensions, lights and highlights, bitmap drags, pictures) are refused
 // with "UICSYS" in the last-error buffer and change nothing
@@ -93,7 +93,7 @@ bool engineZoomAtPoint(EngineContext* workspace, EngineView* view, DeviceArea* a
 bool engineTurnSceneView(EngineContext* workspace, EngineView* view, float azimuth, float elevation);
 // The view's display switches and camera, then the scene's lights, from the
 // source workspace's fold variables ("FOLD." when it is the workspace itself,
-// else "FOLDA."; render/camera/workspace_view.h); the picture size stays and
+// else "FOLDA."; view3d/camera/workspace_view.h); the picture size stays and
 // the angles are saved. False, with the camera kept, when the source has no
 // view angle.
 bool engineRestoreViewSettings(EngineContext* workspace, EngineContext* source, EngineView* view);
@@ -111,7 +111,7 @@ void engineSetViewPerspective(EngineContext* workspace, EngineView* view, int32_
 // Sets up a new 3D view of width x height pixels: the display switches from
 // the workspace's own fold variables, perspective 0.5 by the view's switch,
 // the pixel size, the camera fitted to the scene with the standard margin
-// (render/camera/camera_fitting.h; pending until the picture size is known
+// (view3d/camera/camera_fitting.h; pending until the picture size is known
 // when drawing), the saved angles, no drag (-1).
 void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height);
 // Fits the view's camera to the scene for its window (the saved angles put

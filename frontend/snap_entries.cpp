@@ -23,7 +23,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/walks/item_walk.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "fold/closures/flap_priority_pick.h"
-#include "fold/scene/scene3d.h"
+#include "fold/closure_styles/flap_priority_pick.h"
+#include "fold/model/scene3d.h"
 #include "frontend/entry_forms.h"
-#include "render/picking/scene_pick.h"
+#include "view3d/picking/scene_pick.h"
 
 namespace engine {
 

@@ -4,14 +4,14 @@
 
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "fold/mesh/display_release.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/undo_steps.h"
+#include "fold/model/display_release.h"
+#include "fold/model/scene3d.h"
+#include "fold/undo/undo_steps.h"
 #include "frontend/entry_forms.h"
-#include "render/fold_tools/change_fold.h"
-#include "render/picking/tool_picks.h"
+#include "render/release/display_data_release.h"
 #include "render/state/render_state.h"
-#include "render/textures/display_data_release.h"
+#include "view3d/tools/change_fold.h"
+#include "view3d/tools/tool_picks.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 // engine then turns the creases so that the two lines meet) and the 3D
 // dimension tool (a first line or point, optionally a direction, a second
 // line or point, then the place of the dimension line). The picks live in
-// the scene (render/picking/tool_picks.h); the tools only count them.
+// the scene (view3d/tools/tool_picks.h); the tools only count them.
 //
 // Each entry takes the engine lock with the workspace and view current;
 // without a 3D scene an entry answers its "none" value and changes nothing.

@@ -6,9 +6,11 @@
 #include "frontend/entry_forms.h"
 #include "frontend/scene_entry_support.h"
 #include "frontend/scene_view_entries.h"
+#include "render/drawing/render_services.h"
+#include "render/pictures/side_pictures.h"
+#include "render/pictures/texture_levels.h"
+#include "render/release/display_data_release.h"
 #include "render/state/render_state.h"
-#include "render/textures/side_pictures.h"
-#include "render/textures/texture_levels.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 // without a scene.
 #include <cstdint>
 
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 
 namespace engine {
 

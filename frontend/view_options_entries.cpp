@@ -7,9 +7,9 @@
 #include "engine/context/workspace.h"
 #include "engine/plot_output/style_sets.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "frontend/entry_forms.h"
-#include "render/state/render_services.h"
+#include "render/drawing/render_services.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "frontend/entry_forms.h"
-#include "render/picking/window_points.h"
+#include "view3d/picking/window_points.h"
 
 namespace engine {
 

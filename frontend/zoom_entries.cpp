@@ -11,8 +11,8 @@
 #include "frontend/snap_entries.h"
 #include "frontend/view_entries.h"
 #include "engine/geometry/transform.h"
-#include "fold/scene/scene3d.h"
-#include "render/camera/view_camera.h"
+#include "fold/model/scene3d.h"
+#include "view3d/camera/view_camera.h"
 
 namespace engine {
 

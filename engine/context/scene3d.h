@@ -3,7 +3,7 @@
 //
 // The scene record itself, with its lights, display settings, lists and the
 // working state of its tools and renderer, belongs to the fold library
-// (fold/scene/scene3d.h: fold::Scene3D), which builds on this part. The core
+// (fold/model/scene3d.h: fold::Scene3D), which builds on this part. The core
 // holds a scene only through this part: the workspace's scene slot
 // (EngineContext::scene3d) and the current fold state point to it, the
 // workspace's reader hands a design file's 3D part to it (loadFoldedState,

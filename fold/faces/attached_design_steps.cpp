@@ -1,15 +1,15 @@
 #include "fold/faces/attached_design_steps.h"
 
 #include "engine/base/frame3d.h"
+#include "fold/history/animation_steps.h"
 #include "fold/model/animation.h"
 #include "fold/model/face.h"
 #include "fold/model/model_lists.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
-#include "fold/scene/animation_steps.h"
-#include "fold/scene/scene3d.h"
-#include "fold/solver/face_mapping.h"
+#include "fold/placement/face_mapping.h"
 
 namespace fold {
 

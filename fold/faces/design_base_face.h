@@ -1,7 +1,7 @@
 #pragma once
 // The base face of one design and the repair of its fold model: making a
 // face the base face re-roots the fold tree on it, processes the fold stack
-// again (fold/faces/fold_stack) and relinks the fold order in the stack's
+// again (fold/creases/fold_stack) and relinks the fold order in the stack's
 // order, so that every face is then placed outward from the base face. A
 // fold model read back from a file is repaired first: outline detours and
 // stray hole pieces go, folds are given the right faces again and their

@@ -18,8 +18,8 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/walks/item_walk.h"
-#include "fold/faces/saved_fold_state.h"
 #include "fold/model/face.h"
+#include "fold/scene/saved_fold_state.h"
 
 namespace fold {
 

@@ -25,7 +25,7 @@
 #include <cstdint>
 
 #include "engine/base/transform2d.h"
-#include "fold/faces/fold_parts.h"
+#include "fold/creases/fold_parts.h"
 
 namespace engine {
 struct EngineContext;

@@ -1,10 +1,10 @@
 #include "fold/faces/doubled_faces.h"
 
-#include "fold/faces/fold_stack.h"
-#include "fold/faces/scene_lookups.h"
+#include "fold/creases/fold_stack.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/scene_lookups.h"
 
 namespace fold {
 

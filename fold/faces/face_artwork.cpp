@@ -8,7 +8,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "fold/mesh/side_walls.h"
+#include "fold/board/reboard_section.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_sections.h"

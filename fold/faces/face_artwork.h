@@ -13,7 +13,7 @@
 //
 // Both searches only read the design; findPrintFace binds the design's face
 // sections first when a face has none while the design has its section, and the torn-liner test may load the
-// design's torn liner picture (side_walls.h).
+// design's torn liner picture (fold/board/reboard_section.h).
 #include <cstdint>
 
 namespace engine {

@@ -42,8 +42,8 @@
 #include <vector>
 
 #include "engine/base/transform2d.h"
-#include "fold/faces/design_section_walk.h"
-#include "fold/faces/folds_from_creases.h"
+#include "fold/creases/folds_from_creases.h"
+#include "fold/outlines/design_section_walk.h"
 
 namespace engine {
 struct EngineContext;

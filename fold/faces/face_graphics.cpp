@@ -17,9 +17,9 @@
 #include "engine/kernel/tree_intersections.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "fold/faces/design_section_walk.h"
 #include "fold/faces/face_print_sections.h"
 #include "fold/model/face.h"
+#include "fold/outlines/design_section_walk.h"
 
 namespace fold {
 

@@ -27,13 +27,13 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
-#include "fold/faces/arc_tessellation.h"
-#include "fold/faces/face_lines.h"
-#include "fold/faces/face_outlines.h"
-#include "fold/faces/outline_holes.h"
+#include "fold/creases/face_lines.h"
 #include "fold/model/face.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/scene3d.h"
+#include "fold/outlines/arc_tessellation.h"
+#include "fold/outlines/face_outlines.h"
+#include "fold/outlines/outline_holes.h"
 
 namespace fold {
 

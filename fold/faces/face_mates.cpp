@@ -7,14 +7,15 @@
 #include "engine/base/item.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
-#include "fold/faces/slit_gaps.h"
+#include "fold/model/closure_analysis.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/outlines/slit_gaps.h"
+#include "fold/placement/solver_closure_hooks.h"
 #include "fold/scene/outline_utilities.h"
-#include "fold/scene/restored_mates.h"
-#include "fold/scene/scene3d.h"
 #include "fold/solver/mate_frames.h"
 
 namespace fold {
@@ -240,6 +241,18 @@ void attachMatesToFaces(Mate* first, SceneDesign* design, engine::EngineContext*
     scene->matesChanged = 1;
     (void)refreshDesignClosures(workspace);
   }
+}
+
+int32_t refreshDesignClosures(engine::EngineContext* workspace) {
+  Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
+  int32_t placed = 0;
+  for (SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign) {
+    bool present = false;
+    (void)hookClosureRecord(d, 0, &present);
+    if (d->built == 0 || !present) continue;
+    if (servicePlaceKind1Closure(workspace, d) > 0) ++placed;
+  }
+  return placed;
 }
 
 }  // namespace fold

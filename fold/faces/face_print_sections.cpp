@@ -24,8 +24,9 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "fold/model/face.h"
-#include "fold/solver/fold_check.h"
-#include "fold/solver/solver_geometry.h"
+#include "fold/model/fold_check.h"
+#include "fold/outlines/loop_merging.h"
+#include "fold/placement/solver_geometry.h"
 #include "platform/status_word.h"
 
 namespace fold {

@@ -16,13 +16,13 @@
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/section_tree.h"
-#include "fold/faces/crease_lines.h"
-#include "fold/faces/face_subtraction.h"
-#include "fold/faces/fold_joining.h"
-#include "fold/faces/fold_order.h"
+#include "fold/creases/fold_joining.h"
+#include "fold/creases/fold_order.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/outlines/crease_lines.h"
+#include "fold/placement/face_subtraction.h"
 
 namespace fold {
 

@@ -19,13 +19,13 @@
 #include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
+#include "fold/creases/fold_parts.h"
+#include "fold/creases/fold_section_choice.h"
 #include "fold/faces/design_parts.h"
-#include "fold/faces/faceted_arcs.h"
-#include "fold/faces/fold_parts.h"
 #include "fold/model/face.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/fold_section_choice.h"
-#include "fold/scene/scene3d.h"
+#include "fold/outlines/faceted_arcs.h"
 
 namespace fold {
 

@@ -18,9 +18,9 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
-#include "fold/faces/scene_lookups.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/scene_lookups.h"
 
 namespace fold {
 

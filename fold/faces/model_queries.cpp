@@ -15,17 +15,17 @@
 #include "engine/kernel/section_chains.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
-#include "fold/faces/fold_queries.h"
+#include "fold/creases/fold_queries.h"
 #include "fold/model/closure_record.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/model_lists.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/snapshot.h"
-#include "fold/scene/mate_services.h"
-#include "fold/scene/scene3d.h"
-#include "fold/solver/face_mapping.h"
+#include "fold/placement/face_mapping.h"
+#include "fold/undo/mate_services.h"
 
 namespace fold {
 

@@ -9,7 +9,7 @@
 #include "engine/kernel/path_queries.h"
 #include "engine/kernel/section_chains.h"
 #include "engine/scan/item_scan.h"
-#include "fold/faces/crease_lines.h"
+#include "fold/outlines/crease_lines.h"
 
 namespace fold {
 

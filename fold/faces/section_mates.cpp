@@ -14,12 +14,12 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "engine/walks/item_walk.h"
-#include "fold/faces/arc_tessellation.h"
-#include "fold/faces/fold_parts.h"
-#include "fold/faces/mate_geometry.h"
-#include "fold/hardware/hardware_records.h"
+#include "fold/creases/fold_parts.h"
+#include "fold/model/hardware_record.h"
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
+#include "fold/outlines/arc_tessellation.h"
+#include "fold/placement/mate_geometry.h"
 
 namespace fold {
 

@@ -7,9 +7,9 @@
 #include "fold/hardware/handle_lines.h"
 #include "fold/hardware/hardware_bending.h"
 #include "fold/hardware/hardware_fit.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
-#include "fold/scene/scene3d.h"
 
 namespace fold {
 
@@ -90,14 +90,6 @@ BendPanelState getBendHandleState(engine::EngineContext* workspace, SceneDesign*
     state.maximum = 90.0f;
   }
   return state;
-}
-
-bool isHardwareModelKind(const engine::EngineContext* /*workspace*/, const SceneDesign* design,
-                         int32_t* kind) {
-  const SolidModel* model = design ? getDesignModel(design) : nullptr;
-  if (!model) return false;
-  if (kind) *kind = model->kind;
-  return model->kind >= kFirstHardwareModelKind && model->kind <= kLastHardwareModelKind;
 }
 
 bool hasHardwareModels(const Scene3D& scene) {

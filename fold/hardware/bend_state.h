@@ -29,10 +29,6 @@ inline constexpr int32_t kBendHandleKind = 23;
 inline constexpr int32_t kSingleBendHandleKind = 24;
 inline constexpr int32_t kBoxClipKind = 25;
 
-// Whether the design has a solid model of kind 23, 24 or 25 (bendable
-// hardware); its model's kind goes to *kind whenever it has a model (kind
-// may be null, and stays untouched without a model).
-bool isHardwareModelKind(const engine::EngineContext* workspace, const SceneDesign* design, int32_t* kind);
 // Whether an entry of the scene's hardware selection shows a design of a
 // bendable hardware kind; false without a scene or with an empty selection.
 bool hasHardwareModels(const engine::EngineContext* workspace);

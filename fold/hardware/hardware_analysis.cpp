@@ -10,12 +10,11 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
+#include "fold/extents/scene_extents.h"
 #include "fold/hardware/hardware_fit.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
-#include "fold/scene/design_copies.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/scene_extents.h"
 
 namespace fold {
 

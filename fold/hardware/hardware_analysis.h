@@ -1,7 +1,7 @@
 #pragma once
 // The hardware being placed in a 3D scene: one HardwareAnalysis per scene
 // (Scene3D::hardwareAnalysis), made by the hardware loader on its first use
-// (fold/hardware/hardware_loader.h), reused by later loads and released by
+// (fold/state/hardware_loader.h), reused by later loads and released by
 // clearHardwareAnalysis or with the scene.
 //
 // It holds what the loader copied out of the hardware file: the parts (the
@@ -130,7 +130,7 @@ struct HardwareAnalysis {
   int32_t stepValue = 0;
   int16_t stepCount = 0;
   // ref: the canvas's undo group of the part a copy of a design added while
-  // the hardware is placed (fold/scene/canvas_part_copy.h).
+  // the hardware is placed (fold/copies/canvas_part_copy.h).
   engine::UndoGroup* canvasUndoGroup = nullptr;
 };
 

@@ -13,11 +13,11 @@
 #include "engine/geometry/points.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "fold/faces/scene_lookups.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/fold_sections.h"
-#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_lookups.h"
 
 namespace fold {
 

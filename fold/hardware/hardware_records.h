@@ -18,6 +18,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "fold/model/hardware_record.h"
 
 namespace engine {
 struct EngineContext;
@@ -29,37 +30,6 @@ namespace fold {
 
 struct Mate;
 struct SceneDesign;
-
-struct HardwareRecord {
-  std::string name;
-  int16_t textLineType = 0;
-  float textHeight = 0.0f;
-  int16_t nameNumber = 1;
-  int16_t sideNumber = 0;
-  int16_t nameVisible = 0;
-  int16_t sideVisible = 0;
-  float lineValue = 0.0f;
-  int16_t outlineNumber = 0;
-  int32_t widthNumber = 0;
-  std::string fileName;
-  std::string labelText;  // the TEXTA text, read for NAME number 100
-  std::string proxyName;
-  std::string secondText;
-  // 5 x (T1 . V) and T2 . V: V the HWFNAME line, T1 and T2 the start
-  // tangents of the first two outline items.
-  std::array<float, 2> lineValues{};
-  int32_t paramNumber = 0;
-  std::string paramText;
-};
-
-// Fills the record from the section (every field cleared first); 1 when the
-// section holds a complete record with its "TEXTA" entry, else 0 with the
-// fields read so far kept.
-[[nodiscard]] int readHardwareRecord(engine::ItemTreeNode* section, HardwareRecord* record);
-
-// The text item at 1.00 of the "PARAM" entry at 6.00 (null when there is
-// none or it is not a text); *node gets the PARAM entry when given.
-engine::TextItem* getHardwareParamText(engine::ItemTreeNode* section, engine::ItemTreeNode** node);
 
 // Whether a mate of any design of the workspace's scene has the name.
 [[nodiscard]] bool isMateNameUsed(engine::EngineContext* workspace, const std::string& name);

@@ -8,9 +8,9 @@
 
 #include "engine/context/workspace.h"
 #include "fold/hardware/hardware_fit.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
-#include "fold/scene/scene3d.h"
 
 namespace fold {
 

@@ -15,12 +15,12 @@
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/record_lists.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/solid_model.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/undo_steps.h"
-#include "fold/solver/face_mapping.h"
+#include "fold/placement/face_mapping.h"
+#include "fold/undo/undo_steps.h"
 
 namespace fold {
 

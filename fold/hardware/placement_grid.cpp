@@ -6,9 +6,9 @@
 #include "engine/sections/section_tree.h"
 #include "fold/hardware/hardware_analysis.h"
 #include "fold/model/face.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/scene3d.h"
-#include "fold/solver/face_mapping.h"
+#include "fold/placement/face_mapping.h"
 
 namespace fold {
 

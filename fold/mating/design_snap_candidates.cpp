@@ -23,7 +23,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
-#include "fold/solver/face_mapping.h"
+#include "fold/placement/face_mapping.h"
 
 namespace fold {
 

@@ -6,7 +6,7 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 
 namespace fold {
 

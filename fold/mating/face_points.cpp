@@ -5,7 +5,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/sections/boxes.h"
 #include "fold/model/face.h"
-#include "fold/solver/face_mapping.h"
+#include "fold/placement/face_mapping.h"
 
 namespace fold {
 

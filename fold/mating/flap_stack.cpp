@@ -25,9 +25,9 @@
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/scene3d.h"
-#include "fold/solver/face_mapping.h"
+#include "fold/placement/face_mapping.h"
 
 namespace fold {
 namespace {

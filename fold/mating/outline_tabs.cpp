@@ -10,10 +10,10 @@
 #include "engine/base/segment_geom.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
-#include "engine/kernel/loops.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
+#include "engine/kernel/loops.h"
 #include "fold/mating/design_snap_candidates.h"
 #include "fold/mating/mate_measures.h"
 #include "fold/mating/slot_recognition.h"
@@ -21,7 +21,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
-#include "fold/solver/face_mapping.h"
+#include "fold/placement/face_mapping.h"
 
 namespace fold {
 

@@ -15,11 +15,11 @@
 #include "fold/mating/pick_geometry.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/placement/face_mapping.h"
 #include "fold/scene/design_selection.h"
-#include "fold/scene/scene3d.h"
 #include "fold/scene/scene_defaults.h"
-#include "fold/solver/face_mapping.h"
 
 namespace fold {
 namespace {
@@ -130,7 +130,12 @@ bool panelMateClickRefused(int32_t code) {
 
 PanelMateState* panelMateRecord(Scene3D* scene, bool make) {
   if (!scene) return nullptr;
-  if (!scene->panelMate && make) scene->panelMate = new PanelMateState();
+  if (!scene->panelMate && make) {
+    // A scene that goes frees the record here (fold/model/scene3d.h).
+    installSceneReleaseStep(&SceneReleaseSteps::freePanelMateState,
+                            +[](Scene3D* owner) { freePanelMateState(&owner->panelMate); });
+    scene->panelMate = new PanelMateState();
+  }
   return scene->panelMate;
 }
 

@@ -9,7 +9,7 @@
 //
 // The record is made zeroed on the tool's first hover (panelMateRecord),
 // hung on the scene and freed by endPanelMate or with the scene. The pick
-// itself (render/picking/panel_mate_pick.h) fills it.
+// itself (view3d/picking/panel_mate_pick.h) fills it.
 #include <array>
 #include <cstdint>
 

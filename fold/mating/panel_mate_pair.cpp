@@ -17,12 +17,12 @@
 #include "fold/mating/panel_mate.h"
 #include "fold/model/face.h"
 #include "fold/model/mate.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/design_moves.h"
-#include "fold/scene/design_placements.h"
-#include "fold/scene/mate_recording.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/undo_steps.h"
+#include "fold/undo/design_placements.h"
+#include "fold/undo/mate_recording.h"
+#include "fold/undo/undo_steps.h"
 
 namespace fold {
 namespace {

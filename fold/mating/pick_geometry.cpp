@@ -7,7 +7,7 @@
 #include "engine/sections/boxes.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
-#include "fold/solver/face_mapping.h"
+#include "fold/placement/face_mapping.h"
 
 namespace fold {
 namespace {

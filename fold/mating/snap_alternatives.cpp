@@ -5,15 +5,15 @@
 #include <cmath>
 
 #include "engine/base/frame3d.h"
+#include "fold/designs/scene_clearing.h"
+#include "fold/history/apply_snapshot.h"
 #include "fold/mating/snap_screen.h"
 #include "fold/mating/snap_state.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/apply_snapshot.h"
 #include "fold/scene/design_moves.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/scene_clearing.h"
-#include "fold/scene/undo_steps.h"
+#include "fold/undo/undo_steps.h"
 
 namespace fold {
 

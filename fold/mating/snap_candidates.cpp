@@ -5,13 +5,13 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
 #include "engine/context/workspace.h"
-#include "fold/faces/scene_lookups.h"
 #include "fold/mating/face_points.h"
 #include "fold/mating/snap_candidate.h"
 #include "fold/mating/snap_state.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
-#include "fold/solver/face_mapping.h"
+#include "fold/placement/face_mapping.h"
+#include "fold/scene/scene_lookups.h"
 
 namespace fold {
 

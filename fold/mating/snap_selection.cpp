@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "engine/context/workspace.h"
+#include "fold/designs/scene_clearing.h"
+#include "fold/extents/scene_extents.h"
 #include "fold/mating/snap_state.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
 #include "fold/scene/design_selection.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/scene_clearing.h"
-#include "fold/scene/scene_extents.h"
 
 namespace fold {
 

@@ -8,8 +8,8 @@
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/scene3d.h"
 
 namespace fold {
 
@@ -86,6 +86,8 @@ SnapState* ensureSnapState(engine::EngineContext* workspace) {
   Scene3D* scene = sceneOf(workspace);
   if (scene == nullptr) return nullptr;
   if (SnapState* state = snapStateOf(scene)) return state;
+  // A scene that goes frees its snap state here (fold/model/scene3d.h).
+  installSceneReleaseStep(&SceneReleaseSteps::freeSnapState, &freeSnapState);
   SnapState* state = new SnapState();
   resetSnapState(state);
   snapSceneSnaps().push_back({scene, state, 0});

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "engine/context/workspace.h"
+#include "fold/designs/scene_clearing.h"
 #include "fold/mating/snap_selection.h"
 #include "fold/mating/snap_state.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/design_selection.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/scene_clearing.h"
 
 namespace fold {
 

@@ -24,12 +24,13 @@
 #include "engine/sections/section_services.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
-#include "fold/faces/crease_chains.h"
-#include "fold/faces/fold_line_types.h"
-#include "fold/faces/load_line_services.h"
+#include "fold/board/board_look.h"
+#include "fold/creases/crease_chains.h"
+#include "fold/creases/load_line_services.h"
 #include "fold/mesh/bend_split.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_line_types.h"
 #include "fold/model/scene_design.h"
 
 namespace fold {

@@ -7,14 +7,14 @@
 
 #include "engine/base/point2d.h"
 #include "engine/kernel/region_split.h"
+#include "fold/board/board_look.h"
 #include "fold/mesh/face_display.h"
 #include "fold/mesh/triangulation.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
+#include "fold/model/fold_check.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/scene_defaults.h"
-#include "fold/solver/fold_check.h"
 
 namespace fold {
 
@@ -23,9 +23,6 @@ namespace {
 using engine::Point2D;
 
 constexpr int16_t kBendType = 206;
-constexpr int16_t kNameToolType = 107;
-constexpr int16_t kCreaseType = 2;
-constexpr int16_t kReverseCreaseType = 8;
 constexpr int32_t kMaxCount16 = 32767;
 constexpr double kParallel = 1e-9;
 // A split point closer than this to a corner leaves no cut edge between.
@@ -250,19 +247,6 @@ bool layStrips(const Outline& o, StripLayout* s) {
 }
 
 }  // namespace
-
-float bendWidth(const SceneDesign* design, int16_t lineType) {
-  int32_t kind = kBoardSolid;
-  const bool thickSolid = getBoardKind(design, &kind);
-  if (kind == kBoardSolid && thickSolid) return 0.1f;
-  const double caliper = design->caliper;
-  float w = static_cast<float>(caliper * 0.19 + 0.35);
-  w = std::min(w, 0.8f);
-  if (lineType == kNameToolType && w > 0.5f) return 0.5f;
-  const float e = static_cast<float>(kind == kBoardFluted ? caliper * 0.75 : caliper * 1.5);
-  if ((lineType == kCreaseType || lineType == kReverseCreaseType) && e > w) return e;
-  return w;
-}
 
 float bendWidthCap(float caliper) {
   const float w = static_cast<float>(double(caliper) * 0.03);

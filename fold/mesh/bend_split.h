@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "engine/base/point2d.h"
+#include "fold/board/board_look.h"
 
 namespace fold {
 
@@ -41,8 +42,6 @@ struct Face;
 struct FaceTessellation;
 struct SceneDesign;
 
-// Half the width of the bend strip of a fold line of the line type.
-float bendWidth(const SceneDesign* design, int16_t lineType);
 // The bend width allowed on a board of the caliper: 3 % of it, within
 // 0.08 .. 0.36.
 float bendWidthCap(float caliper);

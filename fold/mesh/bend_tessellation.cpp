@@ -18,9 +18,9 @@
 #include "fold/mesh/face_strip_mesh.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
+#include "fold/model/fold_check.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
-#include "fold/solver/fold_check.h"
 
 namespace fold {
 

@@ -8,7 +8,7 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/chains.h"
-#include "fold/solver/fold_check.h"
+#include "fold/model/fold_check.h"
 
 namespace fold {
 

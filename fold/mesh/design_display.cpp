@@ -14,9 +14,9 @@
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
-#include "fold/solver/face_mapping.h"
-#include "fold/solver/fold_check.h"
+#include "fold/placement/face_mapping.h"
 
 namespace fold {
 

@@ -21,7 +21,7 @@
 #include "engine/sections/boxes.h"
 #include "fold/mesh/constraint_edges.h"
 #include "fold/mesh/triangulation.h"
-#include "fold/solver/fold_check.h"
+#include "fold/model/fold_check.h"
 
 namespace fold {
 

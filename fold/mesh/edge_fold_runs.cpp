@@ -12,11 +12,11 @@
 #include "engine/geometry/item_merging.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/region_split.h"
-#include "fold/faces/outline_repairs.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
-#include "fold/solver/fold_check.h"
+#include "fold/outlines/outline_repairs.h"
 
 namespace fold {
 

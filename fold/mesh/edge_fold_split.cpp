@@ -18,12 +18,12 @@
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
-#include "fold/faces/outline_fold_order.h"
 #include "fold/mesh/display_strips.h"
 #include "fold/mesh/edge_fold_strips.h"
 #include "fold/mesh/strip_profiles.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "fold/placement/outline_fold_order.h"
 
 namespace fold {
 

@@ -16,12 +16,12 @@
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/list_measures.h"
 #include "engine/kernel/list_offsets.h"
-#include "fold/faces/bend_profiles.h"
-#include "fold/faces/outline_fold_order.h"
+#include "fold/creases/bend_profiles.h"
 #include "fold/mesh/bend_regions.h"
 #include "fold/mesh/strip_profiles.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "fold/placement/outline_fold_order.h"
 
 namespace fold {
 

@@ -16,17 +16,19 @@
 #include "engine/geometry/segments.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
-#include "fold/faces/bend_profiles.h"
-#include "fold/faces/scene_lookups.h"
+#include "fold/creases/bend_profiles.h"
+#include "fold/mesh/face_vertices.h"
 #include "fold/model/display_node.h"
 #include "fold/model/edge_table.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_check.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
-#include "fold/solver/face_mapping.h"
-#include "fold/solver/face_placement.h"
-#include "fold/solver/fold_check.h"
+#include "fold/placement/face_mapping.h"
+#include "fold/placement/face_placement.h"
+#include "fold/placement/fold_thickness.h"
+#include "fold/scene/scene_lookups.h"
 
 namespace fold {
 
@@ -608,6 +610,9 @@ void buildFaceEdgeTable(engine::EngineContext* workspace, SceneDesign* design, F
         break;
       }
   freeFaceEdgeTable(&face->edgeTable);
+  // The thickness step meets the meshes of faces with edge tables, made
+  // again by the face display (fold/placement/fold_thickness.h).
+  installFaceRetessellation(&tessellateFaceOutline);
   face->edgeTable = newFaceEdgeTable(n, int32_t(byFold.size()), 0);
   FaceEdgeTable* table = face->edgeTable;
   std::copy(t->points, t->points + n, table->points);

@@ -9,21 +9,25 @@
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
-#include "fold/faces/face_lines.h"
-#include "fold/faces/scene_lookups.h"
+#include "fold/creases/face_lines.h"
 #include "fold/mesh/bend_split.h"
 #include "fold/mesh/bend_tessellation.h"
-#include "fold/mesh/display_release.h"
 #include "fold/mesh/edge_ties.h"
 #include "fold/mesh/face_vertices.h"
 #include "fold/mesh/slit_extremes.h"
 #include "fold/mesh/triangulation.h"
 #include "fold/model/display_node.h"
+#include "fold/model/display_release.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_check.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/scene_lists.h"
+#include "fold/model/solid_model.h"
 #include "fold/scene/outline_utilities.h"
-#include "fold/solver/fold_check.h"
+#include "fold/scene/scene_lookups.h"
 
 namespace fold {
 
@@ -122,30 +126,6 @@ bool nodeMatches(FaceDisplayNode* node, const FaceTessellation& t, const SceneDe
 }
 
 // Every other design of the list that is a copy of the same source.
-template <class Visit>
-void forEachCopy(SceneDesign* designs, const SceneDesign* source, const SceneDesign* except, Visit visit) {
-  for (SceneDesign* d = designs; d; d = d->nextDesign)
-    if (d != except && d->sourceDesign == source) visit(d);
-}
-
-// The face of the copy with the same outline section.
-Face* sameFaceOf(const SceneDesign* copy, const Face* face) {
-  for (Face* f = copy->faces; f; f = f->nextFace)
-    if (f->outlineSection == face->outlineSection) return f;
-  return nullptr;
-}
-
-// Gives the source face's tessellation and node-list head to the same face
-// of every copy.
-void shareFaceDisplayNode(SceneDesign* designs, SceneDesign* source, const Face* sourceFace) {
-  forEachCopy(designs, source, source, [&](SceneDesign* copy) {
-    if (Face* f = sameFaceOf(copy, sourceFace)) {
-      f->tessellation = sourceFace->tessellation;
-      f->displayNodes = sourceFace->displayNodes;
-    }
-  });
-}
-
 // The points, triangles, primitives and indices of a new tessellation.
 void fillTessellation(FaceTessellation* t, const OutlinePoints& outline, bool thick, bool allEdges) {
   const int32_t n = count16(static_cast<int64_t>(outline.points.size()), "makerefn");
@@ -238,6 +218,33 @@ Face* resolveSource(SceneDesign* design, Face* face) {
   return face;
 }
 
+constexpr int16_t kCurvedHighlight = 2;
+
+bool withinAngle(float a, float b) {
+  return std::fabs(a - b) <= kAngleTolerance;
+}
+
+// The options the scene draws with, for nodes made again here.
+FaceNodeOptions sceneNodeOptions(const Scene3D* scene) {
+  FaceNodeOptions options;
+  options.showThickness = scene && scene->thickMode != 0;
+  options.highlight = kCurvedHighlight;
+  return options;
+}
+
+// Empties the scene's hardware list, the renderer's buffers with it.
+void emptyHardwareList(Scene3D* scene) {
+  while (HardwareItem* item = scene->hardwareItems) {
+    scene->hardwareItems = item->next;
+    freeHardwareItem(&item);
+  }
+}
+
+void releaseCurvedNodes(SceneDesign* designs, SceneDesign* design) {
+  for (Face* f = design->faces; f; f = f->nextFace)
+    if (f->curved) releaseFaceDisplayNode(designs, design, f);
+}
+
 }  // namespace
 
 void writeFacePrimitives(FaceTessellation* t, const std::vector<int16_t>& lineTypes, int32_t boundary,
@@ -300,11 +307,6 @@ void writeFacePrimitives(FaceTessellation* t, const std::vector<int16_t>& lineTy
     put(v0 + layerPoints);
   }
   t->primitives[p] = FacePrimitive{at, 0};
-}
-
-Face* findSourceFace(const SceneDesign* design, const Face* face) {
-  if (!design || !design->sourceDesign) return nullptr;
-  return sourceFaceOf(design, face);
 }
 
 void listFaceFolds(FaceTessellation* tessellation, const Face* sourceFace) {
@@ -417,48 +419,69 @@ void refreshCurvedFaceNodes(SceneDesign* designs, bool curvedDisplay, const Face
       if (f->curved) makeFaceDisplayNode(designs, d, f, options, kFaceNodeHighlight);
 }
 
-FaceDisplayNode* releaseFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* face) {
-  FaceDisplayNode* node = face ? face->displayNode : nullptr;
-  if (!node) return nullptr;
-  face->displayNode = nullptr;
-  if (--node->referenceCount > 0) return node;
-  SceneDesign* source = design->sourceDesign ? design->sourceDesign : design;
-  Face* sourceFace = source == design ? face : findSourceFace(design, face);
-  if (!sourceFace) {
-    // The list that holds the node cannot be reached: the node stays on the
-    // face (the release of the design's display data frees it).
-    face->displayNode = node;
-    return nullptr;
+int32_t releaseStaleCopyNodes(engine::EngineContext* workspace, SceneDesign* firstDesign, SceneDesign* source) {
+  if (!source) return 0;
+  SceneDesign* designs = designsOf(workspace, firstDesign ? firstDesign : source);
+  int32_t released = 0;
+  for (SceneDesign* copy = firstDesign; copy; copy = copy->nextDesign) {
+    if (copy == source || copy->sourceDesign != source) continue;
+    for (Face* f = copy->faces; f; f = f->nextFace) {
+      FaceDisplayNode* node = f->displayNode;
+      const FaceTessellation* mesh = f->tessellation;
+      if (!node || !mesh) continue;
+      bool stale = node->angleCount < mesh->foldCount;
+      for (int i = 0; !stale && i < mesh->foldCount; ++i) {
+        Fold* fold = mapFaceFold(*mesh, copy, i);
+        if (!fold) {
+          stale = true;
+        } else if (!withinAngle(node->foldAngles[i], fold->angle)) {
+          if (fold->face1) fold->face1->recompute = 1;
+          if (fold->face2) fold->face2->recompute = 1;
+          stale = true;
+        }
+      }
+      if (f->curved && !curveParamsEqual(node->curveCopy, f->curveParams)) {
+        f->recompute = 1;
+        stale = true;
+      }
+      if (!stale) continue;
+      releaseFaceDisplayNode(designs, copy, f);
+      ++released;
+    }
   }
-  for (FaceDisplayNode** slot = &sourceFace->displayNodes; *slot; slot = &(*slot)->next) {
-    if (*slot != node) continue;
-    const bool head = slot == &sourceFace->displayNodes;
-    *slot = node->next;
-    if (head) shareFaceDisplayNode(designs, source, sourceFace);
-    break;
-  }
-  freeFaceDisplayNode(&node);
-  return nullptr;
+  return released;
 }
 
-void freeFaceDisplayData(SceneDesign* designs, SceneDesign* design) {
-  for (Face* f = design->faces; f; f = f->nextFace) releaseFaceDisplayNode(designs, design, f);
-  if (design->sourceDesign != design) {
-    for (Face* f = design->faces; f; f = f->nextFace) {
-      f->tessellation = nullptr;
-      f->displayNodes = nullptr;
+void refreshBendDisplay(engine::EngineContext* workspace, bool releaseCurved, bool buildBuffers) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  emptyHardwareList(scene);
+  const bool curvedOn = releaseCurved && scene->curvedFaceDisplay != 0;
+  HardwareItem** tail = &scene->hardwareItems;
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if (isHardwareModelKind(workspace, d, nullptr)) {
+      HardwareItem* item = newHardwareItem();
+      item->design = d;
+      *tail = item;
+      tail = &item->next;
+      if (buildBuffers)
+        if (auto build = displayReleaseServices().makeBendVertexBuffer) build(workspace, item);
+    } else if (curvedOn) {
+      releaseCurvedNodes(scene->designs, d);
     }
-    return;
   }
-  for (Face* f = design->faces; f; f = f->nextFace) {
-    if (f->displayNodes) continue;  // a copy still draws from it
-    FaceTessellation* t = f->tessellation;
-    forEachCopy(designs, design, design, [&](SceneDesign* copy) {
-      if (Face* same = sameFaceOf(copy, f)) same->tessellation = nullptr;
-    });
-    freeFaceTessellation(&t);
-    f->tessellation = nullptr;
-  }
+  if (curvedOn) refreshCurvedFaceNodes(scene->designs, true, sceneNodeOptions(scene));
+}
+
+void setCurvedFaceDisplay(engine::EngineContext* workspace, bool on) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  scene->curvedFaceDisplay = on ? 1 : 0;
+  // Every face holding a node lets go of its own reference, so that a node
+  // shared by copies goes with its last holder and no copy keeps a freed one.
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign) releaseCurvedNodes(scene->designs, d);
+  emptyHardwareList(scene);
+  if (on) refreshBendDisplay(workspace, true, true);
 }
 
 }  // namespace fold

@@ -1,5 +1,7 @@
 #pragma once
-// Building the display node of a face (fold/model/display_node.h).
+// Building the display node of a face (fold/model/display_node.h), and
+// making nodes again: those of copies whose folds moved, of curved faces and
+// of the scene's hardware list when curved display or the bends change.
 //
 // A face of a folded design is drawn from a FaceDisplayNode. Most designs
 // of a scene are copies of one source design folded to their own angles, so
@@ -25,6 +27,10 @@
 // nextDesign); nothing here reads a global.
 #include <cstdint>
 #include <vector>
+
+namespace engine {
+struct EngineContext;
+}  // namespace engine
 
 namespace fold {
 
@@ -92,14 +98,24 @@ FaceDisplayNode* getFaceDisplayNode(SceneDesign* designs, SceneDesign* design, F
 // With the scene's curved-face display on, makes the node of every curved
 // face of every design of the list.
 void refreshCurvedFaceNodes(SceneDesign* designs, bool curvedDisplay, const FaceNodeOptions& options);
-// Drops the face's reference: at zero the node leaves its source face's
-// list (a new head is given to the same face of every copy) and is freed.
-// The face's node pointer is cleared, and the node answered, while other
-// faces still refer to it; null once it is freed. A node whose source face
-// cannot be found stays on the face with no reference counted (null).
-FaceDisplayNode* releaseFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* face);
-// Releases every face's node of the design, then, for a source design,
-// frees its faces' tessellations and clears them on every copy.
-void freeFaceDisplayData(SceneDesign* designs, SceneDesign* design);
+
+
+// For every copy of the source in the scene from firstDesign on (the source
+// itself left out): a face node that no longer matches the copy's folds (a
+// fold that cannot be mapped, or an angle more than 0.00001 from the one the
+// node captured) or, for a curved face, its curve parameters, is released;
+// the faces of a moved fold and a curved face whose parameters changed get
+// their recompute mark. The number of nodes released.
+int32_t releaseStaleCopyNodes(engine::EngineContext* workspace, SceneDesign* firstDesign, SceneDesign* source);
+
+// Empties the scene's hardware list (the renderer's bend buffers with it),
+// then lists every hardware design again (building its bend buffer with
+// buildBuffers). With releaseCurved and curved display on, the nodes of every
+// curved face of the other designs are released and made again.
+void refreshBendDisplay(engine::EngineContext* workspace, bool releaseCurved, bool buildBuffers);
+// Sets the scene's curved-face display switch: every curved face lets go of
+// its node, the hardware list is emptied and, switched on, everything
+// refreshBendDisplay rebuilds is built again.
+void setCurvedFaceDisplay(engine::EngineContext* workspace, bool on);
 
 }  // namespace fold

@@ -13,12 +13,12 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/chains.h"
-#include "fold/faces/bend_profiles.h"
-#include "fold/faces/outline_fold_order.h"
+#include "fold/creases/bend_profiles.h"
 #include "fold/mesh/strip_profiles.h"
 #include "fold/model/display_node.h"
 #include "fold/model/fold.h"
-#include "fold/solver/fold_check.h"
+#include "fold/model/fold_check.h"
+#include "fold/placement/outline_fold_order.h"
 
 namespace fold {
 

@@ -90,7 +90,7 @@ int32_t buildHoleRecords(const HoleRecordMesh& mesh, const engine::Chain* pieces
                          const engine::Item* outline, FaceRecord* records);
 
 // The profile stations of the line type at the fold: its edge offsets
-// (fold/faces/bend_profiles.h) ascending, else the strip width
+// (fold/creases/bend_profiles.h) ascending, else the strip width
 // (getFoldStripWidth) in five even steps.
 std::array<float, 6> foldProfileStations(engine::EngineContext* workspace, const SceneDesign* design,
                                          int16_t lineType, const Fold* fold);

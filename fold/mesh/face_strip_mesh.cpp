@@ -15,7 +15,7 @@
 #include "fold/mesh/display_strips.h"
 #include "fold/mesh/edge_fold_split.h"
 #include "fold/model/face.h"
-#include "fold/solver/fold_check.h"
+#include "fold/model/fold_check.h"
 
 namespace fold {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The vertices of a face's display node (fold/model/display_node.h): every
 // point of the face's outline tessellation carried into the face's 3D
-// coordinates (fold/solver/face_mapping.h; the renderer places them with
+// coordinates (fold/placement/face_mapping.h; the renderer places them with
 // the face's frame) and pushed off the board's middle surface by half its
 // thickness, with the node's bounding sphere; the entries that build them
 // again when a face moved or changed; and the shift of a fold edge's
@@ -43,6 +43,7 @@
 #include <cstdint>
 
 #include "engine/base/frame3d.h"
+#include "fold/placement/fold_thickness.h"
 
 namespace engine {
 struct EngineContext;
@@ -55,8 +56,6 @@ struct FaceDisplayNode;
 struct Mate;
 struct SceneDesign;
 
-// The caliper above which thickness can be shown (strictly greater).
-inline constexpr float kThicknessShownCaliper = 0.1f;
 // How far a special face stands off its surface beside the half thickness.
 inline constexpr float kSpecialFaceOffset = 0.2f;
 
@@ -86,7 +85,7 @@ void retessellateFace(engine::EngineContext* workspace, SceneDesign* design, Fac
 // design that is placed.
 void retessellateDesign(engine::EngineContext* workspace, SceneDesign* design);
 // A curved face built again after its bend changed: its curve axis is
-// recomputed (fold/faces/curved_face_axes.h), then a face with a node lets
+// recomputed (fold/creases/curved_face_axes.h), then a face with a node lets
 // go of the renderer's records and is refilled. 1 when a node was refilled,
 // 0 for a face without one.
 int retessellateCurvedFace(engine::EngineContext* workspace, SceneDesign* design, Face* face);

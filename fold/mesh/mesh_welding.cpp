@@ -14,11 +14,11 @@
 #include "fold/model/edge_table.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_check.h"
 #include "fold/model/record_lists.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/weld_groups.h"
-#include "fold/scene/scene3d.h"
-#include "fold/solver/fold_check.h"
 
 namespace fold {
 

@@ -7,14 +7,15 @@
 #include "engine/geometry/points.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
-#include "fold/mesh/display_release.h"
+#include "fold/board/board_profile.h"
 #include "fold/model/display_node.h"
+#include "fold/model/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_check.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_utilities.h"
-#include "fold/scene/scene3d.h"
-#include "fold/solver/fold_check.h"
 
 namespace fold {
 
@@ -100,42 +101,7 @@ bool showsImage(engine::ItemTreeNode* section, const engine::ImageItem* image) {
   return found;
 }
 
-TornEdgeImageLoader& tornEdgeLoader() {
-  static TornEdgeImageLoader loader = nullptr;
-  return loader;
-}
-
-constexpr int16_t kTornLinerType = 108;
-constexpr float kBoxTolerance = 0.005f;
-
-bool boxesMeet(const engine::BoundingBox& a, const engine::BoundingBox& b) {
-  return a.xmin <= b.xmax + kBoxTolerance && b.xmin <= a.xmax + kBoxTolerance && a.ymin <= b.ymax + kBoxTolerance &&
-         b.ymin <= a.ymax + kBoxTolerance;
-}
-
 }  // namespace
-
-void installTornEdgeImageLoader(TornEdgeImageLoader loader) {
-  tornEdgeLoader() = loader;
-}
-
-bool hasTornEdgeFold(engine::EngineContext* workspace, SceneDesign* design, const Face* face, int32_t side,
-                     const engine::BoundingBox* box) {
-  if (!design || !box || side < 0 || side > 1) return false;
-  if (!(design->imageSideFlags & (1u << side)) || !design->facesPlaced) return false;
-  const int16_t torn = static_cast<int16_t>(kTornLinerType + (side ^ (design->boardSide > 0 ? 1 : 0)));
-  bool found = false;
-  for (const Fold* fold = design->folds; fold && !found; fold = fold->nextFold) {
-    if (face && fold->face1 != face && fold->face2 != face) continue;
-    if (!fold->lineItems || fold->lineItems->typeCode != torn) continue;
-    engine::BoundingBox lineBox;
-    engine::itemListBox(fold->lineItems, &lineBox);
-    found = boxesMeet(lineBox, *box);
-  }
-  if (!found) return false;
-  if (!design->tornEdgeImage && tornEdgeLoader()) design->tornEdgeImage = tornEdgeLoader()(workspace, design);
-  return design->tornEdgeImage != nullptr;
-}
 
 SideWallTables* makeSideWallTables(const engine::Point2D* points, int32_t pointCount,
                                    const std::vector<PolygonEdge>& edges, int16_t edgeMode, int16_t grain) {

@@ -16,7 +16,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
-#include "fold/faces/loop_merging.h"
+#include "fold/outlines/loop_merging.h"
 
 namespace engine {
 struct EngineContext;
@@ -74,19 +74,6 @@ bool sameFoldState(const SceneDesign* design, const SceneDesign* other);
 // tree's first two free hit places; with the tree's allHits both children
 // are searched.
 int32_t pointTreeLookup(PointBoxTree* tree, int32_t node, engine::Point2D point);
-
-// The loader of the torn liner's picture ("reboardtorntop.png") that the
-// print pictures' code installs; without one no picture is loaded.
-using TornEdgeImageLoader = engine::ImageItem* (*)(engine::EngineContext* workspace, SceneDesign* design);
-void installTornEdgeImageLoader(TornEdgeImageLoader loader);
-// Whether a fold of the design with a torn liner on the printed side (line
-// type 108, or 109 for the other side; swapped for a design shown from its
-// other side) lies in the box within 0.005, and is one of the face's when a
-// face is given; the torn liner's picture is loaded then, and the answer is
-// true only when there is one. False unless that side is printed, the
-// design's faces are placed and a box is given.
-bool hasTornEdgeFold(engine::EngineContext* workspace, SceneDesign* design, const Face* face, int32_t side,
-                     const engine::BoundingBox* box);
 
 // Whether a design of the current workspace's scene (a source design) shows
 // the picture among the print images of its section's entry 0.05.

@@ -11,8 +11,8 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/list_measures.h"
-#include "fold/faces/cut_paths.h"
 #include "fold/mesh/edge_fold_runs.h"
+#include "fold/outlines/cut_paths.h"
 
 namespace fold {
 

@@ -6,7 +6,7 @@
 #include "engine/base/item.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
-#include "fold/solver/fold_check.h"
+#include "fold/model/fold_check.h"
 
 namespace fold {
 

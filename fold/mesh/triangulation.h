@@ -12,7 +12,7 @@
 // point array, in the outline's turning sense.
 //
 // Broken input stops the operation with the fold engine's fault
-// (fold/solver/fold_check.h): "splitpa" for fewer than three points,
+// (fold/model/fold_check.h): "splitpa" for fewer than three points,
 // "splittr1" for a part of fewer than three points.
 //
 // Interim: the simple parts are cut by ear clipping (each step cuts off the

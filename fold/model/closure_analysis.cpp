@@ -3,12 +3,46 @@
 
 namespace fold {
 
+namespace {
+
+template <size_t N>
+bool holds(const std::array<Face*, N>& faces, const Face* face) {
+  return face && std::find(faces.begin(), faces.end(), face) != faces.end();
+}
+
+}  // namespace
+
 ClosureAnalysis* newClosureAnalysis() { return new ClosureAnalysis(); }
 
 void freeClosureAnalysis(ClosureAnalysis** slot) {
   if (!slot || !*slot) return;
   delete *slot;
   *slot = nullptr;
+}
+
+bool isClosureSideFace(const ClosureAnalysis* analysis, const Face* face) {
+  return analysis && (holds(analysis->mainFaces, face) || holds(analysis->partnerFaces, face));
+}
+
+bool isClosureFace(const ClosureAnalysis* analysis, const Face* face) {
+  return isClosureSideFace(analysis, face) || (analysis && holds(analysis->thirdFaces, face));
+}
+
+namespace {
+
+ClosureServices& installedServices() {
+  static ClosureServices services;
+  return services;
+}
+
+}  // namespace
+
+void installClosureServices(const ClosureServices& services) { installedServices() = services; }
+const ClosureServices& closureServices() { return installedServices(); }
+
+int32_t servicePlaceKind1Closure(engine::EngineContext* workspace, SceneDesign* design) {
+  auto* entry = installedServices().placeKind1Closure;
+  return entry ? entry(workspace, design) : kClosureServiceMissing;
 }
 
 }  // namespace fold

@@ -1,7 +1,9 @@
 #pragma once
 // The closure analysis of a design: what the analysis of an auto-bottom
 // (crash-lock) closure found in the design's faces and folds, and what the
-// closure mates and the erection wrote back into it.
+// closure mates and the erection wrote back into it; and the closure
+// services, the seam through which the closure mates, the mate folds and the
+// face display reach the closure code above them (ClosureServices).
 //
 // The record refers to the design's own faces, folds and mates and owns
 // nothing; it is freed with its design (freeDesignList). Until the analysis
@@ -15,14 +17,23 @@
 // corner faces, the four faces of the third group and four face pairs.
 #include <array>
 #include <cstdint>
+#include <string>
 
+#include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+
+namespace engine {
+struct EngineContext;
+struct Item;
+}  // namespace engine
 
 namespace fold {
 
 struct Face;
 struct Fold;
+struct FoldGroup;
 struct Mate;
+struct SceneDesign;
 
 inline constexpr int kClosureFlaps = 4;
 inline constexpr int kClosurePanelSlots = 5;
@@ -114,5 +125,86 @@ struct ClosureAnalysis {
 // and clears the slot (nothing for a null slot).
 [[nodiscard]] ClosureAnalysis* newClosureAnalysis();
 void freeClosureAnalysis(ClosureAnalysis** slot);
+
+// One of the main closure faces or their partners.
+bool isClosureSideFace(const ClosureAnalysis* analysis, const Face* face);
+// A side face or one of the four faces of the third group.
+bool isClosureFace(const ClosureAnalysis* analysis, const Face* face);
+
+// What the closure mates, the mate folds and the face display need of the
+// closure analysis, the mate tools and the erection code, which are built
+// above the fold records and install these entries (installClosureServices)
+// when they come; the entries' defaults are the closure services'
+// (fold/closures/closure_services.h).
+// The status an entry answers when it is not installed.
+inline constexpr int32_t kClosureServiceMissing = -1;
+
+struct ClosureServices {
+  // The mate of the design on the face whose anchor lies near the point.
+  Mate* (*findMateNearPoint)(SceneDesign* design, Face* face, engine::Point2D point) = nullptr;
+  // A copy of the closure mate's chain that a copy design of the design
+  // holds for the face (owned by the caller), or null.
+  engine::Item* (*copyClosureMateChain)(engine::EngineContext* workspace, SceneDesign* design,
+                                        Face* face) = nullptr;
+  // The face's outline offset inwards by the distance (owned by the caller).
+  engine::Item* (*offsetOutlineInwards)(const Face* face, float distance) = nullptr;
+  // Whether the outline clashes with a marker section of the design's source
+  // drawing.
+  bool (*outlineHitsMarker)(const SceneDesign* design, const engine::Item* outline) = nullptr;
+  // Connects two mates as partners; 1 when connected.
+  int32_t (*connectMatePair)(engine::EngineContext* workspace, Mate* a, Mate* b) = nullptr;
+  // Undoes a connection made by connectMatePair.
+  void (*disconnectMate)(engine::EngineContext* workspace, Mate* mate) = nullptr;
+  // Reserves one or two unique hardware names with the prefix (the second
+  // may be null for one); 1 when reserved.
+  int32_t (*reserveHardwareName)(engine::EngineContext* workspace, SceneDesign* design, const char* prefix,
+                                 std::string* first, std::string* second) = nullptr;
+  // Applies the kind-4 closure to the four flap faces; above 0 when applied.
+  int32_t (*applyClosureKind4)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
+  // Sets the angle of flap i of the design's closure and places its faces.
+  void (*setClosureFlapAngle)(engine::EngineContext* workspace, SceneDesign* design, int32_t flap,
+                              float angle) = nullptr;
+  // Folds the hinge folds to the angle (degrees); the depth it reaches.
+  int32_t (*foldHingeTo)(engine::EngineContext* workspace, SceneDesign* design, Fold* first, Fold* second,
+                         float degrees, float* depth) = nullptr;
+  // Puts the closure's hinge folds back.
+  void (*resetClosureHinges)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
+  // The fold groups that the folds taken out of the fold order close between
+  // the two designs (at most `room`); the count.
+  int32_t (*closeFoldLoops)(SceneDesign* first, SceneDesign* second, Fold* const* folds, int32_t count,
+                            FoldGroup** groups, int32_t room) = nullptr;
+  // Folds the fold of the group that closes a mate to its target; 1 solved,
+  // 2 only part of the group placed.
+  int32_t (*solveMateFold)(engine::EngineContext* workspace, FoldGroup* group, Fold* fold,
+                           int32_t mode) = nullptr;
+  // Labels the mate pair in the design's source drawing; 1 when labelled.
+  int32_t (*labelMatePair)(engine::EngineContext* workspace, SceneDesign* design, Mate* a, Mate* b) = nullptr;
+  // The erection record of an analysed closure refreshed once its base
+  // mates closed it: whether its kind-2 closure records lie flat, and its
+  // values from the board kind.
+  int32_t (*updateClosureFlatness)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
+  int32_t (*updateClosureBoard)(engine::EngineContext* workspace, SceneDesign* design,
+                                int32_t flag) = nullptr;
+  // The glue flap and glue mate of a milk-carton closure; true when they
+  // changed.
+  bool (*updateMilkCartonGlue)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
+  // Places the design's active closure of kind 1 again on both its sides;
+  // above 0 when placed.
+  int32_t (*placeKind1Closure)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
+  // Whether one of the design's active closures bends the face (a face with
+  // curve data), and the bend it gives a mapped point of the face and its
+  // normal; without them a face is drawn as its curve data maps it.
+  bool (*isFaceBentByClosure)(const SceneDesign* design, const Face* face) = nullptr;
+  void (*applyClosureBend)(const SceneDesign* design, const Face* face, engine::Point2D p,
+                           engine::Point3D* point, engine::Point3D* normal) = nullptr;
+};
+
+// Installs the services (each entry may be null); the last installation
+// holds.
+void installClosureServices(const ClosureServices& services);
+const ClosureServices& closureServices();
+// The installed entry placing the design's active closure of kind 1 again;
+// kClosureServiceMissing without one.
+int32_t servicePlaceKind1Closure(engine::EngineContext* workspace, SceneDesign* design);
 
 }  // namespace fold

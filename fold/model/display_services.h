@@ -64,6 +64,14 @@ struct DisplayReleaseServices {
   // A 3D dimension's vertex and index buffers and their record; the field
   // is cleared.
   void (*releaseDimensionBuffers)(Dimension3D* dimension) = nullptr;
+  // Lays out the scene's 3D dimensions for the camera as drawing them
+  // would (their text widths and places), for the camera fit of the 3D view
+  // (view3d/camera/camera_fitting.h).
+  void (*layOutDimensions)(engine::EngineContext* workspace, const engine::Camera& camera) = nullptr;
+  // The renderer's saved picture of a bitmap drag released and its running
+  // drag ended, as a pick-by-pick tool ends its drag
+  // (view3d/tools/tool_picks.h).
+  void (*endBitmapDrag)() = nullptr;
   // The renderer's buffers of the scene's overlays (axes, ruler, fold
   // highlights, the active tool, the hole selection, the hardware
   // analysis) and their records; the fields are cleared.

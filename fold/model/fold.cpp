@@ -100,4 +100,12 @@ void releaseSelectionEntries(FoldSelectionEntry** slot) {
   }
 }
 
+Fold* findFoldOrderEntry(const SceneDesign* design, const Face* a, const Face* b) {
+  if (!design || !a || !b) return nullptr;
+  Fold* found = nullptr;
+  for (Fold* f = design->foldOrder; f; f = f->nextInOrder)
+    if ((f->face1 == a && f->face2 == b) || (f->face1 == b && f->face2 == a)) found = f;
+  return found;
+}
+
 }  // namespace fold

@@ -183,4 +183,8 @@ struct SelectionListDeleter {
 };
 using SelectionListPtr = std::unique_ptr<FoldSelectionEntry, SelectionListDeleter>;
 
+// The last fold of the design's folding order between the two faces (either
+// order); null when a face is null or none joins them.
+Fold* findFoldOrderEntry(const SceneDesign* design, const Face* a, const Face* b);
+
 }  // namespace fold

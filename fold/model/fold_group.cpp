@@ -69,4 +69,29 @@ FoldGroup* findFoldGroupOfFold(const SceneDesign* design, const Fold* fold) {
   return found;
 }
 
+bool isClosureInnerFold(const SceneDesign* design, const Fold* fold) {
+  for (const FoldGroup* g = design ? design->foldGroups : nullptr; g; g = g->next) {
+    if (g->kind != 8 && g->kind != 12 && g->kind != 13) continue;
+    for (int i = 1; i < g->foldCount - 1; ++i)
+      if (g->folds[static_cast<size_t>(i)] == fold) return true;
+  }
+  return false;
+}
+
+namespace {
+
+constexpr int32_t kPairedFoldGroup = 4;
+
+}  // namespace
+
+Fold* getPairedFold(const SceneDesign* design, const Fold* fold) {
+  if (!design || !fold) return nullptr;
+  for (const FoldGroup* g = design->foldGroups; g; g = g->next) {
+    if (g->kind != kPairedFoldGroup || g->foldCount < 2) continue;
+    if (g->folds[0] == fold) return g->folds[1];
+    if (g->folds[1] == fold) return g->folds[0];
+  }
+  return nullptr;
+}
+
 }  // namespace fold

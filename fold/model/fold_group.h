@@ -129,4 +129,12 @@ inline void copyVertexFields(const FoldGroup& from, FoldGroup* to) {
 // The list, for checks.
 const FreeList<FoldGroup, &FoldGroup::next>& foldGroupFreeList();
 
+// Whether the fold is an inner fold (neither the first nor the last) of a
+// closure group of the design (kinds 8, 12 and 13).
+bool isClosureInnerFold(const SceneDesign* design, const Fold* fold);
+
+// The fold paired with the given one through a fold group of kind 4, or
+// null.
+Fold* getPairedFold(const SceneDesign* design, const Fold* fold);
+
 }  // namespace fold

@@ -11,6 +11,12 @@ namespace fold {
 
 namespace {
 
+engine::Frame3D rows(std::array<float, 3> a, std::array<float, 3> b, std::array<float, 3> c) {
+  engine::Frame3D f;
+  f.rotation = {a, b, c};
+  return f;
+}
+
 FreeList<Mate, &Mate::nextInDesign>& mates() {
   static FreeList<Mate, &Mate::nextInDesign> list;
   return list;
@@ -155,6 +161,43 @@ bool addGroupToMate(FoldGroup* group, Mate* mate) {
 void setMateName(Mate* mate, const char* name) {
   mate->name.fill('\0');
   if (name) std::memcpy(mate->name.data(), name, strnlen(name, kMateNameLength));
+}
+
+void setMateFrame(Mate* mate) {
+  const float dx = mate->secondDirection.x, dy = mate->secondDirection.y;
+  const engine::Frame3D f = rows({dy, -dx, 0}, {dx, dy, 0}, {0, 0, 1});
+  const float s = mate->sideFlag == 2 ? 1.0f : -1.0f;
+  const engine::Frame3D halfTurnY = rows({-1, 0, 0}, {0, 1, 0}, {0, 0, -1});
+  engine::Frame3D g;  // identity
+  bool turned = true;
+  switch (mate->kind) {
+    case 4:
+    case 8:
+      if (mate->sideFlag == 2) g = halfTurnY;
+      else turned = false;
+      break;
+    case 6:
+    case 7:
+    case 10:
+      g = rows({1, 0, 0}, {0, 0, s}, {0, -s, 0});
+      break;
+    case 5:
+      if (mate->groupNumber == 1) {
+        if (mate->sideFlag == 2) g = halfTurnY;
+        else turned = false;
+      } else {
+        engine::composeTransforms3D(rows({1, 0, 0}, {0, -1, 0}, {0, 0, -1}), rows({0, 0, -s}, {0, 1, 0}, {s, 0, 0}),
+                                    &g);
+      }
+      break;
+    default:
+      turned = false;
+  }
+  engine::Frame3D out;
+  if (turned) engine::composeTransforms3D(g, f, &out);
+  else out = f;
+  out.translation = {mate->anchor2.x, mate->anchor2.y, 0.0f};
+  mate->mateFrame = out;
 }
 
 }  // namespace fold

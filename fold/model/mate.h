@@ -223,4 +223,8 @@ struct MateListDeleter {
 };
 using MateListPtr = std::unique_ptr<Mate, MateListDeleter>;
 
+// Rebuilds the mate's frame from its kind, side and group number, at its
+// second anchor turned to its second anchor's direction.
+void setMateFrame(Mate* mate);
+
 }  // namespace fold

@@ -12,10 +12,10 @@
 #include "engine/kernel/loop_queries.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_check.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
-#include "fold/solver/fold_check.h"
 
 namespace fold {
 

@@ -257,4 +257,19 @@ int32_t getFoldIndex(const SceneDesign* design, const Fold* fold) {
   return 0;
 }
 
+namespace {
+
+constexpr int kSourceFaceLimit = 10000;
+
+}  // namespace
+
+Face* sourceFaceOf(const SceneDesign* design, const Face* face) {
+  if (!design || !face) return nullptr;
+  const SceneDesign* source = design->sourceDesign ? design->sourceDesign : design;
+  int seen = 0;
+  for (Face* f = source->faces; f && seen < kSourceFaceLimit; f = f->nextFace, ++seen)
+    if (f->outlineSection == face->outlineSection) return f;
+  return nullptr;
+}
+
 }  // namespace fold

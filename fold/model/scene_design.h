@@ -412,4 +412,8 @@ struct DesignListDeleter {
 };
 using DesignListPtr = std::unique_ptr<SceneDesign, DesignListDeleter>;
 
+// The face of the design's source (the design itself when it has none) with
+// the face's outline section, among its first 10000 faces; null otherwise.
+Face* sourceFaceOf(const SceneDesign* design, const Face* face);
+
 }  // namespace fold

@@ -4,7 +4,7 @@
 #include "engine/context/workspace.h"
 #include "fold/model/animation.h"
 #include "fold/model/record_lists.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 
 namespace fold {
 

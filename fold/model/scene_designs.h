@@ -3,7 +3,7 @@
 // (engine/context/scene3d.h) holds the first design, the others follow
 // through nextDesign in the order they were added, and a design's number is
 // its 1-based position. The scene releases and walks its designs, and the
-// other lists this library hangs on it (fold/scene/scene3d.h), through the
+// other lists this library hangs on it (fold/model/scene3d.h), through the
 // services this library installs (installSceneDesignServices), which the
 // operations that hang anything on a scene install first.
 //

@@ -5,9 +5,9 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_tree.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/solid_sections.h"
-#include "fold/scene/scene3d.h"
 
 namespace fold {
 
@@ -221,6 +221,120 @@ void freeModelPartList(ModelPart** slot) {
 
 void freeModelMaterial(ModelMaterial** slot) {
   materials().release(*slot);
+  *slot = nullptr;
+}
+
+bool isHardwareModelKind(const engine::EngineContext* /*workspace*/, const SceneDesign* design,
+                         int32_t* kind) {
+  const SolidModel* model = design ? getDesignModel(design) : nullptr;
+  if (!model) return false;
+  if (kind) *kind = model->kind;
+  return model->kind >= kFirstHardwareModelKind && model->kind <= kLastHardwareModelKind;
+}
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
+  while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
+  return text.substr(first, last - first);
+}
+
+bool modelNamed(const Scene3D& scene, const SolidModel* except, const std::string& name) {
+  for (const SolidModel* m = scene.models; m; m = m->nextModel)
+    if (m != except && m->modelFile && name == m->modelFile) return true;
+  return false;
+}
+
+void setModelName(SolidModel* model, const std::string& name) {
+  freeBuffer(&model->modelFile);
+  model->modelFile = copyText(name.c_str());
+}
+
+}  // namespace
+
+std::string modelBaseName(const std::string& name) {
+  std::string text = trimmed(name);
+  if (text.size() < 3 || text.back() != ')') return text;
+  const size_t open = text.rfind('(');
+  if (open == std::string::npos || open == 0 || open + 2 > text.size() - 1) return text;
+  for (size_t i = open + 1; i + 1 < text.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return text;
+  return trimmed(text.substr(0, open));
+}
+
+SolidModel* makeModelCopy(engine::EngineContext* workspace, SceneDesign* design, bool addToScene) {
+  const SolidModel* source = design ? design->solidModel : nullptr;
+  Scene3D* scene = sceneOf(workspace);
+  if (!source || (addToScene && !scene)) return nullptr;
+  SolidModel* model = addToScene ? newSceneModel(workspace) : newSolidModel();
+  if (!model) return nullptr;
+  model->kind = source->kind;
+  model->modelFlag = source->modelFlag;
+  const std::string base = modelBaseName(source->modelFile ? source->modelFile : "");
+  std::string name = base;
+  if (addToScene) {
+    for (int n = 1;; ++n) {
+      char suffix[24];
+      std::snprintf(suffix, sizeof suffix, " (%d)", n);
+      name = base + suffix;
+      if (!modelNamed(*scene, model, name)) break;
+    }
+  }
+  setModelName(model, name);
+  model->useCount = 1;
+  return model;
+}
+
+SolidModel* copySolidModel(engine::EngineContext* workspace, SceneDesign* design, bool addToScene) {
+  SolidModel* model = makeModelCopy(workspace, design, addToScene);
+  if (!model) return nullptr;
+  const SolidModel* source = design->solidModel;
+  Scene3D* scene = sceneOf(workspace);
+  Mesh** slot = &model->meshes;
+  for (Mesh* mesh = source->meshes; mesh; mesh = mesh->nextMesh) {
+    Mesh* copy = newMesh();
+    copyMesh(*mesh, true, copy);
+    copy->centre = mesh->centre;
+    copy->radius = mesh->radius;
+    copy->colour = mesh->colour;
+    copy->texturePartNumber = mesh->texturePartNumber;
+    *slot = copy;
+    slot = &copy->nextMesh;
+    for (FoldSelectionEntry* e = scene ? scene->selectedDesigns : nullptr; e; e = e->nextGroup)
+      for (FoldSelectionEntry* member = e; member; member = member->nextMember)
+        if (member->mesh == mesh) member->mesh = copy;
+  }
+  model->box = source->box;
+  model->centre = source->centre;
+  model->radius = source->radius;
+  model->words = source->words;
+  model->twoSided = source->twoSided;
+  freeBuffer(&model->partName);
+  model->partName = copyText(source->partName);
+  model->useCount = 0;
+  return model;
+}
+
+void recountModelUsage(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  std::vector<SolidModel*> used;
+  std::vector<SolidModel*> unused;
+  for (SolidModel* m = scene->models; m; m = m->nextModel) {
+    m->useCount = 0;
+    for (const SceneDesign* d = scene->designs; d; d = d->nextDesign)
+      if (d->solidModel == m) ++m->useCount;
+    (m->useCount > 0 ? used : unused).push_back(m);
+  }
+  used.insert(used.end(), unused.begin(), unused.end());
+  SolidModel** slot = &scene->models;
+  for (SolidModel* m : used) {
+    *slot = m;
+    slot = &m->nextModel;
+  }
   *slot = nullptr;
 }
 

@@ -291,4 +291,26 @@ const FreeList<Mesh, &Mesh::nextMesh>& meshFreeList();
 const FreeList<ModelPart, &ModelPart::next>& modelPartFreeList();
 const FreeList<ModelMaterial, &ModelMaterial::next>& modelMaterialFreeList();
 
+// Whether the design has a solid model of kind 23, 24 or 25 (bendable
+// hardware); its model's kind goes to *kind whenever it has a model (kind
+// may be null, and stays untouched without a model).
+bool isHardwareModelKind(const engine::EngineContext* workspace, const SceneDesign* design, int32_t* kind);
+
+// The model name without a trailing " (n)" suffix that starts after its
+// first character.
+std::string modelBaseName(const std::string& name);
+
+// A new model with the design's model's kind and name; added to the scene
+// it is named "<name> (n)" with the first n no other model has. Its use
+// count is 1.
+SolidModel* makeModelCopy(engine::EngineContext* workspace, SceneDesign* design, bool addToScene);
+
+// makeModelCopy with copies of every mesh of the design's model; selection
+// entries naming an old mesh name its copy. Its use count is 0.
+SolidModel* copySolidModel(engine::EngineContext* workspace, SceneDesign* design, bool addToScene);
+
+// Each model's use count becomes the number of designs showing it; models
+// without users move to the end of the list, keeping their order.
+void recountModelUsage(engine::EngineContext* workspace);
+
 }  // namespace fold

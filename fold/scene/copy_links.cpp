@@ -11,17 +11,17 @@
 #include "engine/parser/text_utils.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "fold/faces/scene_lookups.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/model_lists.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/fold_sections.h"
-#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_lookups.h"
 
 namespace fold {
 namespace {

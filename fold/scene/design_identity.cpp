@@ -6,10 +6,11 @@
 #include "engine/context/workspace.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "fold/model/closure_analysis.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/scene3d.h"
 
 namespace fold {
 

@@ -7,11 +7,11 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
-#include "fold/scene/design_placements.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/undo_steps.h"
+#include "fold/undo/design_placements.h"
+#include "fold/undo/undo_steps.h"
 
 namespace fold {
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/base/chained_string.h"
+#include "fold/model/display_release.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/mesh/display_release.h"
 #include "fold/model/snapshot.h"
-#include "fold/scene/mate_recording.h"
 #include "fold/scene/mated_groups.h"
-#include "fold/scene/scene3d.h"
+#include "fold/undo/mate_recording.h"
 
 namespace fold {
 namespace {
@@ -226,6 +226,17 @@ void removeGlueEntry(GlueMark* entry, GlueMark** head) {
     entry->next = nullptr;
     return;
   }
+}
+
+int32_t designSelectionState(engine::EngineContext* workspace, const SceneDesign* design) {
+  const Scene3D* scene = sceneOf(workspace);
+  if (!scene || !design) return 0;
+  for (const FoldSelectionEntry* e = scene->selectedDesigns; e; e = e->nextGroup) {
+    if ((e->mesh || !design->solidModel) && e->design == design) return 1;
+    if (!e->mesh && design->solidModel && e->design && e->design->solidModel == design->solidModel)
+      return e->design == design ? 1 : 2;
+  }
+  return 0;
 }
 
 }  // namespace fold

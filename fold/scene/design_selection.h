@@ -80,4 +80,8 @@ void recordStepWorkspaceName(engine::EngineContext* workspace, engine::EngineCon
 // nothing when it is not in the list.
 void removeGlueEntry(GlueMark* entry, GlueMark** head);
 
+// 1 when the scene's selection names the design, 2 when it names another
+// design of the same solid model as a whole, else 0.
+int32_t designSelectionState(engine::EngineContext* workspace, const SceneDesign* design);
+
 }  // namespace fold

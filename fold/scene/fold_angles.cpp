@@ -1,10 +1,10 @@
 #include "fold/scene/fold_angles.h"
 
+#include "fold/model/display_release.h"
 #include "fold/model/face.h"
-#include "fold/mesh/display_release.h"
 #include "fold/model/fold.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/undo_steps.h"
+#include "fold/model/scene3d.h"
+#include "fold/undo/undo_steps.h"
 
 namespace fold {
 

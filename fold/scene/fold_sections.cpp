@@ -17,16 +17,15 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
-#include "fold/faces/faceted_arcs.h"
-#include "fold/faces/fold_line_types.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_check.h"
+#include "fold/model/fold_line_types.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
-#include "fold/scene/design_loading.h"
-#include "fold/scene/scene3d.h"
-#include "fold/solver/fold_check.h"
-#include "fold/solver/solver_geometry.h"
+#include "fold/outlines/faceted_arcs.h"
+#include "fold/outlines/loop_merging.h"
 
 namespace fold {
 
@@ -645,6 +644,30 @@ void addPartSectionRanges(engine::EngineContext* workspace, const engine::ItemFi
       add = sectionClass == kSolidSectionClass &&
             !inRanges(engine::findFilterCategory(out, engine::kCatItems), number);
     if (add) addRangeAfterFirst(out, number);
+  }
+}
+
+namespace {
+
+constexpr int16_t kLastUnfoldedNumber = 30000;
+
+}  // namespace
+
+void trimUnfoldedSection(EngineContext* workspace, int32_t keep) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return;
+  bindUnfoldedSection(workspace);
+  ItemTreeNode* unfolded = scene->sceneSection;
+  if (!unfolded) return;
+  const int32_t step = engine::entryNumberAtOrAfter(unfolded, 0) == 1 ? 1 : 10;
+  std::vector<int16_t> numbers;
+  engine::forEachSectionEntry(unfolded, [&](ItemTreeNode* child) {
+    if (child->firstNumber > keep * step && child->firstNumber <= kLastUnfoldedNumber)
+      numbers.push_back(child->firstNumber);
+  });
+  for (int16_t number : numbers) {
+    ItemTreeNode* node = engine::detachSectionNode(unfolded, number);
+    engine::freeItemTree(&node);
   }
 }
 

@@ -171,4 +171,8 @@ inline constexpr int32_t kPartRangesSolids = 1;
 void addPartSectionRanges(engine::EngineContext* workspace, const engine::ItemFilter* filter, int32_t part,
                           int32_t mode, engine::ItemFilter* out);
 
+// Frees every design section of "UNFOLDED" numbered above keep steps (a
+// step is 0.01 when its first number is 0.01, else 0.10), up to 300.00.
+void trimUnfoldedSection(engine::EngineContext* workspace, int32_t keep);
+
 }  // namespace fold

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "fold/faces/fold_line_types.h"
-#include "fold/faces/scene_lookups.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
+#include "fold/model/fold_line_types.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_lookups.h"
 
 namespace fold {
 

@@ -46,31 +46,6 @@ void makeMirrorTransform(const Fold& fold, engine::Transform2D* out);
 // farthest goes to *farthest. Distances of 1e10 and more do not count; null
 // when none is left.
 Fold* nearestAndFarthestFold(const ClosureData& closure, Fold** farthest);
-// The largest period of the design's flute layers, at least 0.
-float maxFlutePeriod(const SceneDesign* design);
-// The length after which every flute layer repeats best: k times the
-// largest period for the k of 1 to 10 whose score 0.002 k + (the largest
-// relative miss of a layer) is smallest (the first on ties); 0 without
-// flute layers.
-float fluteRepeatLength(const SceneDesign* design);
-// Whether the design's board has flutes (a flute name or flute layers).
-bool boardHasFlutes(const SceneDesign* design);
-// Makes the flute layers complete: when there are none or one of them is
-// lower than 0.005, one layer as high as the caliper, or two of 0.4 and 0.6
-// of it for a two-letter flute name or a board that had more than one
-// layer, each with a pitch of 2.5 times its height; the base pitch becomes
-// the first layer's pitch (three times it with two layers). Complete layers
-// are left alone.
-void ensureFluteLayers(SceneDesign* design);
-// The flute period and the pitches of the first and last flute layers.
-// With layers: the period is the largest layer period and each pitch
-// divides the repeat length R (fluteRepeatLength) into a whole number of
-// flutes, R / trunc(R / layer period + 0.5), so that the layers line up
-// again after R. Without layers but with a flute name: the period is 2.5 x
-// the caliper (x 0.6 for a two-letter name) and the pitches stay.
-// Otherwise nothing changes. The period is kept in basePitch, the first and
-// last layer's pitches in outsidePitch and insidePitch.
-void computeFlutePitches(SceneDesign* design);
 // "%s %s %s" of the design's three hardware angles, each as "%5.3f" without
 // trailing zeros and point; "0" for "0 0 0" when the kind of the design's
 // solid model (none: 0) is below 24.

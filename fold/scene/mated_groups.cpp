@@ -7,15 +7,14 @@
 #include <vector>
 
 #include "engine/sections/section_tree.h"
-#include "fold/hardware/hardware_links.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_check.h"
 #include "fold/model/mate.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/scene3d.h"
+#include "fold/scene/hardware_links.h"
 #include "fold/scene/scene_services.h"
-#include "fold/solver/fold_check.h"
-#include "fold/solver/mate_alignment.h"
 
 namespace fold {
 namespace {

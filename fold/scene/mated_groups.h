@@ -36,6 +36,7 @@ inline constexpr int32_t kMatedGroupLimit = 100;
 
 // Mate connection values (the mate's `state`).
 inline constexpr int16_t kMateToPartner = 1;
+inline constexpr int16_t kMatePlainKindLimit = 3;
 inline constexpr int16_t kMateAttached = 2;  // to another design, no partner mate
 
 // Breadth-first, layer by layer: the first `start` entries are the seeds;

@@ -3,24 +3,19 @@
 #include <vector>
 
 #include "engine/base/colour_model.h"
+#include "fold/board/board_look.h"
+#include "fold/board/fold_edge_profiles.h"
 #include "fold/model/mate.h"
 #include "fold/model/material_colours.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/fold_edge_profiles.h"
-#include "fold/scene/scene3d.h"
 
 namespace fold {
 
 namespace {
 
 constexpr uint32_t kOutsideColour = 0xC8C8C8;
-constexpr float kThickBoardCaliper = 6.5f;
-constexpr float kFlutedMinimumCaliper = 0.1f;
 constexpr int16_t kFirstSolidMateKind = 4;
-
-bool hasFluteName(const char* name) {
-  return name && name[0] != '\0' && name[0] != ' ';
-}
 
 void setSide(uint32_t colour, MaterialColours* material) {
   material->baseColour = colour;
@@ -87,21 +82,6 @@ int32_t designRelation(const SceneDesign* a, const SceneDesign* b) {
     if (reached[i].design == b) return below && above ? 3 : above ? 2 : below ? 1 : 0;
   }
   return 0;
-}
-
-bool getBoardKind(const SceneDesign* design, int32_t* kind) {
-  int32_t result = kBoardSolid;
-  bool thick = false;
-  if (design && !design->solidModel) {
-    const bool fluted = !design->fluteLayers.empty() ||
-                        (hasFluteName(design->fluteName.c_str()) && design->caliper > kFlutedMinimumCaliper);
-    if (fluted)
-      result = kBoardFluted;
-    else
-      thick = design->caliper > kThickBoardCaliper;
-  }
-  if (kind) *kind = result;
-  return thick;
 }
 
 }  // namespace fold

@@ -30,12 +30,4 @@ void setDefaultMaterialColours(const char* fluteName, SceneDesign* design);
 // only through kinds 4 and above, 3 through both.
 int32_t designRelation(const SceneDesign* a, const SceneDesign* b);
 
-// Board kinds of getBoardKind.
-inline constexpr int32_t kBoardSolid = 0;
-inline constexpr int32_t kBoardFluted = 1;
-// A solid model: solid, false. Flute layers, or a flute name that does not
-// start with a blank with a caliper above 0.1: fluted, false. Otherwise
-// solid, and true when the caliper exceeds 6.5 (a thick solid board).
-[[nodiscard]] bool getBoardKind(const SceneDesign* design, int32_t* kind);
-
 }  // namespace fold

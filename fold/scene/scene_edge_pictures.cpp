@@ -18,7 +18,7 @@
 #include "engine/images/image_release.h"
 #include "engine/images/raster_image.h"
 #include "engine/sections/section_tree.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "platform/status_word.h"
 
 namespace fold {

@@ -1,9 +1,7 @@
 #pragma once
 // Small list and text services of the 3D scene code: adding a design to a
 // caller's design array once, adding an entry to a fold-solver work list
-// once, the normal form of an item reference text, and the installation of
-// the fold library's operations behind the engine's 3D seam
-// (engine/context/scene_operations.h).
+// once and the normal form of an item reference text.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -35,12 +33,5 @@ inline constexpr size_t kMaxItemRefLength = 559;
 // having none), and a ':' as the second character is removed. A longer text
 // is cut to kMaxItemRefLength characters first.
 void normaliseItemRef(std::string* text);
-
-// Installs the fold library's operations of the 3D seam: the restore of a
-// workspace's folded designs, the saving of its folded state and mate all
-// (with the mate connections and closure finders in the mate and closure
-// services). The engine
-// start calls it; tests that go through the seam call it themselves.
-void installFoldSceneOperations();
 
 }  // namespace fold

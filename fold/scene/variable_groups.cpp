@@ -7,8 +7,8 @@
 #include "engine/context/workspace.h"
 #include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/snapshot.h"
-#include "fold/scene/scene3d.h"
 
 namespace fold {
 

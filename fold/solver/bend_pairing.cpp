@@ -12,15 +12,15 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_measures.h"
 #include "engine/kernel/loops.h"
-#include "fold/faces/fold_stack.h"
-#include "fold/faces/fold_tests.h"
+#include "fold/creases/fold_stack.h"
+#include "fold/creases/fold_tests.h"
 #include "fold/model/bend_data.h"
+#include "fold/model/closure_analysis.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/mate_queries.h"
-#include "fold/solver/solver_closure_hooks.h"
-#include "fold/solver/solver_geometry.h"
+#include "fold/placement/solver_closure_hooks.h"
+#include "fold/placement/solver_geometry.h"
 
 namespace fold {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/geometry/points.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/fold.h"
-#include "fold/solver/fold_check.h"
+#include "fold/model/fold_check.h"
 
 namespace fold {
 

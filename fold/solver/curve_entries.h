@@ -4,7 +4,7 @@
 // six curve entries, each the area of the face a bend end bounds (with,
 // usually, the partner bend end across the face). The ribs of the entries
 // and the mapping of points through them come afterwards (fold/model/
-// bend_data.h, fold/solver/face_mapping.h).
+// bend_data.h, fold/placement/face_mapping.h).
 //
 // The bends of a face are paired first (fold/solver/bend_pairing.h). A
 // build that cannot fit its entries into the curve record reports the face
@@ -31,7 +31,7 @@ struct SceneDesign;
 // its elements (markSideLoopSpans).
 void rebuildBentFaces(engine::EngineContext* workspace, SceneDesign* design);
 // Makes rebuildBentFaces the step that re-solves the curved faces when a
-// fold model is finished (fold/faces/curved_faces.h) in a workspace.
+// fold model is finished (fold/solver/curved_faces.h) in a workspace.
 void installBentFaceRebuild();
 
 // One face in the given pass (1: pairing and bend records only; 2: also the

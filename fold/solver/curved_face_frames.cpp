@@ -15,13 +15,13 @@
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_check.h"
 #include "fold/model/record_lists.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/scene3d.h"
-#include "fold/solver/face_placement.h"
-#include "fold/solver/fold_check.h"
-#include "fold/solver/solver_closure_hooks.h"
-#include "fold/solver/solver_geometry.h"
+#include "fold/placement/face_placement.h"
+#include "fold/placement/solver_closure_hooks.h"
+#include "fold/placement/solver_geometry.h"
 
 namespace fold {
 

@@ -7,15 +7,15 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/loops.h"
-#include "fold/faces/bend_profiles.h"
-#include "fold/faces/scene_lookups.h"
+#include "fold/board/board_look.h"
+#include "fold/creases/bend_profiles.h"
 #include "fold/model/display_node.h"
 #include "fold/model/edge_table.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/scene_defaults.h"
-#include "fold/solver/fold_check.h"
+#include "fold/scene/scene_lookups.h"
 
 namespace fold {
 

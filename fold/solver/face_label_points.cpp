@@ -5,7 +5,7 @@
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
-#include "fold/solver/face_placement.h"
+#include "fold/placement/face_placement.h"
 
 namespace fold {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "fold/faces/corner_angles.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
+#include "fold/solver/corner_angles.h"
 
 namespace fold {
 

@@ -12,7 +12,7 @@
 // fold-placement state of one fold); they own nothing.
 #include <cstdint>
 
-#include "fold/solver/solver_closure_hooks.h"
+#include "fold/placement/solver_closure_hooks.h"
 
 namespace fold {
 

@@ -17,7 +17,7 @@
 // 9, 11, 16: fold/solver/vertex_solvers) and five-fold vertices (10, 12 to
 // 14: fold/solver/five_fold_solvers); the special closures (kind 15, the
 // second groups of lock and closure pairs) and the closing steps go to the
-// closure hooks (fold/solver/solver_closure_hooks). A group without solution
+// closure hooks (fold/placement/solver_closure_hooks). A group without solution
 // ends the solve as unsolved (result kSolveFailed), except a four-fold
 // vertex beside a kind-10 group, which is left alone; angles applied by
 // earlier groups stay.

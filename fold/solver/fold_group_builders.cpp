@@ -9,14 +9,14 @@
 #include "engine/base/transform2d.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
-#include "fold/faces/fold_tests.h"
+#include "fold/creases/fold_tests.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
-#include "fold/solver/solver_closure_hooks.h"
-#include "fold/solver/solver_geometry.h"
+#include "fold/placement/solver_closure_hooks.h"
+#include "fold/placement/solver_geometry.h"
 
 namespace fold {
 

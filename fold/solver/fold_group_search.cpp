@@ -9,17 +9,17 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
-#include "fold/faces/corner_angles.h"
-#include "fold/faces/fold_stack.h"
-#include "fold/faces/scene_lookups.h"
+#include "fold/creases/fold_stack.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/placement/solver_geometry.h"
+#include "fold/scene/scene_lookups.h"
+#include "fold/solver/corner_angles.h"
 #include "fold/solver/five_fold_alignment.h"
 #include "fold/solver/fold_group_builders.h"
-#include "fold/solver/solver_geometry.h"
 
 namespace fold {
 

@@ -2,21 +2,21 @@
 
 #include <cmath>
 
-#include "fold/faces/scene_lookups.h"
-#include "fold/mesh/display_release.h"
 #include "fold/mesh/face_vertices.h"
+#include "fold/model/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/placement/solver_closure_hooks.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/mated_groups.h"
-#include "fold/scene/scene3d.h"
+#include "fold/scene/scene_lookups.h"
 #include "fold/solver/bend_geometry.h"
 #include "fold/solver/mate_alignment.h"
 #include "fold/solver/placement_passes.h"
-#include "fold/solver/solver_closure_hooks.h"
 
 namespace fold {
 
@@ -138,10 +138,20 @@ void releaseMatedGroupCache(Scene3D* scene) {
   scene->matedGroupCache = nullptr;
 }
 
+namespace {
+
+// A scene that goes frees its cache here (fold/model/scene3d.h).
+void installCacheRelease() {
+  installSceneReleaseStep(&SceneReleaseSteps::releaseMatedGroupCache, &releaseMatedGroupCache);
+}
+
+}  // namespace
+
 void buildMatedGroupCache(engine::EngineContext* workspace) {
   Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
   if (!scene) return;
   releaseMatedGroupCache(scene);
+  installCacheRelease();
   auto* cache = new MatedGroupCache;
   try {
     collectFromSelection(*scene, cache, scene->foldSelection);
@@ -157,6 +167,7 @@ void cacheMatedDesigns(engine::EngineContext* workspace, const FoldSelectionEntr
   (void)face;
   Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
   if (!scene || scene->matedGroupCache) return;
+  installCacheRelease();
   auto* cache = new MatedGroupCache;
   scene->matedGroupCache = cache;
   FoldSelectionEntry own;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "fold/model/fold.h"
+#include "fold/model/fold_check.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/mated_groups.h"
-#include "fold/solver/fold_check.h"
 
 namespace fold {
 namespace {

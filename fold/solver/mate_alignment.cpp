@@ -9,18 +9,17 @@
 #include <span>
 #include <vector>
 
-#include "fold/faces/mate_geometry.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/placement/face_placement.h"
+#include "fold/placement/mate_geometry.h"
 #include "fold/scene/design_moves.h"
-#include "fold/scene/mate_queries.h"
 #include "fold/scene/mated_groups.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/undo_steps.h"
-#include "fold/solver/face_placement.h"
 #include "fold/solver/mate_frames.h"
+#include "fold/undo/undo_steps.h"
 
 namespace fold {
 namespace {

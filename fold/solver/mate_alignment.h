@@ -14,7 +14,8 @@
 #include <span>
 
 #include "engine/base/frame3d.h"
-#include "fold/scene/model_release.h"
+#include "fold/model/model_release.h"
+#include "fold/scene/mated_groups.h"
 
 namespace engine {
 struct EngineContext;
@@ -27,7 +28,6 @@ struct FoldSelectionEntry;
 struct Mate;
 struct SceneDesign;
 
-inline constexpr int16_t kMatePlainKindLimit = 3;
 
 // Moves the partner mate's design (without a partner, `partnerDesign`) so
 // that it meets the mate; nothing for a null mate or a partner on the mate's

@@ -4,23 +4,23 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/geometry/curves.h"
-#include "engine/geometry/line_items.h"
 #include "engine/drawing/bevel_lines.h"
+#include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/list_measures.h"
 #include "engine/kernel/list_offsets.h"
 #include "engine/kernel/section_chains.h"
-#include "fold/faces/arc_tessellation.h"
-#include "fold/model/record_lists.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/mate.h"
-#include "fold/model/solid_model.h"
+#include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
-#include "fold/solver/face_placement.h"
-#include "fold/solver/solver_geometry.h"
+#include "fold/model/solid_model.h"
+#include "fold/outlines/arc_tessellation.h"
+#include "fold/placement/face_placement.h"
+#include "fold/placement/solver_geometry.h"
 
 namespace fold {
 

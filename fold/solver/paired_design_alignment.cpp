@@ -12,8 +12,8 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
-#include "fold/solver/face_mapping.h"
-#include "fold/solver/face_placement.h"
+#include "fold/placement/face_mapping.h"
+#include "fold/placement/face_placement.h"
 #include "fold/solver/mate_alignment.h"
 #include "fold/solver/paired_fold_solver.h"
 

@@ -3,28 +3,32 @@
 #include "engine/context/scene3d.h"
 #include "engine/geometry/points.h"
 #include "engine/sections/numbering.h"
-#include "fold/faces/fold_stack.h"
+#include "fold/creases/fold_stack.h"
 #include "fold/mesh/bend_split.h"
-#include "fold/mesh/display_release.h"
 #include "fold/mesh/face_display.h"
 #include "fold/mesh/mesh_welding.h"
+#include "fold/model/closure_analysis.h"
+#include "fold/model/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/mate.h"
+#include "fold/model/model_release.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/mate_queries.h"
-#include "fold/scene/model_release.h"
-#include "fold/scene/scene3d.h"
+#include "fold/placement/face_placement.h"
+#include "fold/placement/fold_thickness.h"
+#include "fold/placement/solver_closure_hooks.h"
+#include "fold/scene/mated_groups.h"
 #include "fold/solver/bend_geometry.h"
-#include "fold/solver/face_placement.h"
-#include "fold/solver/fold_thickness.h"
 #include "fold/solver/mate_alignment.h"
 
 namespace fold {
 
 namespace {
 
+bool isConnected(const Mate* mate) { return mate && mate->state == kMateToPartner && mate->partner; }
+
 GussetPlacementTest gGussetPlacement = nullptr;
-CurvedFoldServices gCurvedFoldServices;
 
 constexpr int16_t kHingeFoldKind = 6;
 constexpr int16_t kGussetMateFoldKind = 9;
@@ -130,16 +134,8 @@ bool sceneItemNumberStep(engine::EngineContext* workspace, int16_t* step) {
   return unit;
 }
 
-void installCurvedFoldServices(const CurvedFoldServices& services) {
-  gCurvedFoldServices = services;
-}
-
-const CurvedFoldServices& curvedFoldServices() {
-  return gCurvedFoldServices;
-}
-
 void resolveCurvedFolds(engine::EngineContext* workspace, SceneDesign* design, int mode) {
-  const CurvedFoldServices& s = gCurvedFoldServices;
+  const CurvedFoldServices& s = curvedFoldServices();
   for (Fold* fold = design->folds; fold; fold = fold->nextFold)
     if (fold->kind > 1 && fold->kind != kHingeFoldKind) (void)calcBendGeometry(workspace, design, fold);
   if (s.resolveMateFold)
@@ -179,11 +175,32 @@ void applyFourFoldAngles(engine::EngineContext* workspace, const FourFoldAngle (
     if (!e.fold) continue;
     e.fold->angle = angle;
     e.fold->marked = kChangedFold;
-    if (gCurvedFoldServices.applyFoldAngle) gCurvedFoldServices.applyFoldAngle(workspace, e.design, e.fold);
+    if (curvedFoldServices().applyFoldAngle) curvedFoldServices().applyFoldAngle(workspace, e.design, e.fold);
   }
   if (a) resolveCurvedFolds(workspace, a, 1);
   if (b && b != a) resolveCurvedFolds(workspace, b, 1);
   if (mate) alignMatedDesign(workspace, mate);
+}
+
+void offsetClosureMateFaces(engine::EngineContext* workspace, SceneDesign* design) {
+  (void)workspace;
+  const ClosureAnalysis* r = design ? design->closureAnalysis : nullptr;
+  if (!r || r->state == 0) return;
+  for (Mate* m : r->baseMates) {
+    if (!isConnected(m) || !m->face || !m->partner->face) continue;
+    const Mate* p = m->partner;
+    engine::Point3D mp, mn, pp, pn;
+    if (!mapFacePointToWorld(design, m->face, m->anchor, &mp, &mn)) continue;
+    if (!mapFacePointToWorld(p->design ? p->design : design, p->face, p->anchor, &pp, &pn)) continue;
+    const float c = (pp.x - mp.x) * pn.x + (pp.y - mp.y) * pn.y + (pp.z - mp.z) * pn.z;
+    float shift = design->caliper - c;
+    if (p->sideFlag == 1) shift = -shift;
+    engine::Point3D& t = m->face->frame.translation;
+    t.x += pn.x * shift;
+    t.y += pn.y * shift;
+    t.z += pn.z * shift;
+    m->face->recompute = 1;
+  }
 }
 
 }  // namespace fold

@@ -36,7 +36,7 @@ void placeSceneFolds(engine::EngineContext* workspace);
 // The fold pass, then along the fold order the mark (Face::recompute)
 // handed on across every fold that is not broken from its marked face to an
 // unmarked one (which gets 2, and the fold's thickness step settles the two
-// faces, fold/solver/fold_thickness.h), the shared vertices of the faces'
+// faces, fold/placement/fold_thickness.h), the shared vertices of the faces'
 // meshes welded (weldFaceVertices, fold/mesh/mesh_welding.h), then the
 // closure mates' faces set off their partners.
 void placeAllFaces(engine::EngineContext* workspace, SceneDesign* design);
@@ -58,23 +58,6 @@ void invalidateSceneModel(engine::EngineContext* workspace);
 // The step between the item numbers of the scene's section: 1, and true,
 // when its first item number after 0 is 1; otherwise 10, and false.
 [[nodiscard]] bool sceneItemNumberStep(engine::EngineContext* workspace, int16_t* step);
-
-// The steps of re-solving curved folds that belong to the curved-fold
-// solver and the fold model construction, installed by them
-// (installCurvedFoldServices). A step that is not installed is left out; a
-// design without the gusset test has no gusset data, and without the frozen
-// test the scene's fold placement is never frozen.
-struct CurvedFoldServices {
-  void (*resolveMateFold)(engine::EngineContext* workspace, SceneDesign* design, Fold* fold) = nullptr;
-  bool (*hasGussetData)(const SceneDesign* design) = nullptr;
-  void (*updateCurveExtras)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
-  bool (*placementFrozen)(engine::EngineContext* workspace) = nullptr;
-  void (*prepareFacePlacement)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
-  // Carries a fold's new current angle into its design (its bend, hinges).
-  void (*applyFoldAngle)(engine::EngineContext* workspace, SceneDesign* design, Fold* fold) = nullptr;
-};
-void installCurvedFoldServices(const CurvedFoldServices& services);
-const CurvedFoldServices& curvedFoldServices();
 
 // The bends of the design computed again and its faces placed: the bend
 // geometry of every fold of the fold list of a kind above 1 other than 6
@@ -102,5 +85,9 @@ float convertFourFoldAngle(int16_t code, float angle);
 // mated design when a mate is given.
 void applyFourFoldAngles(engine::EngineContext* workspace, const FourFoldAngle (&entries)[4], SceneDesign* a,
                          SceneDesign* b, Mate* mate);
+
+// Places the faces of the two base mates one board thickness off their
+// partner faces.
+void offsetClosureMateFaces(engine::EngineContext* workspace, SceneDesign* design);
 
 }  // namespace fold

@@ -6,7 +6,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
 #include "engine/geometry/points.h"
-#include "fold/solver/face_placement.h"
+#include "fold/placement/face_placement.h"
 
 namespace fold {
 

@@ -10,9 +10,9 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_angles.h"
-#include "fold/scene/scene3d.h"
 #include "fold/solver/fold_solve_work.h"
 
 namespace fold {

@@ -10,11 +10,11 @@
 #include "engine/geometry/transform.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/transform_items.h"
-#include "fold/faces/bend_data_repair.h"
-#include "fold/faces/scene_lookups.h"
+#include "fold/creases/bend_data_repair.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/scene/scene_lookups.h"
 
 namespace fold {
 

@@ -9,12 +9,12 @@
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_check.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
+#include "fold/placement/face_placement.h"
+#include "fold/placement/solver_geometry.h"
 #include "fold/solver/curved_face_frames.h"
-#include "fold/solver/face_placement.h"
-#include "fold/solver/fold_check.h"
-#include "fold/solver/solver_geometry.h"
 
 namespace fold {
 

@@ -12,7 +12,7 @@
 #include <span>
 
 #include "engine/base/point2d.h"
-#include "fold/solver/solver_closure_hooks.h"
+#include "fold/placement/solver_closure_hooks.h"
 
 namespace engine {
 struct EngineContext;

@@ -1,7 +1,7 @@
 #include "render/buffers/coloured_pairs.h"
 
 #include "engine/base/colour_model.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "pal/gl/gl_buffers.h"
 #include "pal/gl/gl_state.h"
 #include "render/buffers/vertex_buffers.h"

@@ -10,7 +10,7 @@
 // Ownership: each record is owned by the field that points to it
 // (fold::Scene3D, fold::Dimension3D, fold::BendSelectionEntry) and made by
 // its drawer on first need; the releases of
-// render/textures/display_data_release free its buffers in the form they
+// render/release/display_data_release free its buffers in the form they
 // were made (their handles 0 after) and, where the release says so, the
 // record, clearing the field. A record is never shared: copies of a
 // dimension and undo steps do not take it.

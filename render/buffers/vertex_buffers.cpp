@@ -12,6 +12,8 @@ namespace render {
 
 namespace {
 
+using Triangles = std::vector<pal::TriangleRecord>;
+
 std::uint64_t handleOf(const void* address) {
   return reinterpret_cast<std::uintptr_t>(address);
 }
@@ -239,6 +241,43 @@ void makeBackSideVertices(const RenderVertex* vertices, std::uint32_t vertexCoun
     out[1] = in[2];
     out[2] = in[1];
   }
+}
+
+void makeDimVBO(fold::Scene3D* scene, const float* positions, const float* normals, std::uint32_t vertexCount,
+                VertexBufferPair* out) {
+  if (!positions || !normals || !out || vertexCount == 0) {
+    reportRenderStatus(kRenderInvalidInput, __FILE__, "makeDimVBO", __LINE__);
+    return;
+  }
+  std::uint32_t triangles = vertexCount / 3;
+  if (triangles > kMostDimensionTriangles) {
+    reportRenderStatus(kRenderInvalidInput, __FILE__, "makeDimVBO", __LINE__);
+    triangles = kMostDimensionTriangles;
+  }
+  // The index table is the call's own: two drawings may make buffers at once.
+  Triangles table;
+  table.reserve(triangles);
+  for (std::uint32_t i = 0; i < triangles; ++i) table.push_back(triangleRecord(3 * i, 3 * i + 1, 3 * i + 2));
+  bool outOfMemory = false;
+  out->storage = vertexStorageInUse();
+  out->kind = kUntexturedPair;
+  out->vertexData = makeVertexBuffer(positions, normals, nullptr, vertexCount, false, &outOfMemory, out->storage);
+  if (outOfMemory || out->vertexData == 0) {
+    if (outOfMemory && scene) scene->renderOutOfMemory = 1;
+    out->vertexData = 0;
+    return;
+  }
+  out->vertexCount = vertexCount;
+  out->indexData = triangles ? makeIndexBuffer(table.data(), triangles, false, out->storage) : 0;
+  out->triangleCount = out->indexData ? static_cast<std::int32_t>(triangles) : 0;
+}
+
+pal::TriangleRecord triangleRecord(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  pal::TriangleRecord t;
+  t.vertices[0] = a;
+  t.vertices[1] = b;
+  t.vertices[2] = c;
+  return t;
 }
 
 }  // namespace render

@@ -30,6 +30,10 @@
 #include "engine/base/frame3d.h"
 #include "pal/gl/gl_buffers.h"
 
+namespace fold {
+struct Scene3D;
+}  // namespace fold
+
 namespace render {
 
 struct RenderState;
@@ -115,5 +119,16 @@ void freeVertexBufferPair(RenderState& state, VertexBufferPair* pair);
 void makeBackSideVertices(const RenderVertex* vertices, std::uint32_t vertexCount,
                           const std::uint16_t* indices, std::uint32_t triangleCount,
                           RenderVertex* outVertices, std::uint16_t* outIndices);
+
+// The buffer of a dimension's triangles: consecutive vertex triples, at
+// most 3,000 triangles indexed while the vertex buffer keeps every vertex.
+// Missing arrays or record or no vertices: "Invalid input", nothing made;
+// more than 3,000 triangles: "Invalid input" and the count cut. Memory
+// running out sets the scene's texture-failure flag.
+void makeDimVBO(fold::Scene3D* scene, const float* positions, const float* normals, std::uint32_t vertexCount,
+                VertexBufferPair* out);
+
+// The index record of one triangle of the vertices a, b and c.
+pal::TriangleRecord triangleRecord(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 
 }  // namespace render

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "fold/mesh/face_display.h"
+#include "fold/model/bend_selection.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/material_colours.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/bend_selection.h"
-#include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
 #include "render/designs/edge_pass.h"
 #include "render/lights/materials.h"

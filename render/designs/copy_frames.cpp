@@ -8,12 +8,12 @@
 #include "engine/sections/section_tree.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/scene3d.h"
-#include "fold/solver/face_mapping.h"
+#include "fold/placement/face_mapping.h"
 #include "pal/gl/gl_state.h"
-#include "render/camera/projection.h"
 #include "render/lines/queued_lines.h"
+#include "view3d/camera/projection.h"
 
 namespace render {
 
@@ -27,7 +27,6 @@ constexpr std::int16_t kArrayMode = 6;
 constexpr std::int16_t kSnapMode = 7;
 constexpr float kThicknessFactor = 1.2f;
 constexpr float kThinOffset = 0.0001f;
-constexpr float kNoWidth = 0.005f;
 constexpr std::int16_t kPlainAnchor = 99;
 
 Point3D add(const Point3D& a, const Point3D& b, float t = 1.0f) {
@@ -185,20 +184,6 @@ void anchorPoints(const engine::Camera& camera, const MateAnchor& anchor, Point3
   if (out) *out = first;
   const float along = engine::dotProduct3D(n2, viewDirection) < 0.0f ? -offset : offset;
   if (out2) *out2 = add(second, n2, along);
-}
-
-int curvedFaceZone(const fold::Face* face, const Point2D& point) {
-  if (!face || !face->curveData || !face->curveParams || !face->curved) return 0;
-  const fold::FaceCurveData& curve = *face->curveData;
-  Point2D d = curve.axisDirection;
-  const float length = std::sqrt(d.x * d.x + d.y * d.y);
-  if (length > 0.0f) d = {d.x / length, d.y / length};
-  const float c = std::fabs((point.x - curve.axisPoint.x) * d.y - (point.y - curve.axisPoint.y) * d.x);
-  const float first = face->curveParams->part1End;
-  const float second = face->curveParams->part2End;
-  if (first < kNoWidth || c <= first) return 1;
-  if (second < kNoWidth || c <= second) return 2;
-  return 3;
 }
 
 void finish3DDragRender(RenderState& state, pal::HDC deviceContext, fold::Scene3D& scene,

@@ -3,7 +3,7 @@
 // 3D view: points kept above the board's surface, the bend zones of a
 // curved face, and the end of a drag frame.
 //
-// Copy modes (the scene's copy mode, fold/scene/scene3d.h): up to 2
+// Copy modes (the scene's copy mode, fold/model/scene3d.h): up to 2
 // step copies along the drag direction; 6 an array of columns and rows (or
 // groups) stacked in layers; 7 the snap tool's (or the mate tool's) result;
 // any other a mirror copy across the plane through the drag anchor moved by
@@ -63,12 +63,6 @@ struct MateAnchor {
 // the viewer); for kind 99 both are plain surface points.
 void anchorPoints(const engine::Camera& camera, const MateAnchor& anchor, engine::Point3D* out,
                   engine::Point3D* out2, const engine::Point3D& viewDirection);
-
-// The bend zone of a face point: with c its distance from the curve's axis
-// line, 1 when the first bend width is below 0.005 or c is at most it, else
-// 2 when the second width is below 0.005 or c is at most it, else 3; 0 for a
-// face without curve data or bend widths, or marked as not curved.
-int curvedFaceZone(const fold::Face* face, const engine::Point2D& point);
 
 // Ends a drag frame: draws the queued lines, waits for OpenGL, swaps the
 // device context's buffers and pops the model-view and projection matrices

@@ -8,8 +8,8 @@
 #include "engine/geometry/points.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
 #include "render/meshes/face_edge_data.h"
 #include "render/state/render_state.h"
@@ -20,13 +20,6 @@ namespace {
 
 using Triangles = std::vector<pal::TriangleRecord>;
 
-pal::TriangleRecord record(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-  pal::TriangleRecord t;
-  t.vertices[0] = a;
-  t.vertices[1] = b;
-  t.vertices[2] = c;
-  return t;
-}
 
 // The outline point at p, or -1.
 std::int32_t outlinePointAt(const fold::FaceTessellation& t, const engine::Point2D& p) {
@@ -50,8 +43,8 @@ std::vector<Triangles> faceEdgeGroups(const fold::FaceTessellation& t, const Fac
     const auto a = static_cast<std::uint32_t>(tri[0]);
     const auto b = static_cast<std::uint32_t>(tri[1]);
     const auto c = static_cast<std::uint32_t>(tri[2]);
-    groups[size_t(region)].push_back(record(a, b, c));
-    if (twoSided) groups[size_t(regions + region)].push_back(record(n + c, n + b, n + a));
+    groups[size_t(region)].push_back(triangleRecord(a, b, c));
+    if (twoSided) groups[size_t(regions + region)].push_back(triangleRecord(n + c, n + b, n + a));
   }
   if (!twoSided) return groups;
   size_t k = 0;
@@ -66,8 +59,8 @@ std::vector<Triangles> faceEdgeGroups(const fold::FaceTessellation& t, const Fac
     const auto uc = static_cast<std::uint32_t>(c);
     const auto ud = static_cast<std::uint32_t>(d);
     Triangles& band = groups[size_t(2 * regions + piece)];
-    band.push_back(record(uc, ud, n + ud));
-    band.push_back(record(n + ud, n + uc, uc));
+    band.push_back(triangleRecord(uc, ud, n + ud));
+    band.push_back(triangleRecord(n + ud, n + uc, uc));
   }
   return groups;
 }
@@ -118,35 +111,6 @@ void makeFaceEdgeVertexBuffers(RenderState& /*state*/, fold::Scene3D& scene, fol
       }
     }
   }
-}
-
-void makeDimVBO(fold::Scene3D* scene, const float* positions, const float* normals, std::uint32_t vertexCount,
-                VertexBufferPair* out) {
-  if (!positions || !normals || !out || vertexCount == 0) {
-    reportRenderStatus(kRenderInvalidInput, __FILE__, "makeDimVBO", __LINE__);
-    return;
-  }
-  std::uint32_t triangles = vertexCount / 3;
-  if (triangles > kMostDimensionTriangles) {
-    reportRenderStatus(kRenderInvalidInput, __FILE__, "makeDimVBO", __LINE__);
-    triangles = kMostDimensionTriangles;
-  }
-  // The index table is the call's own: two drawings may make buffers at once.
-  Triangles table;
-  table.reserve(triangles);
-  for (std::uint32_t i = 0; i < triangles; ++i) table.push_back(record(3 * i, 3 * i + 1, 3 * i + 2));
-  bool outOfMemory = false;
-  out->storage = vertexStorageInUse();
-  out->kind = kUntexturedPair;
-  out->vertexData = makeVertexBuffer(positions, normals, nullptr, vertexCount, false, &outOfMemory, out->storage);
-  if (outOfMemory || out->vertexData == 0) {
-    if (outOfMemory && scene) scene->renderOutOfMemory = 1;
-    out->vertexData = 0;
-    return;
-  }
-  out->vertexCount = vertexCount;
-  out->indexData = triangles ? makeIndexBuffer(table.data(), triangles, false, out->storage) : 0;
-  out->triangleCount = out->indexData ? static_cast<std::int32_t>(triangles) : 0;
 }
 
 }  // namespace render

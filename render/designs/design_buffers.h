@@ -31,12 +31,4 @@ inline constexpr std::uint32_t kMostDimensionTriangles = 3000;
 // scene's texture-failure flag and ends the call.
 void makeFaceEdgeVertexBuffers(RenderState& state, fold::Scene3D& scene, fold::SceneDesign* design);
 
-// The buffer of a dimension's triangles: consecutive vertex triples, at
-// most 3,000 triangles indexed while the vertex buffer keeps every vertex.
-// Missing arrays or record or no vertices: "Invalid input", nothing made;
-// more than 3,000 triangles: "Invalid input" and the count cut. Memory
-// running out sets the scene's texture-failure flag.
-void makeDimVBO(fold::Scene3D* scene, const float* positions, const float* normals, std::uint32_t vertexCount,
-                VertexBufferPair* out);
-
 }  // namespace render

@@ -20,13 +20,13 @@
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/mate.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
-#include "fold/scene/scene3d.h"
-#include "fold/solver/face_mapping.h"
-#include "render/camera/camera_fitting.h"
+#include "fold/placement/face_mapping.h"
 #include "render/designs/tool_marker.h"
 #include "render/textures/board_pictures.h"
+#include "view3d/camera/camera_fitting.h"
 
 namespace render {
 

@@ -5,7 +5,7 @@
 // edge buffers).
 #include <cstdint>
 
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 
 namespace render {
 

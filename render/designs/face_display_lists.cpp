@@ -4,38 +4,40 @@
 #include <cmath>
 
 #include "engine/base/item.h"
-#include "engine/sections/boxes.h"
 #include "engine/context/camera.h"
 #include "engine/images/image_release.h"
+#include "engine/sections/boxes.h"
+#include "fold/board/board_profile.h"
 #include "fold/hardware/bend_state.h"
-#include "fold/mesh/display_release.h"
 #include "fold/mesh/edge_strips.h"
 #include "fold/mesh/face_display.h"
+#include "fold/model/bend_selection.h"
 #include "fold/model/display_node.h"
+#include "fold/model/display_release.h"
 #include "fold/model/face.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
-#include "fold/scene/fold_utilities.h"
-#include "fold/scene/bend_selection.h"
 #include "fold/scene/design_selection.h"
-#include "fold/scene/scene3d.h"
+#include "fold/scene/fold_utilities.h"
 #include "pal/gl/gl_buffers.h"
 #include "pal/gl/gl_capabilities.h"
 #include "pal/gl/gl_state.h"
-#include "render/camera/workspace_view.h"
 #include "render/designs/bend_buffers.h"
 #include "render/designs/carton_buffers.h"
 #include "render/designs/design_buffers.h"
 #include "render/designs/edge_pass.h"
-#include "render/designs/face_pictures.h"
 #include "render/lights/materials.h"
+#include "render/pictures/face_pictures.h"
+#include "render/pictures/side_pictures.h"
 #include "render/solids/solid_buffers.h"
 #include "render/state/render_state.h"
 #include "render/textures/board_pictures.h"
-#include "render/textures/side_pictures.h"
 #include "render/textures/texture_coords.h"
 #include "render/textures/texture_makers.h"
 #include "render/textures/textures.h"
+#include "view3d/camera/workspace_view.h"
+#include "view3d/picking/view_selection.h"
 
 namespace render {
 
@@ -262,19 +264,6 @@ void drawPass(const ListPass& p, int pass, const engine::ImageItem* picture, Tex
 }
 
 }  // namespace
-
-bool isHiddenDesignDrawn(const fold::Scene3D& scene, const fold::SceneDesign* design) {
-  if (!design) return false;
-  if (!isHidden(design)) return true;
-  if (!scene.showInvisible) return false;
-  const bool ownSource = !design->sourceDesign || design->sourceDesign == design;
-  const std::int16_t group = design->state[fold::kStateCopyGroup];
-  if (ownSource && group > 0) {
-    for (const fold::SceneDesign* d = scene.designs; d; d = d->nextDesign)
-      if (d != design && !isHidden(d) && d->state[fold::kStateCopyGroup] == group) return false;
-  }
-  return true;
-}
 
 bool bendSelectionHasHardware(const fold::Scene3D& scene) { return fold::hasHardwareModels(scene); }
 

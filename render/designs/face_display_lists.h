@@ -42,12 +42,6 @@ inline constexpr std::uint32_t kHardwareBendColour = 0xFFFF82;
 inline constexpr std::uint32_t kCurvedFaceColour = 0xAAFF96;
 inline constexpr std::uint32_t kHighlightedEdgeColour = 0x7F007F;
 
-// A design that is not hidden is drawn; a hidden one only while hidden
-// designs are shown, and, when it is its own source with a group number
-// above 0, only when no shown design of the scene has that group number.
-// (This edition's scenes hold no shelf designs.)
-bool isHiddenDesignDrawn(const fold::Scene3D& scene, const fold::SceneDesign* design);
-
 // Whether a design of the scene's hardware (bend) selection holds a
 // hardware model that bends (kinds 23 to 25).
 bool bendSelectionHasHardware(const fold::Scene3D& scene);

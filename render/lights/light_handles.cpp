@@ -6,9 +6,9 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/context/camera.h"
-#include "fold/scene/model_release.h"
-#include "fold/scene/scene3d.h"
-#include "render/camera/projection.h"
+#include "fold/model/model_release.h"
+#include "fold/model/scene3d.h"
+#include "view3d/camera/projection.h"
 
 namespace render {
 

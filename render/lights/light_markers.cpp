@@ -6,11 +6,11 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/context/camera.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "pal/gl/gl_state.h"
-#include "render/camera/camera_operations.h"
-#include "render/camera/projection.h"
 #include "render/lights/light_handles.h"
+#include "view3d/camera/camera_operations.h"
+#include "view3d/camera/projection.h"
 
 namespace render {
 

@@ -1,7 +1,7 @@
 #include "render/lights/materials.h"
 
 #include "engine/context/view.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "pal/gl/gl_state.h"
 
 namespace render {

@@ -21,23 +21,22 @@
 #include "engine/geometry/item_list.h"
 #include "engine/sections/transform_items.h"
 #include "engine/session/number_format.h"
-#include "fold/faces/arc_tessellation.h"
 #include "fold/model/material_colours.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_lists.h"
-#include "fold/scene/scene3d.h"
+#include "fold/outlines/arc_tessellation.h"
 #include "pal/gl/gl_drawing.h"
 #include "pal/gl/gl_state.h"
 #include "render/buffers/scene_buffers.h"
 #include "render/buffers/vertex_buffers.h"
-#include "render/camera/projection.h"
-#include "render/designs/design_buffers.h"
-#include "render/gl_frames.h"
 #include "render/lights/materials.h"
-#include "render/lines/draw_lines.h"
 #include "render/lines/text_fill.h"
 #include "render/lines/text_outlines.h"
+#include "render/state/draw_lines.h"
+#include "render/state/gl_frames.h"
 #include "render/state/render_state.h"
 #include "render/wireframes/wire_frames.h"
+#include "view3d/camera/projection.h"
 
 namespace render {
 
@@ -497,6 +496,14 @@ void drawDimensions(RenderState& state, engine::EngineContext* workspace, engine
     const bool selected = renderType == kDimensionsOnScreen && isSelected(*scene, *d);
     drawDimension(state, workspace, *scene, camera, d, selected ? kSelectedDimensionColour : colour,
                   lineKind);
+  }
+}
+
+void layOutSceneDimensions(engine::EngineContext* workspace, const engine::Camera& camera) {
+  if (RenderState* state = getRenderState()) {
+    drawDimensions(*state, workspace, nullptr, camera, kDimensionsLayoutOnly);
+  } else if (fold::Scene3D* scene = fold::sceneOf(workspace)) {
+    for (fold::Dimension3D* d = scene->dimensions; d; d = d->next) (void)layOutDimension(workspace, camera, d);
   }
 }
 

@@ -78,4 +78,10 @@ void drawTrianglesOver(const float* positions, const float* normals, std::uint32
 void flushTriangleBatch();
 std::uint32_t triangleBatchCount();
 
+// The scene's dimensions laid out for the camera as drawing them would: on
+// the render state when there is one, else each on its own
+// (layOutDimension). The camera fit of the 3D view reaches it through the
+// display services (fold/model/display_services.h).
+void layOutSceneDimensions(engine::EngineContext* workspace, const engine::Camera& camera);
+
 }  // namespace render

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/base/colour_model.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "pal/gl/gl_drawing.h"
 #include "pal/gl/gl_state.h"
 #include "render/lights/materials.h"
-#include "render/lines/draw_lines.h"
+#include "render/state/draw_lines.h"
 #include "render/state/render_state.h"
 
 namespace render {

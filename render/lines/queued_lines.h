@@ -1,5 +1,5 @@
 #pragma once
-// Drawing the draw-line list (render/lines/draw_lines.h) at the end of the
+// Drawing the draw-line list (render/state/draw_lines.h) at the end of the
 // extras pass: each call draws the undrawn entries of one colour and one
 // kind and marks them drawn (kind 4); the caller picks the colour and kind
 // of the first undrawn entry and repeats until none is left.

@@ -9,15 +9,16 @@
 
 #include "engine/context/camera.h"
 #include "engine/context/workspace.h"
+#include "fold/extents/scene_extents.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/scene_lines.h"
 #include "fold/model/scene_lists.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/scene_extents.h"
-#include "fold/scene/scene_lines.h"
-#include "render/camera/projection.h"
-#include "render/camera/scene_scale.h"
-#include "render/lines/draw_lines.h"
+#include "render/state/draw_lines.h"
+#include "view3d/camera/projection.h"
+#include "view3d/camera/scene_scale.h"
+#include "view3d/picking/snapping.h"
 
 namespace render {
 namespace {
@@ -37,10 +38,6 @@ bool isEmpty(const engine::Box3D& b) {
   return b.min.x > b.max.x || b.min.y > b.max.y || b.min.z > b.max.z;
 }
 
-void widen(engine::Box3D* box, const engine::Box3D& by) {
-  box->min = {std::min(box->min.x, by.min.x), std::min(box->min.y, by.min.y), std::min(box->min.z, by.min.z)};
-  box->max = {std::max(box->max.x, by.max.x), std::max(box->max.y, by.max.y), std::max(box->max.z, by.max.z)};
-}
 
 // Model length of kBoxCrossPixels at the box centre.
 float crossSize(const engine::Camera& camera, const engine::Box3D& box, const engine::Frame3D* frame) {
@@ -64,25 +61,6 @@ void drawCross(RenderState& state, const Point3D& p, const Point3D& u, const Poi
 // A design whose box is shown: its display flag set.
 bool isShown(const fold::SceneDesign& design) {
   return design.displayFlag != 0;
-}
-
-// The design of the largest box (the sum of its sides, in scene
-// coordinates); the first of equals.
-fold::SceneDesign* largestDesign(engine::EngineContext* workspace,
-                                 const std::vector<fold::SceneDesign*>& designs) {
-  fold::SceneDesign* largest = designs.front();
-  float best = -1.0f;
-  for (fold::SceneDesign* design : designs) {
-    engine::Box3D box;
-    fold::getDesignExtents(workspace, design, design, false, nullptr, &box);
-    if (isEmpty(box)) continue;
-    const float size = (box.max.x - box.min.x) + (box.max.y - box.min.y) + (box.max.z - box.min.z);
-    if (size > best) {
-      best = size;
-      largest = design;
-    }
-  }
-  return largest;
 }
 
 // The scene's marked segments: a thin line along each one longer than
@@ -128,28 +106,6 @@ void drawMeasuredBox(RenderState& state, const engine::Camera& camera, const eng
   drawCross(state, {c.x, box.max.y, c.z}, x, z, size, frame, colour);
   drawCross(state, {c.x, c.y, box.min.z}, x, y, size, frame, colour);
   drawCross(state, {c.x, c.y, box.max.z}, x, y, size, frame, colour);
-}
-
-bool designSelectionBox(engine::EngineContext* workspace, engine::Box3D* out, engine::Frame3D* frame) {
-  *out = engine::Box3D{};
-  if (frame) *frame = engine::Frame3D{};
-  fold::Scene3D* scene = fold::sceneOf(workspace);
-  if (!scene) return false;
-  if (scene->selectionBoxSwitches[0] && scene->selectionBoxSwitches[1]) return false;
-  std::vector<fold::SceneDesign*> selected;
-  for (const fold::FoldSelectionEntry* e = scene->selectedDesigns; e; e = e->nextGroup)
-    if (e->design) selected.push_back(e->design);
-  const engine::Frame3D* in = nullptr;
-  if (frame && scene->groupFrameOption && !selected.empty()) {
-    designReferenceFrame(largestDesign(workspace, selected), frame);
-    in = frame;
-  }
-  for (fold::SceneDesign* design : selected) {
-    engine::Box3D box;
-    fold::getDesignExtents(workspace, design, design, false, in, &box);
-    if (!isEmpty(box)) widen(out, box);
-  }
-  return !isEmpty(*out);
 }
 
 bool drawSelectionBoxes(RenderState& state, engine::EngineContext* workspace, const engine::Camera& camera,

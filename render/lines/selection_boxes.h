@@ -7,7 +7,7 @@
 // selection and the marked segments.
 //
 // Everything is queued in the render state's draw-line list
-// (render/lines/draw_lines.h); the extras pass draws the list at its end.
+// (render/state/draw_lines.h); the extras pass draws the list at its end.
 // The selection box is the union of the selected designs' boxes, each
 // taken in scene coordinates or in the frame of the largest of them.
 #include <cstdint>
@@ -34,16 +34,6 @@ inline constexpr float kBoxCrossPixels = 12.0f;
 // directions, each arm kBoxCrossPixels long at the box centre's depth.
 void drawMeasuredBox(RenderState& state, const engine::Camera& camera, const engine::Box3D& box,
                      const engine::Frame3D* frame, bool labels, std::uint32_t colour);
-
-// The box of the designs of the scene's design selection; false (the box
-// left empty) when nothing is selected, no selected design has a box, or
-// both of the scene's selection-box switches are set. With a frame to fill
-// and the scene's group-frame option set, the box is taken in the
-// reference frame of the largest selected design (the largest sum of its
-// box's sides in scene coordinates), which the frame receives; else in
-// scene coordinates, the frame the identity.
-[[nodiscard]] bool designSelectionBox(engine::EngineContext* workspace, engine::Box3D* out,
-                                      engine::Frame3D* frame = nullptr);
 
 // The colours of the selection boxes (0x00BBGGRR): orange for the designs'
 // and groups' boxes and the guide segments, dark red for the scene's

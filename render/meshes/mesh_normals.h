@@ -49,16 +49,6 @@ float triangleNormal(const engine::Point3D& p, const engine::Point3D& q, const e
 // a tie), and that length is returned.
 float polygonNormal(const fold::Mesh& mesh, std::int32_t first, std::int32_t end, engine::Point3D* out);
 
-// The box of the mesh's positions widens the six bounds given (x minimum,
-// x maximum, y minimum, y maximum, z minimum, z maximum; may be null); the
-// mesh's centre becomes the box's centre and its radius half the box's
-// diagonal, which is returned.
-float calcMeshBounds(fold::Mesh* mesh, float* bounds);
-// The same over the model's flat vertex array when it has one, else over
-// the boxes of all its meshes (from the empty box 1e11 / -1e11); the model
-// keeps its centre and radius.
-float calcModelBounds(fold::SolidModel* model);
-
 // New arrays of the target for the source's positions, indices, polygon
 // starts, image coordinates (when the source has them) and, withNormals,
 // its normals (when it has them); the counts are copied. The target's own

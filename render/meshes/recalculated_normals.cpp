@@ -5,10 +5,10 @@
 
 #include "fold/model/fold.h"
 #include "fold/model/record_lists.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/undo_steps.h"
+#include "fold/undo/undo_steps.h"
 #include "render/meshes/mesh_normals.h"
 #include "render/solids/solid_drawing.h"
 #include "render/state/render_state.h"

@@ -7,13 +7,12 @@
 
 #include "engine/context/workspace.h"
 #include "engine/images/image_release.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "pal/gl/gl_capabilities.h"
 #include "pal/gl/gl_drawing.h"
 #include "pal/gl/gl_state.h"
 #include "pal/gl/wgl.h"
 #include "render/state/render_state.h"
-#include "render/textures/display_data_release.h"
 #include "render/textures/textures.h"
 
 namespace render {
@@ -276,21 +275,6 @@ int freeBackgroundPixels(RenderState& state) {
   state.backgroundPixels = nullptr;
   state.backgroundImage = nullptr;
   return 0;
-}
-
-void releaseRenderContext(RenderState& state, engine::EngineContext* owner) {
-  if (!renderContextIsCurrent()) makeRenderContextCurrent(state);
-  freeBackgroundPixels(state);
-  freeSceneGLData(state, owner);
-  deleteGLFramebuffer(state);
-  deleteGLPbuffer(state);
-  freeTexture(state, &state.backgroundTexture);
-  if (state.glContext) {
-    (void)pal::setContext(nullptr, nullptr);
-    (void)pal::freeContext(state.glContext);
-    state.glContext = nullptr;
-    state.contextWindow = nullptr;
-  }
 }
 
 }  // namespace render

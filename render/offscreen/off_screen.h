@@ -122,9 +122,4 @@ bool destroyInvisibleWindow(RenderState& state);
 // Frees backgroundPixels and forgets the image they came from; 0.
 int freeBackgroundPixels(RenderState& state);
 
-// Everything that lives in the render context (background pixels and
-// texture, the owner's scene data, the framebuffer and pbuffer), then the
-// context itself.
-void releaseRenderContext(RenderState& state, engine::EngineContext* owner);
-
 }  // namespace render

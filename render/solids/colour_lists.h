@@ -3,7 +3,7 @@
 // model's meshes are grouped by material (the four colours, opacity and
 // print image), so that the model is drawn with one state change per
 // material, and each group becomes one or more buffer pairs of interleaved
-// vertices and 16-bit triangle indices (render/solids/solid_parts.h).
+// vertices and 16-bit triangle indices (render/buffers/solid_parts.h).
 //
 // The builder of a model's buffers calls, in this order:
 //   buildColorLists              group the meshes, give each its list index;
@@ -31,7 +31,7 @@
 // scene's render-out-of-memory flag.
 #include <cstdint>
 
-#include "render/solids/solid_parts.h"
+#include "render/buffers/solid_parts.h"
 
 namespace engine {
 struct Camera;

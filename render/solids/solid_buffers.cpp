@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <new>
 
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
-#include "fold/scene/scene3d.h"
+#include "render/buffers/solid_parts.h"
 #include "render/solids/colour_lists.h"
 #include "render/solids/solid_drawing.h"
-#include "render/solids/solid_parts.h"
 #include "render/state/render_state.h"
 #include "render/textures/texture_makers.h"
 #include "render/textures/textures.h"

@@ -5,17 +5,17 @@
 #include "engine/base/colour_model.h"
 #include "engine/base/frame3d.h"
 #include "engine/context/camera.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
-#include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
 #include "pal/gl/gl_state.h"
-#include "render/camera/projection.h"
+#include "render/buffers/solid_parts.h"
 #include "render/lights/materials.h"
 #include "render/solids/colour_lists.h"
-#include "render/solids/solid_parts.h"
 #include "render/textures/texture_makers.h"
 #include "render/textures/textures.h"
+#include "view3d/camera/projection.h"
 
 namespace render {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Drawing a design's solid model: shaded, part by part from the most opaque
 // to the most transparent, each part (one material group of buffer pairs,
-// render/solids/solid_parts.h) in its own material or in a highlight; and
+// render/buffers/solid_parts.h) in its own material or in a highlight; and
 // as the line loops of its mesh polygons (the wire frame).
 //
 // Modes of a part (after drawSolid has mapped the design's mode):

@@ -7,19 +7,19 @@
 #include "engine/base/item.h"
 #include "engine/design_geometry/design_outline.h"
 #include "engine/design_plot/view_images.h"
+#include "engine/images/image_placement.h"
 #include "engine/images/image_registry.h"
 #include "engine/images/image_release.h"
-#include "engine/images/image_placement.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/solid_sections.h"
-#include "fold/scene/scene3d.h"
 #include "render/solids/solid_drawing.h"
 #include "render/state/render_state.h"
-#include "render/textures/texture_sizes.h"
 #include "render/textures/texture_makers.h"
+#include "render/textures/texture_sizes.h"
 
 namespace render {
 

@@ -6,7 +6,7 @@
 
 #include "engine/geometry/item_list.h"
 #include "pal/gl/gl_contexts.h"
-#include "render/lines/draw_lines.h"
+#include "render/state/draw_lines.h"
 
 namespace render {
 

@@ -89,7 +89,7 @@ struct RenderState {
   std::int32_t invisibleHeight;
   std::int32_t pixelFormat;    // of the last window context
   pal::HWND dragBitmapWindow;  // whose background picture was saved; null none
-  // --- the draw-line list (render/lines/draw_lines.h) ---
+  // --- the draw-line list (render/state/draw_lines.h) ---
   DrawLine* drawLines;
   std::int32_t drawLineCapacity;
   std::int32_t drawLineCount;

@@ -1,6 +1,7 @@
 #include "render/state/scene_queries.h"
 
 #include "engine/geometry/points.h"
+#include "fold/model/display_release.h"
 
 namespace render {
 

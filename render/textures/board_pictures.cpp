@@ -11,11 +11,12 @@
 #include "engine/layers/picture_paste.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "fold/board/board_profile.h"
+#include "fold/designs/face_sections.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/face_sections.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/fold_utilities.h"
-#include "fold/scene/scene3d.h"
 
 namespace render {
 
@@ -211,6 +212,19 @@ int getBoardImageState(const fold::SceneDesign* design, int slot) {
   const std::uint32_t flags = masterOf(design)->imageSideFlags;
   if (!(flags & (0x10u << (slot - 1)))) return 2;
   return (flags & (1u << (slot - 1))) ? 1 : 0;
+}
+
+engine::ImageItem* getDesignImageCached(engine::EngineContext* workspace, fold::SceneDesign* design, int n) {
+  if (!design) return nullptr;
+  fold::SceneDesign* source = design->sourceDesign ? design->sourceDesign : design;
+  if (getDesignImageState(source, n) == 0) return nullptr;
+  return findBoardImage(workspace, source, n);
+}
+
+int getDesignImageState(const fold::SceneDesign* design, int n) {
+  if (!design) return 0;
+  const fold::SceneDesign* source = design->sourceDesign ? design->sourceDesign : design;
+  return getBoardImageState(source, n);
 }
 
 }  // namespace render

@@ -95,4 +95,14 @@ engine::ImageItem* findBoardImage(engine::EngineContext* workspace, fold::SceneD
 // known and absent, 2 unknown.
 int getBoardImageState(const fold::SceneDesign* design, int slot);
 
+// Board picture n (1 outside, 2 inside, 3 edge) of the design's source,
+// answered from the recorded state: unknown, it is looked up and recorded;
+// known present, looked up again and recorded absent when gone; known
+// absent, null without a look-up (a picture added later stays unseen until
+// the state is recorded again).
+engine::ImageItem* getDesignImageCached(engine::EngineContext* workspace, fold::SceneDesign* design, int n);
+
+// 1 known and present, 0 known and absent, 2 not yet known.
+int getDesignImageState(const fold::SceneDesign* design, int n);
+
 }  // namespace render

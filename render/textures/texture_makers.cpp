@@ -7,7 +7,7 @@
 #include "engine/design_plot/view_images.h"
 #include "engine/images/image_release.h"
 #include "engine/images/raster_image.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "pal/gl/gl_buffers.h"
 #include "pal/gl/gl_capabilities.h"
 #include "render/state/render_state.h"

@@ -6,9 +6,9 @@
 #include <new>
 
 #include "engine/base/item.h"
-#include "engine/images/raster_image.h"
 #include "engine/images/image_release.h"
-#include "fold/scene/scene3d.h"
+#include "engine/images/raster_image.h"
+#include "fold/model/scene3d.h"
 #include "pal/gl/gl_capabilities.h"
 #include "render/state/render_state.h"
 

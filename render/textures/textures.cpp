@@ -1,11 +1,10 @@
 #include "render/textures/textures.h"
 
 #include "engine/images/image_release.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/texture_set.h"
-#include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
-#include "render/solids/solid_parts.h"
 #include "render/state/render_state.h"
 
 namespace render {
@@ -41,38 +40,6 @@ void freeTexture(RenderState& state, Texture** slot) {
   if (texture->name != 0 && renderContextIsCurrent()) pal::freeTexture(texture->name);
   delete texture;
   *slot = nullptr;
-}
-
-void freeSolidTextures(RenderState& state, VertexBufferList* parts, std::int32_t partCount) {
-  if (!parts) return;
-  for (std::int32_t i = 0; i < partCount; ++i) freeTexture(state, &parts[i].texture);
-}
-
-void releaseVertexBufferList(RenderState& state, VertexBufferList* part, bool withTexture) {
-  if (!part) return;
-  if (part->groups) {
-    for (std::int32_t g = 0; g < part->groupCount; ++g) freeVertexBufferPair(state, &part->groups[g]);
-    freeArray(part->groups);
-  }
-  part->groupCount = 0;
-  if (withTexture) freeTexture(state, &part->texture);
-  part->image = nullptr;
-}
-
-void freeAllVertexData3(RenderState& state, VertexBufferList* parts, std::int32_t count, bool withTexture) {
-  if (!parts) return;
-  for (std::int32_t i = 0; i < count; ++i) releaseVertexBufferList(state, &parts[i], withTexture);
-}
-
-void freeAllVertexData4(RenderState& state, ColorList* colorLists, std::int32_t count, bool withTexture) {
-  if (!colorLists) return;
-  for (std::int32_t i = 0; i < count; ++i) {
-    ColorList& list = colorLists[i];
-    freeArray(list.vertices);
-    freeArray(list.triangles);
-    freeArray(list.parts);
-    if (withTexture) freeTexture(state, &list.texture);
-  }
 }
 
 void freeDesignTextures(RenderState& state, fold::SceneDesign* design, int selector) {

@@ -42,20 +42,6 @@ struct Texture {
 // record and nulls the slot.
 void freeTexture(RenderState& state, Texture** slot);
 
-// The texture of every part of a solid model, each part's pointer nulled.
-void freeSolidTextures(RenderState& state, VertexBufferList* parts, std::int32_t partCount);
-// One part: every group's vertex and index data (group by group), the group
-// array (null, count 0), with withTexture the texture too; the image
-// pointer is always cleared (the image is the model's).
-void releaseVertexBufferList(RenderState& state, VertexBufferList* part, bool withTexture);
-// releaseVertexBufferList on each of count parts; nothing for a null array
-// or a count of 0 or less.
-void freeAllVertexData3(RenderState& state, VertexBufferList* parts, std::int32_t count, bool withTexture);
-// The vertices, triangle indices and part table of each of count colour
-// lists, with withTexture their textures too (the finished parts keep them
-// otherwise); nothing for a null array or a count of 0 or less.
-void freeAllVertexData4(RenderState& state, ColorList* colorLists, std::int32_t count, bool withTexture);
-
 // Parts of the design's print textures by side (nothing without a set):
 //   selector 0: the first slot and the second image;
 //   selector 1: the second and third slots and the first image;

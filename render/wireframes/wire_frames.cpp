@@ -14,14 +14,15 @@
 #include "engine/kernel/region_split.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/solid_model.h"
-#include "fold/scene/scene3d.h"
-#include "fold/solver/face_mapping.h"
+#include "fold/placement/face_mapping.h"
 #include "pal/gl/gl_state.h"
-#include "render/camera/projection.h"
 #include "render/meshes/mesh_normals.h"
+#include "view3d/camera/projection.h"
+#include "view3d/picking/scene_pick.h"
 
 namespace render {
 
@@ -155,35 +156,6 @@ void thickSets(const fold::FaceDisplayNode& node, const engine::Camera* camera, 
 }
 
 }  // namespace
-
-void splitLongElements(float step, engine::Item** list) {
-  engine::Item* item = *list;
-  while (item) {
-    engine::Item* following = item->next;
-    if (item->kind == engine::ItemKind::Line) {
-      auto* line = static_cast<engine::LineItem*>(item);
-      const engine::SegmentGeom g = line->geometry;
-      if (g.radius < 0.0f && g.length > step) {
-        const int pieces = static_cast<int>(g.length / step) + 1;
-        engine::Item* last = item;
-        for (int k = 0; k < pieces; ++k) {
-          auto* piece = k == 0 ? line : static_cast<engine::LineItem*>(engine::copyItem(item));
-          const float t0 = float(k) / float(pieces);
-          const float t1 = float(k + 1) / float(pieces);
-          piece->geometry.start = {g.start.x + t0 * (g.end.x - g.start.x), g.start.y + t0 * (g.end.y - g.start.y)};
-          piece->geometry.end = {g.start.x + t1 * (g.end.x - g.start.x), g.start.y + t1 * (g.end.y - g.start.y)};
-          piece->geometry.length = g.length / float(pieces);
-          if (k > 0) {
-            last->next = piece;
-            last = piece;
-          }
-        }
-        last->next = following;
-      }
-    }
-    item = following;
-  }
-}
 
 namespace {
 

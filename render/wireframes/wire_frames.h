@@ -13,7 +13,7 @@
 // screen, each drawn in the colour whose red, green and blue bytes are the
 // low three bytes of its number; the numbers come from the scene's path
 // counter, which runs on across faces and solids, and the paths go in front
-// of the scene's path list (fold/scene/scene3d.h: EdgePath). Solid
+// of the scene's path list (fold/model/scene3d.h: EdgePath). Solid
 // models add their sharp edges and silhouettes as such paths only.
 //
 // Lines are moved toward the eye by a fraction of the eye vector that grows
@@ -51,10 +51,6 @@ namespace render {
 // instead when it equals the background of the view's camera. This edition
 // has no colour tables of views, so every pen's colour is black.
 std::uint32_t lineColorInView(const engine::EngineView* view, std::int16_t lineType);
-
-// Every line of the list longer than the step cut into equal pieces (count
-// = length / step + 1), in place; other items stay as they are.
-void splitLongElements(float step, engine::Item** list);
 
 // A line of a face's wire frame in the face's coordinates, with its type.
 struct WireLine {

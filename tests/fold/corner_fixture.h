@@ -6,7 +6,7 @@
 
 #include "engine/base/point2d.h"
 #include "engine/geometry/line_items.h"
-#include "fold/closures/fold_corners.h"
+#include "fold/closure_styles/fold_corners.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "tests/fold/model_fixture.h"

@@ -8,10 +8,10 @@
 #include "engine/context/workspace.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
-#include "fold/scene/scene3d.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold::testing {

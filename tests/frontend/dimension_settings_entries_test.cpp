@@ -10,7 +10,7 @@
 
 #include "fold/model/scene_lists.h"
 #include "fold/scene/design_selection.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace engine {

@@ -13,7 +13,7 @@
 #include "engine/layers/parts_table.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/context/current_context.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "engine/dispatch/dispatcher.h"

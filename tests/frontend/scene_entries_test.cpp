@@ -20,7 +20,7 @@
 #include "frontend/entry_forms.h"
 #include "frontend/scene_view_entries.h"
 #include "frontend/zoom_entries.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "engine/geometry/transform.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
@@ -30,7 +30,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/solver/selection_angles.h"
 #include "frontend/fold_tool_entries.h"
-#include "fold/scene/undo_steps.h"
+#include "fold/undo/undo_steps.h"
 #include "fold/model/snapshot.h"
 #include "tests/engine/geometry_commands/drawing_fixture.h"
 

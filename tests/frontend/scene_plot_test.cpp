@@ -28,17 +28,17 @@
 #include "engine/images/image_release.h"
 #include "engine/sections/section_names.h"
 #include "engine/workspace_commands/restore_command.h"
+#include "fold/extents/scene_extents.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_designs.h"
-#include "fold/scene/folded_state_restore.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/scene_extents.h"
+#include "fold/state/folded_state_restore.h"
 #include "frontend/command_runner.h"
 #include "pal/gl/wgl.h"
-#include "render/camera/view_camera.h"
-#include "render/state/scene_drawing.h"
+#include "render/drawing/scene_drawing.h"
 #include "render/textures/textures.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "view3d/camera/view_camera.h"
 
 namespace engine {
 namespace {

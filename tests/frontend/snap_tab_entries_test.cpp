@@ -22,11 +22,12 @@
 #include "fold/mating/snap_state.h"
 #include "fold/mating/snap_tool.h"
 #include "fold/mesh/face_display.h"
+#include "fold/model/display_release.h"
 #include "fold/model/face.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
-#include "fold/scene/scene3d.h"
 #include "frontend/mate_tool_entries.h"
 
 namespace engine {

@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "fold/extents/scene_extents.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
+#include "fold/placement/face_mapping.h"
+#include "fold/placement/face_placement.h"
 #include "fold/scene/fold_selection.h"
-#include "fold/scene/scene_extents.h"
-#include "fold/solver/face_mapping.h"
-#include "fold/solver/face_placement.h"
-#include "render/camera/projection.h"
-#include "render/picking/fold_picking.h"
-#include "render/picking/tool_picks.h"
 #include "tests/render/folded_carton.h"
+#include "view3d/camera/projection.h"
+#include "view3d/picking/fold_picking.h"
+#include "view3d/tools/tool_picks.h"
 
 namespace {
 

@@ -12,16 +12,17 @@
 #include "engine/files/item_stream.h"
 #include "fold/faces/face_finding.h"
 #include "fold/mesh/face_display.h"
+#include "fold/model/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/placement/face_placement.h"
 #include "fold/scene/fold_angles.h"
-#include "fold/scene/scene3d.h"
-#include "fold/solver/face_placement.h"
-#include "render/camera/camera_fitting.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "view3d/camera/camera_fitting.h"
 
 namespace render {
 

@@ -56,6 +56,15 @@ CASES = [
     ("bench/restore.cpp", '#include "tests/engine/files/files_fixture.h"', True),
     ("widgets/button.cpp", '#include "pal/win_types.h"', True),            # an unknown top folder
     ("engine/gadgets/gadget.cpp", '#include "engine/base/item.h"', True),  # an unknown engine folder
+    ("fold/model/face.cpp", '#include "fold/scene/fold_angles.h"', True),   # the fold engine's order
+    ("fold/scene/fold_angles.cpp", '#include "fold/model/face.h"', False),
+    ("fold/gadgets/gadget.cpp", '#include "fold/model/face.h"', True),      # an unknown fold folder
+    ("render/state/render_state.cpp", '#include "render/drawing/scene_drawing.h"', True),  # the renderer's
+    ("view3d/camera/view_camera.cpp", '#include "render/state/render_state.h"', True),  # view3d below render
+    ("view3d/camera/view_camera.cpp", '#include "pal/gl/gl_state.h"', True),   # pal/gl is the renderer's
+    ("fold/model/face.cpp", '#include "pal/gl/gl_state.h"', True),
+    ("render/state/render_state.cpp", '#include "pal/gl/gl_state.h"', False),
+    ("frontend/display_caps.cpp", '#include "pal/gl/gl_state.h"', False),
 ]
 
 

@@ -14,7 +14,7 @@
 // the slider's range.
 #include <string>
 
-#include "render/fold_tools/bend_editing.h"
+#include "view3d/tools/bend_editing.h"
 #include "ui/viewcore/tool.h"
 #include "ui/views/fold_angle_tools.h"
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/context/workspace.h"
+#include "fold/designs/scene_entries.h"
+#include "fold/model/bend_selection.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/scene/bend_selection.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/scene_entries.h"
 #include "frontend/configuration_entries.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/views/three_d_view.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/base/engine_status.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "engine/context/workspace.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"

@@ -18,6 +18,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "fold/operations/fold_operations.h"
 #include "fold/scene/scene_services.h"
 
 namespace engine {

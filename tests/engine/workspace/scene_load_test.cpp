@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/engine_status.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"

@@ -11,7 +11,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
 #include "engine/context/current_context.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"

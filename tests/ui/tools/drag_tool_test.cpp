@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "engine/context/view.h"
 #include "frontend/command_runner.h"
 #include "pal/gdi/recording_dc.h"

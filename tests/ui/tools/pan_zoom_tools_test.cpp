@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "pal/gdi/recording_dc.h"

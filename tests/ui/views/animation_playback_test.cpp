@@ -25,7 +25,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "frontend/animation_playback_entries.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/modal_script.h"

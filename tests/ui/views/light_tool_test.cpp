@@ -16,7 +16,7 @@
 #include "defaults/user_defaults_catalogue.h"
 #include "engine/context/view.h"
 #include "fold/model/scene_designs.h"
-#include "fold/scene/scene3d.h"
+#include "fold/model/scene3d.h"
 #include "frontend/light_entries.h"
 #include "frontend/scene_view_entries.h"
 #include "pal/gl/wgl.h"

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "fold/designs/scene_clearing.h"
+#include "fold/model/bend_selection.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
-#include "fold/scene/bend_selection.h"
 #include "fold/scene/design_selection.h"
-#include "fold/scene/scene3d.h"
-#include "fold/scene/scene_clearing.h"
 #include "pal/qt_wnd/menu.h"
 #include "pal/qt_wnd/modal.h"
 #include "testkit/scene_writer.h"

@@ -27,7 +27,7 @@
 #include "pal/qt_wnd/system_colors.h"
 #include "pal/registry.h"
 #include "pal/resources/lingpak_loader.h"
-#include "render/state/scene_drawing.h"
+#include "render/drawing/scene_drawing.h"
 #include "render/textures/textures.h"
 #include "testkit/design_writer.h"
 #include "testkit/sample_designs.h"

@@ -1,0 +1,154 @@
+#include "fold/creases/fold_element_replacing.h"
+
+#include <cmath>
+
+#include "engine/base/item.h"
+#include "engine/base/point2d.h"
+#include "engine/drawing/bevel_lines.h"
+#include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/kernel/list_split.h"
+#include "engine/kernel/loops.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "fold/creases/fold_order.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/model_lists.h"
+#include "fold/model/scene3d.h"
+#include "fold/model/scene_design.h"
+#include "fold/outlines/cut_paths.h"
+#include "fold/outlines/face_outlines.h"
+#include "fold/outlines/list_cleanup.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Item;
+using engine::Point2D;
+
+
+// The longer part of a copy of the outline made to start at its point
+// nearest p and cut at its point nearest q; null without an outline.
+Item* longerPart(const Item* outline, Point2D p, Point2D q) {
+  if (!outline) return nullptr;
+  Item* first = nullptr;
+  Item* second = nullptr;
+  splitOutlineCopyAt(outline, p, q, &first, &second);
+  if (engine::itemListLength(second) > engine::itemListLength(first)) {
+    engine::freeItemList(&first);
+    return second;
+  }
+  engine::freeItemList(&second);
+  return first;
+}
+
+// The face's outline becomes the list (taken over); the faces of the
+// design's copies that share the old outline take the new one.
+void setFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face, Item* outline) {
+  const Item* old = face->outline;
+  if (!face->outlineSection) {
+    engine::freeItemList(&face->outline);
+    face->outline = outline;
+  } else {
+    renumberFaceOutline(workspace, face, outline);
+  }
+  repointCopyOutlines(workspace, design, face, old);
+}
+
+Point2D lineDirection(Point2D from, Point2D to) {
+  Point2D unit{1.0f, 0.0f};
+  float distance = 0.0f;
+  engine::unitVectorBetween(from, to, unit, distance);
+  return unit;
+}
+
+// The item, alone, as a fold's line: turned round when it starts against
+// the direction; the fold's start, end and middle follow it.
+void takeAsLine(Fold* fold, Item* item, Point2D direction) {
+  item->next = nullptr;
+  Point2D tangent;
+  engine::itemTangentAt(*item, 0.0f, tangent);
+  if (engine::dotProduct(tangent, direction) < 0.0f) engine::reverseItemList(&item);
+  fold->lineItems = item;
+  fold->start = engine::pathStart(*item);
+  fold->end = engine::pathEnd(*item);
+  engine::itemMidpoint(*item, fold->middle);
+}
+
+}  // namespace
+
+void replaceFoldElement(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, Item* newItems,
+                        Item** pathList) {
+  Item* scratch = nullptr;
+  Item** path = pathList ? pathList : &scratch;
+  engine::freeItemList(path);
+  Face* first = fold ? (fold->face1 ? fold->face1 : fold->nearFace) : nullptr;
+  Face* second = fold ? (fold->face2 ? fold->face2 : fold->farFace) : nullptr;
+  if (!design || !fold || !newItems || !fold->lineItems || !first || !second || first == second) {
+    engine::freeItemList(&newItems);
+    return;
+  }
+  const Point2D oldStart = engine::pathStart(*fold->lineItems);
+  Point2D oldEnd = oldStart;
+  for (const Item* item = fold->lineItems; item; item = item->next)
+    if (engine::isPathItem(item)) oldEnd = engine::pathEnd(*item);
+  Item* partA = longerPart(first->outline, oldStart, oldEnd);
+  Item* partB = longerPart(second->outline, oldStart, oldEnd);
+
+  // The region of both faces: the first part out, the second back.
+  if (partA && partB) {
+    Item* region = engine::copyItemList(partA);
+    Item* back = engine::copyItemList(partB);
+    engine::reverseItemList(&back);
+    engine::appendItemChain(back, &region);
+    *path = engine::copyItemList(fold->lineItems);
+    engine::ItemListPtr chord(engine::makeLine(oldStart, oldEnd));
+    trimPathBetweenOutlinePoints(region, *chord, path);
+    engine::freeItemList(&region);
+  }
+  if (*path) {
+    Point2D pathStart{}, pathEnd{};
+    engine::itemListEndPoints(*path, &pathStart, &pathEnd);
+    const Point2D partStart = engine::pathStart(*partA);
+    const bool reverseFirst =
+        engine::pointDistance(pathStart, partStart) < engine::pointDistance(pathEnd, partStart);
+    joinListsIntoLoop(reverseFirst, *path, &partA);
+    joinListsIntoLoop(!reverseFirst, *path, &partB);
+    setFaceOutline(workspace, design, first, partA);
+    setFaceOutline(workspace, design, second, partB);
+  } else {
+    engine::freeItemList(&partA);
+    engine::freeItemList(&partB);
+  }
+  engine::freeItemList(path);
+
+  const Point2D direction = lineDirection(oldStart, oldEnd);
+  engine::freeItemList(&fold->lineItems);
+  engine::freeItemList(&fold->splitItems);
+  Item* rest = newItems->next;
+  takeAsLine(fold, newItems, direction);
+  while (rest) {
+    Item* item = rest;
+    rest = rest->next;
+    Fold* added = newFold();
+    added->design = design;
+    added->angle = fold->angle;
+    added->valueS = fold->valueS;
+    added->face1 = fold->face1;
+    added->face2 = fold->face2;
+    added->nearFace = fold->nearFace;
+    added->farFace = fold->farFace;
+    added->direction = fold->direction;
+    takeAsLine(added, item, direction);
+    appendFold(added, &design->folds);
+  }
+  resetFoldOrder(design);
+}
+
+}  // namespace fold

@@ -1,0 +1,122 @@
+#include "fold/creases/fold_line_splicing.h"
+
+#include <utility>
+
+#include "engine/drawing/bevel_lines.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/kernel/chains.h"
+#include "engine/kernel/list_split.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "fold/model/fold_line_types.h"
+#include "fold/outlines/chain_points.h"
+#include "fold/outlines/list_cleanup.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Chain;
+using engine::Item;
+using engine::Point2D;
+
+constexpr float kEndsNear = 2.0f;
+constexpr float kFootReach = 0.6f;
+constexpr float kShorterLimit = 0.1f;
+constexpr int kNumberLimit = 29900;
+// Items an emptied section takes when numbered from 1.00 below the limit.
+constexpr int kNumberRoom = kNumberLimit - 100;
+
+int listCount(const Item* list) {
+  int n = 0;
+  for (; list; list = list->next) ++n;
+  return n;
+}
+constexpr int16_t kCut = 1;
+
+Item* cutLine(Point2D from, Point2D to) {
+  engine::LineItem* line = engine::makeLine(from, to);
+  line->typeCode = kCut;
+  return line;
+}
+
+// The foot of the point on the list and its distance along it, when the
+// item under it is a fold element within reach.
+bool foldFoot(const Item* list, Point2D p, Point2D* foot, float* along) {
+  const Item* at = nearestPointAlongList(list, p, foot, along);
+  return at && engine::pointDistance(*foot, p) <= kFootReach && isFoldElement(at);
+}
+
+// The fold line with the chain spliced in between the feet; null when the
+// chain does not sit on the line.
+Item* splicedList(const Item* list, Chain* chain) {
+  Point2D s = chainStartPoint(chain->items);
+  Point2D e = chainEndPoint(chain->items);
+  if (engine::pointDistance(s, e) > kEndsNear) return nullptr;
+  Point2D footS{}, footE{};
+  float alongS = 0.0f, alongE = 0.0f;
+  if (!foldFoot(list, s, &footS, &alongS) || !foldFoot(list, e, &footE, &alongE)) return nullptr;
+  if (alongS > alongE) {
+    engine::reverseItemList(&chain->items);
+    std::swap(s, e);
+    std::swap(footS, footE);
+  }
+  Item* head = engine::copyItemList(list);
+  Item* middle = engine::splitListAtPoint(footS, &head);
+  Item* tail = engine::splitListAtPoint(footE, &middle);
+  engine::freeItemList(&middle);
+  Item* result = head;
+  if (!engine::pointsCoincide(footS, s)) engine::appendItem(&result, cutLine(footS, s));
+  engine::appendItemChain(chain->items, &result);
+  chain->items = nullptr;
+  if (!engine::pointsCoincide(e, footE)) engine::appendItem(&result, cutLine(e, footE));
+  engine::appendItemChain(tail, &result);
+  engine::dropZeroLengthLines(&result);
+  return result;
+}
+
+}  // namespace
+
+void spliceChainIntoFoldLine(engine::EngineContext* workspace, Chain** chains, FoldLineRecord* line) {
+  if (!chains || !line || !line->items) return;
+  for (Chain* chain = *chains; chain;) {
+    Chain* next = chain->next;
+    if (!chain->items) {
+      chain = next;
+      continue;
+    }
+    Item* saved = engine::copyItemList(chain->items);
+    Item* spliced = splicedList(line->items, chain);
+    if (!spliced) {
+      engine::freeItemList(&saved);
+      chain = next;
+      continue;
+    }
+    if (engine::itemListLength(spliced) < engine::itemListLength(line->items) - kShorterLimit ||
+        (line->tree && listCount(spliced) > kNumberRoom)) {
+      engine::freeItemList(&spliced);
+      engine::freeItemList(&chain->items);
+      chain->items = saved;
+      engine::refreshChainBox(chain);
+      chain = next;
+      continue;
+    }
+    engine::freeItemList(&saved);
+    engine::freeItemList(&line->items);
+    line->items = spliced;
+    if (line->tree) {
+      engine::clearItemNode(line->tree);
+      Item* copy = engine::copyItemList(spliced);
+      if (!engine::insertNumberedItems(workspace, &copy, line->tree, kNumberLimit)) engine::freeItemList(&copy);
+    }
+    engine::unlinkChain(chain, chains);
+    engine::freeChain(&chain);
+    chain = next;
+  }
+}
+
+}  // namespace fold

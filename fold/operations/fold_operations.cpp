@@ -1,0 +1,128 @@
+#include "fold/operations/fold_operations.h"
+
+#include "engine/base/engine_lock.h"
+#include "engine/context/current_context.h"
+#include "engine/context/scene_operations.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry_commands/panel_finder.h"
+#include "fold/board/reboard_section.h"
+#include "fold/closure_styles/bag_closure.h"
+#include "fold/closure_styles/closure_roles.h"
+#include "fold/closure_styles/corner_closure_install.h"
+#include "fold/closure_styles/marrick_closure.h"
+#include "fold/closure_styles/milk_carton.h"
+#include "fold/closures/closure_faces.h"
+#include "fold/closures/closure_search.h"
+#include "fold/creases/crease_gaps.h"
+#include "fold/faces/design_base_face.h"
+#include "fold/mates/mate_connect.h"
+#include "fold/mesh/edge_ties.h"
+#include "fold/mesh/face_vertices.h"
+#include "fold/model/face.h"
+#include "fold/model/fold_check.h"
+#include "fold/model/model_lists.h"
+#include "fold/model/scene3d.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/solid_model.h"
+#include "fold/placement/fold_thickness.h"
+#include "fold/solids/solid_labels.h"
+#include "fold/solids/solid_labels_attach.h"
+#include "fold/solids/solid_labels_growth.h"
+#include "fold/solids/solid_loading.h"
+#include "fold/solids/solid_profile.h"
+#include "fold/solids/solid_profile_sections.h"
+#include "fold/solver/curve_entries.h"
+#include "fold/solver/fold_group_search.h"
+#include "fold/solver/placement_passes.h"
+#include "fold/state/folded_scene_restore.h"
+#include "fold/state/folded_state_restore.h"
+#include "fold/state/folded_state_save.h"
+
+namespace fold {
+
+namespace {
+
+// The solid road's profile and label steps; the renderer installs its own.
+void installSolidRoad() {
+  SolidProfileSteps profile;
+  profile.findProfileAxisCrossings = &findProfileAxisCrossings;
+  profile.collectSolidSections = &collectSolidSections;
+  profile.fitSectionsToProfile = &fitSectionsToProfile;
+  profile.alignProfileSides = &alignProfileSides;
+  profile.addIntermediateSections = &addIntermediateSections;
+  installSolidProfileSteps(profile);
+  setSolidLabelOutlineSource([](engine::EngineContext* workspace, const SolidLabel* label) {
+    return label ? labelOutline(workspace, *label) : nullptr;
+  });
+  SolidLabelSteps labels;
+  labels.attachSolidLabels = &attachSolidLabels;
+  labels.labelWrapsAround = [](SceneDesign* design, SolidLabel* label) {
+    return design && label && labelWrapsAround(*design, *label);
+  };
+  labels.mapLabelOntoModel = &mapLabelOntoModel;
+  labels.relinkSolidLabels = &relinkAllSolidLabels;
+  // The pictures are the renderer's: without its maker a label has none.
+  labels.makeLabelImage = [](engine::EngineContext* workspace, SceneDesign* design, SolidLabel* label,
+                             engine::Item* outline, int flag) -> engine::ImageItem* {
+    SolidLabelImageMaker maker = solidLabelImageMaker();
+    return maker ? maker(workspace, design, label, outline, flag) : nullptr;
+  };
+  installSolidLabelSteps(labels);
+}
+
+// The fold lines of a design's panel-boundary copy fitted to the lines
+// across their gaps, as the face finder fits creases; the gap markers are
+// not wanted there.
+void extendPanelFoldLines(engine::ItemTreeNode* tree, float extension, float fixGap, engine::Item** folds) {
+  engine::Item* markers = nullptr;
+  closeCreaseGaps(tree, extension, fixGap, folds, nullptr, nullptr, &markers);
+  engine::freeItemList(&markers);
+}
+
+}  // namespace
+
+void installFoldSceneOperations() {
+  engine::SceneOperations operations;
+  operations.restoreFoldedDesigns = [](engine::EngineContext* target, engine::EngineContext* source,
+                                       bool merge) {
+    // A workspace restoring its own file's folded state restores its scene.
+    if (target == source && !merge) return restoreFoldedScene(target, sceneOf(target));
+    return restoreFoldedDesigns(target, source, merge, engine::currentView());
+  };
+  operations.saveFoldedState = &saveFoldedState;
+  // Mate all runs under the engine lock; no scene answers the mate failure.
+  operations.mateAllDesigns = [](engine::EngineContext* workspace, engine::EngineView*) {
+    engine::EngineLockGuard lock(engine::engineLock());
+    return sceneOf(workspace) ? mateAll(workspace) : engine::kMateFailed;
+  };
+  // The base face of the design at that place in the scene (from 1), the
+  // face at that place in it: the design is rooted again on it and placed,
+  // its folded shape kept. 0 on success.
+  operations.setBaseFace = [](engine::EngineContext* workspace, engine::EngineView*, int32_t designNumber,
+                              int32_t faceNumber) -> int32_t {
+    SceneDesign* design = designNumber >= 1 ? getSceneDesign(workspace, designNumber) : nullptr;
+    Face* face = getDesignFace(design, faceNumber);
+    if (!face) return 1;
+    setBaseFace(workspace, design, face, kRerootOnly);
+    refreshDesignPlacement(workspace, design);
+    return design->baseFace == face ? 0 : 1;
+  };
+  engine::installSceneOperations(operations);
+  engine::installFoldLineExtender(&extendPanelFoldLines);
+  installMateConnections();
+  installClosureFinders();
+  installClosureAnalysis();
+  installFoldGroupSearch();
+  installMilkCartonStyle();
+  installTornEdgeImageLoader(&loadTornTopImage);
+  installCornerClosures();
+  installBagClosure();
+  installClosureRoleQueries();
+  installMarrickClosure();
+  installBentFaceRebuild();
+  installFoldMiddleMapping(&mapFoldMiddleOnMesh);
+  installFaceRetessellation(&tessellateFaceOutline);
+  installSolidRoad();
+}
+
+}  // namespace fold

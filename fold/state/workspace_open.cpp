@@ -1,0 +1,127 @@
+// A 3D or manufacturing file opened into a workspace of its own.
+#include "fold/state/workspace_open.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
+#include "engine/context/scene_records.h"
+#include "engine/context/workspace.h"
+#include "engine/layouts/manufacturing_sections.h"
+#include "engine/variables/variable_access.h"
+#include "engine/workspace/workspace_load.h"
+#include "fold/model/scene3d.h"
+#include "fold/scene/fold_sections.h"
+#include "fold/state/folded_scene_restore.h"
+#include "fold/state/folded_state_restore.h"
+
+namespace fold {
+
+namespace {
+
+using engine::EngineContext;
+
+constexpr float kInchScale = 25.4f;
+constexpr float kMetricTolerance = 0.005f;
+
+// Whether one of the two spellings first stands after the path's first
+// character.
+bool hasExtensionAfterStart(std::string_view path, std::string_view upper, std::string_view lower) {
+  for (std::string_view spelling : {upper, lower}) {
+    const size_t at = path.find(spelling);
+    if (at != std::string_view::npos && at > 0) return true;
+  }
+  return false;
+}
+
+void fixUnits(EngineContext* workspace) {
+  engine::VariableWorkspace* store = &workspace->variables.store;
+  std::string units;
+  if (engine::getStringVariableStd(store, "UNI$", units) != 1) {
+    units = std::fabs(store->unitScale - 1.0f) < kMetricTolerance ? "M" : "I";
+    (void)engine::defineVariable(store, "UNI$");
+    (void)engine::setStringVariable(store, "UNI$", units);
+  }
+  const bool inches = units == "I";
+  store->unitScale = inches ? kInchScale : 1.0f;
+  workspace->tolerance = inches ? kMetricTolerance / kInchScale : kMetricTolerance;
+  float parts = 0.0f;
+  (void)engine::getNumberVariable(store, "STDR.NPARTS", parts);
+  workspace->partCount = static_cast<int32_t>(std::lround(parts));
+}
+
+// The new workspace until it is handed over: released and freed when the
+// open fails or a fold fault unwinds it.
+struct WorkspaceOwner {
+  EngineContext* workspace = nullptr;
+  ~WorkspaceOwner() {
+    if (!workspace) return;
+    engine::releaseWorkspace(workspace);
+    delete workspace;
+  }
+};
+
+// Puts the caller's workspace and view back, with no current 3D scene.
+struct RegisterRestore {
+  EngineContext* workspace = engine::currentWorkspace();
+  engine::EngineView* view = engine::currentView();
+  ~RegisterRestore() {
+    engine::setCurrentWorkspace(workspace);
+    engine::setCurrentView(view);
+    engine::setCurrentFoldState(nullptr);
+  }
+};
+
+}  // namespace
+
+bool isSceneFilePath(std::string_view path) {
+  return hasExtensionAfterStart(path, ".X3Q", ".x3q");
+}
+
+bool isManufacturingFilePath(std::string_view path) {
+  return hasExtensionAfterStart(path, ".MFG", ".mfg");
+}
+
+EngineContext* openWorkspaceFile(engine::EngineView* view, const char* path, void* /*loadContext*/) {
+  if (!path) return nullptr;
+  RegisterRestore registers;
+  WorkspaceOwner owner{new EngineContext()};
+  EngineContext* workspace = owner.workspace;
+  engine::constructWorkspace(workspace);
+  engine::setCurrentWorkspace(workspace);
+  engine::setCurrentView(view);
+  engine::engineStatus().statusCode.clear();
+
+  const bool sceneFile = isSceneFilePath(path);
+  engine::WorkspaceLoadRequest request;
+  request.fileName = path;
+  request.displayName = path;
+  request.kind = engine::kLoadIntoWorkspace;
+  engine::WorkspaceLoadResult result;
+  (void)engine::loadWorkspaceFile(workspace, request, result);
+
+  const bool blank = engine::engineStatus().statusCode.isBlank();
+  const bool has3DPart = workspace->sceneLists && !workspace->sceneLists->designs.empty();
+  if (has3DPart || (sceneFile && blank)) {
+    newScene3D(&workspace->scene3d);
+    engine::setCurrentFoldState(workspace->scene3d);
+    (void)restoreFoldedScene(workspace, sceneOf(workspace));
+  }
+  if (engine::engineStatus().statusCode.isBlank()) {
+    fixUnits(workspace);
+    if (isManufacturingFilePath(path)) {
+      engine::ensureManufacturingSections(workspace);
+      // The root's entries may have moved: the designs find their sections again.
+      if (workspace->scene3d) bindDesignSections(workspace);
+    }
+  }
+  if (!engine::engineStatus().statusCode.isBlank()) {
+    engine::engineStatus().statusCode.clear();
+    return nullptr;
+  }
+  owner.workspace = nullptr;
+  return workspace;
+}
+
+}  // namespace fold

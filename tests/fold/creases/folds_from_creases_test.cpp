@@ -1,0 +1,301 @@
+// Folds made from the creases of a part: one fold per fold line, its kind,
+// its identity and saved state, short creases left out, and the vote that
+// gives the design its saved number.
+#include "fold/creases/folds_from_creases.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/files/design_restore.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include "fold/model/fold.h"
+#include "testkit/line_type_defs.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+using engine::Item;
+using engine::Point2D;
+
+class FoldsFromCreases : public testing::SceneFixture {
+ protected:
+  ~FoldsFromCreases() override {
+    engine::freeItemList(&part_);
+    engine::freeItemList(&copies_);
+  }
+  void line(Point2D p, Point2D q, int16_t type) {
+    Item* item = engine::makeLine(p, q);
+    item->typeCode = type;
+    item->next = part_;
+    part_ = item;
+  }
+  // A crease copy on p..q with its identity and saved fold.
+  void record(Point2D p, Point2D q, const char* identity, int16_t design, int16_t index) {
+    Item* copy = engine::makeLine(p, q);
+    copy->next = copies_;
+    copies_ = copy;
+    recorded_.push_back({copy, {identity, design, index}});
+  }
+  void setNumber(const std::string& name, float v) {
+    engine::defineVariable(&source->variables.store, name);
+    engine::setNumberVariable(&source->variables.store, name, v);
+  }
+  void setText(const std::string& name, const std::string& v) {
+    engine::defineVariable(&source->variables.store, name);
+    engine::setStringVariable(&source->variables.store, name, v);
+  }
+  Item* part_ = nullptr;
+  Item* copies_ = nullptr;
+  std::vector<RecordedCrease> recorded_;
+  engine::WorkspacePtr source = engine::makeWorkspace();
+};
+
+TEST_F(FoldsFromCreases, OneFoldPerFoldLineWithItsKindAndSavedState) {
+  // A 30 x 10 panel row: cut outline, a crease at x = 10, one in two
+  // collinear pieces at x = 20, a crease of line type 206 at x = 25 and a
+  // crease of 0.5 that makes no fold.
+  line({0, 0}, {30, 0}, 1);
+  line({30, 0}, {30, 10}, 1);
+  line({30, 10}, {0, 10}, 1);
+  line({0, 10}, {0, 0}, 1);
+  line({10, 0}, {10, 10}, 2);
+  line({20, 0}, {20, 5}, 2);
+  line({20, 5}, {20, 10}, 2);
+  line({25, 0}, {25, 10}, 206);
+  line({5, 5}, {5, 5.5f}, 2);
+  record({10, 0}, {10, 10}, "(P1,1.00)", 1, 1);
+  engine::defineVariable(&source->variables.store, "FOLDA.");
+  setNumber("FOLDA.NFOLDS", 1);
+  setText("FOLDA.I1$", "(P1,1.00)");
+  setNumber("FOLDA.A1", 1.25f);
+  setNumber("FOLDA.O1", 3);
+
+  SceneDesign* design = addDesign(1);
+  int32_t found = -1;
+  FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found));
+  struct Seen {
+    float x;
+    int16_t kind;
+    int items;
+  };
+  std::vector<Seen> seen;
+  const Fold* named = nullptr;
+  for (const Fold* f = folds.get(); f; f = f->nextFold) {
+    int n = 0;
+    for (const Item* i = f->lineItems; i; i = i->next) ++n;
+    seen.push_back({f->middle.x, f->kind, n});
+    EXPECT_NEAR(f->middle.y, 5.0f, 0.005f);
+    if (f->name) named = f;
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.x < b.x; });
+  EXPECT_NEAR(seen[0].x, 10.0f, 0.005f);
+  EXPECT_EQ(seen[0].kind, 0);
+  EXPECT_NEAR(seen[1].x, 20.0f, 0.005f);
+  EXPECT_EQ(seen[1].kind, 1);
+  EXPECT_EQ(seen[1].items, 2);
+  EXPECT_NEAR(seen[2].x, 25.0f, 0.005f);
+  EXPECT_EQ(seen[2].kind, 5);
+
+  ASSERT_NE(named, nullptr);
+  EXPECT_STREQ(named->name, "(P1,1.00)");
+  EXPECT_FLOAT_EQ(named->angle, 1.25f);
+  EXPECT_EQ(named->sourceNumber, 3);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(design->designNumber, 1);
+  for (const Fold* f = folds.get(); f; f = f->nextFold)
+    if (f != named) {
+      EXPECT_FLOAT_EQ(f->angle, kFlatFoldAngle);
+    }
+}
+
+TEST_F(FoldsFromCreases, ASecondCreaseOnTheLineMayHoldTheSavedState) {
+  // Two crease copies lie on the one crease: the first stands for no saved
+  // fold, the second for saved fold 1. Without the second only the first's
+  // identity names the fold, and it stays flat.
+  for (bool second : {true, false}) {
+    SCOPED_TRACE(second);
+    line({10, 0}, {10, 10}, 2);
+    record({10, 0}, {10, 10}, "(P1,1.00)", 0, 0);
+    if (second) record({10, 2}, {10, 8}, "(P1,2.00)", 1, 1);
+    engine::defineVariable(&source->variables.store, "FOLDA.");
+    setNumber("FOLDA.NFOLDS", 1);
+    setText("FOLDA.I1$", "(P1,2.00)");
+    setNumber("FOLDA.A1", 1.25f);
+    SceneDesign* design = addDesign(1);
+    int32_t found = -1;
+    FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found));
+    ASSERT_NE(folds, nullptr);
+    EXPECT_EQ(folds->nextFold, nullptr);
+    EXPECT_STREQ(folds->name, second ? "(P1,2.00)" : "(P1,1.00)");
+    EXPECT_FLOAT_EQ(folds->angle, second ? 1.25f : kFlatFoldAngle);
+    EXPECT_EQ(found, second ? 1 : 0);
+    engine::freeItemList(&part_);
+    engine::freeItemList(&copies_);
+    recorded_.clear();
+  }
+}
+
+TEST_F(FoldsFromCreases, TheBendReferencesDecideWhichCreasesFold) {
+  struct Case {
+    const char* what;
+    float length;
+    int16_t type;
+    bool recorded;
+    uint8_t marker;
+    float referenceX;
+    bool references;
+    bool folds;
+  };
+  // The crease runs up x = 10; the reference (a line of its own) up x =
+  // referenceX.
+  const Case cases[] = {
+      {"a crease under a reference gives way to it", 10, 2, true, 0, 10.2f, true, false},
+      {"a reference of marker 8 does not take its place", 10, 2, true, 8, 10.2f, true, true},
+      {"a recorded crease away from the references folds", 10, 2, true, 0, 30, true, true},
+      {"an unrecorded crease away from the references does not", 10, 2, false, 8, 30, true, false},
+      {"nor along a reference farther than 0.1", 10, 2, false, 8, 10.15f, true, false},
+      {"it does along one within 0.1", 10, 2, false, 8, 10.05f, true, true},
+      {"and without references at all", 10, 2, false, 0, 30, false, true},
+      {"a short bevel line along a reference counts", 0.5f, 267, false, 8, 10.05f, true, true},
+      {"a short crease does not", 0.5f, 2, false, 8, 10.05f, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    line({10, 0}, {10, c.length}, c.type);
+    if (c.recorded) record({10, 0}, {10, c.length}, "(P1,1.00)", 0, 0);
+    engine::LineItem* reference = engine::makeLine({c.referenceX, 0}, {c.referenceX, 10});
+    reference->marker = c.marker;
+    int32_t found = -1;
+    FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, addDesign(1), &found, nullptr,
+                                            nullptr, c.references ? reference : nullptr));
+    EXPECT_EQ(folds != nullptr, c.folds);
+    Item* gone = reference;
+    engine::freeItemList(&gone);
+    engine::freeItemList(&part_);
+    engine::freeItemList(&copies_);
+    recorded_.clear();
+  }
+}
+
+TEST_F(FoldsFromCreases, ACreaseSetAsideOnLayer257MakesNoFold) {
+  line({0, 0}, {10, 0}, 2);
+  line({0, 5}, {10, 5}, 2);
+  part_->pen = 257;  // the crease at y = 5
+  SceneDesign* design = addDesign(1);
+  int32_t found = -1;
+  FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found));
+  ASSERT_NE(folds, nullptr);
+  EXPECT_EQ(folds->nextFold, nullptr);
+  EXPECT_NEAR(folds->middle.y, 0.0f, 0.005f);
+}
+
+TEST_F(FoldsFromCreases, AFoldRunsTheWayItsSectionItemDoes) {
+  // The section holds the crease from (0, 0) to (10, 0); the lines handed
+  // over hold it the other way round.
+  engine::ItemTreeNode* root = engine::newNamedSectionNode("");
+  engine::ItemTreeNode* part = engine::newNamedSectionNode("P");
+  engine::defineSection(part, "P", 100, root);
+  Item* own = engine::makeLine({0, 0}, {10, 0});
+  own->typeCode = 2;
+  engine::addItemToSection(own, part, nullptr);
+  line({10, 0}, {0, 0}, 2);
+  SceneDesign* design = addDesign(1);
+  int32_t found = -1;
+  for (engine::ItemTreeNode* section : {static_cast<engine::ItemTreeNode*>(nullptr), root}) {
+    FoldListPtr folds(
+        buildFoldsFromCreases(source.get(), part_, recorded_, design, &found, nullptr, section));
+    ASSERT_NE(folds, nullptr);
+    EXPECT_NEAR(folds->start.x, section ? 0.0f : 10.0f, 0.005f);
+    EXPECT_NEAR(folds->end.x, section ? 10.0f : 0.0f, 0.005f);
+  }
+  engine::freeItemTree(&root);
+}
+
+TEST_F(FoldsFromCreases, ACreaseChainThatMakesNoFoldCutsTheSectionWhereItCrossesIt) {
+  // A half circle of radius 5 (longer than three radii, no cut ending on
+  // it) makes no fold; the cut line crossing it at (0, 5) is split there in
+  // the section, and only when the section is given.
+  for (bool given : {false, true}) {
+    SCOPED_TRACE(given);
+    engine::ItemTreeNode* root = engine::newNamedSectionNode("");
+    engine::ItemTreeNode* part = engine::newNamedSectionNode("P");
+    engine::defineSection(part, "P", 100, root);
+    Item* cut = engine::makeLine({0, -2}, {0, 10});
+    cut->typeCode = 1;
+    engine::addItemToSection(cut, part, nullptr);
+    line({0, -2}, {0, 10}, 1);
+    line({5, 0}, {-5, 0}, 2);
+    engine::segmentFromSweep({5, 0}, {-5, 0}, 3.14159265f, &engine::asLine(part_)->geometry);
+    SceneDesign* design = addDesign(1);
+    int32_t found = -1;
+    FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found, nullptr,
+                                            given ? root : nullptr));
+    EXPECT_EQ(folds, nullptr);
+    std::vector<std::pair<float, float>> cuts;
+    engine::walkSectionTree(root, [&](const engine::SectionEntry& entry, int) {
+      if (const engine::LineItem* l = entry.item ? engine::asLine(entry.item) : nullptr;
+          l && l->typeCode == 1)
+        cuts.push_back({std::min(l->geometry.start.y, l->geometry.end.y),
+                        std::max(l->geometry.start.y, l->geometry.end.y)});
+    });
+    std::sort(cuts.begin(), cuts.end());
+    ASSERT_EQ(cuts.size(), given ? 2u : 1u);
+    EXPECT_NEAR(cuts.front().first, -2.0f, 0.005f);
+    EXPECT_NEAR(cuts.front().second, given ? 5.0f : 10.0f, 0.005f);
+    EXPECT_NEAR(cuts.back().second, 10.0f, 0.005f);
+    engine::freeItemTree(&root);
+    engine::freeItemList(&part_);
+  }
+}
+
+TEST_F(FoldsFromCreases, WithoutSavedStateTheFoldKeepsItsIdentityFlat) {
+  line({0, 0}, {10, 0}, 3);
+  record({0, 0}, {10, 0}, "(P1,2.00)", 0, 0);
+  SceneDesign* design = addDesign(1);
+  int32_t found = -1;
+  FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found));
+  ASSERT_NE(folds, nullptr);
+  EXPECT_EQ(folds->nextFold, nullptr);
+  EXPECT_STREQ(folds->name, "(P1,2.00)");
+  EXPECT_FLOAT_EQ(folds->angle, kFlatFoldAngle);
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(design->designNumber, 0);
+}
+
+// A perforated line of the workspace's own code 41: source numbers it as a
+// cut, the table the items belong to as a crease. The folds follow the table
+// they are given, and source's without one.
+TEST_F(FoldsFromCreases, OwnLineTypesAreReadInTheTableTheItemsBelongTo) {
+  auto define = [](engine::EngineContext* ws, float generic, const char* name) {
+    testkit::setLineTypeCount(ws, 1);
+    testkit::setLineTypeMember(ws, 1, "TCODE", 41);
+    testkit::setLineTypeMember(ws, 1, "GENTP", generic);
+    testkit::setLineTypeText(ws, 1, "NAME$", name);
+    testkit::setLineTypeMember(ws, 1, "CUT", 6);
+    testkit::setLineTypeMember(ws, 1, "GAP", 2);
+  };
+  engine::WorkspacePtr types = engine::makeWorkspace();
+  define(source.get(), 1, "PERFCUT");
+  define(types.get(), 2, "PERFCREASE");
+  line({10, 0}, {10, 10}, 41);
+  SceneDesign* design = addDesign(1);
+  int32_t found = -1;
+  FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found, types.get()));
+  ASSERT_NE(folds, nullptr);
+  EXPECT_EQ(folds->nextFold, nullptr);
+  EXPECT_NEAR(folds->middle.x, 10.0f, 0.005f);
+  EXPECT_EQ(FoldListPtr(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found)), nullptr);
+}
+
+}  // namespace
+}  // namespace fold

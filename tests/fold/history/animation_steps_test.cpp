@@ -1,0 +1,131 @@
+// Stepping the scene's current animation: steps clamped to the animation's
+// first and last, the pending frame applied first, the view offsets that keep
+// the steadiest design in place, and the point beside the scene for a new
+// design.
+#include "fold/history/animation_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/context/view.h"
+#include "fold/model/animation.h"
+#include "fold/model/snapshot.h"
+#include "tests/fold/scene_fixture.h"
+
+namespace fold {
+namespace {
+
+using testing::countSnapshots;
+using testing::SceneFixture;
+
+class AnimationSteps : public SceneFixture {
+ protected:
+  // An animation of `frames` frames, each folding the design's first fold to
+  // 1, 2, 3 ... radians; current.
+  Animation* animate(SceneDesign* design, int frames) {
+    scene().animations.resize(1);
+    scene().animations[0].name = "ANIM";
+    scene().currentAnimation = 0;
+    Animation* animation = animationFrames(&scene().animations[0]);
+    StateSnapshot** tail = &animation->toPlay;
+    for (int i = 1; i <= frames; ++i) {
+      StateSnapshot* frame = newSnapshot();
+      frame->foldStates = newFoldState();
+      frame->foldStates->fold = foldAt(design, 1);
+      frame->foldStates->design = design;
+      frame->foldStates->angle = float(i);
+      *tail = frame;
+      tail = &frame->next;
+    }
+    return animation;
+  }
+};
+
+TEST_F(AnimationSteps, StepsStopAtTheFirstAndTheLast) {
+  SceneDesign* design = addDesign(2);
+  EXPECT_EQ(gotoAnimationStep(ws(), 1), kStepNothing);  // no animation
+  Animation* animation = animate(design, 3);
+  Fold* fold = foldAt(design, 1);
+  EXPECT_EQ(gotoAnimationStep(ws(), 0), kStepUnchanged);  // at its first step already
+  EXPECT_EQ(gotoAnimationStep(ws(), 1), kStepUnchanged);
+  EXPECT_EQ(gotoAnimationStep(ws(), 10), kStepMoved);
+  EXPECT_EQ(countSnapshots(animation->played), 3);
+  EXPECT_EQ(fold->angle, 3.0f);
+  EXPECT_EQ(gotoAnimationStep(ws(), 2), kStepMoved);
+  EXPECT_EQ(countSnapshots(animation->played), 1);
+  EXPECT_EQ(fold->angle, 1.0f);
+  EXPECT_TRUE(stepAnimationBack(ws()));
+  EXPECT_EQ(fold->angle, kFlatFoldAngle);
+  EXPECT_FALSE(stepAnimationBack(ws()));
+
+  // A pending frame is applied in place of the step.
+  scene().pendingFrame = newSnapshot();
+  EXPECT_EQ(gotoAnimationStep(ws(), 1), kStepMoved);
+  EXPECT_EQ(scene().pendingFrame, nullptr);
+  EXPECT_EQ(countSnapshots(animation->played), 0);
+}
+
+TEST_F(AnimationSteps, ShowingAStepResetsAStrongPerspective) {
+  SceneDesign* design = addDesign(2);
+  animate(design, 2);
+  engine::EngineView view;
+  view.view3d.zoomFlag = 1;
+  view.view3d.perspectiveAmount = 1.5f;
+  EXPECT_EQ(showAnimationStep(ws(), &view, 3), kStepMoved);
+  EXPECT_EQ(view.view3d.zoomFlag, 0);
+  EXPECT_EQ(view.view3d.perspectiveAmount, 1.0f);
+  EXPECT_EQ(view.view3d.zoom.dragStartX, -1);
+  EXPECT_EQ(foldAt(design, 1)->angle, 2.0f);
+}
+
+TEST_F(AnimationSteps, TheAnchorIsTheDesignThatMovesLeast) {
+  SceneDesign* folding = addDesign(2);
+  SceneDesign* moving = addDesign(2);
+  moving->frame.translation = {5, 0, 0};
+  Animation* animation = animate(folding, 3);  // three fold states: 0.03
+  // The moving design turns a quarter about z and moves in the second frame.
+  DesignPlacement* turn = newDesignPlacement();
+  turn->design = moving;
+  turn->frame = engine::Frame3D{};
+  turn->frame.rotation = {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
+  turn->frame.translation = {5, 0, 0};
+  animation->toPlay->next->placements = turn;
+  computeAnimationViewOffsets(ws());
+  for (StateSnapshot* s = animation->toPlay; s; s = s->next) {
+    EXPECT_EQ(s->frameOffset.x, 0.0f);  // the folding design stays: nothing to follow
+    EXPECT_EQ(s->frameOffset.y, 0.0f);
+  }
+}
+
+TEST_F(AnimationSteps, OneDesignsOffsetsAreItsOwnMoves) {
+  SceneDesign* design = addDesign(2);  // centre (1, 0.5, 0)
+  Animation* animation = animate(design, 3);
+  DesignPlacement* moved = newDesignPlacement();
+  moved->design = design;
+  moved->frame = engine::Frame3D{};
+  moved->frame.translation = {2, 1, 0};
+  animation->toPlay->next->placements = moved;
+  computeAnimationViewOffsets(ws());
+  const StateSnapshot* first = animation->toPlay;
+  EXPECT_EQ(first->frameOffset.x, 0.0f);
+  EXPECT_NEAR(first->next->frameOffset.x, 2.0, 1e-6);
+  EXPECT_NEAR(first->next->frameOffset.y, 1.0, 1e-6);
+  EXPECT_NEAR(first->next->next->frameOffset.x, 2.0, 1e-6);  // the point carries on
+}
+
+TEST_F(AnimationSteps, NewDesignsGoBesideTheScene) {
+  EXPECT_EQ(initSceneView(ws(), nullptr).x, 0.0f);
+  addDesign(2);  // 0..2 x 0..1
+  engine::Point3D p = initSceneView(ws(), nullptr);
+  EXPECT_NEAR(p.x, 1.0, 1e-6);
+  EXPECT_NEAR(p.y, -0.05, 1e-6);
+  engine::EngineView view;
+  view.view3d.camera.azimuth = -1.5707963f;
+  p = initSceneView(ws(), &view);
+  EXPECT_NEAR(p.x, 2.1, 1e-5);
+  EXPECT_NEAR(p.y, 0.5, 1e-6);
+}
+
+}  // namespace
+}  // namespace fold

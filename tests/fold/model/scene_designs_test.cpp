@@ -1,0 +1,71 @@
+// The designs of a scene: appended in order and numbered by position, found
+// by the scene through the services the fold library installs, and released
+// with the scene or when the scene lets them go.
+#include "fold/model/scene_designs.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/context/workspace.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene3d.h"
+#include "tests/fold/model_fixture.h"
+
+namespace fold {
+namespace {
+
+class SceneLists : public ::testing::Test {
+ protected:
+  void SetUp() override { fold::newScene3D(&workspace->scene3d); }
+  SceneDesign* add() {
+    SceneDesign* design = newDesign3D();
+    testing::appendNewFace(&design->faces)->innerItems = testing::lines(1);
+    appendSceneDesign(workspace.get(), design);
+    return design;
+  }
+  engine::WorkspacePtr workspace = engine::makeWorkspace();
+};
+
+TEST_F(SceneLists, DesignsAreAppendedInOrderAndNumberedByPosition) {
+  SceneDesign* first = add();
+  SceneDesign* second = add();
+  engine::Scene3DCore* scene = workspace->scene3d;
+  EXPECT_EQ(scene->designs, first);
+  EXPECT_EQ(first->nextDesign, second);
+  EXPECT_EQ(countSceneDesigns(scene), 2);
+  EXPECT_EQ(scene->designCount, 2);
+  EXPECT_EQ(sceneDesignAt(scene, 2), second);
+  for (int n : {0, 3, -1}) EXPECT_EQ(sceneDesignAt(scene, n), nullptr) << n;
+  EXPECT_EQ(sceneDesignNumber(scene, second), 2);
+  DesignListPtr stranger(newDesign3D());
+  EXPECT_EQ(sceneDesignNumber(scene, stranger.get()), 0);
+  EXPECT_TRUE(engine::sceneHoldsDesign(scene, second));
+  EXPECT_FALSE(engine::sceneHoldsDesign(scene, stranger.get()));
+  appendSceneDesign(nullptr, stranger.get());  // no workspace: nothing done
+  EXPECT_EQ(countSceneDesigns(static_cast<const engine::Scene3DCore*>(nullptr)), 0);
+}
+
+TEST_F(SceneLists, TheSceneReleasesItsDesignsWhenFreedOrWhenItLetsThemGo) {
+  const int64_t faces = faceFreeList().inUse();
+  add();
+  workspace->scene3d->currentDesign = add();
+  engine::releaseSceneDesigns(workspace->scene3d);
+  EXPECT_EQ(workspace->scene3d->designs, nullptr);
+  EXPECT_EQ(workspace->scene3d->currentDesign, nullptr);
+  EXPECT_EQ(workspace->scene3d->designCount, 0);
+  EXPECT_EQ(faceFreeList().inUse(), faces);
+  add();
+  engine::freeScene3D(&workspace->scene3d);
+  EXPECT_EQ(faceFreeList().inUse(), faces);
+}
+
+TEST_F(SceneLists, TheEnginesStopEmptiesTheRecordListsThroughTheScene) {
+  add();
+  engine::releaseSceneDesigns(workspace->scene3d);
+  engine::purgeSceneRecordLists();
+  EXPECT_EQ(faceFreeList().size(), 0);
+  EXPECT_EQ(foldFreeList().size(), 0);
+}
+
+}  // namespace
+}  // namespace fold

@@ -1,0 +1,117 @@
+// Lists snapped onto the start points of an outline, and slits notched into
+// a reference line, checked against points worked out by hand.
+#include "fold/outlines/outline_snapping.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+
+namespace fold {
+namespace {
+
+using engine::Point2D;
+
+// An open chain of lines through the points, of line type 2.
+engine::Item* chain(const std::vector<Point2D>& points, int16_t type = 2) {
+  engine::Item* first = nullptr;
+  engine::Item** slot = &first;
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    engine::LineItem* line = engine::makeLine(points[i], points[i + 1]);
+    line->typeCode = type;
+    *slot = line;
+    slot = &line->next;
+  }
+  return first;
+}
+
+struct Segment {
+  Point2D start, end;
+  int16_t type;
+};
+
+std::vector<Segment> segments(const engine::Item* list) {
+  std::vector<Segment> out;
+  for (const engine::Item* i = list; i; i = i->next)
+    out.push_back({engine::itemStartPointValue(i), engine::lineEndPointValue(i), i->typeCode});
+  return out;
+}
+
+void expectPoint(Point2D p, Point2D q) {
+  EXPECT_NEAR(p.x, q.x, 1e-5);
+  EXPECT_NEAR(p.y, q.y, 1e-5);
+}
+
+TEST(SplitAtOutline, VerticesSnapOntoOutlineStartsBetweenTheLeastDistanceAndTheReach) {
+  // The outline's starts at (0, 0), (10, 0), (10, 10), (0, 10); the fold
+  // runs from near (10, 0) to near (10, 10). Reach 0.01 + 5e-6 x 10.003.
+  struct Case {
+    float offset;  // of both fold ends from the outline starts, in x
+    bool snaps;
+  } cases[] = {{0.003f, false}, {0.006f, true}, {0.0099f, true}, {0.0102f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    engine::Item* outline = chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1);
+    engine::Item* fold = chain({{10 + c.offset, 0}, {10 + c.offset, 5}, {10 + c.offset, 10}});
+    splitAtOutline(&fold, outline);
+    const std::vector<Segment> s = segments(fold);
+    ASSERT_EQ(s.size(), 2u);
+    const float x = c.snaps ? 10.0f : 10.0f + c.offset;
+    expectPoint(s[0].start, {x, 0});
+    expectPoint(s[1].end, {x, 10});
+    // The middle vertex is far from every start and stays.
+    expectPoint(s[0].end, {10 + c.offset, 5});
+    expectPoint(s[1].start, {10 + c.offset, 5});
+    engine::freeItemList(&fold);
+    engine::freeItemList(&outline);
+  }
+}
+
+TEST(SplitAtOutline, ShortEndsAreMergedIntoTheirNeighbours) {
+  // A stub of 0.02 at each end of a straight run joins the next element.
+  engine::Item* outline = chain({{50, 50}, {60, 50}}, 1);
+  engine::Item* fold = chain({{0, 0}, {0.02f, 0}, {5, 0}, {9.98f, 0}, {10, 0}});
+  splitAtOutline(&fold, outline);
+  const std::vector<Segment> s = segments(fold);
+  ASSERT_EQ(s.size(), 2u);
+  expectPoint(s[0].start, {0, 0});
+  expectPoint(s[0].end, {5, 0});
+  expectPoint(s[1].start, {5, 0});
+  expectPoint(s[1].end, {10, 0});
+  engine::freeItemList(&fold);
+  engine::freeItemList(&outline);
+}
+
+TEST(NotchLineAtItems, EachItemCutsASlitIntoTheLeftSideOfTheLineAtItsNearestPoint) {
+  engine::Item* reference = chain({{0, 0}, {10, 0}}, 1);
+  engine::Item* items = chain({{3, 1}, {3, 5}});
+  engine::appendItem(&items, engine::makeLine({7, -2}, {7, -6}));
+  notchLineAtItems(items, reference);
+  const std::vector<Segment> s = segments(reference);
+  const std::vector<Segment> expected = {
+      {{0, 0}, {3, 0}, 1},      {{3, 0}, {3, 0.01f}, 14}, {{3, 0.01f}, {3, 0}, 14}, {{3, 0}, {7, 0}, 1},
+      {{7, 0}, {7, 0.01f}, 14}, {{7, 0.01f}, {7, 0}, 14}, {{7, 0}, {10, 0}, 1},
+  };
+  ASSERT_EQ(s.size(), expected.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    SCOPED_TRACE(i);
+    expectPoint(s[i].start, expected[i].start);
+    expectPoint(s[i].end, expected[i].end);
+    EXPECT_EQ(s[i].type, expected[i].type);
+  }
+  engine::freeItemList(&reference);
+
+  // A reference line whose first element is too short takes no slit.
+  reference = chain({{0, 0}, {0.004f, 0}, {10, 0}}, 1);
+  notchLineAtItems(items, reference);
+  EXPECT_EQ(segments(reference).size(), 2u);
+  engine::freeItemList(&reference);
+  engine::freeItemList(&items);
+}
+
+}  // namespace
+}  // namespace fold

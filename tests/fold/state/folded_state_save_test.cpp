@@ -1,0 +1,203 @@
+// The scene-level fold variables a 3D workspace is stored with, the design
+// sections numbered in tens again, and the section order of the folded
+// picture.
+#include "fold/state/folded_state_save.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/camera.h"
+#include "engine/context/scene_pictures.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/images/raster_image.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include "fold/model/display_services.h"
+#include "fold/model/scene3d.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/fold_sections.h"
+
+namespace fold {
+namespace {
+
+using engine::EngineContext;
+using engine::ItemTreeNode;
+
+class FoldedStateSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installSceneDesignServices();
+    engine::engineStatus().statusCode.clear();
+    engine::constructWorkspace(&workspace);
+    newScene3D(&workspace.scene3d);
+    workspace.root = engine::newNamedSectionNode("");
+    workspace.root->record->name.fill(' ');
+    folded = engine::defineSection(engine::newNamedSectionNode(""), "FOLDED", 200, workspace.root);
+    unfolded = engine::defineSection(engine::newNamedSectionNode(""), "UNFOLDED", 300, workspace.root);
+  }
+  void TearDown() override {
+    engine::releaseWorkspace(&workspace);
+    engine::engineStatus().statusCode.clear();
+  }
+  // Designs with their sections "D1".."Dn" numbered 1, 2, 3 ...
+  void addDesigns(int n) {
+    for (int k = 1; k <= n; ++k) {
+      engine::defineSection(engine::newNamedSectionNode(""), ("D" + std::to_string(k)).c_str(),
+                            static_cast<int16_t>(k), unfolded);
+      appendSceneDesign(&workspace, newDesign3D());
+    }
+    bindDesignSections(&workspace);
+  }
+  float number(const char* name) {
+    float value = -1.0f;
+    return engine::getNumberVariable(&workspace.variables.store, name, value) == 1 ? value : -999.0f;
+  }
+  std::string text(const char* name) {
+    std::string value;
+    return engine::getStringVariableStd(&workspace.variables.store, name, value) == 1 ? value : "<none>";
+  }
+  bool defined(const std::string& name) {
+    return engine::isVariableDefined(&workspace.variables.store, name);
+  }
+  Scene3D* scene() { return sceneOf(&workspace); }
+
+  EngineContext workspace;
+  ItemTreeNode* folded = nullptr;
+  ItemTreeNode* unfolded = nullptr;
+};
+
+TEST_F(FoldedStateSave, WritesTheSceneVariablesAndDropsTheOlderForm) {
+  addDesigns(3);
+  engine::VariableWorkspace* store = &workspace.variables.store;
+  (void)engine::defineVariable(store, "FOLD.");
+  (void)engine::defineVariable(store, "FOLD.BS2.");
+  (void)engine::setNumberVariable(store, "FOLD.BS2.NFACES", 4);
+  (void)engine::setStringVariable(store, "FOLD.E1$", "old.xrq");
+  (void)engine::defineVariable(store, "ANIM.");
+  scene()->dimensionStyle.format = 'F';
+  for (int pass = 0; pass < 2; ++pass) {  // saving twice leaves the same variables
+    saveFoldedState(&workspace, nullptr, false);
+    EXPECT_EQ(number("FOLD.NBASES"), 3.0f) << pass;
+    EXPECT_EQ(number("FOLD.FORMAT"), 4.0f) << pass;
+    EXPECT_FALSE(defined("FOLD.BS2.")) << pass;
+    EXPECT_FALSE(defined("FOLD.E1$")) << pass;
+    EXPECT_FALSE(defined("ANIM.")) << pass;
+    EXPECT_EQ(text("FOLD.DIM.FONTN$"), "Corvanta") << pass;
+    EXPECT_EQ(text("FOLD.DIM.FORMT$"), "F") << pass;
+    EXPECT_EQ(number("FOLD.DIM.SIZE"), 4.572f) << pass;
+    EXPECT_EQ(number("FOLD.DIM.NDEC"), 3.0f) << pass;
+    EXPECT_EQ(number("FOLD.DIM.TYPE"), 20.0f) << pass;
+    EXPECT_EQ(number("FOLD.DIM.AUTOR"), 1.0f) << pass;
+  }
+}
+
+// The save writes the view it is given under "FOLD.", in degrees; without
+// a view the view settings are left as they are.
+TEST_F(FoldedStateSave, WritesTheViewSettingsOfTheGivenView) {
+  addDesigns(1);
+  engine::EngineViewPtr view(engine::newEngineView());
+  engine::initEngineView(view.get());
+  engine::Camera& camera = view->view3d.camera;
+  camera.distance = 250.0f;
+  camera.azimuth = 0.5235988f;     // 30 degrees
+  camera.elevation = -0.7853982f;  // -45 degrees
+  saveFoldedState(&workspace, view.get(), false);
+  EXPECT_NEAR(number("FOLD.VANGLE"), 30.0f, 1e-3);
+  EXPECT_NEAR(number("FOLD.VELEV"), -45.0f, 1e-3);
+  EXPECT_FLOAT_EQ(number("FOLD.PDIST"), 250.0f);
+  camera.azimuth = 0.0f;
+  saveFoldedState(&workspace, nullptr, false);
+  EXPECT_NEAR(number("FOLD.VANGLE"), 30.0f, 1e-3);
+}
+
+// Sections numbered 1, 2, 3 become 10, 20, 30, keeping their names and the
+// designs bound to them.
+TEST_F(FoldedStateSave, DesignSectionsAreNumberedInTensAgain) {
+  addDesigns(3);
+  saveFoldedState(&workspace, nullptr, false);
+  int k = 1;
+  for (SceneDesign* d = scene()->designs; d; d = d->nextDesign, ++k) {
+    ItemTreeNode* section = childNamed(unfolded, ("D" + std::to_string(k)).c_str());
+    ASSERT_NE(section, nullptr) << k;
+    EXPECT_EQ(section->firstNumber, 10 * k);
+    EXPECT_EQ(d->section, section);
+  }
+}
+
+// Without a renderer no picture is made, but "FOLDED" is emptied and comes
+// before "UNFOLDED" again.
+TEST_F(FoldedStateSave, TheFoldedPictureKeepsFoldedBeforeUnfolded) {
+  engine::unlinkItemNode(folded);
+  engine::unlinkItemNode(unfolded);
+  engine::defineSection(folded, "FOLDED", 300, workspace.root);
+  engine::defineSection(unfolded, "UNFOLDED", 200, workspace.root);
+  makeFoldedView(&workspace, nullptr);
+  EXPECT_EQ(childNamed(workspace.root, "FOLDED")->firstNumber, 200);
+  EXPECT_EQ(childNamed(workspace.root, "UNFOLDED")->firstNumber, 300);
+  EXPECT_TRUE(engine::isNodeEmpty(childNamed(workspace.root, "FOLDED")));
+}
+
+// The picture is taken through a view of its own: the renderer sees the
+// given view's settings with a camera aimed at the scene for 500 by 800,
+// and the given view's camera is left as it was.
+struct PictureCall {
+  const engine::EngineView* view = nullptr;
+  engine::Camera camera;
+  int width = 0;
+  int height = 0;
+  int calls = 0;
+};
+PictureCall& pictureCall() {
+  static PictureCall call;
+  return call;
+}
+
+TEST_F(FoldedStateSave, TheFoldedPictureIsTakenThroughAScratchViewAimedAtTheScene) {
+  pictureCall() = PictureCall{};
+  engine::installScenePictureRenderer([](EngineContext*, engine::EngineView* view, int32_t width,
+                                         int32_t height, int32_t) -> engine::ImageItem* {
+    PictureCall& call = pictureCall();
+    call.view = view;
+    call.camera = view->view3d.camera;
+    call.width = width;
+    call.height = height;
+    ++call.calls;
+    return engine::newRasterImage(4, 4, 24, 72, 2);
+  });
+  const DisplayReleaseServices saved = displayReleaseServices();
+  DisplayReleaseServices services = saved;
+  services.fitPictureCamera = [](EngineContext*, engine::Camera* camera, int width, int height) {
+    camera->pictureWidth = width;
+    camera->pictureHeight = height;
+    camera->distance = 1234.0f;
+  };
+  installDisplayReleaseServices(services);
+
+  engine::EngineViewPtr view(engine::newEngineView());
+  engine::initEngineView(view.get());
+  view->view3d.camera.distance = 50.0f;
+  view->view3d.camera.backgroundColour = 0x00FF00;
+  makeFoldedView(&workspace, view.get());
+  installDisplayReleaseServices(saved);
+  engine::installScenePictureRenderer(nullptr);
+
+  ASSERT_EQ(pictureCall().calls, 1);
+  EXPECT_NE(pictureCall().view, view.get());
+  EXPECT_EQ(pictureCall().width, 500);
+  EXPECT_EQ(pictureCall().height, 800);
+  EXPECT_EQ(pictureCall().camera.distance, 1234.0f);
+  EXPECT_EQ(pictureCall().camera.pictureWidth, 500);
+  EXPECT_EQ(pictureCall().camera.backgroundColour, 0x00FF00u);
+  EXPECT_EQ(view->view3d.camera.distance, 50.0f);
+  const engine::Item* picture = engine::findItem(childNamed(workspace.root, "FOLDED"), 100);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->kind, engine::ItemKind::Image);
+}
+
+}  // namespace
+}  // namespace fold
