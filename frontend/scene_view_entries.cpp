@@ -11,6 +11,8 @@
 #include "engine/geometry/item_list.h"
 #include "engine/variables/variable_access.h"
 #include "fold/extents/camera_view.h"
+#include "fold/extents/scene_extents.h"
+#include "fold/model/display_release.h"
 #include "fold/model/scene3d.h"
 #include "frontend/scene_entry_support.h"
 #include "frontend/view_entries.h"
@@ -352,9 +354,12 @@ bool engineGet3DViewSettings(EngineContext* workspace, EngineView* view, View3DD
 void engineSet3DViewSettings(EngineContext* workspace, EngineView* view, const View3DDisplayRecord& record,
                              int32_t savedMode) {
   withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, View3DSettings& settings) {
-    if (scene->thickMode != record.boardThickness || scene->graphicsMode != record.graphics ||
-        scene->cpinkMode != record.pinkCreases)
+    // The faces' display data are made for the board's thickness and its
+    // print: a change of either makes them anew at the next draw.
+    if (scene->thickMode != record.boardThickness || scene->graphicsMode != record.graphics) {
       scene->displayDataValid = false;
+      fold::freeSceneDisplayData(workspace, true);
+    }
     scene->wireMode = record.displayMode;
     if (savedMode) scene->displayMode = record.displayMode;
     scene->thickMode = record.boardThickness;
@@ -577,6 +582,8 @@ void engineSetShowRuler(EngineContext* w, int32_t on) { writeSceneField(w, &Scen
 int32_t engineGetBoundingBox(EngineContext* w) { return readSceneField(w, &Scene3D::boundingBoxOn); }
 void engineSetBoundingBox(EngineContext* w, int32_t on) {
   writeSceneField(w, &Scene3D::boundingBoxOn, static_cast<int16_t>(on));
+  // Switched on, the box is made when the scene has none yet.
+  if (on != 0) (void)callSceneEntry(kLocked, w, nullptr, 0, [&](Scene3D*) { return fold::ensureSceneBox(w); });
 }
 int32_t engineGetShowMates(EngineContext* w) { return readSceneField(w, &Scene3D::showMates); }
 void engineSetShowMates(EngineContext* w, int32_t on) { writeSceneField(w, &Scene3D::showMates, static_cast<int16_t>(on)); }

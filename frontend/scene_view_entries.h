@@ -214,8 +214,8 @@ int32_t engineGetShowConstrainedAreas(EngineContext* workspace);
 void engineSetShowConstrainedAreas(EngineContext* workspace, int32_t on);
 int32_t engineGetShowRuler(EngineContext* workspace);
 void engineSetShowRuler(EngineContext* workspace, int32_t on);
-// The scene's bounding-box switch ("BBOX") and its show-mate-areas switch
-// ("SMATES").
+// The scene's bounding-box switch ("BBOX"; switched on, the scene's box is
+// made when it has none) and its show-mate-areas switch ("SMATES").
 int32_t engineGetBoundingBox(EngineContext* workspace);
 void engineSetBoundingBox(EngineContext* workspace, int32_t on);
 int32_t engineGetShowMates(EngineContext* workspace);

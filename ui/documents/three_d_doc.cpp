@@ -27,6 +27,7 @@
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/document_open.h"
 #include "ui/documents/file_dialog.h"
+#include "ui/documents/file_types.h"
 #include "ui/documents/linked_design_docs.h"
 
 namespace documents {
@@ -273,6 +274,15 @@ C3DDoc::ScenePartsRefresher& scenePartsRefresher() {
   static C3DDoc::ScenePartsRefresher refresher = nullptr;
   return refresher;
 }
+
+// The name whose extension is the given one but for the case of its letters
+// with that extension as given; any other name as it is.
+std::string withTypeExtension(std::string name, const std::string& extension) {
+  if (extension.empty() || name.size() <= extension.size()) return name;
+  const size_t at = name.size() - extension.size();
+  if (platform::compareNoCase(name.c_str() + at, extension.c_str()) == 0) name.replace(at, extension.size(), extension);
+  return name;
+}
 }  // namespace
 
 void C3DDoc::SetScenePartsRefresher(ScenePartsRefresher refresher) { scenePartsRefresher() = refresher; }
@@ -292,7 +302,9 @@ void C3DDoc::OnFileSaveCopyAs() {
   prompt.title = "Save Copy As";
   prompt.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
   prompt.codes = {kSaveCopyFileType};
-  prompt.fileName = GetDisplayName(2);
+  // The name's own extension in the letters of the type's, so that the
+  // prompt takes it for the type's and does not add it a second time.
+  prompt.fileName = withTypeExtension(GetDisplayName(2), loadString(GetFileTypeStringId(kSaveCopyFileType, false)));
   if (PromptForFileName(prompt)) (void)SaveCopy(prompt.path);
 }
 

@@ -213,7 +213,13 @@ class CZoomRect : public CDragTool {
   // The view and point a move or release continues with: a close-up window
   // under the point takes over, with the point in its coordinates.
   CCadView* MapToCloseUp(CCadView* view, CPoint& point);
+  // Switches the 3D zoom box of the view's scene off.
+  void hideZoomBox(CCadView* view);
   int cursorId_ = 0;
+  // The 3D zoom box as last shown: its view is drawn again only when it
+  // moves (the paint that draws it asks for the feedback again).
+  bool boxShown_ = false;
+  POINT boxCorners_[2] = {{0, 0}, {0, 0}};
 };
 
 // The centre-point zoom: the first point is the centre of the rectangle and

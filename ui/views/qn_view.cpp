@@ -13,6 +13,7 @@
 #include "frontend/device_entries.h"
 #include "frontend/display_entries.h"
 #include "frontend/document_entries.h"
+#include "frontend/guarded_3d_entries.h"
 #include "frontend/view_copy_entries.h"
 #include "frontend/view_entries.h"
 #include "frontend/view_setup.h"
@@ -621,9 +622,20 @@ void CQNView::FitToWindow(int border) {
 void CQNView::ZoomToFit() {
   CTool* tool = GetCurrentTool(0);
   if (tool) tool->Suspend(1);
-  FitToWindow(0);
+  if (Is3DView())
+    FitSceneToWindow(kTightSceneFitMargin);
+  else
+    FitToWindow(0);
   ClearItems(2);
   if (tool) tool->Suspend(0);
+}
+
+void CQNView::FitSceneToWindow(float margin) {
+  ClearPendingFlag();
+  engine::iscaleToFit3D2(GetWorkspace(), plotContext_.get(), GetDrawState(), margin);
+  (void)DiscardRenderCaches();
+  RefreshCloseUps();
+  InvalidateAll(TRUE);
 }
 
 void CQNView::ScaleAboutCentre(double factor) {
@@ -704,6 +716,10 @@ void CQNView::SelectTool(int commandId, int flag) {
   if (!toolMgr_) return;
   toolMgr_->SetView(this);
   toolMgr_->SelectTool(commandId, flag);
+  // A one-shot tool has done its work on starting: the tool under it is the
+  // current tool again (its menu entry has the check mark).
+  if (CTool* ran = toolMgr_->GetCurrentTool(); ran != nullptr && ran->IsFinished())
+    (void)toolMgr_->ResumeAfterFinished();
   LogCurrentTool();
   CTool* tool = toolMgr_->GetCurrentTool();
   if (!tool) return;

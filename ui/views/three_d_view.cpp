@@ -422,6 +422,11 @@ void C3DView::PushCameraToHistory() { history_.Push(camera(), camera().backgroun
 
 void C3DView::EnsureCameraInHistory() { history_.Ensure(camera(), camera().backgroundColour); }
 
+void C3DView::CameraHistoryState(int* count, bool* holdsCamera) {
+  *count = history_.Count();
+  *holdsCamera = history_.Find(camera()) >= 0;
+}
+
 void C3DView::showHistoryEntry(int index, bool whole) {
   const CameraHistoryEntry& entry = history_.At(index);
   engine::Camera& now = camera();
@@ -487,6 +492,7 @@ void C3DView::showNewCamera() {
 void C3DView::beginCameraDrag(CameraDrag kind, CPoint point) {
   if (!engine::engineBegin3DViewDrag(GetWorkspace(), GetPlotContext(), point.x, point.y)) return;
   cameraDrag_ = kind;
+  dragKept_ = false;
   SetFinalPictureFlag(0);
   TakeCapture();
 }
@@ -549,6 +555,10 @@ void C3DView::OnMouseMove(UINT nFlags, CPoint point) {
   if (cameraDrag_ == CameraDrag::Turn && !pressMoved_) {
     if (std::abs(point.x - pressPoint_.x) <= kClickSlack && std::abs(point.y - pressPoint_.y) <= kClickSlack) return;
     pressMoved_ = true;
+  }
+  if (!dragKept_) {
+    PushCameraToHistory();
+    dragKept_ = true;
   }
   if (cameraDrag_ == CameraDrag::Turn) {
     moved = engine::engineRotateSceneView(workspace, view, windowHeight(), (nFlags & kCtrlKey) != 0 ? 1 : 0, 0,
