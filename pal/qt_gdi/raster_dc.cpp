@@ -161,6 +161,9 @@ BOOL RasterDc::TextOutW(int x, int y, const char16_t* text, int count) {
     painter.end();
     QFont soft = font;
     soft.setStyleStrategy(QFont::PreferAntialias);
+    // The hinting keeps the glyphs of a text this small apart: without it
+    // two glyphs of a one-pixel text fall on one pixel.
+    soft.setHintingPreference(QFont::PreferDefaultHinting);
     const QRect box = QFontMetrics(soft).boundingRect(string).translated(x, baseline).adjusted(-1, -1, 1, 1);
     QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
