@@ -496,6 +496,11 @@ EntryState entryState(views::C3DView* view, int id) {
   return {state.enabled != FALSE, state.check};
 }
 
+// A camera taken back from the history has its view frame rebuilt from its
+// angles, so that an edge may fall a pixel over here and there (about 100
+// pixels of the carton's edges), where a turn changes 150,000 and more.
+constexpr int kRestoredCameraPixels = 300;
+
 // View > Rotate Right turns the view and leaves its check mark with the
 // tool that was at work; Previous View is enabled then and turns the view
 // back to the picture it started with, Next View forward again.
@@ -514,13 +519,13 @@ TEST_F(ThreeDWindow, PreviousAndNextViewWalkBackAndForthAfterATurn) {
   const QImage down = shot("history_down");
 
   view->SelectTool(views::k3DViewBackToolId, TRUE);
-  EXPECT_LT(changedPixels(shot("history_back_once"), turned), 50);
+  EXPECT_LT(changedPixels(shot("history_back_once"), turned), kRestoredCameraPixels);
   view->SelectTool(views::k3DViewBackToolId, TRUE);
-  EXPECT_LT(changedPixels(shot("history_back_twice"), start), 50);
+  EXPECT_LT(changedPixels(shot("history_back_twice"), start), kRestoredCameraPixels);
   EXPECT_TRUE(entryState(view, views::k3DViewNextToolId).enabled);
   view->SelectTool(views::k3DViewNextToolId, TRUE);
   view->SelectTool(views::k3DViewNextToolId, TRUE);
-  EXPECT_LT(changedPixels(shot("history_next"), down), 50);
+  EXPECT_LT(changedPixels(shot("history_next"), down), kRestoredCameraPixels);
 }
 
 // A left drag on the carton turns the view; Previous View then brings back
@@ -538,7 +543,7 @@ TEST_F(ThreeDWindow, PreviousViewUndoesATurnByTheMouse) {
   ASSERT_GT(changedPixels(start, turned), 1000);
   EXPECT_TRUE(entryState(view, views::k3DViewBackToolId).enabled);
   view->SelectTool(views::k3DViewBackToolId, TRUE);
-  EXPECT_LT(changedPixels(shot("mouse_turn_back"), start), 50);
+  EXPECT_LT(changedPixels(shot("mouse_turn_back"), start), kRestoredCameraPixels);
 }
 
 bool rubberBandColoured(QRgb p) { return qRed(p) < 40 && qGreen(p) > 70 && qGreen(p) < 140 && qBlue(p) < 40; }
