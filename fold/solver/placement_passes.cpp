@@ -15,6 +15,7 @@
 #include "fold/model/model_release.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/placement/face_mapping.h"
 #include "fold/placement/face_placement.h"
 #include "fold/placement/fold_thickness.h"
 #include "fold/placement/solver_closure_hooks.h"
