@@ -31,6 +31,8 @@
 #include "engine/variables/variable_access.h"
 #include "fold/designs/base_face.h"
 #include "fold/designs/scene_clearing.h"
+#include "fold/faces/base_face_choice.h"
+#include "fold/faces/design_base_face.h"
 #include "fold/extents/scene_extents.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -41,9 +43,10 @@
 #include "fold/model/snapshot.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/solver/fold_angle_solver.h"
-#include "fold/solver/fold_solve_work.h"
+#include "fold/solver/placement_passes.h"
 #include "fold/state/fold_state_restore.h"
 #include "frontend/guarded_3d_entries.h"
+#include "frontend/scene_entries.h"
 #include "testkit/line_type_defs.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
@@ -1060,11 +1063,17 @@ TEST_F(DesignLoading, ReverseCreasesFoldTheOtherWay) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " side " << c.side);
     engine::EngineContext flat;
     engine::constructWorkspace(&flat);
+    struct Release {
+      engine::EngineContext* workspace;
+      ~Release() { engine::releaseWorkspace(workspace); }
+    } release{&flat};
     flat.root = engine::newNamedSectionNode("");
-    ItemTreeNode* s = engine::newNamedSectionNode("S");
-    engine::defineSection(s, "S", 100, flat.root);
-    ItemTreeNode* u = engine::newNamedSectionNode("U");
-    engine::defineSection(u, "U", 100, s);
+    ItemTreeNode* u = flat.root;
+    for (const char* name : {"S", "U", "CUT"}) {
+      ItemTreeNode* node = engine::newNamedSectionNode(name);
+      engine::defineSection(node, name, 100, u);
+      u = node;
+    }
     const engine::Point2D corners[] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
     for (int k = 0; k < 4; ++k) {
       Item* line = engine::makeLine(corners[k], corners[(k + 1) % 4]);
@@ -1076,7 +1085,7 @@ TEST_F(DesignLoading, ReverseCreasesFoldTheOtherWay) {
     crease->typeCode = c.type;
     crease->number = 500;
     engine::addItemToSection(crease, u, nullptr);
-    ASSERT_EQ(engine::setNumberVariable(&flat.variables.store, "SIDE", c.side), 0);
+    ASSERT_EQ(engine::setNumberVariable(&flat.variables.store, "SIDE", c.side), 1);
     engine::setSectionCursor(&flat, flat.root, &flat.currentSection);
 
     DesignLoadResult result;
@@ -1085,18 +1094,25 @@ TEST_F(DesignLoading, ReverseCreasesFoldTheOtherWay) {
     ASSERT_EQ(design->foldCount, 1);
     Fold* fold = design->folds;
     EXPECT_EQ(fold->reversed, c.z < 0 ? 1 : 0);
+    // The base face the load's fold-state step chooses, set as the window
+    // sets it: the fold tree grows from it.
+    (void)chooseBaseFaces(0, design);
+    ASSERT_NE(design->baseFace, nullptr);
+    setBaseFace(&scene, design, design->baseFace, kRerootAfterLoad);
 
     FoldSelectionEntry* entry = newSelectionEntry();
     entry->design = design;
     entry->fold = fold;
     scene3d()->foldSelection = entry;
-    FoldSolveWork work;
-    ASSERT_EQ(calcFoldGroupAngles(&scene, 0, 90.0f, &work), kSolveDone);
-    placeSolvedDesigns(&scene, work, design);
-    freeFoldSolveWork(&work);
+    // As the fold-angle slider folds it.
+    ASSERT_EQ(engine::engineSetSelectedFoldAngle(&scene, view.get(), 90.0f, engine::kFoldFinal), kSolveDone);
     clearFoldSelection(&scene);
+    EXPECT_FLOAT_EQ(fold->angle, (c.z < 0 ? -90.0f : 90.0f) * 0.01745329f);
+    // The faces placed again from the base face, as the next draw does.
+    placeAllFaces(&scene, design);
 
-    Face* far = fold->nearFace == design->baseFace ? fold->farFace : fold->nearFace;
+    ASSERT_NE(design->baseFace, nullptr);
+    Face* far = fold->face1 == design->baseFace ? fold->face2 : fold->face1;
     ASSERT_NE(far, nullptr);
     // The corner of the far face farthest from the fold line, against the
     // base face's plane through the fold.
@@ -1105,10 +1121,10 @@ TEST_F(DesignLoading, ReverseCreasesFoldTheOtherWay) {
     for (const Item* i = far->outline; i; i = i->next) {
       const engine::LineItem* line = engine::asLine(i);
       if (!line) continue;
-      const float d = std::fabs(line->g.start.x - fold->middle.x);
+      const float d = std::fabs(line->geometry.start.x - fold->middle.x);
       if (d <= bestDistance) continue;
       bestDistance = d;
-      engine::transformPoint2DTo3D(line->g.start, far->frame, &best);
+      engine::transformPoint2DTo3D(line->geometry.start, far->frame, &best);
     }
     engine::Point3D onFold{};
     engine::transformPoint2DTo3D(fold->middle, design->baseFace->frame, &onFold);
@@ -1117,7 +1133,6 @@ TEST_F(DesignLoading, ReverseCreasesFoldTheOtherWay) {
     EXPECT_NEAR(best.x, onFold.x, 0.005f);  // straight up or down from the fold line
     dropPendingDesigns(&scene);
     engine::freeItemList(&result.problemItems);
-    engine::releaseWorkspace(&flat);
   }
 }
 
