@@ -34,7 +34,7 @@ bool refuseName(CDefault& node) {
 
 void keepElement(CDefaultContainer& container, const DOMElement* element) {
   WText text;
-  if (xmlSerializeNode(element, text)) container.preservedElements.push_back(text);
+  if (xmlWriteToString(element, text)) container.preservedElements.push_back(text);
 }
 
 bool isContainerElement(const WText& name) {
@@ -44,8 +44,8 @@ bool isContainerElement(const WText& name) {
 void appendKeptElements(CDefaultContainer& container, CDefaultsXMLSaveFile& file, DOMElement* element) {
   for (const WText& text : container.preservedElements) {
     XmlDocument kept = xmlParseWString(text);
-    DOMElement* root = kept ? kept->getDocumentElement() : nullptr;
-    if (root) element->appendChild(file.document()->importNode(root, true));
+    DOMElement* root = kept ? kept->get()->getDocumentElement() : nullptr;
+    if (root) element->appendChild(file.document()->get()->importNode(root, true));
   }
 }
 
@@ -66,7 +66,7 @@ std::int32_t writeText(CDefaultContainer& container, const WText& path, const WT
 std::int32_t writePackage(CDefaultContainer& container, const WText& path, const WText& rootName, std::int32_t mode) {
   CDefaultsXMLSaveFile file;
   if (!file.create(path)) return kLoadNotDone;
-  DOMElement* root = xmlAppendElement(file.document(), file.document().get(), rootName);
+  DOMElement* root = xmlAppendElement(file.document(), file.document()->get(), rootName);
   if (!root) return kLoadNotDone;
   if (rootName == u"DEFAULTS" && container.IsVersionedRoot()) {
     WText saved;

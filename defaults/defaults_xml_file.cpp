@@ -1,6 +1,7 @@
 #include "defaults/defaults_xml_file.h"
 
 #include "defaults/adf_file.h"
+#include "platform/strings.h"
 
 namespace defaults {
 
@@ -14,11 +15,11 @@ std::vector<std::shared_ptr<CDefaultsXMLFile>>& xmlCache() {
 }  // namespace
 
 DOMElement* CDefaultsXMLFile::rootElement() const {
-  return document_ ? document_->getDocumentElement() : nullptr;
+  return document_ ? document_->get()->getDocumentElement() : nullptr;
 }
 
 bool CDefaultsXMLFile::parse(const std::string& nativePath) {
-  document_ = xmlParseFile(nativePath);
+  document_ = platform::xmlParseFile(platform::utf8StringToWide(nativePath));
   return document_ != nullptr;
 }
 
@@ -46,7 +47,9 @@ bool CDefaultsXMLSaveFile::create(const WText& targetPath) {
   return document_ != nullptr;
 }
 
-bool CDefaultsXMLSaveFile::writeTo(const std::string& nativePath) { return xmlWriteFile(document_, nativePath, true); }
+bool CDefaultsXMLSaveFile::writeTo(const std::string& nativePath) {
+  return platform::xmlWriteFile(document_, platform::utf8StringToWide(nativePath), true, true);
+}
 
 std::shared_ptr<CDefaultsXMLFile> CDefaultsXMLSaveFile::takeDocument() {
   return std::make_shared<CDefaultsXMLFile>(target_, std::move(document_));

@@ -8,9 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "defaults/xml_layer.h"
+#include "defaults/defaults_strings.h"
+#include "platform/xml_layer.h"
 
 namespace defaults {
+
+// The defaults read and write their files through the wide side of the XML layer.
+using XmlDocument = platform::XmlWDocument;
+using platform::DOMElement;
+using platform::DOMNode;
+using platform::xmlAppendElement;
+using platform::xmlCreateDocument;
+using platform::xmlFirstChildElement;
+using platform::xmlGetAttribute;
+using platform::xmlNextSiblingElement;
+using platform::xmlNodeName;
+using platform::xmlParseBuffer;
+using platform::xmlParseWString;
+using platform::xmlSetAttribute;
+using platform::xmlWriteToString;
 
 class CDefaultsXMLFile {
  public:

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cacheAdf(u"fuzz.adf", indexAdfText(bytes));
     (void)tree.root.LoadFile(u"fuzz.adf");
   } else {
-    CDefaultsXMLFile file(u"fuzz.zip", xmlParseBytes(bytes));
+    CDefaultsXMLFile file(u"fuzz.zip", xmlParseBuffer(bytes.data(), bytes.size(), u""));
     if (DOMElement* element = file.findElement(u"DEFAULTS", tree.root.GetPath()))
       (void)tree.root.ReadXML(file, element);
   }

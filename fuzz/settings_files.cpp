@@ -14,8 +14,8 @@
 #include <string>
 
 #include "fuzz/registry_reads.h"
-#include "pal/error_log.h"
 #include "pal/registry.h"
+#include "platform/app_log.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzzing::readSomeKeysAndValues(pal::HKEY_CURRENT_USER);
   }
-  pal::readLogLevelsFile(user + ".journal");
+  platform::readLogLevelsFile(user + ".journal");
   // Letting go of the files folds what their journal holds into them.
   pal::setRegistryFiles(dir + "/gone/user.json", dir + "/gone/machine.json", dir + "/gone/overlay.json");
   return 0;

@@ -587,4 +587,9 @@ std::string GetComputerName() {
   return buf;
 }
 
+std::FILE* nullOutputStream() {
+  static std::FILE* const stream = std::fopen("/dev/null", "w");
+  return stream;
+}
+
 }  // namespace pal

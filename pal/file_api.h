@@ -3,6 +3,7 @@
 // with either slash; they are mapped to native paths (pal/native_path.h) and
 // resolved case-insensitively here. Failures set the thread's last error
 // (pal/win_error.h) to the Windows number callers test.
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -122,5 +123,9 @@ BOOL SetCurrentDirectory(std::string_view path);
 DWORD GetCurrentProcessId();
 // This computer's name (host name); empty on failure.
 std::string GetComputerName();
+
+// A C stream that takes all output and keeps none (the null device), opened
+// once for the process; null when it cannot be opened.
+std::FILE* nullOutputStream();
 
 }  // namespace pal

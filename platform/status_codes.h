@@ -29,6 +29,7 @@ inline constexpr platform::StatusCode ATABLE{"ATABLE"};
 inline constexpr platform::StatusCode AWSPCE{"AWSPCE"};
 inline constexpr platform::StatusCode BADTUN{"BADTUN"};
 inline constexpr platform::StatusCode CICODE{"CICODE"};
+inline constexpr platform::StatusCode DDNOUN{"DDNOUN"};
 inline constexpr platform::StatusCode DEFNOT{"DEFNOT"};
 inline constexpr platform::StatusCode DRISYS{"DRISYS"};
 inline constexpr platform::StatusCode EXPLNG{"EXPLNG"};

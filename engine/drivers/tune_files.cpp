@@ -298,4 +298,37 @@ void openDriverFilePair(platform::FileUnit& input, platform::FileUnit& output, s
   platform::linkFileUnits(input, output);
 }
 
+void readTuneRows(std::string_view fileName, std::unique_ptr<TuneRow>& head, int* metric,
+                  platform::StatusWord& status) {
+  status.clear();
+  freeTuneRows(head);
+  if (metric != nullptr) *metric = 1;
+  if (fileName.empty()) return;
+  platform::ScopedFileUnit file;
+  if (!file.open(fileName, false, status)) return;
+  platform::FileUnit& unit = *file;
+  platform::LineField field{};
+  std::string_view line;
+  std::unique_ptr<TuneRow>* tail = &head;
+  while (nextLine(unit, field, line)) {
+    if (line.empty() || line[0] == '!' || line.substr(0, 4) == "DDES") continue;
+    if (line[0] == 'M' || line[0] == 'I') {
+      if (metric != nullptr) *metric = line[0] == 'M' ? 1 : 0;
+      continue;
+    }
+    auto row = std::make_unique<TuneRow>();
+    int cursor = 1;
+    for (int16_t& value : row->values) readTuneInt(line, static_cast<int>(line.size()), cursor, value);
+    *tail = std::move(row);
+    tail = &(*tail)->next;
+  }
+  platform::StatusWord closing;
+  platform::closeFileUnit(unit, closing);
+}
+
+void freeTuneRows(std::unique_ptr<TuneRow>& head) {
+  // Row by row: a long list is not freed by recursion.
+  while (head) head = std::move(head->next);
+}
+
 }  // namespace engine

@@ -21,6 +21,7 @@
 // One engine-wide set of names, used on the engine thread only.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -100,5 +101,23 @@ void setDriverFileName(std::string_view name);
 // the input is closed again. The status is that of the failing step.
 void openDriverFilePair(platform::FileUnit& input, platform::FileUnit& output, std::string_view driverName,
                         int length, platform::StatusWord& status);
+
+// One row of a tune-row table: four whole numbers in the order they stand on
+// the line (an input range and the outputs at its two ends), and the next row.
+struct TuneRow {
+  std::array<int16_t, 4> values{};  // a number the line does not give stays 0
+  std::unique_ptr<TuneRow> next;
+};
+
+// Reads a tune-row table (the named file, looked for along the search path):
+// empty lines, comment lines ("!" first) and lines beginning with "DDES" are
+// skipped; a line beginning with "M" makes the table metric (metric 1, the
+// start), one beginning with "I" inches (metric 0); every other line is a row
+// whose numbers are read as readTuneInt reads them. An empty file name gives
+// no rows. The status of a file that cannot be named or opened, and no rows.
+void readTuneRows(std::string_view fileName, std::unique_ptr<TuneRow>& head, int* metric,
+                  platform::StatusWord& status);
+// Frees every row of the list.
+void freeTuneRows(std::unique_ptr<TuneRow>& head);
 
 }  // namespace engine

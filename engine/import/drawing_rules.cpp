@@ -1,192 +1,67 @@
 #include "engine/import/drawing_rules.h"
 
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <sstream>
-#include <string_view>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/strings.h"
+#include "platform/xml_layer.h"
 
 namespace engine {
 namespace {
 
-// A mapping file as a tree of elements with their attributes; text
-// content, comments, declarations and processing instructions are passed over.
-struct XmlElement {
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> attributes;
-  std::vector<std::unique_ptr<XmlElement>> children;
-};
-
-class XmlReader {
- public:
-  explicit XmlReader(std::string_view text) : text_(text) {}
-
-  // The document's elements under a nameless top; false when the text is
-  // not well formed.
-  bool read(XmlElement& top) {
-    if (!readContent(top, 0)) return false;
-    return at_ == text_.size() && !top.children.empty();
-  }
-
- private:
-  static bool isNameChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == ':' ||
-           static_cast<unsigned char>(c) >= 0x80;
-  }
-  void skipSpace() {
-    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
-  }
-  bool skipPast(std::string_view end) {
-    const std::size_t found = text_.find(end, at_);
-    if (found == std::string_view::npos) return false;
-    at_ = found + end.size();
-    return true;
-  }
-  std::string readName() {
-    const std::size_t start = at_;
-    while (at_ < text_.size() && isNameChar(text_[at_])) ++at_;
-    return std::string(text_.substr(start, at_ - start));
-  }
-  static std::string decode(std::string_view raw) {
-    static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-    std::string out;
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-      bool replaced = false;
-      if (raw[i] == '&') {
-        for (const auto& [entity, c] : kEntities) {
-          if (raw.substr(i, entity.size()) == entity) {
-            out.push_back(c);
-            i += entity.size() - 1;
-            replaced = true;
-            break;
-          }
-        }
-      }
-      if (!replaced) out.push_back(raw[i]);
-    }
-    return out;
-  }
-  // Elements up to the end tag of the parent (depth > 0) or the end of the text.
-  bool readContent(XmlElement& parent, int depth) {
-    if (depth > 200) return false;
-    while (at_ < text_.size()) {
-      if (text_[at_] != '<') {
-        ++at_;
-        continue;
-      }
-      if (text_.substr(at_, 4) == "<!--") {
-        if (!skipPast("-->")) return false;
-        continue;
-      }
-      if (text_.substr(at_, 2) == "<?" ) {
-        if (!skipPast("?>")) return false;
-        continue;
-      }
-      if (text_.substr(at_, 2) == "<!") {
-        if (!skipPast(">")) return false;
-        continue;
-      }
-      if (text_.substr(at_, 2) == "</") {
-        if (depth == 0) return false;
-        at_ += 2;
-        if (readName() != parent.name) return false;
-        skipSpace();
-        if (at_ >= text_.size() || text_[at_] != '>') return false;
-        ++at_;
-        return true;
-      }
-      ++at_;
-      auto element = std::make_unique<XmlElement>();
-      element->name = readName();
-      if (element->name.empty()) return false;
-      for (;;) {
-        skipSpace();
-        if (at_ >= text_.size()) return false;
-        if (text_[at_] == '/' || text_[at_] == '>') break;
-        std::string key = readName();
-        skipSpace();
-        if (key.empty() || at_ >= text_.size() || text_[at_] != '=') return false;
-        ++at_;
-        skipSpace();
-        if (at_ >= text_.size() || (text_[at_] != '"' && text_[at_] != '\'')) return false;
-        const char quote = text_[at_++];
-        const std::size_t end = text_.find(quote, at_);
-        if (end == std::string_view::npos) return false;
-        element->attributes.emplace_back(std::move(key), decode(text_.substr(at_, end - at_)));
-        at_ = end + 1;
-      }
-      const bool empty = text_[at_] == '/';
-      at_ += empty ? 1 : 0;
-      if (at_ >= text_.size() || text_[at_] != '>') return false;
-      ++at_;
-      if (!empty && !readContent(*element, depth + 1)) return false;
-      parent.children.push_back(std::move(element));
-    }
-    return depth == 0;
-  }
-
-  std::string_view text_;
-  std::size_t at_ = 0;
-};
+using platform::DOMElement;
+using platform::DOMNode;
 
 // The first element of that name in document order from the start (itself included).
-const XmlElement* findElement(const XmlElement* start, std::string_view name) {
-  if (!start) return nullptr;
-  if (start->name == name) return start;
-  for (const auto& child : start->children)
-    if (const XmlElement* found = findElement(child.get(), name)) return found;
-  return nullptr;
+const DOMElement* findElement(const DOMNode* start, const char* name) {
+  DOMNode* found = platform::xmlFindNodeUtf8(const_cast<DOMNode*>(start), name);
+  return found && found->getNodeType() == DOMNode::ELEMENT_NODE ? static_cast<const DOMElement*>(found) : nullptr;
 }
 
-const std::string* attribute(const XmlElement* element, std::string_view name) {
-  if (!element) return nullptr;
-  for (const auto& [key, value] : element->attributes)
-    if (key == name) return &value;
-  return nullptr;
+bool hasAttribute(const DOMElement* element, const char* name) {
+  std::string value;
+  return platform::xmlAttributeUtf8(element, name, value);
 }
 
-int intAttribute(const XmlElement* element, std::string_view name, int fallback) {
-  const std::string* value = attribute(element, name);
-  return value ? std::atoi(value->c_str()) : fallback;
+int intAttribute(const DOMElement* element, const char* name, int fallback) {
+  std::int32_t value = fallback;
+  return platform::xmlAttributeInt(element, name, value) ? value : fallback;
 }
 
-double realAttribute(const XmlElement* element, std::string_view name, double fallback) {
-  const std::string* value = attribute(element, name);
-  return value ? std::atof(value->c_str()) : fallback;
+double realAttribute(const DOMElement* element, const char* name, double fallback) {
+  double value = fallback;
+  return platform::xmlAttributeDouble(element, name, value) ? value : fallback;
 }
 
-std::string textAttribute(const XmlElement* element, std::string_view name, std::size_t size) {
-  const std::string* value = attribute(element, name);
-  return value ? value->substr(0, size - 1) : std::string();
+// The value cut to fit a buffer of size bytes; empty when missing.
+std::string textAttribute(const DOMElement* element, const char* name, std::size_t size) {
+  std::vector<char> buffer(size, '\0');
+  return platform::xmlAttributeText(element, name, buffer.data(), size) ? std::string(buffer.data()) : std::string();
 }
 
 // The entries of a list section: each child, or the first element of the
 // entry's name inside it.
 template <typename Each>
-void forEachEntry(const XmlElement* section, std::string_view entryName, Each each) {
-  if (!section) return;
-  for (const auto& child : section->children)
-    if (const XmlElement* entry = findElement(child.get(), entryName)) each(entry);
+void forEachEntry(const DOMElement* section, const char* entryName, Each each) {
+  const platform::DOMNodeList* children = platform::xmlChildNodes(section);
+  if (!children) return;
+  for (XMLSize_t i = 0; i < children->getLength(); ++i)
+    if (const DOMElement* entry = findElement(children->item(i), entryName)) each(entry);
 }
 
-void readNameList(const XmlElement* section, std::string_view entryName, std::vector<std::string>& out) {
-  forEachEntry(section, entryName, [&](const XmlElement* entry) {
+void readNameList(const DOMElement* section, const char* entryName, std::vector<std::string>& out) {
+  forEachEntry(section, entryName, [&](const DOMElement* entry) {
     const std::string name = textAttribute(entry, "name", 80);
     if (!name.empty()) out.push_back(name);
   });
 }
 
-void readLineTypes(const XmlElement* top, ImportRules& rules) {
-  forEachEntry(findElement(top, "LINE_TYPE_MAPPING"), "LINE_TYPE_MAP", [&](const XmlElement* entry) {
-    const XmlElement* in = findElement(entry, "IN_ATTS");
-    const XmlElement* out = findElement(entry, "OUT_ATTS");
+void readLineTypes(const DOMNode* top, ImportRules& rules) {
+  forEachEntry(findElement(top, "LINE_TYPE_MAPPING"), "LINE_TYPE_MAP", [&](const DOMElement* entry) {
+    const DOMElement* in = findElement(entry, "IN_ATTS");
+    const DOMElement* out = findElement(entry, "OUT_ATTS");
     if (!in || !out) return;
     LineTypeRule r;
     r.inType = intAttribute(in, "type", -1);
@@ -204,33 +79,34 @@ void readLineTypes(const XmlElement* top, ImportRules& rules) {
   });
 }
 
-void readSpecialRules(const XmlElement* top, ImportRules& rules);
+void readSpecialRules(const DOMNode* top, ImportRules& rules);
 
-void readSections(const XmlElement* top, ImportRules& rules) {
-  if (const XmlElement* side = findElement(top, "DESIGN_SIDE"); attribute(side, "use_value_from_file"))
-    rules.useDesignSide = intAttribute(side, "use_value_from_file", 0) != 0;
-  if (const XmlElement* grain = findElement(top, "DESIGN_GRAIN"); attribute(grain, "use_value_from_file"))
-    rules.useDesignGrain = intAttribute(grain, "use_value_from_file", 0) != 0;
+void readSections(const DOMNode* top, ImportRules& rules) {
+  std::int32_t use = 0;
+  if (platform::xmlAttributeInt(findElement(top, "DESIGN_SIDE"), "use_value_from_file", use))
+    rules.useDesignSide = use != 0;
+  if (platform::xmlAttributeInt(findElement(top, "DESIGN_GRAIN"), "use_value_from_file", use))
+    rules.useDesignGrain = use != 0;
   readSpecialRules(top, rules);
   readLineTypes(top, rules);
-  if (const XmlElement* main = findElement(top, "MAIN_MODEL")) {
+  if (const DOMElement* main = findElement(top, "MAIN_MODEL")) {
     readNameList(findElement(main, "SHEET_SEARCH_LIST"), "SHEET", rules.sheetSearch);
     readNameList(findElement(main, "VIEW_SEARCH_LIST"), "VIEW", rules.viewSearch);
     readNameList(findElement(main, "MODEL_SEARCH_LIST"), "MODEL", rules.modelSearch);
     readNameList(findElement(main, "LAYER_SKIP_LIST"), "LAYER", rules.mainLayerSkip);
-    if (const std::string* name = attribute(findElement(main, "MAIN_DIMENSION_LAYER_NAME"), "name"))
-      rules.dimensionLayer = name->substr(0, 79);
-    if (const std::string* name = attribute(findElement(main, "MAIN_CONSTRUCTION_LAYER_NAME"), "name"))
-      rules.constructionLayer = name->substr(0, 79);
+    if (const DOMElement* layer = findElement(main, "MAIN_DIMENSION_LAYER_NAME"); hasAttribute(layer, "name"))
+      rules.dimensionLayer = textAttribute(layer, "name", 80);
+    if (const DOMElement* layer = findElement(main, "MAIN_CONSTRUCTION_LAYER_NAME"); hasAttribute(layer, "name"))
+      rules.constructionLayer = textAttribute(layer, "name", 80);
   }
-  if (const XmlElement* other = findElement(top, "OTHER_MODELS")) {
+  if (const DOMElement* other = findElement(top, "OTHER_MODELS")) {
     rules.otherModels = true;
     readNameList(findElement(other, "MODEL_SKIP_LIST"), "MODEL", rules.modelSkip);
     readNameList(findElement(other, "LAYER_SKIP_LIST"), "LAYER", rules.otherLayerSkip);
   }
-  if (const XmlElement* foldup = findElement(top, "FOLDUP")) {
+  if (const DOMElement* foldup = findElement(top, "FOLDUP")) {
     rules.foldUp = true;
-    forEachEntry(foldup, "FOLDUP_SEARCH", [&](const XmlElement* entry) {
+    forEachEntry(foldup, "FOLDUP_SEARCH", [&](const DOMElement* entry) {
       const std::string model = textAttribute(entry, "model", 80);
       const std::string layer = textAttribute(entry, "layer", 80);
       if (model.empty() || layer.empty()) return;
@@ -238,20 +114,20 @@ void readSections(const XmlElement* top, ImportRules& rules) {
       rules.foldupLayers.push_back(layer);
     });
   }
-  if (const XmlElement* gdt = findElement(top, "GDT_OPTIONS")) {
-    if (attribute(gdt, "font")) rules.toleranceFont = textAttribute(gdt, "font", 80);
+  if (const DOMElement* gdt = findElement(top, "GDT_OPTIONS")) {
+    if (hasAttribute(gdt, "font")) rules.toleranceFont = textAttribute(gdt, "font", 80);
     rules.toleranceSizeFactor = realAttribute(gdt, "sizefactor", rules.toleranceSizeFactor);
     rules.toleranceXOffset = realAttribute(gdt, "xoffsetsizefactor", rules.toleranceXOffset);
     rules.toleranceYOffset = realAttribute(gdt, "yoffsetsizefactor", rules.toleranceYOffset);
   }
-  if (const XmlElement* hatches = findElement(top, "CROSS_HATCH_MAPPING")) {
-    forEachEntry(hatches, "CROSS_HATCH_MAP", [&](const XmlElement* entry) {
-      if (!attribute(entry, "name")) return;
+  if (const DOMElement* hatches = findElement(top, "CROSS_HATCH_MAPPING")) {
+    forEachEntry(hatches, "CROSS_HATCH_MAP", [&](const DOMElement* entry) {
+      if (!hasAttribute(entry, "name")) return;
       HatchRule r;
       r.name = textAttribute(entry, "name", 80);
       r.angle = static_cast<float>(realAttribute(entry, "angle", 0.0));
       r.spacing = static_cast<float>(realAttribute(entry, "width", 0.0));
-      r.cross = attribute(entry, "crossangle") != nullptr;
+      r.cross = hasAttribute(entry, "crossangle");
       r.crossAngle = static_cast<float>(realAttribute(entry, "crossangle", 0.0));
       r.lineType = intAttribute(entry, "type", -1);
       r.pointage = realAttribute(entry, "pointage", -1.0);
@@ -262,15 +138,15 @@ void readSections(const XmlElement* top, ImportRules& rules) {
     r.name = "*";
     rules.hatches.push_back(std::move(r));
   }
-  forEachEntry(findElement(top, "FONT_MAPPING"), "FONT_MAP", [&](const XmlElement* entry) {
-    if (!attribute(entry, "name") || !attribute(entry, "newname")) return;
+  forEachEntry(findElement(top, "FONT_MAPPING"), "FONT_MAP", [&](const DOMElement* entry) {
+    if (!hasAttribute(entry, "name") || !hasAttribute(entry, "newname")) return;
     rules.fontMap.emplace_back(textAttribute(entry, "name", 80), textAttribute(entry, "newname", 80));
   });
 }
 
-void readSpecialRules(const XmlElement* top, ImportRules& rules) {
-  forEachEntry(findElement(top, "SPECIAL_RULE_LIST"), "SPECIAL_RULE", [&](const XmlElement* entry) {
-    if (!attribute(entry, "name") || !attribute(entry, "gentype")) return;
+void readSpecialRules(const DOMNode* top, ImportRules& rules) {
+  forEachEntry(findElement(top, "SPECIAL_RULE_LIST"), "SPECIAL_RULE", [&](const DOMElement* entry) {
+    if (!hasAttribute(entry, "name") || !hasAttribute(entry, "gentype")) return;
     SpecialRule r;
     r.name = textAttribute(entry, "name", 200);
     r.generalType = intAttribute(entry, "gentype", 0);
@@ -329,13 +205,10 @@ std::size_t foldupSearchCount(const ImportRules& rules) {
 }
 
 bool readImportRulesFile(const std::string& path, ImportRules& rules) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  XmlElement top;
-  if (!XmlReader(text).read(top)) return false;
+  const platform::XmlUtf8Document document = platform::xmlParseFileUtf8(path.c_str());
+  if (!document) return false;
   rules = ImportRules{};
-  readSections(&top, rules);
+  readSections(document->get(), rules);
   return true;
 }
 

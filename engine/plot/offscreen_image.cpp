@@ -42,27 +42,6 @@ void toRgbRows(OffscreenPlot& s, bool flip) {
                      bits.begin() + static_cast<std::ptrdiff_t>(stride * (s.height() - 1 - r)));
 }
 
-// Eight characters a pixel: 255 - red, 255 - green, 255 - blue in two
-// lowercase hexadecimal digits each, then "00"; lines of "%" and 60 of them.
-void writeHexLines(OffscreenPlot& s, TextLineSink* sink) {
-  if (!sink) return;
-  std::string text;
-  char pixel[9];
-  for (int32_t r = 0; r < s.height(); ++r) {
-    const uint8_t* row = s.bits().data() + s.stride() * static_cast<size_t>(r);
-    for (int32_t x = 0; x < s.width(); ++x) {
-      std::snprintf(pixel, sizeof pixel, "%02x%02x%02x00", 255 - row[3 * x], 255 - row[3 * x + 1],
-                    255 - row[3 * x + 2]);
-      text += pixel;
-      while (text.size() >= 60) {
-        sink->writeLine("%" + text.substr(0, 60));
-        text.erase(0, 60);
-      }
-    }
-  }
-  if (!text.empty()) sink->writeLine("%" + text);
-}
-
 // The stored kind a file name chooses: 2 for ".png", 3 for ".jpg", else 0.
 int16_t kindOfEnding(const std::string& name) {
   if (name.size() < 4 || name[name.size() - 4] != '.') return 0;
@@ -116,6 +95,27 @@ void OffscreenPlot::fill(uint32_t colour) {
   }
 }
 
+void writeCmykHexLines(TextLineSink* stream, int32_t width, int32_t height, const uint8_t* rows) {
+  if (!stream || !rows || width <= 0 || height <= 0) return;
+  constexpr size_t kDigitsPerLine = 60;
+  const size_t stride = dibStride24(width);
+  std::string text;
+  char pixel[9];
+  for (int32_t r = 0; r < height; ++r) {
+    const uint8_t* row = rows + stride * static_cast<size_t>(r);
+    for (int32_t x = 0; x < width; ++x) {
+      std::snprintf(pixel, sizeof pixel, "%02x%02x%02x00", 255 - row[3 * x], 255 - row[3 * x + 1],
+                    255 - row[3 * x + 2]);
+      text += pixel;
+      if (text.size() >= kDigitsPerLine) {
+        stream->writeLine("%" + text.substr(0, kDigitsPerLine));
+        text.erase(0, kDigitsPerLine);
+      }
+    }
+  }
+  if (!text.empty()) stream->writeLine("%" + text);
+}
+
 size_t dibStride24(int32_t width) {
   return width > 0 ? static_cast<size_t>((static_cast<int64_t>(width) * 24 + 31) / 32 * 4) : 0;
 }
@@ -160,7 +160,7 @@ ImageItem* renderToRasterImage(OffscreenPlotRef& surface, OffscreenImageTarget& 
       target.fileWritten = writePngFile(s->width(), s->height(), nullptr, -1, s->bits().data(), path);
       break;
     case kFinishNothing: break;
-    case kFinishHexLines: writeHexLines(*s, target.textFile); break;
+    case kFinishHexLines: writeCmykHexLines(target.textFile, s->width(), s->height(), s->bits().data()); break;
     default: image = rgbImageFromDibRows(s->width(), s->height(), s->bits().data()); break;
   }
   s->releaseBitmap();

@@ -28,6 +28,14 @@ class TextLineSink {
   virtual void writeLine(std::string_view line) = 0;
 };
 
+// Writes a picture as comment lines of hexadecimal colour values: for each
+// pixel of the height rows of width pixels (red, green, blue; each row at a
+// multiple of dibStride24, its fill bytes not written) 255 minus red, green
+// and blue in two lower-case digits each, then "00" for black; lines of "%"
+// and 60 digits, the last one shorter, a pixel's digits possibly split across
+// two lines. Nothing for a width or height of 0.
+void writeCmykHexLines(TextLineSink* stream, int32_t width, int32_t height, const uint8_t* rows);
+
 // The surface draws through a memory device context over a 32-bit bitmap of
 // its size (none above 32767 pixels on a side: nothing is drawn then);
 // copyDrawingToBits brings what was drawn into the 24-bit picture.

@@ -22,7 +22,7 @@
 #include "engine/plot_output/style_sets.h"
 #include "engine/variables/builtin_variables.h"
 #include "defaults/shortcut_tables.h"
-#include "pal/error_log.h"
+#include "platform/app_log.h"
 #include "pal/file_api.h"
 #include "pal/module_file.h"
 #include "pal/qt_wnd/resource_table.h"
@@ -416,11 +416,10 @@ BOOL CQNApp::InitInstance() {
 void CQNApp::startErrorLog() {
   std::string folder = platform::wstringToUtf8(platform::appDataFolder());
   if (!folder.empty() && folder.back() != '/') folder += '/';
-  pal::readLogLevelsFile(folder + "Logging.cfg");
-  const std::string logFile = platform::wstringToUtf8(platform::logFilePath());
-  // A log that cannot be opened loses its output; the start goes on.
-  if (!logFile.empty() && pal::redirectErrorLog(m_errorLog, logFile, 10000000))
-    pal::installClogLineHeader(&pal::formatLogLineHeader);
+  platform::readLogLevelsFile(folder + "Logging.cfg");
+  // A log that cannot be opened leaves the output on the standard error; the
+  // start goes on.
+  if (platform::redirectClogToLogFile(m_errorLog, 10000000)) platform::installClogLineHeader(&platform::logLineHeader);
 }
 
 void CQNApp::BuildShortcutCatalog() {
@@ -622,7 +621,7 @@ int CQNApp::ExitInstance() {
   StopApplicationServices();
   step("watchdog stop");
   stopWatchdog();
-  pal::restoreErrorLog(m_errorLog);
+  platform::restoreClog(m_errorLog);
   // No repository client keeps downloaded documents here, so there is no
   // document cache to empty.
   platform::ShutdownHttpClient();

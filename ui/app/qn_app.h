@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "pal/error_log.h"
+#include "platform/app_log.h"
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/shortcut_keys.h"
@@ -208,7 +208,7 @@ class CQNApp : public CWinAppEx, public CCadApp {
   TemplateRegistrar m_registerTemplates;
   bool m_engineStarted = false;
   std::vector<std::string> m_steps;
-  pal::ErrorLogHolder m_errorLog;  // std::clog's own buffer while it writes to the log file
+  platform::SavedClogBuffer m_errorLog;  // std::clog's own buffer while it writes to the log file
 
   // The watchdog and what it shares with the user-interface thread.
   std::thread m_watchdog;

@@ -262,5 +262,33 @@ TEST_F(TuneFileTest, DriverFilePairIsOpenedAndLinked) {
   platform::deleteFileUnit(output);
 }
 
+TEST_F(TuneFileTest, TuneRowsAreRowsOfFourNumbersWithTheUnitLetter) {
+  writeFile("TUNE.TREV1", "I\n! a comment 99\n\nDDES tuning 7\n10 20 30 40\n 5,6\nM\n1 2 3 4 5 40000\n");
+  std::unique_ptr<TuneRow> rows;
+  int metric = -1;
+  readTuneRows("TUNE.TREV1", rows, &metric, status);
+  ASSERT_TRUE(status.isBlank());
+  EXPECT_EQ(metric, 1);  // the last unit letter
+  std::vector<std::array<int16_t, 4>> read;
+  for (const TuneRow* row = rows.get(); row; row = row->next.get()) read.push_back(row->values);
+  EXPECT_EQ(read, (std::vector<std::array<int16_t, 4>>{{10, 20, 30, 40}, {5, 6, 0, 0}, {1, 2, 3, 4}}));
+
+  writeFile("TUNE.TREV2", "I\n! comment\n10 20 30 40\n");
+  readTuneRows("TUNE.TREV2", rows, &metric, status);
+  EXPECT_EQ(metric, 0);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->values, (std::array<int16_t, 4>{10, 20, 30, 40}));
+  EXPECT_FALSE(rows->next);
+  freeTuneRows(rows);
+  EXPECT_FALSE(rows);
+
+  readTuneRows("", rows, nullptr, status);
+  EXPECT_TRUE(status.isBlank());
+  EXPECT_FALSE(rows);
+  readTuneRows("TUNE.MISSING", rows, &metric, status);
+  EXPECT_EQ(codeOf(status), "UFANEX");
+  EXPECT_FALSE(rows);
+}
+
 }  // namespace
 }  // namespace engine

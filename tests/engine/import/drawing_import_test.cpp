@@ -205,14 +205,19 @@ TEST_F(DrawingImportTest, WhatCannotBeReadAnswersItsCode) {
   installDrawingImporter(nullptr);
   EXPECT_EQ(load(testkit::DrawingWriter()), "DRISYS");
   installDrawingImport();
-  // A mapping file that is not XML.
+  // A mapping file that is not XML, or one that asks for a document type
+  // (whose entities would read other files).
   const std::string rules = (folder / "ScoreTuning.xml").string();
-  std::ofstream(rules) << "<ROOT><MAIN_MODEL></ROOT>";
   workspace.filePath = (folder / "x.scb").string();
   testkit::DrawingWriter().writeTo(workspace.filePath);
   std::string status;
-  importDrawing(&workspace, rules, status);
-  EXPECT_EQ(status, "BADTUN");
+  for (const char* text : {"<ROOT><MAIN_MODEL></ROOT>",
+                           "<!DOCTYPE R [<!ENTITY x SYSTEM 'file:///etc/hostname'>]><R><FONT_MAPPING>"
+                           "<FONT_MAP name=\"&x;\" newname=\"y\"/></FONT_MAPPING></R>"}) {
+    std::ofstream(rules) << text;
+    importDrawing(&workspace, rules, status);
+    EXPECT_EQ(status, "BADTUN") << text;
+  }
   workspace.filePath.clear();
   workspace.fileTitle.clear();
   importDrawing(&workspace, "", status);

@@ -68,6 +68,48 @@ TEST(OffscreenImage, HexLinesGiveInvertedColours) {
   }
 }
 
+// Rows of width pixels of one colour, each row filled up to its stride with 0xEE.
+std::vector<uint8_t> rowsOf(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+  const size_t stride = engine::dibStride24(width);
+  std::vector<uint8_t> rows(stride * static_cast<size_t>(height), 0xEE);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = rows.data() + static_cast<size_t>(y) * stride + 3 * x;
+      p[0] = r;
+      p[1] = g;
+      p[2] = b;
+    }
+  return rows;
+}
+
+std::vector<std::string> hexLines(int width, int height, const std::vector<uint8_t>& rows) {
+  Lines out;
+  engine::writeCmykHexLines(&out, width, height, rows.data());
+  return out.lines;
+}
+
+TEST(OffscreenImage, HexLinesCarryEightDigitsAPixelInLinesOfSixty) {
+  EXPECT_EQ(hexLines(1, 1, {255, 0, 0, 0}), (std::vector<std::string>{"%00ffff00"}));
+  EXPECT_EQ(hexLines(2, 1, {0x12, 0x34, 0x56, 0xA0, 0xB0, 0xC0, 0, 0}),
+            (std::vector<std::string>{"%edcba9005f4f3f00"}));
+
+  // 15 pixels: two full lines. 16 pixels in rows of 5 (one fill byte a row,
+  // never written) plus one: two lines and one of 8 digits.
+  std::string red;
+  for (int i = 0; i < 16; ++i) red += "00ffff00";
+  EXPECT_EQ(hexLines(15, 1, rowsOf(15, 1, 255, 0, 0)),
+            (std::vector<std::string>{"%" + red.substr(0, 60), "%" + red.substr(60, 60)}));
+  EXPECT_EQ(engine::dibStride24(5), 16u);
+  std::vector<uint8_t> sixteen = rowsOf(4, 4, 255, 0, 0);
+  EXPECT_EQ(hexLines(4, 4, sixteen),
+            (std::vector<std::string>{"%" + red.substr(0, 60), "%" + red.substr(60, 60), "%" + red.substr(120)}));
+  const std::vector<std::string> fifteen = hexLines(5, 3, rowsOf(5, 3, 255, 0, 0));
+  EXPECT_EQ(fifteen, (std::vector<std::string>{"%" + red.substr(0, 60), "%" + red.substr(60, 60)}));
+
+  EXPECT_TRUE(hexLines(0, 4, rowsOf(1, 4, 0, 0, 0)).empty());
+  EXPECT_TRUE(hexLines(4, 0, rowsOf(4, 1, 0, 0, 0)).empty());
+}
+
 TEST(OffscreenImage, ModesThatMakeNoPictureAndSurfacesThatCannotBeMade) {
   engine::OffscreenImageTarget target;
   auto kept = engine::createOffscreenSurface(2, 2, engine::kFinishKeepBitmap, target, 0x00FFFFFF);

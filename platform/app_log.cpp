@@ -1,4 +1,4 @@
-#include "pal/error_log.h"
+#include "platform/app_log.h"
 
 #include <charconv>
 #include <chrono>
@@ -15,8 +15,10 @@
 
 #include "pal/settings_file.h"
 #include "pal/win_error.h"
+#include "platform/program_folders.h"
+#include "platform/strings.h"
 
-namespace pal {
+namespace platform {
 
 namespace {
 
@@ -32,7 +34,19 @@ std::mutex g_threadMutex;
 std::map<std::thread::id, int> g_threadNumbers;
 int g_nextThread = 0;
 
-LineHeaderInserterStreamBuf* g_header = nullptr;  // in front of std::clog's buffer
+// The stream's private slots of the header buffer, reserved at start-up: the
+// buffer itself and whether it is installed.
+const int g_headerSlot = std::ios_base::xalloc();
+const int g_headerFlagSlot = std::ios_base::xalloc();
+
+LineHeaderInserterStreamBuf* installedHeader(std::ios_base& stream) {
+  return stream.iword(g_headerFlagSlot) != 0 ? static_cast<LineHeaderInserterStreamBuf*>(stream.pword(g_headerSlot))
+                                             : nullptr;
+}
+
+void eraseHeader(std::ios_base::event event, std::ios_base& stream, int) {
+  if (event == std::ios_base::erase_event) removeClogLineHeader(stream);
+}
 
 // A log-levels file is a few lines: anything larger is no such file.
 constexpr std::size_t kMaxLogLevelsFileBytes = 1 << 20;
@@ -59,25 +73,6 @@ void limitLogFile(const std::filesystem::path& file, uint64_t maxBytes) {
   out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
 }
 
-std::filebuf* openLogFile(const std::string& path, uint64_t maxBytes) {
-  if (g_logUses > 0) {
-    ++g_logUses;
-    return g_logFile.get();
-  }
-  const std::filesystem::path file(path);
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) {
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-  } else {
-    limitLogFile(file, maxBytes);
-  }
-  auto buffer = std::make_unique<std::filebuf>();
-  if (buffer->open(file, std::ios::out | std::ios::app) == nullptr) return nullptr;
-  g_logFile = std::move(buffer);
-  g_logUses = 1;
-  return g_logFile.get();
-}
-
 std::string trim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r");
   if (first == std::string::npos) return std::string();
@@ -94,31 +89,49 @@ bool toInt(const std::string& text, int& value) {
 
 // ---- redirection ----
 
-bool redirectErrorLog(ErrorLogHolder& holder, const std::string& path, uint64_t maxBytes) {
+std::streambuf* openLogFile(uint64_t maxBytes) {
   std::lock_guard<std::mutex> lock(g_logMutex);
-  if (holder.redirected) return true;
-  std::filebuf* file = openLogFile(path, maxBytes);
+  if (g_logUses > 0) {
+    ++g_logUses;
+    return g_logFile.get();
+  }
+  const std::string path = wstringToUtf8(logFilePath());
+  if (path.empty()) return nullptr;
+  const std::filesystem::path file(path);
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) {
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+  } else {
+    limitLogFile(file, maxBytes);
+  }
+  auto buffer = std::make_unique<std::filebuf>();
+  if (buffer->open(file, std::ios::out | std::ios::app) == nullptr) return nullptr;
+  g_logFile = std::move(buffer);
+  g_logUses = 1;
+  return g_logFile.get();
+}
+
+bool redirectClogToLogFile(SavedClogBuffer& record, uint64_t maxBytes) {
+  if (record.redirected) return true;
+  std::streambuf* file = openLogFile(maxBytes);
   if (file == nullptr) return false;
-  holder.previous = std::clog.rdbuf(file);
-  holder.redirected = true;
+  record.previous = std::clog.rdbuf(file);
+  record.redirected = true;
   return true;
 }
 
-void restoreErrorLog(ErrorLogHolder& holder) {
-  std::lock_guard<std::mutex> lock(g_logMutex);
-  if (!holder.redirected) return;
+void restoreClog(SavedClogBuffer& record) {
+  if (!record.redirected) return;
   std::clog.flush();
-  // A header inserter installed after the redirection stays in front: it is
-  // pointed at the previous buffer instead.
-  if (g_header != nullptr && std::clog.rdbuf() == g_header) {
-    removeClogLineHeader();
-    std::clog.rdbuf(holder.previous);
-  } else {
-    std::clog.rdbuf(holder.previous);
-  }
-  holder.redirected = false;
-  holder.previous = nullptr;
-  if (--g_logUses == 0) {
+  // A header installed after the redirection comes out first, so that a
+  // later installation puts a new one in front of the restored buffer.
+  if (LineHeaderInserterStreamBuf* header = installedHeader(std::clog); header && std::clog.rdbuf() == header)
+    removeClogLineHeader(std::clog);
+  std::clog.rdbuf(record.previous);
+  record.redirected = false;
+  record.previous = nullptr;
+  std::lock_guard<std::mutex> lock(g_logMutex);
+  if (g_logUses > 0 && --g_logUses == 0) {
     g_logFile->close();
     g_logFile.reset();
   }
@@ -141,20 +154,32 @@ LineHeaderInserterStreamBuf::int_type LineHeaderInserterStreamBuf::overflow(int_
 int LineHeaderInserterStreamBuf::sync() { return m_wrapped->pubsync(); }
 
 void installClogLineHeader(std::function<std::string()> header) {
-  if (g_header == nullptr || std::clog.rdbuf() != g_header) {
-    g_header = new LineHeaderInserterStreamBuf(std::clog.rdbuf(), std::clog.widen('\n'));
-    std::clog.rdbuf(g_header);
+  LineHeaderInserterStreamBuf* installed = installedHeader(std::clog);
+  if (installed == nullptr) {
+    installed = new LineHeaderInserterStreamBuf(std::clog.rdbuf(), std::clog.widen('\n'));
+    std::clog.pword(g_headerSlot) = installed;
+    std::clog.register_callback(&eraseHeader, 0);
+    std::clog.rdbuf(installed);
+    std::clog.iword(g_headerFlagSlot) = 1;
   }
-  g_header->headerFunction = std::move(header);
+  installed->headerFunction = std::move(header);
 }
 
-void removeClogLineHeader() {
-  if (g_header == nullptr) return;
-  // Given back only while the inserter is still the stream's buffer, so a
-  // closed log file is never attached again.
-  if (std::clog.rdbuf() == g_header) std::clog.rdbuf(g_header->wrapped());
-  delete g_header;
-  g_header = nullptr;
+void removeClogLineHeader(std::ios_base& stream) {
+  LineHeaderInserterStreamBuf* header = installedHeader(stream);
+  if (header == nullptr) return;
+  stream.iword(g_headerFlagSlot) = 0;
+  // A stream that copied std::clog's format holds copies of the slots: they
+  // are cleared, the buffer stays std::clog's.
+  if (&stream != static_cast<std::ios_base*>(&std::clog)) {
+    stream.pword(g_headerSlot) = nullptr;
+    return;
+  }
+  // Given back only while the header buffer is still the stream's buffer, so
+  // that a closed log file is never attached again.
+  if (auto* ios = dynamic_cast<std::ios*>(&stream); ios && ios->rdbuf() == header) ios->rdbuf(header->wrapped());
+  stream.pword(g_headerSlot) = nullptr;
+  delete header;
 }
 
 std::string logTimestamp() {
@@ -179,7 +204,7 @@ double secondsSinceStart() {
   return static_cast<double>(elapsed.count()) / 1000.0;
 }
 
-std::string formatLogLineHeader() {
+std::string logLineHeader() {
   char seconds[64];
   std::snprintf(seconds, sizeof seconds, "%.3fs", secondsSinceStart());
   return logTimestamp() + " in thread " + std::to_string(currentThreadLogState() + 1) + " at " + seconds + ": ";
@@ -238,9 +263,9 @@ void readLogLevels(std::istream& in) {
 
 void readLogLevelsFile(const std::string& path) {
   std::string text;
-  if (readSettingsFile(path, kMaxLogLevelsFileBytes, text) != ERROR_SUCCESS) return;
+  if (pal::readSettingsFile(path, kMaxLogLevelsFileBytes, text) != pal::ERROR_SUCCESS) return;
   std::istringstream in(text);
   readLogLevels(in);
 }
 
-}  // namespace pal
+}  // namespace platform
