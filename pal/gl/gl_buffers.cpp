@@ -323,7 +323,7 @@ GLStatus setTexture(GLName texture) {
 
 void setTextureFilter(int filterMode, float anisotropy) {
   // Not a number counts as the lowest.
-  const float clamped = anisotropy >= 1.0f ? std::min(anisotropy, 8.0f) : 1.0f;
+  const float clamped = anisotropy >= 1.0f ? std::min(anisotropy, driverAnisotropyLimit()) : 1.0f;
   if (GLEW_EXT_texture_filter_anisotropic) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, clamped);
   const GLint filter = filterMode == 1 ? GL_NEAREST : GL_LINEAR;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

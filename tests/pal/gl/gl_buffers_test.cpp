@@ -2,7 +2,10 @@
 // interleaved arrays, textures and their filters.
 #include "pal/gl/gl_buffers.h"
 
+#include <algorithm>
+
 #include "gl_fixture.h"
+#include "pal/gl/gl_capabilities.h"
 
 namespace pal_gl_test {
 namespace {
@@ -152,7 +155,7 @@ TEST_F(GlBuffers, FiltersAndAnisotropyAreClamped) {
     glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
     EXPECT_EQ(minFilter, c.filter) << c.mode;
     EXPECT_EQ(magFilter, c.filter) << c.mode;
-    EXPECT_EQ(anisotropy, c.used) << c.anisotropy;
+    EXPECT_EQ(anisotropy, std::min(c.used, driverAnisotropyLimit())) << c.anisotropy;
   }
   freeTexture(texture);
 }
