@@ -315,7 +315,8 @@ int32_t engineInsertAnimationFrame(EngineContext* workspace, EngineView* view) {
 }
 
 int32_t engineUpdateAnimationFrame(EngineContext* workspace, EngineView* view) {
-  return withScene(kContext, workspace, view, 0, [](Scene3D*) { return refuseSceneWork(kContext, 0); });
+  return withScene(kContext, workspace, view, 0,
+                   [&](Scene3D*) { return fold::updateCurrentAnimationFrame(workspace); });
 }
 
 }  // namespace engine

@@ -92,8 +92,10 @@ int32_t engineAnimationFrameModified(EngineContext* workspace, EngineView* view)
 // Records the pending changes as a new frame after the current one, which
 // becomes current; 0 without a scene, an animation or changes.
 int32_t engineInsertAnimationFrame(EngineContext* workspace, EngineView* view);
-// Replacing the current frame by the scene's state needs the recorded
-// frames merged, which the fold model does not do: refused (0).
+// The current frame takes the pending changes: it shows the scene as it
+// stands now (fold/history/animation_steps.h, updateCurrentAnimationFrame).
+// 1 when it was updated; 0 without a scene, an animation with frames or
+// changes.
 int32_t engineUpdateAnimationFrame(EngineContext* workspace, EngineView* view);
 
 }  // namespace engine

@@ -55,7 +55,7 @@ int32_t engineGetBendRadius(EngineContext* workspace, float* radius, float* arcL
 // Bends the chosen regions of the selected faces to the angle: mode 1 a
 // live bend of a drag, mode 2 the final one (the scene's shadow picture is
 // made again). 1 when anything was bent, 0 otherwise (also for a hardware
-// selection: bending hardware is the hardware model's, not built here).
+// selection: bending hardware from this tool is not built yet).
 inline constexpr int32_t kBendLive = 1;
 inline constexpr int32_t kBendFinal = 2;
 int32_t engineSetBendAngle(EngineContext* workspace, render::BendTool* drag, int32_t mode, float degrees);

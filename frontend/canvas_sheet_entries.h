@@ -63,7 +63,8 @@ void engineSetPartBoardSide(EngineContext* workspace, int32_t ordinal, int32_t s
 // Every side code s of the canvas and its undeleted parts becomes 1 - s.
 void engineFlipBladeSideAllParts(EngineContext* workspace);
 // Sets "SIDE". A workspace showing a ":FOLDED" section would have it redrawn
-// for the new side by the fold display, which is not built: "UICSYS" is left
+// for the new side by the fold display, whose redraw from here is not built
+// yet: "UICSYS" is left
 // in the last-error buffer then.
 void engineSetDesignSide(EngineContext* workspace, float side);
 

@@ -5,6 +5,7 @@
 #include "engine/context/workspace.h"
 #include "fold/history/design_configurations.h"
 #include "fold/model/scene3d.h"
+#include "fold/model/scene_design.h"
 #include "frontend/command_runner.h"
 #include "frontend/entry_forms.h"
 #include "frontend/exception_log.h"
@@ -52,8 +53,7 @@ bool engineGotoDesConfiguration(EngineContext* workspace, EngineView* view, fold
 }
 
 int32_t engineDesignTearPieceCount(const fold::SceneDesign* design) {
-  (void)design;
-  return 0;
+  return design ? design->pieceCount : 0;
 }
 
 }  // namespace engine

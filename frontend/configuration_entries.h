@@ -33,8 +33,9 @@ bool engineConfigurationHasState(EngineContext* workspace, const fold::SceneDesi
 // owners put it back).
 bool engineGotoDesConfiguration(EngineContext* workspace, EngineView* view, fold::SceneDesign* design,
                                 const std::string& name);
-// The number of tear pieces of the design: this edition keeps none, so no
-// design is tearable and the answer is 0.
+// The number of tear pieces of the design (SceneDesign::pieceCount, -1 while
+// the parts its tear lines bound are not traced): not 0 for a tearable
+// design; 0 without a design.
 int32_t engineDesignTearPieceCount(const fold::SceneDesign* design);
 
 }  // namespace engine

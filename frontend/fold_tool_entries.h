@@ -62,12 +62,12 @@ struct FoldSelectionLimits {
   int32_t noteStyle = 0;
   int32_t constraintMark = 0;
 };
-// The limits of the fold selection. No closure in this edition constrains
-// a fold: a selection answers the free range; so does an empty one.
+// The limits of the fold selection. The fold-angle limits of closures are
+// not built yet: a selection answers the free range; so does an empty one.
 FoldSelectionLimits engineGetFoldSelectionLimits(EngineContext* workspace, bool allFolds);
 // -1 without a selected fold; else the constraint number + 1 that the
-// selected folds share, 0 when they share none (as no closure records one
-// in this edition).
+// selected folds share, 0 when they share none (always, while the closure
+// constraints behind it are not built yet).
 [[nodiscard]] int32_t getSelectedFoldsConstraintKind(EngineContext* workspace);
 
 // Ends a live fold preview: the view's fold drag is over and the undo step

@@ -8,9 +8,8 @@
 // answered with the entry's failure result below; a hardware fault is logged
 // and ends the process. Draw3D, the thirteenth, lives in draw_3d.h.
 //
-// The fold solver and renderer behind them are not part of this edition
-// (engine/context/scene_operations.h): the entries that need them leave
-// "UICSYS" and answer their failure values, never success.
+// The work behind them is the fold library's, reached through the engine's
+// 3D seam (engine/context/scene_operations.h) that it installs.
 #include <cstdint>
 
 #include "engine/base/transform2d.h"

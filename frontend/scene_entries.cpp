@@ -20,6 +20,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_designs.h"
+#include "fold/history/animation_steps.h"
 #include "fold/history/apply_snapshot.h"
 #include "fold/closure_styles/closure_summary.h"
 #include "fold/scene/design_selection.h"
@@ -178,12 +179,12 @@ int32_t engineSceneHasNoMates(EngineContext* workspace) {
 
 int32_t engineSceneCanUndo(EngineContext* workspace) {
   return query(kContext, workspace, 0,
-               [](Scene3D* s) { return truthValue(s->undoSteps != nullptr || s->snapshotPosition > 0); });
+               [](Scene3D* s) { return truthValue(s->undoSteps != nullptr); });
 }
 
 int32_t engineSceneCanRedo(EngineContext* workspace) {
   return query(kContext, workspace, 0, [](Scene3D* s) {
-    return truthValue(s->redoSteps != nullptr || s->snapshotPosition < s->snapshotCount);
+    return truthValue(s->redoSteps != nullptr);
   });
 }
 
@@ -600,38 +601,35 @@ int32_t engineRecalculateNormals(EngineContext* w) {
 
 // ---- undo steps and animations ----
 
-int32_t engineBeginSceneUndoStep(EngineContext* w) {
-  return refused(kContext, w, nullptr, 0);
+int32_t engineBeginSceneUndoStep(EngineContext* workspace) {
+  return query(kContext, workspace, 0,
+               [](Scene3D* s) { return truthValue(fold::beginUndoStep(s, fold::kUndoRecording) != nullptr); });
 }
 
 void engineTrimSceneUndo(EngineContext* workspace) {
-  query(kContext, workspace, 0, [](Scene3D* s) {
-    s->snapshotCount = std::min(s->snapshotCount, s->snapshotPosition);
+  query(kContext, workspace, 0, [&](Scene3D* s) {
+    if (s->undoRecordingMode != fold::kUndoNotRecording) (void)fold::trimUndoSnapshots(workspace);
     return 0;
   });
 }
 
 int32_t engineUndoSceneStep(EngineContext* workspace) {
   return query(kContext, workspace, 0, [&](Scene3D* s) {
-    if (s->undoSteps != nullptr) return applySceneStep(workspace, s, fold::kApplyUndo);
-    if (s->snapshotPosition <= 0) return 0;
-    return refuseSceneWork(kContext, 0);
+    if (s->undoSteps == nullptr) return 0;
+    return applySceneStep(workspace, s, fold::kApplyUndo);
   });
 }
 
 int32_t engineRedoSceneStep(EngineContext* workspace) {
   return query(kContext, workspace, 0, [&](Scene3D* s) {
-    if (s->redoSteps != nullptr) return applySceneStep(workspace, s, fold::kApplyRedo);
-    if (s->snapshotPosition >= s->snapshotCount) return 0;
-    return refuseSceneWork(kContext, 0);
+    if (s->redoSteps == nullptr) return 0;
+    return applySceneStep(workspace, s, fold::kApplyRedo);
   });
 }
 
 int32_t engineMergeSceneSnapshot(EngineContext* workspace, EngineView* view) {
-  return callSceneEntry(kContext, workspace, view, 0, [](Scene3D* s) {
-    if (!s->hasPendingSnapshot) return 0;
-    return refuseSceneWork(kContext, 0);
-  });
+  return callSceneEntry(kContext, workspace, view, 0,
+                        [&](Scene3D*) { return fold::updateCurrentAnimationFrame(workspace); });
 }
 
 int32_t engineApplyAnimationStep(EngineContext* w, int32_t) {

@@ -3,11 +3,10 @@
 // scene holds, its selections, animations and undo steps, and the folded
 // sections of a 3D workspace.
 //
-// The scene's state is read and changed here for real. Folding, mating,
-// gluing, erecting, picking under a screen point and applying snapshots need
-// the fold model, the fold solver and the renderer, which this edition does
-// not build: those entries change nothing, answer what they answer for a
-// workspace without a scene, and leave "UICSYS" in the last-error buffer
+// The scene's state is read and changed here through the fold library. The
+// few entries whose work is not built yet say so in their notes ("not built
+// yet"): they change nothing, answer what they answer for a workspace
+// without a scene, and leave "UICSYS" in the last-error buffer
 // (frontend/scene_entry_support.h). A workspace without a scene makes
 // every entry answer 0, false, null or nothing.
 #include <cstdint>
@@ -66,7 +65,7 @@ int32_t engineSceneNeedsRebuild(EngineContext* workspace);
 int32_t engineSceneDesignName(EngineContext* workspace, char* buffer, int32_t capacity);
 int32_t engineGetSceneAutoBuild(EngineContext* workspace);
 // Switched on: the model extents are built and 1 answers that they existed
-// already (building them for designs needs the fold model: refused);
+// already (building them for designs from here is not built yet: refused);
 // switched off: 0.
 int32_t engineSetSceneAutoBuild(EngineContext* workspace, int16_t on);
 // True for mate kinds 8, 16, 17 and 18.
@@ -74,7 +73,9 @@ int32_t isMateKindGroup(int32_t kind);
 
 // ---- folds, fold groups and panels ----
 
-// Need the fold model or the renderer: refused.
+// Not built yet, refused: the window picks, highlights and changes folds
+// through the fold tools' entries (frontend/fold_tool_entries.h,
+// frontend/tool_pick_entries.h) instead.
 int32_t engineSelectSceneFold(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, int32_t from);
 int32_t engineSelectSceneDesign(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, int32_t mode);
 int32_t enginePickFoldAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
@@ -98,7 +99,7 @@ int32_t engineFoldSelectionInfo(EngineContext* workspace, float* angle, float* l
 int32_t engineChangeOneFold(EngineContext* workspace, EngineView* view, int32_t mode, int32_t kind, int32_t x,
                             int32_t y);
 // -4 without change when the tool holds fewer than 3 picks (4 in mode 2);
-// completing the change needs the fold solver: refused.
+// completing the change from here is not built yet: refused.
 int32_t engineUndoLastFold(EngineContext* workspace, EngineView* view, int32_t picks, int32_t mode);
 // With the busy switch off and a highlighted-fold list, clears the list.
 void engineClearHighlightedFolds(EngineContext* workspace, EngineView* view);
@@ -194,13 +195,17 @@ int32_t engineRecalculateNormals(EngineContext* workspace);
 
 // ---- undo steps and animations ----
 
-// A scene undo step is a snapshot of the fold state: refused.
+// Opens an undo step of the scene (fold/undo/undo_steps.h, beginUndoStep):
+// 1 when one was opened, 0 while one records already or without a scene.
 int32_t engineBeginSceneUndoStep(EngineContext* workspace);
-// Drops the steps after the current one.
+// Ends the step that records (trimUndoSnapshots); nothing when none does.
 void engineTrimSceneUndo(EngineContext* workspace);
-// 0 when there is no step; applying one needs the fold state: refused.
+// Applies the newest step of the undo or the redo list (applySnapshot) and
+// places the faces again across their folds: 1, or 0 without a step.
 int32_t engineUndoSceneStep(EngineContext* workspace);
 int32_t engineRedoSceneStep(EngineContext* workspace);
+// Merges the scene's pending snapshot into the current animation frame and
+// frees it (updateCurrentAnimationFrame): 1, or 0 without one.
 int32_t engineMergeSceneSnapshot(EngineContext* workspace, EngineView* view);
 int32_t engineApplyAnimationStep(EngineContext* workspace, int32_t step);
 // The current animation has frames.
@@ -210,11 +215,14 @@ int32_t engineSceneCanReplay(EngineContext* workspace, EngineView* view);
 int32_t engineAnimationFrameCount(EngineContext* workspace, int32_t* frame);
 int32_t engineGetAnimationFrameCount(EngineContext* workspace);
 float engineAnimationLength(EngineContext* workspace);
-// Makes the frame current (the last frame wraps to frame 1); drawing it
-// needs the renderer: refused, 0. The frame count without frames.
+// Makes the frame current (the last frame wraps to frame 1); showing it from
+// here is not built yet (the window uses engineApplyAnimationFrame,
+// frontend/animation_playback_entries.h): refused, 0. The frame count
+// without frames.
 int32_t engineShowAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame, int32_t lastFrame);
-// Makes the frame current; fitting the camera to designs needs the renderer
-// (refused when the scene has designs).
+// Makes the frame current; fitting the camera to designs from here is not
+// built yet (refused when the scene has designs; the window uses
+// engineApplyAnimationFrame).
 int32_t engineSetAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame);
 // The name of frame n (from 1) of the current animation.
 std::string engineSceneFrameName(EngineContext* workspace, int32_t frame);
@@ -238,9 +246,9 @@ int32_t engineInsertFoldedItems(EngineContext* workspace, fold::SceneDesign* des
 // The flat drawing a print of a 3D workspace (workspace mode 2) plots: its
 // ":FOLDED" section filled with the folded model as the view shows it
 // (kind 0: no frame, no label). A missing section leaves a blank status and
-// changes nothing; drawing the folded model flat needs the fold model, so a
-// workspace that has the section keeps it as it is and "UICSYS" is left
-// for the caller. Answers 1 when the section was filled, else 0.
+// changes nothing; drawing the folded model flat into it is not built yet,
+// so a workspace that has the section keeps it as it is and "UICSYS" is
+// left for the caller. Answers 1 when the section was filled, else 0.
 int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t kind, float frameSize,
                                 float frameValue, std::string_view label, int32_t* first, int32_t* second);
 // Empties the ":FOLDED" section after such a print (engineClearFoldedSection).

@@ -1,10 +1,9 @@
 #pragma once
-// What the 3D entries share: the answer of an entry whose work needs the
-// fold model, the fold solver or the 3D renderer, none of which this edition
-// builds. Such an entry changes nothing, gives back the answer it gives for
-// a workspace without a scene, and leaves "UICSYS" ("This feature is not
-// available") in the last-error buffer, so that the caller can tell the
-// refusal from an empty result.
+// What the 3D entries share: the answer of an entry whose work is not built
+// yet (its note says which). Such an entry changes nothing, gives back the
+// answer it gives for a workspace without a scene, and leaves "UICSYS"
+// ("This feature is not available") in the last-error buffer, so that the
+// caller can tell the refusal from an empty result.
 #include "engine/base/engine_status.h"
 #include "frontend/command_runner.h"
 #include "frontend/entry_forms.h"

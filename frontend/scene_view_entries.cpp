@@ -10,9 +10,11 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/variables/variable_access.h"
+#include "fold/designs/scene_clearing.h"
 #include "fold/extents/camera_view.h"
 #include "fold/extents/scene_extents.h"
 #include "fold/model/display_release.h"
+#include "fold/model/highlight_list.h"
 #include "fold/model/scene3d.h"
 #include "frontend/scene_entry_support.h"
 #include "frontend/view_entries.h"
@@ -21,6 +23,7 @@
 #include "view3d/camera/camera_operations.h"
 #include "view3d/camera/view_camera.h"
 #include "view3d/camera/workspace_view.h"
+#include "view3d/picking/snapping.h"
 
 namespace engine {
 
@@ -505,12 +508,31 @@ int32_t enginePickLightAt(EngineContext* workspace, EngineView* view, int32_t, i
   return callSceneEntry(kContext, workspace, view, -1, [](Scene3D*) { return refuseSceneWork(kContext, -1); });
 }
 
-int32_t engine3DHighlightAt(EngineContext* workspace, EngineView* view, DeviceArea*, int32_t, int32_t, float) {
-  return callSceneEntry(kContext, workspace, view, 0, [](Scene3D*) { return refuseSceneWork(kContext, 0); });
+int32_t engine3DHighlightAt(EngineContext* workspace, EngineView* view, DeviceArea*, int32_t x, int32_t y,
+                            float tolerance) {
+  return callSceneEntry(kContext, workspace, view, 0, [&](Scene3D* scene) {
+    fold::freeHoverList(workspace);
+    if (!view) return 0;
+    render::SnapResult snap;
+    if (render::snap3DPoint(workspace, view->view3d.camera, static_cast<float>(x), static_cast<float>(y), tolerance,
+                            render::kSnapEdgePoint, &snap, nullptr) == render::kSnapNothing)
+      return 0;
+    // The face the point lies on is the one drawn highlighted; a hardware
+    // mesh or a box edge has none, and is highlighted by the snap alone.
+    if (snap.face) {
+      scene->hoverLast = fold::appendHighlightEntry(&scene->hovers, snap.design, snap.face);
+      scene->hoverCurrent = scene->hovers;
+    }
+    return 1;
+  });
 }
 
 int32_t engineClear3DHighlight(EngineContext* workspace, EngineView* view) {
-  return callSceneEntry(kContext, workspace, view, 0, [](Scene3D*) { return 0; });
+  return callSceneEntry(kContext, workspace, view, 0, [&](Scene3D* scene) {
+    const bool set = scene->hovers != nullptr;
+    fold::freeHoverList(workspace);
+    return truthValue(set);
+  });
 }
 
 int32_t engineGetSceneLightPair(EngineContext* workspace, int32_t* count) {

@@ -7,10 +7,10 @@
 // points are pixels of the view window. A workspace without a scene makes
 // every entry answer 0, false or nothing and change nothing. The camera's
 // turns, pans, zooms and fits are the 3D view's (view3d/camera). Entries
-// whose work is not built (levelling, orthogonal presets, the picks of 3D
-// dimensions, lights and highlights, bitmap drags, pictures) are refused
-// with "UICSYS" in the last-error buffer and change nothing
-// (frontend/scene_entry_support.h).
+// whose work is not built yet (levelling, orthogonal presets, the picks of
+// 3D dimensions and lights, bitmap drags, pictures) say so in their notes:
+// they are refused with "UICSYS" in the last-error buffer and change
+// nothing (frontend/scene_entry_support.h).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -55,7 +55,7 @@ bool engineRollSceneViewTo(EngineContext* workspace, EngineView* view, float rol
 // and to the right.
 bool engineRotateSceneDown(EngineContext* workspace, EngineView* view);
 bool engineRotateSceneRight(EngineContext* workspace, EngineView* view);
-// Need the fold solver's levelling and the orthogonal presets: refused.
+// The levelling and the orthogonal presets are not built yet: refused.
 bool engineFitSceneOrthogonal(EngineContext* workspace, EngineView* view, int32_t which);
 bool engineLevelSceneDesigns(EngineContext* workspace, EngineView* view);
 // Squares the view's camera up to the nearest axis view for a picture of
@@ -97,7 +97,7 @@ bool engineTurnSceneView(EngineContext* workspace, EngineView* view, float azimu
 // the angles are saved. False, with the camera kept, when the source has no
 // view angle.
 bool engineRestoreViewSettings(EngineContext* workspace, EngineContext* source, EngineView* view);
-// Re-places faces across their folds: refused.
+// Re-placing faces across their folds from here is not built yet: refused.
 bool engineRestoreSceneView(EngineContext* workspace, EngineView* view, EngineContext* other);
 // The view's drag reference becomes 0. Takes the error code.
 void engineClearDragAngle(EngineContext* workspace, EngineView* view);
@@ -119,7 +119,7 @@ bool engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t wid
 // Fits the view's camera to the scene for its window (the saved angles put
 // back, the standard margin); false without designs.
 bool engineFitSceneCamera(EngineContext* workspace, EngineView* view);
-// Need the renderer or the fold solver: refused (0, false, an empty box).
+// Not built yet: refused (0, false, an empty box).
 bool engineSetCameraForFrame(EngineContext* workspace, EngineView* view, int32_t frame);
 bool engineSceneViewBox(EngineContext* workspace, EngineView* view, float* box);
 bool engineSceneItemsBox(EngineContext* workspace, EngineView* view, float* box);
@@ -196,7 +196,7 @@ void engineSetLightAngles(EngineContext* workspace, EngineView* view, int32_t li
 // The colour of light n, the ambient colour for -1; another n reads light 0.
 uint32_t engineGetLightColour(EngineContext* workspace, int32_t light);
 void engineSetLightColour(EngineContext* workspace, int32_t light, uint32_t colour);
-// Need the renderer's projection: refused (false, -1).
+// The light and face picks are not built yet: refused (false, -1).
 bool enginePlaceLight(EngineContext* workspace, EngineView* view, int32_t light, int32_t x, int32_t y);
 int32_t enginePickLightAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 // The current light; the light count through the out-parameter.
@@ -253,14 +253,14 @@ bool engineGetSceneTextStyle(EngineContext* workspace, fold::SceneTextStyle* sty
 // sets the style's text; false without a scene or font name.
 bool engineApplySceneTextStyle(EngineContext* workspace, const fold::SceneTextStyle& style, std::string_view fontName,
                                std::string_view text);
-// Sets the font of the 3D text style. The scene's undo steps are snapshots
-// of the fold state, which this edition does not build: no step is recorded.
+// Sets the font of the 3D text style; the font is no part of the fold state
+// that undo steps keep, so no step is recorded.
 bool engineSetSceneFont(EngineContext* workspace, std::string_view fontName);
 void engineSet3DDimensionStyle(EngineContext* workspace, const std::vector<uint8_t>& style);
 // Sets the mode and clears its companion; mode 0 also resets the render
 // state's dimension record; the bitmap drag is ended.
 void engineSet3DDimensionMode(EngineContext* workspace, EngineView* view, int16_t mode);
-// Need the renderer: refused.
+// Not built yet: refused.
 bool enginePickFaceAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 bool engineMove3DDimension(EngineContext* workspace, EngineView* view, int32_t dx, int32_t dy);
 bool engineSetBackgroundImage(EngineContext* workspace, std::string_view fileName);
@@ -279,7 +279,7 @@ int16_t engineGetBackgroundMode(EngineContext* workspace);
 
 fold::SceneRenderState* engineRenderStateRecord(EngineContext* workspace);
 fold::SceneRenderState* engineRenderStateOf();
-// A bitmap drag needs the renderer's saved picture: refused.
+// Bitmap drags are not built yet: refused.
 bool engineSetBitmapDrag(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 // End a bitmap drag; a redraw is forced when one was active.
 void engineClearDragBitmap(EngineContext* workspace);
@@ -287,15 +287,16 @@ void engineClear3DBitmapDrag(EngineContext* workspace);
 // Clears the drag record and ends the bitmap drag.
 void engineEndSceneDrag(EngineContext* workspace);
 bool engineBitmapDragActive(EngineContext* workspace);
-// Highlighting the 3D element under a window point needs the renderer's
-// pick: refused, answering 0 (nothing highlighted).
+// The 3D element under a window point (render::snap3DPoint within the
+// tolerance in pixels): 1 when one lies there, and the face it lies on
+// becomes the scene's hover list; 0 and an empty hover list otherwise.
 int32_t engine3DHighlightAt(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t x, int32_t y,
                             float tolerance);
-// Clears the highlight of engine3DHighlightAt; answers whether one was set,
-// which without the renderer's pick is never.
+// Clears the highlight of engine3DHighlightAt; answers whether one was set.
 int32_t engineClear3DHighlight(EngineContext* workspace, EngineView* view);
 
-// Rendering the view into a picture file needs the renderer: refused.
+// Rendering the view into a picture file from here is not built yet:
+// refused.
 int32_t engineRenderViewImage(EngineContext* workspace, EngineView* view, std::string_view fileName,
                               int32_t width, int32_t height);
 

@@ -42,8 +42,8 @@ void engineConvertDimensionUnits(EngineContext* workspace);
 
 // The scene's shelf display. Setting it up reads "SHELF.GUT", "SHELF.VGUT"
 // and "SHELF.LOCK": false without "SHELF.GUT" (the scene has no shelves);
-// with it the shelf layout, which this edition does not build, is refused
-// ("UICSYS"). A scene without a shelf record is never in shelves mode:
+// with it the set-up needs the shelf record and its layout, which are not
+// built yet: refused ("UICSYS"). A scene without a shelf record is never in shelves mode:
 // entering answers 2 (nothing to show), leaving 0.
 bool engineSetupShelves(EngineContext* workspace, EngineView* view, int32_t decimals, char format, float length,
                         float width, float height);

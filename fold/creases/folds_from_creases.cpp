@@ -160,6 +160,9 @@ Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* p
     fold->lineItems = c->items;
     c->items = nullptr;
     fold->angle = kFlatFoldAngle;
+    // The crease's line type says which way it bends (a reverse crease the
+    // other way); a saved fold state found below has the last word.
+    if (design) setFoldReverseFlag(design, fold, genericLineTypeIn(types, engine::itemLineType(fold->lineItems)));
     if (crease) {
       int32_t matched = 0;
       bool found =

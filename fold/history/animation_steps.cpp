@@ -14,6 +14,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/snapshot.h"
+#include "fold/undo/undo_steps.h"
 
 namespace fold {
 
@@ -186,6 +187,18 @@ int32_t showAnimationStep(engine::EngineContext* workspace, engine::EngineView* 
     gotoAnimationStep(workspace, target);  // the step moved already
   }
   return result;
+}
+
+int32_t updateCurrentAnimationFrame(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  Animation* frames = scene ? currentAnimationFrames(scene) : nullptr;
+  if (!frames || (!frames->played && !frames->toPlay) || !scene->pendingFrame) return 0;
+  // The pending frame holds what the changed entries were before the
+  // changes: stepping back over the played frame must put that back.
+  if (frames->played) mergeSnapshot(scene->pendingFrame, &frames->played);
+  freeSnapshot(&scene->pendingFrame);
+  scene->pendingFrameFlag = 0;
+  return 1;
 }
 
 bool stepAnimationForward(engine::EngineContext* workspace) {

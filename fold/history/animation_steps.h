@@ -42,6 +42,14 @@ int32_t showAnimationStep(engine::EngineContext* workspace, engine::EngineView* 
 // One step of the current animation; false when there is nothing to step.
 bool stepAnimationForward(engine::EngineContext* workspace);
 bool stepAnimationBack(engine::EngineContext* workspace);
+// Folds the scene's pending changes into the current frame of the current
+// animation, so that the frame shows the scene as it stands now: the frame
+// played last (the step back from here) learns the earlier values of what
+// changed, where it does not hold them already, and the pending frame is
+// freed. The frames after the current one keep their own values; what they
+// do not hold stays as changed. 1 when the frame was updated; 0 without a
+// scene, a current animation with frames or pending changes.
+int32_t updateCurrentAnimationFrame(engine::EngineContext* workspace);
 // Chooses the anchor design of the current animation (the one that moves
 // least, then folds least, weighed against its size) and stores in every
 // frame the view offset that keeps the anchor's centre in place.

@@ -249,8 +249,11 @@ bool layStrips(const Outline& o, StripLayout* s) {
 }  // namespace
 
 float bendWidthCap(float caliper) {
+  // The upper bound is the float just below 0.36, as bend widths were always
+  // capped: a caliper of 12 (0.36 exactly) is capped too.
+  constexpr float kWidestBend = 0.35999998f;
   const float w = static_cast<float>(double(caliper) * 0.03);
-  return std::clamp(w, 0.08f, 0.36f);
+  return std::clamp(w, 0.08f, kWidestBend);
 }
 
 namespace {

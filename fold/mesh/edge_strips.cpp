@@ -1,11 +1,14 @@
 #include "fold/mesh/edge_strips.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_merging.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
 #include "fold/mesh/side_walls.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
@@ -22,6 +25,7 @@ constexpr float kShortNormal = 0.81f;
 constexpr float kDegenerateSpan = 0.0004f;
 constexpr float kDegenerateSide = 0.005f;
 constexpr float kLowerV = 0.976f;
+constexpr float kLinerMeasure = 0.06f;
 constexpr int16_t kSmoothJoint = 2;
 constexpr int16_t kGrainJoint = 3;
 constexpr int16_t kOwnEdge = 5;
@@ -192,11 +196,18 @@ void fillEdgeTextureCoords(const SceneDesign* design, const FaceDisplayNode* nod
   // Without the node's vertices the board's v stays as the quad kind gives it.
   const bool corrugated = !design->fluteLayers.empty() && node->vertices;
   const float caliper = design->caliper;
+  // The liner measure: an edge quad of corrugated board with a side no
+  // longer than a few liners is a sliver of the liner, and the quad after it
+  // is not written.
+  const float liner = std::fmin(0.1f * caliper, kLinerMeasure);
+  bool skipNext = false;
   int32_t wall = 0;  // the side-wall edge of the next edge quad
   for (int32_t p = 0; p < mesh->primitiveCount; ++p) {
     const int32_t kind = mesh->primitives[p].kind;
     if (kind != kEdgeQuad && kind != kBendQuadUp && kind != kBendQuadDown) continue;
     const int32_t* k = mesh->indices + mesh->primitives[p].firstIndex;
+    const bool skipped = skipNext;
+    skipNext = false;
     float u0 = 0.0f, u1 = 0.0f;
     edgeTextureSpan(design, mesh, kind, k[0], k[1], false, &u0, &u1);
     float vA = 1.0f, vB = 0.0f;
@@ -226,22 +237,45 @@ void fillEdgeTextureCoords(const SceneDesign* design, const FaceDisplayNode* nod
     // A quad of corrugated board with a side that vanishes keeps the board's
     // v by the side of the surface each corner lies on.
     bool degenerate = false;
+    std::array<float, 4> sides{};
     if (corrugated)
-      for (int c = 0; c < 4; ++c)
-        degenerate = degenerate ||
-                     engine::pointDistance3D(at(node->vertices, k[c]), at(node->vertices, k[(c + 1) % 4])) <
-                         kDegenerateSide;
+      for (int c = 0; c < 4; ++c) {
+        sides[size_t(c)] = engine::pointDistance3D(at(node->vertices, k[c]), at(node->vertices, k[(c + 1) % 4]));
+        degenerate = degenerate || sides[size_t(c)] < kDegenerateSide;
+      }
+    // On corrugated board each corner of a whole quad takes the u of the
+    // edge end it lies nearer to.
+    std::array<float, 4> u = {u0, u1, u1, u0};
+    if (corrugated && !degenerate) {
+      const engine::Point2D a = mesh->points[outlinePoint(*mesh, k[0])];
+      const engine::Point2D b = mesh->points[outlinePoint(*mesh, k[1])];
+      for (int c = 0; c < 4; ++c) {
+        const engine::Point3D q = at(node->vertices, k[c]);
+        u[size_t(c)] = std::hypot(q.x - a.x, q.y - a.y) <= std::hypot(q.x - b.x, q.y - b.y) ? u0 : u1;
+      }
+    }
+    if (corrugated && kind == kEdgeQuad && !degenerate) {
+      const float longer = 0.3f * caliper - liner;
+      const auto sliver = [&](int c) {
+        if (sides[size_t(c)] >= 2.8f * liner) return false;
+        for (int o = 0; o < 4; ++o)
+          if (o != c && sides[size_t(o)] <= longer) return false;
+        return true;
+      };
+      skipNext = sliver(0) || sliver(2);
+    }
+    if (skipped) continue;
     auto vOf = [&](int32_t number, float v) {
       return degenerate ? (at(node->vertices, number).z < 0.0f ? kLowerV : 0.0f) : v;
     };
-    auto write = [&](int32_t slot, float u, float v) {
-      coordinates[2 * (offset + slot)] = u;
+    auto write = [&](int32_t slot, float uValue, float v) {
+      coordinates[2 * (offset + slot)] = uValue;
       coordinates[2 * (offset + slot) + 1] = v;
     };
-    write(first, u0, vOf(k[0], vA));
-    write(first + m, u0, vOf(k[3], vB));
-    write(second, u1, vOf(k[1], vA));
-    write(second + m, u1, vOf(k[2], vB));
+    write(first, u[0], vOf(k[0], vA));
+    write(first + m, u[3], vOf(k[3], vB));
+    write(second, u[1], vOf(k[1], vA));
+    write(second + m, u[2], vOf(k[2], vB));
   }
 }
 
@@ -249,10 +283,29 @@ bool makeFaceFitOutline(Face* face) {
   FaceTessellation* mesh = face ? face->tessellation : nullptr;
   if (!mesh || mesh->vertexCount <= kVertexMeasureLimit || face->curved) return false;
   if (mesh->fitOutline) return true;
-  if (!face->outline) return false;
-  mesh->fitOutline = engine::copyItemList(face->outline);
-  for (engine::Item* item = mesh->fitOutline; item; item = item->next) item->typeCode = 1;
-  engine::mergeContinuingItemsFlag(mesh->fitOutline, kFitTolerance, 0);
+  // The display outline stands in when the outside section lies within its
+  // box (widened by a); else the outline is merged the coarser, within a.
+  const engine::Item* source = face->outline;
+  float tolerance = kFitTolerance;
+  if (face->displayOutline && face->outlineSection) {
+    engine::BoundingBox box;
+    engine::itemListBox(face->displayOutline, &box);
+    const engine::BoundingBox& section = face->outlineSection->box;
+    const float a = 0.004f * ((box.xmax - box.xmin) + (box.ymax - box.ymin)) + 0.1f;
+    if (section.xmin >= box.xmin - a && section.xmax <= box.xmax + a && section.ymin >= box.ymin - a &&
+        section.ymax <= box.ymax + a) {
+      source = face->displayOutline;
+    } else {
+      tolerance = a;
+    }
+  }
+  if (!source) return false;
+  mesh->fitOutline = engine::copyItemList(source);
+  for (engine::Item* item = mesh->fitOutline; item; item = item->next) {
+    item->typeCode = 1;
+    item->pen = 0;
+  }
+  engine::mergeContinuingItemsFlag(mesh->fitOutline, tolerance, 0);
   return mesh->fitOutline != nullptr;
 }
 

@@ -499,12 +499,6 @@ struct Scene3D : engine::Scene3DCore {
   std::array<int16_t, 2> displayShorts{};
   float displayValue = 0.0f;
   int32_t faceMarkSwitch = 0;
-  // Undo steps as counts: the snapshots the scene would keep, the current
-  // position (steps before it can be undone, after it redone) and a pending
-  // snapshot waiting to be merged.
-  int32_t snapshotCount = 0;
-  int32_t snapshotPosition = 0;
-  bool hasPendingSnapshot = false;
   // Animation playback.
   int16_t playbackSwitch = 0;
   std::array<int32_t, 2> playbackCounters{};

@@ -121,6 +121,8 @@ int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** ba
   SceneDesign* last = scene->designs;
   while (last->nextDesign) last = last->nextDesign;
   if (getDesignModel(last)) return kSolidDesignLast;
+  // Nothing to restore before face finding has given the load its faces.
+  if (scene->foldStatePending == 0) return kNothingRestored;
   SceneDesign* pending = pendingDesigns();
   if (!pending) return kNothingRestored;
   EngineContext* source = pending->sourceWorkspace ? pending->sourceWorkspace : scene->foldVariableWorkspace;

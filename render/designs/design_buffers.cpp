@@ -71,7 +71,9 @@ void makeFaceEdgeVertexBuffers(RenderState& /*state*/, fold::Scene3D& scene, fol
   if (!design) return;
   for (fold::Face* face = design->faces; face; face = face->nextFace) {
     fold::FaceDisplayNode* node = face->displayNode;
-    if (!node || !node->tessellation || !node->edgeData) continue;
+    if (!node || !node->tessellation) continue;
+    // The display outline, where the face has one, is the outline drawn.
+    if (!makeFaceEdgeData(node, face->displayOutline ? face->displayOutline : face->outline)) continue;
     calcFaceEdgeData(node);
     const fold::FaceTessellation& t = *node->tessellation;
     FaceEdgeData& data = *node->edgeData;

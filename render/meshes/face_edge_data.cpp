@@ -290,6 +290,36 @@ void refreshOutlineGeometry(Item* outline) {
 
 }  // namespace
 
+bool makeFaceEdgeData(fold::FaceDisplayNode* node, const engine::Item* outline) {
+  if (!node) return false;
+  if (node->edgeData) return true;
+  const auto lineCopy = [outline] {
+    engine::Item* list = nullptr;
+    engine::Item** tail = &list;
+    for (const engine::Item* item = outline; item; item = item->next) {
+      if (item->kind != engine::ItemKind::Line) continue;
+      engine::Item* copy = engine::copyItem(item);
+      copy->next = nullptr;
+      *tail = copy;
+      tail = &copy->next;
+    }
+    return list;
+  };
+  engine::Item* edges = lineCopy();
+  if (!edges) return false;
+  FaceEdgeData* data = new (std::nothrow) FaceEdgeData();
+  if (!data) {
+    engine::freeItemList(&edges);
+    reportRenderStatus(kRenderOutOfMemory, __FILE__, "makeFaceEdgeData", __LINE__);
+    return false;
+  }
+  data->mainRegions.push_back(EdgeRegion{});
+  data->mainRegions.back().outline = lineCopy();
+  data->outline = edges;
+  node->edgeData = data;
+  return true;
+}
+
 void calcFaceEdgeData(fold::FaceDisplayNode* node) {
   FaceEdgeData* data = node ? node->edgeData : nullptr;
   if (!data || data->regionPerTriangle || !node->tessellation) return;

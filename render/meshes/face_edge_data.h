@@ -75,6 +75,12 @@ struct FaceEdgeData {
   std::vector<VertexBufferPair> pieces;  // index data and triangle counts
 };
 
+// Gives a node without edge data the edge data of a face of one region: the
+// face's outline (its line items) as the main region and as the outline
+// edges. True when the node has edge data afterwards; false without an
+// outline or memory.
+bool makeFaceEdgeData(fold::FaceDisplayNode* node, const engine::Item* outline);
+
 // Fills the node's edge data: nothing when it has none or its region per
 // triangle is made already. Without memory for that array nothing changes
 // (render status 1).

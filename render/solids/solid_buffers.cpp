@@ -80,10 +80,15 @@ bool makeSolidVertexBuffers(RenderState& state, fold::Scene3D& scene, const engi
   const bool inUse = solidModelInUse(scene, model);
   std::int32_t meshCount = 0;
   std::int32_t largest = 0;
+  // The two-sided texture note: a see-through mesh whose back shows its
+  // print faded, on a model in use with textured parts.
+  bool twoSidedNote = false;
   for (const fold::Mesh* m = model->meshes; m; m = m->nextMesh) {
     ++meshCount;
     largest = std::max(largest, m->vertexCount);
+    twoSidedNote = twoSidedNote || (m->transparency > 0.01f && m->backingKind > 0);
   }
+  if (!model->textureParts || !inUse) twoSidedNote = false;
   if (meshCount == 0) return true;
   const std::int32_t chunk = colourListChunkSize(largest);
 
@@ -128,6 +133,16 @@ bool makeSolidVertexBuffers(RenderState& state, fold::Scene3D& scene, const engi
   freeAllVertexData4(state, b.lists, b.capacity, false);
   delete[] b.lists;
   freeScratch(b);
+  // With the note on a one-sided model that has back lists, the first list
+  // is drawn last (after the see-through backs): it moves to the end, and
+  // the meshes' list numbers follow.
+  if (twoSidedNote && !model->twoSided && total > count) {
+    std::rotate(b.parts, b.parts + 1, b.parts + total);
+    for (fold::Mesh* m = model->meshes; m; m = m->nextMesh) {
+      m->colourList = m->colourList == 0 ? total - 1 : m->colourList - 1;
+      if (m->vertexBuffer > 0) --m->vertexBuffer;
+    }
+  }
   model->partBuffers = b.parts;
   model->partBufferCount = total;
   return true;

@@ -182,7 +182,7 @@ TEST_F(AnimationPlaybackEntries, PendingChangesBecomeTheNextFrame) {
     ASSERT_EQ(engine::engineApplyAnimationFrame(ws(), &view, frames[i]), 1);
     EXPECT_EQ(angle(), expected[i]) << frames[i];
   }
-  EXPECT_EQ(engine::engineUpdateAnimationFrame(ws(), &view), 0);  // refused
+  EXPECT_EQ(engine::engineUpdateAnimationFrame(ws(), &view), 0);  // nothing pending
 }
 
 }  // namespace

@@ -85,16 +85,14 @@ struct Case {
   int none;
 };
 
-// Entries whose work needs the fold model, the fold solver or the renderer.
+// Entries whose work is not built yet.
 std::vector<Case> refusedEntries() {
   return {
       {"SelectSceneFold", [](auto w, auto v) { return engineSelectSceneFold(w, v, 1, 1, 0); }, 0},
       {"PickFoldAt", [](auto w, auto v) { return enginePickFoldAt(w, v, 1, 1); }, 0},
-      {"3DHighlightAt", [](auto w, auto v) { return engine3DHighlightAt(w, v, nullptr, 1, 1, 5.0f); }, 0},
       {"BendPanelAt", [](auto w, auto v) { return engineBendPanelAt(w, v, 1, 1); }, 0},
       {"GlueFacesAt", [](auto w, auto v) { return engineGlueFacesAt(w, v, 1, 1); }, 0},
       {"Select3DHole", [](auto w, auto v) { return engineSelect3DHole(w, v, 1, 1); }, 0},
-      {"BeginSceneUndoStep", [](auto w, auto) { return engineBeginSceneUndoStep(w); }, 0},
       {"InsertFoldedItems", [](auto w, auto) { return engineInsertFoldedItems(w, nullptr); }, 0},
       {"UnfoldSceneDesign", [](auto w, auto) { return engineUnfoldSceneDesign(w, nullptr); }, 0},
       {"PickLightAt", [](auto w, auto v) { return enginePickLightAt(w, v, 1, 1); }, -1},
@@ -796,4 +794,25 @@ TEST_F(SceneEntries, ClosingTheDocumentReleasesTheScene) {
 }
 
 }  // namespace
+// The undo-step entries open and end a step of the scene's undo list; undo
+// and redo move it between the lists.
+TEST_F(SceneEntries, UndoStepsOpenEndAndMoveBetweenTheLists) {
+  addDesign();
+  EXPECT_EQ(engineUndoSceneStep(&workspace), 0);  // no step yet
+  EXPECT_EQ(engineBeginSceneUndoStep(&workspace), 1);
+  EXPECT_EQ(engineBeginSceneUndoStep(&workspace), 0);  // one records already
+  fold::StateSnapshot* step = scene().undoSteps;
+  ASSERT_NE(step, nullptr);
+  engineTrimSceneUndo(&workspace);
+  EXPECT_EQ(scene().undoRecordingMode, fold::kUndoNotRecording);
+  EXPECT_EQ(engineSceneCanUndo(&workspace), 1);
+  EXPECT_EQ(engineUndoSceneStep(&workspace), 1);
+  EXPECT_EQ(scene().redoSteps, step);
+  EXPECT_EQ(engineSceneCanUndo(&workspace), 0);
+  EXPECT_EQ(engineSceneCanRedo(&workspace), 1);
+  EXPECT_EQ(engineRedoSceneStep(&workspace), 1);
+  EXPECT_EQ(scene().undoSteps, step);
+  EXPECT_EQ(engineRedoSceneStep(&workspace), 0);
+}
+
 }  // namespace engine

@@ -66,6 +66,39 @@ TEST_F(AnimationSteps, StepsStopAtTheFirstAndTheLast) {
   EXPECT_EQ(countSnapshots(animation->played), 0);
 }
 
+// A change made at frame 2 becomes part of frame 2: stepping back undoes
+// it, stepping to frame 2 again shows it, and later frames keep it.
+TEST_F(AnimationSteps, UpdatingTheCurrentFrameTakesThePendingChangesIntoIt) {
+  SceneDesign* design = addDesign(3);
+  EXPECT_EQ(updateCurrentAnimationFrame(ws()), 0);  // no animation
+  animate(design, 3);
+  Fold* first = foldAt(design, 1);
+  Fold* second = foldAt(design, 2);
+  ASSERT_EQ(gotoAnimationStep(ws(), 2), kStepMoved);
+  EXPECT_EQ(updateCurrentAnimationFrame(ws()), 0);  // nothing pending
+
+  second->angle = 0.5f;  // the change, with the value it replaced pending
+  scene().pendingFrame = newSnapshot();
+  scene().pendingFrame->foldStates = newFoldState();
+  scene().pendingFrame->foldStates->fold = second;
+  scene().pendingFrame->foldStates->design = design;
+  scene().pendingFrame->foldStates->angle = kFlatFoldAngle;
+  EXPECT_EQ(updateCurrentAnimationFrame(ws()), 1);
+  EXPECT_EQ(scene().pendingFrame, nullptr);
+  EXPECT_EQ(second->angle, 0.5f);  // the scene stays as it stands
+
+  const struct {
+    int step;
+    float first, second;
+  } walk[] = {{1, kFlatFoldAngle, kFlatFoldAngle}, {2, 1.0f, 0.5f}, {3, 2.0f, 0.5f}, {2, 1.0f, 0.5f},
+              {1, kFlatFoldAngle, kFlatFoldAngle}};
+  for (const auto& w : walk) {
+    (void)gotoAnimationStep(ws(), w.step);
+    EXPECT_EQ(first->angle, w.first) << w.step;
+    EXPECT_EQ(second->angle, w.second) << w.step;
+  }
+}
+
 TEST_F(AnimationSteps, ShowingAStepResetsAStrongPerspective) {
   SceneDesign* design = addDesign(2);
   animate(design, 2);

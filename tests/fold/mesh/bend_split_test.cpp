@@ -80,7 +80,10 @@ TEST(BendWidth, FollowsCaliperBoardAndLineType) {
   }
   EXPECT_FLOAT_EQ(bendWidthCap(1.0f), 0.08f);
   EXPECT_FLOAT_EQ(bendWidthCap(5.0f), 0.15f);
-  EXPECT_FLOAT_EQ(bendWidthCap(20.0f), 0.36f);
+  // Capped at the float below 0.36 (0x3EB851EB), which 0.36f is not.
+  EXPECT_EQ(bendWidthCap(20.0f), 0.35999998f);
+  EXPECT_NE(bendWidthCap(20.0f), 0.36f);
+  EXPECT_EQ(bendWidthCap(12.0f), 0.35999998f);
 }
 
 bool hasPoint(const FaceTessellation& t, float x, float y) {

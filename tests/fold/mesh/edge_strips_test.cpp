@@ -151,5 +151,65 @@ TEST_F(EdgeStrips, EdgeQuadsRunFromOneToZeroThroughTheBoard) {
   EXPECT_FLOAT_EQ(coords[0], -9.0f);  // before the offset: untouched
 }
 
+// Corrugated board, by hand: the first wall's quad runs 0.1 along the
+// outline on the first surface but crosses over on the second (its corners
+// there at x = 0.2 and -0.1), so each of those corners takes the u of the
+// outline end it lies nearer to; and as its first side (0.1) is shorter than
+// 2.8 liners (2.8 x 0.06) while the other three exceed 0.3 x caliper - 0.06,
+// the next quad is a liner sliver and is not written.
+TEST_F(EdgeStrips, CorrugatedQuadsTakeTheNearerEndsUAndSkipTheSliverAfterAShortSide) {
+  SceneDesign* d = addDesign(1);
+  d->caliper = 1.0f;
+  d->edgeTextureMode = 2;  // by length along the outline
+  d->edgeTextureLength = 1.0f;
+  Point2D points[] = {{0, 0}, {0.1f, 0}, {0.1f, 5}, {0, 5}};
+  float vertices[] = {0, 0, -0.5f, 0.1f, 0, -0.5f, 0.1f, 5, -0.5f, 0, 5, -0.5f,
+                      0.2f, 0, 0.5f, -0.1f, 0, 0.5f, 0.1f, 5, 0.5f, 0, 5, 0.5f};
+  int32_t indices[] = {0, 1, 5, 4, 1, 2, 6, 5};
+  FacePrimitive primitives[] = {{0, kEdgeQuad}, {4, kEdgeQuad}, {8, 0}};
+  int16_t walls[] = {0, 1, 1, 2};
+  SideWallTables t{};
+  t.edgeCount = 2;
+  t.vertexCount = 4;
+  t.edgeVertices = walls;
+  FaceTessellation mesh{};
+  mesh.vertexCount = 8;
+  mesh.pointsPerLayer = 4;
+  mesh.primitiveCount = 2;
+  mesh.points = points;
+  mesh.indices = indices;
+  mesh.primitives = primitives;
+  mesh.sideWalls = &t;
+  FaceDisplayNode node{};
+  node.vertices = vertices;
+  node.tessellation = &mesh;
+  const auto fill = [&] {
+    std::vector<float> coords(2 * 8, -9.0f);
+    fillEdgeTextureCoords(d, &node, 0, coords.data());
+    return coords;
+  };
+
+  d->fluteLayers = {{5.0f, 2.0f}};
+  std::vector<float> c = fill();
+  const float expected[][3] = {
+      // slot, u, v
+      {0, 0.0f, 1.0f}, {1, 0.1f, 1.0f},  // first surface: as the outline runs
+      {4, 0.1f, 0.0f}, {5, 0.0f, 0.0f},  // second: crossed over
+  };
+  for (const auto& e : expected) {
+    EXPECT_NEAR(c[2 * size_t(e[0])], e[1], 1e-6) << e[0];
+    EXPECT_FLOAT_EQ(c[2 * size_t(e[0]) + 1], e[2]) << e[0];
+  }
+  EXPECT_EQ(c[2 * 2], -9.0f);  // the sliver's far end, both surfaces
+  EXPECT_EQ(c[2 * 6], -9.0f);
+
+  // Flat board: corners keep their own ends and every quad is written.
+  d->fluteLayers.clear();
+  c = fill();
+  EXPECT_NEAR(c[2 * 4], 0.0f, 1e-6);
+  EXPECT_NEAR(c[2 * 5], 0.1f, 1e-6);
+  EXPECT_NEAR(c[2 * 2], 5.1f, 1e-5);
+}
+
 }  // namespace
 }  // namespace fold

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -29,6 +30,9 @@
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
 #include "fold/designs/base_face.h"
+#include "fold/designs/scene_clearing.h"
+#include "fold/faces/base_face_choice.h"
+#include "fold/faces/design_base_face.h"
 #include "fold/extents/scene_extents.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -38,8 +42,11 @@
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/fold_sections.h"
+#include "fold/solver/fold_angle_solver.h"
+#include "fold/solver/placement_passes.h"
 #include "fold/state/fold_state_restore.h"
 #include "frontend/guarded_3d_entries.h"
+#include "frontend/scene_entries.h"
 #include "testkit/line_type_defs.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
@@ -1022,6 +1029,11 @@ TEST_F(DesignLoading, ThePrincipalPanelMarkedInTheDrawingIsTheBaseFace) {
   }
   ASSERT_NE(marked, nullptr);
   Face* out = nullptr;
+  // Before face finding says a fold state is to come there is nothing to do.
+  scene3d()->foldStatePending = 0;
+  EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kNothingRestored);
+  EXPECT_EQ(out, nullptr);
+  scene3d()->foldStatePending = 1;
   EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kFoldStateRestored);
   EXPECT_EQ(out, marked);
   // A mark of another kind of panel leaves the vote to choose.
@@ -1031,6 +1043,97 @@ TEST_F(DesignLoading, ThePrincipalPanelMarkedInTheDrawingIsTheBaseFace) {
   out = nullptr;
   (void)restoreDesignFoldState(&scene, 1, &out);
   EXPECT_NE(out, marked);
+}
+
+// The line type of a crease says which way its fold bends: folded to 90
+// degrees, the face across the crease of a 100 x 50 panel creased at x = 50
+// stands 50 above the base face, or 50 below it for a reverse crease (types
+// 8 and 9, and 4, 15 and 256 by the board side). Worked by hand: the far
+// corner lies 50 from the fold line, and a right angle turns it straight up
+// or down.
+TEST_F(DesignLoading, ReverseCreasesFoldTheOtherWay) {
+  struct Case {
+    int16_t type;
+    float side;  // the design's "SIDE"
+    float z;     // of the far corner at 90 degrees
+  };
+  const Case cases[] = {{2, 1, 50},  {8, 1, -50},  {9, 1, -50}, {9, -1, 50},  {4, 1, 50},
+                        {4, -1, -50}, {15, -1, -50}, {256, 1, -50}, {256, -1, 50}, {5, 1, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " side " << c.side);
+    engine::EngineContext flat;
+    engine::constructWorkspace(&flat);
+    struct Release {
+      engine::EngineContext* workspace;
+      ~Release() { engine::releaseWorkspace(workspace); }
+    } release{&flat};
+    flat.root = engine::newNamedSectionNode("");
+    ItemTreeNode* u = flat.root;
+    for (const char* name : {"S", "U", "CUT"}) {
+      ItemTreeNode* node = engine::newNamedSectionNode(name);
+      engine::defineSection(node, name, 100, u);
+      u = node;
+    }
+    const engine::Point2D corners[] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+    for (int k = 0; k < 4; ++k) {
+      Item* line = engine::makeLine(corners[k], corners[(k + 1) % 4]);
+      line->typeCode = kCut;
+      line->number = static_cast<int16_t>(100 * (k + 1));
+      engine::addItemToSection(line, u, nullptr);
+    }
+    Item* crease = engine::makeLine({50, 0}, {50, 50});
+    crease->typeCode = c.type;
+    crease->number = 500;
+    engine::addItemToSection(crease, u, nullptr);
+    ASSERT_EQ(engine::setNumberVariable(&flat.variables.store, "SIDE", c.side), 1);
+    engine::setSectionCursor(&flat, flat.root, &flat.currentSection);
+
+    DesignLoadResult result;
+    SceneDesign* design = loadDesignInto3D(&scene, &flat, view.get(), &result);
+    ASSERT_NE(design, nullptr) << result.status;
+    ASSERT_EQ(design->foldCount, 1);
+    Fold* fold = design->folds;
+    EXPECT_EQ(fold->reversed, c.z < 0 ? 1 : 0);
+    // The base face the load's fold-state step chooses, set as the window
+    // sets it: the fold tree grows from it.
+    (void)chooseBaseFaces(0, design);
+    ASSERT_NE(design->baseFace, nullptr);
+    setBaseFace(&scene, design, design->baseFace, kRerootAfterLoad);
+
+    FoldSelectionEntry* entry = newSelectionEntry();
+    entry->design = design;
+    entry->fold = fold;
+    scene3d()->foldSelection = entry;
+    // As the fold-angle slider folds it.
+    ASSERT_EQ(engine::engineSetSelectedFoldAngle(&scene, view.get(), 90.0f, engine::kFoldFinal), kSolveDone);
+    clearFoldSelection(&scene);
+    EXPECT_FLOAT_EQ(fold->angle, (c.z < 0 ? -90.0f : 90.0f) * 0.01745329f);
+    // The faces placed again from the base face, as the next draw does.
+    placeAllFaces(&scene, design);
+
+    ASSERT_NE(design->baseFace, nullptr);
+    Face* far = fold->face1 == design->baseFace ? fold->face2 : fold->face1;
+    ASSERT_NE(far, nullptr);
+    // The corner of the far face farthest from the fold line, against the
+    // base face's plane through the fold.
+    engine::Point3D best{};
+    float bestDistance = -1.0f;
+    for (const Item* i = far->outline; i; i = i->next) {
+      const engine::LineItem* line = engine::asLine(i);
+      if (!line) continue;
+      const float d = std::fabs(line->geometry.start.x - fold->middle.x);
+      if (d <= bestDistance) continue;
+      bestDistance = d;
+      engine::transformPoint2DTo3D(line->geometry.start, far->frame, &best);
+    }
+    engine::Point3D onFold{};
+    engine::transformPoint2DTo3D(fold->middle, design->baseFace->frame, &onFold);
+    EXPECT_NEAR(bestDistance, 50.0f, 0.005f);
+    EXPECT_NEAR(best.z - onFold.z, c.z, 0.005f);
+    EXPECT_NEAR(best.x, onFold.x, 0.005f);  // straight up or down from the fold line
+    dropPendingDesigns(&scene);
+    engine::freeItemList(&result.problemItems);
+  }
 }
 
 }  // namespace

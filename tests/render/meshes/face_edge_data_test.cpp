@@ -130,6 +130,28 @@ TEST_F(FaceEdgeDataTest, ALongEdgeAlongBothRegionsMergesTheSecondIntoTheFirst) {
   EXPECT_EQ(kinds(), (std::vector<int>{1, 0, 1, 1, 1}));
 }
 
+// The program makes the edge data of a face that has none: one region, its
+// outline (line items only), which every triangle then lies in.
+TEST_F(FaceEdgeDataTest, AFaceWithoutEdgeDataGetsOneRegionOfItsOutline) {
+  freeFaceEdgeData(state, &node->edgeData);
+  twoSquareTriangles();
+  EXPECT_FALSE(makeFaceEdgeData(node, nullptr));
+  EXPECT_EQ(node->edgeData, nullptr);
+  engine::Item* outline = lines({{0, 0, 20, 0}, {20, 0, 20, 10}, {20, 10, 0, 10}, {0, 10, 0, 0}});
+  engine::appendItem(&outline, engine::newItemOf<engine::TextItem>());  // not an edge
+  ASSERT_TRUE(makeFaceEdgeData(node, outline));
+  FaceEdgeData* made = node->edgeData;
+  EXPECT_TRUE(makeFaceEdgeData(node, outline));  // kept
+  EXPECT_EQ(node->edgeData, made);
+  engine::freeItemList(&outline);
+  ASSERT_EQ(data().mainRegions.size(), 1u);
+  EXPECT_EQ(engine::countItems(data().outline), 4);
+  calcFaceEdgeData(node);
+  EXPECT_EQ(triangleRegions(), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(regions(), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(kinds(), (std::vector<int>{1, 1, 1, 1}));
+}
+
 TEST_F(FaceEdgeDataTest, CornerKindsFollowTheTurnBetweenEdges) {
   // 30 degrees (dot 0.866, below 0.9) is a corner; 20 degrees (0.940) is not.
   struct Case {

@@ -106,5 +106,28 @@ TEST_F(SolidBuffers, ATwoSidedModelAddsItsBackLists) {
   EXPECT_NE(model->partBuffers[0].texture, model->partBuffers[1].texture);
 }
 
+// A one-sided model whose see-through mesh shows its print faded on the
+// back, with textured parts: its first list (the front) is drawn last, so
+// it moves to the end and the mesh's list numbers follow it. Without the
+// faded back nothing moves.
+TEST_F(SolidBuffers, ASeeThroughMeshWithAFadedBackDrawsTheFrontListLast) {
+  fold::Mesh* cube = model->meshes;
+  cube->transparency = 50.0f;
+  model->textureParts = fold::newTexturePart();
+  ASSERT_TRUE(makeSolidVertexBuffers(state, scene, nullptr, 1, model));
+  const std::int32_t plainFront = cube->colourList, plainOwn = cube->vertexBuffer;
+  const std::int32_t count = model->partBufferCount;
+  ASSERT_GE(count, 2);
+  ASSERT_EQ(plainFront, 0);
+  ASSERT_GT(plainOwn, 0);
+
+  cube->backingKind = 1;
+  ASSERT_TRUE(makeSolidVertexBuffers(state, scene, nullptr, 1, model));
+  ASSERT_EQ(model->partBufferCount, count);
+  EXPECT_EQ(cube->colourList, count - 1);
+  EXPECT_EQ(cube->vertexBuffer, plainOwn - 1);
+  EXPECT_EQ(model->partBuffers[count - 1].groups[0].triangleCount, 12);  // the front, now last
+}
+
 }  // namespace
 }  // namespace render

@@ -841,7 +841,7 @@ TEST_F(DragTool, RebuildWarningsNameTheGeometryARebuildMayMove) {
 
 namespace {
 
-// A 3D view over the same window: its scene has no renderer to pick in.
+// A 3D view over the same window.
 class ScreenView3D : public ScreenView {
  public:
   bool Is3DView() const override { return true; }
@@ -858,11 +858,13 @@ TEST_F(DragTool, InA3DViewAMoveAsksForTheHighlightAndDrawsNoSnapMarkers) {
   const CCoord end = view3D.DesignToDevice(CCoord(10, 0));
   tool3D.OnMouseMove(&view3D, 0, CPoint(static_cast<int>(end.x), static_cast<int>(end.y)));
   // No 2D snap runs: nothing is picked and nothing is drawn; the highlight
-  // under the point needs the renderer and is refused.
+  // under the point is asked for and, over an empty scene, finds nothing
+  // without refusing.
   EXPECT_EQ(tool3D.GetSnappedItem(), nullptr);
   for (int y = 0; y < kWindow; ++y)
     for (int x = 0; x < kWindow; ++x) ASSERT_EQ(view3D.screen.GetPixel(x, y), 0u) << x << "," << y;
-  EXPECT_EQ(std::string(engine::engineLastErrorCode().data(), 6), "UICSYS");
+  EXPECT_EQ(std::string(engine::engineLastErrorCode().data(), 6), "      ");
+  EXPECT_EQ(fold::sceneOf(&design.workspace)->hovers, nullptr);
   tool3D.End();
   engine::freeScene3D(&design.workspace.scene3d);
 }

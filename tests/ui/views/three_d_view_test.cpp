@@ -1207,26 +1207,25 @@ TEST_F(ThreeDViewTest, UndoAndRedoFollowTheScenesSteps) {
     EXPECT_TRUE(state.DoUpdate(view, FALSE)) << id;
     return state.enabled;
   };
-  const int32_t position = scene.snapshotPosition, count = scene.snapshotCount;
-  scene.snapshotPosition = 0;
-  scene.snapshotCount = 0;
+  fold::freeSnapshotList(&scene.undoSteps);
+  fold::freeSnapshotList(&scene.redoSteps);
   EXPECT_FALSE(enabled(views::kSceneUndoCommand));
   EXPECT_FALSE(enabled(views::kSceneRedoCommand));
-  scene.snapshotCount = 1;
+  fold::StateSnapshot* step = fold::newSnapshot();
+  scene.redoSteps = step;
   EXPECT_TRUE(enabled(views::kSceneRedoCommand));
   EXPECT_FALSE(enabled(views::kSceneUndoCommand));
-  scene.snapshotPosition = position;
-  scene.snapshotCount = count;
+  scene.redoSteps = nullptr;
+  scene.undoSteps = step;
 
   view->SelectTool(views::k3DRollViewToolId, TRUE);
   scene.highlightedFolds = {1, 2};
   scene.hasHighlightedFoldList = true;
-  // With a step to take (which this scene's engine refuses to apply).
-  scene.snapshotPosition = 1;
-  scene.snapshotCount = 1;
+  // Undo takes the step: it moves to the redo list.
   view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kSceneUndoCommand), 0);
-  scene.snapshotPosition = position;
-  scene.snapshotCount = count;
+  EXPECT_EQ(scene.undoSteps, nullptr);
+  EXPECT_EQ(scene.redoSteps, step);
+  EXPECT_TRUE(enabled(views::kSceneRedoCommand));
   EXPECT_TRUE(scene.highlightedFolds.empty());
   EXPECT_EQ(view->GetCurrentTool(1)->GetCommandId(), views::k3DSelectToolId);
 }
