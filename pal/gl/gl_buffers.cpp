@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 #include "pal/gl/gl_capabilities.h"
@@ -162,6 +163,18 @@ void freeBuffer(GLenum target, GLName buffer, const char* operation) {
   glDeleteBuffers(1, &buffer);
 }
 
+// Whether the driver read at start is one of Mesa's software rasterizers.
+// Asked once the driver's texts are known.
+bool softwareRasterizer() {
+  static std::atomic<int> software{-1};
+  if (software.load() < 0) {
+    const std::string renderer = glRendererText();
+    if (renderer.empty()) return false;
+    software.store(renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos);
+  }
+  return software.load() == 1;
+}
+
 // Texture upload with the internal format; the OpenGL status after it.
 GLStatus uploadTexture(GLint internalFormat, GLenum format, const std::uint8_t* pixels, std::uint32_t width,
                        std::uint32_t height) {
@@ -190,8 +203,9 @@ GLName makeTexture(const std::uint8_t* pixels, std::uint32_t height, std::uint32
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   GLStatus status = GL_STATUS_INVALID_ENUM;
   if (!rgb) status = uploadTexture(GL_ALPHA, GL_ALPHA, pixels, width, height);
-  if (rgb && getGLVersion() >= 13) status = uploadTexture(GL_COMPRESSED_RGB, GL_RGB, pixels, width, height);
-  if (rgb && status == GL_STATUS_INVALID_ENUM) status = uploadTexture(GL_RGB, GL_RGB, pixels, width, height);
+  // Eight bits a channel: the software rasterizer samples these directly,
+  // where a compressed store is decoded at every fetch.
+  if (rgb) status = uploadTexture(GL_RGB8, GL_RGB, pixels, width, height);
   if (status != 0) {
     if (status == GL_STATUS_OUT_OF_MEMORY) *oom = true;
     reportGLStatus(status, GLPlace{__FILE__, operation, __LINE__});
@@ -323,7 +337,10 @@ GLStatus setTexture(GLName texture) {
 
 void setTextureFilter(int filterMode, float anisotropy) {
   // Not a number counts as the lowest.
-  const float clamped = anisotropy >= 1.0f ? std::min(anisotropy, 8.0f) : 1.0f;
+  float clamped = anisotropy >= 1.0f ? std::min(anisotropy, 8.0f) : 1.0f;
+  // Mesa's software rasterizers sample anisotropically on a slow path that
+  // takes ten times the time of a textured face: there it stays off.
+  if (softwareRasterizer()) clamped = 1.0f;
   if (GLEW_EXT_texture_filter_anisotropic) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, clamped);
   const GLint filter = filterMode == 1 ? GL_NEAREST : GL_LINEAR;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

@@ -76,13 +76,14 @@ std::vector<float> makeInterleavedArrayTextCoord(const float* positions, const f
 
 // --- textures: 2D, level 0, no mipmaps; filters are set when used ---
 // Rows of width x 3 bytes (red, green, blue), tightly packed; stored
-// compressed from OpenGL 1.3 on where the driver takes it.
+// uncompressed, eight bits a channel (GL_RGB8).
 GLName makeRGBTexture(const std::uint8_t* pixels, std::uint32_t height, std::uint32_t width, bool* outOfMemory);
 // One byte a pixel.
 GLName makeAlphaTexture(const std::uint8_t* pixels, std::uint32_t height, std::uint32_t width, bool* outOfMemory);
 // Texturing on with the texture bound, modulating the colour.
 GLStatus setTexture(GLName texture);
-// On the bound texture: the anisotropy clamped to 1..8, and nearest
+// On the bound texture: the anisotropy clamped to 1..8 (1 on Mesa's
+// software rasterizers, which draw it slowly), and nearest
 // filtering for mode 1, linear for any other.
 void setTextureFilter(int filterMode, float anisotropy);
 // Shrinks level 0 to an empty image, then deletes the name.

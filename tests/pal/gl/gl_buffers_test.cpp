@@ -2,7 +2,10 @@
 // interleaved arrays, textures and their filters.
 #include "pal/gl/gl_buffers.h"
 
+#include <string>
+
 #include "gl_fixture.h"
+#include "pal/gl/gl_capabilities.h"
 
 namespace pal_gl_test {
 namespace {
@@ -112,6 +115,9 @@ TEST_F(GlBuffers, TexturesAreMadeAtTheirSizeAndUnbound) {
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
   EXPECT_EQ(width, 5);
   EXPECT_EQ(height, 3);
+  GLint compressed = -1;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_COMPRESSED, &compressed);
+  EXPECT_EQ(compressed, GL_FALSE) << "stored as it is sampled, eight bits a channel";
   GLint mode = 0;
   glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
   EXPECT_EQ(mode, GL_MODULATE);
@@ -142,6 +148,9 @@ TEST_F(GlBuffers, FiltersAndAnisotropyAreClamped) {
     GLint filter;
     float used;
   } cases[] = {{1, 0.0f, GL_NEAREST, 1.0f}, {2, 16.0f, GL_LINEAR, 8.0f}, {0, 4.0f, GL_LINEAR, 4.0f}};
+  // Mesa's software rasterizers keep anisotropic filtering off.
+  const std::string renderer = glRendererText();
+  const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
   for (const auto& c : cases) {
     setTextureFilter(c.mode, c.anisotropy);
     GLint minFilter = 0;
@@ -152,7 +161,7 @@ TEST_F(GlBuffers, FiltersAndAnisotropyAreClamped) {
     glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
     EXPECT_EQ(minFilter, c.filter) << c.mode;
     EXPECT_EQ(magFilter, c.filter) << c.mode;
-    EXPECT_EQ(anisotropy, c.used) << c.anisotropy;
+    EXPECT_EQ(anisotropy, software ? 1.0f : c.used) << c.anisotropy;
   }
   freeTexture(texture);
 }
