@@ -410,7 +410,12 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   // Patterned line types are expanded on a walk record of the plot's own, so
   // that what its chain holds back outlives the scan's walks.
   ItemWalk* patterns = workspace ? startWorkspaceWalk(workspace, identityTransform()) : nullptr;
-  if (patterns) patterns->cursor.section = nullptr;  // pieces are not looked up in a section
+  if (patterns) {
+    patterns->cursor.section = nullptr;  // pieces are not looked up in a section
+    // The items reach it in plot coordinates: patterns are laid only where
+    // they can be seen, so that what a plot shows bounds its work.
+    if (plot->windowWalk) patterns->patternChain.reach = plot->clipBox;
+  }
   setup.patternWalk = patterns;
   PlotLoopState state;
   runLoop(setup, state, &scan);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/drawing/bridge_cuts.h"
 #include "engine/geometry/curves.h"
@@ -9,12 +12,15 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
+#include "engine/sections/boxes.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int16_t kNoBaseType = 32767;
+// More teeth than any tool cuts along one chain.
+constexpr double kMostTeeth = 1e6;
 
 Point2D add(Point2D p, Point2D v, float t) { return {p.x + v.x * t, p.y + v.y * t}; }
 
@@ -131,10 +137,12 @@ void filletArc(Point2D c, float r, Point2D p, Point2D q, std::vector<SegmentGeom
   out.push_back(g);
 }
 
-void buildTeeth(const Zipper& z, float length, int count, bool noOffset, std::vector<SegmentGeom>& out) {
+// Teeth first .. end - 1 of the count along the chain.
+void buildTeeth(const Zipper& z, float length, int64_t first, int64_t end, int64_t count, bool noOffset,
+                std::vector<SegmentGeom>& out) {
   const float w = std::fabs(z.width);
   const float g = z.period - (z.run + z.base);
-  for (int k = 0; k < count; ++k) {
+  for (int64_t k = first; k < end; ++k) {
     const float x0 = z.run + z.base + float(k) * z.period;
     const Point2D edgeEnd{x0 - z.base - z.tangent * z.edgeX, z.tangent * z.edgeY};
     out.push_back(straightSegment({x0 - z.run - z.base, w}, edgeEnd));
@@ -178,6 +186,34 @@ Point2D bendPoint(const std::vector<const LineItem*>& items, float x, float y) {
   return {};
 }
 
+// The ranges of teeth [first, end) that can reach the chain's reach box,
+// in order; one range of all teeth when the chain has no reach box or lies
+// in it. A tooth k lies from k periods along the chain to its second run.
+std::vector<std::pair<int64_t, int64_t>> teethInReach(const PatternChain& chain, const Zipper& z,
+                                                      const std::vector<const LineItem*>& items, int64_t count) {
+  if (boxIsVoid(chain.reach)) return {{0, count}};
+  const float across = std::max(std::fabs(z.width), std::fabs(z.offset) + std::fabs(z.width2)) + z.blend;
+  BoundingBox box;
+  growBox(chain.reach, across + kPointTolerance, &box);
+  std::vector<std::pair<int64_t, int64_t>> ranges;
+  double before = 0.0;
+  for (const LineItem* item : items) {
+    for (const SegmentSpan& span : segmentSpansInBox(item->geometry, box)) {
+      const double from = before + span.from - z.run2, to = before + span.to;
+      const int64_t first = std::max<int64_t>(0, int64_t(std::floor(from / z.period)) - 1);
+      const int64_t end = std::min<int64_t>(count, int64_t(std::ceil(to / z.period)) + 1);
+      if (first >= end) continue;
+      if (!ranges.empty() && first <= ranges.back().second) {
+        ranges.back().second = std::max(ranges.back().second, end);
+      } else {
+        ranges.push_back({first, end});
+      }
+    }
+    before += item->geometry.length;
+  }
+  return ranges;
+}
+
 }  // namespace
 
 void trimZipperEnd(float chainLength, float scale, float land, std::vector<SegmentGeom>& pieces) {
@@ -215,10 +251,18 @@ bool expandZipper(const PatternChain& chain, const LineTypeEntry& entry, Item** 
   const float length = itemListLength(path.get());
   const bool noOffset = std::fabs(entry.valueC) < kPointTolerance && std::fabs(entry.valueE) <= kPointTolerance;
   const float g = z.period - (z.run + z.base);
-  const int m = int(std::trunc((length + g + z.base - z.land + kPointTolerance) / z.period));
+  const double m = std::trunc((double(length) + g + z.base - z.land + kPointTolerance) / z.period);
+  const int64_t count = int64_t(std::clamp(m, 0.0, kMostTeeth)) + (noOffset ? 0 : 1);
+  // Only the teeth that can be seen are built; too many even of those and
+  // the chain stays as it is.
+  const std::vector<std::pair<int64_t, int64_t>> ranges = teethInReach(chain, z, items, count);
+  int64_t built = 0;
+  for (const auto& [first, end] : ranges) built += end - first;
+  if (built > int64_t(kMostTeeth)) return false;
   std::vector<SegmentGeom> pieces;
-  buildTeeth(z, length, noOffset ? m : m + 1, noOffset, pieces);
-  if (!noOffset) trimZipperEnd(length, chain.scale, z.land, pieces);
+  for (const auto& [first, end] : ranges) buildTeeth(z, length, first, end, count, noOffset, pieces);
+  // The end is trimmed where the last tooth was built.
+  if (!noOffset && !ranges.empty() && ranges.back().second == count) trimZipperEnd(length, chain.scale, z.land, pieces);
   const float side = z.width < 0.0f ? -1.0f : 1.0f;
   LineItem tmpl = *head;
   tmpl.next = nullptr;

@@ -19,9 +19,11 @@ namespace engine {
 // type. Items not longer than the gap, and Bezier items, only get the type.
 void expandTackBridge(int mode, const PatternChain& chain, Item** slot, const LineTypeEntry& entry);
 
-// Replaces the chain in the slot by its zipper pieces; when the zipper cannot
-// be built (no width, a repeat below 0.1, a chain that does not start with a
-// line or arc) the chain stays as it was. Whether the zipper was built.
+// Replaces the chain in the slot by its zipper pieces; with a reach box on
+// the chain only the teeth that can reach it. When the zipper cannot be
+// built (no width, a repeat below 0.1, a chain that does not start with a
+// line or arc, more than a million teeth to build) the chain stays as it
+// was. Whether the zipper was built.
 bool expandZipper(const PatternChain& chain, const LineTypeEntry& entry, Item** chainSlot);
 
 // Drops the zipper's last group of joined pieces when it starts less than

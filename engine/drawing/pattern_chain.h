@@ -10,6 +10,7 @@
 // ending the walk frees a chain that was never flushed.
 #include <cstdint>
 
+#include "engine/base/bounding_box.h"
 #include "engine/base/transform2d.h"
 #include "engine/geometry/item_list.h"
 
@@ -35,6 +36,10 @@ struct PatternChain {
   float scale = 1.0f;                  // of the walk's current transform
   bool mirrored = false;               // the walk's transform mirrors
   Transform2D transform = identityTransform();  // the walk's current transform
+  // Where pieces can still be seen, in the coordinates of the items handed
+  // in (a plot's clip box): patterns are laid only along the parts of items
+  // that reach it, with the phase they would have had. Empty: everywhere.
+  BoundingBox reach{};
 };
 
 }  // namespace engine

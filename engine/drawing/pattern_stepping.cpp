@@ -11,6 +11,7 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
+#include "engine/sections/boxes.h"
 
 namespace engine {
 
@@ -173,6 +174,23 @@ void layPeriod(const Item* prototype, float pos, float length, bool partial, Pla
   }
 }
 
+// The stretches of the item whose pattern pieces can reach the chain's
+// reach box: within the prototype's reach across the item of it.
+std::vector<SegmentSpan> itemSpansInReach(const PatternChain& chain, const SegmentGeom& item, const Item* prototype) {
+  if (boxIsVoid(chain.reach)) return {};
+  float across = 0.0f;
+  for (const Item* p = prototype; p; p = p->next) {
+    const LineItem* piece = asLine(p);
+    if (!piece) continue;
+    const SegmentGeom& g = piece->geometry;
+    across = std::max({across, std::fabs(g.start.y), std::fabs(g.end.y)});
+    if (!isStraight(g)) across = std::max(across, std::fabs(g.centre.y) + std::fabs(g.radius));
+  }
+  BoundingBox box;
+  growBox(chain.reach, across + kPointTolerance, &box);
+  return segmentSpansInBox(item, box);
+}
+
 }  // namespace
 
 void stepPatternAlongItem(const PatternChain& chain, const LineTypeEntry& entry, const LineItem& item, bool first,
@@ -183,7 +201,17 @@ void stepPatternAlongItem(const PatternChain& chain, const LineTypeEntry& entry,
   if (extendedPatternKind(kindOf(entry)) && period < extent) phase = period - extent;
   if (period <= 0.0f) return;
   const float length = item.geometry.length;
-  if (length / period > kMaxPeriodsPerItem) {
+  const ItemListPtr prototype = scaledPrototype(entry, s, chain.mirrored);
+  const std::vector<SegmentSpan> spans = itemSpansInReach(chain, item.geometry, prototype.get());
+  const bool limited = !boxIsVoid(chain.reach) &&
+                       !(spans.size() == 1 && spans[0].from <= 0.0f && spans[0].to >= length);
+  double reached = 0.0;
+  if (limited) {
+    for (const SegmentSpan& span : spans) reached += double(span.to) - span.from + 2.0 * extent;
+  } else {
+    reached = length;
+  }
+  if (reached / period > kMaxPeriodsPerItem) {
     // Far more periods than any tool can cut: the item is drawn whole in the
     // base type rather than as millions of pieces.
     LineItem* whole = linePieceOf(item, item.geometry);
@@ -194,17 +222,22 @@ void stepPatternAlongItem(const PatternChain& chain, const LineTypeEntry& entry,
   const float split = (lands.landEnd == 2 && entry.kind != LineTypeKind::Composite)
                           ? std::max(0.0f, lands.startLand - entry.valueB * s)
                           : 0.0f;
-  const ItemListPtr prototype = scaledPrototype(entry, s, chain.mirrored);
   const int16_t firstType = prototype ? prototype->typeCode : int16_t(1);
   const bool negative = lands.landEnd >= 0 && lands.land < 0.0f;
-  const bool trimAtStart = negative && first && (lands.landEnd <= 1 || lands.landEnd == 3);
-  const bool trimAtEnd = negative && last && (lands.landEnd == 0 || lands.landEnd == 2);
+  // The trimming moves the first and last pieces to the item's ends: only
+  // where those ends can be seen, else the pieces there were never laid.
+  const bool startSeen = !limited || (!spans.empty() && spans.front().from <= kPointTolerance);
+  const bool endSeen = !limited || (!spans.empty() && spans.back().to >= length - kPointTolerance);
+  const bool trimAtStart = negative && first && (lands.landEnd <= 1 || lands.landEnd == 3) && startSeen;
+  const bool trimAtEnd = negative && last && (lands.landEnd == 0 || lands.landEnd == 2) && endSeen;
 
   Item* pieces = nullptr;
   Placer placer{item, next, &pieces};
-  float pos = phase;
+  // Positions are kept in double precision: periods passed over are counted,
+  // not stepped, and far along a long item a float would not move on.
+  double pos = phase;
+  size_t stretch = 0;  // the first stretch in reach not yet passed
   while (pos < length - kPointTolerance) {
-    const bool partial = pos < -kPointTolerance || pos > length - extent;
     if (lands.startLand > 0.0f) {
       if (lands.gapType != 0) {
         if (split > 0.0f) {
@@ -224,15 +257,38 @@ void stepPatternAlongItem(const PatternChain& chain, const LineTypeEntry& entry,
       pos = length;
       break;
     }
-    layPeriod(prototype.get(), pos, length, partial, placer);
+    if (limited) {
+      // Whole periods that end before the next stretch in reach (or start
+      // after the last one) are passed over, the phase kept.
+      while (stretch < spans.size() && pos > spans[stretch].to) ++stretch;
+      if (stretch == spans.size()) {
+        // Past the last stretch: the end land (if any) lies out of reach,
+        // and the periods up to the end only carry the phase on.
+        if (endLand > 0.0f) {
+          pos = length;
+          break;
+        }
+        pos += std::max(0.0, std::ceil((length - kPointTolerance - pos) / period)) * period;
+        while (pos < length - kPointTolerance) pos += period;
+        break;
+      }
+      const double target = double(spans[stretch].from) - extent;
+      const double skipped = std::floor((target - pos) / period);
+      if (skipped >= 1.0) {
+        pos += skipped * period;
+        continue;
+      }
+    }
+    const bool partial = pos < -kPointTolerance || pos > length - extent;
+    layPeriod(prototype.get(), static_cast<float>(pos), length, partial, placer);
     if (pos + period <= pos) break;  // a period too small to move on at this distance
     pos += period;
   }
-  float f = pos - length - period;
+  double f = pos - length - period;
   if (f - period > -extent) f -= std::floor((f + extent) / period) * period;
   while (f - period > -extent) f -= period;
   while (f <= -extent) f += period;
-  phase = f;
+  phase = static_cast<float>(f);
   const float reach = std::fabs(lands.land);
   if (trimAtStart) trimStart(item.geometry, reach, &pieces);
   if (trimAtEnd) trimEnd(item.geometry, reach, &pieces);

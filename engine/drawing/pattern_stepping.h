@@ -33,8 +33,11 @@ void expandPatternOnItem(EngineContext* workspace, PatternChain& chain, const Li
                          bool first, bool last, PatternLands& lands, Item** slot, const Item* next);
 
 // Steps the prototype along the item's geometry into out (see above); phase
-// is read and updated. An item longer than a million periods is not
-// patterned: it is put out whole in the entry's base type.
+// is read and updated. With a reach box on the chain only the periods that
+// can reach it are laid (the others are counted over, the phase kept), and
+// the negative-land trimming applies at the ends in reach. An item with more
+// than a million periods to lay is not patterned: it is put out whole in the
+// entry's base type.
 void stepPatternAlongItem(const PatternChain& chain, const LineTypeEntry& entry, const LineItem& item, bool first,
                           bool last, PatternLands& lands, float& phase, Item** out, const Item* next);
 

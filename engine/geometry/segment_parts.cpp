@@ -143,8 +143,7 @@ LineItem* linePieceOf(const LineItem& source, const SegmentGeom& geometry) {
   return piece;
 }
 
-Item* clipLineToBox(const LineItem& item, const BoundingBox& box) {
-  const SegmentGeom& s = item.geometry;
+std::vector<SegmentSpan> segmentSpansInBox(const SegmentGeom& s, const BoundingBox& box) {
   std::vector<float> cuts{0.0f, s.length};
   crossings(s, box.xmin, true, cuts);
   crossings(s, box.xmax, true, cuts);
@@ -152,7 +151,7 @@ Item* clipLineToBox(const LineItem& item, const BoundingBox& box) {
   crossings(s, box.ymax, false, cuts);
   std::sort(cuts.begin(), cuts.end());
   cuts.erase(std::unique(cuts.begin(), cuts.end(), [](float a, float b) { return b - a < 1e-6f; }), cuts.end());
-  Item* out = nullptr;
+  std::vector<SegmentSpan> spans;
   float runStart = -1.0f;
   for (size_t i = 0; i + 1 < cuts.size(); ++i) {
     Point2D mid;
@@ -162,10 +161,17 @@ Item* clipLineToBox(const LineItem& item, const BoundingBox& box) {
     const bool closes = runStart >= 0.0f && (!in || i + 2 == cuts.size());
     if (closes) {
       const float runEnd = in ? cuts[i + 1] : cuts[i];
-      if (runEnd > runStart) appendItem(&out, linePieceOf(item, segmentPiece(s, runStart, runEnd)));
+      if (runEnd > runStart) spans.push_back({runStart, runEnd});
       runStart = -1.0f;
     }
   }
+  return spans;
+}
+
+Item* clipLineToBox(const LineItem& item, const BoundingBox& box) {
+  Item* out = nullptr;
+  for (const SegmentSpan& span : segmentSpansInBox(item.geometry, box))
+    appendItem(&out, linePieceOf(item, segmentPiece(item.geometry, span.from, span.to)));
   return out;
 }
 

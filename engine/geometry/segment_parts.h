@@ -4,6 +4,8 @@
 // and sideways offsets of open paths.
 // Distances run from the segment's start in its direction of travel; the
 // left normal is the unit tangent turned a quarter turn counter-clockwise.
+#include <vector>
+
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
@@ -29,6 +31,13 @@ float mapPatternPoint(Point2D proto, float distance, const SegmentGeom& s, const
 // without bridges.
 LineItem* linePieceOf(const LineItem& source, const SegmentGeom& geometry);
 
+// The stretches of the segment inside the box: pairs of distances (from <
+// to) in order along it, none when it misses the box.
+struct SegmentSpan {
+  float from = 0.0f;
+  float to = 0.0f;
+};
+std::vector<SegmentSpan> segmentSpansInBox(const SegmentGeom& s, const BoundingBox& box);
 // The parts of a line or arc item inside the box, as copies of the item in
 // order along it (null when none).
 Item* clipLineToBox(const LineItem& item, const BoundingBox& box);

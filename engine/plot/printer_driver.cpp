@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/colour_model.h"
+#include "engine/geometry/segment_parts.h"
 #include "engine/plot/printer_text.h"
 #include "pal/message_box.h"
 #include "pal/win_error.h"
@@ -200,21 +201,36 @@ SegmentGeom segmentPiece(const SegmentGeom& g, double from, double to) {
 }
 
 // Dash, gap, dash, gap, ... from the start; the first dash that does not end
-// at least 0.005 before the segment's end is drawn to the end.
+// at least 0.005 before the segment's end is drawn to the end. Only the
+// dashes that reach the page are drawn: the pairs of dashes before each
+// stretch on the page are counted, not stepped through, so that a segment
+// reaching far beyond the page takes no longer than one on it.
 void drawDashed(PrinterPlotState& s, const SegmentGeom& g, const std::array<float, 3>& dashes) {
   const double total = g.length;
   const float parts[2] = {dashes[0], dashes[2]};
+  const double pair = double(dashes[0]) + dashes[2] + 2.0 * dashes[1];
+  std::vector<SegmentSpan> spans{SegmentSpan{0.0f, g.length}};
+  if (pair > 0.0 && s.paperBox[1] > s.paperBox[0]) {
+    const float margin = s.lineWidth + 1.0f;
+    spans = segmentSpansInBox(g, BoundingBox{s.paperBox[0] - margin, s.paperBox[1] + margin,
+                                             s.paperBox[2] - margin, s.paperBox[3] + margin});
+  }
   double at = 0.0;
-  for (int i = 0;; ++i) {
-    const double dash = parts[i % 2];
-    if (at + dash <= total - 0.005 && dash + dashes[1] > 0.0) {
-      drawWhole(s, segmentPiece(g, at, at + dash));
-      at += dash + dashes[1];
-      if (at < total) continue;
+  int i = 0;
+  for (const SegmentSpan& span : spans) {
+    if (at + pair < span.from) at += std::floor((span.from - at) / pair - 1.0) * pair;
+    for (;; ++i) {
+      if (at > span.to) break;
+      const double dash = parts[i % 2];
+      if (at + dash <= total - 0.005 && dash + dashes[1] > 0.0) {
+        drawWhole(s, segmentPiece(g, at, at + dash));
+        at += dash + dashes[1];
+        if (at < total) continue;
+        return;
+      }
+      drawWhole(s, segmentPiece(g, at, total));
       return;
     }
-    drawWhole(s, segmentPiece(g, at, total));
-    return;
   }
 }
 

@@ -40,49 +40,66 @@ void dashEntryAt(const std::vector<int32_t>& lengths, int32_t phase, int* entry,
 
 }  // namespace
 
-int splitDashedSegment(int x1, int y1, int x2, int y2, int pattern, int originX, int originY, int room,
-                       std::vector<DashPiece>& out) {
-  const bool steep = std::abs(x1 - x2) < std::abs(y1 - y2);
-  // Work along the major axis: (major, minor).
-  int64_t a0 = steep ? y1 : x1, b0 = steep ? x1 : y1;
-  int64_t a1 = steep ? y2 : x2, b1 = steep ? x2 : y2;
-  if (a1 < a0) {
-    std::swap(a0, a1);
-    std::swap(b0, b1);
-  }
-  const std::vector<int32_t>& lengths = dashPatternLengths(pattern);
-  const int64_t entries = static_cast<int64_t>(lengths.size());
+namespace {
+
+int64_t dashPeriod(const std::vector<int32_t>& lengths) {
   int64_t period = 0;
   for (int32_t length : lengths) period += length;
-  const int64_t major = a1 - a0;
+  return period;
+}
+
+int dashSegmentFrom(int x1, int y1, int x2, int y2, int pattern, int64_t phase, int room, std::vector<DashPiece>& out) {
+  const bool steep = std::abs(x1 - x2) < std::abs(y1 - y2);
+  // Work along the major axis: (major, minor), from the start.
+  const int64_t a0 = steep ? y1 : x1, b0 = steep ? x1 : y1;
+  const int64_t a1 = steep ? y2 : x2, b1 = steep ? x2 : y2;
+  const int64_t way = a1 < a0 ? -1 : 1;
+  const std::vector<int32_t>& lengths = dashPatternLengths(pattern);
+  const int64_t entries = static_cast<int64_t>(lengths.size());
+  const int64_t period = dashPeriod(lengths);
+  const int64_t major = (a1 - a0) * way;
   if (room < entries * (major / period + 1) + 2) return 0;
 
-  const int64_t origin = steep ? originY : originX;
-  const int32_t phase = static_cast<int32_t>(((a0 - origin) % period + period) % period);
   int entry = 0;
   int32_t rest = 0;
-  dashEntryAt(lengths, phase, &entry, &rest);
+  dashEntryAt(lengths, static_cast<int32_t>((phase % period + period) % period), &entry, &rest);
   const double slope = major == 0 ? 0.0 : static_cast<double>(b1 - b0) / static_cast<double>(major);
   auto piece = [&](int64_t m, bool draw) {
-    const double offset = static_cast<double>(m - a0) * slope + (slope > 0 ? 0.5 : -0.5);
+    const double offset = static_cast<double>(m) * slope + (slope > 0 ? 0.5 : -0.5);
     const int64_t minor = b0 + static_cast<int64_t>(std::trunc(offset));
-    const POINT p = steep ? POINT{static_cast<int32_t>(minor), static_cast<int32_t>(m)}
-                          : POINT{static_cast<int32_t>(m), static_cast<int32_t>(minor)};
+    const int64_t at = a0 + way * m;
+    const POINT p = steep ? POINT{static_cast<int32_t>(minor), static_cast<int32_t>(at)}
+                          : POINT{static_cast<int32_t>(at), static_cast<int32_t>(minor)};
     out.push_back(DashPiece{p, draw});
   };
   const size_t before = out.size();
   out.push_back(DashPiece{steep ? POINT{static_cast<int32_t>(b0), static_cast<int32_t>(a0)}
                                 : POINT{static_cast<int32_t>(a0), static_cast<int32_t>(b0)},
                           false});
-  int64_t m = a0;
+  int64_t m = 0;
   for (int64_t j = 1;; ++j) {
     const bool draw = (j + entry) % 2 == 1;
-    m = std::min(a1, m + rest);
+    m = std::min(major, m + rest);
     piece(m, draw);
     rest = lengths[static_cast<size_t>((j + entry) % entries)];
-    if (m >= a1) break;
+    if (m >= major) break;
   }
   return static_cast<int>(out.size() - before);
+}
+
+}  // namespace
+
+int splitDashedSegment(int x1, int y1, int x2, int y2, int pattern, int originX, int originY, int room,
+                       std::vector<DashPiece>& out) {
+  const bool steep = std::abs(x1 - x2) < std::abs(y1 - y2);
+  // From the end of lower major coordinate, phased from the origin there.
+  const bool swap = steep ? y2 < y1 : x2 < x1;
+  if (swap) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const int64_t start = steep ? y1 : x1;
+  return dashSegmentFrom(x1, y1, x2, y2, pattern, start - (steep ? originY : originX), room, out);
 }
 
 COLORREF screenBackground() { return displayBackground().background; }
@@ -288,6 +305,42 @@ void CScreenPlot::Flush() {
   if (pointCount > 0) FlushPolyline();
 }
 
+namespace {
+
+// Pixels beyond the device's edges that dashed segments are still drawn to
+// (pens are up to a few pixels wide).
+constexpr double kDeviceMargin = 8.0;
+// The longest stretch of a dashed segment split in one go.
+constexpr int64_t kDashChunk = 4000;
+
+}  // namespace
+
+bool clipPixelSegment(double xmin, double xmax, double ymin, double ymax, double& ax, double& ay, double& bx,
+                      double& by) {
+  const double dx = bx - ax, dy = by - ay;
+  double from = 0.0, to = 1.0;
+  const double steps[4][2] = {{-dx, ax - xmin}, {dx, xmax - ax}, {-dy, ay - ymin}, {dy, ymax - ay}};
+  for (const auto& [step, room] : steps) {
+    if (step == 0.0) {
+      if (room < 0.0) return false;
+      continue;
+    }
+    const double t = room / step;
+    if (step < 0.0) {
+      from = std::max(from, t);
+    } else {
+      to = std::min(to, t);
+    }
+  }
+  if (from > to) return false;
+  const double x0 = ax, y0 = ay;
+  ax = x0 + from * dx;
+  ay = y0 + from * dy;
+  bx = x0 + to * dx;
+  by = y0 + to * dy;
+  return true;
+}
+
 void CScreenPlot::DrawPolyline(pal::Dc* dc, const POINT* list, int count) {
   if (!dc || !list) return;
   if (dashPattern == 0) {
@@ -298,23 +351,70 @@ void CScreenPlot::DrawPolyline(pal::Dc* dc, const POINT* list, int count) {
   const int pattern = std::clamp<int>(dashPattern, 1, 4);
   std::vector<DashPiece> pieces;
   pieces.reserve(kDashPieceBuffer);
+  bool inked = false;
   auto drawPieces = [&]() {
     for (const DashPiece& piece : pieces) {
       if (piece.draw) {
         dc->LineTo(piece.point.x, piece.point.y);
+        inked = true;
       } else {
         dc->MoveToEx(piece.point.x, piece.point.y, nullptr);
       }
     }
     pieces.clear();
   };
-  for (int i = 0; i + 1 < count; ++i) {
-    const int room = kDashPieceBuffer - static_cast<int>(pieces.size());
-    splitDashedSegment(list[i].x, list[i].y, list[i + 1].x, list[i + 1].y, pattern, dashOriginX, dashOriginY, room,
-                       pieces);
+  // Each segment is split into dashes only where it lies on the device (the
+  // dashes are phased from the origin, so what shows stays the same), and
+  // in stretches that fit the piece buffer: a segment reaching far beyond
+  // the device is drawn, and by the dashes that show.
+  const int width = dc->GetDeviceCaps(pal::HORZRES);
+  const int height = dc->GetDeviceCaps(pal::VERTRES);
+  const bool sized = width > 0 && height > 0;
+  auto split = [&](int x1, int y1, int x2, int y2, int64_t phase) {
+    if (dashSegmentFrom(x1, y1, x2, y2, pattern, phase, kDashPieceBuffer - static_cast<int>(pieces.size()), pieces) ==
+        0) {
+      drawPieces();
+      dashSegmentFrom(x1, y1, x2, y2, pattern, phase, kDashPieceBuffer, pieces);
+    }
     if (static_cast<int>(pieces.size()) >= kDashPieceFlushAt) drawPieces();
+  };
+  // The pattern is phased from the origin at the polyline's start and runs
+  // on along it from segment to segment, so that an arc's chain of short
+  // segments is dashed as one curve and dashes line up across lines and
+  // redraws; a lone segment is dashed from its end of lower major
+  // coordinate, which way ever it is drawn.
+  int64_t phase = 0;
+  for (int i = 0; i + 1 < count; ++i) {
+    const POINT from = list[i], to = list[i + 1];
+    const bool steep = std::abs(from.x - to.x) < std::abs(from.y - to.y);
+    const int64_t a0 = steep ? from.y : from.x, a1 = steep ? to.y : to.x;
+    const int64_t origin = steep ? dashOriginY : dashOriginX;
+    const bool reversed = count == 2 && a1 < a0;
+    const POINT first = reversed ? to : from, last = reversed ? from : to;
+    int64_t startPhase = i > 0 ? phase : (reversed ? a1 : a0) - origin;
+    phase = (i > 0 ? phase : a0 - origin) + std::abs(a1 - a0);
+    double ax = first.x, ay = first.y, bx = last.x, by = last.y;
+    if (sized && !clipPixelSegment(-kDeviceMargin, width + kDeviceMargin, -kDeviceMargin, height + kDeviceMargin, ax,
+                                   ay, bx, by))
+      continue;
+    startPhase += std::llround(steep ? std::fabs(ay - first.y) : std::fabs(ax - first.x));
+    const double major = std::max(std::fabs(bx - ax), std::fabs(by - ay));
+    const int64_t chunks = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(major / kDashChunk)));
+    int px = static_cast<int>(std::lround(ax)), py = static_cast<int>(std::lround(ay));
+    for (int64_t k = 1; k <= chunks; ++k) {
+      const double f = static_cast<double>(k) / static_cast<double>(chunks);
+      const int qx = static_cast<int>(std::lround(ax + (bx - ax) * f));
+      const int qy = static_cast<int>(std::lround(ay + (by - ay) * f));
+      split(px, py, qx, qy, startPhase);
+      startPhase += steep ? std::abs(qy - py) : std::abs(qx - px);
+      px = qx;
+      py = qy;
+    }
   }
   drawPieces();
+  // A line that falls wholly into a gap of its pattern (shorter than the
+  // gap) is drawn as one dash: no item vanishes from the picture.
+  if (!inked) dc->Polyline(list, count);
 }
 
 // --- fills ---

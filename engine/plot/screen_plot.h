@@ -57,6 +57,12 @@ struct DashPiece {
 // The lengths of dash pattern 1..4 (dash, gap, ...).
 const std::vector<int32_t>& dashPatternLengths(int pattern);
 
+// Cuts the segment from (ax, ay) to (bx, by) to the box [xmin, xmax] x
+// [ymin, ymax], its ends moved onto the part inside; false, the ends left as
+// they are, when it misses the box.
+bool clipPixelSegment(double xmin, double xmax, double ymin, double ymax, double& ax, double& ay, double& bx,
+                      double& by);
+
 // Splits the segment by the dash pattern (1..4) phased from the origin (x for
 // flat segments, y for steep ones) into pieces appended to out; gives nothing
 // when more than `room` pieces could be needed. Returns the pieces added.

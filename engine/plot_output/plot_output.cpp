@@ -21,6 +21,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/text_outlines.h"
 #include "engine/plot_output/style_sets.h"
+#include "engine/sections/boxes.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -96,6 +97,27 @@ void drawSymbol(const SegmentGeom& s, PatternSymbol symbol, float size, float x,
 
 bool hasDriver(const PlotContext* plot) { return plot->mode == kDeviceModeDriver && plot->driver != nullptr; }
 
+// How far beyond the clip box a pattern's pieces are still laid, besides
+// the size of its symbols: they stand off the path by half their size, and
+// pens are a few units wide.
+constexpr float kPatternReachMargin = 2.0f;
+
+}  // namespace
+
+std::vector<PatternStretch> stretchesInReach(const PlotContext* plot, const SegmentGeom& segment, float reach) {
+  if (!plot || !plot->windowWalk || boxIsVoid(plot->clipBox)) return {PatternStretch{}};
+  BoundingBox box;
+  growBox(plot->clipBox, reach, &box);
+  std::vector<PatternStretch> stretches;
+  for (const SegmentSpan& span : segmentSpansInBox(segment, box)) {
+    if (span.from <= 0.0f && span.to >= segment.length) return {PatternStretch{}};
+    stretches.push_back(PatternStretch{span.from, span.to, stretches.empty()});
+  }
+  return stretches;
+}
+
+namespace {
+
 void unsupportedDevice() { engineStatus().statusCode.set(status::ADVPLT); }
 
 }  // namespace
@@ -132,72 +154,89 @@ CompositePattern softwareStylePattern(int32_t digit) {
 }
 
 void dashPartPieces(const SegmentGeom& s, float a, float b, int32_t dashKind, int32_t pen, const SegmentSink& out) {
-  auto piece = [&](float from, float to) { out(segmentPiece(s, from, to), pen); };
+  // Counted in double precision: far along a long segment a float step of
+  // a few units would not move on.
+  auto piece = [&](double from, double to) { out(segmentPiece(s, float(from), float(to)), pen); };
   if (dashKind == 0 || dashKind == 3) {
     piece(a, b);
     return;
   }
+  const double length = double(b) - a;
   if (dashKind == 1) {
-    const int k = static_cast<int>((b - a) / 8.0f);
+    const int k = static_cast<int>(length / 8.0);
     if (k == 0) {
       piece(a, b);
       return;
     }
-    float f = a + (b - a + 4.0f - 8.0f * k) / 2.0f;
+    const double f = a + (length + 4.0 - 8.0 * k) / 2.0;
     piece(a, f);
-    for (float start = f + 4.0f; start < b - kTiny; start += 8.0f) piece(start, std::min(start + 4.0f, b));
+    for (double start = f + 4.0; start < double(b) - kTiny; start += 8.0) piece(start, std::min(start + 4.0, double(b)));
     return;
   }
-  const int k = static_cast<int>((b - a) / 9.5f);
+  const int k = static_cast<int>(length / 9.5);
   if (k == 0) {
     piece(a, b);
     return;
   }
-  float pos = a + (b - a + 5.0f - 9.5f * k) / 2.0f;
+  double pos = a + (length + 5.0 - 9.5 * k) / 2.0;
   piece(a, pos);
   for (;;) {
-    float start = pos + 1.5f;
-    if (start >= b - kTiny) break;
-    piece(start, std::min(start + 1.5f, b));
-    start += 3.0f;
-    if (start >= b - kTiny) break;
-    pos = std::min(start + 5.0f, b);
+    double start = pos + 1.5;
+    if (start >= double(b) - kTiny) break;
+    piece(start, std::min(start + 1.5, double(b)));
+    start += 3.0;
+    if (start >= double(b) - kTiny) break;
+    pos = std::min(start + 5.0, double(b));
     piece(start, pos);
   }
 }
 
 void composeStyledLine(const SegmentGeom& s, const CompositePattern& p, int32_t dashKind, int32_t pen,
-                       const SegmentSink& out) {
+                       const SegmentSink& out, PatternStretch stretch) {
   const float length = s.length;
-  const float period = p.gap + p.dash;
-  auto dash = [&](float a, float b) {
-    if (p.dashes == DashDrawing::ByKind) {
-      dashPartPieces(s, a, b, dashKind, pen, out);
-    } else {
-      out(segmentPiece(s, a, b), pen);
-    }
-  };
+  const double period = double(p.gap) + p.dash;
   float h = length;
   if (length >= 1.2f * p.symbolSize + p.gap) {
     const int n = std::max(1, static_cast<int>(length / period));
-    h = (length - n * period + p.dash) / 2.0f;
-    if (p.dash < h) h -= period / 2.0f;
+    h = static_cast<float>((length - n * period + p.dash) / 2.0);
+    if (p.dash < h) h = static_cast<float>(h - period / 2.0);
   }
-  if (p.gap != 0.0f) {
-    dash(0.0f, h);
-  } else {
-    out(s, pen);
-  }
-  while (h < length - kTiny) {
-    if (p.gap != 0.0f) {
-      drawSymbol(s, p.symbol, p.symbolSize, h + p.gap / 2.0f, pen, out);
-      h += p.gap;
-      dash(h, std::min(h + p.dash, length));
-      h += p.dash;
+  // Periods are counted from the first dash's end, each placed from its own
+  // number (not by adding up lengths), so that the periods before the
+  // stretch are passed over without being stepped through; the pieces of a
+  // stretch far along the segment are laid on the segment's part from there
+  // on, where distances stay small.
+  const double from = double(stretch.from) - p.symbolSize - period;
+  const double to = double(stretch.to) + p.symbolSize + period;
+  const double base = from > h ? from : 0.0;
+  const SegmentGeom local = base > 0.0 ? segmentPiece(s, static_cast<float>(base), length) : s;
+  auto at = [&](double x) { return static_cast<float>(x - base); };
+  auto dash = [&](double a, double b) {
+    if (p.dashes == DashDrawing::ByKind) {
+      dashPartPieces(local, at(a), at(b), dashKind, pen, out);
     } else {
-      drawSymbol(s, p.symbol, p.symbolSize, length - h, pen, out);
-      h += p.dash;
+      out(segmentPiece(local, at(a), at(b)), pen);
     }
+  };
+  if (p.gap != 0.0f) {
+    if (from <= h) dash(0.0, h);
+    const double first = std::max(0.0, std::floor((from - h) / period));
+    for (double k = first;; ++k) {
+      const double start = h + k * period;
+      if (!(start < length - kTiny) || start > to) break;
+      drawSymbol(local, p.symbol, p.symbolSize, at(start + p.gap / 2.0), pen, out);
+      const double dashStart = start + p.gap;
+      dash(dashStart, std::min(dashStart + p.dash, double(length)));
+    }
+    return;
+  }
+  // A solid line with a symbol every `dash`, counted back from the end.
+  if (stretch.first) out(s, pen);
+  const double first = std::max(0.0, std::floor((double(length) - to - h) / p.dash));
+  for (double k = first;; ++k) {
+    const double back = h + k * p.dash;
+    if (!(back < length - kTiny) || length - back < from) break;
+    drawSymbol(local, p.symbol, p.symbolSize, at(length - back), pen, out);
   }
 }
 
@@ -416,8 +455,9 @@ void drawStyledLine(EngineView* view, PlotContext* plot, const SegmentGeom& segm
   } else {
     pattern = compositePattern(sel.selector);
   }
-  composeStyledLine(segment, pattern, sel.dashKind, sel.pen,
-                    [&](const SegmentGeom& piece, int32_t pen) { outputSegment(view, plot, piece, pen); });
+  for (const PatternStretch& stretch : stretchesInReach(plot, segment, pattern.symbolSize + kPatternReachMargin))
+    composeStyledLine(segment, pattern, sel.dashKind, sel.pen,
+                      [&](const SegmentGeom& piece, int32_t pen) { outputSegment(view, plot, piece, pen); }, stretch);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string_view>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "engine/base/point2d.h"
@@ -78,10 +79,27 @@ using SegmentSink = std::function<void(const SegmentGeom&, int32_t pen)>;
 // dashes of 4, others long-short), each piece handed to out.
 void dashPartPieces(const SegmentGeom& segment, float a, float b, int32_t dashKind, int32_t pen,
                     const SegmentSink& out);
+// The stretch of a segment (distances along it) whose pattern is wanted:
+// the pieces and symbols of the periods that reach it are given, the others
+// passed over; the whole segment unless told.
+struct PatternStretch {
+  float from = 0.0f;
+  float to = std::numeric_limits<float>::infinity();
+  // The segment's first stretch: a pattern without gaps draws the segment's
+  // line with it, once.
+  bool first = true;
+};
 // A segment cut by a composite pattern: dashes and the strokes of the
-// symbols, in drawing order.
+// symbols, in drawing order, of the periods that reach the stretch.
 void composeStyledLine(const SegmentGeom& segment, const CompositePattern& pattern, int32_t dashKind, int32_t pen,
-                       const SegmentSink& out);
+                       const SegmentSink& out, PatternStretch stretch = {});
+
+// The stretches of a segment (in plot coordinates) whose pattern can show:
+// those within `reach` of the plot's clip box, in order along the segment;
+// the whole segment when it lies there or the plot keeps to no window, none
+// when it misses the box. Patterns are laid only there, so that the work of
+// a plot is bounded by what it shows.
+std::vector<PatternStretch> stretchesInReach(const PlotContext* plot, const SegmentGeom& segment, float reach);
 
 // --- transforms and curves ---
 

@@ -69,28 +69,7 @@ pal::POINT fittedPoint(const DevicePosition& d) { return pal::POINT{deviceCoordi
 // shown.
 void clipToDevice(DevicePosition& a, DevicePosition& b) {
   if ((withinDevice(a) && withinDevice(b)) || !std::isfinite(a.x + a.y + b.x + b.y)) return;
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  double from = 0.0;
-  double to = 1.0;
-  const double steps[4][2] = {{-dx, a.x + kDeviceLimit}, {dx, kDeviceLimit - a.x},
-                              {-dy, a.y + kDeviceLimit}, {dy, kDeviceLimit - a.y}};
-  for (const auto& [step, room] : steps) {
-    if (step == 0.0) {
-      if (room < 0.0) return;
-      continue;
-    }
-    const double t = room / step;
-    if (step < 0.0) {
-      from = std::max(from, t);
-    } else {
-      to = std::min(to, t);
-    }
-  }
-  if (from > to) return;
-  const DevicePosition start = a;
-  a = {start.x + from * dx, start.y + from * dy};
-  b = {start.x + to * dx, start.y + to * dy};
+  clipPixelSegment(-kDeviceLimit, kDeviceLimit, -kDeviceLimit, kDeviceLimit, a.x, a.y, b.x, b.y);
 }
 
 }  // namespace

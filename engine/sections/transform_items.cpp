@@ -172,7 +172,6 @@ void transformLineInto(const LineItem& source, const Transform2D& t, int k, floa
       default: return p;
     }
   };
-  to.length = k == 2 ? from.length : from.length * s;
   to.start = map(from.start);
   to.end = map(from.end);
   to.radius = from.radius;
@@ -180,7 +179,12 @@ void transformLineInto(const LineItem& source, const Transform2D& t, int k, floa
   if (from.radius < 0.0f) {
     to.length = pointDistance(to.start, to.end);
   } else {
+    // The length follows the scaled arc under every class, the diagonal
+    // scales of a plot's placement too: drawing and patterns measure an arc
+    // by its length, and one left at its old value would be drawn over only
+    // part of its sweep.
     to.radius = from.radius * s;
+    to.length = std::fabs(to.sweep) * to.radius;
     to.centre = map(from.centre);
     const bool mirrors = (k == 2 && t.a * t.d < 0.0f) || (k == 3 && t.c * t.b > 0.0f) ||
                          (k == 4 && transformMirrors(t));

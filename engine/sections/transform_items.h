@@ -26,8 +26,10 @@ void transformLineItem(const Transform2D& t, LineItem& line);
 void untransformLine(const Transform2D& t, Item* item);
 // The destination's geometry becomes the source's under a transform of a
 // known class k: 0 nothing, 1 translation, 2 diagonal, 3 axis swap, 4 full;
-// s is the transform's scale. With keepBridges the bridge layout is scaled by
-// s, otherwise it is laid out again when s is not 1.
+// s is the transform's scale. A line's length is the distance of its new
+// ends, an arc's its new radius (times s) times its sweep. With keepBridges
+// the bridge layout is scaled by s, otherwise it is laid out again when s is
+// not 1.
 void transformLineInto(const LineItem& source, const Transform2D& t, int k, float s,
                        bool keepBridges, LineItem& dest);
 // A text placement under the transform: the size turns negative under a

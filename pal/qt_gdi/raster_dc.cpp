@@ -1,5 +1,7 @@
 #include "pal/qt_gdi/raster_dc.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -127,6 +129,12 @@ COLORREF RasterDc::GetPixel(int x, int y) const {
   return fromQRgb(state_->image.pixel(x, y));
 }
 
+namespace {
+// Text below this pixel size is drawn so that every pixel its glyphs touch
+// shows.
+constexpr int kSmallTextPixels = 5;
+}  // namespace
+
 BOOL RasterDc::TextOutW(int x, int y, const char16_t* text, int count) {
   if (!text || count < 0) return FALSE;
   // Qt finds fonts only inside a GUI application; without one no text.
@@ -142,6 +150,29 @@ BOOL RasterDc::TextOutW(int x, int y, const char16_t* text, int count) {
   painter.setPen(toQColor(selection().textColor));
   const QString string = QString::fromUtf16(text, count);
   const int baseline = (selection().textAlign & TA_BASELINE) == TA_BASELINE ? y : y + painter.fontMetrics().ascent();
+  if (font.pixelSize() > 0 && font.pixelSize() < kSmallTextPixels) {
+    // Glyphs this small can lose every pixel to a rasterizer without
+    // antialiasing: they are drawn antialiased, and every pixel they touch
+    // takes the text colour (as a font rasterizer's dropout control keeps
+    // strokes thinner than a pixel), so that a text never vanishes.
+    painter.end();
+    QFont soft = font;
+    soft.setStyleStrategy(QFont::PreferAntialias);
+    const QRect box = QFontMetrics(soft).boundingRect(string).translated(x, baseline).adjusted(-1, -1, 1, 1);
+    QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    QPainter marks(&mask);
+    marks.setFont(soft);
+    marks.setPen(Qt::black);
+    marks.drawText(x - box.left(), baseline - box.top(), string);
+    marks.end();
+    const QRgb colour = toQColor(selection().textColor).rgb();
+    for (int row = 0; row < mask.height(); ++row)
+      for (int column = 0; column < mask.width(); ++column)
+        if (qAlpha(mask.pixel(column, row)) > 0 && state_->image.rect().contains(box.left() + column, box.top() + row))
+          state_->image.setPixel(box.left() + column, box.top() + row, colour);
+    return TRUE;
+  }
   painter.drawText(x, baseline, string);
   return TRUE;
 }

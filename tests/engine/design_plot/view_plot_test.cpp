@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
+#include <sstream>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "engine/base/engine_status.h"
@@ -17,16 +21,19 @@
 #include "engine/context/view.h"
 #include "engine/context/view_pictures.h"
 #include "engine/design_plot/item_plotter.h"
+#include "engine/drawing/line_types.h"
 #include "engine/parser/parser_state.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot_output/plot_output.h"
+#include "engine/plot_output/style_sets.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
 #include "pal/gdi/recording_dc.h"
 #include "platform/status_codes.h"
+#include "testkit/line_type_defs.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
 
@@ -474,6 +481,86 @@ TEST_F(ViewPlot, TheViewsMarkersAndStrippingAreasAreFilledUnderTheItemsOnTheScre
   plotItems(&t.workspace, view.get(), plot.get(), r);
   EXPECT_TRUE(view->dieOverlays.strippingAreas.empty());
   EXPECT_EQ(fillOrder(dc).fills, 2);  // the marker alone
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Full circles of radius 1e7 and 1e8 (a damaged design's) in a user
+// perforation type, cut 10 and gap 5, whose tops run through a window of
+// 100 x 100 mm at about y = 50: the plot ends after a bounded number of
+// device calls however long the circle, and at 1e7 the window shows the
+// perforation along the whole row. (Single precision places the points of
+// such circles only to a few millimetres: at 1e7 the cuts come out 8 to 12
+// long; at 1e8 little of them can be placed.)
+TEST_F(ViewPlot, AHugeArcInAPerforationTypeIsPerforatedWhereTheWindowShowsIt) {
+  plotGlobals().plotDevice = kPlotDeviceScreen;
+  view->displayWidth = view->displayHeight = 400;
+  plot->clipBox = plot->viewBox;
+  plot->windowWalk = 1;
+  testkit::setLineTypeCount(&t.workspace, 1);
+  for (const auto& [name, value] : std::vector<std::pair<std::string, float>>{
+           {"TCODE", 41.0f}, {"GENTP", 1.0f}, {"CUT", 10.0f}, {"GAP", 5.0f}, {"LAND", 0.0f}, {"LANEND", 1.0f},
+           {"GAPTP", 0.0f}, {"BASETP", 1.0f}})
+    ASSERT_TRUE(testkit::setLineTypeMember(&t.workspace, 1, name, value));
+  ASSERT_TRUE(testkit::setLineTypeText(&t.workspace, 1, "NAME$", "Perf"));
+  loadLineTypeTable(&t.workspace);
+  auto* arc = newItemOf<LineItem>();
+  arc->typeCode = 41;
+  arc->number = 300;
+  t.add(arc);
+  StyleSet* styles = newNamedStyleSet("Perf");  // user types in pen 10101: expanded
+  view->display1.plotStyles = styles;
+  for (float radius : {1e7f, 1e8f}) {
+    SCOPED_TRACE(radius);
+    const float centreY = 50.0f - radius;
+    arc->geometry.start = arc->geometry.end = Point2D{50.0f, centreY + radius};
+    arc->geometry.centre = Point2D{50.0f, centreY};
+    arc->geometry.radius = arc->geometry.start.y - centreY;
+    arc->geometry.sweep = float(2 * M_PI);
+    arc->geometry.length = float(2 * M_PI * double(arc->geometry.radius));
+    dc = pal::RecordingDc{400, 400};
+    ItemPlotRequest r;
+    r.cursor = &t.workspace.currentSection;
+    r.settings = &view->display1;
+    plotItems(&t.workspace, view.get(), plot.get(), r);
+    EXPECT_LT(dc.calls.size(), 20000u);
+    if (radius > 1e7f) continue;
+    // The pieces on the circle's row (400 - trunc(y / 0.29 + 0.5)), in
+    // order across the window's 100 mm (345 pixels): each a cut (a line
+    // of the circle drawn whole would be one piece across the window),
+    // with no stretch of the row left bare for more than 8 mm.
+    const int row = 400 - int(arc->geometry.start.y / 0.29f + 0.5f);
+    std::vector<std::pair<int, int>> cuts;
+    for (const std::string& call : dc.calls) {
+      if (call.rfind("Polyline ", 0) != 0) continue;
+      std::istringstream points(call.substr(9));
+      int xmin = 1 << 30, xmax = -(1 << 30), x = 0, y = 0;
+      char comma = 0;
+      bool onRow = true;
+      while (points >> x >> comma >> y) {
+        onRow = onRow && std::abs(y - row) <= 1;
+        xmin = std::min(xmin, x);
+        xmax = std::max(xmax, x);
+      }
+      if (onRow && xmax >= 0 && xmin <= 345) cuts.push_back({xmin, xmax});
+    }
+    std::sort(cuts.begin(), cuts.end());
+    ASSERT_GE(cuts.size(), 6u);
+    int reached = 0;
+    for (const auto& [from, to] : cuts) {
+      EXPECT_LE(to - from, 100) << "a piece from " << from << " to " << to;
+      EXPECT_LE(from - reached, 28) << "bare before " << from;
+      reached = std::max(reached, to);
+    }
+    EXPECT_GE(reached, 345);
+  }
+  view->display1.plotStyles = nullptr;
+  freeStyleSet(&styles);
+  freeStyleRulePool();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/drawing/bevel_lines.h"
@@ -130,6 +131,47 @@ TEST(Zipper, EndTrimDropsALastGroupInsideTheLand) {
   ASSERT_EQ(crossing.size(), 2u);
   EXPECT_NEAR(crossing[1].end.x, 9.0f, 1e-4);  // cut where it crosses the end
   EXPECT_NEAR(crossing[1].end.y, 2.0f, 1e-4);
+}
+
+// Along a chain reaching far beyond the box where its pieces can be seen,
+// only the teeth that reach the box are built, each where the whole zipper
+// has it; a huge arc (radius 1e8) gives a bounded number of them.
+TEST(Zipper, OnlyTheTeethInReachAreBuilt) {
+  auto sameSegment = [](const SegmentGeom& a, const SegmentGeom& b) {
+    return pointDistance(a.start, b.start) < 0.01f && pointDistance(a.end, b.end) < 0.01f;
+  };
+  auto holds = [&](const Item* list, const Item* piece) {
+    for (; list; list = list->next)
+      if (sameSegment(asLine(list)->geometry, asLine(piece)->geometry)) return true;
+    return false;
+  };
+  Item* slot = lineOf({0, 0}, {5000, 0});
+  PatternChain chain;
+  ASSERT_TRUE(expandZipper(chain, zipper(10, 3, 4, 2, 2), &slot));
+  ItemListPtr whole(slot);
+  slot = lineOf({0, 0}, {5000, 0});
+  chain.reach = BoundingBox{400, 600, -20, 20};
+  ASSERT_TRUE(expandZipper(chain, zipper(10, 3, 4, 2, 2), &slot));
+  ItemListPtr shown(slot);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_LT(countItems(shown.get()) * 10, countItems(whole.get()));
+  for (const Item* p = shown.get(); p; p = p->next) EXPECT_TRUE(holds(whole.get(), p));
+  for (const Item* p = whole.get(); p; p = p->next) {
+    const SegmentGeom& g = asLine(p)->geometry;
+    if (std::max(g.start.x, g.end.x) >= 400 && std::min(g.start.x, g.end.x) <= 600)
+      EXPECT_TRUE(holds(shown.get(), p)) << g.start.x;
+  }
+
+  LineItem* arc = lineOf({50, -1e8f + 50}, {50, -1e8f + 50});
+  arc->geometry.centre = {50, 50};
+  arc->geometry.radius = 1e8f;
+  arc->geometry.sweep = float(2 * M_PI);
+  arc->geometry.length = float(2 * M_PI * 1e8);
+  slot = arc;
+  chain.reach = BoundingBox{0, 100, -1e8f - 100, -1e8f + 100};
+  ASSERT_TRUE(expandZipper(chain, zipper(10, 3, 4, 2, 2), &slot));
+  ItemListPtr huge(slot);
+  EXPECT_LT(countItems(huge.get()), 100);
 }
 
 TEST(BevelLines, CreaseBevelGivesTwoOffsetLines) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/base/bridge_layout.h"
 #include "engine/drawing/pattern_flush.h"
 #include "engine/geometry/points.h"
+#include "engine/sections/boxes.h"
 #include "tests/engine/drawing/pattern_fixture.h"
 
 namespace engine {
@@ -17,12 +19,14 @@ using testing::lineOf;
 using testing::Piece;
 using testing::TypeWorkspace;
 
-// Flushes a chain of the items in mode 101.
-ItemListPtr flushChain(TypeWorkspace& t, Item* items, bool keepArcs = false) {
+// Flushes a chain of the items in mode 101, with the pieces laid where they
+// can reach the box when one is given.
+ItemListPtr flushChain(TypeWorkspace& t, Item* items, bool keepArcs = false, BoundingBox reach = {}) {
   t.entry();
   PatternChain chain;
   chain.pending.reset(items);
   chain.keepArcs = keepArcs ? 1 : 0;
+  chain.reach = reach;
   Item* out = nullptr;
   flushPatternChainPieces(t.ws, chain, "", kOutputExpand, &out);
   EXPECT_EQ(chain.pending, nullptr);
@@ -211,6 +215,87 @@ TEST(PatternStepping, TinyPeriodOnALongLineEnds) {
   flushPatternChainPieces(t.ws, chain, "", kOutputExpand, &out);
   ItemListPtr owned(out);
   expectPieces(out, {{0, 0, 2e5f, 0, 1}});
+}
+
+
+LineItem* arcOf(Point2D centre, float radius, double a0, double sweep) {
+  LineItem* arc = lineOf({float(centre.x + radius * std::cos(a0)), float(centre.y + radius * std::sin(a0))},
+                         {float(centre.x + radius * std::cos(a0 + sweep)), float(centre.y + radius * std::sin(a0 + sweep))});
+  arc->geometry.centre = centre;
+  arc->geometry.radius = radius;
+  arc->geometry.sweep = float(sweep);
+  arc->geometry.length = float(std::fabs(sweep) * radius);
+  return arc;
+}
+
+bool samePiece(const Item* a, const Item* b) {
+  const SegmentGeom &g = asLine(a)->geometry, &h = asLine(b)->geometry;
+  return a->typeCode == b->typeCode && pointDistance(g.start, h.start) < 0.01f && pointDistance(g.end, h.end) < 0.01f;
+}
+
+bool listHolds(const Item* list, const Item* piece) {
+  for (; list; list = list->next)
+    if (samePiece(list, piece)) return true;
+  return false;
+}
+
+// A chain reaching far beyond the box where its pieces can be seen (a
+// plot's clip box) is laid only where it reaches the box, each piece where
+// laying the whole chain puts it (the phase carried over the parts passed
+// by), none that reaches the box missing; negative lands still bring the
+// first and last cuts to the ends where those are in reach.
+TEST(PatternStepping, OnlyThePartInReachIsLaidWithTheWholeChainsPhase) {
+  const BoundingBox box{400, 700, -20, 20};
+  const struct {
+    const char* what;
+    float land;
+    int landEnd;
+    BoundingBox reach;
+    std::function<Item*()> chain;
+  } cases[] = {
+      {"two lines, the joint in reach", 0, 1, box,
+       [] {
+         Item* items = lineOf({0, 0}, {600, 0});
+         appendItem(&items, lineOf({600, 0}, {3000, 0}));
+         return items;
+       }},
+      {"a centred type with a negative land, the start in reach", -3, 0, BoundingBox{-50, 100, -20, 20},
+       [] { return lineOf({0, 0}, {2997, 0}); }},
+      {"the same, the end in reach", -3, 0, BoundingBox{2900, 3100, -20, 20}, [] { return lineOf({0, 0}, {2997, 0}); }},
+      {"a circle whose bottom crosses the box", 0, 1, box, [] { return arcOf({550, 5000}, 5000, -1.0, 2 * M_PI); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TypeWorkspace t;
+    t.cutAndGap(10, 5, c.land, c.landEnd);
+    ItemListPtr whole = flushChain(t, c.chain(), true);
+    ItemListPtr shown = flushChain(t, c.chain(), true, c.reach);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_LT(countItems(shown.get()) * 5, countItems(whole.get()));
+    for (const Item* p = shown.get(); p; p = p->next)
+      EXPECT_TRUE(listHolds(whole.get(), p)) << asLine(p)->geometry.start.x << " to " << asLine(p)->geometry.end.x;
+    for (const Item* p = whole.get(); p; p = p->next) {
+      BoundingBox extent;
+      boxFromPoints(asLine(p)->geometry.start, asLine(p)->geometry.end, &extent);
+      const bool reaches = extent.xmax >= c.reach.xmin && extent.xmin <= c.reach.xmax &&
+                           extent.ymax >= c.reach.ymin && extent.ymin <= c.reach.ymax;
+      if (reaches) EXPECT_TRUE(listHolds(shown.get(), p)) << asLine(p)->geometry.start.x;
+    }
+  }
+}
+
+// An arc of a damaged design (radius 1e8, or 8.2e13 from one changed byte)
+// through the box: a bounded number of pieces, however long the arc.
+TEST(PatternStepping, AHugeArcLaysOnlyWhatReachesTheBox) {
+  for (float radius : {1e8f, 8.2e13f}) {
+    SCOPED_TRACE(radius);
+    TypeWorkspace t;
+    t.cutAndGap(10, 5, 0, 1);
+    ItemListPtr shown = flushChain(t, arcOf({50, radius - 50}, radius, -M_PI / 2, 2 * M_PI), true,
+                                   BoundingBox{0, 100, -100, 100});
+    EXPECT_LT(countItems(shown.get()), 100);
+    if (radius < 1e9f) EXPECT_GT(countItems(shown.get()), 2);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -181,6 +183,23 @@ TEST_F(PrinterDriverTest, DashedPensFollowTheDashTable) {
   driver.PlotVector(state.get(), line({0.0f, 0.0f}, {3.004f, 0.0f}), 13, status);
   EXPECT_EQ(drawCalls(), (std::vector<std::string>{"MoveToEx 0,499", "LineTo 10,499", "MoveToEx 20,499",
                                                    "LineTo 30,499"}));
+}
+
+// A dashed line reaching ten kilometres beyond the 100 x 50 mm page both
+// ways: only the dashes that reach the page (with a margin of the line
+// width and 1 mm) are drawn, in the phase they have from the line's start.
+TEST_F(PrinterDriverTest, DashesAreDrawnOnlyWhereTheyReachThePage) {
+  begin();
+  driver.PlotVector(state.get(), line({-1e7f, 25.0f}, {1e7f, 25.0f}), 13, status);
+  const std::vector<std::string> calls = drawCalls();
+  // Dash 1, gap 1 from -1e7: dashes from every even millimetre, within
+  // -2 .. 102 mm and a pair of dashes before.
+  EXPECT_LE(calls.size(), 2u * 60u);
+  EXPECT_GE(calls.size(), 2u * 50u);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "MoveToEx 0,249"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "LineTo 10,249"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "MoveToEx 980,249"), calls.end());
+  EXPECT_EQ(std::find(calls.begin(), calls.end(), "MoveToEx 10,249"), calls.end());
 }
 
 TEST_F(PrinterDriverTest, ArcsAreChordChainsEndingOnTheEndPoint) {

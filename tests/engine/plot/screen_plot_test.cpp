@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,56 @@ TEST_F(ScreenPlotTest, AfterResetLineStyleLinesAreDashedWithPatternOne) {
   surface.AddSegment(0, 0, 13, 0);
   surface.Flush();
   EXPECT_EQ(dc.calls, (Calls{"MoveToEx 0,0", "LineTo 6,0", "MoveToEx 12,0", "LineTo 13,0", "GdiFlush"}));
+}
+
+// A dashed line reaching a hundred million pixels beyond a 100 x 100
+// device (deep zoom) is dashed where it shows, as a short one would be there
+// (phase from the origin), from 8 pixels before the device to 8 after it.
+TEST_F(ScreenPlotTest, ADashedLineFarBeyondTheDeviceIsDashedWhereItShows) {
+  dc.caps[pal::HORZRES] = 100;
+  dc.caps[pal::VERTRES] = 100;
+  surface.SetDashPattern(1);
+  dc.calls.clear();
+  surface.AddSegment(-50000000, 50, 50000000, 50);
+  surface.Flush();
+  Calls want{"MoveToEx -8,50", "LineTo -6,50"};
+  for (int x = 0; x <= 96; x += 12) {
+    want.push_back("MoveToEx " + std::to_string(x) + ",50");
+    want.push_back("LineTo " + std::to_string(x + 6) + ",50");
+  }
+  want.push_back("MoveToEx 108,50");
+  want.push_back("GdiFlush");
+  EXPECT_EQ(dc.calls, want);
+}
+
+// The dashes run on along a polyline from segment to segment, whatever the
+// axis each is measured on: a curve of short segments, flat and steep in
+// turn, keeps dashes of 6 and gaps of 6 along it.
+TEST_F(ScreenPlotTest, DashesRunOnAlongAPolylineOfShortSegments) {
+  surface.SetDashPattern(1);
+  dc.calls.clear();
+  const pal::POINT path[] = {{0, 0}, {2, 1}, {3, 3}, {5, 4}, {6, 6}, {8, 7}, {9, 9}, {11, 10}, {12, 12}};
+  for (size_t i = 0; i + 1 < std::size(path); ++i) surface.AddSegment(path[i].x, path[i].y, path[i + 1].x, path[i + 1].y);
+  surface.Flush();
+  EXPECT_EQ(dc.calls, (Calls{"MoveToEx 0,0", "LineTo 2,1", "MoveToEx 2,1", "LineTo 3,3", "MoveToEx 3,3", "LineTo 5,4",
+                             "MoveToEx 5,4", "MoveToEx 6,6", "MoveToEx 6,6", "MoveToEx 8,7", "MoveToEx 8,7",
+                             "MoveToEx 9,9", "MoveToEx 9,9", "LineTo 11,10", "MoveToEx 11,10", "LineTo 12,12",
+                             "GdiFlush"}));
+}
+
+// A line shorter than a gap of its dashes that falls wholly into one is
+// drawn as one dash, so that the item does not vanish; one that meets a
+// dash keeps its dashes.
+TEST_F(ScreenPlotTest, ALineWhollyInADashGapIsDrawnAsOneDash) {
+  surface.SetDashPattern(1);
+  dc.calls.clear();
+  surface.AddSegment(7, 0, 10, 0);  // inside the gap from 6 to 12
+  surface.Flush();
+  EXPECT_EQ(dc.calls, (Calls{"MoveToEx 7,0", "MoveToEx 10,0", "Polyline 7,0 10,0", "GdiFlush"}));
+  dc.calls.clear();
+  surface.AddSegment(10, 5, 14, 5);  // meets the dash from 12
+  surface.Flush();
+  EXPECT_EQ(dc.calls, (Calls{"MoveToEx 10,5", "MoveToEx 12,5", "LineTo 14,5", "GdiFlush"}));
 }
 
 TEST_F(ScreenPlotTest, DrawModeSwitchesTheRasterOperationOnlyOnAChange) {

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/geometry/points.h"
+#include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
@@ -147,6 +150,87 @@ TEST(CompositeLines, ArcPiecesStayOnTheCircle) {
   EXPECT_NEAR(piece.end.y, 20.0f, 1e-4);
   EXPECT_NEAR(piece.sweep, M_PI / 2, 1e-5);
   EXPECT_NEAR(piece.length, M_PI * 10.0, 1e-3);
+}
+
+// An arc about the centre from the angle a0 over the sweep.
+SegmentGeom arcFrom(Point2D centre, float radius, double a0, double sweep) {
+  SegmentGeom arc;
+  arc.radius = radius;
+  arc.centre = centre;
+  arc.start = Point2D{float(centre.x + radius * std::cos(a0)), float(centre.y + radius * std::sin(a0))};
+  arc.end = Point2D{float(centre.x + radius * std::cos(a0 + sweep)), float(centre.y + radius * std::sin(a0 + sweep))};
+  arc.sweep = float(sweep);
+  arc.length = float(std::fabs(sweep) * radius);
+  return arc;
+}
+
+// A line or arc reaching far beyond the clip box has its pattern laid only
+// where the box can show it, each piece and symbol stroke where laying the
+// whole pattern puts it; nothing that reaches the box is missing.
+TEST_F(PlotOutput, PatternsAreLaidOnlyWhereTheClipBoxCanShowThem) {
+  plot->transform = identityTransform();
+  plot->clipBox = BoundingBox{400.0f, 600.0f, -50.0f, 50.0f};
+  const struct {
+    const char* what;
+    SegmentGeom segment;
+    size_t shownShare;  // at most one piece in this many is drawn
+  } cases[] = {
+      {"a line through the box", straightSegment(Point2D{0, 0}, Point2D{1000, 0}), 3},
+      {"a line turned back through it", straightSegment(Point2D{1000, 10}, Point2D{-3000, -10}), 3},
+      {"a circle whose top crosses it", arcFrom(Point2D{500, -5000}, 5000, -M_PI / 2, 2 * M_PI), 3},
+      {"a clockwise arc", arcFrom(Point2D{500, 5000}, 5000, -M_PI / 2 + 0.3, -1.0), 3},
+      {"a circle through both sides of the box", arcFrom(Point2D{500, 0}, 95, M_PI / 2, 2 * M_PI), 1},
+  };
+  auto touchesBox = [&](const SegmentGeom& v) {
+    const BoundingBox& b = plot->clipBox;
+    return std::max(v.start.x, v.end.x) >= b.xmin && std::min(v.start.x, v.end.x) <= b.xmax &&
+           std::max(v.start.y, v.end.y) >= b.ymin && std::min(v.start.y, v.end.y) <= b.ymax;
+  };
+  auto holds = [](const std::vector<SegmentGeom>& list, const SegmentGeom& v) {
+    return std::any_of(list.begin(), list.end(), [&](const SegmentGeom& w) {
+      return pointDistance(w.start, v.start) < 0.01f && pointDistance(w.end, v.end) < 0.01f;
+    });
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int32_t pen : {1523, 3001, 201}) {
+      SCOPED_TRACE(pen);
+      plot->softwareLineStyles = pen == 201 ? 1 : 0;
+      plot->windowWalk = 0;
+      driver->vectors.clear();
+      drawStyledLine(nullptr, plot.get(), c.segment, pen);
+      const std::vector<SegmentGeom> whole = driver->vectors;
+      plot->windowWalk = 1;
+      driver->vectors.clear();
+      drawStyledLine(nullptr, plot.get(), c.segment, pen);
+      const std::vector<SegmentGeom> shown = driver->vectors;
+      ASSERT_FALSE(shown.empty());
+      EXPECT_LT(shown.size() * c.shownShare, whole.size());
+      for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(holds(whole, shown[i])) << shown[i].start.x << ", " << shown[i].start.y;
+        // Nothing is drawn twice (the line of a pattern without gaps once).
+        EXPECT_FALSE(holds(std::vector<SegmentGeom>(shown.begin() + long(i) + 1, shown.end()), shown[i]));
+      }
+      for (const SegmentGeom& v : whole)
+        if (touchesBox(v)) EXPECT_TRUE(holds(shown, v)) << v.start.x << ", " << v.start.y;
+    }
+  }
+}
+
+// The arcs of a damaged design, radius 1e8 (or 8.2e13 from one changed
+// byte), in a patterned pen: the pieces are those of the part that can show,
+// a bounded number, however long the arc. (At 8.2e13 a float cannot place a
+// point of the circle within millions of units: nothing of it may show.)
+TEST_F(PlotOutput, AHugeArcInAPatternedPenGivesABoundedNumberOfPieces) {
+  plot->transform = identityTransform();
+  plot->windowWalk = 1;
+  for (float radius : {1e8f, 8.2e13f}) {
+    SCOPED_TRACE(radius);
+    driver->vectors.clear();
+    drawStyledLine(nullptr, plot.get(), arcFrom(Point2D{50, -radius + 50}, radius, -M_PI / 2, 2 * M_PI), 1523);
+    if (radius < 1e9f) EXPECT_GT(driver->vectors.size(), 10u);
+    EXPECT_LT(driver->vectors.size(), 200u);
+  }
 }
 
 TEST_F(PlotOutput, SoftwareStyleDrawsDigitTwoAsDashesWithDots) {

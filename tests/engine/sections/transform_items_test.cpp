@@ -383,6 +383,13 @@ TEST_F(TransformItemsTest, TransformLineIntoByClass) {
   EXPECT_FLOAT_EQ(dest->geometry.radius, 20);
   EXPECT_FLOAT_EQ(dest->geometry.sweep, -kQuarterTurn);
   expectPoint(dest->geometry.centre, 10, 20);
+  // The arc's length is its new radius times its sweep under every class,
+  // the diagonal one (a plot's placement) too: 20 x pi / 2.
+  for (int k : {2, 3, 4}) {
+    LineItem* scaled = line({0, 0}, {0, 0});
+    transformLineInto(*arc, t, k, 2, true, *scaled);
+    EXPECT_NEAR(scaled->geometry.length, 10 * M_PI, 1e-4) << "class " << k;
+  }
 }
 
 TEST_F(TransformItemsTest, UntransformLineMapsBack) {

@@ -1,5 +1,6 @@
 // The raster device context: pixels as a Windows device context draws them.
 #include "pal/qt_gdi/raster_dc.h"
+#include "pal/qt_gdi/text_session.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,32 @@ TEST(RasterDc, TextWithoutAGuiApplicationDrawsNothing) {
   RasterDc dc(10, 10);
   EXPECT_EQ(dc.TextOutW(0, 0, u"A", 1), FALSE);
   EXPECT_EQ(dc.GetPixel(1, 1), kWhite);
+}
+
+// Texts of one to four pixels are drawn through their glyphs' coverage:
+// they leave ink, and only in the text colour (no grey of antialiasing), as
+// larger ones do.
+TEST(RasterDc, TinyTextsLeaveInkInTheTextColour) {
+  const TextSession fonts;
+  for (int pixels : {1, 2, 3, 4, 12}) {
+    SCOPED_TRACE(pixels);
+    RasterDc dc(60, 30);
+    LOGFONTW lf{};
+    lf.lfHeight = pixels;
+    dc.SelectObject(CreateFontIndirectW(&lf));
+    dc.SetTextColor(0x0000FF);
+    dc.SetTextAlign(TA_BASELINE);
+    ASSERT_EQ(dc.TextOutW(4, 20, u"T1", 2), TRUE);
+    int red = 0, other = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 60; ++x) {
+        const COLORREF c = dc.GetPixel(x, y);
+        red += c == 0x0000FFu;
+        other += c != 0x0000FFu && c != kWhite;
+      }
+    EXPECT_GE(red, 2);
+    EXPECT_EQ(other, 0);
+  }
 }
 
 }  // namespace
