@@ -157,6 +157,13 @@ bool keepsPictureContext(const RenderState& state) {
   return state.glContext && !state.contextWindow && state.invisibleDC && state.windowDC == state.invisibleDC;
 }
 
+// The kept picture context goes with its scene's data and its hidden
+// device context.
+void dropPictureContext(RenderState& state) {
+  releaseContextOf(state);
+  if (state.glContext) releaseRenderContext(state, nullptr);
+}
+
 // The hidden device context of a picture draw, width x height: the kept
 // picture context's own when it has that size, else one of that size in
 // the kept context's pixel format, which takes its place. Without a kept
@@ -174,8 +181,7 @@ bool makeHiddenDC(RenderState& state, std::int32_t width, std::int32_t height) {
       return true;
     }
     if (resized) (void)pal::deleteGLDC(resized);
-    releaseContextOf(state);
-    if (state.glContext) releaseRenderContext(state, nullptr);
+    dropPictureContext(state);
   }
   (void)destroyInvisibleWindow(state);
   state.invisibleWidth = width;
@@ -777,8 +783,7 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
   const int samples = pal::getMultisampleSupport() ? 1 : scene.smoothEdges;
   if (!makeDrawContext(state, draw, !bitmap, window ? window->window : nullptr, samples)) {
     restoreKeptContext(state, draw);
-    if (keepsPictureContext(state)) releaseContextOf(state);
-    if (state.glContext && keepsPictureContext(state)) releaseRenderContext(state, nullptr);
+    if (keepsPictureContext(state)) dropPictureContext(state);
     if (draw.ownHiddenDC) (void)destroyInvisibleWindow(state);
     return nullptr;
   }

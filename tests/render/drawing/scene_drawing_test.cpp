@@ -972,6 +972,7 @@ TEST(SceneBackground, ThePictureIsDrawnScaledToTheHeightAndCentred) {
   EXPECT_EQ(at(4, 16), 0xFF0000u) << "the camera's colour beside it";
   EXPECT_EQ(at(60, 16), 0xFF0000u);
   engine::freeImageItemAndData(image);
+  releaseContextOf(state);  // the kept picture context goes with its scene
   engine::freeScene3D(&ws.scene3d);
   engine::releaseWorkspace(&ws);
   releaseRenderStateBuffers(state);
@@ -1078,6 +1079,7 @@ TEST(SceneBackground, AnUntexturedBackgroundIsDrawnAsTheSamePixels) {
   EXPECT_EQ(at(44, 28), 0x00FFFFu) << "the bottom right quarter";
   EXPECT_EQ(at(8, 16), 0x404040u) << "the camera's colour beside it";
   EXPECT_EQ(state.backgroundPixels, nullptr) << "the pixels go with the render context";
+  releaseContextOf(state);  // the kept picture context goes with its scene
   engine::freeScene3D(&ws.scene3d);
   engine::releaseWorkspace(&ws);
   releaseRenderStateBuffers(state);
