@@ -1,10 +1,11 @@
 // Where a user waits for the 3D view: the faces of a folded strip placed
 // again across its folds for one frame of a fold animation (100 and 1,000
-// panels), an 800 x 600 picture of the folded sample carton, and a wheel
-// notch in the 3D view to its new picture. BM_PlainEglBox is the anchor:
-// a program of its own on the same EGL display drawing a textured box of
-// the carton's size into an 800 x 600 buffer and reading it back, keeping
-// its context and texture as any program that draws again would.
+// panels), an 800 x 600 picture of the folded sample carton and a wheel
+// notch in the 3D view to its new picture, beside the first picture of the
+// scene, which makes everything the others keep. BM_PlainEglBox is the
+// anchor: a program of its own on the same EGL display drawing a textured
+// box of the carton's size into an 800 x 600 buffer and reading it back,
+// keeping its context and texture as any program that draws again would.
 #include <benchmark/benchmark.h>
 
 #include <EGL/egl.h>
@@ -35,6 +36,7 @@
 #include "frontend/zoom_entries.h"
 #include "pal/gl/wgl.h"
 #include "render/drawing/scene_drawing.h"
+#include "render/release/display_data_release.h"
 #include "render/state/render_state.h"
 #include "render/textures/textures.h"
 #include "testkit/memory_stream.h"
@@ -180,6 +182,22 @@ void BM_CartonPicture(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CartonPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first picture of a scene: the context made, the textures and buffers
+// uploaded (as every picture did before the context was kept).
+void BM_CartonFirstPicture(benchmark::State& state) {
+  if (!pal::wglPbuffersAvailable()) return state.SkipWithError("no EGL display");
+  CartonScene carton;
+  if (!carton.ready) return state.SkipWithError("the sample carton did not restore");
+  for (auto _ : state) {
+    render::releaseContextOf(*render::getRenderState());
+    engine::ImageItem* image =
+        render::renderScenePictureEntry(&carton.workspace, carton.view.get(), kWidth, kHeight, render::kRenderBitmap);
+    if (!image) return state.SkipWithError("no picture");
+    engine::freeImageItemAndData(image);
+  }
+}
+BENCHMARK(BM_CartonFirstPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A notch of the wheel in the 3D view (in, then out again, about the
 // window's middle) and the view's paint of its new picture.
